@@ -1,0 +1,51 @@
+#pragma once
+
+#include "base/object.h"
+#include "display/geometry.h"
+
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+/// A picture or a font could not be read or written.
+class GraphicsError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// Pixels in main memory: rows from the top, bytes red, green, blue, alpha, not premultiplied.
+class Bitmap : public Object {
+public:
+    /// Throws GraphicsError for a negative or absurd size.
+    Bitmap(int width, int height, std::uint32_t fillArgb = 0);
+
+    /// Reads PNG or JPEG. Throws GraphicsError.
+    static Ref<Bitmap> decode(std::span<const std::uint8_t> file);
+    /// Throws GraphicsError.
+    void savePng(const std::string& path) const;
+
+    int width() const { return _width; }
+    int height() const { return _height; }
+    std::span<std::uint8_t> bytes() { return _bytes; }
+    std::span<const std::uint8_t> bytes() const { return _bytes; }
+
+    /// 0xAARRGGBB; 0 outside the bitmap.
+    std::uint32_t pixel(int x, int y) const;
+    void setPixel(int x, int y, std::uint32_t argb);
+    void fillRect(const Rect& area, std::uint32_t argb);
+    /// Replaces pixels, alpha included; what lies outside either bitmap is skipped.
+    void copyPixels(const Bitmap& source, const Rect& area, Point destination = {});
+
+private:
+    bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < _width && y < _height; }
+
+    int _width;
+    int _height;
+    std::vector<std::uint8_t> _bytes;
+};
+
+} // namespace velmora

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "display/color.h"
+#include "display/sprite.h"
+
+namespace velmora {
+
+class TouchProcessor;
+
+/// What the last drawn frame cost.
+struct RenderStats {
+    int drawCalls = 0;
+    int quads = 0;
+    std::size_t textureBytes = 0;
+};
+
+/// The root of the display list. It runs on the scheduler's frames and needs no window: `Screen` feeds it
+/// input and draws it.
+class Stage : public Sprite {
+public:
+    static constexpr int DESIGN_WIDTH = 1136;
+    static constexpr int DESIGN_HEIGHT = 640;
+
+    /// The viewport changed. By then the stage size is the design size, stretched to the viewport's shape.
+    Signal<> signal_resize;
+    /// After the frame's animations and `signal_enterFrame`, before drawing: the time for layout.
+    Signal<> signal_beforeRender;
+    /// Every listener is called; skip an event that is already consumed.
+    Signal<KeyEvent&> signal_keyDown;
+    Signal<KeyEvent&> signal_keyUp;
+    /// Typed text, in UTF-8.
+    Signal<const std::string&> signal_textInput;
+
+    /// The stage that was made last; null when there is none.
+    static Stage* current();
+
+    Stage();
+    ~Stage() override;
+    void dispose() override;
+
+    /// In design units; 0 until the viewport is set.
+    int stageWidth() const { return _stageWidth; }
+    int stageHeight() const { return _stageHeight; }
+    void setStageSize(int width, int height);
+    /// In window pixels.
+    int viewportWidth() const { return _viewportWidth; }
+    int viewportHeight() const { return _viewportHeight; }
+    void setViewport(int width, int height);
+    /// From design units to window pixels.
+    Matrix viewportMatrix() const;
+
+    Color color() const { return _color; }
+    void setColor(Color color) { _color = color; }
+    /// A wish, which the screen carries out.
+    bool fullScreen() const { return _fullScreen; }
+    void setFullScreen(bool fullScreen) { _fullScreen = fullScreen; }
+    const RenderStats& renderStats() const { return _renderStats; }
+    void setRenderStats(const RenderStats& stats) { _renderStats = stats; }
+
+    /// Delivers a touch at once, as if it came from the screen. The position is in stage coordinates.
+    void injectTouch(int id, TouchPhase phase, Point position);
+    void injectWheel(Point position, double deltaY, double deltaX = 0);
+    /// The mouse left the window.
+    void endHover();
+    /// Gives a running touch to an ancestor of its target; those below the ancestor see it cancelled.
+    void captureTouch(int id, DisplayObject* captor);
+    void cancelTouches();
+    /// Whether the mouse is over something that asks for the hand cursor.
+    bool wantsHandCursor() const;
+
+    /// One frame: the animation clock, `signal_enterFrame`, `signal_beforeRender`, then the hover.
+    void advanceTime(double seconds);
+
+protected:
+    void construct() override;
+    /// The stage itself is hit where nothing else is.
+    DisplayObject* hitTestContent(Point point) override;
+
+private:
+    void dispatchEnterFrame(double seconds);
+    static void collectFrameListeners(DisplayObject& object, std::vector<DisplayObject*>& listeners);
+
+    std::unique_ptr<TouchProcessor> _touches;
+    std::vector<DisplayObject*> _frameListeners;
+    RenderStats _renderStats;
+    int _stageWidth = 0, _stageHeight = 0;
+    int _viewportWidth = 0, _viewportHeight = 0;
+    Color _color = COLOR_BLACK;
+    bool _fullScreen = false;
+};
+
+} // namespace velmora

@@ -1,0 +1,150 @@
+#pragma once
+
+#include "display/display_object.h"
+#include "display/text/text_format.h"
+
+#include <limits>
+#include <memory>
+#include <string>
+
+namespace velmora {
+
+class QuadBatch;
+class Texture;
+
+/// Lines of UTF-8 text, laid out whenever they are next measured or drawn. Labels are built on these.
+class TextBlock : public DisplayObject {
+public:
+    static constexpr double UNLIMITED = std::numeric_limits<double>::infinity();
+
+    const std::string& text() const { return _text; }
+    void setText(std::string text) { change(_text, std::move(text)); }
+    /// Breaks lines at spaces; a word that is too long for a line of its own is broken too.
+    bool wordWrap() const { return _wordWrap; }
+    void setWordWrap(bool wrap) { change(_wordWrap, wrap); }
+    /// The width to wrap or truncate at.
+    double maxWidth() const { return _maxWidth; }
+    void setMaxWidth(double width) { change(_maxWidth, width); }
+    /// A fixed width, which also limits the text and within which lines are aligned. While it is UNLIMITED
+    /// the block is as wide as its widest line.
+    double boxWidth() const { return _boxWidth; }
+    void setBoxWidth(double width) { change(_boxWidth, width); }
+    /// Ends a single unwrapped line that is too long; when empty, the default, the line overflows.
+    void setTruncationText(std::string text) { change(_truncationText, std::move(text)); }
+
+    /// The widest line by the height of all lines; 0 by 0 for no text.
+    Point textSize() const;
+    int numLines() const;
+    bool isTruncated() const;
+    virtual double lineHeight() const = 0;
+    /// From the top of a line.
+    virtual double baseline() const = 0;
+
+    /// The top of a caret that stands before the character of that index (counted in code points).
+    Point caretPosition(int index) const;
+    /// The caret index nearest to a point.
+    int caretIndexAt(Point point) const;
+
+    Rect localBounds() const override;
+
+protected:
+    struct Line {
+        std::size_t begin;
+        std::size_t end;
+        double x;
+        double width;
+    };
+    struct Layout {
+        std::u32string characters;
+        /// Where each character starts, from the start of its line, and one more for the end.
+        std::vector<double> offsets;
+        std::vector<Line> lines;
+        Point size;
+        bool truncated = false;
+    };
+
+    const Layout& layout() const;
+    void invalidate() { _layoutStale = _pictureStale = true; }
+    /// True once after every change.
+    bool takePictureStale() { return std::exchange(_pictureStale, false); }
+
+    virtual std::u32string characters() const;
+    virtual double advanceOf(char32_t character) const = 0;
+    virtual double kerningOf(char32_t previous, char32_t character) const = 0;
+    virtual TextAlign align() const = 0;
+
+    template <class T>
+    void change(T& field, T value) {
+        if (field != value) {
+            field = std::move(value);
+            invalidate();
+        }
+    }
+
+private:
+    double measure(std::u32string_view characters) const;
+    void truncate(double limit) const;
+    void breakLines(double limit) const;
+
+    std::string _text;
+    std::string _truncationText;
+    double _maxWidth = UNLIMITED;
+    double _boxWidth = UNLIMITED;
+    bool _wordWrap = false;
+    bool _pictureStale = true;
+    mutable bool _layoutStale = true;
+    mutable Layout _layout;
+};
+
+/// Plain text in a bitmap font. Characters that the font lacks are skipped.
+class BitmapText : public TextBlock {
+public:
+    explicit BitmapText(BitmapTextFormat format = {}, std::string text = {});
+
+    const BitmapTextFormat& format() const { return _format; }
+    void setFormat(BitmapTextFormat format);
+
+    double lineHeight() const override;
+    double baseline() const override;
+    void render(Painter& painter) override;
+
+private:
+    double advanceOf(char32_t character) const override;
+    double kerningOf(char32_t previous, char32_t character) const override;
+    TextAlign align() const override { return _format.align; }
+    void placeGlyphs();
+
+    BitmapTextFormat _format;
+    Ref<QuadBatch> _glyphs;
+};
+
+/// Text in the system's fonts, for any script, drawn sharp at whatever scale it is shown.
+class SystemText : public TextBlock {
+public:
+    explicit SystemText(const SystemTextFormat& format = {}, std::string text = {});
+
+    const SystemTextFormat& format() const { return _format; }
+    void setFormat(const SystemTextFormat& format) { change(_format, format); }
+    /// Whether `<font color="#RRGGBB">` and `</font>` colour the text. No other tag means anything.
+    bool colorTags() const { return _colorTags; }
+    void setColorTags(bool enabled) { change(_colorTags, enabled); }
+
+    double lineHeight() const override;
+    double baseline() const override;
+    void render(Painter& painter) override;
+
+private:
+    std::u32string characters() const override;
+    double advanceOf(char32_t character) const override;
+    double kerningOf(char32_t previous, char32_t character) const override;
+    TextAlign align() const override { return _format.align; }
+    void rasterize(double density);
+
+    SystemTextFormat _format;
+    Ref<Texture> _picture;
+    Point _pictureOrigin;
+    double _density = 0;
+    bool _colorTags = false;
+};
+
+} // namespace velmora

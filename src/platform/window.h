@@ -1,0 +1,61 @@
+#pragma once
+
+#include "base/signal.h"
+#include "platform/input.h"
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace velmora {
+
+/// There is no screen or no OpenGL ES 3; the message tells the user what is missing.
+class WindowError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct WindowOptions {
+    std::string title;
+    int width = 1136;
+    int height = 640;
+    /// Needs no screen: gives only an OpenGL context, for pictures drawn into memory.
+    bool offscreen = false;
+};
+
+/// The one window, its OpenGL ES 3 context and the input that arrives in it.
+class Window {
+public:
+    Signal<> signal_resize;
+    Signal<const PointerInput&> signal_pointer;
+    Signal<> signal_pointerLeft;
+    Signal<const WheelInput&> signal_wheel;
+    Signal<KeyEvent&> signal_keyDown;
+    Signal<KeyEvent&> signal_keyUp;
+    /// Typed text, in UTF-8.
+    Signal<const std::string&> signal_text;
+    /// The event loop has run a frame and wants it drawn.
+    Signal<> signal_paint;
+
+    /// Throws WindowError.
+    explicit Window(const WindowOptions& options);
+    ~Window();
+
+    int pixelWidth() const;
+    int pixelHeight() const;
+
+    bool isFullScreen() const;
+    void setFullScreen(bool fullScreen);
+    void setHandCursor(bool hand);
+
+    /// Waits up to the given time for input, then dispatches all that has arrived, here and on Application.
+    void pumpEvents(int waitMilliseconds);
+    /// Shows what was drawn.
+    void present();
+
+private:
+    struct Native;
+    std::unique_ptr<Native> _native;
+};
+
+} // namespace velmora
