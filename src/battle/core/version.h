@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string_view>
+
+namespace velmora::battle {
+
+/// The engine version that a battle runs under.
+///
+/// Every rule that changed over time branches on `current()`, so that a stored battle runs again under
+/// the rules it was fought with.
+struct Version {
+    static constexpr int last = 159;
+    static constexpr std::string_view revision = "87c3bfd";
+    /// Numbers that count as the current version everywhere.
+    static constexpr int debug = 0;
+    static constexpr int test = 0;
+    static constexpr int hero47EnergyFix = 159;
+
+    /// The version of the battle being run; `last` outside a battle.
+    static int current();
+    static bool isActualVersion(int version);
+};
+
+} // namespace velmora::battle
