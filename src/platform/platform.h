@@ -32,12 +32,12 @@ public:
     static constexpr bool isIos = alias == "ios";
 
     /// Real stores, but no network, no sound device and nothing known about the machine.
-    explicit Platform(Directories directories);
+    explicit Platform(Directories places);
     ~Platform();
     Platform(const Platform&) = delete;
     Platform& operator=(const Platform&) = delete;
 
-    /// The newest platform alive. Throws when there is none.
+    /// The platform made last. Throws when it is gone.
     static Platform& instance();
 
     /// Puts in the real network, sound device, device data and language.
@@ -64,9 +64,6 @@ public:
     /// Null on a device without that extension.
     Ref<NativeExtension> deviceDataExtension;
     Ref<NativeExtension> networkExtension;
-
-private:
-    Platform* _previous;
 };
 
 } // namespace velmora

@@ -55,6 +55,9 @@ public:
     virtual Ref<WebSocket> connect(WebSocketRequest request) = 0;
 };
 
+/// A connection that never opens, and ends so in a later turn.
+Ref<WebSocket> makeFailedWebSocket(WebSocketClose outcome);
+
 /// The real client. `trustedCertificates` names a PEM file that replaces the system's trust store.
 Ref<WebSocketClient> makeNetworkWebSocketClient(std::string trustedCertificates = {});
 

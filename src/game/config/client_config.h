@@ -1,0 +1,51 @@
+#pragma once
+
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+struct Directories;
+
+/// The configuration file is missing or wrong; the message says where and how.
+class ConfigError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// The endpoints and keys of this installation, as docs/configuration.md describes them.
+struct ClientConfig {
+    static constexpr std::string_view FILE_NAME = "velmora.json";
+
+    /// Ends in a slash.
+    std::string rpcURL = {};
+    std::string pushURL = {};
+    std::string reportURL = {};
+    std::string reportKey = {};
+    /// The name of the runtime in statistics.
+    std::string gamePlatform = "desktop";
+    /// A PEM file that replaces the system's trust store.
+    std::string trustedCertificates = {};
+    /// The keys and addresses of outside services, by name.
+    std::map<std::string, std::string> services = {};
+    /// For development: complete URLs by index key, "currentVersionIndex" or "staticVersionUrl".
+    std::map<std::string, std::string> indexOverrides = {};
+
+    /// Empty when the file gives none.
+    std::string service(const std::string& name) const;
+
+    // These throw `ConfigError`.
+    static ClientConfig parse(std::string_view text);
+    static ClientConfig load(const std::string& path);
+    /// The user's file, or else the one shipped with the application.
+    static ClientConfig find(const Directories& directories);
+
+    /// The installed configuration. When none was installed, the platform's directories are searched.
+    static const ClientConfig& instance();
+    /// Holds until the globals are reset.
+    static void install(ClientConfig config);
+};
+
+} // namespace velmora

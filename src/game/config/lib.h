@@ -1,0 +1,49 @@
+#pragma once
+
+#include "base/json.h"
+#include "base/object.h"
+
+#include <string>
+
+namespace velmora {
+
+class Expectant;
+class IExpectant;
+class Thread;
+
+/// The static data with the player's split data merged in, and the lookup of its rules.
+class Lib : public Object {
+public:
+    Lib();
+
+    /// Merged from `ready` on.
+    const Json& dto() const { return _dto; }
+    /// The static data file is parsed.
+    IExpectant& loaded() const;
+    /// The split data is merged in.
+    IExpectant& ready() const;
+
+    // The packaged rules answer for whatever the static data does not define. Null counts as defined.
+    bool hasRule(const std::string& name) const;
+    Json getRule(const std::string& name) const;
+    Json getRuleOrDefault(const std::string& name, const Json& fallback) const;
+
+    void load();
+    void setStaticData(Json rules) { _packagedRules = std::move(rules); }
+    void setData(Json data);
+    /// The result of "splitGetAll": partial static data objects, in lists of any depth.
+    void setSplitData(Json list);
+
+private:
+    void tryComplete();
+
+    Json _dto;
+    Json _packagedRules;
+    Json _split;
+    bool _hasSplit = false;
+    Ref<Expectant> _loaded;
+    Ref<Expectant> _ready;
+    Ref<Thread> _loader;
+};
+
+} // namespace velmora
