@@ -1,0 +1,68 @@
+# Compiler flags, the compiler cache and the precompiled headers.
+
+set(VELMORA_MODE dev CACHE STRING "dev, check or play")
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_EXTENSIONS OFF)
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+
+# Battles must give the same bits everywhere, hence no fused multiply-add.
+set(language_flags -std=c++20 -ffp-contract=off -fPIE -pthread)
+if(VELMORA_MODE STREQUAL "play")
+  list(APPEND language_flags -DNDEBUG)
+  set(quick_level -O1)
+  set(hot_level -O2)
+else()
+  list(APPEND language_flags -D_GLIBCXX_ASSERTIONS -g1)
+  set(quick_level -O0)
+  set(hot_level -O0)
+  add_compile_options(-Werror)
+endif()
+if(VELMORA_MODE STREQUAL "check")
+  set(sanitizers -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all)
+  list(APPEND language_flags ${sanitizers} -fno-omit-frame-pointer)
+  add_link_options(${sanitizers})
+endif()
+
+add_compile_options(${language_flags} -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers
+                    -Wno-sign-compare -ffunction-sections -fdata-sections)
+add_link_options(-pthread -Wl,--gc-sections)
+
+find_program(MOLD mold)
+if(MOLD)
+  add_link_options(-fuse-ld=mold)
+endif()
+
+# Paths are made relative to the checkout, so that every checkout shares one cache.
+find_program(CCACHE ccache)
+if(CCACHE)
+  set(CMAKE_CXX_COMPILER_LAUNCHER env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1
+      CCACHE_DEPEND=1 CCACHE_INODECACHE=1
+      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE})
+endif()
+
+set(standard_headers algorithm array cmath cstdint cstring deque functional map memory optional set span
+    stdexcept string string_view unordered_map unordered_set utility variant vector)
+set(test_headers ${standard_headers} gtest/gtest.h gmock/gmock.h)
+
+# Gives a target its optimisation level and a precompiled header of the `standard` or the `test` headers.
+# CMake's own precompiled headers name the checkout's path and so defeat the cache; these hold only system
+# headers and are the same bytes in every checkout.
+function(velmora_compile_as target level headers)
+  target_compile_options(${target} PRIVATE ${level})
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    return()
+  endif()
+  set(name pch_${headers}${level})
+  set(pch ${PROJECT_BINARY_DIR}/${name}.pch)
+  if(NOT TARGET ${name})
+    list(TRANSFORM ${headers}_headers PREPEND "--include=" OUTPUT_VARIABLE includes)
+    add_custom_command(OUTPUT ${pch} DEPFILE ${pch}.d WORKING_DIRECTORY / COMMENT "Precompiling ${name}"
+      COMMAND ${CMAKE_CXX_COMPILER} ${language_flags} ${level} ${includes} -fpch-instantiate-templates
+              -Xclang -fno-pch-timestamp -MD -MF ${pch}.d -x c++-header /usr/include/features.h -o ${pch})
+    add_custom_target(${name} DEPENDS ${pch})
+  endif()
+  add_dependencies(${target} ${name})
+  target_compile_options(${target} PRIVATE "SHELL:-Xclang -include-pch -Xclang ${name}.pch")
+  get_target_property(sources ${target} SOURCES)
+  set_source_files_properties(${sources} PROPERTIES OBJECT_DEPENDS ${pch})
+endfunction()

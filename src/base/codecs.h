@@ -1,0 +1,32 @@
+#pragma once
+
+#include "base/bytes.h"
+
+namespace velmora {
+
+/// Unpacking stops here, so that a small hostile stream cannot exhaust the memory.
+inline constexpr size_t MAX_UNPACKED_SIZE = 256 << 20;
+
+// Each decoder throws `DataError` for corrupt or truncated input.
+
+Bytes gzip(ByteView bytes);
+Bytes gunzip(ByteView bytes, size_t limit = MAX_UNPACKED_SIZE);
+bool isGzip(ByteView bytes);
+
+Bytes zlibCompress(ByteView bytes);
+Bytes zlibUncompress(ByteView bytes, size_t limit = MAX_UNPACKED_SIZE);
+
+std::string base64Encode(ByteView bytes);
+Bytes base64Decode(std::string_view text);
+
+/// Lower-case digits.
+std::string hexEncode(ByteView bytes);
+/// The MD5 digest as 32 lower-case digits.
+std::string md5Hex(ByteView bytes);
+
+/// Percent-encodes everything but letters, digits and "-_.~".
+std::string urlEncode(std::string_view text);
+/// Also reads "+" as a blank; a stray "%" stays as it is.
+std::string urlDecode(std::string_view text);
+
+} // namespace velmora

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace velmora::bench {
+
+/// Registers a measurement: `const Figure load("static_data_load", "ms/MB", [] { return ...; });`.
+/// It starts on virtual time with fresh globals, as a test does.
+struct Figure {
+    Figure(const std::string& name, const std::string& unit, std::function<double()> measure);
+};
+
+/// The CPU time of this thread that one call takes, in milliseconds.
+double cpuMs(const std::function<void()>& work);
+/// The least of several such times.
+double bestCpuMs(int runs, const std::function<void()>& work);
+
+} // namespace velmora::bench
