@@ -33,7 +33,7 @@ public:
     ~DisplayObject() override;
 
     /// Drops the listeners, the filter and the attached helpers. It stays in its parent.
-    virtual void dispose();
+    void dispose() override;
     bool isDisposed() const { return _disposed; }
 
     const std::string& name() const { return _name; }

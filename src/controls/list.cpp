@@ -1,0 +1,322 @@
+#include "controls/list.h"
+
+#include "base/strings.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace velmora {
+
+void ListCollectionBase::updateAll() {
+    for (int index = 0; index < length(); ++index)
+        signal_updateItem.dispatch(index);
+    signal_change.dispatch();
+}
+
+void ListCollectionBase::notify(Signal<int>& signal, int index) {
+    signal.dispatch(index);
+    signal_change.dispatch();
+}
+
+void ListCollectionBase::notifyReset() {
+    signal_reset.dispatch();
+    signal_change.dispatch();
+}
+
+void throwWrongItemType(const ListCollectionBase* items, const std::type_info& expected) {
+    throw std::logic_error(
+        concat("A list holds ", items ? typeid(*items).name() : "no collection", ", not ", expected.name()));
+}
+
+void ItemRenderer::dispose() {
+    dropItem();
+    LayoutGroup::dispose();
+}
+
+List* ItemRenderer::owner() const {
+    return _owner.get();
+}
+
+void ItemRenderer::select() {
+    if (_owner && _owner->isSelectable())
+        _owner->setSelectedIndex(_index);
+}
+
+void ItemRenderer::dispatchDataEvent(std::string_view event) {
+    if (_owner)
+        _owner->signal_itemEvent.dispatch(event, *this);
+}
+
+void ItemRenderer::draw(Invalid what) {
+    if (_hasItem && (what & Invalid::Data)) {
+        _isCommitted = true;
+        commitData();
+    }
+    if (_hasItem && (what & (Invalid::Data | Invalid::State)))
+        commitSelection();
+    LayoutGroup::draw(what);
+}
+
+void ItemRenderer::dropItem() {
+    if (std::exchange(_isCommitted, false))
+        releaseData();
+    _hasItem = false;
+    forgetItem();
+}
+
+void ItemRenderer::itemTaken() {
+    _hasItem = true;
+    invalidate(Invalid::Data);
+}
+
+void List::dispose() {
+    signal_change.clear();
+    signal_scrollComplete.clear();
+    setDataProvider(nullptr);
+    setItemRendererFactory(nullptr);
+    signal_rendererAdd.clear();
+    signal_rendererRemove.clear();
+    signal_itemEvent.clear();
+    Scroller::dispose();
+}
+
+void List::setItemRendererFactory(RendererFactory factory) {
+    _factory = std::move(factory);
+    hideAll();
+    for (const Ref<ItemRenderer>& renderer : std::exchange(_spare, {}))
+        renderer->dispose();
+    for (Row& row : _rows)
+        row.isMeasured = false;
+    invalidate(Invalid::Data);
+}
+
+void List::setDataProvider(Ref<ListCollectionBase> items) {
+    if (items == _items)
+        return;
+    if (_items) {
+        _items->signal_addItem.remove(this, &List::onItemAdded);
+        _items->signal_removeItem.remove(this, &List::onItemRemoved);
+        _items->signal_updateItem.remove(this, &List::onItemUpdated);
+        _items->signal_reset.remove(this, &List::onReset);
+        stopScrolling();
+        shiftContent({-horizontalScrollPosition(), -verticalScrollPosition()});
+    }
+    _items = std::move(items);
+    if (_items) {
+        _items->signal_addItem.add(this, &List::onItemAdded);
+        _items->signal_removeItem.add(this, &List::onItemRemoved);
+        _items->signal_updateItem.add(this, &List::onItemUpdated);
+        _items->signal_reset.add(this, &List::onReset);
+    }
+    onReset();
+}
+
+void List::setSelectable(bool selectable) {
+    _isSelectable = selectable;
+    if (!selectable)
+        setSelectedIndex(-1);
+}
+
+void List::setSelectedIndex(int index) {
+    if (index < 0 || index >= length())
+        index = -1;
+    if (std::exchange(_selectedIndex, index) == index)
+        return;
+    for (ItemRenderer* renderer : _shown)
+        renderer->change(renderer->_isSelected, renderer->_index == index, Invalid::State);
+    signal_change.dispatch();
+}
+
+ItemRenderer* List::rendererAt(int index) const {
+    return index >= 0 && index < length() ? _rows[index].renderer.get() : nullptr;
+}
+
+void List::scrollToDisplayIndex(int index, double seconds) {
+    requestScroll([=, this] {
+        if (index < 0 || index >= length())
+            return;
+        const auto target = [](const ScrollAxis& axis, double start, double size) {
+            const double middle = start + size / 2;
+            if (axis.snapToPages && axis.pageSize() > 0)
+                return std::floor(middle / axis.pageSize()) * axis.pageSize();
+            return std::round(middle - axis.viewSize() / 2);
+        };
+        const LayoutCell& cell = _cells[index];
+        animateTo(target(horizontal(), cell.x, cell.width), target(vertical(), cell.y, cell.height), seconds);
+    });
+}
+
+ContentSize List::arrangeContent(const LayoutBounds& bounds) {
+    if (!_factory || _rows.empty())
+        return layout().arrange({}, bounds);
+
+    // Rows that were never in view are taken to be as large as one that was.
+    const int wanted = !_isRecycling ? length() : _shown.empty() ? 1 : 0;
+    for (int index = 0; index < std::min(wanted, length()); ++index)
+        show(index);
+    for (size_t at = 0; at < _shown.size(); ++at)
+        measureRow(_shown[at]->_index);
+    const auto sample = std::ranges::find_if(_rows, &Row::isMeasured);
+    const LayoutCell typical = sample == _rows.end() ? LayoutCell{} : _cells[sample - _rows.begin()];
+    for (int index = 0; index < length(); ++index) {
+        if (!_rows[index].isMeasured) {
+            _cells[index].width = typical.width;
+            _cells[index].height = typical.height;
+        }
+    }
+
+    const int steady = std::exchange(_steadyIndex, -1);
+    const bool keepsSteady = steady >= 0 && steady < length();
+    const LayoutCell before = keepsSteady ? _cells[steady] : LayoutCell{};
+    const ContentSize content = layout().arrange(_cells, bounds);
+    if (keepsSteady) {
+        shiftContent({horizontalScrollPosition() > 0 ? _cells[steady].x - before.x : 0,
+                      verticalScrollPosition() > 0 ? _cells[steady].y - before.y : 0});
+    }
+    indexRows();
+    return content;
+}
+
+void List::showContent(const Rect& view) {
+    if (!_factory)
+        return;
+    const auto [first, end] = _isRecycling ? rangeInView(view) : std::pair(0, length());
+    for (size_t at = _shown.size(); at-- > 0;) {
+        if (at < _shown.size() && (_shown[at]->_index < first || _shown[at]->_index >= end))
+            hide(*_shown[at]);
+    }
+
+    int firstKept = -1;
+    bool resized = false;
+    for (int index = first; index < std::min(end, length()); ++index) {
+        if (!_rows[index].renderer) {
+            show(index);
+            resized |= measureRow(index);
+        } else if (firstKept < 0) {
+            firstKept = index;
+        }
+        if (ItemRenderer* renderer = rendererAt(index))
+            renderer->setPosition(_cells[index].x, _cells[index].y);
+    }
+    if (resized) {
+        _steadyIndex = firstKept;
+        invalidate(Invalid::Layout);
+    }
+}
+
+std::pair<int, int> List::rangeInView(const Rect& view) const {
+    // Rows of no size count as in view where they stand, or they would never be measured again.
+    const auto first = std::ranges::partition_point(
+        _rows, [&](const Row& row) { return row.reach.x < view.x || row.reach.y < view.y; });
+    const auto end = std::ranges::partition_point(_rows, [&](const Row& row) {
+        return row.restStart.x <= view.right() && row.restStart.y <= view.bottom();
+    });
+    return {static_cast<int>(first - _rows.begin()), static_cast<int>(end - _rows.begin())};
+}
+
+void List::indexRows() {
+    Point reach{-UNBOUNDED, -UNBOUNDED};
+    Point restStart{UNBOUNDED, UNBOUNDED};
+    for (int index = 0, back = length() - 1; back >= 0; ++index, --back) {
+        const LayoutCell& cell = _cells[index];
+        reach = {std::max(reach.x, cell.x + cell.width), std::max(reach.y, cell.y + cell.height)};
+        restStart = {std::min(restStart.x, _cells[back].x), std::min(restStart.y, _cells[back].y)};
+        _rows[index].reach = reach;
+        _rows[back].restStart = restStart;
+    }
+}
+
+void List::show(int index) {
+    if (_rows[index].renderer)
+        return;
+    if (_spare.empty())
+        _spare.push_back(_factory());
+    const Ref<ItemRenderer> renderer = _spare.back();
+    renderer->takeItem(*_items, index);
+    _spare.pop_back();
+    renderer->_owner = this;
+    renderer->_index = index;
+    renderer->_isSelected = index == _selectedIndex;
+    _rows[index].renderer = renderer;
+
+    // Later rows lie on top of earlier ones, however they came into view.
+    const auto place = std::ranges::upper_bound(_shown, index, {}, &ItemRenderer::_index);
+    const int depth = static_cast<int>(place - _shown.begin());
+    _shown.insert(place, renderer.get());
+    viewPort().addChildAt(renderer, depth);
+    renderer->validate();
+    signal_rendererAdd.dispatch(*renderer);
+}
+
+void List::hide(ItemRenderer& renderer) {
+    std::erase(_shown, &renderer);
+    _spare.push_back(std::exchange(_rows[renderer._index].renderer, nullptr));
+    signal_rendererRemove.dispatch(renderer);
+    renderer.removeFromParent();
+    renderer.dropItem();
+    renderer._owner = nullptr;
+    renderer._index = -1;
+}
+
+void List::hideAll() {
+    while (!_shown.empty())
+        hide(*_shown.back());
+}
+
+bool List::measureRow(int index) {
+    ItemRenderer* renderer = rendererAt(index);
+    if (!renderer)
+        return false;
+    renderer->validate();
+    _rows[index].isMeasured = true;
+    LayoutCell& cell = _cells[index];
+    const bool resized = cell.width != renderer->width() || cell.height != renderer->height();
+    cell.width = renderer->width();
+    cell.height = renderer->height();
+    return resized;
+}
+
+void List::renumber(int from, int step) {
+    for (ItemRenderer* renderer : _shown) {
+        if (renderer->_index >= from)
+            renderer->_index += step;
+    }
+    if (_selectedIndex >= from)
+        _selectedIndex += step;
+    invalidate(Invalid::Data);
+}
+
+void List::onItemAdded(int index) {
+    _rows.emplace(_rows.begin() + index);
+    _cells.emplace(_cells.begin() + index);
+    renumber(index, 1);
+}
+
+void List::onItemRemoved(int index) {
+    if (ItemRenderer* renderer = rendererAt(index))
+        hide(*renderer);
+    _rows.erase(_rows.begin() + index);
+    _cells.erase(_cells.begin() + index);
+    const bool wasSelected = _selectedIndex == index;
+    renumber(index + 1, -1);
+    if (wasSelected)
+        setSelectedIndex(-1);
+}
+
+void List::onItemUpdated(int index) {
+    if (ItemRenderer* renderer = rendererAt(index)) {
+        renderer->takeItem(*_items, index);
+        invalidate(Invalid::Data);
+    }
+}
+
+void List::onReset() {
+    hideAll();
+    const size_t count = _items ? _items->length() : 0;
+    _rows.assign(count, {});
+    _cells.assign(count, {});
+    invalidate(Invalid::Data);
+    setSelectedIndex(-1);
+}
+
+} // namespace velmora

@@ -1,0 +1,138 @@
+#pragma once
+
+#include "controls/control.h"
+#include "controls/scroll_axis.h"
+
+#include <functional>
+
+namespace velmora {
+
+class ScrollBar;
+
+/// A window onto larger content, which the player drags, throws and wheels. A drag cancels the press under
+/// it.
+class Scroller : public Control {
+public:
+    /// The position or its range changed.
+    Signal<> signal_scroll;
+    /// Around any stretch of dragging and animated movement.
+    Signal<> signal_scrollStart;
+    Signal<> signal_scrollComplete;
+    /// Around a drag of the content or of the scroll bar. At the end the throw's target is known.
+    Signal<> signal_beginInteraction;
+    Signal<> signal_endInteraction;
+
+    void dispose() override;
+
+    const Layout& layout() const { return _layout; }
+    void setLayout(const Layout& layout) { change(_layout, layout, Invalid::Layout); }
+    /// The container of the content.
+    Sprite& viewPort() const { return *_viewPort; }
+
+    /// Ranges, pages and throw targets, as of the last validation.
+    const ScrollAxis& horizontal() const { return _x; }
+    const ScrollAxis& vertical() const { return _y; }
+    double horizontalScrollPosition() const { return _x.position(); }
+    double verticalScrollPosition() const { return _y.position(); }
+    double maxHorizontalScrollPosition() const { return _x.maxPosition(); }
+    double maxVerticalScrollPosition() const { return _y.maxPosition(); }
+    void setHorizontalScrollPosition(double position) { jump(_x, position); }
+    void setVerticalScrollPosition(double position) { jump(_y, position); }
+    bool isScrolling() const { return _isScrolling; }
+
+    // These start at the next validation, when the content has its size.
+    /// An UNSET coordinate stays as it is.
+    void scrollToPosition(double x, double y, double seconds = 0);
+    /// A page of -1 stays as it is; an UNSET time is that of a page turned by hand.
+    void scrollToPageIndex(int horizontalPage, int verticalPage, double seconds = UNSET);
+    void stopScrolling();
+
+    void setScrollPolicy(ScrollPolicy horizontal, ScrollPolicy vertical);
+    /// Off leaves the wheel and the scroll bar.
+    void setDraggable(bool draggable) { _isDraggable = draggable; }
+    /// See `ScrollAxis::elasticity`.
+    void setElasticity(double elasticity) { _x.elasticity = _y.elasticity = elasticity; }
+    void setSnapToPages(bool snap) { _x.snapToPages = _y.snapToPages = snap; }
+    void setPageWidth(double width) { _x.explicitPageSize = width; }
+    void setPageHeight(double height) { _y.explicitPageSize = height; }
+    void setPageThrowDuration(double seconds) { _x.pageThrowDuration = _y.pageThrowDuration = seconds; }
+    /// For scrolls asked for by code.
+    void setScrollEase(Ease ease) { _ease = ease; }
+    void setClipContent(bool clip) { change(_clipContent, clip, Invalid::Size); }
+    /// Keeps the fractions of the content's place, for slow motion; text is sharper without.
+    void setUseFloatCoordinates(bool use) { change(_useFloatCoordinates, use, Invalid::Scroll); }
+
+    /// The bar stays wherever its owner put it; the scroller only keeps it in step.
+    ScrollBar* verticalScrollBar() const { return _scrollBar.get(); }
+    void setVerticalScrollBar(Ref<ScrollBar> bar);
+
+    /// Called by the animation clock while scrolling.
+    void advanceTime(double seconds);
+
+protected:
+    void construct() override;
+    void draw(Invalid what) override;
+    DisplayObject* hitTestContent(Point point) override;
+    void onRemovedFromStage() override;
+
+    virtual ContentSize arrangeContent(const LayoutBounds& bounds) = 0;
+    /// The part of the content that is in view has changed.
+    virtual void showContent(const Rect&) {}
+    /// Runs after every redraw, for whatever shows the scroll position from outside.
+    virtual void refreshExternalScrollElements() {}
+
+    /// Runs a scroll at the next validation, and again while the content is still finding its size.
+    void requestScroll(std::function<void()> scroll);
+    void animateTo(double x, double y, double seconds);
+    /// Keeps the same content in view after something before it has grown.
+    void shiftContent(Point distance);
+
+private:
+    class ViewPort;
+
+    void jump(ScrollAxis& axis, double position);
+    void measure();
+    void placeViewPort();
+    void trackMotion();
+    bool isFlying() const;
+    void onTouch(TouchEvent& event);
+    void onWheel(WheelEvent& event);
+    void drag(const Touch& touch);
+    bool isDraggedInside(const DisplayObject* target) const;
+    void release();
+    void onBarPressed();
+    void onBarMoved();
+    void onBarReleased();
+
+    Layout _layout;
+    Ref<Sprite> _viewPort;
+    Ref<ScrollBar> _scrollBar;
+    ScrollAxis _x;
+    ScrollAxis _y;
+    std::function<void()> _pendingScroll;
+    Ease _ease = Ease::OutCubic;
+    /// The position and its maximum that `signal_scroll` last told of.
+    Rect _reported;
+    Point _touchStart;
+    int _touchId = -1;
+    bool _isDraggable = true;
+    bool _clipContent = true;
+    bool _useFloatCoordinates = false;
+    bool _isArranging = false;
+    bool _isScrolling = false;
+    bool _isBarHeld = false;
+    bool _wasThrown = false;
+};
+
+/// A scroller over a fixed set of display objects, which go into `viewPort()`.
+class ScrollContainer : public Scroller {
+public:
+    explicit ScrollContainer(const Layout& layout = {}) { setLayout(layout); }
+
+    void addChild(Ref<DisplayObject>) = delete;
+
+protected:
+    ContentSize arrangeContent(const LayoutBounds& bounds) override;
+};
+
+} // namespace velmora

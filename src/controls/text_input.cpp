@@ -1,0 +1,274 @@
+#include "controls/text_input.h"
+
+#include "base/global.h"
+#include "base/strings.h"
+#include "display/image.h"
+#include "display/stage.h"
+#include "display/text/text_block.h"
+#include "platform/application.h"
+
+#include <algorithm>
+
+namespace velmora {
+namespace {
+
+constexpr double CARET_WIDTH = 2;
+constexpr double BLINK_PERIOD = 1;
+
+struct Focus {
+    WeakRef<TextInput> input;
+};
+
+bool isAllowed(char32_t character, std::u32string_view pattern) {
+    bool allowed = pattern.empty() || pattern.front() == U'^';
+    bool allowing = true;
+    size_t at = 0;
+    const auto nextLiteral = [&] {
+        if (pattern[at] == U'\\' && at + 1 < pattern.size())
+            ++at;
+        return pattern[at++];
+    };
+    while (at < pattern.size()) {
+        if (pattern[at] == U'^') {
+            allowing = !allowing;
+            ++at;
+            continue;
+        }
+        const char32_t first = nextLiteral();
+        char32_t last = first;
+        if (at + 1 < pattern.size() && pattern[at] == U'-') {
+            ++at;
+            last = nextLiteral();
+        }
+        if (character >= first && character <= last)
+            allowed = allowing;
+    }
+    return allowed;
+}
+
+} // namespace
+
+TextInput* TextInput::focused() {
+    return global<Focus>().input;
+}
+
+void TextInput::construct() {
+    Control::construct();
+    _field = add<Sprite>();
+    _editor = _field->add<SystemText>();
+    _caret = _field->add<Quad>(CARET_WIDTH, 1);
+    _caret->setVisible(false);
+    _prompt = createPrompt();
+    _prompt->setVisible(false);
+    addChild(_prompt);
+    signal_touch.add(this, &TextInput::onTouch);
+}
+
+void TextInput::dispose() {
+    for (Signal<>* signal : {&signal_change, &signal_focusIn, &signal_focusOut, &signal_enter})
+        signal->clear();
+    clearFocus();
+    Control::dispose();
+}
+
+void TextInput::setText(std::string text) {
+    if (text == _text)
+        return;
+    _text = std::move(text);
+    moveCaret(static_cast<int>(_text.size()));
+    invalidate(Invalid::Data);
+    signal_change.dispatch();
+}
+
+void TextInput::setPrompt(std::string prompt) {
+    _prompt->setText(std::move(prompt));
+    invalidate(Invalid::Styles);
+}
+
+void TextInput::setEditable(bool editable) {
+    _isEditable = editable;
+    if (!editable)
+        clearFocus();
+}
+
+void TextInput::setFocus() {
+    if (hasFocus() || !_isEditable || !isEnabled())
+        return;
+    _wantsFocus = !stage();
+    if (_wantsFocus)
+        return;
+    if (TextInput* other = focused())
+        other->clearFocus();
+
+    global<Focus>().input = this;
+    stage()->signal_touch.add(this, &TextInput::onStageTouch);
+    stage()->signal_keyDown.add(this, &TextInput::onKeyDown);
+    stage()->signal_textInput.add(this, &TextInput::onTyped);
+    signal_enterFrame.add(this, &TextInput::blink);
+    moveCaret(_caretIndex);
+    invalidate(Invalid::State);
+    signal_focusIn.dispatch();
+}
+
+void TextInput::clearFocus() {
+    _wantsFocus = false;
+    if (!hasFocus())
+        return;
+    global<Focus>().input = nullptr;
+    if (stage()) {
+        stage()->signal_touch.remove(this, &TextInput::onStageTouch);
+        stage()->signal_keyDown.remove(this, &TextInput::onKeyDown);
+        stage()->signal_textInput.remove(this, &TextInput::onTyped);
+    }
+    signal_enterFrame.remove(this, &TextInput::blink);
+    _caret->setVisible(false);
+    invalidate(Invalid::State);
+    signal_focusOut.dispatch();
+}
+
+void TextInput::draw(Invalid what) {
+    if (!isEnabled())
+        clearFocus();
+
+    const double width = explicitWidth();
+    _editor->setFormat(_format);
+    _editor->setText(_text);
+    _editor->setWordWrap(_isMultiline);
+    _editor->setBoxWidth(_isMultiline && !std::isnan(width) ? width : TextBlock::UNLIMITED);
+    _prompt->setWordWrap(_isMultiline);
+    _prompt->setWidth(width);
+    _prompt->setEnabled(isEnabled());
+    _prompt->validate();
+
+    const Point text = _editor->textSize();
+    setMeasuredSize(std::max(text.x + CARET_WIDTH, _prompt->width()),
+                    std::max(text.y, _editor->lineHeight()));
+    _field->setClipRect(localBounds());
+    placeCaret();
+    if (what & (Invalid::Data | Invalid::Styles | Invalid::State))
+        showPrompt(!prompt().empty() && _text.empty() && !hasFocus());
+}
+
+DisplayObject* TextInput::hitTestContent(Point point) {
+    return localBounds().contains(point) ? this : nullptr;
+}
+
+void TextInput::onAddedToStage() {
+    Control::onAddedToStage();
+    if (_wantsFocus)
+        setFocus();
+}
+
+void TextInput::onRemovedFromStage() {
+    Control::onRemovedFromStage();
+    clearFocus();
+}
+
+Ref<Label> TextInput::createPrompt() {
+    return make<Label>();
+}
+
+/// Slides the text under the field so that the caret is in view.
+void TextInput::placeCaret() {
+    const Point caret = _editor->caretPosition(_caretIndex);
+    const Point text = _editor->textSize();
+    const double lineHeight = _editor->lineHeight();
+    const auto slide = [](double offset, double start, double size, double view, double content) {
+        offset = std::max(-start, std::min(offset, view - start - size));
+        return std::min(0.0, std::max(offset, view - content));
+    };
+
+    const double spare = actualWidth() - text.x - CARET_WIDTH;
+    if (_isMultiline) {
+        const double height = std::max(text.y, caret.y + lineHeight);
+        _editor->setPosition(0, slide(_editor->y(), caret.y, lineHeight, actualHeight(), height));
+    } else if (spare >= 0) {
+        const double share = _format.align == TextAlign::Center ? 0.5 : _format.align == TextAlign::Right;
+        _editor->setX(std::round(spare * share));
+    } else {
+        _editor->setX(slide(_editor->x(), caret.x, CARET_WIDTH, actualWidth(), text.x + CARET_WIDTH));
+    }
+    _caret->setPosition(_editor->position() + caret);
+    _caret->setHeight(lineHeight);
+    _caret->setColor(_format.color);
+}
+
+void TextInput::blink(double seconds) {
+    _blinkTime = std::fmod(_blinkTime + seconds, BLINK_PERIOD);
+    _caret->setVisible(_blinkTime < BLINK_PERIOD / 2);
+}
+
+void TextInput::onTouch(TouchEvent& event) {
+    if (const Touch* touch = event.getTouch(this, TouchPhase::Ended); touch && isTouchOver(*touch, *this)) {
+        moveCaret(_editor->caretIndexAt(touch->location(_editor)));
+        setFocus();
+    }
+}
+
+void TextInput::onStageTouch(TouchEvent& event) {
+    const Touch* touch = event.getTouch(stage(), TouchPhase::Began);
+    if (touch && !touch->isTouching(this))
+        clearFocus();
+}
+
+void TextInput::onKeyDown(KeyEvent& event) {
+    if (event.consumed)
+        return;
+    const auto lineAway = [this](int lines) {
+        const double down = (lines + 0.5) * _editor->lineHeight();
+        return _editor->caretIndexAt(_editor->caretPosition(_caretIndex) + Point{0, down});
+    };
+    validate();
+    if (event.key == Key::Left || event.key == Key::Right)
+        moveCaret(_caretIndex + (event.key == Key::Left ? -1 : 1));
+    else if (_isMultiline && (event.key == Key::Up || event.key == Key::Down))
+        moveCaret(lineAway(event.key == Key::Up ? -1 : 1));
+    else if (event.key == Key::Home || event.key == Key::End)
+        moveCaret(event.key == Key::Home ? 0 : static_cast<int>(_text.size()));
+    else if (event.key == Key::Backspace)
+        replace(_caretIndex - 1, _caretIndex, {});
+    else if (event.key == Key::Delete)
+        replace(_caretIndex, _caretIndex + 1, {});
+    else if (event.key == Key::Enter && _isMultiline)
+        onTyped("\n");
+    else if (event.key == Key::Enter)
+        signal_enter.dispatch();
+    else if (event.key == Key::Back)
+        clearFocus();
+    else if (event.key == keyOf('V') && event.control)
+        onTyped(Application::instance().clipboardText());
+    else
+        return;
+    event.consume();
+}
+
+void TextInput::onTyped(const std::string& typed) {
+    const std::u32string pattern = decodeUtf8(_restrict);
+    std::u32string accepted = decodeUtf8(typed);
+    std::erase_if(accepted, [&](char32_t character) {
+        return character == U'\n' ? !_isMultiline : character < U' ' || !isAllowed(character, pattern);
+    });
+    if (_maxChars > 0) {
+        const int room = std::max(0, _maxChars - static_cast<int>(utf8Length(_text)));
+        accepted.resize(std::min<size_t>(accepted.size(), room));
+    }
+    replace(_caretIndex, _caretIndex, accepted);
+}
+
+void TextInput::moveCaret(int index) {
+    _caretIndex = std::clamp(index, 0, static_cast<int>(utf8Length(_text)));
+    _blinkTime = 0;
+    invalidate(Invalid::Scroll);
+}
+
+void TextInput::replace(int from, int to, const std::u32string& inserted) {
+    std::u32string characters = decodeUtf8(_text);
+    if (from < 0 || to > static_cast<int>(characters.size()) || (from == to && inserted.empty()))
+        return;
+    _text = encodeUtf8(characters.replace(from, to - from, inserted));
+    moveCaret(from + static_cast<int>(inserted.size()));
+    invalidate(Invalid::Data);
+    signal_change.dispatch();
+}
+
+} // namespace velmora

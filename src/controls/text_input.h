@@ -1,0 +1,86 @@
+#pragma once
+
+#include "controls/label.h"
+
+namespace velmora {
+
+class Quad;
+
+/// A field that the player types into. At most one has the keyboard at a time.
+class TextInput : public Control {
+public:
+    /// The text changed, by typing or by code.
+    Signal<> signal_change;
+    Signal<> signal_focusIn;
+    Signal<> signal_focusOut;
+    /// Enter was pressed; a field of several lines takes it as a line break instead.
+    Signal<> signal_enter;
+
+    /// The input that has the keyboard, or null.
+    static TextInput* focused();
+
+    void dispose() override;
+
+    const std::string& text() const { return _text; }
+    /// Is not held to the limits below, and puts the caret at the end.
+    void setText(std::string text);
+    const SystemTextFormat& textFormat() const { return _format; }
+    void setTextFormat(const SystemTextFormat& format) { change(_format, format, Invalid::Styles); }
+    void setMultiline(bool multiline) { change(_isMultiline, multiline, Invalid::Styles); }
+
+    /// Shown while the field is empty and has no focus.
+    const std::string& prompt() const { return _prompt->text(); }
+    void setPrompt(std::string prompt);
+    Label& promptLabel() const { return *_prompt; }
+
+    /// 0 is no limit.
+    void setMaxChars(int count) { _maxChars = count; }
+    /// The characters that may be typed, as in "0-9a-f". A caret switches between allowing and forbidding
+    /// what follows it, and at the start allows everything else; a backslash escapes. Empty allows all.
+    void setRestrict(std::string pattern) { _restrict = std::move(pattern); }
+    bool isEditable() const { return _isEditable; }
+    void setEditable(bool editable);
+
+    bool hasFocus() const { return focused() == this; }
+    /// Off the stage, the input takes the focus when it gets there.
+    void setFocus();
+    void clearFocus();
+
+protected:
+    void construct() override;
+    void draw(Invalid what) override;
+    DisplayObject* hitTestContent(Point point) override;
+    void onAddedToStage() override;
+    void onRemovedFromStage() override;
+
+    virtual Ref<Label> createPrompt();
+    /// Runs whenever it is decided anew whether the prompt should show.
+    virtual void showPrompt(bool visible) { _prompt->setVisible(visible); }
+
+private:
+    void placeCaret();
+    void blink(double seconds);
+    void onTouch(TouchEvent& event);
+    void onStageTouch(TouchEvent& event);
+    void onKeyDown(KeyEvent& event);
+    void onTyped(const std::string& typed);
+    void moveCaret(int index);
+    void replace(int from, int to, const std::u32string& inserted);
+
+    std::string _text;
+    std::string _restrict;
+    SystemTextFormat _format;
+    Ref<Sprite> _field;
+    Ref<SystemText> _editor;
+    Ref<Quad> _caret;
+    Ref<Label> _prompt;
+    double _blinkTime = 0;
+    /// In code points.
+    int _caretIndex = 0;
+    int _maxChars = 0;
+    bool _isMultiline = false;
+    bool _isEditable = true;
+    bool _wantsFocus = false;
+};
+
+} // namespace velmora
