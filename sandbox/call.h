@@ -1,0 +1,80 @@
+#pragma once
+
+#include "base/json.h"
+#include "base/strings.h"
+
+namespace velmora::sandbox {
+
+struct Batch;
+
+/// Fails the whole request, and with it every change that its calls have made.
+struct CallError : std::runtime_error {
+    CallError(std::string name, const std::string& description)
+        : std::runtime_error(description), name(std::move(name)) {}
+    std::string name;
+};
+
+/// Refuses the call unless the condition holds: `require(level < cap, "MaxLevel", "hero is at the cap")`.
+void require(bool condition, std::string_view errorName, std::string_view description = {});
+
+/// The response that shows the player a message and leaves their model alone. It undoes nothing.
+Json softError(std::string_view name, std::string_view message);
+
+/// One call as its handler sees it. Whatever it changes in a document is saved if the whole request succeeds.
+class Call {
+public:
+    Call(Batch& batch, std::string name, Json args);
+
+    const std::string name;
+    const Json args;
+    /// Seconds since the Unix epoch.
+    const int64_t now;
+    /// The user's document. Its top level holds the members of the user object ("id", "name", "level",
+    /// "gold",
+    /// ...); each feature keeps its own state under a key of its own.
+    Json player;
+    /// What the handler answered, for the `afterCall` hooks.
+    Json response;
+
+    // Each refuses the call when the argument is missing or malformed.
+    Json arg(std::string_view key) const;
+    int intArg(std::string_view key) const;
+    std::string textArg(std::string_view key) const { return arg(key).asString(); }
+
+    /// The static data. It is shared, so `clone` whatever goes into a document.
+    const Json& lib() const;
+    Json rule(std::string_view ruleName) const { return lib()["rule"][ruleName]; }
+    /// A record of a section of the static data, such as `describe("hero", 3)`; refuses an unknown id.
+    Json describe(std::string_view section, int id) const;
+
+    std::string userId() const { return player["id"].asString(); }
+    /// When the user's game day ends.
+    int64_t nextDayTs() const;
+    /// Uniform from `min` to `max`, both included.
+    int random(int min, int max);
+
+    /// A document that users share, such as `document("clan", "7")`; empty if new, and deleted when emptied.
+    /// Other users are the documents of kind "user".
+    Json document(const std::string& kind, const std::string& id);
+    /// The documents of a kind, oldest first.
+    std::vector<Json> documents(const std::string& kind);
+    /// The next number of a named sequence, from 1.
+    int nextId(const std::string& sequence);
+
+    /// The members that go out beside "response", such as "quests".
+    Json& extras() { return _extras; }
+    /// Sends a push message once the request has succeeded.
+    void push(std::string type, Json body) { pushTo(userId(), std::move(type), std::move(body)); }
+    void pushTo(std::string user, std::string type, Json body);
+
+    Batch& batch() const { return _batch; }
+
+private:
+    Batch& _batch;
+    Json _extras = Json::object();
+};
+
+/// What other players may see of a user's document.
+Json userSummary(const Json& user);
+
+} // namespace velmora::sandbox

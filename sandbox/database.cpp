@@ -1,0 +1,130 @@
+#include "sandbox/database.h"
+
+#include "base/strings.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+
+namespace velmora::sandbox {
+
+namespace {
+
+constexpr const char* EMPTY_DOCUMENT = "{}";
+
+[[noreturn]] void failOn(sqlite3* handle) {
+    throw std::runtime_error(concat("sandbox database: ", sqlite3_errmsg(handle)));
+}
+
+} // namespace
+
+Database::Database(const std::string& path) {
+    try {
+        if (sqlite3_open(path.c_str(), &_handle) != SQLITE_OK)
+            failOn(_handle);
+        query("PRAGMA journal_mode = WAL");
+        query("PRAGMA synchronous = NORMAL");
+        query("CREATE TABLE IF NOT EXISTS documents (kind TEXT, id TEXT, body TEXT, PRIMARY KEY (kind, id))");
+        query("CREATE TABLE IF NOT EXISTS answers (key TEXT PRIMARY KEY, body TEXT)");
+    } catch (...) {
+        sqlite3_close(_handle);
+        throw;
+    }
+}
+
+Database::~Database() {
+    sqlite3_close(_handle);
+}
+
+std::optional<std::string> Database::findAnswer(const std::string& key) {
+    auto rows = query("SELECT body FROM answers WHERE key = ?", {key});
+    return rows.empty() ? std::nullopt : std::optional(std::move(rows.front()));
+}
+
+std::vector<std::string> Database::query(const char* sql, const std::vector<std::string>& parameters) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(_handle, sql, -1, &statement, nullptr) != SQLITE_OK)
+        failOn(_handle);
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owner(statement, sqlite3_finalize);
+
+    int index = 0;
+    for (const std::string& parameter : parameters)
+        sqlite3_bind_text64(statement, ++index, parameter.data(), parameter.size(), SQLITE_STATIC,
+                            SQLITE_UTF8);
+
+    std::vector<std::string> rows;
+    int status = SQLITE_OK;
+    while ((status = sqlite3_step(statement)) == SQLITE_ROW)
+        rows.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+    if (status != SQLITE_DONE)
+        failOn(_handle);
+    return rows;
+}
+
+Json& Transaction::document(const std::string& kind, const std::string& id) {
+    auto found = _documents.find({kind, id});
+    if (found == _documents.end()) {
+        const auto rows = _database.query("SELECT body FROM documents WHERE kind = ? AND id = ?", {kind, id});
+        const std::string text = rows.empty() ? EMPTY_DOCUMENT : rows.front();
+        found = _documents.emplace(std::pair(kind, id), Entry{text, Json::parse(text)}).first;
+    }
+    return found->second.value;
+}
+
+std::vector<std::string> Transaction::ids(const std::string& kind) {
+    auto ids = _database.query("SELECT id FROM documents WHERE kind = ? ORDER BY rowid", {kind});
+    for (const auto& [key, entry] : _documents) {
+        if (key.first != kind)
+            continue;
+        if (entry.value.size() == 0)
+            std::erase(ids, key.second);
+        else if (entry.stored == EMPTY_DOCUMENT)
+            ids.push_back(key.second);
+    }
+    return ids;
+}
+
+int Transaction::nextId(const std::string& sequence) {
+    Json& last = document("sequence", sequence);
+    const int id = last["value"].asInt() + 1;
+    last.set("value", id);
+    return id;
+}
+
+void Transaction::keepAnswer(std::string key, std::string answer) {
+    _answerKey = std::move(key);
+    _answer = std::move(answer);
+}
+
+void Transaction::commit() {
+    _database.query("BEGIN IMMEDIATE");
+    try {
+        write();
+        _database.query("COMMIT");
+    } catch (...) {
+        _database.query("ROLLBACK");
+        throw;
+    }
+}
+
+void Transaction::write() {
+    for (const auto& [key, entry] : _documents) {
+        const std::string text = entry.value.dump();
+        if (text == entry.stored)
+            continue;
+        if (text == EMPTY_DOCUMENT)
+            _database.query("DELETE FROM documents WHERE kind = ? AND id = ?", {key.first, key.second});
+        else
+            _database.query("INSERT INTO documents VALUES (?1, ?2, ?3) ON CONFLICT DO UPDATE SET body = ?3",
+                            {key.first, key.second, text});
+    }
+    if (!_answerKey.empty()) {
+        _database.query("INSERT INTO answers VALUES (?, ?)", {_answerKey, _answer});
+        // A client repeats only its latest request, so a short memory is enough.
+        _database.query("DELETE FROM answers WHERE rowid <= last_insert_rowid() - 500");
+    }
+}
+
+} // namespace velmora::sandbox

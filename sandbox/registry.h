@@ -1,0 +1,58 @@
+#pragma once
+
+#include "sandbox/call.h"
+
+#include <functional>
+#include <map>
+
+namespace velmora::sandbox {
+
+/// How a freshly registered user starts.
+enum class Profile {
+    /// Level 1, with a first team.
+    New,
+    /// High level, in a clan, rich, with something to do in every window.
+    Veteran,
+};
+
+/// Who may make a call.
+enum class Access { Anyone, Account, User };
+
+/// The table of handlers. Each feature fills in its part from one file of sandbox/handlers/.
+class Registry {
+public:
+    /// Returns the call's response; `{}` for none.
+    using Handler = std::function<Json(Call&)>;
+    using Hook = std::function<void(Call&)>;
+
+    /// Sets the handler of a request, replacing any earlier one.
+    void on(const std::string& name, Handler handler, Access access = Access::User);
+    /// Adds the feature's piece of the starting profiles to `call.player`. Pieces run in the table's order.
+    void profile(std::function<void(Call&, Profile)> piece) { _profilePieces.push_back(std::move(piece)); }
+    /// Runs before a user's first call of a new game day.
+    void onNewDay(Hook hook) { _newDayHooks.push_back(std::move(hook)); }
+    /// Runs after each call of a user, for features that watch the others, as quests do.
+    void afterCall(Hook hook) { _afterCallHooks.push_back(std::move(hook)); }
+
+    /// Runs a call's handler with the hooks around it.
+    void dispatch(Call& call) const;
+    void buildProfile(Call& call, Profile profile) const;
+
+private:
+    struct Entry {
+        Handler handler;
+        Access access;
+    };
+
+    void startNewDayIfDue(Call& call) const;
+
+    std::map<std::string, Entry> _handlers;
+    std::vector<std::function<void(Call&, Profile)>> _profilePieces;
+    std::vector<Hook> _newDayHooks;
+    std::vector<Hook> _afterCallHooks;
+};
+
+/// Registers every feature; the list is in sandbox/features.cpp.
+void registerFeatures(Registry& registry);
+
+} // namespace velmora::sandbox

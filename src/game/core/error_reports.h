@@ -1,0 +1,66 @@
+#pragma once
+
+#include "base/object.h"
+
+#include <exception>
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+/// What one error report says. An empty request or response counts as none.
+struct ClientErrorDescription {
+    static constexpr const char* ERROR_KEY_MC_FACTORY_FAILED = "McFactory:Failed";
+    static constexpr const char* ERROR_KEY_SOCIAL_NETWORK_FAILED = "SocialNetwork:Failed";
+
+    /// What went wrong; the service groups reports by it.
+    std::string errorKey;
+    /// What was being done.
+    std::string request = {};
+    /// What came back.
+    std::string response = {};
+
+    bool operator==(const ClientErrorDescription&) const = default;
+    std::string toString() const;
+};
+
+/// Posts each distinct error of a run to the error-report service.
+class ClientErrorManager : public Object {
+public:
+    static constexpr size_t MAX_CHARS_IN_ERROR_NAME = 37;
+
+    static ClientErrorManager& instance();
+
+    /// Starts reporting the errors that the asset engine logs.
+    void init();
+    /// Starts reporting uncaught exceptions.
+    void initGlobalErrorHandler();
+    /// Nothing is posted before this, nor with an empty `logUrl`.
+    void initNetworkData(std::string logUrl, std::string rpcUrl, const std::string& appId, int networkId,
+                         std::string secret);
+    void initEnvireData(std::string appVersion) { _appVersion = std::move(appVersion); }
+    void setUserId(std::string userId) { _userId = std::move(userId); }
+
+    void sendErrorDescription(const ClientErrorDescription& description);
+    /// The distinct errors of this run so far.
+    const std::vector<ClientErrorDescription>& sent() const { return _sent; }
+
+private:
+    void onUncaughtError(const std::exception_ptr& error);
+    void post(const ClientErrorDescription& description) const;
+
+    std::vector<ClientErrorDescription> _sent;
+    int _numInSession = 0;
+    std::string _logUrl;
+    std::string _rpcUrl;
+    std::string _appId;
+    int _networkId = 0;
+    std::string _secret;
+    std::string _userId;
+    std::string _appVersion;
+};
+
+/// The short way to send an error report.
+void reportError(std::string errorKey, std::string request = {}, std::string response = {});
+
+} // namespace velmora

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "base/expectant.h"
+
+namespace velmora {
+
+class AccountManager;
+class AppActivity;
+class CommandManager;
+class ConfigManager;
+class GameContext;
+class GameStatistic;
+class IdentReplacementManager;
+class Json;
+class MechanicsManager;
+class MobileRegistrationController;
+class RequirementsUtils;
+class ResourceManager;
+class Settings;
+class Thread;
+class UsersManager;
+
+/// The one holder of the feature managers. A new one adds a line here and one in app/core_wiring.cpp.
+class GameCore : public Object {
+public:
+    // In the order of creation: a constructor may use the managers above its own.
+    Ref<AppActivity> activity;
+    Ref<RequirementsUtils> requirements;
+    Ref<GameContext> context;
+    Ref<ConfigManager> config;
+    Ref<Settings> settings;
+    Ref<MechanicsManager> mechanics;
+    Ref<IdentReplacementManager> replacement;
+    Ref<AccountManager> account;
+    Ref<ResourceManager> resources;
+    Ref<UsersManager> users;
+    Ref<GameStatistic> statistic;
+
+    /// Null until `prepare`, so not for the managers' constructors.
+    Ref<CommandManager> commandManager;
+
+    /// The static data is in. Whoever waits on this runs before the managers' own `init`.
+    IExpectant ready() const { return _ready; }
+
+    // The steps of the start-up, each called once and in this order.
+
+    void createManagers();
+    /// Makes the command manager and starts looking for the account.
+    Ref<MobileRegistrationController> prepare();
+    /// Starts loading the configuration, the index, the static data and the locale.
+    Ref<Thread> load();
+    /// `libData` is the whole static data, with the player's split data merged in.
+    void init(const Json& libData);
+
+private:
+    Expectant _ready;
+};
+
+GameCore& core();
+
+} // namespace velmora

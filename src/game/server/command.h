@@ -1,0 +1,156 @@
+#pragma once
+
+#include "base/expectant.h"
+#include "base/signal.h"
+#include "game/server/rpc/rpc_request.h"
+
+#include <optional>
+
+namespace velmora {
+
+class Player;
+class RPCCommandBase;
+struct CommandRequirement;
+
+struct CommandResultQuestUpdateData {
+    std::vector<Json> newQuests;
+    std::vector<Json> updates;
+};
+
+struct CommandResultSpecialOfferUpdateData {
+    std::vector<Json> updated;
+    std::vector<int> ended;
+};
+
+/// What a command receives when its calls succeed.
+struct CommandResult {
+    CommandResult() = default;
+    explicit CommandResult(const Json& resultsByIdent);
+
+    /// The response of the command's own call.
+    Json body;
+    /// Each call's response under its identifier, and beside them whatever else came with the results.
+    Json data;
+    std::optional<CommandResultQuestUpdateData> questUpdateData;
+    std::optional<CommandResultSpecialOfferUpdateData> specialOfferUpdates;
+    Json personalMerchant;
+};
+
+/// A command as its listeners get it. A handler takes it as the class it expects, as in
+/// `void onEvolved(CommandHeroEvolve&)`, or as `RPCCommandBase&`, or takes nothing.
+struct AnyCommand {
+    RPCCommandBase& command;
+
+    template <class T>
+        requires std::is_base_of_v<RPCCommandBase, T>
+    operator T&() const {
+        return dynamic_cast<T&>(command);
+    }
+};
+
+/// One exchange with the server: its request, its outcome and its effect on the player model.
+///
+/// After a successful answer come `successHandler`, `signal_complete`, `clientExecute` and the listeners of
+/// `onClientExecute`, the quest updates, the executors, and last the listeners of `onComplete`.
+class RPCCommandBase : public Object {
+public:
+    using Listener = Delegate<AnyCommand>;
+
+    Signal<AnyCommand> signal_complete;
+    /// A server error, or a rejection by the prerequisite check, which leaves `error` empty.
+    Signal<AnyCommand> signal_error;
+    Signal<AnyCommand> signal_soft_error;
+
+    RpcRequest rpcRequest;
+
+    explicit RPCCommandBase(std::string name, Json args = {});
+
+    /// The request's name.
+    const std::string& type() const { return rpcRequest.name(); }
+    bool isImmediate() const { return _isImmediate; }
+
+    /// Empty until a successful answer.
+    const CommandResult& result() const { return _result; }
+    const Json& body() const { return _result.body; }
+    const std::optional<CommandResultError>& error() const { return _error; }
+    const std::optional<CommandResultError>& softError() const { return _softError; }
+
+    IExpectant completeExpectant() const { return _complete; }
+    IExpectant errorExpectant() const { return _failed; }
+    IExpectant softErrorExpectant() const { return _softFailed; }
+    IExpectant executeStarted() const { return _started; }
+
+    // Unlike the signals, these call back at once when the moment has passed. They chain.
+
+    /// The player model has the command's effect.
+    RPCCommandBase* onClientExecute(const Listener& listener, bool subscribe = true);
+    RPCCommandBase* onComplete(const Listener& listener) { return listen(_complete, listener); }
+    RPCCommandBase* onError(const Listener& listener) { return listen(_failed, listener); }
+
+    template <class Owner, class F>
+        requires(!std::is_same_v<F, bool>)
+    RPCCommandBase* onClientExecute(const Owner& owner, F handler, bool subscribe = true) {
+        return onClientExecute(Listener(owner, std::move(handler)), subscribe);
+    }
+    template <class Owner, class F>
+    RPCCommandBase* onComplete(const Owner& owner, F handler) {
+        return onComplete(Listener(owner, std::move(handler)));
+    }
+    template <class Owner, class F>
+    RPCCommandBase* onError(const Owner& owner, F handler) {
+        return onError(Listener(owner, std::move(handler)));
+    }
+
+    /// What the player must have for the command to be sent.
+    virtual CommandRequirement prerequisiteCheck(Player& player);
+    /// The command's effect on the player model.
+    virtual void clientExecute(Player& player);
+    void dispatchClientExecute();
+
+    /// Drops every listener, the command manager's included: a command in flight then has no effect.
+    void dispose() override;
+
+protected:
+    /// An override reads `body()` and then calls the base.
+    virtual void successHandler();
+    /// An override may take some errors itself; the base leads to an error executor or a critical error.
+    virtual void onRpc_errorHandler(const CommandResultError& error);
+    /// The exchange has ended, in whatever way; the outcome, if there is one, follows.
+    virtual void onRpc_responseHandler() {}
+
+    /// False applies the effect as soon as the command is queued, ahead of the answer.
+    bool _isImmediate = true;
+
+private:
+    friend class CommandManager;
+    friend class RpcClient;
+
+    RPCCommandBase* listen(const Expectant& latch, const Listener& listener);
+    void onRpc_infoHandler(const Json& results);
+    void onRpc_softErrorHandler(const Json& softError);
+    void completeWithError();
+
+    CommandResult _result;
+    std::optional<CommandResultError> _error;
+    std::optional<CommandResultError> _softError;
+    Signal<AnyCommand> _clientExecute;
+    Signal<AnyCommand> _postComplete;
+    bool _clientExecuted = false;
+    Expectant _complete;
+    Expectant _failed;
+    Expectant _softFailed;
+    Expectant _started;
+};
+
+/// Hands a command to the command manager. False when its prerequisites fail.
+bool executeRPCCommand(Ref<RPCCommandBase> command);
+
+/// Makes a command and executes it: `sendCommand<CommandHeroEvolve>(hero)->onClientExecute(this, ...)`.
+template <class T = RPCCommandBase, class... Args>
+Ref<T> sendCommand(Args&&... args) {
+    Ref<T> command = make<T>(static_cast<Args&&>(args)...);
+    executeRPCCommand(command);
+    return command;
+}
+
+} // namespace velmora

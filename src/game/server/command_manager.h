@@ -1,0 +1,90 @@
+#pragma once
+
+#include "base/property.h"
+#include "game/server/command.h"
+
+#include <map>
+
+namespace velmora {
+
+class InventoryCommandList;
+class PlatformCommand;
+class PlayerCommandList;
+class RpcClient;
+class StashEventAggregator;
+class WSSClient;
+struct CommandRequirementCheckResult;
+struct RPCClientInitializerParams;
+struct StashEventDescription;
+
+/// The one road to the server: checks a command, sends it, and routes its answer to the model and the
+/// executors.
+class CommandManager : public Object {
+public:
+    /// Gets the command, and the response or extra result that it was registered for.
+    using Executor = Delegate<AnyCommand, const Json&>;
+
+    // The features' command lists, null until `init`. A new one adds a line here and one in
+    // app/core_wiring.cpp.
+    Ref<InventoryCommandList> inventory;
+    Ref<PlayerCommandList> playerCommands;
+
+    // What the view shows on the manager's behalf.
+
+    /// Whether a request is pending that locks the screen.
+    Signal<bool> signal_screenLock;
+    /// Why a command was not sent, for an error window.
+    Signal<const std::string&> signal_refusal;
+    /// The text and the title of a message window.
+    Signal<const std::string&, const std::string&> signal_softError;
+
+    CommandManager();
+
+    void init();
+    /// From now on commands are applied to this player, and checked once the player has an id.
+    void setPlayer(Player& player);
+    /// Connects the push client, which asks for credentials of its own.
+    void initMessageClient(const Player& player);
+    void clearSession();
+
+    /// False when the prerequisites fail: the player is told, and nothing is sent.
+    bool executeRPCCommand(Ref<RPCCommandBase> command);
+    /// Sends a command without prerequisites or effect.
+    Ref<RPCCommandBase> request(std::string name, Json params = {});
+    void executeSocialCommand(PlatformCommand& command);
+
+    /// Runs after every successful command with this request name, further call or extra result.
+    void registerExecutor(const std::string& key, const Executor& executor);
+    /// Takes the server errors of this name, which would otherwise be critical.
+    void registerErrorExecutor(const std::string& errorCode, const RPCCommandBase::Listener& executor);
+    /// Calls of this name never lock the screen.
+    void addNonBlockingRequest(std::string name);
+
+    void stashEvent(StashEventDescription event);
+    void stashEvent_flush();
+
+    WSSClient& messageClient() const { return *_messageClient; }
+    RpcClient& rpcClient() const { return *_rpcClient; }
+    RPCClientInitializerParams& initializer() const;
+    const BooleanProperty& networkEnabled() const;
+
+private:
+    void createCommandLists();
+    void send(RPCCommandBase& command);
+    void refuse(RPCCommandBase& command, const CommandRequirementCheckResult& check);
+    void clientExecuteCommand(RPCCommandBase& command);
+    void applyUpdates(RPCCommandBase& command);
+    void execute(RPCCommandBase& command);
+    void runExecutors(const std::string& key, RPCCommandBase& command, const Json& data);
+    void displayError(RPCCommandBase& command);
+    void displaySoftError(RPCCommandBase& command);
+
+    Ref<WSSClient> _messageClient;
+    Ref<RpcClient> _rpcClient;
+    Ref<StashEventAggregator> _stashEventAggregator;
+    WeakRef<Player> _player;
+    std::map<std::string, std::vector<Executor>> _executors;
+    std::map<std::string, RPCCommandBase::Listener> _errorExecutors;
+};
+
+} // namespace velmora

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "base/property.h"
+#include "base/scheduler.h"
+#include "game/server/rpc/rpc_request.h"
+#include "platform/http.h"
+
+#include <set>
+
+namespace velmora {
+
+class RPCCommandBase;
+
+/// Whom the RPC client talks to, and as whom.
+struct RPCClientInitializerParams {
+    std::string url;
+    std::string network_ident;
+    std::string application_id;
+    std::string app_version;
+    /// The account's id and key; empty until an account is known.
+    std::string user_id = {};
+    std::string auth_key = {};
+};
+
+/// One batch on its way to the server.
+class RpcEntryBase : public Object {
+public:
+    RpcRequest request;
+    std::vector<Ref<RPCCommandBase>> commands;
+};
+
+/// Carries one batch at a time: signs it, and sends the very same bytes again until an answer comes.
+class RpcClientBase : public Object {
+public:
+    static constexpr int DEFAULT_TIMEOUT = 5000;
+    static constexpr int REQUEST_DELAY_STEP = 500;
+
+    /// The HTTP status of every answer.
+    Signal<int> statusSignal;
+    RPCClientInitializerParams initializer;
+
+    explicit RpcClientBase(RPCClientInitializerParams params) : initializer(std::move(params)) {}
+
+    void setSession(std::string sessionId) { _sessionId = std::move(sessionId); }
+    void resetSessionId() { _sessionId = NO_SESSION; }
+    /// Ignores a value of 0 or less.
+    void setRequestTimeout(int seconds);
+
+    /// Ends an entry with the text of its answer.
+    virtual void setResponse(RpcEntryBase& entry, const std::string& text) = 0;
+    /// Ends an entry that got no answer. Its commands neither complete nor fail.
+    virtual void setError(RpcEntryBase& entry, const std::string& message) = 0;
+
+protected:
+    void send(Ref<RpcEntryBase> entry, std::string body);
+
+private:
+    static constexpr const char* NO_SESSION = "empty";
+
+    HttpHeaders makeHeaders(const std::string& body);
+    void attempt();
+    void onAttemptEnded(const HttpResponse& response);
+    Ref<RpcEntryBase> finishEntry();
+
+    std::string _sessionId = NO_SESSION;
+    int _unionRequestID = 0;
+    int64_t _requestTimeout = DEFAULT_TIMEOUT;
+
+    Ref<RpcEntryBase> _entry;
+    HttpRequest _request;
+    std::vector<Ref<HttpCall>> _attempts;
+    int _trySendCount = 0;
+    bool _pausing = false;
+    /// Runs out when the newest attempt times out, or when the pause after a broken one is over.
+    Timer _nextAttempt;
+};
+
+/// Queues commands, sends those of 15 ms as one batch, and hands each its share of the answer.
+class RpcClient : public RpcClientBase {
+public:
+    static constexpr int BATCH_WINDOW_MS = 15;
+    /// The error of a command whose own call the answer leaves out.
+    static constexpr const char* MISSING_RESULT = "missing result";
+
+    /// `hasBlockingRequests` has changed.
+    Signal<> updateBlockingSignal;
+
+    explicit RpcClient(RPCClientInitializerParams params);
+
+    void executeCommand(Ref<RPCCommandBase> command);
+    void addNonBlockingRequest(std::string name) { _nonBlockingRequests.insert(std::move(name)); }
+    bool hasBlockingRequests() const { return _hasBlockingRequests; }
+    /// Nothing is queued or in flight.
+    bool isIdle() const { return !_inFlight && _queue.empty(); }
+    /// From now on, sends only while the property is true. It must outlive the client.
+    void setNetworkState(const BooleanProperty& available);
+
+    // Both wait while the application is in the background.
+    void setResponse(RpcEntryBase& entry, const std::string& text) override;
+    void setError(RpcEntryBase& entry, const std::string& message) override;
+
+private:
+    bool canSend() const;
+    void checkQueue();
+    void sendQueue();
+    void updateBlocking();
+    void endExchange(RpcEntryBase& entry);
+    void deliver(RpcEntryBase& entry, const std::string& text);
+    void deliverResults(RpcEntryBase& entry, const RpcResponse& response);
+
+    std::vector<Ref<RPCCommandBase>> _queue;
+    Ref<RpcEntryBase> _inFlight;
+    Timer _delayTimer;
+    Json _sessionData;
+    std::set<std::string> _nonBlockingRequests;
+    bool _hasBlockingRequests = false;
+    const BooleanProperty* _networkAvailable = nullptr;
+};
+
+} // namespace velmora

@@ -1,0 +1,58 @@
+#include "game/server/rpc/rpc_request.h"
+
+#include "base/collections.h"
+#include "base/strings.h"
+
+namespace velmora {
+
+RpcRequest::RpcRequest(std::string name, Json args) {
+    _calls.push_back({std::move(name), args.hasValue() ? args.clone() : Json::object(), BODY});
+}
+
+std::vector<std::string> RpcRequest::names() const {
+    return mapped(_calls, [](const RpcCall& call) { return call.name; });
+}
+
+void RpcRequest::writeParam(std::string_view key, Json value) {
+    _calls.at(0).args.set(key, std::move(value));
+}
+
+void RpcRequest::writeRequest(const RpcRequest& request, std::string ident) {
+    _calls.push_back({request.name(), request.body(), ident.empty() ? request.name() : std::move(ident)});
+}
+
+void RpcRequest::concatRpcRequest(const RpcRequest& request, const std::string& prefix) {
+    for (const RpcCall& call : request._calls)
+        _calls.push_back({call.name, call.args, prefix + call.ident});
+}
+
+std::string RpcRequest::getFormattedData(const Json& session) const {
+    Json calls = Json::array();
+    for (const RpcCall& call : _calls)
+        calls.push(Json::object({{"name", call.name}, {"args", call.args}, {"ident", call.ident}}));
+    return Json::object({{"calls", calls}, {"session", session.hasValue() ? session : Json(nullptr)}}).dump();
+}
+
+RpcResponse::RpcResponse(std::string_view text, bool confidential) {
+    try {
+        _body = Json::parse(text);
+    } catch (const JsonError& error) {
+        const std::string description =
+            confidential ? concat(text.size(), " bytes withheld") : concat(error.what(), "\n", text);
+        _body.set("error", Json::object({{"name", ERROR_NAME}, {"description", description}}));
+    }
+}
+
+Json RpcResponse::formattedResults(std::string_view prefix) const {
+    Json results = Json::object();
+    if (!_body["results"].isArray())
+        return results;
+    for (const Json& entry : _body["results"].items()) {
+        const std::string ident = entry["ident"].asString();
+        if (ident.starts_with(prefix))
+            results.set(ident.substr(prefix.size()), entry["result"]);
+    }
+    return results;
+}
+
+} // namespace velmora

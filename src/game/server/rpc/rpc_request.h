@@ -1,0 +1,66 @@
+#pragma once
+
+#include "base/json.h"
+
+namespace velmora {
+
+/// One call to the server. Its result comes back under its `ident`.
+struct RpcCall {
+    std::string name;
+    Json args;
+    std::string ident;
+};
+
+/// A command's own call with any further ones behind it, or a whole batch.
+class RpcRequest {
+public:
+    static constexpr const char* BODY = "body";
+
+    /// No calls yet, as a batch begins.
+    RpcRequest() = default;
+    explicit RpcRequest(std::string name, Json args = {});
+
+    const std::vector<RpcCall>& calls() const { return _calls; }
+    std::vector<std::string> names() const;
+    // Of the first call.
+    const std::string& name() const { return _calls.at(0).name; }
+    const Json& body() const { return _calls.at(0).args; }
+    void writeParam(std::string_view key, Json value);
+
+    /// Appends the other request's first call, under its name unless an identifier is given.
+    void writeRequest(const RpcRequest& request, std::string ident = {});
+    /// Appends all of the other request's calls, with a prefix before each identifier.
+    void concatRpcRequest(const RpcRequest& request, const std::string& prefix = {});
+
+    /// The text that is sent. `session` is what the last successful answer asked us to send back.
+    std::string getFormattedData(const Json& session = nullptr) const;
+
+private:
+    std::vector<RpcCall> _calls;
+};
+
+/// A server error or a soft error.
+struct CommandResultError {
+    std::string name;
+    std::string message;
+};
+
+/// A parsed answer. Text that is not JSON becomes an error answer.
+class RpcResponse {
+public:
+    static constexpr const char* ERROR_NAME = "response parse error";
+
+    /// A parse error quotes the text, unless it is `confidential`.
+    explicit RpcResponse(std::string_view text, bool confidential = false);
+
+    /// Has no value unless the request failed as a whole.
+    Json error() const { return _body["error"]; }
+    Json session() const { return _body["session"]; }
+    /// The results whose identifier has the prefix, by identifier without it.
+    Json formattedResults(std::string_view prefix = {}) const;
+
+private:
+    Json _body;
+};
+
+} // namespace velmora
