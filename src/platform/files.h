@@ -32,9 +32,11 @@ public:
     bool exists(std::string_view path) const;
     /// Nothing when there is no such file. Throws `StorageError` when it is unreadable.
     std::optional<std::string> read(std::string_view path) const;
+    enum class Durability { survivesPowerLoss, survivesKill };
     /// Replaces the file atomically, readable by the user alone, making folders as needed.
     /// Throws `StorageError`.
-    void write(std::string_view path, std::string_view bytes) const;
+    void write(std::string_view path, std::string_view bytes,
+               Durability durability = Durability::survivesPowerLoss) const;
     /// Whether there was a file to remove.
     bool remove(std::string_view path) const;
 

@@ -1,14 +1,13 @@
 #pragma once
 
+#include "base/expectant.h"
 #include "base/json.h"
 #include "base/object.h"
 
 namespace velmora {
 
 class AssetIndexParser;
-class Expectant;
 class GameContext;
-class IExpectant;
 class Lib;
 class Locale;
 class Thread;
@@ -19,7 +18,7 @@ public:
     Index(Ref<Locale> locale, Ref<GameContext> context);
 
     const Json& dto() const { return _dto; }
-    IExpectant& ready() const;
+    IExpectant ready() const { return _ready; }
 
     /// Asks the server which index is current, and loads that one. Gives the running task.
     Ref<Thread> load();
@@ -28,7 +27,7 @@ public:
 private:
     Ref<Locale> _locale;
     Ref<GameContext> _context;
-    Ref<Expectant> _ready;
+    Expectant _ready;
     Ref<Thread> _loader;
     Ref<AssetIndexParser> _parser;
     Json _dto;
@@ -43,21 +42,21 @@ public:
     Locale& locale() const { return *_locale; }
     Index& index() const { return *_index; }
     /// The packaged texts and rules are in.
-    IExpectant& staticReady() const;
+    IExpectant staticReady() const { return _staticReady; }
     /// The locale file is in.
-    IExpectant& ready() const;
+    IExpectant ready() const { return _ready; }
 
     /// Starts the whole chain, once the command manager exists. Gives the index's task.
     Ref<Thread> load();
 
 private:
-    void loadStaticConfig();
+    void onStaticConfig(const Json& config);
 
     Ref<Lib> _lib;
     Ref<Locale> _locale;
     Ref<Index> _index;
-    Ref<Expectant> _staticReady;
-    Ref<Expectant> _ready;
+    Expectant _staticReady;
+    Expectant _ready;
     Ref<Thread> _staticLoader;
 };
 

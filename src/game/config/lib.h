@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/expectant.h"
 #include "base/json.h"
 #include "base/object.h"
 
@@ -7,21 +8,17 @@
 
 namespace velmora {
 
-class Expectant;
-class IExpectant;
 class Thread;
 
 /// The static data with the player's split data merged in, and the lookup of its rules.
 class Lib : public Object {
 public:
-    Lib();
-
     /// Merged from `ready` on.
     const Json& dto() const { return _dto; }
     /// The static data file is parsed.
-    IExpectant& loaded() const;
+    IExpectant loaded() const { return _loaded; }
     /// The split data is merged in.
-    IExpectant& ready() const;
+    IExpectant ready() const { return _ready; }
 
     // The packaged rules answer for whatever the static data does not define. Null counts as defined.
     bool hasRule(const std::string& name) const;
@@ -41,8 +38,8 @@ private:
     Json _packagedRules;
     Json _split;
     bool _hasSplit = false;
-    Ref<Expectant> _loaded;
-    Ref<Expectant> _ready;
+    Expectant _loaded;
+    Expectant _ready;
     Ref<Thread> _loader;
 };
 

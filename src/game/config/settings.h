@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/json.h"
-#include "base/object.h"
+#include "base/scheduler.h"
 
 #include <string>
 
@@ -27,7 +27,7 @@ private:
 
     KeyValueStore& _store;
     std::string _uid = "null";
-    bool _flushPending = false;
+    Timer _flushTimer;
 };
 
 /// Holds the local settings, and keeps their user prefix on the current user.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/expectant.h"
 #include "base/json.h"
 #include "base/object.h"
 #include "base/signal.h"
@@ -11,8 +12,6 @@
 
 namespace velmora {
 
-class Expectant;
-class IExpectant;
 class Player;
 
 /// An action done through the platform. Success fires `onComplete` and then `onClientCommand`.
@@ -34,8 +33,6 @@ public:
 
     Signal<> socialStateUpdate;
 
-    PlatformFacade();
-
     const PlatformUser& user() const { return _user; }
     /// Friends who play, and friends who can be invited; absent until a social network has told.
     const std::optional<Users>& appFriends() const { return _appFriends; }
@@ -48,7 +45,7 @@ public:
     std::string billingCurrencyTranslate(double cost) const;
     void completeProducts(const std::vector<std::string>& productIds, const Delegate<>& onComplete);
 
-    IExpectant& socialAvailable() const;
+    IExpectant socialAvailable() const { return _socialAvailable; }
     virtual bool isConnectedToSocial() const { return false; }
     virtual void connectToSocial() {}
     virtual void disconnectFromSocial() {}
@@ -62,10 +59,7 @@ public:
     virtual void storyPost(const StoryPostParams& /*post*/) {}
 
 protected:
-    /// Runs the command, and keeps it until the next one replaces it.
-    void executeCommand(Ref<PlatformCommand>& slot, Ref<PlatformCommand> command);
-
-    Ref<Expectant> _socialAvailable;
+    Expectant _socialAvailable;
 
 private:
     PlatformUser _user;

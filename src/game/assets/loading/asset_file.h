@@ -55,7 +55,6 @@ public:
     static bool sortByPriority(const Ref<AssetFile>& a, const Ref<AssetFile>& b);
 
     explicit AssetFile(FileDataDto data);
-    ~AssetFile() override;
 
     const std::string& fileName() const { return _data.fileName; }
     std::string url() const { return path().url + relativeURL() + _cacheBreaker; }
@@ -79,7 +78,7 @@ public:
     bool forgetCopy();
 
     /// `dispose` replaces this latch.
-    IExpectant& ready();
+    IExpectant ready();
     void prepare(AssetProvider& provider) override;
     void complete() override {}
     /// A new job that loads this file.
@@ -95,7 +94,7 @@ public:
     void capture() { ++_occurrences; }
     void free();
     /// Frees the data. The file can be loaded again.
-    void dispose();
+    void dispose() final;
 
 protected:
     virtual void doComplete(AssetLoaderItem& item) = 0;
@@ -109,7 +108,7 @@ private:
     bool _required = true;
     int _occurrences = 0;
     UsageSet _usage;
-    Ref<Expectant> _ready;
+    std::optional<Expectant> _ready;
 };
 
 /// A file whose data is its bytes.
@@ -153,11 +152,11 @@ protected:
     void doComplete(AssetLoaderItem& item) override;
     void doDispose() override;
 
+    void dropTexture();
+
     Ref<Bitmap> _bitmap;
 
 private:
-    void dropTexture();
-
     Ref<Texture> _texture;
     UsageSet _textureOwners;
 };

@@ -22,7 +22,7 @@ public:
     double progressCurrent() const { return _current; }
     double progressTotal() const { return _total; }
     bool completed() const { return _current == _total; }
-    void dispose();
+    void dispose() override;
 
 protected:
     void construct() override;
@@ -43,9 +43,6 @@ public:
     /// A file cannot be had. It stays outstanding, and so does whatever waits for it.
     Signal<AssetFile&> signal_fileFailed;
 
-    AssetLoader();
-    ~AssetLoader() override;
-
     void requestAsset(RequestableAsset& asset) override;
     void request(RequestableAsset& requestor, const AssetList& assetsToObtain) override;
     /// Calls back at once when the asset is complete. An asset's callbacks run newest first.
@@ -55,12 +52,11 @@ public:
     Ref<AssetProgressProvider> getAssetProgress(RequestableAsset& asset) const;
 
     /// Whether nothing is outstanding. `onComplete` is called now if so, and otherwise when that happens.
-    bool tryComplete(Delegate<Thread&> onComplete = {});
+    bool tryComplete(Delegate<Thread*> onComplete = {});
     void run() override;
 
     /// By bytes, over every file that this loader was ever given.
     double progress() const override;
-    Signal<>& progressSignal() override { return _progressSignal; }
     // By assets.
     std::uint32_t progressCurrent() const override { return _assetsCompleted; }
     std::uint32_t progressTotal() const override { return _assetsRequested; }
@@ -92,7 +88,6 @@ private:
     const RequestableAsset* _lastCompleted = nullptr;
     std::uint32_t _assetsRequested = 0;
     std::uint32_t _assetsCompleted = 0;
-    Signal<> _progressSignal;
 };
 
 } // namespace velmora

@@ -1,17 +1,17 @@
 #pragma once
 
+#include "base/expectant.h"
 #include "base/object.h"
 #include "base/signal.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace velmora {
 
 class AssetProvider;
-class Expectant;
 class IDroppableAsset;
-class IExpectant;
 
 /// Something that a loader can obtain: a file, or an asset built from other assets.
 class RequestableAsset : public Object {
@@ -115,12 +115,9 @@ public:
     /// Fires at the first completion, and at each one after a drop.
     Signal<> onComplete;
 
-    FileDependentAsset();
-    ~FileDependentAsset() override;
-
     virtual std::string name() const { return {}; }
     /// A drop replaces this latch.
-    IExpectant& completedExpectant();
+    IExpectant completedExpectant();
     bool wasUsed() const { return _usage.wasUsed(); }
     int used() const { return _usage.count(); }
 
@@ -136,7 +133,7 @@ protected:
     virtual void onUsageClean() {}
 
 private:
-    Ref<Expectant> _ready;
+    std::optional<Expectant> _ready;
     UsageSet _usage;
     bool _dropped = true;
 };

@@ -1,0 +1,144 @@
+#include "platform/files.h"
+
+#include "base/strings.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <unistd.h>
+
+namespace velmora {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : _fd(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() {
+        if (_fd >= 0)
+            ::close(_fd);
+    }
+    operator int() const { return _fd; }
+
+private:
+    int _fd;
+};
+
+StorageError lastError(std::string_view action, const std::string& path) {
+    return StorageError(concat("cannot ", action, " ", path, ": ", std::strerror(errno)));
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t count = ::write(fd, bytes.data(), bytes.size());
+        if (count < 0 && errno != EINTR)
+            return false;
+        if (count > 0)
+            bytes.remove_prefix(static_cast<size_t>(count));
+    }
+    return true;
+}
+
+Directory xdgDirectory(const char* variable, std::string_view fallback, std::string_view name) {
+    // The standard says to ignore a relative value.
+    if (const char* base = std::getenv(variable); base && base[0] == '/')
+        return Directory(concat(base, "/", name));
+    const char* home = std::getenv("HOME");
+    if (!home || !*home)
+        throw StorageError(concat("neither ", variable, " nor HOME is set"));
+    return Directory(concat(home, "/", fallback, "/", name));
+}
+
+} // namespace
+
+bool isContainedPath(std::string_view relativePath) {
+    if (relativePath.empty() || relativePath.front() == '/' ||
+        relativePath.find_first_of(std::string_view("\\\0", 2)) != std::string_view::npos)
+        return false;
+    const fs::path path(relativePath);
+    for (const fs::path& step : path)
+        if (step == "..")
+            return false;
+    return path.has_filename() && path.filename() != ".";
+}
+
+std::optional<std::string> readWholeFile(const std::string& path) {
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file < 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return std::nullopt;
+        throw lastError("open", path);
+    }
+    std::string bytes;
+    char buffer[64 * 1024];
+    while (const ssize_t count = ::read(file, buffer, sizeof buffer)) {
+        if (count > 0)
+            bytes.append(buffer, static_cast<size_t>(count));
+        else if (errno != EINTR)
+            throw lastError("read", path);
+    }
+    return bytes;
+}
+
+Directory::Directory(std::string root) : _root(fs::absolute(root).lexically_normal().string()) {
+    if (_root.size() > 1 && _root.back() == '/')
+        _root.pop_back();
+}
+
+std::string Directory::resolve(std::string_view path) const {
+    if (_root.empty() || !isContainedPath(path))
+        throw StorageError(concat("the path \"", path, "\" is outside \"", _root, "\""));
+    return concat(_root, "/", path);
+}
+
+bool Directory::exists(std::string_view path) const {
+    std::error_code unreachable;
+    return !_root.empty() && isContainedPath(path) && fs::is_regular_file(resolve(path), unreachable);
+}
+
+std::optional<std::string> Directory::read(std::string_view path) const {
+    return readWholeFile(resolve(path));
+}
+
+void Directory::write(std::string_view path, std::string_view bytes, Durability durability) const {
+    const std::string target = resolve(path);
+    std::error_code error;
+    fs::create_directories(fs::path(target).parent_path(), error);
+    if (error)
+        throw StorageError(concat("cannot make the folder of ", target, ": ", error.message()));
+
+    std::string draft = target + ".XXXXXX";
+    const FileDescriptor file(::mkostemp(draft.data(), O_CLOEXEC));
+    if (file < 0)
+        throw lastError("write", target);
+    const bool sync = durability == Durability::survivesPowerLoss;
+    if (!writeAll(file, bytes) || (sync && ::fdatasync(file) != 0) ||
+        ::rename(draft.c_str(), target.c_str()) != 0) {
+        const StorageError failure = lastError("write", target);
+        ::unlink(draft.c_str());
+        throw failure;
+    }
+}
+
+bool Directory::remove(std::string_view path) const {
+    return exists(path) && ::unlink(resolve(path).c_str()) == 0;
+}
+
+Directories Directories::xdg(std::string_view name, std::string applicationDirectory) {
+    return {Directory(std::move(applicationDirectory)), xdgDirectory("XDG_CONFIG_HOME", ".config", name),
+            xdgDirectory("XDG_DATA_HOME", ".local/share", name),
+            xdgDirectory("XDG_CACHE_HOME", ".cache", name)};
+}
+
+Directories Directories::under(const std::string& root, std::string applicationDirectory) {
+    return {Directory(std::move(applicationDirectory)), Directory(root + "/config"),
+            Directory(root + "/data"), Directory(root + "/cache")};
+}
+
+} // namespace velmora
