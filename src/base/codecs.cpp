@@ -87,6 +87,10 @@ Bytes zlibUncompress(ByteView bytes, size_t limit) {
     return unpack(bytes, ZLIB_WINDOW, limit);
 }
 
+uint32_t crc32Of(ByteView bytes) {
+    return crc32_z(0, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size());
+}
+
 std::string base64Encode(ByteView bytes) {
     std::string text((bytes.size() + 2) / 3 * 4 + 1, '\0');
     text.resize(EVP_EncodeBlock(writableData(text), unsignedData(bytes), static_cast<int>(bytes.size())));

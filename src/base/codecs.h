@@ -16,6 +16,8 @@ bool isGzip(ByteView bytes);
 Bytes zlibCompress(ByteView bytes);
 Bytes zlibUncompress(ByteView bytes, size_t limit = MAX_UNPACKED_SIZE);
 
+uint32_t crc32Of(ByteView bytes);
+
 std::string base64Encode(ByteView bytes);
 Bytes base64Decode(std::string_view text);
 

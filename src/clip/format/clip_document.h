@@ -68,7 +68,7 @@ struct ClipDocument {
     /// One atlas page.
     struct Image {
         std::string name;
-        std::vector<std::uint8_t> png; ///< A whole PNG file, at most 8192 pixels a side.
+        std::string png; ///< A whole PNG file, at most 8192 pixels a side.
     };
 
     /// A picture on an atlas page. All its figures are pixels.
@@ -125,7 +125,7 @@ struct ClipDocument {
 
     struct Sound {
         std::string name;
-        std::vector<std::uint8_t> data; ///< A whole WAV file.
+        std::string data; ///< A whole WAV file.
     };
 
     static constexpr double ABSENT = std::numeric_limits<double>::quiet_NaN();
@@ -157,6 +157,6 @@ public:
 
 /// The bytes of a packed clip file; the same document always gives the same bytes.
 /// Throws ClipFormatError, naming the clip at fault, for a document that the reader would refuse.
-std::vector<std::uint8_t> writeClipFile(const ClipDocument& document);
+std::string writeClipFile(const ClipDocument& document);
 
 } // namespace velmora

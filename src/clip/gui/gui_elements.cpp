@@ -1,0 +1,111 @@
+#include "clip/gui/gui_elements.h"
+
+#include "base/strings.h"
+#include "clip/display/animation.h"
+#include "clip/gui/gui_clip_utils.h"
+#include "clip/model/clip_textures.h"
+
+#include <cmath>
+
+namespace velmora {
+
+namespace {
+
+void reportNo(const char* what, const Node& node) {
+    GuiClipUtils::reportMismatch(
+        concat("child \"", node.instanceName(), "\" (clip \"", node.clip->className, "\") is no ", what));
+}
+
+} // namespace
+
+ClipSprite::ClipSprite() : _animation(make<Animation>()) {}
+
+Sprite* ClipSprite::graphics() {
+    return _animation->graphics();
+}
+
+void ClipSprite::setNode(const Node& node) {
+    _animation->setClip(node.clip, node.state.matrix);
+    _animation->state() = node.state;
+    _animation->advanceTime(0);
+}
+
+void ClipSprite::setFrame(int frame) {
+    _animation->setFrame(frame);
+}
+
+void GuiClipImage::setNode(const Node& node) {
+    _image = createImage(node);
+    // A trimmed texture draws its pixels inside its margin, which the bounds leave out.
+    Point origin = node.clip->bounds.topLeft();
+    if (const Frame* frame = node.clip->frame(); frame && frame->frame)
+        origin = origin + frame->frame->topLeft() * (1 / node.clip->resource->textureScale());
+    _image->setPosition(_image->position() + node.state.matrix.transformVector(origin));
+}
+
+Ref<Image> GuiClipImage::createImage(const Node& node) {
+    Texture* texture = createTexture(*node.clip);
+    Ref<Image> image = make<Image>(texture ? texture : GuiClipUtils::placeholder());
+    ClipDisplayNode::applyState(*image, node.state);
+    if (!texture) {
+        reportNo("picture", node);
+        const Rect& bounds = node.clip->bounds;
+        image->setSize(bounds.width * node.state.matrix.a, bounds.height * node.state.matrix.d);
+    }
+    return image;
+}
+
+Texture* GuiClipImage::createTexture(const Clip& clip) {
+    return ClipImageCache::getClipTexture(&clip);
+}
+
+void GuiClipScale3ImageBase::setNode(const Node& node) {
+    const std::optional<Scale3Textures> textures = createTextures(*node.clip);
+    if (!textures)
+        reportNo("three-slice picture", node);
+    _image = make<Scale3Image>(textures ? *textures : GuiClipUtils::placeholderScale3());
+    GuiClipImageBase::setNode(node);
+}
+
+std::optional<Scale3Textures> GuiClipScale3ImageBase::createTextures(const Clip& clip) {
+    return ClipImageTextureFactory::getScale3Texture(&clip, 1, 2);
+}
+
+std::optional<Scale3Textures> GuiClipScale3Image::createTextures(const Clip& clip) {
+    if (std::isnan(_firstRegionSize)) {
+        const std::optional<Rect> grid = GuiClipUtils::getScale9Grid(clip);
+        if (!grid)
+            return std::nullopt;
+        const bool horizontal = grid->x != 0 && grid->width != 0;
+        _direction = horizontal ? Direction::Horizontal : Direction::Vertical;
+        _firstRegionSize = horizontal ? grid->x : grid->y;
+        _secondRegionSize = horizontal ? grid->width : grid->height;
+    }
+    return ClipImageTextureFactory::getScale3Texture(&clip, _firstRegionSize, _secondRegionSize, _direction);
+}
+
+void GuiClipScale9Image::setNode(const Node& node) {
+    if (!_grid && (_grid = GuiClipUtils::getScale9Grid(*node.clip))) {
+        _minWidth = 2 * _grid->x + _grid->width;
+        _minHeight = 2 * _grid->y + _grid->height;
+    }
+    const std::optional<Scale9Textures> textures = _grid ? createTextures(*node.clip, *_grid) : std::nullopt;
+    if (!textures)
+        reportNo("nine-slice picture", node);
+    _image = make<Scale9Image>(textures ? *textures : GuiClipUtils::placeholderScale9());
+    GuiClipImageBase::setNode(node);
+}
+
+std::optional<Scale9Textures> GuiClipScale9Image::createTextures(const Clip& clip, const Rect& grid) {
+    const double unit = clip.invertedResolution;
+    return ClipImageTextureFactory::getScale9Texture(
+        &clip, {grid.x * unit, grid.y * unit, grid.width * unit, grid.height * unit});
+}
+
+void GuiMarker::setNode(const Node& node) {
+    _container = make<Sprite>();
+    _node = node;
+    GuiClipContainer::setNode(node);
+}
+
+} // namespace velmora
