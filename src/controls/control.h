@@ -60,7 +60,7 @@ public:
     bool isEnabled() const { return _isEnabled; }
     void setEnabled(bool enabled) { change(_isEnabled, enabled, Invalid::State); }
 
-    virtual bool includeInLayout() const { return _includeInLayout; }
+    bool includeInLayout() const override { return _includeInLayout; }
     virtual void setIncludeInLayout(bool include);
     /// Read by a parent with an anchor layout: `setAnchors({.top = 25, .horizontalCenter = 0})`.
     const Anchors& anchors() const { return _anchors; }

@@ -43,7 +43,7 @@ ContentSize arrangeChildren(Sprite& container, const Layout& layout, const Layou
     for (int index = 0; index < container.numChildren(); ++index) {
         DisplayObject* child = container.getChildAt(index);
         const auto* control = dynamic_cast<Control*>(child);
-        if (child == except || (control && !control->includeInLayout()))
+        if (child == except || !child->includeInLayout())
             continue;
         validateTree(*child);
         const Rect box = child->bounds();

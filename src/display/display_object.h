@@ -107,6 +107,8 @@ public:
     void setAlpha(double alpha);
     bool visible() const { return _visible; }
     virtual void setVisible(bool visible) { _visible = visible; }
+    /// Whether a layout gives it a place.
+    virtual bool includeInLayout() const { return true; }
     BlendMode blendMode() const { return _blendMode; }
     void setBlendMode(BlendMode mode) { _blendMode = mode; }
     Filter* filter() const { return _filter.get(); }
@@ -135,6 +137,9 @@ public:
     /// Keeps a helper (a touch controller, a clip binding) alive until this object is disposed or freed.
     void attach(Ref<Object> helper);
     void detach(const Object* helper);
+    /// Names the object that owns and drives this one. It is kept alive while this one has a parent and is
+    /// not disposed, so the two make no cycle that outlasts the parent.
+    void setCompanion(Object* companion);
 
     // Events of any type derived from DisplayEvent
 

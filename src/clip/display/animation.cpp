@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <utility>
 
 namespace velmora {
@@ -13,20 +14,20 @@ void ClipEventTimeline::addSoundEvents(const Clip& clip, WeakRef<IClipSoundEvent
     const ClipAsset& asset = *clip.resource;
     for (const SoundDataExtension::Cue& cue : asset.soundCues())
         if (cue.clipId == clip.id)
-            _entries.push_back({{static_cast<int>(cue.frame), asset.sounds()[cue.sound]}, clip.length(), handler});
+            _entries.push_back(
+                {{static_cast<int>(cue.frame), asset.sounds()[cue.sound]}, clip.length(), handler});
 }
 
 void ClipEventTimeline::advanceFrame(double time) {
     const double from = std::exchange(_position, std::floor(time));
     // Handlers may change the timeline, so find what is due first. A long step plays each event once.
-    std::vector<std::pair<double, Entry>> due;
+    std::multimap<double, Entry> due;
     for (const Entry& entry : _entries) {
         const double cycle = std::floor((from - entry.event.frame) / entry.period) + 1;
         const double next = entry.event.frame + cycle * entry.period;
         if (next <= _position)
-            due.emplace_back(next, entry);
+            due.emplace(next, entry);
     }
-    std::stable_sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [frame, entry] : due)
         if (IClipSoundEventHandler* handler = entry.handler.get())
             handler->onSoundEvent(entry.event);

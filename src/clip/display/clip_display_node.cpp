@@ -88,8 +88,8 @@ int ClipDisplayNode::timelineIndex(int frame, int length) {
     return index < 0 ? index + length : index;
 }
 
-void ClipDisplayNode::setup(const Clip& wanted, const State& state, int currentFrame, BlendMode parentBlendMode,
-                            ClipSkin* skin) {
+void ClipDisplayNode::setup(const Clip& wanted, const State& state, int currentFrame,
+                            BlendMode parentBlendMode, ClipSkin* skin) {
     const Clip* clip = &wanted;
     DisplayObject* partView = nullptr;
     if (const ClipSkin::Part* part = wanted.marker && skin ? skin->getSkinPart(wanted) : nullptr) {

@@ -61,8 +61,8 @@ public:
     int frameIndex() const { return _clip ? _frameIndex : -1; }
 
     /// The state's matrix is put on the sprite only when it changes, so code may move the sprite itself.
-    void setup(const Clip& clip, const State& state, int currentFrame, BlendMode parentBlendMode = BlendMode::AUTO,
-               ClipSkin* skin = nullptr);
+    void setup(const Clip& clip, const State& state, int currentFrame,
+               BlendMode parentBlendMode = BlendMode::AUTO, ClipSkin* skin = nullptr);
     /// Puts the matrix on the sprite now.
     void setTransformationMatrix(const Matrix& matrix);
 

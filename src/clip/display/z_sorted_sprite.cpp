@@ -1,5 +1,7 @@
 #include "clip/display/z_sorted_sprite.h"
 
+#include "controls/control.h"
+
 namespace velmora {
 
 namespace {

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "base/signal.h"
-#include "controls/control.h"
+#include "display/sprite.h"
 
 namespace velmora {
 
 /// A sprite with a sort key. A layout leaves it out while it is hidden.
-class ZSortedSprite : public Sprite, public IResizeDispatcher {
+class ZSortedSprite : public Sprite {
 public:
     static constexpr double BACK_Z = -1'000'000;
     static constexpr double NORMAL = 0;
@@ -20,6 +19,7 @@ public:
     /// Draws the children from the lowest z up. Equal ones keep their order; a plain child counts as NORMAL.
     void resortChildren();
     void setVisible(bool visible) override;
+    bool includeInLayout() const override { return visible(); }
 };
 
 } // namespace velmora

@@ -96,7 +96,8 @@ void Scale9DataExtension::write(ByteWriter& out) const {
 void Scale9DataExtension::readChunk(ByteReader& in) {
     scale9s.clear();
     for (int left = in.readUint16(); left > 0; --left)
-        scale9s.push_back({in.readUint16(), {in.readUint16(), in.readUint16(), in.readUint16(), in.readUint16()}});
+        scale9s.push_back(
+            {in.readUint16(), {in.readUint16(), in.readUint16(), in.readUint16(), in.readUint16()}});
 }
 
 void SoundDataExtension::write(ByteWriter& out) const {

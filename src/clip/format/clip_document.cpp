@@ -63,7 +63,7 @@ std::string encodeNode(const ClipDocument::Placement& node, std::size_t position
     out.number(node.clip);
     out.number(node.layer ? *node.layer : position);
     out.writeInt8(static_cast<std::uint8_t>(node.colorMode) | (transformed ? ClipFile::TRANSFORMED : 0) |
-                (named ? ClipFile::NAMED : 0) | (blended ? ClipFile::BLENDED : 0));
+                  (named ? ClipFile::NAMED : 0) | (blended ? ClipFile::BLENDED : 0));
     out.reals({m.tx, m.ty});
     if (transformed)
         out.reals({m.a, m.b, m.c, m.d});

@@ -1,6 +1,7 @@
 #include "clip/gui/gui_animation.h"
 
 #include "base/numbers.h"
+#include "controls/control.h"
 
 #include <algorithm>
 #include <cmath>
@@ -111,6 +112,7 @@ void GuiAnimation::setClip(const Clip* clip) {
 
 void GuiAnimation::setNativeSkinPart(DisplayObject* object, const std::string& markerName) {
     _animation->setNativeContentPart(object, markerName);
+    _animation->advanceTime(0);
 }
 
 void GuiAnimation::onCompleted() {

@@ -47,15 +47,18 @@ void tieToGraphics(IGuiClip& element) {
 const Container& childrenOf(IGuiClip& object, const Clip& clip) {
     const auto refuse = [&](const std::string& reason) {
         const std::string type = objectOf(object).typeName();
-        logger.debug("extractClipContentByProperties:", type, " реализует интерфейс INeedNestedParsing, но " + reason);
+        logger.debug("extractClipContentByProperties:", type,
+                     " реализует интерфейс INeedNestedParsing, но " + reason);
     };
     if (!clip.container()) {
         refuse(concat("клип ", clip.className, " не является контейнером, который можно обработать"));
-        ensure(false, concat("clip \"", clip.className, "\" has no children to bind to ", objectOf(object).typeName()));
+        ensure(false, concat("clip \"", clip.className, "\" has no children to bind to ",
+                             objectOf(object).typeName()));
     }
     if (clip.length() > 1 && !dynamic_cast<ITimelineAnimation*>(&object)) {
         refuse(concat("не IGuiAnimatedContainer но клип ", clip.className, " является анимацией"));
-        ensure(false, concat("clip \"", clip.className, "\" is animated, but ", objectOf(object).typeName(), " is not"));
+        ensure(false, concat("clip \"", clip.className, "\" is animated, but ", objectOf(object).typeName(),
+                             " is not"));
     }
     return *clip.container();
 }
@@ -114,7 +117,8 @@ void GuiClipUtils::initGuiClip(IGuiClip* object, std::string_view clipName, cons
 
 void GuiClipUtils::bindChildren(IGuiClip& object, const Clip& clip) {
     if (!clip.linkSymbol.empty())
-        reportMismatch(concat(clip.resource->name(), " links to \"", clip.linkSymbol, "\", which is not there"));
+        reportMismatch(
+            concat(clip.resource->name(), " links to \"", clip.linkSymbol, "\", which is not there"));
     auto* nested = dynamic_cast<INeedNestedParsing*>(&object);
     if (!nested)
         return;
@@ -135,8 +139,8 @@ void GuiClipUtils::bindChildren(IGuiClip& object, const Clip& clip) {
     }
     for (const ClipBinder::Member& member : binder._members)
         if (member.required && !member.bound)
-            reportMismatch(concat("clip \"", clip.className, "\" has no child for ", objectOf(object).typeName(),
-                                  "::", member.name));
+            reportMismatch(concat("clip \"", clip.className, "\" has no child for ",
+                                  objectOf(object).typeName(), "::", member.name));
     for (IClipLayout* layout : layouts)
         layout->layoutChildren();
 }
@@ -216,8 +220,8 @@ std::optional<Scale3Textures> GuiClipUtils::getScale3Textures(std::string_view t
 std::optional<Scale3Textures> GuiClipUtils::getScale3TexturesVertical(std::string_view textureName,
                                                                       double firstRegion, double secondRegion,
                                                                       const ClipAsset& asset) {
-    return ClipImageTextureFactory::getScale3Texture(findPicture(textureName, asset), firstRegion, secondRegion,
-                                                     Direction::Vertical);
+    return ClipImageTextureFactory::getScale3Texture(findPicture(textureName, asset), firstRegion,
+                                                     secondRegion, Direction::Vertical);
 }
 
 std::optional<Scale9Textures> GuiClipUtils::getScale9Textures(std::string_view textureName, const Rect& grid,

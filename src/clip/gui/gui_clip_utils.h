@@ -29,9 +29,11 @@ public:
     /// Throws unless the clip is a picture.
     static Ref<Image> getImage(std::string_view clipName, const ClipAsset& asset);
     /// Cut along the clip's grid, which must span the picture one way.
-    static std::optional<Scale3Textures> getScale3Textures(std::string_view textureName, const ClipAsset& asset);
-    static std::optional<Scale3Textures> getScale3TexturesVertical(std::string_view textureName, double firstRegion,
-                                                                   double secondRegion, const ClipAsset& asset);
+    static std::optional<Scale3Textures> getScale3Textures(std::string_view textureName,
+                                                           const ClipAsset& asset);
+    static std::optional<Scale3Textures> getScale3TexturesVertical(std::string_view textureName,
+                                                                   double firstRegion, double secondRegion,
+                                                                   const ClipAsset& asset);
     static std::optional<Scale9Textures> getScale9Textures(std::string_view textureName, const Rect& grid,
                                                            const ClipAsset& asset);
     static Ref<Bitmap> getBitmapData(std::string_view textureName, const ClipAsset& asset);

@@ -49,7 +49,8 @@ void findRuns(Container& container, const Container* previous, int index) {
         previousByLayer[previous->nodes[i]->layer] = i;
     for (const Node* node : container.nodes) {
         const auto before = previousByLayer.find(node->layer);
-        const bool stays = before != previousByLayer.end() && previous->nodes[before->second]->clip == node->clip;
+        const bool stays =
+            before != previousByLayer.end() && previous->nodes[before->second]->clip == node->clip;
         container.firstFrameByNode.push_back(stays ? previous->firstFrameByNode[before->second] : index);
     }
 }
@@ -78,7 +79,8 @@ bool State::isEqual(const State& a, const State& b) {
     case ColorMode::ALPHA: return a.colorAlpha == b.colorAlpha;
     case ColorMode::MULTIPLY: return a.colorMultiplier == b.colorMultiplier;
     case ColorMode::MATRIX:
-        return a.colorMatrix && b.colorMatrix ? *a.colorMatrix == *b.colorMatrix : a.colorMatrix == b.colorMatrix;
+        return a.colorMatrix && b.colorMatrix ? *a.colorMatrix == *b.colorMatrix
+                                              : a.colorMatrix == b.colorMatrix;
     default: return true;
     }
 }
@@ -193,7 +195,8 @@ ClipSound* ClipAsset::getSoundByName(std::string_view name) const {
 }
 
 bool ClipAsset::hasLinks() const {
-    return std::any_of(_clips.begin(), _clips.end(), [](const Clip& clip) { return !clip.linkSymbol.empty(); });
+    return std::any_of(_clips.begin(), _clips.end(),
+                       [](const Clip& clip) { return !clip.linkSymbol.empty(); });
 }
 
 void ClipAsset::resolveLinks(const ClipAsset& common) {

@@ -107,7 +107,8 @@ void ClipImageCache::dropUnusedTexture(const ClipAsset& asset) {
     asset.textures().drop();
 }
 
-std::optional<Scale3Textures> ClipImageTextureFactory::getScale3Texture(const Clip* clip, double firstRegionSize,
+std::optional<Scale3Textures> ClipImageTextureFactory::getScale3Texture(const Clip* clip,
+                                                                        double firstRegionSize,
                                                                         double secondRegionSize,
                                                                         Direction direction) {
     if (Texture* texture = ClipImageCache::getClipTexture(clip))
@@ -121,7 +122,8 @@ std::optional<Scale9Textures> ClipImageTextureFactory::getScale9Texture(const Cl
     return std::nullopt;
 }
 
-ClipAssetDataProvider::ClipAssetDataProvider(Ref<ClipAsset> asset) : _asset(std::move(asset)), _textures(*_asset) {
+ClipAssetDataProvider::ClipAssetDataProvider(Ref<ClipAsset> asset)
+    : _asset(std::move(asset)), _textures(*_asset) {
     _textures.loadAll();
 }
 
