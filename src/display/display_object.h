@@ -137,9 +137,10 @@ public:
     /// Keeps a helper (a touch controller, a clip binding) alive until this object is disposed or freed.
     void attach(Ref<Object> helper);
     void detach(const Object* helper);
-    /// Names the object that owns and drives this one. It is kept alive while this one has a parent and is
-    /// not disposed, so the two make no cycle that outlasts the parent.
+    /// For a helper that owns this object: it is kept alive only while the object has a parent, so the two
+    /// are freed together once nothing else holds them.
     void setCompanion(Object* companion);
+    Object* companion() const;
 
     // Events of any type derived from DisplayEvent
 
@@ -199,6 +200,7 @@ private:
     void addChannel(const void* key, std::unique_ptr<Channel> channel);
     void bubbleOn(const void* key, DisplayEvent& event);
     void broadcastOn(const void* key, DisplayEvent& event);
+    void deliver(const std::vector<DisplayObject*>& route, const void* key, DisplayEvent& event);
     Extras& extras();
 
     void place(double& field, double value) {
@@ -208,8 +210,11 @@ private:
         }
     }
     void composeMatrix() const;
-    void enterStage(Stage& stage);
+    void setParent(Sprite* parent);
+    void followParentOntoStage();
     void leaveStage();
+    /// Takes the subtree off the stage without telling anyone.
+    void forgetStage();
 
     mutable Matrix _matrix;
     double _x = 0, _y = 0;

@@ -39,8 +39,8 @@ private:
     ColorMatrix _matrix;
 };
 
-/// Blurs the object. A blur of 1 spreads over about two stage units each way; a resolution below 1 is
-/// quicker and spreads further in proportion.
+/// Blurs the object. A blur of 1 spreads over about three stage units each way, and four times the blur
+/// spreads twice as far. A resolution below 1 is quicker and spreads further in proportion.
 class BlurFilter : public Filter {
 public:
     double blurX;

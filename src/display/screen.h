@@ -4,12 +4,12 @@
 #include "platform/input.h"
 
 #include <memory>
-#include <string>
 
 namespace velmora {
 
 class Bitmap;
 class DisplayObject;
+class Painter;
 class Renderer;
 class Stage;
 class Window;
@@ -32,6 +32,7 @@ private:
 
     Window& _window;
     Ref<Stage> _stage;
+    std::unique_ptr<Painter> _painter;
     std::unique_ptr<Renderer> _renderer;
     bool _fullScreen = false;
 };

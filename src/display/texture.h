@@ -52,7 +52,7 @@ public:
     void setName(std::string name) { _name = std::move(name); }
 
     /// On a root, gives up the pixels: it and its regions draw nothing from then on. On a region, nothing.
-    void dispose();
+    void dispose() override;
     bool isDisposed() const { return bitmap() == nullptr; }
 
 private:

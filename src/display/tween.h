@@ -162,6 +162,8 @@ public:
     bool hasTarget(const Object* target) const override;
 
 private:
+    bool allTargetsGone() const;
+
     std::vector<Ref<Tween>> _steps;
     std::size_t _current = 0;
     int _repeatCount = 1;
@@ -183,7 +185,7 @@ public:
     TweenSequence* sequence();
     /// Calls back once after that time. `removeTweens(owner)` cancels it, and so does `stop` on the result.
     template <class O, class F>
-    Tween* delayCall(double seconds, O* owner, F f) {
+    Tween* delayCall(double seconds, const O& owner, F f) {
         return tween(owner, seconds)->onComplete(owner, f);
     }
 
@@ -219,9 +221,5 @@ AnimationClock& animationClock();
 
 /// Starts a tween on the global clock.
 Tween* tween(Object* target, double seconds, Ease ease = Ease::Linear);
-template <class T>
-Tween* tween(const Ref<T>& target, double seconds, Ease ease = Ease::Linear) {
-    return tween(target.get(), seconds, ease);
-}
 
 } // namespace velmora

@@ -41,6 +41,9 @@ public:
     explicit Window(const WindowOptions& options);
     ~Window();
 
+    /// Whether the process has a window that somebody can see.
+    static bool isOnScreen();
+
     int pixelWidth() const;
     int pixelHeight() const;
 
@@ -50,6 +53,8 @@ public:
 
     /// Waits up to the given time for input, then dispatches all that has arrived, here and on Application.
     void pumpEvents(int waitMilliseconds);
+    /// Ends that wait early; any thread may call it.
+    static void wakeUp();
     /// Shows what was drawn.
     void present();
 

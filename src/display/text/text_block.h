@@ -11,6 +11,7 @@ namespace velmora {
 
 class QuadBatch;
 class Texture;
+struct Glyph;
 
 /// Lines of UTF-8 text, laid out whenever they are next measured or drawn. Labels are built on these.
 class TextBlock : public DisplayObject {
@@ -56,7 +57,7 @@ protected:
     };
     struct Layout {
         std::u32string characters;
-        /// Where each character starts, from the start of its line, and one more for the end.
+        /// Where each character starts, from the start of its line.
         std::vector<double> offsets;
         std::vector<Line> lines;
         Point size;
@@ -82,7 +83,17 @@ protected:
     }
 
 private:
-    double measure(std::u32string_view characters) const;
+    /// Where a line's characters end and where the next line's begin.
+    struct LineBreak {
+        std::size_t end;
+        std::size_t next;
+    };
+
+    /// From the start of one character to the start of the next.
+    double stepOf(std::u32string_view line, std::size_t index) const;
+    double measure(std::u32string_view line) const;
+    LineBreak findLineBreak(std::size_t begin, double limit) const;
+    double caretX(const Line& line, std::size_t index) const;
     void truncate(double limit) const;
     void breakLines(double limit) const;
 
@@ -112,6 +123,7 @@ private:
     double advanceOf(char32_t character) const override;
     double kerningOf(char32_t previous, char32_t character) const override;
     TextAlign align() const override { return _format.align; }
+    const Glyph* glyphOf(char32_t character) const;
     void placeGlyphs();
 
     BitmapTextFormat _format;
@@ -125,7 +137,8 @@ public:
 
     const SystemTextFormat& format() const { return _format; }
     void setFormat(const SystemTextFormat& format) { change(_format, format); }
-    /// Whether `<font color="#RRGGBB">` and `</font>` colour the text. No other tag means anything.
+    /// Whether `<font color="#RRGGBB">` and `</font>` colour the text. No other tag means anything;
+    /// `&lt;`, `&gt;` and `&amp;` stand for their characters.
     bool colorTags() const { return _colorTags; }
     void setColorTags(bool enabled) { change(_colorTags, enabled); }
 

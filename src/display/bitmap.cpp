@@ -1,0 +1,110 @@
+#include "display/bitmap.h"
+
+#include "base/strings.h"
+#include "display/sdl_surface.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace velmora {
+namespace {
+
+constexpr int MAX_SIDE = 16384;
+constexpr std::size_t BYTES_PER_PIXEL = 4;
+
+struct PixelRange {
+    int left, top, right, bottom;
+};
+
+PixelRange pixelsIn(const Rect& area, int width, int height) {
+    const Rect inside = area.intersection({0, 0, double(width), double(height)});
+    return {int(std::lround(inside.x)), int(std::lround(inside.y)), int(std::lround(inside.right())),
+            int(std::lround(inside.bottom()))};
+}
+
+SurfacePtr loadSurface(std::span<const std::uint8_t> file) {
+    SDL_RWops* stream = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
+    if (!stream)
+        throw GraphicsError("Cannot decode the image: the file is empty");
+    // Downloaded files reach only these two decoders, not every format that SDL knows.
+    const bool isPng = IMG_isPNG(stream);
+    const bool isJpeg = IMG_isJPG(stream);
+    SurfacePtr surface(isPng ? IMG_LoadPNG_RW(stream) : isJpeg ? IMG_LoadJPG_RW(stream) : nullptr);
+    SDL_RWclose(stream);
+    if (!surface)
+        throw GraphicsError(concat("Cannot decode the image: ", isPng || isJpeg ? IMG_GetError() : "it is neither PNG nor JPEG"));
+    return surface;
+}
+
+} // namespace
+
+void SurfaceDeleter::operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+
+Bitmap::Bitmap(int width, int height, std::uint32_t fillArgb) : _width(width), _height(height) {
+    if (width < 0 || height < 0 || width > MAX_SIDE || height > MAX_SIDE)
+        throw GraphicsError(concat("A bitmap cannot be ", width, " by ", height, " pixels"));
+    _bytes.resize(BYTES_PER_PIXEL * width * height);
+    if (fillArgb != 0)
+        fillRect({0, 0, double(width), double(height)}, fillArgb);
+}
+
+Ref<Bitmap> Bitmap::decode(std::span<const std::uint8_t> file) {
+    SurfacePtr surface = loadSurface(file);
+    if (surface->format->format != SDL_PIXELFORMAT_RGBA32)
+        surface.reset(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    if (!surface)
+        throw GraphicsError(concat("Cannot convert the image: ", SDL_GetError()));
+
+    auto bitmap = make<Bitmap>(surface->w, surface->h);
+    const std::size_t rowBytes = BYTES_PER_PIXEL * surface->w;
+    const auto* pixels = static_cast<const std::uint8_t*>(surface->pixels);
+    for (std::size_t y = 0; y < std::size_t(surface->h); ++y)
+        std::memcpy(&bitmap->_bytes[y * rowBytes], pixels + y * surface->pitch, rowBytes);
+    return bitmap;
+}
+
+void Bitmap::savePng(const std::string& path) const {
+    const SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(_bytes.data()), _width, _height, 32,
+                                                                _width * int(BYTES_PER_PIXEL), SDL_PIXELFORMAT_RGBA32));
+    if (!surface || IMG_SavePNG(surface.get(), path.c_str()) != 0)
+        throw GraphicsError(concat("Cannot write ", path, ": ", SDL_GetError()));
+}
+
+std::uint32_t Bitmap::pixel(int x, int y) const {
+    if (!contains(x, y))
+        return 0;
+    const std::uint8_t* p = &_bytes[BYTES_PER_PIXEL * (std::size_t(y) * _width + x)];
+    return std::uint32_t(p[3]) << 24 | p[0] << 16 | p[1] << 8 | p[2];
+}
+
+void Bitmap::setPixel(int x, int y, std::uint32_t argb) {
+    if (!contains(x, y))
+        return;
+    std::uint8_t* p = &_bytes[BYTES_PER_PIXEL * (std::size_t(y) * _width + x)];
+    p[0] = std::uint8_t(argb >> 16);
+    p[1] = std::uint8_t(argb >> 8);
+    p[2] = std::uint8_t(argb);
+    p[3] = std::uint8_t(argb >> 24);
+}
+
+void Bitmap::fillRect(const Rect& area, std::uint32_t argb) {
+    const PixelRange range = pixelsIn(area, _width, _height);
+    for (int y = range.top; y < range.bottom; ++y)
+        for (int x = range.left; x < range.right; ++x)
+            setPixel(x, y, argb);
+}
+
+void Bitmap::copyPixels(const Bitmap& source, const Rect& area, Point destination) {
+    const PixelRange range = pixelsIn(area, source._width, source._height);
+    const int dx = int(std::lround(destination.x - area.x));
+    const int dy = int(std::lround(destination.y - area.y));
+    for (int y = range.top; y < range.bottom; ++y)
+        for (int x = range.left; x < range.right; ++x)
+            setPixel(x + dx, y + dy, source.pixel(x, y));
+}
+
+} // namespace velmora

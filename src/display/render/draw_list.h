@@ -1,0 +1,75 @@
+#pragma once
+
+#include "display/blend_mode.h"
+#include "display/color.h"
+#include "display/geometry.h"
+#include "display/texture.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace velmora {
+
+/// A corner of a quad, in pixels of the frame. A negative `u` stands for plain white.
+struct Vertex {
+    float x, y;
+    float u, v;
+    std::array<std::uint8_t, 4> rgba;
+};
+
+/// Shader code that takes the place of the plain texture lookup; see ShaderFilter for its form.
+struct Effect {
+    const char* code = nullptr;
+    std::array<std::array<double, 4>, 4> params{};
+    const Texture* extra = nullptr;
+    /// From frame pixels to the space in which the code gets its position; the painter sets it.
+    Matrix toLocal = {};
+};
+
+/// A picture drawn aside for a filter. It stands for a rectangle of the frame.
+struct Layer {
+    Rect area;
+    /// The part of the area that holds anything.
+    Rect content;
+    int textureWidth = 0;
+    int textureHeight = 0;
+};
+
+/// What quads must have in common, besides their texture, to be drawn together.
+struct DrawState {
+    static constexpr int NONE = -1;
+
+    /// Indices into the draw list's tables. With no target layer, the quads go to the frame itself.
+    int targetLayer = NONE;
+    int colorMatrix = NONE;
+    int effect = NONE;
+    BlendMode blendMode = BlendMode::NORMAL;
+    Rect clip;
+
+    bool operator==(const DrawState&) const = default;
+};
+
+struct DrawCall {
+    DrawState state;
+    /// A root texture or a layer; with neither, all the quads are plain.
+    const Texture* texture = nullptr;
+    int sourceLayer = DrawState::NONE;
+    Smoothing smoothing = Smoothing::Bilinear;
+    std::size_t firstQuad = 0;
+    std::size_t quadCount = 0;
+};
+
+/// One frame, ready for the GPU. It points at textures, so it is good until the end of the turn.
+struct DrawList {
+    int width = 0;
+    int height = 0;
+    /// Four a quad: top left, top right, bottom left, bottom right.
+    std::vector<Vertex> vertices;
+    std::vector<DrawCall> calls;
+    std::vector<ColorMatrix> colorMatrices;
+    std::vector<Effect> effects;
+    std::vector<Layer> layers;
+};
+
+} // namespace velmora

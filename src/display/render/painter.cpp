@@ -1,0 +1,242 @@
+#include "display/render/painter.h"
+
+#include "display/filters.h"
+#include "display/stage.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace velmora {
+namespace {
+
+constexpr int NONE = DrawState::NONE;
+constexpr Rect NO_TEXTURE_UV{-1, -1, 0, 0};
+/// Layer textures come in steps of this many pixels, so that an object that moves keeps reusing one.
+constexpr double LAYER_SIZE_STEP = 64;
+
+std::array<std::uint8_t, 4> toRgba(Color color, double alpha) {
+    return {std::uint8_t(color >> 16), std::uint8_t(color >> 8), std::uint8_t(color),
+            std::uint8_t(std::clamp(alpha, 0.0, 1.0) * 255 + 0.5)};
+}
+
+Rect roundedOutwards(const Rect& rect) {
+    return Rect::fromEdges(std::floor(rect.x), std::floor(rect.y), std::ceil(rect.right()), std::ceil(rect.bottom()));
+}
+
+/// Where `part` ends up when `from` is stretched over `to`.
+Rect mapRect(const Rect& part, const Rect& from, const Rect& to) {
+    const double scaleX = to.width / from.width;
+    const double scaleY = to.height / from.height;
+    return {to.x + (part.x - from.x) * scaleX, to.y + (part.y - from.y) * scaleY, part.width * scaleX, part.height * scaleY};
+}
+
+template <class T> int append(std::vector<T>& table, const T& entry) {
+    table.push_back(entry);
+    return static_cast<int>(table.size()) - 1;
+}
+
+} // namespace
+
+const DrawList& Painter::paint(Stage& stage) {
+    return paint(stage, stage.viewportWidth(), stage.viewportHeight(), stage.viewportMatrix());
+}
+
+const DrawList& Painter::paint(DisplayObject& object, int width, int height, const Matrix& toPixels) {
+    _list.width = width;
+    _list.height = height;
+    _list.vertices.clear();
+    _list.calls.clear();
+    _list.colorMatrices.clear();
+    _list.effects.clear();
+    _list.layers.clear();
+
+    _state = {};
+    _state.matrix = toPixels;
+    _state.draw.clip = {0, 0, double(width), double(height)};
+    _pixelsPerStageUnit = pixelsPerUnit();
+    drawContent(object);
+    return _list;
+}
+
+void Painter::drawObject(DisplayObject& child) {
+    if (!child.visible() || child.alpha() == 0)
+        return;
+    const Scope scope(*this);
+    _state.matrix = child.transformationMatrix().then(_state.matrix);
+    _state.alpha *= child.alpha();
+    if (child.blendMode() != BlendMode::AUTO)
+        _state.draw.blendMode = child.blendMode();
+    drawContent(child);
+}
+
+void Painter::drawContent(DisplayObject& object) {
+    if (Filter* filter = object.filter())
+        filter->render(*this, object);
+    else
+        object.render(*this);
+}
+
+void Painter::drawTexture(const Texture& texture, const Rect& target, Color tint, Smoothing smoothing) {
+    const Rect rect = texture.frame() ? mapRect(texture.contentRect(), {0, 0, texture.frameWidth(), texture.frameHeight()}, target)
+                                      : target;
+    addTexturedQuad(texture, _state.matrix, rect, texture.uv(), tint, _state.alpha, smoothing);
+}
+
+void Painter::drawRegion(const Texture& texture, const Rect& source, const Rect& target, Color tint, Smoothing smoothing) {
+    const Rect stored = source.intersection(texture.contentRect());
+    if (!stored.isEmpty() && !target.isEmpty())
+        addTexturedQuad(texture, _state.matrix, mapRect(stored, source, target),
+                        mapRect(stored, texture.contentRect(), texture.uv()), tint, _state.alpha, smoothing);
+}
+
+void Painter::drawPlaced(const Texture& texture, const Matrix& placement, Color tint, double alpha, Smoothing smoothing) {
+    addTexturedQuad(texture, placement.then(_state.matrix), texture.contentRect(), texture.uv(), tint, alpha * _state.alpha, smoothing);
+}
+
+void Painter::fillRect(const Rect& rect, const std::array<Color, 4>& colors, const std::array<double, 4>& alphas) {
+    Vertex* corners = addQuad(_state.matrix, rect, NO_TEXTURE_UV, COLOR_WHITE, 1);
+    if (!corners)
+        return;
+    for (std::size_t i = 0; i < 4; ++i)
+        corners[i].rgba = toRgba(colors[i], alphas[i] * _state.alpha);
+    batchLastQuad(nullptr, NONE, Smoothing::Bilinear);
+}
+
+void Painter::addTexturedQuad(const Texture& texture, const Matrix& matrix, const Rect& rect, const Rect& uv, Color tint,
+                              double alpha, Smoothing smoothing) {
+    if (!texture.isDisposed() && addQuad(matrix, rect, uv, tint, alpha))
+        batchLastQuad(&texture.root(), NONE, smoothing);
+}
+
+Vertex* Painter::addQuad(const Matrix& matrix, const Rect& rect, const Rect& uv, Color color, double alpha) {
+    const Point a = matrix.transform({rect.x, rect.y});
+    const Point b = matrix.transform({rect.right(), rect.y});
+    const Point c = matrix.transform({rect.x, rect.bottom()});
+    const Point d = matrix.transform({rect.right(), rect.bottom()});
+    const auto [left, right] = std::minmax({a.x, b.x, c.x, d.x});
+    const auto [top, bottom] = std::minmax({a.y, b.y, c.y, d.y});
+    const Rect& clip = _state.draw.clip;
+    // Written so that a quad with a NaN in it is dropped too.
+    const bool seen = left < right && top < bottom && right > clip.x && left < clip.right() && bottom > clip.y && top < clip.bottom();
+    if (!seen)
+        return nullptr;
+
+    const auto rgba = toRgba(color, alpha);
+    auto& vertices = _list.vertices;
+    vertices.push_back({float(a.x), float(a.y), float(uv.x), float(uv.y), rgba});
+    vertices.push_back({float(b.x), float(b.y), float(uv.right()), float(uv.y), rgba});
+    vertices.push_back({float(c.x), float(c.y), float(uv.x), float(uv.bottom()), rgba});
+    vertices.push_back({float(d.x), float(d.y), float(uv.right()), float(uv.bottom()), rgba});
+    return &vertices[vertices.size() - 4];
+}
+
+void Painter::batchLastQuad(const Texture* texture, int sourceLayer, Smoothing smoothing) {
+    if (!_list.calls.empty()) {
+        DrawCall& call = _list.calls.back();
+        // Plain quads go with any texture.
+        const bool sameTexture = !texture || !call.texture || (call.texture == texture && call.smoothing == smoothing);
+        if (sameTexture && call.sourceLayer == sourceLayer && call.state == _state.draw) {
+            if (texture) {
+                call.texture = texture;
+                call.smoothing = smoothing;
+            }
+            ++call.quadCount;
+            return;
+        }
+    }
+    _list.calls.push_back({_state.draw, texture, sourceLayer, smoothing, _list.vertices.size() / 4 - 1, 1});
+}
+
+bool Painter::clipTo(const Rect& rect) {
+    const Rect box = _state.matrix.transformBounds(rect);
+    const Rect pixels = Rect::fromEdges(std::round(box.x), std::round(box.y), std::round(box.right()), std::round(box.bottom()));
+    _state.draw.clip = _state.draw.clip.intersection(pixels);
+    return !_state.draw.clip.isEmpty();
+}
+
+void Painter::snapToPixels() {
+    _state.matrix.tx = std::floor(_state.matrix.tx + 0.5);
+    _state.matrix.ty = std::floor(_state.matrix.ty + 0.5);
+}
+
+void Painter::applyColorMatrix(const ColorMatrix& matrix) {
+    auto& table = _list.colorMatrices;
+    int& current = _state.draw.colorMatrix;
+    const ColorMatrix combined = current == NONE ? matrix : matrix.then(table[current]);
+    // Neighbours with the same colours, such as a row of greyed icons, stay in one draw call.
+    if (!table.empty() && table.back() == combined)
+        current = static_cast<int>(table.size()) - 1;
+    else
+        current = append(table, combined);
+}
+
+void Painter::setEffect(Effect effect) {
+    effect.toLocal = _state.matrix.inverted();
+    _state.draw.effect = append(_list.effects, effect);
+}
+
+double Painter::pixelsPerUnit() const { return std::sqrt(std::abs(_state.matrix.determinant())); }
+
+std::optional<Painter::LayerId> Painter::renderToLayer(DisplayObject& object, double padding) {
+    padding = std::ceil(padding);
+    const LayerId id = append(_list.layers, {});
+    const std::size_t firstCall = _list.calls.size();
+    const Rect reach = _state.draw.clip.inflated(padding, padding);
+    {
+        const Scope scope(*this);
+        _state.alpha = 1;
+        _state.draw = {.targetLayer = id, .clip = reach};
+        object.render(*this);
+    }
+
+    // Sized by what was really drawn: an object's bounds may be far larger, or smaller, than that.
+    const Rect drawn = drawnBounds(id, firstCall);
+    if (drawn.isEmpty())
+        return std::nullopt;
+    Layer& layer = _list.layers[id];
+    layer.content = roundedOutwards(drawn.inflated(padding, padding).intersection(reach));
+    layer.textureWidth = int(std::ceil(layer.content.width / LAYER_SIZE_STEP) * LAYER_SIZE_STEP);
+    layer.textureHeight = int(std::ceil(layer.content.height / LAYER_SIZE_STEP) * LAYER_SIZE_STEP);
+    layer.area = {layer.content.x, layer.content.y, double(layer.textureWidth), double(layer.textureHeight)};
+    return id;
+}
+
+Rect Painter::drawnBounds(LayerId layer, std::size_t firstCall) const {
+    Rect drawn;
+    for (std::size_t i = firstCall; i < _list.calls.size(); ++i) {
+        const DrawCall& call = _list.calls[i];
+        if (call.state.targetLayer != layer)
+            continue;
+        const Vertex* vertex = &_list.vertices[call.firstQuad * 4];
+        Rect box{vertex->x, vertex->y, 0, 0};
+        for (const Vertex* end = vertex + call.quadCount * 4; vertex != end; ++vertex)
+            box = box.united({vertex->x, vertex->y, 0, 0});
+        box = box.intersection(call.state.clip);
+        if (!box.isEmpty())
+            drawn = drawn.isEmpty() ? box : drawn.united(box);
+    }
+    return drawn;
+}
+
+Painter::LayerId Painter::processLayer(LayerId source, const Effect& effect, double resolution) {
+    Layer layer = _list.layers[source];
+    layer.textureWidth = int(std::ceil(layer.area.width * resolution));
+    layer.textureHeight = int(std::ceil(layer.area.height * resolution));
+    const LayerId id = append(_list.layers, layer);
+
+    const Scope scope(*this);
+    _state.alpha = 1;
+    _state.draw = {.targetLayer = id, .clip = layer.area};
+    setEffect(effect);
+    drawLayer(source);
+    return id;
+}
+
+void Painter::drawLayer(LayerId id, Point offset) {
+    const Layer& layer = _list.layers[id];
+    const Rect uv = mapRect(layer.content, layer.area, {0, 0, 1, 1});
+    if (addQuad(Matrix::translation(offset.x, offset.y), layer.content, uv, COLOR_WHITE, _state.alpha))
+        batchLastQuad(nullptr, id, Smoothing::Bilinear);
+}
+
+} // namespace velmora

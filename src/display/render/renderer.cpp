@@ -1,0 +1,447 @@
+#include "display/render/renderer.h"
+
+#include "base/strings.h"
+#include "display/bitmap.h"
+#include "display/render/draw_list.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <map>
+#include <unordered_map>
+
+namespace velmora {
+namespace {
+
+constexpr int NONE = DrawState::NONE;
+/// A layer's texture is freed after lying unused for this many frames.
+constexpr int SPARE_TARGET_FRAMES = 30;
+
+constexpr const char* GLSL_HEADER = "#version 300 es\nprecision highp float;\n";
+
+constexpr const char* VERTEX_SHADER = R"(
+layout(location = 0) in vec2 pixel;
+layout(location = 1) in vec2 texel;
+layout(location = 2) in vec4 tint;
+uniform vec4 projection;
+uniform mat3x2 toLocal;
+out vec2 vUv;
+out vec2 vPosition;
+out vec4 vTint;
+void main() {
+    vUv = texel;
+    vPosition = toLocal * vec3(pixel, 1.0);
+    vTint = vec4(tint.rgb * tint.a, tint.a);
+    gl_Position = vec4(pixel * projection.xy + projection.zw, 0.0, 1.0);
+})";
+
+constexpr const char* FRAGMENT_INPUTS = R"(
+uniform sampler2D source;
+uniform sampler2D extra;
+uniform vec4 params[4];
+uniform mat4 colorFactors;
+uniform vec4 colorOffsets;
+in vec2 vUv;
+in vec2 vPosition;
+in vec4 vTint;
+out vec4 fragment;
+)";
+
+constexpr const char* PLAIN_SHADE = R"(
+vec4 shade(vec2 uv, vec2 position) {
+    vec4 texel = texture(source, uv);
+    return uv.x < -0.5 ? vec4(1.0) : texel;
+})";
+
+constexpr const char* PLAIN_MAIN = R"(
+void main() {
+    fragment = shade(vUv, vPosition) * vTint;
+})";
+
+constexpr const char* RECOLORING_MAIN = R"(
+void main() {
+    vec4 color = shade(vUv, vPosition) * vTint;
+    color.rgb /= max(color.a, 1e-4);
+    color = clamp(colorFactors * color + colorOffsets, 0.0, 1.0);
+    fragment = vec4(color.rgb * color.a, color.a);
+})";
+
+GLenum toGl(BlendFactor factor) {
+    constexpr GLenum FACTORS[] = {GL_ZERO,      GL_ONE,
+                                  GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR,
+                                  GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA,
+                                  GL_DST_COLOR, GL_ONE_MINUS_DST_COLOR,
+                                  GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA};
+    return FACTORS[static_cast<int>(factor)];
+}
+
+void setBlendMode(BlendMode mode) {
+    // Added light covers nothing, so it stays added light when it passes through a layer.
+    if (mode == BlendMode::ADD)
+        glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
+    else
+        glBlendFunc(toGl(mode.source), toGl(mode.destination));
+}
+
+void premultiply(std::span<std::uint8_t> bytes) {
+    for (std::uint8_t *p = bytes.data(), *end = p + bytes.size(); p != end; p += 4)
+        if (p[3] != 255)
+            for (int channel = 0; channel < 3; ++channel)
+                p[channel] = std::uint8_t((p[channel] * p[3] + 127) / 255);
+}
+
+void unpremultiply(std::span<std::uint8_t> bytes) {
+    for (std::uint8_t *p = bytes.data(), *end = p + bytes.size(); p != end; p += 4)
+        if (p[3] != 255 && p[3] != 0)
+            for (int channel = 0; channel < 3; ++channel)
+                p[channel] = std::uint8_t(std::min(255, (p[channel] * 255 + p[3] / 2) / p[3]));
+}
+
+void makeOpaque(std::span<std::uint8_t> bytes) {
+    for (std::uint8_t *p = bytes.data(), *end = p + bytes.size(); p != end; p += 4)
+        p[3] = 255;
+}
+
+class GpuTexture {
+public:
+    GpuTexture(int width, int height, const void* pixels) : width(width), height(height) {
+        GLint largest = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+        if (width > largest || height > largest)
+            throw GraphicsError(concat("A texture of ", width, " by ", height, " is too large for this graphics card"));
+        glGenTextures(1, &id);
+        glBindTexture(GL_TEXTURE_2D, id);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    }
+    ~GpuTexture() { glDeleteTextures(1, &id); }
+    GpuTexture(const GpuTexture&) = delete;
+    GpuTexture& operator=(const GpuTexture&) = delete;
+
+    std::size_t bytes() const { return std::size_t(4) * width * height; }
+
+    GLuint id = 0;
+    const int width;
+    const int height;
+};
+
+/// A texture that can be drawn into.
+class RenderTarget {
+public:
+    RenderTarget(int width, int height) : texture(width, height, nullptr) {
+        glGenFramebuffers(1, &framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.id, 0);
+    }
+    ~RenderTarget() { glDeleteFramebuffers(1, &framebuffer); }
+
+    GpuTexture texture;
+    GLuint framebuffer = 0;
+    /// 0 while a layer of the current frame uses it.
+    int idleFrames = 0;
+};
+
+class Program {
+public:
+    Program(const char* shade, bool recolors) : _id(glCreateProgram()) {
+        attach(GL_VERTEX_SHADER, {GLSL_HEADER, VERTEX_SHADER});
+        attach(GL_FRAGMENT_SHADER, {GLSL_HEADER, FRAGMENT_INPUTS, shade, recolors ? RECOLORING_MAIN : PLAIN_MAIN});
+        glLinkProgram(_id);
+        GLint linked = GL_FALSE;
+        glGetProgramiv(_id, GL_LINK_STATUS, &linked);
+        if (!linked) {
+            char log[1024] = "";
+            glGetProgramInfoLog(_id, sizeof log, nullptr, log);
+            glDeleteProgram(_id);
+            throw GraphicsError(concat("A shader does not compile: ", _compileLog, log));
+        }
+        glUseProgram(_id);
+        glUniform1i(glGetUniformLocation(_id, "extra"), 1);
+        _projection = glGetUniformLocation(_id, "projection");
+        _toLocal = glGetUniformLocation(_id, "toLocal");
+        _params = glGetUniformLocation(_id, "params");
+        _colorFactors = glGetUniformLocation(_id, "colorFactors");
+        _colorOffsets = glGetUniformLocation(_id, "colorOffsets");
+    }
+    ~Program() { glDeleteProgram(_id); }
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    void use(const Matrix& projection) const {
+        glUseProgram(_id);
+        glUniform4f(_projection, float(projection.a), float(projection.d), float(projection.tx), float(projection.ty));
+    }
+
+    void setEffect(const Effect& effect) const {
+        const Matrix& m = effect.toLocal;
+        const float toLocal[] = {float(m.a), float(m.b), float(m.c), float(m.d), float(m.tx), float(m.ty)};
+        glUniformMatrix3x2fv(_toLocal, 1, GL_FALSE, toLocal);
+        float params[16];
+        for (int i = 0; i < 16; ++i)
+            params[i] = float(effect.params[i / 4][i % 4]);
+        glUniform4fv(_params, 4, params);
+    }
+
+    void setColorMatrix(const ColorMatrix& matrix) const {
+        float factors[16];
+        float offsets[4];
+        for (int row = 0; row < 4; ++row) {
+            for (int column = 0; column < 4; ++column)
+                factors[column * 4 + row] = float(matrix.values[row * 5 + column]);
+            offsets[row] = float(matrix.values[row * 5 + 4] / 255);
+        }
+        glUniformMatrix4fv(_colorFactors, 1, GL_FALSE, factors);
+        glUniform4fv(_colorOffsets, 1, offsets);
+    }
+
+private:
+    void attach(GLenum type, std::initializer_list<const char*> sources) {
+        const GLuint shader = glCreateShader(type);
+        glShaderSource(shader, GLsizei(sources.size()), sources.begin(), nullptr);
+        glCompileShader(shader);
+        char log[1024] = "";
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        _compileLog += log;
+        glAttachShader(_id, shader);
+        glDeleteShader(shader);
+    }
+
+    GLuint _id;
+    std::string _compileLog;
+    GLint _projection, _toLocal, _params, _colorFactors, _colorOffsets;
+};
+
+/// Where draw calls go, and which rectangle of the frame that stands for.
+struct Surface {
+    GLuint framebuffer;
+    int width;
+    int height;
+    Rect area;
+
+    /// From frame pixels to the surface's. The window counts rows from the bottom; our textures from the top.
+    Matrix toPixels() const {
+        Matrix matrix = Matrix::translation(-area.x, -area.y).scale(width / area.width, height / area.height);
+        return framebuffer == 0 ? matrix.scale(1, -1).translate(0, height) : matrix;
+    }
+
+    Matrix projection() const { return toPixels().scale(2.0 / width, 2.0 / height).translate(-1, -1); }
+
+    void bind() const {
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glViewport(0, 0, width, height);
+    }
+
+    void clipTo(const Rect& clip) const {
+        const Rect box = toPixels().transformBounds(clip.intersection(area));
+        glScissor(GLint(std::lround(box.x)), GLint(std::lround(box.y)), GLsizei(std::lround(box.width)),
+                  GLsizei(std::lround(box.height)));
+    }
+
+    void clear(std::optional<Color> color) const {
+        bind();
+        clipTo(area);
+        const Color rgb = color.value_or(COLOR_BLACK);
+        glClearColor(float(redOf(rgb)) / 255, float(greenOf(rgb)) / 255, float(blueOf(rgb)) / 255, color ? 1 : 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+};
+
+} // namespace
+
+class Renderer::Device {
+public:
+    Device() {
+        if (!glGetString(GL_VERSION))
+            throw GraphicsError("Drawing needs an OpenGL context; open a Window first");
+        glGenVertexArrays(1, &_vertexArray);
+        glGenBuffers(1, &_vertexBuffer);
+        glGenBuffers(1, &_indexBuffer);
+        glBindVertexArray(_vertexArray);
+        glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
+        declareAttribute(0, 2, GL_FLOAT, offsetof(Vertex, x));
+        declareAttribute(1, 2, GL_FLOAT, offsetof(Vertex, u));
+        declareAttribute(2, 4, GL_UNSIGNED_BYTE, offsetof(Vertex, rgba));
+        _nearest = makeSampler(GL_NEAREST);
+        _linear = makeSampler(GL_LINEAR);
+    }
+
+    ~Device() {
+        glDeleteSamplers(1, &_nearest);
+        glDeleteSamplers(1, &_linear);
+        glDeleteBuffers(1, &_vertexBuffer);
+        glDeleteBuffers(1, &_indexBuffer);
+        glDeleteVertexArrays(1, &_vertexArray);
+    }
+
+    void draw(const DrawList& list, GLuint framebuffer, std::optional<Color> background) {
+        releaseUnused();
+        glEnable(GL_BLEND);
+        glEnable(GL_SCISSOR_TEST);
+        uploadQuads(list.vertices);
+        _layerTargets.assign(list.layers.size(), nullptr);
+
+        const Surface frame{framebuffer, list.width, list.height, {0, 0, double(list.width), double(list.height)}};
+        frame.clear(background);
+        for (const DrawCall& call : list.calls)
+            execute(list, call, call.state.targetLayer == NONE ? frame : layerSurface(list, call.state.targetLayer));
+        frame.bind();
+    }
+
+    std::size_t textureBytes() const {
+        std::size_t total = 0;
+        for (const auto& [key, upload] : _uploads)
+            total += upload.gpu->bytes();
+        for (const auto& target : _targets)
+            total += target->texture.bytes();
+        return total;
+    }
+
+private:
+    struct Upload {
+        WeakRef<Texture> source;
+        std::unique_ptr<GpuTexture> gpu;
+    };
+
+    static void declareAttribute(GLuint index, GLint size, GLenum type, std::size_t offset) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, size, type, type != GL_FLOAT, sizeof(Vertex), reinterpret_cast<const void*>(offset));
+    }
+
+    static GLuint makeSampler(GLint filter) {
+        GLuint sampler = 0;
+        glGenSamplers(1, &sampler);
+        glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, filter);
+        glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, filter);
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        return sampler;
+    }
+
+    /// Runs before each frame, so a new texture at a freed one's address never finds the old pixels.
+    void releaseUnused() {
+        std::erase_if(_uploads, [](const auto& entry) {
+            const Texture* source = entry.second.source.get();
+            return !source || source->isDisposed();
+        });
+        std::erase_if(_targets, [](const auto& target) { return ++target->idleFrames > SPARE_TARGET_FRAMES; });
+    }
+
+    void uploadQuads(const std::vector<Vertex>& vertices) {
+        glBindVertexArray(_vertexArray);
+        glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STREAM_DRAW);
+        if (vertices.size() <= _indexedVertices)
+            return;
+        _indexedVertices = vertices.size() * 2;
+        std::vector<GLuint> indices;
+        for (GLuint i = 0; i < _indexedVertices; i += 4)
+            indices.insert(indices.end(), {i, i + 1, i + 2, i + 1, i + 3, i + 2});
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(GLuint)), indices.data(), GL_STATIC_DRAW);
+    }
+
+    GLuint textureId(const Texture* texture) {
+        if (!texture || texture->isDisposed())
+            return 0;
+        const Texture& root = texture->root();
+        auto found = _uploads.find(&root);
+        if (found == _uploads.end()) {
+            const Bitmap& bitmap = *root.bitmap();
+            std::vector<std::uint8_t> pixels(bitmap.bytes().begin(), bitmap.bytes().end());
+            premultiply(pixels);
+            auto gpu = std::make_unique<GpuTexture>(bitmap.width(), bitmap.height(), pixels.data());
+            found = _uploads.emplace(&root, Upload{const_cast<Texture*>(&root), std::move(gpu)}).first;
+        }
+        return found->second.gpu->id;
+    }
+
+    RenderTarget& takeTarget(int width, int height) {
+        for (const auto& target : _targets) {
+            if (target->idleFrames > 0 && target->texture.width == width && target->texture.height == height) {
+                target->idleFrames = 0;
+                return *target;
+            }
+        }
+        return *_targets.emplace_back(std::make_unique<RenderTarget>(width, height));
+    }
+
+    /// A layer gets its texture, cleared, when the frame first draws into it.
+    Surface layerSurface(const DrawList& list, int index) {
+        const Layer& layer = list.layers[index];
+        RenderTarget*& target = _layerTargets[index];
+        const bool fresh = target == nullptr;
+        if (fresh)
+            target = &takeTarget(layer.textureWidth, layer.textureHeight);
+        const Surface surface{target->framebuffer, layer.textureWidth, layer.textureHeight, layer.area};
+        if (fresh)
+            surface.clear(std::nullopt);
+        return surface;
+    }
+
+    void bindTexture(GLuint unit, GLuint texture, Smoothing smoothing) const {
+        glActiveTexture(GL_TEXTURE0 + unit);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glBindSampler(unit, smoothing == Smoothing::None ? _nearest : _linear);
+    }
+
+    void execute(const DrawList& list, const DrawCall& call, const Surface& surface) {
+        const DrawState& state = call.state;
+        const Effect* effect = state.effect == NONE ? nullptr : &list.effects[state.effect];
+        const bool recolors = state.colorMatrix != NONE;
+        const char* shade = effect ? effect->code : PLAIN_SHADE;
+        const Program& program = _programs.try_emplace({shade, recolors}, shade, recolors).first->second;
+
+        // Uploading disturbs the bindings, so both textures are found before either is bound.
+        const GLuint extra = effect ? textureId(effect->extra) : 0;
+        const GLuint source = call.sourceLayer == NONE ? textureId(call.texture) : _layerTargets[call.sourceLayer]->texture.id;
+        bindTexture(1, extra, Smoothing::Bilinear);
+        bindTexture(0, source, call.smoothing);
+
+        surface.bind();
+        surface.clipTo(state.clip);
+        setBlendMode(state.blendMode);
+        program.use(surface.projection());
+        if (effect)
+            program.setEffect(*effect);
+        if (recolors)
+            program.setColorMatrix(list.colorMatrices[state.colorMatrix]);
+        glDrawElements(GL_TRIANGLES, GLsizei(call.quadCount * 6), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(call.firstQuad * 6 * sizeof(GLuint)));
+    }
+
+    GLuint _vertexArray = 0, _vertexBuffer = 0, _indexBuffer = 0;
+    GLuint _nearest = 0, _linear = 0;
+    std::size_t _indexedVertices = 0;
+    std::map<std::pair<const char*, bool>, Program> _programs;
+    std::unordered_map<const Texture*, Upload> _uploads;
+    std::vector<std::unique_ptr<RenderTarget>> _targets;
+    std::vector<RenderTarget*> _layerTargets;
+};
+
+Renderer::Renderer() : _device(std::make_unique<Device>()) {}
+
+Renderer::~Renderer() = default;
+
+void Renderer::drawToWindow(const DrawList& list, Color background) {
+    if (list.width > 0 && list.height > 0)
+        _device->draw(list, 0, background);
+}
+
+Ref<Bitmap> Renderer::drawToBitmap(const DrawList& list, std::optional<Color> background) {
+    auto bitmap = make<Bitmap>(list.width, list.height);
+    if (bitmap->bytes().empty())
+        return bitmap;
+    const RenderTarget target(list.width, list.height);
+    _device->draw(list, target.framebuffer, background);
+    glReadPixels(0, 0, list.width, list.height, GL_RGBA, GL_UNSIGNED_BYTE, bitmap->bytes().data());
+    if (background)
+        makeOpaque(bitmap->bytes());
+    else
+        unpremultiply(bitmap->bytes());
+    return bitmap;
+}
+
+std::size_t Renderer::textureBytes() const { return _device->textureBytes(); }
+
+} // namespace velmora

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "base/object.h"
+#include "display/color.h"
+
+#include <memory>
+#include <optional>
+
+namespace velmora {
+
+class Bitmap;
+struct DrawList;
+
+/// Carries out draw lists with OpenGL ES 3, and owns everything that lives on the GPU. A context must be
+/// current for as long as it exists. A shader that does not compile throws GraphicsError.
+class Renderer {
+public:
+    Renderer();
+    ~Renderer();
+
+    void drawToWindow(const DrawList& list, Color background);
+    /// With no background, the ground is transparent.
+    Ref<Bitmap> drawToBitmap(const DrawList& list, std::optional<Color> background);
+
+    std::size_t textureBytes() const;
+
+private:
+    class Device;
+    std::unique_ptr<Device> _device;
+};
+
+} // namespace velmora

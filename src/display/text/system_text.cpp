@@ -1,0 +1,128 @@
+#include "base/strings.h"
+#include "display/bitmap.h"
+#include "display/render/painter.h"
+#include "display/text/system_font.h"
+#include "display/text/text_block.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace velmora {
+namespace {
+
+/// Glyphs land on whole pixels of the picture, so it is drawn larger than shown to space them evenly.
+constexpr double OVERSAMPLING = 2;
+/// The picture is drawn again when the scale passes one of these steps, not on every frame of a zoom.
+constexpr double DENSITY_STEP = 0.125;
+constexpr double MAX_PICTURE_SIDE = 4096;
+
+struct ColoredText {
+    std::u32string characters;
+    /// One for each character.
+    std::vector<Color> colors;
+};
+
+/// Moves past `prefix` if the text starts with it.
+bool skip(std::u32string_view& text, std::u32string_view prefix) {
+    if (!text.starts_with(prefix))
+        return false;
+    text.remove_prefix(prefix.size());
+    return true;
+}
+
+char32_t takeCharacter(std::u32string_view& text) {
+    constexpr std::pair<std::u32string_view, char32_t> ENTITIES[] = {{U"&lt;", '<'}, {U"&gt;", '>'}, {U"&amp;", '&'}, {U"&quot;", '"'}};
+    for (const auto& [entity, character] : ENTITIES)
+        if (skip(text, entity))
+            return character;
+    const char32_t character = text.front();
+    text.remove_prefix(1);
+    return character;
+}
+
+Color colorOfTag(std::u32string_view tag, Color current) {
+    const std::size_t hash = tag.find('#');
+    if (hash == tag.npos)
+        return current;
+    return Color(std::strtoul(encodeUtf8(tag.substr(hash + 1, 6)).c_str(), nullptr, 16));
+}
+
+ColoredText parseColorTags(std::u32string_view rest, Color base) {
+    ColoredText text;
+    std::vector<Color> open{base};
+    while (!rest.empty()) {
+        if (const std::size_t end = rest.starts_with(U"<font ") ? rest.find('>') : rest.npos; end != rest.npos) {
+            open.push_back(colorOfTag(rest.substr(0, end), open.back()));
+            rest.remove_prefix(end + 1);
+        } else if (skip(rest, U"</font>")) {
+            if (open.size() > 1)
+                open.pop_back();
+        } else {
+            text.characters += takeCharacter(rest);
+            text.colors.push_back(open.back());
+        }
+    }
+    return text;
+}
+
+SystemFont& fontOf(const SystemTextFormat& format) { return SystemFont::get(format.bold, format.italic); }
+
+} // namespace
+
+SystemText::SystemText(const SystemTextFormat& format, std::string text) : _format(format) { setText(std::move(text)); }
+
+double SystemText::lineHeight() const { return std::round(fontOf(_format).lineHeight() * _format.size) + _format.leading; }
+
+double SystemText::baseline() const { return std::round(fontOf(_format).ascent() * _format.size); }
+
+std::u32string SystemText::characters() const {
+    return _colorTags ? parseColorTags(decodeUtf8(text()), _format.color).characters : decodeUtf8(text());
+}
+
+double SystemText::advanceOf(char32_t character) const {
+    return fontOf(_format).advance(std::max(character, U' ')) * _format.size;
+}
+
+double SystemText::kerningOf(char32_t previous, char32_t character) const {
+    return fontOf(_format).kerning(previous, character) * _format.size;
+}
+
+void SystemText::rasterize(double density) {
+    const Layout& laidOut = layout();
+    const std::vector<Color> colors = _colorTags ? parseColorTags(decodeUtf8(text()), _format.color).colors : std::vector<Color>();
+
+    // Accents and slanted letters reach outside their line.
+    const double margin = std::ceil(_format.size / 4);
+    const double left = std::floor(std::ranges::min(laidOut.lines, {}, &Line::x).x);
+    const Rect box = Rect{left, 0, laidOut.size.x + 1, laidOut.size.y}.inflated(margin, margin);
+    const double scale = std::min(density * OVERSAMPLING, MAX_PICTURE_SIDE / std::max(box.width, box.height));
+    const int size = std::max(1, int(std::lround(_format.size * scale)));
+
+    auto bitmap = make<Bitmap>(int(std::ceil(box.width * scale)), int(std::ceil(box.height * scale)));
+    double y = baseline();
+    for (const Line& line : laidOut.lines) {
+        for (std::size_t i = line.begin; i < line.end; ++i) {
+            const Point pen = (Point{line.x + laidOut.offsets[i], y} - box.topLeft()) * scale;
+            if (laidOut.characters[i] > ' ')
+                fontOf(_format).draw(*bitmap, laidOut.characters[i], pen, size, i < colors.size() ? colors[i] : _format.color);
+        }
+        y += lineHeight();
+    }
+    _picture = Texture::fromBitmap(bitmap, scale);
+    _pictureOrigin = box.topLeft();
+    _density = density;
+}
+
+void SystemText::render(Painter& painter) {
+    const double density = std::round(painter.pixelsPerUnit() / DENSITY_STEP) * DENSITY_STEP;
+    if (!(density > 0) || localBounds().isEmpty())
+        return;
+    if (takePictureStale() || density != _density)
+        rasterize(density);
+    const Painter::Scope scope(painter);
+    painter.snapToPixels();
+    painter.drawPlaced(*_picture, Matrix::translation(_pictureOrigin.x, _pictureOrigin.y), COLOR_WHITE, 1, Smoothing::Bilinear);
+}
+
+} // namespace velmora

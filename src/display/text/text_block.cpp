@@ -1,0 +1,139 @@
+#include "display/text/text_block.h"
+
+#include "base/strings.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace velmora {
+namespace {
+
+/// A text given exactly its measured width must not wrap over a rounding error.
+constexpr double WIDTH_TOLERANCE = 1e-6;
+
+bool isBlank(char32_t character) { return character == ' ' || character == '\t'; }
+
+bool isLineBreak(char32_t character) { return character == '\n' || character == '\r'; }
+
+double alignedX(TextAlign align, double spareWidth) {
+    switch (align) {
+    case TextAlign::Center: return std::round(spareWidth / 2);
+    case TextAlign::Right: return spareWidth;
+    case TextAlign::Left: break;
+    }
+    return 0;
+}
+
+} // namespace
+
+std::u32string TextBlock::characters() const { return decodeUtf8(_text); }
+
+double TextBlock::stepOf(std::u32string_view line, std::size_t index) const {
+    return advanceOf(line[index]) + (index + 1 < line.size() ? kerningOf(line[index], line[index + 1]) : 0);
+}
+
+double TextBlock::measure(std::u32string_view line) const {
+    double width = 0;
+    for (std::size_t i = 0; i < line.size(); ++i)
+        width += stepOf(line, i);
+    return width;
+}
+
+const TextBlock::Layout& TextBlock::layout() const {
+    if (!_layoutStale)
+        return _layout;
+    _layout = {};
+    _layout.characters = characters();
+    const double limit = std::min(_boxWidth, _maxWidth) + WIDTH_TOLERANCE;
+    if (!_wordWrap && !_truncationText.empty())
+        truncate(limit);
+    breakLines(_wordWrap ? limit : UNLIMITED);
+
+    if (!_layout.characters.empty())
+        _layout.size = {std::ranges::max(_layout.lines, {}, &Line::width).width, double(_layout.lines.size()) * lineHeight()};
+    const double box = _boxWidth < UNLIMITED ? _boxWidth : _layout.size.x;
+    for (Line& line : _layout.lines)
+        line.x = alignedX(align(), box - line.width);
+    _layoutStale = false;
+    return _layout;
+}
+
+void TextBlock::truncate(double limit) const {
+    std::u32string& text = _layout.characters;
+    if (std::ranges::any_of(text, isLineBreak) || measure(text) <= limit)
+        return;
+    const std::u32string ending = decodeUtf8(_truncationText);
+    double width = measure(ending);
+    std::size_t kept = 0;
+    while (kept < text.size() && (width += stepOf(text, kept)) <= limit)
+        ++kept;
+    text.replace(kept, std::u32string::npos, ending);
+    _layout.truncated = true;
+}
+
+TextBlock::LineBreak TextBlock::findLineBreak(std::size_t begin, double limit) const {
+    const std::u32string& text = _layout.characters;
+    std::optional<LineBreak> atLastBlank;
+    double x = 0;
+    for (std::size_t i = begin; i < text.size(); ++i) {
+        if (isLineBreak(text[i]))
+            return {i, i + (text.compare(i, 2, U"\r\n") == 0 ? 2 : 1)};
+        if (isBlank(text[i])) {
+            const bool continuesBlanks = atLastBlank && atLastBlank->next == i;
+            atLastBlank = LineBreak{continuesBlanks ? atLastBlank->end : i, i + 1};
+        } else if (i > begin && x + advanceOf(text[i]) > limit) {
+            return atLastBlank.value_or(LineBreak{i, i});
+        }
+        x += stepOf(text, i);
+    }
+    return {text.size(), text.size() + 1};
+}
+
+void TextBlock::breakLines(double limit) const {
+    const std::u32string_view text = _layout.characters;
+    _layout.offsets.resize(text.size());
+    for (std::size_t begin = 0; begin <= text.size();) {
+        const auto [end, next] = findLineBreak(begin, limit);
+        double x = 0;
+        for (std::size_t i = begin; i < end; ++i) {
+            _layout.offsets[i] = x;
+            x += stepOf(text.substr(0, end), i);
+        }
+        _layout.lines.push_back({begin, end, 0, x});
+        begin = next;
+    }
+}
+
+Point TextBlock::textSize() const { return layout().size; }
+
+int TextBlock::numLines() const { return static_cast<int>(layout().lines.size()); }
+
+bool TextBlock::isTruncated() const { return layout().truncated; }
+
+Rect TextBlock::localBounds() const {
+    const Point size = textSize();
+    return {0, 0, _boxWidth < UNLIMITED ? _boxWidth : size.x, size.y};
+}
+
+double TextBlock::caretX(const Line& line, std::size_t index) const {
+    return line.x + (index < line.end ? _layout.offsets[index] : line.width);
+}
+
+Point TextBlock::caretPosition(int index) const {
+    const auto& lines = layout().lines;
+    const auto at = static_cast<std::size_t>(std::max(index, 0));
+    const auto line = std::ranges::upper_bound(lines, at, {}, &Line::begin) - 1;
+    return {caretX(*line, at), double(line - lines.begin()) * lineHeight()};
+}
+
+int TextBlock::caretIndexAt(Point point) const {
+    const auto& lines = layout().lines;
+    const double row = lineHeight() > 0 ? std::floor(point.y / lineHeight()) : 0;
+    const Line& line = lines[static_cast<std::size_t>(std::clamp(row, 0.0, double(lines.size() - 1)))];
+    std::size_t index = line.begin;
+    while (index < line.end && point.x > (caretX(line, index) + caretX(line, index + 1)) / 2)
+        ++index;
+    return static_cast<int>(index);
+}
+
+} // namespace velmora

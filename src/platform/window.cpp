@@ -1,0 +1,245 @@
+#include "platform/window.h"
+
+#include "base/logger.h"
+#include "base/scheduler.h"
+#include "base/strings.h"
+#include "platform/application.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <optional>
+
+namespace velmora {
+namespace {
+
+constexpr Logger logger("platform::Window");
+
+Key toKey(SDL_Keysym key) {
+    // By place, since many layouts have another character there.
+    if (key.scancode == SDL_SCANCODE_GRAVE)
+        return Key::Backquote;
+    switch (key.sym) {
+    case SDLK_BACKSPACE: return Key::Backspace;
+    case SDLK_TAB: return Key::Tab;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return Key::Enter;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: return Key::Back;
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_DELETE: return Key::Delete;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    case SDLK_HOME: return Key::Home;
+    case SDLK_END: return Key::End;
+    case SDLK_PAGEUP: return Key::PageUp;
+    case SDLK_PAGEDOWN: return Key::PageDown;
+    default: break;
+    }
+    if (key.sym >= SDLK_F1 && key.sym <= SDLK_F12)
+        return static_cast<Key>(static_cast<int>(Key::F1) + key.sym - SDLK_F1);
+    if (key.sym >= SDLK_0 && key.sym <= SDLK_9)
+        return keyOf(char(key.sym));
+    if (key.sym >= SDLK_a && key.sym <= SDLK_z)
+        return keyOf(char('A' + key.sym - SDLK_a));
+    // Shortcuts keep their places in layouts that are not Latin.
+    if (key.sym > SDLK_DELETE && key.scancode >= SDL_SCANCODE_A && key.scancode <= SDL_SCANCODE_Z)
+        return keyOf(char('A' + key.scancode - SDL_SCANCODE_A));
+    return Key::Unknown;
+}
+
+void dispatchKey(Signal<KeyEvent&>& signal, SDL_Keysym key) {
+    KeyEvent event{toKey(key), (key.mod & KMOD_SHIFT) != 0, (key.mod & KMOD_CTRL) != 0, (key.mod & KMOD_ALT) != 0};
+    signal.dispatch(event);
+}
+
+/// A quick mouse reports far more often than we draw; only the last of a run of moves matters.
+bool isSuperseded(const SDL_Event& event) {
+    SDL_Event next;
+    return event.type == SDL_MOUSEMOTION && SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+           next.type == SDL_MOUSEMOTION;
+}
+
+} // namespace
+
+struct Window::Native {
+    explicit Native(Window& owner) : owner(owner) {}
+
+    ~Native() {
+        SDL_FreeCursor(handCursor);
+        if (context)
+            SDL_GL_DeleteContext(context);
+        if (window)
+            SDL_DestroyWindow(window);
+        if (videoStarted)
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    void startVideo(bool offscreen);
+    void open(const WindowOptions& options);
+    void handle(const SDL_Event& event);
+    void handleWindowEvent(Uint8 event);
+    void handleFinger(const SDL_TouchFingerEvent& event, TouchPhase phase);
+    void moveMouse(TouchPhase phase, int x, int y);
+
+    Window& owner;
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    SDL_Cursor* handCursor = nullptr;
+    bool videoStarted = false;
+    bool showsHand = false;
+    bool mouseDown = false;
+    PointerInput mouse;
+    /// The fingers that are down; a finger's touch id is its place here plus one.
+    std::vector<std::optional<SDL_FingerID>> fingers;
+};
+
+void Window::Native::startVideo(bool offscreen) {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (offscreen) {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    }
+    videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (offscreen)
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+
+    // With no screen SDL falls back on drawing nowhere, which is of use only when it was asked for.
+    const bool mayBeUnseen = offscreen || SDL_getenv("SDL_VIDEODRIVER");
+    if (!videoStarted || (!mayBeUnseen && !isOnScreen()))
+        throw WindowError(concat("No display was found: a desktop session (X11 or Wayland) is needed. ", videoStarted ? "" : SDL_GetError()));
+}
+
+void Window::Native::open(const WindowOptions& options) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    for (const SDL_GLattr channel : {SDL_GL_RED_SIZE, SDL_GL_GREEN_SIZE, SDL_GL_BLUE_SIZE})
+        SDL_GL_SetAttribute(channel, 8);
+
+    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height,
+                              SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    context = window ? SDL_GL_CreateContext(window) : nullptr;
+    if (!context)
+        throw WindowError(concat("OpenGL ES 3 is not available: a graphics driver that has it (such as Mesa) is needed. ", SDL_GetError()));
+    SDL_SetWindowMinimumSize(window, options.width / 2, options.height / 2);
+    SDL_GL_SetSwapInterval(1);
+    handCursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+}
+
+void Window::Native::handle(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_QUIT: return Application::instance().exit();
+    case SDL_WINDOWEVENT: return handleWindowEvent(event.window.event);
+    case SDL_MOUSEMOTION: return moveMouse(mouseDown ? TouchPhase::Moved : TouchPhase::Hover, event.motion.x, event.motion.y);
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.button == SDL_BUTTON_LEFT) {
+            mouseDown = event.type == SDL_MOUSEBUTTONDOWN;
+            moveMouse(mouseDown ? TouchPhase::Began : TouchPhase::Ended, event.button.x, event.button.y);
+        }
+        return;
+    case SDL_MOUSEWHEEL: return owner.signal_wheel.dispatch({mouse.x, mouse.y, event.wheel.preciseX, event.wheel.preciseY});
+    case SDL_FINGERDOWN: return handleFinger(event.tfinger, TouchPhase::Began);
+    case SDL_FINGERMOTION: return handleFinger(event.tfinger, TouchPhase::Moved);
+    case SDL_FINGERUP: return handleFinger(event.tfinger, TouchPhase::Ended);
+    case SDL_KEYDOWN:
+        // Holding Escape would close every window in turn.
+        if (!event.key.repeat || toKey(event.key.keysym) != Key::Back)
+            dispatchKey(owner.signal_keyDown, event.key.keysym);
+        return;
+    case SDL_KEYUP: return dispatchKey(owner.signal_keyUp, event.key.keysym);
+    case SDL_TEXTINPUT: return owner.signal_text.dispatch(event.text.text);
+    default: return;
+    }
+}
+
+void Window::Native::handleWindowEvent(Uint8 event) {
+    switch (event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED: return owner.signal_resize.dispatch();
+    case SDL_WINDOWEVENT_LEAVE: return owner.signal_pointerLeft.dispatch();
+    case SDL_WINDOWEVENT_MINIMIZED: mouseDown = false; return Application::instance().setActive(false);
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    // Wayland never says that a window was restored.
+    case SDL_WINDOWEVENT_FOCUS_GAINED: return Application::instance().setActive(true);
+    default: return;
+    }
+}
+
+void Window::Native::handleFinger(const SDL_TouchFingerEvent& event, TouchPhase phase) {
+    auto slot = std::ranges::find(fingers, event.fingerId);
+    if (slot == fingers.end())
+        slot = std::ranges::find(fingers, std::optional<SDL_FingerID>());
+    if (slot == fingers.end())
+        slot = fingers.emplace(fingers.end());
+    *slot = phase == TouchPhase::Ended ? std::nullopt : std::optional(event.fingerId);
+    owner.signal_pointer.dispatch({int(slot - fingers.begin()) + 1, phase, double(event.x) * owner.pixelWidth(), double(event.y) * owner.pixelHeight()});
+}
+
+void Window::Native::moveMouse(TouchPhase phase, int x, int y) {
+    // On a high-density screen the mouse counts points, which are larger than pixels.
+    int width = 1, height = 1;
+    SDL_GetWindowSize(window, &width, &height);
+    mouse = {MOUSE_TOUCH_ID, phase, double(x) * owner.pixelWidth() / width, double(y) * owner.pixelHeight() / height};
+    owner.signal_pointer.dispatch(mouse);
+}
+
+Window::Window(const WindowOptions& options) : _native(std::make_unique<Native>(*this)) {
+    _native->startVideo(options.offscreen);
+    _native->open(options);
+}
+
+Window::~Window() = default;
+
+bool Window::isOnScreen() {
+    const char* name = SDL_GetCurrentVideoDriver();
+    const std::string_view driver = name ? name : "dummy";
+    return driver != "offscreen" && driver != "dummy" && driver != "evdev";
+}
+
+int Window::pixelWidth() const {
+    int width = 0;
+    SDL_GL_GetDrawableSize(_native->window, &width, nullptr);
+    return width;
+}
+
+int Window::pixelHeight() const {
+    int height = 0;
+    SDL_GL_GetDrawableSize(_native->window, nullptr, &height);
+    return height;
+}
+
+bool Window::isFullScreen() const { return SDL_GetWindowFlags(_native->window) & SDL_WINDOW_FULLSCREEN; }
+
+void Window::setFullScreen(bool fullScreen) {
+    if (SDL_SetWindowFullscreen(_native->window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        logger.error(concat("Cannot switch the full screen: ", SDL_GetError()));
+}
+
+void Window::setHandCursor(bool hand) {
+    if (std::exchange(_native->showsHand, hand) != hand)
+        SDL_SetCursor(hand ? _native->handCursor : SDL_GetDefaultCursor());
+}
+
+void Window::pumpEvents(int waitMilliseconds) {
+    SDL_Event event;
+    for (bool more = SDL_WaitEventTimeout(&event, waitMilliseconds); more; more = SDL_PollEvent(&event))
+        if (!isSuperseded(event))
+            Scheduler::instance().runTurn([&] { _native->handle(event); });
+}
+
+void Window::wakeUp() {
+    SDL_Event event{};
+    event.type = SDL_USEREVENT;
+    SDL_PushEvent(&event);
+}
+
+void Window::present() { SDL_GL_SwapWindow(_native->window); }
+
+} // namespace velmora
