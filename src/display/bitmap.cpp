@@ -36,13 +36,16 @@ SurfacePtr loadSurface(std::span<const std::uint8_t> file) {
     SurfacePtr surface(isPng ? IMG_LoadPNG_RW(stream) : isJpeg ? IMG_LoadJPG_RW(stream) : nullptr);
     SDL_RWclose(stream);
     if (!surface)
-        throw GraphicsError(concat("Cannot decode the image: ", isPng || isJpeg ? IMG_GetError() : "it is neither PNG nor JPEG"));
+        throw GraphicsError(concat("Cannot decode the image: ",
+                                   isPng || isJpeg ? IMG_GetError() : "it is neither PNG nor JPEG"));
     return surface;
 }
 
 } // namespace
 
-void SurfaceDeleter::operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+void SurfaceDeleter::operator()(SDL_Surface* surface) const {
+    SDL_FreeSurface(surface);
+}
 
 Bitmap::Bitmap(int width, int height, std::uint32_t fillArgb) : _width(width), _height(height) {
     if (width < 0 || height < 0 || width > MAX_SIDE || height > MAX_SIDE)
@@ -68,8 +71,9 @@ Ref<Bitmap> Bitmap::decode(std::span<const std::uint8_t> file) {
 }
 
 void Bitmap::savePng(const std::string& path) const {
-    const SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(_bytes.data()), _width, _height, 32,
-                                                                _width * int(BYTES_PER_PIXEL), SDL_PIXELFORMAT_RGBA32));
+    const SurfacePtr surface(
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(_bytes.data()), _width, _height, 32,
+                                           _width * int(BYTES_PER_PIXEL), SDL_PIXELFORMAT_RGBA32));
     if (!surface || IMG_SavePNG(surface.get(), path.c_str()) != 0)
         throw GraphicsError(concat("Cannot write ", path, ": ", SDL_GetError()));
 }

@@ -10,7 +10,9 @@ namespace velmora {
 namespace {
 
 /// The slope's angle, within a quarter turn either way, so that a mirrored axis shows as a negative scale.
-double axisAngle(double rise, double run) { return rise == 0 ? 0 : std::atan(rise / run); }
+double axisAngle(double rise, double run) {
+    return rise == 0 ? 0 : std::atan(rise / run);
+}
 
 double axisScale(double rise, double run, double angle) {
     return std::abs(angle) < PI / 4 ? run / std::cos(angle) : rise / std::sin(angle);
@@ -90,9 +92,13 @@ void DisplayObject::setTransformationMatrix(const Matrix& matrix) {
     }
 }
 
-double DisplayObject::width() const { return bounds().width; }
+double DisplayObject::width() const {
+    return bounds().width;
+}
 
-double DisplayObject::height() const { return bounds().height; }
+double DisplayObject::height() const {
+    return bounds().height;
+}
 
 void DisplayObject::setWidth(double width) {
     setScaleX(_scaleX < 0 ? -1 : 1);
@@ -106,9 +112,13 @@ void DisplayObject::setHeight(double height) {
         setScaleY(_scaleY * height / natural);
 }
 
-Rect DisplayObject::getBounds(const DisplayObject* space) const { return matrixTo(space).transformBounds(localBounds()); }
+Rect DisplayObject::getBounds(const DisplayObject* space) const {
+    return matrixTo(space).transformBounds(localBounds());
+}
 
-Rect DisplayObject::bounds() const { return transformationMatrix().transformBounds(localBounds()); }
+Rect DisplayObject::bounds() const {
+    return transformationMatrix().transformBounds(localBounds());
+}
 
 Matrix DisplayObject::matrixTo(const DisplayObject* space) const {
     // Going only as far as the common ancestor keeps the result right under an ancestor of scale 0.
@@ -125,15 +135,25 @@ Matrix DisplayObject::matrixTo(const DisplayObject* space) const {
     return up.then(down.inverted());
 }
 
-Point DisplayObject::localToGlobal(Point point) const { return matrixTo(nullptr).transform(point); }
+Point DisplayObject::localToGlobal(Point point) const {
+    return matrixTo(nullptr).transform(point);
+}
 
-Point DisplayObject::globalToLocal(Point point) const { return matrixTo(nullptr).inverted().transform(point); }
+Point DisplayObject::globalToLocal(Point point) const {
+    return matrixTo(nullptr).inverted().transform(point);
+}
 
-void DisplayObject::setAlpha(double alpha) { _alpha = alpha > 0 ? std::min(alpha, 1.0) : 0; }
+void DisplayObject::setAlpha(double alpha) {
+    _alpha = alpha > 0 ? std::min(alpha, 1.0) : 0;
+}
 
-void DisplayObject::setFilter(Ref<Filter> filter) { _filter = std::move(filter); }
+void DisplayObject::setFilter(Ref<Filter> filter) {
+    _filter = std::move(filter);
+}
 
-DisplayObject* DisplayObject::hitTestContent(Point point) { return localBounds().contains(point) ? this : nullptr; }
+DisplayObject* DisplayObject::hitTestContent(Point point) {
+    return localBounds().contains(point) ? this : nullptr;
+}
 
 void DisplayObject::removeFromParent(bool dispose) {
     if (_parent)

@@ -7,13 +7,21 @@
 namespace velmora {
 namespace {
 
-double quad(double t) { return t * t; }
+double quad(double t) {
+    return t * t;
+}
 
-double cubic(double t) { return t * t * t; }
+double cubic(double t) {
+    return t * t * t;
+}
 
-double sine(double t) { return 1 - std::cos(t * PI / 2); }
+double sine(double t) {
+    return 1 - std::cos(t * PI / 2);
+}
 
-double expo(double t) { return std::exp2(10 * (t - 1)); }
+double expo(double t) {
+    return std::exp2(10 * (t - 1));
+}
 
 double back(double t) {
     constexpr double OVERSHOOT = 1.70158;

@@ -4,15 +4,20 @@
 
 namespace velmora {
 
-Point Touch::location(const DisplayObject* space) const { return space ? space->globalToLocal(position) : position; }
+Point Touch::location(const DisplayObject* space) const {
+    return space ? space->globalToLocal(position) : position;
+}
 
 Point Touch::previousLocation(const DisplayObject* space) const {
     return space ? space->globalToLocal(previousPosition) : previousPosition;
 }
 
-bool Touch::isTouching(const DisplayObject* object) const { return object && object->contains(target.get()); }
+bool Touch::isTouching(const DisplayObject* object) const {
+    return object && object->contains(target.get());
+}
 
-const Touch* TouchEvent::getTouch(const DisplayObject* object, std::optional<TouchPhase> phase, int id) const {
+const Touch* TouchEvent::getTouch(const DisplayObject* object, std::optional<TouchPhase> phase,
+                                  int id) const {
     for (const Touch& touch : touches)
         if ((!phase || touch.phase == *phase) && (id < 0 || touch.id == id) && touch.isTouching(object))
             return &touch;

@@ -55,7 +55,9 @@ vec4 shade(vec2 uv, vec2 position) {
 
 constexpr double MAX_BLUR_SAMPLES = 24;
 
-double usableResolution(double resolution) { return std::clamp(resolution, 0.1, 1.0); }
+double usableResolution(double resolution) {
+    return std::clamp(resolution, 0.1, 1.0);
+}
 
 /// How far a blur reaches each way, in pixels.
 double blurReach(const Painter& painter, double blur, double resolution) {
@@ -70,13 +72,16 @@ Painter::LayerId blurLayer(Painter& painter, Painter::LayerId layer, Point reach
             continue;
         const Rect area = painter.layerArea(layer);
         const double samples = std::min(std::ceil(pass.length() * resolution), MAX_BLUR_SAMPLES);
-        const Effect blur{BLUR_SHADER, {{{pass.x / samples / area.width, pass.y / samples / area.height, samples}}}};
+        const Effect blur{BLUR_SHADER,
+                          {{{pass.x / samples / area.width, pass.y / samples / area.height, samples}}}};
         layer = painter.processLayer(layer, blur, resolution);
     }
     return layer;
 }
 
-std::array<double, 4> toParam(const Rect& rect) { return {rect.x, rect.y, rect.width, rect.height}; }
+std::array<double, 4> toParam(const Rect& rect) {
+    return {rect.x, rect.y, rect.width, rect.height};
+}
 
 } // namespace
 
@@ -112,7 +117,8 @@ void DropShadowFilter::render(Painter& painter, DisplayObject& object) {
     const Painter::LayerId shadow = blurLayer(painter, *layer, {reach, reach}, resolution);
     {
         const Painter::Scope scope(painter);
-        painter.setEffect({SILHOUETTE_SHADER, {{{redOf(color) / 255.0, greenOf(color) / 255.0, blueOf(color) / 255.0, alpha}}}});
+        painter.setEffect({SILHOUETTE_SHADER,
+                           {{{redOf(color) / 255.0, greenOf(color) / 255.0, blueOf(color) / 255.0, alpha}}}});
         painter.drawLayer(shadow, offset);
     }
     painter.drawLayer(*layer);
@@ -137,12 +143,14 @@ void EdgeFadeFilter::prepare(const DisplayObject& object) {
     params[2] = {horizontal ? 1.0 : 0.0, horizontal ? 0.0 : 1.0};
 }
 
-MaskFilter::MaskFilter(Ref<Texture> mask, const Rect& area) : ShaderFilter(MASK_SHADER), mask(std::move(mask)), area(area) {}
+MaskFilter::MaskFilter(Ref<Texture> mask, const Rect& area)
+    : ShaderFilter(MASK_SHADER), mask(std::move(mask)), area(area) {}
 
 void MaskFilter::prepare(const DisplayObject&) {
     if (!mask)
         return;
-    const Matrix frameToArea{area.width / mask->frameWidth(), 0, 0, area.height / mask->frameHeight(), area.x, area.y};
+    const Matrix frameToArea{area.width / mask->frameWidth(),   0,      0,
+                             area.height / mask->frameHeight(), area.x, area.y};
     params[0] = toParam(frameToArea.transformBounds(mask->contentRect()));
     params[1] = toParam(mask->uv());
 }
@@ -150,6 +158,8 @@ void MaskFilter::prepare(const DisplayObject&) {
 RoundMaskFilter::RoundMaskFilter(double x, double y, double radius)
     : ShaderFilter(ROUND_MASK_SHADER), center{x, y}, radius(radius) {}
 
-void RoundMaskFilter::prepare(const DisplayObject&) { params[0] = {center.x, center.y, radius}; }
+void RoundMaskFilter::prepare(const DisplayObject&) {
+    params[0] = {center.x, center.y, radius};
+}
 
 } // namespace velmora

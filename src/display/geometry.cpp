@@ -5,11 +5,13 @@
 
 namespace velmora {
 
-double Point::length() const { return std::hypot(x, y); }
+double Point::length() const {
+    return std::hypot(x, y);
+}
 
 Rect Rect::intersection(const Rect& other) const {
-    const Rect common = fromEdges(std::max(x, other.x), std::max(y, other.y), std::min(right(), other.right()),
-                                  std::min(bottom(), other.bottom()));
+    const Rect common = fromEdges(std::max(x, other.x), std::max(y, other.y),
+                                  std::min(right(), other.right()), std::min(bottom(), other.bottom()));
     return common.isEmpty() ? Rect{} : common;
 }
 

@@ -15,7 +15,9 @@ vec4 shade(vec2 uv, vec2 position) {
 })";
 
 /// The unscaled length that shows as `length` at that scale.
-double unscaled(double length, double scale) { return scale == 0 ? length : length / std::abs(scale); }
+double unscaled(double length, double scale) {
+    return scale == 0 ? length : length / std::abs(scale);
+}
 
 /// One stretch of a sliced axis: where it lies in the texture and where it is drawn.
 struct Band {
@@ -23,9 +25,12 @@ struct Band {
 };
 using Bands = std::array<Band, 3>;
 
-Bands wholeAxis(double textureLength, double length) { return {{{0, textureLength, 0, length}}}; }
+Bands wholeAxis(double textureLength, double length) {
+    return {{{0, textureLength, 0, length}}};
+}
 
-Bands slicedAxis(double textureLength, double first, double middle, double length, double endScale, double texel) {
+Bands slicedAxis(double textureLength, double first, double middle, double length, double endScale,
+                 double texel) {
     first = std::clamp(first, 0.0, textureLength);
     middle = std::clamp(middle, 0.0, textureLength - first);
     const double last = textureLength - first - middle;
@@ -43,22 +48,33 @@ Bands slicedAxis(double textureLength, double first, double middle, double lengt
 void drawBands(Painter& painter, const ImageBase& image, const Bands& columns, const Bands& rows) {
     for (const Band& row : rows)
         for (const Band& column : columns)
-            painter.drawRegion(*image.texture(), {column.source, row.source, column.sourceLength, row.sourceLength},
-                               {column.target, row.target, column.targetLength, row.targetLength}, image.color(),
-                               image.smoothing());
+            painter.drawRegion(*image.texture(),
+                               {column.source, row.source, column.sourceLength, row.sourceLength},
+                               {column.target, row.target, column.targetLength, row.targetLength},
+                               image.color(), image.smoothing());
 }
 
 } // namespace
 
-Quad::Quad(double width, double height, Color color) : _width(width), _height(height) { setColor(color); }
+Quad::Quad(double width, double height, Color color) : _width(width), _height(height) {
+    setColor(color);
+}
 
-void Quad::setWidth(double width) { _width = unscaled(width, scaleX()); }
+void Quad::setWidth(double width) {
+    _width = unscaled(width, scaleX());
+}
 
-void Quad::setHeight(double height) { _height = unscaled(height, scaleY()); }
+void Quad::setHeight(double height) {
+    _height = unscaled(height, scaleY());
+}
 
-void Quad::render(Painter& painter) { painter.fillRect(localBounds(), _colors, _alphas); }
+void Quad::render(Painter& painter) {
+    painter.fillRect(localBounds(), _colors, _alphas);
+}
 
-ImageBase::ImageBase(Ref<Texture> texture) : _texture(std::move(texture)) { readjustSize(); }
+ImageBase::ImageBase(Ref<Texture> texture) : _texture(std::move(texture)) {
+    readjustSize();
+}
 
 void ImageBase::readjustSize() {
     _width = _texture ? _texture->frameWidth() : 0;
@@ -83,7 +99,8 @@ DisplayObject* Image::hitTestContent(Point point) {
         return this;
     if (!_texture)
         return nullptr;
-    const Point inFrame{point.x / _width * _texture->frameWidth(), point.y / _height * _texture->frameHeight()};
+    const Point inFrame{point.x / _width * _texture->frameWidth(),
+                        point.y / _height * _texture->frameHeight()};
     return alphaOf(_texture->pixelAt(inFrame)) >= _hitAlphaThreshold ? this : nullptr;
 }
 
@@ -98,9 +115,13 @@ DisplayObject* RoundImage::hitTestContent(Point point) {
     return fromCenter.length() <= 1 ? Image::hitTestContent(point) : nullptr;
 }
 
-void ResizableImage::setWidth(double width) { _width = std::max(0.0, unscaled(width, scaleX())); }
+void ResizableImage::setWidth(double width) {
+    _width = std::max(0.0, unscaled(width, scaleX()));
+}
 
-void ResizableImage::setHeight(double height) { _height = std::max(0.0, unscaled(height, scaleY())); }
+void ResizableImage::setHeight(double height) {
+    _height = std::max(0.0, unscaled(height, scaleY()));
+}
 
 void ResizableImage::setTransformationMatrix(const Matrix& matrix) {
     ImageBase::setTransformationMatrix(matrix);
@@ -111,7 +132,8 @@ void ResizableImage::setTransformationMatrix(const Matrix& matrix) {
     setScaleY(scaleY() < 0 ? -1 : 1);
 }
 
-Scale3Image::Scale3Image(const Scale3Textures& textures) : ResizableImage(textures.texture), _textures(textures) {}
+Scale3Image::Scale3Image(const Scale3Textures& textures)
+    : ResizableImage(textures.texture), _textures(textures) {}
 
 void Scale3Image::setTextures(const Scale3Textures& textures) {
     _textures = textures;
@@ -128,12 +150,15 @@ void Scale3Image::render(Painter& painter) {
                           crossScale * _textureScale, 1 / _texture->scale());
     };
     if (_textures.direction == Direction::Horizontal)
-        drawBands(painter, *this, sliced(frameWidth, _width, _height / frameHeight), wholeAxis(frameHeight, _height));
+        drawBands(painter, *this, sliced(frameWidth, _width, _height / frameHeight),
+                  wholeAxis(frameHeight, _height));
     else
-        drawBands(painter, *this, wholeAxis(frameWidth, _width), sliced(frameHeight, _height, _width / frameWidth));
+        drawBands(painter, *this, wholeAxis(frameWidth, _width),
+                  sliced(frameHeight, _height, _width / frameWidth));
 }
 
-Scale9Image::Scale9Image(const Scale9Textures& textures) : ResizableImage(textures.texture), _textures(textures) {}
+Scale9Image::Scale9Image(const Scale9Textures& textures)
+    : ResizableImage(textures.texture), _textures(textures) {}
 
 void Scale9Image::setTextures(const Scale9Textures& textures) {
     _textures = textures;
@@ -145,7 +170,8 @@ void Scale9Image::render(Painter& painter) {
         return;
     const Rect& grid = _textures.grid;
     const double texel = 1 / _texture->scale();
-    drawBands(painter, *this, slicedAxis(_texture->frameWidth(), grid.x, grid.width, _width, _textureScale, texel),
+    drawBands(painter, *this,
+              slicedAxis(_texture->frameWidth(), grid.x, grid.width, _width, _textureScale, texel),
               slicedAxis(_texture->frameHeight(), grid.y, grid.height, _height, _textureScale, texel));
 }
 
@@ -178,7 +204,8 @@ void QuadBatch::add(Texture& texture, const Matrix& placement, Color color, doub
 Rect QuadBatch::localBounds() const {
     std::optional<Rect> box;
     for (const Entry& quad : _quads) {
-        const Rect placed = quad.placement.transformBounds({0, 0, quad.texture->frameWidth(), quad.texture->frameHeight()});
+        const Rect placed =
+            quad.placement.transformBounds({0, 0, quad.texture->frameWidth(), quad.texture->frameHeight()});
         box = box ? box->united(placed) : placed;
     }
     return box.value_or(Rect{});

@@ -11,7 +11,9 @@
 namespace velmora {
 
 Screen::Screen(Window& window, Ref<Stage> stage)
-    : _window(window), _stage(std::move(stage)), _painter(std::make_unique<Painter>()),
+    : _window(window),
+      _stage(std::move(stage)),
+      _painter(std::make_unique<Painter>()),
       _renderer(std::make_unique<Renderer>()) {}
 
 Screen::~Screen() = default;
@@ -23,21 +25,26 @@ void Screen::construct() {
     _window.signal_wheel.add(this, &Screen::onWheel);
     _window.signal_keyDown.add(this, [this](KeyEvent& event) { _stage->signal_keyDown.dispatch(event); });
     _window.signal_keyUp.add(this, [this](KeyEvent& event) { _stage->signal_keyUp.dispatch(event); });
-    _window.signal_text.add(this, [this](const std::string& text) { _stage->signal_textInput.dispatch(text); });
+    _window.signal_text.add(this,
+                            [this](const std::string& text) { _stage->signal_textInput.dispatch(text); });
     _window.signal_paint.add(this, &Screen::onPaint);
     _fullScreen = _window.isFullScreen();
     _stage->setFullScreen(_fullScreen);
     onResize();
 }
 
-void Screen::onResize() { _stage->setViewport(_window.pixelWidth(), _window.pixelHeight()); }
+void Screen::onResize() {
+    _stage->setViewport(_window.pixelWidth(), _window.pixelHeight());
+}
 
 void Screen::onPointer(const PointerInput& input) {
-    _stage->injectTouch(input.id, input.phase, _stage->viewportMatrix().inverted().transform({input.x, input.y}));
+    _stage->injectTouch(input.id, input.phase,
+                        _stage->viewportMatrix().inverted().transform({input.x, input.y}));
 }
 
 void Screen::onWheel(const WheelInput& input) {
-    _stage->injectWheel(_stage->viewportMatrix().inverted().transform({input.x, input.y}), input.deltaY, input.deltaX);
+    _stage->injectWheel(_stage->viewportMatrix().inverted().transform({input.x, input.y}), input.deltaY,
+                        input.deltaX);
 }
 
 void Screen::onPaint() {
@@ -47,7 +54,8 @@ void Screen::onPaint() {
 
     const DrawList& list = _painter->paint(*_stage);
     _renderer->drawToWindow(list, _stage->color());
-    _stage->setRenderStats({int(list.calls.size()), int(list.vertices.size() / 4), _renderer->textureBytes()});
+    _stage->setRenderStats(
+        {int(list.calls.size()), int(list.vertices.size() / 4), _renderer->textureBytes()});
     _window.present();
 }
 
@@ -60,7 +68,8 @@ Ref<Bitmap> drawToBitmap(DisplayObject& object, double scale) {
     const Rect box = object.localBounds();
     const Matrix toPixels = Matrix::translation(-box.x, -box.y).scale(scale, scale);
     Painter painter;
-    const DrawList& list = painter.paint(object, int(std::ceil(box.width * scale)), int(std::ceil(box.height * scale)), toPixels);
+    const DrawList& list = painter.paint(object, int(std::ceil(box.width * scale)),
+                                         int(std::ceil(box.height * scale)), toPixels);
     return Renderer().drawToBitmap(list, std::nullopt);
 }
 

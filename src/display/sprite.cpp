@@ -55,7 +55,9 @@ void Sprite::removeChildren(bool dispose) {
         removeChild(child.get(), dispose);
 }
 
-DisplayObject* Sprite::getChildAt(int index) const { return _children.at(static_cast<std::size_t>(index)).get(); }
+DisplayObject* Sprite::getChildAt(int index) const {
+    return _children.at(static_cast<std::size_t>(index)).get();
+}
 
 DisplayObject* Sprite::getChildByName(std::string_view name) const {
     for (const auto& child : _children)

@@ -20,11 +20,17 @@ struct CurrentStage {
 
 } // namespace
 
-Stage* Stage::current() { return global<CurrentStage>().stage.get(); }
+Stage* Stage::current() {
+    return global<CurrentStage>().stage.get();
+}
 
-Stage::Stage() : _touches(std::make_unique<TouchProcessor>(*this)) { _stage = this; }
+Stage::Stage() : _touches(std::make_unique<TouchProcessor>(*this)) {
+    _stage = this;
+}
 
-Stage::~Stage() { forgetStage(); }
+Stage::~Stage() {
+    forgetStage();
+}
 
 void Stage::construct() {
     global<CurrentStage>().stage = this;
@@ -59,7 +65,9 @@ Matrix Stage::viewportMatrix() const {
     return Matrix::scaling(double(_viewportWidth) / _stageWidth, double(_viewportHeight) / _stageHeight);
 }
 
-void Stage::injectTouch(int id, TouchPhase phase, Point position) { _touches->inject(id, phase, position); }
+void Stage::injectTouch(int id, TouchPhase phase, Point position) {
+    _touches->inject(id, phase, position);
+}
 
 void Stage::injectWheel(Point position, double deltaY, double deltaX) {
     WheelEvent event;
@@ -70,11 +78,17 @@ void Stage::injectWheel(Point position, double deltaY, double deltaX) {
         target->bubble(event);
 }
 
-void Stage::endHover() { _touches->endHover(); }
+void Stage::endHover() {
+    _touches->endHover();
+}
 
-void Stage::captureTouch(int id, DisplayObject* captor) { _touches->capture(id, captor); }
+void Stage::captureTouch(int id, DisplayObject* captor) {
+    _touches->capture(id, captor);
+}
 
-void Stage::cancelTouches() { _touches->cancelAll(); }
+void Stage::cancelTouches() {
+    _touches->cancelAll();
+}
 
 bool Stage::wantsHandCursor() const {
     for (const DisplayObject* object = _touches->mouseTarget(); object; object = object->parent())

@@ -6,7 +6,9 @@
 
 namespace velmora {
 
-Ref<Texture> Texture::fromBitmap(Ref<Bitmap> bitmap, double scale) { return make<Texture>(std::move(bitmap), scale); }
+Ref<Texture> Texture::fromBitmap(Ref<Bitmap> bitmap, double scale) {
+    return make<Texture>(std::move(bitmap), scale);
+}
 
 Ref<Texture> Texture::fromColor(double width, double height, std::uint32_t argb) {
     return fromBitmap(make<Bitmap>(int(std::ceil(width)), int(std::ceil(height)), argb));
@@ -20,7 +22,11 @@ Texture::Texture(Ref<Bitmap> bitmap, double scale) : _bitmap(std::move(bitmap)),
 }
 
 Texture::Texture(Texture& parent, const Rect& region, const std::optional<Rect>& frame)
-    : _root(&parent.root()), _frame(frame), _width(region.width), _height(region.height), _scale(parent._scale) {
+    : _root(&parent.root()),
+      _frame(frame),
+      _width(region.width),
+      _height(region.height),
+      _scale(parent._scale) {
     const double perUnitX = _root->_width > 0 ? 1 / _root->_width : 0;
     const double perUnitY = _root->_height > 0 ? 1 / _root->_height : 0;
     _uv = {parent._uv.x + region.x * perUnitX, parent._uv.y + region.y * perUnitY, region.width * perUnitX,
@@ -40,6 +46,8 @@ std::uint32_t Texture::pixelAt(Point point) const {
                          int(std::round(_uv.y * pixels->height()) + (point.y - content.y) * _scale));
 }
 
-void Texture::dispose() { _bitmap = nullptr; }
+void Texture::dispose() {
+    _bitmap = nullptr;
+}
 
 } // namespace velmora

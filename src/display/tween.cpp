@@ -20,7 +20,9 @@ void Motion::stop() {
         _clock->remove(this);
 }
 
-Tween::Tween(Object* target, double seconds, Ease ease) { reset(target, seconds, ease); }
+Tween::Tween(Object* target, double seconds, Ease ease) {
+    reset(target, seconds, ease);
+}
 
 Tween* Tween::reset(Object* target, double seconds, Ease ease) {
     signal_start.clear();
@@ -54,14 +56,30 @@ Object& Tween::requireTarget() const {
     return *_target.get();
 }
 
-Tween* Tween::xTo(double x) { return animate(&DisplayObject::x, &DisplayObject::setX, x); }
-Tween* Tween::yTo(double y) { return animate(&DisplayObject::y, &DisplayObject::setY, y); }
-Tween* Tween::scaleXTo(double scale) { return animate(&DisplayObject::scaleX, &DisplayObject::setScaleX, scale); }
-Tween* Tween::scaleYTo(double scale) { return animate(&DisplayObject::scaleY, &DisplayObject::setScaleY, scale); }
-Tween* Tween::rotateTo(double radians) { return animate(&DisplayObject::rotation, &DisplayObject::setRotation, radians); }
-Tween* Tween::fadeTo(double alpha) { return animate(&DisplayObject::alpha, &DisplayObject::setAlpha, alpha); }
-Tween* Tween::widthTo(double width) { return animate(&DisplayObject::width, &DisplayObject::setWidth, width); }
-Tween* Tween::heightTo(double height) { return animate(&DisplayObject::height, &DisplayObject::setHeight, height); }
+Tween* Tween::xTo(double x) {
+    return animate(&DisplayObject::x, &DisplayObject::setX, x);
+}
+Tween* Tween::yTo(double y) {
+    return animate(&DisplayObject::y, &DisplayObject::setY, y);
+}
+Tween* Tween::scaleXTo(double scale) {
+    return animate(&DisplayObject::scaleX, &DisplayObject::setScaleX, scale);
+}
+Tween* Tween::scaleYTo(double scale) {
+    return animate(&DisplayObject::scaleY, &DisplayObject::setScaleY, scale);
+}
+Tween* Tween::rotateTo(double radians) {
+    return animate(&DisplayObject::rotation, &DisplayObject::setRotation, radians);
+}
+Tween* Tween::fadeTo(double alpha) {
+    return animate(&DisplayObject::alpha, &DisplayObject::setAlpha, alpha);
+}
+Tween* Tween::widthTo(double width) {
+    return animate(&DisplayObject::width, &DisplayObject::setWidth, width);
+}
+Tween* Tween::heightTo(double height) {
+    return animate(&DisplayObject::height, &DisplayObject::setHeight, height);
+}
 
 Tween* Tween::animate(std::function<double()> get, std::function<void(double)> set, double to) {
     const double from = _started ? get() : 0;
@@ -207,7 +225,9 @@ bool TweenSequence::hasTarget(const Object* target) const {
     return std::ranges::any_of(_steps, [&](const Ref<Tween>& step) { return step->hasTarget(target); });
 }
 
-AnimationClock::~AnimationClock() { purge(); }
+AnimationClock::~AnimationClock() {
+    purge();
+}
 
 Tween* AnimationClock::tween(Object* target, double seconds, Ease ease) {
     auto tween = make<Tween>(target, seconds, ease);
@@ -243,7 +263,8 @@ void AnimationClock::removeTweens(const Object* target) {
 }
 
 bool AnimationClock::containsTweens(const Object* target) const {
-    return std::ranges::any_of(_motions, [&](const Ref<Motion>& motion) { return motion && motion->hasTarget(target); });
+    return std::ranges::any_of(
+        _motions, [&](const Ref<Motion>& motion) { return motion && motion->hasTarget(target); });
 }
 
 void AnimationClock::purge() {
@@ -269,8 +290,12 @@ void AnimationClock::advanceTime(double seconds) {
     signal_advance.dispatch(seconds);
 }
 
-AnimationClock& animationClock() { return global<AnimationClock>(); }
+AnimationClock& animationClock() {
+    return global<AnimationClock>();
+}
 
-Tween* tween(Object* target, double seconds, Ease ease) { return animationClock().tween(target, seconds, ease); }
+Tween* tween(Object* target, double seconds, Ease ease) {
+    return animationClock().tween(target, seconds, ease);
+}
 
 } // namespace velmora

@@ -14,7 +14,9 @@ constexpr Logger logger("platform::Application");
 
 } // namespace
 
-Application& Application::instance() { return global<Application>(); }
+Application& Application::instance() {
+    return global<Application>();
+}
 
 void Application::setActive(bool active) {
     if (std::exchange(_active, active) != active)
@@ -65,7 +67,8 @@ bool Application::openUrl(const std::string& url) {
 }
 
 void Application::showAlert(const std::string& title, const std::string& message) {
-    if (Window::isOnScreen() && SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), message.c_str(), nullptr) != 0)
+    if (Window::isOnScreen() &&
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), message.c_str(), nullptr) != 0)
         logger.error(concat("Cannot show the alert \"", message, "\": ", SDL_GetError()));
     signal_alertShown.dispatch(title, message);
 }

@@ -29,7 +29,8 @@ ExitRequest runEventLoop(Window& window) {
 
     double nextFrame = now();
     while (application.exitRequest() == ExitRequest::None) {
-        window.pumpEvents(millisecondsToWait(scheduler, application.isActive() ? nextFrame : now() + IDLE_POLL_MS));
+        window.pumpEvents(
+            millisecondsToWait(scheduler, application.isActive() ? nextFrame : now() + IDLE_POLL_MS));
         scheduler.runDue();
         if (application.isActive() && now() >= nextFrame) {
             // Frames that were missed are dropped, not made up for.

@@ -51,14 +51,16 @@ Key toKey(SDL_Keysym key) {
 }
 
 void dispatchKey(Signal<KeyEvent&>& signal, SDL_Keysym key) {
-    KeyEvent event{toKey(key), (key.mod & KMOD_SHIFT) != 0, (key.mod & KMOD_CTRL) != 0, (key.mod & KMOD_ALT) != 0};
+    KeyEvent event{toKey(key), (key.mod & KMOD_SHIFT) != 0, (key.mod & KMOD_CTRL) != 0,
+                   (key.mod & KMOD_ALT) != 0};
     signal.dispatch(event);
 }
 
 /// A quick mouse reports far more often than we draw; only the last of a run of moves matters.
 bool isSuperseded(const SDL_Event& event) {
     SDL_Event next;
-    return event.type == SDL_MOUSEMOTION && SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+    return event.type == SDL_MOUSEMOTION &&
+           SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
            next.type == SDL_MOUSEMOTION;
 }
 
@@ -111,7 +113,8 @@ void Window::Native::startVideo(bool offscreen) {
     // With no screen SDL falls back on drawing nowhere, which is of use only when it was asked for.
     const bool mayBeUnseen = offscreen || SDL_getenv("SDL_VIDEODRIVER");
     if (!videoStarted || (!mayBeUnseen && !isOnScreen()))
-        throw WindowError(concat("No display was found: a desktop session (X11 or Wayland) is needed. ", videoStarted ? "" : SDL_GetError()));
+        throw WindowError(concat("No display was found: a desktop session (X11 or Wayland) is needed. ",
+                                 videoStarted ? "" : SDL_GetError()));
 }
 
 void Window::Native::open(const WindowOptions& options) {
@@ -122,11 +125,14 @@ void Window::Native::open(const WindowOptions& options) {
     for (const SDL_GLattr channel : {SDL_GL_RED_SIZE, SDL_GL_GREEN_SIZE, SDL_GL_BLUE_SIZE})
         SDL_GL_SetAttribute(channel, 8);
 
-    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height,
-                              SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                         options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     context = window ? SDL_GL_CreateContext(window) : nullptr;
     if (!context)
-        throw WindowError(concat("OpenGL ES 3 is not available: a graphics driver that has it (such as Mesa) is needed. ", SDL_GetError()));
+        throw WindowError(
+            concat("OpenGL ES 3 is not available: a graphics driver that has it (such as Mesa) is needed. ",
+                   SDL_GetError()));
     SDL_SetWindowMinimumSize(window, options.width / 2, options.height / 2);
     SDL_GL_SetSwapInterval(1);
     handCursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
@@ -136,7 +142,8 @@ void Window::Native::handle(const SDL_Event& event) {
     switch (event.type) {
     case SDL_QUIT: return Application::instance().exit();
     case SDL_WINDOWEVENT: return handleWindowEvent(event.window.event);
-    case SDL_MOUSEMOTION: return moveMouse(mouseDown ? TouchPhase::Moved : TouchPhase::Hover, event.motion.x, event.motion.y);
+    case SDL_MOUSEMOTION:
+        return moveMouse(mouseDown ? TouchPhase::Moved : TouchPhase::Hover, event.motion.x, event.motion.y);
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         if (event.button.button == SDL_BUTTON_LEFT) {
@@ -144,7 +151,8 @@ void Window::Native::handle(const SDL_Event& event) {
             moveMouse(mouseDown ? TouchPhase::Began : TouchPhase::Ended, event.button.x, event.button.y);
         }
         return;
-    case SDL_MOUSEWHEEL: return owner.signal_wheel.dispatch({mouse.x, mouse.y, event.wheel.preciseX, event.wheel.preciseY});
+    case SDL_MOUSEWHEEL:
+        return owner.signal_wheel.dispatch({mouse.x, mouse.y, event.wheel.preciseX, event.wheel.preciseY});
     case SDL_FINGERDOWN: return handleFinger(event.tfinger, TouchPhase::Began);
     case SDL_FINGERMOTION: return handleFinger(event.tfinger, TouchPhase::Moved);
     case SDL_FINGERUP: return handleFinger(event.tfinger, TouchPhase::Ended);
@@ -179,14 +187,17 @@ void Window::Native::handleFinger(const SDL_TouchFingerEvent& event, TouchPhase 
     if (slot == fingers.end())
         slot = fingers.emplace(fingers.end());
     *slot = phase == TouchPhase::Ended ? std::nullopt : std::optional(event.fingerId);
-    owner.signal_pointer.dispatch({int(slot - fingers.begin()) + 1, phase, double(event.x) * owner.pixelWidth(), double(event.y) * owner.pixelHeight()});
+    owner.signal_pointer.dispatch({int(slot - fingers.begin()) + 1, phase,
+                                   double(event.x) * owner.pixelWidth(),
+                                   double(event.y) * owner.pixelHeight()});
 }
 
 void Window::Native::moveMouse(TouchPhase phase, int x, int y) {
     // On a high-density screen the mouse counts points, which are larger than pixels.
     int width = 1, height = 1;
     SDL_GetWindowSize(window, &width, &height);
-    mouse = {MOUSE_TOUCH_ID, phase, double(x) * owner.pixelWidth() / width, double(y) * owner.pixelHeight() / height};
+    mouse = {MOUSE_TOUCH_ID, phase, double(x) * owner.pixelWidth() / width,
+             double(y) * owner.pixelHeight() / height};
     owner.signal_pointer.dispatch(mouse);
 }
 
@@ -215,7 +226,9 @@ int Window::pixelHeight() const {
     return height;
 }
 
-bool Window::isFullScreen() const { return SDL_GetWindowFlags(_native->window) & SDL_WINDOW_FULLSCREEN; }
+bool Window::isFullScreen() const {
+    return SDL_GetWindowFlags(_native->window) & SDL_WINDOW_FULLSCREEN;
+}
 
 void Window::setFullScreen(bool fullScreen) {
     if (SDL_SetWindowFullscreen(_native->window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
@@ -240,6 +253,8 @@ void Window::wakeUp() {
     SDL_PushEvent(&event);
 }
 
-void Window::present() { SDL_GL_SwapWindow(_native->window); }
+void Window::present() {
+    SDL_GL_SwapWindow(_native->window);
+}
 
 } // namespace velmora

@@ -20,17 +20,20 @@ std::array<std::uint8_t, 4> toRgba(Color color, double alpha) {
 }
 
 Rect roundedOutwards(const Rect& rect) {
-    return Rect::fromEdges(std::floor(rect.x), std::floor(rect.y), std::ceil(rect.right()), std::ceil(rect.bottom()));
+    return Rect::fromEdges(std::floor(rect.x), std::floor(rect.y), std::ceil(rect.right()),
+                           std::ceil(rect.bottom()));
 }
 
 /// Where `part` ends up when `from` is stretched over `to`.
 Rect mapRect(const Rect& part, const Rect& from, const Rect& to) {
     const double scaleX = to.width / from.width;
     const double scaleY = to.height / from.height;
-    return {to.x + (part.x - from.x) * scaleX, to.y + (part.y - from.y) * scaleY, part.width * scaleX, part.height * scaleY};
+    return {to.x + (part.x - from.x) * scaleX, to.y + (part.y - from.y) * scaleY, part.width * scaleX,
+            part.height * scaleY};
 }
 
-template <class T> int append(std::vector<T>& table, const T& entry) {
+template <class T>
+int append(std::vector<T>& table, const T& entry) {
     table.push_back(entry);
     return static_cast<int>(table.size()) - 1;
 }
@@ -77,23 +80,28 @@ void Painter::drawContent(DisplayObject& object) {
 }
 
 void Painter::drawTexture(const Texture& texture, const Rect& target, Color tint, Smoothing smoothing) {
-    const Rect rect = texture.frame() ? mapRect(texture.contentRect(), {0, 0, texture.frameWidth(), texture.frameHeight()}, target)
+    const Rect rect = texture.frame() ? mapRect(texture.contentRect(),
+                                                {0, 0, texture.frameWidth(), texture.frameHeight()}, target)
                                       : target;
     addTexturedQuad(texture, _state.matrix, rect, texture.uv(), tint, _state.alpha, smoothing);
 }
 
-void Painter::drawRegion(const Texture& texture, const Rect& source, const Rect& target, Color tint, Smoothing smoothing) {
+void Painter::drawRegion(const Texture& texture, const Rect& source, const Rect& target, Color tint,
+                         Smoothing smoothing) {
     const Rect stored = source.intersection(texture.contentRect());
     if (!stored.isEmpty() && !target.isEmpty())
         addTexturedQuad(texture, _state.matrix, mapRect(stored, source, target),
                         mapRect(stored, texture.contentRect(), texture.uv()), tint, _state.alpha, smoothing);
 }
 
-void Painter::drawPlaced(const Texture& texture, const Matrix& placement, Color tint, double alpha, Smoothing smoothing) {
-    addTexturedQuad(texture, placement.then(_state.matrix), texture.contentRect(), texture.uv(), tint, alpha * _state.alpha, smoothing);
+void Painter::drawPlaced(const Texture& texture, const Matrix& placement, Color tint, double alpha,
+                         Smoothing smoothing) {
+    addTexturedQuad(texture, placement.then(_state.matrix), texture.contentRect(), texture.uv(), tint,
+                    alpha * _state.alpha, smoothing);
 }
 
-void Painter::fillRect(const Rect& rect, const std::array<Color, 4>& colors, const std::array<double, 4>& alphas) {
+void Painter::fillRect(const Rect& rect, const std::array<Color, 4>& colors,
+                       const std::array<double, 4>& alphas) {
     Vertex* corners = addQuad(_state.matrix, rect, NO_TEXTURE_UV, COLOR_WHITE, 1);
     if (!corners)
         return;
@@ -102,8 +110,8 @@ void Painter::fillRect(const Rect& rect, const std::array<Color, 4>& colors, con
     batchLastQuad(nullptr, NONE, Smoothing::Bilinear);
 }
 
-void Painter::addTexturedQuad(const Texture& texture, const Matrix& matrix, const Rect& rect, const Rect& uv, Color tint,
-                              double alpha, Smoothing smoothing) {
+void Painter::addTexturedQuad(const Texture& texture, const Matrix& matrix, const Rect& rect, const Rect& uv,
+                              Color tint, double alpha, Smoothing smoothing) {
     if (!texture.isDisposed() && addQuad(matrix, rect, uv, tint, alpha))
         batchLastQuad(&texture.root(), NONE, smoothing);
 }
@@ -117,7 +125,8 @@ Vertex* Painter::addQuad(const Matrix& matrix, const Rect& rect, const Rect& uv,
     const auto [top, bottom] = std::minmax({a.y, b.y, c.y, d.y});
     const Rect& clip = _state.draw.clip;
     // Written so that a quad with a NaN in it is dropped too.
-    const bool seen = left < right && top < bottom && right > clip.x && left < clip.right() && bottom > clip.y && top < clip.bottom();
+    const bool seen = left < right && top < bottom && right > clip.x && left < clip.right() &&
+                      bottom > clip.y && top < clip.bottom();
     if (!seen)
         return nullptr;
 
@@ -134,7 +143,8 @@ void Painter::batchLastQuad(const Texture* texture, int sourceLayer, Smoothing s
     if (!_list.calls.empty()) {
         DrawCall& call = _list.calls.back();
         // Plain quads go with any texture.
-        const bool sameTexture = !texture || !call.texture || (call.texture == texture && call.smoothing == smoothing);
+        const bool sameTexture =
+            !texture || !call.texture || (call.texture == texture && call.smoothing == smoothing);
         if (sameTexture && call.sourceLayer == sourceLayer && call.state == _state.draw) {
             if (texture) {
                 call.texture = texture;
@@ -149,7 +159,8 @@ void Painter::batchLastQuad(const Texture* texture, int sourceLayer, Smoothing s
 
 bool Painter::clipTo(const Rect& rect) {
     const Rect box = _state.matrix.transformBounds(rect);
-    const Rect pixels = Rect::fromEdges(std::round(box.x), std::round(box.y), std::round(box.right()), std::round(box.bottom()));
+    const Rect pixels = Rect::fromEdges(std::round(box.x), std::round(box.y), std::round(box.right()),
+                                        std::round(box.bottom()));
     _state.draw.clip = _state.draw.clip.intersection(pixels);
     return !_state.draw.clip.isEmpty();
 }
@@ -175,7 +186,9 @@ void Painter::setEffect(Effect effect) {
     _state.draw.effect = append(_list.effects, effect);
 }
 
-double Painter::pixelsPerUnit() const { return std::sqrt(std::abs(_state.matrix.determinant())); }
+double Painter::pixelsPerUnit() const {
+    return std::sqrt(std::abs(_state.matrix.determinant()));
+}
 
 std::optional<Painter::LayerId> Painter::renderToLayer(DisplayObject& object, double padding) {
     padding = std::ceil(padding);

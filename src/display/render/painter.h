@@ -45,8 +45,10 @@ public:
     /// Stretches the texture's frame over the rectangle.
     void drawTexture(const Texture& texture, const Rect& target, Color tint, Smoothing smoothing);
     /// Stretches a part of the texture's frame over the rectangle.
-    void drawRegion(const Texture& texture, const Rect& source, const Rect& target, Color tint, Smoothing smoothing);
-    void drawPlaced(const Texture& texture, const Matrix& placement, Color tint, double alpha, Smoothing smoothing);
+    void drawRegion(const Texture& texture, const Rect& source, const Rect& target, Color tint,
+                    Smoothing smoothing);
+    void drawPlaced(const Texture& texture, const Matrix& placement, Color tint, double alpha,
+                    Smoothing smoothing);
     void fillRect(const Rect& rect, const std::array<Color, 4>& colors, const std::array<double, 4>& alphas);
 
     /// Narrows the clip; false when nothing is left of it.
@@ -73,8 +75,8 @@ private:
     void drawContent(DisplayObject& object);
     /// Null when the quad lies outside the clip.
     Vertex* addQuad(const Matrix& matrix, const Rect& rect, const Rect& uv, Color color, double alpha);
-    void addTexturedQuad(const Texture& texture, const Matrix& matrix, const Rect& rect, const Rect& uv, Color tint,
-                         double alpha, Smoothing smoothing);
+    void addTexturedQuad(const Texture& texture, const Matrix& matrix, const Rect& rect, const Rect& uv,
+                         Color tint, double alpha, Smoothing smoothing);
     /// Puts the last quad into the current draw call if it fits there, else into a new one.
     void batchLastQuad(const Texture* texture, int sourceLayer, Smoothing smoothing);
     Rect drawnBounds(LayerId layer, std::size_t firstCall) const;

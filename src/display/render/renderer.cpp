@@ -110,7 +110,8 @@ public:
         GLint largest = 0;
         glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
         if (width > largest || height > largest)
-            throw GraphicsError(concat("A texture of ", width, " by ", height, " is too large for this graphics card"));
+            throw GraphicsError(
+                concat("A texture of ", width, " by ", height, " is too large for this graphics card"));
         glGenTextures(1, &id);
         glBindTexture(GL_TEXTURE_2D, id);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
@@ -146,7 +147,8 @@ class Program {
 public:
     Program(const char* shade, bool recolors) : _id(glCreateProgram()) {
         attach(GL_VERTEX_SHADER, {GLSL_HEADER, VERTEX_SHADER});
-        attach(GL_FRAGMENT_SHADER, {GLSL_HEADER, FRAGMENT_INPUTS, shade, recolors ? RECOLORING_MAIN : PLAIN_MAIN});
+        attach(GL_FRAGMENT_SHADER,
+               {GLSL_HEADER, FRAGMENT_INPUTS, shade, recolors ? RECOLORING_MAIN : PLAIN_MAIN});
         glLinkProgram(_id);
         GLint linked = GL_FALSE;
         glGetProgramiv(_id, GL_LINK_STATUS, &linked);
@@ -170,7 +172,8 @@ public:
 
     void use(const Matrix& projection) const {
         glUseProgram(_id);
-        glUniform4f(_projection, float(projection.a), float(projection.d), float(projection.tx), float(projection.ty));
+        glUniform4f(_projection, float(projection.a), float(projection.d), float(projection.tx),
+                    float(projection.ty));
     }
 
     void setEffect(const Effect& effect) const {
@@ -242,7 +245,8 @@ struct Surface {
         bind();
         clipTo(area);
         const Color rgb = color.value_or(COLOR_BLACK);
-        glClearColor(float(redOf(rgb)) / 255, float(greenOf(rgb)) / 255, float(blueOf(rgb)) / 255, color ? 1 : 0);
+        glClearColor(float(redOf(rgb)) / 255, float(greenOf(rgb)) / 255, float(blueOf(rgb)) / 255,
+                     color ? 1 : 0);
         glClear(GL_COLOR_BUFFER_BIT);
     }
 };
@@ -282,10 +286,12 @@ public:
         uploadQuads(list.vertices);
         _layerTargets.assign(list.layers.size(), nullptr);
 
-        const Surface frame{framebuffer, list.width, list.height, {0, 0, double(list.width), double(list.height)}};
+        const Surface frame{
+            framebuffer, list.width, list.height, {0, 0, double(list.width), double(list.height)}};
         frame.clear(background);
         for (const DrawCall& call : list.calls)
-            execute(list, call, call.state.targetLayer == NONE ? frame : layerSurface(list, call.state.targetLayer));
+            execute(list, call,
+                    call.state.targetLayer == NONE ? frame : layerSurface(list, call.state.targetLayer));
         frame.bind();
     }
 
@@ -306,7 +312,8 @@ private:
 
     static void declareAttribute(GLuint index, GLint size, GLenum type, std::size_t offset) {
         glEnableVertexAttribArray(index);
-        glVertexAttribPointer(index, size, type, type != GL_FLOAT, sizeof(Vertex), reinterpret_cast<const void*>(offset));
+        glVertexAttribPointer(index, size, type, type != GL_FLOAT, sizeof(Vertex),
+                              reinterpret_cast<const void*>(offset));
     }
 
     static GLuint makeSampler(GLint filter) {
@@ -325,20 +332,23 @@ private:
             const Texture* source = entry.second.source.get();
             return !source || source->isDisposed();
         });
-        std::erase_if(_targets, [](const auto& target) { return ++target->idleFrames > SPARE_TARGET_FRAMES; });
+        std::erase_if(_targets,
+                      [](const auto& target) { return ++target->idleFrames > SPARE_TARGET_FRAMES; });
     }
 
     void uploadQuads(const std::vector<Vertex>& vertices) {
         glBindVertexArray(_vertexArray);
         glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(),
+                     GL_STREAM_DRAW);
         if (vertices.size() <= _indexedVertices)
             return;
         _indexedVertices = vertices.size() * 2;
         std::vector<GLuint> indices;
         for (GLuint i = 0; i < _indexedVertices; i += 4)
             indices.insert(indices.end(), {i, i + 1, i + 2, i + 1, i + 3, i + 2});
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(GLuint)), indices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(GLuint)), indices.data(),
+                     GL_STATIC_DRAW);
     }
 
     GLuint textureId(const Texture* texture) {
@@ -358,7 +368,8 @@ private:
 
     RenderTarget& takeTarget(int width, int height) {
         for (const auto& target : _targets) {
-            if (target->idleFrames > 0 && target->texture.width == width && target->texture.height == height) {
+            if (target->idleFrames > 0 && target->texture.width == width &&
+                target->texture.height == height) {
                 target->idleFrames = 0;
                 return *target;
             }
@@ -394,7 +405,8 @@ private:
 
         // Uploading disturbs the bindings, so both textures are found before either is bound.
         const GLuint extra = effect ? textureId(effect->extra) : 0;
-        const GLuint source = call.sourceLayer == NONE ? textureId(call.texture) : _layerTargets[call.sourceLayer]->texture.id;
+        const GLuint source =
+            call.sourceLayer == NONE ? textureId(call.texture) : _layerTargets[call.sourceLayer]->texture.id;
         bindTexture(1, extra, Smoothing::Bilinear);
         bindTexture(0, source, call.smoothing);
 
@@ -442,6 +454,8 @@ Ref<Bitmap> Renderer::drawToBitmap(const DrawList& list, std::optional<Color> ba
     return bitmap;
 }
 
-std::size_t Renderer::textureBytes() const { return _device->textureBytes(); }
+std::size_t Renderer::textureBytes() const {
+    return _device->textureBytes();
+}
 
 } // namespace velmora

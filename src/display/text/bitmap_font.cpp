@@ -29,14 +29,20 @@ Glyph readGlyph(const pugi::xml_node& node, Texture& page) {
     std::optional<Rect> frame;
     if (kept != region)
         frame = Rect{region.x - kept.x, region.y - kept.y, region.width, region.height};
-    return {node.attribute("id").as_uint(), page.subTexture(kept, frame), length("xoffset"), length("yoffset"), length("xadvance"), {}};
+    return {node.attribute("id").as_uint(),
+            page.subTexture(kept, frame),
+            length("xoffset"),
+            length("yoffset"),
+            length("xadvance"),
+            {}};
 }
 
 void readKernings(const pugi::xml_node& font, BitmapFont::Face& face) {
     for (const pugi::xml_node node : font.child("kernings").children("kerning")) {
         const auto second = face.indexByCode.find(node.attribute("second").as_uint());
         if (second != face.indexByCode.end())
-            face.glyphs[second->second].kernings.emplace_back(node.attribute("first").as_uint(), lengthOf(node, "amount", *face.page));
+            face.glyphs[second->second].kernings.emplace_back(node.attribute("first").as_uint(),
+                                                              lengthOf(node, "amount", *face.page));
     }
     for (Glyph& glyph : face.glyphs)
         std::ranges::sort(glyph.kernings);
@@ -47,7 +53,8 @@ BitmapFont::Face readFace(Ref<Texture> page, std::string_view xml) {
         throw GraphicsError("A bitmap font needs a glyph page");
     pugi::xml_document document;
     if (const auto result = document.load_buffer(xml.data(), xml.size()); !result)
-        throw GraphicsError(concat("Bad font description: ", result.description(), " at byte ", result.offset));
+        throw GraphicsError(
+            concat("Bad font description: ", result.description(), " at byte ", result.offset));
     const pugi::xml_node font = document.child("font");
     const pugi::xml_node common = font.child("common");
 
@@ -79,7 +86,9 @@ double Glyph::kerningAfter(char32_t previous) const {
 
 BitmapFont::BitmapFont(Ref<Texture> page, std::string_view xml) : _face(readFace(std::move(page), xml)) {}
 
-Ref<BitmapFont> BitmapFont::copy() const { return make<BitmapFont>(_face); }
+Ref<BitmapFont> BitmapFont::copy() const {
+    return make<BitmapFont>(_face);
+}
 
 const Glyph* BitmapFont::glyph(char32_t code) const {
     const auto found = _face.indexByCode.find(code);
@@ -87,7 +96,8 @@ const Glyph* BitmapFont::glyph(char32_t code) const {
 }
 
 bool BitmapFont::hasGlyphs(std::string_view text) const {
-    return std::ranges::all_of(decodeUtf8(text), [this](char32_t code) { return code == '\n' || code == '\r' || glyph(code); });
+    return std::ranges::all_of(decodeUtf8(text),
+                               [this](char32_t code) { return code == '\n' || code == '\r' || glyph(code); });
 }
 
 } // namespace velmora

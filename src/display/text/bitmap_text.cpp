@@ -6,9 +6,12 @@
 
 namespace velmora {
 
-double BitmapTextFormat::scale() const { return font && !std::isnan(size) ? size / font->size() : 1; }
+double BitmapTextFormat::scale() const {
+    return font && !std::isnan(size) ? size / font->size() : 1;
+}
 
-BitmapText::BitmapText(BitmapTextFormat format, std::string text) : _format(std::move(format)), _glyphs(make<QuadBatch>()) {
+BitmapText::BitmapText(BitmapTextFormat format, std::string text)
+    : _format(std::move(format)), _glyphs(make<QuadBatch>()) {
     _glyphs->setSnapToPixels(true);
     setText(std::move(text));
 }
@@ -18,9 +21,13 @@ void BitmapText::setFormat(BitmapTextFormat format) {
     invalidate();
 }
 
-double BitmapText::lineHeight() const { return _format.font ? _format.font->lineHeight() * _format.scale() : 0; }
+double BitmapText::lineHeight() const {
+    return _format.font ? _format.font->lineHeight() * _format.scale() : 0;
+}
 
-double BitmapText::baseline() const { return _format.font ? _format.font->baseline() * _format.scale() : 0; }
+double BitmapText::baseline() const {
+    return _format.font ? _format.font->baseline() * _format.scale() : 0;
+}
 
 double BitmapText::advanceOf(char32_t character) const {
     const Glyph* glyph = glyphOf(character);
@@ -34,7 +41,9 @@ double BitmapText::kerningOf(char32_t previous, char32_t character) const {
     return _format.letterSpacing + (_format.kerning ? glyph->kerningAfter(previous) * _format.scale() : 0);
 }
 
-const Glyph* BitmapText::glyphOf(char32_t character) const { return _format.font ? _format.font->glyph(character) : nullptr; }
+const Glyph* BitmapText::glyphOf(char32_t character) const {
+    return _format.font ? _format.font->glyph(character) : nullptr;
+}
 
 void BitmapText::placeGlyphs() {
     const Layout& text = layout();
@@ -44,7 +53,8 @@ void BitmapText::placeGlyphs() {
     for (const Line& line : text.lines) {
         for (std::size_t i = line.begin; i < line.end; ++i)
             if (const Glyph* glyph = glyphOf(text.characters[i]))
-                _glyphs->add(*glyph->texture, line.x + text.offsets[i] + glyph->xOffset * scale, y + glyph->yOffset * scale, scale, _format.color);
+                _glyphs->add(*glyph->texture, line.x + text.offsets[i] + glyph->xOffset * scale,
+                             y + glyph->yOffset * scale, scale, _format.color);
         y += lineHeight();
     }
 }

@@ -18,8 +18,12 @@ namespace {
 /// Fonts report whole pixels, so they are measured large.
 constexpr int MEASURING_SIZE = 512;
 
-template <auto Release> struct Releaser {
-    template <class T> void operator()(T* pointer) const { Release(pointer); }
+template <auto Release>
+struct Releaser {
+    template <class T>
+    void operator()(T* pointer) const {
+        Release(pointer);
+    }
 };
 using FontPtr = std::unique_ptr<TTF_Font, Releaser<TTF_CloseFont>>;
 using ConfigPtr = std::unique_ptr<FcConfig, Releaser<FcConfigDestroy>>;
@@ -55,7 +59,8 @@ struct Face {
 
     bool has(char32_t character) const {
         FcCharSet* characters = nullptr;
-        return FcPatternGetCharSet(description, FC_CHARSET, 0, &characters) == FcResultMatch && FcCharSetHasChar(characters, character);
+        return FcPatternGetCharSet(description, FC_CHARSET, 0, &characters) == FcResultMatch &&
+               FcCharSetHasChar(characters, character);
     }
 
     /// Fonts of ready-made pictures come in one size only.
@@ -89,7 +94,8 @@ struct Face {
 /// Lays a white glyph over what is there, in a colour.
 void stamp(Bitmap& target, const SDL_Surface& glyph, int left, int top, Color color) {
     for (int y = 0; y < glyph.h; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const char*>(glyph.pixels) + std::ptrdiff_t(y) * glyph.pitch);
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const char*>(glyph.pixels) +
+                                                                 std::ptrdiff_t(y) * glyph.pitch);
         for (int x = 0; x < glyph.w; ++x)
             if (alphaOf(row[x]) > alphaOf(target.pixel(left + x, top + y)))
                 target.setPixel(left + x, top + y, (row[x] & 0xFF000000) | (color & 0xFFFFFF));
@@ -107,7 +113,8 @@ struct SystemFont::Faces {
     const Character& find(char32_t code) {
         if (const auto known = characters.find(code); known != characters.end())
             return known->second;
-        const auto found = std::ranges::find_if(faces, [&](Face& face) { return face.has(code) && face.open(); });
+        const auto found =
+            std::ranges::find_if(faces, [&](Face& face) { return face.has(code) && face.open(); });
         Face* face = found == faces.end() ? primary : &*found;
         int advance = 0;
         TTF_GlyphMetrics32(face->forMeasuring.get(), code, nullptr, nullptr, nullptr, nullptr, &advance);
@@ -137,17 +144,24 @@ SystemFont::SystemFont(bool bold, bool italic) : _faces(std::make_unique<Faces>(
 
 SystemFont::~SystemFont() = default;
 
-double SystemFont::ascent() const { return double(TTF_FontAscent(_faces->primary->forMeasuring.get())) / MEASURING_SIZE; }
+double SystemFont::ascent() const {
+    return double(TTF_FontAscent(_faces->primary->forMeasuring.get())) / MEASURING_SIZE;
+}
 
-double SystemFont::lineHeight() const { return double(TTF_FontLineSkip(_faces->primary->forMeasuring.get())) / MEASURING_SIZE; }
+double SystemFont::lineHeight() const {
+    return double(TTF_FontLineSkip(_faces->primary->forMeasuring.get())) / MEASURING_SIZE;
+}
 
-double SystemFont::advance(char32_t character) { return _faces->find(character).advance; }
+double SystemFont::advance(char32_t character) {
+    return _faces->find(character).advance;
+}
 
 double SystemFont::kerning(char32_t previous, char32_t character) {
     const Face* face = _faces->find(character).face;
     if (face != _faces->find(previous).face)
         return 0;
-    return double(TTF_GetFontKerningSizeGlyphs32(face->forMeasuring.get(), previous, character)) / MEASURING_SIZE;
+    return double(TTF_GetFontKerningSizeGlyphs32(face->forMeasuring.get(), previous, character)) /
+           MEASURING_SIZE;
 }
 
 void SystemFont::draw(Bitmap& target, char32_t character, Point pen, int size, Color color) {
@@ -162,7 +176,8 @@ void SystemFont::draw(Bitmap& target, char32_t character, Point pen, int size, C
     // The picture starts at the pen and the ascent, unless the glyph reaches beyond them.
     int left = 0, top = 0;
     TTF_GlyphMetrics32(font, character, &left, nullptr, nullptr, &top, nullptr);
-    stamp(target, *glyph, int(std::lround(pen.x)) + std::min(left, 0), int(std::lround(pen.y)) - std::max(top, TTF_FontAscent(font)), color);
+    stamp(target, *glyph, int(std::lround(pen.x)) + std::min(left, 0),
+          int(std::lround(pen.y)) - std::max(top, TTF_FontAscent(font)), color);
 }
 
 } // namespace velmora

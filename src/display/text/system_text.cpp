@@ -32,7 +32,8 @@ bool skip(std::u32string_view& text, std::u32string_view prefix) {
 }
 
 char32_t takeCharacter(std::u32string_view& text) {
-    constexpr std::pair<std::u32string_view, char32_t> ENTITIES[] = {{U"&lt;", '<'}, {U"&gt;", '>'}, {U"&amp;", '&'}, {U"&quot;", '"'}};
+    constexpr std::pair<std::u32string_view, char32_t> ENTITIES[] = {
+        {U"&lt;", '<'}, {U"&gt;", '>'}, {U"&amp;", '&'}, {U"&quot;", '"'}};
     for (const auto& [entity, character] : ENTITIES)
         if (skip(text, entity))
             return character;
@@ -52,7 +53,8 @@ ColoredText parseColorTags(std::u32string_view rest, Color base) {
     ColoredText text;
     std::vector<Color> open{base};
     while (!rest.empty()) {
-        if (const std::size_t end = rest.starts_with(U"<font ") ? rest.find('>') : rest.npos; end != rest.npos) {
+        if (const std::size_t end = rest.starts_with(U"<font ") ? rest.find('>') : rest.npos;
+            end != rest.npos) {
             open.push_back(colorOfTag(rest.substr(0, end), open.back()));
             rest.remove_prefix(end + 1);
         } else if (skip(rest, U"</font>")) {
@@ -66,15 +68,23 @@ ColoredText parseColorTags(std::u32string_view rest, Color base) {
     return text;
 }
 
-SystemFont& fontOf(const SystemTextFormat& format) { return SystemFont::get(format.bold, format.italic); }
+SystemFont& fontOf(const SystemTextFormat& format) {
+    return SystemFont::get(format.bold, format.italic);
+}
 
 } // namespace
 
-SystemText::SystemText(const SystemTextFormat& format, std::string text) : _format(format) { setText(std::move(text)); }
+SystemText::SystemText(const SystemTextFormat& format, std::string text) : _format(format) {
+    setText(std::move(text));
+}
 
-double SystemText::lineHeight() const { return std::round(fontOf(_format).lineHeight() * _format.size) + _format.leading; }
+double SystemText::lineHeight() const {
+    return std::round(fontOf(_format).lineHeight() * _format.size) + _format.leading;
+}
 
-double SystemText::baseline() const { return std::round(fontOf(_format).ascent() * _format.size); }
+double SystemText::baseline() const {
+    return std::round(fontOf(_format).ascent() * _format.size);
+}
 
 std::u32string SystemText::characters() const {
     return _colorTags ? parseColorTags(decodeUtf8(text()), _format.color).characters : decodeUtf8(text());
@@ -90,7 +100,8 @@ double SystemText::kerningOf(char32_t previous, char32_t character) const {
 
 void SystemText::rasterize(double density) {
     const Layout& laidOut = layout();
-    const std::vector<Color> colors = _colorTags ? parseColorTags(decodeUtf8(text()), _format.color).colors : std::vector<Color>();
+    const std::vector<Color> colors =
+        _colorTags ? parseColorTags(decodeUtf8(text()), _format.color).colors : std::vector<Color>();
 
     // Accents and slanted letters reach outside their line.
     const double margin = std::ceil(_format.size / 4);
@@ -105,7 +116,8 @@ void SystemText::rasterize(double density) {
         for (std::size_t i = line.begin; i < line.end; ++i) {
             const Point pen = (Point{line.x + laidOut.offsets[i], y} - box.topLeft()) * scale;
             if (laidOut.characters[i] > ' ')
-                fontOf(_format).draw(*bitmap, laidOut.characters[i], pen, size, i < colors.size() ? colors[i] : _format.color);
+                fontOf(_format).draw(*bitmap, laidOut.characters[i], pen, size,
+                                     i < colors.size() ? colors[i] : _format.color);
         }
         y += lineHeight();
     }
@@ -122,7 +134,8 @@ void SystemText::render(Painter& painter) {
         rasterize(density);
     const Painter::Scope scope(painter);
     painter.snapToPixels();
-    painter.drawPlaced(*_picture, Matrix::translation(_pictureOrigin.x, _pictureOrigin.y), COLOR_WHITE, 1, Smoothing::Bilinear);
+    painter.drawPlaced(*_picture, Matrix::translation(_pictureOrigin.x, _pictureOrigin.y), COLOR_WHITE, 1,
+                       Smoothing::Bilinear);
 }
 
 } // namespace velmora

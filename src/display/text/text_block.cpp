@@ -11,9 +11,13 @@ namespace {
 /// A text given exactly its measured width must not wrap over a rounding error.
 constexpr double WIDTH_TOLERANCE = 1e-6;
 
-bool isBlank(char32_t character) { return character == ' ' || character == '\t'; }
+bool isBlank(char32_t character) {
+    return character == ' ' || character == '\t';
+}
 
-bool isLineBreak(char32_t character) { return character == '\n' || character == '\r'; }
+bool isLineBreak(char32_t character) {
+    return character == '\n' || character == '\r';
+}
 
 double alignedX(TextAlign align, double spareWidth) {
     switch (align) {
@@ -26,7 +30,9 @@ double alignedX(TextAlign align, double spareWidth) {
 
 } // namespace
 
-std::u32string TextBlock::characters() const { return decodeUtf8(_text); }
+std::u32string TextBlock::characters() const {
+    return decodeUtf8(_text);
+}
 
 double TextBlock::stepOf(std::u32string_view line, std::size_t index) const {
     return advanceOf(line[index]) + (index + 1 < line.size() ? kerningOf(line[index], line[index + 1]) : 0);
@@ -50,7 +56,8 @@ const TextBlock::Layout& TextBlock::layout() const {
     breakLines(_wordWrap ? limit : UNLIMITED);
 
     if (!_layout.characters.empty())
-        _layout.size = {std::ranges::max(_layout.lines, {}, &Line::width).width, double(_layout.lines.size()) * lineHeight()};
+        _layout.size = {std::ranges::max(_layout.lines, {}, &Line::width).width,
+                        double(_layout.lines.size()) * lineHeight()};
     const double box = _boxWidth < UNLIMITED ? _boxWidth : _layout.size.x;
     for (Line& line : _layout.lines)
         line.x = alignedX(align(), box - line.width);
@@ -104,11 +111,17 @@ void TextBlock::breakLines(double limit) const {
     }
 }
 
-Point TextBlock::textSize() const { return layout().size; }
+Point TextBlock::textSize() const {
+    return layout().size;
+}
 
-int TextBlock::numLines() const { return static_cast<int>(layout().lines.size()); }
+int TextBlock::numLines() const {
+    return static_cast<int>(layout().lines.size());
+}
 
-bool TextBlock::isTruncated() const { return layout().truncated; }
+bool TextBlock::isTruncated() const {
+    return layout().truncated;
+}
 
 Rect TextBlock::localBounds() const {
     const Point size = textSize();

@@ -53,7 +53,9 @@ Stage& StageDriver::stage() {
     return *Stage::current();
 }
 
-Point StageDriver::centerOf(const DisplayObject* object) { return object->getBounds(nullptr).center(); }
+Point StageDriver::centerOf(const DisplayObject* object) {
+    return object->getBounds(nullptr).center();
+}
 
 void StageDriver::frames(int count) {
     Scheduler& scheduler = Scheduler::instance();
@@ -64,7 +66,9 @@ void StageDriver::frames(int count) {
     scheduler.signal_frame.removeAll(&frames);
 }
 
-void StageDriver::wait(double seconds) { Scheduler::instance().advance(std::llround(seconds * 1000)); }
+void StageDriver::wait(double seconds) {
+    Scheduler::instance().advance(std::llround(seconds * 1000));
+}
 
 void StageDriver::touch(TouchPhase phase, Point position, int id) {
     inTurn([&] { stage().injectTouch(id, phase, position); });
@@ -124,8 +128,12 @@ std::string StageDriver::savePicture(const std::string& name) {
     return path;
 }
 
-StageTest::StageTest() : _stage(make<Stage>()) { _stage->setViewport(Stage::DESIGN_WIDTH, Stage::DESIGN_HEIGHT); }
+StageTest::StageTest() : _stage(make<Stage>()) {
+    _stage->setViewport(Stage::DESIGN_WIDTH, Stage::DESIGN_HEIGHT);
+}
 
-StageTest::~StageTest() { _stage->dispose(); }
+StageTest::~StageTest() {
+    _stage->dispose();
+}
 
 } // namespace velmora::test
