@@ -1,0 +1,270 @@
+#include "base/strings.h"
+#include "display/filters.h"
+#include "display/image.h"
+#include "display/render/painter.h"
+#include "display/screen.h"
+#include "display/text/text_block.h"
+#include "support/display/stage_fixture.h"
+
+#include <gmock/gmock.h>
+
+#include <fstream>
+
+namespace velmora::test {
+namespace {
+
+constexpr Color RED = 0xFF0000, GREEN = 0x00FF00, BLUE = 0x0000FF, BLACK = 0, WHITE = 0xFFFFFF;
+constexpr std::uint32_t OPAQUE = 0xFF000000;
+
+bool isNear(Color a, Color b) {
+    return std::abs(redOf(a) - redOf(b)) <= 4 && std::abs(greenOf(a) - greenOf(b)) <= 4 &&
+           std::abs(blueOf(a) - blueOf(b)) <= 4;
+}
+
+int countPixels(const Bitmap& bitmap, const Rect& area, Color color) {
+    int count = 0;
+    for (int y = int(area.y); y < area.bottom(); ++y)
+        for (int x = int(area.x); x < area.right(); ++x)
+            count += isNear(bitmap.pixel(x, y), color);
+    return count;
+}
+
+/// Red, 12 square, around a green middle of 4, in an atlas that is blue elsewhere.
+Ref<Texture> framedTexture() {
+    auto atlas = make<Bitmap>(32, 32, OPAQUE | BLUE);
+    atlas->fillRect({8, 8, 12, 12}, OPAQUE | RED);
+    atlas->fillRect({12, 12, 4, 4}, OPAQUE | GREEN);
+    return Texture::fromBitmap(atlas)->subTexture({8, 8, 12, 12});
+}
+
+/// A black stage of 200 by 200 pixels.
+class Rendering : public StageTest {
+protected:
+    struct Probe {
+        int x, y;
+        Color color;
+    };
+
+    Rendering() {
+        stage().setViewport(200, 200);
+        stage().setStageSize(200, 200);
+    }
+
+    static Quad* addQuad(Sprite& parent, const Rect& rect, Color color) {
+        auto* quad = parent.add<Quad>(rect.width, rect.height, color);
+        quad->setPosition(rect.topLeft());
+        return quad;
+    }
+
+    static void expectPixels(std::initializer_list<Probe> probes) {
+        const auto shown = picture();
+        for (const auto& [x, y, color] : probes)
+            EXPECT_TRUE(isNear(shown->pixel(x, y), color))
+                << testing::Message() << "at " << x << ", " << y << ": " << std::hex << shown->pixel(x, y)
+                << ", not " << color;
+    }
+
+    Sprite& group = *stage().add<Sprite>();
+};
+
+TEST_F(Rendering, NestedTransformsAndAlphaMultiply) {
+    group.setPosition(100, 50);
+    group.setRotation(PI / 2);
+    group.setAlpha(0.5);
+    auto* inner = group.add<Sprite>();
+    inner->setScale(2);
+    addQuad(*inner, {10, 0, 20, 10}, RED)->setAlpha(0.5);
+    expectPixels(
+        {{81, 71, 0x400000}, {98, 108, 0x400000}, {102, 90, BLACK}, {90, 68, BLACK}, {90, 112, BLACK}});
+}
+
+TEST_F(Rendering, BlendModesAreInheritedAndCanBeRegistered) {
+    BlendMode::registerMode("overlay", BlendFactor::DestinationColor, BlendFactor::DestinationAlpha);
+    stage().setColor(0x804020);
+    group.setBlendMode(BlendMode::ADD);
+    addQuad(group, {0, 0, 10, 10}, 0x404040);
+    addQuad(group, {10, 0, 10, 10}, 0x404040)->setBlendMode(BlendMode::NORMAL);
+    addQuad(group, {20, 0, 10, 10}, 0x808080)->setBlendMode(BlendMode::MULTIPLY);
+    addQuad(group, {30, 0, 10, 10}, 0x808080)->setBlendMode(*BlendMode::find("overlay"));
+    expectPixels({{5, 5, 0xC08060}, {15, 5, 0x404040}, {25, 5, 0x402010}, {35, 5, 0xC06030}});
+}
+
+TEST_F(Rendering, ColorMatricesApplyInnermostFirstAndToStraightColors) {
+    group.setFilter(ColorMatrixFilter::brightness(0.2));
+    addQuad(group, {0, 0, 10, 10}, RED)->setFilter(ColorMatrixFilter::saturation(-1));
+    addQuad(group, {10, 0, 10, 10}, BLACK)->setAlpha(0.5);
+    addQuad(group, {20, 0, 10, 10}, WHITE)
+        ->setFilter(make<ColorMatrixFilter>(ColorMatrix::multiplier(0, 0.5, 0)));
+    addQuad(stage(), {30, 0, 10, 10}, RED);
+    expectPixels({{5, 5, 0x7F7F7F}, {15, 5, 0x1A1A1A}, {25, 5, 0x33B333}, {35, 5, RED}});
+}
+
+TEST_F(Rendering, ClipRectanglesNestAndFollowTheViewport) {
+    stage().setStageSize(100, 100);
+    group.setClipRect(Rect{10, 10, 40, 20});
+    auto* inner = group.add<Sprite>();
+    inner->setX(20);
+    inner->setClipRect(Rect{0, 0, 80, 80});
+    addQuad(*inner, {-50, 0, 200, 100}, RED);
+    addQuad(stage(), {0, 90, 10, 10}, GREEN);
+    expectPixels({{40, 20, RED},
+                  {99, 59, RED},
+                  {39, 30, BLACK},
+                  {100, 30, BLACK},
+                  {50, 19, BLACK},
+                  {50, 60, BLACK},
+                  {5, 195, GREEN}});
+}
+
+TEST_F(Rendering, SlicesKeepTheirEndsAndTilesRepeat) {
+    group.add<Scale9Image>(Scale9Textures{framedTexture(), {4, 4, 4, 4}})->setSize(100, 50);
+    auto* bar = group.add<Scale3Image>(Scale3Textures{framedTexture(), 4, 4});
+    bar->setY(60);
+    bar->setSize(100, 24);
+    auto* tiles = group.add<TiledImage>(framedTexture());
+    tiles->setY(100);
+    tiles->setSize(30, 12);
+    expectPixels({{3, 25, RED},
+                  {4, 4, GREEN},
+                  {95, 45, GREEN},
+                  {96, 25, RED},
+                  {99, 49, RED},
+                  {100, 25, BLACK},
+                  {6, 72, RED},
+                  {8, 72, GREEN},
+                  {91, 72, GREEN},
+                  {93, 72, RED},
+                  {17, 105, GREEN},
+                  {11, 105, RED},
+                  {12, 105, RED},
+                  {29, 105, GREEN},
+                  {30, 105, BLACK}});
+}
+
+TEST_F(Rendering, TrimmedTintedRoundAndDroppedTextures) {
+    auto white = Texture::fromColor(40, 40, OPAQUE | WHITE);
+    group.add<Image>(white->subTexture({0, 0, 10, 10}, Rect{-5, -5, 20, 20}))->setColor(GREEN);
+    group.add<RoundImage>(white)->setX(50);
+    expectPixels(
+        {{4, 4, BLACK}, {5, 5, GREEN}, {14, 14, GREEN}, {15, 15, BLACK}, {52, 2, BLACK}, {70, 2, WHITE}});
+    white->dispose();
+    expectPixels({{10, 10, BLACK}, {70, 20, BLACK}});
+}
+
+TEST_F(Rendering, AShadowLiesBehindTheWholeSubtreeInsideItsClip) {
+    stage().setColor(WHITE);
+    group.setClipRect(Rect{0, 0, 200, 75});
+    auto* pair = group.add<Sprite>();
+    addQuad(*pair, {20, 20, 20, 50}, RED);
+    addQuad(*pair, {20, 30, 60, 10}, GREEN);
+    pair->setFilter(make<DropShadowFilter>(10, PI / 2, BLACK, 0.5, 0, 1));
+    expectPixels({{30, 45, RED},
+                  {60, 35, GREEN},
+                  {60, 45, 0x808080},
+                  {30, 72, 0x808080},
+                  {30, 77, WHITE},
+                  {60, 25, WHITE}});
+}
+
+TEST_F(Rendering, BlurAndGlowSpreadBeyondTheObjectAndNest) {
+    addQuad(group, {20, 20, 40, 40}, WHITE)->setFilter(make<BlurFilter>(9, 0));
+    addQuad(group, {120, 20, 40, 40}, RED)->setFilter(make<GlowFilter>(GREEN, 4, 4));
+    group.setFilter(make<RoundMaskFilter>(100, 40, 500));
+    expectPixels({{40, 40, WHITE},
+                  {40, 19, BLACK},
+                  {5, 40, BLACK},
+                  {121, 40, RED},
+                  {118, 40, GREEN},
+                  {100, 40, BLACK}});
+    const auto shown = picture();
+    EXPECT_NEAR(redOf(shown->pixel(19, 40)) + redOf(shown->pixel(20, 40)), 255, 4);
+    EXPECT_THAT(redOf(shown->pixel(17, 40)), testing::AllOf(testing::Gt(30), testing::Lt(100)));
+}
+
+TEST_F(Rendering, FadesMasksAndShadersWorkInTheObjectsSpace) {
+    auto fade = make<EdgeFadeFilter>(Direction::Horizontal);
+    fade->first = {.width = 41, .power = 2};
+    fade->second.alpha = 1;
+    addQuad(group, {50, 0, 100, 10}, WHITE)->setFilter(fade);
+    addQuad(group, {50, 20, 40, 40}, WHITE)->setFilter(make<RoundMaskFilter>(20, 20, 20));
+    auto mask = make<Bitmap>(20, 20);
+    mask->fillRect({10, 0, 10, 20}, OPAQUE);
+    addQuad(group, {50, 70, 60, 40}, WHITE)
+        ->setFilter(make<MaskFilter>(Texture::fromBitmap(mask), Rect{0, 0, 40, 40}));
+    expectPixels({{70, 5, 0x404040},
+                  {149, 5, WHITE},
+                  {52, 22, BLACK},
+                  {70, 22, WHITE},
+                  {60, 90, BLACK},
+                  {80, 90, WHITE},
+                  {100, 90, BLACK}});
+
+    group.setFilter(make<ShaderFilter>("not a shader"));
+    EXPECT_THROW(picture(), GraphicsError);
+}
+
+TEST_F(Rendering, BitmapTextIsPlacedTintedAndSnapped) {
+    auto* text = group.add<BitmapText>(BitmapTextFormat{.font = makeBlockFont(), .color = GREEN}, "a b\nc");
+    text->setPosition(10.4, 10.4);
+    expectPixels({{10, 15, BLACK},
+                  {11, 10, GREEN},
+                  {18, 25, GREEN},
+                  {25, 15, BLACK},
+                  {31, 15, GREEN},
+                  {15, 27, BLACK},
+                  {15, 30, GREEN}});
+}
+
+TEST_F(Rendering, SystemTextDrawsLatinAndCyrillicInTheirTagsColors) {
+    auto* text = group.add<SystemText>(SystemTextFormat{.size = 36, .bold = true},
+                                       "Hero &lt;\n<font color='#FF0000'>Жжж</font>\nЭээ");
+    text->setColorTags(true);
+    const double line = text->lineHeight();
+    const auto shown = picture();
+    EXPECT_GT(countPixels(*shown, {0, 0, 200, line}, WHITE), 200);
+    EXPECT_GT(countPixels(*shown, {0, line, 200, line}, RED), 200);
+    EXPECT_GT(countPixels(*shown, {0, 2 * line, 200, line}, WHITE), 200);
+    // Stand-in boxes for missing glyphs would all be equally wide.
+    EXPECT_GT(make<SystemText>(SystemTextFormat{}, "Ж")->width(),
+              1.5 * make<SystemText>(SystemTextFormat{}, "г")->width());
+    const Rect beyond = Rect::fromEdges(std::ceil(text->width()) + 1, 0, 200, 200);
+    EXPECT_EQ(countPixels(*shown, beyond, BLACK), beyond.width * beyond.height);
+}
+
+TEST_F(Rendering, QuadsShareADrawCallUntilTextureOrStateChanges) {
+    const auto atlas = framedTexture();
+    for (int i = 0; i < 10; ++i) {
+        group.add<Image>(atlas->subTexture({0, 0, 4, 4}))->setAlpha(0.5);
+        addQuad(group, {0, 0, 5, 5}, RED);
+        group.add<Image>(framedTexture())->setX(-500);
+    }
+    Painter painter;
+    EXPECT_EQ(painter.paint(stage()).calls.size(), 1u);
+    group.add<Image>(atlas)->setBlendMode(BlendMode::ADD);
+    group.add<Image>(framedTexture())->setBlendMode(BlendMode::ADD);
+    EXPECT_EQ(painter.paint(stage()).calls.size(), 3u);
+}
+
+TEST_F(Rendering, AnObjectCanBeDrawnToABitmapOfItsOwn) {
+    offscreenWindow();
+    group.setPosition(500, 500);
+    addQuad(group, {-10, -10, 10, 10}, RED)->setAlpha(0.5);
+    addQuad(group, {0, 0, 10, 10}, GREEN);
+    const auto bitmap = drawToBitmap(group);
+    EXPECT_EQ(bitmap->width(), 20);
+    EXPECT_EQ(bitmap->pixel(0, 0), 0x80FF0000);
+    EXPECT_EQ(bitmap->pixel(15, 5), 0u);
+    EXPECT_EQ(bitmap->pixel(19, 19), OPAQUE | GREEN);
+}
+
+TEST_F(Rendering, APictureReadsBackAndACorruptOneIsAnError) {
+    addQuad(group, {0, 0, 10, 10}, 0x123456);
+    std::ifstream file(savePicture("display_round_trip"), std::ios::binary);
+    const std::vector<std::uint8_t> png(std::istreambuf_iterator<char>(file), {});
+    EXPECT_EQ(Bitmap::decode(png)->pixel(5, 5), 0xFF123456);
+    for (const std::size_t length : {std::size_t(0), std::size_t(3), std::size_t(20), png.size() / 2})
+        EXPECT_THROW(Bitmap::decode(std::span(png).first(length)), GraphicsError) << length;
+}
+
+} // namespace
+} // namespace velmora::test

@@ -1,0 +1,120 @@
+#include "base/scheduler.h"
+#include "display/image.h"
+#include "display/screen.h"
+#include "platform/event_loop.h"
+#include "platform/window.h"
+#include "support/display/stage_fixture.h"
+
+#include <GLES3/gl3.h>
+#include <SDL.h>
+#include <gmock/gmock.h>
+
+namespace velmora::test {
+namespace {
+
+using testing::ElementsAre;
+
+void pushWindowEvent(SDL_WindowEventID id) {
+    SDL_Event event{.window = {}};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = id;
+    SDL_PushEvent(&event);
+}
+
+void pushMouseButton(SDL_EventType type, int x, int y) {
+    SDL_Event event{.button = {}};
+    event.type = type;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.x = x;
+    event.button.y = y;
+    SDL_PushEvent(&event);
+}
+
+class OnScreen : public testing::Test {
+protected:
+    Window& window = offscreenWindow();
+    Ref<Stage> stage = make<Stage>();
+    Ref<Screen> screen = make<Screen>(window, stage);
+    Application& application = Application::instance();
+    std::vector<std::string> log;
+};
+
+TEST_F(OnScreen, InputAndLifecycleReachTheStageAndTheApplication) {
+    stage->setStageSize(568, 320);
+    auto* button = stage->add<Quad>(100, 100);
+    button->signal_touch.add(button, [&](TouchEvent& event) {
+        if (const Touch* touch = event.getTouch(button, TouchPhase::Ended))
+            log.push_back("click at " + std::to_string(int(touch->position.x)));
+    });
+    stage->signal_keyDown.add(stage,
+                              [&](KeyEvent& event) { log.push_back(event.key == Key::Back ? "back" : "?"); });
+    application.signal_deactivate.add(stage, [&] { log.push_back("deactivate"); });
+    application.signal_activate.add(stage, [&] { log.push_back("activate"); });
+
+    pushMouseButton(SDL_MOUSEBUTTONDOWN, 150, 150);
+    pushMouseButton(SDL_MOUSEBUTTONUP, 150, 150);
+    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    SDL_Event escape{.key = {}};
+    escape.type = SDL_KEYDOWN;
+    escape.key.keysym.sym = SDLK_ESCAPE;
+    SDL_PushEvent(&escape);
+    pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    pushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+    window.pumpEvents(0);
+
+    EXPECT_THAT(log, ElementsAre("click at 75", "back", "deactivate", "activate"));
+}
+
+TEST_F(OnScreen, TheLoopDrawsRightWayUpAndOutlivesAnException) {
+    Scheduler& scheduler = Scheduler::instance();
+    scheduler.useRealClock();
+    stage->setClipRect(Rect{0, 0, 100, 50});
+    stage->add<Quad>(100, 100, 0xFF0000);
+    scheduler.signal_uncaughtError.add(stage,
+                                       [&](std::exception_ptr error) { log.push_back(messageOf(error)); });
+    scheduler.post({stage, [] { throw std::runtime_error("oops"); }});
+    int frames = 0;
+    stage->signal_enterFrame.add(stage, [&] {
+        if (++frames == 3)
+            application.restart();
+    });
+
+    EXPECT_EQ(runEventLoop(window), ExitRequest::Restart);
+    EXPECT_THAT(log, ElementsAre("oops"));
+    EXPECT_EQ(stage->renderStats().drawCalls, 1);
+    const auto redAt = [&](int y) {
+        std::uint8_t rgba[4] = {};
+        glReadPixels(10, window.pixelHeight() - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        return rgba[0];
+    };
+    EXPECT_EQ(redAt(49), 255);
+    EXPECT_EQ(redAt(50), 0);
+}
+
+TEST(Desktop, OnlyWebAndMailAddressesAreOpened) {
+    EXPECT_TRUE(Application::instance().openUrl("HTTPS://example.org/help"));
+    for (const char* url : {"file:///etc/passwd", "/usr/bin/true", "--help", ""})
+        EXPECT_FALSE(Application::instance().openUrl(url)) << url;
+}
+
+TEST(DesktopDeathTest, TheUserIsToldWhatIsMissing) {
+    // In a fresh process, since this one may have opened its window already.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto openWith = [](const char* driver) {
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER"})
+            unsetenv(name);
+        if (driver)
+            setenv("SDL_VIDEODRIVER", driver, 1);
+        try {
+            const Window window({});
+        } catch (const WindowError& error) {
+            std::fputs(error.what(), stderr);
+        }
+        std::_Exit(1);
+    };
+    EXPECT_DEATH(openWith(nullptr), "No display was found");
+    EXPECT_DEATH(openWith("dummy"), "OpenGL ES 3 is not available");
+}
+
+} // namespace
+} // namespace velmora::test
