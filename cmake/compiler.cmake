@@ -25,6 +25,8 @@ endif()
 
 add_compile_options(${language_flags} -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers
                     -Wno-sign-compare -ffunction-sections -fdata-sections)
+# Clang 19 reports the deprecated helpers that libstdc++ 12 itself uses in stable_sort.
+add_compile_options(-Wno-deprecated-declarations)
 add_link_options(-pthread -Wl,--gc-sections)
 
 find_program(MOLD mold)
