@@ -99,9 +99,11 @@ bool Stage::wantsHandCursor() const {
 
 void Stage::advanceTime(double seconds) {
     seconds = std::min(seconds, LONGEST_FRAME_SECONDS);
-    animationClock().advanceTime(seconds);
-    dispatchEnterFrame(seconds);
-    signal_beforeRender.dispatch();
+    // Shielded apart: an animation that throws on every frame must not keep the error window from its layout.
+    Scheduler& scheduler = Scheduler::instance();
+    scheduler.runTurn([seconds] { animationClock().advanceTime(seconds); });
+    scheduler.runTurn([this, seconds] { dispatchEnterFrame(seconds); });
+    scheduler.runTurn([this] { signal_beforeRender.dispatch(); });
     _touches->refreshHover();
 }
 
