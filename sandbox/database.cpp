@@ -78,7 +78,7 @@ std::vector<std::string> Transaction::ids(const std::string& kind) {
     for (const auto& [key, entry] : _documents) {
         if (key.first != kind)
             continue;
-        if (entry.value.size() == 0)
+        if (entry.value.empty())
             std::erase(ids, key.second);
         else if (entry.stored == EMPTY_DOCUMENT)
             ids.push_back(key.second);

@@ -1,0 +1,91 @@
+#include "sandbox/call.h"
+
+#include "base/collections.h"
+#include "base/scheduler.h"
+#include "sandbox/server.h"
+
+namespace velmora::sandbox {
+
+void require(bool condition, std::string_view errorName, std::string_view description) {
+    if (!condition)
+        throw CallError(std::string(errorName), std::string(description.empty() ? errorName : description));
+}
+
+Json softError(std::string_view name, std::string_view message) {
+    return Json::object({{"softError", Json::object({{"name", name}, {"message", message}})}});
+}
+
+Json userSummary(const Json& user) {
+    Json summary = Json::object();
+    for (const char* key : {"id", "name", "serverId", "accountId", "lastLoginTime", "level", "experience",
+                            "avatarId", "frameId", "borderId", "clanId", "clanRole", "clanTitle", "clanIcon"})
+        summary.set(key, user[key].clone());
+    return summary;
+}
+
+Call::Call(Batch& batch, std::string name, Json args)
+    : name(std::move(name)),
+      args(std::move(args)),
+      now(Scheduler::instance().unixTimeMs() / 1000),
+      player(batch.user),
+      _batch(batch) {}
+
+Json Call::arg(std::string_view key) const {
+    require(args[key].hasValue(), "InvalidArgument", concat(name, " needs \"", key, "\""));
+    return args[key];
+}
+
+int Call::intArg(std::string_view key) const {
+    const Json value = arg(key);
+    require(value.asNumber() == value.asInt(), "InvalidArgument",
+            concat("\"", key, "\" of ", name, " is not a whole number"));
+    return value.asInt();
+}
+
+const Json& Call::lib() const {
+    return _batch.server.content().lib();
+}
+
+Json Call::describe(std::string_view section, int id) const {
+    const Json records = lib()[section];
+    if (records.isObject() && records[id].hasValue())
+        return records[id];
+    for (const Json& record : records.items())
+        if (record["id"].hasValue() && record["id"].asInt() == id)
+            return record;
+    throw CallError("NotFound", concat("there is no ", section, " ", id));
+}
+
+int64_t Call::nextDayTs() const {
+    constexpr int64_t hour = 3600;
+    constexpr int64_t day = 24 * hour;
+    return now + day - (now + player["timeZone"].asInt() * hour) % day;
+}
+
+int Call::random(int min, int max) {
+    return std::uniform_int_distribution(min, std::max(min, max))(_batch.server.random());
+}
+
+Json Call::document(const std::string& kind, const std::string& id) {
+    return _batch.documents.document(kind, id);
+}
+
+std::vector<Json> Call::documents(const std::string& kind) {
+    return mapped(_batch.documents.ids(kind), [&](const std::string& id) { return document(kind, id); });
+}
+
+int Call::nextId(const std::string& sequence) {
+    return _batch.documents.nextId(sequence);
+}
+
+void Call::pushTo(std::string user, std::string type, Json body) {
+    // The sandbox's own characters have no account, and nobody to tell.
+    const std::string accountId = document("user", user)["accountId"].asString();
+    if (accountId.empty())
+        return;
+    body = body.clone();
+    body.set("pushUserId", user).set("confirmation", Json::object({{"id", nextId("push")}}));
+    _batch.pushes.push_back({accountId, std::move(type), std::move(body)});
+}
+
+} // namespace velmora::sandbox

@@ -1,0 +1,51 @@
+#include "sandbox/content.h"
+
+#include "base/codecs.h"
+#include "base/collections.h"
+#include "base/strings.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace velmora::sandbox {
+
+namespace {
+
+Json unpack(const std::string& bytes) {
+    return Json::parse(isGzip(bytes) ? gunzip(bytes) : bytes);
+}
+
+} // namespace
+
+Content::Content(std::string directory) : _directory(std::move(directory)) {
+    const std::string index = require(INDEX_FILE);
+    _version = md5Hex(index);
+    _lib = unpack(require(unpack(index)["lib.json.gz"]["path"].asString("lib.json.gz")));
+}
+
+std::optional<std::string> Content::read(std::string_view path) const {
+    const std::string file = concat(_directory, "/", path);
+    std::error_code error;
+    if (contains(split(path, "/"), "..") || path.find('\0') != path.npos ||
+        !std::filesystem::is_regular_file(file, error))
+        return std::nullopt;
+    std::ostringstream bytes;
+    bytes << std::ifstream(file, std::ios::binary).rdbuf();
+    return std::move(bytes).str();
+}
+
+void Content::addSplit(const Json& split) {
+    _splits.push(split.clone());
+    _lib.mergeDeep(split.clone());
+}
+
+std::string Content::require(std::string_view path) const {
+    auto bytes = read(path);
+    if (!bytes)
+        throw std::runtime_error(
+            concat("there is no ", path, " in ", _directory, "; pack the content first"));
+    return std::move(*bytes);
+}
+
+} // namespace velmora::sandbox

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "base/json.h"
+
+#include <optional>
+
+namespace velmora::sandbox {
+
+/// The packed content, which the sandbox serves and takes its rules from.
+class Content {
+public:
+    static constexpr const char* INDEX_FILE = "index.json.gz";
+
+    /// Throws when the folder holds no index or no static data.
+    explicit Content(std::string directory);
+
+    /// Nothing for a file that is not there or not inside the folder.
+    std::optional<std::string> read(std::string_view path) const;
+    /// Changes whenever any file does.
+    const std::string& version() const { return _version; }
+
+    /// The static data, with the splits merged in.
+    const Json& lib() const { return _lib; }
+    const Json& splits() const { return _splits; }
+    /// Overrides part of the static data, here and in every client that logs in later. Use objects and plain
+    /// values only: a client merges lists position by position.
+    void addSplit(const Json& split);
+
+private:
+    std::string require(std::string_view path) const;
+
+    std::string _directory;
+    std::string _version;
+    Json _lib;
+    Json _splits = Json::array();
+};
+
+} // namespace velmora::sandbox

@@ -1,0 +1,16 @@
+#include "sandbox/registry.h"
+
+// Declares a feature's function and calls it, so that a feature takes one line.
+#define FEATURE(function)                                                                                    \
+    void function(Registry&);                                                                                \
+    function(registry)
+
+namespace velmora::sandbox {
+
+// The order is that of the profiles' pieces: a feature may build on those above it.
+void registerFeatures(Registry& registry) {
+    FEATURE(registerSession);
+    FEATURE(registerAccounts);
+}
+
+} // namespace velmora::sandbox

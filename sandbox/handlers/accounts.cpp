@@ -1,0 +1,158 @@
+#include "sandbox/server.h"
+
+// An account is {id, authKey, syncId, userId, users: {server id: user id}}. Documents of the kinds "device"
+// and "sync" name the account that a device or a platform account leads to.
+
+namespace velmora::sandbox {
+
+namespace {
+
+constexpr int SERVER_COUNT = 3;
+constexpr int FIRST_USER_ID = 1000;
+
+Json& accountOf(Call& call) {
+    return call.batch().account;
+}
+
+/// Has no value when the id leads nowhere.
+Json findAccount(Call& call, const std::string& kind, const std::string& id) {
+    const Json link = call.document(kind, id);
+    return link.empty() ? Json() : call.document("account", link["accountId"].asString());
+}
+
+void linkDevice(Call& call, const Json& account) {
+    if (const Json deviceId = call.args["deviceId"])
+        call.document("device", deviceId.asString()).set("accountId", account["id"]);
+}
+
+void linkSync(Call& call, Json account, const std::string& syncId) {
+    const Json linked = findAccount(call, "sync", syncId);
+    require(!linked || linked["id"] == account["id"], "AlreadyLinked",
+            "the platform account has another account");
+    call.document("sync", syncId).set("accountId", account["id"]);
+    account.set("syncId", syncId);
+}
+
+Json credentials(const Json& account) {
+    return Json::object(
+        {{"accountId", account["id"]}, {"authKey", account["authKey"]}, {"syncId", account["syncId"]}});
+}
+
+/// The server of the "serverId" argument, on which the account must not have a user yet.
+int freeServer(Call& call) {
+    const int serverId = call.intArg("serverId");
+    require(serverId >= 1 && serverId <= SERVER_COUNT, "NotFound", concat("there is no server ", serverId));
+    require(!accountOf(call)["users"][serverId], "AlreadyExists", "the account has a user on that server");
+    return serverId;
+}
+
+/// Stores a user under a new id and makes it the account's current one.
+Json addUser(Call& call, Json account, int serverId, const Json& state) {
+    const std::string id = toText(FIRST_USER_ID + call.nextId("user"));
+    Json user = call.document("user", id);
+    user.merge(state).set("id", id).set("accountId", account["id"]).set("serverId", serverId);
+    account.set("userId", id).objectAt("users").set(serverId, id);
+    return user;
+}
+
+Json createUser(Call& call, const Json& account, int serverId, int timeZone) {
+    Call setUp(call.batch(), call.name, call.args);
+    setUp.player = addUser(
+        call, account, serverId,
+        Json::object({{"timeZone", timeZone}, {"registrationTime", call.now}, {"lastLoginTime", call.now}}));
+    Server& server = call.batch().server;
+    server.registry().buildProfile(setUp, server.options().profile);
+    return setUp.player;
+}
+
+Json registration(Call& call) {
+    const std::string id = toText(call.nextId("account"));
+    Json account = call.document("account", id).set("id", id).set("authKey", randomToken());
+    linkDevice(call, account);
+    if (call.args["syncId"])
+        linkSync(call, account, call.textArg("syncId"));
+    createUser(call, account, 1, call.intArg("timeZone"));
+    return credentials(account);
+}
+
+Json userGetByDevice(Call& call) {
+    const Json account = findAccount(call, "device", call.textArg("deviceId"));
+    return account ? credentials(account) : Json();
+}
+
+Json userGetBySync(Call& call) {
+    const Json account = findAccount(call, "sync", call.textArg("syncId"));
+    if (!account)
+        return {};
+    return credentials(account).set("user", userSummary(call.document("user", account["userId"].asString())));
+}
+
+Json userLink(Call& call) {
+    linkSync(call, accountOf(call), call.textArg("syncId"));
+    return {};
+}
+
+Json userSetDevice(Call& call) {
+    linkDevice(call, accountOf(call));
+    return {};
+}
+
+Json userSwitch(Call& call) {
+    if (const Json account = findAccount(call, "sync", call.textArg("syncId")))
+        linkDevice(call, account);
+    return {};
+}
+
+Json serverGetAll(Call& call) {
+    Json servers = Json::array();
+    for (int id = 1; id <= SERVER_COUNT; ++id) {
+        const Json locales = id == 1   ? Json::array()
+                             : id == 2 ? Json::array({"en"})
+                                       : Json::array({"en", "de", "fr"});
+        servers.push(Json::object({{"id", id}, {"maxLevel", 130 - 10 * id}, {"locales", locales}}));
+    }
+    Json users = Json::array();
+    for (const Json& id : accountOf(call)["users"].items())
+        users.push(userSummary(call.document("user", id.asString())));
+    return Json::object({{"servers", servers}, {"users", users}});
+}
+
+Json userCreate(Call& call) {
+    return createUser(call, accountOf(call), freeServer(call), call.player["timeZone"].asInt())["id"];
+}
+
+Json userChange(Call& call) {
+    const Json user = call.document("user", call.textArg("id"));
+    require(user["accountId"] == accountOf(call)["id"], "Forbidden", "the user is not this account's");
+    accountOf(call).set("userId", user["id"]);
+    return {};
+}
+
+/// The old document stays, since the client goes on naming that user until the new one is ready.
+Json userMigrate(Call& call) {
+    const Json user = addUser(call, accountOf(call), freeServer(call), call.player.clone());
+    accountOf(call).objectAt("users").remove(call.player["serverId"].asInt());
+    return user["id"];
+}
+
+Json isUserReady(Call& call) {
+    return call.document("user", call.textArg("newId"))["accountId"] == accountOf(call)["id"];
+}
+
+} // namespace
+
+void registerAccounts(Registry& registry) {
+    registry.on("registration", registration, Access::Anyone);
+    registry.on("userGetByDevice", userGetByDevice, Access::Anyone);
+    registry.on("userGetBySync", userGetBySync, Access::Anyone);
+    registry.on("userSwitch", userSwitch, Access::Anyone);
+    registry.on("userLink", userLink, Access::Account);
+    registry.on("userSetDevice", userSetDevice, Access::Account);
+    registry.on("serverGetAll", serverGetAll, Access::Account);
+    registry.on("userCreate", userCreate, Access::Account);
+    registry.on("userChange", userChange, Access::Account);
+    registry.on("userMigrate", userMigrate, Access::Account);
+    registry.on("isUserReady", isUserReady, Access::Account);
+}
+
+} // namespace velmora::sandbox

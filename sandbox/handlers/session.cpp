@@ -1,0 +1,90 @@
+#include "sandbox/server.h"
+
+namespace velmora::sandbox {
+
+namespace {
+
+Json indexGet(Call& call) {
+    Server& server = call.batch().server;
+    const std::string base = server.origin() + Server::CONTENT_PATH;
+    // A client keeps its copy of the index for as long as the address stays the same.
+    const std::string index = concat(base, Content::INDEX_FILE, "?v=", server.content().version());
+    return Json::object({{"currentVersionIndex", index},
+                         {"staticVersionUrl", base},
+                         {"assetLib", Json::object({{"asset", call.lib()["asset"]}})}});
+}
+
+Json mobileLogin(Call& call) {
+    Batch& batch = call.batch();
+    const std::string session = randomToken();
+    batch.account.set("sessionId", session).set("userId", call.userId());
+    batch.server.pushes().dropUnconfirmed(batch.account["id"].asString());
+    call.player.set("lastLoginTime", call.now);
+    return Json::object({{"userId", call.userId()},
+                         {"sessionId", session},
+                         {"supportLink", Json::object({{"token", randomToken()}, {"ts", call.now}})}});
+}
+
+Json getPushdCredentials(Call& call) {
+    const std::string accountId = call.batch().account["id"].asString();
+    return Json::object({{"networkIdent", "android"},
+                         {"applicationId", "sandbox"},
+                         {"accountId", accountId},
+                         {"authToken", call.batch().server.pushes().tokenFor(accountId)}});
+}
+
+Json confirmPush(Call& call) {
+    Batch& batch = call.batch();
+    batch.server.pushes().confirm(batch.account["id"].asString(), call.arg("confirmation")["id"].asInt());
+    return {};
+}
+
+Json answerNothing(Call&) {
+    return {};
+}
+
+/// The login asks every feature for its data. Until a feature registers its own handler, it has none.
+void registerEmptyLoginData(Registry& registry) {
+    for (const char* name : {
+             "billingGetAll",           // TODO(billing)
+             "subscriptionGetInfo",     // TODO(billing)
+             "zeppelinGiftGet",         // TODO(billing)
+             "heroGetAll",              // TODO(heroes)
+             "titanGetAll",             // TODO(titans)
+             "missionGetAll",           // TODO(campaign)
+             "trialGetAvailable",       // TODO(campaign)
+             "teamGetAll",              // TODO(teams)
+             "dailyBonusGetInfo",       // TODO(quests)
+             "questGetAll",             // TODO(quests)
+             "questGetEvents",          // TODO(quests)
+             "mailGetAll",              // TODO(mail)
+             "socialQuestGetInfo",      // TODO(mail)
+             "arenaGetAll",             // TODO(arena)
+             "tutorialGetInfo",         // TODO(tutorial)
+             "offerGetAll",             // TODO(offers)
+             "artifactGetChestLevel",   // TODO(chests)
+             "titanGetSummoningCircle", // TODO(chests)
+             "newYearGetInfo",          // TODO(events)
+             "clanGetInfo",             // TODO(clan)
+             "personalMerchantGetAll",  // TODO(shops)
+             "towerGetInfo",            // TODO(tower)
+             "expeditionGet",           // TODO(dungeon)
+         })
+        registry.on(name, answerNothing);
+}
+
+} // namespace
+
+void registerSession(Registry& registry) {
+    registry.on("indexGet", indexGet, Access::Anyone);
+    registry.on("mobileLogin", mobileLogin);
+    registry.on("splitGetAll", [](Call& call) { return call.batch().server.content().splits(); });
+    registry.on("getTime", [](Call& call) { return Json(call.now); });
+    registry.on("getPushdCredentials", getPushdCredentials, Access::Account);
+    registry.on("confirmPush", confirmPush, Access::Account);
+    for (const char* name : {"stashClient", "clickHouseClient", "reactivateApp"})
+        registry.on(name, answerNothing, Access::Anyone);
+    registerEmptyLoginData(registry);
+}
+
+} // namespace velmora::sandbox

@@ -1,0 +1,161 @@
+#include "sandbox/listener.h"
+
+#include "base/object.h"
+#include "base/strings.h"
+#include "sandbox/server.h"
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/signal_set.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/websocket.hpp>
+
+#include <deque>
+#include <optional>
+
+namespace velmora::sandbox {
+
+namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using Socket = asio::ip::tcp::socket;
+using Message = http::request<http::string_body>;
+
+constexpr std::size_t MAX_REQUEST_BYTES = 16 << 20;
+
+class PushSession : public PushConnection, public std::enable_shared_from_this<PushSession> {
+public:
+    PushSession(Server& server, Socket socket) : _server(server), _stream(std::move(socket)) {}
+    ~PushSession() override { _server.pushes().disconnect(*this); }
+
+    void accept(const Message& upgrade) {
+        _stream.async_accept(upgrade, [self = shared_from_this()](beast::error_code error) {
+            if (!error)
+                self->read();
+        });
+    }
+
+    void sendFrame(std::string text) override {
+        _outbox.push_back(std::move(text));
+        if (_outbox.size() == 1)
+            write();
+    }
+
+private:
+    void read() {
+        _stream.async_read(_buffer, [self = shared_from_this()](beast::error_code error, std::size_t size) {
+            if (error)
+                return;
+            self->_server.pushes().receive(*self, beast::buffers_to_string(self->_buffer.data()));
+            self->_buffer.consume(size);
+            self->read();
+        });
+    }
+
+    void write() {
+        _stream.async_write(asio::buffer(_outbox.front()),
+                            [self = shared_from_this()](beast::error_code error, std::size_t) {
+                                self->_outbox.pop_front();
+                                if (!error && !self->_outbox.empty())
+                                    self->write();
+                            });
+    }
+
+    Server& _server;
+    beast::websocket::stream<Socket, false> _stream;
+    beast::flat_buffer _buffer;
+    std::deque<std::string> _outbox;
+};
+
+class HttpSession : public std::enable_shared_from_this<HttpSession> {
+public:
+    HttpSession(Server& server, Socket socket) : _server(server), _socket(std::move(socket)) {}
+
+    void read() {
+        _parser.emplace().body_limit(MAX_REQUEST_BYTES);
+        http::async_read(_socket, _buffer, *_parser,
+                         [self = shared_from_this()](beast::error_code error, std::size_t) {
+                             if (!error)
+                                 self->serve(self->_parser->release());
+                         });
+    }
+
+private:
+    void serve(Message message) {
+        if (beast::websocket::is_upgrade(message)) {
+            std::make_shared<PushSession>(_server, std::move(_socket))->accept(message);
+            return;
+        }
+        Request request{message.method_string(), message.target(), {}, std::move(message.body())};
+        for (const auto& field : message)
+            request.headers[toLower(std::string(field.name_string()))] = field.value();
+        Response response = _server.handle(request);
+
+        _answer = {static_cast<http::status>(response.status), message.version(), std::move(response.body)};
+        _answer.set(http::field::content_type, response.contentType);
+        _answer.keep_alive(message.keep_alive());
+        _answer.prepare_payload();
+        http::async_write(_socket, _answer,
+                          [self = shared_from_this()](beast::error_code error, std::size_t) {
+                              if (!error && self->_answer.keep_alive())
+                                  self->read();
+                          });
+    }
+
+    Server& _server;
+    Socket _socket;
+    beast::flat_buffer _buffer;
+    std::optional<http::request_parser<http::string_body>> _parser;
+    http::response<http::string_body> _answer;
+};
+
+} // namespace
+
+class Listener::Impl {
+public:
+    Impl(Server& server, int port)
+        : acceptor(io, {asio::ip::address_v4::loopback(), static_cast<unsigned short>(port)}),
+          _server(server) {
+        accept();
+    }
+
+    asio::io_context io;
+    asio::ip::tcp::acceptor acceptor;
+
+private:
+    void accept() {
+        acceptor.async_accept([this](beast::error_code error, Socket socket) {
+            if (!error) {
+                socket.set_option(asio::ip::tcp::no_delay(true), error);
+                std::make_shared<HttpSession>(_server, std::move(socket))->read();
+            }
+            accept();
+        });
+    }
+
+    Server& _server;
+};
+
+Listener::Listener(Server& server, int port) : _impl(std::make_unique<Impl>(server, port)) {
+    server.setOrigin(concat("http://127.0.0.1:", this->port()));
+}
+
+Listener::~Listener() = default;
+
+int Listener::port() const {
+    return _impl->acceptor.local_endpoint().port();
+}
+
+void Listener::run() {
+    asio::signal_set signals(_impl->io, SIGINT, SIGTERM);
+    signals.async_wait([this](beast::error_code, int) { _impl->io.stop(); });
+    _impl->io.run();
+}
+
+void Listener::poll() {
+    _impl->io.poll();
+}
+
+} // namespace velmora::sandbox

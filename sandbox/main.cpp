@@ -1,0 +1,67 @@
+#include "base/logger.h"
+#include "sandbox/listener.h"
+#include "sandbox/server.h"
+
+#include <CLI/CLI.hpp>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using namespace velmora;
+using namespace velmora::sandbox;
+
+/// Written under another name first, since a launcher waits for the file to appear.
+void writeClientConfig(const std::string& path, const std::string& origin) {
+    const Json config = Json::object({{"rpcURL", origin + Server::RPC_PATH},
+                                      {"pushURL", replaceAll(origin, "http:", "ws:") + Server::PUSH_PATH},
+                                      {"reportURL", origin + Server::REPORT_PATH},
+                                      {"reportKey", randomToken().substr(0, 20)}});
+    const std::string draft = path + ".new";
+    if (!(std::ofstream(draft) << config.dump(2) << std::endl))
+        throw std::runtime_error("cannot write " + draft);
+    std::filesystem::rename(draft, path);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options{.seed = std::random_device()()};
+    int port = 8742;
+    std::string profile = "new";
+    std::string clientConfig;
+
+    CLI::App app("A local stand-in for Velmora's servers. It listens on loopback only.");
+    app.add_option("--content", options.contentDirectory, "The folder of the packed content")->required();
+    app.add_option("--database", options.databasePath,
+                   "The file that keeps the accounts; by default none does");
+    app.add_option("--port", port, "0 takes any free port")
+        ->check(CLI::Range(0, 65535))
+        ->capture_default_str();
+    app.add_option("--profile", profile, "How new users start")
+        ->check(CLI::IsMember({"new", "veteran"}))
+        ->capture_default_str();
+    app.add_option("--write-config", clientConfig,
+                   "Once listening, write a client's configuration to this file");
+    CLI11_PARSE(app, argc, argv);
+    options.profile = profile == "veteran" ? Profile::Veteran : Profile::New;
+
+    // The database holds auth keys.
+    umask(S_IRWXG | S_IRWXO);
+    Logger::addHandler({nullptr, [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }},
+                       Logger::WARNING);
+    try {
+        Server server(options);
+        Listener listener(server, port);
+        if (!clientConfig.empty())
+            writeClientConfig(clientConfig, server.origin());
+        std::fprintf(stderr, "velmora-sandbox: listening on %s\n", server.origin().c_str());
+        listener.run();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "velmora-sandbox: %s\n", error.what());
+        return 1;
+    }
+}

@@ -1,0 +1,67 @@
+#include "sandbox/push_hub.h"
+
+#include "base/codecs.h"
+#include "base/collections.h"
+#include "base/logger.h"
+
+#include <openssl/rand.h>
+
+namespace velmora::sandbox {
+
+namespace {
+
+std::string frameOf(const PushMessage& message) {
+    return Json::object({{"result", Json::object({{"type", message.type}, {"body", message.body}})}}).dump();
+}
+
+void refuse(PushConnection& connection, const char* reason) {
+    connection.sendFrame(Json::object({{"error", reason}}).dump());
+}
+
+} // namespace
+
+std::string randomToken() {
+    std::string bytes(16, '\0');
+    ensure(RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), 16) == 1, "no source of randomness");
+    return hexEncode(bytes);
+}
+
+std::string PushHub::tokenFor(const std::string& accountId) {
+    return _tokens.try_emplace(accountId, randomToken()).first->second;
+}
+
+void PushHub::receive(PushConnection& connection, std::string_view frame) {
+    Json message;
+    try {
+        message = Json::parse(frame);
+    } catch (const JsonError&) {
+        return refuse(connection, "Not JSON");
+    }
+    if (message["method"].asString() != "auth")
+        return refuse(connection, "Unknown method");
+
+    const std::string accountId = message["params"]["userId"].asString();
+    const std::string* token = findValue(_tokens, accountId);
+    if (!token || *token != message["params"]["authToken"].asString())
+        return refuse(connection, "Invalid token");
+
+    _accounts[&connection] = accountId;
+    connection.sendFrame(Json::object({{"method", "auth"}, {"result", true}}).dump());
+    for (const PushMessage& waiting : _unconfirmed[accountId])
+        connection.sendFrame(frameOf(waiting));
+}
+
+void PushHub::send(PushMessage message) {
+    for (const auto& [connection, accountId] : _accounts)
+        if (accountId == message.accountId)
+            connection->sendFrame(frameOf(message));
+    _unconfirmed[message.accountId].push_back(std::move(message));
+}
+
+void PushHub::confirm(const std::string& accountId, int confirmationId) {
+    std::erase_if(_unconfirmed[accountId], [&](const PushMessage& message) {
+        return message.body["confirmation"]["id"].asInt() == confirmationId;
+    });
+}
+
+} // namespace velmora::sandbox

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "base/json.h"
+#include "sandbox/wire.h"
+
+namespace velmora::sandbox {
+
+struct PushMessage {
+    std::string accountId;
+    std::string type;
+    /// With its "pushUserId" and "confirmation".
+    Json body;
+};
+
+/// The push sockets: who is behind each, and the messages that wait for a confirmation.
+class PushHub {
+public:
+    /// The token with which an account opens its socket. It lasts while the sandbox runs.
+    std::string tokenFor(const std::string& accountId);
+    void revokeTokens() { _tokens.clear(); }
+
+    void receive(PushConnection& connection, std::string_view frame);
+    void disconnect(PushConnection& connection) { _accounts.erase(&connection); }
+
+    /// Sends a message now, and to each later connection until it is confirmed.
+    void send(PushMessage message);
+    void confirm(const std::string& accountId, int confirmationId);
+    /// A login's data covers whatever these messages were about.
+    void dropUnconfirmed(const std::string& accountId) { _unconfirmed.erase(accountId); }
+
+private:
+    std::map<std::string, std::string> _tokens;
+    std::map<PushConnection*, std::string> _accounts;
+    std::map<std::string, std::vector<PushMessage>> _unconfirmed;
+};
+
+/// 32 unguessable hexadecimal digits.
+std::string randomToken();
+
+} // namespace velmora::sandbox

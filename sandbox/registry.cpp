@@ -1,0 +1,41 @@
+#include "sandbox/registry.h"
+
+#include "base/collections.h"
+#include "sandbox/server.h"
+
+namespace velmora::sandbox {
+
+void Registry::on(const std::string& name, Handler handler, Access access) {
+    _handlers[name] = {std::move(handler), access};
+}
+
+void Registry::dispatch(Call& call) const {
+    const Entry* entry = findValue(_handlers, call.name);
+    require(entry, "UnknownRequest", concat("the sandbox has no handler for \"", call.name, "\""));
+    require(entry->access == Access::Anyone || call.batch().account.hasValue(), "Unauthorized",
+            concat(call.name, " needs an account"));
+
+    const bool asUser = entry->access == Access::User;
+    if (asUser)
+        startNewDayIfDue(call);
+    call.response = entry->handler(call);
+    if (asUser)
+        for (const Hook& hook : _afterCallHooks)
+            hook(call);
+}
+
+void Registry::buildProfile(Call& call, Profile profile) const {
+    call.player.set("dayEnd", call.nextDayTs());
+    for (const auto& piece : _profilePieces)
+        piece(call, profile);
+}
+
+void Registry::startNewDayIfDue(Call& call) const {
+    if (call.now < call.player["dayEnd"].asInt64())
+        return;
+    call.player.set("dayEnd", call.nextDayTs());
+    for (const Hook& hook : _newDayHooks)
+        hook(call);
+}
+
+} // namespace velmora::sandbox

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "sandbox/content.h"
+#include "sandbox/database.h"
+#include "sandbox/push_hub.h"
+#include "sandbox/registry.h"
+
+#include <random>
+
+namespace velmora::sandbox {
+
+class Server;
+
+struct Options {
+    std::string contentDirectory;
+    std::string databasePath = ":memory:";
+    /// For the users that are created from now on.
+    Profile profile = Profile::New;
+    uint32_t seed = 1;
+};
+
+/// What the calls of one request share.
+struct Batch {
+    Server& server;
+    Transaction documents;
+    /// Each has no value until the request has shown whose it is.
+    Json account = {};
+    Json user = {};
+    std::vector<PushMessage> pushes = {};
+};
+
+/// The stand-in for the game server, the push server, the content server and the sinks for reports.
+class Server {
+public:
+    static constexpr const char* RPC_PATH = "/api/";
+    static constexpr const char* PUSH_PATH = "/push/";
+    static constexpr const char* CONTENT_PATH = "/content/";
+    static constexpr const char* REPORT_PATH = "/client/";
+
+    explicit Server(Options options);
+
+    Response handle(const Request& request);
+    /// Does something on a user's behalf as if in a call of theirs, and saves it.
+    void act(const std::string& userId, const Registry::Hook& action);
+
+    /// The scheme, host and port under which clients reach this server.
+    const std::string& origin() const { return _origin; }
+    void setOrigin(std::string origin) { _origin = std::move(origin); }
+
+    Options& options() { return _options; }
+    Content& content() { return _content; }
+    Registry& registry() { return _registry; }
+    PushHub& pushes() { return _pushes; }
+    std::mt19937& random() { return _random; }
+
+private:
+    std::string answerRpc(const Request& request);
+    Json runCalls(Batch& batch, const Json& calls, Json& currentIdent);
+    void commit(Batch& batch);
+
+    Options _options;
+    Content _content;
+    Database _database;
+    Registry _registry;
+    PushHub _pushes;
+    std::mt19937 _random;
+    std::string _origin = "http://127.0.0.1";
+};
+
+} // namespace velmora::sandbox
