@@ -155,7 +155,8 @@ private:
     WebSocketClose outcomeOf(const error_code& error) const {
         if (_state == State::closing)
             return {};
-        if (error == websocket::error::closed)
+        // Once its close frame is in, it does not matter how rudely the server hangs up.
+        if (error == websocket::error::closed || _stream->reason())
             return {WebSocketEnd::closed, _stream->reason().code, _stream->reason().reason.c_str()};
         if (error == websocket::error::message_too_big)
             return {WebSocketEnd::protocolError, websocket::close_code::too_big, error.message()};

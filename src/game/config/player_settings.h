@@ -10,6 +10,8 @@
 
 namespace velmora {
 
+class RPCCommandBase;
+
 /// One setting kept on the game server, as the wire sees it.
 class PlayerSettingsParameter : public Object {
 public:
@@ -46,6 +48,7 @@ public:
 private:
     T _default;
     T _value;
+    WeakRef<RPCCommandBase> _lastChange;
 };
 
 extern template class PlayerSetting<bool>;

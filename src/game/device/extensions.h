@@ -77,7 +77,7 @@ private:
     void onStatus(const std::string& code, const std::string& level);
 
     Ref<NativeExtension> _context;
-    double _requestStartMs = 0;
+    std::int64_t _requestStartMs = 0;
 };
 
 } // namespace velmora

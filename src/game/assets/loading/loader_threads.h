@@ -73,8 +73,9 @@ public:
 
 protected:
     void onAssetLoaded() override;
-    /// The loaded file's value. Throws `DataError` or `JsonError`.
-    Json decode() const;
+    // These throw `DataError` or `JsonError`.
+    static Json decode(std::string_view bytes);
+    Json decodeFile() const;
     void setData(Json data);
 
 private:

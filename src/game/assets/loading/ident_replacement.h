@@ -1,0 +1,42 @@
+#pragma once
+
+#include "base/delegate.h"
+#include "game/core/core_manager.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+/// One entry of the static data's "identReplacement": a name that stands for another while a condition holds.
+struct IdentReplacementDesc {
+    std::string source;
+    std::string target;
+    std::string requirementIdent;
+    int priority = 0;
+};
+
+/// Swaps asset names for their seasonal versions.
+class IdentReplacementManager : public CoreManager {
+public:
+    using Listener = Delegate<const std::string&>;
+
+    IdentReplacementManager();
+
+    /// The name that stands for the source now, which may be the source itself.
+    std::string replace(const std::string& source) const;
+    /// Calls back now and at every change, until the user changes.
+    void subscribe(const std::string& source, const Listener& onChange);
+    void unSubscribe(const std::string& source, const Listener& onChange);
+
+private:
+    class Tracker;
+
+    void init(const Json& libData) override;
+
+    std::map<std::string, std::vector<IdentReplacementDesc>> _entriesBySource;
+    std::map<std::string, Ref<Tracker>> _trackers;
+};
+
+} // namespace velmora

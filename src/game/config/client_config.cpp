@@ -1,0 +1,105 @@
+#include "game/config/client_config.h"
+
+#include "base/global.h"
+#include "base/json.h"
+#include "base/strings.h"
+#include "platform/platform.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr std::pair<std::string_view, std::string ClientConfig::*> TEXT_SETTINGS[] = {
+    {"rpcURL", &ClientConfig::rpcURL},
+    {"pushURL", &ClientConfig::pushURL},
+    {"reportURL", &ClientConfig::reportURL},
+    {"reportKey", &ClientConfig::reportKey},
+    {"gamePlatform", &ClientConfig::gamePlatform},
+    {"trustedCertificates", &ClientConfig::trustedCertificates},
+};
+
+std::string readText(const std::string& name, const Json& value) {
+    if (!value.isString())
+        throw ConfigError(concat('"', name, "\" must be a text"));
+    return value.asString();
+}
+
+std::map<std::string, std::string> readTable(const std::string& name, const Json& value) {
+    if (!value.isObject())
+        throw ConfigError(concat('"', name, "\" must be an object of texts"));
+    std::map<std::string, std::string> table;
+    for (const auto& [key, entry] : value.members())
+        table[key] = readText(concat(name, '.', key), entry);
+    return table;
+}
+
+std::string& textSetting(ClientConfig& config, const std::string& name) {
+    for (const auto& [known, member] : TEXT_SETTINGS)
+        if (known == name)
+            return config.*member;
+    throw ConfigError(concat('"', name, "\" is not a setting"));
+}
+
+Json parseObject(std::string_view text) {
+    try {
+        if (Json document = Json::parse(text); document.isObject())
+            return document;
+    } catch (const JsonError& error) {
+        throw ConfigError(concat("not JSON: ", error.what()));
+    }
+    throw ConfigError("not a JSON object");
+}
+
+} // namespace
+
+std::string ClientConfig::service(const std::string& name) const {
+    const auto found = services.find(name);
+    return found == services.end() ? "" : found->second;
+}
+
+ClientConfig ClientConfig::parse(std::string_view text) {
+    ClientConfig config;
+    for (const auto& [name, value] : parseObject(text).members()) {
+        if (name == "services") {
+            config.services = readTable(name, value);
+        } else if (name == "indexOverrides") {
+            config.indexOverrides = readTable(name, value);
+        } else {
+            std::string& setting = textSetting(config, name);
+            setting = readText(name, value);
+        }
+    }
+    if (config.rpcURL.empty())
+        throw ConfigError("\"rpcURL\", the address of the game server, is missing");
+    if (!config.rpcURL.ends_with('/'))
+        config.rpcURL += '/';
+    return config;
+}
+
+ClientConfig ClientConfig::load(const std::string& path) {
+    try {
+        if (const auto text = readWholeFile(path))
+            return parse(*text);
+    } catch (const std::runtime_error& error) {
+        throw ConfigError(concat(path, ": ", error.what()));
+    }
+    throw ConfigError(path + ": there is no such configuration file");
+}
+
+ClientConfig ClientConfig::find(const Directories& directories) {
+    const bool packaged = !directories.config.exists(FILE_NAME) && directories.application.exists(FILE_NAME);
+    return load((packaged ? directories.application : directories.config).resolve(FILE_NAME));
+}
+
+const ClientConfig& ClientConfig::instance() {
+    auto& installed = global<std::optional<ClientConfig>>();
+    if (!installed)
+        installed = find(Platform::instance().directories);
+    return *installed;
+}
+
+void ClientConfig::install(ClientConfig config) {
+    global<std::optional<ClientConfig>>() = std::move(config);
+}
+
+} // namespace velmora

@@ -1,0 +1,32 @@
+#include "game/config/config_file_loader.h"
+
+#include "game/assets/loading/asset_file.h"
+#include "game/core/critical_error.h"
+
+namespace velmora {
+
+Ref<Thread> ConfigFileLoader::start(Ref<AssetFile> file, std::string errorName, Receiver receiver) {
+    if (!as<RawDataFile>(file))
+        throw CriticalError(errorName, file ? file->fileName() + " is missing" : "the index lacks the file");
+    const auto loader = make<ConfigFileLoader>(file, errorName, receiver);
+    loader->eventError.add(nullptr, [errorName] { throw CriticalError(errorName); });
+    loader->run();
+    return loader;
+}
+
+ConfigFileLoader::ConfigFileLoader(Ref<AssetFile> file, std::string errorName, Receiver receiver)
+    : GZIPLoaderThread(std::move(file)), _errorName(std::move(errorName)), _receiver(receiver) {}
+
+void ConfigFileLoader::onAssetLoaded() {
+    try {
+        setData(decodeFile());
+    } catch (const std::runtime_error& error) {
+        throw CriticalError(_errorName, file()->fileName() + ": " + error.what());
+    }
+    if (!data().isObject())
+        throw CriticalError(_errorName, file()->fileName() + ": not a JSON object");
+    file()->dispose();
+    _receiver(data());
+}
+
+} // namespace velmora

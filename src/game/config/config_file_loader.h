@@ -1,0 +1,26 @@
+#pragma once
+
+#include "game/assets/loading/loader_threads.h"
+
+#include <string>
+
+namespace velmora {
+
+/// Loads a JSON object that the client cannot start without; any failure is a critical error.
+class ConfigFileLoader : public GZIPLoaderThread {
+public:
+    using Receiver = Delegate<const Json&>;
+
+    /// Gives the running task, which its caller must keep.
+    static Ref<Thread> start(Ref<AssetFile> file, std::string errorName, Receiver receiver);
+
+    ConfigFileLoader(Ref<AssetFile> file, std::string errorName, Receiver receiver);
+
+private:
+    void onAssetLoaded() override;
+
+    std::string _errorName;
+    Receiver _receiver;
+};
+
+} // namespace velmora

@@ -1,0 +1,74 @@
+#include "game/config/player_shared_object_storage.h"
+
+#include "base/game_timer.h"
+#include "base/strings.h"
+#include "platform/platform.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr const char* REFRESH_META = "refreshMeta";
+
+} // namespace
+
+RefreshMetadata RefreshMetadata::arena(std::string replayId, int oldPlace, int newPlace) {
+    return {"arenaBattle", std::move(replayId), oldPlace, newPlace};
+}
+
+RefreshMetadata RefreshMetadata::grand(const std::vector<std::string>& replayIds) {
+    return {"grandBattle", join(replayIds, ",")};
+}
+
+RefreshMetadata RefreshMetadata::fromObject(const Json& record) {
+    return {record["action"].asString(), record["replayId"].asString(), record["arenaOldPlace"].asInt(),
+            record["arenaNewPlace"].asInt()};
+}
+
+Json RefreshMetadata::serialize() const {
+    return Json::object({{"action", action},
+                         {"replayId", replayId},
+                         {"arenaOldPlace", arenaOldPlace},
+                         {"arenaNewPlace", arenaNewPlace}});
+}
+
+PlayerSharedObjectStorage::PlayerSharedObjectStorage()
+    : _store(Platform::instance().stores.open(STORE_NAME)) {
+    for (const char* key : {SOCIAL_QUEST, COMMUNITY_PROMO, MERGE_BONUS})
+        setTimeout(key, GameTimer::ONE_DAY);
+}
+
+bool PlayerSharedObjectStorage::readTimeout(const std::string& key) const {
+    if (!_store.persistent())
+        return true;
+    const auto timeout = _timeouts.find(key);
+    const int64_t elapsed = GameTimer::instance().currentServerTime() - _store.get(key).asInt64();
+    return timeout != _timeouts.end() && static_cast<double>(elapsed) > timeout->second;
+}
+
+void PlayerSharedObjectStorage::writeTimeout(const std::string& key) {
+    write(key, GameTimer::instance().currentServerTime());
+}
+
+std::optional<RefreshMetadata> PlayerSharedObjectStorage::refreshMeta() const {
+    const Json record = _store.get(REFRESH_META);
+    return record.isObject() ? std::optional(RefreshMetadata::fromObject(record)) : std::nullopt;
+}
+
+void PlayerSharedObjectStorage::setRefreshMeta(const std::optional<RefreshMetadata>& record) {
+    write(REFRESH_META, record ? record->serialize() : nullptr);
+}
+
+void PlayerSharedObjectStorage::debug_clearAll() {
+    _store.clear();
+    _store.flush();
+}
+
+void PlayerSharedObjectStorage::write(const std::string& key, const Json& value) {
+    if (!_store.persistent())
+        return;
+    _store.set(key, value);
+    _store.flush();
+}
+
+} // namespace velmora

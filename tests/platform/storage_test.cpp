@@ -1,0 +1,142 @@
+#include "platform/stores.h"
+#include "support/base/temp_dir.h"
+
+#include <csignal>
+#include <filesystem>
+#include <gmock/gmock.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace velmora::test {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+class Storage : public testing::Test {
+protected:
+    bool anyFileHolds(std::string_view text) const {
+        for (const auto& entry : fs::recursive_directory_iterator(dir.path()))
+            if (entry.is_regular_file() && readWholeFile(entry.path())->find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+
+    TempDir dir;
+    Directory data{dir.path()};
+};
+
+TEST_F(Storage, AKilledProcessKeepsEveryFlushedValueAndNoHalfOfAFlush) {
+    int channel[2];
+    ASSERT_EQ(pipe(channel), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        Stores stores(data);
+        KeyValueStore& store = stores.open("game");
+        for (int round = 1;; ++round) {
+            store.set("first", round);
+            store.set("second", Json::object({{"round", round}, {"padding", std::string(20000, 'x')}}));
+            if (!store.flush() || write(channel[1], &round, sizeof round) < 0)
+                _exit(1);
+        }
+    }
+    close(channel[1]);
+    int flushed = 0;
+    while (read(channel[0], &flushed, sizeof flushed) > 0)
+        if (flushed == 5)
+            kill(child, SIGKILL);
+    close(channel[0]);
+    waitpid(child, nullptr, 0);
+
+    Stores stores(data);
+    stores.signal_problem.add(nullptr, [](const std::string& problem) { ADD_FAILURE() << problem; });
+    const KeyValueStore& store = stores.open("game");
+    EXPECT_GE(store.get("first").asInt(), std::max(flushed, 5));
+    EXPECT_EQ(store.get("second")["round"], store.get("first"));
+}
+
+TEST_F(Storage, ACorruptStoreIsSetAsideReportedAndStartedAfresh) {
+    Stores(data).open("game").set("old", std::string(30000, 'x'));
+    const std::string sound = *data.read("stores/game.sqlite");
+
+    for (const std::string& damaged : {std::string(5000, '?'), sound.substr(0, 6000)}) {
+        data.write("stores/game.sqlite", damaged);
+        std::vector<std::string> problems;
+        {
+            Stores stores(data);
+            stores.signal_problem.add(nullptr,
+                                      [&](const std::string& problem) { problems.push_back(problem); });
+            KeyValueStore& store = stores.open("game");
+            EXPECT_FALSE(store.has("old"));
+            store.set("new", nullptr);
+        }
+        ASSERT_THAT(problems, ElementsAre(HasSubstr("is corrupt")));
+        EXPECT_EQ(readWholeFile(problems[0].substr(problems[0].find(dir.path()))), damaged);
+        EXPECT_TRUE(Stores(data).open("game").get("new").isNull());
+    }
+}
+
+TEST_F(Storage, AStoreThatCannotOpenWorksInMemoryAndSaysSo) {
+    dir.write("stores", "a file where the folder should be");
+    Stores stores(data);
+    int problems = 0;
+    stores.signal_problem.add(nullptr, [&] { ++problems; });
+    KeyValueStore& store = stores.open("game");
+    store.set("key", 1);
+
+    EXPECT_EQ(problems, 1);
+    EXPECT_FALSE(store.persistent());
+    EXPECT_FALSE(store.flush());
+    EXPECT_EQ(store.get("key"), Json(1));
+}
+
+TEST_F(Storage, ARemovedOrReplacedValueLeavesNoTraceOnDisk) {
+    Stores stores(data);
+    KeyValueStore& store = stores.open("game");
+    store.set("a", "first-secret");
+    store.set("b", "second-secret");
+    store.flush();
+    ASSERT_TRUE(anyFileHolds("first-secret"));
+
+    store.remove("a");
+    store.set("b", std::string(100, 'x'));
+    store.flush();
+    EXPECT_FALSE(anyFileHolds("-secret"));
+}
+
+TEST_F(Storage, ASecretOpensOnlyUnalteredAndUnderItsOwnPrivateKey) {
+    const std::string sealed = SecretStore(data).protect("open sesame");
+    SecretStore secrets(data);
+    EXPECT_EQ(secrets.reveal(sealed), "open sesame");
+    EXPECT_NE(secrets.protect("open sesame"), sealed);
+    EXPECT_EQ(fs::status(data.resolve("secret.key")).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+
+    std::string altered = sealed;
+    altered[20] = altered[20] == 'A' ? 'B' : 'A';
+    for (const std::string& text : {altered, sealed.substr(0, 16), sealed + "!", std::string("open sesame")})
+        EXPECT_EQ(secrets.reveal(text), std::nullopt) << text;
+
+    SecretStore stranger(Directory(dir.path() + "/other"));
+    stranger.protect("");
+    EXPECT_EQ(stranger.reveal(sealed), std::nullopt);
+}
+
+TEST_F(Storage, NoPathLeavesItsDirectory) {
+    const Directory cache(dir.path() + "/cache");
+    for (const std::string& path :
+         std::vector<std::string>{"../x", "a/../../x", dir.path() + "/x", "", "a/", "a\\b", {"a\0b", 3}}) {
+        EXPECT_THROW(cache.write(path, "bytes"), StorageError) << path;
+        EXPECT_FALSE(cache.exists(path));
+    }
+    EXPECT_TRUE(fs::is_empty(dir.path()));
+
+    cache.write("a/b..c/d.png", "old");
+    cache.write("a/b..c/d.png", "new");
+    EXPECT_EQ(cache.read("a/b..c/d.png"), "new");
+    EXPECT_EQ(cache.read("a/absent"), std::nullopt);
+}
+
+} // namespace
+} // namespace velmora::test
