@@ -1,0 +1,59 @@
+#pragma once
+
+#include "battle/core/callback.h"
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace velmora::battle {
+
+/// Any signal of the battle, for listeners that do not care what it passes.
+///
+/// Listeners run newest first, and a removal moves the newest into the freed place. Both orders
+/// decide battles.
+class SignalBase {
+public:
+    explicit SignalBase(const char* name) : _name(name) {}
+    SignalBase(const SignalBase&) = delete;
+    SignalBase& operator=(const SignalBase&) = delete;
+
+    void add(const Callback<>& callback) { insert(callback); }
+    bool remove(const Callback<>& callback) { return erase(callback); }
+    bool removeAll();
+    std::size_t count() const { return _count; }
+
+protected:
+    void insert(const AnyCallback& callback);
+    bool erase(const AnyCallback& callback);
+    /// The callback's place in the list, or -1.
+    int find(const AnyCallback& callback) const;
+    void dispatch(void* const* arguments);
+
+private:
+    using List = std::vector<AnyCallback>;
+
+    const char* _name;
+    /// Shared with a running dispatch, which keeps its own list when a listener is removed.
+    std::shared_ptr<List> _callbacks;
+    std::size_t _count = 0;
+    bool _blocked = false;
+};
+
+/// The engine's synchronous signal. A callback is held once, however often it is added.
+template <class... Args>
+class SignalNotifier : public SignalBase {
+public:
+    explicit SignalNotifier(const char* name = "") : SignalBase(name) {}
+
+    void add(const Callback<Args...>& callback) { insert(callback); }
+    bool remove(const Callback<Args...>& callback) { return erase(callback); }
+    bool has(const Callback<Args...>& callback) const { return find(callback) >= 0; }
+
+    void fire(Args... args) {
+        void* const arguments[] = {static_cast<void*>(&args)..., nullptr};
+        dispatch(arguments);
+    }
+};
+
+} // namespace velmora::battle

@@ -1,0 +1,142 @@
+#include "battle/core/timeline.h"
+
+#include "base/numbers.h"
+#include "battle/core/context.h"
+#include "battle/core/exception.h"
+#include "battle/core/version.h"
+#include "battle/view/proxies.h"
+
+namespace velmora::battle {
+
+namespace {
+
+[[noreturn]] void failInfiniteLoop() {
+    throw Exception(ExceptionType::LogicalError, "infinite loop in battles");
+}
+
+} // namespace
+
+double Timeline::roundTime(double time) {
+    return roundHalfUp(time * 1e12) / 1e12;
+}
+
+std::string Timeline::timeToString(double time) {
+    if (time == INFINITY_TIME) return "inf";
+    const std::string text = numberToString(time);
+    return text.substr(0, text.find('.') == std::string::npos ? 13 : 14);
+}
+
+bool Timeline::isClose(const TimelineObject& object) const {
+    return object.timelinePosition >= 0 && object.timelinePosition < std::ssize(_close) &&
+           _close[object.timelinePosition] == &object;
+}
+
+void Timeline::appendClose(TimelineObject& object) {
+    object.timelinePosition = static_cast<int>(_close.size());
+    _close.push_back(&object);
+}
+
+void Timeline::removeClose(TimelineObject& object) {
+    TimelineObject* last = _close.back();
+    last->timelinePosition = object.timelinePosition;
+    _close[object.timelinePosition] = last;
+    _close.pop_back();
+    object.timelinePosition = -1;
+}
+
+void Timeline::add(TimelineObject& object) {
+    if (object.time < _frontTime) {
+        appendClose(object);
+    } else {
+        object.timelinePosition = -1;
+    }
+    object._listPosition = static_cast<int>(_all.size());
+    _all.push_back(&object);
+}
+
+void Timeline::update(TimelineObject& object, double newTime) {
+    if (object.timelinePosition != -1 && object.timelinePosition < std::ssize(_close)) {
+        if (newTime > _frontTime && isClose(object)) removeClose(object);
+    } else if (newTime <= _frontTime) {
+        appendClose(object);
+    }
+    object.time = newTime;
+}
+
+void Timeline::remove(TimelineObject& object) {
+    if (isClose(object)) removeClose(object);
+    object.timelinePosition = -1;
+    if (object._listPosition == -1) return;
+
+    TimelineObject* last = _all.back();
+    last->_listPosition = object._listPosition;
+    _all[object._listPosition] = last;
+    _all.pop_back();
+    object._listPosition = -1;
+}
+
+void Timeline::clear() {
+    for (TimelineObject* object : _all) object->timelinePosition = object->_listPosition = -1;
+    _all.clear();
+    _close.clear();
+}
+
+bool Timeline::increaseFront() {
+    _frontTime += CLOSE_TIME;
+    _close.clear();
+    bool anyPlanned = false;
+    for (TimelineObject* object : _all) {
+        if (object->time < _frontTime) appendClose(*object);
+        anyPlanned = anyPlanned || object->time != INFINITY_TIME;
+    }
+    return anyPlanned;
+}
+
+void Timeline::setupTime(double newTime) {
+    time = newTime;
+    if (!(newTime < INFINITY_TIME)) return;
+    // A damaged record may name any time at all.
+    if (newTime - _frontTime > CLOSE_TIME * MAX_ITERATIONS) failInfiniteLoop();
+    while (newTime >= _frontTime) increaseFront();
+}
+
+void Timeline::advanceTime(double target, int lastEventIndex) {
+    double tolerance = 0;
+    if (lastEventIndex != NO_EVENT_LIMIT) {
+        if (Version::current() >= 149) {
+            tolerance = 1e-7;
+        } else {
+            target += 0.00001;
+        }
+    }
+
+    timeAdvancementInterrupted = false;
+    int passesLeft = MAX_ITERATIONS;
+    while (time <= target + tolerance && eventIndex < lastEventIndex) {
+        if (passesLeft-- == 0) failInfiniteLoop();
+        if (timeAdvancementInterrupted) break;
+
+        TimelineObject* nearest = nullptr;
+        double nearestTime = _frontTime + 1;
+        for (TimelineObject* object : _close) {
+            if (object->time < nearestTime) {
+                nearest = object;
+                nearestTime = object->time;
+            }
+        }
+        if (nearestTime > _frontTime && _frontTime <= target + tolerance) {
+            if (!increaseFront()) break;
+            continue;
+        }
+        if (!nearest || nearestTime > target) break;
+
+        time = nearestTime;
+        Context::scene().setSceneTimeOffset(target - time);
+        if (_updateTimeManager) _updateTimeManager->update(*this);
+        nearest->onTime(*this);
+        ++eventIndex;
+    }
+    if (!timeAdvancementInterrupted && eventIndex != lastEventIndex) time = target;
+}
+
+} // namespace velmora::battle

@@ -1,0 +1,186 @@
+#include "battle/engine/range.h"
+
+#include "battle/engine/movement.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace velmora::battle {
+
+namespace {
+
+/// A predicted crossing lands this close to the edge even late in a battle, when the clock is too
+/// coarse for the tolerance of `inRange`. On the edge the direction of travel decides.
+constexpr double EDGE = 1e-6;
+
+/// A walker that catches up with a slower runner stops, loses it and catches it again, all in the
+/// same instant. Holding on to such a catch for a moment lets the clock move.
+constexpr double CATCH_HOLD_TIME = 0.05;
+
+} // namespace
+
+RangeBase::RangeBase(Timeline& timeline, MovingBody& base, double radius)
+    : base(base), _timeline(timeline), _radius(radius) {
+    base.onMove.add({this, &RangeBase::onChange});
+}
+
+bool RangeBase::inRange(const MovingBody& target) const {
+    return target.x + target.size + _radius > base.x - 1e-12 &&
+           target.x - target.size - _radius < base.x + 1e-12;
+}
+
+bool RangeBase::inRangeStrict(const MovingBody& target) const {
+    return target.x + target.size + _radius > base.x && target.x - target.size - _radius < base.x;
+}
+
+void RangeBase::setRadius(double radius) {
+    _radius = radius;
+    onChange();
+}
+
+bool RangeBase::watch(MovingBody& body) {
+    if (_disposed || &body == &base || std::ranges::find(_objects, &body) != _objects.end()) return false;
+    _objects.push_back(&body);
+    body.onMove.add({this, &RangeBase::onChange});
+    return true;
+}
+
+bool RangeBase::unwatch(MovingBody& body) {
+    if (std::erase(_objects, &body) == 0) return false;
+    body.onMove.remove({this, &RangeBase::onChange});
+    onObjectRemoved(body);
+    return true;
+}
+
+void RangeBase::addObject(MovingBody& body) {
+    if (watch(body)) onChange();
+}
+
+void RangeBase::removeObject(MovingBody& body) {
+    if (unwatch(body)) onChange();
+}
+
+void RangeBase::setTargets(const std::vector<MovingBody*>& bodies) {
+    while (!_objects.empty()) unwatch(*_objects.back());
+    for (MovingBody* body : bodies) watch(*body);
+    onChange();
+}
+
+void RangeBase::dispose() {
+    if (std::exchange(_disposed, true)) return;
+    base.onMove.remove({this, &RangeBase::onChange});
+    for (MovingBody* body : _objects) body->onMove.remove({this, &RangeBase::onChange});
+    if (_onTimeline) _timeline.remove(*this);
+    time = INFINITY_TIME;
+}
+
+double RangeBase::gapTo(const MovingBody& body) const {
+    return std::abs(body.x - base.x) - body.size - _radius;
+}
+
+double RangeBase::closingSpeed(const MovingBody& body) const {
+    return body.x > base.x ? base.vx - body.vx : body.vx - base.vx;
+}
+
+bool RangeBase::touches(const MovingBody& body) const {
+    const double gap = gapTo(body);
+    return gap < -EDGE || (gap <= EDGE && closingSpeed(body) >= 0);
+}
+
+double RangeBase::entryTime(const MovingBody& body) const {
+    const double speed = closingSpeed(body);
+    // A negative reach is never met, however close the centres come.
+    if (!(speed > 0) || body.size + _radius < 0) return INFINITY_TIME;
+    return std::min(INFINITY_TIME, now() + gapTo(body) / speed);
+}
+
+void RangeBase::updateRangeEvent(double at) {
+    if (at == time) return;
+    if (std::exchange(_onTimeline, true)) {
+        _timeline.update(*this, at);
+    } else {
+        time = at;
+        _timeline.add(*this);
+    }
+}
+
+void RangeBase::onChange() {
+    if (!_disposed) evaluate();
+}
+
+void RangeBase::onTime(Timeline& /*timeline*/) {
+    onRangeCrossed();
+}
+
+bool PrimeRange::isOccupied() const {
+    // Positions count rather than the last report, since a body can be placed without notice.
+    return std::ranges::any_of(objects(), [&](const MovingBody* body) {
+        const double gap = gapTo(*body);
+        return gap < -EDGE || (gap <= EDGE && _occupied);
+    });
+}
+
+double PrimeRange::exitTime() const {
+    double latest = now();
+    for (const MovingBody* body : objects()) {
+        if (!(gapTo(*body) <= EDGE)) continue;
+        const double velocity = body->vx - base.vx;
+        if (velocity == 0) return INFINITY_TIME;
+        const double edge = std::copysign(body->size + getRadius(), velocity);
+        latest = std::max(latest, now() + (edge - (body->x - base.x)) / velocity);
+    }
+    if (latest - _occupiedSince < EDGE) return now() + CATCH_HOLD_TIME;
+    return std::min(INFINITY_TIME, latest);
+}
+
+void PrimeRange::settle(bool crossing) {
+    // Only the crossing event lets go of a body that is leaving over the edge.
+    const bool occupied = (!crossing && isOccupied()) ||
+                          std::ranges::any_of(objects(), [&](const MovingBody* body) { return touches(*body); });
+    const bool changed = std::exchange(_occupied, occupied) != occupied;
+    if (changed && occupied) _occupiedSince = now();
+
+    double next = INFINITY_TIME;
+    if (occupied) {
+        next = exitTime();
+    } else {
+        for (const MovingBody* body : objects()) next = std::min(next, entryTime(*body));
+    }
+    if (crossing) next = std::max(next, std::nextafter(now(), INFINITY_TIME));
+    updateRangeEvent(next);
+
+    if (changed) (occupied ? onOccupied : onEmpty).fire();
+}
+
+void ImpactRange::evaluate() {
+    std::erase_if(_inside, [&](const MovingBody* body) { return gapTo(*body) > EDGE; });
+
+    _next = nullptr;
+    double earliest = INFINITY_TIME;
+    for (MovingBody* body : objects()) {
+        if (std::ranges::find(_inside, body) != _inside.end()) continue;
+        const double contact = touches(*body) ? now() : entryTime(*body);
+        if (contact < earliest) {
+            earliest = contact;
+            _next = body;
+        }
+    }
+    updateRangeEvent(earliest);
+}
+
+void ImpactRange::onRangeCrossed() {
+    // Looked at afresh, since a body can be placed elsewhere without notice.
+    evaluate();
+    if (!_next || plannedTime() > now()) return;
+    occupator = _next;
+    _inside.push_back(occupator);
+    evaluate();
+    onOccupied.fire();
+}
+
+void ImpactRange::onObjectRemoved(const MovingBody& body) {
+    std::erase(_inside, &body);
+}
+
+} // namespace velmora::battle
