@@ -89,9 +89,9 @@ public:
     }
 
     /// A callback that wants no arguments fits anywhere, and keeps its identity.
-    Callback(const Callback<>& other)
-        requires(sizeof...(Args) > 0)
-        : AnyCallback(other) {}
+    template <class Plain>
+        requires(sizeof...(Args) > 0 && std::is_same_v<Plain, Callback<>>)
+    Callback(const Plain& other) : AnyCallback(other) {}
 
     void operator()(Args... args) const {
         void* const arguments[] = {const_cast<void*>(static_cast<const void*>(&args))..., nullptr};

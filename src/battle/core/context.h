@@ -28,7 +28,8 @@ public:
     template <class T>
     T& local() {
         static const std::size_t slot = newSlot();
-        if (slot >= _locals.size()) _locals.resize(slot + 1);
+        if (slot >= _locals.size())
+            _locals.resize(slot + 1);
         if (!_locals[slot]) {
             T& made = arena.make<T>();
             _locals[slot] = &made;

@@ -19,7 +19,8 @@ struct NodePool {
 
 CallbackNode& takeNode() {
     std::vector<CallbackNode*>& free = Context::local<NodePool>().free;
-    if (free.empty()) return Context::make<CallbackNode>();
+    if (free.empty())
+        return Context::make<CallbackNode>();
     CallbackNode& node = *free.back();
     free.pop_back();
     return node;
@@ -37,7 +38,8 @@ Scheduler::Scheduler(Timeline& timeline) : timeline(timeline) {
 }
 
 CallbackNode* Scheduler::schedule(const AnyCallback& callback, double at) {
-    if (at < timeline.time) return nullptr;
+    if (at < timeline.time)
+        return nullptr;
     at = Timeline::roundTime(at);
     CallbackNode& node = takeNode();
     node = {at, callback};
@@ -63,10 +65,13 @@ void Scheduler::scheduleSequence(double delay, double count, const AnyCallback& 
     }
     const auto plan = [&](const AnyCallback& callback, int step) {
         CallbackNode* node = schedule(callback, now() + delay * step);
-        if (nodes) nodes->push_back(node);
+        if (nodes)
+            nodes->push_back(node);
     };
-    for (int step = 1; step <= steps; ++step) plan(action, step);
-    if (final) plan(final, steps);
+    for (int step = 1; step <= steps; ++step)
+        plan(action, step);
+    if (final)
+        plan(final, steps);
 }
 
 void Scheduler::onTime(Timeline& /*timeline*/) {
@@ -75,24 +80,30 @@ void Scheduler::onTime(Timeline& /*timeline*/) {
     const std::size_t count = _callbacks.size();
     for (std::size_t i = 0; i < count; ++i) {
         CallbackNode* node = _callbacks[i];
-        if (!node || !(node->time <= due)) continue;
+        if (!node || !(node->time <= due))
+            continue;
         _callbacks[i] = nullptr;
-        if (node->callback) node->callback.invoke(&_argument);
+        if (node->callback)
+            node->callback.invoke(&_argument);
         releaseNode(*node);
     }
 
     std::erase(_callbacks, nullptr);
     double earliest = INFINITY_TIME;
-    for (const CallbackNode* node : _callbacks) earliest = std::min(earliest, node->time);
-    if (timelinePosition != -1) timeline.update(*this, earliest);
+    for (const CallbackNode* node : _callbacks)
+        earliest = std::min(earliest, node->time);
+    if (timelinePosition != -1)
+        timeline.update(*this, earliest);
 }
 
 void Scheduler::disposeCallback(std::size_t index) {
-    if (CallbackNode* node = std::exchange(_callbacks[index], nullptr)) releaseNode(*node);
+    if (CallbackNode* node = std::exchange(_callbacks[index], nullptr))
+        releaseNode(*node);
 }
 
 void Scheduler::disposeCallbacks() {
-    for (std::size_t i = _callbacks.size(); i-- > 0;) disposeCallback(i);
+    for (std::size_t i = _callbacks.size(); i-- > 0;)
+        disposeCallback(i);
 }
 
 void Scheduler::clearSchedule() {
@@ -108,14 +119,17 @@ void Scheduler::dispose() {
 }
 
 void ContextScheduler::schedule(const AnyCallback& callback, double at, void* context) {
-    if (at < _timeline.time) return;
+    if (at < _timeline.time)
+        return;
     at = Timeline::roundTime(at);
     _callbacks.push_back({at, callback, context});
-    if (at < time) updateTime(at);
+    if (at < time)
+        updateTime(at);
 }
 
 void ContextScheduler::updateTime(double newTime) {
-    if (newTime == time) return;
+    if (newTime == time)
+        return;
     if (time == INFINITY_TIME) {
         time = newTime;
         _timeline.add(*this);
@@ -128,7 +142,8 @@ void ContextScheduler::updateTime(double newTime) {
 }
 
 void ContextScheduler::clearSchedule() {
-    for (Node& node : _callbacks) node.callback = {};
+    for (Node& node : _callbacks)
+        node.callback = {};
     updateTime(INFINITY_TIME);
 }
 
@@ -136,14 +151,16 @@ void ContextScheduler::onTime(Timeline& timeline) {
     const std::size_t count = _callbacks.size();
     for (std::size_t i = 0; i < count; ++i) {
         const Node node = _callbacks[i];
-        if (!node.callback || !(node.time <= timeline.time)) continue;
+        if (!node.callback || !(node.time <= timeline.time))
+            continue;
         _callbacks[i].callback = {};
         node.callback.invoke(&node.context);
     }
 
     std::erase_if(_callbacks, [](const Node& node) { return !node.callback; });
     double earliest = INFINITY_TIME;
-    for (const Node& node : _callbacks) earliest = std::min(earliest, node.time);
+    for (const Node& node : _callbacks)
+        earliest = std::min(earliest, node.time);
     updateTime(earliest);
 }
 

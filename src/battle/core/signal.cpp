@@ -25,21 +25,26 @@ private:
 
 int SignalBase::find(const AnyCallback& callback) const {
     for (std::size_t i = _count; i-- > 0;) {
-        if ((*_callbacks)[i] == callback) return static_cast<int>(i);
+        if ((*_callbacks)[i] == callback)
+            return static_cast<int>(i);
     }
     return -1;
 }
 
 void SignalBase::insert(const AnyCallback& callback) {
-    if (find(callback) >= 0) return;
-    if (!_callbacks) _callbacks = std::make_shared<List>();
-    if (_count == _callbacks->size()) _callbacks->emplace_back();
+    if (find(callback) >= 0)
+        return;
+    if (!_callbacks)
+        _callbacks = std::make_shared<List>();
+    if (_count == _callbacks->size())
+        _callbacks->emplace_back();
     (*_callbacks)[_count++] = callback;
 }
 
 bool SignalBase::erase(const AnyCallback& callback) {
     const int index = find(callback);
-    if (index < 0) return false;
+    if (index < 0)
+        return false;
     if (_blocked) {
         _callbacks = std::make_shared<List>(*_callbacks);
         _blocked = false;
@@ -49,7 +54,8 @@ bool SignalBase::erase(const AnyCallback& callback) {
 }
 
 bool SignalBase::removeAll() {
-    if (_count == 0) return false;
+    if (_count == 0)
+        return false;
     if (_blocked) {
         _callbacks = nullptr;
         _blocked = false;
@@ -66,7 +72,8 @@ void SignalBase::dispatch(void* const* arguments) {
     }
     _blocked = true;
     const std::shared_ptr<List> callbacks = _callbacks;
-    for (std::size_t i = _count; i-- > 0;) (*callbacks)[i].invoke(arguments);
+    for (std::size_t i = _count; i-- > 0;)
+        (*callbacks)[i].invoke(arguments);
     _blocked = false;
 }
 

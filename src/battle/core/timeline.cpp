@@ -21,8 +21,9 @@ double Timeline::roundTime(double time) {
 }
 
 std::string Timeline::timeToString(double time) {
-    if (time == INFINITY_TIME) return "inf";
-    const std::string text = numberToString(time);
+    if (time == INFINITY_TIME)
+        return "inf";
+    const std::string text = numberText(time);
     return text.substr(0, text.find('.') == std::string::npos ? 13 : 14);
 }
 
@@ -56,7 +57,8 @@ void Timeline::add(TimelineObject& object) {
 
 void Timeline::update(TimelineObject& object, double newTime) {
     if (object.timelinePosition != -1 && object.timelinePosition < std::ssize(_close)) {
-        if (newTime > _frontTime && isClose(object)) removeClose(object);
+        if (newTime > _frontTime && isClose(object))
+            removeClose(object);
     } else if (newTime <= _frontTime) {
         appendClose(object);
     }
@@ -64,9 +66,11 @@ void Timeline::update(TimelineObject& object, double newTime) {
 }
 
 void Timeline::remove(TimelineObject& object) {
-    if (isClose(object)) removeClose(object);
+    if (isClose(object))
+        removeClose(object);
     object.timelinePosition = -1;
-    if (object._listPosition == -1) return;
+    if (object._listPosition == -1)
+        return;
 
     TimelineObject* last = _all.back();
     last->_listPosition = object._listPosition;
@@ -76,7 +80,8 @@ void Timeline::remove(TimelineObject& object) {
 }
 
 void Timeline::clear() {
-    for (TimelineObject* object : _all) object->timelinePosition = object->_listPosition = -1;
+    for (TimelineObject* object : _all)
+        object->timelinePosition = object->_listPosition = -1;
     _all.clear();
     _close.clear();
 }
@@ -86,7 +91,8 @@ bool Timeline::increaseFront() {
     _close.clear();
     bool anyPlanned = false;
     for (TimelineObject* object : _all) {
-        if (object->time < _frontTime) appendClose(*object);
+        if (object->time < _frontTime)
+            appendClose(*object);
         anyPlanned = anyPlanned || object->time != INFINITY_TIME;
     }
     return anyPlanned;
@@ -94,10 +100,13 @@ bool Timeline::increaseFront() {
 
 void Timeline::setupTime(double newTime) {
     time = newTime;
-    if (!(newTime < INFINITY_TIME)) return;
+    if (!(newTime < INFINITY_TIME))
+        return;
     // A damaged record may name any time at all.
-    if (newTime - _frontTime > CLOSE_TIME * MAX_ITERATIONS) failInfiniteLoop();
-    while (newTime >= _frontTime) increaseFront();
+    if (newTime - _frontTime > CLOSE_TIME * MAX_ITERATIONS)
+        failInfiniteLoop();
+    while (newTime >= _frontTime)
+        increaseFront();
 }
 
 void Timeline::advanceTime(double target, int lastEventIndex) {
@@ -113,8 +122,10 @@ void Timeline::advanceTime(double target, int lastEventIndex) {
     timeAdvancementInterrupted = false;
     int passesLeft = MAX_ITERATIONS;
     while (time <= target + tolerance && eventIndex < lastEventIndex) {
-        if (passesLeft-- == 0) failInfiniteLoop();
-        if (timeAdvancementInterrupted) break;
+        if (passesLeft-- == 0)
+            failInfiniteLoop();
+        if (timeAdvancementInterrupted)
+            break;
 
         TimelineObject* nearest = nullptr;
         double nearestTime = _frontTime + 1;
@@ -125,18 +136,22 @@ void Timeline::advanceTime(double target, int lastEventIndex) {
             }
         }
         if (nearestTime > _frontTime && _frontTime <= target + tolerance) {
-            if (!increaseFront()) break;
+            if (!increaseFront())
+                break;
             continue;
         }
-        if (!nearest || nearestTime > target) break;
+        if (!nearest || nearestTime > target)
+            break;
 
         time = nearestTime;
         Context::scene().setSceneTimeOffset(target - time);
-        if (_updateTimeManager) _updateTimeManager->update(*this);
+        if (_updateTimeManager)
+            _updateTimeManager->update(*this);
         nearest->onTime(*this);
         ++eventIndex;
     }
-    if (!timeAdvancementInterrupted && eventIndex != lastEventIndex) time = target;
+    if (!timeAdvancementInterrupted && eventIndex != lastEventIndex)
+        time = target;
 }
 
 } // namespace velmora::battle

@@ -11,21 +11,25 @@ BattleBody::BattleBody(BattleEngine& engine, double size)
 
 double BattleBody::setPositionInBoundaries(double x) {
     const BattleConfig& config = engine->config;
-    if (x < config.leftBattleBorder) return setPosition(config.leftBattleBorder);
-    if (x > config.rightBattleBorder) return setPosition(config.rightBattleBorder);
+    if (x < config.leftBattleBorder)
+        return setPosition(config.leftBattleBorder);
+    if (x > config.rightBattleBorder)
+        return setPosition(config.rightBattleBorder);
     return setPosition(x);
 }
 
 void BattleBody::setVelocity(double value) {
     value += 0.0; // Turns a negative zero into zero.
-    if (value == body.vx) return;
+    if (value == body.vx)
+        return;
     body.vx = value;
     body.onMove.fire(body);
     BattleLog::heroMove(*this, value, body.x);
 }
 
 void BattleBody::setVelocityInBoundaries(double value, double possibleDuration) {
-    if (value == body.vx) return;
+    if (value == body.vx)
+        return;
     const double end = body.x + value * possibleDuration;
     const bool leavesField = (end < engine->config.leftBattleBorder && value < 0) ||
                              (end > engine->config.rightBattleBorder && value > 0);
@@ -33,10 +37,14 @@ void BattleBody::setVelocityInBoundaries(double value, double possibleDuration) 
 }
 
 void BattleBody::moveTill(double target, const Callback<>& onPositionReached, double velocity) {
-    if (velocity == 0) velocity = body.vx;
-    if (velocity == 0) return;
-    if ((target > body.x) != (velocity > 0)) velocity = -velocity;
-    if (onPositionReached) add(onPositionReached, now() + (target - body.x) / velocity);
+    if (velocity == 0)
+        velocity = body.vx;
+    if (velocity == 0)
+        return;
+    if ((target > body.x) != (velocity > 0))
+        velocity = -velocity;
+    if (onPositionReached)
+        add(onPositionReached, now() + (target - body.x) / velocity);
     setVelocity(velocity);
 }
 

@@ -17,7 +17,8 @@ namespace {
 /// Calls the function for every unit, from the defenders' last to the attackers' first.
 template <class Function>
 void forEachHeroBackwards(const std::vector<Team*>& teams, Function function) {
-    for (auto team = teams.rbegin(); team != teams.rend(); ++team) (*team)->forEachHeroBackwards(function);
+    for (auto team = teams.rbegin(); team != teams.rend(); ++team)
+        (*team)->forEachHeroBackwards(function);
 }
 
 } // namespace
@@ -31,7 +32,8 @@ void Objects::setup(BattleEngine& engine) {
     right.enemyTeam = &left;
     teams = {&left, &right};
 
-    for (const auto step : {&Team::createHeroes, &Team::positionHeroes, &Team::initSkills, &Team::initInput}) {
+    for (const auto step :
+         {&Team::createHeroes, &Team::positionHeroes, &Team::initSkills, &Team::initInput}) {
         (right.*step)();
         (left.*step)();
     }
@@ -39,7 +41,8 @@ void Objects::setup(BattleEngine& engine) {
 
 Team* Objects::getTeamByDescription(const BattleTeamDescription& desc) const {
     for (Team* team : teams) {
-        if (team->desc == &desc) return team;
+        if (team->desc == &desc)
+            return team;
     }
     return nullptr;
 }
@@ -48,7 +51,8 @@ void Objects::disableAll() {
     forEachHeroBackwards(teams, [this](Hero& hero) {
         hero.skills->canCast.block(this);
         hero.skills->canCastManual.block(this);
-        if (Version::current() >= 156) hero.canUseSkills.block(this);
+        if (Version::current() >= 156)
+            hero.canUseSkills.block(this);
     });
 }
 
@@ -59,8 +63,10 @@ BattleEngine::BattleEngine(ISceneProxy* scene) : context(Context::current()) {
 
 void BattleEngine::load(BattleData& battleData, const BattleConfig& battleConfig, EffectBinder effectFactory,
                         RandomSource random) {
-    if (!effectFactory) throw Exception(ExceptionType::ArgumentError, "Invalid effectFactory provided");
-    if (!random) throw Exception(ExceptionType::ArgumentError, "Invalid randomSource provided");
+    if (!effectFactory)
+        throw Exception(ExceptionType::ArgumentError, "Invalid effectFactory provided");
+    if (!random)
+        throw Exception(ExceptionType::ArgumentError, "Invalid randomSource provided");
     if (!battleData.attackers || !battleData.defenders) {
         throw Exception(ExceptionType::ArgumentError, "the battle data lacks a team");
     }
@@ -96,7 +102,8 @@ void BattleEngine::advanceWithInput(double target) {
            timeline.time < INFINITY_TIME) {
         if (next <= target && next != INFINITY_TIME) {
             timeline.advanceTime(next, input->getNextIndex());
-            if (timeline.timeAdvancementInterrupted) break;
+            if (timeline.timeAdvancementInterrupted)
+                break;
             next = input->next();
         } else {
             timeline.advanceTime(target);
@@ -106,7 +113,8 @@ void BattleEngine::advanceWithInput(double target) {
 
 void BattleEngine::replay() {
     const BattleScope scope(context);
-    if (input) replayInput();
+    if (input)
+        replayInput();
     timeline.advanceTime(INFINITY_TIME);
 }
 
@@ -115,7 +123,8 @@ void BattleEngine::replayInput() {
     do {
         timeline.advanceTime(nextTime, input->getNextIndex());
         checkReplayLoop();
-        if (timeline.time == INFINITY_TIME) return;
+        if (timeline.time == INFINITY_TIME)
+            return;
         while (input->getNextIndex() == timeline.eventIndex) {
             nextTime = input->next();
             checkReplayLoop();
@@ -126,7 +135,7 @@ void BattleEngine::replayInput() {
 void BattleEngine::checkReplayLoop() {
     if (_replayRecursionInterruptor-- <= 0) {
         throw Exception(ExceptionType::LogicalError,
-                        "possible infinite replay loop entered at t=" + numberToString(timeline.time));
+                        "possible infinite replay loop entered at t=" + numberText(timeline.time));
     }
 }
 
@@ -135,7 +144,8 @@ void BattleEngine::advanceToEnd() {
     while (timeline.time < config.battleDuration && timeline.time < INFINITY_TIME && !data->isOver()) {
         timeline.advanceTime(INFINITY_TIME);
     }
-    if (!data->isOver()) objects.disableAll();
+    if (!data->isOver())
+        objects.disableAll();
 }
 
 void BattleEngine::advanceDisplayTimeline() {
@@ -171,7 +181,8 @@ void BattleEngine::setEmptyTeam(Team& team) {
 }
 
 void BattleEngine::endBattle() {
-    for (Team* team : objects.teams) team->dispose();
+    for (Team* team : objects.teams)
+        team->dispose();
     onTeamEmpty.removeAll();
     timeline.clear();
     displayTimeline.clear();

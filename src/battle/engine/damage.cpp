@@ -35,7 +35,8 @@ void applyElementArmor(DamageValue& damage, std::string_view attackElement, int 
     const Hero& target = *damage.currentTarget;
     const ElementStats& element = *target.desc->element;
     // Defenders have it against every element, attackers only against the one they counter.
-    if (target.team->direction == -1 || ElementStats::stringIsCounterToString(element.element, attackElement)) {
+    if (target.team->direction == -1 ||
+        ElementStats::stringIsCounterToString(element.element, attackElement)) {
         reduce(damage, element.elementArmor * levelFactor(target.desc->level, attackLevel),
                HALVING_ELEMENT_ARMOR);
     }
@@ -44,7 +45,8 @@ void applyElementArmor(DamageValue& damage, std::string_view attackElement, int 
 void applyElements(DamageValue& damage, double physicalAttack) {
     const BattleHeroDescription& attacker = *damage.source->hero->desc;
     const BattleHeroDescription& target = *damage.currentTarget->desc;
-    if (!attacker.element || !target.element) return;
+    if (!attacker.element || !target.element)
+        return;
 
     if (attacker.element->isCounterTo(*target.element)) {
         const double bonus = attacker.element->elementAttack * levelFactor(attacker.level, target.level);
@@ -54,8 +56,10 @@ void applyElements(DamageValue& damage, double physicalAttack) {
 }
 
 void mitigateWithoutAttacker(DamageValue& damage, const HeroStats& target) {
-    if (damage.type == DamageType::PHYSICAL) reduce(damage, target.armor, HALVING_ARMOR);
-    if (damage.type == DamageType::MAGIC) reduce(damage, target.magicResist, HALVING_ARMOR);
+    if (damage.type == DamageType::PHYSICAL)
+        reduce(damage, target.armor, HALVING_ARMOR);
+    if (damage.type == DamageType::MAGIC)
+        reduce(damage, target.magicResist, HALVING_ARMOR);
     if (!damage.element.empty() && damage.currentTarget->desc->element) {
         applyElementArmor(damage, damage.element, damage.hitLevel);
     }
@@ -87,13 +91,15 @@ DamageManager::Nesting::Nesting(DamageManager& manager) : _manager(manager) {
 }
 
 void DamageManager::dealDamage(DamageValue& damage) {
-    if (damage.currentTarget->isDead() || damage.sourceValue <= 0 || damage.resultValue <= 0) return;
+    if (damage.currentTarget->isDead() || damage.sourceValue <= 0 || damage.resultValue <= 0)
+        return;
 
     Hero* attacker = damage.source->hero;
     const HeroStats* attackerStats = attacker ? &attacker->updatedStats() : nullptr;
     const HeroStats& targetStats = damage.currentTarget->updatedStats();
 
-    if (attackerStats && damage.type == DamageType::PHYSICAL) rollHit(damage, *attackerStats, targetStats);
+    if (attackerStats && damage.type == DamageType::PHYSICAL)
+        rollHit(damage, *attackerStats, targetStats);
     if (damage.missed || damage.dodged) {
         BattleLog::damageEvent(damage);
         damage.resultValue = 0;
@@ -105,7 +111,8 @@ void DamageManager::dealDamage(DamageValue& damage) {
     } else {
         mitigateWithoutAttacker(damage, targetStats);
     }
-    if (damage.crited) damage.resultValue = toInt32(damage.resultValue * _engine.config.critMultiplier);
+    if (damage.crited)
+        damage.resultValue = toInt32(damage.resultValue * _engine.config.critMultiplier);
 
     damage.currentTarget->beforeTakeDamage(damage);
     if (damage.missed || damage.dodged || damage.resultValue <= 0) {
@@ -125,7 +132,8 @@ bool DamageManager::rollContest(double chance, double against) {
 }
 
 void DamageManager::rollHit(DamageValue& damage, const HeroStats& attacker, const HeroStats& target) {
-    if (attacker.accuracy != 0) damage.missed = 100 + attacker.accuracy < roll(100);
+    if (attacker.accuracy != 0)
+        damage.missed = 100 + attacker.accuracy < roll(100);
     if (damage.currentTarget->canDodge.isEnabled()) {
         damage.dodged = rollContest(target.dodge, attacker.antidodge);
         damage.dodgeRoll = _engine.context.lastRandomRoll;
@@ -134,7 +142,8 @@ void DamageManager::rollHit(DamageValue& damage, const HeroStats& attacker, cons
 
 void DamageManager::mitigate(DamageValue& damage, const HeroStats& attacker, const HeroStats& target) {
     if (damage.type == DamageType::PHYSICAL) {
-        if (!damage.crited) damage.crited = rollContest(attacker.physicalCritChance, target.anticrit);
+        if (!damage.crited)
+            damage.crited = rollContest(attacker.physicalCritChance, target.anticrit);
         damage.critRoll = _engine.context.lastRandomRoll;
         reduce(damage, target.armor - attacker.armorPenetration, HALVING_ARMOR);
     } else if (damage.type == DamageType::MAGIC) {
@@ -145,7 +154,8 @@ void DamageManager::mitigate(DamageValue& damage, const HeroStats& attacker, con
 
 void DamageManager::apply(DamageValue& damage, const HeroStats* attackerStats) {
     Hero* attacker = damage.source->hero;
-    if (attacker) attacker->hooks.dealDamage.run(damage);
+    if (attacker)
+        attacker->hooks.dealDamage.run(damage);
     damage.applied = true;
     BattleLog::damage(damage);
 
@@ -156,7 +166,8 @@ void DamageManager::apply(DamageValue& damage, const HeroStats* attackerStats) {
         attacker->heal(damage.resultValue * attackerStats->lifesteal / 100, *damage.source);
     }
     if (target.isDead()) {
-        if (attacker) attacker->increaseEnergy(target.energyPerKill, damage.source);
+        if (attacker)
+            attacker->increaseEnergy(target.energyPerKill, damage.source);
         BattleLog::heroDead(target);
     }
 }

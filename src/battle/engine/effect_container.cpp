@@ -16,7 +16,8 @@ namespace {
 constexpr int MAX_REMOVALS = 100'000;
 
 bool isDuplicate(const Effect& other, const Effect& effect) {
-    return &other != &effect && other.ident == effect.ident && other.skillCast->skill == effect.skillCast->skill;
+    return &other != &effect && other.ident == effect.ident &&
+           other.skillCast->skill == effect.skillCast->skill;
 }
 
 } // namespace
@@ -32,7 +33,8 @@ bool EffectContainer::cancelIf(Test test) {
     bool any = false;
     for (std::size_t i = effects.size(); i-- > 0;) {
         // One cancellation can take several effects with it.
-        if (i >= effects.size() || !test(*effects[i])) continue;
+        if (i >= effects.size() || !test(*effects[i]))
+            continue;
         effects[i]->cancel();
         any = true;
     }
@@ -40,14 +42,16 @@ bool EffectContainer::cancelIf(Test test) {
 }
 
 void EffectContainer::append(Effect& effect, double duration) {
-    if (duration > 0 && duration != Effect::MAX_DURATION) effect.updateDuration(duration);
+    if (duration > 0 && duration != Effect::MAX_DURATION)
+        effect.updateDuration(duration);
     effects.push_back(&effect);
 }
 
 Effect* EffectContainer::applyToHero(Hero& hero, Effect& effect, double duration) {
     EffectHooks::hook_applyEffect(*this, effect);
     EffectHooks::hook_applyEffectToTeamMember(hero, hero.team->effects, effect);
-    if (effect.disposed) return nullptr;
+    if (effect.disposed)
+        return nullptr;
 
     append(effect, duration);
     effect.apply(hero);
@@ -59,7 +63,8 @@ TeamEffect* EffectContainer::applyToTeam(Team& team, TeamEffect& effect, double 
     EffectHooks::hook_applyEffect(*this, effect);
     team.forEachHeroBackwards(
         [&](Hero& hero) { EffectHooks::hook_applyEffectToTeamMember(hero, *this, effect); });
-    if (effect.disposed) return nullptr;
+    if (effect.disposed)
+        return nullptr;
 
     append(effect, duration);
     effect.applyToTeam(team);
@@ -87,7 +92,8 @@ Effect* EffectContainer::getSameEffect(const Effect& effect) const {
 
 bool EffectContainer::removeEffect(const Effect& effect) {
     const auto held = std::ranges::find(effects, &effect);
-    if (held == effects.end()) return false;
+    if (held == effects.end())
+        return false;
     *held = effects.back();
     effects.pop_back();
     _owner.invalidateStats();
@@ -131,14 +137,16 @@ bool EffectContainer::removeEffectByTags(const std::vector<SkillTag>& tags) {
 }
 
 Effect* EffectContainer::removeEffectDuplicate(const Effect& effect) {
-    if (Version::current() < 114) return getSameEffect(effect);
+    if (Version::current() < 114)
+        return getSameEffect(effect);
     cancelIf([&](const Effect& other) { return isDuplicate(other, effect); });
     return nullptr;
 }
 
 void EffectContainer::dispose() {
     const std::vector<Effect*> held = effects;
-    for (auto effect = held.rbegin(); effect != held.rend(); ++effect) (*effect)->dispose();
+    for (auto effect = held.rbegin(); effect != held.rend(); ++effect)
+        (*effect)->dispose();
 }
 
 } // namespace velmora::battle

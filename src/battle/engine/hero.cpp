@@ -19,12 +19,17 @@
 namespace velmora::battle {
 
 Hero::Hero(Team& team, BattleEngine& engine)
-    : BattleBody(engine, engine.config.heroSize), team(&team), enemyTeam(team.enemyTeam),
-      viewProxy(&EmptyHeroProxy::instance()), speed(engine.config.defaultHeroSpeed),
-      energyPerKill(engine.config.energyPerKill), _actions(this, team) {
+    : BattleBody(engine, engine.config.heroSize),
+      team(&team),
+      enemyTeam(team.enemyTeam),
+      viewProxy(&EmptyHeroProxy::instance()),
+      speed(engine.config.defaultHeroSpeed),
+      energyPerKill(engine.config.energyPerKill),
+      _actions(this, team) {
     isHero = true;
     lastDirection = team.direction;
-    if (Version::current() >= 143) movement = &Context::make<HeroMovement>(*this);
+    if (Version::current() >= 143)
+        movement = &Context::make<HeroMovement>(*this);
     if (Version::current() >= 119) {
         targetSelector = &Context::make<TargetSelectResolver>(*this);
         targetSelector->setTargetTeam(*enemyTeam);
@@ -37,11 +42,13 @@ Hero& Hero::loadData(BattleHeroDescription& description) {
     body.hero = this;
     // First, since the skill set staggers its start by the hero's place in the team.
     team->addHero(*this);
-    if (desc->canTakeDamage()) team->addToRanges(*this);
+    if (desc->canTakeDamage())
+        team->addToRanges(*this);
     skills = &Context::make<SkillSet>(*this);
     skills->init(desc->skills);
     updateStats();
-    if (!desc->state) desc->state = desc->getInitialState(engine->config);
+    if (!desc->state)
+        desc->state = desc->getInitialState(engine->config);
     state = &*desc->state;
 
     engine->movement.add(body);
@@ -51,7 +58,8 @@ Hero& Hero::loadData(BattleHeroDescription& description) {
 }
 
 void Hero::subscribe() {
-    if (!movement) speed.onChange.add({this, &Hero::adjustToTarget});
+    if (!movement)
+        speed.onChange.add({this, &Hero::adjustToTarget});
     onHpZero.add({this, &Hero::onHPZeroListener});
     canWalk.onEnable.add({this, &Hero::adjustToTarget});
     canMove.onEnable.add({this, &Hero::adjustToTarget});
@@ -76,7 +84,8 @@ void Hero::onStartListener() {
 
 HeroStats& Hero::updatedStats() {
     // A stat hook that reads the hero's own stats gets them as far as they have come.
-    if (statsInvalidated && !_updatingStats) updateStats();
+    if (statsInvalidated && !_updatingStats)
+        updateStats();
     return stats;
 }
 
@@ -84,7 +93,8 @@ void Hero::updateStats() {
     _updatingStats = true;
     stats.copyFromHeroStats(desc->stats);
     EffectHooks::hook_updateHeroStats(*this, stats);
-    if (Version::current() >= 149) stats.checkBaseCap();
+    if (Version::current() >= 149)
+        stats.checkBaseCap();
     stats.processHeroStats();
     EffectHooks::hook_updateHeroProcessedStats(*this, stats);
     stats.checkCap();
@@ -130,13 +140,16 @@ void Hero::walk(int direction) {
 }
 
 void Hero::stopMovement() {
-    if (canMove.isEnabled() && canWalk.isEnabled()) setVelocity(0);
+    if (canMove.isEnabled() && canWalk.isEnabled())
+        setVelocity(0);
 }
 
 int Hero::legacyDirection() const {
-    if (!skills) return (body.vx > 0) - (body.vx < 0);
+    if (!skills)
+        return (body.vx > 0) - (body.vx < 0);
     const Hero* nearest = skills->enemyTeam->targetSelector.getNearest(*this);
-    if (!nearest) return 0;
+    if (!nearest)
+        return 0;
     return nearest->body.x > body.x ? 1 : -1;
 }
 
@@ -147,12 +160,14 @@ void Hero::updateCurrentDirection() {
 }
 
 int Hero::getCurrentDirection() {
-    if (canMove.isEnabled()) updateCurrentDirection();
+    if (canMove.isEnabled())
+        updateCurrentDirection();
     return movement ? hooks.getCurrentDirection.call(lastDirection) : lastDirection;
 }
 
 int Hero::getVisualDirection() const {
-    if (movement) return hooks.getVisualDirection.call(movement->getVisualDirection(false));
+    if (movement)
+        return hooks.getVisualDirection.call(movement->getVisualDirection(false));
     const int direction = canMove.isEnabled() ? legacyDirection() : 0;
     return direction != 0 ? direction : lastDirection;
 }
@@ -170,12 +185,14 @@ int Hero::getIndexInTeam() const {
 }
 
 void Hero::onCanUseSkillsDisabled() {
-    if (!isDead() && !skills->skills.empty()) setAnimation(HeroAnimationIdent::HURT);
+    if (!isDead() && !skills->skills.empty())
+        setAnimation(HeroAnimationIdent::HURT);
 }
 
 void Hero::onHPZeroListener() {
     state->hp = 0;
-    if (!hooks.die.call(true)) return;
+    if (!hooks.die.call(true))
+        return;
     claimDead();
     disable();
     animateDeath();
@@ -208,7 +225,8 @@ void Hero::dispose() {
     onDie.removeAll();
     onHpZero.removeAll();
     onEnergyFull.removeAll();
-    if (skills) skills->dispose();
+    if (skills)
+        skills->dispose();
 }
 
 bool Hero::userActionAvailable() const {
@@ -220,7 +238,8 @@ void Hero::actionUserInput() {
     const BattleScope scope(engine->context);
     BattleLog::heroInput(*this);
     engine->movement.update(timeline);
-    if (team->desc->logInput) team->desc->logCastEvent(*desc, timeline.time, timeline.eventIndex);
+    if (team->desc->logInput)
+        team->desc->logCastEvent(*desc, timeline.time, timeline.eventIndex);
     skills->manualCast();
 }
 
@@ -240,7 +259,8 @@ void Hero::setAnimation(HeroAnimationIdent ident) {
 }
 
 void Hero::setProxy(IHeroProxy* proxy) {
-    if (proxy) viewProxy = proxy;
+    if (proxy)
+        viewProxy = proxy;
 }
 
 const HeroViewAnchors& Hero::anchors() const {
@@ -252,7 +272,8 @@ double Hero::getProjectileSpawnOffset(const ProjectileParam& projectile) const {
 }
 
 ViewPosition Hero::getProjectileSpawnPosition(const ProjectileParam* projectile) const {
-    if (!projectile) return {};
+    if (!projectile)
+        return {};
     ViewPosition point = anchors().ground;
     point.x += getProjectileSpawnOffset(*projectile) * getVisualDirection();
     point.y += projectile->y * ASSET_SCALE * desc->scale;

@@ -22,13 +22,15 @@ constexpr double MINISTUN_DURATION = 1;
 int Hero::modifyHp(double delta) {
     BattleLog::heroHp(*this, state->hp, delta);
     const int change = hooks.modifyHp.call(toInt32(delta));
-    if (isDead()) return 0;
+    if (isDead())
+        return 0;
     return change > 0 ? gainHp(change) : loseHp(change);
 }
 
 int Hero::gainHp(int amount) {
     const int maxHp = getMaxHp();
-    if (state->hp >= maxHp) return 0;
+    if (state->hp >= maxHp)
+        return 0;
     const int gained = toInt32(std::min<double>(amount, static_cast<double>(maxHp) - state->hp));
     state->hp += gained;
     viewProxy->onTakeHeal(gained);
@@ -37,17 +39,20 @@ int Hero::gainHp(int amount) {
 }
 
 int Hero::loseHp(int change) {
-    if (state->hp <= 0) return 0;
+    if (state->hp <= 0)
+        return 0;
     change = std::max(change, -state->hp);
     state->hp += change;
     increaseEnergy(getEnergyByDamage(-change), nullptr);
     viewProxy->onHpModify(change);
-    if (state->hp == 0) onHpZero.fire();
+    if (state->hp == 0)
+        onHpZero.fire();
     return change;
 }
 
 void Hero::heal(double value, SkillCast& source) {
-    if (Version::current() >= 152 && state->hp == HeroState::NO_HP) return;
+    if (Version::current() >= 152 && state->hp == HeroState::NO_HP)
+        return;
     if (Version::current() >= 140) {
         value = toInt32(value);
         EffectHooks::hook_applyHeal(*this, source, value);
@@ -62,13 +67,15 @@ void Hero::heal(double value, SkillCast& source) {
 }
 
 int Hero::typeDamage(double damage, SkillCast& source, DamageType type, bool redirected) {
-    if (source.hero == this) return 0;
+    if (source.hero == this)
+        return 0;
     DamageValue value = DamageValue::create(damage, source, type, *this, redirected);
     return applyDamage(value);
 }
 
 int Hero::critDamage(double damage, SkillCast& source, DamageType type, bool redirected) {
-    if (source.hero == this) return 0;
+    if (source.hero == this)
+        return 0;
     DamageValue value = DamageValue::create(damage, source, type, *this, redirected);
     value.crited = true;
     return applyDamage(value);
@@ -103,37 +110,41 @@ void Hero::beforeTakeDamage(DamageValue& damage) {
 }
 
 void Hero::ministun(const DamageValue& damage) {
-    applyEffect(EffectFactory::ministunEffect(damage), MINISTUN_DURATION, -1,
-                EffectAnimationIdent::COMMON);
+    applyEffect(EffectFactory::ministunEffect(damage), MINISTUN_DURATION, -1, EffectAnimationIdent::COMMON);
 }
 
 void Hero::increaseEnergy(double delta, SkillCast* source) {
     int gain = hooks.increaseEnergy.call({toInt32(delta), source}).value;
     BattleLog::heroEnergy(*this, state->energy, gain);
-    if (gain <= 0 || fullEnergy()) return;
+    if (gain <= 0 || fullEnergy())
+        return;
 
     const double room = MAX_ENERGY - state->energy;
     const bool capped = gain > room;
     gain = hooks.energyChanged.call(capped ? toInt32(room) : gain);
     state->energy += gain;
     viewProxy->onEnergyModify(gain);
-    if (Version::current() >= 152 ? fullEnergy() : capped) onEnergyFull.fire();
+    if (Version::current() >= 152 ? fullEnergy() : capped)
+        onEnergyFull.fire();
 }
 
 void Hero::decreaseEnergy(double delta, SkillCast* source) {
     const int loss = hooks.decreaseEnergy.call({toInt32(delta), source}).value;
     BattleLog::heroEnergy(*this, state->energy, 0.0 - loss);
-    if (loss <= 0 || state->energy <= 0) return;
+    if (loss <= 0 || state->energy <= 0)
+        return;
 
     state->energy -= loss;
     viewProxy->onEnergyModify(-loss);
-    if (state->energy <= 0) state->energy = 0;
+    if (state->energy <= 0)
+        state->energy = 0;
 }
 
 void Hero::decreaseEnergyWithText(double delta, SkillCast* source) {
     const double before = state->energy;
     decreaseEnergy(delta, source);
-    if (state->energy != before) viewProxy->energyBurned(toInt32(delta));
+    if (state->energy != before)
+        viewProxy->energyBurned(toInt32(delta));
 }
 
 void Hero::defaultUltEnergyDecrease(SkillCast& source) {
@@ -141,10 +152,12 @@ void Hero::defaultUltEnergyDecrease(SkillCast& source) {
 }
 
 void Hero::applyBonusEnergy(double value, SkillCast& source, bool showText) {
-    if (Version::current() >= 149) EffectHooks::hook_applyBonusEnergy(*this, source, value);
+    if (Version::current() >= 149)
+        EffectHooks::hook_applyBonusEnergy(*this, source, value);
     const double before = state->energy;
     increaseEnergy(value, &source);
-    if (showText && state->energy != before) viewProxy->energyGenerated(toInt32(state->energy - before));
+    if (showText && state->energy != before)
+        viewProxy->energyGenerated(toInt32(state->energy - before));
 }
 
 int Hero::getEnergyByDamage(double damage) {
@@ -152,16 +165,20 @@ int Hero::getEnergyByDamage(double damage) {
 }
 
 bool Hero::rollHitrate(int hitrate) {
-    if (hitrate < 0 || hitrate >= desc->level) return true;
-    if (hitrate == 0) return false;
+    if (hitrate < 0 || hitrate >= desc->level)
+        return true;
+    if (hitrate == 0)
+        return false;
     const int roll = engine->randomSource(1, toInt32(4.0 + desc->level - hitrate));
     return Version::current() >= 143 ? roll <= 4 : roll < 4;
 }
 
 Effect* Hero::applyEffect(Effect& effect, double duration, int hitrate, EffectAnimationIdent animation) {
-    if (disposed || !rollHitrate(hitrate) || !effects.applyToHero(*this, effect, duration)) return nullptr;
+    if (disposed || !rollHitrate(hitrate) || !effects.applyToHero(*this, effect, duration))
+        return nullptr;
     BattleLog::heroEffect(*this, effect);
-    if (animation != EffectAnimationIdent::NONE) Context::scene().addEffect(effect, *this, animation);
+    if (animation != EffectAnimationIdent::NONE)
+        Context::scene().addEffect(effect, *this, animation);
     return &effect;
 }
 

@@ -9,12 +9,14 @@ namespace velmora::battle {
 
 void HookBase::insert(const AnyCallback& callback, int priority) {
     Listener** link = &_listeners;
-    while (*link && (*link)->priority <= priority) link = &(*link)->next;
+    while (*link && (*link)->priority <= priority)
+        link = &(*link)->next;
     *link = &Context::make<Listener>(Listener{callback, priority, *link});
 }
 
 void HookBase::insertFor(BattleEntity& owner, const AnyCallback& callback, int priority) {
-    if (owner.disposed) return;
+    if (owner.disposed)
+        return;
     insert(callback, priority);
     owner.onRemove.add([this, callback] { erase(callback); });
 }
@@ -48,13 +50,15 @@ double HookableNumber::value() const {
 }
 
 void HookableNumber::setValue(double value) {
-    if (value == _initialValue) return;
+    if (value == _initialValue)
+        return;
     _initialValue = value;
     onChange.fire(*this);
 }
 
 void HookableNumber::append(Modifier modifier, Effect* effect) {
-    if (effect) effect->onRemove.add({this, &HookableNumber::onOwnerRemoved});
+    if (effect)
+        effect->onRemove.add({this, &HookableNumber::onOwnerRemoved});
     modifier.owner = effect;
     _previousValue = value();
     _modifiers.push_back(modifier);
@@ -62,7 +66,8 @@ void HookableNumber::append(Modifier modifier, Effect* effect) {
 }
 
 void HookableNumber::remove(Effect* effect) {
-    if (effect) effect->onRemove.remove({this, &HookableNumber::onOwnerRemoved});
+    if (effect)
+        effect->onRemove.remove({this, &HookableNumber::onOwnerRemoved});
     removeEffectInfluence(effect);
 }
 
@@ -70,11 +75,13 @@ void HookableNumber::removeEffectInfluence(const BattleEntity* owner) {
     const double before = value();
     const std::size_t count = _modifiers.size();
     for (std::size_t i = count; i-- > 0;) {
-        if (_modifiers[i].owner != owner) continue;
+        if (_modifiers[i].owner != owner)
+            continue;
         _modifiers[i] = _modifiers.back();
         _modifiers.pop_back();
     }
-    if (_modifiers.size() == count) return;
+    if (_modifiers.size() == count)
+        return;
     _previousValue = before;
     onChange.fire(*this);
 }
@@ -84,29 +91,35 @@ bool Disabler::isBlockedBy(const void* reason) const {
 }
 
 void Disabler::block(const void* reason) {
-    if (isBlockedBy(reason)) return;
+    if (isBlockedBy(reason))
+        return;
     _reasons.push_back(reason);
-    if (_reasons.size() == 1) setEnabled(false);
+    if (_reasons.size() == 1)
+        setEnabled(false);
 }
 
 void Disabler::blockByEffect(Effect& effect) {
-    if (isBlockedBy(&effect)) return;
+    if (isBlockedBy(&effect))
+        return;
     effect.onRemove.add([this, &effect] { unblock(&effect); });
     block(&effect);
 }
 
 void Disabler::blockBySkillCast(SkillCast& cast) {
-    if (isBlockedBy(&cast)) return;
+    if (isBlockedBy(&cast))
+        return;
     cast.addOnStop([this, &cast] { unblock(&cast); });
     block(&cast);
 }
 
 void Disabler::unblock(const void* reason) {
-    if (std::erase(_reasons, reason) > 0 && _reasons.empty()) setEnabled(true);
+    if (std::erase(_reasons, reason) > 0 && _reasons.empty())
+        setEnabled(true);
 }
 
 void Disabler::setEnabled(bool enabled) {
-    if (enabled == _enabled) return;
+    if (enabled == _enabled)
+        return;
     _enabled = enabled;
     (enabled ? onEnable : onDisable).fire();
 }

@@ -32,19 +32,16 @@ void InputEventHolder::replayEvent(const InputEventDescription& event) const {
     Hero* hero = _team.getHeroById(event.hero);
     switch (event.act) {
     case Act::cast:
-        if (hero) hero->actionUserInput();
+        if (hero)
+            hero->actionUserInput();
         break;
     case Act::custom:
-        if (hero) hero->customActionUserInput(event.id);
+        if (hero)
+            hero->customActionUserInput(event.id);
         break;
-    case Act::teamCustom:
-        _team.customActionTeamInput(event.id);
-        break;
-    case Act::autoToggled:
-        _team.toggleAutoFight();
-        break;
-    case Act::unknown:
-        break;
+    case Act::teamCustom: _team.customActionTeamInput(event.id); break;
+    case Act::autoToggled: _team.toggleAutoFight(); break;
+    case Act::unknown: break;
     }
 }
 

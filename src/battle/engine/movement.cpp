@@ -25,7 +25,8 @@ void MovingBody::setSize(double value) {
 
 void MovementManager::remove(MovingBody& body) {
     const auto last = std::find(_objects.rbegin(), _objects.rend(), &body);
-    if (last != _objects.rend()) _objects.erase(std::next(last).base());
+    if (last != _objects.rend())
+        _objects.erase(std::next(last).base());
 }
 
 bool MovementManager::has(const MovingBody& body) const {
@@ -33,9 +34,11 @@ bool MovementManager::has(const MovingBody& body) const {
 }
 
 void MovementManager::update(const Timeline& timeline) {
-    if (!(timeline.time > oldTime)) return;
+    if (!(timeline.time > oldTime))
+        return;
     const double elapsed = timeline.time - oldTime;
-    for (MovingBody* body : _objects) body->x += body->vx * elapsed;
+    for (MovingBody* body : _objects)
+        body->x += body->vx * elapsed;
     oldTime = timeline.time;
 }
 
@@ -60,7 +63,8 @@ void HeroMovement::onOccupiedRange() {
 }
 
 MovingBody* HeroMovement::getNearest() const {
-    if (!_range) return nullptr;
+    if (!_range)
+        return nullptr;
     MovingBody* nearest = nullptr;
     int best = MAX_SQUARED_DISTANCE;
     for (MovingBody* body : _range->objects()) {
@@ -74,21 +78,26 @@ MovingBody* HeroMovement::getNearest() const {
 }
 
 void HeroMovement::adjustToTarget() {
-    if (!_hero.canMove.isEnabled() || !_range) return;
+    if (!_hero.canMove.isEnabled() || !_range)
+        return;
     if (!_hero.canWalk.isEnabled() || _range->isOccupied() || _range->hasNoObjects()) {
         _hero.setVelocity(0);
         return;
     }
     int direction = _hero.team->direction;
-    if (const MovingBody* nearest = getNearest()) direction = nearest->x > _hero.body.x ? 1 : -1;
+    if (const MovingBody* nearest = getNearest())
+        direction = nearest->x > _hero.body.x ? 1 : -1;
     _hero.walk(direction);
 }
 
 int HeroMovement::getVisualDirection(bool ignoreDirectionLock) const {
-    if (!_range || (!ignoreDirectionLock && !_hero.canMove.isEnabled())) return _hero.lastDirection;
-    if (_hero.canWalk.isEnabled() && _hero.body.vx != 0) return _hero.body.vx > 0 ? 1 : -1;
+    if (!_range || (!ignoreDirectionLock && !_hero.canMove.isEnabled()))
+        return _hero.lastDirection;
+    if (_hero.canWalk.isEnabled() && _hero.body.vx != 0)
+        return _hero.body.vx > 0 ? 1 : -1;
     const MovingBody* nearest = getNearest();
-    if (!nearest) return _hero.lastDirection;
+    if (!nearest)
+        return _hero.lastDirection;
     return nearest->x > _hero.body.x ? 1 : -1;
 }
 

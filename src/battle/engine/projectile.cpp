@@ -20,25 +20,31 @@ constexpr double PROJECTILE_SIZE = 1;
 }
 
 ProjectileEntity::ProjectileEntity(SkillCast& skillCast, Team& targetTeam)
-    : BattleBody(*skillCast.engine, PROJECTILE_SIZE), skillCast(&skillCast), targetTeam(&targetTeam),
-      range(timeline, body, 0), viewProxy(&EmptyProjectileProxy::instance()) {}
+    : BattleBody(*skillCast.engine, PROJECTILE_SIZE),
+      skillCast(&skillCast),
+      targetTeam(&targetTeam),
+      range(timeline, body, 0),
+      viewProxy(&EmptyProjectileProxy::instance()) {}
 
 void ProjectileEntity::setHeroCollisionHandler(const HitHandler& handler) {
-    if (_heroCollisionHandler) throw Exception(ExceptionType::LogicalError, "heroCollisionHandler already set");
+    if (_heroCollisionHandler)
+        throw Exception(ExceptionType::LogicalError, "heroCollisionHandler already set");
     _heroCollisionHandler = handler;
 }
 
 void ProjectileEntity::dispatchCollision() {
     MovingBody& first = *range.occupator;
     hitBody(first);
-    if (Version::current() < 105) return;
+    if (Version::current() < 105)
+        return;
 
     // Bounded by the bodies there are, since a handler may put the ones it has hit back.
     for (std::size_t left = range.objects().size(); left > 0 && !disposed; --left) {
         const auto beside = std::ranges::find_if(range.objects(), [&](const MovingBody* other) {
             return (other->x - first.x) * (other->x - first.x) < 1e-14;
         });
-        if (beside == range.objects().end()) break;
+        if (beside == range.objects().end())
+            break;
         hitBody(**beside);
     }
 }
@@ -49,7 +55,8 @@ void ProjectileEntity::hitBody(MovingBody& hit) {
         _heroCollisionHandler(*skillCast, *this);
         viewProxy->projectileHit();
     }
-    if (!disposed) range.removeObject(hit);
+    if (!disposed)
+        range.removeObject(hit);
 }
 
 bool ProjectileEntity::hasTargetsBesides(const Hero& hero) const {
@@ -62,9 +69,11 @@ void ProjectileEntity::resetTargets() {
 }
 
 void ProjectileEntity::uncouple() {
-    if (!std::exchange(_coupled, false)) return;
+    if (!std::exchange(_coupled, false))
+        return;
     targetTeam->addRange(range);
-    if (_targetBothTeams) targetTeam->enemyTeam->addRange(range);
+    if (_targetBothTeams)
+        targetTeam->enemyTeam->addRange(range);
 }
 
 double ProjectileEntity::getVisualPosition() const {
@@ -124,7 +133,8 @@ ProjectileEntity& ProjectileFactory::closest(const HitHandler& handler) {
 
 ProjectileEntity& ProjectileFactory::launchAt(Hero* target, ProjectileMovementIdent defaultTransform,
                                               const HitHandler& handler) {
-    if (!fxTransform) fxTransform = defaultTransform;
+    if (!fxTransform)
+        fxTransform = defaultTransform;
     prioritizedTarget = target;
     return create(handler);
 }
@@ -134,7 +144,8 @@ ProjectileEntity& ProjectileFactory::create(const HitHandler& handler) {
     MovingBody& body = projectile.body;
     body.x = position + spawnOffset * direction;
     body.vx = speed * direction;
-    if (prioritizedTarget) body.vx = prioritizedTarget->body.x > body.x ? speed : -speed;
+    if (prioritizedTarget)
+        body.vx = prioritizedTarget->body.x > body.x ? speed : -speed;
     collectTargets(projectile);
 
     if (spawnOffset > 0) {
@@ -142,9 +153,11 @@ ProjectileEntity& ProjectileFactory::create(const HitHandler& handler) {
             return Version::current() >= 142 ? *targetTeam : *skillCast->caster().enemyTeam;
         };
         hitAtSpawn(projectile, sweptTeam(), handler);
-        if (!projectile.disposed && targetBothTeams) hitAtSpawn(projectile, *sweptTeam().enemyTeam, handler);
+        if (!projectile.disposed && targetBothTeams)
+            hitAtSpawn(projectile, *sweptTeam().enemyTeam, handler);
     }
-    if (!projectile.disposed) launch(projectile, handler);
+    if (!projectile.disposed)
+        launch(projectile, handler);
     return projectile;
 }
 
@@ -163,20 +176,26 @@ void ProjectileFactory::collectTargets(ProjectileEntity& projectile) const {
 
     // Leaving the caster's own body is not a hit.
     Hero* caster = skillCast->hero;
-    if (caster && caster != prioritizedTarget && range.inRange(caster->body)) range.removeObject(caster->body);
+    if (caster && caster != prioritizedTarget && range.inRange(caster->body))
+        range.removeObject(caster->body);
 }
 
-void ProjectileFactory::hitAtSpawn(ProjectileEntity& projectile, Team& team, const HitHandler& handler) const {
+void ProjectileFactory::hitAtSpawn(ProjectileEntity& projectile, Team& team,
+                                   const HitHandler& handler) const {
     Hero& caster = skillCast->caster();
-    const double reach = std::abs(spawnOffset + caster.engine->config.heroSize + PROJECTILE_SIZE + 1e-7) * 0.5;
+    const double reach =
+        std::abs(spawnOffset + caster.engine->config.heroSize + PROJECTILE_SIZE + 1e-7) * 0.5;
     team.targetAreaSelector.inArea(*skillCast, caster.body.x + reach * direction, reach, &caster);
 
     for (Hero* hero : std::vector(skillCast->targets)) {
-        if (prioritizedTarget && hero != prioritizedTarget) continue;
+        if (prioritizedTarget && hero != prioritizedTarget)
+            continue;
         skillCast->select(hero);
-        if (fxSkill) Context::scene().addProjectileHitFx(projectile, *hero, fxSkill);
+        if (fxSkill)
+            Context::scene().addProjectileHitFx(projectile, *hero, fxSkill);
         handler(*skillCast, projectile);
-        if (projectile.disposed) return;
+        if (projectile.disposed)
+            return;
         projectile.range.removeObject(hero->body);
     }
 }

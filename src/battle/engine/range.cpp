@@ -40,38 +40,47 @@ void RangeBase::setRadius(double radius) {
 }
 
 bool RangeBase::watch(MovingBody& body) {
-    if (_disposed || &body == &base || std::ranges::find(_objects, &body) != _objects.end()) return false;
+    if (_disposed || &body == &base || std::ranges::find(_objects, &body) != _objects.end())
+        return false;
     _objects.push_back(&body);
     body.onMove.add({this, &RangeBase::onChange});
     return true;
 }
 
 bool RangeBase::unwatch(MovingBody& body) {
-    if (std::erase(_objects, &body) == 0) return false;
+    if (std::erase(_objects, &body) == 0)
+        return false;
     body.onMove.remove({this, &RangeBase::onChange});
     onObjectRemoved(body);
     return true;
 }
 
 void RangeBase::addObject(MovingBody& body) {
-    if (watch(body)) onChange();
+    if (watch(body))
+        onChange();
 }
 
 void RangeBase::removeObject(MovingBody& body) {
-    if (unwatch(body)) onChange();
+    if (unwatch(body))
+        onChange();
 }
 
 void RangeBase::setTargets(const std::vector<MovingBody*>& bodies) {
-    while (!_objects.empty()) unwatch(*_objects.back());
-    for (MovingBody* body : bodies) watch(*body);
+    while (!_objects.empty())
+        unwatch(*_objects.back());
+    for (MovingBody* body : bodies)
+        watch(*body);
     onChange();
 }
 
 void RangeBase::dispose() {
-    if (std::exchange(_disposed, true)) return;
+    if (std::exchange(_disposed, true))
+        return;
     base.onMove.remove({this, &RangeBase::onChange});
-    for (MovingBody* body : _objects) body->onMove.remove({this, &RangeBase::onChange});
-    if (_onTimeline) _timeline.remove(*this);
+    for (MovingBody* body : _objects)
+        body->onMove.remove({this, &RangeBase::onChange});
+    if (_onTimeline)
+        _timeline.remove(*this);
     time = INFINITY_TIME;
 }
 
@@ -91,12 +100,14 @@ bool RangeBase::touches(const MovingBody& body) const {
 double RangeBase::entryTime(const MovingBody& body) const {
     const double speed = closingSpeed(body);
     // A negative reach is never met, however close the centres come.
-    if (!(speed > 0) || body.size + _radius < 0) return INFINITY_TIME;
+    if (!(speed > 0) || body.size + _radius < 0)
+        return INFINITY_TIME;
     return std::min(INFINITY_TIME, now() + gapTo(body) / speed);
 }
 
 void RangeBase::updateRangeEvent(double at) {
-    if (at == time) return;
+    if (at == time)
+        return;
     if (std::exchange(_onTimeline, true)) {
         _timeline.update(*this, at);
     } else {
@@ -106,7 +117,8 @@ void RangeBase::updateRangeEvent(double at) {
 }
 
 void RangeBase::onChange() {
-    if (!_disposed) evaluate();
+    if (!_disposed)
+        evaluate();
 }
 
 void RangeBase::onTime(Timeline& /*timeline*/) {
@@ -124,33 +136,41 @@ bool PrimeRange::isOccupied() const {
 double PrimeRange::exitTime() const {
     double latest = now();
     for (const MovingBody* body : objects()) {
-        if (!(gapTo(*body) <= EDGE)) continue;
+        if (!(gapTo(*body) <= EDGE))
+            continue;
         const double velocity = body->vx - base.vx;
-        if (velocity == 0) return INFINITY_TIME;
+        if (velocity == 0)
+            return INFINITY_TIME;
         const double edge = std::copysign(body->size + getRadius(), velocity);
         latest = std::max(latest, now() + (edge - (body->x - base.x)) / velocity);
     }
-    if (latest - _occupiedSince < EDGE) return now() + CATCH_HOLD_TIME;
+    if (latest - _occupiedSince < EDGE)
+        return now() + CATCH_HOLD_TIME;
     return std::min(INFINITY_TIME, latest);
 }
 
 void PrimeRange::settle(bool crossing) {
     // Only the crossing event lets go of a body that is leaving over the edge.
-    const bool occupied = (!crossing && isOccupied()) ||
-                          std::ranges::any_of(objects(), [&](const MovingBody* body) { return touches(*body); });
+    const bool occupied =
+        (!crossing && isOccupied()) ||
+        std::ranges::any_of(objects(), [&](const MovingBody* body) { return touches(*body); });
     const bool changed = std::exchange(_occupied, occupied) != occupied;
-    if (changed && occupied) _occupiedSince = now();
+    if (changed && occupied)
+        _occupiedSince = now();
 
     double next = INFINITY_TIME;
     if (occupied) {
         next = exitTime();
     } else {
-        for (const MovingBody* body : objects()) next = std::min(next, entryTime(*body));
+        for (const MovingBody* body : objects())
+            next = std::min(next, entryTime(*body));
     }
-    if (crossing) next = std::max(next, std::nextafter(now(), INFINITY_TIME));
+    if (crossing)
+        next = std::max(next, std::nextafter(now(), INFINITY_TIME));
     updateRangeEvent(next);
 
-    if (changed) (occupied ? onOccupied : onEmpty).fire();
+    if (changed)
+        (occupied ? onOccupied : onEmpty).fire();
 }
 
 void ImpactRange::evaluate() {
@@ -159,7 +179,8 @@ void ImpactRange::evaluate() {
     _next = nullptr;
     double earliest = INFINITY_TIME;
     for (MovingBody* body : objects()) {
-        if (std::ranges::find(_inside, body) != _inside.end()) continue;
+        if (std::ranges::find(_inside, body) != _inside.end())
+            continue;
         const double contact = touches(*body) ? now() : entryTime(*body);
         if (contact < earliest) {
             earliest = contact;
@@ -172,7 +193,8 @@ void ImpactRange::evaluate() {
 void ImpactRange::onRangeCrossed() {
     // Looked at afresh, since a body can be placed elsewhere without notice.
     evaluate();
-    if (!_next || plannedTime() > now()) return;
+    if (!_next || plannedTime() > now())
+        return;
     occupator = _next;
     _inside.push_back(occupator);
     evaluate();

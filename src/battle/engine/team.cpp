@@ -22,14 +22,18 @@ namespace {
 template <class T, class Function>
 void forEachBackwards(const std::vector<T*>& list, Function function) {
     for (std::size_t i = list.size(); i-- > 0;) {
-        if (i < list.size()) function(*list[i]);
+        if (i < list.size())
+            function(*list[i]);
     }
 }
 
 } // namespace
 
 Team::Team(BattleEngine& engine, int direction, BattleTeamDescription& desc, bool immediateUltimates)
-    : engine(&engine), desc(&desc), direction(direction), immediateUltimates(immediateUltimates),
+    : engine(&engine),
+      desc(&desc),
+      direction(direction),
+      immediateUltimates(immediateUltimates),
       _environmentEffectSource(SkillCast::createEnvironment(nullptr, nullptr)) {
     desc.sortByOrder();
     onAutoFightToggle.add({this, &Team::onAutoFightToggledHandler});
@@ -37,7 +41,8 @@ Team::Team(BattleEngine& engine, int direction, BattleTeamDescription& desc, boo
 
 void Team::createHeroes() {
     for (BattleHeroDescription* unit : desc->heroes) {
-        if (unit->state && unit->state->isDead) continue;
+        if (unit->state && unit->state->isDead)
+            continue;
         Hero& hero = Context::make<Hero>(*this, *engine).loadData(*unit);
         Context::scene().addHero(hero);
         Context::scene().addBody(hero, *this);
@@ -57,15 +62,18 @@ void Team::positionHeroes() {
 
 void Team::initSkills() {
     // A unit that is summoned meanwhile starts its skills itself.
-    for (Hero* hero : std::vector(heroes)) hero->skills->applyInitialBehavior();
+    for (Hero* hero : std::vector(heroes))
+        hero->skills->applyInitialBehavior();
 }
 
 void Team::initInput() {
     if (!desc->input.empty()) {
-        if (Version::current() < 149) std::ranges::stable_sort(desc->input, {}, &InputEventDescription::time);
+        if (Version::current() < 149)
+            std::ranges::stable_sort(desc->input, {}, &InputEventDescription::time);
         engine->input = &Context::make<InputEventHolder>(*this, desc->input);
         // The events are recorded anew as they are replayed.
-        if (desc->logInput) desc->clearInput();
+        if (desc->logInput)
+            desc->clearInput();
     }
     if (desc->logInput) {
         onAutoFightToggle.add(
@@ -100,7 +108,8 @@ double Team::getCenter(double fallback) const {
     double sum = 0;
     int living = 0;
     for (const Hero* hero : heroes) {
-        if (hero->isDead()) continue;
+        if (hero->isDead())
+            continue;
         sum += hero->body.x;
         ++living;
     }
@@ -108,16 +117,19 @@ double Team::getCenter(double fallback) const {
 }
 
 void Team::invalidateStats() {
-    for (Hero* hero : heroes) hero->invalidateStats();
+    for (Hero* hero : heroes)
+        hero->invalidateStats();
 }
 
 void Team::addRange(RangeBase& range) {
     // Spent projectiles would pile up here.
     std::erase_if(_ranges, [](const RangeBase* held) { return held->isDisposed(); });
-    if (std::ranges::find(_ranges, &range) != _ranges.end()) return;
+    if (std::ranges::find(_ranges, &range) != _ranges.end())
+        return;
     _ranges.push_back(&range);
     forEachHeroBackwards([&](Hero& hero) {
-        if (hero.isAvailable()) range.addObject(hero.body);
+        if (hero.isAvailable())
+            range.addObject(hero.body);
     });
 }
 
@@ -138,7 +150,8 @@ void Team::removeTargetSelector(TargetSelectResolver& resolver) {
 
 void Team::addToRanges(Hero& hero) {
     forEachBackwards(_ranges, [&](RangeBase& range) { range.addObject(hero.body); });
-    forEachBackwards(_targetSelectors, [&](TargetSelectResolver& resolver) { resolver.heroIsAvailable(hero); });
+    forEachBackwards(_targetSelectors,
+                     [&](TargetSelectResolver& resolver) { resolver.heroIsAvailable(hero); });
 }
 
 void Team::removeFromRanges(Hero& hero) {
@@ -148,10 +161,12 @@ void Team::removeFromRanges(Hero& hero) {
 }
 
 void Team::onHeroDie() {
-    if (heroes.empty()) return;
+    if (heroes.empty())
+        return;
     std::erase_if(heroes, [](const Hero* hero) { return hero->isDead(); });
     const auto holdsOut = [](const Hero* hero) { return !hero->state || hero->state->keepsTeamFromDefeat(); };
-    if (std::ranges::any_of(heroes, holdsOut)) return;
+    if (std::ranges::any_of(heroes, holdsOut))
+        return;
 
     BattleLog::teamEmpty(*this);
     engine->objects.disableAll();
@@ -161,7 +176,8 @@ void Team::onHeroDie() {
 
 void Team::deferredTeamEmptyDispatch() {
     // When both teams fall in one instant, the first report decides.
-    if (engine->data->isOver()) return;
+    if (engine->data->isOver())
+        return;
     onEmpty.fire();
     engine->setEmptyTeam(*this);
 }
@@ -175,7 +191,8 @@ void Team::onAutoFightToggledHandler() {
     engine->movement.update(engine->timeline);
     autoFight = !autoFight;
     BattleLog::toggleAuto(*this);
-    if (autoFight) onAutoFightEnabled.fire();
+    if (autoFight)
+        onAutoFightEnabled.fire();
 }
 
 void Team::customActionTeamInput(int actionId) {

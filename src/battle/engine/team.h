@@ -37,7 +37,8 @@ public:
     template <class Function>
     void forEachHeroBackwards(Function function) const {
         for (std::size_t i = heroes.size(); i-- > 0;) {
-            if (i < heroes.size()) function(*heroes[i]);
+            if (i < heroes.size())
+                function(*heroes[i]);
         }
     }
 

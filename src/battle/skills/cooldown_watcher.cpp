@@ -9,12 +9,14 @@ namespace velmora::battle {
 
 void GlobalCooldownWatcher::update(SkillSet& skillSet, double targetTime, double animationDelay) const {
     _engine.timeline.update(skillSet, targetTime);
-    if (targetTime == INFINITY_TIME) return;
+    if (targetTime == INFINITY_TIME)
+        return;
 
     const auto forEachSet = [this](auto function) {
         for (const Team* team : _engine.objects.teams) {
             team->forEachHeroBackwards([&](const Hero& hero) {
-                if (hero.skills) function(*hero.skills);
+                if (hero.skills)
+                    function(*hero.skills);
             });
         }
     };
@@ -26,8 +28,10 @@ void GlobalCooldownWatcher::update(SkillSet& skillSet, double targetTime, double
                          ? now + longestWait
                          : now + animationDelay + cooldownAfterAnimation;
     forEachSet([&](const SkillSet& set) {
-        if (set.time > now && set.time < minTime) minTime = set.time;
-        if (set.animationEndTime > maxTime) maxTime = set.animationEndTime;
+        if (set.time > now && set.time < minTime)
+            minTime = set.time;
+        if (set.animationEndTime > maxTime)
+            maxTime = set.animationEndTime;
     });
 
     if (minTime > maxTime && minTime < INFINITY_TIME) {

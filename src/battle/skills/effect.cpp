@@ -11,19 +11,32 @@
 #include "battle/view/empty_proxies.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace velmora::battle {
 
 namespace {
 
+/// The decimal number that the text begins with, after any blanks; NaN when there is none.
+double leadingNumber(std::string_view text) {
+    text.remove_prefix(std::min(text.find_first_not_of(" \t"), text.size()));
+    if (text.starts_with('+'))
+        text.remove_prefix(1);
+    double number = NaN;
+    std::from_chars(text.data(), text.data() + text.size(), number);
+    // Words such as "infantry" stay words.
+    return std::isfinite(number) ? number : NaN;
+}
+
 void appendWrittenParams(EffectParams& params, std::string_view list) {
     while (true) {
         const std::size_t comma = list.find(',');
         const std::string_view piece = list.substr(0, comma);
-        const double number = parseFloat(piece);
+        const double number = leadingNumber(piece);
         params.append(std::isnan(number) ? EffectParam(piece) : EffectParam(number));
-        if (comma == std::string_view::npos) return;
+        if (comma == std::string_view::npos)
+            return;
         list.remove_prefix(comma + 1);
     }
 }
@@ -32,11 +45,14 @@ void appendWrittenParams(EffectParams& params, std::string_view list) {
 template <class Slot, class... Args>
 void callSlot(Effect& effect, Hero* member, Slot EffectHooks::* slot, Args&... args) {
     const Slot& hook = effect.hooks.*slot;
-    if (!hook) return;
+    if (!hook)
+        return;
     Hero* const ownTarget = effect.target;
-    if (member) effect.target = member;
+    if (member)
+        effect.target = member;
     hook(args...);
-    if (member) effect.target = ownTarget;
+    if (member)
+        effect.target = ownTarget;
 }
 
 /// Walks the list as it is at each step: an effect that a removal moves down is visited again.
@@ -65,7 +81,8 @@ EffectParams::EffectParams(std::initializer_list<EffectParam> values)
     : _list(&Context::make<std::vector<EffectParam>>(values)) {}
 
 void EffectParams::append(EffectParam value) {
-    if (!_list) _list = &Context::make<std::vector<EffectParam>>();
+    if (!_list)
+        _list = &Context::make<std::vector<EffectParam>>();
     _list->push_back(std::move(value));
 }
 
@@ -130,17 +147,23 @@ int EffectHooks::hook_getSkillLevel(EffectContainer& container, BattleSkillDescr
 }
 
 Effect::Effect(SkillCast& source, std::string_view ident, EffectParams params, bool environmental)
-    : BattleEntity(source.timeline, "Effect.onRemove"), ident(ident.substr(0, ident.find('('))),
-      dynamicParams(params), skillCast(&source), viewProxy(&EmptyEffectProxy::instance()),
+    : BattleEntity(source.timeline, "Effect.onRemove"),
+      ident(ident.substr(0, ident.find('('))),
+      dynamicParams(params),
+      skillCast(&source),
+      viewProxy(&EmptyEffectProxy::instance()),
       environmental(environmental) {
-    if (this->ident.size() == ident.size()) return;
+    if (this->ident.size() == ident.size())
+        return;
     std::string_view written = ident.substr(this->ident.size() + 1);
-    if (!written.empty()) written.remove_suffix(1);
+    if (!written.empty())
+        written.remove_suffix(1);
     appendWrittenParams(dynamicParams, written);
 }
 
 void Effect::apply(Hero& unit) {
-    if (target) return;
+    if (target)
+        return;
     target = &unit;
     init(*unit.engine);
 }
@@ -152,9 +175,12 @@ void Effect::init(BattleEngine& engine) {
 
 double Effect::readParamNumber() {
     const EffectParam& param = nextParam();
-    if (const double* number = param.as<double>()) return *number;
-    if (const std::string* text = param.as<std::string>()) return toNumber(*text);
-    if (!param.isNone()) failParam();
+    if (const double* number = param.as<double>())
+        return *number;
+    if (const std::string* text = param.as<std::string>())
+        return parseNumber(*text);
+    if (!param.isNone())
+        failParam();
     return 0;
 }
 
@@ -165,9 +191,12 @@ int Effect::readParamInt() {
 
 std::string Effect::readParamText() {
     const EffectParam& param = nextParam();
-    if (const std::string* text = param.as<std::string>()) return *text;
-    if (const double* number = param.as<double>()) return numberToString(*number);
-    if (!param.isNone()) failParam();
+    if (const std::string* text = param.as<std::string>())
+        return *text;
+    if (const double* number = param.as<double>())
+        return numberText(*number);
+    if (!param.isNone())
+        failParam();
     return {};
 }
 
@@ -190,11 +219,13 @@ double Effect::getDurationLeft() const {
 }
 
 void Effect::deferredActionIfNotDisposed(double delay, const Callback<>& callback) {
-    if (!disposed) deferredAction(delay, callback);
+    if (!disposed)
+        deferredAction(delay, callback);
 }
 
 void Effect::listen(SignalBase& signal, const Callback<>& callback) {
-    if (disposed) return;
+    if (disposed)
+        return;
     signal.add(callback);
     onRemove.add([&signal, callback] { signal.remove(callback); });
 }
@@ -204,17 +235,20 @@ bool Effect::sameTeam(const Hero* unit) const {
 }
 
 void Effect::dispose() {
-    if (disposed) return;
+    if (disposed)
+        return;
     skillCast->decrementCreatedObjects();
     disposed = true;
     Scheduler::dispose();
     onRemove.fire(*this);
-    if (!target) return;
+    if (!target)
+        return;
 
     Hero& unit = *target;
     unit.effects.removeEffect(*this);
     BattleLog::heroEffectRemove(unit, *this);
-    if (hooks.removed) hooks.removed(unit);
+    if (hooks.removed)
+        hooks.removed(unit);
 }
 
 void Effect::cancel() {
@@ -224,7 +258,8 @@ void Effect::cancel() {
 
 void Effect::remove() {
     dispose();
-    if (_removeEvent) timeline.remove(*_removeEvent);
+    if (_removeEvent)
+        timeline.remove(*_removeEvent);
 }
 
 std::string Effect::toString() const {
@@ -236,26 +271,31 @@ std::string Effect::toString() const {
 TeamEffect& TeamEffect::from(Effect& effect) {
     auto* teamEffect = dynamic_cast<TeamEffect*>(&effect);
     if (!teamEffect) {
-        throw Exception(ExceptionType::ArgumentError, "the effect " + effect.ident + " needs a team to carry it");
+        throw Exception(ExceptionType::ArgumentError,
+                        "the effect " + effect.ident + " needs a team to carry it");
     }
     return *teamEffect;
 }
 
 void TeamEffect::applyToTeam(Team& team) {
-    if (targetTeam) return;
+    if (targetTeam)
+        return;
     targetTeam = &team;
     init(*team.engine);
 }
 
 bool TeamEffect::sameTeam(const Hero* unit) const {
-    if (Version::current() < 137) return Effect::sameTeam(unit);
+    if (Version::current() < 137)
+        return Effect::sameTeam(unit);
     return unit && unit->team == targetTeam;
 }
 
 void TeamEffect::dispose() {
-    if (disposed) return;
+    if (disposed)
+        return;
     Effect::dispose();
-    if (targetTeam) targetTeam->effects.removeEffect(*this);
+    if (targetTeam)
+        targetTeam->effects.removeEffect(*this);
 }
 
 Effect& EffectFactory::normal(SkillCast& cast, std::string_view ident, EffectParams params,

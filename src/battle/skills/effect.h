@@ -83,13 +83,15 @@ public:
     template <class T>
     T readParam() {
         const T* value = nextParam().as<T>();
-        if (!value) failParam();
+        if (!value)
+            failParam();
         return *value;
     }
     /// The same for a parameter that may be missing.
     template <class T>
     T readParamOr(T fallback) {
-        if (!dynamicParams[dynamicParamsIndex].isNone()) return readParam<T>();
+        if (!dynamicParams[dynamicParamsIndex].isNone())
+            return readParam<T>();
         ++dynamicParamsIndex;
         return fallback;
     }

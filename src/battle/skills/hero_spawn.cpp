@@ -10,9 +10,12 @@
 namespace velmora::battle {
 
 HeroSpawn::HeroSpawn(Hero& parent, std::string_view namePostfix, int idOffset, BattleHeroDescription* reused)
-    : desc(reused ? reused : &parent.desc->createSpawn(namePostfix, idOffset)), x(parent.body.x),
-      y(parent.anchors().ground.y), energyPerKill(parent.engine->config.energyPerKill),
-      speed(parent.engine->config.defaultHeroSpeed), _parent(parent) {}
+    : desc(reused ? reused : &parent.desc->createSpawn(namePostfix, idOffset)),
+      x(parent.body.x),
+      y(parent.anchors().ground.y),
+      energyPerKill(parent.engine->config.energyPerKill),
+      speed(parent.engine->config.defaultHeroSpeed),
+      _parent(parent) {}
 
 BattleSkillDescription& HeroSpawn::newSkill(SkillScript& script, std::string_view behavior,
                                             const BattleSkillDescription& source, int tier) {
@@ -42,7 +45,8 @@ void HeroSpawn::clearSkills() {
 
 Hero& HeroSpawn::spawn() {
     BattleEngine& engine = *_parent.engine;
-    for (BattleSkillDescription* skill : _newSkills) skill->initialize(scriptOf(*skill));
+    for (BattleSkillDescription* skill : _newSkills)
+        skill->initialize(scriptOf(*skill));
     desc->state = hp == HeroState::DEFAULT_HP ? desc->getInitialState(engine.config) : HeroState(hp);
 
     Hero& hero = Context::make<Hero>(*_parent.team, engine);
@@ -59,7 +63,8 @@ Hero& HeroSpawn::spawn() {
 void HeroSpawn::show(Hero& hero) const {
     Context::scene().addHero(hero);
     Context::scene().addBody(hero, *hero.team);
-    if (assetPrefix) hero.viewProxy->setAsset({.prefix = assetPrefix}, true);
+    if (assetPrefix)
+        hero.viewProxy->setAsset({.prefix = assetPrefix}, true);
     hero.viewProxy->setYDefault(y);
     hero.viewProxy->setYPosition(y);
 }

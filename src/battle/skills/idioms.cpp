@@ -26,7 +26,9 @@ HitHandler endingAtFirstHit(const CastStep& onHit) {
 class Homecoming {
 public:
     Homecoming(ProjectileEntity& projectile, const ReturnFlight& flight)
-        : _projectile(projectile), _caster(projectile.skillCast->caster()), _flight(flight),
+        : _projectile(projectile),
+          _caster(projectile.skillCast->caster()),
+          _flight(flight),
           _catcher(projectile.timeline, projectile.body, CATCH_RADIUS) {
         _catcher.onOccupied.add({this, &Homecoming::onCatch});
     }
@@ -38,7 +40,8 @@ public:
             return;
         }
         _catcher.addObject(_caster.body);
-        if (_flight.hitsAgain) _projectile.resetTargets();
+        if (_flight.hitsAgain)
+            _projectile.resetTargets();
         _projectile.moveTill(_caster.position(), {this, &Homecoming::turn},
                              _flight.duration > 0 ? distance / _flight.duration : 0);
     }
@@ -48,10 +51,12 @@ private:
 
     void onCatch() {
         SkillCast& cast = *_projectile.skillCast;
-        if (_flight.onCatch) _flight.onCatch(cast);
+        if (_flight.onCatch)
+            _flight.onCatch(cast);
         cast.stop();
         _catcher.dispose();
-        if (!_projectile.disposed) _projectile.dispose();
+        if (!_projectile.disposed)
+            _projectile.dispose();
     }
 
     ProjectileEntity& _projectile;
@@ -106,15 +111,18 @@ double flightTime(const SkillCast& cast, double position, double velocity, doubl
     return cast.caster().distanceTo(position) / velocity + timefix;
 }
 
-void delayedBlow(SkillCast& cast, Hero& target, double delay, const Callback<SkillCast&, const Aim&>& onLand) {
+void delayedBlow(SkillCast& cast, Hero& target, double delay,
+                 const Callback<SkillCast&, const Aim&>& onLand) {
     const Aim aim{&target, target.position()};
     cast.deferredUninterruptedAction(delay, [aim, onLand](SkillCast& self) { onLand(self, aim); });
 }
 
 Hero* victimOf(SkillCast& cast, const Aim& aim, double tolerance) {
-    if (aim.hero->distanceTo(aim.position) < tolerance) return aim.hero;
+    if (aim.hero->distanceTo(aim.position) < tolerance)
+        return aim.hero;
     cast.enemyTeam->nearest(cast, aim.position);
-    return cast.getNextTargetOnce() && cast.target->distanceTo(aim.position) < tolerance ? cast.target : nullptr;
+    return cast.getNextTargetOnce() && cast.target->distanceTo(aim.position) < tolerance ? cast.target
+                                                                                         : nullptr;
 }
 
 ProjectileEntity& shootClosest(SkillCast& cast, const CastStep& onHit) {
@@ -154,14 +162,16 @@ int AbsorbPool::absorb(DamageValue& damage) {
 }
 
 int ValueOverTime::next() {
-    if (!hasNext()) return 0;
+    if (!hasNext())
+        return 0;
     --_left;
     const int remainder = _total % _count;
     const int handedOut = _count - _left;
     return _total / _count + (handedOut <= std::abs(remainder) ? (remainder > 0 ? 1 : -1) : 0);
 }
 
-void inPortions(Effect& effect, ValueOverTime portions, double interval, const Callback<const int&>& onPortion) {
+void inPortions(Effect& effect, ValueOverTime portions, double interval,
+                const Callback<const int&>& onPortion) {
     Context::make<PortionTicker>(PortionTicker{effect, portions, interval, onPortion}).tick();
 }
 

@@ -25,7 +25,8 @@ int randomInt(int min, int max);
 template <class T>
 void shuffle(std::vector<T>& list) {
     const int last = static_cast<int>(list.size()) - 1;
-    for (int i = 0; i < last; ++i) std::swap(list[i], list[randomInt(i, last)]);
+    for (int i = 0; i < last; ++i)
+        std::swap(list[i], list[randomInt(i, last)]);
 }
 
 // One target or stop: selects it and steps to it, or stops the cast and gives null.
@@ -111,6 +112,7 @@ private:
 };
 
 /// Hands out one portion now and one after each interval, and ends the effect one interval after the last.
-void inPortions(Effect& effect, ValueOverTime portions, double interval, const Callback<const int&>& onPortion);
+void inPortions(Effect& effect, ValueOverTime portions, double interval,
+                const Callback<const int&>& onPortion);
 
 } // namespace velmora::battle

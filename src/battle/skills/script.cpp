@@ -20,34 +20,39 @@ void requireNew(bool inserted, std::string_view name) {
 
 double Tuning::number() const {
     const std::string* text = std::get_if<std::string>(&_value);
-    return text ? toNumber(*text) : std::get<double>(_value);
+    return text ? parseNumber(*text) : std::get<double>(_value);
 }
 
 void Tuning::operator()(std::string_view name, double& field) const {
-    if (name == _name) field = number();
+    if (name == _name)
+        field = number();
 }
 
 void Tuning::operator()(std::string_view name, int& field) const {
-    if (name == _name) field = toInt32(number());
+    if (name == _name)
+        field = toInt32(number());
 }
 
 void Tuning::operator()(std::string_view name, bool& field) const {
-    if (name != _name) return;
+    if (name != _name)
+        return;
     const std::string* text = std::get_if<std::string>(&_value);
     field = text ? !text->empty() : number() != 0 && !std::isnan(number());
 }
 
 void Tuning::operator()(std::string_view name, std::string& field) const {
-    if (name != _name) return;
+    if (name != _name)
+        return;
     const std::string* text = std::get_if<std::string>(&_value);
-    field = text ? *text : numberToString(number());
+    field = text ? *text : numberText(number());
 }
 
 EffectScript::EffectScript(Effect& owner) : effect(owner), cast(*owner.skillCast) {}
 
 Hero& EffectScript::target() const {
     if (!effect.target) {
-        throw Exception(ExceptionType::ArgumentError, "the effect " + effect.ident + " needs a unit to carry it");
+        throw Exception(ExceptionType::ArgumentError,
+                        "the effect " + effect.ident + " needs a unit to carry it");
     }
     return *effect.target;
 }

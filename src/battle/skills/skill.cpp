@@ -22,7 +22,8 @@ constexpr const char* RANGE_CONDITION = "rangeOccupied";
 
 SkillScript& scriptOf(const BattleSkillDescription& skill) {
     if (!skill.behaviorProvider) {
-        throw Exception(ExceptionType::ArgumentError, "the skill \"" + skill.behavior + "\" has no script bound");
+        throw Exception(ExceptionType::ArgumentError,
+                        "the skill \"" + skill.behavior + "\" has no script bound");
     }
     return *skill.behaviorProvider;
 }
@@ -37,7 +38,8 @@ Hero& Skill::hero() const {
 
 void Skill::initCastConditions() {
     SkillScript& script = scriptOf(*desc);
-    if (!script.has.applyCast) return;
+    if (!script.has.applyCast)
+        return;
 
     Disabler& canCast = skillSet->canCast;
     addCondition([&canCast] { return canCast.isEnabled(); }, canCast.onEnable, "canDoActions");
@@ -46,7 +48,8 @@ void Skill::initCastConditions() {
         return;
     }
     addCondition(hero().canUseSkills);
-    if (isAffectedBySilence()) addCondition(hero().canUseMagic);
+    if (isAffectedBySilence())
+        addCondition(hero().canUseMagic);
 }
 
 void Skill::addCondition(std::function<bool()> test, SignalBase& signal, std::string name) {
@@ -68,7 +71,8 @@ bool Skill::conditionsHold() const {
 }
 
 void Skill::checkConditions() {
-    if (Version::current() >= 126 || conditionsHold()) skillSet->castAvailable(*this);
+    if (Version::current() >= 126 || conditionsHold())
+        skillSet->castAvailable(*this);
 }
 
 bool Skill::canBeCasted() const {
@@ -81,7 +85,8 @@ bool Skill::isAffectedBySilence() const {
 
 void Skill::setRange(double radius) {
     if (std::isnan(radius)) {
-        if (range) removeRange();
+        if (range)
+            removeRange();
         return;
     }
     // Units further back reach further, so that a team does not pile up on one spot.
@@ -96,7 +101,8 @@ void Skill::setRange(double radius) {
 }
 
 void Skill::createRange(double radius) {
-    if (Version::current() >= 112) range = skillSet->createSkillRange(radius);
+    if (Version::current() >= 112)
+        range = skillSet->createSkillRange(radius);
     if (!range) {
         range = &Context::make<PrimeRange>(hero().timeline, hero().body, radius);
         if (hero().targetSelector) {
@@ -111,7 +117,8 @@ void Skill::createRange(double radius) {
 void Skill::removeRange() {
     range->dispose();
     const auto condition = std::ranges::find(_conditions, RANGE_CONDITION, &SkillCondition::name);
-    if (condition == _conditions.end()) return;
+    if (condition == _conditions.end())
+        return;
     std::swap(*condition, _conditions.back());
     _conditions.pop_back();
 }
@@ -122,13 +129,15 @@ bool Skill::movementNeeded() const {
 
 void Skill::applyInitialBehavior() {
     const double radius = getSkillRange(desc->range, hero().engine->config);
-    if (desc->range > 0 || radius > 0) setRange(radius);
+    if (desc->range > 0 || radius > 0)
+        setRange(radius);
     runInitCast();
 }
 
 void Skill::runInitCast() {
     SkillScript& script = scriptOf(*desc);
-    if (script.has.initCast) script.initCast(SkillCast::create(this, hero()));
+    if (script.has.initCast)
+        script.initCast(SkillCast::create(this, hero()));
 }
 
 void Skill::dispose() {
@@ -137,11 +146,13 @@ void Skill::dispose() {
     skillSet->canCast.onEnable.remove(listener);
     hero().onEnergyFull.remove(listener);
     hero().canUseSkills.onEnable.remove(listener);
-    if (range) range->dispose();
+    if (range)
+        range->dispose();
 }
 
 std::string Skill::conditionsString() const {
-    if (_disposed) return "none";
+    if (_disposed)
+        return "none";
     std::string text;
     for (auto condition = _conditions.rbegin(); condition != _conditions.rend(); ++condition) {
         text += condition->name + (condition->test() ? "+ " : "- ");
@@ -151,7 +162,8 @@ std::string Skill::conditionsString() const {
 
 void UltSkill::initCastConditions() {
     Skill::initCastConditions();
-    if (!scriptOf(*desc).has.initSkillConditions) addFullEnergyCondition();
+    if (!scriptOf(*desc).has.initSkillConditions)
+        addFullEnergyCondition();
 }
 
 bool UltSkill::canBeCasted() const {

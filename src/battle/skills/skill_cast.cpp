@@ -18,7 +18,8 @@ namespace velmora::battle {
 namespace {
 
 void addDisplayStep(ContextScheduler*& scheduler, SkillCast& cast, double delay, const CastStep& step) {
-    if (!scheduler) scheduler = &Context::make<ContextScheduler>(cast.engine->displayTimeline);
+    if (!scheduler)
+        scheduler = &Context::make<ContextScheduler>(cast.engine->displayTimeline);
     scheduler->add(step, cast.now() + delay, cast);
 }
 
@@ -46,7 +47,8 @@ SkillCast& SkillCast::create(Skill* skill, Hero& hero) {
 SkillCast& SkillCast::createEnvironment(BattleSkillDescription* skill, Team* team) {
     SkillCast& cast = Context::make<SkillCast>(team ? *team->engine : Context::engine());
     cast.skill = skill;
-    if (team) cast.useSelectors(*team, *team->enemyTeam);
+    if (team)
+        cast.useSelectors(*team, *team->enemyTeam);
     return cast;
 }
 
@@ -60,14 +62,17 @@ SkillCast& SkillCast::replicate() const {
 
 void SkillCast::reset(Skill& newSkill, const SkillSet& skillSet) {
     SignalBase& onSilenced = caster().canUseMagic.onDisable;
-    if (_onStop.removeAll()) onSilenced.remove(interruptListener());
+    if (_onStop.removeAll())
+        onSilenced.remove(interruptListener());
     skill = newSkill.desc;
     unitSkill = &newSkill;
-    if (newSkill.isAffectedBySilence()) onSilenced.add(interruptListener());
+    if (newSkill.isAffectedBySilence())
+        onSilenced.add(interruptListener());
 
     setTargets({});
     useSelectors(*skillSet.allyTeam, *skillSet.enemyTeam);
-    if (Version::current() < 152) enemyArea = &hero->enemyTeam->targetAreaSelector;
+    if (Version::current() < 152)
+        enemyArea = &hero->enemyTeam->targetAreaSelector;
     active = true;
 }
 
@@ -78,20 +83,25 @@ void SkillCast::useSelectors(Team& allies, Team& enemies) {
 }
 
 Hero& SkillCast::caster() const {
-    if (!hero) throw Exception(ExceptionType::ArgumentError, toString() + " has no casting unit");
+    if (!hero)
+        throw Exception(ExceptionType::ArgumentError, toString() + " has no casting unit");
     return *hero;
 }
 
 bool SkillCast::stop() {
-    if (!active) return false;
+    if (!active)
+        return false;
     active = false;
     stopAnimation(true);
-    if (_displayScheduler) _displayScheduler->clearSchedule();
-    if (hero) hero->canUseSkills.onDisable.remove(interruptListener());
+    if (_displayScheduler)
+        _displayScheduler->clearSchedule();
+    if (hero)
+        hero->canUseSkills.onDisable.remove(interruptListener());
     _onStop.fire(*this);
     _onStop.removeAll();
     dropInterruptibleSteps();
-    if (hero) hero->skills->canCastManual.unblock(this);
+    if (hero)
+        hero->skills->canCastManual.unblock(this);
     return false;
 }
 
@@ -119,7 +129,8 @@ void SkillCast::dropInterruptibleSteps() {
         }
     }
     _uninterruptedCallbacks = std::move(kept);
-    if (_uninterruptedCallbacks.empty()) dispose();
+    if (_uninterruptedCallbacks.empty())
+        dispose();
 }
 
 void SkillCast::deferredUninterruptedAction(double delay, const CastStep& step) {
@@ -154,7 +165,8 @@ bool SkillCast::getNextTarget() {
     const int period = std::max(targetsCount(), 1);
     for (int testsLeft = targetsCount();; --testsLeft) {
         index = (index + 1) % period;
-        if (testsLeft == 0) return false;
+        if (testsLeft == 0)
+            return false;
         if (targets[index]->isAvailable()) {
             target = targets[index];
             return true;
@@ -203,7 +215,8 @@ void SkillCast::shuffleTargets(int count) {
     const int places = count == 0 || count > size ? size : count;
     const int draws = Version::current() >= 149 ? std::min(places, size - 1) : places - 1;
     const int last = Version::current() >= 124 ? size - 1 : places - 1;
-    for (int i = 0; i < draws; ++i) std::swap(targets[i], targets[engine->randomSource(i, last)]);
+    for (int i = 0; i < draws; ++i)
+        std::swap(targets[i], targets[engine->randomSource(i, last)]);
 }
 
 std::string SkillCast::toString() const {

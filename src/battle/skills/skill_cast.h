@@ -52,7 +52,8 @@ public:
     template <class T>
     T& get() const {
         T* record = find<T>();
-        if (!record) failMissing();
+        if (!record)
+            failMissing();
         return *record;
     }
 

@@ -21,13 +21,15 @@ constexpr double DOT_TICK = 0.5;
 template <class Function>
 void forEachTarget(const std::vector<Hero*>& targets, Function function) {
     const std::size_t count = targets.size();
-    for (std::size_t i = 0; i < count && i < targets.size(); ++i) function(*targets[i]);
+    for (std::size_t i = 0; i < count && i < targets.size(); ++i)
+        function(*targets[i]);
 }
 
 template <class Function>
 void forEachAvailable(const std::vector<Hero*>& targets, Function function) {
     forEachTarget(targets, [&](Hero& hero) {
-        if (hero.isAvailable()) function(hero);
+        if (hero.isAvailable())
+            function(hero);
     });
 }
 
@@ -115,9 +117,11 @@ Effect* SkillCast::applyDot(double value, double duration, Fx animation, bool ke
     const EffectParams params{toInt32(value), duration / DOT_TICK};
     Effect* last = nullptr;
     for (std::size_t i = targets.size(); i-- > 0;) {
-        if (i >= targets.size() || !targets[i]->isAvailable()) continue;
+        if (i >= targets.size() || !targets[i]->isAvailable())
+            continue;
         last = targetEffect(*targets[i], "Dot", -1, -1, params, animation);
-        if (last && keepHeroDirection) last->keepHeroDirection = true;
+        if (last && keepHeroDirection)
+            last->keepHeroDirection = true;
     }
     return last;
 }
@@ -129,13 +133,15 @@ Effect* SkillCast::effect(std::string_view ident, EffectParams params, Fx animat
 Effect* SkillCast::applyEffect(std::string_view ident, double duration, int hitrate, EffectParams params,
                                Fx animation) {
     Effect* last = nullptr;
-    forEachTarget(targets,
-                  [&](Hero& bearer) { last = targetEffect(bearer, ident, duration, hitrate, params, animation); });
+    forEachTarget(targets, [&](Hero& bearer) {
+        last = targetEffect(bearer, ident, duration, hitrate, params, animation);
+    });
     return last;
 }
 
 void SkillCast::primeDisableProxy(BattleSkillDescription& desc, EffectParams params, Fx animation) {
-    if (desc.effect.empty()) return;
+    if (desc.effect.empty())
+        return;
     forEachAvailable(targets, [&](Hero& victim) {
         targetEffect(victim, desc.effect, desc.duration, getSkillHitrate(desc), params, animation);
     });
@@ -143,7 +149,8 @@ void SkillCast::primeDisableProxy(BattleSkillDescription& desc, EffectParams par
 
 Effect* SkillCast::primeDisableCurrent(Hero& victim, EffectParams params, Fx animation) {
     if (skill->effect.empty()) {
-        throw Exception(ExceptionType::ArgumentError, "the skill \"" + skill->behavior + "\" names no effect");
+        throw Exception(ExceptionType::ArgumentError,
+                        "the skill \"" + skill->behavior + "\" names no effect");
     }
     return targetEffect(victim, skill->effect, skill->duration, getHitrate(), params, animation);
 }
@@ -155,7 +162,8 @@ Effect* SkillCast::targetEffect(Hero& bearer, std::string_view ident, double dur
 
 Effect* SkillCast::targetEffectEnvironmental(Hero& bearer, std::string_view ident, double duration,
                                              int hitrate, EffectParams params, Fx animation) {
-    return bearer.applyEffect(EffectFactory::normal(*this, ident, params, true), duration, hitrate, animation);
+    return bearer.applyEffect(EffectFactory::normal(*this, ident, params, true), duration, hitrate,
+                              animation);
 }
 
 Effect* SkillCast::selfEffect(std::string_view ident, EffectParams params, Fx animation) {
@@ -169,7 +177,8 @@ Effect* SkillCast::updateEffectDuration(std::string_view ident, double duration,
     forEachTarget(targets, [&](Hero& bearer) {
         const bool renews = bearer.getEffect(ident) != nullptr;
         Effect* applied = bearer.updateEffectDuration(*this, ident, duration, hitrate, params, animation);
-        if (!renews) last = applied;
+        if (!renews)
+            last = applied;
     });
     return last;
 }
@@ -178,7 +187,8 @@ TeamEffect* SkillCast::applyTeamEffect(Team& team, std::string_view ident, doubl
                                        EffectParams params, bool environmental) {
     TeamEffect* applied =
         team.applyEffect(Context::make<TeamEffect>(*this, ident, params, environmental), duration);
-    if (!applied && BattleLog::doLog()) BattleLog::logString("team effect canceled " + std::string(ident));
+    if (!applied && BattleLog::doLog())
+        BattleLog::logString("team effect canceled " + std::string(ident));
     return applied;
 }
 
@@ -199,7 +209,8 @@ void SkillCast::sceneFx(double position, Fx ident, const Hero* yTarget, int dire
 }
 
 void SkillCast::complexFx(IViewTransformProviderBehavior& provider, Fx ident, std::string_view assetKey,
-                          double duration, double zBackOffset, const BattleSkillDescription* proxySkill) const {
+                          double duration, double zBackOffset,
+                          const BattleSkillDescription* proxySkill) const {
     Context::scene().addComplexFx(Context::make<ViewTransformProvider>(provider, duration, zBackOffset),
                                   proxySkill ? proxySkill : skill, ident, assetKey);
 }

@@ -31,19 +31,24 @@ void forEachBackwards(const std::vector<Skill*>& skills, Function function) {
 
 template <class Test>
 Skill* findLast(const std::vector<Skill*>& skills, Test test) {
-    const auto found = std::find_if(skills.rbegin(), skills.rend(), [&](Skill* skill) { return test(*skill); });
+    const auto found =
+        std::find_if(skills.rbegin(), skills.rend(), [&](Skill* skill) { return test(*skill); });
     return found == skills.rend() ? nullptr : *found;
 }
 
 double firstCastDelay(const BattleSkillDescription& desc) {
-    if (desc.tier == BattleSkillDescription::TIER_AUTO_ATTACK) return FIRST_AUTO_ATTACK_DELAY;
+    if (desc.tier == BattleSkillDescription::TIER_AUTO_ATTACK)
+        return FIRST_AUTO_ATTACK_DELAY;
     return desc.cooldownInitial > 0 ? desc.cooldownInitial : desc.cooldown;
 }
 
 } // namespace
 
 SkillSet::SkillSet(Hero& hero)
-    : hero(&hero), allyTeam(hero.team), enemyTeam(hero.enemyTeam), _timeline(hero.timeline),
+    : hero(&hero),
+      allyTeam(hero.team),
+      enemyTeam(hero.enemyTeam),
+      _timeline(hero.timeline),
       _config(hero.engine->config) {
     _timeline.add(*this);
 }
@@ -52,7 +57,8 @@ void SkillSet::init(const std::vector<BattleSkillDescription*>& descriptions) {
     skillCast = &SkillCast::create(nullptr, *hero);
     const double offset = getInitialCooldownOffset();
     for (BattleSkillDescription* desc : descriptions) {
-        if (desc->manualCastAvailable) ult = &Context::make<UltSkill>(*this, *desc);
+        if (desc->manualCastAvailable)
+            ult = &Context::make<UltSkill>(*this, *desc);
         Skill& skill = desc->manualCastAvailable ? *ult : Context::make<Skill>(*this, *desc);
         skill.initCastConditions();
         skills.push_back(&skill);
@@ -77,7 +83,8 @@ void SkillSet::applyInitialBehavior() {
     }
     forEachBackwards(skills, [this](Skill& skill) {
         const double radius = getSkillRange(skill.desc->range, _config);
-        if (radius > 0) skill.setRange(radius);
+        if (radius > 0)
+            skill.setRange(radius);
     });
     forEachBackwards(skills, [](Skill& skill) { skill.runInitCast(); });
 }
@@ -98,19 +105,22 @@ Skill* SkillSet::getSkillByBehavior(std::string_view behavior) const {
 
 PrimeRange* SkillSet::createSkillRange(double radius) const {
     for (const Skill* skill : skills) {
-        if (skill->range && skill->range->getRadius() == radius) return skill->range;
+        if (skill->range && skill->range->getRadius() == radius)
+            return skill->range;
     }
     return nullptr;
 }
 
 void SkillSet::modifySkill(int tier, BattleSkillDescription& modifier) const {
-    if (const Skill* skill = getSkillByTier(tier)) scriptOf(*skill->desc).modify(modifier);
+    if (const Skill* skill = getSkillByTier(tier))
+        scriptOf(*skill->desc).modify(modifier);
 }
 
 double SkillSet::findNextSkillTime() const {
     double next = INFINITY_TIME;
     for (const Skill* skill : active) {
-        if (skill->nextCastTime > now()) next = std::min(next, skill->nextCastTime);
+        if (skill->nextCastTime > now())
+            next = std::min(next, skill->nextCastTime);
     }
     return next;
 }
@@ -132,7 +142,8 @@ Skill* SkillSet::findLongestWaiting(const std::vector<Skill*>& candidates, const
 }
 
 void SkillSet::castAndReplan(Skill* skill) {
-    if (skill) castSkill(*skill);
+    if (skill)
+        castSkill(*skill);
     replan(skill ? skill->desc->animationDelay : 0);
 }
 
@@ -141,7 +152,8 @@ void SkillSet::onTime(Timeline& /*timeline*/) {
 }
 
 void SkillSet::castAvailable(Skill& toggled) {
-    if (!toggled.canBeCasted() || (Version::current() >= 128 && isInCast)) return;
+    if (!toggled.canBeCasted() || (Version::current() >= 128 && isInCast))
+        return;
     if (currentlyCasting) {
         _timeline.update(*this, now() + RETRY_DELAY);
     } else if (Version::current() >= 126) {
@@ -152,7 +164,8 @@ void SkillSet::castAvailable(Skill& toggled) {
 }
 
 void SkillSet::implicitlyCastAnySkill(int index) {
-    if (index >= 0 && index < std::ssize(skills)) castSkill(*skills[index]);
+    if (index >= 0 && index < std::ssize(skills))
+        castSkill(*skills[index]);
 }
 
 void SkillSet::stopCurrentSkillCast() const {
@@ -160,18 +173,21 @@ void SkillSet::stopCurrentSkillCast() const {
 }
 
 Skill* SkillSet::findManualSkill() const {
-    if (!canCastManual.isEnabled()) return nullptr;
+    if (!canCastManual.isEnabled())
+        return nullptr;
     return findLast(skills, [](const Skill& skill) {
         return skill.desc->manualCastAvailable && skill.canBeCastedManual();
     });
 }
 
 void SkillSet::manualCast() {
-    if (Skill* skill = findManualSkill()) castSkill(*skill);
+    if (Skill* skill = findManualSkill())
+        castSkill(*skill);
 }
 
 void SkillSet::castSkill(Skill& skill) {
-    if (currentlyCasting) throw Exception(ExceptionType::LogicalError, "error in invocation order");
+    if (currentlyCasting)
+        throw Exception(ExceptionType::LogicalError, "error in invocation order");
     const BattleSkillDescription& desc = *skill.desc;
     const bool isUltimate = desc.manualCastAvailable;
     const bool hasApplyStep = scriptOf(desc).has.applyCast;
@@ -189,7 +205,8 @@ void SkillSet::castSkill(Skill& skill) {
     isInCast = true;
     startGlobalCooldown(skill);
     const bool excludesOtherCasts = version >= 117 && version <= 125 && desc.behavior == "TitanEarthMeleeUlt";
-    if (excludesOtherCasts) canCast.block(this);
+    if (excludesOtherCasts)
+        canCast.block(this);
 
     SkillCast& cast = replaceCast(skill);
     bool settled = false;
@@ -207,18 +224,24 @@ void SkillSet::castSkill(Skill& skill) {
                             {this, &SkillSet::skillCastSetCooldown});
     }
 
-    if (cast.active && isUltimate) hero->viewProxy->ultAnimation(cast);
-    if (cast.active && !isUltimate) hero->setAnimation(skillByTier(desc.tier));
-    if (!hasApplyStep) hero->increaseEnergy(_config.energyPerAttack, &cast);
-    if (excludesOtherCasts) canCast.unblock(this);
+    if (cast.active && isUltimate)
+        hero->viewProxy->ultAnimation(cast);
+    if (cast.active && !isUltimate)
+        hero->setAnimation(skillByTier(desc.tier));
+    if (!hasApplyStep)
+        hero->increaseEnergy(_config.energyPerAttack, &cast);
+    if (excludesOtherCasts)
+        canCast.unblock(this);
 }
 
 void SkillSet::startGlobalCooldown(Skill& skill) {
     const BattleSkillDescription& desc = *skill.desc;
     const int version = Version::current();
     double globalCooldown = _config.defaultCastCooldown / castSpeed.value();
-    if (version == 132) globalCooldown = std::min(globalCooldown, desc.animationDelay);
-    if (version >= 133) globalCooldown = std::max(globalCooldown, desc.animationDelay + 0.1);
+    if (version == 132)
+        globalCooldown = std::min(globalCooldown, desc.animationDelay);
+    if (version >= 133)
+        globalCooldown = std::max(globalCooldown, desc.animationDelay + 0.1);
     addCommonCooldown(now() + globalCooldown);
 
     const double ownCooldown = desc.cooldown / castSpeed.value();
@@ -229,7 +252,8 @@ void SkillSet::startGlobalCooldown(Skill& skill) {
 
 SkillCast& SkillSet::replaceCast(Skill& skill) {
     // Older versions let the old cast's stop unlock the hero for the new cast as well.
-    if (Version::current() >= 126) skillCast->removeOnStop({this, &SkillSet::unlockHero});
+    if (Version::current() >= 126)
+        skillCast->removeOnStop({this, &SkillSet::unlockHero});
     skillCast->interrupt();
     skillCast = &skillCast->replicate();
     skillCast->reset(skill, *this);
@@ -263,7 +287,8 @@ bool SkillSet::startUltimate(SkillCast& cast, const BattleSkillDescription& desc
         }
     } else {
         canCastManual.block(&cast);
-        if (!isModern) cast.deferredAction(desc.animationDelay * 0.5, {this, &SkillSet::skillCastBurnEnergy});
+        if (!isModern)
+            cast.deferredAction(desc.animationDelay * 0.5, {this, &SkillSet::skillCastBurnEnergy});
         cast.deferredAction(desc.animationDelay, {this, &SkillSet::skillCastApplyBehavior});
         animationEndTime = now() + desc.animationDelay + AFTER_ANIMATION;
         BattleLog::heroUlt(*hero);
@@ -290,7 +315,8 @@ void SkillSet::startRegularSkill(SkillCast& cast, Skill& skill) {
 void SkillSet::skillCastBurnEnergy(SkillCast& cast) {
     hero->defaultUltEnergyDecrease(cast);
     // Older versions tell the hook afterwards and ignore its answer.
-    if (Version::current() < 131) hero->hooks.burnUltEnergy.call(HeroStats::DEFAULT_MAX_ENERGY);
+    if (Version::current() < 131)
+        hero->hooks.burnUltEnergy.call(HeroStats::DEFAULT_MAX_ENERGY);
 }
 
 void SkillSet::skillCastSetCooldown(SkillCast& cast) {
@@ -315,16 +341,19 @@ void SkillSet::skillCastHalfAnimation(SkillCast& cast) {
 }
 
 void SkillSet::skillCastApplyBehavior(SkillCast& cast) {
-    if (currentlyCasting) throw Exception(ExceptionType::LogicalError, "SkillSet.applyBehavior double call");
+    if (currentlyCasting)
+        throw Exception(ExceptionType::LogicalError, "SkillSet.applyBehavior double call");
     currentlyCasting = true;
     BattleLog::heroSkillCast(*hero, cast);
     scriptOf(*cast.skill).applyCast(cast);
     currentlyCasting = false;
     unlockHero();
 
-    if (Version::current() >= 143 && hero->isDead()) return;
+    if (Version::current() >= 143 && hero->isDead())
+        return;
     hero->increaseEnergy(_config.energyPerAttack, &cast);
-    if (ult) ult->checkConditions();
+    if (ult)
+        ult->checkConditions();
 }
 
 void SkillSet::unlockHero() {
@@ -334,11 +363,13 @@ void SkillSet::unlockHero() {
 
 void SkillSet::onCastSpeedChanged() {
     const double speed = castSpeed.value();
-    if (speed == 0 || speed == std::numeric_limits<double>::infinity()) return;
+    if (speed == 0 || speed == std::numeric_limits<double>::infinity())
+        return;
     const auto rescale = [&](double planned) {
         return Timeline::roundTime(now() + (planned - now()) / speed * castSpeed.previousValue());
     };
-    for (Skill* skill : active) skill->nextCastTime = rescale(skill->nextCastTime);
+    for (Skill* skill : active)
+        skill->nextCastTime = rescale(skill->nextCastTime);
     _timeline.update(*this, rescale(time));
 }
 
@@ -347,7 +378,8 @@ void SkillSet::changeTargetTeam(Team& team) {
         hero->targetSelector->setTargetTeam(team);
     } else {
         forEachBackwards(skills, [&](const Skill& skill) {
-            if (!skill.range) return;
+            if (!skill.range)
+                return;
             enemyTeam->removeRange(*skill.range);
             team.addRange(*skill.range);
         });
@@ -356,12 +388,15 @@ void SkillSet::changeTargetTeam(Team& team) {
 }
 
 void SkillSet::tweakCooldowns(double delta) {
-    for (Skill* skill : active) skill->nextCastTime += delta;
-    if (time > now()) _timeline.update(*this, time + delta);
+    for (Skill* skill : active)
+        skill->nextCastTime += delta;
+    if (time > now())
+        _timeline.update(*this, time + delta);
 }
 
 void SkillSet::addCommonCooldown(double until) {
-    for (Skill* skill : active) skill->nextCastTime = std::max(skill->nextCastTime, until);
+    for (Skill* skill : active)
+        skill->nextCastTime = std::max(skill->nextCastTime, until);
 }
 
 } // namespace velmora::battle

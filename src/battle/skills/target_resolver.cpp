@@ -18,7 +18,8 @@ bool holds(const std::vector<T*>& list, const T& item) {
 
 void eraseLast(std::vector<Hero*>& list, const Hero& hero) {
     const auto last = std::find(list.rbegin(), list.rend(), &hero);
-    if (last != list.rend()) list.erase(std::next(last).base());
+    if (last != list.rend())
+        list.erase(std::next(last).base());
 }
 
 bool isOpenTo(const Hero& attacker, const Hero& hero) {
@@ -52,18 +53,21 @@ bool TargetSelectResolver::anyLockInForce() const {
 std::vector<MovingBody*> TargetSelectResolver::targetableBodies(const std::vector<Hero*>& heroes) const {
     std::vector<MovingBody*> bodies;
     for (Hero* hero : heroes) {
-        if (isTargetable(*hero)) bodies.push_back(&hero->body);
+        if (isTargetable(*hero))
+            bodies.push_back(&hero->body);
     }
     return bodies;
 }
 
 void TargetSelectResolver::setTargetTeam(Team& team) {
-    if (_targetTeam) _targetTeam->removeTargetSelector(*this);
+    if (_targetTeam)
+        _targetTeam->removeTargetSelector(*this);
     _targetTeam = &team;
     team.addTargetSelector(*this);
 
     _currentTeamExplicitTargets = team.heroes;
-    std::erase_if(_currentTeamExplicitTargets, [this](const Hero* hero) { return !holds(_explicitTargets, *hero); });
+    std::erase_if(_currentTeamExplicitTargets,
+                  [this](const Hero* hero) { return !holds(_explicitTargets, *hero); });
     _hasExplicitTargetsAvailable = anyLockInForce();
     resetActive(targetableBodies(_hasExplicitTargetsAvailable ? _currentTeamExplicitTargets : team.heroes));
 }
@@ -71,15 +75,18 @@ void TargetSelectResolver::setTargetTeam(Team& team) {
 void TargetSelectResolver::addRange(RangeBase& range) {
     _ranges.push_back(&range);
     const auto& heroes = _hasExplicitTargetsAvailable ? _currentTeamExplicitTargets : _targetTeam->heroes;
-    for (MovingBody* body : targetableBodies(heroes)) range.addObject(*body);
+    for (MovingBody* body : targetableBodies(heroes))
+        range.addObject(*body);
 }
 
 void TargetSelectResolver::prioritizeTarget(Hero& hero) {
     const bool wasLocked = holds(_explicitTargets, hero);
     _explicitTargets.push_back(&hero);
-    if (!holds(_targetTeam->heroes, hero)) return;
+    if (!holds(_targetTeam->heroes, hero))
+        return;
     _currentTeamExplicitTargets.push_back(&hero);
-    if (wasLocked || !isTargetable(hero)) return;
+    if (wasLocked || !isTargetable(hero))
+        return;
 
     if (_hasExplicitTargetsAvailable) {
         addActive(hero.body);
@@ -91,7 +98,8 @@ void TargetSelectResolver::prioritizeTarget(Hero& hero) {
 
 void TargetSelectResolver::deprioritizeTarget(Hero& hero) {
     eraseLast(_explicitTargets, hero);
-    if (!holds(_targetTeam->heroes, hero)) return;
+    if (!holds(_targetTeam->heroes, hero))
+        return;
     eraseLast(_currentTeamExplicitTargets, hero);
     if (isTargetable(hero) && !holds(_explicitTargets, hero) && _hasExplicitTargetsAvailable) {
         releaseLockedBody(hero);
@@ -108,7 +116,8 @@ void TargetSelectResolver::releaseLockedBody(Hero& hero) {
 }
 
 void TargetSelectResolver::heroIsNotAvailable(Hero& hero) {
-    if (&hero == &_self) return;
+    if (&hero == &_self)
+        return;
     if (holds(_currentTeamExplicitTargets, hero)) {
         releaseLockedBody(hero);
     } else if (!_hasExplicitTargetsAvailable) {
@@ -117,7 +126,8 @@ void TargetSelectResolver::heroIsNotAvailable(Hero& hero) {
 }
 
 void TargetSelectResolver::heroIsAvailable(Hero& hero) {
-    if (&hero == &_self) return;
+    if (&hero == &_self)
+        return;
     const bool locked = holds(_currentTeamExplicitTargets, hero);
     if (locked == _hasExplicitTargetsAvailable) {
         addActive(hero.body);
@@ -128,7 +138,8 @@ void TargetSelectResolver::heroIsAvailable(Hero& hero) {
 }
 
 void TargetSelectResolver::resetActive(std::vector<MovingBody*> bodies) {
-    for (std::size_t i = _ranges.size(); i-- > 0;) _ranges[i]->setTargets(bodies);
+    for (std::size_t i = _ranges.size(); i-- > 0;)
+        _ranges[i]->setTargets(bodies);
     _active = std::move(bodies);
     _self.adjustToTarget();
 }
@@ -138,7 +149,8 @@ void TargetSelectResolver::addActive(MovingBody& body) {
         logInconsistency("add", body);
         return;
     }
-    for (std::size_t i = _ranges.size(); i-- > 0;) _ranges[i]->addObject(body);
+    for (std::size_t i = _ranges.size(); i-- > 0;)
+        _ranges[i]->addObject(body);
     _active.push_back(&body);
     _self.adjustToTarget();
 }
@@ -148,13 +160,15 @@ void TargetSelectResolver::removeActive(MovingBody& body) {
         logInconsistency("remove", body);
         return;
     }
-    for (std::size_t i = _ranges.size(); i-- > 0;) _ranges[i]->removeObject(body);
+    for (std::size_t i = _ranges.size(); i-- > 0;)
+        _ranges[i]->removeObject(body);
     std::erase(_active, &body);
     _self.adjustToTarget();
 }
 
 void TargetSelectResolver::logInconsistency(const char* change, const MovingBody& body) const {
-    if (!BattleLog::doLog()) return;
+    if (!BattleLog::doLog())
+        return;
     std::string text =
         std::string("inconsistent ") + change + " " + ownerName(body) + " in " + _self.toString() + " from ";
     for (auto held = _active.rbegin(); held != _active.rend(); ++held) {

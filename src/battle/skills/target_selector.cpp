@@ -62,7 +62,8 @@ bool isWithin(const Hero& hero, double position, double distance) {
 }
 
 void selectIfFound(SkillCast& cast, Hero* hero) {
-    if (hero) cast.select(hero);
+    if (hero)
+        cast.select(hero);
 }
 
 void selectOrEmpty(SkillCast& cast, Hero* hero) {
@@ -118,7 +119,8 @@ void TeamTargetSelector::all(SkillCast& cast) const {
 }
 
 bool TeamTargetSelector::withEffect(SkillCast& cast, std::string_view ident) const {
-    if (team->heroes.empty()) return false;
+    if (team->heroes.empty())
+        return false;
     selectWhere(cast, [&](const Hero& hero) { return hero.getEffect(ident) != nullptr; });
     return cast.hasTargets();
 }
@@ -163,7 +165,8 @@ void TeamTargetSelector::maxHp(SkillCast& cast, int count) const {
 }
 
 void TeamTargetSelector::nearestSome(SkillCast& cast, int count, const Hero* heroToExclude) const {
-    fit(cast, [&](const Hero& a, const Hero& b) { return cast.compareCloserToHero(a, b); }, count,
+    fit(
+        cast, [&](const Hero& a, const Hero& b) { return cast.compareCloserToHero(a, b); }, count,
         heroToExclude);
 }
 
@@ -178,7 +181,8 @@ void TeamTargetSelector::fit(SkillCast& cast, const Ranking& compare, int count,
             continue;
         }
         std::size_t place = best.size() - 1;
-        for (; place > 0 && compare(*hero, *best[place - 1]); --place) best[place] = best[place - 1];
+        for (; place > 0 && compare(*hero, *best[place - 1]); --place)
+            best[place] = best[place - 1];
         best[place] = hero;
     }
     cast.setTargets(std::move(best));
@@ -186,15 +190,17 @@ void TeamTargetSelector::fit(SkillCast& cast, const Ranking& compare, int count,
 
 bool TeamTargetSelector::inArea(SkillCast& cast, double position, double distance,
                                 const Hero* heroToExclude) const {
-    if (team->heroes.empty()) return false;
-    selectWhere(cast,
-                [&](const Hero& hero) { return &hero != heroToExclude && isWithin(hero, position, distance); });
+    if (team->heroes.empty())
+        return false;
+    selectWhere(
+        cast, [&](const Hero& hero) { return &hero != heroToExclude && isWithin(hero, position, distance); });
     show(cast, {position - distance, position + distance});
     return cast.hasTargets();
 }
 
 bool TeamTargetSelector::inAreaAround(SkillCast& cast, const BattleBody* source, double distance) const {
-    if (!source) return false;
+    if (!source)
+        return false;
     const int walkPosition = cast.index;
     const bool found = inArea(cast, source->body.x, distance, source->body.hero);
     cast.index = walkPosition;
@@ -202,7 +208,8 @@ bool TeamTargetSelector::inAreaAround(SkillCast& cast, const BattleBody* source,
 }
 
 bool TeamTargetSelector::inTouchWithArea(SkillCast& cast, double position, double distance) const {
-    if (team->heroes.empty()) return false;
+    if (team->heroes.empty())
+        return false;
     selectWhere(cast, [&](const Hero& hero) { return isWithin(hero, position, distance + hero.body.size); });
     show(cast, {position - distance, position + distance}, cast.hero ? cast.hero->body.size : 0);
     return cast.hasTargets();
@@ -217,7 +224,8 @@ void TeamTargetSelector::inTouchWithFront(SkillCast& cast, Hero& hero, double fa
     show(cast, stretch, hero.body.size);
 }
 
-void TeamTargetSelector::inFrontMelee(SkillCast& cast, Hero& hero, double farOffset, double closeOffset) const {
+void TeamTargetSelector::inFrontMelee(SkillCast& cast, Hero& hero, double farOffset,
+                                      double closeOffset) const {
     const bool facesLeft = hero.getCurrentDirection() <= 0;
     const double farMargin = cast.engine->config.heroSize;
     const double closeMargin = Version::current() >= 154 ? 0 : farMargin;
@@ -233,7 +241,8 @@ void TeamTargetSelector::inFrontMelee(SkillCast& cast, Hero& hero, double farOff
 
 void TeamTargetSelector::inFront(SkillCast& cast, Hero& hero, double farOffset, double closeOffset) const {
     const Stretch stretch = stretchAhead(hero, hero.getCurrentDirection() < 0, farOffset, closeOffset);
-    selectWhere(cast, [&](const Hero& other) { return other.body.x > stretch.from && other.body.x < stretch.to; });
+    selectWhere(cast,
+                [&](const Hero& other) { return other.body.x > stretch.from && other.body.x < stretch.to; });
     show(cast, stretch);
 }
 
@@ -261,7 +270,8 @@ Hero* TeamTargetSelector::getNearestToPositionAvailable(double base) const {
 
 Hero* TeamTargetSelector::getAnyNearestToPosition(double base, const Hero* self) const {
     const auto counts = [&](const Hero& hero) {
-        if (Version::current() >= 154) return &hero != self && !hero.isDead();
+        if (Version::current() >= 154)
+            return &hero != self && !hero.isDead();
         return TeamTargetSelector::heroIsNotAvailable(hero, self);
     };
     return nearestOf(filtered(team->heroes, counts), base, ANY_SQUARED_DISTANCE);
@@ -293,10 +303,13 @@ void TeamAllyTargetSelector::minHp(SkillCast& /*cast*/, int /*count*/) const {
 }
 
 void TeamAllyTargetSelector::minHpRelative(SkillCast& cast, int count) const {
-    fit(cast, [](Hero& a, Hero& b) {
-        const double first = a.getRelativeHealth();
-        return first < b.getRelativeHealth();
-    }, count);
+    fit(
+        cast,
+        [](Hero& a, Hero& b) {
+            const double first = a.getRelativeHealth();
+            return first < b.getRelativeHealth();
+        },
+        count);
 }
 
 void TeamAllyTargetSelector::minRelativeHpExcludes(SkillCast& cast, const Hero* heroToExclude) const {
@@ -312,7 +325,8 @@ void TeamAllyTargetSelector::minRelativeHpExcludes(SkillCast& cast, const Hero* 
             // Cross products, so that equal shares compare as equal.
             const double own = static_cast<double>(ally->state->hp) * best->getMaxHp();
             const double other = static_cast<double>(best->state->hp) * ally->getMaxHp();
-            if (own > other || (own == other && ally->desc->battleOrder >= best->desc->battleOrder)) continue;
+            if (own > other || (own == other && ally->desc->battleOrder >= best->desc->battleOrder))
+                continue;
         }
         best = ally;
     }

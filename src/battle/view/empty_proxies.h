@@ -20,6 +20,8 @@ public:
     static EmptyProjectileProxy& instance();
 
     void projectileHit() override {}
+    void switchAsset(EffectAnimationIdent) override {}
+    ViewPosition getViewPosition() const override { return {}; }
 };
 
 class EmptyHeroProxy : public IHeroProxy {

@@ -18,7 +18,8 @@ void CustomManualAction::manualTrigger() const {
 }
 
 void CustomManualAction::execute() const {
-    if (condition->isEnabled()) callback();
+    if (condition->isEnabled())
+        callback();
 }
 
 void InputActionHolder::add(CustomManualAction& action) {
@@ -32,7 +33,8 @@ void InputActionHolder::add(CustomManualAction& action) {
 
 void InputActionHolder::trigger(int actionId) const {
     const auto held = std::ranges::find(_actions, actionId, &CustomManualAction::actionId);
-    if (held == _actions.end()) return;
+    if (held == _actions.end())
+        return;
 
     const Timeline& timeline = _team.engine->timeline;
     _team.engine->movement.update(timeline);

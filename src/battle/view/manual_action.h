@@ -20,8 +20,13 @@ public:
     /// Exactly one of `hero` and `team` is the owner.
     CustomManualAction(Hero* hero, Team* team, int actionId, Disabler& condition, std::string fx,
                        int priority, const Callback<>& callback)
-        : hero(hero), team(team), actionId(actionId), condition(&condition), fx(std::move(fx)),
-          priority(priority), callback(callback) {}
+        : hero(hero),
+          team(team),
+          actionId(actionId),
+          condition(&condition),
+          fx(std::move(fx)),
+          priority(priority),
+          callback(callback) {}
 
     /// What the view calls when the player presses the button.
     void manualTrigger() const;
@@ -44,7 +49,10 @@ class CustomAbilityProxy {
 public:
     CustomAbilityProxy(Team& team, CustomManualAction& action, std::string type, std::string fx,
                        std::function<double()> progress)
-        : team(&team), action(&action), type(std::move(type)), fx(std::move(fx)),
+        : team(&team),
+          action(&action),
+          type(std::move(type)),
+          fx(std::move(fx)),
           _progress(std::move(progress)) {}
 
     double getProgress() const { return _progress(); }

@@ -61,6 +61,8 @@ public:
     virtual ~IProjectileProxy() = default;
 
     virtual void projectileHit() = 0;
+    virtual void switchAsset(EffectAnimationIdent ident) = 0;
+    virtual ViewPosition getViewPosition() const = 0;
 };
 
 /// The view of one hero.
