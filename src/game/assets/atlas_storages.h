@@ -1,0 +1,65 @@
+#pragma once
+
+#include "display/texture.h"
+#include "game/assets/asset_storage.h"
+#include "game/assets/game_asset.h"
+
+namespace velmora {
+
+class InventoryItemDescription;
+
+/// A picture cut into named textures by an XML file of `SubTexture` elements (name, x, y, width, height and,
+/// for a trimmed one, frameX, frameY, frameWidth, frameHeight). One that cannot be built stays incomplete.
+class TextureAtlasAsset : public GameAsset {
+public:
+    /// From an entry with "atlas" and "texture".
+    explicit TextureAtlasAsset(const Json& raw);
+    TextureAtlasAsset(Ref<RawDataFile> xml, Ref<ImageFile> image);
+
+    /// Null when it is not loaded or lacks the name.
+    Texture* getTexture(std::string_view name) const;
+
+    void prepare(AssetProvider& provider) override;
+    bool completed() const override { return _completed; }
+
+protected:
+    void doComplete() override;
+    void doDropData() override;
+
+private:
+    Ref<RawDataFile> _xml;
+    Ref<ImageFile> _image;
+    std::map<std::string, Ref<Texture>, std::less<>> _textures;
+    bool _completed = false;
+};
+
+/// The atlases of the "gui" section. What cannot be found gives the conspicuous `missing`, never null.
+class GUIAssetStorage : public AssetTypeStorage {
+public:
+    /// Fully transparent, for blanks.
+    const Ref<Texture> EMPTY;
+
+    GUIAssetStorage();
+
+    TextureAtlasAsset* getAsset(std::string_view ident) const { return entry<TextureAtlasAsset>(ident); }
+    Texture* getTexture(std::string_view ident, std::string_view atlas) const;
+    static Texture* getTextureFromAsset(std::string_view ident, const TextureAtlasAsset* asset);
+    static Texture* missing();
+
+protected:
+    Ref<RequestableAsset> createEntry(const std::string& key, const Json& raw) override;
+};
+
+/// The icons of items. What cannot be found gives the theme's missing texture, never null.
+class InventoryAssetStorage : public AssetTypeStorage {
+public:
+    static constexpr int KEY_HERO_ICONS = 2;
+
+    Texture* getTexture(int assetAtlas, std::string_view assetTexture) const;
+    static Texture* getItemGUIIconTexture(const InventoryItemDescription& item);
+
+protected:
+    Ref<RequestableAsset> createEntry(const std::string& key, const Json& raw) override;
+};
+
+} // namespace velmora

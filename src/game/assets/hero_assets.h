@@ -1,0 +1,81 @@
+#pragma once
+
+#include "game/assets/asset_storage.h"
+#include "game/assets/rsx_game_asset.h"
+
+#include <tuple>
+
+namespace velmora {
+
+class ClipSkin;
+
+/// One look of a hero's clips, through which its views find animations, skins and sounds.
+class HeroClipAssetDataProvider : public Object, public IUsedItem {
+public:
+    /// Clip names are tried with this in front first.
+    const std::string prefix;
+    const double defaultScale;
+    /// The clips face the other way.
+    const bool mirrored;
+    /// Skins show what tells a defender from the same hero among the attackers.
+    const bool tryAlterDefenderLook;
+
+    HeroClipAssetDataProvider(RsxGameAsset& asset, double scale, std::string prefix,
+                              bool tryAlterDefenderLook);
+
+    const std::string& name() const;
+    ClipAssetDataProvider* frameProvider() const { return _clips; }
+    ClipAsset* soundAsset() const;
+    const Clip* getClipByName(std::string_view name) const;
+    Ref<ClipSkin> createSkin() const;
+    // TODO(battles): getEffectProvider
+
+    void addUsage(AssetOwner owner) override;
+    void dropUsage(AssetOwner owner) override;
+
+private:
+    WeakRef<RsxGameAsset> _asset;
+    Ref<ClipAssetDataProvider> _clips;
+};
+
+/// The packed clips that draw a hero, a titan or one of their skins.
+class HeroRsxAsset : public RsxGameAsset {
+public:
+    explicit HeroRsxAsset(const Json& raw);
+
+    int heroId() const;
+    bool mirrored() const override { return _mirrored; }
+    /// Made once for each set of arguments. The asset must be loaded.
+    HeroClipAssetDataProvider* getHeroData(double scale = 1, const std::string& prefix = {},
+                                           bool tryAlterDefenderLook = false);
+    void dispose() override { dropData(); }
+
+protected:
+    void doDropData() override;
+
+private:
+    bool _mirrored;
+    std::map<std::tuple<double, std::string, bool>, Ref<HeroClipAssetDataProvider>> _providers;
+};
+
+/// The assets of the "hero" section. Every lookup answers null for what it lacks.
+class HeroAssetStorage : public AssetTypeStorage {
+public:
+    /// By the "asset" of a hero's or titan's description.
+    HeroRsxAsset* getByKey(std::string_view key) const { return entry<HeroRsxAsset>(key); }
+    /// By the name of the file, which is the "asset" of a skin's description.
+    HeroRsxAsset* getByString(std::string_view fileName) const;
+    // TODO(heroes): getById and getByEntry, as getByKey of the unit description's asset
+    // TODO(skins): getByHeroAndSkin, as getByString of the skin's asset unless the skin is 0 or a default one
+
+    /// Frees the data of every hero that nobody uses.
+    void clear();
+
+protected:
+    Ref<RequestableAsset> createEntry(const std::string& key, const Json& raw) override;
+
+private:
+    std::map<std::string, Ref<HeroRsxAsset>, std::less<>> _heroesByString;
+};
+
+} // namespace velmora

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "display/filters.h"
+#include "game/assets/rsx_game_asset.h"
+
+namespace velmora {
+
+/// The look of a disabled object. Its type tells it from the filters that others put on.
+class DisabledColorFilter : public ColorMatrixFilter {
+public:
+    DisabledColorFilter() { matrix().tint(0x372F25, 1); }
+};
+
+/// The art of the common windows, and the library that other packed clip files link to.
+/// A window builds its clip from it by name: `popupTheme().create<ShopPopupClip>("dialog_shop")`.
+class RsxPopupTheme : public RsxGameAsset {
+public:
+    static constexpr std::string_view IDENT = "dialog_basic";
+
+    explicit RsxPopupTheme(const Json& raw);
+
+    /// Only once the library has been published.
+    bool completed() const override { return _published && RsxGameAsset::completed(); }
+
+    Texture* missing_texture() const { return GuiClipUtils::missingTexture(); }
+    Texture* friend_texture() const { return getTexture("Friend"); }
+    Scale3Textures missingScale3() const { return {missing_texture(), 0, 1}; }
+    Scale9Textures missingScale9() const { return {missing_texture(), {2, 2, 2, 2}}; }
+
+    /// A new filter each time.
+    static Ref<DisabledColorFilter> filter_disabled() { return make<DisabledColorFilter>(); }
+    /// Never replaces or removes a filter of another kind.
+    static void setDisabledFilter(DisplayObject* graphics, bool value);
+
+protected:
+    void doComplete() override;
+
+private:
+    bool _published = false;
+};
+
+/// Throws before the asset section has named the theme.
+RsxPopupTheme& popupTheme();
+
+} // namespace velmora

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "game/assets/asset_storage.h"
+#include "game/assets/rsx_game_asset.h"
+
+// Packed clip assets that know more of their content than its clip names.
+
+namespace velmora {
+
+class ClipSprite;
+
+/// The parts from which clan flags and icons are put together. Ids count from 0.
+// TODO(clan): ClanIconClip ("flag_compose", "icon_compose") with setupFlag and setupIcon over these
+class RsxClanIconsAsset : public RsxGameAsset {
+public:
+    static constexpr std::string_view IDENT = "clan_icons";
+    static constexpr int numIcons = 50;
+    static constexpr int numColorPatterns = 17;
+
+    using RsxGameAsset::RsxGameAsset;
+
+    int numColors();
+    Color getColor(int id);
+    Texture* getIconTexture(int id) const;
+    Texture* getFlagColorPatternTexture(int id) const;
+    Texture* getIconColorPatternTexture(int id) const;
+    Ref<ClipSprite> createEmptyClip() const;
+
+private:
+    const Bitmap& palette();
+
+    Ref<Bitmap> _palette;
+};
+
+/// The tutorial's speech bubbles and icons.
+class TutorialGuiAsset : public RsxGameAsset {
+public:
+    static constexpr std::string_view IDENT = "dialog_tutorial";
+
+    using RsxGameAsset::RsxGameAsset;
+
+    template <class MessageClip>
+    Ref<MessageClip> create_tutorialMessage(bool onTheRight, bool bigOne) const {
+        return create<MessageClip>(messageClipName(onTheRight, bigOne));
+    }
+    /// An empty sprite when there is no such icon.
+    Ref<ClipSprite> getIcon(std::string_view iconKey) const;
+
+private:
+    static std::string messageClipName(bool onTheRight, bool bigOne);
+};
+
+/// The ground of a battle, which loads together with its fog and animated layers.
+class BattlegroundAsset : public RsxGameAsset {
+public:
+    /// The world map's marker for a mission on this ground that has none of its own.
+    const std::string mapGuiMarker;
+    const std::string mainClip;
+    const bool noScrolling;
+    const std::optional<AssetClipLink> fogOfDepth;
+    const std::optional<AssetClipLink> animatedLayers;
+    const int sideOffset;
+
+    explicit BattlegroundAsset(const Json& raw);
+
+    /// The file name without its ".rsx".
+    std::string internalName() const;
+    void prepare(AssetProvider& provider) override;
+    bool completed() const override;
+
+private:
+    AssetList linkedAssets() const;
+};
+
+/// The battlegrounds by id.
+class BattlegroundAssetStorage : public AssetTypeStorage {
+public:
+    /// Null for an id that the section lacks.
+    BattlegroundAsset* getById(int id) const { return entry<BattlegroundAsset>(std::to_string(id)); }
+    BattlegroundAsset* defaultAsset() const { return getById(1); }
+    BattlegroundAsset* towerAsset() const { return getById(10); }
+
+protected:
+    Ref<RequestableAsset> createEntry(const std::string& key, const Json& raw) override;
+};
+
+} // namespace velmora
