@@ -58,6 +58,8 @@ public:
 
     const std::string& fileName() const { return _data.fileName; }
     std::string url() const { return path().url + relativeURL() + _cacheBreaker; }
+    /// Its own address, even once it is read from a copy.
+    std::string remoteUrl() const { return _data.assetPath.url + _data.relativeURL + _cacheBreaker; }
     /// For a local file, its absolute path.
     const std::string& relativeURL() const { return _copy.empty() ? _data.relativeURL : _copy; }
     const AssetPath& path() const { return _copy.empty() ? _data.assetPath : AssetPath::LOCAL_PATH; }
