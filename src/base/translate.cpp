@@ -15,6 +15,10 @@ void setTranslator(WeakRef<ITranslator> translator) {
     current() = translator;
 }
 
+ITranslator* translator() {
+    return current();
+}
+
 bool has(std::string_view key) {
     return current() && current()->has(key);
 }

@@ -18,6 +18,7 @@ namespace Translate {
 
 void setTranslator(WeakRef<ITranslator> translator);
 
+ITranslator* translator();
 bool has(std::string_view key);
 std::string translate(std::string_view key);
 

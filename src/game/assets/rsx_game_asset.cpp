@@ -5,6 +5,7 @@
 #include "clip/model/clip_textures.h"
 #include "display/image.h"
 #include "game/assets/loading/asset_file.h"
+#include "game/ui/theme/theme.h"
 
 namespace velmora {
 
@@ -26,9 +27,13 @@ RsxGameAsset::RsxGameAsset(const Json& raw)
     : GameAsset(raw),
       _file(getRsxFile(raw["asset"].asString())),
       _permanent(raw["permanent"].asBool()),
-      _mandatory(raw["mandatory"].asBool()) {}
+      _mandatory(raw["mandatory"].asBool()) {
+    VelmoraThemeBase::install();
+}
 
-RsxGameAsset::RsxGameAsset(Ref<RsxFile> file) : GameAsset(file->fileName()), _file(file) {}
+RsxGameAsset::RsxGameAsset(Ref<RsxFile> file) : GameAsset(file->fileName()), _file(file) {
+    VelmoraThemeBase::install();
+}
 
 ClipAsset* RsxGameAsset::data() const {
     return _file ? _file->data().get() : nullptr;

@@ -120,16 +120,21 @@ bool SpecialCharData::isSpecialFormat(std::string_view piece) {
 
 SpecialCharData SpecialCharData::parse(std::string_view text) {
     SpecialCharData data;
+    size_t length = 0;
+    const auto addText = [&](std::string_view piece) {
+        data.plainText += piece;
+        length += utf8Length(piece);
+    };
     const auto addSpecialChar = [&](std::string_view written) {
         const std::string piece = toLower(written);
         if (auto part = SpecialChar::createWithString(piece)) {
-            part->position = data.plainText.size();
+            part->position = length;
             data.parts.push_back(std::move(*part));
         } else {
             logger.debug("bad special character format string:", piece);
         }
     };
-    forEachPiece(text, [&](std::string_view piece) { data.plainText += piece; }, addSpecialChar);
+    forEachPiece(text, addText, addSpecialChar);
     return data;
 }
 

@@ -35,7 +35,7 @@ struct SpecialChar {
     enum class Kind { Color, ColorEnd, Shift, Icon };
 
     Kind kind = Kind::Color;
-    /// The number of bytes of plain text before it.
+    /// The number of characters of plain text before it.
     size_t position = 0;
     uint32_t color = 0;
     double shift = 0;

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "clip/gui/gui_elements.h"
+
+namespace velmora {
+
+/// A bar whose fill shows where a value stands between a minimum and a maximum.
+class ClipProgressBar : public GuiClipNestedContainer {
+public:
+    /// Each is sliced along its clip's grid, if it has one. A subclass may put other images here.
+    Ref<GuiClipImageBase> fill;
+    Ref<GuiClipImageBase> bg;
+
+    ClipProgressBar();
+
+    void bind(ClipBinder& clip) override;
+    void setNode(const Node& node) override;
+
+    /// NaN until it is first written.
+    double value() const { return _value; }
+    int minValue() const { return _minValue; }
+    int maxValue() const { return _maxValue; }
+    void setValue(double value);
+    void setMinValue(int value);
+    void setMaxValue(int value);
+    /// Stretches the bar.
+    void setMaxWidth(int width);
+
+protected:
+    /// Subclasses extend it to show the numbers.
+    virtual void updateFillWidth();
+
+    /// A fill that shows at all is at least this wide, so that its rounded ends stay whole.
+    int minWidth = 14;
+    int maxWidth = 0;
+
+private:
+    double _value = NaN;
+    int _minValue = 0;
+    int _maxValue = 1;
+};
+
+} // namespace velmora

@@ -1,0 +1,57 @@
+#include "game/ui/widgets/popup_clip_base.h"
+
+#include "base/logger.h"
+#include "game/assets/popup_theme.h"
+
+namespace velmora {
+
+PopupTitle::PopupTitle(std::string text) {
+    headerLabel->setText(std::move(text));
+}
+
+Ref<PopupTitle> PopupTitle::create(std::string title, GuiClipLayoutContainer* parent) {
+    ensure(parent, "the window's clip has no place for a title");
+    parent->layoutGroup()->setLayout(Layout::horizontal().aligned(HAlign::Center));
+    return parent->layoutGroup()->add<PopupTitle>(std::move(title));
+}
+
+void PopupTitle::setText(std::string text) {
+    headerLabel->setText(std::move(text));
+    invalidate(Invalid::Data);
+}
+
+void PopupTitle::initialize() {
+    if (!bg)
+        bg = make<Scale3Image>(popupTheme().getScale3Textures("header_178_178_2"));
+    addChild(bg);
+    addChild(headerLabel);
+    headerLabel->setPosition(paddingSide, headerLabelDefaultY);
+}
+
+void PopupTitle::draw(Invalid what) {
+    headerLabel->validate();
+    bg->setWidth(2 * paddingSide + headerLabel->width());
+    LayoutGroup::draw(what);
+}
+
+void PopupClipBase::bind(ClipBinder& clip) {
+    GuiClipNestedContainer::bind(clip);
+    clip.optional("dialog_frame", dialog_frame);
+    clip.optional("header_layout_container", header_layout_container);
+    clip.optional("button_close", button_close);
+    clip.optional("bg", bg);
+}
+
+void PopupClipBase::setNode(const Node&) {
+    if (dialog_frame && dialog_frame->graphics())
+        dialog_frame->graphics()->setTouchable(false);
+}
+
+void PopupClipBase::setTitle(std::string title) {
+    if (_popupTitle)
+        _popupTitle->setText(std::move(title));
+    else
+        _popupTitle = PopupTitle::create(std::move(title), header_layout_container);
+}
+
+} // namespace velmora

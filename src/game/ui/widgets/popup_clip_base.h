@@ -1,0 +1,65 @@
+#pragma once
+
+#include "game/ui/widgets/clip_button.h"
+
+namespace velmora {
+
+class RequestableAsset;
+class RewardAnimations;
+
+/// A window's title on a ribbon that stretches with it.
+class PopupTitle : public LayoutGroup {
+public:
+    explicit PopupTitle(std::string text);
+    /// Makes a title in the middle of a header's placeholder.
+    static Ref<PopupTitle> create(std::string title, GuiClipLayoutContainer* parent);
+
+    const std::string& text() const { return headerLabel->text(); }
+    void setText(std::string text);
+
+protected:
+    void initialize() override;
+    void draw(Invalid what) override;
+
+    // A derived title sets its own in its constructor.
+    Ref<Scale3Image> bg;
+    Ref<GameLabel> headerLabel = GameLabel::special24();
+    double headerLabelDefaultY = 14;
+    double paddingSide = 108;
+};
+
+/// The parts that nearly every window's clip has. Each stays null in a clip that lacks it.
+class PopupClipBase : public GuiClipNestedContainer {
+public:
+    Ref<GuiClipScale9Image> dialog_frame;
+    Ref<GuiClipLayoutContainer> header_layout_container;
+    Ref<ClipButton> button_close;
+    /// An empty sprite in a clip without one. A subclass may put another kind of element here.
+    Ref<IGuiClip> bg = make<ClipSprite>();
+
+    void bind(ClipBinder& clip) override;
+    /// Does not place the clip: its window does.
+    void setNode(const Node& node) override;
+
+    /// Needs the header container.
+    void setTitle(std::string title);
+
+private:
+    Ref<PopupTitle> _popupTitle;
+};
+
+/// Decorates a window from outside, as an event or an offer does.
+class IWindowController {
+public:
+    virtual ~IWindowController() = default;
+
+    /// What the window must load along with its own asset.
+    virtual std::vector<Ref<RequestableAsset>> init(const std::string& windowName) = 0;
+    /// The window's clip is built.
+    virtual void start(RewardAnimations* rewardAnimations) = 0;
+    /// The window was activated again.
+    virtual void reset() = 0;
+    virtual void dispose() = 0;
+};
+
+} // namespace velmora

@@ -1,0 +1,161 @@
+#pragma once
+
+#include "clip/gui/gui_elements.h"
+#include "controls/list.h"
+#include "controls/scroll_bar.h"
+#include "game/ui/widgets/clip_layout.h"
+
+namespace velmora {
+
+class EdgeFadeFilter;
+class Tween;
+
+/// The vertical scroll bar in the popup theme's art.
+class GameScrollBar : public ScrollBar, public IGuiClip {
+public:
+    GameScrollBar* graphics() override { return this; }
+    void setNode(const Node& node) override { fitToNode(*this, node); }
+
+protected:
+    void initialize() override;
+};
+
+/// Two pictures over a scroller's edges, each shown while there is more content beyond its edge.
+class ScrollGradients {
+public:
+    /// Either may be null.
+    void set(DisplayObject* top, DisplayObject* bottom);
+    /// The first call after `set` shows the state at once; later changes fade.
+    void refresh(const ScrollAxis& axis);
+
+private:
+    struct Edge {
+        Ref<DisplayObject> picture;
+        std::optional<bool> shown;
+
+        void show(bool wanted);
+    };
+
+    Edge _top;
+    Edge _bottom;
+};
+
+/// A list that scrolls vertically, in tiled rows unless given another layout, with an optional outside bar.
+class GameScrolledListBase : public List, public IGuiClip {
+public:
+    explicit GameScrolledListBase(GameScrollBar* externalSlider = nullptr);
+
+    GameScrolledListBase* graphics() override { return this; }
+    void setNode(const Node& node) override { fitToNode(*this, node); }
+    /// Takes the container's size and goes into it.
+    void matchContainer(Sprite* container);
+
+    /// An edge counts as reached as soon as a throw heads for it.
+    bool isTopmostPosition() const { return vertical().isAtStart(); }
+    bool isLowestPosition() const { return vertical().isAtEnd(); }
+    bool isLeftMostPosition() const { return horizontal().isAtStart(); }
+    bool isRightMostPosition() const { return horizontal().isAtEnd(); }
+};
+
+/// The usual list of a window: with a bar, and gradient pictures that hint at more rows.
+class GameScrolledList : public GameScrolledListBase {
+public:
+    explicit GameScrolledList(GameScrollBar* externalSlider = nullptr, DisplayObject* gradientTop = nullptr,
+                              DisplayObject* gradientBottom = nullptr);
+
+    void addGradients(DisplayObject* gradientTop, DisplayObject* gradientBottom);
+
+protected:
+    void refreshExternalScrollElements() override { _gradients.refresh(vertical()); }
+
+private:
+    ScrollGradients _gradients;
+};
+
+/// A list whose own rows fade out towards an edge beyond which there are more.
+class GameScrolledAlphaGradientList : public GameScrolledListBase {
+public:
+    explicit GameScrolledAlphaGradientList(GameScrollBar* externalSlider = nullptr,
+                                           double gradientHeight = 60, bool horizontal = false);
+
+    /// Turns the fade of the top (or left) edge, or else of the other, on or off.
+    void updateGradient(bool top, bool animated, bool isVisible);
+    void gradientVisible(bool visible);
+
+protected:
+    void refreshExternalScrollElements() override;
+
+private:
+    struct Fade {
+        bool on = false;
+        Ref<Tween> tween;
+    };
+
+    Ref<EdgeFadeFilter> _mask;
+    Fade _top;
+    Fade _bottom;
+};
+
+/// A column of display objects, added to `viewPort()`, that scrolls like a `GameScrolledList`.
+class GameScrollContainer : public ScrollContainer {
+public:
+    explicit GameScrollContainer(GameScrollBar* externalSlider = nullptr,
+                                 DisplayObject* gradientTop = nullptr,
+                                 DisplayObject* gradientBottom = nullptr);
+
+    void addGradients(DisplayObject* gradientTop, DisplayObject* gradientBottom);
+
+protected:
+    void refreshExternalScrollElements() override { _gradients.refresh(vertical()); }
+
+private:
+    ScrollGradients _gradients;
+};
+
+/// The frame of a scrolling area. Scaled or resized, it stretches its parts instead of magnifying them.
+class GameScrolledClipBase : public GuiClipNestedContainer {
+public:
+    Ref<GuiClipLayoutContainer> list_container = make<GuiClipLayoutContainer>();
+    // The rest are null in a clip that lacks them.
+    Ref<GuiClipLayoutContainer> scroll_slider_container;
+    Ref<ClipSprite> gradient_top;
+    Ref<ClipSprite> gradient_bottom;
+    Ref<GuiClipScale3Image> top_line;
+    Ref<GuiClipScale3Image> bottom_line;
+    Ref<GameScrollBar> slider;
+
+    void bind(ClipBinder& clip) override;
+    void setNode(const Node& node) override;
+
+    void setWidth(double width);
+    void setHeight(double height);
+
+protected:
+    virtual Ref<Scroller> createScroller(DisplayObject* gradientTop, DisplayObject* gradientBottom) = 0;
+
+private:
+    Ref<Scroller> _scroller;
+    Point _size;
+};
+
+/// A list with its bar, gradients and lines, all from one clip.
+class GameScrolledListClip : public GameScrolledClipBase {
+public:
+    /// Made at binding.
+    Ref<GameScrolledList> list;
+
+protected:
+    Ref<Scroller> createScroller(DisplayObject* gradientTop, DisplayObject* gradientBottom) override;
+};
+
+/// A scroll container with its bar, gradients and lines, all from one clip.
+class GameScrolledContainerClip : public GameScrolledClipBase {
+public:
+    /// Made at binding.
+    Ref<GameScrollContainer> scrollContainer;
+
+protected:
+    Ref<Scroller> createScroller(DisplayObject* gradientTop, DisplayObject* gradientBottom) override;
+};
+
+} // namespace velmora

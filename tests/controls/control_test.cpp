@@ -1,0 +1,78 @@
+#include "controls/layout_group.h"
+#include "controls/text_input.h"
+#include "display/image.h"
+#include "platform/application.h"
+#include "support/display/stage_fixture.h"
+
+namespace velmora {
+namespace {
+
+using ControlTest = test::StageTest;
+
+TEST_F(ControlTest, ValidatesOffTheStageAndMeasuresUnlessSized) {
+    const auto group = make<LayoutGroup>(Layout::horizontal(10));
+    int resizes = 0;
+    group->signal_resize.add(group, [&] { ++resizes; });
+    group->setBackgroundSkin(make<Quad>(500, 500));
+    group->add<Quad>(30, 20);
+    Quad* centred = group->add<Quad>(40, 20);
+    centred->alignPivot();
+    group->add<LayoutGroup>()->setIncludeInLayout(false);
+
+    group->validate();
+    EXPECT_EQ(centred->bounds(), (Rect{40, 0, 40, 20}));
+    EXPECT_EQ(group->backgroundSkin()->bounds(), (Rect{0, 0, 80, 20}));
+    EXPECT_EQ(resizes, 1);
+
+    group->setScale(2);
+    group->setWidth(100);
+    EXPECT_EQ(group->width(), 200);
+    group->setWidth(UNSET);
+    group->setMaxWidth(60);
+    group->validate();
+    EXPECT_EQ(group->actualWidth(), 60);
+}
+
+TEST_F(ControlTest, AResizeReachesEveryOuterGroupWithinTheFrame) {
+    LayoutGroup* outer = stage().add<LayoutGroup>(Layout::vertical());
+    Quad* leaf = outer->add<LayoutGroup>(Layout::vertical())->add<LayoutGroup>()->add<Quad>(10, 10);
+    Quad* below = outer->add<Quad>(10, 10);
+    frames();
+
+    leaf->setHeight(70);
+    announceResize(*leaf);
+    frames();
+
+    EXPECT_EQ(below->y(), 70);
+}
+
+TEST_F(ControlTest, AnInputEditsWithinItsLimits) {
+    TextInput* input = stage().add<TextInput>();
+    input->setSize(200, 40);
+    input->setPrompt("Name");
+    input->setMaxChars(5);
+    input->setRestrict("a-zа-я^x");
+    frames();
+    typeText("early");
+    EXPECT_TRUE(input->promptLabel().visible());
+
+    tap({20, 20});
+    EXPECT_FALSE(input->promptLabel().visible());
+    typeText("aXxжb1");
+    pressKey(Key::Left);
+    pressKey(Key::Backspace);
+    Application::instance().setClipboardText("я\nyzw");
+    pressKey({.key = keyOf('V'), .control = true});
+    EXPECT_EQ(input->text(), "aяyzb");
+
+    tap({500, 20});
+    EXPECT_FALSE(input->hasFocus());
+    EXPECT_FALSE(pressKey(Key::Backspace));
+
+    input->setFocus();
+    input->removeFromParent();
+    EXPECT_EQ(TextInput::focused(), nullptr);
+}
+
+} // namespace
+} // namespace velmora
