@@ -18,10 +18,10 @@ Json unpack(const std::string& bytes) {
 
 } // namespace
 
-Content::Content(std::string directory) : _directory(std::move(directory)) {
-    const std::string index = require(INDEX_FILE);
-    _version = md5Hex(index);
-    _lib = unpack(require(unpack(index)["lib.json.gz"]["path"].asString("lib.json.gz")));
+Content::Content(const std::string& directory) : _directory(directory + "/static") {
+    _version = md5Hex(require(INDEX_FILE));
+    _assetLib = unpack(require("asset_lib.json"));
+    _lib = unpack(require("lib.json.gz"));
 }
 
 std::optional<std::string> Content::read(std::string_view path) const {

@@ -11,13 +11,15 @@ class Content {
 public:
     static constexpr const char* INDEX_FILE = "index.json.gz";
 
-    /// Throws when the folder holds no index or no static data.
-    explicit Content(std::string directory);
+    /// Takes the packer's output folder. Throws when that holds no index or no static data.
+    explicit Content(const std::string& directory);
 
     /// Nothing for a file that is not there or not inside the folder.
     std::optional<std::string> read(std::string_view path) const;
     /// Changes whenever any file does.
     const std::string& version() const { return _version; }
+    /// The asset descriptions that a client needs before it has the static data.
+    const Json& assetLib() const { return _assetLib; }
 
     /// The static data, with the splits merged in.
     const Json& lib() const { return _lib; }
@@ -31,6 +33,7 @@ private:
 
     std::string _directory;
     std::string _version;
+    Json _assetLib;
     Json _lib;
     Json _splits = Json::array();
 };

@@ -11,7 +11,7 @@ Json indexGet(Call& call) {
     const std::string index = concat(base, Content::INDEX_FILE, "?v=", server.content().version());
     return Json::object({{"currentVersionIndex", index},
                          {"staticVersionUrl", base},
-                         {"assetLib", Json::object({{"asset", call.lib()["asset"]}})}});
+                         {"assetLib", Json::object({{"asset", server.content().assetLib()}})}});
 }
 
 Json mobileLogin(Call& call) {
