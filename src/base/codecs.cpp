@@ -12,6 +12,7 @@ namespace velmora {
 namespace {
 
 constexpr int ZLIB_WINDOW = MAX_WBITS;
+constexpr int RAW_WINDOW = -MAX_WBITS;
 constexpr int GZIP_WINDOW = MAX_WBITS + 16;
 
 const unsigned char* unsignedData(ByteView bytes) {
@@ -89,6 +90,14 @@ Bytes zlibUncompress(ByteView bytes, size_t limit) {
 
 uint32_t crc32Of(ByteView bytes) {
     return crc32_z(0, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size());
+}
+
+Bytes rawDeflate(ByteView bytes) {
+    return pack(bytes, RAW_WINDOW);
+}
+
+Bytes rawInflate(ByteView bytes, size_t limit) {
+    return unpack(bytes, RAW_WINDOW, limit);
 }
 
 std::string base64Encode(ByteView bytes) {

@@ -18,6 +18,10 @@ Bytes zlibUncompress(ByteView bytes, size_t limit = MAX_UNPACKED_SIZE);
 
 uint32_t crc32Of(ByteView bytes);
 
+/// DEFLATE data without a header or a checksum.
+Bytes rawDeflate(ByteView bytes);
+Bytes rawInflate(ByteView bytes, size_t limit = MAX_UNPACKED_SIZE);
+
 std::string base64Encode(ByteView bytes);
 Bytes base64Decode(std::string_view text);
 

@@ -53,7 +53,7 @@ private:
 /// The waves of a mission share their attackers, so each starts where the last one ended.
 class BattleData {
 public:
-    int v = Version::last;
+    int v = Version::current();
     std::string r{Version::revision};
     std::uint32_t seed = 0;
     /// Set when a team was emptied; a battle that ran out of time is not over.

@@ -1,0 +1,165 @@
+#include "battle/headless/battle_tables.h"
+
+#include "base/strings.h"
+#include "battle/core/exception.h"
+
+#include <algorithm>
+
+namespace velmora::battle {
+namespace {
+
+std::map<int, Json> byId(const Json& section) {
+    std::map<int, Json> records;
+    for (const Json& record : section.items()) {
+        records.insert_or_assign(record["id"].asInt(), record);
+    }
+    return records;
+}
+
+Json find(const std::map<int, Json>& records, int id) {
+    const auto found = records.find(id);
+    return found == records.end() ? Json() : found->second;
+}
+
+Json findBy(const Json& section, const char* key, const Json& value) {
+    for (const Json& record : section.items()) {
+        if (record[key].asString() == value.asString()) {
+            return record;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+BattleTables::BattleTables(const Json& staticData)
+    : _units(byId(staticData["hero"])),
+      _artifacts(byId(staticData["artifact"]["id"])),
+      _artifactEffects(byId(staticData["artifact"]["battleEffect"])),
+      _weaponType(findBy(staticData["artifact"]["type"], "type", "weapon")) {
+    for (const Json& entry : staticData["battleConfig"].items()) {
+        _configs.insert_or_assign(entry["ident"].asString(), BattleConfig::fromJson(entry["config"]));
+    }
+    for (const Json& skill : staticData["skill"].items()) {
+        const int id = skill["id"].asInt();
+        const Json behavior = Json::object().merge(skill["behavior"]).set("tags", skill["tags"]);
+        _skills.insert_or_assign(id, SkillEntry{skill["tier"].asInt(), skill["battleVersion"].asInt(),
+                                                skill["disabled"].asBool(), behavior});
+        _skillsByHero[skill["hero"].asInt()].push_back(id);
+    }
+}
+
+const BattleConfig& BattleTables::config(std::string_view kind) const {
+    const auto found = _configs.find(kind);
+    if (found == _configs.end()) {
+        throw Exception(ExceptionType::ArgumentError, concat("no battle configuration \"", kind, "\""));
+    }
+    return found->second;
+}
+
+std::shared_ptr<BattleTeamDescription> BattleTables::createTeam(const Json& heroes, const Json& effects,
+                                                                int version) const {
+    auto team = std::make_shared<BattleTeamDescription>();
+    for (const auto& [battleId, record] : heroes.members()) {
+        BattleHeroDescription& hero = team->addHero();
+        readUnit(hero, record, version);
+        hero.id = toInt32(parseNumber(battleId));
+    }
+    team->applyEffects(effects);
+    return team;
+}
+
+void BattleTables::readUnit(BattleHeroDescription& hero, const Json& record, int version) const {
+    const Json unit = record.has("id") ? find(_units, record["id"].asInt()) : Json();
+    if (unit.isAbsent()) {
+        throw Exception(ExceptionType::ArgumentError,
+                        concat("battle record: the static data has no unit ", record["id"]));
+    }
+    hero.readDataObject(record);
+    if (hero.stats.mainStat == MainStat::none) {
+        hero.stats.mainStat = mainStatFromString(unit["mainStat"].asString());
+    }
+    hero.heroId = unit["id"].asInt();
+    hero.battleOrder = unit["battleOrder"].asInt();
+    hero.type = unit["type"].asString();
+
+    addSkills(hero, record["skills"], version);
+    hero.createStatSkills();
+    if (hero.type == "hero") {
+        addWeaponSkills(hero, unit["artifacts"], record["artifacts"]);
+    }
+    hero.setState(record["state"]);
+}
+
+void BattleTables::addSkills(BattleHeroDescription& hero, const Json& skillLevels, int version) const {
+    const auto add = [&](const SkillEntry& skill, int level) {
+        hero.addSkill({level, &hero, skill.tier, skill.behavior, BattleSkillDescription::Form::staticData});
+    };
+    if (const SkillEntry* autoAttack = skillByHeroAndTier(hero.heroId, 0, version)) {
+        add(*autoAttack, 0);
+    }
+    int lastLevel = 0;
+    for (const auto& [id, level] : skillLevels.members()) {
+        const auto found = _skills.find(toInt32(parseNumber(id)));
+        if (found == _skills.end()) {
+            continue;
+        }
+        const SkillEntry& skill = found->second;
+        const bool tooNew = !skill.disabled && skill.battleVersion != 0 && skill.battleVersion > version;
+        const SkillEntry* older = tooNew ? skillByHeroAndTier(hero.heroId, skill.tier, version) : nullptr;
+        lastLevel = level.asInt();
+        add(older ? *older : skill, lastLevel);
+    }
+    if (hero.type == "boss" && _skills.contains(BOSS_EFFECTS_IMMUNE_SKILL_ID)) {
+        add(_skills.at(BOSS_EFFECTS_IMMUNE_SKILL_ID), lastLevel);
+    }
+}
+
+const BattleTables::SkillEntry* BattleTables::skillByHeroAndTier(int heroId, int tier, int version) const {
+    const auto ids = _skillsByHero.find(heroId);
+    if (ids == _skillsByHero.end()) {
+        return nullptr;
+    }
+    const SkillEntry* enabled = nullptr;
+    const SkillEntry* legacy = nullptr;
+    for (const int id : ids->second) {
+        const SkillEntry& skill = _skills.at(id);
+        if (skill.tier != tier) {
+            continue;
+        }
+        if (!skill.disabled) {
+            enabled = enabled ? enabled : &skill;
+        } else if (skill.battleVersion < version &&
+                   (!legacy || skill.battleVersion > legacy->battleVersion)) {
+            legacy = &skill;
+        }
+    }
+    const bool tooNew = enabled && enabled->battleVersion != 0 && enabled->battleVersion > version;
+    return tooNew && legacy ? legacy : enabled;
+}
+
+void BattleTables::addWeaponSkills(BattleHeroDescription& hero, const Json& slots, const Json& owned) const {
+    for (std::size_t slot = 0; slot < std::min(slots.size(), owned.size()); ++slot) {
+        const Json artifact = find(_artifacts, slots[slot].asInt());
+        const Json star = findBy(_weaponType["evolution"], "star", owned[slot]["star"]);
+        const int level = owned[slot]["level"].asInt();
+        if (artifact["type"].asString() != "weapon" || star.isAbsent() || level <= 0) {
+            continue;
+        }
+        BattleStats stats;
+        for (const int effectId : artifact["battleEffect"].asInts()) {
+            const Json atLevel = find(_artifactEffects, effectId)["battleStatData"]["levels"][level];
+            stats.addMultiply(BattleStats::fromRawData(atLevel), star["battleEffectMultiplier"].asNumber());
+        }
+        // A weapon raises one stat.
+        if (const auto raised = stats.serialize().members(); !raised.empty()) {
+            const double duration =
+                artifact["effectDuration"].asNumber(_weaponType["effectDuration"].asNumber());
+            hero.addSkill(ArtifactSkillDescriptionFactory::create(hero, star["applyChancePercent"].asInt(),
+                                                                  duration, raised[0].key,
+                                                                  raised[0].value.asNumber()));
+        }
+    }
+}
+
+} // namespace velmora::battle
