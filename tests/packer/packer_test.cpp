@@ -1,0 +1,181 @@
+#include "base/codecs.h"
+#include "base/global.h"
+#include "base/json.h"
+#include "base/strings.h"
+#include "clip/gui/gui_clip_utils.h"
+#include "clip/model/resource_reader.h"
+#include "display/text/bitmap_font.h"
+#include "display/text/text_block.h"
+#include "packer/expression.h"
+#include "packer/pack.h"
+#include "support/base/temp_dir.h"
+#include "support/display/stage_fixture.h"
+#include "support/paths.h"
+
+#include <gmock/gmock.h>
+
+namespace velmora::packer {
+namespace {
+
+using testing::HasSubstr;
+
+/// Binds every child that is named in `NESTED`, as a window's own classes would.
+struct AnyClip : GuiClipNestedContainer {
+    static constexpr const char* NESTED[] = {"window", "green", "brown", "blue", "red", "slate"};
+    std::map<std::string, Ref<AnyClip>> children;
+    bool isLeaf = false;
+
+    void bind(ClipBinder& clip) override {
+        for (const char* name : NESTED)
+            if (!isLeaf)
+                clip.optional(name, children[name] = makeChild(name));
+    }
+    static Ref<AnyClip> makeChild(std::string_view name) {
+        auto child = make<AnyClip>();
+        child->isLeaf = name != "window";
+        return child;
+    }
+};
+
+class PackerTest : public test::StageTest {
+protected:
+    void pack(const std::string& into = "out") {
+        Path output = Path(folder.path()) / into;
+        packContent(folder.path() + "/content", output, output / "cache");
+    }
+    void write(const std::string& name, const std::string& text) { folder.write("content/" + name, text); }
+    Bytes packed(const std::string& name) { return readFile(folder.path() + "/out/static/" + name); }
+    Ref<ClipAsset> asset(const std::string& name) {
+        return readClipAsset(name, packed("assets/me/gui/" + name + ".rsx"));
+    }
+
+    test::TempDir folder;
+};
+
+TEST(Expression, Evaluates) {
+    Scope scope{Json::parse(R"({"n": 3, "text": "2", "hero": {"name": "Ada"}})")};
+    for (auto [source, expected] : std::initializer_list<std::pair<const char*, Json>>{
+             {"1 + 2 * n ^ 2", 19},
+             {"-2 ^ 2 - 8 / 4 / 2", -5},
+             {"text + 1", 3},
+             {"'x_' + n", "x_3"},
+             {"n > 2 && n % 2 == 1 ? hero.name : nothing.at.all", "Ada"},
+             {"[10, 20][n - 2] + max(1, round(2.5))", 23},
+             {"mix('#000000', '#ff0080', .5)", "#800040"}})
+        EXPECT_EQ(evaluate(source, scope).dump(), expected.dump()) << source;
+}
+
+TEST_F(PackerTest, MergesDataAndExpandsItsRules) {
+    write("data/a.json",
+          R"({"level": {"$for": "n", "$to": 3, "$each": {"xp": "=10 * n", "key": "L${n}"}}, "list": [1]})");
+    write("data/b.json",
+          R"({"level": {"9": 0}, "list": [{"$for": "x", "$in": [2, 3], "$if": "=x > 2", "$each": "=x"}]})");
+    pack();
+    Json data = Json::parse(gunzip(packed("lib.json.gz")));
+    EXPECT_EQ(data["level"].keys(), (std::vector<std::string>{"1", "2", "3", "9"}));
+    EXPECT_EQ(data["level"]["2"].dump(), R"({"xp":20,"key":"L2"})");
+    EXPECT_EQ(data["list"].dump(), "[1,3]");
+    EXPECT_EQ(Json::parse(gunzip(packed("index.json.gz")))["lib.json.gz"]["md5"],
+              md5Hex(packed("lib.json.gz")));
+}
+
+TEST_F(PackerTest, NamesTheFileAndLineOfAMistake) {
+    struct Case {
+        const char *file, *text, *error;
+    };
+    for (auto [file, text, error] :
+         {Case{"data/a.json", "{\n\"a\": [1,\n2 3],\n\"b\": 1}\n", "a.json:3:"},
+          Case{"data/a.json", "{\n\"a\": \"=1 + oops\"}", "a.json:2: error: unknown name 'oops'"},
+          Case{"locale/en/a.txt", "A = a\nno key here", "a.txt:2:"},
+          Case{"clips/a.xml", "<clips>\n<asset file='a'>\n</clips>", "a.xml:3:"},
+          Case{"clips/a.xml",
+               "<clips><asset file='a'><row clip='r'>\n<use clip='lost'/></row></asset></clips>",
+               "a.xml:2: error: <use> names the clip 'lost'"},
+          Case{"clips/a.xml",
+               "<clips><asset file='a'><row clip='r'>\n\n<box widht='3'/></row></asset></clips>",
+               "a.xml:3: error: <box> does not know widht"},
+          Case{"clips/a.xml", "<clips><asset file='a'><row clip='r'><use clip='r'/></row></asset></clips>",
+               "contain itself"}}) {
+        std::filesystem::remove_all(folder.path() + "/content");
+        write(file, text);
+        EXPECT_THAT([&] { pack(); }, testing::ThrowsMessage<SourceError>(HasSubstr(error)));
+    }
+}
+
+TEST_F(PackerTest, LaysOutLinksAndDrawsAWindowTheSameEveryTime) {
+    write("clips/a.xml", R"(<clips>
+        <asset file="dialog_basic">
+          <picture clip="frame" width="30" height="30" grid="10">
+            <rect width="30" height="30" fill="#f00"/><rect x="10" y="10" width="10" height="10" fill="#00f"/>
+          </picture>
+        </asset>
+        <asset file="window">
+          <sound name="ding"><tone notes="69"/></sound>
+          <animation clip="blink" seconds=".5" width="10" height="10">
+            <use clip="frame" x="0; 20"/><play sound="ding" at=".5"/>
+          </animation>
+          <column clip="window" width="300" padding="20" gap="10">
+            <use clip="frame" float="1" width="fill" height="fill"/>
+            <row gap="10"><box name="left" width="50" height="40"/><box name="rest"/></row>
+            <use name="blink" clip="blink" at="right"/>
+          </column>
+        </asset></clips>)");
+    pack();
+    pack("again");
+    EXPECT_EQ(packed("index.json.gz"), readFile(folder.path() + "/again/static/index.json.gz"));
+
+    Ref<ClipAsset> common = asset("dialog_basic"), own = asset("window");
+    own->resolveLinks(*common);
+    auto window = GuiClipUtils::createByClass<GuiClipNestedContainer>("window", *own);
+    stage().addChild(window->graphics());
+    EXPECT_EQ(window->container()->getChildByName("rest")->x(), 80);
+    EXPECT_EQ(window->container()->getChildByName("blink")->x(), 270);
+    EXPECT_EQ(window->container()->getChildByName("blink")->y(), 70);
+
+    // The frame is 300 by 100, and its border has stayed 10 wide.
+    Ref<Bitmap> pixels = picture();
+    EXPECT_EQ(pixels->pixel(150, 95) & 0xffffff, 0xff0000);
+    EXPECT_EQ(pixels->pixel(16, 50) & 0xffffff, 0x0000ff);
+}
+
+/// Shows a text field's name as its text.
+struct NameLabel : GuiClipObject {
+    using Fonts = std::map<int, Ref<BitmapFont>>;
+    Ref<BitmapText> text;
+
+    DisplayObject* graphics() override { return text; }
+    void setNode(const Node& node) override {
+        const ClipTextField& field = *node.clip->textField();
+        BitmapTextFormat format;
+        format.font = global<Fonts>()[field.fontHeight > 18 ? 32 : 26];
+        format.size = field.fontHeight;
+        format.color = field.textColor;
+        text = make<BitmapText>(format, field.name);
+        GuiClipObject::setNode(node);
+        if (field.align == ClipTextField::ALIGN_CENTER)
+            text->setX(text->x() + (node.clip->bounds.width - 4 - text->width()) / 2);
+    }
+};
+
+TEST_F(PackerTest, DrawsTheArtKit) {
+    for (std::string name : {"art/kit.xml", "art/fonts.xml", "clips/parts.xml"})
+        write(name, readFile(test::sourceDir() + "/content/" + name));
+    write("clips/sheet.xml", readFile(test::sourceDir() + "/tests/packer/art_kit_sheet.xml"));
+    pack();
+
+    Ref<ClipAsset> fonts = asset("font"), common = asset("dialog_basic"), sheet = asset("art_kit_sheet");
+    sheet->resolveLinks(*common);
+    for (int size : {26, 32})
+        global<NameLabel::Fonts>()[size] =
+            make<BitmapFont>(GuiClipUtils::getTexture(concat("roboto_", size, "_0"), *fonts),
+                             packed(concat("assets/me/gui/font/roboto_", size, ".fnt")));
+    GuiClipUtils::setLabelFactory([]() -> Ref<IGuiClip> { return make<NameLabel>(); });
+    GuiClipUtils::signal_contentMismatch().add(nullptr,
+                                               [](const std::string& text) { ADD_FAILURE() << text; });
+    stage().addChild(GuiClipUtils::createByClass<AnyClip>("sheet", *sheet)->graphics());
+    frames();
+    savePicture("art_kit");
+}
+
+} // namespace
+} // namespace velmora::packer
