@@ -1,0 +1,181 @@
+#include "game/data/data_storage.h"
+
+#include "base/logger.h"
+#include "base/scheduler.h"
+#include "features/gear/model/gear_description.h"
+#include "game/core/client_version.h"
+#include "game/data/enum_storage.h"
+#include "game/data/item_storages.h"
+#include "game/data/level_storage.h"
+#include "game/data/mechanic_storage.h"
+#include "game/data/obtain_type.h"
+#include "game/data/profile_storages.h"
+#include "game/data/refillable_storage.h"
+#include "game/data/reward_modifier.h"
+#include "game/data/rule_storage.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr Logger logger("game.data::DataStorage");
+
+void need(const void* row, std::string_view what) {
+    if (!row)
+        throw LibParseError(concat("the static data lacks ", what));
+}
+
+} // namespace
+
+void DataStorage::build(const Json& dto) {
+    const int64_t start = Scheduler::instance().now();
+    ClientVersion::instance().lib_ver = dto["version"].asString();
+    bindItemKinds();
+    fill(dto);
+    checkEssentials();
+    logger.debug("DataStorage.init", Scheduler::instance().now() - start);
+}
+
+void DataStorage::bindItemKinds() {
+    bindItemStorage(InventoryItemType::BORDER, border());
+    bindItemStorage(InventoryItemType::COIN, coin());
+    bindItemStorage(InventoryItemType::CONSUMABLE, consumable());
+    bindItemStorage(InventoryItemType::GEAR, gear());
+    bindItemStorage(InventoryItemType::AVATAR, playerAvatar());
+    bindItemStorage(InventoryItemType::PSEUDO, pseudo());
+    bindItemStorage(InventoryItemType::SCROLL, scroll());
+    // TODO(heroes): HERO
+    // TODO(titans): TITAN
+    // TODO(artifacts): ARTIFACT
+    // TODO(skins): SKIN
+}
+
+// The order matters: a description, and every cost or reward in it, finds only what was filled before it.
+void DataStorage::fill(const Json& dto) {
+    enums().init(requiredSection(dto, "enum"));
+    // TODO(battles): particle
+    level().init(requiredSection(dto, "level"));
+    mechanic().init(requiredSection(dto, "mechanic"));
+
+    const Json items = requiredSection(dto, "inventoryItem");
+    gear().init(items["gear"]);
+    scroll().init(items["scroll"]);
+    consumable().init(items["consumable"]);
+    coin().init(items["coin"]);
+    pseudo().init(items["pseudo"]);
+    border().init(items["border"]);
+    gear().initCraftRecipe(items["gear"]);
+    scroll().updateGear(gear());
+
+    // TODO(clan): clanIcon, clanRole, clanActivityReward, clanDungeonActivityReward
+
+    // TODO(chests): clanSummoningCircle
+
+    // TODO(clan_war): clanWar
+
+    // TODO(artifacts): artifact
+
+    // TODO(runes): rune
+
+    // TODO(heroes): hero, skill
+
+    // TODO(skins): skin
+
+    // TODO(titans): titan
+
+    // TODO(titan_gifts): titanGift
+
+    refillable().init(dto["refillable"]);
+    rewardModifier().init(dto["rewardModifier"]);
+    rule().init(requiredSection(dto, "rule"));
+
+    // TODO(battles): battleConfig, battleEffects
+
+    // TODO(billing): bundle.initBundleReward, bundle
+
+    // TODO(campaign): world
+
+    // TODO(chests): chest
+
+    // TODO(quests): dailyBonus
+
+    // TODO(campaign): mission, trial
+
+    // TODO(tower): tower
+
+    // TODO(boss): boss
+
+    // TODO(dungeon): dungeon
+
+    // TODO(quests): quest, specialQuestEvent
+
+    // TODO(arena): arena
+
+    playerAvatar().init(dto["playerAvatar"]);
+    // TODO(billing): admiration, subscription
+    nickname().init(dto["nickname"]);
+
+    // TODO(tutorial): tutorial
+
+    // TODO(battles): battlePrototype
+
+    // TODO(friends): posting
+
+    lootBoxRewardGroup().init(dto["lootBoxRewardGroup"]);
+
+    // TODO(chests): lootBox
+
+    // TODO(events): nyGifts
+
+    // TODO(expeditions): expeditionSlot, expeditionSlot.initStories
+
+    level().initRewards(dto["level"]);
+}
+
+// The rows that the player model reads without asking whether they are there.
+void DataStorage::checkEssentials() {
+    need(level().getTeamLevel(0), "the table \"teamDelta\"");
+    need(level().getVipLevel(0), "the table \"vip\"");
+    need(pseudo().COIN, "the pseudo-resource COIN");
+    need(pseudo().STARMONEY, "the pseudo-resource STARMONEY");
+    need(pseudo().STAMINA, "the pseudo-resource STAMINA");
+}
+
+void DataStorage::applyLocale() {
+    // TODO(chests): chest
+
+    // TODO(quests): dailyBonus
+
+    gear().applyLocale();
+    InventoryItemObtainType::applyLocale();
+
+    // TODO(heroes): HeroObtainType
+
+    // TODO(campaign): mission
+
+    scroll().applyLocale();
+
+    // TODO(heroes): skill
+
+    // TODO(skins): skin
+
+    enums().applyLocale();
+
+    // TODO(campaign): world
+
+    // TODO(quests): quest
+
+    // TODO(tower): tower
+
+    // TODO(boss): boss
+
+    // TODO(heroes): hero
+
+    playerAvatar().applyLocale();
+
+    // TODO(clan_war): clanWar
+
+    // TODO(artifacts): artifact
+}
+
+} // namespace velmora

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "base/global.h"
+
+namespace velmora {
+
+class Json;
+
+/// Reaches one storage of `DataStorage`. Only the files that call it need the storage's header.
+template <class T>
+struct StorageAccessor {
+    T& operator()() const { return global<T>(); }
+};
+
+/// The static data as typed storages, which are empty until `build`: `DataStorage::gear().getById(7)`.
+///
+/// A new storage takes one line here, one in the fill order and, if it has texts, one in `applyLocale`.
+class DataStorage {
+public:
+    /// Fills the storages from the merged static data. Throws a `LibParseError` for what it lacks.
+    static void build(const Json& dto);
+    /// Lets the descriptions translate their texts; runs once the locale is in.
+    static void applyLocale();
+
+    static constexpr StorageAccessor<class BorderDescriptionStorage> border{};
+    static constexpr StorageAccessor<class CoinDescriptionStorage> coin{};
+    static constexpr StorageAccessor<class ConsumableDescriptionStorage> consumable{};
+    static constexpr StorageAccessor<class EnumStorage> enums{};
+    static constexpr StorageAccessor<class GearDescriptionStorage> gear{};
+    static constexpr StorageAccessor<class LevelStorage> level{};
+    static constexpr StorageAccessor<class LootBoxRewardGroupStorage> lootBoxRewardGroup{};
+    static constexpr StorageAccessor<class MechanicStorage> mechanic{};
+    static constexpr StorageAccessor<class NicknameStorage> nickname{};
+    static constexpr StorageAccessor<class PlayerAvatarStorage> playerAvatar{};
+    static constexpr StorageAccessor<class PseudoResourceStorage> pseudo{};
+    static constexpr StorageAccessor<class RefillableDescriptionStorage> refillable{};
+    static constexpr StorageAccessor<class RewardModifierStorage> rewardModifier{};
+    static constexpr StorageAccessor<class RuleStorage> rule{};
+    static constexpr StorageAccessor<class ScrollDescriptionStorage> scroll{};
+
+private:
+    static void bindItemKinds();
+    static void fill(const Json& dto);
+    static void checkEssentials();
+};
+
+} // namespace velmora

@@ -1,0 +1,70 @@
+#include "game/data/rule_storage.h"
+
+#include "base/strings.h"
+#include "game/data/description.h"
+
+namespace velmora {
+
+VipRuleValueObject::VipRuleValueObject(const Json& rawData)
+    : missionRaid(rawData["missionRaid"].asInt()),
+      missionMultiRaid(rawData["missionMultiRaid"].asInt()),
+      towerReset(rawData["towerReset"].asInt()),
+      tower3rdChest(rawData["tower3rdChest"].asInt()),
+      enchant(rawData["enchant"].asInt()),
+      dungeonAutofight(rawData["dungeonAutofight"].asInt()) {}
+
+void RuleStorage::init(const Json& data) {
+    _values = data;
+
+    nicknameUpdate = data["nicknameUpdate"];
+    socialQuest = data["socialQuest"];
+    powerPerStat = data["powerPerStat"];
+    titanPowerPerStat = data["titanPowerPerStat"];
+    battleStatDataPriority = data["battleStatDataPriority"];
+    titanLevelPowerCoefficient = data["titanLevelPowerCoefficient"].asNumber(NaN);
+    artifactWeaponPowerMultiplier = data["artifactWeaponPowerMultiplier"].asNumber(NaN);
+    titanExperienceStarMoneyCost = data["titanExperienceStarMoneyCost"].asNumber(NaN);
+    runeEnchantStarmoney = data["runeEnchantStarmoney"].asInt();
+
+    // TODO(chat): chatRule from required("chat")
+
+    // TODO(clan): clanRule from required("clan")
+
+    // TODO(clan_war): clanWarRule from required("clanWar")
+
+    // TODO(billing): mercenaryRule from required("mercenary"), fbVATRule from "fbVAT"
+
+    vipRule = std::make_shared<VipRuleValueObject>(data["vip"]);
+
+    // TODO(tower): towerRule from required("tower")
+
+    // TODO(arena): arenaRule from required("arena")
+
+    // TODO(chests): townChestRule from required("townChest")
+
+    // TODO(boss): bossRule from required("boss")
+
+    // TODO(titan_gifts): titanGiftResource from required("titanGiftResourceBase")
+
+    // TODO(dungeon): dungeonRule from required("dungeon")
+
+    // TODO(chests): artifactChestRule from required("artifactChest") and "artifactChest_rewardPresentation"
+
+    // TODO(quiz): quizRule from required("quiz")
+
+    // TODO(events): ny2018TreeRule from "ny_client"
+}
+
+Json RuleStorage::required(std::string_view key) const {
+    Json value = getValue(key);
+    if (!value.hasValue())
+        throw LibParseError(concat("the static data lacks the rule \"", key, "\""));
+    return value;
+}
+
+std::optional<int> RuleStorage::getSocialQuestId() const {
+    const Json questId = getValue("fbConnectRewardQuestId")["questId"];
+    return questId.hasValue() ? std::optional(questId.asInt()) : std::nullopt;
+}
+
+} // namespace velmora

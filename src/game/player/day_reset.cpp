@@ -1,0 +1,62 @@
+#include "game/player/day_reset.h"
+
+#include "base/game_timer.h"
+#include "game/data/mechanic_storage.h"
+#include "game/player/game_model.h"
+#include "game/player/player.h"
+#include "game/player/player_commands.h"
+#include "game/player/refillables.h"
+#include "game/server/command_manager.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr const char* ALARM_KEY = "nextDatReset";
+
+} // namespace
+
+CommandUserResetDay::CommandUserResetDay() : RPCCommandBase("userGetInfo") {
+    for (const char* name :
+         {"dailyBonusGetInfo", "questGetAll", "getTime", "mailGetAll", "towerGetInfo", "offerGetAll"})
+        rpcRequest.writeRequest(RpcRequest(name));
+    if (MechanicStorage::BOSS && GameModel::player().teamLevel() >= MechanicStorage::BOSS->teamLevel)
+        rpcRequest.writeRequest(RpcRequest("bossGetCurrent"));
+}
+
+void CommandUserResetDay::clientExecute(Player& player) {
+    RPCCommandBase::clientExecute(player);
+    player.refillable->reset(body()["refillable"]);
+
+    // TODO(campaign): missions->reset()
+
+    // TODO(quests): dailyBonus->init with result().data["dailyBonusGetInfo"], questData->reset with
+    // "questGetAll"
+
+    // TODO(mail): mail->update with "mailGetAll"
+
+    // TODO(tower): tower->reset with "towerGetInfo"
+
+    // TODO(offers): specialOffer->reset with "offerGetAll"
+
+    // TODO(boss): boss->reset with "bossGetCurrent", if the answer holds it
+}
+
+void NextDayUpdatedManager::updateAlarmEvent() {
+    GameTimer& clock = GameTimer::instance();
+    clock.removeAlarm(ALARM_KEY);
+    clock.addAlarm(
+        {static_cast<double>(clock.nextDayTimestamp()), ALARM_KEY, {this, &NextDayUpdatedManager::onAlarm}});
+}
+
+void NextDayUpdatedManager::onAlarm() {
+    GameModel::instance().actionManager().playerCommands->userResetDay()->onClientExecute(
+        this, &NextDayUpdatedManager::onReset);
+}
+
+void NextDayUpdatedManager::onReset(RPCCommandBase& command) {
+    GameTimer::instance().setNextDayTimestamp(command.body()["nextDayTs"].asInt64());
+    updateAlarmEvent();
+}
+
+} // namespace velmora

@@ -1,0 +1,126 @@
+#include "game/player/game_model.h"
+
+#include "base/game_timer.h"
+#include "base/global.h"
+#include "game/config/config_manager.h"
+#include "game/config/game_context.h"
+#include "game/config/lib.h"
+#include "game/config/player_settings.h"
+#include "game/core/game_core.h"
+#include "game/player/avatar_data.h"
+#include "game/player/day_reset.h"
+#include "game/player/player.h"
+#include "game/player/player_inventory.h"
+#include "game/server/account/account_manager.h"
+#include "game/server/command_manager.h"
+
+namespace velmora {
+
+GameModel::GameModel() : _player(make<Player>()), _nextDay(make<NextDayUpdatedManager>()) {}
+
+GameModel& GameModel::instance() {
+    return global<GameModel>();
+}
+
+CommandManager& GameModel::actionManager() const {
+    return *core().commandManager;
+}
+
+GameContext& GameModel::context() const {
+    return *core().context;
+}
+
+void GameModel::init() {
+    actionManager().setPlayer(*_player);
+    core().account->model().userChangeStart.add(_player, &Player::dropModel);
+    core()
+        .account->service()
+        .login({this, &GameModel::onLoginComplete})
+        ->onError(this, &GameModel::rpcInitError);
+    // TODO(markers): create the RedMarkerGlobalMediator for the player
+}
+
+void GameModel::rpcInitError(RPCCommandBase& command) {
+    context().initErrorSignal.dispatch(command.error() ? command.error()->message : command.type());
+}
+
+void GameModel::onLoginComplete(const Json& results) {
+    if (Lib& lib = core().config->lib(); !lib.ready().isReady()) {
+        // The storages are built and the managers initialised inside this call.
+        lib.setSplitData(results["splitGetAll"]);
+        // TODO(shell): create the PlayerController
+    }
+
+    const Json user = results["userGetInfo"];
+    GameTimer::instance().initServerTime(results["getTime"].asNumber(), user["nextDayTs"].asInt64(),
+                                         user["timeZone"].asInt());
+
+    // TODO(shell): ErrorController::setSupportLink(results["body"]["supportLink"])
+
+    // TODO(tutorial): Tutorial::reset()
+
+    fillPlayer(results);
+    _ready.setReady();
+    _nextDay->updateAlarmEvent();
+}
+
+// The order is fixed: several sub-models read the earlier ones while they are filled.
+void GameModel::fillPlayer(const Json& results) {
+    Player& player = *_player;
+    player.init(results["userGetInfo"]);
+    player.avatarData->setAvailableList(results["userGetAvailableAvatars"].asInts());
+    player.inventory->init(results["inventoryGet"]);
+
+    // TODO(heroes): heroes->init with "heroGetAll" and "teamGetAll"
+
+    // TODO(titans): titans->init with "titanGetAll"
+
+    // TODO(campaign): missions->init with "missionGetAll"
+
+    // TODO(quests): dailyBonus->init with "dailyBonusGetInfo"
+
+    // TODO(billing): billingData->update with "billingGetAll"
+
+    // TODO(quests): questData->init with "questGetAll", then initEvents with "questGetEvents"
+
+    // TODO(arena): arena->init, then grand->init, both with "arenaGetAll"
+
+    // TODO(campaign): trials->init with "trialGetAvailable"
+
+    // TODO(friends): friends->init with "friendsGetInfo", if the batch carried it
+
+    // TODO(mail): mail->init with "mailGetAll"
+
+    // TODO(heroes): heroes->initWatcher
+
+    // TODO(titans): titans->initWatcher
+
+    // TODO(clan): clan->init with "clanGetInfo" and "userGetInfo"
+
+    // TODO(mail): socialQuestData->init with "socialQuestGetInfo"
+
+    player.settings->init(results["settingsGetAll"]);
+
+    // TODO(billing): subscription->init with "subscriptionGetInfo" and "zeppelinGiftGet"
+
+    // TODO(tutorial): tutorial->init with "tutorialGetInfo"
+
+    // TODO(offers): specialOffer->init with "offerGetAll"
+
+    // TODO(shops): specialShop->init with "personalMerchantGetAll"
+
+    // TODO(chests): artifactChest->initialize with "artifactGetChestLevel"
+
+    // TODO(expeditions): expedition->init with "expeditionGet"
+
+    player.signal_update.initSignal.dispatch();
+    actionManager().initMessageClient(player);
+
+    // TODO(tower): tower->init with "towerGetInfo"
+
+    // TODO(chests): titanSummoningCircle->initialize with "titanGetSummoningCircle"
+
+    // TODO(events): ny->init with "newYearGetInfo"
+}
+
+} // namespace velmora

@@ -1,0 +1,218 @@
+#include "game/player/player.h"
+
+#include "game/config/game_context.h"
+#include "game/config/player_settings.h"
+#include "game/config/player_shared_object_storage.h"
+#include "game/data/data_storage.h"
+#include "game/data/level_storage.h"
+#include "game/data/profile_storages.h"
+#include "game/device/platform_facade.h"
+#include "game/device/social.h"
+#include "game/player/avatar_data.h"
+#include "game/player/player_inventory.h"
+#include "game/player/refillables.h"
+#include "game/player/user_info.h"
+#include "game/server/command_requirement.h"
+
+namespace velmora {
+
+namespace {
+
+void change(int& counter, int difference, Signal<>& signal) {
+    if (difference == 0)
+        return;
+    counter = wrappingSum(counter, difference);
+    signal.dispatch();
+}
+
+int shortfall(int needed, int owned) {
+    return needed > owned ? wrappingSum(needed, -owned) : 0;
+}
+
+} // namespace
+
+Player::Player() {
+    avatarData = make<PlayerAvatarData>();
+    borderData = make<PlayerAvatarBorderData>(*this);
+    flags = make<PlayerFlagData>();
+    inventory = make<PlayerInventory>();
+    refillable = make<PlayerRefillableData>(*this);
+    settings = make<PlayerSettingsData>();
+    sharedObjectStorage = make<PlayerSharedObjectStorage>();
+}
+
+void Player::init(const Json& user) {
+    _isInitialized = true;
+    _useEnergyBuyLimit = user["useEnergyBuyLimit"].asBool();
+    _nickname = user["name"].asString();
+    _id = user["id"].asString();
+    _serverId = user["serverId"].asInt();
+    _lastLoginTime = user["lastLoginTime"].asInt();
+    _timeZone = user["timeZone"].asInt();
+    _gold = user["gold"].asInt();
+    _starmoney = user["starMoney"].asInt();
+
+    _vip.init(user["vipPoints"].asInt());
+    _levelData.init(user["level"].asInt(), user["experience"].asInt());
+    refillable->init(user["refillable"]);
+    flags->init(user["flags"].asInt());
+    _isChatModerator = flags->getFlag(PlayerFlagData::FLAG_CHAT_CAN_BAN);
+    avatarData->initAvatarId(user["avatarId"].asInt());
+    borderData->initBorderId(user["borderId"].asInt());
+
+    // TODO(boss): boss->init(), which reads the refillables
+
+    // TODO(quiz): quizData->init()
+
+    // Subscribed here and not at construction, so that the level-up window hears of a new level first.
+    _levelData.signal_levelUp.add(this, &Player::handler_levelUp);
+    _vip.signal_vipLevelUpdate.add(this, &Player::handler_vipLevel);
+    if (PlayerRefillableEntry* energy = refillable->stamina())
+        energy->signal_update.add(this, &Player::handler_stamina);
+
+    // TODO(skins): handler_heroObtain turns the inventory's skin fragments of each new hero into skin levels
+
+    // TODO(heroes): start the InventoryItemInfoTooltipDataFactory with the player
+}
+
+bool Player::male() const {
+    return GameContext::instance().platformFacade->user().male;
+}
+
+int Player::stamina() const {
+    const PlayerRefillableEntry* energy = refillable->stamina();
+    return energy ? energy->value() : 0;
+}
+
+int Player::teamLevel() const {
+    return _levelData.level() ? _levelData.level()->level : 0;
+}
+
+Ref<UserInfo> Player::getUserInfo() const {
+    Json user = Json::object({{"id", _id},
+                              {"name", _nickname},
+                              {"level", teamLevel()},
+                              {"avatarId", avatarData->avatarId()},
+                              {"borderId", borderData->borderId()}});
+    // TODO(clan): "clanId", "clanIcon", "clanTitle" and the clan's "serverId" when the player is in a clan
+    return make<UserInfo>(user);
+}
+
+ResourceListData Player::getInsufficientCost(const ResourceListData& cost) const {
+    ResourceListData missing;
+    missing.stamina = shortfall(cost.stamina, stamina());
+    missing.gold = shortfall(cost.gold, _gold);
+    // A refund can leave the balance negative, which must not block what costs no gems.
+    if (cost.starmoney > 0)
+        missing.starmoney = shortfall(cost.starmoney, _starmoney);
+    missing.fragmentCollection = cost.fragmentCollection.getInsufficient(inventory->getFragmentCollection());
+    missing.inventoryCollection = cost.inventoryCollection.getInsufficient(inventory->getItemCollection());
+    return missing;
+}
+
+bool Player::canSpend(const ResourceListData& cost) const {
+    return getInsufficientCost(cost).isEmpty();
+}
+
+bool Player::unsafeCanSpendFast(const ResourceListData& cost) const {
+    return cost.gold <= _gold && cost.starmoney <= std::max(_starmoney, 0) && cost.stamina <= stamina() &&
+           inventory->getFragmentCollection().contains(cost.fragmentCollection) &&
+           inventory->getItemCollection().contains(cost.inventoryCollection);
+}
+
+CommandRequirementCheckResult Player::checkRequirement(const CommandRequirement& requirement) const {
+    CommandRequirementCheckResult result{requirement};
+    if (requirement.cost)
+        if (ResourceListData missing = getInsufficientCost(*requirement.cost); !missing.isEmpty())
+            result.insufficientCost = std::move(missing);
+    if (vipLevel()->level < requirement.vipLevel)
+        result.insufficientVipLevel = requirement.vipLevel;
+    return result;
+}
+
+void Player::spendCost(const ResourceListData& cost) {
+    change(_gold, -cost.gold, signal_update.gold);
+    change(_starmoney, -cost.starmoney, signal_update.starmoney);
+    refillable->spend(refillable->stamina(), cost.stamina);
+    inventory->getFragmentCollection().subtract(cost.fragmentCollection);
+    inventory->getItemCollection().subtract(cost.inventoryCollection);
+    signal_spendCost.dispatch(cost);
+}
+
+void Player::takeReward(const RewardData& reward) {
+    RewardData copy = reward;
+    takeReward(copy);
+}
+
+void Player::takeReward(RewardData& reward) {
+    takeCurrencies(reward);
+    takeUnits(reward);
+    if (reward.vipPoints != 0) {
+        _vip.addPoints(reward.vipPoints);
+        signal_update.vip_points.dispatch();
+    }
+    takeHeroExtras(reward);
+    for (const PlayerAvatarDescription* avatar : reward.avatarReward)
+        avatarData->addAvailable(avatar->id);
+
+    // TODO(quiz): quizData->action_addPoints(reward.quizPoints)
+
+    // TODO(clan): in a clan, activityUpdateManager's requestUpdate() after clan or dungeon activity
+
+    inventory->getFragmentCollection().add(reward.fragmentCollection);
+    inventory->getItemCollection().add(reward.inventoryCollection);
+    signal_takeReward.dispatch(reward);
+}
+
+void Player::takeCurrencies(const RewardData& reward) {
+    change(_starmoney, reward.starmoney, signal_update.starmoney);
+    change(_gold, reward.gold, signal_update.gold);
+    if (reward.experience != 0) {
+        _levelData.setExperience(wrappingSum(experience(), reward.experience));
+        signal_update.xp.dispatch();
+    }
+    if (reward.stamina != 0)
+        refillable->add(refillable->stamina(), reward.stamina);
+}
+
+void Player::takeUnits(const RewardData& reward) {
+    // TODO(heroes): heroes->addRewardHeroes(reward.heroes), then heroes->addRewardExp(reward.heroExperience)
+
+    // TODO(titans): titans->addRewardTitans(reward.titans), then titans->addRewardExp(reward.titanExperience)
+}
+
+void Player::takeHeroExtras(RewardData& reward) {
+    // TODO(billing): heroes->addBundleHeroes(reward.bundleHeroReward); what it returns joins the fragments
+
+    // TODO(skins): the reward's skin fragments of owned heroes become skin levels and leave the reward
+}
+
+void Player::handler_levelUp(const PlayerTeamLevel* prevLevel) {
+    if (prevLevel) {
+        RewardData sum;
+        for (int level = prevLevel->level + 1; level <= teamLevel(); ++level)
+            sum.add(DataStorage::level().getTeamLevelByLevel(level)->reward);
+        takeReward(sum);
+    }
+    signal_update.level.dispatch();
+}
+
+void Player::renewStarmoneySum(int sum) {
+    _starmoney = sum;
+    signal_update.starmoney.dispatch();
+}
+
+void Player::changeNickname(std::string name) {
+    _nickname = std::move(name);
+    signal_update.nickname.dispatch();
+}
+
+void Player::changeAvatar(int avatarId) {
+    avatarData->changeAvatar(avatarId);
+}
+
+void Player::changeBorder(int borderId) {
+    borderData->changeBorder(borderId);
+}
+
+} // namespace velmora

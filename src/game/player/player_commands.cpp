@@ -1,0 +1,33 @@
+#include "game/player/player_commands.h"
+
+#include "game/player/day_reset.h"
+#include "game/player/player.h"
+#include "game/player/refillables.h"
+
+namespace velmora {
+
+CommandRequirement RefillableRefillCommand::prerequisiteCheck(Player& player) {
+    const PlayerRefillableEntry* entry = getPlayerRefillable(player);
+    if (!entry)
+        return {.invalid = true};
+    _cost = entry->refillCost();
+    CommandRequirement requirement = CostCommand::prerequisiteCheck(player);
+    if (!entry->canRefill())
+        requirement.vipLevel = entry->getVipLevelToRefill();
+    return requirement;
+}
+
+void RefillableRefillCommand::clientExecute(Player& player) {
+    player.refillable->refill(getPlayerRefillable(player));
+    CostCommand::clientExecute(player);
+}
+
+Ref<RPCCommandBase> PlayerCommandList::userResetDay() {
+    return sendCommand<CommandUserResetDay>();
+}
+
+Ref<RPCCommandBase> PlayerCommandList::userGetInfoByIds(const std::vector<std::string>& userIds) {
+    return sendCommand("userGetInfoByIds", Json::object({{"ids", userIds}}));
+}
+
+} // namespace velmora
