@@ -1,0 +1,180 @@
+#include "base/codecs.h"
+#include "base/formatters.h"
+#include "base/game_timer.h"
+#include "base/hash_map.h"
+#include "base/json.h"
+#include "base/logger.h"
+#include "base/tree_map.h"
+
+#include <bit>
+#include <cmath>
+#include <gmock/gmock.h>
+#include <random>
+
+namespace velmora {
+namespace {
+
+using testing::ElementsAre;
+
+TEST(Json, ReadsLeniently) {
+    Json json =
+        Json::parse(R"({"b": "12", "a": null, "list": {"0": 5, "1": 6}, "b": "0x10", "text": "\u0416\n"})");
+    EXPECT_THAT(json.keys(), ElementsAre("b", "a", "list", "text"));
+    EXPECT_EQ(json["b"].asInt(), 16);
+    EXPECT_TRUE(json["a"].isNull());
+    EXPECT_TRUE(json["lost"]["deeper"][3].isAbsent());
+    EXPECT_EQ(json["lost"].asInt(7), 7);
+    EXPECT_THAT(json["list"].asInts(), ElementsAre(5, 6));
+    EXPECT_EQ(json["list"][1], 6);
+    EXPECT_EQ(json["text"].dump(), "\"Ж\\n\"");
+}
+
+TEST(Json, CopiesShareAndClonesDoNot) {
+    Json original = Json::object({{"bag", Json::object({{"gold", 1}})}});
+    Json shared = original, separate = original.clone();
+    original.objectAt("bag").set("gold", 2);
+    EXPECT_EQ(shared["bag"]["gold"], 2);
+    EXPECT_EQ(separate["bag"]["gold"], 1);
+    EXPECT_THROW(original["bag"].push(1), JsonError);
+}
+
+TEST(Json, FindsKeysOfALargeObjectThroughChanges) {
+    Json json;
+    for (int key = 0; key < 500; ++key)
+        json.set(key, key);
+    json.remove(7);
+    json.set(7, -1);
+    for (int key = 0; key < 500; ++key)
+        ASSERT_EQ(json[key], key == 7 ? -1 : key);
+    EXPECT_EQ(json.keys().back(), "7");
+}
+
+TEST(Json, RefusesBadText) {
+    for (const std::string& text : {std::string(), std::string("{\"a\": [1, 2"), std::string("[1] x"),
+                                    std::string("\"\xff\""), std::string(5000, '[') + std::string(5000, ']')})
+        EXPECT_THROW(Json::parse(text), JsonError) << text.substr(0, 20);
+}
+
+TEST(Json, EveryDoubleSurvivesBitForBit) {
+    std::vector<double> values = {-0.0,  0.1,  1e18,   1e19,       1e21,
+                                  -1e20, 1e-7, 5e-324, 0x1p53 + 2, 1.7976931348623157e308};
+    for (std::mt19937_64 random; values.size() < 20'000;)
+        if (double value = std::bit_cast<double>(random()); std::isfinite(value))
+            values.push_back(value);
+    std::vector<double> read = Json::parse(Json(values).dump()).asNumbers();
+    for (size_t i = 0; i < values.size(); ++i)
+        ASSERT_EQ(std::bit_cast<uint64_t>(read[i]), std::bit_cast<uint64_t>(values[i])) << values[i];
+}
+
+TEST(Numbers, WrapAndRound) {
+    for (auto [value, expected] : {std::pair(-1.9, -1),
+                                   {0x1p31, INT32_MIN},
+                                   {0x1p32 + 5, 5},
+                                   {-0x1p32 - 5, -5},
+                                   {1e112, 0},
+                                   {NaN, 0},
+                                   {Infinity, 0}})
+        EXPECT_EQ(toInt32(value), expected) << value;
+    EXPECT_EQ(roundHalfUp(-2.5), -2);
+    EXPECT_EQ(concat(3.0, ' ', 0.1, ' ', 1e21, ' ', 1e-7, ' ', toFixed(0.125, 2)), "3 0.1 1e+21 1e-7 0.13");
+}
+
+TEST(Codecs, RoundTripAndRefuseDamage) {
+    Bytes plain = std::string(100'000, 'x') + "end";
+    Bytes packed = gzip(plain), damaged = packed;
+    damaged[packed.size() - 6] ^= 1;
+    EXPECT_EQ(gunzip(packed), plain);
+    EXPECT_THROW(gunzip(damaged), DataError);
+    EXPECT_THROW(gunzip(packed.substr(0, packed.size() / 2)), DataError);
+    EXPECT_THROW(gunzip(packed, 1000), DataError);
+    for (const char* text : {"", "a", "ab", "abc"})
+        EXPECT_EQ(zlibUncompress(base64Decode(base64Encode(zlibCompress(text)))), text);
+    EXPECT_THROW(base64Decode("ab!d"), DataError);
+    EXPECT_EQ(md5Hex("abc"), "900150983cd24fb0d6963f7d28e17f72");
+    EXPECT_EQ(urlDecode(urlEncode("a b&ж%")), "a b&ж%");
+}
+
+TEST(Bytes, AreBigEndianAndEndWithAnError) {
+    ByteWriter writer;
+    writer.writeInt16(-2);
+    writer.writeUtf("é");
+    EXPECT_EQ(hexEncode(writer.bytes()), "fffe0002c3a9");
+    ByteReader reader(writer.bytes());
+    EXPECT_EQ(reader.readInt16(), -2);
+    EXPECT_EQ(reader.readUtf(), "é");
+    EXPECT_THROW(reader.readUint8(), DataError);
+}
+
+TEST(Collections, KeepTheirOrders) {
+    HashMap<char, int> swapping;
+    OrderedMap<char, int> ordered;
+    for (char key : {'a', 'b', 'c', 'd', 'a'})
+        swapping[key] = ordered[key] = key;
+    swapping.remove('b');
+    ordered.remove('b');
+    EXPECT_THAT(swapping.keys(), ElementsAre('a', 'd', 'c'));
+    EXPECT_THAT(ordered.keys(), ElementsAre('a', 'c', 'd'));
+    EXPECT_EQ(swapping.getOrDefault('d'), 'd');
+    EXPECT_EQ(ordered.getOrDefault('d'), 'd');
+
+    TreeMap<int, int> times{{100, 0}, {200, 0}, {300, 0}};
+    EXPECT_EQ(times.floorKey(150), 100);
+    EXPECT_EQ(times.higherKey(200), 300);
+    EXPECT_EQ(times.lowerKey(100), std::nullopt);
+}
+
+TEST(Formatters, GiveTheirTexts) {
+    using namespace TimeFormatter;
+    for (const auto& [text, expected] : std::initializer_list<std::pair<std::string, const char*>>{
+             {toMS2(90061), "25:01:01"},
+             {toDH(3661, HMS, " "), "01 01 01"},
+             {toD(90061), "1 1 1"},
+             {toMS(65), "1:05"},
+             {toMS(3725), "02:05"},
+             {toDHorHMS(-5), "00:00:00"},
+             {getTimerStringConstrainedShort(108000), "30:00:00"},
+             {timeStampToDateStr(1551787200), "5.03.2019"},
+             {NumberUtils::format(999.999), "1 000,00"},
+             {NumberUtils::format(-123456), "-123 456"},
+             {NumberUtils::numberToString(1234567), "1 234 567"},
+             {strPad("жя", 5, '.', STR_PAD_BOTH), "..жя."},
+             {StringUtils::addPrefix("global", "warStart"), "globalWarStart"}})
+        EXPECT_EQ(text, expected);
+}
+
+TEST(Logger, FiltersByLevelAndCategory) {
+    struct : Object {
+    } owner;
+    std::vector<std::string> lines;
+    Logger::addHandler({&owner, [&](const std::string& line) { lines.push_back(line); }}, Logger::ERROR,
+                       "assets");
+    Logger("assets::Loader").error("lost", 3, nullptr);
+    Logger("assets::Loader").warn("too mild");
+    Logger("other").fatal("elsewhere");
+    EXPECT_THAT(lines, ElementsAre("2027/1/15 8:0:0.0 | assets::Loader | [Error] lost, 3, null"));
+}
+
+TEST(GameTimer, RingsAlarmsInOrderAndAnnouncesOneMidnightAfterAPause) {
+    GameTimer& clock = GameTimer::instance();
+    clock.init();
+    clock.initServerTime(1000.5, 0, -5);
+    EXPECT_EQ(clock.getNextServerMidnight(), 18000);
+    EXPECT_EQ(clock.getNextRelativeMidnight(18000), 18000 + GameTimer::ONE_DAY);
+
+    std::string trace;
+    auto alarm = [&](double time, const char* key) {
+        return clock.addAlarm({time, key, {nullptr, [&trace, key] { trace += key; }}});
+    };
+    EXPECT_FALSE(alarm(999, "past"));
+    EXPECT_TRUE(alarm(3000, "b") && alarm(1000, "a") && alarm(2000, "removed"));
+    EXPECT_FALSE(alarm(4000, "b"));
+    clock.removeAlarm("removed");
+    clock.onMidnightTimer.add(nullptr, [&] { trace += "|"; });
+    Scheduler::instance().skip(3000LL * GameTimer::ONE_DAY);
+    Scheduler::instance().advance(3000);
+    clock.nextFrame();
+    EXPECT_EQ(trace, "|ab");
+}
+
+} // namespace
+} // namespace velmora
