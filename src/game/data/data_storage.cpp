@@ -13,6 +13,7 @@
 #include "game/data/refillable_storage.h"
 #include "game/data/reward_modifier.h"
 #include "game/data/rule_storage.h"
+#include "game/device/posting.h"
 
 namespace velmora {
 
@@ -119,7 +120,7 @@ void DataStorage::fill(const Json& dto) {
 
     // TODO(battles): battlePrototype
 
-    // TODO(friends): posting
+    posting().init(dto["socialGraph"]);
 
     lootBoxRewardGroup().init(dto["lootBoxRewardGroup"]);
 

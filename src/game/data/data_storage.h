@@ -32,6 +32,7 @@ public:
     static constexpr StorageAccessor<class MechanicStorage> mechanic{};
     static constexpr StorageAccessor<class NicknameStorage> nickname{};
     static constexpr StorageAccessor<class PlayerAvatarStorage> playerAvatar{};
+    static constexpr StorageAccessor<class SocialGraphStorage> posting{};
     static constexpr StorageAccessor<class PseudoResourceStorage> pseudo{};
     static constexpr StorageAccessor<class RefillableDescriptionStorage> refillable{};
     static constexpr StorageAccessor<class RewardModifierStorage> rewardModifier{};

@@ -22,8 +22,6 @@ class IdentReplacementManager : public CoreManager {
 public:
     using Listener = Delegate<const std::string&>;
 
-    IdentReplacementManager();
-
     /// The name that stands for the source now, which may be the source itself.
     std::string replace(const std::string& source) const;
     /// Calls back now and at every change, until the user changes.

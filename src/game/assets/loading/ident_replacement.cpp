@@ -1,0 +1,102 @@
+#include "game/assets/loading/ident_replacement.h"
+
+#include "base/game_timer.h"
+#include "base/json.h"
+#include "game/core/game_core.h"
+#include "game/requirements/requirement_types.h"
+#include "game/server/account/account_manager.h"
+
+namespace velmora {
+
+namespace {
+
+const Requirements& requirementsOf(const IdentReplacementDesc& entry) {
+    return *core().requirements->lib().getRequirements(entry.requirementIdent);
+}
+
+bool applies(const IdentReplacementDesc& entry) {
+    return core().requirements->isMet(requirementsOf(entry));
+}
+
+} // namespace
+
+/// Follows one source: looks again when an entry comes to apply, and when one runs out.
+class IdentReplacementManager::Tracker : public Object {
+public:
+    Signal<const std::string&> signal_change;
+
+    Tracker(IdentReplacementManager& manager, std::string source)
+        : _manager(manager), _source(std::move(source)) {}
+
+    const std::string& target() const { return _target; }
+
+private:
+    void construct() override { check(); }
+
+    void check() {
+        std::optional<int64_t> nextEnd;
+        const int64_t now = GameTimer::instance().currentServerTime();
+        for (const IdentReplacementDesc& entry : _manager._entriesBySource.at(_source)) {
+            if (!applies(entry))
+                awaitEntry(entry);
+            for (const auto& requirement : requirementsOf(entry).list())
+                if (const auto* until = as<UntilDateRequirement>(requirement); until && until->date > now)
+                    nextEnd = std::min<int64_t>(until->date, nextEnd.value_or(INT64_MAX));
+        }
+        if (nextEnd)
+            _timer.start((*nextEnd - now) * 1000, {this, &Tracker::check});
+
+        if (std::string target = _manager.replace(_source); target != _target) {
+            _target = std::move(target);
+            signal_change.dispatch(_target);
+        }
+    }
+
+    void awaitEntry(const IdentReplacementDesc& entry) {
+        const IExpectant met = core().requirements->subscrube(requirementsOf(entry));
+        // The latch may be ready for a set that no longer holds, and would then call back without end.
+        if (!met.isReady())
+            met.isReady(this, &Tracker::check);
+    }
+
+    IdentReplacementManager& _manager;
+    std::string _source;
+    std::string _target;
+    Timer _timer;
+};
+
+void IdentReplacementManager::init(const Json& libData) {
+    core().account->model().userChangeStart.add(this, [this] { _trackers.clear(); });
+    for (const Json& row : libData["identReplacement"].items())
+        _entriesBySource[row["source"].asString()].push_back(
+            {row["source"].asString(), row["target"].asString(), row["requirement"].asString(),
+             row["priority"].asInt()});
+}
+
+std::string IdentReplacementManager::replace(const std::string& source) const {
+    const auto entries = _entriesBySource.find(source);
+    if (entries == _entriesBySource.end())
+        return source;
+    const IdentReplacementDesc* best = nullptr;
+    for (const IdentReplacementDesc& entry : entries->second)
+        if (applies(entry) && (!best || entry.priority > best->priority))
+            best = &entry;
+    return best ? best->target : source;
+}
+
+void IdentReplacementManager::subscribe(const std::string& source, const Listener& onChange) {
+    if (!_entriesBySource.contains(source))
+        return onChange(source);
+    if (!_trackers.contains(source))
+        _trackers.emplace(source, make<Tracker>(*this, source));
+    const Ref<Tracker> tracker = _trackers.at(source);
+    tracker->signal_change.add(onChange);
+    onChange(tracker->target());
+}
+
+void IdentReplacementManager::unSubscribe(const std::string& source, const Listener& onChange) {
+    if (const auto tracker = _trackers.find(source); tracker != _trackers.end())
+        tracker->second->signal_change.remove(onChange);
+}
+
+} // namespace velmora
