@@ -12,6 +12,7 @@
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
 #include "game/server/account/account_manager.h"
+#include "game/server/account/player_controller.h"
 #include "game/server/command_manager.h"
 
 namespace velmora {
@@ -48,7 +49,7 @@ void GameModel::onLoginComplete(const Json& results) {
     if (Lib& lib = core().config->lib(); !lib.ready().isReady()) {
         // The storages are built and the managers initialised inside this call.
         lib.setSplitData(results["splitGetAll"]);
-        // TODO(shell): create the PlayerController
+        _playerController = make<PlayerController>(*_player);
     }
 
     const Json user = results["userGetInfo"];

@@ -10,6 +10,7 @@ namespace velmora {
 class InventoryCommandList;
 class PlatformCommand;
 class PlayerCommandList;
+class ResourceListData;
 class RpcClient;
 class StashEventAggregator;
 class WSSClient;
@@ -33,7 +34,9 @@ public:
 
     /// Whether a request is pending that locks the screen.
     Signal<bool> signal_screenLock;
-    /// Why a command was not sent, for an error window.
+    /// A command was not sent because the player cannot pay this cost.
+    Signal<const ResourceListData&> signal_shortage;
+    /// Why else a command was not sent, for an error window.
     Signal<const std::string&> signal_refusal;
     /// The text and the title of a message window.
     Signal<const std::string&, const std::string&> signal_softError;

@@ -5,6 +5,7 @@
 namespace velmora {
 
 class RPCCommandBase;
+struct StoredCredentials;
 
 /// Finds, registers and stores the account's credentials, and logs its users in.
 class AccountService : public Object {
@@ -36,7 +37,7 @@ private:
     friend class AccountManager;
     friend class MobileRegistrationController;
 
-    void applyLocal(const std::string& accountId, const std::string& authKey, const std::string& syncId);
+    void applyLocal(const StoredCredentials& credentials);
     void checkSync();
     void onSyncAccountFound(RPCCommandBase& command);
     void linkLocalAccount();
@@ -45,9 +46,10 @@ private:
     void applyAccount(const AuthData& data);
     Json deviceArguments() const;
 
-    void lock();
+    void requireUnlocked() const;
     void unlock() { _locked = false; }
-    void unlockOnFailure(RPCCommandBase& command);
+    /// Sends a request under the login lock, which its failure releases.
+    Ref<RPCCommandBase> sendLocked(const char* name, const Json& args);
     Ref<RPCCommandBase> sendLogin();
     IExpectant setCurrent(const UserId& uid, bool force = false);
     void getAllServers();
@@ -55,7 +57,6 @@ private:
 
     Ref<AccountsModel> _model;
     LoginCallback _onLoginComplete;
-    Ref<RPCCommandBase> _login;
     bool _locked = false;
     bool _syncLocked = false;
 };

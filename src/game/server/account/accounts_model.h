@@ -8,7 +8,7 @@
 
 namespace velmora {
 
-class IRequirement;
+class Requirements;
 class UserInfo;
 
 /// The summary of a user that the account choice shows.
@@ -71,7 +71,7 @@ public:
     /// A new latch at every change of user.
     IExpectant loginComplete() const { return _loginComplete; }
     /// What a player needs to be offered the platform account; null while there is no such rule.
-    const IRequirement* getSyncRequirements();
+    const Requirements* getSyncRequirements();
 
     /// The server list has been read once. It is read again after every login.
     IExpectant ready() const { return _ready; }
@@ -97,7 +97,7 @@ private:
 
     UserId _currentUserId;
     std::string _loginReason = "start";
-    Ref<IRequirement> _syncRequirements;
+    Ref<Requirements> _syncRequirements;
     AuthData _authData;
     SyncAuthData _syncData;
     /// The credentials found on the device.

@@ -1,0 +1,51 @@
+#include "game/assets/loading/ident_replacement.h"
+#include "game/config/config_manager.h"
+#include "game/config/game_context.h"
+#include "game/config/settings.h"
+#include "game/core/app_activity.h"
+#include "game/core/game_core.h"
+#include "game/data/mechanic_storage.h"
+#include "game/player/player_commands.h"
+#include "game/requirements/requirements.h"
+#include "game/server/account/account_manager.h"
+#include "game/server/account/registration_controller.h"
+#include "game/server/command_manager.h"
+#include "game/server/stash.h"
+
+namespace velmora {
+
+void GameCore::createManagers() {
+    activity = make<AppActivity>();
+    requirements = make<RequirementsUtils>();
+    context = make<GameContext>();
+    config = make<ConfigManager>(context);
+    settings = make<Settings>();
+    mechanics = make<MechanicsManager>();
+    replacement = make<IdentReplacementManager>();
+    account = make<AccountManager>();
+    statistic = make<GameStatistic>();
+}
+
+Ref<MobileRegistrationController> GameCore::prepare() {
+    commandManager = make<CommandManager>();
+    // TODO(shell): show the manager's signal_screenLock, signal_refusal and signal_softError
+    // TODO(refills): connect its signal_shortage to resources->checkCost
+    return account->init();
+}
+
+Ref<Thread> GameCore::load() {
+    return config->load();
+}
+
+void GameCore::init(const Json& libData) {
+    settings->init();
+    commandManager->init();
+    _ready.setReady();
+    CoreManager::initAll(libData);
+}
+
+void CommandManager::createCommandLists() {
+    playerCommands = make<PlayerCommandList>();
+}
+
+} // namespace velmora

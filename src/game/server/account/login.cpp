@@ -1,0 +1,110 @@
+#include "game/server/account/login.h"
+
+#include "game/config/config_manager.h"
+#include "game/config/game_context.h"
+#include "game/config/locale.h"
+#include "game/core/game_core.h"
+#include "game/device/device_data.h"
+#include "game/device/platform_facade.h"
+#include "game/server/account/accounts_model.h"
+#include "game/server/account/device_identity.h"
+#include "game/server/account/session_data.h"
+#include "game/server/command_manager.h"
+#include "game/server/form.h"
+#include "game/server/rpc/rpc_client.h"
+#include "platform/platform.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr std::string_view SYMBOLS = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr int SESSION_KEY_LENGTH = 14;
+
+// clang-format off
+constexpr const char* DATA_REQUESTS[] = {
+    "billingGetAll", "inventoryGet", "heroGetAll", "titanGetAll", "missionGetAll", "dailyBonusGetInfo",
+    "getTime", "teamGetAll", "questGetAll", "questGetEvents", "mailGetAll", "arenaGetAll",
+    "socialQuestGetInfo", "trialGetAvailable", "userGetAvailableAvatars", "settingsGetAll",
+    "subscriptionGetInfo", "zeppelinGiftGet", "tutorialGetInfo", "offerGetAll", "artifactGetChestLevel",
+    "titanGetSummoningCircle", "newYearGetInfo", "clanGetInfo", "personalMerchantGetAll", "towerGetInfo",
+    "expeditionGet", "getPushdCredentials",
+};
+// clang-format on
+
+std::string newSessionKey() {
+    std::string key;
+    for (int i = 0; i < SESSION_KEY_LENGTH; ++i)
+        key += SYMBOLS[toUint32(randomUnit() * SYMBOLS.size())];
+    return key;
+}
+
+Json loginArguments(const std::string& reason) {
+    const GameContext& context = *core().context;
+    const DeviceData& device = context.deviceData();
+    Json args = Json::object({{"language", core().config->locale().localeId()},
+                              {"countryCode", textOrNull(device.getCountryCode())},
+                              {"deviceId", textOrNull(device.deviceId())},
+                              {"adid", textOrNull(AdvertisingId::instance().adId())},
+                              {"sessionId", newSessionKey()},
+                              {"reason", reason},
+                              {"device", device.getDto()}});
+    if (Platform::isIos)
+        args.set("idfv", device.idfv());
+    if (std::string label = context.notificationLabel; !label.empty()) {
+        constexpr std::string_view prefix = "LIB_NOTIFICATION_";
+        if (const size_t at = label.find(prefix); at != label.npos)
+            label.erase(at, prefix.size());
+        args.set("gcm.ref", "NOTIFY_" + label);
+    }
+    return args;
+}
+
+void addFriendsRequest(RpcRequest& request) {
+    const PlatformFacade& facade = *core().context->platformFacade;
+    if (!facade.appFriends() || !facade.notAppFriends())
+        return;
+    Json ids = Json::array();
+    for (const PlatformUser& user : *facade.appFriends())
+        ids.push(user.id);
+    const std::string network = core().context->networkIdent();
+    if (network != PlatformNetwork::FACEBOOK && network != PlatformNetwork::IOS &&
+        network != PlatformNetwork::ANDROID)
+        for (const PlatformUser& user : *facade.notAppFriends())
+            ids.push(user.id);
+    request.writeRequest(RpcRequest("friendsGetInfo", Json::object({{"ids", ids}})));
+}
+
+} // namespace
+
+CommandMobileLogin::CommandMobileLogin(AccountsModel& model, const Delegate<const Json&>& onLoginComplete)
+    : RPCCommandBase("mobileLogin", loginArguments(model._loginReason)),
+      _model(&model),
+      _onLoginComplete(onLoginComplete) {
+    rpcRequest.writeRequest(RpcRequest("splitGetAll"));
+    rpcRequest.writeRequest(RpcRequest("userGetInfo"));
+    addFriendsRequest(rpcRequest);
+    for (const char* name : DATA_REQUESTS)
+        rpcRequest.writeRequest(RpcRequest(name));
+}
+
+void CommandMobileLogin::successHandler() {
+    _model->setCurrent(UserId::valueOf(body()["userId"]));
+    core().commandManager->rpcClient().setSession(body()["sessionId"].asString());
+    RPCCommandBase::successHandler();
+    _onLoginComplete(result().data);
+    _model->userChangeComplete.dispatch();
+    _model->_loginComplete.setReady();
+    SessionDataItem::changeUser(_model->currentUserId());
+}
+
+// Not every failure reaches a command: another's critical error may come first, or no answer at all.
+void CommandMobileLogin::onRpc_responseHandler() {
+    Scheduler::instance().post({nullptr, [self = Ref<CommandMobileLogin>(this)] {
+                                    const IExpectant complete = self->completeExpectant();
+                                    if (complete.isDestroyed() || !complete.isReady())
+                                        self->signal_abandoned.dispatch();
+                                }});
+}
+
+} // namespace velmora

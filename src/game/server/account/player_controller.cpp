@@ -1,0 +1,70 @@
+#include "game/server/account/player_controller.h"
+
+#include "base/translate.h"
+#include "game/core/game_core.h"
+#include "game/data/data_storage.h"
+#include "game/data/rule_storage.h"
+#include "game/player/player.h"
+#include "game/server/account/account_manager.h"
+#include "game/server/command.h"
+
+#include <regex>
+
+namespace velmora {
+
+namespace {
+
+std::wstring widen(std::string_view text) {
+    const std::u32string characters = decodeUtf8(text);
+    return {characters.begin(), characters.end()};
+}
+
+/// Reads "/pattern/flags".
+std::wregex parseFilter(std::string_view text) {
+    const size_t end = text.rfind('/');
+    if (end == 0 || end == text.npos)
+        return {};
+    const bool ignoreCase = text.find('i', end) != text.npos;
+    return std::wregex(widen(text.substr(1, end - 1)),
+                       ignoreCase ? std::regex::icase : std::regex::ECMAScript);
+}
+
+} // namespace
+
+PlayerController::PlayerController(Player& player) : _player(player) {
+    if (player.isInitialized())
+        checkNickname();
+    else
+        player.signal_update.initSignal.addOnce(this, &PlayerController::checkNickname);
+}
+
+std::string PlayerController::verifyRoleName(std::string_view text) {
+    const RuleStorage& rules = DataStorage::rule();
+    const std::wregex forbidden = parseFilter(rules.nicknameUpdate["regexp"].asString());
+    text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
+
+    std::u32string name =
+        decodeUtf8(text).substr(0, rules.getValue("clan")["maxTitleLength"].asUint(UINT32_MAX));
+    std::erase_if(name, [&](char32_t character) {
+        return std::regex_search(widen(toLower(encodeUtf8({&character, 1}))), forbidden);
+    });
+    return encodeUtf8(name);
+}
+
+void PlayerController::checkNickname() {
+    if (_player.nickname().empty())
+        core().account->model().syncData().isReady(this, &PlayerController::chooseNickname);
+}
+
+void PlayerController::chooseNickname() {
+    std::string name = verifyRoleName(core().account->model().syncData().syncNickname);
+    if (name.empty())
+        name = Translate::translate("DEFAULT_NICKNAME");
+    // TODO(profile): go through setName of the users service, which also counts the rename
+    sendCommand("setName", Json::object({{"name", name}}))->onClientExecute(this, [this, name] {
+        _player.changeNickname(name);
+        _player.flags->setFlag(PlayerFlagData::FLAG_NICKNAME_SET, true);
+    });
+}
+
+} // namespace velmora

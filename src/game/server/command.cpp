@@ -1,0 +1,139 @@
+#include "game/server/command.h"
+
+#include "base/logger.h"
+#include "game/player/player.h"
+#include "game/server/cost_command.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr Logger logger("game.server::RPCCommandBase");
+
+void append(std::vector<Json>& list, const Json& elements) {
+    for (const Json& element : elements.items())
+        list.push_back(element);
+}
+
+template <class T>
+T& madeOnDemand(std::optional<T>& value) {
+    return value ? *value : value.emplace();
+}
+
+} // namespace
+
+CommandResult::CommandResult(const Json& resultsByIdent) : data(Json::object()) {
+    for (const auto& [ident, result] : resultsByIdent.members()) {
+        if (result["quests"].hasValue() || result["newQuests"].hasValue()) {
+            auto& quests = madeOnDemand(questUpdateData);
+            append(quests.newQuests, result["newQuests"]);
+            append(quests.updates, result["quests"]);
+        }
+        if (result["specialOffers"].hasValue() || result["endSpecialOffers"].hasValue()) {
+            auto& offers = madeOnDemand(specialOfferUpdates);
+            append(offers.updated, result["specialOffers"]);
+            for (int id : result["endSpecialOffers"].asInts())
+                offers.ended.push_back(id);
+        }
+        if (result["personalMerchant"].hasValue())
+            personalMerchant = result["personalMerchant"];
+        for (const auto& [key, value] : result.members())
+            data.set(key == "response" ? ident : key, value);
+    }
+    body = data[RpcRequest::BODY];
+}
+
+std::string CommandRequirementCheckResult::debugMessage() const {
+    if (requirement.invalid)
+        return "requirement is not possible";
+    if (insufficientCost)
+        return concat("insufficient funds ", *insufficientCost);
+    if (insufficientVipLevel != 0)
+        return concat("need vip lvl ", insufficientVipLevel);
+    return "ok";
+}
+
+RPCCommandBase::RPCCommandBase(std::string name, Json args) : rpcRequest(std::move(name), std::move(args)) {}
+
+RPCCommandBase* RPCCommandBase::onClientExecute(const Listener& listener, bool subscribe) {
+    if (!_clientExecuted)
+        _clientExecute.sign(subscribe, listener);
+    else if (subscribe)
+        listener({*this});
+    return this;
+}
+
+RPCCommandBase* RPCCommandBase::listen(const Expectant& latch, const Listener& listener) {
+    latch.isReady(this, [this, listener] { listener({*this}); });
+    return this;
+}
+
+CommandRequirement RPCCommandBase::prerequisiteCheck(Player&) {
+    return {};
+}
+
+void RPCCommandBase::clientExecute(Player&) {
+    logger.debug("clientExecute", type());
+}
+
+void RPCCommandBase::dispatchClientExecute() {
+    if (std::exchange(_clientExecuted, true))
+        return;
+    _clientExecute.dispatch({*this});
+    _clientExecute.clear();
+}
+
+void RPCCommandBase::dispose() {
+    for (auto* signal :
+         {&signal_complete, &signal_error, &signal_soft_error, &_clientExecute, &_postComplete})
+        signal->clear();
+    for (Expectant* latch : {&_complete, &_failed, &_softFailed})
+        latch->destroy();
+}
+
+void RPCCommandBase::onRpc_infoHandler(const Json& results) {
+    logger.debug("success", type());
+    _result = CommandResult(results);
+    successHandler();
+    _complete.setReady();
+}
+
+void RPCCommandBase::successHandler() {
+    signal_complete.dispatch({*this});
+    if (_isImmediate)
+        dispatchClientExecute();
+    _postComplete.dispatch({*this});
+}
+
+void RPCCommandBase::onRpc_errorHandler(const CommandResultError& error) {
+    _error = error;
+    completeWithError();
+    logger.error(error.message);
+}
+
+void RPCCommandBase::onRpc_softErrorHandler(const Json& softError) {
+    _softError = {softError["name"].asString(), softError["message"].asString()};
+    signal_soft_error.dispatch({*this});
+    _softFailed.setReady();
+}
+
+void RPCCommandBase::completeWithError() {
+    signal_error.dispatch({*this});
+    _failed.setReady();
+}
+
+CommandRequirement CostCommand::prerequisiteCheck(Player& player) {
+    CommandRequirement requirement = RPCCommandBase::prerequisiteCheck(player);
+    requirement.cost = _cost;
+    return requirement;
+}
+
+void CostCommand::clientExecute(Player& player) {
+    RPCCommandBase::clientExecute(player);
+    if (_cost)
+        player.spendCost(*_cost);
+    if (_reward)
+        player.takeReward(*_reward);
+}
+
+} // namespace velmora

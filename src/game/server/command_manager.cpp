@@ -1,0 +1,180 @@
+#include "game/server/command_manager.h"
+
+#include "base/logger.h"
+#include "base/translate.h"
+#include "game/config/config_manager.h"
+#include "game/config/game_context.h"
+#include "game/config/lib.h"
+#include "game/core/critical_error.h"
+#include "game/core/game_core.h"
+#include "game/device/mobile_network.h"
+#include "game/device/platform_facade.h"
+#include "game/player/player.h"
+#include "game/server/command_requirement.h"
+#include "game/server/push_client.h"
+#include "game/server/rpc/rpc_client.h"
+#include "game/server/stash.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr Logger logger("game.server::CommandManager");
+
+RPCClientInitializerParams paramsOf(const GameContext& context) {
+    return {context.rpcURL(), context.networkIdent(), context.appId(), context.appVersion()};
+}
+
+} // namespace
+
+bool executeRPCCommand(Ref<RPCCommandBase> command) {
+    return core().commandManager->executeRPCCommand(std::move(command));
+}
+
+CommandManager::CommandManager()
+    : _messageClient(make<WSSClient>()),
+      _rpcClient(make<RpcClient>(paramsOf(*core().context))),
+      _stashEventAggregator(make<StashEventAggregator>(Delegate<>(this, &CommandManager::stashEvent_flush))) {
+    _rpcClient->updateBlockingSignal.add(
+        this, [this] { signal_screenLock.dispatch(_rpcClient->hasBlockingRequests()); });
+    for (const char* name :
+         {"stashClient", "tutorialSaveProgress", "missionStart", "battleGetReplay", "trialStart",
+          "arenaAttack", "towerStartBattle", "reactivateApp", "clanGetOnline"})
+        addNonBlockingRequest(name);
+}
+
+void CommandManager::init() {
+    core().config->lib().ready().isReady(this, [this] {
+        _rpcClient->setRequestTimeout(core().config->lib().getRule("timeoutSetting").asInt());
+    });
+    createCommandLists();
+}
+
+void CommandManager::setPlayer(Player& player) {
+    _player = &player;
+}
+
+void CommandManager::initMessageClient(const Player& player) {
+    _messageClient->initialize(player.id());
+}
+
+void CommandManager::clearSession() {
+    _rpcClient->resetSessionId();
+}
+
+bool CommandManager::executeRPCCommand(Ref<RPCCommandBase> command) {
+    if (_player) {
+        const CommandRequirement requirement = command->prerequisiteCheck(*_player);
+        if (_player->isInited()) {
+            if (const auto check = _player->checkRequirement(requirement); !check.valid()) {
+                refuse(*command, check);
+                return false;
+            }
+        }
+    }
+    send(*command);
+    return true;
+}
+
+void CommandManager::send(RPCCommandBase& command) {
+    command.signal_error.addOnce(this, &CommandManager::displayError);
+    command.signal_soft_error.addOnce(this, &CommandManager::displaySoftError);
+    if (_player)
+        command._postComplete.add(this, &CommandManager::applyUpdates);
+    command.onClientExecute(this, &CommandManager::clientExecuteCommand);
+    command.onComplete(this, &CommandManager::execute);
+
+    _rpcClient->executeCommand(&command);
+    if (!command.isImmediate())
+        command.dispatchClientExecute();
+}
+
+void CommandManager::refuse(RPCCommandBase& command, const CommandRequirementCheckResult& check) {
+    if (check.insufficientCost)
+        signal_shortage.dispatch(*check.requirement.cost);
+    else
+        signal_refusal.dispatch(check.debugMessage());
+    command.completeWithError();
+    logger.error("prerequisiteCheck false", command.type());
+}
+
+Ref<RPCCommandBase> CommandManager::request(std::string name, Json params) {
+    Ref<RPCCommandBase> command = make<RPCCommandBase>(std::move(name), std::move(params));
+    executeRPCCommand(command);
+    return command;
+}
+
+void CommandManager::executeSocialCommand(PlatformCommand& command) {
+    command.onClientCommand.addOnce(this, [this](PlatformCommand& done) {
+        if (_player)
+            done.clientExecute(*_player);
+    });
+    command.execute();
+}
+
+void CommandManager::clientExecuteCommand(RPCCommandBase& command) {
+    if (_player)
+        command.clientExecute(*_player);
+}
+
+void CommandManager::applyUpdates(RPCCommandBase& command) {
+    // TODO(quests): _player->questData->onRpc_checkQuestUpdates(command)
+    // TODO(shops): _player->specialShop->onRpc_checkUpdates(command)
+}
+
+void CommandManager::execute(RPCCommandBase& command) {
+    runExecutors(command.type(), command, command.body());
+    for (const auto& [key, value] : command.result().data.members())
+        runExecutors(key, command, value);
+}
+
+void CommandManager::runExecutors(const std::string& key, RPCCommandBase& command, const Json& data) {
+    if (const auto* executors = findValue(_executors, key))
+        for (const Executor& executor : std::vector(*executors))
+            executor({command}, data);
+}
+
+void CommandManager::displayError(RPCCommandBase& command) {
+    const CommandResultError& error = *command.error();
+    const auto* executor = findValue(_errorExecutors, error.name);
+    if (!executor || !*executor)
+        throw CriticalError(concat(command.type(), " : ", error.name), error.message, error.name);
+    (*executor)({command});
+}
+
+void CommandManager::displaySoftError(RPCCommandBase& command) {
+    core().config->staticReady().isReady(this, [this, message = command.softError()->message] {
+        signal_softError.dispatch(message, Translate::translate("UI_DIALOG_CRITICAL_ERROR_HEADER"));
+    });
+}
+
+void CommandManager::registerExecutor(const std::string& key, const Executor& executor) {
+    _executors[key].push_back(executor);
+}
+
+void CommandManager::registerErrorExecutor(const std::string& errorCode,
+                                           const RPCCommandBase::Listener& executor) {
+    _errorExecutors[errorCode] = executor;
+}
+
+void CommandManager::addNonBlockingRequest(std::string name) {
+    _rpcClient->addNonBlockingRequest(std::move(name));
+}
+
+void CommandManager::stashEvent(StashEventDescription event) {
+    _stashEventAggregator->add(Json::object({{"type", event.type}, {"params", event.params.serialize()}}));
+}
+
+void CommandManager::stashEvent_flush() {
+    _stashEventAggregator->flush("stashClient");
+}
+
+RPCClientInitializerParams& CommandManager::initializer() const {
+    return _rpcClient->initializer;
+}
+
+const BooleanProperty& CommandManager::networkEnabled() const {
+    return core().context->deviceNetwork().networkEnabled();
+}
+
+} // namespace velmora

@@ -1,0 +1,137 @@
+#include "game/server/push_client.h"
+
+#include "base/collections.h"
+#include "base/logger.h"
+#include "game/config/game_context.h"
+#include "game/core/app_activity.h"
+#include "game/core/game_core.h"
+#include "game/server/command.h"
+#include "platform/application.h"
+#include "platform/platform.h"
+#include "platform/web_socket.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr Logger logger("game.server::WSSClient");
+constexpr int RETRY_STEP_MS = 60000;
+
+} // namespace
+
+void WSSClient::initialize(std::string userId) {
+    _userId = std::move(userId);
+    _tokenRefused = false;
+    requestCredentials();
+}
+
+void WSSClient::requestCredentials() {
+    sendCommand("getPushdCredentials")->onComplete(this, &WSSClient::onCredentials);
+}
+
+void WSSClient::onCredentials(RPCCommandBase& command) {
+    _credentials = command.body();
+    Application::instance().signal_invoke.add(this, &WSSClient::onInvoke);
+    connect();
+}
+
+void WSSClient::connect() {
+    _retryTimer.stop();
+    detach();
+    _socket = Platform::instance().webSockets->connect({core().context->pushURL()});
+    _socket->signal_open.add(this, &WSSClient::onOpen);
+    _socket->signal_message.add(this, &WSSClient::onMessage);
+    _socket->signal_close.add(this, &WSSClient::onClose);
+}
+
+void WSSClient::detach() {
+    _pingTimer.stop();
+    if (const Ref<WebSocket> socket = std::move(_socket)) {
+        socket->signal_open.removeAll(this);
+        socket->signal_message.removeAll(this);
+        socket->signal_close.removeAll(this);
+        socket->close();
+    }
+    if (std::exchange(_connected, false))
+        stateChanged.dispatch();
+}
+
+// The wait is spread out so that a restarted server is not met by all of its clients at once.
+void WSSClient::retryLater(const Delegate<>& step) {
+    ++_failures;
+    _retryTimer.start(toInt64((0.5 + randomUnit()) * _failures * RETRY_STEP_MS), step);
+}
+
+void WSSClient::onInvoke() {
+    if (!_socket || !_socket->isOpen())
+        connect();
+}
+
+void WSSClient::onOpen() {
+    const Json params = Json::object({{"networkIdent", _credentials["networkIdent"]},
+                                      {"applicationId", _credentials["applicationId"]},
+                                      {"userId", _credentials["accountId"]},
+                                      {"authToken", _credentials["authToken"]},
+                                      {"version", core().context->appVersion()},
+                                      {"isFlashSocket", false}});
+    _socket->send(Json::object({{"method", "auth"}, {"params", params}}).dump());
+    _pingTimer.startRepeating(PING_INTERVAL_MS, {_socket, &WebSocket::ping});
+}
+
+void WSSClient::onClose(const WebSocketClose& close) {
+    logger.debug("closed", close.code, close.message);
+    if (close.reason == WebSocketEnd::handshakeFailed || close.reason == WebSocketEnd::protocolError)
+        retryLater({this, &WSSClient::connect});
+    _pingTimer.stop();
+    _connected = false;
+    stateChanged.dispatch();
+}
+
+void WSSClient::onMessage(const std::string& text) {
+    const Json message = Json::parse(text);
+    const Json result = message["result"];
+    if (!result.hasValue()) {
+        if (message["error"].asString() == ERROR_INVALID_TOKEN)
+            onInvalidToken();
+        return;
+    }
+
+    _failures = 0;
+    _tokenRefused = false;
+    if (message["method"].asString() == "auth") {
+        _connected = true;
+        stateChanged.dispatch();
+        _ready.setReady();
+    }
+    const SocketClientEvent event{result};
+    if (event.body().hasValue() && event.pushUserId().asString(_userId) == _userId)
+        accept(event);
+}
+
+// Asking for credentials locks the screen, so a server that refuses fresh ones too must not be asked in a
+// loop.
+void WSSClient::onInvalidToken() {
+    if (std::exchange(_tokenRefused, true))
+        retryLater({this, &WSSClient::requestCredentials});
+    else
+        requestCredentials();
+}
+
+void WSSClient::accept(const SocketClientEvent& event) {
+    if (const Json confirmation = event.body()["confirmation"]; confirmation.hasValue()) {
+        if (!_confirmed.insert(confirmation["id"].asInt()).second)
+            return;
+        sendCommand("confirmPush", Json::object({{"confirmation", confirmation}}));
+    }
+    dataSignal.dispatch(event);
+    _queue.push_back(event);
+    core().activity->available().isReady(this, &WSSClient::handOut);
+}
+
+void WSSClient::handOut() {
+    for (const SocketClientEvent& event : std::exchange(_queue, {}))
+        if (auto* subscribers = findValue(_subscribers, event.type()))
+            Scheduler::instance().runTurn([&] { subscribers->dispatch(event); });
+}
+
+} // namespace velmora

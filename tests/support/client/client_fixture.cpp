@@ -1,0 +1,154 @@
+#include "support/client/client_fixture.h"
+
+#include "app/startup.h"
+#include "base/global.h"
+#include "base/scheduler.h"
+#include "game/config/client_config.h"
+#include "game/core/error_reports.h"
+#include "game/player/game_model.h"
+#include "game/server/account/account_manager.h"
+#include "game/server/command_manager.h"
+#include "game/server/rpc/rpc_client.h"
+#include "platform/platform.h"
+#include "support/paths.h"
+
+namespace velmora::test {
+
+namespace {
+
+ClientConfig configFor(const std::string& origin) {
+    using sandbox::Server;
+    return {.rpcURL = origin + Server::RPC_PATH,
+            .pushURL = replaceAll(origin, "http:", "ws:") + Server::PUSH_PATH,
+            .reportURL = origin + Server::REPORT_PATH,
+            .reportKey = "reportKeyOfTheTests0"};
+}
+
+void passTime(int64_t milliseconds) {
+    Scheduler& scheduler = Scheduler::instance();
+    if (scheduler.isVirtual())
+        return scheduler.advance(milliseconds);
+    for (const int64_t end = scheduler.now() + milliseconds; scheduler.now() < end; usleep(500)) {
+        scheduler.runDue();
+        scheduler.runFrame();
+    }
+}
+
+} // namespace
+
+TestClient::TestClient() : _server({.contentDirectory = contentDir()}), _network(_server) {}
+
+TestClient::~TestClient() {
+    quit();
+}
+
+void TestClient::launch() {
+    quit();
+    _platform = std::make_unique<Platform>(Directories::under(_device.path(), contentDir() + "/app"));
+    _platform->http = &_network;
+    _platform->webSockets = _network.webSockets();
+    if (prepareDevice)
+        prepareDevice(*_platform);
+    ClientConfig::install(configFor(_server.origin()));
+    _startup = make<Startup>();
+    Scheduler::instance().runTurn([this] { _startup->run(); });
+}
+
+void TestClient::login(Profile profile) {
+    _server.options().profile = profile;
+    launch();
+    waitUntil([] { return core().account->model().loginComplete().isReady(); });
+    settle();
+}
+
+void TestClient::quit() {
+    if (!_platform)
+        return;
+    if (const std::string errors = untakenErrors(); !errors.empty())
+        ADD_FAILURE() << "The client reported errors:" << errors;
+    _errorsTaken = 0;
+    _startup = nullptr;
+    _network.reset();
+    Object::freeUnreferenced();
+    resetGlobals();
+    _platform.reset();
+    _network.reset();
+    Object::freeUnreferenced();
+}
+
+void TestClient::restart() {
+    login(_server.options().profile);
+}
+
+Player& TestClient::player() const {
+    return GameModel::player();
+}
+
+void TestClient::wait(int64_t milliseconds) {
+    passTime(milliseconds);
+}
+
+void TestClient::waitUntil(const std::function<bool()>& condition, int64_t limitMs) {
+    const int64_t end = Scheduler::instance().now() + limitMs;
+    while (!condition()) {
+        if (Scheduler::instance().now() >= end)
+            throw std::runtime_error(concat("gave up waiting after ", limitMs, " ms", untakenErrors()));
+        passTime(SandboxNetwork::LATENCY_MS);
+    }
+}
+
+void TestClient::settle() {
+    passTime(0);
+    waitUntil([this] { return _network.isQuiet() && core().commandManager->rpcClient().isIdle(); });
+}
+
+void TestClient::expectComplete(const RPCCommandBase& command) {
+    settle();
+    const auto& error = command.error() ? command.error() : command.softError();
+    EXPECT_TRUE(command.completeExpectant().isReady())
+        << command.type() << (error ? concat(": ", error->name, ": ", error->message) : " did not complete");
+}
+
+void TestClient::onServer(const sandbox::Registry::Hook& action) {
+    _server.act(core().account->model().currentUserId().alias(), action);
+}
+
+Json TestClient::serverPlayer() {
+    Json document;
+    onServer([&](sandbox::Call& call) { document = call.player; });
+    return document;
+}
+
+void TestClient::arrange(const sandbox::Registry::Hook& change) {
+    settle();
+    onServer(change);
+    restart();
+}
+
+void TestClient::expectModelMatchesFreshLogin() {
+    settle();
+    const Json played = modelSnapshot();
+    restart();
+    const Json fresh = modelSnapshot();
+    for (const auto& [part, state] : played.members())
+        if (state != fresh[part])
+            EXPECT_EQ(state.dump(1), fresh[part].dump(1)) << part << " differs from a fresh login's";
+}
+
+std::vector<std::string> TestClient::takeErrors() {
+    const auto& sent = ClientErrorManager::instance().sent();
+    std::vector<std::string> keys;
+    for (; _errorsTaken < sent.size(); ++_errorsTaken)
+        keys.push_back(sent[_errorsTaken].errorKey);
+    return keys;
+}
+
+std::string TestClient::untakenErrors() const {
+    const auto& sent = ClientErrorManager::instance().sent();
+    std::string text;
+    for (size_t i = _errorsTaken; i < sent.size(); ++i)
+        text += concat("\n", sent[i]);
+    return text;
+}
+
+} // namespace velmora::test

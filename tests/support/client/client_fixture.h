@@ -1,0 +1,89 @@
+#pragma once
+
+#include "game/core/game_core.h"
+#include "game/server/command.h"
+#include "sandbox/server.h"
+#include "support/base/temp_dir.h"
+#include "support/client/sandbox_network.h"
+
+#include <gmock/gmock.h>
+
+namespace velmora {
+class Platform;
+class Startup;
+} // namespace velmora
+
+namespace velmora::test {
+
+using sandbox::Profile;
+
+/// The real client on one device, against a sandbox in the same process, on virtual time.
+///
+/// Any error report or uncaught exception fails the test, unless the test collects it with `takeErrors`.
+class TestClient {
+public:
+    TestClient();
+    virtual ~TestClient();
+
+    sandbox::Server& server() { return _server; }
+    SandboxNetwork& network() { return _network; }
+    /// Holds "data", "cache" and "config", which outlast `quit`.
+    const std::string& deviceDirectory() const { return _device.path(); }
+    /// Runs at each launch before the client starts, to put in device services or stored values.
+    std::function<void(Platform&)> prepareDevice;
+
+    /// Starts the client and returns at once.
+    void launch();
+    /// Starts the client and waits until it is logged in and idle. The profile is for a new account.
+    void login(Profile profile = Profile::New);
+    /// Ends the client as closing the application does.
+    void quit();
+    void restart();
+
+    Startup& startup() const { return *_startup; }
+    Player& player() const;
+
+    void wait(int64_t milliseconds);
+    /// Lets time pass until the condition holds; throws when that takes too long.
+    void waitUntil(const std::function<bool()>& condition, int64_t limitMs = 60000);
+    /// Lets time pass until no command, request or push is on its way.
+    void settle();
+    /// Settles, and fails the test unless the command has completed.
+    template <class T>
+    Ref<T> complete(Ref<T> command) {
+        expectComplete(*command);
+        return command;
+    }
+
+    /// Does something in the sandbox on the player's behalf, such as `call.push(...)`. The client is not
+    /// told.
+    void onServer(const sandbox::Registry::Hook& action);
+    /// A copy of the player's document in the sandbox.
+    Json serverPlayer();
+    /// Changes the player in the sandbox, and restarts the client to see it.
+    void arrange(const sandbox::Registry::Hook& change);
+    /// Restarts the client, and fails the test unless its model is the same as before; see
+    /// model_snapshot.cpp.
+    void expectModelMatchesFreshLogin();
+
+    /// The keys of the errors reported since the last call.
+    std::vector<std::string> takeErrors();
+
+private:
+    void expectComplete(const RPCCommandBase& command);
+    std::string untakenErrors() const;
+
+    TempDir _device;
+    sandbox::Server _server;
+    SandboxNetwork _network;
+    std::unique_ptr<Platform> _platform;
+    Ref<Startup> _startup;
+    size_t _errorsTaken = 0;
+};
+
+class ClientTest : public testing::Test, public TestClient, public Object {};
+
+/// What the client believes about the player, in a form that two runs can compare.
+Json modelSnapshot();
+
+} // namespace velmora::test

@@ -1,0 +1,50 @@
+#include "game/player/avatar_data.h"
+#include "game/player/game_model.h"
+#include "game/player/player.h"
+#include "game/player/player_inventory.h"
+#include "game/player/refillables.h"
+#include "support/client/client_fixture.h"
+
+// One function a feature, reading what its commands change. Leave out whatever a login itself changes.
+
+namespace velmora::test {
+
+namespace {
+
+Json profileOf(Player& player) {
+    return Json::object({{"id", player.id()},
+                         {"name", player.nickname()},
+                         {"level", player.teamLevel()},
+                         {"experience", player.experience()},
+                         {"vipPoints", player.vipPoints()},
+                         {"gold", player.gold()},
+                         {"starmoney", player.starmoney()},
+                         {"timeZone", player.timeZone()},
+                         {"avatar", player.avatarData->avatarId()},
+                         {"border", player.borderData->borderId()}});
+}
+
+Json inventoryOf(Player& player) {
+    return player.inventory->getItemCollection().serialize().merge(
+        player.inventory->getFragmentCollection().serialize());
+}
+
+Json refillablesOf(Player& player) {
+    Json entries = Json::object();
+    for (const auto& [id, entry] : player.refillable->entries())
+        entries.set(id, Json::object({{"value", entry->value()}, {"bought", entry->refillCount()}}));
+    return entries;
+}
+
+} // namespace
+
+Json modelSnapshot() {
+    Player& player = GameModel::player();
+    return Json::object({
+        {"profile", profileOf(player)},
+        {"inventory", inventoryOf(player)},
+        {"refillables", refillablesOf(player)},
+    });
+}
+
+} // namespace velmora::test
