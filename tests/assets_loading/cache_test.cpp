@@ -1,0 +1,144 @@
+#include "game/assets/loading/byte_loader.h"
+#include "loading_fixture.h"
+#include "platform/application.h"
+
+namespace velmora::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::SizeIs;
+using testing::StartsWith;
+
+class Cache : public Loading {
+protected:
+    Ref<RawDataFile> request(Ref<AssetFile> file) {
+        loader->requestAsset(*file);
+        wait(20);
+        return as<RawDataFile>(file);
+    }
+
+    std::optional<std::string> cached(const std::string& name) const {
+        return platform->directories.cache.read("assets/" + name);
+    }
+};
+
+TEST_F(Cache, ALaterStartDownloadsOnlyWhatIsDamagedOrOutOfDate) {
+    request(indexed("a.dat"));
+    serve("a.dat");
+
+    restart();
+    EXPECT_EQ(request(indexed("a.dat"))->bytes(), "a.dat");
+    EXPECT_THAT(http->calls, IsEmpty());
+    EXPECT_EQ(core().context->so().get("appFileHash")["assets/a.dat"].asString(), md5Hex("a.dat"));
+
+    // The stored digest still says that the copy is good.
+    dir.write("cache/assets/a.dat", "a.dXt");
+    restart();
+    const auto mended = request(indexed("a.dat"));
+    serve("a.dat");
+    EXPECT_EQ(mended->bytes(), "a.dat");
+    EXPECT_EQ(cached("a.dat"), "a.dat");
+
+    restart();
+    request(indexed("a.dat", "newer"));
+    http->answer("https://cdn/a.dat", "newer");
+    EXPECT_EQ(cached("a.dat"), "newer");
+    EXPECT_THAT(reports(), IsEmpty());
+}
+
+TEST_F(Cache, ACopyLostDuringTheRunIsFetchedAgainAndAPackagedCopyNeedsNoDownload) {
+    dir.write("app/assets/shipped.dat", "shipped.dat");
+    EXPECT_TRUE(request(indexed("shipped.dat"))->completed());
+
+    const auto file = request(indexed("a.dat"));
+    serve("a.dat");
+    file->dispose();
+    EXPECT_TRUE(request(file)->completed());
+    EXPECT_THAT(http->calls, SizeIs(1));
+
+    file->dispose();
+    platform->directories.cache.remove("assets/a.dat");
+    request(file);
+    serve("a.dat");
+    EXPECT_EQ(file->bytes(), "a.dat");
+}
+
+TEST_F(Cache, ADownloadThatDiffersFromTheIndexIsReportedNotCachedAndTriedAgain) {
+    const auto file = request(indexed("a.dat"));
+    http->answer("https://cdn/a.dat", "garbage");
+    EXPECT_FALSE(file->completed());
+    EXPECT_EQ(cached("a.dat"), std::nullopt);
+    EXPECT_THAT(ClientErrorManager::instance().sent(),
+                ElementsAre(ClientErrorDescription{"invalid file loaded", "https://cdn/a.dat",
+                                                   "hashBytes=" + md5Hex("garbage") +
+                                                       " remoteHash=" + md5Hex("a.dat")}));
+    wait(2000);
+    serve("a.dat");
+    EXPECT_EQ(file->bytes(), "a.dat");
+}
+
+TEST_F(Cache, ARequiredFileIsTriedWithoutEndAtMostEveryTwoSeconds) {
+    const auto file = indexed("a.dat");
+    loader->requestAsset(*file);
+    for (const auto& [failsAfter, pause] : {std::pair{300, 1700}, {5000, 100}, {0, 2000}, {0, 2000}}) {
+        wait(failsAfter);
+        http->answer("https://cdn/a.dat", "", 503);
+        EXPECT_TRUE(ByteArrayAssetLoader::networkTrouble().value());
+        wait(pause - 1);
+        EXPECT_THAT(http->openUrls(), IsEmpty());
+        wait(1);
+    }
+    serve("a.dat");
+    EXPECT_TRUE(file->completed());
+    EXPECT_FALSE(ByteArrayAssetLoader::networkTrouble().value());
+    EXPECT_THAT(reports(), ElementsAre("Asset loading fail"));
+}
+
+TEST_F(Cache, AnOutsideFileIsGivenUpAtItsThirdFailure) {
+    const std::string url = "https://elsewhere/page.html";
+    int failures = 0;
+    loader->signal_fileFailed.add(nullptr, [&] { ++failures; });
+    request(AssetFile::fromExternalUrl(url));
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        http->answer(url, "", 404);
+        EXPECT_FALSE(ByteArrayAssetLoader::networkTrouble().value());
+        wait(2000);
+    }
+    EXPECT_EQ(failures, 1);
+    EXPECT_THAT(http->openUrls(), IsEmpty());
+    EXPECT_THAT(reports(), ElementsAre("Asset loading fail"));
+}
+
+TEST_F(Cache, ThreeDownloadsRunAtOnceAcrossLoadersEvenWhenOneIsDropped) {
+    std::vector<Ref<AssetLoader>> loaders;
+    for (const char* name : {"a.dat", "b.dat", "c.dat", "d.dat"})
+        loaders.emplace_back(make<AssetLoader>())->requestAsset(*indexed(name));
+    EXPECT_THAT(http->openUrls(), SizeIs(3));
+
+    loaders[0].reset();
+    wait(1);
+    serve("a.dat");
+    EXPECT_THAT(http->openUrls(), ElementsAre("https://cdn/b.dat", "https://cdn/c.dat", "https://cdn/d.dat"));
+}
+
+TEST_F(Cache, AFileThatCannotBeCachedIsStillDelivered) {
+    dir.write("cache/assets", "a file where the folder should be");
+    const auto file = request(indexed("a.dat"));
+    serve("a.dat");
+    EXPECT_EQ(file->bytes(), "a.dat");
+    EXPECT_FALSE(file->isLocal());
+    EXPECT_THAT(reports(), ElementsAre(StartsWith("onURLLoaderComplete ")));
+}
+
+TEST_F(Cache, DeliveryWaitsWhileTheApplicationIsInTheBackground) {
+    const auto file = request(indexed("a.dat"));
+    Application::instance().setActive(false);
+    serve("a.dat");
+    EXPECT_FALSE(file->completed());
+    Application::instance().setActive(true);
+    EXPECT_TRUE(file->completed());
+}
+
+} // namespace
+} // namespace velmora::test

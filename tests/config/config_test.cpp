@@ -1,0 +1,79 @@
+#include "game/config/game_context.h"
+#include "game/config/lib.h"
+#include "game/config/settings.h"
+#include "platform/stores.h"
+#include "support/base/temp_dir.h"
+
+#include <gmock/gmock.h>
+
+namespace velmora::test {
+namespace {
+
+using testing::HasSubstr;
+using testing::ThrowsMessage;
+
+TEST(StaticData, SplitsMergeInOrderAndRulesFallBackToThePackagedOnes) {
+    Lib lib;
+    lib.setStaticData(Json::parse(R"({"early": 1, "off": 1, "tuned": 1})"));
+    lib.setSplitData(Json::parse(R"([[{"order": "a", "box": 5}, [{"order": "b", "n": {"x": 1}}]],
+                                     {"list": [9, {"k": 2}], "short": {"1": 7}, "rule": {"tuned": 3}}])"));
+    EXPECT_FALSE(lib.ready().isReady());
+    lib.setData(Json::parse(R"({"box": {"a": 1}, "n": 4, "list": [0, {"j": 1}, 2], "short": [6],
+                                "rule": {"off": null, "tuned": 2}})"));
+
+    EXPECT_TRUE(lib.ready().isReady());
+    EXPECT_EQ(lib.dto().dump(), R"({"box":5,"n":{"x":1},"list":[9,{"j":1,"k":2},2],"short":[6,7],)"
+                                R"("rule":{"off":null,"tuned":3},"order":"b"})");
+    EXPECT_EQ(lib.getRule("early"), Json(1));
+    EXPECT_EQ(lib.getRule("tuned"), Json(3));
+    EXPECT_TRUE(lib.getRuleOrDefault("off", 5).isNull());
+    EXPECT_EQ(lib.getRuleOrDefault("absent", 5), Json(5));
+}
+
+TEST(ResourceQuality, FollowsMemoryAndThenTheScreensShape) {
+    EXPECT_EQ(chooseQuality(750, 1024, 768), Quality::LO);
+    EXPECT_EQ(chooseQuality(751, 1024, 768), Quality::TABLET);
+    EXPECT_EQ(chooseQuality(0, 1136, 640), Quality::ME);
+}
+
+TEST(ConfigurationFile, TheUsersWinsAndMistakesAreNamed) {
+    const TempDir dir;
+    const Directories places = Directories::under(dir.path(), dir.path() + "/app");
+    const auto find = [&] { return ClientConfig::find(places); };
+    EXPECT_THAT(find, ThrowsMessage<ConfigError>(HasSubstr("config/velmora.json: there is no such")));
+
+    dir.write("app/velmora.json", R"({"rpcURL": "https://shipped/api"})");
+    EXPECT_EQ(find().rpcURL, "https://shipped/api/");
+
+    for (const auto& [text, complaint] :
+         {std::pair{"{", "not JSON"},
+          {"{}", "\"rpcURL\""},
+          {R"({"rpcUrl": "x"})", "\"rpcUrl\" is not a setting"},
+          {R"({"services": {"adKey": 5}})", "\"services.adKey\" must be a text"}}) {
+        dir.write("config/velmora.json", text);
+        EXPECT_THAT(find, ThrowsMessage<ConfigError>(HasSubstr(complaint)));
+    }
+}
+
+TEST(DeviceSettings, AreKeptPerUserAndWrittenTogether) {
+    const TempDir dir;
+    const Directory data(dir.path());
+    const auto onDisk = [&](const char* key) { return Stores(data).open("settings").get(key); };
+    Stores stores(data);
+    LocalSettings settings(stores.open("settings"));
+
+    settings.updateUid("7");
+    settings.setValue("lastWorldMap", 3);
+    settings.setValue("preloaderUrl", nullptr, true);
+    EXPECT_EQ(settings.get("lastWorldMap", 1), Json(3));
+    EXPECT_TRUE(onDisk("7.lastWorldMap").isAbsent());
+    Scheduler::instance().advance(20);
+    EXPECT_EQ(onDisk("7.lastWorldMap"), Json(3));
+
+    settings.updateUid("8");
+    EXPECT_EQ(settings.get("lastWorldMap", 1), Json(1));
+    EXPECT_TRUE(settings.get("preloaderUrl", "fallback", true).isNull());
+}
+
+} // namespace
+} // namespace velmora::test

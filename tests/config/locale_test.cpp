@@ -1,0 +1,76 @@
+#include "game/config/locale.h"
+#include "game/config/triggers.h"
+#include "game/core/error_reports.h"
+#include "platform/device_services.h"
+#include "platform/platform.h"
+#include "support/base/temp_dir.h"
+#include "support/environment.h"
+
+#include <gmock/gmock.h>
+
+namespace velmora::test {
+namespace {
+
+class Texts : public testing::Test {
+protected:
+    void TearDown() override { resetProcess(); }
+
+    TempDir dir;
+    Platform platform{Directories::under(dir.path(), dir.path())};
+};
+
+TEST(Triggers, PickFormsByNumberAndGender) {
+    const struct {
+        const char *language, *text, *value, *result;
+    } cases[] = {
+        {"en", "$m(hero|heroes)", "21", "hero"},
+        {"en", "$m(hero|heroes)", "11", "heroes"},
+        {"en", "$m(hero|heroes)", "111", "heroes"},
+        {"en", "$Mcoin(|s) and $m(a|b,1)", "many", "coins and a"},
+        {"ru", "$m(a|b|c)", "101", "a"},
+        {"ru", "$m(a|b|c)", "24", "b"},
+        {"ru", "$m(a|b|c)", "2.5", "b"},
+        {"ru", "$m(a|b|c)", "114", "c"},
+        {"ru", "$m(a|b)", "5", "b"},
+        {"en", "$g(he|she)", "F", "she"},
+        {"en", "$g(he has $m(one|some,2)|she)", "m", "he has some"},
+        {"en", "5$ (or $x(a|b)) $m() $", "1", "5$ (or $x(a|b)) $m() $"},
+    };
+    for (const auto& [language, text, value, result] : cases)
+        EXPECT_EQ(applyTriggers(text, language, value), result) << text << " by " << value;
+}
+
+TEST_F(Texts, AreLookedUpFilledAndReportedOnce) {
+    platform.language = "de";
+    const auto locale = make<Locale>();
+    locale->setStaticData(Json::parse(R"({"UI_EARLY": {"en": "Early"}, "UI_GOLD": {"de": "packaged"}})"));
+    locale->setData(Json::parse(R"json({
+        "UI_GOT": "You got %param1% $m(hero|heroes), UI_GOLD and %param2%%param3%",
+        "UI_GOLD": "gold", "HTML_BR": "<br>", "UI_ALIAS": "UI_GOLD", "UI_LOOP": "UI_LOOP",
+        "UI_LINES": "a\r\nb&#160;c"})json"));
+
+    EXPECT_EQ(Translate::translateArgs("UI_GOT", 21, "HTML_BR UI_GOLD"),
+              "You got 21 hero, gold and <br> UI_GOLD%param3%");
+    EXPECT_EQ(locale->translate("UI_GOT"), locale->dto()["UI_GOT"].asString());
+    EXPECT_EQ(locale->translate(" UI_LINES\n"), "a\nb\u00A0c");
+    EXPECT_EQ(locale->translate("UI_EARLY"), "Early");
+    EXPECT_EQ(locale->translate("UI_ALIAS"), "gold");
+    EXPECT_EQ(locale->translateOrValue("UI_ALIAS"), "UI_GOLD");
+    EXPECT_EQ(locale->translate("UI_LOOP"), "UI_LOOP");
+    EXPECT_EQ(locale->translateOrValue("NO_KEY %param1% UI_GOLD", {"x"}), "NO_KEY x gold");
+    EXPECT_EQ(locale->translate("UI_ABSENT") + locale->translate("UI_ABSENT"), "UI_ABSENTUI_ABSENT");
+    EXPECT_THAT(ClientErrorManager::instance().sent(),
+                testing::ElementsAre(ClientErrorDescription{"translate_missing", "", "de | UI_ABSENT"}));
+}
+
+TEST_F(Texts, TheDevicesScriptRefinesChinese) {
+    struct Taiwan : NativeExtension {
+        Json call(const std::string&, const std::vector<Json>&) override { return "zh_Hant_TW"; }
+    };
+    platform.language = "zh-CN";
+    platform.deviceDataExtension = make<Taiwan>();
+    EXPECT_EQ(make<Locale>()->localeId(), "zh-tw");
+}
+
+} // namespace
+} // namespace velmora::test
