@@ -41,9 +41,9 @@ endfunction()
 
 # What the tests or benchmarks of a folder link: the fixtures of the highest layer that they need.
 function(velmora_fixtures_for out label)
-  if(label MATCHES "^(base|battle|platform|display|packer)$")
+  if(label MATCHES "^(base|battle|platform|display|clip|packer)$")
     set(${out} velmora_support_${label} PARENT_SCOPE)
-  elseif(label MATCHES "^(controls|clip)$")
+  elseif(label STREQUAL "controls")
     set(${out} velmora_${label} velmora_support_display PARENT_SCOPE)
   else()
     set(${out} velmora_support_client PARENT_SCOPE)
