@@ -113,7 +113,7 @@ void Scroller::draw(Invalid what) {
     placeViewPort();
     if (isInvalid(Invalid::Layout))
         return;
-    _pendingScroll = nullptr;
+    const bool wasRequested = std::exchange(_pendingScroll, nullptr) != nullptr;
 
     if (_scrollBar) {
         const double share = _y.contentSize() > 0 ? _y.viewSize() / _y.contentSize() : 0;
@@ -123,6 +123,9 @@ void Scroller::draw(Invalid what) {
     const Rect state{_x.position(), _y.position(), _x.maxPosition(), _y.maxPosition()};
     if (std::exchange(_reported, state) != state)
         signal_scroll.dispatch();
+    // Whoever asked for a scroll may wait for its end, even when there was nowhere to go.
+    if (wasRequested)
+        setScrolling(true);
     trackMotion();
 }
 
@@ -190,7 +193,10 @@ void Scroller::placeViewPort() {
 }
 
 void Scroller::trackMotion() {
-    const bool scrolling = _isBarHeld || _x.isDragging() || _y.isDragging() || _x.isMoving() || _y.isMoving();
+    setScrolling(_isBarHeld || _x.isDragging() || _y.isDragging() || _x.isMoving() || _y.isMoving());
+}
+
+void Scroller::setScrolling(bool scrolling) {
     if (isDisposed() || std::exchange(_isScrolling, scrolling) == scrolling)
         return;
     if (scrolling) {

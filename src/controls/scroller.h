@@ -15,7 +15,7 @@ class Scroller : public Control {
 public:
     /// The position or its range changed.
     Signal<> signal_scroll;
-    /// Around any stretch of dragging and animated movement.
+    /// Around any stretch of dragging or animated movement, and around every scroll that code asks for.
     Signal<> signal_scrollStart;
     Signal<> signal_scrollComplete;
     /// Around a drag of the content or of the scroll bar. At the end the throw's target is known.
@@ -94,6 +94,7 @@ private:
     void measure();
     void placeViewPort();
     void trackMotion();
+    void setScrolling(bool scrolling);
     bool isFlying() const;
     void onTouch(TouchEvent& event);
     void onWheel(WheelEvent& event);

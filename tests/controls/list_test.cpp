@@ -92,6 +92,9 @@ TEST_F(ListTest, AThrowFliesToItsTargetAndAFingerCatchesIt) {
     frames(120);
     EXPECT_EQ(position(), target);
     EXPECT_EQ(events, "start complete ");
+    list->scrollToPosition(UNSET, target, 1);
+    frames(1);
+    EXPECT_EQ(events, "start complete start complete ") << "a scroll with nowhere to go still ends";
 
     release(slide({100, 280}, {0, -30}, 8));
     frames(5);

@@ -1,0 +1,162 @@
+#include "base/strings.h"
+#include "display/image.h"
+#include "display/text/bitmap_font.h"
+#include "game/ui/text/clip_input.h"
+#include "game/ui/text/clip_label.h"
+#include "game/ui/text/markup.h"
+#include "game/ui/text/special_text_renderer.h"
+#include "game/ui/widgets/game_button.h"
+#include "widgets/widget_fixture.h"
+
+#include "display/text/text_block.h"
+
+namespace velmora {
+namespace {
+
+using TextTest = test::WidgetTest;
+
+TEST(Markup, CutsATextIntoCharactersAndMarkers) {
+    struct Case {
+        const char* text;
+        const char* plain;
+        size_t markers;
+    };
+    const Case cases[] = {
+        {"a^b^^c^", "a^b^^c^", 0},
+        {"^{1 2 3}^Red^{/COLOR}^ more", "Red more", 2},
+        {"^{sprite:Gold}^ 100^{shift:-4}^", " 100", 2},
+        {"{word}", "", 0},
+        {"a^{1 2}^b^{1 2 3 }^c^{1  2 3}^d^{-1 2 3}^^{}^", "abcd", 0},
+    };
+    for (const Case& c : cases) {
+        const SpecialCharData data = SpecialCharData::parse(c.text);
+        EXPECT_EQ(data.plainText, c.plain) << c.text;
+        EXPECT_EQ(data.parts.size(), c.markers) << c.text;
+    }
+    const SpecialChar part = SpecialCharData::parse("жук" + ColorUtils::hexToRGBFormat(0x0A141E)).parts.at(0);
+    EXPECT_EQ(part.position, 3u);
+    EXPECT_EQ(part.color, 0x0A141Eu);
+}
+
+TEST(Markup, BecomesFontTagsAndNothingElseDoes) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"^{255 0 0}^^{0 255 0}^a^{/color}^b",
+         R"(<font color="#ff0000"></font><font color="#ff00">a</font><font color="#ff0000">b</font>)"},
+        {"^{/color}^a^{/COLOR}^^{sprite:<x>}^", "a{/COLOR}{sprite:&lt;x&gt;}"},
+        {R"(<font color="#f00">R&D)", R"(&lt;font color="#f00"&gt;R&amp;D)"},
+    };
+    for (const auto& [text, html] : cases)
+        EXPECT_EQ(markupToHtml(text), html);
+}
+
+/// The lines as a grid of cells 10 wide: '#' is a white glyph or icon, 'r' and 'b' are red and blue ones.
+std::string draw(const std::string& text, TextBox box = {}, TextAlign align = TextAlign::Left) {
+    const auto renderer =
+        make<SpecialTextRenderer>([](const std::string&) { return Texture::fromColor(20, 20, 0xFFFFFFFF); });
+    renderer->layOut(text, {.font = test::makeBlockFont(), .align = align}, box);
+    std::vector<std::string> lines;
+    for (const QuadBatch::Entry& quad : renderer->quads().quads()) {
+        const auto row = static_cast<size_t>(quad.placement.ty / 20);
+        const auto column = static_cast<size_t>(quad.placement.tx / 10);
+        lines.resize(std::max(lines.size(), row + 1));
+        lines[row].resize(std::max(lines[row].size(), column + 1), ' ');
+        lines[row][column] = quad.color == 0xFF0000 ? 'r' : quad.color == 0x0000FF ? 'b' : '#';
+    }
+    return join(lines, "|");
+}
+
+TEST(SpecialTextRenderer, ColoursWrapsAlignsAndShortens) {
+    const TextBox wrapped{{60}, true};
+    EXPECT_EQ(draw("^{255 0 0}^a^{0 0 255}^b^{/color}^c^{/color}^d^{/color}^e"), "rbr##");
+    EXPECT_EQ(draw("aa bbb c^{255 0 0}^cc", wrapped), "## ###|#rr");
+    EXPECT_EQ(draw("aaaaaaaa b", wrapped), "########|#");
+    EXPECT_EQ(draw("aa   bbbb", wrapped, TextAlign::Center), "  ##| ####");
+    EXPECT_EQ(draw("a\r\nbbb", {}, TextAlign::Right), "  #||###");
+    EXPECT_EQ(draw("a^{shift:20}^b^{255 0 0}^^{sprite:x}^c"), "#  ## r");
+    EXPECT_EQ(draw("aaaaa^{sprite:x}^b", wrapped), "#####|# #");
+    EXPECT_EQ(draw("a b ccccc", {{60}}), "# ####");
+    EXPECT_EQ(draw("a b cc", {{60}}), "# # ##");
+    EXPECT_EQ(draw("aaaaa", {{10}}), "###");
+    EXPECT_EQ(draw("aжb"), "##");
+    EXPECT_EQ(draw("^{sprite:x}^"), "");
+}
+
+TEST_F(TextTest, AClipLabelSitsInItsFieldAndShrinksToFit) {
+    const auto label = show<ClipLabel>(put("", field(100, 30, ClipTextField::ALIGN_CENTER), {10, 20}));
+    EXPECT_EQ(label->bounds(), (Rect{10, 20, 96, 28}));
+
+    label->setText("twelve chars");
+    label->validate();
+    EXPECT_TRUE(label->isTruncated());
+    label->adjustSizeToFitWidth();
+    EXPECT_EQ(label->textFormat().size, 16);
+    EXPECT_FALSE(label->isTruncated());
+
+    label->setText("short");
+    label->adjustSizeToFitWidth();
+    EXPECT_EQ(label->textFormat().size, 20);
+    EXPECT_EQ(label->width(), 96);
+}
+
+TEST_F(TextTest, ALabelChangesFontsWithoutMoving) {
+    const auto label = show<SpecialClipLabel>(put("", field(200, 30), {10, 20}));
+    for (const char* text : {"Bob", "Боб", "Bob", "<html/>Bob"}) {
+        label->setText(text);
+        frames();
+        const bool plain = text == std::string("Bob");
+        EXPECT_EQ(as<SpecialTextRenderer>(label->textRenderer()) != nullptr, plain) << text;
+        EXPECT_EQ(label->position(), (Point{10, 20}));
+        EXPECT_NEAR(label->baseline(), 16, 1.5);
+    }
+}
+
+TEST_F(TextTest, ANameCannotBringItsOwnTags) {
+    const auto label = GameLabel::size20(R"(<html/><font color="#ff0000">Eve</font>)");
+    const auto shown = [&] {
+        label->validate();
+        return as<SystemText>(label->textRenderer()->getChildAt(0))->text();
+    };
+    EXPECT_EQ(shown().find('<'), std::string::npos);
+    label->setAllowsHtml(true);
+    EXPECT_EQ(shown(), R"(<font color="#ff0000">Eve</font>)");
+}
+
+TEST_F(TextTest, AnInputsPromptShowsLateAndHidesAtOnce) {
+    const auto input = show<ClipInput>(put("", field(200, 40), {10, 20}));
+    EXPECT_EQ(input->bounds(), (Rect{10, 20, 198, 38}));
+    input->setPromptShowDelay(0.3);
+    input->setPrompt("Say something");
+    wait(0.2);
+    EXPECT_FALSE(input->promptLabel().visible());
+    wait(0.2);
+    EXPECT_TRUE(input->promptLabel().visible());
+
+    tap(input);
+    EXPECT_FALSE(input->promptLabel().visible());
+    input->clearFocus();
+    frames();
+    input->setFocus();
+    wait(1);
+    EXPECT_FALSE(input->promptLabel().visible());
+}
+
+using EarlyScreenTest = test::StageTest;
+
+TEST_F(EarlyScreenTest, LabelsAndButtonsWorkBeforeAnyFontOrTheme) {
+    const auto label = GameLabel::special24();
+    label->setText("^{255 0 0}^No connection");
+    label->setY(200);
+    stage().addChild(label);
+    int clicks = 0;
+    const auto button = GameButton::staticButton("Reload", {nullptr, [&] { ++clicks; }});
+    stage().addChild(button);
+    frames();
+
+    tap(button);
+
+    EXPECT_GT(label->width(), 50);
+    EXPECT_EQ(clicks, 1);
+}
+
+} // namespace
+} // namespace velmora

@@ -1,0 +1,92 @@
+#include "base/strings.h"
+#include "game/assets/font_storage.h"
+#include "game/assets/loading/asset_file.h"
+#include "game/assets/loading/asset_index.h"
+#include "game/assets/loading/asset_loader.h"
+#include "game/assets/popup_theme.h"
+#include "game/core/app_activity.h"
+#include "game/core/game_core.h"
+#include "game/ui/text/markup.h"
+#include "game/ui/theme/label_style.h"
+#include "game/ui/widgets/clip_progress_bar.h"
+#include "game/ui/widgets/popup_clip_base.h"
+#include "game/ui/widgets/scrolled_list.h"
+#include "platform/platform.h"
+#include "support/base/temp_dir.h"
+#include "support/display/stage_fixture.h"
+#include "support/paths.h"
+
+namespace velmora {
+namespace {
+
+/// The packed fonts and popup theme, read from the build's content.
+class ThemeTest : public test::StageTest {
+protected:
+    void SetUp() override {
+        core().activity = make<AppActivity>();
+        const auto index = make<AssetIndex>();
+        index->registerFile(
+            AssetFile::create({.fileName = "dialog_basic.rsx",
+                               .relativeURL = test::contentDir() + "/static/assets/me/gui/dialog_basic.rsx",
+                               .assetPath = AssetPath::LOCAL_PATH}));
+        AssetStorage& assets = AssetStorage::instance();
+        assets.setIndex(index);
+        assets.initData(Json::parse(
+            R"({"rsx": {"dialog_basic": {"ident": "dialog_basic", "asset": "dialog_basic.rsx"}}})"));
+        assets.globalLoader->requestAsset(popupTheme());
+        const IExpectant fonts = AssetStorage::font().preInit();
+        wait(1);
+        ASSERT_TRUE(fonts.isReady() && popupTheme().completed());
+        GuiClipUtils::signal_contentMismatch().add(nullptr,
+                                                   [](const std::string& what) { ADD_FAILURE() << what; });
+    }
+
+    test::TempDir _home;
+    Platform _platform{Directories::under(_home.path(), test::contentDir() + "/app")};
+};
+
+TEST_F(ThemeTest, TheWidgetsFindTheirArt) {
+    stage().setColor(0x1E2748);
+    auto* column = stage().add<LayoutGroup>(Layout::vertical(16).aligned(HAlign::Center).padded(24));
+    column->setWidth(Stage::DESIGN_WIDTH);
+
+    const auto window = make<PopupClipBase>();
+    window->header_layout_container = make<GuiClipLayoutContainer>();
+    window->setTitle("First");
+    window->setTitle("The Hall of Heroes");
+    EXPECT_EQ(window->header_layout_container->container()->numChildren(), 1);
+    column->addChild(window->header_layout_container->graphics());
+
+    const auto button = popupTheme().create<ClipButtonLabeled>("green_labeled_button_130");
+    button->setLabel("Collect");
+    const auto bar = popupTheme().create<ClipProgressBar>("hero_xp_progressbar");
+    bar->setValue(0.6);
+    auto* row = column->add<LayoutGroup>(Layout::horizontal(24).centered());
+    row->addChild(button->graphics());
+    row->addChild(popupTheme().create<ClipButton>("squareButton_settings")->graphics());
+    row->addChild(bar->graphics());
+
+    const auto slider = make<GameScrollBar>();
+    slider->setHeight(300);
+    auto* area = column->add<LayoutGroup>(Layout::horizontal(8));
+    auto* scroller = area->add<GameScrollContainer>(slider);
+    scroller->setSize(500, 300);
+    area->addChild(slider);
+    for (const char* subject : {"Strength", "Сила", "力量", "Agility", "Intelligence", "Armour"}) {
+        const auto line =
+            LabelStyle::createSpecialLabel(20, VelmoraAssetFontColors::LIGHT_BROWN, TextAlign::Left, true);
+        line->setWidth(500);
+        line->setText(
+            concat(subject, " ", ColorUtils::colored("+120", VelmoraAssetFontColors::GREEN),
+                   " ^{sprite:skin_plus}^ grows with every level, and faster for a hero of many stars."));
+        scroller->viewPort().addChild(line);
+    }
+    frames();
+
+    EXPECT_FALSE(button->guiClipLabel->isTruncated());
+    EXPECT_GT(slider->maximum(), 0);
+    savePicture("widgets");
+}
+
+} // namespace
+} // namespace velmora
