@@ -1,0 +1,176 @@
+#include "base/json.h"
+#include "battle/core/exception.h"
+#include "support/battle/probe_scripts.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora::battle {
+namespace {
+
+using test::Strike;
+using test::StrikeBattle;
+using test::TestUnit;
+
+constexpr const char* AUTO_ATTACK =
+    R"({"range": 20, "cooldown": 2.5, "animationDelay": 0.4, "prime": {"c": 700, "type": "physical"}})";
+constexpr const char* ULTIMATE = R"({"animationDelay": 0.6, "prime": {"c": 1500, "type": "magic"}})";
+
+void addFighters(StrikeBattle& fight) {
+    constexpr const char* stats = R"({"strength": 50, "dodge": 20, "physicalCritChance": 30})";
+    for (int i = 0; i < 2; ++i) {
+        fight.attacker(stats).skill(0, "Strike", AUTO_ATTACK).skill(1, "Strike", ULTIMATE);
+        fight.defender(stats).skill(0, "Strike", AUTO_ATTACK).skill(1, "Strike", ULTIMATE);
+    }
+}
+
+TEST(Engine, TimeRunsOutWithoutTheBattleBeingOver) {
+    StrikeBattle fight;
+    TestUnit& hero = fight.attacker();
+    fight.defender();
+    double timeUp = 0;
+    fight.engine().onTimeUp.add([&] { timeUp = fight.now(); });
+    fight.engine().advanceToEnd();
+
+    EXPECT_EQ(timeUp, 120);
+    EXPECT_TRUE(fight.engine().complete);
+    EXPECT_FALSE(fight.data.over);
+    EXPECT_FALSE(hero->skills->canCast.isEnabled());
+}
+
+TEST(Engine, FirstTeamToFallLosesAfterTheKillingEvent) {
+    StrikeBattle fight;
+    TestUnit& left = fight.attacker();
+    TestUnit& right = fight.defender();
+    fight.defender().desc.type = "pet";
+    std::vector<Team*> fallen;
+    fight.engine().onTeamEmpty.add([&](Team& team) { fallen.push_back(&team); });
+    bool leftReported = false;
+    left->team->onEmpty.add([&] { leftReported = true; });
+
+    fight.run(1);
+    fight.kill(right);
+    fight.kill(left);
+    EXPECT_TRUE(fallen.empty());
+    fight.run(0);
+
+    EXPECT_EQ(fallen, std::vector{right->team});
+    EXPECT_FALSE(leftReported);
+    EXPECT_TRUE(fight.data.over);
+}
+
+TEST(Engine, UnitsAreSortedPlacedAndStaggeredAndTheDeadStayOut) {
+    StrikeBattle fight;
+    TestUnit& back = fight.attacker().skill(0, "Strike", AUTO_ATTACK);
+    back.desc.battleOrder = 9;
+    fight.attacker().desc.state = HeroState(0, 0, true);
+    TestUnit& front = fight.attacker();
+    fight.defender();
+    TestUnit& second = fight.defender().skill(2, "Strike", R"({"cooldown": 8, "cooldownInitial": 3})");
+
+    EXPECT_EQ(front.x(), 300);
+    EXPECT_EQ(back.x(), 220);
+    EXPECT_EQ(second.x(), 780);
+    EXPECT_EQ(back->skills->time, 1.7);
+    EXPECT_EQ(second->skills->time, 3 + 3 * 0.6);
+}
+
+TEST(Engine, ManualPlayReplaysToTheSameResultInEveryVersion) {
+    for (const int version : {100, 118, 125, 127, 132, 142, 148, 159}) {
+        SCOPED_TRACE(version);
+        Json result;
+        int events = 0;
+        {
+            StrikeBattle live(version);
+            addFighters(live);
+            live.data.attackers->setUserInput(true);
+            BattleEngine& engine = live.engine();
+            engine.doNotInterruptTimeAdvancement = false;
+            while (!engine.complete) {
+                engine.advanceTime(0.037);
+                for (Hero* hero : std::vector(engine.objects.attackers().heroes)) {
+                    if (hero->userActionAvailable())
+                        hero->actionUserInput();
+                }
+            }
+            ASSERT_TRUE(live.data.over);
+            ASSERT_GT(live.data.attackers->input.size(), 2U);
+            result = live.data.serializeResult();
+            events = engine.timeline.eventIndex;
+        }
+        StrikeBattle replay(version);
+        addFighters(replay);
+        ASSERT_TRUE(replay.data.parseRawResult(result));
+        replay.engine().replay();
+        EXPECT_TRUE(replay.data.isValid());
+        EXPECT_EQ(replay.engine().timeline.eventIndex, events);
+    }
+}
+
+TEST(Engine, InputThatNamesAnUnreachableEventFailsTheReplay) {
+    StrikeBattle fight;
+    fight.attacker();
+    fight.defender();
+    fight.data.attackers->input.push_back({1, InputEventDescription::Act::cast, 1, 500});
+    try {
+        fight.engine().replay();
+        FAIL();
+    } catch (const Exception& error) {
+        EXPECT_STREQ(error.what(), "possible infinite replay loop entered at t=1");
+    }
+}
+
+TEST(Engine, CustomActionIsRecordedEvenWhenBlocked) {
+    StrikeBattle fight;
+    TestUnit& hero = fight.attacker();
+    fight.defender();
+    fight.data.attackers->setUserInput(false);
+    Disabler ready("ready");
+    int presses = 0;
+    CustomManualAction action(&hero.hero(), nullptr, 7, ready, "button", 0, [&] { ++presses; });
+    hero->addCustomInputAction(action);
+
+    action.manualTrigger();
+    ready.block(&ready);
+    action.manualTrigger();
+    hero->customActionUserInput(8);
+
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(fight.data.attackers->input.size(), 2U);
+}
+
+TEST(Engine, HeadlessBattleLeavesTheShownOneAlone) {
+    StrikeBattle shown(140);
+    addFighters(shown);
+    shown.run(3);
+    {
+        StrikeBattle other;
+        addFighters(other);
+        other.engine().replay();
+    }
+    EXPECT_EQ(Version::current(), 140);
+    EXPECT_EQ(&Context::scene(), &shown.scene);
+}
+
+TEST(Engine, SummonJoinsItsTeamWalksAndFights) {
+    StrikeBattle fight;
+    TestUnit& parent = fight.attacker();
+    TestUnit& enemy = fight.defender();
+    fight.run(1);
+
+    HeroSpawn spawn(parent, "_child");
+    spawn.hp = 50;
+    spawn.x += 40;
+    spawn.assetPrefix = "child_";
+    spawn.newSkill(makeScript<Strike>(), "Strike", *fight.looseCast(parent, AUTO_ATTACK).skill, 0);
+    Hero& child = spawn.spawn();
+
+    EXPECT_EQ(parent->team->getHeroById(1001), &child);
+    EXPECT_EQ(child.state->hp, 50);
+    EXPECT_EQ(enemy->getTargetHero(), &child);
+    EXPECT_EQ(fight.scene.count("asset child_ +1001"), 1);
+    fight.run(5);
+    EXPECT_GT(enemy.lostHp(), 0);
+}
+
+} // namespace
+} // namespace velmora::battle

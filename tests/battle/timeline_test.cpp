@@ -1,0 +1,112 @@
+#include "battle/core/exception.h"
+#include "battle/core/scheduler.h"
+#include "battle/view/empty_proxies.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace velmora::battle {
+namespace {
+
+class TimelineTest : public ::testing::Test {
+protected:
+    TimelineTest() { context.scene = &EmptySceneProxy::instance(); }
+
+    Callback<> note(char mark) {
+        return [this, mark] { trace += mark; };
+    }
+
+    BattleContext context;
+    BattleScope scope{context};
+    Timeline timeline;
+    std::string trace;
+};
+
+TEST_F(TimelineTest, TiesGoByNearListOrderWhichRemovalsDisturb) {
+    Scheduler a(timeline), b(timeline), c(timeline);
+    a.add(note('a'), 1);
+    b.add(note('b'), 1);
+    c.add(note('c'), 1);
+    timeline.advanceTime(1);
+    EXPECT_EQ(trace, "acb");
+    EXPECT_EQ(timeline.eventIndex, 3);
+}
+
+TEST_F(TimelineTest, WorkForTheSameInstantIsAnEventOfItsOwn) {
+    Scheduler scheduler(timeline);
+    scheduler.add([&] { scheduler.add(note('b'), 5); }, 5);
+    scheduler.add(note('a'), 5);
+    timeline.advanceTime(10, 1);
+    EXPECT_EQ(trace, "a");
+    EXPECT_EQ(timeline.time, 5);
+
+    timeline.advanceTime(INFINITY_TIME);
+    EXPECT_EQ(trace, "ab");
+    EXPECT_EQ(timeline.eventIndex, 2);
+    EXPECT_EQ(timeline.time, INFINITY_TIME);
+}
+
+TEST_F(TimelineTest, OldVersionsOvershootAnAdvanceToAnEventIndex) {
+    Scheduler scheduler(timeline);
+    scheduler.add(note('a'), 1.000005);
+    timeline.advanceTime(1, 5);
+    EXPECT_EQ(trace, "");
+
+    context.version = 148;
+    timeline.advanceTime(1, 5);
+    EXPECT_EQ(trace, "a");
+    EXPECT_EQ(timeline.time, 1 + 0.00001);
+}
+
+TEST_F(TimelineTest, SchedulerRoundsRefusesThePastAndComesBackAfterDisposal) {
+    Scheduler scheduler(timeline);
+    EXPECT_EQ(scheduler.add(note('x'), 0.1 + 0.2)->time, 0.3);
+    scheduler.dispose();
+    timeline.advanceTime(1);
+    EXPECT_EQ(scheduler.add(note('x'), 0.5), nullptr);
+
+    scheduler.deferredSequence(0.5, 2.9, note('r'), note('f'));
+    timeline.advanceTime(2);
+    EXPECT_EQ(trace, "rrf");
+}
+
+TEST_F(TimelineTest, EndlessWorkAndAbsurdTimesFailInsteadOfHanging) {
+    Scheduler scheduler(timeline);
+    Callback<> again;
+    again = [&] { scheduler.add(again, timeline.time); };
+    scheduler.add(again, 0);
+    EXPECT_THROW(timeline.advanceTime(1), Exception);
+    EXPECT_THROW(timeline.setupTime(1e50), Exception);
+    EXPECT_THROW(scheduler.deferredSequence(1, 2e9, again), Exception);
+}
+
+TEST_F(TimelineTest, SignalFiresNewestFirstOverTheListItBeganWith) {
+    SignalNotifier<> signal;
+    const Callback<> first = note('a');
+    signal.add(first);
+    signal.add(first);
+    signal.add(note('b'));
+    signal.add([&] {
+        trace += 'c';
+        signal.remove(first);
+    });
+    signal.fire();
+    signal.fire();
+    EXPECT_EQ(trace, "cbabc");
+}
+
+TEST_F(TimelineTest, RunawaySignalNamesItselfAndLeavesTheDepthClean) {
+    SignalNotifier<> signal("echo");
+    signal.add([&] { signal.fire(); });
+    try {
+        signal.fire();
+        FAIL();
+    } catch (const Exception& error) {
+        EXPECT_STREQ(error.what(), "too deep invocation in SignalNotifier echo");
+    }
+    EXPECT_EQ(context.signalDepth, 0);
+}
+
+} // namespace
+} // namespace velmora::battle
