@@ -122,7 +122,7 @@ int Hero::getSkillLevel(BattleSkillDescription& skill) {
 
 double Hero::getSkillValue(BattleSkillDescription& skill, const Action& action) {
     const HeroStats& current = updatedStats();
-    return toInt32(action.getValue(current, getSkillLevel(skill)));
+    return action.getValue(current, getSkillLevel(skill));
 }
 
 void Hero::adjustToTarget() {

@@ -72,7 +72,7 @@ public:
     double getRelativeHealth();
     /// The skill's level after the hooks of the hero's effects.
     int getSkillLevel(BattleSkillDescription& skill);
-    /// The action's value for this hero at that level, truncated.
+    /// The action's value for this hero at that level.
     double getSkillValue(BattleSkillDescription& skill, const Action& action);
 
     // Facing and walking

@@ -9,8 +9,16 @@
 
 namespace velmora::battle {
 
-void registerFamilies([[maybe_unused]] ScriptTable& table) {
+void registerFamilies(ScriptTable& table) {
     // common/
+    FAMILY(registerControlEffects);
+    FAMILY(registerDisplayEffects);
+    FAMILY(registerMeleeSkills);
+    FAMILY(registerMovementEffects);
+    FAMILY(registerProtectionEffects);
+    FAMILY(registerRangedSkills);
+    FAMILY(registerStatEffects);
+    FAMILY(registerSupportSkills);
 
     // bosses/
 

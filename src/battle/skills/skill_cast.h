@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/numbers.h"
 #include "battle/core/scheduler.h"
 #include "battle/data/action.h"
 #include "battle/skills/effect_params.h"
@@ -149,12 +150,12 @@ public:
     /// Draws the first `count` places, or all of them.
     void shuffleTargets(int count = 0);
 
-    // Values, for the caster's stats and hooked skill level. They are whole numbers.
+    // Values, for the caster's stats and hooked skill level.
 
     double primeValue() const { return skillPrimeValue(*skill); }
-    int primeValueInt() const { return static_cast<int>(primeValue()); }
+    int primeValueInt() const { return toInt32(primeValue()); }
     double secondaryValue() const { return skillSecondaryValue(*skill); }
-    int secondaryValueInt() const { return static_cast<int>(secondaryValue()); }
+    int secondaryValueInt() const { return toInt32(secondaryValue()); }
     double skillPrimeValue(BattleSkillDescription& desc) const;
     double skillSecondaryValue(BattleSkillDescription& desc) const;
     DamageType primeType() const;

@@ -12,9 +12,12 @@ ViewTransformProvider::ViewTransformProvider(IViewTransformProviderBehavior& beh
       startTime(timeline->time),
       duration(duration),
       zBackOffset(zBackOffset),
-      _behavior(behavior) {}
+      _behavior(behavior),
+      _context(Context::current()) {}
 
 const ViewTransform* ViewTransformProvider::getTransform() {
+    // A behaviour may start another fx, and the view draws outside any scope.
+    const BattleScope scope(_context);
     if (timeline->time > startTime + duration) {
         _behavior.finish(*this);
         return nullptr;

@@ -7,6 +7,7 @@
 
 namespace velmora::battle {
 
+class BattleContext;
 class Timeline;
 class ViewTransformProvider;
 
@@ -75,6 +76,7 @@ public:
 
 private:
     IViewTransformProviderBehavior& _behavior;
+    BattleContext& _context;
 };
 
 } // namespace velmora::battle
