@@ -1,0 +1,299 @@
+#include "base/logger.h"
+#include "clip/display/clip_display_node.h"
+#include "clip/gui/gui_animation.h"
+#include "clip/gui/gui_elements.h"
+#include "clip/model/clip_textures.h"
+#include "display/text/bitmap_font.h"
+#include "game/assets/atlas_storages.h"
+#include "game/assets/font_storage.h"
+#include "game/assets/hero_assets.h"
+#include "game/assets/item_textures.h"
+#include "game/assets/loading/asset_file.h"
+#include "game/assets/loading/asset_index.h"
+#include "game/assets/loading/asset_loader.h"
+#include "game/assets/popup_theme.h"
+#include "game/assets/rsx_asset_storage.h"
+#include "game/assets/typed_assets.h"
+#include "game/config/client_config.h"
+#include "game/core/game_core.h"
+#include "game/data/enum_storage.h"
+#include "game/data/inventory.h"
+#include "game/data/item_description.h"
+#include "game/ui/text/clip_label.h"
+#include "platform/platform.h"
+#include "support/base/temp_dir.h"
+#include "support/clip/clip_builder.h"
+#include "support/display/stage_fixture.h"
+#include "support/paths.h"
+#include "support/platform/scripted_http.h"
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+
+namespace velmora::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+/// The asset storage over a content server that holds whatever a test serves.
+class Storages : public StageTest {
+protected:
+    Storages() {
+        _platform.http = _http;
+        ClientConfig::install({});
+        core().createManagers();
+        storage().setIndex(_index);
+        Logger::addHandler({_index, [this](const std::string& line) { errors.push_back(line); }},
+                           Logger::ERROR);
+    }
+
+    static AssetStorage& storage() { return AssetStorage::instance(); }
+
+    void serve(const std::string& name, std::string bytes) {
+        _files[SERVER + name] = std::move(bytes);
+        _index->registerFile(AssetFile::create(
+            {.fileName = name, .relativeURL = name, .assetPath = {SERVER}, .localPath = "assets/" + name}));
+    }
+    void serve(const std::string& name, const ClipBuilder& clips) {
+        serve(name, writeClipFile(clips.document));
+    }
+
+    void load(RequestableAsset* asset) {
+        storage().globalLoader->requestAsset(*asset);
+        for (int round = 0; round < 10; ++round) {
+            frames(2);
+            for (const std::string& url : _http->openUrls())
+                _http->answer(url, _files.at(url));
+        }
+    }
+
+    /// The start-up's steps, over the packed content.
+    void startUp() {
+        const std::string root = contentDir() + "/static";
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root + "/assets"))
+            if (entry.is_regular_file())
+                serve(entry.path().filename(), *readWholeFile(entry.path()));
+        storage().initData(Json::parse(*readWholeFile(root + "/asset_lib.json")));
+        for (AssetFile* file : storage().getMandatoryAssets())
+            storage().globalLoader->requestAsset(*file);
+        load(storage().getMandatoryAssets().front());
+        storage().complete();
+    }
+
+    std::vector<std::string> errors;
+
+private:
+    static inline const std::string SERVER = "https://content.test/";
+
+    TempDir _home;
+    Platform _platform{Directories::under(_home.path(), contentDir() + "/app")};
+    Ref<ScriptedHttp> _http = make<ScriptedHttp>();
+    Ref<AssetIndex> _index = make<AssetIndex>();
+    std::map<std::string, std::string> _files;
+};
+
+ClipBuilder withPictures(std::initializer_list<const char*> names) {
+    ClipBuilder clips;
+    for (const char* name : names)
+        clips.picture(name);
+    return clips;
+}
+
+TEST_F(Storages, PackagedFontsServeUntilTheContentsArrive) {
+    FontAssetStorage& fonts = AssetStorage::font();
+    EXPECT_EQ(fonts.getBitmapFont(20), nullptr);
+    const IExpectant packaged = fonts.preInit();
+    frames(10);
+    ASSERT_TRUE(packaged.isReady());
+    const Ref<BitmapFont> early = fonts.getBitmapFont(20);
+
+    startUp();
+    EXPECT_THAT(errors, ElementsAre());
+    EXPECT_NE(fonts.getBitmapFont(20), early.get());
+    EXPECT_FALSE(early->texture()->isDisposed());
+    EXPECT_TRUE(fonts.monospace() && fonts.numbersMedium() && fonts.numbersLarge());
+    for (const auto [size, fontSize] : {std::pair{14, 26}, {18, 26}, {19, 32}, {26, 32}, {27, 52}})
+        EXPECT_EQ(fonts.getBitmapFont(size)->size(), fontSize) << size;
+    for (const auto [size, lineHeight] : {std::pair{14, 24}, {16, 24}, {18, 25}, {20, 32}})
+        EXPECT_EQ(fonts.getBitmapFont(size, true)->lineHeight(), lineHeight) << size;
+    EXPECT_NE(fonts.getBitmapFont(16, true), fonts.getBitmapFont(16));
+    EXPECT_FALSE(fonts.lacksSymbols("Gold: 100\r\n"));
+    EXPECT_TRUE(fonts.lacksSymbols("金"));
+}
+
+TEST_F(Storages, AWindowIsServedLinkedBoundDrawnAndDropped) {
+    struct WindowClip : GuiClipNestedContainer {
+        Ref<GuiClipScale9Image> bg;
+        Ref<GuiClipImage> linked;
+        Ref<ClipLabel> tf;
+        Ref<GuiAnimation> spark;
+
+        void bind(ClipBinder& clip) override {
+            clip.member("bg", bg);
+            clip.member("linked", linked);
+            clip.member("tf", tf);
+            clip.member("spark", spark);
+        }
+    };
+    ClipBuilder clips;
+    auto bg = placed(clips.slices("panel", {0, 0, 30, 30}, {10, 10, 10, 10}), "bg");
+    bg.matrix.a = bg.matrix.d = 10;
+    const auto spark = clips.counter("spark", 10);
+    clips.soundAt(spark, 5, "ping");
+    clips.group("window", {bg, placed(clips.link("dialog_basic@missing_texture"), "linked", 400),
+                           placed(clips.textField("tf"), "tf", 0, 400), placed(spark, "spark")});
+    serve("window.rsx", clips);
+
+    // Before the theme, so that its link has to wait.
+    RsxGameAsset* asset = AssetStorage::rsx().getByName("window.rsx");
+    asset->addUsage(this);
+    load(asset);
+    startUp();
+    const auto window = asset->create<WindowClip>("window");
+    stage().addChild(window->graphics());
+    window->tf->setText("Hello");
+    window->spark->animation()->playSoundsToEvent();
+    int pings = 0;
+    stage().on<AnimationSoundEvent>().add(nullptr,
+                                          [&](auto& event) { pings += !!event.soundEvent.sound->sound(); });
+    frames(8);
+    EXPECT_EQ(pings, 1);
+    EXPECT_EQ(window->linked->image()->texture(), popupTheme().missing_texture());
+    EXPECT_EQ(picture()->pixel(290, 290), 0xFFFFFFFF);
+
+    asset->dropUsage(this);
+    frames(12);
+    EXPECT_FALSE(asset->completed());
+    EXPECT_EQ(picture()->pixel(290, 290), 0xFF000000);
+    EXPECT_FALSE(window->linked->image()->texture()->isDisposed());
+    EXPECT_THROW(asset->create<WindowClip>("window"), std::logic_error);
+
+    EXPECT_EQ(AssetStorage::rsx().getByName("window.rsx"), asset);
+    load(asset);
+    EXPECT_EQ(asset->create<WindowClip>("window")->linked->image()->texture(),
+              popupTheme().missing_texture());
+    EXPECT_THAT(errors, ElementsAre());
+}
+
+TEST_F(Storages, TheFirstSectionStaysAndMandatoryFilesAreListedPerMention) {
+    serve("a.rsx", withPictures({"dot"}));
+    storage().devAssetRemaping["old.rsx"] = "a.rsx";
+    storage().initData(Json::parse(R"({
+        "rsx": {"one": {"ident": "one", "asset": "a.rsx", "mandatory": true, "permanent": true, "mobile_priority": 9},
+                "lazy": {"id": 7, "asset": "a.rsx"}},
+        "other": {"two": {"ident": "two", "skeleton": "old.rsx", "xml": "gone.xml", "mandatory": true}}})"));
+    storage().initData(Json::parse(R"({"rsx": {"late": {"ident": "late", "asset": "a.rsx"}}})"));
+
+    AssetFile* file = storage().getAssetFile("a.rsx");
+    EXPECT_THAT(storage().getMandatoryAssets(), ElementsAre(file, file));
+    EXPECT_EQ(file->mobile_priority, 0);
+    EXPECT_THAT(errors, ElementsAre(HasSubstr("gone.xml")));
+    RSXAssetStorage& rsx = AssetStorage::rsx();
+    EXPECT_EQ(rsx.getByKey("lazy")->ident(), "7");
+    EXPECT_EQ(rsx.getByKey("late"), nullptr);
+    EXPECT_EQ(rsx.getByName("nothing.rsx"), nullptr);
+    EXPECT_EQ(rsx.getTexture("dot", "late"), rsx.missing());
+
+    RsxGameAsset* permanent = rsx.getByKey("one");
+    load(permanent);
+    const Ref<Texture> dot = permanent->getTexture("dot");
+    permanent->addUsage(this);
+    permanent->dropUsage(this);
+    AssetStorage::dropUnusedAssets({permanent, file, nullptr});
+    EXPECT_TRUE(permanent->completed() && !dot->isDisposed());
+}
+
+TEST_F(Storages, AHeroHasOneProviderForEachLookUntilItIsDropped) {
+    ClipBuilder clips = withPictures({"IDLE", "RUN", "wolf_RUN", "skin_defender"});
+    clips.marker("marker_skin_defender");
+    serve("hero.rsx", clips);
+    storage().initData(Json::parse(R"({"hero": {"ada": {"id": 3, "asset": "hero.rsx", "mirrored": true}}})"));
+    HeroRsxAsset* hero = AssetStorage::hero().getByKey("ada");
+    EXPECT_EQ(AssetStorage::hero().getByString("hero.rsx"), hero);
+    load(hero);
+
+    const Ref<HeroClipAssetDataProvider> plain = hero->getHeroData();
+    EXPECT_EQ(hero->getHeroData(1), plain.get());
+    EXPECT_TRUE(plain->mirrored);
+    EXPECT_EQ(hero->getHeroData(1, "wolf_")->getClipByName("RUN")->className, "wolf_RUN");
+    EXPECT_EQ(hero->getHeroData(1, "wolf_")->getClipByName("IDLE")->className, "IDLE");
+    const Clip& marker = *hero->getClip("marker_skin_defender");
+    EXPECT_FALSE(plain->createSkin()->getSkinPart(marker));
+    EXPECT_TRUE(hero->getHeroData(1, {}, true)->createSkin()->getSkinPart(marker));
+
+    plain->addUsage(this);
+    AssetStorage::hero().clear();
+    EXPECT_TRUE(hero->completed());
+    plain->dropUsage(this);
+    EXPECT_EQ(plain->frameProvider()->getClipFrame(0), nullptr);
+    load(hero);
+    EXPECT_NE(hero->getHeroData(), plain.get());
+}
+
+TEST_F(Storages, TypedAssetsKnowTheirContent) {
+    ClipBuilder clips = withPictures({"symbol50", "icon_sword", "tutorial_message_left_big"});
+    clips.document.invertedResolution = 0.5;
+    clips.picture("palette", {0, 0, 4, 1}, 0xFFFF0000);
+    for (const char* name : {"art.rsx", "ground.rsx", "fog.rsx"})
+        serve(name, clips);
+    serve("sheet.png", solidPng(32, 32, 0xFFFFFFFF));
+    serve("sheet.xml",
+          R"(<TextureAtlas><SubTexture name="gem" x="2" y="2" width="8" height="9"/></TextureAtlas>)");
+    storage().initData(Json::parse(R"({
+        "gui": {"bank": {"ident": "bank", "atlas": "sheet.xml", "texture": "sheet.png"}},
+        "rsx": {"clan_icons": {"ident": "c", "asset": "art.rsx"}, "dialog_tutorial": {"ident": "t", "asset": "art.rsx"}},
+        "battleground": {"1": {"id": 1, "asset": "ground.rsx",
+                               "data": {"fogOfDepth": {"asset": "fog.rsx", "clip": "palette"}, "sideOffset": "12"}}}})"));
+
+    RsxClanIconsAsset* clan = AssetStorage::rsx().clan_icons();
+    load(clan);
+    EXPECT_EQ(clan->numColors(), 4);
+    EXPECT_EQ(clan->getColor(3), 0xFF0000u);
+    EXPECT_EQ(clan->getIconTexture(49)->name(), "symbol50");
+    TutorialGuiAsset* tutorial = AssetStorage::rsx().dialog_tutorial();
+    EXPECT_EQ(tutorial->getIcon("sword")->graphics()->numChildren(), 1);
+    EXPECT_EQ(tutorial->getIcon("none")->graphics()->numChildren(), 0);
+    EXPECT_NO_THROW(tutorial->create_tutorialMessage<ClipSprite>(false, true));
+
+    BattlegroundAsset* ground = AssetStorage::battleground().defaultAsset();
+    load(ground->file());
+    EXPECT_FALSE(ground->completed());
+    load(ground);
+    EXPECT_TRUE(ground->completed() && ground->fogOfDepth->clip() && !ground->animatedLayers);
+    EXPECT_EQ(ground->internalName(), "ground");
+    EXPECT_EQ(ground->sideOffset, 12);
+
+    GUIAssetStorage& gui = AssetStorage::gui();
+    EXPECT_EQ(gui.getTexture("gem", "bank"), gui.missing());
+    load(gui.getAsset("bank"));
+    EXPECT_EQ(gui.getTexture("gem", "bank")->height(), 9);
+    EXPECT_EQ(gui.getTexture("coin", "bank"), gui.missing());
+}
+
+TEST_F(Storages, ItemsAreFramedByKindAndThenByRarity) {
+    serve("theme.rsx", withPictures({"missing_texture", "SimpleFrame", "border_super_white",
+                                     "border_item_skin", "border_fragment_hero_blue", "whole", "piece"}));
+    storage().initData(
+        Json::parse(R"({"rsx": {"dialog_basic": {"ident": "dialog_basic", "asset": "theme.rsx"}}})"));
+    load(&popupTheme());
+    InventoryItemColor rarity(Json::object({{"id", 1}, {"ident", "white"}}));
+    rarity.frameAssetTexture = "whole";
+    rarity.fragmentFrameAssetTexture = "piece";
+
+    using enum InventoryItemType;
+    for (const auto [type, whole, fragment] : {std::tuple{GEAR, "whole", "piece"},
+                                               {COIN, "SimpleFrame", "piece"},
+                                               {SKIN, "whole", "border_item_skin"},
+                                               {HERO, "border_super_white", "border_fragment_hero_blue"}}) {
+        InventoryItemDescription item(type);
+        item.color = &rarity;
+        EXPECT_EQ(AssetStorageUtil::getItemFrameTexture(InventoryItem(&item))->name(), whole);
+        EXPECT_EQ(AssetStorageUtil::getItemFrameTexture(InventoryFragmentItem(&item))->name(), fragment);
+        EXPECT_EQ(AssetStorageUtil::getItemGUIIcon(item)->name(), "missing_texture");
+    }
+}
+
+} // namespace
+} // namespace velmora::test
