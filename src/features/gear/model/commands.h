@@ -1,0 +1,24 @@
+#pragma once
+
+#include "features/heroes/model/hero_command.h"
+
+namespace velmora {
+
+/// Puts the item that a slot asks for into it, ahead of the answer.
+class CommandHeroInsertItem : public HeroCommand {
+public:
+    CommandHeroInsertItem(PlayerHeroEntry& hero, int slot);
+
+    void clientExecute(Player& player) override;
+
+private:
+    int _slot;
+};
+
+/// Spends materials on an inserted item. The slot's new points come with the next login.
+class CommandHeroEnchantItem : public HeroCommand {
+public:
+    CommandHeroEnchantItem(PlayerHeroEntry& hero, int slot, const ResourceListData& material);
+};
+
+} // namespace velmora

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "features/titans/model/titan_entry.h"
+#include "game/server/cost_command.h"
+
+namespace velmora {
+
+class ConsumableDescription;
+
+/// Summons a titan from its soul stones.
+class CommandTitanCraft : public CostCommand {
+public:
+    explicit CommandTitanCraft(const TitanDescription* titan);
+
+    const TitanDescription* titan() const { return _titan; }
+
+private:
+    const TitanDescription* _titan;
+};
+
+/// Adds a star, and pays a spark for each point of power gained.
+class CommandTitanEvolve : public CostCommand {
+public:
+    explicit CommandTitanEvolve(PlayerTitanEntry& titan);
+
+    void clientExecute(Player& player) override;
+
+private:
+    Ref<PlayerTitanEntry> _titan;
+};
+
+/// Adds experience ahead of the answer, and pays a spark for each point of power gained.
+class TitanExperienceCommand : public CostCommand {
+public:
+    CommandRequirement prerequisiteCheck(Player& player) override;
+    void clientExecute(Player& player) override;
+
+protected:
+    TitanExperienceCommand(std::string name, Json args, PlayerTitanEntry& titan, int experience);
+
+private:
+    Ref<PlayerTitanEntry> _titan;
+    int _experience;
+};
+
+/// Buys the experience that is missing to the next level. The server works the price out for itself.
+class CommandTitanLevelUp : public TitanExperienceCommand {
+public:
+    CommandTitanLevelUp(PlayerTitanEntry& titan, const InventoryItem& price);
+};
+
+class CommandTitanConsumableUseXP : public TitanExperienceCommand {
+public:
+    CommandTitanConsumableUseXP(PlayerTitanEntry& titan, const ConsumableDescription* potion, int amount);
+};
+
+/// Everything that the player can do to a titan. Each operation sends one command and returns it.
+class TitanCommandList : public Object {
+public:
+    Ref<CommandTitanCraft> titanCraft(const TitanDescription* titan);
+    Ref<CostCommand> titanEvolve(PlayerTitanEntry& titan);
+    Ref<CostCommand> titanConsumableUseXP(PlayerTitanEntry& titan, const ConsumableDescription* potion,
+                                          int amount);
+    Ref<CostCommand> titanLevelUp(PlayerTitanEntry& titan, const InventoryItem& price);
+    // TODO(chests): titanUseSummonCircle
+};
+
+} // namespace velmora
