@@ -11,6 +11,9 @@ namespace velmora::sandbox {
 void registerFeatures(Registry& registry) {
     FEATURE(registerSession);
     FEATURE(registerAccounts);
+    FEATURE(registerProfile);
+    FEATURE(registerInventory);
+    FEATURE(registerRefills);
 }
 
 } // namespace velmora::sandbox

@@ -67,6 +67,7 @@ void registerEmptyLoginData(Registry& registry) {
              "newYearGetInfo",          // TODO(events)
              "clanGetInfo",             // TODO(clan)
              "personalMerchantGetAll",  // TODO(shops)
+             "bossGetCurrent",          // TODO(boss)
              "towerGetInfo",            // TODO(tower)
              "expeditionGet",           // TODO(dungeon)
          })

@@ -1,3 +1,6 @@
+#include "features/billing/model/last_payment.h"
+#include "features/inventory/model/commands.h"
+#include "features/profile/model/users_manager.h"
 #include "game/assets/loading/ident_replacement.h"
 #include "game/config/config_manager.h"
 #include "game/config/game_context.h"
@@ -23,7 +26,10 @@ void GameCore::createManagers() {
     mechanics = make<MechanicsManager>();
     replacement = make<IdentReplacementManager>();
     account = make<AccountManager>();
+    users = make<UsersManager>();
     statistic = make<GameStatistic>();
+    // TODO(billing): leave this to the billing manager
+    requirements->registerType<LastPaymentDeltaEventRequirement>();
 }
 
 Ref<MobileRegistrationController> GameCore::prepare() {
@@ -45,6 +51,7 @@ void GameCore::init(const Json& libData) {
 }
 
 void CommandManager::createCommandLists() {
+    inventory = make<InventoryCommandList>();
     playerCommands = make<PlayerCommandList>();
 }
 

@@ -1,6 +1,7 @@
 #include "game/data/enum_storage.h"
 
 #include "base/translate.h"
+#include "game/assets/popup_theme.h"
 
 namespace velmora {
 
@@ -49,6 +50,38 @@ std::string HeroColor::fullName() const {
     return hasMinorIdentFraction() ? concat(name, "\u00A0+", minorIdentFraction()) : name;
 }
 
+Texture* HeroColor::frameAsset() const {
+    return popupTheme().getTexture(frameAssetTexture);
+}
+
+Texture* HeroColor::frameAsset_small() const {
+    return popupTheme().getTexture(frameAssetTexture_small);
+}
+
+Texture* HeroColor::backgroundAsset() const {
+    return popupTheme().getTexture(backgroundAssetTexture);
+}
+
+Texture* HeroColor::levelBackgroundAsset() const {
+    return popupTheme().getTexture(levelBackgroundAssetTexture);
+}
+
+Texture* HeroColor::defaultFrameAsset() {
+    return popupTheme().getTexture("border_hero_white");
+}
+
+Texture* HeroColor::defaultFrameAsset_small() {
+    return popupTheme().getTexture("border_hero_white_small");
+}
+
+Texture* HeroColor::defaultFragmentFrameAsset() {
+    return popupTheme().getTexture("border_fragment_hero_blue");
+}
+
+Texture* HeroColor::defaultBackgroundAsset() {
+    return popupTheme().getTexture("bg_hero_white");
+}
+
 InventoryItemColor::InventoryItemColor(const Json& data)
     : LibraryEnumValue(data),
       frameAssetTexture(data["frameAssetTexture"].asString()),
@@ -73,6 +106,14 @@ const ItemEnchantLevel* InventoryItemColor::getNextEnchantLevel(int enchantValue
 
 const ItemEnchantLevel* InventoryItemColor::getMaxEnchantLevel() const {
     return enchantLevels.empty() ? nullptr : &enchantLevels.back();
+}
+
+Texture* InventoryItemColor::frameAsset() const {
+    return popupTheme().getTexture(frameAssetTexture);
+}
+
+Texture* InventoryItemColor::fragmentFrameAsset() const {
+    return popupTheme().getTexture(fragmentFrameAssetTexture);
 }
 
 SkillTier::SkillTier(const Json& data)

@@ -6,6 +6,8 @@
 
 namespace velmora {
 
+class Texture;
+
 /// A value of an enumeration that the static data defines.
 struct LibraryEnumValue {
     explicit LibraryEnumValue(const Json& data);
@@ -37,6 +39,16 @@ struct HeroColor : LibraryEnumValue {
     /// "Blue +2"
     std::string fullName() const;
 
+    // From the popup theme. The defaults are for units without a colour.
+    Texture* frameAsset() const;
+    Texture* frameAsset_small() const;
+    Texture* backgroundAsset() const;
+    Texture* levelBackgroundAsset() const;
+    static Texture* defaultFrameAsset();
+    static Texture* defaultFrameAsset_small();
+    static Texture* defaultFragmentFrameAsset();
+    static Texture* defaultBackgroundAsset();
+
     std::string name;
     /// The skill tier that this colour opens, or 0.
     int skillTierUnlock;
@@ -54,6 +66,11 @@ struct InventoryItemColor : LibraryEnumValue {
     const ItemEnchantLevel* getEnchantLevel(int enchantValue) const;
     const ItemEnchantLevel* getNextEnchantLevel(int enchantValue) const;
     const ItemEnchantLevel* getMaxEnchantLevel() const;
+
+    Texture* frameAsset() const;
+    Texture* fragmentFrameAsset() const;
+    static Texture* defaultFrameAsset() { return HeroColor::defaultFrameAsset(); }
+    static Texture* defaultBackgroundAsset() { return HeroColor::defaultBackgroundAsset(); }
 
     std::string frameAssetTexture;
     std::string fragmentFrameAssetTexture;

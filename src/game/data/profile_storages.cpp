@@ -1,6 +1,8 @@
 #include "game/data/profile_storages.h"
 
 #include "base/translate.h"
+#include "game/assets/popup_theme.h"
+#include "game/data/enum_storage.h"
 #include "game/player/avatar_data.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
@@ -47,6 +49,10 @@ std::vector<const PlayerAvatarDescription*> PlayerAvatarStorage::getVisibleList(
 
 std::vector<const PlayerAvatarDescription*> PlayerAvatarStorage::getHiddenList() const {
     return filter([](const PlayerAvatarDescription& avatar) { return avatar.hidden; });
+}
+
+Texture* PlayerAvatarStorage::getTextureBackground(const PlayerAvatarDescription& avatar) const {
+    return popupTheme().getTexture("bg_hero_" + avatar.color->ident);
 }
 
 BorderDescription::BorderDescription(const Json& data)

@@ -4,6 +4,8 @@
 
 namespace velmora {
 
+class Texture;
+
 /// The tab of the avatar chooser that lists an avatar.
 struct AvatarTabType {
     bool operator==(const AvatarTabType&) const = default;
@@ -40,6 +42,8 @@ public:
     const std::vector<const PlayerAvatarDescription*>& getItems() const { return getList(); }
     std::vector<const PlayerAvatarDescription*> getVisibleList() const;
     std::vector<const PlayerAvatarDescription*> getHiddenList() const;
+    /// The plate behind the portrait, in the colour of its rarity.
+    Texture* getTextureBackground(const PlayerAvatarDescription& avatar) const;
 };
 
 /// A frame around the avatar, owned as an inventory item.

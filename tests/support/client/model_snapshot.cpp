@@ -1,3 +1,5 @@
+#include "game/data/data_storage.h"
+#include "game/data/profile_storages.h"
 #include "game/player/avatar_data.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
@@ -12,6 +14,10 @@ namespace velmora::test {
 namespace {
 
 Json profileOf(Player& player) {
+    Json avatars = Json::array();
+    for (const PlayerAvatarDescription* avatar : DataStorage::playerAvatar().getItems())
+        if (player.avatarData->isAvailable(*avatar))
+            avatars.push(avatar->id);
     return Json::object({{"id", player.id()},
                          {"name", player.nickname()},
                          {"level", player.teamLevel()},
@@ -21,6 +27,7 @@ Json profileOf(Player& player) {
                          {"starmoney", player.starmoney()},
                          {"timeZone", player.timeZone()},
                          {"avatar", player.avatarData->avatarId()},
+                         {"avatars", avatars},
                          {"border", player.borderData->borderId()}});
 }
 

@@ -1,0 +1,252 @@
+#include "sandbox/economy.h"
+
+#include "base/collections.h"
+
+#include <climits>
+
+namespace velmora::sandbox {
+
+namespace {
+
+constexpr std::string_view INVENTORY_KEYS[] = {
+    "gear",         "scroll",         "consumable",   "coin",          "artifact",     "border",
+    "fragmentGear", "fragmentScroll", "fragmentHero", "fragmentTitan", "fragmentSkin", "fragmentArtifact"};
+
+/// The entry for a level of a list by level; the last one serves all higher levels.
+Json atLevel(const Json& list, int level) {
+    return list[std::min(level, static_cast<int>(list.size()) - 1)];
+}
+
+void adjust(Json holder, std::string_view key, double change, std::string_view what) {
+    const double total = holder[key].asNumber() + change;
+    require(change >= 0 || total >= 0, "NotEnough", concat("not enough ", what));
+    require(total <= INT_MAX, "TooMuch", concat("too much ", what));
+    holder.set(key, total);
+}
+
+/// Adds the object's items and fragments to the inventory or, with a sign of -1, takes them out.
+void adjustInventory(Call& call, const Json& resources, int sign) {
+    for (std::string_view key : INVENTORY_KEYS) {
+        for (const auto& [id, amount] : resources[key].members()) {
+            require(amount.asNumber() >= 0, "InvalidArgument", concat("a negative amount of ", key, " ", id));
+            Json stock = call.player.objectAt("inventory").objectAt(key);
+            adjust(stock, id, sign * amount.asNumber(), concat(key, " ", id));
+            if (!stock[id])
+                stock.remove(id);
+        }
+    }
+}
+
+/// The object with the items that its reward groups stand for.
+Json withGroupsExpanded(const Call& call, const Json& resources) {
+    Json expanded = resources;
+    for (const auto& [ident, count] : resources["lootBoxRewardGroup"].members())
+        for (const Json& line :
+             findRecord(call.lib()["lootBoxRewardGroup"], "ident", ident)["reward"].items())
+            for (int id : line["ids"].asInts())
+                expanded = sum(expanded,
+                               resource(line["type"].asString(), id, line["amount"].asInt() * count.asInt()));
+    return expanded;
+}
+
+void grantExperience(Call& call, int amount) {
+    const Json levels = call.lib()["level"]["teamDelta"];
+    Json row = teamLevelRow(call);
+    const double total = row["exp"].asNumber() + call.player["experience"].asNumber() + amount;
+
+    Json rewards = Json::object();
+    Json next;
+    while ((next = findRecord(levels, "level", row["level"].asInt() + 1)) &&
+           next["exp"].asNumber() <= total) {
+        row = next;
+        rewards = sum(rewards, row["reward"]);
+    }
+    call.player.set("level", row["level"]).set("experience", next ? total - row["exp"].asNumber() : 0);
+    grant(call, rewards);
+}
+
+void grantAvatars(Call& call, const Json& avatars) {
+    for (const std::string& key : avatars.keys())
+        if (const int id = Json(key).asInt(); !contains(call.player["avatars"].asInts(), id))
+            call.player.arrayAt("avatars").push(id);
+}
+
+} // namespace
+
+void charge(Call& call, const Json& cost) {
+    adjust(call.player, "gold", -cost["gold"].asNumber(), "gold");
+    adjust(call.player, "starMoney", -cost["starmoney"].asNumber(), "starmoney");
+    if (cost["stamina"])
+        Refillable(call, "stamina").spend(cost["stamina"].asInt());
+    adjustInventory(call, withGroupsExpanded(call, cost), -1);
+}
+
+void grant(Call& call, const Json& reward) {
+    adjust(call.player, "starMoney", reward["starmoney"].asNumber(), "starmoney");
+    adjust(call.player, "gold", reward["gold"].asNumber(), "gold");
+    if (reward["experience"])
+        grantExperience(call, reward["experience"].asInt());
+    if (reward["stamina"])
+        Refillable(call, "stamina").add(reward["stamina"].asInt());
+
+    // TODO(heroes): "hero" and "heroXp"
+
+    // TODO(titans): "titan" and "titanXp"
+
+    adjust(call.player, "vipPoints", reward["vipPoints"].asNumber(), "VIP points");
+    grantAvatars(call, reward["avatar"]);
+
+    // TODO(clan): "clanActivity" and "dungeonActivity"
+
+    adjustInventory(call, withGroupsExpanded(call, reward), 1);
+
+    // TODO(skins): skin fragments of owned heroes become skin levels
+}
+
+Json resource(std::string_view key, int id, int amount) {
+    Json object;
+    object.objectAt(key).set(id, amount);
+    return object;
+}
+
+Json times(const Json& resources, int factor) {
+    Json product = Json::object();
+    for (const auto& [key, value] : resources.members())
+        product.set(key, value.isObject() ? times(value, factor) : Json(value.asNumber() * factor));
+    return product;
+}
+
+Json sum(const Json& a, const Json& b) {
+    Json total = a.isObject() ? a.clone() : Json::object();
+    for (const auto& [key, value] : b.members())
+        total.set(key,
+                  value.isObject() ? sum(total[key], value) : Json(total[key].asNumber() + value.asNumber()));
+    return total;
+}
+
+int owned(const Call& call, std::string_view key, int id) {
+    return call.player["inventory"][key][id].asInt();
+}
+
+Json describeItem(const Call& call, std::string_view type, int id) {
+    const Json record = findRecord(call.lib()["inventoryItem"][type], "id", id);
+    require(record.hasValue(), "NotFound", concat("there is no ", type, " ", id));
+    return record;
+}
+
+Json findRecord(const Json& table, std::string_view key, const Json& value) {
+    // Most tables are keyed by the very member that is asked for.
+    if (const Json keyed = table[value.asString()]; keyed[key] == value)
+        return keyed;
+    for (const Json& record : table.items())
+        if (record[key] == value)
+            return record;
+    return {};
+}
+
+int coinId(const Call& call, std::string_view ident) {
+    const Json coin = findRecord(call.lib()["inventoryItem"]["coin"], "ident", ident);
+    require(coin.hasValue(), "NotFound", concat("there is no coin ", ident));
+    return coin["id"].asInt();
+}
+
+Json rollDrop(Call& call, const Json& dropTable) {
+    constexpr int STEPS = 1000000;
+    double totalChance = 0;
+    for (const Json& drop : dropTable.items())
+        totalChance += drop["chance"].asNumber();
+    double roll = totalChance * call.random(0, STEPS - 1) / STEPS;
+    for (const Json& drop : dropTable.items())
+        if ((roll -= drop["chance"].asNumber()) < 0)
+            return drop["reward"].clone();
+    throw CallError("NotFound", "the drop table is empty");
+}
+
+int teamLevel(const Call& call) {
+    return call.player["level"].asInt(1);
+}
+
+Json teamLevelRow(const Call& call) {
+    return findRecord(call.lib()["level"]["teamDelta"], "level", teamLevel(call));
+}
+
+int vipLevel(const Call& call) {
+    int level = 0;
+    for (const Json& row : call.lib()["level"]["vip"].items())
+        if (row["vipPoints"].asInt() <= call.player["vipPoints"].asInt())
+            level = std::max(level, row["level"].asInt());
+    return level;
+}
+
+void requireMechanic(const Call& call, std::string_view type) {
+    const int level = findRecord(call.lib()["mechanic"]["level"], "type", type)["teamLevel"].asInt();
+    require(teamLevel(call) >= level, "NotAvailable", concat(type, " opens at team level ", level));
+}
+
+Refillable::Refillable(Call& call, int id) : Refillable(call, Record{call.describe("refillable", id)}) {}
+
+Refillable::Refillable(Call& call, std::string_view ident)
+    : Refillable(call, Record{findRecord(call.lib()["refillable"], "ident", ident)}) {}
+
+Refillable::Refillable(Call& call, Record record)
+    : _call(call),
+      _description(std::move(record.description)),
+      _state(findRecord(call.player["refillable"], "id", _description["id"])) {
+    require(_description.hasValue(), "NotFound", "there is no such refillable");
+    if (_state)
+        return;
+    _state = Json::object(
+        {{"id", _description["id"]}, {"amount", maxValue()}, {"lastRefill", call.now}, {"boughtToday", 0}});
+    call.player.arrayAt("refillable").push(_state);
+}
+
+Json Refillable::all(Call& call) {
+    for (const Json& description : call.lib()["refillable"].items())
+        Refillable(call, Record{description});
+    return call.player["refillable"];
+}
+
+int Refillable::maxValue() const {
+    if (_description["ident"] == "stamina")
+        return teamLevelRow(_call)["maxStamina"].asInt();
+    return atLevel(_description["maxValue"], vipLevel(_call)).asInt();
+}
+
+int Refillable::value() const {
+    const int64_t stored = _state["amount"].asInt();
+    const int64_t interval = _description["refillSeconds"].asInt64();
+    const int64_t accrued = interval > 0 ? (_call.now - _state["lastRefill"].asInt64()) / interval : 0;
+    return static_cast<int>(std::max(stored, std::min<int64_t>(stored + accrued, maxValue())));
+}
+
+bool Refillable::canBuy(int purchases) const {
+    const Json limits = _description["maxRefillCount"];
+    return limits.empty() || boughtToday() + purchases <= atLevel(limits, vipLevel(_call)).asInt();
+}
+
+void Refillable::spend(int amount) {
+    const int current = value();
+    require(current >= amount, "NotEnough", concat("not enough ", _description["ident"]));
+    if (current >= maxValue())
+        _state.set("amount", current).set("lastRefill", _call.now);
+    _state.set("amount", _state["amount"].asInt() - amount);
+}
+
+void Refillable::add(int amount) {
+    const int current = value();
+    const int64_t accruedFor = (current - _state["amount"].asInt()) * _description["refillSeconds"].asInt64();
+    _state.set("amount", current).set("lastRefill", _state["lastRefill"].asInt64() + accruedFor);
+    adjust(_state, "amount", amount, _description["ident"].asString());
+}
+
+void Refillable::buy() {
+    charge(_call, atLevel(_description["refillCost"], boughtToday()));
+    refill();
+}
+
+void Refillable::refill() {
+    countPurchase();
+    add(_description["refillAmount"] ? _description["refillAmount"].asInt() : maxValue());
+}
+
+} // namespace velmora::sandbox

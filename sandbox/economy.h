@@ -1,0 +1,77 @@
+#pragma once
+
+#include "sandbox/call.h"
+
+namespace velmora::sandbox {
+
+// Costs and rewards are the resource and reward objects of the static data:
+// `{"gold": 100, "gear": {"12": 1}, "fragmentHero": {"4": 30}}`.
+
+/// Takes a cost from the player; refuses the call with "NotEnough" when they cannot pay all of it.
+void charge(Call& call, const Json& cost);
+/// Gives the player a reward, with the rewards of the team levels that it reaches.
+void grant(Call& call, const Json& reward);
+
+/// The object for so many of one thing: `resource("consumable", 3, 10)`, `resource("fragmentHero", 4, 30)`.
+Json resource(std::string_view key, int id, int amount);
+/// A new object with every amount multiplied.
+Json times(const Json& resources, int factor);
+/// A new object with the amounts of both.
+Json sum(const Json& a, const Json& b);
+
+/// How many the player has; `key` as for `resource`.
+int owned(const Call& call, std::string_view key, int id);
+/// A record of "inventoryItem", such as `describeItem(call, "gear", 7)`; refuses an unknown one.
+Json describeItem(const Call& call, std::string_view type, int id);
+/// The first record of a table whose member `key` has that value, or absent.
+Json findRecord(const Json& table, std::string_view key, const Json& value);
+int coinId(const Call& call, std::string_view ident);
+/// The reward of one entry of a list of `{"chance", "reward"}`, drawn by weight.
+Json rollDrop(Call& call, const Json& dropTable);
+
+int teamLevel(const Call& call);
+/// The player's row of the team level table, with "maxHeroLevel" and the like.
+Json teamLevelRow(const Call& call);
+int vipLevel(const Call& call);
+/// Refuses the call while the player's team level is below the mechanic's.
+void requireMechanic(const Call& call, std::string_view type);
+
+/// One of the player's refillables. Every record of the table "refillable" gives each player one, full at
+/// first, whose purchases are counted anew each day.
+class Refillable {
+public:
+    Refillable(Call& call, int id);
+    Refillable(Call& call, std::string_view ident);
+
+    int value() const;
+    int maxValue() const;
+    int boughtToday() const { return _state["boughtToday"].asInt(); }
+    /// Whether the player's VIP level allows so many more purchases today.
+    bool canBuy(int purchases = 1) const;
+
+    /// Refuses the call with "NotEnough" when the value is lower.
+    void spend(int amount);
+    void add(int amount);
+    /// Charges the price of today's next purchase and refills. The daily limit is the caller's to check.
+    void buy();
+    /// Counts a purchase and adds what it buys.
+    void refill();
+    /// Counts a purchase and no more, as a free opening of a chest does.
+    void countPurchase() { _state.set("boughtToday", boughtToday() + 1); }
+
+    /// The player's list "refillable", with an entry for every record of the static data.
+    static Json all(Call& call);
+
+private:
+    struct Record {
+        Json description;
+    };
+
+    Refillable(Call& call, Record record);
+
+    Call& _call;
+    Json _description;
+    Json _state;
+};
+
+} // namespace velmora::sandbox

@@ -1,0 +1,111 @@
+#include "base/collections.h"
+#include "sandbox/economy.h"
+#include "sandbox/registry.h"
+
+namespace velmora::sandbox {
+
+namespace {
+
+constexpr int FLAG_NICKNAME_SET = 4;
+
+void startProfile(Call& call, Profile profile) {
+    call.player.merge(Json::object({{"level", 1},
+                                    {"experience", 0},
+                                    {"gold", 3000},
+                                    {"starMoney", 100},
+                                    {"vipPoints", 0},
+                                    {"flags", 0},
+                                    {"avatarId", 1},
+                                    {"borderId", 0},
+                                    {"useEnergyBuyLimit", true},
+                                    {"avatars", Json::array({1, 2, 3, 4})}}));
+    if (profile == Profile::New)
+        return;
+    call.player.merge(Json::object({{"name", "Stormwarden"},
+                                    {"level", 60},
+                                    {"experience", 900},
+                                    {"gold", 5000000},
+                                    {"starMoney", 25000},
+                                    {"vipPoints", 1200},
+                                    {"flags", FLAG_NICKNAME_SET},
+                                    {"avatarId", 6},
+                                    {"renames", 1}}));
+    grant(call, Json::parse(R"({"avatar": {"5": 1, "6": 1}, "border": {"1": 1}})"));
+}
+
+Json userGetInfo(Call& call) {
+    Json user = userSummary(call.player);
+    for (const char* key : {"timeZone", "gold", "starMoney", "vipPoints", "flags", "useEnergyBuyLimit"})
+        user.set(key, call.player[key]);
+    return user.set("refillable", Refillable::all(call)).set("nextDayTs", call.nextDayTs());
+}
+
+Json userGetInfoByIds(Call& call) {
+    Json users = Json::array();
+    for (const std::string& id : call.arg("ids").asStrings())
+        if (const Json user = call.document("user", id); !user.empty())
+            users.push(userSummary(user));
+    return users;
+}
+
+Json setName(Call& call) {
+    const Json rule = call.rule("nicknameUpdate");
+    const std::string name = call.textArg("name");
+    const int length = static_cast<int>(utf8Length(name));
+    require(length >= rule["minLength"].asInt() && length <= rule["maxLength"].asInt(), "InvalidArgument",
+            "the name is too short or too long");
+
+    const int renames = call.player["renames"].asInt() + 1;
+    if (renames > rule["freeAttempts"].asInt())
+        charge(call, rule["cost"]);
+    if (renames >= rule["freeAttempts"].asInt())
+        Refillable(call, rule["cooldown"].asInt()).spend(1);
+    call.player.set("name", name).set("renames", renames);
+    call.player.set("flags", call.player["flags"].asInt() | FLAG_NICKNAME_SET);
+    return renames;
+}
+
+Json userSetAvatar(Call& call) {
+    const int id = call.intArg("avatarId");
+    require(contains(call.player["avatars"].asInts(), id), "NotAvailable", "the avatar is locked");
+    call.player.set("avatarId", id);
+    return {};
+}
+
+Json userSetBorder(Call& call) {
+    const int id = call.intArg("borderId");
+    require(id == 0 || owned(call, "border", id) > 0, "NotAvailable", "the border is not owned");
+    call.player.set("borderId", id);
+    return {};
+}
+
+Json setTimeZone(Call& call) {
+    const int zone = call.intArg("timeZone");
+    require(zone >= -12 && zone <= 14, "InvalidArgument", "there is no such time zone");
+    call.player.set("timeZone", zone);
+    call.player.set("dayEnd", call.nextDayTs());
+    return {};
+}
+
+Json settingsSet(Call& call) {
+    call.player.objectAt("settings").merge(call.args);
+    return {};
+}
+
+} // namespace
+
+void registerProfile(Registry& registry) {
+    registry.profile(startProfile);
+    registry.on("userGetInfo", userGetInfo);
+    registry.on("userGetInfoByIds", userGetInfoByIds);
+    registry.on("userGetAvailableAvatars", [](Call& call) { return call.player["avatars"]; });
+    registry.on("getNameChangedCount", [](Call& call) { return Json(call.player["renames"].asInt()); });
+    registry.on("setName", setName);
+    registry.on("userSetAvatar", userSetAvatar);
+    registry.on("userSetBorder", userSetBorder);
+    registry.on("setTimeZone", setTimeZone);
+    registry.on("settingsGetAll", [](Call& call) { return call.player.objectAt("settings"); });
+    registry.on("settingsSet", settingsSet);
+}
+
+} // namespace velmora::sandbox
