@@ -1,0 +1,153 @@
+#include "base/game_timer.h"
+#include "game/assets/loading/ident_replacement.h"
+#include "game/config/config_manager.h"
+#include "game/config/game_context.h"
+#include "game/config/lib.h"
+#include "game/config/locale.h"
+#include "game/config/player_settings.h"
+#include "game/config/player_shared_object_storage.h"
+#include "game/config/settings.h"
+#include "game/device/platform_facade.h"
+#include "game/device/posting.h"
+#include "game/player/game_model.h"
+#include "game/player/player.h"
+#include "game/server/account/account_manager.h"
+#include "platform/application.h"
+#include "platform/platform.h"
+#include "support/client/client_fixture.h"
+
+namespace velmora::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::SizeIs;
+
+class Configuration : public ClientTest {
+protected:
+    Directory cache() const { return Directory(deviceDirectory() + "/cache"); }
+
+    void loginWith(const Json& staticData) {
+        launch();
+        Lib& lib = core().config->lib();
+        lib.loaded().isReady(this, [&] { Json(lib.dto()).mergeDeep(staticData); });
+        waitUntil([] { return GameModel::instance().ready().isReady(); });
+        settle();
+    }
+
+    std::vector<std::string> errorsOfLaunch() {
+        launch();
+        wait(1000);
+        return takeErrors();
+    }
+};
+
+TEST_F(Configuration, ASecondStartDownloadsOnlyWhatIsDamaged) {
+    prepareDevice = [](Platform& platform) { platform.language = "eo"; };
+    login();
+    EXPECT_EQ(core().config->locale().localeId(), "en");
+    EXPECT_TRUE(core().config->staticReady().isReady());
+    EXPECT_TRUE(core().config->ready().isReady());
+
+    restart();
+    for (const char* file : {"index.json.gz", "lib.json.gz", "locale/en.json.gz"}) {
+        EXPECT_THAT(network().requests(file), SizeIs(1)) << file;
+        cache().write(file, cache().read(file)->substr(0, 40));
+    }
+    restart();
+    for (const char* file : {"index.json.gz", "lib.json.gz", "locale/en.json.gz"})
+        EXPECT_THAT(network().requests(file), SizeIs(2)) << file;
+}
+
+TEST_F(Configuration, ABadIndexIsACriticalErrorAndIsNotRemembered) {
+    network().answer("index.json.gz", {.status = 200, .body = "<html>"});
+    EXPECT_THAT(errorsOfLaunch(), ElementsAre("Index parse failed"));
+    EXPECT_FALSE(core().settings->local().get("develop-indexVersion", {}, true).hasValue());
+    login();
+}
+
+TEST_F(Configuration, PlayerSettingsReachTheServerAndFallSilentInTheBackground) {
+    login();
+    PlayerSettingsData& settings = *player().settings;
+    std::vector<bool> music;
+    settings.playMusic->onChanged.add(this, [&](bool on) { music.push_back(on); });
+
+    settings.playSounds->setValue(true);
+    settings.playSounds->syncronize(0);
+    settings.skinShopSavedSkin->syncronize(-1);
+    EXPECT_TRUE(settings.playSounds->getValue());
+    EXPECT_EQ(settings.skinShopSavedSkin->getValue(), 0);
+
+    for (const bool on : {false, true, false})
+        settings.playMusic->setValue(on);
+    settle();
+    EXPECT_THAT(network().calls("settingsSet"), SizeIs(3));
+    EXPECT_THAT(music, ElementsAre(false, true, false));
+
+    std::vector<bool> sounds;
+    settings.playSounds->onChanged.add(this, [&](bool on) { sounds.push_back(on); });
+    Application::instance().setActive(false);
+    Application::instance().setActive(true);
+    EXPECT_THAT(sounds, ElementsAre(false, true));
+    EXPECT_FALSE(music.back());
+
+    restart();
+    EXPECT_FALSE(player().settings->playMusic->getValue());
+}
+
+TEST_F(Configuration, WhatTheDeviceRemembersOutlastsARestart) {
+    using Storage = PlayerSharedObjectStorage;
+    login();
+    core().settings->local().setValue("lastWorldMap", 3);
+    EXPECT_TRUE(Storage().readTimeout(Storage::SOCIAL_QUEST));
+    EXPECT_FALSE(Storage().readTimeout(Storage::SIDE_BAR_OFFER));
+    Storage().writeTimeout(Storage::SOCIAL_QUEST);
+    Storage().setRefreshMeta(RefreshMetadata::grand({"4", "5"}));
+
+    restart();
+    const std::string user = core().account->model().currentUserId().alias();
+    EXPECT_EQ(core().settings->local().get(user + ".lastWorldMap", {}, true), Json(3));
+    EXPECT_EQ(Storage().refreshMeta(), (RefreshMetadata{"grandBattle", "4,5"}));
+    Storage storage;
+    storage.setTimeout(Storage::SOCIAL_QUEST, 10);
+    EXPECT_FALSE(storage.readTimeout(Storage::SOCIAL_QUEST));
+    wait(11000);
+    EXPECT_TRUE(storage.readTimeout(Storage::SOCIAL_QUEST));
+}
+
+TEST_F(Configuration, ANameFollowsItsBestReplacementThroughTheDates) {
+    const int64_t now = Scheduler::instance().unixTimeMs() / 1000;
+    loginWith(Json::parse(concat(R"({"requirement": {
+        "testAlways": {"config": {"fromDate": 0}},
+        "testFeast": {"config": {"fromDate": )",
+                                 now + 10, R"(, "untilDate": )", now + 20, R"(}}},
+      "identReplacement": [
+        {"source": "logo.png", "target": "plain.png", "requirement": "testAlways", "priority": -1},
+        {"source": "logo.png", "target": "tied.png", "requirement": "testAlways", "priority": -1},
+        {"source": "logo.png", "target": "feast.png", "requirement": "testFeast", "priority": 2}]})")));
+    std::vector<std::string> names;
+    for (const char* source : {"other.png", "logo.png"})
+        core().replacement->subscribe(source,
+                                      {this, [&](const std::string& name) { names.push_back(name); }});
+    EXPECT_THAT(names, ElementsAre("other.png", "plain.png"));
+
+    wait(15000);
+    EXPECT_EQ(core().replacement->replace("logo.png"), "feast.png");
+    wait(10000);
+    EXPECT_THAT(names, ElementsAre("other.png", "plain.png", "feast.png", "plain.png"));
+}
+
+TEST_F(Configuration, TheSocialNetworkIsOfferedByRuleAndAPostIsWorded) {
+    login();
+    EXPECT_FALSE(core().context->platformFacade->socialAvailable().isReady());
+    loginWith(Json::parse(R"({"rule": {"fbEnabled": true}})"));
+    EXPECT_TRUE(core().context->platformFacade->socialAvailable().isReady());
+
+    Json(core().config->locale().dto()).set("LIB_HERO_NAME_900", "Ada");
+    const StoryPostParams post = PostUtils::fillHeroPostParams(900, ActionType::EVOLVE, 5);
+    EXPECT_EQ(post.ident(), "evolve_hero");
+    EXPECT_EQ(post.actionDescription, "Ada now has 5 stars!");
+    EXPECT_EQ(post.image, "");
+}
+
+} // namespace
+} // namespace velmora::test
