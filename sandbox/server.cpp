@@ -41,7 +41,7 @@ void identifyUser(Batch& batch, const Request& request) {
 }
 
 std::string errorAnswer(const std::string& name, const std::string& description, const Json& ident) {
-    logger.warn(name + ":", description);
+    logger.warn(name, description);
     const Json call = Json::object({{"ident", ident}});
     return Json::object(
                {{"error", Json::object({{"name", name}, {"description", description}, {"call", call}})}})
@@ -53,7 +53,7 @@ void logReport(const std::string& form) {
     for (const std::string& pair : split(form, "&"))
         if (const auto parts = split(pair, "="); parts.size() == 2)
             fields[parts[0]] = urlDecode(parts[1]);
-    logger.warn("client report:", fields["errorKey"], fields["request"], fields["response"]);
+    logger.warn("client report", fields["errorKey"], fields["request"], fields["response"]);
 }
 
 } // namespace

@@ -12,8 +12,11 @@ CommandRequirement RefillableRefillCommand::prerequisiteCheck(Player& player) {
         return {.invalid = true};
     _cost = entry->refillCost();
     CommandRequirement requirement = CostCommand::prerequisiteCheck(player);
-    if (!entry->canRefill())
-        requirement.vipLevel = entry->getVipLevelToRefill();
+    if (!entry->canRefill()) {
+        // The level that allows one purchase more; the player's own allows as many as were made.
+        requirement.vipLevel = entry->getVipLevelToRefill(entry->refillCount() + 1);
+        requirement.invalid = requirement.vipLevel < 0;
+    }
     return requirement;
 }
 

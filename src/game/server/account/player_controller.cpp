@@ -1,12 +1,12 @@
 #include "game/server/account/player_controller.h"
 
 #include "base/translate.h"
+#include "features/profile/model/users_manager.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/rule_storage.h"
 #include "game/player/player.h"
 #include "game/server/account/account_manager.h"
-#include "game/server/command.h"
 
 #include <regex>
 
@@ -60,11 +60,7 @@ void PlayerController::chooseNickname() {
     std::string name = verifyRoleName(core().account->model().syncData().syncNickname);
     if (name.empty())
         name = Translate::translate("DEFAULT_NICKNAME");
-    // TODO(profile): go through setName of the users service, which also counts the rename
-    sendCommand("setName", Json::object({{"name", name}}))->onClientExecute(this, [this, name] {
-        _player.changeNickname(name);
-        _player.flags->setFlag(PlayerFlagData::FLAG_NICKNAME_SET, true);
-    });
+    core().users->service().setName(name);
 }
 
 } // namespace velmora

@@ -43,7 +43,7 @@ void MobileRegistrationController::onInvoke(const std::vector<std::string>& argu
     try {
         record = Json::parse(arguments[1]);
     } catch (const JsonError& error) {
-        return logger.warn("unreadable notification:", error.what());
+        return logger.warn("unreadable notification", error.what());
     }
     GameContext& context = *core().context;
     if (const Json type = record["notificationType"]) {

@@ -112,7 +112,7 @@ void RpcClientBase::onAttemptEnded(const HttpResponse& response) {
         setError(*entry, response.error);
         throw RpcError(entry->request.name());
     } else if (!std::exchange(_pausing, true)) {
-        logger.warn("attempt", _trySendCount, "failed:", response.status, response.error);
+        logger.warn(concat("attempt ", _trySendCount, " failed"), response.status, response.error);
         const int64_t pause = std::min(int64_t{_trySendCount} * REQUEST_DELAY_STEP, _requestTimeout);
         _nextAttempt.start(pause, {this, &RpcClientBase::attempt});
     }
@@ -189,7 +189,7 @@ void RpcClient::setResponse(RpcEntryBase& entry, const std::string& text) {
 }
 
 void RpcClient::setError(RpcEntryBase& entry, const std::string& message) {
-    logger.error(entry.request.name(), "failed:", message);
+    logger.error(entry.request.name() + " failed", message);
     core().activity->available().isReady(this,
                                          [this, held = Ref<RpcEntryBase>(&entry)] { endExchange(*held); });
 }

@@ -1,0 +1,187 @@
+#include "app/startup.h"
+#include "game/config/game_context.h"
+#include "game/core/critical_error.h"
+#include "game/player/player.h"
+#include "game/player/user_info.h"
+#include "game/server/account/account_manager.h"
+#include "game/server/account/registration_controller.h"
+#include "platform/device_services.h"
+#include "platform/platform.h"
+#include "support/client/client_fixture.h"
+
+#include <filesystem>
+
+namespace velmora::test {
+namespace {
+
+using testing::ElementsAre;
+
+class SignedIn : public IdentityService {
+public:
+    SignedIn(std::string id, std::string name) : _id(std::move(id)), _name(std::move(name)) {}
+    void requestAccount() override { signal_account.dispatch(_id, _name); }
+    // This device never learns its advertising id.
+    void requestAdvertisingId() override {}
+
+private:
+    std::string _id;
+    std::string _name;
+};
+
+class KnownDevice : public NativeExtension {
+public:
+    Json call(const std::string& function, const std::vector<Json>&) override {
+        return function == "device_id" ? Json("device-1") : Json();
+    }
+};
+
+class Account : public ClientTest {
+protected:
+    static AccountsModel& model() { return core().account->model(); }
+    static AccountService& service() { return core().account->service(); }
+    static std::string accountId() { return model().authData().accountId; }
+
+    void signInAs(std::string syncId, std::string name = {}) {
+        prepareDevice = [=](Platform& platform) { platform.identity = make<SignedIn>(syncId, name); };
+    }
+
+    void reinstall() {
+        quit();
+        std::filesystem::remove_all(deviceDirectory() + "/data");
+    }
+
+    /// Tells whether the choice showed a user.
+    bool loginChoosing(bool accept) {
+        bool showedUser = false;
+        launch();
+        startup().registration().signal_choice.add(this, [&](const AccountChoice& choice) {
+            showedUser = choice.syncUser;
+            accept ? choice.accept() : choice.cancel();
+        });
+        startup().registration().onAssetsComplete();
+        waitUntil([] { return model().loginComplete().isReady(); });
+        settle();
+        return showedUser;
+    }
+
+    std::string lastReason() { return network().calls("mobileLogin").back()["reason"].asString(); }
+};
+
+TEST_F(Account, AReinstalledClientFindsItsAccountByDevice) {
+    prepareDevice = [](Platform& platform) { platform.deviceDataExtension = make<KnownDevice>(); };
+    login();
+    const std::string first = accountId();
+    reinstall();
+    login();
+    EXPECT_EQ(accountId(), first);
+}
+
+TEST_F(Account, TheOlderStoreIsMovedOnceAndNeverOverwritesNewerCredentials) {
+    login();
+    const std::string id = accountId();
+    std::string key = model().authData().authKey;
+    reinstall();
+    prepareDevice = [&](Platform& platform) {
+        platform.stores.open("CommandMobileLogin").set("accountId", id);
+        platform.stores.open("CommandMobileLogin").set("authKey", key);
+    };
+
+    for (int start = 0; start < 2; ++start) {
+        login();
+        EXPECT_EQ(accountId(), id);
+        EXPECT_FALSE(core().context->so().has("authKey"));
+        key = "stale";
+    }
+}
+
+TEST_F(Account, APlatformAccountIsLinkedAndFollowsThePlayerToANewDevice) {
+    login();
+    const std::string first = accountId();
+    signInAs("A");
+    login();
+    EXPECT_EQ(network().calls("userLink").size(), 1u);
+
+    reinstall();
+    login();
+    EXPECT_EQ(accountId(), first);
+}
+
+TEST_F(Account, ThePlayerChoosesWhenTheDeviceAndThePlatformDisagree) {
+    signInAs("A");
+    login();
+    const std::string first = accountId();
+
+    signInAs("B");
+    EXPECT_FALSE(loginChoosing(false));
+    EXPECT_EQ(accountId(), first);
+    EXPECT_FALSE(loginChoosing(true));
+    EXPECT_NE(accountId(), first);
+
+    signInAs("A");
+    EXPECT_TRUE(loginChoosing(true));
+    EXPECT_EQ(accountId(), first);
+    EXPECT_EQ(network().calls("userSwitch").size(), 1u);
+}
+
+TEST_F(Account, ANamelessPlayerTakesTheCleanedPlatformNickname) {
+    server().registry().profile([](sandbox::Call& call, Profile) { call.player.remove("name"); });
+    signInAs("A", "  Ada<>L");
+    login();
+    EXPECT_EQ(serverPlayer()["name"].asString(), "AdaL");
+}
+
+TEST_F(Account, ARestartLogsInAgainAndMayBeRetriedAfterAFailure) {
+    struct Item : SessionDataItem {
+        int logins = 0;
+        void onUser(const UserId&) override { ++logins; }
+    };
+    login();
+    const auto item = make<Item>();
+    EXPECT_EQ(item->logins, 1);
+
+    network().fail("mobileLogin", "Busy");
+    service().restart("console");
+    EXPECT_FALSE(model().loginComplete().isReady());
+    EXPECT_THROW(service().restart(), CriticalError);
+    settle();
+    EXPECT_THAT(takeErrors(), ElementsAre("mobileLogin : Busy"));
+
+    const IExpectant done = service().restart("uncaughtError");
+    settle();
+    EXPECT_TRUE(done.isReady());
+    EXPECT_EQ(lastReason(), "restart_uncaughtError");
+    EXPECT_EQ(item->logins, 2);
+}
+
+TEST_F(Account, UsersAreCreatedSwitchedAndMigratedAcrossServers) {
+    login();
+    const std::string first = player().id();
+    const auto playOn = [&](int server) {
+        service().switchTo(ServerId::valueOf(server));
+        settle();
+        EXPECT_EQ(model().currentUser()->server(), ServerId::valueOf(server));
+    };
+
+    playOn(2);
+    EXPECT_NE(player().id(), first);
+    EXPECT_EQ(lastReason(), "userSwitch");
+    playOn(1);
+    playOn(1);
+    EXPECT_EQ(player().id(), first);
+    EXPECT_THROW(service().migrateTo(ServerId::valueOf(2)), std::logic_error);
+
+    int polls = 0;
+    server().registry().on("isUserReady", [&](sandbox::Call&) { return Json(++polls == 3); });
+    service().migrateTo(ServerId::valueOf(3));
+    waitUntil([&] { return player().id() != first; });
+    settle();
+    EXPECT_EQ(polls, 3);
+    EXPECT_EQ(lastReason(), "userMigrate");
+    EXPECT_EQ(model().getServerUser(ServerId::valueOf(1)), nullptr);
+
+    EXPECT_EQ(AccountUtils::getLocalesString({.locales = {"de", "en", "fr"}}), "EN +2");
+    EXPECT_EQ(AccountUtils::getLocalesString({.locales = {"de", "fr"}}), "DE +1");
+}
+
+} // namespace
+} // namespace velmora::test

@@ -1,0 +1,91 @@
+#include "game/player/player.h"
+#include "game/server/command_manager.h"
+#include "game/server/push_client.h"
+#include "platform/application.h"
+#include "support/client/client_fixture.h"
+
+namespace velmora::test {
+namespace {
+
+using testing::ElementsAre;
+
+class Push : public ClientTest {
+protected:
+    void SetUp() override {
+        login();
+        client().subscribe("note", {this, [this](const SocketClientEvent& event) {
+                                        received.push_back(event.body()["n"].asInt());
+                                    }});
+    }
+
+    static WSSClient& client() { return core().commandManager->messageClient(); }
+    void inject(const std::string& body) {
+        network().socket()->inject(concat(R"({"result": {"type": "note", "body": )", body, "}}"));
+    }
+
+    std::vector<int> received;
+};
+
+TEST_F(Push, RepeatedAndForeignMessagesAreDropped) {
+    inject(R"({"n": 1, "confirmation": {"id": 7}})");
+    inject(R"({"n": 2, "confirmation": {"id": 7}})");
+    inject(R"({"n": 3, "pushUserId": "9", "confirmation": {"id": 8}})");
+    inject(concat(R"({"n": 4, "pushUserId": )", player().id(), "}"));
+    network().socket()->inject("not JSON");
+    inject(R"({"n": 5})");
+    settle();
+
+    EXPECT_THAT(received, ElementsAre(1, 4, 5));
+    EXPECT_EQ(Json(network().calls("confirmPush")).dump(), R"([{"confirmation":{"id":7}}])");
+    EXPECT_EQ(takeErrors().size(), 1u);
+}
+
+TEST_F(Push, MessagesWaitForTheForegroundWhilePingsGoOn) {
+    Application::instance().setActive(false);
+    inject(R"({"n": 1})");
+    inject(R"({"n": 2})");
+    wait(25000);
+    EXPECT_TRUE(received.empty());
+    EXPECT_EQ(network().socket()->pings, 2);
+
+    Application::instance().setActive(true);
+    EXPECT_THAT(received, ElementsAre(1, 2));
+}
+
+TEST_F(Push, ReconnectsByItselfOnlyAfterAProtocolFailure) {
+    network().socket()->end(WebSocketEnd::protocolError);
+    wait(29000);
+    EXPECT_FALSE(client().connected());
+    waitUntil([] { return client().connected(); }, 62000);
+
+    network().socket()->end(WebSocketEnd::closed);
+    onServer([](sandbox::Call& call) { call.push("note", Json::object({{"n", 1}})); });
+    wait(100000);
+    EXPECT_FALSE(client().connected());
+
+    Application::instance().invoke({});
+    settle();
+    EXPECT_THAT(received, ElementsAre(1));
+}
+
+TEST_F(Push, ARefusedTokenIsReplacedAtOnceButNotInALoop) {
+    const auto reconnect = [&] {
+        network().socket()->close();
+        Application::instance().invoke({});
+        wait(20000);
+    };
+    server().pushes().revokeTokens();
+    reconnect();
+    EXPECT_TRUE(client().connected());
+
+    server().pushes().revokeTokens();
+    server().registry().on("getPushdCredentials", [](sandbox::Call&) { return Json::object(); });
+    network().log.clear();
+    reconnect();
+    EXPECT_EQ(network().calls("getPushdCredentials").size(), 1u);
+    wait(75000);
+    EXPECT_EQ(network().calls("getPushdCredentials").size(), 2u);
+}
+
+} // namespace
+} // namespace velmora::test

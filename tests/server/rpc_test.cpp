@@ -1,0 +1,288 @@
+#include "base/codecs.h"
+#include "base/scheduler.h"
+#include "game/core/critical_error.h"
+#include "game/player/player.h"
+#include "game/player/player_commands.h"
+#include "game/player/refillables.h"
+#include "game/server/command_manager.h"
+#include "game/server/command_requirement.h"
+#include "game/server/rpc/rpc_client.h"
+#include "platform/application.h"
+#include "support/client/client_fixture.h"
+
+namespace velmora::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+/// Counts itself on the server and on the client.
+class CommandCount : public RPCCommandBase {
+public:
+    explicit CommandCount(int& applied, bool waitsForAnswer = true)
+        : RPCCommandBase("count"), _applied(applied) {
+        _isImmediate = waitsForAnswer;
+    }
+
+    CommandRequirement needs;
+
+    CommandRequirement prerequisiteCheck(Player&) override { return needs; }
+    void clientExecute(Player&) override { ++_applied; }
+
+private:
+    int& _applied;
+};
+
+class Rpc : public ClientTest {
+protected:
+    void SetUp() override {
+        server().registry().on("count", [](sandbox::Call& call) {
+            call.player.set("count", call.player["count"].asInt() + 1);
+            return call.player["count"];
+        });
+        server().registry().on("echo", [](sandbox::Call& call) {
+            call.extras().merge(call.args["extras"]);
+            return call.args["value"];
+        });
+        login();
+        network().log.clear();
+    }
+
+    static CommandManager& manager() { return *core().commandManager; }
+    static Ref<RPCCommandBase> echo(const Json& value) {
+        return sendCommand("echo", Json::object({{"value", value}}));
+    }
+    Ref<CommandCount> count() { return sendCommand<CommandCount>(applied); }
+    int appliedOnServer() { return serverPlayer()["count"].asInt(); }
+
+    int applied = 0;
+};
+
+TEST_F(Rpc, CommandsOfOneWindowShareARequestAndEachGetsItsOwnResult) {
+    std::vector<Ref<RPCCommandBase>> commands;
+    for (int i = 0; i < 12; ++i)
+        commands.push_back(echo(i));
+    wait(RpcClient::BATCH_WINDOW_MS + 1);
+    commands.push_back(echo(12));
+    settle();
+
+    EXPECT_EQ(network().requests("echo").size(), 2u);
+    for (int i = 0; i <= 12; ++i)
+        EXPECT_EQ(commands[i]->result().data.dump(), concat("{\"body\":", i, "}"));
+}
+
+TEST_F(Rpc, SignsTheRequestNumberKeySessionBodyAndEnvironment) {
+    complete(echo(1));
+    const HttpRequest request = network().requests("echo").at(0);
+    const auto header = [&](const char* name) { return findHeader(request.headers, name); };
+
+    EXPECT_EQ(request.body,
+              R"({"calls":[{"name":"echo","args":{"value":1},"ident":"group_0_body"}],"session":null})");
+    EXPECT_EQ(header("X-Auth-Signature"),
+              md5Hex(concat(header("X-Request-Id"), ":", manager().initializer().auth_key, ":",
+                            header("X-Auth-Session-Id"), ":", request.body,
+                            ":LIBRARY-VERSION=1LOCALE=enTIMESTAMP=", header("X-Env-Timestamp"))));
+    EXPECT_NE(header("X-Auth-Session-Id"), "empty");
+    EXPECT_EQ(header("X-Auth-Player-Id"), player().id());
+    EXPECT_EQ(header("X-Auth-Session-Init"), "");
+}
+
+TEST_F(Rpc, ACommandIsAppliedExactlyOnceWhateverTheNetworkDoes) {
+    const std::vector<std::vector<Fault>> cases = {
+        {Fault::DropRequest},
+        {Fault::DropAnswer},
+        {Fault::Break},
+        {Fault::Delay},
+        {Fault::Repeat},
+        {Fault::Delay, Fault::DropRequest},
+        {Fault::DropAnswer, Fault::Break, Fault::Delay, Fault::Repeat},
+    };
+    int expected = 0;
+    for (const auto& faults : cases) {
+        SCOPED_TRACE(++expected);
+        network().log.clear();
+        for (Fault fault : faults)
+            network().inject("count", fault);
+
+        EXPECT_EQ(complete(count())->body().asInt(), expected);
+        EXPECT_EQ(applied, expected);
+        EXPECT_EQ(appliedOnServer(), expected);
+        const auto attempts = network().requests("count");
+        EXPECT_GE(attempts.size(), faults.size());
+        for (const HttpRequest& attempt : attempts)
+            EXPECT_TRUE(attempt.headers == attempts[0].headers && attempt.body == attempts[0].body);
+    }
+}
+
+TEST_F(Rpc, PausesBetweenBrokenAttemptsGrowUpToTheTimeOut) {
+    manager().rpcClient().setRequestTimeout(1);
+    manager().rpcClient().setRequestTimeout(0);
+    for (int i = 0; i < 3; ++i)
+        network().answer("count", {.status = 503});
+    count();
+
+    std::vector<int64_t> pauses;
+    waitUntil([&] { return network().requests("count").size() == 1; });
+    for (size_t attempts = 2; attempts <= 4; ++attempts) {
+        const int64_t start = Scheduler::instance().now();
+        waitUntil([&] { return network().requests("count").size() == attempts; });
+        pauses.push_back(Scheduler::instance().now() - start - 2 * SandboxNetwork::LATENCY_MS);
+    }
+    EXPECT_THAT(pauses, ElementsAre(500, 1000, 1000));
+}
+
+TEST_F(Rpc, AnExchangeThatCannotSucceedIsACriticalErrorAndLeavesTheClientUsable) {
+    const std::pair<std::function<void()>, const char*> cases[] = {
+        {[&] { network().inject("count", Fault::Corrupt); }, "count : response parse error"},
+        {[&] { network().fail("count", "NotEnough"); }, "count : NotEnough"},
+        {[&] { network().answer("count", {.status = 200, .body = "null"}); }, "count : missing result"},
+        {[&] { network().inject("count", Fault::Untrusted); }, "count"},
+    };
+    for (const auto& [provoke, error] : cases) {
+        provoke();
+        const auto command = count();
+        settle();
+        EXPECT_THAT(takeErrors(), ElementsAre(error));
+        EXPECT_FALSE(command->completeExpectant().isReady());
+        EXPECT_FALSE(manager().rpcClient().hasBlockingRequests());
+    }
+    EXPECT_EQ(applied, 0);
+    complete(count());
+}
+
+TEST_F(Rpc, UpdateAndMaintenanceStatusesRaiseTheirErrors) {
+    network().answer("count", {.status = 410});
+    network().answer("count", {.status = 510});
+    complete(count());
+    EXPECT_THAT(takeErrors(), ElementsAre("Wrong version", "Technical works"));
+}
+
+TEST_F(Rpc, AServerErrorFailsTheWholeBatchThroughItsExecutor) {
+    std::vector<std::string> handled;
+    manager().registerErrorExecutor(
+        "UnknownRequest", {this, [&](RPCCommandBase& command) { handled.push_back(command.type()); }});
+    const auto innocent = count();
+    sendCommand("noSuchThing");
+    settle();
+
+    EXPECT_THAT(handled, ElementsAre("count", "noSuchThing"));
+    EXPECT_TRUE(innocent->errorExpectant().isReady());
+    EXPECT_THAT(innocent->error()->message, testing::HasSubstr("noSuchThing"));
+    EXPECT_EQ(applied + appliedOnServer(), 0);
+}
+
+TEST_F(Rpc, ASoftErrorOrAFailingListenerStaysWithItsOwnCommand) {
+    std::string shown;
+    manager().signal_softError.add(this, [&](const std::string& text, const std::string&) { shown = text; });
+    const auto soft = echo(sandbox::softError("Busy", "Try later"));
+    echo(1)->signal_complete.add(this, [] { throw std::runtime_error("listener failed"); });
+    complete(count());
+
+    EXPECT_EQ(shown, "Try later");
+    EXPECT_TRUE(soft->softErrorExpectant().isReady());
+    EXPECT_FALSE(soft->completeExpectant().isReady());
+    EXPECT_EQ(applied, 1);
+    EXPECT_THAT(takeErrors(), ElementsAre("listener failed"));
+}
+
+TEST_F(Rpc, SuccessRunsListenersEffectAndExecutorsInOrder) {
+    std::vector<std::string> steps;
+    const auto note = [&](const char* step) { return [&, step] { steps.push_back(concat(step, applied)); }; };
+    manager().registerExecutor("towerUpdate", {this, note("extra")});
+    manager().registerExecutor("count", {this, note("executor")});
+
+    const auto command = make<CommandCount>(applied);
+    command->rpcRequest.writeRequest(RpcRequest("echo", Json::parse(R"({"extras": {"towerUpdate": 1}})")));
+    executeRPCCommand(command);
+    command->onComplete(this, note("complete"))->onClientExecute(this, note("applied"));
+    command->signal_complete.add(this, note("signal"));
+    settle();
+    command->onClientExecute(this, [&](CommandCount&) { steps.push_back("late"); });
+
+    EXPECT_THAT(steps, ElementsAre("signal0", "applied1", "executor1", "extra1", "complete1", "late"));
+}
+
+TEST_F(Rpc, AnEffectAheadOfTheAnswerIsNotRepeated) {
+    const auto command = sendCommand<CommandCount>(applied, false);
+    EXPECT_EQ(applied, 1);
+    complete(command);
+    EXPECT_EQ(applied, 1);
+}
+
+TEST_F(Rpc, AFailedPrerequisiteSendsNothing) {
+    std::vector<std::string> shown;
+    manager().signal_refusal.add(this, [&](const std::string& text) { shown.push_back(text); });
+    const ResourceListData fortune(Json::object({{"gold", 1000000000}}));
+    for (const CommandRequirement& needs :
+         {CommandRequirement{.vipLevel = 9}, {.invalid = true}, {.cost = fortune, .invalid = true}}) {
+        const auto command = make<CommandCount>(applied, false);
+        command->needs = needs;
+        EXPECT_FALSE(executeRPCCommand(command));
+        EXPECT_TRUE(command->errorExpectant().isReady());
+        EXPECT_FALSE(command->error());
+    }
+    settle();
+
+    EXPECT_THAT(shown, ElementsAre("need vip lvl 9", "requirement is not possible"));
+    EXPECT_EQ(applied + appliedOnServer(), 0);
+}
+
+TEST_F(Rpc, ARefillBeyondTheDailyLimitNeedsAHigherVipLevelOrIsImpossible) {
+    struct BuyStamina : RefillableRefillCommand {
+        BuyStamina() : RefillableRefillCommand("echo") {}
+        PlayerRefillableEntry* getPlayerRefillable(Player& owner) const override {
+            return owner.refillable->stamina();
+        }
+    };
+    PlayerRefillableEntry& stamina = *player().refillable->stamina();
+    const auto needsAfter = [&](int bought) {
+        while (stamina.refillCount() < bought)
+            player().refillable->refill(&stamina);
+        return BuyStamina().prerequisiteCheck(player());
+    };
+    EXPECT_EQ(needsAfter(stamina.maxRefillCount() - 1).vipLevel, 0);
+    EXPECT_EQ(needsAfter(stamina.maxRefillCount()).vipLevel, 1);
+    EXPECT_TRUE(needsAfter(1000).invalid);
+}
+
+TEST_F(Rpc, TheScreenIsLockedOnlyForBatchesWithABlockingCall) {
+    std::vector<bool> locks;
+    manager().signal_screenLock.add(this, [&](bool locked) { locks.push_back(locked); });
+    manager().addNonBlockingRequest("echo");
+    complete(echo(1));
+    EXPECT_THAT(locks, IsEmpty());
+
+    echo(2);
+    complete(count());
+    EXPECT_THAT(locks, ElementsAre(true, false));
+}
+
+TEST_F(Rpc, AnAnswerWaitsWhileTheApplicationIsInTheBackground) {
+    count();
+    Application::instance().setActive(false);
+    wait(100);
+    count();
+    wait(20000);
+    EXPECT_EQ(applied, 0);
+    EXPECT_EQ(network().requests("count").size(), 1u);
+
+    Application::instance().setActive(true);
+    settle();
+    EXPECT_EQ(applied, 2);
+}
+
+TEST(CommandResult, GathersTheUpdatesOfAllCalls) {
+    const CommandResult result(Json::parse(R"({
+        "body": {"response": 5, "quests": [{"id": 1}], "endSpecialOffers": [7]},
+        "more": {"quests": [{"id": 2}], "newQuests": [{"id": 3}]},
+        "none": null})"));
+
+    EXPECT_EQ(result.body.asInt(), 5);
+    EXPECT_THAT(result.data.keys(), ElementsAre("body", "quests", "endSpecialOffers", "newQuests"));
+    EXPECT_EQ(Json(result.questUpdateData->updates).dump(), R"([{"id":1},{"id":2}])");
+    EXPECT_EQ(result.questUpdateData->newQuests.size(), 1u);
+    EXPECT_THAT(result.specialOfferUpdates->ended, ElementsAre(7));
+}
+
+} // namespace
+} // namespace velmora::test
