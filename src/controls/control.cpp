@@ -112,7 +112,7 @@ void Control::setMeasuredSize(double width, double height) {
 
 void Control::initializeOnce() {
     if (!std::exchange(_isInitialized, true))
-        initialize();
+        runInitialization();
 }
 
 void Control::enqueue() {

@@ -72,6 +72,8 @@ public:
 protected:
     /// Runs once, on joining the stage or at the first validation.
     virtual void initialize() {}
+    /// For a base class that has steps of its own around its subclasses' `initialize`.
+    virtual void runInitialization() { initialize(); }
     /// Applies the changes, and reports the content's size with `setMeasuredSize`.
     virtual void draw(Invalid) { setMeasuredSize(0, 0); }
     /// A child changed its size, its anchors or whether it takes part in a layout.

@@ -1,0 +1,151 @@
+#pragma once
+
+#include "game/assets/rsx_game_asset.h"
+#include "game/ui/popups/popup_base.h"
+#include "game/ui/popups/popup_mediator.h"
+#include "game/ui/widgets/popup_clip_base.h"
+
+namespace velmora {
+
+class AssetProgressProvider;
+class BattlePreloaderPopupClip;
+
+/// A popup that is drawn from a clip and, as a rule, driven by a mediator, which ends when it closes.
+class ClipBasedPopup : public PopupBase {
+public:
+    explicit ClipBasedPopup(PopupMediator* mediator = nullptr, std::optional<std::string> windowName = {});
+
+    void close() override;
+
+protected:
+    /// Builds a `PopupClipBase` from the popup's asset and shows it. The popup takes the size of its frame,
+    /// and its close button closes the popup.
+    template <class T, class... Args>
+    Ref<T> setupClip(std::string_view clipName, Args&&... args) {
+        Ref<T> clip = clipAsset().create<T>(clipName, std::forward<Args>(args)...);
+        showClip(*clip);
+        return clip;
+    }
+    /// The popup theme, unless the popup has an asset of its own.
+    virtual RsxGameAsset& clipAsset() const;
+
+    /// Calls back once, on the next frame.
+    void whenDisplayed(const Delegate<>& callback) {
+        signal_enterFrame.addOnce(enterFrameListener(callback));
+    }
+    /// Sizes the popup so that the object sits in its middle.
+    void centerPopupBy(const DisplayObject* graphics, double offsetX = 0, double offsetY = 0);
+
+private:
+    void showClip(PopupClipBase& clip);
+    Delegate<double> enterFrameListener(const Delegate<>& callback);
+};
+
+/// A popup whose assets load when it opens, behind a progress bar if that takes a while.
+class AsyncClipBasedPopup : public ClipBasedPopup {
+public:
+    static constexpr int PROGRESS_DELAY_MS = 200;
+
+    /// Throws for a null asset.
+    AsyncClipBasedPopup(PopupMediator* mediator, RsxGameAsset* asset,
+                        std::optional<std::string> windowName = {});
+
+    RsxGameAsset* asset() const { return _asset; }
+    IExpectant loaded() override { return _loaded; }
+    void onScreenResize() override;
+    void dispose() override;
+
+protected:
+    /// Only before the popup first loads.
+    void addRequiredAsset(Ref<RequestableAsset> asset);
+    /// Build the clip here.
+    virtual void onAssetLoaded() {}
+
+    void construct() override;
+    void load() override;
+    void onUnload() override;
+    void onBackActionWhileLoading() override;
+    RsxGameAsset& clipAsset() const override { return *_asset; }
+    virtual void checkAndShowProgress();
+    virtual void handler_assetProgressUpdated(AssetProgressProvider& progress);
+
+    bool _showPreloader = true;
+    Ref<IWindowController> _adventureEasterEggsController;
+
+private:
+    void onReady();
+    void stopWaiting();
+
+    Ref<RsxGameAsset> _asset;
+    Ref<GroupRequestableAsset> _loadTarget;
+    Ref<AssetProgressProvider> _progress;
+    Ref<BattlePreloaderPopupClip> _preloader;
+    Timer _progressCheck;
+    Expectant _loaded;
+    bool _isRequested = false;
+};
+
+/// An `AsyncClipBasedPopup` whose asset is named by its file, such as "dialog_rules.rsx".
+class AsyncPopupBase : public AsyncClipBasedPopup {
+public:
+    explicit AsyncPopupBase(const std::string& assetName, PopupMediator* mediator = nullptr,
+                            bool showPreloader = true, std::optional<std::string> windowName = {});
+};
+
+/// The usual window: one clip of the popup theme, filled in by `build`.
+///
+///     class SellItemPopup : public ThemePopup<SellItemClip, SellItemMediator> {
+///     public:
+///         explicit SellItemPopup(SellItemMediator* owner) : ThemePopup(owner, "popup_sell_item", "sell") {}
+///
+///     private:
+///         void build() override { clip->button_sell->signal_click.add(mediator, &SellItemMediator::sell); }
+///     };
+template <class WindowClip, class Mediator = PopupMediator>
+class ThemePopup : public ClipBasedPopup {
+public:
+    ThemePopup(Mediator* owner, std::string clipName, std::optional<std::string> windowName = {})
+        : ClipBasedPopup(owner, std::move(windowName)), mediator(owner), _clipName(std::move(clipName)) {}
+
+protected:
+    virtual void build() = 0;
+
+    /// Stays usable after the window has closed, for the rest of a handler that closed it.
+    const Ref<Mediator> mediator;
+    Ref<WindowClip> clip;
+
+private:
+    void load() final {
+        clip = setupClip<WindowClip>(_clipName);
+        build();
+    }
+
+    std::string _clipName;
+};
+
+/// The same for a window with a packed clip file of its own; `clip` is null until `build` runs.
+template <class WindowClip, class Mediator = PopupMediator>
+class AssetPopup : public AsyncPopupBase {
+public:
+    AssetPopup(Mediator* owner, const std::string& assetName, std::string clipName,
+               std::optional<std::string> windowName = {})
+        : AsyncPopupBase(assetName, owner, true, std::move(windowName)),
+          mediator(owner),
+          _clipName(std::move(clipName)) {}
+
+protected:
+    virtual void build() = 0;
+
+    const Ref<Mediator> mediator;
+    Ref<WindowClip> clip;
+
+private:
+    void onAssetLoaded() final {
+        clip = setupClip<WindowClip>(_clipName);
+        build();
+    }
+
+    std::string _clipName;
+};
+
+} // namespace velmora

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "game/ui/popups/popup_base.h"
+
+namespace velmora {
+
+class GuiClipNestedContainer;
+
+/// The edges of the screen in the coordinates of a popup that is as large as its base frame. It keeps the
+/// geometry of the moment at which it was made.
+struct FullScreenPopupParams {
+    /// 0 stands for the design size.
+    explicit FullScreenPopupParams(int frameWidth = 0, int frameHeight = 0);
+
+    // From an edge of the screen to the same edge of the base frame.
+    int leftOffset() const;
+    int rightOffset() const;
+    int topOffset() const;
+    int bottomOffset() const;
+
+    // The app area.
+    int left() const { return -leftOffset(); }
+    int right() const { return localAppWidth - leftOffset(); }
+    int top() const { return -topOffset(); }
+    int bottom() const { return localAppHeight - topOffset(); }
+
+    // The UI area.
+    int uiLeft() const { return -uiOffsetX; }
+    int uiRight() const { return baseWidth + uiOffsetX; }
+    int uiTop() const { return -uiOffsetY; }
+    int uiBottom() const { return baseHeight + uiOffsetY; }
+
+    double scale;
+    int baseWidth;
+    int baseHeight;
+    int uiOffsetX;
+    int uiOffsetY;
+    int localAppWidth;
+    int localAppHeight;
+};
+
+/// Loads a popup's background and keeps it covering the screen.
+class PopupBg : public Object {
+public:
+    void setBgData(PopupBgData data);
+    /// There from the start, and empty until the asset is in.
+    Sprite* graphics() const { return _container; }
+    void dispose() override;
+
+private:
+    void construct() override;
+    void clear();
+    void createClip();
+    void place();
+
+    Ref<Sprite> _container = make<Sprite>();
+    Ref<GuiClipNestedContainer> _clip;
+    PopupBgData _data;
+};
+
+/// One popup on a backdrop of its own, for dialogs that come before the popup manager's screen.
+/// It leaves its parent when the popup closes.
+class PopupBackground : public Sprite {
+public:
+    explicit PopupBackground(Ref<PopupBase> popup) : _popup(std::move(popup)) {}
+
+private:
+    void construct() override;
+    void place();
+
+    Ref<DisplayObject> _backdrop;
+    Ref<PopupBase> _popup;
+};
+
+} // namespace velmora

@@ -1,0 +1,169 @@
+#pragma once
+
+#include "game/ui/resources/resource_panel.h"
+#include "game/ui/resources/resource_panel_model.h"
+#include "game/ui/text/clip_label.h"
+#include "game/ui/widgets/clip_button.h"
+
+#include <functional>
+#include <map>
+#include <set>
+
+namespace velmora {
+
+class PopupBase;
+
+/// The amounts that a panel item holds back while their icons are in the air.
+class PanelLocks {
+public:
+    void hold(IPanelItem::LockKey key, int amount) { _amounts[key] = amount; }
+    /// Whether the key was held.
+    bool release(IPanelItem::LockKey key) { return _amounts.erase(key) > 0; }
+    bool any() const { return !_amounts.empty(); }
+    /// What is left to show of an amount.
+    int shown(int amount) const;
+
+private:
+    std::map<IPanelItem::LockKey, int> _amounts;
+};
+
+/// Knocks a panel's icon away from where a reward came from, and lets it spring back to its place.
+void playPanelArrival(DisplayObject& icon, Point rest, double angle);
+
+/// One resource over a window: its icon, the amount, and a plus sign when more can be had.
+class PopupResourcePanelBase : public ClipButton {
+public:
+    Ref<GuiClipScale3Image> scalePlate;
+    Ref<ClipSprite> button_plus;
+    Ref<ClipLabel> tf_value = make<ClipLabel>(true, true);
+    Ref<GuiClipImage> icon_marker;
+    /// The plate's width changed.
+    Signal<> signal_resize;
+
+    void bind(ClipBinder& clip) override;
+    void setNode(const Node& node) override;
+    void setupState(ButtonState state, bool newTouch) override;
+    void dispose() override;
+
+    ResourcePanelValueObject* data() const { return _data; }
+    void setData(Ref<ResourcePanelValueObject> data);
+
+protected:
+    void updateAmount();
+    virtual void applyTextValue();
+
+private:
+    /// Each gives the right edge of what takes touches.
+    double layOutAmount();
+    double layOutInfinity();
+
+    Ref<ResourcePanelValueObject> _data;
+    Ref<Image> _infinity;
+};
+
+/// A panel at which rewards can fly.
+class PopupResourcePanelItem : public PopupResourcePanelBase, public IPanelItem {
+public:
+    void setNode(const Node& node) override;
+    const InventoryItemDescription* item() const override { return data() ? data()->item() : nullptr; }
+    DisplayObject* getTargetPlacer() override { return icon_marker->graphics(); }
+    void lock(LockKey key, int amount) override;
+    void unlock(LockKey key, bool animate = false, double angle = NaN) override;
+    bool getLock() const override { return _locks.any(); }
+
+private:
+    void applyTextValue() override;
+
+    PanelLocks _locks;
+    Point _iconPlace;
+};
+
+/// The panels of one group, in rows under the top right corner of the UI area.
+class PopupResourceList : public LayoutGroup, public IResourcePanel {
+public:
+    using Panels = std::map<const InventoryItemDescription*, Ref<PopupResourcePanelBase>>;
+
+    static constexpr double TOP_OFFSET = 10;
+    static constexpr double RIGHT_OFFSET = 20;
+    static constexpr double LEFT_OFFSET = 100;
+
+    /// Makes a panel; the popup theme's when empty.
+    std::function<Ref<PopupResourcePanelBase>()> factory;
+    Delegate<PopupResourcePanelBase&> initializer;
+    Delegate<PopupResourcePanelBase&> finalizer;
+
+    PopupResourceList();
+
+    ResourcePanelValueObjectGroup* resourceList() const { return _resourceList; }
+    /// Disposes the group that was shown before.
+    void setResourceList(Ref<ResourcePanelValueObjectGroup> group);
+    const Panels& getPanels() const { return _panels; }
+
+    IItemFilter* getFilter() const override { return _filter; }
+    void setFilter(Ref<IItemFilter> filter) override { _filter = std::move(filter); }
+    bool addPanelItem(const InventoryItemDescription* item) override;
+    IPanelItem* getPanelItemByDesc(const InventoryItemDescription* item) const override;
+    void removePanelItem(const InventoryItemDescription* item) override;
+    void clear() override;
+    void dispose() override;
+
+    /// Without it, the list stays where its owner puts it.
+    bool useOffset() const { return _useOffset; }
+    void setUseOffset(bool use) { _useOffset = use; }
+    void setTopOffset(double offset);
+    void setRightOffset(double offset);
+    /// A row leaves this much of the UI area free.
+    double leftOffset() const { return _leftOffset; }
+    void setLeftOffset(double offset) { _leftOffset = offset; }
+    void resetOffsets();
+
+protected:
+    void construct() override;
+    void draw(Invalid what) override;
+
+private:
+    void addPanel(Ref<ResourcePanelValueObject> entry);
+    void place();
+
+    Ref<ResourcePanelValueObjectGroup> _resourceList;
+    Panels _panels;
+    Ref<LayoutGroup> _currentRow;
+    Ref<IItemFilter> _filter;
+    double _topOffset = TOP_OFFSET;
+    double _rightOffset = RIGHT_OFFSET;
+    double _leftOffset = LEFT_OFFSET;
+    bool _useOffset = true;
+};
+
+/// Takes coins, the items that it was given, and whatever has a panel in the list.
+class ResourcePanelFilter : public Object, public IItemFilter {
+public:
+    explicit ResourcePanelFilter(PopupResourceList* list) : _list(list) {}
+
+    void addCompatibleItem(const InventoryItemDescription* item) { _compatible.insert(item); }
+    bool isCompatible(const InventoryItemDescription* item) const override;
+
+private:
+    WeakRef<PopupResourceList> _list;
+    std::set<const InventoryItemDescription*> _compatible;
+};
+
+/// Shows the panels of one popup at a time, once that popup has loaded.
+class PopupResourcePanelMediator : public Object {
+public:
+    PopupResourcePanelMediator();
+
+    PopupResourceList* panel() const { return _panel; }
+    /// The popup may be null.
+    void setPopup(PopupBase* popup, Sprite& root);
+    void setResourcePanelList(Ref<ResourcePanelValueObjectGroup> list, const PopupStashEventParams& source);
+    void dispose() override { _panel->dispose(); }
+
+private:
+    void show() { _panel->setVisible(true); }
+
+    Ref<PopupResourceList> _panel = make<PopupResourceList>();
+    IExpectant _popupLoaded;
+};
+
+} // namespace velmora
