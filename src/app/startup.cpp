@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "base/game_timer.h"
 #include "game/assets/asset_storage.h"
 #include "game/config/config_manager.h"
 #include "game/config/game_context.h"
@@ -30,9 +31,16 @@ void startErrorReports(const GameContext& context) {
     reports.initEnvireData(context.appVersion());
 }
 
+void startClock() {
+    GameTimer& clock = GameTimer::instance();
+    clock.init();
+    Scheduler::instance().signal_frame.add(&clock, &GameTimer::nextFrame);
+}
+
 } // namespace
 
 Startup::Startup() {
+    startClock();
     core().createManagers();
     startErrorReports(*core().context);
     ClientVersion::instance().game_ver = core().context->appVersion();

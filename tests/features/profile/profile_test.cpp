@@ -1,0 +1,71 @@
+#include "base/scheduler.h"
+#include "features/profile/model/users_manager.h"
+#include "game/data/data_storage.h"
+#include "game/data/profile_storages.h"
+#include "game/player/avatar_data.h"
+#include "game/player/player.h"
+#include "support/client/client_fixture.h"
+
+namespace velmora::test {
+namespace {
+
+class PlayerProfile : public ClientTest {
+protected:
+    void SetUp() override { login(Profile::Veteran); }
+    UserService& service() { return core().users->service(); }
+};
+
+TEST_F(PlayerProfile, RenamingIsFreeAtFirstAndThenWaitsAndCosts) {
+    const int gems = player().starmoney();
+    const auto second = service().setName("Second");
+    EXPECT_EQ(service().setName("Too soon"), nullptr);
+    complete(second);
+    complete(service().setName("Third"));
+    EXPECT_EQ(player().starmoney(), gems);
+
+    EXPECT_TRUE(service().setName("On cooldown")->errorExpectant().isReady());
+    Scheduler::instance().skip(25 * 3600 * 1000);
+    complete(service().setName("Fourth"));
+
+    EXPECT_EQ(player().nickname(), "Fourth");
+    EXPECT_EQ(player().starmoney(), gems - 100);
+    expectModelMatchesFreshLogin();
+    EXPECT_EQ(core().users->model().nicknameChangedCounter, 4);
+}
+
+TEST_F(PlayerProfile, ASoftErrorLetsThePlayerTryAnotherName) {
+    server().registry().on("setName",
+                           [](sandbox::Call&) { return sandbox::softError("Taken", "That name is taken."); });
+
+    service().setName("Taken");
+    settle();
+
+    EXPECT_EQ(player().nickname(), "Stormwarden");
+    EXPECT_NE(service().setName("Another"), nullptr);
+}
+
+TEST_F(PlayerProfile, AvatarAndBorderAreChosenAmongTheOwnedOnes) {
+    const auto hasBorder = [&](int id) {
+        return player().borderData->isAvailable(*DataStorage::border().getById(id));
+    };
+    EXPECT_TRUE(hasBorder(0) && hasBorder(1) && !hasBorder(2));
+    EXPECT_NE(DataStorage::playerAvatar().getById(5)->descText(),
+              DataStorage::playerAvatar().getById(8)->descText());
+
+    complete(service().setAvatar(5));
+    complete(service().setBorder(1));
+
+    EXPECT_EQ(player().avatarData->avatarDesc()->id, 5);
+    EXPECT_EQ(player().borderData->borderId(), 1);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(PlayerProfile, ANewTimeZoneLogsInAgain) {
+    complete(service().setTimeZone(-5));
+
+    EXPECT_EQ(player().timeZone(), -5);
+    EXPECT_THAT(network().calls("mobileLogin").back().dump(), testing::HasSubstr("restart_timeZoneChange"));
+}
+
+} // namespace
+} // namespace velmora::test

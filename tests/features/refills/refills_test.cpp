@@ -1,0 +1,115 @@
+#include "base/game_timer.h"
+#include "features/refills/model/commands.h"
+#include "game/player/player.h"
+#include "game/server/command_manager.h"
+#include "support/client/client_fixture.h"
+
+namespace velmora::test {
+namespace {
+
+constexpr int ENERGY_SECONDS = 360;
+
+class Refills : public ClientTest {
+protected:
+    PlayerRefillableData& refillables() { return *player().refillable; }
+    PlayerRefillableEntry& energy() { return *refillables().stamina(); }
+
+    /// Gives the energy a stored amount, and a refill point so many seconds back.
+    void setEnergy(int amount, int age) {
+        const int64_t lastRefill =
+            GameTimer::instance().currentServerTime() - age - PlayerRefillableEntry::CLIENT_REFILL_DELAY;
+        refillables().reset(Json::array(
+            {Json::object({{"id", energy().id()}, {"amount", amount}, {"lastRefill", lastRefill}})}));
+    }
+    std::string state() { return concat(energy().value(), " in ", energy().refillTimeLeft()); }
+};
+
+TEST_F(Refills, TimeAddsUnitsUpToTheMaximumAndNoneAreLost) {
+    login();
+    ASSERT_EQ(energy().maxValue(), 60);
+    const struct {
+        int stored, age, change;
+        const char* expected;
+    } cases[] = {
+        {5, 2 * ENERGY_SECONDS + 60, 0, "7 in 300"},
+        {5, 2 * ENERGY_SECONDS + 60, -6, "1 in 300"},
+        {5, 2 * ENERGY_SECONDS + 60, 10, "17 in 300"},
+        {5, -1000, 0, "5 in 1360"},
+        {55, 100000, 0, "60 in 0"},
+        {55, 100000, -10, "50 in 360"},
+        {45, 5 * ENERGY_SECONDS, 120, "170 in 0"},
+        {170, 100000, -100, "70 in 0"},
+    };
+    for (const auto& [stored, age, change, expected] : cases) {
+        setEnergy(stored, age);
+        change < 0 ? refillables().spend(&energy(), -change) : refillables().add(&energy(), change);
+        EXPECT_EQ(state(), expected) << stored << " stored " << age << " s ago, changed by " << change;
+    }
+}
+
+TEST_F(Refills, AFreeOpeningTakesOneUnitAndRestartsTheClock) {
+    login();
+    setEnergy(0, 3 * ENERGY_SECONDS + 100);
+
+    refillables().freeLootBoxOpen(energy().id());
+
+    EXPECT_EQ(state(), "2 in 361");
+    EXPECT_EQ(energy().refillCount(), 1);
+}
+
+TEST_F(Refills, EachUnitIsAnnouncedUntilTheMaximum) {
+    login();
+    setEnergy(58, ENERGY_SECONDS - 5);
+    std::vector<int> announced;
+    player().signal_update.stamina.add(this, [&] { announced.push_back(player().stamina()); });
+
+    for (int unit = 0; unit < 4; ++unit) {
+        wait(10000);
+        Scheduler::instance().skip((ENERGY_SECONDS - 10) * 1000);
+    }
+
+    EXPECT_THAT(announced, testing::ElementsAre(59, 60));
+}
+
+TEST_F(Refills, EnergyGetsDearerAndThenNeedsAHigherVipLevel) {
+    login();
+    arrange([](sandbox::Call& call) { call.player.set("starMoney", 1000).set("vipPoints", 10); });
+    std::string refusal;
+    core().commandManager->signal_refusal.add(this, [&](const std::string& text) { refusal = text; });
+
+    for (int price : {50, 50, 100})
+        EXPECT_EQ(complete(refillableStaminaBuy())->cost()->starmoney, price);
+    refillableStaminaBuy();
+
+    EXPECT_EQ(refusal, "need vip lvl 2");
+    EXPECT_EQ(player().stamina(), 60 + 3 * 120);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(Refills, TenfoldAlchemyGoesAtThePriceOfItsFirstUse) {
+    login(Profile::Veteran);
+    for (int use = 0; use < 3; ++use)
+        complete(refillableGoldBuy(false));
+    const int goldBefore = player().gold();
+
+    const auto command = complete(refillableGoldBuy(true));
+
+    ASSERT_EQ(command->rewardList().size(), 10u);
+    int gold = 0;
+    for (const AlchemyRewardValueObject& use : command->rewardList()) {
+        EXPECT_EQ(use.costItemCount(), 200);
+        gold += use.rewardItemCount();
+    }
+    EXPECT_EQ(player().gold(), goldBefore + gold);
+    EXPECT_EQ(refillables().alchemy()->refillCount(), 13);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(Refills, TenfoldAlchemyNeedsAVipLevelThatAllowsTenUses) {
+    login();
+    EXPECT_EQ(make<CommandAlchemyUse>(true)->prerequisiteCheck(player()).vipLevel, 3);
+    EXPECT_EQ(make<CommandAlchemyUse>(false)->prerequisiteCheck(player()).vipLevel, 0);
+}
+
+} // namespace
+} // namespace velmora::test

@@ -1,0 +1,108 @@
+#include "base/game_timer.h"
+#include "features/gear/model/gear_description.h"
+#include "features/inventory/model/commands.h"
+#include "features/profile/model/users_manager.h"
+#include "features/refills/model/commands.h"
+#include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
+#include "game/data/profile_storages.h"
+#include "game/player/avatar_data.h"
+#include "game/player/player.h"
+#include "game/server/command_manager.h"
+#include "support/client/client_fixture.h"
+
+#include <random>
+
+namespace velmora::test {
+namespace {
+
+/// Plays at random and then compares the client's model with a fresh login's. The sandbox does its own
+/// arithmetic, so any difference is a fault of one of the two.
+class RandomPlay : public ClientTest, public testing::WithParamInterface<Profile> {
+protected:
+    /// Sends a command that a window could send, which the client may still refuse; or answers null.
+    using Move = std::function<Ref<RPCCommandBase>()>;
+
+    int upTo(int max) { return 1 + static_cast<int>(_random() % max); }
+    template <class T>
+    T pick(const std::vector<T>& list) {
+        return list[upTo(static_cast<int>(list.size())) - 1];
+    }
+
+    // A feature adds its commands here.
+    void addMoves() {
+        addInventoryMoves();
+        addRefillMoves();
+        addProfileMoves();
+    }
+
+    void addInventoryMoves() {
+        InventoryCommandList* inventory = core().commandManager->inventory;
+        const auto gear = DataStorage::gear().getList();
+        const auto fragmented = DataStorage::gear().filter([](auto& item) { return item.fragmentCount > 0; });
+        const auto potions = DataStorage::consumable().getItemsByType("stamina");
+        const auto boxes = DataStorage::consumable().getItemsByType("lootBox");
+
+        moves.insert(moves.end(),
+                     {
+                         [=, this] { return inventory->inventoryBuy(*pick(gear), 2); },
+                         [=, this] { return inventory->inventoryBuy(*pick(fragmented), 3, true); },
+                         [=, this] { return inventory->inventorySell(*pick(gear), 1, false); },
+                         [=, this] { return inventory->inventorySell(*pick(fragmented), 2, true); },
+                         [=, this] { return inventory->inventoryCraftRecipe(*pick(gear), 1); },
+                         [=, this] { return inventory->inventoryCraftFragments(*pick(fragmented), 1); },
+                         [=, this] { return inventory->inventoryUseStamina(*pick(potions), 1); },
+                         [=, this] {
+                             const ConsumableDescription& box = *pick(boxes);
+                             return inventory->consumableUseLootBox(
+                                 box, 3, box.lootBoxEffect()->playerChoice ? upTo(3) - 1 : -1);
+                         },
+                     });
+    }
+
+    void addRefillMoves() {
+        moves.insert(moves.end(), {refillableStaminaBuy, refillableSkillPointsBuy,
+                                   [this] { return refillableGoldBuy(upTo(4) == 1); }});
+    }
+
+    void addProfileMoves() {
+        moves.push_back([this] { return core().users->service().setName(concat("Name", upTo(1000))); });
+        moves.push_back([this] {
+            const PlayerAvatarDescription* avatar = pick(DataStorage::playerAvatar().getList());
+            return player().avatarData->isAvailable(*avatar) ? core().users->service().setAvatar(avatar->id)
+                                                             : nullptr;
+        });
+    }
+
+    std::vector<Move> moves;
+
+private:
+    std::mt19937 _random{20261226};
+};
+
+TEST_P(RandomPlay, EndsWithTheModelOfAFreshLogin) {
+    login(GetParam());
+    addMoves();
+    const int64_t firstDayEnd = GameTimer::instance().nextDayTimestamp();
+
+    int completed = 0;
+    for (int turn = 0; turn < 600; ++turn) {
+        const Ref<RPCCommandBase> command = pick(moves)();
+        settle();
+        completed += command && command->completeExpectant().isReady();
+        if (turn % 10 == 0) {
+            Scheduler::instance().skip(upTo(GameTimer::HOUR) * 1000);
+            wait(1100);
+            settle();
+        }
+    }
+
+    EXPECT_GT(GameTimer::instance().nextDayTimestamp(), firstDayEnd);
+    EXPECT_GT(completed, GetParam() == Profile::Veteran ? 300 : 30);
+    expectModelMatchesFreshLogin();
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, RandomPlay, testing::Values(Profile::New, Profile::Veteran));
+
+} // namespace
+} // namespace velmora::test

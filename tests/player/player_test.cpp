@@ -1,0 +1,167 @@
+#include "base/game_timer.h"
+#include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
+#include "game/data/level_storage.h"
+#include "game/player/player.h"
+#include "game/player/player_inventory.h"
+#include "game/player/refillables.h"
+#include "game/player/user_info.h"
+#include "game/server/account/account_manager.h"
+#include "game/server/command_requirement.h"
+#include "sandbox/economy.h"
+#include "support/client/client_fixture.h"
+
+namespace velmora::test {
+namespace {
+
+class PlayerModel : public ClientTest {
+protected:
+    void take(std::string_view reward) { player().takeReward(RewardData(Json::parse(reward))); }
+    void spend(std::string_view cost) { player().spendCost(ResourceListData(Json::parse(cost))); }
+
+    void logInAgain() {
+        core().account->service().restart("test");
+        settle();
+    }
+
+    void recordSignals() {
+        const auto record = [this](const auto& signal, const char* name) {
+            signal.add(this, [this, name] { heard += concat(name, " "); });
+        };
+        const PlayerUpdateSignalDispatcher& updates = player().signal_update;
+        record(updates.gold, "gold");
+        record(updates.stamina, "stamina");
+        record(updates.xp, "xp");
+        record(updates.level, "level");
+        record(updates.vip_level, "vip_level");
+        record(updates.vip_points, "vip_points");
+        record(updates.initSignal, "init");
+        record(player().signal_takeReward, "taken");
+        record(player().signal_spendCost, "spent");
+    }
+
+    std::string heard;
+};
+
+TEST_F(PlayerModel, TheVeteranLogsInToAFilledModel) {
+    login(Profile::Veteran);
+
+    EXPECT_EQ(player().teamLevel(), 60);
+    EXPECT_EQ(player().vipLevel()->level, 5);
+    EXPECT_EQ(player().stamina(), 119);
+    EXPECT_EQ(player().refillable->skillpoints()->maxValue(), 20);
+    EXPECT_EQ(player().starmoney(), 25000);
+    EXPECT_GT(player().inventory->getItemCount(DataStorage::coin().getByIdent(CoinDescription::ARENA)), 0);
+    EXPECT_EQ(player().getUserInfo()->nickname(), "Stormwarden");
+    EXPECT_EQ(player().getUserInfo()->uid(), core().account->model().currentUserId());
+}
+
+TEST_F(PlayerModel, PassingTwoLevelsTakesBothRewardsInsideTheOuterOne) {
+    login();
+    recordSignals();
+    const int toThirdLevel = DataStorage::level().getTeamLevelByLevel(3)->exp;
+
+    take(concat(R"({"gold": 100, "stamina": 5, "vipPoints": 100, "experience": )", toThirdLevel + 4, "}"));
+
+    EXPECT_EQ(heard, "gold stamina taken level xp stamina vip_level vip_points taken ");
+    EXPECT_EQ(player().teamLevel(), 3);
+    EXPECT_EQ(player().experience(), 4);
+    EXPECT_EQ(player().stamina(), 60 + 20 + 20 + 5);
+    EXPECT_EQ(player().vipLevel()->level, 2);
+}
+
+TEST_F(PlayerModel, ExperienceIsDroppedAtTheLastLevel) {
+    login();
+    take(R"({"experience": 100000000})");
+    recordSignals();
+
+    take(R"({"experience": 10})");
+
+    EXPECT_EQ(heard, "xp taken ");
+    EXPECT_EQ(player().teamLevel(), DataStorage::level().getMaxTeamLevel());
+    EXPECT_EQ(player().experience(), 0);
+}
+
+TEST_F(PlayerModel, TheShortfallNamesOnlyWhatIsLacking) {
+    login();
+    player().renewStarmoneySum(-50);
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"gold": 3000, "stamina": 60, "consumable": {"1": 5}})", "{}"},
+        {R"({"gold": 3001, "stamina": 62, "starmoney": 1})", R"({"gold":1,"starmoney":51,"stamina":2})"},
+        {R"({"consumable": {"1": 7}, "fragmentGear": {"1": 1}})",
+         R"({"consumable":{"1":2},"fragmentGear":{"1":1}})"},
+    };
+    for (const auto& [text, lacking] : cases) {
+        const ResourceListData cost(Json::parse(text));
+        const bool payable = lacking == std::string("{}");
+        EXPECT_EQ(player().getInsufficientCost(cost).serialize().dump(), lacking);
+        EXPECT_EQ(player().unsafeCanSpendFast(cost), payable) << text;
+        EXPECT_EQ(player().checkRequirement({.cost = cost}).valid(), payable) << text;
+    }
+    EXPECT_EQ(player().checkRequirement({.vipLevel = 2}).insufficientVipLevel, 2);
+}
+
+TEST_F(PlayerModel, ASecondLoginSetsTheLevelWithoutRewardingIt) {
+    login(Profile::Veteran);
+    const Json before = modelSnapshot();
+    recordSignals();
+
+    logInAgain();
+
+    EXPECT_EQ(heard, "level level init ");
+    EXPECT_EQ(modelSnapshot(), before);
+}
+
+TEST_F(PlayerModel, CountersFollowAnItemThroughAbsenceAndANewLogin) {
+    login();
+    const CoinDescription* coin = DataStorage::coin().getById(3);
+    const auto row = make<InventoryItemValueObject>(player(), make<InventoryItem>(coin, 100));
+    row->signal_amountUpdate.add(this,
+                                 [&] { heard += concat(row->ownedAmount(), row->owned() ? "! " : " "); });
+
+    take(R"({"coin": {"3": 150}, "fragmentGear": {"3": 1}})");
+    spend(R"({"coin": {"3": 60}})");
+    spend(R"({"coin": {"3": 90}})");
+    take(R"({"coin": {"3": 20}})");
+    onServer([](sandbox::Call& call) { grant(call, sandbox::resource("coin", 3, 500)); });
+    logInAgain();
+    take(R"({"coin": {"3": 1}})");
+    row->dispose();
+    take(R"({"coin": {"3": 1}})");
+
+    EXPECT_EQ(heard, "150! 90 0 20 500! 501! ");
+}
+
+TEST_F(PlayerModel, TheDayTurnsOncePerDayHoweverOftenThePlayerLogsIn) {
+    login();
+    logInAgain();
+    onServer([](sandbox::Call& call) { sandbox::Refillable(call, "stamina").countPurchase(); });
+    player().refillable->refill(player().refillable->stamina());
+    const size_t loginCalls = network().calls("userGetInfo").size();
+
+    for (size_t day = 1; day <= 2; ++day) {
+        const int64_t turn = GameTimer::instance().nextDayTimestamp();
+        Scheduler::instance().skip((turn - GameTimer::instance().currentServerTime()) * 1000);
+        wait(3000);
+        settle();
+
+        EXPECT_EQ(network().calls("userGetInfo").size(), loginCalls + day);
+        EXPECT_EQ(GameTimer::instance().nextDayTimestamp(), turn + GameTimer::ONE_DAY);
+    }
+    EXPECT_EQ(player().refillable->stamina()->refillCount(), 0);
+    EXPECT_TRUE(network().calls("bossGetCurrent").empty());
+}
+
+TEST_F(PlayerModel, APartialUserObjectKeepsWhatItLeavesOut) {
+    login();
+    UserInfo user(Json::parse(R"({"id": 7, "serverId": "3", "level": 12, "isChatModerator": 1})"));
+    EXPECT_EQ(user.nickname(), "Wanderer");
+
+    user.parse(Json::parse(R"({"name": "LIB_PSEUDO_COIN"})")).parse(Json::parse(R"({"avatarId": 2})"));
+
+    EXPECT_EQ(concat(user.id(), " ", user.server(), " ", user.level(), " ", user.nickname()), "7 3 12 Gold");
+    EXPECT_FALSE(user.isChatModerator());
+}
+
+} // namespace
+} // namespace velmora::test
