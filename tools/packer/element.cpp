@@ -248,8 +248,9 @@ Insets Insets::of(const Element& element, std::string_view attribute) {
     }
 }
 
-std::vector<Element> readLayoutSources(const std::vector<Path>& files) {
+std::vector<Element> readLayoutSources(const std::vector<Path>& files, const Json& records) {
     Expander expander;
+    expander.constants.variables.set("records", records);
     std::vector<Element> sources;
     for (const Path& file : files)
         for (Element& element : XmlReader(file).read().children)

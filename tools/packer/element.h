@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/json.h"
 #include "packer/source.h"
 
 #include <map>
@@ -40,6 +41,6 @@ struct Insets {
 };
 
 /// The children of the root element of each file, with templates, styles, loops and conditions expanded.
-std::vector<Element> readLayoutSources(const std::vector<Path>& files);
+std::vector<Element> readLayoutSources(const std::vector<Path>& files, const Json& records = {});
 
 } // namespace velmora::packer

@@ -40,7 +40,7 @@ private:
 
         std::map<std::string, AssetSource> assets;
         std::vector<Element> pictures;
-        for (Element& element : readLayoutSources(files)) {
+        for (Element& element : readLayoutSources(files, readRecords(_content / "data"))) {
             if (element.tag == "asset")
                 join(assets[element.required("file")].element, std::move(element));
             else if (element.tag == "picture")

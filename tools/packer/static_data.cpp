@@ -137,21 +137,40 @@ void mergeInto(Json target, const Json& source, const Path& file, const std::str
     }
 }
 
-} // namespace
+constexpr std::string_view RECORDS = "$records";
 
-Json readDataFile(const Path& file) {
-    std::string text = readFile(file);
+Json parseFile(const Path& file, std::string_view text) {
     try {
-        return RuleExpander(file, text).expand(Json::parse(text), {});
+        return Json::parse(text);
     } catch (const JsonError& error) {
         throw SourceError({file, firstBadLine(text)}, error.what());
     }
 }
 
+} // namespace
+
+Json readRecords(const Path& folder) {
+    Json records = Json::object();
+    for (const Path& file : filesBelow(folder, ".json")) {
+        std::string text = readFile(file);
+        mergeInto(records, RuleExpander(file, text).expand(parseFile(file, text)[RECORDS], {}), file,
+                  "records.");
+    }
+    return records;
+}
+
+Json readDataFile(const Path& file, const Json& records) {
+    std::string text = readFile(file);
+    Json data = parseFile(file, text);
+    data.remove(RECORDS);
+    return RuleExpander(file, text).expand(data, {Json::object({{"records", records}})});
+}
+
 Json readStaticData(const Path& folder) {
+    const Json records = readRecords(folder);
     Json data = Json::object();
     for (const Path& file : filesBelow(folder, ".json"))
-        mergeInto(data, readDataFile(file), file, "");
+        mergeInto(data, readDataFile(file, records), file, "");
     return data;
 }
 

@@ -5,8 +5,10 @@
 
 namespace velmora::packer {
 
+/// The "$records" of all data files below a folder, merged. They feed rules and are not packed themselves.
+Json readRecords(const Path& folder);
 /// One data file, with its rules expanded.
-Json readDataFile(const Path& file);
+Json readDataFile(const Path& file, const Json& records = {});
 /// The data files below a folder as one object: objects merge and lists are joined.
 Json readStaticData(const Path& folder);
 
