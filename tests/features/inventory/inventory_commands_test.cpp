@@ -11,7 +11,7 @@ namespace velmora::test {
 namespace {
 
 constexpr int SWORD = 1, GLOVES = 5, AXE = 10, SANDS = 25;
-constexpr int ENERGY_FLASK = 8, WAYFARERS_BOX = 14, SMITHS_COFFER = 15;
+constexpr int ENERGY_TEA = 8, WAYFARERS_BOX = 14, SMITHS_COFFER = 15;
 
 class InventoryCommands : public ClientTest {
 protected:
@@ -44,7 +44,7 @@ TEST_F(InventoryCommands, ChargeAndGrantForTheWholeAmount) {
               R"({"cost":{"gold":900,"fragmentGear":{"25":5}},"reward":{"gear":{"25":1}}})");
     EXPECT_EQ(effectOf(commands().inventoryCraftRecipe(gear(AXE), 2)),
               R"({"cost":{"gold":400,"gear":{"1":2,"5":2}},"reward":{"gear":{"10":2}}})");
-    EXPECT_EQ(effectOf(commands().inventoryUseStamina(consumable(ENERGY_FLASK), 2)),
+    EXPECT_EQ(effectOf(commands().inventoryUseStamina(consumable(ENERGY_TEA), 2)),
               R"({"cost":{"consumable":{"8":2}},"reward":{"stamina":120}})");
     EXPECT_EQ(effectOf(commands().consumableUseLootBox(consumable(SMITHS_COFFER), 2, 0)),
               R"({"cost":{"consumable":{"15":2}},"reward":{"fragmentGear":{"25":10}}})");

@@ -15,7 +15,7 @@ namespace {
 std::string grownStaticData() {
     constexpr int COPIES = 150;
     constexpr int ID_STEP = 1000;
-    const Json lib = sandbox::Content(test::contentDir() + "/static").lib();
+    const Json lib = sandbox::Content(test::contentDir()).lib();
     for (const char* kind : {"gear", "scroll", "consumable"}) {
         Json table = lib["inventoryItem"][kind];
         for (const Json& item : table.items()) {
