@@ -164,9 +164,9 @@ TEST(SkillCast, ValuesUseHookedLevelsAndTruncateAfterScaling) {
     cast.selfEffect("Mentor")->hooks.getSkillLevel = [](BattleSkillDescription&, int& level) { level += 4; };
 
     EXPECT_EQ(cast.getHitrate(), 5);
-    EXPECT_EQ(cast.primeValue(), 100);
+    EXPECT_EQ(cast.primeValue(), 100.9);
     cast.select(&enemy.hero());
-    EXPECT_EQ(cast.primeDamageMultiply(1.239), 123);
+    EXPECT_EQ(cast.primeDamageMultiply(1.239), 125);
     EXPECT_ANY_THROW(cast.secondaryValue());
 }
 

@@ -9,8 +9,7 @@
 
 namespace velmora::battle {
 
-void registerFamilies(ScriptTable& table) {
-    // common/
+void registerCommonFamilies(ScriptTable& table) {
     FAMILY(registerControlEffects);
     FAMILY(registerDisplayEffects);
     FAMILY(registerMeleeSkills);
@@ -19,6 +18,10 @@ void registerFamilies(ScriptTable& table) {
     FAMILY(registerRangedSkills);
     FAMILY(registerStatEffects);
     FAMILY(registerSupportSkills);
+}
+
+void registerFamilies(ScriptTable& table) {
+    registerCommonFamilies(table);
 
     // bosses/
 

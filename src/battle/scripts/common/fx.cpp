@@ -1,16 +1,11 @@
 #include "battle/scripts/common/fx.h"
 
-#include "battle/core/random_sequence.h"
 #include "battle/skills/scripting.h"
 
 #include <algorithm>
 
 namespace velmora::battle {
 namespace {
-
-struct ViewRandom {
-    RandomSequence sequence;
-};
 
 std::optional<double> ask(const std::function<double()>& progress) {
     return progress ? std::optional(progress()) : std::nullopt;
@@ -32,10 +27,6 @@ ViewTransform carriedBy(const Hero& hero, ViewTransform local, bool followPositi
 }
 
 } // namespace
-
-double viewRandom() {
-    return Context::local<ViewRandom>().sequence.next() / 4294967296.0;
-}
 
 ViewPosition inFrontOf(const Hero& hero, ViewPosition anchor) {
     anchor.z += hero.body.size + 1;
@@ -271,7 +262,7 @@ BallisticBullet::BallisticBullet(double duration, double height, const Hero& sou
                                       skill && skill->projectile ? &*skill->projectile : nullptr)),
             inFrontOf(targetHero, targetHero.anchors().chest), duration * height * 4),
       _skill(skill) {
-    target.x += viewRandom() * 40 - 20;
+    target.x += randomBetween(-20, 20);
 }
 
 void BallisticBullet::finish(ViewTransformProvider&) {

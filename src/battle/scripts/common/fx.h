@@ -24,9 +24,6 @@ Fx& makeFx(Args&&... args) {
     return Context::make<Fx>(std::forward<Args>(args)...);
 }
 
-/// A number from 0 up to 1 for jitter in what is shown. It never touches the battle's random source.
-double viewRandom();
-
 /// `anchor` brought forward to just in front of the hero's body.
 ViewPosition inFrontOf(const Hero& hero, ViewPosition anchor);
 
