@@ -14,6 +14,8 @@
 #include "game/server/account/account_manager.h"
 #include "game/server/account/player_controller.h"
 #include "game/server/command_manager.h"
+#include "game/tutorial/progress.h"
+#include "game/tutorial/tutorial.h"
 
 namespace velmora {
 
@@ -58,7 +60,7 @@ void GameModel::onLoginComplete(const Json& results) {
 
     // TODO(shell): ErrorController::setSupportLink(results["body"]["supportLink"])
 
-    // TODO(tutorial): Tutorial::reset()
+    Tutorial::reset();
 
     fillPlayer(results);
     _ready.setReady();
@@ -104,7 +106,7 @@ void GameModel::fillPlayer(const Json& results) {
 
     // TODO(billing): subscription->init with "subscriptionGetInfo" and "zeppelinGiftGet"
 
-    // TODO(tutorial): tutorial->init with "tutorialGetInfo"
+    player.tutorial->init(results["tutorialGetInfo"]);
 
     // TODO(offers): specialOffer->init with "offerGetAll"
 

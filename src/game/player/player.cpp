@@ -8,11 +8,13 @@
 #include "game/data/profile_storages.h"
 #include "game/device/platform_facade.h"
 #include "game/device/social.h"
+#include "game/offers/player_offers.h"
 #include "game/player/avatar_data.h"
 #include "game/player/player_inventory.h"
 #include "game/player/refillables.h"
 #include "game/player/user_info.h"
 #include "game/server/command_requirement.h"
+#include "game/tutorial/progress.h"
 
 namespace velmora {
 
@@ -39,6 +41,8 @@ Player::Player() {
     refillable = make<PlayerRefillableData>(*this);
     settings = make<PlayerSettingsData>();
     sharedObjectStorage = make<PlayerSharedObjectStorage>();
+    specialOffer = make<PlayerSpecialOfferData>();
+    tutorial = make<PlayerTutorialData>();
 }
 
 void Player::init(const Json& user) {

@@ -59,6 +59,8 @@ public:
     Ref<class PlayerRefillableData> refillable;
     Ref<class PlayerSettingsData> settings;
     Ref<class PlayerSharedObjectStorage> sharedObjectStorage;
+    Ref<class PlayerSpecialOfferData> specialOffer;
+    Ref<class PlayerTutorialData> tutorial;
 
     Player();
 

@@ -1,0 +1,48 @@
+#include "game/tutorial/flags.h"
+
+#include "game/config/game_context.h"
+#include "game/player/game_model.h"
+#include "game/player/player.h"
+#include "game/tutorial/progress.h"
+#include "game/tutorial/tutorial.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr int AUTO_BATTLE_TEAM_LEVEL = 6;
+
+} // namespace
+
+bool TutorialFlags::isOpen(std::string_view unlocker) const {
+    return true; // TODO(tutorial): the task manager's getUnlockerState; only a running chain locks anything
+}
+
+bool TutorialFlags::checkChainComplete(std::string_view ident) const {
+    return true; // TODO(tutorial): ask the task manager; only a running chain is incomplete
+}
+
+bool TutorialFlags::clanScreenIsIntroduced() const {
+    return GameModel::player().tutorial->getUnlockerState("clanScreenIsIntroduced");
+}
+
+bool TutorialFlags::returnToMap() const {
+    const bool lock = isOpen("lockReturnToMap");
+    const bool unlock = isOpen("unlockReturnToMap");
+    Tutorial::print("returnToMap", lock, unlock);
+    return mainTutorialCompleted() && (!lock || unlock);
+}
+
+bool TutorialFlags::autoBattleAvailable() const {
+    return GameModel::player().teamLevel() >= AUTO_BATTLE_TEAM_LEVEL;
+}
+
+bool TutorialFlags::fastBattleAvailable() const {
+    return GameContext::instance().consoleEnabled;
+}
+
+void TutorialFlags::toggle_tutorialBattle(bool value) {
+    _tutorialBattles = std::max(0, _tutorialBattles + (value ? 1 : -1));
+}
+
+} // namespace velmora

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "game/data/description.h"
+#include "game/tutorial/nodes.h"
+
+#include <optional>
+
+namespace velmora {
+
+class ConsumableDescription;
+class GearItemDescription;
+class MissionDescription;
+class QuestDescription;
+class SkillDescription;
+class UnitDescription;
+
+/// What a tutorial step is about: any description (this hero, that mission), a node, or nothing.
+struct TutorialKey {
+    TutorialKey() = default;
+    TutorialKey(const DescriptionBase* subject) : description(subject) {}
+    TutorialKey(TutorialNode subject) : node(subject) {}
+
+    explicit operator bool() const { return description || node; }
+    bool operator==(const TutorialKey&) const = default;
+
+    const DescriptionBase* description = nullptr;
+    TutorialNode node;
+};
+
+/// The objects that one task names. Until it is given a list, even an empty one, it accepts every key.
+class TutorialTarget {
+public:
+    void setKeys(TutorialKey keyA, TutorialKey keyB = {}, TutorialKey keyC = {}, TutorialKey keyD = {}) {
+        setKeysWithVector({keyA, keyB, keyC, keyD});
+    }
+    void setKeysWithVector(std::vector<TutorialKey> keys);
+    bool resolves(const TutorialKey& key) const;
+
+    /// The keys of a class, the last one first.
+    template <class T>
+    std::vector<const T*> getKeysByClass() const {
+        std::vector<const T*> found;
+        for (const TutorialKey& key : _validKeys.value_or(std::vector<TutorialKey>()))
+            if (const T* match = dynamic_cast<const T*>(key.description))
+                found.insert(found.begin(), match);
+        return found;
+    }
+    /// The last key of a class, or null: `target.get<PlayableDescription>()`.
+    template <class T>
+    const T* get() const {
+        const std::vector<const T*> keys = getKeysByClass<T>();
+        return keys.empty() ? nullptr : keys.front();
+    }
+
+    const UnitDescription* unit() const;
+    const SkillDescription* skill() const;
+    const QuestDescription* quest() const;
+    const MissionDescription* mission() const;
+    const GearItemDescription* gear() const;
+    const ConsumableDescription* consumable() const;
+
+private:
+    std::optional<std::vector<TutorialKey>> _validKeys;
+};
+
+namespace TutorialTargetKeyGetter {
+/// The key that a node's configuration in the static data names: "missionId" for the mission node, "heroId"
+/// for the hero and its icon, and none for any other node.
+TutorialKey getTargetByParams(TutorialNode node, const Json& data);
+} // namespace TutorialTargetKeyGetter
+
+} // namespace velmora
