@@ -1,0 +1,173 @@
+// Where the game navigator leads: one line for each window of a feature. A mechanic without a line shows as a
+// locked building in town.
+
+#include "base/translate.h"
+#include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
+#include "game/data/mechanic_storage.h"
+#include "game/data/refillable_storage.h"
+#include "game/ui/game_view.h"
+#include "game/ui/navigation/game_navigator.h"
+#include "game/ui/navigation/key_navigator.h"
+#include "game/ui/popups/popup_list.h"
+
+namespace velmora {
+
+namespace {
+
+using Source = PopupStashEventParams;
+using M = MechanicStorage;
+
+/// The line for a window that needs nothing but its mediator: `add(M::TOWER, opens<TowerScreenMediator>)`.
+template <class Mediator>
+Ref<Mediator> opens(const Source& source) {
+    Ref<Mediator> mediator = make<Mediator>();
+    mediator->open(source);
+    return mediator;
+}
+
+/// The same where the statistics are not told what led to the window.
+template <class Mediator>
+Ref<Mediator> opensWithoutSource(const Source&) {
+    return opens<Mediator>({});
+}
+
+} // namespace
+
+void GameNavigator::addMechanics() {
+    MechanicNavigator& mechanics = mechanicHelper;
+    mechanics.add(M::CLAN, [&](const Source& source) { mechanics.clan(source); });
+    // TODO(dungeon): CLAN_DUNGEON, past the clan gate and checkTitansForDungeon; an open one comes to the top
+    mechanics.add(M::CLAN_CHEST, [&](const Source& source) {
+        if (mechanics.checkTeamLevel(M::CLAN) && !mechanics.isInClan())
+            mechanics.checkIfInClanAndSearchForClanIfNot(source);
+    });
+    // TODO(runes): ENCHANT, the rune list at "tab_symbols" if isInClan, else the clan entry
+    // TODO(arena): ARENA and GRAND, each past checkHeroes
+    // TODO(chests): CHEST
+    // TODO(heroes): SKILLS, the hero list
+    // TODO(campaign): MISSION, the map at its default world
+    // TODO(tower): TOWER
+    // TODO(rating): RATING
+    // TODO(news): NEWS_FEED if isMechanicEnabled, else the message NEWSFEED_OFF_DESC, _TITLE, _BACK
+    // TODO(boss): BOSS, and the mechanic "robber"
+    // TODO(shops): PERSONAL_MERCHANT if one is available, ARTIFACT_MERCHANT
+    // TODO(titan_gifts): TITAN_GIFT, the rune list at "tab_elements", past the clan gate
+    // TODO(clan_war): CLAN_PVP, the key "clanWarsSelectPopup", past the clan gate
+    // TODO(artifacts): ARTIFACT
+    // TODO(chests): ARTIFACT_CHEST
+    // TODO(expeditions): EXPEDITIONS, ZEPPELIN, SUBSCRIPTION
+    // TODO(events): NY2018_GIFTS, NY2018_TREE (with its clan prompt), NY2018_WELCOME
+}
+
+void GameNavigator::addRefills() {
+    // TODO(refills): "alchemy", "skill_point"
+    // TODO(arena): "arena_battle", "arena_cooldown", "grand_arena_battle", "grand_arena_cooldown", without
+    // source
+    // TODO(boss): "boss_battle", "boss_cooldown"
+}
+
+void GameNavigator::addCoins() {
+    // TODO(arena): "arena" and "grand_arena", without source
+    // TODO(tower): "tower", without source
+    // TODO(boss): "social", the robbers
+}
+
+void GameNavigator::addQuestHelpers() {
+    using Quest = const QuestGoal&;
+    QuestMechanicNavigator& quests = questHelper;
+    const PopupList& popups = PopupList::instance();
+    auto ownMechanic = [this](Quest quest, const Source& source) {
+        navigateToMechanic(quest.mechanic, source);
+    };
+
+    quests.addHelper("alchemy", [this](Quest, const Source& source) {
+        navigateToRefillable(DataStorage::refillable().ALCHEMY, source);
+    });
+    quests.addHelper("starmoneySubscription", [&](Quest, const Source&) { popups.dialog_bank(); });
+    // TODO(clan): "clanActivity": in a clan its rewards (click "clan_rewards"), else the quest's own mechanic
+    quests.addHelper("cinema", [this](Quest, const Source& source) { navigateToShop("cinema", source); });
+    quests.addHelper("heroList", [&](Quest quest, const Source& source) {
+        popups.dialog_hero_list(Stash::click(concat("goto_quest:", quest.questId), source));
+    });
+    quests.addHelper("bank", [&](Quest, const Source& source) { popups.dialog_bank(source); });
+    // TODO(notifications): "pushAccept" (fakeNewDayQuestNavigated) and "stamina" (showAcceptChain of trigger
+    // "6")
+    // TODO(quiz): "toQuiz"
+    quests.addHelper("expPotion", [&](Quest, const Source&) { popups.dialog_hero_add_exp(); });
+    // TODO(shops): "shop", the first open shop that takes the coin of the argument "id"
+    quests.addHelper("summonCircle",
+                     [this](Quest, const Source& source) { navigateToSummoningCircle(source); });
+    quests.addHelper("newYearResourceQuest", [this](Quest quest, const Source& source) {
+        const CoinDescription* coin = DataStorage::coin().getById(quest.functionArgs["id"].asInt());
+        if (!coin || quest.functionArgs["type"].asString() != "coin")
+            return;
+        if (coin->ident == CoinDescription::NY_GIFT_COIN)
+            navigateToMechanic(M::NY2018_GIFTS, source);
+        else if (coin->ident == CoinDescription::NY_TREE_COIN)
+            navigateToMechanic(M::NY2018_TREE, source);
+    });
+
+    quests.addMechanic(M::ARENA, [this](Quest quest, const Source& source) {
+        navigateToMechanic(quest.functionArgs["type"].asString() == "grand" ? M::GRAND : M::ARENA, source);
+    });
+    // TODO(campaign): MISSION, navigateToMission with the normal mission of the argument "id"
+    quests.addMechanic(M::CLAN, ownMechanic);
+    quests.addMechanic(M::ENCHANT, ownMechanic);
+}
+
+Ref<IRefillableNavigatorResult> GameNavigator::navigateToRefillableStamina(const Source&, bool) {
+    return nullptr; // TODO(refills): the stamina refill
+}
+
+void GameNavigator::navigateToRefillableMission(PlayerEliteMissionEntry&, const Source&) {
+    // TODO(campaign): the refill of an elite mission's tries, without source
+}
+
+void GameNavigator::navigateToEvents(const Source& source, int) {
+    Stash::click("events", source);
+    // TODO(quests): the special quest events of type "quest" at the desired one, with that click
+}
+
+void GameNavigator::navigateToBundle(BundleModel*, const Source&, bool, int) {
+    // TODO(billing): the bundle's carousel, or the window of its dialog type, with the click "bundle:<id>"
+}
+
+void GameNavigator::navigateToTitans(const Source& source) {
+    if (!mechanicHelper.checkIfInClanAndSearchForClanIfNot(source))
+        return;
+    // TODO(titans): the titan list
+}
+
+void GameNavigator::navigateToSummoningCircle(const Source& source) {
+    if (!mechanicHelper.checkIfInClanAndSearchForClanIfNot(source))
+        return;
+    // TODO(chests): the summoning circle; an open one comes to the top
+}
+
+void MechanicNavigator::mission_by_desc(const MissionDescription*, const Source&) const {
+    // TODO(campaign): the map at an available mission; at its default world without a mission or with the
+    // unlocker "showWorldMapHeroesIcons"; else the message UI_MECHANIC_NAVIGATOR_MISSION_NOT_AVAILABLE
+}
+
+void MechanicNavigator::clanById(int) const {
+    // TODO(clan): openClanInfo for the player's own clan, else clanGetInfo and then the public profile
+}
+
+void MechanicNavigator::openClanInfo(const Source&) const {
+    // TODO(clan): the clan's window
+}
+
+void MechanicNavigator::openClanSearch(const Source&, const Delegate<>&) const {
+    // TODO(clan): the clan search
+}
+
+const LevelRequirement* ShopNavigator::requirementOf(const std::string&) const {
+    return nullptr; // TODO(shops): from the shop library
+}
+
+void ShopNavigator::openShop(const std::string&, const Source&, Ref<ShopSlotValueObject>) const {
+    // TODO(shops): the shop window
+}
+
+} // namespace velmora

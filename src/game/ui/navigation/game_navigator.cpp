@@ -1,0 +1,55 @@
+#include "game/ui/navigation/game_navigator.h"
+
+#include "game/data/mechanic_storage.h"
+#include "game/ui/game.h"
+
+namespace velmora {
+
+GameNavigator::GameNavigator(Player& player)
+    : questHelper(*this, player),
+      mechanicHelper(*this, player),
+      refillableHelper(*this, player),
+      shopHelper(*this, player),
+      heroObtainTypeHelper(*this, player),
+      coinHelper(*this, player),
+      _player(player) {}
+
+void GameNavigator::construct() {
+    addQuestHelpers();
+    addMechanics();
+    addRefills();
+    addCoins();
+    shopHelper.registerSingleShop({"clanWar", "dialog_clan_war_shop.rsx", "dialog_single_shop"});
+}
+
+bool GameNavigator::isMechanicEnabled(const MechanicDescription* mechanic) {
+    return mechanic && mechanic->enabled;
+}
+
+void GameNavigator::navigateToMechanic(const MechanicDescription* mechanic, const Source& source) {
+    mechanicHelper.navigate(mechanic, source);
+}
+
+Ref<IRefillableNavigatorResult> GameNavigator::navigateToRefillable(const RefillableDescription* refillable,
+                                                                    const Source& source) {
+    return refillableHelper.navigate(refillable, source);
+}
+
+void GameNavigator::navigateToShop(const std::string& shopType, const Source& source,
+                                   Ref<ShopSlotValueObject> slot) {
+    shopHelper.navigate(shopType, source, std::move(slot));
+}
+
+void GameNavigator::navigateToCoin(const CoinDescription* coin, const Source& source) {
+    coinHelper.navigate(coin, source);
+}
+
+void GameNavigator::navigateToMission(const MissionDescription* mission, const Source& source) {
+    mechanicHelper.mission_by_desc(mission, source);
+}
+
+GameNavigator& gameNavigator() {
+    return *Game::instance().navigator;
+}
+
+} // namespace velmora

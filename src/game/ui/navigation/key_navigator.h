@@ -1,0 +1,76 @@
+#pragma once
+
+#include "base/object.h"
+#include "game/server/stash.h"
+
+#include <any>
+#include <functional>
+#include <map>
+#include <string>
+
+namespace velmora {
+
+class DescriptionBase;
+
+/// What a window is asked for by: a text, a description of the static data, or a value of some other kind.
+/// Keys of different kinds never match.
+class WindowKey {
+public:
+    WindowKey(const char* text) : _text(text) {}
+    WindowKey(std::string text) : _text(std::move(text)) {}
+    WindowKey(std::string_view text) : _text(text) {}
+    /// Matched by identity.
+    WindowKey(const DescriptionBase* description) : _description(description) {}
+
+    static WindowKey shop(std::string shopType) { return {Kind::Shop, std::move(shopType)}; }
+    static WindowKey battleResult(const std::string& battleType, bool win);
+    static WindowKey adventureAction(std::string type) { return {Kind::AdventureAction, std::move(type)}; }
+    /// Where a player who has too little of the item is sent.
+    static WindowKey notEnough(const DescriptionBase* item) { return {Kind::NotEnough, {}, item}; }
+
+    const std::string& text() const { return _text; }
+    const DescriptionBase* description() const { return _description; }
+    std::string toString() const;
+    auto operator<=>(const WindowKey&) const = default;
+
+private:
+    enum class Kind { Plain, Shop, BattleResult, AdventureAction, NotEnough };
+
+    WindowKey(Kind kind, std::string text, const DescriptionBase* description = nullptr)
+        : _kind(kind), _text(std::move(text)), _description(description) {}
+
+    Kind _kind = Kind::Plain;
+    std::string _text;
+    const DescriptionBase* _description = nullptr;
+};
+
+/// One request for a window, as its action receives it.
+struct Navigation {
+    /// The data if it is exactly a `T`, else null. What comes from the static data or the server is a `Json`.
+    template <class T>
+    const T* dataAs() const {
+        return std::any_cast<T>(&data);
+    }
+
+    WindowKey target;
+    PopupStashEventParams source;
+    std::any data;
+};
+
+using NavigateExecutor = std::function<void(const Navigation&)>;
+
+/// Opens windows by key. The keys are entered in app/window_keys.cpp.
+class KeyNavigator : public Object {
+public:
+    /// Replaces the action that the key had.
+    void registerExecutor(const WindowKey& target, NavigateExecutor executor);
+    bool hasExecutor(const WindowKey& target) const { return _executors.contains(target); }
+    /// Throws for a key without an action, so ask `hasExecutor` first about one that comes from data.
+    void navigateTo(const WindowKey& target, const PopupStashEventParams& source = {},
+                    std::any data = {}) const;
+
+private:
+    std::map<WindowKey, NavigateExecutor> _executors;
+};
+
+} // namespace velmora

@@ -1,0 +1,175 @@
+#include "game/ui/navigation/navigators.h"
+
+#include "base/logger.h"
+#include "base/translate.h"
+#include "features/heroes/model/unit_description.h"
+#include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
+#include "game/data/mechanic_storage.h"
+#include "game/data/obtain_type.h"
+#include "game/data/refillable_storage.h"
+#include "game/player/player.h"
+#include "game/ui/game_view.h"
+#include "game/ui/navigation/game_navigator.h"
+#include "game/ui/navigation/key_navigator.h"
+#include "game/ui/navigation/not_enough_level_popup.h"
+#include "game/ui/popups/popup_list.h"
+
+namespace velmora {
+
+namespace {
+
+/// The mechanic whose picture and texts stand for one that is locked; null when a message will do.
+const MechanicDescription* presentedAs(const MechanicDescription* locked) {
+    using M = MechanicStorage;
+    for (MechanicSlot own : {M::BOSS, M::ARENA, M::GRAND, M::CLAN, M::TOWER})
+        if (locked == own.get())
+            return locked;
+    for (MechanicSlot aboard : {M::ARTIFACT, M::ARTIFACT_CHEST, M::ZEPPELIN, M::EXPEDITIONS})
+        if (locked == aboard.get())
+            return M::ARTIFACT;
+    return nullptr;
+}
+
+PopupStashEventParams clickGoTo(const QuestGoal& quest, const PopupStashEventParams& source) {
+    return Stash::click(concat("goto_quest:", quest.questId), source);
+}
+
+} // namespace
+
+bool NavigatorBase::checkTeamLevel(const LevelRequirement& requirement) const {
+    if (player.teamLevel() >= requirement.teamLevel)
+        return true;
+    PopupList::instance().message(
+        Translate::translateArgs("UI_MECHANIC_NAVIGATOR_TEAM_LEVEL_REQUIRED", requirement.teamLevel));
+    return false;
+}
+
+void MechanicNavigator::add(const MechanicDescription* mechanic, Method open) {
+    if (mechanic)
+        _methods[mechanic] = std::move(open);
+}
+
+void MechanicNavigator::navigate(const MechanicDescription* mechanic, const Source& source) const {
+    if (checkTeamLevel(mechanic) && hasNavigatorForMechanic(mechanic))
+        _methods.at(mechanic)(source);
+}
+
+bool MechanicNavigator::checkTeamLevel(const MechanicDescription* mechanic) const {
+    if (!mechanic)
+        return false;
+    const MechanicDescription* presented = presentedAs(mechanic);
+    if (!presented || player.teamLevel() >= mechanic->teamLevel)
+        return NavigatorBase::checkTeamLevel(*mechanic);
+    make<MechanicNotEnoughLevelPopupMediator>(*presented)->open();
+    return false;
+}
+
+bool MechanicNavigator::isInClan() const {
+    return false; // TODO(clan): whether the player's clan data has a clan
+}
+
+bool MechanicNavigator::checkIfInClanAndSearchForClanIfNot(const Source& source,
+                                                           const Delegate<>& afterJoin) const {
+    if (!checkTeamLevel(MechanicStorage::CLAN))
+        return false;
+    if (!isInClan()) {
+        openClanSearch(Stash::click("clan_search", source), afterJoin);
+        return false;
+    }
+    return true;
+}
+
+void MechanicNavigator::clan(const Source& source) const {
+    if (!checkTeamLevel(MechanicStorage::CLAN))
+        return;
+    if (isInClan())
+        return openClanInfo(Stash::click("clan_info", source));
+    // TODO(clan_war): the first time, open the key "clanWarPresentation" instead and mark it as shown
+    openClanSearch(Stash::click("clan_search", source));
+}
+
+Ref<IRefillableNavigatorResult> RefillableNavigator::navigate(const RefillableDescription* refillable,
+                                                              const Source& source) const {
+    auto found = refillable ? _dialogs.find(refillable->ident) : _dialogs.end();
+    return found != _dialogs.end() ? found->second(source) : nullptr;
+}
+
+void CoinNavigator::navigate(const CoinDescription* coin, const Source& source) const {
+    if (coin && _methods.contains(coin->ident))
+        _methods.at(coin->ident)(source);
+}
+
+void ShopNavigator::registerSingleShop(SingleShopPopupData data) {
+    ensure(_shopDataMap.emplace(data.shopType, data).second);
+}
+
+void ShopNavigator::navigate(const std::string& shopType, const Source& source,
+                             Ref<ShopSlotValueObject> slot) const {
+    const LevelRequirement* requirement = requirementOf(shopType);
+    if (!requirement || !checkTeamLevel(*requirement))
+        return;
+    auto single = _shopDataMap.find(shopType);
+    if (single == _shopDataMap.end())
+        return openShop(shopType, source, std::move(slot));
+    SingleShopPopupData data = single->second;
+    data.slot = std::move(slot);
+    view().navigator->navigateTo("single_shop", source, std::move(data));
+}
+
+InventoryObtainTypeNavigator::InventoryObtainTypeNavigator(GameNavigator& owner, Player& owningPlayer)
+    : NavigatorBase(owner, owningPlayer) {
+    using Type = const InventoryItemObtainType&;
+    _methods["shop"] = [this](Type type, const Source& source) { navigateToShop(type.typeSubject, source); };
+    _methods["tower"] = [this](Type type, const Source& source) {
+        navigator.navigateToShop(type.typeSubject, source);
+    };
+    _methods["chest"] = [this](Type, const Source& source) {
+        navigator.navigateToMechanic(MechanicStorage::CHEST, source);
+    };
+    _methods["mechanic"] = [this](Type type, const Source& source) {
+        navigator.navigateToMechanic(DataStorage::mechanic().getByType(type.typeSubject), source);
+    };
+    _methods["event"] = [this](Type type, const Source& source) {
+        navigator.navigateToEvents(source, type.typeId != 0 ? type.typeId : -1);
+    };
+
+    for (const auto& types : {HeroObtainType::getList(), InventoryItemObtainType::getList()})
+        for (InventoryItemObtainType* type : types)
+            type->canNavigateTo = _methods.contains(type->typeBase);
+}
+
+void InventoryObtainTypeNavigator::navigate(const InventoryItemObtainType& type, const Source& source) const {
+    if (_methods.contains(type.typeBase))
+        _methods.at(type.typeBase)(type, source);
+}
+
+void InventoryObtainTypeNavigator::navigateToShop(const std::string& shopType, const Source& source) const {
+    // TODO(shops): "soulshop" needs a hero at the most stars, else UI_DIALOG_SOULSHOP_NOT_AVAILABLE_NO_HEROES
+    navigator.navigateToShop(shopType, source);
+}
+
+void QuestMechanicNavigator::addMechanic(const MechanicDescription* mechanic, QuestMethod method) {
+    if (mechanic)
+        _dictByMechanic[mechanic] = std::move(method);
+}
+
+void QuestMechanicNavigator::helpWithQuest(const QuestGoal& quest, const Source& source) const {
+    if (_dictByHelper.contains(quest.mechanicHelper))
+        _dictByHelper.at(quest.mechanicHelper)(quest, clickGoTo(quest, source));
+    else if (!quest.mechanicHelper.empty())
+        view().navigator->navigateTo(quest.mechanicHelper, source, quest);
+    else if (_dictByMechanic.contains(quest.mechanic))
+        _dictByMechanic.at(quest.mechanic)(quest, source);
+    else if (navigator.mechanicHelper.hasNavigatorForMechanic(quest.mechanic))
+        navigator.navigateToMechanic(quest.mechanic, clickGoTo(quest, source));
+}
+
+bool QuestMechanicNavigator::hasNavigatorForQuestEntry(const QuestGoal& quest) const {
+    return _dictByMechanic.contains(quest.mechanic) ||
+           navigator.mechanicHelper.hasNavigatorForMechanic(quest.mechanic) ||
+           _dictByHelper.contains(quest.mechanicHelper) ||
+           view().navigator->hasExecutor(quest.mechanicHelper);
+}
+
+} // namespace velmora
