@@ -42,6 +42,11 @@ if(CCACHE)
       CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE})
 endif()
 
+if(sanitizers)
+  add_library(sanitizer_settings OBJECT ${CMAKE_CURRENT_LIST_DIR}/sanitizer_settings.cpp)
+  link_libraries($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:$<TARGET_OBJECTS:sanitizer_settings>>)
+endif()
+
 set(standard_headers algorithm array cmath cstdint cstring deque functional map memory optional set span
     stdexcept string string_view unordered_map unordered_set utility variant vector)
 set(test_headers ${standard_headers} gtest/gtest.h gmock/gmock.h)
