@@ -51,14 +51,14 @@ class DialogManager : public Object {
 public:
     struct NativeButton {
         std::string label;
-        std::function<void()> action = {};
+        std::function<void()> action;
     };
 
     Signal<PopupBase&> popupOpen;
     Signal<PopupBase&> popupClose;
 
     void nativeWindow(const std::string& title, const std::string& message,
-                      const std::vector<NativeButton>& buttons = {{"OK"}});
+                      const std::vector<NativeButton>& buttons = {{"OK", nullptr}});
 };
 
 } // namespace velmora

@@ -30,15 +30,12 @@ protected:
     virtual RsxGameAsset& clipAsset() const;
 
     /// Calls back once, on the next frame.
-    void whenDisplayed(const Delegate<>& callback) {
-        signal_enterFrame.addOnce(enterFrameListener(callback));
-    }
+    void whenDisplayed(const Delegate<>& callback);
     /// Sizes the popup so that the object sits in its middle.
     void centerPopupBy(const DisplayObject* graphics, double offsetX = 0, double offsetY = 0);
 
 private:
     void showClip(PopupClipBase& clip);
-    Delegate<double> enterFrameListener(const Delegate<>& callback);
 };
 
 /// A popup whose assets load when it opens, behind a progress bar if that takes a while.

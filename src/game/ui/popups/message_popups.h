@@ -82,7 +82,6 @@ public:
     PromptPopup(std::string messageText, std::string titleText, std::string yesText, std::string noText);
 
 protected:
-    void initialize() override;
     Ref<MessagePopupClip> createClip() override;
     void handler_ok() override;
 

@@ -27,6 +27,8 @@ public:
     using Source = PopupStashEventParams;
 
     static const PopupList& instance();
+    /// Logs a click in the source's window; without a source there is no click.
+    static Source clickFrom(const Source& source, const std::string& buttonName);
 
     /// An empty label reads "OK".
     void message(const std::string& message, const std::string& title = {},

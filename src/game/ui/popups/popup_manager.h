@@ -41,9 +41,6 @@ class GamePopupManager : public Object {
 public:
     Signal<DisplayObject&> signal_popupAdded;
     Signal<DisplayObject&> signal_popupRemoved;
-    /// For the dialog manager. A popup that is opened at once is announced twice, a queued one once.
-    Signal<DisplayObject&> signal_popupOpen;
-    Signal<DisplayObject&> signal_popupClose;
 
     static GamePopupManager& instance();
     /// Oldest first.
@@ -71,6 +68,8 @@ public:
 
     /// Modal or not, oldest first.
     const std::vector<Ref<DisplayObject>>& popups() const { return _popups; }
+    /// The one that the player sees on top, or null.
+    DisplayObject* topMostPopup() const;
     int popupCount() const { return static_cast<int>(_popups.size()); }
     /// The open window of that class, or null.
     template <class T>
@@ -87,6 +86,7 @@ public:
 private:
     void construct() override;
     void useStage();
+    void announce(DisplayObject& popup);
     void pushModal(DisplayObject& popup);
     void cover(DisplayObject& popup);
     void uncover(DisplayObject& popup);

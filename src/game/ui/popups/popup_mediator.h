@@ -36,8 +36,8 @@ public:
     /// Null before `createPopup` and after closing.
     PopupBase* popup() const { return _popup; }
     bool disposed() const { return _disposed; }
-    /// The popup's, or no source when there is no popup.
-    PopupStashEventParams stashParams() const;
+    /// The popup's, also after it has closed.
+    const PopupStashEventParams& stashParams() const { return _stashParams; }
     /// Logs a click in this window; the result is the source of whatever the click opens.
     PopupStashEventParams stashClick(const std::string& buttonName) const;
 
@@ -52,9 +52,11 @@ protected:
 private:
     friend class ClipBasedPopup;
 
+    void setPopup(PopupBase& popup);
     Ref<PopupBase> preparePopup(const PopupStashEventParams& source);
 
     WeakRef<PopupBase> _popup;
+    PopupStashEventParams _stashParams;
     bool _disposed = false;
 };
 

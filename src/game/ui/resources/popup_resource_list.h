@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/expectant.h"
 #include "game/ui/resources/resource_panel.h"
 #include "game/ui/resources/resource_panel_model.h"
 #include "game/ui/text/clip_label.h"

@@ -113,7 +113,7 @@ private:
     void updateCurrencies();
     void onPlayerInit();
     void refill(ResourcePanelValueObject& entry);
-    PopupStashEventParams click(const std::string& buttonName) const;
+    PlayerRefillableEntry* refillableOf(const InventoryItemDescription* item) const;
 
     Player& _player;
     std::vector<Ref<ResourcePanelValueObject>> _data;

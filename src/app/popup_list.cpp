@@ -1,0 +1,98 @@
+// The windows of features that PopupList opens, in alphabetical order.
+
+#include "game/ui/popups/popup_list.h"
+
+#include "game/ui/game_view.h"
+#include "game/ui/navigation/key_navigator.h"
+
+namespace velmora {
+
+void PopupList::dialog_bank(const Source&) const {
+    // TODO(billing): open BillingPopupMediator from clickFrom(source, "bank_gems")
+}
+
+Ref<BattleStatisticsPopupMediator>
+PopupList::dialog_battle_statistics(Ref<BattleStatisticsValueObject>) const {
+    // TODO(battles): open BattleStatisticsPopupMediator
+    return nullptr;
+}
+
+void PopupList::dialog_elements(const HeroDescription*, const Source&) const {
+    // TODO(titan_gifts): open HeroElementPopupMediator
+}
+
+void PopupList::dialog_hero(const HeroDescription*, const std::string&) const {
+    // TODO(heroes): open HeroPopupMediator for the player's entry, on the tab if one is given
+}
+
+void PopupList::dialog_hero_add_exp(PlayerHeroEntry*, InventoryItem*) const {
+    // TODO(heroes): open HeroUseConsumablePopupMediator's popup, if it makes one
+}
+
+void PopupList::dialog_hero_description(const HeroDescription*, bool, const Source&) const {
+    // TODO(heroes): open HeroDescriptionPopUpMediator
+}
+
+void PopupList::dialog_hero_list(const Source&) const {
+    // TODO(heroes): open HeroListPopupMediator
+}
+
+void PopupList::dialog_hero_rune_list(const Source&) const {
+    // TODO(runes): open HeroRuneListPopup
+}
+
+void PopupList::dialog_news_feed(const Source& source) const {
+    view().navigator->navigateTo("newsFeed", source);
+}
+
+void PopupList::dialog_nickname() const {
+    // TODO(profile): open PlayerNicknameChangePopupMediator
+}
+
+void PopupList::dialog_rating(const std::string&, const std::vector<std::string>&, const Source&) const {
+    // TODO(ratings): open RatingPopup
+}
+
+void PopupList::dialog_runes(const HeroDescription*, const Source&, const std::string&) const {
+    // TODO(runes): open HeroRunePopup
+}
+
+void PopupList::dialog_skin_info(int) const {
+    // TODO(skins): open SkinInfoPopUpMediator
+}
+
+void PopupList::dialog_soulshop_sell_fragments(bool, const Source&) const {
+    // TODO(shops): open SoulShopSellFragmentsPopupMediator
+}
+
+void PopupList::dialog_titan(const TitanDescription*) const {
+    // TODO(titans): open TitanPopupMediator; if it is open, remove its popup, switch it and add it again
+}
+
+Ref<ClanEnterCooldownPopupMediator> PopupList::popup_clan_enter_cooldown(Ref<ClanValueObject>,
+                                                                         const Source&) const {
+    // TODO(clan): open ClanEnterCooldownPopupMediator
+    return nullptr;
+}
+
+Ref<HeroEvolveCostPopupMediator> PopupList::popup_hero_evolve_cost(const HeroDescription*) const {
+    // TODO(heroes): open HeroEvolveCostPopupMediator
+    return nullptr;
+}
+
+void PopupList::popup_item_info(const InventoryItemDescription*, const HeroDescription*, const Source&,
+                                int) const {
+    // TODO(artifacts): for an artifact, open ArtifactInfoPopupMediator with the hero
+    // TODO(inventory): for any other item, open ItemInfoPopupMediator with the amount
+}
+
+Ref<TitanEvolveCostPopupMediator> PopupList::popup_titan_evolve_cost(const TitanDescription*) const {
+    // TODO(titans): open TitanEvolveCostPopupMediator
+    return nullptr;
+}
+
+void PopupList::popup_vip_needed(const std::string&, int) const {
+    // TODO(billing): open NotEnoughVipPopup
+}
+
+} // namespace velmora

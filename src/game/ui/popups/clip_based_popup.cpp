@@ -1,0 +1,180 @@
+#include "game/ui/popups/clip_based_popup.h"
+
+#include "base/logger.h"
+#include "clip/gui/gui_animation.h"
+#include "game/assets/loading/asset_loader.h"
+#include "game/assets/popup_theme.h"
+#include "game/assets/rsx_asset_storage.h"
+#include "game/ui/screen_data.h"
+#include "game/ui/widgets/clip_button.h"
+
+namespace velmora {
+
+ClipBasedPopup::ClipBasedPopup(PopupMediator* mediator, std::optional<std::string> windowName)
+    : PopupBase(std::move(windowName)) {
+    _popupMediator = mediator;
+    if (mediator)
+        mediator->setPopup(*this);
+}
+
+void ClipBasedPopup::close() {
+    PopupBase::close();
+    if (const Ref<PopupMediator> mediator = std::exchange(_popupMediator, nullptr)) {
+        mediator->_popup.reset();
+        mediator->close();
+    }
+}
+
+RsxGameAsset& ClipBasedPopup::clipAsset() const {
+    return popupTheme();
+}
+
+void ClipBasedPopup::showClip(PopupClipBase& clip) {
+    addChild(clip.graphics());
+    const DisplayObject* frame = clip.dialog_frame ? clip.dialog_frame->graphics() : clip.bg->graphics();
+    if (frame && frame->width() > 0)
+        setSize(frame->width(), frame->height());
+    if (clip.button_close)
+        clip.button_close->signal_click.add(this, &ClipBasedPopup::close);
+}
+
+void ClipBasedPopup::whenDisplayed(const Delegate<>& callback) {
+    signal_enterFrame.addOnce(this, [callback] { callback(); });
+}
+
+void ClipBasedPopup::centerPopupBy(const DisplayObject* graphics, double offsetX, double offsetY) {
+    const Rect box = graphics->getBounds(this);
+    setSize(box.width + 2 * (box.x - offsetX), box.height + 2 * (box.y - offsetY));
+}
+
+/// Stands in for a window whose assets are on their way.
+class BattlePreloaderPopupClip : public PopupClipBase {
+public:
+    Ref<GuiAnimation> animation;
+    Ref<GuiClipScale3Image> progress_bg;
+    Ref<GuiClipScale3Image> progress_bar;
+
+    void bind(ClipBinder& clip) override {
+        PopupClipBase::bind(clip);
+        clip.member("animation", animation);
+        clip.member("progress_bg", progress_bg);
+        clip.member("progress_bar", progress_bar);
+    }
+
+    void setProgress(double fraction) {
+        constexpr double STUB = 4;
+        const double full = progress_bg->image()->width() - 10;
+        progress_bar->image()->setWidth(std::trunc(STUB + (full - STUB) * fraction));
+    }
+};
+
+AsyncClipBasedPopup::AsyncClipBasedPopup(PopupMediator* mediator, RsxGameAsset* asset,
+                                         std::optional<std::string> windowName)
+    : ClipBasedPopup(mediator, std::move(windowName)),
+      _asset(asset),
+      _loadTarget(make<GroupRequestableAsset>()) {
+    ensure(asset, "the window's asset is not in the index");
+    _loadTarget->addAsset(asset);
+}
+
+void AsyncClipBasedPopup::construct() {
+    ClipBasedPopup::construct();
+    // TODO(events): make the AdventureEasterEggsController
+    if (!_adventureEasterEggsController)
+        return;
+    for (Ref<RequestableAsset>& asset : _adventureEasterEggsController->init(getWindowName().value_or("")))
+        addRequiredAsset(std::move(asset));
+}
+
+void AsyncClipBasedPopup::addRequiredAsset(Ref<RequestableAsset> asset) {
+    ensure(!_isRequested, "assets must be required before the window loads");
+    _loadTarget->addAsset(std::move(asset));
+}
+
+void AsyncClipBasedPopup::load() {
+    _isRequested = true;
+    _loadTarget->addUsage(this);
+    _progressCheck.start(PROGRESS_DELAY_MS, {this, &AsyncClipBasedPopup::checkAndShowProgress});
+    AssetStorage::instance().globalLoader->requestAssetWithCallback(*_loadTarget,
+                                                                    {this, &AsyncClipBasedPopup::onReady});
+}
+
+void AsyncClipBasedPopup::checkAndShowProgress() {
+    if (!_showPreloader)
+        return;
+    _preloader = popupTheme().create<BattlePreloaderPopupClip>("popup_preloader");
+    _preloader->button_close->signal_click.add(this, &AsyncClipBasedPopup::closeWithMediator);
+    addChild(_preloader->graphics());
+    onScreenResize();
+
+    _progress = AssetStorage::instance().globalLoader->getAssetProgress(*_loadTarget);
+    _progress->signal_onProgress.add(this, &AsyncClipBasedPopup::handler_assetProgressUpdated);
+    handler_assetProgressUpdated(*_progress);
+}
+
+void AsyncClipBasedPopup::handler_assetProgressUpdated(AssetProgressProvider& progress) {
+    const double total = progress.progressTotal();
+    _preloader->setProgress(total > 0 ? progress.progressCurrent() / total : 0);
+}
+
+void AsyncClipBasedPopup::onBackActionWhileLoading() {
+    // The asset may never come, so a player who has been kept waiting can leave.
+    if (!_progressCheck.running())
+        closeWithMediator();
+}
+
+void AsyncClipBasedPopup::onReady() {
+    const int64_t start = Scheduler::instance().now();
+    stopWaiting();
+    onAssetLoaded();
+    if (disposed())
+        return;
+    onScreenResize();
+    if (_adventureEasterEggsController)
+        _adventureEasterEggsController->start(_rewardAnimations);
+    _loaded.setReady();
+    sendTimeLog("createTime", start);
+}
+
+void AsyncClipBasedPopup::stopWaiting() {
+    _progressCheck.stop();
+    if (const auto progress = std::exchange(_progress, nullptr))
+        progress->signal_onProgress.removeAll(this);
+    if (const auto preloader = std::exchange(_preloader, nullptr))
+        preloader->graphics()->removeFromParent(true);
+}
+
+void AsyncClipBasedPopup::onUnload() {
+    AssetStorage::instance().globalLoader->cancelCallback({this, &AsyncClipBasedPopup::onReady});
+    stopWaiting();
+    _loaded.destroy();
+    _loaded = Expectant();
+    ClipBasedPopup::onUnload();
+    _loadTarget->dropUsage(this);
+    _loadTarget->dropData();
+}
+
+void AsyncClipBasedPopup::onScreenResize() {
+    if (!_preloader)
+        return ClipBasedPopup::onScreenResize();
+    setScale(1);
+    setPosition(0, 0);
+    const ScreenArea& area = screenData().appArea();
+    const DisplayObject& frame = *_preloader->dialog_frame->graphics();
+    _preloader->graphics()->setPosition(roundHalfUp((area.width - frame.width()) / 2),
+                                        roundHalfUp((area.height - frame.height()) / 2));
+}
+
+void AsyncClipBasedPopup::dispose() {
+    if (const auto controller = std::exchange(_adventureEasterEggsController, nullptr))
+        controller->dispose();
+    ClipBasedPopup::dispose();
+}
+
+AsyncPopupBase::AsyncPopupBase(const std::string& assetName, PopupMediator* mediator, bool showPreloader,
+                               std::optional<std::string> windowName)
+    : AsyncClipBasedPopup(mediator, AssetStorage::rsx().getByName(assetName), std::move(windowName)) {
+    _showPreloader = showPreloader;
+}
+
+} // namespace velmora

@@ -1,0 +1,103 @@
+#include "game/ui/popups/popup_background.h"
+
+#include "base/numbers.h"
+#include "display/image.h"
+#include "game/assets/asset_storage.h"
+#include "game/assets/loading/asset_loader.h"
+#include "game/assets/popup_theme.h"
+#include "game/ui/screen_data.h"
+
+namespace velmora {
+
+FullScreenPopupParams::FullScreenPopupParams(int frameWidth, int frameHeight)
+    : scale(1 / screenData().uiArea().scale),
+      baseWidth(frameWidth ? frameWidth : ScreenData::baseWidth),
+      baseHeight(frameHeight ? frameHeight : ScreenData::baseHeight),
+      uiOffsetX(toInt32((screenData().uiArea().width * scale - baseWidth) / 2)),
+      uiOffsetY(toInt32((screenData().uiArea().height * scale - baseHeight) / 2)),
+      localAppWidth(toInt32(screenData().appArea().width * scale)),
+      localAppHeight(toInt32(screenData().appArea().height * scale)) {}
+
+int FullScreenPopupParams::leftOffset() const {
+    return toInt32(screenData().uiArea().left * scale + uiOffsetX);
+}
+
+int FullScreenPopupParams::rightOffset() const {
+    return toInt32(screenData().uiArea().right * scale + uiOffsetX);
+}
+
+int FullScreenPopupParams::topOffset() const {
+    return toInt32(screenData().uiArea().top * scale + uiOffsetY);
+}
+
+int FullScreenPopupParams::bottomOffset() const {
+    return toInt32(screenData().uiArea().bottom * scale + uiOffsetY);
+}
+
+void PopupBg::construct() {
+    screenData().resize.add(this, &PopupBg::place);
+}
+
+void PopupBg::setBgData(PopupBgData data) {
+    if (_data.asset == data.asset) {
+        _data = std::move(data);
+        return place();
+    }
+    clear();
+    _data = std::move(data);
+    if (!_data.asset)
+        return;
+    _data.asset->addUsage(this);
+    AssetStorage::instance().globalLoader->requestAssetWithCallback(*_data.asset,
+                                                                    {this, &PopupBg::createClip});
+}
+
+void PopupBg::dispose() {
+    screenData().resize.removeAll(this);
+    clear();
+}
+
+void PopupBg::clear() {
+    AssetStorage::instance().globalLoader->cancelCallback({this, &PopupBg::createClip});
+    _container->removeChildren(true);
+    _clip = nullptr;
+    if (const Ref<RsxGameAsset> asset = std::exchange(_data.asset, nullptr))
+        asset->dropUsage(this);
+}
+
+void PopupBg::createClip() {
+    _clip = _data.asset->create<GuiClipNestedContainer>(_data.clipName);
+    place();
+    _container->addChild(_clip->graphics());
+}
+
+void PopupBg::place() {
+    if (!_clip)
+        return;
+    // From the clip's own size, so that placing it again, mirrored or after a resize, still covers the
+    // screen.
+    DisplayObject& clip = *_clip->graphics();
+    const ScreenArea& area = screenData().appArea();
+    const double scale = std::max({1.0, area.scale, area.width / clip.localBounds().width});
+    clip.setScaleX(_data.mirror ? -scale : scale);
+    clip.setScaleY(scale);
+    clip.setPosition(area.width / 2.0, (area.height - clip.height()) / 2);
+}
+
+void PopupBackground::construct() {
+    Sprite::construct();
+    _backdrop = add<Image>(popupTheme().getTexture("city_bg"));
+    addChild(_popup);
+    _popup->signal_initialize.add(this, &PopupBackground::place);
+    _popup->closeSignal.addOnce(this, [this] { removeFromParent(); });
+    screenData().resize.add(this, &PopupBackground::place);
+    place();
+}
+
+void PopupBackground::place() {
+    const ScreenArea& area = screenData().appArea();
+    _backdrop->setSize(area.width, area.height);
+    _popup->setPosition((area.width - _popup->width()) / 2, (area.height - _popup->height()) / 2);
+}
+
+} // namespace velmora

@@ -1,0 +1,383 @@
+#include "game/ui/popups/popup_manager.h"
+
+#include "base/global.h"
+#include "base/logger.h"
+#include "display/image.h"
+#include "display/stage.h"
+#include "game/assets/popup_theme.h"
+#include "game/tutorial/tutorial.h"
+#include "game/ui/game_view.h"
+#include "game/ui/popups/popup_background.h"
+#include "game/ui/popups/popup_mediator.h"
+#include "game/ui/resources/popup_resource_list.h"
+#include "game/ui/screen_data.h"
+#include "game/ui/view_services.h"
+
+#include <algorithm>
+
+namespace velmora {
+
+namespace {
+
+template <class T>
+bool erase(std::vector<Ref<T>>& list, const DisplayObject* popup) {
+    return std::erase_if(list, [popup](const Ref<T>& entry) { return entry.get() == popup; }) > 0;
+}
+
+void sendWindowStat(const char* type, const PopupBase& popup) {
+    if (!popup.stashParams().windowName().empty())
+        Stash::queue({type, popup.stashParams()});
+}
+
+void showToTutorial(DisplayObject& popup) {
+    if (const auto* presenter = as<ITutorialNodePresenter>(&popup))
+        Tutorial::registerNode(presenter);
+    else
+        Tutorial::updateActions();
+}
+
+void hideFromTutorial(DisplayObject& popup) {
+    if (const auto* presenter = as<ITutorialNodePresenter>(&popup))
+        Tutorial::unregister(presenter);
+}
+
+/// A window has no buttons to point at until it has loaded.
+void enterTutorial(DisplayObject& popup) {
+    auto* window = as<PopupBase>(&popup);
+    const IExpectant loaded = window ? window->loaded() : Expectant::COMPLETED;
+    if (auto* provider = as<ITutorialActionProvider>(&popup))
+        loaded.isReady(&popup, [provider] { Tutorial::addActionsFrom(provider); });
+
+    const auto showUnlessCovered = [&popup] {
+        if (popup.parent())
+            showToTutorial(popup);
+    };
+    const auto* presenter = as<ITutorialNodePresenter>(&popup);
+    if (presenter && !Tutorial::isTutorialShouldWaitNode(presenter->tutorialNode()))
+        loaded.isReady(&popup, showUnlessCovered);
+    else
+        showUnlessCovered();
+}
+
+void leaveTutorial(DisplayObject& popup) {
+    if (auto* provider = as<ITutorialActionProvider>(&popup))
+        Tutorial::removeActionsFrom(provider);
+    else
+        Tutorial::updateActions();
+    hideFromTutorial(popup);
+}
+
+} // namespace
+
+void PopupQueueManager::queuePopup(Ref<PopupBase> popup, int delayMs) {
+    _entries.push_back({std::move(popup), delayMs});
+    if (GamePopupManager::instance().popupCount() == 0)
+        delayedQueueStartTimer();
+}
+
+void PopupQueueManager::delayedQueueStartTimer() {
+    std::erase_if(_entries, [](const PopupQueueEntry& entry) { return entry.popup->disposed(); });
+    if (_entries.empty())
+        return;
+    if (_entries.front().delay == 0)
+        showNext();
+    else
+        _timer.start(_entries.front().delay, {this, &PopupQueueManager::onTimer});
+}
+
+void PopupQueueManager::onTimer() {
+    if (!_entries.empty() && GamePopupManager::instance().popupCount() == 0)
+        showNext();
+}
+
+void PopupQueueManager::showNext() {
+    const Ref<PopupBase> popup = _entries.front().popup;
+    _entries.pop_front();
+    if (popup->disposed())
+        delayedQueueStartTimer();
+    else
+        GamePopupManager::instance().addPopUp(popup);
+}
+
+GamePopupManager& GamePopupManager::instance() {
+    return global<GamePopupManager>();
+}
+
+void GamePopupManager::construct() {
+    _queue = make<PopupQueueManager>();
+    signal_popupAdded.add(_queue, &PopupQueueManager::delayedQueueStopTimer);
+    signal_popupRemoved.add(_queue, &PopupQueueManager::delayedQueueStartTimer);
+}
+
+void GamePopupManager::init(Ref<Sprite> screen, const Delegate<>& show, const Delegate<>& hide) {
+    _screen = std::move(screen);
+    _showScreen = show;
+    _hideScreen = hide;
+    screenData().resize.add(this, &GamePopupManager::onResize);
+    Stage::current()->signal_keyDown.add(this, &GamePopupManager::onKeyDown);
+}
+
+void GamePopupManager::useStage() {
+    const auto show = [this] {
+        if (!_active) {
+            Stage::current()->addChild(_screen);
+            activate();
+        }
+    };
+    init(make<Sprite>(), {this, show}, {this, &GamePopupManager::deactivate});
+}
+
+void GamePopupManager::closeAll() {
+    GamePopupManager& manager = instance();
+    for (const Ref<DisplayObject>& popup : std::vector(manager._popups)) {
+        if (!manager.isPopUp(popup))
+            continue;
+        // A window is closed rather than merely removed, since somebody may be waiting for that.
+        if (auto* window = as<PopupBase>(popup))
+            window->closeWithMediator();
+        manager.removePopUp(popup, true);
+    }
+}
+
+DisplayObject* GamePopupManager::getTopPopup() {
+    const auto& stack = instance()._modalStack;
+    return stack.empty() ? nullptr : stack.back().get();
+}
+
+void GamePopupManager::add(PopupMediator& mediator) {
+    instance().addPopUp(mediator.createPopup());
+}
+
+void GamePopupManager::queuePopup(Ref<PopupBase> popup, int delayMs) {
+    instance()._queue->queuePopup(std::move(popup), delayMs);
+}
+
+void GamePopupManager::activate() {
+    _active = true;
+    if (auto* top = as<PopupBase>(getTopPopup()); top && top->isInitialized())
+        top->activate();
+}
+
+void GamePopupManager::deactivate() {
+    _active = false;
+    if (auto* top = as<PopupBase>(getTopPopup()))
+        top->deactivate();
+}
+
+bool GamePopupManager::isPopUp(const DisplayObject* popup) const {
+    return std::ranges::any_of(_popups, [popup](const auto& open) { return open.get() == popup; });
+}
+
+void GamePopupManager::addPopUp(Ref<DisplayObject> popup, bool isModal, bool isCentered) {
+    auto* window = as<PopupBase>(popup);
+    ensure(window || !isCentered, "only a PopupBase can be centred");
+    if (!_screen)
+        useStage();
+    _showScreen();
+    if (!_popups.empty() && _popups.back() == popup)
+        return;
+    // One that is open further down comes to the top, and is not listed twice.
+    erase(_popups, popup);
+    erase(_modalStack, popup);
+    erase(_centered, popup);
+
+    if (isModal)
+        pushModal(*popup);
+    else if (auto* last = _popups.empty() ? nullptr : as<PopupBase>(_popups.back()))
+        last->deactivate();
+    removeResourcePanel();
+    _popups.push_back(popup);
+    if (window)
+        closeOthersOfClass(*window);
+
+    display(*popup);
+    if (window)
+        window->validate();
+    // A window may close itself as it is built.
+    if (!isPopUp(popup))
+        return;
+    if (isCentered) {
+        _centered.push_back(window);
+        window->signal_resize.add(this, [this, window] { centerPopUp(*window); });
+        centerPopUp(*window);
+    }
+    announce(*popup);
+}
+
+void GamePopupManager::announce(DisplayObject& popup) {
+    auto* window = as<PopupBase>(&popup);
+    signal_popupAdded.dispatch(popup);
+    if (window && view().dialogManager)
+        view().dialogManager->popupOpen.dispatch(*window);
+    if (!isPopUp(&popup))
+        return;
+
+    // The window, or a listener, may have opened another over it by now.
+    if (_popups.back() == &popup) {
+        resourcePanel().setPopup(window, *_screen);
+        if (window && _active)
+            window->activate();
+    }
+    enterTutorial(popup);
+    if (window) {
+        if (!window->stashSourceClick.windowName().empty() || !window->stashSourceClick.buttonName().empty())
+            window->_stashParams.setPrevious(window->stashSourceClick);
+        sendWindowStat(StashEventDescription::WINDOW_OPEN, *window);
+    }
+    // TODO(debug): tell the click recorder of the new GUI state
+}
+
+void GamePopupManager::pushModal(DisplayObject& popup) {
+    if (!_modalStack.empty())
+        cover(*_modalStack.back());
+    _modalStack.push_back(&popup);
+    if (!_overlay) {
+        _overlay = make<Image>(popupTheme().getTexture("city_bg"));
+        TouchClickController::attachTo(*_overlay).onClick.add(this, &GamePopupManager::onOverlayTap);
+    }
+    _overlay->setSize(screenData().appArea().width, screenData().appArea().height);
+    _screen->addChild(_overlay);
+}
+
+void GamePopupManager::closeOthersOfClass(const PopupBase& popup) {
+    for (const Ref<DisplayObject>& open : std::vector(_popups)) {
+        auto* other = as<PopupBase>(open);
+        if (other && other != &popup && typeid(*other) == typeid(popup) && removePopUp(other, true))
+            other->close();
+    }
+}
+
+void GamePopupManager::display(DisplayObject& popup) {
+    if (auto* window = as<PopupBase>(&popup); window && window->bg())
+        _screen->addChild(window->bg());
+    _screen->addChild(&popup);
+}
+
+void GamePopupManager::cover(DisplayObject& popup) {
+    popup.removeFromParent();
+    hideFromTutorial(popup);
+    if (auto* window = as<PopupBase>(&popup)) {
+        window->deactivate();
+        if (window->_bg)
+            window->_bg->graphics()->removeFromParent();
+    }
+}
+
+void GamePopupManager::uncover(DisplayObject& popup) {
+    auto* window = as<PopupBase>(&popup);
+    display(popup);
+    resourcePanel().setPopup(window, *_screen);
+    if (window && _active)
+        window->activate();
+    showToTutorial(popup);
+}
+
+DisplayObject* GamePopupManager::removePopUp(DisplayObject* popup, bool dispose) {
+    if (!isPopUp(popup))
+        return nullptr;
+    const bool wasTop = popup == getTopPopup();
+    if (wasTop)
+        removeResourcePanel();
+    unregister(*popup);
+    popup->removeFromParent();
+    if (dispose)
+        popup->dispose();
+
+    if (wasTop && !_modalStack.empty()) {
+        // The disposal may have opened a new top, which is shown already.
+        if (!_modalStack.back()->parent())
+            uncover(*_modalStack.back());
+    } else if (_popups.empty()) {
+        removeResourcePanel();
+        _hideScreen();
+    } else if (auto* last = as<PopupBase>(_popups.back()); last && last->isInitialized()) {
+        last->activate();
+    }
+    signal_popupRemoved.dispatch(*popup);
+    return popup;
+}
+
+void GamePopupManager::unregister(DisplayObject& popup) {
+    erase(_popups, &popup);
+    erase(_modalStack, &popup);
+    erase(_centered, &popup);
+    leaveTutorial(popup);
+    if (auto* window = as<PopupBase>(&popup)) {
+        window->signal_resize.removeAll(this);
+        window->deactivate();
+        if (const Ref<PopupBg> bg = std::exchange(window->_bg, nullptr)) {
+            bg->graphics()->removeFromParent();
+            bg->dispose();
+        }
+        sendWindowStat(StashEventDescription::WINDOW_CLOSE, *window);
+    }
+    if (_modalStack.empty() && _overlay)
+        _overlay->removeFromParent();
+}
+
+void GamePopupManager::shiftModalPopupToBottom(DisplayObject* popup) {
+    const auto place = std::ranges::find(_modalStack, popup, &Ref<DisplayObject>::get);
+    if (place == _modalStack.end() || place == _modalStack.begin())
+        return;
+    const bool wasTop = popup == getTopPopup();
+    std::rotate(_modalStack.begin(), place, place + 1);
+    if (wasTop) {
+        removeResourcePanel();
+        cover(*popup);
+        uncover(*_modalStack.back());
+    }
+}
+
+void GamePopupManager::centerPopUp(PopupBase& popup) {
+    popup.validate();
+    popup.onScreenResize();
+}
+
+void GamePopupManager::topMostPopupBackAction() {
+    if (auto* top = as<PopupBase>(topMostPopup()))
+        top->backAction();
+}
+
+DisplayObject* GamePopupManager::topMostPopup() const {
+    // After a shift to the bottom, the newest popup is not the one that the player sees.
+    for (auto popup = _popups.rbegin(); popup != _popups.rend(); ++popup)
+        if ((*popup)->parent())
+            return *popup;
+    return nullptr;
+}
+
+void GamePopupManager::onOverlayTap() {
+    auto* top = as<PopupBase>(topMostPopup());
+    if (as<IEscClosable>(top))
+        top->closeWithMediator();
+}
+
+void GamePopupManager::onKeyDown(KeyEvent& event) {
+    if (!_active || event.key != Key::Back || event.consumed)
+        return;
+    event.consume();
+    if (!Tutorial::inputIsBlocked())
+        topMostPopupBackAction();
+}
+
+void GamePopupManager::onResize() {
+    if (_overlay)
+        _overlay->setSize(screenData().appArea().width, screenData().appArea().height);
+    for (const Ref<PopupBase>& popup : std::vector(_centered))
+        centerPopUp(*popup);
+}
+
+PopupResourcePanelMediator& GamePopupManager::resourcePanel() {
+    if (!_resourcePanel)
+        _resourcePanel = make<PopupResourcePanelMediator>();
+    return *_resourcePanel;
+}
+
+void GamePopupManager::removeResourcePanel() {
+    if (_resourcePanel && _resourcePanel->panel()->parent()) {
+        _resourcePanel->panel()->removeFromParent();
+        _resourcePanel->panel()->clear();
+    }
+}
+
+} // namespace velmora

@@ -1,0 +1,234 @@
+#include "game/ui/resources/player_resource_panel.h"
+
+#include "base/formatters.h"
+#include "base/translate.h"
+#include "game/assets/item_textures.h"
+#include "game/assets/popup_theme.h"
+#include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
+#include "game/data/profile_storages.h"
+#include "game/data/reward.h"
+#include "game/player/game_model.h"
+#include "game/player/player.h"
+#include "game/player/player_inventory.h"
+#include "game/player/user_info.h"
+
+namespace velmora {
+
+namespace {
+
+bool isAvatar(const InventoryItemDescription* item) {
+    return as<const PlayerAvatarDescription>(item) != nullptr;
+}
+
+} // namespace
+
+/// A plate at the side of the screen that rewards fly into, with the amount of the item that called for it.
+class BasePanelItem : public GuiClipNestedContainer, public IPanelItem {
+public:
+    Ref<GuiClipImage> icon;
+    Ref<ClipLabel> tf_value;
+
+    void bind(ClipBinder& clip) override {
+        clip.member("icon", icon);
+        clip.member("tf_value", tf_value);
+    }
+
+    void setItem(const InventoryItemDescription* item) {
+        _item = item;
+        _iconPlace = icon->graphics()->position();
+        showAmount();
+    }
+
+    const InventoryItemDescription* item() const override { return _item; }
+    DisplayObject* getTargetPlacer() override { return icon->graphics(); }
+    bool getLock() const override { return _locks.any(); }
+
+    void lock(LockKey key, int amount) override {
+        _locks.hold(key, amount);
+        showAmount();
+    }
+
+    void unlock(LockKey key, bool animate, double angle) override {
+        if (!_locks.release(key))
+            return;
+        showAmount();
+        if (animate)
+            playPanelArrival(*icon->graphics(), _iconPlace, angle);
+    }
+
+protected:
+    /// Nothing for an item that has no count to show.
+    virtual std::optional<int> amount() const {
+        const Player& player = GameModel::player();
+        const PseudoResourceStorage& pseudo = DataStorage::pseudo();
+        if (_item == pseudo.COIN)
+            return player.gold();
+        if (_item == pseudo.STARMONEY)
+            return player.starmoney();
+        if (_item == pseudo.STAMINA)
+            return player.stamina();
+        if (_item == pseudo.XP)
+            return player.experience();
+        if (_item == pseudo.VIP)
+            return player.vipPoints();
+        if (_item->type == InventoryItemType::PSEUDO || isAvatar(_item))
+            return {};
+        const int whole = player.inventory->getItemCount(_item);
+        return whole > 0 ? whole : player.inventory->getFragmentCount(_item);
+    }
+
+private:
+    void showAmount() {
+        const std::optional<int> owned = amount();
+        tf_value->setText(owned ? NumberUtils::numberToString(_locks.shown(*owned)) : "");
+    }
+
+    const InventoryItemDescription* _item = nullptr;
+    PanelLocks _locks;
+    Point _iconPlace;
+};
+
+namespace {
+
+class PortraitPanelItem : public BasePanelItem {
+public:
+    Ref<ClipLabel> tf_name;
+
+    void bind(ClipBinder& clip) override {
+        BasePanelItem::bind(clip);
+        clip.member("tf_name", tf_name);
+    }
+
+    void setData(const UserInfo& user) { tf_name->setText(user.nickname()); }
+};
+
+// TODO(clan): show the icon of the player's clan, and count its activity
+class ClanPanelItem : public BasePanelItem {};
+
+} // namespace
+
+PlayerResourcePanel::Kind PlayerResourcePanel::kindOf(const InventoryItemDescription* item) {
+    const PseudoResourceStorage& pseudo = DataStorage::pseudo();
+    if (item == pseudo.VIP || item == pseudo.XP || isAvatar(item))
+        return Kind::Portrait;
+    return item == pseudo.CLAN_ACTIVITY ? Kind::Clan : Kind::Inventory;
+}
+
+Ref<BasePanelItem> PlayerResourcePanel::createItem(Kind kind) {
+    if (kind == Kind::Clan)
+        return popupTheme().create<ClanPanelItem>("clanPanel");
+    if (kind == Kind::Inventory)
+        return popupTheme().create<BasePanelItem>("inventoryPanel");
+    const auto portrait = popupTheme().create<PortraitPanelItem>("playerPortraitPanel");
+    portrait->setData(*GameModel::player().getUserInfo());
+    return portrait;
+}
+
+bool PlayerResourcePanel::addPanelItem(const InventoryItemDescription* item) {
+    const Kind kind = kindOf(item);
+    if (!_filter->isCompatible(item) || _items.contains(kind))
+        return false;
+    const auto added = _items.emplace(kind, createItem(kind)).first;
+    added->second->setItem(item);
+    addChildAt(added->second->graphics(), static_cast<int>(std::distance(_items.begin(), added)));
+    validate();
+    return true;
+}
+
+IPanelItem* PlayerResourcePanel::getPanelItemByDesc(const InventoryItemDescription* item) const {
+    const auto found = _items.find(kindOf(item));
+    return found == _items.end() ? nullptr : found->second.get();
+}
+
+void PlayerResourcePanel::removePanelItem(const InventoryItemDescription* item) {
+    if (const auto removed = _items.extract(kindOf(item)))
+        removeChild(removed.mapped()->graphics(), true);
+}
+
+void PlayerResourcePanel::clear() {
+    removeChildren(true);
+    _items.clear();
+}
+
+bool PortraitPanelFilter::isCompatible(const InventoryItemDescription* item) const {
+    return isAvatar(item) || _compatible.contains(item);
+}
+
+void ResourcePanel::bind(ClipBinder& clip) {
+    GuiClipNestedContainer::bind(clip);
+    clip.member("icon", icon);
+    clip.member("tf", tf);
+}
+
+void ResourcePanel::setItem(const InventoryItem& item) {
+    icon->image()->setTexture(AssetStorageUtil::getItemGUIIcon(*item.item()));
+    tf->setText(NumberUtils::numberToString(item.amount()));
+    announceResize(*graphics());
+}
+
+ResourcePackPanel& ResourcePackPanel::setReward(const RewardData& reward, const IItemFilter* filter) {
+    size_t count = 0;
+    for (const Ref<InventoryItem>& item : reward.outputDisplay())
+        if (!filter || filter->isCompatible(item->item()))
+            panelAt(count++).setItem(*item);
+    for (; _panels.size() > count; _panels.pop_back())
+        _panels.back()->graphics()->removeFromParent(true);
+    return *this;
+}
+
+ResourcePanel& ResourcePackPanel::panelAt(size_t index) {
+    if (index == _panels.size()) {
+        _panels.push_back(_template ? _template->create<ResourcePanel>()
+                                    : popupTheme().create<ResourcePanel>("resource_panel_clip"));
+        _panels.back()->tf->setAutoSize(_autoSize);
+        _container->addChild(_panels.back()->graphics());
+    }
+    return *_panels[index];
+}
+
+void ResourcePackPanel::setAutoSize(bool autoSize) {
+    _autoSize = autoSize;
+    for (const Ref<ResourcePanel>& panel : _panels)
+        panel->tf->setAutoSize(autoSize);
+}
+
+CostItemPanel::CostItemPanel()
+    : LayoutGroup(Layout::horizontal(2).aligned(VAlign::Middle).padded({2, 2, 2, 2})),
+      _icon(make<Image>(popupTheme().missing_texture())) {
+    _icon->setSize(48, 48);
+    _amount->setWidth(100);
+    addChild(_icon);
+    addChild(_amount);
+    setVisible(false);
+}
+
+void CostItemPanel::setData(Ref<InventoryItem> item) {
+    if (_item)
+        _item->signal_update.removeAll(this);
+    _item = std::move(item);
+    setVisible(_item);
+    if (!_item)
+        return;
+    _item->signal_update.add(this, &CostItemPanel::onAmount);
+    _icon->setTexture(AssetStorageUtil::getItemGUIIcon(*_item->item()));
+    // TODO(tooltips): show the item's name
+    onAmount();
+}
+
+void CostItemPanel::setLabelStyle(const LabelLook& style) {
+    _amount->setTextFormat(style.textFormat());
+}
+
+void CostItemPanel::draw(Invalid what) {
+    if (_item && what & Invalid::Data)
+        _amount->setText(toText(_item->amount()));
+    LayoutGroup::draw(what);
+}
+
+void CostItemPanel::dispose() {
+    setData(nullptr);
+    LayoutGroup::dispose();
+}
+
+} // namespace velmora

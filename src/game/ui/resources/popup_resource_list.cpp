@@ -1,0 +1,286 @@
+#include "game/ui/resources/popup_resource_list.h"
+
+#include "base/formatters.h"
+#include "display/tween.h"
+#include "game/assets/item_textures.h"
+#include "game/assets/popup_theme.h"
+#include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
+#include "game/player/game_model.h"
+#include "game/ui/popups/popup_base.h"
+#include "game/ui/screen_data.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr double PANEL_GAP = 10;
+
+} // namespace
+
+int PanelLocks::shown(int amount) const {
+    for (const auto& [key, held] : _amounts)
+        amount -= held;
+    return std::max(amount, 0);
+}
+
+void playPanelArrival(DisplayObject& icon, Point rest, double angle) {
+    constexpr double KNOCK = 8;
+    const double direction = std::isnan(angle) ? -std::numbers::pi / 2 : angle;
+    animationClock().removeTweens(&icon);
+    icon.setPosition(rest.x + KNOCK * std::cos(direction), rest.y + KNOCK * std::sin(direction));
+    tween(&icon, 0.3, Ease::OutBack)->moveTo(rest.x, rest.y);
+}
+
+void PopupResourcePanelBase::bind(ClipBinder& clip) {
+    ClipButton::bind(clip);
+    clip.member("scalePlate", scalePlate);
+    clip.member("button_plus", button_plus);
+    clip.member("tf_value", tf_value);
+    clip.member("icon_marker", icon_marker);
+}
+
+void PopupResourcePanelBase::setNode(const Node& node) {
+    ClipButton::setNode(node);
+    tf_value->setMinWidth(45);
+}
+
+void PopupResourcePanelBase::setupState(ButtonState state, bool) {
+    if (!button_plus)
+        return;
+    Ref<ColorMatrixFilter> pressed;
+    if (state == ButtonState::Down) {
+        pressed = make<ColorMatrixFilter>();
+        pressed->matrix().adjustBrightness(0.1);
+    }
+    button_plus->graphics()->setFilter(pressed);
+}
+
+void PopupResourcePanelBase::setData(Ref<ResourcePanelValueObject> data) {
+    _data = std::move(data);
+    icon_marker->image()->setTexture(AssetStorageUtil::getItemGUIIcon(*_data->item()));
+    _data->signal_amountUpdate.add(this, &PopupResourcePanelBase::updateAmount);
+    if (_data->canRefill()) {
+        signal_click.add(_data, &ResourcePanelValueObject::action_refill);
+    } else {
+        button_plus->graphics()->removeFromParent();
+        button_plus->graphics()->setVisible(false);
+    }
+    updateAmount();
+    // TODO(tooltips): show the entry's tooltip data
+}
+
+void PopupResourcePanelBase::updateAmount() {
+    const double oldWidth = scalePlate->image()->width();
+    const bool isUnlimited = _data->item() == DataStorage::pseudo().GOLD_RAID_TICKET;
+    const double hitWidth = isUnlimited ? layOutInfinity() : layOutAmount();
+    if (scalePlate->image()->width() == oldWidth)
+        return;
+    if (hit)
+        hit->graphics()->setWidth(hitWidth);
+    announceResize(*graphics());
+    signal_resize.dispatch();
+}
+
+void PopupResourcePanelBase::applyTextValue() {
+    tf_value->setText(NumberUtils::numberToString(_data->amount()));
+}
+
+double PopupResourcePanelBase::layOutAmount() {
+    applyTextValue();
+    tf_value->validate();
+    DisplayObject& plate = *scalePlate->image();
+    DisplayObject& plus = *button_plus->graphics();
+    const double textEnd = tf_value->x() + tf_value->width();
+    if (!plus.visible()) {
+        plate.setWidth(textEnd + 10 - plate.x());
+        return textEnd + 10;
+    }
+    plus.setX(textEnd + 4);
+    plate.setWidth(plus.x() + plus.width() / 2 - plate.x());
+    return plus.x() + plus.width();
+}
+
+double PopupResourcePanelBase::layOutInfinity() {
+    DisplayObject& plate = *scalePlate->image();
+    if (!_infinity) {
+        _infinity = popupTheme().getImage("infinite_icon");
+        _infinity->setPosition(tf_value->x(), plate.y() + (plate.height() - _infinity->height()) / 2);
+        tf_value->parent()->addChild(_infinity);
+        tf_value->setVisible(false);
+    }
+    const double end = _infinity->x() + _infinity->width() + 20;
+    plate.setWidth(end - plate.x());
+    return end;
+}
+
+void PopupResourcePanelBase::dispose() {
+    if (const auto data = std::exchange(_data, nullptr))
+        data->signal_amountUpdate.removeAll(this);
+    signal_resize.clear();
+    ClipButton::dispose();
+    graphics()->dispose();
+}
+
+void PopupResourcePanelItem::setNode(const Node& node) {
+    PopupResourcePanelBase::setNode(node);
+    _iconPlace = icon_marker->graphics()->position();
+}
+
+void PopupResourcePanelItem::lock(LockKey key, int amount) {
+    _locks.hold(key, amount);
+    if (data())
+        updateAmount();
+}
+
+void PopupResourcePanelItem::unlock(LockKey key, bool animate, double angle) {
+    if (!_locks.release(key) || !data())
+        return;
+    updateAmount();
+    if (animate)
+        playPanelArrival(*icon_marker->graphics(), _iconPlace, angle);
+}
+
+void PopupResourcePanelItem::applyTextValue() {
+    tf_value->setText(NumberUtils::numberToString(_locks.shown(data()->amount())));
+}
+
+PopupResourceList::PopupResourceList() : LayoutGroup(Layout::vertical(5).aligned(HAlign::Right)) {}
+
+void PopupResourceList::construct() {
+    LayoutGroup::construct();
+    screenData().resize.add(this, &PopupResourceList::place);
+}
+
+void PopupResourceList::setResourceList(Ref<ResourcePanelValueObjectGroup> group) {
+    if (group == _resourceList)
+        return;
+    if (_resourceList)
+        clear();
+    _resourceList = std::move(group);
+    if (!_resourceList)
+        return;
+    for (const Ref<ResourcePanelValueObject>& entry : _resourceList->data())
+        addPanel(entry);
+    validate();
+}
+
+void PopupResourceList::addPanel(Ref<ResourcePanelValueObject> entry) {
+    Ref<PopupResourcePanelBase> panel =
+        factory ? factory() : popupTheme().create<PopupResourcePanelItem>("resource_mini_panel_big");
+    panel->setData(entry);
+    _panels[entry->item()] = panel;
+
+    if (_currentRow)
+        _currentRow->validate();
+    const double room = screenData().uiArea().width - _leftOffset;
+    if (!_currentRow || _currentRow->width() + panel->graphics()->width() + PANEL_GAP > room)
+        _currentRow = add<LayoutGroup>(Layout::horizontal(PANEL_GAP));
+    _currentRow->addChild(panel->graphics());
+    initializer(*panel);
+}
+
+bool PopupResourceList::addPanelItem(const InventoryItemDescription* item) {
+    if (!_resourceList || _resourceList->disposed())
+        setResourceList(make<ResourcePanelValueObjectGroup>(GameModel::player()));
+    if (_resourceList->getResourceByDescription(item))
+        return false;
+    addPanel(_resourceList->require_item(item));
+    validate();
+    return true;
+}
+
+IPanelItem* PopupResourceList::getPanelItemByDesc(const InventoryItemDescription* item) const {
+    const auto found = _panels.find(item);
+    return found == _panels.end() ? nullptr : as<IPanelItem>(found->second);
+}
+
+void PopupResourceList::removePanelItem(const InventoryItemDescription* item) {
+    if (const auto removed = _panels.extract(item)) {
+        removed.mapped()->graphics()->removeFromParent();
+        removed.mapped()->dispose();
+        validate();
+    }
+    if (_resourceList)
+        _resourceList->remove(item);
+}
+
+void PopupResourceList::clear() {
+    for (const auto& [item, panel] : std::exchange(_panels, {})) {
+        finalizer(*panel);
+        panel->graphics()->removeFromParent();
+        panel->dispose();
+    }
+    removeChildren(true);
+    _currentRow = nullptr;
+    if (const auto group = std::exchange(_resourceList, nullptr))
+        group->dispose();
+    resetOffsets();
+}
+
+void PopupResourceList::dispose() {
+    clear();
+    factory = nullptr;
+    LayoutGroup::dispose();
+}
+
+void PopupResourceList::setTopOffset(double offset) {
+    _topOffset = offset;
+    place();
+}
+
+void PopupResourceList::setRightOffset(double offset) {
+    _rightOffset = offset;
+    place();
+}
+
+void PopupResourceList::resetOffsets() {
+    _topOffset = TOP_OFFSET;
+    _rightOffset = RIGHT_OFFSET;
+    _leftOffset = LEFT_OFFSET;
+    invalidate(Invalid::Layout);
+}
+
+void PopupResourceList::draw(Invalid what) {
+    LayoutGroup::draw(what);
+    place();
+}
+
+void PopupResourceList::place() {
+    const UiScreenArea& area = screenData().uiArea();
+    if (_useOffset)
+        setPosition(area.left + roundHalfUp(area.width - width()) - _rightOffset, area.top + _topOffset);
+}
+
+bool ResourcePanelFilter::isCompatible(const InventoryItemDescription* item) const {
+    return as<const CoinDescription>(item) || _compatible.contains(item) ||
+           (_list && _list->getPanels().contains(item));
+}
+
+PopupResourcePanelMediator::PopupResourcePanelMediator() {
+    const auto filter = make<ResourcePanelFilter>(_panel);
+    const PseudoResourceStorage& pseudo = DataStorage::pseudo();
+    for (const InventoryItemDescription* item : {pseudo.STARMONEY, pseudo.COIN, pseudo.STAMINA})
+        filter->addCompatibleItem(item);
+    _panel->setFilter(filter);
+}
+
+void PopupResourcePanelMediator::setPopup(PopupBase* popup, Sprite& root) {
+    if (!_popupLoaded.isDestroyed())
+        _popupLoaded.isReady(this, &PopupResourcePanelMediator::show, false);
+    _popupLoaded = popup ? popup->loaded() : Expectant::COMPLETED;
+    root.addChild(_panel);
+    _panel->setVisible(false);
+    if (auto group = popup ? popup->resourcePanelList() : nullptr)
+        setResourcePanelList(std::move(group), popup->stashParams());
+    _popupLoaded.isReady(this, &PopupResourcePanelMediator::show);
+}
+
+void PopupResourcePanelMediator::setResourcePanelList(Ref<ResourcePanelValueObjectGroup> list,
+                                                      const PopupStashEventParams& source) {
+    list->stashSource = source;
+    _panel->setResourceList(std::move(list));
+    _panel->resetOffsets();
+}
+
+} // namespace velmora
