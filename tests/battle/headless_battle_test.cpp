@@ -136,7 +136,11 @@ TEST_F(HeadlessBattle, BadSkillDataSaysWhatIsWrong) {
     record.set("attackers", loneDefender(5000, 1)).set("defenders", Json::array({loneDefender(5000, 1)}));
     Json autoAttack = staticData["skill"][0]["behavior"];
 
-    autoAttack.remove("prime");
+    autoAttack.set("behavior", "PassiveSelfEffect").set("effect", "freeze(1e12)").set("animationDelay", 0);
+    record.set("result", Json::object({{"serverVersion", 125}}));
+    EXPECT_EQ(failure(), "infinite loop in battles: -0 keeps casting PassiveSelfEffect");
+
+    autoAttack.set("behavior", "Melee").remove("prime");
     EXPECT_EQ(failure(), Action::MISSING);
 
     autoAttack.set("behavior", "melee");

@@ -22,6 +22,8 @@ namespace {
 constexpr double START_OFFSET_UNIT = 0.6;
 constexpr double FIRST_AUTO_ATTACK_DELAY = 0.5;
 constexpr double RETRY_DELAY = 0.3;
+/// Far more than a wave has time for. Each cast is kept, so the timeline's own limit would come too late.
+constexpr int MAX_CASTS = 10000;
 constexpr double AFTER_ANIMATION = GlobalCooldownWatcher::cooldownAfterAnimation;
 
 template <class Function>
@@ -188,6 +190,10 @@ void SkillSet::manualCast() {
 void SkillSet::castSkill(Skill& skill) {
     if (currentlyCasting)
         throw Exception(ExceptionType::LogicalError, "error in invocation order");
+    if (++_castCount > MAX_CASTS) {
+        throw Exception(ExceptionType::LogicalError, "infinite loop in battles: " + hero->toString() +
+                                                         " keeps casting " + skill.desc->behavior);
+    }
     const BattleSkillDescription& desc = *skill.desc;
     const bool isUltimate = desc.manualCastAvailable;
     const bool hasApplyStep = scriptOf(desc).has.applyCast;

@@ -102,6 +102,7 @@ private:
 
     Timeline& _timeline;
     const BattleConfig& _config;
+    int _castCount = 0;
 };
 
 } // namespace velmora::battle
