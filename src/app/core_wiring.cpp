@@ -34,7 +34,6 @@ void GameCore::createManagers() {
 
 Ref<MobileRegistrationController> GameCore::prepare() {
     commandManager = make<CommandManager>();
-    // TODO(shell): show the manager's signal_screenLock, signal_refusal and signal_softError
     // TODO(refills): connect its signal_shortage to resources->checkCost
     return account->init();
 }

@@ -1,23 +1,22 @@
 #include "app/startup.h"
 
-#include "base/game_timer.h"
-#include "game/assets/asset_storage.h"
-#include "game/config/config_manager.h"
+#include "app/mobile_loader.h"
+#include "base/logger.h"
+#include "display/stage.h"
 #include "game/config/game_context.h"
-#include "game/config/lib.h"
-#include "game/config/locale.h"
 #include "game/core/client_version.h"
 #include "game/core/error_reports.h"
 #include "game/core/game_core.h"
-#include "game/data/data_storage.h"
-#include "game/device/platform_facade.h"
-#include "game/player/game_model.h"
-#include "game/server/account/account_manager.h"
-#include "game/server/account/registration_controller.h"
+#include "game/device/device_data.h"
+#include "game/ui/game_view.h"
+#include "game/ui/shell/error_controller.h"
+#include "platform/application.h"
 
 namespace velmora {
 
 namespace {
+
+constexpr Logger logger("app::Startup");
 
 constexpr const char* REPORT_APP_ID = "an-com/quorbel/velmora";
 constexpr int REPORT_NETWORK_ID = 102;
@@ -31,49 +30,40 @@ void startErrorReports(const GameContext& context) {
     reports.initEnvireData(context.appVersion());
 }
 
-void startClock() {
-    GameTimer& clock = GameTimer::instance();
-    clock.init();
-    Scheduler::instance().signal_frame.add(&clock, &GameTimer::nextFrame);
+void registerBlendModes() {
+    BlendMode::registerMode("overlay", BlendFactor::DestinationColor, BlendFactor::DestinationAlpha);
+    BlendMode::registerMode("alpha", BlendFactor::SourceAlpha, BlendFactor::OneMinusSourceAlpha);
+}
+
+void logInvoke(const std::vector<std::string>& arguments) {
+    if (!arguments.empty())
+        logger.debug("invokeHandler: (standard)", join(arguments, ","));
 }
 
 } // namespace
 
-Startup::Startup() {
-    startClock();
+Startup::Startup(Stage& stage) : _loader(stage.add<MobileLoader>()) {
     core().createManagers();
+    Application::instance().signal_invoke.add(this, logInvoke);
+    // TODO(notifications): start the push service
     startErrorReports(*core().context);
+    core().context->deviceData().requestFocus();
+    ErrorController::instance().init();
     ClientVersion::instance().game_ver = core().context->appVersion();
+    view().createServices(stage);
+    registerBlendModes();
 }
 
 void Startup::run() {
-    core().context->platformFacade = make<MobilePlatformFacade>();
-    // TODO(shell): answer the controller's signal_choice with a dialog, and call its onAssetsComplete
-    _registration = core().prepare();
-    core().load();
-
-    const ConfigManager& config = *core().config;
-    config.lib().ready().isReady(this, &Startup::onLibReady);
-    GroupExpectant()
-        .add(core().account->model().authData())
-        .add(config.lib().loaded())
-        .add(config.locale().ready())
-        .build()
-        .isReady(this, &Startup::login);
+    _loader->start();
 }
 
-void Startup::login() {
-    ClientErrorManager::instance().setUserId(core().account->model().authData().accountId);
-    GameModel::instance().init();
+void Startup::dispose() {
+    view().stage->removeChildren(true);
 }
 
-// This runs in the middle of the login's answer, which brings the split data.
-void Startup::onLibReady() {
-    const Json& lib = core().config->lib().dto();
-    AssetStorage::instance().initData(lib["asset"]);
-    DataStorage::build(lib);
-    DataStorage::applyLocale();
-    core().init(lib);
+MobileRegistrationController& Startup::registration() const {
+    return _loader->registration();
 }
 
 } // namespace velmora

@@ -4,24 +4,27 @@
 
 namespace velmora {
 
+class MobileLoader;
 class MobileRegistrationController;
+class Stage;
 
-/// The half of the start-up that needs no screen: from an empty process to a logged-in player.
+/// One run of the client on a stage: what `main` and the tests start.
 class Startup : public Object {
 public:
-    /// Makes the core and starts the error reports. There must be a `Platform` and a client configuration.
-    Startup();
+    /// Makes the core and the view. There must be a `Platform`, a client configuration and a viewport.
+    explicit Startup(Stage& stage);
 
-    /// Starts finding the account and loading the content; the login follows by itself.
+    /// Puts up the preloader, behind which the client loads, logs in and builds the game.
     void run();
+    /// Takes everything off the stage, while the globals still stand.
+    void dispose() override;
+
+    MobileLoader& loader() const { return *_loader; }
     /// Exists from `run` on.
-    MobileRegistrationController& registration() const { return *_registration; }
+    MobileRegistrationController& registration() const;
 
 private:
-    void onLibReady();
-    void login();
-
-    Ref<MobileRegistrationController> _registration;
+    Ref<MobileLoader> _loader;
 };
 
 } // namespace velmora

@@ -70,12 +70,28 @@ Ref<Bitmap> Bitmap::decode(std::span<const std::uint8_t> file) {
     return bitmap;
 }
 
+static SurfacePtr surfaceOver(const Bitmap& bitmap) {
+    return SurfacePtr(SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint8_t*>(bitmap.bytes().data()), bitmap.width(), bitmap.height(), 32,
+        bitmap.width() * int(BYTES_PER_PIXEL), SDL_PIXELFORMAT_RGBA32));
+}
+
 void Bitmap::savePng(const std::string& path) const {
-    const SurfacePtr surface(
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(_bytes.data()), _width, _height, 32,
-                                           _width * int(BYTES_PER_PIXEL), SDL_PIXELFORMAT_RGBA32));
+    const SurfacePtr surface = surfaceOver(*this);
     if (!surface || IMG_SavePNG(surface.get(), path.c_str()) != 0)
         throw GraphicsError(concat("Cannot write ", path, ": ", SDL_GetError()));
+}
+
+std::string Bitmap::toJpeg(int quality) const {
+    constexpr std::size_t ROOM_FOR_HEADERS = 2048;
+    std::string file(_bytes.size() + ROOM_FOR_HEADERS, '\0');
+    const SurfacePtr surface = surfaceOver(*this);
+    const std::unique_ptr<SDL_RWops, decltype(&SDL_RWclose)> stream(
+        SDL_RWFromMem(file.data(), int(file.size())), SDL_RWclose);
+    if (!surface || !stream || IMG_SaveJPG_RW(surface.get(), stream.get(), 0, quality) != 0)
+        throw GraphicsError(concat("Cannot make a JPEG: ", SDL_GetError()));
+    file.resize(SDL_RWtell(stream.get()));
+    return file;
 }
 
 std::uint32_t Bitmap::pixel(int x, int y) const {

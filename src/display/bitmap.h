@@ -27,6 +27,8 @@ public:
     static Ref<Bitmap> decode(std::span<const std::uint8_t> file);
     /// Throws GraphicsError.
     void savePng(const std::string& path) const;
+    /// The bytes of a JPEG file, which has no alpha. Throws GraphicsError.
+    std::string toJpeg(int quality) const;
 
     int width() const { return _width; }
     int height() const { return _height; }

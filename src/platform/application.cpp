@@ -66,11 +66,18 @@ bool Application::openUrl(const std::string& url) {
     return true;
 }
 
-void Application::showAlert(const std::string& title, const std::string& message) {
-    if (Window::isOnScreen() &&
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), message.c_str(), nullptr) != 0)
+std::optional<size_t> Application::showAlert(const std::string& title, const std::string& message,
+                                             const std::vector<std::string>& buttons) {
+    std::vector<SDL_MessageBoxButtonData> choices;
+    for (const std::string& label : buttons)
+        choices.push_back({0, int(choices.size()), label.c_str()});
+    const SDL_MessageBoxData box{SDL_MESSAGEBOX_WARNING, nullptr,        title.c_str(), message.c_str(),
+                                 int(choices.size()),    choices.data(), nullptr};
+    int pressed = -1;
+    if (Window::isOnScreen() && SDL_ShowMessageBox(&box, &pressed) != 0)
         logger.error(concat("Cannot show the alert \"", message, "\": ", SDL_GetError()));
     signal_alertShown.dispatch(title, message);
+    return pressed < 0 ? std::nullopt : std::optional<size_t>(pressed);
 }
 
 void Application::setKeepAwake(bool keepAwake) {

@@ -2,6 +2,7 @@
 
 #include "base/signal.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,8 +45,9 @@ public:
 
     /// Hands an http, https or mailto address to the desktop. Anything else is logged and refused.
     bool openUrl(const std::string& url);
-    /// Shows a system message box and waits until it is closed.
-    void showAlert(const std::string& title, const std::string& message);
+    /// Shows a system message box, waits until it is closed, and tells which button did that, if any.
+    std::optional<size_t> showAlert(const std::string& title, const std::string& message,
+                                    const std::vector<std::string>& buttons = {"OK"});
 
     bool keepAwake() const { return _keepAwake; }
     void setKeepAwake(bool keepAwake);

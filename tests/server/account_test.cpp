@@ -8,6 +8,7 @@
 #include "platform/device_services.h"
 #include "platform/platform.h"
 #include "support/client/client_fixture.h"
+#include "support/display/stage_fixture.h"
 
 #include <filesystem>
 
@@ -54,13 +55,15 @@ protected:
     bool loginChoosing(bool accept) {
         bool showedUser = false;
         launch();
-        startup().registration().signal_choice.add(this, [&](const AccountChoice& choice) {
-            showedUser = choice.syncUser;
-            accept ? choice.accept() : choice.cancel();
-        });
-        startup().registration().onAssetsComplete();
-        waitUntil([] { return model().loginComplete().isReady(); });
-        settle();
+        startup().registration().signal_choice.add(
+            this, [&](const AccountChoice& choice) { showedUser = choice.syncUser; });
+        const auto button = [&] {
+            return StageDriver::stage().findByName(accept ? "btn_apply" : "btn_cancel");
+        };
+        waitUntil(button);
+        wait(500);
+        StageDriver::tap(button());
+        waitForGame();
         return showedUser;
     }
 

@@ -3,6 +3,7 @@
 #include "base/codecs.h"
 #include "base/collections.h"
 #include "base/strings.h"
+#include "display/bitmap.h"
 #include "packer/asset_builder.h"
 #include "packer/expression.h"
 #include "packer/static_data.h"
@@ -57,10 +58,16 @@ private:
         for (const auto& [name, asset] : assets)
             packAsset(name, asset, section);
         for (const Element& picture : pictures) {
-            Bytes png = buildPicture(picture, picture.number("scale", 1), _context);
+            Bytes bytes = buildPicture(picture, picture.number("scale", 1), _context);
             std::string file = picture.required("file");
-            picture.flag("packaged") ? write("app/" + file, png) : serve(SERVED_ASSETS + file, png);
+            if (file.ends_with(".jpg"))
+                bytes = _context.cache.get("jpeg" + md5Hex(bytes), [&] { return toJpeg(bytes); });
+            picture.flag("packaged") ? write("app/" + file, bytes) : serve(SERVED_ASSETS + file, bytes);
         }
+    }
+
+    static Bytes toJpeg(const Bytes& png) {
+        return Bitmap::decode({reinterpret_cast<const std::uint8_t*>(png.data()), png.size()})->toJpeg(93);
     }
 
     // Any number of source files may add to one asset.
@@ -74,6 +81,8 @@ private:
     void packAsset(const std::string& name, const AssetSource& asset, Json section) {
         const Element& element = asset.element;
         std::string file = name + ".rsx";
+        if (element.has("folder"))
+            return write(concat("app/", element.get("folder"), '/', file), buildAsset(asset, _context));
         auto emit = [&](const std::string& path, const Bytes& bytes) {
             serve(SERVED_ASSETS + path, bytes);
             if (element.flag("packaged"))

@@ -16,6 +16,7 @@
 #include "game/server/command_manager.h"
 #include "game/tutorial/progress.h"
 #include "game/tutorial/tutorial.h"
+#include "game/ui/shell/error_controller.h"
 
 namespace velmora {
 
@@ -58,7 +59,7 @@ void GameModel::onLoginComplete(const Json& results) {
     GameTimer::instance().initServerTime(results["getTime"].asNumber(), user["nextDayTs"].asInt64(),
                                          user["timeZone"].asInt());
 
-    // TODO(shell): ErrorController::setSupportLink(results["body"]["supportLink"])
+    ErrorController::instance().setSupportLink(results["body"][ErrorController::SUPPORT_LINK]);
 
     Tutorial::reset();
 

@@ -14,8 +14,8 @@ class TooltipLayerMediator;
 class Game : public Sprite {
 public:
     Ref<GameScreenManager> screen;
-    // These are null until the first login has filled the player model.
     Ref<GameSoundPlayer> soundPlayer;
+    // These are null until the first login has filled the player model.
     Ref<GameNavigator> navigator;
     Ref<ResourcePanelsLayer> resourcePanelsLayer;
 

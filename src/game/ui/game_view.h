@@ -10,7 +10,6 @@ class GraphicsItemsLinker;
 class KeyNavigator;
 class LockScreen;
 class MemoryManager;
-class ProgressPack;
 class ScreenData;
 class Sprite;
 class Stage;
@@ -28,8 +27,6 @@ public:
     Ref<KeyNavigator> navigator;
     Ref<DialogManager> dialogManager;
     Ref<MemoryManager> memory;
-    /// What a screen adds here, with weight 1, the preloader waits for.
-    Ref<ProgressPack> setupProgress;
     /// The root of everything shown, for what must cover the whole game. Null until `init`.
     Ref<Sprite> container;
 
@@ -52,7 +49,6 @@ private:
     void onFirstLogin();
 
     std::vector<Ref<Object>> _controllers;
-    Expectant _consentReady;
     Expectant _viewReady;
 };
 

@@ -1,11 +1,15 @@
 #include "support/client/client_fixture.h"
 
+#include "app/mobile_loader.h"
 #include "app/startup.h"
 #include "base/global.h"
 #include "base/scheduler.h"
+#include "display/stage.h"
 #include "game/config/client_config.h"
+#include "game/config/player_settings.h"
 #include "game/core/error_reports.h"
 #include "game/player/game_model.h"
+#include "game/player/player.h"
 #include "game/server/account/account_manager.h"
 #include "game/server/command_manager.h"
 #include "game/server/rpc/rpc_client.h"
@@ -21,7 +25,8 @@ ClientConfig configFor(const std::string& origin) {
     return {.rpcURL = origin + Server::RPC_PATH,
             .pushURL = replaceAll(origin, "http:", "ws:") + Server::PUSH_PATH,
             .reportURL = origin + Server::REPORT_PATH,
-            .reportKey = "reportKeyOfTheTests0"};
+            .reportKey = "reportKeyOfTheTests0",
+            .services = {{"storeUrl", "https://store.example/velmora"}}};
 }
 
 void passTime(int64_t milliseconds) {
@@ -50,14 +55,23 @@ void TestClient::launch() {
     if (prepareDevice)
         prepareDevice(*_platform);
     ClientConfig::install(configFor(_server.origin()));
-    _startup = make<Startup>();
+    _stage = make<Stage>();
+    _stage->setViewport(Stage::DESIGN_WIDTH, Stage::DESIGN_HEIGHT);
+    _startup = make<Startup>(*_stage);
+    if (hasConsented)
+        GameModel::instance().ready().isReady(
+            _startup, [this] { player().settings->gdprAccepted->setValueClientSide(true); });
     Scheduler::instance().runTurn([this] { _startup->run(); });
 }
 
 void TestClient::login(Profile profile) {
     _server.options().profile = profile;
     launch();
-    waitUntil([] { return core().account->model().loginComplete().isReady(); });
+    waitForGame();
+}
+
+void TestClient::waitForGame() {
+    waitUntil([this] { return !_startup->loader().preloader(); });
     settle();
 }
 
@@ -67,7 +81,9 @@ void TestClient::quit() {
     if (const std::string errors = untakenErrors(); !errors.empty())
         ADD_FAILURE() << "The client reported errors:" << errors;
     _errorsTaken = 0;
+    _startup->dispose();
     _startup = nullptr;
+    _stage = nullptr;
     _network.reset();
     Object::freeUnreferenced();
     resetGlobals();

@@ -10,6 +10,7 @@
 
 namespace velmora {
 class Platform;
+class Stage;
 class Startup;
 } // namespace velmora
 
@@ -31,11 +32,15 @@ public:
     const std::string& deviceDirectory() const { return _device.path(); }
     /// Runs at each launch before the client starts, to put in device services or stored values.
     std::function<void(Platform&)> prepareDevice;
+    /// Spares the player the consent window.
+    bool hasConsented = true;
 
     /// Starts the client and returns at once.
     void launch();
-    /// Starts the client and waits until it is logged in and idle. The profile is for a new account.
+    /// Starts the client and waits for the game. The profile is for a new account.
     void login(Profile profile = Profile::New);
+    /// Lets time pass until the preloader has gone and the client is idle.
+    void waitForGame();
     /// Ends the client as closing the application does.
     void quit();
     void restart();
@@ -77,6 +82,7 @@ private:
     sandbox::Server _server;
     SandboxNetwork _network;
     std::unique_ptr<Platform> _platform;
+    Ref<Stage> _stage;
     Ref<Startup> _startup;
     size_t _errorsTaken = 0;
 };

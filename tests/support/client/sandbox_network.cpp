@@ -91,6 +91,9 @@ Ref<HttpCall> SandboxNetwork::send(HttpRequest request) {
 }
 
 SandboxNetwork::Plan SandboxNetwork::takePlan(const HttpRequest& request) {
+    // The address of a statistic holds all sorts of words.
+    if (request.url.find("clientStat/") != std::string::npos)
+        return {};
     const auto found =
         std::ranges::find_if(_plans, [&](const Plan& plan) { return matches(request, plan.match); });
     if (found == _plans.end())

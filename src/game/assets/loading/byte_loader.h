@@ -22,7 +22,6 @@ public:
     explicit ByteArrayAssetLoader(AssetFile& file) : AssetLoaderItem(file) {}
 
     /// True while a required file keeps failing.
-    // TODO(shell): lock the network status while this is true.
     static const BooleanProperty& networkTrouble();
 
     const std::string& bytes() const { return _bytes; }

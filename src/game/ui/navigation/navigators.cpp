@@ -134,7 +134,8 @@ InventoryObtainTypeNavigator::InventoryObtainTypeNavigator(GameNavigator& owner,
         navigator.navigateToEvents(source, type.typeId != 0 ? type.typeId : -1);
     };
 
-    for (const auto& types : {HeroObtainType::getList(), InventoryItemObtainType::getList()})
+    // TODO(heroes): HeroObtainType::getList() as well
+    for (const auto& types : {InventoryItemObtainType::getList()})
         for (InventoryItemObtainType* type : types)
             type->canNavigateTo = _methods.contains(type->typeBase);
 }

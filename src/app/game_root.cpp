@@ -1,0 +1,70 @@
+#include "base/game_timer.h"
+#include "base/global.h"
+#include "base/logger.h"
+#include "features/home/ui/home_screen.h"
+#include "game/assets/sound_player.h"
+#include "game/player/game_model.h"
+#include "game/player/player.h"
+#include "game/tutorial/tutorial.h"
+#include "game/ui/game.h"
+#include "game/ui/game_view.h"
+#include "game/ui/navigation/game_navigator.h"
+#include "game/ui/screens/screen_manager.h"
+
+namespace velmora {
+
+Game::Game() : screen(make<GameScreenManager>()) {
+    global<WeakRef<Game>>() = this;
+}
+
+Game* Game::current() {
+    return global<WeakRef<Game>>();
+}
+
+Game& Game::instance() {
+    ensure(current(), "the game has not started yet");
+    return *current();
+}
+
+void Game::construct() {
+    Player& player = GameModel::player();
+    soundPlayer = make<GameSoundPlayer>(player.settings);
+    if (player.isInited())
+        initialize();
+    else
+        player.signal_update.initSignal.addOnce(this, &Game::initialize);
+}
+
+void Game::initialize() {
+    navigator = make<GameNavigator>(GameModel::player());
+
+    _screenLayer = add<Sprite>();
+    // TODO(popups): resourcePanelsLayer
+    _guiBottomLayer = add<Sprite>();
+    _tutorialLayer = add<Sprite>();
+    _guiTopLayer = add<Sprite>();
+    // TODO(tooltips): the layer of _tooltips
+
+    if (stage())
+        onStage();
+    else
+        signal_addedToStage.addOnce(this, &Game::onStage);
+}
+
+void Game::onStage() {
+    // TODO(tooltips): _tooltips->init()
+    Tutorial::initializeView(_tutorialLayer, _guiBottomLayer, _guiTopLayer);
+    // TODO(debug): start the global keyboard controller and the click recorder
+    screen->initialize(_screenLayer, make<HomeScreen>());
+    // This is ahead of the start-up dialogs, so a tutorial that starts holds them back.
+    view().viewReady().isReady(this, [] { Tutorial::start(); });
+    signal_enterFrame.add(this, [] { GameTimer::instance().nextFrame(); });
+}
+
+void Game::dispose() {
+    screen->dispose();
+    soundPlayer->dispose();
+    Sprite::dispose();
+}
+
+} // namespace velmora

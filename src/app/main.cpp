@@ -1,0 +1,92 @@
+#include "app/startup.h"
+#include "base/global.h"
+#include "base/logger.h"
+#include "base/scheduler.h"
+#include "display/screen.h"
+#include "display/stage.h"
+#include "game/config/client_config.h"
+#include "platform/application.h"
+#include "platform/event_loop.h"
+#include "platform/platform.h"
+#include "platform/window.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+
+using namespace velmora;
+
+struct Options {
+    std::string configFile;
+    std::string dataDirectory;
+    bool verbose = false;
+    std::vector<std::string> launchArguments;
+};
+
+Directories findDirectories(const Options& options) {
+    const std::string shipped = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "content/app";
+    if (!std::filesystem::exists(shipped + "/preloader/staticConfig.json"))
+        throw ConfigError("the game's own files are missing from " + shipped);
+    return options.dataDirectory.empty() ? Directories::xdg("velmora", shipped)
+                                         : Directories::under(options.dataDirectory, shipped);
+}
+
+ExitRequest play(Window& window, const Options& options) {
+    const Ref<Stage> stage = make<Stage>();
+    const Ref<Screen> screen = make<Screen>(window, stage);
+    const Ref<Startup> startup = make<Startup>(*stage);
+    Logger::addHandler({startup, [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }},
+                       options.verbose ? Logger::DEBUG : Logger::WARNING);
+    Scheduler::instance().runTurn([&] {
+        startup->run();
+        Application::instance().invoke(options.launchArguments);
+    });
+    const ExitRequest request = runEventLoop(window);
+    startup->dispose();
+    return request;
+}
+
+void playUntilQuit(const Options& options) {
+    // What is wrong with the files is said before a window opens.
+    const Directories directories = findDirectories(options);
+    const ClientConfig config =
+        options.configFile.empty() ? ClientConfig::find(directories) : ClientConfig::load(options.configFile);
+
+    Window window({.title = "Velmora"});
+    for (auto request = ExitRequest::Restart; request == ExitRequest::Restart;) {
+        Platform platform(directories);
+        platform.useDesktopServices(config.trustedCertificates);
+        ClientConfig::install(config);
+        request = play(window, options);
+        Scheduler::instance().cancelAll();
+        Object::freeUnreferenced();
+        resetGlobals();
+    }
+    Object::freeUnreferenced();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    CLI::App app("Velmora: gather heroes and lead them into battle.", "velmora");
+    app.set_version_flag("--version", "velmora " VELMORA_VERSION);
+    app.add_option("--config", options.configFile,
+                   "The server's addresses; by default velmora.json is looked for")
+        ->type_name("FILE");
+    app.add_option("--data-dir", options.dataDirectory, "Keep all files here instead of the XDG directories")
+        ->type_name("DIR");
+    app.add_flag("--verbose", options.verbose, "Print the whole log, not just warnings");
+    app.add_option("link", options.launchArguments, "A link or notification to start with");
+    CLI11_PARSE(app, argc, argv);
+
+    try {
+        playUntilQuit(options);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "velmora: %s\n", error.what());
+        return 1;
+    }
+}

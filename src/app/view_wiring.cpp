@@ -1,0 +1,75 @@
+#include "app/preloader.h"
+#include "app/startup_dialog_types.h"
+#include "app/window_keys.h"
+#include "display/stage.h"
+#include "game/core/game_core.h"
+#include "game/server/account/account_manager.h"
+#include "game/server/account/accounts_model.h"
+#include "game/server/command_manager.h"
+#include "game/ui/game_view.h"
+#include "game/ui/navigation/key_navigator.h"
+#include "game/ui/popups/popup_list.h"
+#include "game/ui/screen_data.h"
+#include "game/ui/shell/consent.h"
+#include "game/ui/shell/lock_screen.h"
+#include "game/ui/shell/startup_dialogs.h"
+#include "game/ui/view_services.h"
+
+namespace velmora {
+
+void GameView::createServices(Stage& gameStage) {
+    stage = &gameStage;
+    graphicsLinker = make<GraphicsItemsLinker>();
+    startupDialogs = make<StartupDialogsViewManager>();
+    // TODO(offers): sideBar
+    screenData = &velmora::screenData();
+    lockScreen = make<LockScreen>();
+    navigator = make<KeyNavigator>();
+    // TODO(markers): notificationIcons
+    // TODO(notifications): pushNotifications
+    start<RestartViewController>();
+    dialogManager = make<DialogManager>();
+    // TODO(events): events
+    memory = make<MemoryManager>();
+
+    // TODO(ads): start<VideoRewardMessageController>()
+    // TODO(profile): start<LevelUpController>() and start<VipLevelUpController>()
+    // TODO(rate_us): start<RateUsPopupController>()
+    // TODO(battles): start<BattleResultPopupController>()
+    // TODO(chat): start<ChatVipOpenWindowsController>()
+    // TODO(promo_codes): start<PromoCodesViewController>()
+    // TODO(clan_war): start<ClanWarPreloaderMessageController>()
+}
+
+void GameView::init(Sprite& root) {
+    container = &root;
+    ViewController::initAll();
+    lockScreen->init();
+    CommandManager& commands = *core().commandManager;
+    commands.signal_refusal.add(this, [](const std::string& why) { PopupList::instance().error(why); });
+    commands.signal_softError.add(this, [](const std::string& text, const std::string& title) {
+        PopupList::instance().message(text, title);
+    });
+    // TODO(billing): register the RefundBlockExecutor for the error "RefunderBlocked"
+    core().account->model().loginComplete().isReady(this, &GameView::onFirstLogin);
+
+    // TODO(heroes): start<HeroRewardPopupHandler>(player)
+    // TODO(billing): start<VipLevelUpPopupHandler>(player)
+    start<StartPreloaderController>();
+    // TODO(clan_war): start<ClanWarErrorMessageController>(the global type)
+    // TODO(playables): start<PlayableViewController>()
+}
+
+void GameView::onFirstLogin() {
+    registerWindowKeys(*navigator);
+    // TODO(events): start<AdventureNavigatorController>()
+    registerStartupDialogTypes(*startupDialogs);
+    startupDialogs->build();
+}
+
+void GameView::onPreloaderHide() {
+    start<GDPRViewController>(Delegate<>(this, [this] { _viewReady.setReady(); }));
+    _viewReady.isReady(startupDialogs, &StartupDialogsViewManager::showNext);
+}
+
+} // namespace velmora

@@ -1,0 +1,64 @@
+#include "app/window_keys.h"
+
+#include "game/ui/navigation/key_navigator.h"
+#include "game/ui/shell/consent.h"
+#include "game/ui/shell/error_controller.h"
+
+namespace velmora {
+
+// One line a key, by feature. What a key does with its data belongs with its window, in `getExecutor`.
+void registerWindowKeys(KeyNavigator& keys) {
+    keys.registerExecutor(ErrorController::SUPPORT_LINK,
+                          [](const Navigation&) { ErrorController::instance().callSupport(); });
+    keys.registerExecutor(GDPRPopup::WINDOW_NAME, GDPRPopup::getExecutor());
+    keys.registerExecutor(GDPRFullTextPopup::WINDOW_NAME, GDPRFullTextPopup::getExecutor());
+    keys.registerExecutor(GDPRAcceptPopup::WINDOW_NAME, GDPRAcceptPopup::getExecutor());
+    // TODO(popups): "dialog_rules"
+
+    // TODO(heroes): "heroes", "heroPopup", "heroDescription", "heroPresentation"
+
+    // TODO(titans): "titanList"
+
+    // TODO(runes): "heroRunePopupSymbols", "heroRunePopupElements"
+
+    // TODO(campaign): "campaign"
+
+    // TODO(quests): "quests_daily", "special_quest", "heroFragment", "resourceGet", "unitMission"
+
+    // TODO(chests): "chest", "artifactChest", "summoningCirclePopUp", "offerSummoningCircle",
+    // "three_boxes_event_main_window"
+
+    // TODO(shops): "store", "single_shop", "equipShop", and the consumable "raidTicket"
+
+    // TODO(arena): "arena_main", "arenaDefense", "arenaVictoryPopup", "arenaLeaguesRules",
+    // "arenaLeagueTopPopup", "arenaLeagueLogPopup", "arena_league_select_enemy", "arena_league_presentation",
+    // and the coins "arena" and "grand_arena"
+
+    // TODO(tower): the coin "tower"
+
+    // TODO(boss): "boss", "bossChest", "raidBossAttack", and both results of a "raid_boss" battle
+
+    // TODO(dungeon): "clan_dungeon"
+
+    // TODO(quiz): "quiz_popup"
+
+    // TODO(chat): "chats", "vipChat", "announcementChat", "sendChallenge", "vipChatRate"
+
+    // TODO(clan_war): "clan_war_start", "clanWarStart", "clanWar", "clanWarsSelectPopup",
+    // "clanWarPresentation", "clanWarRewards", and both results of a "clanWar" battle
+
+    // TODO(billing): "bank_gems", "bundle", "tripleSkinBundle", "valkyrie_offer_popup"
+
+    // TODO(offers): "summerSale", "simultaneousMultiOffer", "offer_welcome_back",
+    // "offer_welcome_back_bonuses", "lootBoxPopUp"
+
+    // TODO(events): "NYTreeUpgradePopup", "NYWelcomePopup", "NYGiftsPopup"
+
+    // TODO(mail): "mail", "promoCodes", "newsFeed", "dropChances"
+
+    // TODO(ads): "firstPlacementVideo", "rewardMultiLine", "webView"
+
+    // TODO(playables): "playableViewPopup", "playableRewardPopup", "playableStartPopup"
+}
+
+} // namespace velmora

@@ -1,0 +1,176 @@
+#include "game/ui/shell/consent.h"
+
+#include "game/assets/popup_theme.h"
+#include "game/config/config_manager.h"
+#include "game/config/lib.h"
+#include "game/config/player_settings.h"
+#include "game/core/game_core.h"
+#include "game/player/game_model.h"
+#include "game/player/player.h"
+#include "game/tutorial/tutorial.h"
+#include "game/ui/game_view.h"
+#include "game/ui/popups/popup.h"
+#include "game/ui/popups/popup_manager.h"
+#include "game/ui/view_services.h"
+#include "game/ui/widgets/scrolled_list.h"
+#include "platform/application.h"
+
+namespace velmora {
+
+namespace {
+
+using Translate::translate;
+
+/// What all three windows have.
+class GDPRClipBase : public PopupClipBase {
+public:
+    Ref<ClipLabel> tf_description;
+    Ref<ClipButtonLabeled> button_accept;
+
+    void bind(ClipBinder& clip) override {
+        PopupClipBase::bind(clip);
+        clip.member("tf_description", tf_description);
+        clip.member("button_accept", button_accept);
+    }
+};
+
+class GDPRPopupClip : public GDPRClipBase {
+public:
+    Ref<ClipButtonLabeled> button_read;
+
+    void bind(ClipBinder& clip) override {
+        GDPRClipBase::bind(clip);
+        clip.member("button_read", button_read);
+    }
+};
+
+class GDPRFullTextPopupClip : public GDPRClipBase {
+public:
+    Ref<GameScrolledContainerClip> list_clip;
+
+    GDPRFullTextPopupClip() { tf_description = make<ClipLabel>(true); }
+
+    void bind(ClipBinder& clip) override {
+        GDPRClipBase::bind(clip);
+        clip.member("list_clip", list_clip);
+    }
+
+    void setNode(const Node& node) override {
+        GDPRClipBase::setNode(node);
+        tf_description->setWidth(tf_description->assetWidth());
+        list_clip->scrollContainer->setLayout(
+            Layout::vertical().padded({.top = 24, .bottom = 24, .left = 32}));
+        list_clip->scrollContainer->viewPort().addChild(tf_description);
+    }
+};
+
+class GDPRAcceptPopupClip : public GDPRClipBase {
+public:
+    Ref<ClipLabel> tf_title;
+
+    void bind(ClipBinder& clip) override {
+        GDPRClipBase::bind(clip);
+        clip.member("tf_title", tf_title);
+    }
+};
+
+template <class Popup>
+void openOver(const Navigation& request) {
+    PopupBase* const* opener = request.dataAs<PopupBase*>();
+    openPopup<Popup>(request.source, opener ? *opener : nullptr);
+}
+
+} // namespace
+
+void GDPRViewController::construct() {
+    const bool accepted = GameModel::player().settings->gdprAccepted->getValue();
+    const std::string flow =
+        accepted ? "" : core().config->lib().getRuleOrDefault("GDPRStart", {})["type"].asString();
+    if (flow == "beforeTutorial") {
+        openPopup<GDPRPopup>({})->closeSignal.addOnce(this, [this] { _onSettled(); });
+        return;
+    }
+    _onSettled();
+    if (flow == "afterTutorial") {
+        view().dialogManager->popupClose.add(this, &GDPRViewController::askAfterTutorial);
+        askAfterTutorial();
+    }
+}
+
+void GDPRViewController::askAfterTutorial() {
+    // TODO(tutorial): also wait until the chain that the rule's "tutorialStep" names is complete
+    if (Tutorial::inputIsBlocked())
+        return;
+    view().dialogManager->popupClose.removeAll(this);
+    openPopup<GDPRPopup>({});
+}
+
+void GDPRPopupBase::onBackAction() {
+    Application::instance().exit();
+}
+
+Delegate<> GDPRPopupBase::leadsTo(const char* key) {
+    return {this,
+            [this, key] { view().navigator->navigateTo(key, stashParams(), static_cast<PopupBase*>(this)); }};
+}
+
+void GDPRPopupBase::closeOpener() {
+    if (PopupBase* opener = std::exchange(_opener, nullptr); opener && !opener->disposed())
+        opener->close();
+}
+
+NavigateExecutor GDPRPopup::getExecutor() {
+    return [](const Navigation&) { openPopup<GDPRPopup>({}); };
+}
+
+void GDPRPopup::onAssetLoaded() {
+    const auto clip = setupClip<GDPRPopupClip>("dialog_gdpr");
+    clip->setTitle(translate("UI_GDPR_TITLE"));
+    clip->tf_description->setText(translate("UI_GDPR_TEXT"));
+    clip->button_read->initialize(translate("UI_GDPR_READ"), leadsTo(GDPRFullTextPopup::WINDOW_NAME));
+    clip->button_accept->initialize(translate("UI_GDPR_ACCEPT"), leadsTo(GDPRAcceptPopup::WINDOW_NAME));
+}
+
+NavigateExecutor GDPRFullTextPopup::getExecutor() {
+    return openOver<GDPRFullTextPopup>;
+}
+
+void GDPRFullTextPopup::onAssetLoaded() {
+    const auto clip = setupClip<GDPRFullTextPopupClip>("dialog_gdpr_full_text");
+    clip->setTitle(translate("UI_GDPR_TITLE"));
+    clip->tf_description->setText(translate("UI_GDPR_TEXT2"));
+    clip->button_accept->initialize(translate("UI_GDPR_ACCEPT"), leadsTo(GDPRAcceptPopup::WINDOW_NAME));
+}
+
+void GDPRFullTextPopup::close() {
+    GDPRPopupBase::close();
+    closeOpener();
+}
+
+GDPRAcceptPopup::GDPRAcceptPopup(PopupBase* opener) : GDPRPopupBase(opener) {
+    setBgData({&popupTheme(), "dark_bg"});
+}
+
+NavigateExecutor GDPRAcceptPopup::getExecutor() {
+    return openOver<GDPRAcceptPopup>;
+}
+
+void GDPRAcceptPopup::open() {
+    GamePopupManager::instance().addPopUp(this, /*isModal*/ false);
+}
+
+void GDPRAcceptPopup::onAssetLoaded() {
+    const auto clip = setupClip<GDPRAcceptPopupClip>("dialog_gdpr_accept");
+    clip->tf_title->setText(translate("UI_GDPR_CONFIRM_TITLE"));
+    clip->tf_description->setText(translate("UI_GDPR_CONFIRM_TEXT"));
+    clip->button_accept->initialize(translate("UI_GDPR_CONFIRM_ACCEPT"),
+                                    {this, &GDPRAcceptPopup::action_accept});
+}
+
+void GDPRAcceptPopup::action_accept() {
+    GameModel::player().settings->gdprAccepted->setValue(true);
+    close();
+    closeOpener();
+}
+
+} // namespace velmora

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "base/delegate.h"
+#include "display/sprite.h"
+
+namespace velmora {
+
+class IGuiClip;
+class PackagedClips;
+class RsxGameAsset;
+
+/// Covers the whole game with a notice. It needs nothing from the content server.
+class AlertScreen : public Sprite {
+protected:
+    void construct() override;
+    virtual Ref<IGuiClip> createClip(const RsxGameAsset& art) = 0;
+
+private:
+    void build();
+
+    Ref<PackagedClips> _art;
+};
+
+/// Tells of a critical error.
+class ErrorView : public AlertScreen {
+public:
+    /// A button is shown only if it has an action.
+    struct Content {
+        std::string headerKey;
+        std::string messageKey;
+        Delegate<> support;
+        Delegate<> reload;
+    };
+
+    explicit ErrorView(Content content) : _content(std::move(content)) {}
+
+private:
+    Ref<IGuiClip> createClip(const RsxGameAsset& art) override;
+
+    Content _content;
+};
+
+/// Sends the player to the store for a newer client.
+class UpdateGamePopup : public AlertScreen {
+    Ref<IGuiClip> createClip(const RsxGameAsset& art) override;
+    void action_update();
+};
+
+/// Says that the server is down for maintenance.
+class TechnicalWorksPopup : public AlertScreen {
+    Ref<IGuiClip> createClip(const RsxGameAsset& art) override;
+};
+
+} // namespace velmora

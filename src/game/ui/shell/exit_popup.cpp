@@ -1,0 +1,46 @@
+#include "game/ui/shell/exit_popup.h"
+
+#include "game/ui/popups/popup.h"
+#include "platform/application.h"
+
+namespace velmora {
+
+namespace {
+
+class ExitPopupClip : public PopupClipBase {
+public:
+    Ref<ClipLabel> tf_message;
+    Ref<ClipButtonLabeled> button_reject;
+    Ref<ClipButtonLabeled> button_confirm;
+
+    void bind(ClipBinder& clip) override {
+        PopupClipBase::bind(clip);
+        clip.member("tf_message", tf_message);
+        clip.member("button_reject", button_reject);
+        clip.member("button_confirm", button_confirm);
+    }
+};
+
+} // namespace
+
+void ExitPopup::load() {
+    using Translate::translate;
+    const auto clip = setupClip<ExitPopupClip>("exit_popup");
+    clip->tf_message->setText(translate("UI_EXIT_WINDOW_MESSAGE"));
+    clip->button_reject->initialize(translate("UI_EXIT_WINDOW_REJECT_BUTTON"),
+                                    {this, &ExitPopup::action_reject});
+    clip->button_confirm->initialize(translate("UI_EXIT_WINDOW_CONFIRM_BUTTON"),
+                                     {this, &ExitPopup::action_confirm});
+}
+
+void ExitPopup::action_confirm() {
+    signal_complete.dispatch();
+    Application::instance().exit();
+}
+
+void ExitPopup::action_reject() {
+    signal_reject.dispatch();
+    close();
+}
+
+} // namespace velmora

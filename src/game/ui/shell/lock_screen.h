@@ -1,0 +1,130 @@
+#pragma once
+
+#include "base/scheduler.h"
+#include "display/sprite.h"
+#include "game/ui/view_services.h"
+
+#include <set>
+
+namespace velmora {
+
+class PackagedClips;
+class ScreenCenter;
+class GuiAnimation;
+class StatusMessageClip;
+
+/// A layer of the lock screen, which stays up while at least one owner holds it.
+class LockLayer : public Sprite {
+public:
+    /// Only the address matters. An owner that locks twice is held once.
+    using Owner = const void*;
+
+    LockLayer();
+
+    bool isLocked() const { return !_owners.empty(); }
+
+protected:
+    void fadeIn();
+    void fadeOut();
+    /// Whether that was the last owner.
+    bool release(Owner owner) { return _owners.erase(owner) > 0 && _owners.empty(); }
+
+    std::set<Owner> _owners;
+};
+
+/// A full-screen message that takes every touch.
+class LockMessage : public LockLayer {
+public:
+    static constexpr const char* HEADER_PREFIX = "UI_LOCK_MESSAGE_HEADER_";
+    static constexpr const char* MESSAGE_PREFIX = "UI_LOCK_MESSAGE_MESSAGE_";
+
+    explicit LockMessage(Ref<PackagedClips> art) : _art(std::move(art)) {}
+
+    void init();
+    /// The latest lock decides the texts.
+    void lock(Owner owner, std::string messageType = "CONNECT_ERROR");
+    void unlock(Owner owner);
+
+private:
+    void showTexts();
+
+    Ref<PackagedClips> _art;
+    Ref<StatusMessageClip> _clip;
+    std::string _type;
+};
+
+/// Keeps touches from the game at once, and dims it behind a spinner if the wait goes on.
+class Spiner : public LockLayer {
+public:
+    static constexpr int SHOW_DELAY = 500;
+
+    explicit Spiner(Ref<LockMessage> message) : _message(std::move(message)) {}
+
+    void init();
+    /// With `useLockScreen`, a long wait also raises the lock message.
+    void lock(Owner owner, bool useLockScreen);
+    void unlock(Owner owner);
+
+private:
+    void build();
+    void show();
+
+    Ref<LockMessage> _message;
+    Ref<GuiAnimation> _spinner;
+    Timer _showTimer;
+    Timer _lockTimer;
+    bool _messageRequested = false;
+};
+
+/// Says that the connection is bad: first with a badge, then with the lock message.
+class NetworkStatus : public LockLayer {
+public:
+    static constexpr int SHOW_DELAY = 1000;
+
+    NetworkStatus(Ref<LockMessage> message, Ref<PackagedClips> art)
+        : _message(std::move(message)), _art(std::move(art)) {}
+
+    void init();
+    void lock(Owner owner);
+    void unlock(Owner owner);
+
+private:
+    void buildBadge();
+    void showMessage();
+
+    Ref<LockMessage> _message;
+    Ref<PackagedClips> _art;
+    Timer _showTimer;
+    Timer _lockTimer;
+};
+
+/// The topmost layers, which tell the player to wait.
+class LockScreen : public Object {
+public:
+    Ref<Spiner> spiner;
+    Ref<NetworkStatus> networkStatus;
+    Ref<LockMessage> lockMessage;
+
+    LockScreen();
+
+    /// Puts the layers on the stage, and starts following the server calls and the network.
+    void init();
+
+private:
+    void onBlockingCalls(bool pending);
+};
+
+/// Covers the game with the restart message while the client logs in again.
+class RestartViewController : public ViewController {
+public:
+    static constexpr int RESTART_DELAY = 1000;
+
+private:
+    void init() override;
+    void onUserChangeStart();
+    void tryUnlock();
+
+    Timer _leastTime;
+};
+
+} // namespace velmora

@@ -1,0 +1,294 @@
+// The client from its launch to the home screen, and every way in which that or the play can go wrong.
+
+#include "app/mobile_loader.h"
+#include "app/preloader.h"
+#include "app/startup.h"
+#include "base/codecs.h"
+#include "controls/label.h"
+#include "game/config/game_context.h"
+#include "game/config/player_settings.h"
+#include "game/config/settings.h"
+#include "game/player/player.h"
+#include "game/server/account/account_manager.h"
+#include "game/server/command_manager.h"
+#include "game/ui/game.h"
+#include "game/ui/game_view.h"
+#include "game/ui/popups/popup_manager.h"
+#include "game/ui/screens/screen_manager.h"
+#include "game/ui/shell/consent.h"
+#include "game/ui/shell/error_controller.h"
+#include "game/ui/shell/error_screens.h"
+#include "game/ui/shell/exit_popup.h"
+#include "game/ui/shell/lock_screen.h"
+#include "game/ui/shell/startup_dialogs.h"
+#include "platform/application.h"
+#include "platform/stores.h"
+#include "support/client/client_fixture.h"
+#include "support/display/stage_fixture.h"
+
+namespace velmora::test {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+class Journey : public ClientTest, protected StageDriver {
+protected:
+    using ClientTest::wait;
+
+    static bool isAtHome() {
+        return view().viewReady().isReady() && Game::instance().screen->isCurrent(GameScreenType::Home) &&
+               !ErrorController::instance().screen() && !view().lockScreen->lockMessage->visible() &&
+               !view().lockScreen->spiner->visible();
+    }
+
+    template <class T>
+    T& awaitWindow() {
+        const auto find = [] { return GamePopupManager::instance().find<T>(); };
+        waitUntil([&] { return find() && find()->loaded().isReady(); });
+        wait(500);
+        return *find();
+    }
+
+    template <class T>
+    T& awaitScreen() {
+        waitUntil([] { return as<T>(ErrorController::instance().screen()); });
+        wait(1000);
+        return *as<T>(ErrorController::instance().screen());
+    }
+
+    /// Fails unless a finger on that part reaches it.
+    static void tapPart(const Sprite& owner, const char* name) {
+        const DisplayObject* part = owner.findByName(name);
+        ASSERT_TRUE(part) << name;
+        ASSERT_TRUE(part->contains(stage().hitTest(centerOf(part)))) << name << " is covered";
+        tap(part);
+    }
+
+    static std::string textOf(const Sprite& owner, const char* name) {
+        return as<Label>(owner.findByName(name))->text();
+    }
+
+    /// One field of each urgent statistic of a type, in the order of sending.
+    std::vector<std::string> stats(const std::string& type, const std::string& field) {
+        const std::string name = urlEncode(concat("info[", field, "]")) + "=";
+        std::vector<std::string> values;
+        for (const HttpRequest& request : network().requests("type=" + type))
+            for (const std::string& pair : split(request.url, "&"))
+                if (pair.starts_with(name))
+                    values.push_back(pair.substr(name.size()));
+        return values;
+    }
+
+    static void callServer() { core().commandManager->request("getTime"); }
+    static ExitRequest exitRequest() { return Application::instance().exitRequest(); }
+};
+
+TEST_F(Journey, FirstStartAsksForConsentAndTheSecondDoesNot) {
+    hasConsented = false;
+    login();
+    auto& consent = awaitWindow<GDPRPopup>();
+    savePicture("consent");
+    EXPECT_FALSE(view().viewReady().isReady());
+
+    tapPart(consent, "button_read");
+    auto& fullText = awaitWindow<GDPRFullTextPopup>();
+    savePicture("consent_full_text");
+    tapPart(fullText, "button_accept");
+    awaitWindow<GDPRAcceptPopup>();
+    savePicture("consent_confirmation");
+    pressKey(Key::Back);
+    EXPECT_EQ(GamePopupManager::instance().popupCount(), 2);
+    tapPart(fullText, "button_accept");
+    tapPart(awaitWindow<GDPRAcceptPopup>(), "button_accept");
+
+    waitUntil([] { return isAtHome() && view().startupDialogs->completed().isReady(); });
+    EXPECT_EQ(network().calls("settingsSet").size(), 1);
+    EXPECT_THAT(
+        stats(".client.applicationLoading", "action"),
+        testing::IsSupersetOf({"initialized", "logged_in", "index_loaded", "locale_loaded", "lib_loaded",
+                               "model_initialized", "assets_loaded", "preloader_hide"}));
+    EXPECT_THAT(stats(".client.applicationLoading", "loadingType"), testing::Each("first_launch"));
+    EXPECT_EQ(network().requests("type=.user.completeLoading").size(), 1);
+
+    network().log.clear();
+    restart();
+    EXPECT_TRUE(isAtHome());
+    EXPECT_THAT(stats(".client.applicationLoading", "loadingType"), testing::Each("normal_launch"));
+    EXPECT_THAT(network().requests(".rsx"), IsEmpty());
+}
+
+TEST_F(Journey, BackOnTheConsentWindowQuits) {
+    hasConsented = false;
+    login();
+    awaitWindow<GDPRPopup>();
+    pressKey(Key::Back);
+    EXPECT_EQ(exitRequest(), ExitRequest::Quit);
+    EXPECT_FALSE(player().settings->gdprAccepted->getValue());
+}
+
+TEST_F(Journey, ThePreloaderWaitsForASlowLoginAndFitsEveryShape) {
+    network().inject("mobileLogin", Fault::DropRequest);
+    launch();
+    wait(3500);
+    const Sprite& preloader = *startup().loader().preloader();
+    EXPECT_EQ(textOf(preloader, "tf_user_id"), "id " + core().account->model().authData().accountId);
+    EXPECT_NE(textOf(preloader, "tf_progress_message"), "");
+
+    for (const auto& [width, height] : {std::pair{1024, 768}, {1680, 720}, {1280, 720}}) {
+        stage().setViewport(width, height);
+        wait(50);
+        savePicture(concat("preloader_", width, "x", height));
+        const Rect screen{0, 0, double(stage().stageWidth()), double(stage().stageHeight())};
+        for (const char* name : {"logo", "progress", "tf_progress_message", "tf_user_id"}) {
+            const Rect bounds = preloader.findByName(name)->getBounds(nullptr);
+            EXPECT_EQ(screen.united(bounds), screen) << name << " at " << width << "x" << height;
+        }
+    }
+
+    waitForGame();
+    const auto steps = stats(".client.applicationLoading", "action");
+    EXPECT_THAT(steps, Contains("tick"));
+    wait(7000);
+    EXPECT_EQ(stats(".client.applicationLoading", "action"), steps);
+}
+
+TEST_F(Journey, AServerThatIsDownAtTheStartIsWaitedFor) {
+    for (int attempt = 0; attempt < 10; ++attempt)
+        network().answer("indexGet", {.failure = HttpFailure::network, .error = "connection refused"});
+    launch();
+    wait(21000);
+    EXPECT_EQ(textOf(*view().lockScreen->lockMessage, "tf_header"), "Connection lost");
+    savePicture("server_down_at_start");
+
+    waitForGame();
+    waitUntil(isAtHome);
+}
+
+TEST_F(Journey, StartsThatKeepFailingOfferReloadAndThenSupport) {
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        network().inject("indexGet", Fault::Untrusted);
+        launch();
+        const ErrorView& screen = awaitScreen<ErrorView>();
+        EXPECT_THAT(takeErrors(), testing::Not(IsEmpty()));
+        EXPECT_EQ(screen.findByName("button_help") != nullptr, attempt == 3);
+        if (attempt < 3) {
+            tapPart(screen, "button_ok");
+            EXPECT_EQ(exitRequest(), ExitRequest::Restart);
+        }
+    }
+    savePicture("error_login");
+    EXPECT_THAT(stats(".client.criticalError", "type"), ElementsAre("connect", "connect", "login"));
+
+    restart();
+    EXPECT_EQ(core().context->so().get("loginErrorsCount").asInt(), 4);
+    wait(10000);
+    EXPECT_EQ(core().context->so().get("loginErrorsCount").asInt(), 0);
+}
+
+TEST_F(Journey, AServerLostInPlayIsLeftBehindByReload) {
+    login();
+    network().inject("getTime", Fault::Untrusted);
+    callServer();
+    const ErrorView& screen = awaitScreen<ErrorView>();
+    savePicture("error_connect");
+    EXPECT_THAT(takeErrors(), testing::Not(IsEmpty()));
+    EXPECT_THAT(stats(".client.criticalError", "type"), ElementsAre("connect"));
+
+    // The first try fails too, and leaves the screen there for another.
+    network().inject("mobileLogin", Fault::Untrusted);
+    tapPart(screen, "button_ok");
+    wait(2000);
+    takeErrors();
+    tapPart(screen, "button_ok");
+    waitUntil(isAtHome);
+    EXPECT_EQ(network().calls("mobileLogin").back()["reason"].asString(), "restart_uncaughtError");
+}
+
+TEST_F(Journey, OnlyTheFirstCriticalErrorDecidesTheScreen) {
+    login(Profile::Veteran);
+    Scheduler::instance().runTurn([] { throw std::runtime_error("harmless"); });
+    EXPECT_TRUE(isAtHome());
+
+    network().fail("getTime", "Broken");
+    callServer();
+    const ErrorView& screen = awaitScreen<ErrorView>();
+    savePicture("error_critical");
+    network().answer("getTime", {.status = 510});
+    callServer();
+    settle();
+    EXPECT_EQ(ErrorController::instance().screen(), &screen);
+    EXPECT_THAT(takeErrors(), ElementsAre("harmless", "getTime : Broken", "Technical works"));
+
+    std::string page;
+    Application::instance().signal_urlOpened.add(this, [&](const std::string& url) { page = url; });
+    tapPart(screen, "button_help");
+    for (const std::string& field :
+         {"iid=" + player().id(), std::string("vipLevel=5"), std::string("&token=")})
+        EXPECT_THAT(page, HasSubstr(field));
+}
+
+TEST_F(Journey, MaintenanceCoversTheHeldSpinnerAndItsButtonQuits) {
+    login();
+    for (int attempt = 0; attempt < 10; ++attempt)
+        network().answer("getTime", {.status = 510});
+    callServer();
+    const auto& screen = awaitScreen<TechnicalWorksPopup>();
+    savePicture("maintenance");
+    EXPECT_TRUE(view().lockScreen->spiner->isLocked());
+    EXPECT_THAT(takeErrors(), ElementsAre("Technical works"));
+    EXPECT_EQ(stats(".user.technicalWorks", "action").size(), 1);
+
+    tapPart(screen, "button_ok");
+    EXPECT_EQ(exitRequest(), ExitRequest::Quit);
+}
+
+TEST_F(Journey, AForcedUpdateIsRememberedForTheNextVersion) {
+    network().answer("indexGet", {.status = 410});
+    launch();
+    const auto& screen = awaitScreen<UpdateGamePopup>();
+    savePicture("forced_update");
+    std::string page;
+    Application::instance().signal_urlOpened.add(this, [&](const std::string& url) { page = url; });
+    tapPart(screen, "button_ok");
+    EXPECT_EQ(page, "https://store.example/velmora");
+    EXPECT_THAT(takeErrors(), ElementsAre("Wrong version"));
+    EXPECT_THAT(stats(".user.forceUpdate", "action"), ElementsAre(urlEncode(" impression"), "click"));
+    EXPECT_THAT(network().requests("criticalError"), IsEmpty());
+
+    core().settings->local().setValue("appVersion", "0.0.1", true);
+    restart();
+    EXPECT_EQ(LoadingType::type(), "force_update");
+}
+
+TEST_F(Journey, AnAnswerThatComesWhileMinimisedWaitsForTheReturn) {
+    login();
+    const auto command = core().commandManager->request("getTime");
+    Application::instance().setActive(false);
+    wait(3000);
+    EXPECT_FALSE(command->completeExpectant().isReady());
+
+    Application::instance().setActive(true);
+    complete(command);
+    EXPECT_THAT(network().calls("reactivateApp"), ElementsAre(Json::object({{"inactiveTime", 3}})));
+    waitUntil(isAtHome);
+}
+
+TEST_F(Journey, TheExitWindowQuitsOnlyWhenConfirmed) {
+    login();
+    openPopup<ExitPopup>({});
+    auto& window = awaitWindow<ExitPopup>();
+    savePicture("exit_window");
+    tapPart(window, "button_reject");
+    EXPECT_EQ(exitRequest(), ExitRequest::None);
+    waitUntil(isAtHome);
+
+    openPopup<ExitPopup>({});
+    tapPart(awaitWindow<ExitPopup>(), "button_confirm");
+    EXPECT_EQ(exitRequest(), ExitRequest::Quit);
+}
+
+} // namespace
+} // namespace velmora::test

@@ -1,0 +1,86 @@
+#include "controls/label.h"
+#include "game/server/account/account_manager.h"
+#include "game/ui/game_view.h"
+#include "game/ui/shell/lock_screen.h"
+#include "support/client/client_fixture.h"
+#include "support/display/stage_fixture.h"
+
+namespace velmora::test {
+namespace {
+
+class LockScreenTest : public ClientTest {
+protected:
+    LockScreenTest() { login(); }
+
+    static Spiner& spinner() { return *view().lockScreen->spiner; }
+    static NetworkStatus& badge() { return *view().lockScreen->networkStatus; }
+    static LockMessage& message() { return *view().lockScreen->lockMessage; }
+    static std::string header() { return as<Label>(message().findByName("tf_header"))->text(); }
+    static bool takesTouches(const Sprite& layer) {
+        return layer.contains(StageDriver::stage().hitTest({9, 9}));
+    }
+
+    const int purchase = 0;
+    const int call = 0;
+};
+
+TEST_F(LockScreenTest, TheSpinnerBlocksAtOnceShowsLaterAndRaisesTheMessageOnlyWhenAsked) {
+    spinner().lock(&purchase, false);
+    wait(400);
+    EXPECT_TRUE(takesTouches(spinner()));
+    EXPECT_EQ(spinner().alpha(), 0);
+    wait(25000);
+    EXPECT_EQ(spinner().alpha(), 1);
+    EXPECT_FALSE(message().visible());
+    StageDriver::savePicture("lock_spinner");
+
+    spinner().lock(&call, true);
+    wait(19900);
+    EXPECT_FALSE(message().visible());
+    spinner().unlock(&call);
+    wait(1000);
+    EXPECT_TRUE(takesTouches(message()));
+    EXPECT_EQ(header(), "Connection lost");
+    StageDriver::savePicture("lock_message");
+
+    spinner().unlock(&purchase);
+    EXPECT_FALSE(takesTouches(spinner()) || takesTouches(message()));
+    wait(400);
+    EXPECT_FALSE(message().visible());
+}
+
+TEST_F(LockScreenTest, ABadConnectionShowsTheBadgeAndThenTheMessage) {
+    badge().lock(this);
+    wait(900);
+    EXPECT_FALSE(badge().visible());
+    wait(600);
+    EXPECT_TRUE(badge().visible());
+    StageDriver::savePicture("lock_badge");
+
+    badge().unlock(&call);
+    wait(19000);
+    EXPECT_FALSE(badge().visible());
+    EXPECT_TRUE(message().isLocked());
+    badge().unlock(this);
+    EXPECT_FALSE(message().isLocked());
+}
+
+TEST_F(LockScreenTest, TheRestartMessageOutlastsAQuickLoginAndWaitsForASlowOne) {
+    const IExpectant loggedIn = core().account->service().restart();
+    wait(900);
+    EXPECT_TRUE(loggedIn.isReady());
+    EXPECT_TRUE(message().isLocked());
+    EXPECT_EQ(header(), "One moment");
+    wait(200);
+    EXPECT_FALSE(message().isLocked());
+
+    network().inject("mobileLogin", Fault::DropRequest);
+    core().account->service().restart();
+    wait(3000);
+    EXPECT_TRUE(message().isLocked());
+    settle();
+    EXPECT_FALSE(message().isLocked());
+}
+
+} // namespace
+} // namespace velmora::test
