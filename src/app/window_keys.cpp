@@ -1,6 +1,7 @@
 #include "app/window_keys.h"
 
 #include "game/ui/navigation/key_navigator.h"
+#include "game/ui/popups/rules_popup.h"
 #include "game/ui/shell/consent.h"
 #include "game/ui/shell/error_controller.h"
 
@@ -13,7 +14,7 @@ void registerWindowKeys(KeyNavigator& keys) {
     keys.registerExecutor(GDPRPopup::WINDOW_NAME, GDPRPopup::getExecutor());
     keys.registerExecutor(GDPRFullTextPopup::WINDOW_NAME, GDPRFullTextPopup::getExecutor());
     keys.registerExecutor(GDPRAcceptPopup::WINDOW_NAME, GDPRAcceptPopup::getExecutor());
-    // TODO(popups): "dialog_rules"
+    keys.registerExecutor(RulesPopup::WINDOW_NAME, RulesPopup::getExecutor());
 
     // TODO(heroes): "heroes", "heroPopup", "heroDescription", "heroPresentation"
 

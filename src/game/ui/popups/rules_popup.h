@@ -1,0 +1,30 @@
+#pragma once
+
+#include "game/ui/navigation/key_navigator.h"
+#include "game/ui/popups/clip_based_popup.h"
+
+namespace velmora {
+
+struct RulesPopupData {
+    /// It may carry markup.
+    std::string text;
+    PopupBgData bgData = {};
+};
+
+/// The rules of a game mode, as a text that scrolls.
+class RulesPopup : public AsyncPopupBase {
+public:
+    /// Its window key, whose data is a `RulesPopupData`.
+    static constexpr const char* WINDOW_NAME = "dialog_rules";
+
+    explicit RulesPopup(const RulesPopupData& data);
+
+    static NavigateExecutor getExecutor();
+
+private:
+    void onAssetLoaded() override;
+
+    std::string _text;
+};
+
+} // namespace velmora

@@ -1,0 +1,89 @@
+#include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
+#include "game/ui/popups/account_dialogs.h"
+#include "game/ui/popups/message_popups.h"
+#include "game/ui/popups/popup.h"
+#include "game/ui/popups/rules_popup.h"
+#include "game/ui/resources/player_resource_panel.h"
+#include "game/ui/widgets/tabs.h"
+#include "support/client/gallery.h"
+
+namespace velmora::test {
+namespace {
+
+const PopupList& popups = PopupList::instance();
+
+GALLERY(popups, message) {
+    popups.message("Your heroes are resting. Come back when they have caught their breath.", "A short break");
+}
+
+GALLERY(popups, untitled_message) {
+    popups.dialog_no_titans();
+}
+
+GALLERY(popups, prompt) {
+    popups.prompt("Do you really want to leave the clan?", "Leaving", "Leave", "Stay");
+}
+
+GALLERY(popups, error) {
+    popups.error("The server could not be reached.", "", true);
+}
+
+GALLERY(popups, not_enough_resource) {
+    popups.dialog_not_enough_resource(DataStorage::coin().getByIdent("arena"), "Not enough coins");
+}
+
+GALLERY(popups, new_user) {
+    AskUseNewUserDialog::create({}, {})->open();
+}
+
+GALLERY(popups, sync_user) {
+    const UserDto user(Json::object({{"name", "Brannoc"}, {"level", 42}, {"serverId", 3}}));
+    AskUseSyncUserDialog::create(user, {}, {})->open();
+}
+
+GALLERY(popups, rules) {
+    std::string text;
+    for (int round = 1; round <= 7; ++round)
+        text += ColorUtils::colored(concat("Round ", round), 0xFFCF84) +
+                "\nEach side sends a team of five. The side whose heroes still stand when the time is up "
+                "takes the point.\n\n";
+    openPopup<RulesPopup>({}, RulesPopupData{text});
+}
+
+GALLERY(popups, preloader) {
+    network().inject("dialog_rules", Fault::DropRequest);
+    waitsForLoading = false;
+    openPopup<RulesPopup>({}, RulesPopupData{});
+}
+
+/// The parts that have no window of their own here: tabs, and resource panels of both kinds.
+GALLERY(popups, tabs_and_panels) {
+    const auto window = openPopup<RulesPopup>({}, RulesPopupData{});
+    rest();
+    for (const int index : {0, 1, 2}) {
+        const auto tab = popupTheme().create<PopupSideTab>("dialog_side_tab");
+        tab->setLabel(std::array{"Town", "Arena", "Clan"}[index]);
+        tab->setSelected(index == 0);
+        tab->setNewIcon(index == 2);
+        tab->graphics()->setPosition(56, 72 + 64 * index);
+        window->addChild(tab->graphics());
+    }
+
+    const PseudoResourceStorage& pseudo = DataStorage::pseudo();
+    auto* side = window->add<PlayerResourcePanel>();
+    side->setLayout(Layout::vertical(8));
+    side->setPosition(300, 72);
+    for (const auto* item : {pseudo.COIN, pseudo.CLAN_ACTIVITY, pseudo.XP})
+        side->addPanelItem(item);
+
+    const auto group = make<ResourcePanelValueObjectGroup>(player());
+    group->require_gold();
+    group->require_starmoney();
+    group->require_item(pseudo.GOLD_RAID_TICKET);
+    group->require_item(DataStorage::coin().getByIdent("arena"));
+    GamePopupManager::instance().resourcePanel().setResourcePanelList(group, {});
+}
+
+} // namespace
+} // namespace velmora::test

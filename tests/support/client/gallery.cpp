@@ -1,0 +1,114 @@
+#include "support/client/gallery.h"
+
+#include "base/logger.h"
+#include "clip/gui/gui_clip_utils.h"
+#include "game/ui/popups/popup_mediator.h"
+#include "game/ui/widgets/clip_button.h"
+
+namespace velmora::test {
+
+namespace {
+
+/// Shadows and rounding may stick out by this much.
+constexpr double TOLERANCE = 4;
+
+/// What scrolls may lie anywhere.
+bool isClipped(const DisplayObject& object) {
+    for (const Sprite* parent = object.parent(); parent; parent = parent->parent())
+        if (parent->clipRect())
+            return true;
+    return false;
+}
+
+void collectParts(DisplayObject& object, std::vector<WeakRef<Object>>& parts) {
+    parts.emplace_back(&object);
+    if (Object* companion = object.companion())
+        parts.emplace_back(companion);
+    if (const Sprite* sprite = object.asSprite())
+        for (const Ref<DisplayObject>& child : sprite->children())
+            collectParts(*child, parts);
+}
+
+} // namespace
+
+void Gallery::exhibit(const std::string& name, Shape shape) {
+    _shape = shape;
+    login(Profile::Veteran);
+    prepareClient();
+
+    show();
+    if (waitsForLoading)
+        rest();
+    wait(showTimeMs);
+    savePicture(name);
+
+    DisplayObject& root = topWindow() ? static_cast<DisplayObject&>(*topWindow()) : stage();
+    checkLabels(root);
+    checkButtons(root);
+    if (topWindow())
+        checkClosing(*topWindow());
+}
+
+void Gallery::arrange(const sandbox::Registry::Hook& change) {
+    TestClient::arrange(change);
+    prepareClient();
+}
+
+void Gallery::prepareClient() {
+    static constexpr auto fail = [](const std::string& message) { ADD_FAILURE() << message; };
+    GuiClipUtils::signal_contentMismatch().add(this, fail);
+    Logger::addHandler({this, fail}, Logger::ERROR);
+    if (_shape == Shape::Tall)
+        resizeScreen(1136, 852);
+    // Whatever greets the player at the start is not the exhibit.
+    GamePopupManager::closeAll();
+    rest();
+}
+
+void Gallery::checkLabels(DisplayObject& root) const {
+    for (DisplayObject* object : shownObjects(root)) {
+        const auto* label = as<Label>(object);
+        if (!label || label->text().empty())
+            continue;
+        const std::string& words = label->text();
+        if (words.starts_with("UI_") || words.starts_with("LIB_") || words.find("%param") != words.npos)
+            ADD_FAILURE() << pathOf(*label) << " shows a key or a placeholder: " << words;
+
+        const bool overflows = label->textSize().x > label->actualWidth() + TOLERANCE ||
+                               label->textSize().y > label->actualHeight() + TOLERANCE;
+        if ((overflows || label->isTruncated()) && !_mayBeCut.contains(label->name()))
+            ADD_FAILURE() << pathOf(*label) << " (" << label->actualWidth() << " x " << label->actualHeight()
+                          << ") is too small for: " << words;
+    }
+}
+
+void Gallery::checkButtons(DisplayObject& root) const {
+    // A screen, unlike a window, may be a scene that is larger than what shows of it.
+    if (&root == &stage())
+        return;
+    for (DisplayObject* object : shownObjects(root)) {
+        if (!as<ClipButton>(object->companion()) || isClipped(*object))
+            continue;
+        const Rect box = object->getBounds(&stage());
+        if (box.x < -TOLERANCE || box.y < -TOLERANCE || box.right() > stage().stageWidth() + TOLERANCE ||
+            box.bottom() > stage().stageHeight() + TOLERANCE)
+            ADD_FAILURE() << pathOf(*object) << " reaches off the screen";
+    }
+}
+
+void Gallery::checkClosing(PopupBase& window) {
+    std::vector<WeakRef<Object>> parts{window.popupMediator()};
+    collectParts(window, parts);
+
+    Scheduler::instance().runTurn(GamePopupManager::closeAll);
+    wait(2000);
+
+    std::map<std::string, int> survivors;
+    for (const WeakRef<Object>& part : parts)
+        if (part)
+            ++survivors[part->typeName()];
+    if (!survivors.empty())
+        ADD_FAILURE() << "Still alive after closing: " << testing::PrintToString(survivors);
+}
+
+} // namespace velmora::test

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "support/client/player_driver.h"
+
+#include <set>
+
+namespace velmora::test {
+
+/// Shows one window to the veteran, looks it over, takes its picture and closes it. It fails on content that
+/// the code misses, a logged error, a text that does not fit, a button off the screen, or a leak.
+class Gallery : public GameTest {
+protected:
+    enum class Shape { Wide, Tall };
+
+    /// Opens the window, as a rule in one line. With no window open, the whole screen is the exhibit.
+    virtual void show() = 0;
+    void exhibit(const std::string& name, Shape shape);
+
+    /// Changes the player in the sandbox, and starts the client again.
+    void arrange(const sandbox::Registry::Hook& change);
+    /// Labels of that name may be cut short, as a player's long name is.
+    void allowTruncation(std::string labelName) { _mayBeCut.insert(std::move(labelName)); }
+
+    /// How long animations get to play before the picture.
+    int64_t showTimeMs = 1000;
+    /// Off for an exhibit that is the wait itself.
+    bool waitsForLoading = true;
+
+private:
+    void prepareClient();
+    void checkLabels(DisplayObject& root) const;
+    void checkButtons(DisplayObject& root) const;
+    void checkClosing(PopupBase& window);
+
+    Shape _shape = Shape::Wide;
+    std::set<std::string> _mayBeCut;
+};
+
+} // namespace velmora::test
+
+/// Enters a window, at 16:9 and at 4:3. Its pictures are build/screens/<feature>_<window>[_4x3].png.
+///
+///     GALLERY(shops, town) { make<ShopMediator>(townShop())->open(); }
+#define GALLERY(feature, window)                                                                             \
+    class feature##_##window : public ::velmora::test::Gallery {                                             \
+        void show() override;                                                                                \
+    };                                                                                                       \
+    TEST_F(feature##_##window, Wide) {                                                                       \
+        exhibit(#feature "_" #window, Shape::Wide);                                                          \
+    }                                                                                                        \
+    TEST_F(feature##_##window, Tall) {                                                                       \
+        exhibit(#feature "_" #window "_4x3", Shape::Tall);                                                   \
+    }                                                                                                        \
+    void feature##_##window::show()

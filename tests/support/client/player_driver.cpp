@@ -1,0 +1,174 @@
+#include "support/client/player_driver.h"
+
+#include "base/strings.h"
+#include "controls/label.h"
+#include "game/ui/text/markup.h"
+
+#include <algorithm>
+
+namespace velmora::test {
+
+namespace {
+
+/// Long enough for a lock screen to fade or an opening animation to end.
+constexpr int PATIENCE_MS = 5000;
+constexpr int GLANCE_MS = 50;
+
+void collectShown(DisplayObject& object, std::vector<DisplayObject*>& found) {
+    if (!object.visible())
+        return;
+    found.push_back(&object);
+    if (const Sprite* sprite = object.asSprite())
+        for (const Ref<DisplayObject>& child : sprite->children())
+            collectShown(*child, found);
+}
+
+DisplayObject* findBelow(DisplayObject& root, std::string_view path) {
+    const size_t slash = path.find('/');
+    const std::string_view step = path.substr(0, slash);
+    const size_t hash = step.find('#');
+    const bool isCounted = hash != std::string_view::npos;
+    int toSkip = isCounted ? std::stoi(std::string(step.substr(hash + 1))) : 0;
+
+    for (DisplayObject* object : shownObjects(root)) {
+        if (object == &root || object->name() != step.substr(0, hash) || toSkip-- > 0)
+            continue;
+        DisplayObject* found =
+            slash == std::string_view::npos ? object : findBelow(*object, path.substr(slash + 1));
+        if (found || isCounted)
+            return found;
+    }
+    return nullptr;
+}
+
+DisplayObject& foreground() {
+    DisplayObject* window = GamePopupManager::instance().topMostPopup();
+    return window ? *window : StageDriver::stage();
+}
+
+std::vector<Label*> labelsIn(DisplayObject& root) {
+    std::vector<Label*> labels;
+    for (DisplayObject* object : shownObjects(root))
+        if (auto* label = as<Label>(object); label && !label->text().empty())
+            labels.push_back(label);
+    return labels;
+}
+
+std::string plainText(const Label& label) {
+    return SpecialCharData::parse(label.text()).plainText;
+}
+
+} // namespace
+
+std::vector<DisplayObject*> shownObjects(DisplayObject& root) {
+    std::vector<DisplayObject*> found;
+    collectShown(root, found);
+    return found;
+}
+
+std::string pathOf(const DisplayObject& object) {
+    std::string path = object.name().empty() ? object.typeName() : object.name();
+    for (const DisplayObject* parent = object.parent(); parent; parent = parent->parent())
+        if (!parent->name().empty())
+            path = concat(parent->name(), "/", path);
+    return path;
+}
+
+DisplayObject* PlayerDriver::find(std::string_view path) {
+    DisplayObject* inWindow = findBelow(foreground(), path);
+    return inWindow ? inWindow : findBelow(stage(), path);
+}
+
+DisplayObject& PlayerDriver::element(std::string_view path) {
+    DisplayObject* found = find(path);
+    if (!found)
+        throw std::runtime_error(
+            concat("\"", path, "\" is not shown; the top window is \"", topWindowName(), "\""));
+    return *found;
+}
+
+std::string PlayerDriver::text(std::string_view path) {
+    const std::vector<Label*> labels = labelsIn(element(path));
+    return labels.empty() ? "" : plainText(*labels.front());
+}
+
+std::vector<std::string> PlayerDriver::texts() {
+    std::vector<std::string> read;
+    for (const Label* label : labelsIn(foreground()))
+        read.push_back(plainText(*label));
+    return read;
+}
+
+bool PlayerDriver::showsText(std::string_view part) {
+    return std::ranges::any_of(texts(),
+                               [part](const std::string& read) { return read.find(part) != read.npos; });
+}
+
+std::string PlayerDriver::topWindowName() {
+    return topWindow() ? topWindow()->stashParams().windowName() : "";
+}
+
+void PlayerDriver::tap(std::string_view path) {
+    tapWhenReachable(path, [path] { return find(path); });
+}
+
+void PlayerDriver::tapText(std::string_view wholeText) {
+    tapWhenReachable(wholeText, [wholeText]() -> DisplayObject* {
+        for (DisplayObject* object : labelsIn(foreground())) {
+            if (plainText(*as<Label>(object)) != wholeText)
+                continue;
+            // The touch goes to whatever the label lies on.
+            return object->parent();
+        }
+        return nullptr;
+    });
+}
+
+void PlayerDriver::tapWhenReachable(std::string_view description,
+                                    const std::function<DisplayObject*()>& lookUp) {
+    std::string obstacle;
+    for (int waited = 0; waited < PATIENCE_MS; waited += GLANCE_MS) {
+        wait(GLANCE_MS);
+        const DisplayObject* target = lookUp();
+        const DisplayObject* hit = target ? stage().hitTest(centerOf(target)) : nullptr;
+        if (hit && target->contains(hit)) {
+            tap(target);
+            return rest();
+        }
+        obstacle = !target ? "it is not shown"
+                   : hit   ? "the touch would go to " + pathOf(*hit)
+                           : "input is off";
+    }
+    throw std::runtime_error(concat("cannot tap \"", description, "\": ", obstacle, "; the top window is \"",
+                                    topWindowName(), "\""));
+}
+
+void PlayerDriver::type(std::string_view path, const std::string& typed) {
+    tap(path);
+    typeText(typed);
+    rest();
+}
+
+void PlayerDriver::pressBack() {
+    pressKey(Key::Back);
+    rest();
+}
+
+void PlayerDriver::tapBesideWindow() {
+    tap(Point{2, stage().stageHeight() - 2.0});
+    rest();
+}
+
+void PlayerDriver::rest() {
+    settle();
+    waitUntil([] { return !topWindow() || topWindow()->loaded().isReady(); });
+    frames(2);
+    settle();
+}
+
+void PlayerDriver::resizeScreen(int width, int height) {
+    Scheduler::instance().runTurn([=] { stage().setViewport(width, height); });
+    wait(GLANCE_MS);
+}
+
+} // namespace velmora::test

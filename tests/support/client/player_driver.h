@@ -1,0 +1,71 @@
+#pragma once
+
+#include "game/ui/popups/popup_base.h"
+#include "game/ui/popups/popup_manager.h"
+#include "support/client/client_fixture.h"
+#include "support/display/stage_fixture.h"
+
+namespace velmora::test {
+
+/// Plays the running client as a player does, by the names that elements have in their clips.
+///
+/// A path is one name, or several with slashes between: "slot$2/button_buy". Any depth may lie between them,
+/// and "row#1" is the second element of that name. Only what is shown is found, in the top window first.
+/// Whatever cannot be found or reached throws, saying why.
+class PlayerDriver : public TestClient, public StageDriver {
+public:
+    using StageDriver::tap;
+    using TestClient::wait;
+
+    /// Null when nothing of that name is shown.
+    static DisplayObject* find(std::string_view path);
+    static bool isShown(std::string_view path) { return find(path) != nullptr; }
+    static DisplayObject& element(std::string_view path);
+    /// The clip class behind an element, or the element itself: `bound<ClipButton>("button_ok").isEnabled()`.
+    template <class T>
+    static T& bound(std::string_view path) {
+        DisplayObject& object = element(path);
+        T* companion = as<T>(object.companion());
+        return companion ? *companion : dynamic_cast<T&>(object);
+    }
+    /// What a label, or the first label inside an element, reads without its markup.
+    static std::string text(std::string_view path);
+    /// What every label of the top window reads, or of the stage when no window is open.
+    static std::vector<std::string> texts();
+    static bool showsText(std::string_view part);
+
+    /// The window that the player sees; null when there is none, or it is not a `T`.
+    template <class T = PopupBase>
+    static T* topWindow() {
+        return as<T>(GamePopupManager::instance().topMostPopup());
+    }
+    /// Its name in the statistics; empty when no window is open.
+    static std::string topWindowName();
+
+    // These wait for their element to come within reach, and afterwards for the client to come to rest.
+    // `tap(&element(path))` does neither.
+
+    void tap(std::string_view path);
+    void tapText(std::string_view wholeText);
+    void type(std::string_view path, const std::string& typed);
+    void pressBack();
+    /// Taps the overlay in a corner of the screen.
+    void tapBesideWindow();
+
+    /// Lets time pass until no request is on its way and the top window is loaded and laid out.
+    void rest();
+    /// In pixels.
+    void resizeScreen(int width, int height);
+
+private:
+    void tapWhenReachable(std::string_view description, const std::function<DisplayObject*()>& lookUp);
+};
+
+class GameTest : public testing::Test, public PlayerDriver, public Object {};
+
+/// The object and everything inside it that is shown, parents first.
+std::vector<DisplayObject*> shownObjects(DisplayObject& root);
+/// The names on the way to an object, for messages.
+std::string pathOf(const DisplayObject& object);
+
+} // namespace velmora::test
