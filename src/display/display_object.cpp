@@ -184,6 +184,11 @@ void DisplayObject::detach(const Object* helper) {
         std::erase_if(_extras->helpers, [&](const Ref<Object>& held) { return held.get() == helper; });
 }
 
+const std::vector<Ref<Object>>& DisplayObject::helpers() const {
+    static const std::vector<Ref<Object>> NONE;
+    return _extras ? _extras->helpers : NONE;
+}
+
 void DisplayObject::setCompanion(Object* companion) {
     extras().companion = companion;
     _extras->companionLink = WeakLink(companion);

@@ -137,6 +137,14 @@ public:
     /// Keeps a helper (a touch controller, a clip binding) alive until this object is disposed or freed.
     void attach(Ref<Object> helper);
     void detach(const Object* helper);
+    /// The attached helper of that type, or null.
+    template <class T>
+    T* attached() const {
+        for (const Ref<Object>& helper : helpers())
+            if (T* found = as<T>(helper))
+                return found;
+        return nullptr;
+    }
     /// For a helper that owns this object: it is kept alive only while the object has a parent, so the two
     /// are freed together once nothing else holds them.
     void setCompanion(Object* companion);
@@ -202,6 +210,7 @@ private:
     void broadcastOn(const void* key, DisplayEvent& event);
     void deliver(const std::vector<DisplayObject*>& route, const void* key, DisplayEvent& event);
     Extras& extras();
+    const std::vector<Ref<Object>>& helpers() const;
 
     void place(double& field, double value) {
         if (field != value) {

@@ -66,6 +66,7 @@ Matrix Stage::viewportMatrix() const {
 }
 
 void Stage::injectTouch(int id, TouchPhase phase, Point position) {
+    _pointerPosition = position;
     _touches->inject(id, phase, position);
 }
 

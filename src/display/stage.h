@@ -60,6 +60,8 @@ public:
     /// Delivers a touch at once, as if it came from the screen. The position is in stage coordinates.
     void injectTouch(int id, TouchPhase phase, Point position);
     void injectWheel(Point position, double deltaY, double deltaX = 0);
+    /// Where the mouse or a finger was last.
+    Point pointerPosition() const { return _pointerPosition; }
     /// The mouse left the window.
     void endHover();
     /// Gives a running touch to an ancestor of its target; those below the ancestor see it cancelled.
@@ -83,6 +85,7 @@ private:
     std::unique_ptr<TouchProcessor> _touches;
     std::vector<DisplayObject*> _frameListeners;
     RenderStats _renderStats;
+    Point _pointerPosition;
     int _stageWidth = 0, _stageHeight = 0;
     int _viewportWidth = 0, _viewportHeight = 0;
     Color _color = COLOR_BLACK;

@@ -14,6 +14,10 @@ ImageDataRef ImageData::data(const Json& raw) {
     return raw["empty"] ? std::make_shared<ImageData>() : nullptr;
 }
 
+ImageDataRef ImageData::staticTexture(Ref<Texture> texture) {
+    return std::make_shared<ImageData>(ImageData{Mode::texture, 0, {}, {}, std::move(texture)});
+}
+
 ImageDataRef ImageData::atlas(int atlasId, std::string ident) {
     return std::make_shared<ImageData>(ImageData{Mode::atlas, atlasId, {}, std::move(ident)});
 }

@@ -4,11 +4,29 @@
 
 namespace velmora {
 
+class PlayerHeroEntry;
+class Texture;
+struct UnitSourceData;
+
 /// A unit as tiles and team slots show it: its description, with the entry of one state or with none.
 class UnitEntryValueObject : public Object {
 public:
+    /// A hero's or a titan's value object; null for no description.
+    static Ref<UnitEntryValueObject> create(const UnitDescription* unit, UnitEntry* entry = nullptr);
+    static Ref<UnitEntryValueObject> create(UnitEntry& entry) { return create(entry.unit(), &entry); }
+    /// From the server's record of a hero or titan; null for an id that the static data lacks.
+    static Ref<UnitEntryValueObject> createFromRawData(const Json& raw);
+
+    /// Whether `a` stands behind `b`, so that a sorted team ends with its front line.
+    static bool sort(const UnitEntryValueObject* a, const UnitEntryValueObject* b) {
+        return a->battleOrder() > b->battleOrder();
+    }
+    static bool sortReversed(const UnitEntryValueObject* a, const UnitEntryValueObject* b) {
+        return sort(b, a);
+    }
+
     explicit UnitEntryValueObject(const UnitDescription* unit = nullptr, UnitEntry* entry = nullptr)
-        : _unit(unit), _entry(entry) {}
+        : _entry(entry), _unit(unit) {}
 
     const UnitDescription* unit() const { return _unit; }
     UnitEntry* entry() const { return _entry; }
@@ -16,13 +34,25 @@ public:
     bool owned() const { return _entry; }
     int id() const { return _unit ? _unit->id : 0; }
     std::string name() const { return _unit ? _unit->name() : ""; }
+    virtual std::string descText() const;
+    int battleOrder() const { return _unit ? _unit->battleOrder : 0; }
     int starCount() const { return _entry ? _entry->starCount() : 0; }
     int level() const { return _entry ? _entry->levelNumber() : 0; }
     int getPower() const { return _entry ? _entry->getPower() : 0; }
 
+    Texture* qualityFrame() const;
+    Texture* qualityFrame_small() const;
+    Texture* qualityBackground() const;
+    Texture* levelBackgroundAssetTexture() const;
+
+protected:
+    /// The experience at which the next level begins, or `exp` itself at the last.
+    int nextLevelExp(int exp) const;
+
+    Ref<UnitEntry> _entry;
+
 private:
     const UnitDescription* _unit;
-    Ref<UnitEntry> _entry;
 };
 
 class HeroEntryValueObject : public UnitEntryValueObject {
@@ -33,5 +63,31 @@ public:
     const HeroDescription* hero() const { return static_cast<const HeroDescription*>(unit()); }
     HeroEntry* heroEntry() const { return static_cast<HeroEntry*>(entry()); }
 };
+
+/// A hero that may be the player's own. Its experience is 0 when it is not.
+class PlayerHeroEntryValueObject : public HeroEntryValueObject {
+public:
+    using HeroEntryValueObject::HeroEntryValueObject;
+
+    PlayerHeroEntry* playerEntry() const;
+    int exp() const;
+    int expNextLvl() const { return playerEntry() ? nextLevelExp(exp()) : 0; }
+};
+
+/// The looks and the order of units that are known only by their short records.
+namespace UnitUtils {
+
+std::vector<UnitSourceData> unitEntryToUnitSourceData(const std::vector<Ref<UnitEntry>>& units);
+
+// Null for an id that the static data lacks.
+Texture* getQualityBackground(const UnitSourceData& unit);
+Texture* getQualityFrame(const UnitSourceData& unit);
+Texture* getLevelBackgroundAsset(const UnitSourceData& unit);
+
+/// Whether `a` comes first.
+bool sortByBattleOrder(const UnitSourceData& a, const UnitSourceData& b);
+bool sortByReversBattleOrder(const UnitSourceData& a, const UnitSourceData& b);
+
+} // namespace UnitUtils
 
 } // namespace velmora

@@ -5,7 +5,6 @@
 
 namespace velmora {
 
-// TODO(tooltips): make it a tooltip source that announces itself on entering and leaving the stage.
 /// A button for screens built in code, which give it its skin. A press clicks wherever it is released.
 class GameButton : public Button, public ITutorialButton {
 public:

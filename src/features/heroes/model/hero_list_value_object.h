@@ -1,0 +1,61 @@
+#pragma once
+
+#include "base/signal.h"
+#include "features/heroes/model/unit_value_object.h"
+
+namespace velmora {
+
+class InventoryItemCountProxy;
+class Player;
+class PlayerHeroWatcherEntry;
+
+/// A hero of the hero list, owned or not, that follows the player's model until it is disposed.
+class PlayerHeroListValueObject : public PlayerHeroEntryValueObject {
+public:
+    Signal<> signal_updateActionAvailable;
+    Signal<> signal_updateArtifactUpgradeAvaliable;
+    Signal<> signal_updateTitanGiftLevelUpAvailable;
+    Signal<> signal_updateExp;
+    Signal<> signal_updateLevel;
+    Signal<> signal_fragmentCountUpdate;
+    Signal<> signal_updateOwnershipStatus;
+    Signal<> signal_heroPromote;
+    Signal<> signal_heroEvolve;
+
+    /// Whether `a` comes first: those that can be summoned, the owned by power, the rest by their fragments.
+    static bool sort(const PlayerHeroListValueObject* a, const PlayerHeroListValueObject* b) {
+        return a->sortValue() > b->sortValue();
+    }
+
+    PlayerHeroListValueObject(const HeroDescription* hero, Player& player);
+    void dispose() override;
+
+    /// Null while the hero is not owned.
+    const HeroColor* color() const;
+    // TODO(heroes): inventory(), the HeroInventoryProxy that follow() makes and dispose() disposes
+    int fragmentCount() const;
+    /// What summoning or the next star takes; 0 at the top star.
+    int maxFragments() const;
+    bool canCraft() const { return fragmentCount() >= maxFragments(); }
+    bool redDotState() const;
+    bool titanGiftLevelUpAvaliable() const;
+    int maxExperience() const;
+    bool isMaxExperience() const { return exp() >= maxExperience(); }
+    /// An owned hero keeps its first power, so that the list does not reshuffle under the player's finger.
+    int sortValue() const;
+
+private:
+    template <class Source>
+    void forward(const Source& source, Signal<>& target);
+    void follow(PlayerHeroEntry& entry);
+    void onNewHero(PlayerHeroEntry& entry);
+
+    Player& _player;
+    Ref<PlayerHeroWatcherEntry> _watch;
+    Ref<InventoryItemCountProxy> _fragments;
+    /// Owns the subscriptions, which end with it.
+    Ref<Object> _subscriber;
+    mutable int _sortPower = 0;
+};
+
+} // namespace velmora

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "game/ui/text/clip_label.h"
+#include "game/ui/widgets/clip_button.h"
+#include "game/ui/widgets/clip_layout.h"
+
+namespace velmora {
+
+class InventoryItem;
+
+/// A button that shows a price: `button->setCost(*cost.outputDisplayFirst())`.
+class CostButton : public ClipButton {
+public:
+    Ref<GuiClipImage> icon_currency;
+    Ref<SpecialClipLabel> tf_item_cost = make<SpecialClipLabel>(true);
+    Ref<ClipLayout> layout_cost = ClipLayout::horizontalMiddleCentered(4, icon_currency, tf_item_cost);
+
+    void bind(ClipBinder& clip) override;
+    void setNode(const Node& node) override;
+
+    virtual void setCost(const InventoryItem& cost);
+};
+
+/// A text with a line through it.
+class ClipLabelCrossed : public GuiClipNestedContainer {
+public:
+    Ref<ClipLabel> tf = make<ClipLabel>(true);
+    Ref<GuiClipImage> line;
+
+    void bind(ClipBinder& clip) override;
+    void setText(std::string text);
+};
+
+/// A price button that can show the former price crossed out.
+class CostButtonWithSale : public CostButton {
+public:
+    Ref<ClipLabelCrossed> block_old_cost;
+    Ref<ClipLabel> tf_new_cost = make<ClipLabel>(true);
+
+    CostButtonWithSale();
+
+    void bind(ClipBinder& clip) override;
+    void setNode(const Node& node) override;
+
+    void setCost(const InventoryItem& cost) override;
+    /// Null, or an amount of 0, ends the sale.
+    void setOldCost(const InventoryItem* cost);
+
+private:
+    void updateSale();
+
+    bool _hasNewPrice = false;
+    bool _hasOldPrice = false;
+};
+
+/// A price on a plate that stretches with it.
+class CostPanel : public GuiClipNestedContainer {
+public:
+    Ref<ClipLabel> tf_item_cost = make<ClipLabel>(true, true);
+    Ref<GuiClipImage> icon_currency;
+    /// Null in a clip that lacks it.
+    Ref<GuiClipScale3Image> pricePlate;
+
+    void bind(ClipBinder& clip) override;
+
+    InventoryItem* costData() const { return _costData; }
+    void setCostData(Ref<InventoryItem> cost);
+
+private:
+    Ref<InventoryItem> _costData;
+};
+
+} // namespace velmora

@@ -1,0 +1,137 @@
+#pragma once
+
+#include "clip/gui/gui_animation.h"
+#include "game/data/inventory.h"
+#include "game/ui/tiles/item_icon.h"
+#include "game/ui/tooltips/tooltip.h"
+#include "game/ui/widgets/clip_list.h"
+
+// The three tiles bind to the same clips: "inventory_tile" (96 by 96) and "inventory_item_small" (64 by 64).
+
+namespace velmora {
+
+class PlayerPortraitClip;
+
+/// The frame, the picture and the counter of a tile.
+class ItemTileParts {
+public:
+    Ref<GuiClipImage> item_border_image;
+    Ref<GuiClipImage> item_image;
+    /// Null in a clip that lacks it.
+    Ref<InventoryItemCounterClip> item_counter;
+
+protected:
+    void bindParts(ClipBinder& clip);
+    void showItem(const InventoryItem& item);
+    /// A titan's counter is raised, to clear the cut corner of its frame.
+    void showAmount(const InventoryItem& item, bool visible, bool raiseForTitan);
+
+private:
+    std::optional<double> _defaultCounterY;
+};
+
+/// The usual tile: it always shows the amount, has the item's hint, and shows avatars on a portrait.
+class InventoryItemRenderer : public ClipListItem<Ref<InventoryItem>>, public ItemTileParts {
+public:
+    void bind(ClipBinder& clip) override { bindParts(clip); }
+    /// Null leaves the picture as it was.
+    void setData(const Ref<InventoryItem>& item) override;
+    InventoryItem* item() const { return _item; }
+
+private:
+    Ref<InventoryItem> _item;
+    Ref<PlayerPortraitClip> _avatarClip;
+};
+
+/// A tile with the item's hint that shows only amounts above 1.
+class RewardItemClip : public GuiClipNestedContainer, public ItemTileParts {
+public:
+    void bind(ClipBinder& clip) override { bindParts(clip); }
+    void setData(Ref<InventoryItem> item);
+    InventoryItem* item() const { return _item; }
+    void dispose() override { TooltipHelper::removeTooltip(graphics()); }
+
+private:
+    Ref<InventoryItem> _item;
+};
+
+/// A tile that is a button. It has no hint, shows amounts above 0, and can be marked as new.
+class PlayerInventoryItemTile : public ClipButton, public ItemTileParts {
+public:
+    /// Null in a clip that lacks it.
+    Ref<GuiClipLayoutContainer> layout_icon_new;
+
+    void bind(ClipBinder& clip) override;
+    void setNode(const Node& node) override;
+
+    void setData(const InventoryItem& item);
+    /// Until the next item.
+    void disableCounter();
+    void setNewIcon(bool visible);
+};
+
+/// A small icon with the amount on a plate beside it, and the item's name as its hint.
+class QuestRewardItemRenderer : public GuiClipNestedContainer {
+public:
+    Ref<ClipLabel> tf_amount = make<ClipLabel>(true);
+    Ref<GuiClipImage> icon;
+    Ref<ClipSprite> icon_bg;
+    Ref<GuiClipImage> icon_coin;
+    Ref<GuiClipScale3Image> bg;
+
+    void bind(ClipBinder& clip) override;
+    void dispose() override { TooltipHelper::removeTooltip(graphics()); }
+
+    InventoryItem* data() const { return _item; }
+    /// Null hides it.
+    void setData(Ref<InventoryItem> item);
+    void setWidth(double width);
+
+private:
+    void showIcon(const InventoryItemDescription& description);
+
+    Ref<InventoryItem> _item;
+    Ref<PlayerPortraitClip> _avatarClip;
+};
+
+/// A row of a list that is one `InventoryItemRenderer`.
+class MissionRewardPopupRewardRenderer : public ListItemRenderer<Ref<InventoryItem>> {
+public:
+    explicit MissionRewardPopupRewardRenderer(std::string_view clipName = "inventory_tile");
+
+    InventoryItemRenderer* getClip() const { return _clip; }
+
+protected:
+    void commitData() override { _clip->setData(data()); }
+
+private:
+    Ref<InventoryItemRenderer> _clip;
+};
+
+class MissionRewardPopupRewardRendererSmall : public MissionRewardPopupRewardRenderer {
+public:
+    MissionRewardPopupRewardRendererSmall() : MissionRewardPopupRewardRenderer("inventory_item_small") {}
+};
+
+/// A row of tiles that scrolls sideways: `list->setItems(reward.outputDisplay())`. It can bind to a box.
+class RewardList : public List, public IGuiClip {
+public:
+    RewardList();
+
+    RewardList* graphics() override { return this; }
+    /// Centres the tiles in the box, for as long as they all fit.
+    void setNode(const Node& node) override;
+};
+
+/// The ribbon over a reward, with light turning behind it. The theme's clip is "ribbon_header".
+class RewardDialogRibbonHeader : public GuiClipNestedContainer {
+public:
+    Ref<ClipLabel> tf_header;
+    Ref<GuiAnimation> animation_EpicRays_inst0;
+    Ref<GuiAnimation> rays_inst0;
+
+    void bind(ClipBinder& clip) override;
+    void setNode(const Node& node) override;
+};
+
+} // namespace velmora
