@@ -28,6 +28,15 @@ void registerFamilies(ScriptTable& table) {
     // titans/
 
     // heroes/
+    FAMILY(registerHero500MScripts);
+    FAMILY(registerHuntressScripts);
+    FAMILY(registerJesterScripts);
+    FAMILY(registerJudgeScripts);
+    FAMILY(registerKnightScripts);
+    FAMILY(registerMageScripts);
+    FAMILY(registerOctoScripts);
+    FAMILY(registerOrionScripts);
+    FAMILY(registerSharedHeroScripts);
 }
 
 } // namespace velmora::battle
