@@ -78,7 +78,6 @@ GALLERY(popups, tabs_and_panels) {
         side->addPanelItem(item);
 
     const auto group = make<ResourcePanelValueObjectGroup>(player());
-    group->require_gold();
     group->require_starmoney();
     group->require_item(pseudo.GOLD_RAID_TICKET);
     group->require_item(DataStorage::coin().getByIdent("arena"));

@@ -7,6 +7,7 @@
 #include "game/config/lib.h"
 #include "game/config/player_settings.h"
 #include "game/core/game_core.h"
+#include "game/markers/red_markers.h"
 #include "game/player/avatar_data.h"
 #include "game/player/day_reset.h"
 #include "game/player/player.h"
@@ -41,7 +42,8 @@ void GameModel::init() {
         .account->service()
         .login({this, &GameModel::onLoginComplete})
         ->onError(this, &GameModel::rpcInitError);
-    // TODO(markers): create the RedMarkerGlobalMediator for the player
+    // Made now, so that it follows the player from the first login on.
+    RedMarkerGlobalMediator::instance();
 }
 
 void GameModel::rpcInitError(RPCCommandBase& command) {

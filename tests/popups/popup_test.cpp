@@ -1,0 +1,243 @@
+#include "game/server/account/registration_controller.h"
+#include "game/server/command_manager.h"
+#include "game/ui/game_view.h"
+#include "game/ui/popups/account_dialogs.h"
+#include "game/ui/popups/message_popups.h"
+#include "game/ui/popups/popup.h"
+#include "game/ui/popups/rules_popup.h"
+#include "support/client/player_driver.h"
+
+namespace velmora::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class ProbeMediator : public PopupMediator {
+public:
+    Ref<PopupBase> createPopup() override;
+    Ref<ResourcePanelValueObjectGroup> resourcePanelList() override { return resourcePanels({Panel::Gold}); }
+};
+
+class ProbePopup : public ThemePopup<PopupClipBase, ProbeMediator>, public IEscClosable {
+public:
+    explicit ProbePopup(ProbeMediator* owner) : ThemePopup(owner, "popup_preloader", "probe") {}
+
+private:
+    void build() override {}
+};
+
+Ref<PopupBase> ProbeMediator::createPopup() {
+    return make<ProbePopup>(this);
+}
+
+class Popups : public GameTest {
+protected:
+    void SetUp() override {
+        login(Profile::Veteran);
+        GamePopupManager::closeAll();
+    }
+
+    static GamePopupManager& manager() { return GamePopupManager::instance(); }
+    static Ref<RulesPopup> openRules() { return openPopup<RulesPopup>({}, RulesPopupData{"Be kind."}); }
+
+    /// Notes the signal in `heard` under that name.
+    template <class... Args>
+    void listen(const Signal<Args...>& signal, std::string name) {
+        signal.add(this, [this, name] { heard.push_back(name); });
+    }
+
+    /// The parameters of the statistics of that type about that window.
+    std::vector<Json> statistics(std::string_view type, std::string_view windowName) {
+        wait(StashEventAggregator::PERIOD_MS + 100);
+        std::vector<Json> found;
+        for (const Json& call : network().calls("stashClient"))
+            for (const Json& event : call["data"].items())
+                if (event["type"].asString() == type &&
+                    event["params"]["windowName"].asString() == windowName)
+                    found.push_back(event["params"]);
+        return found;
+    }
+
+    Lines heard;
+};
+
+TEST_F(Popups, OnlyTheTopOfTheStackIsShownAndActive) {
+    const Ref<PopupBase> bottom = make<ProbeMediator>()->open();
+    rest();
+    EXPECT_TRUE(isShown("icon_marker"));
+
+    PopupList::instance().message("Hello");
+    rest();
+    EXPECT_FALSE(bottom->stage() || bottom->active());
+    EXPECT_FALSE(isShown("icon_marker"));
+
+    tapBesideWindow();
+    EXPECT_EQ(topWindowName(), "message_popup");
+    tap("button_ok");
+    EXPECT_TRUE(bottom->stage() && bottom->active());
+    EXPECT_TRUE(isShown("icon_marker"));
+}
+
+TEST_F(Popups, EveryWayOfClosingEndsWindowAndMediatorOnce) {
+    const std::map<std::string, std::function<void(PopupMediator&)>> ways = {
+        {"button", [this](auto&) { tap("button_close"); }},
+        {"back key", [this](auto&) { pressBack(); }},
+        {"outside tap", [this](auto&) { tapBesideWindow(); }},
+        {"close all", [](auto&) { GamePopupManager::closeAll(); }},
+        {"mediator, twice", [](auto& mediator) { mediator.close(), mediator.close(); }},
+        {"same class", [](auto&) { make<ProbeMediator>()->open()->close(); }},
+    };
+    for (const auto& [name, close] : ways) {
+        SCOPED_TRACE(name);
+        heard.clear();
+        const WeakRef<PopupBase> popup = make<ProbeMediator>()->open();
+        const WeakRef<PopupMediator> mediator = popup->popupMediator();
+        listen(popup->closeSignal, "closed");
+        listen(mediator->signal_dispose, "disposed");
+        rest();
+
+        close(*mediator);
+        rest();
+        EXPECT_EQ(heard, (Lines{"closed", "disposed"}));
+        EXPECT_FALSE(popup || mediator);
+        EXPECT_EQ(manager().popupCount(), 0);
+    }
+}
+
+TEST_F(Popups, CloseAllReleasesWhoeverWaitsOnAWindowWithoutAMediator) {
+    listen(openPopup<MessagePopup>({}, "Hello", "")->closeSignal, "closed");
+    GamePopupManager::closeAll();
+    EXPECT_EQ(heard, Lines{"closed"});
+}
+
+TEST_F(Popups, StatisticsNameTheClickThatLedToTheWindow) {
+    make<ProbeMediator>()->open(Stash::click("shop", PopupStashEventParams("town")));
+    wait(3000);
+    pressBack();
+    make<ProbeMediator>()->open();
+
+    const std::vector<Json> opened = statistics(".client.window.open", "probe");
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0]["prevWindowName"].asString(), "town");
+    EXPECT_EQ(opened[0]["prevButtonName"].asString(), "shop");
+    EXPECT_EQ(opened[0]["prevActionName"].asString(), ".client.button.click");
+    EXPECT_FALSE(opened[1].has("prevWindowName"));
+    EXPECT_EQ(statistics(".client.window.close", "probe"), std::vector{opened[0]});
+}
+
+TEST_F(Popups, QueuedWindowsWaitForAQuietScreenAndComeInOrder) {
+    make<MessagePopup>("first", "")->openDelayed();
+    const auto withdrawn = make<ProbeMediator>();
+    withdrawn->openDelayed();
+    make<MessagePopup>("second", "")->openDelayed();
+    withdrawn->close();
+
+    wait(900);
+    const Ref<PopupBase> interruption = make<ProbeMediator>()->open();
+    wait(5000);
+    interruption->close();
+    wait(900);
+    EXPECT_EQ(manager().popupCount(), 0);
+    wait(200);
+    EXPECT_EQ(text("tf_message"), "first");
+
+    tap("button_ok");
+    wait(1100);
+    EXPECT_EQ(text("tf_message"), "second");
+}
+
+TEST_F(Popups, AWindowShiftedToTheBottomLeavesTheBackKeyToTheOneInView) {
+    make<ProbeMediator>()->open();
+    manager().shiftModalPopupToBottom(openPopup<MessagePopup>({}, "Hello", ""));
+    rest();
+    EXPECT_EQ(topWindowName(), "probe");
+    pressBack();
+    EXPECT_EQ(text("tf_message"), "Hello");
+}
+
+TEST_F(Popups, AWindowWhoseAssetNeverComesCanBeLeft) {
+    for (int attempt = 0; attempt < 3; ++attempt)
+        network().inject("dialog_rules", Fault::DropRequest);
+    const WeakRef<RulesPopup> popup = openRules();
+    wait(100);
+    pressKey(Key::Back);
+    EXPECT_FALSE(isShown("progress_bar"));
+    ASSERT_TRUE(topWindow());
+
+    wait(200);
+    EXPECT_TRUE(isShown("progress_bar"));
+    pressKey(Key::Back);
+    wait(100);
+    EXPECT_FALSE(popup);
+}
+
+TEST_F(Popups, AWindowClosedWhileLoadingIsNeverBuiltAndOpensAgain) {
+    const Ref<RulesPopup> popup = openRules();
+    popup->close();
+    wait(1000);
+    EXPECT_EQ(popup->numChildren(), 0);
+
+    openRules();
+    rest();
+    EXPECT_EQ(text("tf_rules"), "Be kind.");
+    const Ref<RsxGameAsset> asset = topWindow<RulesPopup>()->asset();
+    tap("button_close");
+    EXPECT_FALSE(asset->completed());
+}
+
+TEST_F(Popups, ACommandOutlivesTheWindowThatSentIt) {
+    const WeakRef<PopupMediator> mediator = make<ProbeMediator>()->open()->popupMediator();
+    const auto command = sendCommand("userGetInfo");
+    command->onComplete(mediator.get(), &PopupMediator::close);
+    mediator->close();
+    PopupList::instance().message("Hello");
+
+    complete(command);
+    EXPECT_FALSE(mediator);
+    EXPECT_EQ(topWindowName(), "message_popup");
+}
+
+TEST_F(Popups, APromptReportsTheAnswer) {
+    const std::map<std::string, Lines> answers = {
+        {"Yes", {"ok", "gone", "confirm"}}, {"No", {"cancel", "gone"}}, {"", {"gone"}}};
+    for (const auto& [button, expected] : answers) {
+        heard.clear();
+        const auto prompt = PopupList::instance().prompt("Sure?", "", "Yes", "No");
+        listen(prompt->signal_ok, "ok");
+        listen(prompt->signal_okClose, "gone");
+        listen(prompt->signal_confirm, "confirm");
+        listen(prompt->signal_cancel, "cancel");
+        rest();
+        button.empty() ? pressBack() : tapText(button);
+        EXPECT_EQ(heard, expected) << button;
+        EXPECT_FALSE(topWindow());
+    }
+}
+
+TEST_F(Popups, ReloadingTwiceFromACriticalErrorLogsInOnce) {
+    const size_t logins = network().calls("mobileLogin").size();
+    PopupList::instance().error("Broken", "", true);
+    rest();
+    const Point button = centerOf(&element("button_ok"));
+    for (int press = 0; press < 2; ++press) {
+        StageDriver::press(button);
+        release(button);
+    }
+    rest();
+    EXPECT_EQ(network().calls("mobileLogin").size(), logins + 1);
+}
+
+TEST_F(Popups, TheAccountChoiceRunsExactlyOneCallback) {
+    for (const char* button : {"btn_apply", "btn_cancel", "button_close"}) {
+        showAccountChoice({nullptr,
+                           {this, [this] { heard.push_back("accept"); }},
+                           {this, [this] { heard.push_back("cancel"); }}},
+                          *view().container);
+        tap(button);
+        EXPECT_FALSE(isShown("btn_apply"));
+    }
+    EXPECT_EQ(heard, (Lines{"accept", "cancel", "cancel"}));
+}
+
+} // namespace
+} // namespace velmora::test

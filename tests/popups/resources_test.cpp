@@ -1,0 +1,118 @@
+#include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
+#include "game/data/reward.h"
+#include "game/markers/red_markers.h"
+#include "game/player/player_inventory.h"
+#include "game/ui/popups/popup.h"
+#include "game/ui/resources/player_resource_panel.h"
+#include "support/client/player_driver.h"
+
+namespace velmora::test {
+namespace {
+
+class Resources : public GameTest {
+protected:
+    void SetUp() override { login(Profile::Veteran); }
+
+    static const PseudoResourceStorage& pseudo() { return DataStorage::pseudo(); }
+    static const InventoryItemDescription* coin(std::string_view ident) {
+        return DataStorage::coin().getByIdent(ident);
+    }
+    static RewardData reward(std::string_view json) { return RewardData(Json::parse(json)); }
+};
+
+TEST_F(Resources, PanelsAreSortedAndFollowThePlayer) {
+    const auto group = make<ResourcePanelValueObjectGroup>(player());
+    const auto* stamina = group->require_stamina();
+    const auto* arena = group->require_item(coin("arena"));
+    const auto* gold = group->require_gold(false);
+    const auto* boss = group->require_item(coin("boss"));
+    const auto* gems = group->require_starmoney();
+    EXPECT_EQ(std::vector<const ResourcePanelValueObject*>(group->data().begin(), group->data().end()),
+              (std::vector{gems, boss, gold, stamina, arena}));
+    EXPECT_FALSE(group->require_gold(true)->canRefill());
+
+    const int coins = arena->amount();
+    player().takeReward(reward(R"({"gold": 7, "coin": {"1": 3}})"));
+    EXPECT_EQ(gold->amount(), player().gold());
+    EXPECT_EQ(arena->amount(), coins + 3);
+}
+
+TEST_F(Resources, APanelHoldsBackWhatIsStillInTheAir) {
+    auto* list = stage().add<PopupResourceList>();
+    list->setName("list");
+    EXPECT_TRUE(list->addPanelItem(pseudo().COIN));
+    EXPECT_FALSE(list->addPanelItem(pseudo().COIN));
+    IPanelItem& panel = *list->getPanelItemByDesc(pseudo().COIN);
+    const int before = player().gold();
+    const int first = 0, second = 0;
+
+    player().takeReward(reward(R"({"gold": 10})"));
+    panel.lock(&first, 10);
+    panel.lock(&second, 0);
+    EXPECT_EQ(text("list"), NumberUtils::numberToString(before));
+    panel.unlock(&first, true);
+    EXPECT_EQ(text("list"), NumberUtils::numberToString(before + 10));
+    EXPECT_TRUE(panel.getLock());
+    panel.unlock(&second);
+    EXPECT_FALSE(panel.getLock());
+}
+
+TEST_F(Resources, TheListWrapsAndKeepsToTheTopRightCorner) {
+    auto* list = stage().add<PopupResourceList>();
+    list->setLeftOffset(800);
+    for (const char* ident : {"arena", "tower", "boss", "guild"})
+        list->addPanelItem(coin(ident));
+    frames();
+    EXPECT_EQ(list->numChildren(), 2);
+    EXPECT_NEAR(list->bounds().right(), 1136 - 20, 0.5);
+    EXPECT_EQ(list->y(), 10);
+}
+
+TEST_F(Resources, TheSidePanelServesAllItemsOfAKindWithOnePlate) {
+    const auto panel = make<PlayerResourcePanel>();
+    EXPECT_TRUE(panel->addPanelItem(pseudo().COIN));
+    EXPECT_FALSE(panel->addPanelItem(coin("arena")));
+    EXPECT_EQ(panel->getPanelItemByDesc(coin("arena"))->item(), pseudo().COIN);
+    EXPECT_TRUE(panel->addPanelItem(pseudo().XP));
+    EXPECT_FALSE(panel->addPanelItem(pseudo().VIP));
+    panel->removePanelItem(coin("arena"));
+    EXPECT_FALSE(panel->getPanelItemByDesc(pseudo().COIN));
+
+    panel->setFilter(make<PortraitPanelFilter>());
+    EXPECT_FALSE(panel->addPanelItem(pseudo().COIN));
+}
+
+TEST_F(Resources, APackReusesItsPanels) {
+    const auto row = make<LayoutGroup>();
+    const auto pack = make<ResourcePackPanel>(row);
+    pack->setReward(reward(R"({"gold": 1, "starmoney": 2, "coin": {"1": 3}})"));
+    const DisplayObject* first = row->getChildAt(0);
+    pack->setReward(reward(R"({"gold": 5})"));
+    ASSERT_EQ(row->numChildren(), 1);
+    EXPECT_EQ(row->getChildAt(0), first);
+}
+
+TEST_F(Resources, TheKeyMarkerFollowsTheKeys) {
+    const RedMarkerState& marker = RedMarkerGlobalMediator::instance().summnonKeys;
+    EXPECT_TRUE(marker.value());
+    ResourceListData allKeys;
+    allKeys.addInventoryItem(coin("summon_key"), player().inventory->getItemCount(coin("summon_key")));
+    player().spendCost(allKeys);
+    EXPECT_FALSE(marker.value());
+}
+
+TEST_F(Resources, AReviewedOfferRestsForADay) {
+    RedMarkerGlobalMediator& markers = RedMarkerGlobalMediator::instance();
+    markers.checkOfferAction(true);
+    EXPECT_TRUE(markers.mail.value());
+    markers.setOfferReviewed();
+    markers.checkOfferAction(true);
+    EXPECT_FALSE(markers.mail.value());
+    Scheduler::instance().skip(RedMarkerGlobalMediator::OFFER_REVIEW_DELAY_RESET);
+    markers.checkOfferAction(true);
+    EXPECT_TRUE(markers.mail.value());
+}
+
+} // namespace
+} // namespace velmora::test
