@@ -1,6 +1,7 @@
 #include "sandbox/economy.h"
 
 #include "base/collections.h"
+#include "sandbox/units.h"
 
 #include <climits>
 
@@ -89,9 +90,7 @@ void grant(Call& call, const Json& reward) {
     if (reward["stamina"])
         Refillable(call, "stamina").add(reward["stamina"].asInt());
 
-    // TODO(heroes): "hero" and "heroXp"
-
-    // TODO(titans): "titan" and "titanXp"
+    grantUnits(call, reward);
 
     adjust(call.player, "vipPoints", reward["vipPoints"].asNumber(), "VIP points");
     grantAvatars(call, reward["avatar"]);
@@ -100,7 +99,7 @@ void grant(Call& call, const Json& reward) {
 
     adjustInventory(call, withGroupsExpanded(call, reward), 1);
 
-    // TODO(skins): skin fragments of owned heroes become skin levels
+    applySkinFragments(call);
 }
 
 Json resource(std::string_view key, int id, int amount) {

@@ -14,6 +14,9 @@ void registerFeatures(Registry& registry) {
     FEATURE(registerProfile);
     FEATURE(registerInventory);
     FEATURE(registerRefills);
+    FEATURE(registerHeroes);
+    FEATURE(registerHeroItems);
+    FEATURE(registerTitans);
 }
 
 } // namespace velmora::sandbox

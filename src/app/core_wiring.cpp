@@ -1,6 +1,10 @@
 #include "features/billing/model/last_payment.h"
+#include "features/heroes/model/commands.h"
+#include "features/heroes/model/heroes_manager.h"
 #include "features/inventory/model/commands.h"
 #include "features/profile/model/users_manager.h"
+#include "features/teams/model/teams_manager.h"
+#include "features/titans/model/commands.h"
 #include "game/assets/loading/ident_replacement.h"
 #include "game/config/config_manager.h"
 #include "game/config/game_context.h"
@@ -27,6 +31,8 @@ void GameCore::createManagers() {
     replacement = make<IdentReplacementManager>();
     account = make<AccountManager>();
     users = make<UsersManager>();
+    heroes = make<HeroesManager>();
+    teams = make<TeamsManager>();
     statistic = make<GameStatistic>();
     // TODO(billing): leave this to the billing manager
     requirements->registerType<LastPaymentDeltaEventRequirement>();
@@ -50,8 +56,10 @@ void GameCore::init(const Json& libData) {
 }
 
 void CommandManager::createCommandLists() {
+    hero = make<HeroCommandList>(*this);
     inventory = make<InventoryCommandList>();
     playerCommands = make<PlayerCommandList>();
+    titan = make<TitanCommandList>();
 }
 
 } // namespace velmora

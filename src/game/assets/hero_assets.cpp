@@ -3,6 +3,9 @@
 #include "base/strings.h"
 #include "clip/display/clip_display_node.h"
 #include "clip/model/clip_textures.h"
+#include "features/heroes/model/hero_description.h"
+#include "features/skins/model/skin_description.h"
+#include "game/data/data_storage.h"
 
 namespace velmora {
 
@@ -67,6 +70,20 @@ void HeroRsxAsset::doDropData() {
 HeroRsxAsset* HeroAssetStorage::getByString(std::string_view fileName) const {
     const auto found = _heroesByString.find(fileName);
     return found == _heroesByString.end() ? nullptr : found->second.get();
+}
+
+HeroRsxAsset* HeroAssetStorage::getById(int unitId) const {
+    const UnitDescription* unit = DataStorage::hero().getUnitById(unitId);
+    return unit ? getByEntry(*unit) : nullptr;
+}
+
+HeroRsxAsset* HeroAssetStorage::getByEntry(const UnitDescription& unit) const {
+    return getByKey(unit.asset);
+}
+
+HeroRsxAsset* HeroAssetStorage::getByHeroAndSkin(int heroId, int skinId) const {
+    const SkinDescription* skin = skinId != 0 ? DataStorage::skin().getById(skinId) : nullptr;
+    return skin && skin->isPremium() ? getByString(skin->asset) : getById(heroId);
 }
 
 void HeroAssetStorage::clear() {

@@ -8,6 +8,7 @@
 namespace velmora {
 
 class ClipSkin;
+class UnitDescription;
 
 /// One look of a hero's clips, through which its views find animations, skins and sounds.
 class HeroClipAssetDataProvider : public Object, public IUsedItem {
@@ -65,8 +66,10 @@ public:
     HeroRsxAsset* getByKey(std::string_view key) const { return entry<HeroRsxAsset>(key); }
     /// By the name of the file, which is the "asset" of a skin's description.
     HeroRsxAsset* getByString(std::string_view fileName) const;
-    // TODO(heroes): getById and getByEntry, as getByKey of the unit description's asset
-    // TODO(skins): getByHeroAndSkin, as getByString of the skin's asset unless the skin is 0 or a default one
+    HeroRsxAsset* getById(int unitId) const;
+    HeroRsxAsset* getByEntry(const UnitDescription& unit) const;
+    /// Skin 0 and a default skin are the hero's own look.
+    HeroRsxAsset* getByHeroAndSkin(int heroId, int skinId) const;
 
     /// Frees the data of every hero that nobody uses.
     void clear();

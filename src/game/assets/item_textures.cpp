@@ -1,5 +1,6 @@
 #include "game/assets/item_textures.h"
 
+#include "features/titans/model/titan_description.h"
 #include "game/assets/atlas_storages.h"
 #include "game/assets/popup_theme.h"
 #include "game/data/enum_storage.h"
@@ -40,8 +41,10 @@ Texture* AssetStorageUtil::getItemDescFrameTexture(const InventoryItemDescriptio
     case InventoryItemType::PSEUDO:
     case InventoryItemType::COIN: return popupTheme().getTexture("SimpleFrame");
     case InventoryItemType::HERO: return popupTheme().getTexture("border_super_white");
-    // TODO(titans): "border_hexagon_super_titan" for a titan whose details' type is "ultra"
-    case InventoryItemType::TITAN: return popupTheme().getTexture("border_hexagon_titan");
+    case InventoryItemType::TITAN:
+        return popupTheme().getTexture(description.as<TitanDescription>()->details.isUltra()
+                                           ? "border_hexagon_super_titan"
+                                           : "border_hexagon_titan");
     default: return rarityFrame(description, &InventoryItemColor::frameAssetTexture);
     }
 }

@@ -34,6 +34,8 @@ public:
     Ref<AccountManager> account;
     Ref<ResourceManager> resources;
     Ref<UsersManager> users;
+    Ref<class HeroesManager> heroes;
+    Ref<class TeamsManager> teams;
     Ref<GameStatistic> statistic;
 
     /// Null until `prepare`, so not for the managers' constructors.

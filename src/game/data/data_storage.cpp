@@ -2,7 +2,14 @@
 
 #include "base/logger.h"
 #include "base/scheduler.h"
+#include "features/artifacts/model/titan_artifact_description.h"
 #include "features/gear/model/gear_description.h"
+#include "features/heroes/model/hero_description.h"
+#include "features/heroes/model/skill_description.h"
+#include "features/runes/model/rune_description.h"
+#include "features/skins/model/skin_description.h"
+#include "features/titan_gifts/model/titan_gift_description.h"
+#include "features/titans/model/titan_description.h"
 #include "game/core/client_version.h"
 #include "game/data/enum_storage.h"
 #include "game/data/item_storages.h"
@@ -45,10 +52,10 @@ void DataStorage::bindItemKinds() {
     bindItemStorage(InventoryItemType::AVATAR, playerAvatar());
     bindItemStorage(InventoryItemType::PSEUDO, pseudo());
     bindItemStorage(InventoryItemType::SCROLL, scroll());
-    // TODO(heroes): HERO
-    // TODO(titans): TITAN
-    // TODO(artifacts): ARTIFACT
-    // TODO(skins): SKIN
+    bindItemStorage(InventoryItemType::HERO, hero());
+    bindItemStorage(InventoryItemType::TITAN, hero());
+    bindItemStorage(InventoryItemType::ARTIFACT, artifact());
+    bindItemStorage(InventoryItemType::SKIN, skin());
 }
 
 // The order matters: a description, and every cost or reward in it, finds only what was filled before it.
@@ -74,23 +81,27 @@ void DataStorage::fill(const Json& dto) {
 
     // TODO(clan_war): clanWar
 
-    // TODO(artifacts): artifact
+    artifact().init(dto["artifact"]);
+    titanArtifact().init(dto["titanArtifact"]);
 
-    // TODO(runes): rune
+    rune().init(dto["rune"]);
 
-    // TODO(heroes): hero, skill
+    hero().init(dto["hero"]);
+    skill().init(dto["skill"]);
 
-    // TODO(skins): skin
+    skin().init(dto["skin"]);
 
-    // TODO(titans): titan
+    titan().init(dto["titan"]);
 
-    // TODO(titan_gifts): titanGift
+    titanGift().init(dto["titanGift"]);
 
     refillable().init(dto["refillable"]);
     rewardModifier().init(dto["rewardModifier"]);
     rule().init(requiredSection(dto, "rule"));
 
-    // TODO(battles): battleConfig, battleEffects
+    // TODO(battles): battleConfig
+
+    battleEffects().init(dto["battleEffects"]);
 
     // TODO(billing): bundle.initBundleReward, bundle
 
@@ -150,15 +161,15 @@ void DataStorage::applyLocale() {
     gear().applyLocale();
     InventoryItemObtainType::applyLocale();
 
-    // TODO(heroes): HeroObtainType
+    HeroObtainType::applyLocale();
 
     // TODO(campaign): mission
 
     scroll().applyLocale();
 
-    // TODO(heroes): skill
+    skill().applyLocale();
 
-    // TODO(skins): skin
+    skin().applyLocale();
 
     enums().applyLocale();
 
@@ -170,13 +181,11 @@ void DataStorage::applyLocale() {
 
     // TODO(boss): boss
 
-    // TODO(heroes): hero
+    hero().applyLocale();
 
     playerAvatar().applyLocale();
 
     // TODO(clan_war): clanWar
-
-    // TODO(artifacts): artifact
 }
 
 } // namespace velmora

@@ -22,11 +22,14 @@ public:
     /// Lets the descriptions translate their texts; runs once the locale is in.
     static void applyLocale();
 
+    static constexpr StorageAccessor<class ArtifactStorage> artifact{};
+    static constexpr StorageAccessor<class BattleEffectsStorage> battleEffects{};
     static constexpr StorageAccessor<class BorderDescriptionStorage> border{};
     static constexpr StorageAccessor<class CoinDescriptionStorage> coin{};
     static constexpr StorageAccessor<class ConsumableDescriptionStorage> consumable{};
     static constexpr StorageAccessor<class EnumStorage> enums{};
     static constexpr StorageAccessor<class GearDescriptionStorage> gear{};
+    static constexpr StorageAccessor<class HeroDescriptionStorage> hero{};
     static constexpr StorageAccessor<class LevelStorage> level{};
     static constexpr StorageAccessor<class LootBoxRewardGroupStorage> lootBoxRewardGroup{};
     static constexpr StorageAccessor<class MechanicStorage> mechanic{};
@@ -37,7 +40,13 @@ public:
     static constexpr StorageAccessor<class RefillableDescriptionStorage> refillable{};
     static constexpr StorageAccessor<class RewardModifierStorage> rewardModifier{};
     static constexpr StorageAccessor<class RuleStorage> rule{};
+    static constexpr StorageAccessor<class RuneDescriptionStorage> rune{};
     static constexpr StorageAccessor<class ScrollDescriptionStorage> scroll{};
+    static constexpr StorageAccessor<class SkillDescriptionStorage> skill{};
+    static constexpr StorageAccessor<class SkinDescriptionStorage> skin{};
+    static constexpr StorageAccessor<class TitanDescriptionStorage> titan{};
+    static constexpr StorageAccessor<class TitanArtifactStorage> titanArtifact{};
+    static constexpr StorageAccessor<class TitanGiftDescriptionStorage> titanGift{};
 
 private:
     static void bindItemKinds();

@@ -1,6 +1,7 @@
 #include "game/data/rule_storage.h"
 
 #include "base/strings.h"
+#include "features/titan_gifts/model/titan_gift_description.h"
 #include "game/data/description.h"
 
 namespace velmora {
@@ -44,7 +45,7 @@ void RuleStorage::init(const Json& data) {
 
     // TODO(boss): bossRule from required("boss")
 
-    // TODO(titan_gifts): titanGiftResource from required("titanGiftResourceBase")
+    titanGiftResource = std::make_shared<TitanGiftResourceRule>(required("titanGiftResourceBase"));
 
     // TODO(dungeon): dungeonRule from required("dungeon")
 

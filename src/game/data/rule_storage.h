@@ -48,6 +48,7 @@ public:
     double titanExperienceStarMoneyCost = NaN;
     int runeEnchantStarmoney = 0;
 
+    Rule<struct TitanGiftResourceRule> titanGiftResource;
     Rule<VipRuleValueObject> vipRule = std::make_shared<VipRuleValueObject>();
 
 private:

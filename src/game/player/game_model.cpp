@@ -2,6 +2,8 @@
 
 #include "base/game_timer.h"
 #include "base/global.h"
+#include "features/heroes/model/player_hero_data.h"
+#include "features/titans/model/player_titan_data.h"
 #include "game/config/config_manager.h"
 #include "game/config/game_context.h"
 #include "game/config/lib.h"
@@ -77,9 +79,9 @@ void GameModel::fillPlayer(const Json& results) {
     player.avatarData->setAvailableList(results["userGetAvailableAvatars"].asInts());
     player.inventory->init(results["inventoryGet"]);
 
-    // TODO(heroes): heroes->init with "heroGetAll" and "teamGetAll"
+    player.heroes->init(results["heroGetAll"], results["teamGetAll"]);
 
-    // TODO(titans): titans->init with "titanGetAll"
+    player.titans->init(results["titanGetAll"]);
 
     // TODO(campaign): missions->init with "missionGetAll"
 
@@ -97,9 +99,9 @@ void GameModel::fillPlayer(const Json& results) {
 
     // TODO(mail): mail->init with "mailGetAll"
 
-    // TODO(heroes): heroes->initWatcher
+    player.heroes->initWatcher(player);
 
-    // TODO(titans): titans->initWatcher
+    player.titans->initWatcher(player);
 
     // TODO(clan): clan->init with "clanGetInfo" and "userGetInfo"
 

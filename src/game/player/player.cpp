@@ -1,5 +1,7 @@
 #include "game/player/player.h"
 
+#include "features/heroes/model/player_hero_data.h"
+#include "features/titans/model/player_titan_data.h"
 #include "game/config/game_context.h"
 #include "game/config/player_settings.h"
 #include "game/config/player_shared_object_storage.h"
@@ -37,10 +39,12 @@ Player::Player() {
     avatarData = make<PlayerAvatarData>();
     borderData = make<PlayerAvatarBorderData>(*this);
     flags = make<PlayerFlagData>();
+    heroes = make<PlayerHeroData>();
     inventory = make<PlayerInventory>();
     refillable = make<PlayerRefillableData>(*this);
     settings = make<PlayerSettingsData>();
     sharedObjectStorage = make<PlayerSharedObjectStorage>();
+    titans = make<PlayerTitanData>();
     specialOffer = make<PlayerSpecialOfferData>();
     tutorial = make<PlayerTutorialData>();
 }
@@ -74,9 +78,7 @@ void Player::init(const Json& user) {
     if (PlayerRefillableEntry* energy = refillable->stamina())
         energy->signal_update.add(this, &Player::handler_stamina);
 
-    // TODO(skins): handler_heroObtain turns the inventory's skin fragments of each new hero into skin levels
-
-    // TODO(heroes): start the InventoryItemInfoTooltipDataFactory with the player
+    heroes->signal_newHeroObtained.add(this, &Player::handler_heroObtain);
 }
 
 bool Player::male() const {
@@ -180,15 +182,22 @@ void Player::takeCurrencies(const RewardData& reward) {
 }
 
 void Player::takeUnits(const RewardData& reward) {
-    // TODO(heroes): heroes->addRewardHeroes(reward.heroes), then heroes->addRewardExp(reward.heroExperience)
+    heroes->addRewardHeroes(reward.heroes);
+    heroes->addRewardExp(reward.heroExperience);
 
-    // TODO(titans): titans->addRewardTitans(reward.titans), then titans->addRewardExp(reward.titanExperience)
+    titans->addRewardTitans(reward.titans);
+    titans->addRewardExp(reward.titanExperience);
 }
 
 void Player::takeHeroExtras(RewardData& reward) {
-    // TODO(billing): heroes->addBundleHeroes(reward.bundleHeroReward); what it returns joins the fragments
+    for (const Ref<InventoryItem>& fragments : heroes->addBundleHeroes(reward.bundleHeroReward))
+        reward.addItem(*fragments);
 
-    // TODO(skins): the reward's skin fragments of owned heroes become skin levels and leave the reward
+    heroes->applySkinFragments(reward.fragmentCollection);
+}
+
+void Player::handler_heroObtain() {
+    heroes->applySkinFragments(inventory->getFragmentCollection());
 }
 
 void Player::handler_levelUp(const PlayerTeamLevel* prevLevel) {

@@ -55,10 +55,12 @@ public:
     Ref<class PlayerAvatarData> avatarData;
     Ref<class PlayerAvatarBorderData> borderData;
     Ref<PlayerFlagData> flags;
+    Ref<class PlayerHeroData> heroes;
     Ref<class PlayerInventory> inventory;
     Ref<class PlayerRefillableData> refillable;
     Ref<class PlayerSettingsData> settings;
     Ref<class PlayerSharedObjectStorage> sharedObjectStorage;
+    Ref<class PlayerTitanData> titans;
     Ref<class PlayerSpecialOfferData> specialOffer;
     Ref<class PlayerTutorialData> tutorial;
 
@@ -121,6 +123,7 @@ private:
     void takeUnits(const RewardData& reward);
     void takeHeroExtras(RewardData& reward);
     void handler_levelUp(const PlayerTeamLevel* prevLevel);
+    void handler_heroObtain();
     void handler_stamina() { signal_update.stamina.dispatch(); }
     void handler_vipLevel() { signal_update.vip_level.dispatch(); }
 

@@ -27,8 +27,10 @@ public:
 
     // The features' command lists, null until `init`. A new one adds a line here and one in
     // app/core_wiring.cpp.
+    Ref<class HeroCommandList> hero;
     Ref<InventoryCommandList> inventory;
     Ref<PlayerCommandList> playerCommands;
+    Ref<class TitanCommandList> titan;
 
     // What the view shows on the manager's behalf.
 

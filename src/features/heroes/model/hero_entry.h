@@ -33,6 +33,8 @@ public:
     /// 0 where those are null.
     int levelNumber() const;
     int starCount() const;
+    /// The row that the unit would stand on with that much experience; never a lower one than now.
+    const HeroLevel* levelAfter(int experience) const;
 
     /// The plain sum, before strength, agility and intelligence are turned into other stats.
     virtual battle::BattleStats getBasicBattleStats() const = 0;
@@ -44,7 +46,7 @@ public:
 protected:
     explicit UnitEntry(const UnitDescription* unit);
 
-    /// Moves the level up, never down, to the row of `experience`. True when it rose.
+    /// True when the level rose.
     bool raiseLevelTo(int experience);
 
     const HeroLevel* _level = nullptr;
@@ -58,6 +60,7 @@ private:
 int experienceCap(const HeroLevel* topLevel);
 /// How much of `amount` a unit can still take. One that is above the cap keeps what it has.
 int experienceUnderCap(int experience, int amount, int cap);
+battle::BattleStats statsChange(const battle::BattleStats& before, battle::BattleStats after);
 
 /// The server's record of any hero, owned or not.
 struct HeroEntrySourceData : UnitEntrySourceData {

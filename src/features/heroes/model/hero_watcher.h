@@ -31,6 +31,9 @@ enum class HeroInventorySlotState {
 };
 std::string_view toString(HeroInventorySlotState state);
 
+/// Whether skills are open to the player, and there is a point to spend on one.
+bool hasSkillPoint(const Player& player);
+
 /// What can be done for one hero right now. The object outlives logins, so windows may keep it.
 class PlayerHeroWatcherEntry : public Object {
 public:

@@ -37,6 +37,8 @@ public:
     void addRewardHeroes(const std::vector<RewardHero>& rewards);
     /// Returns the soul stones that the player gets in place of what could not be granted.
     InventoryItemList addBundleHeroes(const std::vector<const BundleHeroReward*>& rewards);
+    /// Takes the skin fragments of owned heroes out of an inventory and turns them into skin levels.
+    void applySkinFragments(Inventory& fragments);
 
     void heroEvolveStar(PlayerHeroEntry& hero);
     void heroPromoteColor(PlayerHeroEntry& hero);

@@ -53,6 +53,8 @@ public:
     /// Always computed here, whatever the server sent.
     int getPower() const override;
     bool canUpgradeSkill(const SkillDescription& skill) const;
+    /// Null where the level table names no price.
+    const ResourceListData* skillUpgradeCost(const SkillDescription& skill) const;
     bool isItemSlotBusy(int slot) const { return _equipment.isSlotBusy(slot); }
     int getSlotEnchant(int slot) const { return _equipment.getSlotEnchant(slot); }
 
@@ -93,6 +95,7 @@ private:
     void evolveArtifactStar(PlayerHeroArtifact& artifact);
     void levelUpArtifact(PlayerHeroArtifact& artifact);
 
+    void updateOwnedData(const PlayerHeroEntrySourceData& source);
     void openSkills();
     void updateBattleStats();
 

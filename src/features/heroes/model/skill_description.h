@@ -64,6 +64,18 @@ struct SkillBehaviorDescription {
     Json raw;
 };
 
+/// An effect that skills apply, with the tags under which their tooltips list it.
+class BattleEffectDescription : public DescriptionBase {
+public:
+    explicit BattleEffectDescription(const Json& data) : tags(data["tags"].asStrings()) {
+        id = data["id"].asInt();
+    }
+
+    std::vector<std::string> tags;
+};
+
+class BattleEffectsStorage : public DescriptionStorage<BattleEffectDescription> {};
+
 /// One version of one skill of a unit.
 class SkillDescription : public DescriptionBase {
 public:

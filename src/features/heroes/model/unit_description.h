@@ -69,7 +69,6 @@ class UnitDescription : public InventoryItemDescription {
 public:
     static constexpr int MAX_STARS = 6;
 
-    /// Translated on the spot when the locale has not been applied yet.
     std::string name() const override;
     virtual bool isPlayable() const { return false; }
     virtual int startingStarNum() const { return 0; }

@@ -6,6 +6,8 @@ namespace velmora {
 
 class PlayerHeroData;
 
+UnitList descriptionsOf(const PlayerHeroList& heroes);
+
 /// Picks the heroes for a game mode when the player has not. While all of them fit in one team there is
 /// nothing to choose; with more, the player is asked.
 class PlayerHeroTeamResolver : public Object {

@@ -23,6 +23,7 @@ class CommandTitanEvolve : public CostCommand {
 public:
     explicit CommandTitanEvolve(PlayerTitanEntry& titan);
 
+    CommandRequirement prerequisiteCheck(Player& player) override;
     void clientExecute(Player& player) override;
 
 private:

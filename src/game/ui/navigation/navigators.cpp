@@ -134,8 +134,7 @@ InventoryObtainTypeNavigator::InventoryObtainTypeNavigator(GameNavigator& owner,
         navigator.navigateToEvents(source, type.typeId != 0 ? type.typeId : -1);
     };
 
-    // TODO(heroes): HeroObtainType::getList() as well
-    for (const auto& types : {InventoryItemObtainType::getList()})
+    for (const auto& types : {InventoryItemObtainType::getList(), HeroObtainType::getList()})
         for (InventoryItemObtainType* type : types)
             type->canNavigateTo = _methods.contains(type->typeBase);
 }

@@ -1,0 +1,72 @@
+#include "base/strings.h"
+#include "sandbox/economy.h"
+#include "sandbox/registry.h"
+#include "sandbox/units.h"
+
+#include <algorithm>
+
+namespace velmora::sandbox {
+namespace {
+
+/// A handler that changes the call's titan, and pays a spark for each point of power that this gains.
+Registry::Handler raising(void (*change)(Call&, Json titan)) {
+    return [change](Call& call) {
+        const Json titan = ownedTitan(call, call.intArg("titanId"));
+        const int before = powerOf(call, titan);
+        change(call, titan);
+        const Json spark = findRecord(call.lib()["inventoryItem"]["consumable"], "rewardType", "titanGift");
+        grant(call, resource("consumable", spark["id"].asInt(), std::max(0, powerOf(call, titan) - before)));
+        return Json();
+    };
+}
+
+Json titanCraft(Call& call) {
+    const int id = call.intArg("titanId");
+    require(call.describe("titan", id)["isPlayable"].asBool(), "InvalidArgument",
+            "that titan cannot be owned");
+    summon(call, id);
+    return {};
+}
+
+void buyLevel(Call& call, Json titan) {
+    const Json next = findRecord(call.lib()["level"]["titan"], "level", titan["level"].asInt() + 1);
+    require(next.hasValue(), "MaxLevel", "the titan is at the last level");
+    const double missing = next["exp"].asNumber() - titan["xp"].asNumber();
+    charge(call, Json::object({{"starmoney",
+                                toInt32(missing * call.rule("titanExperienceStarMoneyCost").asNumber())}}));
+    addExperience(call, titan, missing);
+}
+
+void usePotions(Call& call, Json titan) {
+    addExperience(call, titan, drinkPotions(call, "titanExperience"));
+}
+
+/// The veteran owns all titans but the last, and has the stones to summon that and to evolve some others.
+void startTitans(Call& call, Profile profile) {
+    if (profile == Profile::New)
+        return;
+    std::vector<int> ids;
+    for (const Json& titan : call.lib()["titan"].items())
+        if (titan["isPlayable"])
+            ids.push_back(titan["id"].asInt());
+    std::ranges::sort(ids);
+    for (int id : ids) {
+        if (id != ids.back())
+            call.player.objectAt("titans").set(id, makeUnit(call, id, 40 - 3 * (id % 10), 3 - id % 2));
+        grant(call,
+              resource("fragmentTitan", id, id == ids.front() || id == ids.back() ? 220 : 20 + id % 30));
+    }
+}
+
+} // namespace
+
+void registerTitans(Registry& registry) {
+    registry.profile(startTitans);
+    registry.on("titanGetAll", [](Call& call) { return listUnits(call, "titans"); });
+    registry.on("titanCraft", titanCraft);
+    registry.on("titanEvolve", raising(evolve));
+    registry.on("titanLevelUp", raising(buyLevel));
+    registry.on("consumableUseTitanXp", raising(usePotions));
+}
+
+} // namespace velmora::sandbox

@@ -1,0 +1,319 @@
+#include "sandbox/units.h"
+
+#include "base/numbers.h"
+#include "base/strings.h"
+#include "battle/data/stats.h"
+#include "sandbox/economy.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace velmora::sandbox {
+namespace {
+
+using battle::BattleStats;
+
+constexpr size_t MAX_TEAM_SIZE = 5;
+
+/// The names that differ between heroes and titans.
+struct Kind {
+    const char* name;
+    const char* group;
+    const char* fragments;
+    const char* starTable;
+    const char* levelCap;
+    const char* experience;
+};
+constexpr Kind HERO{"hero", "heroes", "fragmentHero", "evolutionStar", "maxHeroLevel", "heroXp"};
+constexpr Kind TITAN{"titan", "titans", "fragmentTitan", "titanEvolutionStar", "maxTitanLevel", "titanXp"};
+
+bool isTitan(const Call& call, int id) {
+    return call.describe("hero", id)["type"] == "titan";
+}
+
+const Kind& kindOf(const Call& call, int id) {
+    return isTitan(call, id) ? TITAN : HERO;
+}
+
+Json starsOf(const Call& call, int id) {
+    return call.describe(kindOf(call, id).name, id)["stars"];
+}
+
+int lowestKey(const Json& table) {
+    int lowest = table.empty() ? 0 : INT_MAX;
+    for (const std::string& key : table.keys())
+        lowest = std::min(lowest, Json(key).asInt());
+    return lowest;
+}
+
+/// The last of the rows whose member `threshold` the value has reached.
+Json rowReached(const Json& rows, std::string_view threshold, double value) {
+    Json reached;
+    for (const Json& row : rows.items())
+        if (row[threshold].asNumber() <= value)
+            reached = row;
+    return reached;
+}
+
+Json levelRow(const Call& call, const Kind& kind, int level) {
+    return findRecord(call.lib()["level"][kind.name], "level", level);
+}
+
+Json ownedUnit(const Json& user, const Kind& kind, int id) {
+    const Json unit = user[kind.group][id];
+    require(unit.hasValue(), "NotFound", concat("the player has no ", kind.name, " ", id));
+    return unit;
+}
+
+void chargeStar(Call& call, int id, int star, const std::string& action) {
+    const Kind& kind = kindOf(call, id);
+    const Json grade = findRecord(call.lib()["enum"][kind.starTable], "id", star);
+    charge(call,
+           sum(grade[action + "Cost"], resource(kind.fragments, id, grade[action + "FragmentCost"].asInt())));
+}
+
+BattleStats statsIn(const Json& record) {
+    return BattleStats::fromRawData(record["battleStatData"]);
+}
+
+double worth(const BattleStats& stats, const Json& powerPerStat) {
+    double power = 0;
+    for (const auto& [stat, factor] : powerPerStat.members())
+        power += stats.getStat(stat).value_or(0) * factor.asNumber();
+    return power;
+}
+
+BattleStats gearStats(const Call& call, const Json& color, const Json& slots) {
+    BattleStats stats = statsIn(color);
+    for (const auto& [slot, points] : slots.members()) {
+        const Json gear = describeItem(call, "gear", color["items"][slot].asInt());
+        const Json steps = findRecord(call.lib()["enum"]["itemColor"], "id", gear["color"])["enchantCost"];
+        const Json step = rowReached(steps, "enchantValue", points.asNumber());
+        stats.addMultiply(statsIn(gear),
+                          step ? toInt32(gear["enchantMultiplier"].asNumber() * step["level"].asInt()) : 1);
+    }
+    return stats;
+}
+
+/// Either the weapon's stats, or those of all the other artifacts.
+BattleStats artifactStats(const Call& call, const Json& hero, bool weapon) {
+    const Json tables = call.lib()["artifact"];
+    BattleStats stats;
+    for (const auto& [slot, id] : call.describe("hero", hero["id"].asInt())["artifacts"].members()) {
+        const Json artifact = findRecord(tables["id"], "id", id);
+        const Json state = hero["artifacts"][slot];
+        if (!state["star"] || (artifact["type"] == "weapon") != weapon)
+            continue;
+        const Json star =
+            findRecord(tables["type"][artifact["type"].asString()]["evolution"], "star", state["star"]);
+        for (const Json& effect : artifact["battleEffect"].items()) {
+            const Json levels = findRecord(tables["battleEffect"], "id", effect)["battleStatData"]["levels"];
+            stats.addMultiply(BattleStats::fromRawData(levels[state["level"].asInt()]),
+                              star["battleEffectMultiplier"].asNumber());
+        }
+    }
+    return stats;
+}
+
+BattleStats heroStats(const Call& call, const Json& hero) {
+    const Json description = call.describe("hero", hero["id"].asInt());
+    BattleStats stats = gearStats(call, description["color"][hero["color"].asInt()], hero["slots"]);
+    stats.add(BattleStats::fromRawData(description["baseStats"]));
+    stats.addMultiply(statsIn(description["stars"][hero["star"].asInt()]), hero["level"].asInt());
+    for (const auto& [slot, points] : hero["runes"].members()) {
+        const Json rune = findRecord(call.lib()["rune"]["type"], "id", description["runes"][slot]);
+        if (const int level = runeLevel(call, points.asInt())["level"].asInt())
+            stats.addBuff(rune["stat"].asString(), rune["value"][level].asNumber());
+    }
+    stats.add(artifactStats(call, hero, false));
+    for (const auto& [skinId, level] : hero["skins"].members()) {
+        const Json levels = call.describe("skin", Json(skinId).asInt())["statData"]["levels"];
+        stats.add(BattleStats::fromRawData(findRecord(levels, "level", level)["statBonus"]));
+    }
+    const Json gift = findRecord(call.lib()["titanGift"], "level", hero["titanGiftLevel"].asInt());
+    stats.add(statsIn(gift["battleStatBonus"][description["mainStat"].asString()]));
+    return stats;
+}
+
+BattleStats titanStats(const Call& call, const Json& titan) {
+    const int id = titan["id"].asInt();
+    BattleStats stats = BattleStats::fromRawData(call.describe("hero", id)["baseStats"]);
+    stats.addMultiply(
+        statsIn(starsOf(call, id)[titan["star"].asInt()]),
+        std::pow(titan["level"].asNumber(), call.rule("titanLevelPowerCoefficient").asNumber()));
+    stats.round();
+    return stats;
+}
+
+std::vector<Json> skillRecords(const Call& call, int unitId) {
+    std::vector<Json> skills = call.lib()["skill"].items();
+    std::erase_if(skills,
+                  [&](const Json& skill) { return skill["hero"].asInt() != unitId || skill["disabled"]; });
+    return skills;
+}
+
+double skillsPower(const Call& call, const Json& hero) {
+    double power = 0;
+    for (const Json& skill : skillRecords(call, hero["id"].asInt()))
+        if (const int tier = skill["tier"].asInt(); tier <= 4)
+            power +=
+                skill["power"].asNumber() * (tier == 0 ? 1 : hero["skills"][skill["id"].asInt()].asInt());
+    return power;
+}
+
+} // namespace
+
+std::vector<std::pair<int, int>> skillsOf(const Call& call, int unitId) {
+    std::vector<std::pair<int, int>> skills;
+    for (const Json& skill : skillRecords(call, unitId))
+        if (skill["tier"])
+            skills.emplace_back(skill["id"].asInt(), skill["tier"].asInt());
+    return skills;
+}
+
+void openSkills(const Call& call, Json hero) {
+    int openTier = 0;
+    for (const Json& color : call.lib()["enum"]["heroColor"].items())
+        if (color["id"].asInt() <= hero["color"].asInt())
+            openTier = std::max(openTier, color["skillTierUnlock"].asInt());
+    Json levels = hero.objectAt("skills");
+    for (const auto& [id, tier] : skillsOf(call, hero["id"].asInt()))
+        if (tier <= openTier && !levels[id])
+            levels.set(id, findRecord(call.lib()["enum"]["skillTier"], "id", tier)["skillLevel"].asInt() + 1);
+}
+
+Json runeLevel(const Call& call, int points) {
+    return rowReached(call.lib()["rune"]["level"], "enchantValue", points);
+}
+
+Json makeUnit(const Call& call, int id, int level, int star, int color) {
+    Json unit = Json::object({{"id", id},
+                              {"level", level},
+                              {"xp", levelRow(call, kindOf(call, id), level)["exp"].asInt()},
+                              {"star", std::max(star, lowestKey(starsOf(call, id)))}});
+    if (isTitan(call, id))
+        return unit;
+    const Json description = call.describe("hero", id);
+    unit.set("color", std::max(color, lowestKey(description["color"]))).set("slots", Json::object());
+    unit.set("runes", std::vector<int>(description["runes"].size()));
+    for (size_t slot = 0; slot < description["artifacts"].size(); ++slot)
+        unit.arrayAt("artifacts").push(Json::object({{"level", 1}, {"star", 0}}));
+    openSkills(call, unit);
+    for (const auto& [skill, first] : unit["skills"].members())
+        unit.objectAt("skills").set(skill, std::max(first.asInt(), level));
+    return unit;
+}
+
+int powerOf(const Call& call, const Json& unit) {
+    if (isTitan(call, unit["id"].asInt()))
+        return toInt32(worth(titanStats(call, unit), call.rule("titanPowerPerStat")));
+    const Json powerPerStat = call.rule("powerPerStat");
+    const double weapon = worth(artifactStats(call, unit, true), powerPerStat) *
+                          call.rule("artifactWeaponPowerMultiplier").asNumber();
+    return toInt32(worth(heroStats(call, unit), powerPerStat) + weapon + skillsPower(call, unit));
+}
+
+Json battleRecord(const Call& call, const Json& unit) {
+    const int id = unit["id"].asInt();
+    const Json description = call.describe("hero", id);
+    Json record = unit.clone();
+    record.set("type", description["type"])
+        .set("scale", description["scale"])
+        .set("power", powerOf(call, unit));
+    if (!isTitan(call, id))
+        return record.set("skin", unit["currentSkin"]).merge(heroStats(call, unit).serialize());
+    // A titan's skills are never raised; they all come with it.
+    for (const auto& [skill, tier] : skillsOf(call, id))
+        record.objectAt("skills").set(skill, unit["level"]);
+    return record.set("element", call.describe("titan", id)["element"])
+        .merge(titanStats(call, unit).serialize());
+}
+
+Json battleTeam(const Call& call, const Json& user, const std::vector<int>& ids) {
+    require(!ids.empty() && ids.size() <= MAX_TEAM_SIZE, "InvalidArgument", "a team has one to five members");
+    Json team = Json::object();
+    for (int id : ids)
+        team.set(id, battleRecord(call, ownedUnit(user, kindOf(call, id), id)));
+    require(team.size() == ids.size(), "InvalidArgument", "a unit is named twice");
+    return team;
+}
+
+void saveTeam(Call& call, std::string_view key, const std::vector<int>& ids) {
+    call.player.objectAt("teams").set(key, ids);
+}
+
+Json ownedHero(const Call& call, int id) {
+    return ownedUnit(call.player, HERO, id);
+}
+
+Json ownedTitan(const Call& call, int id) {
+    return ownedUnit(call.player, TITAN, id);
+}
+
+Json listUnits(Call& call, std::string_view group) {
+    Json units = call.player.objectAt(group).clone();
+    for (Json unit : units.items())
+        unit.set("power", powerOf(call, unit));
+    return units;
+}
+
+void summon(Call& call, int id) {
+    const Kind& kind = kindOf(call, id);
+    require(!call.player[kind.group][id], "AlreadyOwned", concat("the player has ", kind.name, " ", id));
+    chargeStar(call, id, lowestKey(starsOf(call, id)), "summon");
+    grant(call, resource(kind.name, id, 1));
+}
+
+void evolve(Call& call, Json unit) {
+    const int id = unit["id"].asInt();
+    const int star = unit["star"].asInt() + 1;
+    require(starsOf(call, id)[star].hasValue(), "MaxLevel", "the unit has all its stars");
+    chargeStar(call, id, star, "evolve");
+    unit.set("star", star);
+}
+
+double drinkPotions(Call& call, std::string_view rewardType) {
+    const int id = call.intArg("libId");
+    const int amount = call.intArg("amount");
+    const Json potion = describeItem(call, "consumable", id);
+    require(potion["rewardType"] == rewardType && amount > 0, "InvalidArgument",
+            "those potions give no such experience");
+    charge(call, resource("consumable", id, amount));
+    return potion["rewardAmount"].asNumber() * amount;
+}
+
+void addExperience(Call& call, Json unit, double amount) {
+    const Kind& kind = kindOf(call, unit["id"].asInt());
+    const int topLevel = teamLevelRow(call)[kind.levelCap].asInt();
+    const Json beyond = levelRow(call, kind, topLevel + 1);
+    const double cap =
+        beyond ? beyond["exp"].asNumber() - 1 : levelRow(call, kind, topLevel)["exp"].asNumber();
+    const double total = std::max(unit["xp"].asNumber(), std::min(unit["xp"].asNumber() + amount, cap));
+    unit.set("xp", total).set("level", rowReached(call.lib()["level"][kind.name], "exp", total)["level"]);
+}
+
+void grantUnits(Call& call, const Json& reward) {
+    for (const Kind& kind : {HERO, TITAN}) {
+        for (const std::string& id : reward[kind.name].keys())
+            if (!call.player[kind.group][id])
+                call.player.objectAt(kind.group).set(id, makeUnit(call, Json(id).asInt()));
+        for (const auto& [id, amount] : reward[kind.experience].members())
+            if (const Json unit = call.player[kind.group][id])
+                addExperience(call, unit, amount.asNumber());
+    }
+}
+
+void applySkinFragments(Call& call) {
+    Json fragments = call.player["inventory"]["fragmentSkin"];
+    for (const auto& [id, amount] : fragments.members()) {
+        const Json skin = call.describe("skin", Json(id).asInt());
+        if (Json hero = call.player["heroes"][skin["heroId"].asInt()]) {
+            const double level = hero["skins"][id].asNumber() + amount.asNumber();
+            hero.objectAt("skins").set(id, std::min<double>(level, skin["statData"]["levels"].size()));
+            fragments.remove(id);
+        }
+    }
+}
+
+} // namespace velmora::sandbox

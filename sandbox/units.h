@@ -1,0 +1,51 @@
+#pragma once
+
+#include "sandbox/call.h"
+
+namespace velmora::sandbox {
+
+// A unit is the record that "heroGetAll" and "titanGetAll" send: "id", "xp", "level" and "star", and for a
+// hero "color", "slots", "skills", "runes", "artifacts", "skins" and so on. A user's document keeps its units
+// by id under "heroes" and "titans", and its saved teams by key under "teams".
+
+constexpr int GEAR_SLOTS = 6;
+
+/// A hero or titan with no gear and with its open skills at its level. A star or colour that is too low for
+/// the unit, such as 0, gives its starting one.
+Json makeUnit(const Call& call, int id, int level = 1, int star = 0, int color = 0);
+/// A unit as battle data carries it: with its stats, its skills and its "power".
+Json battleRecord(const Call& call, const Json& unit);
+/// The battle records of some of a user's units, keyed by id. Refuses a team that is empty or too large, or
+/// that names a unit twice or one that the user does not own.
+Json battleTeam(const Call& call, const Json& user, const std::vector<int>& ids);
+int powerOf(const Call& call, const Json& unit);
+/// Keeps a team of the player's for "teamGetAll".
+void saveTeam(Call& call, std::string_view key, const std::vector<int>& ids);
+
+/// The player's units, to be changed in place; both refuse the call for one that is not owned.
+Json ownedHero(const Call& call, int id);
+Json ownedTitan(const Call& call, int id);
+/// The answer to a request for all "heroes" or all "titans".
+Json listUnits(Call& call, std::string_view group);
+
+/// Charges the stones and the gold for a unit that the player lacks, and gives the unit.
+void summon(Call& call, int id);
+/// Charges the stones and the gold for a unit's next star, and gives the star.
+void evolve(Call& call, Json unit);
+/// Charges the potions that the call names, which must give `rewardType`, and returns their experience.
+double drinkPotions(Call& call, std::string_view rewardType);
+/// Stops at the cap of the player's team level.
+void addExperience(Call& call, Json unit, double amount);
+/// Gives a hero's closed skills their first level, as far as its colour opens them.
+void openSkills(const Call& call, Json hero);
+/// The ids of a unit's present skills but the auto attack, with their tiers.
+std::vector<std::pair<int, int>> skillsOf(const Call& call, int unitId);
+/// The last row of the rune level table that a slot's points have reached.
+Json runeLevel(const Call& call, int points);
+
+/// The units and the unit experience of a reward. A unit that the player owns already stays as it is.
+void grantUnits(Call& call, const Json& reward);
+/// Turns the inventory's skin fragments of owned heroes into skin levels.
+void applySkinFragments(Call& call);
+
+} // namespace velmora::sandbox
