@@ -4,6 +4,7 @@
 #include "app/preloader.h"
 #include "base/game_timer.h"
 #include "base/global.h"
+#include "base/logger.h"
 #include "game/assets/asset_storage.h"
 #include "game/assets/loading/asset_file.h"
 #include "game/assets/loading/asset_loader.h"
@@ -32,6 +33,8 @@
 namespace velmora {
 
 namespace {
+
+constexpr Logger logger("app::MobileLoader");
 
 constexpr int STAT_PERIOD_MS = 3000;
 
@@ -158,6 +161,7 @@ void MobileLoader::hidePreloader() {
 }
 
 void MobileLoader::sendLoadingStat(const char* action) const {
+    logger.debug(action);
     const double seconds = static_cast<double>(Scheduler::instance().now() - _startTime) / 1000;
     Stash::sendClientStat(
         "applicationLoading",

@@ -19,7 +19,7 @@ namespace velmora {
 
 void GameView::createServices(Stage& gameStage) {
     stage = &gameStage;
-    graphicsLinker = make<GraphicsItemsLinker>();
+    graphicsLinker = make<GraphicsiItemsLinker>();
     startupDialogs = make<StartupDialogsViewManager>();
     // TODO(offers): sideBar
     screenData = &velmora::screenData();

@@ -1,5 +1,6 @@
 #include "display/bitmap.h"
 
+#include "base/logger.h"
 #include "base/strings.h"
 #include "display/sdl_surface.h"
 
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace velmora {
 namespace {
@@ -24,6 +26,11 @@ PixelRange pixelsIn(const Rect& area, int width, int height) {
     const Rect inside = area.intersection({0, 0, double(width), double(height)});
     return {int(std::lround(inside.x)), int(std::lround(inside.y)), int(std::lround(inside.right())),
             int(std::lround(inside.bottom()))};
+}
+
+void checkSize(int width, int height) {
+    if (width < 0 || height < 0 || width > MAX_SIDE || height > MAX_SIDE)
+        throw GraphicsError(concat("A bitmap cannot be ", width, " by ", height, " pixels"));
 }
 
 SurfacePtr loadSurface(std::span<const std::uint8_t> file) {
@@ -48,8 +55,7 @@ void SurfaceDeleter::operator()(SDL_Surface* surface) const {
 }
 
 Bitmap::Bitmap(int width, int height, std::uint32_t fillArgb) : _width(width), _height(height) {
-    if (width < 0 || height < 0 || width > MAX_SIDE || height > MAX_SIDE)
-        throw GraphicsError(concat("A bitmap cannot be ", width, " by ", height, " pixels"));
+    checkSize(width, height);
     _bytes.resize(BYTES_PER_PIXEL * width * height);
     if (fillArgb != 0)
         fillRect({0, 0, double(width), double(height)}, fillArgb);
@@ -70,6 +76,33 @@ Ref<Bitmap> Bitmap::decode(std::span<const std::uint8_t> file) {
     return bitmap;
 }
 
+Ref<Bitmap> Bitmap::decodeLater(std::span<const std::uint8_t> file) {
+    // Every PNG starts this way, and goes on with its width and height.
+    constexpr std::uint8_t START[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
+                                      0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+    if (file.size() < sizeof START + 8 || std::memcmp(file.data(), START, sizeof START) != 0)
+        return decode(file);
+    const auto numberAt = [&](std::size_t at) {
+        return file[at] << 24 | file[at + 1] << 16 | file[at + 2] << 8 | file[at + 3];
+    };
+
+    auto bitmap = make<Bitmap>(0, 0);
+    bitmap->_width = numberAt(sizeof START);
+    bitmap->_height = numberAt(sizeof START + 4);
+    checkSize(bitmap->_width, bitmap->_height);
+    bitmap->_packed.assign(file.begin(), file.end());
+    return bitmap;
+}
+
+void Bitmap::unpack() const {
+    try {
+        _bytes = std::move(decode(std::exchange(_packed, {}))->_bytes);
+    } catch (const GraphicsError& error) {
+        Logger("display::Bitmap").error(error.what());
+    }
+    _bytes.resize(BYTES_PER_PIXEL * _width * _height);
+}
+
 static SurfacePtr surfaceOver(const Bitmap& bitmap) {
     return SurfacePtr(SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<std::uint8_t*>(bitmap.bytes().data()), bitmap.width(), bitmap.height(), 32,
@@ -84,7 +117,7 @@ void Bitmap::savePng(const std::string& path) const {
 
 std::string Bitmap::toJpeg(int quality) const {
     constexpr std::size_t ROOM_FOR_HEADERS = 2048;
-    std::string file(_bytes.size() + ROOM_FOR_HEADERS, '\0');
+    std::string file(bytes().size() + ROOM_FOR_HEADERS, '\0');
     const SurfacePtr surface = surfaceOver(*this);
     const std::unique_ptr<SDL_RWops, decltype(&SDL_RWclose)> stream(
         SDL_RWFromMem(file.data(), int(file.size())), SDL_RWclose);
@@ -97,14 +130,14 @@ std::string Bitmap::toJpeg(int quality) const {
 std::uint32_t Bitmap::pixel(int x, int y) const {
     if (!contains(x, y))
         return 0;
-    const std::uint8_t* p = &_bytes[BYTES_PER_PIXEL * (std::size_t(y) * _width + x)];
+    const std::uint8_t* p = &unpacked()[BYTES_PER_PIXEL * (std::size_t(y) * _width + x)];
     return std::uint32_t(p[3]) << 24 | p[0] << 16 | p[1] << 8 | p[2];
 }
 
 void Bitmap::setPixel(int x, int y, std::uint32_t argb) {
     if (!contains(x, y))
         return;
-    std::uint8_t* p = &_bytes[BYTES_PER_PIXEL * (std::size_t(y) * _width + x)];
+    std::uint8_t* p = &unpacked()[BYTES_PER_PIXEL * (std::size_t(y) * _width + x)];
     p[0] = std::uint8_t(argb >> 16);
     p[1] = std::uint8_t(argb >> 8);
     p[2] = std::uint8_t(argb);

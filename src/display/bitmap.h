@@ -25,6 +25,9 @@ public:
 
     /// Reads PNG or JPEG. Throws GraphicsError.
     static Ref<Bitmap> decode(std::span<const std::uint8_t> file);
+    /// The same, but a PNG's pixels are unpacked only when they are first needed. If that fails, it is logged
+    /// and they are transparent.
+    static Ref<Bitmap> decodeLater(std::span<const std::uint8_t> file);
     /// Throws GraphicsError.
     void savePng(const std::string& path) const;
     /// The bytes of a JPEG file, which has no alpha. Throws GraphicsError.
@@ -32,8 +35,8 @@ public:
 
     int width() const { return _width; }
     int height() const { return _height; }
-    std::span<std::uint8_t> bytes() { return _bytes; }
-    std::span<const std::uint8_t> bytes() const { return _bytes; }
+    std::span<std::uint8_t> bytes() { return unpacked(); }
+    std::span<const std::uint8_t> bytes() const { return unpacked(); }
 
     /// 0xAARRGGBB; 0 outside the bitmap.
     std::uint32_t pixel(int x, int y) const;
@@ -45,9 +48,18 @@ public:
 private:
     bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < _width && y < _height; }
 
+    std::vector<std::uint8_t>& unpacked() const {
+        if (!_packed.empty())
+            unpack();
+        return _bytes;
+    }
+    void unpack() const;
+
     int _width;
     int _height;
-    std::vector<std::uint8_t> _bytes;
+    mutable std::vector<std::uint8_t> _bytes;
+    /// The file of `decodeLater`, until it is unpacked.
+    mutable std::vector<std::uint8_t> _packed;
 };
 
 } // namespace velmora

@@ -4,7 +4,6 @@
 #include "app/preloader.h"
 #include "app/startup.h"
 #include "base/codecs.h"
-#include "controls/label.h"
 #include "game/config/game_context.h"
 #include "game/config/player_settings.h"
 #include "game/config/settings.h"
@@ -23,8 +22,7 @@
 #include "game/ui/shell/startup_dialogs.h"
 #include "platform/application.h"
 #include "platform/stores.h"
-#include "support/client/client_fixture.h"
-#include "support/display/stage_fixture.h"
+#include "support/client/player_driver.h"
 
 namespace velmora::test {
 namespace {
@@ -34,22 +32,12 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 
-class Journey : public ClientTest, protected StageDriver {
+class Journey : public GameTest {
 protected:
-    using ClientTest::wait;
-
     static bool isAtHome() {
         return view().viewReady().isReady() && Game::instance().screen->isCurrent(GameScreenType::Home) &&
                !ErrorController::instance().screen() && !view().lockScreen->lockMessage->visible() &&
                !view().lockScreen->spiner->visible();
-    }
-
-    template <class T>
-    T& awaitWindow() {
-        const auto find = [] { return GamePopupManager::instance().find<T>(); };
-        waitUntil([&] { return find() && find()->loaded().isReady(); });
-        wait(500);
-        return *find();
     }
 
     template <class T>
@@ -59,16 +47,12 @@ protected:
         return *as<T>(ErrorController::instance().screen());
     }
 
-    /// Fails unless a finger on that part reaches it.
+    /// Unlike `tap`, it does not wait for the server afterwards.
     static void tapPart(const Sprite& owner, const char* name) {
         const DisplayObject* part = owner.findByName(name);
         ASSERT_TRUE(part) << name;
         ASSERT_TRUE(part->contains(stage().hitTest(centerOf(part)))) << name << " is covered";
         tap(part);
-    }
-
-    static std::string textOf(const Sprite& owner, const char* name) {
-        return as<Label>(owner.findByName(name))->text();
     }
 
     /// One field of each urgent statistic of a type, in the order of sending.
@@ -89,20 +73,16 @@ protected:
 TEST_F(Journey, FirstStartAsksForConsentAndTheSecondDoesNot) {
     hasConsented = false;
     login();
-    auto& consent = awaitWindow<GDPRPopup>();
-    savePicture("consent");
+    ASSERT_TRUE(topWindow<GDPRPopup>());
     EXPECT_FALSE(view().viewReady().isReady());
 
-    tapPart(consent, "button_read");
-    auto& fullText = awaitWindow<GDPRFullTextPopup>();
-    savePicture("consent_full_text");
-    tapPart(fullText, "button_accept");
-    awaitWindow<GDPRAcceptPopup>();
-    savePicture("consent_confirmation");
-    pressKey(Key::Back);
-    EXPECT_EQ(GamePopupManager::instance().popupCount(), 2);
-    tapPart(fullText, "button_accept");
-    tapPart(awaitWindow<GDPRAcceptPopup>(), "button_accept");
+    tap("button_read");
+    tap("button_accept");
+    ASSERT_TRUE(topWindow<GDPRAcceptPopup>());
+    pressBack();
+    ASSERT_TRUE(topWindow<GDPRFullTextPopup>());
+    tap("button_accept");
+    tap("button_accept");
 
     waitUntil([] { return isAtHome() && view().startupDialogs->completed().isReady(); });
     EXPECT_EQ(network().calls("settingsSet").size(), 1);
@@ -123,7 +103,7 @@ TEST_F(Journey, FirstStartAsksForConsentAndTheSecondDoesNot) {
 TEST_F(Journey, BackOnTheConsentWindowQuits) {
     hasConsented = false;
     login();
-    awaitWindow<GDPRPopup>();
+    rest();
     pressKey(Key::Back);
     EXPECT_EQ(exitRequest(), ExitRequest::Quit);
     EXPECT_FALSE(player().settings->gdprAccepted->getValue());
@@ -134,8 +114,8 @@ TEST_F(Journey, ThePreloaderWaitsForASlowLoginAndFitsEveryShape) {
     launch();
     wait(3500);
     const Sprite& preloader = *startup().loader().preloader();
-    EXPECT_EQ(textOf(preloader, "tf_user_id"), "id " + core().account->model().authData().accountId);
-    EXPECT_NE(textOf(preloader, "tf_progress_message"), "");
+    EXPECT_EQ(text("tf_user_id"), "id " + core().account->model().authData().accountId);
+    EXPECT_NE(text("tf_progress_message"), "");
 
     for (const auto& [width, height] : {std::pair{1024, 768}, {1680, 720}, {1280, 720}}) {
         stage().setViewport(width, height);
@@ -160,7 +140,7 @@ TEST_F(Journey, AServerThatIsDownAtTheStartIsWaitedFor) {
         network().answer("indexGet", {.failure = HttpFailure::network, .error = "connection refused"});
     launch();
     wait(21000);
-    EXPECT_EQ(textOf(*view().lockScreen->lockMessage, "tf_header"), "Connection lost");
+    EXPECT_EQ(text("tf_header"), "Connection lost");
     savePicture("server_down_at_start");
 
     waitForGame();
@@ -186,6 +166,18 @@ TEST_F(Journey, StartsThatKeepFailingOfferReloadAndThenSupport) {
     EXPECT_EQ(core().context->so().get("loginErrorsCount").asInt(), 4);
     wait(10000);
     EXPECT_EQ(core().context->so().get("loginErrorsCount").asInt(), 0);
+}
+
+TEST_F(Journey, AMandatoryFileThatCannotBeDecodedEndsInTheErrorScreen) {
+    // An overridden file is not checked against the index, so it gets as far as the decoder.
+    clientConfig.indexOverrides["assets/me/gui/dialog_basic.rsx"] = server().origin() + "/broken.rsx";
+    network().answer("broken.rsx", {.status = 200, .body = "not a clip file"});
+    launch();
+    const ErrorView& screen = awaitScreen<ErrorView>();
+    EXPECT_THAT(takeErrors(), Contains("mainQueueError"));
+
+    tapPart(screen, "button_ok");
+    EXPECT_EQ(exitRequest(), ExitRequest::Restart);
 }
 
 TEST_F(Journey, AServerLostInPlayIsLeftBehindByReload) {
@@ -246,6 +238,7 @@ TEST_F(Journey, MaintenanceCoversTheHeldSpinnerAndItsButtonQuits) {
 }
 
 TEST_F(Journey, AForcedUpdateIsRememberedForTheNextVersion) {
+    clientConfig.services["storeUrl"] = "https://store.example/velmora";
     network().answer("indexGet", {.status = 410});
     launch();
     const auto& screen = awaitScreen<UpdateGamePopup>();
@@ -279,14 +272,12 @@ TEST_F(Journey, AnAnswerThatComesWhileMinimisedWaitsForTheReturn) {
 TEST_F(Journey, TheExitWindowQuitsOnlyWhenConfirmed) {
     login();
     openPopup<ExitPopup>({});
-    auto& window = awaitWindow<ExitPopup>();
-    savePicture("exit_window");
-    tapPart(window, "button_reject");
+    tap("button_reject");
     EXPECT_EQ(exitRequest(), ExitRequest::None);
     waitUntil(isAtHome);
 
     openPopup<ExitPopup>({});
-    tapPart(awaitWindow<ExitPopup>(), "button_confirm");
+    tap("button_confirm");
     EXPECT_EQ(exitRequest(), ExitRequest::Quit);
 }
 

@@ -28,7 +28,7 @@ Ref<Bitmap> pixelsOf(const ClipImage& image) {
     if (image.bitmapData || file.empty())
         return image.bitmapData;
     try {
-        return Bitmap::decode({reinterpret_cast<const std::uint8_t*>(file.data()), file.size()});
+        return Bitmap::decodeLater({reinterpret_cast<const std::uint8_t*>(file.data()), file.size()});
     } catch (const GraphicsError& error) {
         Logger("AssetLoadError").error(image.resource->name(), ":", image.name, error.what());
         return nullptr;

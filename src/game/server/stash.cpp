@@ -67,6 +67,7 @@ void PopupStashEventParams::setPrevious(const PopupStashEventParams& source) {
 }
 
 void Stash::queue(StashEventDescription event) {
+    Logger("game.server::Stash").debug(event.type, event.params.serialize()["windowName"].asString());
     if (core().commandManager)
         core().commandManager->stashEvent(std::move(event));
 }

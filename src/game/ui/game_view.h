@@ -6,7 +6,7 @@
 namespace velmora {
 
 class DialogManager;
-class GraphicsItemsLinker;
+class GraphicsiItemsLinker;
 class KeyNavigator;
 class LockScreen;
 class MemoryManager;
@@ -20,7 +20,7 @@ class GameView : public Object {
 public:
     // In the order of creation: a constructor may use the services above its own.
     Ref<Stage> stage;
-    Ref<GraphicsItemsLinker> graphicsLinker;
+    Ref<GraphicsiItemsLinker> graphicsLinker;
     Ref<StartupDialogsViewManager> startupDialogs;
     Ref<ScreenData> screenData;
     Ref<LockScreen> lockScreen;

@@ -38,14 +38,14 @@ void ViewController::initAll() {
             controller->init();
 }
 
-void GraphicsItemsLinker::link(const std::string& alias, DisplayObject* value) {
+void GraphicsiItemsLinker::link(const std::string& alias, DisplayObject* value) {
     if (value)
         _items[alias] = value;
     else
         unlink(alias);
 }
 
-DisplayObject* GraphicsItemsLinker::getItem(const std::string& alias) const {
+DisplayObject* GraphicsiItemsLinker::getItem(const std::string& alias) const {
     const auto* item = findValue(_items, alias);
     return item ? item->get() : nullptr;
 }

@@ -35,7 +35,7 @@ public:
 };
 
 /// Display objects by alias, for events and offers whose data says where their graphics go.
-class GraphicsItemsLinker : public Object {
+class GraphicsiItemsLinker : public Object {
 public:
     /// Null removes the alias.
     void link(const std::string& alias, DisplayObject* value);

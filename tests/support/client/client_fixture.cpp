@@ -5,7 +5,6 @@
 #include "base/global.h"
 #include "base/scheduler.h"
 #include "display/stage.h"
-#include "game/config/client_config.h"
 #include "game/config/player_settings.h"
 #include "game/core/error_reports.h"
 #include "game/player/game_model.h"
@@ -20,13 +19,12 @@ namespace velmora::test {
 
 namespace {
 
-ClientConfig configFor(const std::string& origin) {
+ClientConfig withAddresses(ClientConfig config, const std::string& origin) {
     using sandbox::Server;
-    return {.rpcURL = origin + Server::RPC_PATH,
-            .pushURL = replaceAll(origin, "http:", "ws:") + Server::PUSH_PATH,
-            .reportURL = origin + Server::REPORT_PATH,
-            .reportKey = "reportKeyOfTheTests0",
-            .services = {{"storeUrl", "https://store.example/velmora"}}};
+    config.rpcURL = origin + Server::RPC_PATH;
+    config.pushURL = replaceAll(origin, "http:", "ws:") + Server::PUSH_PATH;
+    config.reportURL = origin + Server::REPORT_PATH;
+    return config;
 }
 
 void passTime(int64_t milliseconds) {
@@ -54,7 +52,7 @@ void TestClient::launch() {
     _platform->webSockets = _network.webSockets();
     if (prepareDevice)
         prepareDevice(*_platform);
-    ClientConfig::install(configFor(_server.origin()));
+    ClientConfig::install(withAddresses(clientConfig, _server.origin()));
     _stage = make<Stage>();
     _stage->setViewport(Stage::DESIGN_WIDTH, Stage::DESIGN_HEIGHT);
     _startup = make<Startup>(*_stage);

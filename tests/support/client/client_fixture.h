@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/config/client_config.h"
 #include "game/core/game_core.h"
 #include "game/server/command.h"
 #include "sandbox/server.h"
@@ -32,6 +33,8 @@ public:
     const std::string& deviceDirectory() const { return _device.path(); }
     /// Runs at each launch before the client starts, to put in device services or stored values.
     std::function<void(Platform&)> prepareDevice;
+    /// What each launch installs, with the addresses of the sandbox added.
+    ClientConfig clientConfig{.reportKey = "reportKeyOfTheTests0"};
     /// Spares the player the consent window.
     bool hasConsented = true;
 

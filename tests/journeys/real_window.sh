@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Plays the real client against the real sandbox in a window under Xvfb, with the mouse and the keyboard:
+# gives consent, reaches the home screen, takes its picture and leaves through the exit window.
+# Usage: real_window.sh BUILD_DIR SCREENS_DIR
+set -euo pipefail
+build=$1 screens=$2
+[[ ${3:-} == --inside ]] || exec xvfb-run --auto-servernum --server-args='-screen 0 1280x800x24' "$0" "$@" --inside
+
+work=$(mktemp -d)
+log=$work/client.log
+sandbox= client=
+finish() {
+  (($? == 0)) || tail -n 40 "$log" >&2
+  kill $client $sandbox 2>/dev/null || true
+  wait
+  rm -rf "$work"
+}
+trap finish EXIT
+
+# await WHAT COMMAND...
+await() {
+  local deadline=$((SECONDS + 120))
+  until "${@:2}"; do
+    if ((SECONDS > deadline)) || ! kill -0 ${client:-$sandbox} 2>/dev/null; then
+      "${@:2}" && return
+      echo "Gave up waiting for $1." >&2
+      exit 1
+    fi
+    sleep 0.2
+  done
+}
+logged() { grep -q -- "$1" "$log"; }
+has_ended() { ! kill -0 "$client" 2>/dev/null; }
+click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
+back() { xdotool key Escape; }
+# A window takes input only once it has loaded, so the action is repeated until it has had its effect.
+# repeat_until TEST ACTION...
+repeat_until() { $1 || { "${@:2}" && sleep 1 && $1; }; }
+
+"$build/velmora-sandbox" --content "$build/content" --port 0 --write-config "$work/velmora.json" &
+sandbox=$!
+touch "$log"
+await "the sandbox" test -f "$work/velmora.json"
+
+SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
+  "$build/velmora" --config "$work/velmora.json" --data-dir "$work/player" --verbose 2>"$log" &
+client=$!
+await "the preloader to go" logged preloader_hide
+window=$(xdotool search --name '^Velmora$')
+xdotool windowfocus "$window"
+
+await "the confirmation" repeat_until "logged window.open.*GDPRAcceptPopup" click 686 410
+await "the consent" repeat_until "logged window.close.*GDPRPopup" click 568 386
+
+sleep 2
+mkdir -p "$screens"
+import -window "$window" "$screens/real_window.png"
+(($(identify -format %k "$screens/real_window.png") > 1000)) || { echo "The home screen is blank." >&2; exit 1; }
+
+await "the exit window" repeat_until "logged window.open.*exitWindow" back
+await "the client to end" repeat_until has_ended click 468 390
+wait "$client"
+! logged errorKey

@@ -1,0 +1,81 @@
+#include "base/global.h"
+#include "base/progress.h"
+#include "base/scheduler.h"
+#include "benchmarks/figure.h"
+#include "platform/http.h"
+#include "platform/platform.h"
+#include "platform/web_socket.h"
+#include "sandbox/listener.h"
+#include "support/client/client_fixture.h"
+#include "support/display/stage_fixture.h"
+
+#include <fstream>
+
+namespace velmora::bench {
+namespace {
+
+using test::StageDriver;
+
+/// The advanced account's home screen, drawn once. Drawing is what unpacks and uploads its pictures.
+class Home : public test::TestClient {
+public:
+    Home() {
+        login(test::Profile::Veteran);
+        wait(2000);
+        StageDriver::picture();
+    }
+};
+
+/// From a launch with a warm cache until the home screen is ready and drawn, on real time and real sockets.
+double startToHomeMs() {
+    Scheduler& scheduler = Scheduler::instance();
+    scheduler.useRealClock();
+    test::TestClient client;
+    sandbox::Listener listener(client.server(), 0);
+    const Delegate<> serve(nullptr, [&] { listener.poll(); });
+    scheduler.signal_poll.add(serve);
+    client.prepareDevice = [](Platform& platform) {
+        platform.http = makeNetworkHttpClient();
+        platform.webSockets = makeNetworkWebSocketClient();
+    };
+    client.login(test::Profile::Veteran);
+    client.quit();
+    test::offscreenWindow();
+
+    const int64_t start = scheduler.now();
+    client.launch();
+    IExpectant homeReady;
+    global<ProgressPackEvent>().withExpectant.add(nullptr,
+                                                  [&](const IExpectant& latch) { homeReady = latch; });
+    client.waitUntil([&] { return homeReady.isReady(); });
+    StageDriver::picture();
+    const int64_t elapsed = scheduler.now() - start;
+
+    client.quit();
+    scheduler.signal_poll.remove(serve);
+    return static_cast<double>(elapsed);
+}
+
+/// Of the whole process, so the sandbox counts too, and so do the textures of a software renderer.
+double residentMegabytes() {
+    double total = 0;
+    double resident = 0;
+    std::ifstream("/proc/self/statm") >> total >> resident;
+    return resident * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
+}
+
+// First, while no other figure has grown the process.
+const Figure homeMemory("home_memory", "MB", [] {
+    const Home home;
+    return residentMegabytes();
+});
+
+const Figure homeDrawCalls("home_draw_calls", "calls", [] {
+    const Home home;
+    return StageDriver::stage().renderStats().drawCalls;
+});
+
+const Figure startToHome("start_to_home", "ms", startToHomeMs);
+
+} // namespace
+} // namespace velmora::bench
