@@ -6,58 +6,15 @@
 #include "battle/skills/scripting.h"
 #include "support/battle/recording_scene.h"
 #include "support/battle/sample_battles.h"
+#include "support/battle/stepped_battle.h"
 
 #include <gtest/gtest.h>
 
 namespace velmora::battle {
 namespace {
 
-/// Fights the first wave of a record frame by frame, as the battle screen does.
-class SteppedBattle {
-public:
-    SteppedBattle(const Json& record, const BattleTables& tables, ISceneProxy* view, bool manual) {
-        _data.v = parseServerVersion(record["result"]);
-        _data.seed = record["seed"].asUint();
-        _data.attackers = tables.createTeam(record["attackers"], {}, _data.v);
-        _data.defenders = tables.createTeam(record["defenders"][0], {}, _data.v);
-        if (record.has("progress")) {
-            _data.parseRawResult(record["progress"][0]);
-        } else {
-            _data.attackers->setUserInput(manual);
-        }
-        _data.attackers->initialize(CodeClasses::skillFactory);
-        _data.defenders->initialize(CodeClasses::skillFactory);
-        _random.setSeed(_data.seed);
-        engine = &Context::make<BattleEngine>(view);
-        engine->load(_data, {}, CodeClasses::effectFactory,
-                     [this](int min, int max) { return _random.generateInt(min, max); });
-    }
-
-    /// Frames last from a millisecond to a quarter of a second.
-    WaveOutcome run(std::uint32_t frameSeed, const std::function<void()>& afterFrame = [] {}) {
-        RandomSequence frames(frameSeed);
-        while (!engine->complete) {
-            engine->advanceTime(0.001 + frames.nextNumber() / 4);
-            afterFrame();
-        }
-        engine->finishBattleSeries();
-        return {.progress = _data.serializeResult(),
-                .eventIndex = engine->timeline.eventIndex,
-                .numbersGenerated = _random.numbersGenerated()};
-    }
-
-    BattleEngine* engine;
-
-private:
-    BattleContext _context;
-    BattleScope _scope{_context};
-    BattleData _data;
-    RandomSequence _random;
-};
-
-std::string summary(const WaveOutcome& wave) {
-    return concat(wave.eventIndex, " events, ", wave.numbersGenerated, " numbers, ", wave.progress.dump());
-}
+using test::SteppedBattle;
+using test::summary;
 
 class Determinism : public testing::TestWithParam<int> {
 protected:
@@ -87,22 +44,7 @@ TEST_P(Determinism, RecordedInputReplaysToTheSameEnd) {
     for (std::uint32_t seed = 1; seed <= SEEDS; ++seed) {
         SCOPED_TRACE(concat("seed ", seed));
         Json record = test::sampleBattleRecord(seed, GetParam());
-        SteppedBattle live(record, tables, nullptr, true);
-        RandomSequence whim(seed);
-        const WaveOutcome played = live.run(seed, [&] {
-            if (live.engine->complete) {
-                return;
-            }
-            Team& team = live.engine->objects.attackers();
-            if (whim.generateInt(1, 150) == 1) {
-                team.toggleAutoFight();
-            }
-            team.forEachHeroBackwards([&](Hero& hero) {
-                if (hero.userActionAvailable() && whim.generateInt(1, 10) == 1) {
-                    hero.actionUserInput();
-                }
-            });
-        });
+        const WaveOutcome played = SteppedBattle(record, tables, nullptr, true).playAtWhim(seed);
         EXPECT_GT(played.progress["attackers"]["input"].size(), 3u);
 
         record.set("progress", Json::parse(Json::array({played.progress}).dump()));
