@@ -1,0 +1,64 @@
+#pragma once
+
+#include "sandbox/call.h"
+
+// What the handlers of all game modes share. One that the player fights takes two requests:
+//
+//     Json missionStart(Call& call) {
+//         return issueBattle(call, {"mission", "pve", playerTeam(call, call.arg("heroes")), waves});
+//     }
+//     Json missionEnd(Call& call) {
+//         const Verdict verdict = judgeBattle(call, "mission");
+//         if (!verdict.valid)
+//             return invalidBattle();
+//         ...
+//     }
+
+namespace velmora::sandbox {
+
+/// The player's heroes or titans of those ids as a team of a battle record, keyed by unit id. Refuses an
+/// empty team, more than five units, a unit twice and one that is not owned.
+Json playerTeam(const Call& call, const Json& ids);
+/// The same from another user's document.
+Json userTeam(const Call& call, const Json& user, const Json& ids);
+/// A team, keyed from 1, from short records: "id", "level" (or "lvl"), "star", "color" and whatever else an
+/// owned unit has. Without "skills" a unit has those of its colour at its level. "state" and "reward" (what
+/// it drops) are kept, and "stats" replace the computed ones.
+Json enemyTeam(const Call& call, const Json& enemies);
+
+struct BattleSetup {
+    /// What its replay is filed as: "mission", "arena", "tower" and so on.
+    std::string type;
+    /// An ident of the static data's "battleConfig".
+    std::string config;
+    Json attackers;
+    /// A list with one team for each wave.
+    Json defenders;
+    /// The defending user's id, or the mission's.
+    std::string typeId = {};
+    Json effects = {};
+};
+
+struct Verdict {
+    /// Whether the submitted input leads to the submitted result. If not, nothing else is set.
+    bool valid = false;
+    bool win = false;
+    int stars = 0;
+    /// The stored replay: the record with its "id", "progress" and "result". What a handler adds to it is
+    /// stored too. The survivors' final states are in `["progress"][wave]["attackers"]["heroes"]`.
+    Json record = {};
+};
+
+/// The record of a new battle for the player to fight. It replaces any open battle of its type.
+Json issueBattle(Call& call, const BattleSetup& setup);
+/// The record of the open battle of that type; absent when there is none.
+Json openBattle(const Call& call, std::string_view type);
+/// Closes the open battle, replays the call's "progress" and compares the end with its "result". Refuses
+/// the call when no such battle is open.
+Verdict judgeBattle(Call& call, std::string_view type);
+/// Fights a battle here, both sides on auto.
+Verdict fightBattle(Call& call, const BattleSetup& setup);
+/// The response to a battle that was not valid.
+Json invalidBattle();
+
+} // namespace velmora::sandbox

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "battle/data/stats.h"
+#include "features/battles/model/multi_battle_result.h"
+
+namespace velmora {
+
+class BattleInstantPlay;
+class TitanArtifactDescription;
+class UserInfo;
+
+enum class BattleStatisticKind { Hits, Damage, Heal };
+
+/// One row of the statistics: a unit, or a side's titan spirit.
+struct BattleStatisticsRow {
+    std::string name() const;
+    int value(BattleStatisticKind kind) const;
+
+    BattleDamageStatisticEntry stat;
+    /// One of the two is set.
+    Ref<UnitEntryValueObject> hero = {};
+    const TitanArtifactDescription* spirit = nullptr;
+    /// Of the first titan of the spirit's element.
+    battle::ElementStats elementStats = {};
+};
+
+struct BattleStatisticsSide {
+    /// One row for each kind of unit, the most damage first.
+    std::vector<BattleStatisticsRow> team;
+    std::optional<BattleStatisticsRow> spirit;
+};
+
+/// What the statistics window shows of a battle.
+class BattleStatisticsValueObject : public Object {
+public:
+    bool attackerWin = false;
+    Ref<UserInfo> attacker;
+    Ref<UserInfo> defender;
+    const BattleStatisticsSide attackerSide;
+    const BattleStatisticsSide defenderSide;
+
+    explicit BattleStatisticsValueObject(const MultiBattleResult& result);
+
+    static Ref<BattleStatisticsValueObject> create(const MultiBattleResult& result, bool attackerWin,
+                                                   Ref<UserInfo> attacker = {}, Ref<UserInfo> defender = {});
+    static Ref<BattleStatisticsValueObject> createFromInstantReplay(const BattleInstantPlay& replay);
+
+    bool hasSpirits() const { return _statistics.attackers.spirit || _statistics.defenders.spirit; }
+    bool needHeader() const { return attacker && defender; }
+    /// The largest value of that kind on either side, against which the bars are drawn.
+    int maximum(BattleStatisticKind kind) const;
+
+private:
+    BattleDamageStatistics _statistics;
+};
+
+} // namespace velmora

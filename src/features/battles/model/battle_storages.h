@@ -1,0 +1,94 @@
+#pragma once
+
+#include "battle/core/config.h"
+#include "game/data/description.h"
+
+#include <map>
+
+namespace velmora {
+
+namespace battle {
+class BattleData;
+}
+
+/// The engine's configuration for each kind of battle. A kind that the static data lacks gives null.
+class BattleConfigStorage {
+public:
+    using Config = const battle::BattleConfig*;
+
+    void init(const Json& section);
+
+    Config getByName(std::string_view name) const;
+    /// Throws instead.
+    const battle::BattleConfig& require(std::string_view name) const;
+
+    Config core() const { return getByName("core"); }
+    Config test() const { return getByName("test"); }
+    Config pvp() const { return getByName("pvp"); }
+    Config balancer() const { return pvp(); }
+    Config pvpManual() const { return getByName("pvp_manual"); }
+    Config pve() const { return getByName("pve"); }
+    Config tower() const { return getByName("tower"); }
+    Config adventure() const { return getByName("adventure"); }
+    Config boss() const { return getByName("boss"); }
+    Config titan() const { return getByName("titan_tower"); }
+    Config clanPvp() const { return getByName("clan_pvp"); }
+    Config titanClanPvp() const { return getByName("titan_clan_pvp"); }
+    Config globalClanPvp() const { return getByName("global_clan_pvp"); }
+    Config globalTitanClanPvp() const { return getByName("global_titan_clan_pvp"); }
+    Config titanPvp() const { return getByName("titan_pvp"); }
+    Config titanPvpManual() const { return getByName("titan_pvp_manual"); }
+
+private:
+    std::map<std::string, battle::BattleConfig, std::less<>> _configs;
+};
+
+/// A prepared battle between fixed teams.
+class BattleDescription : public DescriptionBase {
+public:
+    explicit BattleDescription(const Json& data);
+
+    /// The first two teams under a fresh seed; null when there are fewer.
+    std::shared_ptr<battle::BattleData> createBattleData() const;
+
+private:
+    /// Each holds unit records by battle id, as the server's teams do.
+    std::vector<Json> _teams;
+};
+
+class BattlePrototypeStorrage : public DescriptionStorage<BattleDescription> {
+public:
+    int count() const { return static_cast<int>(getList().size()); }
+    const BattleDescription* getByIndex(int index) const;
+    /// The last of that name.
+    const BattleDescription* getByName(std::string_view name) const;
+};
+
+/// The tags under which skill texts list an effect.
+class BattleEffectDescription : public DescriptionBase {
+public:
+    explicit BattleEffectDescription(const Json& data);
+
+    std::vector<std::string> tags;
+};
+
+class BattleEffectsStorage : public DescriptionStorage<BattleEffectDescription> {};
+
+/// A particle effect: its definition, and where its texture is.
+struct ParticleDataEntry {
+    std::string ident;
+    std::string pex;
+    std::string textureName;
+    std::string textureRsxAsset;
+};
+
+class ParticleDataStorage {
+public:
+    void init(const Json& section);
+    const ParticleDataEntry* getByIdent(std::string_view ident) const;
+
+private:
+    std::map<std::string, ParticleDataEntry, std::less<>> _entries;
+};
+
+} // namespace velmora
