@@ -68,9 +68,7 @@ Json veteranHero(const Call& call, int id) {
     for (const auto& [skill, level] : hero["skills"].members())
         hero.objectAt("skills").set(skill, level.asInt() - 4);
     hero.set("runes", Json::array({3000, 1500 + 40 * id, 300, 0, 0}));
-    hero.arrayAt("artifacts")
-        .set(0, Json::object({{"level", 20}, {"star", 2}}))
-        .set(1, Json::object({{"level", 8}, {"star", 1}}));
+    hero.arrayAt("artifacts").set(1, Json::object({{"level", 20}, {"star", 2}}));
     hero.objectAt("skins").set(id, 6 - id);
     return hero;
 }

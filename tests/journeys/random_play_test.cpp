@@ -1,8 +1,15 @@
 #include "base/game_timer.h"
 #include "features/gear/model/gear_description.h"
+#include "features/heroes/model/commands.h"
+#include "features/heroes/model/hero_watcher.h"
+#include "features/heroes/model/player_hero_data.h"
 #include "features/inventory/model/commands.h"
 #include "features/profile/model/users_manager.h"
 #include "features/refills/model/commands.h"
+#include "features/skins/model/skin_description.h"
+#include "features/titan_gifts/model/titan_gift_description.h"
+#include "features/titans/model/commands.h"
+#include "features/titans/model/player_titan_data.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/data/profile_storages.h"
@@ -34,6 +41,8 @@ protected:
         addInventoryMoves();
         addRefillMoves();
         addProfileMoves();
+        addHeroMoves();
+        addTitanMoves();
     }
 
     void addInventoryMoves() {
@@ -71,6 +80,60 @@ protected:
             const PlayerAvatarDescription* avatar = pick(DataStorage::playerAvatar().getList());
             return player().avatarData->isAvailable(*avatar) ? core().users->service().setAvatar(avatar->id)
                                                              : nullptr;
+        });
+    }
+
+    void addHeroMoves() {
+        using Sent = Ref<RPCCommandBase>;
+        HeroCommandList* list = core().commandManager->hero;
+        const auto add = [this](std::function<Sent(PlayerHeroEntry&, PlayerHeroWatcherEntry&)> move) {
+            moves.push_back([this, move] {
+                PlayerHeroEntry& hero = *pick(player().heroes->getList());
+                return move(hero, player().heroes->watcher->getHeroWatch(hero.hero()));
+            });
+        };
+        add([=](auto& hero, auto& can) { return can.evolvable() ? list->heroEvolve(hero) : nullptr; });
+        add([=](auto& hero, auto& can) { return can.promotable() ? list->heroPromote(hero) : nullptr; });
+        add([=](auto& hero, auto& can) -> Sent {
+            for (int slot = 0; slot < HeroColorData::SLOTS_COUNT; ++slot)
+                if (can.inventorySlotState(slot) == HeroInventorySlotState::FILL)
+                    return list->heroInsertItem(hero, slot);
+            return nullptr;
+        });
+        add([=, this](auto& hero, auto&) {
+            return list->heroSkillUpgrade(hero, pick(hero.skillData().getSkillList()).skill, upTo(2) == 1);
+        });
+        add([=, this](auto& hero, auto&) {
+            return list->heroConsumableUseXP_add(
+                hero, pick(DataStorage::consumable().getItemsByType("heroExperience")), upTo(3));
+        });
+        add([=, this](auto& hero, auto&) {
+            return list->heroSkinUpgrade(hero, pick(DataStorage::skin().getSkinsByHeroId(hero.id())), false);
+        });
+        add([=, this](auto& hero, auto&) -> Sent {
+            PlayerHeroArtifact& artifact = *pick(hero.artifacts().list());
+            if (artifact.canEvolve(player(), hero))
+                return list->heroArtifactEvolve(hero, artifact);
+            return artifact.canLevelUp(player(), hero) ? list->heroArtifactLevelUp(hero, artifact) : nullptr;
+        });
+        add([=](auto& hero, auto& can) {
+            const TitanGiftDescription* next =
+                DataStorage::titanGift().getTitanGiftByLevel(hero.titanGiftLevel() + 1);
+            return can.titanGiftLevelUpAvaliable() ? list->heroTitanGiftLevelUp(hero, next->cost)
+                                                   : list->heroTitanGiftDrop(hero);
+        });
+    }
+
+    void addTitanMoves() {
+        TitanCommandList* list = core().commandManager->titan;
+        moves.push_back([=, this]() -> Ref<RPCCommandBase> {
+            const TitanDescription* titan = pick(DataStorage::titan().getPlayableTitans());
+            PlayerTitanEntry* owned = player().titans->getById(titan->id);
+            if (!owned)
+                return list->titanCraft(titan);
+            return upTo(4) == 1 ? list->titanEvolve(*owned)
+                                : list->titanConsumableUseXP(
+                                      *owned, player().titans->levelUpPotionDescription(), upTo(200));
         });
     }
 

@@ -8,6 +8,7 @@
 #include "display/text/text_block.h"
 #include "packer/expression.h"
 #include "packer/pack.h"
+#include "packer/static_data.h"
 #include "support/base/temp_dir.h"
 #include "support/display/stage_fixture.h"
 #include "support/paths.h"
@@ -77,6 +78,14 @@ TEST_F(PackerTest, MergesDataAndExpandsItsRules) {
     EXPECT_EQ(data["list"].dump(), "[1,3]");
     EXPECT_EQ(Json::parse(gunzip(packed("index.json.gz")))["lib.json.gz"]["md5"],
               md5Hex(packed("lib.json.gz")));
+}
+
+TEST_F(PackerTest, RunsARuleOverTheRecordsOfAllFiles) {
+    write(
+        "data/a.json",
+        R"({"$records": {"units": [{"id": 1}]}, "ids": [{"$for": "u", "$in": "=records.units", "$each": "=u.id"}]})");
+    write("data/b.json", R"({"$records": {"units": [{"id": "=1 + 1"}]}})");
+    EXPECT_EQ(readStaticData(Path(folder.path()) / "content/data").dump(), R"({"ids":[1,2]})");
 }
 
 TEST_F(PackerTest, NamesTheFileAndLineOfAMistake) {

@@ -2,6 +2,10 @@
 
 #include "base/global.h"
 #include "base/scheduler.h"
+#include "features/heroes/model/hero_watcher.h"
+#include "features/heroes/model/player_hero_data.h"
+#include "features/titans/model/player_titan_data.h"
+#include "features/titans/model/titan_watcher.h"
 #include "game/config/config_manager.h"
 #include "game/config/game_context.h"
 #include "game/config/lib.h"
@@ -35,14 +39,22 @@ void RedMarkerGlobalMediator::construct() {
 
 void RedMarkerGlobalMediator::onPlayerInit() {
     using Self = RedMarkerGlobalMediator;
-    // TODO(heroes): `hero` follows the watcher's hasAvailableHeroUpgrades
-    // TODO(titans): `titan` follows the watcher's hasAvailableTitanUpgrades
+    follow(&Self::updateHero, _player.heroes->watcher->signal_update);
+    follow(&Self::updateTitan, _player.titans->watcher->signal_update);
     // TODO(quests): `quest` and `dailyQuest` follow getReadyToFarm, on progress, added and removed
     follow(&Self::updateChest, _player.refillable->signal_chestUpdate);
     // TODO(ads): call checkOfferAction once the offer wall's isActionAvailable is ready
     // TODO(mail): follow the mail's update signal, and count hasUnreadMail in updateMail
     follow(&Self::updateMail);
     follow(&Self::updateSummonKeys, _player.signal_takeReward, _player.signal_spendCost);
+}
+
+void RedMarkerGlobalMediator::updateHero() {
+    hero.setValue(_player.heroes->watcher->hasAvailableHeroUpgrades());
+}
+
+void RedMarkerGlobalMediator::updateTitan() {
+    titan.setValue(_player.titans->watcher->hasAvailableTitanUpgrades());
 }
 
 void RedMarkerGlobalMediator::updateChest() {

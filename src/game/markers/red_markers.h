@@ -55,6 +55,8 @@ private:
         (this->*rule)();
     }
 
+    void updateHero();
+    void updateTitan();
     void updateChest();
     void updateMail();
     void updateSummonKeys();

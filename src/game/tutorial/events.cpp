@@ -1,6 +1,8 @@
 #include "game/tutorial/events.h"
 
 #include "base/collections.h"
+#include "features/heroes/model/player_hero_data.h"
+#include "features/titans/model/player_titan_data.h"
 #include "game/data/data_storage.h"
 #include "game/data/inventory.h"
 #include "game/data/item_description.h"
@@ -31,7 +33,13 @@ bool waitsForNode(const TutorialCondition& condition, TutorialNode node) {
 }
 
 bool hasTitanFragmentsToSell() {
-    return false; // TODO(titans): a fragment of a titan that is at its highest star
+    const Player& player = GameModel::player();
+    return !player.titans
+                ->getFilteredList([&](const PlayerTitanEntry& titan) {
+                    return titan.star() && !titan.star()->next &&
+                           player.inventory->getFragmentCount(titan.titan()) > 0;
+                })
+                .empty();
 }
 
 /// The conditions on what the player owns, which any reward may fulfil.
@@ -153,7 +161,16 @@ void TutorialEvents::reset() {
 
 void TutorialEvents::subscribeAll() {
     Player& player = GameModel::player();
-    // TODO(heroes): the heroes' signals
+    player.heroes->signal_newHeroObtained.add(this, &TutorialEvents::onHeroObtained);
+    player.heroes->signal_heroEvolveStar.add(
+        this, [this](PlayerHeroEntry& hero, auto&&...) { onHeroEvolved(hero); });
+    player.heroes->signal_heroPromoteColor.add(
+        this, [this](PlayerHeroEntry& hero, int) { fire(HERO_PROMOTE, hero.hero()); });
+    player.heroes->signal_heroUpgradeSkill.add(
+        this, [this](PlayerHeroEntry&, const SkillDescription* skill) { fire(SKILL_UPGRADE, skill); });
+    player.titans->signal_newTitanObtained.add(this, &TutorialEvents::onTitanObtained);
+    player.titans->signal_titanEvolveStar.add(
+        this, [this](PlayerTitanEntry& titan, auto&&...) { onTitanEvolved(titan); });
     player.levelData().signal_levelUp.add(this, &TutorialEvents::onTeamLevelUp);
     player.inventory->getItemCollection()
         .getCollectionByType(InventoryItemType::GEAR)
@@ -163,6 +180,26 @@ void TutorialEvents::subscribeAll() {
         alchemy->signal_update.add(this, &TutorialEvents::onAlchemyUpdate);
     player.signal_takeReward.add(this, &TutorialEvents::onRewardTaken);
     // TODO(playables): fire PLAYABLE_READY once the current user's list of playables is ready
+}
+
+void TutorialEvents::onHeroObtained(PlayerHeroEntry& hero) {
+    fire(HERO_OBTAIN, hero.hero());
+    fireAtLeast(HERO_AMOUNT, GameModel::player().heroes->getAmount());
+}
+
+void TutorialEvents::onHeroEvolved(PlayerHeroEntry& hero) {
+    fire(HERO_EVOLVE, hero.hero());
+}
+
+void TutorialEvents::onTitanObtained(PlayerTitanEntry& titan) {
+    fire(TITAN_OBTAIN, titan.titan());
+    fireAtLeast(TITAN_AMOUNT, GameModel::player().titans->getAmount());
+}
+
+void TutorialEvents::onTitanEvolved(PlayerTitanEntry& titan) {
+    fire(TITAN_EVOLVE, titan.titan());
+    if (hasTitanFragmentsToSell())
+        fire(HAS_TITAN_FRAGMENTS_TO_SELL);
 }
 
 void TutorialEvents::onTeamLevelUp(const PlayerTeamLevel* previous) {

@@ -1,3 +1,5 @@
+#include "features/heroes/model/player_hero_data.h"
+#include "features/titans/model/player_titan_data.h"
 #include "game/data/data_storage.h"
 #include "game/data/profile_storages.h"
 #include "game/player/avatar_data.h"
@@ -43,6 +45,33 @@ Json refillablesOf(Player& player) {
     return entries;
 }
 
+Json heroesOf(Player& player) {
+    Json heroes = Json::object();
+    for (const Ref<PlayerHeroEntry>& hero : player.heroes->getList()) {
+        Json state = Json::object({{"xp", hero->experience()},
+                                   {"star", hero->starCount()},
+                                   {"power", hero->getPower()},
+                                   {"stats", hero->battleStats().serialize()},
+                                   {"skin", hero->currentSkin()},
+                                   {"sparks", hero->titanCoinsSpent()}});
+        for (const PlayerHeroSkill& skill : hero->skillData().getSkillList())
+            state.arrayAt("skills").push(skill.level);
+        for (int tier = 0; tier < PlayerHeroRunes::MAX_SLOTS_COUNT; ++tier)
+            state.arrayAt("runes").push(hero->runes().getRuneEnchantment(tier));
+        heroes.set(hero->id(), state);
+    }
+    return heroes;
+}
+
+Json titansOf(Player& player) {
+    Json titans = Json::object();
+    for (const Ref<PlayerTitanEntry>& titan : player.titans->getList())
+        titans.set(titan->id(), Json::object({{"xp", titan->experience()},
+                                              {"star", titan->starCount()},
+                                              {"power", titan->getPower()}}));
+    return titans;
+}
+
 } // namespace
 
 Json modelSnapshot() {
@@ -51,6 +80,8 @@ Json modelSnapshot() {
         {"profile", profileOf(player)},
         {"inventory", inventoryOf(player)},
         {"refillables", refillablesOf(player)},
+        {"heroes", heroesOf(player)},
+        {"titans", titansOf(player)},
     });
 }
 

@@ -1,0 +1,307 @@
+#include "battle/headless/headless_battle.h"
+#include "features/artifacts/model/titan_artifact_description.h"
+#include "features/billing/model/bundle_hero_reward.h"
+#include "features/gear/model/gear_description.h"
+#include "features/heroes/model/commands.h"
+#include "features/heroes/model/hero_watcher.h"
+#include "features/heroes/model/player_hero_data.h"
+#include "features/heroes/model/unit_source_data.h"
+#include "features/heroes/model/unit_value_object.h"
+#include "features/skins/model/skin_description.h"
+#include "features/teams/model/teams_manager.h"
+#include "features/titan_gifts/model/titan_gift_description.h"
+#include "game/core/game_core.h"
+#include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
+#include "game/data/level_storage.h"
+#include "game/data/mechanic_storage.h"
+#include "game/player/player.h"
+#include "game/player/player_inventory.h"
+#include "game/server/command_manager.h"
+#include "sandbox/economy.h"
+#include "sandbox/units.h"
+#include "support/client/client_fixture.h"
+
+namespace velmora::test {
+namespace {
+
+const char* const SEASONED_HERO = R"({"id": 1, "level": 10, "star": 2, "color": 2, "slots": {"0": 0, "3": 0},
+    "skills": {"101": 10, "102": 3}, "runes": [150], "skins": {"1": 2}, "titanGiftLevel": 1,
+    "artifacts": [{"level": 6, "star": 2}, {"level": 1, "star": 1}]})";
+
+class Heroes : public ClientTest {
+protected:
+    PlayerHeroData& heroes() { return *player().heroes; }
+    PlayerHeroEntry& hero(int id) { return *heroes().getById(id); }
+    static HeroCommandList& commands() { return *core().commandManager->hero; }
+    static const HeroDescription* describe(int id) { return DataStorage::hero().getHeroById(id); }
+    static const ConsumableDescription* consumable(int id) { return DataStorage::consumable().getById(id); }
+    PlayerHeroWatcherEntry& watch(int id) { return heroes().watcher->getHeroWatch(describe(id)); }
+
+    /// Gives a reward on both sides, as a command's answer does.
+    void grant(const char* reward) {
+        onServer([&](sandbox::Call& call) { sandbox::grant(call, Json::parse(reward)); });
+        player().takeReward(RewardData(Json::parse(reward)));
+    }
+};
+
+TEST_F(Heroes, StatsAndPowerAddUpFromEverySource) {
+    login();
+    const Json record = Json::parse(SEASONED_HERO);
+    const auto owned = make<PlayerHeroEntry>(nullptr, PlayerHeroEntrySourceData(record));
+
+    // Colour, gear, base and growth; then the rune, the book, the skin and the gift. The weapon stays out.
+    const battle::BattleStats basic{.intelligence = 2 + 10 + 20 + 4,
+                                    .agility = 2 + 10 + 20 + 4,
+                                    .strength = 14 + 6 + 16 + 40 + 16 + 8,
+                                    .hp = 240 + 120 + 400 + 341 + 300,
+                                    .physicalAttack = 12 + 26 + 40,
+                                    .armor = 6 + 6 + 20,
+                                    .magicResist = 6};
+    EXPECT_EQ(owned->getBasicBattleStats().serialize().dump(), basic.serialize().dump());
+    EXPECT_EQ(owned->battleStats().hp, 1401 + 40 * 100);
+    EXPECT_EQ(owned->battleStats().physicalAttack, 78 + 100 + 2 * 36);
+    // 663.55 from the stats, 10 from the auto attack, 50.625 from the weapon and 260 from the skills.
+    EXPECT_EQ(owned->getPower(), 984);
+    onServer([&](sandbox::Call& call) { EXPECT_EQ(sandbox::powerOf(call, record), 984); });
+
+    EXPECT_EQ(make<HeroEntry>(nullptr, HeroEntrySourceData(record))->getPower(), 545);
+    EXPECT_EQ(make<HeroEntry>(nullptr, HeroEntrySourceData(record.clone().set("power", 7)))->getPower(), 7);
+}
+
+TEST_F(Heroes, GearLeadsToAPromotionThatOpensASkill) {
+    login();
+    EXPECT_EQ(watch(1).inventorySlotState(0), HeroInventorySlotState::FILL);
+    EXPECT_EQ(watch(1).inventorySlotState(2), HeroInventorySlotState::EMPTY);
+    grant(R"({"gear": {"5": 2, "7": 1, "8": 1}})");
+    EXPECT_EQ(watch(1).inventorySlotState(4), HeroInventorySlotState::LEVEL_NEEDED);
+    complete(commands().heroConsumableUseXP_add(hero(1), consumable(1), 1));
+    for (int slot = 0; slot < HeroColorData::SLOTS_COUNT; ++slot)
+        commands().heroInsertItem(hero(1), slot);
+    EXPECT_TRUE(watch(1).promotable()) << "gear goes in ahead of the answer";
+
+    int powerBefore = 0;
+    heroes().signal_heroPromoteColor.add(this, [&](PlayerHeroEntry&, int power) { powerBefore = power; });
+    complete(commands().heroPromote(hero(1)));
+    EXPECT_GT(powerBefore, 0);
+    EXPECT_GT(hero(1).getPower(), powerBefore);
+    EXPECT_FALSE(hero(1).isItemSlotBusy(0));
+    EXPECT_EQ(hero(1).skillData().getLevelByTier(2)->level, 1);
+    EXPECT_EQ(hero(1).skillData().getLevelByTier(3)->level, 0);
+
+    // Slot 3 now asks for gear 10, which is made of gear 1 and gear 5.
+    grant(R"({"gear": {"1": 1, "5": 1}})");
+    EXPECT_EQ(watch(1).inventorySlotState(3), HeroInventorySlotState::CRAFT);
+    EXPECT_EQ(heroes().watcher->inventory.getHeroList(DataStorage::gear().getById(1)).size(), 2u);
+    expectModelMatchesFreshLogin();
+    arrange([](sandbox::Call& call) { call.player.set("gold", 0); });
+    EXPECT_EQ(watch(1).inventorySlotState(3), HeroInventorySlotState::CRAFT_GOLD_NEEDED);
+}
+
+TEST_F(Heroes, TheVeteranCanRaiseEverything) {
+    login(Profile::Veteran);
+    EXPECT_TRUE(heroes().watcher->hasAvailableHeroUpgrades());
+    EXPECT_TRUE(watch(6).summonable());
+    complete(commands().heroCraft(describe(6)));
+    EXPECT_EQ(hero(6).starCount(), 3);
+    EXPECT_TRUE(watch(3).evolvable());
+    complete(commands().heroEvolve(hero(3)));
+    EXPECT_EQ(hero(3).starCount(), 5);
+
+    PlayerHeroEntry& first = hero(1);
+    complete(commands().heroSkillUpgrade(first, DataStorage::skill().getByHeroAndTier(1, 2), true));
+    EXPECT_EQ(network().calls("heroUpgradeSkill").size(), 1u);
+
+    ResourceListData materials;
+    materials.addInventoryItem(consumable(6), 2);
+    materials.gold = 50 * 10 + 30 * 12;
+    complete(commands().heroEnchantRune(first, 3, materials));
+    EXPECT_EQ(first.runes().getRuneEnchantment(3), 80);
+    complete(commands().heroEnchantRuneStarmoney(first, 3));
+    EXPECT_EQ(first.runes().getRuneLevel(3), 2);
+
+    int awakened = 0;
+    heroes().signal_heroArtifactAwaken.add(this, [&] { ++awakened; });
+    PlayerHeroArtifact& ring = *first.artifacts().list()[2];
+    EXPECT_FALSE(ring.canLevelUp(player(), first));
+    complete(commands().artifactFragmentBuy(ring.desc(), 7));
+    complete(commands().heroArtifactEvolve(first, ring));
+    complete(commands().heroArtifactEvolve(first, ring));
+    complete(commands().heroArtifactLevelUp(first, ring));
+    EXPECT_EQ(awakened, 1);
+    EXPECT_EQ(first.artifacts().stats().strength, 6 * 1.5);
+
+    const SkinDescription* skin = DataStorage::skin().getById(1001);
+    complete(commands().heroSkinUpgrade(first, skin, false));
+    complete(commands().heroSkinChange(first, skin, true));
+    EXPECT_EQ(skin->getUpgradeMessage(2), "Health +250");
+
+    const int sparks = player().inventory->getItemCount(consumable(12));
+    for (int level : {1, 2})
+        complete(commands().heroTitanGiftLevelUp(first,
+                                                 DataStorage::titanGift().getTitanGiftByLevel(level)->cost));
+    EXPECT_EQ(first.titanCoinsSpent(), 250);
+    complete(commands().heroTitanGiftDrop(first));
+    EXPECT_EQ(player().inventory->getItemCount(consumable(12)), sparks);
+
+    complete(commands().heroEnchantItem(first, 0, ResourceListData(sandbox::resource("consumable", 5, 1))));
+    for (const Ref<PlayerHeroEntry>& entry : heroes().getList())
+        onServer([&](sandbox::Call& call) {
+            EXPECT_EQ(sandbox::powerOf(call, sandbox::ownedHero(call, entry->id())), entry->getPower());
+        });
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(Heroes, WhatCannotBeDoneIsNotSent) {
+    login();
+    const Json before = modelSnapshot();
+    commands().heroConsumableUseXP_add(hero(1), consumable(1), 6);
+    commands().heroInsertItem(hero(1), 2);
+    commands().heroEvolve(hero(1));
+    commands().heroCraft(describe(4));
+    commands().heroSkillUpgrade(hero(1), DataStorage::skill().getByHeroAndTier(1, 1), false);
+    settle();
+    for (const char* name :
+         {"consumableUseHeroXp", "heroInsertItem", "heroEvolve", "heroCraft", "heroUpgradeSkill"})
+        EXPECT_TRUE(network().calls(name).empty()) << name;
+    EXPECT_EQ(modelSnapshot(), before);
+}
+
+TEST_F(Heroes, RewardsNeverTakeProgressAway) {
+    login();
+    arrange([](sandbox::Call& call) {
+        call.player.objectAt("heroes").set(2, sandbox::makeUnit(call, 2, 30, 3));
+    });
+    int levelUps = 0;
+    hero(1).signal_levelUp.add(this, [&] { ++levelUps; });
+    grant(
+        R"({"hero": {"2": 1}, "heroXp": {"1": 99999, "2": 10, "5": 10}, "fragmentSkin": {"1001": 99, "1004": 2}})");
+
+    EXPECT_EQ(hero(1).experience(), DataStorage::level().getHeroLevel(6)->exp - 1);
+    EXPECT_EQ(levelUps, 1);
+    EXPECT_EQ(hero(2).experience(), DataStorage::level().getHeroLevel(30)->exp);
+    EXPECT_EQ(hero(2).starCount(), 3);
+    EXPECT_EQ(hero(1).skinData().getSkinLevelByID(1001), 20);
+
+    grant(R"({"hero": {"4": 1}})");
+    EXPECT_EQ(hero(4).skinData().getSkinLevelByID(1004), 2) << "the skin waited in the inventory";
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(Heroes, ABundleGivesAHeroOrElseItsStones) {
+    login();
+    const auto apply = [&](const char* record) {
+        const BundleHeroReward reward(Json::parse(record));
+        return heroes().addBundleHeroes({&reward}).size();
+    };
+    EXPECT_EQ(
+        apply(
+            R"({"type": "summon", "reward": {"id": 4, "level": 20, "color": 4, "skills": {"2": 9}, "fragmentCount": 5}})"),
+        0u);
+    EXPECT_EQ(hero(4).levelNumber(), 20);
+    EXPECT_EQ(hero(4).skillData().getLevelByTier(2)->level, 9);
+    EXPECT_EQ(apply(R"({"type": "summon", "reward": {"id": 1, "star": 3, "color": 4, "fragmentCount": 5}})"),
+              1u);
+    EXPECT_EQ(hero(1).skillData().getLevelByTier(3)->visibleLevel(), 1);
+    EXPECT_EQ(apply(R"({"type": "evolve", "reward": {"id": 1, "star": 5, "fragmentCount": 5}})"), 1u);
+    EXPECT_EQ(apply(R"({"type": "evolve", "reward": {"id": 1, "star": 4, "fragmentCount": 5}})"), 0u);
+    EXPECT_EQ(hero(1).starCount(), 4);
+}
+
+TEST_F(Heroes, ANewLoginSkipsUnknownHeroesAndRefreshesTheWatcher) {
+    login(Profile::Veteran);
+    PlayerHeroWatcherEntry& kept = watch(3);
+    ASSERT_TRUE(kept.actionAvailable());
+    heroes().init(Json::parse(R"([{"id": 1, "lvl": 7, "star": 1, "color": 1}, {"id": 999, "lvl": 50}])"), {});
+    heroes().initWatcher(player());
+    EXPECT_EQ(heroes().getAmount(), 1);
+    EXPECT_EQ(hero(1).levelNumber(), 7);
+    EXPECT_EQ(kept.playerEntry(), nullptr);
+    EXPECT_FALSE(kept.actionAvailable());
+}
+
+TEST_F(Heroes, SavedTeamsHoldOnlyWhatThePlayerCanField) {
+    login();
+    PlayerTeamData& teams = *heroes().teamData;
+    teams.init(Json::parse(R"({"arena": [3, 6, 999, 1001, 1], "tower": 5, "boss_2": [2], "grand": [[1]]})"));
+    EXPECT_EQ(TeamsUtils::toIds(core().teams->model.getTeam({"arena"})), (std::vector{3, 1}));
+    EXPECT_EQ(teams.getByActivity(MechanicStorage::TOWER), UnitList());
+    EXPECT_EQ(teams.getByActivity(MechanicStorage::MISSION), std::nullopt);
+    EXPECT_EQ(teams.getByBossType(2), teams.getByActivity(MechanicStorage::BOSS, "2"));
+    EXPECT_EQ(teams.grandTeams().size(), 3u);
+
+    std::vector<std::string> updated;
+    teams.updateTeam.add(this, [&](const PlayerTeamType& type) { updated.push_back(type.alias); });
+    teams.saveTeam({}, MechanicStorage::BOSS, "3");
+    teams.saveClanWarsTeam({}, true, true);
+    EXPECT_EQ(updated, (std::vector<std::string>{"boss", "clanDefence_titans"}));
+
+    grant(R"({"heroXp": {"2": 200}})");
+    EXPECT_EQ(TeamsUtils::getStrongerTeam(1), UnitList{describe(2)});
+}
+
+TEST_F(Heroes, TheSampleUnitsFight) {
+    login(Profile::Veteran);
+    onServer([](sandbox::Call& call) {
+        const battle::BattleTables tables(call.lib());
+        const auto team = [&](std::initializer_list<int> ids, int level) {
+            Json units = Json::object();
+            for (int id : ids)
+                units.set(id, sandbox::battleRecord(
+                                  call, sandbox::makeUnit(call, id, level, 0, level > 20 ? 7 : 0)));
+            return units;
+        };
+        const auto wins = [&](const Json& attackers, const Json& defenders) {
+            const Json record = Json::object(
+                {{"seed", 7}, {"attackers", attackers}, {"defenders", Json::array({defenders})}});
+            return battle::runBattleRecord(record, battle::BattleConfig(), tables).win;
+        };
+        EXPECT_TRUE(wins(team({1, 2, 3}, 1), team({1001, 1002, 1003}, 1)));
+        EXPECT_TRUE(wins(sandbox::battleTeam(call, call.player, {1, 2, 3, 4, 5}), team({2, 3, 4, 5, 6}, 40)));
+        EXPECT_FALSE(wins(team({4000, 4010, 4020}, 5), team({4000, 4010, 4020}, 20)));
+    });
+}
+
+TEST_F(Heroes, ArtifactAndStatTexts) {
+    login();
+    const auto owned = make<PlayerHeroEntry>(nullptr, PlayerHeroEntrySourceData(Json::parse(SEASONED_HERO)));
+    const BattleStatList weapon = owned->artifacts().list()[0]->desc()->getStatValueObjects(2, 6);
+    ASSERT_EQ(weapon.size(), 2u);
+    EXPECT_EQ(weapon[0].value() + " " + weapon[1].value(), "50% 135");
+    EXPECT_TRUE(BattleStatValueObjectProvider::getArtifactStats(*owned->artifacts().list()[1], false, true)
+                    .ends_with(" +60"));
+    EXPECT_TRUE(BattleStatValueObjectProvider::getArtifactStats(*owned->artifacts().list()[2], false, false)
+                    .ends_with("from 5 to 294"));
+
+    const BattleStatList gains = BattleStatValueObjectProvider::calculateDiff(
+        {{"armor", 10.25}, {"strength", 10.5}, {"hp", 3}}, {{"armor", 12.5}, {"strength", 12}, {"hp", 3}});
+    ASSERT_EQ(gains.size(), 2u);
+    EXPECT_EQ(gains[0].name() + gains[0].value() + gains[1].name() + gains[1].value(), "Strength1Armor2.3");
+
+    const TitanArtifactDescription* spirit = DataStorage::titanArtifact().getSpiritByElement("fire");
+    EXPECT_EQ(spirit->addElementStatsByStarAndLevel(2, 5, {.elementSpiritLevel = 3}).elementSpiritLevel, 5);
+    EXPECT_EQ(spirit->getStatValueObjects(2, 5, true).at(0).statValue, 200 * 1.5);
+    EXPECT_TRUE(spirit->getStatValueObjects(2, 5, false).empty());
+}
+
+TEST(Skills, AnOldBattleGetsTheSkillsOfItsTime) {
+    SkillDescriptionStorage skills;
+    skills.init(Json::parse(R"([
+        {"id": 1, "hero": 1, "tier": 1, "battleVersion": 150}, {"id": 2, "hero": 1, "tier": 1, "disabled": 1},
+        {"id": 3, "hero": 1, "tier": 1, "disabled": 1, "battleVersion": 120}, {"id": 4, "hero": 1, "tier": 0}])"));
+    for (const auto& [version, id] : std::map<int, int>{{0, 1}, {100, 2}, {120, 2}, {130, 3}, {150, 1}})
+        EXPECT_EQ(skills.getByHeroAndTier(1, 1, version)->id, id) << version;
+    EXPECT_EQ(skills.getByHero(1, 130), (SkillList{skills.getById(4), skills.getById(3)}));
+    EXPECT_EQ(skills.getUpgradableSkillsByHero(1), SkillList{skills.getById(1)});
+}
+
+TEST(UnitSourceData, KeepsItsStateOnlyWhileRecordsHaveOne) {
+    UnitSourceData unit;
+    unit.parse(Json::parse(R"({"id": 3, "level": 9, "state": {"hp": 40}})"));
+    unit.parse(Json::parse(R"({"id": 3, "state": null})"), 500);
+    EXPECT_EQ(std::tuple(unit.level, unit.state->hp, unit.state->maxEnergy), std::tuple(0, 40, 500));
+    EXPECT_FALSE(unit.parse(Json::object()).state);
+}
+
+} // namespace
+} // namespace velmora::test

@@ -1,0 +1,109 @@
+#include "features/titans/model/commands.h"
+#include "features/titans/model/player_titan_data.h"
+#include "features/titans/model/titan_watcher.h"
+#include "game/core/game_core.h"
+#include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
+#include "game/player/player.h"
+#include "game/player/player_inventory.h"
+#include "game/requirements/requirements.h"
+#include "game/server/command_manager.h"
+#include "sandbox/units.h"
+#include "support/client/client_fixture.h"
+
+namespace velmora::test {
+namespace {
+
+constexpr int SHELLBACK = 4000;
+
+class Titans : public ClientTest {
+protected:
+    /// Logs in a veteran whose first titan has two stars.
+    void start(int level) {
+        login(Profile::Veteran);
+        arrange([&](sandbox::Call& call) {
+            call.player.objectAt("titans").set(SHELLBACK, sandbox::makeUnit(call, SHELLBACK, level, 2));
+        });
+    }
+    PlayerTitanEntry& titan() { return *player().titans->getById(SHELLBACK); }
+    static TitanCommandList& commands() { return *core().commandManager->titan; }
+    int sparks() { return player().inventory->getItemCount(DataStorage::consumable().getTitanSparkDesc()); }
+    void pour(int potions) {
+        complete(
+            commands().titanConsumableUseXP(titan(), player().titans->levelUpPotionDescription(), potions));
+    }
+};
+
+TEST_F(Titans, GrowWithAPowerOfTheLevelAndPaySparksForAStar) {
+    start(16);
+    // 16 to the power of 1.25 is 32.
+    EXPECT_EQ(titan().battleStats().hp, 4000 + 32 * 300);
+    EXPECT_EQ(titan().battleStats().physicalAttack, 200 + 32 * 15);
+    EXPECT_EQ(titan().getPower(), 680 + 510);
+    EXPECT_EQ(titan().getPowerNext(false, true), 840 + 630);
+
+    const int before = sparks();
+    complete(commands().titanEvolve(titan()));
+    EXPECT_EQ(sparks() - before, 280);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(Titans, SparksFollowTheLevelsReallyGained) {
+    start(16);
+    const int surplus = sparks() - titan().getPower();
+    pour(1);
+    EXPECT_EQ(titan().levelNumber(), 16);
+    EXPECT_EQ(sparks() - titan().getPower(), surplus);
+
+    complete(commands().titanLevelUp(titan(), InventoryItem(DataStorage::pseudo().STARMONEY, 350)));
+    EXPECT_EQ(titan().levelNumber(), 17);
+    pour(4000);
+    EXPECT_EQ(titan().experience(), player().titans->getMaxTitanExp());
+    EXPECT_EQ(sparks() - titan().getPower(), surplus);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(Titans, OneAboveTheCapKeepsItsProgress) {
+    start(70);
+    const int experience = titan().experience();
+    commands().titanConsumableUseXP(titan(), player().titans->levelUpPotionDescription(), 1);
+    player().takeReward(RewardData(Json::parse(R"({"titan": {"4000": 1}, "titanXp": {"4000": 5}})")));
+    EXPECT_EQ(titan().experience(), experience);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(Titans, TheWatcherAndRequirementsFollowSummonsAndStars) {
+    start(60);
+    PlayerTitanWatcher& watcher = *player().titans->watcher;
+    PlayerTitanWatcherEntry& first = watcher.getTitanWatch(titan().titan());
+    EXPECT_TRUE(first.evolvable());
+    EXPECT_FALSE(first.expIncreasable()) << "it is at the team level's cap";
+
+    const auto fourStars =
+        core().requirements->parse(Json::parse(R"({"titanAmountStars": {"star": 4, "value": 1}})"));
+    const IExpectant met = core().requirements->subscrube(*fourStars);
+    complete(commands().titanEvolve(titan()));
+    EXPECT_FALSE(met.isReady());
+    wait(50);
+    EXPECT_FALSE(first.actionAvailable());
+    player().takeReward(RewardData(Json::parse(R"({"fragmentTitan": {"4000": 80}})")));
+    onServer([](sandbox::Call& call) {
+        call.player.objectAt("inventory").objectAt("fragmentTitan").set(SHELLBACK, 200);
+    });
+    complete(commands().titanEvolve(titan()));
+    EXPECT_TRUE(met.isReady());
+
+    const TitanDescription* last = DataStorage::titan().getPlayableTitans().back();
+    EXPECT_FALSE(watcher.getTitanWatch(last).actionAvailable());
+    complete(commands().titanCraft(last));
+    wait(50);
+    EXPECT_TRUE(watcher.getTitanWatch(last).expIncreasable());
+
+    player().titans->init({});
+    player().titans->initWatcher(player());
+    EXPECT_EQ(first.playerEntry(), nullptr);
+    EXPECT_FALSE(watcher.hasAvailableTitanUpgrades());
+}
+
+} // namespace
+} // namespace velmora::test
