@@ -1,6 +1,7 @@
 #include "sandbox/economy.h"
 
 #include "base/collections.h"
+#include "sandbox/clans.h"
 #include "sandbox/units.h"
 
 #include <climits>
@@ -95,7 +96,7 @@ void grant(Call& call, const Json& reward) {
     adjust(call.player, "vipPoints", reward["vipPoints"].asNumber(), "VIP points");
     grantAvatars(call, reward["avatar"]);
 
-    // TODO(clan): "clanActivity" and "dungeonActivity"
+    addClanActivity(call, reward["clanActivity"].asInt(), reward["dungeonActivity"].asInt());
 
     adjustInventory(call, withGroupsExpanded(call, reward), 1);
 

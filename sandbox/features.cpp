@@ -17,6 +17,12 @@ void registerFeatures(Registry& registry) {
     FEATURE(registerHeroes);
     FEATURE(registerHeroItems);
     FEATURE(registerTitans);
+    FEATURE(registerCampaign);
+    FEATURE(registerChests);
+    FEATURE(registerClan);
+    FEATURE(registerTutorial);
+    // Last, since quests watch all the others.
+    FEATURE(registerQuests);
 }
 
 } // namespace velmora::sandbox

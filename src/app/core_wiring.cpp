@@ -1,8 +1,10 @@
 #include "features/billing/model/last_payment.h"
+#include "features/clan/model/player_clan.h"
 #include "features/heroes/model/commands.h"
 #include "features/heroes/model/heroes_manager.h"
 #include "features/inventory/model/commands.h"
 #include "features/profile/model/users_manager.h"
+#include "features/quests/model/commands.h"
 #include "features/teams/model/teams_manager.h"
 #include "features/titans/model/commands.h"
 #include "game/assets/loading/ident_replacement.h"
@@ -34,6 +36,7 @@ void GameCore::createManagers() {
     heroes = make<HeroesManager>();
     teams = make<TeamsManager>();
     statistic = make<GameStatistic>();
+    requirements->registerType<InClanRequirement>();
     // TODO(billing): leave this to the billing manager
     requirements->registerType<LastPaymentDeltaEventRequirement>();
 }
@@ -59,6 +62,7 @@ void CommandManager::createCommandLists() {
     hero = make<HeroCommandList>(*this);
     inventory = make<InventoryCommandList>();
     playerCommands = make<PlayerCommandList>();
+    quest = make<QuestCommandList>();
     titan = make<TitanCommandList>();
 }
 

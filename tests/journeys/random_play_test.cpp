@@ -1,10 +1,13 @@
 #include "base/game_timer.h"
+#include "features/chests/model/town_chest.h"
 #include "features/gear/model/gear_description.h"
 #include "features/heroes/model/commands.h"
 #include "features/heroes/model/hero_watcher.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/inventory/model/commands.h"
 #include "features/profile/model/users_manager.h"
+#include "features/quests/model/commands.h"
+#include "features/quests/model/player_quests.h"
 #include "features/refills/model/commands.h"
 #include "features/skins/model/skin_description.h"
 #include "features/titan_gifts/model/titan_gift_description.h"
@@ -41,6 +44,7 @@ protected:
         addInventoryMoves();
         addRefillMoves();
         addProfileMoves();
+        addQuestMoves();
         addHeroMoves();
         addTitanMoves();
     }
@@ -134,6 +138,15 @@ protected:
             return upTo(4) == 1 ? list->titanEvolve(*owned)
                                 : list->titanConsumableUseXP(
                                       *owned, player().titans->levelUpPotionDescription(), upTo(200));
+        });
+    }
+
+    void addQuestMoves() {
+        moves.push_back([this] { return chestBuy(*DataStorage::chest().CHEST_TOWN, upTo(2) == 1, false); });
+        moves.push_back([this] {
+            const auto ready =
+                filtered(player().questData->getList(), [](auto& quest) { return quest->canFarm(); });
+            return ready.empty() ? nullptr : core().commandManager->quest->questFarm(*pick(ready));
         });
     }
 

@@ -3,9 +3,13 @@
 #include "base/logger.h"
 #include "base/scheduler.h"
 #include "features/artifacts/model/titan_artifact_description.h"
+#include "features/campaign/model/trials.h"
+#include "features/chests/model/town_chest.h"
+#include "features/clan/model/clan_rules.h"
 #include "features/gear/model/gear_description.h"
 #include "features/heroes/model/hero_description.h"
 #include "features/heroes/model/skill_description.h"
+#include "features/quests/model/quest_description.h"
 #include "features/runes/model/rune_description.h"
 #include "features/skins/model/skin_description.h"
 #include "features/titan_gifts/model/titan_gift_description.h"
@@ -75,7 +79,8 @@ void DataStorage::fill(const Json& dto) {
     gear().initCraftRecipe(items["gear"]);
     scroll().updateGear(gear());
 
-    // TODO(clan): clanIcon, clanRole, clanActivityReward, clanDungeonActivityReward
+    clanRole().init(dto["clan"]["role"]);
+    // TODO(clan): clanIcon, clanActivityReward, clanDungeonActivityReward
 
     // TODO(chests): clanSummoningCircle
 
@@ -105,13 +110,14 @@ void DataStorage::fill(const Json& dto) {
 
     // TODO(billing): bundle.initBundleReward, bundle
 
-    // TODO(campaign): world
+    world().init(dto["world"]);
 
-    // TODO(chests): chest
+    chest().init(dto["chest"]);
 
     // TODO(quests): dailyBonus
 
-    // TODO(campaign): mission, trial
+    mission().init(dto["mission"]);
+    trial().init(dto["trial"]);
 
     // TODO(tower): tower
 
@@ -119,7 +125,8 @@ void DataStorage::fill(const Json& dto) {
 
     // TODO(dungeon): dungeon
 
-    // TODO(quests): quest, specialQuestEvent
+    quest().init(dto["quest"]);
+    specialQuestEvent().init(dto["specialQuestEvent"]);
 
     // TODO(arena): arena
 
@@ -154,7 +161,7 @@ void DataStorage::checkEssentials() {
 }
 
 void DataStorage::applyLocale() {
-    // TODO(chests): chest
+    chest().applyLocale();
 
     // TODO(quests): dailyBonus
 
@@ -163,7 +170,7 @@ void DataStorage::applyLocale() {
 
     HeroObtainType::applyLocale();
 
-    // TODO(campaign): mission
+    mission().applyLocale();
 
     scroll().applyLocale();
 
@@ -173,9 +180,7 @@ void DataStorage::applyLocale() {
 
     enums().applyLocale();
 
-    // TODO(campaign): world
-
-    // TODO(quests): quest
+    world().applyLocale();
 
     // TODO(tower): tower
 

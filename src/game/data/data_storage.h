@@ -25,6 +25,8 @@ public:
     static constexpr StorageAccessor<class ArtifactStorage> artifact{};
     static constexpr StorageAccessor<class BattleEffectsStorage> battleEffects{};
     static constexpr StorageAccessor<class BorderDescriptionStorage> border{};
+    static constexpr StorageAccessor<class ChestDescriptionStorage> chest{};
+    static constexpr StorageAccessor<class ClanRoleStorage> clanRole{};
     static constexpr StorageAccessor<class CoinDescriptionStorage> coin{};
     static constexpr StorageAccessor<class ConsumableDescriptionStorage> consumable{};
     static constexpr StorageAccessor<class EnumStorage> enums{};
@@ -33,10 +35,12 @@ public:
     static constexpr StorageAccessor<class LevelStorage> level{};
     static constexpr StorageAccessor<class LootBoxRewardGroupStorage> lootBoxRewardGroup{};
     static constexpr StorageAccessor<class MechanicStorage> mechanic{};
+    static constexpr StorageAccessor<class MissionStorage> mission{};
     static constexpr StorageAccessor<class NicknameStorage> nickname{};
     static constexpr StorageAccessor<class PlayerAvatarStorage> playerAvatar{};
     static constexpr StorageAccessor<class SocialGraphStorage> posting{};
     static constexpr StorageAccessor<class PseudoResourceStorage> pseudo{};
+    static constexpr StorageAccessor<class QuestDescriptionStorage> quest{};
     static constexpr StorageAccessor<class RefillableDescriptionStorage> refillable{};
     static constexpr StorageAccessor<class RewardModifierStorage> rewardModifier{};
     static constexpr StorageAccessor<class RuleStorage> rule{};
@@ -47,6 +51,9 @@ public:
     static constexpr StorageAccessor<class TitanDescriptionStorage> titan{};
     static constexpr StorageAccessor<class TitanArtifactStorage> titanArtifact{};
     static constexpr StorageAccessor<class TitanGiftDescriptionStorage> titanGift{};
+    static constexpr StorageAccessor<class SpecialQuestEventStorage> specialQuestEvent{};
+    static constexpr StorageAccessor<class TrialStorage> trial{};
+    static constexpr StorageAccessor<class WorldMapStorage> world{};
 
 private:
     static void bindItemKinds();

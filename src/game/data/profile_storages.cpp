@@ -1,6 +1,8 @@
 #include "game/data/profile_storages.h"
 
 #include "base/translate.h"
+#include "features/quests/model/quest_description.h"
+#include "features/quests/model/task_texts.h"
 #include "game/assets/popup_theme.h"
 #include "game/data/enum_storage.h"
 #include "game/player/avatar_data.h"
@@ -40,7 +42,9 @@ std::string PlayerAvatarDescription::descText() const {
 }
 
 void PlayerAvatarDescription::applyLocale() {
-    // TODO(quests): taskDescription = translateCondition(unlockCondition, translationMethod), if there is one
+    if (unlockCondition)
+        taskDescription = QuestDescriptionTaskTranslation::translateCondition(
+            QuestConditionDescription(unlockCondition), translationMethod);
 }
 
 std::vector<const PlayerAvatarDescription*> PlayerAvatarStorage::getVisibleList() const {

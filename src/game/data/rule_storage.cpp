@@ -1,6 +1,8 @@
 #include "game/data/rule_storage.h"
 
 #include "base/strings.h"
+#include "features/chests/model/town_chest.h"
+#include "features/clan/model/clan_rules.h"
 #include "features/titan_gifts/model/titan_gift_description.h"
 #include "game/data/description.h"
 
@@ -29,7 +31,7 @@ void RuleStorage::init(const Json& data) {
 
     // TODO(chat): chatRule from required("chat")
 
-    // TODO(clan): clanRule from required("clan")
+    clanRule = std::make_shared<ClanRuleValueObject>(required("clan"));
 
     // TODO(clan_war): clanWarRule from required("clanWar")
 
@@ -41,7 +43,7 @@ void RuleStorage::init(const Json& data) {
 
     // TODO(arena): arenaRule from required("arena")
 
-    // TODO(chests): townChestRule from required("townChest")
+    townChestRule = std::make_shared<TownChestRule>(required("townChest"));
 
     // TODO(boss): bossRule from required("boss")
 

@@ -48,7 +48,9 @@ public:
     double titanExperienceStarMoneyCost = NaN;
     int runeEnchantStarmoney = 0;
 
+    Rule<struct ClanRuleValueObject> clanRule;
     Rule<struct TitanGiftResourceRule> titanGiftResource;
+    Rule<struct TownChestRule> townChestRule;
     Rule<VipRuleValueObject> vipRule = std::make_shared<VipRuleValueObject>();
 
 private:

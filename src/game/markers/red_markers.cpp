@@ -4,6 +4,7 @@
 #include "base/scheduler.h"
 #include "features/heroes/model/hero_watcher.h"
 #include "features/heroes/model/player_hero_data.h"
+#include "features/quests/model/player_quests.h"
 #include "features/titans/model/player_titan_data.h"
 #include "features/titans/model/titan_watcher.h"
 #include "game/config/config_manager.h"
@@ -41,12 +42,18 @@ void RedMarkerGlobalMediator::onPlayerInit() {
     using Self = RedMarkerGlobalMediator;
     follow(&Self::updateHero, _player.heroes->watcher->signal_update);
     follow(&Self::updateTitan, _player.titans->watcher->signal_update);
-    // TODO(quests): `quest` and `dailyQuest` follow getReadyToFarm, on progress, added and removed
+    const PlayerQuestData& quests = *_player.questData;
+    follow(&Self::updateQuests, quests.progress, quests.added, quests.removed);
     follow(&Self::updateChest, _player.refillable->signal_chestUpdate);
     // TODO(ads): call checkOfferAction once the offer wall's isActionAvailable is ready
     // TODO(mail): follow the mail's update signal, and count hasUnreadMail in updateMail
     follow(&Self::updateMail);
     follow(&Self::updateSummonKeys, _player.signal_takeReward, _player.signal_spendCost);
+}
+
+void RedMarkerGlobalMediator::updateQuests() {
+    quest.setValue(!_player.questData->getReadyToFarm(QuestType::NORMAL).empty());
+    dailyQuest.setValue(!_player.questData->getReadyToFarm(QuestType::DAILY).empty());
 }
 
 void RedMarkerGlobalMediator::updateHero() {

@@ -55,6 +55,7 @@ private:
         (this->*rule)();
     }
 
+    void updateQuests();
     void updateHero();
     void updateTitan();
     void updateChest();

@@ -1,6 +1,8 @@
 #include "game/player/day_reset.h"
 
 #include "base/game_timer.h"
+#include "features/campaign/model/player_missions.h"
+#include "features/quests/model/player_quests.h"
 #include "game/data/mechanic_storage.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
@@ -28,10 +30,10 @@ void CommandUserResetDay::clientExecute(Player& player) {
     RPCCommandBase::clientExecute(player);
     player.refillable->reset(body()["refillable"]);
 
-    // TODO(campaign): missions->reset()
+    player.missions->reset();
 
-    // TODO(quests): dailyBonus->init with result().data["dailyBonusGetInfo"], questData->reset with
-    // "questGetAll"
+    // TODO(quests): dailyBonus->init with result().data["dailyBonusGetInfo"]
+    player.questData->reset(result().data["questGetAll"]);
 
     // TODO(mail): mail->update with "mailGetAll"
 

@@ -2,7 +2,11 @@
 
 #include "base/game_timer.h"
 #include "base/global.h"
+#include "features/campaign/model/player_missions.h"
+#include "features/campaign/model/trials.h"
+#include "features/clan/model/player_clan.h"
 #include "features/heroes/model/player_hero_data.h"
+#include "features/quests/model/player_quests.h"
 #include "features/titans/model/player_titan_data.h"
 #include "game/config/config_manager.h"
 #include "game/config/game_context.h"
@@ -83,17 +87,18 @@ void GameModel::fillPlayer(const Json& results) {
 
     player.titans->init(results["titanGetAll"]);
 
-    // TODO(campaign): missions->init with "missionGetAll"
+    player.missions->init(results["missionGetAll"]);
 
     // TODO(quests): dailyBonus->init with "dailyBonusGetInfo"
 
     // TODO(billing): billingData->update with "billingGetAll"
 
-    // TODO(quests): questData->init with "questGetAll", then initEvents with "questGetEvents"
+    player.questData->init(results["questGetAll"]);
+    player.questData->initEvents(results["questGetEvents"]);
 
     // TODO(arena): arena->init, then grand->init, both with "arenaGetAll"
 
-    // TODO(campaign): trials->init with "trialGetAvailable"
+    player.trials->init(results["trialGetAvailable"]);
 
     // TODO(friends): friends->init with "friendsGetInfo", if the batch carried it
 
@@ -103,7 +108,7 @@ void GameModel::fillPlayer(const Json& results) {
 
     player.titans->initWatcher(player);
 
-    // TODO(clan): clan->init with "clanGetInfo" and "userGetInfo"
+    player.clan->init(results["clanGetInfo"], results["userGetInfo"]);
 
     // TODO(mail): socialQuestData->init with "socialQuestGetInfo"
 

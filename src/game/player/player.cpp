@@ -1,6 +1,10 @@
 #include "game/player/player.h"
 
+#include "features/campaign/model/player_missions.h"
+#include "features/campaign/model/trials.h"
+#include "features/clan/model/player_clan.h"
 #include "features/heroes/model/player_hero_data.h"
+#include "features/quests/model/player_quests.h"
 #include "features/titans/model/player_titan_data.h"
 #include "game/config/game_context.h"
 #include "game/config/player_settings.h"
@@ -38,14 +42,18 @@ int shortfall(int needed, int owned) {
 Player::Player() {
     avatarData = make<PlayerAvatarData>();
     borderData = make<PlayerAvatarBorderData>(*this);
+    clan = make<PlayerClanData>(*this);
     flags = make<PlayerFlagData>();
     heroes = make<PlayerHeroData>();
     inventory = make<PlayerInventory>();
+    missions = make<PlayerMissionData>(*this);
+    questData = make<PlayerQuestData>(*this);
     refillable = make<PlayerRefillableData>(*this);
     settings = make<PlayerSettingsData>();
     sharedObjectStorage = make<PlayerSharedObjectStorage>();
     titans = make<PlayerTitanData>();
     specialOffer = make<PlayerSpecialOfferData>();
+    trials = make<PlayerTrialData>();
     tutorial = make<PlayerTutorialData>();
 }
 
@@ -100,7 +108,10 @@ Ref<UserInfo> Player::getUserInfo() const {
                               {"level", teamLevel()},
                               {"avatarId", avatarData->avatarId()},
                               {"borderId", borderData->borderId()}});
-    // TODO(clan): "clanId", "clanIcon", "clanTitle" and the clan's "serverId" when the player is in a clan
+    if (const ClanPrivateInfoValueObject* own = clan->clan()) {
+        user.set("clanId", own->id()).set("clanIcon", own->icon().serialize());
+        user.set("clanTitle", own->title()).set("serverId", own->serverId());
+    }
     return make<UserInfo>(user);
 }
 
@@ -163,7 +174,8 @@ void Player::takeReward(RewardData& reward) {
 
     // TODO(quiz): quizData->action_addPoints(reward.quizPoints)
 
-    // TODO(clan): in a clan, activityUpdateManager's requestUpdate() after clan or dungeon activity
+    if (clan->clan() && (reward.clanActivity != 0 || reward.dungeonActivity != 0))
+        clan->clan()->activityUpdateManager.requestUpdate();
 
     inventory->getFragmentCollection().add(reward.fragmentCollection);
     inventory->getItemCollection().add(reward.inventoryCollection);

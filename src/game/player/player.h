@@ -54,14 +54,18 @@ public:
     // a line here, one in the constructor and one in `GameModel::onLoginComplete`.
     Ref<class PlayerAvatarData> avatarData;
     Ref<class PlayerAvatarBorderData> borderData;
+    Ref<class PlayerClanData> clan;
     Ref<PlayerFlagData> flags;
     Ref<class PlayerHeroData> heroes;
     Ref<class PlayerInventory> inventory;
+    Ref<class PlayerMissionData> missions;
+    Ref<class PlayerQuestData> questData;
     Ref<class PlayerRefillableData> refillable;
     Ref<class PlayerSettingsData> settings;
     Ref<class PlayerSharedObjectStorage> sharedObjectStorage;
-    Ref<class PlayerTitanData> titans;
     Ref<class PlayerSpecialOfferData> specialOffer;
+    Ref<class PlayerTitanData> titans;
+    Ref<class PlayerTrialData> trials;
     Ref<class PlayerTutorialData> tutorial;
 
     Player();

@@ -3,6 +3,7 @@
 #include "base/collections.h"
 #include "base/game_timer.h"
 #include "base/logger.h"
+#include "features/chests/model/town_chest.h"
 #include "game/data/data_storage.h"
 #include "game/data/level_storage.h"
 #include "game/player/player.h"
@@ -238,8 +239,8 @@ bool PlayerRefillableData::hasFreeChests() const {
 }
 
 PlayerRefillableEntry* PlayerRefillableData::townChestEntry() const {
-    // TODO(chests): getById of the freeRefill of DataStorage::chest().CHEST_TOWN
-    return nullptr;
+    const ChestDescription* chest = DataStorage::chest().CHEST_TOWN;
+    return chest ? getById(chest->freeRefill) : nullptr;
 }
 
 void PlayerRefillableData::onChanged(PlayerRefillableEntry& entry) {

@@ -1,6 +1,7 @@
 #include "game/player/user_info.h"
 
 #include "base/translate.h"
+#include "features/clan/model/clan_records.h"
 
 namespace velmora {
 
@@ -37,7 +38,10 @@ UserInfo& UserInfo::parse(const Json& data) {
     if (data.has(F_MAY_SEND_GIFT))
         _maySendGift = data[F_MAY_SEND_GIFT].asBool();
 
-    // TODO(clan): a new _clanInfo by setupFromUser(data) when F_CLAN_ID has a value other than its id
+    if (data[F_CLAN_ID].hasValue() && (!_clanInfo || _clanInfo->id() != data[F_CLAN_ID].asInt())) {
+        _clanInfo = make<ClanUserInfoValueObject>();
+        _clanInfo->setupFromUser(data);
+    }
 
     _isChatModerator = data["isChatModerator"].asInt() != 0;
     return *this;

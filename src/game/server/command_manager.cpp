@@ -2,6 +2,7 @@
 
 #include "base/logger.h"
 #include "base/translate.h"
+#include "features/quests/model/player_quests.h"
 #include "game/config/config_manager.h"
 #include "game/config/game_context.h"
 #include "game/config/lib.h"
@@ -118,7 +119,8 @@ void CommandManager::clientExecuteCommand(RPCCommandBase& command) {
 }
 
 void CommandManager::applyUpdates(RPCCommandBase& command) {
-    // TODO(quests): _player->questData->onRpc_checkQuestUpdates(command)
+    if (_player)
+        _player->questData->onRpc_checkQuestUpdates(command);
     // TODO(shops): _player->specialShop->onRpc_checkUpdates(command)
 }
 

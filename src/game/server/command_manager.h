@@ -30,6 +30,7 @@ public:
     Ref<class HeroCommandList> hero;
     Ref<InventoryCommandList> inventory;
     Ref<PlayerCommandList> playerCommands;
+    Ref<class QuestCommandList> quest;
     Ref<class TitanCommandList> titan;
 
     // What the view shows on the manager's behalf.

@@ -1,4 +1,7 @@
+#include "features/campaign/model/player_missions.h"
+#include "features/clan/model/player_clan.h"
 #include "features/heroes/model/player_hero_data.h"
+#include "features/quests/model/player_quests.h"
 #include "features/titans/model/player_titan_data.h"
 #include "game/data/data_storage.h"
 #include "game/data/profile_storages.h"
@@ -72,6 +75,44 @@ Json titansOf(Player& player) {
     return titans;
 }
 
+Json missionsOf(Player& player) {
+    Json missions = Json::object();
+    for (const auto& [id, entry] : player.missions->entries()) {
+        Json mission = missions.objectAt(id).set("stars", entry->stars());
+        if (const auto* elite = as<PlayerEliteMissionEntry>(entry))
+            mission.set("tries", elite->eliteTries->value()).set("bought", elite->eliteTries->refillCount());
+    }
+    return missions;
+}
+
+Json questsOf(Player& player) {
+    Json quests = Json::object();
+    for (const auto& entry : player.questData->getList())
+        quests.set(entry->id(), entry->state().progress);
+    return quests.set("events",
+                      mapped(player.questData->getEvents(), [](const auto& event) { return event->id; }));
+}
+
+// Not the day's activity, which the client learns of only when it asks.
+Json clanOf(Player& player) {
+    const ClanPrivateInfoValueObject* clan = player.clan->clan();
+    if (!clan)
+        return nullptr;
+    Json roles = Json::object();
+    for (const auto& member : clan->members())
+        roles.set(member->id(), member->clanRole());
+    return Json::object({{"title", clan->title()},
+                         {"description", clan->description()},
+                         {"news", clan->news()},
+                         {"icon", clan->icon().serialize()},
+                         {"minLevel", clan->minLevel()},
+                         {"gifts", clan->property_giftsCount.value()},
+                         {"blackList", clan->blackList.userIds()},
+                         {"activity", clan->stat.activitySum.value()},
+                         {"dungeonActivity", clan->stat.dungeonActivitySum.value()},
+                         {"roles", roles}});
+}
+
 } // namespace
 
 Json modelSnapshot() {
@@ -82,6 +123,9 @@ Json modelSnapshot() {
         {"refillables", refillablesOf(player)},
         {"heroes", heroesOf(player)},
         {"titans", titansOf(player)},
+        {"missions", missionsOf(player)},
+        {"quests", questsOf(player)},
+        {"clan", clanOf(player)},
     });
 }
 

@@ -1,5 +1,6 @@
 #include "features/gear/model/gear_sources.h"
 
+#include "features/campaign/model/player_missions.h"
 #include "features/gear/model/gear_description.h"
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
@@ -56,9 +57,8 @@ private:
 
 } // namespace
 
-bool InventoryItemUtils::isDropableRightNow(Player&, const InventoryItemDescription&) {
-    // TODO(campaign): player.missions->itemIsDropableRightNow(item)
-    return false;
+bool InventoryItemUtils::isDropableRightNow(Player& player, const InventoryItemDescription& item) {
+    return player.missions->itemIsDropableRightNow(&item);
 }
 
 bool InventoryItemUtils::allCraftFragmentsAvailable(Player& player, const GearItemDescription& gear) {

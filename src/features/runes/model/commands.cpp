@@ -1,5 +1,6 @@
 #include "features/runes/model/commands.h"
 
+#include "features/clan/model/player_clan.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "game/data/data_storage.h"
 #include "game/data/rule_storage.h"
@@ -23,7 +24,8 @@ RuneCommand::RuneCommand(std::string name, PlayerHeroEntry& hero, int tier, Json
 void RuneCommand::clientExecute(Player& player) {
     CostCommand::clientExecute(player);
     player.heroes->heroEnchantRune(hero(), _tier, body().asInt());
-    // TODO(clan): in a clan, activityUpdateManager's runeWasUpgraded()
+    if (ClanPrivateInfoValueObject* clan = player.clan->clan())
+        clan->activityUpdateManager.runeWasUpgraded();
 }
 
 CommandHeroEnchantRune::CommandHeroEnchantRune(PlayerHeroEntry& hero, int tier,

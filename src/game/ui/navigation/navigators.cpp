@@ -2,12 +2,14 @@
 
 #include "base/logger.h"
 #include "base/translate.h"
+#include "features/clan/model/player_clan.h"
 #include "features/heroes/model/unit_description.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/data/mechanic_storage.h"
 #include "game/data/obtain_type.h"
 #include "game/data/refillable_storage.h"
+#include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/game_navigator.h"
@@ -66,7 +68,7 @@ bool MechanicNavigator::checkTeamLevel(const MechanicDescription* mechanic) cons
 }
 
 bool MechanicNavigator::isInClan() const {
-    return false; // TODO(clan): whether the player's clan data has a clan
+    return GameModel::player().clan->clan();
 }
 
 bool MechanicNavigator::checkIfInClanAndSearchForClanIfNot(const Source& source,

@@ -98,8 +98,8 @@ void GDPRViewController::construct() {
 }
 
 void GDPRViewController::askAfterTutorial() {
-    // TODO(tutorial): also wait until the chain that the rule's "tutorialStep" names is complete
-    if (Tutorial::inputIsBlocked())
+    const Json rule = core().config->lib().getRuleOrDefault("GDPRStart", {});
+    if (!Tutorial::flags().checkChainComplete(rule["tutorialStep"].asString()) || Tutorial::inputIsBlocked())
         return;
     view().dialogManager->popupClose.removeAll(this);
     openPopup<GDPRPopup>({});

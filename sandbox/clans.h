@@ -1,0 +1,19 @@
+#pragma once
+
+#include "sandbox/call.h"
+
+namespace velmora::sandbox {
+
+// A clan is a document of kind "clan": the clan object, with user ids for "members". A member's own document
+// has "clanId", "clanRole", "clanTitle", "clanIcon" and their figures, "clanStat".
+
+/// The player's clan; absent outside one.
+Json ownClan(Call& call);
+/// Makes a user, the player or another, a member.
+void enrol(Json clan, Json user, int role);
+/// The answer of "clanGetInfo" about a clan, with the player's own figures.
+Json clanInfo(Call& call, const Json& clan);
+/// Counts points for the player and their clan; outside a clan they are lost.
+void addClanActivity(Call& call, int activity, int dungeonActivity);
+
+} // namespace velmora::sandbox

@@ -1,0 +1,37 @@
+#include "sandbox/economy.h"
+#include "sandbox/registry.h"
+
+namespace velmora::sandbox {
+
+namespace {
+
+Json chestBuy(Call& call) {
+    const Json chest = findRecord(call.lib()["chest"], "ident", call.arg("chest"));
+    require(chest.hasValue(), "NotFound", "there is no such chest");
+    const bool free = call.args["free"].asBool();
+    const bool pack = !free && call.args["pack"].asBool();
+    if (free) {
+        Refillable openings(call, chest["freeRefill"].asInt());
+        require(openings.canBuy(), "LimitReached", "there are no more free openings today");
+        openings.spend(1);
+        openings.countPurchase();
+    } else {
+        charge(call, chest[pack ? "packCost" : "cost"]);
+    }
+
+    Json rewards = Json::array();
+    for (int left = pack ? chest["packAmount"].asInt() : 1; left > 0; --left) {
+        const Json reward = rollDrop(call, chest["dropTable"]);
+        grant(call, reward);
+        rewards.push(reward);
+    }
+    return Json::object({{"rewards", rewards}});
+}
+
+} // namespace
+
+void registerChests(Registry& registry) {
+    registry.on("chestBuy", chestBuy);
+}
+
+} // namespace velmora::sandbox

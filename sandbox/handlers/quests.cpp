@@ -1,0 +1,227 @@
+#include "base/collections.h"
+#include "sandbox/economy.h"
+#include "sandbox/registry.h"
+
+#include <algorithm>
+
+// A player's "quests" holds the records of the quests that they have, and "questsDone" marks the collected
+// ones, both by quest id. After every call the quests catch up with the player, and what has changed goes out
+// with the answer.
+
+namespace velmora::sandbox {
+
+namespace {
+
+constexpr int AVAILABLE = 1;
+constexpr int CAN_BE_FARMED = 2;
+constexpr int HOUR = 3600;
+constexpr int DAY = 24 * HOUR;
+constexpr int WEEK = 7 * DAY;
+/// The client's hour changes this many seconds after ours.
+constexpr int CLIENT_DELAY = 6;
+
+template <class Test>
+int countUnits(const Json& units, Test passes) {
+    return static_cast<int>(filtered(units.items(), passes).size());
+}
+
+/// The value of a "stateFunc". A feature adds its own here.
+int stateValue(const Call& call, const Json& function) {
+    const std::string name = function["name"].asString();
+    const Json args = function["args"];
+    const auto reaches = [&](const char* key) {
+        return [&, key](const Json& unit) { return unit[key].asInt() >= args[key].asInt(); };
+    };
+    if (name == "teamLevel")
+        return teamLevel(call);
+    if (name == "heroAmount")
+        return static_cast<int>(call.player["heroes"].size());
+    if (name == "heroAmountStars")
+        return countUnits(call.player["heroes"], reaches("star"));
+    if (name == "heroQualityCount")
+        return countUnits(call.player["heroes"], reaches("color"));
+    if (name == "missionComplete")
+        return call.player["missions"][args["id"].asInt()]["stars"].asInt() > 0;
+    return 0;
+}
+
+/// How often the call has made the "eventFunc" of that name happen. A feature adds its own here.
+int occurrences(const Call& call, const std::string& event) {
+    if (call.response.has("softError"))
+        return 0;
+    if (event == "chestOpen" && call.name == "chestBuy")
+        return static_cast<int>(call.response["rewards"].size());
+    if (event == "alchemyUse" && call.name == "refillableAlchemyUse")
+        return call.response.isArray() ? static_cast<int>(call.response.size()) : 1;
+    if (event == "heroUpgradeSkill" && call.name == "heroUpgradeSkill")
+        return 1;
+    if (event == "missionCompleteAny" && call.name == "missionEnd")
+        return call.args["result"]["win"].asBool();
+    if (event == "missionCompleteAny" && call.name == "missionRaid")
+        return call.args["times"].asInt();
+    return 0;
+}
+
+bool isMet(const Call& call, const Json& condition) {
+    return !condition || stateValue(call, condition["stateFunc"]) >= condition["amount"].asInt();
+}
+
+bool isDone(const Call& call, const Json& quest) {
+    return call.player["questsDone"][quest["id"].asInt()].asBool();
+}
+
+std::vector<Json> questsOfKind(const Call& call, std::string_view kind) {
+    return call.lib()["quest"][kind].items();
+}
+
+/// Adds the first quest of each chain that has not been collected, if the chain is open.
+template <class Test>
+void addChainHeads(const Call& call, std::vector<Json> quests, std::string_view chainKey, Test isOpen,
+                   std::vector<Json>& due) {
+    std::map<int, Json> heads;
+    for (const Json& quest : quests) {
+        if (isDone(call, quest))
+            continue;
+        Json& head = heads[quest[chainKey].asInt()];
+        if (!head || quest["chainOrder"].asInt() < head["chainOrder"].asInt())
+            head = quest;
+    }
+    for (const auto& [chainId, head] : heads)
+        if (isOpen(chainId))
+            due.push_back(head);
+}
+
+Json eventChain(const Call& call, int chainId) {
+    return findRecord(call.lib()["specialQuestEvent"]["chain"], "id", chainId);
+}
+
+bool isRunning(const Call& call, const Json& eventId) {
+    return findRecord(call.lib()["specialQuestEvent"]["type"], "id", eventId)["requirement"]["enable"]
+        .asBool();
+}
+
+/// The descriptions of the quests that the player should have now.
+std::vector<Json> questsDue(const Call& call) {
+    std::vector<Json> due = filtered(questsOfKind(call, "daily"), [&](const Json& quest) {
+        return !isDone(call, quest) && isMet(call, quest["startCondition"]);
+    });
+    const auto isChainOpen = [&](int id) {
+        return isMet(call, findRecord(call.lib()["quest"]["chain"], "id", id)["startCondition"]);
+    };
+    addChainHeads(call, questsOfKind(call, "normal"), "chain", isChainOpen, due);
+    const auto isEventOpen = [&](int id) { return isRunning(call, eventChain(call, id)["eventId"]); };
+    addChainHeads(call, questsOfKind(call, "special"), "eventChainId", isEventOpen, due);
+    return due;
+}
+
+struct QuestChanges {
+    Json given = Json::array();
+    Json changed = Json::array();
+};
+
+QuestChanges catchUp(Call& call) {
+    QuestChanges changes;
+    Json held = call.player.objectAt("quests");
+    for (const Json& quest : questsDue(call)) {
+        const Json condition = quest["farmCondition"];
+        const Json before = held[quest["id"].asInt()];
+        int progress = stateValue(call, condition["stateFunc"]);
+        if (before && condition["eventFunc"])
+            progress =
+                before["progress"].asInt() + occurrences(call, condition["eventFunc"]["name"].asString());
+        const int state = progress >= condition["amount"].asInt() ? CAN_BE_FARMED : AVAILABLE;
+        const Json record = Json::object({{"id", quest["id"]}, {"progress", progress}, {"state", state}});
+        if (record == before)
+            continue;
+        held.set(quest["id"].asInt(), record);
+        (before ? changes.changed : changes.given).push(record.clone());
+    }
+    return changes;
+}
+
+void reportChanges(Call& call) {
+    const QuestChanges changes = catchUp(call);
+    if (!changes.given.empty())
+        call.extras().set("newQuests", changes.given);
+    if (!changes.changed.empty())
+        call.extras().set("quests", changes.changed);
+}
+
+void startAgain(Call& call, const Json& quest) {
+    call.player.objectAt("quests").remove(quest["id"].asInt());
+    call.player.objectAt("questsDone").remove(quest["id"].asInt());
+}
+
+void renewDailyQuests(Call& call) {
+    for (const Json& quest : questsOfKind(call, "daily"))
+        startAgain(call, quest);
+    for (const Json& quest : questsOfKind(call, "special"))
+        if (quest["daily"])
+            startAgain(call, quest);
+    catchUp(call);
+}
+
+bool isWithinHours(const Call& call, const Json& hours) {
+    const auto holdsAt = [&](int64_t time) {
+        const int64_t hour = (time + call.player["timeZone"].asInt() * HOUR) % DAY / HOUR;
+        return hours["startHour"].asInt() <= hour && hour < hours["endHour"].asInt();
+    };
+    return holdsAt(call.now) || holdsAt(call.now - CLIENT_DELAY);
+}
+
+Json questFarm(Call& call) {
+    const int id = call.intArg("questId");
+    const Json quest = findRecord(questsDue(call), "id", id);
+    require(quest.hasValue(), "NotFound", "the player has no such quest");
+    const Json function = quest["farmCondition"]["stateFunc"];
+    require(function["name"] == "dayTimeHour" ? isWithinHours(call, function["args"])
+                                              : call.player["quests"][id]["state"] == CAN_BE_FARMED,
+            "NotAvailable", "the quest is not complete");
+    call.player.objectAt("quests").remove(id);
+    call.player.objectAt("questsDone").set(id, true);
+    charge(call, quest["cost"]);
+    grant(call, quest["reward"]);
+    return quest["reward"].clone();
+}
+
+// An enabled event starts anew each week.
+Json questGetEvents(Call& call) {
+    Json events = Json::array();
+    for (const Json& type : call.lib()["specialQuestEvent"]["type"].items())
+        if (isRunning(call, type["id"]))
+            events.push(type["event"]
+                            .clone()
+                            .set("id", type["id"])
+                            .set("sortOrder", type["sortOrder"])
+                            .set("endTime", (call.now / WEEK + 1) * WEEK));
+    return events;
+}
+
+Json questRepeatChain(Call& call) {
+    const int chainId = call.intArg("chainId");
+    const Json chain = eventChain(call, chainId);
+    require(chain["repeatData"]["enable"] && isRunning(call, chain["eventId"]), "NotAvailable",
+            "the chain cannot be repeated");
+    for (const Json& quest : questsOfKind(call, "special")) {
+        if (quest["eventChainId"] == chainId) {
+            require(isDone(call, quest), "NotAvailable", "the chain is not finished");
+            startAgain(call, quest);
+        }
+    }
+    charge(call, chain["repeatData"]["cost"]);
+    return catchUp(call).given;
+}
+
+} // namespace
+
+void registerQuests(Registry& registry) {
+    registry.profile([](Call& call, Profile) { catchUp(call); });
+    registry.onNewDay(renewDailyQuests);
+    registry.afterCall(reportChanges);
+    registry.on("questGetAll", [](Call& call) { return Json(call.player["quests"].items()); });
+    registry.on("questGetEvents", questGetEvents);
+    registry.on("questFarm", questFarm);
+    registry.on("questRepeatChain", questRepeatChain);
+}
+
+} // namespace velmora::sandbox

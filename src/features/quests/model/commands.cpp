@@ -1,0 +1,42 @@
+#include "features/quests/model/commands.h"
+
+#include "features/quests/model/player_quests.h"
+#include "game/player/player.h"
+#include "game/tutorial/tutorial.h"
+
+namespace velmora {
+
+CommandQuestFarm::CommandQuestFarm(PlayerQuestEntry& quest)
+    : CostCommand("questFarm", Json::object({{"questId", quest.id()}})), entry(&quest) {
+    _cost = quest.desc()->cost;
+    _reward = quest.reward();
+}
+
+void CommandQuestFarm::successHandler() {
+    _reward.emplace(body());
+    entry->setReward(*_reward);
+    onComplete(this, [this] { Tutorial::events().triggerEvent_farmQuest(entry->desc()); });
+    CostCommand::successHandler();
+}
+
+void CommandQuestFarm::clientExecute(Player& player) {
+    player.questData->onRpc_questFarm(*entry);
+    CostCommand::clientExecute(player);
+}
+
+CommandQuestGetAll::CommandQuestGetAll() : RPCCommandBase("questGetAll") {
+    rpcRequest.writeRequest(RpcRequest("questGetEvents"));
+}
+
+void CommandQuestGetAll::clientExecute(Player& player) {
+    RPCCommandBase::clientExecute(player);
+    player.questData->reset(body());
+    player.questData->updateEvents(result().data["questGetEvents"]);
+}
+
+CommandQuestRepeatChain::CommandQuestRepeatChain(const SpecialQuestEventChainElementDescription& chain)
+    : CostCommand("questRepeatChain", Json::object({{"chainId", chain.id}})), chainId(chain.id) {
+    _cost = chain.repeatCost;
+}
+
+} // namespace velmora

@@ -1,0 +1,108 @@
+#include "base/game_timer.h"
+#include "features/campaign/model/player_missions.h"
+#include "features/campaign/model/trials.h"
+#include "game/data/data_storage.h"
+#include "game/data/item_description.h"
+#include "game/player/player.h"
+#include "support/client/client_fixture.h"
+
+namespace velmora::test {
+
+namespace {
+
+class MissionProgress : public ClientTest {
+protected:
+    PlayerMissionData& missions() const { return *player().missions; }
+    static const MissionDescription* mission(size_t position) {
+        return DataStorage::mission().getNormalModeList().at(position);
+    }
+    static const MissionDescription* firstElite() {
+        return DataStorage::mission().findIf([](const MissionDescription& m) { return m.isHeroic; });
+    }
+    void fight(const MissionDescription* where, int stars) {
+        missions().updateMissionProgress(*where, Json::object({{"win", stars > 0}, {"stars", stars}}));
+    }
+};
+
+TEST_F(MissionProgress, TheChainRunsInOrderOfPlayOverGapsAndWorlds) {
+    MissionStorage storage;
+    storage.init(Json::parse(R"([
+        {"id": 1, "world": 3, "index": 1}, {"id": 2, "world": 1, "index": 4},
+        {"id": 3, "world": 1, "index": 1, "normalMode": {"tryCost": {"stamina": 1}, "cost": {"stamina": 5}}}])"));
+    const MissionDescription* first = storage.getByWorldIndex(1, 1);
+
+    EXPECT_EQ(first->totalCost.stamina, 6);
+    EXPECT_EQ(storage.getPreviousMission(first), nullptr);
+    EXPECT_EQ(storage.getNextMission(first)->id, 2);
+    EXPECT_EQ(storage.getPreviousMission(storage.getMissionById(1))->id, 2);
+    EXPECT_EQ(storage.getNextMission(storage.getMissionById(1)), nullptr);
+}
+
+TEST_F(MissionProgress, OnlyAWinOpensTheNextMissionAndStarsNeverFall) {
+    login();
+    EXPECT_EQ(missions().getNextPlayableMission(), mission(0));
+
+    fight(mission(0), 0);
+    EXPECT_EQ(missions().getNextPlayableMission(), mission(0));
+    EXPECT_FALSE(missions().isMissionAvailable(mission(1)));
+
+    fight(mission(0), 3);
+    fight(mission(0), 2);
+    EXPECT_EQ(missions().getByDesc(mission(0))->stars(), 3);
+    EXPECT_TRUE(missions().isMissionAvailable(mission(1)));
+    EXPECT_EQ(missions().getNextPlayableMission(), mission(1));
+
+    fight(DataStorage::mission().getNormalModeList().back(), 1);
+    EXPECT_EQ(missions().getCurrentWorldMap(), nullptr);
+}
+
+TEST_F(MissionProgress, EliteTriesGoWithWinsAndRaidsAndComeBack) {
+    login(Profile::Veteran);
+    const int id = firstElite()->id;
+    const auto tries = [&] { return missions().eliteMissionGetById(id)->eliteTries->value(); };
+
+    fight(firstElite(), 0);
+    fight(firstElite(), 3);
+    EXPECT_EQ(tries(), 2);
+    missions().missionRaid(firstElite(), 2);
+    EXPECT_EQ(tries(), 0);
+    while (missions().eliteMissionCanRefill(id))
+        missions().missionEliteRefill(id);
+    EXPECT_EQ(tries(), 3);
+
+    missions().missionRaid(firstElite(), 1);
+    Scheduler::instance().skip(GameTimer::ONE_DAY * 1000);
+    wait(1100);
+    settle();
+    EXPECT_EQ(tries(), 3);
+    EXPECT_TRUE(missions().eliteMissionCanRefill(id));
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(MissionProgress, AnItemOfAClosedMissionIsListedButNotDropable) {
+    login();
+    const InventoryItemDescription* hero =
+        firstElite()->consolidatedDrop.fragmentCollection.toArray().at(0)->item();
+    EXPECT_FALSE(missions().getItemDropList(hero).at(0).enabled);
+    EXPECT_FALSE(missions().itemIsDropableRightNow(hero));
+
+    fight(DataStorage::mission().getPreviousMission(firstElite()), 1);
+    EXPECT_TRUE(missions().getItemDropList(hero).at(0).enabled);
+    EXPECT_TRUE(missions().itemIsDropableRightNow(hero));
+}
+
+TEST_F(MissionProgress, TrialsAreGroupedByTheirType) {
+    server().content().addSplit(Json::parse(R"({"trial": {
+        "type": {"sky": {"type": "sky", "questType": 2}},
+        "battle": [{"id": 1, "type": "sky", "effects": {"attackers": ["gale"]}}, {"id": 2, "type": "lost"}]}})"));
+    login();
+
+    const auto trials = DataStorage::trial().getByGroup(TrialStorage::GROUP_TYPE_TRIAL);
+    ASSERT_EQ(trials.size(), 1u);
+    EXPECT_EQ(trials[0]->attackersEffects, std::vector<std::string>{"gale"});
+    EXPECT_TRUE(player().trials->isTypeAvailable("sky"));
+}
+
+} // namespace
+
+} // namespace velmora::test

@@ -1,0 +1,48 @@
+#include "features/chests/model/town_chest.h"
+#include "game/data/data_storage.h"
+#include "game/player/player.h"
+#include "game/player/refillables.h"
+#include "support/client/client_fixture.h"
+
+namespace velmora::test {
+
+namespace {
+
+using TownChest = ClientTest;
+
+TEST_F(TownChest, TheFreeOpeningCostsNothingAndComesOnce) {
+    login();
+    const ChestDescription& chest = *DataStorage::chest().CHEST_TOWN;
+    const int gems = player().starmoney();
+    ASSERT_TRUE(player().refillable->hasFreeChests());
+
+    EXPECT_EQ(complete(chestBuy(chest, true, false))->rewardList().size(), 1u);
+    chestBuy(chest, true, false);
+    settle();
+
+    EXPECT_EQ(network().calls("chestBuy").size(), 1u);
+    EXPECT_EQ(player().starmoney(), gems);
+    EXPECT_FALSE(player().refillable->hasFreeChests());
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(TownChest, APackTakesItsOwnPriceAndGivesEveryOpening) {
+    login(Profile::Veteran);
+    const ChestDescription& chest = *DataStorage::chest().CHEST_TOWN;
+    const int gems = player().starmoney();
+
+    EXPECT_EQ(complete(chestBuy(chest, false, true))->rewardList().size(), 10u);
+    EXPECT_EQ(player().starmoney(), gems - chest.packCost.starmoney);
+    expectModelMatchesFreshLogin();
+}
+
+TEST(TownChestRule, AnyRequirementMakesAHeroUnlockable) {
+    const velmora::TownChestRule rule(
+        Json::parse(R"({"chestHeroList": {"1": {}, "2": {"requirement": {}}, "3": {"requirement": 0}}})"));
+    EXPECT_EQ(rule.chestHeroList, (std::vector{1, 3}));
+    EXPECT_EQ(rule.chestHeroUnlockableList, std::vector{2});
+}
+
+} // namespace
+
+} // namespace velmora::test

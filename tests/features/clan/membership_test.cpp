@@ -1,0 +1,88 @@
+#include "base/game_timer.h"
+#include "features/clan/model/player_clan.h"
+#include "game/data/reward.h"
+#include "game/player/player.h"
+#include "game/player/refillables.h"
+#include "sandbox/clans.h"
+#include "support/client/client_fixture.h"
+
+namespace velmora::test {
+
+namespace {
+
+class Membership : public ClientTest {
+protected:
+    void SetUp() override { login(Profile::Veteran); }
+    PlayerClanData& membership() const { return *player().clan; }
+    ClanPrivateInfoValueObject& clan() const { return *membership().clan(); }
+    void push(const char* type, const Json& body) {
+        onServer([&](sandbox::Call& call) { call.push(type, body); });
+        settle();
+    }
+};
+
+TEST_F(Membership, PushesChangeMembersRolesAndTheGiftMark) {
+    const int count = clan().membersCount();
+    const std::string other = clan().members().back()->id();
+    EXPECT_TRUE(membership().property_redMark_clanGiftCount().value());
+
+    const Json newcomer = Json::parse(R"({"user": {"id": 77, "name": "Wren", "clanRole": 2}})");
+    push("clanNewMember", newcomer);
+    push("clanNewMember", newcomer);
+    push("clanDismissMember", Json::object({{"userId", other}, {"activityPoints", 5}}));
+    EXPECT_EQ(clan().membersCount(), count);
+    EXPECT_EQ(clan().getMemberById(other), nullptr);
+    EXPECT_EQ(clan().activityPoints.value(), 5);
+
+    push("clanInfoUpdated", Json::parse(R"({"title": "Dawn", "roleNames": {"member": "Squire"}})"));
+    EXPECT_EQ(clan().getMemberById("77")->clanRoleString(), "Squire");
+    EXPECT_EQ(clan().getMemberById("77")->clanInfo()->title(), "Dawn");
+    EXPECT_EQ(clan().roleNames().displayedTitle_leader(), "Leader");
+
+    push("blacklistChange", Json::object({{"add", 8}, {"remove", 8}}));
+    EXPECT_EQ(clan().blackList.userIds(), std::vector<std::string>{"8"});
+
+    push("clanRoleChanged", Json::object({{"userId", player().id()}, {"newRole", ClanRole::CODE_OFFICER}}));
+    EXPECT_EQ(membership().playerRole()->code, ClanRole::CODE_OFFICER);
+    EXPECT_FALSE(membership().property_redMark_clanGiftCount().value());
+}
+
+TEST_F(Membership, OnlyADismissalByAnotherEndsIt) {
+    push("clanDismissMember", Json::object({{"userId", player().id()}, {"byUserId", player().id()}}));
+    ASSERT_NE(membership().clan(), nullptr);
+
+    push("clanDismissMember", Json::object({{"userId", player().id()}, {"byUserId", 1234}}));
+    EXPECT_EQ(membership().clan(), nullptr);
+    EXPECT_EQ(membership().playerRole(), nullptr);
+    EXPECT_GT(player().refillable->getByIdent("clanReenter_cooldown")->refillTimeLeft(), 0);
+    push("clanActivityReward", Json::object({{"gifts", 3}}));
+    EXPECT_FALSE(membership().property_redMark_clanGiftCount().value());
+}
+
+TEST_F(Membership, ARewardWithActivityRefreshesTheFigures) {
+    const int before = clan().getMemberById(player().id())->todayActivity();
+    onServer([](sandbox::Call& call) { sandbox::addClanActivity(call, 50, 0); });
+    player().takeReward(RewardData(Json::object({{"clanActivity", 50}})));
+    clan().onlineUpdateManager.watch(this);
+    settle();
+
+    EXPECT_EQ(clan().getMemberById(player().id())->todayActivity(), before + 50);
+    EXPECT_TRUE(clan().getMemberById(player().id())->online());
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(Membership, NewsStayReadAndTheResetTimeStaysAhead) {
+    EXPECT_TRUE(clan().hasUnreadNews());
+    clan().saveLastReadClanNewsHash();
+    wait(100);
+    restart();
+    EXPECT_FALSE(clan().hasUnreadNews());
+
+    Scheduler::instance().skip(GameTimer::THREE_DAYS * 1000);
+    wait(1100);
+    EXPECT_GT(clan().resetTime(), GameTimer::instance().currentServerTime());
+}
+
+} // namespace
+
+} // namespace velmora::test

@@ -1,0 +1,120 @@
+#include "base/game_timer.h"
+#include "features/chests/model/town_chest.h"
+#include "features/quests/model/commands.h"
+#include "features/quests/model/player_quests.h"
+#include "features/quests/model/quest_value_object.h"
+#include "features/quests/model/task_texts.h"
+#include "game/data/data_storage.h"
+#include "game/player/player.h"
+#include "support/client/client_fixture.h"
+
+namespace velmora::test {
+
+namespace {
+
+class Quests : public ClientTest {
+protected:
+    void SetUp() override {
+        login(Profile::Veteran);
+        note(quests().added, "+");
+        note(quests().removed, "-");
+        note(quests().progress, "~");
+    }
+    PlayerQuestData& quests() const { return *player().questData; }
+    void farm(QuestId id) { complete(sendCommand<CommandQuestFarm>(*quests().getQuest(id))); }
+    void openPack() { complete(chestBuy(*DataStorage::chest().CHEST_TOWN, false, true)); }
+
+    std::string changes;
+
+private:
+    void note(ISignal<PlayerQuestEntry&>& signal, const char* sign) {
+        signal.add(this, [this, sign](PlayerQuestEntry& quest) { changes += concat(sign, quest.id()); });
+    }
+};
+
+TEST_F(Quests, CollectingRemovesTheQuestAndThenBringsTheNextOfItsChain) {
+    const Ref<PlayerQuestEntry> awaited = quests().get(102);
+    EXPECT_EQ(quests().getQuest(102), nullptr);
+
+    farm(101);
+    EXPECT_EQ(changes, "-101+102");
+    EXPECT_TRUE(awaited->ready().isReady());
+}
+
+TEST_F(Quests, AnyCommandBringsProgress) {
+    openPack();
+    const auto row = make<PlayerQuestValueObject>(*quests().getQuest(10003), true);
+    EXPECT_EQ(row->progressCurrent(), 1);
+    EXPECT_EQ(row->sortValue(), 100000 + 1000 + 10003);
+    EXPECT_TRUE(quests().canFarmAnyEvent());
+}
+
+TEST_F(Quests, AFinishedEventChainIsRepeatedOnce) {
+    EXPECT_EQ(quests().eventChainRepeat(1), nullptr);
+    for (QuestId id : {20101, 20102, 20103}) {
+        openPack();
+        farm(id);
+    }
+    ASSERT_NE(quests().eventChainRepeat(1), nullptr);
+    EXPECT_EQ(quests().eventChainRepeat(1), nullptr);
+    settle();
+    EXPECT_NE(quests().getQuest(20101), nullptr);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(Quests, AFullRefreshRemovesWhatItLacksButAMissingOneNothing) {
+    quests().reset({});
+    quests().updateEvents({});
+    EXPECT_EQ(changes, "");
+
+    quests().reset(Json::parse(R"([{"id": 101, "progress": 1, "state": 1}, {"id": 999999}])"));
+    quests().updateEvents(Json::parse(R"([{"id": 1, "endTime": 5}])"));
+    EXPECT_EQ(quests().getList().size(), 1u);
+    EXPECT_FALSE(quests().hasEvent(1));
+}
+
+TEST_F(Quests, ADayTimeQuestOpensAndClosesWithItsHours) {
+    constexpr int START = 9 * GameTimer::HOUR;
+    const auto skipTo = [&](int secondOfDay) {
+        const int64_t local =
+            GameTimer::instance().currentServerTime() + player().timeZone() * GameTimer::HOUR;
+        Scheduler::instance().skip((GameTimer::ONE_DAY + secondOfDay - local % GameTimer::ONE_DAY) %
+                                   GameTimer::ONE_DAY * 1000);
+        wait(1100);
+        settle();
+        changes.clear();
+    };
+    for (const auto& [boundary, opens] :
+         {std::pair(START, true), std::pair(START + 3 * GameTimer::HOUR, false)}) {
+        skipTo(boundary);
+        EXPECT_EQ(quests().getQuest(10011)->canFarm(), !opens);
+        wait(8000);
+        EXPECT_EQ(quests().getQuest(10011)->canFarm(), opens);
+        EXPECT_EQ(changes, "~10011");
+    }
+}
+
+TEST_F(Quests, TasksAreWordedFromTheirConditions) {
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"teamLevel", "{}", "Reach team level 7"},
+        {"freeStaminaHours", R"({"startHour": 12, "endHour": 14})",
+         "Collect free energy between 12:00 and 14:00"},
+        {"fragmentHeroGet", "{}", "Collect 7 soul stones"},
+        {"heroSkinLevelById", R"({"skinId": -1})", "Raise the skin  of  to level 7"},
+        {"heroByIdName", R"({"id": -1})", "Recruit %param1%"},
+    };
+    for (const auto& [method, args, text] : cases) {
+        const QuestConditionDescription condition(
+            Json::object({{"amount", 7}, {"eventFunc", Json::object({{"args", Json::parse(args)}})}}));
+        EXPECT_EQ(QuestDescriptionTaskTranslation::translateCondition(condition, method), text);
+    }
+    for (const QuestDescription* quest : DataStorage::quest().getList()) {
+        EXPECT_NE(quest->farmCondition.stateFunc, nullptr) << quest->id;
+        EXPECT_EQ(quest->localeTaskDescription().find_first_of("%_"), std::string::npos)
+            << quest->localeTaskDescription();
+    }
+}
+
+} // namespace
+
+} // namespace velmora::test

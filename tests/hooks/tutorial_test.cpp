@@ -1,0 +1,124 @@
+#include "game/data/reward.h"
+#include "game/player/player.h"
+#include "game/tutorial/progress.h"
+#include "game/tutorial/tutorial.h"
+#include "support/client/client_fixture.h"
+
+namespace velmora::test {
+
+namespace {
+
+using Nodes = TutorialNavigator;
+
+class TutorialHooks : public ClientTest, public ITutorialConditionListener, public ITutorialNodePresenter {
+protected:
+    Ref<TutorialCondition> await(std::string_view ident, std::string_view parameters = {}) {
+        auto condition = make<TutorialLibCondition>(ident, parameters);
+        condition->listener = this;
+        events().addCondition(condition);
+        return condition;
+    }
+    void triggerCondition(TutorialCondition& condition) override {
+        _fired += concat(condition.ident, "(", condition.data, ")");
+        if (onFired)
+            onFired(condition);
+    }
+    std::string fired() { return std::exchange(_fired, {}); }
+    TutorialNode tutorialNode() const override { return Nodes::HERO; }
+    static TutorialEvents& events() { return Tutorial::events(); }
+
+    std::function<void(TutorialCondition&)> onFired;
+
+private:
+    std::string _fired;
+};
+
+TEST(TutorialGraph, FindsTheFirstStepWithinATree) {
+    const TutorialStateMachineResolver graph;
+    EXPECT_EQ(graph.findNextNode(Nodes::HOME_SCREEN, Nodes::TEAM_GATHER_ARENA), Nodes::WORLD_MAP);
+    EXPECT_EQ(graph.findNextNode(Nodes::HERO, Nodes::HOME_SCREEN), Nodes::HEROES);
+    EXPECT_EQ(graph.findNextNode(Nodes::CLAN_SCREEN, Nodes::ACTION_TITAN_GIFT_UPGRADE), Nodes::RUNE_HEROES);
+    EXPECT_EQ(graph.findNextNode(Nodes::WORLD_MAP, Nodes::MISSION), Nodes::MISSION);
+    EXPECT_FALSE(graph.findNextNode(Nodes::HOME_SCREEN, Nodes::CLAN_SCREEN));
+    EXPECT_FALSE(graph.getNodeByName("battleScreen"));
+    EXPECT_EQ(TutorialNode::getNodeByName("actionOk"), Nodes::ACTION_MAIL_FARM_ALL);
+}
+
+TEST(TutorialKeys, ATargetWithAListAcceptsOnlyItsKeys) {
+    const DescriptionBase first, second;
+    TutorialTarget target;
+    EXPECT_TRUE(target.resolves(&first));
+    target.setKeys({});
+    EXPECT_FALSE(target.resolves(&first));
+    EXPECT_TRUE(target.resolves({}));
+    target.setKeys(&first, &second, Nodes::HERO);
+    EXPECT_EQ(target.get<DescriptionBase>(), &second);
+    EXPECT_EQ(target.unit(), nullptr);
+}
+
+TEST_F(TutorialHooks, EachEventHasItsOwnTestOfTheDatum) {
+    await("missionEnd", "12");
+    await("heroLevel", "5");
+    await("battleTiming", "2,15");
+    events().triggerEqualDataCondition("missionEnd", 13);
+    events().triggerEvent_heroLevelUp(4);
+    events().triggerEvent_battleTiming(2, 15);
+    events().triggerEvent_battleTiming(1, 16);
+    EXPECT_EQ(fired(), "");
+
+    events().triggerEqualDataCondition("missionEnd", 12);
+    events().triggerEvent_heroLevelUp(6);
+    events().triggerEvent_battleTiming(2, 15.5);
+    EXPECT_EQ(fired(), "missionEnd(12)heroLevel(5)battleTiming(2)");
+    EXPECT_TRUE(Tutorial::flags().tutorialMission());
+    events().removeConditionByListener(this);
+    EXPECT_FALSE(Tutorial::flags().tutorialMission());
+}
+
+TEST_F(TutorialHooks, ChangesDuringATriggerWaitForItsEnd) {
+    await("tutorialOk", "old");
+    await("tutorialOk", "new");
+    onFired = [&](TutorialCondition& condition) {
+        events().removeCondition(&condition);
+        await("mailFarm");
+        events().triggerEqualDataCondition("mailFarm");
+    };
+    events().triggerEvent_tutorialOk();
+    EXPECT_EQ(fired(), "tutorialOk(new)tutorialOk(old)");
+    EXPECT_FALSE(events().hasCondition("tutorialOk"));
+    EXPECT_TRUE(events().hasCondition("mailFarm"));
+}
+
+TEST_F(TutorialHooks, AWindowIsReachedAtOnceAndClosedOnTheNextFrame) {
+    login();
+    const auto reached = await("navigationComplete", "heroes,hero");
+    await("dialogClose", "hero");
+    EXPECT_FALSE(events().checkState(*reached));
+
+    Tutorial::registerNode(this);
+    Tutorial::unregister(this);
+    EXPECT_EQ(fired(), "navigationComplete(heroes)");
+    EXPECT_TRUE(events().checkState(*reached));
+    wait(20);
+    EXPECT_EQ(fired(), "dialogClose(hero)");
+}
+
+TEST_F(TutorialHooks, ASavedTaskBringsItsRewardAndWhatThatUnlocks) {
+    server().content().addSplit(Json::parse(
+        R"({"tutorial": {"task": [{"id": 1, "chainId": 4, "saveState": 2, "reward": {"experience": 500}}]}})"));
+    login();
+    EXPECT_TRUE(Tutorial::flags().returnToMap());
+    EXPECT_FALSE(Tutorial::flags().hideBattlePauseButton());
+    await("tutorialProgressSaved");
+    await("unlockedMechanics", "skills");
+    await("unlockedMechanics", "grand");
+
+    complete(sendCommand<CommandTutorialSaveProgress>(1));
+    EXPECT_EQ(fired(), "tutorialProgressSaved()unlockedMechanics(skills)");
+    expectModelMatchesFreshLogin();
+    EXPECT_EQ(player().tutorial->getChainProgress(4), 2);
+}
+
+} // namespace
+
+} // namespace velmora::test
