@@ -73,7 +73,7 @@ TEST_F(EffectTest, WalkRevisitsAnEffectThatARemovalMovedDown) {
 
 TEST_F(EffectTest, TeamEffectActsOnEachMemberAndCanRefuseEffects) {
     SkillCast& cast = fight.looseCast(caster);
-    TeamEffect& aura = *cast.applyTeamEffect(*bearer->team, "Aura", 1);
+    TeamEffect& aura = *cast.applyTeamEffect(*bearer->team, "Banner", 1);
     aura.hooks.updateHeroStats = [](HeroStats& stats) { stats.strength += 10; };
     aura.hooks.applyEffect = [&](Effect& incoming) {
         if (aura.target == &bearer.hero())

@@ -36,7 +36,17 @@ void registerFamilies(ScriptTable& table) {
     FAMILY(registerMageScripts);
     FAMILY(registerOctoScripts);
     FAMILY(registerOrionScripts);
+    FAMILY(registerPaladinScripts);
+    FAMILY(registerPaladinWarriorScripts);
+    FAMILY(registerPirateScripts);
+    FAMILY(registerPoisonerScripts);
+    FAMILY(registerScorpioScripts);
     FAMILY(registerSharedHeroScripts);
+    FAMILY(registerSpearmanScripts);
+    FAMILY(registerSunSupportScripts);
+    FAMILY(registerTailedScripts);
+    FAMILY(registerVampireScripts);
+    FAMILY(registerVoidElementalScripts);
 }
 
 } // namespace velmora::battle
