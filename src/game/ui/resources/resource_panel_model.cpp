@@ -3,6 +3,7 @@
 #include "base/formatters.h"
 #include "base/game_timer.h"
 #include "base/strings.h"
+#include "base/translate.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/data/obtain_type.h"
@@ -62,6 +63,17 @@ std::string ResourcePanelRefillableTooltipData::text() const {
         return ResourcePanelTooltipData::text();
     return nameAndValue(*_entry->item(), concat(NumberUtils::numberToString(_refillable->value()), "/",
                                                 _refillable->maxValue()));
+}
+
+std::string ResourcePanelRefillableTooltipData::details() const {
+    std::string lines;
+    if (refillsMax() > 0)
+        lines +=
+            "\n" + Translate::translateArgs("UI_TOOLTIP_RESOURCE_REFILLS_LEFT", refillsLeft(), refillsMax());
+    if (regenTimer() != -1)
+        lines += "\n" + Translate::translateArgs("UI_TOOLTIP_RESOURCE_NEXT_POINT",
+                                                 TimeFormatter::toMS(regenTimer()));
+    return lines;
 }
 
 int ResourcePanelRefillableTooltipData::refillsLeft() const {

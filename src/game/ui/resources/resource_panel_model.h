@@ -22,6 +22,8 @@ public:
 
     /// The item's name and amount, with colour markup.
     virtual std::string text() const;
+    /// Further lines, each after a line break.
+    virtual std::string details() const { return {}; }
     void dispose() override { _entry.reset(); }
 
 protected:
@@ -41,6 +43,7 @@ public:
     ResourcePanelRefillableTooltipData(ResourcePanelValueObject& entry, PlayerRefillableEntry* refillable);
 
     std::string text() const override;
+    std::string details() const override;
     int refillsLeft() const;
     /// -1 is no limit.
     int refillsMax() const;
