@@ -9,7 +9,9 @@
 #include "game/ui/game.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/game_navigator.h"
+#include "game/ui/resources/reward_animations.h"
 #include "game/ui/screens/screen_manager.h"
+#include "game/ui/tooltips/tooltip_layer.h"
 
 namespace velmora {
 
@@ -39,11 +41,11 @@ void Game::initialize() {
     navigator = make<GameNavigator>(GameModel::player());
 
     _screenLayer = add<Sprite>();
-    // TODO(popups): resourcePanelsLayer
+    resourcePanelsLayer = add<ResourcePanelsLayer>();
     _guiBottomLayer = add<Sprite>();
     _tutorialLayer = add<Sprite>();
     _guiTopLayer = add<Sprite>();
-    // TODO(tooltips): the layer of _tooltips
+    addChild(TooltipLayerMediator::instance().tooltipLayer());
 
     if (stage())
         onStage();
@@ -52,7 +54,6 @@ void Game::initialize() {
 }
 
 void Game::onStage() {
-    // TODO(tooltips): _tooltips->init()
     Tutorial::initializeView(_tutorialLayer, _guiBottomLayer, _guiTopLayer);
     // TODO(debug): start the global keyboard controller and the click recorder
     screen->initialize(_screenLayer, make<HomeScreen>());

@@ -34,13 +34,17 @@ void ClipSprite::setFrame(int frame) {
     _animation->setFrame(frame);
 }
 
+Point GuiClipImageBase::pictureOrigin(const Clip& clip) {
+    // A trimmed texture draws its pixels inside its margin, which the bounds leave out.
+    Point origin = clip.bounds.topLeft();
+    if (const Frame* frame = clip.frame(); frame && frame->frame)
+        origin = origin + frame->frame->topLeft() * (1 / clip.resource->textureScale());
+    return origin;
+}
+
 void GuiClipImage::setNode(const Node& node) {
     _image = createImage(node);
-    // A trimmed texture draws its pixels inside its margin, which the bounds leave out.
-    Point origin = node.clip->bounds.topLeft();
-    if (const Frame* frame = node.clip->frame(); frame && frame->frame)
-        origin = origin + frame->frame->topLeft() * (1 / node.clip->resource->textureScale());
-    _image->setPosition(_image->position() + node.state.matrix.transformVector(origin));
+    _image->setPosition(_image->position() + node.state.matrix.transformVector(pictureOrigin(*node.clip)));
 }
 
 Ref<Image> GuiClipImage::createImage(const Node& node) {

@@ -34,6 +34,10 @@ public:
 class GuiClipImageBase : public GuiClipObject {
 public:
     ImageBase* graphics() override = 0;
+
+protected:
+    /// Where the top left corner of the clip's texture lies.
+    static Point pictureOrigin(const Clip& clip);
 };
 
 /// One image of a picture clip, whose texture code may change.

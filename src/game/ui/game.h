@@ -8,7 +8,6 @@ class GameNavigator;
 class GameScreenManager;
 class GameSoundPlayer;
 class ResourcePanelsLayer;
-class TooltipLayerMediator;
 
 /// The root of every layer of the running game: screens, resource panels, tutorial and tooltips.
 class Game : public Sprite {
@@ -39,7 +38,6 @@ private:
     Ref<Sprite> _guiBottomLayer;
     Ref<Sprite> _tutorialLayer;
     Ref<Sprite> _guiTopLayer;
-    Ref<TooltipLayerMediator> _tooltips;
 };
 
 } // namespace velmora

@@ -28,11 +28,9 @@ public:
     void dispose() override;
 
 private:
-    void dropLoader();
+    void startLoading();
     void showTexture(Texture* texture);
-    void setupSpinner();
     void placeSpinner();
-    void removeSpinner();
 
     WeakRef<Image> _target;
     ImageDataRef _image;

@@ -7,6 +7,7 @@
 #include "game/ui/popups/popup_background.h"
 #include "game/ui/popups/popup_manager.h"
 #include "game/ui/popups/popup_mediator.h"
+#include "game/ui/resources/reward_animations.h"
 #include "game/ui/screen_data.h"
 #include "game/ui/view_services.h"
 
@@ -58,7 +59,8 @@ void PopupBase::dispose() {
     unload();
     if (_bg)
         _bg->dispose();
-    // TODO(rewards): dispose _rewardAnimations
+    if (_rewardAnimations)
+        _rewardAnimations->dispose();
     LayoutGroup::dispose();
 }
 
@@ -96,7 +98,10 @@ void PopupBase::activate() {
 
 void PopupBase::deactivate() {
     _active = false;
-    // TODO(rewards): complete _rewardAnimations and clear its panels
+    if (_rewardAnimations) {
+        _rewardAnimations->complete();
+        _rewardAnimations->clearPanels();
+    }
     onDeactivate();
 }
 

@@ -12,6 +12,7 @@
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
 #include "game/player/user_info.h"
+#include "game/ui/tooltips/tooltip.h"
 
 namespace velmora {
 
@@ -212,7 +213,7 @@ void CostItemPanel::setData(Ref<InventoryItem> item) {
         return;
     _item->signal_update.add(this, &CostItemPanel::onAmount);
     _icon->setTexture(AssetStorageUtil::getItemGUIIcon(*_item->item()));
-    // TODO(tooltips): show the item's name
+    TooltipHelper::setTooltip(this, TooltipVO::text(_item->name()));
     onAmount();
 }
 

@@ -9,10 +9,36 @@
 #include "game/player/game_model.h"
 #include "game/ui/popups/popup_base.h"
 #include "game/ui/screen_data.h"
+#include "game/ui/tooltips/tooltip_view.h"
 
 namespace velmora {
 
 namespace {
+
+/// A text hint that keeps up with its panel's amount and timer.
+class ResourcePanelTooltipView : public TooltipTextView {
+public:
+    using Data = Ref<ResourcePanelTooltipData>;
+
+private:
+    bool take(const std::any& hintData) override {
+        _data = std::any_cast<Data>(hintData);
+        if (!_data)
+            return false;
+        _data->signal_updateText.add(this, &ResourcePanelTooltipView::update);
+        update();
+        return true;
+    }
+
+    void onRemovedFromStage() override {
+        if (_data)
+            std::exchange(_data, nullptr)->signal_updateText.removeAll(this);
+    }
+
+    void update() { fill(_data->text()); }
+
+    Data _data;
+};
 
 constexpr double PANEL_GAP = 10;
 
@@ -67,7 +93,7 @@ void PopupResourcePanelBase::setData(Ref<ResourcePanelValueObject> data) {
         button_plus->graphics()->setVisible(false);
     }
     updateAmount();
-    // TODO(tooltips): show the entry's tooltip data
+    TooltipHelper::setTooltip(graphics(), TooltipVO::of<ResourcePanelTooltipView>(_data->tooltipData()));
 }
 
 void PopupResourcePanelBase::updateAmount() {

@@ -42,8 +42,6 @@ private:
     size_t _index = 0;
     int _delay = 0;
     Timer _rest;
-    /// The steps that are completing within their own `run`, one inside another.
-    size_t _depth = 0;
 };
 
 /// Marks whatever draws items from a holder, which tells its receivers apart by address.

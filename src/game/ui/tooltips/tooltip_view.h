@@ -42,7 +42,7 @@ private:
             return false;
     }
 
-    bool take(const std::any& hintData) final {
+    bool take(const std::any& hintData) override {
         const T* data = std::any_cast<T>(&hintData);
         if (!data || isEmpty(*data))
             return false;

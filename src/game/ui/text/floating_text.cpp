@@ -1,0 +1,76 @@
+#include "game/ui/text/floating_text.h"
+
+#include "base/global.h"
+#include "display/stage.h"
+#include "display/tween.h"
+#include "game/ui/popups/popup_mediator.h"
+#include "game/ui/theme/label_style.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr double DURATION = 1.6;
+/// Units a second, at the start.
+constexpr double RISE_SPEED = 100;
+
+} // namespace
+
+void FloatingTextContainer::show(std::string text, PopupMediator* owner, std::optional<Point> point,
+                                 double width) {
+    Stage* stage = Stage::current();
+    if (!stage)
+        return;
+    FloatingTextContainer& layer = global<FloatingTextContainer>();
+    stage->addChild(&layer);
+    layer.addText(point.value_or(stage->pointerPosition()), width, std::move(text), owner);
+}
+
+void FloatingTextContainer::showInDisplayObjectCenter(const DisplayObject& object, double dx, double dy,
+                                                      std::string text, PopupMediator* owner, double width) {
+    if (!object.stage())
+        return;
+    const Rect bounds = object.getBounds(object.stage());
+    show(std::move(text), owner, Point{bounds.center().x + dx, bounds.y + dy}, width);
+}
+
+void FloatingTextContainer::addText(Point point, double width, std::string text, PopupMediator* owner) {
+    if (_pool.empty())
+        _pool.push_back(LabelStyle::buttonLabel_size18_skillUpgrade());
+    const Ref<GameLabel> label = _pool.back();
+    _pool.pop_back();
+    label->setAlpha(1);
+    label->setWidth(width);
+    label->setText(std::move(text));
+    label->validate();
+    label->setPosition(point.x - label->width() / 2, point.y);
+    addChild(label);
+    if (_active.empty())
+        animationClock().join(this);
+    _active.push_back({label, owner, owner != nullptr});
+}
+
+void FloatingTextContainer::advanceTime(double seconds) {
+    for (Text& text : _active) {
+        text.elapsed += seconds;
+        const double t = text.elapsed / DURATION;
+        if (t >= 1 || (text.hasOwner && (!text.owner || text.owner->disposed()))) {
+            removeChild(text.label);
+            _pool.push_back(std::exchange(text.label, nullptr));
+        } else {
+            text.label->setY(text.label->y() - RISE_SPEED * seconds * (1 - t) * (1 - t));
+            text.label->setAlpha(1 - t * t);
+        }
+    }
+    std::erase_if(_active, [](const Text& text) { return !text.label; });
+    if (_active.empty())
+        animationClock().leave(this);
+}
+
+void FloatingTextContainer::dispose() {
+    animationClock().leave(this);
+    _active.clear();
+    Sprite::dispose();
+}
+
+} // namespace velmora

@@ -1,0 +1,108 @@
+#include "game/ui/tiles/cost_button.h"
+
+#include "base/strings.h"
+#include "game/assets/item_textures.h"
+#include "game/data/inventory.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr double PLATE_MARGINS = 32;
+
+void showPrice(GuiClipImage& icon, Label& label, const InventoryItem& price) {
+    icon.image()->setTexture(AssetStorageUtil::getItemGUIIcon(*price.item()));
+    label.setText(toText(price.amount()));
+}
+
+} // namespace
+
+void CostButton::bind(ClipBinder& clip) {
+    ClipButton::bind(clip);
+    clip.member("icon_currency", icon_currency);
+    clip.member("tf_item_cost", tf_item_cost);
+    clip.member("layout_cost", layout_cost);
+}
+
+void CostButton::setNode(const Node& node) {
+    ClipButton::setNode(node);
+    if (!upSkin)
+        return;
+    const Matrix& matrix = node.state.matrix;
+    ClipLayout& area = *layout_cost;
+    area.setPosition(area.x() * matrix.a, area.y() * matrix.d + area.height() * (matrix.d - 1) / 2);
+    area.setWidth(area.width() * matrix.a);
+    area.validate();
+}
+
+void CostButton::setCost(const InventoryItem& cost) {
+    showPrice(*icon_currency, *tf_item_cost, cost);
+}
+
+void ClipLabelCrossed::bind(ClipBinder& clip) {
+    clip.member("tf", tf);
+    clip.member("line", line);
+}
+
+void ClipLabelCrossed::setText(std::string text) {
+    tf->setText(std::move(text));
+    tf->validate();
+    line->image()->setWidth(tf->width() + 2 * (tf->x() - line->image()->x()));
+    announceResize(*graphics());
+}
+
+CostButtonWithSale::CostButtonWithSale() {
+    layout_cost->setLayout(layout_cost->layout().withGaps(1, 1));
+}
+
+void CostButtonWithSale::bind(ClipBinder& clip) {
+    CostButton::bind(clip);
+    clip.member("block_old_cost", block_old_cost);
+    clip.member("tf_new_cost", tf_new_cost);
+}
+
+void CostButtonWithSale::setNode(const Node& node) {
+    CostButton::setNode(node);
+    layout_cost->addChild(block_old_cost->graphics());
+    layout_cost->addChild(tf_new_cost);
+    updateSale();
+}
+
+void CostButtonWithSale::setCost(const InventoryItem& cost) {
+    CostButton::setCost(cost);
+    tf_new_cost->setText(toText(cost.amount()));
+    _hasNewPrice = cost.amount() != 0;
+    updateSale();
+}
+
+void CostButtonWithSale::setOldCost(const InventoryItem* cost) {
+    if (cost)
+        block_old_cost->setText(toText(cost->amount()));
+    _hasOldPrice = cost && cost->amount() != 0;
+    updateSale();
+}
+
+void CostButtonWithSale::updateSale() {
+    const bool sale = _hasOldPrice && _hasNewPrice;
+    block_old_cost->graphics()->setVisible(sale);
+    tf_new_cost->setVisible(sale);
+    tf_item_cost->setVisible(!sale);
+}
+
+void CostPanel::bind(ClipBinder& clip) {
+    clip.member("tf_item_cost", tf_item_cost);
+    clip.member("icon_currency", icon_currency);
+    clip.optional("pricePlate", pricePlate);
+}
+
+void CostPanel::setCostData(Ref<InventoryItem> cost) {
+    if (std::exchange(_costData, cost) == cost || !cost)
+        return;
+    showPrice(*icon_currency, *tf_item_cost, *cost);
+    tf_item_cost->validate();
+    if (pricePlate)
+        pricePlate->image()->setWidth(tf_item_cost->width() + PLATE_MARGINS);
+    announceResize(*graphics());
+}
+
+} // namespace velmora
