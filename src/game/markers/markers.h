@@ -60,6 +60,7 @@ private:
 };
 
 /// A rule that lights a glowing button.
+// TODO(arena): GrandAreaButtonNotifyController and GrandAreaFightButtonNotifyController, with the grand arena
 class BaseGlowButtonNotifyController : public AbstractNotifyIconController {
 public:
     explicit BaseGlowButtonNotifyController(ClipButtonLabeledGlow* button);

@@ -140,6 +140,8 @@ void TestClient::arrange(const sandbox::Registry::Hook& change) {
 }
 
 void TestClient::expectModelMatchesFreshLogin() {
+    // Quests that `onServer` has advanced reach the client only with its next answer.
+    sendCommand("getTime");
     settle();
     const Json played = modelSnapshot();
     restart();
