@@ -78,10 +78,11 @@ GALLERY(popups, tabs_and_panels) {
         side->addPanelItem(item);
 
     const auto group = make<ResourcePanelValueObjectGroup>(player());
-    group->require_starmoney();
+    group->require_stamina();
     group->require_item(pseudo.GOLD_RAID_TICKET);
-    group->require_item(DataStorage::coin().getByIdent("arena"));
     GamePopupManager::instance().resourcePanel().setResourcePanelList(group, {});
+    rest();
+    press(centerOf(&element("icon_marker")));
 }
 
 } // namespace

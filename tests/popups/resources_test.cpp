@@ -3,6 +3,7 @@
 #include "game/data/reward.h"
 #include "game/markers/red_markers.h"
 #include "game/player/player_inventory.h"
+#include "game/player/refillables.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/resources/player_resource_panel.h"
 #include "support/client/player_driver.h"
@@ -56,6 +57,19 @@ TEST_F(Resources, APanelHoldsBackWhatIsStillInTheAir) {
     EXPECT_TRUE(panel.getLock());
     panel.unlock(&second);
     EXPECT_FALSE(panel.getLock());
+}
+
+TEST_F(Resources, TheEnergyHintCountsDownWhilePressed) {
+    player().refillable->empty(player().refillable->stamina());
+    stage().add<PopupResourceList>()->addPanelItem(pseudo().STAMINA);
+    stage().children().back()->setName("list");
+    frames();
+    press(centerOf(&element("list")));
+    wait(100);
+    const std::vector<std::string> before = texts();
+    EXPECT_TRUE(showsText("Next point in"));
+    wait(2000);
+    EXPECT_NE(texts(), before);
 }
 
 TEST_F(Resources, TheListWrapsAndKeepsToTheTopRightCorner) {

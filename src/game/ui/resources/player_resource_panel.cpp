@@ -12,6 +12,7 @@
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
 #include "game/player/user_info.h"
+#include "game/ui/tiles/player_portrait.h"
 #include "game/ui/tooltips/tooltip.h"
 
 namespace velmora {
@@ -94,14 +95,19 @@ namespace {
 
 class PortraitPanelItem : public BasePanelItem {
 public:
+    Ref<PlayerPortraitClip> portrait;
     Ref<ClipLabel> tf_name;
 
     void bind(ClipBinder& clip) override {
         BasePanelItem::bind(clip);
+        clip.member("portrait", portrait);
         clip.member("tf_name", tf_name);
     }
 
-    void setData(const UserInfo& user) { tf_name->setText(user.nickname()); }
+    void setData(const UserInfo& user) {
+        portrait->setData(&user);
+        tf_name->setText(user.nickname());
+    }
 };
 
 // TODO(clan): show the icon of the player's clan, and count its activity

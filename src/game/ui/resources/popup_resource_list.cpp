@@ -35,7 +35,7 @@ private:
             std::exchange(_data, nullptr)->signal_updateText.removeAll(this);
     }
 
-    void update() { fill(_data->text()); }
+    void update() { fill(_data->text() + _data->details()); }
 
     Data _data;
 };
