@@ -13,6 +13,7 @@
 #include "game/config/settings.h"
 #include "game/core/app_activity.h"
 #include "game/core/game_core.h"
+#include "game/core/resource_manager.h"
 #include "game/data/mechanic_storage.h"
 #include "game/player/player_commands.h"
 #include "game/requirements/requirements.h"
@@ -32,6 +33,7 @@ void GameCore::createManagers() {
     mechanics = make<MechanicsManager>();
     replacement = make<IdentReplacementManager>();
     account = make<AccountManager>();
+    resources = make<ResourceManager>();
     users = make<UsersManager>();
     heroes = make<HeroesManager>();
     teams = make<TeamsManager>();
@@ -43,7 +45,7 @@ void GameCore::createManagers() {
 
 Ref<MobileRegistrationController> GameCore::prepare() {
     commandManager = make<CommandManager>();
-    // TODO(refills): connect its signal_shortage to resources->checkCost
+    commandManager->signal_shortage.add(resources, &ResourceManager::checkCost);
     return account->init();
 }
 

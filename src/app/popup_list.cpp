@@ -2,6 +2,8 @@
 
 #include "game/ui/popups/popup_list.h"
 
+#include "features/inventory/ui/item_info_mediator.h"
+#include "features/profile/ui/nickname_popup.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
 
@@ -46,7 +48,7 @@ void PopupList::dialog_news_feed(const Source& source) const {
 }
 
 void PopupList::dialog_nickname() const {
-    // TODO(profile): open PlayerNicknameChangePopupMediator
+    make<PlayerNicknameChangePopupMediator>()->open();
 }
 
 void PopupList::dialog_rating(const std::string&, const std::vector<std::string>&, const Source&) const {
@@ -80,10 +82,10 @@ Ref<HeroEvolveCostPopupMediator> PopupList::popup_hero_evolve_cost(const HeroDes
     return nullptr;
 }
 
-void PopupList::popup_item_info(const InventoryItemDescription*, const HeroDescription*, const Source&,
-                                int) const {
-    // TODO(artifacts): for an artifact, open ArtifactInfoPopupMediator with the hero
-    // TODO(inventory): for any other item, open ItemInfoPopupMediator with the amount
+void PopupList::popup_item_info(const InventoryItemDescription* item, const HeroDescription*,
+                                const Source& source, int amount) const {
+    // TODO(artifacts): for an artifact, open ArtifactInfoPopupMediator with the hero instead
+    make<ItemInfoPopupMediator>(item, amount)->open(source);
 }
 
 Ref<TitanEvolveCostPopupMediator> PopupList::popup_titan_evolve_cost(const TitanDescription*) const {

@@ -2,6 +2,7 @@
 #include "app/startup_dialog_types.h"
 #include "app/window_keys.h"
 #include "display/stage.h"
+#include "features/profile/ui/level_up.h"
 #include "game/core/game_core.h"
 #include "game/server/account/account_manager.h"
 #include "game/server/account/accounts_model.h"
@@ -33,7 +34,8 @@ void GameView::createServices(Stage& gameStage) {
     memory = make<MemoryManager>();
 
     // TODO(ads): start<VideoRewardMessageController>()
-    // TODO(profile): start<LevelUpController>() and start<VipLevelUpController>()
+    start<LevelUpController>();
+    start<VipLevelUpController>();
     // TODO(rate_us): start<RateUsPopupController>()
     // TODO(battles): start<BattleResultPopupController>()
     // TODO(chat): start<ChatVipOpenWindowsController>()

@@ -8,7 +8,7 @@ namespace velmora {
 /// The look of a disabled object. Its type tells it from the filters that others put on.
 class DisabledColorFilter : public ColorMatrixFilter {
 public:
-    DisabledColorFilter() { matrix().tint(0x372F25, 1); }
+    DisabledColorFilter() { matrix().tint(0xA58D6F, 1); }
 };
 
 /// The art of the common windows, and the library that other packed clip files link to.

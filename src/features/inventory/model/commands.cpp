@@ -2,6 +2,7 @@
 
 #include "base/numbers.h"
 #include "features/gear/model/gear_description.h"
+#include "features/inventory/model/reward_lists.h"
 #include "game/data/item_storages.h"
 
 namespace velmora {
@@ -78,6 +79,10 @@ CommandConsumableUseLootBox::CommandConsumableUseLootBox(const ConsumableDescrip
     if (playerRewardChoiceIndex != NO_CHOICE)
         rpcRequest.writeParam("playerRewardChoiceIndex", playerRewardChoiceIndex);
     _cost = goods();
+}
+
+Ref<RewardValueObjectList> CommandConsumableUseLootBox::lootBoxRewardValueObjectList() const {
+    return make<LootBoxRewardValueObjectList>(_rewardList, item());
 }
 
 void CommandConsumableUseLootBox::successHandler() {

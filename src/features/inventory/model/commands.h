@@ -6,6 +6,7 @@ namespace velmora {
 
 class ConsumableDescription;
 class GearItemDescription;
+class RewardValueObjectList;
 
 /// A command over so many of one item. An amount below 1 is impossible.
 class InventoryCommand : public CostCommand {
@@ -71,7 +72,8 @@ public:
 
     /// One reward per box, after success.
     const std::vector<RewardData>& rewardList() const { return _rewardList; }
-    // TODO(inventory): lootBoxRewardValueObjectList, the grouped reward window's view of rewardList and item
+    /// The same for the grouped reward window.
+    Ref<RewardValueObjectList> lootBoxRewardValueObjectList() const;
 
 protected:
     void successHandler() override;

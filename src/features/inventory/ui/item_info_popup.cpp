@@ -1,0 +1,256 @@
+#include "features/inventory/ui/item_info_popup.h"
+
+#include "game/assets/sound_player.h"
+#include "game/data/obtain_type.h"
+#include "game/ui/popups/popup.h"
+
+namespace velmora {
+
+namespace {
+
+using Part = Ref<InventoryItemValueObject>;
+
+class RecipePartRenderer : public ListItemRenderer<Part> {
+public:
+    explicit RecipePartRenderer(RsxGameAsset* asset) : _tile(asset->create<NeededItemTile>("recipe_part")) {
+        _tile->signal_click.add(this, [this] { dispatchDataEvent(EVENT_SELECT); });
+        addChild(_tile->graphics());
+    }
+
+private:
+    void commitData() override { _tile->setData(data()); }
+
+    Ref<NeededItemTile> _tile;
+};
+
+class MissionDropClip : public ClipButton {
+public:
+    Ref<ClipLabel> tf_name;
+    Ref<ClipLabel> tf_world;
+    Ref<ClipSprite> icon_go;
+    Ref<ClipSprite> icon_lock;
+
+    void bind(ClipBinder& clip) override {
+        ClipButton::bind(clip);
+        clip.member("tf_name", tf_name);
+        clip.member("tf_world", tf_world);
+        clip.member("icon_go", icon_go);
+        clip.member("icon_lock", icon_lock);
+    }
+};
+
+class MissionDropRenderer : public ListItemRenderer<MissionItemDropValueObject> {
+public:
+    explicit MissionDropRenderer(RsxGameAsset* asset)
+        : _clip(asset->create<MissionDropClip>("mission_drop")) {
+        _clip->signal_click.add(this, [this] { dispatchDataEvent(EVENT_SELECT); });
+        addChild(_clip->graphics());
+    }
+
+private:
+    void commitData() override {
+        const MissionItemDropValueObject& drop = data();
+        _clip->tf_name->setText(drop.name);
+        _clip->tf_world->setText(drop.mission->isHeroic
+                                     ? Translate::translateArgs("UI_DIALOG_ITEM_INFO_ELITE", drop.worldName)
+                                     : drop.worldName);
+        _clip->icon_go->graphics()->setVisible(drop.enabled);
+        _clip->icon_lock->graphics()->setVisible(!drop.enabled);
+        _clip->setEnabled(drop.enabled);
+        setAlpha(drop.enabled ? 1 : IconDisabledTint::TEXT_ALPHA);
+    }
+
+    Ref<MissionDropClip> _clip;
+};
+
+} // namespace
+
+void ItemDescriptionClip::bind(ClipBinder& clip) {
+    clip.member("item_icon", item_icon);
+    clip.member("tf_item_name", tf_item_name);
+    clip.member("tf_item_in_stock_label", tf_item_in_stock_label);
+    clip.member("tf_item_in_stock", tf_item_in_stock);
+    clip.member("layout_in_stock", layout_in_stock);
+    clip.member("tf_green_item_requirements", tf_green_item_requirements);
+    clip.member("item_craft_highlight", item_craft_highlight);
+    clip.member("itemDesc", itemDesc);
+}
+
+void ItemDescriptionClip::setDescription(const InventoryItem& item, const BattleStatList& stats) {
+    std::vector<std::string> lines;
+    for (const BattleStatValueObject& stat : stats)
+        lines.push_back(
+            concat(stat.name(), " ", ColorUtils::colored("+" + stat.value(), VelmoraAssetFontColors::GREEN)));
+    itemDesc->setText(stats.empty() ? item.descText() : join(lines, "\n"));
+}
+
+void CraftBlockClip::bind(ClipBinder& clip) {
+    clip.member("craft_recipe_list", craft_recipe_list);
+    clip.member("tf_caption", tf_caption);
+    clip.member("cost", cost);
+    clip.member("button_craft", button_craft);
+}
+
+void CraftBlockClip::setRecipe(const InventoryItemRecipeMediator& recipe) {
+    tf_caption->setText(Translate::translate("UI_DIALOG_ITEM_INFO_RECIPE"));
+    craft_recipe_list->list->setItems(recipe.craftRecipe());
+    cost->graphics()->setVisible(recipe.mergeCost());
+    if (recipe.mergeCost())
+        cost->setCostData(&recipe.mergeCost()->inventoryItem());
+}
+
+void DropSourcesClip::bind(ClipBinder& clip) {
+    clip.member("missions", missions);
+    clip.member("tf_obtain", tf_obtain);
+    clip.member("button_obtain", button_obtain);
+    clip.member("button_chest", button_chest);
+    clip.member("layout_buttons", layout_buttons);
+}
+
+void DropSourcesClip::show(std::vector<MissionItemDropValueObject> drops,
+                           const InventoryItemObtainType* obtainType, const ChestDescription* chest) {
+    const bool explained = obtainType && !obtainType->descText.empty();
+    const char* fallback = chest ? "UI_DIALOG_ITEM_INFO_IN_CHEST" : "UI_DIALOG_ITEM_INFO_NO_SOURCE";
+    tf_obtain->setVisible(drops.empty());
+    tf_obtain->setText(explained ? obtainType->descText : Translate::translate(fallback));
+    button_obtain->graphics()->setVisible(drops.empty() && obtainType && obtainType->canNavigateTo);
+    button_chest->graphics()->setVisible(chest);
+    layout_buttons->invalidate(Invalid::Layout);
+    missions->list->setItems(std::move(drops));
+}
+
+void HeroSlotPopupClip::bind(ClipBinder& clip) {
+    PopupClipBase::bind(clip);
+    clip.member("item_description", item_description);
+    clip.member("tf_current_item_name", tf_current_item_name);
+    clip.member("layout_craft_order", layout_craft_order);
+    clip.member("arrow_right", arrow_right);
+    clip.member("craft_order_item_icon", craft_order_item_icon);
+    clip.member("current_craft", current_craft);
+    clip.member("current_drop_sources", current_drop_sources);
+    clip.member("button_wear", button_wear);
+    clip.member("button_craft", button_craft);
+}
+
+void ItemInfoPopup::build() {
+    mediator->signal_amountChanged.add(this, &ItemInfoPopup::updateItemAmount);
+    mediator->signal_craftSelected.add(this, &ItemInfoPopup::updateSelectedCraft);
+    mediator->signal_dropListSelected.add(this, &ItemInfoPopup::updateSelectedDropList);
+    mediator->signal_craftOrderUpdated.add(this, &ItemInfoPopup::updateCraftOrder);
+    mediator->signal_craftItem.add(this, &ItemInfoPopup::handler_craftItem);
+
+    buildBlocks();
+    buildDescription();
+    updateItemAmount();
+    if (mediator->currentItemHasCraft())
+        updateSelectedCraft();
+    else
+        updateSelectedDropList();
+    updateCraftOrder();
+}
+
+void ItemInfoPopup::buildBlocks() {
+    CraftBlockClip& craft = *clip->current_craft;
+    craft.button_craft->initialize(Translate::translate("UI_DIALOG_HERO_INVENTORY_SLOT_CRAFT"),
+                                   {mediator, &ItemInfoPopupMediator::action_craftItem});
+    List& parts = *craft.craft_recipe_list->list;
+    parts.setLayout(Layout::horizontal(6).centered());
+    parts.setItemRenderer<RecipePartRenderer>(asset());
+    parts.onItemEvent<Part>(ItemRenderer::EVENT_SELECT, mediator.get(),
+                            &ItemInfoPopupMediator::action_selectRecipePartItem);
+
+    DropSourcesClip& sources = *clip->current_drop_sources;
+    sources.button_obtain->initialize(Translate::translate("UI_DIALOG_ITEM_INFO_OBTAIN"),
+                                      {mediator, &ItemInfoPopupMediator::action_obtainCurrentHeroSource});
+    sources.button_chest->initialize(Translate::translate("UI_DIALOG_ITEM_INFO_CHEST"),
+                                     {mediator, &ItemInfoPopupMediator::action_obtainFromChest});
+    List& missions = *sources.missions->list;
+    missions.setLayout(Layout::vertical(4).aligned(HAlign::Center).padded(4));
+    missions.setItemRenderer<MissionDropRenderer>(asset());
+    missions.onItemEvent<MissionItemDropValueObject>(ItemRenderer::EVENT_SELECT, mediator.get(),
+                                                     &ItemInfoPopupMediator::action_selectMission);
+}
+
+void ItemInfoPopup::buildDescription() {
+    ItemDescriptionClip& block = *clip->item_description;
+    block.item_icon->setEnabled(false);
+    block.item_icon->setItem(mediator->iconInventoryItem());
+    block.item_craft_highlight->graphics()->setVisible(false);
+    block.tf_item_name->setText(mediator->itemName());
+    block.tf_item_in_stock_label->setText(Translate::translate("UI_DIALOG_HERO_INVENTORY_SLOT_AMOUNT"));
+    block.setDescription(mediator->iconInventoryItem(), mediator->itemStats());
+    if (const int level = mediator->heroLevelRequired(); level > 0)
+        block.tf_green_item_requirements->setText(
+            concat(Translate::translate("UI_DIALOG_HERO_INVENTORY_SLOT_REQUIRED_LEVEL"), " ", level));
+}
+
+void ItemInfoPopup::onActivate() {
+    // A mission may have opened while the player was away.
+    if (clip && !mediator->currentItemHasCraft())
+        updateSelectedDropList();
+}
+
+void ItemInfoPopup::updateCraftOrder() {
+    // TODO(shops): unless obtainableFromChest, search the shops for the current item (also when they update)
+    // and offer the slot as navigate_to_shop_clip, among the buttons of the drop sources
+    ClipLayout& strip = *clip->layout_craft_order;
+    strip.removeChildren(true);
+    const std::vector<Part>& chain = mediator->craftOrder();
+    if (chain.size() == 1 && mediator->currentItemHasCraft())
+        return;
+    for (auto element = chain.rbegin(); element != chain.rend(); ++element) {
+        if (element != chain.rbegin())
+            strip.addChild(clip->arrow_right->create<ClipSprite>()->graphics());
+        const auto icon = clip->craft_order_item_icon->create<InventoryItemIcon>();
+        icon->graphics()->setName("craft_order_item");
+        icon->setItem((*element)->inventoryItem());
+        icon->signal_click.add(this,
+                               [this, part = *element] { mediator->action_selectRecipePartItem(part); });
+        strip.addChild(icon->graphics());
+    }
+}
+
+void ItemInfoPopup::updateItemAmount() {
+    ItemDescriptionClip& block = *clip->item_description;
+    const int amount = mediator->itemAmount();
+    if (std::exchange(_shownAmount, amount).value_or(amount) != amount)
+        block.item_craft_highlight->graphics()->setVisible(true);
+    block.tf_item_in_stock->setText(toText(amount));
+    block.item_icon->applyFilterDisabled(amount == 0);
+    updateTwoMainButtons();
+}
+
+void ItemInfoPopup::updateSelectedCraft() {
+    clip->tf_current_item_name->setText(mediator->currentItemName());
+    clip->current_craft->setRecipe(*mediator->currentRecipe());
+    clip->current_craft->button_craft->setGlow(false);
+    switchBlockVisibility(true);
+}
+
+void ItemInfoPopup::updateSelectedDropList() {
+    clip->tf_current_item_name->setText(mediator->currentItemName());
+    clip->current_drop_sources->show(mediator->currentDropList(), mediator->obtainType(),
+                                     mediator->obtainableFromChest());
+    switchBlockVisibility(false);
+}
+
+void ItemInfoPopup::switchBlockVisibility(bool showCraftBlock) {
+    clip->current_craft->graphics()->setVisible(showCraftBlock);
+    clip->current_drop_sources->graphics()->setVisible(!showCraftBlock);
+}
+
+void ItemInfoPopup::updateTwoMainButtons() {
+    clip->button_wear->signal_click.clear();
+    clip->button_wear->initialize(Translate::translate("UI_DIALOG_HERO_INVENTORY_SLOT_OK"),
+                                  {mediator, &PopupMediator::close});
+    clip->button_wear->setGlow(false);
+    clip->button_craft->signal_click.clear();
+    clip->button_craft->graphics()->setVisible(false);
+}
+
+void ItemInfoPopup::handler_craftItem() {
+    if (GameSoundPlayer* sound = GameSoundPlayer::current())
+        sound->playClipSound("hammer_med2_x2_fast");
+}
+
+} // namespace velmora

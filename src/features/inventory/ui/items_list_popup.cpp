@@ -1,0 +1,52 @@
+#include "features/inventory/ui/items_list_popup.h"
+
+#include "game/ui/popups/popup.h"
+#include "game/ui/screen_data.h"
+#include "game/ui/tiles/item_tiles.h"
+
+namespace velmora {
+
+namespace {
+
+class InventoryItemsListPopupClip : public PopupClipBase {
+public:
+    Ref<GameScrolledListClip> list;
+    Ref<ClipLabel> title_tf;
+    Ref<ClipLabel> message_tf;
+    Ref<ClipLayout> message_layout = ClipLayout::verticalMiddleCenter(0, message_tf);
+    Ref<ClipDataProvider> item_provider;
+
+    void bind(ClipBinder& clip) override {
+        PopupClipBase::bind(clip);
+        clip.member("list", list);
+        clip.member("title_tf", title_tf);
+        clip.member("message_tf", message_tf);
+        clip.member("message_layout", message_layout);
+        clip.member("item_provider", item_provider);
+    }
+};
+
+using InventoryItemListRenderer = ClipListItemRenderer<InventoryItemRenderer>;
+
+} // namespace
+
+InventoryItemsListPopup::InventoryItemsListPopup(InventoryItemsListPopupData popupData,
+                                                 std::optional<std::string> windowName)
+    : AsyncClipBasedPopup(nullptr, popupData.asset, std::move(windowName)), _data(std::move(popupData)) {
+    setBgData(_data.bgData.value_or(PopupBgData{&popupTheme(), "dark_bg"}));
+}
+
+void InventoryItemsListPopup::onAssetLoaded() {
+    const auto clip = setupClip<InventoryItemsListPopupClip>(_data.clipName);
+    setSize(ScreenData::baseWidth, ScreenData::baseHeight);
+    clip->title_tf->setText(_data.title);
+    clip->message_tf->setText(_data.message);
+    List& list = *clip->list->list;
+    list.setItemRendererFactory([tile = clip->item_provider] {
+        return make<InventoryItemListRenderer>(tile->create<InventoryItemRenderer>());
+    });
+    list.setLayout(Layout::tiledRows(10).padded({.top = 10, .bottom = 10, .left = 20}));
+    list.setItems(_data.items);
+}
+
+} // namespace velmora

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "game/data/inventory.h"
+#include "game/ui/popups/clip_based_popup.h"
+
+namespace velmora {
+
+struct InventoryItemsListPopupData {
+    /// Holds the clip, which the template "items_list_window" makes.
+    Ref<RsxGameAsset> asset;
+    std::string clipName;
+    InventoryItemList items;
+    std::string title;
+    std::string message;
+    /// The theme's dark background by default.
+    std::optional<PopupBgData> bgData = {};
+};
+
+/// Shows a title, a message and some items, such as what a loot box can drop.
+class InventoryItemsListPopup : public AsyncClipBasedPopup {
+public:
+    explicit InventoryItemsListPopup(InventoryItemsListPopupData popupData,
+                                     std::optional<std::string> windowName = {});
+
+private:
+    void onAssetLoaded() override;
+
+    InventoryItemsListPopupData _data;
+};
+
+} // namespace velmora

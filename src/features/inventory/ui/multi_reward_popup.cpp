@@ -1,0 +1,188 @@
+#include "features/inventory/ui/multi_reward_popup.h"
+
+#include "game/ui/popups/popup.h"
+#include "game/ui/resources/reward_animations.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr int ROW_DELAY_MS = 1000;
+constexpr int ANIMATION_STEP_MS = 500;
+constexpr size_t ROWS_AT_ONCE = 2;
+constexpr double SCROLL_SECONDS = 0.25;
+constexpr double SCROLL_SECONDS_PER_ROW = 0.1;
+
+class MultiRewardRendererClip : public GuiClipNestedContainer {
+public:
+    Ref<RewardList> layout_item_list;
+    Ref<SpecialClipLabel> tf_caption;
+    Ref<ClipLabel> tf_empty;
+
+    void bind(ClipBinder& clip) override {
+        clip.member("layout_item_list", layout_item_list);
+        clip.member("tf_caption", tf_caption);
+        clip.member("tf_empty", tf_empty);
+    }
+};
+
+/// A caption, and a tile for each item of one reward that passes the filter.
+class MultiRewardRenderer : public ListItemRenderer<Ref<RewardValueObject>> {
+public:
+    const Ref<MultiRewardRendererClip> clip;
+
+    MultiRewardRenderer(RsxGameAsset* asset, Ref<RewardValueObjectList> list, Ref<IItemFilter> filter)
+        : clip(asset->create<MultiRewardRendererClip>("multi_reward_row")),
+          _list(std::move(list)),
+          _filter(std::move(filter)) {
+        clip->tf_empty->setText(Translate::translate("UI_MULTIFARM_EMPTY"));
+        addChild(clip->graphics());
+    }
+
+private:
+    void commitData() override {
+        const InventoryItemList items =
+            FakeRewardForOutput(_filter).withReward(data()->reward()).outputDisplay();
+        clip->tf_caption->setText(_list->caption(*data()));
+        clip->tf_empty->setVisible(items.empty());
+        clip->layout_item_list->setItems(items);
+    }
+
+    Ref<RewardValueObjectList> _list;
+    Ref<IItemFilter> _filter;
+};
+
+bool isWhollyInView(const DisplayObject& row, const List& list) {
+    const Rect bounds = row.getBounds(&list);
+    return bounds.y > -1 && bounds.bottom() < list.actualHeight() + 1;
+}
+
+} // namespace
+
+void MultiRewardGroupedPopupClip::bind(ClipBinder& clip) {
+    PopupClipBase::bind(clip);
+    clip.member("button_farm", button_farm);
+    clip.member("button_raid", button_raid);
+    clip.member("layout_buttons", layout_buttons);
+    clip.member("rows", rows);
+    clip.member("item_to_look_for", item_to_look_for);
+    clip.member("tf_looking_for", tf_looking_for);
+    clip.member("looking_for_panel", looking_for_panel);
+}
+
+void MultiRewardGroupedPopupClip::setItemLookingFor(InventoryItemValueObject* item) {
+    if (item)
+        item_to_look_for->setData(item);
+    tf_looking_for->setText(Translate::translate("UI_POPUP_RAID_LOOKING_FOR"));
+    tf_looking_for->setVisible(item);
+    item_to_look_for->graphics()->setVisible(item);
+    item_to_look_for->setEnabled(false);
+    looking_for_panel->graphics()->setVisible(item);
+}
+
+MultiRewardGroupedPopup::MultiRewardGroupedPopup(Ref<RewardValueObjectList> vo,
+                                                 Ref<InventoryItemValueObject> itemToLookFor,
+                                                 Ref<IItemFilter> filter)
+    : AssetPopup(nullptr, "dialog_multi_reward.rsx", "dialog_multi_reward"),
+      _vo(std::move(vo)),
+      _itemToLookFor(std::move(itemToLookFor)),
+      _filter(std::move(filter)),
+      _dispenser(make<TimerQueueDispenser<Row>>(ROW_DELAY_MS)) {
+    _dispenser->signal_onElement.add(this, &MultiRewardGroupedPopup::showRow);
+}
+
+void MultiRewardGroupedPopup::setReward(Ref<RewardValueObjectList> vo) {
+    if (clip)
+        for (const Row& row : rows())
+            _rewardAnimations->unlock(row->reward());
+    _vo = std::move(vo);
+    if (clip)
+        reveal();
+}
+
+void MultiRewardGroupedPopup::dispose() {
+    _dispenser->dispose();
+    _animationTimer.stop();
+    AssetPopup::dispose();
+}
+
+void MultiRewardGroupedPopup::build() {
+    clip->setTitle(Translate::translate("UI_MULTIFARM_TITLE"));
+    clip->setItemLookingFor(_itemToLookFor);
+    clip->button_raid->graphics()->setVisible(false);
+    clip->button_farm->signal_click.add(this, [this] { isAnimationCompleted() ? close() : showAll(); });
+    list().setLayout(Layout::vertical(6).aligned(HAlign::Center).padded(4));
+    _rewardAnimations = make<RewardAnimations>();
+    _rewardAnimations->setFilter(_filter);
+    onUpdate();
+    reveal();
+}
+
+void MultiRewardGroupedPopup::onActivate() {
+    if (clip)
+        for (const Row& row : rows())
+            _rewardAnimations->showPanels(row->reward());
+}
+
+void MultiRewardGroupedPopup::onDeactivate() {
+    if (!clip)
+        return;
+    _animationTimer.stop();
+    showAll();
+    list().scrollToDisplayIndex(_shownRows->length() - 1);
+}
+
+void MultiRewardGroupedPopup::reveal() {
+    _dispenser->reset();
+    clearList();
+    list().setItemRenderer<MultiRewardRenderer>(asset(), _vo, _filter);
+    list().setDataProvider(_shownRows);
+    for (const Row& row : rows())
+        _rewardAnimations->showAndLockPanels(row->reward());
+    if (rows().size() <= ROWS_AT_ONCE)
+        showAll();
+    else
+        _dispenser->add(rows());
+    _firstNotAnimated = 0;
+    _animationTimer.startRepeating(ANIMATION_STEP_MS, {this, &MultiRewardGroupedPopup::animateNextRow});
+}
+
+void MultiRewardGroupedPopup::showRow(const Row& row) {
+    _shownRows->addItem(row);
+    list().scrollToDisplayIndex(_shownRows->length() - 1, SCROLL_SECONDS);
+    updateButton();
+}
+
+void MultiRewardGroupedPopup::showAll() {
+    _dispenser->reset();
+    const int total = static_cast<int>(rows().size());
+    const int waiting = total - _shownRows->length();
+    while (_shownRows->length() < total)
+        _shownRows->addItem(rows()[_shownRows->length()]);
+    updateButton();
+    if (waiting > 0)
+        list().scrollToDisplayIndex(total - 1, SCROLL_SECONDS + (waiting - 1) * SCROLL_SECONDS_PER_ROW);
+}
+
+void MultiRewardGroupedPopup::updateButton() {
+    clip->button_farm->setLabel(
+        Translate::translate(isAnimationCompleted() ? "UI_COMMON_OK" : "UI_MULTIFARM_SHOW_ALL"));
+}
+
+void MultiRewardGroupedPopup::animateNextRow() {
+    list().validate();
+    for (int index = _firstNotAnimated; index < list().length(); ++index) {
+        const auto* renderer = as<MultiRewardRenderer>(list().rendererAt(index));
+        if (!renderer || !isWhollyInView(*renderer, list()))
+            continue;
+        for (; _firstNotAnimated < index; ++_firstNotAnimated)
+            _rewardAnimations->unlock(rows()[_firstNotAnimated]->reward());
+        _rewardAnimations->animList(*renderer->clip->layout_item_list, rows()[index]->reward());
+        ++_firstNotAnimated;
+        break;
+    }
+    if (_firstNotAnimated >= static_cast<int>(rows().size()))
+        _animationTimer.stop();
+}
+
+} // namespace velmora

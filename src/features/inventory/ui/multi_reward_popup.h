@@ -1,0 +1,69 @@
+#pragma once
+
+#include "features/inventory/model/reward_lists.h"
+#include "features/inventory/ui/needed_item_tile.h"
+#include "game/ui/popups/clip_based_popup.h"
+#include "game/ui/popups/popup_effects.h"
+#include "game/ui/widgets/scrolled_list.h"
+
+namespace velmora {
+
+class MultiRewardGroupedPopupClip : public PopupClipBase {
+public:
+    Ref<ClipButtonLabeled> button_farm;
+    /// Hidden, unless a derived window has a use for it.
+    Ref<ClipButtonLabeled> button_raid;
+    Ref<ClipLayout> layout_buttons = ClipLayout::horizontalMiddleCentered(16, button_raid, button_farm);
+    Ref<GameScrolledListClip> rows;
+    Ref<NeededItemTile> item_to_look_for;
+    Ref<ClipLabel> tf_looking_for;
+    Ref<GuiClipScale9Image> looking_for_panel;
+
+    void bind(ClipBinder& clip) override;
+    /// Null hides the panel.
+    void setItemLookingFor(InventoryItemValueObject* item);
+};
+
+/// Reveals several rewards row by row, and flies their items to the resource panels:
+/// `openPopup<MultiRewardGroupedPopup>(source, make<MailRewardValueObjectList>(rewards))`.
+class MultiRewardGroupedPopup : public AssetPopup<MultiRewardGroupedPopupClip> {
+public:
+    explicit MultiRewardGroupedPopup(Ref<RewardValueObjectList> vo,
+                                     Ref<InventoryItemValueObject> itemToLookFor = nullptr,
+                                     Ref<IItemFilter> filter = nullptr);
+
+    /// Starts again with another list.
+    void setReward(Ref<RewardValueObjectList> vo);
+    void dispose() override;
+
+protected:
+    /// The clip is set up, and no row shows yet.
+    virtual void onUpdate() {}
+    void showAll();
+    bool isAnimationCompleted() const { return _dispenser->isEmpty(); }
+    void clearList() { _shownRows->removeAll(); }
+
+    void build() override;
+    void onActivate() override;
+    void onDeactivate() override;
+
+private:
+    using Row = Ref<RewardValueObject>;
+
+    List& list() const { return *clip->rows->list; }
+    const std::vector<Row>& rows() const { return _vo->rewardValueObjectList(); }
+    void reveal();
+    void showRow(const Row& row);
+    void updateButton();
+    void animateNextRow();
+
+    Ref<RewardValueObjectList> _vo;
+    Ref<InventoryItemValueObject> _itemToLookFor;
+    Ref<IItemFilter> _filter;
+    Ref<ListCollection<Row>> _shownRows = make<ListCollection<Row>>();
+    Ref<TimerQueueDispenser<Row>> _dispenser;
+    Timer _animationTimer;
+    int _firstNotAnimated = 0;
+};
+
+} // namespace velmora

@@ -1,0 +1,37 @@
+#include "features/inventory/ui/needed_item_tile.h"
+
+#include "base/strings.h"
+#include "game/ui/text/markup.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr Color LACKING = 0xFF7D6B;
+
+} // namespace
+
+void NeededItemTile::bind(ClipBinder& clip) {
+    ClipButton::bind(clip);
+    clip.member("icon", icon);
+    clip.member("tf_amount", tf_amount);
+}
+
+void NeededItemTile::setData(Ref<InventoryItemValueObject> data) {
+    if (_data)
+        _data->signal_amountUpdate.removeAll(this);
+    _data = std::move(data);
+    _data->signal_amountUpdate.add(this, &NeededItemTile::updateAmount);
+    icon->setEnabled(false);
+    icon->setItem(_data->inventoryItem());
+    updateAmount();
+}
+
+void NeededItemTile::updateAmount() {
+    const Color color = _data->owned() ? VelmoraAssetFontColors::GREEN : LACKING;
+    tf_amount->setText(
+        concat(ColorUtils::colored(toText(_data->ownedAmount()), color), "/", _data->amount()));
+    tf_amount->adjustSizeToFitWidth();
+}
+
+} // namespace velmora

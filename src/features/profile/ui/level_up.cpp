@@ -1,0 +1,224 @@
+#include "features/profile/ui/level_up.h"
+
+#include "game/assets/asset_storage.h"
+#include "game/assets/game_sounds.h"
+#include "game/data/data_storage.h"
+#include "game/data/level_storage.h"
+#include "game/data/mechanic_storage.h"
+#include "game/data/rule_storage.h"
+#include "game/player/game_model.h"
+#include "game/tutorial/tutorial.h"
+#include "game/ui/game_view.h"
+#include "game/ui/popups/popup.h"
+#include "game/ui/resources/player_resource_panel.h"
+#include "game/ui/tiles/item_tiles.h"
+
+#include <algorithm>
+
+namespace velmora {
+
+namespace {
+
+constexpr size_t CARDS = 2;
+/// Stands for whatever a later version of the game brings.
+constexpr std::string_view FUTURE_TYPE = "fb";
+constexpr int FUTURE_LEVEL = 101;
+
+class LevelUpBlockClip : public GuiClipNestedContainer {
+public:
+    Ref<ClipLabel> tf_level;
+    Ref<ClipLabel> tf_label_energy;
+    Ref<ClipLabel> tf_max_energy_before;
+    Ref<ClipLabel> tf_max_energy;
+    Ref<ClipLabel> tf_label_hero_lvl;
+    Ref<ClipLabel> tf_max_hero_lvl_before;
+    Ref<ClipLabel> tf_max_hero_lvl;
+    Ref<ClipLabel> tf_label_energy_reward;
+    Ref<ClipLayout> layout_energy = ClipLayout::horizontalMiddleRight(16);
+
+    void bind(ClipBinder& clip) override {
+        clip.member("tf_level", tf_level);
+        clip.member("tf_label_energy", tf_label_energy);
+        clip.member("tf_max_energy_before", tf_max_energy_before);
+        clip.member("tf_max_energy", tf_max_energy);
+        clip.member("tf_label_hero_lvl", tf_label_hero_lvl);
+        clip.member("tf_max_hero_lvl_before", tf_max_hero_lvl_before);
+        clip.member("tf_max_hero_lvl", tf_max_hero_lvl);
+        clip.member("tf_label_energy_reward", tf_label_energy_reward);
+        clip.member("layout_energy", layout_energy);
+    }
+};
+
+/// A game mode that has just opened, or is about to.
+class MechanicCardClip : public GuiClipNestedContainer {
+public:
+    Ref<GuiClipImage> icon;
+    Ref<ClipLabel> tf_name;
+    Ref<SpecialClipLabel> tf_state;
+
+    void bind(ClipBinder& clip) override {
+        clip.member("icon", icon);
+        clip.member("tf_name", tf_name);
+        clip.member("tf_state", tf_state);
+    }
+
+    void show(const LevelUpPopupMediator::Mechanic& mechanic, int level, const RsxGameAsset& art) {
+        const std::string picture = "mechanic_" + mechanic.type;
+        icon->image()->setTexture(
+            art.getTexture(art.getClip(picture) ? picture : concat("mechanic_", FUTURE_TYPE)));
+        tf_name->setText(Translate::translate("UI_DIALOG_LEVEL_UP_MECHANIC_" + toUpper(mechanic.type)));
+        if (mechanic.teamLevel <= level)
+            tf_state->setText(ColorUtils::colored(Translate::translate("UI_DIALOG_LEVEL_UP_OPEN_NOW"),
+                                                  VelmoraAssetFontColors::GREEN));
+        else if (mechanic.type == FUTURE_TYPE)
+            tf_state->setText(Translate::translate("UI_DIALOG_LEVEL_UP_OPEN_SOON"));
+        else
+            tf_state->setText(Translate::translateArgs("UI_DIALOG_LEVEL_UP_OPEN_AT", mechanic.teamLevel));
+    }
+};
+
+class LevelUpPopupClip : public PopupClipBase {
+public:
+    Ref<ClipLabel> tf_header;
+    Ref<LevelUpBlockClip> hero_block;
+    Ref<MechanicCardClip> mechanic_level_up_left;
+    Ref<MechanicCardClip> mechanic_level_up_right;
+    Ref<ClipButtonLabeled> okButton;
+
+    void bind(ClipBinder& clip) override {
+        PopupClipBase::bind(clip);
+        clip.member("tf_header", tf_header);
+        clip.member("hero_block", hero_block);
+        clip.member("mechanic_level_up_left", mechanic_level_up_left);
+        clip.member("mechanic_level_up_right", mechanic_level_up_right);
+        clip.member("okButton", okButton);
+    }
+};
+
+class LevelUpPopup : public AssetPopup<LevelUpPopupClip, LevelUpPopupMediator>,
+                     public IEscClosable,
+                     public ITutorialNodePresenter {
+public:
+    explicit LevelUpPopup(LevelUpPopupMediator* owner)
+        : AssetPopup(owner, "dialog_level_up.rsx", "dialog_level_up",
+                     concat("player_level_up:", owner->level())) {}
+
+    TutorialNode tutorialNode() const override { return TutorialNavigator::TEAM_LEVEL_UP; }
+
+private:
+    void build() override {
+        clip->tf_header->setText(Translate::translate("UI_DIALOG_LEVEL_UP_TITLE"));
+        clip->okButton->initialize(Translate::translate("UI_DIALOG_LEVEL_UP_OK"),
+                                   {mediator, &PopupMediator::close});
+        showGains(*clip->hero_block);
+        showMechanics();
+        whenDisplayed({this, [] { AssetStorage::sound().lvlUp()->play(); }});
+    }
+
+    void showGains(LevelUpBlockClip& block) {
+        block.tf_level->setText(toText(mediator->level()));
+        block.tf_label_energy->setText(Translate::translate("UI_DIALOG_LEVEL_UP_ENERGY"));
+        block.tf_max_energy_before->setText(toText(mediator->stamina_prevLevel()));
+        block.tf_max_energy->setText(toText(mediator->stamina_now()));
+        block.tf_label_hero_lvl->setText(Translate::translate("UI_DIALOG_LEVEL_UP_HERO_LEVEL"));
+        block.tf_max_hero_lvl_before->setText(toText(mediator->heroLevel_prevLevel()));
+        block.tf_max_hero_lvl->setText(toText(mediator->heroLevel_now()));
+        block.tf_label_energy_reward->setText(Translate::translate("UI_DIALOG_LEVEL_UP_ENERGY_REWARD"));
+        make<ResourcePackPanel>(block.layout_energy)->setReward(mediator->getTotalReward());
+    }
+
+    void showMechanics() {
+        const std::vector<LevelUpPopupMediator::Mechanic> mechanics = mediator->displayedMechanics();
+        const std::array cards{clip->mechanic_level_up_left, clip->mechanic_level_up_right};
+        for (size_t i = 0; i < CARDS; ++i) {
+            cards[i]->graphics()->setVisible(mechanics.size() == CARDS);
+            if (mechanics.size() == CARDS)
+                cards[i]->show(mechanics[i], mediator->level(), *asset());
+        }
+    }
+};
+
+bool hasVip(const Player& player) {
+    return player.vipLevel()->level >= 1;
+}
+
+} // namespace
+
+Ref<PopupBase> LevelUpPopupMediator::createPopup() {
+    return make<LevelUpPopup>(this);
+}
+
+void LevelUpPopupMediator::dispose() {
+    if (!disposed())
+        stashClick(concat("ok:", level()));
+    PopupMediator::dispose();
+}
+
+int LevelUpPopupMediator::level() const {
+    return _teamLevel.level;
+}
+
+int LevelUpPopupMediator::stamina_prevLevel() const {
+    return _prevLevel.maxStamina;
+}
+
+int LevelUpPopupMediator::stamina_now() const {
+    return _teamLevel.maxStamina;
+}
+
+int LevelUpPopupMediator::heroLevel_prevLevel() const {
+    return _prevLevel.maxHeroLevel;
+}
+
+int LevelUpPopupMediator::heroLevel_now() const {
+    return _teamLevel.maxHeroLevel;
+}
+
+RewardData LevelUpPopupMediator::getTotalReward() const {
+    RewardData total;
+    for (const PlayerTeamLevel* row = _prevLevel.nextLevel; row && row->level <= level();
+         row = row->nextLevel)
+        total.add(row->reward);
+    return total;
+}
+
+std::vector<LevelUpPopupMediator::Mechanic> LevelUpPopupMediator::displayedMechanics() const {
+    std::vector<Mechanic> coming;
+    for (const Json& type : tableRows(DataStorage::rule().getValue("mechanicPresentation"))) {
+        const MechanicDescription* mechanic = DataStorage::mechanic().getByType(type.asString());
+        if (mechanic && mechanic->teamLevel >= level())
+            coming.push_back({mechanic->type, mechanic->teamLevel});
+    }
+    coming.push_back({std::string(FUTURE_TYPE), FUTURE_LEVEL});
+    std::stable_sort(coming.begin(), coming.end(),
+                     [](const Mechanic& a, const Mechanic& b) { return a.teamLevel < b.teamLevel; });
+    coming.resize(std::min(coming.size(), CARDS));
+    return coming;
+}
+
+void LevelUpController::init() {
+    GameModel::player().levelData().signal_levelUp.add(this, &LevelUpController::onLevelUp);
+}
+
+void LevelUpController::onLevelUp(const PlayerTeamLevel* prevLevel) {
+    if (prevLevel)
+        make<LevelUpPopupMediator>(*GameModel::player().levelData().level(), *prevLevel)->open();
+}
+
+void VipLevelUpController::init() {
+    GameModel::instance().ready().isReady(this, [this] {
+        if (!hasVip(GameModel::player()))
+            GameModel::player().signal_update.vip_level.add(this, &VipLevelUpController::onVipLevel);
+    });
+}
+
+void VipLevelUpController::onVipLevel() {
+    if (!hasVip(GameModel::player()))
+        return;
+    GameModel::player().signal_update.vip_level.removeAll(this);
+    view().viewReady().isReady(this, [] {
+        // TODO(billing): open GoldRaidTicketRewardPopup with the window name "GoldRaidTicketReward"
+    });
+}
+
+} // namespace velmora

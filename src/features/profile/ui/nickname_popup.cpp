@@ -1,0 +1,186 @@
+#include "features/profile/ui/nickname_popup.h"
+
+#include "base/logger.h"
+#include "features/profile/model/users_manager.h"
+#include "game/core/game_core.h"
+#include "game/data/data_storage.h"
+#include "game/data/profile_storages.h"
+#include "game/data/rule_storage.h"
+#include "game/tutorial/tutorial.h"
+#include "game/ui/popups/popup.h"
+#include "game/ui/text/clip_input.h"
+#include "game/ui/tiles/cost_button.h"
+
+#include <regex>
+
+namespace velmora {
+
+namespace {
+
+constexpr Logger logger("profile::Nickname");
+
+std::wstring wide(std::string_view text) {
+    const std::u32string codePoints = decodeUtf8(text);
+    return {codePoints.begin(), codePoints.end()};
+}
+
+/// The server counts in UTF-16 units.
+int lengthOf(std::string_view text) {
+    int length = 0;
+    for (const char32_t codePoint : decodeUtf8(text))
+        length += codePoint > 0xFFFF ? 2 : 1;
+    return length;
+}
+
+/// A pattern that cannot be read forbids nothing, since the server checks the name as well.
+bool hasMatch(std::string_view text, const std::string& literal) {
+    const size_t end = literal.rfind('/');
+    if (end == std::string::npos || end == 0)
+        return false;
+    const bool ignoreCase = literal.find('i', end) != std::string::npos;
+    try {
+        const std::wregex pattern(wide(literal.substr(1, end - 1)),
+                                  ignoreCase ? std::regex::ECMAScript | std::regex::icase
+                                             : std::regex::ECMAScript);
+        return std::regex_search(wide(text), pattern);
+    } catch (const std::regex_error& error) {
+        logger.error("unreadable pattern", literal, error.what());
+        return false;
+    }
+}
+
+class PlayerNicknameChangePopupClip : public PopupClipBase {
+public:
+    Ref<ClipLabel> tf_current;
+    Ref<ClipInput> input_name;
+    Ref<ClipButton> button_generate;
+    Ref<ClipLabel> tf_problem;
+    Ref<ClipLabel> tf_free;
+    Ref<ClipButtonLabeled> button_free;
+    Ref<CostButton> button_paid;
+
+    void bind(ClipBinder& clip) override {
+        PopupClipBase::bind(clip);
+        clip.member("tf_current", tf_current);
+        clip.member("input_name", input_name);
+        clip.member("button_generate", button_generate);
+        clip.member("tf_problem", tf_problem);
+        clip.member("tf_free", tf_free);
+        clip.member("button_free", button_free);
+        clip.member("button_paid", button_paid);
+    }
+};
+
+class PlayerNicknameChangePopup
+    : public ThemePopup<PlayerNicknameChangePopupClip, PlayerNicknameChangePopupMediator>,
+      public ITutorialNodePresenter {
+public:
+    explicit PlayerNicknameChangePopup(PlayerNicknameChangePopupMediator* owner)
+        : ThemePopup(owner, "dialog_nickname", "nickname_change") {}
+
+    TutorialNode tutorialNode() const override { return TutorialNavigator::NICKNAME_CHANGE_POPUP; }
+
+private:
+    void build() override {
+        clip->setTitle(Translate::translate("UI_DIALOG_NAME_CHANGE_TITLE"));
+        clip->tf_current->setText(
+            mediator->nickname().empty()
+                ? Translate::translate("UI_DIALOG_NAME_CHANGE_FIRST")
+                : Translate::translateArgs("UI_DIALOG_NAME_CHANGE_CURRENT", mediator->nickname()));
+        showPrice();
+
+        ClipInput& input = *clip->input_name;
+        input.setPrompt(Translate::translate("UI_DIALOG_NAME_CHANGE_PROMPT"));
+        input.signal_change.add(this, [this] { mediator->action_checkInput(clip->input_name->text()); });
+        input.signal_enter.add(this, &PlayerNicknameChangePopup::confirm);
+        clip->button_generate->signal_click.add(
+            this, [this] { clip->input_name->setText(mediator->action_generate()); });
+        mediator->signal_changeAvailable.add(this, &PlayerNicknameChangePopup::showVerdict);
+        showVerdict();
+    }
+
+    void showPrice() {
+        const int freeLeft = mediator->freeAttemptsLeft();
+        const bool paid = freeLeft == 0 && mediator->cost();
+        if (paid)
+            clip->button_paid->setCost(*mediator->cost());
+        if (freeLeft > 0)
+            clip->tf_free->setText(Translate::translateArgs("UI_DIALOG_NAME_CHANGE_FREE_LEFT", freeLeft));
+        clip->button_free->setLabel(Translate::translate("UI_DIALOG_NAME_CHANGE_APPLY"));
+        clip->button_paid->graphics()->setVisible(paid);
+        clip->button_free->graphics()->setVisible(!paid);
+        _confirm = paid ? Ref<ClipButton>(clip->button_paid) : Ref<ClipButton>(clip->button_free);
+        _confirm->signal_click.add(this, &PlayerNicknameChangePopup::confirm);
+    }
+
+    void showVerdict() {
+        clip->tf_problem->setText(mediator->validateResultMessage());
+        _confirm->setEnabled(mediator->isValidInput());
+        RsxPopupTheme::setDisabledFilter(_confirm->graphics(), !mediator->isValidInput());
+    }
+
+    void confirm() {
+        if (mediator->isValidInput())
+            mediator->action_changeNickname(clip->input_name->text());
+    }
+
+    Ref<ClipButton> _confirm;
+};
+
+} // namespace
+
+PlayerNicknameChangePopupMediator::PlayerNicknameChangePopupMediator() {
+    const Json& rule = DataStorage::rule().nicknameUpdate;
+    _cost = ResourceListData(rule["cost"]).outputDisplayFirst();
+    _minLength = rule["minLength"].asInt();
+    _maxLength = rule["maxLength"].asInt();
+    _forbidden = rule["regexp"].asString();
+}
+
+Ref<PopupBase> PlayerNicknameChangePopupMediator::createPopup() {
+    return make<PlayerNicknameChangePopup>(this);
+}
+
+Ref<ResourcePanelValueObjectGroup> PlayerNicknameChangePopupMediator::resourcePanelList() {
+    return resourcePanels({Panel::Starmoney});
+}
+
+void PlayerNicknameChangePopupMediator::dispose() {
+    const bool wasOpen = !disposed();
+    PopupMediator::dispose();
+    if (wasOpen)
+        Tutorial::events().triggerEvent_nicknameDialogClosed();
+}
+
+const std::string& PlayerNicknameChangePopupMediator::nickname() const {
+    return player.nickname();
+}
+
+int PlayerNicknameChangePopupMediator::freeAttemptsLeft() const {
+    const UsersManager& users = *core().users;
+    return std::max(0, users.util().nicknameUpdateFreeAttempts() - users.model().nicknameChangedCounter);
+}
+
+void PlayerNicknameChangePopupMediator::action_checkInput(const std::string& value) {
+    const char* problem = nullptr;
+    if (hasMatch(toLower(value), _forbidden))
+        problem = "UI_DIALOG_NAME_CHANGE_INVALID_CHARECTERS";
+    else if (lengthOf(value) > _maxLength)
+        problem = "UI_DIALOG_NAME_CHANGE_TOO_LONG";
+    else if (lengthOf(value) < _minLength)
+        problem = "UI_DIALOG_NAME_CHANGE_TOO_SHORT";
+    _isValidInput = !problem && value != nickname();
+    _validateResultMessage = problem ? Translate::translate(problem) : "";
+    signal_changeAvailable.dispatch();
+}
+
+std::string PlayerNicknameChangePopupMediator::action_generate() const {
+    return DataStorage::nickname().getRandomNickname();
+}
+
+void PlayerNicknameChangePopupMediator::action_changeNickname(const std::string& value) {
+    core().users->service().setName(value);
+    close();
+}
+
+} // namespace velmora

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "base/object.h"
+
+namespace velmora {
+
+class ResourceListData;
+
+/// Sends a player who cannot pay to where more can be had.
+// TODO(promo_codes): register the executor of the promo-code type "gift"
+class ResourceManager : public Object {
+public:
+    /// Whether the player can pay. If not, it opens what helps with the first thing that is missing: gold,
+    /// then gems, then an item. A feature claims its own items with the key `WindowKey::notEnough(item)`.
+    bool checkCost(const ResourceListData& cost) const;
+};
+
+} // namespace velmora

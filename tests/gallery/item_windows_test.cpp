@@ -1,0 +1,57 @@
+#include "features/gear/model/gear_description.h"
+#include "features/heroes/model/hero_description.h"
+#include "features/inventory/ui/item_info_mediator.h"
+#include "features/inventory/ui/items_list_popup.h"
+#include "features/inventory/ui/multi_reward_popup.h"
+#include "features/profile/ui/level_up.h"
+#include "game/data/data_storage.h"
+#include "game/data/level_storage.h"
+#include "game/ui/popups/popup.h"
+#include "support/client/gallery.h"
+
+namespace velmora::test {
+namespace {
+
+GALLERY(items, recipe) {
+    PopupList::instance().popup_item_info(DataStorage::gear().getById(37));
+}
+
+GALLERY(items, drop_sources) {
+    PopupList::instance().popup_item_info(DataStorage::gear().getById(10));
+    tap("craft_recipe_list/tf_amount");
+}
+
+GALLERY(items, soul_stones) {
+    PopupList::instance().popup_item_info(DataStorage::hero().getById(4));
+}
+
+GALLERY(items, list) {
+    InventoryItemList items;
+    for (const GearItemDescription* gear : DataStorage::gear().getList())
+        items.push_back(make<InventoryItem>(gear, gear->id));
+    openPopup<InventoryItemsListPopup>({}, InventoryItemsListPopupData{&popupTheme(), "dialog_inventory_list",
+                                                                       items, "Armourer's box",
+                                                                       "Each box holds one of these."});
+}
+
+GALLERY(items, raid_rewards) {
+    const RewardData run(Json::parse(R"({"gold": 420, "experience": 6, "gear": {"1": 1, "5": 2}})"));
+    const auto wanted =
+        make<InventoryItemValueObject>(player(), make<InventoryItem>(DataStorage::gear().getById(5), 3));
+    openPopup<MultiRewardGroupedPopup>(
+        {}, make<RaidRewardValueObjectList>(std::vector{run, RewardData()}, run), wanted);
+    showTimeMs = 3200;
+}
+
+GALLERY(profile, level_up) {
+    const LevelStorage& levels = DataStorage::level();
+    make<LevelUpPopupMediator>(*levels.getTeamLevelByLevel(10), *levels.getTeamLevelByLevel(9))->open();
+}
+
+GALLERY(profile, nickname) {
+    PopupList::instance().dialog_nickname();
+    type("input_name", "Al");
+}
+
+} // namespace
+} // namespace velmora::test

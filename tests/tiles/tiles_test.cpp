@@ -1,0 +1,172 @@
+#include "features/gear/model/gear_description.h"
+#include "features/heroes/model/hero_list_value_object.h"
+#include "features/heroes/model/player_hero_data.h"
+#include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
+#include "game/ui/images/game_image.h"
+#include "game/ui/popups/popup.h"
+#include "game/ui/text/floating_text.h"
+#include "game/ui/tiles/icon_cycling.h"
+#include "game/ui/tiles/item_tiles.h"
+#include "game/ui/tooltips/tooltip_layer.h"
+#include "game/ui/tooltips/tooltip_view.h"
+#include "support/client/player_driver.h"
+
+namespace velmora::test {
+namespace {
+
+class Tiles : public GameTest {
+protected:
+    Tiles() { login(); }
+
+    static Quad* box(double x, double y) {
+        Quad* quad = stage().add<Quad>(50, 50);
+        quad->setPosition(x, y);
+        return quad;
+    }
+
+    static DisplayObject* hint() {
+        const Sprite& layer = *TooltipLayerMediator::instance().tooltipLayer();
+        return layer.numChildren() > 0 ? layer.getChildAt(0) : nullptr;
+    }
+};
+
+TEST_F(Tiles, AHintShowsBesideTheFingerWhileItsSourceIsPressed) {
+    TooltipHelper::setTooltip(box(100, 300), TooltipVO::text("Left"));
+    Quad* right = box(900, 0);
+    TooltipHelper::setTooltip(right, TooltipVO::text("Right"));
+
+    press({110, 310});
+    DisplayObject* view = hint();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->position(), (Point{155, 275 - view->height()}));
+    release({110, 310});
+    EXPECT_FALSE(hint());
+
+    press({910, 10});
+    EXPECT_EQ(hint(), view) << "views are reused";
+    EXPECT_EQ(view->position(), (Point{875 - view->width(), 55}));
+    TooltipHelper::setTooltip(right, TooltipVO::text("Changed"));
+    EXPECT_TRUE(showsText("Changed"));
+    right->removeFromParent();
+    EXPECT_FALSE(hint());
+}
+
+TEST_F(Tiles, AShortPressAnEmptyTextAndARemovedHintShowNothing) {
+    Quad* source = box(100, 300);
+    TooltipVO slow = TooltipVO::text("Slow");
+    slow.showTimeout = TooltipVO::TIMEOUT_NORMAL;
+    TooltipHelper::setTooltip(source, slow);
+    tap(source);
+    wait(500);
+    EXPECT_FALSE(hint());
+
+    press({110, 310});
+    wait(300);
+    EXPECT_TRUE(hint());
+    TooltipHelper::removeTooltip(source);
+    EXPECT_FALSE(hint());
+    release({110, 310});
+
+    TooltipHelper::setTooltip(source, TooltipVO::text(""));
+    press({110, 310});
+    EXPECT_FALSE(hint());
+}
+
+TEST_F(Tiles, AGearTileTellsTheLevelThatItNeeds) {
+    const auto tile = popupTheme().create<InventoryItemRenderer>("inventory_tile");
+    stage().addChild(tile->graphics());
+    tile->setData(make<InventoryItem>(DataStorage::gear().getById(10), 2));
+    press(centerOf(tile->graphics()));
+    EXPECT_TRUE(showsText("Required hero level: 7"));
+}
+
+TEST_F(Tiles, APictureLoadsBehindASpinnerAndAReplacedLoadNeverArrives) {
+    Sprite* holder = stage().add<Sprite>();
+    Image* image = holder->add<Image>(popupTheme().getTexture("white"));
+    const ImageDataRef remote = ImageData::rsx("dialog_level_up.rsx", "mechanic_arena");
+    Texture* star = popupTheme().getTexture("starIcon");
+
+    GameImage::from(image).setImage(remote);
+    EXPECT_FALSE(image->visible());
+    EXPECT_EQ(holder->numChildren(), 2);
+    GameImage::from(image).setImage(ImageData::staticTexture(star));
+    EXPECT_EQ(holder->numChildren(), 1);
+    wait(1000);
+    EXPECT_EQ(image->texture(), star);
+
+    GameImage::from(image).setImage(remote);
+    waitUntil([&] { return image->visible(); });
+    const Ref<Texture> loaded = image->texture();
+    EXPECT_FALSE(loaded->isDisposed());
+    image->dispose();
+    EXPECT_TRUE(loaded->isDisposed()) << "the last user frees the file";
+}
+
+TEST_F(Tiles, AnUnknownPictureFileIsReported) {
+    const auto image = make<Image>();
+    GameImage::from(image).setImage(ImageData::simpleFile("nowhere.png"));
+    EXPECT_EQ(image->texture(), popupTheme().missing_texture());
+    EXPECT_THAT(takeErrors(), testing::Contains("icon not found"));
+}
+
+TEST_F(Tiles, AFloatingTextRisesAndGoes) {
+    FloatingTextContainer::show("+5 Strength", nullptr, Point{400, 300}, 300);
+    const Ref<DisplayObject> label = global<FloatingTextContainer>().getChildAt(0);
+    wait(800);
+    EXPECT_EQ(label->x(), 250);
+    EXPECT_NEAR(label->alpha(), 0.75, 0.03);
+    wait(900);
+    EXPECT_NEAR(label->y(), 300 - 53, 2);
+    EXPECT_FALSE(label->parent());
+}
+
+class GearPool : public Object, public IInventoryItemHolder {
+public:
+    int draws = 0;
+
+    Ref<InventoryItem> getItem(const IInventoryItemReceiver&) override {
+        return make<InventoryItem>(DataStorage::gear().getById(++draws));
+    }
+};
+
+TEST_F(Tiles, CyclingTilesChangeInTurnAndRest) {
+    const auto pool = make<GearPool>();
+    const auto queue = make<RunnableQueue>();
+    for (int i = 0; i < 3; ++i)
+        queue->add(make<ChangeIconsAnimItem>(popupTheme().create<PlayerInventoryItemTile>("inventory_tile"),
+                                             pool, 100));
+    queue->setDelay(1400);
+    queue->start();
+    wait(1650);
+    EXPECT_EQ(pool->draws, 6);
+    wait(200);
+    EXPECT_EQ(pool->draws, 7);
+    queue->dispose();
+    wait(3000);
+    EXPECT_EQ(pool->draws, 7);
+}
+
+TEST_F(Tiles, AHeroListEntryFollowsItsHeroFromFragmentsToOwned) {
+    const HeroDescription* hero = nullptr;
+    for (const HeroDescription* candidate : DataStorage::hero().getPlayableHeroes())
+        if (!player().heroes->getById(candidate->id))
+            hero = candidate;
+    const auto entry = make<PlayerHeroListValueObject>(hero, player());
+    int changes = 0;
+    entry->signal_updateOwnershipStatus.add(this, [&] { ++changes; });
+
+    RewardData fragments;
+    fragments.addFragmentItem(hero, entry->maxFragments() / 2);
+    player().takeReward(fragments);
+    EXPECT_EQ(entry->sortValue(), 500);
+    player().takeReward(fragments);
+    EXPECT_EQ(entry->sortValue(), 1'000'000);
+
+    player().heroes->addRewardHeroes({{hero}});
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(entry->sortValue(), 1000 + entry->getPower());
+}
+
+} // namespace
+} // namespace velmora::test

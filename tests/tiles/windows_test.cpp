@@ -1,0 +1,159 @@
+#include "features/gear/model/gear_description.h"
+#include "features/inventory/ui/item_info_popup.h"
+#include "features/inventory/ui/multi_reward_popup.h"
+#include "features/profile/ui/nickname_popup.h"
+#include "game/core/resource_manager.h"
+#include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
+#include "game/data/level_storage.h"
+#include "game/ui/game.h"
+#include "game/ui/game_view.h"
+#include "game/ui/navigation/key_navigator.h"
+#include "game/ui/popups/popup.h"
+#include "game/ui/resources/popup_resource_list.h"
+#include "game/ui/resources/reward_animations.h"
+#include "support/client/player_driver.h"
+
+#include <numeric>
+
+namespace velmora::test {
+namespace {
+
+using RewardWindow = GameTest;
+using ItemWindow = GameTest;
+using ProfileWindows = GameTest;
+using Shortage = GameTest;
+
+PopupResourceList& panels() {
+    return *GamePopupManager::instance().resourcePanel().panel();
+}
+
+TEST(RewardFlight, AnAmountIsSplitIntoAFewDozenShares) {
+    for (const auto& [amount, icons] : {std::pair{0, 0}, {1, 1}, {45, 45}, {46, 23}, {100, 25}, {1000, 27}}) {
+        const std::vector<int> shares = RewardAnimations::splitAmount(amount);
+        EXPECT_EQ(std::ssize(shares), icons) << amount;
+        EXPECT_EQ(std::accumulate(shares.begin(), shares.end(), 0), amount);
+    }
+}
+
+TEST_F(RewardWindow, RowsComeOneByOneAndTheCounterRisesAsTheirIconsLand) {
+    login();
+    const CoinDescription* coin = DataStorage::coin().getByIdent("arena");
+    RewardData reward;
+    reward.addInventoryItem(coin, 30);
+    const std::vector rewards(3, reward);
+    player().takeReward(RewardData::merge(rewards));
+    const auto counter = [&] { return panels().getPanels().at(coin)->tf_value->text(); };
+
+    openPopup<MultiRewardGroupedPopup>({}, make<RewardValueObjectList>(rewards));
+    waitUntil([] { return isShown("button_farm"); });
+    EXPECT_EQ(counter(), "0");
+    EXPECT_EQ(text("button_farm"), "Show all");
+    EXPECT_FALSE(showsText("Reward 2"));
+    wait(1100);
+    EXPECT_TRUE(showsText("Reward 2"));
+    tap("button_farm");
+    EXPECT_TRUE(showsText("Reward 3"));
+    waitUntil([&] { return counter() == "90"; }, 4000);
+    EXPECT_EQ(Game::instance().resourcePanelsLayer->animationsLayer()->numChildren(), 0);
+    tap("button_farm");
+    EXPECT_FALSE(topWindow());
+}
+
+TEST_F(RewardWindow, ClosingInMidFlightLeavesTheWindowBelowItsPanels) {
+    login();
+    PopupList::instance().popup_item_info(DataStorage::gear().getById(1));
+    rest();
+    const RewardData reward(Json::parse(R"({"gold": 500, "gear": {"2": 3}})"));
+    openPopup<MultiRewardGroupedPopup>({}, make<RewardValueObjectList>(std::vector{reward}));
+    const Sprite& icons = *Game::instance().resourcePanelsLayer->animationsLayer();
+    waitUntil([&] { return icons.numChildren() > 0; }, 3000);
+    pressBack();
+    EXPECT_EQ(icons.numChildren(), 0);
+    EXPECT_TRUE(panels().getPanelItemByDesc(DataStorage::pseudo().COIN));
+}
+
+TEST_F(ItemWindow, CraftingAPartLeadsBackUpTheChain) {
+    login(Profile::Veteran);
+    const auto mediator = make<ItemInfoPopupMediator>(DataStorage::gear().getById(37));
+    mediator->open();
+    tap("craft_recipe_list/tf_amount");
+    ASSERT_EQ(mediator->craftOrder().size(), 2u);
+    const InventoryItemDescription* part = mediator->currentItem().item();
+    const int before = player().inventory->getItemCount(part);
+
+    tap("current_craft/button_craft");
+    EXPECT_EQ(player().inventory->getItemCount(part), before + 1);
+    EXPECT_EQ(mediator->craftOrder().size(), 1u);
+
+    PopupList::instance().popup_item_info(DataStorage::gear().getById(10));
+    tap("current_craft/button_craft");
+    EXPECT_TRUE(isShown("item_craft_highlight"));
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(ItemWindow, MissingPartsGiveAMessageAndTheStripLeadsBack) {
+    login();
+    PopupList::instance().popup_item_info(DataStorage::gear().getById(10));
+    tap("craft_recipe_list/tf_amount");
+    EXPECT_TRUE(isShown("current_drop_sources"));
+    tap("craft_order_item#1");
+    tap("current_craft/button_craft");
+    EXPECT_EQ(topWindowName(), "message_popup");
+}
+
+TEST_F(ProfileWindows, TwoLevelsAtOnceOpenOneWindowAndALoginNone) {
+    login();
+    RewardData reward;
+    reward.experience = DataStorage::level().getTeamLevelByLevel(3)->exp;
+    player().takeReward(reward);
+    rest();
+    EXPECT_EQ(topWindowName(), "player_level_up:3");
+    EXPECT_EQ(text("mechanic_level_up_left/tf_state"), "Now open!");
+    tap("okButton");
+    EXPECT_FALSE(topWindow());
+    restart();
+    EXPECT_FALSE(topWindow());
+}
+
+TEST_F(ProfileWindows, ANicknameIsCheckedAndChanged) {
+    login(Profile::Veteran);
+    const auto mediator = make<PlayerNicknameChangePopupMediator>();
+    mediator->open();
+    const std::pair<std::string, std::string> refusals[] = {
+        {player().nickname(), ""},
+        {"Al", "That name is too short."},
+        {"A!", "Use only letters, digits, blanks, _ and -."},
+        {std::string(17, 'a'), "That name is too long."}};
+    for (const auto& [name, message] : refusals) {
+        mediator->action_checkInput(name);
+        EXPECT_FALSE(mediator->isValidInput()) << name;
+        EXPECT_EQ(mediator->validateResultMessage(), message);
+    }
+    type("input_name", "Brannoc");
+    tap("button_free");
+    EXPECT_EQ(player().nickname(), "Brannoc");
+    EXPECT_FALSE(topWindow());
+}
+
+TEST_F(Shortage, AMissingCoinIsExplainedUnlessAFeatureClaimsIt) {
+    login();
+    EXPECT_TRUE(core().resources->checkCost({}));
+    const CoinDescription* coin = DataStorage::coin().getByIdent("arena");
+    ResourceListData cost;
+    cost.addInventoryItem(coin, 5);
+    EXPECT_FALSE(core().resources->checkCost(cost));
+    rest();
+    EXPECT_TRUE(showsText(coin->desc_notEnough()));
+    pressBack();
+
+    std::string source;
+    view().navigator->registerExecutor(
+        WindowKey::notEnough(coin), [&](const Navigation& request) { source = request.source.windowName(); });
+    EXPECT_FALSE(core().resources->checkCost(cost));
+    EXPECT_EQ(source, "global_not_enough");
+    EXPECT_FALSE(topWindow());
+}
+
+} // namespace
+} // namespace velmora::test
