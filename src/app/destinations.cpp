@@ -2,6 +2,9 @@
 // locked building in town.
 
 #include "base/translate.h"
+#include "features/campaign/model/mission_description.h"
+#include "features/heroes/ui/open_commands.h"
+#include "features/refills/ui/refill_popup.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/data/mechanic_storage.h"
@@ -32,6 +35,10 @@ Ref<Mediator> opensWithoutSource(const Source&) {
     return opens<Mediator>({});
 }
 
+void sayNotOpenYet() {
+    PopupList::instance().message(Translate::translate("UI_MAINMENU_NOT_OPEN_YET"));
+}
+
 } // namespace
 
 void GameNavigator::addMechanics() {
@@ -46,7 +53,7 @@ void GameNavigator::addMechanics() {
     // TODO(arena): ARENA and GRAND, each past checkHeroes
     // TODO(chests): CHEST
     // TODO(heroes): SKILLS, the hero list
-    // TODO(campaign): MISSION, the map at its default world
+    // TODO(campaign): MISSION, as navigateToMission(nullptr, source)
     // TODO(tower): TOWER
     // TODO(rating): RATING
     // TODO(news): NEWS_FEED if isMechanicEnabled, else the message NEWSFEED_OFF_DESC, _TITLE, _BACK
@@ -61,7 +68,9 @@ void GameNavigator::addMechanics() {
 }
 
 void GameNavigator::addRefills() {
-    // TODO(refills): "alchemy", "skill_point"
+    refillableHelper.add(RefillableDescription::ALCHEMY, opensWithoutSource<AlchemyPopupMediator>);
+    refillableHelper.add(RefillableDescription::SKILLPOINT,
+                         opensWithoutSource<SkillPointsRefillPopupMediator>);
     // TODO(arena): "arena_battle", "arena_cooldown", "grand_arena_battle", "grand_arena_cooldown", without
     // source
     // TODO(boss): "boss_battle", "boss_cooldown"
@@ -87,6 +96,9 @@ void GameNavigator::addQuestHelpers() {
     quests.addHelper("starmoneySubscription", [&](Quest, const Source&) { popups.dialog_bank(); });
     // TODO(clan): "clanActivity": in a clan its rewards (click "clan_rewards"), else the quest's own mechanic
     quests.addHelper("cinema", [this](Quest, const Source& source) { navigateToShop("cinema", source); });
+    quests.addHelper("skin", [this](Quest, const Source& source) {
+        OpenSkinTabHeroPopUpCommand{_player, Stash::click("goto_quest:", source)}.execute();
+    });
     quests.addHelper("heroList", [&](Quest quest, const Source& source) {
         popups.dialog_hero_list(Stash::click(concat("goto_quest:", quest.questId), source));
     });
@@ -111,13 +123,18 @@ void GameNavigator::addQuestHelpers() {
     quests.addMechanic(M::ARENA, [this](Quest quest, const Source& source) {
         navigateToMechanic(quest.functionArgs["type"].asString() == "grand" ? M::GRAND : M::ARENA, source);
     });
-    // TODO(campaign): MISSION, navigateToMission with the normal mission of the argument "id"
+    quests.addMechanic(M::MISSION, [this](Quest quest, const Source& source) {
+        navigateToMission(DataStorage::mission().getMissionById(quest.functionArgs["id"].asInt()), source);
+    });
     quests.addMechanic(M::CLAN, ownMechanic);
     quests.addMechanic(M::ENCHANT, ownMechanic);
 }
 
-Ref<IRefillableNavigatorResult> GameNavigator::navigateToRefillableStamina(const Source&, bool) {
-    return nullptr; // TODO(refills): the stamina refill
+Ref<IRefillableNavigatorResult> GameNavigator::navigateToRefillableStamina(const Source& source,
+                                                                           bool closeAfterRefill) {
+    auto mediator = make<StaminaRefillPopupMediator>(closeAfterRefill);
+    mediator->open(source);
+    return mediator;
 }
 
 void GameNavigator::navigateToRefillableMission(PlayerEliteMissionEntry&, const Source&) {
@@ -145,9 +162,8 @@ void GameNavigator::navigateToSummoningCircle(const Source& source) {
     // TODO(chests): the summoning circle; an open one comes to the top
 }
 
-void MechanicNavigator::mission_by_desc(const MissionDescription*, const Source&) const {
-    // TODO(campaign): the map at an available mission; at its default world without a mission or with the
-    // unlocker "showWorldMapHeroesIcons"; else the message UI_MECHANIC_NAVIGATOR_MISSION_NOT_AVAILABLE
+void MechanicNavigator::openWorldMap(const MissionDescription*, const Source&) const {
+    // TODO(campaign): the world map
 }
 
 void MechanicNavigator::clanById(int) const {
@@ -155,11 +171,11 @@ void MechanicNavigator::clanById(int) const {
 }
 
 void MechanicNavigator::openClanInfo(const Source&) const {
-    // TODO(clan): the clan's window
+    sayNotOpenYet(); // TODO(clan): the clan's window
 }
 
 void MechanicNavigator::openClanSearch(const Source&, const Delegate<>&) const {
-    // TODO(clan): the clan search
+    sayNotOpenYet(); // TODO(clan): the clan search
 }
 
 const LevelRequirement* ShopNavigator::requirementOf(const std::string&) const {

@@ -1,5 +1,9 @@
 #include "app/window_keys.h"
 
+#include "features/inventory/ui/inventory_popup.h"
+#include "features/profile/ui/profile_popup.h"
+#include "features/profile/ui/settings_popup.h"
+#include "features/quests/ui/quest_navigation.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/rules_popup.h"
 #include "game/ui/shell/consent.h"
@@ -16,6 +20,11 @@ void registerWindowKeys(KeyNavigator& keys) {
     keys.registerExecutor(GDPRAcceptPopup::WINDOW_NAME, GDPRAcceptPopup::getExecutor());
     keys.registerExecutor(RulesPopup::WINDOW_NAME, RulesPopup::getExecutor());
 
+    keys.registerExecutor("inventory", executorOf<PlayerInventoryPopupMediator>());
+    keys.registerExecutor("profile", executorOf<PlayerProfilePopupMediator>());
+    keys.registerExecutor("settings",
+                          [](const Navigation& request) { openPopup<SettingsPopup>(request.source); });
+
     // TODO(heroes): "heroes", "heroPopup", "heroDescription", "heroPresentation"
 
     // TODO(titans): "titanList"
@@ -24,7 +33,10 @@ void registerWindowKeys(KeyNavigator& keys) {
 
     // TODO(campaign): "campaign"
 
-    // TODO(quests): "quests_daily", "special_quest", "heroFragment", "resourceGet", "unitMission"
+    keys.registerExecutor("heroFragment", QuestNavigation::heroFragment);
+    keys.registerExecutor("resourceGet", QuestNavigation::resourceGet);
+    keys.registerExecutor("unitMission", QuestNavigation::unitMission);
+    // TODO(quests): "quests", "quests_daily", "daily_bonus", "special_quest"
 
     // TODO(chests): "chest", "artifactChest", "summoningCirclePopUp", "offerSummoningCircle",
     // "three_boxes_event_main_window"
@@ -55,7 +67,7 @@ void registerWindowKeys(KeyNavigator& keys) {
 
     // TODO(events): "NYTreeUpgradePopup", "NYWelcomePopup", "NYGiftsPopup"
 
-    // TODO(mail): "mail", "promoCodes", "newsFeed", "dropChances"
+    // TODO(mail): "mail", "friends", "promoCodes", "newsFeed", "dropChances"
 
     // TODO(ads): "firstPlacementVideo", "rewardMultiLine", "webView"
 

@@ -59,6 +59,12 @@ struct Navigation {
 
 using NavigateExecutor = std::function<void(const Navigation&)>;
 
+/// The action for a window that needs nothing but its mediator.
+template <class Mediator>
+NavigateExecutor executorOf() {
+    return [](const Navigation& request) { make<Mediator>()->open(request.source); };
+}
+
 /// Opens windows by key. The keys are entered in app/window_keys.cpp.
 class KeyNavigator : public Object {
 public:

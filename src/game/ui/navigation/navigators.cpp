@@ -2,8 +2,12 @@
 
 #include "base/logger.h"
 #include "base/translate.h"
+#include "features/campaign/model/player_missions.h"
 #include "features/clan/model/player_clan.h"
+#include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/model/unit_description.h"
+#include "features/quests/model/quest_description.h"
+#include "features/titans/model/player_titan_data.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/data/mechanic_storage.h"
@@ -11,6 +15,7 @@
 #include "game/data/refillable_storage.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
+#include "game/tutorial/tutorial.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/navigation/key_navigator.h"
@@ -67,6 +72,23 @@ bool MechanicNavigator::checkTeamLevel(const MechanicDescription* mechanic) cons
     return false;
 }
 
+bool MechanicNavigator::checkHeroes(const MechanicDescription* mechanic) const {
+    for (const Ref<PlayerHeroEntry>& hero : player.heroes->getList())
+        if (hero->level()->level >= mechanic->minHeroLevel)
+            return true;
+    PopupList::instance().message(
+        Translate::translateArgs("UI_MECHANIC_NAVIGATOR_ARENA_NO_VALID_HEROES", mechanic->minHeroLevel));
+    return false;
+}
+
+bool MechanicNavigator::checkTitansForDungeon(const Source& source) const {
+    if (player.titans->getAmount() >= 2)
+        return true;
+    Stash::click("clan_dungeon", source);
+    PopupList::instance().dialog_no_titans();
+    return false;
+}
+
 bool MechanicNavigator::isInClan() const {
     return GameModel::player().clan->clan();
 }
@@ -79,6 +101,8 @@ bool MechanicNavigator::checkIfInClanAndSearchForClanIfNot(const Source& source,
         openClanSearch(Stash::click("clan_search", source), afterJoin);
         return false;
     }
+    // TODO(tutorial): unless clanScreenIsIntroduced or input is blocked, close all windows, start the task
+    // that leads to the clan screen (UI_TUTORIAL_CLAN_SCREEN_PROMPT, icon "hero7") and refuse
     return true;
 }
 
@@ -89,6 +113,15 @@ void MechanicNavigator::clan(const Source& source) const {
         return openClanInfo(Stash::click("clan_info", source));
     // TODO(clan_war): the first time, open the key "clanWarPresentation" instead and mark it as shown
     openClanSearch(Stash::click("clan_search", source));
+}
+
+void MechanicNavigator::mission_by_desc(const MissionDescription* mission, const Source& source) const {
+    if (!mission || player.missions->isMissionAvailable(mission))
+        openWorldMap(mission, source);
+    else if (Tutorial::flags().showWorldMapHeroesIcons())
+        openWorldMap(nullptr, source);
+    else
+        PopupList::instance().message(Translate::translate("UI_MECHANIC_NAVIGATOR_MISSION_NOT_AVAILABLE"));
 }
 
 Ref<IRefillableNavigatorResult> RefillableNavigator::navigate(const RefillableDescription* refillable,
@@ -149,6 +182,16 @@ void InventoryObtainTypeNavigator::navigate(const InventoryItemObtainType& type,
 void InventoryObtainTypeNavigator::navigateToShop(const std::string& shopType, const Source& source) const {
     // TODO(shops): "soulshop" needs a hero at the most stars, else UI_DIALOG_SOULSHOP_NOT_AVAILABLE_NO_HEROES
     navigator.navigateToShop(shopType, source);
+}
+
+QuestGoal QuestGoal::of(const QuestDescription& quest) {
+    const QuestConditionDescription& condition = quest.farmCondition;
+    QuestGoal goal{.questId = quest.id, .functionArgs = condition.functionArgs, .amount = condition.amount};
+    if (condition.stateFunc) {
+        goal.mechanicHelper = condition.stateFunc->mechanicHelper;
+        goal.mechanic = condition.stateFunc->mechanic;
+    }
+    return goal;
 }
 
 void QuestMechanicNavigator::addMechanic(const MechanicDescription* mechanic, QuestMethod method) {

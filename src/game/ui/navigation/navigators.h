@@ -18,6 +18,7 @@ class LevelRequirement;
 class MechanicDescription;
 class MissionDescription;
 class Player;
+class QuestDescription;
 class RefillableDescription;
 class ShopSlotValueObject;
 
@@ -63,6 +64,8 @@ public:
     void clan(const Source& source) const;
     void clanById(int id) const;
     void mission_by_desc(const MissionDescription* mission, const Source& source) const;
+    /// At the mission, whether or not the player has reached it; without one, at the default world.
+    void openWorldMap(const MissionDescription* mission, const Source& source) const;
 
 private:
     void openClanInfo(const Source& source) const;
@@ -122,13 +125,12 @@ public:
 
     /// Throws for a shop that has an entry already.
     void registerSingleShop(SingleShopPopupData data);
-    bool knowsShop(const std::string& shopType) const { return requirementOf(shopType) != nullptr; }
+    /// The shop's mechanic, or else its own level; null for an unknown shop.
+    const LevelRequirement* requirementOf(const std::string& shopType) const;
     /// Does nothing for an unknown shop.
     void navigate(const std::string& shopType, const Source& source, Ref<ShopSlotValueObject> slot) const;
 
 private:
-    /// The shop's mechanic, or else its own level; null for an unknown shop.
-    const LevelRequirement* requirementOf(const std::string& shopType) const;
     void openShop(const std::string& shopType, const Source& source, Ref<ShopSlotValueObject> slot) const;
 
     std::map<std::string, SingleShopPopupData> _shopDataMap;
@@ -151,6 +153,8 @@ private:
 /// What a quest's farm condition says about where it is advanced. A window key that a quest names gets one as
 /// its data.
 struct QuestGoal {
+    static QuestGoal of(const QuestDescription& quest);
+
     int questId = 0;
     std::string mechanicHelper = {};
     const MechanicDescription* mechanic = nullptr;

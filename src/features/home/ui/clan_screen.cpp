@@ -1,0 +1,88 @@
+#include "features/home/ui/clan_screen.h"
+
+#include "game/assets/popup_theme.h"
+#include "game/data/mechanic_storage.h"
+#include "game/markers/red_markers.h"
+#include "game/offers/hooks.h"
+#include "game/ui/screen_data.h"
+
+namespace velmora {
+
+void ClanCityClip::bind(ClipBinder& clip) {
+    TownClip::bind(clip);
+    clip.member("button_dungeon", button_dungeon);
+    clip.member("button_summoncircle", button_summoncircle);
+    clip.member("button_blacksmith", button_blacksmith);
+    clip.member("button_titanhall", button_titanhall);
+    clip.member("button_titanSoulShop", button_titanSoulShop);
+}
+
+void ClanCityClip::connect(DestinationButtons& buttons) {
+    using Node = TutorialNodes;
+    const RedMarkerGlobalMediator& markers = RedMarkerGlobalMediator::instance();
+    auto add = [&](HomeScreenBuildingButton* building, Destination destination) {
+        buttons.add(*building, std::move(destination), *_labels);
+    };
+
+    add(button_dungeon, {"dungeon", Route::toMechanic(MechanicStorage::CLAN_DUNGEON), Node::CLAN_DUNGEON});
+    add(button_summoncircle, {"summoning_circle", Route::toKey("summoningCirclePopUp"),
+                              Node::CLAN_SUMMONING_CIRCLE, &markers.summnonKeys});
+    add(button_blacksmith, {"forge", Route::toMechanic(MechanicStorage::ENCHANT), Node::RUNE_HEROES});
+    add(button_titanhall, {"titans", Route::toKey("titanList"), Node::TITAN_LIST, &markers.titan});
+    add(button_titanSoulShop, {"titan_soul_shop", Route::toShop("titanSoulShop"), Node::TITAN_SOUL_SHOP});
+
+    offerHooks().registerClanCityClip(this);
+    // TODO(offers): the sale plaque over the summoning circle
+}
+
+TutorialActionsHolder ClanScreen::registerTutorial(const TutorialTarget&) {
+    TutorialActionsHolder holder = TutorialActionsHolder::create(this);
+    if (_city)
+        _buttons->offerTo(holder.addCloseButton(_close));
+    return holder;
+}
+
+void ClanScreen::onScreenResize() {
+    if (!_city)
+        return AsyncPopupBase::onScreenResize();
+    // The town and the menus place themselves on the screen.
+    setScale(1);
+    setPosition(0, 0);
+    const UiScreenArea& area = screenData().uiArea();
+    _close->graphics()->setPosition(area.left + area.width - _close->graphics()->width() - 12, area.top + 10);
+}
+
+void ClanScreen::dispose() {
+    if (_buttons)
+        _buttons->dispose();
+    AsyncPopupBase::dispose();
+}
+
+void ClanScreen::onAssetLoaded() {
+    _buttons = make<DestinationButtons>(stashParams());
+    _city = asset()->create<ClanCityClip>("clan_city");
+    _city->connect(*_buttons);
+    addChild(_city->graphics());
+    addMenus();
+    signal_enterFrame.add(this, &ClanScreen::moveClouds);
+    onScreenResize();
+}
+
+void ClanScreen::addMenus() {
+    // TODO(chat): open the clan's channel, and attach the chat's marker rule to the button
+    add<CornerMenu>(CornerMenu::Side::Left, *_buttons, existing({{"chat", Route::toKey("chats")}}));
+    add<CornerMenu>(CornerMenu::Side::Right, *_buttons,
+                    existing({{"clan_info", Route::toMechanic(MechanicStorage::CLAN)},
+                              {"clan_war", Route::toMechanic(MechanicStorage::CLAN_PVP)}}));
+
+    _close = popupTheme().create<ClipButton>("town_close_button");
+    _close->graphics()->setName("button_close");
+    _close->signal_click.add(this, &ClanScreen::close);
+    addChild(_close->graphics());
+}
+
+void ClanScreen::moveClouds(double seconds) {
+    _city->setTime(_time += seconds);
+}
+
+} // namespace velmora

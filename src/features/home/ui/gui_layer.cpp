@@ -1,0 +1,81 @@
+#include "features/home/ui/gui_layer.h"
+
+#include "features/home/ui/town.h"
+#include "features/profile/ui/player_summary.h"
+#include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
+#include "game/markers/red_markers.h"
+#include "game/player/game_model.h"
+#include "game/ui/game_view.h"
+#include "game/ui/navigation/key_navigator.h"
+#include "game/ui/popups/popup.h"
+#include "game/ui/resources/popup_resource_list.h"
+#include "game/ui/screen_data.h"
+
+namespace velmora {
+
+GUILayer::GUILayer(DestinationButtons& buttons, const PopupStashEventParams& source)
+    : _player(GameModel::player()), _source(source) {
+    addMenus(buttons);
+    addPlayerPanel();
+    addResources();
+    place();
+    screenData().resize.add(this, &GUILayer::place);
+}
+
+void GUILayer::offerTo(TutorialActionsHolder& holder) const {
+    const PseudoResourceStorage& pseudo = DataStorage::pseudo();
+    const PopupResourceList::Panels& panels = _resources->getPanels();
+    holder.addButton(TutorialNodes::PROFILE, _playerPanel)
+        .addButton(TutorialNodes::BILLING, panels.at(pseudo.STARMONEY))
+        .addButton(TutorialNodes::ALCHEMY, panels.at(pseudo.COIN))
+        .addButton(TutorialNodes::REFILL_ENERGY, panels.at(pseudo.STAMINA));
+}
+
+void GUILayer::addPlayerPanel() {
+    _playerPanel = popupTheme().create<PlayerSummaryClip>("home_player_panel");
+    _playerPanel->graphics()->setName("btn_profile");
+    _playerPanel->signal_click.add(
+        this, [this] { view().navigator->navigateTo("profile", Stash::click("profile", _source)); });
+    addChild(_playerPanel->graphics());
+}
+
+void GUILayer::addResources() {
+    auto group = make<ResourcePanelValueObjectGroup>(_player);
+    group->stashSource = _source;
+    group->require_starmoney();
+    group->require_gold();
+    group->require_stamina();
+    _resources = add<PopupResourceList>();
+    _resources->setResourceList(group);
+}
+
+void GUILayer::addMenus(DestinationButtons& buttons) {
+    using Node = TutorialNodes;
+    const RedMarkerGlobalMediator& markers = RedMarkerGlobalMediator::instance();
+    std::vector<Destination> main = {
+        {"heroes", Route::toKey("heroes"), Node::HEROES, &markers.hero},
+        {"inventory", Route::toKey("inventory"), Node::INVENTORY, &markers.inventory},
+        {"clan", Route::toClan(), Node::GUILD, &markers.titan},
+        {"quests", Route::toKey("quests"), Node::QUESTS, &markers.quest},
+    };
+    std::vector<Destination> minor = existing({
+        {"settings", Route::toKey("settings")},
+        {"chat", Route::toKey("chats")},
+        {"mail", Route::toKey("mail"), Node::MAIL, &markers.mail},
+        {"friends", Route::toKey("friends"), Node::FRIENDS, &markers.friends},
+        {"daily_quests", Route::toKey("quests_daily"), Node::DAILY_QUESTS, &markers.dailyQuest},
+        {"daily_bonus", Route::toKey("daily_bonus"), Node::DAILY_BONUSES},
+    });
+    add<CornerMenu>(CornerMenu::Side::Right, buttons, std::move(main));
+    add<CornerMenu>(CornerMenu::Side::Left, buttons, std::move(minor));
+    // TODO(billing): the VIP badge as a button, for the tutorial's node VIP
+    // TODO(offers): the side bar, and the offers' own buttons
+}
+
+void GUILayer::place() {
+    const UiScreenArea& area = screenData().uiArea();
+    _playerPanel->graphics()->setPosition(area.left + 10, area.top + 6);
+}
+
+} // namespace velmora

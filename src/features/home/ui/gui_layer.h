@@ -1,0 +1,33 @@
+#pragma once
+
+#include "display/sprite.h"
+#include "features/home/ui/destinations.h"
+
+namespace velmora {
+
+class Player;
+class PlayerSummaryClip;
+class PopupResourceList;
+
+/// What lies around the home town: the player and their resources on top, and the menus in the bottom
+/// corners.
+class GUILayer : public Sprite {
+public:
+    GUILayer(DestinationButtons& buttons, const PopupStashEventParams& source);
+
+    /// Adds the buttons that are no destinations.
+    void offerTo(TutorialActionsHolder& holder) const;
+
+private:
+    void addPlayerPanel();
+    void addResources();
+    void addMenus(DestinationButtons& buttons);
+    void place();
+
+    Player& _player;
+    PopupStashEventParams _source;
+    Ref<PlayerSummaryClip> _playerPanel;
+    Ref<PopupResourceList> _resources;
+};
+
+} // namespace velmora

@@ -1,0 +1,254 @@
+#include "features/inventory/ui/inventory_popup.h"
+
+#include "features/inventory/model/commands.h"
+#include "features/inventory/ui/item_amount_popup.h"
+#include "game/core/game_core.h"
+#include "game/data/enum_storage.h"
+#include "game/data/item_storages.h"
+#include "game/player/player_inventory.h"
+#include "game/server/command_manager.h"
+#include "game/tutorial/tutorial.h"
+#include "game/ui/popups/popup.h"
+#include "game/ui/tiles/item_icon.h"
+#include "game/ui/tiles/item_tiles.h"
+#include "game/ui/widgets/scrolled_list.h"
+#include "game/ui/widgets/tabs.h"
+
+#include <algorithm>
+
+namespace velmora {
+
+using Translate::translate;
+using Kind = InventoryItemType;
+
+namespace {
+
+constexpr std::pair<Kind, const char*> TABS[] = {
+    {Kind::NONE, "UI_INVENTORY_ALL"},           {Kind::GEAR, "UI_INVENTORY_TAB_GEAR"},
+    {Kind::SCROLL, "UI_INVENTORY_TAB_SCROLLS"}, {Kind::CONSUMABLE, "UI_INVENTORY_TAB_CONSUMABLES"},
+    {Kind::HERO, "UI_INVENTORY_TAB_SOULS"},     {Kind::COIN, "UI_INVENTORY_TAB_COINS"},
+};
+
+/// The souls of heroes, titans and skins share a tab.
+Kind tabOf(Kind kind) {
+    return kind == Kind::TITAN || kind == Kind::SKIN ? Kind::HERO : kind;
+}
+
+class InventorySlotClip : public GuiClipNestedContainer {
+public:
+    Ref<ClipSprite> selection;
+    Ref<PlayerInventoryItemTile> tile;
+
+    void bind(ClipBinder& clip) override {
+        clip.member("selection", selection);
+        clip.member("tile", tile);
+    }
+};
+
+class InventorySlot : public ListItemRenderer<Ref<InventoryItem>> {
+    void initialize() override {
+        _clip = popupTheme().create<InventorySlotClip>("inventory_slot");
+        _clip->tile->signal_click.add(this, &InventorySlot::select);
+        addChild(_clip->graphics());
+    }
+
+    void commitData() override { _clip->tile->setData(*data()); }
+    void commitSelection() override { _clip->selection->graphics()->setVisible(isSelected()); }
+
+    Ref<InventorySlotClip> _clip;
+};
+
+class InventoryDetailsClip : public GuiClipNestedContainer {
+public:
+    Ref<InventoryItemIcon> item_icon;
+    Ref<ClipLabel> tf_name;
+    Ref<ClipLabel> tf_owned;
+    Ref<SpecialClipLabel> tf_description;
+    Ref<ClipButtonLabeled> button_sell;
+    Ref<ClipButtonLabeled> button_use;
+    Ref<ClipLayout> layout_buttons = ClipLayout::horizontalMiddleCentered(8, button_sell, button_use);
+
+    void bind(ClipBinder& clip) override {
+        clip.member("item_icon", item_icon);
+        clip.member("tf_name", tf_name);
+        clip.member("tf_owned", tf_owned);
+        clip.member("tf_description", tf_description);
+        clip.member("button_sell", button_sell);
+        clip.member("button_use", button_use);
+        clip.member("layout_buttons", layout_buttons);
+    }
+};
+
+} // namespace
+
+class InventoryPageClip : public TabContentClip {
+public:
+    Ref<GameScrolledListClip> items;
+    Ref<InventoryDetailsClip> details;
+    Ref<ClipLabel> tf_empty;
+
+    void bind(ClipBinder& clip) override {
+        clip.member("items", items);
+        clip.member("details", details);
+        clip.member("tf_empty", tf_empty);
+    }
+};
+
+class PlayerInventoryPopupClip : public PopupClipBase {
+public:
+    Ref<TabsClip> tabs;
+
+    void bind(ClipBinder& clip) override {
+        PopupClipBase::bind(clip);
+        clip.member("tabs", tabs);
+    }
+};
+
+PlayerInventoryPopupMediator::PlayerInventoryPopupMediator() {
+    auto announce = [this] { signal_update.dispatch(); };
+    player.signal_spendCost.add(this, announce);
+    player.signal_takeReward.add(this, announce);
+    player.signal_update.initSignal.add(this, announce);
+}
+
+Ref<PopupBase> PlayerInventoryPopupMediator::createPopup() {
+    return make<PlayerInventoryPopup>(this);
+}
+
+Ref<ResourcePanelValueObjectGroup> PlayerInventoryPopupMediator::resourcePanelList() {
+    return resourcePanels({Panel::Gold, Panel::Stamina});
+}
+
+InventoryItemList PlayerInventoryPopupMediator::items(Kind kind) const {
+    InventoryItemList list;
+    for (const Inventory* inventory :
+         {&player.inventory->getItemCollection(), &player.inventory->getFragmentCollection()})
+        for (const Ref<InventoryItem>& entry : inventory->toArray()) {
+            Kind own = entry->item()->type;
+            if (entry->amount() > 0 && !entry->item()->hidden && filter_inventory_visible(own) &&
+                (kind == Kind::NONE || kind == tabOf(own)))
+                list.push_back(entry);
+        }
+    std::ranges::stable_sort(list, {}, [](const Ref<InventoryItem>& entry) {
+        const InventoryItemDescription& item = *entry->item();
+        return std::tuple(item.type != Kind::CONSUMABLE, item.type, entry->isFragment(),
+                          item.color ? -item.color->id : 0, item.id);
+    });
+    return list;
+}
+
+bool PlayerInventoryPopupMediator::canSell(const InventoryItem& item) {
+    return !item.sellCost().isEmpty() &&
+           (item.item()->type != Kind::HERO || Tutorial::flags().canSellHeroFragments());
+}
+
+std::optional<PlayerInventoryPopupMediator::Use>
+PlayerInventoryPopupMediator::useOf(InventoryItem& item) const {
+    const InventoryItemDescription* kind = item.item();
+    if (kind->type == Kind::CONSUMABLE)
+        return useOfConsumable(item);
+    bool isEquipment = kind->type == Kind::GEAR || kind->type == Kind::SCROLL;
+    if (isEquipment && item.isFragment() && kind->fragmentMergeCost && item.amount() >= kind->fragmentCount)
+        return Use{"UI_INVENTORY_ASSEMBLE",
+                   [kind] { core().commandManager->inventory->inventoryCraftFragments(*kind, 1); }};
+    if (isEquipment || kind->type == Kind::HERO)
+        return Use{"UI_INVENTORY_DETAILS", [this, kind] {
+                       PopupList::instance().popup_item_info(kind, nullptr, stashClick("item_info"));
+                   }};
+    return {};
+}
+
+std::optional<PlayerInventoryPopupMediator::Use>
+PlayerInventoryPopupMediator::useOfConsumable(InventoryItem& item) const {
+    const ConsumableDescription& consumable = *item.item()->as<ConsumableDescription>();
+    if (consumable.rewardType == ConsumableDescriptionStorage::REWARD_TYPE_STAMINA)
+        return Use{"UI_INVENTORY_USE",
+                   [this, &item] { make<UseStaminaItemPopupMediator>(item)->open(stashClick("use")); }};
+    if (consumable.rewardType == ConsumableDescriptionStorage::REWARD_TYPE_HERO_EXP)
+        return Use{"UI_INVENTORY_USE",
+                   [&item] { PopupList::instance().dialog_hero_add_exp(nullptr, &item); }};
+    // TODO(chests): the window in which the reward of a box with `playerChoice` is picked
+    if (consumable.lootBoxEffect() && !consumable.lootBoxEffect()->playerChoice)
+        return Use{"UI_INVENTORY_OPEN",
+                   [this, &item] { make<OpenLootBoxPopupMediator>(item)->open(stashClick("open")); }};
+    return {};
+}
+
+void PlayerInventoryPopupMediator::action_sell(InventoryItem& item) const {
+    make<SellItemPopupMediator>(item)->open(stashClick("sell"));
+}
+
+PlayerInventoryPopup::PlayerInventoryPopup(PlayerInventoryPopupMediator* owner)
+    : ThemePopup(owner, "dialog_inventory", "inventory") {}
+
+void PlayerInventoryPopup::build() {
+    clip->setTitle(translate("UI_MAINMENU_INVENTORY"));
+    _page = popupTheme().create<InventoryPageClip>("inventory_page");
+    _page->tf_empty->setText(translate("UI_INVENTORY_EMPTY"));
+    _page->items->list->setItemRenderer<InventorySlot>();
+    _page->items->list->signal_change.add(this, &PlayerInventoryPopup::showSelected);
+
+    InventoryDetailsClip& details = *_page->details;
+    details.item_icon->setEnabled(false);
+    details.button_sell->initialize(translate("UI_INVENTORY_SELL"),
+                                    {this, [this] { mediator->action_sell(*selected()); }});
+    details.button_use->signal_click.add(this, [this] { mediator->useOf(*selected())->run(); });
+
+    for (auto [kind, labelKey] : TABS)
+        clip->tabs->addTab(make<DefaultTabData>(translate(labelKey), kind), _page);
+    clip->tabs->selectedSignal.add(this, &PlayerInventoryPopup::onTab);
+    mediator->signal_update.add(this, &PlayerInventoryPopup::refresh);
+    onTab();
+}
+
+void PlayerInventoryPopup::onTab() {
+    Kind kind = currentKind();
+    _items = make<ListCollection<Ref<InventoryItem>>>(mediator->items(kind));
+    _page->items->list->setDataProvider(_items);
+    _page->items->list->setSelectedIndex(0);
+    showSelected();
+    tabSelectedSignal.dispatch(kind == Kind::NONE ? "" : std::string(toString(kind)));
+}
+
+void PlayerInventoryPopup::refresh() {
+    if (disposed())
+        return;
+    List& list = *_page->items->list;
+    Ref<InventoryItem> before = selected();
+    int place = std::max(0, list.selectedIndex());
+    _items->setItems(mediator->items(currentKind()));
+    // When the last of an item goes, its neighbour takes the selection.
+    int index = list.indexOf(before);
+    list.setSelectedIndex(index >= 0 ? index : std::min(place, list.length() - 1));
+    showSelected();
+}
+
+void PlayerInventoryPopup::showSelected() {
+    InventoryItem* item = selected();
+    InventoryDetailsClip& details = *_page->details;
+    details.graphics()->setVisible(item);
+    _page->tf_empty->setVisible(!item);
+    if (!item)
+        return;
+    details.item_icon->setItem(*item);
+    details.tf_name->setText(item->name());
+    details.tf_owned->setText(
+        Translate::translateArgs("UI_INVENTORY_OWNED", NumberUtils::numberToString(item->amount())));
+    details.tf_description->setText(item->descText());
+    details.button_sell->graphics()->setVisible(mediator->canSell(*item));
+    auto use = mediator->useOf(*item);
+    details.button_use->graphics()->setVisible(use.has_value());
+    if (use)
+        details.button_use->setLabel(translate(use->labelKey));
+}
+
+InventoryItem* PlayerInventoryPopup::selected() const {
+    const auto* item = _page->items->list->selectedItem<Ref<InventoryItem>>();
+    return item ? item->get() : nullptr;
+}
+
+Kind PlayerInventoryPopup::currentKind() const {
+    return std::any_cast<Kind>(clip->tabs->currentTab()->data());
+}
+
+} // namespace velmora

@@ -1,0 +1,147 @@
+#include "features/inventory/ui/item_amount_popup.h"
+
+#include "features/inventory/model/commands.h"
+#include "game/assets/item_textures.h"
+#include "game/core/game_core.h"
+#include "game/data/item_storages.h"
+#include "game/server/command_manager.h"
+#include "game/ui/popups/popup.h"
+#include "game/ui/tiles/item_icon.h"
+
+namespace velmora {
+
+using Translate::translate;
+
+namespace {
+
+class SellItemPopupClip : public PopupClipBase {
+public:
+    Ref<InventoryItemIcon> item_icon;
+    Ref<ClipLabel> tf_selected_item_name;
+    Ref<ClipLabel> tf_item_in_stock;
+    Ref<ClipButton> button_minus_inst0;
+    Ref<ClipLabel> tf_current_amount;
+    Ref<ClipButton> button_plus_inst0;
+    Ref<ClipButtonLabeled> button_all;
+    Ref<ClipLabel> tf_sell_for_label = make<ClipLabel>(true);
+    Ref<GuiClipImage> icon_gold;
+    Ref<ClipLabel> tf_sell_cost = make<ClipLabel>(true);
+    Ref<ClipLayout> layout_gain =
+        ClipLayout::horizontalMiddleCentered(6, tf_sell_for_label, icon_gold, tf_sell_cost);
+    Ref<ClipButtonLabeled> button_sell;
+
+    void bind(ClipBinder& clip) override {
+        PopupClipBase::bind(clip);
+        clip.member("item_icon", item_icon);
+        clip.member("tf_selected_item_name", tf_selected_item_name);
+        clip.member("tf_item_in_stock", tf_item_in_stock);
+        clip.member("button_minus_inst0", button_minus_inst0);
+        clip.member("tf_current_amount", tf_current_amount);
+        clip.member("button_plus_inst0", button_plus_inst0);
+        clip.member("button_all", button_all);
+        clip.member("tf_sell_for_label", tf_sell_for_label);
+        clip.member("icon_gold", icon_gold);
+        clip.member("tf_sell_cost", tf_sell_cost);
+        clip.member("layout_gain", layout_gain);
+        clip.member("button_sell", button_sell);
+    }
+};
+
+class ItemAmountPopup : public ThemePopup<SellItemPopupClip, ItemAmountMediator> {
+public:
+    explicit ItemAmountPopup(ItemAmountMediator* owner)
+        : ThemePopup(owner, "dialog_inventory_item_sell", "inventory_" + owner->name()) {}
+
+private:
+    void build() override {
+        const InventoryItem& item = mediator->item();
+        std::string action = translate("UI_INVENTORY_" + toUpper(mediator->name()));
+        clip->setTitle(action);
+        clip->item_icon->setItem(item);
+        clip->item_icon->setEnabled(false);
+        clip->tf_selected_item_name->setText(item.name());
+        clip->tf_item_in_stock->setText(
+            Translate::translateArgs("UI_INVENTORY_OWNED", NumberUtils::numberToString(item.amount())));
+        clip->tf_sell_for_label->setText(translate("UI_INVENTORY_YOU_GET"));
+
+        clip->button_minus_inst0->signal_click.add(this,
+                                                   [this] { mediator->setAmount(mediator->amount() - 1); });
+        clip->button_plus_inst0->signal_click.add(this,
+                                                  [this] { mediator->setAmount(mediator->amount() + 1); });
+        clip->button_all->initialize(translate("UI_INVENTORY_ALL"),
+                                     {this, [this] { mediator->setAmount(mediator->item().amount()); }});
+        clip->button_sell->initialize(action, {mediator, &ItemAmountMediator::action_confirm});
+        mediator->signal_update.add(this, &ItemAmountPopup::update);
+        update();
+    }
+
+    void update() {
+        clip->tf_current_amount->setText(NumberUtils::numberToString(mediator->amount()));
+        Ref<InventoryItem> gain = mediator->gain();
+        clip->layout_gain->setVisible(gain);
+        if (gain) {
+            clip->icon_gold->image()->setTexture(AssetStorageUtil::getItemGUIIcon(*gain->item()));
+            clip->tf_sell_cost->setText(NumberUtils::numberToString(gain->amount()));
+        }
+    }
+};
+
+InventoryCommandList& commands() {
+    return *core().commandManager->inventory;
+}
+
+const ConsumableDescription& consumableOf(const InventoryItem& item) {
+    return *item.item()->as<ConsumableDescription>();
+}
+
+} // namespace
+
+Ref<PopupBase> ItemAmountMediator::createPopup() {
+    return make<ItemAmountPopup>(this);
+}
+
+void ItemAmountMediator::setAmount(int amount) {
+    _amount = std::max(1, std::min(amount, _item->amount()));
+    signal_update.dispatch();
+}
+
+Ref<InventoryItem> ItemAmountMediator::gain() const {
+    RewardData total = gainOfOne();
+    total.multiply(_amount);
+    return total.outputDisplayFirst();
+}
+
+Ref<ResourcePanelValueObjectGroup> SellItemPopupMediator::resourcePanelList() {
+    return resourcePanels({Panel::Gold});
+}
+
+void SellItemPopupMediator::action_confirm() {
+    commands()
+        .inventorySell(*item().item(), amount(), item().isFragment())
+        ->onClientExecute(this, &PopupMediator::close);
+}
+
+Ref<ResourcePanelValueObjectGroup> UseStaminaItemPopupMediator::resourcePanelList() {
+    return resourcePanels({Panel::Stamina});
+}
+
+void UseStaminaItemPopupMediator::action_confirm() {
+    commands()
+        .inventoryUseStamina(consumableOf(item()), amount())
+        ->onClientExecute(this, &PopupMediator::close);
+}
+
+RewardData UseStaminaItemPopupMediator::gainOfOne() const {
+    RewardData gain;
+    gain.stamina = consumableOf(item()).rewardAmount;
+    return gain;
+}
+
+void OpenLootBoxPopupMediator::action_confirm() {
+    commands().consumableUseLootBox(consumableOf(item()), amount())->onClientExecute(this, [this] {
+        close();
+        // TODO(inventory): show the rewardList in the grouped reward window
+    });
+}
+
+} // namespace velmora

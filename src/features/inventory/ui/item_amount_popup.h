@@ -1,0 +1,72 @@
+#pragma once
+
+#include "game/data/reward.h"
+#include "game/ui/popups/popup_mediator.h"
+
+#include <optional>
+
+namespace velmora {
+
+/// Asks how many of an owned item to sell or to use.
+class ItemAmountMediator : public PopupMediator {
+public:
+    /// The amount has changed.
+    Signal<> signal_update;
+
+    /// `name` is the window's, and in upper case names its text: UI_INVENTORY_<NAME>.
+    ItemAmountMediator(InventoryItem& item, std::string name) : _item(&item), _name(std::move(name)) {}
+
+    Ref<PopupBase> createPopup() override;
+
+    const std::string& name() const { return _name; }
+    InventoryItem& item() const { return *_item; }
+    int amount() const { return _amount; }
+    /// Held between 1 and what the player has.
+    void setAmount(int amount);
+    /// What the chosen amount gives; null when that is a surprise.
+    Ref<InventoryItem> gain() const;
+
+    virtual void action_confirm() = 0;
+
+protected:
+    virtual RewardData gainOfOne() const = 0;
+
+private:
+    Ref<InventoryItem> _item;
+    std::string _name;
+    int _amount = 1;
+};
+
+class SellItemPopupMediator : public ItemAmountMediator {
+public:
+    explicit SellItemPopupMediator(InventoryItem& item) : ItemAmountMediator(item, "sell") {}
+
+    Ref<ResourcePanelValueObjectGroup> resourcePanelList() override;
+    void action_confirm() override;
+
+private:
+    RewardData gainOfOne() const override { return item().sellCost(); }
+};
+
+class UseStaminaItemPopupMediator : public ItemAmountMediator {
+public:
+    explicit UseStaminaItemPopupMediator(InventoryItem& potion) : ItemAmountMediator(potion, "use") {}
+
+    Ref<ResourcePanelValueObjectGroup> resourcePanelList() override;
+    void action_confirm() override;
+
+private:
+    RewardData gainOfOne() const override;
+};
+
+class OpenLootBoxPopupMediator : public ItemAmountMediator {
+public:
+    explicit OpenLootBoxPopupMediator(InventoryItem& box) : ItemAmountMediator(box, "open") {}
+
+    void action_confirm() override;
+
+private:
+    RewardData gainOfOne() const override { return {}; }
+};
+
+} // namespace velmora

@@ -1,0 +1,149 @@
+#include "features/profile/ui/profile_popup.h"
+
+#include "features/profile/model/users_manager.h"
+#include "features/profile/ui/player_summary.h"
+#include "game/core/game_core.h"
+#include "game/data/data_storage.h"
+#include "game/data/profile_storages.h"
+#include "game/player/avatar_data.h"
+#include "game/player/game_model.h"
+#include "game/tutorial/tutorial.h"
+#include "game/ui/popups/popup.h"
+#include "game/ui/widgets/scrolled_list.h"
+
+namespace velmora {
+
+using Translate::translate;
+using Look = PlayerProfilePopupMediator::Look;
+
+namespace {
+
+class AvatarPickRendererClip : public ClipButton {
+public:
+    Ref<PlayerPortraitClip> portrait;
+    Ref<ClipSprite> icon_worn;
+    Ref<ClipSprite> icon_lock;
+
+    void bind(ClipBinder& clip) override {
+        ClipButton::bind(clip);
+        clip.member("portrait", portrait);
+        clip.member("icon_worn", icon_worn);
+        clip.member("icon_lock", icon_lock);
+    }
+};
+
+class LookRenderer : public ListItemRenderer<Look> {
+public:
+    explicit LookRenderer(PlayerProfilePopupMediator* mediator) : _mediator(mediator) {}
+
+private:
+    void initialize() override {
+        _clip = popupTheme().create<AvatarPickRendererClip>("profile_look");
+        _clip->graphics()->setName("look");
+        _clip->signal_click.add(this, [this] { _mediator->action_wear(data()); });
+        addChild(_clip->graphics());
+
+        Player& player = GameModel::player();
+        for (const Signal<>* change :
+             {&player.avatarData->signal_updateAvatar, &player.borderData->signal_updateBorder})
+            change->add(this, [this] { invalidate(Invalid::Data); });
+    }
+
+    void commitData() override {
+        bool available = _mediator->isAvailable(data());
+        _clip->portrait->tryOn(*data());
+        _clip->portrait->graphics()->setAlpha(available ? 1 : 0.4);
+        _clip->icon_lock->graphics()->setVisible(!available);
+        _clip->icon_worn->graphics()->setVisible(_mediator->isWorn(data()));
+    }
+
+    Ref<PlayerProfilePopupMediator> _mediator;
+    Ref<AvatarPickRendererClip> _clip;
+};
+
+class PlayerProfilePopupClip : public PopupClipBase {
+public:
+    Ref<PlayerSummaryClip> summary;
+    Ref<ClipButtonLabeled> button_rename;
+    Ref<ClipLabel> tf_account;
+    Ref<ClipLabel> tf_looks;
+    Ref<GameScrolledListClip> looks;
+
+    void bind(ClipBinder& clip) override {
+        PopupClipBase::bind(clip);
+        clip.member("summary", summary);
+        clip.member("button_rename", button_rename);
+        clip.member("tf_account", tf_account);
+        clip.member("tf_looks", tf_looks);
+        clip.member("looks", looks);
+    }
+};
+
+class PlayerProfilePopup : public ThemePopup<PlayerProfilePopupClip, PlayerProfilePopupMediator>,
+                           public ITutorialNodePresenter {
+public:
+    explicit PlayerProfilePopup(PlayerProfilePopupMediator* owner)
+        : ThemePopup(owner, "dialog_profile", "profile") {}
+
+    TutorialNode tutorialNode() const override { return TutorialNavigator::PROFILE; }
+
+private:
+    void build() override {
+        clip->setTitle(translate("UI_PROFILE_TITLE"));
+        clip->summary->setEnabled(false);
+        clip->button_rename->initialize(translate("UI_PROFILE_RENAME"),
+                                        {mediator, &PlayerProfilePopupMediator::action_rename});
+        clip->tf_account->setText(mediator->accountText());
+        clip->tf_looks->setText(translate("UI_PROFILE_LOOKS"));
+        clip->looks->list->setItemRenderer<LookRenderer>(mediator.get());
+        clip->looks->list->setItems(mediator->looks());
+    }
+};
+
+} // namespace
+
+Ref<PopupBase> PlayerProfilePopupMediator::createPopup() {
+    return make<PlayerProfilePopup>(this);
+}
+
+std::vector<Look> PlayerProfilePopupMediator::looks() const {
+    std::vector<Look> all;
+    for (const PlayerAvatarDescription* avatar : DataStorage::playerAvatar().getItems())
+        if (!avatar->hidden || isAvailable(avatar))
+            all.push_back(avatar);
+    for (const BorderDescription* border : DataStorage::border().getItems())
+        if (!border->hidden || isAvailable(border))
+            all.push_back(border);
+    return all;
+}
+
+bool PlayerProfilePopupMediator::isAvailable(Look look) const {
+    const auto* avatar = look->as<PlayerAvatarDescription>();
+    return avatar ? player.avatarData->isAvailable(*avatar)
+                  : player.borderData->isAvailable(*look->as<BorderDescription>());
+}
+
+bool PlayerProfilePopupMediator::isWorn(Look look) const {
+    return look->id == (look->type == InventoryItemType::AVATAR ? player.avatarData->avatarId()
+                                                                : player.borderData->borderId());
+}
+
+std::string PlayerProfilePopupMediator::accountText() const {
+    return Translate::translateArgs("UI_PROFILE_ACCOUNT", player.id(), player.serverId());
+}
+
+void PlayerProfilePopupMediator::action_wear(Look look) {
+    bool isAvatar = look->type == InventoryItemType::AVATAR;
+    if (!isAvailable(look))
+        PopupList::instance().message(isAvatar ? look->descText() : translate("UI_PROFILE_BORDER_LOCKED"),
+                                      look->name());
+    else if (!isWorn(look))
+        isAvatar ? core().users->service().setAvatar(look->id) : core().users->service().setBorder(look->id);
+}
+
+void PlayerProfilePopupMediator::action_rename() {
+    stashClick("change_nickname");
+    PopupList::instance().dialog_nickname();
+}
+
+} // namespace velmora

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "game/ui/popups/popup_mediator.h"
+
+#include <vector>
+
+namespace velmora {
+
+class InventoryItemDescription;
+
+/// The player's profile, where they choose their name, avatar and border.
+class PlayerProfilePopupMediator : public PopupMediator {
+public:
+    /// An avatar or a border.
+    using Look = const InventoryItemDescription*;
+
+    Ref<PopupBase> createPopup() override;
+
+    /// The avatars and then the borders, locked ones included.
+    std::vector<Look> looks() const;
+    bool isAvailable(Look look) const;
+    bool isWorn(Look look) const;
+    std::string accountText() const;
+
+    void action_wear(Look look);
+    void action_rename();
+};
+
+} // namespace velmora

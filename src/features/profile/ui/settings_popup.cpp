@@ -1,0 +1,58 @@
+#include "features/profile/ui/settings_popup.h"
+
+#include "game/config/player_settings.h"
+#include "game/player/game_model.h"
+#include "game/ui/game_view.h"
+#include "game/ui/navigation/key_navigator.h"
+#include "game/ui/popups/popup.h"
+
+namespace velmora {
+
+namespace {
+
+class SettingsPopupClip : public PopupClipBase {
+public:
+    Ref<CheckBoxLabeledGuiToggleButton> toggle_sounds;
+    Ref<CheckBoxLabeledGuiToggleButton> toggle_music;
+    Ref<CheckBoxLabeledGuiToggleButton> toggle_shake;
+    Ref<CheckBoxLabeledGuiToggleButton> toggle_skill_details;
+    Ref<ClipButtonLabeled> button_support;
+
+    void bind(ClipBinder& clip) override {
+        PopupClipBase::bind(clip);
+        clip.member("toggle_sounds", toggle_sounds);
+        clip.member("toggle_music", toggle_music);
+        clip.member("toggle_shake", toggle_shake);
+        clip.member("toggle_skill_details", toggle_skill_details);
+        clip.member("button_support", button_support);
+    }
+};
+
+/// A setting that is a number is off at 0, and is switched on to 1.
+template <class T>
+void connect(CheckBoxLabeledGuiToggleButton* toggle, std::string_view labelKey,
+             Ref<PlayerSetting<T>> setting) {
+    toggle->setLabel(Translate::translate(labelKey));
+    toggle->setIsSelectedSilently(setting->getValue() != 0);
+    toggle->signal_click.add(toggle, [=] { setting->setValue(toggle->isSelected()); });
+}
+
+} // namespace
+
+void SettingsPopup::load() {
+    auto clip = setupClip<SettingsPopupClip>("settings_dialog");
+    clip->setTitle(Translate::translate("UI_SETTINGS_TITLE"));
+
+    const PlayerSettingsData& settings = *GameModel::player().settings;
+    connect(clip->toggle_sounds, "UI_SETTINGS_SOUNDS", settings.playSounds);
+    connect(clip->toggle_music, "UI_SETTINGS_MUSIC", settings.playMusic);
+    connect(clip->toggle_shake, "UI_SETTINGS_SHAKE", settings.screenShake);
+    connect(clip->toggle_skill_details, "UI_SETTINGS_SKILL_DETAILS", settings.showSkillDetails);
+    // TODO(notifications): a switch for each of the notificationsSettings
+
+    clip->button_support->initialize(
+        Translate::translate("UI_SETTINGS_SUPPORT"),
+        {this, [this] { view().navigator->navigateTo("supportLink", stashClick("support")); }});
+}
+
+} // namespace velmora

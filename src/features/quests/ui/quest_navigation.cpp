@@ -1,0 +1,50 @@
+#include "features/quests/ui/quest_navigation.h"
+
+#include "base/strings.h"
+#include "features/campaign/model/mission_description.h"
+#include "features/heroes/model/hero_description.h"
+#include "game/data/data_storage.h"
+#include "game/data/reward.h"
+#include "game/ui/navigation/game_navigator.h"
+#include "game/ui/navigation/key_navigator.h"
+#include "game/ui/popups/popup_list.h"
+
+#include <stdexcept>
+
+namespace velmora::QuestNavigation {
+
+namespace {
+
+QuestGoal goalOf(const Navigation& request) {
+    const QuestGoal* goal = request.dataAs<QuestGoal>();
+    return goal ? *goal : QuestGoal();
+}
+
+} // namespace
+
+void heroFragment(const Navigation& request) {
+    if (const UnitDescription* hero = DataStorage::hero().getById(goalOf(request).functionArgs["id"].asInt()))
+        PopupList::instance().popup_item_info(hero, nullptr, request.source);
+    else
+        gameNavigator().navigateToMission(nullptr, request.source);
+}
+
+void unitMission(const Navigation& request) {
+    int heroId = goalOf(request).functionArgs["id"].asInt();
+    const MissionDescription* first = nullptr;
+    for (const MissionDescription* mission : DataStorage::mission().getNormalModeList())
+        for (const Ref<BattleEnemyValueObject>& enemy : mission->enemyList)
+            if (enemy->id() == heroId && (!first || mission->id < first->id))
+                first = mission;
+    if (!first)
+        throw std::runtime_error(concat("mission with heroId=", heroId, " not found"));
+    gameNavigator().mechanicHelper.openWorldMap(first, request.source);
+}
+
+void resourceGet(const Navigation& request) {
+    QuestGoal goal = goalOf(request);
+    if (Ref<InventoryItem> wanted = RewardData(goal.functionArgs).outputDisplayFirst())
+        PopupList::instance().popup_item_info(wanted->item(), nullptr, request.source, goal.amount);
+}
+
+} // namespace velmora::QuestNavigation

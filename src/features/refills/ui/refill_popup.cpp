@@ -1,0 +1,356 @@
+#include "features/refills/ui/refill_popup.h"
+
+#include "base/game_timer.h"
+#include "features/inventory/model/commands.h"
+#include "features/refills/model/commands.h"
+#include "game/assets/asset_storage.h"
+#include "game/assets/game_sounds.h"
+#include "game/core/game_core.h"
+#include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
+#include "game/player/game_model.h"
+#include "game/player/player_inventory.h"
+#include "game/player/refillables.h"
+#include "game/server/command_manager.h"
+#include "game/tutorial/tutorial.h"
+#include "game/ui/popups/popup.h"
+#include "game/ui/tiles/cost_button.h"
+#include "game/ui/tiles/item_tiles.h"
+#include "game/ui/widgets/scrolled_list.h"
+
+namespace velmora {
+
+using Translate::translate;
+using Translate::translateArgs;
+
+namespace {
+
+class RefillPopupClip : public PopupClipBase {
+public:
+    Ref<GuiClipImage> picture;
+    Ref<SpecialClipLabel> tf_text;
+    Ref<ClipLabel> tf_limit;
+    Ref<CostButton> button_buy;
+    /// Null for a refillable that does not come back with time.
+    Ref<ClipLabel> tf_timer;
+
+    void bind(ClipBinder& clip) override {
+        PopupClipBase::bind(clip);
+        clip.member("picture", picture);
+        clip.member("tf_text", tf_text);
+        clip.member("tf_limit", tf_limit);
+        clip.member("button_buy", button_buy);
+        clip.optional("tf_timer", tf_timer);
+    }
+};
+
+void showCost(CostButton& button, const InventoryItem* cost) {
+    button.setCost(cost ? *cost : *make<InventoryItem>(DataStorage::pseudo().STARMONEY, 0));
+}
+
+template <class WindowClip = RefillPopupClip, class Mediator = RefillPopupMediator>
+class RefillPopup : public ThemePopup<WindowClip, Mediator> {
+public:
+    explicit RefillPopup(Mediator* owner, std::string clipName = "dialog_refill")
+        : ThemePopup<WindowClip, Mediator>(owner, std::move(clipName), owner->name()) {}
+
+protected:
+    void build() override {
+        RefillPopupClip& parts = *this->clip;
+        RefillPopupMediator& refill = *this->mediator;
+        std::string key = "UI_REFILL_" + toUpper(refill.name());
+        parts.setTitle(translate(key + "_TITLE"));
+        parts.tf_text->setText(translateArgs(key + "_TEXT", refill.entry().refillAmount()));
+        parts.picture->image()->setTexture(popupTheme().getTexture(refill.picture()));
+        parts.button_buy->signal_click.add(&refill, &RefillPopupMediator::action_buy);
+        refill.signal_update.add(this, &RefillPopup::update);
+        GameTimer::instance().oneSecTimer.add(this, &RefillPopup::updateTimer);
+        update();
+    }
+
+    virtual void update() {
+        showCost(*this->clip->button_buy, this->mediator->cost());
+        this->clip->tf_limit->setText(this->mediator->limitText());
+        updateTimer();
+    }
+
+private:
+    void updateTimer() {
+        const PlayerRefillableEntry& entry = this->mediator->entry();
+        if (!this->clip->tf_timer || this->disposed())
+            return;
+        std::string text = translateArgs("UI_REFILL_AMOUNT", entry.value(), entry.maxValue());
+        if (entry.refillTimeLeft() > 0)
+            text += translateArgs("UI_REFILL_NEXT", TimeFormatter::toMS(entry.refillTimeLeft()));
+        this->clip->tf_timer->setText(text);
+    }
+};
+
+class StaminaRefillPopupClip : public RefillPopupClip {
+public:
+    Ref<RewardItemClip> potion;
+    Ref<ClipLabel> tf_potion;
+    Ref<ClipButtonLabeled> button_drink;
+
+    void bind(ClipBinder& clip) override {
+        RefillPopupClip::bind(clip);
+        clip.member("potion", potion);
+        clip.member("tf_potion", tf_potion);
+        clip.member("button_drink", button_drink);
+    }
+};
+
+class StaminaRefillPopup : public RefillPopup<StaminaRefillPopupClip, StaminaRefillPopupMediator>,
+                           public ITutorialNodePresenter {
+public:
+    explicit StaminaRefillPopup(StaminaRefillPopupMediator* owner)
+        : RefillPopup(owner, "dialog_refill_stamina") {}
+
+    TutorialNode tutorialNode() const override { return TutorialNavigator::REFILL_ENERGY; }
+
+private:
+    void build() override {
+        clip->button_drink->initialize(translate("UI_REFILL_DRINK"),
+                                       {mediator, &StaminaRefillPopupMediator::action_drink});
+        RefillPopup::build();
+    }
+
+    void update() override {
+        RefillPopup::update();
+        InventoryItem* potion = mediator->potion();
+        clip->potion->graphics()->setVisible(potion);
+        clip->button_drink->graphics()->setVisible(potion);
+        if (!potion)
+            return clip->tf_potion->setText(translate("UI_REFILL_NO_POTIONS"));
+        clip->potion->setData(potion);
+        clip->tf_potion->setText(translateArgs("UI_REFILL_POTION", potion->name(),
+                                               potion->item()->as<ConsumableDescription>()->rewardAmount));
+    }
+};
+
+class AlchemyResultClip : public GuiClipNestedContainer {
+public:
+    Ref<ClipLabel> tf_gold;
+    Ref<ClipLabel> tf_crit;
+
+    void bind(ClipBinder& clip) override {
+        clip.member("tf_gold", tf_gold);
+        clip.member("tf_crit", tf_crit);
+    }
+};
+
+class AlchemyResultRow : public ListItemRenderer<AlchemyRewardValueObject> {
+    void initialize() override {
+        _clip = popupTheme().create<AlchemyResultClip>("alchemy_result");
+        addChild(_clip->graphics());
+    }
+
+    void commitData() override {
+        _clip->tf_gold->setText("+" + NumberUtils::numberToString(data().rewardItemCount()));
+        _clip->tf_crit->setText(data().crit > 1 ? translateArgs("UI_REFILL_ALCHEMY_CRIT", data().crit) : "");
+    }
+
+    Ref<AlchemyResultClip> _clip;
+};
+
+class AlchemyPopupClip : public RefillPopupClip {
+public:
+    Ref<CostButton> button_buy_many;
+    Ref<ClipLabel> tf_once;
+    Ref<ClipLabel> tf_many;
+    Ref<ClipLabel> tf_empty;
+    Ref<GameScrolledListClip> results;
+
+    void bind(ClipBinder& clip) override {
+        RefillPopupClip::bind(clip);
+        clip.member("button_buy_many", button_buy_many);
+        clip.member("tf_once", tf_once);
+        clip.member("tf_many", tf_many);
+        clip.member("tf_empty", tf_empty);
+        clip.member("results", results);
+    }
+};
+
+class AlchemyPopup : public RefillPopup<AlchemyPopupClip, AlchemyPopupMediator>,
+                     public ITutorialNodePresenter,
+                     public ITutorialActionProvider {
+public:
+    explicit AlchemyPopup(AlchemyPopupMediator* owner) : RefillPopup(owner, "dialog_alchemy") {}
+
+    TutorialNode tutorialNode() const override { return TutorialNavigator::ALCHEMY; }
+    TutorialActionsHolder registerTutorial(const TutorialTarget&) override {
+        return TutorialActionsHolder::create(this)
+            .addButton(TutorialNavigator::ACTION_ALCHEMY_USE, clip->button_buy)
+            .addCloseButton(clip->button_close);
+    }
+
+private:
+    void build() override {
+        clip->tf_once->setText(translate("UI_REFILL_ALCHEMY_ONCE"));
+        clip->tf_many->setText(translateArgs("UI_REFILL_ALCHEMY_MANY", CommandAlchemyUse::MULTI_ROLL));
+        clip->tf_empty->setText(translate("UI_REFILL_ALCHEMY_EMPTY"));
+        clip->button_buy_many->signal_click.add(mediator, &AlchemyPopupMediator::action_buyMany);
+        clip->results->list->setLayout(Layout::vertical(4));
+        clip->results->list->setItemRenderer<AlchemyResultRow>();
+        RefillPopup::build();
+    }
+
+    void update() override {
+        RefillPopup::update();
+        showCost(*clip->button_buy_many, mediator->costOf(CommandAlchemyUse::MULTI_ROLL));
+        const auto& results = GameModel::player().refillable->alchemy()->sessionRewards();
+        clip->results->list->setItems(results);
+        clip->tf_empty->setVisible(results.empty());
+    }
+};
+
+} // namespace
+
+RefillPopupMediator::RefillPopupMediator(PlayerRefillableEntry& entry, std::string name, std::string picture,
+                                         bool closeAfterRefill)
+    : _entry(&entry),
+      _name(std::move(name)),
+      _picture(std::move(picture)),
+      _closeAfterRefill(closeAfterRefill) {
+    entry.signal_update.add(this, [this] { signal_update.dispatch(); });
+}
+
+Ref<PopupBase> RefillPopupMediator::createPopup() {
+    return make<RefillPopup<>>(this);
+}
+
+Ref<ResourcePanelValueObjectGroup> RefillPopupMediator::resourcePanelList() {
+    return resourcePanels({Panel::Starmoney});
+}
+
+void RefillPopupMediator::dispose() {
+    signal_update.clear();
+    if (!_refilled && !disposed())
+        signal_refillCancel.dispatch();
+    PopupMediator::dispose();
+}
+
+Ref<InventoryItem> RefillPopupMediator::cost() const {
+    return _entry->refillCost().outputDisplayFirst();
+}
+
+std::string RefillPopupMediator::limitText() const {
+    int limit = _entry->maxRefillCount();
+    return isLimited()
+               ? translateArgs("UI_REFILL_LEFT_TODAY", std::max(0, limit - _entry->refillCount()), limit)
+               : "";
+}
+
+void RefillPopupMediator::action_buy() {
+    if (checkLimit(1))
+        sendPurchase()->onClientExecute(this, &RefillPopupMediator::onRefilled);
+}
+
+bool RefillPopupMediator::isLimited() const {
+    return _entry->maxRefillCount() != PlayerRefillableEntry::UNLIMITED;
+}
+
+bool RefillPopupMediator::checkLimit(int purchases) const {
+    int wanted = _entry->refillCount() + purchases;
+    if (!isLimited() || wanted <= _entry->maxRefillCount())
+        return true;
+    int vipLevel = _entry->getVipLevelToRefill(wanted);
+    PopupList::instance().message(vipLevel < 0 ? translate("UI_REFILL_LIMIT")
+                                               : translateArgs("UI_REFILL_LIMIT_VIP", vipLevel));
+    return false;
+}
+
+void RefillPopupMediator::onRefilled() {
+    _refilled = true;
+    signal_update.dispatch();
+    // Closed first, so that a window which the listener opens does not find this one in its way.
+    if (_closeAfterRefill)
+        close();
+    signal_refillComplete.dispatch();
+}
+
+SkillPointsRefillPopupMediator::SkillPointsRefillPopupMediator()
+    : RefillPopupMediator(*GameModel::player().refillable->skillpoints(), "skill_points",
+                          "refill_skill_points") {}
+
+Ref<RPCCommandBase> SkillPointsRefillPopupMediator::sendPurchase() {
+    return refillableSkillPointsBuy();
+}
+
+StaminaRefillPopupMediator::StaminaRefillPopupMediator(bool closeAfterRefill)
+    : RefillPopupMediator(*GameModel::player().refillable->stamina(), "stamina", "refill_stamina",
+                          closeAfterRefill) {}
+
+Ref<PopupBase> StaminaRefillPopupMediator::createPopup() {
+    return make<StaminaRefillPopup>(this);
+}
+
+Ref<ResourcePanelValueObjectGroup> StaminaRefillPopupMediator::resourcePanelList() {
+    Ref<ResourcePanelValueObjectGroup> panels = resourcePanels({Panel::Starmoney});
+    panels->require_stamina(false);
+    return panels;
+}
+
+InventoryItem* StaminaRefillPopupMediator::potion() const {
+    auto kinds = DataStorage::consumable().getItemsByType(ConsumableDescriptionStorage::REWARD_TYPE_STAMINA);
+    std::ranges::stable_sort(kinds, {}, &ConsumableDescription::rewardAmount);
+    for (const ConsumableDescription* kind : kinds)
+        if (player.inventory->getItemCount(kind) > 0)
+            return player.inventory->getItemCollection().getItem(kind);
+    return nullptr;
+}
+
+void StaminaRefillPopupMediator::action_drink() {
+    if (const InventoryItem* owned = potion())
+        core()
+            .commandManager->inventory->inventoryUseStamina(*owned->item()->as<ConsumableDescription>(), 1)
+            ->onClientExecute(this, &StaminaRefillPopupMediator::onRefilled);
+}
+
+Ref<RPCCommandBase> StaminaRefillPopupMediator::sendPurchase() {
+    return refillableStaminaBuy();
+}
+
+bool StaminaRefillPopupMediator::isLimited() const {
+    return player.useEnergyBuyLimit() && RefillPopupMediator::isLimited();
+}
+
+AlchemyPopupMediator::AlchemyPopupMediator()
+    : RefillPopupMediator(*GameModel::player().refillable->alchemy(), "alchemy", "refill_alchemy", false) {}
+
+Ref<PopupBase> AlchemyPopupMediator::createPopup() {
+    return make<AlchemyPopup>(this);
+}
+
+Ref<ResourcePanelValueObjectGroup> AlchemyPopupMediator::resourcePanelList() {
+    Ref<ResourcePanelValueObjectGroup> panels = resourcePanels({Panel::Starmoney});
+    panels->require_gold(false);
+    return panels;
+}
+
+Ref<InventoryItem> AlchemyPopupMediator::costOf(int uses) const {
+    ResourceListData price = player.refillable->alchemy()->getCostForAttempt(entry().refillCount());
+    price.multiply(uses);
+    return price.outputDisplayFirst();
+}
+
+void AlchemyPopupMediator::action_buyMany() {
+    if (checkLimit(CommandAlchemyUse::MULTI_ROLL))
+        use(true)->onClientExecute(this, &AlchemyPopupMediator::onRefilled);
+}
+
+Ref<RPCCommandBase> AlchemyPopupMediator::sendPurchase() {
+    return use(false);
+}
+
+Ref<RPCCommandBase> AlchemyPopupMediator::use(bool many) {
+    Ref<CommandAlchemyUse> command = refillableGoldBuy(many);
+    command->onClientExecute(this, [this](CommandAlchemyUse& done) {
+        player.refillable->alchemy()->addRewards(done.rewardList());
+        AssetStorage::sound().alchemyWheel()->play();
+        signal_update.dispatch();
+    });
+    return command;
+}
+
+} // namespace velmora

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "game/ui/navigation/navigators.h"
+#include "game/ui/popups/popup_mediator.h"
+
+namespace velmora {
+
+class InventoryItem;
+class PlayerRefillableEntry;
+class RPCCommandBase;
+
+/// Offers to buy one refill of a refillable. A feature derives from it to name its command.
+class RefillPopupMediator : public PopupMediator, public IRefillableNavigatorResult {
+public:
+    /// The amount or the price has changed.
+    Signal<> signal_update;
+
+    /// `name` is the window's, and in upper case names its texts: UI_REFILL_<NAME>_TITLE, and _TEXT with the
+    /// amount. `picture` is a clip of the popup theme, 96 by 96.
+    RefillPopupMediator(PlayerRefillableEntry& entry, std::string name, std::string picture,
+                        bool closeAfterRefill = true);
+
+    Ref<PopupBase> createPopup() override;
+    Ref<ResourcePanelValueObjectGroup> resourcePanelList() override;
+    void dispose() override;
+
+    const std::string& name() const { return _name; }
+    const std::string& picture() const { return _picture; }
+    const PlayerRefillableEntry& entry() const { return *_entry; }
+    /// Of the next purchase; null when it is free.
+    virtual Ref<InventoryItem> cost() const;
+    /// How many purchases are left today; empty without a limit.
+    std::string limitText() const;
+
+    void action_buy();
+
+protected:
+    virtual Ref<RPCCommandBase> sendPurchase() = 0;
+    virtual bool isLimited() const;
+    /// Whether so many more purchases are allowed today. If not, it has told the player.
+    bool checkLimit(int purchases) const;
+    void onRefilled();
+
+private:
+    Ref<PlayerRefillableEntry> _entry;
+    std::string _name;
+    std::string _picture;
+    bool _closeAfterRefill;
+    bool _refilled = false;
+};
+
+class SkillPointsRefillPopupMediator : public RefillPopupMediator {
+public:
+    SkillPointsRefillPopupMediator();
+
+private:
+    Ref<RPCCommandBase> sendPurchase() override;
+    bool isLimited() const override { return false; }
+};
+
+/// Sells energy, and offers the player's energy potions beside it.
+class StaminaRefillPopupMediator : public RefillPopupMediator {
+public:
+    explicit StaminaRefillPopupMediator(bool closeAfterRefill = true);
+
+    Ref<PopupBase> createPopup() override;
+    Ref<ResourcePanelValueObjectGroup> resourcePanelList() override;
+
+    /// The weakest that the player has, or null.
+    InventoryItem* potion() const;
+    void action_drink();
+
+private:
+    Ref<RPCCommandBase> sendPurchase() override;
+    bool isLimited() const override;
+};
+
+/// Turns gems into gold.
+class AlchemyPopupMediator : public RefillPopupMediator {
+public:
+    AlchemyPopupMediator();
+
+    Ref<PopupBase> createPopup() override;
+    Ref<ResourcePanelValueObjectGroup> resourcePanelList() override;
+    Ref<InventoryItem> cost() const override { return costOf(1); }
+
+    Ref<InventoryItem> costOf(int uses) const;
+    void action_buyMany();
+
+private:
+    Ref<RPCCommandBase> sendPurchase() override;
+    Ref<RPCCommandBase> use(bool many);
+};
+
+} // namespace velmora

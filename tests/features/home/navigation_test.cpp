@@ -1,0 +1,93 @@
+#include "features/refills/ui/refill_popup.h"
+#include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
+#include "game/data/mechanic_storage.h"
+#include "game/data/refillable_storage.h"
+#include "game/ui/game_view.h"
+#include "game/ui/navigation/game_navigator.h"
+#include "game/ui/navigation/key_navigator.h"
+#include "support/client/player_driver.h"
+
+namespace velmora::test {
+namespace {
+
+using M = MechanicStorage;
+using Navigating = GameTest;
+
+TEST_F(Navigating, KeysOfDifferentKindsNeverMatchAndAnUnknownOneIsAnError) {
+    login();
+    KeyNavigator keys;
+    const CoinDescription* coin = DataStorage::coin().getByIdent("arena");
+    std::string opened;
+    keys.registerExecutor("boss", [&](const Navigation&) { opened += "replaced"; });
+    keys.registerExecutor(
+        "boss", [&](const Navigation& request) { opened += concat("text", *request.dataAs<int>()); });
+    keys.registerExecutor(coin, [&](const Navigation&) { opened += " coin"; });
+
+    keys.navigateTo(std::string("boss"), {}, 7);
+    keys.navigateTo(coin);
+    EXPECT_EQ(opened, "text7 coin");
+    EXPECT_FALSE(keys.hasExecutor(WindowKey::adventureAction("boss")));
+    EXPECT_FALSE(keys.hasExecutor(WindowKey::notEnough(coin)));
+    try {
+        keys.navigateTo(WindowKey::shop("boss"));
+        ADD_FAILURE();
+    } catch (const std::exception& error) {
+        EXPECT_STREQ(error.what(), "executor not registered! target=ShopType{boss}");
+    }
+}
+
+TEST_F(Navigating, ALowTeamLevelIsExplainedAndOpensNothingElse) {
+    login();
+    const std::pair<MechanicSlot, std::string> refusals[] = {
+        {M::ARENA, concat("Arena: level ", M::ARENA->teamLevel)},
+        {M::ZEPPELIN, concat("Airship: level ", M::ARTIFACT->teamLevel)},
+        {M::RATING, concat("opens at team level ", M::RATING->teamLevel)},
+    };
+    int opened = 0;
+    for (const auto& [mechanic, said] : refusals) {
+        gameNavigator().mechanicHelper.add(mechanic, [&](const auto&) { ++opened; });
+        gameNavigator().navigateToMechanic(mechanic);
+        rest();
+        EXPECT_TRUE(showsText(said)) << said;
+        tap("button_ok");
+    }
+    EXPECT_EQ(opened, 0);
+
+    EXPECT_FALSE(gameNavigator().mechanicHelper.checkIfInClanAndSearchForClanIfNot({}));
+    rest();
+    EXPECT_TRUE(showsText("Clan: level"));
+}
+
+TEST_F(Navigating, AQuestGoesByItsHelperBeforeItsMechanic) {
+    login(Profile::Veteran);
+    std::string went;
+    for (MechanicSlot mechanic : {M::ARENA, M::GRAND, M::TOWER})
+        gameNavigator().mechanicHelper.add(mechanic, [&went, mechanic](const PopupStashEventParams& source) {
+            went = concat(mechanic.type, "/", source.buttonName());
+        });
+    view().navigator->registerExecutor("somewhere", [&](const Navigation& request) {
+        went = concat("key/", request.dataAs<QuestGoal>()->questId);
+    });
+    const QuestMechanicNavigator& quests = gameNavigator().questHelper;
+
+    const std::pair<QuestGoal, std::string> cases[] = {
+        {{1, "somewhere", M::ARENA}, "key/1"},
+        {{2, "", M::ARENA}, "arena/"},
+        {{3, "", M::ARENA, Json::object({{"type", "grand"}})}, "grand/"},
+        {{4, "", M::TOWER}, "tower/goto_quest:4"},
+        {{5, "", M::CHAT}, ""},
+    };
+    for (const auto& [goal, expected] : cases) {
+        went.clear();
+        quests.helpWithQuest(goal, PopupStashEventParams("quests"));
+        EXPECT_EQ(went, expected);
+        EXPECT_EQ(quests.hasNavigatorForQuestEntry(goal), !expected.empty());
+    }
+    EXPECT_FALSE(quests.hasNavigatorForQuestEntry({6, "nowhere"}));
+    EXPECT_THROW(quests.helpWithQuest({7, "unitMission", nullptr, Json::object({{"id", 99999}})}, {}),
+                 std::runtime_error);
+}
+
+} // namespace
+} // namespace velmora::test

@@ -1,0 +1,155 @@
+#include "base/scheduler.h"
+#include "display/stage.h"
+#include "display/tween.h"
+#include "features/home/ui/clan_screen.h"
+#include "features/home/ui/home_scene.h"
+#include "features/home/ui/home_screen.h"
+#include "game/assets/rsx_asset_storage.h"
+#include "game/data/mechanic_storage.h"
+#include "game/data/reward.h"
+#include "game/markers/red_markers.h"
+#include "game/player/player.h"
+#include "game/ui/game.h"
+#include "game/ui/game_view.h"
+#include "game/ui/navigation/game_navigator.h"
+#include "game/ui/navigation/key_navigator.h"
+#include "game/ui/popups/popup_list.h"
+#include "game/ui/shell/exit_popup.h"
+#include "game/ui/view_services.h"
+#include "support/client/player_driver.h"
+
+namespace velmora::test {
+namespace {
+
+class Home : public GameTest {
+protected:
+    static GameScreenManager& screens() { return *Game::instance().screen; }
+    static HomeScreen& home() { return *as<HomeScreen>(screens().getScreen(GameScreenType::Home)); }
+
+    HomeScreenScene& town() {
+        waitUntil([] { return home().scene() && home().scene()->graphics()->touchable(); });
+        return *home().scene();
+    }
+
+    /// Builds the town anew, as a visit to any window does.
+    void revisit() {
+        PopupList::instance().message("Away");
+        GamePopupManager::closeAll();
+    }
+
+    static Point wallOf(HomeScreenBuildingButton* building) {
+        return building->graphics()->localToGlobal({0, -40});
+    }
+};
+
+TEST_F(Home, GivesWayToWindowsAndComesBackBehindItsCover) {
+    login();
+    town();
+    std::vector<GameScreenType> changes;
+    screens().screenChangeSignal.add(this, [&](GameScreen* screen) { changes.push_back(screen->type()); });
+
+    PopupList::instance().message("One");
+    openPopup<ExitPopup>({});
+    double stoppedAt = home().clock().elapsedTime();
+    wait(500);
+    EXPECT_EQ(home().scene(), nullptr);
+    EXPECT_EQ(home().clock().elapsedTime(), stoppedAt);
+
+    GamePopupManager::closeAll();
+    wait(HomeScreen::BLOCK_DELAY - 10);
+    EXPECT_EQ(home().scene(), nullptr);
+    town();
+    EXPECT_EQ(changes, (std::vector{GameScreenType::Dialog, GameScreenType::Home}));
+
+    pressBack();
+    EXPECT_NE(topWindow<ExitPopup>(), nullptr);
+    pressBack();
+    EXPECT_EQ(topWindow(), nullptr);
+}
+
+TEST_F(Home, FreesItsArtOnlyWhileCoveredAndLeaksNothingOverVisits) {
+    login();
+    town();
+    view().memory->dispatchOutOfMemory(this);
+    EXPECT_NE(home().scene(), nullptr);
+
+    PopupList::instance().message("A battle");
+    view().memory->dispatchOutOfMemory(this);
+    EXPECT_FALSE(AssetStorage::rsx().main_screen()->completed());
+    GamePopupManager::closeAll();
+    town();
+
+    auto before = Object::liveObjects();
+    revisit();
+    town();
+    for (const char* type : {"HomeScreenBuildingButton", "GUILayer", "ClipLabel", "Image", "GuiAnimation"})
+        EXPECT_EQ(Object::liveObjects()[type], before[type]) << type;
+}
+
+TEST_F(Home, ABuildingUnlocksWithTheLevelAndThenGlowsUnderThePointer) {
+    login();
+    Ref<HomeScreenBuildingButton> castle = town().button_clan;
+    ASSERT_TRUE(castle->isDissableEffect());
+
+    player().init(Json::parse(serverPlayer().dump()).set("level", MechanicStorage::CLAN->teamLevel));
+    EXPECT_FALSE(castle->isDissableEffect());
+
+    view().stage->injectTouch(MOUSE_TOUCH_ID, TouchPhase::Hover, wallOf(castle));
+    wait(600);
+    EXPECT_EQ(castle->hoverAnimationIntensity(), 100);
+    view().stage->endHover();
+    wait(600);
+    EXPECT_FALSE(castle->hover_back->graphics()->visible());
+}
+
+TEST_F(Home, TheChestOpensAndShinesWithItsMarker) {
+    login();
+    gameNavigator().mechanicHelper.add(MechanicStorage::CHEST, [](const auto&) {});
+    revisit();
+    HomeScreenGuiChestClipButton& chest = *town().button_chest;
+    for (bool marked : {true, false}) {
+        RedMarkerGlobalMediator::instance().chest.setValue(marked);
+        EXPECT_EQ(chest.red_dot->container()->visible(), marked);
+        EXPECT_EQ(chest.hover_back->graphics()->visible(), marked);
+        EXPECT_EQ(chest.animation_closed->graphics()->visible(), !marked);
+    }
+}
+
+TEST_F(Home, TheClanButtonLeadsAMemberToTheClansTown) {
+    login(Profile::Veteran);
+    tap("btn_clan");
+    EXPECT_NE(topWindow<ClanScreen>(), nullptr);
+    tap("button_close");
+    EXPECT_EQ(topWindow(), nullptr);
+}
+
+TEST_F(Home, CoversTheScreenInEveryShape) {
+    login(Profile::Veteran);
+    for (auto [width, height] : {std::pair{1024, 768}, {1680, 720}, {1920, 540}}) {
+        resizeScreen(width, height);
+        DisplayObject& view = *town().graphics();
+        Point corner = view.globalToLocal({0, 0});
+        Point farCorner =
+            view.globalToLocal({1.0 * view.stage()->stageWidth(), 1.0 * view.stage()->stageHeight()});
+        EXPECT_TRUE(corner.x > -191 && corner.y > -151 && farCorner.x < 1327 && farCorner.y < 711) << width;
+    }
+}
+
+TEST_F(Home, DrawsInFewCallsWithEverythingOpen) {
+    login(Profile::Veteran);
+    using M = MechanicStorage;
+    for (MechanicSlot mechanic :
+         {M::MISSION, M::CHEST, M::ARENA, M::GRAND, M::TOWER, M::BOSS, M::RATING, M::ZEPPELIN})
+        gameNavigator().mechanicHelper.add(mechanic, [](const auto&) {});
+    for (const char* key : {"heroes", "quests", "chats", "mail", "friends", "quests_daily", "daily_bonus"})
+        view().navigator->registerExecutor(key, [](const Navigation&) {});
+    resizeScreen(1680, 720);
+    revisit();
+    town();
+
+    savePicture("home_town_open_21x9");
+    EXPECT_LE(stage().renderStats().drawCalls, 40);
+}
+
+} // namespace
+} // namespace velmora::test

@@ -1,0 +1,84 @@
+#include "features/refills/ui/refill_popup.h"
+#include "game/config/player_settings.h"
+#include "game/data/data_storage.h"
+#include "game/data/refillable_storage.h"
+#include "game/player/avatar_data.h"
+#include "game/player/player.h"
+#include "game/player/refillables.h"
+#include "game/ui/navigation/game_navigator.h"
+#include "support/client/player_driver.h"
+
+namespace velmora::test {
+namespace {
+
+using HomeWindows = GameTest;
+
+TEST_F(HomeWindows, ARefillTellsItsCallerAndCloses) {
+    login(Profile::Veteran);
+    EXPECT_EQ(gameNavigator().navigateToRefillable(DataStorage::refillable().getByIdent("stamina")), nullptr);
+    int refills = 0;
+    for (const char* button : {"button_buy", "button_drink"}) {
+        int before = player().stamina();
+        gameNavigator().navigateToRefillableStamina()->signal_refillComplete.add(this, [&] { ++refills; });
+        tap(button);
+        EXPECT_GT(player().stamina(), before);
+        EXPECT_EQ(topWindow(), nullptr);
+    }
+    EXPECT_EQ(refills, 2);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(HomeWindows, AlchemyChargesWhatItShowsAndStopsAtTheDailyLimit) {
+    login(Profile::Veteran);
+    gameNavigator().navigateToRefillable(DataStorage::refillable().ALCHEMY);
+    rest();
+    const int limit = player().refillable->alchemy()->maxRefillCount();
+    for (int used = 0; used + 10 <= limit; used += 10) {
+        int expected = player().starmoney() -
+                       as<AlchemyPopupMediator>(topWindow()->popupMediator())->costOf(10)->amount();
+        tap("button_buy_many");
+        EXPECT_EQ(player().starmoney(), expected);
+    }
+    tap("button_buy_many");
+    EXPECT_TRUE(showsText("cannot buy"));
+    EXPECT_EQ(network().calls("refillableAlchemyUse").size(), limit / 10);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(HomeWindows, SellingTheLastOfAnItemSelectsItsNeighbour) {
+    login(Profile::Veteran);
+    tap("btn_inventory");
+    tapText("Gear");
+    const std::string sold = text("tf_name");
+    const int gold = player().gold();
+
+    tap("button_sell");
+    tap("button_minus_inst0");
+    EXPECT_EQ(text("tf_current_amount"), "1");
+    tap("button_all");
+    tap("button_sell");
+
+    EXPECT_GT(player().gold(), gold);
+    EXPECT_NE(text("tf_name"), sold);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(HomeWindows, AvatarAndSettingsOutlastARestart) {
+    login(Profile::Veteran);
+    tap("btn_profile");
+    tap("look#2");
+    const int avatar = player().avatarData->avatarId();
+    EXPECT_EQ(network().calls("userSetAvatar").size(), 1);
+    tap("button_close");
+    tap("btn_settings");
+    tap("toggle_music");
+    tap("toggle_shake");
+
+    restart();
+    EXPECT_EQ(player().avatarData->avatarId(), avatar);
+    EXPECT_FALSE(player().settings->playMusic->getValue());
+    EXPECT_EQ(player().settings->screenShake->getValue(), 0);
+}
+
+} // namespace
+} // namespace velmora::test

@@ -1,0 +1,19 @@
+#include "features/refills/ui/refill_popup.h"
+#include "support/client/gallery.h"
+
+namespace velmora {
+
+GALLERY(refills, stamina) {
+    make<StaminaRefillPopupMediator>()->open();
+}
+
+GALLERY(refills, skill_points) {
+    make<SkillPointsRefillPopupMediator>()->open();
+}
+
+GALLERY(refills, alchemy) {
+    make<AlchemyPopupMediator>()->open();
+    tap("button_buy_many");
+}
+
+} // namespace velmora
