@@ -25,6 +25,8 @@ public:
     virtual void finish(ViewTransformProvider&) {}
     /// Whether the view may change the fx's transparency.
     virtual bool canApplyAlpha() const { return true; }
+    /// Whether it leaves the fx's end to the view, which then plays it once.
+    virtual bool isOneShot() const { return false; }
 };
 
 /// What a view holds of a script-placed fx: the behaviour, its clock, and its requests to the picture.
@@ -65,6 +67,7 @@ public:
     double getProgress() const { return _behavior.getProgress(*this).value_or(0); }
     bool canApplyAlpha() const { return _behavior.canApplyAlpha(); }
 
+    bool isOneShot() const { return _behavior.isOneShot(); }
     bool hasDefinedDuration() const { return duration != ENDLESS; }
     double getDuration() const { return duration; }
     double getLifetime() const;

@@ -30,7 +30,6 @@ public:
     static RSXAssetStorage& rsx();
     static BattlegroundAssetStorage& battleground();
     static GameSoundAsset& sound();
-    // TODO(battles): the BattleAssetStorage, as a global of its own beside the battle view
 
     /// Through which everything is requested after the start-up.
     const Ref<AssetLoader> globalLoader;

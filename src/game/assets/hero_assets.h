@@ -29,7 +29,6 @@ public:
     ClipAsset* soundAsset() const;
     const Clip* getClipByName(std::string_view name) const;
     Ref<ClipSkin> createSkin() const;
-    // TODO(battles): getEffectProvider
 
     void addUsage(AssetOwner owner) override;
     void dropUsage(AssetOwner owner) override;

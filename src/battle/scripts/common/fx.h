@@ -56,6 +56,7 @@ public:
     explicit CustomTransformFx(const ViewTransform& m = {}) : m(m) {}
 
     const ViewTransform* getTransform(ViewTransformProvider& provider) override;
+    bool isOneShot() const override { return true; }
     /// Plays that clip once, from the next frame on.
     void end(std::string endClip) { _switchToEnding = std::move(endClip); }
 
@@ -68,6 +69,7 @@ class CustomTransformWithEndingFx : public CustomTransformFx {
 public:
     CustomTransformWithEndingFx(const ViewTransform& m, EffectAnimationIdent ident, double duration)
         : CustomTransformFx(m), _ident(ident), _duration(duration) {}
+    bool isOneShot() const override { return false; }
 
     const ViewTransform* getTransform(ViewTransformProvider& provider) override;
 
@@ -98,6 +100,7 @@ public:
     using CustomTransformFx::CustomTransformFx;
 
     bool canApplyAlpha() const override { return false; }
+    bool isOneShot() const override { return false; }
 };
 
 /// Stays just behind where the hero stands now.
@@ -140,6 +143,9 @@ public:
     /// Ends the fx on the next frame, with `clip` in place of the end clip when one is given.
     void end(std::string clip = {});
     bool shouldDispose() const;
+    bool isOneShot() const override {
+        return !_linkedSkillCast && !_linkedEffect && !_linkedHero && _endFxIdent.empty();
+    }
 
     void unsyncHeroTransform();
     void unsyncHeroDirection();
@@ -171,6 +177,7 @@ public:
     const ViewTransform* getTransform(ViewTransformProvider& provider) override;
     std::optional<double> getProgress(const ViewTransformProvider&) const override;
 
+    bool isOneShot() const override { return !_linkedSkillCast; }
     /// Ends the fx with the cast.
     OnHeroTransform& linkSkillCast(const SkillCast& cast);
 

@@ -33,6 +33,9 @@ public:
     void addHpBar(BattleHero& hero);
     /// Runs the fx in the scene, with its sound, and lets the end of the wave wait for it.
     void show(Ref<SkillFx> fx);
+    /// These two make the fx as well, in the look of a skill that may be null.
+    SkillFx& show(FxForm form, const battle::BattleSkillDescription* skill, const BattleHero& on);
+    SkillFx& show(FxForm form, const battle::BattleSkillDescription* skill, const battle::ViewPosition& at);
     /// One of the sounds that all battles share.
     void playCommonSound(std::string_view name, double volume = 1);
     /// Darkens the field for the caster if its team's ultimates stop time, and names the skill.
@@ -70,8 +73,11 @@ public:
 
 private:
     struct EventHandler;
+    class ProjectileProxy;
 
     BattleHero* mediatorOf(const battle::Hero& hero) const;
+    /// On the ground: in the unit's row, or without one between the rows.
+    battle::ViewPosition spotAt(double x, const battle::Hero* row = nullptr) const;
 
     Ref<BattleMediatorObjects> _objects;
     Ref<BattleAsset> _asset;

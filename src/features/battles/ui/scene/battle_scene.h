@@ -20,9 +20,6 @@ class UltAnimationController;
 /// An effect that a scene runs among its figures until it is `completed`, or its wave is cleaned up.
 class BattleSceneObject : public DisposableAnimation {
 public:
-    /// It plays on while an ultimate stops time.
-    bool tickOnPause = false;
-
     virtual ZSortedSprite* graphics() const = 0;
     /// The wave has ended: what would last for ever should fade now.
     virtual void endBattle() {}
@@ -84,7 +81,7 @@ public:
     /// The fallen make mounds; a negative height is further up the screen.
     double getTerrainHeight(double x, double y) const;
 
-    void addFx(Ref<BattleSceneObject> fx, bool tickOnPause = false);
+    void addFx(Ref<BattleSceneObject> fx);
     void removeFxObject(BattleSceneObject& fx);
     int numFx() const { return static_cast<int>(_fx.size()); }
 
@@ -100,7 +97,7 @@ protected:
 private:
     void placeRoot();
     void applyCamera();
-    void advanceFx(double seconds, bool timeStopped);
+    void advanceFx(double seconds);
     void onTravelComplete();
     void removeDeadHeroes();
 
@@ -112,7 +109,6 @@ private:
     std::map<const battle::BattleHeroDescription*, Ref<HeroView>> _heroDescMapping;
     std::vector<Ref<HeroView>> _deadHeroes;
     std::vector<Ref<BattleSceneObject>> _fx;
-    Point _origin;
     double _freezeTime = 0;
     bool _center;
 };

@@ -73,7 +73,6 @@ public:
     void goToLastFrame();
 
     double getAnimationDuration(const AnimationIdent& ident) const;
-    /// The box around the parts in the animation's first frame.
     Rect getStateBounds(const AnimationIdent& ident) const;
     /// A marker that the frame lacks stands at the origin, unless only the actual one will do.
     std::optional<Matrix> getMarkerPosition(std::string_view name, bool onlyActualMarker) const;

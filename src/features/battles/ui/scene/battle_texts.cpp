@@ -1,0 +1,66 @@
+#include "features/battles/ui/scene/battle_texts.h"
+
+#include "base/numbers.h"
+#include "display/text/bitmap_font.h"
+#include "display/text/text_block.h"
+#include "features/battles/ui/scene/hero_view.h"
+#include "game/assets/asset_storage.h"
+#include "game/assets/font_storage.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace velmora {
+namespace {
+
+constexpr double LIFETIME = 1.35;
+constexpr double POP_TIME = 0.22;
+constexpr double FADE_TIME = 0.35;
+constexpr double RISE = 58;
+constexpr double LINE_HEIGHT = 24;
+constexpr int LINES = 4;
+constexpr int FONT_SIZE = 25;
+
+/// The outlined font has no letters beyond ASCII.
+BitmapFont* fontFor(std::string_view text) {
+    const FontAssetStorage& fonts = AssetStorage::font();
+    const bool isAscii = std::ranges::all_of(text, [](unsigned char each) { return each < 0x80; });
+    return isAscii && fonts.numbersLarge() ? fonts.numbersLarge() : fonts.getBitmapFont(FONT_SIZE);
+}
+
+} // namespace
+
+void BattleTextAnimationController::show(const HeroView& over, std::string text, Color color, double size) {
+    const auto crowd = std::ranges::count_if(
+        _floaters, [&](const Floater& other) { return other.owner == &over && other.age < 0.3; });
+    const BitmapTextFormat format{.font = fontFor(text), .size = FONT_SIZE * size, .color = color};
+    BitmapText* view = container->add<BitmapText>(format, std::move(text));
+    view->alignPivot();
+    view->setScale(0);
+
+    const double height = -HeroView::hpTextSpawnPosition.y * over.position.scale;
+    const Point start{over.position.x + randomBetween(-12, 12),
+                      over.position.y - height + LINE_HEIGHT * static_cast<double>(crowd % LINES)};
+    _floaters.push_back({view, &over, start, -over.direction() * randomBetween(8, 30)});
+}
+
+void BattleTextAnimationController::advanceTime(double seconds) {
+    std::erase_if(_floaters, [&](Floater& floater) {
+        floater.age += seconds;
+        const double way = std::sqrt(floater.age / LIFETIME);
+        floater.view->setPosition(floater.start + Point{floater.drift, -RISE} * way);
+        floater.view->setScale(1 + 0.5 * std::max(0.0, 1 - floater.age / POP_TIME));
+        floater.view->setAlpha((LIFETIME - floater.age) / FADE_TIME);
+        if (floater.age < LIFETIME)
+            return false;
+        floater.view->removeFromParent(true);
+        return true;
+    });
+}
+
+void BattleTextAnimationController::dispose() {
+    _floaters.clear();
+    container->removeChildren(true);
+}
+
+} // namespace velmora

@@ -1,0 +1,88 @@
+#include "features/battles/ui/scene/battleground.h"
+
+#include "clip/model/clip_asset.h"
+#include "display/image.h"
+#include "display/sprite.h"
+#include "features/battles/ui/scene/scene_camera.h"
+#include "game/assets/typed_assets.h"
+
+#include <cmath>
+
+namespace velmora {
+namespace {
+
+constexpr double WAVE_DISTANCE = 1100;
+constexpr double PERIOD = 1200;
+/// Copies of a layer to either side of the middle one: enough for the widest window.
+constexpr int COPIES = 2;
+
+struct LayerKind {
+    std::string_view clip;
+    double parallax;
+    double drift = 0;
+};
+constexpr LayerKind LAYERS[] = {
+    {"clouds", 0.06, 5}, {"far", 0.18}, {"near", 0.55}, {"ground", 1}, {"front", 1.3}};
+
+} // namespace
+
+BattlegroundController::BattlegroundController(Ref<Sprite> background, Ref<Sprite> foreground)
+    : _background(std::move(background)), _foreground(std::move(foreground)) {}
+
+Image* BattlegroundController::addPicture(Sprite& parent, std::string_view clipName) const {
+    const Clip* clip = _asset->getClip(clipName);
+    if (!clip)
+        return nullptr;
+    Image* image = parent.add<Image>(_asset->getTexture(clipName));
+    image->setPosition(clip->bounds.topLeft());
+    return image;
+}
+
+void BattlegroundController::setBattlegroundAsset(BattlegroundAsset* asset) {
+    if (asset == _asset.get())
+        return;
+    dispose();
+    _asset = asset;
+    if (!asset)
+        return;
+
+    if (Image* sky = addPicture(*_background, "sky")) {
+        sky->setX(-COPIES * PERIOD);
+        sky->setWidth((2 * COPIES + 1) * PERIOD);
+    }
+    addPicture(*_background, "sun");
+    for (const LayerKind& kind : LAYERS) {
+        Sprite* view = (kind.parallax > 1 ? _foreground : _background)->add<Sprite>();
+        for (int copy = -COPIES; copy <= COPIES; ++copy)
+            if (Image* image = addPicture(*view, kind.clip))
+                image->setX(copy * PERIOD);
+        view->setPosition(BattleSceneCameraController::CENTER);
+        _layers.push_back({view, kind.parallax, kind.drift});
+    }
+}
+
+void BattlegroundController::nextBattle() {
+    _step = _asset && _asset->noScrolling ? 0 : WAVE_DISTANCE;
+    _battlePosition += _step;
+}
+
+void BattlegroundController::advanceTime(double seconds, const BattleSceneCameraController& camera) {
+    constexpr Point CENTER = BattleSceneCameraController::CENTER;
+    _time += seconds;
+    // The ground never shrinks, or its edges would show.
+    const double closer = std::max(0.0, camera.zoom() - 1);
+    for (const Layer& layer : _layers) {
+        const double scroll = camera.position() * layer.parallax + _time * layer.drift;
+        layer.view->setScale(1 + closer);
+        layer.view->setPivot(CENTER.x + std::remainder(scroll, PERIOD), CENTER.y);
+    }
+}
+
+void BattlegroundController::dispose() {
+    _background->removeChildren(true);
+    _foreground->removeChildren(true);
+    _layers.clear();
+    _asset.reset();
+}
+
+} // namespace velmora

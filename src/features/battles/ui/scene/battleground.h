@@ -1,0 +1,46 @@
+#pragma once
+
+#include "base/object.h"
+#include "display/geometry.h"
+
+namespace velmora {
+
+class BattlegroundAsset;
+class BattleSceneCameraController;
+class Image;
+class Sprite;
+
+/// Shows a battleground as layers that repeat and scroll at their own speeds, and knows where each wave is.
+class BattlegroundController : public Object {
+public:
+    BattlegroundController(Ref<Sprite> background, Ref<Sprite> foreground);
+
+    void setBattlegroundAsset(BattlegroundAsset* asset);
+    void nextBattle();
+    double battlePosition() const { return _battlePosition; }
+    /// How far the scene's origin moved for this wave.
+    Point previousBattleOffset() const { return {_step, 0}; }
+
+    void advanceTime(double seconds, const BattleSceneCameraController& camera);
+    void dispose() override;
+
+private:
+    struct Layer {
+        Ref<Sprite> view;
+        double parallax;
+        /// Units a second.
+        double drift;
+    };
+
+    Image* addPicture(Sprite& parent, std::string_view clipName) const;
+
+    Ref<Sprite> _background;
+    Ref<Sprite> _foreground;
+    Ref<BattlegroundAsset> _asset;
+    std::vector<Layer> _layers;
+    double _battlePosition = 0;
+    double _step = 0;
+    double _time = 0;
+};
+
+} // namespace velmora

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "features/battles/ui/scene/fx/fx_forms.h"
+
+#include <map>
+#include <optional>
+
+namespace velmora {
+
+class BattleAsset;
+class ClipSound;
+
+namespace battle {
+class BattleSkillDescription;
+}
+
+/// Gives the fx of one wave their shapes, their sounds, and the look of their skill.
+class BattleGraphicsProvider : public Object {
+public:
+    explicit BattleGraphicsProvider(BattleAsset& asset);
+
+    FxShapes& shapes() const { return *_shapes; }
+    ClipSound* commonSound(std::string_view name) const;
+
+    /// The emblem "fx_<tier>" of the owner's figure and its colour, unless the name tells of an element.
+    FxLook lookOf(const battle::BattleSkillDescription* skill, std::string_view name = {});
+
+private:
+    Ref<BattleAsset> _asset;
+    Ref<RsxGameAsset> _common;
+    Ref<FxShapes> _shapes;
+    std::map<const battle::BattleSkillDescription*, FxLook> _looks;
+};
+
+// Scripts name their fx freely, so the form follows from what an fx is asked for with.
+
+bool namesHit(std::string_view ident);
+/// For an fx on a unit.
+FxForm formOnUnit(std::string_view ident, const FxLook& look, bool fromAlly);
+/// For an fx on a spot of the field.
+FxForm formOnGround(std::string_view ident, const battle::BattleSkillDescription* skill);
+/// How far around its spot the skill is felt.
+double reachOf(const battle::BattleSkillDescription* skill);
+/// By a word in the effect's ident; nothing for one that has no look of its own.
+std::optional<FxForm> formOfEffect(std::string_view ident);
+
+} // namespace velmora
