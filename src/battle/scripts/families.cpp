@@ -26,6 +26,11 @@ void registerFamilies(ScriptTable& table) {
     // bosses/
 
     // titans/
+    FAMILY(registerEarthTitanScripts);
+    FAMILY(registerFireTitanScripts);
+    FAMILY(registerTitanSpiritScripts);
+    FAMILY(registerWaterTitanScripts);
+    FAMILY(registerWeaponArtifactScripts);
 
     // heroes/
     FAMILY(registerHero500MScripts);

@@ -57,10 +57,13 @@ Json Roster::unit(const Json& description, battle::RandomSequence& random) const
     // Some skills lag behind the unit's level, so that their hit rolls are open.
     for (int skillId = id * 100 + 1; data["skill"][skillId]; ++skillId)
         record.objectAt("skills").set(skillId, LEVEL - random.generateInt(0, 4));
+    record.set("artifacts", Json::array({Json::object({{"star", random.generateInt(0, 3)}, {"level", 10}})}));
     if (const Json titan = data["titan"][id]) {
-        record.merge(
-            Json::object({{"element", titan["element"]}, {"elementAttack", 300}, {"elementArmor", 200}}));
-        // TODO(titans): give "elementSpiritPower" and "elementSpiritLevel" once the spirits have scripts.
+        record.merge(Json::object({{"element", titan["element"]},
+                                   {"elementAttack", 300},
+                                   {"elementArmor", 200},
+                                   {"elementSpiritPower", 2000},
+                                   {"elementSpiritLevel", LEVEL}}));
     }
     return record;
 }

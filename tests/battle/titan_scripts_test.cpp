@@ -1,0 +1,137 @@
+#include "battle/skills/scripting.h"
+#include "support/battle/test_battle.h"
+
+#include <gmock/gmock.h>
+
+namespace velmora::battle {
+namespace {
+
+using test::TestBattle;
+using test::TestUnit;
+using testing::ElementsAre;
+
+TEST(WeaponArtifact, BuffsTheTeamOnAnUltimateByChance) {
+    for (auto [roll, armor] : {std::pair(12'500, 40), {12'501, 0}}) {
+        TestBattle fight;
+        auto& hero = fight.attacker().skill(1, "MeleeSTStun", R"({"prime": {"c": 1, "type": "magic"}})");
+        hero.desc.addSkill(ArtifactSkillDescriptionFactory::create(hero.desc, 12.5, 9, "armor", 40));
+        auto& ally = fight.attacker();
+        fight.defender();
+        fight.rolls = {roll};
+        fight.castAndApply(hero, 1);
+        EXPECT_EQ(ally->updatedStats().armor, armor);
+        fight.run(9.01);
+        EXPECT_EQ(ally->updatedStats().armor, 0);
+    }
+}
+
+struct Spirit : testing::Test {
+    TestBattle fight;
+    std::vector<TestUnit*> titans;
+
+    void addTitans(int count, const char* element, double power) {
+        while (count-- > 0) {
+            TestUnit& titan = *titans.emplace_back(&fight.attacker());
+            titan.desc.addSkill(ArtifactSkillDescriptionFactory::createTitan(titan.desc, element, power, 10));
+        }
+    }
+    void feed(int energy) { (*titans[0])->increaseEnergy(energy, nullptr); }
+};
+
+TEST_F(Spirit, NeedsThreeTitansOfItsElement) {
+    addTitans(2, "fire", 100);
+    addTitans(1, "water", 100);
+    auto& enemy = fight.defender();
+    feed(5000);
+    fight.run(5);
+    EXPECT_EQ(enemy.lostHp(), 0);
+}
+
+TEST_F(Spirit, TheEarthWallTakesAllAttacksAndReturnsThemDoubled) {
+    addTitans(3, "earth", 250);
+    auto& enemy = fight.defender();
+    feed(3600);
+    Hero& wall = *enemy->getTargetHero();
+    EXPECT_EQ(wall.desc->id, 2000);
+    EXPECT_EQ(wall.state->hp, 300);
+    EXPECT_EQ(fight.hit(enemy, *titans[1], 500, DamageType::DOT), 0);
+    fight.hit(enemy, wall, 1000, DamageType::DOT);
+    EXPECT_EQ(enemy.lostHp(), 600) << "twice what the wall had left";
+    fight.run(0.1);
+    EXPECT_EQ(fight.hit(enemy, *titans[1], 500, DamageType::DOT), 500);
+}
+
+TEST_F(Spirit, TheFireStormPassesOverALoneEnemyInFiveHits) {
+    addTitans(3, "fire", 100);
+    auto& enemy = fight.defender();
+    feed(3000);
+    fight.run(4);
+    // From 590 in steps of 42.5; the sixth, at 845, is more than 110 from the enemy at 700.
+    EXPECT_EQ(enemy.lostHp(), 500);
+}
+
+TEST_F(Spirit, WaterPassesOnWhatAnAllyDoesNotNeed) {
+    addTitans(3, "water", 600);
+    titans[0]->startHp(9900);
+    titans[1]->startHp(9000);
+    auto& near = fight.defender().at(660);
+    auto& far = fight.defender().at(680);
+    feed(3000);
+    fight.run(0.51);
+    EXPECT_THAT((std::vector{titans[0]->hp(), titans[1]->hp(), near.lostHp(), far.lostHp()}),
+                ElementsAre(10000, 9500, 600, 0));
+}
+
+TEST(EarthTitans, OnePoolShieldsAllAlliesAndEndsForAll) {
+    TestBattle fight;
+    auto& titan =
+        fight.attacker().skill(1, "TitanEarthSpecialUlt", R"({"duration": 8, "prime": {"c": 1000}})");
+    auto& ally = fight.attacker();
+    auto& enemy = fight.defender();
+    fight.castAndApply(titan, 1);
+    EXPECT_EQ(fight.hit(enemy, titan, 400), 0);
+    EXPECT_EQ(fight.hit(enemy, ally, 400), 0);
+    EXPECT_EQ(fight.hit(enemy, titan, 400), 200);
+    EXPECT_FALSE(ally.has("TitanEarthSpecialUlt"));
+}
+
+TEST(EarthTitans, TheTrapEndsInAStunSinceVersion122) {
+    for (int version : {121, 122}) {
+        TestBattle fight(version);
+        auto& titan = fight.attacker().skill(2, "TitanEarthUltraSkill", R"({"duration": 3})");
+        auto& victim = fight.defender();
+        fight.defender();
+        fight.rolls = {1};
+        fight.castAndApply(titan, 2);
+        fight.run(1);
+        EXPECT_FALSE(victim->isAvailable());
+        fight.run(2.34);
+        EXPECT_TRUE(victim->isAvailable());
+        EXPECT_EQ(victim.has("Stun"), version == 122);
+    }
+}
+
+TEST(FireTitans, TheRayTicksFourTimesASecondAndOnceAtTheStart) {
+    TestBattle fight;
+    auto& titan = fight.attacker().skill(1, "TitanFireUltraUlt",
+                                         R"({"duration": 2.5, "prime": {"c": 403, "type": "physical"}})");
+    auto& enemy = fight.defender();
+    const SkillCast& cast = fight.castAndApply(titan, 1);
+    fight.run(2.491);
+    EXPECT_EQ(enemy.lostHp(), 1100);
+    EXPECT_FALSE(cast.active);
+}
+
+TEST(WaterTitans, BreakersGrowTowardsTheFurthestEnemy) {
+    TestBattle fight;
+    auto& titan =
+        fight.attacker().skill(1, "TitanWaterUltraUlt", R"({"prime": {"c": 400, "type": "physical"}})");
+    auto &first = fight.defender().at(640), &second = fight.defender().at(800),
+         &third = fight.defender().at(960);
+    fight.castAndApply(titan, 1);
+    fight.run(0.41);
+    EXPECT_THAT((std::vector{first.lostHp(), second.lostHp(), third.lostHp()}), ElementsAre(100, 200, 400));
+}
+
+} // namespace
+} // namespace velmora::battle
