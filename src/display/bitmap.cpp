@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <utility>
 
 namespace velmora {
 namespace {
@@ -96,11 +95,22 @@ Ref<Bitmap> Bitmap::decodeLater(std::span<const std::uint8_t> file) {
 
 void Bitmap::unpack() const {
     try {
-        _bytes = std::move(decode(std::exchange(_packed, {}))->_bytes);
+        _bytes = std::move(decode(_packed)->_bytes);
     } catch (const GraphicsError& error) {
         Logger("display::Bitmap").error(error.what());
     }
     _bytes.resize(BYTES_PER_PIXEL * _width * _height);
+}
+
+void Bitmap::repack() const {
+    if (!_packed.empty())
+        _bytes = std::vector<std::uint8_t>();
+}
+
+std::vector<std::uint8_t>& Bitmap::writable() {
+    unpacked();
+    _packed.clear();
+    return _bytes;
 }
 
 static SurfacePtr surfaceOver(const Bitmap& bitmap) {
@@ -137,7 +147,7 @@ std::uint32_t Bitmap::pixel(int x, int y) const {
 void Bitmap::setPixel(int x, int y, std::uint32_t argb) {
     if (!contains(x, y))
         return;
-    std::uint8_t* p = &unpacked()[BYTES_PER_PIXEL * (std::size_t(y) * _width + x)];
+    std::uint8_t* p = &writable()[BYTES_PER_PIXEL * (std::size_t(y) * _width + x)];
     p[0] = std::uint8_t(argb >> 16);
     p[1] = std::uint8_t(argb >> 8);
     p[2] = std::uint8_t(argb);

@@ -35,8 +35,11 @@ public:
 
     int width() const { return _width; }
     int height() const { return _height; }
-    std::span<std::uint8_t> bytes() { return unpacked(); }
+    std::span<std::uint8_t> bytes() { return writable(); }
     std::span<const std::uint8_t> bytes() const { return unpacked(); }
+
+    /// Frees the pixels of a `decodeLater` bitmap that was never changed, until they are needed again.
+    void repack() const;
 
     /// 0xAARRGGBB; 0 outside the bitmap.
     std::uint32_t pixel(int x, int y) const;
@@ -49,17 +52,18 @@ private:
     bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < _width && y < _height; }
 
     std::vector<std::uint8_t>& unpacked() const {
-        if (!_packed.empty())
+        if (_bytes.empty() && !_packed.empty())
             unpack();
         return _bytes;
     }
     void unpack() const;
+    std::vector<std::uint8_t>& writable();
 
     int _width;
     int _height;
     mutable std::vector<std::uint8_t> _bytes;
-    /// The file of `decodeLater`, until it is unpacked.
-    mutable std::vector<std::uint8_t> _packed;
+    /// The file of `decodeLater`, while the pixels are the same as its.
+    std::vector<std::uint8_t> _packed;
 };
 
 } // namespace velmora

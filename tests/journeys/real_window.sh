@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Plays the real client against the real sandbox in a window under Xvfb, with the mouse and the keyboard:
-# gives consent, reaches the home screen, takes its picture and leaves through the exit window.
+# gives consent, reaches the home screen, takes its picture, opens the settings and leaves through the exit window.
 # Usage: real_window.sh BUILD_DIR SCREENS_DIR
 set -euo pipefail
 build=$1 screens=$2
@@ -37,7 +37,8 @@ back() { xdotool key Escape; }
 # repeat_until TEST ACTION...
 repeat_until() { $1 || { "${@:2}" && sleep 1 && $1; }; }
 
-"$build/velmora-sandbox" --content "$build/content" --port 0 --write-config "$work/velmora.json" &
+"$build/velmora-sandbox" --content "$build/content" --profile veteran --port 0 \
+  --write-config "$work/velmora.json" &
 sandbox=$!
 touch "$log"
 await "the sandbox" test -f "$work/velmora.json"
@@ -57,6 +58,7 @@ mkdir -p "$screens"
 import -window "$window" "$screens/real_window.png"
 (($(identify -format %k "$screens/real_window.png") > 1000)) || { echo "The home screen is blank." >&2; exit 1; }
 
+await "the settings" repeat_until "logged window.open.*ettings" click 50 590
 await "the exit window" repeat_until "logged window.open.*exitWindow" back
 await "the client to end" repeat_until has_ended click 468 390
 wait "$client"

@@ -2,9 +2,11 @@
 #include "base/progress.h"
 #include "base/scheduler.h"
 #include "benchmarks/figure.h"
+#include "display/screen.h"
 #include "platform/http.h"
 #include "platform/platform.h"
 #include "platform/web_socket.h"
+#include "platform/window.h"
 #include "sandbox/listener.h"
 #include "support/client/client_fixture.h"
 #include "support/display/stage_fixture.h"
@@ -23,6 +25,8 @@ public:
         login(test::Profile::Veteran);
         wait(2000);
         StageDriver::picture();
+        // Buildings are hit by their pixels, which brings those back into memory.
+        StageDriver::hover({568, 420});
     }
 };
 
@@ -72,6 +76,10 @@ const Figure homeMemory("home_memory", "MB", [] {
 
 const Figure homeDrawCalls("home_draw_calls", "calls", [] {
     const Home home;
+    // Only a screen counts its draw calls.
+    const Ref<Screen> screen = make<Screen>(test::offscreenWindow(), &StageDriver::stage());
+    StageDriver::stage().setViewport(Stage::DESIGN_WIDTH, Stage::DESIGN_HEIGHT);
+    test::offscreenWindow().signal_paint.dispatch();
     return StageDriver::stage().renderStats().drawCalls;
 });
 
