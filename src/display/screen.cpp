@@ -10,6 +10,14 @@
 
 namespace velmora {
 
+namespace {
+
+RenderStats statsOf(const DrawList& list, const Renderer& renderer) {
+    return {int(list.calls.size()), int(list.vertices.size() / 4), renderer.textureBytes()};
+}
+
+} // namespace
+
 Screen::Screen(Window& window, Ref<Stage> stage)
     : _window(window),
       _stage(std::move(stage)),
@@ -54,14 +62,17 @@ void Screen::onPaint() {
 
     const DrawList& list = _painter->paint(*_stage);
     _renderer->drawToWindow(list, _stage->color());
-    _stage->setRenderStats(
-        {int(list.calls.size()), int(list.vertices.size() / 4), _renderer->textureBytes()});
+    _stage->setRenderStats(statsOf(list, *_renderer));
     _window.present();
 }
 
 Ref<Bitmap> drawStageToBitmap(Stage& stage) {
     Painter painter;
-    return Renderer().drawToBitmap(painter.paint(stage), stage.color());
+    Renderer renderer;
+    const DrawList& list = painter.paint(stage);
+    Ref<Bitmap> picture = renderer.drawToBitmap(list, stage.color());
+    stage.setRenderStats(statsOf(list, renderer));
+    return picture;
 }
 
 Ref<Bitmap> drawToBitmap(DisplayObject& object, double scale) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace velmora {
 namespace {
@@ -17,6 +18,21 @@ constexpr double LAYER_SIZE_STEP = 64;
 std::array<std::uint8_t, 4> toRgba(Color color, double alpha) {
     return {std::uint8_t(color >> 16), std::uint8_t(color >> 8), std::uint8_t(color),
             std::uint8_t(std::clamp(alpha, 0.0, 1.0) * 255 + 0.5)};
+}
+
+Color multiplied(Color color, double red, double green, double blue) {
+    return Color(redOf(color) * red + 0.5) << 16 | Color(greenOf(color) * green + 0.5) << 8 |
+           Color(blueOf(color) * blue + 0.5);
+}
+
+Color tinted(Color color, Color tint) {
+    return tint == COLOR_WHITE ? color : multiplied(color, redOf(tint) / 255.0, greenOf(tint) / 255.0, blueOf(tint) / 255.0);
+}
+
+/// Whether the matrix does nothing but dim the channels.
+bool isTint(const ColorMatrix& matrix) {
+    auto share = [&](int channel) { return std::clamp(matrix.values[channel * 6], 0.0, 1.0); };
+    return matrix == ColorMatrix::multiplier(share(0), share(1), share(2), share(3));
 }
 
 Rect roundedOutwards(const Rect& rect) {
@@ -106,7 +122,7 @@ void Painter::fillRect(const Rect& rect, const std::array<Color, 4>& colors,
     if (!corners)
         return;
     for (std::size_t i = 0; i < 4; ++i)
-        corners[i].rgba = toRgba(colors[i], alphas[i] * _state.alpha);
+        corners[i].rgba = toRgba(tinted(colors[i], _state.tint), alphas[i] * _state.alpha);
     batchLastQuad(nullptr, NONE, Smoothing::Bilinear);
 }
 
@@ -130,7 +146,7 @@ Vertex* Painter::addQuad(const Matrix& matrix, const Rect& rect, const Rect& uv,
     if (!seen)
         return nullptr;
 
-    const auto rgba = toRgba(color, alpha);
+    const auto rgba = toRgba(tinted(color, _state.tint), alpha);
     auto& vertices = _list.vertices;
     vertices.push_back({float(a.x), float(a.y), float(uv.x), float(uv.y), rgba});
     vertices.push_back({float(b.x), float(b.y), float(uv.right()), float(uv.y), rgba});
@@ -171,9 +187,18 @@ void Painter::snapToPixels() {
 }
 
 void Painter::applyColorMatrix(const ColorMatrix& matrix) {
+    if (!isTint(matrix))
+        return pushColorMatrix(matrix);
+    _state.tint = multiplied(_state.tint, matrix.values[0], matrix.values[6], matrix.values[12]);
+    _state.alpha *= matrix.values[18];
+}
+
+void Painter::pushColorMatrix(const ColorMatrix& matrix) {
+    const Color tint = std::exchange(_state.tint, COLOR_WHITE);
+    const ColorMatrix own = matrix.then(ColorMatrix::multiplier(redOf(tint) / 255.0, greenOf(tint) / 255.0, blueOf(tint) / 255.0));
     auto& table = _list.colorMatrices;
     int& current = _state.draw.colorMatrix;
-    const ColorMatrix combined = current == NONE ? matrix : matrix.then(table[current]);
+    const ColorMatrix combined = current == NONE ? own : own.then(table[current]);
     // Neighbours with the same colours, such as a row of greyed icons, stay in one draw call.
     if (!table.empty() && table.back() == combined)
         current = static_cast<int>(table.size()) - 1;
@@ -182,6 +207,9 @@ void Painter::applyColorMatrix(const ColorMatrix& matrix) {
 }
 
 void Painter::setEffect(Effect effect) {
+    // The tint must come after the effect.
+    if (_state.tint != COLOR_WHITE)
+        pushColorMatrix({});
     effect.toLocal = _state.matrix.inverted();
     _state.draw.effect = append(_list.effects, effect);
 }
@@ -198,6 +226,7 @@ std::optional<Painter::LayerId> Painter::renderToLayer(DisplayObject& object, do
     {
         const Scope scope(*this);
         _state.alpha = 1;
+        _state.tint = COLOR_WHITE;
         _state.draw = {.targetLayer = id, .clip = reach};
         object.render(*this);
     }
@@ -239,6 +268,7 @@ Painter::LayerId Painter::processLayer(LayerId source, const Effect& effect, dou
 
     const Scope scope(*this);
     _state.alpha = 1;
+    _state.tint = COLOR_WHITE;
     _state.draw = {.targetLayer = id, .clip = layer.area};
     setEffect(effect);
     drawLayer(source);

@@ -15,6 +15,8 @@ class Painter {
     struct State {
         Matrix matrix;
         double alpha = 1;
+        /// Multiplies the vertex colours, which takes no draw call of its own as a colour matrix does.
+        Color tint = COLOR_WHITE;
         DrawState draw;
     };
 
@@ -73,6 +75,8 @@ public:
 
 private:
     void drawContent(DisplayObject& object);
+    /// Puts the matrix, followed by the tint and the present matrix, into the draw state.
+    void pushColorMatrix(const ColorMatrix& matrix);
     /// Null when the quad lies outside the clip.
     Vertex* addQuad(const Matrix& matrix, const Rect& rect, const Rect& uv, Color color, double alpha);
     void addTexturedQuad(const Texture& texture, const Matrix& matrix, const Rect& rect, const Rect& uv,
