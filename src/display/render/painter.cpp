@@ -26,7 +26,9 @@ Color multiplied(Color color, double red, double green, double blue) {
 }
 
 Color tinted(Color color, Color tint) {
-    return tint == COLOR_WHITE ? color : multiplied(color, redOf(tint) / 255.0, greenOf(tint) / 255.0, blueOf(tint) / 255.0);
+    return tint == COLOR_WHITE
+               ? color
+               : multiplied(color, redOf(tint) / 255.0, greenOf(tint) / 255.0, blueOf(tint) / 255.0);
 }
 
 /// Whether the matrix does nothing but dim the channels.
@@ -195,7 +197,8 @@ void Painter::applyColorMatrix(const ColorMatrix& matrix) {
 
 void Painter::pushColorMatrix(const ColorMatrix& matrix) {
     const Color tint = std::exchange(_state.tint, COLOR_WHITE);
-    const ColorMatrix own = matrix.then(ColorMatrix::multiplier(redOf(tint) / 255.0, greenOf(tint) / 255.0, blueOf(tint) / 255.0));
+    const ColorMatrix own = matrix.then(
+        ColorMatrix::multiplier(redOf(tint) / 255.0, greenOf(tint) / 255.0, blueOf(tint) / 255.0));
     auto& table = _list.colorMatrices;
     int& current = _state.draw.colorMatrix;
     const ColorMatrix combined = current == NONE ? own : own.then(table[current]);

@@ -123,6 +123,19 @@ TEST_F(Home, TheClanButtonLeadsAMemberToTheClansTown) {
     EXPECT_EQ(topWindow(), nullptr);
 }
 
+TEST_F(Home, EveryBuildingAnswersATap) {
+    login();
+    gameNavigator().mechanicHelper.add(MechanicStorage::MISSION,
+                                       [](const auto&) { PopupList::instance().message("Map"); });
+    revisit();
+    for (const char* building :
+         {"campaign", "chest", "shop", "arena", "grand", "tower", "boss", "clan", "rating", "expeditions"}) {
+        tap(concat("button_", building));
+        EXPECT_NE(topWindow(), nullptr) << building;
+        GamePopupManager::closeAll();
+    }
+}
+
 TEST_F(Home, CoversTheScreenInEveryShape) {
     login(Profile::Veteran);
     for (auto [width, height] : {std::pair{1024, 768}, {1680, 720}, {1920, 540}}) {
@@ -135,8 +148,12 @@ TEST_F(Home, CoversTheScreenInEveryShape) {
     }
 }
 
-TEST_F(Home, DrawsInFewCallsWithEverythingOpen) {
+TEST_F(Home, DrawsInFewCallsLockedOrOpen) {
     login(Profile::Veteran);
+    town();
+    picture();
+    EXPECT_LE(stage().renderStats().drawCalls, 40);
+
     using M = MechanicStorage;
     for (MechanicSlot mechanic :
          {M::MISSION, M::CHEST, M::ARENA, M::GRAND, M::TOWER, M::BOSS, M::RATING, M::ZEPPELIN})
@@ -148,6 +165,7 @@ TEST_F(Home, DrawsInFewCallsWithEverythingOpen) {
     town();
 
     savePicture("home_town_open_21x9");
+    EXPECT_GT(stage().renderStats().drawCalls, 0);
     EXPECT_LE(stage().renderStats().drawCalls, 40);
 }
 

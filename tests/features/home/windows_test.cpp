@@ -1,9 +1,13 @@
+#include "features/inventory/ui/item_amount_popup.h"
+#include "features/inventory/ui/multi_reward_popup.h"
 #include "features/refills/ui/refill_popup.h"
 #include "game/config/player_settings.h"
 #include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
 #include "game/data/refillable_storage.h"
 #include "game/player/avatar_data.h"
 #include "game/player/player.h"
+#include "game/player/player_inventory.h"
 #include "game/player/refillables.h"
 #include "game/ui/navigation/game_navigator.h"
 #include "support/client/player_driver.h"
@@ -60,6 +64,19 @@ TEST_F(HomeWindows, SellingTheLastOfAnItemSelectsItsNeighbour) {
 
     EXPECT_GT(player().gold(), gold);
     EXPECT_NE(text("tf_name"), sold);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(HomeWindows, OpeningABoxShowsWhatWasInIt) {
+    login(Profile::Veteran);
+    const ConsumableDescription* box = DataStorage::consumable().getItemsByType("lootBox").at(0);
+    const int owned = player().inventory->getItemCount(box);
+    make<OpenLootBoxPopupMediator>(*player().inventory->getItemCollection().getItem(box))->open();
+    tap("button_plus_inst0");
+    tap("button_sell");
+
+    EXPECT_NE(topWindow<MultiRewardGroupedPopup>(), nullptr);
+    EXPECT_EQ(player().inventory->getItemCount(box), owned - 2);
     expectModelMatchesFreshLogin();
 }
 

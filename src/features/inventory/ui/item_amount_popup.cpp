@@ -1,6 +1,7 @@
 #include "features/inventory/ui/item_amount_popup.h"
 
 #include "features/inventory/model/commands.h"
+#include "features/inventory/ui/multi_reward_popup.h"
 #include "game/assets/item_textures.h"
 #include "game/core/game_core.h"
 #include "game/data/item_storages.h"
@@ -138,10 +139,13 @@ RewardData UseStaminaItemPopupMediator::gainOfOne() const {
 }
 
 void OpenLootBoxPopupMediator::action_confirm() {
-    commands().consumableUseLootBox(consumableOf(item()), amount())->onClientExecute(this, [this] {
-        close();
-        // TODO(inventory): show the rewardList in the grouped reward window
-    });
+    commands()
+        .consumableUseLootBox(consumableOf(item()), amount())
+        ->onClientExecute(this, [this](CommandConsumableUseLootBox& opened) {
+            PopupStashEventParams source = stashParams();
+            close();
+            openPopup<MultiRewardGroupedPopup>(source, opened.lootBoxRewardValueObjectList());
+        });
 }
 
 } // namespace velmora
