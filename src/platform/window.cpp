@@ -6,6 +6,7 @@
 #include "platform/application.h"
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <optional>
@@ -202,6 +203,10 @@ void Window::Native::moveMouse(TouchPhase phase, int x, int y) {
 }
 
 Window::Window(const WindowOptions& options) : _native(std::make_unique<Native>(*this)) {
+    // Pictures pass through large buffers on their way to the GPU, which the allocator would otherwise keep.
+    constexpr int RETURNED_FROM_BYTES = 2 << 20;
+    mallopt(M_MMAP_THRESHOLD, RETURNED_FROM_BYTES);
+
     _native->startVideo(options.offscreen);
     _native->open(options);
 }
