@@ -60,6 +60,11 @@ Json call(std::string_view name, const Arguments& arguments) {
         return std::ranges::min(arguments, {}, numberOf).asNumber();
     if (name == "max" && count > 0)
         return std::ranges::max(arguments, {}, numberOf).asNumber();
+    if (name == "has" && count == 2)
+        return std::ranges::count(arguments[0].items(), arguments[1].asString(),
+                                  [](const Json& item) { return item.asString(); }) > 0
+                   ? 1
+                   : 0;
     if (name == "size" && count == 1)
         return arguments[0].size();
     if (name == "mix" && count == 3)

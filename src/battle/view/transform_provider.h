@@ -27,6 +27,8 @@ public:
     virtual bool canApplyAlpha() const { return true; }
     /// Whether it leaves the fx's end to the view, which then plays it once.
     virtual bool isOneShot() const { return false; }
+    /// Whether a stretched fx lies to both sides of its origin, instead of starting there.
+    virtual bool isCentered() const { return false; }
 };
 
 /// What a view holds of a script-placed fx: the behaviour, its clock, and its requests to the picture.
@@ -68,6 +70,7 @@ public:
     bool canApplyAlpha() const { return _behavior.canApplyAlpha(); }
 
     bool isOneShot() const { return _behavior.isOneShot(); }
+    bool isCentered() const { return _behavior.isCentered(); }
     bool hasDefinedDuration() const { return duration != ENDLESS; }
     double getDuration() const { return duration; }
     double getLifetime() const;

@@ -274,6 +274,7 @@ class LinkEffectFx : public IViewTransformProviderBehavior {
 public:
     LinkEffectFx(const Effect& effect, const Hero& from, const Hero& to)
         : _effect(effect), _from(from), _to(to) {}
+    bool isCentered() const override { return true; }
 
     const ViewTransform* getTransform(ViewTransformProvider& provider) override;
 

@@ -12,7 +12,11 @@ public:
     const battle::BattleBody& body;
     const battle::Team& team;
 
-    BattleBodyEntry(const battle::BattleBody& body, const battle::Team& team) : body(body), team(team) {}
+    /// Only figures make room for each other.
+    const bool isFigure;
+
+    BattleBodyEntry(const battle::BattleBody& body, const battle::Team& team, bool isFigure)
+        : body(body), team(team), isFigure(isFigure) {}
 
     /// Where the body returns to when nothing pushes it. The first one also places it.
     void setYDefault(double y);
@@ -28,8 +32,12 @@ public:
 private:
     friend class BattleBodyStateSystem;
 
+    bool takesRoom() const;
+
     double _y = 0;
     double _yDefault = 0;
+    /// How far behind its place on the line the body is drawn.
+    double _setback = 0;
     double _speed = 0;
     bool _placed = false;
     double _mass = 1;
@@ -44,7 +52,7 @@ private:
     double _driftTime = 0;
 };
 
-/// Moves bodies across the field, so that allies who stand at one spot of the line do not hide each other.
+/// Moves bodies aside and back, so that allies who stand at one spot of the line do not hide each other.
 class BattleBodyStateSystem {
 public:
     battle::IBattleBodyProxy* addEntry(BattleBodyEntry& entry);
@@ -54,6 +62,7 @@ public:
     void clear() { _entries.clear(); }
 
 private:
+    void spreadAlongTheLine(double seconds);
     double wantedSpeed(const BattleBodyEntry& entry) const;
     double pushOfAllies(const BattleBodyEntry& entry) const;
 

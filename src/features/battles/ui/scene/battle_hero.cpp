@@ -25,6 +25,8 @@
 #include "game/assets/hero_assets.h"
 #include "game/data/data_storage.h"
 #include "game/data/reward.h"
+#include "game/tutorial/events.h"
+#include "game/tutorial/tutorial.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,6 +42,7 @@ constexpr Color ENERGY_COLOR = 0xFFD84A;
 constexpr Color NOTE_COLOR = 0xC8D4EE;
 /// For another form of a unit whose figure has no clips for that form.
 constexpr Color OTHER_FORM_TINT = 0xC4B4FF;
+constexpr Color FALLEN_TINT = 0xB4B4C0;
 /// A fallen unit lies behind the living of its row.
 constexpr double FALLEN_DEPTH = -120;
 
@@ -165,8 +168,8 @@ int BattleHero::movement() const {
     constexpr double STRAFE_SPEED = 25;
     if (_travelLeft > 0)
         return Moving::MOVING_X;
-    // Before the start and after the end the clock stands still, whatever speed the body has.
-    if (hero->engine->complete || hero->engine->timeline.time == 0 || !hero->canWalk.isEnabled())
+    // Before the start the clock stands still, whatever speed the body has.
+    if (hero->engine->timeline.time == 0 || !hero->canWalk.isEnabled())
         return Moving::MOVING_NONE;
     if (hero->body.vx * view->direction() > 0)
         return Moving::MOVING_X;
@@ -175,6 +178,8 @@ int BattleHero::movement() const {
 
 void BattleHero::place() {
     HeroViewPositionValue& shown = view->position;
+    if (hero->engine->complete)
+        return view->stay();
     Point at = battlePlace();
     int direction = hero->getVisualDirection();
     if (_travelLeft > 0) {
@@ -183,7 +188,7 @@ void BattleHero::place() {
     }
     shown.x = at.x;
     shown.y = shown.z = at.y;
-    if (direction != 0 && !hero->engine->complete)
+    if (direction != 0)
         shown.direction = direction;
     shown.movement = movement();
     view->updatePosition();
@@ -344,10 +349,10 @@ void BattleHero::showBlow(const battle::DamageValue& damage) {
 }
 
 void BattleHero::onTakeHeal(int value) {
-    constexpr double NOTABLE = 0.02;
+    constexpr double NOTABLE = 0.05;
     if (value <= 0)
         return;
-    showText(concat('+', value), HEAL_COLOR);
+    showText(concat('+', value), HEAL_COLOR, 0.9);
     if (_wave && shareOf(value, hero->getVisibleMaxHp()) > NOTABLE)
         _wave->show(FxForm::Heal, nullptr, *this);
 }
@@ -374,7 +379,7 @@ void BattleHero::onDie() {
     view->die();
     view->disableAndStopWhenCompleted();
     view->onDeath.add(this, [this] { view->setDepthBonus(FALLEN_DEPTH); });
-    view->setTint(0xB4B4C0);
+    view->setTint(FALLEN_TINT);
     if (!_wave)
         return;
 
@@ -382,6 +387,7 @@ void BattleHero::onDie() {
         _wave->scene().freeHeroView(hero->desc);
     _wave->objects().animationWaitor.addAnimation(view->getAnimationDuration(AnimationIdent::DIE));
     _wave->playCommonSound("death");
+    Tutorial::events().triggerEvent_battle_heroDead(hero->desc->heroId);
     _wave->show(FxForm::Dust, nullptr, *this);
     if (const std::optional<RewardData> reward = _wave->objects().getReward(*this); reward && _wave->hud())
         _wave->hud()->addDroppedReward(*reward);

@@ -182,7 +182,7 @@ ViewPosition BattleMediator::spotAt(double x, const Hero* row) const {
 }
 
 void BattleMediator::addHero(Hero& hero) {
-    auto& body = Context::make<BattleBodyEntry>(hero, *hero.team);
+    auto& body = Context::make<BattleBodyEntry>(hero, *hero.team, true);
     _objects->addBodyEntry(body);
 
     Ref<BattleHero> mediator = _objects->getHeroByDescription(hero.desc);
@@ -208,7 +208,7 @@ void BattleMediator::addHero(Hero& hero) {
 battle::IBattleBodyProxy* BattleMediator::addBody(const battle::BattleBody& body, const battle::Team& team) {
     if (BattleBodyEntry* known = _objects->getBody(body))
         return known;
-    auto& entry = Context::make<BattleBodyEntry>(body, team);
+    auto& entry = Context::make<BattleBodyEntry>(body, team, false);
     entry.setYDefault(spotAt(0).y);
     return _objects->addBodyEntry(entry);
 }

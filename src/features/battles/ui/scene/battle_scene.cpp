@@ -144,7 +144,9 @@ void BattleScene::advanceTime(double seconds) {
     const Point shake = shakeController->offset();
     _graphics->setPivot(shake.x, shake.y);
     ultController->advanceTime(seconds);
-    layers.statusContainer->setAlpha(ultController->timeStopped() ? 0.35 : 1);
+    const double overlayAlpha = ultController->timeStopped() ? 0.2 : 1;
+    layers.statusContainer->setAlpha(overlayAlpha);
+    textController->container->setAlpha(overlayAlpha);
     advanceFx(seconds);
 
     heroContainer->advanceHeroesTime(battleSeconds);

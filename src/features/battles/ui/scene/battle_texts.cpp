@@ -8,7 +8,6 @@
 #include "game/assets/font_storage.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace velmora {
 namespace {
@@ -16,9 +15,8 @@ namespace {
 constexpr double LIFETIME = 1.35;
 constexpr double POP_TIME = 0.22;
 constexpr double FADE_TIME = 0.35;
-constexpr double RISE = 58;
-constexpr double LINE_HEIGHT = 24;
-constexpr int LINES = 4;
+constexpr double RISE = 46;
+constexpr double HIGHEST = 95;
 constexpr int FONT_SIZE = 25;
 
 /// The outlined font has no letters beyond ASCII.
@@ -31,24 +29,32 @@ BitmapFont* fontFor(std::string_view text) {
 } // namespace
 
 void BattleTextAnimationController::show(const HeroView& over, std::string text, Color color, double size) {
-    const auto crowd = std::ranges::count_if(
-        _floaters, [&](const Floater& other) { return other.owner == &over && other.age < 0.3; });
+    const double lineHeight = FONT_SIZE * size * 0.9;
+    double taken = lineHeight / 2;
+    for (auto older = _floaters.rbegin(); older != _floaters.rend(); ++older) {
+        if (older->owner != &over)
+            continue;
+        const double risen = RISE * older->age / LIFETIME;
+        older->lift = std::max(older->lift, taken + older->height / 2 - risen);
+        taken = risen + older->lift + older->height / 2;
+        if (taken > HIGHEST)
+            older->age = std::max(older->age, LIFETIME - FADE_TIME / 2);
+    }
     const BitmapTextFormat format{.font = fontFor(text), .size = FONT_SIZE * size, .color = color};
     BitmapText* view = container->add<BitmapText>(format, std::move(text));
     view->alignPivot();
     view->setScale(0);
 
     const double height = -HeroView::hpTextSpawnPosition.y * over.position.scale;
-    const Point start{over.position.x + randomBetween(-12, 12),
-                      over.position.y - height + LINE_HEIGHT * static_cast<double>(crowd % LINES)};
-    _floaters.push_back({view, &over, start, -over.direction() * randomBetween(8, 30)});
+    const Point start{over.position.x + randomBetween(-8, 8), over.position.y - height};
+    _floaters.push_back({view, &over, start, -over.direction() * randomBetween(8, 24), lineHeight});
 }
 
 void BattleTextAnimationController::advanceTime(double seconds) {
     std::erase_if(_floaters, [&](Floater& floater) {
         floater.age += seconds;
-        const double way = std::sqrt(floater.age / LIFETIME);
-        floater.view->setPosition(floater.start + Point{floater.drift, -RISE} * way);
+        const double way = floater.age / LIFETIME;
+        floater.view->setPosition(floater.start + Point{floater.drift * way, -RISE * way - floater.lift});
         floater.view->setScale(1 + 0.5 * std::max(0.0, 1 - floater.age / POP_TIME));
         floater.view->setAlpha((LIFETIME - floater.age) / FADE_TIME);
         if (floater.age < LIFETIME)

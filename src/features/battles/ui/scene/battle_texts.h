@@ -12,7 +12,7 @@ class BattleTextAnimationController : public Object {
 public:
     const Ref<Sprite> container = make<Sprite>();
 
-    /// Texts that come at once over one figure line up instead of covering each other.
+    /// Pushes the earlier texts over that figure up, instead of covering them.
     void show(const HeroView& over, std::string text, Color color, double size = 1);
     void advanceTime(double seconds);
     void dispose() override;
@@ -23,7 +23,10 @@ private:
         const HeroView* owner;
         Point start;
         double drift;
+        double height;
         double age = 0;
+        /// How far newer texts have pushed it up.
+        double lift = 0;
     };
 
     std::vector<Floater> _floaters;

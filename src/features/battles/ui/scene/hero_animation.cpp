@@ -142,6 +142,7 @@ void HeroAnimationRsx::advanceTime(double seconds) {
     if (ended && !_looping)
         _frame = length - 1;
     _player->advanceTimeTo(_frame);
+    _shadow->setX(getMarkerPosition("chest", false)->tx);
     if (ended)
         onAnimationComplete.dispatch();
 }

@@ -14,8 +14,8 @@
 namespace velmora {
 namespace {
 
-constexpr double BAR_WIDTH = 62;
-constexpr double HP_HEIGHT = 7;
+constexpr double BAR_WIDTH = 52;
+constexpr double HP_HEIGHT = 6;
 constexpr double ENERGY_HEIGHT = 3;
 constexpr double BORDER = 1.5;
 constexpr double FADE_TIME = 0.4;
@@ -59,7 +59,7 @@ HeroStatusOverlay::HeroStatusOverlay() : _graphics(make<Sprite>()) {
 }
 
 void HeroStatusOverlay::setHeight(double height) {
-    _top->setY(-height - 16);
+    _top->setY(-height - 10);
 }
 
 void HeroStatusOverlay::setHostile(bool hostile) {

@@ -187,7 +187,7 @@ void HeroView::updateColor() {
         _filter = make<ColorMatrixFilter>();
     _filter->setMatrix(
         ColorMatrix::multiplier(redOf(_tint) / 255.0, greenOf(_tint) / 255.0, blueOf(_tint) / 255.0)
-            .adjustBrightness(0.4 * _flinch));
+            .adjustBrightness(0.3 * _flinch * _flinch));
     _graphics->setFilter(_filter);
 }
 

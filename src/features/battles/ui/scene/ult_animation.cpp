@@ -78,8 +78,7 @@ bool UltAnimationController::windUp(Caster& caster, double seconds) {
 void UltAnimationController::advanceTime(double seconds) {
     _flash->setAlpha(_flash->alpha() - seconds * FLASH / DIM_TIME);
     std::erase_if(_casters, [&](Caster& caster) { return !windUp(caster, seconds); });
-    const double change = (timeStopped() ? seconds : -seconds) * DARKNESS / DIM_TIME;
-    _dark->setAlpha(std::min(DARKNESS, _dark->alpha() + change));
+    _dark->setAlpha(timeStopped() ? std::min(DARKNESS, _dark->alpha() + seconds * DARKNESS / DIM_TIME) : 0);
 }
 
 void UltAnimationController::dispose() {

@@ -57,6 +57,7 @@ public:
         case Flare: return flare();
         case Beam: return beam();
         case Chain: return chain();
+        case Tether: return tether();
         case Aura: return aura();
         case Wall: return wall();
         case Shield: return shield();
@@ -180,7 +181,7 @@ private:
         for (int n = 0; n < PUFFS; ++n) {
             const double side = (n + 0.5) / PUFFS * 2 - 1;
             const Point at{side * _frame.reach * (0.4 + 0.7 * easeOut(t)), 8 - 34 * t * scatter(n)};
-            dot(S::Puff, at, 22 + 34 * easeOut(t), 0xEADFCB, 0.65 * (1 - t), scatter(n + 5) * 6);
+            dot(S::Puff, at, 22 + 34 * easeOut(t), 0xEADFCB, 0.4 * (1 - t), scatter(n + 5) * 6);
         }
     }
 
@@ -244,6 +245,12 @@ private:
         constexpr int MOST = 90;
         for (int n = 0; n < MOST && n * PITCH < _frame.reach; ++n)
             draw(S::Link, {(n + 0.5) * PITCH, 0}, {23, n % 2 ? 8.0 : 14.0}, _color, 1);
+    }
+
+    void tether() {
+        draw(S::Beam, {}, {2 * _frame.reach, 9}, _color, 0.6);
+        for (const double side : {-1, 1})
+            dot(S::Spark, {side * _frame.reach * std::sin(_age * 2), 0}, 20, WHITE, 0.9);
     }
 
     /// Opens with a flourish and then keeps quiet, since it may last the whole battle.

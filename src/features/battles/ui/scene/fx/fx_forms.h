@@ -29,6 +29,7 @@ enum class FxForm {
     Flare,
     Beam,
     Chain,
+    Tether,
     // And on the ground:
     Aura,
     Wall,
@@ -60,7 +61,7 @@ struct FxFrame {
     FxForm form;
     FxLook look;
     double age = 0;
-    /// The radius of what covers the ground, the length of a beam or a chain.
+    /// The radius of what covers the ground, the length of a beam or a chain, half that of a tether.
     double reach = 70;
     /// How much is left of a shield or a wall.
     double fill = 1;

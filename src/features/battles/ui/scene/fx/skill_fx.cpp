@@ -2,6 +2,7 @@
 
 #include "base/numbers.h"
 #include "battle/data/skill_description.h"
+#include "battle/engine/battle_engine.h"
 #include "battle/engine/hero.h"
 #include "battle/engine/projectile.h"
 #include "battle/skills/effect.h"
@@ -21,6 +22,7 @@ namespace {
 
 /// What lies on a figure is drawn this far in front of it.
 constexpr double IN_FRONT = 30;
+constexpr double CATCH_UP_DISTANCE = 320;
 /// What scripts take an fx's picture to measure, when they stretch it from one place to another.
 constexpr battle::ViewTransformProvider::Bounds PICTURE{0, -20, 200, 40};
 
@@ -127,7 +129,11 @@ ProjectileFx::ProjectileFx(FxShapes& shapes, FxLook look, const battle::Projecti
       _size(frame.look.tier == battle::BattleSkillDescription::TIER_ULTIMATE ? 1.9 : 1) {
     if (const battle::Hero* caster = projectile.skillCast->hero)
         _line = caster->anchors().marker;
-    _line.x = _startX;
+    else
+        _line.x = _startX;
+    _lag = std::exchange(_line.x, _startX) - _startX;
+    if (std::abs(_lag) > CATCH_UP_DISTANCE / 2)
+        _lag = 0;
     const std::optional<battle::ViewPosition> target = nextTarget(_startX);
     if (target && movement == battle::ProjectileMovementIdent::DEFAULT)
         _arcLength = target->x - _startX;
@@ -149,11 +155,13 @@ std::optional<battle::ViewPosition> ProjectileFx::nextTarget(double x) const {
 battle::ViewPosition ProjectileFx::place() const {
     constexpr double RISE = 0.35;
     const double share = _arcLength == 0 ? 0 : std::clamp((_line.x - _startX) / _arcLength, 0.0, 1.0);
-    return _line + battle::ViewPosition{0, -std::abs(_arcLength) * RISE * share * (1 - share), 2 * IN_FRONT};
+    const double lag = _lag * std::max(0.0, 1 - std::abs(_line.x - _startX) / CATCH_UP_DISTANCE);
+    return _line +
+           battle::ViewPosition{lag, -std::abs(_arcLength) * RISE * share * (1 - share), 2 * IN_FRONT};
 }
 
 void ProjectileFx::update(double) {
-    if (_projectile.disposed)
+    if (_projectile.disposed || _projectile.engine->complete)
         return fadeOut(0.06);
     const double x = _projectile.getVisualPosition();
     if (x == _line.x)
@@ -187,6 +195,8 @@ FxForm ProviderFx::chooseForm(const battle::ViewTransform& m, double speed) cons
     // Only the forms of something at rest are open to a better guess.
     if (frame.form != FxForm::Flare && frame.form != FxForm::Aura)
         return frame.form;
+    if (_provider.isCentered())
+        return FxForm::Tether;
     if (std::abs(std::hypot(m.a, m.b) / std::hypot(m.c, m.d) - 1) > 0.05)
         return FxForm::Beam;
 
@@ -230,8 +240,9 @@ void ProviderFx::update(double seconds) {
     const Point at{m->tx, m->ty}, step = at - _last.value_or(at);
     frame.form = chooseForm(*m, seconds > 0 ? step.length() / seconds : 0);
     const double size = MathUtil::clamp(std::hypot(m->c, m->d), 0.5, 2);
-    if (frame.form == FxForm::Beam || frame.form == FxForm::Chain) {
-        frame.reach = std::hypot(m->a, m->b) * PICTURE.width * battle::ASSET_SCALE;
+    if (frame.form == FxForm::Beam || frame.form == FxForm::Chain || frame.form == FxForm::Tether) {
+        frame.reach =
+            std::hypot(m->a, m->b) * PICTURE.width * (_provider.isCentered() ? 0.5 : battle::ASSET_SCALE);
         pointAlong({m->a, m->b}, 1);
     } else if (frame.form != FxForm::Bolt) {
         setFacing(m->a, size);

@@ -82,6 +82,8 @@ private:
     battle::ViewPosition _line;
     double _startX;
     double _arcLength = 0;
+    /// From where the engine starts it to the weapon; the picture makes that up as it flies.
+    double _lag = 0;
     double _size;
 };
 
