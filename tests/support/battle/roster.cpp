@@ -37,6 +37,23 @@ Json Roster::battleRecord(std::uint32_t seed, int version) const {
     return record;
 }
 
+Json Roster::battleRecord(const std::vector<int>& attackers,
+                          const std::vector<std::vector<int>>& waves) const {
+    const int seed = attackers.at(0);
+    battle::RandomSequence random(seed);
+    const auto teamOf = [&](const std::vector<int>& ids) {
+        Json units = Json::object();
+        for (const int id : ids)
+            units.set(id, unit(data["hero"][id], random));
+        return units;
+    };
+    Json record =
+        Json::object({{"seed", seed}, {"attackers", teamOf(attackers)}, {"defenders", Json::array()}});
+    for (const std::vector<int>& wave : waves)
+        record["defenders"].push(teamOf(wave));
+    return record.set("result", Json::object({{"serverVersion", battle::Version::last}}));
+}
+
 Json Roster::team(std::vector<Json> pool, battle::RandomSequence& random) const {
     Json units = Json::object();
     while (units.size() < 5 && !pool.empty()) {

@@ -14,6 +14,9 @@ public:
     /// titans.
     Json battleRecord(std::uint32_t seed, int version = battle::Version::last) const;
 
+    /// Exactly these units, with random stats.
+    Json battleRecord(const std::vector<int>& attackers, const std::vector<std::vector<int>>& waves) const;
+
     const Json data;
     const battle::BattleTables tables{data};
 

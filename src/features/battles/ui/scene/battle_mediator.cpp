@@ -321,14 +321,16 @@ void BattleMediator::addProjectileFx(const battle::ProjectileEntity& projectile,
 void BattleMediator::addComplexFx(battle::ViewTransformProvider& provider,
                                   const BattleSkillDescription* skill, EffectAnimationIdent ident,
                                   std::string_view key) {
-    show(make<ProviderFx>(_graphics->shapes(), _graphics->lookOf(skill, concat(ident.name(), key)), provider,
-                          ident.name(), false, reachOf(skill)));
+    const Ref<ProviderFx> fx =
+        make<ProviderFx>(_graphics->shapes(), formOfPlaced(ident.name(), key),
+                         _graphics->lookOf(skill, concat(ident.name(), key)), provider);
+    fx->frame.reach = reachOf(skill);
+    show(fx);
 }
 
 void BattleMediator::addTiledFx(battle::ViewTransformProvider& provider, const BattleSkillDescription* skill,
-                                EffectAnimationIdent ident, std::string_view key) {
-    show(make<ProviderFx>(_graphics->shapes(), _graphics->lookOf(skill, key), provider, ident.name(), true,
-                          0));
+                                EffectAnimationIdent, std::string_view key) {
+    show(make<ProviderFx>(_graphics->shapes(), FxForm::Chain, _graphics->lookOf(skill, key), provider));
 }
 
 void BattleMediator::addEffect(battle::Effect& effect, const Hero& target, EffectAnimationIdent ident) {

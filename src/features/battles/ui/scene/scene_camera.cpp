@@ -12,6 +12,7 @@ namespace {
 constexpr double FRAMED_WIDTH = 1120;
 /// Left free beside the outermost figures.
 constexpr double MARGIN = 110;
+constexpr double WIDEST_ZOOM = 0.86;
 constexpr double CLOSEST_ZOOM = 1.25;
 constexpr double TRACKING_LAG = 0.9;
 
@@ -92,13 +93,13 @@ void BattleSceneCameraController::track(double seconds) {
         return;
     double left = _rightBorder, right = _leftBorder;
     for (const Ref<HeroView>& view : _tracked) {
-        const double x = MathUtil::clamp(view->position.x, _leftBorder, _rightBorder);
+        const double x = MathUtil::clamp(view->position.x, _leftBorder - MARGIN, _rightBorder + MARGIN);
         left = std::min(left, x - MARGIN * view->position.scale);
         right = std::max(right, x + MARGIN * view->position.scale);
     }
     const double share = approach(seconds, TRACKING_LAG);
     _position = std::lerp(_position, _battlePosition + (left + right) / 2 - CENTER.x, share);
-    _zoom = std::lerp(_zoom, std::clamp(FRAMED_WIDTH / (right - left), 1.0, CLOSEST_ZOOM), share);
+    _zoom = std::lerp(_zoom, std::clamp(FRAMED_WIDTH / (right - left), WIDEST_ZOOM, CLOSEST_ZOOM), share);
 }
 
 void BattleScreenShakeController::shake(double intensity, double hits, double duration) {

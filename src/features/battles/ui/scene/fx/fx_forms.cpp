@@ -60,6 +60,10 @@ public:
         case Tether: return tether();
         case Aura: return aura();
         case Wall: return wall();
+        case Rampart: return rampart();
+        case Whirlwind: return whirlwind();
+        case Pool: return pool();
+        case Gauge: return gauge();
         case Shield: return shield();
         case Stun: return stars();
         case Frost: return frost();
@@ -269,6 +273,50 @@ private:
         draw(S::Glow, {20, -60}, {110, height * 1.2}, _color, strength * 0.6);
         draw(S::Slash, {20, -60}, {64, height}, _color, strength);
         draw(S::Slash, {28, -60}, {40, height * 0.94}, WHITE, strength * 0.6);
+    }
+
+    /// Rocks across both rows, from the back to the front.
+    void rampart() {
+        constexpr int ROCKS = 7;
+        for (int n = 0; n < ROCKS; ++n) {
+            const double height = (110 + 70 * scatter(n)) * easeOut(std::clamp(_age * 4 - n * 0.1, 0.0, 1.0));
+            const Point foot{(scatter(n + 9) - 0.5) * 50, -20 + n * 21.0};
+            draw(S::Shard, foot - Point{0, height / 2}, {62, height}, n % 2 ? 0xA08C68 : 0x84965A, 1,
+                 (scatter(n + 18) - 0.4) * 0.4);
+        }
+        dust(std::min(1.0, _age));
+    }
+
+    void whirlwind() {
+        constexpr int TURNS = 9;
+        const double grown = easeOut(std::min(1.0, _age * 2));
+        draw(S::Pillar, {0, -130}, {240 * grown, 300}, _color, 0.9);
+        for (int n = 0; n < TURNS; ++n) {
+            const Point at{std::sin(_age * 6 + n * 0.7) * 14, -n * 28 * grown};
+            const double width = (70 + n * 19) * grown;
+            const Point orbit = polar(_age * 9 + n * 2.4, width / 2);
+            draw(S::Ring, at, {width, width * FLAT}, n % 2 ? 0xFFE070 : _color, 1);
+            draw(S::Flame, at + Point{orbit.x, orbit.y * FLAT - 14}, {34, 52}, n % 2 ? _color : 0xFFE070,
+                 grown);
+        }
+    }
+
+    void pool() {
+        constexpr Point MIDDLE{0, 40}, SIZE{460, 170};
+        const double grown = easeOut(std::min(1.0, _age * 2));
+        draw(S::Bubble, MIDDLE, SIZE * grown, _color, 0.7);
+        for (int n = 0; n < 3; ++n) {
+            const double t = std::fmod(_age * 0.5 + n / 3.0, 1);
+            draw(S::Ring, MIDDLE, SIZE * (t * grown), WHITE, 0.7 * (1 - t));
+            dot(S::Bubble, {(scatter(n + 3 * toInt32(_age * 0.5 + n / 3.0)) - 0.5) * 360, 40 - 150 * t}, 28,
+                _color, 2 * swell(t));
+        }
+    }
+
+    void gauge() {
+        constexpr double WIDTH = 90;
+        draw(S::Beam, {}, {WIDTH + 6, 22}, 0x14101C, 1);
+        draw(S::Beam, {(_frame.fill - 1) * WIDTH / 2, 0}, {WIDTH * _frame.fill, 14}, 0x9BF062, 1);
     }
 
     void shield() {

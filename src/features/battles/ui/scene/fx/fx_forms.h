@@ -33,6 +33,10 @@ enum class FxForm {
     // And on the ground:
     Aura,
     Wall,
+    Rampart,
+    Whirlwind,
+    Pool,
+    Gauge,
     Shield,
     Stun,
     Frost,

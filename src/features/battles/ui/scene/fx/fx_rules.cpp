@@ -102,6 +102,16 @@ FxForm formOnGround(std::string_view ident, const battle::BattleSkillDescription
     return harmless ? FxForm::Blessing : FxForm::Blast;
 }
 
+FxForm formOfPlaced(std::string_view ident, std::string_view key) {
+    using enum FxForm;
+    // The keys are those of the titans' spirits.
+    constexpr std::pair<std::string_view, FxForm> KEYS[] = {
+        {"trace", Sweep}, {"earth", Rampart}, {"fire", Whirlwind}, {"water", Pool}};
+    if (const std::optional<FxForm> form = byWord(key, KEYS))
+        return *form;
+    return namesHit(ident) ? Impact : ident.starts_with("BULLET") ? Bolt : ident == "NONE" ? Gauge : Flare;
+}
+
 double reachOf(const battle::BattleSkillDescription* skill) {
     constexpr double SMALLEST = 70, LARGEST = 240;
     return skill && skill->area > SMALLEST ? std::min(skill->area, LARGEST) : SMALLEST;

@@ -39,6 +39,8 @@ bool namesHit(std::string_view ident);
 FxForm formOnUnit(std::string_view ident, const FxLook& look, bool fromAlly);
 /// For an fx on a spot of the field.
 FxForm formOnGround(std::string_view ident, const battle::BattleSkillDescription* skill);
+/// For an fx that a script places, as far as its names tell; `Flare` when they do not.
+FxForm formOfPlaced(std::string_view ident, std::string_view key);
 /// How far around its spot the skill is felt.
 double reachOf(const battle::BattleSkillDescription* skill);
 /// By a word in the effect's ident; nothing for one that has no look of its own.

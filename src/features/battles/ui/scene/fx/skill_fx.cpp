@@ -1,6 +1,7 @@
 #include "features/battles/ui/scene/fx/skill_fx.h"
 
 #include "base/numbers.h"
+#include "base/strings.h"
 #include "battle/data/skill_description.h"
 #include "battle/engine/battle_engine.h"
 #include "battle/engine/hero.h"
@@ -12,7 +13,6 @@
 #include "display/image.h"
 #include "features/battles/ui/scene/battle_hero.h"
 #include "features/battles/ui/scene/battle_mediator_objects.h"
-#include "features/battles/ui/scene/fx/fx_rules.h"
 
 #include <algorithm>
 #include <cmath>
@@ -177,16 +177,8 @@ void ProjectileFx::update(double) {
     pointAlong({now.x - before.x, now.y - before.y}, _size);
 }
 
-ProviderFx::ProviderFx(FxShapes& shapes, FxLook look, battle::ViewTransformProvider& provider,
-                       std::string_view ident, bool tiled, double reach)
-    : SkillFx(shapes,
-              tiled                         ? FxForm::Chain
-              : namesHit(ident)             ? FxForm::Impact
-              : ident.starts_with("BULLET") ? FxForm::Bolt
-                                            : FxForm::Flare,
-              std::move(look)),
-      _provider(provider) {
-    frame.reach = reach;
+ProviderFx::ProviderFx(FxShapes& shapes, FxForm form, FxLook look, battle::ViewTransformProvider& provider)
+    : SkillFx(shapes, form, std::move(look)), _provider(provider) {
     provider.init(PICTURE);
 }
 
@@ -214,7 +206,7 @@ FxForm ProviderFx::chooseForm(const battle::ViewTransform& m, double speed) cons
 
 void ProviderFx::carryOutRequests() {
     const std::string clip = std::exchange(_provider.switchAsset, {});
-    if (std::exchange(_provider.setPlayingOnce, false) || clip.ends_with("END"))
+    if (std::exchange(_provider.setPlayingOnce, false) || toUpper(clip).ends_with("END"))
         fadeOut(0.4);
     else if (!clip.empty() || !_provider.playOnce.empty())
         frame.age = 0;
@@ -249,7 +241,8 @@ void ProviderFx::update(double seconds) {
     } else if (step != Point() || !_last) {
         pointAlong(_last ? step : Point{m->a, m->b}, size);
     }
-    moveTo(m->position() + battle::ViewPosition{0, 0, _provider.zBackOffset});
+    const bool liesFlat = frame.form == FxForm::Pool || frame.form == FxForm::Sweep;
+    moveTo({m->tx, m->ty, liesFlat ? ZSortedSprite::BACK_Z : m->tz + _provider.zBackOffset});
     _last = at;
 
     if (_provider.hasProgress())

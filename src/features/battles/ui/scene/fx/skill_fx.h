@@ -87,11 +87,10 @@ private:
     double _size;
 };
 
-/// An fx that a script places. Its form follows from how the script moves and stretches it.
+/// An fx that a script places. A `Flare` takes another form by how the script moves and stretches it.
 class ProviderFx : public SkillFx {
 public:
-    ProviderFx(FxShapes& shapes, FxLook look, battle::ViewTransformProvider& provider, std::string_view ident,
-               bool tiled, double reach);
+    ProviderFx(FxShapes& shapes, FxForm form, FxLook look, battle::ViewTransformProvider& provider);
 
 protected:
     void update(double seconds) override;
