@@ -1,0 +1,194 @@
+#include "features/teams/ui/gather_lists.h"
+
+#include "display/tween.h"
+#include "features/teams/ui/gather_mediator.h"
+#include "game/ui/popups/popup.h"
+#include "game/ui/tiles/hero_portrait.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr double SLOT_GAP = 8;
+constexpr double FLIGHT_ARC = 40;
+
+class TeamSlotClip : public ClipButton {
+public:
+    Ref<HeroPortrait> portrait;
+
+    void bind(ClipBinder& clip) override {
+        ClipButton::bind(clip);
+        clip.member("portrait", portrait);
+    }
+};
+
+/// Null when the tile is not in the list, or is scrolled away.
+template <class Renderer>
+Renderer* shownRow(List& list, TeamGatherTile& tile) {
+    list.validate();
+    Renderer* row = as<Renderer>(list.itemToItemRenderer(Ref<TeamGatherTile>(&tile)));
+    if (row)
+        row->validate();
+    return row;
+}
+
+} // namespace
+
+class TeamGatherTileClip : public ClipButton {
+public:
+    Ref<GuiClipScale9Image> bg_up;
+    Ref<GuiClipScale9Image> bg_selected;
+    Ref<HeroPortrait> portrait;
+    Ref<ClipLabel> tf_name;
+    Ref<SpecialClipLabel> tf_role;
+    Ref<ClipSprite> icon_power;
+    Ref<ClipLabel> tf_power;
+    Ref<ClipSprite> icon_check;
+    Ref<ClipSprite> icon_lock;
+    Ref<ClipSprite> team_plate;
+    Ref<ClipLabel> tf_team;
+
+    void bind(ClipBinder& clip) override {
+        ClipButton::bind(clip);
+        clip.member("bg_up", bg_up);
+        clip.member("bg_selected", bg_selected);
+        clip.member("portrait", portrait);
+        clip.member("tf_name", tf_name);
+        clip.member("tf_role", tf_role);
+        clip.member("icon_power", icon_power);
+        clip.member("tf_power", tf_power);
+        clip.member("icon_check", icon_check);
+        clip.member("icon_lock", icon_lock);
+        clip.member("team_plate", team_plate);
+        clip.member("tf_team", tf_team);
+    }
+};
+
+void TeamGatherPopupHeroRenderer::initialize() {
+    _clip = popupTheme().create<TeamGatherTileClip>("team_gather_tile");
+    _clip->signal_click.add(this, [this] { data()->select(); });
+    _portrait = _clip->portrait;
+    addChild(_clip->graphics());
+    const Rect card = _clip->bg_up->graphics()->bounds();
+    setSize(card.width, card.height);
+}
+
+void TeamGatherPopupHeroRenderer::commitData() {
+    TeamGatherTile& tile = *data();
+    const bool filled = !tile.isEmpty();
+    setName(filled ? concat("unit_", tile.desc()->id) : "");
+    _clip->setEnabled(filled);
+    _clip->bg_up->graphics()->setAlpha(filled ? 1 : 0.2);
+    _clip->icon_power->graphics()->setVisible(filled);
+    _portrait->setVisible(filled);
+    _portrait->setData(tile.unitEntryVo());
+    _clip->tf_name->setText(filled ? tile.desc()->name() : "");
+    _clip->tf_name->adjustSizeToFitWidth();
+    _clip->tf_role->setText(tile.roleString());
+    _clip->tf_power->setText(filled ? toText(tile.power()) : "");
+
+    tile.signal_update.add(this, &TeamGatherPopupHeroRenderer::updateState);
+    tile.property_isAvailable().signal_update.add(this, &TeamGatherPopupHeroRenderer::updateState);
+    updateState();
+}
+
+void TeamGatherPopupHeroRenderer::releaseData() {
+    data()->signal_update.removeAll(this);
+    data()->property_isAvailable().signal_update.removeAll(this);
+}
+
+void TeamGatherPopupHeroRenderer::updateState() {
+    const TeamGatherTile& tile = *data();
+    const bool blocked = tile.blockReason().has_value();
+    _portrait->setDisabled(blocked);
+    _clip->icon_lock->graphics()->setVisible(blocked);
+    _clip->bg_selected->graphics()->setVisible(tile.selected());
+    _clip->icon_check->graphics()->setVisible(tile.selected());
+    _clip->team_plate->graphics()->setVisible(false);
+    _clip->tf_team->setVisible(false);
+}
+
+void TeamGatherPopupHeroRenderer::showTeamMark(const std::string& text, bool here) {
+    _portrait->setDisabled(!here);
+    _clip->bg_selected->graphics()->setVisible(here);
+    _clip->icon_check->graphics()->setVisible(false);
+    _clip->team_plate->graphics()->setVisible(true);
+    _clip->tf_team->setVisible(true);
+    _clip->tf_team->setText(text);
+}
+
+void MultiTeamGatherPopupHeroRenderer::updateState() {
+    TeamGatherPopupHeroRenderer::updateState();
+    if (const auto* tile = as<MultiTeamGatherPopupHeroValueObject>(data()); tile && tile->selected())
+        showTeamMark(tile->currentTeamString(), tile->inCurrentTeam());
+}
+
+void TeamGatherPopupTeamMemberRenderer::animateSelection(double seconds) {
+    _portrait->setAlpha(0);
+    tween(_portrait, 0)->delay(seconds)->fadeTo(1);
+}
+
+void TeamGatherPopupTeamMemberRenderer::initialize() {
+    const auto clip = popupTheme().create<TeamSlotClip>("team_gather_slot");
+    clip->signal_click.add(this, [this] { data()->select(); });
+    _portrait = clip->portrait;
+    addChild(clip->graphics());
+    setSize(HeroPortrait::SIZE, HeroPortrait::SIZE);
+}
+
+void TeamGatherPopupTeamMemberRenderer::commitData() {
+    const TeamGatherTile& tile = *data();
+    setName(tile.isEmpty() ? "" : concat("member_", tile.desc()->id));
+    setTouchable(!tile.isEmpty());
+    _portrait->setVisible(!tile.isEmpty());
+    _portrait->setAlpha(1);
+    _portrait->setData(tile.unitEntryVo());
+}
+
+TeamGatherPopupTeamList::TeamGatherPopupTeamList(TeamGatherPopupMediator& mediator)
+    : List(Layout::horizontal(SLOT_GAP).centered()) {
+    setScrollPolicy(ScrollPolicy::Off, ScrollPolicy::Off);
+    setClipContent(false);
+    setItemRenderer<TeamGatherPopupTeamMemberRenderer>();
+    setDataProvider(mediator.teamListDataProvider);
+}
+
+TeamGatherFlyingHeroController::TeamGatherFlyingHeroController(List& heroList, List& teamList)
+    : _heroList(&heroList), _teamList(&teamList) {
+    _layer->setTouchable(false);
+}
+
+void TeamGatherFlyingHeroController::setup(TeamGatherPopupMediator& mediator) {
+    mediator.signal_heroSelected.add(this, &TeamGatherFlyingHeroController::onPick);
+    mediator.signal_heroDeselected.add(this, &TeamGatherFlyingHeroController::onPick);
+}
+
+void TeamGatherFlyingHeroController::onPick(TeamGatherTile& tile, double seconds) {
+    auto* slot = shownRow<TeamGatherPopupTeamMemberRenderer>(*_teamList, tile);
+    const auto* candidate = shownRow<TeamGatherRendererBase>(*_heroList, tile);
+    if (slot && tile.selected())
+        slot->animateSelection(seconds);
+    if (!slot || !candidate)
+        return;
+    if (tile.selected())
+        fly(tile.unitEntryVo(), candidate->portrait(), slot->portrait(), seconds);
+    else
+        fly(tile.unitEntryVo(), slot->portrait(), candidate->portrait(), seconds);
+}
+
+void TeamGatherFlyingHeroController::fly(UnitEntryValueObject* unit, const DisplayObject& from,
+                                         const DisplayObject& to, double seconds) {
+    const Matrix start = from.matrixTo(_layer);
+    const Matrix end = to.matrixTo(_layer);
+    HeroPortrait* icon = _layer->add<HeroPortrait>();
+    icon->setData(unit);
+    const auto place = [=](double share) {
+        const double lift = 4 * FLIGHT_ARC * share * (1 - share);
+        icon->setPosition(std::lerp(start.tx, end.tx, share), std::lerp(start.ty, end.ty, share) - lift);
+        icon->setScale(std::lerp(start.a, end.a, share));
+    };
+    place(0);
+    tween(icon, seconds)->animate(0, 1, place)->onComplete(icon, [icon] { icon->removeFromParent(true); });
+}
+
+} // namespace velmora

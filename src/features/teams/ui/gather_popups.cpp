@@ -1,0 +1,217 @@
+#include "features/teams/ui/gather_popups.h"
+
+#include "features/teams/ui/gather_lists.h"
+#include "game/ui/tooltips/tooltip.h"
+
+namespace velmora {
+
+using Translate::translate;
+using Translate::translateArgs;
+
+namespace {
+
+constexpr double TILE_GAP = 6;
+constexpr double DISABLED_ALPHA = 0.4;
+
+/// One team of the selector.
+class MultiTeamGatherTeamLabel : public ClipButton {
+public:
+    Ref<GuiClipScale9Image> bg_selected;
+    Ref<ClipLabel> tf_name;
+    Ref<ClipLabel> tf_size;
+
+    void bind(ClipBinder& clip) override {
+        ClipButton::bind(clip);
+        clip.member("bg_selected", bg_selected);
+        clip.member("tf_name", tf_name);
+        clip.member("tf_size", tf_size);
+    }
+};
+
+} // namespace
+
+/// A button for each team, and between each two a button that swaps them.
+class GrandTeamSelectorClip : public GuiClipNestedContainer {
+public:
+    std::vector<Ref<MultiTeamGatherTeamLabel>> team;
+    std::vector<Ref<ClipButton>> button_swap;
+
+    void bind(ClipBinder& clip) override {
+        clip.member("team", team);
+        clip.member("button_swap", button_swap);
+    }
+
+    void follow(MultiTeamGatherPopupMediator& mediator) {
+        for (int index = 0; index < std::ssize(team); ++index) {
+            team[index]->graphics()->setVisible(index < mediator.teamCount());
+            team[index]->tf_name->setText(translateArgs("UI_DIALOG_GRAND_GATHER_TEAM", index + 1));
+            team[index]->signal_click.add(&mediator,
+                                          [&mediator, index] { mediator.action_selectTeam(index); });
+        }
+        for (int index = 0; index < std::ssize(button_swap); ++index) {
+            button_swap[index]->graphics()->setVisible(index + 1 < mediator.teamCount());
+            button_swap[index]->signal_click.add(
+                &mediator, [&mediator, index] { mediator.action_changeTeamIndices(index, index + 1); });
+        }
+        const auto refresh = [this, &mediator] { update(mediator); };
+        mediator.signal_teamUpdate.add(this, refresh);
+        mediator.selectedTeam().onValue(this, refresh);
+    }
+
+private:
+    void update(const MultiTeamGatherPopupMediator& mediator) {
+        for (int index = 0; index < std::ssize(team); ++index) {
+            team[index]->bg_selected->graphics()->setVisible(index == mediator.selectedTeam().value());
+            team[index]->tf_size->setText(concat(mediator.getTeamSize(index), "/", mediator.maxTeamLength()));
+        }
+    }
+};
+
+void TeamGatherPopupGuiClip::bind(ClipBinder& clip) {
+    PopupClipBase::bind(clip);
+    clip.member("list_clip", list_clip);
+    clip.member("team_list_container", team_list_container);
+    clip.member("tf_label_my_power", tf_label_my_power);
+    clip.member("tf_my_power", tf_my_power);
+    clip.member("tf_label_empty_team", tf_label_empty_team);
+    clip.member("button_start", button_start);
+    clip.optional("tf_label_enemy_team", tf_label_enemy_team);
+    clip.optional("tf_enemy_power", tf_enemy_power);
+    clip.optional("tf_label_enemy_team_hidden", tf_label_enemy_team_hidden);
+    clip.optional("enemy_team_list", enemy_team_list);
+    clip.optional("team_selector", team_selector);
+}
+
+TeamGatherPopup::TeamGatherPopup(TeamGatherPopupMediator* owner, std::string clipName)
+    : ClipBasedPopup(owner, owner->getWindowName()), mediator(owner), _clipName(std::move(clipName)) {}
+
+TutorialActionsHolder TeamGatherPopup::registerTutorial(const TutorialTarget&) {
+    return TutorialActionsHolder::create(this)
+        .addCloseButton(clip->button_close)
+        .addButton(mediator->tutorialStartAction(), clip->button_start);
+}
+
+Ref<TeamGatherPopupGuiClip> TeamGatherPopup::createClip(const std::string& name) {
+    return setupClip<TeamGatherPopupGuiClip>(name);
+}
+
+List::RendererFactory TeamGatherPopup::heroListItemRendererFactory() const {
+    return [] { return make<TeamGatherPopupHeroRenderer>(); };
+}
+
+void TeamGatherPopup::load() {
+    clip = createClip(_clipName);
+    createLists();
+    clip->tf_label_my_power->setText(translate("UI_COMMON_HERO_POWER_COLON"));
+    clip->tf_label_empty_team->setText(mediator->emptyTeamString());
+    clip->tf_label_empty_team->setTouchable(false);
+    clip->button_start->initialize(mediator->startButtonLabel,
+                                   {mediator, &TeamGatherPopupMediator::action_complete});
+    build();
+
+    mediator->currentTeamPower().onValue(this,
+                                         [this](int power) { clip->tf_my_power->setText(toText(power)); });
+    mediator->currentTeamEmpty().onValue(
+        this, [this](bool empty) { clip->tf_label_empty_team->setVisible(empty); });
+    mediator->signal_teamUpdate.add(this, &TeamGatherPopup::updateStartButton);
+    updateStartButton();
+}
+
+void TeamGatherPopup::createLists() {
+    List& grid = *clip->list_clip->list;
+    grid.setLayout(Layout::tiledRows(TILE_GAP)
+                       .withTilesPerLine(TeamGatherPopupMediator::HEROES_IN_A_ROW)
+                       .padded({.top = TILE_GAP, .bottom = TILE_GAP}));
+    grid.setItemRendererFactory(heroListItemRendererFactory());
+    grid.setDataProvider(mediator->heroList);
+
+    LayoutGroup& place = *clip->team_list_container->layoutGroup();
+    List* strip = place.add<TeamGatherPopupTeamList>(*mediator);
+    strip->setSize(place.width(), place.height());
+
+    _flights = make<TeamGatherFlyingHeroController>(grid, *strip);
+    _flights->setup(*mediator);
+    addChild(_flights->graphics());
+}
+
+void TeamGatherPopup::updateStartButton() {
+    clip->button_start->setEnabled(!mediator->isEmptyTeam());
+    RsxPopupTheme::setDisabledFilter(clip->button_start->graphics(), mediator->isEmptyTeam());
+}
+
+void TeamGatherPopup::showEnemy(const std::string& caption, int power, UnitValueObjects team,
+                                const std::string& hiddenText) {
+    clip->tf_label_enemy_team->setText(caption);
+    clip->tf_enemy_power->setText(toText(power));
+    clip->tf_label_enemy_team_hidden->setText(hiddenText);
+    clip->tf_label_enemy_team_hidden->setVisible(team.empty());
+    clip->enemy_team_list->setUnitTeam(std::move(team));
+}
+
+void TeamGatherRSXPopup::build() {
+    clip->setTitle(translate("UI_DIALOG_TEAM_GATHER_TITLE"));
+}
+
+void ArenaAttackTeamGatherPopupWithEnemyTeam::build() {
+    clip->setTitle(mediator->text_dialogCaption());
+    showEnemy(translate("UI_TOWER_ENEMY_TEAM"), _attack.enemyTeamPower(), _attack.enemyTeam());
+}
+
+TutorialActionsHolder MultiTeamGatherPopup::registerTutorial(const TutorialTarget&) {
+    return TutorialActionsHolder::create(this);
+}
+
+List::RendererFactory MultiTeamGatherPopup::heroListItemRendererFactory() const {
+    return [] { return make<MultiTeamGatherPopupHeroRenderer>(); };
+}
+
+void MultiTeamGatherPopup::build() {
+    clip->setTitle(title());
+    clip->team_selector->follow(multiMediator);
+    multiMediator.selectedTeam().signal_update.add(this, &MultiTeamGatherPopup::updateStartButton);
+}
+
+void MultiTeamGatherPopup::updateStartButton() {
+    const bool isLast = multiMediator.isLastTeamSelected();
+    const bool isEnabled = !isLast || mediator->canComplete().value();
+    ClipButtonLabeled& button = *clip->button_start;
+    button.setLabel(isLast ? completeLabel() : translate("UI_DIALOG_GRAND_GATHER_NEXT"));
+    button.guiClipLabel->adjustSizeToFitWidth();
+    // It keeps taking touches, so that its hint can say what is missing.
+    button.graphics()->setAlpha(isEnabled ? 1 : DISABLED_ALPHA);
+    button.graphics()->setUseHandCursor(isEnabled);
+    TooltipHelper::setTooltip(button.graphics(), TooltipVO::text(getCompleteButtonHint()));
+}
+
+std::string MultiTeamGatherPopup::getCompleteButtonHint() const {
+    if (!mediator->canComplete().value())
+        return translate("UI_DIALOG_GRAND_GATHER_NOT_SELECTED_HEROES");
+    return translateArgs("UI_DIALOG_GRAND_GATHER_SELECTED_HEROES", multiMediator.selectedHeroesCount(),
+                         multiMediator.teamCount() * mediator->maxTeamLength());
+}
+
+std::string GrandDefendersTeamGatherPopup::title() const {
+    return translate("UI_DIALOG_GRAND_GATHER_DEFENDERS_TITLE");
+}
+
+std::string GrandDefendersTeamGatherPopup::completeLabel() const {
+    return translate("UI_DIALOG_GRAND_GATHER_DEFENDERS_SAVE");
+}
+
+void GrandAttackTeamGatherPopup::build() {
+    MultiTeamGatherPopup::build();
+    multiMediator.selectedTeam().onValue(this, [this] {
+        showEnemy(translate("UI_DIALOG_GRAND_GATHER_ATTACKERS_ENEMY_POWER"), _enemy.enemyPower(),
+                  _enemy.enemyHeroes(), _enemy.enemyTeamTooltip());
+    });
+}
+
+std::string GrandAttackTeamGatherPopup::title() const {
+    return translate("UI_DIALOG_GRAND_GATHER_ATTACKERS_TITLE");
+}
+
+std::string GrandAttackTeamGatherPopup::completeLabel() const {
+    return translate("UI_DIALOG_GRAND_ARENA_TO_BATTLE");
+}
+
+} // namespace velmora

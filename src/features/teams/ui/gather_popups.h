@@ -1,0 +1,152 @@
+#pragma once
+
+#include "features/teams/ui/gather_mediator.h"
+#include "game/tutorial/actions.h"
+#include "game/ui/popups/popup.h"
+#include "game/ui/tiles/hero_portrait.h"
+#include "game/ui/widgets/scrolled_list.h"
+
+namespace velmora {
+
+class GrandTeamSelectorClip;
+class TeamGatherFlyingHeroController;
+
+/// What every `<team_gather_window>` has. The rest is null in a clip that lacks it.
+class TeamGatherPopupGuiClip : public PopupClipBase {
+public:
+    Ref<GameScrolledListClip> list_clip;
+    Ref<GuiClipLayoutContainer> team_list_container;
+    Ref<ClipLabel> tf_label_my_power;
+    Ref<ClipLabel> tf_my_power;
+    Ref<ClipLabel> tf_label_empty_team;
+    Ref<ClipButtonLabeled> button_start;
+
+    // From a `<team_gather_enemy>`.
+    Ref<ClipLabel> tf_label_enemy_team;
+    Ref<ClipLabel> tf_enemy_power;
+    Ref<ClipLabel> tf_label_enemy_team_hidden;
+    Ref<MiniHeroTeamRenderer> enemy_team_list;
+
+    Ref<GrandTeamSelectorClip> team_selector;
+
+    void bind(ClipBinder& clip) override;
+};
+
+/// The base of every picker's window: the grid, the strip, the team's power and the start button.
+class TeamGatherPopup : public ClipBasedPopup, public ITutorialNodePresenter, public ITutorialActionProvider {
+public:
+    TeamGatherPopup(TeamGatherPopupMediator* owner, std::string clipName);
+
+    TutorialNode tutorialNode() const override { return mediator->tutorialNode(); }
+    TutorialActionsHolder registerTutorial(const TutorialTarget& target) override;
+
+protected:
+    /// A window with more children makes its own clip class here: `setupClip<BossGatherClip>(name)`.
+    virtual Ref<TeamGatherPopupGuiClip> createClip(const std::string& name);
+    virtual List::RendererFactory heroListItemRendererFactory() const;
+    /// Sets the title and whatever the window adds.
+    virtual void build() = 0;
+    /// Runs after `build` and whenever the team changes.
+    virtual void updateStartButton();
+    /// With no units it shows `hiddenText` in their place.
+    void showEnemy(const std::string& caption, int power, UnitValueObjects team,
+                   const std::string& hiddenText = {});
+
+    const Ref<TeamGatherPopupMediator> mediator;
+    Ref<TeamGatherPopupGuiClip> clip;
+
+private:
+    void load() final;
+    void createLists();
+
+    std::string _clipName;
+    Ref<TeamGatherFlyingHeroController> _flights;
+};
+
+/// The standard picker of one team.
+class TeamGatherRSXPopup : public TeamGatherPopup {
+public:
+    explicit TeamGatherRSXPopup(TeamGatherPopupMediator* owner)
+        : TeamGatherPopup(owner, "dialog_hero_select") {}
+
+protected:
+    void build() override;
+};
+
+/// The picker of one team, under the team that it will fight.
+class ArenaAttackTeamGatherPopupWithEnemyTeam : public TeamGatherPopup {
+public:
+    explicit ArenaAttackTeamGatherPopupWithEnemyTeam(SingleTeamGatherWithEnemyPopupMediator* owner)
+        : TeamGatherPopup(owner, "dialog_arena_team_gather"), _attack(*owner) {}
+
+protected:
+    void build() override;
+
+private:
+    SingleTeamGatherWithEnemyPopupMediator& _attack;
+};
+
+/// The picker of several teams, whose start button leads from each team to the next.
+class MultiTeamGatherPopup : public TeamGatherPopup {
+public:
+    explicit MultiTeamGatherPopup(MultiTeamGatherPopupMediator* owner,
+                                  std::string clipName = "dialog_grand_team_gather_defenders")
+        : TeamGatherPopup(owner, std::move(clipName)), multiMediator(*owner) {}
+
+    TutorialActionsHolder registerTutorial(const TutorialTarget& target) override;
+
+protected:
+    List::RendererFactory heroListItemRendererFactory() const override;
+    void build() override;
+    void updateStartButton() override;
+    virtual std::string title() const { return mediator->text_dialogCaption(); }
+    /// What the start button reads on the last team.
+    virtual std::string completeLabel() const { return mediator->startButtonLabel; }
+
+    MultiTeamGatherPopupMediator& multiMediator;
+
+private:
+    std::string getCompleteButtonHint() const;
+};
+
+/// Sets the three teams that defend in the grand arena.
+class GrandDefendersTeamGatherPopup : public MultiTeamGatherPopup {
+public:
+    using MultiTeamGatherPopup::MultiTeamGatherPopup;
+
+protected:
+    std::string title() const override;
+    std::string completeLabel() const override;
+};
+
+/// What the grand attack window shows of the opponent.
+class IGrandGatherEnemy {
+public:
+    virtual int enemyPower() const = 0;
+    /// The team that faces the one being edited; empty when it is hidden from the attacker.
+    virtual UnitValueObjects enemyHeroes() const = 0;
+    /// Says why it is hidden.
+    virtual std::string enemyTeamTooltip() const = 0;
+
+protected:
+    ~IGrandGatherEnemy() = default;
+};
+
+/// Sets the three teams of a grand arena attack, each under the team that it will fight.
+class GrandAttackTeamGatherPopup : public MultiTeamGatherPopup, public IEscClosable {
+public:
+    /// The mediator is a `MultiTeamGatherPopupMediator` and an `IGrandGatherEnemy`.
+    template <class Mediator>
+    explicit GrandAttackTeamGatherPopup(Mediator* owner)
+        : MultiTeamGatherPopup(owner, "dialog_grand_team_gather"), _enemy(*owner) {}
+
+protected:
+    void build() override;
+    std::string title() const override;
+    std::string completeLabel() const override;
+
+private:
+    const IGrandGatherEnemy& _enemy;
+};
+
+} // namespace velmora
