@@ -5,7 +5,8 @@
 // What the handlers of all game modes share. One that the player fights takes two requests:
 //
 //     Json missionStart(Call& call) {
-//         return issueBattle(call, {"mission", "pve", playerTeam(call, call.arg("heroes")), waves});
+//         const Json team = battleTeam(call, call.player, call.arg("heroes").asInts());
+//         return issueBattle(call, {"mission", "pve", team, waves});
 //     }
 //     Json missionEnd(Call& call) {
 //         const Verdict verdict = judgeBattle(call, "mission");
@@ -16,11 +17,6 @@
 
 namespace velmora::sandbox {
 
-/// The player's heroes or titans of those ids as a team of a battle record, keyed by unit id. Refuses an
-/// empty team, more than five units, a unit twice and one that is not owned.
-Json playerTeam(const Call& call, const Json& ids);
-/// The same from another user's document.
-Json userTeam(const Call& call, const Json& user, const Json& ids);
 /// A team, keyed from 1, from short records: "id", "level" (or "lvl"), "star", "color" and whatever else an
 /// owned unit has. Without "skills" a unit has those of its colour at its level. "state" and "reward" (what
 /// it drops) are kept, and "stats" replace the computed ones.

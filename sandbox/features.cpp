@@ -17,6 +17,7 @@ void registerFeatures(Registry& registry) {
     FEATURE(registerHeroes);
     FEATURE(registerHeroItems);
     FEATURE(registerTitans);
+    FEATURE(registerBattles);
     FEATURE(registerCampaign);
     FEATURE(registerChests);
     FEATURE(registerClan);

@@ -1,3 +1,4 @@
+#include "features/battles/model/battles_manager.h"
 #include "features/billing/model/last_payment.h"
 #include "features/clan/model/player_clan.h"
 #include "features/heroes/model/commands.h"
@@ -37,6 +38,7 @@ void GameCore::createManagers() {
     users = make<UsersManager>();
     heroes = make<HeroesManager>();
     teams = make<TeamsManager>();
+    battles = make<BattlesManager>();
     statistic = make<GameStatistic>();
     requirements->registerType<InClanRequirement>();
     // TODO(billing): leave this to the billing manager

@@ -2,6 +2,7 @@
 
 #include "game/ui/popups/popup_list.h"
 
+#include "features/battles/ui/statistics_popup.h"
 #include "features/inventory/ui/item_info_mediator.h"
 #include "features/profile/ui/nickname_popup.h"
 #include "game/ui/game_view.h"
@@ -14,9 +15,10 @@ void PopupList::dialog_bank(const Source&) const {
 }
 
 Ref<BattleStatisticsPopupMediator>
-PopupList::dialog_battle_statistics(Ref<BattleStatisticsValueObject>) const {
-    // TODO(battles): open BattleStatisticsPopupMediator
-    return nullptr;
+PopupList::dialog_battle_statistics(Ref<BattleStatisticsValueObject> statistics) const {
+    const auto mediator = make<BattleStatisticsPopupMediator>(std::move(statistics));
+    mediator->open();
+    return mediator;
 }
 
 void PopupList::dialog_elements(const HeroDescription*, const Source&) const {

@@ -2,6 +2,7 @@
 #include "app/startup_dialog_types.h"
 #include "app/window_keys.h"
 #include "display/stage.h"
+#include "features/battles/ui/battle_result_popup_controller.h"
 #include "features/profile/ui/level_up.h"
 #include "game/core/game_core.h"
 #include "game/server/account/account_manager.h"
@@ -37,7 +38,7 @@ void GameView::createServices(Stage& gameStage) {
     start<LevelUpController>();
     start<VipLevelUpController>();
     // TODO(rate_us): start<RateUsPopupController>()
-    // TODO(battles): start<BattleResultPopupController>()
+    start<BattleResultPopupController>();
     // TODO(chat): start<ChatVipOpenWindowsController>()
     // TODO(promo_codes): start<PromoCodesViewController>()
     // TODO(clan_war): start<ClanWarPreloaderMessageController>()

@@ -41,6 +41,8 @@ struct BattleConfig {
 
     /// The defaults with every field that `overrides` names replaced. An unknown name is an error.
     static BattleConfig fromJson(const Json& overrides);
+
+    bool operator==(const BattleConfig&) const = default;
 };
 
 } // namespace velmora::battle

@@ -25,6 +25,8 @@ public:
     /// Builds a team from unit records keyed by battle id, with the skills of that engine version.
     std::shared_ptr<BattleTeamDescription> createTeam(const Json& heroes, const Json& effects,
                                                       int version) const;
+    /// Fills an empty description from one unit record.
+    void readUnit(BattleHeroDescription& hero, const Json& record, int version) const;
 
 private:
     struct SkillEntry {
@@ -34,7 +36,6 @@ private:
         Json behavior;
     };
 
-    void readUnit(BattleHeroDescription& hero, const Json& record, int version) const;
     void addSkills(BattleHeroDescription& hero, const Json& skillLevels, int version) const;
     void addWeaponSkills(BattleHeroDescription& hero, const Json& slots, const Json& owned) const;
     const SkillEntry* skillByHeroAndTier(int heroId, int tier, int version) const;

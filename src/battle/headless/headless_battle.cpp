@@ -4,6 +4,7 @@
 #include "battle/core/exception.h"
 #include "battle/core/random_sequence.h"
 #include "battle/engine/battle_engine.h"
+#include "battle/engine/team.h"
 #include "battle/log/battle_log.h"
 #include "battle/scripts/code_classes.h"
 
@@ -36,14 +37,14 @@ void runWave(WaveOutcome& wave, const BattleConfig& config, bool isLast) {
     const auto noteEnd = [&wave, &engine] { wave.duration = engine.timeline.time; };
     engine.onTeamEmpty.add(noteEnd);
     engine.onTimeUp.add(noteEnd);
+    // As on screen, the team that falls first has lost. The stars do not tell: a pet outlives its team, and
+    // the last two units may fall together.
+    engine.onTeamEmpty.add([&wave](Team& fallen) { wave.win = fallen.direction < 0; });
     engine.doNotInterruptTimeAdvancement = true;
     engine.load(data, config, CodeClasses::effectFactory,
                 [&random](int min, int max) { return random.generateInt(min, max); });
     engine.replay();
 
-    // A pet outlives its team, so the stars alone do not tell who won.
-    const auto standing = [](const BattleHeroDescription* hero) { return hero->state->doSerialize(); };
-    wave.win = data.isOver() && std::ranges::any_of(data.attackers->heroes, standing);
     wave.stars = wave.win ? data.getStars() : 0;
     if (isLast || !wave.win) {
         engine.finishBattleSeries();

@@ -27,8 +27,6 @@ public:
     RsxClanIconsAsset* clan_icons() const;
     TutorialGuiAsset* dialog_tutorial() const;
     RsxGameAsset* asset_bundle() const { return getByKey("asset_bundle"); }
-    // TODO(battles): build the BattleFonts and the HUD's clips from this, and the defeat windows' from the
-    // next
     RsxGameAsset* battle_interface() const { return getByKey("battle_interface"); }
     RsxGameAsset* dialog_battle_defeat() const { return getByKey("dialog_battle_defeat"); }
     RsxGameAsset* birth_day_graphics() const { return getByKey("offer_birthday"); }

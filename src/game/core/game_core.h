@@ -6,6 +6,7 @@ namespace velmora {
 
 class AccountManager;
 class AppActivity;
+class BattlesManager;
 class CommandManager;
 class ConfigManager;
 class GameContext;
@@ -36,6 +37,7 @@ public:
     Ref<UsersManager> users;
     Ref<class HeroesManager> heroes;
     Ref<class TeamsManager> teams;
+    Ref<BattlesManager> battles;
     Ref<GameStatistic> statistic;
 
     /// Null until `prepare`, so not for the managers' constructors.

@@ -2,10 +2,16 @@
 
 #include "base/logger.h"
 #include "base/scheduler.h"
+#include "features/arena/model/arena_description.h"
 #include "features/artifacts/model/titan_artifact_description.h"
+#include "features/battles/model/battle_data_factory.h"
+#include "features/battles/model/battle_storages.h"
+#include "features/boss/model/boss_description.h"
 #include "features/campaign/model/trials.h"
 #include "features/chests/model/town_chest.h"
 #include "features/clan/model/clan_rules.h"
+#include "features/clan_war/model/local_war_description.h"
+#include "features/dungeon/model/dungeon_description.h"
 #include "features/gear/model/gear_description.h"
 #include "features/heroes/model/hero_description.h"
 #include "features/heroes/model/skill_description.h"
@@ -14,6 +20,7 @@
 #include "features/skins/model/skin_description.h"
 #include "features/titan_gifts/model/titan_gift_description.h"
 #include "features/titans/model/titan_description.h"
+#include "features/tower/model/tower_description.h"
 #include "game/core/client_version.h"
 #include "game/data/enum_storage.h"
 #include "game/data/item_storages.h"
@@ -65,7 +72,7 @@ void DataStorage::bindItemKinds() {
 // The order matters: a description, and every cost or reward in it, finds only what was filled before it.
 void DataStorage::fill(const Json& dto) {
     enums().init(requiredSection(dto, "enum"));
-    // TODO(battles): particle
+    particle().init(dto["particle"]);
     level().init(requiredSection(dto, "level"));
     mechanic().init(requiredSection(dto, "mechanic"));
 
@@ -84,7 +91,7 @@ void DataStorage::fill(const Json& dto) {
 
     // TODO(chests): clanSummoningCircle
 
-    // TODO(clan_war): clanWar
+    clanWar().init(dto["clanWar"]);
 
     artifact().init(dto["artifact"]);
     titanArtifact().init(dto["titanArtifact"]);
@@ -104,7 +111,8 @@ void DataStorage::fill(const Json& dto) {
     rewardModifier().init(dto["rewardModifier"]);
     rule().init(requiredSection(dto, "rule"));
 
-    // TODO(battles): battleConfig
+    battleConfig().init(dto["battleConfig"]);
+    BattleDataFactory::init(dto);
 
     battleEffects().init(dto["battleEffects"]);
 
@@ -119,16 +127,16 @@ void DataStorage::fill(const Json& dto) {
     mission().init(dto["mission"]);
     trial().init(dto["trial"]);
 
-    // TODO(tower): tower
+    tower().init(dto["tower"]);
 
-    // TODO(boss): boss
+    boss().init(dto["boss"]);
 
-    // TODO(dungeon): dungeon
+    dungeon().init(dto["dungeon"]);
 
     quest().init(dto["quest"]);
     specialQuestEvent().init(dto["specialQuestEvent"]);
 
-    // TODO(arena): arena
+    arena().init(requiredSection(dto, "arena"));
 
     playerAvatar().init(dto["playerAvatar"]);
     // TODO(billing): admiration, subscription
@@ -136,7 +144,7 @@ void DataStorage::fill(const Json& dto) {
 
     // TODO(tutorial): tutorial
 
-    // TODO(battles): battlePrototype
+    battlePrototype().init(dto["battlePrototype"]);
 
     posting().init(dto["socialGraph"]);
 
@@ -182,15 +190,11 @@ void DataStorage::applyLocale() {
 
     world().applyLocale();
 
-    // TODO(tower): tower
-
-    // TODO(boss): boss
-
     hero().applyLocale();
 
     playerAvatar().applyLocale();
 
-    // TODO(clan_war): clanWar
+    clanWar().applyLocale();
 }
 
 } // namespace velmora

@@ -22,13 +22,19 @@ public:
     /// Lets the descriptions translate their texts; runs once the locale is in.
     static void applyLocale();
 
+    static constexpr StorageAccessor<class ArenaDescriptionStorage> arena{};
     static constexpr StorageAccessor<class ArtifactStorage> artifact{};
+    static constexpr StorageAccessor<class BattleConfigStorage> battleConfig{};
     static constexpr StorageAccessor<class BattleEffectsStorage> battleEffects{};
+    static constexpr StorageAccessor<class BattlePrototypeStorrage> battlePrototype{};
     static constexpr StorageAccessor<class BorderDescriptionStorage> border{};
+    static constexpr StorageAccessor<class BossStorage> boss{};
     static constexpr StorageAccessor<class ChestDescriptionStorage> chest{};
     static constexpr StorageAccessor<class ClanRoleStorage> clanRole{};
+    static constexpr StorageAccessor<class ClanWarStorage> clanWar{};
     static constexpr StorageAccessor<class CoinDescriptionStorage> coin{};
     static constexpr StorageAccessor<class ConsumableDescriptionStorage> consumable{};
+    static constexpr StorageAccessor<class DungeonDescriptionStorage> dungeon{};
     static constexpr StorageAccessor<class EnumStorage> enums{};
     static constexpr StorageAccessor<class GearDescriptionStorage> gear{};
     static constexpr StorageAccessor<class HeroDescriptionStorage> hero{};
@@ -37,6 +43,7 @@ public:
     static constexpr StorageAccessor<class MechanicStorage> mechanic{};
     static constexpr StorageAccessor<class MissionStorage> mission{};
     static constexpr StorageAccessor<class NicknameStorage> nickname{};
+    static constexpr StorageAccessor<class ParticleDataStorage> particle{};
     static constexpr StorageAccessor<class PlayerAvatarStorage> playerAvatar{};
     static constexpr StorageAccessor<class SocialGraphStorage> posting{};
     static constexpr StorageAccessor<class PseudoResourceStorage> pseudo{};
@@ -52,6 +59,7 @@ public:
     static constexpr StorageAccessor<class TitanArtifactStorage> titanArtifact{};
     static constexpr StorageAccessor<class TitanGiftDescriptionStorage> titanGift{};
     static constexpr StorageAccessor<class SpecialQuestEventStorage> specialQuestEvent{};
+    static constexpr StorageAccessor<class TowerStorage> tower{};
     static constexpr StorageAccessor<class TrialStorage> trial{};
     static constexpr StorageAccessor<class WorldMapStorage> world{};
 

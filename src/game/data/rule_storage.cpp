@@ -1,9 +1,14 @@
 #include "game/data/rule_storage.h"
 
 #include "base/strings.h"
+#include "features/arena/model/arena_description.h"
+#include "features/boss/model/boss_description.h"
 #include "features/chests/model/town_chest.h"
 #include "features/clan/model/clan_rules.h"
+#include "features/clan_war/model/local_war_description.h"
+#include "features/dungeon/model/dungeon_description.h"
 #include "features/titan_gifts/model/titan_gift_description.h"
+#include "features/tower/model/tower_description.h"
 #include "game/data/description.h"
 
 namespace velmora {
@@ -33,23 +38,23 @@ void RuleStorage::init(const Json& data) {
 
     clanRule = std::make_shared<ClanRuleValueObject>(required("clan"));
 
-    // TODO(clan_war): clanWarRule from required("clanWar")
+    clanWarRule = std::make_shared<ClanWarRuleValueObject>(required("clanWar"));
 
     // TODO(billing): mercenaryRule from required("mercenary"), fbVATRule from "fbVAT"
 
     vipRule = std::make_shared<VipRuleValueObject>(data["vip"]);
 
-    // TODO(tower): towerRule from required("tower")
+    towerRule = std::make_shared<TowerRuleValueObject>(required("tower"));
 
-    // TODO(arena): arenaRule from required("arena")
+    arenaRule = std::make_shared<ArenaRuleValueObject>(required("arena"));
 
     townChestRule = std::make_shared<TownChestRule>(required("townChest"));
 
-    // TODO(boss): bossRule from required("boss")
+    bossRule = std::make_shared<BossRule>(required("boss"));
 
     titanGiftResource = std::make_shared<TitanGiftResourceRule>(required("titanGiftResourceBase"));
 
-    // TODO(dungeon): dungeonRule from required("dungeon")
+    dungeonRule = std::make_shared<DungeonRuleValueObject>(required("dungeon"));
 
     // TODO(chests): artifactChestRule from required("artifactChest") and "artifactChest_rewardPresentation"
 

@@ -48,8 +48,13 @@ public:
     double titanExperienceStarMoneyCost = NaN;
     int runeEnchantStarmoney = 0;
 
+    Rule<struct ArenaRuleValueObject> arenaRule;
+    Rule<struct BossRule> bossRule;
     Rule<struct ClanRuleValueObject> clanRule;
+    Rule<struct ClanWarRuleValueObject> clanWarRule;
+    Rule<struct DungeonRuleValueObject> dungeonRule;
     Rule<struct TitanGiftResourceRule> titanGiftResource;
+    Rule<class TowerRuleValueObject> towerRule;
     Rule<struct TownChestRule> townChestRule;
     Rule<VipRuleValueObject> vipRule = std::make_shared<VipRuleValueObject>();
 

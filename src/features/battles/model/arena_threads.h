@@ -36,7 +36,6 @@ protected:
 
 private:
     void onDisagreement(const ArenaInstantReplay& check, Invalidate forced);
-    void leave();
 };
 
 /// One battle of a grand arena attack.

@@ -64,16 +64,6 @@ public:
     const BattleDescription* getByName(std::string_view name) const;
 };
 
-/// The tags under which skill texts list an effect.
-class BattleEffectDescription : public DescriptionBase {
-public:
-    explicit BattleEffectDescription(const Json& data);
-
-    std::vector<std::string> tags;
-};
-
-class BattleEffectsStorage : public DescriptionStorage<BattleEffectDescription> {};
-
 /// A particle effect: its definition, and where its texture is.
 struct ParticleDataEntry {
     std::string ident;

@@ -107,8 +107,10 @@ protected:
     void showUsers();
     /// Fights what is left on auto and unseen, so that the battle still has a result.
     void finishEarly();
-    /// Retreats when the expectant's end time comes; at once when it has passed, or when there is none.
+    /// Retreats when the expectant's end time comes; without delay when it has passed or is absent.
     void retreatAtEndTime();
+    /// Ends without a word, and closes the screen if it shows this thread.
+    void leave();
     int nextBattleIndex() const { return _nextBattleIndex; }
 
     const Ref<BattleExpectant> _expectant;
@@ -116,8 +118,6 @@ protected:
 private:
     void initialize();
     void onAssetsLoaded();
-    void onUserChangeStart();
-    void leaveScreen();
     bool isLastWave() const { return _nextBattleIndex == static_cast<int>(_battles.size()); }
 
     const Ref<MultiBattleResult> _result = make<MultiBattleResult>();

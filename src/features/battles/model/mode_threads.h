@@ -10,6 +10,7 @@
 namespace velmora {
 
 class BossDescription;
+class TrialDescription;
 
 /// Where a battle against fixed enemies is fought, and to what music.
 struct BattleScenery {
@@ -47,6 +48,14 @@ public:
 
 protected:
     void prepare() override;
+};
+
+class TrialBattleThread : public BattleThread {
+public:
+    const TrialDescription* const description;
+
+    TrialBattleThread(const TrialDescription* trial, Ref<BattleExpectant> expectant)
+        : BattleThread(std::move(expectant)), description(trial) {}
 };
 
 class BossBattleThread : public BattleThread {
@@ -162,8 +171,6 @@ class TitanArenaBattleThread : public TitanChallengeBattleThread {
 public:
     using TitanChallengeBattleThread::TitanChallengeBattleThread;
 
-    BattleHudKind hudKind() const override;
-
 protected:
     void prepare() override;
 };
@@ -181,7 +188,7 @@ protected:
 /// A stored battle of the tower or the clan dungeon.
 class ReplayTowerBattleThread : public ReplayMissionBattleThread {
 public:
-    explicit ReplayTowerBattleThread(const Json& record);
+    using ReplayMissionBattleThread::ReplayMissionBattleThread;
 
 protected:
     int battlegroundId() const override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/json.h"
 #include "base/object.h"
 #include "game/data/reward.h"
 

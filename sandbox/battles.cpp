@@ -1,0 +1,104 @@
+#include "sandbox/battles.h"
+
+#include "battle/core/exception.h"
+#include "battle/core/version.h"
+#include "battle/headless/headless_battle.h"
+#include "sandbox/units.h"
+
+#include <climits>
+
+namespace velmora::sandbox {
+namespace {
+
+constexpr const char* OPEN_BATTLES = "openBattles";
+
+Json enemyRecord(const Call& call, const Json& enemy) {
+    const int level = enemy["level"].asInt(enemy["lvl"].asInt(1));
+    Json unit = makeUnit(call, enemy["id"].asInt(), level, enemy["star"].asInt(), enemy["color"].asInt());
+    for (const auto& [key, value] : enemy.members())
+        if (key != "stats" && key != "star" && key != "color")
+            unit.set(key, value.clone());
+    return battleRecord(call, unit).merge(enemy["stats"]);
+}
+
+Json newRecord(Call& call, const BattleSetup& setup) {
+    return Json::object({{"type", setup.type},
+                         {"config", setup.config},
+                         {"userId", call.userId()},
+                         {"typeId", setup.typeId},
+                         {"startTime", call.now},
+                         {"seed", call.random(1, INT_MAX - 1)},
+                         {"attackers", setup.attackers.clone()},
+                         {"defenders", setup.defenders.clone()},
+                         {"effects", setup.effects.clone()}});
+}
+
+battle::BattleOutcome run(const Call& call, const Json& record) {
+    const battle::BattleTables tables(call.lib());
+    return battle::runBattleRecord(record, tables.config(record["config"].asString()), tables);
+}
+
+/// Files the battle as a replay.
+Verdict store(Call& call, const Json& record, const Json& progress, const battle::BattleOutcome& outcome) {
+    const std::string id = std::to_string(call.nextId("replay"));
+    Json replay = call.document("replay", id);
+    replay.merge(record).set("id", id).set("endTime", call.now).set("progress", progress.clone());
+    replay.set("result", Json::object({{"win", outcome.win},
+                                       {"stars", outcome.stars},
+                                       {"serverVersion", battle::Version::last}}));
+    return {true, outcome.win, outcome.stars, replay};
+}
+
+} // namespace
+
+Json enemyTeam(const Call& call, const Json& enemies) {
+    Json team = Json::object();
+    for (const Json& enemy : enemies.items())
+        team.set(static_cast<int64_t>(team.size()) + 1, enemyRecord(call, enemy));
+    return team;
+}
+
+Json issueBattle(Call& call, const BattleSetup& setup) {
+    const Json record = newRecord(call, setup);
+    call.player.objectAt(OPEN_BATTLES).set(setup.type, record);
+    return record.clone();
+}
+
+Json openBattle(const Call& call, std::string_view type) {
+    return call.player[OPEN_BATTLES][type];
+}
+
+Verdict judgeBattle(Call& call, std::string_view type) {
+    Json record = openBattle(call, type);
+    require(record.hasValue(), "NotFound", concat("no battle of type ", type, " is being fought"));
+    call.player[OPEN_BATTLES].remove(type);
+
+    const Json claim = call.arg("result");
+    const Json progress = call.arg("progress");
+    // Without progress the engine would fight on auto, and the player has no say in what the defenders do.
+    if (progress.empty())
+        return {};
+    for (const Json& wave : progress.items())
+        if (!wave["defenders"]["input"].empty())
+            return {};
+    try {
+        const battle::BattleOutcome outcome = run(call, record.set("progress", progress));
+        if (outcome.valid && outcome.win == claim["win"].asBool() && outcome.stars == claim["stars"].asInt())
+            return store(call, record, progress, outcome);
+    } catch (const battle::Exception&) {
+        // Input that cannot be replayed is one more way of not being valid.
+    }
+    return {};
+}
+
+Verdict fightBattle(Call& call, const BattleSetup& setup) {
+    const Json record = newRecord(call, setup);
+    const battle::BattleOutcome outcome = run(call, record);
+    return store(call, record, outcome.progress(), outcome);
+}
+
+Json invalidBattle() {
+    return Json::object({{"error", "Invalid battle"}, {"serverVersion", battle::Version::last}});
+}
+
+} // namespace velmora::sandbox

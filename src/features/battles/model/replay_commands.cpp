@@ -1,0 +1,95 @@
+#include "features/battles/model/replay_commands.h"
+
+#include "base/translate.h"
+#include "features/battles/model/arena_threads.h"
+#include "features/battles/model/battle_storages.h"
+#include "features/battles/model/mode_threads.h"
+#include "features/heroes/model/hero_description.h"
+#include "game/data/data_storage.h"
+#include "game/player/user_info.h"
+#include "game/ui/popups/popup_list.h"
+
+namespace velmora {
+namespace {
+
+template <class Thread>
+Ref<BattleThread> threadOf(Ref<BattleExpectant> expectant) {
+    return make<Thread>(std::move(expectant));
+}
+
+struct ReplayKind {
+    std::string_view type;
+    std::string_view config;
+    Ref<BattleThread> (*create)(Ref<BattleExpectant>);
+};
+
+constexpr ReplayKind REPLAY_KINDS[] = {
+    {"mission", "pve", threadOf<ReplayMissionBattleThread>},
+    {"robber", "pve", threadOf<ReplayMissionBattleThread>},
+    {"boss_1", "boss", threadOf<ReplayMissionBattleThread>},
+    {"tower", "tower", threadOf<ReplayTowerBattleThread>},
+    {"clan_dungeon", "tower", threadOf<ReplayTowerBattleThread>},
+    {"challenge", "pvp", threadOf<ReplayBattleThread>},
+    {"arena_league", "pvp", threadOf<ReplayBattleThread>},
+    {"arena_league_qual", "pvp", threadOf<ReplayBattleThread>},
+    {"arena", "pvp", threadOf<ReplayBattleThread>},
+    {"grand", "pvp", threadOf<ReplayBattleThread>},
+    {"dungeon_titan", "titan_tower",
+     [](Ref<BattleExpectant> expectant) -> Ref<BattleThread> {
+         return make<TitanBattleThread>(expectant, true);
+     }},
+    {"titan_pvp", "titan_pvp", threadOf<TitanArenaBattleThread>},
+    {"challenge_titan", "titan_pvp", threadOf<TitanArenaBattleThread>},
+    {"clan_pvp", "clan_pvp", threadOf<ClanWarHeroBattleThread>},
+    {"clan_pvp_titan", "titan_clan_pvp", threadOf<ClanWarTitanBattleThread>},
+    {"global_clan_pvp", "global_clan_pvp", threadOf<ClanWarHeroBattleThread>},
+    {"global_titan_clan_pvp", "global_titan_clan_pvp", threadOf<ClanWarTitanBattleThread>},
+};
+
+bool isFoughtByHeroes(const Json& record) {
+    const std::vector<Json> attackers = record["attackers"].items();
+    const UnitDescription* first =
+        attackers.empty() ? nullptr : DataStorage::hero().getUnitById(attackers[0]["id"].asInt());
+    return first && first->unitType == UnitType::HERO;
+}
+
+const ReplayKind* kindOf(std::string type, const Json& record) {
+    if (type == "challenge" && !isFoughtByHeroes(record))
+        type = "challenge_titan";
+    for (const ReplayKind& kind : REPLAY_KINDS)
+        if (kind.type == type)
+            return &kind;
+    return nullptr;
+}
+
+Ref<UserInfo> userOf(const Json& users, const Json& id) {
+    const Json user = users[id.asString()];
+    return user.hasValue() ? make<UserInfo>(user) : nullptr;
+}
+
+} // namespace
+
+CommandBattleStartReplay::CommandBattleStartReplay(const std::string& id, int explicitBattleVersion,
+                                                   std::string explicitBattleType)
+    : RPCCommandBase("battleGetReplay", Json::object({{"id", id}})),
+      _version(explicitBattleVersion),
+      _type(std::move(explicitBattleType)) {}
+
+void CommandBattleStartReplay::clientExecute(Player& player) {
+    RPCCommandBase::clientExecute(player);
+    Json record = body()["replay"];
+    const ReplayKind* kind =
+        record.hasValue() ? kindOf(_type.empty() ? record["type"].asString() : _type, record) : nullptr;
+    if (!kind)
+        return PopupList::instance().message(Translate::translate("UI_DIALOG_REPLAY_ERROR"));
+    if (_version != 0)
+        record.objectAt("result").set("serverVersion", Json::object({{"version", _version}}));
+
+    const auto expectant = make<BattleExpectant>(DataStorage::battleConfig().getByName(kind->config));
+    expectant->setAttacker(userOf(body()["users"], record["userId"]))
+        ->setDefender(userOf(body()["users"], record["typeId"]));
+    kind->create(expectant)->onComplete.addOnce(nullptr, [] { closeBattleScreen(); });
+    expectant->setData(record);
+}
+
+} // namespace velmora

@@ -1,0 +1,193 @@
+#include "features/battles/ui/hud/hud_elements.h"
+
+#include "base/formatters.h"
+#include "base/strings.h"
+#include "battle/data/hero_description.h"
+#include "battle/engine/hero.h"
+#include "battle/skills/effect.h"
+#include "battle/view/manual_action.h"
+#include "controls/layout_group.h"
+#include "features/battles/ui/scene/battle_hero.h"
+#include "game/assets/rsx_asset_storage.h"
+#include "game/player/user_info.h"
+#include "game/ui/tiles/player_portrait.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace velmora {
+namespace {
+
+/// The picture of that name, or the plain one where the interface has none.
+Texture* pictureOr(const std::string& name, const char* plain) {
+    return battleInterface().getTexture(battleInterface().getClip(name) ? name : plain);
+}
+
+class BattleTeamEffectIcon : public BattleGuiCaption {
+public:
+    Ref<GuiClipImage> icon;
+
+    void bind(ClipBinder& clip) override {
+        BattleGuiCaption::bind(clip);
+        clip.member("icon", icon);
+    }
+};
+
+} // namespace
+
+RsxGameAsset& battleInterface() {
+    return *AssetStorage::rsx().battle_interface();
+}
+
+void slideBar(ClipProgressBar& bar, double value, double seconds) {
+    const double gap = value - bar.value();
+    const bool arrives = std::isnan(gap) || std::abs(gap) < 0.005;
+    bar.setValue(arrives ? value : bar.value() + gap * std::min(1.0, seconds * 12));
+}
+
+void BattleGuiToggleButton::bind(ClipBinder& clip) {
+    ClipToggleButton::bind(clip);
+    clip.optional("toggle_on", toggle_on);
+    clip.optional("toggle_off", toggle_off);
+    clip.optional("label", label);
+}
+
+void BattleGuiToggleButton::initialize(std::string text, const Delegate<IToggleElement&>& onToggle,
+                                       bool initialValue) {
+    setIsSelectedSilently(initialValue);
+    if (label)
+        label->setText(std::move(text));
+    signal_updateSelectedState.add(onToggle);
+}
+
+void BattleGuiToggleButton::setProperty(BooleanProperty* property) {
+    if (_property)
+        _property->signal_update.removeAll(this);
+    _property = property;
+    if (property)
+        property->onValue(this, &BattleGuiToggleButton::setIsSelectedSilently);
+}
+
+void BattleGuiToggleButton::setSelected(bool selected) {
+    ClipToggleButton::setSelected(selected);
+    if (_property)
+        _property->setValue(selected);
+}
+
+void BattleGuiToggleButton::updateViewState() {
+    if (toggle_on)
+        toggle_on->graphics()->setVisible(isSelected());
+    if (toggle_off)
+        toggle_off->graphics()->setVisible(!isSelected());
+}
+
+void BattleGuiToggleButton::dispose() {
+    setProperty(nullptr);
+    ClipToggleButton::dispose();
+}
+
+void BattleGuiSpeedUpButton::bind(ClipBinder& clip) {
+    BattleGuiToggleButton::bind(clip);
+    clip.member("icon_lock", icon_lock);
+}
+
+void BattleGuiTopRight::bind(ClipBinder& clip) {
+    clip.member("button_pause", button_pause);
+    clip.member("button_sound", button_sound);
+    clip.member("clock_icon", clock_icon);
+    clip.member("clock_glow", clock_glow);
+    clip.member("tf_timer", tf_timer);
+}
+
+void BattleGuiUserPanel::bind(ClipBinder& clip) {
+    clip.member("portrait", portrait);
+    clip.member("tf_name", tf_name);
+}
+
+void BattleGuiUserPanel::setUser(const UserInfo* user) {
+    graphics()->setVisible(user != nullptr);
+    if (!user)
+        return;
+    portrait->setData(user);
+    tf_name->setText(user->nickname());
+}
+
+void BattleGuiReplayUsersClip::bind(ClipBinder& clip) {
+    clip.member("attacker", attacker);
+    clip.member("defender", defender);
+}
+
+void BattleGuiReplayControlsClip::bind(ClipBinder& clip) {
+    clip.member("button_auto", button_auto);
+    clip.member("button_speed", button_speed);
+    clip.member("tf_speed", tf_speed);
+}
+
+void BattleBossHpBar::bind(ClipBinder& clip) {
+    clip.member("bar", bar);
+    clip.member("tf_name", tf_name);
+    clip.member("tf_hp", tf_hp);
+}
+
+void BattleBossHpBar::advanceTime(double seconds) {
+    const battle::Hero& boss = *_boss->hero;
+    const int hp = boss.isDead() ? 0 : std::max(0, boss.state->hp);
+    tf_name->setText(boss.desc->name);
+    tf_hp->setText(NumberUtils::numberToString(hp));
+    slideBar(*bar, std::min(1.0, hp / std::max(1.0, 1.0 * boss.getVisibleMaxHp())), seconds);
+}
+
+BattleTeamEffectBar::BattleTeamEffectBar() : graphics(LayoutFactory::vertical(6)) {
+    graphics->setTouchable(false);
+}
+
+void BattleTeamEffectBar::add(const battle::TeamEffect& effect, const std::string& fx) {
+    const auto entry = battleInterface().create<BattleTeamEffectIcon>("team_effect_icon");
+    entry->icon->image()->setTexture(pictureOr(fx, "team_effect"));
+    graphics->addChild(entry->graphics());
+    _entries.push_back({&effect, entry});
+}
+
+void BattleTeamEffectBar::update() {
+    std::erase_if(_entries, [](const Entry& entry) {
+        if (entry.effect->disposed)
+            entry.icon->graphics()->removeFromParent(true);
+        return entry.effect->disposed;
+    });
+    for (const Entry& entry : _entries) {
+        const int secondsLeft = toInt32(std::ceil(entry.effect->getDurationLeft()));
+        entry.icon->tf_text->setText(secondsLeft > 0 ? toText(secondsLeft) : "");
+    }
+}
+
+void BattleTeamEffectBar::cleanUpBattle() {
+    _entries.clear();
+    graphics->removeChildren(true);
+}
+
+void BattleTeamSkillIcon::bind(ClipBinder& clip) {
+    ClipButton::bind(clip);
+    clip.member("icon", icon);
+    clip.member("glow", glow);
+    clip.member("progress", progress);
+}
+
+void BattleTeamSkillIcon::setNode(const Node& node) {
+    ClipButton::setNode(node);
+    icon->image()->setTexture(pictureOr(_ability.type, "team_effect"));
+    signal_click.add(this, &BattleTeamSkillIcon::tryToActivate);
+    setEnabled(false);
+}
+
+void BattleTeamSkillIcon::update(double seconds, bool interactive) {
+    slideBar(*progress, MathUtil::clamp(_ability.getProgress(), 0, 1), seconds);
+    setEnabled(interactive && _ability.action->condition->isEnabled());
+    glow->graphics()->setVisible(isEnabled());
+}
+
+void BattleTeamSkillIcon::tryToActivate() {
+    if (isEnabled() && _ability.action->condition->isEnabled())
+        _ability.action->manualTrigger();
+}
+
+} // namespace velmora

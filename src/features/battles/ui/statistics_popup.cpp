@@ -1,0 +1,163 @@
+#include "features/battles/ui/statistics_popup.h"
+
+#include "features/artifacts/model/titan_artifact_description.h"
+#include "features/battles/model/battle_statistics.h"
+#include "features/battles/ui/hud/hud_elements.h"
+#include "features/heroes/model/unit_value_object.h"
+#include "game/ui/images/game_image.h"
+#include "game/ui/popups/popup.h"
+#include "game/ui/tiles/hero_portrait.h"
+#include "game/ui/widgets/tabs.h"
+
+namespace velmora {
+namespace {
+
+using Kind = BattleStatisticKind;
+using Translate::translate;
+
+struct StatisticTab {
+    Kind kind;
+    const char* label;
+    const char* title;
+};
+
+constexpr StatisticTab TABS[] = {
+    {Kind::Damage, "UI_DIALOG_BATTLE_STATISTIC_TAB_DAMAGE", "UI_DIALOG_BATTLE_STATISTIC_TAB_DAMAGE"},
+    {Kind::Hits, "UI_DIALOG_BATTLE_STATISTIC_TAB_HITS", "UI_DIALOG_BATTLE_STATISTIC_TAB_HITS"},
+    {Kind::Heal, "UI_DIALOG_BATTLE_STATISTIC_TAB_HEAL", "UI_DIALOG_BATTLE_STATISTIC_TITLE_HEAL"},
+};
+
+class BattleStatisticsPopupTeamMemberClip : public GuiClipNestedContainer {
+public:
+    void bind(ClipBinder& clip) override {
+        clip.member("portrait", portrait);
+        clip.member("icon_spirit", icon_spirit);
+        clip.member("tf_name", tf_name);
+        clip.member("tf_value", tf_value);
+        clip.member("bar", bars);
+    }
+
+    /// Null leaves the slot empty.
+    void show(const BattleStatisticsRow* row, Kind kind, int maximum) {
+        graphics()->setVisible(row != nullptr);
+        if (!row)
+            return;
+        portrait->setVisible(row->hero != nullptr);
+        portrait->setData(row->hero);
+        if (row->spirit)
+            GameImage::from(icon_spirit).setImage(row->spirit->icon);
+        tf_name->setText(row->name());
+        tf_value->setText(NumberUtils::numberToString(row->value(kind)));
+        for (size_t i = 0; i < bars.size(); ++i) {
+            bars[i]->graphics()->setVisible(i == static_cast<size_t>(kind));
+            bars[i]->setValue(maximum > 0 ? 1.0 * row->value(kind) / maximum : 0);
+        }
+    }
+
+private:
+    Ref<HeroPortraitBase> portrait;
+    Ref<GuiClipImage> icon_spirit;
+    Ref<ClipLabel> tf_name;
+    Ref<ClipLabel> tf_value;
+    /// One colour for each kind.
+    std::vector<Ref<ClipProgressBar>> bars;
+};
+
+class BattleStatisticsPopupTeamClip : public GuiClipNestedContainer {
+public:
+    void bind(ClipBinder& clip) override {
+        clip.member("panels", panels);
+        clip.optional("spirit", spirit);
+    }
+
+    void show(const BattleStatisticsSide& side, Kind kind, int maximum) {
+        for (size_t i = 0; i < panels.size(); ++i)
+            panels[i]->show(entryAt(side.team, static_cast<int>(i)), kind, maximum);
+        if (spirit)
+            spirit->show(side.spirit ? &*side.spirit : nullptr, kind, maximum);
+    }
+
+private:
+    std::vector<Ref<BattleStatisticsPopupTeamMemberClip>> panels;
+    Ref<BattleStatisticsPopupTeamMemberClip> spirit;
+};
+
+class BattleStatisticsPopupClip : public PopupClipBase {
+public:
+    Ref<ClipLabel> tf_header;
+    Ref<GuiClipLayoutContainer> tab_layout_container;
+    Ref<BattleGuiReplayUsersClip> header_view;
+    Ref<SpecialClipLabel> tf_win;
+    Ref<SpecialClipLabel> tf_loose;
+    Ref<BattleStatisticsPopupTeamClip> player_1;
+    Ref<BattleStatisticsPopupTeamClip> player_2;
+
+    void bind(ClipBinder& clip) override {
+        PopupClipBase::bind(clip);
+        clip.member("tf_header", tf_header);
+        clip.member("tab_layout_container", tab_layout_container);
+        clip.optional("header_view", header_view);
+        clip.member("tf_win", tf_win);
+        clip.member("tf_loose", tf_loose);
+        clip.member("player_1", player_1);
+        clip.member("player_2", player_2);
+    }
+};
+
+std::string verdictText(bool won) {
+    return won ? ColorUtils::colored(translate("UI_DIALOG_BATTLE_STATISTIC_WIN"), 0x9BE95E)
+               : ColorUtils::colored(translate("UI_DIALOG_BATTLE_STATISTIC_DEFEAT"), 0xFF7D6B);
+}
+
+/// The window has a layout with and without the players, and with and without the spirits.
+std::string clipNameFor(const BattleStatisticsValueObject& statistics) {
+    return concat("popup_battle_statistics", statistics.needHeader() ? "_users" : "",
+                  statistics.hasSpirits() ? "_spirits" : "");
+}
+
+class BattleStatisticsPopup : public AssetPopup<BattleStatisticsPopupClip, BattleStatisticsPopupMediator>,
+                              public IEscClosable {
+public:
+    explicit BattleStatisticsPopup(BattleStatisticsPopupMediator* owner)
+        : AssetPopup(owner, "dialog_battle_statistics.rsx", clipNameFor(*owner->vo)) {}
+
+private:
+    void build() override {
+        const BattleStatisticsValueObject& statistics = *mediator->vo;
+        if (clip->header_view) {
+            clip->header_view->attacker->setUser(statistics.attacker);
+            clip->header_view->defender->setUser(statistics.defender);
+        }
+        clip->tf_win->setText(verdictText(statistics.attackerWin));
+        clip->tf_loose->setText(verdictText(!statistics.attackerWin));
+
+        LayoutGroup& column = *clip->tab_layout_container->layoutGroup();
+        column.setLayout(Layout::vertical(4));
+        for (const StatisticTab& tab : TABS) {
+            const auto button = popupTheme().create<PopupSideTab>("dialog_side_tab");
+            button->setLabel(translate(tab.label));
+            column.addChild(button->graphics());
+            _toggle->addItem(button);
+        }
+        _toggle->signal_updateSelectedItem.add(this, &BattleStatisticsPopup::showTab);
+        showTab();
+    }
+
+    void showTab() {
+        const BattleStatisticsValueObject& statistics = *mediator->vo;
+        const StatisticTab& tab = TABS[std::max(0, _toggle->selectedIndex())];
+        clip->tf_header->setText(translate(tab.title));
+        clip->player_1->show(statistics.attackerSide, tab.kind, statistics.maximum(tab.kind));
+        clip->player_2->show(statistics.defenderSide, tab.kind, statistics.maximum(tab.kind));
+    }
+
+    const Ref<ToggleGroup> _toggle = make<ToggleGroup>();
+};
+
+} // namespace
+
+Ref<PopupBase> BattleStatisticsPopupMediator::createPopup() {
+    return make<BattleStatisticsPopup>(this);
+}
+
+} // namespace velmora

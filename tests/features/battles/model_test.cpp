@@ -1,0 +1,138 @@
+#include "battle/headless/headless_battle.h"
+#include "features/battles/model/battle_data_factory.h"
+#include "features/battles/model/battle_statistics.h"
+#include "features/battles/model/instant_battle.h"
+#include "features/battles/model/invalid_battle.h"
+#include "features/battles/ui/battle_controller.h"
+#include "game/core/critical_error.h"
+#include "game/player/player.h"
+#include "sandbox/battles.h"
+#include "support/client/battle_fixture.h"
+
+namespace velmora::test {
+namespace {
+
+class BattleModels : public GameTest {
+protected:
+    BattleModels() { login(Profile::Veteran); }
+};
+
+TEST_F(BattleModels, TogglesBetweenWavesReachTheNextAsOneAtMost) {
+    const auto controller = make<BattleController>(BattlePresetsFactory::tower(), *player().settings);
+    for (const int toggles : {2, 1, 3}) {
+        int sent = 0;
+        controller->stop();
+        controller->signal_auto.add(this, [&] { ++sent; });
+        for (int i = 0; i < toggles; ++i)
+            controller->action_toggleAutoBattle();
+        controller->start();
+        EXPECT_EQ(sent, toggles % 2);
+    }
+}
+
+TEST_F(BattleModels, ThePauseLastsUntilItsLastHolderLetsGo) {
+    const auto controller = make<BattleController>(BattlePresetsFactory::arena(), *player().settings);
+    std::vector<bool> announced;
+    controller->battleSettings().onPause.signal_update.add(this, [&](bool on) { announced.push_back(on); });
+    controller->pause(this);
+    controller->action_pause(&announced);
+    EXPECT_EQ(controller->timeScale(), 0);
+    controller->play(this);
+    EXPECT_THAT(announced, testing::ElementsAre(false));
+    for (const double scale : {6.0, 0.375, 1.5}) {
+        controller->action_toggleSpeed();
+        EXPECT_EQ(controller->timeScale(), scale);
+    }
+}
+
+TEST_F(BattleModels, AnOldReplayLeavesNeitherItsVersionNorItsLogBehind) {
+    const Json record = foughtRecord(*this, "arena", "pvp", unitsAt(40, {1, 2}), unitsAt(10, {4}));
+    record["result"].set("serverVersion", 149);
+    std::vector<std::string> logs;
+    for (int i = 0; i < 2; ++i) {
+        const auto run = make<ArenaInstantReplay>(record, BattlePresetsFactory::arena());
+        run->signal_hasResult.add(this, [&] { logs.push_back(run->result()->getBattleLog()); });
+        run->start();
+        run->start();
+        EXPECT_TRUE(run->incorrectVersionLow());
+        EXPECT_EQ(battle::Version::current(), battle::Version::last);
+    }
+    ASSERT_EQ(logs.size(), 2u);
+    EXPECT_EQ(logs[0], logs[1]);
+}
+
+TEST_F(BattleModels, StatisticsCountEachBlowOnceOverAllWaves) {
+    const Json wave = unitsAt(25, {1001, 1001, 1002});
+    const auto thread =
+        showBattle(*this, expectantOf(issueRecord(*this, unitsAt(30, {1, 2, 3}), Json::array({wave, wave}))));
+    waitUntil([&] { return thread->completed(); }, 200000);
+    const auto statistics = BattleStatisticsValueObject::create(*thread->battleResult(), true);
+    const auto total = [](const BattleStatisticsSide& side, BattleStatisticKind kind) {
+        int sum = 0;
+        for (const BattleStatisticsRow& row : side.team)
+            sum += row.value(kind);
+        return sum;
+    };
+    EXPECT_EQ(statistics->defenderSide.team.size(), 2u);
+    EXPECT_EQ(total(statistics->attackerSide, BattleStatisticKind::Damage),
+              total(statistics->defenderSide, BattleStatisticKind::Hits));
+    EXPECT_EQ(statistics->attackerSide.team[0].stat.damageDealt,
+              statistics->maximum(BattleStatisticKind::Damage));
+}
+
+TEST_F(BattleModels, AnotherVersionOnTheServerIsNotReportedAsAFaultOfTheBattle) {
+    const auto result = make<MultiBattleResult>();
+    const Json newer = Json::object({{"serverVersion", 160}});
+    EXPECT_THROW(InvalidBattleHandler::tower(*result, newer, "no"), CriticalError);
+    EXPECT_THROW(InvalidBattleHandler::clanWar(*result, Json::object()), CriticalError);
+    InvalidBattleHandler::mission(*result, newer, "no");
+    InvalidBattleHandler::arena(*result, newer, "arena");
+    rest();
+    EXPECT_TRUE(showsText("newer rules"));
+    EXPECT_THAT(takeErrors(), testing::Each(testing::Not(testing::HasSubstr("Invalid"))));
+}
+
+TEST_F(BattleModels, TheSandboxAcceptsOnlyWhatTheInputLeadsTo) {
+    const std::vector<std::pair<const char*, std::function<void(Json, Json)>>> tamperings{
+        {"", [](Json, Json) {}},
+        {"stars", [](Json result, Json) { result.set("stars", 1); }},
+        {"health", [](Json, Json progress) { progress[0]["attackers"]["heroes"][1].set("hp", 1); }},
+        {"no waves", [](Json, Json progress) { progress.remove(0); }},
+        {"broken input",
+         [](Json, Json progress) { progress[0]["attackers"].set("input", Json::array({"cast"})); }},
+        {"the enemy's input",
+         [](Json, Json progress) { progress[0]["defenders"].set("input", Json::array({"auto", 0, 0})); }},
+    };
+    for (const auto& [what, tamper] : tamperings) {
+        const Json record = issueRecord(*this, unitsAt(40, {1, 2}), Json::array({unitsAt(10, {1001})}));
+        const auto run = make<BattleInstantPlay>(record, BattlePresetsFactory::tower());
+        run->start();
+        const Json result = run->result()->result(), progress = run->result()->progress();
+        tamper(result, progress);
+        onServer([&](sandbox::Call& call) {
+            sandbox::Call end(call.batch(), "end",
+                              Json::object({{"result", result}, {"progress", progress}}));
+            end.player = call.player;
+            EXPECT_EQ(sandbox::judgeBattle(end, "mission").valid, !*what) << what;
+            EXPECT_THROW(sandbox::judgeBattle(end, "mission"), sandbox::CallError) << "a battle counts once";
+        });
+    }
+}
+
+TEST_F(BattleModels, ATestBattleIsAssembledFromGradesAndCanBeFought) {
+    BattleDataFactory factory;
+    const BattleDataFactory::Grade strong{.level = 50, .color = 7, .star = 4, .skillLevel = 50, .rune = 5};
+    const auto* hero = factory.addHeroByColor(true, 1, strong);
+    const auto* novice = factory.addHeroByColor(false, 1, {});
+    ASSERT_TRUE(hero && novice) << factory.invalidMessage;
+    EXPECT_EQ(hero->skills.size(), 5u);
+    EXPECT_EQ(novice->skills.size(), 2u);
+    EXPECT_EQ(hero->stats.strength, BattleDataFactory::getTestUnitStats(1, strong).strength);
+    EXPECT_TRUE(battle::runBattle(*factory.battleData, {}).win);
+
+    EXPECT_EQ(factory.addHeroByColor(true, 1, {.color = 99}), nullptr);
+    EXPECT_TRUE(factory.invalid());
+}
+
+} // namespace
+} // namespace velmora::test

@@ -1,0 +1,217 @@
+#include "base/game_timer.h"
+#include "battle/engine/battle_engine.h"
+#include "features/battles/model/arena_threads.h"
+#include "features/battles/model/battle_storages.h"
+#include "features/battles/model/battles_manager.h"
+#include "features/battles/model/mode_threads.h"
+#include "features/battles/ui/battle_controller.h"
+#include "features/battles/ui/battle_screen.h"
+#include "features/battles/ui/battle_wave.h"
+#include "features/battles/ui/hud/battle_gui_mediator.h"
+#include "game/config/player_shared_object_storage.h"
+#include "game/data/data_storage.h"
+#include "game/player/player.h"
+#include "game/ui/game_view.h"
+#include "game/ui/navigation/key_navigator.h"
+#include "game/ui/popups/popup_list.h"
+#include "platform/application.h"
+#include "sandbox/battles.h"
+#include "support/client/battle_fixture.h"
+
+namespace velmora::test {
+namespace {
+
+class BattleThreads : public GameTest {
+protected:
+    BattleThreads() {
+        login(Profile::Veteran);
+        GamePopupManager::closeAll();
+    }
+
+    Json skirmish(int waves = 1) {
+        return issueRecord(*this, unitsAt(30, {1, 2, 3}),
+                           std::vector<Json>(waves, unitsAt(25, {1001, 1002})));
+    }
+    Json duel() { return foughtRecord(*this, "arena", "pvp", unitsAt(40, {1, 2, 3}), unitsAt(10, {4, 5})); }
+
+    /// Battle seconds in one second of frames.
+    double paceOf(const BattleThread& thread) {
+        const double before = thread.currentBattle()->engine().timeline.time;
+        wait(1000);
+        return thread.currentBattle()->engine().timeline.time - before;
+    }
+};
+
+/// Submits the open battle, as the end request of a game mode does.
+class EndCommand : public RPCCommandBattleEnd {
+public:
+    explicit EndCommand(const BattleThread& thread)
+        : RPCCommandBattleEnd("testBattleEnd", Json::object(), thread) {}
+
+    void clientExecute(Player&) override {
+        body().has("error") ? completeWithInvalid()
+                            : completeWithResult(make<BattleResultValueObject>(_outcome));
+    }
+};
+
+TEST_F(BattleThreads, AFailedStartOrABadRecordOnlyClosesThePreloader) {
+    const auto refused = make<BattleExpectant>(DataStorage::battleConfig().pve());
+    const auto thread = make<BattleThread>(refused);
+    rest();
+    ASSERT_NE(topWindow(), nullptr);
+    refused->setError();
+    wait(100);
+    EXPECT_TRUE(thread->disposed());
+    EXPECT_EQ(topWindow(), nullptr);
+
+    make<BattleThread>(expectantOf(skirmish().set("defenders", Json::array())));
+    wait(1000);
+    EXPECT_EQ(takeErrors().size(), 1u);
+    EXPECT_EQ(GamePopupManager::instance().popupCount(), 0);
+}
+
+TEST_F(BattleThreads, WhatPausesABattleAndWhatResumesIt) {
+    const auto thread = showBattle(*this, expectantOf(skirmish()));
+    const BattleController& controller = *thread->controller();
+    EXPECT_NEAR(paceOf(*thread), 1.5, 0.05);
+
+    PopupList::instance().message("over the battle");
+    rest();
+    EXPECT_EQ(paceOf(*thread), 0);
+    pressBack();
+    EXPECT_FALSE(controller.isPaused());
+
+    pressKey(Key::Space);
+    EXPECT_TRUE(controller.isPaused());
+    EXPECT_FALSE(isShown("button_continue") || isShown("dark_screen"));
+    pressKey(Key::Space);
+    EXPECT_FALSE(controller.isPaused());
+
+    Application::instance().setActive(false);
+    Application::instance().setActive(true);
+    EXPECT_TRUE(isShown("button_continue"));
+    tap(Point{40, 320});
+    EXPECT_FALSE(controller.isPaused() || isShown("dark_screen"));
+
+    // The speed-up is locked at first.
+    tap("button_speed_up");
+    EXPECT_TRUE(controller.isPaused());
+    pressKey(Key::F1);
+    BattleGuiMediator::enableTestSpeedUp().setValue(true);
+    KeyEvent shift{.shift = true};
+    stage().signal_keyDown.dispatch(shift);
+    EXPECT_EQ(controller.timeScale(), 5);
+    shift.shift = false;
+    stage().signal_keyUp.dispatch(shift);
+    EXPECT_EQ(controller.timeScale(), 1.5);
+}
+
+TEST_F(BattleThreads, TheTutorialCanHoldTheEngineAndTheCompletion) {
+    const auto thread =
+        showBattle<TutorialMissionBattleThread>(*this, expectantOf(skirmish()), BattleScenery());
+    int completions = 0;
+    thread->onComplete.add(this, [&] { ++completions; });
+    thread->currentBattle()->pauseAt(2);
+    wait(4000);
+    EXPECT_NEAR(thread->currentBattle()->engine().timeline.time, 2, 1e-6);
+
+    thread->lockComplete();
+    thread->runAndDispose();
+    thread->fastCompleteBattle();
+    wait(2000);
+    EXPECT_TRUE(thread->completed());
+    EXPECT_EQ(completions, 0);
+    thread->unlockComplete();
+    thread->unlockComplete();
+    EXPECT_EQ(completions, 1);
+    EXPECT_TRUE(thread->disposed());
+}
+
+TEST_F(BattleThreads, ARunOutClockIsADefeatWithoutAWinner) {
+    battle::BattleConfig brief;
+    brief.battleDuration = 2;
+    const auto thread = showBattle(*this, make<BattleExpectant>(&brief)->setData(skirmish(2)));
+    waitUntil([&] { return thread->completed(); });
+    EXPECT_FALSE(thread->battleResult()->victory());
+    EXPECT_TRUE(thread->battleResult()->timesUp());
+    EXPECT_EQ(thread->battleResult()->progress().size(), 1u);
+    EXPECT_EQ(text("tf_timer"), "0:00");
+}
+
+TEST_F(BattleThreads, AWarBattleThatIsLeftOrOverdueStillEndsValidlyInItsResultWindow) {
+    server().registry().on("testBattleEnd", [](sandbox::Call& call) {
+        return sandbox::judgeBattle(call, "mission").valid ? Json::object() : sandbox::invalidBattle();
+    });
+    int windows = 0;
+    view().navigator->registerExecutor(WindowKey::battleResult("test", true), [&](const Navigation& request) {
+        windows += std::any_cast<int>(request.dataAs<BattleResultData>()->context);
+        closeBattleScreen();
+    });
+    for (const int secondsLeft : {600, 5, -1}) {
+        SCOPED_TRACE(secondsLeft);
+        const auto expectant = make<BattleExpectant>(DataStorage::battleConfig().pve());
+        expectant->setData(skirmish(2), 1.0 * GameTimer::instance().currentServerTime() + secondsLeft);
+        const auto thread = make<ClanWarHeroBattleThread>(expectant);
+        make<BattleModel>(BattleType::valueOf("test"), *thread, make<EndCommand>(*thread), 1);
+        if (secondsLeft == 600) {
+            waitForBattleTime(*this, *thread, 3);
+            tap("button_pause");
+            tapText("Finish");
+        }
+        waitUntil([&] { return thread->disposed(); }, 8000);
+        EXPECT_TRUE(thread->completedWithRetreat());
+        EXPECT_EQ(std::exchange(windows, 0), 1);
+        EXPECT_EQ(core().battles->model().currentBattle, nullptr);
+    }
+}
+
+TEST_F(BattleThreads, AnArenaBattleThatEndsOtherwiseHereAsksFirst) {
+    const auto open = [this](int version) {
+        const Json record = duel();
+        record["result"].set("win", false).set("serverVersion", version);
+        auto thread = make<ArenaBattleThread>(expectantOf(record));
+        thread->commandResult = ArenaBattleResultValueObject::parseArenaLogEntry(record);
+        waitUntil([] { return topWindowName() == "message_popup"; });
+        return thread;
+    };
+
+    auto thread = open(150);
+    EXPECT_TRUE(showsText("An old battle"));
+    tapText("Back");
+    wait(100);
+    EXPECT_TRUE(thread->disposed());
+    EXPECT_EQ(topWindow(), nullptr);
+
+    thread = open(159);
+    EXPECT_THAT(takeErrors(), testing::Each("PVP:InvalidArenaBattle"));
+    tapText("Watch");
+    waitUntil([&] { return thread->completed(); });
+    rest();
+    EXPECT_TRUE(showsText("The server's result counts."));
+    takeErrors();
+    GamePopupManager::closeAll();
+
+    thread = open(170);
+    EXPECT_TRUE(thread->disposed());
+    EXPECT_EQ(player().sharedObjectStorage->refreshMeta()->replayId, thread->commandResult->replayId);
+}
+
+TEST_F(BattleThreads, EveryKindOfReplayStartsAndCanBeLeft) {
+    for (const char* type : {"robber", "tower", "clan_dungeon", "challenge", "grand", "dungeon_titan",
+                             "titan_pvp", "clan_pvp", "global_titan_clan_pvp"}) {
+        SCOPED_TRACE(type);
+        const Json record = foughtRecord(*this, type, "pvp", unitsAt(40, {1, 2}), unitsAt(10, {4}));
+        core().battles->service().replay(record["id"].asString());
+        waitUntil(isBattleShown);
+        EXPECT_TRUE(BattleScreen::instance().thread()->isReplay());
+        tap("button_pause");
+        tapText("Leave");
+        EXPECT_EQ(topWindow(), nullptr);
+    }
+    core().battles->service().replay("404");
+    rest();
+    EXPECT_TRUE(showsText("can no longer be watched"));
+}
+
+} // namespace
+} // namespace velmora::test

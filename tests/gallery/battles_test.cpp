@@ -1,0 +1,94 @@
+#include "features/battles/model/arena_threads.h"
+#include "features/battles/model/battle_statistics.h"
+#include "features/battles/model/battle_storages.h"
+#include "features/battles/model/instant_battle.h"
+#include "features/battles/model/mode_threads.h"
+#include "features/battles/ui/battle_wave.h"
+#include "features/battles/ui/hud/hero_panel.h"
+#include "features/battles/ui/scene/battle_mediator_objects.h"
+#include "game/data/data_storage.h"
+#include "game/player/player.h"
+#include "game/ui/popups/popup_list.h"
+#include "support/client/battle_fixture.h"
+#include "support/client/gallery.h"
+
+namespace velmora::test {
+namespace {
+
+const std::vector<int> COMPANY{1, 2, 3, 4, 5};
+
+Json mission(TestClient& client, int energy = 0) {
+    Json heroes = unitsAt(30, COMPANY);
+    if (energy > 0)
+        heroes[2].set("state", Json::object({{"hp", 4000}, {"energy", energy}}));
+    const Json wave = unitsAt(45, {1001, 1002, 1003, 1001});
+    return issueRecord(client, heroes, Json::array({wave, wave, wave}));
+}
+
+Json duel(TestClient& client) {
+    return foughtRecord(client, "arena", "pvp", unitsAt(30, COMPANY), unitsAt(28, {6, 2, 50, 51, 52}));
+}
+
+Json titans(TestClient& client) {
+    Json attackers = unitsAt(40, {4000, 4001, 4002, 4010, 4020});
+    for (int i = 0; i < 3; ++i)
+        attackers[i].set("stats", Json::object({{"elementSpiritPower", 900}, {"elementSpiritLevel", 10}}));
+    return foughtRecord(client, "titan_pvp", "titan_pvp", attackers,
+                        unitsAt(40, {4010, 4011, 4021, 4022, 4003}));
+}
+
+void showStatistics(const Json& record, Ref<UserInfo> user) {
+    const auto run = make<BattleInstantPlay>(record, BattlePresetsFactory::arenaReplay());
+    run->attackerInfo = run->defenderInfo = user;
+    run->start();
+    PopupList::instance().dialog_battle_statistics(
+        BattleStatisticsValueObject::createFromInstantReplay(*run));
+}
+
+} // namespace
+
+GALLERY(battles, preloader) {
+    const auto expectant = make<BattleExpectant>(DataStorage::battleConfig().pve());
+    make<BattleThread>(expectant);
+    topWindow()->closeSignal.add(expectant, &BattleExpectant::setError);
+}
+
+GALLERY(battles, start) {
+    showBattle(*this, expectantOf(mission(*this)));
+}
+
+GALLERY(battles, ultimate) {
+    const auto thread = showBattle(*this, expectantOf(mission(*this, 1000)));
+    waitForBattleTime(*this, *thread, 5);
+    waitUntil([] { return bound<BattleHeroPanelClip>("panel_3").isEnabled(); });
+    tap(&element("panel_3"));
+    showTimeMs = 350;
+}
+
+GALLERY(battles, pause) {
+    waitForBattleTime(*this, *showBattle(*this, expectantOf(mission(*this))), 4);
+    tap("button_pause");
+}
+
+GALLERY(battles, replay) {
+    const auto expectant = expectantOf(duel(*this));
+    expectant->setAttacker(player().getUserInfo())->setDefender(player().getUserInfo());
+    waitForBattleTime(*this, *showBattle<ReplayBattleThread>(*this, expectant), 12);
+}
+
+GALLERY(battles, titans) {
+    const auto thread = showBattle<TitanBattleThread>(*this, expectantOf(titans(*this)));
+    thread->currentBattle()->addHpBar(*thread->objects()->getEnemyHeroByHeroId(4010));
+    waitForBattleTime(*this, *thread, 8);
+}
+
+GALLERY(battles, statistics) {
+    showStatistics(duel(*this), nullptr);
+}
+
+GALLERY(battles, statistics_with_spirits) {
+    showStatistics(titans(*this), player().getUserInfo());
+    tapText("Damage taken");
+}
+
+} // namespace velmora::test
