@@ -63,9 +63,13 @@ double HeroView::height() const {
     return -_initialBounds.y * battle::ASSET_SCALE * position.scale;
 }
 
+bool HeroView::assetIsMirrored() const {
+    return _animation && _animation->provider().mirrored;
+}
+
 Matrix HeroView::viewTransform() const {
     const double scale = drawnScale();
-    const bool mirrored = (position.direction < 0) != (_animation && _animation->provider().mirrored);
+    const bool mirrored = (position.direction < 0) != assetIsMirrored();
     return {mirrored ? -scale : scale, 0, 0, scale, position.x, position.y};
 }
 

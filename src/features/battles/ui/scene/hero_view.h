@@ -80,6 +80,7 @@ public:
     bool isDying() const { return _controller && _controller->isDisabled(); }
     bool isDisposed() const { return _disposed; }
     int direction() const { return position.direction; }
+    bool assetIsMirrored() const;
 
     void setHp(double value, double maximum) { statusBar->setHpValue(value, maximum); }
     void hideStatusBar() { statusBar->hideHpBar(); }

@@ -279,8 +279,8 @@ private:
     void rampart() {
         constexpr int ROCKS = 7;
         for (int n = 0; n < ROCKS; ++n) {
-            const double height = (110 + 70 * scatter(n)) * easeOut(std::clamp(_age * 4 - n * 0.1, 0.0, 1.0));
-            const Point foot{(scatter(n + 9) - 0.5) * 50, -20 + n * 21.0};
+            const double height = (90 + 60 * scatter(n)) * easeOut(std::clamp(_age * 4 - n * 0.1, 0.0, 1.0));
+            const Point foot{(n % 2 ? 26 : -26) + (scatter(n + 9) - 0.5) * 30, -20 + n * 21.0};
             draw(S::Shard, foot - Point{0, height / 2}, {62, height}, n % 2 ? 0xA08C68 : 0x84965A, 1,
                  (scatter(n + 18) - 0.4) * 0.4);
         }

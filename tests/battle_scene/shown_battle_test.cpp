@@ -1,0 +1,139 @@
+#include "clip/gui/gui_clip_utils.h"
+#include "features/battles/model/battle_storages.h"
+#include "features/battles/model/mode_threads.h"
+#include "features/battles/ui/battle_controller.h"
+#include "features/battles/ui/battle_screen.h"
+#include "features/battles/ui/scene/battle_hero.h"
+#include "features/battles/ui/scene/battle_mediator_objects.h"
+#include "features/battles/ui/scene/battle_scene.h"
+#include "game/data/data_storage.h"
+#include "support/battle/roster.h"
+#include "support/client/battle_fixture.h"
+#include "support/client/player_driver.h"
+
+namespace velmora::test {
+namespace {
+
+constexpr int SHARDS = 4;
+constexpr std::size_t TEAM_SIZE = 5;
+constexpr int64_t PATIENCE_MS = 200'000;
+
+class ShownBattle : public GameTest {
+protected:
+    ShownBattle() {
+        login();
+        GuiClipUtils::signal_contentMismatch().add(this,
+                                                   [](const std::string& lack) { ADD_FAILURE() << lack; });
+    }
+
+    /// On auto, from its first moment.
+    Ref<BattleThread> show(const Json& record, int battleground = 1) {
+        Ref<BattleThread> thread = showBattle<MissionBattleThread>(
+            *this, expectantOf(record.clone().set("config", "pve")), BattleScenery{battleground});
+        thread->controller()->toggleAutoBattle();
+        return thread;
+    }
+
+    static BattleScene& scene() { return *BattleScreen::instance().scene(); }
+
+    const Roster roster;
+};
+
+class EveryUnit : public ShownBattle, public testing::WithParamInterface<int> {};
+
+TEST_P(EveryUnit, FightsOnScreenAsItDoesHeadless) {
+    std::vector<int> ids;
+    for (const Json& description : roster.data["hero"].items())
+        ids.push_back(description["id"].asInt());
+    std::ranges::sort(ids);
+    const auto teamFrom = [&](std::size_t first) {
+        std::vector<int> team;
+        for (std::size_t i = first; i < first + TEAM_SIZE; ++i)
+            team.push_back(ids[i % ids.size()]);
+        return team;
+    };
+
+    for (std::size_t first = GetParam() * 2 * TEAM_SIZE; first < ids.size();
+         first += SHARDS * 2 * TEAM_SIZE) {
+        SCOPED_TRACE(concat("units from ", ids[first]));
+        const Json record = roster.battleRecord(teamFrom(first), {teamFrom(first + TEAM_SIZE)});
+        const Ref<BattleThread> thread = show(record, std::array{1, 2, 3, 10}[GetParam()]);
+        thread->controller()->action_toggleSpeedUp();
+
+        int mostFx = 0;
+        waitUntil(
+            [&] {
+                mostFx = std::max(mostFx, scene().numFx());
+                for (const Ref<DisplayObject>& shown : scene().sortedContainer()->children())
+                    if (!(shown->position().length() < 5000))
+                        throw std::runtime_error("a figure or an fx is far off the field");
+                return thread->completed();
+            },
+            PATIENCE_MS);
+        EXPECT_GT(mostFx, 0);
+        EXPECT_EQ(scene().numFx(), 0);
+
+        const battle::BattleOutcome headless =
+            battle::runBattleRecord(record.clone().set("progress", thread->battleResult()->progress()),
+                                    *DataStorage::battleConfig().pve(), roster.tables);
+        EXPECT_TRUE(headless.valid);
+        EXPECT_EQ(headless.win, thread->battleResult()->victory());
+        closeBattleScreen();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shard, EveryUnit, testing::Range(0, SHARDS));
+
+TEST_F(ShownBattle, SurvivorsRunOnAndTheFallenStayBehindUntilTheCameraArrives) {
+    const Ref<BattleThread> thread = show(roster.battleRecord({1, 2, 3, 4, 5}, {{1001, 1002}, {1003}}));
+    const BattleMediatorObjects& objects = *thread->objects();
+    const Ref<HeroView> leader = objects.getPlayerHeroByHeroId(1)->view;
+    const Ref<HeroView> fallen = objects.getEnemyHeroByHeroId(1001)->view;
+    const auto onScreen = [](const HeroView& view) { return view.graphics()->localToGlobal({}).x; };
+
+    savePicture("battle_scene_start");
+    waitUntil([&] { return fallen->isDying(); });
+    double leaderBefore = 0, fallenBefore = 0;
+    waitUntil([&] {
+        if (!scene().canBattle())
+            return true;
+        leaderBefore = onScreen(*leader);
+        fallenBefore = onScreen(*fallen);
+        return false;
+    });
+    EXPECT_NEAR(onScreen(*leader), leaderBefore, 40) << "nothing jumps as the next wave begins";
+    EXPECT_NEAR(onScreen(*fallen), fallenBefore, 10);
+    EXPECT_EQ(objects.getPlayerHeroByHeroId(1)->view, leader);
+
+    wait(int64_t{900});
+    savePicture("battle_scene_travel");
+    EXPECT_EQ(leader->animation()->currentAnimation(), AnimationIdent::RUN);
+    EXPECT_FALSE(fallen->isDisposed());
+    waitUntil([&] { return scene().canBattle(); });
+    EXPECT_TRUE(fallen->isDisposed());
+}
+
+TEST_F(ShownBattle, AnUltimateStopsEverybodyButItsCaster) {
+    const Ref<BattleThread> thread = show(roster.battleRecord({1, 2, 3}, {{1, 4, 5, 6}}), 2);
+    waitUntil([&] { return scene().timeScale() == 0; });
+    const auto movingFigures = [&] {
+        std::vector<std::optional<Matrix>> before;
+        for (const Ref<HeroView>& view : scene().heroContainer->children())
+            before.push_back(view->getMarkerPosition("muzzle"));
+        frames(20);
+        auto was = before.begin();
+        return std::ranges::count_if(scene().heroContainer->children(), [&](const Ref<HeroView>& view) {
+            return view->getMarkerPosition("muzzle") != *was++;
+        });
+    };
+    frames(2);
+    EXPECT_EQ(movingFigures(), 1);
+    savePicture("battle_scene_ultimate");
+
+    waitUntil([&] { return scene().timeScale() == 1; });
+    EXPECT_GT(movingFigures(), 1);
+    savePicture("battle_scene_release");
+}
+
+} // namespace
+} // namespace velmora::test
