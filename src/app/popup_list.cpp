@@ -3,8 +3,13 @@
 #include "game/ui/popups/popup_list.h"
 
 #include "features/battles/ui/statistics_popup.h"
+#include "features/heroes/model/player_hero_data.h"
+#include "features/heroes/ui/potion_popup.h"
+#include "features/heroes/ui/window/hero_popup_mediator.h"
 #include "features/inventory/ui/item_info_mediator.h"
 #include "features/profile/ui/nickname_popup.h"
+#include "game/player/game_model.h"
+#include "game/player/player.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
 
@@ -25,12 +30,15 @@ void PopupList::dialog_elements(const HeroDescription*, const Source&) const {
     // TODO(titan_gifts): open HeroElementPopupMediator
 }
 
-void PopupList::dialog_hero(const HeroDescription*, const std::string&) const {
-    // TODO(heroes): open HeroPopupMediator for the player's entry, on the tab if one is given
+void PopupList::dialog_hero(const HeroDescription* hero, const std::string& tab) const {
+    const auto mediator = make<HeroPopupMediator>(GameModel::player().heroes->getById(hero->id));
+    if (!tab.empty())
+        mediator->setTabSelected(tab);
+    mediator->open();
 }
 
-void PopupList::dialog_hero_add_exp(PlayerHeroEntry*, InventoryItem*) const {
-    // TODO(heroes): open HeroUseConsumablePopupMediator's popup, if it makes one
+void PopupList::dialog_hero_add_exp(PlayerHeroEntry* hero, InventoryItem* item) const {
+    make<HeroUseConsumablePopupMediator>(hero, item)->open();
 }
 
 void PopupList::dialog_hero_description(const HeroDescription*, bool, const Source&) const {

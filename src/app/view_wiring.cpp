@@ -3,6 +3,7 @@
 #include "app/window_keys.h"
 #include "display/stage.h"
 #include "features/battles/ui/battle_result_popup_controller.h"
+#include "features/heroes/ui/hero_markers.h"
 #include "features/profile/ui/level_up.h"
 #include "game/core/game_core.h"
 #include "game/server/account/account_manager.h"
@@ -48,6 +49,7 @@ void GameView::init(Sprite& root) {
     container = &root;
     ViewController::initAll();
     lockScreen->init();
+    heroMarkers().init();
     CommandManager& commands = *core().commandManager;
     commands.signal_refusal.add(this, [](const std::string& why) { PopupList::instance().error(why); });
     commands.signal_softError.add(this, [](const std::string& text, const std::string& title) {

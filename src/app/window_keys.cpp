@@ -1,5 +1,6 @@
 #include "app/window_keys.h"
 
+#include "features/heroes/ui/window/hero_popup_mediator.h"
 #include "features/inventory/ui/inventory_popup.h"
 #include "features/profile/ui/profile_popup.h"
 #include "features/profile/ui/settings_popup.h"
@@ -25,7 +26,9 @@ void registerWindowKeys(KeyNavigator& keys) {
     keys.registerExecutor("settings",
                           [](const Navigation& request) { openPopup<SettingsPopup>(request.source); });
 
-    // TODO(heroes): "heroes", "heroPopup", "heroDescription", "heroPresentation"
+    keys.registerExecutor(HeroPopupMediator::WINDOW_NAME, HeroPopupMediator::getExecutor());
+
+    // TODO(heroes): "heroes", "heroDescription", "heroPresentation"
 
     // TODO(titans): "titanList"
 

@@ -3,8 +3,7 @@
 #include "base/object.h"
 #include "base/signal.h"
 
-#include <map>
-#include <vector>
+#include <string_view>
 
 namespace velmora {
 

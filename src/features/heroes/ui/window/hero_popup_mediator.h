@@ -139,6 +139,8 @@ private:
     void followPlayer();
     void followHero();
     void releaseHero();
+    /// Switches to a hero that the player did not choose in this window.
+    void selectHero(PlayerHeroEntry& hero);
     void refreshResourcePanel();
     void skillList_updateUpgradeAvailability();
     void insertItem(HeroInventorySlotValueObject& slot, bool tellTutorial);

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+namespace velmora {
+
+/// One kind of item that is worth points, such as an experience potion.
+struct PotionStock {
+    int value = 0;
+    int owned = 0;
+};
+
+/// How many of each kind to use up.
+struct PotionPlan {
+    bool covers() const { return overshoot >= 0; }
+
+    std::vector<int> amounts;
+    /// The points beyond the need. Negative when everything that is owned falls short, and is planned.
+    int overshoot = 0;
+};
+
+/// Covers a need with few items and little waste. The kinds are in ascending value.
+PotionPlan planPotions(std::span<const PotionStock> kinds, int need);
+
+} // namespace velmora

@@ -1,0 +1,76 @@
+#include "features/heroes/ui/hero_widgets.h"
+
+#include "base/translate.h"
+#include "display/tween.h"
+#include "features/heroes/model/unit_description.h"
+#include "game/assets/popup_theme.h"
+#include "game/data/enum_storage.h"
+#include "game/ui/text/markup.h"
+
+namespace velmora {
+
+using Translate::translate;
+using Translate::translateArgs;
+
+void HeroPopupPowerAnimation::setValue(int value) {
+    constexpr double SECONDS = 1;
+    animationClock().removeTweens(this);
+    tween(this, SECONDS)
+        ->animate(&HeroPopupPowerAnimation::tweenableValue, &HeroPopupPowerAnimation::setTweenableValue,
+                  value);
+}
+
+void HeroPopupPowerAnimation::setValueWithoutAnimation(int value) {
+    animationClock().removeTweens(this);
+    setTweenableValue(value);
+}
+
+void HeroPopupPowerAnimation::setTweenableValue(double value) {
+    _tweenableValue = value;
+    _label->setText(toText(toInt32(value)));
+}
+
+void HeroPopupPowerAnimation::dispose() {
+    animationClock().removeTweens(this);
+}
+
+Ref<HeroColorNumberClip> HeroColorNumberClip::create(const HeroColor* color, bool small) {
+    if (!color || !color->hasMinorIdentFraction())
+        return nullptr;
+    const auto badge = popupTheme().create<HeroColorNumberClip>(
+        concat("hero_color_plus_", color->majorIdentFraction(), small ? "_18" : "_26"));
+    badge->tf_number->setText(concat("+", color->minorIdentFraction()));
+    return badge;
+}
+
+Ref<GameLabel> HeroColorNumberClip::createAutoSize(const HeroColor* color, bool small) {
+    if (!color)
+        return nullptr;
+    const Ref<GameLabel> label = small ? GameLabel::special20() : GameLabel::special24();
+    label->setText(ColorUtils::colored(color->fullName(), color->textColor));
+    return label;
+}
+
+void HeroDescriptionClip::bind(ClipBinder& clip) {
+    clip.member("tf_line", tf_line);
+    clip.member("tf_roleExtended", tf_roleExtended);
+    clip.member("tf_main_stat", tf_main_stat);
+}
+
+void HeroDescriptionClip::setData(const UnitDescription& hero) {
+    const std::string highlight = ColorUtils::hexToRGBFormat(0xD5EF47);
+    const std::vector<std::string> roles = hero.role.localizedExtendedRoleList();
+    const std::string mainStat = translate("LIB_BATTLESTATDATA_" + toUpper(toString(hero.mainStat)));
+    tf_line->setText(hero.role.localizedPrimaryRoleDesc());
+    tf_roleExtended->setText(
+        translateArgs(roles.size() == 1 ? "UI_DIALOG_HERO_ROLE_SINGLE" : "UI_DIALOG_HERO_ROLE_LIST",
+                      highlight + join(roles, ", ")));
+    tf_main_stat->setText(translateArgs("UI_DIALOG_HERO_MAIN_STAT", highlight + mainStat));
+}
+
+void ClipListItemBattleStat::setData(const BattleStatValueObject& stat) {
+    stat_name->setText(concat(stat.name(), ColorUtils::hexToRGBFormat(0xFFFFFF), " +", stat.value()));
+    stat_name->validate();
+}
+
+} // namespace velmora

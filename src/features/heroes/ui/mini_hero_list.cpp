@@ -1,0 +1,148 @@
+#include "features/heroes/ui/mini_hero_list.h"
+
+#include "features/heroes/model/hero_list_value_object.h"
+#include "features/heroes/model/player_hero_entry.h"
+#include "features/heroes/ui/hero_markers.h"
+#include "game/assets/popup_theme.h"
+#include "game/tutorial/tutorial.h"
+#include "game/ui/tiles/hero_portrait.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr double PITCH = 101;
+constexpr double MARGIN = 2;
+constexpr double ROW_HEIGHT = 112;
+constexpr double SCROLL_SECONDS = 0.1;
+
+class HeroPopupMiniHeroListItemClip : public ClipButton {
+public:
+    Ref<HeroPortrait> portrait;
+    Ref<ClipSprite> glow_select;
+    Ref<ClipSprite> hero_notify;
+
+    void bind(ClipBinder& clip) override {
+        ClipButton::bind(clip);
+        clip.member("portrait", portrait);
+        clip.member("glow_select", glow_select);
+        clip.member("hero_notify", hero_notify);
+    }
+};
+
+class HeroPopupMiniHeroListItem : public ListItemRenderer<HeroPopupMiniHeroList::Hero>,
+                                  public ITutorialActionProvider {
+public:
+    explicit HeroPopupMiniHeroListItem(bool heroNotify) : _heroNotify(heroNotify) {}
+
+    TutorialActionsHolder registerTutorial(const TutorialTarget&) override {
+        TutorialActionsHolder actions = TutorialActionsHolder::create(this);
+        if (hasData())
+            actions.addButtonWithKey(TutorialNavigator::HERO, _clip, data()->hero());
+        return actions;
+    }
+
+private:
+    void initialize() override {
+        _clip = popupTheme().create<HeroPopupMiniHeroListItemClip>("hero_dialog_mini_hero");
+        _clip->graphics()->setName("mini_hero");
+        _clip->signal_click.add(this, &ItemRenderer::select);
+        addChild(_clip->graphics());
+        setSize(PITCH, ROW_HEIGHT);
+        heroMarkers().model->heroChangeSignal.add(this, &HeroPopupMiniHeroListItem::updateNotify);
+    }
+
+    void commitData() override {
+        PlayerHeroListValueObject& hero = *data();
+        hero.signal_updateLevel.add(_clip->portrait, &HeroPortrait::update_level);
+        hero.signal_heroEvolve.add(_clip->portrait, &HeroPortrait::updateStars);
+        hero.signal_heroPromote.add(_clip->portrait, &HeroPortrait::updateColor);
+        hero.signal_updateActionAvailable.add(this, &HeroPopupMiniHeroListItem::updateNotify);
+        _clip->portrait->setData(data());
+        updateNotify();
+        Tutorial::addActionsFrom(this);
+    }
+
+    void releaseData() override {
+        PlayerHeroListValueObject& hero = *data();
+        for (Signal<>* signal : {&hero.signal_updateLevel, &hero.signal_heroEvolve, &hero.signal_heroPromote})
+            signal->removeAll(_clip->portrait.get());
+        hero.signal_updateActionAvailable.removeAll(this);
+    }
+
+    void commitSelection() override {
+        _clip->portrait->setWeakDisabled(!isSelected());
+        _clip->glow_select->graphics()->setVisible(isSelected());
+    }
+
+    void updateNotify() {
+        _clip->hero_notify->graphics()->setVisible(
+            _heroNotify && hasData() && heroMarkers().util.hasHeroNotifyIcon(data()->playerEntry()));
+    }
+
+    Ref<HeroPopupMiniHeroListItemClip> _clip;
+    bool _heroNotify;
+};
+
+void enable(ClipButton& button, bool enabled) {
+    button.setEnabled(enabled);
+    RsxPopupTheme::setDisabledFilter(button.graphics(), !enabled);
+}
+
+} // namespace
+
+HeroPopupMiniHeroList::HeroPopupMiniHeroList(LayoutGroup* parentLayout, ClipButton* left, ClipButton* right,
+                                             bool useHeroNotify, int itemCount)
+    : List(Layout::horizontal().padded({.right = MARGIN, .left = MARGIN})),
+      _parentLayout(parentLayout),
+      _left(left),
+      _right(right),
+      _useHeroNotify(useHeroNotify),
+      _itemCount(itemCount) {}
+
+void HeroPopupMiniHeroList::construct() {
+    List::construct();
+    setItemRenderer<HeroPopupMiniHeroListItem>(_useHeroNotify);
+    setScrollPolicy(ScrollPolicy::On, ScrollPolicy::Off);
+    setDraggable(false);
+    setSnapToPages(true);
+    setPageWidth(PITCH * _itemCount);
+    _left->signal_click.add(this, &HeroPopupMiniHeroList::scrollLeft);
+    _right->signal_click.add(this, &HeroPopupMiniHeroList::scrollRight);
+}
+
+void HeroPopupMiniHeroList::setHeroes(std::vector<Hero> heroes) {
+    const int count = static_cast<int>(heroes.size());
+    setItems(std::move(heroes));
+    setSize(PITCH * std::min(count, _itemCount) + 2 * MARGIN, ROW_HEIGHT);
+
+    _parentLayout->setLayout(Layout::horizontal().centered());
+    _parentLayout->addChild(_left->graphics());
+    _parentLayout->addChild(this);
+    _parentLayout->addChild(_right->graphics());
+    _left->graphics()->setVisible(count > _itemCount);
+    _right->graphics()->setVisible(count > _itemCount);
+}
+
+PlayerHeroListValueObject* HeroPopupMiniHeroList::selectedHero() const {
+    const Hero* hero = selectedItem<Hero>();
+    return hero ? hero->get() : nullptr;
+}
+
+void HeroPopupMiniHeroList::showSelected(int index) {
+    setSelectedIndex(index);
+    if (index >= 0)
+        scrollToDisplayIndex(index, SCROLL_SECONDS);
+}
+
+void HeroPopupMiniHeroList::scrollByPages(int pages) {
+    const double target = horizontal().targetPosition() + pages * horizontal().pageSize();
+    scrollToPosition(MathUtil::clamp(target, 0, maxHorizontalScrollPosition()), UNSET, SCROLL_SECONDS);
+}
+
+void HeroPopupMiniHeroList::refreshExternalScrollElements() {
+    enable(*_left, !horizontal().isAtStart());
+    enable(*_right, !horizontal().isAtEnd());
+}
+
+} // namespace velmora

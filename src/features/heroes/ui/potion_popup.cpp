@@ -1,0 +1,365 @@
+#include "features/heroes/ui/potion_popup.h"
+
+#include "clip/gui/gui_animation.h"
+#include "features/heroes/model/commands.h"
+#include "features/heroes/model/hero_list_value_object.h"
+#include "features/heroes/model/player_hero_data.h"
+#include "features/heroes/model/potion_plan.h"
+#include "game/core/game_core.h"
+#include "game/data/data_storage.h"
+#include "game/data/enum_storage.h"
+#include "game/data/item_storages.h"
+#include "game/data/mechanic_storage.h"
+#include "game/player/player_inventory.h"
+#include "game/server/command_manager.h"
+#include "game/tutorial/tutorial.h"
+#include "game/ui/navigation/game_navigator.h"
+#include "game/ui/popups/popup.h"
+#include "game/ui/tiles/hero_portrait.h"
+#include "game/ui/tiles/item_icon.h"
+#include "game/ui/widgets/clip_progress_bar.h"
+#include "game/ui/widgets/scrolled_list.h"
+
+#include <algorithm>
+
+namespace velmora {
+
+using Translate::translate;
+using Translate::translateArgs;
+
+namespace {
+
+using Mediator = HeroUseConsumablePopupMediator;
+using Hero = Ref<PlayerHeroListValueObject>;
+
+const ConsumableDescription* potionOf(const InventoryItemCountProxy& kind) {
+    return kind.item()->as<ConsumableDescription>();
+}
+
+class PotionTileClip : public InventoryItemIcon {
+public:
+    Ref<GuiClipScale9Image> glow_select;
+    Ref<InventoryItemCounterClip> item_counter;
+
+    void bind(ClipBinder& clip) override {
+        InventoryItemIcon::bind(clip);
+        clip.member("glow_select", glow_select);
+        clip.member("item_counter", item_counter);
+    }
+};
+
+class HeroListDialogConsumableItemClip : public GuiClipNestedContainer {
+public:
+    Ref<GuiClipScale9Image> bg_selected;
+    Ref<HeroPortrait> portrait;
+    Ref<ClipLabel> tf_hero_name;
+    Ref<ClipLabel> tf_hero_lvl;
+    Ref<ClipProgressBar> xp_progressbar;
+    Ref<ClipLabel> tf_xp;
+    Ref<ClipLabel> tf_max;
+    Ref<ClipButtonLabeled> button_use;
+    Ref<ClipButtonLabeled> button_level;
+    Ref<GuiAnimation> flash;
+
+    void bind(ClipBinder& clip) override {
+        clip.member("bg_selected", bg_selected);
+        clip.member("portrait", portrait);
+        clip.member("tf_hero_name", tf_hero_name);
+        clip.member("tf_hero_lvl", tf_hero_lvl);
+        clip.member("xp_progressbar", xp_progressbar);
+        clip.member("tf_xp", tf_xp);
+        clip.member("tf_max", tf_max);
+        clip.member("button_use", button_use);
+        clip.member("button_level", button_level);
+        clip.member("flash", flash);
+    }
+};
+
+class PotionHeroRow : public ListItemRenderer<Hero>, public ITutorialActionProvider {
+public:
+    PotionHeroRow(Mediator* mediator, RsxGameAsset* asset)
+        : _mediator(mediator),
+          _clip(asset->create<HeroListDialogConsumableItemClip>("dialog_hero_use_consumable_item")) {}
+
+    TutorialActionsHolder registerTutorial(const TutorialTarget&) override {
+        TutorialActionsHolder actions = TutorialActionsHolder::create(this);
+        if (hasData() && !data()->isMaxExperience())
+            actions.addButtonWithKey(TutorialNavigator::ACTION_HERO_USE_CONSUMABLE, _clip->button_level,
+                                     data()->hero());
+        return actions;
+    }
+
+private:
+    void initialize() override {
+        _clip->button_use->initialize(translate("UI_DIALOG_HERO_POTION_USE"),
+                                      {this, [this] { _mediator->action_useItem(data()); }});
+        _clip->button_level->initialize(translate("UI_DIALOG_HERO_POTION_ONE_LEVEL"),
+                                        {this, [this] { _mediator->action_oneLevel(data()); }});
+        _clip->tf_max->setText(translate("UI_DIALOG_HERO_POTION_AT_CAP"));
+        _clip->flash->graphics()->setTouchable(false);
+        _clip->flash->gotoAndStop(0);
+        addChild(_clip->graphics());
+        const DisplayObject& card = *_clip->bg_selected->graphics();
+        setSize(card.width(), card.height());
+        _mediator->property_hasConsumable().onValue(this, [this](bool owned) {
+            for (ClipButton* button : {_clip->button_use.get(), _clip->button_level.get()}) {
+                button->setEnabled(owned);
+                RsxPopupTheme::setDisabledFilter(button->graphics(), !owned);
+            }
+        });
+    }
+
+    void commitData() override {
+        PlayerHeroListValueObject& hero = *data();
+        hero.signal_updateExp.add(this, &PotionHeroRow::updateExperience);
+        hero.signal_updateLevel.add(this, &PotionHeroRow::onLevelUp);
+        _clip->graphics()->setName(concat("hero_", hero.id()));
+        _clip->bg_selected->graphics()->setVisible(hero.hero() == _mediator->preselectedHero());
+        _clip->portrait->setData(data());
+        _clip->tf_hero_name->setText(hero.name());
+        updateExperience();
+        Tutorial::addActionsFrom(this);
+    }
+
+    void releaseData() override {
+        data()->signal_updateExp.removeAll(this);
+        data()->signal_updateLevel.removeAll(this);
+    }
+
+    void updateExperience() {
+        const PlayerHeroListValueObject& hero = *data();
+        const bool capped = hero.isMaxExperience();
+        _clip->tf_hero_lvl->setText(translateArgs("UI_COMMON_LEVEL", hero.level()));
+        _clip->tf_xp->setText(concat(hero.exp(), "/", hero.expNextLvl()));
+        _clip->xp_progressbar->setMinValue(capped ? 0 : hero.playerEntry()->level()->exp);
+        _clip->xp_progressbar->setMaxValue(capped ? 1 : hero.expNextLvl());
+        _clip->xp_progressbar->setValue(capped ? 1 : hero.exp());
+        _clip->tf_max->setVisible(capped);
+        _clip->button_use->graphics()->setVisible(!capped);
+        _clip->button_level->graphics()->setVisible(!capped);
+    }
+
+    void onLevelUp() {
+        updateExperience();
+        _clip->portrait->update_level();
+        _clip->flash->playOnce();
+    }
+
+    Ref<Mediator> _mediator;
+    Ref<HeroListDialogConsumableItemClip> _clip;
+};
+
+class HeroUseConsumablePopupClip : public PopupClipBase {
+public:
+    Ref<ClipLayout> layout_potions = ClipLayout::horizontalMiddleLeft(0);
+    Ref<SpecialClipLabel> tf_potion_name;
+    Ref<ClipLabel> tf_potion_details;
+    Ref<ClipLabel> tf_max_level;
+    Ref<ClipButtonLabeled> button_missions;
+    Ref<ClipButtonLabeled> button_shop;
+    Ref<GameScrolledListClip> heroes;
+
+    void bind(ClipBinder& clip) override {
+        PopupClipBase::bind(clip);
+        clip.member("layout_potions", layout_potions);
+        clip.member("tf_potion_name", tf_potion_name);
+        clip.member("tf_potion_details", tf_potion_details);
+        clip.member("tf_max_level", tf_max_level);
+        clip.member("button_missions", button_missions);
+        clip.member("button_shop", button_shop);
+        clip.member("heroes", heroes);
+    }
+};
+
+class HeroUseConsumablePopup : public AssetPopup<HeroUseConsumablePopupClip, Mediator>,
+                               public IEscClosable,
+                               public ITutorialNodePresenter,
+                               public ITutorialActionProvider {
+public:
+    explicit HeroUseConsumablePopup(Mediator* owner)
+        : AssetPopup(owner, "dialog_hero_use_consumable.rsx", "dialog_hero_use_consumable", "hero_add_exp") {}
+
+    TutorialNode tutorialNode() const override { return TutorialNavigator::HERO_USE_CONSUMABLE; }
+
+    TutorialActionsHolder registerTutorial(const TutorialTarget& target) override {
+        if (target.unit())
+            scrollTo(target.unit());
+        return TutorialActionsHolder::create(this).addCloseButton(clip->button_close);
+    }
+
+private:
+    void build() override {
+        clip->setTitle(translate("UI_DIALOG_HERO_POTION_TITLE"));
+        clip->button_missions->initialize(translate("UI_DIALOG_HERO_POTION_TO_MISSIONS"),
+                                          {mediator, &Mediator::action_toMissions});
+        clip->button_shop->initialize(translate("UI_DIALOG_HERO_POTION_TO_SHOP"),
+                                      {mediator, &Mediator::action_toShop});
+        clip->tf_max_level->setText(translateArgs("UI_DIALOG_HERO_POTION_MAX_LEVEL", mediator->maxLevel()));
+
+        for (int tier = 0; tier < std::ssize(mediator->consumables()); ++tier) {
+            const auto tile = _tiles.emplace_back(asset()->create<PotionTileClip>("potion_tile"));
+            tile->graphics()->setName("potion");
+            tile->setItemProxy(*mediator->consumables()[tier]);
+            tile->signal_click.add(this, [this, tier] { mediator->action_select(tier); });
+            clip->layout_potions->addChild(tile->graphics());
+        }
+
+        List& list = *clip->heroes->list;
+        list.setLayout(Layout::tiledRows(8).padded(6));
+        list.setItemRenderer<PotionHeroRow>(mediator.get(), asset());
+        list.setItems(mediator->heroes());
+        scrollTo(mediator->preselectedHero());
+
+        mediator->signal_consumeableChanged.add(this, &HeroUseConsumablePopup::updatePotions);
+        mediator->signal_itemAmountUpdate.add(this, &HeroUseConsumablePopup::updatePotions);
+        updatePotions();
+    }
+
+    void scrollTo(const UnitDescription* hero) {
+        const auto& heroes = mediator->heroes();
+        const auto found = std::ranges::find(heroes, hero, [](const Hero& row) { return row->unit(); });
+        if (found != heroes.end())
+            clip->heroes->list->scrollToDisplayIndex(static_cast<int>(found - heroes.begin()));
+    }
+
+    void updatePotions() {
+        const bool owned = mediator->property_hasConsumable().value();
+        const InventoryItemCountProxy* selected = owned ? mediator->selected() : nullptr;
+        for (size_t tier = 0; tier < _tiles.size(); ++tier) {
+            const InventoryItemCountProxy& kind = *mediator->consumables()[tier];
+            _tiles[tier]->glow_select->graphics()->setVisible(&kind == selected);
+            _tiles[tier]->item_counter->setText(toText(kind.amount()));
+            _tiles[tier]->applyFilterDisabled(kind.amount() == 0);
+        }
+        clip->button_missions->graphics()->setVisible(!owned);
+        clip->button_shop->graphics()->setVisible(!owned);
+        clip->tf_potion_details->setVisible(owned);
+        clip->tf_max_level->setVisible(owned);
+        if (!selected)
+            return clip->tf_potion_name->setText(translate("UI_DIALOG_HERO_POTION_NONE"));
+
+        const ConsumableDescription& potion = *potionOf(*selected);
+        clip->tf_potion_name->setText(ColorUtils::colored(potion.name(), nameColor(potion)));
+        clip->tf_potion_details->setText(
+            translateArgs("UI_DIALOG_HERO_POTION_DETAILS", potion.rewardAmount, selected->amount()));
+    }
+
+    static uint32_t nameColor(const ConsumableDescription& potion) {
+        const HeroColor* grade =
+            potion.color ? DataStorage::enums().getByIdent_HeroColor(potion.color->ident) : nullptr;
+        return grade ? grade->textColor : ColorUtils::DEFAULT_BEIGE;
+    }
+
+    std::vector<Ref<PotionTileClip>> _tiles;
+};
+
+} // namespace
+
+HeroUseConsumablePopupMediator::HeroUseConsumablePopupMediator(PlayerHeroEntry* hero, InventoryItem* item)
+    : _preselectedHero(hero ? hero->hero() : nullptr) {
+    auto potions =
+        DataStorage::consumable().getItemsByType(ConsumableDescription::REWARD_TYPE_HERO_EXPERIENCE);
+    std::ranges::stable_sort(potions, {}, &ConsumableDescription::rewardAmount);
+    for (const ConsumableDescription* potion : potions) {
+        _consumables.push_back(player.inventory->getItemCounterProxy(potion));
+        _consumables.back()->signal_update.add(this, &Mediator::onAmountChange);
+    }
+    selectAvailableConsumable();
+    if (item && player.inventory->getItemCount(item->item()) > 0)
+        if (const int tier = indexOf(potions, item->item()); tier >= 0)
+            _selected = tier;
+    listHeroes();
+}
+
+void HeroUseConsumablePopupMediator::listHeroes() {
+    const auto rank = [cap = maxLevel()](const Ref<PlayerHeroEntry>& hero) {
+        const bool capped = hero->levelNumber() >= cap;
+        return std::tuple(capped, capped ? hero->experience() : -hero->experience(), -hero->getSortPower());
+    };
+    PlayerHeroList owned = player.heroes->getList();
+    std::ranges::stable_sort(owned, {}, rank);
+    for (const Ref<PlayerHeroEntry>& hero : owned)
+        _heroes.push_back(make<PlayerHeroListValueObject>(hero->hero(), player));
+}
+
+Ref<PopupBase> HeroUseConsumablePopupMediator::createPopup() {
+    return make<HeroUseConsumablePopup>(this);
+}
+
+void HeroUseConsumablePopupMediator::dispose() {
+    for (const auto& kind : _consumables)
+        kind->dispose();
+    for (const Hero& hero : _heroes)
+        hero->dispose();
+    PopupMediator::dispose();
+}
+
+int HeroUseConsumablePopupMediator::maxLevel() const {
+    return player.levelData().level()->maxHeroLevel;
+}
+
+void HeroUseConsumablePopupMediator::action_select(int tier) {
+    if (std::exchange(_selected, tier) != tier)
+        signal_consumeableChanged.dispatch();
+}
+
+void HeroUseConsumablePopupMediator::selectAvailableConsumable() {
+    const auto owned =
+        std::ranges::find_if(_consumables, [](const auto& kind) { return kind->amount() > 0; });
+    _hasConsumable.setValue(owned != _consumables.end());
+    if (_hasConsumable.value())
+        action_select(static_cast<int>(owned - _consumables.begin()));
+}
+
+void HeroUseConsumablePopupMediator::onAmountChange() {
+    const bool owned = std::ranges::any_of(_consumables, [](const auto& kind) { return kind->amount() > 0; });
+    if (owned != _hasConsumable.value())
+        selectAvailableConsumable();
+    signal_itemAmountUpdate.dispatch();
+}
+
+void HeroUseConsumablePopupMediator::action_useItem(const Hero& hero) {
+    if (hero->isMaxExperience() || !selected() || selected()->amount() <= 0)
+        return;
+    std::vector<int> amounts(_selected + 1);
+    amounts.back() = 1;
+    feed(*hero, amounts);
+}
+
+void HeroUseConsumablePopupMediator::action_oneLevel(const Hero& hero) {
+    if (hero->isMaxExperience() || !selected())
+        return;
+    const std::vector<PotionStock> stock = mapped(_consumables, [](const auto& kind) {
+        return PotionStock{potionOf(*kind)->rewardAmount, kind->amount()};
+    });
+    PotionPlan plan;
+    for (size_t kinds = _selected + 1; kinds <= stock.size(); ++kinds) {
+        plan = planPotions(std::span(stock).first(kinds), hero->expNextLvl() - hero->exp());
+        if (plan.covers())
+            break;
+    }
+    feed(*hero, plan.amounts);
+}
+
+void HeroUseConsumablePopupMediator::feed(PlayerHeroListValueObject& hero, const std::vector<int>& amounts) {
+    Tutorial::events().triggerEvent_heroUseConsumable();
+    for (size_t tier = 0; tier < amounts.size(); ++tier)
+        if (amounts[tier] > 0)
+            core().commandManager->hero->heroConsumableUseXP_add(
+                *hero.playerEntry(), potionOf(*_consumables[tier]), amounts[tier]);
+    if (selected()->amount() == 0)
+        selectAvailableConsumable();
+}
+
+void HeroUseConsumablePopupMediator::action_toMissions() {
+    if (!Tutorial::flags().returnToMap())
+        close();
+    gameNavigator().navigateToMechanic(MechanicStorage::MISSION, stashClick("campaign"));
+}
+
+void HeroUseConsumablePopupMediator::action_toShop() {
+    const std::string shop = "merchant";
+    gameNavigator().navigateToShop(shop, stashClick("store:" + shop));
+}
+
+} // namespace velmora

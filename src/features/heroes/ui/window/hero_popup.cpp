@@ -1,0 +1,435 @@
+#include "features/heroes/ui/window/hero_popup.h"
+
+#include "features/battles/ui/scene/hero_preview.h"
+#include "features/gear/model/gear_description.h"
+#include "features/heroes/model/hero_list_value_object.h"
+#include "features/heroes/ui/hero_markers.h"
+#include "features/heroes/ui/hero_widgets.h"
+#include "features/heroes/ui/mini_hero_list.h"
+#include "features/heroes/ui/window/gear_slot.h"
+#include "features/heroes/ui/window/hero_popup_mediator.h"
+#include "features/heroes/ui/window/hero_tab.h"
+#include "features/skins/model/skin_description.h"
+#include "game/data/enum_storage.h"
+#include "game/tutorial/tutorial.h"
+#include "game/ui/images/image_loaders.h"
+#include "game/ui/popups/popup.h"
+#include "game/ui/screen_data.h"
+#include "game/ui/widgets/clip_progress_bar.h"
+#include "game/ui/widgets/tabs.h"
+
+namespace velmora {
+
+using Translate::translate;
+
+namespace {
+
+using Mediator = HeroPopupMediator;
+
+class HeroPopupClip : public PopupClipBase {
+public:
+    Ref<GuiClipScale3Image> ribbon_image;
+    Ref<ClipLabel> label_name = make<ClipLabel>(true);
+    Ref<ClipLayout> layout_name = ClipLayout::horizontalMiddleCentered(8, label_name);
+    std::vector<Ref<ClipSprite>> star;
+    Ref<ClipLayout> layout_starCounter = ClipLayout::horizontalMiddleCentered(0);
+    Ref<GuiAnimation> star_epic;
+    Ref<GuiClipImage> aura;
+    Ref<GuiClipContainer> hero_position;
+    Ref<ClipLabel> tf_power_label = make<ClipLabel>(true);
+    Ref<ClipLabel> tf_power = make<ClipLabel>(true, true);
+    Ref<ClipLayout> layout_power = ClipLayout::horizontalMiddleCentered(8, tf_power_label, tf_power);
+    std::vector<Ref<HeroPopupInventoryItemRenderer>> inventory_slot;
+    Ref<ClipButtonLabeledGlow> button_promote;
+    Ref<ClipLabel> max_rank;
+
+    Ref<ClipLabel> tf_label_level;
+    Ref<ClipLabel> tf_level;
+    Ref<ClipProgressBar> progressbar_xp;
+    Ref<ClipLabel> tf_label_xp;
+    Ref<ClipButton> button_xp_plus;
+
+    Ref<ClipLabel> tf_label_fragments;
+    Ref<ClipLabel> tf_fragments;
+    Ref<ClipProgressBar> progressbar_fragments;
+    Ref<ClipButton> button_fragments_plus;
+    Ref<ClipButtonLabeledGlow> button_evolve;
+
+    Ref<ClipLayout> layout_tabs = ClipLayout::vertical(8);
+    Ref<GuiClipLayoutContainer> layout_tab_content;
+    Ref<GuiAnimation> highlight_equipment;
+    Ref<GuiAnimation> highlight_evolution;
+    Ref<GuiAnimation> highlight_skills;
+
+    Ref<GuiClipLayoutContainer> popup_bounds;
+    Ref<GuiClipLayoutContainer> full_popup_bounds;
+    Ref<ClipButton> leftArrow;
+    Ref<ClipButton> rightArrow;
+    Ref<GuiClipLayoutContainer> minilist_layout_container;
+    Ref<ClipButton> miniList_leftArrow;
+    Ref<ClipButton> miniList_rightArrow;
+
+    void bind(ClipBinder& clip) override {
+        PopupClipBase::bind(clip);
+        clip.member("ribbon_image", ribbon_image);
+        clip.member("label_name", label_name);
+        clip.member("layout_name", layout_name);
+        clip.member("star", star);
+        clip.member("layout_starCounter", layout_starCounter);
+        clip.member("star_epic", star_epic);
+        clip.member("aura", aura);
+        clip.member("hero_position", hero_position);
+        clip.member("tf_power_label", tf_power_label);
+        clip.member("tf_power", tf_power);
+        clip.member("layout_power", layout_power);
+        clip.member("inventory_slot", inventory_slot);
+        clip.member("button_promote", button_promote);
+        clip.member("max_rank", max_rank);
+        clip.member("tf_label_level", tf_label_level);
+        clip.member("tf_level", tf_level);
+        clip.member("progressbar_xp", progressbar_xp);
+        clip.member("tf_label_xp", tf_label_xp);
+        clip.member("button_xp_plus", button_xp_plus);
+        clip.member("tf_label_fragments", tf_label_fragments);
+        clip.member("tf_fragments", tf_fragments);
+        clip.member("progressbar_fragments", progressbar_fragments);
+        clip.member("button_fragments_plus", button_fragments_plus);
+        clip.member("button_evolve", button_evolve);
+        clip.member("layout_tabs", layout_tabs);
+        clip.member("layout_tab_content", layout_tab_content);
+        clip.member("highlight_equipment", highlight_equipment);
+        clip.member("highlight_evolution", highlight_evolution);
+        clip.member("highlight_skills", highlight_skills);
+        clip.member("popup_bounds", popup_bounds);
+        clip.member("full_popup_bounds", full_popup_bounds);
+        clip.member("leftArrow", leftArrow);
+        clip.member("rightArrow", rightArrow);
+        clip.member("minilist_layout_container", minilist_layout_container);
+        clip.member("miniList_leftArrow", miniList_leftArrow);
+        clip.member("miniList_rightArrow", miniList_rightArrow);
+    }
+
+    /// The last star is one special one, in place of all the others.
+    void setStarCount(int count) {
+        const bool epic = count > std::ssize(star);
+        star_epic->graphics()->setVisible(epic);
+        for (int i = 0; i < std::ssize(star); ++i) {
+            star[i]->graphics()->setVisible(!epic && i < count);
+            if (star[i]->graphics()->visible())
+                layout_starCounter->addChild(star[i]->graphics());
+            else
+                container()->addChild(star[i]->graphics());
+        }
+    }
+
+    /// Null is no upgrade to point at.
+    void highlight(std::optional<HeroUpgradeType> wanted) {
+        for (const auto& [type, animation] : {std::pair{HeroUpgradeType::EQUIPMENT, highlight_equipment},
+                                              std::pair{HeroUpgradeType::EVOLUTION, highlight_evolution},
+                                              std::pair{HeroUpgradeType::SKILLS, highlight_skills}}) {
+            animation->graphics()->setTouchable(false);
+            if (type == wanted)
+                animation->playOnce();
+            else
+                animation->gotoAndStop(0);
+        }
+    }
+};
+
+Scale3Textures ribbonOf(const HeroColor& color) {
+    const std::string& plate = color.levelBackgroundAssetTexture;
+    const std::string name = concat("Ribbon", upperFirst(split(plate, "_").back()), "Header_76_76_1");
+    return popupTheme().getScale3Textures(popupTheme().getClip(name) ? name : "RibbonWhiteHeader_76_76_1");
+}
+
+void fillBar(ClipProgressBar& bar, int from, int to, int value) {
+    const bool endless = to <= from;
+    bar.setMinValue(endless ? 0 : from);
+    bar.setMaxValue(endless ? 1 : to);
+    bar.setValue(endless ? 1 : value);
+}
+
+class HeroPopup : public AssetPopup<HeroPopupClip, Mediator>,
+                  public IEscClosable,
+                  public ITutorialNodePresenter,
+                  public ITutorialActionProvider {
+public:
+    explicit HeroPopup(Mediator* owner) : AssetPopup(owner, "dialog_hero.rsx", "dialog_hero", "hero") {
+        GameImageCacheLocker::instance().start(this);
+    }
+
+    TutorialNode tutorialNode() const override { return TutorialNavigator::HERO; }
+    TutorialActionsHolder registerTutorial(const TutorialTarget& target) override;
+    void onScreenResize() override;
+    void dispose() override;
+
+private:
+    static constexpr int STAT_GAIN_PACE_MS = 400;
+
+    void build() override;
+    void buildControls();
+    void buildHeroSwitching();
+    void buildTabs();
+    void followMediator();
+    void onActivate() override { GameImageCacheLocker::instance().start(this); }
+    void onDeactivate() override { GameImageCacheLocker::instance().pause(this); }
+
+    void commitData();
+    void updateName();
+    void updateTab();
+    void updateSelection();
+    void updatePromoteButton();
+    void updateFragments();
+    void updateExperience();
+    void step(int direction);
+    void showStatGain(const BattleStatValueObject& gain);
+
+    const PlayerHeroEntry& hero() const { return mediator->hero(); }
+    HeroPopupTab& selectedPage() const { return *_pages[mediator->selectedTabIndex()]; }
+
+    Ref<HeroPreviewWithSpinner> _preview;
+    Ref<HeroPopupMiniHeroList> _miniList;
+    Ref<HeroColorNumberClip> _colorBadge;
+    Ref<HeroPopupPowerAnimation> _power;
+    Ref<HeroPopupFloatingTextContainer> _floatingTexts;
+    Ref<TimerQueueDispenser<BattleStatValueObject>> _statGains =
+        make<TimerQueueDispenser<BattleStatValueObject>>(STAT_GAIN_PACE_MS);
+    Ref<ToggleGroup> _tabToggle = make<ToggleGroup>();
+    /// In the order of the mediator's tabs.
+    std::vector<Ref<HeroPopupTab>> _pages;
+    /// The screen has no room for the strip of portraits, so arrows step through the heroes.
+    bool _compact = true;
+};
+
+void HeroPopup::build() {
+    clip->highlight(mediator->upgradeType());
+    _preview = clip->hero_position->container()->add<HeroPreviewWithSpinner>();
+    _preview->setTouchable(false);
+    _power = make<HeroPopupPowerAnimation>(clip->tf_power);
+    _floatingTexts = add<HeroPopupFloatingTextContainer>();
+    _floatingTexts->setTouchable(false);
+    _statGains->signal_onElement.add(this, &HeroPopup::showStatGain);
+
+    buildControls();
+    buildHeroSwitching();
+    buildTabs();
+    commitData();
+    followMediator();
+}
+
+void HeroPopup::buildControls() {
+    clip->tf_label_level->setText(translate("UI_DIALOG_HERO_LEVEL_LABEL"));
+    clip->tf_power_label->setText(translate("UI_DIALOG_HERO_POWER_LABEL"));
+    clip->tf_label_fragments->setText(translate("UI_DIALOG_HERO_FRAGMENTS"));
+    clip->max_rank->setText(translate("UI_DIALOG_HERO_MAX_RANK"));
+
+    clip->button_promote->signal_click.add(mediator, &Mediator::action_promoteHero);
+    clip->button_evolve->initialize(translate("UI_DIALOG_HERO_BUTTON_EVOLVE"),
+                                    {mediator, &Mediator::action_evolveHero});
+    clip->button_fragments_plus->signal_click.add(mediator, &Mediator::action_evolveGetDropList);
+    clip->button_xp_plus->signal_click.add(mediator, &Mediator::action_addExp);
+    for (HeroPopupInventoryItemRenderer* slot : clip->inventory_slot)
+        slot->signal_click.add(this, [this, slot] { mediator->action_inventorySlotSelect(*slot->data()); });
+}
+
+void HeroPopup::buildHeroSwitching() {
+    clip->leftArrow->signal_click.add(this, [this] { step(-1); });
+    clip->rightArrow->signal_click.add(this, [this] { step(1); });
+    _miniList = make<HeroPopupMiniHeroList>(clip->minilist_layout_container->layoutGroup(),
+                                            clip->miniList_leftArrow, clip->miniList_rightArrow, true);
+    _miniList->setHeroes(mediator->miniHeroListDataProvider());
+    _miniList->signal_change.add(this, [this] {
+        if (PlayerHeroListValueObject* chosen = _miniList->selectedHero())
+            mediator->action_miniListSelectionUpdate(*chosen);
+    });
+}
+
+void HeroPopup::buildTabs() {
+    for (const std::string& id : mediator->tabs()) {
+        const HeroTabKind& kind = *findHeroTab(id);
+        _pages.emplace_back(kind.createPage(*asset()))->setMediator(*mediator);
+
+        const auto tab = popupTheme().create<PopupSideTab>("dialog_side_tab_short");
+        tab->graphics()->setName(id);
+        tab->setLabel(translate("UI_DIALOG_HERO_" + id));
+        tab->layout_icon_1->container()->addChild(asset()->getImage(kind.icon));
+        attachHeroTabMarker(id, tab);
+        _tabToggle->addItem(tab);
+        clip->layout_tabs->addChild(tab->graphics());
+    }
+    _tabToggle->setSelectedIndex(mediator->selectedTabIndex());
+    _tabToggle->signal_updateSelectedItem.add(
+        this, [this] { mediator->action_tabSelect(_tabToggle->selectedIndex()); });
+}
+
+void HeroPopup::followMediator() {
+    mediator->signal_heroChanged.add(this, [this] {
+        _statGains->reset();
+        commitData();
+    });
+    mediator->signal_heroPromote.add(this, &HeroPopup::commitData);
+    mediator->signal_heroEvolve.add(this, &HeroPopup::commitData);
+    mediator->signal_tabUpdate.add(this, &HeroPopup::updateTab);
+    mediator->signal_promotableStatusUpdate.add(this, &HeroPopup::updatePromoteButton);
+    mediator->signal_inventorySlotActionAvailableUpdate.add(this, &HeroPopup::updatePromoteButton);
+    mediator->signal_evolvableStatusUpdate.add(this, &HeroPopup::updateFragments);
+    mediator->signal_fragmentCountUpdate.add(this, &HeroPopup::updateFragments);
+    mediator->signal_experienceUpdate.add(this, &HeroPopup::updateExperience);
+    mediator->signal_levelUp.add(this, &HeroPopup::updateExperience);
+    mediator->signal_powerUpdate.add(this, [this] { _power->setValue(hero().getPower()); });
+    mediator->signal_statsUpdate.add(this, [this](const BattleStatList& gains) { _statGains->add(gains); });
+    mediator->signal_skinBrowse.add(
+        this, [this](const SkinDescription* skin) { _preview->loadHero(*hero().hero(), skin->id); });
+}
+
+void HeroPopup::commitData() {
+    _preview->loadHero(*hero().hero(), hero().currentSkin());
+    _power->setValueWithoutAnimation(hero().getPower());
+    std::vector<HeroInventorySlotValueObject*> slots(clip->inventory_slot.size());
+    for (const auto& slot : mediator->inventoryList())
+        slots.at(slot->slot()) = slot;
+    for (size_t i = 0; i < slots.size(); ++i)
+        clip->inventory_slot[i]->setData(slots[i]);
+
+    updateName();
+    updateSelection();
+    updateTab();
+    updatePromoteButton();
+    updateFragments();
+    updateExperience();
+}
+
+void HeroPopup::updateName() {
+    clip->label_name->setText(hero().name());
+    if (const auto former = std::exchange(_colorBadge, nullptr))
+        former->dispose();
+    if (!hero().color())
+        return;
+    const HeroColor& color = *hero().color()->color;
+    clip->ribbon_image->image()->setTextures(ribbonOf(color));
+    clip->aura->image()->setColor(color.textColor);
+    if ((_colorBadge = HeroColorNumberClip::create(&color, false)))
+        clip->layout_name->addChild(_colorBadge->graphics());
+}
+
+void HeroPopup::updateTab() {
+    Sprite& place = *clip->layout_tab_content->container();
+    if (selectedPage().graphics()->parent() != &place) {
+        place.removeChildren();
+        place.addChild(selectedPage().graphics());
+    }
+    selectedPage().update();
+    Tutorial::updateActionsFrom(this);
+}
+
+void HeroPopup::updateSelection() {
+    const int index = mediator->miniHeroListSelectedIndex();
+    _miniList->showSelected(index);
+    clip->leftArrow->graphics()->setVisible(_compact && index > 0);
+    clip->rightArrow->graphics()->setVisible(_compact && index < _miniList->length() - 1);
+}
+
+void HeroPopup::step(int direction) {
+    if (const auto* next =
+            entryAt(mediator->miniHeroListDataProvider(), mediator->miniHeroListSelectedIndex() + direction))
+        mediator->action_miniListSelectionUpdate(**next);
+}
+
+void HeroPopup::updatePromoteButton() {
+    const bool canEquip = !mediator->slotsToFill().empty();
+    const bool canBuy = mediator->merchantSlotsAvailable();
+    const bool atTop = !(hero().color() && hero().color()->next) && !canBuy && !canEquip;
+    clip->button_promote->setLabel(translate(canEquip ? "UI_DIALOG_HERO_BUTTON_EQUIP_ALL"
+                                             : canBuy ? "UI_POPUP_SPECIAL_SHOP_SHORT_NAME"
+                                                      : "UI_DIALOG_HERO_BUTTON_PROMOTE"));
+    clip->button_promote->setGlow(mediator->watch().promotable() &&
+                                  mediator->allowsGlow(HeroUpgradeType::EQUIPMENT));
+    clip->button_promote->graphics()->setVisible(!atTop);
+    clip->max_rank->setVisible(atTop);
+    Tutorial::updateActionsFrom(this);
+}
+
+void HeroPopup::updateFragments() {
+    const int count = mediator->soulstoneCount();
+    const int cost = mediator->soulstoneMaxCount();
+    clip->setStarCount(hero().starCount());
+    fillBar(*clip->progressbar_fragments, 0, cost, count);
+    clip->tf_fragments->setText(mediator->soulstoneMax() ? toText(count) : concat(count, "/", cost));
+
+    const bool evolvable = mediator->watch().evolvable();
+    clip->tf_label_fragments->setVisible(!evolvable);
+    clip->tf_fragments->setVisible(!evolvable);
+    clip->progressbar_fragments->graphics()->setVisible(!evolvable);
+    clip->button_evolve->graphics()->setVisible(evolvable);
+    clip->button_evolve->setGlow(evolvable && mediator->allowsGlow(HeroUpgradeType::EVOLUTION));
+}
+
+void HeroPopup::updateExperience() {
+    const int experience = hero().experience();
+    const int next = mediator->xpNextLevel();
+    fillBar(*clip->progressbar_xp, mediator->xpCurrentLevel(), next, experience);
+    clip->tf_label_xp->setText(next > 0 ? concat(experience, "/", next) : toText(experience));
+    clip->tf_level->setText(toText(hero().levelNumber()));
+}
+
+void HeroPopup::showStatGain(const BattleStatValueObject& gain) {
+    const std::string text = concat(gain.name(), gain.statValue < 0 ? " " : " +", gain.value());
+    _floatingTexts->fromObject_horizontalCentered(clip->aura->graphics(), text, 0, 110, 300);
+}
+
+void HeroPopup::onScreenResize() {
+    if (clip) {
+        const UiScreenArea& area = screenData().uiArea();
+        _compact = area.height / area.scale < clip->full_popup_bounds->graphics()->height();
+        centerPopupBy((_compact ? clip->popup_bounds : clip->full_popup_bounds)->graphics());
+        clip->minilist_layout_container->graphics()->setVisible(!_compact);
+        updateSelection();
+    }
+    AssetPopup::onScreenResize();
+}
+
+TutorialActionsHolder HeroPopup::registerTutorial(const TutorialTarget& target) {
+    TutorialActionsHolder actions = TutorialActionsHolder::create(this);
+    if (!clip)
+        return actions;
+    selectedPage().addTutorialActions(actions);
+    const TutorialNode promotion = mediator->slotsToFill().empty() ? TutorialNavigator::ACTION_PROMOTE_HERO
+                                                                   : TutorialNavigator::ACTION_EQUIP_HERO;
+    actions.addButtonWithKey(promotion, clip->button_promote, hero().hero())
+        .addButton(TutorialNavigator::HERO_USE_CONSUMABLE, clip->button_xp_plus)
+        .addButton(TutorialNavigator::ACTION_EVOLVE_HERO, clip->button_evolve);
+
+    const Mediator::Heroes& heroes = mediator->miniHeroListDataProvider();
+    for (int i = 0; i < std::ssize(heroes); ++i)
+        if (heroes[i]->unit() == target.unit())
+            _miniList->scrollToDisplayIndex(i);
+
+    HeroPopupInventoryItemRenderer* wanted = nullptr;
+    for (const auto& slot : clip->inventory_slot)
+        if (slot->data() && slot->data()->item() == target.gear())
+            wanted = slot;
+    if (wanted)
+        actions.addButton(TutorialNavigator::HERO_SLOT, wanted);
+    return actions.addCloseButton(clip->button_close);
+}
+
+void HeroPopup::dispose() {
+    _statGains->dispose();
+    if (_power)
+        _power->dispose();
+    // Only the selected page goes with the clip.
+    for (const Ref<HeroPopupTab>& page : _pages) {
+        page->dispose();
+        page->graphics()->removeFromParent(true);
+    }
+    GameImageCacheLocker::instance().complete(this);
+    AssetPopup::dispose();
+}
+
+} // namespace
+
+Ref<PopupBase> createHeroPopup(HeroPopupMediator& mediator) {
+    return make<HeroPopup>(&mediator);
+}
+
+} // namespace velmora

@@ -1,0 +1,169 @@
+#include "features/heroes/ui/window/stats_tab.h"
+
+#include "features/gear/model/gear_description.h"
+#include "features/heroes/ui/hero_widgets.h"
+#include "features/heroes/ui/window/hero_popup_mediator.h"
+#include "game/data/enum_storage.h"
+#include "game/ui/popups/popup.h"
+#include "game/ui/tiles/item_icon.h"
+#include "game/ui/tooltips/tooltip.h"
+#include "game/ui/widgets/scrolled_list.h"
+
+namespace velmora {
+
+using Translate::translate;
+
+namespace {
+
+class HeroPopupStatListInfoBlock : public HeroDescriptionClip {
+public:
+    Ref<ClipLabel> tf_name;
+    Ref<ClipLabel> tf_desc;
+    Ref<GuiClipScale3Image> line;
+    Ref<ClipLayout> layout_main =
+        ClipLayout::vertical(4, tf_name, tf_desc, line, tf_line, tf_roleExtended, tf_main_stat);
+
+    void bind(ClipBinder& clip) override {
+        HeroDescriptionClip::bind(clip);
+        clip.member("tf_name", tf_name);
+        clip.member("tf_desc", tf_desc);
+        clip.member("line", line);
+        clip.member("layout_main", layout_main);
+    }
+
+    void setData(const UnitDescription& hero) override {
+        HeroDescriptionClip::setData(hero);
+        tf_name->setText(hero.name());
+        tf_desc->setText(hero.descText());
+    }
+};
+
+class SectionHeaderClip : public GuiClipNestedContainer {
+public:
+    Ref<ClipLabel> tf_header;
+
+    void bind(ClipBinder& clip) override { clip.member("tf_header", tf_header); }
+};
+
+class HeroPopupStatListItemRenderer : public GuiClipNestedContainer {
+public:
+    Ref<GuiClipScale9Image> stripe;
+    Ref<ClipLabel> tf_name;
+    Ref<ClipLabel> tf_value;
+
+    void bind(ClipBinder& clip) override {
+        clip.member("stripe", stripe);
+        clip.member("tf_name", tf_name);
+        clip.member("tf_value", tf_value);
+    }
+
+    void setData(const BattleStatValueObject& stat) {
+        graphics()->setName(stat.ident);
+        tf_name->setText(stat.name());
+        tf_value->setText(stat.value());
+        if (Translate::has(stat.descriptionLocaleKey()))
+            TooltipHelper::setTooltip(graphics(), TooltipVO::text(translate(stat.descriptionLocaleKey())));
+    }
+};
+
+class HeroPopupGearSetClip : public GuiClipNestedContainer {
+public:
+    Signal<const GearItemDescription*> signal_itemSelect;
+    Ref<GuiClipScale9Image> bg_current;
+    Ref<ClipSprite> icon_done;
+    Ref<SpecialClipLabel> tf_color;
+    std::vector<Ref<InventoryItemIcon>> item;
+
+    void bind(ClipBinder& clip) override {
+        clip.member("bg_current", bg_current);
+        clip.member("icon_done", icon_done);
+        clip.member("tf_color", tf_color);
+        clip.member("item", item);
+    }
+
+    void setData(const HeroColorData& set, const HeroColorData* reached) {
+        bg_current->graphics()->setVisible(&set == reached);
+        icon_done->graphics()->setVisible(reached && set.color->id < reached->color->id);
+        tf_color->setText(ColorUtils::colored(set.color->fullName(), set.color->textColor));
+        for (size_t slot = 0; slot < item.size(); ++slot) {
+            const GearItemDescription* gear = set.itemList.at(slot);
+            item[slot]->graphics()->setVisible(gear);
+            if (gear)
+                item[slot]->setItemDescription(*gear);
+            item[slot]->signal_click.add(this, [this, gear] { signal_itemSelect.dispatch(gear); });
+        }
+    }
+};
+
+class HeroPopupStatList : public HeroPopupTab {
+public:
+    Ref<GameScrolledContainerClip> content;
+    Ref<HeroPopupStatListInfoBlock> header_block;
+
+    explicit HeroPopupStatList(RsxGameAsset& asset) : _asset(asset) {}
+
+    void bind(ClipBinder& clip) override {
+        clip.member("content", content);
+        clip.member("header_block", header_block);
+    }
+
+    void setMediator(HeroPopupMediator& owner) override {
+        HeroPopupTab::setMediator(owner);
+        content->scrollContainer->setLayout(
+            Layout::vertical(6).aligned(HAlign::Center).padded({.top = 10, .bottom = 6}));
+        header_block->layout_main->setHeight(UNSET);
+        column().addChild(header_block->layout_main);
+        addSection("UI_DIALOG_HERO_STAT_LIST_HEADER", _lines);
+        addSection("UI_HERO_DIALOG_GEAR_LIST_HEADER", _gearSets);
+        owner.signal_statsUpdate.add(this, &HeroPopupStatList::updateStats);
+    }
+
+    void update() override {
+        header_block->setData(*mediator->hero().hero());
+        updateStats();
+        updateGear();
+    }
+
+private:
+    Sprite& column() const { return content->scrollContainer->viewPort(); }
+
+    void addSection(std::string_view titleKey, Ref<LayoutGroup> body) {
+        const auto header = _asset.create<SectionHeaderClip>("hero_section_header");
+        header->tf_header->setText(translate(titleKey));
+        column().addChild(header->graphics());
+        column().addChild(std::move(body));
+    }
+
+    void updateStats() {
+        _lines->removeChildren(true);
+        for (const BattleStatValueObject& stat : mediator->statList()) {
+            const auto line = _asset.create<HeroPopupStatListItemRenderer>("hero_stat_line");
+            line->setData(stat);
+            if (_lines->numChildren() % 2 == 1)
+                line->stripe->graphics()->setAlpha(0);
+            _lines->addChild(line->graphics());
+        }
+    }
+
+    void updateGear() {
+        _gearSets->removeChildren(true);
+        for (const HeroColorData* color : mediator->gearList()) {
+            const auto set = _asset.create<HeroPopupGearSetClip>("hero_popup_gear_list_set");
+            set->setData(*color, mediator->hero().color());
+            set->signal_itemSelect.add(mediator, &HeroPopupMediator::action_gearItemSelect);
+            _gearSets->addChild(set->graphics());
+        }
+    }
+
+    RsxGameAsset& _asset;
+    Ref<LayoutGroup> _lines = LayoutFactory::vertical(0);
+    Ref<LayoutGroup> _gearSets = LayoutFactory::vertical(4);
+};
+
+} // namespace
+
+Ref<HeroPopupTab> createStatsTab(RsxGameAsset& asset) {
+    return asset.create<HeroPopupStatList>("hero_page_stats", asset);
+}
+
+} // namespace velmora
