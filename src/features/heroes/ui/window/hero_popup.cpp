@@ -55,7 +55,7 @@ public:
     Ref<ClipButton> button_fragments_plus;
     Ref<ClipButtonLabeledGlow> button_evolve;
 
-    Ref<ClipLayout> layout_tabs = ClipLayout::vertical(8);
+    Ref<ClipLayout> layout_tabs = ClipLayout::vertical(2);
     Ref<GuiClipLayoutContainer> layout_tab_content;
     Ref<GuiAnimation> highlight_equipment;
     Ref<GuiAnimation> highlight_evolution;
