@@ -24,6 +24,13 @@ void registerFamilies(ScriptTable& table) {
     registerCommonFamilies(table);
 
     // bosses/
+    FAMILY(registerClassicBossScripts);
+    FAMILY(registerDwarvenKingScripts);
+    FAMILY(registerDwarvenLastBossScripts);
+    FAMILY(registerDwarvenMachineScripts);
+    FAMILY(registerDwarvenTurretScripts);
+    FAMILY(registerWinterEnemyScripts);
+    FAMILY(registerWinterShamanScripts);
 
     // titans/
     FAMILY(registerEarthTitanScripts);

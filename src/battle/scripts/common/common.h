@@ -8,8 +8,13 @@
 
 namespace velmora::battle {
 
-/// Selects the enemies that the caster's weapon reaches: its auto attack's range plus the skill's area.
+/// How far the caster's weapon reaches: its auto attack's range plus the skill's area.
+double meleeReach(const SkillCast& cast);
 void selectInMeleeReach(SkillCast& cast);
+/// For `startCast`: just before the blow, shoves away whoever stands too close.
+void shoveBeforeBlow(SkillCast& cast);
+/// Shows the skill's first fx, that far ahead of the caster.
+void showSwing(const SkillCast& cast, double offset = 0);
 
 /// Does nothing by itself; other scripts act through its cast, so that what they do stems from this skill.
 struct PassiveSkill : SkillScript {

@@ -4,42 +4,42 @@
 
 namespace velmora::battle {
 
-void selectInMeleeReach(SkillCast& cast) {
-    Hero& hero = cast.caster();
-    const Skill* autoAttack = hero.skills->getAutoAttack();
-    const double radius = autoAttack && autoAttack->range ? autoAttack->range->getRadius() : 0;
-    cast.enemyArea->inFrontMelee(cast, hero, radius + cast.skill->area);
+double meleeReach(const SkillCast& cast) {
+    const Skill* autoAttack = cast.caster().skills->getAutoAttack();
+    return (autoAttack && autoAttack->range ? autoAttack->range->getRadius() : 0) + cast.skill->area;
 }
 
-namespace {
+void selectInMeleeReach(SkillCast& cast) {
+    cast.enemyArea->inFrontMelee(cast, cast.caster(), meleeReach(cast));
+}
 
-void showSwing(const SkillCast& cast, double offset = 0) {
+void shoveBeforeBlow(SkillCast& cast) {
+    static constexpr double REACH = 80;
+    static constexpr double TIME = 0.1;
+    if (!(cast.skill->animationDelay > TIME))
+        return;
+    cast.deferredAction(cast.skill->animationDelay - TIME, [](SkillCast& cast) {
+        const double x = cast.caster().position();
+        cast.enemyArea->inTouchWithFront(cast, cast.caster(), REACH);
+        while (cast.getNextTargetOnce()) {
+            // Each push goes to all targets, so they all move as far as the first. Replays rely on it.
+            const double distance = REACH + cast.target->body.size - cast.target->distanceTo(x);
+            cast.applyEffect("knockback", TIME, -1, {x, distance, TIME});
+        }
+    });
+}
+
+void showSwing(const SkillCast& cast, double offset) {
     const Hero& hero = cast.caster();
     const int direction = hero.getVisualDirection();
     cast.sceneFx(hero.position() + offset * direction, Fx::FX1, &hero, direction);
 }
 
+namespace {
+
 /// Shoves away whoever stands too close, then strikes.
 struct Melee : SkillScript {
-    static constexpr double KNOCKBACK_REACH = 80;
-    static constexpr double KNOCKBACK_TIME = 0.1;
-
-    void startCast(SkillCast& cast) override {
-        if (cast.skill->animationDelay > KNOCKBACK_TIME) {
-            cast.deferredAction(cast.skill->animationDelay - KNOCKBACK_TIME,
-                                {this, &Melee::knockEnemiesBack});
-        }
-    }
-
-    void knockEnemiesBack(SkillCast& cast) {
-        const double x = cast.caster().position();
-        cast.enemyArea->inTouchWithFront(cast, cast.caster(), KNOCKBACK_REACH);
-        while (cast.getNextTargetOnce()) {
-            // Each push goes to all targets, so they all move as far as the first. Replays rely on it.
-            const double distance = KNOCKBACK_REACH + cast.target->body.size - cast.target->distanceTo(x);
-            cast.applyEffect("knockback", KNOCKBACK_TIME, -1, {x, distance, KNOCKBACK_TIME});
-        }
-    }
+    void startCast(SkillCast& cast) override { shoveBeforeBlow(cast); }
 
     void applyCast(SkillCast& cast) override {
         selectInMeleeReach(cast);
