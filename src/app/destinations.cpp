@@ -3,6 +3,7 @@
 
 #include "base/translate.h"
 #include "features/campaign/model/mission_description.h"
+#include "features/heroes/ui/hero_list.h"
 #include "features/heroes/ui/open_commands.h"
 #include "features/refills/ui/refill_popup.h"
 #include "game/data/data_storage.h"
@@ -52,7 +53,7 @@ void GameNavigator::addMechanics() {
     // TODO(runes): ENCHANT, the rune list at "tab_symbols" if isInClan, else the clan entry
     // TODO(arena): ARENA and GRAND, each past checkHeroes
     // TODO(chests): CHEST
-    // TODO(heroes): SKILLS, the hero list
+    mechanics.add(M::SKILLS, opens<HeroListPopupMediator>);
     // TODO(campaign): MISSION, as navigateToMission(nullptr, source)
     // TODO(tower): TOWER
     // TODO(rating): RATING

@@ -4,6 +4,9 @@
 
 #include "features/battles/ui/statistics_popup.h"
 #include "features/heroes/model/player_hero_data.h"
+#include "features/heroes/ui/description_popups.h"
+#include "features/heroes/ui/evolve_cost_popup.h"
+#include "features/heroes/ui/hero_list.h"
 #include "features/heroes/ui/potion_popup.h"
 #include "features/heroes/ui/window/hero_popup_mediator.h"
 #include "features/inventory/ui/item_info_mediator.h"
@@ -41,12 +44,13 @@ void PopupList::dialog_hero_add_exp(PlayerHeroEntry* hero, InventoryItem* item) 
     make<HeroUseConsumablePopupMediator>(hero, item)->open();
 }
 
-void PopupList::dialog_hero_description(const HeroDescription*, bool, const Source&) const {
-    // TODO(heroes): open HeroDescriptionPopUpMediator
+void PopupList::dialog_hero_description(const HeroDescription* hero, bool receiveInfoMode,
+                                        const Source& source) const {
+    make<HeroDescriptionPopUpMediator>(hero, receiveInfoMode)->open(source);
 }
 
-void PopupList::dialog_hero_list(const Source&) const {
-    // TODO(heroes): open HeroListPopupMediator
+void PopupList::dialog_hero_list(const Source& source) const {
+    make<HeroListPopupMediator>()->open(source);
 }
 
 void PopupList::dialog_hero_rune_list(const Source&) const {
@@ -87,9 +91,10 @@ Ref<ClanEnterCooldownPopupMediator> PopupList::popup_clan_enter_cooldown(Ref<Cla
     return nullptr;
 }
 
-Ref<HeroEvolveCostPopupMediator> PopupList::popup_hero_evolve_cost(const HeroDescription*) const {
-    // TODO(heroes): open HeroEvolveCostPopupMediator
-    return nullptr;
+Ref<HeroEvolveCostPopupMediator> PopupList::popup_hero_evolve_cost(const HeroDescription* hero) const {
+    const auto mediator = make<HeroEvolveCostPopupMediator>(hero);
+    mediator->open();
+    return mediator;
 }
 
 void PopupList::popup_item_info(const InventoryItemDescription* item, const HeroDescription*,

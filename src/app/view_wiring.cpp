@@ -4,8 +4,10 @@
 #include "display/stage.h"
 #include "features/battles/ui/battle_result_popup_controller.h"
 #include "features/heroes/ui/hero_markers.h"
+#include "features/heroes/ui/reward_handler.h"
 #include "features/profile/ui/level_up.h"
 #include "game/core/game_core.h"
+#include "game/player/game_model.h"
 #include "game/server/account/account_manager.h"
 #include "game/server/account/accounts_model.h"
 #include "game/server/command_manager.h"
@@ -58,7 +60,7 @@ void GameView::init(Sprite& root) {
     // TODO(billing): register the RefundBlockExecutor for the error "RefunderBlocked"
     core().account->model().loginComplete().isReady(this, &GameView::onFirstLogin);
 
-    // TODO(heroes): start<HeroRewardPopupHandler>(player)
+    HeroRewardPopupHandler::instance().init(GameModel::player());
     // TODO(billing): start<VipLevelUpPopupHandler>(player)
     start<StartPreloaderController>();
     // TODO(clan_war): start<ClanWarErrorMessageController>(the global type)

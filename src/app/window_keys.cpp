@@ -1,5 +1,7 @@
 #include "app/window_keys.h"
 
+#include "features/heroes/ui/description_popups.h"
+#include "features/heroes/ui/hero_list.h"
 #include "features/heroes/ui/window/hero_popup_mediator.h"
 #include "features/inventory/ui/inventory_popup.h"
 #include "features/profile/ui/profile_popup.h"
@@ -27,8 +29,9 @@ void registerWindowKeys(KeyNavigator& keys) {
                           [](const Navigation& request) { openPopup<SettingsPopup>(request.source); });
 
     keys.registerExecutor(HeroPopupMediator::WINDOW_NAME, HeroPopupMediator::getExecutor());
-
-    // TODO(heroes): "heroes", "heroDescription", "heroPresentation"
+    keys.registerExecutor("heroes", executorOf<HeroListPopupMediator>());
+    keys.registerExecutor(HeroDescriptionPopup::WINDOW_NAME, HeroDescriptionPopup::getExecutor());
+    keys.registerExecutor(HeroPresentationPopup::WINDOW_NAME, HeroPresentationPopup::getExecutor());
 
     // TODO(titans): "titanList"
 

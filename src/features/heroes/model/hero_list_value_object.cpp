@@ -1,5 +1,6 @@
 #include "features/heroes/model/hero_list_value_object.h"
 
+#include "features/heroes/model/hero_inventory.h"
 #include "features/heroes/model/hero_watcher.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "game/data/enum_storage.h"
@@ -42,6 +43,8 @@ void PlayerHeroListValueObject::dispose() {
     _subscriber = nullptr;
     _player.heroes->signal_newHeroObtained.removeAll(this);
     _fragments->dispose();
+    if (_inventory)
+        _inventory->dispose();
 }
 
 const HeroColor* PlayerHeroListValueObject::color() const {
@@ -81,6 +84,9 @@ int PlayerHeroListValueObject::sortValue() const {
 
 void PlayerHeroListValueObject::follow(PlayerHeroEntry& entry) {
     _entry = &entry;
+    _inventory = make<HeroInventoryProxy>(_player, entry);
+    forward(_inventory->signal_reset, signal_updateGear);
+    forward(_inventory->signal_slotStatesUpdate, signal_updateGear);
     forward(entry.signal_updateExp, signal_updateExp);
     forward(entry.signal_levelUp, signal_updateLevel);
     forward(entry.signal_evolve, signal_heroEvolve);

@@ -5,6 +5,7 @@
 
 namespace velmora {
 
+class HeroInventoryProxy;
 class InventoryItemCountProxy;
 class Player;
 class PlayerHeroWatcherEntry;
@@ -21,6 +22,8 @@ public:
     Signal<> signal_updateOwnershipStatus;
     Signal<> signal_heroPromote;
     Signal<> signal_heroEvolve;
+    /// The gear slots or their states have changed.
+    Signal<> signal_updateGear;
 
     /// Whether `a` comes first: those that can be summoned, the owned by power, the rest by their fragments.
     static bool sort(const PlayerHeroListValueObject* a, const PlayerHeroListValueObject* b) {
@@ -30,9 +33,9 @@ public:
     PlayerHeroListValueObject(const HeroDescription* hero, Player& player);
     void dispose() override;
 
-    /// Null while the hero is not owned.
+    // Both are null while the hero is not owned.
     const HeroColor* color() const;
-    // TODO(heroes): inventory(), the HeroInventoryProxy that follow() makes and dispose() disposes
+    HeroInventoryProxy* inventory() const { return _inventory; }
     int fragmentCount() const;
     /// What summoning or the next star takes; 0 at the top star.
     int maxFragments() const;
@@ -53,6 +56,7 @@ private:
     Player& _player;
     Ref<PlayerHeroWatcherEntry> _watch;
     Ref<InventoryItemCountProxy> _fragments;
+    Ref<HeroInventoryProxy> _inventory;
     /// Owns the subscriptions, which end with it.
     Ref<Object> _subscriber;
     mutable int _sortPower = 0;

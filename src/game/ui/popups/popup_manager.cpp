@@ -9,6 +9,7 @@
 #include "game/ui/game_view.h"
 #include "game/ui/popups/popup_background.h"
 #include "game/ui/popups/popup_mediator.h"
+#include "game/ui/popups/stackable_popup.h"
 #include "game/ui/resources/popup_resource_list.h"
 #include "game/ui/screen_data.h"
 #include "game/ui/view_services.h"
@@ -187,7 +188,7 @@ void GamePopupManager::addPopUp(Ref<DisplayObject> popup, bool isModal, bool isC
         last->deactivate();
     removeResourcePanel();
     _popups.push_back(popup);
-    if (window)
+    if (window && !as<IStackablePopup>(window))
         closeOthersOfClass(*window);
 
     display(*popup);

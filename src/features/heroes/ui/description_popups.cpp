@@ -1,0 +1,169 @@
+#include "features/heroes/ui/description_popups.h"
+
+#include "clip/gui/gui_animation.h"
+#include "features/battles/ui/scene/hero_preview.h"
+#include "features/heroes/model/hero_description.h"
+#include "features/heroes/ui/skill_tooltip.h"
+#include "game/assets/game_asset.h"
+#include "game/data/data_storage.h"
+#include "game/ui/images/game_image.h"
+#include "game/ui/popups/popup.h"
+#include "game/ui/tooltips/tooltip.h"
+
+#include <algorithm>
+
+namespace velmora {
+
+using Translate::translate;
+
+namespace {
+
+constexpr double FIGURE_SCALE = 1.3;
+
+/// A hero's figure, name, story, skills and roles: a `<hero_info>`.
+class HeroInfoClipController : public GuiClipNestedContainer {
+public:
+    Ref<GuiAnimation> rays;
+    Ref<GuiClipLayoutContainer> hero_position_after;
+    Ref<ClipLabel> title_tf;
+    Ref<ClipLabel> description_tf;
+    Ref<ClipLayout> description_layout = ClipLayout::verticalMiddleCenter(0, description_tf);
+    Ref<ClipLabel> skills_tf;
+    Ref<ClipLayout> skills_layout = ClipLayout::horizontalMiddleCentered(10);
+    Ref<SpecialClipLabel> skills_description_tf;
+
+    void bind(ClipBinder& clip) override {
+        clip.member("rays", rays);
+        clip.member("hero_position_after", hero_position_after);
+        clip.member("title_tf", title_tf);
+        clip.member("description_tf", description_tf);
+        clip.member("description_layout", description_layout);
+        clip.member("skills_tf", skills_tf);
+        clip.member("skills_layout", skills_layout);
+        clip.member("skills_description_tf", skills_description_tf);
+    }
+
+    void setData(const HeroDescription& hero) {
+        auto* figure = hero_position_after->container()->add<HeroPreviewWithSpinner>();
+        figure->setScale(FIGURE_SCALE);
+        figure->setTouchable(false);
+        figure->loadHero(hero);
+        rays->graphics()->setTouchable(false);
+
+        title_tf->setText(hero.name());
+        description_tf->setHeight(UNSET);
+        description_tf->setMaxHeight(description_layout->height());
+        description_tf->setText(hero.descText());
+        skills_description_tf->setText(HeroUtils::getFullRolesDescription(hero));
+        skills_tf->setText(translate("UI_DIALOG_HERO_TAB_SKILLS") + ":");
+        SkillList skills = DataStorage::skill().getUpgradableSkillsByHero(hero.id);
+        std::ranges::stable_sort(skills, SkillDescription::sort_byTier);
+        for (const SkillDescription* skill : skills)
+            addSkill(*skill);
+    }
+
+private:
+    void addSkill(const SkillDescription& skill) {
+        const auto icon = popupTheme().create<SkillIconClip>("hero_description_skill");
+        icon->setData(skill);
+        icon->graphics()->setName("skill");
+        const auto texts = make<SkillTooltipValueObject>(nullptr, &skill);
+        texts->setup(0, false, true);
+        TooltipHelper::setTooltip(icon->graphics(), texts->tooltip());
+        skills_layout->addChild(icon->graphics());
+    }
+};
+
+} // namespace
+
+class HeroDescriptionPopupClip : public PopupClipBase {
+public:
+    Ref<HeroInfoClipController> info;
+    /// Null in a clip that lacks it.
+    Ref<ClipButtonLabeled> receiveInfoBtn;
+
+    void bind(ClipBinder& clip) override {
+        PopupClipBase::bind(clip);
+        clip.member("info", info);
+        clip.optional("receiveInfoBtn", receiveInfoBtn);
+    }
+
+    void show(const HeroDescription& hero, const Delegate<>& onReceiveInfo) {
+        info->setData(hero);
+        if (receiveInfoBtn)
+            receiveInfoBtn->initialize(translate("UI_DIALOG_HERO_INVENTORY_SLOT_DROPLIST"), onReceiveInfo);
+    }
+};
+
+namespace {
+
+class HeroPresentationPopupClip : public HeroDescriptionPopupClip {
+public:
+    Ref<GuiClipImage> bgImage;
+    Ref<ClipLayout> link_panel = ClipLayout::horizontalMiddleCentered(10);
+
+    void bind(ClipBinder& clip) override {
+        HeroDescriptionPopupClip::bind(clip);
+        clip.member("bgImage", bgImage);
+        clip.member("link_panel", link_panel);
+    }
+};
+
+class HeroDescriptionInfoPopup : public ThemePopup<HeroDescriptionPopupClip, HeroDescriptionPopUpMediator>,
+                                 public IEscClosable {
+public:
+    explicit HeroDescriptionInfoPopup(HeroDescriptionPopUpMediator* owner)
+        : ThemePopup(owner, "popup_hero_description_info") {}
+
+private:
+    void build() override {
+        clip->show(mediator->hero(), {mediator, &HeroDescriptionPopUpMediator::showRecieveInfo});
+        clip->receiveInfoBtn->graphics()->setVisible(mediator->recieveInfoMode());
+    }
+};
+
+} // namespace
+
+Ref<PopupBase> HeroDescriptionPopUpMediator::createPopup() {
+    return make<HeroDescriptionInfoPopup>(this);
+}
+
+void HeroDescriptionPopUpMediator::showRecieveInfo() {
+    PopupList::instance().popup_item_info(_hero, nullptr, stashClick("item_info"));
+}
+
+NavigateExecutor HeroDescriptionPopup::getExecutor() {
+    return [](const Navigation& request) {
+        if (const auto* hero = request.dataAs<const HeroDescription*>(); hero && *hero)
+            openPopup<HeroDescriptionPopup>(request.source, *hero);
+    };
+}
+
+void HeroDescriptionPopup::onAssetLoaded() {
+    showHero(*setupClip<HeroDescriptionPopupClip>("dialog_hero_description"));
+}
+
+void HeroDescriptionPopup::showHero(HeroDescriptionPopupClip& clip) {
+    clip.show(*_hero, {this, [this] {
+                           PopupList::instance().popup_item_info(_hero, nullptr, stashClick("item_info"));
+                       }});
+}
+
+NavigateExecutor HeroPresentationPopup::getExecutor() {
+    return [](const Navigation& request) {
+        if (const auto* wanted = request.dataAs<Request>(); wanted && wanted->hero)
+            openPopup<HeroPresentationPopup>(request.source, wanted->hero, wanted->clipName);
+    };
+}
+
+void HeroPresentationPopup::onAssetLoaded() {
+    const auto clip = setupClip<HeroPresentationPopupClip>(_clipName);
+    showHero(*clip);
+    clip->bgImage->graphics()->setVisible(false);
+    if (const std::string picture = concat("hero_", _hero->id, ".png"); GameAsset::getImageFile(picture))
+        GameImage::from(clip->bgImage).setUsePreloader(false).setImage(ImageData::simpleFile(picture));
+    // TODO(mail): fill it from the community page "outlandPreceptorPageId", else "heroPresentation_<id>"
+    clip->link_panel->setVisible(false);
+}
+
+} // namespace velmora

@@ -1,0 +1,103 @@
+#include "features/heroes/ui/evolve_cost_popup.h"
+
+#include "features/heroes/model/commands.h"
+#include "features/heroes/model/player_hero_data.h"
+#include "game/core/game_core.h"
+#include "game/data/enum_storage.h"
+#include "game/server/command_manager.h"
+#include "game/tutorial/tutorial.h"
+#include "game/ui/tiles/cost_button.h"
+#include "game/ui/tiles/hero_portrait.h"
+
+namespace velmora {
+
+using Translate::translate;
+
+namespace {
+
+/// The star that an owned unit gains next, or else the one that a unit starts with.
+const EvolutionStar* starOnOffer(const UnitEntryValueObject& unit) {
+    const HeroStarEvolutionData* present = unit.owned() ? unit.entry()->star() : nullptr;
+    return present && present->next ? present->next->star : unit.unit()->startingStar->star;
+}
+
+class HeroEvolveCostPopup : public ThemePopup<HeroEvolveCostPopupClip, HeroEvolveCostPopupMediator>,
+                            public IEscClosable,
+                            public ITutorialNodePresenter,
+                            public ITutorialActionProvider {
+public:
+    explicit HeroEvolveCostPopup(HeroEvolveCostPopupMediator* owner)
+        : ThemePopup(owner, "popup_hero_evolve", "hero_evolve_cost") {}
+
+    TutorialNode tutorialNode() const override { return TutorialNavigator::EVOLVE_HERO_CONFIRM; }
+
+    TutorialActionsHolder registerTutorial(const TutorialTarget&) override {
+        return TutorialActionsHolder::create(this)
+            .addButton(TutorialNavigator::ACTION_EVOLVE_HERO, clip->button_evolve)
+            .addCloseButton(clip->button_close);
+    }
+
+private:
+    void build() override {
+        clip->show(mediator->entryValueObject(), mediator->evolveCost());
+        clip->button_evolve->signal_click.add(mediator, &HeroEvolveCostPopupMediator::action_evolve);
+    }
+};
+
+} // namespace
+
+HeroEvolveCostPopupMediator::HeroEvolveCostPopupMediator(const HeroDescription* hero)
+    : _entryValueObject(make<PlayerHeroEntryValueObject>(hero, player.heroes->getById(hero->id))) {}
+
+Ref<PopupBase> HeroEvolveCostPopupMediator::createPopup() {
+    return make<HeroEvolveCostPopup>(this);
+}
+
+Ref<InventoryItem> HeroEvolveCostPopupMediator::evolveCost() const {
+    const EvolutionStar& star = *starOnOffer(*_entryValueObject);
+    const bool evolves = star.id > _entryValueObject->starCount() && !isSummon();
+    return (evolves ? star.evolveGoldCost : star.summonGoldCost).outputDisplayFirst();
+}
+
+void HeroEvolveCostPopupMediator::action_evolve() {
+    HeroCommandList& commands = *core().commandManager->hero;
+    const Ref<CostCommand> command = isSummon()
+                                         ? Ref<CostCommand>(commands.heroCraft(_entryValueObject->hero()))
+                                         : commands.heroEvolve(*_entryValueObject->playerEntry());
+    command->onClientExecute(this, &HeroEvolveCostPopupMediator::onComplete);
+}
+
+void HeroEvolveCostPopupMediator::onComplete() {
+    signal_complete.dispatch();
+    close();
+}
+
+void HeroEvolveCostPopupClip::bind(ClipBinder& clip) {
+    PopupClipBase::bind(clip);
+    clip.member("portrait", portrait);
+    clip.member("tf_name", tf_name);
+    clip.member("tf_message", tf_message);
+    clip.member("stars", stars);
+    clip.member("tf_cost_label", tf_cost_label);
+    clip.member("button_evolve", button_evolve);
+}
+
+void HeroEvolveCostPopupClip::show(UnitEntryValueObject& unit, const InventoryItem* cost) {
+    const std::string keys = unit.owned() ? "UI_POPUP_HERO_COST_EVOLVE_" : "UI_POPUP_HERO_COST_SUMMON_";
+    const EvolutionStar& star = *starOnOffer(unit);
+    setTitle(translate(keys + "TITLE"));
+    portrait->setData(&unit);
+    tf_name->setText(unit.name());
+    tf_message->setText(Translate::translateArgs(keys + "TEXT", unit.owned() ? star.evolveFragmentCost
+                                                                             : star.summonFragmentCost));
+    stars->setValue(star.id);
+    tf_cost_label->setText(translate(keys + "PRICE"));
+    if (cost) {
+        button_evolve->setCost(*cost);
+    } else {
+        button_evolve->icon_currency->graphics()->removeFromParent();
+        button_evolve->tf_item_cost->setText(translate("UI_POPUP_HERO_COST_FREE"));
+    }
+}
+
+} // namespace velmora

@@ -1,0 +1,305 @@
+#include "features/heroes/ui/hero_list.h"
+
+#include "features/gear/model/gear_description.h"
+#include "features/heroes/model/hero_inventory.h"
+#include "features/heroes/ui/hero_markers.h"
+#include "features/heroes/ui/hero_widgets.h"
+#include "game/data/data_storage.h"
+#include "game/tutorial/tutorial.h"
+#include "game/ui/images/game_image.h"
+#include "game/ui/images/image_loaders.h"
+
+#include <algorithm>
+
+namespace velmora {
+
+using Translate::translate;
+
+namespace {
+
+using Tile = Ref<PlayerHeroListValueObject>;
+
+constexpr double COLLECTING_ALPHA = 0.4;
+constexpr double TUTORIAL_SCROLL_SECONDS = 0.5;
+
+/// One gear slot of a tile: the item, dimmed until it is worn, and a plus while it could be put on.
+class HeroListPanelInventoryListPanel : public GuiClipNestedContainer {
+public:
+    Ref<GuiClipImage> item_image;
+    Ref<GuiClipImage> item_border_image;
+    Ref<ClipSprite> plus_green;
+    Ref<ClipSprite> plus_yellow;
+
+    void bind(ClipBinder& clip) override {
+        clip.member("item_image", item_image);
+        clip.member("item_border_image", item_border_image);
+        clip.member("plus_green", plus_green);
+        clip.member("plus_yellow", plus_yellow);
+    }
+
+    void setData(const HeroInventorySlotValueObject& slot) {
+        using enum HeroInventorySlotState;
+        constexpr Color NOT_WORN_TINT = 0x585E78;
+        const HeroInventorySlotState state = slot.slotState();
+        GameImage::from(item_image).setUsePreloader(false).setImage(slot.item()->icon);
+        item_border_image->image()->setTexture(slot.qualityFrame());
+        for (const GuiClipImage* part : {item_image.get(), item_border_image.get()})
+            part->image()->setColor(state == FULL ? IconDisabledTint::NO_TINT : NOT_WORN_TINT);
+        plus_green->graphics()->setVisible(state == FILL || state == CRAFT);
+        plus_yellow->graphics()->setVisible(state == LEVEL_NEEDED || state == CRAFT_GOLD_NEEDED);
+    }
+};
+
+/// The gear slots of a hero in a row.
+class HeroListPanelInventoryList : public GuiClipNestedContainer {
+public:
+    std::vector<Ref<HeroListPanelInventoryListPanel>> slot;
+
+    void bind(ClipBinder& clip) override { clip.member("slot", slot); }
+
+    void setSlots(const HeroSlotList& slots) {
+        for (size_t index = 0; index < slot.size(); ++index) {
+            slot[index]->graphics()->setVisible(index < slots.size());
+            if (index < slots.size())
+                slot[index]->setData(*slots[index]);
+        }
+    }
+};
+
+class HeroListItemRenderer : public ListItemRenderer<Tile>, public ITutorialActionProvider {
+public:
+    TutorialActionsHolder registerTutorial(const TutorialTarget&) override {
+        TutorialActionsHolder actions = TutorialActionsHolder::create(this);
+        if (hasData())
+            actions.addButtonWithKey(TutorialNavigator::HERO, _clip->bg_button, data()->hero())
+                .addButtonWithKey(TutorialNavigator::ACTION_OBTAIN_HERO, _clip->button_summon,
+                                  data()->hero());
+        return actions;
+    }
+
+private:
+    using Self = HeroListItemRenderer;
+
+    void initialize() override {
+        _clip = popupTheme().create<HeroListDialogItemClip>("dialog_hero_list_hero_panel");
+        _gear = popupTheme().create<HeroListPanelInventoryList>("hero_list_gear");
+        _clip->gear_list_layout_container->container()->addChild(_gear->graphics());
+        for (ClipButton* button : std::initializer_list<ClipButton*>{_clip->bg_button, _clip->button_summon})
+            button->signal_click.add(this, [this] { dispatchDataEvent(EVENT_SELECT); });
+        heroMarkers().model->popupClosedSignal.add(this, &Self::updateRedDot);
+        addChild(_clip->graphics());
+        setSize(_clip->bg_button->graphics()->width(), _clip->bg_button->graphics()->height());
+    }
+
+    void commitData() override {
+        PlayerHeroListValueObject& hero = *data();
+        setName(concat("hero_", hero.id()));
+        for (const Signal<>* signal : signals())
+            signal->add(this, &Self::refresh);
+        refresh();
+        Tutorial::addActionsFrom(this);
+    }
+
+    void releaseData() override {
+        for (const Signal<>* signal : signals())
+            signal->removeAll(this);
+    }
+
+    std::vector<const Signal<>*> signals() const {
+        const PlayerHeroListValueObject& hero = *data();
+        return {&hero.signal_updateActionAvailable,
+                &hero.signal_updateOwnershipStatus,
+                &hero.signal_updateLevel,
+                &hero.signal_fragmentCountUpdate,
+                &hero.signal_heroEvolve,
+                &hero.signal_heroPromote,
+                &hero.signal_updateGear};
+    }
+
+    void refresh() {
+        PlayerHeroListValueObject& hero = *data();
+        _clip->portrait->setData(&hero);
+        _clip->portrait->invalidate(Invalid::Data);
+        _clip->tf_desc_label->setText(join(hero.hero()->role.localizedExtendedRoleList(), ", "));
+        _clip->showOwnership(hero.owned(), hero.fragmentCount(), hero.maxFragments());
+        if (hero.inventory())
+            _gear->setSlots(hero.inventory()->inventory());
+        updateName();
+        updateRedDot();
+    }
+
+    void updateName() {
+        _clip->tf_hero_name->setText(data()->name());
+        if (_badge)
+            _badge->dispose();
+        _badge = HeroColorNumberClip::create(data()->color());
+        if (_badge)
+            _clip->layout_name->addChild(_badge->graphics());
+    }
+
+    void updateRedDot() {
+        const bool marked = hasData() && heroMarkers().util.hasHeroNotifyIcon(data()->playerEntry());
+        _clip->NewIcon_inst0->graphics()->setVisible(marked);
+    }
+
+    Ref<HeroListDialogItemClip> _clip;
+    Ref<HeroListPanelInventoryList> _gear;
+    Ref<HeroColorNumberClip> _badge;
+};
+
+class HeroListPopup : public ThemePopup<HeroListDialogClip, HeroListPopupMediator>,
+                      public IEscClosable,
+                      public ITutorialNodePresenter,
+                      public ITutorialActionProvider {
+public:
+    explicit HeroListPopup(HeroListPopupMediator* owner) : ThemePopup(owner, "dialog_hero_list", "heroes") {
+        GameImageCacheLocker::instance().start(this);
+    }
+
+    void dispose() override {
+        ThemePopup::dispose();
+        GameImageCacheLocker::instance().complete(this);
+    }
+
+    TutorialNode tutorialNode() const override { return TutorialNavigator::HEROES; }
+
+    TutorialActionsHolder registerTutorial(const TutorialTarget& target) override {
+        const auto& tiles = mediator->data();
+        const auto tile = std::ranges::find(tiles, target.unit(), &PlayerHeroListValueObject::unit);
+        const bool isListed = tile != tiles.end();
+        if (isListed)
+            list().scrollToDisplayIndex(static_cast<int>(tile - tiles.begin()), TUTORIAL_SCROLL_SECONDS);
+        list().setScrollPolicy(ScrollPolicy::Off, isListed ? ScrollPolicy::Off : ScrollPolicy::Auto);
+        return TutorialActionsHolder::create(this).addCloseButton(clip->button_close);
+    }
+
+private:
+    void build() override {
+        clip->setTitle(mediator->title());
+        // TODO(mail): with the community page "heroGuidePageId", showLinkPanel and a link panel controller
+        list().setItemRenderer<HeroListItemRenderer>();
+        list().onItemEvent<Tile>(ItemRenderer::EVENT_SELECT, mediator.get(),
+                                 &HeroListPopupMediator::action_select);
+        mediator->signal_updateData.add(this, &HeroListPopup::showTiles);
+        showTiles();
+    }
+
+    void onActivate() override { GameImageCacheLocker::instance().start(this); }
+    void onDeactivate() override { GameImageCacheLocker::instance().pause(this); }
+    void showTiles() { list().setItems(mediator->data()); }
+    List& list() const { return *clip->list_clip->list; }
+};
+
+} // namespace
+
+void HeroListPopupMediator::construct() {
+    PopupMediator::construct();
+    action_tabSelect(0);
+}
+
+Ref<PopupBase> HeroListPopupMediator::createPopup() {
+    return make<HeroListPopup>(this);
+}
+
+void HeroListPopupMediator::dispose() {
+    signal_updateData.clear();
+    disposeTiles();
+    PopupMediator::dispose();
+}
+
+std::string HeroListPopupMediator::title() const {
+    return translate("UI_DIALOG_HERO_LIST_TITLE");
+}
+
+void HeroListPopupMediator::action_select(const Tile& tile) {
+    const PopupList& popups = PopupList::instance();
+    if (tile->owned())
+        popups.dialog_hero(tile->hero());
+    else if (tile->canCraft())
+        popups.popup_hero_evolve_cost(tile->hero());
+    else
+        popups.dialog_hero_description(tile->hero(), true, stashClick("heroes_list"));
+}
+
+void HeroListPopupMediator::action_tabSelect(int index) {
+    disposeTiles();
+    for (const HeroDescription* hero : getHeroesList())
+        if (hero->isPlayable() && (index == 0 || hero->battleOrderIndex() == index))
+            _data.push_back(make<PlayerHeroListValueObject>(hero, player));
+    std::ranges::stable_sort(_data, PlayerHeroListValueObject::sort);
+    signal_updateData.dispatch();
+}
+
+std::vector<const HeroDescription*> HeroListPopupMediator::getHeroesList() const {
+    return DataStorage::hero().getPlayableHeroes();
+}
+
+void HeroListPopupMediator::disposeTiles() {
+    for (const Tile& tile : std::exchange(_data, {}))
+        tile->dispose();
+}
+
+void HeroListDialogClip::bind(ClipBinder& clip) {
+    PopupClipBase::bind(clip);
+    clip.member("list_clip", list_clip);
+    clip.member("layout_list", layout_list);
+    clip.member("link_panel", link_panel);
+}
+
+void HeroListDialogClip::setNode(const Node& node) {
+    PopupClipBase::setNode(node);
+    list_clip->list->setLayout(Layout::tiledRows(2).padded({.top = 24, .bottom = 6, .left = 8}));
+    layout_list->graphics()->setVisible(false);
+    link_panel->setVisible(false);
+}
+
+void HeroListDialogClip::showLinkPanel() {
+    list_clip->setHeight(layout_list->graphics()->height());
+    link_panel->setVisible(true);
+}
+
+void HeroListDialogItemClip::bind(ClipBinder& clip) {
+    clip.member("bg_button", bg_button);
+    clip.member("portrait", portrait);
+    clip.member("NewIcon_inst0", NewIcon_inst0);
+    clip.member("tf_hero_name", tf_hero_name);
+    clip.member("layout_name", layout_name);
+    clip.member("tf_desc_label", tf_desc_label);
+    clip.member("gear_list_layout_container", gear_list_layout_container);
+    clip.member("fragmentsProgressbar", fragmentsProgressbar);
+    clip.member("tf_fragment_label", tf_fragment_label);
+    clip.member("tf_fragment_count", tf_fragment_count);
+    clip.member("layout_fragment_count", layout_fragment_count);
+    clip.member("sun_glow", sun_glow);
+    clip.member("button_summon", button_summon);
+}
+
+void HeroListDialogItemClip::setNode(const Node& node) {
+    GuiClipNestedContainer::setNode(node);
+    for (const Ref<DisplayObject>& part : container()->children())
+        part->setTouchable(part == bg_button->graphics() || part == button_summon->graphics());
+    button_summon->setLabel(translate("UI_DIALOG_HERO_LIST_SUMMON"));
+    tf_fragment_label->setText(translate("UI_DIALOG_HERO_LIST_ITEM_FRAGMENT_COUNT"));
+}
+
+void HeroListDialogItemClip::showOwnership(bool owned, int fragments, int fragmentsNeeded) {
+    const bool isReady = !owned && fragments >= fragmentsNeeded;
+    const bool isCollecting = !owned && !isReady;
+    portrait->setFilter(isCollecting ? ColorMatrixFilter::saturation(-1) : nullptr);
+    portrait->setAlpha(isCollecting ? COLLECTING_ALPHA : 1);
+    gear_list_layout_container->graphics()->setVisible(owned);
+
+    bg_button->setEnabled(!isReady);
+    sun_glow->graphics()->setVisible(isReady);
+    button_summon->graphics()->setVisible(isReady);
+    button_summon->setGlow(isReady);
+
+    layout_fragment_count->setVisible(isCollecting);
+    fragmentsProgressbar->graphics()->setVisible(isCollecting);
+    if (isCollecting) {
+        tf_fragment_count->setText(concat(fragments, "/", fragmentsNeeded));
+        fragmentsProgressbar->setValue(static_cast<double>(fragments) / fragmentsNeeded);
+    }
+}
+
+} // namespace velmora

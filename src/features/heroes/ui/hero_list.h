@@ -1,0 +1,81 @@
+#pragma once
+
+#include "features/heroes/model/hero_list_value_object.h"
+#include "game/ui/popups/popup.h"
+#include "game/ui/tiles/hero_portrait.h"
+#include "game/ui/widgets/clip_progress_bar.h"
+#include "game/ui/widgets/scrolled_list.h"
+
+namespace velmora {
+
+/// Lists every playable hero, owned or not, and leads from each to its window.
+class HeroListPopupMediator : public PopupMediator {
+public:
+    using Tiles = std::vector<Ref<PlayerHeroListValueObject>>;
+
+    /// After the first, a tab's index is the `battleOrderIndex` of its heroes.
+    static constexpr std::array<std::string_view, 4> TABS{"all", "front", "mid", "back"};
+
+    /// `data` has been replaced.
+    Signal<> signal_updateData;
+
+    Ref<PopupBase> createPopup() override;
+    void dispose() override;
+
+    std::string title() const;
+    /// Those that can be summoned, the owned by power, the rest by their soul stones.
+    const Tiles& data() const { return _data; }
+
+    virtual void action_select(const Ref<PlayerHeroListValueObject>& tile);
+    void action_tabSelect(int index);
+
+protected:
+    void construct() override;
+    virtual std::vector<const HeroDescription*> getHeroesList() const;
+
+private:
+    void disposeTiles();
+
+    Tiles _data;
+};
+
+/// The frame of the lists of heroes and of titans: the theme's clip "dialog_hero_list".
+class HeroListDialogClip : public PopupClipBase {
+public:
+    Ref<GameScrolledListClip> list_clip;
+    /// Its bottom edge is where the list ends while there are links.
+    Ref<GuiClipLayoutContainer> layout_list;
+    Ref<ClipLayout> link_panel = ClipLayout::horizontalCentered(10);
+
+    void bind(ClipBinder& clip) override;
+    void setNode(const Node& node) override;
+    /// Shortens the list to make room for the community's links.
+    void showLinkPanel();
+};
+
+/// One unit of such a list: a `<unit_list_tile>`.
+class HeroListDialogItemClip : public GuiClipNestedContainer {
+public:
+    Ref<CutePanelClipButton> bg_button;
+    Ref<HeroPortrait> portrait;
+    /// The red dot.
+    Ref<ClipSpriteUntouchable> NewIcon_inst0;
+    Ref<ClipLabel> tf_hero_name = make<ClipLabel>(true);
+    Ref<ClipLayout> layout_name = ClipLayout::horizontalMiddleCentered(6, tf_hero_name);
+    Ref<ClipLabel> tf_desc_label;
+    Ref<GuiClipLayoutContainer> gear_list_layout_container;
+    Ref<ClipProgressBar> fragmentsProgressbar;
+    Ref<ClipLabel> tf_fragment_label = make<ClipLabel>(true);
+    Ref<ClipLabel> tf_fragment_count = make<ClipLabel>(true);
+    Ref<ClipLayout> layout_fragment_count =
+        ClipLayout::horizontalMiddleCentered(4, tf_fragment_label, tf_fragment_count);
+    Ref<ClipSpriteUntouchable> sun_glow;
+    Ref<ClipButtonLabeledGlow> button_summon;
+
+    void bind(ClipBinder& clip) override;
+    void setNode(const Node& node) override;
+    /// Shows a unit that is not owned as greyed with its progress, or as ready to be summoned.
+    void showOwnership(bool owned, int fragments, int fragmentsNeeded);
+};
+
+} // namespace velmora

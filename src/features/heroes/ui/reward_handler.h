@@ -1,0 +1,62 @@
+#pragma once
+
+#include "base/object.h"
+
+#include <deque>
+#include <vector>
+
+namespace velmora {
+
+class HeroDescription;
+class Player;
+class RewardData;
+class TitanDescription;
+
+/// Turns what happens to the player's heroes and titans into windows.
+///
+/// A screen that plays its own reward animation calls `hold`. Each `release` then lets out one hero and one
+/// titan, and their windows release again as they close. New stars and colours are never held.
+class HeroRewardPopupHandler : public Object {
+public:
+    static HeroRewardPopupHandler& instance();
+    void init(Player& player);
+
+    void hold() { _isHeld = true; }
+    void release();
+    void clearHeroQueue() { _heroQueue.clear(); }
+    void clearTitanQueue() { _titanQueue.clear(); }
+
+    /// While the listener is off, the cards of a reward bring no windows.
+    void addListenerTakeReward();
+    void removeListenerTakeReward();
+
+    /// The ids of the heroes and titans gained whole since the start, each once, oldest first.
+    const std::vector<int>& history() const { return _history; }
+    /// Opens the hero window of the hero that was last gained whole, once.
+    void testLatestHeroDialog();
+
+private:
+    template <class Description>
+    struct Gain {
+        const Description* unit;
+        /// 0 for the whole unit.
+        int shards;
+    };
+
+    void onTakeReward(const RewardData& reward);
+    void queueHero(const HeroDescription* hero, int shards);
+    void queueTitan(const TitanDescription* titan, int shards);
+    void showNextHero();
+    void showNextTitan();
+    void remember(int unitId);
+
+    WeakRef<Player> _player;
+    bool _isHeld = false;
+    std::deque<Gain<HeroDescription>> _heroQueue;
+    std::deque<Gain<TitanDescription>> _titanQueue;
+    const HeroDescription* _latestHero = nullptr;
+    const TitanDescription* _latestTitan = nullptr;
+    std::vector<int> _history;
+};
+
+} // namespace velmora

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "game/tutorial/actions.h"
+#include "game/ui/popups/popup.h"
+#include "game/ui/popups/stackable_popup.h"
+
+namespace velmora {
+
+class GuiAnimation;
+class HeroDescription;
+class HeroPreviewWithSpinner;
+class PlayerInventoryItemTile;
+class ShareButton;
+class UnitDescription;
+
+/// Presents a hero or a titan that the player has gained, or its soul stones: a `<unit_reward>`.
+class RewardHeroPopupClip : public PopupClipBase {
+public:
+    Ref<ClipLabel> tf_header;
+    Ref<ClipLabel> tf_caption;
+    Ref<ClipLabel> tf_hero_name;
+    Ref<ShareButton> okButton;
+    Ref<GuiClipLayoutContainer> hero_container;
+    Ref<PlayerInventoryItemTile> fragment_tile;
+    Ref<GuiAnimation> rays_inst0;
+    Ref<GuiAnimation> star_epic;
+    Ref<ClipLayout> star_layout_container = ClipLayout::horizontalMiddleCentered(0);
+
+    void bind(ClipBinder& clip) override;
+    /// Its name and its figure, which is returned.
+    HeroPreviewWithSpinner* showUnit(const UnitDescription& unit);
+    // One of these two follows.
+    void showStars(int count);
+    void showFragments(const UnitDescription& unit, int count);
+};
+
+/// Greets a new hero, or soul stones that came in its place. Closing it lets the next such window out.
+class RewardHeroPopup : public ThemePopup<RewardHeroPopupClip>,
+                        public IEscClosable,
+                        public IStackablePopup,
+                        public ITutorialNodePresenter {
+public:
+    /// 0 shards is the whole hero.
+    explicit RewardHeroPopup(const HeroDescription* heroDesc, int shards = 0)
+        : ThemePopup(nullptr, "dialog_hero_reward"), _heroDesc(heroDesc), _shards(shards) {}
+
+    const HeroDescription* heroDesc() const { return _heroDesc; }
+    int shards() const { return _shards; }
+    TutorialNode tutorialNode() const override { return TutorialNodes::REWARD_HERO; }
+    void close() override;
+
+private:
+    void build() override;
+    void showHero();
+    void showFragments();
+    void onActivate() override;
+
+    const HeroDescription* _heroDesc;
+    int _shards;
+    Ref<HeroPreviewWithSpinner> _heroPreview;
+};
+
+} // namespace velmora

@@ -1,0 +1,179 @@
+#include "features/heroes/model/player_hero_data.h"
+#include "features/heroes/ui/description_popups.h"
+#include "features/heroes/ui/evolve_cost_popup.h"
+#include "features/heroes/ui/hero_list.h"
+#include "features/heroes/ui/reward_handler.h"
+#include "features/heroes/ui/reward_hero_popup.h"
+#include "game/data/data_storage.h"
+#include "game/data/enum_storage.h"
+#include "game/data/reward.h"
+#include "game/ui/game_view.h"
+#include "sandbox/economy.h"
+#include "support/client/player_driver.h"
+
+namespace velmora::test {
+namespace {
+
+constexpr int STRANGER = 4;
+
+class Roster : public GameTest {
+protected:
+    static const HeroDescription* hero(int id) { return DataStorage::hero().getHeroById(id); }
+
+    /// A newcomer who has the soul stones to summon the stranger, and that much gold.
+    void loginWithStones(int gold) {
+        login();
+        arrange([gold](sandbox::Call& call) {
+            sandbox::grant(call, sandbox::resource("fragmentHero", STRANGER, 80));
+            call.player.set("gold", gold);
+        });
+    }
+
+    void takeReward(std::string_view json) {
+        player().takeReward(RewardData(Json::parse(json)));
+        rest();
+    }
+
+    /// The hero and the shards of the top window.
+    static std::pair<int, int> greeted() {
+        const auto* window = topWindow<RewardHeroPopup>();
+        return window ? std::pair(window->heroDesc()->id, window->shards()) : std::pair(0, 0);
+    }
+};
+
+TEST_F(Roster, SummoningGreetsTheHeroAndTurnsItsTileIntoAnOwnedOne) {
+    loginWithStones(1'000'000);
+    tap("btn_heroes");
+    tap("hero_4/button_summon");
+    tap("button_evolve");
+    EXPECT_EQ(greeted(), std::pair(STRANGER, 0));
+    EXPECT_EQ(text("tf_hero_name"), hero(STRANGER)->name());
+
+    tap("okButton");
+    EXPECT_EQ(topWindowName(), "heroes");
+    EXPECT_FALSE(isShown("hero_4/button_summon"));
+    EXPECT_TRUE(isShown("hero_4/slot$5"));
+    tap("hero_4/bg_button");
+    EXPECT_NE(topWindowName(), "heroes");
+    EXPECT_TRUE(showsText(hero(STRANGER)->name()));
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(Roster, ASummonThatCannotBePaidLeadsToMoreGoldAndChangesNothing) {
+    loginWithStones(0);
+    tap("btn_heroes");
+    tap("hero_4/button_summon");
+    tap("button_evolve");
+    EXPECT_NE(topWindowName(), "hero_evolve_cost");
+    pressBack();
+    EXPECT_EQ(topWindowName(), "hero_evolve_cost");
+    EXPECT_FALSE(player().heroes->getById(STRANGER));
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(Roster, EvolvingChargesTheGoldShownAndCelebratesEvenWhileRewardsAreHeld) {
+    login(Profile::Veteran);
+    const int stars = player().heroes->getById(3)->starCount();
+    const int gold = player().gold();
+    HeroRewardPopupHandler::instance().hold();
+    const int price = PopupList::instance().popup_hero_evolve_cost(hero(3))->evolveCost()->amount();
+    tap("button_evolve");
+    EXPECT_EQ(player().heroes->getById(3)->starCount(), stars + 1);
+    EXPECT_EQ(player().gold(), gold - price);
+    tap("shareButton");
+    EXPECT_FALSE(topWindow());
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(Roster, AHeroStillBeingCollectedShowsItsProgressAndLeadsToItsSources) {
+    login();
+    tap("btn_heroes");
+    const int needed = hero(STRANGER)->startingStar->star->summonFragmentCost;
+    EXPECT_EQ(text("hero_4/tf_fragment_count"), concat("6/", needed));
+    takeReward(R"({"fragmentHero": {"4": 1}})");
+    EXPECT_EQ(text("hero_4/tf_fragment_count"), concat("7/", needed));
+
+    tap("hero_4/bg_button");
+    EXPECT_EQ(text("title_tf"), hero(STRANGER)->name());
+    EXPECT_TRUE(isShown("skill#3"));
+    tap("receiveInfoBtn");
+    EXPECT_EQ(GamePopupManager::instance().popupCount(), 3);
+}
+
+TEST_F(Roster, ATilesRedDotComesWithAnUpgradeAndGoesOnceTheHeroWasSeen) {
+    login();
+    arrange([](sandbox::Call& call) { call.player.set("inventory", Json::object()); });
+    tap("btn_heroes");
+    EXPECT_FALSE(isShown("hero_2/NewIcon_inst0"));
+    takeReward(R"({"fragmentHero": {"2": 100}, "gold": 1000000})");
+    wait(100);
+    EXPECT_TRUE(isShown("hero_2/NewIcon_inst0"));
+
+    tap("hero_2/bg_button");
+    pressBack();
+    EXPECT_FALSE(isShown("hero_2/NewIcon_inst0"));
+}
+
+TEST_F(Roster, TheListScrollsToItsLastHeroWithRowsOnlyForThoseInView) {
+    login(Profile::Veteran);
+    const auto mediator = make<HeroListPopupMediator>();
+    mediator->open();
+    rest();
+    const std::string first = concat("hero_", mediator->data().front()->id());
+    const std::string last = concat("hero_", mediator->data().back()->id());
+    EXPECT_FALSE(isShown(last));
+    for (int swipes = 0; swipes < 20 && !isShown(last); ++swipes)
+        swipe({568, 520}, {568, 120});
+    EXPECT_TRUE(isShown(last));
+    EXPECT_FALSE(isShown(first));
+    EXPECT_EQ(topWindowName(), "heroes") << "a swipe opens no hero";
+
+    mediator->action_tabSelect(3);
+    ASSERT_FALSE(mediator->data().empty());
+    for (const auto& tile : mediator->data())
+        EXPECT_GE(tile->battleOrder(), 2000);
+}
+
+TEST_F(Roster, RewardWindowsStackUnlessHeldAndThenFollowOneAnother) {
+    login();
+    HeroRewardPopupHandler& handler = HeroRewardPopupHandler::instance();
+    takeReward(R"({"heroCard": {"1": 7, "2": 9}})");
+    EXPECT_EQ(greeted(), std::pair(2, 9));
+    tap("okButton");
+    EXPECT_EQ(greeted(), std::pair(1, 7));
+    tap("button_close");
+
+    handler.hold();
+    takeReward(R"({"hero": {"5": 1}, "heroCard": {"2": 3}})");
+    EXPECT_FALSE(topWindow());
+    handler.release();
+    EXPECT_EQ(greeted(), std::pair(5, 0));
+    pressBack();
+    EXPECT_EQ(greeted(), std::pair(2, 3));
+    pressBack();
+    EXPECT_FALSE(topWindow());
+    EXPECT_EQ(handler.history(), std::vector{5}) << "the town chest looks heroes up in it";
+
+    handler.removeListenerTakeReward();
+    takeReward(R"({"heroCard": {"1": 7}})");
+    EXPECT_FALSE(topWindow());
+    handler.addListenerTakeReward();
+    handler.addListenerTakeReward();
+    takeReward(R"({"heroCard": {"1": 7}})");
+    EXPECT_EQ(GamePopupManager::instance().popupCount(), 1);
+}
+
+TEST_F(Roster, DescriptionKeysIgnoreOtherDataAndDoWithoutAPicture) {
+    login();
+    for (const char* key : {"heroDescription", "heroPresentation"})
+        view().navigator->navigateTo(key, {}, 4);
+    EXPECT_FALSE(topWindow());
+
+    view().navigator->navigateTo("heroPresentation", {}, HeroPresentationPopup::Request{hero(54)});
+    rest();
+    EXPECT_EQ(text("title_tf"), hero(54)->name());
+    EXPECT_FALSE(isShown("bgImage"));
+}
+
+} // namespace
+} // namespace velmora::test

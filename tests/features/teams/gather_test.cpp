@@ -1,0 +1,121 @@
+#include "features/heroes/model/player_hero_data.h"
+#include "features/teams/model/teams_manager.h"
+#include "features/teams/ui/gather_popups.h"
+#include "game/data/data_storage.h"
+#include "game/data/mechanic_storage.h"
+#include "sandbox/units.h"
+#include "support/client/player_driver.h"
+
+namespace velmora::test {
+namespace {
+
+using Ids = std::vector<int>;
+
+class TeamGather : public GameTest {
+protected:
+    static Ids teamOf(const TeamGatherPopupMediator& picker) {
+        return TeamsUtils::toIds(picker.descriptionList());
+    }
+    static Ids backToFront(const Ids& ids) {
+        UnitList team = TeamsUtils::toVector(ids);
+        std::ranges::stable_sort(team, std::greater(), &UnitDescription::battleOrder);
+        return TeamsUtils::toIds(team);
+    }
+    static bool canStart() { return bound<ClipButton>("button_start").isEnabled(); }
+};
+
+TEST_F(TeamGather, TapsKeepTheStripInBattleOrderAndItsPowerCurrent) {
+    login(Profile::Veteran);
+    const auto picker = make<TeamGatherPopupMediator>();
+    picker->open();
+    rest();
+    EXPECT_FALSE(canStart());
+    EXPECT_TRUE(isShown("tf_label_empty_team"));
+
+    for (const char* tile : {"unit_2", "unit_1", "unit_5", "unit_3", "unit_4"})
+        tap(tile);
+    EXPECT_EQ(teamOf(*picker), backToFront({1, 2, 3, 4, 5}));
+    EXPECT_TRUE(canStart());
+    EXPECT_FALSE(isShown("tf_label_empty_team"));
+
+    picker->heroList->getItemAt(5)->select();
+    EXPECT_EQ(teamOf(*picker), backToFront({1, 2, 3, 4, 5})) << "a sixth pick changes nothing";
+
+    tap("member_4");
+    tap("unit_2");
+    EXPECT_EQ(teamOf(*picker), backToFront({1, 3, 5}));
+    EXPECT_EQ(text("tf_my_power"), toText(TeamsUtils::getTeamPower(picker->descriptionList())));
+    EXPECT_EQ(picker->teamListDataProvider->length(), 5);
+    EXPECT_TRUE(picker->teamListDataProvider->getItemAt(1)->isEmpty());
+
+    tapBesideWindow();
+    EXPECT_TRUE(topWindow());
+}
+
+TEST_F(TeamGather, OpensWithWhatItCanOfTheGivenTeam) {
+    login(Profile::Veteran);
+    EXPECT_EQ(teamOf(*make<TeamGatherPopupMediator>(TeamsUtils::toVector({1, 6}))), Ids{1})
+        << "6 is not owned";
+
+    Ids six = backToFront({1, 2, 3, 4, 5, 50});
+    const auto picker = make<TeamGatherPopupMediator>(TeamsUtils::toVector(six));
+    six.erase(six.begin());
+    EXPECT_EQ(teamOf(*picker), six);
+    EXPECT_EQ(picker->currentTeamPower().value(), TeamsUtils::getTeamPower(picker->descriptionList()));
+    EXPECT_EQ(picker->heroList->length() % 5, 0);
+}
+
+TEST_F(TeamGather, AModeRefusesLowHeroesAndSavesTheConfirmedTeam) {
+    login(Profile::New);
+    const MechanicDescription mode(
+        Json::parse(R"({"type": "mission", "teamType": "mission", "minHeroLevel": 2})"));
+    arrange([](sandbox::Call& call) {
+        for (int id : {1, 2})
+            call.player.objectAt("heroes").set(id, sandbox::makeUnit(call, id, 2));
+    });
+    const auto picker = make<TeamGatherByActivityPopupMediator>(&mode);
+    picker->signal_teamGatherComplete.add(picker, &PopupMediator::close);
+    picker->open();
+    EXPECT_EQ(teamOf(*picker), backToFront({1, 2}));
+    EXPECT_TRUE(picker->isFullTeamSelected());
+
+    tap("unit_3");
+    EXPECT_TRUE(showsText("level 2"));
+    pressBack();
+    tap("member_1");
+    tap("button_start");
+    EXPECT_FALSE(topWindow());
+    EXPECT_EQ(teamOf(*make<TeamGatherByActivityPopupMediator>(&mode)), Ids{2});
+}
+
+TEST_F(TeamGather, SeveralTeamsShareNoHeroAndCompleteOnlyWhenEachHasOne) {
+    login(Profile::Veteran);
+    const auto picker = make<MultiTeamGatherPopupMediator>(
+        std::vector<UnitList>{TeamsUtils::toVector({1, 2}), TeamsUtils::toVector({3, 4}), {}});
+    picker->signal_teamGatherComplete.add(picker, &PopupMediator::close);
+    picker->open();
+
+    tap("unit_3");
+    EXPECT_EQ(teamOf(*picker), backToFront({1, 2, 3}));
+    EXPECT_EQ(text("team$1/tf_size"), "1/5");
+
+    tap("button_swap$0");
+    EXPECT_EQ(teamOf(*picker), Ids{4});
+    EXPECT_EQ(text("unit_3/tf_team"), "2");
+    EXPECT_EQ(text("unit_4/tf_team"), "1");
+
+    for (int press = 0; press < 3; ++press)
+        tap("button_start");
+    ASSERT_TRUE(topWindow()) << "the third team is empty";
+    EXPECT_EQ(picker->selectedTeam().value(), 2);
+    EXPECT_LT(element("button_start").alpha(), 1);
+
+    tap("unit_5");
+    tap("button_start");
+    EXPECT_FALSE(topWindow());
+    EXPECT_EQ(picker->selectedHeroesCount(), 5);
+    EXPECT_EQ(TeamsUtils::toIds(picker->descriptions()[2]), Ids{5});
+}
+
+} // namespace
+} // namespace velmora::test
