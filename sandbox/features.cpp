@@ -19,6 +19,7 @@ void registerFeatures(Registry& registry) {
     FEATURE(registerTitans);
     FEATURE(registerBattles);
     FEATURE(registerCampaign);
+    FEATURE(registerTrials);
     FEATURE(registerChests);
     FEATURE(registerClan);
     FEATURE(registerTutorial);

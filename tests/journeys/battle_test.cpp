@@ -1,7 +1,6 @@
 // Whole battles on the screen, against the sandbox.
 
 #include "battle/engine/battle_engine.h"
-#include "battle/headless/headless_battle.h"
 #include "features/battles/model/battles_manager.h"
 #include "features/battles/model/instant_battle.h"
 #include "features/battles/model/invalid_battle.h"
@@ -15,6 +14,7 @@
 #include "game/server/account/account_manager.h"
 #include "game/server/account/account_service.h"
 #include "sandbox/battles.h"
+#include "support/battle/roster.h"
 #include "support/client/battle_fixture.h"
 
 #include <random>
@@ -123,6 +123,31 @@ TEST_F(BattleJourney, ThreeWavesPlayedByTapsAreAcceptedAndReplayAlike) {
     EXPECT_EQ(replay->battleResult()->progress(), played->progress());
     EXPECT_FALSE(isBattleShown());
     expectModelMatchesFreshLogin();
+}
+
+// Random sample units, with whatever manual actions their scripts offer. VELMORA_BATTLES asks for more.
+TEST_F(BattleJourney, KeysAtAnyMomentLeadToResultsThatTheSandboxAccepts) {
+    const Roster roster;
+    const char* asked = std::getenv("VELMORA_BATTLES");
+    for (int seed = 1; seed <= (asked ? std::atoi(asked) : 6); ++seed) {
+        SCOPED_TRACE(concat("seed ", seed));
+        Json record = roster.battleRecord(seed);
+        onServer([&](sandbox::Call& call) {
+            record = sandbox::issueBattle(call, {"mission", "pve", record["attackers"], record["defenders"]});
+        });
+        const auto thread = make<BattleThread>(expectantOf(record));
+        waitUntil(isBattleShown);
+        for (int frame = 0; frame < 20000 && !thread->completed(); ++frame) {
+            unevenFrame();
+            // Also during a pause, an ultimate and the walk to the enemy.
+            const char key = "1122334455QA "[_random() % 13];
+            if (_random() % 3 == 0 || thread->controller()->isPaused())
+                pressKey(keyOf(key));
+        }
+        const MultiBattleResult& result = *thread->battleResult();
+        EXPECT_FALSE(submit(result.result(), result.progress()).has("error")) << result.progress().dump();
+        closeBattleScreen();
+    }
 }
 
 TEST_F(BattleJourney, ADefeatEndsTheSeriesAndATamperedOneIsRejected) {

@@ -8,6 +8,7 @@
 #include "features/battles/ui/battle_screen.h"
 #include "features/battles/ui/battle_wave.h"
 #include "features/battles/ui/hud/battle_gui_mediator.h"
+#include "features/campaign/model/trials.h"
 #include "game/config/player_shared_object_storage.h"
 #include "game/data/data_storage.h"
 #include "game/player/player.h"
@@ -66,7 +67,11 @@ TEST_F(BattleThreads, AFailedStartOrABadRecordOnlyClosesThePreloader) {
 
     make<BattleThread>(expectantOf(skirmish().set("defenders", Json::array())));
     wait(1000);
-    EXPECT_EQ(takeErrors().size(), 1u);
+    const Json damaged = duel();
+    damaged["progress"][0]["attackers"].set("input", Json::array({"cast"}));
+    make<ArenaBattleThread>(expectantOf(damaged));
+    wait(1000);
+    EXPECT_EQ(takeErrors().size(), 2u);
     EXPECT_EQ(GamePopupManager::instance().popupCount(), 0);
 }
 
@@ -211,6 +216,17 @@ TEST_F(BattleThreads, EveryKindOfReplayStartsAndCanBeLeft) {
     core().battles->service().replay("404");
     rest();
     EXPECT_TRUE(showsText("can no longer be watched"));
+}
+
+TEST_F(BattleThreads, AWonTrialPaysItsDropAndClosesTheScreen) {
+    server().content().addSplit(Json::parse(R"({"trial": {"battle": {"9": {"id": 9, "waves": {"0": {"enemies":
+        {"0": {"id": 1001, "lvl": 1, "drop": {"0": {"reward": {"gold": 70}}}}}}}}}}})"));
+    restart();
+    const int gold = player().gold();
+    trialStart(*DataStorage::trial().getById(9), {1, 2});
+    waitUntil([&] { return player().gold() == gold + 70; });
+    EXPECT_FALSE(isBattleShown());
+    expectModelMatchesFreshLogin();
 }
 
 } // namespace

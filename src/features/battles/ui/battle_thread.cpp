@@ -128,7 +128,12 @@ void BattleThread::onAssetsLoaded() {
     if (_disposed)
         return;
     _controller->progressInfo.setup(static_cast<int>(_battles.size()), _controller->presets.timeLimit());
-    nextBattle();
+    try {
+        nextBattle();
+    } catch (...) {
+        leave();
+        throw;
+    }
 }
 
 void BattleThread::nextBattle() {

@@ -1,6 +1,8 @@
 #include "features/campaign/model/trials.h"
 
 #include "base/translate.h"
+#include "features/battles/model/battle_storages.h"
+#include "features/battles/model/mode_threads.h"
 #include "game/data/data_storage.h"
 #include "game/data/refillable_storage.h"
 #include "game/ui/popups/popup_list.h"
@@ -43,10 +45,21 @@ CommandTrialEnd::CommandTrialEnd(const TrialDescription& trial, const Json& resu
 void CommandTrialEnd::clientExecute(Player& player) {
     _reward.emplace(body());
     CostCommand::clientExecute(player);
+    closeBattleScreen();
     if (body()["error"])
         PopupList::instance().message(
             body()["message"].asString(Translate::translate("UI_DIALOG_MISSION_VALIDATION_ERROR_DEFAULT")),
             Translate::translate("UI_DIALOG_MISSION_VALIDATION_ERROR_TITLE"));
+}
+
+Ref<RPCCommandBase> trialStart(const TrialDescription& trial, const std::vector<int>& heroIds) {
+    const auto expectant = make<BattleExpectant>(DataStorage::battleConfig().pve());
+    make<TrialBattleThread>(&trial, expectant)->onComplete.addOnce(nullptr, [&trial](BattleThread& battle) {
+        sendCommand<CommandTrialEnd>(trial, battle.battleResult()->result(), battle.battleResult()->progress());
+    });
+    return sendCommand("trialStart", Json::object({{"id", trial.id}, {"heroes", heroIds}}))
+        ->onComplete(expectant, [waiting = expectant.get()](RPCCommandBase& start) { waiting->setData(start.body()); })
+        ->onError(expectant, &BattleExpectant::setError);
 }
 
 } // namespace velmora

@@ -48,7 +48,6 @@ private:
 };
 
 /// The trial types that were open for the player at login.
-// TODO(battles): trialStart, with the TrialBattleThread whose end sends CommandTrialEnd, and their handlers
 class PlayerTrialData : public Object {
 public:
     void init(const Json& list) { _availableIdents = list.asStrings(); }
@@ -67,5 +66,8 @@ public:
 
     void clientExecute(Player& player) override;
 };
+
+/// Asks for a trial's battle, shows it, and sends its end.
+Ref<RPCCommandBase> trialStart(const TrialDescription& trial, const std::vector<int>& heroIds);
 
 } // namespace velmora

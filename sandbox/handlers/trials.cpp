@@ -1,0 +1,48 @@
+#include "sandbox/battles.h"
+#include "sandbox/economy.h"
+#include "sandbox/registry.h"
+#include "sandbox/units.h"
+
+namespace velmora::sandbox {
+namespace {
+
+Json trialOf(const Call& call, int id) {
+    const Json trial = findRecord(call.lib()["trial"]["battle"], "id", id);
+    require(trial.hasValue(), "NotFound", concat("there is no trial ", id));
+    return trial;
+}
+
+Json trialStart(Call& call) {
+    const Json trial = trialOf(call, call.intArg("id"));
+    require(teamLevel(call) >= trial["teamLevel"].asInt(), "NotAvailable", "the team level is too low");
+    Json waves = Json::array();
+    for (const Json& wave : trial["waves"].items())
+        waves.push(enemyTeam(call, wave["enemies"]));
+    const Json team = battleTeam(call, call.player, call.arg("heroes").asInts());
+    return issueBattle(call, {"trial", "pve", team, waves, trial["id"].asString()});
+}
+
+/// A win pays everything that the enemies carry.
+Json trialEnd(Call& call) {
+    const Verdict verdict = judgeBattle(call, "trial");
+    if (!verdict.valid)
+        return invalidBattle();
+    Json reward = Json::object();
+    if (!verdict.win)
+        return reward;
+    for (const Json& wave : trialOf(call, verdict.record["typeId"].asInt())["waves"].items())
+        for (const Json& enemy : wave["enemies"].items())
+            for (const Json& drop : enemy["drop"].items())
+                reward = sum(reward, drop["reward"]);
+    grant(call, reward);
+    return reward;
+}
+
+} // namespace
+
+void registerTrials(Registry& registry) {
+    registry.on("trialStart", trialStart);
+    registry.on("trialEnd", trialEnd);
+}
+
+} // namespace velmora::sandbox
