@@ -55,10 +55,12 @@ void CommandTrialEnd::clientExecute(Player& player) {
 Ref<RPCCommandBase> trialStart(const TrialDescription& trial, const std::vector<int>& heroIds) {
     const auto expectant = make<BattleExpectant>(DataStorage::battleConfig().pve());
     make<TrialBattleThread>(&trial, expectant)->onComplete.addOnce(nullptr, [&trial](BattleThread& battle) {
-        sendCommand<CommandTrialEnd>(trial, battle.battleResult()->result(), battle.battleResult()->progress());
+        sendCommand<CommandTrialEnd>(trial, battle.battleResult()->result(),
+                                     battle.battleResult()->progress());
     });
     return sendCommand("trialStart", Json::object({{"id", trial.id}, {"heroes", heroIds}}))
-        ->onComplete(expectant, [waiting = expectant.get()](RPCCommandBase& start) { waiting->setData(start.body()); })
+        ->onComplete(expectant,
+                     [waiting = expectant.get()](RPCCommandBase& start) { waiting->setData(start.body()); })
         ->onError(expectant, &BattleExpectant::setError);
 }
 
