@@ -102,6 +102,10 @@ void ColorMatrixFilter::render(Painter& painter, DisplayObject& object) {
     object.render(painter);
 }
 
+void RegroupFilter::render(Painter& painter, DisplayObject& object) {
+    painter.drawRegrouped(object);
+}
+
 void BlurFilter::render(Painter& painter, DisplayObject& object) {
     const Point reach{blurReach(painter, blurX, resolution), blurReach(painter, blurY, resolution)};
     if (const auto layer = painter.renderToLayer(object, std::max(reach.x, reach.y)))

@@ -39,6 +39,13 @@ private:
     ColorMatrix _matrix;
 };
 
+/// Changes nothing that can be seen, but saves draw calls where many small things alternate between atlas
+/// pages. Its cost grows with the square of the quads, so it is for some hundreds of them.
+class RegroupFilter : public Filter {
+public:
+    void render(Painter& painter, DisplayObject& object) override;
+};
+
 /// Blurs the object. A blur of 1 spreads over about three stage units each way, and four times the blur
 /// spreads twice as far. A resolution below 1 is quicker and spreads further in proportion.
 class BlurFilter : public Filter {

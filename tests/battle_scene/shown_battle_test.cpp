@@ -1,4 +1,8 @@
 #include "clip/gui/gui_clip_utils.h"
+#include "clip/model/clip_utils.h"
+#include "display/bitmap.h"
+#include "display/filters.h"
+#include "display/stage.h"
 #include "features/battles/model/battle_storages.h"
 #include "features/battles/model/mode_threads.h"
 #include "features/battles/ui/battle_controller.h"
@@ -6,6 +10,7 @@
 #include "features/battles/ui/scene/battle_hero.h"
 #include "features/battles/ui/scene/battle_mediator_objects.h"
 #include "features/battles/ui/scene/battle_scene.h"
+#include "game/assets/hero_assets.h"
 #include "game/data/data_storage.h"
 #include "support/battle/roster.h"
 #include "support/client/battle_fixture.h"
@@ -113,6 +118,19 @@ TEST_F(ShownBattle, SurvivorsRunOnAndTheFallenStayBehindUntilTheCameraArrives) {
     EXPECT_TRUE(fallen->isDisposed());
 }
 
+TEST_F(ShownBattle, OnlyADefenderWhoMeetsItsTwinLooksDifferent) {
+    resizeScreen(1024, 768);
+    const Ref<BattleThread> thread = show(roster.battleRecord({1, 2}, {{1, 3}}), 3);
+    const BattleMediatorObjects& objects = *thread->objects();
+    const auto isMarked = [](const BattleHero* hero) {
+        return hero->view->animation()->provider().tryAlterDefenderLook;
+    };
+    EXPECT_TRUE(isMarked(objects.getEnemyHeroByHeroId(1)));
+    EXPECT_FALSE(isMarked(objects.getPlayerHeroByHeroId(1)));
+    EXPECT_FALSE(isMarked(objects.getEnemyHeroByHeroId(3)));
+    savePicture("battle_scene_twins_4x3");
+}
+
 TEST_F(ShownBattle, AnUltimateStopsEverybodyButItsCaster) {
     const Ref<BattleThread> thread = show(roster.battleRecord({1, 2, 3}, {{1, 4, 5, 6}}), 2);
     waitUntil([&] { return scene().timeScale() == 0; });
@@ -133,6 +151,13 @@ TEST_F(ShownBattle, AnUltimateStopsEverybodyButItsCaster) {
     waitUntil([&] { return scene().timeScale() == 1; });
     EXPECT_GT(movingFigures(), 1);
     savePicture("battle_scene_release");
+
+    // The crowded frame is a good one on which to check that saving draw calls changes no pixel.
+    const Ref<Bitmap> regrouped = picture();
+    const int calls = stage().renderStats().drawCalls;
+    scene().sortedContainer()->setFilter(nullptr);
+    EXPECT_TRUE(ClipUtils::equalBitmaps(*regrouped, *picture()));
+    EXPECT_LT(calls, stage().renderStats().drawCalls);
 }
 
 } // namespace

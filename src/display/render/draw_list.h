@@ -70,6 +70,9 @@ struct DrawList {
     std::vector<ColorMatrix> colorMatrices;
     std::vector<Effect> effects;
     std::vector<Layer> layers;
+
+    /// Draws the same picture in fewer calls, from that one on, by reordering quads that do not overlap.
+    void regroup(std::size_t firstCall);
 };
 
 } // namespace velmora

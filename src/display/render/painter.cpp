@@ -175,6 +175,12 @@ void Painter::batchLastQuad(const Texture* texture, int sourceLayer, Smoothing s
     _list.calls.push_back({_state.draw, texture, sourceLayer, smoothing, _list.vertices.size() / 4 - 1, 1});
 }
 
+void Painter::drawRegrouped(DisplayObject& object) {
+    const std::size_t firstCall = _list.calls.size();
+    object.render(*this);
+    _list.regroup(firstCall);
+}
+
 bool Painter::clipTo(const Rect& rect) {
     const Rect box = _state.matrix.transformBounds(rect);
     const Rect pixels = Rect::fromEdges(std::round(box.x), std::round(box.y), std::round(box.right()),

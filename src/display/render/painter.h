@@ -68,6 +68,8 @@ public:
 
     /// Draws the object's content aside, with room around it. Nothing when none of it can be seen.
     std::optional<LayerId> renderToLayer(DisplayObject& object, double padding);
+    /// Draws the object's content in as few calls as reordering allows.
+    void drawRegrouped(DisplayObject& object);
     /// A new layer: the old one drawn through an effect.
     LayerId processLayer(LayerId source, const Effect& effect, double resolution);
     void drawLayer(LayerId layer, Point offset = {});

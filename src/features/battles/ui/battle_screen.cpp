@@ -1,6 +1,7 @@
 #include "features/battles/ui/battle_screen.h"
 
 #include "base/global.h"
+#include "display/filters.h"
 #include "features/battles/model/battle_thread.h"
 #include "features/battles/ui/battle_controller.h"
 #include "features/battles/ui/hud/battle_gui_view.h"
@@ -58,6 +59,7 @@ void BattleScreen::start(BattleThread& thread) {
     _gui = createGui(thread.hudKind());
     addChild(_scene->graphics());
     addChild(_gui->graphics);
+    _gui->graphics->setFilter(make<RegroupFilter>());
 }
 
 void BattleScreen::clear() {

@@ -74,6 +74,7 @@ void BattleScene::construct() {
     sounds->listenForSoundsFromGraphics(*_graphics);
     sortedContainer()->addChild(ultController->back);
     sortedContainer()->setTouchable(false);
+    sortedContainer()->setFilter(make<RegroupFilter>());
     _graphics->addChild(layers.background);
     _graphics->addChild(sortedContainer());
     _graphics->addChild(layers.statusContainer);
