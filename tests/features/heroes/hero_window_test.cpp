@@ -1,0 +1,298 @@
+#include "features/gear/model/gear_description.h"
+#include "features/heroes/model/player_hero_data.h"
+#include "features/heroes/model/potion_plan.h"
+#include "features/heroes/ui/hero_markers.h"
+#include "features/heroes/ui/skill_tooltip.h"
+#include "features/heroes/ui/window/hero_popup_mediator.h"
+#include "features/refills/ui/refill_popup.h"
+#include "game/config/player_settings.h"
+#include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
+#include "game/player/player.h"
+#include "game/player/player_inventory.h"
+#include "game/player/refillables.h"
+#include "game/ui/game_view.h"
+#include "game/ui/popups/popup_base.h"
+#include "game/ui/popups/popup_list.h"
+#include "game/ui/text/markup.h"
+#include "game/ui/widgets/clip_button.h"
+#include "sandbox/economy.h"
+#include "sandbox/units.h"
+#include "support/client/player_driver.h"
+
+namespace velmora::test {
+namespace {
+
+using Texts = SkillTooltipMessageFactory;
+
+class HeroWindow : public GameTest {
+protected:
+    void SetUp() override { login(Profile::Veteran); }
+
+    PlayerHeroEntry& hero(int id = 1) { return *player().heroes->getById(id); }
+
+    void open(int id = 1) {
+        view().navigator->navigateTo("heroPopup", {}, hero(id).hero());
+        rest();
+    }
+
+    /// Hero 1 with no gear, beside exactly that inventory.
+    void startWith(int level, int color, const char* inventory, int gold = 1'000'000) {
+        arrange([=](sandbox::Call& call) {
+            call.player.objectAt("heroes").set(1, sandbox::makeUnit(call, 1, level, 1, color));
+            call.player.set("inventory", Json::parse(inventory)).set("gold", gold);
+        });
+    }
+
+    bool stageShows(std::string_view part) {
+        for (DisplayObject* object : shownObjects(*view().stage))
+            if (const auto* label = as<Label>(object))
+                if (SpecialCharData::parse(label->text()).plainText.find(part) != std::string::npos)
+                    return true;
+        return false;
+    }
+
+    int potions(int id) { return player().inventory->getItemCount(DataStorage::consumable().getById(id)); }
+};
+
+TEST_F(HeroWindow, CraftsEquipsAndPromotes) {
+    // Green takes 2, 5, 7, 10, 11 and 14; the fourth is made of 1 and 5.
+    startWith(10, 2, R"({"gear": {"1": 1, "2": 1, "5": 2, "7": 1, "11": 1, "14": 1}})");
+    open();
+    EXPECT_EQ(text("inventory_slot$3/tf_action"), "Craft");
+    tap("inventory_slot$3");
+    tap("current_craft/button_craft");
+    EXPECT_EQ(text("button_wear"), "Equip");
+    tap("button_wear");
+    EXPECT_EQ(topWindowName(), "hero");
+    EXPECT_TRUE(hero().isItemSlotBusy(3));
+
+    tap("inventory_slot$0");
+    waitUntil([] { return showsText("Health +120"); }, 3000);
+    EXPECT_EQ(text("button_promote"), "Equip all");
+    tap("button_promote");
+    wait(2000);
+    EXPECT_EQ(text("button_promote"), "Promote");
+    EXPECT_TRUE(bound<ClipButtonLabeledGlow>("button_promote").glow());
+    const int power = hero().getPower();
+    EXPECT_EQ(text("tf_power"), toText(power));
+
+    tap("button_promote");
+    EXPECT_EQ(text("stat$0/tf_stat_scale_before"), toText(power));
+    EXPECT_EQ(text("stat$0/tf_stat_scale_after"), toText(hero().getPower()));
+    EXPECT_FALSE(isShown("skillIcon"));
+    tap("shareButton");
+    EXPECT_EQ(text("tf_number"), "+1");
+
+    tap("button_promote");
+    EXPECT_TRUE(showsText("Fill all six gear slots"));
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(HeroWindow, EquipAllSkipsSlotsWhoseItemRanOutAndStopsAtAnotherHero) {
+    // White takes 1, 2, 5, 5, 7 and 8.
+    startWith(10, 1, R"({"gear": {"5": 1, "7": 1, "8": 1}})");
+    open();
+    tap(&element("button_promote"));
+    wait(500);
+    tap(&element("leftArrow"));
+    wait(1000);
+
+    EXPECT_EQ(topWindowName(), "hero");
+    std::string worn;
+    for (int slot = 0; slot < HeroColorData::SLOTS_COUNT; ++slot)
+        worn += hero().isItemSlotBusy(slot) ? 'x' : '-';
+    EXPECT_EQ(worn, "--x-x-");
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(HeroWindow, Evolves) {
+    startWith(10, 1, R"({"fragmentHero": {"1": 25}})");
+    open();
+    tap("button_evolve");
+    tap("button_evolve");
+
+    EXPECT_TRUE(showsText("Hero evolved!"));
+    EXPECT_EQ(text("stat$0/tf_stat_scale_after"), toText(hero().star()->statGrowthData.strength));
+    tap("shareButton");
+    EXPECT_TRUE(isShown("star$1"));
+    EXPECT_FALSE(isShown("star$2"));
+    EXPECT_EQ(text("tf_fragments"), "5/50");
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(HeroWindow, PotionsLiftTheHeroToTheLevelThatItsGearNeeds) {
+    startWith(1, 1, R"({"gear": {"7": 1}, "consumable": {"1": 1, "2": 2}})");
+    open();
+    EXPECT_EQ(text("inventory_slot$4/tf_level_red"), "Level 2");
+    tap("inventory_slot$4");
+
+    tap("hero_1/button_level");
+    EXPECT_EQ(text("hero_1/tf_hero_lvl"), "Level 2");
+    EXPECT_EQ(potions(1), 0);
+    tap("hero_1/button_use");
+    EXPECT_FALSE(isShown("button_missions"));
+    tap("hero_1/button_use");
+    EXPECT_EQ(hero().experience(), 650);
+    EXPECT_TRUE(isShown("button_missions"));
+
+    pressBack();
+    EXPECT_EQ(text("tf_level"), toText(hero().levelNumber()));
+    EXPECT_EQ(text("inventory_slot$4/tf_action"), "Equip");
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(HeroWindow, RaisesASkillAndItsHintFollows) {
+    open(2);
+    const PlayerHeroSkill& skill = *hero(2).skillData().getLevelByTier(2);
+    const int level = skill.level;
+    const auto damageAt = [&](int skillLevel) {
+        const SkillActionDescription& blow = *skill.skill->behavior->prime;
+        const double value = blow.K * hero(2).battleStats().physicalAttack + blow.scale * skillLevel;
+        return concat("Damage: ", roundHalfUp(value));
+    };
+
+    tap("skill_item_2/button_upgrade");
+    EXPECT_EQ(text("skill_item_2/tf_level"), concat("Level ", level + 1));
+    EXPECT_EQ(text("pointCountLabel"), "19/20");
+    EXPECT_TRUE(isShown("pointTimerLabel"));
+    EXPECT_TRUE(showsText(concat("Damage: +", skill.skill->behavior->prime->scale)));
+
+    const Point icon = centerOf(&element("skill_item_2/icon"));
+    press(icon);
+    wait(100);
+    EXPECT_TRUE(stageShows(damageAt(level + 1) + " (depends on physical attack)"));
+    EXPECT_TRUE(stageShows("Next level:\n" + damageAt(level + 2)));
+    release(icon);
+
+    for (int i = 0; i < 3; ++i)
+        tap("skill_item_2/button_upgrade");
+    EXPECT_EQ(skill.level, hero(2).levelNumber());
+    EXPECT_FALSE(isShown("skill_item_2/button_upgrade"));
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(HeroWindow, AnUpgradeThatCannotBePaidLeadsToTheRefill) {
+    const auto expectRefill = [this] {
+        const Json before = modelSnapshot();
+        open();
+        EXPECT_FALSE(isShown("TAB_SKILLS/marker_icon"));
+        tap("skill_item_1/button_upgrade");
+        EXPECT_TRUE(as<RefillPopupMediator>(topWindow()->popupMediator())) << topWindowName();
+        EXPECT_EQ(modelSnapshot(), before);
+        expectModelMatchesFreshLogin();
+    };
+    arrange([](sandbox::Call& call) { call.player.set("gold", 0); });
+    expectRefill();
+
+    arrange([](sandbox::Call& call) {
+        call.player.set("gold", 1'000'000);
+        sandbox::Refillable points(call, "skill_point");
+        points.spend(points.value());
+    });
+    expectRefill();
+}
+
+TEST_F(HeroWindow, TheSkillsDotGoesWithTheLastPointAndComesBack) {
+    arrange([](sandbox::Call& call) {
+        sandbox::Refillable points(call, "skill_point");
+        points.spend(points.value() - 1);
+    });
+    open();
+    EXPECT_TRUE(isShown("TAB_SKILLS/marker_icon"));
+    tap("skill_item_1/button_upgrade");
+    EXPECT_FALSE(isShown("TAB_SKILLS/marker_icon"));
+    EXPECT_FALSE(isShown("skill_item_2/glow"));
+
+    wait((player().refillable->skillpoints()->refillTimeLeft() + 2) * 1000);
+    EXPECT_TRUE(isShown("TAB_SKILLS/marker_icon"));
+    EXPECT_TRUE(isShown("skill_item_2/glow"));
+}
+
+TEST_F(HeroWindow, LookingSilencesAHeroUntilAVisitRaisesIt) {
+    const auto marked = [this](int id) { return heroMarkers().util.hasHeroNotifyIcon(&hero(id)); };
+    ASSERT_TRUE(marked(1) && marked(2));
+    open();
+    EXPECT_FALSE(isShown("leftArrow"));
+    tap("rightArrow");
+    EXPECT_EQ(text("label_name"), hero(2).name());
+    tap("skill_item_1/button_upgrade");
+    tap("button_close");
+
+    restart();
+    EXPECT_FALSE(marked(1));
+    EXPECT_TRUE(marked(2));
+    open();
+    tap("skill_item_1/button_upgrade");
+    pressBack();
+    EXPECT_TRUE(marked(1));
+}
+
+TEST_F(HeroWindow, ATallScreenSwitchesHeroesByTheStrip) {
+    open();
+    EXPECT_FALSE(isShown("mini_hero"));
+    resizeScreen(1024, 768);
+    EXPECT_FALSE(isShown("rightArrow"));
+    EXPECT_FALSE(bound<ClipButton>("miniList_leftArrow").isEnabled());
+
+    tap("TAB_STATS");
+    tap("mini_hero#1");
+    EXPECT_EQ(text("label_name"), hero(2).name());
+    EXPECT_EQ(text("hp/tf_value"), toText(toInt32(hero(2).battleStats().hp)));
+
+    tap("miniList_rightArrow");
+    wait(200);
+    EXPECT_TRUE(bound<ClipButton>("miniList_leftArrow").isEnabled());
+}
+
+TEST_F(HeroWindow, SkillTextsFillTheirPlaceholders) {
+    SkillDescription skill(
+        Json::parse(R"({"id": 9001, "hero": 1, "tier": 2, "behavior": {"duration": 1.5, "hits": 3,
+        "prime": {"type": "magic", "base": "MP", "K": 0.5, "c": 10, "scale": 2.55}}})"));
+    battle::BattleStats stats;
+    stats.magicPower = 100;
+    const auto plain = [](const std::string& text) { return SpecialCharData::parse(text).plainText; };
+    // A key without a text is shown as it is, so it can stand for the text.
+    skill.localeId_nextLevel =
+        "%prime%% %primeInt% %prime% %prime% [%secondary%] %hits% %duration% %level% %name%";
+
+    const Texts brief = Texts::createByStats(1, stats, &skill);
+    EXPECT_EQ(plain(brief.nextLevel(9)), "Next level:\n85.5% 85 85.5 %prime% [] 3 1.5 sec 10 Aldric");
+    EXPECT_EQ(brief.upgrade(), "+2.55% +2 +2.55 %prime% [] %hits% %duration% +1 Aldric");
+    EXPECT_EQ(brief.params(1), "");
+    takeErrors();
+
+    player().settings->showSkillDetails->setValueClientSide(true);
+    EXPECT_EQ(
+        plain(Texts::createByStats(1, stats, &skill).getParamText(*skill.behavior->prime, 10, false, {})),
+        "85.5 (50% magic attack + 35.5)");
+}
+
+TEST(SkillNumbers, KeepThreeSignificantDigits) {
+    const std::pair<double, const char*> cases[] = {
+        {0, "0"},       {12, "12"},       {0.5, "0.5"},    {0.12345, "0.123"}, {99.96, "100"},
+        {150.5, "151"}, {-250.5, "-250"}, {0.05, "0.050"}, {0.0999, "0.100"},  {-0.005, "-0.0050"}};
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(Texts::smartRound(value), text);
+}
+
+TEST(PotionPlans, WasteLittle) {
+    const struct {
+        std::vector<PotionStock> stock;
+        int need;
+        std::vector<int> amounts;
+        int overshoot;
+    } cases[] = {
+        {{{10, 3}, {50, 2}}, 120, {2, 2}, 0},    {{{10, 1}, {40, 5}}, 55, {0, 2}, 25},
+        {{{10, 2}, {50, 1}}, 200, {2, 1}, -130}, {{{100, 2}, {1000, 1}}, 250, {0, 1}, 750},
+        {{{0, 9}, {10, 1}}, 15, {0, 1}, -5},
+    };
+    for (const auto& [stock, need, amounts, overshoot] : cases) {
+        const PotionPlan plan = planPotions(stock, need);
+        EXPECT_EQ(plan.amounts, amounts) << need;
+        EXPECT_EQ(plan.overshoot, overshoot) << need;
+    }
+}
+
+} // namespace
+} // namespace velmora::test
