@@ -40,6 +40,18 @@ void registerFamilies(ScriptTable& table) {
     FAMILY(registerWeaponArtifactScripts);
 
     // heroes/
+    FAMILY(registerAlchemistScripts);
+    FAMILY(registerAntimageScripts);
+    FAMILY(registerArachneScripts);
+    FAMILY(registerArbalesterScripts);
+    FAMILY(registerArcherScripts);
+    FAMILY(registerBoomerangScripts);
+    FAMILY(registerCanonneerScripts);
+    FAMILY(registerDaredevilScripts);
+    FAMILY(registerDeerOfIceScripts);
+    FAMILY(registerDeerOfThunderScripts);
+    FAMILY(registerDemonSpearScripts);
+    FAMILY(registerDreamDevourerScripts);
     FAMILY(registerHero500MScripts);
     FAMILY(registerHuntressScripts);
     FAMILY(registerJesterScripts);
@@ -58,6 +70,7 @@ void registerFamilies(ScriptTable& table) {
     FAMILY(registerSunSupportScripts);
     FAMILY(registerTailedScripts);
     FAMILY(registerVampireScripts);
+    FAMILY(registerVevizorScripts);
     FAMILY(registerVoidElementalScripts);
 }
 

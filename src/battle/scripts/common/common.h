@@ -11,8 +11,9 @@ namespace velmora::battle {
 /// How far the caster's weapon reaches: its auto attack's range plus the skill's area.
 double meleeReach(const SkillCast& cast);
 void selectInMeleeReach(SkillCast& cast);
-/// For `startCast`: just before the blow, shoves away whoever stands too close.
-void shoveBeforeBlow(SkillCast& cast);
+/// For `startCast`: just before the blow, shoves away whoever stands too close. A push ends by itself
+/// after 0.1 s; `effectDuration` is the time limit that its effect gets besides.
+void shoveBeforeBlow(SkillCast& cast, double effectDuration = 0.1);
 /// Shows the skill's first fx, that far ahead of the caster.
 void showSwing(const SkillCast& cast, double offset = 0);
 

@@ -13,18 +13,18 @@ void selectInMeleeReach(SkillCast& cast) {
     cast.enemyArea->inFrontMelee(cast, cast.caster(), meleeReach(cast));
 }
 
-void shoveBeforeBlow(SkillCast& cast) {
+void shoveBeforeBlow(SkillCast& cast, double effectDuration) {
     static constexpr double REACH = 80;
     static constexpr double TIME = 0.1;
     if (!(cast.skill->animationDelay > TIME))
         return;
-    cast.deferredAction(cast.skill->animationDelay - TIME, [](SkillCast& cast) {
+    cast.deferredAction(cast.skill->animationDelay - TIME, [effectDuration](SkillCast& cast) {
         const double x = cast.caster().position();
         cast.enemyArea->inTouchWithFront(cast, cast.caster(), REACH);
         while (cast.getNextTargetOnce()) {
             // Each push goes to all targets, so they all move as far as the first. Replays rely on it.
             const double distance = REACH + cast.target->body.size - cast.target->distanceTo(x);
-            cast.applyEffect("knockback", TIME, -1, {x, distance, TIME});
+            cast.applyEffect("knockback", effectDuration, -1, {x, distance, TIME});
         }
     });
 }
