@@ -20,6 +20,11 @@
 #include "battle/view/display_events.h"
 #include "battle/view/proxies.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <utility>
+
 namespace velmora::battle {
 
 using Fx = EffectAnimationIdent;
