@@ -18,6 +18,7 @@ void registerFeatures(Registry& registry) {
     FEATURE(registerHeroItems);
     FEATURE(registerTitans);
     FEATURE(registerBattles);
+    FEATURE(registerSouls);
     FEATURE(registerCampaign);
     FEATURE(registerTrials);
     FEATURE(registerChests);

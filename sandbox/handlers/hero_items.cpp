@@ -202,6 +202,17 @@ Json heroSkinChange(Call& call) {
     return {};
 }
 
+Json heroSkinBuy(Call& call) {
+    const Json skin = call.describe("skin", call.intArg("skinId"));
+    const Json offer = skin["skinShop"];
+    require(offer.hasValue(), "NotAvailable", "the skin is not for sale");
+    charge(call, offer["cost"]);
+    grant(call, offer["reward"]);
+    if (Json hero = call.player["heroes"][skin["heroId"].asInt()])
+        hero.set("currentSkin", skin["id"]);
+    return Json::object({{"reward", offer["reward"]}});
+}
+
 void stockArtifacts(Call& call, Profile profile) {
     if (profile == Profile::Veteran)
         for (const Json& artifact : call.lib()["artifact"]["id"].items())
@@ -224,6 +235,7 @@ void registerHeroItems(Registry& registry) {
     registry.on("heroArtifactLevelUp", heroArtifactLevelUp);
     registry.on("artifactFragmentBuy", artifactFragmentBuy);
     registry.on("heroSkinUpgrade", heroSkinUpgrade);
+    registry.on("heroSkinBuy", heroSkinBuy);
     registry.on("heroSkinChange", heroSkinChange);
 }
 

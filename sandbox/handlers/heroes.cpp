@@ -68,6 +68,8 @@ Json veteranHero(const Call& call, int id) {
     for (const auto& [skill, level] : hero["skills"].members())
         hero.objectAt("skills").set(skill, level.asInt() - 4);
     hero.set("runes", Json::array({3000, 1500 + 40 * id, 300, 0, 0}));
+    if (id <= 3)
+        hero.arrayAt("artifacts").set(0, Json::object({{"level", 40 - 10 * id}, {"star", 4 - id}}));
     hero.arrayAt("artifacts").set(1, Json::object({{"level", 20}, {"star", 2}}));
     hero.objectAt("skins").set(id, 6 - id);
     return hero;

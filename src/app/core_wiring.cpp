@@ -6,6 +6,8 @@
 #include "features/inventory/model/commands.h"
 #include "features/profile/model/users_manager.h"
 #include "features/quests/model/commands.h"
+#include "features/skins/model/skin_shop.h"
+#include "features/souls/model/soul_manager.h"
 #include "features/teams/model/teams_manager.h"
 #include "features/titans/model/commands.h"
 #include "game/assets/loading/ident_replacement.h"
@@ -39,6 +41,8 @@ void GameCore::createManagers() {
     heroes = make<HeroesManager>();
     teams = make<TeamsManager>();
     battles = make<BattlesManager>();
+    soul = make<SoulManager>();
+    skinShop = make<SkinShopManager>();
     statistic = make<GameStatistic>();
     requirements->registerType<InClanRequirement>();
     // TODO(billing): leave this to the billing manager

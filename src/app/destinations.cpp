@@ -2,6 +2,8 @@
 // locked building in town.
 
 #include "base/translate.h"
+#include "features/artifacts/ui/artifact_hero_list_popup.h"
+#include "features/artifacts/ui/artifact_store_popup.h"
 #include "features/campaign/model/mission_description.h"
 #include "features/heroes/ui/hero_list.h"
 #include "features/heroes/ui/open_commands.h"
@@ -59,10 +61,11 @@ void GameNavigator::addMechanics() {
     // TODO(rating): RATING
     // TODO(news): NEWS_FEED if isMechanicEnabled, else the message NEWSFEED_OFF_DESC, _TITLE, _BACK
     // TODO(boss): BOSS, and the mechanic "robber"
-    // TODO(shops): PERSONAL_MERCHANT if one is available, ARTIFACT_MERCHANT
+    // TODO(shops): PERSONAL_MERCHANT if one is available
     // TODO(titan_gifts): TITAN_GIFT, the rune list at "tab_elements", past the clan gate
     // TODO(clan_war): CLAN_PVP, the key "clanWarsSelectPopup", past the clan gate
-    // TODO(artifacts): ARTIFACT
+    mechanics.add(M::ARTIFACT, opens<HeroArtifactListPopupMediator>);
+    mechanics.add(M::ARTIFACT_MERCHANT, opens<ArtifactStorePopupMediator>);
     // TODO(chests): ARTIFACT_CHEST
     // TODO(expeditions): EXPEDITIONS, ZEPPELIN, SUBSCRIPTION
     // TODO(events): NY2018_GIFTS, NY2018_TREE (with its clan prompt), NY2018_WELCOME

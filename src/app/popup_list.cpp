@@ -1,6 +1,9 @@
 // The windows of features that PopupList opens, in alphabetical order.
 
 #include "game/ui/popups/popup_list.h"
+#include "features/artifacts/ui/artifact_info_popup.h"
+#include "features/skins/ui/skin_info_popup.h"
+#include "features/souls/ui/sell_fragments_popup.h"
 
 #include "features/battles/ui/statistics_popup.h"
 #include "features/heroes/model/player_hero_data.h"
@@ -73,12 +76,12 @@ void PopupList::dialog_runes(const HeroDescription*, const Source&, const std::s
     // TODO(runes): open HeroRunePopup
 }
 
-void PopupList::dialog_skin_info(int) const {
-    // TODO(skins): open SkinInfoPopUpMediator
+void PopupList::dialog_skin_info(int skinId) const {
+    make<SkinInfoPopUpMediator>(skinId)->open();
 }
 
-void PopupList::dialog_soulshop_sell_fragments(bool, const Source&) const {
-    // TODO(shops): open SoulShopSellFragmentsPopupMediator
+void PopupList::dialog_soulshop_sell_fragments(bool notEnoughCoins, const Source& source) const {
+    make<SoulShopSellFragmentsPopupMediator>(notEnoughCoins)->open(source);
 }
 
 void PopupList::dialog_titan(const TitanDescription*) const {
@@ -97,10 +100,12 @@ Ref<HeroEvolveCostPopupMediator> PopupList::popup_hero_evolve_cost(const HeroDes
     return mediator;
 }
 
-void PopupList::popup_item_info(const InventoryItemDescription* item, const HeroDescription*,
+void PopupList::popup_item_info(const InventoryItemDescription* item, const HeroDescription* hero,
                                 const Source& source, int amount) const {
-    // TODO(artifacts): for an artifact, open ArtifactInfoPopupMediator with the hero instead
-    make<ItemInfoPopupMediator>(item, amount)->open(source);
+    if (item->type == InventoryItemType::ARTIFACT)
+        make<ArtifactInfoPopupMediator>(item, hero)->open(source);
+    else
+        make<ItemInfoPopupMediator>(item, amount)->open(source);
 }
 
 Ref<TitanEvolveCostPopupMediator> PopupList::popup_titan_evolve_cost(const TitanDescription*) const {

@@ -47,7 +47,7 @@ void registerStartupDialogTypes(StartupDialogsViewManager& dialogs) {
     // TODO(clan_war): "gvgPresentationPlan", "gvgPresentationAttack", "gvgPresentation", "gvgBattleResult"
     // TODO(offers): "specialOffer"
     // TODO(arena): "arenaLeaguesPresentation"
-    // TODO(shops): "skinShopCoin"
+    // TODO(billing): "skinShopCoin", which opens SkinCoinPresentationPopup
     // TODO(billing): "bundle"
 }
 

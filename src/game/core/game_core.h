@@ -38,6 +38,8 @@ public:
     Ref<class HeroesManager> heroes;
     Ref<class TeamsManager> teams;
     Ref<BattlesManager> battles;
+    Ref<class SoulManager> soul;
+    Ref<class SkinShopManager> skinShop;
     Ref<GameStatistic> statistic;
 
     /// Null until `prepare`, so not for the managers' constructors.

@@ -1,5 +1,7 @@
 #include "game/core/resource_manager.h"
 
+#include "features/souls/model/soul_manager.h"
+#include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/data/mechanic_storage.h"
@@ -36,8 +38,10 @@ void explainCoin(const CoinDescription& coin, const Source& source) {
                                 Translate::translate("UI_POPUP_MESSAGE_NOTENOUGH_SKULL"));
         return;
     }
-    // TODO(shops): for the coin SOUL, when core().soul has fragments to sell, open
-    // dialog_soulshop_sell_fragments(true, source) instead
+    if (coin.ident == CoinDescription::SOUL && core().soul->utils->hasFragmentsToSell()) {
+        PopupList::instance().dialog_soulshop_sell_fragments(true, source);
+        return;
+    }
     const std::string& titleKey = coin.notEnoughTitleLocaleKey;
     PopupList::instance().dialog_not_enough_resource(
         &coin, Translate::has(titleKey) ? Translate::translate(titleKey) : "", source);

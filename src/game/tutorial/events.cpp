@@ -2,7 +2,9 @@
 
 #include "base/collections.h"
 #include "features/heroes/model/player_hero_data.h"
+#include "features/souls/model/soul_manager.h"
 #include "features/titans/model/player_titan_data.h"
+#include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/inventory.h"
 #include "game/data/item_description.h"
@@ -33,13 +35,7 @@ bool waitsForNode(const TutorialCondition& condition, TutorialNode node) {
 }
 
 bool hasTitanFragmentsToSell() {
-    const Player& player = GameModel::player();
-    return !player.titans
-                ->getFilteredList([&](const PlayerTitanEntry& titan) {
-                    return titan.star() && !titan.star()->next &&
-                           player.inventory->getFragmentCount(titan.titan()) > 0;
-                })
-                .empty();
+    return core().soul->utils->hasTitansFragmentsToSell();
 }
 
 /// The conditions on what the player owns, which any reward may fulfil.

@@ -169,9 +169,9 @@ TEST_F(Roster, DescriptionKeysIgnoreOtherDataAndDoWithoutAPicture) {
         view().navigator->navigateTo(key, {}, 4);
     EXPECT_FALSE(topWindow());
 
-    view().navigator->navigateTo("heroPresentation", {}, HeroPresentationPopup::Request{hero(54)});
+    view().navigator->navigateTo("heroPresentation", {}, HeroPresentationPopup::Request{hero(1001)});
     rest();
-    EXPECT_EQ(text("title_tf"), hero(54)->name());
+    EXPECT_EQ(text("title_tf"), hero(1001)->name());
     EXPECT_FALSE(isShown("bgImage"));
 }
 

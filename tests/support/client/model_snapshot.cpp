@@ -61,6 +61,8 @@ Json heroesOf(Player& player) {
             state.arrayAt("skills").push(skill.level);
         for (int tier = 0; tier < PlayerHeroRunes::MAX_SLOTS_COUNT; ++tier)
             state.arrayAt("runes").push(hero->runes().getRuneEnchantment(tier));
+        for (const Ref<PlayerHeroArtifact>& artifact : hero->artifacts().list())
+            state.arrayAt("artifacts").push(Json::array({artifact->stars(), artifact->level()}));
         heroes.set(hero->id(), state);
     }
     return heroes;

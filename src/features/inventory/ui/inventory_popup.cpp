@@ -2,6 +2,7 @@
 
 #include "features/inventory/model/commands.h"
 #include "features/inventory/ui/item_amount_popup.h"
+#include "features/souls/model/soul_manager.h"
 #include "game/core/game_core.h"
 #include "game/data/enum_storage.h"
 #include "game/data/item_storages.h"
@@ -151,6 +152,10 @@ PlayerInventoryPopupMediator::useOf(InventoryItem& item) const {
     if (isEquipment && item.isFragment() && kind->fragmentMergeCost && item.amount() >= kind->fragmentCount)
         return Use{"UI_INVENTORY_ASSEMBLE",
                    [kind] { core().commandManager->inventory->inventoryCraftFragments(*kind, 1); }};
+    if (std::ranges::count(core().soul->utils->getFragmentsToSell(), Ref<InventoryItem>(&item)) > 0)
+        return Use{"UI_SOUL_SALE_EXCHANGE", [this] {
+                       PopupList::instance().dialog_soulshop_sell_fragments(false, stashClick("exchange"));
+                   }};
     if (isEquipment || kind->type == Kind::HERO)
         return Use{"UI_INVENTORY_DETAILS", [this, kind] {
                        PopupList::instance().popup_item_info(kind, nullptr, stashClick("item_info"));

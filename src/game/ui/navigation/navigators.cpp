@@ -7,7 +7,9 @@
 #include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/model/unit_description.h"
 #include "features/quests/model/quest_description.h"
+#include "features/souls/model/soul_manager.h"
 #include "features/titans/model/player_titan_data.h"
+#include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/data/mechanic_storage.h"
@@ -180,8 +182,12 @@ void InventoryObtainTypeNavigator::navigate(const InventoryItemObtainType& type,
 }
 
 void InventoryObtainTypeNavigator::navigateToShop(const std::string& shopType, const Source& source) const {
-    // TODO(shops): "soulshop" needs a hero at the most stars, else UI_DIALOG_SOULSHOP_NOT_AVAILABLE_NO_HEROES
-    navigator.navigateToShop(shopType, source);
+    const SoulUtils& souls = *core().soul->utils;
+    if (shopType == "soulshop" && !souls.hasHeroesOnMaxStars())
+        PopupList::instance().message(Translate::translateArgs("UI_DIALOG_SOULSHOP_NOT_AVAILABLE_NO_HEROES",
+                                                               souls.getMinHeroStarRequired()));
+    else
+        navigator.navigateToShop(shopType, source);
 }
 
 QuestGoal QuestGoal::of(const QuestDescription& quest) {

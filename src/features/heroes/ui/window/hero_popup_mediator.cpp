@@ -1,6 +1,7 @@
 #include "features/heroes/ui/window/hero_popup_mediator.h"
 
 #include "base/game_timer.h"
+#include "features/artifacts/ui/hero_artifacts_popup.h"
 #include "features/clan/model/player_clan.h"
 #include "features/gear/model/gear_description.h"
 #include "features/heroes/model/commands.h"
@@ -345,11 +346,11 @@ void HeroPopupMediator::action_goForRunes() {
         gameNavigator().navigateToClan(stashClick("hero_guilds"));
 }
 
-void HeroPopupMediator::action_navigate_to_artifacts(PlayerHeroArtifact*) {
+void HeroPopupMediator::action_navigate_to_artifacts(PlayerHeroArtifact* artifact) {
     const MechanicDescription* artifacts = MechanicStorage::ARTIFACT;
     if (!GameNavigator::isMechanicEnabled(artifacts) || player.teamLevel() < artifacts->teamLevel)
         return gameNavigator().navigateToMechanic(artifacts, stashClick("artifacts"));
-    // TODO(artifacts): open HeroArtifactsPopup for the hero, with the artifact selected
+    openPopup<HeroArtifactsPopup>(stashParams(), artifact ? artifact->desc() : nullptr, _hero->hero());
 }
 
 void HeroPopupMediator::skillList_updateUpgradeAvailability() {

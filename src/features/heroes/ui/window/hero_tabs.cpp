@@ -1,8 +1,10 @@
 // The pages of the hero window. Their order, and when each is offered, is the mediator's.
 
+#include "features/artifacts/ui/hero_artifacts_tab.h"
 #include "features/heroes/ui/window/hero_popup_mediator.h"
 #include "features/heroes/ui/window/skills_tab.h"
 #include "features/heroes/ui/window/stats_tab.h"
+#include "features/skins/ui/hero_skins_tab.h"
 
 namespace velmora {
 
@@ -11,11 +13,11 @@ namespace {
 constexpr HeroTabKind TABS[] = {
     {HeroPopupMediator::TAB_SKILLS, "tab_icon_skills", &createSkillsTab},
 
-    // TODO(skins): {HeroPopupMediator::TAB_SKINS, "tab_icon_skins", &createSkinsTab},
+    {HeroPopupMediator::TAB_SKINS, "tab_icon_skins", &createSkinsTab},
 
     {HeroPopupMediator::TAB_STATS, "tab_icon_stats", &createStatsTab},
 
-    // TODO(artifacts): {HeroPopupMediator::TAB_ARTIFACTS, "tab_icon_artifacts", &createArtifactsTab},
+    {HeroPopupMediator::TAB_ARTIFACTS, "tab_icon_artifacts", &createArtifactsTab},
 
     // TODO(runes): {HeroPopupMediator::TAB_RUNE, "tab_icon_runes", &createRunesTab},
 

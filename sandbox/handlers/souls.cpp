@@ -1,0 +1,56 @@
+#include "sandbox/economy.h"
+#include "sandbox/registry.h"
+
+namespace velmora::sandbox {
+namespace {
+
+int topStar(const Call& call, std::string_view grades) {
+    return static_cast<int>(call.lib()["enum"][grades].size());
+}
+
+/// Takes all the stones of the units that have their last star.
+Json exchange(Call& call, const Json& units, std::string_view stoneKey, int lastStar,
+              const Json& priceOfOne) {
+    Json cost = Json::object();
+    int total = 0;
+    for (const Json& unit : units.items()) {
+        const int id = unit["id"].asInt();
+        const int stones = owned(call, stoneKey, id);
+        if (unit["star"].asInt() >= lastStar && stones > 0) {
+            cost = sum(cost, resource(stoneKey, id, stones));
+            total += stones;
+        }
+    }
+    require(total > 0, "NotEnough", "there are no spare soul stones");
+    const Json reward = times(priceOfOne, total);
+    charge(call, cost);
+    grant(call, reward);
+    return Json::object({{"cost", cost}, {"reward", reward}});
+}
+
+Json inventoryExchangeStones(Call& call) {
+    return exchange(call, call.player["heroes"], "fragmentHero", topStar(call, "evolutionStar"),
+                    call.rule("shop")["soulshop"]["rewardPerSoulStone"]);
+}
+
+Json inventoryExchangeTitanStones(Call& call) {
+    return exchange(call, call.player["titans"], "fragmentTitan", topStar(call, "titanEvolutionStar"),
+                    call.rule("shop")["titanSoulShop"]["rewardPerTitanSoulStone"]);
+}
+
+/// Three heroes of the bench have all their stars, and so stones to spare.
+void crownHeroes(Call& call, Profile profile) {
+    if (profile == Profile::Veteran)
+        for (int id : {52, 53, 61})
+            call.player["heroes"][id].set("star", topStar(call, "evolutionStar"));
+}
+
+} // namespace
+
+void registerSouls(Registry& registry) {
+    registry.profile(crownHeroes);
+    registry.on("inventoryExchangeStones", inventoryExchangeStones);
+    registry.on("inventoryExchangeTitanStones", inventoryExchangeTitanStones);
+}
+
+} // namespace velmora::sandbox

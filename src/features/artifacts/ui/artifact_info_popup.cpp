@@ -1,0 +1,142 @@
+#include "features/artifacts/ui/artifact_info_popup.h"
+
+#include "base/strings.h"
+#include "features/artifacts/model/artifact_description.h"
+#include "features/artifacts/ui/artifact_store_popup.h"
+#include "game/data/mechanic_storage.h"
+#include "game/player/game_model.h"
+#include "game/player/player_inventory.h"
+#include "game/ui/navigation/game_navigator.h"
+#include "game/ui/popups/popup.h"
+#include "game/ui/tiles/item_icon.h"
+
+namespace velmora {
+
+using Translate::translate;
+
+namespace {
+
+/// One place where the item is found.
+class ArtifactSourceClip : public GuiClipNestedContainer {
+public:
+    Ref<ClipLabel> tf_name;
+    Ref<ClipLabel> tf_hint;
+    Ref<ClipButtonLabeled> button_go;
+
+    void bind(ClipBinder& clip) override {
+        clip.member("tf_name", tf_name);
+        clip.member("tf_hint", tf_hint);
+        clip.member("button_go", button_go);
+    }
+
+    void show(std::string_view name, bool isOpen, const Delegate<>& go) {
+        const std::string key = concat("UI_ARTIFACT_SOURCE_", name);
+        tf_name->setText(translate(key));
+        tf_hint->setText(translate(key + (isOpen ? "_HINT" : "_CLOSED")));
+        button_go->initialize(translate("UI_ARTIFACT_SOURCE_GO"), go);
+        button_go->setEnabled(isOpen);
+        RsxPopupTheme::setDisabledFilter(button_go->graphics(), !isOpen);
+    }
+};
+
+class ArtifactInfoPopupClip : public PopupClipBase {
+public:
+    Ref<InventoryItemIcon> item_icon;
+    Ref<ClipLabel> tf_owned;
+    Ref<SpecialClipLabel> tf_description;
+    Ref<ClipLabel> tf_label;
+    Ref<ArtifactSourceClip> source_expeditions;
+    Ref<ArtifactSourceClip> source_chest;
+    Ref<ArtifactSourceClip> source_merchant;
+
+    void bind(ClipBinder& clip) override {
+        PopupClipBase::bind(clip);
+        clip.member("item_icon", item_icon);
+        clip.member("tf_owned", tf_owned);
+        clip.member("tf_description", tf_description);
+        clip.member("tf_label", tf_label);
+        clip.member("source_expeditions", source_expeditions);
+        clip.member("source_chest", source_chest);
+        clip.optional("source_merchant", source_merchant);
+    }
+};
+
+class ArtifactSourcesPopup : public ThemePopup<ArtifactInfoPopupClip, ArtifactInfoPopupMediator>,
+                             public IEscClosable {
+public:
+    using ThemePopup::ThemePopup;
+
+protected:
+    void showItem(const InventoryItem& owned) {
+        using Mediator = ArtifactInfoPopupMediator;
+        clip->setTitle(owned.item()->name());
+        clip->item_icon->setItem(owned);
+        clip->item_icon->setEnabled(false);
+        clip->tf_owned->setText(
+            Translate::translateArgs("UI_INVENTORY_OWNED", NumberUtils::numberToString(owned.amount())));
+        clip->tf_description->setText(owned.descText());
+        clip->tf_label->setText(translate(mediator->label()));
+        clip->source_expeditions->show("EXPEDITIONS", mediator->canFindItemInExpedition(),
+                                       {mediator, &Mediator::action_navigate_expeditions});
+        clip->source_chest->show(
+            "CHEST", gameNavigator().mechanicHelper.hasNavigatorForMechanic(MechanicStorage::ARTIFACT_CHEST),
+            {mediator, &Mediator::action_navigate_chest});
+    }
+};
+
+class ArtifactInfoPopup : public ArtifactSourcesPopup {
+public:
+    explicit ArtifactInfoPopup(ArtifactInfoPopupMediator* owner)
+        : ArtifactSourcesPopup(owner, "popup_artifact_info", "artifact_info") {}
+
+private:
+    void build() override {
+        const InventoryItemDescription* artifact = mediator->artifact();
+        showItem(InventoryFragmentItem(artifact, GameModel::player().inventory->getFragmentCount(artifact)));
+        clip->source_merchant->show("MERCHANT", !artifact->fragmentBuyCost.isEmpty(),
+                                    {mediator, &ArtifactInfoPopupMediator::action_navigate_merchant});
+    }
+};
+
+class ArtifactRecipeItemInfoPopup : public ArtifactSourcesPopup {
+public:
+    explicit ArtifactRecipeItemInfoPopup(ArtifactInfoPopupMediator* owner)
+        : ArtifactSourcesPopup(owner, "popup_artifact_recipe_item_info", "artifact_recipe_item_info") {}
+
+private:
+    void build() override {
+        const InventoryItemDescription* item = mediator->artifact();
+        showItem(InventoryItem(item, GameModel::player().inventory->getItemCount(item)));
+    }
+};
+
+} // namespace
+
+Ref<PopupBase> ArtifactInfoPopupMediator::createPopup() {
+    if (_isRecipe)
+        return make<ArtifactRecipeItemInfoPopup>(this);
+    return make<ArtifactInfoPopup>(this);
+}
+
+bool ArtifactInfoPopupMediator::canFindItemInExpedition() const {
+    // TODO(expeditions): true when an expedition that is not farmed has the item's id among all the lines of
+    // its reward, hidden ones included
+    return false;
+}
+
+void ArtifactInfoPopupMediator::action_navigate_expeditions() {
+    gameNavigator().navigateToMechanic(MechanicStorage::EXPEDITIONS, stashClick("arena"));
+    close();
+}
+
+void ArtifactInfoPopupMediator::action_navigate_chest() {
+    gameNavigator().navigateToMechanic(MechanicStorage::ARTIFACT_CHEST, stashClick("chest"));
+    close();
+}
+
+void ArtifactInfoPopupMediator::action_navigate_merchant() {
+    make<ArtifactStorePopupMediator>(_hero)->open(stashClick("merchant"));
+    close();
+}
+
+} // namespace velmora

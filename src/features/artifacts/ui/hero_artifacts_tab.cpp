@@ -1,0 +1,57 @@
+#include "features/artifacts/ui/hero_artifacts_tab.h"
+
+#include "base/translate.h"
+#include "features/artifacts/model/artifact_description.h"
+#include "features/heroes/ui/window/hero_popup_mediator.h"
+#include "game/assets/rsx_game_asset.h"
+#include "game/player/game_model.h"
+
+namespace velmora {
+
+void PlayerHeroArtifactMarkeredItemRenderer::bind(ClipBinder& clip) {
+    ClipButton::bind(clip);
+    clip.member("tile", tile);
+    clip.member("tf_kind", tf_kind);
+    clip.member("tf_name", tf_name);
+    clip.member("tf_state", tf_state);
+}
+
+void PlayerHeroArtifactMarkeredItemRenderer::setData(Ref<PlayerHeroArtifactVO> data) {
+    tile->setData(data);
+    graphics()->setVisible(data);
+    if (!data)
+        return;
+    tf_kind->setText(artifactKindName(*data->artifact->desc()));
+    tf_name->setText(data->artifact->desc()->name());
+    tf_state->setText(artifactLevelText(*data->artifact));
+}
+
+void HeroArtifactsTab::bind(ClipBinder& clip) {
+    clip.member("artifact_", artifact_);
+    clip.member("button_go", button_go);
+}
+
+void HeroArtifactsTab::setMediator(HeroPopupMediator& owner) {
+    HeroPopupTab::setMediator(owner);
+    button_go->initialize(Translate::translate("UI_DIALOG_HERO_ARTIFACTS_NAVIGATE_TO_ARTIFACTS"),
+                          {this, [this] { mediator->action_navigate_to_artifacts(); }});
+    for (PlayerHeroArtifactMarkeredItemRenderer* button : artifact_)
+        button->signal_click.add(this, [this, button] {
+            if (const PlayerHeroArtifactVO* data = button->tile->data())
+                mediator->action_navigate_to_artifacts(data->artifact);
+        });
+    mediator->signal_heroArtifactUpgrade.add(this, &HeroArtifactsTab::update);
+    mediator->signal_levelUp.add(this, &HeroArtifactsTab::update);
+}
+
+void HeroArtifactsTab::update() {
+    const auto artifacts = PlayerHeroArtifactVO::listOf(GameModel::player(), mediator->hero());
+    for (size_t slot = 0; slot < artifact_.size(); ++slot)
+        artifact_[slot]->setData(slot < artifacts.size() ? artifacts[slot] : nullptr);
+}
+
+Ref<HeroPopupTab> createArtifactsTab(RsxGameAsset& asset) {
+    return asset.create<HeroArtifactsTab>("hero_artifacts_page");
+}
+
+} // namespace velmora

@@ -1,0 +1,204 @@
+#include "features/skins/ui/skin_unlock_popup.h"
+
+#include "base/strings.h"
+#include "features/battles/ui/scene/hero_preview.h"
+#include "features/billing/model/billing_utils.h"
+#include "features/heroes/model/commands.h"
+#include "features/heroes/model/player_hero_data.h"
+#include "features/skins/model/skin_description.h"
+#include "features/skins/ui/skin_texts.h"
+#include "game/core/game_core.h"
+#include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
+#include "game/player/game_model.h"
+#include "game/server/command_manager.h"
+#include "game/ui/images/game_image.h"
+#include "game/ui/popups/popup.h"
+#include "game/ui/tiles/cost_button.h"
+#include "game/ui/tiles/item_tiles.h"
+
+namespace velmora {
+
+using Translate::translate;
+using Translate::translateArgs;
+
+class SkinUnlockPopupClip : public PopupClipBase {
+public:
+    Ref<ClipLabel> tf_header;
+    Ref<GuiAnimation> hero_position_rays;
+    Ref<GuiClipContainer> hero_position_after;
+    Ref<SpecialClipLabel> stat_tf;
+
+    Ref<ClipLabel> tf_unlock_1, tf_skin_1, tf_skin_name_1;
+    Ref<GuiClipImage> skin_image_1;
+    Ref<CostButton> btn_unclock_1;
+
+    Ref<ClipLabel> tf_unlock_2, tf_skin_2, tf_skin_name_2;
+    Ref<GuiClipImage> skin_image_2;
+    Ref<InventoryItemRenderer> reward_item_coin;
+    Ref<ClipLabel> tf_reward_coin, tf_reward_coin_amount;
+    Ref<ClipButtonLabeled> btn_unclock_2;
+    Ref<CostButton> btn_unclock_3;
+    Ref<ClipLabel> tf_discount, tf_old_price;
+    Ref<ClipSprite> xprice, discontbg;
+
+    void bind(ClipBinder& clip) override {
+        PopupClipBase::bind(clip);
+        clip.member("tf_header", tf_header);
+        clip.member("hero_position_rays", hero_position_rays);
+        clip.member("hero_position_after", hero_position_after);
+        clip.member("stat_tf", stat_tf);
+        clip.member("tf_unlock_1", tf_unlock_1);
+        clip.member("tf_skin_1", tf_skin_1);
+        clip.member("tf_skin_name_1", tf_skin_name_1);
+        clip.member("skin_image_1", skin_image_1);
+        clip.member("btn_unclock_1", btn_unclock_1);
+        clip.member("tf_unlock_2", tf_unlock_2);
+        clip.member("tf_skin_2", tf_skin_2);
+        clip.member("tf_skin_name_2", tf_skin_name_2);
+        clip.member("skin_image_2", skin_image_2);
+        clip.member("reward_item_coin", reward_item_coin);
+        clip.member("tf_reward_coin", tf_reward_coin);
+        clip.member("tf_reward_coin_amount", tf_reward_coin_amount);
+        clip.member("btn_unclock_2", btn_unclock_2);
+        clip.member("btn_unclock_3", btn_unclock_3);
+        clip.member("tf_discount", tf_discount);
+        clip.member("tf_old_price", tf_old_price);
+        clip.member("xprice", xprice);
+        clip.member("discontbg", discontbg);
+    }
+};
+
+SkinUnlockPopup::SkinUnlockPopup(PlayerHeroEntry& hero, const SkinDescription* skin)
+    : SkinUnlockPopup(hero, skin, SkinShopUtils::billingGet(*skin)) {}
+
+SkinUnlockPopup::SkinUnlockPopup(PlayerHeroEntry& hero, const SkinDescription* skin,
+                                 std::optional<SkinShopProduct> product)
+    : AssetPopup(nullptr, "dialog_skin_unlock.rsx", "dialog_skin_unlock", "skin_unlock"),
+      _hero(&hero),
+      _skin(skin),
+      _product(std::move(product)) {}
+
+Ref<ResourcePanelValueObjectGroup> SkinUnlockPopup::resourcePanelList() {
+    const auto panels = make<ResourcePanelValueObjectGroup>(GameModel::player());
+    for (const char* ident : {"skin_coin_int", "skin_coin_str", "skin_coin_agi"})
+        if (const CoinDescription* coin = DataStorage::coin().getByIdent(ident))
+            panels->require_item(coin);
+    if (const Ref<InventoryItem> price = shopPrice(); price && !isDiscounted())
+        panels->require_item(price->item());
+    return panels;
+}
+
+void SkinUnlockPopup::action_skinUpgrade() {
+    stashClick(concat("skin_upgrade:", _skin->id));
+    const bool canPay = GameModel::player().canSpend(_skin->levels.front().cost);
+    core().commandManager->hero->heroSkinUpgrade(*_hero, _skin, false);
+    if (canPay)
+        close();
+}
+
+void SkinUnlockPopup::action_billing_buy() {
+    stashClick(concat("skin_billing_buy:", _skin->id));
+    _purchase = core().skinShop->service->buySkin(_skin);
+    _purchase->completed().isReady(this, &SkinUnlockPopup::onBought);
+}
+
+void SkinUnlockPopup::onBought() {
+    if (disposed())
+        return;
+    openPopup<HeroBundleRewardPopup>(
+        stashParams(),
+        HeroBundleRewardPopupDescription{.title = translate("UI_POPUP_PURCHASE_SUCCESS_HEADER"),
+                                         .description = {},
+                                         .buttonLabel = translate("UI_DIALOG_REWARD_HERO_OK"),
+                                         .reward = _purchase->reward});
+    close();
+}
+
+void SkinUnlockPopup::build() {
+    clip->tf_header->setText(_skin->name());
+    clip->stat_tf->setText(skinBonusRangeText(*_skin));
+    for (ClipLabel* label : {clip->tf_skin_1, clip->tf_skin_2})
+        label->setText(translate("UI_DIALOG_SKIN_UNLOCK_SKIN"));
+    for (ClipLabel* label : {clip->tf_skin_name_1, clip->tf_skin_name_2})
+        label->setText(_skin->fragmentName());
+    for (GuiClipImage* image : {clip->skin_image_1, clip->skin_image_2})
+        GameImage::from(image).setImage(_skin->icon);
+    showFigure();
+    showUpgradeOffer();
+    showShopOffer();
+}
+
+void SkinUnlockPopup::showFigure() {
+    const auto figure = make<HeroPreviewWithSpinner>();
+    figure->setScale(1.35);
+    figure->setTouchable(false);
+    figure->loadHero(*_hero->hero(), _skin->id);
+    clip->hero_position_after->container()->addChild(figure);
+}
+
+void SkinUnlockPopup::showUpgradeOffer() {
+    const Ref<InventoryItem> price = upgradePrice();
+    clip->btn_unclock_1->graphics()->setVisible(price);
+    if (!price)
+        return;
+    clip->tf_unlock_1->setText(translateArgs("UI_DIALOG_SKIN_UNLOCK_DESC_1", price->amount()));
+    clip->btn_unclock_1->setCost(*price);
+    clip->btn_unclock_1->signal_click.add(this, &SkinUnlockPopup::action_skinUpgrade);
+}
+
+void SkinUnlockPopup::showShopOffer() {
+    const bool discounted = isDiscounted();
+    const Ref<InventoryItem> price = shopPrice();
+    for (IGuiClip* part : std::initializer_list<IGuiClip*>{clip->btn_unclock_2, clip->tf_discount,
+                                                           clip->tf_old_price, clip->xprice, clip->discontbg})
+        part->graphics()->setVisible(discounted);
+    clip->btn_unclock_3->graphics()->setVisible(price && !discounted);
+
+    if (discounted) {
+        clip->tf_unlock_2->setText(translateArgs("UI_DIALOG_SKIN_UNLOCK_DESC_2", _product->vipPoints));
+        clip->tf_discount->setText(translateArgs("UI_POPUP_BUNDLE_DISCOUNT", DISCOUNT_PERCENT));
+        clip->tf_old_price->setText(BillingUtils::calcBasePrice(_product->price, DISCOUNT_PERCENT));
+        clip->btn_unclock_2->initialize(_product->price, {this, &SkinUnlockPopup::action_billing_buy});
+    } else if (price) {
+        clip->tf_unlock_2->setText(translate("UI_DIALOG_SKIN_UNLOCK_DESC_3"));
+        clip->btn_unclock_3->setCost(*price);
+        clip->btn_unclock_3->signal_click.add(this, &SkinUnlockPopup::action_billing_buy);
+    }
+
+    const Ref<InventoryItem> coins = SkinShopUtils::getBillingRewardCoinItem(*_skin);
+    clip->reward_item_coin->graphics()->setVisible(coins);
+    if (coins) {
+        clip->reward_item_coin->setData(coins);
+        clip->tf_reward_coin->setText(coins->name());
+        clip->tf_reward_coin_amount->setText(NumberUtils::numberToString(coins->amount()));
+    }
+}
+
+bool SkinUnlockPopup::isDiscounted() const {
+    return _product && _skin->skinShopCost && !GameModel::player().canSpend(*_skin->skinShopCost);
+}
+
+Ref<InventoryItem> SkinUnlockPopup::upgradePrice() const {
+    return _skin->levels.empty() ? nullptr : _skin->levels.front().cost.outputDisplayFirst();
+}
+
+Ref<InventoryItem> SkinUnlockPopup::shopPrice() const {
+    return _skin->skinShopCost ? _skin->skinShopCost->outputDisplayFirst() : nullptr;
+}
+
+SkinCoinPresentationPopup::SkinCoinPresentationPopup(RewardData reward)
+    : HeroBundleRewardPopup({.title = translate("UI_POPUP_PURCHASE_SUCCESS_HEADER"),
+                             .description = translate("UI_DIALOG_SKIN_UNLOCK_ERROR"),
+                             .buttonLabel = translate("UI_DIALOG_SKIN_UNLOCK_GO"),
+                             .reward = std::move(reward)},
+                            "dialog_skin_coin_get.rsx", WINDOW_NAME) {}
+
+void SkinCoinPresentationPopup::onButton() {
+    close();
+    const SkinDescription* skin = DataStorage::skin().getSkinById(core().skinShop->model->getLastSkinId());
+    if (PlayerHeroEntry* hero = skin ? GameModel::player().heroes->getById(skin->heroId) : nullptr)
+        openPopup<SkinUnlockPopup>(stashParams(), *hero, skin);
+}
+
+} // namespace velmora

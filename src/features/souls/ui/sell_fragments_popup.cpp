@@ -1,0 +1,105 @@
+#include "features/souls/ui/sell_fragments_popup.h"
+
+#include "features/souls/model/soul_manager.h"
+#include "game/core/game_core.h"
+#include "game/player/player_inventory.h"
+#include "game/ui/popups/popup.h"
+#include "game/ui/tiles/item_tiles.h"
+#include "game/ui/widgets/scrolled_list.h"
+
+namespace velmora {
+
+using Translate::translate;
+
+namespace {
+
+class SoulShopSellFragmentsPopupClip : public PopupClipBase {
+public:
+    Ref<ClipLabel> tf_description;
+    Ref<RewardList> stones;
+    Ref<ClipLabel> tf_empty;
+    Ref<ClipLabel> tf_reward_label;
+    Ref<QuestRewardItemRenderer> reward;
+    Ref<ClipButtonLabeled> button_sell;
+
+    void bind(ClipBinder& clip) override {
+        PopupClipBase::bind(clip);
+        clip.member("tf_description", tf_description);
+        clip.member("stones", stones);
+        clip.member("tf_empty", tf_empty);
+        clip.member("tf_reward_label", tf_reward_label);
+        clip.member("reward", reward);
+        clip.member("button_sell", button_sell);
+    }
+};
+
+class SoulShopSellFragmentsPopup
+    : public ThemePopup<SoulShopSellFragmentsPopupClip, SoulShopSellFragmentsPopupMediator> {
+public:
+    explicit SoulShopSellFragmentsPopup(SoulShopSellFragmentsPopupMediator* owner)
+        : ThemePopup(owner, "popup_soul_sale", "soulshop_sell_fragments") {}
+
+private:
+    void build() override {
+        clip->setTitle(translate("UI_SOUL_SALE_TITLE"));
+        clip->tf_description->setText(
+            translate(mediator->notEnoughCoins() ? "UI_SOUL_SALE_NOT_ENOUGH" : "UI_SOUL_SALE_DESC"));
+        clip->tf_empty->setText(translate("UI_SOUL_SALE_EMPTY"));
+        clip->tf_reward_label->setText(translate("UI_INVENTORY_YOU_GET"));
+        clip->button_sell->initialize(translate("UI_SOUL_SALE_EXCHANGE"),
+                                      {mediator, &SoulShopSellFragmentsPopupMediator::action_sell});
+        mediator->signal_update.add(this, &SoulShopSellFragmentsPopup::update);
+        update();
+    }
+
+    void update() {
+        if (disposed())
+            return;
+        const bool isEmpty = mediator->collection().empty();
+        clip->stones->setItems(mediator->collection());
+        clip->tf_empty->setVisible(isEmpty);
+        clip->reward->setData(mediator->reward());
+        RsxPopupTheme::setDisabledFilter(clip->button_sell->graphics(), isEmpty);
+    }
+};
+
+} // namespace
+
+SoulShopSellFragmentsPopupMediator::SoulShopSellFragmentsPopupMediator(bool notEnoughCoins)
+    : _notEnoughCoins(notEnoughCoins) {
+    using Self = SoulShopSellFragmentsPopupMediator;
+    player.inventory->signal_update.add(this, &Self::update);
+    // The inventory is silent when only the amount of an entry changes.
+    player.signal_takeReward.add(this, &Self::update);
+    player.signal_spendCost.add(this, &Self::update);
+    update();
+}
+
+Ref<PopupBase> SoulShopSellFragmentsPopupMediator::createPopup() {
+    return make<SoulShopSellFragmentsPopup>(this);
+}
+
+Ref<ResourcePanelValueObjectGroup> SoulShopSellFragmentsPopupMediator::resourcePanelList() {
+    const Ref<ResourcePanelValueObjectGroup> panels = resourcePanels();
+    if (_reward)
+        panels->require_item(_reward->item());
+    return panels;
+}
+
+void SoulShopSellFragmentsPopupMediator::action_sell() {
+    if (const std::optional<IExpectant> sold = core().soul->service->sellHeroStones())
+        sold->isReady(this, &PopupMediator::close);
+}
+
+void SoulShopSellFragmentsPopupMediator::update() {
+    const SoulUtils& souls = *core().soul->utils;
+    _collection = souls.getFragmentsToSell();
+    int stones = 0;
+    for (const Ref<InventoryItem>& entry : _collection)
+        stones += entry->amount();
+    if (const InventoryItem* each = souls.rewardPerHeroSoulStone())
+        _reward = make<InventoryItem>(each->item(), stones * each->amount());
+    signal_update.dispatch();
+}
+
+} // namespace velmora

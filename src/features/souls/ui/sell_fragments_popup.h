@@ -1,0 +1,34 @@
+#pragma once
+
+#include "game/data/inventory.h"
+#include "game/ui/popups/popup_mediator.h"
+
+namespace velmora {
+
+/// Offers soul coins for all the stones of the heroes that have their last star.
+class SoulShopSellFragmentsPopupMediator : public PopupMediator {
+public:
+    Signal<> signal_update;
+
+    /// `notEnoughCoins`: it opens because the player lacked soul coins.
+    explicit SoulShopSellFragmentsPopupMediator(bool notEnoughCoins);
+
+    Ref<PopupBase> createPopup() override;
+    Ref<ResourcePanelValueObjectGroup> resourcePanelList() override;
+
+    bool notEnoughCoins() const { return _notEnoughCoins; }
+    const InventoryItemList& collection() const { return _collection; }
+    /// For the whole collection; null when the static data names no price.
+    const Ref<InventoryItem>& reward() const { return _reward; }
+
+    void action_sell();
+
+private:
+    void update();
+
+    bool _notEnoughCoins;
+    InventoryItemList _collection;
+    Ref<InventoryItem> _reward;
+};
+
+} // namespace velmora

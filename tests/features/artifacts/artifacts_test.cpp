@@ -1,0 +1,132 @@
+#include "features/artifacts/model/artifact_description.h"
+#include "features/artifacts/ui/artifact_stats_text.h"
+#include "features/artifacts/ui/hero_artifacts_popup.h"
+#include "features/heroes/model/player_hero_data.h"
+#include "game/data/data_storage.h"
+#include "game/player/player.h"
+#include "game/ui/popups/popup_list.h"
+#include "game/ui/text/markup.h"
+#include "sandbox/economy.h"
+#include "sandbox/units.h"
+#include "support/client/player_driver.h"
+
+namespace velmora::test {
+namespace {
+
+class Artifacts : public GameTest {
+protected:
+    void SetUp() override { login(Profile::Veteran); }
+
+    PlayerHeroEntry& hero() const { return *player().heroes->getById(1); }
+    PlayerHeroArtifact& artifact(int slot) const { return *hero().artifacts().list()[slot]; }
+    void openWindow(int slot) {
+        openPopup<HeroArtifactsPopup>({}, artifact(slot).desc(), hero().hero());
+        rest();
+    }
+};
+
+TEST_F(Artifacts, MissingFragmentsAreBoughtAndTheRingIsAwakenedAndRaised) {
+    const int ring = artifact(2).desc()->id;
+    arrange([&](sandbox::Call& call) {
+        sandbox::charge(call, sandbox::resource("fragmentArtifact", ring,
+                                                sandbox::owned(call, "fragmentArtifact", ring) - 1));
+    });
+    const int power = hero().getPower();
+    const int gold = player().gold();
+
+    tap("btn_heroes");
+    tap("hero_1/bg_button");
+    tap("TAB_ARTIFACTS");
+    tap("artifact_$2");
+    EXPECT_EQ(text("info/tf_name"), artifact(2).desc()->name());
+
+    tap("evolve_not_wakeup_clip/action_button");
+    ASSERT_EQ(topWindowName(), "artifact_info");
+    EXPECT_TRUE(network().calls("heroArtifactEvolve").empty());
+    tap("source_merchant/button_go");
+    // The weapon and the book lack fragments as well, and come first.
+    EXPECT_EQ(text("lot_pack#2/tf_amount"), "x4");
+    tap("lot_pack#2/button_buy");
+    pressBack();
+
+    EXPECT_EQ(text("evolve_not_wakeup_clip/tf_amount"), "5/5");
+    tap("evolve_not_wakeup_clip/action_button");
+    EXPECT_EQ(artifact(2).stars(), 1);
+    EXPECT_EQ(player().gold(), gold - 2000);
+    const int awakenedPower = hero().getPower();
+    EXPECT_GT(awakenedPower, power);
+
+    tap("level_up_clip/action_button");
+    EXPECT_FALSE(isShown("evolve_not_wakeup_clip"));
+    EXPECT_EQ(text("info/tf_level"), "Level 2 of 80");
+    EXPECT_GT(hero().getPower(), awakenedPower);
+    onServer([&](sandbox::Call& call) {
+        EXPECT_EQ(sandbox::battleRecord(call, sandbox::ownedHero(call, 1))["power"].asInt(),
+                  hero().getPower());
+    });
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(Artifacts, ALackOfGoldIsLeftToTheCommand) {
+    arrange([](sandbox::Call& call) { call.player.set("gold", 0); });
+    openWindow(2);
+    tap("evolve_not_wakeup_clip/action_button");
+    EXPECT_FALSE(artifact(2).awakened());
+    EXPECT_FALSE(topWindow<HeroArtifactsPopup>());
+    EXPECT_FALSE(topWindowName().starts_with("artifact"));
+}
+
+TEST_F(Artifacts, UpgradesAreWithheldAtTheTopAndBelowTheHerosLevel) {
+    arrange([](sandbox::Call& call) {
+        call.player["heroes"][1]["artifacts"].set(0, Json::object({{"level", 80}, {"star", 6}}));
+    });
+    openWindow(0);
+    EXPECT_FALSE(isShown("action_button"));
+
+    const HeroDescription* novice = DataStorage::hero().getHeroById(52);
+    openPopup<HeroArtifactsPopup>({}, novice->getArtifacts()[2], novice);
+    rest();
+    EXPECT_FALSE(isShown("action_button"));
+    EXPECT_TRUE(showsText("must reach level 30"));
+}
+
+TEST_F(Artifacts, AnotherHeroKeepsTheSlot) {
+    openWindow(1);
+    while (isShown("leftArrow"))
+        tap("leftArrow");
+    const std::string first = text("tf_hero_name");
+    tap("rightArrow");
+    EXPECT_NE(text("tf_hero_name"), first);
+    EXPECT_TRUE(isShown("leftArrow"));
+    EXPECT_EQ(text("info/tf_level"), "Level 20 of 80");
+
+    tap("button_heroes");
+    tap("portrait");
+    EXPECT_EQ(text("tf_hero_name"), first);
+}
+
+TEST_F(Artifacts, TheStatsTextHasFourForms) {
+    struct Case {
+        int id, star, level;
+        bool evolution, levelUp;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1001, 0, 1, false, false, "Activation chance: from 30% to 100%\n\nArmor: from 70 to 4116"},
+        {1001, 2, 6, false, false, "Activation chance: 50%\n\nArmor: +210"},
+        {1001, 2, 6, true, false, "Activation chance:  +25%\nArmor: \u00A0+70"},
+        {1001, 4, 6, true, false, "Armor: \u00A0+70"},
+        {1001, 2, 6, false, true, "Armor: \u00A0+21"},
+        {3001, 2, 1, false, false, "Strength: +8"},
+        {1001, 6, 6, true, false, ""},
+        {1001, 2, 80, false, true, ""},
+    };
+    for (const Case& c : cases) {
+        const auto artifact = make<PlayerHeroArtifact>(DataStorage::artifact().getById(c.id), 0);
+        artifact->initialize(Json::object({{"star", c.star}, {"level", c.level}}));
+        EXPECT_EQ(SpecialCharData::parse(getStatsText(*artifact, c.evolution, c.levelUp)).plainText, c.text);
+    }
+}
+
+} // namespace
+} // namespace velmora::test

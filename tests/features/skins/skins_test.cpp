@@ -1,0 +1,94 @@
+#include "features/heroes/model/player_hero_data.h"
+#include "features/skins/ui/skin_info_popup.h"
+#include "features/skins/ui/skin_unlock_popup.h"
+#include "game/config/player_settings.h"
+#include "game/core/game_core.h"
+#include "game/data/data_storage.h"
+#include "game/player/player.h"
+#include "game/player/player_inventory.h"
+#include "game/ui/popups/popup_list.h"
+#include "sandbox/economy.h"
+#include "sandbox/units.h"
+#include "support/client/player_driver.h"
+
+namespace velmora::test {
+namespace {
+
+constexpr int THEMED = 1001;
+
+class Skins : public GameTest {
+protected:
+    void SetUp() override { login(Profile::Veteran); }
+
+    PlayerHeroEntry& hero() const { return *player().heroes->getById(1); }
+    int level(int skinId) const { return hero().skinData().getSkinLevelByID(skinId); }
+    void openUnlockWindow() { openPopup<SkinUnlockPopup>({}, hero(), DataStorage::skin().getById(THEMED)); }
+};
+
+TEST_F(Skins, ASkinIsUnlockedRaisedAndWorn) {
+    const int power = hero().getPower();
+    tap("btn_heroes");
+    tap("hero_1/bg_button");
+    tap("TAB_SKINS");
+    EXPECT_FALSE(isShown("button_wear"));
+
+    tap("button_unlock");
+    tap("btn_unclock_1");
+    EXPECT_EQ(level(THEMED), 1);
+    tap("button_upgrade#1");
+    EXPECT_EQ(level(THEMED), 2);
+    EXPECT_TRUE(showsText("Health +1500"));
+    EXPECT_GT(hero().getPower(), power);
+
+    tap("button_wear");
+    EXPECT_EQ(hero().currentSkin(), THEMED);
+    onServer([&](sandbox::Call& call) {
+        EXPECT_EQ(sandbox::battleRecord(call, sandbox::ownedHero(call, 1))["power"].asInt(),
+                  hero().getPower());
+    });
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(Skins, ABoughtSkinIsPutOnAndPresented) {
+    const int gems = player().starmoney();
+    openUnlockWindow();
+    tap("btn_unclock_3");
+    EXPECT_TRUE(topWindow<HeroBundleRewardPopup>());
+    wait(3000);
+    tap("button_ok");
+
+    EXPECT_FALSE(topWindow());
+    EXPECT_EQ(level(THEMED), 1);
+    EXPECT_EQ(hero().currentSkin(), THEMED);
+    EXPECT_EQ(player().starmoney(), gems - 900);
+    EXPECT_EQ(core().skinShop->model->getLastSkinId(), 0);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(Skins, TheUnlockWindowStaysForAPlayerWhoCannotPay) {
+    arrange([](sandbox::Call& call) { call.player["inventory"].set("coin", Json::object()); });
+    openUnlockWindow();
+    tap("btn_unclock_1");
+    pressBack();
+    EXPECT_TRUE(topWindow<SkinUnlockPopup>());
+    EXPECT_EQ(level(THEMED), 0);
+}
+
+TEST_F(Skins, TheCoinWindowLeadsBackToTheRememberedSkin) {
+    const RewardData coins(Json::parse(R"({"coin": {"15": 1000}})"));
+    for (int remembered : {0, THEMED}) {
+        player().settings->skinShopSavedSkin->setValue(remembered);
+        openPopup<SkinCoinPresentationPopup>({}, coins);
+        tap("button_ok");
+        EXPECT_EQ(topWindowName(), remembered ? "skin_unlock" : "");
+    }
+}
+
+TEST_F(Skins, TheInfoWindowPresentsTheOwnedLevelOrWhatTheFragmentsWillGive) {
+    player().inventory->getFragmentCollection().addItem(DataStorage::skin().getById(1006), 25);
+    for (auto [skinId, level] : {std::pair{1, 5}, {THEMED, 1}, {6, 1}, {1006, 20}})
+        EXPECT_EQ(make<SkinInfoPopUpMediator>(skinId)->skinLevel(), level) << skinId;
+}
+
+} // namespace
+} // namespace velmora::test

@@ -1,0 +1,81 @@
+#include "features/heroes/model/hero_description.h"
+#include "features/souls/model/soul_manager.h"
+#include "game/core/game_core.h"
+#include "game/core/resource_manager.h"
+#include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
+#include "game/player/player.h"
+#include "game/player/player_inventory.h"
+#include "game/ui/popups/popup_list.h"
+#include "game/ui/tiles/item_tiles.h"
+#include "sandbox/economy.h"
+#include "support/client/player_driver.h"
+
+namespace velmora::test {
+namespace {
+
+class Souls : public GameTest {
+protected:
+    void SetUp() override { login(Profile::Veteran); }
+
+    int coins() const { return player().inventory->getItemCount(DataStorage::coin().getByIdent("soul")); }
+    int stones(int heroId) const {
+        return player().inventory->getFragmentCount(DataStorage::hero().getById(heroId));
+    }
+    int offered() const { return bound<QuestRewardItemRenderer>("reward").data()->amount(); }
+};
+
+TEST_F(Souls, TheStonesOfHeroesWithAllTheirStarsAreSold) {
+    // The inventory then lists no other hero before the one whose stones are spare.
+    arrange([](sandbox::Call& call) {
+        call.player["inventory"].set("fragmentHero", Json::parse(R"({"52": 3, "53": 7, "55": 40})"));
+        call.player["inventory"].remove("fragmentTitan");
+    });
+    const int before = coins();
+    tap("btn_inventory");
+    tapText("Souls");
+    tap("button_use");
+    EXPECT_EQ(offered(), 1000);
+    tap("button_sell");
+
+    EXPECT_EQ(topWindowName(), "inventory");
+    EXPECT_EQ(coins(), before + 1000);
+    EXPECT_EQ(stones(52) + stones(53), 0);
+    EXPECT_EQ(stones(55), 40);
+    EXPECT_FALSE(core().soul->service->sellHeroStones());
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(Souls, ALackOfSoulCoinsOffersTheSaleWhichFollowsTheInventory) {
+    core().resources->checkCost(ResourceListData(Json::parse(R"({"coin": {"6": 999999}})")));
+    rest();
+    EXPECT_TRUE(showsText("You need more Soul Coins"));
+    const int before = offered();
+    player().takeReward(RewardData(Json::parse(R"({"fragmentHero": {"52": 2, "1": 5}})")));
+    EXPECT_EQ(offered(), before + 200);
+}
+
+TEST_F(Souls, OneExchangeOfEachKindIsUnderWayAndAFailedOneIsForgotten) {
+    arrange([](sandbox::Call& call) {
+        call.player["titans"][4000].set("star", 6);
+        sandbox::grant(call, sandbox::resource("fragmentTitan", 4000, 4));
+    });
+    SoulService& service = *core().soul->service;
+    network().fail("inventoryExchangeStones", "NotEnough");
+    const IExpectant failed = *service.sellHeroStones();
+    settle();
+    takeErrors();
+
+    const IExpectant heroes = *service.sellHeroStones();
+    EXPECT_EQ(service.sellHeroStones(), heroes);
+    const IExpectant titans = *service.sellTitanStones();
+    settle();
+    EXPECT_FALSE(failed.isReady());
+    EXPECT_TRUE(heroes.isReady() && titans.isReady());
+    EXPECT_EQ(network().calls("inventoryExchangeStones").size(), 2u);
+    EXPECT_FALSE(core().soul->utils->hasTitansFragmentsToSell());
+    expectModelMatchesFreshLogin();
+}
+
+} // namespace
+} // namespace velmora::test
