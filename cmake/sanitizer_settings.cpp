@@ -2,9 +2,11 @@
 
 extern "C" {
 
-// Fontconfig hides pointers in offsets, which the leak check cannot follow.
+// Fontconfig hides pointers in offsets, which the leak check cannot follow. The X11 video driver keeps a
+// D-Bus connection for the life of the process, and D-Bus frees its buffers only at exit.
 const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig\n";
+    return "leak:libfontconfig\n"
+           "leak:libdbus\n";
 }
 
 const char* __lsan_default_options() {
