@@ -201,6 +201,9 @@ void Battle::fastComplete() {
 }
 
 void Battle::finishBattleSeries() {
+    // The wave's scene is cleaned up by now: an effect that shows something as it is taken off at the
+    // end of the series would leave that fx behind on the screen for good.
+    _engine->detachScene();
     _engine->finishBattleSeries();
     _scene->whenAllBattlesCompleted();
 }
