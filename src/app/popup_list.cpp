@@ -1,6 +1,7 @@
 // The windows of features that PopupList opens, in alphabetical order.
 
 #include "game/ui/popups/popup_list.h"
+#include "base/translate.h"
 #include "features/artifacts/ui/artifact_info_popup.h"
 #include "features/skins/ui/skin_info_popup.h"
 #include "features/souls/ui/sell_fragments_popup.h"
@@ -22,7 +23,8 @@
 namespace velmora {
 
 void PopupList::dialog_bank(const Source&) const {
-    // TODO(billing): open BillingPopupMediator from clickFrom(source, "bank_gems")
+    // TODO(billing): open BillingPopupMediator from clickFrom(source, "bank_gems"), in place of the message
+    message(Translate::translate("UI_MAINMENU_NOT_OPEN_YET"));
 }
 
 Ref<BattleStatisticsPopupMediator>

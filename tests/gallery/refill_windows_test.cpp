@@ -7,6 +7,11 @@ GALLERY(refills, stamina) {
     make<StaminaRefillPopupMediator>()->open();
 }
 
+GALLERY(refills, stamina_without_potions) {
+    arrange([](sandbox::Call& call) { call.player.objectAt("inventory").set("consumable", Json::object()); });
+    make<StaminaRefillPopupMediator>()->open();
+}
+
 GALLERY(refills, skill_points) {
     make<SkillPointsRefillPopupMediator>()->open();
 }

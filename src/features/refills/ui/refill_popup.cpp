@@ -90,12 +90,14 @@ class StaminaRefillPopupClip : public RefillPopupClip {
 public:
     Ref<RewardItemClip> potion;
     Ref<ClipLabel> tf_potion;
+    Ref<ClipLabel> tf_no_potions;
     Ref<ClipButtonLabeled> button_drink;
 
     void bind(ClipBinder& clip) override {
         RefillPopupClip::bind(clip);
         clip.member("potion", potion);
         clip.member("tf_potion", tf_potion);
+        clip.member("tf_no_potions", tf_no_potions);
         clip.member("button_drink", button_drink);
     }
 };
@@ -119,9 +121,11 @@ private:
         RefillPopup::update();
         InventoryItem* potion = mediator->potion();
         clip->potion->graphics()->setVisible(potion);
+        clip->tf_potion->setVisible(potion);
         clip->button_drink->graphics()->setVisible(potion);
+        clip->tf_no_potions->setVisible(!potion);
         if (!potion)
-            return clip->tf_potion->setText(translate("UI_REFILL_NO_POTIONS"));
+            return clip->tf_no_potions->setText(translate("UI_REFILL_NO_POTIONS"));
         clip->potion->setData(potion);
         clip->tf_potion->setText(translateArgs("UI_REFILL_POTION", potion->name(),
                                                potion->item()->as<ConsumableDescription>()->rewardAmount));
