@@ -47,6 +47,15 @@ GALLERY(teams, gather) {
     make<TeamGatherPopupMediator>(strongest(0, 5))->open();
 }
 
+GALLERY(teams, gather_emptied) {
+    make<TeamGatherPopupMediator>(strongest(0, 1))->open();
+    tap("member_1");
+}
+
+GALLERY(teams, several) {
+    make<MultiTeamGatherPopupMediator>(std::vector<UnitList>{strongest(0, 3), strongest(3, 5), {}})->open();
+}
+
 GALLERY(teams, attack) {
     make<Attack>()->open();
 }
