@@ -5,8 +5,9 @@
 // What the handlers of all game modes share. One that the player fights takes two requests:
 //
 //     Json missionStart(Call& call) {
-//         const Json team = battleTeam(call, call.player, call.arg("heroes").asInts());
-//         return issueBattle(call, {"mission", "pve", team, waves});
+//         const std::vector<int> heroes = call.arg("heroes").asInts();
+//         saveTeam(call, "mission", heroes);   // the start request is how a picked team reaches the server
+//         return issueBattle(call, {"mission", "pve", battleTeam(call, call.player, heroes), waves});
 //     }
 //     Json missionEnd(Call& call) {
 //         const Verdict verdict = judgeBattle(call, "mission");
