@@ -1,0 +1,276 @@
+#include "app/mobile_loader.h"
+#include "app/startup.h"
+#include "base/object.h"
+#include "base/scheduler.h"
+#include "base/strings.h"
+#include "game/ui/shell/error_screens.h"
+#include "platform/application.h"
+#include "support/client/player_driver.h"
+
+#include <cstdlib>
+#include <deque>
+#include <random>
+#include <set>
+
+namespace velmora::test {
+namespace {
+
+/// What a run is, from the environment: VELMORA_MONKEY_SEED replays a run, VELMORA_MONKEY_ACTIONS lengthens
+/// it.
+struct MonkeyRun {
+    std::uint32_t seed;
+    int actions;
+
+    static MonkeyRun fromEnvironment() {
+        const char* seed = std::getenv("VELMORA_MONKEY_SEED");
+        const char* actions = std::getenv("VELMORA_MONKEY_ACTIONS");
+        return {seed ? static_cast<std::uint32_t>(std::stoul(seed)) : 20261228u,
+                actions ? std::stoi(actions) : 1000};
+    }
+};
+
+/// Plays the whole client as a careless player would: taps whatever is shown, drags, presses back, resizes
+/// the window and waits, while the network now and then delays, drops or breaks a request. It must never
+/// crash, never leave the player stuck, never keep more and more objects alive, and end with the model of a
+/// fresh login.
+class Monkey : public GameTest {
+protected:
+    static constexpr int CHECKPOINT_EVERY = 50;
+    static constexpr int BACK_PRESSES_TO_HOME = 12;
+
+    void SetUp() override {
+        std::fprintf(stderr, "monkey: seed %u, %d actions (VELMORA_MONKEY_SEED=%u replays it)\n", _run.seed,
+                     _run.actions, _run.seed);
+    }
+
+    void TearDown() override {
+        if (!HasFailure())
+            return;
+        std::fprintf(stderr, "monkey: seed %u failed after these actions:\n", _run.seed);
+        for (const std::string& action : _recent)
+            std::fprintf(stderr, "  %s\n", action.c_str());
+        const std::vector<std::string> calls = network().callNames();
+        std::fprintf(stderr, "monkey: the last calls to the server:\n");
+        for (size_t i = calls.size() > 30 ? calls.size() - 30 : 0; i < calls.size(); ++i)
+            std::fprintf(stderr, "  %s\n", calls[i].c_str());
+    }
+
+    void play() {
+        login(Profile::Veteran);
+        for (int action = 1; action <= _run.actions; ++action) {
+            act();
+            if (action % CHECKPOINT_EVERY == 0)
+                checkpoint();
+        }
+        goHome();
+        rest();
+        takeFaultErrors();
+        std::fprintf(stderr, "monkey: %zu windows seen:", _windowsSeen.size());
+        for (const std::string& window : _windowsSeen)
+            std::fprintf(stderr, " %s", window.c_str());
+        std::fprintf(stderr, "\n");
+    }
+
+    const std::vector<size_t>& liveCounts() const { return _liveCounts; }
+
+private:
+    int upTo(int count) { return static_cast<int>(_random() % static_cast<std::uint32_t>(count)); }
+
+    void note(std::string action) {
+        _recent.push_back(concat(Scheduler::instance().now(), " ms: ", std::move(action)));
+        if (_recent.size() > 30)
+            _recent.pop_front();
+    }
+
+    void act() {
+        const int roll = upTo(100);
+        if (roll < 62)
+            tapSomething();
+        else if (roll < 72)
+            dragSomewhere();
+        else if (roll < 84)
+            back();
+        else if (roll < 88)
+            resize();
+        else if (roll < 94)
+            idle();
+        else
+            breakTheNextRequest();
+        followExitRequest();
+        takeFaultErrors();
+        if (const std::string window = topWindowName(); !window.empty())
+            _windowsSeen.insert(window);
+    }
+
+    /// Taps the middle of an element on the screen, in the top window when one is open: mostly something that
+    /// looks tappable, now and then any named part.
+    void tapSomething() {
+        const bool buttonsOnly = upTo(4) != 0;
+        std::vector<DisplayObject*> targets;
+        DisplayObject* window = topWindow();
+        for (DisplayObject* shown : shownObjects(window ? *window : stage()))
+            if ((buttonsOnly ? shown->useHandCursor() : !shown->name().empty()) && onScreen(*shown))
+                targets.push_back(shown);
+        if (targets.empty())
+            return idle();
+        DisplayObject* target = targets[upTo(static_cast<int>(targets.size()))];
+        note(concat("tap ", pathOf(*target)));
+        StageDriver::tap(target);
+        wait(upTo(800));
+    }
+
+    void dragSomewhere() {
+        const Point from = anywhere(), to = anywhere();
+        note(concat("drag from ", from.x, ",", from.y, " to ", to.x, ",", to.y));
+        upTo(2) ? swipe(from, to) : drag(from, to);
+        wait(upTo(500));
+    }
+
+    void back() {
+        note(concat("back over ", windowName()));
+        pressKey(Key::Back);
+        wait(upTo(600));
+    }
+
+    void resize() {
+        static constexpr std::array<std::array<int, 2>, 5> SIZES{
+            {{1136, 640}, {1024, 768}, {1920, 1080}, {800, 600}, {2340, 1080}}};
+        const auto [width, height] = SIZES[upTo(SIZES.size())];
+        note(concat("resize to ", width, "x", height));
+        resizeScreen(width, height);
+    }
+
+    void idle() {
+        const int milliseconds = upTo(3) ? upTo(2000) : upTo(90000);
+        note(concat("wait ", milliseconds, " ms"));
+        wait(milliseconds);
+    }
+
+    void breakTheNextRequest() {
+        static constexpr std::array FAULTS{Fault::DropRequest, Fault::DropAnswer, Fault::Break,
+                                           Fault::Delay,       Fault::Repeat,     Fault::Corrupt};
+        const Fault fault = FAULTS[upTo(FAULTS.size())];
+        note(concat("the next request meets fault ", static_cast<int>(fault)));
+        network().inject("", fault);
+        _faultsInjected = true;
+    }
+
+    /// Quitting, or restarting from an error screen, ends the process: the player starts the game again.
+    void followExitRequest() {
+        if (Application::instance().exitRequest() == ExitRequest::None)
+            return;
+        note("the client ended itself; starting it again");
+        takeFaultErrors();
+        launch();
+        wait(2000);
+    }
+
+    bool isStarting() const { return startup().loader().preloader() != nullptr; }
+
+    /// A start that a broken network spoilt must be mended by what its screens offer.
+    void finishStarting() {
+        for (int attempt = 0; attempt < 60 && isStarting(); ++attempt) {
+            tapSomething();
+            followExitRequest();
+            wait(1000);
+        }
+        ASSERT_FALSE(isStarting()) << "the client never finished starting";
+    }
+
+    /// Errors that a broken network explains are expected once faults have been injected; any other stays for
+    /// the fixture, which fails the test on it.
+    void takeFaultErrors() {
+        if (!_faultsInjected)
+            return;
+        for (const std::string& error : takeErrors())
+            if (!isNetworkError(error))
+                ADD_FAILURE() << "an error that no network fault explains: " << error;
+    }
+
+    static bool isNetworkError(const std::string& error) {
+        static constexpr std::array KINDS{"Timeout",    "timeout", "parse error", "connection",
+                                          "Connection", "network", "Network",     "Broken",
+                                          "broken",     "HTTP",    "invalid file"};
+        return std::ranges::any_of(KINDS,
+                                   [&](const char* kind) { return error.find(kind) != std::string::npos; });
+    }
+
+    /// Every screen leads back home by the back key, and an error screen by its reload button.
+    void goHome() {
+        for (int step = 0; step < BACK_PRESSES_TO_HOME; ++step) {
+            finishStarting();
+            if (topWindow()) {
+                pressKey(Key::Back);
+                wait(700);
+            } else if (errorScreen()) {
+                note("reload from the error screen");
+                tap("button_ok");
+            } else {
+                return;
+            }
+            followExitRequest();
+        }
+        ASSERT_FALSE(topWindow()) << "back leads nowhere from " << windowName();
+        ASSERT_FALSE(errorScreen()) << "the error screen does not go";
+    }
+
+    static AlertScreen* errorScreen() {
+        for (DisplayObject* shown : shownObjects(stage()))
+            if (auto* screen = as<AlertScreen>(shown))
+                return screen;
+        return nullptr;
+    }
+
+    void checkpoint() {
+        note("checkpoint: back home");
+        goHome();
+        rest();
+        Object::freeUnreferenced();
+        size_t live = 0;
+        for (const auto& [type, count] : Object::liveObjects())
+            live += count;
+        _liveCounts.push_back(live);
+        note(concat(live, " objects alive"));
+    }
+
+    Point anywhere() {
+        return {static_cast<double>(upTo(stage().stageWidth())),
+                static_cast<double>(upTo(stage().stageHeight()))};
+    }
+
+    bool onScreen(DisplayObject& object) const {
+        const Rect bounds = object.getBounds(nullptr);
+        const Point center = bounds.center();
+        return !bounds.isEmpty() && center.x >= 0 && center.y >= 0 && center.x < stage().stageWidth() &&
+               center.y < stage().stageHeight();
+    }
+
+    std::string windowName() const {
+        const std::string name = topWindowName();
+        return name.empty() ? "the screen" : name;
+    }
+
+    const MonkeyRun _run = MonkeyRun::fromEnvironment();
+    std::mt19937 _random{_run.seed};
+    std::deque<std::string> _recent;
+    std::vector<size_t> _liveCounts;
+    std::set<std::string> _windowsSeen;
+    bool _faultsInjected = false;
+};
+
+TEST_F(Monkey, NeverCrashesStrandsOrLeaksAndKeepsTheModel) {
+    play();
+    if (HasFatalFailure())
+        return;
+
+    // Caches fill as more windows are seen, so what counts is growth that goes on to the end.
+    const std::vector<size_t>& live = liveCounts();
+    if (live.size() >= 4) {
+        const size_t firstHalf = *std::max_element(live.begin(), live.begin() + live.size() / 2);
+        EXPECT_LE(live.back(), firstHalf + firstHalf / 4) << "live objects at each checkpoint keep growing";
+    }
+    expectModelMatchesFreshLogin();
+}
+
+} // namespace
+} // namespace velmora::test
