@@ -56,7 +56,7 @@ TEST(Roster, EverySkillOfTheDataRuns) {
         if (!skill["disabled"] && !skill["battleVersion"])
             unseen.insert(skill["behavior"]["behavior"].asString());
 
-    for (std::uint32_t seed = 1; seed <= 400 && !unseen.empty(); ++seed) {
+    for (std::uint32_t seed = 1; seed <= 1000 && !unseen.empty(); ++seed) {
         test::SteppedBattle fight(roster.battleRecord(seed), roster.tables, nullptr, false);
         for (const Team* team : fight.engine->objects.teams) {
             for (Hero* hero : team->heroes) {

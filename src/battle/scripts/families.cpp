@@ -52,6 +52,9 @@ void registerFamilies(ScriptTable& table) {
     FAMILY(registerDeerOfThunderScripts);
     FAMILY(registerDemonSpearScripts);
     FAMILY(registerDreamDevourerScripts);
+    FAMILY(registerHero14Scripts);
+    FAMILY(registerHero25Scripts);
+    FAMILY(registerHero26Scripts);
     FAMILY(registerHero500MScripts);
     FAMILY(registerHuntressScripts);
     FAMILY(registerJesterScripts);
