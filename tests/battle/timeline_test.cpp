@@ -59,6 +59,18 @@ TEST_F(TimelineTest, OldVersionsOvershootAnAdvanceToAnEventIndex) {
     EXPECT_EQ(timeline.time, 1 + 0.00001);
 }
 
+TEST_F(TimelineTest, AnAdvanceToAnEventIndexRunsTheEventsWithinTheToleranceThatItStillNeeds) {
+    Scheduler first(timeline), second(timeline);
+    first.add(note('a'), 1 + 5e-8);
+    second.add(note('b'), 1 + 5e-8);
+    timeline.advanceTime(1);
+    EXPECT_EQ(trace, "");
+
+    timeline.advanceTime(1, 1);
+    EXPECT_EQ(trace, "a");
+    EXPECT_EQ(timeline.time, 1 + 5e-8);
+}
+
 TEST_F(TimelineTest, SchedulerRoundsRefusesThePastAndComesBackAfterDisposal) {
     Scheduler scheduler(timeline);
     EXPECT_EQ(scheduler.add(note('x'), 0.1 + 0.2)->time, 0.3);

@@ -140,7 +140,10 @@ void Timeline::advanceTime(double target, int lastEventIndex) {
                 break;
             continue;
         }
-        if (!nearest || nearestTime > target)
+        // Work planned for the current instant is rounded onto the scheduler's grid, which can put it a hair
+        // before the event that planned it; an input recorded after it then names an earlier time than the
+        // events that it has to follow, and only the tolerance lets a replay reach them.
+        if (!nearest || nearestTime > target + tolerance)
             break;
 
         time = nearestTime;
