@@ -68,6 +68,7 @@ void registerFamilies(ScriptTable& table) {
     FAMILY(registerPirateScripts);
     FAMILY(registerPoisonerScripts);
     FAMILY(registerScorpioScripts);
+    FAMILY(registerShamanScripts);
     FAMILY(registerSharedHeroScripts);
     FAMILY(registerSpearmanScripts);
     FAMILY(registerSunSupportScripts);
