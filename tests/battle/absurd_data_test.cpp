@@ -1,15 +1,21 @@
+#include "base/numbers.h"
+#include "base/strings.h"
 #include "battle/core/exception.h"
 #include "battle/core/random_sequence.h"
 #include "battle/scripts/code_classes.h"
 #include "battle/scripts/families.h"
+#include "support/battle/recording_scene.h"
 #include "support/battle/sample_battles.h"
+#include "support/battle/stepped_battle.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <cstdlib>
 
 namespace velmora::battle {
 namespace {
+
+constexpr int SHARDS = 8;
 
 std::vector<std::string> namesIn(const auto& scripts) {
     std::vector<std::string> names;
@@ -20,8 +26,9 @@ std::vector<std::string> namesIn(const auto& scripts) {
 }
 
 /// Gives the sample heroes any of the table's skills and effects, with numbers that no designer would choose.
-/// The battle may end or be refused with the engine's own error; it must not hang or crash.
-void fightWithAbsurdData(const ScriptTable& scripts, std::uint32_t seed) {
+/// The battle may end or be refused with the engine's own error; it must not hang or crash. With `view`,
+/// it is fought frame by frame under a scene that reads every fx, as the battle screen does.
+void fightWithAbsurdData(const ScriptTable& scripts, std::uint32_t seed, bool view = false) {
     const std::vector<Json> numbers{Json(), 0, -1, 1, 0.3, 5, -700, 3e9, 1e300, "x"};
     const std::vector<std::string> fields{"range",   "area",  "duration",      "hits",
                                           "hitrate", "delay", "animationDelay"};
@@ -44,7 +51,13 @@ void fightWithAbsurdData(const ScriptTable& scripts, std::uint32_t seed) {
 
     const Json record = test::sampleBattleRecord(seed, random.generateInt(92, Version::last));
     try {
-        runBattleRecord(record, {}, BattleTables(staticData), {.log = true});
+        const BattleTables tables(staticData);
+        if (view) {
+            test::RecordingScene scene;
+            test::SteppedBattle(record, tables, &scene, true).playAtWhim(seed, [&] { scene.drawFrame(); });
+        } else {
+            runBattleRecord(record, {}, tables, {.log = true});
+        }
     } catch (const Exception& error) {
         EXPECT_STRNE(error.what(), "");
     }
@@ -58,13 +71,23 @@ TEST(AbsurdData, NeverHangsOrCrashesTheCommonScripts) {
     }
 }
 
-// Takes minutes. The last seed printed is the one that went wrong.
-TEST(AbsurdData, DISABLED_NeverHangsOrCrashesAnyScript) {
-    for (std::uint32_t seed = 1; seed <= 3000; ++seed) {
-        std::fprintf(stderr, "seed %u\n", seed);
-        EXPECT_NO_THROW(fightWithAbsurdData(CodeClasses::table(), seed));
+/// 160 battles, or as many as VELMORA_ABSURD_BATTLES says (some thousands reach every script often).
+std::uint32_t battleCount() {
+    const char* count = std::getenv("VELMORA_ABSURD_BATTLES");
+    return count ? toUint32(parseNumber(count)) : 160;
+}
+
+class AbsurdBattles : public testing::TestWithParam<int> {};
+
+// Every other battle runs under a view.
+TEST_P(AbsurdBattles, NeverHangOrCrashAnyScript) {
+    for (std::uint32_t seed = GetParam() + 1; seed <= battleCount(); seed += SHARDS) {
+        EXPECT_NO_THROW(fightWithAbsurdData(CodeClasses::table(), seed, seed / SHARDS % 2))
+            << "seed " << seed;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Shard, AbsurdBattles, testing::Range(0, SHARDS));
 
 } // namespace
 } // namespace velmora::battle

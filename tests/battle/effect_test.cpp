@@ -59,6 +59,20 @@ TEST_F(EffectTest, EverythingThatAnEffectHoldsEndsWithIt) {
     EXPECT_EQ(calls, 0);
 }
 
+// A second listener would run ahead of those that the effect gathered since, and change their order.
+TEST_F(EffectTest, BlockingAgainAfterAManualUnblockListensToTheEffectOnce) {
+    Effect& effect = put("Mark", 1);
+    Disabler& flag = bearer->canDodge;
+    const std::size_t listeners = effect.onRemove.count();
+    flag.blockByEffect(effect);
+    flag.unblock(&effect);
+    flag.blockByEffect(effect);
+    EXPECT_EQ(effect.onRemove.count(), listeners + 1);
+    EXPECT_FALSE(flag.isEnabled());
+    fight.run(2);
+    EXPECT_TRUE(flag.isEnabled());
+}
+
 TEST_F(EffectTest, WalkRevisitsAnEffectThatARemovalMovedDown) {
     std::string order;
     Effect& a = put("A");

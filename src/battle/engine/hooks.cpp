@@ -101,14 +101,14 @@ void Disabler::block(const void* reason) {
 void Disabler::blockByEffect(Effect& effect) {
     if (isBlockedBy(&effect))
         return;
-    effect.onRemove.add([this, &effect] { unblock(&effect); });
+    effect.onRemove.add({this, &Disabler::onEffectRemoved});
     block(&effect);
 }
 
 void Disabler::blockBySkillCast(SkillCast& cast) {
     if (isBlockedBy(&cast))
         return;
-    cast.addOnStop([this, &cast] { unblock(&cast); });
+    cast.addOnStop({this, &Disabler::onCastStopped});
     block(&cast);
 }
 

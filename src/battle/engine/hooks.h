@@ -126,6 +126,9 @@ public:
 
 private:
     bool isBlockedBy(const void* reason) const;
+    // One method each, so that blocking again after a manual unblock keeps the one registration.
+    void onEffectRemoved(BattleEntity& effect) { unblock(&effect); }
+    void onCastStopped(SkillCast& cast) { unblock(&cast); }
 
     std::vector<const void*> _reasons;
     bool _enabled = true;
