@@ -4,6 +4,7 @@
 #include "sandbox/units.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace velmora::sandbox {
 namespace {
@@ -31,10 +32,11 @@ Json titanCraft(Call& call) {
 void buyLevel(Call& call, Json titan) {
     const Json next = findRecord(call.lib()["level"]["titan"], "level", titan["level"].asInt() + 1);
     require(next.hasValue(), "MaxLevel", "the titan is at the last level");
-    const double missing = next["exp"].asNumber() - titan["xp"].asNumber();
-    charge(call, Json::object({{"starmoney",
-                                toInt32(missing * call.rule("titanExperienceStarMoneyCost").asNumber())}}));
-    addExperience(call, titan, missing);
+    const double rate = call.rule("titanExperienceStarMoneyCost").asNumber();
+    // Rounded up, so that what is paid reaches the level; the allowance keeps 0.3 × 10 at 3.
+    const int price = toInt32(std::ceil((next["exp"].asNumber() - titan["xp"].asNumber()) * rate - 1e-9));
+    charge(call, Json::object({{"starmoney", price}}));
+    addExperience(call, titan, std::round(price / rate));
 }
 
 void usePotions(Call& call, Json titan) {

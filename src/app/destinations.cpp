@@ -8,6 +8,7 @@
 #include "features/heroes/ui/hero_list.h"
 #include "features/heroes/ui/open_commands.h"
 #include "features/refills/ui/refill_popup.h"
+#include "features/titans/ui/titan_list_popup.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/data/mechanic_storage.h"
@@ -157,7 +158,7 @@ void GameNavigator::navigateToBundle(BundleModel*, const Source&, bool, int) {
 void GameNavigator::navigateToTitans(const Source& source) {
     if (!mechanicHelper.checkIfInClanAndSearchForClanIfNot(source))
         return;
-    // TODO(titans): the titan list
+    make<TitanListPopupMediator>(_player)->open(source);
 }
 
 void GameNavigator::navigateToSummoningCircle(const Source& source) {

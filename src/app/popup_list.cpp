@@ -5,6 +5,11 @@
 #include "features/artifacts/ui/artifact_info_popup.h"
 #include "features/skins/ui/skin_info_popup.h"
 #include "features/souls/ui/sell_fragments_popup.h"
+#include "features/titans/model/player_titan_data.h"
+#include "features/titans/ui/titan_description_popup.h"
+#include "features/titans/ui/titan_evolve_cost_popup.h"
+#include "features/titans/ui/titan_popup_mediator.h"
+#include "game/ui/popups/popup_manager.h"
 
 #include "features/battles/ui/statistics_popup.h"
 #include "features/heroes/model/player_hero_data.h"
@@ -58,7 +63,7 @@ void PopupList::dialog_hero_list(const Source& source) const {
     make<HeroListPopupMediator>()->open(source);
 }
 
-void PopupList::dialog_hero_rune_list(const Source&) const {
+void PopupList::dialog_hero_rune_list(const Source&, const std::string&) const {
     // TODO(runes): open HeroRuneListPopup
 }
 
@@ -86,8 +91,24 @@ void PopupList::dialog_soulshop_sell_fragments(bool notEnoughCoins, const Source
     make<SoulShopSellFragmentsPopupMediator>(notEnoughCoins)->open(source);
 }
 
-void PopupList::dialog_titan(const TitanDescription*) const {
-    // TODO(titans): open TitanPopupMediator; if it is open, remove its popup, switch it and add it again
+void PopupList::dialog_titan(const TitanDescription* titan) const {
+    Player& player = GameModel::player();
+    PlayerTitanEntry* owned = player.titans->getById(titan->id);
+    if (!owned)
+        return dialog_titan_description(titan);
+    TitanPopupMediator* open = TitanPopupMediator::current();
+    if (!open || !open->popup())
+        return void(make<TitanPopupMediator>(player, *owned)->open());
+    // One titan window: the open one comes to the top with the titan asked for.
+    const Ref<PopupBase> window = open->popup();
+    GamePopupManager& popups = GamePopupManager::instance();
+    popups.removePopUp(window);
+    open->setTitan(owned);
+    popups.addPopUp(window);
+}
+
+void PopupList::dialog_titan_description(const TitanDescription* titan, const Source& source) const {
+    make<TitanDescriptionPopupMediator>(GameModel::player(), titan)->open(source);
 }
 
 Ref<ClanEnterCooldownPopupMediator> PopupList::popup_clan_enter_cooldown(Ref<ClanValueObject>,
@@ -110,9 +131,10 @@ void PopupList::popup_item_info(const InventoryItemDescription* item, const Hero
         make<ItemInfoPopupMediator>(item, amount)->open(source);
 }
 
-Ref<TitanEvolveCostPopupMediator> PopupList::popup_titan_evolve_cost(const TitanDescription*) const {
-    // TODO(titans): open TitanEvolveCostPopupMediator
-    return nullptr;
+Ref<TitanEvolveCostPopupMediator> PopupList::popup_titan_evolve_cost(const TitanDescription* titan) const {
+    const auto mediator = make<TitanEvolveCostPopupMediator>(GameModel::player(), titan);
+    mediator->open();
+    return mediator;
 }
 
 void PopupList::popup_vip_needed(const std::string&, int) const {

@@ -7,6 +7,7 @@
 #include "features/profile/ui/profile_popup.h"
 #include "features/profile/ui/settings_popup.h"
 #include "features/quests/ui/quest_navigation.h"
+#include "features/titans/ui/titan_list_popup.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/rules_popup.h"
 #include "game/ui/shell/consent.h"
@@ -33,7 +34,7 @@ void registerWindowKeys(KeyNavigator& keys) {
     keys.registerExecutor(HeroDescriptionPopup::WINDOW_NAME, HeroDescriptionPopup::getExecutor());
     keys.registerExecutor(HeroPresentationPopup::WINDOW_NAME, HeroPresentationPopup::getExecutor());
 
-    // TODO(titans): "titanList"
+    keys.registerExecutor(TitanListPopupMediator::WINDOW_NAME, TitanListPopupMediator::getExecutor());
 
     // TODO(runes): "heroRunePopupSymbols", "heroRunePopupElements"
 

@@ -43,7 +43,7 @@ void OpenTitanPopupCommand::execute() const {
     if (!titan)
         return;
     if (!player.titans->getById(titan->id))
-        return; // TODO(titans): open the titan's description from `source`
+        return PopupList::instance().dialog_titan_description(titan, source);
     if (closeAllPopups)
         GamePopupManager::closeAll();
     PopupList::instance().dialog_titan(titan);

@@ -5,6 +5,7 @@
 #include "features/heroes/ui/reward_hero_popup.h"
 #include "features/heroes/ui/upgrade_popups.h"
 #include "features/titans/model/player_titan_data.h"
+#include "features/titans/ui/titan_result_popups.h"
 #include "game/data/reward.h"
 
 namespace velmora {
@@ -24,7 +25,10 @@ void HeroRewardPopupHandler::init(Player& player) {
     heroes.signal_heroPromoteColor.add(
         this, [](PlayerHeroEntry& hero, int power) { createHeroColorUpPopup(hero, power)->open(); });
     addListenerTakeReward();
-    // TODO(titans): open a TitanStarUpPopup on signal_titanEvolveStar
+    player.titans->signal_titanEvolveStar.add(
+        this, [](PlayerTitanEntry& titan, const battle::BattleStats& stats, int power) {
+            createTitanStarUpPopup(titan, stats, power)->open();
+        });
     player.titans->signal_newTitanObtained.add(
         this, [this](PlayerTitanEntry& titan) { queueTitan(titan.titan(), 0); });
 }
@@ -87,8 +91,9 @@ void HeroRewardPopupHandler::showNextHero() {
 
 void HeroRewardPopupHandler::showNextTitan() {
     if (!_titanQueue.empty()) {
-        // TODO(titans): open a RewardTitanPopup for the front of the queue
+        const auto [titan, shards] = _titanQueue.front();
         _titanQueue.pop_front();
+        createRewardTitanPopup(titan, shards)->open();
     } else if (const TitanDescription* titan = std::exchange(_latestTitan, nullptr)) {
         PopupList::instance().dialog_titan(titan);
     }

@@ -54,7 +54,8 @@ public:
     void dialog_hero_description(const HeroDescription* hero, bool receiveInfoMode,
                                  const Source& source = {}) const;
     void dialog_hero_list(const Source& source = {}) const;
-    void dialog_hero_rune_list(const Source& source = {}) const;
+    /// On the tab "tab_symbols", or on another that is given.
+    void dialog_hero_rune_list(const Source& source = {}, const std::string& tab = {}) const;
     void dialog_news_feed(const Source& source = {}) const;
     void dialog_nickname() const;
     void dialog_rating(const std::string& type, const std::vector<std::string>& types,
@@ -63,7 +64,9 @@ public:
                       const std::string& tab = {}) const;
     void dialog_skin_info(int skinId) const;
     void dialog_soulshop_sell_fragments(bool notEnoughCoins, const Source& source = {}) const;
+    /// The window of an owned titan, or else its description.
     void dialog_titan(const TitanDescription* titan) const;
+    void dialog_titan_description(const TitanDescription* titan, const Source& source = {}) const;
     Ref<ClanEnterCooldownPopupMediator> popup_clan_enter_cooldown(Ref<ClanValueObject> clan,
                                                                   const Source& source = {}) const;
     Ref<HeroEvolveCostPopupMediator> popup_hero_evolve_cost(const HeroDescription* hero) const;

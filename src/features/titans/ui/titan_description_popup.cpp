@@ -1,0 +1,98 @@
+#include "features/titans/ui/titan_description_popup.h"
+
+#include "features/battles/ui/scene/hero_preview.h"
+#include "game/data/mechanic_storage.h"
+#include "game/ui/navigation/game_navigator.h"
+#include "game/ui/popups/popup.h"
+#include "game/ui/tiles/hero_portrait.h"
+#include "game/ui/widgets/clip_progress_bar.h"
+
+namespace velmora {
+
+using Translate::translate;
+
+namespace {
+
+class TitanDescriptionPopupClip : public PopupClipBase {
+public:
+    Ref<GuiClipLayoutContainer> hero_position;
+    Ref<ClipLabel> tf_name;
+    Ref<ClipLabel> tf_kind;
+    Ref<ClipLabel> tf_desc;
+    Ref<ClipLabel> tf_label_fragments;
+    Ref<ClipProgressBar> progressbar_fragments;
+    Ref<ClipLabel> tf_fragments;
+    Ref<ClipLabel> tf_where;
+    Ref<ClipButtonLabeled> button_dungeon;
+    Ref<ClipButtonLabeled> button_circle;
+
+    void bind(ClipBinder& clip) override {
+        PopupClipBase::bind(clip);
+        clip.member("hero_position", hero_position);
+        clip.member("tf_name", tf_name);
+        clip.member("tf_kind", tf_kind);
+        clip.member("tf_desc", tf_desc);
+        clip.member("tf_label_fragments", tf_label_fragments);
+        clip.member("progressbar_fragments", progressbar_fragments);
+        clip.member("tf_fragments", tf_fragments);
+        clip.member("tf_where", tf_where);
+        clip.member("button_dungeon", button_dungeon);
+        clip.member("button_circle", button_circle);
+    }
+};
+
+class TitanDescriptionPopup : public ThemePopup<TitanDescriptionPopupClip, TitanDescriptionPopupMediator>,
+                              public IEscClosable {
+public:
+    explicit TitanDescriptionPopup(TitanDescriptionPopupMediator* owner)
+        : ThemePopup(owner, "popup_titan_description", "titan_description") {}
+
+private:
+    using Mediator = TitanDescriptionPopupMediator;
+
+    void build() override {
+        const auto figure = clip->hero_position->container()->add<HeroPreviewWithSpinner>();
+        figure->setTouchable(false);
+        figure->loadHero(*mediator->titanDesc());
+        clip->tf_name->setText(mediator->titanName());
+        clip->tf_kind->setText(
+            translate(mediator->isUltra() ? "UI_TITAN_KIND_ULTRA" : "UI_TITAN_KIND_PLAIN") + " · " +
+            translate("UI_TITAN_ELEMENT_" + toUpper(mediator->titanElement())));
+        clip->tf_desc->setText(mediator->titanDesc()->descText());
+        clip->tf_label_fragments->setText(translate("UI_DIALOG_HERO_FRAGMENTS"));
+        const int needed = std::max(1, mediator->fragmentsAmountMax());
+        clip->progressbar_fragments->setValue(std::min(1.0, double(mediator->fragmentsAmount()) / needed));
+        clip->tf_fragments->setText(concat(mediator->fragmentsAmount(), "/", mediator->fragmentsAmountMax()));
+        clip->tf_where->setText(translate("UI_DIALOG_TITAN_DESCRIPTION_WHERE"));
+        clip->button_dungeon->initialize(translate("LIB_MECHANIC_NAVIGATE_GUILD_DUNGEON"),
+                                         {mediator, &Mediator::action_navigateToDungeon});
+        clip->button_circle->initialize(translate("UI_DIALOG_TITAN_SUMMONING_CIRCLE"),
+                                        {mediator, &Mediator::action_navigateToSummoningCircle});
+    }
+};
+
+} // namespace
+
+TitanDescriptionPopupMediator::TitanDescriptionPopupMediator(Player& owner, const TitanDescription* titan)
+    : PopupMediator(owner), _tile(make<PlayerTitanListValueObject>(titan, owner)) {}
+
+void TitanDescriptionPopupMediator::dispose() {
+    _tile->dispose();
+    PopupMediator::dispose();
+}
+
+Ref<PopupBase> TitanDescriptionPopupMediator::createPopup() {
+    return make<TitanDescriptionPopup>(this);
+}
+
+void TitanDescriptionPopupMediator::action_navigateToDungeon() {
+    gameNavigator().navigateToMechanic(MechanicStorage::CLAN_DUNGEON, stashClick("dungeon"));
+    close();
+}
+
+void TitanDescriptionPopupMediator::action_navigateToSummoningCircle() {
+    gameNavigator().navigateToSummoningCircle(stashClick("summoning_circle"));
+    close();
+}
+
+} // namespace velmora

@@ -1,0 +1,82 @@
+#include "features/titans/ui/titan_evolve_cost_popup.h"
+
+#include "features/heroes/ui/evolve_cost_popup.h"
+#include "features/titans/model/commands.h"
+#include "features/titans/model/player_titan_data.h"
+#include "game/core/game_core.h"
+#include "game/data/enum_storage.h"
+#include "game/player/player.h"
+#include "game/server/command_manager.h"
+#include "game/ui/tiles/cost_button.h"
+#include "game/ui/tiles/hero_portrait.h"
+
+namespace velmora {
+
+using Translate::translate;
+
+namespace {
+
+/// The theme's "popup_hero_evolve", in the titans' words.
+class TitanEvolveCostPopup : public ThemePopup<HeroEvolveCostPopupClip, TitanEvolveCostPopupMediator>,
+                             public IEscClosable {
+public:
+    explicit TitanEvolveCostPopup(TitanEvolveCostPopupMediator* owner)
+        : ThemePopup(owner, "popup_hero_evolve", "titan_evolve_cost") {}
+
+private:
+    void build() override {
+        TitanEntryValueObject& titan = mediator->entryValueObject();
+        const EvolutionStar& star = *starOnOffer(titan);
+        const bool summon = mediator->isSummon();
+        clip->setTitle(translate(summon ? "UI_POPUP_TITAN_EVOLVE_SUMMON" : "UI_POPUP_TITAN_EVOLVE_EVOLVE"));
+        clip->portrait->setData(&titan);
+        clip->tf_name->setText(titan.name());
+        clip->tf_message->setText(Translate::translateArgs(
+            summon ? "UI_POPUP_HERO_COST_SUMMON_TEXT" : "UI_POPUP_HERO_COST_EVOLVE_TEXT",
+            summon ? star.summonFragmentCost : star.evolveFragmentCost));
+        clip->stars->setValue(star.id);
+        clip->tf_cost_label->setText(
+            translate(summon ? "UI_DIALOG_HERO_LIST_SUMMON" : "UI_DIALOG_HERO_LIST_EVOLVE"));
+        if (const Ref<InventoryItem> cost = mediator->evolveCost())
+            clip->button_evolve->setCost(*cost);
+        clip->button_evolve->signal_click.add(mediator, &TitanEvolveCostPopupMediator::action_evolve);
+    }
+
+    static const EvolutionStar* starOnOffer(const TitanEntryValueObject& titan) {
+        const TitanStarEvolutionData* present = titan.owned() ? titan.entry()->star() : nullptr;
+        return present && present->next ? present->next->star : titan.titan()->startingStar->star;
+    }
+};
+
+} // namespace
+
+TitanEvolveCostPopupMediator::TitanEvolveCostPopupMediator(Player& owner, const TitanDescription* titan)
+    : PopupMediator(owner),
+      _entryValueObject(make<TitanEntryValueObject>(titan, owner.titans->getById(titan->id))) {}
+
+Ref<PopupBase> TitanEvolveCostPopupMediator::createPopup() {
+    return make<TitanEvolveCostPopup>(this);
+}
+
+Ref<InventoryItem> TitanEvolveCostPopupMediator::evolveCost() const {
+    const TitanStarEvolutionData* present = isSummon() ? nullptr : _entryValueObject->entry()->star();
+    if (present && present->next)
+        return present->next->star->evolveGoldCost.outputDisplayFirst();
+    return _entryValueObject->titan()->startingStar->star->summonGoldCost.outputDisplayFirst();
+}
+
+void TitanEvolveCostPopupMediator::action_evolve() {
+    TitanCommandList& commands = *core().commandManager->titan;
+    auto* owned = static_cast<PlayerTitanEntry*>(_entryValueObject->entry());
+    const Ref<CostCommand> command = isSummon()
+                                         ? Ref<CostCommand>(commands.titanCraft(_entryValueObject->titan()))
+                                         : commands.titanEvolve(*owned);
+    command->onClientExecute(this, &TitanEvolveCostPopupMediator::onComplete);
+}
+
+void TitanEvolveCostPopupMediator::onComplete() {
+    signal_complete.dispatch();
+    close();
+}
+
+} // namespace velmora

@@ -1,0 +1,119 @@
+#include "features/titans/model/player_titan_data.h"
+#include "features/titans/ui/titan_popup_mediator.h"
+#include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
+#include "game/data/level_storage.h"
+#include "game/data/rule_storage.h"
+#include "game/player/player.h"
+#include "game/player/player_inventory.h"
+#include "game/ui/navigation/game_navigator.h"
+#include "game/ui/popups/popup_list.h"
+#include "sandbox/units.h"
+#include "support/client/player_driver.h"
+
+#include <cmath>
+
+namespace velmora::test {
+namespace {
+
+class TitanWindows : public GameTest {
+protected:
+    void SetUp() override { login(Profile::Veteran); }
+
+    /// The veteran has the stones for it, but not the titan.
+    static const TitanDescription* newcomer() { return DataStorage::titan().getPlayableTitans().back(); }
+    PlayerTitanEntry* owned(const TitanDescription* titan) const {
+        return player().titans->getById(titan->id);
+    }
+    std::string tile(const TitanDescription* titan, std::string_view part) const {
+        return concat("titan_", titan->id, "/", part);
+    }
+    int potions() const {
+        return player().inventory->getItemCount(player().titans->levelUpPotionDescription());
+    }
+};
+
+TEST_F(TitanWindows, ATitanIsSummonedRaisedWithPotionsAndGemsAndEvolved) {
+    const TitanDescription* titan = newcomer();
+    gameNavigator().navigateToTitans();
+    EXPECT_EQ(topWindowName(), "titanList");
+    // Those that can be summoned come first.
+    EXPECT_TRUE(isShown(tile(titan, "button_summon")));
+    tap(tile(titan, "button_summon"));
+    EXPECT_EQ(text("header_layout_container"), "Summon the titan");
+    tap("button_evolve");
+    ASSERT_TRUE(owned(titan));
+    EXPECT_EQ(topWindowName(), "titan_reward");
+    // The greeting leads to the new titan's window.
+    tap("okButton");
+    ASSERT_EQ(topWindowName(), "titan");
+    EXPECT_EQ(text("tf_name"), titan->name());
+    PlayerTitanEntry& entry = *owned(titan);
+    const int power = entry.getPower();
+    const int potionsBefore = potions();
+    tap("button_potions");
+    EXPECT_EQ(entry.levelNumber(), 2);
+    EXPECT_LT(potions(), potionsBefore);
+    const int gems = player().starmoney();
+    tap("button_gems");
+    EXPECT_EQ(entry.levelNumber(), 3);
+    EXPECT_LT(player().starmoney(), gems);
+    EXPECT_EQ(text("tf_level"), concat(3, "/", TitanPopupMediator::current()->levelMax()));
+
+    tap("button_evolve");
+    EXPECT_EQ(text("header_layout_container"), "Evolve the titan");
+    tap("button_evolve");
+    EXPECT_EQ(entry.starCount(), 2);
+    EXPECT_EQ(topWindowName(), "titan_star_up");
+    tap("shareButton");
+    EXPECT_EQ(topWindowName(), "titan");
+    EXPECT_GT(entry.getPower(), power);
+    onServer([&](sandbox::Call& call) {
+        EXPECT_EQ(sandbox::battleRecord(call, sandbox::ownedTitan(call, titan->id))["power"].asInt(),
+                  entry.getPower());
+    });
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(TitanWindows, TheGemsForALevelBuyAllOfItAndTheLastLevelOffersNone) {
+    PlayerTitanEntry& titan = *player().titans->getList().front();
+    const int missing = titan.level()->nextLevel->exp - titan.experience();
+    for (const double rate : {0.3, 0.5, 2.5}) {
+        DataStorage::rule().titanExperienceStarMoneyCost = rate;
+        const int price = make<TitanPopupMediator>(player(), titan)->levelUpCost()->amount();
+        // The experience that the price buys reaches the level, and it is no more than a gem too much.
+        EXPECT_GE(std::round(price / rate), missing) << rate;
+        EXPECT_LT(price, rate * missing + 1) << rate;
+    }
+
+    const int id = titan.id();
+    arrange([id](sandbox::Call& call) {
+        call.player.objectAt("titans").set(id, sandbox::makeUnit(call, id, 60, 3));
+    });
+    PopupList::instance().dialog_titan(player().titans->getById(id)->titan());
+    rest();
+    EXPECT_FALSE(isShown("button_gems"));
+    EXPECT_FALSE(isShown("button_potions"));
+    EXPECT_EQ(text("tf_level_max"), "Your team's level holds titans at level 60.");
+}
+
+TEST_F(TitanWindows, EvolvingAsksForTheMissingStonesAndOneWindowShowsTheTitanAskedFor) {
+    const auto titans = player().titans->getList();
+    PopupList::instance().dialog_titan(titans[1]->titan());
+    rest();
+    const int needed = TitanPopupMediator::current()->soulstoneMaxCount();
+    const int held = TitanPopupMediator::current()->soulstoneCount();
+    ASSERT_LT(held, needed);
+    tap("button_evolve");
+    EXPECT_TRUE(showsText(concat("You need ", needed - held, " more soul")));
+    pressBack();
+
+    PopupList::instance().dialog_titan(titans[2]->titan());
+    EXPECT_EQ(text("tf_name"), titans[2]->titan()->name());
+    EXPECT_EQ(&TitanPopupMediator::current()->titan(), titans[2].get());
+    tap(concat("titan_", titans[0]->id()));
+    EXPECT_EQ(text("tf_name"), titans[0]->titan()->name());
+}
+
+} // namespace
+} // namespace velmora::test

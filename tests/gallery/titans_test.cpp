@@ -1,0 +1,53 @@
+#include "features/titans/model/player_titan_data.h"
+#include "features/titans/ui/titan_description_popup.h"
+#include "features/titans/ui/titan_list_popup.h"
+#include "features/titans/ui/titan_popup_mediator.h"
+#include "features/titans/ui/titan_result_popups.h"
+#include "game/data/data_storage.h"
+#include "game/ui/popups/popup.h"
+#include "support/client/gallery.h"
+
+namespace velmora::test {
+namespace {
+
+const TitanDescription* firstTitan() {
+    return DataStorage::titan().getPlayableTitans().front();
+}
+
+/// The veteran's one titan that is not owned yet.
+const TitanDescription* lastTitan() {
+    return DataStorage::titan().getPlayableTitans().back();
+}
+
+GALLERY(titans, list) {
+    make<TitanListPopupMediator>(player())->open();
+}
+
+GALLERY(titans, titan) {
+    PopupList::instance().dialog_titan(firstTitan());
+}
+
+GALLERY(titans, description) {
+    make<TitanDescriptionPopupMediator>(player(), lastTitan())->open();
+}
+
+GALLERY(titans, summon) {
+    PopupList::instance().popup_titan_evolve_cost(lastTitan());
+}
+
+GALLERY(titans, star_up) {
+    PlayerTitanEntry& titan = *player().titans->getById(firstTitan()->id);
+    createTitanStarUpPopup(titan, titan.getBasicBattleStats(), titan.getPower() - 68)->open();
+}
+
+GALLERY(titans, reward) {
+    showTimeMs = 3000;
+    createRewardTitanPopup(lastTitan())->open();
+}
+
+GALLERY(titans, reward_stones) {
+    createRewardTitanPopup(lastTitan(), 20)->open();
+}
+
+} // namespace
+} // namespace velmora::test
