@@ -16,20 +16,6 @@ constexpr double MARGIN = 2;
 constexpr double ROW_HEIGHT = 112;
 constexpr double SCROLL_SECONDS = 0.1;
 
-class HeroPopupMiniHeroListItemClip : public ClipButton {
-public:
-    Ref<HeroPortrait> portrait;
-    Ref<ClipSprite> glow_select;
-    Ref<ClipSprite> hero_notify;
-
-    void bind(ClipBinder& clip) override {
-        ClipButton::bind(clip);
-        clip.member("portrait", portrait);
-        clip.member("glow_select", glow_select);
-        clip.member("hero_notify", hero_notify);
-    }
-};
-
 class HeroPopupMiniHeroListItem : public ListItemRenderer<HeroPopupMiniHeroList::Hero>,
                                   public ITutorialActionProvider {
 public:
@@ -90,6 +76,13 @@ void enable(ClipButton& button, bool enabled) {
 }
 
 } // namespace
+
+void HeroPopupMiniHeroListItemClip::bind(ClipBinder& clip) {
+    ClipButton::bind(clip);
+    clip.member("portrait", portrait);
+    clip.member("glow_select", glow_select);
+    clip.member("hero_notify", hero_notify);
+}
 
 HeroPopupMiniHeroList::HeroPopupMiniHeroList(LayoutGroup* parentLayout, ClipButton* left, ClipButton* right,
                                              bool useHeroNotify, int itemCount)

@@ -1,11 +1,22 @@
 #pragma once
 
 #include "controls/list.h"
+#include "game/ui/widgets/clip_button.h"
 
 namespace velmora {
 
-class ClipButton;
+class HeroPortrait;
 class PlayerHeroListValueObject;
+
+/// One portrait of such a strip: the theme's clip "hero_dialog_mini_hero".
+class HeroPopupMiniHeroListItemClip : public ClipButton {
+public:
+    Ref<HeroPortrait> portrait;
+    Ref<ClipSprite> glow_select;
+    Ref<ClipSprite> hero_notify;
+
+    void bind(ClipBinder& clip) override;
+};
 
 /// The strip of portraits by which a window switches heroes. Listen to `signal_change`.
 ///

@@ -1,6 +1,7 @@
 #include "features/titans/ui/titan_widgets.h"
 
 #include "base/strings.h"
+#include "features/heroes/ui/mini_hero_list.h"
 #include "game/assets/popup_theme.h"
 #include "game/ui/tiles/hero_portrait.h"
 #include "game/ui/widgets/clip_button.h"
@@ -16,22 +17,8 @@ constexpr double ROW_HEIGHT = 112 * SCALE;
 
 } // namespace
 
-class TitanMiniListItemClip : public ClipButton {
-public:
-    Ref<HeroPortrait> portrait;
-    Ref<ClipSprite> glow_select;
-    Ref<ClipSprite> hero_notify;
-
-    void bind(ClipBinder& clip) override {
-        ClipButton::bind(clip);
-        clip.member("portrait", portrait);
-        clip.member("glow_select", glow_select);
-        clip.member("hero_notify", hero_notify);
-    }
-};
-
 void TitanMiniListItem::initialize() {
-    _clip = popupTheme().create<TitanMiniListItemClip>("hero_dialog_mini_hero");
+    _clip = popupTheme().create<HeroPopupMiniHeroListItemClip>("hero_dialog_mini_hero");
     _clip->graphics()->setName("mini_titan");
     _clip->graphics()->setScale(SCALE);
     _clip->signal_click.add(this, &ItemRenderer::select);

@@ -5,7 +5,7 @@
 
 namespace velmora {
 
-class TitanMiniListItemClip;
+class HeroPopupMiniHeroListItemClip;
 
 /// A titan of a row of portraits, in the theme's clip "hero_dialog_mini_hero". A tap selects it.
 class TitanMiniListItem : public ListItemRenderer<Ref<PlayerTitanListValueObject>> {
@@ -16,7 +16,7 @@ private:
     void commitSelection() override;
     void updateNotify();
 
-    Ref<TitanMiniListItemClip> _clip;
+    Ref<HeroPopupMiniHeroListItemClip> _clip;
 };
 
 } // namespace velmora
