@@ -52,6 +52,8 @@ void registerFamilies(ScriptTable& table) {
     FAMILY(registerDeerOfThunderScripts);
     FAMILY(registerDemonSpearScripts);
     FAMILY(registerDreamDevourerScripts);
+    FAMILY(registerFattyScripts);
+    FAMILY(registerGluttonScripts);
     FAMILY(registerHero14Scripts);
     FAMILY(registerHero25Scripts);
     FAMILY(registerHero26Scripts);
