@@ -1,5 +1,10 @@
 #include "features/home/ui/clan_screen.h"
+#include "features/inventory/ui/item_amount_popup.h"
+#include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
 #include "game/data/mechanic_storage.h"
+#include "game/player/player.h"
+#include "game/player/player_inventory.h"
 #include "game/ui/navigation/not_enough_level_popup.h"
 #include "support/client/gallery.h"
 
@@ -30,6 +35,11 @@ GALLERY(home, inventory) {
 GALLERY(home, sell_item) {
     tap("btn_inventory");
     tap("button_sell");
+}
+
+GALLERY(home, open_box) {
+    const ConsumableDescription* box = DataStorage::consumable().getItemsByType("lootBox").at(0);
+    make<OpenLootBoxPopupMediator>(*player().inventory->getItemCollection().getItem(box))->open();
 }
 
 } // namespace velmora

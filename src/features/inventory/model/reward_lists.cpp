@@ -80,7 +80,8 @@ std::string MailRewardValueObjectList::caption(const RewardValueObject& row) con
 }
 
 std::string LootBoxRewardValueObjectList::caption(const RewardValueObject& row) const {
-    return concat(_box.name(), " ", row.number());
+    // Boxes are counted only where there are several.
+    return _rows.size() > 1 ? concat(_box.name(), " ", row.number()) : _box.name();
 }
 
 void FakeRewardForOutput::addItem(Ref<InventoryItem> item) {

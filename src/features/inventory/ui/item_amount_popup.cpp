@@ -29,6 +29,8 @@ public:
     Ref<ClipLabel> tf_sell_cost = make<ClipLabel>(true);
     Ref<ClipLayout> layout_gain =
         ClipLayout::horizontalMiddleCentered(6, tf_sell_for_label, icon_gold, tf_sell_cost);
+    /// Stands in for the gain when that is known only once it is had, as a box's.
+    Ref<ClipLabel> tf_hint;
     Ref<ClipButtonLabeled> button_sell;
 
     void bind(ClipBinder& clip) override {
@@ -44,6 +46,7 @@ public:
         clip.member("icon_gold", icon_gold);
         clip.member("tf_sell_cost", tf_sell_cost);
         clip.member("layout_gain", layout_gain);
+        clip.member("tf_hint", tf_hint);
         clip.member("button_sell", button_sell);
     }
 };
@@ -64,6 +67,7 @@ private:
         clip->tf_item_in_stock->setText(
             Translate::translateArgs("UI_INVENTORY_OWNED", NumberUtils::numberToString(item.amount())));
         clip->tf_sell_for_label->setText(translate("UI_INVENTORY_YOU_GET"));
+        clip->tf_hint->setText(item.descText());
 
         clip->button_minus_inst0->signal_click.add(this,
                                                    [this] { mediator->setAmount(mediator->amount() - 1); });
@@ -80,6 +84,7 @@ private:
         clip->tf_current_amount->setText(NumberUtils::numberToString(mediator->amount()));
         Ref<InventoryItem> gain = mediator->gain();
         clip->layout_gain->setVisible(gain);
+        clip->tf_hint->setVisible(!gain);
         if (gain) {
             clip->icon_gold->image()->setTexture(AssetStorageUtil::getItemGUIIcon(*gain->item()));
             clip->tf_sell_cost->setText(NumberUtils::numberToString(gain->amount()));
