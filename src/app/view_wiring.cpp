@@ -5,6 +5,7 @@
 #include "features/battles/ui/battle_result_popup_controller.h"
 #include "features/heroes/ui/hero_markers.h"
 #include "features/heroes/ui/reward_handler.h"
+#include "features/inventory/ui/inventory_markers.h"
 #include "features/profile/ui/level_up.h"
 #include "game/core/game_core.h"
 #include "game/player/game_model.h"
@@ -30,7 +31,6 @@ void GameView::createServices(Stage& gameStage) {
     screenData = &velmora::screenData();
     lockScreen = make<LockScreen>();
     navigator = make<KeyNavigator>();
-    // TODO(markers): notificationIcons
     // TODO(notifications): pushNotifications
     start<RestartViewController>();
     dialogManager = make<DialogManager>();
@@ -51,7 +51,9 @@ void GameView::init(Sprite& root) {
     container = &root;
     ViewController::initAll();
     lockScreen->init();
+    // The markers of the heroes' window first, then those of the inventory.
     heroMarkers().init();
+    inventoryMarkers().init();
     CommandManager& commands = *core().commandManager;
     commands.signal_refusal.add(this, [](const std::string& why) { PopupList::instance().error(why); });
     commands.signal_softError.add(this, [](const std::string& text, const std::string& title) {

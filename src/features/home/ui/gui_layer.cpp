@@ -1,6 +1,7 @@
 #include "features/home/ui/gui_layer.h"
 
 #include "features/home/ui/town.h"
+#include "features/inventory/ui/inventory_markers.h"
 #include "features/profile/ui/player_summary.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
@@ -55,7 +56,7 @@ void GUILayer::addMenus(DestinationButtons& buttons) {
     const RedMarkerGlobalMediator& markers = RedMarkerGlobalMediator::instance();
     std::vector<Destination> main = {
         {"heroes", Route::toKey("heroes"), Node::HEROES, &markers.hero},
-        {"inventory", Route::toKey("inventory"), Node::INVENTORY, &markers.inventory},
+        {"inventory", Route::toKey("inventory"), Node::INVENTORY, &inventoryMarkers().button},
         {"clan", Route::toClan(), Node::GUILD, &markers.titan},
         {"quests", Route::toKey("quests"), Node::QUESTS, &markers.quest},
     };

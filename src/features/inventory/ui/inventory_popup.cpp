@@ -1,11 +1,13 @@
 #include "features/inventory/ui/inventory_popup.h"
 
 #include "features/inventory/model/commands.h"
+#include "features/inventory/ui/inventory_markers.h"
 #include "features/inventory/ui/item_amount_popup.h"
 #include "features/souls/model/soul_manager.h"
 #include "game/core/game_core.h"
 #include "game/data/enum_storage.h"
 #include "game/data/item_storages.h"
+#include "game/markers/markers.h"
 #include "game/player/player_inventory.h"
 #include "game/server/command_manager.h"
 #include "game/tutorial/tutorial.h"
@@ -199,8 +201,14 @@ void PlayerInventoryPopup::build() {
                                     {this, [this] { mediator->action_sell(*selected()); }});
     details.button_use->signal_click.add(this, [this] { mediator->useOf(*selected())->run(); });
 
-    for (auto [kind, labelKey] : TABS)
-        clip->tabs->addTab(make<DefaultTabData>(translate(labelKey), kind), _page);
+    for (auto [kind, labelKey] : TABS) {
+        auto tab = make<DefaultTabData>(translate(labelKey), kind);
+        clip->tabs->addTab(tab, _page);
+        if (kind == Kind::CONSUMABLE)
+            markWhen(this, dynamic_cast<GuiClipNestedContainer*>(clip->tabs->getTabButton(tab)), [] {
+                return inventoryMarkers().util.hasTabNotifyByID(toString(Kind::CONSUMABLE));
+            }).watch(inventoryMarkers().signal_update);
+    }
     clip->tabs->selectedSignal.add(this, &PlayerInventoryPopup::onTab);
     mediator->signal_update.add(this, &PlayerInventoryPopup::refresh);
     onTab();
