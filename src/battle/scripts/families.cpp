@@ -55,8 +55,11 @@ void registerFamilies(ScriptTable& table) {
     FAMILY(registerFattyScripts);
     FAMILY(registerGluttonScripts);
     FAMILY(registerHero14Scripts);
+    FAMILY(registerHero24Scripts);
     FAMILY(registerHero25Scripts);
     FAMILY(registerHero26Scripts);
+    FAMILY(registerHero46Scripts);
+    FAMILY(registerHero47Scripts);
     FAMILY(registerHero500MScripts);
     FAMILY(registerHuntressScripts);
     FAMILY(registerJesterScripts);

@@ -234,5 +234,209 @@ TEST(Hero26Scripts, TheUltimateDealsAllItsDamageBeforeLayingAnyEffect) {
     EXPECT_EQ(fight.draws.size(), 1u) << "only the survivor rolls";
 }
 
+TEST(Hero24Scripts, TheCloudPoisonsWhoeverStandsInItAndTheHeroToo) {
+    TestBattle fight;
+    auto& hunter = fight.attacker().skill(
+        3, "Hero24ToxicCloud", R"({"area": 100, "duration": 2, "prime": {"c": 10, "type": "dot"}})");
+    auto& inside = fight.defender().at(380);
+    auto& outside = fight.defender().at(420);
+
+    // Ten in four ticks: 3, 3, 2, 2; the cloud stays where it was cast.
+    fight.castAndApply(hunter, 3);
+    for (int lost : {3, 6}) {
+        fight.run(0.5);
+        EXPECT_THAT(lostHp(inside, outside, hunter), ElementsAre(lost, 0, lost));
+    }
+    inside->body.setX(420);
+    fight.run(1);
+    EXPECT_THAT(lostHp(inside, outside, hunter), ElementsAre(6, 0, 10));
+}
+
+TEST(Hero24Scripts, TheHookHoldsThenDragsItsCatchToTheFinalDistance) {
+    TestBattle fight;
+    auto& hunter = fight.attacker().skill(
+        1, "Hero24Ult",
+        R"({"area": 150, "projectile": {"x": 0, "y": 0, "speed": 2000}, "prime": {"c": 100, "type": "physical"}})");
+    auto& caught = fight.defender().at(750);
+
+    SkillCast& cast = fight.castAndApply(hunter, 1);
+    fight.run(0.6);
+    EXPECT_EQ(caught.lostHp(), 100);
+    EXPECT_EQ(caught.x(), 750) << "held until 0.636 s";
+    EXPECT_FALSE(caught->canUseSkills.isEnabled());
+    // 450 in the 0.434 s left, released after 300 of it.
+    fight.run(0.036 + 0.434 * 300 / 450 + 0.01);
+    EXPECT_NEAR(caught.x(), 450, 1e-6);
+    EXPECT_TRUE(caught->canWalk.isEnabled());
+    EXPECT_TRUE(cast.active);
+    fight.run(1.07 - fight.now() + 0.01);
+    EXPECT_FALSE(cast.active);
+    EXPECT_TRUE(caught->canUseSkills.isEnabled());
+    EXPECT_TRUE(hunter->skills->canCast.isEnabled());
+}
+
+TEST(Hero24Scripts, AProtectedCatchStaysWhereItIs) {
+    TestBattle fight;
+    auto& hunter = fight.attacker().skill(
+        1, "Hero24Ult", R"({"area": 150, "projectile": {"x": 0, "y": 0, "speed": 2000}, "prime": {"c": 0}})");
+    auto& caught = fight.defender().at(750);
+    fight.applyEffect(caught, caught, "MMovementProtection");
+
+    fight.castAndApply(hunter, 1);
+    fight.run(1.2);
+    EXPECT_EQ(caught.x(), 750);
+    EXPECT_TRUE(caught->canUseSkills.isEnabled());
+}
+
+TEST(Hero24Scripts, AHookBackInHandBeforeThePullLetsItsCatchGo) {
+    TestBattle fight;
+    auto& hunter = fight.attacker().skill(1, "Hero24Ult", R"({"area": 150,
+        "projectile": {"x": 0, "y": 0, "speed": 2000}, "prime": {"c": 0},
+        "params": [{"name": "hookMaxFlyTime", "value": 0.5}, {"name": "hookNotInArmsTime", "value": 0.3}]})");
+    auto& caught = fight.defender().at(750);
+
+    SkillCast& cast = fight.castAndApply(hunter, 1);
+    fight.run(0.51);
+    EXPECT_FALSE(cast.active);
+    EXPECT_EQ(caught.x(), 750);
+    EXPECT_TRUE(caught->canWalk.isEnabled());
+}
+
+TEST(Hero46Scripts, TheTotemStandsAheadAndHealsEveryAllyOnceASecond) {
+    TestBattle fight;
+    fight.attacker();
+    auto& healer = fight.defender(R"({"agility": 30, "intelligence": 20})")
+                       .skill(2, "Hero46Totem", R"({"duration": 3, "prime": {"c": 30}})");
+    auto& ally = fight.defender().startHp(5000);
+
+    fight.castAndApply(healer, 2);
+    const Hero& totem = *healer->team->heroes.back();
+    EXPECT_EQ(totem.desc->id, healer->desc->id + 1000);
+    EXPECT_EQ(totem.position(), healer.x() - 110);
+    EXPECT_EQ(const_cast<Hero&>(totem).updatedStats().armor, 0);
+    EXPECT_GT(healer->updatedStats().armor, 0);
+
+    // Portions of ten, 1.45 s after the totem and then every second.
+    for (int healed : {0, 10, 20}) {
+        fight.run(healed ? 1 : 1.44);
+        EXPECT_EQ(ally.hp(), 5000 + healed);
+    }
+    fight.run(0.02);
+    EXPECT_EQ(ally.hp(), 5030);
+    EXPECT_FALSE(healer->skills->getSkillByTier(2)->canBeCasted());
+    fight.run(4.15 - 3.46 + 0.01);
+    EXPECT_TRUE(totem.isDead());
+    EXPECT_TRUE(healer->skills->getSkillByTier(2)->canBeCasted());
+}
+
+TEST(Hero46Scripts, TheTrailHealsByTheDistanceFlownUpToItsCap) {
+    // Flown from 300 to the body's edge at 675, or to 305 right in front: seven whole 50s, or none.
+    for (const auto& [version, enemyAt, healed] : {std::tuple{155, 700, 40}, {155, 330, 0}, {154, 330, 0}}) {
+        TestBattle fight(version);
+        auto& healer = fight.attacker()
+                           .skill(0, "Hero46AutoAttack", skillData(R"("prime": {"c": 1, "type": "magic"})"))
+                           .skill(4, "ValueSkillModifier", R"({"duration": 2.25, "prime": {"c": 10},
+                                "secondary": {"c": 50}, "params": [{"name": "tier", "value": 0}]})")
+                           .startHp(5000);
+        fight.defender().at(enemyAt);
+
+        fight.castAndApply(healer, 0);
+        fight.run(0.375 + 0.25 + 0.01);
+        // Below version 155 a trail too short to count still lays a heal of nothing.
+        EXPECT_EQ(healer.has("HealOverTime"), enemyAt == 700 || version == 154);
+        fight.run(1.6);
+        EXPECT_EQ(healer.hp(), 5000 + healed)
+            << "capped at five heals of 10, four of them 0.4 s apart so far";
+    }
+}
+
+TEST(Hero47Scripts, TheCageRefusesPushesWrittenInLowerCase) {
+    TestBattle fight;
+    auto& defender = fight.attacker().skill(2, "Hero47StoneCage",
+                                            R"({"duration": 4, "prime": {"c": 100, "type": "physical"}})");
+    fight.defender();
+    auto& weakest = fight.defender(R"({"hp": 3000})");
+
+    fight.castAndApply(defender, 2);
+    EXPECT_TRUE(weakest.has("StoneCage"));
+    EXPECT_EQ(weakest.lostHp(), 0);
+    fight.run(0.17);
+    EXPECT_EQ(weakest.lostHp(), 100);
+    EXPECT_EQ(fight.applyEffect(defender, weakest, "knockback", 1, {0, 100, 0.3}), nullptr);
+    EXPECT_NE(fight.applyEffect(defender, weakest, "Knockback", 1, {0, 100, 0.3}), nullptr);
+}
+
+TEST(Hero47Scripts, TheSkinTakesPhysicalHarmAndOnlyNewerBattlesRepayTheEnergy) {
+    for (int version : {158, 159}) {
+        TestBattle fight(version);
+        auto& defender =
+            fight.attacker(R"({"armor": 10})").skill(3, "Hero47StoneSkin", R"({"prime": {"c": 100}})");
+        auto& soft = fight.attacker();
+        fight.attacker();
+        auto& enemy = fight.defender();
+
+        fight.castAndApply(defender, 3);
+        ASSERT_TRUE(soft.has("StoneSkin")) << "the first of the least armoured";
+        EXPECT_EQ(fight.hit(enemy, soft, 60, DamageType::MAGIC), 60);
+        const double energyBefore = soft.energy();
+        EXPECT_EQ(fight.hit(enemy, soft, 60), 0);
+        EXPECT_EQ(soft.energy() > energyBefore, version == 159);
+        EXPECT_EQ(fight.hit(enemy, soft, 60), 20);
+        EXPECT_FALSE(soft.has("StoneSkin"));
+    }
+}
+
+TEST(Hero47Scripts, TheFistStrikesTheNearestAndStunsAllAroundIt) {
+    TestBattle fight;
+    auto& defender = fight.attacker().skill(
+        1, "Hero47Ult",
+        R"({"area": 100, "effect": "Stun", "duration": 2, "prime": {"c": 100, "type": "physical"}})");
+    auto &nearest = fight.defender(), &beside = fight.defender().at(790), &far = fight.defender().at(810);
+
+    fight.castAndApply(defender, 1);
+    EXPECT_THAT(lostHp(nearest, beside, far), ElementsAre(100, 0, 0));
+    EXPECT_TRUE(nearest.has("Stun"));
+    EXPECT_TRUE(beside.has("Stun"));
+    EXPECT_FALSE(far.has("Stun"));
+}
+
+TEST(Hero47Scripts, ThePlainGuardSparesHimAndTheAllyAheadAndTheRollerChangedInVersion158) {
+    for (int version : {157, 158}) {
+        TestBattle fight(version);
+        auto& ahead = fight.attacker().at(400);
+        auto& guard = fight.attacker().skill(4, "Hero47MovementProtection", R"({"hitrate": 5})");
+        auto& behind = fight.attacker();
+        auto& enemy = fight.defender();
+        enemy.desc.level = 20;
+
+        // A hitrate of 5 draws in 1 .. 4 + L - 5 for the roller's level L, and lands up to 4.
+        fight.rolls = {4, 4, 4};
+        for (Hero* target : {&ahead.hero(), &guard.hero()}) {
+            EXPECT_EQ(fight.applyEffect(enemy, *target, "knockback", 1, {0, 100, 0.3}), nullptr);
+            EXPECT_TRUE(target->getEffect("MovementProtectionSave"));
+        }
+        EXPECT_NE(fight.applyEffect(enemy, behind, "knockback", 1, {0, 100, 0.3}), nullptr);
+        const int sides = version == 158 ? 19 : 9;
+        EXPECT_THAT(fight.draws, ElementsAre(std::pair{1, sides}, std::pair{1, sides}));
+        fight.run(2.01);
+        EXPECT_TRUE(ahead->canWalk.isEnabled());
+    }
+}
+
+TEST(Hero47Scripts, TheZoneGuardsTheAlliesBehindOnceTheGuardHasMoved) {
+    TestBattle fight;
+    auto& guard = fight.attacker().skill(4, "Hero47MMovementProtectee");
+    auto& behind = fight.attacker();
+    auto& enemy = fight.defender();
+
+    EXPECT_FALSE(behind.has("MMovementProtection"));
+    guard->body.setX(301);
+    fight.run(0.1);
+    EXPECT_TRUE(behind.has("MMovementProtection"));
+    EXPECT_FALSE(guard.has("MMovementProtection"));
+    EXPECT_EQ(fight.applyEffect(enemy, behind, "knockback", 1, {0, 100, 0.3}), nullptr);
+    EXPECT_TRUE(behind.has("MMovementProtectionSave"));
+}
+
 } // namespace
 } // namespace velmora::battle
