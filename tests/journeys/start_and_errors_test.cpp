@@ -194,9 +194,13 @@ TEST_F(Journey, AServerLostInPlayIsLeftBehindByReload) {
     tapPart(screen, "button_ok");
     wait(2000);
     takeErrors();
+    // A second tap before the answer is no second login.
+    network().inject("mobileLogin", Fault::Delay);
+    tapPart(screen, "button_ok");
     tapPart(screen, "button_ok");
     waitUntil(isAtHome);
     EXPECT_EQ(network().calls("mobileLogin").back()["reason"].asString(), "restart_uncaughtError");
+    EXPECT_THAT(takeErrors(), IsEmpty());
 }
 
 TEST_F(Journey, OnlyTheFirstCriticalErrorDecidesTheScreen) {

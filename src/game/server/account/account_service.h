@@ -21,6 +21,8 @@ public:
     Ref<RPCCommandBase> login(const LoginCallback& callback);
     /// Logs the current user in again; the latch is that login's.
     IExpectant restart(const std::string& reason = "unknown");
+    /// A login, restart or switch is on its way.
+    bool isBusy() const { return _locked; }
     /// Plays as the account's user on that server, creating one if there is none.
     void switchTo(const ServerId& server);
     /// Moves the current user to another server; does nothing during a login.

@@ -158,6 +158,9 @@ void ErrorController::restartGame() {
     // A login alone would not take up a start-up that stopped halfway.
     if (!_started)
         return Application::instance().restart();
+    // An impatient second tap waits for the first one's login; one that failed has freed the service again.
+    if (core().account->service().isBusy())
+        return;
     core().account->service().restart("uncaughtError").isReady(this, &ErrorController::onRestarted);
 }
 
