@@ -64,18 +64,26 @@ TEST_F(Cache, ACopyLostDuringTheRunIsFetchedAgainAndAPackagedCopyNeedsNoDownload
     EXPECT_EQ(file->bytes(), "a.dat");
 }
 
-TEST_F(Cache, ADownloadThatDiffersFromTheIndexIsReportedNotCachedAndTriedAgain) {
+TEST_F(Cache, ADownloadThatDiffersFromTheIndexIsReportedNotCachedAndCountsAsAFailedAttempt) {
     const auto file = request(indexed("a.dat"));
     http->answer("https://cdn/a.dat", "garbage");
     EXPECT_FALSE(file->completed());
     EXPECT_EQ(cached("a.dat"), std::nullopt);
+    EXPECT_TRUE(ByteArrayAssetLoader::networkTrouble().value());
     EXPECT_THAT(ClientErrorManager::instance().sent(),
                 ElementsAre(ClientErrorDescription{"invalid file loaded", "https://cdn/a.dat",
                                                    "hashBytes=" + md5Hex("garbage") +
                                                        " remoteHash=" + md5Hex("a.dat")}));
+    for (int attempt = 2; attempt <= 3; ++attempt) {
+        wait(2000);
+        http->answer("https://cdn/a.dat", "garbage");
+    }
+    // Equal reports go once a run; the third failed attempt is reported as any other would be.
+    EXPECT_THAT(reports(), ElementsAre("invalid file loaded", "Asset loading fail"));
     wait(2000);
     serve("a.dat");
     EXPECT_EQ(file->bytes(), "a.dat");
+    EXPECT_EQ(cached("a.dat"), "a.dat");
 }
 
 TEST_F(Cache, ARequiredFileIsTriedWithoutEndAtMostEveryTwoSeconds) {

@@ -78,8 +78,10 @@ TEST_F(InventoryCommands, WhatCannotBeDoneSendsNothingAndChangesNothing) {
 TEST_F(InventoryCommands, SeveralBoxesAddUpEveryPartOfTheirRewards) {
     login(Profile::Veteran);
     server().registry().on("consumableUseLootBox", [](sandbox::Call&) {
-        return Json::parse(R"([{"gold": 5, "quizPoints": 2, "avatar": {"7": 1}, "titanXp": {"1": 10}},
-                               {"gold": 6, "quizPoints": 3, "avatar": {"8": 1}, "titanXp": {"2": 20}}])");
+        return Json::parse(R"([{"gold": 5, "quizPoints": 2, "avatar": {"7": 1}, "titanXp": {"1": 10},
+                                "heroXp": {"1": 30}},
+                               {"gold": 6, "quizPoints": 3, "avatar": {"8": 1}, "titanXp": {"2": 20},
+                                "heroXp": {"2": 40}}])");
     });
 
     const auto command = complete(commands().consumableUseLootBox(consumable(WAYFARERS_BOX), 2));
@@ -92,6 +94,7 @@ TEST_F(InventoryCommands, SeveralBoxesAddUpEveryPartOfTheirRewards) {
     EXPECT_EQ(total.quizPoints, 5);
     EXPECT_EQ(total.avatarReward.size(), 2u);
     EXPECT_EQ(total.titanExperience, (std::vector<RewardTitanExp>{{1, 10}, {2, 20}}));
+    EXPECT_EQ(total.heroExperience, (std::vector<RewardHeroExp>{{1, 30}, {2, 40}}));
 }
 
 } // namespace
