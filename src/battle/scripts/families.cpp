@@ -58,6 +58,7 @@ void registerFamilies(ScriptTable& table) {
     FAMILY(registerHero24Scripts);
     FAMILY(registerHero25Scripts);
     FAMILY(registerHero26Scripts);
+    FAMILY(registerHero43DayNightScripts);
     FAMILY(registerHero46Scripts);
     FAMILY(registerHero47Scripts);
     FAMILY(registerHero500MScripts);

@@ -438,5 +438,99 @@ TEST(Hero47Scripts, TheZoneGuardsTheAlliesBehindOnceTheGuardHasMoved) {
     EXPECT_TRUE(behind.has("MMovementProtectionSave"));
 }
 
+Effect* flameOn(const Hero& team) {
+    return team.team->effects.getEffect("Hero43DayNightFlame");
+}
+
+TEST(Hero43DayNightScripts, TheNightFlameSwallowsHealsInItsZoneAndBurnsForAShare) {
+    TestBattle fight;
+    auto& hero = fight.attacker()
+                     .skill(2, "Hero43DayNightSkill", R"({"prime": {"c": 100}})")
+                     .skill(4, "ValueSkillModifier",
+                            R"({"prime": {"c": 50}, "params": [{"name": "tier", "value": 2}]})");
+    auto& inside = fight.defender().startHp(5000);
+    auto& outside = fight.defender().at(800).startHp(5000);
+
+    // The zone reaches 90 either side of the nearest enemy; it can swallow 100.
+    fight.castAndApply(hero, 2);
+    ASSERT_TRUE(flameOn(inside));
+    outside->heal(30, fight.looseCast(outside));
+    EXPECT_EQ(outside.hp(), 5030);
+    inside->heal(30, fight.looseCast(inside));
+    EXPECT_EQ(inside.hp(), 5000 - 15);
+    inside->heal(100, fight.looseCast(inside));
+    EXPECT_EQ(inside.hp(), 4985 + 30 - 35);
+    EXPECT_FALSE(flameOn(inside));
+    inside->heal(10, fight.looseCast(inside));
+    EXPECT_EQ(inside.hp(), 4990);
+}
+
+TEST(Hero43DayNightScripts, AFlameThatNobodyStandsInGoesOutAtItsThirdCheck) {
+    TestBattle fight;
+    auto& hero = fight.attacker().skill(2, "Hero43DayNightSkill", R"({"prime": {"c": 100}})");
+    auto& enemy = fight.defender();
+
+    fight.castAndApply(hero, 2);
+    enemy->body.setX(900);
+    fight.run(2.99);
+    EXPECT_TRUE(flameOn(enemy));
+    fight.run(0.02);
+    EXPECT_FALSE(flameOn(enemy));
+}
+
+TEST(Hero43DayNightScripts, HalfABarTurnsNightToDayAndTheUltimateFlameHoldsTheNightSkill) {
+    TestBattle fight;
+    auto& hero =
+        fight.attacker()
+            .skill(1, "Hero43DayNightUlt", R"({"prime": {"c": 100}, "secondary": {"c": 40}, "duration": 2})")
+            .skill(2, "Hero43DayNightSkill", R"({"prime": {"c": 100}, "duration": 2})");
+    auto& enemy = fight.defender();
+    Skill& ultimate = *hero->skills->getSkillByTier(1);
+    const Skill& skill = *hero->skills->getSkillByTier(2);
+    // Half a bar is spent, and a cast earns its usual energy besides.
+    const auto castAtHalfBar = [&] {
+        hero->state->energy = 499;
+        EXPECT_FALSE(ultimate.canBeCastedManual());
+        hero->state->energy = 500;
+        hero->skills->castSkill(ultimate);
+        fight.run(0.1);
+        EXPECT_EQ(hero.energy(), fight.config.energyPerAttack);
+    };
+
+    castAtHalfBar();
+    EXPECT_TRUE(hero.has("Hero43DayNightUlt"));
+    EXPECT_EQ(hero.desc.state->getValue("sun"), 1);
+    EXPECT_TRUE(skill.canBeCasted()) << "by day the skill makes spheres";
+
+    castAtHalfBar();
+    EXPECT_FALSE(hero.has("Hero43DayNightUlt"));
+    EXPECT_EQ(hero.desc.state->getValue("sun"), 0);
+    ASSERT_TRUE(flameOn(enemy));
+    EXPECT_FALSE(skill.canBeCasted());
+    flameOn(enemy)->dispose();
+    EXPECT_TRUE(skill.canBeCasted());
+}
+
+TEST(Hero43DayNightScripts, ADayHeroHealsInSpheresAndANewSphereLandsTheRestOfTheOld) {
+    TestBattle fight;
+    auto& hero = fight.attacker()
+                     .skill(2, "Hero43DayNightSkill", R"({"duration": 2, "secondary": {"c": 40}})")
+                     .skill(1, "Hero43DayNightUlt");
+    hero.desc.state = HeroState(10000);
+    hero.desc.state->setValue("sun", 1);
+    auto& weak = fight.attacker().startHp(5000);
+    fight.defender();
+
+    ASSERT_TRUE(hero.has("Hero43DayNightUlt")) << "the state starts it in the light form";
+    fight.castAndApply(hero, 2);
+    fight.run(0.51);
+    EXPECT_EQ(weak.hp(), 5010);
+    fight.castAndApply(hero, 2);
+    EXPECT_EQ(weak.hp(), 5040);
+    fight.run(2.01);
+    EXPECT_EQ(weak.hp(), 5080);
+    EXPECT_FALSE(weak.has("Hero43DayNightSphere"));
+}
+
 } // namespace
 } // namespace velmora::battle
