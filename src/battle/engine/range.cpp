@@ -85,10 +85,19 @@ void RangeBase::dispose() {
 }
 
 double RangeBase::gapTo(const MovingBody& body) const {
-    return std::abs(body.x - base.x) - body.size - _radius;
+    const double reach = body.size + _radius;
+    if (reach >= 0)
+        return std::abs(body.x - base.x) - reach;
+    // A negative reach is met once the base has gone that far past the body's centre.
+    const double motion = base.vx - body.vx;
+    if (motion == 0)
+        return INFINITY_TIME;
+    return (motion > 0 ? body.x - base.x : base.x - body.x) - reach;
 }
 
 double RangeBase::closingSpeed(const MovingBody& body) const {
+    if (body.size + _radius < 0)
+        return std::abs(base.vx - body.vx);
     return body.x > base.x ? base.vx - body.vx : body.vx - base.vx;
 }
 
@@ -99,8 +108,7 @@ bool RangeBase::touches(const MovingBody& body) const {
 
 double RangeBase::entryTime(const MovingBody& body) const {
     const double speed = closingSpeed(body);
-    // A negative reach is never met, however close the centres come.
-    if (!(speed > 0) || body.size + _radius < 0)
+    if (!(speed > 0))
         return INFINITY_TIME;
     return std::min(INFINITY_TIME, now() + gapTo(body) / speed);
 }

@@ -52,8 +52,13 @@ void registerFamilies(ScriptTable& table) {
     FAMILY(registerDeerOfThunderScripts);
     FAMILY(registerDemonSpearScripts);
     FAMILY(registerDreamDevourerScripts);
+    FAMILY(registerEnergyWarlockScripts);
     FAMILY(registerFattyScripts);
+    FAMILY(registerFishScripts);
+    FAMILY(registerFloweyScripts);
     FAMILY(registerGluttonScripts);
+    FAMILY(registerHero02Scripts);
+    FAMILY(registerHero03Scripts);
     FAMILY(registerHero14Scripts);
     FAMILY(registerHero24Scripts);
     FAMILY(registerHero25Scripts);
