@@ -1,6 +1,6 @@
 # Compiler flags, the compiler cache and the precompiled headers.
 
-set(VELMORA_MODE dev CACHE STRING "dev, check or play")
+set(VELMORA_MODE dev CACHE STRING "dev, check, fuzz or play")
 set(CMAKE_CXX_STANDARD 20)
 set(CMAKE_CXX_EXTENSIONS OFF)
 set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
@@ -17,10 +17,16 @@ else()
   set(hot_level -O0)
   add_compile_options(-Werror)
 endif()
-if(VELMORA_MODE STREQUAL "check")
+if(VELMORA_MODE MATCHES "^(check|fuzz)$")
   set(sanitizers -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all)
   list(APPEND language_flags ${sanitizers} -fno-omit-frame-pointer)
   add_link_options(${sanitizers})
+endif()
+# The fuzzers learn from the coverage of everything that they reach, not only of their own file.
+if(VELMORA_MODE STREQUAL "fuzz")
+  list(APPEND language_flags -fsanitize=fuzzer-no-link)
+  set(quick_level -O1)
+  set(hot_level -O1)
 endif()
 
 add_compile_options(${language_flags} -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers

@@ -1,7 +1,4 @@
-// Feeds the clip reader with hostile files. Any packed clip files serve as seeds:
-//
-//     cmake --build build/dev --target fuzz_clip_file
-//     build/dev/fuzz_clip_file -max_len=8192 -max_total_time=60 FOLDER_OF_SEEDS
+// Feeds the clip reader with hostile files. Packed clip files from build/*/content make good seeds.
 
 #include "clip/format/clip_file.h"
 #include "clip/display/animation.h"
