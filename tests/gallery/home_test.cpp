@@ -32,6 +32,11 @@ GALLERY(home, inventory) {
     tap("btn_inventory");
 }
 
+GALLERY(home, inventory_gear) {
+    tap("btn_inventory");
+    tapText("Gear");
+}
+
 GALLERY(home, sell_item) {
     tap("btn_inventory");
     tap("button_sell");

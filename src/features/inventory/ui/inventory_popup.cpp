@@ -3,6 +3,7 @@
 #include "features/inventory/model/commands.h"
 #include "features/inventory/ui/inventory_markers.h"
 #include "features/inventory/ui/item_amount_popup.h"
+#include "features/inventory/ui/item_info_mediator.h"
 #include "features/souls/model/soul_manager.h"
 #include "game/core/game_core.h"
 #include "game/data/enum_storage.h"
@@ -247,7 +248,9 @@ void PlayerInventoryPopup::showSelected() {
     details.tf_name->setText(item->name());
     details.tf_owned->setText(
         Translate::translateArgs("UI_INVENTORY_OWNED", NumberUtils::numberToString(item->amount())));
-    details.tf_description->setText(item->descText());
+    // A piece of gear tells what it gives; its parts and everything else, what they are.
+    details.tf_description->setText(
+        describeItem(*item, item->isFragment() ? BattleStatList() : gearStats(*item->item())));
     details.button_sell->graphics()->setVisible(mediator->canSell(*item));
     auto use = mediator->useOf(*item);
     details.button_use->graphics()->setVisible(use.has_value());

@@ -15,6 +15,8 @@
 #include "game/server/command_manager.h"
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/popups/popup.h"
+#include "game/ui/text/markup.h"
+#include "game/ui/theme/theme.h"
 
 namespace velmora {
 
@@ -91,9 +93,23 @@ std::string ItemInfoPopupMediator::itemName() const {
     return item()->name();
 }
 
-BattleStatList ItemInfoPopupMediator::itemStats() const {
-    const auto* gear = item()->as<GearItemDescription>();
+BattleStatList gearStats(const InventoryItemDescription& item) {
+    const auto* gear = item.as<GearItemDescription>();
     return gear ? BattleStatValueObjectProvider::fromBattleStats(gear->battleStatData) : BattleStatList();
+}
+
+std::string describeItem(const InventoryItem& item, const BattleStatList& stats) {
+    if (stats.empty())
+        return item.descText();
+    std::vector<std::string> lines;
+    for (const BattleStatValueObject& stat : stats)
+        lines.push_back(
+            concat(stat.name(), " ", ColorUtils::colored("+" + stat.value(), VelmoraAssetFontColors::GREEN)));
+    return join(lines, "\n");
+}
+
+BattleStatList ItemInfoPopupMediator::itemStats() const {
+    return gearStats(*item());
 }
 
 int ItemInfoPopupMediator::heroLevelRequired() const {

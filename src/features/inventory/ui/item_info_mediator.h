@@ -10,6 +10,11 @@ namespace velmora {
 class ChestDescription;
 class InventoryItemObtainType;
 
+/// The stats that a piece of gear gives; none for other items.
+BattleStatList gearStats(const InventoryItemDescription& item);
+/// A line for each stat, or else the item's own words.
+std::string describeItem(const InventoryItem& item, const BattleStatList& stats);
+
 /// What one item is made of: its own fragments, or else its gear recipe.
 class InventoryItemRecipeMediator : public Object {
 public:

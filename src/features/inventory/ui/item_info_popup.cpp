@@ -77,11 +77,7 @@ void ItemDescriptionClip::bind(ClipBinder& clip) {
 }
 
 void ItemDescriptionClip::setDescription(const InventoryItem& item, const BattleStatList& stats) {
-    std::vector<std::string> lines;
-    for (const BattleStatValueObject& stat : stats)
-        lines.push_back(
-            concat(stat.name(), " ", ColorUtils::colored("+" + stat.value(), VelmoraAssetFontColors::GREEN)));
-    itemDesc->setText(stats.empty() ? item.descText() : join(lines, "\n"));
+    itemDesc->setText(describeItem(item, stats));
 }
 
 void CraftBlockClip::bind(ClipBinder& clip) {
