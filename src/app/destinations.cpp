@@ -164,10 +164,12 @@ void GameNavigator::navigateToTitans(const Source& source) {
 void GameNavigator::navigateToSummoningCircle(const Source& source) {
     if (!mechanicHelper.checkIfInClanAndSearchForClanIfNot(source))
         return;
+    sayNotOpenYet();
     // TODO(chests): the summoning circle; an open one comes to the top
 }
 
 void MechanicNavigator::openWorldMap(const MissionDescription*, const Source&) const {
+    sayNotOpenYet();
     // TODO(campaign): the world map
 }
 
