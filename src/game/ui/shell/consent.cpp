@@ -48,7 +48,7 @@ class GDPRFullTextPopupClip : public GDPRClipBase {
 public:
     Ref<GameScrolledContainerClip> list_clip;
 
-    GDPRFullTextPopupClip() { tf_description = make<ClipLabel>(true); }
+    GDPRFullTextPopupClip() { tf_description = make<SpecialClipLabel>(true); }
 
     void bind(ClipBinder& clip) override {
         GDPRClipBase::bind(clip);
