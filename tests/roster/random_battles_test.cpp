@@ -1,4 +1,6 @@
 #include "base/strings.h"
+#include "battle/core/exception.h"
+#include "battle/data/input.h"
 #include "battle/scripts/code_classes.h"
 #include "battle/skills/scripting.h"
 #include "support/battle/recording_scene.h"
@@ -24,6 +26,15 @@ int versionOf(std::uint32_t seed) {
     return seed / SHARDS % 2 ? Version::last : RandomSequence(~seed).generateInt(90, Version::last);
 }
 
+/// Below 149 a replay takes the input in the order of its times. A cast planned for the instant of a manual
+/// action lands up to 1e-12 s before it, so the next action can carry an earlier time than the one before:
+/// such a battle cannot be replayed under those rules, and the replay refuses it as the server does.
+bool replayableUnder(int version, const Json& input) {
+    InputEventList events;
+    InputParser::parse(input, events);
+    return version >= 149 || std::ranges::is_sorted(events, {}, &InputEventDescription::time);
+}
+
 class RandomBattles : public testing::TestWithParam<int> {};
 
 TEST_P(RandomBattles, EndAndReplayExactly) {
@@ -38,6 +49,10 @@ TEST_P(RandomBattles, EndAndReplayExactly) {
                     view.drawFrame();
                 });
             record.set("progress", Json::parse(Json::array({played.progress}).dump()));
+            if (!replayableUnder(versionOf(seed), played.progress["attackers"]["input"])) {
+                EXPECT_THROW(runBattleRecord(record, {}, roster.tables), Exception);
+                continue;
+            }
             EXPECT_EQ(test::summary(runBattleRecord(record, {}, roster.tables).waves[0]),
                       test::summary(played));
         } catch (const std::exception& error) {
