@@ -8,6 +8,7 @@
 #include "features/heroes/ui/hero_list.h"
 #include "features/heroes/ui/open_commands.h"
 #include "features/refills/ui/refill_popup.h"
+#include "features/runes/ui/forge_tabs.h"
 #include "features/titans/ui/titan_list_popup.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
@@ -53,7 +54,13 @@ void GameNavigator::addMechanics() {
         if (mechanics.checkTeamLevel(M::CLAN) && !mechanics.isInClan())
             mechanics.checkIfInClanAndSearchForClanIfNot(source);
     });
-    // TODO(runes): ENCHANT, the rune list at "tab_symbols" if isInClan, else the clan entry
+    mechanics.add(M::ENCHANT, [&](const Source& source) {
+        if (mechanics.isInClan())
+            PopupList::instance().dialog_hero_rune_list(source,
+                                                        std::string(HeroEnchantTabType::SYMBOLS_TYPE));
+        else
+            mechanics.clan(source);
+    });
     // TODO(arena): ARENA and GRAND, each past checkHeroes
     // TODO(chests): CHEST
     mechanics.add(M::SKILLS, opens<HeroListPopupMediator>);
@@ -63,7 +70,11 @@ void GameNavigator::addMechanics() {
     // TODO(news): NEWS_FEED if isMechanicEnabled, else the message NEWSFEED_OFF_DESC, _TITLE, _BACK
     // TODO(boss): BOSS, and the mechanic "robber"
     // TODO(shops): PERSONAL_MERCHANT if one is available
-    // TODO(titan_gifts): TITAN_GIFT, the rune list at "tab_elements", past the clan gate
+    mechanics.add(M::TITAN_GIFT, [&](const Source& source) {
+        if (mechanics.checkIfInClanAndSearchForClanIfNot(source))
+            PopupList::instance().dialog_hero_rune_list(source,
+                                                        std::string(HeroEnchantTabType::ELEMENTS_TYPE));
+    });
     // TODO(clan_war): CLAN_PVP, the key "clanWarsSelectPopup", past the clan gate
     mechanics.add(M::ARTIFACT, opens<HeroArtifactListPopupMediator>);
     mechanics.add(M::ARTIFACT_MERCHANT, opens<ArtifactStorePopupMediator>);

@@ -3,6 +3,9 @@
 #include "game/ui/popups/popup_list.h"
 #include "base/translate.h"
 #include "features/artifacts/ui/artifact_info_popup.h"
+#include "features/runes/ui/forge_tabs.h"
+#include "features/runes/ui/hero_rune_list_popup.h"
+#include "features/runes/ui/hero_rune_popup.h"
 #include "features/skins/ui/skin_info_popup.h"
 #include "features/souls/ui/sell_fragments_popup.h"
 #include "features/titans/model/player_titan_data.h"
@@ -39,8 +42,8 @@ PopupList::dialog_battle_statistics(Ref<BattleStatisticsValueObject> statistics)
     return mediator;
 }
 
-void PopupList::dialog_elements(const HeroDescription*, const Source&) const {
-    // TODO(titan_gifts): open HeroElementPopupMediator
+void PopupList::dialog_elements(const HeroDescription* hero, const Source& source) const {
+    dialog_runes(hero, source, std::string(HeroEnchantTabType::ELEMENTS_TYPE));
 }
 
 void PopupList::dialog_hero(const HeroDescription* hero, const std::string& tab) const {
@@ -63,8 +66,8 @@ void PopupList::dialog_hero_list(const Source& source) const {
     make<HeroListPopupMediator>()->open(source);
 }
 
-void PopupList::dialog_hero_rune_list(const Source&, const std::string&) const {
-    // TODO(runes): open HeroRuneListPopup
+void PopupList::dialog_hero_rune_list(const Source& source, const std::string& tab) const {
+    openPopup<HeroRuneListPopup>(source, tab.empty() ? nullptr : HeroEnchantTabType::getItem(tab));
 }
 
 void PopupList::dialog_news_feed(const Source& source) const {
@@ -79,8 +82,9 @@ void PopupList::dialog_rating(const std::string&, const std::vector<std::string>
     // TODO(ratings): open RatingPopup
 }
 
-void PopupList::dialog_runes(const HeroDescription*, const Source&, const std::string&) const {
-    // TODO(runes): open HeroRunePopup
+void PopupList::dialog_runes(const HeroDescription* hero, const Source& source,
+                             const std::string& tab) const {
+    openPopup<HeroRunePopup>(source, hero, tab.empty() ? nullptr : HeroEnchantTabType::getItem(tab));
 }
 
 void PopupList::dialog_skin_info(int skinId) const {

@@ -7,6 +7,7 @@
 #include "features/profile/ui/profile_popup.h"
 #include "features/profile/ui/settings_popup.h"
 #include "features/quests/ui/quest_navigation.h"
+#include "features/runes/ui/hero_rune_popup.h"
 #include "features/titans/ui/titan_list_popup.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/rules_popup.h"
@@ -36,7 +37,8 @@ void registerWindowKeys(KeyNavigator& keys) {
 
     keys.registerExecutor(TitanListPopupMediator::WINDOW_NAME, TitanListPopupMediator::getExecutor());
 
-    // TODO(runes): "heroRunePopupSymbols", "heroRunePopupElements"
+    keys.registerExecutor(HeroRunePopup::SYMBOLS_NAME, HeroRunePopup::getSymbolsExecutor());
+    keys.registerExecutor(HeroRunePopup::ELEMENTS_NAME, HeroRunePopup::getElementsExecutor());
 
     // TODO(campaign): "campaign"
 

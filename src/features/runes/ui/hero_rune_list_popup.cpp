@@ -1,0 +1,145 @@
+#include "features/runes/ui/hero_rune_list_popup.h"
+
+#include "features/heroes/model/hero_list_value_object.h"
+#include "features/heroes/model/player_hero_data.h"
+#include "features/heroes/ui/mini_hero_list.h"
+#include "features/runes/ui/forge_tabs.h"
+#include "features/runes/ui/hero_rune_popup.h"
+#include "game/data/data_storage.h"
+#include "game/player/game_model.h"
+#include "game/player/player.h"
+#include "game/tutorial/tutorial.h"
+#include "game/ui/tiles/hero_portrait.h"
+#include "game/ui/widgets/scrolled_list.h"
+
+#include <algorithm>
+
+namespace velmora {
+
+using Translate::translate;
+
+namespace {
+
+using Hero = Ref<PlayerHeroListValueObject>;
+
+constexpr TutorialNode RUNE_HEROES{"runeHeroes"};
+constexpr TutorialNode TITAN_GIFT_HEROES{"titanGiftHeroes"};
+
+class ForgeHeroRenderer : public ListItemRenderer<Hero> {
+private:
+    void initialize() override {
+        _clip = popupTheme().create<HeroPopupMiniHeroListItemClip>("hero_dialog_mini_hero");
+        _clip->signal_click.add(this, [this] { dispatchDataEvent(EVENT_SELECT); });
+        _clip->glow_select->graphics()->setVisible(false);
+        addChild(_clip->graphics());
+        setSize(_clip->graphics()->width(), _clip->graphics()->height());
+    }
+
+    void commitData() override {
+        setName(concat("hero_", data()->id()));
+        _clip->portrait->setData(data());
+    }
+
+    Ref<HeroPopupMiniHeroListItemClip> _clip;
+};
+
+} // namespace
+
+/// One page of the list: every hero of the player, for one page of the forge.
+class HeroListRuneTabContent : public TabContentClip {
+public:
+    Ref<GameScrolledListClip> list_clip;
+
+    explicit HeroListRuneTabContent(HeroEnchantTabType* tab) : _tab(tab) {}
+
+    void bind(ClipBinder& clip) override { clip.member("list_clip", list_clip); }
+
+    void setNode(const Node& node) override {
+        TabContentClip::setNode(node);
+        _heroes = ownedHeroList(GameModel::player());
+        List& list = *list_clip->list;
+        list.setLayout(Layout::tiledRows(8).padded({.top = 12, .bottom = 12, .left = 12}));
+        list.setItemRenderer<ForgeHeroRenderer>();
+        list.onItemEvent<Hero>(ItemRenderer::EVENT_SELECT, this, &HeroListRuneTabContent::onPick);
+        list.setItems(_heroes);
+    }
+
+    void setStashParams(PopupStashEventParams source) { _source = std::move(source); }
+
+    void scrollToHero(const HeroDescription* hero) {
+        const auto found = std::ranges::find(_heroes, hero, &PlayerHeroListValueObject::hero);
+        if (found != _heroes.end())
+            list_clip->list->scrollToDisplayIndex(static_cast<int>(found - _heroes.begin()), 0.5);
+    }
+
+    void destroy() override {
+        for (const Hero& hero : std::exchange(_heroes, {}))
+            hero->dispose();
+    }
+
+private:
+    void onPick(const Hero& hero) {
+        make<HeroRunePopup>(hero->hero(), _tab)->open(Stash::click("hero", _source));
+    }
+
+    HeroEnchantTabType* _tab;
+    std::vector<Hero> _heroes;
+    PopupStashEventParams _source;
+};
+
+class HeroListTabsDialogClip : public PopupClipBase {
+public:
+    Ref<TabsClip> tabs;
+    Ref<GuiClipLayoutContainer> position_placer;
+
+    void bind(ClipBinder& clip) override {
+        PopupClipBase::bind(clip);
+        clip.member("tabs", tabs);
+        clip.member("position_placer", position_placer);
+    }
+};
+
+HeroRuneListPopup::HeroRuneListPopup(HeroEnchantTabType* tab)
+    : ThemePopup(nullptr, "dialog_hero_list_forge", WINDOW_NAME),
+      _tab(tab ? tab : HeroEnchantTabType::SYMBOLS()) {}
+
+TutorialNode HeroRuneListPopup::tutorialNode() const {
+    return _tab == HeroEnchantTabType::SYMBOLS() ? RUNE_HEROES : TITAN_GIFT_HEROES;
+}
+
+TutorialActionsHolder HeroRuneListPopup::registerTutorial(const TutorialTarget& target) {
+    TutorialActionsHolder actions = TutorialActionsHolder::create(this);
+    if (const auto* hero = target.unit() ? target.unit()->as<HeroDescription>() : nullptr)
+        if (auto* page = dynamic_cast<HeroListRuneTabContent*>(clip->tabs->getTabContent(_tab)))
+            page->scrollToHero(hero);
+    if (auto* elements = dynamic_cast<ClipButton*>(clip->tabs->getTabButton(HeroEnchantTabType::ELEMENTS())))
+        actions.addButton(TITAN_GIFT_HEROES, elements);
+    if (auto* symbols = dynamic_cast<ClipButton*>(clip->tabs->getTabButton(HeroEnchantTabType::SYMBOLS())))
+        actions.addButton(RUNE_HEROES, symbols);
+    return actions.addCloseButton(clip->button_close);
+}
+
+void HeroRuneListPopup::dispose() {
+    if (clip)
+        clip->tabs->destroy();
+    ThemePopup::dispose();
+}
+
+void HeroRuneListPopup::build() {
+    clip->setTitle(translate("UI_DIALOG_HERO_RUNE_LIST_TITLE"));
+    for (HeroEnchantTabType* type : {HeroEnchantTabType::SYMBOLS(), HeroEnchantTabType::ELEMENTS()}) {
+        const auto page = popupTheme().create<HeroListRuneTabContent>("hero_list_tab", type);
+        page->setStashParams(stashParams());
+        clip->tabs->addTab(type, page);
+    }
+    clip->tabs->selectTab(_tab);
+    clip->tabs->selectedSignal.add(this, &HeroRuneListPopup::onTabChange);
+    centerPopupBy(clip->position_placer->graphics());
+}
+
+void HeroRuneListPopup::onTabChange() {
+    _tab = static_cast<HeroEnchantTabType*>(clip->tabs->currentTab());
+    Tutorial::updateActionsFrom(this);
+}
+
+} // namespace velmora

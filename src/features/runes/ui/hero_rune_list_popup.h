@@ -1,0 +1,35 @@
+#pragma once
+
+#include "game/tutorial/actions.h"
+#include "game/ui/popups/popup.h"
+
+namespace velmora {
+
+class HeroEnchantTabType;
+class HeroListTabsDialogClip;
+
+/// The forge's list of heroes, with a page for runes and one for the titans' gift. A hero leads to the
+/// forge on that page.
+class HeroRuneListPopup : public ThemePopup<HeroListTabsDialogClip>,
+                          public IEscClosable,
+                          public ITutorialNodePresenter,
+                          public ITutorialActionProvider {
+public:
+    static constexpr const char* WINDOW_NAME = "heroes_rune";
+
+    /// On the symbols page when none is given.
+    explicit HeroRuneListPopup(HeroEnchantTabType* tab = nullptr);
+
+    HeroEnchantTabType* selectedTab() const { return _tab; }
+    TutorialNode tutorialNode() const override;
+    TutorialActionsHolder registerTutorial(const TutorialTarget& target) override;
+    void dispose() override;
+
+private:
+    void build() override;
+    void onTabChange();
+
+    HeroEnchantTabType* _tab;
+};
+
+} // namespace velmora

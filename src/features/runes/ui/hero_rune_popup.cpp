@@ -1,0 +1,136 @@
+#include "features/runes/ui/hero_rune_popup.h"
+
+#include "base/translate.h"
+#include "features/clan/model/player_clan.h"
+#include "features/runes/ui/forge_tabs.h"
+#include "features/runes/ui/hero_rune_tab_content.h"
+#include "features/titan_gifts/ui/hero_element_tab_content.h"
+#include "game/assets/asset_storage.h"
+#include "game/assets/rsx_asset_storage.h"
+#include "game/player/game_model.h"
+#include "game/player/player.h"
+#include "game/ui/navigation/game_navigator.h"
+#include "game/ui/popups/popup_manager.h"
+#include "game/ui/resources/popup_resource_list.h"
+#include "game/ui/screen_data.h"
+#include "game/ui/widgets/popup_clip_base.h"
+
+namespace velmora {
+
+using Translate::translate;
+
+class HeroRunePopupClip : public PopupClipBase {
+public:
+    Ref<GuiClipLayoutContainer> full_popup_bounds;
+    Ref<GuiClipLayoutContainer> popup_bounds;
+    Ref<TabsClip> tabs;
+
+    void bind(ClipBinder& clip) override {
+        PopupClipBase::bind(clip);
+        clip.member("full_popup_bounds", full_popup_bounds);
+        clip.member("popup_bounds", popup_bounds);
+        clip.member("tabs", tabs);
+    }
+};
+
+namespace {
+
+NavigateExecutor forgeExecutor(HeroEnchantTabType* (*tab)()) {
+    return [tab](const Navigation& request) {
+        const auto* const* hero = request.dataAs<const HeroDescription*>();
+        if (!hero || !*hero)
+            return;
+        if (!GameModel::player().clan->clan())
+            return gameNavigator().navigateToClan(request.source);
+        make<HeroRunePopup>(*hero, tab())->open(request.source);
+    };
+}
+
+} // namespace
+
+HeroRunePopup::HeroRunePopup(const HeroDescription* hero, HeroEnchantTabType* tab)
+    : AsyncPopupBase("dialog_hero_runes.rsx", nullptr, true, "heroes_rune_popup"),
+      _tab(tab ? tab : HeroEnchantTabType::SYMBOLS()) {
+    _contents.emplace_back(HeroEnchantTabType::SYMBOLS(), make<HeroRuneTabContent>(hero, stashParams()));
+    _contents.emplace_back(HeroEnchantTabType::ELEMENTS(), make<HeroElementTabContent>(hero, stashParams()));
+    for (const auto& [type, content] : _contents)
+        if (const std::string asset = content->getRequiredAsset(); !asset.empty())
+            if (RsxGameAsset* required = AssetStorage::rsx().getByName(asset))
+                addRequiredAsset(required);
+}
+
+NavigateExecutor HeroRunePopup::getSymbolsExecutor() {
+    return forgeExecutor(&HeroEnchantTabType::SYMBOLS);
+}
+
+NavigateExecutor HeroRunePopup::getElementsExecutor() {
+    return forgeExecutor(&HeroEnchantTabType::ELEMENTS);
+}
+
+HeroEnchantTabType* HeroRunePopup::selectedTab() const {
+    return _clip ? static_cast<HeroEnchantTabType*>(_clip->tabs->currentTab()) : _tab;
+}
+
+IHeroList* HeroRunePopup::content(const HeroEnchantTabType* tab) const {
+    for (const auto& [type, content] : _contents)
+        if (type == tab)
+            return content;
+    return nullptr;
+}
+
+void HeroRunePopup::dispose() {
+    if (_clip) {
+        for (const auto& [type, content] : _contents)
+            content->heroChange.removeAll(this);
+        _clip->tabs->destroy();
+    }
+    AsyncPopupBase::dispose();
+}
+
+void HeroRunePopup::onAssetLoaded() {
+    _clip = setupClip<HeroRunePopupClip>("dialog_hero_runes");
+    _clip->setTitle(translate("UI_DIALOG_RUNES_NAME"));
+    _clip->dialog_frame->graphics()->setTouchable(false);
+
+    const UiScreenArea& area = screenData().uiArea();
+    const bool showHeroList = area.height / area.scale >= _clip->full_popup_bounds->graphics()->height();
+    centerPopupBy((showHeroList ? _clip->full_popup_bounds : _clip->popup_bounds)->graphics());
+
+    RsxGameAsset& forge = *asset();
+    _clip->tabs->tabFactory = [&forge] { return forge.create<PopupSideTab>("forge_side_tab"); };
+    for (const auto& [type, content] : _contents) {
+        content->initialize(forge, showHeroList);
+        _clip->tabs->addTab(type, content);
+        content->heroChange.add(this, &HeroRunePopup::onHeroChange);
+    }
+    _clip->tabs->selectTab(_tab);
+    _clip->tabs->selectedSignal.add(this, &HeroRunePopup::onTabChange);
+    refreshTitleAndPanels();
+}
+
+void HeroRunePopup::onActivate() {
+    if (_clip)
+        refreshTitleAndPanels();
+}
+
+void HeroRunePopup::onTabChange() {
+    _tab = selectedTab();
+    refreshTitleAndPanels();
+}
+
+void HeroRunePopup::onHeroChange(const HeroDescription* hero) {
+    for (const auto& [type, content] : _contents)
+        content->setHero(hero);
+}
+
+void HeroRunePopup::refreshTitleAndPanels() {
+    IHeroList* shown = content(selectedTab());
+    if (!shown)
+        return;
+    _clip->setTitle(shown->header());
+    if (active())
+        GamePopupManager::instance().resourcePanel().setResourcePanelList(shown->resourcePanelList(),
+                                                                          stashParams());
+}
+
+} // namespace velmora

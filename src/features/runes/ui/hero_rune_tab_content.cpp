@@ -1,0 +1,414 @@
+#include "features/runes/ui/hero_rune_tab_content.h"
+
+#include "base/strings.h"
+#include "base/translate.h"
+#include "display/tween.h"
+#include "features/battles/ui/scene/hero_preview.h"
+#include "features/heroes/model/player_hero_entry.h"
+#include "features/heroes/ui/hero_widgets.h"
+#include "features/runes/model/rune_description.h"
+#include "features/runes/ui/hero_rune_popup_mediator.h"
+#include "features/runes/ui/rune_views.h"
+#include "game/assets/rsx_game_asset.h"
+#include "game/data/data_storage.h"
+#include "game/data/enum_storage.h"
+#include "game/data/item_storages.h"
+#include "game/player/game_model.h"
+#include "game/ui/popups/popup_effects.h"
+#include "game/ui/text/clip_label.h"
+#include "game/ui/tiles/cost_button.h"
+#include "game/ui/tiles/item_icon.h"
+#include "game/ui/widgets/clip_list.h"
+#include "game/ui/widgets/touch_controllers.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace velmora {
+
+using Translate::translate;
+
+namespace {
+
+constexpr int STAT_GAIN_PACE_MS = 400;
+constexpr double SLOT_ANGLE = 2 * std::numbers::pi / 5;
+constexpr double DISABLED_ALPHA = 0.35;
+constexpr double DIMMED_LIST_ALPHA = 0.3;
+constexpr double FIGURE_SCALE = 0.5;
+
+using Material = HeroRunePopupMediator::Material;
+
+/// A material: its picture, how many are picked of how many owned, and a button to take one back. A tap
+/// on the picture picks one more.
+class RuneMaterialClip : public GuiClipNestedContainer {
+public:
+    Ref<InventoryItemIcon> icon;
+    Ref<ClipLabel> tf_amount;
+    Ref<ClipButton> button_minus;
+
+    void bind(ClipBinder& clip) override {
+        clip.member("icon", icon);
+        clip.member("tf_amount", tf_amount);
+        clip.member("button_minus", button_minus);
+    }
+};
+
+class RuneMaterialRenderer : public ListItemRenderer<Material> {
+public:
+    explicit RuneMaterialRenderer(RsxGameAsset* asset)
+        : _clip(asset->create<RuneMaterialClip>("rune_material")) {
+        _clip->icon->signal_click.add(this, [this] {
+            if (hasData() && data()->canIncrease() && canAdd())
+                data()->increaseAmount();
+        });
+        _clip->button_minus->signal_click.add(this, [this] {
+            if (hasData())
+                data()->decreaseAmount();
+        });
+        addChild(_clip->graphics());
+    }
+
+    /// The list asks before each unit whether the rune can still take points.
+    std::function<bool()> canAdd = [] { return true; };
+
+private:
+    void commitData() override {
+        setName(concat("material_", data()->item()->id));
+        data()->signal_selectedAmountChanged.add(this, [this] { refresh(); });
+        data()->signal_ownedAmountChanged.add(this, &RuneMaterialRenderer::refresh);
+        _clip->icon->setItemDescription(*data()->item());
+        refresh();
+    }
+
+    void releaseData() override {
+        data()->signal_selectedAmountChanged.removeAll(this);
+        data()->signal_ownedAmountChanged.removeAll(this);
+    }
+
+    void refresh() {
+        const HeroRunePopupInventoryItemValueObject& material = *data();
+        _clip->tf_amount->setText(concat(material.selectedAmount(), "/", material.ownedAmount()));
+        _clip->button_minus->graphics()->setVisible(material.canDecrease());
+        _clip->icon->applyFilterDisabled(material.ownedAmount() == 0);
+    }
+
+    Ref<RuneMaterialClip> _clip;
+};
+
+} // namespace
+
+/// The clip of the symbols page, "hero_rune_tab_clip".
+class HeroRuneTabClip : public GuiClipNestedContainer {
+public:
+    std::vector<Ref<RuneItemClip>> rune;
+    Ref<ClipSprite> selector;
+    Ref<GuiClipLayoutContainer> rune_icon;
+    Ref<HeroRuneProgressClip> progress;
+    Ref<SpecialClipLabel> tf_level_label = make<SpecialClipLabel>(true);
+    Ref<SpecialClipLabel> tf_progress = make<SpecialClipLabel>(true);
+    Ref<SpecialClipLabel> tf_stat = make<SpecialClipLabel>(true);
+    Ref<ClipLabel> tf_locked;
+    Ref<GuiClipLayoutContainer> hero_position;
+    Ref<ClipSprite> icon_power;
+    Ref<ClipLabel> tf_power_label;
+    Ref<ClipLabel> tf_power_value;
+    Ref<ClipLabel> tf_items_label;
+    Ref<ListClip> inventory_item_list;
+    Ref<ClipLabel> tf_label_no_runes;
+    Ref<ClipButtonLabeled> button_go;
+    Ref<ClipButtonLabeled> button_enchant;
+    Ref<CostPanel> cost_enchant;
+    Ref<ClipButtonLabeled> button_enchant_gem;
+    Ref<ClipLabel> tf_label_enchant_gem;
+    Ref<CostPanel> cost_gem;
+    Ref<GuiAnimation> animation_enchant;
+    Ref<ClipButton> leftArrow;
+    Ref<ClipButton> rightArrow;
+    Ref<GuiClipLayoutContainer> minilist_layout_container;
+    Ref<ClipButton> miniList_leftArrow;
+    Ref<ClipButton> miniList_rightArrow;
+
+    void bind(ClipBinder& clip) override {
+        clip.member("rune", rune);
+        clip.member("selector", selector);
+        clip.member("rune_icon", rune_icon);
+        clip.member("progress", progress);
+        clip.member("tf_level_label", tf_level_label);
+        clip.member("tf_progress", tf_progress);
+        clip.member("tf_stat", tf_stat);
+        clip.member("tf_locked", tf_locked);
+        clip.member("hero_position", hero_position);
+        clip.member("icon_power", icon_power);
+        clip.member("tf_power_label", tf_power_label);
+        clip.member("tf_power_value", tf_power_value);
+        clip.member("tf_items_label", tf_items_label);
+        clip.member("inventory_item_list", inventory_item_list);
+        clip.member("tf_label_no_runes", tf_label_no_runes);
+        clip.member("button_go", button_go);
+        clip.member("button_enchant", button_enchant);
+        clip.member("cost_enchant", cost_enchant);
+        clip.member("button_enchant_gem", button_enchant_gem);
+        clip.member("tf_label_enchant_gem", tf_label_enchant_gem);
+        clip.member("cost_gem", cost_gem);
+        clip.member("animation_enchant", animation_enchant);
+        clip.member("leftArrow", leftArrow);
+        clip.member("rightArrow", rightArrow);
+        clip.member("minilist_layout_container", minilist_layout_container);
+        clip.member("miniList_leftArrow", miniList_leftArrow);
+        clip.member("miniList_rightArrow", miniList_rightArrow);
+    }
+
+    /// The chosen rune's large icon, and its progress dimmed while the slot is locked.
+    void setRune(PlayerHeroRuneValueObject* slot) {
+        constexpr double HALF_ICON = 40;
+        rune_icon->container()->removeChildren(true);
+        if (slot && slot->type()) {
+            const Ref<Sprite> icon = createRuneIcon(*slot->type());
+            icon->setPosition(-HALF_ICON, -HALF_ICON);
+            rune_icon->container()->addChild(icon);
+        }
+        progress->graphics()->setAlpha(slot && !slot->locked() ? 1 : 0.4);
+    }
+};
+
+HeroRuneTabContent::HeroRuneTabContent(const HeroDescription* hero, PopupStashEventParams source)
+    : _mediator(make<HeroRunePopupMediator>(GameModel::player(), hero)), _source(std::move(source)) {}
+
+void HeroRuneTabContent::initialize(RsxGameAsset& asset, bool showHeroList) {
+    _clip = asset.create<HeroRuneTabClip>("hero_rune_tab_clip");
+    addChild(_clip->graphics());
+    _preview = _clip->hero_position->container()->add<HeroPreviewWithSpinner>();
+    _preview->setScale(FIGURE_SCALE * 2);
+    _preview->setTouchable(false);
+    _power = make<HeroPopupPowerAnimation>(_clip->tf_power_value);
+    _clip->tf_power_label->setText(translate("UI_COMMON_HERO_POWER_COLON"));
+    _gemHover = make<TouchHoverContoller>(_clip->button_enchant_gem->graphics());
+    _gemHover->signal_hoverChanger.add(this, [this] {
+        onSelectionUpdated();
+        updateActionBlock();
+    });
+
+    HeroRunePopupMediator& mediator = *_mediator;
+    mediator.signal_heroUpdated.add(this, &HeroRuneTabContent::onHeroUpdated);
+    mediator.runeMediator().signal_updated.add(this, &HeroRuneTabContent::onRunesUpdated);
+    mediator.signal_runeUpdated.add(this, &HeroRuneTabContent::onRuneUpdated);
+    mediator.signal_selectionUpdated.add(this, &HeroRuneTabContent::onSelectionUpdated);
+    mediator.signal_runeEnchanted.add(this, &HeroRuneTabContent::onRuneEnchanted);
+    mediator.signal_statsUpdated.add(this, [this](const BattleStatList& gains) { _statGains->add(gains); });
+
+    List& materials = *_clip->inventory_item_list->list;
+    materials.setLayout(Layout::tiledRows(8));
+    materials.setItemRendererFactory([this, asset = Ref<RsxGameAsset>(&asset)]() -> Ref<ItemRenderer> {
+        auto renderer = make<RuneMaterialRenderer>(asset.get());
+        renderer->canAdd = [this] { return _mediator->enchantProgress().canIncrease(); };
+        return renderer;
+    });
+    materials.setItems(mediator.inventoryItemListDataProvider());
+
+    _heroSwitch =
+        make<ForgeHeroSwitch>(*_clip->minilist_layout_container->layoutGroup(), *_clip->miniList_leftArrow,
+                              *_clip->miniList_rightArrow, *_clip->leftArrow, *_clip->rightArrow,
+                              showHeroList, mediator.miniHeroListDataProvider());
+    _heroSwitch->signal_pick.add(&mediator, &HeroRunePopupMediator::action_miniListSelectionUpdate);
+    _heroSwitch->select(mediator.miniHeroListSelectedItem());
+
+    _statGains = make<TimerQueueDispenser<BattleStatValueObject>>(STAT_GAIN_PACE_MS);
+    _statGains->signal_onElement.add(this, &HeroRuneTabContent::showStatGain);
+    _floatingTexts = add<HeroPopupFloatingTextContainer>();
+    _floatingTexts->setTouchable(false);
+
+    for (RuneItemClip* slot : _clip->rune)
+        slot->signal_select.add(&mediator, &HeroRunePopupMediator::action_selectRune);
+    _clip->tf_label_no_runes->setText(translate("UI_DIALOG_RUNES_NO_RUNES"));
+    _clip->tf_label_enchant_gem->setText(translate("UI_DIALOG_HERO_RUNE_ENCHANT_GEM"));
+    _clip->button_go->initialize(translate("UI_DIALOG_HERO_RUNE_TO_REWARDS"),
+                                 {&mediator, &HeroRunePopupMediator::action_toActivityRewards});
+    _clip->button_enchant->initialize(translate("UI_DIALOG_HERO_RUNE_ENCHANT"),
+                                      {&mediator, &HeroRunePopupMediator::action_enchant});
+    _clip->button_enchant_gem->initialize(translate("UI_DIALOG_HERO_RUNE_ENCHANT_LEVEL"),
+                                          {&mediator, &HeroRunePopupMediator::action_enchantStarmoney});
+
+    onHeroUpdated(nullptr);
+    onRunesUpdated();
+    onRuneUpdated();
+    onSelectionUpdated();
+    _clip->animation_enchant->graphics()->setVisible(false);
+    _clip->animation_enchant->stop();
+    animationClock().join(this);
+}
+
+void HeroRuneTabContent::setHero(const HeroDescription* hero) {
+    _settingHero = true;
+    _mediator->setHero(hero);
+    _settingHero = false;
+    if (_heroSwitch)
+        _heroSwitch->select(_mediator->miniHeroListSelectedItem());
+}
+
+Ref<ResourcePanelValueObjectGroup> HeroRuneTabContent::resourcePanelList() {
+    return _mediator->resourcePanelList();
+}
+
+std::string HeroRuneTabContent::header() const {
+    return translate("UI_DIALOG_RUNES_NAME");
+}
+
+void HeroRuneTabContent::show(ITabData&) {
+    animationClock().join(this);
+}
+
+void HeroRuneTabContent::hide() {
+    animationClock().leave(this);
+}
+
+void HeroRuneTabContent::destroy() {
+    animationClock().leave(this);
+    if (_gemHover)
+        _gemHover->dispose();
+    if (_preview)
+        _preview->dispose();
+    if (_statGains)
+        _statGains->dispose();
+    if (_heroSwitch)
+        _heroSwitch->dispose();
+    heroChange.clear();
+    _mediator->close();
+    _mediator->dispose();
+}
+
+void HeroRuneTabContent::advanceTime(double seconds) {
+    if (!_clip)
+        return;
+    _smoothedProgress = (_smoothedProgress + _projectedProgress) / 2;
+    if (std::abs(_smoothedProgress - _projectedProgress) < 0.01)
+        _smoothedProgress = _projectedProgress;
+    _clip->progress->setValues(_currentProgress, _smoothedProgress);
+
+    // The ring fades out, jumps to the chosen slot and fades in again.
+    DisplayObject& ring = *_clip->selector->graphics();
+    const PlayerHeroRuneValueObject* rune = _mediator->rune();
+    const double target = rune ? rune->tier() * SLOT_ANGLE : 0;
+    const double turn = 2 * std::numbers::pi;
+    const double apart = std::fmod(std::abs(std::fmod(ring.rotation() - target, turn)), turn);
+    if (apart > 1e-6 && turn - apart > 1e-6) {
+        const double alpha = ring.alpha() - 9 * seconds;
+        if (alpha <= 0)
+            ring.setRotation(target);
+        ring.setAlpha(std::max(0.0, alpha));
+    } else {
+        ring.setAlpha(std::min(1.0, ring.alpha() + 5 * seconds));
+    }
+}
+
+void HeroRuneTabContent::onHeroUpdated(const HeroDescription* hero) {
+    PlayerHeroEntry& entry = _mediator->hero();
+    _preview->loadHero(*entry.hero());
+    _power->setValueWithoutAnimation(entry.getPower());
+    if (hero && !_settingHero)
+        heroChange.dispatch(hero);
+}
+
+void HeroRuneTabContent::onRunesUpdated() {
+    const auto& runes = _mediator->runeMediator().runes();
+    for (size_t slot = 0; slot < _clip->rune.size() && slot < runes.size(); ++slot)
+        _clip->rune[slot]->setData(runes[slot]);
+    onSelectionUpdated();
+    updateActionBlock();
+}
+
+void HeroRuneTabContent::onRuneUpdated() {
+    PlayerHeroRuneValueObject* rune = _mediator->rune();
+    _clip->setRune(rune);
+    _clip->tf_level_label->setText(toText(_mediator->enchantProgress().level()));
+    _clip->tf_stat->setText(_mediator->enchantProgress().statString());
+    _clip->tf_stat->adjustSizeToFitWidth();
+    updateActionBlock();
+}
+
+bool HeroRuneTabContent::gemHovered() const {
+    return _gemHover && _gemHover->hover();
+}
+
+void HeroRuneTabContent::onSelectionUpdated() {
+    if (!_clip || !_mediator->rune())
+        return;
+    showCosts();
+    const PlayerHeroRuneValueObject& rune = *_mediator->rune();
+    const HeroRuneEnchantProgress& shown =
+        gemHovered() ? _mediator->getGemProgress() : _mediator->enchantProgress();
+    _clip->tf_stat->setText(shown.statString());
+    _clip->tf_level_label->setVisible(!rune.locked());
+    _clip->tf_progress->setVisible(!rune.locked());
+    _clip->tf_locked->setVisible(rune.locked());
+    if (rune.locked()) {
+        _clip->tf_locked->setText(
+            Translate::translateArgs("UI_DIALOG_HERO_RUNE_UNLOCK_TIER", rune.color()->fullName()));
+    } else {
+        _clip->tf_level_label->setText(shown.levelString());
+        _clip->tf_progress->setText(shown.enchantPointsString());
+    }
+    _currentProgress = shown.currentLevelProgressValue();
+    _projectedProgress = shown.nextLevelProgressValue();
+
+    const HeroRuneEnchantProgress& progress = _mediator->enchantProgress();
+    const bool canEnchant = progress.selectedValue() > 0 && !gemHovered();
+    const bool canBuy = progress.canIncreaseLevel() && !rune.locked();
+    _clip->button_enchant->setEnabled(canEnchant);
+    _clip->button_enchant->graphics()->setAlpha(canEnchant ? 1 : DISABLED_ALPHA);
+    _clip->cost_enchant->graphics()->setAlpha(canEnchant ? 1 : DISABLED_ALPHA);
+    _clip->button_enchant_gem->setEnabled(canBuy);
+    _clip->button_enchant_gem->graphics()->setAlpha(canBuy ? 1 : DISABLED_ALPHA);
+    _clip->cost_gem->graphics()->setAlpha(canBuy ? 1 : DISABLED_ALPHA);
+}
+
+void HeroRuneTabContent::showCosts() {
+    const HeroRuneEnchantProgress& progress = _mediator->enchantProgress();
+    _clip->cost_enchant->setCostData(make<InventoryItem>(DataStorage::pseudo().COIN, progress.goldCost()));
+    _clip->cost_gem->setCostData(
+        make<InventoryItem>(DataStorage::pseudo().STARMONEY, _mediator->getGemProgress().gemCost()));
+}
+
+void HeroRuneTabContent::updateActionBlock() {
+    const PlayerHeroRuneValueObject* rune = _mediator->rune();
+    if (!_clip || !rune)
+        return;
+    const bool atMax = rune->level() >= rune->maxLevel();
+    const bool capped = rune->level() >= rune->levelCap();
+    const bool closed = rune->locked() || capped || atMax || gemHovered();
+    _clip->tf_items_label->graphics()->setAlpha(rune->locked() ? 0.5 : 1);
+    DisplayObject& list = *_clip->inventory_item_list->graphics();
+    list.setTouchable(!closed);
+    list.setAlpha(closed ? DIMMED_LIST_ALPHA : 1);
+    const bool none = _mediator->noItems();
+    _clip->tf_label_no_runes->setVisible(none);
+    _clip->button_go->graphics()->setVisible(none);
+    list.setVisible(!none);
+    if (atMax)
+        _clip->tf_items_label->setText(translate("UI_DIALOG_RUNES_LEVEL_MAX_ITEMS"));
+    else if (capped && !rune->locked())
+        _clip->tf_items_label->setText(
+            Translate::translateArgs("UI_DIALOG_RUNES_LEVEL_CAPED_ITEMS", rune->nextHeroLevel()));
+    else
+        _clip->tf_items_label->setText(translate("UI_DIALOG_RUNES_ITEMS"));
+}
+
+void HeroRuneTabContent::onRuneEnchanted() {
+    _preview->preview().win();
+    _power->setValue(_mediator->hero().getPower());
+    GuiAnimation& flash = *_clip->animation_enchant;
+    flash.graphics()->setVisible(true);
+    flash.playOnceAndHide();
+    DisplayObject& icon = *_clip->rune_icon->graphics();
+    animationClock().removeTweens(&icon);
+    tween(&icon, 0.15, Ease::OutQuad)->scaleTo(1.2);
+    tween(&icon, 0.4, Ease::InQuad)->scaleTo(1)->delay(0.15);
+}
+
+void HeroRuneTabContent::showStatGain(const BattleStatValueObject& gain) {
+    if (!_preview)
+        return;
+    _floatingTexts->fromObject_horizontalCentered(_clip->icon_power->graphics(),
+                                                  concat(gain.name(), " +", gain.value()), 0, -30, 300);
+}
+
+} // namespace velmora

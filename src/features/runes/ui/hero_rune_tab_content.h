@@ -1,0 +1,62 @@
+#pragma once
+
+#include "features/runes/ui/forge_tabs.h"
+#include "game/server/stash.h"
+
+namespace velmora {
+
+class HeroRunePopupMediator;
+class HeroRuneTabClip;
+class HeroPopupFloatingTextContainer;
+class HeroPopupPowerAnimation;
+class HeroPreviewWithSpinner;
+class TouchHoverContoller;
+struct BattleStatValueObject;
+template <class T>
+class TimerQueueDispenser;
+
+/// The forge's symbols page: the hero's five rune slots, the materials to put into the chosen one, and an
+/// enchant with gems. Hovering over the gem button previews its enchant.
+class HeroRuneTabContent : public IHeroList {
+public:
+    HeroRuneTabContent(const HeroDescription* hero, PopupStashEventParams source);
+
+    HeroRunePopupMediator& mediator() const { return *_mediator; }
+
+    void initialize(RsxGameAsset& asset, bool showHeroList) override;
+    void setHero(const HeroDescription* hero) override;
+    Ref<ResourcePanelValueObjectGroup> resourcePanelList() override;
+    std::string header() const override;
+    void show(ITabData&) override;
+    void hide() override;
+    void destroy() override;
+
+    void advanceTime(double seconds);
+
+private:
+    void onHeroUpdated(const HeroDescription* hero);
+    void onRunesUpdated();
+    void onRuneUpdated();
+    void onSelectionUpdated();
+    void onRuneEnchanted();
+    void showStatGain(const BattleStatValueObject& gain);
+    void showCosts();
+    void updateActionBlock();
+    bool gemHovered() const;
+
+    Ref<HeroRunePopupMediator> _mediator;
+    PopupStashEventParams _source;
+    Ref<HeroRuneTabClip> _clip;
+    Ref<ForgeHeroSwitch> _heroSwitch;
+    Ref<HeroPreviewWithSpinner> _preview;
+    Ref<HeroPopupPowerAnimation> _power;
+    Ref<TouchHoverContoller> _gemHover;
+    Ref<HeroPopupFloatingTextContainer> _floatingTexts;
+    Ref<TimerQueueDispenser<BattleStatValueObject>> _statGains;
+    double _currentProgress = 0;
+    double _projectedProgress = 0;
+    double _smoothedProgress = 0;
+    bool _settingHero = false;
+};
+
+} // namespace velmora

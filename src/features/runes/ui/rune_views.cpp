@@ -1,0 +1,68 @@
+#include "features/runes/ui/rune_views.h"
+
+#include "base/strings.h"
+#include "features/runes/model/rune_description.h"
+#include "game/assets/asset_storage.h"
+#include "game/assets/popup_theme.h"
+#include "game/assets/rsx_asset_storage.h"
+
+#include <cmath>
+
+namespace velmora {
+
+Ref<Sprite> createRuneIcon(const RuneTypeDescription& type, bool small) {
+    auto sprite = make<Sprite>();
+    RsxGameAsset* icons = AssetStorage::rsx().rune_icons();
+    const std::string name = toLower(type.stat) + (small ? "_small" : "");
+    if (icons && icons->getClip(name))
+        sprite->addChild(icons->create<ClipSprite>(name)->graphics());
+    return sprite;
+}
+
+void RuneItemClip::bind(ClipBinder& clip) {
+    ClipButton::bind(clip);
+    clip.member("tf_level", tf_level);
+    clip.member("lock_icon", lock_icon);
+    clip.member("image_container", image_container);
+}
+
+void RuneItemClip::setNode(const Node& node) {
+    ClipButton::setNode(node);
+    signal_click.add(this, [this] {
+        if (_slot)
+            signal_select.dispatch(*_slot);
+    });
+}
+
+void RuneItemClip::setData(PlayerHeroRuneValueObject* slot) {
+    const bool locked = !slot || slot->locked();
+    const bool enchanted = slot && slot->level() > 0;
+    if (!locked)
+        tf_level->setText(concat(slot->level(), "/", slot->levelCap()));
+    // An enchanted rune keeps its colours even in a slot that the hero has not opened.
+    RsxPopupTheme::setDisabledFilter(image_container->graphics(), !enchanted && locked);
+    tf_level->setVisible(!locked);
+    lock_icon->graphics()->setVisible(locked);
+    if (slot && slot->type()) {
+        image_container->container()->removeChildren(true);
+        image_container->container()->addChild(createRuneIcon(*slot->type()));
+    }
+    _slot = slot;
+}
+
+void HeroRuneProgressClip::bind(ClipBinder& clip) {
+    clip.member("bar_next", bar_next);
+    clip.member("bar_current", bar_current);
+    clip.member("tf_levels", tf_levels);
+}
+
+void HeroRuneProgressClip::setValues(double current, double next) {
+    bar_current->setValue(std::clamp(current, 0.0, 1.0));
+    bar_next->setValue(std::clamp(next, 0.0, 1.0));
+    const int levels = static_cast<int>(std::floor(next));
+    tf_levels->setVisible(levels >= 1);
+    if (levels >= 1)
+        tf_levels->setText(concat("+", levels));
+}
+
+} // namespace velmora

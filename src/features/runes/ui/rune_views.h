@@ -1,0 +1,48 @@
+#pragma once
+
+#include "features/runes/model/rune_enchant.h"
+#include "game/ui/text/clip_label.h"
+#include "game/ui/widgets/clip_button.h"
+#include "game/ui/widgets/clip_progress_bar.h"
+
+namespace velmora {
+
+class Sprite;
+struct RuneTypeDescription;
+
+/// The picture of a rune's stat, from "rune_icons"; empty for a stat without one.
+Ref<Sprite> createRuneIcon(const RuneTypeDescription& type, bool small = false);
+
+/// One rune slot as a button. Its click tells the slot.
+class RuneItemClip : public ClipButton {
+public:
+    Ref<ClipLabel> tf_level;
+    Ref<ClipSprite> lock_icon;
+    Ref<GuiClipLayoutContainer> image_container;
+
+    void bind(ClipBinder& clip) override;
+    void setNode(const Node& node) override;
+
+    /// Null shows a lock and keeps the last icon.
+    void setData(PlayerHeroRuneValueObject* slot);
+    PlayerHeroRuneValueObject* data() const { return _slot; }
+
+    Signal<PlayerHeroRuneValueObject&> signal_select;
+
+private:
+    Ref<PlayerHeroRuneValueObject> _slot;
+};
+
+/// Two bars in levels: what the rune has, and, behind it in green, what the selection would bring. A
+/// selection that crosses levels fills the green bar and says how many.
+class HeroRuneProgressClip : public GuiClipNestedContainer {
+public:
+    Ref<ClipProgressBar> bar_next;
+    Ref<ClipProgressBar> bar_current;
+    Ref<ClipLabel> tf_levels;
+
+    void bind(ClipBinder& clip) override;
+    void setValues(double current, double next);
+};
+
+} // namespace velmora

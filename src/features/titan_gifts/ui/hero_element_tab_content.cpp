@@ -1,0 +1,459 @@
+#include "features/titan_gifts/ui/hero_element_tab_content.h"
+
+#include "base/numbers.h"
+#include "base/strings.h"
+#include "base/translate.h"
+#include "display/filters.h"
+#include "display/tween.h"
+#include "features/battles/ui/scene/hero_preview.h"
+#include "features/heroes/model/player_hero_entry.h"
+#include "features/titan_gifts/model/titan_gift_description.h"
+#include "features/titan_gifts/ui/hero_element_popup_mediator.h"
+#include "game/assets/asset_storage.h"
+#include "game/assets/rsx_asset_storage.h"
+#include "game/assets/rsx_game_asset.h"
+#include "game/player/game_model.h"
+#include "game/ui/popups/popup_effects.h"
+#include "game/ui/text/floating_text.h"
+#include "game/ui/text/markup.h"
+#include "game/ui/tiles/item_tiles.h"
+#include "game/ui/widgets/touch_controllers.h"
+
+#include <cmath>
+
+namespace velmora {
+
+using Translate::translate;
+
+namespace {
+
+constexpr uint32_t VALUE_COLOR = 0xFDFDFA;
+constexpr uint32_t NEXT_COLOR = 0x86E94E;
+constexpr uint32_t LEVEL_COLOR = 0xF9F6E3;
+constexpr int STAT_CHANGE_PACE_MS = 400;
+constexpr double CHEER_DELAY = 2.9166666666666665;
+constexpr double GLOW_START = 1.3;
+constexpr double GLOW_SECONDS = 1.2;
+constexpr size_t STAT_LINES = 3;
+
+class AnimationOwner : public Object {};
+
+/// One bonus stat: its icon, its name and its value.
+struct StatLine {
+    ClipLabel* name;
+    SpecialClipLabel* value;
+    GuiClipLayoutContainer* icon;
+};
+
+/// The non-zero stats of a bonus, in the order in which they are written down.
+std::vector<std::pair<std::string, double>> bonusStats(const battle::BattleStats* bonus) {
+    std::vector<std::pair<std::string, double>> stats;
+    if (bonus)
+        for (const auto& [name, value] : bonus->serialize().members())
+            if (value.asNumber() != 0)
+                stats.emplace_back(name, value.asNumber());
+    return stats;
+}
+
+double statOf(const battle::BattleStats* bonus, const std::string& name) {
+    return bonus ? bonus->serialize()[name].asNumber() : 0;
+}
+
+} // namespace
+
+/// The clip of the elements page, "dialog_hero_elements".
+class HeroElementTabClip : public GuiClipNestedContainer {
+public:
+    Ref<GuiClipLayoutContainer> hero_position;
+    Ref<GuiClipLayoutContainer> circle_scale;
+    Ref<GuiClipLayoutContainer> circle_container;
+    Ref<SpecialClipLabel> tf_activate = make<SpecialClipLabel>(true);
+    std::array<Ref<ClipLabel>, STAT_LINES> tf_skill;
+    std::array<Ref<SpecialClipLabel>, STAT_LINES> tf_skill_value{
+        make<SpecialClipLabel>(true), make<SpecialClipLabel>(true), make<SpecialClipLabel>(true)};
+    std::array<Ref<GuiClipLayoutContainer>, STAT_LINES> skill_container;
+    Ref<QuestRewardItemRenderer> price_1;
+    Ref<QuestRewardItemRenderer> price_2;
+    Ref<ClipButtonLabeled> btn_action;
+    Ref<ClipLayout> layout_price_action =
+        ClipLayout::horizontalMiddleCentered(10, price_1, price_2, btn_action);
+    Ref<SpecialClipLabel> tf_desc;
+    Ref<ClipButtonLabeled> btn_reset;
+    Ref<GuiClipLayoutContainer> minilist_layout_container;
+    Ref<ClipButton> miniList_leftArrow;
+    Ref<ClipButton> miniList_rightArrow;
+    Ref<ClipButton> leftArrow;
+    Ref<ClipButton> rightArrow;
+
+    void bind(ClipBinder& clip) override {
+        clip.member("hero_position", hero_position);
+        clip.member("circle_scale", circle_scale);
+        clip.member("circle_container", circle_container);
+        clip.member("tf_activate", tf_activate);
+        for (size_t line = 0; line < STAT_LINES; ++line) {
+            const std::string n = toText(line + 1);
+            clip.member("tf_skill" + n, tf_skill[line]);
+            clip.member("tf_skill" + n + "_value", tf_skill_value[line]);
+            clip.member("skill" + n + "_container", skill_container[line]);
+        }
+        clip.member("price_1", price_1);
+        clip.member("price_2", price_2);
+        clip.member("btn_action", btn_action);
+        clip.member("layout_price_action", layout_price_action);
+        clip.member("tf_desc", tf_desc);
+        clip.member("btn_reset", btn_reset);
+        clip.member("minilist_layout_container", minilist_layout_container);
+        clip.member("miniList_leftArrow", miniList_leftArrow);
+        clip.member("miniList_rightArrow", miniList_rightArrow);
+        clip.member("leftArrow", leftArrow);
+        clip.member("rightArrow", rightArrow);
+    }
+
+    StatLine line(size_t index) const {
+        return {tf_skill[index], tf_skill_value[index], skill_container[index]};
+    }
+};
+
+/// Keeps the circle turning, faster for a while after each lit piece.
+class HeroElementPopupCircleSpinController : public Object {
+public:
+    explicit HeroElementPopupCircleSpinController(DisplayObject& circle) : _circle(&circle) {
+        animationClock().join(this);
+    }
+
+    void addSpin() { _speed += SPIN; }
+    void advanceTime(double seconds) {
+        if (!_circle)
+            return dispose();
+        _circle->setRotation(std::fmod(_circle->rotation() + _speed * seconds, 2 * std::numbers::pi));
+        _speed = BASE + (_speed - BASE) * std::exp(-seconds);
+    }
+    void dispose() override { animationClock().leave(this); }
+
+private:
+    static constexpr double BASE = 0.05;
+    static constexpr double SPIN = 2.5;
+
+    WeakRef<DisplayObject> _circle;
+    double _speed = BASE;
+};
+
+/// The circle of pieces, "circle_with_pyramids": piece i is lit while the gift's level is above i.
+class HeroElementPopupCircleClip : public GuiClipNestedContainer {
+public:
+    std::vector<Ref<ClipSprite>> t;
+    std::vector<Ref<GuiAnimation>> fx;
+    Ref<ClipSprite> circleMc;
+
+    explicit HeroElementPopupCircleClip(RsxGameAsset* asset) : _asset(asset) {}
+
+    void bind(ClipBinder& clip) override {
+        clip.member("t", t);
+        clip.member("fx", fx);
+        clip.member("circleMc", circleMc);
+    }
+
+    void setNode(const Node& node) override {
+        GuiClipNestedContainer::setNode(node);
+        for (GuiAnimation* glow : fx)
+            glow->stop();
+        restartGlowTimer();
+        _spin = make<HeroElementPopupCircleSpinController>(*circleMc->graphics());
+    }
+
+    void setLevel(int level) {
+        _level = level;
+        for (size_t piece = 0; piece < t.size(); ++piece) {
+            t[piece]->graphics()->setVisible(static_cast<int>(piece) < level);
+            if (piece < fx.size())
+                fx[piece]->graphics()->setVisible(static_cast<int>(piece) < level);
+        }
+    }
+
+    void showInsertAnimation() {
+        if (_disposed || _level <= 0 || _level > static_cast<int>(t.size()))
+            return;
+        playOver(*t[_level - 1], "animation_insert");
+        const int level = _level;
+        animationClock().delayCall(2.25, this, [this, level] { showInsertCompleteAnimation(level); });
+        animationClock().delayCall(28.0 / 30, this, [this] { pushTheCircle(); });
+        _spin->addSpin();
+    }
+
+    void dispose() override {
+        _disposed = true;
+        animationClock().removeTweens(this);
+        if (graphics()->parent())
+            animationClock().removeTweens(graphics()->parent());
+        _glowTimer.stop();
+        if (_spin)
+            _spin->dispose();
+        GuiClipNestedContainer::dispose();
+    }
+
+private:
+    void restartGlowTimer() {
+        _glowTimer.stop();
+        _glowTimer.start(toInt32(2000 + randomUnit() * 3000),
+                         {this, &HeroElementPopupCircleClip::playFxAnimation});
+    }
+
+    void playFxAnimation() {
+        restartGlowTimer();
+        if (_level <= 0)
+            return;
+        const auto index = static_cast<size_t>(std::lround(randomUnit() * (_level - 1)));
+        if (index < fx.size())
+            fx[index]->playOnce();
+    }
+
+    void pushTheCircle() {
+        DisplayObject* parent = graphics()->parent();
+        if (_disposed || !parent)
+            return;
+        if (std::isnan(_homeX)) {
+            _homeX = parent->x();
+            _homeY = parent->y();
+        }
+        const double scale = parent->scaleX() - 0.01;
+        parent->setScale(scale);
+        parent->setPosition(_homeX + parent->width() * (1 - scale) * 0.5,
+                            _homeY + parent->height() * (1 - scale) * 0.5);
+        tween(parent, 1.1, Ease::InOutBack)->scaleTo(1)->moveTo(_homeX, _homeY);
+    }
+
+    void showInsertCompleteAnimation(int level) {
+        if (_disposed || level <= 0 || level > static_cast<int>(t.size()))
+            return;
+        playOver(*t[level - 1], "animation_after_insert");
+    }
+
+    /// Plays an animation of the asset once over a piece.
+    void playOver(ClipSprite& piece, std::string_view clipName) {
+        if (!_asset || !_asset->getClip(clipName))
+            return;
+        const Ref<GuiAnimation> flash = _asset->create<GuiAnimation>(clipName);
+        flash->graphics()->setTouchable(false);
+        flash->graphics()->setPosition(piece.graphics()->x(), piece.graphics()->y());
+        container()->addChild(flash->graphics());
+        flash->setDisposeWhenCompleted(true);
+        flash->playOnceAndHide();
+    }
+
+    Ref<RsxGameAsset> _asset;
+    Ref<HeroElementPopupCircleSpinController> _spin;
+    Timer _glowTimer;
+    int _level = 0;
+    bool _disposed = false;
+    double _homeX = NaN;
+    double _homeY = NaN;
+};
+
+HeroElementTabContent::HeroElementTabContent(const HeroDescription* hero, PopupStashEventParams source)
+    : _mediator(make<HeroElementPopupMediator>(GameModel::player(), hero)),
+      _source(std::move(source)),
+      _animations(make<AnimationOwner>()) {
+    _mediator->signal_heroUpdated.add(this, &HeroElementTabContent::onHeroUpdated);
+    _mediator->signal_heroChangeTitanGiftLevel.add(this, &HeroElementTabContent::onGiftLevelChanged);
+    _mediator->signal_statsUpdate.add(this, [this](const BattleStatList& changes) {
+        if (_statChanges)
+            _statChanges->add(changes);
+    });
+}
+
+void HeroElementTabContent::initialize(RsxGameAsset& asset, bool showHeroList) {
+    _clip = asset.create<HeroElementTabClip>("dialog_hero_elements");
+    addChild(_clip->graphics());
+    _statChanges = make<TimerQueueDispenser<BattleStatValueObject>>(STAT_CHANGE_PACE_MS);
+    _statChanges->signal_onElement.add(this, &HeroElementTabContent::showStatChange);
+    _clip->hero_position->graphics()->setTouchable(false);
+    _clip->tf_desc->setText(
+        Translate::translateArgs("UI_DIALOG_ELEMENTS_DESC", ColorUtils::hexToRGBFormat(VALUE_COLOR)));
+    _clip->btn_reset->initialize(
+        translate("UI_DIALOG_ELEMENTS_ACTION_RESET"),
+        {this, [this] {
+             make<HeroTitanGiftLevelDropPopUpMediator>(GameModel::player(), _mediator->hero())->open(_source);
+         }});
+    _clip->btn_action->signal_click.add(_mediator, &HeroElementPopupMediator::action_heroGiftLevelUpgrade);
+    _actionHover = make<TouchHoverContoller>(_clip->btn_action->graphics());
+    _actionHover->signal_hoverChanger.add(this, &HeroElementTabContent::showStatLines);
+
+    _heroSwitch =
+        make<ForgeHeroSwitch>(*_clip->minilist_layout_container->layoutGroup(), *_clip->miniList_leftArrow,
+                              *_clip->miniList_rightArrow, *_clip->leftArrow, *_clip->rightArrow,
+                              showHeroList, _mediator->miniHeroListDataProvider());
+    _heroSwitch->signal_pick.add(_mediator, &HeroElementPopupMediator::action_miniListSelectionUpdate);
+    _heroSwitch->select(_mediator->miniHeroListSelectedItem());
+    buildCircle();
+    onHeroUpdated(nullptr);
+}
+
+void HeroElementTabContent::buildCircle() {
+    RsxGameAsset* asset = AssetStorage::rsx().getByName(CIRCLE_ASSET);
+    if (!asset || !asset->getClip("circle_with_pyramids"))
+        return;
+    _circle = asset->create<HeroElementPopupCircleClip>("circle_with_pyramids", asset);
+    _clip->circle_container->container()->addChild(_circle->graphics());
+    // The circle and the figure scale together.
+    DisplayObject& figure = *_clip->hero_position->graphics();
+    DisplayObject& circle = *_clip->circle_container->graphics();
+    figure.setPosition(figure.x() - circle.x(), figure.y() - circle.y());
+    circle.setPosition(0, 0);
+    _clip->circle_scale->container()->addChild(&circle);
+    _clip->circle_scale->container()->addChild(&figure);
+    _circle->setLevel(_mediator->heroTitanGiftLevel());
+}
+
+void HeroElementTabContent::setHero(const HeroDescription* hero) {
+    _settingHero = true;
+    _mediator->setHero(hero);
+    _settingHero = false;
+    if (_heroSwitch)
+        _heroSwitch->select(_mediator->miniHeroListSelectedItem());
+}
+
+Ref<ResourcePanelValueObjectGroup> HeroElementTabContent::resourcePanelList() {
+    return _mediator->resourcePanelList();
+}
+
+std::string HeroElementTabContent::header() const {
+    return translate("UI_DIALOG_ELEMENTS_NAME");
+}
+
+void HeroElementTabContent::destroy() {
+    if (_actionHover)
+        _actionHover->dispose();
+    if (_circle)
+        _circle->dispose();
+    if (_statChanges)
+        _statChanges->dispose();
+    if (_preview)
+        _preview->dispose();
+    if (_heroSwitch)
+        _heroSwitch->dispose();
+    _animations = nullptr;
+    animationClock().removeTweens(this);
+    heroChange.clear();
+    _mediator->close();
+    _mediator->dispose();
+}
+
+void HeroElementTabContent::setStatGlowFilterAlpha(double alpha) {
+    _statGlowFilterAlpha = alpha;
+    if (!_clip)
+        return;
+    for (size_t line = 0; line < STAT_LINES; ++line) {
+        DisplayObject& label = *_clip->tf_skill_value[line];
+        if (alpha <= 0)
+            label.setFilter(nullptr);
+        else
+            label.setFilter(make<GlowFilter>(NEXT_COLOR, alpha, 2, 1));
+    }
+}
+
+void HeroElementTabContent::onHeroUpdated(const HeroDescription* hero) {
+    if (!_clip)
+        return;
+    _statChanges->reset();
+    if (!_preview) {
+        _preview = _clip->hero_position->container()->add<HeroPreviewWithSpinner>();
+        _preview->setTouchable(false);
+    }
+    _preview->loadHero(*_mediator->hero().hero());
+    updateContent();
+    if (hero && !_settingHero)
+        heroChange.dispatch(hero);
+}
+
+void HeroElementTabContent::onGiftLevelChanged() {
+    if (!_clip)
+        return;
+    updateContent();
+    if (_circle)
+        _circle->showInsertAnimation();
+    animationClock().delayCall(CHEER_DELAY, _animations.get(), [this] {
+        if (_preview && !_preview->preview().isBusy())
+            _preview->preview().win();
+    });
+}
+
+void HeroElementTabContent::updateContent() {
+    const int level = _mediator->heroTitanGiftLevel();
+    const bool atTop = level >= _mediator->heroGiftLevelMax();
+    showStatLines();
+    _clip->btn_reset->graphics()->setVisible(level != 0);
+    _clip->layout_price_action->setVisible(!atTop);
+    if (!atTop) {
+        const InventoryItemList cost = _mediator->titanGiftNext()->cost.outputDisplay();
+        _clip->price_1->setData(cost.size() > 0 ? cost[0] : nullptr);
+        _clip->price_2->setData(cost.size() > 1 ? cost[1] : nullptr);
+    }
+    if (_circle)
+        _circle->setLevel(level);
+}
+
+void HeroElementTabContent::showStatLines() {
+    const int level = _mediator->heroTitanGiftLevel();
+    const int top = _mediator->heroGiftLevelMax();
+    const bool preview = level != 0 && _actionHover && _actionHover->hover();
+    if (level == 0) {
+        _clip->tf_activate->setText(translate("UI_DIALOG_ELEMENTS_ACTIVATE"));
+        _clip->btn_action->setLabel(translate("UI_DIALOG_ELEMENTS_ACTION_ACTIVATE"));
+    } else if (level >= top) {
+        _clip->tf_activate->setText(translate("UI_COMMON_LEVEL_MAX"));
+    } else {
+        const std::string next = preview ? ColorUtils::colored(toText(level + 1), NEXT_COLOR) : toText(level);
+        _clip->tf_activate->setText(ColorUtils::colored(
+            Translate::translateArgs("UI_COMMON_LEVEL",
+                                     concat(next, ColorUtils::colored("/" + toText(top), LEVEL_COLOR))),
+            LEVEL_COLOR));
+        _clip->btn_action->setLabel(translate("UI_DIALOG_ELEMENTS_ACTION_UPGRADE"));
+    }
+
+    const battle::BattleStats* current =
+        level == 0 ? _mediator->battleStatsNext() : _mediator->battleStatsCurrent();
+    const battle::BattleStats* next = preview && level < top ? _mediator->battleStatsNext() : nullptr;
+    const auto stats = bonusStats(current);
+    animationClock().removeTweens(this);
+    for (size_t index = 0; index < STAT_LINES; ++index) {
+        const StatLine line = _clip->line(index);
+        const bool shown = index < stats.size();
+        line.name->setVisible(shown);
+        line.value->setVisible(shown);
+        line.icon->graphics()->setVisible(shown);
+        if (!shown)
+            continue;
+        const std::string& stat = stats[index].first;
+        line.icon->container()->removeChildren(true);
+        if (RsxGameAsset* icons = AssetStorage::rsx().rune_icons(); icons && icons->getClip(toLower(stat))) {
+            DisplayObject* icon = icons->create<ClipSprite>(toLower(stat))->graphics();
+            icon->setScale(line.icon->graphics()->width() / icon->width());
+            line.icon->container()->addChild(icon);
+        }
+        line.name->setText(translate("LIB_BATTLESTATDATA_" + toUpper(stat)));
+        if (next)
+            line.value->setText(ColorUtils::colored(concat("+", numberText(statOf(next, stat))), NEXT_COLOR));
+        else
+            line.value->setText(
+                ColorUtils::colored(concat("+", numberText(stats[index].second)), VALUE_COLOR));
+    }
+    if (next) {
+        setStatGlowFilterAlpha(GLOW_START);
+        tween(this, GLOW_SECONDS, Ease::OutQuad)
+            ->onUpdate(this, [this, start = animationClock().elapsedTime()] {
+                const double t = std::min(1.0, (animationClock().elapsedTime() - start) / GLOW_SECONDS);
+                setStatGlowFilterAlpha(GLOW_START * (1 - t));
+            });
+    } else {
+        setStatGlowFilterAlpha(0);
+    }
+}
+
+void HeroElementTabContent::showStatChange(const BattleStatValueObject& change) {
+    if (!_preview)
+        return;
+    const std::string text = concat(change.name(), change.statValue < 0 ? " " : " +", change.value());
+    FloatingTextContainer::showInDisplayObjectCenter(*_preview, 0, 30, text, _mediator.get(), 300);
+}
+
+} // namespace velmora

@@ -1,0 +1,150 @@
+#include "features/heroes/model/player_hero_data.h"
+#include "features/runes/model/rune_description.h"
+#include "features/runes/model/rune_enchant.h"
+#include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
+#include "game/player/player.h"
+#include "game/player/player_inventory.h"
+#include "game/ui/popups/popup_list.h"
+#include "game/ui/widgets/clip_button.h"
+#include "sandbox/units.h"
+#include "support/client/player_driver.h"
+
+namespace velmora::test {
+namespace {
+
+constexpr int DUST = 5;  // worth 10 points
+constexpr int SHARD = 6; // worth 40 points
+
+class Forge : public GameTest {
+protected:
+    void SetUp() override { login(Profile::Veteran); }
+
+    PlayerHeroEntry& hero() const { return *player().heroes->getById(1); }
+    int points(int slot) const { return hero().runes().getRuneEnchantment(slot); }
+    int owned(int material) const {
+        return player().inventory->getItemCount(DataStorage::consumable().getById(material));
+    }
+    int sparks() const {
+        return player().inventory->getItemCount(DataStorage::consumable().getTitanSparkDesc());
+    }
+    void openForge(const std::string& tab = {}) {
+        PopupList::instance().dialog_runes(hero().hero(), {}, tab);
+        rest();
+    }
+    void hoverOver(std::string_view path) { hover(centerOf(&element(path))); }
+};
+
+TEST_F(Forge, ARuneIsEnchantedWithMaterialsAndWithGems) {
+    const int power = hero().getPower();
+    const int gold = player().gold();
+    openForge();
+    tap("rune$1");
+    tap(concat("material_", DUST, "/icon"));
+    tap(concat("material_", DUST, "/icon"));
+    tap(concat("material_", SHARD, "/icon"));
+    EXPECT_EQ(text(concat("material_", DUST, "/tf_amount")), concat(2, "/", owned(DUST)));
+    EXPECT_TRUE(showsText("+60"));
+    tap(concat("material_", DUST, "/button_minus"));
+    EXPECT_TRUE(showsText("+50"));
+
+    const int dust = owned(DUST);
+    tap("button_enchant");
+    EXPECT_EQ(points(1), 1540 + 50);
+    EXPECT_EQ(owned(DUST), dust - 1);
+    EXPECT_LT(player().gold(), gold);
+    // The selection went with the materials.
+    EXPECT_EQ(text(concat("material_", DUST, "/tf_amount")), concat(0, "/", owned(DUST)));
+
+    const int level = hero().runes().getRuneLevel(1);
+    const int gems = player().starmoney();
+    tap("button_enchant_gem");
+    EXPECT_EQ(hero().runes().getRuneLevel(1), level + 1);
+    EXPECT_EQ(points(1), hero().runes().getRuneLevelEnchantment(1));
+    EXPECT_LT(player().starmoney(), gems);
+    EXPECT_GT(hero().getPower(), power);
+    onServer([&](sandbox::Call& call) {
+        EXPECT_EQ(sandbox::battleRecord(call, sandbox::ownedHero(call, 1))["power"].asInt(),
+                  hero().getPower());
+    });
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(Forge, HoveringOverTheGemButtonPreviewsItsLevelAndALockedSlotOffersNothing) {
+    openForge();
+    tap(concat("material_", DUST, "/icon"));
+    const std::string withMaterials = text("tf_level_label");
+    hoverOver("button_enchant_gem");
+    EXPECT_NE(text("tf_level_label"), withMaterials);
+    EXPECT_FALSE(bound<ClipButton>("button_enchant").isEnabled());
+    hover({0, 0});
+    EXPECT_EQ(text("tf_level_label"), withMaterials);
+    EXPECT_TRUE(bound<ClipButton>("button_enchant").isEnabled());
+
+    tap("rune$4");
+    EXPECT_TRUE(isShown("tf_locked"));
+    EXPECT_TRUE(text("tf_locked").starts_with("Opens when the hero is "));
+    EXPECT_FALSE(bound<ClipButton>("button_enchant_gem").isEnabled());
+}
+
+TEST_F(Forge, TheEnchantPreviewStopsAtTheHerosCapAndPricesByTheTable) {
+    // Thresholds 0, 50, 150, 300 and hero levels 0, 12, 14, 17 for the rune levels 0 to 3.
+    arrange([](sandbox::Call& call) {
+        call.player.objectAt("heroes").set(
+            1, sandbox::makeUnit(call, 1, 15, 3, 5).set("runes", Json::array({80})));
+    });
+    const auto rune = make<PlayerHeroRuneValueObject>(hero(), 0, hero().hero()->getRunes()[0]);
+    ASSERT_EQ(rune->levelCap(), 2);
+    HeroRuneEnchantProgress progress;
+    progress.setupValues(*rune, 300);
+    EXPECT_EQ(progress.levelToEnchant(), 2);
+    EXPECT_EQ(progress.selectedValue(), 150 - 80);
+    EXPECT_FALSE(progress.canIncrease());
+    EXPECT_DOUBLE_EQ(progress.currentLevelProgressValue(), 30.0 / 100);
+    EXPECT_DOUBLE_EQ(progress.nextLevelProgressValue(), 1.0);
+    const RuneLevelDescription& one = *DataStorage::rune().getLevel(1);
+    const RuneLevelDescription& two = *DataStorage::rune().getLevel(2);
+    EXPECT_EQ(progress.goldCost(),
+              two.summaryGoldCost - (one.summaryGoldCost + one.goldPerEnchantPoint * 30));
+
+    progress.setupValues(*rune, 0);
+    EXPECT_EQ(progress.goldCost(), 0);
+    EXPECT_DOUBLE_EQ(progress.nextLevelProgressValue(), progress.currentLevelProgressValue());
+}
+
+TEST_F(Forge, AGiftIsRaisedAndReset) {
+    const int power = hero().getPower();
+    const int before = sparks();
+    openForge("tab_elements");
+    EXPECT_FALSE(isShown("btn_reset"));
+    tap("btn_action");
+    EXPECT_EQ(hero().titanGiftLevel(), 1);
+    EXPECT_TRUE(isShown("btn_reset"));
+    tap("btn_action");
+    EXPECT_EQ(hero().titanGiftLevel(), 2);
+    EXPECT_LT(sparks(), before);
+    EXPECT_GT(hero().getPower(), power);
+    expectModelMatchesFreshLogin();
+
+    openForge("tab_elements");
+    tap("btn_reset");
+    EXPECT_EQ(topWindowName(), "titan_gift_drop");
+    tap("button_drop");
+    EXPECT_EQ(hero().titanGiftLevel(), 0);
+    EXPECT_EQ(sparks(), before);
+    EXPECT_EQ(hero().getPower(), power);
+    EXPECT_FALSE(isShown("btn_reset"));
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(Forge, BothPagesShowTheHeroPickedOnEither) {
+    openForge();
+    const std::string first = text("tf_power_value");
+    tap("rightArrow");
+    EXPECT_NE(text("tf_power_value"), first);
+    tapText("Elements");
+    EXPECT_TRUE(isShown("leftArrow"));
+}
+
+} // namespace
+} // namespace velmora::test

@@ -1,0 +1,41 @@
+#include "features/heroes/model/player_hero_data.h"
+#include "features/titan_gifts/ui/hero_element_popup_mediator.h"
+#include "game/data/data_storage.h"
+#include "game/player/player.h"
+#include "game/ui/popups/popup_list.h"
+#include "sandbox/units.h"
+#include "support/client/gallery.h"
+
+namespace velmora::test {
+namespace {
+
+const HeroDescription* firstHero() {
+    return DataStorage::hero().getHeroById(1);
+}
+
+GALLERY(forge, symbols) {
+    PopupList::instance().dialog_runes(firstHero());
+    rest();
+    tap("material_5/icon");
+    tap("material_6/icon");
+}
+
+GALLERY(forge, elements) {
+    PopupList::instance().dialog_runes(firstHero(), {}, "tab_elements");
+}
+
+GALLERY(forge, heroes) {
+    PopupList::instance().dialog_hero_rune_list();
+}
+
+GALLERY(forge, gift_reset) {
+    arrange([](sandbox::Call& call) {
+        call.player["heroes"][1]
+            .set("titanGiftLevel", 3)
+            .set("titanCoinsSpent", Json::parse(R"({"consumable": {"12": 450}})"));
+    });
+    make<HeroTitanGiftLevelDropPopUpMediator>(player(), *player().heroes->getById(1))->open();
+}
+
+} // namespace
+} // namespace velmora::test
