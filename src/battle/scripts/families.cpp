@@ -64,6 +64,8 @@ void registerFamilies(ScriptTable& table) {
     FAMILY(registerHero25Scripts);
     FAMILY(registerHero26Scripts);
     FAMILY(registerHero43DayNightScripts);
+    FAMILY(registerHero44PetScripts);
+    FAMILY(registerHero45Scripts);
     FAMILY(registerHero46Scripts);
     FAMILY(registerHero47Scripts);
     FAMILY(registerHero500MScripts);

@@ -14,6 +14,175 @@ std::vector<int> lostHp(const auto&... units) {
     return {units.lostHp()...};
 }
 
+constexpr const char* TAMER_ATTACK = R"({"duration": 5, "projectile": {"x": 0, "y": 0, "speed": 1},
+    "prime": {"c": 50, "type": "physical"}, "secondary": {"c": 10}})";
+constexpr const char* TAMER_ULT =
+    R"({"duration": 1, "prime": {"c": 100, "type": "physical"}, "secondary": {"c": 30}})";
+
+Hero& petOf(const Hero& master) {
+    return *master.team->getHeroById(master.desc->id + 1000);
+}
+
+TEST(Hero44PetScripts, TheTamerGainsEnergyOnlyFromHisOwnAttacks) {
+    for (auto [start, fills] : {std::pair(950, 1), {900, 0}}) {
+        TestBattle fight;
+        auto& tamer = fight.attacker()
+                          .startEnergy(start)
+                          .skill(0, "Hero44PetMasterAutoAttack", TAMER_ATTACK)
+                          .skill(1, "Hero44PetMasterUlt", TAMER_ULT);
+        auto& enemy = fight.defender();
+        int filled = 0;
+        tamer->onEnergyFull.add([&filled] { ++filled; });
+
+        fight.castAndApply(tamer, 0);
+        EXPECT_EQ(tamer.energy(), 1000);
+        EXPECT_EQ(filled, fills) << start;
+        EXPECT_EQ(enemy.lostHp(), 50);
+        tamer->state->energy = 500;
+        fight.hit(enemy, tamer, 300);
+        tamer->increaseEnergy(100, nullptr);
+        EXPECT_EQ(tamer.energy(), 500);
+    }
+}
+
+TEST(Hero44PetScripts, TheTigerLeapsKnocksBackAndBurnsItsMastersEnergyUntilItIsACatAgain) {
+    TestBattle fight;
+    auto& tamer = fight.attacker()
+                      .skill(0, "Hero44PetMasterAutoAttack", TAMER_ATTACK)
+                      .skill(1, "Hero44PetMasterUlt", TAMER_ULT);
+    auto& enemy = fight.defender();
+    Hero& pet = petOf(tamer);
+    EXPECT_EQ(pet.position(), 300 - 42);
+    EXPECT_TRUE(pet.getEffect("Ghost"));
+
+    fight.castAndApply(tamer, 1);
+    fight.run(31.0 / 60 + 0.54);
+    EXPECT_FALSE(pet.getEffect("Hero44PetUlt"));
+    fight.run(0.02);
+    EXPECT_NEAR(pet.position(), 700 - 60, 1e-6) << "short of the enemy by 60";
+    EXPECT_TRUE(pet.getEffect("Hero44PetUlt"));
+    EXPECT_FALSE(pet.getEffect("Ghost"));
+    EXPECT_TRUE(enemy.has("Knockback"));
+    fight.run(0.3);
+    EXPECT_NEAR(enemy.x(), 700 + 60, 1) << "pushed about 60 away from the pet";
+    EXPECT_THROW(fight.cast(tamer, 1), std::logic_error) << "no second ultimate while the tiger fights";
+
+    std::vector<double> energy;
+    for (int hit = 0; hit < 4; ++hit) {
+        fight.hit(enemy, pet, 500);
+        energy.push_back(tamer.energy());
+    }
+    EXPECT_THAT(energy, ElementsAre(700, 400, 100, 0));
+    EXPECT_EQ(pet.state->hp, HeroState::NO_HP);
+    EXPECT_TRUE(pet.getEffect("Ghost"));
+    EXPECT_FALSE(pet.getEffect("Hero44PetUlt"));
+    fight.run(0.67);
+    EXPECT_TRUE(pet.getEffect("FollowAlly"));
+}
+
+TEST(Hero44PetScripts, EveryBiteOfOneTransformationGrowsAndSetsOffTheTamersMark) {
+    TestBattle fight;
+    auto& tamer =
+        fight.attacker()
+            .skill(0, "Hero44PetMasterAutoAttack", TAMER_ATTACK)
+            .skill(1, "Hero44PetMasterUlt", TAMER_ULT)
+            .skill(3, "ValueSkillModifier",
+                   R"({"effect": "Stun", "duration": 0.5, "params": [{"name": "tier", "value": 0}]})")
+            .skill(4, "ValueSkillModifier",
+                   R"({"prime": {"c": 10}, "params": [{"name": "tier", "value": 1}]})");
+    auto& enemy = fight.defender();
+    fight.castAndApply(tamer, 0);
+    ASSERT_TRUE(enemy.has("Hero44PetMasterMark"));
+    std::vector<int> bites;
+    enemy->hooks.modifyHp.add([&bites](int& change) { bites.push_back(-change); });
+
+    fight.castAndApply(tamer, 1);
+    while (bites.size() < 4 && fight.now() < 20)
+        fight.run(0.1);
+    EXPECT_THAT(bites, ElementsAre(100, 110, 120, 130));
+    EXPECT_TRUE(enemy.has("Stun")) << "each bite sets the mark off anew";
+}
+
+TEST(Hero45Scripts, EachFoxSetsOffItsEnemysStacksWhenItArrivesOneHitAStack) {
+    TestBattle fight;
+    auto& fox = fight.attacker().skill(1, "Hero45Ult", R"({"prime": {"c": 100, "type": "magic"}})");
+    auto &near = fight.defender().at(300), &middle = fight.defender().at(450),
+         &far = fight.defender().at(900);
+    auto& unstacked = fight.defender().at(500);
+    for (auto [enemy, stacks] : {std::pair(&near, 7), {&middle, 2}, {&far, 1}})
+        fight.applyEffect(fox, *enemy, "Hero45StackApplier", -1, {stacks});
+
+    // The foxes leave 0, 0.1 and 0.2 s after the cast and run 0, 0.5 and 2 s; each burst begins 0.3 s
+    // after its fox arrives and strikes every twelfth of a second.
+    fight.castAndApply(fox, 1);
+    fight.run(0.3 + 1.0 / 12 - 0.005);
+    EXPECT_THAT(lostHp(near, middle, far), ElementsAre(0, 0, 0));
+    fight.run(0.01);
+    EXPECT_THAT(lostHp(near, middle, far), ElementsAre(100, 0, 0));
+    fight.run(0.9 + 2.0 / 12 - fight.now());
+    EXPECT_THAT(lostHp(near, middle, far), ElementsAre(700, 200, 0));
+    EXPECT_FALSE(near.has("Hero45Stack"));
+    fight.run(2.5 + 1.0 / 12 - 0.005 - fight.now());
+    EXPECT_EQ(far.lostHp(), 0);
+    fight.run(0.01);
+    EXPECT_EQ(far.lostHp(), 100);
+    EXPECT_EQ(unstacked.lostHp(), 0);
+}
+
+TEST(Hero45Scripts, TheBoltStacksEveryEnemyWhereverItStandsButHurtsOnlyThoseItCanReach) {
+    TestBattle fight;
+    auto& fox = fight.attacker()
+                    .skill(1, "Hero45Ult", R"({"prime": {"c": 100, "type": "magic"}})")
+                    .skill(2, "Hero45Aoe", R"({"prime": {"c": 50, "type": "magic"}, "secondary": {"c": 3}})");
+    auto &open = fight.defender(), &hidden = fight.defender();
+    hidden->canBeTargeted.block(&fight);
+
+    fight.castAndApply(fox, 2);
+    fight.run(43.0 / 60 + 1.0 / 6);
+    EXPECT_THAT(lostHp(open, hidden), ElementsAre(50, 0));
+    EXPECT_EQ(fight.scene.count("complexFx FX2"), 6) << "a wisp for each stack";
+
+    fight.castAndApply(fox, 1);
+    fight.run(3);
+    EXPECT_THAT(lostHp(open, hidden), ElementsAre(50 + 300, 300));
+}
+
+TEST(Hero45Scripts, TheUpgradedAttackStealsIntelligenceAndHealsByAShareOfTheDamage) {
+    TestBattle fight;
+    auto& fox =
+        fight.attacker()
+            .startHp(5000)
+            .skill(
+                0, "Hero45AutoAttack",
+                R"({"projectile": {"x": 0, "y": 0, "speed": 1000}, "prime": {"c": 100, "type": "physical"}})")
+            .skill(
+                4, "ValueSkillModifier",
+                R"({"prime": {"c": 50}, "secondary": {"c": 40}, "params": [{"name": "tier", "value": 0}]})");
+    auto& enemy = fight.defender(R"({"intelligence": 30})");
+
+    fight.castAndApply(fox, 0);
+    fight.run(1);
+    EXPECT_EQ(enemy.lostHp(), 100);
+    EXPECT_EQ(enemy->updatedStats().intelligence, 0);
+    EXPECT_EQ(fox->updatedStats().intelligence, 30);
+    EXPECT_EQ(fox.hp(), 5000 + 40);
+    EXPECT_EQ(fight.scene.count("complexFx FX2"), 1);
+}
+
+TEST(Hero45Scripts, BonusEnergyStacksTheEnemyUntilTheFoxIsDead) {
+    TestBattle fight;
+    auto& fox = fight.attacker().skill(4, "Hero45Passive", R"({"prime": {"c": 2}})");
+    auto& enemy = fight.defender();
+    const auto bonus = [&] { enemy->applyBonusEnergy(50, fight.looseCast(enemy), false); };
+
+    bonus();
+    EXPECT_EQ(fight.scene.count("complexFx FX2"), 2);
+    fight.kill(fox);
+    bonus();
+    EXPECT_EQ(fight.scene.count("complexFx FX2"), 2);
+    EXPECT_FALSE(enemy->team->effects.getEffect("Hero45Passive"));
+}
+
 constexpr const char* CURSE = R"({"prime": {"c": 0, "type": "magic"},
     "params": [{"name": "delay", "value": 2}, {"name": "damageMultiplier", "value": 0.5}]})";
 

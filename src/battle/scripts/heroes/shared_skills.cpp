@@ -1,6 +1,7 @@
 // Skills and effects that belong to no one family; the data gives them to several heroes.
 
 #include "battle/scripts/common/common.h"
+#include "battle/scripts/heroes/immunity_while_in_cast.h"
 
 namespace velmora::battle {
 namespace {
@@ -110,19 +111,9 @@ struct EffectDamageReflectPercent : EffectScript {
 };
 
 /// Stops all damage and hostile effects while a cast lasts. Parameter: that `SkillCast*`.
-struct EffectImmuneAllWhileInCast : EffectScript {
-    explicit EffectImmuneAllWhileInCast(Effect& owner) : EffectScript(owner) {
-        effect.readParam<SkillCast*>()->addOnStop([this] {
-            if (!effect.disposed)
-                effect.cancel();
-        });
-        target().effects.removeEffectDuplicate(effect);
+struct EffectImmuneAllWhileInCast : EffectImmuneEffectsWhileInCast {
+    explicit EffectImmuneAllWhileInCast(Effect& owner) : EffectImmuneEffectsWhileInCast(owner) {
         effect.hooks.applyDamage = [](DamageValue& damage) { damage.resultValue = 0; };
-        effect.hooks.applyEffect = [this](Effect& incoming) {
-            const Hero* source = incoming.skillCast->hero;
-            if (!source || source->team != target().team)
-                incoming.cancel();
-        };
     }
 };
 
