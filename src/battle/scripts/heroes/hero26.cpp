@@ -46,7 +46,7 @@ private:
         hero.setVelocity(direction * speed);
         const double way = direction > 0 ? config.rightBattleBorder - hero.position()
                                          : hero.position() - config.leftBattleBorder;
-        cast.deferredAction(way / speed, {this, &Hero26Punch::timeoutStop});
+        cast.deferredAction(way / speed, {this, &Hero26Punch::handler_timeoutStop});
 
         // The range is the cast's, not the cast's steps: a stopped charge still lands on whoever it meets.
         auto& fist = cast.behavior.emplace<ImpactRange>(cast.timeline, hero.body, reach);
@@ -65,7 +65,7 @@ private:
         cast.behavior.clear();
     }
 
-    void timeoutStop(SkillCast& cast) {
+    void handler_timeoutStop(SkillCast& cast) {
         if (!cast.behavior)
             return;
         cast.behavior.clear();

@@ -2,6 +2,7 @@
 // nearest foe, and keeps his side from being pushed about. The M family is the same hero under other
 // effect idents, and guards a zone behind him instead of one chosen ally.
 
+#include "base/strings.h"
 #include "battle/log/battle_log.h"
 #include "battle/scripts/common/common.h"
 #include "battle/scripts/heroes/movement_protection.h"
@@ -452,24 +453,26 @@ private:
     }
 };
 
+/// The skills and effects that the two families share, under the family's names.
+template <const Hero47Idents& idents>
+void registerStoneSkills(ScriptTable& table, std::string_view family) {
+    table.skill<Hero47StoneCage<idents>>(concat(family, "StoneCage"));
+    table.skill<Hero47StoneSkin<idents>>(concat(family, "StoneSkin"));
+    table.skill<Hero47Ult>(concat(family, "Ult"));
+    table.effect<EffectStoneCage>(idents.cage);
+    table.effect<EffectStoneSkin>(idents.skin);
+}
+
 } // namespace
 
 void registerHero47Scripts(ScriptTable& table) {
-    table.skill<Hero47StoneCage<PLAIN>>("Hero47StoneCage");
-    table.skill<Hero47StoneSkin<PLAIN>>("Hero47StoneSkin");
-    table.skill<Hero47Ult>("Hero47Ult");
+    registerStoneSkills<PLAIN>(table, "Hero47");
     table.skill<Hero47MovementProtection>("Hero47MovementProtection");
-    table.effect<EffectStoneCage>(PLAIN.cage);
-    table.effect<EffectStoneSkin>(PLAIN.skin);
     table.effect<EffectMovementProtection>("MovementProtection");
     table.effect<EffectMovementProtectionSave>("MovementProtectionSave");
 
-    table.skill<Hero47StoneCage<M>>("Hero47MStoneCage");
-    table.skill<Hero47StoneSkin<M>>("Hero47MStoneSkin");
-    table.skill<Hero47Ult>("Hero47MUlt");
+    registerStoneSkills<M>(table, "Hero47M");
     table.skill<Hero47MMovementProtectee>("Hero47MMovementProtectee");
-    table.effect<EffectStoneCage>(M.cage);
-    table.effect<EffectStoneSkin>(M.skin);
     table.effect<EffectMMovementProtectee>(Hero47MUtil::PROTECTEE_IDENT);
     table.effect<EffectMMovementProtection>(Hero47MUtil::PROTECTION_IDENT);
     table.effect<EffectMovementProtectionSave>(Hero47MUtil::PROTECTION_SAVE_IDENT);
