@@ -80,6 +80,7 @@ void registerFamilies(ScriptTable& table) {
     FAMILY(registerPaladinWarriorScripts);
     FAMILY(registerPirateScripts);
     FAMILY(registerPoisonerScripts);
+    FAMILY(registerSandPhantomScripts);
     FAMILY(registerScorpioScripts);
     FAMILY(registerShamanScripts);
     FAMILY(registerSharedHeroScripts);

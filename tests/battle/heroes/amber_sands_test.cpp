@@ -183,6 +183,117 @@ TEST(Hero45Scripts, BonusEnergyStacksTheEnemyUntilTheFoxIsDead) {
     EXPECT_FALSE(enemy->team->effects.getEffect("Hero45Passive"));
 }
 
+std::vector<Hero*> clonesOf(const Hero& caster) {
+    std::vector<Hero*> clones;
+    for (Hero* unit : caster.team->heroes)
+        if (unit->desc->id == caster.desc->id + 1000 && !unit->isDead())
+            clones.push_back(unit);
+    return clones;
+}
+
+constexpr const char* SAND_ATTACK =
+    R"({"range": 100, "cooldown": 2, "prime": {"c": 100, "type": "physical"}})";
+
+TEST(SandPhantomScripts, OneDrawAgainstTheTwoChancesGivesFourTwoOrOneClone) {
+    for (auto [roll, count] : {std::pair(25000, 4), {25001, 2}, {50001, 1}}) {
+        TestBattle fight;
+        auto& phantom = fight.attacker()
+                            .skill(0, "Melee", SAND_ATTACK)
+                            .skill(2, "SandPhantomCloninig", R"({"duration": 5, "secondary": {"c": 20}})")
+                            .skill(4, "ValueSkillModifier", R"({"prime": {"c": 25}, "secondary": {"c": 25},
+                                "params": [{"name": "tier", "value": 2}]})");
+        fight.defender();
+        fight.start();
+        fight.draws.clear();
+        fight.rolls = {roll};
+        fight.castAndApply(phantom, 2);
+        fight.run(0.2 * count);
+        EXPECT_EQ(clonesOf(phantom).size(), count) << roll;
+        std::vector<std::pair<int, int>> expected{{1, 100000}};
+        for (int k = 0; k < count; ++k)
+            expected.emplace_back(0, count == 1 ? 50 : 20);
+        for (int k = 0; k < count; ++k)
+            expected.emplace_back(1, 20);
+        EXPECT_EQ(fight.draws, expected) << "the count, the places, then one reach for each clone";
+    }
+}
+
+TEST(SandPhantomScripts, AClonesShareOfHealthRunsOutUnhealedAndItDiesWithItsSummoner) {
+    TestBattle fight;
+    auto& phantom = fight.attacker()
+                        .skill(0, "Melee", SAND_ATTACK)
+                        .skill(2, "SandPhantomCloninig", R"({"duration": 5, "secondary": {"c": 20}})");
+    auto& enemy = fight.defender();
+    fight.castAndApply(phantom, 2);
+    fight.run(0.19);
+    EXPECT_TRUE(clonesOf(phantom).empty());
+    fight.run(0.02);
+    ASSERT_EQ(clonesOf(phantom).size(), 1u);
+    Hero& clone = *clonesOf(phantom).front();
+    EXPECT_EQ(clone.state->hp, 2000) << "a fifth of the summoner's 10000";
+
+    fight.run(1);
+    EXPECT_EQ(clone.state->hp, 2000 - 20 * 20) << "2000 / 5 s / 20 a tick, 20 ticks a second";
+    clone.heal(500, fight.looseCast(phantom));
+    clone.increaseEnergy(300, nullptr);
+    EXPECT_EQ(clone.state->hp, 1600);
+    EXPECT_EQ(clone.state->energy, 0);
+    EXPECT_EQ(enemy.lostHp(), 0) << "without the attack upgrade a clone never strikes";
+    fight.kill(phantom);
+    EXPECT_TRUE(clone.isDead());
+}
+
+TEST(SandPhantomScripts, FromVersion116OnADeadSummonerLeavesNoClone) {
+    for (auto [version, clones] : {std::pair(115, 1u), {116, 0u}}) {
+        TestBattle fight(version);
+        auto& phantom = fight.attacker()
+                            .skill(0, "Melee", SAND_ATTACK)
+                            .skill(2, "SandPhantomCloninig", R"({"duration": 5, "secondary": {"c": 20}})");
+        fight.attacker();
+        fight.defender();
+        fight.castAndApply(phantom, 2);
+        fight.kill(phantom);
+        fight.run(0.3);
+        std::size_t spawned = 0;
+        for (const Hero* unit : phantom->team->heroes)
+            spawned += unit->desc->id == phantom->desc->id + 1000;
+        EXPECT_EQ(spawned, clones) << version;
+    }
+}
+
+TEST(SandPhantomScripts, TheLeapBackGoesAtLeast130AndEndsInTheFormThatShootsArrows) {
+    TestBattle fight;
+    auto& phantom =
+        fight.attacker()
+            .skill(
+                0, "SandPhantomAutoAttack",
+                R"({"range": 100, "projectile": {"x": 0, "y": 0}, "prime": {"c": 100, "type": "physical"}})")
+            .skill(1, "SandPhantomUlt", R"({"duration": 10, "prime": {"c": 50}})");
+    auto& enemy = fight.defender().at(500);
+    const double reach = phantom->skills->getAutoAttack()->range->getRadius();
+
+    fight.castAndApply(phantom, 1);
+    EXPECT_FALSE(phantom->isAvailable());
+    fight.run(0.55);
+    EXPECT_NEAR(phantom.x(), 300 - 130, 1e-6) << "the rearmost itself, 10 behind, raised to 130";
+    fight.run(0.3);
+    EXPECT_NEAR(phantom.x(), 170 - 130 / 0.55 * 0.1, 1e-6) << "sliding at 5/6 to 1/6 of the leap's speed";
+    EXPECT_FALSE(phantom.has("SandPhantomUlt"));
+    fight.run(1.7333333333333334 - 0.85);
+    EXPECT_TRUE(phantom.has("SandPhantomUlt"));
+    EXPECT_TRUE(phantom->isAvailable());
+    EXPECT_EQ(phantom->updatedStats().physicalAttack, 50);
+    EXPECT_EQ(phantom->skills->getAutoAttack()->range->getRadius(), reach + 250);
+
+    // The arrow lands where the enemy stood; one that stepped 15 aside is missed.
+    for (auto [step, expected] : {std::pair(14, 100), {15, 100}}) {
+        fight.castAndApply(phantom, 0);
+        enemy->body.setX(enemy.x() + step);
+        fight.run(1);
+        EXPECT_EQ(enemy.lostHp(), expected) << step;
+    }
+}
+
 constexpr const char* CURSE = R"({"prime": {"c": 0, "type": "magic"},
     "params": [{"name": "delay", "value": 2}, {"name": "damageMultiplier", "value": 0.5}]})";
 

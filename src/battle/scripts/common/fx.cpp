@@ -270,7 +270,7 @@ void BallisticBullet::finish(ViewTransformProvider&) {
     m.a = direction;
     m.c *= direction;
     m.d = 1;
-    showFxAt(m, _skill, Fx::BULLET_HIT);
+    showFxAt(m, _skill, hitFx);
 }
 
 namespace {

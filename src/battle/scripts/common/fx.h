@@ -311,6 +311,9 @@ public:
 
     void finish(ViewTransformProvider& provider) override;
 
+    /// What it leaves where it lands; a miss may show another.
+    EffectAnimationIdent hitFx = EffectAnimationIdent::BULLET_HIT;
+
 private:
     const BattleSkillDescription* _skill;
 };
