@@ -42,6 +42,11 @@ GALLERY(home, sell_item) {
     tap("button_sell");
 }
 
+GALLERY(home, use_stamina) {
+    const ConsumableDescription* tea = DataStorage::consumable().getItemsByType("stamina").at(0);
+    make<UseStaminaItemPopupMediator>(*player().inventory->getItemCollection().getItem(tea))->open();
+}
+
 GALLERY(home, open_box) {
     const ConsumableDescription* box = DataStorage::consumable().getItemsByType("lootBox").at(0);
     make<OpenLootBoxPopupMediator>(*player().inventory->getItemCollection().getItem(box))->open();
