@@ -4,6 +4,7 @@
 #include "battle/skills/target_resolver.h"
 
 #include <cmath>
+#include <deque>
 
 namespace velmora::battle {
 namespace {
