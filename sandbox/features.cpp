@@ -21,6 +21,7 @@ void registerFeatures(Registry& registry) {
     FEATURE(registerSouls);
     FEATURE(registerCampaign);
     FEATURE(registerTrials);
+    FEATURE(registerPlayables);
     FEATURE(registerChests);
     FEATURE(registerClan);
     FEATURE(registerTutorial);

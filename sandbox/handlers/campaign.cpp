@@ -1,8 +1,16 @@
+#include "sandbox/battles.h"
 #include "sandbox/economy.h"
 #include "sandbox/registry.h"
+#include "sandbox/units.h"
+
+#include <algorithm>
 
 // A player's "missions" holds, by mission id, {"id", "stars"} and for an elite one also today's "triesSpent"
-// and "resetToday".
+// and "resetToday" (the refills bought today).
+//
+// A mission's "normalMode" has, besides what the client reads, the server's own "reward" for a win and the
+// "heroXp" of each hero who fought. An enemy's drops fall with their "chance" (1 when absent), and all of them
+// on the mission's first win.
 
 namespace velmora::sandbox {
 
@@ -29,6 +37,156 @@ void restoreEliteTries(Call& call) {
     }
 }
 
+Json missionOf(const Call& call, int id) {
+    const Json mission = call.lib()["mission"][id];
+    require(mission["id"].asInt() == id, "NotFound", concat("there is no mission ", id));
+    return mission;
+}
+
+int starsOf(const Call& call, const Json& mission) {
+    return mission ? call.player["missions"][mission["id"].asInt()]["stars"].asInt() : 0;
+}
+
+/// The mission before it in the order of play, or absent for the first.
+Json previousOf(const Call& call, const Json& mission) {
+    Json previous;
+    const auto place = [](const Json& m) { return std::pair(m["world"].asInt(), m["index"].asInt()); };
+    for (const Json& other : call.lib()["mission"].items())
+        if (place(other) < place(mission) && (!previous || place(previous) < place(other)))
+            previous = other;
+    return previous;
+}
+
+void requireOpen(const Call& call, const Json& mission) {
+    const Json world = call.lib()["world"][mission["world"].asInt()];
+    require(teamLevel(call) >= world["teamLevel"].asInt(), "NotAvailable", "the team level is too low");
+    const Json previous = previousOf(call, mission);
+    require(starsOf(call, mission) > 0 || !previous || starsOf(call, previous) > 0, "NotAvailable",
+            "the mission before it has not been won");
+}
+
+Json eliteTries(const Call& call) {
+    return findRecord(call.lib()["refillable"], "ident", "eliteMission");
+}
+
+int eliteTriesLeft(const Call& call, const Json& record) {
+    return eliteTries(call)["maxValue"][0].asInt() - record["triesSpent"].asInt();
+}
+
+/// The player's record of a mission, made on its first battle.
+Json recordOf(Call& call, const Json& mission) {
+    const int id = mission["id"].asInt();
+    Json missions = call.player.objectAt("missions");
+    if (!missions[id])
+        missions.set(id, Json::object({{"id", id}, {"stars", 0}}));
+    return missions[id];
+}
+
+Json wavesOf(const Call& call, const Json& mission) {
+    Json waves = Json::array();
+    for (const Json& wave : mission["normalMode"]["waves"].items())
+        waves.push(enemyTeam(call, wave["enemies"]));
+    return waves;
+}
+
+/// One run's reward: the mission's own, and what its enemies drop.
+Json runReward(Call& call, const Json& mission, bool firstWin) {
+    Json reward = mission["normalMode"]["reward"].clone();
+    reward.set("experience", reward["experience"].asInt() + mission["normalMode"]["cost"]["stamina"].asInt() +
+                                 mission["normalMode"]["tryCost"]["stamina"].asInt());
+    for (const Json& wave : mission["normalMode"]["waves"].items())
+        for (const Json& enemy : wave["enemies"].items())
+            for (const Json& drop : enemy["drop"].items())
+                if (firstWin || call.random(1, 1000) <= 1000 * drop["chance"].asNumber(1))
+                    reward = sum(reward, drop["reward"]);
+    return reward;
+}
+
+Json missionStart(Call& call) {
+    const Json mission = missionOf(call, call.intArg("id"));
+    requireOpen(call, mission);
+    if (mission["isHeroic"].asBool())
+        if (const Json record = call.player["missions"][mission["id"].asInt()])
+            require(eliteTriesLeft(call, record) > 0, "NotEnough", "no tries are left today");
+    charge(call, mission["normalMode"]["tryCost"]);
+    const Json team = battleTeam(call, call.player, call.arg("heroes").asInts());
+    return issueBattle(call, {"mission", "pve", team, wavesOf(call, mission), mission["id"].asString()});
+}
+
+Json missionEnd(Call& call) {
+    const Verdict verdict = judgeBattle(call, "mission");
+    if (!verdict.valid)
+        return invalidBattle();
+    const Json mission = missionOf(call, verdict.record["typeId"].asInt());
+    require(mission["id"].asInt() == call.intArg("id"), "NotFound", "another mission is being fought");
+    const bool firstWin = verdict.win && starsOf(call, mission) == 0;
+    Json record = recordOf(call, mission);
+    if (!verdict.win)
+        return Json::object();
+
+    record.set("stars", std::max(record["stars"].asInt(), verdict.stars));
+    if (mission["isHeroic"].asBool())
+        record.set("triesSpent", record["triesSpent"].asInt() + 1);
+    charge(call, mission["normalMode"]["cost"]);
+    Json reward = runReward(call, mission, firstWin);
+    for (const std::string& hero : verdict.record["attackers"].keys())
+        reward.objectAt("heroXp").set(verdict.record["attackers"][hero]["id"].asString(),
+                                      mission["normalMode"]["heroXp"].asInt());
+    grant(call, reward);
+    return reward;
+}
+
+Json missionRaid(Call& call) {
+    const Json mission = missionOf(call, call.intArg("id"));
+    const int runs = call.intArg("times");
+    require(runs >= 1, "Invalid", "a raid needs at least one run");
+    require(starsOf(call, mission) == 3, "NotAvailable", "only a mission won with three stars can be raided");
+    requireOpen(call, mission);
+    const int vip = vipLevel(call);
+    require(runs == 1 || vip >= call.rule("vip")["missionMultiRaid"].asInt(), "NotAvailable",
+            "several runs at once need a higher VIP level");
+    if (mission["isHeroic"].asBool()) {
+        Json record = call.player["missions"][mission["id"].asInt()];
+        require(eliteTriesLeft(call, record) >= runs, "NotEnough", "too few tries are left today");
+        record.set("triesSpent", record["triesSpent"].asInt() + runs);
+    }
+    Json one = sum(mission["normalMode"]["tryCost"], mission["normalMode"]["cost"]);
+    if (vip <= 0)
+        one = sum(one, call.rule("raidTickets")["raidCost"]);
+    charge(call, times(one, runs));
+
+    Json answer = Json::object();
+    for (int run = 1; run <= runs; ++run) {
+        const Json reward = runReward(call, mission, false);
+        grant(call, reward);
+        answer.set(std::to_string(run), reward);
+    }
+    answer.set("raid", Json::object());
+    return answer;
+}
+
+Json missionBuyTries(Call& call) {
+    const Json mission = missionOf(call, call.intArg("id"));
+    Json record = call.player["missions"][mission["id"].asInt()];
+    require(mission["isHeroic"].asBool() && record.hasValue(), "NotAvailable", "the mission has no tries");
+    const Json tries = eliteTries(call);
+    const std::vector<Json> limits = tries["maxRefillCount"].items();
+    const int bought = record["resetToday"].asInt();
+    const int limit = limits.empty() ? 0 : limits[std::min<size_t>(vipLevel(call), limits.size() - 1)].asInt();
+    require(bought < limit, "NotAvailable", "no more tries can be bought today");
+    const std::vector<Json> prices = tries["refillCost"].items();
+    charge(call, prices[std::min<size_t>(bought, prices.size() - 1)]);
+    record.set("triesSpent", 0).set("resetToday", bought + 1);
+    return {};
+}
+
+Json missionBuyRaidTickets(Call& call) {
+    const Json offer = call.rule("raidTickets")["buy"];
+    charge(call, offer["cost"]);
+    grant(call, offer["reward"]);
+    return offer["reward"].clone();
+}
+
 Json trialGetAvailable(Call& call) {
     return call.lib()["trial"]["type"].keys();
 }
@@ -39,6 +197,11 @@ void registerCampaign(Registry& registry) {
     registry.profile(giveProgress);
     registry.onNewDay(restoreEliteTries);
     registry.on("missionGetAll", [](Call& call) { return Json(call.player["missions"].items()); });
+    registry.on("missionStart", missionStart);
+    registry.on("missionEnd", missionEnd);
+    registry.on("missionRaid", missionRaid);
+    registry.on("missionBuyTries", missionBuyTries);
+    registry.on("missionBuyRaidTickets", missionBuyRaidTickets);
     registry.on("trialGetAvailable", trialGetAvailable);
 }
 

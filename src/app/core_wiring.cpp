@@ -3,8 +3,10 @@
 #include "features/clan/model/player_clan.h"
 #include "features/heroes/model/commands.h"
 #include "features/heroes/model/heroes_manager.h"
+#include "features/campaign/model/mission_commands.h"
 #include "features/inventory/model/commands.h"
 #include "features/profile/model/users_manager.h"
+#include "features/playables/model/playables.h"
 #include "features/quests/model/commands.h"
 #include "features/skins/model/skin_shop.h"
 #include "features/souls/model/soul_manager.h"
@@ -43,6 +45,7 @@ void GameCore::createManagers() {
     battles = make<BattlesManager>();
     soul = make<SoulManager>();
     skinShop = make<SkinShopManager>();
+    playable = make<PlayableManager>();
     statistic = make<GameStatistic>();
     requirements->registerType<InClanRequirement>();
     // TODO(billing): leave this to the billing manager
@@ -69,6 +72,7 @@ void GameCore::init(const Json& libData) {
 void CommandManager::createCommandLists() {
     hero = make<HeroCommandList>(*this);
     inventory = make<InventoryCommandList>();
+    mission = make<MissionCommandList>();
     playerCommands = make<PlayerCommandList>();
     quest = make<QuestCommandList>();
     titan = make<TitanCommandList>();

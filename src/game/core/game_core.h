@@ -40,6 +40,7 @@ public:
     Ref<BattlesManager> battles;
     Ref<class SoulManager> soul;
     Ref<class SkinShopManager> skinShop;
+    Ref<class PlayableManager> playable;
     Ref<GameStatistic> statistic;
 
     /// Null until `prepare`, so not for the managers' constructors.

@@ -29,6 +29,7 @@ public:
     // app/core_wiring.cpp.
     Ref<class HeroCommandList> hero;
     Ref<InventoryCommandList> inventory;
+    Ref<class MissionCommandList> mission;
     Ref<PlayerCommandList> playerCommands;
     Ref<class QuestCommandList> quest;
     Ref<class TitanCommandList> titan;

@@ -2,6 +2,7 @@
 
 #include "base/collections.h"
 #include "features/heroes/model/player_hero_data.h"
+#include "features/playables/model/playables.h"
 #include "features/souls/model/soul_manager.h"
 #include "features/titans/model/player_titan_data.h"
 #include "game/core/game_core.h"
@@ -175,7 +176,7 @@ void TutorialEvents::subscribeAll() {
     if (PlayerRefillableEntry* alchemy = player.refillable->alchemy())
         alchemy->signal_update.add(this, &TutorialEvents::onAlchemyUpdate);
     player.signal_takeReward.add(this, &TutorialEvents::onRewardTaken);
-    // TODO(playables): fire PLAYABLE_READY once the current user's list of playables is ready
+    core().playable->ready().isReady(this, [this] { fire(PLAYABLE_READY); });
 }
 
 void TutorialEvents::onHeroObtained(PlayerHeroEntry& hero) {

@@ -73,6 +73,8 @@ public:
     }
     /// Null when the assets lack it.
     BattlegroundAsset* asset() const;
+    /// 0 when the mission names none.
+    int battlegroundId() const { return _battlegroundId; }
     /// The clip on its map button: its own, else its battleground's, else empty.
     std::string mapGuiMarker() const;
 

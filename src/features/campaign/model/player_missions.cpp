@@ -2,7 +2,15 @@
 
 #include "base/collections.h"
 #include "base/logger.h"
+#include "features/battles/model/mode_threads.h"
+#include "features/campaign/model/mission_commands.h"
+#include "features/playables/model/playables.h"
+#include "game/core/game_core.h"
 #include "game/data/data_storage.h"
+#include "game/server/command_manager.h"
+#include "game/tutorial/tutorial.h"
+#include "game/ui/game_view.h"
+#include "game/ui/navigation/key_navigator.h"
 
 #include <algorithm>
 
@@ -20,6 +28,19 @@ const RefillableDescription& eliteTriesDescription() {
 }
 
 /// A hero is never an inventory item, so for one only its fragments count.
+BattleScenery sceneryOf(const MissionDescription& mission) {
+    BattleScenery scenery;
+    if (mission.battlegroundId() != 0)
+        scenery.battleground = mission.battlegroundId();
+    for (const BattleWave& wave : mission.waves)
+        scenery.soundtracks.push_back(wave.soundtrackAsset);
+    return scenery;
+}
+
+void fireMissionEnd(const MissionDescription& mission) {
+    Tutorial::events().triggerEqualDataCondition(TutorialEvents::MISSION_END, mission.id);
+}
+
 bool drops(const MissionDescription& mission, const InventoryItemDescription* item) {
     const RewardData& drop = mission.consolidatedDrop;
     return drop.inventoryCollection.hasItem(item) || drop.fragmentCollection.hasItem(item);
@@ -151,6 +172,55 @@ void PlayerMissionData::updateMissionProgress(const MissionDescription& mission,
     if (isNew)
         signal_newMissionEntry.dispatch(entry);
     signal_missionProgress.dispatch(entry);
+}
+
+} // namespace velmora
+
+namespace velmora {
+
+void PlayerMissionData::missionStart(const MissionDescription& mission, const PlayerHeroList& heroes,
+                                     Ref<BattleExpectant> expectant) {
+    _currentMission = make<PlayerMissionBattle>(mission, heroes);
+    Ref<BattleThread> thread;
+    if (Tutorial::flags().tutorialMission())
+        thread = make<TutorialMissionBattleThread>(std::move(expectant), sceneryOf(mission));
+    else
+        thread = make<MissionBattleThread>(std::move(expectant), sceneryOf(mission));
+    thread->onComplete.addOnce(this, &PlayerMissionData::onBattleComplete);
+    thread->onRetreat.addOnce(this, &PlayerMissionData::onBattleRetreat);
+}
+
+void PlayerMissionData::onBattleComplete(BattleThread& thread) {
+    core().commandManager->mission->missionEnd(thread.battleResult())
+        ->onClientExecute(this, &PlayerMissionData::onMissionEnd);
+}
+
+void PlayerMissionData::onBattleRetreat(BattleThread&) {
+    // The try cost stays spent, and the server hears nothing.
+    if (_currentMission)
+        fireMissionEnd(*_currentMission->desc);
+}
+
+void PlayerMissionData::onMissionEnd(CommandMissionEnd& end) {
+    if (end.rejected())
+        return;
+    const MissionDescription& mission = *end.battle().desc;
+    fireMissionEnd(mission);
+    const Ref<MissionBattleResultValueObject> result = end.battleResult();
+    if (!result->win) {
+        view().navigator->navigateTo("mission_defeat", {}, MissionDefeat{result});
+        return;
+    }
+    PlayableModel& playables = core().playable->model();
+    const auto openVictory = [&playables, result, id = mission.id] {
+        view().navigator->navigateTo("MissionRewardPopup", {},
+                                     MissionVictory{result, playables.getPlayableByMissionId(id)});
+    };
+    // A playable that this victory has brought arrives with the refresh that was sent after the end.
+    if (playables.getPlayableByMissionId(mission.id))
+        openVictory();
+    else
+        playables.update.addOnce(this, openVictory);
 }
 
 } // namespace velmora

@@ -1,9 +1,15 @@
 #pragma once
 
 #include "features/campaign/model/mission_description.h"
+#include "features/heroes/model/player_hero_entry.h"
 #include "game/player/refillables.h"
 
 namespace velmora {
+
+class BattleExpectant;
+class BattleThread;
+class CommandMissionEnd;
+class PlayerMissionBattle;
 
 /// The tries that one elite mission has left today.
 class PlayerEliteMissionRefillableEntry : public PlayerRefillableEntry {
@@ -50,8 +56,8 @@ public:
     const Ref<PlayerEliteMissionRefillableEntry> eliteTries;
 };
 
-/// The player's progress in the campaign: which missions are open, and where an item can be found.
-// TODO(campaign): currentMission, the battle that is being fought, with the mission commands
+/// The player's progress in the campaign: which missions are open, and where an item can be found. It also
+/// follows the mission battle that is being fought, from its start to its victory or defeat window.
 class PlayerMissionData : public Object {
 public:
     /// A mission has been fought for the first time; `signal_missionProgress` follows.
@@ -87,13 +93,23 @@ public:
     /// Applies the end of a battle; `result` is its record with "win" and "stars".
     void updateMissionProgress(const MissionDescription& mission, const Json& result);
 
+    /// Opens the battle of a mission that is being started; it runs when the expectant has its record.
+    void missionStart(const MissionDescription& mission, const PlayerHeroList& heroes,
+                      Ref<BattleExpectant> expectant);
+    /// The battle that was started last; null before the first.
+    PlayerMissionBattle* currentMission() const { return _currentMission; }
+
 private:
+    void onBattleComplete(BattleThread& thread);
+    void onBattleRetreat(BattleThread& thread);
+    void onMissionEnd(CommandMissionEnd& end);
     PlayerMissionEntry& createEntry(const MissionDescription& mission, const Json& record);
     bool isWon(const MissionDescription* mission) const;
     void spendEliteTries(int id, int times);
 
     const Player& _player;
     std::map<int, Ref<PlayerMissionEntry>> _entries;
+    Ref<PlayerMissionBattle> _currentMission;
 };
 
 } // namespace velmora
