@@ -9,8 +9,8 @@
 // and "resetToday" (the refills bought today).
 //
 // A mission's "normalMode" has, besides what the client reads, the server's own "reward" for a win and the
-// "heroXp" of each hero who fought. An enemy's drops fall with their "chance" (1 when absent), and all of them
-// on the mission's first win.
+// "heroXp" of each hero who fought. An enemy's drops fall with their "chance" (1 when absent), and all of
+// them on the mission's first win.
 
 namespace velmora::sandbox {
 
@@ -172,7 +172,8 @@ Json missionBuyTries(Call& call) {
     const Json tries = eliteTries(call);
     const std::vector<Json> limits = tries["maxRefillCount"].items();
     const int bought = record["resetToday"].asInt();
-    const int limit = limits.empty() ? 0 : limits[std::min<size_t>(vipLevel(call), limits.size() - 1)].asInt();
+    const int limit =
+        limits.empty() ? 0 : limits[std::min<size_t>(vipLevel(call), limits.size() - 1)].asInt();
     require(bought < limit, "NotAvailable", "no more tries can be bought today");
     const std::vector<Json> prices = tries["refillCost"].items();
     charge(call, prices[std::min<size_t>(bought, prices.size() - 1)]);

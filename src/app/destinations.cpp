@@ -5,6 +5,10 @@
 #include "features/artifacts/ui/artifact_hero_list_popup.h"
 #include "features/artifacts/ui/artifact_store_popup.h"
 #include "features/campaign/model/mission_description.h"
+#include "features/campaign/model/player_missions.h"
+#include "features/campaign/ui/mission_enter.h"
+#include "features/campaign/ui/world_map_model.h"
+#include "features/campaign/ui/world_map_view.h"
 #include "features/heroes/ui/hero_list.h"
 #include "features/heroes/ui/open_commands.h"
 #include "features/refills/ui/refill_popup.h"
@@ -64,7 +68,7 @@ void GameNavigator::addMechanics() {
     // TODO(arena): ARENA and GRAND, each past checkHeroes
     // TODO(chests): CHEST
     mechanics.add(M::SKILLS, opens<HeroListPopupMediator>);
-    // TODO(campaign): MISSION, as navigateToMission(nullptr, source)
+    mechanics.add(M::MISSION, [this](const Source& source) { navigateToMission(nullptr, source); });
     // TODO(tower): TOWER
     // TODO(rating): RATING
     // TODO(news): NEWS_FEED if isMechanicEnabled, else the message NEWSFEED_OFF_DESC, _TITLE, _BACK
@@ -153,8 +157,8 @@ Ref<IRefillableNavigatorResult> GameNavigator::navigateToRefillableStamina(const
     return mediator;
 }
 
-void GameNavigator::navigateToRefillableMission(PlayerEliteMissionEntry&, const Source&) {
-    // TODO(campaign): the refill of an elite mission's tries, without source
+void GameNavigator::navigateToRefillableMission(PlayerEliteMissionEntry& mission, const Source&) {
+    make<EliteTriesRefillPopupMediator>(mission)->open();
 }
 
 void GameNavigator::navigateToEvents(const Source& source, int) {
@@ -179,9 +183,11 @@ void GameNavigator::navigateToSummoningCircle(const Source& source) {
     // TODO(chests): the summoning circle; an open one comes to the top
 }
 
-void MechanicNavigator::openWorldMap(const MissionDescription*, const Source&) const {
-    sayNotOpenYet();
-    // TODO(campaign): the world map
+void MechanicNavigator::openWorldMap(const MissionDescription* mission, const Source& source) const {
+    if (mission)
+        WorldMapView::openMission(*mission, source);
+    else
+        make<WorldMapViewMediator>(player)->open(source);
 }
 
 void MechanicNavigator::clanById(int) const {

@@ -1,5 +1,9 @@
 #include "app/window_keys.h"
 
+#include "features/campaign/model/mission_commands.h"
+#include "features/campaign/ui/defeat.h"
+#include "features/campaign/ui/mission_reward.h"
+#include "features/campaign/ui/world_map_view.h"
 #include "features/heroes/ui/description_popups.h"
 #include "features/heroes/ui/hero_list.h"
 #include "features/heroes/ui/window/hero_popup_mediator.h"
@@ -40,7 +44,9 @@ void registerWindowKeys(KeyNavigator& keys) {
     keys.registerExecutor(HeroRunePopup::SYMBOLS_NAME, HeroRunePopup::getSymbolsExecutor());
     keys.registerExecutor(HeroRunePopup::ELEMENTS_NAME, HeroRunePopup::getElementsExecutor());
 
-    // TODO(campaign): "campaign"
+    keys.registerExecutor(WorldMapView::WINDOW_NAME, WorldMapView::getExecutor());
+    keys.registerExecutor("MissionRewardPopup", MissionRewardPopupMediator::getExecutor());
+    keys.registerExecutor("mission_defeat", MissionDefeatPopupMediator::getMissionExecutor());
 
     keys.registerExecutor("heroFragment", QuestNavigation::heroFragment);
     keys.registerExecutor("resourceGet", QuestNavigation::resourceGet);

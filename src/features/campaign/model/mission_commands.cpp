@@ -91,7 +91,8 @@ void CommandMissionEnd::clientExecute(Player& player) {
         Tutorial::events().triggerEvent_missionComplete(&mission);
 }
 
-ResourceListData CommandMissionRaid::raidCost(const MissionDescription& mission, int times, const Player& player) {
+ResourceListData CommandMissionRaid::raidCost(const MissionDescription& mission, int times,
+                                              const Player& player) {
     ResourceListData one = mission.totalCost.clone();
     if (!player.vipLevel() || player.vipLevel()->level <= 0)
         one.add(ResourceListData(raidTicketsRule()["raidCost"]));
@@ -186,7 +187,7 @@ Ref<CommandMissionBuyRaidTickets> MissionCommandList::buyRaidTickets() {
 }
 
 Ref<CommandBattleGetReplay> MissionCommandList::battleGetReplay(const std::string& replayId,
-                                                               const std::string& playerId) {
+                                                                const std::string& playerId) {
     const Ref<CommandBattleGetReplay> replay = sendCommand<CommandBattleGetReplay>(replayId, playerId);
     replay->onComplete(nullptr, [](RPCCommandBase& command) {
         if (!command.body().hasValue())

@@ -191,7 +191,8 @@ void PlayerMissionData::missionStart(const MissionDescription& mission, const Pl
 }
 
 void PlayerMissionData::onBattleComplete(BattleThread& thread) {
-    core().commandManager->mission->missionEnd(thread.battleResult())
+    core()
+        .commandManager->mission->missionEnd(thread.battleResult())
         ->onClientExecute(this, &PlayerMissionData::onMissionEnd);
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/collections.h"
 #include "features/campaign/model/player_missions.h"
+#include "features/campaign/ui/mission_enter.h"
 #include "features/chests/model/town_chest.h"
 #include "features/gear/model/gear_description.h"
 #include "features/heroes/model/player_hero_data.h"
@@ -169,9 +170,10 @@ void ItemInfoPopupMediator::action_craftItem() {
 }
 
 void ItemInfoPopupMediator::action_selectMission(const MissionItemDropValueObject& drop) {
-    // TODO(campaign): open MissionEnterPopupMediator with currentItem() as its itemToLookFor in place of the
-    // map, and call handler_missionClosed when it closes
-    gameNavigator().navigateToMission(drop.mission, stashClick("mission_enter"));
+    const auto mission = make<MissionEnterPopupMediator>(player, *drop.mission);
+    mission->setItemToLookFor(&currentItem().inventoryItem());
+    mission->signal_close.addOnce(this, &ItemInfoPopupMediator::handler_missionClosed);
+    mission->open(stashClick("mission_enter"));
 }
 
 void ItemInfoPopupMediator::action_obtainCurrentHeroSource() {

@@ -105,7 +105,9 @@ public:
     /// Takes the answer of "playable_getAvailable": a list of {"id", "passed"}.
     void onRpcUpdate(const Json& list);
     void onRemovePlayable(const PlayableId* id);
-    void onReward(const RewardData* reward, PlayableData& playable) { this->reward.dispatch(reward, playable); }
+    void onReward(const RewardData* reward, PlayableData& playable) {
+        this->reward.dispatch(reward, playable);
+    }
 
 private:
     const IPlayableLib& _lib;

@@ -1,0 +1,428 @@
+#include "features/campaign/ui/defeat.h"
+
+#include "base/numbers.h"
+#include "features/battles/model/battle_statistics.h"
+#include "features/battles/model/battle_thread.h"
+#include "features/battles/model/battles_manager.h"
+#include "features/campaign/model/mission_commands.h"
+#include "features/heroes/model/hero_watcher.h"
+#include "features/heroes/model/player_hero_data.h"
+#include "features/heroes/model/unit_value_object.h"
+#include "features/heroes/ui/window/hero_popup_mediator.h"
+#include "features/titans/model/player_titan_data.h"
+#include "features/titans/model/titan_description.h"
+#include "features/titans/model/titan_watcher.h"
+#include "game/assets/rsx_asset_storage.h"
+#include "game/config/config_manager.h"
+#include "game/config/lib.h"
+#include "game/config/locale.h"
+#include "game/core/game_core.h"
+#include "game/data/data_storage.h"
+#include "game/data/mechanic_storage.h"
+#include "game/player/game_model.h"
+#include "game/requirements/requirements.h"
+#include "game/ui/game_view.h"
+#include "game/ui/navigation/game_navigator.h"
+#include "game/ui/popups/popup.h"
+#include "game/ui/popups/popup_background.h"
+
+#include <algorithm>
+#include <map>
+
+namespace velmora {
+
+using Translate::translate;
+
+namespace {
+
+template <class T>
+T pickAtRandom(const std::vector<T>& list) {
+    const auto index = static_cast<size_t>(randomBetween(0, static_cast<double>(list.size())));
+    return list[std::min(index, list.size() - 1)];
+}
+
+/// Picks the first attacker whose watcher finds that kind of upgrade within reach, and opens its hero window
+/// there.
+class WatchedHeroChooser : public IUpgradeHeroChooser {
+public:
+    using Test = bool (*)(const PlayerHeroWatcherEntry&);
+
+    explicit WatchedHeroChooser(Test test) : _test(test) {}
+
+    PlayerHeroEntry* chooseSuitable(const std::vector<Ref<PlayerHeroEntry>>& heroes) const override {
+        PlayerHeroWatcher& watcher = *GameModel::player().heroes->watcher;
+        for (const Ref<PlayerHeroEntry>& hero : heroes)
+            if (_test(watcher.getHeroWatch(hero->hero())))
+                return hero;
+        return nullptr;
+    }
+
+    void openWindow(PlayerHeroEntry& hero, HeroUpgradeType type,
+                    const PopupStashEventParams& source) const override {
+        make<HeroPopupMediator>(&hero, type)->open(source);
+    }
+
+private:
+    Test _test;
+};
+
+const std::map<HeroUpgradeType, std::unique_ptr<IUpgradeHeroChooser>>& choosers() {
+    static const auto all = [] {
+        std::map<HeroUpgradeType, std::unique_ptr<IUpgradeHeroChooser>> map;
+        map[HeroUpgradeType::EVOLUTION] = std::make_unique<WatchedHeroChooser>(
+            [](const PlayerHeroWatcherEntry& watch) { return watch.evolvable() || watch.promotable(); });
+        map[HeroUpgradeType::EQUIPMENT] = std::make_unique<WatchedHeroChooser>(
+            [](const PlayerHeroWatcherEntry& watch) { return watch.inventorySlotActionAvailable(); });
+        map[HeroUpgradeType::SKILLS] = std::make_unique<WatchedHeroChooser>(
+            [](const PlayerHeroWatcherEntry& watch) { return watch.skillUpgradeAvailable(); });
+        map[HeroUpgradeType::RUNES] = std::make_unique<WatchedHeroChooser>(
+            [](const PlayerHeroWatcherEntry& watch) { return watch.runeUpgradeAvailable(); });
+        return map;
+    }();
+    return all;
+}
+
+const IUpgradeHeroChooser* chooserOf(const std::optional<HeroUpgradeType>& type) {
+    if (!type)
+        return nullptr;
+    const auto found = choosers().find(*type);
+    return found == choosers().end() ? nullptr : found->second.get();
+}
+
+std::string localizationAsset() {
+    const std::string localized =
+        concat("dialog_battle_defeat_localization_", core().config->locale().localeId(), ".rsx");
+    return AssetStorage::instance().findAssetFile(localized) ? localized
+                                                             : "dialog_battle_defeat_localization_en.rsx";
+}
+
+} // namespace
+
+HeroUpgradeLink::HeroUpgradeLink(const Json& data)
+    : type(heroUpgradeTypeOf(data["type"].asString())),
+      entry(data["type"].asString()),
+      requirements(data["requirements"]),
+      selectOrder(data["selectOrder"].asInt()),
+      target(data["target"].asString()) {}
+
+MissionDefeatPopupMediator::MissionDefeatPopupMediator(Player& player, Ref<BattleResultValueObject> result,
+                                                       const MechanicDescription* mechanic)
+    : PopupMediator(player), _result(std::move(result)), _mechanic(mechanic) {
+    if (!_result || !_result->result)
+        return;
+    const auto& attackers = _result->result->attackers;
+    _isTitans = !attackers.empty() && attackers.front()->unit() &&
+                attackers.front()->unit()->unitType == UnitType::TITAN;
+    for (const Ref<UnitEntryValueObject>& unit : attackers) {
+        if (_isTitans) {
+            if (const auto* titan = DataStorage::titan().getTitanById(unit->id());
+                titan && !contains(_titans, titan))
+                _titans.push_back(titan);
+        } else if (PlayerHeroEntry* hero = player.heroes->getById(unit->id());
+                   hero && !contains(_heroes, hero)) {
+            _heroes.push_back(hero);
+        }
+    }
+}
+
+Ref<MissionDefeatPopupMediator> MissionDefeatPopupMediator::show(Ref<MultiBattleResult> result,
+                                                                 const MechanicDescription* mechanic) {
+    auto mediator = make<MissionDefeatPopupMediator>(
+        GameModel::player(), make<MissionBattleResultValueObject>(std::move(result)), mechanic);
+    mediator->open();
+    return mediator;
+}
+
+NavigateExecutor MissionDefeatPopupMediator::getExecutor() {
+    return [](const Navigation& request) {
+        if (const auto* data = request.dataAs<BattleResultData>(); data && data->result)
+            if (BattleResultValueObject* result = data->result->battleResult())
+                make<MissionDefeatPopupMediator>(GameModel::player(), result)->open(request.source);
+        closeBattleScreen();
+    };
+}
+
+NavigateExecutor MissionDefeatPopupMediator::getMissionExecutor() {
+    return [](const Navigation& request) {
+        if (const auto* defeat = request.dataAs<MissionDefeat>())
+            make<MissionDefeatPopupMediator>(GameModel::player(), defeat->result, MechanicStorage::MISSION)
+                ->open(request.source);
+    };
+}
+
+void MissionDefeatPopupMediator::action_showStats() {
+    if (_result && _result->result)
+        PopupList::instance().dialog_battle_statistics(
+            BattleStatisticsValueObject::create(*_result->result, _result->win));
+}
+
+namespace {
+
+/// An upgrade's button: the kind's picture, its label, and a frame while it is the one suggested.
+class HeroUpgradeButton : public ClipButton {
+public:
+    Ref<GuiClipContainer> image_container;
+    Ref<ClipLabel> tf_label;
+    Ref<ClipLabel> tf_hero;
+    Ref<ClipSprite> selection;
+
+    void bind(ClipBinder& clip) override {
+        ClipButton::bind(clip);
+        clip.member("image_container", image_container);
+        clip.member("tf_label", tf_label);
+        clip.member("tf_hero", tf_hero);
+        clip.member("selection", selection);
+    }
+
+    void setSelected(bool selected) { selection->graphics()->setVisible(selected); }
+
+    const HeroUpgradeLink* link = nullptr;
+    WeakRef<PlayerHeroEntry> hero;
+};
+
+/// The titans' one suggestion: a titan's window.
+class UpgradeButton : public ClipButton {
+public:
+    Ref<GuiClipContainer> image_container;
+    Ref<ClipButtonLabeled> button;
+    Ref<ClipButtonLabeled> button_select;
+    Ref<ClipSprite> notification;
+    Ref<ClipSprite> selection;
+
+    void bind(ClipBinder& clip) override {
+        ClipButton::bind(clip);
+        clip.member("image_container", image_container);
+        clip.member("button", button);
+        clip.member("button_select", button_select);
+        clip.member("notification", notification);
+        clip.member("selection", selection);
+    }
+
+    void setSelected(bool selected) {
+        selection->graphics()->setVisible(selected);
+        notification->graphics()->setVisible(selected);
+        button->graphics()->setVisible(!selected);
+        button_select->graphics()->setVisible(selected);
+    }
+};
+
+/// The strip along the bottom: the way to the battle's statistics, and community links.
+class DefeatBottomBar : public GuiClipNestedContainer {
+public:
+    Ref<ClipLabel> tf_bottom;
+    Ref<ClipButtonLabeled> button_info;
+    Ref<ClipLayout> layout_links = ClipLayout::horizontalMiddleCentered(12);
+
+    void bind(ClipBinder& clip) override {
+        clip.member("tf_bottom", tf_bottom);
+        clip.member("button_info", button_info);
+        clip.member("layout_links", layout_links);
+    }
+};
+
+class MissionDefeatPopupClip : public PopupClipBase {
+public:
+    Ref<ClipLabel> tf_header;
+    Ref<ClipLabel> tf_subheader;
+    Ref<ClipLayout> layout_upgrade = ClipLayout::horizontalMiddleCentered(24);
+    Ref<DefeatBottomBar> bottom_bar;
+    Ref<ClipSprite> bottom_bg;
+
+    void bind(ClipBinder& clip) override {
+        PopupClipBase::bind(clip);
+        clip.member("tf_header", tf_header);
+        clip.member("tf_subheader", tf_subheader);
+        clip.member("layout_upgrade", layout_upgrade);
+        clip.member("bottom_bar", bottom_bar);
+        clip.member("bottom_bg", bottom_bg);
+    }
+};
+
+/// What both kinds of defeat window share; `create` runs once and `update` on every return to the top.
+class DefeatPopup : public AsyncPopupBase {
+public:
+    DefeatPopup(MissionDefeatPopupMediator* owner)
+        : AsyncPopupBase("dialog_battle_defeat.rsx", owner, true, std::string("mission_defeat")),
+          mediator(owner),
+          _localizationName(localizationAsset()) {
+        if (RsxGameAsset* localization = AssetStorage::rsx().getByName(_localizationName))
+            addRequiredAsset(localization);
+    }
+
+protected:
+    virtual void create() = 0;
+    virtual void update() = 0;
+
+    RsxGameAsset* localization() const { return AssetStorage::rsx().getByName(_localizationName); }
+    Ref<DisplayObject> picture(const std::string& name) const {
+        RsxGameAsset* asset = localization();
+        return asset && asset->getClip(name) ? asset->create<ClipSprite>(name)->graphics() : nullptr;
+    }
+
+    void onAssetLoaded() override {
+        clip = setupClip<MissionDefeatPopupClip>("dialog_defeat");
+        const FullScreenPopupParams screen;
+        setSize(screen.baseWidth, screen.baseHeight);
+        clip->button_close->graphics()->setPosition(screen.uiRight() - 72, screen.uiTop() + 16);
+        // The bar keeps to the bottom of the safe area, and its shade reaches the screen's edges.
+        DisplayObject* bar = clip->bottom_bar->graphics();
+        bar->setY(bar->y() + screen.uiBottom() - screen.baseHeight);
+        DisplayObject* background = clip->bottom_bg->graphics();
+        background->setPosition(screen.left(), bar->y());
+        background->setSize(screen.localAppWidth, screen.bottom() - bar->y());
+        clip->tf_header->setText(translate("UI_DIALOG_MISSION_DEFEAT"));
+        clip->bottom_bar->tf_bottom->setText(translate("UI_DEFEAT_WND_FIGHT_INFO"));
+        clip->button_close->signal_click.add(this, [this] {
+            stashClick("close");
+            close();
+        });
+        clip->bottom_bar->button_info->initialize(translate("UI_DIALOG_MISSION_REWARD_STATS"),
+                                                  {this, [this] {
+                                                       stashClick("info");
+                                                       mediator->action_showStats();
+                                                   }});
+        create();
+        update();
+    }
+
+    void onActivate() override {
+        if (clip)
+            update();
+    }
+
+    const Ref<MissionDefeatPopupMediator> mediator;
+    Ref<MissionDefeatPopupClip> clip;
+
+private:
+    std::string _localizationName;
+};
+
+class MissionDefeatPopup : public DefeatPopup {
+public:
+    explicit MissionDefeatPopup(MissionDefeatPopupMediator* owner) : DefeatPopup(owner) {
+        for (const Json& link : core().config->lib().getRule("defeatPopupLinks").items())
+            _links.push_back(std::make_unique<HeroUpgradeLink>(link));
+    }
+
+    void dispose() override {
+        for (const Ref<HeroUpgradeButton>& button : _buttons)
+            button->dispose();
+        _buttons.clear();
+        DefeatPopup::dispose();
+    }
+
+private:
+    void create() override {
+        clip->tf_subheader->setText(translate("UI_DEFEAT_GUI_DESC"));
+        // TODO(community): the links of the arena's and the outland's secrets pages after those battles
+    }
+
+    void update() override {
+        for (const Ref<HeroUpgradeButton>& button : _buttons)
+            button->dispose();
+        clip->layout_upgrade->removeChildren();
+        _buttons.clear();
+        for (const auto& link : _links) {
+            if (link->requirements.hasValue() &&
+                !core().requirements->isMet(*core().requirements->parse(link->requirements)))
+                continue;
+            auto button = asset()->create<HeroUpgradeButton>("defeat_upgrade_hero");
+            button->link = link.get();
+            button->tf_label->setText(translate(concat("UI_DEFEAT_UPGRADE_", toUpper(link->entry))));
+            if (Ref<DisplayObject> image = picture(link->entry))
+                button->image_container->container()->addChild(image);
+            button->setSelected(false);
+            button->signal_click.add(this, [this, raw = button.get()] { onClick(*raw); });
+            clip->layout_upgrade->addChild(button->graphics());
+            _buttons.push_back(button);
+        }
+        std::vector<HeroUpgradeButton*> byOrder;
+        for (const Ref<HeroUpgradeButton>& button : _buttons)
+            byOrder.push_back(button.get());
+        std::stable_sort(byOrder.begin(), byOrder.end(),
+                         [](auto* a, auto* b) { return a->link->selectOrder < b->link->selectOrder; });
+        bool highlighted = false;
+        for (HeroUpgradeButton* button : byOrder) {
+            const IUpgradeHeroChooser* chooser = chooserOf(button->link->type);
+            PlayerHeroEntry* hero = chooser ? chooser->chooseSuitable(mediator->heroAttackers()) : nullptr;
+            button->hero = hero;
+            button->tf_hero->setText(hero ? hero->hero()->name() : std::string());
+            if (hero && !highlighted) {
+                button->setSelected(true);
+                highlighted = true;
+            }
+        }
+    }
+
+    void onClick(HeroUpgradeButton& button) {
+        const IUpgradeHeroChooser* chooser = chooserOf(button.link->type);
+        PlayerHeroEntry* hero = button.hero.get();
+        if (!hero && chooser)
+            hero = chooser->chooseSuitable(mediator->heroAttackers());
+        if (!hero && !mediator->heroAttackers().empty())
+            hero = pickAtRandom(mediator->heroAttackers()).get();
+        // With no hero of the player's in the battle there is no upgrade window to open.
+        if (!hero)
+            return;
+        const PopupStashEventParams source = stashClick(button.link->entry);
+        if (chooser)
+            chooser->openWindow(*hero, *button.link->type, source);
+        else
+            view().navigator->navigateTo(button.link->target, source, hero->hero());
+    }
+
+    std::vector<std::unique_ptr<HeroUpgradeLink>> _links;
+    std::vector<Ref<HeroUpgradeButton>> _buttons;
+};
+
+class TitanDefeatPopup : public DefeatPopup {
+public:
+    using DefeatPopup::DefeatPopup;
+
+    void dispose() override {
+        if (_block)
+            _block->dispose();
+        DefeatPopup::dispose();
+    }
+
+private:
+    void create() override {
+        clip->tf_subheader->setText(translate("UI_DEFEAT_TITANUP_INFO"));
+        _block = asset()->create<UpgradeButton>("defeat_upgrade_titan");
+        if (Ref<DisplayObject> image = picture("titan"))
+            _block->image_container->container()->addChild(image);
+        _block->button->setLabel(translate("UI_DEFEAT_WND_WATCH"));
+        _block->button_select->setLabel(translate("UI_DEFEAT_TITANUP_BTN"));
+        _block->signal_click.add(this, [this] {
+            // TODO(titans): the window of the chosen titan
+            gameNavigator().navigateToTitans(stashClick("titan"));
+        });
+        clip->layout_upgrade->addChild(_block->graphics());
+    }
+
+    void update() override {
+        const Player& player = GameModel::player();
+        _titan = nullptr;
+        for (const TitanDescription* titan : mediator->titanAttackers())
+            if (player.titans->watcher->getTitanWatch(titan).actionAvailable()) {
+                _titan = titan;
+                break;
+            }
+        _block->setSelected(_titan);
+        if (!_titan && !mediator->titanAttackers().empty())
+            _titan = pickAtRandom(mediator->titanAttackers());
+    }
+
+    Ref<UpgradeButton> _block;
+    const TitanDescription* _titan = nullptr;
+};
+
+} // namespace
+
+Ref<PopupBase> MissionDefeatPopupMediator::createPopup() {
+    if (_isTitans)
+        return make<TitanDefeatPopup>(this);
+    return make<MissionDefeatPopup>(this);
+}
+
+} // namespace velmora

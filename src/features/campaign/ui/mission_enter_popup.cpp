@@ -1,0 +1,152 @@
+#include "features/campaign/model/mission_description.h"
+#include "features/campaign/ui/mission_enter.h"
+#include "features/campaign/ui/mission_windows.h"
+#include "game/data/data_storage.h"
+#include "game/ui/popups/popup.h"
+#include "game/ui/tiles/cost_button.h"
+#include "game/ui/tiles/hero_portrait.h"
+#include "game/ui/tiles/item_tiles.h"
+
+namespace velmora {
+
+using Translate::translate;
+using Translate::translateArgs;
+
+namespace {
+
+constexpr int SHOWN_ENEMIES = 6;
+
+class MissionEnterPopupClip : public PopupClipBase {
+public:
+    Ref<ClipLabel> tf_chapter;
+    Ref<ClipLabel> tf_description;
+    std::vector<Ref<ClipSprite>> star;
+    std::vector<Ref<ClipSprite>> star_empty;
+    Ref<ClipLabel> tf_label_enemies;
+    std::vector<Ref<HeroPortrait>> enemy;
+    Ref<ClipLabel> tf_label_drop;
+    Ref<RewardList> drop_list;
+    Ref<ClipLabel> tf_tries;
+    Ref<ClipButton> button_tries_refill;
+    Ref<ClipLabel> tf_raid_hint;
+    Ref<ClipButtonLabeled> button_raid;
+    Ref<ClipButtonLabeled> button_raid_multi;
+    Ref<ClipButtonLabeled> button_raid_max;
+    Ref<CostPanel> cost_panel;
+    Ref<ClipButtonLabeled> button_start;
+
+    void bind(ClipBinder& clip) override {
+        PopupClipBase::bind(clip);
+        clip.member("tf_chapter", tf_chapter);
+        clip.member("tf_description", tf_description);
+        clip.member("star", star);
+        clip.member("star_empty", star_empty);
+        clip.member("tf_label_enemies", tf_label_enemies);
+        clip.member("enemy", enemy);
+        clip.member("tf_label_drop", tf_label_drop);
+        clip.member("drop_list", drop_list);
+        clip.member("tf_tries", tf_tries);
+        clip.member("button_tries_refill", button_tries_refill);
+        clip.member("tf_raid_hint", tf_raid_hint);
+        clip.member("button_raid", button_raid);
+        clip.member("button_raid_multi", button_raid_multi);
+        clip.member("button_raid_max", button_raid_max);
+        clip.member("cost_panel", cost_panel);
+        clip.member("button_start", button_start);
+    }
+};
+
+} // namespace
+
+/// A mission's enemies and drops, with its start, its raids and, for an elite one, its tries.
+class MissionEnterPopup : public ThemePopup<MissionEnterPopupClip, MissionEnterPopupMediator>,
+                          public IEscClosable {
+public:
+    explicit MissionEnterPopup(MissionEnterPopupMediator* owner)
+        : ThemePopup(owner, "dialog_mission_enter", "mission_enter") {}
+
+private:
+    void build() override {
+        const MissionDescription& mission = mediator->desc();
+        clip->setTitle(mediator->name());
+        const WorldMapDescription* world = DataStorage::world().getById(mission.world);
+        clip->tf_chapter->setText(world ? world->nameShort : std::string());
+        clip->tf_description->setText(mediator->textDescription());
+        clip->tf_label_enemies->setText(translate("UI_MISSION_ENEMIES"));
+        clip->tf_label_drop->setText(translate("UI_MISSION_DROP"));
+        showEnemies();
+        InventoryItemList drops;
+        for (const Ref<MissionDropValueObject>& drop : mediator->dropListProvider().list())
+            drops.push_back(drop->item());
+        clip->drop_list->setItems(drops);
+
+        clip->cost_panel->setCostData(mediator->staminaCost().outputDisplayFirst());
+        clip->button_start->initialize(translate("UI_MISSION_START"),
+                                       {mediator, &MissionEnterPopupMediator::action_startMission});
+        clip->button_tries_refill->signal_click.add(mediator, &MissionEnterPopupMediator::action_eliteRefill);
+        clip->button_raid->initialize(translate("UI_MISSION_RAID"),
+                                      {mediator, &MissionEnterPopupMediator::action_raid});
+        clip->button_raid_multi->initialize(
+            translateArgs("UI_MISSION_RAID_TIMES", MissionEnterPopupMediator::raidMultipleCount),
+            {mediator, &MissionEnterPopupMediator::action_raidMultuple});
+        clip->button_raid_max->signal_click.add(mediator, &MissionEnterPopupMediator::action_raidMax);
+        mediator->signal_raidUpdate.add(this, &MissionEnterPopup::update);
+        mediator->signal_eliteTriesUpdate.add(this, &MissionEnterPopup::update);
+        update();
+    }
+
+    void showEnemies() {
+        const auto& enemies = mediator->enemyList();
+        for (size_t slot = 0; slot < clip->enemy.size(); ++slot) {
+            const bool shown = slot < enemies.size() && slot < SHOWN_ENEMIES;
+            clip->enemy[slot]->setVisible(shown);
+            if (shown)
+                clip->enemy[slot]->setData(enemies[slot]);
+        }
+    }
+
+    void update() {
+        const int stars = mediator->stars();
+        for (int n = 0; n < static_cast<int>(clip->star.size()); ++n) {
+            clip->star[n]->graphics()->setVisible(n < stars);
+            clip->star_empty[n]->graphics()->setVisible(n >= stars);
+        }
+        clip->tf_tries->setVisible(mediator->isElite() && mediator->eliteTriesMax() > 0);
+        clip->tf_tries->setText(
+            translateArgs("UI_MISSION_TRIES", mediator->eliteTriesAvailable(), mediator->eliteTriesMax()));
+        clip->button_tries_refill->graphics()->setVisible(
+            mediator->isElite() && mediator->eliteTriesMax() > 0 && mediator->eliteTriesAvailable() == 0);
+
+        const bool canRaid = mediator->canRaid();
+        const int most = mediator->raidMaxCount();
+        clip->tf_raid_hint->setVisible(!canRaid);
+        clip->tf_raid_hint->setText(translate("UI_MISSION_RAID_HINT"));
+        for (ClipButtonLabeled* button : {clip->button_raid.get(), clip->button_raid_multi.get()})
+            button->graphics()->setVisible(canRaid);
+        // The largest raid is offered only when it goes beyond the others.
+        const bool offerMost = canRaid && most > 1 && most != MissionEnterPopupMediator::raidMultipleCount;
+        clip->button_raid_max->graphics()->setVisible(offerMost);
+        clip->button_raid_max->setLabel(translateArgs("UI_MISSION_RAID_TIMES", most));
+    }
+};
+
+Ref<PopupBase> MissionEnterPopupMediator::createPopup() {
+    return make<MissionEnterPopup>(this);
+}
+
+RaidMultiRewardGroupedPopup::RaidMultiRewardGroupedPopup(Ref<RewardValueObjectList> vo,
+                                                         Ref<InventoryItemValueObject> itemToLookFor,
+                                                         int times, MissionEnterPopupMediator& mission)
+    : MultiRewardGroupedPopup(std::move(vo), std::move(itemToLookFor)), _times(times), _mission(&mission) {}
+
+void RaidMultiRewardGroupedPopup::onUpdate() {
+    clip->setTitle(translate("UI_POPUP_RAID_TITLE"));
+    clip->button_raid->graphics()->setVisible(true);
+    clip->button_raid->initialize(translateArgs("UI_POPUP_RAID_AGAIN", _times),
+                                  {this, [this] {
+                                       if (_mission)
+                                           _mission->raid(_times);
+                                   }});
+}
+
+} // namespace velmora

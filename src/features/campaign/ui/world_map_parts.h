@@ -1,0 +1,193 @@
+#pragma once
+
+#include "display/sprite.h"
+#include "game/tutorial/actions.h"
+#include "game/ui/widgets/clip_button.h"
+
+namespace velmora {
+
+class AssetProgressProvider;
+class ClipProgressBar;
+class GroupRequestableAsset;
+class GuiAnimation;
+class MissionDescription;
+class RequestableAsset;
+class Tween;
+class WorldMapGuiClip;
+class WorldMapListValueObject;
+class WorldMapViewMissionValueObject;
+
+/// The looping arrow over the current or the pressed mission.
+class WorldMapSelectionEffectAnimation : public Object {
+public:
+    /// Null when the map's asset lacks the clip.
+    static Ref<WorldMapSelectionEffectAnimation> create(const char* clipName);
+
+    DisplayObject* graphics() const;
+    bool doubleSpeed() const { return _doubleSpeed; }
+    /// Three times as fast, which is what a press looks like.
+    void setDoubleSpeed(bool fast);
+
+private:
+    Ref<GuiAnimation> _animation;
+    bool _doubleSpeed = false;
+};
+
+/// A mission on the map. It takes taps only while its mission is open.
+class WorldMapMissionButton : public ClipButton,
+                              public ITutorialActionProvider,
+                              public ITutorialButtonBoundsProvider {
+public:
+    static constexpr const char* LINK_ALIAS = "missionButton_";
+    static constexpr double FADE_SECONDS = 0.5;
+
+    Signal<WorldMapMissionButton&> signal_click;
+    Ref<ClipLabel> tf_id;
+    /// Where the arrow stands over the button.
+    Ref<GuiClipContainer> selection_place;
+
+    void bind(ClipBinder& clip) override;
+    void setNode(const Node& node) override;
+
+    WorldMapViewMissionValueObject* data() const { return _data; }
+    /// Null hides the button.
+    void setData(WorldMapViewMissionValueObject* vo);
+    int index() const { return _index; }
+    void setIndex(int index) { _index = index; }
+    bool isAvailable() const { return _isAvailable; }
+
+    void setupState(ButtonState state, bool newTouch) override;
+    TutorialActionsHolder registerTutorial(const TutorialTarget& target) override;
+    double tutorialButtonOffsetX() const override { return 0; }
+    double tutorialButtonOffsetY() const override;
+    double tutorialButtonRadius() const override;
+
+    void dispose() override;
+
+protected:
+    virtual Ref<WorldMapSelectionEffectAnimation> createSelectedAnimation() = 0;
+    virtual void updateState();
+    virtual void updateStarCount() = 0;
+    void setSelection(bool on, bool fast);
+    void replaceSelection(Ref<WorldMapSelectionEffectAnimation> effect);
+    void dispatchClickSignal() override;
+    void playClickSound() override {}
+
+    /// What the kinds put their pictures into.
+    Sprite* content() const;
+    Sprite* effectLayer() const { return selection_place->container(); }
+
+private:
+    void leaveData();
+    void onProgress();
+    void onCurrent();
+
+    WeakRef<WorldMapViewMissionValueObject> _data;
+    Ref<WorldMapSelectionEffectAnimation> _selection;
+    Ref<Tween> _fade;
+    int _index = 0;
+    bool _isAvailable = false;
+    bool _selected = false;
+};
+
+/// A normal mission: its state, its three stars and, while an offer asks for it, a badge.
+class WorldMapButtonMinor : public WorldMapMissionButton {
+public:
+    Ref<ClipSprite> M2Completed_inst0;
+    Ref<ClipSprite> M2Locked_inst0;
+    Ref<ClipSprite> M2Open_inst0;
+    std::vector<Ref<ClipSprite>> star;
+    std::vector<Ref<ClipSprite>> star_empty;
+
+    void bind(ClipBinder& clip) override;
+
+protected:
+    Ref<WorldMapSelectionEffectAnimation> createSelectedAnimation() override;
+    void updateState() override;
+    void updateStarCount() override;
+};
+
+/// The bubble over an elite mission: its stars, the hero that it drops and the quest marker.
+class WorldMapMissionTooltip : public GuiClipNestedContainer {
+public:
+    std::vector<Ref<ClipSprite>> star_32x32_inst;
+    std::vector<Ref<ClipSprite>> starEmpty_32x32_inst;
+    Ref<GuiClipImage> marker;
+    Ref<ClipSprite> bubble_bg;
+    Ref<ClipSprite> bubble_bg_elite;
+    Ref<ClipSprite> heroBubbleFrame_inst0;
+    Ref<GuiClipLayoutContainer> marker_container_hero_portrait_inst0;
+
+    void bind(ClipBinder& clip) override;
+    void setNode(const Node& node) override;
+    void setData(WorldMapViewMissionValueObject* vo);
+    void updateStarCount(const WorldMapViewMissionValueObject* vo);
+    void dispose() override;
+
+private:
+    void onMarker();
+
+    WeakRef<WorldMapViewMissionValueObject> _vo;
+    Ref<DisplayObject> _heroBg;
+    Ref<DisplayObject> _hero;
+};
+
+/// An elite mission: a larger button with its marker picture and its bubble.
+class WorldMapButtonMajor : public WorldMapMissionButton {
+public:
+    Ref<WorldMapMissionTooltip> tooltip;
+    Ref<ClipSprite> base;
+    Ref<GuiClipContainer> gui_marker_container;
+
+    void bind(ClipBinder& clip) override;
+
+protected:
+    Ref<WorldMapSelectionEffectAnimation> createSelectedAnimation() override;
+    void updateState() override;
+    void updateStarCount() override;
+
+private:
+    Ref<DisplayObject> _marker;
+};
+
+/// A world's part of the map: it loads near the view, builds the world's clip, and drops it far from it.
+class WorldMapViewRenderer : public Sprite {
+public:
+    static constexpr const char* MAP_PART_NAME = "WorldMapPart";
+
+    WorldMapViewRenderer(WorldMapListValueObject& world, double partScale);
+
+    WorldMapListValueObject& map() const { return *_map; }
+    WorldMapGuiClip* mapClip() const { return _clip; }
+    /// The world's asset, and what must load with it.
+    GroupRequestableAsset* asset() const { return _group; }
+    bool isBuilt() const { return _clip; }
+
+    void show();
+    void hide();
+    void loadTexture();
+    void dropTexture();
+    /// Null while the part is not built.
+    WorldMapMissionButton* getButtonByMission(const MissionDescription* mission) const;
+
+    /// A part is as large before it is built as after.
+    Rect localBounds() const override;
+    void dispose() override;
+
+private:
+    void build();
+    void onProgress();
+    void onButton(WorldMapMissionButton& button);
+    std::vector<WorldMapMissionButton*> buttons() const;
+    void startAnimations(bool play);
+
+    Ref<WorldMapListValueObject> _map;
+    double _partScale;
+    Ref<GroupRequestableAsset> _group;
+    Ref<WorldMapGuiClip> _clip;
+    Ref<ClipProgressBar> _bar;
+    Ref<AssetProgressProvider> _progress;
+    bool _loading = false;
+};
+
+} // namespace velmora

@@ -1,0 +1,461 @@
+#include "features/campaign/ui/world_map_view.h"
+
+#include "base/logger.h"
+#include "controls/scroller.h"
+#include "features/campaign/model/mission_description.h"
+#include "features/campaign/ui/world_map_model.h"
+#include "features/campaign/ui/world_map_parts.h"
+#include "features/quests/model/player_quests.h"
+#include "features/quests/model/quest_description.h"
+#include "features/quests/model/quest_value_object.h"
+#include "game/assets/loading/asset_loader.h"
+#include "game/assets/rsx_asset_storage.h"
+#include "game/data/data_storage.h"
+#include "game/data/rule_storage.h"
+#include "game/player/game_model.h"
+#include "game/tutorial/tutorial.h"
+#include "game/ui/game_view.h"
+#include "game/ui/images/game_image.h"
+#include "game/ui/popups/popup.h"
+#include "game/ui/popups/popup_background.h"
+#include "game/ui/view_services.h"
+#include "game/ui/widgets/clip_progress_bar.h"
+
+#include <cmath>
+
+namespace velmora {
+
+namespace {
+
+constexpr double PART_WIDTH = 1000;
+constexpr double PART_HEIGHT = 640;
+/// How long a swipe is measured back from its release.
+constexpr int64_t SWIPE_SAMPLE_MS = 100;
+
+AssetLoader& loader() {
+    return *AssetStorage::instance().globalLoader;
+}
+
+RsxGameAsset* mapAsset() {
+    return AssetStorage::rsx().world_map();
+}
+
+} // namespace
+
+/// The close button, the arrows between worlds and the world's title.
+class WorldMapControlsGuiClip : public GuiClipNestedContainer {
+public:
+    Ref<ClipButton> close;
+    Ref<ClipButton> arrow_prev;
+    Ref<ClipButton> arrow_next;
+    Ref<ClipLabel> mapTitle;
+    Ref<ClipSprite> title_plate;
+
+    void bind(ClipBinder& clip) override {
+        clip.member("close", close);
+        clip.member("arrow_prev", arrow_prev);
+        clip.member("arrow_next", arrow_next);
+        clip.member("title_plate", title_plate);
+        clip.member("mapTitle", mapTitle);
+    }
+
+    /// Puts the parts at the edges of the safe area.
+    void place(const FullScreenPopupParams& screen) {
+        const double middle = (screen.uiTop() + screen.uiBottom()) / 2.0;
+        arrow_prev->graphics()->setPosition(screen.uiLeft() + 15,
+                                            middle - arrow_prev->graphics()->height() / 2);
+        arrow_next->graphics()->setPosition(screen.uiRight() - 30 - arrow_next->graphics()->width(),
+                                            middle - arrow_next->graphics()->height() / 2);
+        close->graphics()->setPosition(screen.uiRight() - 45 - close->graphics()->width() / 2,
+                                       screen.uiTop() + 15);
+        DisplayObject* plate = title_plate->graphics();
+        plate->setPosition(std::round((screen.baseWidth - plate->width()) / 2), screen.uiTop() + 14);
+        DisplayObject* title = mapTitle->graphics();
+        title->setPosition(std::round((screen.baseWidth - title->width()) / 2), plate->y() + 12);
+    }
+};
+
+/// The chain quest whose mission lies in the world on screen.
+class QuestPanel : public GuiClipNestedContainer {
+public:
+    Ref<ClipLabel> quest_label;
+    Ref<ClipLabel> quest_task;
+    Ref<GuiClipImage> icon;
+    Ref<GuiClipImage> marker;
+
+    void bind(ClipBinder& clip) override {
+        clip.member("quest_label", quest_label);
+        clip.member("quest_task", quest_task);
+        clip.member("icon", icon);
+        clip.member("marker", marker);
+    }
+    void setNode(const Node& node) override {
+        GuiClipNestedContainer::setNode(node);
+        quest_label->setText(Translate::translate("UI_WORLDMAP_QUEST_TARGET"));
+        marker->image()->setTexture(popupTheme().getTexture("NewIcon"));
+    }
+
+    void setData(const QuestDescription& quest, Player& player) {
+        quest_task->setText(quest.localeTaskDescription());
+        if (PlayerQuestEntry* entry = player.questData->getQuest(quest.questId()))
+            GameImage::from(icon.get()).setImage(make<PlayerQuestValueObject>(*entry, false)->questIcon());
+    }
+};
+
+/// The row of the worlds' parts. Only the parts in view, and about one beside them, keep their textures.
+class WorldMapViewScrollContainer : public ScrollContainer {
+public:
+    static constexpr double SCROLL_VELOCITY_COEF = 0.001;
+
+    WorldMapViewScrollContainer(WorldMapViewMediator& mediator, double partScale, double width, double height)
+        : _mediator(&mediator),
+          _partScale(partScale),
+          _swipeMinVelocity(DataStorage::rule().getValue("swipeMinVelocity").asNumber(1)) {
+        setSize(width, height);
+    }
+
+    IExpectant loadComplete() const { return _loadComplete; }
+    AssetProgressProvider* assetProgress() const { return _progress; }
+    double partWidth() const { return PART_WIDTH * _partScale; }
+
+    /// Shows the opening world and loads the parts in view.
+    void start() {
+        validate();
+        WorldMapListValueObject* target = _mediator->worldMap();
+        setHorizontalScrollPosition(positionOf(target, nullptr));
+        visibilityPass();
+        _group = make<GroupRequestableAsset>();
+        for (const Ref<WorldMapViewRenderer>& part : _parts)
+            if (part->visible() && part->asset())
+                _group->addAsset(part->asset());
+        rangePass();
+        loader().requestAssetWithCallback(*_group, {this, &WorldMapViewScrollContainer::onOpeningLoaded});
+        _progress = loader().getAssetProgress(*_group);
+    }
+
+    void scrollToWorld(WorldMapListValueObject& world) {
+        const double target = positionOf(&world, nullptr);
+        scrollToPosition(target, 0, SCROLL_VELOCITY_COEF * std::abs(target - horizontalScrollPosition()));
+    }
+
+    WorldMapViewRenderer* partOf(const WorldMapListValueObject* world) const {
+        for (const Ref<WorldMapViewRenderer>& part : _parts)
+            if (&part->map() == world)
+                return part;
+        return nullptr;
+    }
+
+    void dispose() override {
+        if (disposed())
+            return;
+        loader().cancelCallback({this, &WorldMapViewScrollContainer::onOpeningLoaded});
+        stopScrolling();
+        _loadComplete.destroy();
+        for (const Ref<WorldMapViewRenderer>& part : _parts)
+            part->dispose();
+        _parts.clear();
+        _mediator = nullptr;
+        ScrollContainer::dispose();
+    }
+
+    bool disposed() const { return !_mediator; }
+
+protected:
+    void construct() override {
+        ScrollContainer::construct();
+        setScrollPolicy(ScrollPolicy::On, ScrollPolicy::Off);
+        setClipContent(true);
+        for (const Ref<WorldMapListValueObject>& world : _mediator->listCollection()->items()) {
+            auto part = make<WorldMapViewRenderer>(*world, _partScale);
+            part->setPosition(_parts.size() * partWidth(), 0);
+            viewPort().addChild(part);
+            _parts.push_back(part);
+        }
+        signal_scroll.add(this, &WorldMapViewScrollContainer::onScroll);
+        signal_scrollComplete.add(this, &WorldMapViewScrollContainer::rangePass);
+        signal_endInteraction.add(this, &WorldMapViewScrollContainer::onRelease);
+    }
+
+private:
+    /// Centres the world's part, and shifts it by the margin so that the mission's button is in view.
+    double positionOf(const WorldMapListValueObject* world, const MissionDescription* mission) const {
+        const WorldMapViewRenderer* part = partOf(world);
+        if (!part)
+            return 0;
+        const double margin = (partWidth() - width()) * 0.5;
+        double position = part->x() + margin;
+        if (WorldMapMissionButton* button = mission ? part->getButtonByMission(mission) : nullptr) {
+            const Rect bounds = button->graphics()->getBounds(part);
+            if (bounds.x < margin)
+                position -= margin;
+            else if (bounds.right() > width() - margin)
+                position += margin;
+        }
+        return std::clamp(position, 0.0, std::max(0.0, maxHorizontalScrollPosition()));
+    }
+
+    void onOpeningLoaded() {
+        for (const Ref<WorldMapViewRenderer>& part : _parts)
+            if (part->visible())
+                part->loadTexture();
+        validate();
+        setHorizontalScrollPosition(positionOf(_mediator->worldMap(), _mediator->currentMission()));
+        _loadComplete.setReady();
+    }
+
+    void onScroll() {
+        if (Tutorial::inputIsBlocked() && isScrolling())
+            stopScrolling();
+        if (horizontal().isDragging()) {
+            const int64_t now = Scheduler::instance().now();
+            _samples.push_back({now, horizontalScrollPosition()});
+            while (_samples.size() > 2 && now - _samples.front().first > SWIPE_SAMPLE_MS)
+                _samples.erase(_samples.begin());
+        }
+        visibilityPass();
+    }
+
+    /// A fast swipe moves on to the neighbouring world, which then scrolls into place.
+    void onRelease() {
+        std::vector<std::pair<int64_t, double>> samples = std::exchange(_samples, {});
+        if (samples.size() < 2 || samples.back().first == samples.front().first)
+            return;
+        const double fingerSpeed = -(samples.back().second - samples.front().second) /
+                                   static_cast<double>(samples.back().first - samples.front().first);
+        if (std::abs(fingerSpeed) <= _swipeMinVelocity)
+            return;
+        if (fingerSpeed > 0)
+            _mediator->action_navigateBack();
+        else
+            _mediator->action_navigateForward();
+    }
+
+    Rect viewRect() const { return {horizontalScrollPosition(), 0, width(), height()}; }
+
+    bool inLoadRange(const WorldMapViewRenderer& part) const {
+        const Rect view = viewRect();
+        const int first = static_cast<int>(std::trunc(view.x / partWidth() - 1));
+        const int last = static_cast<int>(std::ceil(view.right() / partWidth()));
+        const int index = static_cast<int>(std::round(part.x() / partWidth()));
+        return index >= first && index <= last;
+    }
+
+    void visibilityPass() {
+        const Rect view = viewRect();
+        for (const Ref<WorldMapViewRenderer>& part : _parts) {
+            const Rect bounds{part->x(), 0, partWidth(), height()};
+            if (bounds.intersects(view)) {
+                part->show();
+            } else {
+                part->hide();
+                if (!inLoadRange(*part))
+                    part->dropTexture();
+            }
+        }
+    }
+
+    void rangePass() {
+        for (const Ref<WorldMapViewRenderer>& part : _parts) {
+            if (inLoadRange(*part))
+                part->loadTexture();
+            else
+                part->dropTexture();
+        }
+    }
+
+    WorldMapViewMediator* _mediator;
+    double _partScale;
+    double _swipeMinVelocity;
+    std::vector<Ref<WorldMapViewRenderer>> _parts;
+    Ref<GroupRequestableAsset> _group;
+    Ref<AssetProgressProvider> _progress;
+    std::vector<std::pair<int64_t, double>> _samples;
+    Expectant _loadComplete;
+};
+
+WorldMapView::WorldMapView(WorldMapViewMediator* mediator)
+    : ClipBasedPopup(mediator, std::string(WINDOW_NAME)), _mediator(mediator) {
+    _mediator->signal_worldSelect.add(this, &WorldMapView::onWorldSelect);
+    _mediator->signal_worldChange.add(this, [this] {
+        updateControls();
+        Tutorial::updateActionsFrom(this);
+    });
+    _mediator->updateQuest.add(this, &WorldMapView::updateQuest);
+}
+
+Ref<PopupBase> WorldMapView::openMission(const MissionDescription& mission,
+                                         const PopupStashEventParams& source) {
+    auto mediator = make<WorldMapViewMediator>(GameModel::player(),
+                                               WorldMapViewMediatorInitParams::createWithMission(mission));
+    return mediator->open(source);
+}
+
+NavigateExecutor WorldMapView::getExecutor() {
+    return [](const Navigation& request) {
+        make<WorldMapViewMediator>(GameModel::player())->open(request.source);
+    };
+}
+
+TutorialNode WorldMapView::tutorialNode() const {
+    return TutorialNodes::WORLD_MAP;
+}
+
+void WorldMapView::load() {
+    view().memory->dispatchOutOfMemory(this);
+    RsxGameAsset* asset = mapAsset();
+    ensure(asset, "the static data lacks the asset \"world_map\"");
+    asset->addUsage(this);
+    _requested = true;
+    loader().requestAssetWithCallback(*asset, {this, &WorldMapView::build});
+}
+
+void WorldMapView::build() {
+    const FullScreenPopupParams screen;
+    setSize(screen.baseWidth, screen.baseHeight);
+    const double partScale = screen.localAppHeight / PART_HEIGHT;
+    _halfWidth = screen.localAppWidth / 2.0;
+    _pageStep = 1 / (PART_WIDTH * partScale);
+
+    _decor = mapAsset()->create<ClipSprite>("campaign_map_decor")->graphics();
+    _decor->setPosition(screen.left(), screen.top());
+    _decor->setSize(screen.localAppWidth, screen.localAppHeight);
+    addChild(_decor);
+
+    _container =
+        make<WorldMapViewScrollContainer>(*_mediator, partScale, screen.localAppWidth, screen.localAppHeight);
+    _container->setPosition(screen.left(), screen.top());
+
+    _controls = mapAsset()->create<WorldMapControlsGuiClip>("map_controls");
+    _controls->place(screen);
+    _controls->close->signal_click.add(this, &PopupBase::close);
+    _controls->arrow_next->signal_click.add(_mediator, &WorldMapViewMediator::action_navigateForward);
+    _controls->arrow_prev->signal_click.add(_mediator, &WorldMapViewMediator::action_navigateBack);
+
+    _questPanel = popupTheme().create<QuestPanel>("quest_panel");
+    _questPanel->graphics()->setTouchable(false);
+    _questPanel->graphics()->setPosition(screen.uiLeft() + 16,
+                                         screen.uiBottom() - 16 - _questPanel->graphics()->height());
+
+    _currentPage = _mediator->getMapIndex(_mediator->worldMap() ? _mediator->worldMap()->desc : nullptr);
+    addChild(_container);
+    _container->start();
+    _container->loadComplete().isReady(this, &WorldMapView::onLoadComplete);
+    _container->removeFromParent();
+    updateControls();
+
+    _progressBar = popupTheme().create<ClipProgressBar>("campaign_progress_bar");
+    DisplayObject* bar = _progressBar->graphics();
+    bar->setPosition(std::round((screen.baseWidth - bar->width()) / 2), std::round(screen.baseHeight / 2.0));
+    addChild(bar);
+    if (AssetProgressProvider* progress = _container->assetProgress())
+        progress->signal_onProgress.add(this, &WorldMapView::onProgress);
+    onProgress();
+}
+
+void WorldMapView::onProgress() {
+    AssetProgressProvider* progress = _container ? _container->assetProgress() : nullptr;
+    if (progress && !progress->completed()) {
+        _progressBar->setValue(
+            progress->progressTotal() > 0 ? progress->progressCurrent() / progress->progressTotal() : 0);
+        return;
+    }
+    if (_progressBar && _progressBar->graphics()->parent())
+        reveal();
+}
+
+void WorldMapView::reveal() {
+    _progressBar->graphics()->removeFromParent();
+    addChild(_container);
+    addChild(_controls->graphics());
+    addChild(_questPanel->graphics());
+    updateControls();
+    updateQuest();
+}
+
+void WorldMapView::onLoadComplete() {
+    if (_progressBar && _progressBar->graphics()->parent())
+        reveal();
+    // Only now: the opening position must not be taken for the player's own scrolling.
+    _container->signal_scroll.add(this, &WorldMapView::onScroll);
+    _isReady = true;
+    _ready.setReady();
+    if (stage())
+        Tutorial::events().triggerEvent_worldMapShowed();
+}
+
+void WorldMapView::onActivate() {
+    if (_isReady)
+        Tutorial::events().triggerEvent_worldMapShowed();
+}
+
+void WorldMapView::onDeactivate() {
+    Tutorial::events().triggerEqualDataCondition(TutorialEvents::WORLD_MAP_HIDE);
+}
+
+void WorldMapView::onScroll() {
+    const auto& worlds = _mediator->listCollection();
+    const int page =
+        static_cast<int>(std::trunc((_container->horizontalScrollPosition() + _halfWidth) * _pageStep));
+    if (page == _currentPage || page < 0 || page >= worlds->length())
+        return;
+    _currentPage = page;
+    _mediator->setCurrentWorld(*worlds->getItemAt(page));
+    updateControls();
+    updateQuest();
+}
+
+void WorldMapView::onWorldSelect(WorldMapListValueObject& world) {
+    if (_container)
+        _container->scrollToWorld(world);
+}
+
+void WorldMapView::updateControls() {
+    if (!_controls)
+        return;
+    _controls->mapTitle->setText(_mediator->title());
+    _controls->arrow_next->graphics()->setVisible(_mediator->nextWorld());
+    _controls->arrow_prev->graphics()->setVisible(_mediator->prevWorld());
+}
+
+void WorldMapView::updateQuest() {
+    if (!_questPanel)
+        return;
+    const QuestDescription* quest = _mediator->currentQuest();
+    const MissionDescription* mission = quest ? WorldMapViewMediator::missionOf(*quest) : nullptr;
+    const bool shown = mission && _mediator->worldMap() && _mediator->worldMap()->desc->id == mission->world;
+    if (quest)
+        _questPanel->setData(*quest, GameModel::player());
+    _questPanel->graphics()->setVisible(shown);
+}
+
+TutorialActionsHolder WorldMapView::registerTutorial(const TutorialTarget& target) {
+    TutorialActionsHolder holder = TutorialActionsHolder::create(this);
+    if (!_controls)
+        return holder;
+    holder.addCloseButton(_controls->close.get());
+    const MissionDescription* mission = target.mission();
+    WorldMapListValueObject* selected = _mediator->worldMap();
+    if (mission && selected && mission->world < selected->desc->id)
+        holder.addButton(TutorialNodes::MISSION, _controls->arrow_prev.get());
+    else if (mission && selected && mission->world > selected->desc->id)
+        holder.addButton(TutorialNodes::MISSION, _controls->arrow_next.get());
+    return holder;
+}
+
+void WorldMapView::dispose() {
+    if (disposed())
+        return;
+    Tutorial::events().triggerEqualDataCondition(TutorialEvents::WORLD_MAP_HIDE);
+    if (_requested) {
+        loader().cancelCallback({this, &WorldMapView::build});
+        if (RsxGameAsset* asset = mapAsset()) {
+            asset->dropUsage(this);
+            AssetStorage::dropUnusedAssets({asset});
+        }
+    }
+    if (_container)
+        _container->dispose();
+    ClipBasedPopup::dispose();
+}
+
+} // namespace velmora

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "game/tutorial/actions.h"
+#include "game/ui/navigation/key_navigator.h"
+#include "game/ui/popups/clip_based_popup.h"
+
+namespace velmora {
+
+class ClipProgressBar;
+class MissionDescription;
+class QuestPanel;
+class WorldMapControlsGuiClip;
+class WorldMapListValueObject;
+class WorldMapViewMediator;
+class WorldMapViewScrollContainer;
+
+/// The campaign: the worlds side by side in one scrolled row, with arrows between them and the quest on the
+/// way.
+class WorldMapView : public ClipBasedPopup, public ITutorialNodePresenter, public ITutorialActionProvider {
+public:
+    static constexpr const char* WINDOW_NAME = "campaign";
+
+    explicit WorldMapView(WorldMapViewMediator* mediator);
+
+    /// Opens on a mission, whether or not the player has reached it.
+    static Ref<PopupBase> openMission(const MissionDescription& mission,
+                                      const PopupStashEventParams& source = {});
+    /// For the key "campaign": the map at its default world.
+    static NavigateExecutor getExecutor();
+
+    IExpectant loaded() override { return _ready; }
+    TutorialNode tutorialNode() const override;
+    TutorialActionsHolder registerTutorial(const TutorialTarget& target) override;
+    void dispose() override;
+
+protected:
+    std::optional<std::string> getWindowName() const override { return WINDOW_NAME; }
+    void load() override;
+    void onActivate() override;
+    void onDeactivate() override;
+
+private:
+    void build();
+    void onProgress();
+    void reveal();
+    void onLoadComplete();
+    void onScroll();
+    void onWorldSelect(WorldMapListValueObject& world);
+    void updateControls();
+    void updateQuest();
+
+    Ref<WorldMapViewMediator> _mediator;
+    Ref<WorldMapViewScrollContainer> _container;
+    Ref<WorldMapControlsGuiClip> _controls;
+    Ref<QuestPanel> _questPanel;
+    Ref<ClipProgressBar> _progressBar;
+    Ref<DisplayObject> _decor;
+    int _currentPage = -1;
+    double _halfWidth = 0;
+    double _pageStep = 0;
+    bool _isReady = false;
+    bool _requested = false;
+    Expectant _ready;
+};
+
+} // namespace velmora

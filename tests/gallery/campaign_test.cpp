@@ -1,0 +1,85 @@
+#include "features/campaign/model/mission_commands.h"
+#include "features/campaign/ui/defeat.h"
+#include "features/campaign/ui/mission_enter.h"
+#include "features/campaign/ui/mission_reward.h"
+#include "features/campaign/ui/mission_windows.h"
+#include "features/campaign/ui/world_map_model.h"
+#include "features/heroes/model/player_hero_data.h"
+#include "features/teams/model/team_resolver.h"
+#include "game/data/data_storage.h"
+#include "game/player/game_model.h"
+#include "game/player/player.h"
+#include "support/client/gallery.h"
+
+namespace velmora::test {
+namespace {
+
+const MissionDescription& mission(int id) {
+    return *DataStorage::mission().getMissionById(id);
+}
+
+/// A battle of the veteran's five strongest heroes.
+Ref<MultiBattleResult> battleOfFive(bool victory) {
+    auto result = make<MultiBattleResult>();
+    for (const Ref<PlayerHeroEntry>& hero : GameModel::player().heroes->teamGathering->strongest(5))
+        result->attackers.push_back(UnitEntryValueObject::create(*hero));
+    if (victory)
+        result->setVictory(3);
+    else
+        result->setDefeat(true);
+    return result;
+}
+
+void openMission(int id) {
+    make<MissionEnterPopupMediator>(GameModel::player(), mission(id))->open();
+}
+
+} // namespace
+
+GALLERY(campaign, world_map) {
+    make<WorldMapViewMediator>(player())->open();
+}
+
+GALLERY(campaign, world_map_first_world) {
+    make<WorldMapViewMediator>(player(), WorldMapViewMediatorInitParams::createWithMission(mission(4)))
+        ->open();
+}
+
+GALLERY(campaign, mission) {
+    openMission(9);
+}
+
+GALLERY(campaign, mission_elite) {
+    arrange([](sandbox::Call& call) { call.player["missions"][27].set("triesSpent", 3); });
+    openMission(27);
+}
+
+GALLERY(campaign, mission_not_won) {
+    openMission(30);
+}
+
+GALLERY(campaign, raid_rewards) {
+    showTimeMs = 3000;
+    openMission(9);
+    tap("button_raid_multi");
+}
+
+GALLERY(campaign, elite_tries) {
+    arrange([](sandbox::Call& call) { call.player["missions"][27].set("triesSpent", 3); });
+    make<EliteTriesRefillPopupMediator>(*player().missions->eliteMissionGetById(27))->open();
+}
+
+GALLERY(campaign, victory) {
+    showTimeMs = 3500;
+    auto result = make<MissionBattleResultValueObject>(battleOfFive(true));
+    result->reward = RewardData(Json::parse(R"({"gold": 1460, "experience": 36, "gear": {"20": 1, "23": 2},
+        "fragmentHero": {"11": 5}, "heroXp": {"1": 460, "2": 460, "3": 460, "4": 460, "5": 460}})"));
+    make<MissionRewardPopupMediator>(player(), result)->open();
+}
+
+GALLERY(campaign, defeat) {
+    make<MissionDefeatPopupMediator>(player(), make<MissionBattleResultValueObject>(battleOfFive(false)))
+        ->open();
+}
+
+} // namespace velmora::test
