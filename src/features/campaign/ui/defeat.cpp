@@ -12,6 +12,7 @@
 #include "features/titans/model/player_titan_data.h"
 #include "features/titans/model/titan_description.h"
 #include "features/titans/model/titan_watcher.h"
+#include "features/titans/ui/titan_popup_mediator.h"
 #include "game/assets/rsx_asset_storage.h"
 #include "game/config/config_manager.h"
 #include "game/config/lib.h"
@@ -22,7 +23,6 @@
 #include "game/player/game_model.h"
 #include "game/requirements/requirements.h"
 #include "game/ui/game_view.h"
-#include "game/ui/navigation/game_navigator.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/popups/popup_background.h"
 
@@ -394,8 +394,9 @@ private:
         _block->button->setLabel(translate("UI_DEFEAT_WND_WATCH"));
         _block->button_select->setLabel(translate("UI_DEFEAT_TITANUP_BTN"));
         _block->signal_click.add(this, [this] {
-            // TODO(titans): the window of the chosen titan
-            gameNavigator().navigateToTitans(stashClick("titan"));
+            Player& player = GameModel::player();
+            if (PlayerTitanEntry* titan = _titan ? player.titans->getById(_titan->id) : nullptr)
+                make<TitanPopupMediator>(player, *titan)->open(stashClick("titan"));
         });
         clip->layout_upgrade->addChild(_block->graphics());
     }

@@ -366,6 +366,7 @@ void WorldMapViewRenderer::loadTexture() {
         _group->addAsset(asset);
         // TODO(playables): the assets that the world's playables add to the map
     }
+    _group->addUsage(this);
     if (_group->completed()) {
         build();
         return;
@@ -377,7 +378,6 @@ void WorldMapViewRenderer::loadTexture() {
                          std::round((640 * _partScale) / 2));
         addChild(bar);
     }
-    _group->addUsage(this);
     loader().requestAssetWithCallback(*_group, {this, &WorldMapViewRenderer::build});
     _progress = loader().getAssetProgress(*asset);
     if (_progress) {
