@@ -38,6 +38,8 @@ protected:
     void load() override;
     void onActivate() override;
     void onDeactivate() override;
+    /// Until the parts in view are in, the back key is the only way out.
+    void onBackActionWhileLoading() override { close(); }
 
 private:
     void build();
