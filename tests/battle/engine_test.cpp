@@ -138,6 +138,21 @@ TEST(Engine, CustomActionIsRecordedEvenWhenBlocked) {
     EXPECT_EQ(fight.data.attackers->input.size(), 2U);
 }
 
+// As a unit that swallows itself, or two that hold each other, would do.
+TEST(Engine, UnitsDrawnWhereEachOtherStandsAskTheirHooksOnce) {
+    StrikeBattle fight;
+    TestUnit& a = fight.attacker();
+    TestUnit& b = fight.defender();
+    a->hooks.getVisualPosition.add([&](double& x) { x = b->getVisualPosition(); });
+    b->hooks.getVisualPosition.add([&](double& x) { x = a->getVisualPosition() + 1; });
+    a->hooks.getVisualDirection.add([&](int& direction) { direction = -a->getVisualDirection(); });
+    fight.run(1);
+
+    EXPECT_EQ(a->getVisualPosition(), a->BattleBody::getVisualPosition() + 1);
+    EXPECT_EQ(b->getVisualPosition(), b->BattleBody::getVisualPosition() + 1);
+    EXPECT_EQ(a->getVisualDirection(), -1);
+}
+
 TEST(Engine, HeadlessBattleLeavesTheShownOneAlone) {
     StrikeBattle shown(140);
     addFighters(shown);

@@ -18,6 +18,25 @@
 
 namespace velmora::battle {
 
+namespace {
+
+/// Passes a value through a view hook once. Units that draw each other where the other stands, or a
+/// unit that holds itself, would otherwise ask one another for ever; the inner question gets the plain
+/// value.
+template <class T>
+T drawOnce(const Hook<T>& hook, T plain, bool& running) {
+    if (running)
+        return plain;
+    running = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } const reset{running};
+    return hook.call(plain);
+}
+
+} // namespace
+
 Hero::Hero(Team& team, BattleEngine& engine)
     : BattleBody(engine, engine.config.heroSize),
       team(&team),
@@ -167,13 +186,13 @@ int Hero::getCurrentDirection() {
 
 int Hero::getVisualDirection() const {
     if (movement)
-        return hooks.getVisualDirection.call(movement->getVisualDirection(false));
+        return drawOnce(hooks.getVisualDirection, movement->getVisualDirection(false), _drawingDirection);
     const int direction = canMove.isEnabled() ? legacyDirection() : 0;
     return direction != 0 ? direction : lastDirection;
 }
 
 double Hero::getVisualPosition() const {
-    return hooks.getVisualPosition.call(BattleBody::getVisualPosition());
+    return drawOnce(hooks.getVisualPosition, BattleBody::getVisualPosition(), _drawingPosition);
 }
 
 Hero* Hero::getTargetHero() const {

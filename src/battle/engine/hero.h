@@ -217,6 +217,9 @@ private:
 
     InputActionHolder _actions;
     bool _updatingStats = false;
+    /// Set while the view hooks run, which answer the plain value when they ask for it again.
+    mutable bool _drawingPosition = false;
+    mutable bool _drawingDirection = false;
 };
 
 } // namespace velmora::battle
