@@ -97,7 +97,8 @@ private:
 
     void onTick(SkillCast& cast) {
         auto* trail = cast.behavior.find<Hero46BubbleTrailData>();
-        if (!trail || !trail->projectile)
+        // A shot that has hit, or flown its whole range, leaves no more bubbles.
+        if (!trail || !trail->projectile || trail->projectile->disposed)
             return;
         const ViewPosition at = trail->projectile->viewProxy->getViewPosition();
         trail->xCurrent = at.x;
