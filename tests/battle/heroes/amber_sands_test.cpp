@@ -294,6 +294,109 @@ TEST(SandPhantomScripts, TheLeapBackGoesAtLeast130AndEndsInTheFormThatShootsArro
     }
 }
 
+constexpr const char* PRIEST_ULT = R"({"hits": 3, "prime": {"c": 100, "type": "magic"}})";
+constexpr const char* FLAMING_SPHERE = R"({"hits": 20, "area": 50, "prime": {"c": 0, "type": "magic"}})";
+
+TEST(SunPriestScripts, DefendersSoakUpAPhysicalHitOneAfterAnotherInTheOrderTheyWerePlaced) {
+    // Before version 126 the guard is an effect on each ally rather than the master's.
+    for (int version : {125, 159}) {
+        TestBattle fight(version);
+        auto& priest = fight.attacker()
+                           .skill(1, "SunPriestUlt", PRIEST_ULT)
+                           .skill(2, "SunPriestFlamingSphere", FLAMING_SPHERE)
+                           .skill(3, "SunPriestDefenders", R"({"hits": 3, "prime": {"c": 100}})");
+        auto& ally = fight.attacker();
+        auto& enemy = fight.defender();
+
+        fight.castAndApply(priest, 3); // at 160, 260 and 360, about the team's middle at 260
+        EXPECT_EQ(fight.hit(enemy, ally, 250), 0) << version;
+        EXPECT_EQ(fight.hit(enemy, ally, 100), 50) << "the third had 50 left";
+        EXPECT_EQ(fight.hit(enemy, ally, 100), 100);
+        EXPECT_EQ(ally.has("SunPriestAlly"), version < 126);
+    }
+}
+
+TEST(SunPriestScripts, ALoneDefenderHasNoPlaceAndGuardsNobodyYetTheUltimateStillHurlsIt) {
+    TestBattle fight;
+    auto& priest = fight.attacker()
+                       .skill(1, "SunPriestUlt", R"({"hits": 1, "prime": {"c": 100, "type": "magic"},
+                           "params": [{"name": "firstSphereOffset", "value": 0}, {"name": "sphereOffset", "value": 0}]})")
+                       .skill(3, "SunPriestDefenders", R"({"hits": 1, "prime": {"c": 100}})");
+    auto& enemy = fight.defender();
+
+    fight.castAndApply(priest, 3);
+    EXPECT_EQ(fight.hit(enemy, priest, 100), 100);
+    fight.castAndApply(priest, 1);
+    fight.run(1.3);
+    EXPECT_EQ(enemy.lostHp(), 200) << "one burst for the defender and one for the new sphere";
+}
+
+TEST(SunPriestScripts, TheFlamingSphereBurnsWhatIsInReachAndDriftsTowardsWhatIsNot) {
+    // The sphere is set down 60 ahead of the priest, at 360; its reach is 50 and it drifts at 100 a second.
+    for (auto [x, burns] : {std::pair(390, std::vector{100, 200}), {440, {0, 100}}}) {
+        TestBattle fight;
+        auto& priest = fight.attacker()
+                           .skill(1, "SunPriestUlt", PRIEST_ULT)
+                           .skill(2, "SunPriestFlamingSphere",
+                                  R"({"hits": 2, "area": 50, "prime": {"c": 100, "type": "magic"}})");
+        auto& enemy = fight.defender().at(x);
+
+        fight.castAndApply(priest, 2);
+        EXPECT_THROW(fight.cast(priest, 2), std::logic_error) << "one sphere at a time";
+        std::vector<int> lost;
+        for (int tick = 0; tick < 2; ++tick) {
+            fight.run(0.7);
+            lost.push_back(enemy.lostHp());
+        }
+        EXPECT_EQ(lost, burns) << x;
+        EXPECT_NO_THROW(fight.cast(priest, 2));
+    }
+}
+
+TEST(SunPriestScripts, TheUltimateHurlsDefendersThenFlamingSpheresThenNewOnesAlongTheTarget) {
+    TestBattle fight;
+    auto& priest = fight.attacker()
+                       .skill(1, "SunPriestUlt", R"({"hits": 3, "prime": {"c": 100, "type": "magic"},
+                           "params": [{"name": "sphereDetonateArea", "value": 10}]})")
+                       .skill(2, "SunPriestFlamingSphere", FLAMING_SPHERE)
+                       .skill(3, "SunPriestDefenders", R"({"hits": 2, "prime": {"c": 100}})");
+    auto& target = fight.defender().at(500);
+    auto &third = fight.defender().at(515), &sixth = fight.defender().at(605);
+
+    fight.castAndApply(priest, 3);
+    fight.castAndApply(priest, 2);
+    const double start = fight.now();
+    fight.castAndApply(priest, 1);
+    // Bursts every 0.1 s from 1.1 s on, at 455, 485, 515, 545, 575 and 605.
+    fight.run(1.29);
+    EXPECT_THAT(lostHp(target, third, sixth), ElementsAre(0, 0, 0));
+    fight.run(start + 1.31 - fight.now());
+    EXPECT_THAT(lostHp(target, third, sixth), ElementsAre(0, 100, 0));
+    fight.run(start + 1.61 - fight.now());
+    EXPECT_THAT(lostHp(target, third, sixth), ElementsAre(0, 100, 100));
+}
+
+TEST(SunPriestScripts, ACriticalHitOnAnAllyIsAnsweredFromAFlamingSphere) {
+    TestBattle fight;
+    auto& priest =
+        fight.attacker()
+            .skill(1, "SunPriestUlt", PRIEST_ULT)
+            .skill(2, "SunPriestFlamingSphere", FLAMING_SPHERE)
+            .skill(4, "ValueSkillModifier",
+                   R"({"prime": {"c": 70, "type": "magic"}, "params": [{"name": "tier", "value": 2}]})");
+    auto& ally = fight.attacker();
+    auto& attacker = fight.defender();
+
+    ally->critDamage(100, fight.looseCast(attacker), DamageType::MAGIC);
+    fight.run(0.01);
+    EXPECT_EQ(attacker.lostHp(), 0) << "no sphere yet";
+    fight.castAndApply(priest, 2);
+    ally->critDamage(100, fight.looseCast(attacker), DamageType::MAGIC);
+    ally->typeDamage(100, fight.looseCast(attacker), DamageType::MAGIC);
+    fight.run(0.01);
+    EXPECT_EQ(attacker.lostHp(), 70);
+}
+
 constexpr const char* CURSE = R"({"prime": {"c": 0, "type": "magic"},
     "params": [{"name": "delay", "value": 2}, {"name": "damageMultiplier", "value": 0.5}]})";
 
