@@ -37,5 +37,14 @@ GALLERY(forge, gift_reset) {
     make<HeroTitanGiftLevelDropPopUpMediator>(player(), *player().heroes->getById(1))->open();
 }
 
+GALLERY(forge, hero_runes) {
+    PopupList::instance().dialog_hero(firstHero(), "TAB_RUNE");
+}
+
+GALLERY(forge, hero_elements) {
+    arrange([](sandbox::Call& call) { call.player["heroes"][1].set("titanGiftLevel", 4); });
+    PopupList::instance().dialog_hero(firstHero(), "TAB_ELEMENTS");
+}
+
 } // namespace
 } // namespace velmora::test

@@ -38,7 +38,12 @@ protected:
 TEST_F(Forge, ARuneIsEnchantedWithMaterialsAndWithGems) {
     const int power = hero().getPower();
     const int gold = player().gold();
-    openForge();
+    tap("btn_heroes");
+    tap("hero_1/bg_button");
+    tap("TAB_RUNE");
+    EXPECT_EQ(text("rune$1/tf_level"), concat(hero().runes().getRuneLevel(1), "/", 21));
+    tap("button_go");
+    ASSERT_EQ(topWindowName(), "heroes_rune_popup");
     tap("rune$1");
     tap(concat("material_", DUST, "/icon"));
     tap(concat("material_", DUST, "/icon"));
@@ -115,7 +120,11 @@ TEST_F(Forge, TheEnchantPreviewStopsAtTheHerosCapAndPricesByTheTable) {
 TEST_F(Forge, AGiftIsRaisedAndReset) {
     const int power = hero().getPower();
     const int before = sparks();
-    openForge("tab_elements");
+    tap("btn_heroes");
+    tap("hero_1/bg_button");
+    tap("TAB_ELEMENTS");
+    tap("btn_action_1");
+    ASSERT_EQ(topWindowName(), "heroes_rune_popup");
     EXPECT_FALSE(isShown("btn_reset"));
     tap("btn_action");
     EXPECT_EQ(hero().titanGiftLevel(), 1);
@@ -124,6 +133,10 @@ TEST_F(Forge, AGiftIsRaisedAndReset) {
     EXPECT_EQ(hero().titanGiftLevel(), 2);
     EXPECT_LT(sparks(), before);
     EXPECT_GT(hero().getPower(), power);
+    onServer([&](sandbox::Call& call) {
+        EXPECT_EQ(sandbox::battleRecord(call, sandbox::ownedHero(call, 1))["power"].asInt(),
+                  hero().getPower());
+    });
     expectModelMatchesFreshLogin();
 
     openForge("tab_elements");

@@ -8,6 +8,7 @@
 #include "features/battles/ui/scene/hero_preview.h"
 #include "features/heroes/model/player_hero_entry.h"
 #include "features/titan_gifts/model/titan_gift_description.h"
+#include "features/titan_gifts/ui/gift_circle.h"
 #include "features/titan_gifts/ui/hero_element_popup_mediator.h"
 #include "game/assets/asset_storage.h"
 #include "game/assets/rsx_asset_storage.h"
@@ -114,141 +115,6 @@ public:
     }
 };
 
-/// Keeps the circle turning, faster for a while after each lit piece.
-class HeroElementPopupCircleSpinController : public Object {
-public:
-    explicit HeroElementPopupCircleSpinController(DisplayObject& circle) : _circle(&circle) {
-        animationClock().join(this);
-    }
-
-    void addSpin() { _speed += SPIN; }
-    void advanceTime(double seconds) {
-        if (!_circle)
-            return dispose();
-        _circle->setRotation(std::fmod(_circle->rotation() + _speed * seconds, 2 * std::numbers::pi));
-        _speed = BASE + (_speed - BASE) * std::exp(-seconds);
-    }
-    void dispose() override { animationClock().leave(this); }
-
-private:
-    static constexpr double BASE = 0.05;
-    static constexpr double SPIN = 2.5;
-
-    WeakRef<DisplayObject> _circle;
-    double _speed = BASE;
-};
-
-/// The circle of pieces, "circle_with_pyramids": piece i is lit while the gift's level is above i.
-class HeroElementPopupCircleClip : public GuiClipNestedContainer {
-public:
-    std::vector<Ref<ClipSprite>> t;
-    std::vector<Ref<GuiAnimation>> fx;
-    Ref<ClipSprite> circleMc;
-
-    explicit HeroElementPopupCircleClip(RsxGameAsset* asset) : _asset(asset) {}
-
-    void bind(ClipBinder& clip) override {
-        clip.member("t", t);
-        clip.member("fx", fx);
-        clip.member("circleMc", circleMc);
-    }
-
-    void setNode(const Node& node) override {
-        GuiClipNestedContainer::setNode(node);
-        for (GuiAnimation* glow : fx)
-            glow->stop();
-        restartGlowTimer();
-        _spin = make<HeroElementPopupCircleSpinController>(*circleMc->graphics());
-    }
-
-    void setLevel(int level) {
-        _level = level;
-        for (size_t piece = 0; piece < t.size(); ++piece) {
-            t[piece]->graphics()->setVisible(static_cast<int>(piece) < level);
-            if (piece < fx.size())
-                fx[piece]->graphics()->setVisible(static_cast<int>(piece) < level);
-        }
-    }
-
-    void showInsertAnimation() {
-        if (_disposed || _level <= 0 || _level > static_cast<int>(t.size()))
-            return;
-        playOver(*t[_level - 1], "animation_insert");
-        const int level = _level;
-        animationClock().delayCall(2.25, this, [this, level] { showInsertCompleteAnimation(level); });
-        animationClock().delayCall(28.0 / 30, this, [this] { pushTheCircle(); });
-        _spin->addSpin();
-    }
-
-    void dispose() override {
-        _disposed = true;
-        animationClock().removeTweens(this);
-        if (graphics()->parent())
-            animationClock().removeTweens(graphics()->parent());
-        _glowTimer.stop();
-        if (_spin)
-            _spin->dispose();
-        GuiClipNestedContainer::dispose();
-    }
-
-private:
-    void restartGlowTimer() {
-        _glowTimer.stop();
-        _glowTimer.start(toInt32(2000 + randomUnit() * 3000),
-                         {this, &HeroElementPopupCircleClip::playFxAnimation});
-    }
-
-    void playFxAnimation() {
-        restartGlowTimer();
-        if (_level <= 0)
-            return;
-        const auto index = static_cast<size_t>(std::lround(randomUnit() * (_level - 1)));
-        if (index < fx.size())
-            fx[index]->playOnce();
-    }
-
-    void pushTheCircle() {
-        DisplayObject* parent = graphics()->parent();
-        if (_disposed || !parent)
-            return;
-        if (std::isnan(_homeX)) {
-            _homeX = parent->x();
-            _homeY = parent->y();
-        }
-        const double scale = parent->scaleX() - 0.01;
-        parent->setScale(scale);
-        parent->setPosition(_homeX + parent->width() * (1 - scale) * 0.5,
-                            _homeY + parent->height() * (1 - scale) * 0.5);
-        tween(parent, 1.1, Ease::InOutBack)->scaleTo(1)->moveTo(_homeX, _homeY);
-    }
-
-    void showInsertCompleteAnimation(int level) {
-        if (_disposed || level <= 0 || level > static_cast<int>(t.size()))
-            return;
-        playOver(*t[level - 1], "animation_after_insert");
-    }
-
-    /// Plays an animation of the asset once over a piece.
-    void playOver(ClipSprite& piece, std::string_view clipName) {
-        if (!_asset || !_asset->getClip(clipName))
-            return;
-        const Ref<GuiAnimation> flash = _asset->create<GuiAnimation>(clipName);
-        flash->graphics()->setTouchable(false);
-        flash->graphics()->setPosition(piece.graphics()->x(), piece.graphics()->y());
-        container()->addChild(flash->graphics());
-        flash->setDisposeWhenCompleted(true);
-        flash->playOnceAndHide();
-    }
-
-    Ref<RsxGameAsset> _asset;
-    Ref<HeroElementPopupCircleSpinController> _spin;
-    Timer _glowTimer;
-    int _level = 0;
-    bool _disposed = false;
-    double _homeX = NaN;
-    double _homeY = NaN;
-};
-
 HeroElementTabContent::HeroElementTabContent(const HeroDescription* hero, PopupStashEventParams source)
     : _mediator(make<HeroElementPopupMediator>(GameModel::player(), hero)),
       _source(std::move(source)),
@@ -289,10 +155,9 @@ void HeroElementTabContent::initialize(RsxGameAsset& asset, bool showHeroList) {
 }
 
 void HeroElementTabContent::buildCircle() {
-    RsxGameAsset* asset = AssetStorage::rsx().getByName(CIRCLE_ASSET);
-    if (!asset || !asset->getClip("circle_with_pyramids"))
+    _circle = HeroElementPopupCircleClip::create();
+    if (!_circle)
         return;
-    _circle = asset->create<HeroElementPopupCircleClip>("circle_with_pyramids", asset);
     _clip->circle_container->container()->addChild(_circle->graphics());
     // The circle and the figure scale together.
     DisplayObject& figure = *_clip->hero_position->graphics();

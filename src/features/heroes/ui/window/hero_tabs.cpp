@@ -4,7 +4,9 @@
 #include "features/heroes/ui/window/hero_popup_mediator.h"
 #include "features/heroes/ui/window/skills_tab.h"
 #include "features/heroes/ui/window/stats_tab.h"
+#include "features/runes/ui/hero_rune_tab.h"
 #include "features/skins/ui/hero_skins_tab.h"
+#include "features/titan_gifts/ui/hero_element_tab.h"
 
 namespace velmora {
 
@@ -19,9 +21,9 @@ constexpr HeroTabKind TABS[] = {
 
     {HeroPopupMediator::TAB_ARTIFACTS, "tab_icon_artifacts", &createArtifactsTab},
 
-    // TODO(runes): {HeroPopupMediator::TAB_RUNE, "tab_icon_runes", &createRunesTab},
+    {HeroPopupMediator::TAB_RUNE, "tab_icon_runes", &createRunesTab},
 
-    // TODO(titan_gifts): {HeroPopupMediator::TAB_ELEMENTS, "tab_icon_elements", &createElementsTab},
+    {HeroPopupMediator::TAB_ELEMENTS, "tab_icon_elements", &createElementsTab},
 };
 
 } // namespace
