@@ -1,8 +1,10 @@
+#include "features/heroes/ui/reward_handler.h"
 #include "features/titans/model/player_titan_data.h"
 #include "features/titans/ui/titan_popup_mediator.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/data/level_storage.h"
+#include "game/data/reward.h"
 #include "game/data/rule_storage.h"
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
@@ -113,6 +115,21 @@ TEST_F(TitanWindows, EvolvingAsksForTheMissingStonesAndOneWindowShowsTheTitanAsk
     EXPECT_EQ(&TitanPopupMediator::current()->titan(), titans[2].get());
     tap(concat("titan_", titans[0]->id()));
     EXPECT_EQ(text("tf_name"), titans[0]->titan()->name());
+}
+
+TEST_F(TitanWindows, AGreetingClosedByItsCrossStillLetsTheNextOneOut) {
+    const auto& titans = DataStorage::titan().getPlayableTitans();
+    // A screen with its own celebration holds the greetings back, and lets them out one at a time.
+    HeroRewardPopupHandler::instance().hold();
+    player().takeReward(RewardData(Json::object(
+        {{"titanCard", Json::object({{toText(titans[0]->id), 5}, {toText(titans[1]->id), 7}})}})));
+    EXPECT_NE(topWindowName(), "titan_reward");
+    HeroRewardPopupHandler::instance().release();
+    ASSERT_EQ(topWindowName(), "titan_reward");
+    EXPECT_EQ(text("tf_caption"), "5 soul stones");
+    tap("button_close");
+    ASSERT_EQ(topWindowName(), "titan_reward");
+    EXPECT_EQ(text("tf_caption"), "7 soul stones");
 }
 
 } // namespace
