@@ -108,21 +108,34 @@ struct VineOffsets {
     double yScale;
 };
 
-/// A vine stretched between two enemies.
-class FloweyVinesLineFx : public IViewTransformProviderBehavior {
+/// A vine from one enemy toward another, its ends set off on each by the offsets.
+class VineFx : public IViewTransformProviderBehavior {
 public:
-    FloweyVinesLineFx(const Hero& from, const Hero& to, const VineOffsets& offsets)
+    VineFx(const Hero& from, const Hero& to, const VineOffsets& offsets)
         : _from(from), _to(to), _offsets(offsets) {}
 
-    const ViewTransform* getTransform(ViewTransformProvider& provider) override {
+protected:
+    struct Ends {
+        ViewPosition from;
+        ViewPosition to;
+        ViewPosition fromShifted;
+        ViewPosition toShifted;
+    };
+
+    Ends ends() const {
         const HeroViewAnchors& a = _from.anchors();
         const HeroViewAnchors& b = _to.anchors();
         const int side = b.ground.x > a.ground.x ? 1 : -1;
-        const ViewPosition from = shifted(a, side, _offsets.dx, _offsets.dy);
-        const ViewPosition to = shifted(b, side, _offsets.dx2, _offsets.dy2);
+        return {a.ground, b.ground, shifted(a, side, _offsets.dx, _offsets.dy),
+                shifted(b, side, _offsets.dx2, _offsets.dy2)};
+    }
+
+    /// The vine from `from` to the tip, drawn at the nearer depth of `from` and `depth`.
+    const ViewTransform* ray(const ViewPosition& from, double tipX, double tipY, double depth,
+                             const ViewTransformProvider& provider) {
         _m = ViewTransform::at(from);
-        _m.rayTo(to.x, to.y, provider.assetBounds.width, _offsets.yScale);
-        _m.tz = std::min(from.z, to.z);
+        _m.rayTo(tipX, tipY, provider.assetBounds.width, _offsets.yScale);
+        _m.tz = std::min(from.z, depth);
         return &_m;
     }
 
@@ -133,49 +146,52 @@ private:
     ViewTransform _m;
 };
 
+/// A vine stretched between two enemies.
+class FloweyVinesLineFx : public VineFx {
+public:
+    using VineFx::VineFx;
+
+    const ViewTransform* getTransform(ViewTransformProvider& provider) override {
+        const Ends ends = this->ends();
+        return ray(ends.fromShifted, ends.toShifted.x, ends.toShifted.y, ends.toShifted.z, provider);
+    }
+};
+
 /// A vine growing from one enemy toward the middle between the two, throwing up dirt as it goes.
-class FloweyVinesLineStartFx : public IViewTransformProviderBehavior {
+class FloweyVinesLineStartFx : public VineFx {
 public:
     static constexpr double GROWTH = 0.85;
 
     FloweyVinesLineStartFx(const Hero& from, const Hero& to, const VineOffsets& offsets,
                            const BattleSkillDescription* skill)
-        : _from(from), _to(to), _offsets(offsets), _skill(skill) {}
+        : VineFx(from, to, offsets), _skill(skill) {}
 
     const ViewTransform* getTransform(ViewTransformProvider& provider) override {
-        const HeroViewAnchors& a = _from.anchors();
-        const HeroViewAnchors& b = _to.anchors();
-        const int side = b.ground.x > a.ground.x ? 1 : -1;
+        const Ends ends = this->ends();
         const double t = provider.getRelativeTime();
         const double f = std::min(1.0, 0.2 + 0.8 * t / GROWTH);
-        double tipX = a.ground.x * (1 - f) + f * (a.ground.x + b.ground.x) / 2;
-        double tipY = a.ground.y * (1 - f) + f * (a.ground.y + b.ground.y) / 2;
+        double tipX = ends.from.x * (1 - f) + f * (ends.from.x + ends.to.x) / 2;
+        double tipY = ends.from.y * (1 - f) + f * (ends.from.y + ends.to.y) / 2;
         if (skillInt(f * 5) != skillInt(_lastTT * 5)) {
-            showFxAt(ViewTransform::at({tipX, tipY, b.ground.z}), _skill, Fx::FX4);
+            showFxAt(ViewTransform::at({tipX, tipY, ends.to.z}), _skill, Fx::FX4);
             _lastTT = f;
         }
-        const ViewPosition from = shifted(a, side, _offsets.dx, _offsets.dy);
-        ViewPosition to = b.ground;
+        const ViewPosition& from = ends.fromShifted;
+        double depth = ends.to.z;
         if (t > GROWTH) {
-            to = shifted(b, side, _offsets.dx2, _offsets.dy2);
+            // Near the end it reaches for the other vine's end.
+            const ViewPosition& to = ends.toShifted;
             const double u = (t - GROWTH) / (1 - GROWTH);
             tipX = tipX * (1 - u) + u * (to.x / 2 + from.x / 2);
             tipY = tipY * (1 - u) + u * (to.y / 2 + from.y / 2);
-            to.z = (to.z + from.z) / 2;
+            depth = (to.z + from.z) / 2;
         }
-        _m = ViewTransform::at(from);
-        _m.rayTo(tipX, tipY, provider.assetBounds.width, _offsets.yScale);
-        _m.tz = std::min(from.z, to.z);
-        return &_m;
+        return ray(from, tipX, tipY, depth, provider);
     }
 
 private:
-    const Hero& _from;
-    const Hero& _to;
-    VineOffsets _offsets;
     const BattleSkillDescription* _skill;
     double _lastTT = 0;
-    ViewTransform _m;
 };
 
 /// A trail of pieces left behind by something that burrows from one point to another.
