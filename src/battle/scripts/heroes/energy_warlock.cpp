@@ -2,8 +2,6 @@
 
 #include "battle/scripts/common/common.h"
 
-#include <functional>
-
 namespace velmora::battle {
 namespace {
 
@@ -12,20 +10,88 @@ constexpr const char* LOCK_IDENT = "EnergyWarlockEnergyLock";
 constexpr const char* LINK_IDENT = "WarlockDamageRetarget";
 
 /// A ray from a point to a hero's chest. `trim` is the part of the picture that does not reach.
-IViewTransformProviderBehavior& rayToChest(
-    std::function<ViewPosition()> source, const Hero& target, double trim,
-    std::function<double(double, double)> depth, std::function<bool()> ended = [] { return false; }) {
-    return frameFx([=, &target](ViewTransform& m, const ViewTransformProvider& provider) {
+class WarlockRayFx : public IViewTransformProviderBehavior {
+public:
+    WarlockRayFx(const Hero& target, double trim) : _target(target), _trim(trim) {}
+
+    const ViewTransform* getTransform(ViewTransformProvider& provider) override {
         if (ended())
-            return false;
+            return nullptr;
         const ViewPosition from = source();
-        const ViewPosition to = target.anchors().chest;
-        m = ViewTransform::at(from);
-        m.rayTo(to.x, to.y, provider.assetBounds.width - trim, 1);
-        m.tz = depth(from.z, to.z);
-        return true;
-    });
-}
+        const ViewPosition to = _target.anchors().chest;
+        _m = ViewTransform::at(from);
+        _m.rayTo(to.x, to.y, provider.assetBounds.width - _trim, 1);
+        _m.tz = depth(from.z, to.z);
+        return &_m;
+    }
+
+protected:
+    virtual ViewPosition source() const = 0;
+    virtual double depth(double from, double to) const = 0;
+    virtual bool ended() const { return false; }
+
+    const Hero& _target;
+
+private:
+    double _trim;
+    ViewTransform _m;
+};
+
+/// From where the warlock's marker was when he cast, to the receiving enemy.
+class EnergyWarlockDamageRetargetPointerFx : public WarlockRayFx {
+public:
+    EnergyWarlockDamageRetargetPointerFx(const Hero& hero, const Hero& receiver)
+        : WarlockRayFx(receiver, 100), _hero(hero), _marker(hero.anchors().marker) {}
+
+protected:
+    ViewPosition source() const override { return _marker; }
+    double depth(double from, double to) const override { return std::max(from, to) + _hero.body.size + 1; }
+
+private:
+    const Hero& _hero;
+    ViewPosition _marker;
+};
+
+/// From a linked enemy to the receiving one, for as long as the picture plays.
+class EnergyWarlockDamageRetargetActFx : public WarlockRayFx {
+public:
+    EnergyWarlockDamageRetargetActFx(const Hero& bearer, const Hero& receiver)
+        : WarlockRayFx(receiver, 20), _bearer(bearer) {}
+
+protected:
+    ViewPosition source() const override { return _bearer.anchors().chest; }
+    double depth(double from, double to) const override { return (from + to) / 2 + _target.body.size + 1; }
+
+private:
+    const Hero& _bearer;
+};
+
+/// The same, for as long as the link lasts.
+class EnergyWarlockDamageRetargetDirectionFx : public EnergyWarlockDamageRetargetActFx {
+public:
+    EnergyWarlockDamageRetargetDirectionFx(const Effect& link, const Hero& bearer, const Hero& receiver)
+        : EnergyWarlockDamageRetargetActFx(bearer, receiver), _link(link) {}
+
+protected:
+    bool ended() const override { return _link.disposed; }
+
+private:
+    const Effect& _link;
+};
+
+/// From high above the ultimate's point to a struck enemy.
+class EnergyWarlockUltLinkFx : public WarlockRayFx {
+public:
+    EnergyWarlockUltLinkFx(const ViewPosition& position, const Hero& enemy)
+        : WarlockRayFx(enemy, 140), _position(position) {}
+
+protected:
+    ViewPosition source() const override { return _position; }
+    double depth(double /*from*/, double to) const override { return to + _target.body.size + 1; }
+
+private:
+    ViewPosition _position;
+};
 
 /// Strikes drain energy from the struck enemy into the warlock once an upgrade arrives.
 struct EnergyWarlockAutoAttack : SkillScript {
@@ -92,7 +158,8 @@ struct EnergyWarlockUlt : SkillScript {
         cast.effect(LOCK_IDENT, {}, Fx::FX3);
         for (const Hero* enemy : cast.targets) {
             if (enemy->isAvailable())
-                cast.complexFx(linkFx(point.view, *enemy), Fx::FX2, {}, ViewTransformProvider::ENDLESS);
+                cast.complexFx(makeFx<EnergyWarlockUltLinkFx>(point.view, *enemy), Fx::FX2, {},
+                               ViewTransformProvider::ENDLESS);
         }
         cast.stop();
     }
@@ -103,11 +170,6 @@ struct EnergyWarlockUlt : SkillScript {
         std::ranges::copy_if(cast.targets, std::back_inserter(alive),
                              [](const Hero* hero) { return !hero->isDead(); });
         return alive;
-    }
-
-    static IViewTransformProviderBehavior& linkFx(ViewPosition position, const Hero& enemy) {
-        return rayToChest([position] { return position; }, enemy, 140,
-                          [&enemy](double, double to) { return to + enemy.body.size + 1; });
     }
 };
 
@@ -236,14 +298,16 @@ struct EnergyWarlockDamageRetarget : SkillScript {
                     previous->cancel();
             }
         }
-        cast.complexFx(pointerFx(hero, receiver), Fx::FX3, {}, ViewTransformProvider::ENDLESS);
+        cast.complexFx(makeFx<EnergyWarlockDamageRetargetPointerFx>(hero, receiver), Fx::FX3, {},
+                       ViewTransformProvider::ENDLESS);
         const double share = shareOf(cast.getHitrate(), receiver.desc->level);
         for (Hero* enemy : std::vector(cast.targets)) {
             if (enemy == &receiver || !enemy->isAvailable())
                 continue;
             if (Effect* link = cast.targetEffect(*enemy, LINK_IDENT, cast.skill->duration, -1,
                                                  {&receiver, share}, Fx::NONE))
-                cast.complexFx(directionFx(*link, *enemy, receiver), Fx::FX1, {}, 9999);
+                cast.complexFx(makeFx<EnergyWarlockDamageRetargetDirectionFx>(*link, *enemy, receiver),
+                               Fx::FX1, {}, 9999);
         }
         cast.stop();
     }
@@ -254,30 +318,7 @@ struct EnergyWarlockDamageRetarget : SkillScript {
             return 1;
         return hitrate == 0 ? 0 : 1.0 / (1 + level - hitrate);
     }
-
-    static IViewTransformProviderBehavior& pointerFx(const Hero& hero, const Hero& receiver) {
-        const ViewPosition marker = hero.anchors().marker;
-        return rayToChest(
-            [marker] { return marker; }, receiver, 100,
-            [&hero](double from, double to) { return std::max(from, to) + hero.body.size + 1; });
-    }
-
-    static IViewTransformProviderBehavior& directionFx(const Effect& link, const Hero& bearer,
-                                                       const Hero& receiver);
 };
-
-IViewTransformProviderBehavior&
-actFx(const Hero& bearer, const Hero& receiver, std::function<bool()> ended = [] { return false; }) {
-    return rayToChest(
-        [&bearer] { return bearer.anchors().chest; }, receiver, 20,
-        [&receiver](double from, double to) { return (from + to) / 2 + receiver.body.size + 1; },
-        std::move(ended));
-}
-
-IViewTransformProviderBehavior&
-EnergyWarlockDamageRetarget::directionFx(const Effect& link, const Hero& bearer, const Hero& receiver) {
-    return actFx(bearer, receiver, [&link] { return link.disposed; });
-}
 
 /// Passes a share of every physical hit on to the receiving enemy. Parameters: that `Hero*`, and the share.
 struct EffectWarlockDamageRetarget : EffectScript {
@@ -306,7 +347,8 @@ struct EffectWarlockDamageRetarget : EffectScript {
         Hero& bearer = target();
         if (damage.resultValue == 0)
             scene().displayEvent(BattleTextEvent{&bearer, "redirect"});
-        cast.complexFx(actFx(bearer, receiver), Fx::FX2, {}, ViewTransformProvider::ENDLESS);
+        cast.complexFx(makeFx<EnergyWarlockDamageRetargetActFx>(bearer, receiver), Fx::FX2, {},
+                       ViewTransformProvider::ENDLESS);
     }
 };
 

@@ -65,10 +65,12 @@ void FattyUlt::showShield(const SkillCast& cast, const TeamEffect& shield, int d
 
 /// Damage over time on the enemy with the most magic power.
 struct FattyProjectileDot : SkillScript {
+    static bool compareMaxMP(Hero& a, Hero& b) {
+        return a.updatedStats().magicPower > b.updatedStats().magicPower;
+    }
+
     void applyCast(SkillCast& cast) override {
-        cast.enemyTeam->fit(
-            cast, [](Hero& a, Hero& b) { return a.updatedStats().magicPower > b.updatedStats().magicPower; },
-            1);
+        cast.enemyTeam->fit(cast, compareMaxMP, 1);
         if (cast.getNextTargetOnceOrStop())
             shootAt(cast, *cast.target, [](SkillCast& cast) { cast.primeDot(Fx::FX3); });
     }

@@ -55,7 +55,7 @@ struct Hero02Charge : SkillScript {
         hero.setVelocity(direction * _speed);
         const double distance = direction > 0 ? config.rightBattleBorder - hero.position()
                                               : hero.position() - config.leftBattleBorder;
-        cast.deferredAction(distance / _speed, {this, &Hero02Charge::timeoutStop});
+        cast.deferredAction(distance / _speed, {this, &Hero02Charge::handler_timeoutStop});
 
         auto& range = Context::make<ImpactRange>(cast.timeline, hero.body, reach(cast, 25));
         if (sinceVersion(152)) {
@@ -94,7 +94,7 @@ struct Hero02Charge : SkillScript {
     }
 
     /// At the border the charge ends, but its range stays where it is.
-    void timeoutStop(SkillCast& cast) {
+    void handler_timeoutStop(SkillCast& cast) {
         if (!cast.behavior.find<Hero02ChargeData>())
             return;
         cast.behavior.clear();

@@ -184,8 +184,7 @@ struct Hero03Ult : SkillScript {
         SkillCast& cast = *blade.skillCast;
         Hero& hero = cast.caster();
         if (blade.distanceTo(hero.position()) <= CATCH_RADIUS) {
-            if (auto* record = cast.behavior.find<Hero03UltData>())
-                record->onCatch();
+            catchNow(cast);
             return;
         }
         auto& catcher = Context::make<ImpactRange>(blade.timeline, blade.body, CATCH_RADIUS);
@@ -193,6 +192,12 @@ struct Hero03Ult : SkillScript {
         cast.behavior.emplace<Hero03UltData>(catcher, blade);
         blade.resetTargets();
         blade.moveTill(hero.position(), [this, &blade] { turnToHero(blade); });
+    }
+
+    /// Without a record the blade was never sent home, and flies on.
+    static void catchNow(SkillCast& cast) {
+        if (auto* record = cast.behavior.find<Hero03UltData>())
+            record->onCatch();
     }
 
     /// A secondary value of exactly 1 puts the skill's effect on the way back, any other on the way out.
