@@ -366,6 +366,23 @@ TEST(EnergyWarlockScripts, LinksPassAShareOfPhysicalHitsToTheEnemyInFront) {
     }
 }
 
+TEST(EnergyWarlockScripts, ANewCastReplacesTheLinksOfTheLastSinceVersion126) {
+    // At a hitrate of 9 against level 10 each link passes on half of what reaches it.
+    for (auto [version, kept, passed] : {std::tuple(154, 60, 60), {126, 60, 60}, {125, 30, 90}}) {
+        TestBattle fight(version);
+        auto& warlock =
+            fight.attacker().skill(3, "EnergyWarlockDamageRetarget", R"({"duration": 5, "hitrate": 9})");
+        auto &bearer = fight.defender(), &front = fight.defender();
+
+        for (int cast = 0; cast < 2; ++cast) {
+            fight.castAndApply(warlock, 3);
+            fight.run(0.21);
+        }
+        EXPECT_EQ(fight.hit(warlock, bearer, 120), kept) << "version " << version;
+        EXPECT_EQ(front.lostHp(), passed);
+    }
+}
+
 TEST(FloweyScripts, TheShieldHealsAlliesByTurnsAndBurstsIntoRoots) {
     TestBattle fight;
     auto& flower = fight.attacker()
