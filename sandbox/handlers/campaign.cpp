@@ -109,7 +109,10 @@ Json missionStart(Call& call) {
         if (const Json record = call.player["missions"][mission["id"].asInt()])
             require(eliteTriesLeft(call, record) > 0, "NotEnough", "no tries are left today");
     charge(call, mission["normalMode"]["tryCost"]);
-    const Json team = battleTeam(call, call.player, call.arg("heroes").asInts());
+    const std::vector<int> heroes = call.arg("heroes").asInts();
+    const Json team = battleTeam(call, call.player, heroes);
+    // The start request is how a picked team reaches the server.
+    saveTeam(call, "mission", heroes);
     return issueBattle(call, {"mission", "pve", team, wavesOf(call, mission), mission["id"].asString()});
 }
 

@@ -1,8 +1,11 @@
+#include "features/campaign/model/mission_commands.h"
+#include "features/campaign/model/mission_description.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/teams/model/teams_manager.h"
 #include "features/teams/ui/gather_popups.h"
 #include "game/data/data_storage.h"
 #include "game/data/mechanic_storage.h"
+#include "game/server/command_manager.h"
 #include "sandbox/units.h"
 #include "support/client/player_driver.h"
 
@@ -86,6 +89,22 @@ TEST_F(TeamGather, AModeRefusesLowHeroesAndSavesTheConfirmedTeam) {
     tap("button_start");
     EXPECT_FALSE(topWindow());
     EXPECT_EQ(teamOf(*make<TeamGatherByActivityPopupMediator>(&mode)), Ids{2});
+}
+
+TEST_F(TeamGather, TheTeamThatAModeStartedWithIsPickedAgainAfterARestart) {
+    login(Profile::Veteran);
+    const auto picker = make<TeamGatherByActivityPopupMediator>(MechanicStorage::MISSION);
+    picker->signal_teamGatherComplete.add(picker, &PopupMediator::close);
+    picker->open();
+    tap("member_1");
+    const Ids chosen = teamOf(*picker);
+    tap("button_start");
+    complete(core().commandManager->mission->missionStart(*DataStorage::mission().getMissionById(1),
+                                                          picker->playerEntryTeamList()));
+
+    restart();
+    EXPECT_EQ(teamOf(*make<TeamGatherByActivityPopupMediator>(MechanicStorage::MISSION)), chosen);
+    EXPECT_EQ(chosen.size(), 4u);
 }
 
 TEST_F(TeamGather, SeveralTeamsShareNoHeroAndCompleteOnlyWhenEachHasOne) {
