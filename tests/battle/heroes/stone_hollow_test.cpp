@@ -139,6 +139,20 @@ TEST(Hero25Scripts, OlderBattlesIgnoreEveryBurnOfAWholeBar) {
     }
 }
 
+TEST(Hero25Scripts, TheUltimateHoldsManualCastingWhileItsCastLasts) {
+    for (int version : {103, 125, 126}) {
+        TestBattle fight(version);
+        auto& duellist = fight.attacker().skill(
+            1, "Hero25Ult", R"({"animationDelay": 0.5, "prime": {"c": 0}, "secondary": {"c": 0}})");
+        fight.defender();
+
+        SkillCast& cast = fight.cast(duellist, 1);
+        EXPECT_EQ(duellist->skills->canCastManual.isEnabled(), version == 103);
+        fight.run(0.5);
+        EXPECT_EQ(cast.active, version < 126) << "older casts outlive their landing";
+    }
+}
+
 TEST(Hero25Scripts, DodgesOnlyPhysicalBlowsWhenTheAttackerFailsItsRoll) {
     TestBattle fight;
     auto& duellist = fight.attacker();
@@ -436,6 +450,21 @@ TEST(Hero47Scripts, TheZoneGuardsTheAlliesBehindOnceTheGuardHasMoved) {
     EXPECT_FALSE(guard.has("MMovementProtection"));
     EXPECT_EQ(fight.applyEffect(enemy, behind, "knockback", 1, {0, 100, 0.3}), nullptr);
     EXPECT_TRUE(behind.has("MMovementProtectionSave"));
+}
+
+TEST(Hero47Scripts, OlderBattlesWithdrawTheZoneWithItsMarker) {
+    for (int version : {115, 116}) {
+        TestBattle fight(version);
+        auto& guard = fight.attacker().skill(4, "Hero47MMovementProtectee");
+        auto& behind = fight.attacker();
+        fight.defender();
+
+        guard->body.setX(301);
+        fight.run(0.1);
+        ASSERT_TRUE(behind.has("MMovementProtection"));
+        guard->getEffect("MMovementProtectee")->cancel();
+        EXPECT_EQ(behind.has("MMovementProtection"), version == 116);
+    }
 }
 
 Effect* flameOn(const Hero& team) {
