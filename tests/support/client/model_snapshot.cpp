@@ -1,8 +1,10 @@
 #include "features/campaign/model/player_missions.h"
 #include "features/clan/model/player_clan.h"
 #include "features/heroes/model/player_hero_data.h"
+#include "features/playables/model/playables.h"
 #include "features/quests/model/player_quests.h"
 #include "features/titans/model/player_titan_data.h"
+#include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/profile_storages.h"
 #include "game/player/avatar_data.h"
@@ -77,6 +79,13 @@ Json titansOf(Player& player) {
     return titans;
 }
 
+Json playablesOf() {
+    Json playables = Json::object();
+    for (const Ref<PlayableData>& playable : core().playable->model().getPlayables())
+        playables.set(playable->id->alias, playable->passed());
+    return playables;
+}
+
 Json missionsOf(Player& player) {
     Json missions = Json::object();
     for (const auto& [id, entry] : player.missions->entries()) {
@@ -126,6 +135,7 @@ Json modelSnapshot() {
         {"heroes", heroesOf(player)},
         {"titans", titansOf(player)},
         {"missions", missionsOf(player)},
+        {"playables", playablesOf()},
         {"quests", questsOf(player)},
         {"clan", clanOf(player)},
     });

@@ -267,6 +267,9 @@ protected:
         // The bar keeps to the bottom of the safe area, and its shade reaches the screen's edges.
         DisplayObject* bar = clip->bottom_bar->graphics();
         bar->setY(bar->y() + screen.uiBottom() - screen.baseHeight);
+        DisplayObject* gloom = clip->bg->graphics();
+        gloom->setPosition(screen.left(), screen.top());
+        gloom->setSize(screen.localAppWidth, screen.localAppHeight);
         DisplayObject* background = clip->bottom_bg->graphics();
         background->setPosition(screen.left(), bar->y());
         background->setSize(screen.localAppWidth, screen.bottom() - bar->y());
@@ -328,6 +331,7 @@ private:
                 continue;
             auto button = asset()->create<HeroUpgradeButton>("defeat_upgrade_hero");
             button->link = link.get();
+            button->graphics()->setName(concat("upgrade_", link->entry));
             button->tf_label->setText(translate(concat("UI_DEFEAT_UPGRADE_", toUpper(link->entry))));
             if (Ref<DisplayObject> image = picture(link->entry))
                 button->image_container->container()->addChild(image);

@@ -167,6 +167,7 @@ protected:
         setClipContent(true);
         for (const Ref<WorldMapListValueObject>& world : _mediator->listCollection()->items()) {
             auto part = make<WorldMapViewRenderer>(*world, _partScale);
+            part->setName(concat("world_", world->desc->id));
             part->setPosition(_parts.size() * partWidth(), 0);
             viewPort().addChild(part);
             _parts.push_back(part);

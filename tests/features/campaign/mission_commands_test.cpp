@@ -1,0 +1,119 @@
+#include "features/battles/model/battle_thread.h"
+#include "features/battles/ui/battle_screen.h"
+#include "features/campaign/model/mission_commands.h"
+#include "features/heroes/model/player_hero_data.h"
+#include "features/teams/model/team_resolver.h"
+#include "game/core/game_core.h"
+#include "game/data/data_storage.h"
+#include "game/player/player.h"
+#include "game/server/command_manager.h"
+#include "support/client/player_driver.h"
+
+namespace velmora::test {
+
+namespace {
+
+class MissionCommands : public GameTest {
+protected:
+    static const MissionDescription& mission(int id) { return *DataStorage::mission().getMissionById(id); }
+    PlayerMissionData& missions() const { return *player().missions; }
+    MissionCommandList& commands() const { return *core().commandManager->mission; }
+
+    BattleThread& start(int id) {
+        commands().missionStart(mission(id), player().heroes->teamGathering->gatherDefaultMissionTeam());
+        waitUntil(isBattleShown);
+        return *BattleScreen::instance().thread();
+    }
+    /// Each wave is fought to its end at once, on auto.
+    void fightToTheEnd(BattleThread& thread) {
+        waitUntil([&] {
+            if (!thread.completed())
+                thread.fastCompleteBattle();
+            return thread.completed();
+        });
+        settle();
+    }
+};
+
+TEST_F(MissionCommands, AStartPaysItsTryAndOnlyAWinPaysTheRest) {
+    login(Profile::Veteran);
+    GamePopupManager::closeAll();
+    const int stamina = player().stamina();
+    BattleThread& battle = start(1);
+    EXPECT_EQ(player().stamina(), stamina - 1);
+    fightToTheEnd(battle);
+    EXPECT_EQ(player().stamina(), stamina - 6);
+    EXPECT_EQ(topWindowName(), "MissionRewardPopup");
+    EXPECT_FALSE(isBattleShown());
+    expectModelMatchesFreshLogin();
+}
+
+// The server keeps nothing of a battle that it refuses, so neither stars, nor the next mission, nor the win
+// cost may stay with the client.
+TEST_F(MissionCommands, ARejectedBattleCountsForNothing) {
+    login(Profile::Veteran);
+    GamePopupManager::closeAll();
+    const MissionDescription* next = missions().getNextPlayableMission();
+    start(next->id);
+    const int stamina = player().stamina();
+    closeBattleScreen();
+    auto claimed = make<MultiBattleResult>();
+    claimed->setVictory(3);
+    complete(commands().missionEnd(claimed));
+
+    EXPECT_EQ(missions().getByDesc(next), nullptr);
+    EXPECT_EQ(missions().getNextPlayableMission(), next);
+    EXPECT_EQ(player().stamina(), stamina);
+    EXPECT_EQ(topWindowName(), "message_popup");
+    EXPECT_THAT(takeErrors(), testing::Each("PVE:InvalidMission"));
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(MissionCommands, ARaidCostsEveryRunAndRaidTicketsBelowVip) {
+    login();
+    const MissionDescription& first = mission(1);
+    const ResourceListData tenRuns = CommandMissionRaid::raidCost(first, 10, player());
+    EXPECT_EQ(tenRuns.stamina, 60);
+    EXPECT_EQ(tenRuns.inventoryCollection.toArray().at(0)->amount(), 10);
+    EXPECT_EQ(CommandMissionRaid::raidCost(first, 0, player()).stamina, 6);
+
+    arrange([](sandbox::Call& call) { call.player.set("vipPoints", 10); });
+    const ResourceListData withVip = CommandMissionRaid::raidCost(mission(1), 3, player());
+    EXPECT_EQ(withVip.stamina, 18);
+    EXPECT_TRUE(withVip.inventoryCollection.toArray().empty());
+}
+
+TEST_F(MissionCommands, ARaidListsEachRunAndTakesThemAll) {
+    login(Profile::Veteran);
+    const int stamina = player().stamina();
+    const Ref<CommandMissionRaid> raid = complete(commands().missionRaid(mission(1), 3));
+    EXPECT_EQ(raid->rewardList().size(), 3u);
+    EXPECT_EQ(player().stamina(), stamina - 18);
+    EXPECT_EQ(network().calls("playable_getAvailable").size(), 2u);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(MissionCommands, EliteTriesAreCheckedBeforeAnythingIsSent) {
+    login(Profile::Veteran);
+    const MissionDescription& elite = mission(27);
+    PlayerEliteMissionEntry& entry = *missions().eliteMissionGetById(elite.id);
+    complete(commands().missionRaid(elite, 3));
+    EXPECT_EQ(entry.eliteTries->value(), 0);
+
+    commands().missionRaid(elite, 1);
+    settle();
+    EXPECT_EQ(network().calls("missionRaid").size(), 1u);
+
+    while (entry.canRefill())
+        complete(commands().missionBuyEliteTries(entry));
+    EXPECT_EQ(entry.eliteTries->value(), 3);
+    commands().missionBuyEliteTries(entry);
+    settle();
+    EXPECT_EQ(network().calls("missionBuyTries").size(),
+              static_cast<size_t>(entry.eliteTries->refillCount()));
+    takeErrors();
+    expectModelMatchesFreshLogin();
+}
+
+} // namespace
+} // namespace velmora::test

@@ -1,0 +1,103 @@
+#include "features/campaign/model/player_missions.h"
+#include "features/campaign/ui/world_map_model.h"
+#include "features/quests/model/quest_description.h"
+#include "game/config/settings.h"
+#include "game/core/game_core.h"
+#include "game/data/data_storage.h"
+#include "game/player/player.h"
+#include "support/client/player_driver.h"
+
+namespace velmora::test {
+
+namespace {
+
+class WorldMap : public GameTest {
+protected:
+    static const MissionDescription& mission(int id) { return *DataStorage::mission().getMissionById(id); }
+    /// The player has won the missions up to this one.
+    void wonUpTo(int last) {
+        login();
+        arrange([last](sandbox::Call& call) {
+            for (int id = 1; id <= last; ++id)
+                call.player.objectAt("missions").set(id, Json::object({{"id", id}, {"stars", 3}}));
+            call.player.set("level", 30);
+        });
+    }
+    Ref<WorldMapViewMediator> open(std::optional<WorldMapViewMediatorInitParams> params = {}) {
+        return make<WorldMapViewMediator>(player(), params);
+    }
+    WorldMapViewMissionValueObject& button(WorldMapViewMediator& map, int id) {
+        return *map.getWorldDataById(mission(id).world)->getMissionDataById(id);
+    }
+    int lastWorld() const {
+        return core().settings->local().get(WorldMapViewMediator::LAST_WORLD_SELECTED).asInt();
+    }
+};
+
+TEST_F(WorldMap, ANewPlayerStartsAtTheFirstMissionWithTheQuestForTheSecond) {
+    login();
+    const auto map = open();
+    EXPECT_EQ(map->worldMap()->desc->id, 1);
+    EXPECT_EQ(map->title(), "Chapter 1: The Green Marches");
+    EXPECT_EQ(map->prevWorld(), nullptr);
+    EXPECT_TRUE(button(*map, 1).isCurrent());
+    EXPECT_TRUE(button(*map, 1).available());
+    EXPECT_FALSE(button(*map, 2).available());
+    // The elite missions are the major buttons, each kind in its order of play.
+    EXPECT_EQ(map->worldMap()->getValueObject(1, true)->mission->id, 4);
+    EXPECT_EQ(map->worldMap()->getValueObject(4, false)->mission->id, 5);
+    EXPECT_EQ(map->worldMap()->getValueObject(8, false), nullptr);
+    ASSERT_TRUE(map->currentQuest());
+    EXPECT_EQ(WorldMapViewMediator::missionOf(*map->currentQuest())->id, 2);
+    EXPECT_TRUE(button(*map, 2).showMarker());
+}
+
+TEST_F(WorldMap, WinningAWorldsLastMissionMovesTheMapOn) {
+    wonUpTo(9);
+    const auto map = open();
+    int selected = 0;
+    map->signal_worldSelect.add(this, [&](WorldMapListValueObject& world) { selected = world.desc->id; });
+
+    player().missions->updateMissionProgress(mission(10), Json::object({{"win", true}, {"stars", 3}}));
+    EXPECT_EQ(selected, 2);
+    EXPECT_EQ(lastWorld(), 2);
+    EXPECT_TRUE(button(*map, 11).isCurrent());
+    EXPECT_TRUE(button(*map, 11).available());
+    EXPECT_FALSE(button(*map, 10).isCurrent());
+    EXPECT_EQ(button(*map, 10).stars(), 3);
+
+    // A replay changes the stars and nothing else.
+    player().missions->updateMissionProgress(mission(3), Json::object({{"win", true}, {"stars", 3}}));
+    EXPECT_EQ(map->currentMission()->id, 11);
+    EXPECT_EQ(map->worldMap()->desc->id, 2);
+}
+
+TEST_F(WorldMap, DraggingIsNotRememberedAndAWonCampaignOpensWhereThePlayerLeftIt) {
+    wonUpTo(30);
+    auto map = open();
+    EXPECT_EQ(map->currentMission(), nullptr);
+    map->action_navigateForward();
+    map->action_navigateForward();
+    EXPECT_EQ(lastWorld(), 3);
+    map->setCurrentWorld(*map->getWorldDataById(2));
+    EXPECT_EQ(map->title(), "Chapter 2: The Iron Deeps");
+    EXPECT_EQ(lastWorld(), 3);
+    map->action_navigateForward();
+    EXPECT_EQ(lastWorld(), 3);
+
+    EXPECT_EQ(open()->worldMap()->desc->id, 3);
+    EXPECT_EQ(open(WorldMapViewMediatorInitParams::createWithMission(mission(4)))->currentMission()->id, 4);
+}
+
+TEST_F(WorldMap, AWorldAboveTheTeamLevelSaysSo) {
+    wonUpTo(10);
+    arrange([](sandbox::Call& call) { call.player.set("level", 5); });
+    const auto map = open();
+    map->action_selectMission(button(*map, 11));
+    rest();
+    EXPECT_EQ(topWindowName(), "message_popup");
+    EXPECT_TRUE(showsText("This opens at team level 10."));
+}
+
+} // namespace
+} // namespace velmora::test

@@ -1,0 +1,211 @@
+// The campaign played by taps, from the town's portal to the rewards, against the sandbox.
+
+#include "features/battles/model/battle_thread.h"
+#include "features/battles/ui/hud/battle_gui_mediator.h"
+#include "features/campaign/model/player_missions.h"
+#include "features/heroes/model/player_hero_data.h"
+#include "features/inventory/ui/multi_reward_popup.h"
+#include "game/config/settings.h"
+#include "game/core/game_core.h"
+#include "game/data/data_storage.h"
+#include "game/player/player.h"
+#include "game/ui/game_view.h"
+#include "game/ui/navigation/key_navigator.h"
+#include "sandbox/battles.h"
+#include "sandbox/economy.h"
+#include "support/client/player_driver.h"
+
+namespace velmora::test {
+namespace {
+
+class CampaignJourney : public GameTest {
+protected:
+    CampaignJourney() { BattleGuiMediator::enableTestSpeedUp().setValue(true); }
+
+    static const MissionDescription& mission(int id) { return *DataStorage::mission().getMissionById(id); }
+    PlayerMissionData& missions() const { return *player().missions; }
+    int lastWorld() const { return core().settings->local().get("lastWorldMap").asInt(); }
+
+    void openMap() {
+        GamePopupManager::closeAll();
+        rest();
+        tap("button_campaign");
+        waitUntil([] { return topWindowName() == "campaign"; });
+        rest();
+    }
+    /// Plays the battle that is starting on auto, until the battle screen has gone.
+    void fight() {
+        waitUntil(isBattleShown);
+        rest();
+        // Before the tutorial's battle is passed there is no auto, and the heroes fight by themselves.
+        if (isShown("button_auto"))
+            tap("button_auto");
+        waitUntil([] { return !isBattleShown(); }, 900000);
+        rest();
+    }
+    /// "Show all", then "OK".
+    void takeRaidRewards() {
+        while (topWindow<MultiRewardGroupedPopup>())
+            tap("button_farm");
+    }
+    void arrangeProgress(int wonUpTo, int level) {
+        arrange([=](sandbox::Call& call) {
+            for (int id = 1; id <= wonUpTo; ++id)
+                call.player.objectAt("missions").set(id, Json::object({{"id", id}, {"stars", 3}}));
+            call.player.set("level", level);
+        });
+    }
+};
+
+TEST_F(CampaignJourney, ANewPlayerWinsTheFirstMissionsLevelsUpAndEquipsADrop) {
+    login();
+    const int level = player().teamLevel();
+    for (int n = 0; n < 3; ++n) {
+        openMap();
+        tap(concat("world_1/minor$", n));
+        EXPECT_EQ(topWindowName(), "mission_enter");
+        tap("button_start");
+        fight();
+        ASSERT_EQ(topWindowName(), "MissionRewardPopup") << "mission " << n + 1;
+        wait(3000);
+        tap("button_finish");
+        EXPECT_EQ(missions().getByDesc(&mission(n + 1))->stars(), 3);
+    }
+    EXPECT_GT(player().teamLevel(), level);
+    EXPECT_GT(player().heroes->getById(1)->levelNumber(), 1);
+
+    // A first win drops everything that its enemies carry, so the first mission's gear is there.
+    GamePopupManager::closeAll();
+    view().navigator->navigateTo("heroPopup", {}, player().heroes->getById(1)->hero());
+    rest();
+    EXPECT_EQ(text("inventory_slot$0/tf_action"), "Equip");
+    tap("inventory_slot$0");
+    waitUntil([] { return showsText("Physical attack +12"); }, 3000);
+    EXPECT_TRUE(player().heroes->getById(1)->isItemSlotBusy(0));
+    expectModelMatchesFreshLogin();
+    EXPECT_EQ(missions().getNextPlayableMission()->id, 4);
+}
+
+TEST_F(CampaignJourney, ADefeatSuggestsUpgradesAndARetreatOrARejectionRecordsNothing) {
+    login();
+    arrangeProgress(9, 9);
+    openMap();
+    tap("world_1/major$2");
+    tap("button_start");
+    fight();
+    ASSERT_EQ(topWindowName(), "mission_defeat");
+    EXPECT_TRUE(showsText("Equip gear"));
+    EXPECT_EQ(missions().getByDesc(&mission(10))->stars(), 0);
+    tap("upgrade_equipment");
+    EXPECT_EQ(topWindowName(), "hero");
+    pressBack();
+    EXPECT_EQ(topWindowName(), "mission_defeat");
+    tap("button_close");
+
+    // A retreat spends the try, and the server hears nothing more.
+    const int stamina = player().stamina();
+    openMap();
+    tap("world_1/major$2");
+    tap("button_start");
+    waitUntil(isBattleShown);
+    pressBack();
+    tap("button_retreat");
+    rest();
+    EXPECT_FALSE(isBattleShown());
+    EXPECT_EQ(player().stamina(), stamina - 2);
+    EXPECT_EQ(network().calls("missionEnd").size(), 1u);
+
+    // A battle that the server refuses leaves no stars and no cost behind.
+    server().registry().on("missionEnd", [](sandbox::Call& call) {
+        sandbox::judgeBattle(call, "mission");
+        return sandbox::invalidBattle();
+    });
+    openMap();
+    tap("world_1/minor$0");
+    tap("button_start");
+    fight();
+    EXPECT_EQ(topWindowName(), "message_popup");
+    EXPECT_THAT(takeErrors(), testing::Each("PVE:InvalidMission"));
+    EXPECT_EQ(player().stamina(), stamina - 3);
+    EXPECT_EQ(missions().getByDesc(&mission(10))->stars(), 0);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(CampaignJourney, RaidsOnceAndTenTimesAndBuysBackEliteTries) {
+    login(Profile::Veteran);
+    openMap();
+    const int stamina = player().stamina();
+
+    // An elite mission has three tries a day; more cost gems.
+    tap("world_3/major$0");
+    EXPECT_EQ(text("tf_tries"), "Tries today: 3/3");
+    tap("button_raid_max");
+    takeRaidRewards();
+    EXPECT_EQ(text("tf_tries"), "Tries today: 0/3");
+    EXPECT_EQ(player().stamina(), stamina - 36);
+    tap("button_start");
+    EXPECT_EQ(topWindowName(), "elite_tries");
+    tap("button_buy");
+    EXPECT_EQ(topWindowName(), "mission_enter");
+    EXPECT_EQ(text("tf_tries"), "Tries today: 3/3");
+    pressBack();
+
+    tap("world_3/minor$0");
+    tap("button_raid");
+    EXPECT_TRUE(topWindow<MultiRewardGroupedPopup>());
+    tap("button_raid");
+    rest();
+    EXPECT_TRUE(topWindow<MultiRewardGroupedPopup>()) << topWindowName();
+    EXPECT_EQ(player().stamina(), stamina - 48);
+    takeRaidRewards();
+    tap("button_raid_multi");
+    rest();
+    EXPECT_EQ(player().stamina(), stamina - 108);
+    takeRaidRewards();
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(CampaignJourney, TooLittleEnergyLeadsToTheEnergyRefill) {
+    login();
+    arrange([](sandbox::Call& call) {
+        sandbox::Refillable stamina(call, "stamina");
+        stamina.spend(stamina.value() - 2);
+    });
+    openMap();
+    tap("world_1/minor$0");
+    tap("button_start");
+    EXPECT_EQ(topWindowName(), "stamina");
+    EXPECT_EQ(network().calls("missionStart").size(), 0u);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(CampaignJourney, TheMapFollowsArrowsSwipesAndDragsAndALockedWorldSaysWhy) {
+    login();
+    arrangeProgress(10, 5);
+    openMap();
+    EXPECT_EQ(text("mapTitle"), "Chapter 2: The Iron Deeps");
+    tap("world_2/minor$0");
+    EXPECT_TRUE(showsText("This opens at team level 10."));
+    pressBack();
+
+    tap("arrow_prev");
+    wait(1500);
+    EXPECT_EQ(text("mapTitle"), "Chapter 1: The Green Marches");
+    EXPECT_EQ(lastWorld(), 1);
+
+    swipe({900, 320}, {500, 320});
+    wait(1500);
+    EXPECT_EQ(text("mapTitle"), "Chapter 2: The Iron Deeps");
+    EXPECT_EQ(lastWorld(), 2);
+
+    // Dragged slowly, the map shows the next world without remembering it.
+    drag({1000, 320}, {100, 320}, 4);
+    wait(1500);
+    EXPECT_EQ(text("mapTitle"), "Chapter 3: The Frozen Reach");
+    EXPECT_EQ(lastWorld(), 2);
+    tap("close");
+    expectModelMatchesFreshLogin();
+}
+
+} // namespace
+} // namespace velmora::test
