@@ -61,6 +61,8 @@ protected:
             act();
             if (action % CHECKPOINT_EVERY == 0)
                 checkpoint();
+            if (HasFatalFailure())
+                return;
         }
         goHome();
         rest();
@@ -199,12 +201,12 @@ private:
     void goHome() {
         for (int step = 0; step < BACK_PRESSES_TO_HOME; ++step) {
             finishStarting();
-            if (topWindow()) {
+            if (errorScreen()) {
+                note("reload from the error screen");
+                tapReload();
+            } else if (topWindow()) {
                 pressKey(Key::Back);
                 wait(700);
-            } else if (errorScreen()) {
-                note("reload from the error screen");
-                tap("button_ok");
             } else {
                 return;
             }
@@ -212,6 +214,14 @@ private:
         }
         ASSERT_FALSE(topWindow()) << "back leads nowhere from " << windowName();
         ASSERT_FALSE(errorScreen()) << "the error screen does not go";
+    }
+
+    /// The error screen covers every window, so its button is found on it rather than in the top window.
+    void tapReload() {
+        for (DisplayObject* shown : shownObjects(*errorScreen()))
+            if (shown->name() == "button_ok")
+                return StageDriver::tap(shown), rest();
+        FAIL() << "the error screen offers no reload";
     }
 
     static AlertScreen* errorScreen() {
