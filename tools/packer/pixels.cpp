@@ -11,6 +11,8 @@
 #include <numbers>
 #include <numeric>
 #include <pango/pangocairo.h>
+#include <png.h>
+#include <vector>
 
 namespace velmora::packer {
 namespace {
@@ -220,15 +222,74 @@ void Pixels::paste(const Pixels& picture, int x, int y) {
     }
 }
 
+namespace {
+
+// Straight RGBA rows, from cairo's premultiplied native-endian words.
+std::vector<uint8_t> unpremultiplied(const Pixels& pixels) {
+    std::vector<uint8_t> rgba(pixels.data.size() * 4);
+    uint8_t* out = rgba.data();
+    for (uint32_t pixel : pixels.data) {
+        uint32_t alpha = pixel >> 24;
+        auto channel = [&](int shift) {
+            uint32_t value = pixel >> shift & 255;
+            return static_cast<uint8_t>(alpha == 255 ? value
+                                        : alpha == 0 ? 0
+                                                     : (value * 255 + alpha / 2) / alpha);
+        };
+        *out++ = channel(16);
+        *out++ = channel(8);
+        *out++ = channel(0);
+        *out++ = static_cast<uint8_t>(alpha);
+    }
+    return rgba;
+}
+
+// libpng leaves by longjmp on an error, so nothing here may need destroying.
+bool encodePng(png_structp png, png_infop info, const Pixels& pixels, png_bytepp rows) {
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_set_IHDR(png, info, pixels.width, pixels.height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // Atlases are mostly flat colour and empty space, where row filters cost twice the time and save 3%.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_write_info(png, info);
+    png_write_image(png, rows);
+    png_write_end(png, info);
+    return true;
+}
+
+} // namespace
+
 Bytes Pixels::toPng() const {
-    Bytes png;
-    auto append = [](void* out, const unsigned char* bytes, unsigned count) {
-        static_cast<Bytes*>(out)->append(reinterpret_cast<const char*>(bytes), count);
-        return CAIRO_STATUS_SUCCESS;
-    };
-    if (cairo_status_t status = cairo_surface_write_to_png_stream(surfaceOver(*this).get(), append, &png))
-        throw std::runtime_error(concat("Cannot encode a picture: ", cairo_status_to_string(status)));
-    return png;
+    std::vector<uint8_t> rgba = unpremultiplied(*this);
+    std::vector<png_bytep> rows(height);
+    for (int y = 0; y < height; ++y)
+        rows[y] = &rgba[size_t(y) * width * 4];
+
+    Bytes bytes;
+    std::string problem = "out of memory";
+    png_structp png = png_create_write_struct(
+        PNG_LIBPNG_VER_STRING, &problem,
+        [](png_structp png, png_const_charp message) {
+            *static_cast<std::string*>(png_get_error_ptr(png)) = message;
+            png_longjmp(png, 1);
+        },
+        nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    bool written = false;
+    if (info) {
+        png_set_write_fn(
+            png, &bytes,
+            [](png_structp png, png_bytep data, size_t size) {
+                static_cast<Bytes*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), size);
+            },
+            nullptr);
+        written = encodePng(png, info, *this, rows.data());
+    }
+    png_destroy_write_struct(&png, &info);
+    if (!written)
+        throw std::runtime_error(concat("Cannot encode a picture: ", problem));
+    return bytes;
 }
 
 Pixels Pixels::fromPng(ByteView png) {
