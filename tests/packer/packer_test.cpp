@@ -4,6 +4,7 @@
 #include "base/strings.h"
 #include "clip/gui/gui_clip_utils.h"
 #include "clip/model/resource_reader.h"
+#include "display/filters.h"
 #include "display/text/bitmap_font.h"
 #include "display/text/text_block.h"
 #include "packer/expression.h"
@@ -22,7 +23,8 @@ using testing::HasSubstr;
 
 /// Binds every child that is named in `NESTED`, as a window's own classes would.
 struct AnyClip : GuiClipNestedContainer {
-    static constexpr const char* NESTED[] = {"window", "green", "brown", "blue", "red", "slate"};
+    static constexpr const char* NESTED[] = {"window", "green", "brown",   "blue",    "red",
+                                             "slate",  "up",    "pressed", "disabled"};
     std::map<std::string, Ref<AnyClip>> children;
     bool isLeaf = false;
 
@@ -167,7 +169,7 @@ struct NameLabel : GuiClipObject {
 };
 
 TEST_F(PackerTest, DrawsTheArtKit) {
-    for (std::string name : {"art/kit.xml", "art/fonts.xml", "clips/parts.xml"})
+    for (std::string name : {"art/kit.xml", "art/popups.xml", "art/fonts.xml", "clips/parts.xml"})
         write(name, readFile(test::sourceDir() + "/content/" + name));
     write("clips/sheet.xml", readFile(test::sourceDir() + "/tests/packer/art_kit_sheet.xml"));
     pack();
@@ -181,7 +183,12 @@ TEST_F(PackerTest, DrawsTheArtKit) {
     GuiClipUtils::setLabelFactory([]() -> Ref<IGuiClip> { return make<NameLabel>(); });
     GuiClipUtils::signal_contentMismatch().add(nullptr,
                                                [](const std::string& text) { ADD_FAILURE() << text; });
-    stage().addChild(GuiClipUtils::createByClass<AnyClip>("sheet", *sheet)->graphics());
+    const auto sheetClip = GuiClipUtils::createByClass<AnyClip>("sheet", *sheet);
+    // The looks that a ClipButton and the theme give a pressed and a disabled button.
+    const auto& buttons = sheetClip->children["window"]->children;
+    buttons.at("pressed")->graphics()->setFilter(ColorMatrixFilter::brightness(0.1));
+    buttons.at("disabled")->graphics()->setFilter(ColorMatrixFilter::tint(0xA58D6F, 1));
+    stage().addChild(sheetClip->graphics());
     frames();
     savePicture("art_kit");
 }
