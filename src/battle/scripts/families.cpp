@@ -85,6 +85,7 @@ void registerFamilies(ScriptTable& table) {
     FAMILY(registerShamanScripts);
     FAMILY(registerSharedHeroScripts);
     FAMILY(registerSpearmanScripts);
+    FAMILY(registerSpellStealerScripts);
     FAMILY(registerSunPriestScripts);
     FAMILY(registerSunSupportScripts);
     FAMILY(registerTailedScripts);

@@ -397,6 +397,32 @@ TEST(SunPriestScripts, ACriticalHitOnAnAllyIsAnsweredFromAFlamingSphere) {
     EXPECT_EQ(attacker.lostHp(), 70);
 }
 
+constexpr const char* STOLEN = R"({"area": 1000, "prime": {"c": 0, "scale": 10, "type": "magic"}})";
+
+TEST(SpellStealerScripts, CastsTheLastUltimateOfAnotherAtItsOwnLevelAgainstItsOwnEnemies) {
+    // From version 126 on the copy starts 0.6 s after the apply; before, 1 s.
+    for (auto [version, delay] : {std::pair(125, 1.0), {126, 0.6}}) {
+        TestBattle fight(version);
+        auto& stealer = fight.attacker().skill(1, "UltSpellStealer", R"({"prime": {"c": 5}})");
+        auto& enemy = fight.defender().skill(1, "NearestAoe", STOLEN);
+        auto& guarded = fight.defender().skill(1, "NearestAoe", STOLEN);
+        fight.applyEffect(guarded, guarded, "UltCopyRestriction");
+
+        fight.cast(guarded, 1);
+        fight.run(2);
+        EXPECT_THROW(fight.cast(stealer, 1), std::logic_error) << "nothing to copy from a guarded hero";
+        stealer->state->energy = 0;
+        fight.cast(enemy, 1);
+        fight.run(2);
+        const int before = enemy.lostHp();
+        fight.cast(stealer, 1);
+        fight.run(delay - 0.01);
+        EXPECT_EQ(enemy.lostHp(), before) << version;
+        fight.run(0.02);
+        EXPECT_EQ(enemy.lostHp(), before + 50) << "level 5 of 10 a level, on the stealer's enemy";
+    }
+}
+
 constexpr const char* CURSE = R"({"prime": {"c": 0, "type": "magic"},
     "params": [{"name": "delay", "value": 2}, {"name": "damageMultiplier", "value": 0.5}]})";
 
