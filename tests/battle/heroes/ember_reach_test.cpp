@@ -180,6 +180,26 @@ TEST(Hero02Scripts, TheChargeShakesOffAStunAndStrikesWhomItReaches) {
     EXPECT_TRUE(knight->skills->canCast.isEnabled());
 }
 
+TEST(Hero02Scripts, FromVersion152TheChargeLeavesItsRangeAtTheBorder) {
+    for (auto [version, struck] : {std::pair(152, 100), {151, 0}}) {
+        TestBattle fight(version);
+        auto& knight =
+            fight.attacker().skill(2, "Hero02Charge", R"({"prime": {"c": 100, "type": "physical"}})");
+        auto& behind = fight.defender().at(100);
+
+        // Nobody ahead: 800 to the border at 400 a second, and the end 0.7 s later.
+        fight.castAndApply(knight, 2);
+        fight.run(1.99);
+        EXPECT_LT(knight.x(), 1100);
+        fight.run(0.8);
+        EXPECT_EQ(knight.x(), 1100);
+        EXPECT_TRUE(knight->skills->canCast.isEnabled());
+        behind->body.setX(1140);
+        fight.run(0.1);
+        EXPECT_EQ(behind.lostHp(), struck) << "version " << version;
+    }
+}
+
 TEST(Hero02Scripts, TheSwordFallsOnTheLeastHealthAfterAThirdOfASecond) {
     TestBattle fight;
     auto& knight = fight.attacker().skill(3, "Hero02LowestHpTargetAttack", R"({"prime": {"c": 100}})");
