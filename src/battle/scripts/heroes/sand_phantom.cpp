@@ -96,7 +96,7 @@ struct EffectSandPhantomClone : EffectScript {
         clone.hooks.setAnimation.add({this, &EffectSandPhantomClone::endInsteadOfDying}, 1);
         if (!sinceVersion(143))
             effect.hooks.updateHeroProcessedStats = [this](HeroStats& stats) {
-                stats.hp = skillInt(stats.hp * hpPercent);
+                stats.hp = skillInt(static_cast<double>(stats.hp) * hpPercent);
             };
         effect.hooks.removed = {this, &EffectSandPhantomClone::removed};
         effect.deferredAction(TICK, {this, &EffectSandPhantomClone::tick});
