@@ -14,6 +14,7 @@
 #include "battle/view/proxies.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace velmora::battle {
 
@@ -24,6 +25,12 @@ constexpr double FIRST_AUTO_ATTACK_DELAY = 0.5;
 constexpr double RETRY_DELAY = 0.3;
 /// Far more than a wave has time for. Each cast is kept, so the timeline's own limit would come too late.
 constexpr int MAX_CASTS = 10000;
+/// A unit casts a few times at one instant at most. A loop that recasts without the clock moving keeps
+/// every object that it makes in the timeline's near list, which each event then searches, so it must be
+/// caught long before `MAX_CASTS`.
+constexpr int MAX_CASTS_AT_ONE_INSTANT = 1000;
+/// The clock may step back this little between two events of one instant.
+constexpr double INSTANT = 1e-9;
 constexpr double AFTER_ANIMATION = GlobalCooldownWatcher::cooldownAfterAnimation;
 
 template <class Function>
@@ -190,7 +197,9 @@ void SkillSet::manualCast() {
 void SkillSet::castSkill(Skill& skill) {
     if (currentlyCasting)
         throw Exception(ExceptionType::LogicalError, "error in invocation order");
-    if (++_castCount > MAX_CASTS) {
+    _castsAtInstant = std::abs(now() - _castInstant) <= INSTANT ? _castsAtInstant + 1 : 1;
+    _castInstant = now();
+    if (++_castCount > MAX_CASTS || _castsAtInstant > MAX_CASTS_AT_ONE_INSTANT) {
         throw Exception(ExceptionType::LogicalError, "infinite loop in battles: " + hero->toString() +
                                                          " keeps casting " + skill.desc->behavior);
     }

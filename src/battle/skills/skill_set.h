@@ -103,6 +103,8 @@ private:
     Timeline& _timeline;
     const BattleConfig& _config;
     int _castCount = 0;
+    double _castInstant = -1;
+    int _castsAtInstant = 0;
 };
 
 } // namespace velmora::battle
