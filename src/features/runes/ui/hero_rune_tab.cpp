@@ -5,7 +5,9 @@
 #include "features/runes/model/rune_enchant.h"
 #include "features/runes/ui/rune_views.h"
 #include "game/assets/rsx_game_asset.h"
+#include "game/data/enum_storage.h"
 #include "game/player/game_model.h"
+#include "game/ui/tooltips/tooltip.h"
 
 #include <algorithm>
 
@@ -61,8 +63,19 @@ void HeroPopupRuneTab::fillSlots() {
     if (!_runes)
         return;
     const auto& slots = _runes->runes();
-    for (size_t index = std::min(rune.size(), slots.size()); index-- > 0;)
+    HeroRuneEnchantProgress progress;
+    for (size_t index = std::min(rune.size(), slots.size()); index-- > 0;) {
         rune[index]->setData(slots[index]);
+        // The hint tells what the slot gives now.
+        if (PlayerHeroRuneValueObject* slot = slots[index]; slot && slot->type()) {
+            progress.setupValues(*slot, 0);
+            TooltipHelper::setTooltip(rune[index]->graphics(), TooltipVO::text(progress.statString()));
+        }
+    }
+    // The way to the forge glows while some rune of the hero can be raised.
+    const PlayerHeroEntry& hero = mediator->hero();
+    button_go->setGlow(_runes->runesAvailable() && hero.color() &&
+                       hero.runes().canUpgradeAny(hero.levelNumber(), hero.color()->color->id));
 }
 
 void HeroPopupRuneTab::dispose() {
