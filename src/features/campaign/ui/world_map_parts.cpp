@@ -87,6 +87,8 @@ void WorldMapMissionButton::bind(ClipBinder& clip) {
 
 void WorldMapMissionButton::setNode(const Node& node) {
     ClipButton::setNode(node);
+    const Rect place = stone()->getBounds(content());
+    selection_place->graphics()->setPosition(place.x + place.width / 2, place.y + place.height / 2);
     content()->setVisible(false);
     replaceSelection(createSelectedAnimation());
 }

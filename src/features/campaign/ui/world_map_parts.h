@@ -66,6 +66,8 @@ public:
 
 protected:
     virtual Ref<WorldMapSelectionEffectAnimation> createSelectedAnimation() = 0;
+    /// The picture over whose middle the arrow stands.
+    virtual DisplayObject* stone() const = 0;
     virtual void updateState();
     virtual void updateStarCount() = 0;
     void setSelection(bool on, bool fast);
@@ -103,6 +105,7 @@ public:
 
 protected:
     Ref<WorldMapSelectionEffectAnimation> createSelectedAnimation() override;
+    DisplayObject* stone() const override { return M2Completed_inst0->graphics(); }
     void updateState() override;
     void updateStarCount() override;
 };
@@ -143,6 +146,7 @@ public:
 
 protected:
     Ref<WorldMapSelectionEffectAnimation> createSelectedAnimation() override;
+    DisplayObject* stone() const override { return base->graphics(); }
     void updateState() override;
     void updateStarCount() override;
 

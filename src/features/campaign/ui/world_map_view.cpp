@@ -5,6 +5,7 @@
 #include "features/campaign/model/mission_description.h"
 #include "features/campaign/ui/world_map_model.h"
 #include "features/campaign/ui/world_map_parts.h"
+#include "features/home/ui/hover_sound.h"
 #include "features/quests/model/player_quests.h"
 #include "features/quests/model/quest_description.h"
 #include "features/quests/model/quest_value_object.h"
@@ -302,6 +303,8 @@ TutorialNode WorldMapView::tutorialNode() const {
 }
 
 void WorldMapView::load() {
+    // The portal's hum goes on for as long as the campaign is open.
+    hoverSounds().portal.shopOpen();
     view().memory->dispatchOutOfMemory(this);
     RsxGameAsset* asset = mapAsset();
     ensure(asset, "the static data lacks the asset \"world_map\"");
@@ -448,6 +451,7 @@ void WorldMapView::dispose() {
         return;
     Tutorial::events().triggerEqualDataCondition(TutorialEvents::WORLD_MAP_HIDE);
     if (_requested) {
+        hoverSounds().portal.shopClosed();
         loader().cancelCallback({this, &WorldMapView::build});
         if (RsxGameAsset* asset = mapAsset()) {
             asset->dropUsage(this);
