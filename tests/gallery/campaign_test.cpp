@@ -6,6 +6,7 @@
 #include "features/campaign/ui/world_map_model.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/teams/model/team_resolver.h"
+#include "features/titans/model/player_titan_data.h"
 #include "game/data/data_storage.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
@@ -27,6 +28,15 @@ Ref<MultiBattleResult> battleOfFive(bool victory) {
         result->setVictory(3);
     else
         result->setDefeat(true);
+    return result;
+}
+
+Ref<MultiBattleResult> battleOfTitans() {
+    auto result = make<MultiBattleResult>();
+    for (const Ref<PlayerTitanEntry>& titan : GameModel::player().titans->getList())
+        if (result->attackers.size() < 5)
+            result->attackers.push_back(UnitEntryValueObject::create(*titan));
+    result->setDefeat(true);
     return result;
 }
 
@@ -58,6 +68,10 @@ GALLERY(campaign, mission_not_won) {
     openMission(30);
 }
 
+GALLERY(campaign, mission_team) {
+    make<MissionGatherPopupMediator>(player(), mission(29))->open();
+}
+
 GALLERY(campaign, raid_rewards) {
     showTimeMs = 3000;
     openMission(9);
@@ -79,6 +93,11 @@ GALLERY(campaign, victory) {
 
 GALLERY(campaign, defeat) {
     make<MissionDefeatPopupMediator>(player(), make<MissionBattleResultValueObject>(battleOfFive(false)))
+        ->open();
+}
+
+GALLERY(campaign, titan_defeat) {
+    make<MissionDefeatPopupMediator>(player(), make<MissionBattleResultValueObject>(battleOfTitans()))
         ->open();
 }
 
