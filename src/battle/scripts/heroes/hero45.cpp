@@ -34,7 +34,7 @@ public:
     int power = 0;
 
     void initiate(double delay) {
-        activate = initiated = doRotate = true;
+        activate = true;
         activationScale = 1 + 0.9 * randomUnit();
         activationRotation = -0.4 + 0.8 * randomUnit();
         activationTime = displayTime() + delay;
@@ -138,9 +138,7 @@ private:
     std::vector<Hero45WhispFx*> mergeList;
     bool host = false;
     double mergeStartTime = 0;
-    bool initiated = false;
     bool activate = false;
-    bool doRotate = false;
     double activationTime = 0;
     double activationScale = 1;
     double activationRotation = 0;
@@ -196,11 +194,6 @@ private:
     int numStacks = 0;
     std::vector<Hero45WhispFx*> fxs;
 };
-
-int numStacks(const Hero& hero) {
-    const Effect* stacks = hero.getEffect(STACK);
-    return stacks ? stacks->script<EffectHero45Stack>()->getNumStacks() : 0;
-}
 
 /// Adds its parameter's number of stacks to its bearer, and is gone.
 struct EffectHero45StackApplier : EffectScript {
@@ -340,8 +333,6 @@ struct EffectHero45Passive : EffectScript {
                               Fx::NONE);
         };
     }
-
-    static int getNumStacks(const Hero& hero) { return numStacks(hero); }
 };
 
 /// A fox that runs from the caster to a stacked enemy and stops short of it.

@@ -45,9 +45,8 @@ struct SunPriestFlamingSphereData {
     SunPriestFlamingFx* fx = nullptr;
 };
 
-/// A sphere handed to the ultimate: where it stands, and where the view shows it, if anywhere.
+/// A sphere handed to the ultimate: where the view shows it, if anywhere.
 struct SunPriestUltLaunchPosition {
-    std::optional<double> x;
     std::optional<ViewPosition> position;
 };
 
@@ -409,7 +408,7 @@ std::vector<SunPriestUltLaunchPosition> EffectSunPriestSphereMaster::launchSpher
     std::vector<SunPriestUltLaunchPosition> launches;
     const double lift = 80 * ASSET_SCALE * cast.caster().desc->scale;
     for (SunPriestFlamingSphereData* sphere : std::views::reverse(attackers)) {
-        SunPriestUltLaunchPosition& launch = launches.emplace_back(sphere->body->position());
+        SunPriestUltLaunchPosition& launch = launches.emplace_back();
         if (sphere->fx) {
             sphere->fx->disposed = true;
             ViewPosition shown = sphere->fx->getPosition();
@@ -420,7 +419,7 @@ std::vector<SunPriestUltLaunchPosition> EffectSunPriestSphereMaster::launchSpher
     }
     for (SunPriestDefenderSphere* sphere : std::views::reverse(defenders)) {
         sphere->hp = 0;
-        SunPriestUltLaunchPosition& launch = launches.emplace_back(sphere->position);
+        SunPriestUltLaunchPosition& launch = launches.emplace_back();
         if (sphere->fx) {
             sphere->fx->disposed = true;
             launch.position = sphere->fx->position();
@@ -561,7 +560,6 @@ private:
 /// Hurls every sphere that the priest owns, and new ones, to burst one after another along the target.
 struct SunPriestUlt : SkillScript {
     struct SunPriestUltData {
-        Hero* target;
         int direction;
         double nextPosition;
         double detonationTime;
@@ -606,9 +604,9 @@ struct SunPriestUlt : SkillScript {
         const double now = cast.now();
         const int direction = priest.getCurrentDirection();
         const double detonationTime = (now + 1.1) - sphereDetonationDelay;
-        cast.behavior.emplace<SunPriestUltData>(SunPriestUltData{
-            target, direction, target->position() + direction * firstSphereOffset, detonationTime,
-            (detonationTime + sphereDetonationDelay) - sphereMovementDurationDelay});
+        cast.behavior.emplace<SunPriestUltData>(
+            SunPriestUltData{direction, target->position() + direction * firstSphereOffset, detonationTime,
+                             (detonationTime + sphereDetonationDelay) - sphereMovementDurationDelay});
         if (EffectSunPriestSphereMaster* master = EffectSunPriestSphereMaster::getEffectByHero(priest)) {
             for (const SunPriestUltLaunchPosition& launch : std::views::reverse(master->launchSpheres()))
                 launchSphere(cast, launch);
