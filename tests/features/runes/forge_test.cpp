@@ -159,5 +159,33 @@ TEST_F(Forge, BothPagesShowTheHeroPickedOnEither) {
     EXPECT_TRUE(isShown("leftArrow"));
 }
 
+TEST_F(Forge, TheHerosRunePageSaysWhyRunesAreClosed) {
+    struct Case {
+        const char* change;
+        std::string_view label;
+        std::string_view button;
+    };
+    const Case cases[] = {
+        {"", "Enchant the hero's runes in your clan's forge.", "To the forge"},
+        {"no clan", "Runes are enchanted in the forge of a clan.", "Find a clan"},
+        {"low team", "Runes open at team level", ""},
+    };
+    for (const Case& test : cases) {
+        const std::string change = test.change;
+        arrange([change](sandbox::Call& call) {
+            if (!change.empty())
+                call.player.remove("clanId");
+            if (change == "low team")
+                call.player.set("level", 2).set("experience", 0);
+        });
+        PopupList::instance().dialog_hero(hero().hero(), "TAB_RUNE");
+        rest();
+        EXPECT_TRUE(text("tf_label").starts_with(test.label)) << test.change << ": " << text("tf_label");
+        EXPECT_EQ(isShown("button_go"), !test.button.empty()) << test.change;
+        if (!test.button.empty())
+            EXPECT_EQ(text("button_go"), test.button) << test.change;
+    }
+}
+
 } // namespace
 } // namespace velmora::test
