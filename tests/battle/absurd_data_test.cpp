@@ -71,6 +71,29 @@ TEST(AbsurdData, NeverHangsOrCrashesTheCommonScripts) {
     }
 }
 
+/// Sample battles that once crashed: a skill given another behaviour, an effect put on another skill.
+TEST(AbsurdData, NeverCrashTheBattlesThatOnceDid) {
+    struct Case {
+        std::uint32_t seed;
+        int behaviorSkill;
+        const char* behavior;
+        int effectSkill;
+        const char* effect;
+    };
+    const Case cases[] = {
+        // An enemy hastened past all measure walks so far off that the flames under her never end.
+        {2508, 1, "Hero43DayNightSkill", 16, "AttackSpeed(1e300,0,0)"},
+    };
+    for (const Case& c : cases) {
+        Json staticData = test::sampleBattleStaticData();
+        staticData["skill"][c.behaviorSkill]["behavior"].set("behavior", c.behavior);
+        staticData["skill"][c.effectSkill]["behavior"].set("effect", c.effect);
+        const BattleTables tables(staticData);
+        EXPECT_NO_THROW(runBattleRecord(test::sampleBattleRecord(c.seed, Version::last), {}, tables, {}))
+            << c.behavior << " with " << c.effect;
+    }
+}
+
 /// 160 battles, or as many as VELMORA_ABSURD_BATTLES says (some thousands reach every script often).
 std::uint32_t battleCount() {
     const char* count = std::getenv("VELMORA_ABSURD_BATTLES");

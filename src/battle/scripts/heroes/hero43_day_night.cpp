@@ -291,6 +291,9 @@ struct Hero43DayNightSkill : SkillScript {
             phase += GOLDEN_STEP;
             if (phase > 1)
                 phase -= 1;
+            // So far out that a step no longer moves, the zone gets one flame instead of endless ones.
+            if (x + 20 == x)
+                break;
         }
         const ViewTransform ground{
             .a = (right - left) / 15, .tx = (left + right) * 0.5, .ty = 130, .tz = -200};
