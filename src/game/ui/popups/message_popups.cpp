@@ -60,9 +60,9 @@ void MessagePopupClip::bind(ClipBinder& clip) {
     clip.member("button_ok", button_ok);
     clip.member("button_layout", button_layout);
     clip.member("button_ok_label", button_ok_label);
+    clip.member("header", header);
     clip.member("tf_header", tf_header);
     clip.member("tf_message", tf_message);
-    clip.member("line", line);
     clip.member("bg", bg);
     clip.member("layout_text", layout_text);
 }
@@ -100,12 +100,14 @@ void MessagePopup::initialize() {
     clip->button_ok->signal_click.add(this, &MessagePopup::handler_ok);
     clip->setButtonLabel(_buttonLabel);
 
+    // A ribbon hangs over the top edge, so a titled window leaves room under it.
+    const bool titled = !_titleText.empty();
     ClipLayout& column = *clip->layout_text;
-    column.setLayout(Layout::vertical(14).aligned(HAlign::Center).padded({.top = 28, .bottom = 28}));
-    if (_titleText.empty()) {
-        column.removeChild(clip->line->graphics());
-        column.removeChild(clip->tf_header);
-    } else {
+    column.setLayout(
+        Layout::vertical(14).aligned(HAlign::Center).padded({.top = titled ? 48.0 : 28.0, .bottom = 28}));
+    clip->header->graphics()->setVisible(titled);
+    clip->tf_header->setVisible(titled);
+    if (titled) {
         clip->tf_header->setText(_titleText);
         clip->tf_header->adjustSizeToFitWidth();
     }

@@ -10,7 +10,7 @@ namespace velmora {
 
 class CoinDescription;
 
-/// A title, a text and a button, on a background that grows with them.
+/// A text and a button on a background that grows with them, under a title ribbon.
 class MessagePopupClip : public GuiClipNestedContainer {
 public:
     /// Null in a clip without one.
@@ -18,12 +18,12 @@ public:
     Ref<AutoSizeButton> button_ok = make<AutoSizeButton>();
     Ref<ClipLayout> button_layout = ClipLayout::horizontalMiddleCentered(4, button_ok);
     Ref<SpecialClipLabel> button_ok_label = make<SpecialClipLabel>(true);
+    /// The ribbon behind tf_header.
+    Ref<GuiClipScale3Image> header = make<GuiClipScale3Image>();
     Ref<SpecialClipLabel> tf_header = make<SpecialClipLabel>();
     Ref<SpecialClipLabel> tf_message = make<SpecialClipLabel>(true);
-    Ref<GuiClipScale3Image> line = make<GuiClipScale3Image>();
     Ref<GuiClipScale9Image> bg;
-    Ref<ClipLayout> layout_text =
-        ClipLayout::verticalMiddleCenter(10, tf_header, line, tf_message, button_layout);
+    Ref<ClipLayout> layout_text = ClipLayout::verticalMiddleCenter(10, tf_message, button_layout);
 
     void bind(ClipBinder& clip) override;
     void setNode(const Node& node) override;
