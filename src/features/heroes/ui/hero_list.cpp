@@ -20,7 +20,6 @@ namespace {
 using Tile = Ref<PlayerHeroListValueObject>;
 
 constexpr double COLLECTING_ALPHA = 0.4;
-constexpr double TUTORIAL_SCROLL_SECONDS = 0.5;
 
 /// One gear slot of a tile: the item, dimmed until it is worn, and a plus while it could be put on.
 class HeroListPanelInventoryListPanel : public GuiClipNestedContainer {
@@ -69,26 +68,18 @@ public:
 class HeroListItemRenderer : public ListItemRenderer<Tile>, public ITutorialActionProvider {
 public:
     TutorialActionsHolder registerTutorial(const TutorialTarget&) override {
-        TutorialActionsHolder actions = TutorialActionsHolder::create(this);
-        if (hasData())
-            actions.addButtonWithKey(TutorialNavigator::HERO, _clip->bg_button, data()->hero())
-                .addButtonWithKey(TutorialNavigator::ACTION_OBTAIN_HERO, _clip->button_summon,
-                                  data()->hero());
-        return actions;
+        return unitTileActions(*this, *_clip, TutorialNavigator::HERO, TutorialNavigator::ACTION_OBTAIN_HERO,
+                               hasData() ? data()->hero() : nullptr);
     }
 
 private:
     using Self = HeroListItemRenderer;
 
     void initialize() override {
-        _clip = popupTheme().create<HeroListDialogItemClip>("dialog_hero_list_hero_panel");
+        _clip = createUnitTile(*this, "dialog_hero_list_hero_panel");
         _gear = popupTheme().create<HeroListPanelInventoryList>("hero_list_gear");
         _clip->gear_list_layout_container->container()->addChild(_gear->graphics());
-        for (ClipButton* button : std::initializer_list<ClipButton*>{_clip->bg_button, _clip->button_summon})
-            button->signal_click.add(this, [this] { dispatchDataEvent(EVENT_SELECT); });
         heroMarkers().model->popupClosedSignal.add(this, &Self::updateRedDot);
-        addChild(_clip->graphics());
-        setSize(_clip->bg_button->graphics()->width(), _clip->bg_button->graphics()->height());
     }
 
     void commitData() override {
@@ -164,12 +155,7 @@ public:
     TutorialNode tutorialNode() const override { return TutorialNavigator::HEROES; }
 
     TutorialActionsHolder registerTutorial(const TutorialTarget& target) override {
-        const auto& tiles = mediator->data();
-        const auto tile = std::ranges::find(tiles, target.unit(), &PlayerHeroListValueObject::unit);
-        const bool isListed = tile != tiles.end();
-        if (isListed)
-            list().scrollToDisplayIndex(static_cast<int>(tile - tiles.begin()), TUTORIAL_SCROLL_SECONDS);
-        list().setScrollPolicy(ScrollPolicy::Off, isListed ? ScrollPolicy::Off : ScrollPolicy::Auto);
+        holdTutorialTile(list(), mediator->data(), target);
         return TutorialActionsHolder::create(this).addCloseButton(clip->button_close);
     }
 
@@ -237,6 +223,24 @@ std::vector<const HeroDescription*> HeroListPopupMediator::getHeroesList() const
 void HeroListPopupMediator::disposeTiles() {
     for (const Tile& tile : std::exchange(_data, {}))
         tile->dispose();
+}
+
+Ref<HeroListDialogItemClip> createUnitTile(ItemRenderer& tile, const std::string& clipName) {
+    auto clip = popupTheme().create<HeroListDialogItemClip>(clipName);
+    for (ClipButton* button : std::initializer_list<ClipButton*>{clip->bg_button, clip->button_summon})
+        button->signal_click.add(&tile, [&tile] { tile.dispatchDataEvent(ItemRenderer::EVENT_SELECT); });
+    tile.addChild(clip->graphics());
+    tile.setSize(clip->bg_button->graphics()->width(), clip->bg_button->graphics()->height());
+    return clip;
+}
+
+TutorialActionsHolder unitTileActions(ItemRenderer& tile, const HeroListDialogItemClip& clip,
+                                      TutorialNode open, TutorialNode summon, const UnitDescription* unit) {
+    TutorialActionsHolder actions = TutorialActionsHolder::create(&tile);
+    if (unit)
+        actions.addButtonWithKey(open, clip.bg_button, unit)
+            .addButtonWithKey(summon, clip.button_summon, unit);
+    return actions;
 }
 
 void HeroListDialogClip::bind(ClipBinder& clip) {

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "features/heroes/model/hero_list_value_object.h"
+#include "game/tutorial/actions.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/tiles/hero_portrait.h"
 #include "game/ui/widgets/clip_progress_bar.h"
 #include "game/ui/widgets/scrolled_list.h"
+
+#include <algorithm>
 
 namespace velmora {
 
@@ -77,5 +80,25 @@ public:
     /// Shows a unit that is not owned as greyed with its progress, or as ready to be summoned.
     void showOwnership(bool owned, int fragments, int fragmentsNeeded);
 };
+
+/// Puts a tile made from the clip `clipName` on `tile`. Tapping it or its summon button selects it.
+Ref<HeroListDialogItemClip> createUnitTile(ItemRenderer& tile, const std::string& clipName);
+
+/// Lets the tutorial open `unit` from its tile, or summon it with the tile's button.
+TutorialActionsHolder unitTileActions(ItemRenderer& tile, const HeroListDialogItemClip& clip,
+                                      TutorialNode open, TutorialNode summon, const UnitDescription* unit);
+
+/// Scrolls to the tile of the unit that the tutorial points at and holds the list still there. Without
+/// such a tile the player may scroll to look for it.
+template <class Tiles>
+void holdTutorialTile(List& list, const Tiles& tiles, const TutorialTarget& target) {
+    constexpr double SCROLL_SECONDS = 0.5;
+    const auto tile =
+        std::ranges::find_if(tiles, [&](const auto& each) { return each->unit() == target.unit(); });
+    const bool isListed = tile != tiles.end();
+    if (isListed)
+        list.scrollToDisplayIndex(static_cast<int>(tile - tiles.begin()), SCROLL_SECONDS);
+    list.setScrollPolicy(ScrollPolicy::Off, isListed ? ScrollPolicy::Off : ScrollPolicy::Auto);
+}
 
 } // namespace velmora

@@ -8,8 +8,6 @@
 #include "game/player/game_model.h"
 #include "game/tutorial/tutorial.h"
 
-#include <algorithm>
-
 namespace velmora {
 
 using Translate::translate;
@@ -18,29 +16,17 @@ namespace {
 
 using Tile = Ref<PlayerTitanListValueObject>;
 
-constexpr double TUTORIAL_SCROLL_SECONDS = 0.5;
-
 class TitanListItemRenderer : public ListItemRenderer<Tile>, public ITutorialActionProvider {
 public:
     TutorialActionsHolder registerTutorial(const TutorialTarget&) override {
-        TutorialActionsHolder actions = TutorialActionsHolder::create(this);
-        if (hasData())
-            actions.addButtonWithKey(TutorialNavigator::TITAN, _clip->bg_button, data()->titan())
-                .addButtonWithKey(TutorialNavigator::ACTION_TITAN_OBTAIN, _clip->button_summon,
-                                  data()->titan());
-        return actions;
+        return unitTileActions(*this, *_clip, TutorialNavigator::TITAN,
+                               TutorialNavigator::ACTION_TITAN_OBTAIN, hasData() ? data()->titan() : nullptr);
     }
 
 private:
     using Self = TitanListItemRenderer;
 
-    void initialize() override {
-        _clip = popupTheme().create<HeroListDialogItemClip>("dialog_titan_list_titan_panel");
-        for (ClipButton* button : std::initializer_list<ClipButton*>{_clip->bg_button, _clip->button_summon})
-            button->signal_click.add(this, [this] { dispatchDataEvent(EVENT_SELECT); });
-        addChild(_clip->graphics());
-        setSize(_clip->bg_button->graphics()->width(), _clip->bg_button->graphics()->height());
-    }
+    void initialize() override { _clip = createUnitTile(*this, "dialog_titan_list_titan_panel"); }
 
     void commitData() override {
         PlayerTitanListValueObject& titan = *data();
@@ -89,12 +75,7 @@ public:
     TutorialNode tutorialNode() const override { return TutorialNavigator::TITAN_LIST; }
 
     TutorialActionsHolder registerTutorial(const TutorialTarget& target) override {
-        const TitanListTiles& tiles = mediator->data();
-        const auto tile = std::ranges::find(tiles, target.unit(), &PlayerTitanListValueObject::unit);
-        const bool isListed = tile != tiles.end();
-        if (isListed)
-            list().scrollToDisplayIndex(static_cast<int>(tile - tiles.begin()), TUTORIAL_SCROLL_SECONDS);
-        list().setScrollPolicy(ScrollPolicy::Off, isListed ? ScrollPolicy::Off : ScrollPolicy::Auto);
+        holdTutorialTile(list(), mediator->data(), target);
         return TutorialActionsHolder::create(this).addCloseButton(clip->button_close);
     }
 
