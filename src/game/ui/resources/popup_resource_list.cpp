@@ -11,6 +11,9 @@
 #include "game/ui/screen_data.h"
 #include "game/ui/tooltips/tooltip_view.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace velmora {
 
 namespace {
@@ -260,6 +263,11 @@ void PopupResourceList::setRightOffset(double offset) {
     place();
 }
 
+void PopupResourceList::keepClearOf(DisplayObject* window) {
+    _window = window;
+    place();
+}
+
 void PopupResourceList::resetOffsets() {
     _topOffset = TOP_OFFSET;
     _rightOffset = RIGHT_OFFSET;
@@ -273,9 +281,29 @@ void PopupResourceList::draw(Invalid what) {
 }
 
 void PopupResourceList::place() {
+    if (!_useOffset)
+        return;
     const UiScreenArea& area = screenData().uiArea();
-    if (_useOffset)
-        setPosition(area.left + roundHalfUp(area.width - width()) - _rightOffset, area.top + _topOffset);
+    const double top = area.top + _topOffset;
+    const double right = area.left + area.width - _rightOffset;
+    setPosition(roundHalfUp(std::min(right, clearRightEdge(top)) - width()), top);
+}
+
+double PopupResourceList::clearRightEdge(double top) const {
+    // A window's close button stands out of its top right corner by this much and is this wide, and its
+    // title ribbon reaches this far either side of its middle.
+    constexpr double CLOSE_OVERHANG = 14;
+    constexpr double CLOSE_WIDTH = 56;
+    constexpr double RIBBON_HALF_WIDTH = 220;
+    constexpr double NO_LIMIT = std::numeric_limits<double>::infinity();
+    DisplayObject* window = _window.get();
+    if (!window || window->parent() != parent() || window->y() - CLOSE_OVERHANG >= top + height())
+        return NO_LIMIT;
+    const double width = window->width() * window->scaleX();
+    const double edge = window->x() + width + CLOSE_OVERHANG - CLOSE_WIDTH - PANEL_GAP;
+    // Where the panels would cover the title instead, the close button is the lesser loss.
+    const double ribbonEnd = window->x() + width / 2 + RIBBON_HALF_WIDTH * window->scaleX();
+    return edge - this->width() < ribbonEnd + PANEL_GAP ? NO_LIMIT : edge;
 }
 
 bool ResourcePanelFilter::isCompatible(const InventoryItemDescription* item) const {
@@ -295,11 +323,18 @@ void PopupResourcePanelMediator::setPopup(PopupBase* popup, Sprite& root) {
     if (!_popupLoaded.isDestroyed())
         _popupLoaded.isReady(this, &PopupResourcePanelMediator::show, false);
     _popupLoaded = popup ? popup->loaded() : Expectant::COMPLETED;
+    _popup = popup;
     root.addChild(_panel);
     _panel->setVisible(false);
     if (auto group = popup ? popup->resourcePanelList() : nullptr)
         setResourcePanelList(std::move(group), popup->stashParams());
     _popupLoaded.isReady(this, &PopupResourcePanelMediator::show);
+}
+
+void PopupResourcePanelMediator::show() {
+    // A loaded window has its final size and place.
+    _panel->keepClearOf(_popup.get());
+    _panel->setVisible(true);
 }
 
 void PopupResourcePanelMediator::setResourcePanelList(Ref<ResourcePanelValueObjectGroup> list,

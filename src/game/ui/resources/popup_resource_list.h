@@ -113,6 +113,8 @@ public:
     void setUseOffset(bool use) { _useOffset = use; }
     void setTopOffset(double offset);
     void setRightOffset(double offset);
+    /// Keeps the panels clear of the close button on the top right corner of `window`, which may be null.
+    void keepClearOf(DisplayObject* window);
     /// A row leaves this much of the UI area free.
     double leftOffset() const { return _leftOffset; }
     void setLeftOffset(double offset) { _leftOffset = offset; }
@@ -125,11 +127,14 @@ protected:
 private:
     void addPanel(Ref<ResourcePanelValueObject> entry);
     void place();
+    /// Where the panels must end to leave the window's close button free.
+    double clearRightEdge(double top) const;
 
     Ref<ResourcePanelValueObjectGroup> _resourceList;
     Panels _panels;
     Ref<LayoutGroup> _currentRow;
     Ref<IItemFilter> _filter;
+    WeakRef<DisplayObject> _window;
     double _topOffset = TOP_OFFSET;
     double _rightOffset = RIGHT_OFFSET;
     double _leftOffset = LEFT_OFFSET;
@@ -161,10 +166,11 @@ public:
     void dispose() override { _panel->dispose(); }
 
 private:
-    void show() { _panel->setVisible(true); }
+    void show();
 
     Ref<PopupResourceList> _panel = make<PopupResourceList>();
     IExpectant _popupLoaded;
+    WeakRef<PopupBase> _popup;
 };
 
 } // namespace velmora
