@@ -1,14 +1,15 @@
 #include "base/strings.h"
-#include "battle/core/exception.h"
-#include "battle/data/input.h"
 #include "battle/scripts/code_classes.h"
 #include "battle/skills/scripting.h"
 #include "support/battle/recording_scene.h"
 #include "support/battle/roster.h"
 #include "support/battle/stepped_battle.h"
+#include "support/paths.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <gmock/gmock.h>
+#include <sstream>
 
 namespace velmora::battle {
 namespace {
@@ -26,13 +27,22 @@ int versionOf(std::uint32_t seed) {
     return seed / SHARDS % 2 ? Version::last : RandomSequence(~seed).generateInt(90, Version::last);
 }
 
-/// Below 149 a replay takes the input in the order of its times. A cast planned for the instant of a manual
-/// action lands up to 1e-12 s before it, so the next action can carry an earlier time than the one before:
-/// such a battle cannot be replayed under those rules, and the replay refuses it as the server does.
-bool replayableUnder(int version, const Json& input) {
-    InputEventList events;
-    InputParser::parse(input, events);
-    return version >= 149 || std::ranges::is_sorted(events, {}, &InputEventDescription::time);
+/// Fights a record's first wave frame by frame, with a player who taps at whim, then replays it as the server
+/// does: the two must agree on every event and number.
+void fightAndReplay(const test::Roster& roster, Json record) {
+    const std::uint32_t seed = record["seed"].asUint();
+    try {
+        test::RecordingScene view;
+        const WaveOutcome played =
+            test::SteppedBattle(record, roster.tables, &view, true).playAtWhim(seed, [&] {
+                view.drawFrame();
+            });
+        record.set("progress", Json::parse(Json::array({played.progress}).dump()));
+        EXPECT_EQ(test::summary(runBattleRecord(record, {}, roster.tables).waves[0]), test::summary(played));
+    } catch (const std::exception& error) {
+        ADD_FAILURE() << error.what() << "\nunits " << join(record["attackers"].keys(), " ") << " against "
+                      << join(record["defenders"][0].keys(), " ");
+    }
 }
 
 class RandomBattles : public testing::TestWithParam<int> {};
@@ -41,28 +51,24 @@ TEST_P(RandomBattles, EndAndReplayExactly) {
     const test::Roster roster;
     for (std::uint32_t seed = GetParam() + 1; seed <= battleCount(); seed += SHARDS) {
         SCOPED_TRACE(concat("seed ", seed, ", version ", versionOf(seed)));
-        Json record = roster.battleRecord(seed, versionOf(seed));
-        try {
-            test::RecordingScene view;
-            const WaveOutcome played =
-                test::SteppedBattle(record, roster.tables, &view, true).playAtWhim(seed, [&] {
-                    view.drawFrame();
-                });
-            record.set("progress", Json::parse(Json::array({played.progress}).dump()));
-            if (!replayableUnder(versionOf(seed), played.progress["attackers"]["input"])) {
-                EXPECT_THROW(runBattleRecord(record, {}, roster.tables), Exception);
-                continue;
-            }
-            EXPECT_EQ(test::summary(runBattleRecord(record, {}, roster.tables).waves[0]),
-                      test::summary(played));
-        } catch (const std::exception& error) {
-            ADD_FAILURE() << error.what() << "\nunits " << join(record["attackers"].keys(), " ")
-                          << " against " << join(record["defenders"][0].keys(), " ");
-        }
+        fightAndReplay(roster, roster.battleRecord(seed, versionOf(seed)));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shard, RandomBattles, testing::Range(0, SHARDS));
+
+/// Battles that once could not be replayed, kept whole since the roster's growth changes what a seed picks:
+/// an input made where an immediate ultimate stopped the clock on a bucket's front, and an input under old
+/// rules that followed work which had set the clock back by a hair.
+TEST(KnownBattles, EndAndReplayExactly) {
+    const test::Roster roster;
+    for (const char* name : {"input_on_the_bucket_front", "old_rules_clock_set_back"}) {
+        SCOPED_TRACE(name);
+        std::ostringstream text;
+        text << std::ifstream(test::sourceDir() + "/tests/roster/battles/" + name + ".json").rdbuf();
+        fightAndReplay(roster, Json::parse(text.str()));
+    }
+}
 
 TEST(Roster, EverySkillOfTheDataRuns) {
     const test::Roster roster;

@@ -256,6 +256,7 @@ bool Hero::userActionAvailable() const {
 void Hero::actionUserInput() {
     const BattleScope scope(engine->context);
     BattleLog::heroInput(*this);
+    team->prepareInput();
     engine->movement.update(timeline);
     if (team->desc->logInput)
         team->desc->logCastEvent(*desc, timeline.time, timeline.eventIndex);

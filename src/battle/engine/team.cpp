@@ -1,5 +1,6 @@
 #include "battle/engine/team.h"
 
+#include "battle/core/version.h"
 #include "battle/data/battle_data.h"
 #include "battle/engine/battle_engine.h"
 #include "battle/engine/hero.h"
@@ -184,7 +185,16 @@ void Team::deferredTeamEmptyDispatch() {
 
 void Team::toggleAutoFight() {
     const BattleScope scope(engine->context);
+    prepareInput();
     onAutoFightToggle.fire(*this);
+}
+
+void Team::prepareInput() {
+    Timeline& timeline = engine->timeline;
+    double time = timeline.time;
+    if (Version::current() < 149 && desc->logInput && !desc->input.empty())
+        time = std::max(time, desc->input.back().time);
+    timeline.setupTime(time);
 }
 
 void Team::onAutoFightToggledHandler() {

@@ -59,6 +59,12 @@ public:
     void toggleAutoFight();
     void addCustomInputAction(CustomManualAction& action) { _actions.add(action); }
     void customActionTeamInput(int actionId);
+    /// Sets the clock for an input made live as a replay sets it to the input's recorded time. That moves
+    /// the bucket front once the time has reached it, as after an immediate ultimate stopped an advance right
+    /// on the front: without it the events after the input would break their ties in another order. Before
+    /// version 149 a replay takes the input in the order of its times, and work planned for the current
+    /// instant can set the clock back by a hair, so an input is timed no earlier than the one before it.
+    void prepareInput();
 
     void dispose() { onAutoFightToggle.removeAll(); }
     std::string toString() const { return direction > 0 ? "team left" : "team right"; }

@@ -36,6 +36,7 @@ void InputActionHolder::trigger(int actionId) const {
     if (held == _actions.end())
         return;
 
+    _team.prepareInput();
     const Timeline& timeline = _team.engine->timeline;
     _team.engine->movement.update(timeline);
     if (_team.desc->logInput) {
