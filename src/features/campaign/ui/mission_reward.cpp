@@ -169,7 +169,8 @@ void RewardDialogHeroItemRendererBase::initialize() {
     ListItemRenderer::initialize();
     createPanelClip();
     _portrait = make<HeroPortrait>();
-    _portrait->setSize(80, 80);
+    // The portrait is drawn at its own size, so it is scaled into the box rather than resized.
+    _portrait->setScale(80 / HeroPortraitBase::SIZE);
     _panel->hero_portrait->container()->addChild(_portrait);
 }
 
@@ -218,6 +219,10 @@ private:
         _bar->graphics()->setWidth(_panel->graphics()->width() - 20);
         addChild(_bar->graphics());
         _gain = GameLabel::size20();
+        // The gain is centred under the bar before its text has been measured.
+        _gain->setTextAlign(TextAlign::Center);
+        _gain->setWidth(_panel->graphics()->width());
+        _gain->setY(_panel->graphics()->height() + 28);
         addChild(_gain);
     }
 
@@ -230,8 +235,6 @@ private:
             return;
         _bar->setValue(_hero->progressBefore());
         _gain->setText(_hero->xp() > 0 ? concat("+", _hero->xp()) : std::string());
-        _gain->setPosition((_panel->graphics()->width() - _gain->width()) / 2,
-                           _panel->graphics()->height() + 28);
         _hero->signal_xpTween.add(this, &MissionRewardPopupHeroExpListItemRenderer::animate);
     }
 
