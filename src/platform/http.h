@@ -21,6 +21,9 @@ struct HttpRequest {
     std::string method = "GET";
     HttpHeaders headers = {};
     std::string body = {};
+    /// How long an exchange may go without a byte before it counts as stalled and times out.
+    static constexpr std::int64_t STALL_MS = 30000;
+
     /// Limit for the whole exchange. With 0, only a connection that stalls times out.
     std::int64_t timeoutMs = 0;
 };

@@ -12,7 +12,6 @@ namespace velmora {
 namespace {
 
 constexpr long CONNECT_TIMEOUT_MS = 20000;
-constexpr long STALL_SECONDS = 30;
 constexpr long MAX_REDIRECTS = 5;
 constexpr size_t MAX_BODY_BYTES = size_t{512} << 20;
 constexpr int POLL_PERIOD_MS = 2;
@@ -123,7 +122,7 @@ private:
             set(CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutMs));
         } else {
             set(CURLOPT_LOW_SPEED_LIMIT, 1L);
-            set(CURLOPT_LOW_SPEED_TIME, STALL_SECONDS);
+            set(CURLOPT_LOW_SPEED_TIME, static_cast<long>(HttpRequest::STALL_MS / 1000));
         }
     }
 

@@ -37,6 +37,8 @@ class Monkey : public GameTest {
 protected:
     static constexpr int CHECKPOINT_EVERY = 50;
     static constexpr int BACK_PRESSES_TO_HOME = 12;
+    /// Longer than any battle, with all its waves.
+    static constexpr int BATTLE_PATIENCE_MS = 900000;
 
     void SetUp() override {
         std::fprintf(stderr, "monkey: seed %u, %d actions (VELMORA_MONKEY_SEED=%u replays it)\n", _run.seed,
@@ -204,6 +206,18 @@ private:
             if (errorScreen()) {
                 note("reload from the error screen");
                 tapReload();
+            } else if (topWindowName() == "BattleScreen") {
+                // A battle is left by its end, which a player waits for; back only pauses it.
+                if (isShown("button_continue"))
+                    StageDriver::tap(&element("button_continue"));
+                note("waiting for the battle to end");
+                for (int waited = 0; waited < BATTLE_PATIENCE_MS && topWindowName() == "BattleScreen";
+                     waited += 1000)
+                    wait(1000);
+                if (topWindowName() == "BattleScreen") {
+                    savePicture("monkey_stranded");
+                    FAIL() << "the battle never ends; its picture is monkey_stranded.png";
+                }
             } else if (topWindow()) {
                 pressKey(Key::Back);
                 wait(700);
@@ -212,7 +226,10 @@ private:
             }
             followExitRequest();
         }
-        ASSERT_FALSE(topWindow()) << "back leads nowhere from " << windowName();
+        if (topWindow())
+            savePicture("monkey_stranded");
+        ASSERT_FALSE(topWindow()) << "back leads nowhere from " << windowName()
+                                  << "; its picture is monkey_stranded.png";
         ASSERT_FALSE(errorScreen()) << "the error screen does not go";
     }
 

@@ -104,8 +104,14 @@ SandboxNetwork::Plan SandboxNetwork::takePlan(const HttpRequest& request) {
 }
 
 void SandboxNetwork::serve(const Ref<HttpCall>& call, const Plan& plan) {
+    // What is lost ends as on a real network: at the request's time limit, or once the stall is noticed.
+    const auto timeOut = [&] {
+        const std::int64_t limit =
+            call->request().timeoutMs > 0 ? call->request().timeoutMs : HttpRequest::STALL_MS;
+        after(limit, [call] { call->finish({.failure = HttpFailure::timeout, .error = "timed out"}); });
+    };
     if (plan.fault == Fault::DropRequest)
-        return;
+        return timeOut();
     if (plan.fault == Fault::Untrusted)
         return call->finish({.failure = HttpFailure::untrusted, .error = "untrusted certificate"});
     if (plan.fault == Fault::Repeat)
@@ -113,7 +119,7 @@ void SandboxNetwork::serve(const Ref<HttpCall>& call, const Plan& plan) {
 
     HttpResponse response = plan.response ? *plan.response : ask(call->request());
     if (plan.fault == Fault::DropAnswer)
-        return;
+        return timeOut();
     if (plan.fault == Fault::Break)
         response = {.failure = HttpFailure::network, .error = "connection reset"};
     if (plan.fault == Fault::Corrupt)

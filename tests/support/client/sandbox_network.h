@@ -15,9 +15,9 @@ namespace velmora::test {
 /// What can go wrong with one request.
 enum class Fault {
     None,
-    /// It never reaches the server, and the client hears nothing.
+    /// It never reaches the server, and the client hears nothing until the exchange times out.
     DropRequest,
-    /// The server handles it, and the client hears nothing.
+    /// The server handles it, and the client hears nothing until the exchange times out.
     DropAnswer,
     /// The server handles it, and the connection breaks.
     Break,
