@@ -7,7 +7,6 @@ namespace velmora {
 Ref<ClipLayout> ClipLayoutFactory::create(double gap, std::vector<ClipLayoutChild> children) const {
     Layout layout = Layout().withGaps(gap, gap).aligned(horizontalAlign, verticalAlign);
     layout.kind = kind;
-    layout.useSquareTiles = useSquareTiles;
     return make<ClipLayout>(layout, std::move(children));
 }
 

@@ -34,7 +34,6 @@ struct ClipLayoutFactory {
     Layout::Kind kind;
     HAlign horizontalAlign = HAlign::Left;
     VAlign verticalAlign = VAlign::Top;
-    bool useSquareTiles = false;
 
     template <class... Fields>
     Ref<ClipLayout> operator()(double gap, Fields&... members) const {
@@ -58,34 +57,16 @@ class ClipLayout : public LayoutGroup, public IGuiClip, public IClipLayout {
     using V = VAlign;
 
 public:
-    static constexpr ClipLayoutFactory horizontal{Horizontal};
-    static constexpr ClipLayoutFactory horizontalLeft{Horizontal};
-    static constexpr ClipLayoutFactory horizontalTopLeft{Horizontal};
     static constexpr ClipLayoutFactory horizontalCentered{Horizontal, H::Center};
-    static constexpr ClipLayoutFactory horizontalRight{Horizontal, H::Right};
-    static constexpr ClipLayoutFactory horizontalMiddle{Horizontal, H::Left, V::Middle};
     static constexpr ClipLayoutFactory horizontalMiddleLeft{Horizontal, H::Left, V::Middle};
     static constexpr ClipLayoutFactory horizontalMiddleCentered{Horizontal, H::Center, V::Middle};
     static constexpr ClipLayoutFactory horizontalMiddleRight{Horizontal, H::Right, V::Middle};
-    static constexpr ClipLayoutFactory horizontalBottomLeft{Horizontal, H::Left, V::Bottom};
-    static constexpr ClipLayoutFactory horizontalDownLeft{Horizontal, H::Left, V::Bottom};
-    static constexpr ClipLayoutFactory horizontalBottomCentered{Horizontal, H::Center, V::Bottom};
-    static constexpr ClipLayoutFactory horizontalBottomRight{Horizontal, H::Right, V::Bottom};
     static constexpr ClipLayoutFactory vertical{Vertical};
     static constexpr ClipLayoutFactory verticalCenter{Vertical, H::Center};
     static constexpr ClipLayoutFactory verticalRight{Vertical, H::Right};
-    static constexpr ClipLayoutFactory verticalMiddle{Vertical, H::Left, V::Middle};
     static constexpr ClipLayoutFactory verticalMiddleLeft{Vertical, H::Left, V::Middle};
     static constexpr ClipLayoutFactory verticalMiddleCenter{Vertical, H::Center, V::Middle};
-    static constexpr ClipLayoutFactory verticalMiddleRight{Vertical, H::Right, V::Middle};
-    static constexpr ClipLayoutFactory verticalBottomRight{Vertical, H::Right, V::Bottom};
-    static constexpr ClipLayoutFactory tiled{TiledRows, H::Center, V::Top, true};
-    static constexpr ClipLayoutFactory tiledMiddleCentered{TiledRows, H::Center, V::Middle};
 
-    template <class... Fields>
-    static Ref<ClipLayout> anchor(Fields&... members) {
-        return ClipLayoutFactory{Anchor}(0, members...);
-    }
     /// The children keep their places on the screen, and move and hide as one.
     template <class... Fields>
     static Ref<ClipLayout> none(Fields&... members) {
