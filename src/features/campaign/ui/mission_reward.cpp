@@ -35,6 +35,7 @@ constexpr int64_t STAR_DELAY_MS = 400;
 constexpr int64_t HERO_DELAY_MS = 500;
 constexpr int REWARD_FLIGHT_DELAY_MS = 1000;
 constexpr double XP_TWEEN_SECONDS = 0.6;
+constexpr double LEVEL_UP_RISE_FROM = 60;
 
 /// The share of its level's bar that a hero has with so much experience.
 double progressAt(int experience) {
@@ -370,8 +371,9 @@ private:
     void onRendererAdd(ItemRenderer& renderer) {
         if (auto* hero = as<MissionRewardPopupHeroExpListItemRenderer>(&renderer))
             hero->signal_levelUp.add(this, [this](MissionRewardPopupHeroExpListItemRenderer& row) {
+                // It rises from the middle of the portrait, so that it ends over the hero, not the stars.
                 _floatingTexts->fromObject_horizontalCentered(&row, translate("UI_COMMON_HERO_LEVEL_UP"), 0,
-                                                              0);
+                                                              LEVEL_UP_RISE_FROM);
             });
     }
 
