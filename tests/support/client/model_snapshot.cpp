@@ -3,9 +3,13 @@
 #include "features/heroes/model/player_hero_data.h"
 #include "features/playables/model/playables.h"
 #include "features/quests/model/player_quests.h"
+#include "features/skins/model/skin_description.h"
+#include "features/teams/model/player_team_data.h"
 #include "features/titans/model/player_titan_data.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
+#include "game/data/enum_storage.h"
+#include "game/data/mechanic_storage.h"
 #include "game/data/profile_storages.h"
 #include "game/player/avatar_data.h"
 #include "game/player/game_model.h"
@@ -57,8 +61,14 @@ Json heroesOf(Player& player) {
                                    {"star", hero->starCount()},
                                    {"power", hero->getPower()},
                                    {"stats", hero->battleStats().serialize()},
+                                   {"color", hero->color()->color->id},
                                    {"skin", hero->currentSkin()},
+                                   {"gift", hero->titanGiftLevel()},
                                    {"sparks", hero->titanCoinsSpent()}});
+        for (int slot = 0; slot < HeroColorData::SLOTS_COUNT; ++slot)
+            state.arrayAt("slots").push(hero->isItemSlotBusy(slot));
+        for (const SkinDescription* skin : DataStorage::skin().getSkinsByHeroId(hero->id()))
+            state.objectAt("skinLevels").set(skin->id, hero->skinData().getSkinLevelByID(skin->id));
         for (const PlayerHeroSkill& skill : hero->skillData().getSkillList())
             state.arrayAt("skills").push(skill.level);
         for (int tier = 0; tier < PlayerHeroRunes::MAX_SLOTS_COUNT; ++tier)
@@ -77,6 +87,15 @@ Json titansOf(Player& player) {
                                               {"star", titan->starCount()},
                                               {"power", titan->getPower()}}));
     return titans;
+}
+
+// The team of each mode, as the next battle of that mode would start with it.
+Json teamsOf(Player& player) {
+    Json teams = Json::object();
+    for (const MechanicDescription* mechanic : DataStorage::mechanic().getList())
+        if (const auto team = player.heroes->teamData->getByActivity(mechanic))
+            teams.set(mechanic->type, mapped(*team, [](const UnitDescription* unit) { return unit->id; }));
+    return teams;
 }
 
 Json playablesOf() {
@@ -134,6 +153,7 @@ Json modelSnapshot() {
         {"refillables", refillablesOf(player)},
         {"heroes", heroesOf(player)},
         {"titans", titansOf(player)},
+        {"teams", teamsOf(player)},
         {"missions", missionsOf(player)},
         {"playables", playablesOf()},
         {"quests", questsOf(player)},

@@ -9,12 +9,16 @@
 #include "features/battles/model/invalid_battle.h"
 #include "features/battles/model/replay_commands.h"
 #include "features/clan/model/player_clan.h"
+#include "features/heroes/model/player_hero_data.h"
 #include "features/playables/model/playables.h"
+#include "features/teams/model/player_team_data.h"
+#include "features/teams/model/team_resolver.h"
 #include "game/config/config_manager.h"
 #include "game/config/lib.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/level_storage.h"
+#include "game/data/mechanic_storage.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/tutorial/tutorial.h"
@@ -39,6 +43,7 @@ CommandMissionStart::CommandMissionStart(const MissionDescription& mission, cons
                   Json::object({{"id", mission.id},
                                 {"heroes", mapped(heroes, [](const auto& hero) { return hero->id(); })}})),
       _mission(&mission),
+      _team(descriptionsOf(heroes)),
       _expectant(make<BattleExpectant>(DataStorage::battleConfig().pve())) {
     _cost = mission.tryCost;
     Tutorial::events().triggerEvent_missionStart(&mission);
@@ -49,6 +54,7 @@ CommandMissionStart::CommandMissionStart(const MissionDescription& mission, cons
 
 void CommandMissionStart::clientExecute(Player& player) {
     CostCommand::clientExecute(player);
+    player.heroes->teamData->saveTeam(_team, MechanicStorage::MISSION);
     _expectant->setData(body());
 }
 

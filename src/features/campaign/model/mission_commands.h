@@ -28,10 +28,12 @@ public:
 
     const MissionDescription* mission() const { return _mission; }
 
+    /// The server keeps the team that an accepted start names, and so does the client.
     void clientExecute(Player& player) override;
 
 private:
     const MissionDescription* _mission;
+    const UnitList _team;
     Ref<BattleExpectant> _expectant;
 };
 
