@@ -203,13 +203,15 @@ private:
     void goHome() {
         for (int step = 0; step < BACK_PRESSES_TO_HOME; ++step) {
             finishStarting();
+            // A slow call's spinner takes every touch: a player waits it out. One that never goes throws.
+            settle();
             if (errorScreen()) {
                 note("reload from the error screen");
                 tapReload();
             } else if (topWindowName() == "BattleScreen") {
                 // A battle is left by its end, which a player waits for; back only pauses it.
                 if (isShown("button_continue"))
-                    StageDriver::tap(&element("button_continue"));
+                    tap("button_continue");
                 note("waiting for the battle to end");
                 for (int waited = 0; waited < BATTLE_PATIENCE_MS && topWindowName() == "BattleScreen";
                      waited += 1000)
@@ -292,6 +294,10 @@ TEST_F(Monkey, NeverCrashesStrandsOrLeaksAndKeepsTheModel) {
 
     // Caches fill as more windows are seen, so what counts is growth that goes on to the end.
     const std::vector<size_t>& live = liveCounts();
+    if (!live.empty())
+        std::fprintf(stderr,
+                     "monkey: objects alive at home: %zu first, %zu most, %zu last, of %zu checkpoints\n",
+                     live.front(), *std::ranges::max_element(live), live.back(), live.size());
     if (live.size() >= 4) {
         const size_t firstHalf = *std::max_element(live.begin(), live.begin() + live.size() / 2);
         EXPECT_LE(live.back(), firstHalf + firstHalf / 4) << "live objects at each checkpoint keep growing";
