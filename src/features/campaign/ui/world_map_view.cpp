@@ -450,6 +450,9 @@ void WorldMapView::dispose() {
     if (disposed())
         return;
     Tutorial::events().triggerEqualDataCondition(TutorialEvents::WORLD_MAP_HIDE);
+    // The map goes before its art: stopping a scroll may still build the worlds that came in reach.
+    if (_container)
+        _container->dispose();
     if (_requested) {
         hoverSounds().portal.shopClosed();
         loader().cancelCallback({this, &WorldMapView::build});
@@ -458,8 +461,6 @@ void WorldMapView::dispose() {
             AssetStorage::dropUnusedAssets({asset});
         }
     }
-    if (_container)
-        _container->dispose();
     ClipBasedPopup::dispose();
 }
 
