@@ -10,51 +10,14 @@
 
 namespace velmora {
 
+HeroPopupFloatingTextContainer::HeroPopupFloatingTextContainer()
+    : RisingTextLayer(&LabelStyle::buttonLabel_size20_skillUpgrade) {}
+
 void HeroPopupFloatingTextContainer::fromObject_horizontalCentered(const DisplayObject* object,
                                                                    std::string text, double dx, double dy,
                                                                    double width) {
     const Rect box = object->getBounds(this);
     addText(box.x + box.width / 2 + dx, box.y + dy, width, std::move(text));
-}
-
-void HeroPopupFloatingTextContainer::addText(double x, double y, double width, std::string text) {
-    if (_pool.empty())
-        _pool.push_back(LabelStyle::buttonLabel_size20_skillUpgrade());
-    const Ref<GameLabel> label = _pool.back();
-    _pool.pop_back();
-
-    label->setAlpha(1);
-    label->setWidth(width);
-    label->setText(std::move(text));
-    label->validate();
-    label->setPosition(x - label->width() / 2, y);
-    addChild(label);
-    _active.push_back({label});
-    animationClock().join(this);
-}
-
-void HeroPopupFloatingTextContainer::advanceTime(double seconds) {
-    constexpr double DURATION = 1.6;
-    constexpr double START_SPEED = 100;
-    for (Flight& flight : _active) {
-        flight.elapsed += seconds;
-        const double t = flight.elapsed / DURATION;
-        if (t >= 1) {
-            removeChild(flight.label);
-            _pool.push_back(std::move(flight.label));
-        } else {
-            flight.label->setY(flight.label->y() - START_SPEED * seconds * (1 - t) * (1 - t));
-            flight.label->setAlpha(1 - t * t);
-        }
-    }
-    std::erase_if(_active, [](const Flight& flight) { return !flight.label; });
-    if (_active.empty())
-        animationClock().leave(this);
-}
-
-void HeroPopupFloatingTextContainer::dispose() {
-    Sprite::dispose();
-    animationClock().leave(this);
 }
 
 void VirtualContainer::addChild(Ref<DisplayObject> child) {

@@ -4,6 +4,7 @@
 #include "base/scheduler.h"
 #include "clip/gui/gui_animation.h"
 #include "display/sprite.h"
+#include "game/ui/text/floating_text.h"
 
 #include <deque>
 
@@ -63,25 +64,18 @@ private:
     Timer _timer;
 };
 
-/// Short texts that rise and fade, such as a stat's increase over a hero.
-class HeroPopupFloatingTextContainer : public Sprite {
+/// Short texts that rise and fade over a window, such as a stat's increase over a hero.
+class HeroPopupFloatingTextContainer : public RisingTextLayer {
 public:
+    HeroPopupFloatingTextContainer();
+
     /// Over the middle of the object's top edge. NaN is the text's own width.
     void fromObject_horizontalCentered(const DisplayObject* object, std::string text, double dx, double dy,
                                        double width = NaN);
     /// Centred on x, with its top at y.
-    void addText(double x, double y, double width, std::string text);
-    void advanceTime(double seconds);
-    void dispose() override;
-
-private:
-    struct Flight {
-        Ref<GameLabel> label;
-        double elapsed = 0;
-    };
-
-    std::vector<Ref<GameLabel>> _pool;
-    std::vector<Flight> _active;
+    void addText(double x, double y, double width, std::string text) {
+        start({x, y}, width, std::move(text));
+    }
 };
 
 /// Moves, fades and hides display objects together, while each stays in its own parent.

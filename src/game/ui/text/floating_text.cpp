@@ -16,41 +16,23 @@ constexpr double RISE_SPEED = 100;
 
 } // namespace
 
-void FloatingTextContainer::show(std::string text, PopupMediator* owner, std::optional<Point> point,
-                                 double width) {
-    Stage* stage = Stage::current();
-    if (!stage)
-        return;
-    FloatingTextContainer& layer = global<FloatingTextContainer>();
-    stage->addChild(&layer);
-    layer.addText(point.value_or(stage->pointerPosition()), width, std::move(text), owner);
-}
-
-void FloatingTextContainer::showInDisplayObjectCenter(const DisplayObject& object, double dx, double dy,
-                                                      std::string text, PopupMediator* owner, double width) {
-    if (!object.stage())
-        return;
-    const Rect bounds = object.getBounds(object.stage());
-    show(std::move(text), owner, Point{bounds.center().x + dx, bounds.y + dy}, width);
-}
-
-void FloatingTextContainer::addText(Point point, double width, std::string text, PopupMediator* owner) {
+void RisingTextLayer::start(Point top, double width, std::string text, PopupMediator* owner) {
     if (_pool.empty())
-        _pool.push_back(LabelStyle::buttonLabel_size18_skillUpgrade());
+        _pool.push_back(_makeLabel());
     const Ref<GameLabel> label = _pool.back();
     _pool.pop_back();
     label->setAlpha(1);
     label->setWidth(width);
     label->setText(std::move(text));
     label->validate();
-    label->setPosition(point.x - label->width() / 2, point.y);
+    label->setPosition(top.x - label->width() / 2, top.y);
     addChild(label);
     if (_active.empty())
         animationClock().join(this);
     _active.push_back({label, owner, owner != nullptr});
 }
 
-void FloatingTextContainer::advanceTime(double seconds) {
+void RisingTextLayer::advanceTime(double seconds) {
     for (Text& text : _active) {
         text.elapsed += seconds;
         const double t = text.elapsed / DURATION;
@@ -67,10 +49,33 @@ void FloatingTextContainer::advanceTime(double seconds) {
         animationClock().leave(this);
 }
 
-void FloatingTextContainer::dispose() {
+void RisingTextLayer::dispose() {
     animationClock().leave(this);
     _active.clear();
     Sprite::dispose();
+}
+
+FloatingTextContainer::FloatingTextContainer()
+    : RisingTextLayer(&LabelStyle::buttonLabel_size18_skillUpgrade) {
+    setTouchable(false);
+}
+
+void FloatingTextContainer::show(std::string text, PopupMediator* owner, std::optional<Point> point,
+                                 double width) {
+    Stage* stage = Stage::current();
+    if (!stage)
+        return;
+    FloatingTextContainer& layer = global<FloatingTextContainer>();
+    stage->addChild(&layer);
+    layer.start(point.value_or(stage->pointerPosition()), width, std::move(text), owner);
+}
+
+void FloatingTextContainer::showInDisplayObjectCenter(const DisplayObject& object, double dx, double dy,
+                                                      std::string text, PopupMediator* owner, double width) {
+    if (!object.stage())
+        return;
+    const Rect bounds = object.getBounds(object.stage());
+    show(std::move(text), owner, Point{bounds.center().x + dx, bounds.y + dy}, width);
 }
 
 } // namespace velmora
