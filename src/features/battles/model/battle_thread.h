@@ -94,6 +94,7 @@ protected:
     virtual void onBattleCompletedListener(Battle& battle);
     /// Whether the battle ends with this wave.
     virtual bool checkBattleResultForLastBattle(bool attackerVictory);
+    /// Lists the wave's log in the debug output and keeps it with the result.
     virtual void onBattleLogAvailable(const std::string& log);
     virtual void onAllComplete();
     virtual void onRetreatListener();

@@ -6,6 +6,7 @@
 #include "battle/core/exception.h"
 #include "battle/headless/headless_battle.h"
 #include "battle/log/battle_log.h"
+#include "battle/log/log_report.h"
 #include "features/battles/model/battle_data_factory.h"
 #include "features/battles/ui/battle_controller.h"
 #include "features/battles/ui/battle_preloader.h"
@@ -202,6 +203,7 @@ bool BattleThread::checkBattleResultForLastBattle(bool attackerVictory) {
 }
 
 void BattleThread::onBattleLogAvailable(const std::string& log) {
+    battle::ReplayPrinter::print(log);
     _result->addBattleLog(log);
 }
 
