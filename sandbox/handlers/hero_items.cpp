@@ -46,12 +46,14 @@ int spendMaterials(Call& call) {
     return points;
 }
 
+/// Answers with the points that the slot gained.
 Json heroEnchantItem(Call& call) {
     Json slots = Hero(call).record["slots"];
     const int slot = call.intArg("slot");
     require(slots[slot].hasValue(), "NotAvailable", "the slot is empty");
-    slots.set(slot, slots[slot].asInt() + spendMaterials(call));
-    return {};
+    const int points = spendMaterials(call);
+    slots.set(slot, slots[slot].asInt() + points);
+    return points;
 }
 
 /// The rune slot that a call is about, which must be open and have a level left that the hero may reach.

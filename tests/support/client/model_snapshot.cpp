@@ -65,8 +65,9 @@ Json heroesOf(Player& player) {
                                    {"skin", hero->currentSkin()},
                                    {"gift", hero->titanGiftLevel()},
                                    {"sparks", hero->titanCoinsSpent()}});
+        // A slot's enchant points, or -1 while it is empty.
         for (int slot = 0; slot < HeroColorData::SLOTS_COUNT; ++slot)
-            state.arrayAt("slots").push(hero->isItemSlotBusy(slot));
+            state.arrayAt("slots").push(hero->isItemSlotBusy(slot) ? hero->getSlotEnchant(slot) : -1);
         for (const SkinDescription* skin : DataStorage::skin().getSkinsByHeroId(hero->id()))
             state.objectAt("skinLevels").set(skin->id, hero->skinData().getSkinLevelByID(skin->id));
         for (const PlayerHeroSkill& skill : hero->skillData().getSkillList())

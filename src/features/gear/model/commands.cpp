@@ -20,8 +20,13 @@ void CommandHeroInsertItem::clientExecute(Player& player) {
 
 CommandHeroEnchantItem::CommandHeroEnchantItem(PlayerHeroEntry& hero, int slot,
                                                const ResourceListData& material)
-    : HeroCommand("heroEnchantItem", hero, {{"slot", slot}, {"items", material.serialize()}}) {
+    : HeroCommand("heroEnchantItem", hero, {{"slot", slot}, {"items", material.serialize()}}), _slot(slot) {
     _cost = material;
+}
+
+void CommandHeroEnchantItem::clientExecute(Player& player) {
+    CostCommand::clientExecute(player);
+    player.heroes->heroEnchantItem(hero(), _slot, body().asInt());
 }
 
 } // namespace velmora

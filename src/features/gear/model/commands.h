@@ -15,10 +15,15 @@ private:
     int _slot;
 };
 
-/// Spends materials on an inserted item. The slot's new points come with the next login.
+/// Spends materials on an inserted item; the answer is the points that the slot gained.
 class CommandHeroEnchantItem : public HeroCommand {
 public:
     CommandHeroEnchantItem(PlayerHeroEntry& hero, int slot, const ResourceListData& material);
+
+    void clientExecute(Player& player) override;
+
+private:
+    int _slot;
 };
 
 } // namespace velmora

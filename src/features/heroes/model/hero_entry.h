@@ -85,6 +85,10 @@ public:
     int getSlotEnchant(int slot) const { return isSlotBusy(slot) ? _slots[slot] : 0; }
 
     void insertItem(int slot) { _slots.at(slot) = 0; }
+    void enchantItem(int slot, int points) {
+        if (isSlotBusy(slot))
+            _slots[slot] += points;
+    }
     void promoteColor();
     void promoteColorBoost(const HeroColorData* color);
 

@@ -194,6 +194,14 @@ void PlayerHeroData::heroInsertItem(PlayerHeroEntry& hero, int slot) {
     signal_heroesPowerChange.dispatch();
 }
 
+void PlayerHeroData::heroEnchantItem(PlayerHeroEntry& hero, int slot, int points) {
+    const battle::BattleStats stats = hero.battleStats();
+    hero.enchantItem(slot, points);
+    watcher->invalidate(hero.hero());
+    logChange(hero, "enchantItem", stats);
+    signal_heroesPowerChange.dispatch();
+}
+
 void PlayerHeroData::heroUpgradeSkill(PlayerHeroEntry& hero, const SkillDescription* skill) {
     hero.upgradeSkill(skill->tier);
     watcher->invalidate(hero.hero());

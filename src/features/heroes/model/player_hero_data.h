@@ -44,6 +44,7 @@ public:
     void heroPromoteColor(PlayerHeroEntry& hero);
     void heroEnchantRune(PlayerHeroEntry& hero, int tier, int enchantValue);
     void heroInsertItem(PlayerHeroEntry& hero, int slot);
+    void heroEnchantItem(PlayerHeroEntry& hero, int slot, int points);
     void heroUpgradeSkill(PlayerHeroEntry& hero, const SkillDescription* skill);
     void heroUpgradeSkin(PlayerHeroEntry& hero, const SkinDescription* skin, int upgradeLevelsCount = 1);
     void heroChangeSkin(PlayerHeroEntry& hero, const SkinDescription* skin);

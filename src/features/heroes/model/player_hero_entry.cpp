@@ -171,6 +171,11 @@ void PlayerHeroEntry::insertItem(int slot) {
     signal_insertItem.dispatch(*this, slot);
 }
 
+void PlayerHeroEntry::enchantItem(int slot, int points) {
+    _equipment.enchantItem(slot, points);
+    updateBattleStats();
+}
+
 void PlayerHeroEntry::enchantRune(int tier, int enchantValue) {
     _runes.enchantSlot(tier, enchantValue);
     updateBattleStats();

@@ -86,6 +86,7 @@ private:
     void promoteColor();
     void promoteColorBoost(const HeroColorData* newColor);
     void insertItem(int slot);
+    void enchantItem(int slot, int points);
     void enchantRune(int tier, int enchantValue);
     void upgradeSkill(int tier) { _skillData.upgradeSkill(tier); }
     void upgradeSkin(const SkinDescription* skin, int upgradeLevelsCount);
