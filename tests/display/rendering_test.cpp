@@ -259,7 +259,10 @@ TEST_F(Rendering, AnObjectCanBeDrawnToABitmapOfItsOwn) {
 
 TEST_F(Rendering, APictureReadsBackAndACorruptOneIsAnError) {
     addQuad(group, {0, 0, 10, 10}, 0x123456);
-    std::ifstream file(savePicture("display_round_trip"), std::ios::binary);
+    // Not among the gallery's pictures, which are there to be looked at.
+    const std::string path = testing::TempDir() + "display_round_trip.png";
+    picture()->savePng(path);
+    std::ifstream file(path, std::ios::binary);
     const std::vector<std::uint8_t> png(std::istreambuf_iterator<char>(file), {});
     EXPECT_EQ(Bitmap::decode(png)->pixel(5, 5), 0xFF123456);
     for (const std::size_t length : {std::size_t(0), std::size_t(3), std::size_t(20), png.size() / 2})
