@@ -2,6 +2,7 @@
 
 #include "base/translate.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 
@@ -27,13 +28,6 @@ std::string localTime(int64_t timestamp, const char* pattern) {
     localtime_r(&time, &local);
     char buffer[64];
     return {buffer, std::strftime(buffer, sizeof buffer, pattern, &local)};
-}
-
-std::string groupDigits(std::string digits) {
-    size_t first = digits.starts_with('-') ? 1 : 0;
-    for (size_t end = digits.size(); end > first + 3; end -= 3)
-        digits.insert(end - 3, 1, ' ');
-    return digits;
 }
 
 } // namespace
@@ -124,6 +118,13 @@ std::string DDMMYYYY_HHMMSS(int64_t timestamp) {
 } // namespace DateFormatter
 
 namespace NumberUtils {
+
+std::string groupDigits(std::string number) {
+    const size_t first = number.starts_with('-') ? 1 : 0;
+    for (size_t end = std::min(number.find_first_of(".,"), number.size()); end > first + 3; end -= 3)
+        number.insert(end - 3, 1, ' ');
+    return number;
+}
 
 std::string format(double number, int precision, bool mandatoryPrecision) {
     bool hasDecimals = mandatoryPrecision || number != std::trunc(number);

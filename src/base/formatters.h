@@ -59,6 +59,8 @@ std::string DDMMYYYY_HHMMSS(int64_t timestamp);
 } // namespace DateFormatter
 
 namespace NumberUtils {
+/// Digit groups in the whole part of a number's text: "2211.9" gives "2 211.9".
+std::string groupDigits(std::string number);
 /// Digit groups and a decimal comma: "1 234,50". A whole number has no decimals unless they are mandatory.
 std::string format(double number, int precision = 2, bool mandatoryPrecision = false);
 /// Digit groups, up to twelve digits: "1 234 567".

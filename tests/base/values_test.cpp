@@ -137,6 +137,8 @@ TEST(Formatters, GiveTheirTexts) {
              {NumberUtils::format(999.999), "1 000,00"},
              {NumberUtils::format(-123456), "-123 456"},
              {NumberUtils::numberToString(1234567), "1 234 567"},
+             {NumberUtils::groupDigits("-2211.95"), "-2 211.95"},
+             {NumberUtils::groupDigits("999.5"), "999.5"},
              {strPad("жя", 5, '.', STR_PAD_BOTH), "..жя."},
              {StringUtils::addPrefix("global", "warStart"), "globalWarStart"}})
         EXPECT_EQ(text, expected);

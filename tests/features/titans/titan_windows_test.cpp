@@ -49,7 +49,7 @@ TEST_F(TitanWindows, ATitanIsSummonedRaisedWithPotionsAndGemsAndEvolved) {
     // The greeting leads to the new titan's window.
     tap("okButton");
     ASSERT_EQ(topWindowName(), "titan");
-    EXPECT_EQ(text("tf_name"), titan->name());
+    EXPECT_EQ(text("tf_title"), titan->name());
     PlayerTitanEntry& entry = *owned(titan);
     const int power = entry.getPower();
     const int potionsBefore = potions();
@@ -111,10 +111,10 @@ TEST_F(TitanWindows, EvolvingAsksForTheMissingStonesAndOneWindowShowsTheTitanAsk
     pressBack();
 
     PopupList::instance().dialog_titan(titans[2]->titan());
-    EXPECT_EQ(text("tf_name"), titans[2]->titan()->name());
+    EXPECT_EQ(text("tf_title"), titans[2]->titan()->name());
     EXPECT_EQ(&TitanPopupMediator::current()->titan(), titans[2].get());
     tap(concat("titan_", titans[0]->id()));
-    EXPECT_EQ(text("tf_name"), titans[0]->titan()->name());
+    EXPECT_EQ(text("tf_title"), titans[0]->titan()->name());
 }
 
 TEST_F(TitanWindows, AGreetingClosedByItsCrossStillLetsTheNextOneOut) {

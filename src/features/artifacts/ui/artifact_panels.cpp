@@ -1,5 +1,6 @@
 #include "features/artifacts/ui/artifact_panels.h"
 
+#include "base/formatters.h"
 #include "base/strings.h"
 #include "display/tween.h"
 #include "features/artifacts/model/artifact_description.h"
@@ -48,8 +49,8 @@ class RecipeLineRenderer : public ListItemRenderer<Ref<InventoryItem>> {
     void commitData() override {
         const InventoryItemValueObject line(GameModel::player(), data());
         const bool isCurrency = line.item()->type == InventoryItemType::PSEUDO;
-        const std::string owned =
-            ColorUtils::colored(toText(line.ownedAmount()), line.owned() ? OWNED_COLOR : LACKING_COLOR);
+        const std::string owned = ColorUtils::colored(NumberUtils::numberToString(line.ownedAmount()),
+                                                      line.owned() ? OWNED_COLOR : LACKING_COLOR);
         _clip->setEnabled(!isCurrency);
         _clip->icon->setItem(*data());
         _clip->tf_amount->setText(isCurrency ? NumberUtils::numberToString(line.amount())

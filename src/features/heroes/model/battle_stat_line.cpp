@@ -1,6 +1,7 @@
 #include "features/heroes/model/battle_stat_line.h"
 
 #include "base/collections.h"
+#include "base/formatters.h"
 #include "base/translate.h"
 #include "features/artifacts/model/player_artifacts.h"
 #include "features/artifacts/model/titan_artifact_description.h"
@@ -102,7 +103,8 @@ std::string BattleStatValueObject::descriptionLocaleKey() const {
 }
 
 std::string BattleStatValueObject::value() const {
-    return (isInteger() ? toText(toInt32(statValue)) : toFixed(statValue, 1)) + (isPercentage() ? "%" : "");
+    const std::string number = isInteger() ? toText(toInt32(statValue)) : toFixed(statValue, 1);
+    return NumberUtils::groupDigits(number) + (isPercentage() ? "%" : "");
 }
 
 bool BattleStatValueObject::equals(const Line& other) const {

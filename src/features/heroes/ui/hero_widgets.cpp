@@ -1,11 +1,13 @@
 #include "features/heroes/ui/hero_widgets.h"
 
+#include "base/formatters.h"
 #include "base/translate.h"
 #include "display/tween.h"
 #include "features/heroes/model/unit_description.h"
 #include "game/assets/popup_theme.h"
 #include "game/data/enum_storage.h"
 #include "game/ui/text/markup.h"
+#include "game/ui/tooltips/tooltip.h"
 
 namespace velmora {
 
@@ -27,7 +29,7 @@ void HeroPopupPowerAnimation::setValueWithoutAnimation(int value) {
 
 void HeroPopupPowerAnimation::setTweenableValue(double value) {
     _tweenableValue = value;
-    _label->setText(toText(toInt32(value)));
+    _label->setText(NumberUtils::numberToString(toInt32(value)));
 }
 
 void HeroPopupPowerAnimation::dispose() {
@@ -71,6 +73,24 @@ void HeroDescriptionClip::setData(const UnitDescription& hero) {
 void ClipListItemBattleStat::setData(const BattleStatValueObject& stat) {
     stat_name->setText(concat(stat.name(), ColorUtils::hexToRGBFormat(0xFFFFFF), " +", stat.value()));
     stat_name->validate();
+}
+
+void HeroPopupStatListItemRenderer::bind(ClipBinder& clip) {
+    clip.member("stripe", stripe);
+    clip.member("tf_name", tf_name);
+    clip.member("tf_value", tf_value);
+}
+
+void HeroPopupStatListItemRenderer::setData(const BattleStatValueObject& stat) {
+    graphics()->setName(stat.ident);
+    tf_name->setText(stat.name());
+    tf_value->setText(stat.value());
+    if (Translate::has(stat.descriptionLocaleKey()))
+        TooltipHelper::setTooltip(graphics(), TooltipVO::text(translate(stat.descriptionLocaleKey())));
+}
+
+void HeroPopupStatListItemRenderer::setStriped(bool striped) {
+    stripe->graphics()->setVisible(striped);
 }
 
 } // namespace velmora

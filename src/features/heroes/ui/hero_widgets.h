@@ -63,4 +63,18 @@ public:
     void setData(const BattleStatValueObject& stat) override;
 };
 
+/// A stat's name with its value at the right, the way the hero window and the titan window list stats:
+/// `<stat_line>`.
+class HeroPopupStatListItemRenderer : public GuiClipNestedContainer {
+public:
+    Ref<GuiClipScale9Image> stripe;
+    Ref<ClipLabel> tf_name;
+    Ref<ClipLabel> tf_value;
+
+    void bind(ClipBinder& clip) override;
+    /// Names the line after the stat, and gives it the stat's description as its hint.
+    void setData(const BattleStatValueObject& stat);
+    void setStriped(bool striped);
+};
+
 } // namespace velmora

@@ -1,5 +1,6 @@
 #include "features/heroes/ui/potion_popup.h"
 
+#include "base/formatters.h"
 #include "clip/gui/gui_animation.h"
 #include "features/heroes/model/commands.h"
 #include "features/heroes/model/hero_list_value_object.h"
@@ -24,6 +25,7 @@
 
 namespace velmora {
 
+using NumberUtils::numberToString;
 using Translate::translate;
 using Translate::translateArgs;
 
@@ -130,7 +132,7 @@ private:
         const PlayerHeroListValueObject& hero = *data();
         const bool capped = hero.isMaxExperience();
         _clip->tf_hero_lvl->setText(translateArgs("UI_COMMON_LEVEL", hero.level()));
-        _clip->tf_xp->setText(concat(hero.exp(), "/", hero.expNextLvl()));
+        _clip->tf_xp->setText(concat(numberToString(hero.exp()), "/", numberToString(hero.expNextLvl())));
         _clip->xp_progressbar->setMinValue(capped ? 0 : hero.playerEntry()->level()->exp);
         _clip->xp_progressbar->setMaxValue(capped ? 1 : hero.expNextLvl());
         _clip->xp_progressbar->setValue(capped ? 1 : hero.exp());

@@ -1,5 +1,6 @@
 #include "features/inventory/ui/needed_item_tile.h"
 
+#include "base/formatters.h"
 #include "base/strings.h"
 #include "game/ui/text/markup.h"
 
@@ -29,8 +30,8 @@ void NeededItemTile::setData(Ref<InventoryItemValueObject> data) {
 
 void NeededItemTile::updateAmount() {
     const Color color = _data->owned() ? VelmoraAssetFontColors::GREEN : LACKING;
-    tf_amount->setText(
-        concat(ColorUtils::colored(toText(_data->ownedAmount()), color), "/", _data->amount()));
+    tf_amount->setText(concat(ColorUtils::colored(NumberUtils::numberToString(_data->ownedAmount()), color),
+                              "/", NumberUtils::numberToString(_data->amount())));
     tf_amount->adjustSizeToFitWidth();
 }
 

@@ -1,3 +1,4 @@
+#include "base/formatters.h"
 #include "features/battles/ui/scene/hero_preview.h"
 #include "features/heroes/ui/hero_widgets.h"
 #include "features/titans/model/player_titan_data.h"
@@ -5,7 +6,6 @@
 #include "features/titans/ui/titan_widgets.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/popups/popup_effects.h"
-#include "game/ui/text/markup.h"
 #include "game/ui/tiles/cost_button.h"
 #include "game/ui/tiles/hero_portrait.h"
 #include "game/ui/widgets/clip_list.h"
@@ -13,6 +13,7 @@
 
 namespace velmora {
 
+using NumberUtils::numberToString;
 using Translate::translate;
 using Translate::translateArgs;
 
@@ -22,10 +23,12 @@ using Mediator = TitanPopupMediator;
 using Tile = Ref<PlayerTitanListValueObject>;
 
 constexpr int STAT_GAIN_PACE_MS = 400;
+constexpr int STATS_PER_ROW = 2;
+constexpr double STAT_GAP = 8;
 
 class TitanPopupClip : public PopupClipBase {
 public:
-    Ref<ClipLabel> tf_name;
+    Ref<ClipLabel> tf_title;
     Ref<ClipLabel> tf_element;
     Ref<GuiClipLayoutContainer> hero_position;
     Ref<HeroStarDisplay> stars;
@@ -40,7 +43,7 @@ public:
     Ref<CostButton> button_potions;
     Ref<ClipLabel> tf_gems;
     Ref<CostButton> button_gems;
-    Ref<SpecialClipLabel> tf_stats = make<SpecialClipLabel>(true);
+    Ref<GuiClipLayoutContainer> stat_list;
     Ref<ClipLabel> tf_label_fragments;
     Ref<ClipProgressBar> progressbar_fragments;
     Ref<ClipLabel> tf_fragments;
@@ -51,7 +54,7 @@ public:
 
     void bind(ClipBinder& clip) override {
         PopupClipBase::bind(clip);
-        clip.member("tf_name", tf_name);
+        clip.member("tf_title", tf_title);
         clip.member("tf_element", tf_element);
         clip.member("hero_position", hero_position);
         clip.member("stars", stars);
@@ -66,7 +69,7 @@ public:
         clip.member("button_potions", button_potions);
         clip.member("tf_gems", tf_gems);
         clip.member("button_gems", button_gems);
-        clip.member("tf_stats", tf_stats);
+        clip.member("stat_list", stat_list);
         clip.member("tf_label_fragments", tf_label_fragments);
         clip.member("progressbar_fragments", progressbar_fragments);
         clip.member("tf_fragments", tf_fragments);
@@ -90,6 +93,8 @@ public:
 
 private:
     void build() override {
+        clip->stat_list->layoutGroup()->setLayout(
+            Layout::tiledRows(STAT_GAP).withTilesPerLine(STATS_PER_ROW).aligned(VAlign::Middle));
         _preview = clip->hero_position->container()->add<HeroPreviewWithSpinner>();
         _preview->setTouchable(false);
         _power = make<HeroPopupPowerAnimation>(clip->tf_power);
@@ -143,7 +148,7 @@ private:
 
     void showTitan() {
         _statGains->reset();
-        clip->tf_name->setText(mediator->titanName());
+        clip->tf_title->setText(mediator->titanName());
         clip->tf_element->setText(translate("UI_TITAN_ELEMENT_" + toUpper(mediator->titanElement())));
         _preview->loadHero(*mediator->titan().titan());
         clip->stars->setValue(mediator->starCount());
@@ -157,8 +162,9 @@ private:
         const bool limited = mediator->atLevelLimit();
         const int next = mediator->xpNextLevel();
         fillBar(*clip->progressbar_xp, mediator->xpCurrentLevel(), next, mediator->xpCurrent());
-        clip->tf_label_xp->setText(next > 0 ? concat(mediator->xpCurrent(), "/", next)
-                                            : toText(mediator->xpCurrent()));
+        clip->tf_label_xp->setText(
+            next > 0 ? concat(numberToString(mediator->xpCurrent()), "/", numberToString(next))
+                     : numberToString(mediator->xpCurrent()));
         clip->tf_level->setText(concat(mediator->level(), "/", mediator->levelMax()));
         clip->tf_level_max->setVisible(limited);
         clip->tf_level_max->setText(
@@ -175,12 +181,16 @@ private:
         clip->button_gems->setCost(*mediator->levelUpCost());
     }
 
+    // The lines of the hero window's stats, two abreast so that the window stays low.
     void showStats() {
-        std::string text;
-        for (const BattleStatValueObject& stat : mediator->statList())
-            text += concat(text.empty() ? "" : "\n", ColorUtils::colored(stat.name() + ": ", LABEL_COLOR),
-                           stat.value());
-        clip->tf_stats->setText(text);
+        LayoutGroup& lines = *clip->stat_list->layoutGroup();
+        lines.removeChildren(true);
+        for (const BattleStatValueObject& stat : mediator->statList()) {
+            const auto line = clipAsset().create<HeroPopupStatListItemRenderer>("titan_stat_line");
+            line->setData(stat);
+            line->setStriped(lines.numChildren() / STATS_PER_ROW % 2 == 0);
+            lines.addChild(line->graphics());
+        }
     }
 
     void showPower() { _power->setValue(mediator->power()); }
@@ -199,8 +209,6 @@ private:
         const std::string text = concat(gain.name(), gain.statValue < 0 ? " " : " +", gain.value());
         _floatingTexts->fromObject_horizontalCentered(clip->hero_position->graphics(), text, 0, -260, 300);
     }
-
-    static constexpr Color LABEL_COLOR = 0xFCD085;
 
     Ref<HeroPreviewWithSpinner> _preview;
     Ref<HeroPopupPowerAnimation> _power;

@@ -1,6 +1,6 @@
 #include "game/ui/tiles/cost_button.h"
 
-#include "base/strings.h"
+#include "base/formatters.h"
 #include "game/assets/item_textures.h"
 #include "game/data/inventory.h"
 
@@ -10,9 +10,14 @@ namespace {
 
 constexpr double PLATE_MARGINS = 32;
 
+// Prices group their digits like every other amount of the client: "52 000".
+std::string priceText(const InventoryItem& price) {
+    return NumberUtils::numberToString(price.amount());
+}
+
 void showPrice(GuiClipImage& icon, Label& label, const InventoryItem& price) {
     icon.image()->setTexture(AssetStorageUtil::getItemGUIIcon(*price.item()));
-    label.setText(toText(price.amount()));
+    label.setText(priceText(price));
 }
 
 } // namespace
@@ -70,14 +75,14 @@ void CostButtonWithSale::setNode(const Node& node) {
 
 void CostButtonWithSale::setCost(const InventoryItem& cost) {
     CostButton::setCost(cost);
-    tf_new_cost->setText(toText(cost.amount()));
+    tf_new_cost->setText(priceText(cost));
     _hasNewPrice = cost.amount() != 0;
     updateSale();
 }
 
 void CostButtonWithSale::setOldCost(const InventoryItem* cost) {
     if (cost)
-        block_old_cost->setText(toText(cost->amount()));
+        block_old_cost->setText(priceText(*cost));
     _hasOldPrice = cost && cost->amount() != 0;
     updateSale();
 }

@@ -1,5 +1,6 @@
 #include "features/heroes/ui/window/hero_popup.h"
 
+#include "base/formatters.h"
 #include "features/battles/ui/scene/hero_preview.h"
 #include "features/gear/model/gear_description.h"
 #include "features/heroes/model/hero_list_value_object.h"
@@ -20,6 +21,7 @@
 
 namespace velmora {
 
+using NumberUtils::numberToString;
 using Translate::translate;
 
 namespace {
@@ -368,7 +370,8 @@ void HeroPopup::updateExperience() {
     const int experience = hero().experience();
     const int next = mediator->xpNextLevel();
     fillBar(*clip->progressbar_xp, mediator->xpCurrentLevel(), next, experience);
-    clip->tf_label_xp->setText(next > 0 ? concat(experience, "/", next) : toText(experience));
+    clip->tf_label_xp->setText(next > 0 ? concat(numberToString(experience), "/", numberToString(next))
+                                        : numberToString(experience));
     clip->tf_level->setText(toText(hero().levelNumber()));
 }
 

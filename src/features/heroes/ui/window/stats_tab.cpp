@@ -6,7 +6,6 @@
 #include "game/data/enum_storage.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/tiles/item_icon.h"
-#include "game/ui/tooltips/tooltip.h"
 #include "game/ui/widgets/scrolled_list.h"
 
 namespace velmora {
@@ -43,27 +42,6 @@ public:
     Ref<ClipLabel> tf_header;
 
     void bind(ClipBinder& clip) override { clip.member("tf_header", tf_header); }
-};
-
-class HeroPopupStatListItemRenderer : public GuiClipNestedContainer {
-public:
-    Ref<GuiClipScale9Image> stripe;
-    Ref<ClipLabel> tf_name;
-    Ref<ClipLabel> tf_value;
-
-    void bind(ClipBinder& clip) override {
-        clip.member("stripe", stripe);
-        clip.member("tf_name", tf_name);
-        clip.member("tf_value", tf_value);
-    }
-
-    void setData(const BattleStatValueObject& stat) {
-        graphics()->setName(stat.ident);
-        tf_name->setText(stat.name());
-        tf_value->setText(stat.value());
-        if (Translate::has(stat.descriptionLocaleKey()))
-            TooltipHelper::setTooltip(graphics(), TooltipVO::text(translate(stat.descriptionLocaleKey())));
-    }
 };
 
 class HeroPopupGearSetClip : public GuiClipNestedContainer {
@@ -139,8 +117,7 @@ private:
         for (const BattleStatValueObject& stat : mediator->statList()) {
             const auto line = _asset.create<HeroPopupStatListItemRenderer>("hero_stat_line");
             line->setData(stat);
-            if (_lines->numChildren() % 2 == 1)
-                line->stripe->graphics()->setAlpha(0);
+            line->setStriped(_lines->numChildren() % 2 == 0);
             _lines->addChild(line->graphics());
         }
     }
