@@ -154,12 +154,12 @@ TEST_F(Journey, StartsThatKeepFailingOfferReloadAndThenSupport) {
         const ErrorView& screen = awaitScreen<ErrorView>();
         EXPECT_THAT(takeErrors(), testing::Not(IsEmpty()));
         EXPECT_EQ(screen.findByName("button_help") != nullptr, attempt == 3);
-        if (attempt < 3) {
-            tapPart(screen, "button_ok");
-            EXPECT_EQ(exitRequest(), ExitRequest::Restart);
-        }
+        if (attempt == 3)
+            savePicture("error_login");
+        // Reload is there before any login has succeeded too, or the screen would be a dead end.
+        tapPart(screen, "button_ok");
+        EXPECT_EQ(exitRequest(), ExitRequest::Restart);
     }
-    savePicture("error_login");
     EXPECT_THAT(stats(".client.criticalError", "type"), ElementsAre("connect", "connect", "login"));
 
     restart();

@@ -149,8 +149,8 @@ Ref<AlertScreen> ErrorController::createErrorView(Kind kind, const std::string& 
     ErrorView::Content content{keys + "HEADER", keys + "MESSAGE", {}, {}};
     if (kind != Kind::Connect)
         content.support = {this, &ErrorController::callSupport};
-    if (kind == Kind::Connect || core().account->model().loginComplete().isReady())
-        content.reload = {this, &ErrorController::restartGame};
+    // Always a way on, also before any login: a start-up that stopped halfway starts afresh.
+    content.reload = {this, &ErrorController::restartGame};
     return make<ErrorView>(std::move(content));
 }
 
