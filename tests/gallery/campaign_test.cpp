@@ -96,6 +96,13 @@ GALLERY(campaign, defeat) {
         ->open();
 }
 
+// Without gold no hero can take most upgrades, and those cards name the hero whose window they open.
+GALLERY(campaign, defeat_without_gold) {
+    arrange([](sandbox::Call& call) { call.player.set("gold", 0); });
+    make<MissionDefeatPopupMediator>(player(), make<MissionBattleResultValueObject>(battleOfFive(false)))
+        ->open();
+}
+
 GALLERY(campaign, titan_defeat) {
     make<MissionDefeatPopupMediator>(player(), make<MissionBattleResultValueObject>(battleOfTitans()))
         ->open();

@@ -48,6 +48,12 @@ GALLERY(profile, level_up) {
     make<LevelUpPopupMediator>(*levels.getTeamLevelByLevel(10), *levels.getTeamLevelByLevel(9))->open();
 }
 
+// A new player's first levels leave the heroes' cap where it was.
+GALLERY(profile, level_up_first) {
+    const LevelStorage& levels = DataStorage::level();
+    make<LevelUpPopupMediator>(*levels.getTeamLevelByLevel(3), *levels.getTeamLevelByLevel(2))->open();
+}
+
 GALLERY(profile, nickname) {
     PopupList::instance().dialog_nickname();
     type("input_name", "Al");

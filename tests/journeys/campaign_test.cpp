@@ -101,6 +101,7 @@ TEST_F(CampaignJourney, ADefeatSuggestsUpgradesAndARetreatOrARejectionRecordsNot
     pressBack();
     EXPECT_EQ(topWindowName(), "mission_defeat");
     tap("button_close");
+    EXPECT_EQ(topWindowName(), "campaign");
 
     // A retreat spends the try, and the server hears nothing more.
     const int stamina = player().stamina();

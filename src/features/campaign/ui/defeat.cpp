@@ -5,6 +5,7 @@
 #include "features/battles/model/battle_thread.h"
 #include "features/battles/model/battles_manager.h"
 #include "features/campaign/model/mission_commands.h"
+#include "features/campaign/ui/world_map_model.h"
 #include "features/heroes/model/hero_watcher.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/model/unit_value_object.h"
@@ -150,6 +151,12 @@ NavigateExecutor MissionDefeatPopupMediator::getMissionExecutor() {
     };
 }
 
+void MissionDefeatPopupMediator::action_close() {
+    if (_mechanic && _mechanic == MechanicStorage::MISSION.get())
+        WorldMapViewMediator::returnUnderTop(player, stashParams());
+    close();
+}
+
 void MissionDefeatPopupMediator::action_showStats() {
     if (_result && _result->result)
         PopupList::instance().dialog_battle_statistics(
@@ -164,6 +171,7 @@ public:
     Ref<GuiClipContainer> image_container;
     Ref<ClipLabel> tf_label;
     Ref<ClipLabel> tf_hero;
+    Ref<ClipLabel> tf_hero_other;
     Ref<ClipSprite> selection;
 
     void bind(ClipBinder& clip) override {
@@ -171,13 +179,24 @@ public:
         clip.member("image_container", image_container);
         clip.member("tf_label", tf_label);
         clip.member("tf_hero", tf_hero);
+        clip.member("tf_hero_other", tf_hero_other);
         clip.member("selection", selection);
     }
 
     void setSelected(bool selected) { selection->graphics()->setVisible(selected); }
 
+    /// The hero who would gain from the upgrade, or else the one whose window a tap opens.
+    void setHeroes(PlayerHeroEntry* suitable, PlayerHeroEntry* other) {
+        hero = suitable;
+        fallback = other;
+        tf_hero->setText(suitable ? suitable->hero()->name() : std::string());
+        tf_hero_other->setText(!suitable && other ? other->hero()->name() : std::string());
+    }
+
     const HeroUpgradeLink* link = nullptr;
     WeakRef<PlayerHeroEntry> hero;
+    /// Drawn at random from the attackers, for when no hero would gain.
+    WeakRef<PlayerHeroEntry> fallback;
 };
 
 /// The titans' one suggestion: a titan's window.
@@ -275,9 +294,11 @@ protected:
         background->setSize(screen.localAppWidth, screen.bottom() - bar->y());
         clip->tf_header->setText(translate("UI_DIALOG_MISSION_DEFEAT"));
         clip->bottom_bar->tf_bottom->setText(translate("UI_DEFEAT_WND_FIGHT_INFO"));
+        // In place of the plain closing that every window's close button has.
+        clip->button_close->signal_click.removeAll(this);
         clip->button_close->signal_click.add(this, [this] {
             stashClick("close");
-            close();
+            mediator->action_close();
         });
         clip->bottom_bar->button_info->initialize(translate("UI_DIALOG_MISSION_REWARD_STATS"),
                                                   {this, [this] {
@@ -349,8 +370,10 @@ private:
         for (HeroUpgradeButton* button : byOrder) {
             const IUpgradeHeroChooser* chooser = chooserOf(button->link->type);
             PlayerHeroEntry* hero = chooser ? chooser->chooseSuitable(mediator->heroAttackers()) : nullptr;
-            button->hero = hero;
-            button->tf_hero->setText(hero ? hero->hero()->name() : std::string());
+            PlayerHeroEntry* other = hero || mediator->heroAttackers().empty()
+                                         ? nullptr
+                                         : pickAtRandom(mediator->heroAttackers()).get();
+            button->setHeroes(hero, other);
             if (hero && !highlighted) {
                 button->setSelected(true);
                 highlighted = true;
@@ -363,8 +386,9 @@ private:
         PlayerHeroEntry* hero = button.hero.get();
         if (!hero && chooser)
             hero = chooser->chooseSuitable(mediator->heroAttackers());
-        if (!hero && !mediator->heroAttackers().empty())
-            hero = pickAtRandom(mediator->heroAttackers()).get();
+        // The attacker drawn at random when the card was filled, as the card names it.
+        if (!hero)
+            hero = button.fallback.get();
         // With no hero of the player's in the battle there is no upgrade window to open.
         if (!hero)
             return;

@@ -35,6 +35,8 @@ public:
     const std::vector<const TitanDescription*>& titanAttackers() const { return _titans; }
 
     void action_showStats();
+    /// After a mission the map comes back under the window.
+    void action_close();
 
 private:
     Ref<BattleResultValueObject> _result;

@@ -78,6 +78,8 @@ private:
         InventoryItemList drops;
         for (const Ref<MissionDropValueObject>& drop : mediator->dropListProvider().list())
             drops.push_back(drop->item());
+        // The loot starts at the left, under the enemies.
+        clip->drop_list->setLayout(Layout::horizontal(12).aligned(HAlign::Left, VAlign::Middle));
         clip->drop_list->setItems(drops);
 
         clip->cost_panel->setCostData(mediator->staminaCost().outputDisplayFirst());

@@ -17,7 +17,6 @@
 #include "game/tutorial/tutorial.h"
 #include "game/ui/game_view.h"
 #include "game/ui/popups/popup.h"
-#include "game/ui/popups/popup_manager.h"
 #include "game/ui/resources/reward_animations.h"
 #include "game/ui/text/game_label.h"
 #include "game/ui/tiles/hero_portrait.h"
@@ -35,7 +34,10 @@ constexpr int64_t STAR_DELAY_MS = 400;
 constexpr int64_t HERO_DELAY_MS = 500;
 constexpr int REWARD_FLIGHT_DELAY_MS = 1000;
 constexpr double XP_TWEEN_SECONDS = 0.6;
-constexpr double LEVEL_UP_RISE_FROM = 60;
+/// "Level up!" starts on the top rim of the hero's panel, clear of its portrait, and rises into the room left
+/// under the stars.
+constexpr double LEVEL_UP_FROM = -12;
+constexpr double LEVEL_UP_RISE = 20;
 
 /// The share of its level's bar that a hero has with so much experience.
 double progressAt(int experience) {
@@ -137,10 +139,7 @@ void MissionRewardPopupMediator::action_showStats() {
 }
 
 void MissionRewardPopupMediator::action_finish() {
-    if (Tutorial::flags().returnToMap()) {
-        const Ref<PopupBase> map = make<WorldMapViewMediator>(player)->open(stashParams());
-        GamePopupManager::instance().shiftModalPopupToBottom(map.get());
-    }
+    WorldMapViewMediator::returnUnderTop(player, stashParams());
     close();
 }
 
@@ -371,9 +370,8 @@ private:
     void onRendererAdd(ItemRenderer& renderer) {
         if (auto* hero = as<MissionRewardPopupHeroExpListItemRenderer>(&renderer))
             hero->signal_levelUp.add(this, [this](MissionRewardPopupHeroExpListItemRenderer& row) {
-                // It rises from the middle of the portrait, so that it ends over the hero, not the stars.
                 _floatingTexts->fromObject_horizontalCentered(&row, translate("UI_COMMON_HERO_LEVEL_UP"), 0,
-                                                              LEVEL_UP_RISE_FROM);
+                                                              LEVEL_UP_FROM, NaN, LEVEL_UP_RISE);
             });
     }
 

@@ -18,7 +18,9 @@
 #include "game/data/data_storage.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
+#include "game/tutorial/tutorial.h"
 #include "game/ui/popups/popup_list.h"
+#include "game/ui/popups/popup_manager.h"
 
 namespace velmora {
 
@@ -166,6 +168,13 @@ void WorldMapListValueObject::dispose() {
     _major.clear();
     _minor.clear();
     Object::dispose();
+}
+
+void WorldMapViewMediator::returnUnderTop(Player& player, const PopupStashEventParams& source) {
+    if (!Tutorial::flags().returnToMap())
+        return;
+    const Ref<PopupBase> map = make<WorldMapViewMediator>(player)->open(source);
+    GamePopupManager::instance().shiftModalPopupToBottom(map.get());
 }
 
 WorldMapViewMediator::WorldMapViewMediator(Player& player,

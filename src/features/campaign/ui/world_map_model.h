@@ -124,6 +124,9 @@ public:
     using Worlds = ListCollection<Ref<WorldMapListValueObject>>;
 
     explicit WorldMapViewMediator(Player& player, std::optional<WorldMapViewMediatorInitParams> params = {});
+    /// After a mission's battle: opens the map under the window on top, so that closing that window leads
+    /// back to it. Nothing while the tutorial keeps the player from the map.
+    static void returnUnderTop(Player& player, const PopupStashEventParams& source);
     Ref<PopupBase> createPopup() override;
     void dispose() override;
 

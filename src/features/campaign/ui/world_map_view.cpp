@@ -69,11 +69,35 @@ public:
                                             middle - arrow_next->graphics()->height() / 2);
         close->graphics()->setPosition(screen.uiRight() - 45 - close->graphics()->width() / 2,
                                        screen.uiTop() + 15);
-        DisplayObject* plate = title_plate->graphics();
-        plate->setPosition(std::round((screen.baseWidth - plate->width()) / 2), screen.uiTop() + 14);
-        DisplayObject* title = mapTitle->graphics();
-        title->setPosition(std::round((screen.baseWidth - title->width()) / 2), plate->y() + 12);
+        _middle = screen.baseWidth / 2.0;
+        _plateWidth = title_plate->graphics()->width();
+        title_plate->graphics()->setY(screen.uiTop() + 14);
+        mapTitle->graphics()->setY(screen.uiTop() + 26);
+        centreTitle();
     }
+
+    /// The plate widens for a title longer than its plaque.
+    void setTitle(std::string title) {
+        mapTitle->setText(std::move(title));
+        centreTitle();
+    }
+
+private:
+    /// From the plate's edge to the text: the ribbon's tails and the plaque's rim.
+    static constexpr double TITLE_MARGIN = 98;
+
+    void centreTitle() {
+        mapTitle->validate();
+        const double textWidth = mapTitle->textSize().x;
+        DisplayObject* plate = title_plate->graphics();
+        plate->setWidth(std::max(_plateWidth, std::ceil(textWidth) + 2 * TITLE_MARGIN));
+        plate->setX(std::round(_middle - plate->width() / 2));
+        mapTitle->setWidth(std::max(mapTitle->width(), std::ceil(textWidth)));
+        mapTitle->setX(std::round(_middle - mapTitle->width() / 2));
+    }
+
+    double _middle = 0;
+    double _plateWidth = 0;
 };
 
 /// The chain quest whose mission lies in the world on screen.
@@ -416,7 +440,7 @@ void WorldMapView::onWorldSelect(WorldMapListValueObject& world) {
 void WorldMapView::updateControls() {
     if (!_controls)
         return;
-    _controls->mapTitle->setText(_mediator->title());
+    _controls->setTitle(_mediator->title());
     _controls->arrow_next->graphics()->setVisible(_mediator->nextWorld());
     _controls->arrow_prev->graphics()->setVisible(_mediator->prevWorld());
 }

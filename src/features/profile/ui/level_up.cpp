@@ -33,6 +33,8 @@ public:
     Ref<ClipLabel> tf_label_hero_lvl;
     Ref<ClipLabel> tf_max_hero_lvl_before;
     Ref<ClipLabel> tf_max_hero_lvl;
+    Ref<ClipSprite> arrow_energy;
+    Ref<ClipSprite> arrow_hero_lvl;
     Ref<ClipLabel> tf_label_energy_reward;
     Ref<ClipLayout> layout_energy = ClipLayout::horizontalMiddleRight(16);
 
@@ -44,6 +46,8 @@ public:
         clip.member("tf_label_hero_lvl", tf_label_hero_lvl);
         clip.member("tf_max_hero_lvl_before", tf_max_hero_lvl_before);
         clip.member("tf_max_hero_lvl", tf_max_hero_lvl);
+        clip.member("arrow_energy", arrow_energy);
+        clip.member("arrow_hero_lvl", arrow_hero_lvl);
         clip.member("tf_label_energy_reward", tf_label_energy_reward);
         clip.member("layout_energy", layout_energy);
     }
@@ -118,13 +122,23 @@ private:
     void showGains(LevelUpBlockClip& block) {
         block.tf_level->setText(toText(mediator->level()));
         block.tf_label_energy->setText(Translate::translate("UI_DIALOG_LEVEL_UP_ENERGY"));
-        block.tf_max_energy_before->setText(toText(mediator->stamina_prevLevel()));
-        block.tf_max_energy->setText(toText(mediator->stamina_now()));
+        showGain(*block.tf_max_energy_before, *block.arrow_energy, *block.tf_max_energy,
+                 mediator->stamina_prevLevel(), mediator->stamina_now());
         block.tf_label_hero_lvl->setText(Translate::translate("UI_DIALOG_LEVEL_UP_HERO_LEVEL"));
-        block.tf_max_hero_lvl_before->setText(toText(mediator->heroLevel_prevLevel()));
-        block.tf_max_hero_lvl->setText(toText(mediator->heroLevel_now()));
+        showGain(*block.tf_max_hero_lvl_before, *block.arrow_hero_lvl, *block.tf_max_hero_lvl,
+                 mediator->heroLevel_prevLevel(), mediator->heroLevel_now());
         block.tf_label_energy_reward->setText(Translate::translate("UI_DIALOG_LEVEL_UP_ENERGY_REWARD"));
         make<ResourcePackPanel>(block.layout_energy)->setReward(mediator->getTotalReward());
+    }
+
+    /// A value that the level did not change is shown once, in the plain colour and without the arrow.
+    static void showGain(ClipLabel& before, ClipSprite& arrow, ClipLabel& after, int from, int to) {
+        before.setText(toText(from));
+        after.setText(toText(to));
+        before.setVisible(from != to);
+        arrow.graphics()->setVisible(from != to);
+        if (from == to)
+            after.setTextColor(before.textColor());
     }
 
     void showMechanics() {

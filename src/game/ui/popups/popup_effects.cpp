@@ -15,9 +15,9 @@ HeroPopupFloatingTextContainer::HeroPopupFloatingTextContainer()
 
 void HeroPopupFloatingTextContainer::fromObject_horizontalCentered(const DisplayObject* object,
                                                                    std::string text, double dx, double dy,
-                                                                   double width) {
+                                                                   double width, double rise) {
     const Rect box = object->getBounds(this);
-    addText(box.x + box.width / 2 + dx, box.y + dy, width, std::move(text));
+    addText(box.x + box.width / 2 + dx, box.y + dy, width, std::move(text), rise);
 }
 
 void VirtualContainer::addChild(Ref<DisplayObject> child) {

@@ -71,10 +71,10 @@ public:
 
     /// Over the middle of the object's top edge. NaN is the text's own width.
     void fromObject_horizontalCentered(const DisplayObject* object, std::string text, double dx, double dy,
-                                       double width = NaN);
+                                       double width = NaN, double rise = RISE);
     /// Centred on x, with its top at y.
-    void addText(double x, double y, double width, std::string text) {
-        start({x, y}, width, std::move(text));
+    void addText(double x, double y, double width, std::string text, double rise = RISE) {
+        start({x, y}, width, std::move(text), nullptr, rise);
     }
 };
 

@@ -11,12 +11,10 @@ namespace velmora {
 namespace {
 
 constexpr double DURATION = 1.6;
-/// Units a second, at the start.
-constexpr double RISE_SPEED = 100;
 
 } // namespace
 
-void RisingTextLayer::start(Point top, double width, std::string text, PopupMediator* owner) {
+void RisingTextLayer::start(Point top, double width, std::string text, PopupMediator* owner, double rise) {
     if (_pool.empty())
         _pool.push_back(_makeLabel());
     const Ref<GameLabel> label = _pool.back();
@@ -29,7 +27,7 @@ void RisingTextLayer::start(Point top, double width, std::string text, PopupMedi
     addChild(label);
     if (_active.empty())
         animationClock().join(this);
-    _active.push_back({label, owner, owner != nullptr});
+    _active.push_back({label, owner, owner != nullptr, rise});
 }
 
 void RisingTextLayer::advanceTime(double seconds) {
@@ -40,7 +38,9 @@ void RisingTextLayer::advanceTime(double seconds) {
             removeChild(text.label);
             _pool.push_back(std::exchange(text.label, nullptr));
         } else {
-            text.label->setY(text.label->y() - RISE_SPEED * seconds * (1 - t) * (1 - t));
+            // The speed falls as (1 - t)², which over the whole flight adds up to `rise`.
+            const double startSpeed = 3 * text.rise / DURATION;
+            text.label->setY(text.label->y() - startSpeed * seconds * (1 - t) * (1 - t));
             text.label->setAlpha(1 - t * t);
         }
     }

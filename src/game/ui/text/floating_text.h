@@ -11,6 +11,9 @@ class PopupMediator;
 /// Short texts that rise for 1.6 s, slower as they go, and fade out. Their labels are reused.
 class RisingTextLayer : public Sprite {
 public:
+    /// How far a text rises unless told otherwise.
+    static constexpr double RISE = 160.0 / 3;
+
     void advanceTime(double seconds);
     void dispose() override;
 
@@ -21,13 +24,14 @@ protected:
 
     /// Centred on `top.x`, with its top at `top.y`; NaN for the width is the text's own. A text with an owner
     /// ends early when that is disposed.
-    void start(Point top, double width, std::string text, PopupMediator* owner = nullptr);
+    void start(Point top, double width, std::string text, PopupMediator* owner = nullptr, double rise = RISE);
 
 private:
     struct Text {
         Ref<GameLabel> label;
         WeakRef<PopupMediator> owner;
         bool hasOwner;
+        double rise;
         double elapsed = 0;
     };
 
