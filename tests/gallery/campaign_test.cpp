@@ -55,6 +55,12 @@ GALLERY(campaign, world_map_first_world) {
         ->open();
 }
 
+// The boss as the current mission: its skull under the bubble, and the big arrow over it.
+GALLERY(campaign, world_map_boss) {
+    make<WorldMapViewMediator>(player(), WorldMapViewMediatorInitParams::createWithMission(mission(10)))
+        ->open();
+}
+
 GALLERY(campaign, mission) {
     openMission(9);
 }
@@ -73,9 +79,10 @@ GALLERY(campaign, mission_team) {
 }
 
 GALLERY(campaign, raid_rewards) {
-    showTimeMs = 3000;
+    // Until the run's row and the raid's own have come in, and their rewards have flown.
+    showTimeMs = 5000;
     openMission(9);
-    tap("button_raid_multi");
+    tap("button_raid");
 }
 
 GALLERY(campaign, elite_tries) {

@@ -370,10 +370,7 @@ private:
         for (HeroUpgradeButton* button : byOrder) {
             const IUpgradeHeroChooser* chooser = chooserOf(button->link->type);
             PlayerHeroEntry* hero = chooser ? chooser->chooseSuitable(mediator->heroAttackers()) : nullptr;
-            PlayerHeroEntry* other = hero || mediator->heroAttackers().empty()
-                                         ? nullptr
-                                         : pickAtRandom(mediator->heroAttackers()).get();
-            button->setHeroes(hero, other);
+            button->setHeroes(hero, hero ? nullptr : fallbackFor(*button->link));
             if (hero && !highlighted) {
                 button->setSelected(true);
                 highlighted = true;
@@ -399,8 +396,18 @@ private:
             view().navigator->navigateTo(button.link->target, source, hero->hero());
     }
 
+    /// Drawn once a link, so that a card names the same hero each time the window comes back.
+    PlayerHeroEntry* fallbackFor(const HeroUpgradeLink& link) {
+        const auto& attackers = mediator->heroAttackers();
+        WeakRef<PlayerHeroEntry>& drawn = _fallbacks[&link];
+        if (!drawn && !attackers.empty())
+            drawn = pickAtRandom(attackers);
+        return drawn.get();
+    }
+
     std::vector<std::unique_ptr<HeroUpgradeLink>> _links;
     std::vector<Ref<HeroUpgradeButton>> _buttons;
+    std::map<const HeroUpgradeLink*, WeakRef<PlayerHeroEntry>> _fallbacks;
 };
 
 class TitanDefeatPopup : public DefeatPopup {

@@ -144,7 +144,8 @@ RaidMultiRewardGroupedPopup::RaidMultiRewardGroupedPopup(Ref<RewardValueObjectLi
 void RaidMultiRewardGroupedPopup::onUpdate() {
     clip->setTitle(translate("UI_POPUP_RAID_TITLE"));
     clip->button_raid->graphics()->setVisible(true);
-    clip->button_raid->initialize(translateArgs("UI_POPUP_RAID_AGAIN", _times),
+    clip->button_raid->initialize(_times > 1 ? translateArgs("UI_POPUP_RAID_AGAIN", _times)
+                                             : translate("UI_POPUP_RAID_AGAIN_ONCE"),
                                   {this, [this] {
                                        if (_mission)
                                            _mission->raid(_times);
