@@ -144,7 +144,9 @@ TEST_F(Heroes, TheVeteranCanRaiseEverything) {
     complete(commands().heroTitanGiftDrop(first));
     EXPECT_EQ(player().inventory->getItemCount(consumable(12)), sparks);
 
-    complete(commands().heroEnchantItem(first, 0, ResourceListData(sandbox::resource("consumable", 5, 1))));
+    const int unenchanted = first.getPower();
+    complete(commands().heroEnchantItem(first, 0, ResourceListData(sandbox::resource("consumable", 5, 10))));
+    EXPECT_GT(first.getPower(), unenchanted) << "a gear enchant level raises the stats at once";
     for (const Ref<PlayerHeroEntry>& entry : heroes().getList())
         onServer([&](sandbox::Call& call) {
             EXPECT_EQ(sandbox::powerOf(call, sandbox::ownedHero(call, entry->id())), entry->getPower());
