@@ -72,7 +72,8 @@ void MessagePopupClip::setNode(const Node& node) {
     button_ok->setLayout(Layout::horizontal()
                              .aligned(HAlign::Center)
                              .aligned(VAlign::Middle)
-                             .padded({.right = 20, .left = 20}));
+                             // As high as on every other button, whose skin has its shadow below.
+                             .padded({.right = 20, .bottom = 4, .left = 20}));
     button_ok->setMinWidth(160);
 }
 
