@@ -230,7 +230,7 @@ private:
         for (size_t tier = 0; tier < _tiles.size(); ++tier) {
             const InventoryItemCountProxy& kind = *mediator->consumables()[tier];
             _tiles[tier]->glow_select->graphics()->setVisible(&kind == selected);
-            _tiles[tier]->item_counter->setText(toText(kind.amount()));
+            _tiles[tier]->item_counter->setText(numberToString(kind.amount()));
             _tiles[tier]->applyFilterDisabled(kind.amount() == 0);
         }
         clip->button_missions->graphics()->setVisible(!owned);

@@ -1,5 +1,6 @@
 #include "features/runes/model/rune_enchant.h"
 
+#include "base/formatters.h"
 #include "base/strings.h"
 #include "base/translate.h"
 #include "features/clan/model/player_clan.h"
@@ -192,9 +193,10 @@ std::string HeroRuneEnchantProgress::statString() const {
     std::string text = translate("LIB_BATTLESTATDATA_" + toUpper(type.stat));
     const int current = _level > 0 ? statAt(type, _level) : 0;
     if (_level > 0)
-        text += ": " + ColorUtils::colored(toText(current), VALUE_COLOR);
+        text += ": " + ColorUtils::colored(NumberUtils::numberToString(current), VALUE_COLOR);
     if (_levelToEnchant > _level)
-        text += ColorUtils::colored(concat(" +", statAt(type, _levelToEnchant) - current), GAIN_COLOR);
+        text += ColorUtils::colored(
+            " +" + NumberUtils::numberToString(statAt(type, _levelToEnchant) - current), GAIN_COLOR);
     return text;
 }
 

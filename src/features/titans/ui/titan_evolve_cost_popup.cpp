@@ -35,8 +35,9 @@ private:
             summon ? "UI_POPUP_HERO_COST_SUMMON_TEXT" : "UI_POPUP_HERO_COST_EVOLVE_TEXT",
             summon ? star.summonFragmentCost : star.evolveFragmentCost));
         clip->stars->setValue(star.id);
+        // The action is named over its price, in the words of the heroes' own cost window.
         clip->tf_cost_label->setText(
-            translate(summon ? "UI_DIALOG_HERO_LIST_SUMMON" : "UI_DIALOG_HERO_LIST_EVOLVE"));
+            translate(summon ? "UI_POPUP_HERO_COST_SUMMON_PRICE" : "UI_POPUP_HERO_COST_EVOLVE_PRICE"));
         if (const Ref<InventoryItem> cost = mediator->evolveCost())
             clip->button_evolve->setCost(*cost);
         clip->button_evolve->signal_click.add(mediator, &TitanEvolveCostPopupMediator::action_evolve);

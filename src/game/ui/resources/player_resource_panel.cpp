@@ -229,7 +229,7 @@ void CostItemPanel::setLabelStyle(const LabelLook& style) {
 
 void CostItemPanel::draw(Invalid what) {
     if (_item && what & Invalid::Data)
-        _amount->setText(toText(_item->amount()));
+        _amount->setText(NumberUtils::numberToString(_item->amount()));
     LayoutGroup::draw(what);
 }
 

@@ -1,6 +1,6 @@
 #include "game/ui/tiles/item_tiles.h"
 
-#include "base/strings.h"
+#include "base/formatters.h"
 #include "game/assets/item_textures.h"
 #include "game/assets/popup_theme.h"
 #include "game/data/item_description.h"
@@ -54,7 +54,7 @@ void ItemTileParts::showAmount(const InventoryItem& item, bool visible, bool rai
     const bool raised = raiseForTitan && item.item()->type == InventoryItemType::TITAN;
     counter.setY(*_defaultCounterY - (raised ? TITAN_COUNTER_RISE : 0));
     counter.setVisible(visible);
-    item_counter->setText(toText(item.amount()));
+    item_counter->setText(NumberUtils::numberToString(item.amount()));
     item_counter->setMaxWidth(item_image->image()->width());
 }
 
@@ -122,7 +122,7 @@ void QuestRewardItemRenderer::setData(Ref<InventoryItem> item) {
     graphics()->setVisible(_item);
     if (!_item)
         return;
-    tf_amount->setText(toText(_item->amount()));
+    tf_amount->setText(NumberUtils::numberToString(_item->amount()));
     tf_amount->validate();
     setWidth(tf_amount->x() + tf_amount->width() + CHIP_PADDING);
     showIcon(*_item->item());
