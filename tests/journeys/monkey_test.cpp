@@ -7,10 +7,18 @@
 #include "platform/application.h"
 #include "support/client/player_driver.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <deque>
 #include <random>
 #include <set>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SANITIZED
+#include <sanitizer/common_interface_defs.h>
+#endif
+#endif
 
 namespace velmora::test {
 namespace {
@@ -36,6 +44,7 @@ struct MonkeyRun {
 class Monkey : public GameTest {
 protected:
     static constexpr int CHECKPOINT_EVERY = 50;
+    static constexpr int PROGRESS_EVERY = 5000;
     static constexpr int BACK_PRESSES_TO_HOME = 12;
     /// Longer than any battle, with all its waves.
     static constexpr int BATTLE_PATIENCE_MS = 900000;
@@ -43,11 +52,33 @@ protected:
     void SetUp() override {
         std::fprintf(stderr, "monkey: seed %u, %d actions (VELMORA_MONKEY_SEED=%u replays it)\n", _run.seed,
                      _run.actions, _run.seed);
+        tellOnCrash(this);
     }
 
     void TearDown() override {
-        if (!HasFailure())
-            return;
+        tellOnCrash(nullptr);
+        if (HasFailure())
+            tellWhatHappened();
+    }
+
+    /// A crash ends the process before the test can fail, so its last actions are told on the way down: after
+    /// the sanitizers' report, or from the signal.
+    static void tellOnCrash(Monkey* running) {
+        static Monkey* witness = nullptr;
+        witness = running;
+#ifdef SANITIZED
+        __sanitizer_set_death_callback(running ? [] { witness->tellWhatHappened(); } : nullptr);
+#else
+        for (const int signal : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL})
+            std::signal(signal, running ? [](int signal) {
+                witness->tellWhatHappened();
+                std::signal(signal, SIG_DFL);
+                std::raise(signal);
+            } : SIG_DFL);
+#endif
+    }
+
+    void tellWhatHappened() {
         std::fprintf(stderr, "monkey: seed %u failed after these actions:\n", _run.seed);
         for (const std::string& action : _recent)
             std::fprintf(stderr, "  %s\n", action.c_str());
@@ -63,6 +94,9 @@ protected:
             act();
             if (action % CHECKPOINT_EVERY == 0)
                 checkpoint();
+            if (action % PROGRESS_EVERY == 0)
+                std::fprintf(stderr, "monkey: %d actions, %zu objects alive at home\n", action,
+                             _liveCounts.back());
             if (HasFatalFailure())
                 return;
         }
