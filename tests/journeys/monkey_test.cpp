@@ -94,13 +94,15 @@ protected:
             act();
             if (action % CHECKPOINT_EVERY == 0)
                 checkpoint();
+            if (HasFatalFailure())
+                return;
             if (action % PROGRESS_EVERY == 0)
                 std::fprintf(stderr, "monkey: %d actions, %zu objects alive at home\n", action,
                              _liveCounts.back());
-            if (HasFatalFailure())
-                return;
         }
         goHome();
+        if (HasFatalFailure())
+            return;
         rest();
         takeFaultErrors();
         std::fprintf(stderr, "monkey: %zu windows seen:", _windowsSeen.size());
@@ -208,11 +210,14 @@ private:
     /// A start that a broken network spoilt must be mended by what its screens offer.
     void finishStarting() {
         for (int attempt = 0; attempt < 60 && isStarting(); ++attempt) {
-            tapSomething();
+            errorScreen() ? leaveErrorScreen() : tapSomething();
             followExitRequest();
             wait(1000);
         }
-        ASSERT_FALSE(isStarting()) << "the client never finished starting";
+        if (isStarting())
+            savePicture("monkey_stranded");
+        ASSERT_FALSE(isStarting())
+            << "the client never finished starting; its picture is monkey_stranded.png";
     }
 
     /// Errors that a broken network explains are expected once faults have been injected; any other stays for
@@ -233,15 +238,16 @@ private:
                                    [&](const char* kind) { return error.find(kind) != std::string::npos; });
     }
 
-    /// Every screen leads back home by the back key, and an error screen by its reload button.
+    /// Every screen leads back home by the back key, and an error screen by its reload button or a new start.
     void goHome() {
         for (int step = 0; step < BACK_PRESSES_TO_HOME; ++step) {
             finishStarting();
+            if (HasFatalFailure())
+                return;
             // A slow call's spinner takes every touch: a player waits it out. One that never goes throws.
             settle();
             if (errorScreen()) {
-                note("reload from the error screen");
-                tapReload();
+                leaveErrorScreen();
             } else if (topWindowName() == "BattleScreen") {
                 // A battle is left by its end, which a player waits for; back only pauses it.
                 if (isShown("button_continue"))
@@ -270,11 +276,21 @@ private:
     }
 
     /// The error screen covers every window, so its button is found on it rather than in the top window.
-    void tapReload() {
+    /// Before the first login it offers no reload, and the player starts the game again.
+    void leaveErrorScreen() {
+        // Its buttons come with its art.
+        waitUntil([] { return !errorScreen() || errorScreen()->numChildren() > 1; }, 10000);
+        if (!errorScreen())
+            return;
         for (DisplayObject* shown : shownObjects(*errorScreen()))
-            if (shown->name() == "button_ok")
+            if (shown->name() == "button_ok") {
+                note("reload from the error screen");
                 return StageDriver::tap(shown), rest();
-        FAIL() << "the error screen offers no reload";
+            }
+        note("the error screen offers no reload; starting the game again");
+        takeFaultErrors();
+        launch();
+        wait(2000);
     }
 
     static AlertScreen* errorScreen() {
@@ -287,6 +303,8 @@ private:
     void checkpoint() {
         note("checkpoint: back home");
         goHome();
+        if (HasFatalFailure())
+            return;
         rest();
         Object::freeUnreferenced();
         size_t live = 0;
