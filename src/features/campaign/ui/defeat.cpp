@@ -207,10 +207,13 @@ public:
     Ref<ClipButtonLabeled> button_select;
     Ref<ClipSprite> notification;
     Ref<ClipSprite> selection;
+    /// The titan whose window a tap opens.
+    Ref<ClipLabel> tf_titan;
 
     void bind(ClipBinder& clip) override {
         ClipButton::bind(clip);
         clip.member("image_container", image_container);
+        clip.member("tf_titan", tf_titan);
         clip.member("button", button);
         clip.member("button_select", button_select);
         clip.member("notification", notification);
@@ -447,6 +450,7 @@ private:
         _block->setSelected(_titan);
         if (!_titan && !mediator->titanAttackers().empty())
             _titan = pickAtRandom(mediator->titanAttackers());
+        _block->tf_titan->setText(_titan ? _titan->name() : std::string());
     }
 
     Ref<UpgradeButton> _block;
