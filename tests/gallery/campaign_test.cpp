@@ -61,6 +61,17 @@ GALLERY(campaign, world_map_boss) {
         ->open();
 }
 
+// A chain quest whose mission is on the map: its panel at the bottom left, and its mark on the mission.
+GALLERY(campaign, world_map_quest) {
+    arrange([](sandbox::Call& call) {
+        call.player.objectAt("missions").remove(8);
+        for (int quest = 201; quest <= 203; ++quest)
+            call.player.objectAt("questsDone").set(quest, true);
+    });
+    make<WorldMapViewMediator>(player(), WorldMapViewMediatorInitParams::createWithMission(mission(8)))
+        ->open();
+}
+
 GALLERY(campaign, mission) {
     openMission(9);
 }

@@ -107,8 +107,10 @@ public:
     Ref<ClipLabel> quest_task;
     Ref<GuiClipImage> icon;
     Ref<GuiClipImage> marker;
+    Ref<ClipSprite> panel;
 
     void bind(ClipBinder& clip) override {
+        clip.member("panel", panel);
         clip.member("quest_label", quest_label);
         clip.member("quest_task", quest_task);
         clip.member("icon", icon);
@@ -124,6 +126,22 @@ public:
         quest_task->setText(quest.localeTaskDescription());
         if (PlayerQuestEntry* entry = player.questData->getQuest(quest.questId()))
             GameImage::from(icon.get()).setImage(make<PlayerQuestValueObject>(*entry, false)->questIcon());
+        fitToText();
+    }
+
+private:
+    /// The panel ends this far after the longer of its two texts.
+    static constexpr double RIGHT_PADDING = 15;
+
+    void fitToText() {
+        double widest = 0;
+        for (ClipLabel* label : {quest_label.get(), quest_task.get()}) {
+            label->validate();
+            widest = std::max(widest, label->textSize().x);
+        }
+        DisplayObject* backdrop = panel->graphics();
+        const double textLeft = quest_task->getBounds(backdrop->parent()).x - backdrop->x();
+        backdrop->setWidth(std::ceil(textLeft + widest + RIGHT_PADDING));
     }
 };
 
