@@ -4,7 +4,7 @@
 #include "base/scheduler.h"
 #include "game/core/game_core.h"
 #include "game/server/account/account_manager.h"
-#include "game/server/command.h"
+#include "game/server/command_manager.h"
 #include "platform/application.h"
 
 namespace velmora {
@@ -23,7 +23,8 @@ void AdStatistics::onLogin() {
 void AdStatistics::onActivate() {
     if (const auto since = std::exchange(_deactivationTime, std::nullopt)) {
         const double seconds = static_cast<double>(Scheduler::instance().unixTimeMs() - *since) / 1000;
-        sendCommand("reactivateApp", Json::object({{"inactiveTime", roundHalfUp(seconds)}}));
+        core().commandManager->request("reactivateApp",
+                                       Json::object({{"inactiveTime", roundHalfUp(seconds)}}));
     }
 }
 

@@ -66,7 +66,7 @@ protected:
         return values;
     }
 
-    static void callServer() { sendCommand("getTime"); }
+    static void callServer() { core().commandManager->request("getTime"); }
     static ExitRequest exitRequest() { return Application::instance().exitRequest(); }
 };
 
@@ -262,7 +262,7 @@ TEST_F(Journey, AForcedUpdateIsRememberedForTheNextVersion) {
 
 TEST_F(Journey, AnAnswerThatComesWhileMinimisedWaitsForTheReturn) {
     login();
-    const auto command = sendCommand("getTime");
+    const auto command = core().commandManager->request("getTime");
     Application::instance().setActive(false);
     wait(3000);
     EXPECT_FALSE(command->completeExpectant().isReady());

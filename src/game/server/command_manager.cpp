@@ -99,6 +99,12 @@ void CommandManager::refuse(RPCCommandBase& command, const CommandRequirementChe
     logger.error("prerequisiteCheck false", command.type());
 }
 
+Ref<RPCCommandBase> CommandManager::request(std::string name, Json params) {
+    Ref<RPCCommandBase> command = make<RPCCommandBase>(std::move(name), std::move(params));
+    executeRPCCommand(command);
+    return command;
+}
+
 void CommandManager::executeSocialCommand(PlatformCommand& command) {
     command.onClientCommand.addOnce(this, [this](PlatformCommand& done) {
         if (_player)

@@ -56,6 +56,8 @@ public:
 
     /// False when the prerequisites fail: the player is told, and nothing is sent.
     bool executeRPCCommand(Ref<RPCCommandBase> command);
+    /// Sends a command without prerequisites or effect.
+    Ref<RPCCommandBase> request(std::string name, Json params = {});
     void executeSocialCommand(PlatformCommand& command);
 
     /// Runs after every successful command with this request name, further call or extra result.
