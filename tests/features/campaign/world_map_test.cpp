@@ -1,6 +1,9 @@
 #include "features/campaign/model/player_missions.h"
 #include "features/campaign/ui/world_map_model.h"
 #include "features/quests/model/quest_description.h"
+#include "game/assets/asset_storage.h"
+#include "game/assets/loading/asset_loader.h"
+#include "game/assets/rsx_game_asset.h"
 #include "game/config/settings.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
@@ -87,6 +90,23 @@ TEST_F(WorldMap, DraggingIsNotRememberedAndAWonCampaignOpensWhereThePlayerLeftIt
 
     EXPECT_EQ(open()->worldMap()->desc->id, 3);
     EXPECT_EQ(open(WorldMapViewMediatorInitParams::createWithMission(mission(4)))->currentMission()->id, 4);
+}
+
+TEST_F(WorldMap, ClosingTheMapInMidScrollBuildsWhatCameInReachBeforeItsArtGoes) {
+    wonUpTo(30);
+    // On a narrow screen the third world starts out of reach; its file is already in, as after an earlier
+    // visit.
+    resizeScreen(800, 600);
+    RsxGameAsset& third = *open()->getWorldDataById(3)->asset();
+    third.addUsage(this);
+    AssetStorage::instance().globalLoader->requestAsset(third);
+    open(WorldMapViewMediatorInitParams::createWithMission(mission(1)))->open();
+    rest();
+
+    swipe({700, 300}, {100, 300}, 0.05);
+    tap("close");
+    EXPECT_EQ(topWindow(), nullptr);
+    third.dropUsage(this);
 }
 
 TEST_F(WorldMap, AWorldAboveTheTeamLevelSaysSo) {
