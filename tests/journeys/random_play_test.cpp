@@ -9,11 +9,15 @@
 #include "features/quests/model/commands.h"
 #include "features/quests/model/player_quests.h"
 #include "features/refills/model/commands.h"
+#include "features/runes/model/rune_description.h"
 #include "features/skins/model/skin_description.h"
+#include "features/souls/model/soul_manager.h"
 #include "features/titan_gifts/model/titan_gift_description.h"
 #include "features/titans/model/commands.h"
 #include "features/titans/model/player_titan_data.h"
+#include "game/core/game_core.h"
 #include "game/data/data_storage.h"
+#include "game/data/enum_storage.h"
 #include "game/data/item_storages.h"
 #include "game/data/profile_storages.h"
 #include "game/player/avatar_data.h"
@@ -120,12 +124,38 @@ protected:
                 return list->heroArtifactEvolve(hero, artifact);
             return artifact.canLevelUp(player(), hero) ? list->heroArtifactLevelUp(hero, artifact) : nullptr;
         });
+        add([=, this](auto& hero, auto&) -> Sent {
+            const int tier = upTo(PlayerHeroRunes::MAX_SLOTS_COUNT) - 1;
+            return canRaiseRune(hero, tier) ? list->heroEnchantRuneStarmoney(hero, tier) : nullptr;
+        });
+        add([=, this](auto& hero, auto&) -> Sent {
+            const SkinDescription* skin = pick(DataStorage::skin().getSkinsByHeroId(hero.id()));
+            return hero.skinData().getSkinLevelByID(skin->id) > 0 ? list->heroSkinChange(hero, skin, false)
+                                                                  : nullptr;
+        });
+        moves.push_back([=, this]() -> Sent {
+            const HeroDescription* hero = pick(DataStorage::hero().getPlayableHeroes());
+            return player().heroes->watcher->getHeroWatch(hero).summonable() ? list->heroCraft(hero)
+                                                                             : nullptr;
+        });
+        moves.push_back([]() -> Sent {
+            core().soul->service->sellHeroStones();
+            return nullptr;
+        });
         add([=](auto& hero, auto& can) {
             const TitanGiftDescription* next =
                 DataStorage::titanGift().getTitanGiftByLevel(hero.titanGiftLevel() + 1);
             return can.titanGiftLevelUpAvaliable() ? list->heroTitanGiftLevelUp(hero, next->cost)
                                                    : list->heroTitanGiftDrop(hero);
         });
+    }
+
+    /// A rune slot that the hero's colour has opened, below the level that the hero's level allows.
+    static bool canRaiseRune(const PlayerHeroEntry& hero, int tier) {
+        const RuneDescriptionStorage& runes = DataStorage::rune();
+        const RuneTierDescription* slot = runes.getTier(tier);
+        return slot && slot->color && hero.color()->color->id >= slot->color->id &&
+               hero.runes().getRuneLevel(tier) < runes.getMaxLevelByHeroLevel(hero.levelNumber());
     }
 
     void addTitanMoves() {
