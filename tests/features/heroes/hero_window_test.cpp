@@ -76,11 +76,11 @@ TEST_F(HeroWindow, CraftsEquipsAndPromotes) {
     EXPECT_EQ(text("button_promote"), "Promote");
     EXPECT_TRUE(bound<ClipButtonLabeledGlow>("button_promote").glow());
     const int power = hero().getPower();
-    EXPECT_EQ(text("tf_power"), toText(power));
+    EXPECT_EQ(text("tf_power"), NumberUtils::numberToString(power));
 
     tap("button_promote");
-    EXPECT_EQ(text("stat$0/tf_stat_scale_before"), toText(power));
-    EXPECT_EQ(text("stat$0/tf_stat_scale_after"), toText(hero().getPower()));
+    EXPECT_EQ(text("stat$0/tf_stat_scale_before"), NumberUtils::numberToString(power));
+    EXPECT_EQ(text("stat$0/tf_stat_scale_after"), NumberUtils::numberToString(hero().getPower()));
     EXPECT_FALSE(isShown("skillIcon"));
     tap("shareButton");
     EXPECT_EQ(text("tf_number"), "+1");

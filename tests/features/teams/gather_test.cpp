@@ -1,3 +1,4 @@
+#include "base/formatters.h"
 #include "features/campaign/model/mission_commands.h"
 #include "features/campaign/model/mission_description.h"
 #include "features/heroes/model/player_hero_data.h"
@@ -47,7 +48,8 @@ TEST_F(TeamGather, TapsKeepTheStripInBattleOrderAndItsPowerCurrent) {
     tap("member_4");
     tap("unit_2");
     EXPECT_EQ(teamOf(*picker), backToFront({1, 3, 5}));
-    EXPECT_EQ(text("tf_my_power"), toText(TeamsUtils::getTeamPower(picker->descriptionList())));
+    EXPECT_EQ(text("tf_my_power"),
+              NumberUtils::numberToString(TeamsUtils::getTeamPower(picker->descriptionList())));
     EXPECT_EQ(picker->teamListDataProvider->length(), 5);
     EXPECT_TRUE(picker->teamListDataProvider->getItemAt(1)->isEmpty());
 

@@ -1,5 +1,6 @@
 #include "features/heroes/ui/upgrade_popups.h"
 
+#include "base/formatters.h"
 #include "features/heroes/model/battle_stat_line.h"
 #include "features/heroes/model/unit_value_object.h"
 #include "features/heroes/ui/skill_tooltip.h"
@@ -164,7 +165,7 @@ private:
 
 /// Without the dust that sums of fractions leave in the last digits.
 std::string plainNumber(double value) {
-    return numberText(parseNumber(toFixed(value, 6)));
+    return NumberUtils::groupDigits(numberText(parseNumber(toFixed(value, 6))));
 }
 
 } // namespace

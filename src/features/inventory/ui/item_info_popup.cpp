@@ -1,5 +1,6 @@
 #include "features/inventory/ui/item_info_popup.h"
 
+#include "base/formatters.h"
 #include "game/assets/sound_player.h"
 #include "game/data/obtain_type.h"
 #include "game/ui/popups/popup.h"
@@ -211,7 +212,7 @@ void ItemInfoPopup::updateItemAmount() {
     const int amount = mediator->itemAmount();
     if (std::exchange(_shownAmount, amount).value_or(amount) != amount)
         block.item_craft_highlight->graphics()->setVisible(true);
-    block.tf_item_in_stock->setText(toText(amount));
+    block.tf_item_in_stock->setText(NumberUtils::numberToString(amount));
     block.item_icon->applyFilterDisabled(amount == 0);
     updateTwoMainButtons();
 }

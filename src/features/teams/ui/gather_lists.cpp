@@ -1,5 +1,6 @@
 #include "features/teams/ui/gather_lists.h"
 
+#include "base/formatters.h"
 #include "display/tween.h"
 #include "features/teams/ui/gather_mediator.h"
 #include "game/ui/popups/popup.h"
@@ -85,7 +86,7 @@ void TeamGatherPopupHeroRenderer::commitData() {
     _clip->tf_name->setText(filled ? tile.desc()->name() : "");
     _clip->tf_name->adjustSizeToFitWidth();
     _clip->tf_role->setText(tile.roleString());
-    _clip->tf_power->setText(filled ? toText(tile.power()) : "");
+    _clip->tf_power->setText(filled ? NumberUtils::numberToString(tile.power()) : "");
 
     tile.signal_update.add(this, &TeamGatherPopupHeroRenderer::updateState);
     tile.property_isAvailable().signal_update.add(this, &TeamGatherPopupHeroRenderer::updateState);

@@ -1,5 +1,6 @@
 #include "features/teams/ui/gather_popups.h"
 
+#include "base/formatters.h"
 #include "features/teams/ui/gather_lists.h"
 #include "game/ui/tooltips/tooltip.h"
 
@@ -109,8 +110,8 @@ void TeamGatherPopup::load() {
                                    {mediator, &TeamGatherPopupMediator::action_complete});
     build();
 
-    mediator->currentTeamPower().onValue(this,
-                                         [this](int power) { clip->tf_my_power->setText(toText(power)); });
+    mediator->currentTeamPower().onValue(
+        this, [this](int power) { clip->tf_my_power->setText(NumberUtils::numberToString(power)); });
     mediator->currentTeamEmpty().onValue(
         this, [this](bool empty) { clip->tf_label_empty_team->setVisible(empty); });
     mediator->signal_teamUpdate.add(this, &TeamGatherPopup::updateStartButton);
@@ -142,7 +143,7 @@ void TeamGatherPopup::updateStartButton() {
 void TeamGatherPopup::showEnemy(const std::string& caption, int power, UnitValueObjects team,
                                 const std::string& hiddenText) {
     clip->tf_label_enemy_team->setText(caption);
-    clip->tf_enemy_power->setText(toText(power));
+    clip->tf_enemy_power->setText(NumberUtils::numberToString(power));
     clip->tf_label_enemy_team_hidden->setText(hiddenText);
     clip->tf_label_enemy_team_hidden->setVisible(team.empty());
     clip->enemy_team_list->setUnitTeam(std::move(team));
