@@ -26,6 +26,7 @@ public:
 void ExitPopup::load() {
     using Translate::translate;
     const auto clip = setupClip<ExitPopupClip>("exit_popup");
+    clip->setTitle(translate("UI_EXIT_WINDOW_TITLE"));
     clip->tf_message->setText(translate("UI_EXIT_WINDOW_MESSAGE"));
     clip->button_reject->initialize(translate("UI_EXIT_WINDOW_REJECT_BUTTON"),
                                     {this, &ExitPopup::action_reject});
