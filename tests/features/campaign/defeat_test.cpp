@@ -1,0 +1,46 @@
+#include "features/battles/model/battle_results.h"
+#include "features/campaign/model/mission_commands.h"
+#include "features/campaign/ui/defeat.h"
+#include "features/heroes/model/player_hero_data.h"
+#include "features/heroes/model/unit_value_object.h"
+#include "features/teams/model/team_resolver.h"
+#include "game/data/mechanic_storage.h"
+#include "game/player/player.h"
+#include "support/client/player_driver.h"
+
+namespace velmora::test {
+namespace {
+
+class MissionDefeat : public GameTest {
+protected:
+    void openDefeat() {
+        auto result = make<MultiBattleResult>();
+        for (const Ref<PlayerHeroEntry>& hero : player().heroes->teamGathering->strongest(5))
+            result->attackers.push_back(UnitEntryValueObject::create(*hero));
+        result->setDefeat(true);
+        make<MissionDefeatPopupMediator>(player(), make<MissionBattleResultValueObject>(result),
+                                         MechanicStorage::MISSION)
+            ->open();
+        rest();
+    }
+};
+
+// Without gold no hero can train a skill, so the card names the attacker whose window it opens instead.
+TEST_F(MissionDefeat, ACardWithNoHeroReadyOpensTheHeroItNamesAndKeepsIt) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { call.player.set("gold", 0); });
+    openDefeat();
+    EXPECT_EQ(text("upgrade_skills/tf_hero"), "");
+    const std::string named = text("upgrade_skills/tf_hero_other");
+    ASSERT_NE(named, "");
+
+    tap("upgrade_skills");
+    EXPECT_EQ(topWindowName(), "hero");
+    EXPECT_TRUE(showsText(named));
+    pressBack();
+    EXPECT_EQ(topWindowName(), "mission_defeat");
+    EXPECT_EQ(text("upgrade_skills/tf_hero_other"), named);
+}
+
+} // namespace
+} // namespace velmora::test
