@@ -89,14 +89,17 @@ public:
                             bool showPreloader = true, std::optional<std::string> windowName = {});
 };
 
-/// The usual window: one clip of the popup theme, filled in by `build`.
+/// The usual window: one clip of the popup theme, filled in by `build`. The item window's sale, shortened:
 ///
-///     class SellItemPopup : public ThemePopup<SellItemClip, SellItemMediator> {
+///     class ItemAmountPopup : public ThemePopup<SellItemPopupClip, ItemAmountMediator> {
 ///     public:
-///         explicit SellItemPopup(SellItemMediator* owner) : ThemePopup(owner, "popup_sell_item", "sell") {}
+///         explicit ItemAmountPopup(ItemAmountMediator* owner)
+///             : ThemePopup(owner, "dialog_inventory_item_sell", "inventory_" + owner->name()) {}
 ///
 ///     private:
-///         void build() override { clip->button_sell->signal_click.add(mediator, &SellItemMediator::sell); }
+///         void build() override {
+///             clip->button_sell->initialize(action, {mediator, &ItemAmountMediator::action_confirm});
+///         }
 ///     };
 template <class WindowClip, class Mediator = PopupMediator>
 class ThemePopup : public ClipBasedPopup {
