@@ -229,6 +229,25 @@ TEST_F(HeroWindow, LookingSilencesAHeroUntilAVisitRaisesIt) {
     EXPECT_TRUE(marked(1));
 }
 
+TEST_F(HeroWindow, ARuneIsMarkedOnlyWhenTheGoldCoversThePointsThatSpillOver) {
+    // The first level takes 50 points at 10 gold each; two materials of 40 spill 30 into the next, at 12.
+    const struct {
+        const char* inventory;
+        int gold;
+        bool marked;
+    } cases[] = {
+        {R"({"consumable": {"6": 5}})", 859, false},
+        {R"({"consumable": {"6": 5}})", 860, true},
+        {R"({"consumable": {"5": 5}})", 500, true},
+        {R"({"consumable": {"5": 4}})", 1'000'000, false},
+    };
+    for (const auto& [inventory, gold, marked] : cases) {
+        startWith(30, 2, inventory, gold);
+        EXPECT_EQ(HeroesWindowNotifyIconUtil::hasRuneTabNotifyIcon(&hero()), marked)
+            << inventory << " " << gold;
+    }
+}
+
 TEST_F(HeroWindow, ATallScreenSwitchesHeroesByTheStrip) {
     open();
     EXPECT_FALSE(isShown("mini_hero"));
