@@ -36,8 +36,8 @@ GALLERY(titans, summon) {
 }
 
 GALLERY(titans, star_up) {
-    PlayerTitanEntry& titan = *player().titans->getById(firstTitan()->id);
-    createTitanStarUpPopup(titan, titan.getBasicBattleStats(), titan.getPower() - 68)->open();
+    // A real evolution, whose window compares the stats of two stars.
+    player().titans->titanEvolveStar(*player().titans->getById(firstTitan()->id));
 }
 
 GALLERY(titans, reward) {
