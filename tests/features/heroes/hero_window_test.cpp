@@ -150,7 +150,7 @@ TEST_F(HeroWindow, RaisesASkillAndItsHintFollows) {
     const auto damageAt = [&](int skillLevel) {
         const SkillActionDescription& blow = *skill.skill->behavior->prime;
         const double value = blow.K * hero(2).battleStats().physicalAttack + blow.scale * skillLevel;
-        return concat("Damage: ", roundHalfUp(value));
+        return "Damage: " + NumberUtils::numberToString(toInt32(roundHalfUp(value)));
     };
 
     tap("skill_item_2/button_upgrade");

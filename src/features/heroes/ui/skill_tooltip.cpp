@@ -1,5 +1,6 @@
 #include "features/heroes/ui/skill_tooltip.h"
 
+#include "base/formatters.h"
 #include "base/translate.h"
 #include "game/assets/popup_theme.h"
 #include "game/config/player_settings.h"
@@ -197,7 +198,8 @@ std::string SkillTooltipMessageFactory::getParamValueText(const SkillActionDescr
     const std::optional<battle::BattleStats> stats = _owner ? _owner->battleStats() : _stats;
     const double value = action.getValue(stats ? &*stats : nullptr, level);
     const std::string text =
-        colorTagByAction(action.type) + (format.asInteger ? toText(toInt32(value)) : smartRound(value));
+        colorTagByAction(action.type) +
+        NumberUtils::groupDigits(format.asInteger ? toText(toInt32(value)) : smartRound(value));
     return (format.asPercent ? translateArgs("UI_PERCENT", text) : text) + ColorUtils::COLOR_END;
 }
 
