@@ -112,7 +112,7 @@ TEST_F(Artifacts, TheStatsTextHasFourForms) {
         const char* text;
     };
     const Case cases[] = {
-        {1001, 0, 1, false, false, "Activation chance: from 30% to 100%\n\nArmor: from 70 to 4116"},
+        {1001, 0, 1, false, false, "Activation chance: from 30% to 100%\n\nArmor: from 70 to 4 116"},
         {1001, 2, 6, false, false, "Activation chance: 50%\n\nArmor: +210"},
         {1001, 2, 6, true, false, "Activation chance:  +25%\nArmor: \u00A0+70"},
         {1001, 4, 6, true, false, "Armor: \u00A0+70"},

@@ -1,6 +1,7 @@
 #include "features/artifacts/ui/artifact_stats_text.h"
 
 #include "base/collections.h"
+#include "base/formatters.h"
 #include "base/numbers.h"
 #include "base/strings.h"
 #include "base/translate.h"
@@ -22,8 +23,13 @@ std::string line(const std::string& labelKey, uint32_t color, const std::string&
                   ColorUtils::hexToRGBFormat(color), value);
 }
 
+std::string number(double value) {
+    return NumberUtils::groupDigits(toText(value));
+}
+
 std::string range(double from, double to, std::string_view unit) {
-    return Translate::translateArgs("UI_DIALOG_FROM_TO_ONE_LINE", concat(from, unit), concat(to, unit));
+    return Translate::translateArgs("UI_DIALOG_FROM_TO_ONE_LINE", concat(number(from), unit),
+                                    concat(number(to), unit));
 }
 
 /// Empty where the form has nothing to say of a weapon's chance.
@@ -65,10 +71,10 @@ std::string statLine(const PlayerHeroArtifact& artifact, const ArtifactBattleEff
 
     const double current = figure(artifact.level(), artifact.currentEvolutionStar());
     if (!evolutionFlag && !levelUpFlag)
-        return line(key, VALUE_COLOR, concat(unit.empty() ? "+" : "", current, unit));
+        return line(key, VALUE_COLOR, concat(unit.empty() ? "+" : "", number(current), unit));
     const double next =
         figure(nextLevel, evolutionFlag ? artifact.nextEvolutionStar() : artifact.currentEvolutionStar());
-    return line(key, GAIN_COLOR, concat(NO_BREAK_SPACE, "+", next - current, unit));
+    return line(key, GAIN_COLOR, concat(NO_BREAK_SPACE, "+", number(next - current), unit));
 }
 
 } // namespace
