@@ -1,7 +1,6 @@
 // Where the game navigator leads: one line for each window of a feature. A mechanic without a line shows as a
 // locked building in town.
 
-#include "base/translate.h"
 #include "features/artifacts/ui/artifact_hero_list_popup.h"
 #include "features/artifacts/ui/artifact_store_popup.h"
 #include "features/campaign/model/mission_description.h"
@@ -42,10 +41,6 @@ Ref<Mediator> opens(const Source& source) {
 template <class Mediator>
 Ref<Mediator> opensWithoutSource(const Source&) {
     return opens<Mediator>({});
-}
-
-void sayNotOpenYet() {
-    PopupList::instance().message(Translate::translate("UI_MAINMENU_NOT_OPEN_YET"));
 }
 
 } // namespace
@@ -179,7 +174,7 @@ void GameNavigator::navigateToTitans(const Source& source) {
 void GameNavigator::navigateToSummoningCircle(const Source& source) {
     if (!mechanicHelper.checkIfInClanAndSearchForClanIfNot(source))
         return;
-    sayNotOpenYet();
+    PopupList::instance().notOpenYet("summoning_circle");
     // TODO(chests): the summoning circle; an open one comes to the top
 }
 
@@ -195,11 +190,11 @@ void MechanicNavigator::clanById(int) const {
 }
 
 void MechanicNavigator::openClanInfo(const Source&) const {
-    sayNotOpenYet(); // TODO(clan): the clan's window
+    PopupList::instance().notOpenYet("clan_info"); // TODO(clan): the clan's window
 }
 
 void MechanicNavigator::openClanSearch(const Source&, const Delegate<>&) const {
-    sayNotOpenYet(); // TODO(clan): the clan search
+    PopupList::instance().notOpenYet("clan"); // TODO(clan): the clan search
 }
 
 const LevelRequirement* ShopNavigator::requirementOf(const std::string&) const {
@@ -207,7 +202,7 @@ const LevelRequirement* ShopNavigator::requirementOf(const std::string&) const {
 }
 
 void ShopNavigator::openShop(const std::string&, const Source&, Ref<ShopSlotValueObject>) const {
-    // TODO(shops): the shop window
+    PopupList::instance().notOpenYet("shop"); // TODO(shops): the shop window
 }
 
 } // namespace velmora

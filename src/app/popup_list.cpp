@@ -1,7 +1,6 @@
 // The windows of features that PopupList opens, in alphabetical order.
 
 #include "game/ui/popups/popup_list.h"
-#include "base/translate.h"
 #include "features/artifacts/ui/artifact_info_popup.h"
 #include "features/runes/ui/forge_tabs.h"
 #include "features/runes/ui/hero_rune_list_popup.h"
@@ -32,7 +31,7 @@ namespace velmora {
 
 void PopupList::dialog_bank(const Source&) const {
     // TODO(billing): open BillingPopupMediator from clickFrom(source, "bank_gems"), in place of the message
-    message(Translate::translate("UI_MAINMENU_NOT_OPEN_YET"));
+    notOpenYet("bank");
 }
 
 Ref<BattleStatisticsPopupMediator>

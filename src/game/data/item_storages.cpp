@@ -1,6 +1,7 @@
 #include "game/data/item_storages.h"
 
 #include "base/collections.h"
+#include "base/formatters.h"
 #include "base/translate.h"
 #include "features/gear/model/gear_description.h"
 
@@ -57,7 +58,7 @@ std::string ConsumableDescription::descText() const {
     const std::string key = "LIB_CONSUMABLE_DESC_" + _descLocaleId;
     if (const auto* effect = artifactExpEffect())
         return Translate::translateArgs(key, effect->minLevel, effect->maxLevel);
-    return Translate::translateArgs(key, rewardAmount);
+    return Translate::translateArgs(key, NumberUtils::numberToString(rewardAmount));
 }
 
 const ConsumableEffectDescriptionLootBox* ConsumableDescription::lootBoxEffect() const {

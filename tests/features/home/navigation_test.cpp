@@ -8,6 +8,8 @@
 #include "game/ui/navigation/key_navigator.h"
 #include "support/client/player_driver.h"
 
+#include <functional>
+
 namespace velmora::test {
 namespace {
 
@@ -57,6 +59,22 @@ TEST_F(Navigating, ALowTeamLevelIsExplainedAndOpensNothingElse) {
     EXPECT_FALSE(gameNavigator().mechanicHelper.checkIfInClanAndSearchForClanIfNot({}));
     rest();
     EXPECT_TRUE(showsText("Clan: level"));
+}
+
+TEST_F(Navigating, APlaceNotBuiltYetSaysSoUnderItsName) {
+    login(Profile::Veteran);
+    const std::pair<std::function<void()>, std::string> taps[] = {
+        {[] { gameNavigator().navigateToMechanic(M::CHEST); }, "Chest"},
+        {[] { gameNavigator().navigateToShop("titanSoulShop"); }, "Merchant"},
+        {[] { gameNavigator().navigateToSummoningCircle(); }, "Summoning Circle"},
+    };
+    for (const auto& [tapOn, title] : taps) {
+        tapOn();
+        rest();
+        EXPECT_TRUE(showsText("The builders are still at work here")) << title;
+        EXPECT_TRUE(showsText(title));
+        tap("button_ok");
+    }
 }
 
 TEST_F(Navigating, AQuestGoesByItsHelperBeforeItsMechanic) {

@@ -242,8 +242,9 @@ private:
 
         const ConsumableDescription& potion = *potionOf(*selected);
         clip->tf_potion_name->setText(ColorUtils::colored(potion.name(), nameColor(potion)));
-        clip->tf_potion_details->setText(
-            translateArgs("UI_DIALOG_HERO_POTION_DETAILS", potion.rewardAmount, selected->amount()));
+        clip->tf_potion_details->setText(translateArgs("UI_DIALOG_HERO_POTION_DETAILS",
+                                                       NumberUtils::numberToString(potion.rewardAmount),
+                                                       NumberUtils::numberToString(selected->amount())));
     }
 
     static uint32_t nameColor(const ConsumableDescription& potion) {

@@ -81,8 +81,7 @@ void DestinationButtons::go(const Destination& destination) const {
     // Below the level the navigator has something to say, whether or not the window exists.
     if (destination.route.exists || GameModel::player().teamLevel() < destination.route.teamLevel)
         return destination.route.open(Stash::click(destination.name, _source));
-    PopupList::instance().message(Translate::translate("UI_MAINMENU_NOT_OPEN_YET"),
-                                  Translate::translate("UI_MAINMENU_" + toUpper(destination.name)));
+    PopupList::instance().notOpenYet(destination.name);
 }
 
 } // namespace velmora

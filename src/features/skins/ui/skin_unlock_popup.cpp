@@ -1,5 +1,6 @@
 #include "features/skins/ui/skin_unlock_popup.h"
 
+#include "base/formatters.h"
 #include "base/strings.h"
 #include "features/battles/ui/scene/hero_preview.h"
 #include "features/billing/model/billing_utils.h"
@@ -142,7 +143,8 @@ void SkinUnlockPopup::showUpgradeOffer() {
     clip->btn_unclock_1->graphics()->setVisible(price);
     if (!price)
         return;
-    clip->tf_unlock_1->setText(translateArgs("UI_DIALOG_SKIN_UNLOCK_DESC_1", price->amount()));
+    clip->tf_unlock_1->setText(
+        translateArgs("UI_DIALOG_SKIN_UNLOCK_DESC_1", NumberUtils::numberToString(price->amount())));
     clip->btn_unclock_1->setCost(*price);
     clip->btn_unclock_1->signal_click.add(this, &SkinUnlockPopup::action_skinUpgrade);
 }

@@ -60,8 +60,12 @@ void MechanicNavigator::add(const MechanicDescription* mechanic, Method open) {
 }
 
 void MechanicNavigator::navigate(const MechanicDescription* mechanic, const Source& source) const {
-    if (checkTeamLevel(mechanic) && hasNavigatorForMechanic(mechanic))
+    if (!checkTeamLevel(mechanic))
+        return;
+    if (hasNavigatorForMechanic(mechanic))
         _methods.at(mechanic)(source);
+    else
+        PopupList::instance().notOpenYet(mechanic->type);
 }
 
 bool MechanicNavigator::checkTeamLevel(const MechanicDescription* mechanic) const {
@@ -144,7 +148,9 @@ void ShopNavigator::registerSingleShop(SingleShopPopupData data) {
 void ShopNavigator::navigate(const std::string& shopType, const Source& source,
                              Ref<ShopSlotValueObject> slot) const {
     const LevelRequirement* requirement = requirementOf(shopType);
-    if (!requirement || !checkTeamLevel(*requirement))
+    if (!requirement)
+        return PopupList::instance().notOpenYet("shop");
+    if (!checkTeamLevel(*requirement))
         return;
     auto single = _shopDataMap.find(shopType);
     if (single == _shopDataMap.end())

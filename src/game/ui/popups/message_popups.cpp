@@ -1,6 +1,7 @@
 #include "game/ui/popups/message_popups.h"
 
 #include "base/strings.h"
+#include "base/translate.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
@@ -218,6 +219,12 @@ const PopupList& PopupList::instance() {
 void PopupList::message(const std::string& message, const std::string& title,
                         const std::string& buttonLabel) const {
     openPopup<MessagePopup>({}, message, title, true, buttonLabel);
+}
+
+void PopupList::notOpenYet(std::string_view place) const {
+    const std::string title = concat("UI_MAINMENU_", toUpper(place));
+    message(Translate::translate("UI_MAINMENU_NOT_OPEN_YET"),
+            Translate::has(title) ? Translate::translate(title) : std::string());
 }
 
 Ref<PromptPopup> PopupList::prompt(const std::string& message, const std::string& title,

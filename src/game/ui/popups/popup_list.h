@@ -2,6 +2,7 @@
 
 #include "game/server/stash.h"
 
+#include <string_view>
 #include <vector>
 
 namespace velmora {
@@ -33,6 +34,9 @@ public:
     /// An empty label reads "OK".
     void message(const std::string& message, const std::string& title = {},
                  const std::string& buttonLabel = {}) const;
+    /// The answer to a tap on a place that is not built yet: the builders' message, under the place's name
+    /// where the texts have one (`UI_MAINMENU_<PLACE>`).
+    void notOpenYet(std::string_view place) const;
     Ref<PromptPopup> prompt(const std::string& message, const std::string& title, const std::string& yesText,
                             const std::string& noText) const;
     void error(const std::string& message, const std::string& title = {}, bool critical = false) const;
