@@ -138,6 +138,18 @@ protected:
             return player().heroes->watcher->getHeroWatch(hero).summonable() ? list->heroCraft(hero)
                                                                              : nullptr;
         });
+        add([=, this](auto& hero, auto&) -> Sent {
+            const int slot = upTo(HeroColorData::SLOTS_COUNT) - 1;
+            if (!hero.isItemSlotBusy(slot))
+                return nullptr;
+            ResourceListData material;
+            material.addInventoryItem(pick(DataStorage::consumable().getItemsByType("enchantValue")),
+                                      upTo(3));
+            return list->heroEnchantItem(hero, slot, material);
+        });
+        add([=, this](auto& hero, auto&) {
+            return list->artifactFragmentBuy(pick(hero.artifacts().list())->desc(), upTo(3));
+        });
         moves.push_back([]() -> Sent {
             core().soul->service->sellHeroStones();
             return nullptr;

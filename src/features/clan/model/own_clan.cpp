@@ -53,9 +53,9 @@ void ClanActivityUpdateManager::requestUpdate() {
     command->signal_soft_error.add(this, &ClanActivityUpdateManager::onRequestEnded);
 }
 
+// Only the server knows whether the upgrade was the day's first: the flag may be from before a new day.
 void ClanActivityUpdateManager::runeWasUpgraded() {
-    if (_clan && _clan->stat.activityForRuneAvailable.value())
-        requestUpdate();
+    requestUpdate();
 }
 
 void ClanActivityUpdateManager::onAnswer(RPCCommandBase& command) {
