@@ -230,10 +230,11 @@ private:
                 ADD_FAILURE() << "an error that no network fault explains: " << error;
     }
 
+    /// A download's third failed attempt is reported too, though it goes on trying.
     static bool isNetworkError(const std::string& error) {
-        static constexpr std::array KINDS{"Timeout",    "timeout", "parse error", "connection",
-                                          "Connection", "network", "Network",     "Broken",
-                                          "broken",     "HTTP",    "invalid file"};
+        static constexpr std::array KINDS{"Timeout",    "timeout", "parse error",  "connection",
+                                          "Connection", "network", "Network",      "Broken",
+                                          "broken",     "HTTP",    "invalid file", "Asset loading fail"};
         return std::ranges::any_of(KINDS,
                                    [&](const char* kind) { return error.find(kind) != std::string::npos; });
     }
