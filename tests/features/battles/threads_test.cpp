@@ -98,9 +98,12 @@ TEST_F(BattleThreads, WhatPausesABattleAndWhatResumesIt) {
     tap(Point{40, 320});
     EXPECT_FALSE(controller.isPaused() || isShown("dark_screen"));
 
-    // The speed-up is locked at first.
+    // The speed-up is locked at first, and says why.
     tap("button_speed_up");
     EXPECT_TRUE(controller.isPaused());
+    rest();
+    EXPECT_TRUE(showsText("privilege of subscribers"));
+    tap("button_ok");
     pressKey(Key::F1);
     BattleGuiMediator::enableTestSpeedUp().setValue(true);
     KeyEvent shift{.shift = true};

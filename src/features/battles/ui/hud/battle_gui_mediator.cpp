@@ -1,6 +1,7 @@
 #include "features/battles/ui/hud/battle_gui_mediator.h"
 
 #include "base/global.h"
+#include "base/translate.h"
 #include "features/battles/ui/battle_controller.h"
 #include "features/battles/ui/hud/battle_gui_view.h"
 #include "features/battles/ui/hud/pause_popup.h"
@@ -8,6 +9,7 @@
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/ui/popups/popup_base.h"
+#include "game/ui/popups/popup_list.h"
 #include "platform/application.h"
 
 namespace velmora {
@@ -62,7 +64,9 @@ void BattleGuiMediator::action_toggleSpeedUp() {
     if (_completed)
         return;
     _controller->pause(this, false);
-    // TODO(billing): open the SubscriptionPopupMediator
+    // TODO(billing): open the SubscriptionPopupMediator, in place of the message
+    PopupList::instance().message(Translate::translate("UI_BATTLE_SPEED_UP_LOCKED"),
+                                  Translate::translate("UI_BATTLE_SPEED"));
 }
 
 void BattleGuiMediator::action_keyDown(const KeyEvent& event) {
