@@ -82,7 +82,7 @@ TEST_F(HomeWindows, OpeningABoxShowsWhatWasInIt) {
 
 TEST_F(HomeWindows, AvatarAndSettingsOutlastARestart) {
     login(Profile::Veteran);
-    tap("btn_profile");
+    tap("btn_profile/portrait_hit"); // the portrait opens the profile as the rest of the panel does
     tap("look#2");
     const int avatar = player().avatarData->avatarId();
     EXPECT_EQ(network().calls("userSetAvatar").size(), 1);
