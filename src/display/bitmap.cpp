@@ -110,6 +110,7 @@ void Bitmap::repack() const {
 std::vector<std::uint8_t>& Bitmap::writable() {
     unpacked();
     _packed.clear();
+    _alpha.clear();
     return _bytes;
 }
 
@@ -142,6 +143,24 @@ std::uint32_t Bitmap::pixel(int x, int y) const {
         return 0;
     const std::uint8_t* p = &unpacked()[BYTES_PER_PIXEL * (std::size_t(y) * _width + x)];
     return std::uint32_t(p[3]) << 24 | p[0] << 16 | p[1] << 8 | p[2];
+}
+
+std::uint8_t Bitmap::alpha(int x, int y) const {
+    if (!contains(x, y))
+        return 0;
+    const std::size_t at = std::size_t(y) * _width + x;
+    if (_packed.empty())
+        return _bytes[BYTES_PER_PIXEL * at + 3];
+    if (_alpha.empty()) {
+        const bool wasPacked = _bytes.empty();
+        const std::vector<std::uint8_t>& bytes = unpacked();
+        _alpha.resize(bytes.size() / BYTES_PER_PIXEL);
+        for (std::size_t i = 0; i < _alpha.size(); ++i)
+            _alpha[i] = bytes[BYTES_PER_PIXEL * i + 3];
+        if (wasPacked)
+            repack();
+    }
+    return _alpha[at];
 }
 
 void Bitmap::setPixel(int x, int y, std::uint32_t argb) {

@@ -43,6 +43,9 @@ public:
 
     /// 0xAARRGGBB; 0 outside the bitmap.
     std::uint32_t pixel(int x, int y) const;
+    /// The alpha of a pixel; 0 outside the bitmap. A `decodeLater` bitmap keeps only its alpha channel for
+    /// this, a quarter of its pixels, so that hit tests do not hold a whole page in memory.
+    std::uint8_t alpha(int x, int y) const;
     void setPixel(int x, int y, std::uint32_t argb);
     void fillRect(const Rect& area, std::uint32_t argb);
     /// Replaces pixels, alpha included; what lies outside either bitmap is skipped.
@@ -64,6 +67,8 @@ private:
     mutable std::vector<std::uint8_t> _bytes;
     /// The file of `decodeLater`, while the pixels are the same as its.
     std::vector<std::uint8_t> _packed;
+    /// The alpha channel of a packed bitmap, once `alpha` has been asked.
+    mutable std::vector<std::uint8_t> _alpha;
 };
 
 } // namespace velmora

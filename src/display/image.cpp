@@ -101,7 +101,7 @@ DisplayObject* Image::hitTestContent(Point point) {
         return nullptr;
     const Point inFrame{point.x / _width * _texture->frameWidth(),
                         point.y / _height * _texture->frameHeight()};
-    return alphaOf(_texture->pixelAt(inFrame)) >= _hitAlphaThreshold ? this : nullptr;
+    return _texture->alphaAt(inFrame) >= _hitAlphaThreshold ? this : nullptr;
 }
 
 void RoundImage::render(Painter& painter) {

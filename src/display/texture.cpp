@@ -37,13 +37,23 @@ Ref<Texture> Texture::subTexture(const Rect& region, const std::optional<Rect>& 
     return make<Texture>(*this, region, frame);
 }
 
-std::uint32_t Texture::pixelAt(Point point) const {
+std::optional<std::pair<int, int>> Texture::bitmapPixel(Point point) const {
     const Bitmap* pixels = bitmap();
     const Rect content = contentRect();
     if (!pixels || !content.contains(point))
-        return 0;
-    return pixels->pixel(int(std::round(_uv.x * pixels->width()) + (point.x - content.x) * _scale),
-                         int(std::round(_uv.y * pixels->height()) + (point.y - content.y) * _scale));
+        return std::nullopt;
+    return std::pair{int(std::round(_uv.x * pixels->width()) + (point.x - content.x) * _scale),
+                     int(std::round(_uv.y * pixels->height()) + (point.y - content.y) * _scale)};
+}
+
+std::uint32_t Texture::pixelAt(Point point) const {
+    const auto at = bitmapPixel(point);
+    return at ? bitmap()->pixel(at->first, at->second) : 0;
+}
+
+std::uint8_t Texture::alphaAt(Point point) const {
+    const auto at = bitmapPixel(point);
+    return at ? bitmap()->alpha(at->first, at->second) : 0;
 }
 
 void Texture::dispose() {

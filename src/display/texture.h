@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace velmora {
 
@@ -47,6 +48,8 @@ public:
     const Rect& uv() const { return _uv; }
     /// 0xAARRGGBB at a point of the frame; 0 in the trimmed margins.
     std::uint32_t pixelAt(Point point) const;
+    /// The alpha of `pixelAt`, without bringing a packed page's pixels back into memory.
+    std::uint8_t alphaAt(Point point) const;
 
     const std::string& name() const { return _name; }
     void setName(std::string name) { _name = std::move(name); }
@@ -56,6 +59,9 @@ public:
     bool isDisposed() const { return bitmap() == nullptr; }
 
 private:
+    /// Where a point of the frame lies in the root's bitmap; nothing in the trimmed margins.
+    std::optional<std::pair<int, int>> bitmapPixel(Point point) const;
+
     Ref<Texture> _root;
     Ref<Bitmap> _bitmap;
     Rect _uv{0, 0, 1, 1};

@@ -267,6 +267,13 @@ TEST_F(Rendering, APictureReadsBackAndACorruptOneIsAnError) {
     EXPECT_EQ(Bitmap::decode(png)->pixel(5, 5), 0xFF123456);
     for (const std::size_t length : {std::size_t(0), std::size_t(3), std::size_t(20), png.size() / 2})
         EXPECT_THROW(Bitmap::decode(std::span(png).first(length)), GraphicsError) << length;
+
+    // Hit tests read a packed picture's alpha, which must follow later changes of its pixels.
+    const Ref<Bitmap> packed = Bitmap::decodeLater(png);
+    EXPECT_EQ(packed->alpha(5, 5), 0xFF);
+    EXPECT_EQ(packed->alpha(-1, 5), 0);
+    packed->setPixel(5, 5, 0x40123456);
+    EXPECT_EQ(packed->alpha(5, 5), 0x40);
 }
 
 } // namespace
