@@ -270,6 +270,8 @@ TEST_F(Heroes, ArtifactAndStatTexts) {
     const BattleStatList weapon = owned->artifacts().list()[0]->desc()->getStatValueObjects(2, 6);
     ASSERT_EQ(weapon.size(), 2u);
     EXPECT_EQ(weapon[0].value() + " " + weapon[1].value(), "50% 135");
+    for (const auto& [stat, shown] : {std::pair{3538.96, "3 539"}, {500.3, "500.3"}, {0.04, "0"}})
+        EXPECT_EQ((BattleStatValueObject{"physicalAttack", stat}.value()), shown) << stat;
     EXPECT_TRUE(BattleStatValueObjectProvider::getArtifactStats(*owned->artifacts().list()[1], false, true)
                     .ends_with(" +60"));
     EXPECT_TRUE(BattleStatValueObjectProvider::getArtifactStats(*owned->artifacts().list()[2], false, false)

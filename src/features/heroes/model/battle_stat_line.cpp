@@ -103,7 +103,10 @@ std::string BattleStatValueObject::descriptionLocaleKey() const {
 }
 
 std::string BattleStatValueObject::value() const {
-    const std::string number = isInteger() ? toText(toInt32(statValue)) : toFixed(statValue, 1);
+    std::string number = isInteger() ? toText(toInt32(statValue)) : toFixed(statValue, 1);
+    // A sum of fractions, 3538.96 say, rounds to a whole figure that needs no decimal.
+    if (number.ends_with(".0"))
+        number.resize(number.size() - 2);
     return NumberUtils::groupDigits(number) + (isPercentage() ? "%" : "");
 }
 
