@@ -113,6 +113,7 @@ TEST_F(CampaignJourney, ADefeatSuggestsUpgradesAndARetreatOrARejectionRecordsNot
     tap("button_retreat");
     rest();
     EXPECT_FALSE(isBattleShown());
+    EXPECT_EQ(topWindowName(), "campaign");
     EXPECT_EQ(player().stamina(), stamina - 2);
     EXPECT_EQ(network().calls("missionEnd").size(), 1u);
 
@@ -121,7 +122,6 @@ TEST_F(CampaignJourney, ADefeatSuggestsUpgradesAndARetreatOrARejectionRecordsNot
         sandbox::judgeBattle(call, "mission");
         return sandbox::invalidBattle();
     });
-    openMap();
     tap("world_1/minor$0");
     tap("button_start");
     fight();

@@ -10,6 +10,7 @@
 #include "game/server/command_manager.h"
 #include "game/tutorial/tutorial.h"
 #include "game/ui/game_view.h"
+#include "game/ui/navigation/game_navigator.h"
 #include "game/ui/navigation/key_navigator.h"
 
 #include <algorithm>
@@ -198,8 +199,13 @@ void PlayerMissionData::onBattleComplete(BattleThread& thread) {
 
 void PlayerMissionData::onBattleRetreat(BattleThread&) {
     // The try cost stays spent, and the server hears nothing.
-    if (_currentMission)
-        fireMissionEnd(*_currentMission->desc);
+    if (!_currentMission)
+        return;
+    const MissionDescription& mission = *_currentMission->desc;
+    fireMissionEnd(mission);
+    // As after a victory or a defeat, the player comes back to the mission's place on the map.
+    if (Tutorial::flags().returnToMap())
+        gameNavigator().navigateToMission(&mission);
 }
 
 void PlayerMissionData::onMissionEnd(CommandMissionEnd& end) {
