@@ -47,6 +47,10 @@ SurfacePtr loadSurface(std::span<const std::uint8_t> file) {
     return surface;
 }
 
+std::span<const std::uint8_t> bytesOf(const std::string& file) {
+    return {reinterpret_cast<const std::uint8_t*>(file.data()), file.size()};
+}
+
 } // namespace
 
 void SurfaceDeleter::operator()(SDL_Surface* surface) const {
@@ -76,26 +80,31 @@ Ref<Bitmap> Bitmap::decode(std::span<const std::uint8_t> file) {
 }
 
 Ref<Bitmap> Bitmap::decodeLater(std::span<const std::uint8_t> file) {
+    return decodeLater(std::make_shared<const std::string>(file.begin(), file.end()));
+}
+
+Ref<Bitmap> Bitmap::decodeLater(std::shared_ptr<const std::string> file) {
     // Every PNG starts this way, and goes on with its width and height.
     constexpr std::uint8_t START[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
                                       0,    0,   0,   13,  'I',  'H',  'D',  'R'};
-    if (file.size() < sizeof START + 8 || std::memcmp(file.data(), START, sizeof START) != 0)
-        return decode(file);
+    const std::span<const std::uint8_t> bytes = bytesOf(*file);
+    if (bytes.size() < sizeof START + 8 || std::memcmp(bytes.data(), START, sizeof START) != 0)
+        return decode(bytes);
     const auto numberAt = [&](std::size_t at) {
-        return file[at] << 24 | file[at + 1] << 16 | file[at + 2] << 8 | file[at + 3];
+        return bytes[at] << 24 | bytes[at + 1] << 16 | bytes[at + 2] << 8 | bytes[at + 3];
     };
 
     auto bitmap = make<Bitmap>(0, 0);
     bitmap->_width = numberAt(sizeof START);
     bitmap->_height = numberAt(sizeof START + 4);
     checkSize(bitmap->_width, bitmap->_height);
-    bitmap->_packed.assign(file.begin(), file.end());
+    bitmap->_packed = std::move(file);
     return bitmap;
 }
 
 void Bitmap::unpack() const {
     try {
-        _bytes = std::move(decode(_packed)->_bytes);
+        _bytes = std::move(decode(bytesOf(*_packed))->_bytes);
     } catch (const GraphicsError& error) {
         Logger("display::Bitmap").error(error.what());
     }
@@ -103,13 +112,13 @@ void Bitmap::unpack() const {
 }
 
 void Bitmap::repack() const {
-    if (!_packed.empty())
+    if (_packed)
         _bytes = std::vector<std::uint8_t>();
 }
 
 std::vector<std::uint8_t>& Bitmap::writable() {
     unpacked();
-    _packed.clear();
+    _packed.reset();
     _alpha.clear();
     return _bytes;
 }
@@ -149,7 +158,7 @@ std::uint8_t Bitmap::alpha(int x, int y) const {
     if (!contains(x, y))
         return 0;
     const std::size_t at = std::size_t(y) * _width + x;
-    if (_packed.empty())
+    if (!_packed)
         return _bytes[BYTES_PER_PIXEL * at + 3];
     if (_alpha.empty()) {
         const bool wasPacked = _bytes.empty();

@@ -4,6 +4,7 @@
 #include "display/geometry.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -28,6 +29,8 @@ public:
     /// The same, but a PNG's pixels are unpacked only when they are first needed. If that fails, it is logged
     /// and they are transparent.
     static Ref<Bitmap> decodeLater(std::span<const std::uint8_t> file);
+    /// The same, sharing the file with whoever else keeps it rather than copying it.
+    static Ref<Bitmap> decodeLater(std::shared_ptr<const std::string> file);
     /// Throws GraphicsError.
     void savePng(const std::string& path) const;
     /// The bytes of a JPEG file, which has no alpha. Throws GraphicsError.
@@ -55,7 +58,7 @@ private:
     bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < _width && y < _height; }
 
     std::vector<std::uint8_t>& unpacked() const {
-        if (_bytes.empty() && !_packed.empty())
+        if (_bytes.empty() && _packed)
             unpack();
         return _bytes;
     }
@@ -66,7 +69,7 @@ private:
     int _height;
     mutable std::vector<std::uint8_t> _bytes;
     /// The file of `decodeLater`, while the pixels are the same as its.
-    std::vector<std::uint8_t> _packed;
+    std::shared_ptr<const std::string> _packed;
     /// The alpha channel of a packed bitmap, once `alpha` has been asked.
     mutable std::vector<std::uint8_t> _alpha;
 };

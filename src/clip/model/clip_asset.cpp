@@ -129,7 +129,7 @@ void ClipAsset::buildPictures(ClipFile& file) {
     for (ClipFile::Image& image : file.images)
         _images.push_back({.id = static_cast<std::uint32_t>(_images.size()),
                            .name = std::move(image.name),
-                           .compressedData = std::move(image.png),
+                           .compressedData = std::make_shared<const std::string>(std::move(image.png)),
                            .resource = this});
     _frames.reserve(file.frames.size());
     for (const ClipDocument::Frame& frame : file.frames) {
@@ -220,7 +220,7 @@ void ClipAsset::dispose() {
     Logger("clip::ClipAsset").debug("dispose", _name);
     _textures->drop();
     for (ClipImage& image : _images) {
-        std::string().swap(image.compressedData);
+        image.compressedData = nullptr;
         image.bitmapData = nullptr;
     }
     _clipsByName.clear();

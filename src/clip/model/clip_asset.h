@@ -29,7 +29,8 @@ struct ClipImage {
     std::uint32_t id = 0;
     std::string name;
     /// A PNG file, decoded when the page is first drawn. Used only when there is no bitmap.
-    std::string compressedData;
+    /// Shared with the page's bitmap, which unpacks it.
+    std::shared_ptr<const std::string> compressedData;
     Ref<Bitmap> bitmapData;
     const ClipAsset* resource = nullptr;
     std::vector<const Frame*> frames;

@@ -24,11 +24,10 @@ ClipFrame cutFrame(Texture& page, const Frame& frame) {
 }
 
 Ref<Bitmap> pixelsOf(const ClipImage& image) {
-    const std::string& file = image.compressedData;
-    if (image.bitmapData || file.empty())
+    if (image.bitmapData || !image.compressedData || image.compressedData->empty())
         return image.bitmapData;
     try {
-        return Bitmap::decodeLater({reinterpret_cast<const std::uint8_t*>(file.data()), file.size()});
+        return Bitmap::decodeLater(image.compressedData);
     } catch (const GraphicsError& error) {
         Logger("AssetLoadError").error(image.resource->name(), ":", image.name, error.what());
         return nullptr;
