@@ -1,3 +1,4 @@
+#include "features/inventory/ui/inventory_popup.h"
 #include "features/inventory/ui/item_amount_popup.h"
 #include "features/inventory/ui/multi_reward_popup.h"
 #include "features/refills/ui/refill_popup.h"
@@ -78,6 +79,26 @@ TEST_F(HomeWindows, OpeningABoxShowsWhatWasInIt) {
     EXPECT_NE(topWindow<MultiRewardGroupedPopup>(), nullptr);
     EXPECT_EQ(player().inventory->getItemCount(box), owned - 2);
     expectModelMatchesFreshLogin();
+}
+
+TEST_F(HomeWindows, EveryBoxInTheInventoryCanBeOpened) {
+    login(Profile::Veteran);
+    const auto inventory = make<PlayerInventoryPopupMediator>();
+    int boxes = 0;
+    for (const Ref<InventoryItem>& item : inventory->items(InventoryItemType::CONSUMABLE)) {
+        const auto* consumable = item->item()->as<ConsumableDescription>();
+        if (!consumable->lootBoxEffect())
+            continue;
+        ++boxes;
+        ASSERT_TRUE(inventory->useOf(*item)) << consumable->name();
+    }
+    EXPECT_GE(boxes, 2);
+    // A box whose reward is picked says that the window for it is not built yet.
+    const ConsumableDescription* choice = DataStorage::consumable().getById(15);
+    ASSERT_TRUE(choice->lootBoxEffect()->playerChoice);
+    inventory->useOf(*player().inventory->getItemCollection().getItem(choice))->run();
+    rest();
+    EXPECT_TRUE(showsText("The builders are still at work here"));
 }
 
 TEST_F(HomeWindows, AvatarAndSettingsOutlastARestart) {

@@ -175,8 +175,10 @@ PlayerInventoryPopupMediator::useOfConsumable(InventoryItem& item) const {
     if (consumable.rewardType == ConsumableDescriptionStorage::REWARD_TYPE_HERO_EXP)
         return Use{"UI_INVENTORY_USE",
                    [&item] { PopupList::instance().dialog_hero_add_exp(nullptr, &item); }};
-    // TODO(chests): the window in which the reward of a box with `playerChoice` is picked
-    if (consumable.lootBoxEffect() && !consumable.lootBoxEffect()->playerChoice)
+    if (const auto* box = consumable.lootBoxEffect(); box && box->playerChoice)
+        // TODO(chests): the window in which the reward of a box with `playerChoice` is picked
+        return Use{"UI_INVENTORY_OPEN", [] { PopupList::instance().notOpenYet("chest"); }};
+    if (consumable.lootBoxEffect())
         return Use{"UI_INVENTORY_OPEN",
                    [this, &item] { make<OpenLootBoxPopupMediator>(item)->open(stashClick("open")); }};
     return {};
