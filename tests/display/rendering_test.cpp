@@ -78,20 +78,6 @@ TEST_F(Rendering, NestedTransformsAndAlphaMultiply) {
         {{81, 71, 0x400000}, {98, 108, 0x400000}, {102, 90, BLACK}, {90, 68, BLACK}, {90, 112, BLACK}});
 }
 
-TEST_F(Rendering, RegionsFarApartOnATallPageDrawTheirOwnRows) {
-    // Only the rows drawn from go to the GPU at first; a later region elsewhere brings the rest.
-    auto page = make<Bitmap>(8, 600, OPAQUE | RED);
-    page->fillRect({0, 200, 8, 200}, OPAQUE | GREEN);
-    page->fillRect({0, 400, 8, 200}, OPAQUE | BLUE);
-    const Ref<Texture> atlas = Texture::fromBitmap(page);
-    group.add<Image>(atlas->subTexture({0, 20, 8, 10}));
-    group.add<Image>(atlas->subTexture({0, 500, 8, 10}))->setX(20);
-    group.add<Image>(atlas->subTexture({0, 396, 8, 8}))->setX(40);
-    expectPixels({{4, 5, RED}, {24, 5, BLUE}, {44, 1, GREEN}, {44, 6, BLUE}});
-    group.add<Image>(atlas->subTexture({0, 300, 8, 10}))->setX(60);
-    expectPixels({{4, 5, RED}, {24, 5, BLUE}, {64, 5, GREEN}});
-}
-
 TEST_F(Rendering, BlendModesAreInheritedAndCanBeRegistered) {
     BlendMode::registerMode("overlay", BlendFactor::DestinationColor, BlendFactor::DestinationAlpha);
     stage().setColor(0x804020);

@@ -9,13 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <functional>
 #include <map>
-#include <optional>
-#include <span>
 #include <unordered_map>
-#include <utility>
-#include <vector>
 
 namespace velmora {
 namespace {
@@ -286,10 +281,9 @@ public:
 
     void draw(const DrawList& list, GLuint framebuffer, std::optional<Color> background) {
         releaseUnused();
-        uploadTextures(list);
         glEnable(GL_BLEND);
         glEnable(GL_SCISSOR_TEST);
-        uploadQuads(onUploadedRows(list));
+        uploadQuads(list.vertices);
         _layerTargets.assign(list.layers.size(), nullptr);
 
         const Surface frame{
@@ -311,45 +305,9 @@ public:
     }
 
 private:
-    /// Which bands of a page's rows are on the GPU. Runs of neighbouring bands lie there one after another,
-    /// in order, so that a region never straddles two runs.
-    struct Bands {
-        static constexpr int ROWS = 64;
-
-        std::vector<bool> used;
-        int height = 0;
-
-        static Bands none(int height) { return {std::vector<bool>((height + ROWS - 1) / ROWS), height}; }
-        bool isWhole() const { return std::ranges::all_of(used, std::identity()); }
-        bool covers(const Bands& other) const {
-            for (std::size_t i = 0; i < used.size(); ++i)
-                if (other.used[i] && !used[i])
-                    return false;
-            return true;
-        }
-        void addRows(int top, int bottom) {
-            for (int band = std::max(0, top) / ROWS; band * ROWS < std::min(bottom, height); ++band)
-                used[band] = true;
-        }
-        /// Where a row of the page lies among the uploaded rows.
-        int rowOnGpu(int row) const {
-            int skipped = 0;
-            for (int band = 0; band < row / ROWS; ++band)
-                skipped += used[band] ? 0 : ROWS;
-            return row - skipped;
-        }
-        int rowsOnGpu() const {
-            int rows = 0;
-            for (std::size_t band = 0; band < used.size(); ++band)
-                rows += used[band] ? std::min(ROWS, height - int(band) * ROWS) : 0;
-            return rows;
-        }
-    };
-
     struct Upload {
         WeakRef<Texture> source;
         std::unique_ptr<GpuTexture> gpu;
-        Bands bands;
     };
 
     static void declareAttribute(GLuint index, GLint size, GLenum type, std::size_t offset) {
@@ -393,94 +351,20 @@ private:
                      GL_STATIC_DRAW);
     }
 
-    /// A page goes to the GPU only in the bands of rows that its first frame drew from, and whole once a
-    /// frame draws from other rows. A screen often uses a few pictures of a shared page, which saves most of
-    /// it.
-    void uploadTextures(const DrawList& list) {
-        std::unordered_map<const Texture*, Bands> needed;
-        const auto need = [&](const Texture& root) -> Bands& {
-            return needed.try_emplace(&root, Bands::none(root.bitmap()->height())).first->second;
-        };
-        for (const DrawCall& call : list.calls) {
-            const Effect* effect = call.state.effect == NONE ? nullptr : &list.effects[call.state.effect];
-            if (effect && effect->extra && !effect->extra->isDisposed())
-                need(effect->extra->root()).addRows(0, effect->extra->root().bitmap()->height());
-            if (call.sourceLayer != NONE || !call.texture || call.texture->isDisposed())
-                continue;
-            Bands& bands = need(call.texture->root());
-            // A shader may sample around its quads, so it gets the whole page.
-            if (effect)
-                bands.addRows(0, bands.height);
-            for (std::size_t quad = call.firstQuad; !effect && quad < call.firstQuad + call.quadCount; ++quad)
-                if (const auto rows = rowsOf(list, quad, bands.height))
-                    bands.addRows(rows->first, rows->second);
-        }
-        for (const auto& [root, bands] : needed)
-            upload(*root, bands);
-    }
-
-    /// The rows that a textured quad reads, with a margin for smoothing.
-    static std::optional<std::pair<int, int>> rowsOf(const DrawList& list, std::size_t quad, int height) {
-        constexpr int MARGIN = 2;
-        const Vertex* corners = &list.vertices[4 * quad];
-        if (corners[0].u < -0.5f)
-            return std::nullopt;
-        const auto [top, bottom] = std::minmax({corners[0].v, corners[1].v, corners[2].v, corners[3].v});
-        return std::pair{int(std::floor(top * height)) - MARGIN, int(std::ceil(bottom * height)) + MARGIN};
-    }
-
-    void upload(const Texture& root, Bands bands) {
-        const auto found = _uploads.find(&root);
-        if (found != _uploads.end()) {
-            if (found->second.bands.covers(bands))
-                return;
-            // Unpacking the page again costs time, so once it grows it grows whole.
-            bands.addRows(0, bands.height);
-        }
-        const Bitmap& bitmap = *root.bitmap();
-        const std::size_t bandBytes = std::size_t(4) * bitmap.width() * Bands::ROWS;
-        const std::span<const std::uint8_t> bytes = bitmap.bytes();
-        std::vector<std::uint8_t> pixels;
-        for (std::size_t band = 0; band < bands.used.size(); ++band)
-            if (bands.used[band])
-                pixels.insert(pixels.end(), bytes.begin() + std::ptrdiff_t(band * bandBytes),
-                              bytes.begin() + std::ptrdiff_t(std::min(bytes.size(), (band + 1) * bandBytes)));
-        bitmap.repack();
-        premultiply(pixels);
-        auto gpu = std::make_unique<GpuTexture>(bitmap.width(), bands.rowsOnGpu(), pixels.data());
-        _uploads.insert_or_assign(&root,
-                                  Upload{const_cast<Texture*>(&root), std::move(gpu), std::move(bands)});
-    }
-
-    /// The quads, with texture rows among those uploaded in place of the page's.
-    std::vector<Vertex> onUploadedRows(const DrawList& list) const {
-        std::vector<Vertex> vertices = list.vertices;
-        for (const DrawCall& call : list.calls) {
-            const auto found =
-                call.sourceLayer == NONE && call.texture ? _uploads.find(call.texture) : _uploads.end();
-            if (found == _uploads.end() || found->second.bands.isWhole())
-                continue;
-            const Bands& bands = found->second.bands;
-            const double rowsOnGpu = found->second.gpu->height;
-            for (std::size_t quad = call.firstQuad; quad < call.firstQuad + call.quadCount; ++quad) {
-                const auto rows = rowsOf(list, quad, bands.height);
-                if (!rows)
-                    continue;
-                // The whole quad lies in one run, so it moves as its top row does.
-                const int top = std::max(0, rows->first);
-                const int shift = top - bands.rowOnGpu(top);
-                for (Vertex& vertex : std::span(&vertices[4 * quad], 4))
-                    vertex.v = float((vertex.v * bands.height - shift) / rowsOnGpu);
-            }
-        }
-        return vertices;
-    }
-
-    GLuint textureId(const Texture* texture) const {
+    GLuint textureId(const Texture* texture) {
         if (!texture || texture->isDisposed())
             return 0;
-        const auto found = _uploads.find(&texture->root());
-        return found == _uploads.end() ? 0 : found->second.gpu->id;
+        const Texture& root = texture->root();
+        auto found = _uploads.find(&root);
+        if (found == _uploads.end()) {
+            const Bitmap& bitmap = *root.bitmap();
+            std::vector<std::uint8_t> pixels(bitmap.bytes().begin(), bitmap.bytes().end());
+            bitmap.repack();
+            premultiply(pixels);
+            auto gpu = std::make_unique<GpuTexture>(bitmap.width(), bitmap.height(), pixels.data());
+            found = _uploads.emplace(&root, Upload{const_cast<Texture*>(&root), std::move(gpu)}).first;
+        }
+        return found->second.gpu->id;
     }
 
     RenderTarget& takeTarget(int width, int height) {
