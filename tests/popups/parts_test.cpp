@@ -123,6 +123,20 @@ TEST_F(PopupParts, AFloatingTextRisesAndItsLabelIsReused) {
     EXPECT_EQ(texts->getChildAt(0), label);
 }
 
+TEST_F(PopupParts, FloatingTextsInQuickSuccessionDoNotCoverEachOther) {
+    login();
+    auto* texts = stage().add<HeroPopupFloatingTextContainer>();
+    for (const char* text : {"Health +320", "Physical attack +16", "Armour +8"}) {
+        texts->addText(100, 200, 300, text);
+        wait(400);
+    }
+    ASSERT_EQ(texts->numChildren(), 3);
+    for (int i = 1; i < 3; ++i) {
+        const DisplayObject& older = *texts->getChildAt(i - 1);
+        EXPECT_LE(older.y() + older.height(), texts->getChildAt(i)->y() + 0.01) << i;
+    }
+}
+
 TEST(TimerQueueDispenser, GivesTheFirstAtOnceAndTheRestAtItsPace) {
     const auto dispenser = make<TimerQueueDispenser<int>>(400);
     std::vector<int> given;

@@ -28,6 +28,22 @@ void RisingTextLayer::start(Point top, double width, std::string text, PopupMedi
     if (_active.empty())
         animationClock().join(this);
     _active.push_back({label, owner, owner != nullptr, rise});
+    keepApart();
+}
+
+void RisingTextLayer::keepApart() {
+    // Texts slow down as they rise, so a quick series of them from one point would catch up with each other:
+    // an older text never goes lower than just above a newer one that it would cover.
+    for (size_t older = _active.size(); older-- > 0;) {
+        GameLabel& label = *_active[older].label;
+        for (size_t newer = older + 1; newer < _active.size(); ++newer) {
+            const GameLabel& below = *_active[newer].label;
+            const bool sideBySide =
+                label.x() >= below.x() + below.width() || label.x() + label.width() <= below.x();
+            if (!sideBySide && label.y() + label.height() > below.y())
+                label.setY(below.y() - label.height());
+        }
+    }
 }
 
 void RisingTextLayer::advanceTime(double seconds) {
@@ -45,6 +61,7 @@ void RisingTextLayer::advanceTime(double seconds) {
         }
     }
     std::erase_if(_active, [](const Text& text) { return !text.label; });
+    keepApart();
     if (_active.empty())
         animationClock().leave(this);
 }

@@ -27,6 +27,8 @@ protected:
     void start(Point top, double width, std::string text, PopupMediator* owner = nullptr, double rise = RISE);
 
 private:
+    void keepApart();
+
     struct Text {
         Ref<GameLabel> label;
         WeakRef<PopupMediator> owner;
