@@ -5,6 +5,7 @@
 #include "features/titans/ui/titan_result_popups.h"
 #include "game/data/data_storage.h"
 #include "game/ui/popups/popup.h"
+#include "sandbox/units.h"
 #include "support/client/gallery.h"
 
 namespace velmora::test {
@@ -25,6 +26,14 @@ GALLERY(titans, list) {
 
 GALLERY(titans, titan) {
     PopupList::instance().dialog_titan(firstTitan());
+}
+
+GALLERY(titans, titan_all) {
+    // Every titan owned, the one shown a supreme titan at the top star.
+    arrange([](sandbox::Call& call) {
+        call.player.objectAt("titans").set(lastTitan()->id, sandbox::makeUnit(call, lastTitan()->id, 40, 6));
+    });
+    PopupList::instance().dialog_titan(lastTitan());
 }
 
 GALLERY(titans, description) {

@@ -50,6 +50,10 @@ TEST_F(TitanWindows, ATitanIsSummonedRaisedWithPotionsAndGemsAndEvolved) {
     tap("okButton");
     ASSERT_EQ(topWindowName(), "titan");
     EXPECT_EQ(text("tf_title"), titan->name());
+    // With every titan owned the strip still holds them all.
+    const Rect strip = element("titan_list").getBounds(&stage());
+    const Rect last = element(concat("titan_", titan->id)).getBounds(&stage());
+    EXPECT_LE(last.right(), strip.right() + 0.5) << last.right() << " " << strip.right();
     PlayerTitanEntry& entry = *owned(titan);
     const int power = entry.getPower();
     const int potionsBefore = potions();

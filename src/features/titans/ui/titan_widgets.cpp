@@ -10,8 +10,8 @@ namespace velmora {
 
 namespace {
 
-/// Smaller than the heroes' portraits, so that a row holds every titan.
-constexpr double SCALE = 0.85;
+/// Smaller than the heroes' portraits, so that the titan window's row holds every titan.
+constexpr double SCALE = 0.78;
 constexpr double PITCH = 101 * SCALE;
 constexpr double ROW_HEIGHT = 112 * SCALE;
 
