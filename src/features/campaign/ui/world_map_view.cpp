@@ -62,17 +62,13 @@ public:
 
     /// Puts the parts at the edges of the safe area.
     void place(const FullScreenPopupParams& screen) {
-        const double middle = (screen.uiTop() + screen.uiBottom()) / 2.0;
-        arrow_prev->graphics()->setPosition(screen.uiLeft() + 15,
-                                            middle - arrow_prev->graphics()->height() / 2);
-        arrow_next->graphics()->setPosition(screen.uiRight() - 30 - arrow_next->graphics()->width(),
-                                            middle - arrow_next->graphics()->height() / 2);
         close->graphics()->setPosition(screen.uiRight() - 45 - close->graphics()->width() / 2,
                                        screen.uiTop() + 15);
         _middle = screen.baseWidth / 2.0;
         _plateWidth = title_plate->graphics()->width();
         title_plate->graphics()->setY(screen.uiTop() + 14);
         mapTitle->graphics()->setY(screen.uiTop() + 26);
+        centreTitle();
         centreTitle();
     }
 
@@ -85,6 +81,7 @@ public:
 private:
     /// From the plate's edge to the text: the ribbon's tails and the plaque's rim.
     static constexpr double TITLE_MARGIN = 98;
+    static constexpr double ARROW_GAP = 6;
 
     void centreTitle() {
         mapTitle->validate();
@@ -94,6 +91,18 @@ private:
         plate->setX(std::round(_middle - plate->width() / 2));
         mapTitle->setWidth(std::max(mapTitle->width(), std::ceil(textWidth)));
         mapTitle->setX(std::round(_middle - mapTitle->width() / 2));
+        placeArrows(*plate);
+    }
+
+    /// The arrows flank the title: at the edges of the screen they covered the missions and their bubbles.
+    void placeArrows(const DisplayObject& plate) {
+        const double middle = plate.y() + plate.height() / 2;
+        DisplayObject& prev = *arrow_prev->graphics();
+        DisplayObject& next = *arrow_next->graphics();
+        prev.setPosition(std::round(plate.x() - ARROW_GAP - prev.width()),
+                         std::round(middle - prev.height() / 2));
+        next.setPosition(std::round(plate.x() + plate.width() + ARROW_GAP),
+                         std::round(middle - next.height() / 2));
     }
 
     double _middle = 0;
