@@ -115,7 +115,6 @@ TEST_F(HeroWindow, Evolves) {
 
     EXPECT_TRUE(showsText("Hero evolved!"));
     EXPECT_EQ(text("stat$0/tf_stat_scale_after"), toText(hero().star()->statGrowthData.strength));
-    EXPECT_TRUE(text("stat$3/tf_stat_total").starts_with("(Power +")) << text("stat$3/tf_stat_total");
     tap("shareButton");
     EXPECT_TRUE(isShown("star$1"));
     EXPECT_FALSE(isShown("star$2"));

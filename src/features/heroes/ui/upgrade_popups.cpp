@@ -223,10 +223,7 @@ void UpgradeStatGroupClip::setValues(std::string label, double before, double af
     tf_stat_scale_after->setText(plainNumber(after));
 }
 
-void UpgradeStatGroupClip::setTotal(std::string_view name, double gain) {
-    // A row's caption may end in a colon ("Power:"); the total in brackets reads "(Power +950)".
-    if (name.ends_with(':'))
-        name.remove_suffix(1);
+void UpgradeStatGroupClip::setTotal(const std::string& name, double gain) {
     tf_stat_total->setText(concat("(", name, " +", plainNumber(gain), ")"));
 }
 

@@ -7,7 +7,6 @@
 #include "game/ui/widgets/popup_clip_base.h"
 
 #include <functional>
-#include <string_view>
 
 namespace velmora {
 
@@ -48,7 +47,7 @@ public:
 
     void bind(ClipBinder& clip) override;
     void setValues(std::string label, double before, double after);
-    void setTotal(std::string_view name, double gain);
+    void setTotal(const std::string& name, double gain);
 };
 
 /// What every `<upgrade_result>` has.
