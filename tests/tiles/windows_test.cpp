@@ -95,9 +95,15 @@ TEST_F(ItemWindow, CraftingAPartLeadsBackUpTheChain) {
 TEST_F(ItemWindow, MissingPartsGiveAMessageAndTheStripLeadsBack) {
     login();
     PopupList::instance().popup_item_info(DataStorage::gear().getById(10));
+    rest();
+    // The ribbon names the window's item; the part that the player went down to is named over the strip.
+    EXPECT_EQ(text("tf_item_name"), "Woodsman's Axe");
+    EXPECT_FALSE(isShown("tf_current_item_name"));
     tap("craft_recipe_list/tf_amount");
     EXPECT_TRUE(isShown("current_drop_sources"));
+    EXPECT_TRUE(isShown("tf_current_item_name"));
     tap("craft_order_item#1");
+    EXPECT_FALSE(isShown("tf_current_item_name"));
     tap("current_craft/button_craft");
     EXPECT_EQ(topWindowName(), "message_popup");
 }

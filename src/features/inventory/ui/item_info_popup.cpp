@@ -68,7 +68,6 @@ private:
 
 void ItemDescriptionClip::bind(ClipBinder& clip) {
     clip.member("item_icon", item_icon);
-    clip.member("tf_item_name", tf_item_name);
     clip.member("tf_item_in_stock_label", tf_item_in_stock_label);
     clip.member("tf_item_in_stock", tf_item_in_stock);
     clip.member("layout_in_stock", layout_in_stock);
@@ -118,6 +117,7 @@ void DropSourcesClip::show(std::vector<MissionItemDropValueObject> drops,
 
 void HeroSlotPopupClip::bind(ClipBinder& clip) {
     PopupClipBase::bind(clip);
+    clip.member("tf_item_name", tf_item_name);
     clip.member("item_description", item_description);
     clip.member("tf_current_item_name", tf_current_item_name);
     clip.member("layout_craft_order", layout_craft_order);
@@ -173,7 +173,8 @@ void ItemInfoPopup::buildDescription() {
     block.item_icon->setEnabled(false);
     block.item_icon->setItem(mediator->iconInventoryItem());
     block.item_craft_highlight->graphics()->setVisible(false);
-    block.tf_item_name->setText(mediator->itemName());
+    clip->tf_item_name->setText(mediator->itemName());
+    clip->tf_item_name->adjustSizeToFitWidth();
     block.tf_item_in_stock_label->setText(Translate::translate("UI_DIALOG_HERO_INVENTORY_SLOT_AMOUNT"));
     block.setDescription(mediator->iconInventoryItem(), mediator->itemStats());
     if (const int level = mediator->heroLevelRequired(); level > 0)
@@ -193,6 +194,7 @@ void ItemInfoPopup::updateCraftOrder() {
     ClipLayout& strip = *clip->layout_craft_order;
     strip.removeChildren(true);
     const std::vector<Part>& chain = mediator->craftOrder();
+    clip->tf_current_item_name->setVisible(chain.size() > 1);
     if (chain.size() == 1 && mediator->currentItemHasCraft())
         return;
     for (auto element = chain.rbegin(); element != chain.rend(); ++element) {

@@ -11,7 +11,6 @@ namespace velmora {
 class ItemDescriptionClip : public GuiClipNestedContainer {
 public:
     Ref<InventoryItemIcon> item_icon;
-    Ref<ClipLabel> tf_item_name;
     Ref<ClipLabel> tf_item_in_stock_label = make<ClipLabel>(true);
     Ref<ClipLabel> tf_item_in_stock = make<ClipLabel>(true);
     Ref<ClipLayout> layout_in_stock =
@@ -52,7 +51,10 @@ public:
 
 class HeroSlotPopupClip : public PopupClipBase {
 public:
+    /// On the title ribbon.
+    Ref<ClipLabel> tf_item_name;
     Ref<ItemDescriptionClip> item_description;
+    /// Names the part that the player went down to; the ribbon already names the window's own item.
     Ref<ClipLabel> tf_current_item_name;
     Ref<ClipLayout> layout_craft_order = ClipLayout::horizontalMiddleCentered(2);
     Ref<ClipDataProvider> arrow_right;
