@@ -10,6 +10,8 @@
 #include "game/player/player.h"
 #include "support/client/player_driver.h"
 
+#include <map>
+
 namespace velmora::test {
 
 namespace {
@@ -117,6 +119,52 @@ TEST_F(WorldMap, AWorldAboveTheTeamLevelSaysSo) {
     rest();
     EXPECT_EQ(topWindowName(), "message_popup");
     EXPECT_TRUE(showsText("This opens at team level 10."));
+}
+
+// Every world's part draws its buttons on the same spots, so one crowded spot shows on every chapter.
+TEST_F(WorldMap, NoBubbleCoversAnotherMissionsStarsOrStone) {
+    wonUpTo(30);
+    const auto map = open(WorldMapViewMediatorInitParams::createWithMission(mission(1)));
+    map->open();
+    rest();
+
+    struct Button {
+        std::vector<Rect> marks; // its stars and its stone
+        std::vector<Rect> bubbles;
+    };
+    std::map<std::string, std::map<std::string, Button>> parts;
+    for (int world = 1; world <= 3; ++world) {
+        if (world > 1)
+            map->action_navigateForward();
+        waitUntil([world] { return isShown(concat("world_", world, "/major$2")); });
+        rest();
+        for (DisplayObject* button : shownObjects(stage())) {
+            if (!button->name().starts_with("major$") && !button->name().starts_with("minor$"))
+                continue;
+            const DisplayObject* part = button->parent();
+            while (part->name().empty())
+                part = part->parent();
+            Button& seen = parts[part->name()][button->name()];
+            seen = {};
+            for (DisplayObject* piece : shownObjects(*button)) {
+                const std::string& name = piece->name();
+                const Rect bounds = piece->getBounds(button->parent());
+                if (name.starts_with("bubble_bg"))
+                    seen.bubbles.push_back(bounds);
+                else if (name.starts_with("star") || name == "M2Completed_inst0" || name == "base")
+                    seen.marks.push_back(bounds);
+            }
+        }
+    }
+
+    ASSERT_EQ(parts.size(), 3u);
+    for (const auto& [part, buttons] : parts)
+        for (const auto& [owner, button] : buttons)
+            for (const Rect& bubble : button.bubbles)
+                for (const auto& [other, neighbour] : buttons)
+                    for (const Rect& mark : neighbour.marks)
+                        EXPECT_TRUE(other == owner || !bubble.intersects(mark))
+                            << part << ": the bubble of " << owner << " covers " << other;
 }
 
 } // namespace
