@@ -1,4 +1,5 @@
 #include "sandbox/battles.h"
+#include "sandbox/clans.h"
 #include "sandbox/economy.h"
 #include "sandbox/registry.h"
 #include "sandbox/units.h"
@@ -89,11 +90,16 @@ Json wavesOf(const Call& call, const Json& mission) {
     return waves;
 }
 
+/// The energy that a won run costs in all, which is also what it counts for the player's clan.
+int staminaOf(const Json& mission) {
+    return mission["normalMode"]["cost"]["stamina"].asInt() +
+           mission["normalMode"]["tryCost"]["stamina"].asInt();
+}
+
 /// One run's reward: the mission's own, and what its enemies drop.
 Json runReward(Call& call, const Json& mission, bool firstWin) {
     Json reward = mission["normalMode"]["reward"].clone();
-    reward.set("experience", reward["experience"].asInt() + mission["normalMode"]["cost"]["stamina"].asInt() +
-                                 mission["normalMode"]["tryCost"]["stamina"].asInt());
+    reward.set("experience", reward["experience"].asInt() + staminaOf(mission));
     for (const Json& wave : mission["normalMode"]["waves"].items())
         for (const Json& enemy : wave["enemies"].items())
             for (const Json& drop : enemy["drop"].items())
@@ -131,6 +137,7 @@ Json missionEnd(Call& call) {
     if (mission["isHeroic"].asBool())
         record.set("triesSpent", record["triesSpent"].asInt() + 1);
     charge(call, mission["normalMode"]["cost"]);
+    addClanActivity(call, staminaOf(mission), 0);
     Json reward = runReward(call, mission, firstWin);
     for (const std::string& hero : verdict.record["attackers"].keys())
         reward.objectAt("heroXp").set(verdict.record["attackers"][hero]["id"].asString(),
@@ -157,6 +164,7 @@ Json missionRaid(Call& call) {
     if (vip <= 0)
         one = sum(one, call.rule("raidTickets")["raidCost"]);
     charge(call, times(one, runs));
+    addClanActivity(call, staminaOf(mission) * runs, 0);
 
     Json answer = Json::object();
     for (int run = 1; run <= runs; ++run) {

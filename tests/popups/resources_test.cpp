@@ -1,3 +1,5 @@
+#include "features/clan/model/own_clan.h"
+#include "features/clan/model/player_clan.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/data/reward.h"
@@ -95,6 +97,26 @@ TEST_F(Resources, TheSidePanelServesAllItemsOfAKindWithOnePlate) {
 
     panel->setFilter(make<PortraitPanelFilter>());
     EXPECT_FALSE(panel->addPanelItem(pseudo().COIN));
+}
+
+TEST_F(Resources, TheClanPlateCountsTheClansActivityAndHidesOutsideAClan) {
+    auto* side = stage().add<PlayerResourcePanel>();
+    side->setName("side");
+    ASSERT_TRUE(side->addPanelItem(pseudo().CLAN_ACTIVITY));
+    IPanelItem& plate = *side->getPanelItemByDesc(pseudo().CLAN_ACTIVITY);
+    ClanPrivateInfoValueObject& clan = *player().clan->clan();
+    const int before = clan.activityPoints.value();
+    const int flying = 0;
+
+    // The clan's figure comes from the server after the reward is taken, and its icons may be in the air.
+    plate.lock(&flying, 1500);
+    clan.spendItemsForActivity(1500);
+    EXPECT_EQ(text("side"), NumberUtils::numberToString(before));
+    plate.unlock(&flying, true);
+    EXPECT_EQ(text("side"), NumberUtils::numberToString(before + 1500));
+
+    player().clan->action_leave();
+    EXPECT_EQ(shownObjects(*side).size(), 1u);
 }
 
 TEST_F(Resources, APackReusesItsPanels) {

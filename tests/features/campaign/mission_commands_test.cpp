@@ -1,6 +1,8 @@
 #include "features/battles/model/battle_thread.h"
 #include "features/battles/ui/battle_screen.h"
 #include "features/campaign/model/mission_commands.h"
+#include "features/clan/model/own_clan.h"
+#include "features/clan/model/player_clan.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/teams/model/team_resolver.h"
 #include "game/core/game_core.h"
@@ -86,10 +88,16 @@ TEST_F(MissionCommands, ARaidCostsEveryRunAndRaidTicketsBelowVip) {
 TEST_F(MissionCommands, ARaidListsEachRunAndTakesThemAll) {
     login(Profile::Veteran);
     const int stamina = player().stamina();
+    const IntProperty& clanActivity = player().clan->clan()->activityPoints;
+    const int activity = clanActivity.value();
     const Ref<CommandMissionRaid> raid = complete(commands().missionRaid(mission(1), 3));
     EXPECT_EQ(raid->rewardList().size(), 3u);
     EXPECT_EQ(player().stamina(), stamina - 18);
     EXPECT_EQ(network().calls("playable_getAvailable").size(), 2u);
+    // The energy spent counts for the clan, as the raid's own row says.
+    EXPECT_EQ(raid->raidReward().clanActivity, 18);
+    settle();
+    EXPECT_EQ(clanActivity.value(), activity + 18);
     expectModelMatchesFreshLogin();
 }
 

@@ -138,6 +138,8 @@ void CommandMissionRaid::clientExecute(Player& player) {
         if (isInClan(player))
             _raidReward.clanActivity = _cost ? _cost->stamina : 0;
     }
+    // Taken with the rest, the clan's share makes the clan fetch its new figure, as a won battle's does.
+    sum.clanActivity += _raidReward.clanActivity;
     _reward = std::move(sum);
     CostCommand::clientExecute(player);
     Tutorial::events().triggerEvent_raidCompleted();

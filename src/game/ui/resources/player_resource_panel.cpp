@@ -2,6 +2,8 @@
 
 #include "base/formatters.h"
 #include "base/translate.h"
+#include "features/clan/model/own_clan.h"
+#include "features/clan/model/player_clan.h"
 #include "game/assets/item_textures.h"
 #include "game/assets/popup_theme.h"
 #include "game/data/data_storage.h"
@@ -80,12 +82,12 @@ protected:
         return whole > 0 ? whole : player.inventory->getFragmentCount(_item);
     }
 
-private:
     void showAmount() {
         const std::optional<int> owned = amount();
         tf_value->setText(owned ? NumberUtils::numberToString(_locks.shown(*owned)) : "");
     }
 
+private:
     const InventoryItemDescription* _item = nullptr;
     PanelLocks _locks;
     Point _iconPlace;
@@ -110,8 +112,46 @@ public:
     }
 };
 
-// TODO(clan): show the icon of the player's clan, and count its activity
-class ClanPanelItem : public BasePanelItem {};
+/// Counts the clan's activity of the day, which activity rewards add to. Outside a clan nothing counts them,
+/// and the plate stays hidden.
+// TODO(clan): show the icon of the player's clan
+class ClanPanelItem : public BasePanelItem {
+public:
+    void setNode(const Node& node) override {
+        BasePanelItem::setNode(node);
+        _membership = GameModel::player().clan.get();
+        _membership->signal_clanUpdate.add(this, [this] { followClan(_membership->clan()); });
+        followClan(_membership->clan());
+    }
+
+    void dispose() override {
+        if (_membership)
+            _membership->signal_clanUpdate.removeAll(this);
+        if (_clan)
+            _clan->activityPoints.signal_update.removeAll(this);
+        BasePanelItem::dispose();
+    }
+
+protected:
+    std::optional<int> amount() const override {
+        return _clan ? std::optional(_clan->activityPoints.value()) : std::nullopt;
+    }
+
+private:
+    // The figure comes from the server some time after the reward is taken.
+    void followClan(ClanPrivateInfoValueObject* clan) {
+        if (_clan)
+            _clan->activityPoints.signal_update.removeAll(this);
+        _clan = clan;
+        if (_clan)
+            _clan->activityPoints.signal_update.add(this, [this](const int&) { showAmount(); });
+        graphics()->setVisible(_clan != nullptr);
+        showAmount();
+    }
+
+    WeakRef<PlayerClanData> _membership;
+    WeakRef<ClanPrivateInfoValueObject> _clan;
+};
 
 } // namespace
 
