@@ -24,6 +24,20 @@ private:
     bool _built = false;
 };
 
+TEST_F(Loading, ACallbackThatAnEarlierOneWithdrawsDoesNotRun) {
+    const auto asset = make<Composite>(AssetList{indexed("a.dat")});
+    std::vector<std::string> calls;
+    // As when the window that opens first closes the one that waits beside it.
+    const AssetLoader::Callback withdrawn(nullptr, [&] { calls.push_back("withdrawn"); });
+    loader->requestAssetWithCallback(*asset, withdrawn);
+    loader->requestAssetWithCallback(*asset, {nullptr, [&] {
+                                                  calls.push_back("first");
+                                                  loader->cancelCallback(withdrawn);
+                                              }});
+    serve("a.dat");
+    EXPECT_THAT(calls, ElementsAre("first"));
+}
+
 TEST_F(Loading, RequestorsCompleteInnermostFirstAndCallbacksNewestFirst) {
     const auto a = indexed("a.dat"), b = indexed("b.dat");
     const auto inner = make<Composite>(AssetList{a, nullptr, b});

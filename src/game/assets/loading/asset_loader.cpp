@@ -8,6 +8,8 @@
 #include "game/assets/loading/loader_threads.h"
 #include "game/core/critical_error.h"
 
+#include <algorithm>
+
 namespace velmora {
 
 namespace {
@@ -98,6 +100,8 @@ void AssetLoader::requestAssetWithCallback(RequestableAsset& asset, Callback cal
 void AssetLoader::cancelCallback(const Callback& callback) {
     for (auto& [asset, outstanding] : _requests)
         std::erase(outstanding.callbacks, callback);
+    for (std::vector<Callback>* running : _running)
+        std::ranges::replace(*running, callback, Callback());
 }
 
 void AssetLoader::completeAsset(RequestableAsset& asset) {
@@ -108,10 +112,14 @@ void AssetLoader::completeAsset(RequestableAsset& asset) {
         _lastCompleted = &asset;
         return;
     }
-    const Outstanding& done = entry.mapped();
+    Outstanding& done = entry.mapped();
+    // Listed while they run: a window that one of them closes withdraws its own, which must not run then.
+    _running.push_back(&done.callbacks);
     // Each as a turn of its own: one window that throws must not leave the others waiting for ever.
-    for (auto callback = done.callbacks.rbegin(); callback != done.callbacks.rend(); ++callback)
-        Scheduler::instance().runTurn([&] { (*callback)(asset); });
+    for (size_t index = done.callbacks.size(); index-- > 0;)
+        if (const Callback callback = done.callbacks[index])
+            Scheduler::instance().runTurn([&] { callback(asset); });
+    _running.pop_back();
     for (auto record = done.waiting.rbegin(); record != done.waiting.rend(); ++record)
         if (--(*record)->assetsToBeLoaded == 0)
             Scheduler::instance().runTurn([&] { completeAsset(*(*record)->requestor); });

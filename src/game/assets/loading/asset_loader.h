@@ -85,6 +85,8 @@ private:
 
     Ref<AssetLoaderThreadQueue> _filesLoader;
     std::unordered_map<const RequestableAsset*, Outstanding> _requests;
+    /// The callbacks of the completions under way, innermost last.
+    std::vector<std::vector<Callback>*> _running;
     const RequestableAsset* _lastCompleted = nullptr;
     std::uint32_t _assetsRequested = 0;
     std::uint32_t _assetsCompleted = 0;
