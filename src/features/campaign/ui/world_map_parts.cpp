@@ -366,6 +366,8 @@ void WorldMapViewRenderer::loadTexture() {
     if (!_group) {
         _group = make<GroupRequestableAsset>();
         _group->addAsset(asset);
+        // Its buttons draw their markers and arrows from the map's common art, which must not go before them.
+        _group->addAsset(&mapAsset());
         // TODO(playables): the assets that the world's playables add to the map
     }
     _group->addUsage(this);
