@@ -172,7 +172,7 @@ public:
     Ref<ClipLabel> tf_label;
     Ref<ClipLabel> tf_hero;
     Ref<ClipLabel> tf_hero_other;
-    Ref<ClipSprite> selection;
+    Ref<GuiClipScale9Image> selection;
 
     void bind(ClipBinder& clip) override {
         ClipButton::bind(clip);
@@ -206,7 +206,7 @@ public:
     Ref<ClipButtonLabeled> button;
     Ref<ClipButtonLabeled> button_select;
     Ref<ClipSprite> notification;
-    Ref<ClipSprite> selection;
+    Ref<GuiClipScale9Image> selection;
     /// The titan whose window a tap opens.
     Ref<ClipLabel> tf_titan;
 
