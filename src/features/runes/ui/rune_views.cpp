@@ -22,6 +22,7 @@ Ref<Sprite> createRuneIcon(const RuneTypeDescription& type, bool small) {
 void RuneItemClip::bind(ClipBinder& clip) {
     ClipButton::bind(clip);
     clip.member("tf_level", tf_level);
+    clip.member("level_plate", level_plate);
     clip.member("lock_icon", lock_icon);
     clip.member("image_container", image_container);
 }
@@ -42,6 +43,7 @@ void RuneItemClip::setData(PlayerHeroRuneValueObject* slot) {
     // An enchanted rune keeps its colours even in a slot that the hero has not opened.
     RsxPopupTheme::setDisabledFilter(image_container->graphics(), !enchanted && locked);
     tf_level->setVisible(!locked);
+    level_plate->graphics()->setVisible(!locked);
     lock_icon->graphics()->setVisible(locked);
     if (slot && slot->type()) {
         image_container->container()->removeChildren(true);

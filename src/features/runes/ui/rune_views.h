@@ -17,6 +17,8 @@ Ref<Sprite> createRuneIcon(const RuneTypeDescription& type, bool small = false);
 class RuneItemClip : public ClipButton {
 public:
     Ref<ClipLabel> tf_level;
+    /// The plate under the level, which a locked slot has no use for.
+    Ref<GuiClipScale9Image> level_plate;
     Ref<ClipSprite> lock_icon;
     Ref<GuiClipLayoutContainer> image_container;
 
