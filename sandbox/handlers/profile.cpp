@@ -19,8 +19,11 @@ void startProfile(Call& call, Profile profile) {
                                     {"borderId", 0},
                                     {"useEnergyBuyLimit", true},
                                     {"avatars", Json::array({1, 2, 3, 4})}}));
-    if (profile == Profile::New)
+    if (profile == Profile::New) {
+        // Three stars unlock raids, and a raid at VIP 0 costs a ticket: a new player starts with a few.
+        grant(call, Json::parse(R"({"consumable": {"10": 10}})"));
         return;
+    }
     call.player.merge(Json::object({{"name", "Stormwarden"},
                                     {"level", 60},
                                     {"experience", 900},

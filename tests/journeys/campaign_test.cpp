@@ -8,7 +8,9 @@
 #include "game/config/settings.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
 #include "game/player/player.h"
+#include "game/player/player_inventory.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "sandbox/battles.h"
@@ -164,6 +166,31 @@ TEST_F(CampaignJourney, RaidsOnceAndTenTimesAndBuysBackEliteTries) {
     EXPECT_EQ(player().stamina(), stamina - 108);
     takeRaidRewards();
     expectModelMatchesFreshLogin();
+}
+
+TEST_F(CampaignJourney, ANewPlayerRaidsWithATicketAndIsToldWhenNoneIsLeft) {
+    login();
+    arrangeProgress(3, 3);
+    const auto* ticket = DataStorage::consumable().getItemsByType("raidTicket").at(0);
+    const int tickets = player().inventory->getItemCount(ticket);
+    ASSERT_GT(tickets, 0);
+    openMap();
+    tap("world_1/minor$0");
+    tap("button_raid");
+    EXPECT_TRUE(topWindow<MultiRewardGroupedPopup>());
+    takeRaidRewards();
+    EXPECT_EQ(player().inventory->getItemCount(ticket), tickets - 1);
+
+    arrange([](sandbox::Call& call) { call.player.objectAt("inventory").objectAt("consumable").set(10, 0); });
+    const int stamina = player().stamina();
+    const size_t raids = network().calls("missionRaid").size();
+    openMap();
+    tap("world_1/minor$0");
+    tap("button_raid");
+    EXPECT_EQ(topWindowName(), "message_popup");
+    EXPECT_TRUE(showsText("You are out of raid tickets. Fight the mission instead to win its loot."));
+    EXPECT_EQ(network().calls("missionRaid").size(), raids);
+    EXPECT_EQ(player().stamina(), stamina);
 }
 
 TEST_F(CampaignJourney, TooLittleEnergyLeadsToTheEnergyRefill) {
