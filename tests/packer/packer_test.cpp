@@ -106,7 +106,11 @@ TEST_F(PackerTest, NamesTheFileAndLineOfAMistake) {
                "<clips><asset file='a'><row clip='r'>\n\n<box widht='3'/></row></asset></clips>",
                "a.xml:3: error: <box> does not know widht"},
           Case{"clips/a.xml", "<clips><asset file='a'><row clip='r'><use clip='r'/></row></asset></clips>",
-               "contain itself"}}) {
+               "contain itself"},
+          Case{"clips/a.xml",
+               "<clips><asset file='a'>\n<row clip='r' width='100'>"
+               "<space width='80'/><space width='80'/></row></asset></clips>",
+               "a.xml:2: error: <row> holds children 68 pixels wider than itself"}}) {
         std::filesystem::remove_all(folder.path() + "/content");
         write(file, text);
         EXPECT_THAT([&] { pack(); }, testing::ThrowsMessage<SourceError>(HasSubstr(error)));

@@ -157,6 +157,10 @@ std::vector<Layout::Span> Layout::distribute(const Element& flow, Axis axis, Spa
     double spare = room.length + paddingBefore + paddingAfter - contentSize(flow, axis), growth = 0;
     for (const Element& child : flow.children)
         growth += growthOf(child);
+    // What does not fit would spill over its neighbours or the frame; a pixel is rounding.
+    if (spare < -1)
+        flow.fail(concat("holds children ", std::lround(-spare), " pixels ", axis == X ? "wider" : "taller",
+                         " than itself"));
 
     std::string justify = flow.get("justify", axis == X ? "center" : "start");
     double gap = flow.number("gap", 8), position = room.start;
