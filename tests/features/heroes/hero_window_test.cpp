@@ -107,6 +107,20 @@ TEST_F(HeroWindow, EquipAllSkipsSlotsWhoseItemRanOutAndStopsAtAnotherHero) {
     expectModelMatchesFreshLogin();
 }
 
+TEST_F(HeroWindow, ASlotTappedJustBeforeEquipAllReachesItIsFilledOnce) {
+    // The veteran's hero 64 has all six slots to fill, and equip-all fills one every fifth of a second; the
+    // slots' states follow the hero a moment late.
+    open(64);
+    tap(&element("button_promote"));
+    wait(750);
+    tap(&element("inventory_slot$4"));
+    wait(2000);
+
+    for (int slot = 0; slot < HeroColorData::SLOTS_COUNT; ++slot)
+        EXPECT_TRUE(hero(64).isItemSlotBusy(slot)) << slot;
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(HeroWindow, Evolves) {
     startWith(10, 1, R"({"fragmentHero": {"1": 25}})");
     open();

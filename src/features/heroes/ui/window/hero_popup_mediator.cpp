@@ -303,6 +303,10 @@ void HeroPopupMediator::action_inventorySlotSelect(Slot& slot) {
 }
 
 void HeroPopupMediator::insertItem(Slot& slot, bool tellTutorial) {
+    // A slot's state follows the hero a moment late: one that equip-all has just filled may still offer
+    // itself.
+    if (slot.hero().isItemSlotBusy(slot.slot()))
+        return;
     const Ref<HeroCommand> command = commands().heroInsertItem(slot.hero(), slot.slot());
     if (tellTutorial)
         command->onClientExecute(this, [this] { Tutorial::events().triggerEvent_heroEquip(_hero->hero()); });
