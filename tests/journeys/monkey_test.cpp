@@ -226,8 +226,10 @@ private:
         if (!_faultsInjected)
             return;
         for (const std::string& error : takeErrors())
-            if (!isNetworkError(error))
+            if (!isNetworkError(error)) {
                 ADD_FAILURE() << "an error that no network fault explains: " << error;
+                tellWhatHappened();
+            }
     }
 
     /// A download's third failed attempt is reported too, though it goes on trying.
@@ -254,10 +256,11 @@ private:
                 if (isShown("button_continue"))
                     tap("button_continue");
                 note("waiting for the battle to end");
-                for (int waited = 0; waited < BATTLE_PATIENCE_MS && topWindowName() == "BattleScreen";
-                     waited += 1000)
+                // Its end may meet a broken answer, whose error screen covers the battle.
+                const auto inBattle = [] { return topWindowName() == "BattleScreen" && !errorScreen(); };
+                for (int waited = 0; waited < BATTLE_PATIENCE_MS && inBattle(); waited += 1000)
                     wait(1000);
-                if (topWindowName() == "BattleScreen") {
+                if (inBattle()) {
                     savePicture("monkey_stranded");
                     FAIL() << "the battle never ends; its picture is monkey_stranded.png";
                 }
