@@ -157,6 +157,21 @@ TEST_F(HeroWindow, PotionsLiftTheHeroToTheLevelThatItsGearNeeds) {
     expectModelMatchesFreshLogin();
 }
 
+TEST_F(HeroWindow, APotionKindThatHasRunOutCannotBeUsedOneAtATime) {
+    startWith(1, 1, R"({"consumable": {"1": 1, "3": 1}})");
+    PopupList::instance().dialog_hero_add_exp(&hero());
+    rest();
+    const auto usable = [](const char* button) {
+        return bound<ClipButton>(concat("hero_1/", button)).isEnabled();
+    };
+    EXPECT_TRUE(usable("button_use"));
+    tap("potion#1");
+    EXPECT_FALSE(usable("button_use"));
+    EXPECT_TRUE(usable("button_level"));
+    tap("potion#0");
+    EXPECT_TRUE(usable("button_use"));
+}
+
 TEST_F(HeroWindow, RaisesASkillAndItsHintFollows) {
     open(2);
     const PlayerHeroSkill& skill = *hero(2).skillData().getLevelByTier(2);

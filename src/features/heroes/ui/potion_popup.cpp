@@ -103,12 +103,22 @@ private:
         addChild(_clip->graphics());
         const DisplayObject& card = *_clip->bg_selected->graphics();
         setSize(card.width(), card.height());
-        _mediator->property_hasConsumable().onValue(this, [this](bool owned) {
-            for (ClipButton* button : {_clip->button_use.get(), _clip->button_level.get()}) {
-                button->setEnabled(owned);
-                RsxPopupTheme::setDisabledFilter(button->graphics(), !owned);
-            }
-        });
+        _mediator->property_hasConsumable().onValue(this, [this](bool) { updateButtons(); });
+        _mediator->signal_consumeableChanged.add(this, &PotionHeroRow::updateButtons);
+        _mediator->signal_itemAmountUpdate.add(this, &PotionHeroRow::updateButtons);
+    }
+
+    /// A kind that has run out cannot be used one at a time, though "+1 level" still draws on the others.
+    void updateButtons() {
+        const bool owned = _mediator->property_hasConsumable().value();
+        const InventoryItemCountProxy* selected = _mediator->selected();
+        setUsable(*_clip->button_use, owned && selected && selected->amount() > 0);
+        setUsable(*_clip->button_level, owned);
+    }
+
+    static void setUsable(ClipButton& button, bool usable) {
+        button.setEnabled(usable);
+        RsxPopupTheme::setDisabledFilter(button.graphics(), !usable);
     }
 
     void commitData() override {
