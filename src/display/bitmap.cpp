@@ -193,9 +193,19 @@ void Bitmap::copyPixels(const Bitmap& source, const Rect& area, Point destinatio
     const PixelRange range = pixelsIn(area, source._width, source._height);
     const int dx = int(std::lround(destination.x - area.x));
     const int dy = int(std::lround(destination.y - area.y));
-    for (int y = range.top; y < range.bottom; ++y)
-        for (int x = range.left; x < range.right; ++x)
-            setPixel(x + dx, y + dy, source.pixel(x, y));
+    // Rows at a time, within both bitmaps.
+    const int left = std::max(range.left, -dx), right = std::min(range.right, _width - dx);
+    const int top = std::max(range.top, -dy), bottom = std::min(range.bottom, _height - dy);
+    if (left >= right || top >= bottom)
+        return;
+    // Within one bitmap, from the pixels as they were.
+    const std::vector<std::uint8_t> own = &source == this ? unpacked() : std::vector<std::uint8_t>();
+    const std::uint8_t* from = (&source == this ? own : source.unpacked()).data();
+    std::uint8_t* to = writable().data();
+    for (int y = top; y < bottom; ++y)
+        std::memcpy(to + BYTES_PER_PIXEL * (std::size_t(y + dy) * _width + left + dx),
+                    from + BYTES_PER_PIXEL * (std::size_t(y) * source._width + left),
+                    BYTES_PER_PIXEL * std::size_t(right - left));
 }
 
 } // namespace velmora

@@ -2,6 +2,7 @@
 #include "clip/model/clip_utils.h"
 #include "display/bitmap.h"
 #include "display/filters.h"
+#include "display/render/painter.h"
 #include "display/stage.h"
 #include "features/battles/model/battle_storages.h"
 #include "features/battles/model/mode_threads.h"
@@ -152,12 +153,20 @@ TEST_F(ShownBattle, AnUltimateStopsEverybodyButItsCaster) {
     EXPECT_GT(movingFigures(), 1);
     savePicture("battle_scene_release");
 
-    // The crowded frame is a good one on which to check that saving draw calls changes no pixel.
+    // Reordering changes no pixel, on the first frame after the release in which it saves draw calls.
+    Painter painter;
+    const Ref<Filter> regroup = scene().sortedContainer()->filter();
+    const auto savesCalls = [&] {
+        const std::size_t calls = painter.paint(stage()).calls.size();
+        scene().sortedContainer()->setFilter(nullptr);
+        const bool saves = calls < painter.paint(stage()).calls.size();
+        scene().sortedContainer()->setFilter(regroup);
+        return saves;
+    };
+    waitUntil(savesCalls);
     const Ref<Bitmap> regrouped = picture();
-    const int calls = stage().renderStats().drawCalls;
     scene().sortedContainer()->setFilter(nullptr);
     EXPECT_TRUE(ClipUtils::equalBitmaps(*regrouped, *picture()));
-    EXPECT_LT(calls, stage().renderStats().drawCalls);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "display/render/painter.h"
 #include "display/screen.h"
 #include "display/text/text_block.h"
+#include "display/texture_page.h"
 #include "support/display/stage_fixture.h"
 
 #include <gmock/gmock.h>
@@ -243,6 +244,49 @@ TEST_F(Rendering, QuadsShareADrawCallUntilTextureOrStateChanges) {
     group.add<Image>(atlas)->setBlendMode(BlendMode::ADD);
     group.add<Image>(framedTexture())->setBlendMode(BlendMode::ADD);
     EXPECT_EQ(painter.paint(stage()).calls.size(), 3u);
+}
+
+TEST_F(Rendering, PicturesCopiedOntoOnePageKeepTheirPixelsAndShareADrawCall) {
+    const auto framed = framedTexture();
+    // Two pixels a unit, trimmed: a red dot in green, with a margin of a unit around it.
+    auto coarse = make<Bitmap>(8, 4, OPAQUE | GREEN);
+    coarse->setPixel(1, 1, OPAQUE | RED);
+    const auto trimmed = Texture::fromBitmap(coarse, 2)->subTexture({0, 0, 2, 1}, Rect{-1, -1, 4, 3});
+    const auto gone = framedTexture();
+    gone->root().dispose();
+    const auto wide = Texture::fromColor(40, 4, OPAQUE | WHITE);
+    const std::vector<const Texture*> pictures{framed.get(), trimmed.get(), framed.get(), gone.get(),
+                                               wide.get()};
+
+    const std::vector<Ref<Texture>> copies = copyOntoOnePage(pictures, 32);
+    ASSERT_EQ(copies.size(), pictures.size());
+    ASSERT_TRUE(copies[0] && copies[1]);
+    EXPECT_EQ(copies[2], copies[0]);
+    EXPECT_FALSE(copies[3]);
+    EXPECT_FALSE(copies[4]) << "wider than the page";
+    EXPECT_EQ(&copies[0]->root(), &copies[1]->root());
+
+    // The page has the first picture's scale, so the coarse one counts twice the units there.
+    EXPECT_EQ(copies[0]->width(), 12);
+    EXPECT_EQ(copies[1]->width(), 4);
+    EXPECT_EQ(copies[1]->frame(), (Rect{-2, -2, 8, 6}));
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12; ++x)
+            ASSERT_EQ(copies[0]->pixelAt({x + 0.5, y + 0.5}), framed->pixelAt({x + 0.5, y + 0.5}))
+                << x << "," << y;
+    for (const Point at :
+         {Point{0.5, 0.5}, Point{1.25, 1.25}, Point{1.75, 1.75}, Point{2.75, 1.75}, Point{3.5, 2.5}})
+        EXPECT_EQ(copies[1]->pixelAt(at * 2), trimmed->pixelAt(at)) << at.x << "," << at.y;
+
+    const auto drawCalls = [&](const Ref<Texture>& a, const Ref<Texture>& b) {
+        group.removeChildren();
+        group.add<Image>(a);
+        group.add<Image>(b);
+        group.add<Image>(a)->setX(4);
+        return Painter().paint(stage()).calls.size();
+    };
+    EXPECT_EQ(drawCalls(framed, trimmed), 3u);
+    EXPECT_EQ(drawCalls(copies[0], copies[1]), 1u);
 }
 
 TEST_F(Rendering, AnObjectCanBeDrawnToABitmapOfItsOwn) {

@@ -115,7 +115,8 @@ private:
         draw(S::Ring, {}, {2 * radius, std::min(2 * radius * FLAT, 130.0)}, color, alpha);
     }
 
-    /// Last in a recipe, since it lies on another atlas page.
+    /// Last in a recipe, on top of the rest. A look that the wave did not know at its start still takes it
+    /// from the figure's page, which costs a draw call.
     void emblem(Point at, double width, double alpha, double angle = 0) {
         if (Texture* texture = _frame.look.emblem)
             stamp(*texture, at, {width, width * texture->height() / texture->width()}, WHITE, alpha, angle);
@@ -373,12 +374,14 @@ private:
 
 } // namespace
 
-FxShapes::FxShapes(const RsxGameAsset& asset) {
+FxShapes::Textures FxShapes::texturesOf(const RsxGameAsset& asset) {
     constexpr std::array<std::string_view, COUNT> NAMES{
         "glow",  "spark", "streak", "ring", "bubble", "rays", "slash", "beam",  "pillar", "puff",  "flame",
         "shard", "link",  "star",   "plus", "arrow",  "mute", "sleep", "heart", "blind",  "target"};
+    Textures textures;
     for (int shape = 0; shape < COUNT; ++shape)
-        _textures[shape] = asset.getTexture(NAMES[shape]);
+        textures[shape] = asset.getTexture(NAMES[shape]);
+    return textures;
 }
 
 void FxShapes::paint(QuadBatch& batch, const FxFrame& frame) const {

@@ -73,7 +73,7 @@ struct FxFrame {
     int seed = 0;
 };
 
-/// The white shapes that fx are painted with. They share one atlas page, so fx add few draw calls.
+/// The white shapes that fx are painted with.
 class FxShapes : public Object {
 public:
     enum Shape {
@@ -101,13 +101,18 @@ public:
         COUNT
     };
 
-    explicit FxShapes(const RsxGameAsset& asset);
+    using Textures = std::array<Ref<Texture>, COUNT>;
+
+    /// The shapes of the common fx asset.
+    static Textures texturesOf(const RsxGameAsset& asset);
+
+    explicit FxShapes(Textures textures) : _textures(std::move(textures)) {}
 
     Texture& texture(Shape shape) const { return *_textures[shape]; }
     void paint(QuadBatch& batch, const FxFrame& frame) const;
 
 private:
-    std::array<Ref<Texture>, COUNT> _textures;
+    Textures _textures;
 };
 
 /// Seconds; infinite for a form that goes on.

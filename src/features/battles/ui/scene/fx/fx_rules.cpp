@@ -2,14 +2,17 @@
 
 #include "base/numbers.h"
 #include "base/strings.h"
+#include "battle/data/battle_data.h"
 #include "battle/data/hero_description.h"
 #include "clip/model/clip_textures.h"
 #include "display/bitmap.h"
 #include "display/texture.h"
+#include "display/texture_page.h"
 #include "features/battles/ui/scene/battle_asset.h"
 #include "game/assets/hero_assets.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace velmora {
 namespace {
@@ -63,7 +66,31 @@ FxLook readLook(const HeroClipAssetDataProvider& figure, int tier) {
 } // namespace
 
 BattleGraphicsProvider::BattleGraphicsProvider(BattleAsset& asset)
-    : _asset(&asset), _common(asset.commonAssets().at(0)), _shapes(make<FxShapes>(*_common)) {}
+    : _asset(&asset), _common(asset.commonAssets().at(0)) {
+    if (!asset.heroAssets().empty())
+        for (const battle::BattleTeamDescription* team :
+             {&asset.playerBattleTeam(), &asset.enemyBattleTeam()})
+            for (const battle::BattleHeroDescription* hero : team->heroes)
+                for (const battle::BattleSkillDescription* skill : hero->skills)
+                    lookOf(skill);
+    FxShapes::Textures shapes = FxShapes::texturesOf(*_common);
+    gatherOnOnePage(shapes);
+    _shapes = make<FxShapes>(std::move(shapes));
+}
+
+void BattleGraphicsProvider::gatherOnOnePage(FxShapes::Textures& shapes) {
+    std::vector<const Texture*> pictures(shapes.begin(), shapes.end());
+    for (const auto& [skill, look] : _looks)
+        pictures.push_back(look.emblem);
+    const std::vector<Ref<Texture>> copies = copyOntoOnePage(pictures);
+    for (std::size_t i = 0; i < shapes.size(); ++i)
+        if (copies[i])
+            shapes[i] = copies[i];
+    std::size_t next = shapes.size();
+    for (auto& [skill, look] : _looks)
+        if (const Ref<Texture>& copy = copies[next++])
+            look.emblem = copy;
+}
 
 ClipSound* BattleGraphicsProvider::commonSound(std::string_view name) const {
     return name.empty() ? nullptr : _common->getSound(name);

@@ -26,6 +26,10 @@ public:
     FxLook lookOf(const battle::BattleSkillDescription* skill, std::string_view name = {});
 
 private:
+    /// Copies the shapes and the emblems of the looks known so far onto one page. An fx ends with its emblem,
+    /// so fx that overlap would otherwise take turns between two pages, a draw call each time.
+    void gatherOnOnePage(FxShapes::Textures& shapes);
+
     Ref<BattleAsset> _asset;
     Ref<RsxGameAsset> _common;
     Ref<FxShapes> _shapes;
