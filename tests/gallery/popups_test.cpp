@@ -77,8 +77,8 @@ GALLERY(popups, tabs_and_panels) {
     for (const auto* item : {pseudo.COIN, pseudo.CLAN_ACTIVITY, pseudo.XP})
         side->addPanelItem(item);
 
+    // One panel: a window as tall as this one leaves room for no more beside its close button.
     const auto group = make<ResourcePanelValueObjectGroup>(player());
-    group->require_stamina();
     group->require_item(pseudo.GOLD_RAID_TICKET);
     GamePopupManager::instance().resourcePanel().setResourcePanelList(group, {});
     rest();

@@ -3,6 +3,7 @@
 #include "base/logger.h"
 #include "clip/gui/gui_clip_utils.h"
 #include "game/ui/popups/popup_mediator.h"
+#include "game/ui/resources/popup_resource_list.h"
 #include "game/ui/widgets/clip_button.h"
 
 namespace velmora::test {
@@ -86,7 +87,17 @@ void Gallery::checkButtons(DisplayObject& root) const {
     // A screen, unlike a window, may be a scene that is larger than what shows of it.
     if (&root == &stage())
         return;
+    std::vector<Rect> panels;
+    for (DisplayObject* object : shownObjects(stage()))
+        if (as<PopupResourcePanelBase>(object->companion()))
+            panels.push_back(object->getBounds(&stage()));
     for (DisplayObject* object : shownObjects(root)) {
+        if (object->name() == "button_close" && as<ClipButton>(object->companion())) {
+            const Rect close = object->getBounds(&stage());
+            for (const Rect& panel : panels)
+                if (close.intersects(panel.inflated(-TOLERANCE, -TOLERANCE)))
+                    ADD_FAILURE() << pathOf(*object) << " lies under a resource panel";
+        }
         if (!as<ClipButton>(object->companion()) || isClipped(*object))
             continue;
         const Rect box = object->getBounds(&stage());
