@@ -59,7 +59,6 @@ void registerEmptyLoginData(Registry& registry) {
              "newYearGetInfo",          // TODO(events)
              "personalMerchantGetAll",  // TODO(shops)
              "bossGetCurrent",          // TODO(boss)
-             "towerGetInfo",            // TODO(tower)
              "expeditionGet",           // TODO(dungeon)
          })
         registry.on(name, answerNothing);

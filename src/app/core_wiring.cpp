@@ -12,6 +12,8 @@
 #include "features/souls/model/soul_manager.h"
 #include "features/teams/model/teams_manager.h"
 #include "features/titans/model/commands.h"
+#include "features/tower/model/tower_commands.h"
+#include "features/tower/model/tower_manager.h"
 #include "game/assets/loading/ident_replacement.h"
 #include "game/config/config_manager.h"
 #include "game/config/game_context.h"
@@ -46,6 +48,7 @@ void GameCore::createManagers() {
     soul = make<SoulManager>();
     skinShop = make<SkinShopManager>();
     playable = make<PlayableManager>();
+    tower = make<TowerManager>();
     statistic = make<GameStatistic>();
     requirements->registerType<InClanRequirement>();
     // TODO(billing): leave this to the billing manager
@@ -76,6 +79,7 @@ void CommandManager::createCommandLists() {
     playerCommands = make<PlayerCommandList>();
     quest = make<QuestCommandList>();
     titan = make<TitanCommandList>();
+    tower = make<TowerCommandList>();
 }
 
 } // namespace velmora

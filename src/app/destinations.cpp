@@ -13,6 +13,7 @@
 #include "features/refills/ui/refill_popup.h"
 #include "features/runes/ui/forge_tabs.h"
 #include "features/titans/ui/titan_list_popup.h"
+#include "features/tower/ui/tower_screen_mediator.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/data/mechanic_storage.h"
@@ -64,7 +65,7 @@ void GameNavigator::addMechanics() {
     // TODO(chests): CHEST
     mechanics.add(M::SKILLS, opens<HeroListPopupMediator>);
     mechanics.add(M::MISSION, [this](const Source& source) { navigateToMission(nullptr, source); });
-    // TODO(tower): TOWER
+    mechanics.add(M::TOWER, opens<TowerScreenMediator>);
     // TODO(rating): RATING
     // TODO(news): NEWS_FEED if isMechanicEnabled, else the message NEWSFEED_OFF_DESC, _TITLE, _BACK
     // TODO(boss): BOSS, and the mechanic "robber"
@@ -93,7 +94,7 @@ void GameNavigator::addRefills() {
 
 void GameNavigator::addCoins() {
     // TODO(arena): "arena" and "grand_arena", without source
-    // TODO(tower): "tower", without source
+    coinHelper.add(CoinDescription::TOWER, opensWithoutSource<TowerScreenMediator>);
     // TODO(boss): "social", the robbers
 }
 

@@ -13,6 +13,7 @@
 #include "features/quests/ui/quest_navigation.h"
 #include "features/runes/ui/hero_rune_popup.h"
 #include "features/titans/ui/titan_list_popup.h"
+#include "features/tower/ui/tower_windows.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/rules_popup.h"
 #include "game/ui/shell/consent.h"
@@ -62,7 +63,7 @@ void registerWindowKeys(KeyNavigator& keys) {
     // "arenaLeagueTopPopup", "arenaLeagueLogPopup", "arena_league_select_enemy", "arena_league_presentation",
     // and the coins "arena" and "grand_arena"
 
-    // TODO(tower): the coin "tower"
+    registerTowerWindows(keys);
 
     // TODO(boss): "boss", "bossChest", "raidBossAttack", and both results of a "raid_boss" battle
 

@@ -41,6 +41,7 @@ public:
     Ref<class SoulManager> soul;
     Ref<class SkinShopManager> skinShop;
     Ref<class PlayableManager> playable;
+    Ref<class TowerManager> tower;
     Ref<GameStatistic> statistic;
 
     /// Null until `prepare`, so not for the managers' constructors.

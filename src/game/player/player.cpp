@@ -6,6 +6,7 @@
 #include "features/heroes/model/player_hero_data.h"
 #include "features/quests/model/player_quests.h"
 #include "features/titans/model/player_titan_data.h"
+#include "features/tower/model/player_tower.h"
 #include "game/config/game_context.h"
 #include "game/config/player_settings.h"
 #include "game/config/player_shared_object_storage.h"
@@ -55,6 +56,7 @@ Player::Player() {
     specialOffer = make<PlayerSpecialOfferData>();
     trials = make<PlayerTrialData>();
     tutorial = make<PlayerTutorialData>();
+    tower = make<PlayerTowerData>(*this);
 }
 
 void Player::init(const Json& user) {

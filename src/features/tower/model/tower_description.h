@@ -12,6 +12,7 @@ namespace velmora {
 enum class TowerFloorType { BATTLE, BUFF, CHEST };
 /// Whatever is neither "battle" nor "buff" is a chest.
 TowerFloorType towerFloorTypeByIdent(std::string_view ident);
+std::string_view towerFloorIdent(TowerFloorType type);
 
 /// The values are the server's.
 enum class TowerBattleDifficulty { NORMAL = 1, HARD = 2 };
