@@ -1,3 +1,4 @@
+#include "sandbox/tower.h"
 #include "base/collections.h"
 #include "base/numbers.h"
 #include "sandbox/battles.h"
@@ -637,6 +638,10 @@ void giveSkulls(Call& call, Profile profile) {
 }
 
 } // namespace
+
+void enterTowerFloor(Call& call, int floor) {
+    enterFloor(call, climbOf(call), floor);
+}
 
 void registerTower(Registry& registry) {
     registry.profile(giveSkulls);

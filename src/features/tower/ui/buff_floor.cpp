@@ -131,12 +131,10 @@ class TowerHeroBars : public GuiClipNestedContainer {
 public:
     Ref<ClipProgressBar> bar_hp;
     Ref<ClipProgressBar> bar_energy;
-    Ref<ClipLabel> tf_dead;
 
     void bind(ClipBinder& clip) override {
         clip.member("bar_hp", bar_hp);
         clip.member("bar_energy", bar_energy);
-        clip.member("tf_dead", tf_dead);
     }
 };
 
@@ -145,12 +143,14 @@ class TowerBuffSelectHeroItem : public ClipButton {
 public:
     Ref<HeroPortrait> portrait;
     Ref<TowerHeroBars> bars;
+    Ref<ClipLabel> tf_dead;
     Ref<ClipSprite> selected;
 
     void bind(ClipBinder& clip) override {
         ClipButton::bind(clip);
         clip.member("portrait", portrait);
         clip.member("bars", bars);
+        clip.member("tf_dead", tf_dead);
         clip.member("selected", selected);
     }
 };
@@ -179,7 +179,9 @@ private:
         TowerBuffSelectHeroValueObject& hero = *data();
         setName(concat("unit_", hero.id()));
         _item->portrait->setData(data());
+        // What the buff cannot take is greyed and takes no taps.
         _item->portrait->setDisabled(!hero.isAvailable());
+        _item->graphics()->setAlpha(hero.isAvailable() ? 1 : 0.5);
         _item->setEnabled(hero.isAvailable());
         showBars(false);
         showSelection();
@@ -190,8 +192,8 @@ private:
 
     void showBars(bool animated) {
         const TowerBuffSelectHeroValueObject& hero = *data();
-        _item->bars->tf_dead->setVisible(hero.isDead());
-        _item->bars->tf_dead->setText(translate("UI_TOWER_HERO_DEAD"));
+        _item->tf_dead->setVisible(hero.isDead());
+        _item->tf_dead->setText(translate("UI_TOWER_HERO_DEAD"));
         fill(*_item->bars->bar_hp, hero.relativeHp(), animated);
         fill(*_item->bars->bar_energy, hero.relativeEnergy(), animated);
     }

@@ -34,9 +34,13 @@ public:
     Ref<ClipButtonLabeled> button_second;
     Ref<CostButton> button_cost;
     Ref<ClipButtonLabeled> button_main;
+    /// The choices that a window shows, centred.
+    Ref<ClipLayout> layout_buttons =
+        ClipLayout::horizontalMiddleCentered(16, button_second, button_cost, button_main);
 
     void bind(ClipBinder& clip) override {
         PopupClipBase::bind(clip);
+        clip.member("layout_buttons", layout_buttons);
         clip.member("tf_message", tf_message);
         clip.member("tf_reward", tf_reward);
         clip.member("button_second", button_second);

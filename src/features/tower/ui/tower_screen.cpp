@@ -100,6 +100,7 @@ public:
                                                               : "LIB_MAIL_TYPE_TOWER_DEFAULT_TITLE"));
         tf_reward_title->setText(translate("UI_DIALOG_TOWER_COMPLETE_REWARD_TITLE"));
         button_browse->setLabel(translate("UI_DIALOG_TOWER_COMPLETE_BROWSE"));
+        reward_list_container->layoutGroup()->setLayout(Layout::horizontal(8).centered());
     }
 
     /// Removes and disposes the tiles shown before.
@@ -160,7 +161,8 @@ public:
 
 class TowerScreenFloorClip : public GuiClipNestedContainer {
 public:
-    Ref<ClipLabel> tf_floor;
+    /// Draws the colour of the number.
+    Ref<SpecialClipLabel> tf_floor;
 
     void bind(ClipBinder& clip) override { clip.member("tf_floor", tf_floor); }
 };
@@ -566,12 +568,17 @@ void TowerScreen::build() {
     const FullScreenPopupParams screen;
     setSize(screen.baseWidth, screen.baseHeight);
     _clip = floorsAsset()->create<TowerScreenClip>("tower_view_main");
-    _design = {_clip->buff_block->graphics()->y(),
-               _clip->crowns_complete_panel->graphics()->y(),
-               _clip->complete_panel_full_skip->graphics()->y(),
-               _clip->button_close->graphics()->x(),
-               _clip->button_close->graphics()->y(),
-               _clip->bottom_bg->graphics()->y()};
+    // What keeps its distance to the top of the screen, however tall it is.
+    for (DisplayObject* top :
+         {static_cast<DisplayObject*>(_clip->buff_block->graphics()),
+          _clip->crowns_complete_panel->graphics(), _clip->complete_panel_full_skip->graphics(),
+          static_cast<DisplayObject*>(_clip->points_bg->graphics()),
+          static_cast<DisplayObject*>(_clip->tf_label_points.get()),
+          static_cast<DisplayObject*>(_clip->tf_points.get()),
+          static_cast<DisplayObject*>(_clip->layout_resource_list->graphics())})
+        _topElements.emplace_back(top, top->y());
+    _closePlace = {_clip->button_close->graphics()->x(), _clip->button_close->graphics()->y()};
+    _groundY = _clip->bottom_bg->graphics()->y();
 
     _list = make<TowerScreenFloorList>();
     const double width = screen.localAppWidth;
@@ -608,14 +615,13 @@ void TowerScreen::layOut() {
     DisplayObject* main = _clip->graphics();
     main->setPosition(0, screen.uiBottom() - screen.baseHeight);
     const double lift = main->y() - screen.uiTop();
-    _clip->buff_block->graphics()->setY(_design.buffBlockY - lift);
-    _clip->crowns_complete_panel->graphics()->setY(_design.crownsY - lift);
-    _clip->complete_panel_full_skip->graphics()->setY(_design.fullSkipY - lift);
-    DisplayObject* close = _clip->button_close->graphics();
-    close->setPosition(_design.closeX + screen.uiRight() - screen.baseWidth, _design.closeY - lift);
+    for (const auto& [element, y] : _topElements)
+        element->setY(y - lift);
+    _clip->button_close->graphics()->setPosition(_closePlace.x + screen.uiRight() - screen.baseWidth,
+                                                 _closePlace.y - lift);
     DisplayObject* ground = _clip->bottom_bg->graphics();
-    ground->setPosition(screen.left(), _design.groundY);
-    ground->setSize(screen.localAppWidth, screen.bottom() - main->y() - _design.groundY);
+    ground->setPosition(screen.left(), _groundY);
+    ground->setSize(screen.localAppWidth, screen.bottom() - main->y() - _groundY);
     DisplayObject* blackout = _clip->complete_panel_blackout->graphics();
     blackout->setPosition(screen.left(), screen.top() - main->y());
     blackout->setSize(screen.localAppWidth, screen.localAppHeight);

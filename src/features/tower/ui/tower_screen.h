@@ -75,9 +75,9 @@ private:
     Ref<ClipProgressBar> _progressBar;
     Ref<class AssetProgressProvider> _progress;
     /// Where the clip puts what the layout moves.
-    struct {
-        double buffBlockY, crownsY, fullSkipY, closeX, closeY, groundY;
-    } _design{};
+    std::vector<std::pair<DisplayObject*, double>> _topElements;
+    Point _closePlace;
+    double _groundY = 0;
     Timer _entrance;
     Expectant _loaded;
     bool _dataReady = false;
