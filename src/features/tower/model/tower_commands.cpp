@@ -51,6 +51,7 @@ CommandTowerStartBattle::CommandTowerStartBattle(const PlayerHeroList& heroes)
     tower().startBattle(heroes, _expectant);
     // A refused or failed start closes the preloader instead of leaving it waiting for good.
     onError(_expectant, &BattleExpectant::setError);
+    signal_soft_error.add(_expectant, &BattleExpectant::setError);
 }
 
 void CommandTowerStartBattle::setupDifficulty(TowerBattleDifficulty difficulty) {
