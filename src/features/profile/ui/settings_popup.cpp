@@ -34,7 +34,7 @@ void connect(CheckBoxLabeledGuiToggleButton* toggle, std::string_view labelKey,
              Ref<PlayerSetting<T>> setting) {
     toggle->setLabel(Translate::translate(labelKey));
     toggle->setIsSelectedSilently(setting->getValue() != 0);
-    toggle->signal_click.add(toggle, [=] { setting->setValue(toggle->isSelected()); });
+    toggle->signal_click.add(toggle, [=] { setting->setValue(static_cast<T>(toggle->isSelected())); });
 }
 
 } // namespace
