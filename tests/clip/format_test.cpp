@@ -177,18 +177,6 @@ TEST(ClipTextures, FollowTheResolutionAndAreMadeAgainAfterADrop) {
     EXPECT_FALSE(provider->getClipFrame(0)->texture->isDisposed());
 }
 
-TEST(ClipAssetDataProvider, FindsTheFirstOfNamesEqualButForCase) {
-    ClipBuilder clips;
-    clips.picture("Idle");
-    clips.picture("idle");
-    const Ref<ClipAsset> asset = clips.load();
-    const Ref<ClipAssetDataProvider> provider = make<ClipAssetDataProvider>(asset);
-    for (const char* name : {"idle", "IDLE", "Idle"})
-        EXPECT_EQ(provider->getClipByName(name)->className, "Idle") << name;
-    EXPECT_EQ(asset->getClipByName("Idle")->className, "idle");
-    EXPECT_EQ(provider->getClipByName("run"), nullptr);
-}
-
 TEST(ClipUtils, FindsMarkersAndAnimations) {
     ClipBuilder clips;
     const auto hand = clips.marker("MARKER_hand");

@@ -2,7 +2,6 @@
 
 #include "base/logger.h"
 #include "base/numbers.h"
-#include "base/strings.h"
 #include "display/bitmap.h"
 
 namespace velmora {
@@ -124,16 +123,7 @@ std::optional<Scale9Textures> ClipImageTextureFactory::getScale9Texture(const Cl
 
 ClipAssetDataProvider::ClipAssetDataProvider(Ref<ClipAsset> asset)
     : _asset(std::move(asset)), _textures(*_asset) {
-    const std::vector<Clip>& clips = _asset->clips();
-    for (auto clip = clips.rbegin(); clip != clips.rend(); ++clip)
-        if (!clip->className.empty())
-            _clipsByName[toLower(clip->className)] = &*clip;
     _textures.loadAll();
-}
-
-const Clip* ClipAssetDataProvider::getClipByName(std::string_view className) const {
-    const auto found = _clipsByName.find(toLower(className));
-    return found == _clipsByName.end() ? nullptr : found->second;
 }
 
 const ClipFrame* ClipAssetDataProvider::getClipFrame(std::uint32_t frameId) {
@@ -142,7 +132,6 @@ const ClipFrame* ClipAssetDataProvider::getClipFrame(std::uint32_t frameId) {
 
 void ClipAssetDataProvider::dispose() {
     _disposed = true;
-    _clipsByName.clear();
     _textures.drop();
 }
 

@@ -61,9 +61,7 @@ public:
 
     ClipAsset* data() const { return _asset.get(); }
     const std::string& name() const { return _asset->name(); }
-    /// Without regard to case. Of two names equal but for case this finds the earlier clip, where the asset
-    /// itself finds the later.
-    const Clip* getClipByName(std::string_view className) const;
+    const Clip* getClipByName(std::string_view className) const { return _asset->getClipByName(className); }
     /// Null once disposed.
     const ClipFrame* getClipFrame(std::uint32_t frameId);
     void dispose() override;
@@ -71,7 +69,6 @@ public:
 private:
     Ref<ClipAsset> _asset;
     ClipTextures _textures;
-    std::unordered_map<std::string, const Clip*> _clipsByName;
     bool _disposed = false;
 };
 
