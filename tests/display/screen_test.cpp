@@ -97,6 +97,22 @@ TEST(Desktop, OnlyWebAndMailAddressesAreOpened) {
         EXPECT_FALSE(Application::instance().openUrl(url)) << url;
 }
 
+TEST_F(OnScreen, TheWindowShrinksNoFurtherThanTheDesignSizeOrTheScreen) {
+    SDL_Window* native = SDL_GL_GetCurrentWindow();
+    ASSERT_TRUE(native);
+    int width = 0, height = 0;
+    SDL_GetWindowSize(native, &width, &height);
+    SDL_Rect usable{};
+    SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(native), &usable);
+
+    SDL_SetWindowSize(native, 320, 180);
+    int shrunk = 0, shrunkHeight = 0;
+    SDL_GetWindowSize(native, &shrunk, &shrunkHeight);
+    EXPECT_EQ(shrunk, std::min(1136, usable.w));
+    EXPECT_EQ(shrunkHeight, std::min(640, usable.h));
+    SDL_SetWindowSize(native, width, height);
+}
+
 TEST(DesktopDeathTest, TheUserIsToldWhatIsMissing) {
     // In a fresh process, since this one may have opened its window already.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
