@@ -123,10 +123,15 @@ private:
         const int most = mediator->raidMaxCount();
         clip->tf_raid_hint->setVisible(!canRaid);
         clip->tf_raid_hint->setText(translate("UI_MISSION_RAID_HINT"));
-        for (ClipButtonLabeled* button : {clip->button_raid.get(), clip->button_raid_multi.get()})
-            button->graphics()->setVisible(canRaid);
+        clip->button_raid->graphics()->setVisible(canRaid);
+        // An elite mission with fewer tries a day than ten runs could never raid ten times: buying tries back
+        // would leave as many as before.
+        const bool offerMultiple =
+            canRaid && (!mediator->isElite() || mediator->eliteTriesMax() >= MissionEnterPopupMediator::raidMultipleCount);
+        clip->button_raid_multi->graphics()->setVisible(offerMultiple);
         // The largest raid is offered only when it goes beyond the others.
-        const bool offerMost = canRaid && most > 1 && most != MissionEnterPopupMediator::raidMultipleCount;
+        const bool offerMost =
+            canRaid && most > 1 && (!offerMultiple || most != MissionEnterPopupMediator::raidMultipleCount);
         clip->button_raid_max->graphics()->setVisible(offerMost);
         clip->button_raid_max->setLabel(translateArgs("UI_MISSION_RAID_TIMES", most));
     }
