@@ -1,7 +1,10 @@
 #include "features/battles/model/battle_thread.h"
 #include "features/battles/ui/battle_screen.h"
 #include "features/campaign/model/mission_commands.h"
+#include "features/campaign/model/mission_description.h"
 #include "features/campaign/ui/mission_enter.h"
+#include "features/heroes/model/unit_description.h"
+#include "game/ui/tiles/hero_portrait.h"
 #include "features/clan/model/own_clan.h"
 #include "features/clan/model/player_clan.h"
 #include "features/heroes/model/player_hero_data.h"
@@ -119,6 +122,27 @@ TEST_F(MissionCommands, TheMissionWindowOffersOnlyRaidsThatTheTriesCanPay) {
     EXPECT_EQ(missions().eliteMissionGetById(27)->eliteTries->value(), 0);
     EXPECT_EQ(player().starmoney(), gems);
     expectModelMatchesFreshLogin();
+}
+
+TEST_F(MissionCommands, TheMissionWindowShowsEveryKindOfEnemy) {
+    login(Profile::Veteran);
+    for (int id : {29, 30}) {
+        make<MissionEnterPopupMediator>(player(), mission(id))->open();
+        rest();
+        std::set<int> kinds, shown;
+        for (const auto& wave : mission(id).waves)
+            for (const auto& enemy : wave.enemyDisplayedList)
+                kinds.insert(enemy->unit()->id);
+        std::vector<int> powers;
+        for (int slot = 0; isShown(concat("enemy$", slot)); ++slot) {
+            const UnitEntryValueObject& unit = *bound<HeroPortrait>(concat("enemy$", slot)).data();
+            shown.insert(unit.unit()->id);
+            powers.push_back(unit.getPower());
+        }
+        EXPECT_EQ(shown, kinds) << id;
+        EXPECT_TRUE(std::ranges::is_sorted(powers, std::greater{})) << id;
+        GamePopupManager::closeAll();
+    }
 }
 
 TEST_F(MissionCommands, EliteTriesAreCheckedBeforeAnythingIsSent) {
