@@ -625,6 +625,7 @@ void startNewDay(Call& call) {
     const Json climb = tower(call);
     if (!climb.hasValue())
         return;
+    // TODO(mail): send the reward that the day's points have earned
     const int skulls = owned(call, "coin", skullId(call));
     if (skulls > 0)
         charge(call, resource("coin", skullId(call), skulls));

@@ -165,11 +165,11 @@ Ref<RPCCommandBase> TowerCommandList::towerGetInfo() {
 }
 
 Ref<RPCCommandBase> TowerCommandList::towerNextFloor() {
-    return sendCommand<CommandTowerStateUpdate>("towerNextFloor");
+    return sendCommand<CommandTowerNextFloor>();
 }
 
 Ref<RPCCommandBase> TowerCommandList::towerNextChest() {
-    return sendCommand<CommandTowerStateUpdate>("towerNextChest");
+    return sendCommand<CommandTowerNextChest>();
 }
 
 Ref<CommandTowerChooseDifficulty> TowerCommandList::towerChooseDifficulty(TowerBattleDifficulty difficulty) {

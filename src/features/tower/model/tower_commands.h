@@ -18,6 +18,17 @@ public:
     void clientExecute(Player& player) override;
 };
 
+class CommandTowerNextFloor : public CommandTowerStateUpdate {
+public:
+    CommandTowerNextFloor() : CommandTowerStateUpdate("towerNextFloor") {}
+};
+
+/// Straight on to the next chest floor, while chest skip is on.
+class CommandTowerNextChest : public CommandTowerStateUpdate {
+public:
+    CommandTowerNextChest() : CommandTowerStateUpdate("towerNextChest") {}
+};
+
 class CommandTowerChooseDifficulty : public RPCCommandBase {
 public:
     explicit CommandTowerChooseDifficulty(TowerBattleDifficulty difficulty);

@@ -94,7 +94,8 @@ public:
     const std::vector<TowerFloorDescription>& getFloorList() const { return _floors; }
     /// The best first.
     const std::vector<TowerRewardDescription>& getRewardList() const { return _rewards; }
-    int maxFloorNumber() const { return static_cast<int>(_floors.size()); }
+    int floorsCount() const { return static_cast<int>(_floors.size()); }
+    int maxFloorNumber() const { return floorsCount(); }
 
 private:
     std::vector<TowerFloorDescription> _floors;

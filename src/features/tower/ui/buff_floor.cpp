@@ -292,15 +292,22 @@ void TowerBuffSelectHeroValueObject::tweenState() {
     signal_tweenState.dispatch();
 }
 
-TowerBuffSelectHeroPopupMediator::TowerBuffSelectHeroPopupMediator(Player& player, TowerBuffValueObject& buff)
-    : PopupMediator(player), _buff(&buff) {
+// The tower heroes, from the last to the first, each told what the buff needs of it.
+std::vector<Ref<TowerBuffSelectHeroValueObject>> createBuffSelectHeroList(Player& player,
+                                                                          const TowerBuffValueObject& buff) {
+    std::vector<Ref<TowerBuffSelectHeroValueObject>> list;
     const PlayerHeroList heroes = player.heroes->teamGathering->getTowerHeroes();
     for (auto hero = heroes.rbegin(); hero != heroes.rend(); ++hero) {
         const auto candidate = make<TowerBuffSelectHeroValueObject>(
             **hero, player, player.tower->heroes().getHeroState((*hero)->id()));
         candidate->setAvailableByBuff(buff.libDesc());
-        _heroes.push_back(candidate);
+        list.push_back(candidate);
     }
+    return list;
+}
+
+TowerBuffSelectHeroPopupMediator::TowerBuffSelectHeroPopupMediator(Player& player, TowerBuffValueObject& buff)
+    : PopupMediator(player), _buff(&buff), _heroes(createBuffSelectHeroList(player, buff)) {
     // The ones that the buff can take come first.
     std::ranges::stable_partition(_heroes, [](const auto& hero) { return hero->isAvailable(); });
 }

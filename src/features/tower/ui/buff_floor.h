@@ -35,6 +35,10 @@ private:
     const TowerBuffDescription* _buff = nullptr;
 };
 
+/// The candidates for a hero buff.
+std::vector<Ref<TowerBuffSelectHeroValueObject>> createBuffSelectHeroList(Player& player,
+                                                                          const TowerBuffValueObject& buff);
+
 /// Chooses the hero that a hero buff is bought for.
 class TowerBuffSelectHeroPopupMediator : public PopupMediator {
 public:
