@@ -93,6 +93,21 @@ TEST_F(TowerCommands, ARefusedStartClosesTheBattlesPreloader) {
     EXPECT_FALSE(isBattleShown());
 }
 
+// The end of the climb is told once a day, with the battle floors passed, and never below a floor told
+// already.
+TEST_F(TowerCommands, TheEndOfTheClimbCountsTheBattleFloorsBelow) {
+    tower().parseNewState(Json::parse(R"({"floorNumber": 4, "floorType": "battle"})"));
+    tower().towerEndMessage();
+    rest();
+    EXPECT_TRUE(
+        showsText("All your heroes have fallen after 2 battle floors. Come back tomorrow for a new climb."));
+    GamePopupManager::closeAll();
+    tower().parseNewState(Json::parse(R"({"floorNumber": 3, "floorType": "battle"})"));
+    tower().towerEndMessage();
+    rest();
+    EXPECT_EQ(topWindow(), nullptr);
+}
+
 TEST_F(TowerCommands, ABuffSendsItsHeroOnlyWhenItActsOnOne) {
     const TowerBuffDescription& team = *DataStorage::tower().getBuffById(1);
     const TowerBuffDescription& hero = *DataStorage::tower().getBuffById(4);

@@ -1,5 +1,7 @@
 #include "features/tower/ui/chest_floor.h"
 
+#include "base/numbers.h"
+
 #include "features/tower/model/tower_commands.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
@@ -63,7 +65,7 @@ public:
             reward->setData(gift);
         crit->graphics()->setVisible(opened && chest.crit());
         tf_crit->setVisible(opened && chest.crit());
-        tf_crit->setText(concat("x", NumberUtils::numberToString(chest.critValue())));
+        tf_crit->setText(concat("x", numberText(chest.critValue())));
         const bool locked = !opened && chest.vipLocked();
         vip_lock->graphics()->setVisible(locked);
         tf_vip->setVisible(locked);
