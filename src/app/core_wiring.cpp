@@ -1,6 +1,7 @@
 #include "features/battles/model/battles_manager.h"
 #include "features/billing/model/last_payment.h"
 #include "features/campaign/model/mission_commands.h"
+#include "features/clan/model/clan_commands.h"
 #include "features/clan/model/player_clan.h"
 #include "features/heroes/model/commands.h"
 #include "features/heroes/model/heroes_manager.h"
@@ -76,6 +77,7 @@ void CommandManager::createCommandLists() {
     playerCommands = make<PlayerCommandList>();
     quest = make<QuestCommandList>();
     titan = make<TitanCommandList>();
+    clan = make<ClanCommandList>();
 }
 
 } // namespace velmora

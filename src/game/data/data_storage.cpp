@@ -9,6 +9,8 @@
 #include "features/boss/model/boss_description.h"
 #include "features/campaign/model/trials.h"
 #include "features/chests/model/town_chest.h"
+#include "features/clan/model/clan_activity_rewards.h"
+#include "features/clan/model/clan_icon.h"
 #include "features/clan/model/clan_rules.h"
 #include "features/clan_war/model/local_war_description.h"
 #include "features/dungeon/model/dungeon_description.h"
@@ -86,8 +88,11 @@ void DataStorage::fill(const Json& dto) {
     gear().initCraftRecipe(items["gear"]);
     scroll().updateGear(gear());
 
-    clanRole().init(dto["clan"]["role"]);
-    // TODO(clan): clanIcon, clanActivityReward, clanDungeonActivityReward
+    const Json clan = dto["clan"];
+    clanIcon().initialize(clan["icon"], clan["border"]);
+    clanRole().init(clan["role"]);
+    clanActivityReward().init(clan["activityReward"]);
+    clanDungeonActivityReward().init(clan["dungeonActivityReward"]);
 
     // TODO(chests): clanSummoningCircle
 

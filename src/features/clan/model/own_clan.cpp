@@ -119,7 +119,8 @@ ClanPrivateInfoValueObject::ClanPrivateInfoValueObject(const Json& answer, std::
     internal_updateServerInfo(answer);
     stat.todayActivity.signal_update.add(this, &ClanPrivateInfoValueObject::onOwnActivity);
     stat.todayDungeonActivity.signal_update.add(this, &ClanPrivateInfoValueObject::onOwnDungeonActivity);
-    _hasUnreadNews = _news.empty() || core().settings->local().get(NEWS_HASH_KEY).asString() != md5Hex(_news);
+    // No news is nothing to read.
+    _hasUnreadNews = !_news.empty() && core().settings->local().get(NEWS_HASH_KEY).asString() != md5Hex(_news);
 }
 
 void ClanPrivateInfoValueObject::dispose() {
@@ -156,7 +157,7 @@ void ClanPrivateInfoValueObject::setNews(const std::string& text) {
     if (text == _news)
         return;
     _news = text;
-    setHasUnreadNews(true);
+    setHasUnreadNews(!_news.empty());
     signal_newsUpdated.dispatch();
 }
 
