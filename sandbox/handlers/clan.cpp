@@ -217,8 +217,9 @@ Json clanFind(Call& call) {
     std::vector<Json> found;
     for (const Json& clan : clansOfServer(call)) {
         const bool fits = clan["minLevel"].asInt() <= teamLevel(call) &&
-                          static_cast<int>(clan["members"].size()) < maxMembers(call, clan);
-        if (call.args["active"].asBool() || fits)
+                          static_cast<int>(clan["members"].size()) < maxMembers(call, clan) &&
+                          !contains(clan["blackList"].asStrings(), call.userId());
+        if (clan["id"] != call.player["clanId"] && (call.args["active"].asBool() || fits))
             found.push_back(clan);
     }
     std::stable_sort(found.begin(), found.end(), [](const Json& a, const Json& b) {
@@ -506,7 +507,7 @@ Json newClan(Call& call, const Json& fields) {
 void foundVeteranClan(Call& call) {
     Json clan = newClan(call, Json::parse(R"({
         "title": "Lantern Watch", "description": "We keep the roads lit. Play daily, and be kind.",
-        "news": "The dungeon is open: bring your titans!", "minLevel": 15, "level": 2,
+        "news": "The dungeon is open: bring your titans!", "minLevel": 15,
         "giftsCount": 2, "topActivity": 31400,
         "icon": {"flagColor1": 2, "flagColor2": 4, "flagShape": 3, "iconColor": 0, "iconShape": 5}})"));
     clan.set("ownerId", call.player["id"]);
@@ -533,7 +534,7 @@ constexpr SampleClan SAMPLE_CLANS[] = {
     {"Silver Pines", "Steady players from the northern woods. Daily activity, no drama.", 15, 4, {5, 0, 7, 3, 20}},
     {"Stormcallers", "We climb the dungeon every evening. Titans ready!", 30, 6, {3, 7, 11, 6, 33}},
     {"Ember Crown", "The crown burns for the best. Top of the war ladder.", 45, 7, {7, 3, 14, 1, 42}},
-    {"Full Moon Lodge", "Our lodge is full, but ask again when the moon turns.", 1, 8, {0, 4, 5, 2, 27}},
+    {"Full Moon Lodge", "Our lodge is full, but ask again when the moon turns.", 1, 9, {0, 4, 5, 2, 27}},
     {"Iron Oath", "Sworn to one another. Newcomers must prove themselves first.", 1, 3, {6, 1, 9, 5, 8}},
 };
 
@@ -564,7 +565,7 @@ void foundSampleClans(Call& call) {
         for (int n = 0; n < sample.companions; ++n) {
             const int role = n == 0 ? LEADER : n == 1 ? OFFICER : MEMBER;
             addCompanion(call, clan, {COMPANION_NAMES[name++ % std::size(COMPANION_NAMES)],
-                                      sample.minLevel + 10 + 3 * n, role, n * 5});
+                                      sample.minLevel + 10 + 3 * (sample.companions - n), role, n * 5});
         }
         clan.set("ownerId", clan["members"][0]);
     }

@@ -8,6 +8,11 @@
 #include "features/campaign/ui/mission_enter.h"
 #include "features/campaign/ui/world_map_model.h"
 #include "features/campaign/ui/world_map_view.h"
+#include "features/clan/model/clan_commands.h"
+#include "features/clan/model/player_clan.h"
+#include "features/clan/ui/clan_activity_popup.h"
+#include "features/clan/ui/clan_info_popup.h"
+#include "features/clan/ui/clan_search_popup.h"
 #include "features/heroes/ui/hero_list.h"
 #include "features/heroes/ui/open_commands.h"
 #include "features/refills/ui/refill_popup.h"
@@ -17,6 +22,10 @@
 #include "game/data/item_storages.h"
 #include "game/data/mechanic_storage.h"
 #include "game/data/refillable_storage.h"
+#include "game/core/game_core.h"
+#include "game/player/game_model.h"
+#include "game/player/player.h"
+#include "game/server/command_manager.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/navigation/key_navigator.h"
@@ -109,7 +118,11 @@ void GameNavigator::addQuestHelpers() {
         navigateToRefillable(DataStorage::refillable().ALCHEMY, source);
     });
     quests.addHelper("starmoneySubscription", [&](Quest, const Source&) { popups.dialog_bank(); });
-    // TODO(clan): "clanActivity": in a clan its rewards (click "clan_rewards"), else the quest's own mechanic
+    quests.addHelper("clanActivity", [this](Quest quest, const Source& source) {
+        if (!mechanicHelper.isInClan())
+            return navigateToMechanic(quest.mechanic, source);
+        make<ClanActivityRewardPopupMediator>(_player)->open(Stash::click("clan_rewards", source));
+    });
     quests.addHelper("cinema", [this](Quest, const Source& source) { navigateToShop("cinema", source); });
     quests.addHelper("skin", [this](Quest, const Source& source) {
         OpenSkinTabHeroPopUpCommand{_player, Stash::click("goto_quest:", source)}.execute();
@@ -185,16 +198,22 @@ void MechanicNavigator::openWorldMap(const MissionDescription* mission, const So
         make<WorldMapViewMediator>(player)->open(source);
 }
 
-void MechanicNavigator::clanById(int) const {
-    // TODO(clan): openClanInfo for the player's own clan, else clanGetInfo and then the public profile
+void MechanicNavigator::clanById(int id) const {
+    const ClanPrivateInfoValueObject* own = player.clan->clan();
+    if (id == CommandClanGetInfo::OWN_CLAN || (own && own->id() == id))
+        return openClanInfo({});
+    core().commandManager->clan->clanGetInfo(id)->onClientExecute(nullptr, [](CommandClanGetInfo& command) {
+        if (command.clanValueObject())
+            make<ClanPublicInfoPopupMediator>(command.clanValueObject(), GameModel::player())->open();
+    });
 }
 
-void MechanicNavigator::openClanInfo(const Source&) const {
-    PopupList::instance().notOpenYet("clan_info"); // TODO(clan): the clan's window
+void MechanicNavigator::openClanInfo(const Source& source) const {
+    make<ClanInfoPopupMediator>(player)->open(source);
 }
 
-void MechanicNavigator::openClanSearch(const Source&, const Delegate<>&) const {
-    PopupList::instance().notOpenYet("clan"); // TODO(clan): the clan search
+void MechanicNavigator::openClanSearch(const Source& source, const Delegate<>& afterJoin) const {
+    make<ClanSearchPopupMediator>(player, afterJoin)->open(source);
 }
 
 const LevelRequirement* ShopNavigator::requirementOf(const std::string&) const {

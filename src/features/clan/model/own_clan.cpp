@@ -24,9 +24,11 @@ void ClanStatValueObject::update(const Json& raw) {
     todayActivity.setValue(raw["todayActivity"].asInt());
     todayDungeonActivity.setValue(raw["todayDungeonActivity"].asInt());
     activityForRuneAvailable.setValue(raw["activityForRuneAvailable"].asBool());
+    todayItemsActivity.setValue(raw["todayItemsActivity"].asInt());
 }
 
 void ClanStatValueObject::spendItemsForActivity(int points) {
+    raise(todayItemsActivity, points);
     raise(activitySum, points);
     raise(todayActivity, points);
 }

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "controls/list.h"
+#include "features/clan/model/clan_value_object.h"
+#include "clip/gui/gui_clip.h"
+#include "game/ui/widgets/clip_button.h"
+
+namespace velmora {
+
+class ClanIconClip;
+class ClipLabel;
+class GuiClipContainer;
+class RsxGameAsset;
+
+/// A place in a layout that shows a clan's flag, or its square icon, at a height.
+class ClanFlagHolder : public GuiClipContainer {
+public:
+    void setFlag(const ClanIconValueObject& icon, double height);
+    void setIcon(const ClanIconValueObject& icon, double height);
+
+private:
+    void show(const ClanIconValueObject& icon, double height, bool square);
+
+    Ref<ClanIconClip> _flag;
+    bool _square = false;
+};
+
+/// A member as a list row shows it.
+class ClanMemberListValueObject : public Object {
+public:
+    explicit ClanMemberListValueObject(Ref<ClanMemberValueObject> member) : member(std::move(member)) {}
+
+    /// The most active first: by the total, then by the day's figure, then by name.
+    static bool sort_byActivity(const Ref<ClanMemberListValueObject>& a, const Ref<ClanMemberListValueObject>& b);
+
+    void toggleActivityToShow(bool shown) { activityShown = shown; }
+
+    const Ref<ClanMemberValueObject> member;
+    bool activityShown = false;
+};
+
+/// One clan in the search's list, with its two choices.
+class ClanListEntryClip : public GuiClipNestedContainer {
+public:
+    Ref<ClanFlagHolder> flag;
+    Ref<ClipLabel> tf_title;
+    Ref<ClipLabel> tf_members;
+    Ref<ClipLabel> tf_level;
+    Ref<ClipLabel> tf_reason;
+    Ref<ClipButtonLabeled> button_profile;
+    Ref<ClipButtonLabeled> button_join;
+
+    void bind(ClipBinder& clip) override;
+    void setData(const ClanValueObject& clan);
+};
+
+class ClanListEntryRenderer : public ListItemRenderer<Ref<ClanValueObject>> {
+public:
+    static constexpr std::string_view EVENT_JOIN = "ClanListEntry.EVENT_JOIN";
+    static constexpr std::string_view EVENT_PROFILE = "ClanListEntry.EVENT_PROFILE";
+
+    explicit ClanListEntryRenderer(RsxGameAsset* asset);
+
+private:
+    void commitData() override;
+
+    Ref<ClanListEntryClip> _clip;
+};
+
+/// A member's row: name, level, role, activity and whether they are online.
+class ClanMemberRowClip : public GuiClipNestedContainer {
+public:
+    Ref<ClipLabel> tf_name;
+    Ref<ClipLabel> tf_level;
+    Ref<ClipLabel> tf_role;
+    Ref<ClipLabel> tf_activity;
+    Ref<ClipLabel> tf_online;
+    Ref<ClipButtonLabeled> button_role;
+    Ref<ClipButtonLabeled> button_dismiss;
+    Ref<ClipButtonLabeled> button_bar;
+
+    void bind(ClipBinder& clip) override;
+    void setData(const ClanMemberListValueObject& entry);
+};
+
+} // namespace velmora
