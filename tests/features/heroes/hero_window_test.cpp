@@ -78,7 +78,11 @@ TEST_F(HeroWindow, CraftsEquipsAndPromotes) {
     const int power = hero().getPower();
     EXPECT_EQ(text("tf_power"), NumberUtils::numberToString(power));
 
+    // Heard when the collection applies the promotion and again when the command is done.
+    int promotions = 0;
+    as<HeroPopupMediator>(topWindow()->popupMediator())->signal_heroPromote.add(this, [&] { ++promotions; });
     tap("button_promote");
+    EXPECT_EQ(promotions, 2);
     EXPECT_EQ(text("stat$0/tf_stat_scale_before"), NumberUtils::numberToString(power));
     EXPECT_EQ(text("stat$0/tf_stat_scale_after"), NumberUtils::numberToString(hero().getPower()));
     EXPECT_FALSE(isShown("skillIcon"));
@@ -287,7 +291,7 @@ TEST_F(HeroWindow, ATallScreenSwitchesHeroesByTheStrip) {
     tap("TAB_STATS");
     tap("mini_hero#1");
     EXPECT_EQ(text("label_name"), hero(2).name());
-    EXPECT_EQ(text("hp/tf_value"), NumberUtils::numberToString(toInt32(hero(2).battleStats().hp)));
+    EXPECT_EQ(text("hp/tf_value"), toText(toInt32(hero(2).battleStats().hp)));
 
     tap("miniList_rightArrow");
     wait(200);
