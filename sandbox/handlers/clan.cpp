@@ -104,6 +104,13 @@ std::string checkedText(Call& call, std::string_view key) {
     return text;
 }
 
+std::string cutToLength(const std::string& text, int characters) {
+    const std::u32string codePoints = decodeUtf8(text);
+    if (static_cast<int>(codePoints.size()) <= characters)
+        return text;
+    return encodeUtf8(codePoints.substr(0, static_cast<size_t>(characters)));
+}
+
 // The clans of the player's server.
 
 std::vector<Json> clansOfServer(Call& call) {
@@ -229,11 +236,10 @@ Json clanFind(Call& call) {
     return mapped(found, [&](const Json& clan) { return publicRecord(call, clan, false); });
 }
 
-// The text is plain text: it is compared, never read as a pattern.
+// The text is plain text: it is compared, never read as a pattern. No title is longer than the rule allows,
+// so a longer text is cut to that.
 Json clanFindByTitle(Call& call) {
-    const std::string wanted = toLower(call.textArg("title"));
-    require(static_cast<int>(decodeUtf8(wanted).size()) <= clanRule(call)["maxTitleLength"].asInt(),
-            "InvalidArgument", "the title is too long");
+    const std::string wanted = toLower(cutToLength(call.textArg("title"), clanRule(call)["maxTitleLength"].asInt()));
     Json found = Json::array();
     for (const Json& clan : clansOfServer(call))
         if (!wanted.empty() && toLower(clan["title"].asString()).find(wanted) != std::string::npos)

@@ -114,6 +114,7 @@ void ClanMemberValueObject::internal_setDungeonActivity(int dungeonActivitySum, 
 
 ClanBasicInfoValueObject::ClanBasicInfoValueObject(const Json& data)
     : disbanding(data["disbanding"].asBool()),
+      level(std::max(1, data["level"].asInt())),
       ownerId(data["ownerId"].asInt()),
       frameId(data["frameId"].asInt()),
       topActivity(data["topActivity"].asInt()),

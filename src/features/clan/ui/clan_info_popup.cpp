@@ -60,6 +60,7 @@ class ClanOverviewPage : public TabContentClip {
 public:
     Ref<ClanFlagHolder> flag;
     Ref<ClipLabel> tf_title;
+    Ref<ClipLabel> tf_level;
     Ref<ClipLabel> tf_description;
     Ref<ClipLabel> tf_members;
     Ref<ClipLabel> tf_min_level;
@@ -73,6 +74,7 @@ public:
     void bind(ClipBinder& clip) override {
         clip.member("flag", flag);
         clip.member("tf_title", tf_title);
+        clip.member("tf_level", tf_level);
         clip.member("tf_description", tf_description);
         clip.member("tf_members", tf_members);
         clip.member("tf_min_level", tf_min_level);
@@ -277,9 +279,10 @@ private:
         overview.flag->setFlag(clan->icon(), 150);
         overview.tf_title->setText(clan->title());
         overview.tf_description->setText(clan->description());
-        const ClanLevel* first = DataStorage::level().getClanLevel(1);
+        const ClanLevel* level = DataStorage::level().getClanLevel(clan->level);
+        overview.tf_level->setText(translateArgs("UI_CLAN_INFO_LEVEL", clan->level));
         overview.tf_members->setText(
-            translateArgs("UI_CLAN_INFO_MEMBERS", clan->membersCount(), first ? first->maxPlayersCount : 0));
+            translateArgs("UI_CLAN_INFO_MEMBERS", clan->membersCount(), level ? level->maxPlayersCount : 0));
         overview.tf_min_level->setText(translateArgs("UI_DIALOG_CLAN_INFO_PUBLIC_MIN_LEVEL", clan->minLevel()));
         overview.tf_news->setText(clan->news().empty() ? translate("UI_CLAN_INFO_NO_NEWS") : clan->news());
         clan->saveLastReadClanNewsHash();
