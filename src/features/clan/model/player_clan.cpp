@@ -15,7 +15,6 @@ namespace velmora {
 void PlayerClanData::init(const Json& data, const Json& playerData) {
     setClan(data, playerData["clanRole"].asInt());
     subscribe();
-    core().commandManager->addNonBlockingRequest("clanGetActivityStat");
     _ready.setReady();
     signal_clanUpdate.dispatch();
 }
