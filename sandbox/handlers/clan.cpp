@@ -44,8 +44,8 @@ std::vector<Json> membersOf(Call& call, const Json& clan) {
 Json statOf(const Json& user) {
     Json stat = Json::object(
         {{"userId", user["id"]}, {"activityForRuneAvailable", !user["clanStat"]["runeCounted"]}});
-    for (const char* key :
-         {"activitySum", "todayActivity", "dungeonActivitySum", "todayDungeonActivity", "raidSum", "todayItemsActivity"})
+    for (const char* key : {"activitySum", "todayActivity", "dungeonActivitySum", "todayDungeonActivity",
+                            "raidSum", "todayItemsActivity"})
         stat.set(key, user["clanStat"][key].asInt());
     return stat;
 }
@@ -66,7 +66,8 @@ Json roleRecord(Call& call, int code) {
 /// the right to change the title.
 Json clanWhereAllowed(Call& call, std::string_view permission) {
     const Json clan = requireClan(call);
-    const std::string_view key = permission == "permission_edit_settings" ? "permission_edit_title" : permission;
+    const std::string_view key =
+        permission == "permission_edit_settings" ? "permission_edit_title" : permission;
     require(roleRecord(call, call.player["clanRole"].asInt())[key].asBool(), "NotPermitted",
             concat("the player's role lacks ", permission));
     return clan;
@@ -92,7 +93,8 @@ std::string checkedTitle(Call& call, std::string_view key = "title") {
     const std::string title = call.textArg(key);
     const int length = static_cast<int>(decodeUtf8(title).size());
     require(title.find_first_not_of(" \t\n\r") != std::string::npos, "InvalidArgument", "the title is blank");
-    require(length >= clanRule(call)["minTitleLength"].asInt() && length <= clanRule(call)["maxTitleLength"].asInt(),
+    require(length >= clanRule(call)["minTitleLength"].asInt() &&
+                length <= clanRule(call)["maxTitleLength"].asInt(),
             "InvalidArgument", "the title is too short or too long");
     return title;
 }
@@ -132,13 +134,15 @@ Json findTitled(Call& call, std::string_view title) {
 /// What anybody may see of a clan; with its members for its profile.
 Json publicRecord(Call& call, const Json& clan, bool withMembers) {
     Json record = Json::object();
-    for (const char* key : {"id", "title", "description", "icon", "serverId", "country", "ownerId", "minLevel",
-                            "topActivity", "roleNames", "warriors", "guardsmen", "frameId", "disbanding"})
+    for (const char* key :
+         {"id", "title", "description", "icon", "serverId", "country", "ownerId", "minLevel", "topActivity",
+          "roleNames", "warriors", "guardsmen", "frameId", "disbanding"})
         record.set(key, clan[key].clone());
     record.set("membersCount", clan["members"].size())
         .set("isInBlackList", contains(clan["blackList"].asStrings(), call.userId()));
     if (withMembers)
-        record.set("members", mapped(membersOf(call, clan), [](const Json& user) { return userSummary(user); }));
+        record.set("members",
+                   mapped(membersOf(call, clan), [](const Json& user) { return userSummary(user); }));
     return record;
 }
 
@@ -195,8 +199,8 @@ Json clanGetInfo(Call& call) {
     require(!clan.empty(), "NotFound", "there is no such clan");
     if (clan["id"] == call.player["clanId"])
         return clanInfo(call, clan);
-    return Json::object({{"clan", publicRecord(call, clan, true)},
-                         {"membersStat", mapped(membersOf(call, clan), statOf)}});
+    return Json::object(
+        {{"clan", publicRecord(call, clan, true)}, {"membersStat", mapped(membersOf(call, clan), statOf)}});
 }
 
 // The player may have left the clan while this was on its way.
@@ -239,7 +243,8 @@ Json clanFind(Call& call) {
 // The text is plain text: it is compared, never read as a pattern. No title is longer than the rule allows,
 // so a longer text is cut to that.
 Json clanFindByTitle(Call& call) {
-    const std::string wanted = toLower(cutToLength(call.textArg("title"), clanRule(call)["maxTitleLength"].asInt()));
+    const std::string wanted =
+        toLower(cutToLength(call.textArg("title"), clanRule(call)["maxTitleLength"].asInt()));
     Json found = Json::array();
     for (const Json& clan : clansOfServer(call))
         if (!wanted.empty() && toLower(clan["title"].asString()).find(wanted) != std::string::npos)
@@ -288,7 +293,8 @@ Json clanJoin(Call& call) {
     requireMechanic(call, "clan");
     Json clan = call.document("clan", call.textArg("clanId"));
     require(!clan.empty(), "NotFound", "there is no such clan");
-    require(Refillable(call, "clanReenter_cooldown").value() >= 1, "Cooldown", "the player left a clan lately");
+    require(Refillable(call, "clanReenter_cooldown").value() >= 1, "Cooldown",
+            "the player left a clan lately");
     require(teamLevel(call) >= clan["minLevel"].asInt(), "NotEnoughLevel", "the player's level is too low");
     require(!contains(clan["blackList"].asStrings(), call.userId()), "NotPermitted", "the player is barred");
     if (static_cast<int>(clan["members"].size()) >= maxMembers(call, clan))
@@ -428,7 +434,8 @@ Json clanGetLog(Call& call) {
     return requireClan(call)["log"].clone();
 }
 
-/// A gift is the rule's reward; the player takes their own at once, the others find theirs in their documents.
+/// A gift is the rule's reward; the player takes their own at once, the others find theirs in their
+/// documents.
 Json clanSendGifts(Call& call) {
     Json clan = clanWhereAllowed(call, "permission_disband");
     const std::vector<std::string> ids = call.arg("ids").asStrings();
@@ -536,8 +543,16 @@ struct SampleClan {
 // One of each kind of door: open, for the middling, for the strong, for the strongest, full, and barred to
 // newcomers.
 constexpr SampleClan SAMPLE_CLANS[] = {
-    {"Open Hearth", "Everyone is welcome by our fire. We help new heroes find their feet.", 1, 5, {1, 6, 2, 7, 11}},
-    {"Silver Pines", "Steady players from the northern woods. Daily activity, no drama.", 15, 4, {5, 0, 7, 3, 20}},
+    {"Open Hearth",
+     "Everyone is welcome by our fire. We help new heroes find their feet.",
+     1,
+     5,
+     {1, 6, 2, 7, 11}},
+    {"Silver Pines",
+     "Steady players from the northern woods. Daily activity, no drama.",
+     15,
+     4,
+     {5, 0, 7, 3, 20}},
     {"Stormcallers", "We climb the dungeon every evening. Titans ready!", 30, 6, {3, 7, 11, 6, 33}},
     {"Ember Crown", "The crown burns for the best. Top of the war ladder.", 45, 7, {7, 3, 14, 1, 42}},
     {"Full Moon Lodge", "Our lodge is full, but ask again when the moon turns.", 1, 9, {0, 4, 5, 2, 27}},
@@ -545,11 +560,10 @@ constexpr SampleClan SAMPLE_CLANS[] = {
 };
 
 constexpr const char* COMPANION_NAMES[] = {
-    "Brightwater", "Fenwick",   "Corabel",  "Hollin",    "Marisol",   "Quillon",  "Tamsin",   "Wexley",
-    "Juniper",     "Rookwood",  "Saffra",   "Dorran",    "Elowen",    "Kestrel",  "Bramble",  "Ysolde",
-    "Harrow",      "Linnea",    "Oswin",    "Perrin",    "Vesna",     "Caldor",   "Isolde",   "Thistle",
-    "Garrick",     "Maren",     "Nettle",   "Albrecht",  "Sorrel",    "Wilder",   "Aveline",  "Torvald",
-    "Ondine",
+    "Brightwater", "Fenwick", "Corabel", "Hollin",  "Marisol", "Quillon", "Tamsin",  "Wexley", "Juniper",
+    "Rookwood",    "Saffra",  "Dorran",  "Elowen",  "Kestrel", "Bramble", "Ysolde",  "Harrow", "Linnea",
+    "Oswin",       "Perrin",  "Vesna",   "Caldor",  "Isolde",  "Thistle", "Garrick", "Maren",  "Nettle",
+    "Albrecht",    "Sorrel",  "Wilder",  "Aveline", "Torvald", "Ondine",
 };
 
 /// The clans of the player's server that others run, made with the first user of the server.
@@ -566,12 +580,16 @@ void foundSampleClans(Call& call) {
                                                 {"news", ""},
                                                 {"minLevel", sample.minLevel},
                                                 {"topActivity", 4000 + 1500 * sample.companions}}));
-        clan.set("icon", Json::object({{"flagColor1", color1}, {"flagColor2", color2}, {"flagShape", shape},
-                                       {"iconColor", symbolColor}, {"iconShape", symbol}}));
+        clan.set("icon", Json::object({{"flagColor1", color1},
+                                       {"flagColor2", color2},
+                                       {"flagShape", shape},
+                                       {"iconColor", symbolColor},
+                                       {"iconShape", symbol}}));
         for (int n = 0; n < sample.companions; ++n) {
             const int role = n == 0 ? LEADER : n == 1 ? OFFICER : MEMBER;
-            addCompanion(call, clan, {COMPANION_NAMES[name++ % std::size(COMPANION_NAMES)],
-                                      sample.minLevel + 10 + 3 * (sample.companions - n), role, n * 5});
+            addCompanion(call, clan,
+                         {COMPANION_NAMES[name++ % std::size(COMPANION_NAMES)],
+                          sample.minLevel + 10 + 3 * (sample.companions - n), role, n * 5});
         }
         clan.set("ownerId", clan["members"][0]);
     }

@@ -39,7 +39,9 @@ GALLERY(clan, edit_icon) {
 }
 
 GALLERY(clan, cooldown) {
-    arrange([](sandbox::Call& call) { sandbox::dismissFromClan(call, sandbox::ownClan(call), call.userId(), "1"); });
+    arrange([](sandbox::Call& call) {
+        sandbox::dismissFromClan(call, sandbox::ownClan(call), call.userId(), "1");
+    });
     PopupList::instance().popup_clan_enter_cooldown(sampleClan(*this, "Open Hearth"));
 }
 

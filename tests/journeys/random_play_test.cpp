@@ -203,10 +203,13 @@ protected:
         auto clan = [this] { return player().clan->clan(); };
         moves.push_back([=, this]() -> Ref<RPCCommandBase> {
             const ConsumableDescription* stone = DataStorage::consumable().getById(5);
-            const int goldPerPoint = DataStorage::rule().getValue("clan")["itemsActivityGoldPerPoint"].asInt();
+            const int goldPerPoint =
+                DataStorage::rule().getValue("clan")["itemsActivityGoldPerPoint"].asInt();
             const int points = stone->enchantValue / 10;
-            if (!clan() || player().inventory->getItemCount(stone) == 0 || player().gold() < points * goldPerPoint ||
-                clan()->stat.todayItemsActivity.value() + points > DataStorage::rule().clanRule->itemsActivityDailyCap)
+            if (!clan() || player().inventory->getItemCount(stone) == 0 ||
+                player().gold() < points * goldPerPoint ||
+                clan()->stat.todayItemsActivity.value() + points >
+                    DataStorage::rule().clanRule->itemsActivityDailyCap)
                 return nullptr;
             ResourceListData handedIn;
             handedIn.addInventoryItem(stone, 1);
@@ -219,7 +222,8 @@ protected:
                 return nullptr;
             return list->clanUpdate(concat("Description ", upTo(1000)), std::nullopt, 0, 10 + upTo(20));
         });
-        moves.push_back([=]() -> Ref<RPCCommandBase> { return clan() ? list->clanGetActivityStat() : nullptr; });
+        moves.push_back(
+            [=]() -> Ref<RPCCommandBase> { return clan() ? list->clanGetActivityStat() : nullptr; });
     }
 
     std::vector<Move> moves;

@@ -20,7 +20,9 @@ class ClanCommands : public ClientTest {
 protected:
     ClanCommandList& clans() const { return *core().commandManager->clan; }
     PlayerClanData& membership() const { return *player().clan; }
-    PlayerRefillableEntry& cooldown() const { return *player().refillable->getByIdent("clanReenter_cooldown"); }
+    PlayerRefillableEntry& cooldown() const {
+        return *player().refillable->getByIdent("clanReenter_cooldown");
+    }
 
     /// A new player who has reached the clans.
     void loginPastTheClanLevel() {

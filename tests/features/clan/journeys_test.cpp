@@ -1,13 +1,13 @@
 #include "base/formatters.h"
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/model/player_clan.h"
+#include "features/heroes/model/hero_description.h"
 #include "features/home/ui/clan_screen.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/data/level_storage.h"
 #include "game/data/mechanic_storage.h"
-#include "features/heroes/model/hero_description.h"
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
 #include "game/player/refillables.h"
@@ -25,7 +25,9 @@ namespace {
 class ClanJourneys : public GameTest {
 protected:
     PlayerClanData& membership() const { return *player().clan; }
-    PlayerRefillableEntry& cooldown() const { return *player().refillable->getByIdent("clanReenter_cooldown"); }
+    PlayerRefillableEntry& cooldown() const {
+        return *player().refillable->getByIdent("clanReenter_cooldown");
+    }
 
     /// A new player who has reached the clans, with gems to spend.
     void loginPastTheClanLevel() {

@@ -31,7 +31,8 @@ TEST_F(ClanWindows, AFlagKeepsItsBorderAndCupThroughItsRawForm) {
     EXPECT_EQ(flag.serialize()["border"].isNull(), true);
     EXPECT_EQ(flag.serialize()["cup"].asInt(), 0);
 
-    ClanIconValueObject victorious = ClanIconValueObject::fromRawData(Json::parse(R"({"border": 0, "cup": 2})"));
+    ClanIconValueObject victorious =
+        ClanIconValueObject::fromRawData(Json::parse(R"({"border": 0, "cup": 2})"));
     victorious.setup(1, 2, 3, 4, 5);
     EXPECT_EQ(victorious.borderId, CLAN_WAR_WIN_BORDER_ID);
     EXPECT_EQ(ClanIconValueObject::fromRawData(victorious.serialize()), victorious);

@@ -159,7 +159,8 @@ void CommandClanUpdate::clientExecute(Player& player) {
         clan->setMinLevel(_minLevel);
 }
 
-CommandClanJoin::CommandClanJoin(int clanId) : RPCCommandBase("clanJoin", Json::object({{"clanId", clanId}})) {}
+CommandClanJoin::CommandClanJoin(int clanId)
+    : RPCCommandBase("clanJoin", Json::object({{"clanId", clanId}})) {}
 
 void CommandClanJoin::clientExecute(Player& player) {
     RPCCommandBase::clientExecute(player);
@@ -321,7 +322,8 @@ Ref<CommandClanSkipEnterCooldown> ClanCommandList::clanSkipEnterCooldown() {
     return sendCommand<CommandClanSkipEnterCooldown>();
 }
 
-Ref<CommandClanItemsForActivity> ClanCommandList::clanItemsForActivity(const ResourceListData& enchantMaterial) {
+Ref<CommandClanItemsForActivity>
+ClanCommandList::clanItemsForActivity(const ResourceListData& enchantMaterial) {
     return sendCommand<CommandClanItemsForActivity>(enchantMaterial);
 }
 

@@ -1,8 +1,8 @@
 #include "features/clan/model/clan_icon.h"
 
 #include "base/numbers.h"
-#include "game/data/description.h"
 #include "game/data/data_storage.h"
+#include "game/data/description.h"
 
 namespace velmora {
 

@@ -122,7 +122,8 @@ ClanPrivateInfoValueObject::ClanPrivateInfoValueObject(const Json& answer, std::
     stat.todayActivity.signal_update.add(this, &ClanPrivateInfoValueObject::onOwnActivity);
     stat.todayDungeonActivity.signal_update.add(this, &ClanPrivateInfoValueObject::onOwnDungeonActivity);
     // No news is nothing to read.
-    _hasUnreadNews = !_news.empty() && core().settings->local().get(NEWS_HASH_KEY).asString() != md5Hex(_news);
+    _hasUnreadNews =
+        !_news.empty() && core().settings->local().get(NEWS_HASH_KEY).asString() != md5Hex(_news);
 }
 
 void ClanPrivateInfoValueObject::dispose() {

@@ -4,14 +4,13 @@
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/model/clan_rules.h"
 #include "features/clan/model/player_clan.h"
-#include "game/core/game_core.h"
+#include "features/clan/ui/clan_widgets.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/data/mechanic_storage.h"
 #include "game/data/rule_storage.h"
 #include "game/player/game_model.h"
 #include "game/player/player_inventory.h"
-#include "game/server/command_manager.h"
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/tiles/cost_button.h"
@@ -24,11 +23,6 @@ using Translate::translate;
 using Translate::translateArgs;
 
 namespace {
-
-void disable(ClipButton& button, bool disabled) {
-    button.setEnabled(!disabled);
-    RsxPopupTheme::setDisabledFilter(button.graphics(), disabled);
-}
 
 class ClanThresholdClip : public GuiClipNestedContainer {
 public:
@@ -73,7 +67,8 @@ public:
     }
 };
 
-class ClanActivityRewardPopup : public ThemePopup<ClanActivityRewardPopupClip, ClanActivityRewardPopupMediator> {
+class ClanActivityRewardPopup
+    : public ThemePopup<ClanActivityRewardPopupClip, ClanActivityRewardPopupMediator> {
 public:
     explicit ClanActivityRewardPopup(ClanActivityRewardPopupMediator* owner)
         : ThemePopup(owner, "dialog_clan_activity", "clan_activity") {}
@@ -87,15 +82,17 @@ private:
             row.graphics()->setVisible(index < thresholds.size());
             if (index >= thresholds.size())
                 continue;
-            row.tf_points->setText(translateArgs("UI_CLAN_ACTIVITY_THRESHOLD",
-                                                 NumberUtils::numberToString(thresholds[index]->activityPoints)));
+            row.tf_points->setText(
+                translateArgs("UI_CLAN_ACTIVITY_THRESHOLD",
+                              NumberUtils::numberToString(thresholds[index]->activityPoints)));
             row.rewards->setItems(thresholds[index]->rewardDisplay);
         }
         clip->tf_paid->setText(translateArgs("UI_CLAN_ACTIVITY_PAID", mediator->paidPoints()));
         if (const InventoryItem* cost = mediator->pointsCost())
             clip->button_buy_points->setCost(*cost);
-        clip->button_buy_points->signal_click.add(mediator, &ClanActivityRewardPopupMediator::action_purchasePoints);
-        disable(*clip->button_buy_points, !mediator->paidPointsAvailable());
+        clip->button_buy_points->signal_click.add(mediator,
+                                                  &ClanActivityRewardPopupMediator::action_purchasePoints);
+        setUsable(*clip->button_buy_points, mediator->paidPointsAvailable());
         clip->tf_paid_state->setText(translate("UI_CLAN_ACTIVITY_PAID_UNAVAILABLE"));
         clip->button_items->initialize(translate("UI_CLAN_ACTIVITY_ITEMS"),
                                        {mediator, &ClanActivityRewardPopupMediator::action_itemExchange});
@@ -121,11 +118,12 @@ private:
         const int points = mediator->guildPoints();
         clip->tf_clan_points->setText(
             translateArgs("UI_CLAN_ACTIVITY_CLAN_POINTS", NumberUtils::numberToString(points)));
-        clip->tf_personal_points->setText(
-            translateArgs("UI_CLAN_ACTIVITY_PERSONAL_POINTS", NumberUtils::numberToString(mediator->personalPoints())));
+        clip->tf_personal_points->setText(translateArgs(
+            "UI_CLAN_ACTIVITY_PERSONAL_POINTS", NumberUtils::numberToString(mediator->personalPoints())));
         const auto& thresholds = mediator->rewardList();
         for (size_t index = 0; index < clip->threshold.size() && index < thresholds.size(); ++index)
-            clip->threshold[index]->reached->graphics()->setVisible(points >= thresholds[index]->activityPoints);
+            clip->threshold[index]->reached->graphics()->setVisible(points >=
+                                                                    thresholds[index]->activityPoints);
         clip->tf_runes->setText(mediator->activityForRuneAvailable()
                                     ? translateArgs("UI_CLAN_ACTIVITY_RUNES", mediator->pointsPerQuest())
                                     : translate("UI_CLAN_ACTIVITY_RUNES_DONE"));
@@ -174,7 +172,8 @@ public:
     }
 };
 
-class ClanItemForActivityPopup : public ThemePopup<ClanItemForActivityPopupClip, ClanItemForActivityPopupMediator> {
+class ClanItemForActivityPopup
+    : public ThemePopup<ClanItemForActivityPopupClip, ClanItemForActivityPopupMediator> {
 public:
     explicit ClanItemForActivityPopup(ClanItemForActivityPopupMediator* owner)
         : ThemePopup(owner, "dialog_clan_items_for_activity", "clan_items_for_activity") {}
@@ -210,10 +209,12 @@ private:
             row.tf_name->setText(stone.name());
             row.tf_amount->setText(toText(stone.amount()));
         }
-        clip->tf_points->setText(translateArgs("UI_CLAN_ITEMS_POINTS", NumberUtils::numberToString(mediator->points())));
-        clip->tf_left->setText(translateArgs("UI_CLAN_ITEMS_LEFT", NumberUtils::numberToString(mediator->pointsLeftToday())));
+        clip->tf_points->setText(
+            translateArgs("UI_CLAN_ITEMS_POINTS", NumberUtils::numberToString(mediator->points())));
+        clip->tf_left->setText(
+            translateArgs("UI_CLAN_ITEMS_LEFT", NumberUtils::numberToString(mediator->pointsLeftToday())));
         clip->button_give->setCost(*make<InventoryItem>(DataStorage::pseudo().COIN, mediator->goldCost()));
-        disable(*clip->button_give, !mediator->canHandIn());
+        setUsable(*clip->button_give, mediator->canHandIn());
     }
 };
 
@@ -331,7 +332,8 @@ int ClanItemForActivityPopupMediator::pointsLeftToday() const {
 }
 
 bool ClanItemForActivityPopupMediator::canHandIn() const {
-    return player.clan->clan() && points() > 0 && points() <= pointsLeftToday() && player.gold() >= goldCost();
+    return player.clan->clan() && points() > 0 && points() <= pointsLeftToday() &&
+           player.gold() >= goldCost();
 }
 
 // Within what the player owns and what the day's cap allows.
@@ -355,7 +357,7 @@ void ClanItemForActivityPopupMediator::action_handIn() {
         if (stone->amount() > 0)
             handedIn.addInventoryItem(stone->item(), stone->amount());
     handedIn.gold = goldCost();
-    core().commandManager->clan->clanItemsForActivity(handedIn)->onClientExecute(this, &PopupMediator::close);
+    clanCommands().clanItemsForActivity(handedIn)->onClientExecute(this, &PopupMediator::close);
 }
 
 } // namespace velmora

@@ -4,15 +4,11 @@
 #include "features/clan/model/clan_rules.h"
 #include "features/clan/model/player_clan.h"
 #include "features/clan/ui/clan_widgets.h"
-#include "features/home/ui/clan_screen.h"
-#include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/level_storage.h"
 #include "game/data/mechanic_storage.h"
 #include "game/data/rule_storage.h"
-#include "game/server/command_manager.h"
 #include "game/ui/popups/popup.h"
-#include "game/ui/popups/popup_manager.h"
 #include "game/ui/text/clip_input.h"
 #include "game/ui/tiles/cost_button.h"
 
@@ -22,15 +18,6 @@ using Translate::translate;
 using Translate::translateArgs;
 
 namespace {
-
-ClanCommandList& commands() {
-    return *core().commandManager->clan;
-}
-
-void disable(ClipButton& button, bool disabled) {
-    button.setEnabled(!disabled);
-    RsxPopupTheme::setDisabledFilter(button.graphics(), disabled);
-}
 
 class ClanCreatePopupClip : public PopupClipBase {
 public:
@@ -84,7 +71,8 @@ private:
         clip->input_description->setMaxChars(DataStorage::rule().clanRule->maxDescriptionLength);
         clip->input_title->signal_change.add(
             this, [this] { mediator->action_checkInput(clip->input_title->text()); });
-        clip->input_title->signal_enter.add(this, [this] { mediator->action_checkName(clip->input_title->text()); });
+        clip->input_title->signal_enter.add(
+            this, [this] { mediator->action_checkName(clip->input_title->text()); });
         clip->button_flag->initialize(translate("UI_POPUP_CLAN_CREATE_FLAG"),
                                       {mediator, &ClanCreatePopupMediator::action_editBanner});
         clip->button_minus->signal_click.add(mediator, &ClanCreatePopupMediator::action_levelMinus);
@@ -106,15 +94,15 @@ private:
 
     void showLevel() {
         clip->tf_min_level->setText(toText(mediator->minLevel()));
-        disable(*clip->button_minus, !mediator->minLevelCanDecrease());
-        disable(*clip->button_plus, !mediator->minLevelCanIncrease());
+        setUsable(*clip->button_minus, mediator->minLevelCanDecrease());
+        setUsable(*clip->button_plus, mediator->minLevelCanIncrease());
     }
 
     void showFlag() { clip->flag->setFlag(mediator->icon(), 120); }
 
     void showVerdict() {
         clip->tf_problem->setText(mediator->validationResultMessage());
-        disable(*clip->button_create, !mediator->isValidInput());
+        setUsable(*clip->button_create, mediator->isValidInput());
     }
 };
 
@@ -157,8 +145,10 @@ private:
         for (size_t index = 0; index < std::size(ClanEditIconPopupMediator::PARTS); ++index) {
             const Part part = ClanEditIconPopupMediator::PARTS[index];
             clip->tf_part[index]->setText(translate(PART_NAMES[index]));
-            clip->button_left[index]->signal_click.add(this, [this, part] { mediator->action_step(part, -1); });
-            clip->button_right[index]->signal_click.add(this, [this, part] { mediator->action_step(part, 1); });
+            clip->button_left[index]->signal_click.add(this,
+                                                       [this, part] { mediator->action_step(part, -1); });
+            clip->button_right[index]->signal_click.add(this,
+                                                        [this, part] { mediator->action_step(part, 1); });
         }
         const bool paid = mediator->savesToClan() && mediator->cost();
         clip->button_apply->initialize(translate("UI_POPUP_CLAN_EDIT_ICON_APPLY"),
@@ -215,7 +205,7 @@ void ClanCreatePopupMediator::action_checkInput(const std::string& value) {
 }
 
 void ClanCreatePopupMediator::action_checkName(const std::string& title) {
-    commands().clanIsTitleUnique(title);
+    clanCommands().clanIsTitleUnique(title);
 }
 
 void ClanCreatePopupMediator::setMinLevel(int level) {
@@ -244,17 +234,14 @@ void ClanCreatePopupMediator::action_editBanner() {
 }
 
 void ClanCreatePopupMediator::action_create(const std::string& title, const std::string& description) {
-    commands()
+    clanCommands()
         .clanCreate(title, description, _minLevel, _icon)
         ->onClientExecute(this, [this](CommandClanCreate& command) {
             if (command.error_titleNotUnique())
                 return PopupList::instance().message(translate("UI_POPUP_CLAN_EDIT_TITLE_ERR_MSG"));
             const Delegate<> afterJoin = _afterJoin;
             close();
-            if (afterJoin)
-                return afterJoin();
-            GamePopupManager::closeAll();
-            openPopup<ClanScreen>({});
+            goOnAfterJoining(afterJoin);
         });
 }
 
@@ -317,7 +304,7 @@ void ClanEditIconPopupMediator::action_apply() {
         signal_complete.dispatch(_icon);
         return close();
     }
-    commands().clanUpdate_icon(_icon)->onClientExecute(this, [this] {
+    clanCommands().clanUpdate_icon(_icon)->onClientExecute(this, [this] {
         signal_complete.dispatch(_icon);
         close();
     });

@@ -56,7 +56,8 @@ private:
 class ClanEditIconPopupMediator : public PopupMediator {
 public:
     enum class Part { Pattern, Color1, Color2, Symbol, SymbolColor };
-    static constexpr Part PARTS[] = {Part::Pattern, Part::Color1, Part::Color2, Part::Symbol, Part::SymbolColor};
+    static constexpr Part PARTS[] = {Part::Pattern, Part::Color1, Part::Color2, Part::Symbol,
+                                     Part::SymbolColor};
 
     Signal<> signal_iconUpdated;
     /// With the edited flag, once.

@@ -2,10 +2,9 @@
 
 #include "base/game_timer.h"
 #include "features/clan/model/clan_commands.h"
-#include "game/core/game_core.h"
+#include "features/clan/ui/clan_widgets.h"
 #include "game/data/refillable_storage.h"
 #include "game/player/refillables.h"
-#include "game/server/command_manager.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/tiles/cost_button.h"
 
@@ -39,7 +38,8 @@ public:
 private:
     void build() override {
         clip->setTitle(translate("UI_POPUP_CLAN_COOLDOWN_TITLE"));
-        clip->tf_text->setText(Translate::translateArgs("UI_POPUP_CLAN_COOLDOWN_TEXT", mediator->clan()->title()));
+        clip->tf_text->setText(
+            Translate::translateArgs("UI_POPUP_CLAN_COOLDOWN_TEXT", mediator->clan()->title()));
         clip->tf_skip->setText(translate("UI_POPUP_CLAN_COOLDOWN_SKIP"));
         if (const InventoryItem* cost = mediator->skipCost())
             clip->button_skip->setCost(*cost);
@@ -86,7 +86,7 @@ bool ClanEnterCooldownPopupMediator::canAutoClose() const {
 }
 
 void ClanEnterCooldownPopupMediator::action_skipCooldown() {
-    core().commandManager->clan->clanSkipEnterCooldown()->onClientExecute(this, [this] {
+    clanCommands().clanSkipEnterCooldown()->onClientExecute(this, [this] {
         signal_cooldownSkipped.dispatch(*this);
         close();
     });

@@ -7,11 +7,9 @@
 #include "features/clan/ui/clan_activity_popup.h"
 #include "features/clan/ui/clan_create_popup.h"
 #include "features/clan/ui/clan_widgets.h"
-#include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/level_storage.h"
 #include "game/data/rule_storage.h"
-#include "game/server/command_manager.h"
 #include "game/ui/popups/message_popups.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/text/clip_input.h"
@@ -26,10 +24,6 @@ using Translate::translateArgs;
 
 namespace {
 
-ClanCommandList& commands() {
-    return *core().commandManager->clan;
-}
-
 int rank(const ClanRole* role) {
     if (!role)
         return 0;
@@ -38,11 +32,6 @@ int rank(const ClanRole* role) {
 
 void showIf(ClipButton& button, bool shown) {
     button.graphics()->setVisible(shown);
-}
-
-void disable(ClipButton& button, bool disabled) {
-    button.setEnabled(!disabled);
-    RsxPopupTheme::setDisabledFilter(button.graphics(), disabled);
 }
 
 /// Asks first, and then does it.
@@ -156,7 +145,8 @@ public:
 
     explicit ClanMemberManageRow(ClanInfoPopupMediator* mediator)
         : _mediator(mediator), _clip(popupTheme().create<ClanMemberRowClip>("clan_member_row_manage")) {
-        _clip->button_role->initialize(translate("UI_CLAN_INFO_ROLE"), {this, [this] { dispatchDataEvent(EVENT_ROLE); }});
+        _clip->button_role->initialize(translate("UI_CLAN_INFO_ROLE"),
+                                       {this, [this] { dispatchDataEvent(EVENT_ROLE); }});
         _clip->button_dismiss->initialize(translate("UI_CLAN_INFO_DISMISS"),
                                           {this, [this] { dispatchDataEvent(EVENT_DISMISS); }});
         _clip->button_bar->initialize(translate("UI_CLAN_INFO_BLACK_LIST"),
@@ -179,7 +169,8 @@ private:
 
 class ClanInfoPopup : public ThemePopup<ClanInfoPopupClip, ClanInfoPopupMediator> {
 public:
-    explicit ClanInfoPopup(ClanInfoPopupMediator* owner) : ThemePopup(owner, "dialog_clan_info", "clan_info") {}
+    explicit ClanInfoPopup(ClanInfoPopupMediator* owner)
+        : ThemePopup(owner, "dialog_clan_info", "clan_info") {}
 
 private:
     void build() override {
@@ -214,10 +205,12 @@ private:
         using Entry = Ref<ClanMemberListValueObject>;
         list.onItemEvent<Entry>(ClanMemberManageRow::EVENT_ROLE, this,
                                 [this](const Entry& entry) { mediator->action_changeRole(entry->member); });
-        list.onItemEvent<Entry>(ClanMemberManageRow::EVENT_DISMISS, this,
-                                [this](const Entry& entry) { mediator->action_dismiss(entry->member, false); });
-        list.onItemEvent<Entry>(ClanMemberManageRow::EVENT_BAR, this,
-                                [this](const Entry& entry) { mediator->action_dismiss(entry->member, true); });
+        list.onItemEvent<Entry>(ClanMemberManageRow::EVENT_DISMISS, this, [this](const Entry& entry) {
+            mediator->action_dismiss(entry->member, false);
+        });
+        list.onItemEvent<Entry>(ClanMemberManageRow::EVENT_BAR, this, [this](const Entry& entry) {
+            mediator->action_dismiss(entry->member, true);
+        });
         list.setDataProvider(_memberList);
     }
 
@@ -234,27 +227,31 @@ private:
         page.input_description->setText(mediator->clan()->description());
         setCost(*page.button_title, rule.changeTitleCost);
         setCost(*page.button_role_names, rule.changeRoleNamesCost);
-        page.button_title->signal_click.add(this, [this] { mediator->action_changeTitle(_settings->input_title->text()); });
-        page.button_save->initialize(translate("UI_CLAN_INFO_SAVE"), {this, [this] {
-                                         mediator->action_saveSettings(_settings->input_description->text(), _minLevel);
-                                     }});
+        page.button_title->signal_click.add(
+            this, [this] { mediator->action_changeTitle(_settings->input_title->text()); });
+        page.button_save->initialize(
+            translate("UI_CLAN_INFO_SAVE"),
+            {this,
+             [this] { mediator->action_saveSettings(_settings->input_description->text(), _minLevel); }});
         _minLevel = mediator->clan()->minLevel();
         page.button_minus->signal_click.add(this, [this] { stepLevel(-5); });
         page.button_plus->signal_click.add(this, [this] { stepLevel(5); });
-        for (size_t index = 0; index < page.input_role.size() && index < std::size(ROLE_NAME_CODES); ++index) {
+        for (size_t index = 0; index < page.input_role.size() && index < std::size(ROLE_NAME_CODES);
+             ++index) {
             page.input_role[index]->setMaxChars(rule.maxTitleLength);
             page.input_role[index]->setText(mediator->clan()->roleNames().getRoleString(
                 DataStorage::clanRole().getByCode(ROLE_NAME_CODES[index])));
         }
         page.button_role_names->signal_click.add(this, [this] {
-            mediator->action_saveRoleNames(mapped(_settings->input_role, [](const Ref<ClipInput>& input) {
-                return input->text();
-            }));
+            mediator->action_saveRoleNames(
+                mapped(_settings->input_role, [](const Ref<ClipInput>& input) { return input->text(); }));
         });
         page.button_flag->initialize(translate("UI_CLAN_INFO_SETTING_FLAG"),
                                      {mediator, &ClanInfoPopupMediator::action_editFlag});
-        page.button_lift->initialize(translate("UI_CLAN_INFO_UNBAR"), {mediator, &ClanInfoPopupMediator::action_liftBars});
-        page.button_leave->initialize(translate("UI_CLAN_INFO_LEAVE"), {mediator, &ClanInfoPopupMediator::action_leave});
+        page.button_lift->initialize(translate("UI_CLAN_INFO_UNBAR"),
+                                     {mediator, &ClanInfoPopupMediator::action_liftBars});
+        page.button_leave->initialize(translate("UI_CLAN_INFO_LEAVE"),
+                                      {mediator, &ClanInfoPopupMediator::action_leave});
         page.button_disband->initialize(translate("UI_CLAN_INFO_DISBAND"),
                                         {mediator, &ClanInfoPopupMediator::action_disband});
     }
@@ -283,11 +280,12 @@ private:
         overview.tf_level->setText(translateArgs("UI_CLAN_INFO_LEVEL", clan->level));
         overview.tf_members->setText(
             translateArgs("UI_CLAN_INFO_MEMBERS", clan->membersCount(), level ? level->maxPlayersCount : 0));
-        overview.tf_min_level->setText(translateArgs("UI_DIALOG_CLAN_INFO_PUBLIC_MIN_LEVEL", clan->minLevel()));
+        overview.tf_min_level->setText(
+            translateArgs("UI_DIALOG_CLAN_INFO_PUBLIC_MIN_LEVEL", clan->minLevel()));
         overview.tf_news->setText(clan->news().empty() ? translate("UI_CLAN_INFO_NO_NEWS") : clan->news());
         clan->saveLastReadClanNewsHash();
-        overview.tf_activity->setText(
-            translateArgs("UI_CLAN_INFO_ACTIVITY", NumberUtils::numberToString(clan->activityPoints.value())));
+        overview.tf_activity->setText(translateArgs(
+            "UI_CLAN_INFO_ACTIVITY", NumberUtils::numberToString(clan->activityPoints.value())));
         const int gifts = clan->property_giftsCount.value();
         overview.button_gifts->setLabel(translateArgs("UI_CLAN_INFO_GIFTS", gifts));
         showIf(*overview.button_gifts, role && role->permission_disband && gifts > 0);
@@ -301,14 +299,15 @@ private:
         const bool dismiss = role && role->permission_dismiss_member;
         for (ClipButton* button : {static_cast<ClipButton*>(settings.button_title.get()),
                                    static_cast<ClipButton*>(settings.button_role_names.get())})
-            disable(*button, !editTitle);
-        for (ClipButton* button : {static_cast<ClipButton*>(settings.button_save.get()), settings.button_minus.get(),
-                                   settings.button_plus.get()})
-            disable(*button, !editSettings);
-        disable(*settings.button_flag, !(role && role->permission_edit_banner));
+            setUsable(*button, editTitle);
+        for (ClipButton* button : {static_cast<ClipButton*>(settings.button_save.get()),
+                                   settings.button_minus.get(), settings.button_plus.get()})
+            setUsable(*button, editSettings);
+        setUsable(*settings.button_flag, role && role->permission_edit_banner);
         settings.tf_min_level->setText(toText(_minLevel));
-        settings.tf_black_list->setText(translateArgs("UI_CLAN_INFO_BLACK_LIST_TITLE", clan->blackList.userIds().size()));
-        disable(*settings.button_lift, !dismiss || clan->blackList.userIds().empty());
+        settings.tf_black_list->setText(
+            translateArgs("UI_CLAN_INFO_BLACK_LIST_TITLE", clan->blackList.userIds().size()));
+        setUsable(*settings.button_lift, dismiss && !clan->blackList.userIds().empty());
         const bool leads = role && role->code == ClanRole::CODE_LEADER;
         showIf(*settings.button_leave, !leads);
         showIf(*settings.button_disband, role && role->permission_disband);
@@ -353,7 +352,7 @@ private:
             if (!role)
                 continue;
             button.initialize(role->roleName(), {this, [this, role] { mediator->action_select(role); }});
-            disable(button, role == mediator->member().clanRoleDesc());
+            setUsable(button, role != mediator->member().clanRoleDesc());
         }
     }
 };
@@ -386,8 +385,8 @@ void ClanInfoPopupMediator::watchClan() {
     if (!own)
         return;
     auto announce = [this] { signal_membersUpdate.dispatch(); };
-    for (Signal<>* signal : {&own->signal_titleUpdated, &own->signal_descriptionUpdated, &own->signal_newsUpdated,
-                             &own->signal_iconUpdated, &own->signal_minLevelUpdated,
+    for (Signal<>* signal : {&own->signal_titleUpdated, &own->signal_descriptionUpdated,
+                             &own->signal_newsUpdated, &own->signal_iconUpdated, &own->signal_minLevelUpdated,
                              &own->signal_activityPointsUpdated, &own->blackList.signal_blackListUpdate})
         signal->add(this, announce);
     own->property_giftsCount.signal_update.add(this, announce);
@@ -442,14 +441,13 @@ void ClanInfoPopupMediator::action_sendGifts() {
     if (!clan())
         return;
     std::vector<Ref<ClanMemberValueObject>> byToday = clan()->members();
-    std::stable_sort(byToday.begin(), byToday.end(), [](const auto& a, const auto& b) {
-        return a->todayActivity() > b->todayActivity();
-    });
+    std::stable_sort(byToday.begin(), byToday.end(),
+                     [](const auto& a, const auto& b) { return a->todayActivity() > b->todayActivity(); });
     const size_t gifts = std::min<size_t>(byToday.size(), std::max(0, clan()->property_giftsCount.value()));
     std::vector<std::string> ids;
     for (size_t index = 0; index < gifts; ++index)
         ids.push_back(byToday[index]->id());
-    commands().clanSendGifts(ids)->onClientExecute(
+    clanCommands().clanSendGifts(ids)->onClientExecute(
         this, [] { PopupList::instance().message(translate("UI_CLAN_INFO_GIFTS_SENT")); });
 }
 
@@ -462,14 +460,14 @@ void ClanInfoPopupMediator::action_dismiss(Ref<ClanMemberValueObject> member, bo
     confirm(member->nickname() + "?", translate(bar ? "UI_CLAN_INFO_BLACK_LIST" : "UI_CLAN_INFO_DISMISS"),
             {this, [id, bar] {
                  if (bar)
-                     commands().clanAddToBlackList({id});
-                 commands().clanDismissMember(id);
+                     clanCommands().clanAddToBlackList({id});
+                 clanCommands().clanDismissMember(id);
              }});
 }
 
 void ClanInfoPopupMediator::action_liftBars() {
     if (clan() && !clan()->blackList.userIds().empty())
-        commands().clanRemoveFromBlackList(clan()->blackList.userIds());
+        clanCommands().clanRemoveFromBlackList(clan()->blackList.userIds());
 }
 
 void ClanInfoPopupMediator::action_changeTitle(const std::string& title) {
@@ -479,19 +477,19 @@ void ClanInfoPopupMediator::action_changeTitle(const std::string& title) {
         return PopupList::instance().message(check.message());
     if (clan() && title == clan()->title())
         return;
-    commands().clanUpdateTitle(title)->onClientExecute(this, [](CommandClanUpdateTitle& command) {
+    clanCommands().clanUpdateTitle(title)->onClientExecute(this, [](CommandClanUpdateTitle& command) {
         if (command.error_titleNotUnique())
             PopupList::instance().message(translate("UI_POPUP_CLAN_EDIT_TITLE_ERR_MSG"));
     });
 }
 
 void ClanInfoPopupMediator::action_saveSettings(const std::string& description, int minLevel) {
-    commands().clanUpdate(description, std::nullopt, 0, minLevel);
+    clanCommands().clanUpdate(description, std::nullopt, 0, minLevel);
 }
 
 void ClanInfoPopupMediator::action_saveRoleNames(const std::vector<std::string>& names) {
     auto name = [&](size_t index) { return index < names.size() ? names[index] : std::string(); };
-    commands().clanUpdateRoleNames(name(0), name(1), name(2), name(3));
+    clanCommands().clanUpdateRoleNames(name(0), name(1), name(2), name(3));
 }
 
 void ClanInfoPopupMediator::action_editFlag() {
@@ -503,12 +501,12 @@ void ClanInfoPopupMediator::action_leave() {
     if (role() && role()->code == ClanRole::CODE_LEADER)
         return PopupList::instance().message(translate("UI_CLAN_INFO_LEADER_LEAVES"));
     confirm(translate("UI_CLAN_INFO_LEAVE_CONFIRM"), translate("UI_CLAN_INFO_LEAVE"),
-            {this, [] { commands().clanDismissMember(); }});
+            {this, [] { clanCommands().clanDismissMember(); }});
 }
 
 void ClanInfoPopupMediator::action_disband() {
     confirm(translate("UI_CLAN_INFO_DISBAND_CONFIRM"), translate("UI_CLAN_INFO_DISBAND"),
-            {this, [] { commands().clanDisband(); }});
+            {this, [] { clanCommands().clanDisband(); }});
 }
 
 ClanChangeRolePopupMediator::ClanChangeRolePopupMediator(Player& player, Ref<ClanMemberValueObject> member)
@@ -527,7 +525,7 @@ std::vector<const ClanRole*> ClanChangeRolePopupMediator::roles() const {
 }
 
 void ClanChangeRolePopupMediator::action_select(const ClanRole* role) {
-    commands().clanChangeRole(_member->id(), *role);
+    clanCommands().clanChangeRole(_member->id(), *role);
     close();
 }
 

@@ -7,7 +7,6 @@
 #include "features/clan/ui/clan_enter_cooldown_popup.h"
 #include "features/clan/ui/clan_info_popup.h"
 #include "features/clan/ui/clan_widgets.h"
-#include "features/home/ui/clan_screen.h"
 #include "game/config/settings.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
@@ -15,9 +14,7 @@
 #include "game/data/rule_storage.h"
 #include "game/player/game_model.h"
 #include "game/player/refillables.h"
-#include "game/server/command_manager.h"
 #include "game/ui/popups/popup.h"
-#include "game/ui/popups/popup_manager.h"
 #include "game/ui/text/clip_input.h"
 #include "game/ui/widgets/scrolled_list.h"
 
@@ -28,22 +25,10 @@ using Translate::translateArgs;
 
 namespace {
 
-ClanCommandList& commands() {
-    return *core().commandManager->clan;
-}
-
 std::vector<Ref<ClanValueObject>> entriesOf(const ClanList& clans, const Player& player) {
-    return mapped(clans, [&](const Ref<ClanPublicInfoValueObject>& clan) { return make<ClanValueObject>(clan, player); });
-}
-
-/// Without another plan, a new member goes to the clan's town.
-void afterJoining(const Delegate<>& afterJoin) {
-    if (afterJoin) {
-        afterJoin();
-        return;
-    }
-    GamePopupManager::closeAll();
-    openPopup<ClanScreen>({});
+    return mapped(clans, [&](const Ref<ClanPublicInfoValueObject>& clan) {
+        return make<ClanValueObject>(clan, player);
+    });
 }
 
 class ClanSearchPopupClip : public PopupClipBase {
@@ -99,9 +84,8 @@ private:
                                                &ClanSearchPopupMediator::action_selectClan);
         list.onItemEvent<Ref<ClanValueObject>>(ClanListEntryRenderer::EVENT_PROFILE, mediator.get(),
                                                &ClanSearchPopupMediator::action_selectClanProfile);
-        mediator->signal_updateRecommendedResults.add(this, [this] {
-            show("UI_POPUP_CLAN_LIST_RECOMMENDED", mediator->data_recommendedResult);
-        });
+        mediator->signal_updateRecommendedResults.add(
+            this, [this] { show("UI_POPUP_CLAN_LIST_RECOMMENDED", mediator->data_recommendedResult); });
         mediator->signal_updateSearchResult.add(
             this, [this] { show("UI_POPUP_CLAN_LIST_SEARCH_RESULT", mediator->data_searchResults); });
         show("UI_POPUP_CLAN_LIST_RECOMMENDED", mediator->data_recommendedResult);
@@ -119,7 +103,8 @@ private:
 
 class ClanMemberRowRenderer : public ListItemRenderer<Ref<ClanMemberListValueObject>> {
 public:
-    explicit ClanMemberRowRenderer(RsxGameAsset* asset) : _clip(asset->create<ClanMemberRowClip>("clan_member_row")) {
+    explicit ClanMemberRowRenderer(RsxGameAsset* asset)
+        : _clip(asset->create<ClanMemberRowClip>("clan_member_row")) {
         addChild(_clip->graphics());
     }
 
@@ -167,19 +152,19 @@ private:
         clip->tf_title->setText(mediator->title());
         clip->tf_members->setText(translateArgs("UI_DIALOG_CLAN_INFO_PUBLIC_MEMBERS", mediator->memberCount(),
                                                 mediator->memberCountMax()));
-        clip->tf_min_level->setText(translateArgs("UI_DIALOG_CLAN_INFO_PUBLIC_MIN_LEVEL", mediator->minTeamLevel()));
+        clip->tf_min_level->setText(
+            translateArgs("UI_DIALOG_CLAN_INFO_PUBLIC_MIN_LEVEL", mediator->minTeamLevel()));
         clip->tf_period->setText(mediator->activityPeriodString());
-        clip->tf_activity->setText(translateArgs("UI_DIALOG_CLAN_INFO_PUBLIC_ACTIVITY",
-                                                 NumberUtils::numberToString(mediator->clan().topActivity())));
+        clip->tf_activity->setText(
+            translateArgs("UI_DIALOG_CLAN_INFO_PUBLIC_ACTIVITY",
+                          NumberUtils::numberToString(mediator->clan().topActivity())));
         GameScrolledList& list = *clip->members->list;
         list.setLayout(Layout::vertical(4));
         list.setItemRenderer<ClanMemberRowRenderer>(asset());
         list.setDataProvider(mediator->membersListCollection());
         clip->button_join->initialize(translate("UI_CLAN_LIST_JOIN"),
                                       {mediator, &ClanPublicInfoPopupMediator::action_join});
-        const bool canJoin = mediator->canJoin();
-        clip->button_join->setEnabled(canJoin);
-        RsxPopupTheme::setDisabledFilter(clip->button_join->graphics(), !canJoin);
+        setUsable(*clip->button_join, mediator->canJoin());
         clip->tf_reason->setText(mediator->canJoinMessage());
     }
 };
@@ -195,7 +180,7 @@ bool joinClan(const Ref<ClanValueObject>& clan, const PopupMediator& source, con
             ->signal_cooldownSkipped.addOnce(onSkipped);
         return false;
     }
-    commands().clanJoin(clan->id())->onClientExecute(nullptr, [onJoined](CommandClanJoin& join) {
+    clanCommands().clanJoin(clan->id())->onClientExecute(nullptr, [onJoined](CommandClanJoin& join) {
         if (join.isSucceeded())
             onJoined();
         else
@@ -221,7 +206,7 @@ std::string ClanSearchPopupMediator::promptSearch() const {
 }
 
 void ClanSearchPopupMediator::action_getData() {
-    commands().clanGetRecommended()->onClientExecute(this, [this](CommandClanGetRecommended& command) {
+    clanCommands().clanGetRecommended()->onClientExecute(this, [this](CommandClanGetRecommended& command) {
         data_recommendedResult->setItems(entriesOf(command.result_recommended(), player));
         signal_updateRecommendedResults.dispatch();
     });
@@ -230,18 +215,20 @@ void ClanSearchPopupMediator::action_getData() {
 void ClanSearchPopupMediator::action_search(const std::string& text) {
     if (text.empty())
         return signal_updateRecommendedResults.dispatch();
-    commands().clanFindByTitle(text)->onClientExecute(this, [this](CommandClanFindByTitle& command) {
+    clanCommands().clanFindByTitle(text)->onClientExecute(this, [this](CommandClanFindByTitle& command) {
         data_searchResults->setItems(entriesOf(command.searchResult(), player));
         signal_updateSearchResult.dispatch();
     });
 }
 
 void ClanSearchPopupMediator::action_selectClan(Ref<ClanValueObject> vo) {
-    joinClan(vo, *this, {this, [this] {
-                 const Delegate<> afterJoin = _afterJoin;
-                 close();
-                 afterJoining(afterJoin);
-             }},
+    joinClan(vo, *this,
+             {this,
+              [this] {
+                  const Delegate<> afterJoin = _afterJoin;
+                  close();
+                  goOnAfterJoining(afterJoin);
+              }},
              {this, &ClanSearchPopupMediator::onCooldownSkipped});
 }
 
@@ -250,7 +237,7 @@ void ClanSearchPopupMediator::onCooldownSkipped(ClanEnterCooldownPopupMediator& 
 }
 
 void ClanSearchPopupMediator::action_selectClanProfile(Ref<ClanValueObject> vo) {
-    commands().clanGetInfo(vo->id())->onClientExecute(this, [this](CommandClanGetInfo& command) {
+    clanCommands().clanGetInfo(vo->id())->onClientExecute(this, [this](CommandClanGetInfo& command) {
         if (!command.clanValueObject())
             return;
         auto profile = make<ClanPublicInfoPopupMediator>(command.clanValueObject(), player);
@@ -291,12 +278,13 @@ bool ClanPublicInfoPopupMediator::canJoin() const {
 
 std::string ClanPublicInfoPopupMediator::canJoinMessage() const {
     const ClanPrivateInfoValueObject* own = player.clan->clan();
-    const char* key = own && own->id() == _clan->id()                          ? "UI_DIALOG_CLAN_INFO_PUBLIC_TF_ALREADY_MEMBER"
-                      : own                                                    ? "UI_DIALOG_CLAN_INFO_PUBLIC_TF_ALREADY_MEMBER_OF_ANOTHER"
-                      : _clan->minLevel() > player.teamLevel()                 ? "UI_DIALOG_CLAN_INFO_PUBLIC_TF_NOT_ENOUGH_LVL"
-                      : _clan->membersCount() >= _clan->maxMembersCount()      ? "UI_DIALOG_CLAN_INFO_PUBLIC_TF_FULL_CLAN"
-                      : _clan->isInBlackList()                                 ? "UI_CLAN_LIST_IN_BLACK_LIST"
-                                                                               : nullptr;
+    const char* key =
+        own && own->id() == _clan->id()          ? "UI_DIALOG_CLAN_INFO_PUBLIC_TF_ALREADY_MEMBER"
+        : own                                    ? "UI_DIALOG_CLAN_INFO_PUBLIC_TF_ALREADY_MEMBER_OF_ANOTHER"
+        : _clan->minLevel() > player.teamLevel() ? "UI_DIALOG_CLAN_INFO_PUBLIC_TF_NOT_ENOUGH_LVL"
+        : _clan->membersCount() >= _clan->maxMembersCount() ? "UI_DIALOG_CLAN_INFO_PUBLIC_TF_FULL_CLAN"
+        : _clan->isInBlackList()                            ? "UI_CLAN_LIST_IN_BLACK_LIST"
+                                                            : nullptr;
     return key ? translate(key) : std::string();
 }
 
@@ -305,11 +293,13 @@ std::string ClanPublicInfoPopupMediator::activityPeriodString() const {
 }
 
 void ClanPublicInfoPopupMediator::action_join() {
-    joinClan(_clan, *this, {this, [this] {
-                 make<ClanInfoPopupMediator>(player)->open(stashClick("clan_info"));
-                 signal_clanJoin.dispatch();
-                 close();
-             }},
+    joinClan(_clan, *this,
+             {this,
+              [this] {
+                  make<ClanInfoPopupMediator>(player)->open(stashClick("clan_info"));
+                  signal_clanJoin.dispatch();
+                  close();
+              }},
              {this, [this](ClanEnterCooldownPopupMediator&) { action_join(); }});
 }
 

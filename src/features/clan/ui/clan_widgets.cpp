@@ -5,13 +5,34 @@
 #include "base/translate.h"
 #include "features/clan/model/clan_rules.h"
 #include "features/clan/ui/clan_flag.h"
+#include "features/home/ui/clan_screen.h"
+#include "game/assets/popup_theme.h"
 #include "game/assets/rsx_game_asset.h"
+#include "game/core/game_core.h"
+#include "game/server/command_manager.h"
+#include "game/ui/popups/popup_manager.h"
 #include "game/ui/text/clip_label.h"
 
 namespace velmora {
 
 using Translate::translate;
 using Translate::translateArgs;
+
+ClanCommandList& clanCommands() {
+    return *core().commandManager->clan;
+}
+
+void setUsable(ClipButton& button, bool usable) {
+    button.setEnabled(usable);
+    RsxPopupTheme::setDisabledFilter(button.graphics(), !usable);
+}
+
+void goOnAfterJoining(const Delegate<>& afterJoin) {
+    if (afterJoin)
+        return afterJoin();
+    GamePopupManager::closeAll();
+    openPopup<ClanScreen>({});
+}
 
 void ClanFlagHolder::setFlag(const ClanIconValueObject& icon, double height) {
     show(icon, height, false);
@@ -60,7 +81,8 @@ void ClanListEntryClip::bind(ClipBinder& clip) {
 void ClanListEntryClip::setData(const ClanValueObject& clan) {
     flag->setIcon(clan.icon(), 64);
     tf_title->setText(clan.title());
-    tf_members->setText(translateArgs("UI_CLAN_LIST_ENTRY_MEMBERS", clan.membersCount(), clan.maxMembersCount()));
+    tf_members->setText(
+        translateArgs("UI_CLAN_LIST_ENTRY_MEMBERS", clan.membersCount(), clan.maxMembersCount()));
     tf_level->setText(translateArgs("UI_CLAN_LIST_ENTRY_LEVEL", clan.minLevel()));
     tf_reason->setText(clan.isInBlackList() ? translate("UI_CLAN_LIST_IN_BLACK_LIST") : "");
     button_join->graphics()->setVisible(clan.playerCanJoin());
@@ -95,9 +117,10 @@ void ClanMemberRowClip::setData(const ClanMemberListValueObject& entry) {
     tf_name->setText(member.nickname());
     tf_level->setText(translateArgs("UI_CLAN_MEMBER_LEVEL", member.level()));
     tf_role->setText(member.clanRoleString());
-    tf_activity->setText(entry.activityShown ? translateArgs("UI_CLAN_MEMBER_ACTIVITY",
-                                                             NumberUtils::numberToString(member.activitySum()))
-                                             : "");
+    tf_activity->setText(
+        entry.activityShown
+            ? translateArgs("UI_CLAN_MEMBER_ACTIVITY", NumberUtils::numberToString(member.activitySum()))
+            : "");
     std::string online;
     if (member.online())
         online = translate("UI_CLAN_INFO_ONLINE");

@@ -1,16 +1,24 @@
 #pragma once
 
+#include "clip/gui/gui_clip.h"
 #include "controls/list.h"
 #include "features/clan/model/clan_value_object.h"
-#include "clip/gui/gui_clip.h"
 #include "game/ui/widgets/clip_button.h"
 
 namespace velmora {
 
+class ClanCommandList;
 class ClanIconClip;
 class ClipLabel;
 class GuiClipContainer;
 class RsxGameAsset;
+
+ClanCommandList& clanCommands();
+/// Dims a button that cannot be used, and lets it take no taps.
+void setUsable(ClipButton& button, bool usable);
+/// Where a player goes who has just joined or founded a clan: `afterJoin` when there is one, else the clan's
+/// town with every window closed.
+void goOnAfterJoining(const Delegate<>& afterJoin);
 
 /// A place in a layout that shows a clan's flag, or its square icon, at a height.
 class ClanFlagHolder : public GuiClipContainer {
@@ -31,7 +39,8 @@ public:
     explicit ClanMemberListValueObject(Ref<ClanMemberValueObject> member) : member(std::move(member)) {}
 
     /// The most active first: by the total, then by the day's figure, then by name.
-    static bool sort_byActivity(const Ref<ClanMemberListValueObject>& a, const Ref<ClanMemberListValueObject>& b);
+    static bool sort_byActivity(const Ref<ClanMemberListValueObject>& a,
+                                const Ref<ClanMemberListValueObject>& b);
 
     void toggleActivityToShow(bool shown) { activityShown = shown; }
 
