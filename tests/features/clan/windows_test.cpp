@@ -1,6 +1,11 @@
+#include "features/clan/model/clan_commands.h"
+#include "features/clan/model/player_clan.h"
 #include "features/clan/ui/clan_activity_popup.h"
 #include "features/clan/ui/clan_flag.h"
+#include "features/clan/ui/clan_info_popup.h"
+#include "game/core/game_core.h"
 #include "game/player/player.h"
+#include "game/server/command_manager.h"
 #include "game/ui/popups/popup_base.h"
 #include "game/ui/widgets/clip_button.h"
 #include "support/client/player_driver.h"
@@ -23,6 +28,16 @@ TEST_F(ClanWindows, PaidActivityPointsShowTheirPriceButAreNeverBought) {
     EXPECT_TRUE(showsText("Not available yet"));
     EXPECT_EQ(player().starmoney(), starmoney);
     expectModelMatchesFreshLogin();
+}
+
+TEST_F(ClanWindows, AClanOnlyWindowClosesOnlyWhenTheClanIsGone) {
+    login(Profile::Veteran);
+    make<ClanInfoPopupMediator>(player())->open();
+    rest();
+    player().clan->signal_clanUpdate.dispatch();
+    EXPECT_EQ(topWindowName(), "clan_info");
+    complete(core().commandManager->clan->clanDisband());
+    EXPECT_EQ(topWindow(), nullptr);
 }
 
 TEST_F(ClanWindows, AFlagKeepsItsBorderAndCupThroughItsRawForm) {
