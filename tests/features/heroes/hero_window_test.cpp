@@ -9,6 +9,7 @@
 #include "game/config/player_settings.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
+#include "game/data/level_storage.h"
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
 #include "game/player/refillables.h"
@@ -174,6 +175,23 @@ TEST_F(HeroWindow, APotionKindThatHasRunOutCannotBeUsedOneAtATime) {
     EXPECT_TRUE(usable("button_level"));
     tap("potion#0");
     EXPECT_TRUE(usable("button_use"));
+}
+
+TEST_F(HeroWindow, APotionRowCountsTheLevelThatItsBarShowsAndSellsNoLevelPastTheCap) {
+    const int cap = player().levelData().level()->maxHeroLevel;
+    startWith(cap - 1, 1, R"({"consumable": {"4": 5}})");
+    PopupList::instance().dialog_hero_add_exp(&hero());
+    rest();
+    const auto row = [](const char* part) { return concat("hero_1/", part); };
+    EXPECT_TRUE(text(row("tf_xp")).starts_with("0/")) << text(row("tf_xp"));
+
+    tap(row("button_level"));
+    EXPECT_EQ(hero().levelNumber(), cap);
+    EXPECT_FALSE(isShown(row("button_level")));
+    tap(row("button_use"));
+    EXPECT_TRUE(isShown(row("tf_max")));
+    EXPECT_EQ(potions(4), 3);
+    expectModelMatchesFreshLogin();
 }
 
 TEST_F(HeroWindow, RaisesASkillAndItsHintFollows) {
