@@ -51,6 +51,7 @@ TEST_F(ClanCommands, TheRecommendedClansAdmitThePlayerAndTheSearchTakesTheTitleA
 
     EXPECT_EQ(complete(clans().clanFindByTitle("moon"))->searchResult().size(), 1u);
     EXPECT_TRUE(complete(clans().clanFindByTitle(".*"))->searchResult().empty());
+    EXPECT_TRUE(complete(clans().clanFindByTitle(std::string(200, 'o')))->searchResult().empty());
 }
 
 TEST_F(ClanCommands, AJoinIsRefusedByTheBlackListAndAFullClanAnswersWithNothing) {
