@@ -174,6 +174,9 @@ public:
 
 private:
     void build() override {
+        // The player may have left while the window was on its way.
+        if (!mediator->clan())
+            return mediator->close();
         clip->setTitle(mediator->clan()->title());
         _overview = popupTheme().create<ClanOverviewPage>("clan_info_overview");
         _members = popupTheme().create<ClanMembersPage>("clan_info_members");

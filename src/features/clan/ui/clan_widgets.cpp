@@ -18,6 +18,22 @@ namespace velmora {
 using Translate::translate;
 using Translate::translateArgs;
 
+namespace {
+
+/// In whole hours up to a day, then in whole days; empty while nothing is known.
+std::string lastSeen(int64_t lastTimeOnline) {
+    if (lastTimeOnline <= 0)
+        return {};
+    const int64_t away = std::max<int64_t>(0, GameTimer::instance().currentServerTime() - lastTimeOnline);
+    if (away < GameTimer::HOUR)
+        return translate("UI_CLAN_INFO_LAST_SEEN_RECENTLY");
+    if (away < GameTimer::ONE_DAY)
+        return translateArgs("UI_CLAN_INFO_LAST_SEEN_HOURS", away / GameTimer::HOUR);
+    return translateArgs("UI_CLAN_INFO_LAST_SEEN_DAYS", away / GameTimer::ONE_DAY);
+}
+
+} // namespace
+
 ClanCommandList& clanCommands() {
     return *core().commandManager->clan;
 }
@@ -121,14 +137,8 @@ void ClanMemberRowClip::setData(const ClanMemberListValueObject& entry) {
         entry.activityShown
             ? translateArgs("UI_CLAN_MEMBER_ACTIVITY", NumberUtils::numberToString(member.activitySum()))
             : "");
-    std::string online;
-    if (member.online())
-        online = translate("UI_CLAN_INFO_ONLINE");
-    else if (member.lastTimeOnline() > 0)
-        online = translateArgs("UI_CLAN_INFO_LAST_SEEN",
-                               TimeFormatter::getTimerStringConstrainedShort(std::max<int64_t>(
-                                   0, GameTimer::instance().currentServerTime() - member.lastTimeOnline())));
-    tf_online->setText(online);
+    tf_online->setText(member.online() ? translate("UI_CLAN_INFO_ONLINE")
+                                       : lastSeen(member.lastTimeOnline()));
 }
 
 } // namespace velmora
