@@ -286,7 +286,8 @@ private:
         overview.tf_min_level->setText(
             translateArgs("UI_DIALOG_CLAN_INFO_PUBLIC_MIN_LEVEL", clan->minLevel()));
         overview.tf_news->setText(clan->news().empty() ? translate("UI_CLAN_INFO_NO_NEWS") : clan->news());
-        clan->saveLastReadClanNewsHash();
+        if (clan->hasUnreadNews())
+            clan->saveLastReadClanNewsHash();
         overview.tf_activity->setText(translateArgs(
             "UI_CLAN_INFO_ACTIVITY", NumberUtils::numberToString(clan->activityPoints.value())));
         const int gifts = clan->property_giftsCount.value();

@@ -272,20 +272,27 @@ void ClanPublicInfoPopupMediator::dispose() {
 }
 
 bool ClanPublicInfoPopupMediator::canJoin() const {
-    return !player.clan->clan() && _clan->minLevel() <= player.teamLevel() &&
-           _clan->membersCount() < _clan->maxMembersCount() && !_clan->isInBlackList();
+    return !refusal();
 }
 
 std::string ClanPublicInfoPopupMediator::canJoinMessage() const {
-    const ClanPrivateInfoValueObject* own = player.clan->clan();
-    const char* key =
-        own && own->id() == _clan->id()          ? "UI_DIALOG_CLAN_INFO_PUBLIC_TF_ALREADY_MEMBER"
-        : own                                    ? "UI_DIALOG_CLAN_INFO_PUBLIC_TF_ALREADY_MEMBER_OF_ANOTHER"
-        : _clan->minLevel() > player.teamLevel() ? "UI_DIALOG_CLAN_INFO_PUBLIC_TF_NOT_ENOUGH_LVL"
-        : _clan->membersCount() >= _clan->maxMembersCount() ? "UI_DIALOG_CLAN_INFO_PUBLIC_TF_FULL_CLAN"
-        : _clan->isInBlackList()                            ? "UI_CLAN_LIST_IN_BLACK_LIST"
-                                                            : nullptr;
+    const char* key = refusal();
     return key ? translate(key) : std::string();
+}
+
+// In the order in which the reasons count.
+const char* ClanPublicInfoPopupMediator::refusal() const {
+    const ClanPrivateInfoValueObject* own = player.clan->clan();
+    if (own)
+        return own->id() == _clan->id() ? "UI_DIALOG_CLAN_INFO_PUBLIC_TF_ALREADY_MEMBER"
+                                        : "UI_DIALOG_CLAN_INFO_PUBLIC_TF_ALREADY_MEMBER_OF_ANOTHER";
+    if (_clan->minLevel() > player.teamLevel())
+        return "UI_DIALOG_CLAN_INFO_PUBLIC_TF_NOT_ENOUGH_LVL";
+    if (_clan->membersCount() >= _clan->maxMembersCount())
+        return "UI_DIALOG_CLAN_INFO_PUBLIC_TF_FULL_CLAN";
+    if (_clan->isInBlackList())
+        return "UI_CLAN_LIST_IN_BLACK_LIST";
+    return nullptr;
 }
 
 std::string ClanPublicInfoPopupMediator::activityPeriodString() const {

@@ -66,6 +66,9 @@ public:
     void action_join();
 
 private:
+    /// The text key of why the player cannot join; null when they can.
+    const char* refusal() const;
+
     Ref<ClanValueObject> _clan;
     Ref<ListCollectionBase> _members;
 };
