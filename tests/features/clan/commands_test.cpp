@@ -1,5 +1,6 @@
 #include "features/clan/model/clan_activity_rewards.h"
 #include "features/clan/model/clan_commands.h"
+#include "features/clan/model/clan_value_object.h"
 #include "features/clan/model/player_clan.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
@@ -151,6 +152,21 @@ TEST_F(ClanCommands, TheNextDungeonThresholdMustBeAbove) {
     EXPECT_EQ(dungeon.getNextRewardItem(1000), nullptr);
     const auto thresholds = DataStorage::clanActivityReward().getList();
     EXPECT_EQ(thresholds.front()->rewardDisplay.front()->item(), DataStorage::pseudo().CLAN_GIFT);
+}
+
+TEST_F(ClanCommands, ATitleNeedsTheRuleLengthAndMoreThanBlanks) {
+    login(Profile::New);
+    ClanTitleValidator check;
+    for (const auto& [title, problem] :
+         {std::pair{"Owls", ""},
+          {"    ", "Give your clan a title."},
+          {"Ow", "A title needs at least 3 characters."},
+          {"Éclair des étoiles filantes", "A title has at most 20 characters."},
+          {"Éclair des étoiles", ""}}) {
+        check.validate(title);
+        EXPECT_EQ(check.message(), problem) << title;
+        EXPECT_EQ(check.isValid(), std::string_view(problem).empty()) << title;
+    }
 }
 
 TEST_F(ClanCommands, NoNewsIsNothingToRead) {
