@@ -434,8 +434,8 @@ Json clanGetLog(Call& call) {
     return requireClan(call)["log"].clone();
 }
 
-/// A gift is the rule's reward; the player takes their own at once, the others find theirs in their
-/// documents.
+/// A gift is the rule's reward, which waits in the receiver's document for the mail that brings it.
+// TODO(mail): a letter with the rule's "clanGift" reward for each gift
 Json clanSendGifts(Call& call) {
     Json clan = clanWhereAllowed(call, "permission_disband");
     const std::vector<std::string> ids = call.arg("ids").asStrings();
@@ -443,10 +443,7 @@ Json clanSendGifts(Call& call) {
             "not so many gifts");
     for (const std::string& id : ids) {
         require(contains(clan["members"].asStrings(), id), "NotFound", "no such member");
-        if (id == call.userId())
-            grant(call, clanRule(call)["clanGift"]["reward"]);
-        else
-            raise(call.document("user", id), "clanGifts", 1);
+        raise(id == call.userId() ? call.player : call.document("user", id), "clanGifts", 1);
     }
     clan.set("giftsCount", clan["giftsCount"].asInt() - static_cast<int>(ids.size()));
     pushToMembers(call, clan, "clanActivityReward", Json::object({{"gifts", clan["giftsCount"]}}));

@@ -114,6 +114,10 @@ TEST_F(ClanCommands, ALeaderRunsTheClanAndTheServerChecksTheRoleOfWhoeverAsks) {
     complete(clans().clanUpdate("New words", std::nullopt, 0, 20));
     complete(clans().clanAddToBlackList({"123", "456"}));
     complete(clans().clanUpdate_icon(ClanIconValueObject{.flagShape = 9, .iconShape = 30}));
+    const int gifts = clan.property_giftsCount.value();
+    complete(clans().clanSendGifts({officer}));
+    settle();
+    EXPECT_EQ(clan.property_giftsCount.value(), gifts - 1);
     EXPECT_EQ(clan.getMemberById(officer)->clanRoleDesc()->code, ClanRole::CODE_OFFICER);
     EXPECT_EQ(clan.description(), "New words");
     expectModelMatchesFreshLogin();
