@@ -72,15 +72,7 @@ void HeroEvolveCostPopupMediator::onComplete() {
     close();
 }
 
-void HeroEvolveCostPopupClip::bind(ClipBinder& clip) {
-    PopupClipBase::bind(clip);
-    clip.member("portrait", portrait);
-    clip.member("tf_name", tf_name);
-    clip.member("tf_message", tf_message);
-    clip.member("stars", stars);
-    clip.member("tf_cost_label", tf_cost_label);
-    clip.member("button_evolve", button_evolve);
-}
+HeroEvolveCostPopupClip::HeroEvolveCostPopupClip() = default;
 
 void HeroEvolveCostPopupClip::show(UnitEntryValueObject& unit, const InventoryItem* cost) {
     const std::string keys = unit.owned() ? "UI_POPUP_HERO_COST_EVOLVE_" : "UI_POPUP_HERO_COST_SUMMON_";
