@@ -43,12 +43,14 @@ T pickAtRandom(const std::vector<T>& list) {
 }
 
 /// Picks the first attacker whose watcher finds that kind of upgrade within reach, and opens its hero window
-/// there.
+/// there: on the tab of that upgrade, or, for gear and stars, whose controls stand beside every tab, on the
+/// first with them pointed at.
 class WatchedHeroChooser : public IUpgradeHeroChooser {
 public:
     using Test = bool (*)(const PlayerHeroWatcherEntry&);
 
-    explicit WatchedHeroChooser(Test test) : _test(test) {}
+    explicit WatchedHeroChooser(Test test, const char* tab = HeroPopupMediator::TAB_SKILLS)
+        : _test(test), _tab(tab) {}
 
     PlayerHeroEntry* chooseSuitable(const std::vector<Ref<PlayerHeroEntry>>& heroes) const override {
         PlayerHeroWatcher& watcher = *GameModel::player().heroes->watcher;
@@ -60,11 +62,14 @@ public:
 
     void openWindow(PlayerHeroEntry& hero, HeroUpgradeType type,
                     const PopupStashEventParams& source) const override {
-        make<HeroPopupMediator>(&hero, type)->open(source);
+        const auto window = make<HeroPopupMediator>(&hero, type);
+        window->setTabSelected(_tab);
+        window->open(source);
     }
 
 private:
     Test _test;
+    const char* _tab;
 };
 
 const std::map<HeroUpgradeType, std::unique_ptr<IUpgradeHeroChooser>>& choosers() {
@@ -77,7 +82,8 @@ const std::map<HeroUpgradeType, std::unique_ptr<IUpgradeHeroChooser>>& choosers(
         map[HeroUpgradeType::SKILLS] = std::make_unique<WatchedHeroChooser>(
             [](const PlayerHeroWatcherEntry& watch) { return watch.skillUpgradeAvailable(); });
         map[HeroUpgradeType::RUNES] = std::make_unique<WatchedHeroChooser>(
-            [](const PlayerHeroWatcherEntry& watch) { return watch.runeUpgradeAvailable(); });
+            [](const PlayerHeroWatcherEntry& watch) { return watch.runeUpgradeAvailable(); },
+            HeroPopupMediator::TAB_RUNE);
         return map;
     }();
     return all;

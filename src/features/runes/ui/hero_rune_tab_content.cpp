@@ -284,9 +284,15 @@ void HeroRuneTabContent::onRuneUpdated() {
     PlayerHeroRuneValueObject* rune = _mediator->rune();
     _clip->setRune(rune);
     _clip->tf_level_label->setText(toText(_mediator->enchantProgress().level()));
-    _clip->tf_stat->setText(_mediator->enchantProgress().statString());
-    _clip->tf_stat->adjustSizeToFitWidth();
+    showStat(_mediator->enchantProgress());
     updateActionBlock();
+}
+
+void HeroRuneTabContent::showStat(const HeroRuneEnchantProgress& progress) {
+    _clip->tf_stat->setText(progress.statString());
+    // Fitted to the whole field each time: fitted to its text, the label would cut a longer one, such as
+    // the same stat with its gain.
+    _clip->tf_stat->adjustSizeToFitWidth(_clip->tf_stat->assetWidth());
 }
 
 bool HeroRuneTabContent::gemHovered() const {
@@ -300,7 +306,7 @@ void HeroRuneTabContent::onSelectionUpdated() {
     const PlayerHeroRuneValueObject& rune = *_mediator->rune();
     const HeroRuneEnchantProgress& shown =
         gemHovered() ? _mediator->getGemProgress() : _mediator->enchantProgress();
-    _clip->tf_stat->setText(shown.statString());
+    showStat(shown);
     _clip->tf_level_label->setVisible(!rune.locked());
     _clip->tf_progress->setVisible(!rune.locked());
     _clip->tf_locked->setVisible(rune.locked());
