@@ -26,45 +26,24 @@ namespace {
 
 class ClanThresholdClip : public GuiClipNestedContainer {
 public:
-    Ref<ClipLabel> tf_points;
-    Ref<RewardList> rewards;
-    Ref<ClipSprite> reached;
-
-    void bind(ClipBinder& clip) override {
-        clip.member("tf_points", tf_points);
-        clip.member("rewards", rewards);
-        clip.member("reached", reached);
-    }
+    Child<ClipLabel> tf_points{this, "tf_points"};
+    Child<RewardList> rewards{this, "rewards"};
+    Child<ClipSprite> reached{this, "reached"};
 };
 
 class ClanActivityRewardPopupClip : public PopupClipBase {
 public:
-    Ref<ClipLabel> tf_clan_points;
-    Ref<ClipLabel> tf_personal_points;
-    Ref<ClipLabel> tf_reset;
-    std::vector<Ref<ClanThresholdClip>> threshold;
-    Ref<ClipLabel> tf_paid;
-    Ref<CostButton> button_buy_points;
-    Ref<ClipLabel> tf_paid_state;
-    Ref<ClipLabel> tf_runes;
-    Ref<ClipButtonLabeled> button_items;
-    Ref<ClipButtonLabeled> button_forge;
-    Ref<ClipButtonLabeled> button_campaign;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("tf_clan_points", tf_clan_points);
-        clip.member("tf_personal_points", tf_personal_points);
-        clip.member("tf_reset", tf_reset);
-        clip.member("threshold", threshold);
-        clip.member("tf_paid", tf_paid);
-        clip.member("button_buy_points", button_buy_points);
-        clip.member("tf_paid_state", tf_paid_state);
-        clip.member("tf_runes", tf_runes);
-        clip.member("button_items", button_items);
-        clip.member("button_forge", button_forge);
-        clip.member("button_campaign", button_campaign);
-    }
+    Child<ClipLabel> tf_clan_points{this, "tf_clan_points"};
+    Child<ClipLabel> tf_personal_points{this, "tf_personal_points"};
+    Child<ClipLabel> tf_reset{this, "tf_reset"};
+    Children<ClanThresholdClip> threshold{this, "threshold"};
+    Child<ClipLabel> tf_paid{this, "tf_paid"};
+    Child<CostButton> button_buy_points{this, "button_buy_points"};
+    Child<ClipLabel> tf_paid_state{this, "tf_paid_state"};
+    Child<ClipLabel> tf_runes{this, "tf_runes"};
+    Child<ClipButtonLabeled> button_items{this, "button_items"};
+    Child<ClipButtonLabeled> button_forge{this, "button_forge"};
+    Child<ClipButtonLabeled> button_campaign{this, "button_campaign"};
 };
 
 class ClanActivityRewardPopup
@@ -137,39 +116,21 @@ private:
 
 class ClanItemRowClip : public GuiClipNestedContainer {
 public:
-    Ref<RewardItemClip> item;
-    Ref<ClipLabel> tf_name;
-    Ref<ClipLabel> tf_amount;
-    Ref<ClipButton> button_minus;
-    Ref<ClipButton> button_plus;
-
-    void bind(ClipBinder& clip) override {
-        clip.member("item", item);
-        clip.member("tf_name", tf_name);
-        clip.member("tf_amount", tf_amount);
-        clip.member("button_minus", button_minus);
-        clip.member("button_plus", button_plus);
-    }
+    Child<RewardItemClip> item{this, "item"};
+    Child<ClipLabel> tf_name{this, "tf_name"};
+    Child<ClipLabel> tf_amount{this, "tf_amount"};
+    Child<ClipButton> button_minus{this, "button_minus"};
+    Child<ClipButton> button_plus{this, "button_plus"};
 };
 
 class ClanItemForActivityPopupClip : public PopupClipBase {
 public:
-    Ref<ClipLabel> tf_text;
-    std::vector<Ref<ClanItemRowClip>> row;
-    Ref<ClipLabel> tf_none;
-    Ref<ClipLabel> tf_points;
-    Ref<ClipLabel> tf_left;
-    Ref<CostButton> button_give;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("tf_text", tf_text);
-        clip.member("row", row);
-        clip.member("tf_none", tf_none);
-        clip.member("tf_points", tf_points);
-        clip.member("tf_left", tf_left);
-        clip.member("button_give", button_give);
-    }
+    Child<ClipLabel> tf_text{this, "tf_text"};
+    Children<ClanItemRowClip> row{this, "row"};
+    Child<ClipLabel> tf_none{this, "tf_none"};
+    Child<ClipLabel> tf_points{this, "tf_points"};
+    Child<ClipLabel> tf_left{this, "tf_left"};
+    Child<CostButton> button_give{this, "button_give"};
 };
 
 class ClanItemForActivityPopup

@@ -21,36 +21,19 @@ namespace {
 
 class ClanCreatePopupClip : public PopupClipBase {
 public:
-    Ref<ClipLabel> tf_name_label;
-    Ref<ClipInput> input_title;
-    Ref<ClipLabel> tf_problem;
-    Ref<ClipLabel> tf_description_label;
-    Ref<ClipInput> input_description;
-    Ref<ClanFlagHolder> flag;
-    Ref<ClipButtonLabeled> button_flag;
-    Ref<ClipLabel> tf_level_label;
-    Ref<ClipButton> button_minus;
-    Ref<ClipLabel> tf_min_level;
-    Ref<ClipButton> button_plus;
-    Ref<ClipLabel> tf_create;
-    Ref<CostButton> button_create;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("tf_name_label", tf_name_label);
-        clip.member("input_title", input_title);
-        clip.member("tf_problem", tf_problem);
-        clip.member("tf_description_label", tf_description_label);
-        clip.member("input_description", input_description);
-        clip.member("flag", flag);
-        clip.member("button_flag", button_flag);
-        clip.member("tf_level_label", tf_level_label);
-        clip.member("button_minus", button_minus);
-        clip.member("tf_min_level", tf_min_level);
-        clip.member("button_plus", button_plus);
-        clip.member("tf_create", tf_create);
-        clip.member("button_create", button_create);
-    }
+    Child<ClipLabel> tf_name_label{this, "tf_name_label"};
+    Child<ClipInput> input_title{this, "input_title"};
+    Child<ClipLabel> tf_problem{this, "tf_problem"};
+    Child<ClipLabel> tf_description_label{this, "tf_description_label"};
+    Child<ClipInput> input_description{this, "input_description"};
+    Child<ClanFlagHolder> flag{this, "flag"};
+    Child<ClipButtonLabeled> button_flag{this, "button_flag"};
+    Child<ClipLabel> tf_level_label{this, "tf_level_label"};
+    Child<ClipButton> button_minus{this, "button_minus"};
+    Child<ClipLabel> tf_min_level{this, "tf_min_level"};
+    Child<ClipButton> button_plus{this, "button_plus"};
+    Child<ClipLabel> tf_create{this, "tf_create"};
+    Child<CostButton> button_create{this, "button_create"};
 };
 
 class ClanCreatePopup : public AssetPopup<ClanCreatePopupClip, ClanCreatePopupMediator> {
@@ -108,24 +91,13 @@ private:
 
 class ClanEditIconPopupClip : public PopupClipBase {
 public:
-    Ref<ClanFlagHolder> flag;
-    std::vector<Ref<ClipLabel>> tf_part;
-    std::vector<Ref<ClipLabel>> tf_position;
-    std::vector<Ref<ClipButton>> button_left;
-    std::vector<Ref<ClipButton>> button_right;
-    Ref<ClipButtonLabeled> button_apply;
-    Ref<CostButton> button_buy;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("flag", flag);
-        clip.member("tf_part", tf_part);
-        clip.member("tf_position", tf_position);
-        clip.member("button_left", button_left);
-        clip.member("button_right", button_right);
-        clip.member("button_apply", button_apply);
-        clip.member("button_buy", button_buy);
-    }
+    Child<ClanFlagHolder> flag{this, "flag"};
+    Children<ClipLabel> tf_part{this, "tf_part"};
+    Children<ClipLabel> tf_position{this, "tf_position"};
+    Children<ClipButton> button_left{this, "button_left"};
+    Children<ClipButton> button_right{this, "button_right"};
+    Child<ClipButtonLabeled> button_apply{this, "button_apply"};
+    Child<CostButton> button_buy{this, "button_buy"};
 };
 
 constexpr const char* PART_NAMES[] = {"UI_POPUP_CLAN_EDIT_ICON_BACKGROUND", "UI_POPUP_CLAN_EDIT_ICON_COLOR1",

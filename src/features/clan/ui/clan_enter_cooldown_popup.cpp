@@ -16,18 +16,10 @@ namespace {
 
 class ClanEnterCooldownPopupClip : public PopupClipBase {
 public:
-    Ref<ClipLabel> tf_text;
-    Ref<ClipLabel> tf_timer;
-    Ref<ClipLabel> tf_skip;
-    Ref<CostButton> button_skip;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("tf_text", tf_text);
-        clip.member("tf_timer", tf_timer);
-        clip.member("tf_skip", tf_skip);
-        clip.member("button_skip", button_skip);
-    }
+    Child<ClipLabel> tf_text{this, "tf_text"};
+    Child<ClipLabel> tf_timer{this, "tf_timer"};
+    Child<ClipLabel> tf_skip{this, "tf_skip"};
+    Child<CostButton> button_skip{this, "button_skip"};
 };
 
 class ClanEnterCooldownPopup : public ThemePopup<ClanEnterCooldownPopupClip, ClanEnterCooldownPopupMediator> {

@@ -33,13 +33,8 @@ void ClanFlagFilter::prepare(const DisplayObject&) {
     params[1] = toParam(color2);
 }
 
-void ClanIconClip::bind(ClipBinder& clip) {
-    clip.optional("back", back);
-    clip.optional("front", front);
-    clip.member("canvas", canvas);
-    clip.optional("border", border);
-    clip.member("layout_icon", layout_icon);
-}
+ClanIconClip::ClanIconClip() = default;
+ClanIconClip::~ClanIconClip() = default;
 
 void ClanIconClip::setNode(const Node& node) {
     GuiClipNestedContainer::setNode(node);
@@ -112,9 +107,8 @@ void ClanIconClip::setupBorderWithDiscription(const ClanBorderDescription* descr
         GameImage::from(border->image()).setUsePreloader(false).setImage(description->icon);
 }
 
-void ClanIconWithFrameClip::bind(ClipBinder& clip) {
-    clip.member("icon", icon);
-}
+ClanIconWithFrameClip::ClanIconWithFrameClip() = default;
+ClanIconWithFrameClip::~ClanIconWithFrameClip() = default;
 
 RsxClanIconsAsset& clanIcons() {
     return *AssetStorage::rsx().clan_icons();

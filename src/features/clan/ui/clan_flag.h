@@ -28,14 +28,16 @@ protected:
 /// third, and a border.
 class ClanIconClip : public GuiClipNestedContainer {
 public:
-    Ref<ClipSprite> back;
-    Ref<ClipSprite> front;
-    Ref<GuiClipImage> canvas;
+    OptionalChild<ClipSprite> back{this, "back"};
+    OptionalChild<ClipSprite> front{this, "front"};
+    Child<GuiClipImage> canvas{this, "canvas"};
     /// A clip may have none.
-    Ref<GuiClipImage> border;
-    Ref<GuiClipLayoutContainer> layout_icon;
+    OptionalChild<GuiClipImage> border{this, "border"};
+    Child<GuiClipLayoutContainer> layout_icon{this, "layout_icon"};
 
-    void bind(ClipBinder& clip) override;
+    ClanIconClip();
+    ~ClanIconClip() override;
+
     void setNode(const Node& node) override;
     void dispose() override;
 
@@ -61,9 +63,11 @@ private:
 /// A square clan icon on a round frame, as lists and chat show a clan beside a name.
 class ClanIconWithFrameClip : public GuiClipNestedContainer {
 public:
-    Ref<ClanIconClip> icon;
+    Child<ClanIconClip> icon{this, "icon"};
 
-    void bind(ClipBinder& clip) override;
+    ClanIconWithFrameClip();
+    ~ClanIconWithFrameClip() override;
+
     void setData(const ClanIconValueObject& value) { icon->setupSquare(value); }
 };
 

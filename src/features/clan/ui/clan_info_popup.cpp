@@ -47,93 +47,50 @@ constexpr int ROLE_NAME_CODES[] = {ClanRole::CODE_LEADER, ClanRole::CODE_OFFICER
 
 class ClanOverviewPage : public TabContentClip {
 public:
-    Ref<ClanFlagHolder> flag;
-    Ref<ClipLabel> tf_title;
-    Ref<ClipLabel> tf_level;
-    Ref<ClipLabel> tf_description;
-    Ref<ClipLabel> tf_members;
-    Ref<ClipLabel> tf_min_level;
-    Ref<ClipLabel> tf_news_label;
-    Ref<ClipLabel> tf_news;
-    Ref<ClipLabel> tf_activity;
-    Ref<ClipLabel> tf_reset;
-    Ref<ClipButtonLabeled> button_activity;
-    Ref<ClipButtonLabeled> button_gifts;
-
-    void bind(ClipBinder& clip) override {
-        clip.member("flag", flag);
-        clip.member("tf_title", tf_title);
-        clip.member("tf_level", tf_level);
-        clip.member("tf_description", tf_description);
-        clip.member("tf_members", tf_members);
-        clip.member("tf_min_level", tf_min_level);
-        clip.member("tf_news_label", tf_news_label);
-        clip.member("tf_news", tf_news);
-        clip.member("tf_activity", tf_activity);
-        clip.member("tf_reset", tf_reset);
-        clip.member("button_activity", button_activity);
-        clip.member("button_gifts", button_gifts);
-    }
+    Child<ClanFlagHolder> flag{this, "flag"};
+    Child<ClipLabel> tf_title{this, "tf_title"};
+    Child<ClipLabel> tf_level{this, "tf_level"};
+    Child<ClipLabel> tf_description{this, "tf_description"};
+    Child<ClipLabel> tf_members{this, "tf_members"};
+    Child<ClipLabel> tf_min_level{this, "tf_min_level"};
+    Child<ClipLabel> tf_news_label{this, "tf_news_label"};
+    Child<ClipLabel> tf_news{this, "tf_news"};
+    Child<ClipLabel> tf_activity{this, "tf_activity"};
+    Child<ClipLabel> tf_reset{this, "tf_reset"};
+    Child<ClipButtonLabeled> button_activity{this, "button_activity"};
+    Child<ClipButtonLabeled> button_gifts{this, "button_gifts"};
 };
 
 class ClanMembersPage : public TabContentClip {
 public:
-    Ref<GameScrolledListClip> members;
-
-    void bind(ClipBinder& clip) override { clip.member("members", members); }
+    Child<GameScrolledListClip> members{this, "members"};
 };
 
 class ClanSettingsPage : public TabContentClip {
 public:
-    Ref<ClipLabel> tf_title_label;
-    Ref<ClipInput> input_title;
-    Ref<CostButton> button_title;
-    Ref<ClipLabel> tf_description_label;
-    Ref<ClipInput> input_description;
-    Ref<ClipLabel> tf_level_label;
-    Ref<ClipButton> button_minus;
-    Ref<ClipLabel> tf_min_level;
-    Ref<ClipButton> button_plus;
-    Ref<ClipButtonLabeled> button_save;
-    Ref<ClipLabel> tf_role_names_label;
-    std::vector<Ref<ClipInput>> input_role;
-    Ref<CostButton> button_role_names;
-    Ref<ClipButtonLabeled> button_flag;
-    Ref<ClipLabel> tf_black_list;
-    Ref<ClipButtonLabeled> button_lift;
-    Ref<ClipButtonLabeled> button_leave;
-    Ref<ClipButtonLabeled> button_disband;
-
-    void bind(ClipBinder& clip) override {
-        clip.member("tf_title_label", tf_title_label);
-        clip.member("input_title", input_title);
-        clip.member("button_title", button_title);
-        clip.member("tf_description_label", tf_description_label);
-        clip.member("input_description", input_description);
-        clip.member("tf_level_label", tf_level_label);
-        clip.member("button_minus", button_minus);
-        clip.member("tf_min_level", tf_min_level);
-        clip.member("button_plus", button_plus);
-        clip.member("button_save", button_save);
-        clip.member("tf_role_names_label", tf_role_names_label);
-        clip.member("input_role", input_role);
-        clip.member("button_role_names", button_role_names);
-        clip.member("button_flag", button_flag);
-        clip.member("tf_black_list", tf_black_list);
-        clip.member("button_lift", button_lift);
-        clip.member("button_leave", button_leave);
-        clip.member("button_disband", button_disband);
-    }
+    Child<ClipLabel> tf_title_label{this, "tf_title_label"};
+    Child<ClipInput> input_title{this, "input_title"};
+    Child<CostButton> button_title{this, "button_title"};
+    Child<ClipLabel> tf_description_label{this, "tf_description_label"};
+    Child<ClipInput> input_description{this, "input_description"};
+    Child<ClipLabel> tf_level_label{this, "tf_level_label"};
+    Child<ClipButton> button_minus{this, "button_minus"};
+    Child<ClipLabel> tf_min_level{this, "tf_min_level"};
+    Child<ClipButton> button_plus{this, "button_plus"};
+    Child<ClipButtonLabeled> button_save{this, "button_save"};
+    Child<ClipLabel> tf_role_names_label{this, "tf_role_names_label"};
+    Children<ClipInput> input_role{this, "input_role"};
+    Child<CostButton> button_role_names{this, "button_role_names"};
+    Child<ClipButtonLabeled> button_flag{this, "button_flag"};
+    Child<ClipLabel> tf_black_list{this, "tf_black_list"};
+    Child<ClipButtonLabeled> button_lift{this, "button_lift"};
+    Child<ClipButtonLabeled> button_leave{this, "button_leave"};
+    Child<ClipButtonLabeled> button_disband{this, "button_disband"};
 };
 
 class ClanInfoPopupClip : public PopupClipBase {
 public:
-    Ref<TabsClip> tabs;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("tabs", tabs);
-    }
+    Child<TabsClip> tabs{this, "tabs"};
 };
 
 /// A member's row, with what the player's role allows to be done to them.
@@ -332,12 +289,7 @@ private:
 
 class ClanChangeRolePopupClip : public PopupClipBase {
 public:
-    std::vector<Ref<ClipButtonLabeled>> button_role;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("button_role", button_role);
-    }
+    Children<ClipButtonLabeled> button_role{this, "button_role"};
 };
 
 class ClanChangeRolePopup : public ThemePopup<ClanChangeRolePopupClip, ClanChangeRolePopupMediator> {

@@ -33,26 +33,14 @@ std::vector<Ref<ClanValueObject>> entriesOf(const ClanList& clans, const Player&
 
 class ClanSearchPopupClip : public PopupClipBase {
 public:
-    Ref<ClipInput> tf_name_input;
-    Ref<ClipButtonLabeled> btn_search;
-    Ref<ClipButtonLabeled> button_create;
-    Ref<ClipLabel> tf_list_header_1;
-    Ref<ClipLabel> tf_list_header_2;
-    Ref<GameScrolledListClip> clan_list_search;
-    Ref<ClipLabel> tf_list_search_result_empty;
-    Ref<ClipLabel> tf_list_friends_empty;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("tf_name_input", tf_name_input);
-        clip.member("btn_search", btn_search);
-        clip.member("button_create", button_create);
-        clip.member("tf_list_header_1", tf_list_header_1);
-        clip.member("tf_list_header_2", tf_list_header_2);
-        clip.member("clan_list_search", clan_list_search);
-        clip.member("tf_list_search_result_empty", tf_list_search_result_empty);
-        clip.member("tf_list_friends_empty", tf_list_friends_empty);
-    }
+    Child<ClipInput> tf_name_input{this, "tf_name_input"};
+    Child<ClipButtonLabeled> btn_search{this, "btn_search"};
+    Child<ClipButtonLabeled> button_create{this, "button_create"};
+    Child<ClipLabel> tf_list_header_1{this, "tf_list_header_1"};
+    Child<ClipLabel> tf_list_header_2{this, "tf_list_header_2"};
+    Child<GameScrolledListClip> clan_list_search{this, "clan_list_search"};
+    Child<ClipLabel> tf_list_search_result_empty{this, "tf_list_search_result_empty"};
+    Child<ClipLabel> tf_list_friends_empty{this, "tf_list_friends_empty"};
 };
 
 class ClanSearchPopup : public AssetPopup<ClanSearchPopupClip, ClanSearchPopupMediator> {
@@ -116,28 +104,15 @@ private:
 
 class ClanPublicInfoPopupClip : public PopupClipBase {
 public:
-    Ref<ClanFlagHolder> flag;
-    Ref<ClipLabel> tf_title;
-    Ref<ClipLabel> tf_members;
-    Ref<ClipLabel> tf_min_level;
-    Ref<ClipLabel> tf_period;
-    Ref<ClipLabel> tf_activity;
-    Ref<ClipLabel> tf_reason;
-    Ref<GameScrolledListClip> members;
-    Ref<ClipButtonLabeled> button_join;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("flag", flag);
-        clip.member("tf_title", tf_title);
-        clip.member("tf_members", tf_members);
-        clip.member("tf_min_level", tf_min_level);
-        clip.member("tf_period", tf_period);
-        clip.member("tf_activity", tf_activity);
-        clip.member("tf_reason", tf_reason);
-        clip.member("members", members);
-        clip.member("button_join", button_join);
-    }
+    Child<ClanFlagHolder> flag{this, "flag"};
+    Child<ClipLabel> tf_title{this, "tf_title"};
+    Child<ClipLabel> tf_members{this, "tf_members"};
+    Child<ClipLabel> tf_min_level{this, "tf_min_level"};
+    Child<ClipLabel> tf_period{this, "tf_period"};
+    Child<ClipLabel> tf_activity{this, "tf_activity"};
+    Child<ClipLabel> tf_reason{this, "tf_reason"};
+    Child<GameScrolledListClip> members{this, "members"};
+    Child<ClipButtonLabeled> button_join{this, "button_join"};
 };
 
 class ClanPublicInfoPopup : public AssetPopup<ClanPublicInfoPopupClip, ClanPublicInfoPopupMediator> {

@@ -84,15 +84,8 @@ bool ClanMemberListValueObject::sort_byActivity(const Ref<ClanMemberListValueObj
     return x.nickname() < y.nickname();
 }
 
-void ClanListEntryClip::bind(ClipBinder& clip) {
-    clip.member("flag", flag);
-    clip.member("tf_title", tf_title);
-    clip.member("tf_members", tf_members);
-    clip.member("tf_level", tf_level);
-    clip.member("tf_reason", tf_reason);
-    clip.member("button_profile", button_profile);
-    clip.member("button_join", button_join);
-}
+ClanListEntryClip::ClanListEntryClip() = default;
+ClanListEntryClip::~ClanListEntryClip() = default;
 
 void ClanListEntryClip::setData(const ClanValueObject& clan) {
     flag->setIcon(clan.icon(), 64);
@@ -117,16 +110,8 @@ void ClanListEntryRenderer::commitData() {
     _clip->setData(*data());
 }
 
-void ClanMemberRowClip::bind(ClipBinder& clip) {
-    clip.member("tf_name", tf_name);
-    clip.member("tf_level", tf_level);
-    clip.member("tf_role", tf_role);
-    clip.member("tf_activity", tf_activity);
-    clip.member("tf_online", tf_online);
-    clip.optional("button_role", button_role);
-    clip.optional("button_dismiss", button_dismiss);
-    clip.optional("button_bar", button_bar);
-}
+ClanMemberRowClip::ClanMemberRowClip() = default;
+ClanMemberRowClip::~ClanMemberRowClip() = default;
 
 void ClanMemberRowClip::setData(const ClanMemberListValueObject& entry) {
     const ClanMemberValueObject& member = *entry.member;

@@ -51,15 +51,17 @@ public:
 /// One clan in the search's list, with its two choices.
 class ClanListEntryClip : public GuiClipNestedContainer {
 public:
-    Ref<ClanFlagHolder> flag;
-    Ref<ClipLabel> tf_title;
-    Ref<ClipLabel> tf_members;
-    Ref<ClipLabel> tf_level;
-    Ref<ClipLabel> tf_reason;
-    Ref<ClipButtonLabeled> button_profile;
-    Ref<ClipButtonLabeled> button_join;
+    Child<ClanFlagHolder> flag{this, "flag"};
+    Child<ClipLabel> tf_title{this, "tf_title"};
+    Child<ClipLabel> tf_members{this, "tf_members"};
+    Child<ClipLabel> tf_level{this, "tf_level"};
+    Child<ClipLabel> tf_reason{this, "tf_reason"};
+    Child<ClipButtonLabeled> button_profile{this, "button_profile"};
+    Child<ClipButtonLabeled> button_join{this, "button_join"};
 
-    void bind(ClipBinder& clip) override;
+    ClanListEntryClip();
+    ~ClanListEntryClip() override;
+
     void setData(const ClanValueObject& clan);
 };
 
@@ -79,16 +81,19 @@ private:
 /// A member's row: name, level, role, activity and whether they are online.
 class ClanMemberRowClip : public GuiClipNestedContainer {
 public:
-    Ref<ClipLabel> tf_name;
-    Ref<ClipLabel> tf_level;
-    Ref<ClipLabel> tf_role;
-    Ref<ClipLabel> tf_activity;
-    Ref<ClipLabel> tf_online;
-    Ref<ClipButtonLabeled> button_role;
-    Ref<ClipButtonLabeled> button_dismiss;
-    Ref<ClipButtonLabeled> button_bar;
+    Child<ClipLabel> tf_name{this, "tf_name"};
+    Child<ClipLabel> tf_level{this, "tf_level"};
+    Child<ClipLabel> tf_role{this, "tf_role"};
+    Child<ClipLabel> tf_activity{this, "tf_activity"};
+    Child<ClipLabel> tf_online{this, "tf_online"};
+    /// Only where the player may change the member's place in the clan.
+    OptionalChild<ClipButtonLabeled> button_role{this, "button_role"};
+    OptionalChild<ClipButtonLabeled> button_dismiss{this, "button_dismiss"};
+    OptionalChild<ClipButtonLabeled> button_bar{this, "button_bar"};
 
-    void bind(ClipBinder& clip) override;
+    ClanMemberRowClip();
+    ~ClanMemberRowClip() override;
+
     void setData(const ClanMemberListValueObject& entry);
 };
 
