@@ -50,15 +50,15 @@ TEST_F(Quests, AnyCommandBringsProgress) {
 }
 
 TEST_F(Quests, AFinishedEventChainIsRepeatedOnce) {
-    EXPECT_EQ(quests().eventChainRepeat(1), nullptr);
-    for (QuestId id : {20101, 20102, 20103}) {
+    EXPECT_EQ(quests().eventChainRepeat(3), nullptr);
+    for (QuestId id : {20301, 20302, 20303}) {
         openPack();
         farm(id);
     }
-    ASSERT_NE(quests().eventChainRepeat(1), nullptr);
-    EXPECT_EQ(quests().eventChainRepeat(1), nullptr);
+    ASSERT_NE(quests().eventChainRepeat(3), nullptr);
+    EXPECT_EQ(quests().eventChainRepeat(3), nullptr);
     settle();
-    EXPECT_NE(quests().getQuest(20101), nullptr);
+    EXPECT_NE(quests().getQuest(20301), nullptr);
     expectModelMatchesFreshLogin();
 }
 
@@ -74,7 +74,7 @@ TEST_F(Quests, AFullRefreshRemovesWhatItLacksButAMissingOneNothing) {
 }
 
 TEST_F(Quests, ADayTimeQuestOpensAndClosesWithItsHours) {
-    constexpr int START = 9 * GameTimer::HOUR;
+    constexpr int START = 12 * GameTimer::HOUR;
     const auto skipTo = [&](int secondOfDay) {
         const int64_t local =
             GameTimer::instance().currentServerTime() + player().timeZone() * GameTimer::HOUR;
@@ -85,7 +85,7 @@ TEST_F(Quests, ADayTimeQuestOpensAndClosesWithItsHours) {
         changes.clear();
     };
     for (const auto& [boundary, opens] :
-         {std::pair(START, true), std::pair(START + 3 * GameTimer::HOUR, false)}) {
+         {std::pair(START, true), std::pair(START + 2 * GameTimer::HOUR, false)}) {
         skipTo(boundary);
         EXPECT_EQ(quests().getQuest(10011)->canFarm(), !opens);
         wait(8000);
