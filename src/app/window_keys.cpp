@@ -10,6 +10,7 @@
 #include "features/inventory/ui/inventory_popup.h"
 #include "features/profile/ui/profile_popup.h"
 #include "features/profile/ui/settings_popup.h"
+#include "features/quests/ui/quest_list_popup.h"
 #include "features/quests/ui/quest_navigation.h"
 #include "features/runes/ui/hero_rune_popup.h"
 #include "features/titans/ui/titan_list_popup.h"
@@ -51,7 +52,9 @@ void registerWindowKeys(KeyNavigator& keys) {
     keys.registerExecutor("heroFragment", QuestNavigation::heroFragment);
     keys.registerExecutor("resourceGet", QuestNavigation::resourceGet);
     keys.registerExecutor("unitMission", QuestNavigation::unitMission);
-    // TODO(quests): "quests", "quests_daily", "daily_bonus", "special_quest"
+    keys.registerExecutor("quests", QuestListPopupMediator::getExecutor());
+    keys.registerExecutor(QuestListPopupMediator::WINDOW_NAME_NORMAL, QuestListPopupMediator::getExecutor());
+    keys.registerExecutor(QuestListPopupMediator::WINDOW_NAME_DAILY, QuestListPopupMediator::getExecutor());
 
     // TODO(chests): "chest", "artifactChest", "summoningCirclePopUp", "offerSummoningCircle",
     // "three_boxes_event_main_window"

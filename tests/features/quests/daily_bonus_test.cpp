@@ -1,4 +1,5 @@
 #include "base/game_timer.h"
+#include "base/scheduler.h"
 #include "features/quests/model/commands.h"
 #include "features/quests/model/daily_bonus.h"
 #include "game/core/game_core.h"
@@ -56,7 +57,8 @@ TEST_F(DailyBonus, AMonthStartsAtItsFirstDayAndTakesTheDayOnce) {
 TEST_F(DailyBonus, ANewDayAfterATakenOneOpensTheNext) {
     login();
     complete(farm(CommandDailyBonusFarm::FARM_NORMAL));
-    wait(GameTimer::ONE_DAY * 1000);
+    Scheduler::instance().skip(GameTimer::ONE_DAY * 1000);
+    wait(1000);
     settle();
     EXPECT_EQ(month().day, 2);
     EXPECT_TRUE(month().availableSingle);
