@@ -4,7 +4,12 @@
 #include "features/quests/model/player_quests.h"
 #include "features/quests/model/quest_value_object.h"
 #include "features/quests/model/task_texts.h"
+#include "features/quests/ui/quest_list_popup.h"
+#include "sandbox/call.h"
+#include "sandbox/registry.h"
+#include "game/core/game_core.h"
 #include "game/data/data_storage.h"
+#include "game/server/command_manager.h"
 #include "game/player/player.h"
 #include "support/client/client_fixture.h"
 
@@ -92,6 +97,38 @@ TEST_F(Quests, ADayTimeQuestOpensAndClosesWithItsHours) {
         EXPECT_EQ(quests().getQuest(10011)->canFarm(), opens);
         EXPECT_EQ(changes, "~10011");
     }
+}
+
+TEST_F(Quests, AFarmThatFailsDoesNotHoldBackTheNextTap) {
+    const auto window = make<QuestListPopupMediator>(player(), QuestListPopupMediator::TAB_NORMAL);
+    const auto row = window->items()->getItemAt(0);
+    const QuestId id = row->id();
+    ASSERT_TRUE(row->canFarm());
+    // An error that a feature takes, as one that leads to the critical error ends everything anyway.
+    core().commandManager->registerErrorExecutor("Busy", {this, [] {}});
+    sandbox::Registry& registry = server().registry();
+    const std::function<void()> failures[] = {
+        [&] { network().fail("questFarm", "Busy"); },
+        [&] { registry.on("questFarm", [](sandbox::Call&) { return sandbox::softError("Busy", "Later"); }); },
+    };
+    Ref<CommandQuestFarm> failed;
+    for (const auto& fail : failures) {
+        fail();
+        const Ref<CommandQuestFarm> farm = window->action_farm(row);
+        EXPECT_NE(farm, failed);
+        EXPECT_EQ(window->action_farm(row), farm);
+        settle();
+        takeErrors();
+        failed = farm;
+    }
+    // The next tap sends again.
+    const size_t sent = network().calls("questFarm").size();
+    EXPECT_NE(window->action_farm(row), failed);
+    settle();
+    takeErrors();
+    EXPECT_EQ(network().calls("questFarm").size(), sent + 1);
+    EXPECT_NE(quests().getQuest(id), nullptr);
+    window->dispose();
 }
 
 TEST_F(Quests, TasksAreWordedFromTheirConditions) {
