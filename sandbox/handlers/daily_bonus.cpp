@@ -3,9 +3,9 @@
 
 #include <chrono>
 
-// A player's "dailyBonus" is the month's state as "dailyBonusGetInfo" gives it: the bonus day reached, whether
-// its reward and its VIP second take are still open, and the hero of the month. A month starts at day 1 with
-// the first call in it; a new game day moves on by one day once the day before has been taken.
+// A player's "dailyBonus" is the month's state as "dailyBonusGetInfo" gives it: the bonus day reached,
+// whether its reward and its VIP second take are still open, and the hero of the month. A month starts at day
+// 1 with the first call in it; a new game day moves on by one day once the day before has been taken.
 
 namespace velmora::sandbox {
 

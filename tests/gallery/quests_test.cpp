@@ -2,11 +2,11 @@
 #include "features/quests/ui/quest_list_popup.h"
 #include "features/quests/ui/reward_popup.h"
 #include "features/quests/ui/special_quest_event_popup.h"
+#include "game/player/player.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_manager.h"
 #include "sandbox/call.h"
-#include "game/player/player.h"
 #include "support/client/gallery.h"
 
 namespace velmora::test {
@@ -45,7 +45,10 @@ GALLERY(quests, event_tabs) {
 
 GALLERY(quests, vip_needed) {
     arrange([](sandbox::Call& call) {
-        call.player["dailyBonus"].set("currentDay", 29).set("availableToday", false).set("availableVip", true);
+        call.player["dailyBonus"]
+            .set("currentDay", 29)
+            .set("availableToday", false)
+            .set("availableVip", true);
     });
     tap("btn_daily_bonus");
     tap("day_29");

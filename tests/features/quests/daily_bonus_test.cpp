@@ -26,7 +26,10 @@ protected:
     void arrangeVipDay(int vipPoints) {
         arrange([vipPoints](sandbox::Call& call) {
             call.player.set("vipPoints", vipPoints);
-            call.player["dailyBonus"].set("currentDay", 2).set("availableToday", true).set("availableVip", true);
+            call.player["dailyBonus"]
+                .set("currentDay", 2)
+                .set("availableToday", true)
+                .set("availableVip", true);
         });
     }
 };

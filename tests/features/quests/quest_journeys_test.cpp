@@ -8,10 +8,10 @@
 #include "features/quests/ui/special_quest_event_popup.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
+#include "game/player/player.h"
 #include "game/server/command_manager.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
-#include "game/player/player.h"
 #include "game/ui/popups/popup_manager.h"
 #include "sandbox/call.h"
 #include "support/client/player_driver.h"
@@ -24,7 +24,9 @@ protected:
     QuestJourney() { BattleGuiMediator::enableTestSpeedUp().setValue(true); }
 
     PlayerQuestData& quests() const { return *player().questData; }
-    static std::string row(int questId, std::string_view part) { return concat("quest_", questId, "/", part); }
+    static std::string row(int questId, std::string_view part) {
+        return concat("quest_", questId, "/", part);
+    }
 
     void backToTown() {
         GamePopupManager::closeAll();
@@ -49,9 +51,10 @@ protected:
     }
     /// Moves the clock to the next time that the player's day is at that second.
     void skipToLocal(int secondOfDay) {
-        const int64_t local = GameTimer::instance().currentServerTime() + player().timeZone() * GameTimer::HOUR;
-        Scheduler::instance().skip(
-            (GameTimer::ONE_DAY + secondOfDay - local % GameTimer::ONE_DAY) % GameTimer::ONE_DAY * 1000);
+        const int64_t local =
+            GameTimer::instance().currentServerTime() + player().timeZone() * GameTimer::HOUR;
+        Scheduler::instance().skip((GameTimer::ONE_DAY + secondOfDay - local % GameTimer::ONE_DAY) %
+                                   GameTimer::ONE_DAY * 1000);
         wait(1000);
         rest();
     }
@@ -78,23 +81,26 @@ TEST_F(QuestJourney, WonMissionsFinishADailyQuestWhoseCollectionFliesAndBringsTh
     EXPECT_EQ(quests().getQuest(10001), nullptr);
     EXPECT_NE(player().experience(), experience);
 
-    // The story chain: the second mission's quest leads to the fourth's.
+    // The story chain: the first mission's quest leads to the third's, which is won already, and on.
     backToTown();
     tap("btn_quests");
     EXPECT_EQ(topWindowName(), "quests_normal");
     tap(row(201, "button_finish"));
-    EXPECT_TRUE(isShown(concat("quest_", 202)));
-    EXPECT_FALSE(isShown(row(202, "button_finish")));
+    tap(row(202, "button_finish"));
+    EXPECT_TRUE(isShown(concat("quest_", 203)));
+    EXPECT_FALSE(isShown(row(203, "button_finish")));
     expectModelMatchesFreshLogin();
 }
 
 TEST_F(QuestJourney, GoLeadsToTheMissionAndADayTimeQuestOpensWithinItsHours) {
     login();
     arrange([](sandbox::Call& call) {
-        call.player.objectAt("missions").set(1, Json::object({{"id", 1}, {"stars", 3}}));
+        for (int id : {1, 2})
+            call.player.objectAt("missions").set(id, Json::object({{"id", id}, {"stars", 3}}));
+        call.player.objectAt("questsDone").set(201, true);
     });
     tap("btn_quests");
-    tap(row(201, "button_go"));
+    tap(row(202, "button_go"));
     EXPECT_EQ(topWindowName(), "campaign");
 
     backToTown();

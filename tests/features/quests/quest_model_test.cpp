@@ -7,12 +7,12 @@
 #include "features/quests/model/quest_value_object.h"
 #include "features/quests/model/task_texts.h"
 #include "features/quests/ui/quest_list_popup.h"
-#include "sandbox/call.h"
-#include "sandbox/registry.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
-#include "game/server/command_manager.h"
 #include "game/player/player.h"
+#include "game/server/command_manager.h"
+#include "sandbox/call.h"
+#include "sandbox/registry.h"
 #include "support/client/client_fixture.h"
 
 namespace velmora::test {

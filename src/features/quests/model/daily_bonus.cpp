@@ -138,7 +138,8 @@ bool DailyBonusValueObject::isGemReward() const {
     return reward && reward->item() == DataStorage::pseudo().STARMONEY;
 }
 
-void DailyBonusValueObject::update(bool available, bool double_, bool farmed_, bool today, bool dispatchUpdate) {
+void DailyBonusValueObject::update(bool available, bool double_, bool farmed_, bool today,
+                                   bool dispatchUpdate) {
     // A new hero of the month changes the reward of the days that give it.
     const InventoryItem* reward = rewardItem().get();
     const bool changed = available != availableSingle || double_ != availableDouble || farmed_ != farmed ||

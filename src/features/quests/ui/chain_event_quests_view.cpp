@@ -47,17 +47,11 @@ RsxGameAsset& eventAsset() {
 
 class RepeatPanel : public GuiClipNestedContainer {
 public:
-    Ref<ClipLabel> tf_message;
-    Ref<ClipButtonLabeled> action_button;
-    Ref<CostPanel> cost_panel;
-    Ref<ClipLayout> layout = ClipLayout::horizontalMiddleCentered(12, cost_panel, action_button);
-
-    void bind(ClipBinder& clip) override {
-        clip.member("tf_message", tf_message);
-        clip.member("action_button", action_button);
-        clip.member("cost_panel", cost_panel);
-        clip.member("layout", layout);
-    }
+    Child<ClipLabel> tf_message{this, "tf_message"};
+    Child<ClipButtonLabeled> action_button{this, "action_button"};
+    Child<CostPanel> cost_panel{this, "cost_panel"};
+    Child<ClipLayout> layout{this, "layout",
+                             ClipLayout::horizontalMiddleCentered(12, cost_panel, action_button)};
 
     /// Without a cost the button stands alone.
     void setCost(const std::optional<ResourceListData>& cost) {
@@ -71,17 +65,10 @@ public:
 
 class SpecialQuestListItemRendererClip : public GuiClipNestedContainer {
 public:
-    Ref<SpecialClipLabel> label_questTask = make<SpecialClipLabel>();
-    std::vector<Ref<RewardItemClip>> reward_items;
-    Ref<ClipButtonLabeled> button_finish;
-    Ref<ClipButtonLabeled> button_go;
-
-    void bind(ClipBinder& clip) override {
-        clip.member("label_questTask", label_questTask);
-        clip.member("reward_items", reward_items);
-        clip.member("button_finish", button_finish);
-        clip.member("button_go", button_go);
-    }
+    Child<SpecialClipLabel> label_questTask{this, "label_questTask", make<SpecialClipLabel>()};
+    Children<RewardItemClip> reward_items{this, "reward_items"};
+    Child<ClipButtonLabeled> button_finish{this, "button_finish"};
+    Child<ClipButtonLabeled> button_go{this, "button_go"};
 };
 
 /// A quest of the chain: its task and progress, its rewards, and the button that collects it or leads to it.
@@ -112,8 +99,10 @@ private:
     void initialize() override {
         _clip = eventAsset().create<SpecialQuestListItemRendererClip>("special_quest_list_panel");
         addChild(_clip->graphics());
-        _clip->button_finish->initialize(translate("UI_DIALOG_QUEST_FARM"), {this, &SpecialQuestListItemRenderer::onFarm});
-        _clip->button_go->initialize(translate("UI_DIALOG_QUEST_INFO"), {this, &SpecialQuestListItemRenderer::onGo});
+        _clip->button_finish->initialize(translate("UI_DIALOG_QUEST_FARM"),
+                                         {this, &SpecialQuestListItemRenderer::onFarm});
+        _clip->button_go->initialize(translate("UI_DIALOG_QUEST_INFO"),
+                                     {this, &SpecialQuestListItemRenderer::onGo});
     }
 
     void commitData() override {
@@ -140,8 +129,8 @@ private:
 
     void updateProgress() {
         const PlayerQuestValueObject& row = *data();
-        _clip->label_questTask->setText(concat(row.taskDescription(), "\n(", row.progressCurrent(), "/",
-                                               row.progressMax(), ")"));
+        _clip->label_questTask->setText(
+            concat(row.taskDescription(), "\n(", row.progressCurrent(), "/", row.progressMax(), ")"));
         _clip->button_finish->graphics()->setVisible(row.canFarm());
         _clip->button_go->graphics()->setVisible(row.hasNavigator() && !row.canFarm());
     }
@@ -205,19 +194,11 @@ private:
 
 class ChainQuestsListRendererClip : public GuiClipNestedContainer {
 public:
-    Ref<ClipSprite> bg_selected;
-    Ref<ClipLabel> tf_text;
-    Ref<ClipLabel> tf_text_selected;
-    Ref<GuiClipLayoutContainer> container;
-    Ref<GuiClipLayoutContainer> red_dot;
-
-    void bind(ClipBinder& clip) override {
-        clip.member("bg_selected", bg_selected);
-        clip.member("tf_text", tf_text);
-        clip.member("tf_text_selected", tf_text_selected);
-        clip.member("container", container);
-        clip.member("red_dot", red_dot);
-    }
+    Child<ClipSprite> bg_selected{this, "bg_selected"};
+    Child<ClipLabel> tf_text{this, "tf_text"};
+    Child<ClipLabel> tf_text_selected{this, "tf_text_selected"};
+    Child<GuiClipLayoutContainer> container{this, "container"};
+    Child<GuiClipLayoutContainer> red_dot{this, "red_dot"};
 };
 
 /// The tab of one chain, marked while one of its quests can be collected or it can be started again free.
@@ -233,7 +214,9 @@ private:
     void initialize() override {
         _clip = eventAsset().create<ChainQuestsListRendererClip>("chain_quests_list_renderer");
         addChild(_clip->graphics());
-        TouchClickController::attachTo(*_clip->container->container()).onClick.add(this, [this] { select(); });
+        TouchClickController::attachTo(*_clip->container->container()).onClick.add(this, [this] {
+            select();
+        });
     }
 
     void commitData() override {
@@ -276,26 +259,15 @@ public:
 
 class ChainEventQuestsViewClip : public GuiClipNestedContainer {
 public:
-    Ref<GuiClipLayoutContainer> chain_list_container;
-    Ref<ClipLabel> tf_quest_caption;
-    Ref<GuiClipLayoutContainer> quest_list_container;
-    Ref<GuiClipLayoutContainer> scroll_bar;
-    Ref<ClipLabel> tf_empty;
-    Ref<RepeatPanel> repeat_panel;
-    Ref<GuiClipScale9Image> dialog_frame;
-    Ref<GuiClipLayoutContainer> custom_content;
+    Child<GuiClipLayoutContainer> chain_list_container{this, "chain_list_container"};
+    Child<ClipLabel> tf_quest_caption{this, "tf_quest_caption"};
+    Child<GuiClipLayoutContainer> quest_list_container{this, "quest_list_container"};
+    Child<GuiClipLayoutContainer> scroll_bar{this, "scroll_bar"};
+    Child<ClipLabel> tf_empty{this, "tf_empty"};
+    Child<RepeatPanel> repeat_panel{this, "repeat_panel"};
+    Child<GuiClipScale9Image> dialog_frame{this, "dialog_frame"};
+    Child<GuiClipLayoutContainer> custom_content{this, "custom_content"};
     Ref<GameScrolledAlphaGradientList> quest_list;
-
-    void bind(ClipBinder& clip) override {
-        clip.member("chain_list_container", chain_list_container);
-        clip.member("tf_quest_caption", tf_quest_caption);
-        clip.member("quest_list_container", quest_list_container);
-        clip.member("scroll_bar", scroll_bar);
-        clip.member("tf_empty", tf_empty);
-        clip.member("repeat_panel", repeat_panel);
-        clip.member("dialog_frame", dialog_frame);
-        clip.member("custom_content", custom_content);
-    }
 
     void setNode(const Node& node) override {
         GuiClipNestedContainer::setNode(node);
@@ -312,7 +284,8 @@ public:
         const double lift = twoRowsOfTabs ? 0 : TAB_ROW_HEIGHT;
         for (const Part& part : _base) {
             const bool grows = part.object == dialog_frame->graphics() ||
-                               part.object == quest_list_container->container() || part.object == scroll_bar->container();
+                               part.object == quest_list_container->container() ||
+                               part.object == scroll_bar->container();
             part.object->setY(part.y - lift + (grows ? 0 : deltaHeight / 2));
             if (grows)
                 part.object->setHeight(part.height + lift + deltaHeight);
@@ -329,7 +302,7 @@ private:
 
     std::vector<DisplayObject*> quested() const {
         return {tf_quest_caption->graphics(), dialog_frame->graphics(), quest_list_container->container(),
-                scroll_bar->container(), tf_empty->graphics(), repeat_panel->graphics()};
+                scroll_bar->container(),      tf_empty->graphics(),     repeat_panel->graphics()};
     }
 
     std::vector<Part> _base;
@@ -405,8 +378,8 @@ void ChainEventQuestsView::showTab(SpecialQuestEventChainTabValueObject* tab) {
     refreshEmpty();
     const bool daily = _mediator.getSpecialListDailyFlagByEventChainId(chain.id);
     _clip->tf_quest_caption->setText(translate(chain.repeatable ? "UI_DIALOG_REPEATABLE_QUESTS_DESC"
-                                               : daily         ? "UI_DIALOG_ACTIVITY_DAILY_QUESTS_DESC"
-                                                               : "UI_DIALOG_ACTIVITY_QUESTS_DESC"));
+                                               : daily          ? "UI_DIALOG_ACTIVITY_DAILY_QUESTS_DESC"
+                                                                : "UI_DIALOG_ACTIVITY_QUESTS_DESC"));
     _clip->tf_empty->setText(
         translate(daily ? "UI_SPECIALQUEST_CHAIN_COMPLETE_DAILY" : "UI_SPECIALQUEST_CHAIN_COMPLETE"));
 }

@@ -5,7 +5,8 @@
 namespace velmora {
 
 /// A list of day tiles in rows, scrolled by a bar outside it. The calendar of the daily bonus and the tower's
-/// reward window use it: `list->setItemRendererFactory(...)`, `setItems(days)`, `scrollToDisplayIndex(today)`.
+/// reward window use it: `list->setItemRendererFactory(...)`, `setItems(days)`,
+/// `scrollToDisplayIndex(today)`.
 class DailyBonusPopupList : public GameScrolledList {
 public:
     static constexpr double GAP = 8;

@@ -26,34 +26,30 @@ using Day = Ref<DailyBonusValueObject>;
 
 class DailyBonusPopupVipNeededClip : public PopupClipBase {
 public:
-    Ref<ClipLabel> tf_message;
-    Ref<ClipButtonLabeled> button_ok;
-    Ref<ClipButtonLabeled> button_bank;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("tf_message", tf_message);
-        clip.member("button_ok", button_ok);
-        clip.member("button_bank", button_bank);
-    }
+    Child<ClipLabel> tf_message{this, "tf_message"};
+    Child<ClipButtonLabeled> button_ok{this, "button_ok"};
+    Child<ClipButtonLabeled> button_bank{this, "button_bank"};
 };
 
 /// Says which VIP level the day's second reward needs, and leads to the bank where it can be reached.
 class DailyBonusPopupVipNeeded : public ThemePopup<DailyBonusPopupVipNeededClip>, public IEscClosable {
 public:
     explicit DailyBonusPopupVipNeeded(int vipLevel)
-        : ThemePopup(nullptr, "popup_daily_bonus_vip_needed", "daily_bonus_vip_needed"), _vipLevel(vipLevel) {}
+        : ThemePopup(nullptr, "popup_daily_bonus_vip_needed", "daily_bonus_vip_needed"),
+          _vipLevel(vipLevel) {}
 
 private:
     void build() override {
         clip->setTitle(translate("UI_POPUP_DAILY_BONUS_VIP_NEEDED_TITLE"));
         clip->tf_message->setText(translateArgs("UI_POPUP_DAILY_BONUS_VIP_NEEDED", _vipLevel));
         clip->button_ok->initialize(translate("UI_COMMON_OK"), {this, &DailyBonusPopupVipNeeded::close});
-        clip->button_bank->initialize(translate("UI_POPUP_DAILY_BONUS_TO_BANK"), {this, [this] {
-                                          const PopupStashEventParams source = Stash::click("bank", stashParams());
-                                          close();
-                                          PopupList::instance().dialog_bank(source);
-                                      }});
+        clip->button_bank->initialize(translate("UI_POPUP_DAILY_BONUS_TO_BANK"),
+                                      {this, [this] {
+                                           const PopupStashEventParams source =
+                                               Stash::click("bank", stashParams());
+                                           close();
+                                           PopupList::instance().dialog_bank(source);
+                                       }});
     }
 
     int _vipLevel;
@@ -61,36 +57,21 @@ private:
 
 class GemRewardClip : public GuiClipNestedContainer {
 public:
-    Ref<ClipLabel> item_counter;
-
-    void bind(ClipBinder& clip) override { clip.member("item_counter", item_counter); }
+    Child<ClipLabel> item_counter{this, "item_counter"};
 };
 
 class DailyBonusPopupTileClip : public GuiClipNestedContainer {
 public:
-    Ref<ClipLabel> tf_day;
-    Ref<ClipSprite> vip_plate;
-    Ref<ClipLabel> tf_vip;
-    Ref<GemRewardClip> gem_reward;
-    Ref<InventoryItemRenderer> inventory_item;
-    Ref<ClipSprite> sun_glow;
-    Ref<ClipButton> bg;
-    Ref<ClipButton> bg_current_day;
-    Ref<ClipSprite> icon_check;
-    Ref<ClipSprite> layout_quad;
-
-    void bind(ClipBinder& clip) override {
-        clip.member("tf_day", tf_day);
-        clip.member("vip_plate", vip_plate);
-        clip.member("tf_vip", tf_vip);
-        clip.member("gem_reward", gem_reward);
-        clip.member("inventory_item", inventory_item);
-        clip.member("sun_glow", sun_glow);
-        clip.member("bg", bg);
-        clip.member("bg_current_day", bg_current_day);
-        clip.member("icon_check", icon_check);
-        clip.member("layout_quad", layout_quad);
-    }
+    Child<ClipLabel> tf_day{this, "tf_day"};
+    Child<ClipSprite> vip_plate{this, "vip_plate"};
+    Child<ClipLabel> tf_vip{this, "tf_vip"};
+    Child<GemRewardClip> gem_reward{this, "gem_reward"};
+    Child<InventoryItemRenderer> inventory_item{this, "inventory_item"};
+    Child<ClipSprite> sun_glow{this, "sun_glow"};
+    Child<ClipButton> bg{this, "bg"};
+    Child<ClipButton> bg_current_day{this, "bg_current_day"};
+    Child<ClipSprite> icon_check{this, "icon_check"};
+    Child<ClipSprite> layout_quad{this, "layout_quad"};
 };
 
 /// One day of the calendar. A tap takes what today still has: the reward, its VIP second take, or both.
@@ -133,7 +114,8 @@ private:
             _clip->gem_reward->item_counter->setText(NumberUtils::numberToString(reward->amount()));
         else if (reward)
             _clip->inventory_item->setData(reward);
-        const bool wholeHero = reward && reward->item()->as<HeroDescription>() && !as<InventoryFragmentItem>(reward);
+        const bool wholeHero =
+            reward && reward->item()->as<HeroDescription>() && !as<InventoryFragmentItem>(reward);
         _clip->sun_glow->graphics()->setVisible(wholeHero);
         showFarmState();
     }
@@ -168,14 +150,17 @@ private:
         else if (day->availableDouble)
             command = farm(CommandDailyBonusFarm::FARM_VIP_ONLY);
         if (!command)
-            return PopupList::instance().message(translateArgs("UI_DIALOG_DAILY_BONUS_WRONG_DAY", day->day()));
+            return PopupList::instance().message(
+                translateArgs("UI_DIALOG_DAILY_BONUS_WRONG_DAY", day->day()));
         if (_command)
             _command->signal_complete.removeAll(this);
         _command = command;
         _command->signal_complete.add(this, &DailyBonusPopupTile::onFarmed);
     }
 
-    Ref<CommandDailyBonusFarm> farm(int type) { return core().commandManager->quest->dailyBonusFarm(type, data()); }
+    Ref<CommandDailyBonusFarm> farm(int type) {
+        return core().commandManager->quest->dailyBonusFarm(type, data());
+    }
 
     void onFarmed(CommandDailyBonusFarm& command) {
         const RewardData& reward = *command.reward();
@@ -202,22 +187,13 @@ private:
 
 class DailyBonusViewClip : public GuiClipNestedContainer {
 public:
-    Ref<GuiClipScale9Image> dialog_frame;
-    Ref<ClipLabel> tf_caption;
-    Ref<GuiClipLayoutContainer> scroll_slider_container;
-    Ref<GuiClipLayoutContainer> list_container;
-    Ref<ClipSprite> gradient_top;
-    Ref<ClipSprite> gradient_bottom;
+    Child<GuiClipScale9Image> dialog_frame{this, "dialog_frame"};
+    Child<ClipLabel> tf_caption{this, "tf_caption"};
+    Child<GuiClipLayoutContainer> scroll_slider_container{this, "scroll_slider_container"};
+    Child<GuiClipLayoutContainer> list_container{this, "list_container"};
+    Child<ClipSprite> gradient_top{this, "gradient_top"};
+    Child<ClipSprite> gradient_bottom{this, "gradient_bottom"};
     Ref<DailyBonusPopupList> list;
-
-    void bind(ClipBinder& clip) override {
-        clip.member("dialog_frame", dialog_frame);
-        clip.member("tf_caption", tf_caption);
-        clip.member("scroll_slider_container", scroll_slider_container);
-        clip.member("list_container", list_container);
-        clip.member("gradient_top", gradient_top);
-        clip.member("gradient_bottom", gradient_bottom);
-    }
 
     void setNode(const Node& node) override {
         GuiClipNestedContainer::setNode(node);
@@ -232,7 +208,7 @@ public:
         dialog_frame->graphics()->setHeight(dialog_frame->graphics()->height() + delta);
         list->growHeight(delta);
         for (DisplayObject* bar : std::initializer_list<DisplayObject*>{scroll_slider_container->container(),
-                                                                       list->verticalScrollBar()})
+                                                                        list->verticalScrollBar()})
             bar->setHeight(bar->height() + delta);
         gradient_bottom->graphics()->setY(gradient_bottom->graphics()->y() + delta);
     }
@@ -240,7 +216,9 @@ public:
 
 DailyBonusView::DailyBonusView(DailyBonusMediator& mediator, PopupStashEventParams stashParams,
                                Ref<RewardAnimations> rewardAnimations)
-    : _mediator(&mediator), _stashParams(std::move(stashParams)), _rewardAnimations(std::move(rewardAnimations)) {}
+    : _mediator(&mediator),
+      _stashParams(std::move(stashParams)),
+      _rewardAnimations(std::move(rewardAnimations)) {}
 
 void DailyBonusView::setDeltaHeight(double delta) {
     _deltaHeight = delta;
@@ -263,7 +241,8 @@ void DailyBonusView::initialize() {
 }
 
 void DailyBonusView::updateCaption() {
-    _clip->tf_caption->setText(translateArgs("UI_DIALOG_DAILYBONUS_FARMED_X", _mediator->farmedThisMonthTimes()));
+    _clip->tf_caption->setText(
+        translateArgs("UI_DIALOG_DAILYBONUS_FARMED_X", _mediator->farmedThisMonthTimes()));
 }
 
 void DailyBonusView::dispose() {

@@ -36,7 +36,9 @@ double QuestEventValueObjectBase::timeLeft() const {
 std::string QuestEventValueObjectBase::timeString() const {
     const auto seconds = static_cast<int64_t>(std::trunc(timeLeft()));
     using namespace TimeFormatter;
-    const std::string_view format = seconds > DAY ? DH : seconds > HOUR ? std::string_view("{h} {m}") : "{m} {s}";
+    const std::string_view format = seconds > DAY    ? DH
+                                    : seconds > HOUR ? std::string_view("{h} {m}")
+                                                     : "{m} {s}";
     return toDH(seconds, format, " ", true);
 }
 
@@ -124,7 +126,8 @@ NotifyIcon SpecialQuestFarmNotifyIconController::icon() const {
     return prize ? NotifyIcon::PRIZE_ICON : NotifyIcon::EMPTY_ICON;
 }
 
-SpecialQuestRepeatNotifyIconController::SpecialQuestRepeatNotifyIconController(Player& player, EventChains chains)
+SpecialQuestRepeatNotifyIconController::SpecialQuestRepeatNotifyIconController(Player& player,
+                                                                               EventChains chains)
     : _player(player), _chains(std::move(chains)) {
     const PlayerQuestData& quests = *player.questData;
     watch(quests.removed, quests.eventRemoved, quests.eventChainUpdate);

@@ -1,5 +1,7 @@
 #include "features/quests/ui/quest_list_popup.h"
 
+#include "display/image.h"
+#include "display/stage.h"
 #include "features/notifications/model/notifications_model.h"
 #include "features/quests/model/commands.h"
 #include "features/quests/model/player_quests.h"
@@ -15,8 +17,6 @@
 #include "game/tutorial/tutorial.h"
 #include "game/ui/images/game_image.h"
 #include "game/ui/navigation/game_navigator.h"
-#include "display/image.h"
-#include "display/stage.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/resources/reward_animations.h"
 #include "game/ui/tiles/item_tiles.h"
@@ -45,22 +45,12 @@ bool isDayTime(const PlayerQuestValueObject& row) {
 
 class QuestListPopupClip : public PopupClipBase {
 public:
-    Ref<GuiClipLayoutContainer> quest_list_container;
-    Ref<ClipSprite> gradient_top;
-    Ref<ClipSprite> gradient_bottom;
-    Ref<GuiClipLayoutContainer> scroll_slider_container;
-    Ref<ClipLabel> tf_empty;
-    Ref<ClipDataProvider> renderer_clip_provider;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("quest_list_container", quest_list_container);
-        clip.member("gradient_top", gradient_top);
-        clip.member("gradient_bottom", gradient_bottom);
-        clip.member("scroll_slider_container", scroll_slider_container);
-        clip.member("tf_empty", tf_empty);
-        clip.member("renderer_clip_provider", renderer_clip_provider);
-    }
+    Child<GuiClipLayoutContainer> quest_list_container{this, "quest_list_container"};
+    Child<ClipSprite> gradient_top{this, "gradient_top"};
+    Child<ClipSprite> gradient_bottom{this, "gradient_bottom"};
+    Child<GuiClipLayoutContainer> scroll_slider_container{this, "scroll_slider_container"};
+    Child<ClipLabel> tf_empty{this, "tf_empty"};
+    Child<ClipDataProvider> renderer_clip_provider{this, "renderer_clip_provider"};
 
     void setNode(const Node& node) override {
         PopupClipBase::setNode(node);
@@ -72,25 +62,14 @@ public:
 
 class QuestListItemClip : public GuiClipNestedContainer {
 public:
-    Ref<SpecialClipLabel> label_questTask = make<SpecialClipLabel>();
-    Ref<ClipLabel> label_questProgress;
-    Ref<ClipLabel> tf_label_questReward;
-    std::vector<Ref<QuestRewardItemRenderer>> reward_items;
-    Ref<ClipButtonLabeled> button_finish;
-    Ref<ClipButtonLabeled> button_go;
-    Ref<GuiClipImage> item_container;
-    Ref<GuiClipScale9Image> bg;
-
-    void bind(ClipBinder& clip) override {
-        clip.member("label_questTask", label_questTask);
-        clip.member("label_questProgress", label_questProgress);
-        clip.member("tf_label_questReward", tf_label_questReward);
-        clip.member("reward_items", reward_items);
-        clip.member("button_finish", button_finish);
-        clip.member("button_go", button_go);
-        clip.member("item_container", item_container);
-        clip.member("bg", bg);
-    }
+    Child<SpecialClipLabel> label_questTask{this, "label_questTask", make<SpecialClipLabel>()};
+    Child<ClipLabel> label_questProgress{this, "label_questProgress"};
+    Child<ClipLabel> tf_label_questReward{this, "tf_label_questReward"};
+    Children<QuestRewardItemRenderer> reward_items{this, "reward_items"};
+    Child<ClipButtonLabeled> button_finish{this, "button_finish"};
+    Child<ClipButtonLabeled> button_go{this, "button_go"};
+    Child<GuiClipImage> item_container{this, "item_container"};
+    Child<GuiClipScale9Image> bg{this, "bg"};
 };
 
 /// One quest: its task, progress and rewards, and the button that collects it or leads to where it is done.
@@ -153,9 +132,8 @@ private:
 
     void updateProgress() {
         const PlayerQuestValueObject& row = *data();
-        _clip->label_questProgress->setText(
-            concat(NumberUtils::numberToString(row.progressCurrent()), "/",
-                   NumberUtils::numberToString(row.progressMax())));
+        _clip->label_questProgress->setText(concat(NumberUtils::numberToString(row.progressCurrent()), "/",
+                                                   NumberUtils::numberToString(row.progressMax())));
         _clip->button_finish->graphics()->setVisible(row.canFarm());
         _clip->button_go->graphics()->setVisible(canGo(row));
     }
@@ -199,7 +177,8 @@ public:
             const auto found = std::find_if(rows.rbegin(), rows.rend(),
                                             [&](const Row& row) { return row->id() == quest->id; });
             if (found != rows.rend())
-                list().scrollToDisplayIndex(static_cast<int>(rows.rend() - found) - 1, TUTORIAL_SCROLL_SECONDS);
+                list().scrollToDisplayIndex(static_cast<int>(rows.rend() - found) - 1,
+                                            TUTORIAL_SCROLL_SECONDS);
             list().setScrollPolicy(ScrollPolicy::Off, ScrollPolicy::Off);
         } else {
             list().setScrollPolicy(ScrollPolicy::Off, ScrollPolicy::Auto);
@@ -220,7 +199,8 @@ private:
         _clip = setupClip<QuestListPopupClip>("dialog_quest_list");
         _rewardAnimations = make<RewardAnimations>();
         auto* bar = _clip->scroll_slider_container->container()->add<GameScrollBar>();
-        _list = make<GameScrolledList>(bar, _clip->gradient_top->graphics(), _clip->gradient_bottom->graphics());
+        _list =
+            make<GameScrolledList>(bar, _clip->gradient_top->graphics(), _clip->gradient_bottom->graphics());
         _list->matchContainer(_clip->quest_list_container->container());
         _list->setLayout(Layout::vertical(10).aligned(HAlign::Center).padded({.top = 20, .bottom = 20}));
         _list->setItemRenderer<QuestListItemRenderer>(_clip->renderer_clip_provider);
@@ -395,7 +375,8 @@ Row QuestListPopupMediator::makeRow(PlayerQuestEntry& entry) const {
 
 std::vector<Row> QuestListPopupMediator::makeRows() const {
     const PlayerQuestData& quests = *player.questData;
-    const PlayerQuestList entries = _tab == TAB_DAILY ? quests.getDailyList() : quests.getByType(QuestType::NORMAL);
+    const PlayerQuestList entries =
+        _tab == TAB_DAILY ? quests.getDailyList() : quests.getByType(QuestType::NORMAL);
     const std::optional<int> socialQuest = DataStorage::rule().getSocialQuestId();
     const bool social = core().context->platformFacade->socialAvailable().isReady();
     std::vector<Row> rows;

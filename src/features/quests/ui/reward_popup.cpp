@@ -21,17 +21,6 @@ constexpr size_t CELLS = 3;
 
 } // namespace
 
-void QuestRewardPopupClip::bind(ClipBinder& clip) {
-    PopupClipBase::bind(clip);
-    clip.member("button_ok", button_ok);
-    clip.member("tf_header", tf_header);
-    clip.member("tf_label_reward", tf_label_reward);
-    clip.member("list_item_1", list_item_1);
-    clip.member("list_item_2", list_item_2);
-    clip.member("list_item_3", list_item_3);
-    clip.member("layout_item_list", layout_item_list);
-}
-
 void QuestRewardPopupClip::setNode(const Node& node) {
     PopupClipBase::setNode(node);
     items = {list_item_1.get(), list_item_2.get(), list_item_3.get()};

@@ -14,16 +14,17 @@ class RewardAnimations;
 /// The reward window's clip: a header, a line and three cells.
 class QuestRewardPopupClip : public PopupClipBase {
 public:
-    Ref<ClipButtonLabeled> button_ok;
-    Ref<ClipLabel> tf_header;
-    Ref<ClipLabel> tf_label_reward;
-    Ref<InventoryItemRenderer> list_item_1;
-    Ref<InventoryItemRenderer> list_item_2;
-    Ref<InventoryItemRenderer> list_item_3;
-    Ref<ClipLayout> layout_item_list = ClipLayout::horizontalMiddleCentered(0, list_item_1, list_item_2, list_item_3);
+    Child<ClipButtonLabeled> button_ok{this, "button_ok"};
+    Child<ClipLabel> tf_header{this, "tf_header"};
+    Child<ClipLabel> tf_label_reward{this, "tf_label_reward"};
+    Child<InventoryItemRenderer> list_item_1{this, "list_item_1"};
+    Child<InventoryItemRenderer> list_item_2{this, "list_item_2"};
+    Child<InventoryItemRenderer> list_item_3{this, "list_item_3"};
+    Child<ClipLayout> layout_item_list{
+        this, "layout_item_list",
+        ClipLayout::horizontalMiddleCentered(0, list_item_1, list_item_2, list_item_3)};
     std::vector<InventoryItemRenderer*> items;
 
-    void bind(ClipBinder& clip) override;
     void setNode(const Node& node) override;
     /// Shows the first three items, and hides the cells beyond them.
     void setReward(const InventoryItemList& shown);

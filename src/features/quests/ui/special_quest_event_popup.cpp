@@ -15,8 +15,8 @@
 #include "game/ui/popups/popup_background.h"
 #include "game/ui/resources/reward_animations.h"
 #include "game/ui/screen_data.h"
-#include "game/ui/widgets/touch_controllers.h"
 #include "game/ui/widgets/scrolled_list.h"
+#include "game/ui/widgets/touch_controllers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,27 +43,15 @@ bool isRunning(const PlayerQuestEventEntry& event) {
 
 class EventListItemRendererClip : public GuiClipNestedContainer {
 public:
-    Ref<GuiClipLayoutContainer> icon_container;
-    Ref<GuiClipImage> icon_size;
-    Ref<ClipSprite> selected_marker;
-    Ref<GuiClipScale9Image> frame;
-    Ref<GuiClipScale9Image> frame_selected;
-    Ref<GuiClipScale3Image> timer_bg;
-    Ref<ClipLabel> tf_timer;
-    Ref<ClipLabel> tf_title;
-    Ref<GuiClipLayoutContainer> red_dot;
-
-    void bind(ClipBinder& clip) override {
-        clip.member("icon_container", icon_container);
-        clip.member("icon_size", icon_size);
-        clip.member("selected_marker", selected_marker);
-        clip.member("frame", frame);
-        clip.member("frame_selected", frame_selected);
-        clip.member("timer_bg", timer_bg);
-        clip.member("tf_timer", tf_timer);
-        clip.member("tf_title", tf_title);
-        clip.member("red_dot", red_dot);
-    }
+    Child<GuiClipLayoutContainer> icon_container{this, "icon_container"};
+    Child<GuiClipImage> icon_size{this, "icon_size"};
+    Child<ClipSprite> selected_marker{this, "selected_marker"};
+    Child<GuiClipScale9Image> frame{this, "frame"};
+    Child<GuiClipScale9Image> frame_selected{this, "frame_selected"};
+    Child<GuiClipScale3Image> timer_bg{this, "timer_bg"};
+    Child<ClipLabel> tf_timer{this, "tf_timer"};
+    Child<ClipLabel> tf_title{this, "tf_title"};
+    Child<GuiClipLayoutContainer> red_dot{this, "red_dot"};
 };
 
 /// An entry of the list: its icon, its title, the time it has left and its marker.
@@ -78,22 +66,27 @@ public:
 
 private:
     void initialize() override {
-        _clip = AssetStorage::rsx().getByName("event_quest.rsx")->create<EventListItemRendererClip>("event_renderer");
+        _clip = AssetStorage::rsx()
+                    .getByName("event_quest.rsx")
+                    ->create<EventListItemRendererClip>("event_renderer");
         addChild(_clip->graphics());
         _clip->frame_selected->graphics()->setTouchable(false);
         _icon = make<Image>();
         _clip->icon_container->container()->addChild(_icon);
         _marker = make<NotifyIconOwnerDefault>(_clip->red_dot->container());
         TouchClickController::attachTo(*_clip->graphics()).onClick.add(this, [this] { select(); });
-        signal_addedToStage.add(this, [this] { GameTimer::instance().oneSecTimer.add(this, &QuestEventListItemRenderer::updateTime); });
+        signal_addedToStage.add(this, [this] {
+            GameTimer::instance().oneSecTimer.add(this, &QuestEventListItemRenderer::updateTime);
+        });
         signal_removedFromStage.add(this, [this] { GameTimer::instance().oneSecTimer.removeAll(this); });
     }
 
     void commitData() override {
         const Entry& entry = data();
-        setName(concat("event_", entry->getType().alias, entry->getType() == QuestEventType::QUEST
-                                                             ? concat("_", as<QuestEventSpecialValueObject>(entry)->eventId())
-                                                             : std::string()));
+        setName(concat("event_", entry->getType().alias,
+                       entry->getType() == QuestEventType::QUEST
+                           ? concat("_", as<QuestEventSpecialValueObject>(entry)->eventId())
+                           : std::string()));
         if (_shown && _shown != entry)
             _shown->notify().setOwner(nullptr);
         _shown = entry;
@@ -183,29 +176,17 @@ private:
 
 class SpecialQuestEventPopupClip : public PopupClipBase {
 public:
-    Ref<GuiClipLayoutContainer> content_container;
-    Ref<GuiClipLayoutContainer> bg_image;
+    Child<GuiClipLayoutContainer> content_container{this, "content_container"};
+    Child<GuiClipLayoutContainer> bg_image{this, "bg_image"};
     /// The selected entry's picture, fitted to `bg_image`.
     Ref<Image> background;
-    Ref<GuiClipScale9Image> content_frame;
-    Ref<GuiClipScale9Image> content_gradient;
-    Ref<ClipSprite> bg_full;
-    Ref<ClipButton> arrow_up;
-    Ref<ClipButton> arrow_down;
-    Ref<GuiClipLayoutContainer> event_list_container;
+    Child<GuiClipScale9Image> content_frame{this, "content_frame"};
+    Child<GuiClipScale9Image> content_gradient{this, "content_gradient"};
+    Child<ClipSprite> bg_full{this, "bg_full"};
+    Child<ClipButton> arrow_up{this, "arrow_up"};
+    Child<ClipButton> arrow_down{this, "arrow_down"};
+    Child<GuiClipLayoutContainer> event_list_container{this, "event_list_container"};
     Ref<QuestEventList> event_list;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("content_container", content_container);
-        clip.member("bg_image", bg_image);
-        clip.member("content_frame", content_frame);
-        clip.member("content_gradient", content_gradient);
-        clip.member("bg_full", bg_full);
-        clip.member("arrow_up", arrow_up);
-        clip.member("arrow_down", arrow_down);
-        clip.member("event_list_container", event_list_container);
-    }
 
     void setNode(const Node& node) override {
         PopupClipBase::setNode(node);
@@ -219,8 +200,9 @@ public:
 
     /// The window grows with a screen taller than its design.
     void setDeltaHeight(double delta) {
-        for (DisplayObject* part : std::initializer_list<DisplayObject*>{
-                 dialog_frame->graphics(), content_gradient->graphics(), bg_full->graphics(), content_frame->graphics()})
+        for (DisplayObject* part :
+             std::initializer_list<DisplayObject*>{dialog_frame->graphics(), content_gradient->graphics(),
+                                                   bg_full->graphics(), content_frame->graphics()})
             part->setHeight(part->height() + delta);
         event_list->setHeight(event_list->actualHeight() + delta);
         arrow_down->graphics()->setY(arrow_down->graphics()->y() + delta);
@@ -269,8 +251,10 @@ private:
         const DisplayObject& frame = *_clip->dialog_frame->graphics();
         setSize(frame.width(), frame.height());
         QuestEventList& list = *_clip->event_list;
-        list.setLayout(Layout::vertical(-ENTRY_OVERLAP).padded(
-            {.top = LIST_TOP, .bottom = std::fmod(list.actualHeight(), ENTRY_PITCH) - ENTRY_OVERLAP - LIST_TOP}));
+        list.setLayout(
+            Layout::vertical(-ENTRY_OVERLAP)
+                .padded({.top = LIST_TOP,
+                         .bottom = std::fmod(list.actualHeight(), ENTRY_PITCH) - ENTRY_OVERLAP - LIST_TOP}));
         list.setSnapToPages(true);
         list.setPageHeight(ENTRY_PITCH);
         list.setItemRenderer<QuestEventListItemRenderer>();
@@ -297,8 +281,8 @@ private:
         for (int index = 0; kind && index < static_cast<int>(entries.size()); ++index) {
             const Entry& entry = entries[index];
             const auto* special = as<QuestEventSpecialValueObject>(entry);
-            if (entry->getType() == *kind &&
-                (*kind != QuestEventType::QUEST || (special && special->eventId() == _mediator->selectQuest()))) {
+            if (entry->getType() == *kind && (*kind != QuestEventType::QUEST ||
+                                              (special && special->eventId() == _mediator->selectQuest()))) {
                 list().setSelectedIndex(index);
                 list().scrollToDisplayIndex(index);
                 return;
@@ -375,7 +359,8 @@ int SpecialQuestEventChainTabValueObject::sortOrder() const {
     return _chain->sortOrder;
 }
 
-SpecialQuestEventPopupMediator::SpecialQuestEventPopupMediator(Player& owner, std::optional<QuestEventType> kind,
+SpecialQuestEventPopupMediator::SpecialQuestEventPopupMediator(Player& owner,
+                                                               std::optional<QuestEventType> kind,
                                                                int eventId)
     : PopupMediator(owner), _selectType(kind), _selectQuest(eventId) {
     PlayerQuestData& quests = *owner.questData;
@@ -400,7 +385,8 @@ NavigateExecutor SpecialQuestEventPopupMediator::getExecutor() {
 
 NavigateExecutor SpecialQuestEventPopupMediator::getDailyBonusExecutor() {
     return [](const Navigation& request) {
-        make<SpecialQuestEventPopupMediator>(GameModel::player(), QuestEventType::DAILY)->open(request.source);
+        make<SpecialQuestEventPopupMediator>(GameModel::player(), QuestEventType::DAILY)
+            ->open(request.source);
     };
 }
 
@@ -427,7 +413,8 @@ const EventTabs& SpecialQuestEventPopupMediator::getChainByEventId(int eventId) 
     return _tabs;
 }
 
-std::vector<Ref<PlayerQuestValueObject>> SpecialQuestEventPopupMediator::getQuestListByEventChainId(int chainId) const {
+std::vector<Ref<PlayerQuestValueObject>>
+SpecialQuestEventPopupMediator::getQuestListByEventChainId(int chainId) const {
     const QuestMechanicNavigator& navigator = gameNavigator().questHelper;
     std::vector<Ref<PlayerQuestValueObject>> rows;
     for (const auto& entry : player.questData->getSpecialListByEventChainId(chainId))
@@ -453,7 +440,8 @@ void SpecialQuestEventPopupMediator::onEventRemoved(PlayerQuestEventEntry& event
     if (!_eventList)
         return;
     for (const Entry& entry : _eventList->items())
-        if (const auto* special = as<QuestEventSpecialValueObject>(entry); special && special->eventId() == event.id) {
+        if (const auto* special = as<QuestEventSpecialValueObject>(entry);
+            special && special->eventId() == event.id) {
             const Entry removed = entry;
             _eventList->removeItem(removed);
             removed->dispose();

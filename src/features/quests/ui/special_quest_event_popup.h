@@ -10,7 +10,6 @@
 
 namespace velmora {
 
-
 /// A tab of an event: one of its quest chains.
 class SpecialQuestEventChainTabValueObject : public Object {
 public:
