@@ -49,7 +49,6 @@ void registerEmptyLoginData(Registry& registry) {
              "billingGetAll",           // TODO(billing)
              "subscriptionGetInfo",     // TODO(billing)
              "zeppelinGiftGet",         // TODO(billing)
-             "dailyBonusGetInfo",       // TODO(quests)
              "mailGetAll",              // TODO(mail)
              "socialQuestGetInfo",      // TODO(mail)
              "arenaGetAll",             // TODO(arena)

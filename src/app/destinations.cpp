@@ -15,6 +15,7 @@
 #include "features/clan/ui/clan_search_popup.h"
 #include "features/heroes/ui/hero_list.h"
 #include "features/heroes/ui/open_commands.h"
+#include "features/quests/ui/special_quest_event_popup.h"
 #include "features/refills/ui/refill_popup.h"
 #include "features/runes/ui/forge_tabs.h"
 #include "features/titans/ui/titan_list_popup.h"
@@ -169,9 +170,9 @@ void GameNavigator::navigateToRefillableMission(PlayerEliteMissionEntry& mission
     make<EliteTriesRefillPopupMediator>(mission)->open();
 }
 
-void GameNavigator::navigateToEvents(const Source& source, int) {
-    Stash::click("events", source);
-    // TODO(quests): the special quest events of type "quest" at the desired one, with that click
+void GameNavigator::navigateToEvents(const Source& source, int desiredEventId) {
+    make<SpecialQuestEventPopupMediator>(_player, QuestEventType::QUEST, desiredEventId)
+        ->open(Stash::click("events", source));
 }
 
 void GameNavigator::navigateToBundle(BundleModel*, const Source&, bool, int) {

@@ -10,7 +10,9 @@
 #include "features/inventory/ui/inventory_popup.h"
 #include "features/profile/ui/profile_popup.h"
 #include "features/profile/ui/settings_popup.h"
+#include "features/quests/ui/quest_list_popup.h"
 #include "features/quests/ui/quest_navigation.h"
+#include "features/quests/ui/special_quest_event_popup.h"
 #include "features/runes/ui/hero_rune_popup.h"
 #include "features/titans/ui/titan_list_popup.h"
 #include "game/ui/navigation/key_navigator.h"
@@ -51,7 +53,11 @@ void registerWindowKeys(KeyNavigator& keys) {
     keys.registerExecutor("heroFragment", QuestNavigation::heroFragment);
     keys.registerExecutor("resourceGet", QuestNavigation::resourceGet);
     keys.registerExecutor("unitMission", QuestNavigation::unitMission);
-    // TODO(quests): "quests", "quests_daily", "daily_bonus", "special_quest"
+    keys.registerExecutor("quests", QuestListPopupMediator::getExecutor());
+    keys.registerExecutor(QuestListPopupMediator::WINDOW_NAME_NORMAL, QuestListPopupMediator::getExecutor());
+    keys.registerExecutor(QuestListPopupMediator::WINDOW_NAME_DAILY, QuestListPopupMediator::getExecutor());
+    keys.registerExecutor(SpecialQuestEventPopupMediator::WINDOW_NAME, SpecialQuestEventPopupMediator::getExecutor());
+    keys.registerExecutor("daily_bonus", SpecialQuestEventPopupMediator::getDailyBonusExecutor());
 
     // TODO(chests): "chest", "artifactChest", "summoningCirclePopUp", "offerSummoningCircle",
     // "three_boxes_event_main_window"

@@ -196,6 +196,16 @@ protected:
                 filtered(player().questData->getList(), [](auto& quest) { return quest->canFarm(); });
             return ready.empty() ? nullptr : core().commandManager->quest->questFarm(*pick(ready));
         });
+        // Any kind of take, so that refused ones are tried as well.
+        moves.push_back([this]() -> Ref<RPCCommandBase> {
+            const DailyBonusDescription* today = player().dailyBonus->today();
+            return today ? core().commandManager->quest->dailyBonusFarm(upTo(3) - 1, make<DailyBonusValueObject>(*today))
+                         : nullptr;
+        });
+        moves.push_back([this]() -> Ref<RPCCommandBase> {
+            const auto& chains = DataStorage::specialQuestEvent().chain();
+            return chains.empty() ? nullptr : player().questData->eventChainRepeat(pick(chains).id);
+        });
     }
 
     void addClanMoves() {

@@ -17,6 +17,7 @@
 #include "features/gear/model/gear_description.h"
 #include "features/heroes/model/hero_description.h"
 #include "features/heroes/model/skill_description.h"
+#include "features/quests/model/daily_bonus.h"
 #include "features/quests/model/quest_description.h"
 #include "features/runes/model/rune_description.h"
 #include "features/skins/model/skin_description.h"
@@ -127,7 +128,7 @@ void DataStorage::fill(const Json& dto) {
 
     chest().init(dto["chest"]);
 
-    // TODO(quests): dailyBonus
+    dailyBonus().init(dto["dailyBonusStatic"]);
 
     mission().init(dto["mission"]);
     trial().init(dto["trial"]);
@@ -175,8 +176,6 @@ void DataStorage::checkEssentials() {
 
 void DataStorage::applyLocale() {
     chest().applyLocale();
-
-    // TODO(quests): dailyBonus
 
     gear().applyLocale();
     InventoryItemObtainType::applyLocale();

@@ -65,6 +65,7 @@ public:
     static constexpr StorageAccessor<class TowerStorage> tower{};
     static constexpr StorageAccessor<class TrialStorage> trial{};
     static constexpr StorageAccessor<class WorldMapStorage> world{};
+    static constexpr StorageAccessor<class DailyBonusDescriptionStorage> dailyBonus{};
 
 private:
     static void bindItemKinds();

@@ -6,6 +6,7 @@
 #include "features/campaign/model/trials.h"
 #include "features/clan/model/player_clan.h"
 #include "features/heroes/model/player_hero_data.h"
+#include "features/quests/model/daily_bonus.h"
 #include "features/quests/model/player_quests.h"
 #include "features/titans/model/player_titan_data.h"
 #include "game/config/config_manager.h"
@@ -89,7 +90,7 @@ void GameModel::fillPlayer(const Json& results) {
 
     player.missions->init(results["missionGetAll"]);
 
-    // TODO(quests): dailyBonus->init with "dailyBonusGetInfo"
+    player.dailyBonus->init(results["dailyBonusGetInfo"]);
 
     // TODO(billing): billingData->update with "billingGetAll"
 

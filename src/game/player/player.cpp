@@ -4,6 +4,7 @@
 #include "features/campaign/model/trials.h"
 #include "features/clan/model/player_clan.h"
 #include "features/heroes/model/player_hero_data.h"
+#include "features/quests/model/daily_bonus.h"
 #include "features/quests/model/player_quests.h"
 #include "features/titans/model/player_titan_data.h"
 #include "game/config/game_context.h"
@@ -43,6 +44,7 @@ Player::Player() {
     avatarData = make<PlayerAvatarData>();
     borderData = make<PlayerAvatarBorderData>(*this);
     clan = make<PlayerClanData>(*this);
+    dailyBonus = make<PlayerDailyBonusData>(*this);
     flags = make<PlayerFlagData>();
     heroes = make<PlayerHeroData>();
     inventory = make<PlayerInventory>();

@@ -55,6 +55,7 @@ public:
     Ref<class PlayerAvatarData> avatarData;
     Ref<class PlayerAvatarBorderData> borderData;
     Ref<class PlayerClanData> clan;
+    Ref<class PlayerDailyBonusData> dailyBonus;
     Ref<PlayerFlagData> flags;
     Ref<class PlayerHeroData> heroes;
     Ref<class PlayerInventory> inventory;

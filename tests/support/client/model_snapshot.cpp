@@ -2,6 +2,7 @@
 #include "features/clan/model/player_clan.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/playables/model/playables.h"
+#include "features/quests/model/daily_bonus.h"
 #include "features/quests/model/player_quests.h"
 #include "features/skins/model/skin_description.h"
 #include "features/teams/model/player_team_data.h"
@@ -120,8 +121,25 @@ Json questsOf(Player& player) {
     Json quests = Json::object();
     for (const auto& entry : player.questData->getList())
         quests.set(entry->id(), entry->state().progress);
-    return quests.set("events",
-                      mapped(player.questData->getEvents(), [](const auto& event) { return event->id; }));
+    Json events = Json::object();
+    for (const auto& event : player.questData->getEvents()) {
+        Json chains = events.objectAt(event->id).set("endTime", event->endTime).objectAt("chains");
+        for (const auto* chain : DataStorage::specialQuestEvent().getChainByEventId(event->id))
+            chains.set(chain->id, mapped(player.questData->getSpecialListByEventChainId(chain->id),
+                                         [](const auto& quest) { return quest->id(); }));
+    }
+    return quests.set("events", events);
+}
+
+Json dailyBonusOf(Player& player) {
+    const PlayerDailyBonusData& month = *player.dailyBonus;
+    return Json::object({{"year", month.year},
+                         {"month", month.month},
+                         {"day", month.day},
+                         {"availableSingle", month.availableSingle},
+                         {"availableDouble", month.availableDouble},
+                         {"heroId", month.heroId},
+                         {"daysInMonth", month.daysInMonth}});
 }
 
 // Not the day's activity, which the client learns of only when it asks.
@@ -159,6 +177,7 @@ Json modelSnapshot() {
         {"playables", playablesOf()},
         {"quests", questsOf(player)},
         {"clan", clanOf(player)},
+        {"dailyBonus", dailyBonusOf(player)},
     });
 }
 
