@@ -1,5 +1,5 @@
 #include "features/battles/model/battles_manager.h"
-#include "features/billing/model/last_payment.h"
+#include "features/billing/model/billings_manager.h"
 #include "features/campaign/model/mission_commands.h"
 #include "features/clan/model/player_clan.h"
 #include "features/heroes/model/commands.h"
@@ -47,9 +47,8 @@ void GameCore::createManagers() {
     skinShop = make<SkinShopManager>();
     playable = make<PlayableManager>();
     statistic = make<GameStatistic>();
+    billing = make<BillingsManager>();
     requirements->registerType<InClanRequirement>();
-    // TODO(billing): leave this to the billing manager
-    requirements->registerType<LastPaymentDeltaEventRequirement>();
 }
 
 Ref<MobileRegistrationController> GameCore::prepare() {

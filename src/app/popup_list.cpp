@@ -12,6 +12,8 @@
 #include "features/titans/ui/titan_evolve_cost_popup.h"
 #include "features/titans/ui/titan_popup_mediator.h"
 #include "game/ui/popups/popup_manager.h"
+#include "features/billing/ui/bank_popup.h"
+#include "features/billing/ui/billing_dialogs.h"
 
 #include "features/battles/ui/statistics_popup.h"
 #include "features/heroes/model/player_hero_data.h"
@@ -29,9 +31,8 @@
 
 namespace velmora {
 
-void PopupList::dialog_bank(const Source&) const {
-    // TODO(billing): open BillingPopupMediator from clickFrom(source, "bank_gems"), in place of the message
-    notOpenYet("bank");
+void PopupList::dialog_bank(const Source& source) const {
+    make<BillingPopupMediator>(GameModel::player())->open(clickFrom(source, "bank_gems"));
 }
 
 Ref<BattleStatisticsPopupMediator>
@@ -140,8 +141,8 @@ Ref<TitanEvolveCostPopupMediator> PopupList::popup_titan_evolve_cost(const Titan
     return mediator;
 }
 
-void PopupList::popup_vip_needed(const std::string&, int) const {
-    // TODO(billing): open NotEnoughVipPopup
+void PopupList::popup_vip_needed(const std::string& message, int vipLevel) const {
+    openNotEnoughVip(message, vipLevel);
 }
 
 } // namespace velmora
