@@ -2,9 +2,14 @@
 #include "features/billing/model/billing_library.h"
 #include "features/billing/model/billings_manager.h"
 #include "features/billing/model/player_billing_data.h"
+#include "features/billing/model/store.h"
 #include "features/billing/model/subscription.h"
 #include "features/billing/ui/bank_popup.h"
 #include "game/core/game_core.h"
+#include "game/ui/game_view.h"
+#include "game/ui/shell/lock_screen.h"
+#include "sandbox/database.h"
+#include "sandbox/server.h"
 #include "game/data/level_storage.h"
 #include "game/player/player.h"
 #include "game/ui/widgets/clip_button.h"
@@ -154,13 +159,74 @@ TEST_F(Bank, BuyingTheSubscriptionStartsItsGiftsAndTheSpeedUp) {
     expectModelMatchesFreshLogin();
 }
 
-TEST_F(Bank, WithoutAStoreTheBankExplainsAndShowsNoSlots) {
+TEST_F(Bank, WithoutAStoreTheBankExplainsAndABuyIsRefusedAtOnce) {
     clientConfig.services["testStore"] = "";
     login(Profile::New);
     openBank();
     EXPECT_TRUE(showsText("Purchases are not available on this computer."));
     EXPECT_FALSE(isShown("billings_item$0"));
     EXPECT_FALSE(isShown("button_setttings"));
+
+    // Whoever sells elsewhere hears of the refusal in the next turn, and nothing waits behind a spinner.
+    const auto entry = make<BillingPopupValueObject>(*player().billingData->getById(2), player());
+    bool refused = false;
+    core().billing->service()->billingBuy(entry)->signal_paymentBoxError.add(this, [&] { refused = true; });
+    EXPECT_FALSE(refused);
+    wait(0);
+    EXPECT_TRUE(refused);
+    EXPECT_FALSE(view().lockScreen->spiner->isLocked());
+    EXPECT_EQ(topWindowName(), "message_popup");
+}
+
+TEST_F(Bank, ACancelledProductWithoutAReplacementLeavesNoCloseOffer) {
+    login(Profile::New);
+    openBank();
+    tap("billings_item$1");
+    tap("test_store_dialog/button_cancel");
+    takeErrors();
+    tap("button_ok");
+    tap("button_close");
+    EXPECT_EQ(topWindowName(), "");
+}
+
+TEST_F(Bank, ARepeatedReceiptIsGrantedOnceAndReportedWithoutItsText) {
+    login(Profile::New);
+    openBank();
+    tap("billings_item$1");
+    buyInTestStore();
+    std::string receipt;
+    onServer([&](sandbox::Call& call) {
+        for (const std::string& id : call.batch().documents.ids("storeReceipt"))
+            receipt = id;
+        call.document("storeQueue", call.player["accountId"].asString()).arrayAt("receipts").push(receipt);
+    });
+    const int gems = player().starmoney();
+
+    restart();
+    EXPECT_EQ(player().starmoney(), gems);
+    EXPECT_EQ(takeErrors(), std::vector<std::string>{"Duplicate billing"});
+    for (const HttpRequest& report : network().requests("/client/"))
+        EXPECT_EQ(report.body.find(receipt), std::string::npos);
+    EXPECT_TRUE(storeQueue().empty());
+}
+
+TEST_F(Bank, AReceiptOfAnotherCharacterWaitsForItsOwner) {
+    login(Profile::New);
+    openBank();
+    tap("billings_item$1");
+    network().inject("billingCompleteMobileTransaction", Fault::DropRequest);
+    tap(&element("test_store_dialog/button_buy"));
+    waitUntil([this] { return storeQueue().size() == 1; });
+    onServer([](sandbox::Call& call) {
+        for (const std::string& id : call.batch().documents.ids("storeReceipt"))
+            call.document("storeReceipt", id).set("user", "someone else");
+    });
+    const int gems = player().starmoney();
+
+    restart();
+    EXPECT_TRUE(showsText("belongs to another character"));
+    EXPECT_EQ(player().starmoney(), gems);
+    EXPECT_EQ(storeQueue().size(), 1u);
 }
 
 TEST_F(Bank, ARefundedAccountIsToldAndLedToTheBank) {

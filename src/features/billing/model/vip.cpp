@@ -26,6 +26,13 @@ VipBenefitValueObject line(std::string_view key, const std::vector<std::string>&
     return {Translate::translateArgs(key, arguments)};
 }
 
+/// None for a refillable whose benefit the texts do not word.
+std::optional<VipBenefitValueObject> lineFor(const std::string& key, const std::vector<std::string>& arguments) {
+    if (!Translate::has(key))
+        return std::nullopt;
+    return line(key, arguments);
+}
+
 } // namespace
 
 MercenaryRuleValueObject::MercenaryRuleValueObject(const Json& rule)
@@ -97,7 +104,7 @@ Line VipBenefitValueObjectFactory::refillableMaxLevel(const RefillableDescriptio
     const int value = refillable.maxValueByLevel(level);
     if (level > 0 && value == refillable.maxValueByLevel(level - 1))
         return std::nullopt;
-    return line("UI_VIP_BENEFIT_REFILLABLE_MAX", {refillable.name(), toText(value)});
+    return lineFor(concat("UI_VIP_BENEFIT_MAX_", toUpper(refillable.ident)), {toText(value)});
 }
 
 Line VipBenefitValueObjectFactory::refillableMaxRefillCount(const RefillableDescription& refillable,
@@ -105,7 +112,7 @@ Line VipBenefitValueObjectFactory::refillableMaxRefillCount(const RefillableDesc
     const int count = refillable.maxRefillCountByLevel(level);
     if (count <= 0 || (level > 0 && count == refillable.maxRefillCountByLevel(level - 1)))
         return std::nullopt;
-    return line("UI_VIP_BENEFIT_REFILLABLE_REFILLS", {refillable.name(), toText(count)});
+    return lineFor(concat("UI_VIP_BENEFIT_REFILLS_", toUpper(refillable.ident)), {toText(count)});
 }
 
 Line VipBenefitValueObjectFactory::mercenaryRule(const MercenaryRuleValueObject& rule, int level) const {

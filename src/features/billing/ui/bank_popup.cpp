@@ -42,7 +42,7 @@ namespace {
 /// A crossed-out amount.
 class OldValueClip : public GuiClipNestedContainer {
 public:
-    Ref<ClipLabel> tf_value = make<ClipLabel>(true);
+    Ref<ClipLabel> tf_value;
 
     void bind(ClipBinder& clip) override { clip.member("tf_value", tf_value); }
     void setValue(const std::string& text) {
@@ -58,11 +58,11 @@ public:
 
     Ref<GuiClipImage> image_background;
     Ref<GuiClipImage> image_icon;
-    Ref<ClipLabel> tf_price = make<ClipLabel>(true);
+    Ref<ClipLabel> tf_price;
     Ref<OldValueClip> base_reward;
     Ref<GuiClipImage> gem_icon;
     Ref<ClipLabel> tf_gem_value = make<ClipLabel>(true);
-    Ref<ClipLabel> tf_per_day = make<ClipLabel>(true);
+    Ref<ClipLabel> tf_per_day;
     Ref<ClipLayout> layout_valuables = ClipLayout::horizontalMiddleCentered(3, base_reward, gem_icon, tf_gem_value);
     Ref<ClipLabel> tf_duration;
     Ref<GuiClipScale9Image> dark_plate_duration;
