@@ -61,8 +61,8 @@ Json TestStore::products(const Json& request) {
     }
     Json purchases = Json::array();
     for (const Json& token : queue(request["account"].asString())["receipts"].items())
-        purchases.push(Json::object(
-            {{"productId", receipt(_ledger, token.asString())["productId"].clone()}, {"receipt", token.clone()}}));
+        purchases.push(Json::object({{"productId", receipt(_ledger, token.asString())["productId"].clone()},
+                                     {"receipt", token.clone()}}));
     return Json::object({{"details", details}, {"purchases", purchases}});
 }
 

@@ -162,7 +162,7 @@ void GameNavigator::navigateToEvents(const Source& source, int) {
 }
 
 void GameNavigator::navigateToBundle(BundleModel*, const Source&, bool, int) {
-    // TODO(billing): the bundle's carousel, or the window of its dialog type, with the click "bundle:<id>"
+    // TODO(bundles): the bundle's carousel, or the window of its dialog type, with the click "bundle:<id>"
 }
 
 void GameNavigator::navigateToTitans(const Source& source) {

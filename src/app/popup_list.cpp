@@ -2,6 +2,8 @@
 
 #include "game/ui/popups/popup_list.h"
 #include "features/artifacts/ui/artifact_info_popup.h"
+#include "features/billing/ui/bank_popup.h"
+#include "features/billing/ui/billing_dialogs.h"
 #include "features/runes/ui/forge_tabs.h"
 #include "features/runes/ui/hero_rune_list_popup.h"
 #include "features/runes/ui/hero_rune_popup.h"
@@ -12,8 +14,6 @@
 #include "features/titans/ui/titan_evolve_cost_popup.h"
 #include "features/titans/ui/titan_popup_mediator.h"
 #include "game/ui/popups/popup_manager.h"
-#include "features/billing/ui/bank_popup.h"
-#include "features/billing/ui/billing_dialogs.h"
 
 #include "features/battles/ui/statistics_popup.h"
 #include "features/heroes/model/player_hero_data.h"

@@ -100,7 +100,8 @@ TEST_F(RequirementSets, AChangeOfUserEndsTheOldSubscriptions) {
 
 TEST_F(RequirementSets, TheTimeSinceTheLastPaymentFollowsEveryPayment) {
     // The login settles the time with the server's answer: the player paid ten seconds ago.
-    arrange([](sandbox::Call& call) { call.player.objectAt("billing").set("lastPaymentTime", call.now - 10); });
+    arrange(
+        [](sandbox::Call& call) { call.player.objectAt("billing").set("lastPaymentTime", call.now - 10); });
     const auto delta = [&](int seconds, const char* comparison) {
         return subscribe(
             concat(R"({"lastPaymentDelta": {"value": )", seconds, R"(, "operator": ")", comparison, "\"}}"));

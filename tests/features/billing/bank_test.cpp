@@ -6,14 +6,14 @@
 #include "features/billing/model/subscription.h"
 #include "features/billing/ui/bank_popup.h"
 #include "game/core/game_core.h"
-#include "game/ui/game_view.h"
-#include "game/ui/shell/lock_screen.h"
-#include "sandbox/database.h"
-#include "sandbox/server.h"
 #include "game/data/level_storage.h"
 #include "game/player/player.h"
+#include "game/ui/game_view.h"
+#include "game/ui/shell/lock_screen.h"
 #include "game/ui/widgets/clip_button.h"
 #include "sandbox/call.h"
+#include "sandbox/database.h"
+#include "sandbox/server.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {
@@ -49,8 +49,8 @@ protected:
 TEST_F(Bank, ANewPlayerBuysGemsAndReachesTheFirstVipLevel) {
     login(Profile::New);
     openBank();
-    EXPECT_EQ(slotPrices(), (std::vector<std::string>{"3,99 USD", "0,99 USD", "2,99 USD", "4,99 USD", "19,99 USD",
-                                                      "99,99 USD"}));
+    EXPECT_EQ(slotPrices(), (std::vector<std::string>{"3,99 USD", "0,99 USD", "2,99 USD", "4,99 USD",
+                                                      "19,99 USD", "99,99 USD"}));
     const int gems = player().starmoney();
 
     tap("billings_item$2");

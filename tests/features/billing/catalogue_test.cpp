@@ -57,10 +57,13 @@ protected:
     BillingPopupMediator::Entries entries(const std::vector<std::array<int, 3>>& products) {
         BillingPopupMediator::Entries list;
         for (const auto& [slot, inSlot, priority] : products) {
-            const auto desc = make<PlayerBillingDescription>(Json::object(
-                {{"id", static_cast<int>(_kept.size()) + 1}, {"productId", concat("p", _kept.size())},
-                 {"reward", Json::object({{"starmoney", 10}})}, {"slot", slot}, {"inSlotPriority", inSlot},
-                 {"priority", priority}}));
+            const auto desc =
+                make<PlayerBillingDescription>(Json::object({{"id", static_cast<int>(_kept.size()) + 1},
+                                                             {"productId", concat("p", _kept.size())},
+                                                             {"reward", Json::object({{"starmoney", 10}})},
+                                                             {"slot", slot},
+                                                             {"inSlotPriority", inSlot},
+                                                             {"priority", priority}}));
             _kept.push_back(desc);
             list.push_back(make<BillingPopupValueObject>(*desc, player()));
         }
@@ -79,7 +82,8 @@ protected:
 
 TEST_F(Catalogue, SlotsTakeTheLowestInSlotPriorityAndRunBackwardsForPayers) {
     login();
-    const auto list = entries({{1, 1, 1}, {2, 1, 2}, {3, 5, 3}, {3, 2, 3}, {4, 1, 4}, {5, 1, 5}, {6, 1, 6}, {0, 0, 0}});
+    const auto list =
+        entries({{1, 1, 1}, {2, 1, 2}, {3, 5, 3}, {3, 2, 3}, {4, 1, 4}, {5, 1, 5}, {6, 1, 6}, {0, 0, 0}});
     EXPECT_EQ(slotsOf(BillingPopupMediator::chooseSlots(list, false)), (std::vector<int>{1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(BillingPopupMediator::chooseSlots(list, false)[2], list[3]);
     EXPECT_EQ(slotsOf(BillingPopupMediator::chooseSlots(list, true)), (std::vector<int>{6, 5, 4, 3, 2, 1}));
@@ -88,16 +92,19 @@ TEST_F(Catalogue, SlotsTakeTheLowestInSlotPriorityAndRunBackwardsForPayers) {
     EXPECT_EQ(slotsOf(BillingPopupMediator::chooseSlots(entries({{1, 1, 3}, {2, 1, 1}, {9, 1, 2}}), false)),
               (std::vector<int>{1, 2, 9, 0, 0, 0}));
     // Seven slots drop the product of the greatest priority number.
-    EXPECT_EQ(slotsOf(BillingPopupMediator::chooseSlots(
-                  entries({{1, 1, 1}, {2, 1, 7}, {3, 1, 2}, {4, 1, 3}, {5, 1, 4}, {6, 1, 5}, {7, 1, 6}}), false)),
-              (std::vector<int>{1, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(
+        slotsOf(BillingPopupMediator::chooseSlots(
+            entries({{1, 1, 1}, {2, 1, 7}, {3, 1, 2}, {4, 1, 3}, {5, 1, 4}, {6, 1, 5}, {7, 1, 6}}), false)),
+        (std::vector<int>{1, 3, 4, 5, 6, 7}));
 }
 
 TEST_F(Catalogue, TheVipBonusIsRoundedToHundredthsBeforeItIsCut) {
     login(Profile::Veteran);
     const auto desc = [](int gems) {
-        return make<PlayerBillingDescription>(Json::object(
-            {{"id", 99}, {"productId", "bonus"}, {"reward", Json::object({{"starmoney", gems}})}, {"slot", 0}}));
+        return make<PlayerBillingDescription>(Json::object({{"id", 99},
+                                                            {"productId", "bonus"},
+                                                            {"reward", Json::object({{"starmoney", gems}})},
+                                                            {"slot", 0}}));
     };
     // VIP 6 gives a tenth more.
     for (const auto& [gems, bonus] : std::vector<std::pair<int, int>>{{499, 49}, {300, 30}, {1, 0}, {0, 0}}) {

@@ -74,7 +74,10 @@ class BillingBenefitValueObject : public Object {
 public:
     BillingBenefitValueObject(bool showGemIcon, std::string value, std::string text, int vipLevel = -1,
                               std::optional<std::string> ending = {})
-        : showGemIcon(showGemIcon), value(std::move(value)), text(std::move(text)), vipLevel(vipLevel),
+        : showGemIcon(showGemIcon),
+          value(std::move(value)),
+          text(std::move(text)),
+          vipLevel(vipLevel),
           ending(std::move(ending)) {}
 
     bool showVip() const { return vipLevel != -1 || ending.has_value(); }
@@ -115,7 +118,8 @@ public:
     void dispose() override;
 
     /// The lowest priority number; on a tie the first element when it is one of them, else the last.
-    static BillingSideBarBlockValueObject* getMaxPriority(const std::vector<Ref<BillingSideBarBlockValueObject>>& list);
+    static BillingSideBarBlockValueObject*
+    getMaxPriority(const std::vector<Ref<BillingSideBarBlockValueObject>>& list);
 
     const int priority;
 

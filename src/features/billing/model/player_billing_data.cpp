@@ -14,9 +14,9 @@
 #include "game/device/platform_facade.h"
 #include "game/offers/player_offers.h"
 #include "game/player/player.h"
+#include "game/player/player_commands.h"
 #include "game/server/account/account_manager.h"
 #include "game/server/account/accounts_model.h"
-#include "game/player/player_commands.h"
 #include "game/server/command_manager.h"
 
 namespace velmora {
@@ -29,7 +29,8 @@ std::optional<std::string> optionalText(const Json& value) {
     return value.asString();
 }
 
-std::string translated(const std::optional<std::string>& key, const std::vector<std::string>& arguments = {}) {
+std::string translated(const std::optional<std::string>& key,
+                       const std::vector<std::string>& arguments = {}) {
     return key ? Translate::translateArgs(*key, arguments) : std::string();
 }
 
@@ -169,7 +170,8 @@ void PlayerBillingData::add(const Json& data) {
             _byId[description->id] = description;
             _list.push_back(description);
         } catch (const std::exception& error) {
-            ClientErrorManager::instance().sendErrorDescription({"Duplicate billing", record.dump(), error.what()});
+            ClientErrorManager::instance().sendErrorDescription(
+                {"Duplicate billing", record.dump(), error.what()});
         }
     }
     core().billing->service()->completeProducts(_list, {this, &PlayerBillingData::onPricesIn});

@@ -35,7 +35,8 @@ namespace {
 constexpr std::string_view USER_CANCELED = "RESULT_USER_CANCELED";
 
 void report(std::string key, std::string request, std::string response) {
-    ClientErrorManager::instance().sendErrorDescription({std::move(key), std::move(request), std::move(response)});
+    ClientErrorManager::instance().sendErrorDescription(
+        {std::move(key), std::move(request), std::move(response)});
 }
 
 /// What a report may say of a receipt: enough to find it in the ledger, and no more.
@@ -103,7 +104,9 @@ void MobileBillingBuyCommand::onSuccess(CommandBillingCompleteMobileTransaction&
 
 CommandBillingCompleteMobileTransaction::CommandBillingCompleteMobileTransaction(
     MobilePlatformPaymentResult payment, Ref<MobilePlatformProductBilling> product)
-    : CostCommand("billingCompleteMobileTransaction"), _payment(std::move(payment)), _product(std::move(product)) {
+    : CostCommand("billingCompleteMobileTransaction"),
+      _payment(std::move(payment)),
+      _product(std::move(product)) {
     rpcRequest.writeParam("receipt", _payment.receipt);
     rpcRequest.writeParam("currency", _product->price_currency_code);
     rpcRequest.writeParam("price", _product->value);
@@ -113,7 +116,8 @@ CommandBillingCompleteMobileTransaction::CommandBillingCompleteMobileTransaction
 void CommandBillingCompleteMobileTransaction::clientExecute(Player& player) {
     _reward.emplace(body()["reward"]);
     if (!_reward->subscriptions.empty())
-        view().viewReady().isReady(this, [] { core().commandManager->playerCommands->subscriptionGetInfo(); });
+        view().viewReady().isReady(this,
+                                   [] { core().commandManager->playerCommands->subscriptionGetInfo(); });
     CostCommand::clientExecute(player);
 }
 
@@ -212,7 +216,8 @@ void MobileBillingsController::onProductInfo(const std::string& answer) {
         _uncompletedProductIds.erase(productId);
     }
     if (!foreign && !unanswered.empty()) {
-        report("Unknown product", {}, join(std::vector<std::string>(unanswered.begin(), unanswered.end()), ","));
+        report("Unknown product", {},
+               join(std::vector<std::string>(unanswered.begin(), unanswered.end()), ","));
         giveUpOn({unanswered.begin(), unanswered.end()});
         _inRequest.clear();
     }
@@ -255,7 +260,8 @@ void MobileBillingsController::onProductInfoError(const std::string& error) {
     }
     giveUpOn(listed);
     if (!_uncompletedProductIds.empty())
-        _retry.start(listed.empty() ? RETRY_MS : ERROR_RETRY_MS, {this, &MobileBillingsController::startBatch});
+        _retry.start(listed.empty() ? RETRY_MS : ERROR_RETRY_MS,
+                     {this, &MobileBillingsController::startBatch});
 }
 
 void MobileBillingsController::buyProduct(MobileBillingBuyCommand& command) {
@@ -276,10 +282,10 @@ void MobileBillingsController::askStore() {
 void MobileBillingsController::refuse(MobileBillingBuyCommand& command) {
     // The caller subscribes to the command after `billingBuy` returns, so the refusal comes a turn later.
     Scheduler::instance().post({this, [this, refused = Ref<MobileBillingBuyCommand>(&command)] {
-        _model->onBillingUserCancel(refused->productId());
-        refused->onFail();
-        showPurchaseError(refused->productId());
-    }});
+                                    _model->onBillingUserCancel(refused->productId());
+                                    refused->onFail();
+                                    showPurchaseError(refused->productId());
+                                }});
 }
 
 void MobileBillingsController::onPurchased(const std::string& payload) {
@@ -293,8 +299,10 @@ void MobileBillingsController::onPurchased(const std::string& payload) {
 }
 
 void MobileBillingsController::applyPurchase(const Json& payload) {
-    const MobilePlatformPaymentResult payment{payload["productId"].asString(), receiptOf(payload),
-                                              std::string(MobilePlatformPaymentResult::RESULT_SUCCESS), {}};
+    const MobilePlatformPaymentResult payment{payload["productId"].asString(),
+                                              receiptOf(payload),
+                                              std::string(MobilePlatformPaymentResult::RESULT_SUCCESS),
+                                              {}};
     if (_currentCommand && _currentCommand->productId() != payment.productId) {
         if (core().account->model().loginComplete().isReady())
             core().account->service().restart("applyPurchaseError");
@@ -337,8 +345,9 @@ void MobileBillingsController::onPurchaseError(const std::string& error) {
         try {
             const Json data = Json::parse(error);
             report("onPurchaseError", "data=" + error,
-                   concat(" productId=", data["productId"].asString(), " result=",
-                          MobilePlatformPaymentResult::RESULT_ERROR, " resultDetails=", data["errorCode"].toString()));
+                   concat(" productId=", data["productId"].asString(),
+                          " result=", MobilePlatformPaymentResult::RESULT_ERROR,
+                          " resultDetails=", data["errorCode"].toString()));
         } catch (const JsonError& failure) {
             report("onPurchaseError", "data=" + error, failure.what());
         }
@@ -387,8 +396,9 @@ Ref<BillingBuyCommandBase> BillingsService::billingBuy(Ref<BillingPopupValueObje
 }
 
 void BillingsService::init() {
-    sendCommand<CommandBillingGetLast>()->onClientExecute(
-        this, [this](CommandBillingGetLast& command) { _model->setLastUpdateData(command.lastUpdateDate()); });
+    sendCommand<CommandBillingGetLast>()->onClientExecute(this, [this](CommandBillingGetLast& command) {
+        _model->setLastUpdateData(command.lastUpdateDate());
+    });
 }
 
 void BillingsService::requestCurrencyData() {
@@ -401,8 +411,7 @@ void BillingsService::requestCurrencyData() {
 
 void BillingsService::onCurrencyKnown() {
     _model->setCurrency(_currencyProbe->price_currency_code);
-    core().account->model().loginComplete().isReady(
-        this, [] { sendCommand<CommandBillingsGet>(true); });
+    core().account->model().loginComplete().isReady(this, [] { sendCommand<CommandBillingsGet>(true); });
 }
 
 PromoCodesBillingController::PromoCodesBillingController(const BillingsLib& lib, BillingsModel& model)

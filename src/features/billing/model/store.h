@@ -121,7 +121,8 @@ public:
     /// Starts the store once.
     void init();
     /// Gives each product its store record, and calls back once all of them are filled.
-    void completeProducts(const std::vector<Ref<PlayerBillingDescription>>& list, const Delegate<>& onComplete);
+    void completeProducts(const std::vector<Ref<PlayerBillingDescription>>& list,
+                          const Delegate<>& onComplete);
     /// Made and queued when new.
     Ref<MobilePlatformProductBilling> getProductData(const std::string& productId);
     void buyProduct(MobileBillingBuyCommand& command);
@@ -175,7 +176,8 @@ public:
     /// Subscribe to the command's two signals. A second purchase while one runs throws.
     Ref<BillingBuyCommandBase> billingBuy(Ref<BillingPopupValueObject> entry);
     void buyProduct(MobileBillingBuyCommand& command) { _store->buyProduct(command); }
-    void completeProducts(const std::vector<Ref<PlayerBillingDescription>>& list, const Delegate<>& onComplete) {
+    void completeProducts(const std::vector<Ref<PlayerBillingDescription>>& list,
+                          const Delegate<>& onComplete) {
         _store->completeProducts(list, onComplete);
     }
     /// Asks the server when the player last paid.

@@ -187,7 +187,8 @@ int BillingPopupSubscriptionValueObject::mainStarmoneyReward() const {
 }
 
 std::optional<std::string> BillingPopupSubscriptionValueObject::orderDuration() const {
-    return info().hasCurrent() ? std::optional(info().localeTimeLeft()) : BillingPopupValueObject::orderDuration();
+    return info().hasCurrent() ? std::optional(info().localeTimeLeft())
+                               : BillingPopupValueObject::orderDuration();
 }
 
 std::optional<std::string> BillingPopupSubscriptionValueObject::rewardComment() const {

@@ -27,28 +27,31 @@ TestStoreOrders& testStoreOrders() {
     return global<TestStoreOrders>();
 }
 
-void TestStore::post(Json request, Delegate<const std::string&> onAnswer, Delegate<const std::string&> onFailure) {
+void TestStore::post(Json request, Delegate<const std::string&> onAnswer,
+                     Delegate<const std::string&> onFailure) {
     AccountsModel& accounts = core().account->model();
     request.set("account", accounts.authData().accountId);
     request.set("user", accounts.currentUserId().alias());
-    Ref<HttpCall> call = Platform::instance().http->send(
-        {.url = _address,
-         .method = "POST",
-         .headers = {{"Content-Type", "application/json; charset=UTF-8"}},
-         .body = request.dump()});
-    call->signal_complete.add(this, [this, call = call.get(), onAnswer, onFailure](const HttpResponse& response) {
-        std::erase_if(_calls, [call](const Ref<HttpCall>& held) { return held.get() == call; });
-        if (response.ok())
-            onAnswer(response.body);
-        else
-            onFailure(response.error.empty() ? response.body : response.error);
-    });
+    Ref<HttpCall> call =
+        Platform::instance().http->send({.url = _address,
+                                         .method = "POST",
+                                         .headers = {{"Content-Type", "application/json; charset=UTF-8"}},
+                                         .body = request.dump()});
+    call->signal_complete.add(
+        this, [this, call = call.get(), onAnswer, onFailure](const HttpResponse& response) {
+            std::erase_if(_calls, [call](const Ref<HttpCall>& held) { return held.get() == call; });
+            if (response.ok())
+                onAnswer(response.body);
+            else
+                onFailure(response.error.empty() ? response.body : response.error);
+        });
     _calls.push_back(std::move(call));
 }
 
 void TestStore::start(const std::string&) {
     post(Json::object({{"op", "start"}}), {this, [this](const std::string&) { signal_started.dispatch(); }},
-         {this, [this](const std::string& why) { signal_startError.dispatch("Billing Unavailable: " + why); }});
+         {this,
+          [this](const std::string& why) { signal_startError.dispatch("Billing Unavailable: " + why); }});
 }
 
 void TestStore::requestProductInfo(const std::vector<std::string>& productIds) {
@@ -74,7 +77,9 @@ void TestStore::onConfirmed(const std::string& productId, bool buy) {
         return signal_purchaseError.dispatch("RESULT_USER_CANCELED");
     post(Json::object({{"op", "purchase"}, {"productId", productId}}),
          {this, [this](const std::string& payload) { signal_purchased.dispatch(payload); }},
-         {this, [this, productId](const std::string&) { signal_purchaseError.dispatch(purchaseFailure(productId)); }});
+         {this, [this, productId](const std::string&) {
+              signal_purchaseError.dispatch(purchaseFailure(productId));
+          }});
 }
 
 std::string TestStore::purchaseFailure(const std::string& productId) {

@@ -13,7 +13,9 @@ struct HttpResponse;
 class TestStoreOrder : public Object {
 public:
     TestStoreOrder(std::string productId, std::string title, std::string price, Delegate<bool> answer)
-        : productId(std::move(productId)), title(std::move(title)), price(std::move(price)),
+        : productId(std::move(productId)),
+          title(std::move(title)),
+          price(std::move(price)),
           _answer(std::move(answer)) {}
 
     const std::string productId;

@@ -27,7 +27,8 @@ VipBenefitValueObject line(std::string_view key, const std::vector<std::string>&
 }
 
 /// None for a refillable whose benefit the texts do not word.
-std::optional<VipBenefitValueObject> lineFor(const std::string& key, const std::vector<std::string>& arguments) {
+std::optional<VipBenefitValueObject> lineFor(const std::string& key,
+                                             const std::vector<std::string>& arguments) {
     if (!Translate::has(key))
         return std::nullopt;
     return line(key, arguments);
@@ -100,7 +101,8 @@ Line VipBenefitValueObjectFactory::admiration(const AdmirationDescription& gift)
     return line("UI_VIP_BENEFIT_ADMIRATION", {toText(item->amount()), item->name()});
 }
 
-Line VipBenefitValueObjectFactory::refillableMaxLevel(const RefillableDescription& refillable, int level) const {
+Line VipBenefitValueObjectFactory::refillableMaxLevel(const RefillableDescription& refillable,
+                                                      int level) const {
     const int value = refillable.maxValueByLevel(level);
     if (level > 0 && value == refillable.maxValueByLevel(level - 1))
         return std::nullopt;
@@ -108,7 +110,7 @@ Line VipBenefitValueObjectFactory::refillableMaxLevel(const RefillableDescriptio
 }
 
 Line VipBenefitValueObjectFactory::refillableMaxRefillCount(const RefillableDescription& refillable,
-                                                             int level) const {
+                                                            int level) const {
     const int count = refillable.maxRefillCountByLevel(level);
     if (count <= 0 || (level > 0 && count == refillable.maxRefillCountByLevel(level - 1)))
         return std::nullopt;

@@ -63,7 +63,8 @@ public:
     Ref<GuiClipImage> gem_icon;
     Ref<ClipLabel> tf_gem_value = make<ClipLabel>(true);
     Ref<ClipLabel> tf_per_day;
-    Ref<ClipLayout> layout_valuables = ClipLayout::horizontalMiddleCentered(3, base_reward, gem_icon, tf_gem_value);
+    Ref<ClipLayout> layout_valuables =
+        ClipLayout::horizontalMiddleCentered(3, base_reward, gem_icon, tf_gem_value);
     Ref<ClipLabel> tf_duration;
     Ref<GuiClipScale9Image> dark_plate_duration;
     Ref<GuiClipImage> sale_ribbon;
@@ -155,8 +156,9 @@ public:
     Ref<ClipLabel> tf_vip_points_label = make<ClipLabel>(true);
     Ref<ClipLabel> tf_for_label = make<ClipLabel>(true);
     Ref<BillingVipLevelBlock> next_vip_level;
-    Ref<ClipLayout> layout = ClipLayout::horizontalMiddleCentered(4, tf_need_label, icon_gem, tf_need_value, vip_word,
-                                                                  tf_vip_points_label, tf_for_label, next_vip_level);
+    Ref<ClipLayout> layout =
+        ClipLayout::horizontalMiddleCentered(4, tf_need_label, icon_gem, tf_need_value, vip_word,
+                                             tf_vip_points_label, tf_for_label, next_vip_level);
 
     void bind(ClipBinder& clip) override {
         clip.member("tf_need_label", tf_need_label);
@@ -196,8 +198,8 @@ public:
 
 private:
     void applyLayout() {
-        for (IGuiClip* part : std::initializer_list<IGuiClip*>{tf_need_value.get(), tf_for_label.get(),
-                                                               next_vip_level.get()})
+        for (IGuiClip* part :
+             std::initializer_list<IGuiClip*>{tf_need_value.get(), tf_for_label.get(), next_vip_level.get()})
             part->graphics()->setVisible(!_top);
         icon_gem->graphics()->setVisible(!_top && _showGemIcon);
         vip_word->graphics()->setVisible(!_top && !_showGemIcon);
@@ -376,7 +378,8 @@ private:
         const bool shown = GameModel::player().vipLevel()->level == 0;
         promo.graphics()->setVisible(shown);
         promo.tf_desc->setText(translate("UI_DIALOG_BILLING_GRAID_PROMO"));
-        promo.button->initialize(translate("UI_DIALOG_GRAND_LOG_DETAILS"), {this, &BillingPopup::openRaidPromo});
+        promo.button->initialize(translate("UI_DIALOG_GRAND_LOG_DETAILS"),
+                                 {this, &BillingPopup::openRaidPromo});
         promo.signal_click.add(this, &BillingPopup::openRaidPromo);
     }
 
@@ -442,7 +445,8 @@ private:
         const PlayerBillingDescription* cancelled = catalogue.getByProductId(productId);
         if (!cancelled)
             return;
-        const PlayerBillingDescription* remembered = _remembered ? catalogue.getByProductId(*_remembered) : nullptr;
+        const PlayerBillingDescription* remembered =
+            _remembered ? catalogue.getByProductId(*_remembered) : nullptr;
         if (cancelled->cost() >= (remembered ? remembered->cost() : 0))
             _remembered = productId;
     }
@@ -549,9 +553,8 @@ BillingPopupMediator::Entries BillingPopupMediator::chooseSlots(const Entries& e
         };
     };
     if (slots.size() > SLOT_COUNT) {
-        std::stable_sort(slots.begin(), slots.end(), emptyLast([](const auto& a, const auto& b) {
-                             return a.priority < b.priority;
-                         }));
+        std::stable_sort(slots.begin(), slots.end(),
+                         emptyLast([](const auto& a, const auto& b) { return a.priority < b.priority; }));
         slots.resize(SLOT_COUNT);
     }
     std::stable_sort(slots.begin(), slots.end(), emptyLast([hasVipPoints](const auto& a, const auto& b) {
@@ -598,14 +601,14 @@ void BillingPopupMediator::action_buy(BillingPopupValueObject& entry) {
     VipLevelUpPopupHandler::instance().hold();
     const Ref<BillingBuyCommandBase> command = core().billing->service()->billingBuy(&entry);
     const PopupStashEventParams source = stashParams();
-    command->signal_paymentBoxError.add(command, [](BillingBuyCommandBase&) {
-        VipLevelUpPopupHandler::instance().release();
-    });
+    command->signal_paymentBoxError.add(
+        command, [](BillingBuyCommandBase&) { VipLevelUpPopupHandler::instance().release(); });
     command->signal_paymentBoxError.add(this, [this] { billingsAvailableToggledSignal.dispatch(true); });
     command->signal_paymentSuccess.add(command, [source](BillingBuyCommandBase& bought) {
         const auto success = make<BillingPurchaseSuccessPopupMediator>(GameModel::player(), bought);
         success->signal_close.add(success, [] { VipLevelUpPopupHandler::instance().release(); });
-        success->open(source.windowName().empty() ? PopupStashEventParams(BillingPopup::WINDOW_NAME) : source);
+        success->open(source.windowName().empty() ? PopupStashEventParams(BillingPopup::WINDOW_NAME)
+                                                  : source);
         AssetStorage::sound().buySuccess()->play();
     });
     stashClick(concat("buy:", entry.desc().id));
@@ -614,10 +617,10 @@ void BillingPopupMediator::action_buy(BillingPopupValueObject& entry) {
 
 void BillingPopupMediator::showSubscriptionMessage(BillingPopupValueObject& entry) {
     auto& subscription = static_cast<BillingPopupSubscriptionValueObject&>(entry);
-    const auto message = make<MessagePopup>(
-        Translate::translateArgs("UI_DIALOG_BILLING_SUBSCRIPTION_LEFT", subscription.durationLeft(),
-                                 subscription.toRewnewLeft()),
-        translate("UI_DIALOG_BILLING_SUBSCRIPTION_ALREADY"));
+    const auto message =
+        make<MessagePopup>(Translate::translateArgs("UI_DIALOG_BILLING_SUBSCRIPTION_LEFT",
+                                                    subscription.durationLeft(), subscription.toRewnewLeft()),
+                           translate("UI_DIALOG_BILLING_SUBSCRIPTION_ALREADY"));
     GamePopupManager::instance().addPopUp(message, false);
 }
 
@@ -626,7 +629,9 @@ void BillingPopupMediator::action_showVipBenefits() {
 }
 
 NavigateExecutor bankExecutor() {
-    return [](const Navigation& request) { make<BillingPopupMediator>(GameModel::player())->open(request.source); };
+    return [](const Navigation& request) {
+        make<BillingPopupMediator>(GameModel::player())->open(request.source);
+    };
 }
 
 } // namespace velmora

@@ -1,9 +1,9 @@
 #include "features/billing/ui/billing_dialogs.h"
 
+#include "display/stage.h"
 #include "features/billing/model/test_store.h"
 #include "features/billing/ui/bank_popup.h"
 #include "features/billing/ui/vip_badge.h"
-#include "display/stage.h"
 #include "game/player/game_model.h"
 #include "game/server/command.h"
 #include "game/tutorial/tutorial.h"
@@ -55,7 +55,8 @@ protected:
         _clip->tf_product->setText(_order->title);
         _clip->tf_price->setText(_order->price);
         _clip->button_buy->initialize(translate("UI_TEST_STORE_BUY"), {this, [this] { answer(true); }});
-        _clip->button_cancel->initialize(translate("UI_TEST_STORE_CANCEL"), {this, [this] { answer(false); }});
+        _clip->button_cancel->initialize(translate("UI_TEST_STORE_CANCEL"),
+                                         {this, [this] { answer(false); }});
     }
 
 private:
@@ -89,7 +90,8 @@ class NotEnoughVipPopup : public ThemePopup<NotEnoughVipPopupClip>,
                           public ITutorialActionProvider {
 public:
     NotEnoughVipPopup(std::string message, int level)
-        : ThemePopup(nullptr, "popup_not_enough_vip_level", "NotEnoughVipPopup"), _message(std::move(message)),
+        : ThemePopup(nullptr, "popup_not_enough_vip_level", "NotEnoughVipPopup"),
+          _message(std::move(message)),
           _level(level) {}
 
     TutorialActionsHolder registerTutorial(const TutorialTarget&) override {
@@ -101,7 +103,8 @@ private:
         clip->setTitle(translate("UI_POPUP_NOT_ENOUGH_VIP"));
         clip->tf_message->setText(_message);
         clip->next_vip_level->setVip(_level);
-        clip->button_ok->initialize(translate("U_POPUP_STAMINA_REFILL_BANK"), {this, &NotEnoughVipPopup::toBank});
+        clip->button_ok->initialize(translate("U_POPUP_STAMINA_REFILL_BANK"),
+                                    {this, &NotEnoughVipPopup::toBank});
     }
 
     void toBank() {
@@ -117,8 +120,9 @@ private:
 } // namespace
 
 void showRefundBlock(RPCCommandBase&) {
-    const auto message = make<MessagePopup>(translate("UI_REFUND_LOCK_MESSAGE"), translate("UI_REFUND_LOCK_TITLE"),
-                                            true, translate("UI_REFUND_LOCK_BUTTON"));
+    const auto message =
+        make<MessagePopup>(translate("UI_REFUND_LOCK_MESSAGE"), translate("UI_REFUND_LOCK_TITLE"), true,
+                           translate("UI_REFUND_LOCK_BUTTON"));
     message->signal_ok.add(message, [] {
         GamePopupManager::closeAll();
         make<BillingPopupMediator>(GameModel::player())->open(PopupStashEventParams("refund_block"));

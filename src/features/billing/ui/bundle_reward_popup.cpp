@@ -75,24 +75,26 @@ InventoryItemList HeroBundleRewardPopupDescription::sortedItems() const {
             total += skinCoinSortWeight;
         return total;
     };
-    std::stable_sort(items.begin(), items.end(), [&weight](const Ref<InventoryItem>& a, const Ref<InventoryItem>& b) {
-        return weight(*a) > weight(*b);
-    });
+    std::stable_sort(items.begin(), items.end(),
+                     [&weight](const Ref<InventoryItem>& a, const Ref<InventoryItem>& b) {
+                         return weight(*a) > weight(*b);
+                     });
     return items;
 }
 
 void HeroBundleRewardPopup::onAssetLoaded() {
     const InventoryItemList items = _content.sortedItems();
     _clip = setupClip<HeroBundleRewardPopupClip>(items.size() > 4 ? "dialog_bundle_reward_6"
-                                                                   : "dialog_bundle_reward_4");
+                                                                  : "dialog_bundle_reward_4");
     _clip->tf_header->setText(_content.title);
     _clip->tf_label_desc->setText(_content.description);
     _clip->tf_label_reward->setText(translate("UI_POPUP_PURCHASE_SUCCESS_CAPTION"));
     _clip->button_ok->initialize(_content.buttonLabel, {this, &HeroBundleRewardPopup::onButton});
     _clip->raid_promo->setText(translate("UI_POPUP_PURCHASE_RAID_PROMO"));
     _clip->raid_promo->setVisible(GameModel::player().vipLevel()->level == 0);
-    TouchClickController::attachTo(*_clip->raid_promo->graphics())
-        .onClick.add(this, [this] { openPopup<GoldRaidTicketPromoPopup>(stashParams()); });
+    TouchClickController::attachTo(*_clip->raid_promo->graphics()).onClick.add(this, [this] {
+        openPopup<GoldRaidTicketPromoPopup>(stashParams());
+    });
 
     for (size_t index = 0; index < _clip->reward_item.size(); ++index) {
         BundlePopupRewardClip& slot = *_clip->reward_item[index];

@@ -44,11 +44,12 @@ public:
 private:
     void build() override {
         clip->setTitle(translate("UI_POPUP_PURCHASE_SUCCESS_HEADER"));
-        clip->button_ok->initialize(translate("UI_POPUP_PURCHASE_SUCCESS_OK"), {mediator, &PopupMediator::close});
+        clip->button_ok->initialize(translate("UI_POPUP_PURCHASE_SUCCESS_OK"),
+                                    {mediator, &PopupMediator::close});
         clip->tf_gem_amount->setText(NumberUtils::numberToString(mediator->gemReward()));
         clip->tf_vip_reward->setText("+" + NumberUtils::numberToString(mediator->vipPointsReward()));
-        clip->tf_vip_reward_label->setText(
-            Translate::translateArgs("UI_DIALOG_BILLING_POINTS", NumberUtils::numberToString(mediator->vipPoints())));
+        clip->tf_vip_reward_label->setText(Translate::translateArgs(
+            "UI_DIALOG_BILLING_POINTS", NumberUtils::numberToString(mediator->vipPoints())));
         clip->vip_level->setVip(mediator->vipLevel());
         clip->vip_level_next->setVip(mediator->nextVipLevel());
         // The bar counts from 0, so its fill is the points over the next level's threshold.
@@ -61,7 +62,8 @@ private:
 
 } // namespace
 
-BillingPurchaseSuccessPopupMediator::BillingPurchaseSuccessPopupMediator(Player& owner, BillingBuyCommandBase& cmd)
+BillingPurchaseSuccessPopupMediator::BillingPurchaseSuccessPopupMediator(Player& owner,
+                                                                         BillingBuyCommandBase& cmd)
     : PopupMediator(owner), _cmd(&cmd), _reward(cmd.displayReward().value_or(RewardData())) {}
 
 Ref<PopupBase> BillingPurchaseSuccessPopupMediator::createPopup() {

@@ -51,9 +51,10 @@ std::string GoldRaidTicketPromoPopup::middleText() const {
 
 std::string GoldRaidTicketPromoPopup::bottomText() const {
     const std::string text = translate("UI_VIP_PROMO_BUNDLE_POPUP_TF_1");
-    const std::string mark = core().config->locale().isAsian()
-                                 ? concat(ColorUtils::hexToRGBFormat(0xF2E84A), "VIP", ColorUtils::hexToRGBFormat(0xEFE0B3))
-                                 : "^{sprite:gold_vip}^";
+    const std::string mark =
+        core().config->locale().isAsian()
+            ? concat(ColorUtils::hexToRGBFormat(0xF2E84A), "VIP", ColorUtils::hexToRGBFormat(0xEFE0B3))
+            : "^{sprite:gold_vip}^";
     const size_t at = text.find("%VIP%");
     return at == std::string::npos ? text : std::string(text).replace(at, 5, mark);
 }

@@ -47,7 +47,8 @@ public:
     }
 };
 
-class SubscriptionPopup : public ThemePopup<SubscriptionPopupClip, SubscriptionPopupMediator>, public IEscClosable {
+class SubscriptionPopup : public ThemePopup<SubscriptionPopupClip, SubscriptionPopupMediator>,
+                          public IEscClosable {
 public:
     explicit SubscriptionPopup(SubscriptionPopupMediator* owner)
         : ThemePopup(owner, "dialog_subscription", "subscription") {}
@@ -69,15 +70,18 @@ private:
         const PlayerSubscriptionData& data = *GameModel::player().subscription;
         const PlayerSubscriptionInfoValueObject& info = data.subscriptionInfo();
         const bool active = info.hasCurrent();
-        clip->tf_state->setText(translate(active ? "UI_DIALOG_SUBSCRIPTION_ACTIVE" : "UI_DIALOG_SUBSCRIPTION_INACTIVE"));
+        clip->tf_state->setText(
+            translate(active ? "UI_DIALOG_SUBSCRIPTION_ACTIVE" : "UI_DIALOG_SUBSCRIPTION_INACTIVE"));
         clip->tf_time_left->setText(
-            active ? Translate::translateArgs("UI_DIALOG_SUBSCRIPTION_TIME_LEFT", info.localeTimeLeft()) : "");
+            active ? Translate::translateArgs("UI_DIALOG_SUBSCRIPTION_TIME_LEFT", info.localeTimeLeft())
+                   : "");
         clip->daily_reward->setItems(data.dailyReward().reward().outputDisplay());
         const bool hasZeppelinGift = !data.currentZeppelinGift().reward().isEmpty();
         clip->tf_zeppelin_caption->graphics()->setVisible(hasZeppelinGift);
         clip->zeppelin_reward->setItems(data.currentZeppelinGift().reward().outputDisplay());
         clip->button_collect->graphics()->setVisible(data.canFarm());
-        clip->tf_collected->setText(active && !data.canFarm() ? translate("UI_DIALOG_SUBSCRIPTION_COLLECTED") : "");
+        clip->tf_collected->setText(active && !data.canFarm() ? translate("UI_DIALOG_SUBSCRIPTION_COLLECTED")
+                                                              : "");
         clip->button_buy->graphics()->setVisible(info.buyAvailable());
     }
 };

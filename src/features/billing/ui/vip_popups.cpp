@@ -95,10 +95,10 @@ private:
         clip->button_next->graphics()->setVisible(mediator->hasNextVipLevel());
         clip->tf_benefits->setText(benefitLines(mediator->benefitDataProvider()));
         const int needed = mediator->targetLevelVipPoints() - mediator->playerVipPoints();
-        clip->tf_target->setText(
-            needed > 0 ? Translate::translateArgs("UI_DIALOG_VIP_BENEFITS_TARGET", NumberUtils::numberToString(needed),
-                                                  mediator->targetLevel())
-                       : translate("UI_DIALOG_VIP_BENEFITS_REACHED"));
+        clip->tf_target->setText(needed > 0 ? Translate::translateArgs("UI_DIALOG_VIP_BENEFITS_TARGET",
+                                                                       NumberUtils::numberToString(needed),
+                                                                       mediator->targetLevel())
+                                            : translate("UI_DIALOG_VIP_BENEFITS_REACHED"));
     }
 };
 
