@@ -8,7 +8,9 @@
 #include "game/core/game_core.h"
 #include "game/data/level_storage.h"
 #include "game/player/player.h"
+#include "game/data/mechanic_storage.h"
 #include "game/ui/game_view.h"
+#include "game/ui/navigation/game_navigator.h"
 #include "game/ui/shell/lock_screen.h"
 #include "game/ui/widgets/clip_button.h"
 #include "sandbox/call.h"
@@ -136,6 +138,20 @@ TEST_F(Bank, TheVeteranSeesTheBonusBrowsesVipAndMeetsTheRunningSubscription) {
 
     tap("billings_item$5");
     EXPECT_TRUE(showsText("It runs for another 19 d.. You can renew it in 16 d.."));
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(Bank, CollectingTakesTheDailyRewardAndTheZeppelinGiftInOneCall) {
+    login(Profile::Veteran);
+    gameNavigator().navigateToMechanic(MechanicStorage::SUBSCRIPTION);
+    rest();
+    const int gems = player().starmoney();
+    const int gold = player().gold();
+    tap("button_collect");
+    EXPECT_EQ(player().starmoney(), gems + 20);
+    EXPECT_EQ(player().gold(), gold + 30000);
+    EXPECT_FALSE(isShown("button_collect"));
+    ASSERT_EQ(network().calls("zeppelinGiftFarm").size(), 1u);
     expectModelMatchesFreshLogin();
 }
 
