@@ -61,7 +61,7 @@ void GameView::init(Sprite& root) {
     commands.signal_softError.add(this, [](const std::string& text, const std::string& title) {
         PopupList::instance().message(text, title);
     });
-    commands.registerErrorExecutor("RefunderBlocked", {this, &showRefundBlock});
+    commands.registerErrorExecutor(RefundBlockExecutor::errorCode, {this, &RefundBlockExecutor::execute});
     core().account->model().loginComplete().isReady(this, &GameView::onFirstLogin);
 
     HeroRewardPopupHandler::instance().init(GameModel::player());

@@ -88,7 +88,7 @@ GALLERY(billing, already_subscribed) {
 }
 
 GALLERY(billing, refund_block) {
-    showRefundBlock(*make<RPCCommandBase>("billingCompleteMobileTransaction"));
+    RefundBlockExecutor::execute(*make<RPCCommandBase>("billingCompleteMobileTransaction"));
 }
 
 } // namespace

@@ -113,6 +113,11 @@ public:
 
     /// Throws when no listener made one.
     IPopupSideBarBlock& sideBarBlock();
+    /// The same block, for the side bar that keeps it.
+    std::shared_ptr<IPopupSideBarBlock> sharedSideBarBlock() {
+        sideBarBlock();
+        return _block;
+    }
     void setSideBarBlock(std::shared_ptr<IPopupSideBarBlock> block) { _block = std::move(block); }
     /// Leaves a made view to the side bar that shows it.
     void dispose() override;

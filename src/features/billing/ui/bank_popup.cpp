@@ -29,6 +29,7 @@
 #include "game/ui/popups/message_popups.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/popups/popup_manager.h"
+#include "display/tween.h"
 #include "platform/application.h"
 
 #include <algorithm>
@@ -270,6 +271,70 @@ public:
     }
 };
 
+/// Where an offer stands beside the bank. A block that goes fades out while the bank moves back.
+class BillingPopupSideBar : public Sprite {
+public:
+    static constexpr double FADE_SECONDS = 0.6;
+
+    explicit BillingPopupSideBar(DisplayObject& bank) : _bank(&bank), _bankX(bank.x()) {}
+
+    void setBlock(const std::shared_ptr<IPopupSideBarBlock>& block) {
+        if (block == _shown)
+            return;
+        if (_shown && block)
+            drop(std::exchange(_shown, nullptr));
+        if (!block)
+            return fadeOut();
+        stopFading();
+        _shown = block;
+        addChild(block->graphics());
+        block->popupOffset();
+        setX(-width());
+    }
+
+    void dispose() override {
+        stopFading();
+        if (_shown)
+            drop(std::exchange(_shown, nullptr));
+        Sprite::dispose();
+    }
+
+private:
+    void fadeOut() {
+        if (!_shown)
+            return;
+        _shown->graphics()->setTouchable(false);
+        _fading.push_back(std::exchange(_shown, nullptr));
+        tween(this, FADE_SECONDS)->fadeTo(0)->onComplete(this, &BillingPopupSideBar::dropFaded);
+        if (_bank)
+            tween(_bank.get(), FADE_SECONDS, Ease::InOutQuad)->xTo(_bankX);
+    }
+
+    void stopFading() {
+        animationClock().removeTweens(this);
+        if (_bank)
+            animationClock().removeTweens(_bank.get());
+        dropFaded();
+        setAlpha(1);
+    }
+
+    void dropFaded() {
+        for (const std::shared_ptr<IPopupSideBarBlock>& block : std::exchange(_fading, {}))
+            drop(block);
+    }
+
+    static void drop(const std::shared_ptr<IPopupSideBarBlock>& block) {
+        if (DisplayObject* graphics = block->graphics())
+            graphics->removeFromParent();
+        block->dispose();
+    }
+
+    WeakRef<DisplayObject> _bank;
+    double _bankX;
+    std::shared_ptr<IPopupSideBarBlock> _shown;
+    std::vector<std::shared_ptr<IPopupSideBarBlock>> _fading;
+};
+
 class BillingPopup : public ThemePopup<BillingPopupClip, BillingPopupMediator>,
                      public IEscClosable,
                      public IBillingPopup {
@@ -284,6 +349,8 @@ public:
         _waitingFor.clear();
         if (_spinner)
             std::exchange(_spinner, nullptr)->dispose();
+        if (_sideBar)
+            std::exchange(_sideBar, nullptr)->dispose();
         ThemePopup::dispose();
     }
 
@@ -292,7 +359,8 @@ private:
         clip->setTitle(translate("UI_DIALOG_BILLING_HEADER"));
         AccountSettingsClip& account = *clip->account_settings;
         account.graphics()->setVisible(false);
-        account.tf_message->setText(translate("UI_DIALOG_BILLING_NO_STORE_DESC"));
+        account.tf_message->setText(translate("LIB_NOTIFICATION_UI_DIALOG_BILLING_NOGOOGLEACCOUNT_DESC"));
+        account.button_setttings->initialize(translate("LIB_NOTIFICATION_UI_DIALOG_BILLING_NOGOOGLEACCOUNT_BUTTON"), {});
         // A desktop has no store account to add, so the button that would ask for one stays away.
         account.button_setttings->graphics()->setVisible(false);
         setupRaidPromo();
@@ -310,13 +378,24 @@ private:
         updateState();
         mediator->signal_updateVip().add(this, &BillingPopup::updateVip);
         updateVip();
-        // TODO(offers): the side bar of 400 by the window's height, which shows the offers' blocks
+        _sideBar = make<BillingPopupSideBar>(*clip->graphics());
+        addChild(_sideBar);
+        mediator->sideBarUpdatedSignal.add(this, &BillingPopup::updateSideBar);
+        updateSideBar();
         showVat();
         // The offer wall needs the ads service, which this platform does not have.
         clip->offer->graphics()->setVisible(false);
     }
 
     void onActivate() override { mediator->setupBillings(); }
+
+    void updateSideBar() {
+        BillingSideBarBlockValueObject* current = mediator->currentSideBarBlock();
+        if (!current)
+            return _sideBar->setBlock(nullptr);
+        current->sideBarBlock().initialize(stashParams());
+        _sideBar->setBlock(current->sharedSideBarBlock());
+    }
 
     void updateState() {
         if (!core().billing->model()->billingsAvailable())
@@ -418,6 +497,7 @@ private:
     }
 
     Ref<SpinnerSprite> _spinner;
+    Ref<BillingPopupSideBar> _sideBar;
     std::vector<Ref<PlayerBillingDescription>> _waitingFor;
 };
 

@@ -119,7 +119,7 @@ private:
 
 } // namespace
 
-void showRefundBlock(RPCCommandBase&) {
+void RefundBlockExecutor::execute(RPCCommandBase&) {
     const auto message =
         make<MessagePopup>(translate("UI_REFUND_LOCK_MESSAGE"), translate("UI_REFUND_LOCK_TITLE"), true,
                            translate("UI_REFUND_LOCK_BUTTON"));

@@ -9,7 +9,10 @@ namespace velmora {
 class RPCCommandBase;
 
 /// Tells a player whose purchases were refunded that the account is held, and leads to the bank.
-void showRefundBlock(RPCCommandBase& command);
+struct RefundBlockExecutor {
+    static constexpr const char* errorCode = "RefunderBlocked";
+    static void execute(RPCCommandBase& command);
+};
 
 /// Asks the player to confirm each order of the test store, over everything else on the screen.
 class TestStoreDialogController : public Object {
