@@ -7,8 +7,9 @@
 #include "features/billing/ui/bank_popup.h"
 #include "game/core/game_core.h"
 #include "game/data/level_storage.h"
-#include "game/player/player.h"
 #include "game/data/mechanic_storage.h"
+#include "game/offers/player_offers.h"
+#include "game/player/player.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/shell/lock_screen.h"
@@ -224,6 +225,64 @@ TEST_F(Bank, ARepeatedReceiptIsGrantedOnceAndReportedWithoutItsText) {
     for (const HttpRequest& report : network().requests("/client/"))
         EXPECT_EQ(report.body.find(receipt), std::string::npos);
     EXPECT_TRUE(storeQueue().empty());
+}
+
+/// An offer's block beside the bank, which says whether it was disposed.
+class TestBlock : public IPopupSideBarBlock {
+public:
+    void initialize(const PopupStashEventParams&) override {}
+    void dispose() override { disposed = true; }
+    DisplayObject* graphics() override { return sprite.get(); }
+    double popupOffset() const override { return 0; }
+
+    Ref<Sprite> sprite = make<Sprite>();
+    bool disposed = false;
+};
+
+TEST_F(Bank, ABlockThatGoesFadesUnlessANewOneComes) {
+    login(Profile::New);
+    std::shared_ptr<TestBlock> next = std::make_shared<TestBlock>();
+    player().specialOffer->hooks.billingsSideBarValueObjects.add(
+        this, [&](PlayerSpecialOfferHooks::SideBarBlocks& blocks) {
+            if (!next)
+                return;
+            auto offer =
+                make<BillingSideBarBlockValueObject>(BillingSideBarBlockValueObject::PRIORITY_SPECIAL_OFFER);
+            offer->setSideBarBlock(next);
+            blocks.push_back(offer);
+        });
+    const auto rebuild = [this] { player().billingData->signal_updated.dispatch(*player().billingData); };
+    openBank();
+    const std::shared_ptr<TestBlock> first = next;
+    DisplayObject* bar = first->sprite->parent();
+    ASSERT_TRUE(bar && bar->stage());
+
+    next = nullptr;
+    rebuild();
+    wait(300);
+    EXPECT_LT(bar->alpha(), 1);
+    EXPECT_FALSE(first->disposed);
+
+    next = std::make_shared<TestBlock>();
+    rebuild();
+    EXPECT_TRUE(first->disposed);
+    EXPECT_EQ(bar->alpha(), 1);
+    EXPECT_EQ(next->sprite->parent(), bar);
+}
+
+TEST_F(Bank, APromoProductComesAsALetterAndReloadsTheMail) {
+    login(Profile::New);
+    const auto buy = [this](int productId) {
+        const auto entry = make<BillingPopupValueObject>(*player().billingData->getById(productId), player());
+        core().billing->service()->billingBuy(entry);
+        settle();
+        buyInTestStore();
+    };
+    buy(2);
+    EXPECT_EQ(network().calls("mailGetAll").size(), 1u) << "only the login's";
+    buy(8);
+    EXPECT_EQ(network().calls("mailGetAll").size(), 2u);
+    EXPECT_EQ(serverPlayer()["mail"]["letters"].size(), 1u);
 }
 
 TEST_F(Bank, AReceiptOfAnotherCharacterWaitsForItsOwner) {
