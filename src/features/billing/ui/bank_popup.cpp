@@ -1,5 +1,6 @@
 #include "features/billing/ui/bank_popup.h"
 
+#include "display/tween.h"
 #include "features/billing/model/billing_library.h"
 #include "features/billing/model/billings_manager.h"
 #include "features/billing/model/player_billing_data.h"
@@ -29,7 +30,6 @@
 #include "game/ui/popups/message_popups.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/popups/popup_manager.h"
-#include "display/tween.h"
 #include "platform/application.h"
 
 #include <algorithm>
@@ -43,9 +43,8 @@ namespace {
 /// A crossed-out amount.
 class OldValueClip : public GuiClipNestedContainer {
 public:
-    Ref<ClipLabel> tf_value;
+    Child<ClipLabel> tf_value{this, "tf_value"};
 
-    void bind(ClipBinder& clip) override { clip.member("tf_value", tf_value); }
     void setValue(const std::string& text) {
         tf_value->setText(text);
         announceResize(*graphics());
@@ -57,37 +56,21 @@ class BillingItemClip : public ClipButton {
 public:
     Signal<BillingPopupValueObject&> signal_buy;
 
-    Ref<GuiClipImage> image_background;
-    Ref<GuiClipImage> image_icon;
-    Ref<ClipLabel> tf_price;
-    Ref<OldValueClip> base_reward;
-    Ref<GuiClipImage> gem_icon;
-    Ref<ClipLabel> tf_gem_value = make<ClipLabel>(true);
-    Ref<ClipLabel> tf_per_day;
-    Ref<ClipLayout> layout_valuables =
-        ClipLayout::horizontalMiddleCentered(3, base_reward, gem_icon, tf_gem_value);
-    Ref<ClipLabel> tf_duration;
-    Ref<GuiClipScale9Image> dark_plate_duration;
-    Ref<GuiClipImage> sale_ribbon;
-    Ref<ClipLabel> tf_sale_value;
-    Ref<ClipLabel> tf_sale_label;
-
-    void bind(ClipBinder& clip) override {
-        ClipButton::bind(clip);
-        clip.member("image_background", image_background);
-        clip.member("image_icon", image_icon);
-        clip.member("tf_price", tf_price);
-        clip.member("base_reward", base_reward);
-        clip.member("gem_icon", gem_icon);
-        clip.member("tf_gem_value", tf_gem_value);
-        clip.member("tf_per_day", tf_per_day);
-        clip.member("layout_valuables", layout_valuables);
-        clip.member("tf_duration", tf_duration);
-        clip.member("dark_plate_duration", dark_plate_duration);
-        clip.member("sale_ribbon", sale_ribbon);
-        clip.member("tf_sale_value", tf_sale_value);
-        clip.member("tf_sale_label", tf_sale_label);
-    }
+    Child<GuiClipImage> image_background{this, "image_background"};
+    Child<GuiClipImage> image_icon{this, "image_icon"};
+    Child<ClipLabel> tf_price{this, "tf_price"};
+    Child<OldValueClip> base_reward{this, "base_reward"};
+    Child<GuiClipImage> gem_icon{this, "gem_icon"};
+    Child<ClipLabel> tf_gem_value{this, "tf_gem_value", make<ClipLabel>(true)};
+    Child<ClipLabel> tf_per_day{this, "tf_per_day"};
+    Child<ClipLayout> layout_valuables{
+        this, "layout_valuables",
+        ClipLayout::horizontalMiddleCentered(3, base_reward, gem_icon, tf_gem_value)};
+    Child<ClipLabel> tf_duration{this, "tf_duration"};
+    Child<GuiClipScale9Image> dark_plate_duration{this, "dark_plate_duration"};
+    Child<GuiClipImage> sale_ribbon{this, "sale_ribbon"};
+    Child<ClipLabel> tf_sale_value{this, "tf_sale_value"};
+    Child<ClipLabel> tf_sale_label{this, "tf_sale_label"};
 
     void dispatchClickSignal() override {
         if (_entry)
@@ -150,27 +133,17 @@ private:
 /// How many VIP points the next level needs.
 class BillingNeedVipPointsClip : public GuiClipNestedContainer {
 public:
-    Ref<ClipLabel> tf_need_label = make<ClipLabel>(true);
-    Ref<GuiClipImage> icon_gem;
-    Ref<ClipLabel> tf_need_value = make<ClipLabel>(true);
-    Ref<GuiClipImage> vip_word;
-    Ref<ClipLabel> tf_vip_points_label = make<ClipLabel>(true);
-    Ref<ClipLabel> tf_for_label = make<ClipLabel>(true);
-    Ref<BillingVipLevelBlock> next_vip_level;
-    Ref<ClipLayout> layout =
-        ClipLayout::horizontalMiddleCentered(4, tf_need_label, icon_gem, tf_need_value, vip_word,
-                                             tf_vip_points_label, tf_for_label, next_vip_level);
-
-    void bind(ClipBinder& clip) override {
-        clip.member("tf_need_label", tf_need_label);
-        clip.member("icon_gem", icon_gem);
-        clip.member("tf_need_value", tf_need_value);
-        clip.member("vip_word", vip_word);
-        clip.member("tf_vip_points_label", tf_vip_points_label);
-        clip.member("tf_for_label", tf_for_label);
-        clip.member("next_vip_level", next_vip_level);
-        clip.member("layout", layout);
-    }
+    Child<ClipLabel> tf_need_label{this, "tf_need_label", make<ClipLabel>(true)};
+    Child<GuiClipImage> icon_gem{this, "icon_gem"};
+    Child<ClipLabel> tf_need_value{this, "tf_need_value", make<ClipLabel>(true)};
+    Child<GuiClipImage> vip_word{this, "vip_word"};
+    Child<ClipLabel> tf_vip_points_label{this, "tf_vip_points_label", make<ClipLabel>(true)};
+    Child<ClipLabel> tf_for_label{this, "tf_for_label", make<ClipLabel>(true)};
+    Child<BillingVipLevelBlock> next_vip_level{this, "next_vip_level"};
+    Child<ClipLayout> layout{this, "layout",
+                             ClipLayout::horizontalMiddleCentered(4, tf_need_label, icon_gem, tf_need_value,
+                                                                  vip_word, tf_vip_points_label, tf_for_label,
+                                                                  next_vip_level)};
 
     void setNode(const Node& node) override {
         GuiClipNestedContainer::setNode(node);
@@ -215,60 +188,32 @@ private:
 /// A promotion button with a label and a button of its own.
 class BillingPromoButtonClip : public ClipButton {
 public:
-    Ref<ClipButtonLabeled> button;
-    Ref<ClipLabel> tf_desc;
-
-    void bind(ClipBinder& clip) override {
-        ClipButton::bind(clip);
-        clip.member("button", button);
-        clip.member("tf_desc", tf_desc);
-    }
+    Child<ClipButtonLabeled> button{this, "button"};
+    Child<ClipLabel> tf_desc{this, "tf_desc"};
 };
 
 /// Takes the place of the slots where the device cannot buy.
 class AccountSettingsClip : public GuiClipNestedContainer {
 public:
-    Ref<ClipLabel> tf_message;
-    Ref<ClipButtonLabeled> button_setttings;
-
-    void bind(ClipBinder& clip) override {
-        clip.member("tf_message", tf_message);
-        clip.member("button_setttings", button_setttings);
-    }
+    Child<ClipLabel> tf_message{this, "tf_message"};
+    Child<ClipButtonLabeled> button_setttings{this, "button_setttings"};
 };
 
 class BillingPopupClip : public PopupClipBase {
 public:
-    std::vector<Ref<BillingItemClip>> billings_item;
-    Ref<ClipButtonLabeled> button_benefits;
-    Ref<BillingVipLevelBlock> vip_level;
-    Ref<BillingNeedVipPointsClip> points_needed_block;
-    Ref<ClipLabel> tf_progress_value;
-    Ref<GuiClipScale3Image> progress_bar;
-    Ref<GuiClipLayoutContainer> layout_progress_bar;
-    Ref<BillingPromoButtonClip> raid_promo;
-    Ref<BillingPromoButtonClip> raid_promo2;
-    Ref<GuiClipContainer> offer;
-    Ref<AccountSettingsClip> account_settings;
-    Ref<ClipLabel> tf_vat;
-    Ref<GuiClipContainer> spinner_place;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("billings_item", billings_item);
-        clip.member("button_benefits", button_benefits);
-        clip.member("vip_level", vip_level);
-        clip.member("points_needed_block", points_needed_block);
-        clip.member("tf_progress_value", tf_progress_value);
-        clip.member("progress_bar", progress_bar);
-        clip.member("layout_progress_bar", layout_progress_bar);
-        clip.member("raid_promo", raid_promo);
-        clip.member("raid_promo2", raid_promo2);
-        clip.member("offer", offer);
-        clip.member("account_settings", account_settings);
-        clip.member("tf_vat", tf_vat);
-        clip.member("spinner_place", spinner_place);
-    }
+    Children<BillingItemClip> billings_item{this, "billings_item"};
+    Child<ClipButtonLabeled> button_benefits{this, "button_benefits"};
+    Child<BillingVipLevelBlock> vip_level{this, "vip_level"};
+    Child<BillingNeedVipPointsClip> points_needed_block{this, "points_needed_block"};
+    Child<ClipLabel> tf_progress_value{this, "tf_progress_value"};
+    Child<GuiClipScale3Image> progress_bar{this, "progress_bar"};
+    Child<GuiClipLayoutContainer> layout_progress_bar{this, "layout_progress_bar"};
+    Child<BillingPromoButtonClip> raid_promo{this, "raid_promo"};
+    Child<BillingPromoButtonClip> raid_promo2{this, "raid_promo2"};
+    Child<GuiClipContainer> offer{this, "offer"};
+    Child<AccountSettingsClip> account_settings{this, "account_settings"};
+    Child<ClipLabel> tf_vat{this, "tf_vat"};
+    Child<GuiClipContainer> spinner_place{this, "spinner_place"};
 };
 
 /// Where an offer stands beside the bank. A block that goes fades out while the bank moves back.
@@ -360,7 +305,8 @@ private:
         AccountSettingsClip& account = *clip->account_settings;
         account.graphics()->setVisible(false);
         account.tf_message->setText(translate("LIB_NOTIFICATION_UI_DIALOG_BILLING_NOGOOGLEACCOUNT_DESC"));
-        account.button_setttings->initialize(translate("LIB_NOTIFICATION_UI_DIALOG_BILLING_NOGOOGLEACCOUNT_BUTTON"), {});
+        account.button_setttings->initialize(
+            translate("LIB_NOTIFICATION_UI_DIALOG_BILLING_NOGOOGLEACCOUNT_BUTTON"), {});
         // A desktop has no store account to add, so the button that would ask for one stays away.
         account.button_setttings->graphics()->setVisible(false);
         setupRaidPromo();

@@ -21,21 +21,12 @@ namespace {
 
 class TestStoreDialogClip : public GuiClipNestedContainer {
 public:
-    Ref<ClipLabel> tf_header;
-    Ref<ClipLabel> tf_message;
-    Ref<ClipLabel> tf_product;
-    Ref<ClipLabel> tf_price;
-    Ref<ClipButtonLabeled> button_buy;
-    Ref<ClipButtonLabeled> button_cancel;
-
-    void bind(ClipBinder& clip) override {
-        clip.member("tf_header", tf_header);
-        clip.member("tf_message", tf_message);
-        clip.member("tf_product", tf_product);
-        clip.member("tf_price", tf_price);
-        clip.member("button_buy", button_buy);
-        clip.member("button_cancel", button_cancel);
-    }
+    Child<ClipLabel> tf_header{this, "tf_header"};
+    Child<ClipLabel> tf_message{this, "tf_message"};
+    Child<ClipLabel> tf_product{this, "tf_product"};
+    Child<ClipLabel> tf_price{this, "tf_price"};
+    Child<ClipButtonLabeled> button_buy{this, "button_buy"};
+    Child<ClipButtonLabeled> button_cancel{this, "button_cancel"};
 };
 
 /// The test store's own sheet, which lies over the game and its waiting spinner, as a store's would.
@@ -73,16 +64,9 @@ private:
 
 class NotEnoughVipPopupClip : public PopupClipBase {
 public:
-    Ref<ClipLabel> tf_message;
-    Ref<BillingVipLevelBlock> next_vip_level;
-    Ref<ClipButtonLabeled> button_ok;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("tf_message", tf_message);
-        clip.member("next_vip_level", next_vip_level);
-        clip.member("button_ok", button_ok);
-    }
+    Child<ClipLabel> tf_message{this, "tf_message"};
+    Child<BillingVipLevelBlock> next_vip_level{this, "next_vip_level"};
+    Child<ClipButtonLabeled> button_ok{this, "button_ok"};
 };
 
 class NotEnoughVipPopup : public ThemePopup<NotEnoughVipPopupClip>,

@@ -45,20 +45,11 @@ public:
 
 class BillingClosePopupClip : public PopupClipBase {
 public:
-    Ref<GuiClipImage> image_icon;
-    Ref<ClipLabel> tf_message;
-    Ref<ClipLabel> tf_gem_value;
-    Ref<ClipLabel> tf_price;
-    Ref<ClipButtonLabeled> button_buy;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("image_icon", image_icon);
-        clip.member("tf_message", tf_message);
-        clip.member("tf_gem_value", tf_gem_value);
-        clip.member("tf_price", tf_price);
-        clip.member("button_buy", button_buy);
-    }
+    Child<GuiClipImage> image_icon{this, "image_icon"};
+    Child<ClipLabel> tf_message{this, "tf_message"};
+    Child<ClipLabel> tf_gem_value{this, "tf_gem_value"};
+    Child<ClipLabel> tf_price{this, "tf_price"};
+    Child<ClipButtonLabeled> button_buy{this, "button_buy"};
 };
 
 class BillingClosePopupWindow : public ThemePopup<BillingClosePopupClip, BillingClosePopupMediator>,

@@ -14,24 +14,13 @@ namespace {
 
 class BillingPurchaseSuccessPopupClip : public PopupClipBase {
 public:
-    Ref<ClipLabel> tf_gem_amount;
-    Ref<ClipLabel> tf_vip_reward;
-    Ref<ClipLabel> tf_vip_reward_label;
-    Ref<BillingVipLevelBlock> vip_level;
-    Ref<BillingVipLevelBlock> vip_level_next;
-    Ref<ClipProgressBar> progress_bar;
-    Ref<ClipButtonLabeled> button_ok;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("tf_gem_amount", tf_gem_amount);
-        clip.member("tf_vip_reward", tf_vip_reward);
-        clip.member("tf_vip_reward_label", tf_vip_reward_label);
-        clip.member("vip_level", vip_level);
-        clip.member("vip_level_next", vip_level_next);
-        clip.member("progress_bar", progress_bar);
-        clip.member("button_ok", button_ok);
-    }
+    Child<ClipLabel> tf_gem_amount{this, "tf_gem_amount"};
+    Child<ClipLabel> tf_vip_reward{this, "tf_vip_reward"};
+    Child<ClipLabel> tf_vip_reward_label{this, "tf_vip_reward_label"};
+    Child<BillingVipLevelBlock> vip_level{this, "vip_level"};
+    Child<BillingVipLevelBlock> vip_level_next{this, "vip_level_next"};
+    Child<ClipProgressBar> progress_bar{this, "progress_bar"};
+    Child<ClipButtonLabeled> button_ok{this, "button_ok"};
 };
 
 class BillingPurchaseSuccessPopup

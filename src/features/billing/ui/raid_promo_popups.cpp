@@ -16,20 +16,11 @@ using Translate::translate;
 
 class RaidPromoPopupClip : public PopupClipBase {
 public:
-    Ref<SpecialClipLabel> tf_0;
-    Ref<SpecialClipLabel> tf_1;
-    Ref<SpecialClipLabel> tf_2;
-    Ref<GuiClipImage> image;
-    Ref<ClipButtonLabeled> button_go;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("tf_0", tf_0);
-        clip.member("tf_1", tf_1);
-        clip.member("tf_2", tf_2);
-        clip.member("image", image);
-        clip.member("button_go", button_go);
-    }
+    Child<SpecialClipLabel> tf_0{this, "tf_0"};
+    Child<SpecialClipLabel> tf_1{this, "tf_1"};
+    Child<SpecialClipLabel> tf_2{this, "tf_2"};
+    Child<GuiClipImage> image{this, "image"};
+    Child<ClipButtonLabeled> button_go{this, "button_go"};
 };
 
 namespace {

@@ -23,28 +23,15 @@ InventoryItemList firstItemOf(const RewardData& reward) {
 
 class SubscriptionPopupClip : public PopupClipBase {
 public:
-    Ref<ClipLabel> tf_state;
-    Ref<ClipLabel> tf_time_left;
-    Ref<ClipLabel> tf_daily_caption;
-    Ref<RewardList> daily_reward;
-    Ref<ClipLabel> tf_zeppelin_caption;
-    Ref<RewardList> zeppelin_reward;
-    Ref<ClipLabel> tf_collected;
-    Ref<ClipButtonLabeled> button_collect;
-    Ref<ClipButtonLabeled> button_buy;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("tf_state", tf_state);
-        clip.member("tf_time_left", tf_time_left);
-        clip.member("tf_daily_caption", tf_daily_caption);
-        clip.member("daily_reward", daily_reward);
-        clip.member("tf_zeppelin_caption", tf_zeppelin_caption);
-        clip.member("zeppelin_reward", zeppelin_reward);
-        clip.member("tf_collected", tf_collected);
-        clip.member("button_collect", button_collect);
-        clip.member("button_buy", button_buy);
-    }
+    Child<ClipLabel> tf_state{this, "tf_state"};
+    Child<ClipLabel> tf_time_left{this, "tf_time_left"};
+    Child<ClipLabel> tf_daily_caption{this, "tf_daily_caption"};
+    Child<RewardList> daily_reward{this, "daily_reward"};
+    Child<ClipLabel> tf_zeppelin_caption{this, "tf_zeppelin_caption"};
+    Child<RewardList> zeppelin_reward{this, "zeppelin_reward"};
+    Child<ClipLabel> tf_collected{this, "tf_collected"};
+    Child<ClipButtonLabeled> button_collect{this, "button_collect"};
+    Child<ClipButtonLabeled> button_buy{this, "button_buy"};
 };
 
 class SubscriptionPopup : public ThemePopup<SubscriptionPopupClip, SubscriptionPopupMediator>,
@@ -88,20 +75,11 @@ private:
 
 class SubscriptionActivateRewardPopupClip : public PopupClipBase {
 public:
-    Ref<ClipLabel> tf_message;
-    Ref<RewardList> level_reward;
-    Ref<RewardList> daily_reward;
-    Ref<ClipLabel> tf_daily_caption;
-    Ref<ClipButtonLabeled> button_ok;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("tf_message", tf_message);
-        clip.member("level_reward", level_reward);
-        clip.member("daily_reward", daily_reward);
-        clip.member("tf_daily_caption", tf_daily_caption);
-        clip.member("button_ok", button_ok);
-    }
+    Child<ClipLabel> tf_message{this, "tf_message"};
+    Child<RewardList> level_reward{this, "level_reward"};
+    Child<RewardList> daily_reward{this, "daily_reward"};
+    Child<ClipLabel> tf_daily_caption{this, "tf_daily_caption"};
+    Child<ClipButtonLabeled> button_ok{this, "button_ok"};
 };
 
 class SubscriptionActivateRewardPopup

@@ -17,11 +17,7 @@ void showDigit(GuiClipImage& image, int digit) {
 
 } // namespace
 
-void BillingVipLevelBlock::bind(ClipBinder& clip) {
-    clip.member("vip_word", vip_word);
-    clip.member("vip_first_digit", vip_first_digit);
-    clip.member("vip_second_digit", vip_second_digit);
-}
+BillingVipLevelBlock::BillingVipLevelBlock() = default;
 
 void BillingVipLevelBlock::setVip(int level) {
     vip_first_digit->graphics()->setVisible(false);

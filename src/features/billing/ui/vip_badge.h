@@ -4,16 +4,14 @@
 
 namespace velmora {
 
-class ClipBinder;
-
 /// "VIP" and up to two digits, which show levels up to 99.
 class BillingVipLevelBlock : public GuiClipNestedContainer {
 public:
-    Ref<GuiClipImage> vip_word;
-    Ref<GuiClipImage> vip_first_digit;
-    Ref<GuiClipImage> vip_second_digit;
+    Child<GuiClipImage> vip_word{this, "vip_word"};
+    Child<GuiClipImage> vip_first_digit{this, "vip_first_digit"};
+    Child<GuiClipImage> vip_second_digit{this, "vip_second_digit"};
 
-    void bind(ClipBinder& clip) override;
+    BillingVipLevelBlock();
     /// From 10 both digits; from 1 the first; at 0 the word alone.
     void setVip(int level);
 };

@@ -26,16 +26,9 @@ std::string benefitLines(const std::vector<VipBenefitValueObject>& benefits) {
 
 class VipLevelUpPopupClip : public PopupClipBase {
 public:
-    Ref<BillingVipLevelBlock> vip_level;
-    Ref<ClipLabel> tf_benefits;
-    Ref<ClipButtonLabeled> button_ok;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("vip_level", vip_level);
-        clip.member("tf_benefits", tf_benefits);
-        clip.member("button_ok", button_ok);
-    }
+    Child<BillingVipLevelBlock> vip_level{this, "vip_level"};
+    Child<ClipLabel> tf_benefits{this, "tf_benefits"};
+    Child<ClipButtonLabeled> button_ok{this, "button_ok"};
 };
 
 class VipLevelUpPopup : public ThemePopup<VipLevelUpPopupClip, VipLevelUpPopupMediator>, public IEscClosable {
@@ -54,22 +47,12 @@ private:
 
 class VipBenefitPopupClip : public PopupClipBase {
 public:
-    Ref<BillingVipLevelBlock> vip_level;
-    Ref<ClipButton> button_prev;
-    Ref<ClipButton> button_next;
-    Ref<ClipLabel> tf_benefits;
-    Ref<ClipLabel> tf_target;
-    Ref<ClipButtonLabeled> button_to_store;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("vip_level", vip_level);
-        clip.member("button_prev", button_prev);
-        clip.member("button_next", button_next);
-        clip.member("tf_benefits", tf_benefits);
-        clip.member("tf_target", tf_target);
-        clip.member("button_to_store", button_to_store);
-    }
+    Child<BillingVipLevelBlock> vip_level{this, "vip_level"};
+    Child<ClipButton> button_prev{this, "button_prev"};
+    Child<ClipButton> button_next{this, "button_next"};
+    Child<ClipLabel> tf_benefits{this, "tf_benefits"};
+    Child<ClipLabel> tf_target{this, "tf_target"};
+    Child<ClipButtonLabeled> button_to_store{this, "button_to_store"};
 };
 
 class VipBenefitPopup : public ThemePopup<VipBenefitPopupClip, VipBenefitPopupMediator>, public IEscClosable {
