@@ -26,6 +26,7 @@ void registerFeatures(Registry& registry) {
     FEATURE(registerClan);
     FEATURE(registerTutorial);
     FEATURE(registerDailyBonus);
+    FEATURE(registerBilling);
     // Last, since quests watch all the others.
     FEATURE(registerQuests);
 }

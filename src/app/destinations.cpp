@@ -3,6 +3,7 @@
 
 #include "features/artifacts/ui/artifact_hero_list_popup.h"
 #include "features/artifacts/ui/artifact_store_popup.h"
+#include "features/billing/ui/subscription_popups.h"
 #include "features/campaign/model/mission_description.h"
 #include "features/campaign/model/player_missions.h"
 #include "features/campaign/ui/mission_enter.h"
@@ -88,7 +89,8 @@ void GameNavigator::addMechanics() {
     mechanics.add(M::ARTIFACT, opens<HeroArtifactListPopupMediator>);
     mechanics.add(M::ARTIFACT_MERCHANT, opens<ArtifactStorePopupMediator>);
     // TODO(chests): ARTIFACT_CHEST
-    // TODO(expeditions): EXPEDITIONS, ZEPPELIN, SUBSCRIPTION
+    // TODO(expeditions): EXPEDITIONS, ZEPPELIN
+    mechanics.add(M::SUBSCRIPTION, opens<SubscriptionPopupMediator>);
     // TODO(events): NY2018_GIFTS, NY2018_TREE (with its clan prompt), NY2018_WELCOME
 }
 
@@ -176,7 +178,7 @@ void GameNavigator::navigateToEvents(const Source& source, int desiredEventId) {
 }
 
 void GameNavigator::navigateToBundle(BundleModel*, const Source&, bool, int) {
-    // TODO(billing): the bundle's carousel, or the window of its dialog type, with the click "bundle:<id>"
+    // TODO(bundles): the bundle's carousel, or the window of its dialog type, with the click "bundle:<id>"
 }
 
 void GameNavigator::navigateToTitans(const Source& source) {

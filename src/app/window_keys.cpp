@@ -1,5 +1,8 @@
 #include "app/window_keys.h"
 
+#include "features/billing/ui/bank_popup.h"
+#include "features/billing/ui/raid_promo_popups.h"
+#include "features/billing/ui/subscription_popups.h"
 #include "features/campaign/model/mission_commands.h"
 #include "features/campaign/ui/defeat.h"
 #include "features/campaign/ui/mission_reward.h"
@@ -15,7 +18,9 @@
 #include "features/quests/ui/special_quest_event_popup.h"
 #include "features/runes/ui/hero_rune_popup.h"
 #include "features/titans/ui/titan_list_popup.h"
+#include "game/player/game_model.h"
 #include "game/ui/navigation/key_navigator.h"
+#include "game/ui/popups/popup_base.h"
 #include "game/ui/popups/rules_popup.h"
 #include "game/ui/shell/consent.h"
 #include "game/ui/shell/error_controller.h"
@@ -81,7 +86,14 @@ void registerWindowKeys(KeyNavigator& keys) {
     // TODO(clan_war): "clan_war_start", "clanWarStart", "clanWar", "clanWarsSelectPopup",
     // "clanWarPresentation", "clanWarRewards", and both results of a "clanWar" battle
 
-    // TODO(billing): "bank_gems", "bundle", "tripleSkinBundle", "valkyrie_offer_popup"
+    keys.registerExecutor("bank_gems", bankExecutor());
+    keys.registerExecutor("subscriptionActivated", [](const Navigation& request) {
+        make<SubscriptionActivateRewardPopupMediator>(GameModel::player())->open(request.source);
+    });
+    keys.registerExecutor("GoldRaidTicketPromo", [](const Navigation& request) {
+        openPopup<GoldRaidTicketInfoPopup>(request.source, "GoldRaidTicketPromo");
+    });
+    // TODO(bundles): "bundle", "tripleSkinBundle", "valkyrie_offer_popup"
 
     // TODO(offers): "summerSale", "simultaneousMultiOffer", "offer_welcome_back",
     // "offer_welcome_back_bonuses", "lootBoxPopUp"

@@ -6,6 +6,8 @@
 #include "features/artifacts/model/titan_artifact_description.h"
 #include "features/battles/model/battle_data_factory.h"
 #include "features/battles/model/battle_storages.h"
+#include "features/billing/model/subscription.h"
+#include "features/billing/model/vip.h"
 #include "features/boss/model/boss_description.h"
 #include "features/campaign/model/trials.h"
 #include "features/chests/model/town_chest.h"
@@ -122,7 +124,7 @@ void DataStorage::fill(const Json& dto) {
 
     battleEffects().init(dto["battleEffects"]);
 
-    // TODO(billing): bundle.initBundleReward, bundle
+    // TODO(bundles): bundle.initBundleReward, bundle
 
     world().init(dto["world"]);
 
@@ -145,7 +147,8 @@ void DataStorage::fill(const Json& dto) {
     arena().init(requiredSection(dto, "arena"));
 
     playerAvatar().init(dto["playerAvatar"]);
-    // TODO(billing): admiration, subscription
+    admiration().init(dto["admiration"]);
+    subscription().init(dto["subscription"]);
     nickname().init(dto["nickname"]);
 
     // TODO(tutorial): tutorial

@@ -68,6 +68,8 @@ public:
     Ref<class PlayerTitanData> titans;
     Ref<class PlayerTrialData> trials;
     Ref<class PlayerTutorialData> tutorial;
+    Ref<class PlayerBillingData> billingData;
+    Ref<class PlayerSubscriptionData> subscription;
 
     Player();
 

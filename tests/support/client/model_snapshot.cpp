@@ -1,3 +1,7 @@
+#include "features/billing/model/billing_library.h"
+#include "features/billing/model/billings_manager.h"
+#include "features/billing/model/player_billing_data.h"
+#include "features/billing/model/subscription.h"
 #include "features/campaign/model/player_missions.h"
 #include "features/clan/model/player_clan.h"
 #include "features/heroes/model/player_hero_data.h"
@@ -162,6 +166,21 @@ Json clanOf(Player& player) {
                          {"roles", roles}});
 }
 
+Json billingOf(const Player& player) {
+    Json products = Json::array();
+    for (const Ref<PlayerBillingDescription>& product : player.billingData->list())
+        products.push(Json::object({{"id", product->id}, {"price", product->costString()}}));
+    const PlayerSubscriptionData& subscription = *player.subscription;
+    const PlayerSubscriptionInfoValueObject& info = subscription.subscriptionInfo();
+    return Json::object({{"products", products},
+                         {"lastPayment", core().billing->model()->lastPaymentTime()},
+                         {"subscription", info.current() ? info.current()->id : 0},
+                         {"level", info.currentLevel().value()},
+                         {"active", info.isActive()},
+                         {"dailyGift", subscription.dailyReward().canFarm()},
+                         {"zeppelinGift", subscription.currentZeppelinGift().canFarm()}});
+}
+
 } // namespace
 
 Json modelSnapshot() {
@@ -178,6 +197,7 @@ Json modelSnapshot() {
         {"quests", questsOf(player)},
         {"clan", clanOf(player)},
         {"dailyBonus", dailyBonusOf(player)},
+        {"billing", billingOf(player)},
     });
 }
 
