@@ -52,7 +52,6 @@ void registerEmptyLoginData(Registry& registry) {
              "dailyBonusGetInfo",       // TODO(quests)
              "mailGetAll",              // TODO(mail)
              "socialQuestGetInfo",      // TODO(mail)
-             "arenaGetAll",             // TODO(arena)
              "offerGetAll",             // TODO(offers)
              "artifactGetChestLevel",   // TODO(chests)
              "titanGetSummoningCircle", // TODO(chests)

@@ -1,6 +1,9 @@
 // Where the game navigator leads: one line for each window of a feature. A mechanic without a line shows as a
 // locked building in town.
 
+#include "features/arena/model/arena_description.h"
+#include "features/arena/ui/arena_popup_mediator.h"
+#include "features/arena/ui/arena_refills.h"
 #include "features/artifacts/ui/artifact_hero_list_popup.h"
 #include "features/artifacts/ui/artifact_store_popup.h"
 #include "features/campaign/model/mission_description.h"
@@ -17,6 +20,7 @@
 #include "game/data/item_storages.h"
 #include "game/data/mechanic_storage.h"
 #include "game/data/refillable_storage.h"
+#include "game/player/game_model.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/navigation/key_navigator.h"
@@ -60,7 +64,11 @@ void GameNavigator::addMechanics() {
         else
             mechanics.clan(source);
     });
-    // TODO(arena): ARENA and GRAND, each past checkHeroes
+    mechanics.add(M::ARENA, [&](const Source& source) {
+        if (mechanics.checkHeroes(M::ARENA))
+            make<ArenaPopupMediator>(GameModel::player())->open(source);
+    });
+    // TODO(arena): GRAND, past checkHeroes
     // TODO(chests): CHEST
     mechanics.add(M::SKILLS, opens<HeroListPopupMediator>);
     mechanics.add(M::MISSION, [this](const Source& source) { navigateToMission(nullptr, source); });
@@ -86,13 +94,15 @@ void GameNavigator::addRefills() {
     refillableHelper.add(RefillableDescription::ALCHEMY, opensWithoutSource<AlchemyPopupMediator>);
     refillableHelper.add(RefillableDescription::SKILLPOINT,
                          opensWithoutSource<SkillPointsRefillPopupMediator>);
-    // TODO(arena): "arena_battle", "arena_cooldown", "grand_arena_battle", "grand_arena_cooldown", without
-    // source
+    refillableHelper.add("arena_battle", opensWithoutSource<ArenaBattlesRefillPopupMediator>);
+    refillableHelper.add("arena_cooldown", opensWithoutSource<ArenaCooldownAlertPopupMediator>);
+    // TODO(arena): "grand_arena_battle", "grand_arena_cooldown", without source
     // TODO(boss): "boss_battle", "boss_cooldown"
 }
 
 void GameNavigator::addCoins() {
-    // TODO(arena): "arena" and "grand_arena", without source
+    coinHelper.add("arena", [](const Source&) { make<ArenaPopupMediator>(GameModel::player())->open(); });
+    // TODO(arena): "grand_arena", without source
     // TODO(tower): "tower", without source
     // TODO(boss): "social", the robbers
 }

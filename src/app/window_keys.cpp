@@ -1,5 +1,7 @@
 #include "app/window_keys.h"
 
+#include "features/arena/ui/arena_popup_mediator.h"
+#include "features/arena/ui/arena_victory.h"
 #include "features/campaign/model/mission_commands.h"
 #include "features/campaign/ui/defeat.h"
 #include "features/campaign/ui/mission_reward.h"
@@ -13,6 +15,8 @@
 #include "features/quests/ui/quest_navigation.h"
 #include "features/runes/ui/hero_rune_popup.h"
 #include "features/titans/ui/titan_list_popup.h"
+#include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/rules_popup.h"
 #include "game/ui/shell/consent.h"
@@ -58,9 +62,11 @@ void registerWindowKeys(KeyNavigator& keys) {
 
     // TODO(shops): "store", "single_shop", "equipShop", and the consumable "raidTicket"
 
-    // TODO(arena): "arena_main", "arenaDefense", "arenaVictoryPopup", "arenaLeaguesRules",
-    // "arenaLeagueTopPopup", "arenaLeagueLogPopup", "arena_league_select_enemy", "arena_league_presentation",
-    // and the coins "arena" and "grand_arena"
+    keys.registerExecutor(DataStorage::coin().getByIdent("arena"), ArenaPopupMediator::getExecutor());
+    keys.registerExecutor(ArenaVictoryPopup::WINDOW_NAME, ArenaVictoryPopup::getExecutor());
+    // TODO(arena): the coin "grand_arena"
+    // TODO(arena): the league's "arena_main", "arenaDefense", "arenaLeaguesRules", "arenaLeagueTopPopup",
+    // "arenaLeagueLogPopup", "arena_league_select_enemy", "arena_league_presentation"
 
     // TODO(tower): the coin "tower"
 

@@ -2,6 +2,7 @@
 
 #include "base/game_timer.h"
 #include "base/global.h"
+#include "features/arena/model/player_arena_data.h"
 #include "features/campaign/model/player_missions.h"
 #include "features/campaign/model/trials.h"
 #include "features/clan/model/player_clan.h"
@@ -96,7 +97,8 @@ void GameModel::fillPlayer(const Json& results) {
     player.questData->init(results["questGetAll"]);
     player.questData->initEvents(results["questGetEvents"]);
 
-    // TODO(arena): arena->init, then grand->init, both with "arenaGetAll"
+    player.arena->init(results["arenaGetAll"]);
+    player.grand->init(results["arenaGetAll"]);
 
     player.trials->init(results["trialGetAvailable"]);
 

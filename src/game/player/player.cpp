@@ -1,5 +1,6 @@
 #include "game/player/player.h"
 
+#include "features/arena/model/player_arena_data.h"
 #include "features/campaign/model/player_missions.h"
 #include "features/campaign/model/trials.h"
 #include "features/clan/model/player_clan.h"
@@ -55,6 +56,8 @@ Player::Player() {
     specialOffer = make<PlayerSpecialOfferData>();
     trials = make<PlayerTrialData>();
     tutorial = make<PlayerTutorialData>();
+    arena = make<PlayerArenaData>(*this);
+    grand = make<PlayerGrandData>(*this);
 }
 
 void Player::init(const Json& user) {

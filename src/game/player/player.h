@@ -67,6 +67,8 @@ public:
     Ref<class PlayerTitanData> titans;
     Ref<class PlayerTrialData> trials;
     Ref<class PlayerTutorialData> tutorial;
+    Ref<class PlayerArenaData> arena;
+    Ref<class PlayerGrandData> grand;
 
     Player();
 

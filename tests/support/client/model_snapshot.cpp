@@ -1,3 +1,4 @@
+#include "features/arena/model/player_arena_data.h"
 #include "features/campaign/model/player_missions.h"
 #include "features/clan/model/player_clan.h"
 #include "features/heroes/model/player_hero_data.h"
@@ -144,6 +145,19 @@ Json clanOf(Player& player) {
                          {"roles", roles}});
 }
 
+// The offered enemies are left out, since every opening of an arena window asks for new ones, and so is the
+// best place, which only the login and the defence's answer bring.
+Json arenaOf(const PlayerArenaData& arena) {
+    Json state = Json::object({{"place", arena.getPlace()}});
+    for (const UnitList& team : arena.getDefenders())
+        state.arrayAt("defenders").push(mapped(team, [](const UnitDescription* unit) { return unit->id; }));
+    return state;
+}
+
+Json grandOf(const PlayerGrandData& grand) {
+    return arenaOf(grand).set("coins", grand.currentCoins());
+}
+
 } // namespace
 
 Json modelSnapshot() {
@@ -159,6 +173,8 @@ Json modelSnapshot() {
         {"playables", playablesOf()},
         {"quests", questsOf(player)},
         {"clan", clanOf(player)},
+        {"arena", arenaOf(*player.arena)},
+        {"grand", grandOf(*player.grand)},
     });
 }
 

@@ -58,6 +58,9 @@ public:
     Ref<UserInfo> defender;
     int points = 0;
     int pointsDelta = 0;
+
+    /// What a log orders its entries by: the end of the battle.
+    int64_t time() const { return endTime; }
 };
 
 } // namespace velmora

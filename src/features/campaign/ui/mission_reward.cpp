@@ -151,20 +151,6 @@ void MissionRewardPopupMediator::dispose() {
         hero->signal_xpTween.clear();
 }
 
-/// The panel under a hero's portrait.
-class RewardDialogHeroPanelBase : public GuiClipNestedContainer {
-public:
-    Ref<GuiClipContainer> heroBrownBG_inst0;
-    Ref<GuiClipContainer> hero_portrait;
-    Ref<ClipLabel> tf_hero_name;
-
-    void bind(ClipBinder& clip) override {
-        clip.member("heroBrownBG_inst0", heroBrownBG_inst0);
-        clip.member("hero_portrait", hero_portrait);
-        clip.member("tf_hero_name", tf_hero_name);
-    }
-};
-
 void RewardDialogHeroItemRendererBase::initialize() {
     ListItemRenderer::initialize();
     createPanelClip();

@@ -8,6 +8,7 @@
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_effects.h"
 #include "game/ui/popups/popup_mediator.h"
+#include "game/ui/text/clip_label.h"
 
 namespace velmora {
 
@@ -15,7 +16,6 @@ class HeroPortrait;
 class MissionRewardPlayableController;
 class PlayableData;
 class PlayerHeroEntry;
-class RewardDialogHeroPanelBase;
 
 /// A hero who fought, and the experience that the victory brought it.
 class RewardHeroExpDisplayValueObject : public HeroEntryValueObject {
@@ -99,6 +99,20 @@ private:
     Ref<TimerQueueDispenser<Ref<RewardHeroExpDisplayValueObject>>> _dispenser;
     Ref<RewardPopupStarAnimator> _stars;
     Ref<PlayableData> _playable;
+};
+
+/// The panel under a hero's portrait.
+class RewardDialogHeroPanelBase : public GuiClipNestedContainer {
+public:
+    Ref<GuiClipContainer> heroBrownBG_inst0;
+    Ref<GuiClipContainer> hero_portrait;
+    Ref<ClipLabel> tf_hero_name;
+
+    void bind(ClipBinder& clip) override {
+        clip.member("heroBrownBG_inst0", heroBrownBG_inst0);
+        clip.member("hero_portrait", hero_portrait);
+        clip.member("tf_hero_name", tf_hero_name);
+    }
 };
 
 /// A hero of a battle result's strip: the portrait on its panel, and the name.

@@ -1,0 +1,312 @@
+#include "features/arena/ui/grand_battle.h"
+
+#include "base/collections.h"
+#include "features/arena/model/arena_description.h"
+#include "features/arena/ui/arena_panels.h"
+#include "features/arena/ui/arena_victory.h"
+#include "features/battles/model/arena_threads.h"
+#include "features/battles/model/battle_expectant.h"
+#include "features/battles/model/battle_statistics.h"
+#include "features/battles/model/battle_storages.h"
+#include "features/campaign/ui/defeat.h"
+#include "game/assets/asset_storage.h"
+#include "game/assets/game_sounds.h"
+#include "game/assets/loading/asset_loader.h"
+#include "game/assets/rsx_asset_storage.h"
+#include "game/assets/sound_player.h"
+#include "game/data/data_storage.h"
+#include "game/data/mechanic_storage.h"
+#include "game/ui/tiles/hero_portrait.h"
+#include "game/ui/tiles/item_tiles.h"
+
+namespace velmora {
+
+using Translate::translate;
+
+GrandBattleResultValueObject::GrandBattleResultValueObject(const Player& player, Ref<GrandBattleResult> entry,
+                                                           int battleIndex)
+    : _player(player), _entry(std::move(entry)), _battleIndex(battleIndex) {}
+
+const ArenaRewardDescription& GrandBattleResultValueObject::placeReward() const {
+    return DataStorage::arena().getRewardByPlace(newPlace());
+}
+
+bool GrandBattleResultValueObject::placeRewardChanged() const {
+    return &DataStorage::arena().getRewardByPlace(std::max(_player.grand->getPlace(), oldPlace())) != &placeReward();
+}
+
+std::string GrandBattleResultValueObject::getScoreString(int battleIndex) const {
+    const int last = battleIndex < 0 ? _battleIndex : battleIndex;
+    int wins = 0;
+    for (int index = 0; index <= last; ++index)
+        wins += getBattleAt(index).win;
+    return concat(wins, " : ", last + 1 - wins);
+}
+
+namespace {
+
+/// Who fought on one side.
+class GrandPlayerPanelClip : public GuiClipNestedContainer {
+public:
+    Ref<PlayerPortraitClip> player_portrait;
+    Ref<ClipLabel> tf_nickname;
+
+    void bind(ClipBinder& clip) override {
+        clip.member("player_portrait", player_portrait);
+        clip.member("tf_nickname", tf_nickname);
+    }
+
+    void setData(const UserInfo* user) {
+        player_portrait->setData(user);
+        tf_nickname->setText(user ? user->nickname() : "?");
+    }
+};
+
+class GrandBattleResultSinglePopupClip : public PopupClipBase {
+public:
+    Ref<GuiClipContainer> container_header;
+    Ref<ClipLabel> tf_label_score;
+    Ref<ClipLabel> tf_score;
+    Ref<ClipButtonLabeled> button_stats;
+    Ref<ClipButtonLabeled> button_continue;
+    Ref<GrandPlayerPanelClip> panel_attacker;
+    Ref<GrandPlayerPanelClip> panel_defender;
+
+    void bind(ClipBinder& clip) override {
+        PopupClipBase::bind(clip);
+        clip.member("container_header", container_header);
+        clip.member("tf_label_score", tf_label_score);
+        clip.member("tf_score", tf_score);
+        clip.member("button_stats", button_stats);
+        clip.member("button_continue", button_continue);
+        clip.member("panel_attacker", panel_attacker);
+        clip.member("panel_defender", panel_defender);
+    }
+};
+
+class HeaderClip : public GuiClipNestedContainer {
+public:
+    Ref<ClipLabel> tf_label_header;
+
+    void bind(ClipBinder& clip) override { clip.member("tf_label_header", tf_label_header); }
+};
+
+void showStatistics(const GrandBattleResultValueObject& data) {
+    const ArenaBattleResultValueObject& battle = data.currentBattle();
+    if (battle.result)
+        PopupList::instance().dialog_battle_statistics(
+            BattleStatisticsValueObject::create(*battle.result, battle.win, data.attacker(), data.defender()));
+}
+
+} // namespace
+
+/// The score between two battles of an attack. Only its own button goes on; the back key ends the attack.
+class GrandBattleResultSinglePopup : public ThemePopup<GrandBattleResultSinglePopupClip> {
+public:
+    Signal<> signal_continue;
+
+    explicit GrandBattleResultSinglePopup(Ref<GrandBattleResultValueObject> data)
+        : ThemePopup(nullptr, "dialog_grand_victory_single"), _data(std::move(data)) {}
+
+    void dispose() override {
+        dropDefeatAsset();
+        ThemePopup::dispose();
+    }
+
+private:
+    void build() override {
+        clip->button_continue->initialize(translate("UI_DIALOG_GRAND_NEXT_BATTLE"), {this, [this] {
+                                              close();
+                                              signal_continue.dispatch();
+                                              signal_continue.clear();
+                                          }});
+        clip->button_continue->setFontSize(24);
+        clip->button_stats->initialize(translate("UI_DIALOG_ARENA_VICTORY_STATS"),
+                                       {this, [this] { showStatistics(*_data); }});
+        clip->button_stats->setFontSize(24);
+        clip->tf_label_score->setText(translate("UI_DIALOG_GRAND_SCORE"));
+        clip->tf_score->setText(_data->getScoreString());
+        clip->panel_attacker->setData(_data->attacker());
+        clip->panel_defender->setData(_data->defender());
+        if (_data->win())
+            showHeader(popupTheme().create<HeaderClip>("victory_header_background"), "UI_DIALOG_GRAND_VICTORY");
+        else if ((_defeatAsset = AssetStorage::rsx().dialog_battle_defeat())) {
+            _defeatAsset->addUsage(this);
+            AssetStorage::instance().globalLoader->requestAssetWithCallback(*_defeatAsset, {this, [this] {
+                showHeader(_defeatAsset->create<HeaderClip>("defeat_header_background"), "UI_DIALOG_GRAND_DEFEAT");
+            }});
+        }
+    }
+
+    /// Behind everything else of the window.
+    void showHeader(const Ref<HeaderClip>& header, const char* text) {
+        header->tf_label_header->setText(translate(text));
+        clip->container_header->container()->addChildAt(header->graphics(), 0);
+    }
+
+    void dropDefeatAsset() {
+        if (RsxGameAsset* asset = std::exchange(_defeatAsset, nullptr))
+            asset->dropUsage(this);
+    }
+
+    Ref<GrandBattleResultValueObject> _data;
+    RsxGameAsset* _defeatAsset = nullptr;
+};
+
+namespace {
+
+class GrandBattleRowBlock : public GuiClipNestedContainer {
+public:
+    Ref<MiniHeroTeamRenderer> team;
+    Ref<ClipLabel> tf_victory;
+    Ref<ClipLabel> tf_defeat;
+
+    void bind(ClipBinder& clip) override {
+        clip.member("team", team);
+        clip.member("tf_victory", tf_victory);
+        clip.member("tf_defeat", tf_defeat);
+    }
+
+    void show(const UnitValueObjects& units, bool won, bool reversed) {
+        team->setReversed(reversed);
+        team->setUnitTeam(units);
+        tf_victory->setText(translate("UI_DIALOG_GRAND_BATTLE_WON"));
+        tf_defeat->setText(translate("UI_DIALOG_GRAND_BATTLE_LOST"));
+        tf_victory->setVisible(won);
+        tf_defeat->setVisible(!won);
+    }
+};
+
+class GrandBattleRow : public GuiClipNestedContainer {
+public:
+    Ref<GrandBattleRowBlock> block_attacker;
+    Ref<GrandBattleRowBlock> block_defender;
+    Ref<ClipLabel> block_number;
+
+    void bind(ClipBinder& clip) override {
+        clip.member("block_attacker", block_attacker);
+        clip.member("block_defender", block_defender);
+        clip.optional("block_number", block_number);
+    }
+};
+
+class GrandBattleResultFinalPopupClip : public PopupClipBase {
+public:
+    Ref<GuiClipContainer> container_header;
+    Ref<ClipLabel> tf_caption;
+    Ref<ClipLabel> tf_place_before;
+    Ref<ClipLabel> tf_place_after;
+    Ref<ClipLabel> tf_label_reward;
+    Ref<RewardList> reward_list;
+    std::vector<Ref<GrandBattleRow>> battles;
+    Ref<ClipButtonLabeled> button_stats;
+    Ref<ClipButtonLabeled> button_continue;
+
+    void bind(ClipBinder& clip) override {
+        PopupClipBase::bind(clip);
+        clip.member("container_header", container_header);
+        clip.member("tf_caption", tf_caption);
+        clip.member("tf_place_before", tf_place_before);
+        clip.member("tf_place_after", tf_place_after);
+        clip.optional("tf_label_reward", tf_label_reward);
+        clip.optional("reward_list", reward_list);
+        clip.member("battles", battles);
+        clip.member("button_stats", button_stats);
+        clip.member("button_continue", button_continue);
+    }
+};
+
+/// The won attack: places, the new daily reward if it changed, and who fought whom in every battle.
+class GrandBattleResultFinalPopup : public ThemePopup<GrandBattleResultFinalPopupClip> {
+public:
+    explicit GrandBattleResultFinalPopup(Ref<GrandBattleResultValueObject> data)
+        : ThemePopup(nullptr, clipFor(*data)), _data(std::move(data)) {}
+
+private:
+    static std::string clipFor(const GrandBattleResultValueObject& data) {
+        return concat("dialog_grand_victory_final", data.placeRewardChanged() ? "" : "_short", "_",
+                      data.battleCount());
+    }
+
+    void build() override {
+        clip->button_continue->initialize(translate("UI_COMMON_OK"), {this, &GrandBattleResultFinalPopup::close});
+        clip->button_continue->setFontSize(24);
+        clip->button_stats->initialize(translate("UI_DIALOG_ARENA_VICTORY_STATS"),
+                                       {this, [this] { showStatistics(*_data); }});
+        clip->button_stats->setFontSize(24);
+        clip->tf_caption->setText(translate("UI_DIALOG_ARENA_VICTORY_PLACE"));
+        clip->tf_place_before->setText(NumberUtils::numberToString(_data->oldPlace()));
+        clip->tf_place_after->setText(NumberUtils::numberToString(_data->newPlace()));
+        const auto header = popupTheme().create<HeaderClip>("victory_header_background");
+        header->tf_label_header->setText(translate("UI_DIALOG_GRAND_VICTORY"));
+        clip->container_header->container()->addChild(header->graphics());
+        if (clip->reward_list) {
+            clip->tf_label_reward->setText(translate("UI_DIALOG_ARENA_VICTORY_PLACE_REWARD"));
+            setupRewardChipList(*clip->reward_list);
+            clip->reward_list->setItems(_data->placeReward().arenaDailyReward.outputDisplay());
+        }
+        for (size_t index = 0; index < clip->battles.size(); ++index) {
+            const ArenaBattleResultValueObject& battle = _data->getBattleAt(static_cast<int>(index));
+            GrandBattleRow& row = *clip->battles[index];
+            const bool attackerWon = battle.win;
+            row.block_attacker->show(battle.result ? battle.result->attackers : UnitValueObjects(), attackerWon, true);
+            row.block_defender->show(battle.result ? battle.result->defenders : UnitValueObjects(), !attackerWon, false);
+            if (row.block_number)
+                row.block_number->setText(toText(index + 1));
+        }
+        whenDisplayed({this, [] { AssetStorage::sound().battleWin()->play(); }});
+    }
+
+    Ref<GrandBattleResultValueObject> _data;
+};
+
+} // namespace
+
+GrandBattleThread::GrandBattleThread(Player& player, Ref<GrandBattleResult> entry)
+    : _player(player), _entry(std::move(entry)) {}
+
+std::vector<std::string> GrandBattleThread::replayIds() const {
+    return mapped(_entry->battles(), [](const Ref<ArenaBattleResultValueObject>& battle) {
+        return battle->replayId;
+    });
+}
+
+void GrandBattleThread::run() {
+    _index = 0;
+    startBattle();
+}
+
+// The sequence holds itself through the listeners it leaves, and ends when none of them is left to run.
+void GrandBattleThread::startBattle() {
+    const auto expectant = make<BattleExpectant>(DataStorage::battleConfig().pvp());
+    expectant->setIsDefensiveBattle(_entry->isDefensiveBattle());
+    const auto thread = make<GrandSingleBattleThread>(replayIds(), expectant);
+    ArenaBattleResultValueObject& battle = *_entry->battles().at(_index);
+    thread->commandResult = &battle;
+    thread->onComplete.addOnce(nullptr, [self = Ref<GrandBattleThread>(this)](BattleThread& done) {
+        self->onBattleComplete(done);
+    });
+    expectant->setData(battle.source);
+}
+
+void GrandBattleThread::onBattleComplete(BattleThread& thread) {
+    closeBattleScreen();
+    ArenaBattleResultValueObject& battle = *_entry->battles().at(_index);
+    battle.result = thread.battleResult();
+    battle.win = thread.battleResult()->victory();
+    const auto data = make<GrandBattleResultValueObject>(_player, _entry, _index);
+    if (!data->isLast()) {
+        const auto between = openPopup<GrandBattleResultSinglePopup>({}, data);
+        between->signal_continue.addOnce(nullptr, [self = Ref<GrandBattleThread>(this)] {
+            ++self->_index;
+            self->startBattle();
+        });
+        return;
+    }
+    if (battle.win)
+        openPopup<GrandBattleResultFinalPopup>({}, data);
+    else
+        make<MissionDefeatPopupMediator>(_player, &battle, MechanicStorage::GRAND)->open();
+}
+
+} // namespace velmora
