@@ -4,6 +4,7 @@
 #include "features/arena/model/arena_description.h"
 #include "features/arena/ui/arena_popup_mediator.h"
 #include "features/arena/ui/arena_refills.h"
+#include "features/arena/ui/grand_popup_mediator.h"
 #include "features/artifacts/ui/artifact_hero_list_popup.h"
 #include "features/artifacts/ui/artifact_store_popup.h"
 #include "features/campaign/model/mission_description.h"
@@ -68,7 +69,10 @@ void GameNavigator::addMechanics() {
         if (mechanics.checkHeroes(M::ARENA))
             make<ArenaPopupMediator>(GameModel::player())->open(source);
     });
-    // TODO(arena): GRAND, past checkHeroes
+    mechanics.add(M::GRAND, [&](const Source& source) {
+        if (mechanics.checkHeroes(M::GRAND))
+            make<GrandPopupMediator>(GameModel::player())->open(source);
+    });
     // TODO(chests): CHEST
     mechanics.add(M::SKILLS, opens<HeroListPopupMediator>);
     mechanics.add(M::MISSION, [this](const Source& source) { navigateToMission(nullptr, source); });
@@ -96,13 +100,14 @@ void GameNavigator::addRefills() {
                          opensWithoutSource<SkillPointsRefillPopupMediator>);
     refillableHelper.add("arena_battle", opensWithoutSource<ArenaBattlesRefillPopupMediator>);
     refillableHelper.add("arena_cooldown", opensWithoutSource<ArenaCooldownAlertPopupMediator>);
-    // TODO(arena): "grand_arena_battle", "grand_arena_cooldown", without source
+    refillableHelper.add("grand_arena_battle", opensWithoutSource<GrandBattlesRefillPopupMediator>);
+    refillableHelper.add("grand_arena_cooldown", opensWithoutSource<GrandCooldownAlertPopupMediator>);
     // TODO(boss): "boss_battle", "boss_cooldown"
 }
 
 void GameNavigator::addCoins() {
     coinHelper.add("arena", [](const Source&) { make<ArenaPopupMediator>(GameModel::player())->open(); });
-    // TODO(arena): "grand_arena", without source
+    coinHelper.add("grand_arena", [](const Source&) { make<GrandPopupMediator>(GameModel::player())->open(); });
     // TODO(tower): "tower", without source
     // TODO(boss): "social", the robbers
 }

@@ -2,6 +2,7 @@
 
 #include "features/arena/ui/arena_popup_mediator.h"
 #include "features/arena/ui/arena_victory.h"
+#include "features/arena/ui/grand_popup_mediator.h"
 #include "features/campaign/model/mission_commands.h"
 #include "features/campaign/ui/defeat.h"
 #include "features/campaign/ui/mission_reward.h"
@@ -64,7 +65,7 @@ void registerWindowKeys(KeyNavigator& keys) {
 
     keys.registerExecutor(DataStorage::coin().getByIdent("arena"), ArenaPopupMediator::getExecutor());
     keys.registerExecutor(ArenaVictoryPopup::WINDOW_NAME, ArenaVictoryPopup::getExecutor());
-    // TODO(arena): the coin "grand_arena"
+    keys.registerExecutor(DataStorage::coin().getByIdent("grand_arena"), GrandPopupMediator::getExecutor());
     // TODO(arena): the league's "arena_main", "arenaDefense", "arenaLeaguesRules", "arenaLeagueTopPopup",
     // "arenaLeagueLogPopup", "arena_league_select_enemy", "arena_league_presentation"
 

@@ -4,6 +4,8 @@
 #include "features/arena/ui/arena_refills.h"
 #include "features/arena/ui/arena_rules.h"
 #include "features/arena/ui/arena_team_gather.h"
+#include "features/arena/ui/grand_battle.h"
+#include "features/arena/ui/grand_popup_mediator.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/teams/model/team_resolver.h"
 #include "game/player/game_model.h"
@@ -82,6 +84,55 @@ GALLERY(arena, log) {
 GALLERY(arena, rules) {
     openArena();
     tap("btn_rules");
+}
+
+GALLERY(arena, grand) {
+    make<GrandPopupMediator>(veteran())->open();
+}
+
+GALLERY(arena, grand_newcomer) {
+    arrange([](sandbox::Call& call) { call.player.remove("grand"); });
+    make<GrandPopupMediator>(veteran())->open();
+}
+
+GALLERY(arena, grand_select_enemy) {
+    make<GrandPopupMediator>(veteran())->open();
+    tap("button_start");
+}
+
+GALLERY(arena, grand_attack_picker) {
+    complete(sendCommand<CommandGrandFindEnemies>());
+    make<GrandAttackTeamGatherPopupMediator>(veteran().grand->getEnemies()->front())->open();
+}
+
+GALLERY(arena, grand_defence_picker) {
+    make<GrandDefendersTeamGatherPopupMedaitor>(veteran().grand->getDefenders())->open();
+}
+
+GALLERY(arena, grand_log) {
+    make<GrandPopupMediator>(veteran())->open();
+    tap("button_logs");
+}
+
+GALLERY(arena, grand_log_three_battles) {
+    make<GrandPopupMediator>(veteran())->open();
+    tap("button_logs");
+    tap("button_open#3");
+}
+
+GALLERY(arena, grand_log_two_battles) {
+    make<GrandPopupMediator>(veteran())->open();
+    tap("button_logs");
+    tap("button_open#1");
+}
+
+GALLERY(arena, grand_rules) {
+    make<GrandPopupMediator>(veteran())->open();
+    tap("button_rules");
+}
+
+GALLERY(arena, grand_refill) {
+    make<GrandBattlesRefillPopupMediator>()->open();
 }
 
 } // namespace velmora::test
