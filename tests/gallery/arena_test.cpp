@@ -32,6 +32,16 @@ Ref<PlayerArenaEnemy> rival(TestClient& client) {
     return veteran().arena->getEnemies()->front();
 }
 
+/// A grand attack of the veteran's against a rival, as the log tells it, from its battle `index` on.
+Ref<GrandBattleResultValueObject> grandAttack(TestClient& client, size_t entry, int index) {
+    std::vector<Ref<GrandBattleResult>> entries;
+    const auto logs = make<CommandGrandGetLogs>();
+    logs->signal_resultLogs.add(nullptr, [&](const std::vector<Ref<GrandBattleResult>>& got) { entries = got; });
+    executeRPCCommand(logs);
+    client.complete(logs);
+    return make<GrandBattleResultValueObject>(veteran(), entries.at(entry), index);
+}
+
 } // namespace
 
 GALLERY(arena, classic) {
@@ -129,6 +139,24 @@ GALLERY(arena, grand_log_two_battles) {
 GALLERY(arena, grand_rules) {
     make<GrandPopupMediator>(veteran())->open();
     tap("button_rules");
+}
+
+GALLERY(arena, grand_score) {
+    openGrandBattleScore(grandAttack(*this, 3, 0));
+}
+
+GALLERY(arena, grand_final) {
+    openGrandBattleFinal(grandAttack(*this, 3, 2));
+}
+
+GALLERY(arena, log_entry) {
+    complete(sendCommand<CommandArenaGetLog>());
+    const auto log = complete(sendCommand<CommandArenaGetLog>());
+    ArenaLogPopupMediator::showEntry(ArenaLogEntryVOProxy::create(log->resultLog().at(1), veteran()));
+}
+
+GALLERY(arena, grand_cooldown_alert) {
+    make<GrandCooldownAlertPopupMediator>()->open();
 }
 
 GALLERY(arena, grand_refill) {

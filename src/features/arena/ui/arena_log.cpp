@@ -395,11 +395,15 @@ void ArenaLogPopupMediator::action_showInfo(const Ref<ArenaLogEntryVOProxy>& vo)
         PopupList::instance().dialog_battle_statistics(BattleStatisticsValueObject::createFromInstantReplay(run));
     });
     rerun->signal_invalidReplay.add(this, [vo](ArenaInstantReplay& run) {
-        openPopup<ArenaLogEntryPopup>({}, vo);
+        showEntry(vo);
         if (run.incorrectVersionHigh())
             PopupList::instance().message(translate("UI_ARENA_INCORRECT_VERSION_HIGH"));
     });
     rerun->start();
+}
+
+void ArenaLogPopupMediator::showEntry(const Ref<ArenaLogEntryVOProxy>& vo) {
+    openPopup<ArenaLogEntryPopup>({}, vo);
 }
 
 void ArenaLogPopupMediator::action_sendReplay(const Ref<ArenaLogEntryVOProxy>&) {

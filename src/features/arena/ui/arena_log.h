@@ -15,6 +15,8 @@ public:
 
     Ref<PopupBase> createPopup() override;
     const std::vector<Ref<ArenaLogEntryVOProxy>>& logData() const { return _logData; }
+    /// Both teams of one entry.
+    static void showEntry(const Ref<ArenaLogEntryVOProxy>& vo);
 
     /// Watched from the player's own side, so that a defence is seen from the defender's.
     void action_replay(const Ref<ArenaLogEntryVOProxy>& vo);

@@ -130,7 +130,7 @@ private:
         clip->panel_defender->setData(_data->defender());
         if (_data->win())
             showHeader(popupTheme().create<HeaderClip>("victory_header_background"), "UI_DIALOG_GRAND_VICTORY");
-        else if ((_defeatAsset = AssetStorage::rsx().dialog_battle_defeat())) {
+        else if ((_defeatAsset = AssetStorage::rsx().getByName("dialog_battle_defeat.rsx"))) {
             _defeatAsset->addUsage(this);
             AssetStorage::instance().globalLoader->requestAssetWithCallback(*_defeatAsset, {this, [this] {
                 showHeader(_defeatAsset->create<HeaderClip>("defeat_header_background"), "UI_DIALOG_GRAND_DEFEAT");
@@ -262,6 +262,14 @@ private:
 
 } // namespace
 
+Signal<>& openGrandBattleScore(Ref<GrandBattleResultValueObject> data) {
+    return openPopup<GrandBattleResultSinglePopup>({}, std::move(data))->signal_continue;
+}
+
+void openGrandBattleFinal(Ref<GrandBattleResultValueObject> data) {
+    openPopup<GrandBattleResultFinalPopup>({}, std::move(data));
+}
+
 GrandBattleThread::GrandBattleThread(Player& player, Ref<GrandBattleResult> entry)
     : _player(player), _entry(std::move(entry)) {}
 
@@ -296,15 +304,14 @@ void GrandBattleThread::onBattleComplete(BattleThread& thread) {
     battle.win = thread.battleResult()->victory();
     const auto data = make<GrandBattleResultValueObject>(_player, _entry, _index);
     if (!data->isLast()) {
-        const auto between = openPopup<GrandBattleResultSinglePopup>({}, data);
-        between->signal_continue.addOnce(nullptr, [self = Ref<GrandBattleThread>(this)] {
+        openGrandBattleScore(data).addOnce(nullptr, [self = Ref<GrandBattleThread>(this)] {
             ++self->_index;
             self->startBattle();
         });
         return;
     }
     if (battle.win)
-        openPopup<GrandBattleResultFinalPopup>({}, data);
+        openGrandBattleFinal(data);
     else
         make<MissionDefeatPopupMediator>(_player, &battle, MechanicStorage::GRAND)->open();
 }

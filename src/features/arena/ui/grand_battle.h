@@ -33,6 +33,11 @@ private:
     int _battleIndex;
 };
 
+/// The score between two battles of an attack; it tells its opener when the player goes on.
+Signal<>& openGrandBattleScore(Ref<GrandBattleResultValueObject> data);
+/// The won attack.
+void openGrandBattleFinal(Ref<GrandBattleResultValueObject> data);
+
 /// Plays the battles of one grand attack in turn, with the score between them and the outcome after the last.
 class GrandBattleThread : public Object {
 public:
