@@ -52,6 +52,18 @@ TEST_F(ArenaModel, AnEnemyRecordGivesItsTeamsAndMakesUpWhatItLacks) {
     EXPECT_EQ(classic.avatarId(), 1) << "a record without an avatar";
 }
 
+TEST_F(ArenaModel, APlaceTakesTheLastRowThatHoldsItAndNoneOutsideThemAll) {
+    ArenaDescriptionStorage storage;
+    storage.init(Json::parse(R"({"type": {"arena": {"ident": "arena"}, "grand": {"ident": "grand"}},
+        "reward": [{"placeFrom": 1, "placeTo": 1, "grandArenaPlaceHourlyReward": {"coin": {"2": 30}}},
+                   {"placeFrom": 2, "placeTo": 10, "grandArenaPlaceHourlyReward": {"coin": {"1": 9}}},
+                   {"placeFrom": 5, "placeTo": 100, "grandArenaPlaceHourlyReward": {"coin": {"2": 7}}}]})"));
+    for (const auto& [place, from] : {std::pair{1, 1}, {4, 2}, {10, 5}, {100, 5}, {0, 0}, {101, 0}})
+        EXPECT_EQ(storage.getRewardByPlace(place).placeFrom, from) << place;
+    EXPECT_EQ(storage.getRewardByPlace(4).grandHourlyReward, 0) << "a coin map without the grand coin";
+    EXPECT_EQ(storage.getRewardByPlace(1).grandHourlyReward, 30);
+}
+
 TEST_F(ArenaModel, PlacePushesMoveOnlyTheirOwnArenaOfTheirOwnUser) {
     const int classic = player().arena->getPlace();
     const int grand = player().grand->getPlace();
