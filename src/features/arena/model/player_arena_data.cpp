@@ -81,6 +81,13 @@ const EnemyTeam& PlayerArenaEnemy::getTeam(int teamIndex) const {
     return teamIndex >= 0 && teamIndex < teamCount() ? _teams[teamIndex] : hidden;
 }
 
+int PlayerArenaEnemy::visibleTeams() const {
+    int visible = 0;
+    while (!getTeam(visible).empty())
+        ++visible;
+    return visible;
+}
+
 void PlayerArenaData::init(const Json& data) {
     _teams.clear();
     update(data);

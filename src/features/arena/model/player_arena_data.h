@@ -28,6 +28,8 @@ public:
     int teamCount() const { return static_cast<int>(_teams.size()); }
     /// The same empty team for every index that the record does not hold.
     const EnemyTeam& getTeam(int teamIndex) const;
+    /// The teams before the first that is hidden.
+    int visibleTeams() const;
 
 private:
     /// Public data for a record that came without it, made up from the id.

@@ -21,11 +21,16 @@ std::string placeOrQuestion(int place) {
     return place > 0 ? NumberUtils::numberToString(place) : "?";
 }
 
+/// Up to five chips, side by side in the room of `reward_layout`; hidden ones leave no gap.
 class RewardItems : public GuiClipNestedContainer {
 public:
     std::vector<Ref<QuestRewardItemRenderer>> reward_item;
+    Ref<ClipLayout> reward_layout = ClipLayout::horizontalMiddleCentered(8, reward_item);
 
-    void bind(ClipBinder& clip) override { clip.member("reward_item", reward_item); }
+    void bind(ClipBinder& clip) override {
+        clip.member("reward_item", reward_item);
+        clip.member("reward_layout", reward_layout);
+    }
 
     /// The first items; the slots beyond them are hidden.
     void show(const std::vector<Ref<InventoryItem>>& items) {

@@ -68,10 +68,7 @@ Ref<PopupBase> GrandAttackTeamGatherPopupMediator::createPopup() {
 }
 
 std::string GrandAttackTeamGatherPopupMediator::enemyTeamTooltip() const {
-    int visible = 0;
-    while (!_enemy->getTeam(visible).empty())
-        ++visible;
-    return DataStorage::rule().arenaRule->resolveGrandHideTopMessage(visible).value_or("");
+    return DataStorage::rule().arenaRule->resolveGrandHideTopMessage(_enemy->visibleTeams()).value_or("");
 }
 
 } // namespace velmora

@@ -307,9 +307,18 @@ private:
         mediator->enemyList().onValue(this, &GrandSelectEnemyPopup::showEnemies);
     }
 
+    /// A rival who hides teams says why when his panel is pressed.
     void showEnemies(const ArenaEnemies& enemies) {
-        for (size_t index = 0; index < clip->enemy.size(); ++index)
-            clip->enemy[index]->setData(index < enemies.size() ? enemies[index] : nullptr);
+        for (size_t index = 0; index < clip->enemy.size(); ++index) {
+            ArenaEnemyPanelClip& panel = *clip->enemy[index];
+            panel.setData(index < enemies.size() ? enemies[index] : nullptr);
+            TooltipHelper::removeTooltip(panel.graphics());
+            if (index >= enemies.size())
+                continue;
+            if (const auto why =
+                    DataStorage::rule().arenaRule->resolveGrandHideTopMessage(enemies[index]->visibleTeams()))
+                TooltipHelper::setTooltip(panel.graphics(), TooltipVO::text(*why));
+        }
     }
 };
 
