@@ -2,6 +2,7 @@
 
 #include "base/game_timer.h"
 #include "features/arena/model/arena_commands.h"
+#include "features/arena/ui/arena_panels.h"
 #include "features/battles/model/arena_threads.h"
 #include "features/battles/model/battle_expectant.h"
 #include "features/battles/model/battle_statistics.h"
@@ -253,32 +254,11 @@ private:
     }
 };
 
-class GrandLogInfoBlock : public GuiClipNestedContainer {
-public:
-    Ref<MiniHeroTeamRenderer> team;
-    Ref<ClipLabel> tf_victory;
-    Ref<ClipLabel> tf_defeat;
-
-    void bind(ClipBinder& clip) override {
-        clip.member("team", team);
-        clip.member("tf_victory", tf_victory);
-        clip.member("tf_defeat", tf_defeat);
-    }
-
-    void show(const UnitValueObjects& units, bool won) {
-        team->setUnitTeam(units);
-        tf_victory->setText(translate("UI_DIALOG_GRAND_BATTLE_WON"));
-        tf_defeat->setText(translate("UI_DIALOG_GRAND_BATTLE_LOST"));
-        tf_victory->setVisible(won);
-        tf_defeat->setVisible(!won);
-    }
-};
-
 class GrandLogInfoBattleClip : public GuiClipNestedContainer {
 public:
     Ref<ClipLabel> tf_header;
-    Ref<GrandLogInfoBlock> block_attacker;
-    Ref<GrandLogInfoBlock> block_defender;
+    Ref<GrandTeamBlockClip> block_attacker;
+    Ref<GrandTeamBlockClip> block_defender;
     Ref<ClipButton> button_replay;
     Ref<ClipButton> btn_chat;
 

@@ -59,6 +59,21 @@ void ArenaEnemyPanelClip::setData(Ref<PlayerArenaEnemy> enemy) {
     tf_nickname->setText(_data->nickname());
 }
 
+void GrandTeamBlockClip::bind(ClipBinder& clip) {
+    clip.member("team", team);
+    clip.member("tf_victory", tf_victory);
+    clip.member("tf_defeat", tf_defeat);
+}
+
+void GrandTeamBlockClip::show(const UnitValueObjects& units, bool won, bool reversed) {
+    team->setReversed(reversed);
+    team->setUnitTeam(units);
+    tf_victory->setText(translate("UI_DIALOG_GRAND_BATTLE_WON"));
+    tf_defeat->setText(translate("UI_DIALOG_GRAND_BATTLE_LOST"));
+    tf_victory->setVisible(won);
+    tf_defeat->setVisible(!won);
+}
+
 std::string placeText(int place) {
     return place > 0 && Tutorial::flags().showArenaPlace() ? NumberUtils::numberToString(place) : "?";
 }

@@ -5,6 +5,7 @@
 #include "features/arena/model/player_arena_data.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/tiles/cost_button.h"
+#include "game/ui/tiles/hero_portrait.h"
 #include "game/ui/tiles/player_portrait.h"
 
 namespace velmora {
@@ -79,6 +80,18 @@ public:
 
 private:
     Ref<PlayerArenaEnemy> _data;
+};
+
+/// One side of a grand battle: its team, and whether it won.
+class GrandTeamBlockClip : public GuiClipNestedContainer {
+public:
+    Ref<MiniHeroTeamRenderer> team;
+    Ref<ClipLabel> tf_victory;
+    Ref<ClipLabel> tf_defeat;
+
+    void bind(ClipBinder& clip) override;
+    /// `reversed` fills the team from its last slot.
+    void show(const UnitValueObjects& units, bool won, bool reversed = false);
 };
 
 /// "?" while the player has no place, or the tutorial keeps it hidden.

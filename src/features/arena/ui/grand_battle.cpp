@@ -155,32 +155,10 @@ private:
 
 namespace {
 
-class GrandBattleRowBlock : public GuiClipNestedContainer {
-public:
-    Ref<MiniHeroTeamRenderer> team;
-    Ref<ClipLabel> tf_victory;
-    Ref<ClipLabel> tf_defeat;
-
-    void bind(ClipBinder& clip) override {
-        clip.member("team", team);
-        clip.member("tf_victory", tf_victory);
-        clip.member("tf_defeat", tf_defeat);
-    }
-
-    void show(const UnitValueObjects& units, bool won, bool reversed) {
-        team->setReversed(reversed);
-        team->setUnitTeam(units);
-        tf_victory->setText(translate("UI_DIALOG_GRAND_BATTLE_WON"));
-        tf_defeat->setText(translate("UI_DIALOG_GRAND_BATTLE_LOST"));
-        tf_victory->setVisible(won);
-        tf_defeat->setVisible(!won);
-    }
-};
-
 class GrandBattleRow : public GuiClipNestedContainer {
 public:
-    Ref<GrandBattleRowBlock> block_attacker;
-    Ref<GrandBattleRowBlock> block_defender;
+    Ref<GrandTeamBlockClip> block_attacker;
+    Ref<GrandTeamBlockClip> block_defender;
     Ref<ClipLabel> block_number;
 
     void bind(ClipBinder& clip) override {
