@@ -39,56 +39,31 @@ std::string timeAgo(int64_t endTime) {
 /// The list window of either log; its rows differ.
 class ArenaLogPopupClip : public PopupClipBase {
 public:
-    Ref<GameScrolledListClip> list;
-    Ref<ClipLabel> tf_no_log;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("list", list);
-        clip.member("tf_no_log", tf_no_log);
-    }
+    Child<GameScrolledListClip> list{this, "list"};
+    Child<ClipLabel> tf_no_log{this, "tf_no_log"};
 };
 
 /// What a row of either log shows of its opponent and of the place.
 class ArenaLogRowClip : public GuiClipNestedContainer {
 public:
-    Ref<ClipLabel> tf_nickname;
-    Ref<PlayerPortraitClip> player_portrait;
+    Child<ClipLabel> tf_nickname{this, "tf_nickname"};
+    Child<PlayerPortraitClip> player_portrait{this, "player_portrait"};
     /// TODO(clans): a ClanIconWithFrameClip with the opponent's clan
-    Ref<GuiClipContainer> clan_icon;
-    Ref<ClipLabel> tf_defence_victory;
-    Ref<ClipLabel> tf_defence_defeat;
-    Ref<ClipLabel> tf_attack_victory;
-    Ref<ClipLabel> tf_attack_defeat;
-    Ref<ClipSprite> arrow_up;
-    Ref<ClipLabel> tf_place_up;
-    Ref<ClipSprite> arrow_down;
-    Ref<ClipLabel> tf_place_down;
-    Ref<ClipLabel> tf_time;
-    Ref<ClipButton> button_camera;
-    Ref<ClipButton> button_info;
-    Ref<ClipButton> button_chat;
+    Child<GuiClipContainer> clan_icon{this, "clan_icon"};
+    Child<ClipLabel> tf_defence_victory{this, "tf_defence_victory"};
+    Child<ClipLabel> tf_defence_defeat{this, "tf_defence_defeat"};
+    Child<ClipLabel> tf_attack_victory{this, "tf_attack_victory"};
+    Child<ClipLabel> tf_attack_defeat{this, "tf_attack_defeat"};
+    Child<ClipSprite> arrow_up{this, "arrow_up"};
+    Child<ClipLabel> tf_place_up{this, "tf_place_up"};
+    Child<ClipSprite> arrow_down{this, "arrow_down"};
+    Child<ClipLabel> tf_place_down{this, "tf_place_down"};
+    Child<ClipLabel> tf_time{this, "tf_time"};
+    OptionalChild<ClipButton> button_camera{this, "button_camera"};
+    OptionalChild<ClipButton> button_info{this, "button_info"};
+    OptionalChild<ClipButton> button_chat{this, "button_chat"};
     /// Only in the grand log's rows, which open their battles.
-    Ref<ClipButtonLabeled> button_open;
-
-    void bind(ClipBinder& clip) override {
-        clip.member("tf_nickname", tf_nickname);
-        clip.member("player_portrait", player_portrait);
-        clip.member("clan_icon", clan_icon);
-        clip.member("tf_defence_victory", tf_defence_victory);
-        clip.member("tf_defence_defeat", tf_defence_defeat);
-        clip.member("tf_attack_victory", tf_attack_victory);
-        clip.member("tf_attack_defeat", tf_attack_defeat);
-        clip.member("arrow_up", arrow_up);
-        clip.member("tf_place_up", tf_place_up);
-        clip.member("arrow_down", arrow_down);
-        clip.member("tf_place_down", tf_place_down);
-        clip.member("tf_time", tf_time);
-        clip.optional("button_camera", button_camera);
-        clip.optional("button_info", button_info);
-        clip.optional("button_chat", button_chat);
-        clip.optional("button_open", button_open);
-    }
+    OptionalChild<ClipButtonLabeled> button_open{this, "button_open"};
 
     void setNode(const Node& node) override {
         GuiClipNestedContainer::setNode(node);
@@ -173,13 +148,8 @@ private:
 
 class ArenaLogEntryPopupTeam : public GuiClipNestedContainer {
 public:
-    Ref<ClipLabel> tf_label_nickname;
-    std::vector<Ref<MiniHeroPortraitClipWithLevel>> hero;
-
-    void bind(ClipBinder& clip) override {
-        clip.member("tf_label_nickname", tf_label_nickname);
-        clip.member("hero", hero);
-    }
+    Child<ClipLabel> tf_label_nickname{this, "tf_label_nickname"};
+    Children<MiniHeroPortraitClipWithLevel> hero{this, "hero"};
 
     void show(const std::string& caption, const UnitValueObjects& units) {
         tf_label_nickname->setText(caption);
@@ -193,14 +163,8 @@ public:
 
 class ArenaLogEntryPopupClip : public PopupClipBase {
 public:
-    Ref<ArenaLogEntryPopupTeam> player_1;
-    Ref<ArenaLogEntryPopupTeam> player_2;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("player_1", player_1);
-        clip.member("player_2", player_2);
-    }
+    Child<ArenaLogEntryPopupTeam> player_1{this, "player_1"};
+    Child<ArenaLogEntryPopupTeam> player_2{this, "player_2"};
 };
 
 /// Both teams of one logged battle.
@@ -256,33 +220,18 @@ private:
 
 class GrandLogInfoBattleClip : public GuiClipNestedContainer {
 public:
-    Ref<ClipLabel> tf_header;
-    Ref<GrandTeamBlockClip> block_attacker;
-    Ref<GrandTeamBlockClip> block_defender;
-    Ref<ClipButton> button_replay;
-    Ref<ClipButton> btn_chat;
-
-    void bind(ClipBinder& clip) override {
-        clip.member("tf_header", tf_header);
-        clip.member("block_attacker", block_attacker);
-        clip.member("block_defender", block_defender);
-        clip.member("button_replay", button_replay);
-        clip.member("btn_chat", btn_chat);
-    }
+    Child<ClipLabel> tf_header{this, "tf_header"};
+    Child<GrandTeamBlockClip> block_attacker{this, "block_attacker"};
+    Child<GrandTeamBlockClip> block_defender{this, "block_defender"};
+    Child<ClipButton> button_replay{this, "button_replay"};
+    Child<ClipButton> btn_chat{this, "btn_chat"};
 };
 
 class GrandLogInfoClip : public PopupClipBase {
 public:
-    Ref<ClipLabel> tf_attacker;
-    Ref<ClipLabel> tf_defender;
-    std::vector<Ref<GrandLogInfoBattleClip>> battles;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("tf_attacker", tf_attacker);
-        clip.member("tf_defender", tf_defender);
-        clip.member("battles", battles);
-    }
+    Child<ClipLabel> tf_attacker{this, "tf_attacker"};
+    Child<ClipLabel> tf_defender{this, "tf_defender"};
+    Children<GrandLogInfoBattleClip> battles{this, "battles"};
 };
 
 /// The battles of one grand attack, each with both teams, who won it and its replay.

@@ -26,18 +26,6 @@ void ArenaCooldownsClip::update(const ArenaPopupMediatorBase& mediator) {
         skip_cost->setCostData(cost);
 }
 
-void ArenaEnemyPanelClip::bind(ClipBinder& clip) {
-    ClipButton::bind(clip);
-    clip.member("button_attack", button_attack);
-    clip.member("tf_label_place", tf_label_place);
-    clip.member("tf_place", tf_place);
-    clip.member("tf_label_power", tf_label_power);
-    clip.member("tf_power", tf_power);
-    clip.member("tf_nickname", tf_nickname);
-    clip.member("player_portrait", player_portrait);
-    clip.member("clan_icon", clan_icon);
-}
-
 void ArenaEnemyPanelClip::setNode(const Node& node) {
     ClipButton::setNode(node);
     tf_label_place->setText(translate("UI_DIALOG_ARENA_PLACE"));
@@ -57,12 +45,6 @@ void ArenaEnemyPanelClip::setData(Ref<PlayerArenaEnemy> enemy) {
     tf_place->setText(NumberUtils::numberToString(_data->place()));
     tf_power->setText(NumberUtils::numberToString(_data->power()));
     tf_nickname->setText(_data->nickname());
-}
-
-void GrandTeamBlockClip::bind(ClipBinder& clip) {
-    clip.member("team", team);
-    clip.member("tf_victory", tf_victory);
-    clip.member("tf_defeat", tf_defeat);
 }
 
 void GrandTeamBlockClip::show(const UnitValueObjects& units, bool won, bool reversed) {

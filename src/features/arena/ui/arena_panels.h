@@ -17,20 +17,12 @@ class ArenaBattleCountClip : public GuiClipNestedContainer {
 public:
     class Refill : public GuiClipNestedContainer {
     public:
-        Ref<ClipButton> btn_plus;
-
-        void bind(ClipBinder& clip) override { clip.member("btn_plus", btn_plus); }
+        Child<ClipButton> btn_plus{this, "btn_plus"};
     };
 
-    Ref<ClipLabel> tf_header;
-    Ref<ClipLabel> tf_value;
-    Ref<Refill> battle_count_refillable;
-
-    void bind(ClipBinder& clip) override {
-        clip.member("tf_header", tf_header);
-        clip.member("tf_value", tf_value);
-        clip.member("battle_count_refillable", battle_count_refillable);
-    }
+    Child<ClipLabel> tf_header{this, "tf_header"};
+    Child<ClipLabel> tf_value{this, "tf_value"};
+    Child<Refill> battle_count_refillable{this, "battle_count_refillable"};
 
     void setValues(int count, int max);
 };
@@ -38,17 +30,11 @@ public:
 /// The wait between two attacks, and what ending it costs.
 class ArenaCooldownsClip : public GuiClipNestedContainer {
 public:
-    Ref<ClipLabel> tf_timer;
-    Ref<ClipLabel> tf_label_timer;
-    Ref<CostPanel> skip_cost;
-    Ref<ClipButtonLabeled> btn_skip_cooldown;
+    Child<ClipLabel> tf_timer{this, "tf_timer"};
+    Child<ClipLabel> tf_label_timer{this, "tf_label_timer"};
+    Child<CostPanel> skip_cost{this, "skip_cost"};
+    Child<ClipButtonLabeled> btn_skip_cooldown{this, "btn_skip_cooldown"};
 
-    void bind(ClipBinder& clip) override {
-        clip.member("tf_timer", tf_timer);
-        clip.member("tf_label_timer", tf_label_timer);
-        clip.member("skip_cost", skip_cost);
-        clip.member("btn_skip_cooldown", btn_skip_cooldown);
-    }
     void setNode(const Node& node) override;
 
     /// Draws the time left and the price of the next skip.
@@ -61,17 +47,16 @@ public:
     /// Carries the panel's enemy.
     Signal<const Ref<PlayerArenaEnemy>&> signal_pick;
 
-    Ref<ClipButtonLabeled> button_attack;
-    Ref<ClipLabel> tf_label_place;
-    Ref<ClipLabel> tf_place;
-    Ref<ClipLabel> tf_label_power;
-    Ref<ClipLabel> tf_power;
-    Ref<ClipLabel> tf_nickname;
-    Ref<PlayerPortraitClip> player_portrait;
+    Child<ClipButtonLabeled> button_attack{this, "button_attack"};
+    Child<ClipLabel> tf_label_place{this, "tf_label_place"};
+    Child<ClipLabel> tf_place{this, "tf_place"};
+    Child<ClipLabel> tf_label_power{this, "tf_label_power"};
+    Child<ClipLabel> tf_power{this, "tf_power"};
+    Child<ClipLabel> tf_nickname{this, "tf_nickname"};
+    Child<PlayerPortraitClip> player_portrait{this, "player_portrait"};
     /// TODO(clans): a ClanIconWithFrameClip that shows the enemy's clan
-    Ref<GuiClipContainer> clan_icon;
+    Child<GuiClipContainer> clan_icon{this, "clan_icon"};
 
-    void bind(ClipBinder& clip) override;
     void setNode(const Node& node) override;
 
     const Ref<PlayerArenaEnemy>& data() const { return _data; }
@@ -85,11 +70,10 @@ private:
 /// One side of a grand battle: its team, and whether it won.
 class GrandTeamBlockClip : public GuiClipNestedContainer {
 public:
-    Ref<MiniHeroTeamRenderer> team;
-    Ref<ClipLabel> tf_victory;
-    Ref<ClipLabel> tf_defeat;
+    Child<MiniHeroTeamRenderer> team{this, "team"};
+    Child<ClipLabel> tf_victory{this, "tf_victory"};
+    Child<ClipLabel> tf_defeat{this, "tf_defeat"};
 
-    void bind(ClipBinder& clip) override;
     /// `reversed` fills the team from its last slot.
     void show(const UnitValueObjects& units, bool won, bool reversed = false);
 };

@@ -18,42 +18,22 @@ constexpr double REROLL_DISABLED_ALPHA = 0.5;
 
 class ArenaPopupClip : public PopupClipBase {
 public:
-    Ref<ClipButtonLabeled> btn_team;
-    Ref<ClipButtonLabeled> btn_logs;
-    Ref<ClipButtonLabeled> btn_shop;
-    Ref<ClipButtonLabeled> btn_rules;
-    Ref<ClipLabel> tf_label_my_team;
-    Ref<TeamView> team_list_container;
-    Ref<ClipLabel> tf_label_my_power;
-    Ref<ClipLabel> tf_my_power;
-    Ref<ClipLabel> tf_label_place;
-    Ref<ClipLabel> tf_place;
-    Ref<ArenaBattleCountClip> battle_count_panel;
-    Ref<ArenaCooldownsClip> cooldowns_panel;
-    Ref<ClipButtonLabeled> button_rerollEnemies;
-    Ref<ArenaEnemyPanelClip> player_1;
-    Ref<ArenaEnemyPanelClip> player_2;
-    Ref<ArenaEnemyPanelClip> player_3;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("btn_team", btn_team);
-        clip.member("btn_logs", btn_logs);
-        clip.member("btn_shop", btn_shop);
-        clip.member("btn_rules", btn_rules);
-        clip.member("tf_label_my_team", tf_label_my_team);
-        clip.member("team_list_container", team_list_container);
-        clip.member("tf_label_my_power", tf_label_my_power);
-        clip.member("tf_my_power", tf_my_power);
-        clip.member("tf_label_place", tf_label_place);
-        clip.member("tf_place", tf_place);
-        clip.member("battle_count_panel", battle_count_panel);
-        clip.member("cooldowns_panel", cooldowns_panel);
-        clip.member("button_rerollEnemies", button_rerollEnemies);
-        clip.member("player_1", player_1);
-        clip.member("player_2", player_2);
-        clip.member("player_3", player_3);
-    }
+    Child<ClipButtonLabeled> btn_team{this, "btn_team"};
+    Child<ClipButtonLabeled> btn_logs{this, "btn_logs"};
+    Child<ClipButtonLabeled> btn_shop{this, "btn_shop"};
+    Child<ClipButtonLabeled> btn_rules{this, "btn_rules"};
+    Child<ClipLabel> tf_label_my_team{this, "tf_label_my_team"};
+    Child<TeamView> team_list_container{this, "team_list_container"};
+    Child<ClipLabel> tf_label_my_power{this, "tf_label_my_power"};
+    Child<ClipLabel> tf_my_power{this, "tf_my_power"};
+    Child<ClipLabel> tf_label_place{this, "tf_label_place"};
+    Child<ClipLabel> tf_place{this, "tf_place"};
+    Child<ArenaBattleCountClip> battle_count_panel{this, "battle_count_panel"};
+    Child<ArenaCooldownsClip> cooldowns_panel{this, "cooldowns_panel"};
+    Child<ClipButtonLabeled> button_rerollEnemies{this, "button_rerollEnemies"};
+    Child<ArenaEnemyPanelClip> player_1{this, "player_1"};
+    Child<ArenaEnemyPanelClip> player_2{this, "player_2"};
+    Child<ArenaEnemyPanelClip> player_3{this, "player_3"};
 
     std::array<ArenaEnemyPanelClip*, 3> enemies() const { return {player_1, player_2, player_3}; }
 

@@ -25,20 +25,11 @@ PlayerRefillableEntry& entryOf(int id) {
 
 class ArenaCooldownAlertPopupClip : public PopupClipBase {
 public:
-    Ref<ClipLabel> tf_header;
-    Ref<ClipLabel> tf_text;
-    Ref<ClipLabel> tf_timer;
-    Ref<ClipLabel> tf_limit;
-    Ref<CostButton> btn_skip_cooldown;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("tf_header", tf_header);
-        clip.member("tf_text", tf_text);
-        clip.member("tf_timer", tf_timer);
-        clip.member("tf_limit", tf_limit);
-        clip.member("btn_skip_cooldown", btn_skip_cooldown);
-    }
+    Child<ClipLabel> tf_header{this, "tf_header"};
+    Child<ClipLabel> tf_text{this, "tf_text"};
+    Child<ClipLabel> tf_timer{this, "tf_timer"};
+    Child<ClipLabel> tf_limit{this, "tf_limit"};
+    Child<CostButton> btn_skip_cooldown{this, "btn_skip_cooldown"};
 };
 
 /// Closes and reports when the skip is bought; closing it otherwise cancels.

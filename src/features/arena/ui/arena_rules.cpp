@@ -24,13 +24,8 @@ std::string placeOrQuestion(int place) {
 /// Up to five chips, side by side in the room of `reward_layout`; hidden ones leave no gap.
 class RewardItems : public GuiClipNestedContainer {
 public:
-    std::vector<Ref<QuestRewardItemRenderer>> reward_item;
-    Ref<ClipLayout> reward_layout = ClipLayout::horizontalMiddleCentered(8, reward_item);
-
-    void bind(ClipBinder& clip) override {
-        clip.member("reward_item", reward_item);
-        clip.member("reward_layout", reward_layout);
-    }
+    Children<QuestRewardItemRenderer> reward_item{this, "reward_item"};
+    Child<ClipLayout> reward_layout{this, "reward_layout", ClipLayout::horizontalMiddleCentered(8, reward_item)};
 
     /// The first items; the slots beyond them are hidden.
     void show(const std::vector<Ref<InventoryItem>>& items) {
@@ -41,55 +36,32 @@ public:
 
 class ArenaRulesPlaceRewardClip : public GuiClipNestedContainer {
 public:
-    Ref<ClipLabel> tf_place;
-    Ref<RewardItems> reward_items;
-
-    void bind(ClipBinder& clip) override {
-        clip.member("tf_place", tf_place);
-        clip.member("reward_items", reward_items);
-    }
+    Child<ClipLabel> tf_place{this, "tf_place"};
+    Child<RewardItems> reward_items{this, "reward_items"};
 };
 
 class ArenaRulesContentClip : public GuiClipNestedContainer {
 public:
-    Ref<ClipLabel> tf_label_place;
-    Ref<ClipLabel> tf_place;
-    Ref<ClipLabel> tf_label_reward;
-    Ref<RewardItems> reward_block;
-    Ref<ClipLabel> tf_reward_list_caption;
-    Ref<SpecialClipLabel> tf_rules = make<SpecialClipLabel>();
-    Ref<ClipLayout> layout = ClipLayout::verticalCenter(12, tf_rules, tf_label_place, tf_place, tf_label_reward,
-                                                        reward_block, tf_reward_list_caption);
-
-    void bind(ClipBinder& clip) override {
-        clip.member("tf_label_place", tf_label_place);
-        clip.member("tf_place", tf_place);
-        clip.member("tf_label_reward", tf_label_reward);
-        clip.member("reward_block", reward_block);
-        clip.member("tf_reward_list_caption", tf_reward_list_caption);
-        clip.member("tf_rules", tf_rules);
-        clip.member("layout", layout);
-    }
+    Child<ClipLabel> tf_label_place{this, "tf_label_place"};
+    Child<ClipLabel> tf_place{this, "tf_place"};
+    Child<ClipLabel> tf_label_reward{this, "tf_label_reward"};
+    Child<RewardItems> reward_block{this, "reward_block"};
+    Child<ClipLabel> tf_reward_list_caption{this, "tf_reward_list_caption"};
+    Child<SpecialClipLabel> tf_rules{this, "tf_rules", make<SpecialClipLabel>()};
+    Child<ClipLayout> layout{this, "layout",
+                             ClipLayout::verticalCenter(12, tf_rules, tf_label_place, tf_place, tf_label_reward,
+                                                        reward_block, tf_reward_list_caption)};
 };
 
 } // namespace
 
 class ArenaRulesPopupClip : public PopupClipBase {
 public:
-    Ref<ClipSpriteUntouchable> gradient_top;
-    Ref<ClipSpriteUntouchable> gradient_bottom;
-    Ref<ClipLayout> list_container = ClipLayout::vertical(4);
-    Ref<GuiClipLayoutContainer> scroll_slider_container;
-    Ref<ArenaRulesContentClip> scroll_content;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("gradient_top", gradient_top);
-        clip.member("gradient_bottom", gradient_bottom);
-        clip.member("list_container", list_container);
-        clip.member("scroll_slider_container", scroll_slider_container);
-        clip.member("scroll_content", scroll_content);
-    }
+    Child<ClipSpriteUntouchable> gradient_top{this, "gradient_top"};
+    Child<ClipSpriteUntouchable> gradient_bottom{this, "gradient_bottom"};
+    Child<ClipLayout> list_container{this, "list_container", ClipLayout::vertical(4)};
+    Child<GuiClipLayoutContainer> scroll_slider_container{this, "scroll_slider_container"};
+    Child<ArenaRulesContentClip> scroll_content{this, "scroll_content"};
 };
 
 ArenaRulesPopupValueObject::ArenaRulesPopupValueObject(int arenaPlace, int grandPlace)

@@ -46,33 +46,18 @@ namespace {
 
 class ArenaVictoryPopupClip : public PopupClipBase {
 public:
-    Ref<ClipLabel> tf_header;
-    Ref<ClipLabel> tf_caption;
-    Ref<ClipLabel> tf_place_before;
-    Ref<ClipLabel> tf_place_after;
+    Child<ClipLabel> tf_header{this, "tf_header"};
+    Child<ClipLabel> tf_caption{this, "tf_caption"};
+    Child<ClipLabel> tf_place_before{this, "tf_place_before"};
+    Child<ClipLabel> tf_place_after{this, "tf_place_after"};
     // Only in the clip with the new daily reward.
-    Ref<ClipLabel> tf_label_place_reward;
-    Ref<RewardList> place_reward_list;
-    Ref<GuiClipLayoutContainer> hero_list_container;
-    Ref<ClipLabel> tf_label_battle_reward;
-    Ref<RewardList> battle_reward_list;
-    Ref<ClipButtonLabeled> button_stats;
-    Ref<ClipButtonLabeled> button_ok;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("tf_header", tf_header);
-        clip.member("tf_caption", tf_caption);
-        clip.member("tf_place_before", tf_place_before);
-        clip.member("tf_place_after", tf_place_after);
-        clip.optional("tf_label_place_reward", tf_label_place_reward);
-        clip.optional("place_reward_list", place_reward_list);
-        clip.member("hero_list_container", hero_list_container);
-        clip.member("tf_label_battle_reward", tf_label_battle_reward);
-        clip.member("battle_reward_list", battle_reward_list);
-        clip.member("button_stats", button_stats);
-        clip.member("button_ok", button_ok);
-    }
+    OptionalChild<ClipLabel> tf_label_place_reward{this, "tf_label_place_reward"};
+    OptionalChild<RewardList> place_reward_list{this, "place_reward_list"};
+    Child<GuiClipLayoutContainer> hero_list_container{this, "hero_list_container"};
+    Child<ClipLabel> tf_label_battle_reward{this, "tf_label_battle_reward"};
+    Child<RewardList> battle_reward_list{this, "battle_reward_list"};
+    Child<ClipButtonLabeled> button_stats{this, "button_stats"};
+    Child<ClipButtonLabeled> button_ok{this, "button_ok"};
 };
 
 /// The won classic battle: the place before and after, the new daily reward if it changed, the battle's own

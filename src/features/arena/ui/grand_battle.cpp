@@ -48,13 +48,8 @@ namespace {
 /// Who fought on one side.
 class GrandPlayerPanelClip : public GuiClipNestedContainer {
 public:
-    Ref<PlayerPortraitClip> player_portrait;
-    Ref<ClipLabel> tf_nickname;
-
-    void bind(ClipBinder& clip) override {
-        clip.member("player_portrait", player_portrait);
-        clip.member("tf_nickname", tf_nickname);
-    }
+    Child<PlayerPortraitClip> player_portrait{this, "player_portrait"};
+    Child<ClipLabel> tf_nickname{this, "tf_nickname"};
 
     void setData(const UserInfo* user) {
         player_portrait->setData(user);
@@ -64,31 +59,18 @@ public:
 
 class GrandBattleResultSinglePopupClip : public PopupClipBase {
 public:
-    Ref<GuiClipContainer> container_header;
-    Ref<ClipLabel> tf_label_score;
-    Ref<ClipLabel> tf_score;
-    Ref<ClipButtonLabeled> button_stats;
-    Ref<ClipButtonLabeled> button_continue;
-    Ref<GrandPlayerPanelClip> panel_attacker;
-    Ref<GrandPlayerPanelClip> panel_defender;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("container_header", container_header);
-        clip.member("tf_label_score", tf_label_score);
-        clip.member("tf_score", tf_score);
-        clip.member("button_stats", button_stats);
-        clip.member("button_continue", button_continue);
-        clip.member("panel_attacker", panel_attacker);
-        clip.member("panel_defender", panel_defender);
-    }
+    Child<GuiClipContainer> container_header{this, "container_header"};
+    Child<ClipLabel> tf_label_score{this, "tf_label_score"};
+    Child<ClipLabel> tf_score{this, "tf_score"};
+    Child<ClipButtonLabeled> button_stats{this, "button_stats"};
+    Child<ClipButtonLabeled> button_continue{this, "button_continue"};
+    Child<GrandPlayerPanelClip> panel_attacker{this, "panel_attacker"};
+    Child<GrandPlayerPanelClip> panel_defender{this, "panel_defender"};
 };
 
 class HeaderClip : public GuiClipNestedContainer {
 public:
-    Ref<ClipLabel> tf_label_header;
-
-    void bind(ClipBinder& clip) override { clip.member("tf_label_header", tf_label_header); }
+    Child<ClipLabel> tf_label_header{this, "tf_label_header"};
 };
 
 void showStatistics(const GrandBattleResultValueObject& data) {
@@ -157,41 +139,22 @@ namespace {
 
 class GrandBattleRow : public GuiClipNestedContainer {
 public:
-    Ref<GrandTeamBlockClip> block_attacker;
-    Ref<GrandTeamBlockClip> block_defender;
-    Ref<ClipLabel> block_number;
-
-    void bind(ClipBinder& clip) override {
-        clip.member("block_attacker", block_attacker);
-        clip.member("block_defender", block_defender);
-        clip.optional("block_number", block_number);
-    }
+    Child<GrandTeamBlockClip> block_attacker{this, "block_attacker"};
+    Child<GrandTeamBlockClip> block_defender{this, "block_defender"};
+    OptionalChild<ClipLabel> block_number{this, "block_number"};
 };
 
 class GrandBattleResultFinalPopupClip : public PopupClipBase {
 public:
-    Ref<GuiClipContainer> container_header;
-    Ref<ClipLabel> tf_caption;
-    Ref<ClipLabel> tf_place_before;
-    Ref<ClipLabel> tf_place_after;
-    Ref<ClipLabel> tf_label_reward;
-    Ref<RewardList> reward_list;
-    std::vector<Ref<GrandBattleRow>> battles;
-    Ref<ClipButtonLabeled> button_stats;
-    Ref<ClipButtonLabeled> button_continue;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("container_header", container_header);
-        clip.member("tf_caption", tf_caption);
-        clip.member("tf_place_before", tf_place_before);
-        clip.member("tf_place_after", tf_place_after);
-        clip.optional("tf_label_reward", tf_label_reward);
-        clip.optional("reward_list", reward_list);
-        clip.member("battles", battles);
-        clip.member("button_stats", button_stats);
-        clip.member("button_continue", button_continue);
-    }
+    Child<GuiClipContainer> container_header{this, "container_header"};
+    Child<ClipLabel> tf_caption{this, "tf_caption"};
+    Child<ClipLabel> tf_place_before{this, "tf_place_before"};
+    Child<ClipLabel> tf_place_after{this, "tf_place_after"};
+    OptionalChild<ClipLabel> tf_label_reward{this, "tf_label_reward"};
+    OptionalChild<RewardList> reward_list{this, "reward_list"};
+    Children<GrandBattleRow> battles{this, "battles"};
+    Child<ClipButtonLabeled> button_stats{this, "button_stats"};
+    Child<ClipButtonLabeled> button_continue{this, "button_continue"};
 };
 
 /// The won attack: places, the new daily reward if it changed, and who fought whom in every battle.

@@ -56,72 +56,37 @@ namespace {
 class GrandPopupClip : public PopupClipBase {
 public:
     std::array<Ref<MiniHeroTeamRenderer>, 3> teams;
-    Ref<MiniHeroTeamRenderer> team1;
-    Ref<MiniHeroTeamRenderer> team2;
-    Ref<MiniHeroTeamRenderer> team3;
-    Ref<ClipLabel> tf_label_1;
-    Ref<ClipLabel> tf_label_2;
-    Ref<ClipLabel> tf_label_3;
-    Ref<ClipLabel> tf_label_defenders;
-    Ref<ClipLabel> tf_label_power;
-    Ref<ClipLabel> tf_power;
-    Ref<ClipSprite> icon_power;
-    Ref<ClipLabel> tf_label_place;
-    Ref<ClipLabel> tf_place;
-    Ref<ClipLabel> tf_label_reward;
-    Ref<ClipLabel> tf_amount;
-    Ref<GuiClipImage> icon_reward;
-    Ref<ClipSprite> icon_has_reward;
-    Ref<ClipButtonLabeledGlow> button_collect;
-    Ref<ClipLabel> tf_label_placement_reward;
-    Ref<ClipLabel> tf_placement_amount;
-    Ref<GuiClipImage> icon_reward_placement;
-    Ref<ArenaBattleCountClip> battle_count_panel;
-    Ref<ArenaCooldownsClip> cooldowns_panel;
-    Ref<ClipButtonLabeledGlow> button_start;
-    Ref<ClipButtonLabeled> button_defenders;
-    Ref<ClipButtonLabeled> button_logs;
-    Ref<ClipButtonLabeled> button_rules;
-    Ref<ClipButtonLabeled> button_shop;
-    Ref<ClipButtonLabeled> button_top;
-    Ref<ClipLabel> tf_label_no_defenders;
-    Ref<ClipButtonLabeled> button_no_defenders;
-    Ref<ClipSprite> line;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("team1", team1);
-        clip.member("team2", team2);
-        clip.member("team3", team3);
-        clip.member("tf_label_1", tf_label_1);
-        clip.member("tf_label_2", tf_label_2);
-        clip.member("tf_label_3", tf_label_3);
-        clip.member("tf_label_defenders", tf_label_defenders);
-        clip.member("tf_label_power", tf_label_power);
-        clip.member("tf_power", tf_power);
-        clip.member("icon_power", icon_power);
-        clip.member("tf_label_place", tf_label_place);
-        clip.member("tf_place", tf_place);
-        clip.member("tf_label_reward", tf_label_reward);
-        clip.member("tf_amount", tf_amount);
-        clip.member("icon_reward", icon_reward);
-        clip.member("icon_has_reward", icon_has_reward);
-        clip.member("button_collect", button_collect);
-        clip.member("tf_label_placement_reward", tf_label_placement_reward);
-        clip.member("tf_placement_amount", tf_placement_amount);
-        clip.member("icon_reward_placement", icon_reward_placement);
-        clip.member("battle_count_panel", battle_count_panel);
-        clip.member("cooldowns_panel", cooldowns_panel);
-        clip.member("button_start", button_start);
-        clip.member("button_defenders", button_defenders);
-        clip.member("button_logs", button_logs);
-        clip.member("button_rules", button_rules);
-        clip.member("button_shop", button_shop);
-        clip.member("button_top", button_top);
-        clip.member("tf_label_no_defenders", tf_label_no_defenders);
-        clip.member("button_no_defenders", button_no_defenders);
-        clip.member("line", line);
-    }
+    Child<MiniHeroTeamRenderer> team1{this, "team1"};
+    Child<MiniHeroTeamRenderer> team2{this, "team2"};
+    Child<MiniHeroTeamRenderer> team3{this, "team3"};
+    Child<ClipLabel> tf_label_1{this, "tf_label_1"};
+    Child<ClipLabel> tf_label_2{this, "tf_label_2"};
+    Child<ClipLabel> tf_label_3{this, "tf_label_3"};
+    Child<ClipLabel> tf_label_defenders{this, "tf_label_defenders"};
+    Child<ClipLabel> tf_label_power{this, "tf_label_power"};
+    Child<ClipLabel> tf_power{this, "tf_power"};
+    Child<ClipSprite> icon_power{this, "icon_power"};
+    Child<ClipLabel> tf_label_place{this, "tf_label_place"};
+    Child<ClipLabel> tf_place{this, "tf_place"};
+    Child<ClipLabel> tf_label_reward{this, "tf_label_reward"};
+    Child<ClipLabel> tf_amount{this, "tf_amount"};
+    Child<GuiClipImage> icon_reward{this, "icon_reward"};
+    Child<ClipSprite> icon_has_reward{this, "icon_has_reward"};
+    Child<ClipButtonLabeledGlow> button_collect{this, "button_collect"};
+    Child<ClipLabel> tf_label_placement_reward{this, "tf_label_placement_reward"};
+    Child<ClipLabel> tf_placement_amount{this, "tf_placement_amount"};
+    Child<GuiClipImage> icon_reward_placement{this, "icon_reward_placement"};
+    Child<ArenaBattleCountClip> battle_count_panel{this, "battle_count_panel"};
+    Child<ArenaCooldownsClip> cooldowns_panel{this, "cooldowns_panel"};
+    Child<ClipButtonLabeledGlow> button_start{this, "button_start"};
+    Child<ClipButtonLabeled> button_defenders{this, "button_defenders"};
+    Child<ClipButtonLabeled> button_logs{this, "button_logs"};
+    Child<ClipButtonLabeled> button_rules{this, "button_rules"};
+    Child<ClipButtonLabeled> button_shop{this, "button_shop"};
+    Child<ClipButtonLabeled> button_top{this, "button_top"};
+    Child<ClipLabel> tf_label_no_defenders{this, "tf_label_no_defenders"};
+    Child<ClipButtonLabeled> button_no_defenders{this, "button_no_defenders"};
+    Child<ClipSprite> line{this, "line"};
 
     void setNode(const Node& node) override {
         PopupClipBase::setNode(node);
@@ -280,14 +245,8 @@ private:
 
 class GrandSelectEnemyPopupClip : public PopupClipBase {
 public:
-    Ref<ClipButtonLabeled> button_refresh;
-    std::vector<Ref<ArenaEnemyPanelClip>> enemy;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("button_refresh", button_refresh);
-        clip.member("enemy", enemy);
-    }
+    Child<ClipButtonLabeled> button_refresh{this, "button_refresh"};
+    Children<ArenaEnemyPanelClip> enemy{this, "enemy"};
 };
 
 /// Three grand enemies to choose from; a rival's hidden teams are explained on his panel.

@@ -104,15 +104,9 @@ private:
 /// The panel under a hero's portrait.
 class RewardDialogHeroPanelBase : public GuiClipNestedContainer {
 public:
-    Ref<GuiClipContainer> heroBrownBG_inst0;
-    Ref<GuiClipContainer> hero_portrait;
-    Ref<ClipLabel> tf_hero_name;
-
-    void bind(ClipBinder& clip) override {
-        clip.member("heroBrownBG_inst0", heroBrownBG_inst0);
-        clip.member("hero_portrait", hero_portrait);
-        clip.member("tf_hero_name", tf_hero_name);
-    }
+    Child<GuiClipContainer> heroBrownBG_inst0{this, "heroBrownBG_inst0"};
+    Child<GuiClipContainer> hero_portrait{this, "hero_portrait"};
+    Child<ClipLabel> tf_hero_name{this, "tf_hero_name"};
 };
 
 /// A hero of a battle result's strip: the portrait on its panel, and the name.
