@@ -27,6 +27,7 @@ void registerFeatures(Registry& registry) {
     FEATURE(registerTutorial);
     FEATURE(registerDailyBonus);
     FEATURE(registerBilling);
+    FEATURE(registerArena);
     // Last, since quests watch all the others.
     FEATURE(registerQuests);
 }

@@ -1,6 +1,10 @@
 // Where the game navigator leads: one line for each window of a feature. A mechanic without a line shows as a
 // locked building in town.
 
+#include "features/arena/model/arena_description.h"
+#include "features/arena/ui/arena_popup_mediator.h"
+#include "features/arena/ui/arena_refills.h"
+#include "features/arena/ui/grand_popup_mediator.h"
 #include "features/artifacts/ui/artifact_hero_list_popup.h"
 #include "features/artifacts/ui/artifact_store_popup.h"
 #include "features/billing/ui/subscription_popups.h"
@@ -71,7 +75,14 @@ void GameNavigator::addMechanics() {
         else
             mechanics.clan(source);
     });
-    // TODO(arena): ARENA and GRAND, each past checkHeroes
+    mechanics.add(M::ARENA, [&](const Source& source) {
+        if (mechanics.checkHeroes(M::ARENA))
+            make<ArenaPopupMediator>(GameModel::player())->open(source);
+    });
+    mechanics.add(M::GRAND, [&](const Source& source) {
+        if (mechanics.checkHeroes(M::GRAND))
+            make<GrandPopupMediator>(GameModel::player())->open(source);
+    });
     // TODO(chests): CHEST
     mechanics.add(M::SKILLS, opens<HeroListPopupMediator>);
     mechanics.add(M::MISSION, [this](const Source& source) { navigateToMission(nullptr, source); });
@@ -98,13 +109,16 @@ void GameNavigator::addRefills() {
     refillableHelper.add(RefillableDescription::ALCHEMY, opensWithoutSource<AlchemyPopupMediator>);
     refillableHelper.add(RefillableDescription::SKILLPOINT,
                          opensWithoutSource<SkillPointsRefillPopupMediator>);
-    // TODO(arena): "arena_battle", "arena_cooldown", "grand_arena_battle", "grand_arena_cooldown", without
-    // source
+    refillableHelper.add("arena_battle", opensWithoutSource<ArenaBattlesRefillPopupMediator>);
+    refillableHelper.add("arena_cooldown", opensWithoutSource<ArenaCooldownAlertPopupMediator>);
+    refillableHelper.add("grand_arena_battle", opensWithoutSource<GrandBattlesRefillPopupMediator>);
+    refillableHelper.add("grand_arena_cooldown", opensWithoutSource<GrandCooldownAlertPopupMediator>);
     // TODO(boss): "boss_battle", "boss_cooldown"
 }
 
 void GameNavigator::addCoins() {
-    // TODO(arena): "arena" and "grand_arena", without source
+    coinHelper.add("arena", [](const Source&) { make<ArenaPopupMediator>(GameModel::player())->open(); });
+    coinHelper.add("grand_arena", [](const Source&) { make<GrandPopupMediator>(GameModel::player())->open(); });
     // TODO(tower): "tower", without source
     // TODO(boss): "social", the robbers
 }

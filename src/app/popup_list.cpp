@@ -81,6 +81,7 @@ void PopupList::dialog_nickname() const {
 
 void PopupList::dialog_rating(const std::string&, const std::vector<std::string>&, const Source&) const {
     // TODO(ratings): open RatingPopup
+    notOpenYet("rating");
 }
 
 void PopupList::dialog_runes(const HeroDescription* hero, const Source& source,

@@ -1,4 +1,5 @@
 #include "base/game_timer.h"
+#include "features/arena/model/arena_commands.h"
 #include "features/chests/model/town_chest.h"
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/model/clan_rules.h"
@@ -57,6 +58,7 @@ protected:
         addHeroMoves();
         addTitanMoves();
         addClanMoves();
+        addArenaMoves();
     }
 
     void addInventoryMoves() {
@@ -186,6 +188,40 @@ protected:
             return upTo(4) == 1 ? list->titanEvolve(*owned)
                                 : list->titanConsumableUseXP(
                                       *owned, player().titans->levelUpPotionDescription(), upTo(200));
+        });
+    }
+
+    // Each only where the sandbox would take it: with a place, a try and no wait.
+    void addArenaMoves() {
+        using Sent = Ref<RPCCommandBase>;
+        const auto entry = [this](std::string_view ident) { return player().refillable->getByIdent(ident); };
+        const auto ready = [=](std::string_view arena) {
+            return entry(concat(arena, "_battle"))->value() > 0 && entry(concat(arena, "_cooldown"))->value() > 0;
+        };
+        moves.push_back([this]() -> Sent {
+            return player().arena->getPlace() > 0 ? sendCommand<CommandArenaFindEnemies>() : nullptr;
+        });
+        moves.push_back([=, this]() -> Sent {
+            const auto& enemies = player().arena->getEnemies();
+            if (!enemies || enemies->empty() || !ready("arena"))
+                return nullptr;
+            return sendCommand<CommandArenaAttack>(pick(*enemies), player().arena->getValidDefenders(player()));
+        });
+        moves.push_back([=]() -> Sent {
+            const PlayerRefillableEntry* tries = entry("arena_battle");
+            return tries->value() < tries->maxValue() ? refillableArenaBattlesBuy() : nullptr;
+        });
+        moves.push_back([=]() -> Sent { return entry("arena_cooldown")->value() < 1 ? refillableArenaSkipCooldown() : nullptr; });
+        moves.push_back([this]() -> Sent {
+            return player().grand->getPlace() > 0 ? sendCommand<CommandGrandFarmCoins>() : nullptr;
+        });
+        moves.push_back([=, this]() -> Sent {
+            const auto& enemies = player().grand->getEnemies();
+            if (player().grand->getPlace() <= 0)
+                return nullptr;
+            if (!enemies || enemies->empty() || !ready("grand_arena"))
+                return sendCommand<CommandGrandFindEnemies>();
+            return sendCommand<CommandGrandAttack>(pick(*enemies), player().grand->getDefenders());
         });
     }
 

@@ -4,6 +4,7 @@
 #include "base/global.h"
 #include "features/billing/model/player_billing_data.h"
 #include "features/billing/model/subscription.h"
+#include "features/arena/model/player_arena_data.h"
 #include "features/campaign/model/player_missions.h"
 #include "features/campaign/model/trials.h"
 #include "features/clan/model/player_clan.h"
@@ -99,7 +100,8 @@ void GameModel::fillPlayer(const Json& results) {
     player.questData->init(results["questGetAll"]);
     player.questData->initEvents(results["questGetEvents"]);
 
-    // TODO(arena): arena->init, then grand->init, both with "arenaGetAll"
+    player.arena->init(results["arenaGetAll"]);
+    player.grand->init(results["arenaGetAll"]);
 
     player.trials->init(results["trialGetAvailable"]);
 

@@ -2,6 +2,7 @@
 
 #include "features/billing/model/player_billing_data.h"
 #include "features/billing/model/subscription.h"
+#include "features/arena/model/player_arena_data.h"
 #include "features/campaign/model/player_missions.h"
 #include "features/campaign/model/trials.h"
 #include "features/clan/model/player_clan.h"
@@ -61,6 +62,8 @@ Player::Player() {
     tutorial = make<PlayerTutorialData>();
     billingData = make<PlayerBillingData>();
     subscription = make<PlayerSubscriptionData>();
+    arena = make<PlayerArenaData>(*this);
+    grand = make<PlayerGrandData>(*this);
 }
 
 void Player::init(const Json& user) {

@@ -70,6 +70,8 @@ public:
     Ref<class PlayerTutorialData> tutorial;
     Ref<class PlayerBillingData> billingData;
     Ref<class PlayerSubscriptionData> subscription;
+    Ref<class PlayerArenaData> arena;
+    Ref<class PlayerGrandData> grand;
 
     Player();
 

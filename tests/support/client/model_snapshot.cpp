@@ -2,6 +2,7 @@
 #include "features/billing/model/billings_manager.h"
 #include "features/billing/model/player_billing_data.h"
 #include "features/billing/model/subscription.h"
+#include "features/arena/model/player_arena_data.h"
 #include "features/campaign/model/player_missions.h"
 #include "features/clan/model/player_clan.h"
 #include "features/heroes/model/player_hero_data.h"
@@ -181,6 +182,19 @@ Json billingOf(const Player& player) {
                          {"zeppelinGift", subscription.currentZeppelinGift().canFarm()}});
 }
 
+// The offered enemies are left out, since every opening of an arena window asks for new ones, and so is the
+// best place, which only the login and the defence's answer bring.
+Json arenaOf(const PlayerArenaData& arena) {
+    Json state = Json::object({{"place", arena.getPlace()}});
+    for (const UnitList& team : arena.getDefenders())
+        state.arrayAt("defenders").push(mapped(team, [](const UnitDescription* unit) { return unit->id; }));
+    return state;
+}
+
+Json grandOf(const PlayerGrandData& grand) {
+    return arenaOf(grand).set("coins", grand.currentCoins());
+}
+
 } // namespace
 
 Json modelSnapshot() {
@@ -198,6 +212,8 @@ Json modelSnapshot() {
         {"clan", clanOf(player)},
         {"dailyBonus", dailyBonusOf(player)},
         {"billing", billingOf(player)},
+        {"arena", arenaOf(*player.arena)},
+        {"grand", grandOf(*player.grand)},
     });
 }
 
