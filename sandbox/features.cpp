@@ -26,6 +26,9 @@ void registerFeatures(Registry& registry) {
     FEATURE(registerClan);
     FEATURE(registerTutorial);
     FEATURE(registerTower);
+    FEATURE(registerDailyBonus);
+    FEATURE(registerBilling);
+    FEATURE(registerArena);
     // Last, since quests watch all the others.
     FEATURE(registerQuests);
 }

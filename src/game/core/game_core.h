@@ -43,6 +43,9 @@ public:
     Ref<class PlayableManager> playable;
     Ref<class TowerManager> tower;
     Ref<GameStatistic> statistic;
+    Ref<class OffersManager> offers;
+    Ref<class NotificationsManager> notifications;
+    Ref<class BillingsManager> billing;
 
     /// Null until `prepare`, so not for the managers' constructors.
     Ref<CommandManager> commandManager;

@@ -2,6 +2,7 @@
 
 #include "base/game_timer.h"
 #include "features/campaign/model/player_missions.h"
+#include "features/quests/model/daily_bonus.h"
 #include "features/quests/model/player_quests.h"
 #include "features/tower/model/player_tower.h"
 #include "game/data/mechanic_storage.h"
@@ -33,7 +34,7 @@ void CommandUserResetDay::clientExecute(Player& player) {
 
     player.missions->reset();
 
-    // TODO(quests): dailyBonus->init with result().data["dailyBonusGetInfo"]
+    player.dailyBonus->init(result().data["dailyBonusGetInfo"]);
     player.questData->reset(result().data["questGetAll"]);
 
     // TODO(mail): mail->update with "mailGetAll"

@@ -34,6 +34,7 @@ public:
     Ref<class QuestCommandList> quest;
     Ref<class TitanCommandList> titan;
     Ref<class TowerCommandList> tower;
+    Ref<class ClanCommandList> clan;
 
     // What the view shows on the manager's behalf.
 

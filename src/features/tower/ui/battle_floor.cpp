@@ -55,15 +55,9 @@ std::string difficultyText(TowerBattleDifficulty difficulty) {
 /// The health and energy bars under a hero of the tower's team gathering, and the word for a fallen one.
 class TowerHeroBarsClip : public GuiClipNestedContainer {
 public:
-    Ref<ClipProgressBar> bar_hp;
-    Ref<ClipProgressBar> bar_energy;
-    Ref<ClipLabel> tf_dead;
-
-    void bind(ClipBinder& clip) override {
-        clip.member("bar_hp", bar_hp);
-        clip.member("bar_energy", bar_energy);
-        clip.member("tf_dead", tf_dead);
-    }
+    Child<ClipProgressBar> bar_hp{this, "bar_hp"};
+    Child<ClipProgressBar> bar_energy{this, "bar_energy"};
+    Child<ClipLabel> tf_dead{this, "tf_dead"};
 };
 
 class TowerTeamGatherHeroRenderer : public TeamGatherPopupHeroRenderer {
@@ -116,45 +110,24 @@ private:
 /// One of the two enemies: its owner, its team and what beating it brings.
 class TowerEnemyCard : public GuiClipNestedContainer {
 public:
-    Ref<ClipLabel> tf_difficulty;
-    Ref<PlayerPortraitClip> portrait;
-    Ref<ClipLabel> tf_nickname;
-    Ref<ClipLabel> tf_power;
-    Ref<MiniHeroTeamRenderer> team;
-    Ref<ClipLabel> tf_points;
-    Ref<ClipLabel> tf_skulls;
-    Ref<ClipButtonLabeled> button_fight;
-    Ref<ClipSprite> chosen;
-
-    void bind(ClipBinder& clip) override {
-        clip.member("tf_difficulty", tf_difficulty);
-        clip.member("portrait", portrait);
-        clip.member("tf_nickname", tf_nickname);
-        clip.member("tf_power", tf_power);
-        clip.member("team", team);
-        clip.member("tf_points", tf_points);
-        clip.member("tf_skulls", tf_skulls);
-        clip.member("button_fight", button_fight);
-        clip.member("chosen", chosen);
-    }
+    Child<ClipLabel> tf_difficulty{this, "tf_difficulty"};
+    Child<PlayerPortraitClip> portrait{this, "portrait"};
+    Child<ClipLabel> tf_nickname{this, "tf_nickname"};
+    Child<ClipLabel> tf_power{this, "tf_power"};
+    Child<MiniHeroTeamRenderer> team{this, "team"};
+    Child<ClipLabel> tf_points{this, "tf_points"};
+    Child<ClipLabel> tf_skulls{this, "tf_skulls"};
+    Child<ClipButtonLabeled> button_fight{this, "button_fight"};
+    Child<ClipSprite> chosen{this, "chosen"};
 };
 
 class TowerBattleFloorClip : public PopupClipBase {
 public:
-    std::vector<Ref<TowerEnemyCard>> enemy;
-    Ref<ClipLabel> tf_hint;
-    Ref<ClipButtonLabeled> button_skip;
-    Ref<ClipButtonLabeled> button_buy_skip;
-    Ref<ClipButtonLabeled> button_next;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("enemy", enemy);
-        clip.member("tf_hint", tf_hint);
-        clip.member("button_skip", button_skip);
-        clip.member("button_buy_skip", button_buy_skip);
-        clip.member("button_next", button_next);
-    }
+    Children<TowerEnemyCard> enemy{this, "enemy"};
+    Child<ClipLabel> tf_hint{this, "tf_hint"};
+    Child<ClipButtonLabeled> button_skip{this, "button_skip"};
+    Child<ClipButtonLabeled> button_buy_skip{this, "button_buy_skip"};
+    Child<ClipButtonLabeled> button_next{this, "button_next"};
 };
 
 class TowerBattleFloorPopup : public ThemePopup<TowerBattleFloorClip, TowerBattleFloorPopupMediator> {

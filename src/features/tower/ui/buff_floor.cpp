@@ -36,40 +36,21 @@ double defaultMaxEnergy() {
 /// One buff: its picture, name, text and price, and "Bought" once bought.
 class TowerBuffCard : public ClipButton {
 public:
-    Ref<GuiClipImage> image;
-    Ref<ClipLabel> tf_name;
-    Ref<ClipLabel> tf_desc;
-    Ref<ClipLabel> tf_cost;
-    Ref<ClipSprite> stamp_bought;
-    Ref<ClipLabel> tf_bought;
-
-    void bind(ClipBinder& clip) override {
-        ClipButton::bind(clip);
-        clip.member("image", image);
-        clip.member("tf_name", tf_name);
-        clip.member("tf_desc", tf_desc);
-        clip.member("tf_cost", tf_cost);
-        clip.member("stamp_bought", stamp_bought);
-        clip.member("tf_bought", tf_bought);
-    }
+    Child<GuiClipImage> image{this, "image"};
+    Child<ClipLabel> tf_name{this, "tf_name"};
+    Child<ClipLabel> tf_desc{this, "tf_desc"};
+    Child<ClipLabel> tf_cost{this, "tf_cost"};
+    Child<ClipSprite> stamp_bought{this, "stamp_bought"};
+    Child<ClipLabel> tf_bought{this, "tf_bought"};
 };
 
 class TowerBuffFloorClip : public PopupClipBase {
 public:
-    Ref<ClipLabel> tf_floor;
-    Ref<ClipLabel> tf_points;
-    Ref<ClipLabel> tf_skulls;
-    std::vector<Ref<TowerBuffCard>> buff;
-    Ref<ClipButtonLabeled> button_next;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("tf_floor", tf_floor);
-        clip.member("tf_points", tf_points);
-        clip.member("tf_skulls", tf_skulls);
-        clip.member("buff", buff);
-        clip.member("button_next", button_next);
-    }
+    Child<ClipLabel> tf_floor{this, "tf_floor"};
+    Child<ClipLabel> tf_points{this, "tf_points"};
+    Child<ClipLabel> tf_skulls{this, "tf_skulls"};
+    Children<TowerBuffCard> buff{this, "buff"};
+    Child<ClipButtonLabeled> button_next{this, "button_next"};
 };
 
 class TowerBuffFloorPopup : public ThemePopup<TowerBuffFloorClip, TowerBuffFloorPopupMediator> {
@@ -129,30 +110,17 @@ private:
 
 class TowerHeroBars : public GuiClipNestedContainer {
 public:
-    Ref<ClipProgressBar> bar_hp;
-    Ref<ClipProgressBar> bar_energy;
-
-    void bind(ClipBinder& clip) override {
-        clip.member("bar_hp", bar_hp);
-        clip.member("bar_energy", bar_energy);
-    }
+    Child<ClipProgressBar> bar_hp{this, "bar_hp"};
+    Child<ClipProgressBar> bar_energy{this, "bar_energy"};
 };
 
 /// A candidate hero: its portrait and bars, greyed when the buff cannot take it.
 class TowerBuffSelectHeroItem : public ClipButton {
 public:
-    Ref<HeroPortrait> portrait;
-    Ref<TowerHeroBars> bars;
-    Ref<ClipLabel> tf_dead;
-    Ref<ClipSprite> selected;
-
-    void bind(ClipBinder& clip) override {
-        ClipButton::bind(clip);
-        clip.member("portrait", portrait);
-        clip.member("bars", bars);
-        clip.member("tf_dead", tf_dead);
-        clip.member("selected", selected);
-    }
+    Child<HeroPortrait> portrait{this, "portrait"};
+    Child<TowerHeroBars> bars{this, "bars"};
+    Child<ClipLabel> tf_dead{this, "tf_dead"};
+    Child<ClipSprite> selected{this, "selected"};
 };
 
 class TowerBuffSelectHeroRenderer : public ListItemRenderer<Ref<TowerBuffSelectHeroValueObject>> {
@@ -217,16 +185,9 @@ private:
 
 class TowerBuffSelectHeroClip : public PopupClipBase {
 public:
-    Ref<ClipLabel> tf_desc;
-    Ref<GameScrolledListClip> list_clip;
-    Ref<ClipButtonLabeled> button_ok;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("tf_desc", tf_desc);
-        clip.member("list_clip", list_clip);
-        clip.member("button_ok", button_ok);
-    }
+    Child<ClipLabel> tf_desc{this, "tf_desc"};
+    Child<GameScrolledListClip> list_clip{this, "list_clip"};
+    Child<ClipButtonLabeled> button_ok{this, "button_ok"};
 };
 
 class TowerBuffSelectHeroPopup

@@ -26,28 +26,15 @@ TowerCommandList& commands() {
 /// One chest: closed with the next price on it, or open with what it gave.
 class TowerChestCard : public ClipButton {
 public:
-    Ref<ClipSprite> chest_closed;
-    Ref<ClipSprite> chest_open;
-    Ref<CostPanel> cost;
-    Ref<ClipLabel> tf_free;
-    Ref<RewardItemClip> reward;
-    Ref<ClipSprite> crit;
-    Ref<ClipLabel> tf_crit;
-    Ref<ClipSprite> vip_lock;
-    Ref<ClipLabel> tf_vip;
-
-    void bind(ClipBinder& clip) override {
-        ClipButton::bind(clip);
-        clip.member("chest_closed", chest_closed);
-        clip.member("chest_open", chest_open);
-        clip.member("cost", cost);
-        clip.member("tf_free", tf_free);
-        clip.member("reward", reward);
-        clip.member("crit", crit);
-        clip.member("tf_crit", tf_crit);
-        clip.member("vip_lock", vip_lock);
-        clip.member("tf_vip", tf_vip);
-    }
+    Child<ClipSprite> chest_closed{this, "chest_closed"};
+    Child<ClipSprite> chest_open{this, "chest_open"};
+    Child<CostPanel> cost{this, "cost"};
+    Child<ClipLabel> tf_free{this, "tf_free"};
+    Child<RewardItemClip> reward{this, "reward"};
+    Child<ClipSprite> crit{this, "crit"};
+    Child<ClipLabel> tf_crit{this, "tf_crit"};
+    Child<ClipSprite> vip_lock{this, "vip_lock"};
+    Child<ClipLabel> tf_vip{this, "tf_vip"};
 
     void show(const TowerChestValueObject& chest) {
         const bool opened = chest.opened();
@@ -76,20 +63,11 @@ public:
 
 class TowerChestFloorClip : public PopupClipBase {
 public:
-    std::vector<Ref<TowerChestCard>> chest;
-    Ref<ClipLabel> tf_rewards;
-    std::vector<Ref<RewardItemClip>> possible;
-    Ref<ClipLabel> tf_gold_bonus;
-    Ref<ClipButtonLabeled> button_next;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("chest", chest);
-        clip.member("tf_rewards", tf_rewards);
-        clip.member("possible", possible);
-        clip.member("tf_gold_bonus", tf_gold_bonus);
-        clip.member("button_next", button_next);
-    }
+    Children<TowerChestCard> chest{this, "chest"};
+    Child<ClipLabel> tf_rewards{this, "tf_rewards"};
+    Children<RewardItemClip> possible{this, "possible"};
+    Child<ClipLabel> tf_gold_bonus{this, "tf_gold_bonus"};
+    Child<ClipButtonLabeled> button_next{this, "button_next"};
 };
 
 class TowerChestFloorPopup : public ThemePopup<TowerChestFloorClip, TowerChestFloorPopupMediator> {

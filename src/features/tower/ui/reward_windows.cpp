@@ -2,6 +2,7 @@
 
 #include "features/battles/model/battle_statistics.h"
 #include "features/campaign/ui/mission_reward.h"
+#include "features/quests/ui/daily_bonus_list.h"
 #include "features/tower/model/player_tower.h"
 #include "features/tower/model/tower_commands.h"
 #include "game/assets/game_sounds.h"
@@ -25,28 +26,15 @@ int skullsOf(const std::optional<RewardData>& reward) {
 
 class TowerRewardClip : public PopupClipBase {
 public:
-    Ref<ClipLabel> tf_header;
-    Ref<ClipLabel> tf_label_total;
-    Ref<ClipLabel> tf_points_total;
-    Ref<ClipLabel> tf_skulls_total;
-    std::vector<Ref<GuiAnimation>> star_animation;
-    std::vector<Ref<ClipLabel>> tf_star_points;
-    std::vector<Ref<ClipLabel>> tf_star_skulls;
-    Ref<ClipButtonLabeled> button_stats;
-    Ref<ClipButtonLabeled> button_ok;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("tf_header", tf_header);
-        clip.member("tf_label_total", tf_label_total);
-        clip.member("tf_points_total", tf_points_total);
-        clip.member("tf_skulls_total", tf_skulls_total);
-        clip.member("star_animation", star_animation);
-        clip.member("tf_star_points", tf_star_points);
-        clip.member("tf_star_skulls", tf_star_skulls);
-        clip.member("button_stats", button_stats);
-        clip.member("button_ok", button_ok);
-    }
+    Child<ClipLabel> tf_header{this, "tf_header"};
+    Child<ClipLabel> tf_label_total{this, "tf_label_total"};
+    Child<ClipLabel> tf_points_total{this, "tf_points_total"};
+    Child<ClipLabel> tf_skulls_total{this, "tf_skulls_total"};
+    Children<GuiAnimation> star_animation{this, "star_animation"};
+    Children<ClipLabel> tf_star_points{this, "tf_star_points"};
+    Children<ClipLabel> tf_star_skulls{this, "tf_star_skulls"};
+    Child<ClipButtonLabeled> button_stats{this, "button_stats"};
+    Child<ClipButtonLabeled> button_ok{this, "button_ok"};
 };
 
 /// The stars of the victory land one by one, each with its share of the points and skulls, which add up.
@@ -126,52 +114,31 @@ private:
     void build() override {
         clip->setTitle(translate("UI_DIALOG_TOWER_COMPLETE_TITLE"));
         clip->tf_caption->setText(translate("UI_DIALOG_TOWER_COMPLETE_REWARD_TITLE"));
-        for (ClipSprite* gradient :
-             {clip->list_clip->gradient_top.get(), clip->list_clip->gradient_bottom.get()})
-            if (gradient)
-                gradient->graphics()->setVisible(false);
-        // TODO(quests): a `DailyBonusPopupList` in place of the plain scrolled list
-        GameScrolledList& list = *clip->list_clip->list;
-        list.setLayout(Layout::tiledRows(8).padded(8));
-        list.setItemRenderer<TowerRewardItemRenderer>();
-        list.setItems(mediator->rewardsList());
+        clip->gradient_top->graphics()->setVisible(false);
+        clip->gradient_bottom->graphics()->setVisible(false);
+        auto* bar = clip->scroll_slider_container->container()->add<GameScrollBar>();
+        _list = make<DailyBonusPopupList>(bar);
+        _list->matchContainer(clip->list_container->container());
+        _list->setItemRenderer<TowerRewardItemRenderer>();
+        _list->setItems(mediator->rewardsList());
     }
-};
 
-class TowerRulesRewardBlock : public GuiClipNestedContainer {
-public:
-    std::vector<Ref<RewardItemClip>> reward_items;
-
-    void bind(ClipBinder& clip) override { clip.member("reward_items", reward_items); }
+    Ref<DailyBonusPopupList> _list;
 };
 
 class TowerRulesContentClip : public GuiClipNestedContainer {
 public:
-    Ref<ClipLabel> tf_rules;
-    Ref<ClipLabel> tf_label_place;
-    Ref<ClipLabel> tf_place;
-    Ref<ClipLabel> tf_label_reward;
-    Ref<ArenaRulesPlaceRewardClip> reward_block;
-    Ref<ClipLabel> tf_reward_list_caption;
-
-    void bind(ClipBinder& clip) override {
-        clip.member("tf_rules", tf_rules);
-        clip.member("tf_label_place", tf_label_place);
-        clip.member("tf_place", tf_place);
-        clip.member("tf_label_reward", tf_label_reward);
-        clip.member("reward_block", reward_block);
-        clip.member("tf_reward_list_caption", tf_reward_list_caption);
-    }
+    Child<ClipLabel> tf_rules{this, "tf_rules"};
+    Child<ClipLabel> tf_label_place{this, "tf_label_place"};
+    Child<ClipLabel> tf_place{this, "tf_place"};
+    Child<ClipLabel> tf_label_reward{this, "tf_label_reward"};
+    Child<RulesRewardItems> reward_block{this, "reward_block"};
+    Child<ClipLabel> tf_reward_list_caption{this, "tf_reward_list_caption"};
 };
 
 class TowerRulesPopupClip : public PopupClipBase {
 public:
-    Ref<GameScrolledContainerClip> list_clip;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("list_clip", list_clip);
-    }
+    Child<GameScrolledContainerClip> list_clip{this, "list_clip"};
 };
 
 class TowerRulesPopup : public ThemePopup<TowerRulesPopupClip, TowerRulesPopupMediator>, public IEscClosable {
@@ -181,7 +148,7 @@ public:
 
     void dispose() override {
         for (const Ref<ArenaRulesPlaceRewardClip>& row : _rows)
-            row->dispose();
+            row->reward_items->dispose();
         if (_content)
             _content->reward_block->dispose();
         ThemePopup::dispose();
@@ -202,15 +169,14 @@ private:
         const auto& reward = mediator->myReward();
         _content->reward_block->graphics()->setVisible(reward.has_value());
         _content->tf_label_reward->setVisible(reward.has_value());
-        _content->reward_block->tf_place->setText({});
         if (reward)
-            _content->reward_block->setRewards(*reward);
+            _content->reward_block->show(*reward);
         scroll.viewPort().addChild(_content->graphics());
 
         for (const TowerRewardDescription& tier : mediator->rewardsByPlace()) {
             const auto row = popupTheme().create<ArenaRulesPlaceRewardClip>("arena_rules_renderer");
             row->tf_place->setText(Translate::translateArgs("UI_POPUP_TOWER_RULES_PLACE", tier.pointsEarned));
-            row->setRewards(tier.reward.outputDisplay());
+            row->reward_items->show(tier.reward.outputDisplay());
             scroll.viewPort().addChild(row->graphics());
             _rows.push_back(row);
         }

@@ -29,24 +29,16 @@ const TowerRuleValueObject& rule() {
 /// What every skip window shows: a title, two lines and up to two choices.
 class TowerSkipClip : public PopupClipBase {
 public:
-    Ref<ClipLabel> tf_message;
-    Ref<ClipLabel> tf_reward;
-    Ref<ClipButtonLabeled> button_second;
-    Ref<CostButton> button_cost;
-    Ref<ClipButtonLabeled> button_main;
+    Child<ClipLabel> tf_message{this, "tf_message"};
+    Child<ClipLabel> tf_reward{this, "tf_reward"};
+    // Made beforehand, since the layout lists them.
+    Child<ClipButtonLabeled> button_second{this, "button_second", make<ClipButtonLabeled>()};
+    Child<CostButton> button_cost{this, "button_cost", make<CostButton>()};
+    Child<ClipButtonLabeled> button_main{this, "button_main", make<ClipButtonLabeled>()};
     /// The choices that a window shows, centred.
-    Ref<ClipLayout> layout_buttons =
-        ClipLayout::horizontalMiddleCentered(16, button_second, button_cost, button_main);
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("layout_buttons", layout_buttons);
-        clip.member("tf_message", tf_message);
-        clip.member("tf_reward", tf_reward);
-        clip.member("button_second", button_second);
-        clip.member("button_cost", button_cost);
-        clip.member("button_main", button_main);
-    }
+    Child<ClipLayout> layout_buttons{
+        this, "layout_buttons",
+        ClipLayout::horizontalMiddleCentered(16, button_second, button_cost, button_main)};
 };
 
 class TowerSkipFloorPopup : public ThemePopup<TowerSkipClip, TowerSkipFloorPopupMediator> {

@@ -46,13 +46,8 @@ AssetLoader& loader() {
 /// One active buff: its picture and its value.
 class TowerBuffIcon : public GuiClipNestedContainer {
 public:
-    Ref<GuiClipImage> image;
-    Ref<ClipLabel> tf_value;
-
-    void bind(ClipBinder& clip) override {
-        clip.member("image", image);
-        clip.member("tf_value", tf_value);
-    }
+    Child<GuiClipImage> image{this, "image"};
+    Child<ClipLabel> tf_value{this, "tf_value"};
 
     void setData(const TowerBuffDescription* buff) {
         data = buff;
@@ -66,29 +61,16 @@ public:
 /// The panel of a completed tower: what it paid out, and the way to the list of it all.
 class TowerCompletePanel : public GuiClipNestedContainer {
 public:
-    Ref<ClipLabel> tf_header;
-    Ref<ClipLabel> tf_skip_tower_desc;
-    Ref<ClipLabel> tf_message_canFullSkipTomorrow;
-    Ref<ClipLabel> tf_reward_title;
-    Ref<ClipLabel> message;
-    Ref<GuiClipLayoutContainer> reward_list_container;
-    Ref<ClipButton> button_close;
-    Ref<ClipButtonLabeled> button_browse;
-    Ref<GuiAnimation> animation_EpicRays_inst0;
-    Ref<GuiAnimation> rays_inst1;
-
-    void bind(ClipBinder& clip) override {
-        clip.member("tf_header", tf_header);
-        clip.member("tf_skip_tower_desc", tf_skip_tower_desc);
-        clip.member("tf_message_canFullSkipTomorrow", tf_message_canFullSkipTomorrow);
-        clip.member("tf_reward_title", tf_reward_title);
-        clip.member("message", message);
-        clip.member("reward_list_container", reward_list_container);
-        clip.member("button_close", button_close);
-        clip.member("button_browse", button_browse);
-        clip.optional("animation_EpicRays_inst0", animation_EpicRays_inst0);
-        clip.optional("rays_inst1", rays_inst1);
-    }
+    Child<ClipLabel> tf_header{this, "tf_header"};
+    Child<ClipLabel> tf_skip_tower_desc{this, "tf_skip_tower_desc"};
+    Child<ClipLabel> tf_message_canFullSkipTomorrow{this, "tf_message_canFullSkipTomorrow"};
+    Child<ClipLabel> tf_reward_title{this, "tf_reward_title"};
+    Child<ClipLabel> message{this, "message"};
+    Child<GuiClipLayoutContainer> reward_list_container{this, "reward_list_container"};
+    Child<ClipButton> button_close{this, "button_close"};
+    Child<ClipButtonLabeled> button_browse{this, "button_browse"};
+    OptionalChild<GuiAnimation> animation_EpicRays_inst0{this, "animation_EpicRays_inst0"};
+    OptionalChild<GuiAnimation> rays_inst1{this, "rays_inst1"};
 
     void setNode(const Node& node) override {
         GuiClipNestedContainer::setNode(node);
@@ -134,12 +116,7 @@ private:
 /// The same panel, which counts the crowns as well.
 class TowerCrownsCompletePanel : public TowerCompletePanel {
 public:
-    Ref<ClipLabel> tf_crowns;
-
-    void bind(ClipBinder& clip) override {
-        TowerCompletePanel::bind(clip);
-        clip.member("tf_crowns", tf_crowns);
-    }
+    Child<ClipLabel> tf_crowns{this, "tf_crowns"};
 
     void setCrownsCount(int count) { tf_crowns->setText(std::to_string(count)); }
 };
@@ -147,59 +124,35 @@ public:
 /// The buffs' caption, background and icons, which move as one.
 class TowerBuffBlock : public GuiClipNestedContainer {
 public:
-    Ref<ClipLabel> tf_label_buffs;
-    Ref<GuiClipScale3Image> bg_buffs;
+    Child<ClipLabel> tf_label_buffs{this, "tf_label_buffs"};
+    Child<GuiClipScale3Image> bg_buffs{this, "bg_buffs"};
     /// In a row of the layout, which leaves the hidden ones at its end.
-    std::vector<Ref<TowerBuffIcon>> buff;
-
-    void bind(ClipBinder& clip) override {
-        clip.member("tf_label_buffs", tf_label_buffs);
-        clip.member("bg_buffs", bg_buffs);
-        clip.member("buff", buff);
-    }
+    Children<TowerBuffIcon> buff{this, "buff"};
 };
 
 class TowerScreenFloorClip : public GuiClipNestedContainer {
 public:
     /// Draws the colour of the number.
-    Ref<SpecialClipLabel> tf_floor;
-
-    void bind(ClipBinder& clip) override { clip.member("tf_floor", tf_floor); }
+    Child<SpecialClipLabel> tf_floor{this, "tf_floor"};
 };
 
 } // namespace
 
 class TowerScreenClip : public GuiClipNestedContainer {
 public:
-    Ref<ClipButton> button_close;
-    Ref<ClipButtonLabeled> button_shop;
-    Ref<ClipButtonLabeled> button_rules;
-    Ref<ClipLabel> tf_label_points;
-    Ref<ClipLabel> tf_points;
-    Ref<GuiClipScale3Image> points_bg;
-    Ref<TowerScreenFloorClip> floor_view;
-    Ref<GuiClipLayoutContainer> layout_resource_list;
-    Ref<TowerBuffBlock> buff_block;
-    Ref<ClipSprite> bottom_bg;
-    Ref<TowerCrownsCompletePanel> crowns_complete_panel;
-    Ref<TowerCompletePanel> complete_panel_full_skip;
-    Ref<ClipSprite> complete_panel_blackout;
-
-    void bind(ClipBinder& clip) override {
-        clip.member("button_close", button_close);
-        clip.member("button_shop", button_shop);
-        clip.member("button_rules", button_rules);
-        clip.member("tf_label_points", tf_label_points);
-        clip.member("tf_points", tf_points);
-        clip.member("points_bg", points_bg);
-        clip.member("floor_view", floor_view);
-        clip.member("layout_resource_list", layout_resource_list);
-        clip.member("buff_block", buff_block);
-        clip.member("bottom_bg", bottom_bg);
-        clip.member("crowns_complete_panel", crowns_complete_panel);
-        clip.member("complete_panel_full_skip", complete_panel_full_skip);
-        clip.member("complete_panel_blackout", complete_panel_blackout);
-    }
+    Child<ClipButton> button_close{this, "button_close"};
+    Child<ClipButtonLabeled> button_shop{this, "button_shop"};
+    Child<ClipButtonLabeled> button_rules{this, "button_rules"};
+    Child<ClipLabel> tf_label_points{this, "tf_label_points"};
+    Child<ClipLabel> tf_points{this, "tf_points"};
+    Child<GuiClipScale3Image> points_bg{this, "points_bg"};
+    Child<TowerScreenFloorClip> floor_view{this, "floor_view"};
+    Child<GuiClipLayoutContainer> layout_resource_list{this, "layout_resource_list"};
+    Child<TowerBuffBlock> buff_block{this, "buff_block"};
+    Child<ClipSprite> bottom_bg{this, "bottom_bg"};
+    Child<TowerCrownsCompletePanel> crowns_complete_panel{this, "crowns_complete_panel"};
+    Child<TowerCompletePanel> complete_panel_full_skip{this, "complete_panel_full_skip"};
+    Child<ClipSprite> complete_panel_blackout{this, "complete_panel_blackout"};
 
     void setBuffList(const std::vector<TowerScreenBuffValueObject>& buffs) {
         const bool any = !buffs.empty();
@@ -235,20 +188,11 @@ namespace {
 /// The door of a battle floor, which shows its own pressed look.
 class TowerScreenBattleDoorButton : public ClipButton {
 public:
-    Ref<ClipLabel> tf_to_battle;
-    Ref<GuiAnimation> anim_1;
-    Ref<GuiAnimation> anim_2;
-    Ref<GuiAnimation> state_up;
-    Ref<GuiAnimation> state_over;
-
-    void bind(ClipBinder& clip) override {
-        ClipButton::bind(clip);
-        clip.member("tf_to_battle", tf_to_battle);
-        clip.member("anim_1", anim_1);
-        clip.member("anim_2", anim_2);
-        clip.member("state_up", state_up);
-        clip.member("state_over", state_over);
-    }
+    Child<ClipLabel> tf_to_battle{this, "tf_to_battle"};
+    Child<GuiAnimation> anim_1{this, "anim_1"};
+    Child<GuiAnimation> anim_2{this, "anim_2"};
+    Child<GuiAnimation> state_up{this, "state_up"};
+    Child<GuiAnimation> state_over{this, "state_over"};
 
     void setNode(const Node& node) override {
         ClipButton::setNode(node);
@@ -291,14 +235,8 @@ private:
 /// The valkyrie on floor 1, the way to the full skip.
 class TowerFloorValkyrieClipButton : public ClipButton {
 public:
-    Ref<ClipLabel> tf_label;
-    Ref<ClipSprite> glow;
-
-    void bind(ClipBinder& clip) override {
-        ClipButton::bind(clip);
-        clip.member("tf_label", tf_label);
-        clip.member("glow", glow);
-    }
+    Child<ClipLabel> tf_label{this, "tf_label"};
+    Child<ClipSprite> glow{this, "glow"};
 
     void setMayFullSkip(bool may) {
         glow->graphics()->setVisible(may);
@@ -309,22 +247,15 @@ public:
 /// The drawing of one floor row.
 class TowerScreenFloorListItemRendererClip : public GuiClipNestedContainer {
 public:
-    Ref<ClipButton> button;
-    Ref<ClipLabel> floor_number;
-    Ref<ClipButton> button_arrow;
-    Ref<GuiClipContainer> hero_container;
-    Ref<GuiAnimation> entrance_animation;
+    Child<ClipButton> button;
+    Child<ClipLabel> floor_number{this, "floor_number"};
+    OptionalChild<ClipButton> button_arrow{this, "button_arrow"};
+    OptionalChild<GuiClipContainer> hero_container{this, "hero_container"};
+    OptionalChild<GuiAnimation> entrance_animation{this, "entrance_animation"};
 
+    /// Its kind of floor gives its main button.
     explicit TowerScreenFloorListItemRendererClip(Ref<ClipButton> mainButton)
-        : button(std::move(mainButton)) {}
-
-    void bind(ClipBinder& clip) override {
-        clip.member("button", button);
-        clip.member("floor_number", floor_number);
-        clip.optional("button_arrow", button_arrow);
-        clip.optional("hero_container", hero_container);
-        clip.optional("entrance_animation", entrance_animation);
-    }
+        : button(this, "button", std::move(mainButton)) {}
 
     void setNode(const Node& node) override {
         GuiClipNestedContainer::setNode(node);

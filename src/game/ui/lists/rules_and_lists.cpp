@@ -4,33 +4,17 @@
 
 namespace velmora {
 
-void ArenaRulesPlaceRewardClip::bind(ClipBinder& clip) {
-    clip.member("tf_place", tf_place);
-    clip.member("reward_items", reward_items);
+void RulesRewardItems::show(const InventoryItemList& items) {
+    for (size_t slot = 0; slot < reward_item.size(); ++slot)
+        reward_item[slot]->setData(slot < items.size() ? items[slot] : nullptr);
 }
 
-void ArenaRulesPlaceRewardClip::setRewards(const InventoryItemList& items) {
-    for (size_t slot = 0; slot < reward_items.size(); ++slot) {
-        RewardItemClip& tile = *reward_items[slot];
-        const bool shown = slot < items.size();
-        tile.graphics()->setVisible(shown);
-        if (shown)
-            tile.setData(items[slot]);
-        else
-            tile.dispose();
-    }
-}
-
-void ArenaRulesPlaceRewardClip::dispose() {
-    for (const Ref<RewardItemClip>& tile : reward_items)
-        tile->dispose();
+void RulesRewardItems::dispose() {
+    for (const Ref<QuestRewardItemRenderer>& chip : reward_item)
+        chip->dispose();
     GuiClipNestedContainer::dispose();
 }
 
-void DailyBonusPopupClip::bind(ClipBinder& clip) {
-    PopupClipBase::bind(clip);
-    clip.member("tf_caption", tf_caption);
-    clip.member("list_clip", list_clip);
-}
+DailyBonusPopupClip::DailyBonusPopupClip() = default;
 
 } // namespace velmora

@@ -1,36 +1,45 @@
 #pragma once
 
 #include "game/ui/tiles/item_tiles.h"
+#include "game/ui/widgets/clip_layout.h"
 #include "game/ui/widgets/popup_clip_base.h"
-#include "game/ui/widgets/scrolled_list.h"
 
 namespace velmora {
 
 class ClipLabel;
+class GuiClipLayoutContainer;
 
-/// A row of a rules window: a place, or a number of points, and what it earns, in up to five slots.
-class ArenaRulesPlaceRewardClip : public GuiClipNestedContainer {
+/// Up to five reward chips, side by side in the room of `reward_layout`; hidden ones leave no gap.
+class RulesRewardItems : public GuiClipNestedContainer {
 public:
-    static constexpr size_t SLOTS = 5;
+    Children<QuestRewardItemRenderer> reward_item{this, "reward_item"};
+    Child<ClipLayout> reward_layout{this, "reward_layout",
+                                    ClipLayout::horizontalMiddleCentered(8, reward_item)};
 
-    Ref<ClipLabel> tf_place;
-    /// Each shows an item or nothing.
-    std::vector<Ref<RewardItemClip>> reward_items;
-
-    void bind(ClipBinder& clip) override;
-    /// Fills the slots in order and empties those beyond the items; items beyond the slots are not shown.
-    void setRewards(const InventoryItemList& items);
+    /// The first items; the chips beyond them are hidden, and items beyond the chips are not shown.
+    void show(const InventoryItemList& items);
     void dispose() override;
 };
 
-/// A titled window with a caption over a scrolling list of items.
-// TODO(quests): the daily bonus builds its own list, `DailyBonusPopupList`, on this clip
+/// A row of a rules window, the popup theme's "arena_rules_renderer": a place, or a number of points, and
+/// what it earns.
+class ArenaRulesPlaceRewardClip : public GuiClipNestedContainer {
+public:
+    Child<ClipLabel> tf_place{this, "tf_place"};
+    Child<RulesRewardItems> reward_items{this, "reward_items"};
+};
+
+/// A titled window with a caption over the place of a scrolling list, the popup theme's "dialog_daily_bonus":
+/// the window puts its list into `list_container` and the list's scroll bar into `scroll_slider_container`.
 class DailyBonusPopupClip : public PopupClipBase {
 public:
-    Ref<ClipLabel> tf_caption;
-    Ref<GameScrolledListClip> list_clip;
+    Child<ClipLabel> tf_caption{this, "tf_caption"};
+    Child<GuiClipLayoutContainer> scroll_slider_container{this, "scroll_slider_container"};
+    Child<GuiClipLayoutContainer> list_container{this, "list_container"};
+    Child<ClipSpriteUntouchable> gradient_top{this, "gradient_top"};
+    Child<ClipSpriteUntouchable> gradient_bottom{this, "gradient_bottom"};
 
-    void bind(ClipBinder& clip) override;
+    DailyBonusPopupClip();
 };
 
 } // namespace velmora
