@@ -54,6 +54,27 @@ TEST_F(TowerScreenTest, OnlyTheCurrentFloorIsBoundAndTheBasementIsLast) {
     EXPECT_EQ(screen().getCurrentFloor(), 1);
 }
 
+TEST_F(TowerScreenTest, TheRulesListTheTiersAndOnlyAReachedOneIsTheReward) {
+    open();
+    // Until the shops are built, the tower's says that it is not open yet.
+    tap("button_shop");
+    EXPECT_NE(topWindowName(), "tower");
+    GamePopupManager::closeAll();
+    open();
+    tap("button_rules");
+    ASSERT_EQ(topWindowName(), "tower_rules");
+    EXPECT_EQ(text("tf_place"), "0");
+    EXPECT_FALSE(isShown("reward_block")) << "no tier is reached without points";
+    EXPECT_TRUE(showsText("600 points"));
+    GamePopupManager::closeAll();
+
+    arrange([](sandbox::Call& call) { call.player["tower"].set("points", 60); });
+    open();
+    tap("button_rules");
+    EXPECT_TRUE(isShown("reward_block"));
+    EXPECT_EQ(text("reward_block/reward_item$1/tf_amount"), "10 000") << "the tier of exactly 60 points";
+}
+
 // A floor change made under another window plays when the screen is back; one made on the screen at once.
 TEST_F(TowerScreenTest, AFloorChangeOffTheScreenWaitsForIt) {
     arrange([](sandbox::Call& call) { sandbox::enterTowerFloor(call, 2); });
