@@ -108,6 +108,24 @@ TEST_F(TowerCommands, TheEndOfTheClimbCountsTheBattleFloorsBelow) {
     EXPECT_EQ(topWindow(), nullptr);
 }
 
+// Any answer may bring the day's effects up to date; those that it does not list stay.
+TEST_F(TowerCommands, AnAnswersTowerUpdateSetsTheEffectsThatItLists) {
+    server().registry().on("testTowerUpdate", [](sandbox::Call& call) {
+        call.extras().set("towerUpdate", call.args["update"].clone());
+        return Json();
+    });
+    tower().parseEffects(Json::parse(R"({"a": 3})"));
+    int updates = 0;
+    tower().signal_effectsUpdated().add(this, [&] { ++updates; });
+    complete(sendCommand("testTowerUpdate", Json::parse(R"({"update": {"effects": {"k": 10}}})")));
+    complete(sendCommand("testTowerUpdate", Json::parse(R"({"update": {}})")));
+    EXPECT_EQ(updates, 2);
+    std::map<std::string, int> effects;
+    for (const PlayerTowerBuffEffect& effect : tower().getEffectList())
+        effects[effect.type] = effect.value;
+    EXPECT_EQ(effects, (std::map<std::string, int>{{"a", 3}, {"k", 10}}));
+}
+
 TEST_F(TowerCommands, ABuffSendsItsHeroOnlyWhenItActsOnOne) {
     const TowerBuffDescription& team = *DataStorage::tower().getBuffById(1);
     const TowerBuffDescription& hero = *DataStorage::tower().getBuffById(4);
