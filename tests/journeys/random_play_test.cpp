@@ -60,9 +60,9 @@ protected:
         addQuestMoves();
         addHeroMoves();
         addTitanMoves();
-        addTowerMoves();
         addClanMoves();
         addArenaMoves();
+        addTowerMoves();
     }
 
     void addInventoryMoves() {

@@ -6,6 +6,8 @@
 #include "sandbox/tower.h"
 #include "support/client/player_driver.h"
 
+#include <deque>
+
 namespace velmora::test {
 namespace {
 
@@ -27,10 +29,9 @@ protected:
 };
 
 TEST_F(TowerScreenTest, EachRowTakesTheDrawingOfItsKindAndSide) {
-    const auto row = [](const char* floor) {
-        static std::vector<TowerFloorDescription> kept;
-        kept.emplace_back(Json::parse(floor));
-        return make<TowerFloorValueObject>(&kept.back(), nullptr)->assetName();
+    std::deque<TowerFloorDescription> floors;
+    const auto row = [&floors](const char* floor) {
+        return make<TowerFloorValueObject>(&floors.emplace_back(Json::parse(floor)), nullptr)->assetName();
     };
     EXPECT_EQ(row(R"({"floor": 1, "type": "battle"})"), "tower_floor_battle");
     EXPECT_EQ(row(R"({"floor": 4, "type": "buff"})"), "tower_floor_buff_r");
