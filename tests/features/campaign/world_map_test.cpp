@@ -53,7 +53,6 @@ TEST_F(WorldMap, ANewPlayerStartsAtTheFirstMissionWithItsQuest) {
     EXPECT_EQ(map->worldMap()->getValueObject(4, false)->mission->id, 5);
     EXPECT_EQ(map->worldMap()->getValueObject(8, false), nullptr);
     ASSERT_TRUE(map->currentQuest());
-    // The quest and the arrow point at the same mission.
     EXPECT_EQ(WorldMapViewMediator::missionOf(*map->currentQuest())->id, 1);
     EXPECT_TRUE(button(*map, 1).showMarker());
 }
