@@ -26,6 +26,8 @@ void registerFeatures(Registry& registry) {
     FEATURE(registerClan);
     FEATURE(registerTutorial);
     FEATURE(registerDailyBonus);
+    FEATURE(registerBilling);
+    FEATURE(registerArena);
     // Last, since quests watch all the others.
     FEATURE(registerQuests);
 }

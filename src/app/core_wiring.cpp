@@ -1,6 +1,7 @@
 #include "features/battles/model/battles_manager.h"
-#include "features/billing/model/last_payment.h"
+#include "features/billing/model/billings_manager.h"
 #include "features/campaign/model/mission_commands.h"
+#include "features/clan/model/clan_commands.h"
 #include "features/clan/model/player_clan.h"
 #include "features/heroes/model/commands.h"
 #include "features/heroes/model/heroes_manager.h"
@@ -51,9 +52,8 @@ void GameCore::createManagers() {
     statistic = make<GameStatistic>();
     offers = make<OffersManager>();
     notifications = make<NotificationsManager>();
+    billing = make<BillingsManager>();
     requirements->registerType<InClanRequirement>();
-    // TODO(billing): leave this to the billing manager
-    requirements->registerType<LastPaymentDeltaEventRequirement>();
 }
 
 Ref<MobileRegistrationController> GameCore::prepare() {
@@ -80,6 +80,7 @@ void CommandManager::createCommandLists() {
     playerCommands = make<PlayerCommandList>();
     quest = make<QuestCommandList>();
     titan = make<TitanCommandList>();
+    clan = make<ClanCommandList>();
 }
 
 } // namespace velmora

@@ -44,6 +44,7 @@ public:
     Ref<GameStatistic> statistic;
     Ref<class OffersManager> offers;
     Ref<class NotificationsManager> notifications;
+    Ref<class BillingsManager> billing;
 
     /// Null until `prepare`, so not for the managers' constructors.
     Ref<CommandManager> commandManager;

@@ -6,9 +6,13 @@
 #include "features/artifacts/model/titan_artifact_description.h"
 #include "features/battles/model/battle_data_factory.h"
 #include "features/battles/model/battle_storages.h"
+#include "features/billing/model/subscription.h"
+#include "features/billing/model/vip.h"
 #include "features/boss/model/boss_description.h"
 #include "features/campaign/model/trials.h"
 #include "features/chests/model/town_chest.h"
+#include "features/clan/model/clan_activity_rewards.h"
+#include "features/clan/model/clan_icon.h"
 #include "features/clan/model/clan_rules.h"
 #include "features/clan_war/model/local_war_description.h"
 #include "features/dungeon/model/dungeon_description.h"
@@ -87,8 +91,11 @@ void DataStorage::fill(const Json& dto) {
     gear().initCraftRecipe(items["gear"]);
     scroll().updateGear(gear());
 
-    clanRole().init(dto["clan"]["role"]);
-    // TODO(clan): clanIcon, clanActivityReward, clanDungeonActivityReward
+    const Json clan = dto["clan"];
+    clanIcon().initialize(clan["icon"], clan["border"]);
+    clanRole().init(clan["role"]);
+    clanActivityReward().init(clan["activityReward"]);
+    clanDungeonActivityReward().init(clan["dungeonActivityReward"]);
 
     // TODO(chests): clanSummoningCircle
 
@@ -117,7 +124,7 @@ void DataStorage::fill(const Json& dto) {
 
     battleEffects().init(dto["battleEffects"]);
 
-    // TODO(billing): bundle.initBundleReward, bundle
+    // TODO(bundles): bundle.initBundleReward, bundle
 
     world().init(dto["world"]);
 
@@ -140,7 +147,8 @@ void DataStorage::fill(const Json& dto) {
     arena().init(requiredSection(dto, "arena"));
 
     playerAvatar().init(dto["playerAvatar"]);
-    // TODO(billing): admiration, subscription
+    admiration().init(dto["admiration"]);
+    subscription().init(dto["subscription"]);
     nickname().init(dto["nickname"]);
 
     // TODO(tutorial): tutorial

@@ -2,6 +2,9 @@
 
 #include "base/game_timer.h"
 #include "base/global.h"
+#include "features/billing/model/player_billing_data.h"
+#include "features/billing/model/subscription.h"
+#include "features/arena/model/player_arena_data.h"
 #include "features/campaign/model/player_missions.h"
 #include "features/campaign/model/trials.h"
 #include "features/clan/model/player_clan.h"
@@ -92,12 +95,13 @@ void GameModel::fillPlayer(const Json& results) {
 
     player.dailyBonus->init(results["dailyBonusGetInfo"]);
 
-    // TODO(billing): billingData->update with "billingGetAll"
+    player.billingData->update(results["billingGetAll"]);
 
     player.questData->init(results["questGetAll"]);
     player.questData->initEvents(results["questGetEvents"]);
 
-    // TODO(arena): arena->init, then grand->init, both with "arenaGetAll"
+    player.arena->init(results["arenaGetAll"]);
+    player.grand->init(results["arenaGetAll"]);
 
     player.trials->init(results["trialGetAvailable"]);
 
@@ -115,7 +119,7 @@ void GameModel::fillPlayer(const Json& results) {
 
     player.settings->init(results["settingsGetAll"]);
 
-    // TODO(billing): subscription->init with "subscriptionGetInfo" and "zeppelinGiftGet"
+    player.subscription->init(results["subscriptionGetInfo"], results["zeppelinGiftGet"]);
 
     player.tutorial->init(results["tutorialGetInfo"]);
 

@@ -1,5 +1,8 @@
 #include "game/player/player.h"
 
+#include "features/billing/model/player_billing_data.h"
+#include "features/billing/model/subscription.h"
+#include "features/arena/model/player_arena_data.h"
 #include "features/campaign/model/player_missions.h"
 #include "features/campaign/model/trials.h"
 #include "features/clan/model/player_clan.h"
@@ -57,6 +60,10 @@ Player::Player() {
     specialOffer = make<PlayerSpecialOfferData>();
     trials = make<PlayerTrialData>();
     tutorial = make<PlayerTutorialData>();
+    billingData = make<PlayerBillingData>();
+    subscription = make<PlayerSubscriptionData>();
+    arena = make<PlayerArenaData>(*this);
+    grand = make<PlayerGrandData>(*this);
 }
 
 void Player::init(const Json& user) {

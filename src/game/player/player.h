@@ -68,6 +68,10 @@ public:
     Ref<class PlayerTitanData> titans;
     Ref<class PlayerTrialData> trials;
     Ref<class PlayerTutorialData> tutorial;
+    Ref<class PlayerBillingData> billingData;
+    Ref<class PlayerSubscriptionData> subscription;
+    Ref<class PlayerArenaData> arena;
+    Ref<class PlayerGrandData> grand;
 
     Player();
 

@@ -1,3 +1,8 @@
+#include "features/billing/model/billing_library.h"
+#include "features/billing/model/billings_manager.h"
+#include "features/billing/model/player_billing_data.h"
+#include "features/billing/model/subscription.h"
+#include "features/arena/model/player_arena_data.h"
 #include "features/campaign/model/player_missions.h"
 #include "features/clan/model/player_clan.h"
 #include "features/heroes/model/player_hero_data.h"
@@ -162,6 +167,34 @@ Json clanOf(Player& player) {
                          {"roles", roles}});
 }
 
+Json billingOf(const Player& player) {
+    Json products = Json::array();
+    for (const Ref<PlayerBillingDescription>& product : player.billingData->list())
+        products.push(Json::object({{"id", product->id}, {"price", product->costString()}}));
+    const PlayerSubscriptionData& subscription = *player.subscription;
+    const PlayerSubscriptionInfoValueObject& info = subscription.subscriptionInfo();
+    return Json::object({{"products", products},
+                         {"lastPayment", core().billing->model()->lastPaymentTime()},
+                         {"subscription", info.current() ? info.current()->id : 0},
+                         {"level", info.currentLevel().value()},
+                         {"active", info.isActive()},
+                         {"dailyGift", subscription.dailyReward().canFarm()},
+                         {"zeppelinGift", subscription.currentZeppelinGift().canFarm()}});
+}
+
+// The offered enemies are left out, since every opening of an arena window asks for new ones, and so is the
+// best place, which only the login and the defence's answer bring.
+Json arenaOf(const PlayerArenaData& arena) {
+    Json state = Json::object({{"place", arena.getPlace()}});
+    for (const UnitList& team : arena.getDefenders())
+        state.arrayAt("defenders").push(mapped(team, [](const UnitDescription* unit) { return unit->id; }));
+    return state;
+}
+
+Json grandOf(const PlayerGrandData& grand) {
+    return arenaOf(grand).set("coins", grand.currentCoins());
+}
+
 } // namespace
 
 Json modelSnapshot() {
@@ -178,6 +211,9 @@ Json modelSnapshot() {
         {"quests", questsOf(player)},
         {"clan", clanOf(player)},
         {"dailyBonus", dailyBonusOf(player)},
+        {"billing", billingOf(player)},
+        {"arena", arenaOf(*player.arena)},
+        {"grand", grandOf(*player.grand)},
     });
 }
 
