@@ -127,7 +127,8 @@ std::vector<Json> questsDue(const Call& call) {
     addChainHeads(call, questsOfKind(call, "normal"), "chain", isChainOpen, due);
     // An event's quests come all at once, for as long as it runs.
     for (const Json& quest : questsOfKind(call, "special"))
-        if (!isDone(call, quest) && isRunning(call, eventChain(call, quest["eventChainId"].asInt())["eventId"]))
+        if (!isDone(call, quest) &&
+            isRunning(call, eventChain(call, quest["eventChainId"].asInt())["eventId"]))
             due.push_back(quest);
     return due;
 }
