@@ -66,7 +66,8 @@ void registerWindowKeys(KeyNavigator& keys) {
     keys.registerExecutor("quests", QuestListPopupMediator::getExecutor());
     keys.registerExecutor(QuestListPopupMediator::WINDOW_NAME_NORMAL, QuestListPopupMediator::getExecutor());
     keys.registerExecutor(QuestListPopupMediator::WINDOW_NAME_DAILY, QuestListPopupMediator::getExecutor());
-    keys.registerExecutor(SpecialQuestEventPopupMediator::WINDOW_NAME, SpecialQuestEventPopupMediator::getExecutor());
+    keys.registerExecutor(SpecialQuestEventPopupMediator::WINDOW_NAME,
+                          SpecialQuestEventPopupMediator::getExecutor());
     keys.registerExecutor("daily_bonus", SpecialQuestEventPopupMediator::getDailyBonusExecutor());
 
     // TODO(chests): "chest", "artifactChest", "summoningCirclePopUp", "offerSummoningCircle",

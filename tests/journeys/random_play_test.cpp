@@ -235,7 +235,8 @@ protected:
         // Any kind of take, so that refused ones are tried as well.
         moves.push_back([this]() -> Ref<RPCCommandBase> {
             const DailyBonusDescription* today = player().dailyBonus->today();
-            return today ? core().commandManager->quest->dailyBonusFarm(upTo(3) - 1, make<DailyBonusValueObject>(*today))
+            return today ? core().commandManager->quest->dailyBonusFarm(upTo(3) - 1,
+                                                                        make<DailyBonusValueObject>(*today))
                          : nullptr;
         });
         moves.push_back([this]() -> Ref<RPCCommandBase> {
