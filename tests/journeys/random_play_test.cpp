@@ -22,6 +22,7 @@
 #include "game/data/profile_storages.h"
 #include "game/player/avatar_data.h"
 #include "game/player/player.h"
+#include "game/player/player_commands.h"
 #include "game/server/command_manager.h"
 #include "support/client/client_fixture.h"
 
@@ -51,6 +52,7 @@ protected:
         addQuestMoves();
         addHeroMoves();
         addTitanMoves();
+        addBillingMoves();
     }
 
     void addInventoryMoves() {
@@ -190,6 +192,12 @@ protected:
                 filtered(player().questData->getList(), [](auto& quest) { return quest->canFarm(); });
             return ready.empty() ? nullptr : core().commandManager->quest->questFarm(*pick(ready));
         });
+    }
+
+    void addBillingMoves() {
+        PlayerCommandList* commands = core().commandManager->playerCommands;
+        moves.push_back([=]() -> Ref<RPCCommandBase> { return commands->subscriptionFarmGifts(); });
+        moves.push_back([=] { return commands->updateBilllingsAndSpecialOffers(); });
     }
 
     std::vector<Move> moves;
