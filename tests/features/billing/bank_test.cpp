@@ -76,6 +76,17 @@ TEST_F(Bank, ANewPlayerBuysGemsAndReachesTheFirstVipLevel) {
     expectModelMatchesFreshLogin();
 }
 
+TEST_F(Bank, APurchaseThatOutlastsTheBankStillShowsItsResultAndThenTheLevelUp) {
+    login(Profile::New);
+    openBank();
+    tap("billings_item$2");
+    GamePopupManager::closeAll();
+    buyInTestStore();
+    EXPECT_EQ(topWindowName(), "billing_success");
+    tap("button_ok");
+    EXPECT_EQ(topWindowName(), "vip_level_up");
+}
+
 TEST_F(Bank, ACancelledPurchaseLeavesTheCloseOfferWhichSells) {
     login(Profile::New);
     openBank();

@@ -123,6 +123,25 @@ TEST_F(Catalogue, ARefreshWithoutAListStillTellsTheBankThatItIsDone) {
     settle();
 }
 
+TEST_F(Catalogue, AProductReadsItsRewardListItsNameAndItsPriceBeforeTheStoreTells) {
+    login();
+    const auto product = make<PlayerBillingDescription>(Json::parse(R"({
+        "id": 50, "productId": "pack", "type": "gems", "slot": 0, "costString": "5 USD",
+        "reward": [{"starmoney": 100}, {"gold": 2000, "starmoney": 50}],
+        "localeData": {"saleValue": "+5%", "rewardComment": "UI_DIALOG_BILLING_IN_A_DAY"}})"));
+    product->applyLocale();
+    EXPECT_EQ(product->reward.starmoney, 150);
+    ASSERT_TRUE(product->rewardList);
+    EXPECT_EQ(product->rewardList->size(), 3u);
+    EXPECT_EQ(product->name, "150 gems");
+    EXPECT_EQ(product->costString(), "5 USD");
+    EXPECT_EQ(product->localeData.saleValue, "+5%");
+    EXPECT_EQ(product->localeData.rewardComment, "in a day");
+    EXPECT_FALSE(product->localeData.orderDuration);
+    EXPECT_THROW(make<PlayerBillingDescription>(Json::parse(R"({"id": 51, "productId": "nothing"})")),
+                 std::invalid_argument);
+}
+
 TEST_F(Catalogue, TheSubscriptionTimeReadsInDaysHoursOrLessThanAnHour) {
     login();
     for (const auto& [hours, text] : std::vector<std::pair<int, std::string>>{
