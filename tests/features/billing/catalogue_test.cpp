@@ -5,6 +5,8 @@
 #include "features/billing/model/player_billing_data.h"
 #include "features/billing/model/subscription.h"
 #include "features/billing/ui/bank_popup.h"
+#include "features/billing/ui/bundle_reward_popup.h"
+#include "features/heroes/model/hero_description.h"
 #include "game/core/game_core.h"
 #include "game/data/level_storage.h"
 #include "game/player/player.h"
@@ -140,6 +142,22 @@ TEST_F(Catalogue, AProductReadsItsRewardListItsNameAndItsPriceBeforeTheStoreTell
     EXPECT_FALSE(product->localeData.orderDuration);
     EXPECT_THROW(make<PlayerBillingDescription>(Json::parse(R"({"id": 51, "productId": "nothing"})")),
                  std::invalid_argument);
+}
+
+TEST_F(Catalogue, RewardWindowsShowGemsFirstThenHeroesThenOtherResources) {
+    login();
+    HeroBundleRewardPopupDescription shown{
+        .reward =
+            RewardData(Json::parse(R"({"gold": 100000, "fragmentHero": {"1": 10}, "starmoney": 500})"))};
+    const auto kinds = [&shown] {
+        std::vector<std::string> names;
+        for (const Ref<InventoryItem>& item : shown.sortedItems())
+            names.push_back(item->item()->as<HeroDescription>() ? "hero" : item->name());
+        return names;
+    };
+    EXPECT_EQ(kinds(), (std::vector<std::string>{"Gems", "hero", "Gold"}));
+    shown.heroSortWeight = 20000;
+    EXPECT_EQ(kinds().front(), "hero");
 }
 
 TEST_F(Catalogue, TheSubscriptionTimeReadsInDaysHoursOrLessThanAnHour) {
