@@ -16,6 +16,7 @@
 #include "game/ui/popups/popup_manager.h"
 
 #include "features/battles/ui/statistics_popup.h"
+#include "features/clan/ui/clan_enter_cooldown_popup.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/ui/description_popups.h"
 #include "features/heroes/ui/evolve_cost_popup.h"
@@ -80,6 +81,7 @@ void PopupList::dialog_nickname() const {
 
 void PopupList::dialog_rating(const std::string&, const std::vector<std::string>&, const Source&) const {
     // TODO(ratings): open RatingPopup
+    notOpenYet("rating");
 }
 
 void PopupList::dialog_runes(const HeroDescription* hero, const Source& source,
@@ -115,10 +117,11 @@ void PopupList::dialog_titan_description(const TitanDescription* titan, const So
     make<TitanDescriptionPopupMediator>(GameModel::player(), titan)->open(source);
 }
 
-Ref<ClanEnterCooldownPopupMediator> PopupList::popup_clan_enter_cooldown(Ref<ClanValueObject>,
-                                                                         const Source&) const {
-    // TODO(clan): open ClanEnterCooldownPopupMediator
-    return nullptr;
+Ref<ClanEnterCooldownPopupMediator> PopupList::popup_clan_enter_cooldown(Ref<ClanValueObject> clan,
+                                                                         const Source& source) const {
+    const auto mediator = make<ClanEnterCooldownPopupMediator>(std::move(clan), GameModel::player());
+    mediator->open(source);
+    return mediator;
 }
 
 Ref<HeroEvolveCostPopupMediator> PopupList::popup_hero_evolve_cost(const HeroDescription* hero) const {

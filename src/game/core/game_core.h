@@ -42,6 +42,8 @@ public:
     Ref<class SkinShopManager> skinShop;
     Ref<class PlayableManager> playable;
     Ref<GameStatistic> statistic;
+    Ref<class OffersManager> offers;
+    Ref<class NotificationsManager> notifications;
     Ref<class BillingsManager> billing;
 
     /// Null until `prepare`, so not for the managers' constructors.
