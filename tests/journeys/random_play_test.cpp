@@ -27,6 +27,7 @@
 #include "game/data/rule_storage.h"
 #include "game/player/avatar_data.h"
 #include "game/player/player.h"
+#include "game/player/player_commands.h"
 #include "game/player/player_inventory.h"
 #include "game/server/command_manager.h"
 #include "support/client/client_fixture.h"
@@ -59,6 +60,7 @@ protected:
         addTitanMoves();
         addClanMoves();
         addArenaMoves();
+        addBillingMoves();
     }
 
     void addInventoryMoves() {
@@ -271,6 +273,12 @@ protected:
         });
         moves.push_back(
             [=]() -> Ref<RPCCommandBase> { return clan() ? list->clanGetActivityStat() : nullptr; });
+    }
+
+    void addBillingMoves() {
+        PlayerCommandList* commands = core().commandManager->playerCommands;
+        moves.push_back([=]() -> Ref<RPCCommandBase> { return commands->subscriptionFarmGifts(); });
+        moves.push_back([=] { return commands->updateBilllingsAndSpecialOffers(); });
     }
 
     std::vector<Move> moves;
