@@ -8,6 +8,8 @@
 #include "features/playables/model/playables.h"
 #include "features/profile/model/users_manager.h"
 #include "features/quests/model/commands.h"
+#include "features/shops/model/merchant.h"
+#include "features/shops/model/shop_manager.h"
 #include "features/skins/model/skin_shop.h"
 #include "features/souls/model/soul_manager.h"
 #include "features/teams/model/teams_manager.h"
@@ -47,6 +49,8 @@ void GameCore::createManagers() {
     skinShop = make<SkinShopManager>();
     playable = make<PlayableManager>();
     statistic = make<GameStatistic>();
+    shop = make<ShopManager>();
+    merchant = make<MerchantManager>();
     requirements->registerType<InClanRequirement>();
     // TODO(billing): leave this to the billing manager
     requirements->registerType<LastPaymentDeltaEventRequirement>();
@@ -76,6 +80,7 @@ void CommandManager::createCommandLists() {
     playerCommands = make<PlayerCommandList>();
     quest = make<QuestCommandList>();
     titan = make<TitanCommandList>();
+    shop = make<ShopCommandList>();
 }
 
 } // namespace velmora

@@ -42,6 +42,8 @@ public:
     Ref<class SkinShopManager> skinShop;
     Ref<class PlayableManager> playable;
     Ref<GameStatistic> statistic;
+    Ref<class ShopManager> shop;
+    Ref<class MerchantManager> merchant;
 
     /// Null until `prepare`, so not for the managers' constructors.
     Ref<CommandManager> commandManager;

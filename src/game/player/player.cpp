@@ -5,6 +5,7 @@
 #include "features/clan/model/player_clan.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/quests/model/player_quests.h"
+#include "features/shops/model/special_shop.h"
 #include "features/titans/model/player_titan_data.h"
 #include "game/config/game_context.h"
 #include "game/config/player_settings.h"
@@ -55,6 +56,7 @@ Player::Player() {
     specialOffer = make<PlayerSpecialOfferData>();
     trials = make<PlayerTrialData>();
     tutorial = make<PlayerTutorialData>();
+    specialShop = make<SpecialShopManager>();
 }
 
 void Player::init(const Json& user) {

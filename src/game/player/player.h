@@ -67,6 +67,7 @@ public:
     Ref<class PlayerTitanData> titans;
     Ref<class PlayerTrialData> trials;
     Ref<class PlayerTutorialData> tutorial;
+    Ref<class SpecialShopManager> specialShop;
 
     Player();
 
