@@ -12,7 +12,12 @@
 #include "features/profile/ui/settings_popup.h"
 #include "features/quests/ui/quest_navigation.h"
 #include "features/runes/ui/hero_rune_popup.h"
+#include "features/shops/model/shop_data.h"
+#include "features/shops/ui/shop_popup.h"
+#include "features/shops/ui/single_shop_popup.h"
 #include "features/titans/ui/titan_list_popup.h"
+#include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/rules_popup.h"
 #include "game/ui/shell/consent.h"
@@ -56,7 +61,14 @@ void registerWindowKeys(KeyNavigator& keys) {
     // TODO(chests): "chest", "artifactChest", "summoningCirclePopUp", "offerSummoningCircle",
     // "three_boxes_event_main_window"
 
-    // TODO(shops): "store", "single_shop", "equipShop", and the consumable "raidTicket"
+    keys.registerExecutor(ShopPopup::WINDOW_NAME, ShopPopup::getExecutor(std::string(ShopType::MERCHANT)));
+    keys.registerExecutor(SingleShopPopup::WINDOW_NAME, SingleShopPopup::getExecutor());
+    // TODO(shops): "equipShop"
+    for (const ConsumableDescription* ticket :
+         DataStorage::consumable().getItemsByType(ConsumableDescriptionStorage::RAID_TICKET)) {
+        keys.registerExecutor(ticket, ShopPopup::getExecutor(std::string(ShopType::CINEMA)));
+        break;
+    }
 
     // TODO(arena): "arena_main", "arenaDefense", "arenaVictoryPopup", "arenaLeaguesRules",
     // "arenaLeagueTopPopup", "arenaLeagueLogPopup", "arena_league_select_enemy", "arena_league_presentation",

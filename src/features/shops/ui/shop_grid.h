@@ -1,0 +1,117 @@
+#pragma once
+
+#include "clip/gui/gui_animation.h"
+#include "game/tutorial/actions.h"
+#include "game/ui/widgets/scrolled_list.h"
+#include "game/ui/widgets/tabs.h"
+
+#include <functional>
+
+namespace velmora {
+
+class ClipButtonLabeled;
+class ClipLabel;
+class CostPanel;
+class InventoryItemRenderer;
+class ShopModel;
+class ShopSlotValueObject;
+class ToggleGroup;
+
+/// Which slots of a shop a window shows; none shows all.
+using ShopSlotFilter = std::function<bool(const ShopSlotValueObject&)>;
+
+/// What a shop window's tab hands to its grid.
+class ShopTabData : public ITabData {
+public:
+    explicit ShopTabData(std::string shopType) : type(std::move(shopType)) {}
+
+    const std::string type;
+    /// Shown once, the next time the tab is.
+    Ref<ShopSlotValueObject> slot;
+    ShopSlotFilter filter;
+
+    /// The shop's name, translated when asked.
+    std::string label() const override;
+    std::any data() const override { return type; }
+};
+
+/// One tile: the item, its name, its price and the buy button, or the mark of a sold slot.
+class ShopTileClip : public GuiClipNestedContainer {
+public:
+    Ref<InventoryItemRenderer> item_renderer;
+    Ref<ClipLabel> tf_item_name;
+    Ref<ClipLabel> tf_bought;
+    Ref<CostPanel> cost_panel;
+    Ref<ClipButtonLabeled> button_buy;
+    Ref<GuiAnimation> highlight_item;
+    Ref<GuiClipScale9Image> bg;
+
+    void bind(ClipBinder& clip) override;
+    void setNode(const Node& node) override;
+
+    void showHighlight();
+    void hideHighlight();
+};
+
+/// A slot of the grid, drawn on a `ShopTileClip`.
+class ShopPopupItemRenderer : public ListItemRenderer<Ref<ShopSlotValueObject>> {
+public:
+
+    ShopTileClip& clip() const { return *_clip; }
+    void dispose() override;
+
+protected:
+    void initialize() override;
+    void commitData() override;
+    void releaseData() override;
+    /// Draws the tile from the slot again.
+    virtual void update();
+
+    Ref<ShopTileClip> _clip;
+};
+
+/// The slots of one shop as a grid of tiles, split by slot type into small tabs where the clip has a place
+/// for them. One grid serves several shops in turn.
+class CommonShopTabContent : public TabContentClip, public ITutorialActionProvider {
+public:
+    Ref<GameScrolledListClip> list_clip;
+    Ref<GuiClipLayoutContainer> tab_horizontal_layout;
+    Ref<GuiClipLayoutContainer> tab_vertical_layout;
+
+    CommonShopTabContent();
+
+    void bind(ClipBinder& clip) override;
+    void setNode(const Node& node) override;
+
+    void show(ITabData& data) override;
+    void hide() override;
+    void destroy() override;
+    /// For windows without tabs. The slot is scrolled to and highlighted.
+    void setShop(const std::string& shopType, Ref<ShopSlotValueObject> slot = nullptr, ShopSlotFilter filter = {});
+    const std::string& shop() const { return _shop; }
+    /// Null for a slot that the grid does not show now.
+    ShopTileClip* tileOf(const ShopSlotValueObject& slot) const;
+
+    TutorialActionsHolder registerTutorial(const TutorialTarget& target) override;
+
+protected:
+    /// The slot-type tabs in use, if any.
+    GuiClipLayoutContainer* _tabLayout = nullptr;
+
+private:
+    ShopModel* model() const;
+    void updateGrid();
+    void updateTypeTabs(const std::vector<Ref<ShopSlotValueObject>>& slots);
+    void showType();
+    void highlight(Ref<ShopSlotValueObject> slot);
+
+    std::string _shop;
+    ShopSlotFilter _filter;
+    Ref<ShopModel> _followed;
+    Ref<ToggleGroup> _typeToggle;
+    std::vector<Ref<PopupSideTab>> _typeButtons;
+    std::vector<std::pair<std::string, std::vector<Ref<ShopSlotValueObject>>>> _byType;
+    std::string _currentType;
+};
+
+} // namespace velmora
