@@ -13,6 +13,7 @@
 #include "features/refills/ui/refill_popup.h"
 #include "features/runes/ui/forge_tabs.h"
 #include "features/shops/model/shop_manager.h"
+#include "features/shops/ui/merchant_windows.h"
 #include "features/shops/ui/shop_popup.h"
 #include "features/titans/ui/titan_list_popup.h"
 #include "base/translate.h"
@@ -73,7 +74,7 @@ void GameNavigator::addMechanics() {
     // TODO(rating): RATING
     // TODO(news): NEWS_FEED if isMechanicEnabled, else the message NEWSFEED_OFF_DESC, _TITLE, _BACK
     // TODO(boss): BOSS, and the mechanic "robber"
-    // TODO(shops): PERSONAL_MERCHANT if one is available
+    mechanics.add(M::PERSONAL_MERCHANT, [](const Source&) { SpecialShopPopupMediator::openAvailable(); });
     mechanics.add(M::TITAN_GIFT, [&](const Source& source) {
         if (mechanics.checkIfInClanAndSearchForClanIfNot(source))
             PopupList::instance().dialog_hero_rune_list(source,

@@ -13,6 +13,7 @@
 #include "features/quests/ui/quest_navigation.h"
 #include "features/runes/ui/hero_rune_popup.h"
 #include "features/shops/model/shop_data.h"
+#include "features/shops/ui/merchant_windows.h"
 #include "features/shops/ui/shop_popup.h"
 #include "features/shops/ui/single_shop_popup.h"
 #include "features/titans/ui/titan_list_popup.h"
@@ -63,7 +64,7 @@ void registerWindowKeys(KeyNavigator& keys) {
 
     keys.registerExecutor(ShopPopup::WINDOW_NAME, ShopPopup::getExecutor(std::string(ShopType::MERCHANT)));
     keys.registerExecutor(SingleShopPopup::WINDOW_NAME, SingleShopPopup::getExecutor());
-    // TODO(shops): "equipShop"
+    keys.registerExecutor(EquipShopPopup::WINDOW_NAME, EquipShopPopup::getExecutor());
     for (const ConsumableDescription* ticket :
          DataStorage::consumable().getItemsByType(ConsumableDescriptionStorage::RAID_TICKET)) {
         keys.registerExecutor(ticket, ShopPopup::getExecutor(std::string(ShopType::CINEMA)));

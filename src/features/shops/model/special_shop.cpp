@@ -154,7 +154,10 @@ void SpecialShopController::init(const Json& list) {
 }
 
 void SpecialShopController::onRpc_checkUpdates(RPCCommandBase& command) {
-    _model->add(readMerchants(command.result().personalMerchant));
+    const std::vector<Ref<SpecialShopMerchant>> arrived = readMerchants(command.result().personalMerchant);
+    _model->add(arrived);
+    if (!arrived.empty())
+        _model->signal_arrived.dispatch();
 }
 
 CommandSpecialShopBuy::CommandSpecialShopBuy(SpecialShopMerchant& merchant)

@@ -77,6 +77,8 @@ class SpecialShopModel : public Object {
 public:
     /// The visits have changed.
     Signal<> signal_update;
+    /// A command's answer has brought visits.
+    Signal<> signal_arrived;
 
     /// The visit that ends first of those that can be bought and whose hero the player owns; null for none.
     SpecialShopMerchant* getAvailableMerchant() const;
