@@ -150,7 +150,9 @@ void ShopNavigator::registerSingleShop(Ref<SingleShopPopupData> data) {
 void ShopNavigator::navigate(const std::string& shopType, const Source& source,
                              Ref<ShopSlotValueObject> slot) const {
     const LevelRequirement* requirement = requirementOf(shopType);
-    if (!requirement || !checkTeamLevel(*requirement))
+    if (!requirement)
+        return PopupList::instance().notOpenYet("shop");
+    if (!checkTeamLevel(*requirement))
         return;
     auto single = _shopDataMap.find(shopType);
     if (single == _shopDataMap.end())
