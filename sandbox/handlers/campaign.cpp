@@ -186,6 +186,7 @@ Json missionBuyTries(Call& call) {
     const int limit =
         limits.empty() ? 0 : limits[std::min<size_t>(vipLevel(call), limits.size() - 1)].asInt();
     require(bought < limit, "NotAvailable", "no more tries can be bought today");
+    require(record["triesSpent"].asInt() > 0, "NotAvailable", "every try of the day is still left");
     const std::vector<Json> prices = tries["refillCost"].items();
     charge(call, prices[std::min<size_t>(bought, prices.size() - 1)]);
     record.set("triesSpent", 0).set("resetToday", bought + 1);

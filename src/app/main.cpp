@@ -38,8 +38,6 @@ ExitRequest play(Window& window, const Options& options) {
     const Ref<Stage> stage = make<Stage>();
     const Ref<Screen> screen = make<Screen>(window, stage);
     const Ref<Startup> startup = make<Startup>(*stage);
-    Logger::addHandler({startup, [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }},
-                       options.verbose ? Logger::DEBUG : Logger::WARNING);
     Scheduler::instance().runTurn([&] {
         startup->run();
         Application::instance().invoke(options.launchArguments);
@@ -55,6 +53,9 @@ void playUntilQuit(const Options& options) {
     const ClientConfig config =
         options.configFile.empty() ? ClientConfig::find(directories) : ClientConfig::load(options.configFile);
 
+    // Added before the platform, so that what opening the sound device says reaches the terminal too.
+    Logger::addHandler({nullptr, [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }},
+                       options.verbose ? Logger::DEBUG : Logger::WARNING);
     Window window({.title = "Velmora"});
     for (auto request = ExitRequest::Restart; request == ExitRequest::Restart;) {
         Platform platform(directories);

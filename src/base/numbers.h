@@ -25,7 +25,7 @@ inline uint32_t toUint32(double value) {
 /// Cuts toward zero and saturates; NaN gives 0.
 int64_t toInt64(double value);
 
-/// The nearest whole number; a half goes toward positive infinity, so -2.5 gives -2.
+/// The nearest whole number, exactly; a half goes toward positive infinity, so -2.5 gives -2.
 double roundHalfUp(double value);
 
 /// The shortest text that reads back as the same number: "3", "0.1", "1e+21", "NaN", "-Infinity".

@@ -6,9 +6,12 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <alsa/error.h>
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 #include <memory>
 
 namespace velmora {
@@ -25,6 +28,19 @@ double clampVolume(double volume) {
 
 SDL_RWops* streamOver(std::string_view bytes) {
     return SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+}
+
+constexpr Logger logger("platform::Audio");
+
+/// The sound library writes its complaints to the terminal; on a machine without a sound card that is a dozen
+/// lines at every start. They go to the debug log instead.
+void logSoundLibraryLine(const char* file, int line, const char* function, int error, const char* format, ...) {
+    char text[512];
+    std::va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    logger.debug(concat(file, ':', line, " ", function, ": ", text, error ? concat(": ", snd_strerror(error)) : ""));
 }
 
 AudioError decodingError() {
@@ -199,9 +215,11 @@ public:
 } // namespace
 
 Ref<Audio> makeDeviceAudio() {
+    snd_lib_error_set_handler(logSoundLibraryLine);
     auto mixer = Mixer::open();
     if (!mixer) {
-        Logger::getLogger("platform::Audio").debug(concat("no sound device: ", SDL_GetError()));
+        logger.debug(concat("no sound device: ", SDL_GetError()));
+        logger.warn("No sound device was found: the game runs without sound.");
         // SDL's null driver still decodes every format.
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         mixer = Mixer::open();

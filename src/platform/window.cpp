@@ -102,6 +102,8 @@ struct Window::Native {
 void Window::Native::startVideo(bool offscreen) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // Clicks slower than this each count, however quickly a player repeats them.
+    SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_TIME, "300");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (offscreen) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
@@ -134,7 +136,10 @@ void Window::Native::open(const WindowOptions& options) {
         throw WindowError(
             concat("OpenGL ES 3 is not available: a graphics driver that has it (such as Mesa) is needed. ",
                    SDL_GetError()));
-    SDL_SetWindowMinimumSize(window, options.width / 2, options.height / 2);
+    // Smaller than it was made for, the town is cropped and can't be dragged; a smaller screen gets all it has.
+    SDL_Rect usable{0, 0, options.width, options.height};
+    SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &usable);
+    SDL_SetWindowMinimumSize(window, std::min(options.width, usable.w), std::min(options.height, usable.h));
     SDL_GL_SetSwapInterval(1);
     handCursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
 }
@@ -147,7 +152,9 @@ void Window::Native::handle(const SDL_Event& event) {
         return moveMouse(mouseDown ? TouchPhase::Moved : TouchPhase::Hover, event.motion.x, event.motion.y);
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-        if (event.button.button == SDL_BUTTON_LEFT) {
+        // The second click of a double click asks for what the first did: it would otherwise close the window
+        // that the first opened, or buy a second time. Every button takes it as one press.
+        if (event.button.button == SDL_BUTTON_LEFT && event.button.clicks % 2 != 0) {
             mouseDown = event.type == SDL_MOUSEBUTTONDOWN;
             moveMouse(mouseDown ? TouchPhase::Began : TouchPhase::Ended, event.button.x, event.button.y);
         }

@@ -9,6 +9,7 @@
 #include <bit>
 #include <cmath>
 #include <gmock/gmock.h>
+#include <iomanip>
 #include <random>
 
 namespace velmora {
@@ -75,7 +76,17 @@ TEST(Numbers, WrapAndRound) {
                                    {NaN, 0},
                                    {Infinity, 0}})
         EXPECT_EQ(toInt32(value), expected) << value;
-    EXPECT_EQ(roundHalfUp(-2.5), -2);
+    for (auto [value, expected] : {std::pair(-2.5, -2.0),
+                                   {2.5, 3},
+                                   {-0.5, 0},
+                                   {0.49999999999999994, 0},
+                                   {-0.49999999999999994, 0},
+                                   {4503599627370497, 4503599627370497},
+                                   {-4503599627370497, -4503599627370497},
+                                   {1e300, 1e300},
+                                   {Infinity, Infinity}})
+        EXPECT_EQ(roundHalfUp(value), expected) << std::setprecision(17) << value;
+    EXPECT_TRUE(std::isnan(roundHalfUp(NaN)));
     EXPECT_EQ(concat(3.0, ' ', 0.1, ' ', 1e21, ' ', 1e-7, ' ', toFixed(0.125, 2)), "3 0.1 1e+21 1e-7 0.13");
 }
 

@@ -1,4 +1,5 @@
 #include "base/game_timer.h"
+#include "base/logger.h"
 #include "game/assets/loading/ident_replacement.h"
 #include "game/config/config_manager.h"
 #include "game/config/game_context.h"
@@ -20,6 +21,7 @@ namespace velmora::test {
 namespace {
 
 using testing::ElementsAre;
+using testing::EndsWith;
 using testing::SizeIs;
 
 class Configuration : public ClientTest {
@@ -92,6 +94,33 @@ TEST_F(Configuration, PlayerSettingsReachTheServerAndFallSilentInTheBackground) 
 
     restart();
     EXPECT_FALSE(player().settings->playMusic->getValue());
+}
+
+TEST_F(Configuration, APlayerSettingRefusesAValueItsTypeCannotHold) {
+    login();
+    PlayerSetting<std::uint32_t>& skin = *player().settings->skinShopSavedSkin;
+    int changes = 0;
+    skin.onChanged.add(this, [&](std::uint32_t) { ++changes; });
+    std::vector<std::string> logged;
+    Logger::addHandler({this, [&](const std::string& line) { logged.push_back(line); }}, Logger::DEBUG,
+                       "game.config::PlayerSettings");
+
+    for (const Json& wrong : {Json(-1), Json(1.5), Json(4294967296.0), Json("7"), Json(true)})
+        skin.setValue(wrong);
+    settle();
+    EXPECT_EQ(skin.getValue(), 0);
+    EXPECT_EQ(changes, 0);
+    EXPECT_THAT(network().calls("settingsSet"), SizeIs(0));
+    ASSERT_THAT(logged, SizeIs(5));
+    EXPECT_THAT(logged[0], EndsWith("Wrong player setting value type for parameter skinShopSavedSkin:uint was "
+                                    "used value `-1`"));
+
+    skin.setValue(4294967295.0);
+    skin.setValue(nullptr);
+    settle();
+    EXPECT_EQ(changes, 2);
+    EXPECT_THAT(network().calls("settingsSet"), SizeIs(2));
+    EXPECT_EQ(skin.getValue(), 0);
 }
 
 TEST_F(Configuration, WhatTheDeviceRemembersOutlastsARestart) {

@@ -5,8 +5,12 @@
 #include "platform/platform.h"
 #include "support/base/temp_dir.h"
 #include "support/environment.h"
+#include "support/paths.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gmock/gmock.h>
+#include <regex>
 
 namespace velmora::test {
 namespace {
@@ -70,6 +74,16 @@ TEST_F(Texts, TheDevicesScriptRefinesChinese) {
     platform.language = "zh-CN";
     platform.deviceDataExtension = make<Taiwan>();
     EXPECT_EQ(make<Locale>()->localeId(), "zh-tw");
+}
+
+TEST(EnglishTexts, SpeakOfTheMouseThatThePlayerHolds) {
+    const std::regex touchWords(R"(\b[Tt]ap(s|ped|ping)?\b)");
+    for (const auto& file : std::filesystem::directory_iterator(sourceDir() + "/content/locale/en")) {
+        std::ifstream lines(file.path());
+        std::string line;
+        for (int number = 1; std::getline(lines, line); ++number)
+            EXPECT_FALSE(std::regex_search(line, touchWords)) << file.path().filename() << ":" << number;
+    }
 }
 
 } // namespace

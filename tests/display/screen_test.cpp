@@ -21,10 +21,12 @@ void pushWindowEvent(SDL_WindowEventID id) {
     SDL_PushEvent(&event);
 }
 
-void pushMouseButton(SDL_EventType type, int x, int y) {
+/// The count of clicks in a row, as the system counts them: 2 for the second of a double click.
+void pushMouseButton(SDL_EventType type, int x, int y, Uint8 clicks = 1) {
     SDL_Event event{.button = {}};
     event.type = type;
     event.button.button = SDL_BUTTON_LEFT;
+    event.button.clicks = clicks;
     event.button.x = x;
     event.button.y = y;
     SDL_PushEvent(&event);
@@ -95,6 +97,37 @@ TEST(Desktop, OnlyWebAndMailAddressesAreOpened) {
     EXPECT_TRUE(Application::instance().openUrl("HTTPS://example.org/help"));
     for (const char* url : {"file:///etc/passwd", "/usr/bin/true", "--help", ""})
         EXPECT_FALSE(Application::instance().openUrl(url)) << url;
+}
+
+TEST_F(OnScreen, ADoubleClickIsOnePress) {
+    stage->setStageSize(568, 320);
+    auto* button = stage->add<Quad>(100, 100);
+    button->signal_touch.add(button, [&](TouchEvent& event) {
+        if (event.getTouch(button, TouchPhase::Began))
+            log.push_back("press");
+    });
+    for (Uint8 clicks : {1, 2, 3, 4, 5}) {
+        pushMouseButton(SDL_MOUSEBUTTONDOWN, 50, 50, clicks);
+        pushMouseButton(SDL_MOUSEBUTTONUP, 50, 50, clicks);
+    }
+    window.pumpEvents(0);
+    EXPECT_THAT(log, ElementsAre("press", "press", "press"));
+}
+
+TEST_F(OnScreen, TheWindowShrinksNoFurtherThanTheDesignSizeOrTheScreen) {
+    SDL_Window* native = SDL_GL_GetCurrentWindow();
+    ASSERT_TRUE(native);
+    int width = 0, height = 0;
+    SDL_GetWindowSize(native, &width, &height);
+    SDL_Rect usable{};
+    SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(native), &usable);
+
+    SDL_SetWindowSize(native, 320, 180);
+    int shrunk = 0, shrunkHeight = 0;
+    SDL_GetWindowSize(native, &shrunk, &shrunkHeight);
+    EXPECT_EQ(shrunk, std::min(1136, usable.w));
+    EXPECT_EQ(shrunkHeight, std::min(640, usable.h));
+    SDL_SetWindowSize(native, width, height);
 }
 
 TEST(DesktopDeathTest, TheUserIsToldWhatIsMissing) {

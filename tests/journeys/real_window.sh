@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Plays the real client against the real sandbox in a window under Xvfb, with the mouse and the keyboard:
-# gives consent, reaches the home screen, takes its picture, opens the settings and leaves through the exit window.
+# gives consent, reaches the home screen, takes its picture, opens the heroes with a double click (which must
+# leave them open), opens the settings and leaves through the exit window.
 # Usage: real_window.sh BUILD_DIR SCREENS_DIR
 set -euo pipefail
 build=$1 screens=$2
@@ -32,6 +33,7 @@ await() {
 logged() { grep -q -- "$1" "$log"; }
 has_ended() { ! kill -0 "$client" 2>/dev/null; }
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
+double_click() { xdotool mousemove --window "$window" "$1" "$2" click --repeat 2 --delay 75 1; }
 back() { xdotool key Escape; }
 # A window takes input only once it has loaded, so the action is repeated until it has had its effect.
 # repeat_until TEST ACTION...
@@ -58,6 +60,13 @@ mkdir -p "$screens"
 import -window "$window" "$screens/real_window.png"
 (($(identify -format %k "$screens/real_window.png") > 1000)) || { echo "The home screen is blank." >&2; exit 1; }
 
+await "the heroes" repeat_until "logged window.open.*heroes" double_click 1077 590
+sleep 1
+if logged "window.close.*heroes"; then
+  echo "The second click of a double click closed the heroes that the first had opened." >&2
+  exit 1
+fi
+await "the heroes to close" repeat_until "logged window.close.*heroes" back
 await "the settings" repeat_until "logged window.open.*ettings" click 50 590
 await "the exit window" repeat_until "logged window.open.*exitWindow" back
 await "the client to end" repeat_until has_ended click 468 390

@@ -6,9 +6,11 @@
 #include "game/markers/red_markers.h"
 #include "game/player/player_inventory.h"
 #include "game/player/refillables.h"
+#include "clip/gui/gui_clip_utils.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/resources/player_resource_panel.h"
 #include "support/client/player_driver.h"
+#include "support/clip/clip_builder.h"
 
 namespace velmora::test {
 namespace {
@@ -83,6 +85,26 @@ TEST_F(Resources, TheListWrapsAndKeepsToTheTopRightCorner) {
     EXPECT_EQ(list->numChildren(), 2);
     EXPECT_NEAR(list->bounds().right(), 1136 - 20, 0.5);
     EXPECT_EQ(list->y(), 10);
+}
+
+TEST_F(Resources, APanelTakesTouchesAcrossItsPlate) {
+    // The theme's panel has no hit zone of its own, so this one is sketched.
+    ClipBuilder clips;
+    const auto plate = clips.slices("plate", {0, 0, 100, 30}, {10, 0, 80, 30});
+    clips.group("panel", {placed(plate, "scalePlate", 16, 5), placed(clips.group("icon"), "icon_marker"),
+                          placed(clips.textField("field"), "tf_value", 46, 7),
+                          placed(clips.group("plus"), "button_plus", 100, 2),
+                          placed(clips.group("zone", {placed(clips.picture("dot"))}), "hit")});
+    const Ref<ClipAsset> asset = clips.load();
+    const auto group = make<ResourcePanelValueObjectGroup>(player());
+    const InventoryItemDescription* unlimited = pseudo().GOLD_RAID_TICKET;
+    for (ResourcePanelValueObject* entry : {group->require_item(coin("arena")), group->require_item(unlimited)}) {
+        const auto panel = make<PopupResourcePanelItem>();
+        GuiClipUtils::initGuiClip(panel.get(), "panel", *asset);
+        panel->setData(entry);
+        const DisplayObject& plate = *panel->scalePlate->image();
+        EXPECT_EQ(panel->hit->graphics()->width(), plate.width()) << entry->item()->toString();
+    }
 }
 
 TEST_F(Resources, TheSidePanelServesAllItemsOfAKindWithOnePlate) {

@@ -81,6 +81,7 @@ void Animation::advanceTimeTo(double time) {
 
 void Animation::setFrame(int frame) {
     _currentTime = frame;
+    // With the skin, as when playing: a battle figure's weapon and parts are skin content.
     draw();
     _events.skipTo(frame);
 }

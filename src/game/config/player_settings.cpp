@@ -1,5 +1,6 @@
 #include "game/config/player_settings.h"
 
+#include "base/logger.h"
 #include "base/translate.h"
 #include "game/server/command.h"
 #include "platform/application.h"
@@ -7,6 +8,8 @@
 namespace velmora {
 
 namespace {
+
+constexpr Logger logger("game.config::PlayerSettings");
 
 constexpr const char* OVERLAY_TUTOR_ENTRIES[] = {"clanWarStartScreen", "clanWarPlanScreen",
                                                  "clanWarAttackScreen", "zeppelinPopup", "arenaMainPopup"};
@@ -30,10 +33,29 @@ Ref<PlayerSetting<T>> setting(const char* name, T fallback) {
     return make<PlayerSetting<T>>(name, std::move(fallback));
 }
 
+template <class T>
+constexpr const char* settingType() {
+    if constexpr (std::is_same_v<T, bool>)
+        return "bool";
+    else if constexpr (std::is_same_v<T, double>)
+        return "number";
+    else if constexpr (std::is_same_v<T, std::uint32_t>)
+        return "uint";
+    else
+        return "string";
+}
+
 } // namespace
 
 template <class T>
-void PlayerSetting<T>::setValue(T value) {
+void PlayerSetting<T>::setValue(const Json& given) {
+    const std::optional<T> typed = given.hasValue() ? readAs<T>(given) : _default;
+    if (!typed) {
+        logger.debug(concat("Wrong player setting value type for parameter ", getName(), ":", settingType<T>(),
+                            " was used value `", given.toString(), "`"));
+        return;
+    }
+    const T value = *typed;
     if (value == _value)
         return;
     setValueClientSide(value);

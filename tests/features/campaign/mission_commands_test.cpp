@@ -1,6 +1,10 @@
 #include "features/battles/model/battle_thread.h"
 #include "features/battles/ui/battle_screen.h"
 #include "features/campaign/model/mission_commands.h"
+#include "features/campaign/model/mission_description.h"
+#include "features/campaign/ui/mission_enter.h"
+#include "features/heroes/model/unit_description.h"
+#include "game/ui/tiles/hero_portrait.h"
 #include "features/clan/model/own_clan.h"
 #include "features/clan/model/player_clan.h"
 #include "features/heroes/model/player_hero_data.h"
@@ -101,6 +105,46 @@ TEST_F(MissionCommands, ARaidListsEachRunAndTakesThemAll) {
     expectModelMatchesFreshLogin();
 }
 
+TEST_F(MissionCommands, TheMissionWindowOffersOnlyRaidsThatTheTriesCanPay) {
+    login(Profile::Veteran);
+    make<MissionEnterPopupMediator>(player(), mission(9))->open();
+    rest();
+    EXPECT_EQ(text("button_raid_multi"), "Raid ×10");
+    GamePopupManager::closeAll();
+
+    // An elite mission has three tries a day: ten runs could never be paid, however many were bought back.
+    const int gems = player().starmoney();
+    make<MissionEnterPopupMediator>(player(), mission(27))->open();
+    rest();
+    EXPECT_FALSE(isShown("button_raid_multi"));
+    EXPECT_EQ(text("button_raid_max"), "Raid ×3");
+    tap("button_raid_max");
+    EXPECT_EQ(missions().eliteMissionGetById(27)->eliteTries->value(), 0);
+    EXPECT_EQ(player().starmoney(), gems);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(MissionCommands, TheMissionWindowShowsEveryKindOfEnemy) {
+    login(Profile::Veteran);
+    for (int id : {29, 30}) {
+        make<MissionEnterPopupMediator>(player(), mission(id))->open();
+        rest();
+        std::set<int> kinds, shown;
+        for (const auto& wave : mission(id).waves)
+            for (const auto& enemy : wave.enemyDisplayedList)
+                kinds.insert(enemy->unit()->id);
+        std::vector<int> powers;
+        for (int slot = 0; isShown(concat("enemy$", slot)); ++slot) {
+            const UnitEntryValueObject& unit = *bound<HeroPortrait>(concat("enemy$", slot)).data();
+            shown.insert(unit.unit()->id);
+            powers.push_back(unit.getPower());
+        }
+        EXPECT_EQ(shown, kinds) << id;
+        EXPECT_TRUE(std::ranges::is_sorted(powers, std::greater{})) << id;
+        GamePopupManager::closeAll();
+    }
+}
+
 TEST_F(MissionCommands, EliteTriesAreCheckedBeforeAnythingIsSent) {
     login(Profile::Veteran);
     const MissionDescription& elite = mission(27);
@@ -112,9 +156,19 @@ TEST_F(MissionCommands, EliteTriesAreCheckedBeforeAnythingIsSent) {
     settle();
     EXPECT_EQ(network().calls("missionRaid").size(), 1u);
 
-    while (entry.canRefill())
-        complete(commands().missionBuyEliteTries(entry));
+    // Tries are bought back only while some are spent, and only as often as the day allows.
+    const int gems = player().starmoney();
+    complete(commands().missionBuyEliteTries(entry));
     EXPECT_EQ(entry.eliteTries->value(), 3);
+    commands().missionBuyEliteTries(entry);
+    settle();
+    EXPECT_EQ(network().calls("missionBuyTries").size(), 1u);
+    EXPECT_EQ(player().starmoney(), gems - 20);
+    while (entry.canRefill()) {
+        complete(commands().missionRaid(elite, 1));
+        complete(commands().missionBuyEliteTries(entry));
+    }
+    complete(commands().missionRaid(elite, 1));
     commands().missionBuyEliteTries(entry);
     settle();
     EXPECT_EQ(network().calls("missionBuyTries").size(),

@@ -9,6 +9,7 @@
 #include "game/config/player_settings.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
+#include "game/data/level_storage.h"
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
 #include "game/player/refillables.h"
@@ -78,7 +79,11 @@ TEST_F(HeroWindow, CraftsEquipsAndPromotes) {
     const int power = hero().getPower();
     EXPECT_EQ(text("tf_power"), NumberUtils::numberToString(power));
 
+    // Heard when the collection applies the promotion and again when the command is done.
+    int promotions = 0;
+    as<HeroPopupMediator>(topWindow()->popupMediator())->signal_heroPromote.add(this, [&] { ++promotions; });
     tap("button_promote");
+    EXPECT_EQ(promotions, 2);
     EXPECT_EQ(text("stat$0/tf_stat_scale_before"), NumberUtils::numberToString(power));
     EXPECT_EQ(text("stat$0/tf_stat_scale_after"), NumberUtils::numberToString(hero().getPower()));
     EXPECT_FALSE(isShown("skillIcon"));
@@ -170,6 +175,23 @@ TEST_F(HeroWindow, APotionKindThatHasRunOutCannotBeUsedOneAtATime) {
     EXPECT_TRUE(usable("button_level"));
     tap("potion#0");
     EXPECT_TRUE(usable("button_use"));
+}
+
+TEST_F(HeroWindow, APotionRowCountsTheLevelThatItsBarShowsAndSellsNoLevelPastTheCap) {
+    const int cap = player().levelData().level()->maxHeroLevel;
+    startWith(cap - 1, 1, R"({"consumable": {"4": 5}})");
+    PopupList::instance().dialog_hero_add_exp(&hero());
+    rest();
+    const auto row = [](const char* part) { return concat("hero_1/", part); };
+    EXPECT_TRUE(text(row("tf_xp")).starts_with("0/")) << text(row("tf_xp"));
+
+    tap(row("button_level"));
+    EXPECT_EQ(hero().levelNumber(), cap);
+    EXPECT_FALSE(isShown(row("button_level")));
+    tap(row("button_use"));
+    EXPECT_TRUE(isShown(row("tf_max")));
+    EXPECT_EQ(potions(4), 3);
+    expectModelMatchesFreshLogin();
 }
 
 TEST_F(HeroWindow, RaisesASkillAndItsHintFollows) {
@@ -287,7 +309,7 @@ TEST_F(HeroWindow, ATallScreenSwitchesHeroesByTheStrip) {
     tap("TAB_STATS");
     tap("mini_hero#1");
     EXPECT_EQ(text("label_name"), hero(2).name());
-    EXPECT_EQ(text("hp/tf_value"), NumberUtils::numberToString(toInt32(hero(2).battleStats().hp)));
+    EXPECT_EQ(text("hp/tf_value"), toText(toInt32(hero(2).battleStats().hp)));
 
     tap("miniList_rightArrow");
     wait(200);

@@ -270,8 +270,18 @@ TEST_F(Heroes, ArtifactAndStatTexts) {
     const BattleStatList weapon = owned->artifacts().list()[0]->desc()->getStatValueObjects(2, 6);
     ASSERT_EQ(weapon.size(), 2u);
     EXPECT_EQ(weapon[0].value() + " " + weapon[1].value(), "50% 135");
-    for (const auto& [stat, shown] : {std::pair{3538.96, "3 539"}, {500.3, "500.3"}, {0.04, "0"}})
-        EXPECT_EQ((BattleStatValueObject{"physicalAttack", stat}.value()), shown) << stat;
+    // Whole stats cut toward zero; the others keep one decimal, and no figure is grouped.
+    for (const auto& [ident, stat, shown] : {std::tuple{"armor", 12.04, "12.0"},
+                                             {"armor", 12.96, "13.0"},
+                                             {"armor", 57.24, "57.2"},
+                                             {"armor", 57, "57"},
+                                             {"hp", 1234.9, "1234"},
+                                             {"hp", -3.7, "-3"},
+                                             {"physicalAttack", 3538.96, "3539.0"},
+                                             {"physicalAttack", 0.04, "0.0"},
+                                             {"lifesteal", 7.5, "7.5%"},
+                                             {"applyChance", 25, "25%"}})
+        EXPECT_EQ((BattleStatValueObject{ident, stat}.value()), shown) << ident << " " << stat;
     EXPECT_TRUE(BattleStatValueObjectProvider::getArtifactStats(*owned->artifacts().list()[1], false, true)
                     .ends_with(" +60"));
     EXPECT_TRUE(BattleStatValueObjectProvider::getArtifactStats(*owned->artifacts().list()[2], false, false)

@@ -152,7 +152,9 @@ CommandMissionBuyTries::CommandMissionBuyTries(PlayerEliteMissionEntry& entry)
 
 CommandRequirement CommandMissionBuyTries::prerequisiteCheck(Player& player) {
     CommandRequirement requirement = CostCommand::prerequisiteCheck(player);
-    requirement.invalid = !player.missions->eliteMissionCanRefill(_entry->id());
+    // Buying sets the tries back to the day's number, which changes nothing while all of them are left.
+    const PlayerRefillableEntry& tries = *_entry->eliteTries;
+    requirement.invalid = !player.missions->eliteMissionCanRefill(_entry->id()) || tries.value() >= tries.maxValue();
     return requirement;
 }
 

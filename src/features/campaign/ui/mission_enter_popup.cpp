@@ -7,6 +7,9 @@
 #include "game/ui/tiles/hero_portrait.h"
 #include "game/ui/tiles/item_tiles.h"
 
+#include <algorithm>
+#include <functional>
+
 namespace velmora {
 
 using Translate::translate;
@@ -58,6 +61,23 @@ public:
 
 } // namespace
 
+/// What fills the enemy slots: every kind of enemy at its strongest, then the others while slots are left, all
+/// strongest first. Otherwise an enemy that fights in every wave, but weaker, is crowded out by the others'
+/// stronger waves.
+std::vector<Ref<MissionEnemyListValueObject>>
+enemiesToShow(const std::vector<Ref<MissionEnemyListValueObject>>& byPower, size_t slots) {
+    std::vector<Ref<MissionEnemyListValueObject>> firsts, others;
+    for (const Ref<MissionEnemyListValueObject>& enemy : byPower) {
+        const bool known = std::ranges::any_of(firsts, [&](const auto& kept) { return kept->unit() == enemy->unit(); });
+        (known ? others : firsts).push_back(enemy);
+    }
+    firsts.resize(std::min(firsts.size(), slots));
+    for (size_t i = 0; firsts.size() < slots && i < others.size(); ++i)
+        firsts.push_back(others[i]);
+    std::ranges::stable_sort(firsts, std::greater{}, [](const auto& enemy) { return enemy->getPower(); });
+    return firsts;
+}
+
 /// A mission's enemies and drops, with its start, its raids and, for an elite one, its tries.
 class MissionEnterPopup : public ThemePopup<MissionEnterPopupClip, MissionEnterPopupMediator>,
                           public IEscClosable {
@@ -98,9 +118,9 @@ private:
     }
 
     void showEnemies() {
-        const auto& enemies = mediator->enemyList();
+        const auto enemies = enemiesToShow(mediator->enemyList(), std::min<size_t>(clip->enemy.size(), SHOWN_ENEMIES));
         for (size_t slot = 0; slot < clip->enemy.size(); ++slot) {
-            const bool shown = slot < enemies.size() && slot < SHOWN_ENEMIES;
+            const bool shown = slot < enemies.size();
             clip->enemy[slot]->setVisible(shown);
             if (shown)
                 clip->enemy[slot]->setData(enemies[slot]);
@@ -123,10 +143,15 @@ private:
         const int most = mediator->raidMaxCount();
         clip->tf_raid_hint->setVisible(!canRaid);
         clip->tf_raid_hint->setText(translate("UI_MISSION_RAID_HINT"));
-        for (ClipButtonLabeled* button : {clip->button_raid.get(), clip->button_raid_multi.get()})
-            button->graphics()->setVisible(canRaid);
+        clip->button_raid->graphics()->setVisible(canRaid);
+        // An elite mission with fewer tries a day than ten runs could never raid ten times: buying tries back
+        // would leave as many as before.
+        const bool offerMultiple =
+            canRaid && (!mediator->isElite() || mediator->eliteTriesMax() >= MissionEnterPopupMediator::raidMultipleCount);
+        clip->button_raid_multi->graphics()->setVisible(offerMultiple);
         // The largest raid is offered only when it goes beyond the others.
-        const bool offerMost = canRaid && most > 1 && most != MissionEnterPopupMediator::raidMultipleCount;
+        const bool offerMost =
+            canRaid && most > 1 && (!offerMultiple || most != MissionEnterPopupMediator::raidMultipleCount);
         clip->button_raid_max->graphics()->setVisible(offerMost);
         clip->button_raid_max->setLabel(translateArgs("UI_MISSION_RAID_TIMES", most));
     }

@@ -103,11 +103,8 @@ std::string BattleStatValueObject::descriptionLocaleKey() const {
 }
 
 std::string BattleStatValueObject::value() const {
-    std::string number = isInteger() ? toText(toInt32(statValue)) : toFixed(statValue, 1);
-    // A sum of fractions, 3538.96 say, rounds to a whole figure that needs no decimal.
-    if (number.ends_with(".0"))
-        number.resize(number.size() - 2);
-    return NumberUtils::groupDigits(number) + (isPercentage() ? "%" : "");
+    const std::string number = isInteger() ? toText(toInt32(statValue)) : toFixed(statValue, 1);
+    return number + (isPercentage() ? "%" : "");
 }
 
 bool BattleStatValueObject::equals(const Line& other) const {

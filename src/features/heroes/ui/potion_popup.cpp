@@ -141,14 +141,18 @@ private:
     void updateExperience() {
         const PlayerHeroListValueObject& hero = *data();
         const bool capped = hero.isMaxExperience();
+        const int levelStart = hero.playerEntry()->level()->exp;
         _clip->tf_hero_lvl->setText(translateArgs("UI_COMMON_LEVEL", hero.level()));
-        _clip->tf_xp->setText(concat(numberToString(hero.exp()), "/", numberToString(hero.expNextLvl())));
-        _clip->xp_progressbar->setMinValue(capped ? 0 : hero.playerEntry()->level()->exp);
+        // The text counts what the bar shows: the way through the current level.
+        _clip->tf_xp->setText(concat(numberToString(hero.exp() - levelStart), "/",
+                                     numberToString(hero.expNextLvl() - levelStart)));
+        _clip->xp_progressbar->setMinValue(capped ? 0 : levelStart);
         _clip->xp_progressbar->setMaxValue(capped ? 1 : hero.expNextLvl());
         _clip->xp_progressbar->setValue(capped ? 1 : hero.exp());
         _clip->tf_max->setVisible(capped);
         _clip->button_use->graphics()->setVisible(!capped);
-        _clip->button_level->graphics()->setVisible(!capped);
+        // At the team's hero level cap no potion brings a level, only experience up to the cap.
+        _clip->button_level->graphics()->setVisible(!capped && hero.level() < _mediator->maxLevel());
     }
 
     void onLevelUp() {

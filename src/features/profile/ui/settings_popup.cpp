@@ -2,9 +2,8 @@
 
 #include "game/config/player_settings.h"
 #include "game/player/game_model.h"
-#include "game/ui/game_view.h"
-#include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup.h"
+#include "game/ui/popups/popup_list.h"
 
 namespace velmora {
 
@@ -34,7 +33,7 @@ void connect(CheckBoxLabeledGuiToggleButton* toggle, std::string_view labelKey,
              Ref<PlayerSetting<T>> setting) {
     toggle->setLabel(Translate::translate(labelKey));
     toggle->setIsSelectedSilently(setting->getValue() != 0);
-    toggle->signal_click.add(toggle, [=] { setting->setValue(toggle->isSelected()); });
+    toggle->signal_click.add(toggle, [=] { setting->setValue(static_cast<T>(toggle->isSelected())); });
 }
 
 } // namespace
@@ -50,9 +49,12 @@ void SettingsPopup::load() {
     connect(clip->toggle_skill_details, "UI_SETTINGS_SKILL_DETAILS", settings.showSkillDetails);
     // TODO(notifications): a switch for each of the notificationsSettings
 
-    clip->button_support->initialize(
-        Translate::translate("UI_SETTINGS_SUPPORT"),
-        {this, [this] { view().navigator->navigateTo("supportLink", stashClick("support")); }});
+    // TODO(community): open the support page by the key "supportLink".
+    clip->button_support->initialize(Translate::translate("UI_SETTINGS_SUPPORT"), {this, [] {
+                                         PopupList::instance().message(
+                                             Translate::translate("UI_SETTINGS_SUPPORT_NOT_OPEN"),
+                                             Translate::translate("UI_SETTINGS_SUPPORT"));
+                                     }});
 }
 
 } // namespace velmora

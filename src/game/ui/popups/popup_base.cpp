@@ -11,6 +11,8 @@
 #include "game/ui/screen_data.h"
 #include "game/ui/view_services.h"
 
+#include <cmath>
+
 namespace velmora {
 
 PopupBase::PopupBase(std::optional<std::string> windowName) : _givenName(std::move(windowName)) {
@@ -121,8 +123,9 @@ void PopupBase::onBackAction() {
 void PopupBase::onScreenResize() {
     const UiScreenArea& area = screenData().uiArea();
     setScale(area.scale);
-    setPosition(area.left + roundHalfUp((area.width - width()) / 2),
-                area.top + roundHalfUp((area.height - height()) / 2));
+    // A window is centred by floor(v + 0.5), as it always was.
+    const auto centre = [](double v) { return std::floor(v + 0.5); };
+    setPosition(area.left + centre((area.width - width()) / 2), area.top + centre((area.height - height()) / 2));
 }
 
 PopupStashEventParams PopupBase::stashClick(const std::string& buttonName) const {

@@ -123,7 +123,7 @@ double PopupResourcePanelBase::layOutAmount() {
     const double textEnd = tf_value->x() + tf_value->width();
     if (!plus.visible()) {
         plate.setWidth(textEnd + 10 - plate.x());
-        return textEnd + 10;
+        return plate.width();
     }
     plus.setX(textEnd + 4);
     plate.setWidth(plus.x() + plus.width() / 2 - plate.x());
@@ -138,9 +138,8 @@ double PopupResourcePanelBase::layOutInfinity() {
         tf_value->parent()->addChild(_infinity);
         tf_value->setVisible(false);
     }
-    const double end = _infinity->x() + _infinity->width() + 20;
-    plate.setWidth(end - plate.x());
-    return end;
+    plate.setWidth(_infinity->x() + _infinity->width() + 20 - plate.x());
+    return plate.width();
 }
 
 void PopupResourcePanelBase::dispose() {

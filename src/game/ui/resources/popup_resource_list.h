@@ -54,7 +54,7 @@ protected:
     virtual void applyTextValue();
 
 private:
-    /// Each gives the right edge of what takes touches.
+    /// Each lays the plate out and gives the width that takes touches.
     double layOutAmount();
     double layOutInfinity();
 

@@ -276,7 +276,12 @@ void HeroPopupMediator::action_promoteHero() {
     if (const HeroSlotList slots = slotsToFill(); !slots.empty()) {
         _autoEquip->add(slots);
     } else if (promotable) {
-        commands().heroPromote(*_hero);
+        // The collection announced the promotion while the command applied it; the window hears of it once
+        // more when the command is done.
+        commands().heroPromote(*_hero)->onClientExecute(this, [this] {
+            skillList_updateUpgradeAvailability();
+            signal_heroPromote.dispatch();
+        });
     } else if (merchantSlotsAvailable()) {
         view().navigator->navigateTo(EquipShopPopup::WINDOW_NAME, stashClick("equip_shop"), &*_hero);
         if (auto* shop = dynamic_cast<EquipShopPopup*>(GamePopupManager::instance().topMostPopup()))
