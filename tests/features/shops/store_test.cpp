@@ -6,6 +6,7 @@
 #include "game/data/item_storages.h"
 #include "game/player/player.h"
 #include "game/ui/navigation/game_navigator.h"
+#include "game/ui/popups/popup_list.h"
 #include "game/ui/resources/resource_panel_model.h"
 #include "sandbox/economy.h"
 #include "support/client/player_driver.h"
@@ -116,6 +117,19 @@ TEST_F(Store, AShopWithAWindowOfItsOwnShowsItsCaptionAndItsOwnCurrencyOnly) {
     const Ref<ResourcePanelValueObjectGroup> panels = topWindow<SingleShopPopup>()->resourcePanelList();
     EXPECT_FALSE(panels->getResourceByDescription(DataStorage::pseudo().STARMONEY));
     EXPECT_TRUE(panels->getResourceByDescription(DataStorage::coin().getByIdent("guild")));
+}
+
+TEST_F(Store, TheItemWindowLeadsToTheShopThatSellsTheItem) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { call.player.set("inventory", Json::object()); });
+    settle();
+    const InventoryItemDescription* gear = slotShown(0).item->item();
+    PopupList::instance().popup_item_info(gear, nullptr);
+    rest();
+
+    tap("button_shop");
+    ASSERT_EQ(topWindowName(), "store");
+    EXPECT_EQ(topWindow<ShopPopup>()->currentShop(), ShopType::MERCHANT);
 }
 
 TEST_F(Store, ANewPlayerFindsTheMerchantAndNoShopAboveTheirLevel) {

@@ -42,11 +42,14 @@ public:
     Ref<SpecialClipLabel> tf_obtain;
     Ref<ClipButtonLabeled> button_obtain;
     Ref<ClipButtonLabeled> button_chest;
-    Ref<ClipLayout> layout_buttons = ClipLayout::horizontalMiddleCentered(12, button_obtain, button_chest);
+    Ref<ClipButtonLabeled> button_shop;
+    Ref<ClipLayout> layout_buttons =
+        ClipLayout::horizontalMiddleCentered(12, button_obtain, button_chest, button_shop);
 
     void bind(ClipBinder& clip) override;
+    /// `shop` is the one that sells the item now, if any.
     void show(std::vector<MissionItemDropValueObject> drops, const InventoryItemObtainType* obtainType,
-              const ChestDescription* chest);
+              const ChestDescription* chest, bool inShop);
 };
 
 class HeroSlotPopupClip : public PopupClipBase {
@@ -88,6 +91,9 @@ protected:
 private:
     void buildBlocks();
     void buildDescription();
+    /// The first shop that sells the current item, where the player can pay if any; empty for none.
+    std::string shopOfCurrentItem() const;
+    void goToShop();
 
     std::optional<int> _shownAmount;
 };
