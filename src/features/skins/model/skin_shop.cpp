@@ -1,10 +1,12 @@
 #include "features/skins/model/skin_shop.h"
 
+#include "base/translate.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/skins/model/skin_description.h"
 #include "game/config/player_settings.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
+#include "game/ui/popups/popup_list.h"
 
 namespace velmora {
 
@@ -33,8 +35,14 @@ void SkinShopModel::remember(int skinId) {
 
 Ref<SkinShopData> SkinShopService::buySkin(const SkinDescription* skin) {
     const Ref<SkinShopData> purchase = make<SkinShopData>(skin);
+    if (!GameModel::player().canSpend(*skin->skinShopCost)) {
+        // The price comes from the store, and a device without one sells nothing: the purchase never ends.
+        // TODO(billing): buy billingGet(skin) in the store, and go on at the success of that product only,
+        // one purchase waiting at a time
+        PopupList::instance().message(Translate::translate("UI_SKIN_SHOP_STORE_UNAVAILABLE"));
+        return purchase;
+    }
     _model->remember(skin->id);
-    // TODO(billing): a player who cannot pay first buys billingGet(skin) in the store
     sendCommand<CommandSkinShopBuy>(skin)->onComplete(this, [this, purchase](RPCCommandBase& command) {
         _model->remember(0);
         purchase->reward.add(ResourceListData(command.body()["reward"]));
