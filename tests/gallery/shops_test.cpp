@@ -1,6 +1,7 @@
 #include "features/heroes/model/player_hero_data.h"
 #include "features/shops/model/shop_data.h"
 #include "features/shops/ui/merchant_windows.h"
+#include "game/offers/video.h"
 #include "game/player/player.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/game_navigator.h"
@@ -23,12 +24,30 @@ void lackingHero(sandbox::Call& call) {
         {{"id", 1}, {"heroId", 1}, {"availableUntil", call.now + 5400}, {"slots", slots}})}));
 }
 
+/// A video that is ready to be watched.
+class ReadyVideo : public OffersVideo {
+    bool isEnabled() const override { return true; }
+    int limits() const override { return 3; }
+    Ref<AdVideoStatus> prepareVideo() override {
+        const Ref<AdVideoStatus> ready = make<AdVideoStatus>();
+        ready->isAvailable = ready->isInLimits = true;
+        ready->available.setReady();
+        ready->limits.setReady();
+        return ready;
+    }
+};
+
 GALLERY(shops, store) {
     tap("button_shop");
 }
 
 GALLERY(shops, soul_shop) {
     gameNavigator().navigateToShop(std::string(ShopType::SOUL_SHOP));
+}
+
+GALLERY(shops, cinema) {
+    setOffersVideo(make<ReadyVideo>());
+    gameNavigator().navigateToShop(std::string(ShopType::CINEMA));
 }
 
 GALLERY(shops, war_shop) {

@@ -7,12 +7,14 @@
 #include "features/home/ui/hover_sound.h"
 #include "features/inventory/model/reward_lists.h"
 #include "features/shops/model/shop_manager.h"
+#include "features/shops/ui/cinema_tab.h"
 #include "features/shops/ui/shop_grid.h"
 #include "features/souls/model/soul_manager.h"
 #include "game/assets/item_textures.h"
 #include "game/core/game_core.h"
 #include "game/data/item_description.h"
 #include "game/data/level_storage.h"
+#include "game/offers/video.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/player/refillables.h"
@@ -26,6 +28,7 @@
 #include "game/ui/resources/resource_panel_model.h"
 #include "game/ui/resources/reward_animations.h"
 #include "game/ui/tiles/cost_button.h"
+#include "game/server/stash.h"
 #include "game/ui/tiles/item_tiles.h"
 
 #include <algorithm>
@@ -128,7 +131,12 @@ void ShopPopup::onAssetLoaded() {
     tabs.tabFactory = [] { return popupTheme().create<ShopPopupSideTab>("dialog_side_tab_slim"); };
     tabs.setTabsLayout(Layout::vertical(4));
     _grid = asset()->create<CommonShopTabContent>("common_shop_tab");
-    // TODO(ads): the cinema's own tab with its video, while rewarded video is enabled
+    if (offersVideo().isEnabled()) {
+        _cinema = asset()->create<CinemaShopTabContent>("cinema_shop_tab");
+        Stash::sendClientStat("ads_placement_impression",
+                              Json::object({{"ad_format", "RV"}, {"placement", std::string(OffersVideo::CINEMA)}}),
+                              false, ".user.");
+    }
 
     const ITabData* requested = nullptr;
     for (const std::string& type : tabShops()) {
@@ -137,7 +145,10 @@ void ShopPopup::onAssetLoaded() {
             tab->slot = _slot;
             requested = tab.get();
         }
-        tabs.addTab(tab, _grid);
+        if (type == ShopType::CINEMA && _cinema)
+            tabs.addTab(tab, _cinema);
+        else
+            tabs.addTab(tab, _grid);
     }
     tabs.selectedSignal.add(this, &ShopPopup::onTabSelected);
     if (requested && requested != tabs.currentTab())
@@ -159,11 +170,16 @@ void ShopPopup::onAssetLoaded() {
 }
 
 void ShopPopup::onActivate() {
-    if (_loaded)
-        onTabSelected();
+    if (!_loaded)
+        return;
+    onTabSelected();
+    if (_cinema && _current == ShopType::CINEMA)
+        _cinema->init();
 }
 
 void ShopPopup::onDeactivate() {
+    if (_cinema)
+        _cinema->clear();
     if (_loaded)
         finishRewardAnimations();
 }

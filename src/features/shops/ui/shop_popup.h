@@ -6,6 +6,7 @@
 
 namespace velmora {
 
+class CinemaShopTabContent;
 class CommonShopTabContent;
 class PlayerRefillableEntry;
 class ShopPopupClip;
@@ -49,6 +50,8 @@ private:
     Ref<ShopSlotValueObject> _slot;
     Ref<ShopPopupClip> _clip;
     Ref<CommonShopTabContent> _grid;
+    /// Only while rewarded videos are enabled; else the cinema is an ordinary tab.
+    Ref<CinemaShopTabContent> _cinema;
     Ref<PlayerRefillableEntry> _refillable;
     bool _loaded = false;
 };
