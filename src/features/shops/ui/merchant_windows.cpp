@@ -60,6 +60,8 @@ Json skillLevelsAt(const PlayerHeroEntry& hero, const HeroColorData& color) {
     return levels;
 }
 
+constexpr const char* BUNDLE_ASSET = "dialogs_bundle.rsx";
+
 /// The old price that a discount came from; none at a discount of 100 or more.
 std::optional<int> oldPrice(int price, int discount) {
     if (discount >= 100)
@@ -148,6 +150,7 @@ public:
 class MerchantOfferClip : public PopupClipBase {
 public:
     Ref<GuiClipContainer> hero_position;
+    Ref<GuiClipContainer> bg_container;
     std::vector<Ref<SpecialShopInventoryItemRenderer>> inventory_slot;
     Ref<ClipLabel> label_name;
     Ref<ClipLabel> tf_label_desc;
@@ -171,6 +174,7 @@ public:
     void bind(ClipBinder& clip) override {
         PopupClipBase::bind(clip);
         clip.member("hero_position", hero_position);
+        clip.member("bg_container", bg_container);
         clip.member("inventory_slot", inventory_slot);
         clip.member("label_name", label_name);
         clip.member("tf_label_desc", tf_label_desc);
@@ -198,6 +202,9 @@ public:
         if (power_block)
             power_block->tf_power_label->setText(translate("UI_POPUP_SPECIAL_SHOP_POWER_INCREASE"));
         tf_stats_label->setText(translate("UI_POPUP_SPECIAL_SHOP_STATS"));
+        // The glow behind the hero, from the bundles' art, which the window loads with its own.
+        if (RsxGameAsset* bundles = AssetStorage::rsx().getByName(BUNDLE_ASSET))
+            bg_container->container()->addChild(bundles->create<ClipSprite>("bundle_bg")->graphics());
         _figure = hero_position->container()->add<HeroPreviewWithSpinner>();
         _figure->setTouchable(false);
     }
@@ -298,7 +305,9 @@ MerchantOfferPreview::MerchantOfferPreview(const PlayerHeroEntry& hero, const Me
 }
 
 EquipShopPopup::EquipShopPopup(PlayerHeroEntry& hero)
-    : AsyncPopupBase("dialog_equip_shop.rsx", nullptr, true, std::string(WINDOW_NAME)), _hero(&hero) {}
+    : AsyncPopupBase("dialog_equip_shop.rsx", nullptr, true, std::string(WINDOW_NAME)), _hero(&hero) {
+    addRequiredAsset(AssetStorage::rsx().getByName(BUNDLE_ASSET));
+}
 
 NavigateExecutor EquipShopPopup::getExecutor() {
     return [](const Navigation& navigation) {
@@ -378,7 +387,9 @@ class SpecialShopPopup : public AssetPopup<MerchantOfferClip, SpecialShopPopupMe
 public:
     explicit SpecialShopPopup(SpecialShopPopupMediator* owner)
         : AssetPopup(owner, "dialog_equip_shop.rsx", "dialog_special_shop",
-                     concat("special_shop:", owner->merchant().id)) {}
+                     concat("special_shop:", owner->merchant().id)) {
+        addRequiredAsset(AssetStorage::rsx().getByName(BUNDLE_ASSET));
+    }
 
 private:
     void build() override {

@@ -138,6 +138,13 @@ void ShopPopup::onAssetLoaded() {
                               false, ".user.");
     }
 
+    if (core().shop->utils->isShopAvailable(ShopType::BOSS)) {
+        // The boss's goods are split by kind, in small tabs above the grid.
+        _boss = asset()->create<CommonShopTabContent>("arena_league_shop_tab");
+        if (_boss->list_clip->top_line)
+            _boss->list_clip->top_line->graphics()->setVisible(true);
+    }
+
     const ITabData* requested = nullptr;
     for (const std::string& type : tabShops()) {
         const Ref<ShopTabData> tab = make<ShopTabData>(type);
@@ -145,10 +152,7 @@ void ShopPopup::onAssetLoaded() {
             tab->slot = _slot;
             requested = tab.get();
         }
-        if (type == ShopType::CINEMA && _cinema)
-            tabs.addTab(tab, _cinema);
-        else
-            tabs.addTab(tab, _grid);
+        tabs.addTab(tab, contentFor(type));
     }
     tabs.selectedSignal.add(this, &ShopPopup::onTabSelected);
     if (requested && requested != tabs.currentTab())
@@ -195,6 +199,14 @@ void ShopPopup::dispose() {
         _rewardAnimations->dispose();
     }
     AsyncPopupBase::dispose();
+}
+
+Ref<CommonShopTabContent> ShopPopup::contentFor(std::string_view type) const {
+    if (type == ShopType::CINEMA && _cinema)
+        return _cinema;
+    if (type == ShopType::BOSS && _boss)
+        return _boss;
+    return _grid;
 }
 
 CommonShopTabContent* ShopPopup::currentContent() const {

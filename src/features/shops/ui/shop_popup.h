@@ -45,6 +45,8 @@ private:
     void onBought(ShopSlotValueObject& slot);
     void finishRewardAnimations();
     CommonShopTabContent* currentContent() const;
+    /// The shared grid, unless the shop has a content of its own.
+    Ref<CommonShopTabContent> contentFor(std::string_view type) const;
 
     std::string _current;
     Ref<ShopSlotValueObject> _slot;
@@ -52,6 +54,7 @@ private:
     Ref<CommonShopTabContent> _grid;
     /// Only while rewarded videos are enabled; else the cinema is an ordinary tab.
     Ref<CinemaShopTabContent> _cinema;
+    Ref<CommonShopTabContent> _boss;
     Ref<PlayerRefillableEntry> _refillable;
     bool _loaded = false;
 };
