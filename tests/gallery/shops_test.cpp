@@ -1,5 +1,7 @@
 #include "features/heroes/model/player_hero_data.h"
-#include "features/shops/model/shop_data.h"
+#include "features/heroes/ui/description_popups.h"
+#include "features/shops/model/shop_manager.h"
+#include "game/core/game_core.h"
 #include "features/shops/ui/merchant_windows.h"
 #include "game/offers/video.h"
 #include "game/player/player.h"
@@ -48,6 +50,12 @@ GALLERY(shops, soul_shop) {
 GALLERY(shops, cinema) {
     setOffersVideo(make<ReadyVideo>());
     gameNavigator().navigateToShop(std::string(ShopType::CINEMA));
+}
+
+GALLERY(shops, hero_on_sale) {
+    const Ref<ShopSlotValueObject> slot =
+        core().shop->model->getShopByType(ShopType::SOUL_SHOP)->getSlots().front();
+    view().navigator->navigateTo(HeroPresentationPopup::WINDOW_NAME, {}, slot);
 }
 
 GALLERY(shops, war_shop) {

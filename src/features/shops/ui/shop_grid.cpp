@@ -59,7 +59,7 @@ void ShopTileClip::hideHighlight() {
 }
 
 void ShopPopupItemRenderer::initialize() {
-    _clip = popupTheme().create<ShopTileClip>("shop_tile");
+    _clip = popupTheme().create<ShopTileClip>(_clipName);
     _clip->button_buy->initialize(translate("UI_SHOP_BUY"), {this, [this] {
                                       if (hasData())
                                           core().shop->service->slotBuy(data());

@@ -56,6 +56,9 @@ public:
 /// A slot of the grid, drawn on a `ShopTileClip`.
 class ShopPopupItemRenderer : public ListItemRenderer<Ref<ShopSlotValueObject>> {
 public:
+    /// A clip of the popup theme with the tile's children.
+    explicit ShopPopupItemRenderer(std::string clipName = "shop_tile") : _clipName(std::move(clipName)) {}
+
 
     ShopTileClip& clip() const { return *_clip; }
     void dispose() override;
@@ -68,6 +71,9 @@ protected:
     virtual void update();
 
     Ref<ShopTileClip> _clip;
+
+private:
+    std::string _clipName;
 };
 
 /// The slots of one shop as a grid of tiles, split by slot type into small tabs where the clip has a place
