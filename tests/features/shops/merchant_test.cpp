@@ -57,11 +57,11 @@ protected:
     }
 
     /// A visit for hero 1, which sells its last four slots.
-    static void visitFor(sandbox::Call& call, int id, int64_t until) {
+    static void visitFor(sandbox::Call& call, int id, int64_t until, int discount = 40) {
         Json slots = Json::array();
         for (int slot : {2, 3, 4, 5})
             slots.push(Json::object({{"id", slot}, {"slotId", slot}, {"heroSlotId", slot}, {"bought", 0}, {"count", 1},
-                                     {"discount", 40}, {"cost", Json::object({{"starmoney", 36}})},
+                                     {"discount", discount}, {"cost", Json::object({{"starmoney", 36}})},
                                      {"reward", sandbox::resource("gear", 14, 1)}}));
         call.player.arrayAt("personalMerchant")
             .push(Json::object({{"id", id}, {"heroId", 1}, {"availableUntil", until}, {"slots", slots}}));
@@ -144,6 +144,18 @@ TEST_F(Merchants, AVisitThatRunsOutClosesItsWindow) {
     EXPECT_EQ(topWindowName(), "");
     EXPECT_TRUE(visits().merchants().empty());
     expectModelMatchesFreshLogin();
+}
+
+TEST_F(Merchants, TheOldPriceShowsOnlyWhereADiscountLeavesOne) {
+    for (const auto& [discount, oldPrice] : {std::pair{40, "240"}, {100, ""}}) {
+        login(Profile::Veteran);
+        arrange([discount](sandbox::Call& call) { visitFor(call, 9, call.now + 600, discount); });
+        GamePopupManager::closeAll();
+        gameNavigator().navigateToMechanic(MechanicStorage::PERSONAL_MERCHANT);
+        rest();
+        EXPECT_EQ(isShown("tf_old_price") ? text("tf_old_price") : "", oldPrice) << discount;
+        EXPECT_EQ(text("cost_panel"), "144");
+    }
 }
 
 TEST_F(Merchants, AVisitForAHeroThePlayerLacksIsNeverOfferedAndAStraySlotIsIgnored) {
