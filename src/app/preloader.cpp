@@ -25,19 +25,11 @@ namespace velmora {
 /// Drawn at the design size; `fit` moves its parts for any other.
 class PreloaderClip : public GuiClipNestedContainer {
 public:
-    Ref<GuiClipLayoutContainer> bg;
-    Ref<GuiClipLayoutContainer> logo;
-    Ref<ClipProgressBar> progress;
-    Ref<SpecialClipLabel> tf_progress_message;
-    Ref<SpecialClipLabel> tf_user_id = make<SpecialClipLabel>(false, true);
-
-    void bind(ClipBinder& clip) override {
-        clip.member("bg", bg);
-        clip.member("logo", logo);
-        clip.member("progress", progress);
-        clip.member("tf_progress_message", tf_progress_message);
-        clip.member("tf_user_id", tf_user_id);
-    }
+    Child<GuiClipLayoutContainer> bg{this, "bg"};
+    Child<GuiClipLayoutContainer> logo{this, "logo"};
+    Child<ClipProgressBar> progress{this, "progress"};
+    Child<SpecialClipLabel> tf_progress_message{this, "tf_progress_message"};
+    Child<SpecialClipLabel> tf_user_id{this, "tf_user_id", make<SpecialClipLabel>(false, true)};
 
     void setNode(const Node& node) override {
         GuiClipNestedContainer::setNode(node);

@@ -125,17 +125,10 @@ TEST_F(Storages, PackagedFontsServeUntilTheContentsArrive) {
 
 TEST_F(Storages, AWindowIsServedLinkedBoundDrawnAndDropped) {
     struct WindowClip : GuiClipNestedContainer {
-        Ref<GuiClipScale9Image> bg;
-        Ref<GuiClipImage> linked;
-        Ref<ClipLabel> tf;
-        Ref<GuiAnimation> spark;
-
-        void bind(ClipBinder& clip) override {
-            clip.member("bg", bg);
-            clip.member("linked", linked);
-            clip.member("tf", tf);
-            clip.member("spark", spark);
-        }
+        Child<GuiClipScale9Image> bg{this, "bg"};
+        Child<GuiClipImage> linked{this, "linked"};
+        Child<ClipLabel> tf{this, "tf"};
+        Child<GuiAnimation> spark{this, "spark"};
     };
     ClipBuilder clips;
     auto bg = placed(clips.slices("panel", {0, 0, 30, 30}, {10, 10, 10, 10}), "bg");

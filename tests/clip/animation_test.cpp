@@ -220,14 +220,10 @@ TEST_F(ClipAnimation, AnEffectThatNobodyHoldsPlaysOutAndIsFreed) {
 
 TEST_F(ClipAnimation, AnAnimatedContainerDrivesItsBoundChildren) {
     struct States : ClipAnimatedContainer {
-        Ref<ClipSprite> icon;
-        Ref<GuiClipContainer> box = make<GuiClipContainer>(make<LayoutGroup>());
+        Child<ClipSprite> icon{this, "icon"};
+        Child<GuiClipContainer> box{this, "box", make<GuiClipContainer>(make<LayoutGroup>())};
 
         States() : ClipAnimatedContainer(true) {}
-        void bind(ClipBinder& clip) override {
-            clip.member("icon", icon);
-            clip.member("box", box);
-        }
     };
     const auto dot = clips.picture("dot"), box = clips.group("box");
     clips.timeline("states", {{placed(dot), placed(dot), placed(dot, "icon"), placed(box, "box")},

@@ -15,11 +15,8 @@ namespace {
 using testing::ElementsAre;
 using testing::HasSubstr;
 
-/// A clip class whose members a test lists on the spot.
-struct Panel : GuiClipNestedContainer {
-    std::function<void(ClipBinder&)> members = [](ClipBinder&) {};
-    void bind(ClipBinder& clip) override { members(clip); }
-};
+/// A clip class without members.
+struct Panel : GuiClipNestedContainer {};
 
 class Binder : public StageTest {
 protected:
@@ -28,14 +25,12 @@ protected:
                                                    [this](auto& line) { mismatches.push_back(line); });
     }
 
-    Ref<Panel> bind(ClipBuilder::Children children, std::function<void(ClipBinder&)> members = nullptr) {
+    /// Binds a `Window`, made from the arguments, to a clip "window" of these children.
+    template <class Window = Panel, class... Args>
+    Ref<Window> bind(ClipBuilder::Children children, Args&&... args) {
         clips.group("window", std::move(children));
         asset = clips.load();
-        const Ref<Panel> panel = make<Panel>();
-        if (members)
-            panel->members = members;
-        GuiClipUtils::initGuiClip(panel, "window", *asset);
-        return panel;
+        return GuiClipUtils::createByClass<Window>("window", *asset, std::forward<Args>(args)...);
     }
 
     ClipBuilder clips;
@@ -43,58 +38,82 @@ protected:
     std::vector<std::string> mismatches;
 };
 
-std::vector<std::string> namesIn(const Ref<Panel>& panel) {
+std::vector<std::string> namesIn(GuiClipNestedContainer& panel) {
     std::vector<std::string> names;
-    for (const Ref<DisplayObject>& child : panel->container()->children())
+    for (const Ref<DisplayObject>& child : panel.container()->children())
         names.push_back(child->name());
     return names;
 }
 
+struct Inner : GuiClipNestedContainer {
+    Child<ClipSprite> deep{this, "deep"};
+};
+
+struct Members : GuiClipNestedContainer {
+    Child<ClipSprite> made{this, "made"};
+    const Ref<Inner> inner = make<Inner>();
+    Child<GuiClipNestedContainer> beforehand{this, "inner", inner};
+    Children<ClipSprite> icon{this, "icon"};
+    Child<ClipSprite> absent{this, "absent"};
+    OptionalChild<ClipSprite> optional{this, "optional"};
+    OptionalChildren<ClipSprite> none{this, "none"};
+    Children<ClipSprite> nothing{this, "nothing"};
+};
+
 TEST_F(Binder, FillsMembersInTheClipsOrderAndReportsThoseThatItCannot) {
     const auto dot = clips.picture("dot");
-    Ref<ClipSprite> made, absent, optional, deep;
-    const Ref<Panel> inner = make<Panel>();
-    inner->members = [&](ClipBinder& clip) { clip.member("deep", deep); };
-    Ref<GuiClipNestedContainer> beforehand = inner;
-    std::vector<Ref<ClipSprite>> icons{make<ClipSprite>()};
-    const Ref<ClipSprite> replaced = icons[0];
-
     const auto panel =
-        bind({placed(dot, "icon$2", 9), placed(dot),
-              placed(clips.group("inner", {placed(dot, "deep")}), "inner", 5), placed(dot, "icon$x"),
-              placed(dot, "icon$-1"), placed(dot, "other$0"), placed(dot, "made")},
-             [&](ClipBinder& clip) {
-                 clip.member("made", made);
-                 clip.member("inner", beforehand);
-                 clip.member("icon", icons);
-                 clip.member("absent", absent);
-                 clip.optional("optional", optional);
-             });
+        bind<Members>({placed(dot, "icon$2", 9), placed(dot),
+                       placed(clips.group("inner", {placed(dot, "deep")}), "inner", 5), placed(dot, "icon$x"),
+                       placed(dot, "icon$-1"), placed(dot, "other$0"), placed(dot, "made")});
 
-    EXPECT_THAT(namesIn(panel), ElementsAre("icon$2", "instance1", "inner", "icon$x", "made"));
-    EXPECT_TRUE(made && deep && !absent && !optional);
-    EXPECT_EQ(inner->graphics()->x(), 5);
-    ASSERT_EQ(icons.size(), 3u);
-    EXPECT_TRUE(icons[0] && icons[0] != replaced && !icons[1]);
-    EXPECT_EQ(icons[2]->graphics()->x(), 9);
-    EXPECT_THAT(mismatches, ElementsAre(HasSubstr("Panel::absent")));
+    EXPECT_THAT(namesIn(*panel), ElementsAre("icon$2", "instance1", "inner", "icon$x", "made"));
+    EXPECT_TRUE(panel->made && panel->inner->deep && !panel->absent && !panel->optional);
+    EXPECT_EQ(panel->beforehand, panel->inner);
+    EXPECT_EQ(panel->inner->graphics()->x(), 5);
+    ASSERT_EQ(panel->icon.size(), 3u);
+    EXPECT_TRUE(panel->icon[0] && !panel->icon[1]);
+    EXPECT_EQ(panel->icon[2]->graphics()->x(), 9);
+    EXPECT_TRUE(panel->none.empty() && panel->nothing.empty());
+    EXPECT_THAT(mismatches, ElementsAre(R"(clip "window" has no child for Members::absent)",
+                                        R"(clip "window" has no child for Members::nothing)"));
+}
+
+/// Takes the child "made" over from its base, and reports its own missing child after the base's.
+struct Subclass : Members {
+    Child<GuiClipContainer> made{this, "made"};
+    Child<ClipSprite> missing{this, "missing"};
+};
+
+TEST_F(Binder, ASubclassTakesAChildOverAndReportsInTheOrderOfDeclaration) {
+    const auto panel = bind<Subclass>({placed(clips.picture("dot"), "made")});
+    EXPECT_TRUE(panel->made && !panel->Members::made);
+    EXPECT_THAT(mismatches, ElementsAre(HasSubstr("Subclass::inner"), HasSubstr("Subclass::icon"),
+                                        HasSubstr("Subclass::absent"), HasSubstr("Subclass::nothing"),
+                                        HasSubstr("Subclass::missing")));
+    const Ref<GuiClipContainer> copy = panel->made;
+    EXPECT_EQ(copy, panel->made);
 }
 
 TEST_F(Binder, LayoutsRunAfterTheirSiblingsAndBeforeTheirParentIsPlaced) {
-    struct Step : Panel, IClipLayout {
+    struct Step : GuiClipNestedContainer, IClipLayout {
         std::string& log;
         explicit Step(std::string& log) : log(log) {}
         void setNode(const Node& node) override { log += node.state.name + " "; }
         void layoutChildren() override { log += "layout(" + graphics()->name() + ") "; }
     };
+    struct Holder : Step {
+        Child<Step> c{this, "c", make<Step>(log)};
+        using Step::Step;
+    };
+    struct Steps : GuiClipNestedContainer {
+        Child<Holder> b;
+        Child<Step> a;
+        explicit Steps(std::string& log) : b{this, "b", make<Holder>(log)}, a{this, "a", make<Step>(log)} {}
+    };
     std::string log;
-    Ref<Step> a = make<Step>(log), b = make<Step>(log), c = make<Step>(log);
-    b->members = [&](ClipBinder& clip) { clip.member("c", c); };
     const auto box = clips.group("box");
-    bind({placed(box, "a"), placed(clips.group("holder", {placed(box, "c")}), "b")}, [&](ClipBinder& clip) {
-        clip.member("b", b);
-        clip.member("a", a);
-    });
+    bind<Steps>({placed(box, "a"), placed(clips.group("holder", {placed(box, "c")}), "b")}, log);
     EXPECT_EQ(log, "a c layout(c) b layout(a) layout(b) ");
 }
 
@@ -140,9 +159,12 @@ TEST_F(Binder, AnImageAndASpriteDrawAPictureInTheSamePlace) {
             if (trimmed)
                 clips.document.frames[0].trim = {-4, -6, 60, 60};
             picture.matrix.a = picture.matrix.d = 2;
-            Ref<GuiClipImage> image;
-            for (const auto& panel :
-                 {bind({picture}), bind({picture}, [&](auto& c) { c.member("image", image); })}) {
+            struct WithImage : GuiClipNestedContainer {
+                Child<GuiClipImage> image{this, "image"};
+            };
+            for (const Ref<GuiClipNestedContainer>& panel :
+                 {Ref<GuiClipNestedContainer>(bind({picture})),
+                  Ref<GuiClipNestedContainer>(bind<WithImage>({picture}))}) {
                 stage().removeChildren();
                 stage().addChild(panel->graphics());
                 const Ref<Bitmap> drawn = StageDriver::picture();
@@ -157,26 +179,24 @@ TEST_F(Binder, AnImageAndASpriteDrawAPictureInTheSamePlace) {
 
 TEST_F(Binder, SlicesTakeTheirGridFromTheClipOrShowThePlaceholder) {
     const Rect box{0, 0, 100, 40};
-    Ref<GuiClipScale9Image> nine, gridless;
-    Ref<GuiClipScale3Image> three;
-    Ref<GuiClipImage> blank;
+    struct Slices : GuiClipNestedContainer {
+        Child<GuiClipScale9Image> nine{this, "nine"};
+        Child<GuiClipScale9Image> gridless{this, "gridless"};
+        Child<GuiClipScale3Image> three{this, "three"};
+        Child<GuiClipImage> blank{this, "blank"};
+    };
     clips.slices("wide", box, {10, 0, 80, 39});
     clips.slices("bar", box, {12, 0, 30, 0});
-    bind({placed(clips.slices("nine", box, {10, 12, 30, 16}), "nine"),
-          placed(clips.picture("plain"), "gridless"),
-          placed(clips.slices("three", box, {0, 8, 50, 20}), "three"), placed(clips.group("box"), "blank")},
-         [&](ClipBinder& clip) {
-             clip.member("nine", nine);
-             clip.member("gridless", gridless);
-             clip.member("three", three);
-             clip.member("blank", blank);
-         });
-    EXPECT_EQ(nine->minWidth(), 50);
-    EXPECT_EQ(nine->minHeight(), 40);
-    EXPECT_EQ(three->image()->textures().direction, Direction::Vertical);
-    EXPECT_EQ(three->image()->textures().secondRegionSize, 20);
-    EXPECT_EQ(gridless->scale9Image()->texture(), GuiClipUtils::placeholder());
-    EXPECT_EQ(blank->image()->bounds(), box);
+    const auto panel = bind<Slices>({placed(clips.slices("nine", box, {10, 12, 30, 16}), "nine"),
+                                     placed(clips.picture("plain"), "gridless"),
+                                     placed(clips.slices("three", box, {0, 8, 50, 20}), "three"),
+                                     placed(clips.group("box"), "blank")});
+    EXPECT_EQ(panel->nine->minWidth(), 50);
+    EXPECT_EQ(panel->nine->minHeight(), 40);
+    EXPECT_EQ(panel->three->image()->textures().direction, Direction::Vertical);
+    EXPECT_EQ(panel->three->image()->textures().secondRegionSize, 20);
+    EXPECT_EQ(panel->gridless->scale9Image()->texture(), GuiClipUtils::placeholder());
+    EXPECT_EQ(panel->blank->image()->bounds(), box);
     EXPECT_THAT(mismatches, ElementsAre(HasSubstr("gridless"), HasSubstr("blank")));
 
     EXPECT_EQ(GuiClipUtils::getScale3Textures("wide", *asset)->secondRegionSize, 80);

@@ -17,7 +17,9 @@ GALLERY(forge, symbols) {
     PopupList::instance().dialog_runes(firstHero());
     rest();
     tap("material_5/icon");
-    tap("material_6/icon");
+    // Enough for a level, so that the stat line shows its gain.
+    for (int i = 0; i < 8; ++i)
+        tap("material_6/icon");
 }
 
 GALLERY(forge, elements) {

@@ -21,22 +21,16 @@ namespace {
 
 using testing::HasSubstr;
 
-/// Binds every child that is named in `NESTED`, as a window's own classes would.
+/// Binds the children that a window's own classes would: buttons, and windows that hold more of them.
 struct AnyClip : GuiClipNestedContainer {
-    static constexpr const char* NESTED[] = {"window", "green", "brown",   "blue",    "red",
-                                             "slate",  "up",    "pressed", "disabled"};
-    std::map<std::string, Ref<AnyClip>> children;
-    bool isLeaf = false;
+    static constexpr const char* BUTTONS[] = {"green", "brown", "blue",    "red",
+                                              "slate", "up",    "pressed", "disabled"};
+    OptionalChild<AnyClip> window{this, "window"};
+    std::map<std::string, OptionalChild<GuiClipNestedContainer>> buttons;
 
-    void bind(ClipBinder& clip) override {
-        for (const char* name : NESTED)
-            if (!isLeaf)
-                clip.optional(name, children[name] = makeChild(name));
-    }
-    static Ref<AnyClip> makeChild(std::string_view name) {
-        auto child = make<AnyClip>();
-        child->isLeaf = name != "window";
-        return child;
+    AnyClip() {
+        for (const std::string name : BUTTONS)
+            buttons.try_emplace(name, this, name);
     }
 };
 
@@ -189,7 +183,7 @@ TEST_F(PackerTest, DrawsTheArtKit) {
                                                [](const std::string& text) { ADD_FAILURE() << text; });
     const auto sheetClip = GuiClipUtils::createByClass<AnyClip>("sheet", *sheet);
     // The looks that a ClipButton and the theme give a pressed and a disabled button.
-    const auto& buttons = sheetClip->children["window"]->children;
+    const auto& buttons = sheetClip->window->buttons;
     buttons.at("pressed")->graphics()->setFilter(ColorMatrixFilter::brightness(0.1));
     buttons.at("disabled")->graphics()->setFilter(ColorMatrixFilter::tint(0xA58D6F, 1));
     stage().addChild(sheetClip->graphics());

@@ -12,21 +12,12 @@ using ContainerTest = test::WidgetTest;
 
 class ColumnClip : public GuiClipNestedContainer {
 public:
-    Ref<ClipLabel> top;
-    Ref<ClipLabel> absent;
-    Ref<ClipSprite> badge;
-    std::vector<Ref<ClipSprite>> icon;
-    Ref<ClipLayout> column = ClipLayout::verticalRight(4, top, absent, icon);
-    Ref<ClipLayout> loose = ClipLayout::none(badge);
-
-    void bind(ClipBinder& clip) override {
-        clip.member("top", top);
-        clip.optional("absent", absent);
-        clip.member("badge", badge);
-        clip.member("icon", icon);
-        clip.member("column", column);
-        clip.member("loose", loose);
-    }
+    Child<ClipLabel> top{this, "top"};
+    OptionalChild<ClipLabel> absent{this, "absent"};
+    Child<ClipSprite> badge{this, "badge"};
+    Children<ClipSprite> icon{this, "icon"};
+    Child<ClipLayout> column{this, "column", ClipLayout::verticalRight(4, top, absent, icon)};
+    Child<ClipLayout> loose{this, "loose", ClipLayout::none(badge)};
 };
 
 TEST_F(ContainerTest, ALayoutTakesItsMembersInAndClosesGaps) {
@@ -115,8 +106,6 @@ TEST_F(ContainerTest, AFadingListFadesOnlyEdgesWithMoreBeyond) {
 class NameRow : public ClipListItem<std::string> {
 public:
     explicit NameRow(std::string prefix) : _prefix(std::move(prefix)) {}
-
-    void bind(ClipBinder& clip) override { clip.member("button", _button); }
     void setNode(const Node& node) override {
         ClipListItem::setNode(node);
         _button->signal_click.add(this, [this] { signal_select.dispatch(_prefix + _name); });
@@ -124,19 +113,15 @@ public:
     void setData(const std::string& name) override { _name = name; }
 
 private:
-    Ref<ClipButton> _button;
+    Child<ClipButton> _button{this, "button"};
     std::string _prefix;
     std::string _name;
 };
 
 class NamesClip : public GuiClipNestedContainer {
 public:
-    Ref<ClipList<NameRow>> names = make<ClipList<NameRow>>();
-
-    void bind(ClipBinder& clip) override {
-        clip.member("names", names);
-        clip.member("row", names->itemClipProvider);
-    }
+    Child<ClipList<NameRow>> names{this, "names", make<ClipList<NameRow>>()};
+    Child<ClipDataProvider> row{this, "row", names->itemClipProvider};
 };
 
 TEST_F(ContainerTest, AClipListBuildsRowsFromItsTemplateAndLeavesNothingAlive) {

@@ -8,11 +8,10 @@ namespace {
 
 class Holder : public GuiClipNestedContainer {
 public:
-    explicit Holder(IGuiClip* widget) : _widget(widget) {}
-    void bind(ClipBinder& clip) override { clip.member("widget", _widget); }
+    explicit Holder(IGuiClip* widget) : _widget{this, "widget", widget} {}
 
 private:
-    Ref<IGuiClip> _widget;
+    Child<IGuiClip> _widget;
 };
 
 } // namespace

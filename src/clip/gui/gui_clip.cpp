@@ -5,15 +5,17 @@
 
 namespace velmora {
 
-void ClipBinder::add(Member member) {
-    if (Member* earlier = find(member.name, member.isVector))
-        *earlier = std::move(member);
+void INeedNestedParsing::declare(std::string_view name, void* field, ClipMember::Element element,
+                                 bool isVector, bool required) {
+    ClipMember member{std::string(name), field, element, isVector, required};
+    if (const ClipMember* earlier = findMember(name, isVector))
+        _members[earlier - _members.data()] = std::move(member);
     else
         _members.push_back(std::move(member));
 }
 
-ClipBinder::Member* ClipBinder::find(std::string_view name, bool isVector) {
-    for (Member& member : _members)
+const ClipMember* INeedNestedParsing::findMember(std::string_view name, bool isVector) const {
+    for (const ClipMember& member : _members)
         if (member.isVector == isVector && member.name == name)
             return &member;
     return nullptr;

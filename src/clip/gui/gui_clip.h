@@ -7,8 +7,6 @@
 
 namespace velmora {
 
-class ClipBinder;
-
 /// An element that takes its place and looks from one child of a clip. Implementers are `Object`s.
 /// Once bound, an element lives for at least as long as its display object has a parent.
 class IGuiClip {
@@ -20,18 +18,6 @@ public:
 
 protected:
     ~IGuiClip() = default;
-};
-
-/// An element whose clip's children are bound to its own members, before its `setNode`.
-class INeedNestedParsing {
-public:
-    /// Takes the children's display objects.
-    virtual Sprite* container() = 0;
-    /// Lists the members. Overrides call the base first.
-    virtual void bind(ClipBinder& clip) = 0;
-
-protected:
-    ~INeedNestedParsing() = default;
 };
 
 /// An element that arranges its siblings, once all of them are bound.
@@ -52,74 +38,111 @@ protected:
     ~IClipPositioned() = default;
 };
 
-/// Collects the members of a clip class, each under the instance name of the child that fills it:
-///
-///     void bind(ClipBinder& clip) override {
-///         PopupClipBase::bind(clip);
-///         clip.member("tf_name", tf_name);       // Ref<ClipLabel>
-///         clip.member("star", stars);            // std::vector<Ref<ClipSprite>>: "star$0", "star$1", ...
-///         clip.optional("icon_new", icon_new);   // only some of this class's clips have it
-///     }
-///
-/// An empty member is made, without arguments, only when the clip has the child. A member that is made
-/// beforehand is kept: do that for one that takes arguments, or that a layout lists. A vector gets a new
-/// element for each child, and holes where numbers are skipped. A required member that the clip lacks stays
-/// as it was, and is reported through `GuiClipUtils::signal_contentMismatch`.
-class ClipBinder {
+/// A member of a clip class, under the instance name of the child that fills it.
+struct ClipMember {
+    /// Gives the element for a child; null when there is none and none can be made.
+    using Element = IGuiClip* (*)(void* field, std::size_t index);
+
+    std::string name;
+    void* field;
+    Element element;
+    bool isVector;
+    bool required;
+};
+
+/// An element whose clip's children are bound to its own members, before its `setNode`.
+class INeedNestedParsing {
 public:
-    template <class Field>
-    void member(std::string_view name, Field& field) {
-        add(name, field, true);
-    }
-    template <class Field>
-    void optional(std::string_view name, Field& field) {
-        add(name, field, false);
-    }
+    /// Takes the children's display objects.
+    virtual Sprite* container() = 0;
+
+    /// In the order of their declarations, a base's before its subclass's.
+    const std::vector<ClipMember>& members() const { return _members; }
+    const ClipMember* findMember(std::string_view name, bool isVector) const;
+
+protected:
+    ~INeedNestedParsing() = default;
 
 private:
-    friend class GuiClipUtils;
+    template <class, bool>
+    friend class Child;
+    template <class, bool>
+    friend class Children;
 
-    struct Member {
-        std::string name;
-        void* field;
-        /// Gives the element for a child; null when there is none and none can be made.
-        IGuiClip* (*element)(void* field, std::size_t index);
-        bool isVector;
-        bool required;
-        bool bound = false;
-    };
+    /// A subclass may declare a name again, to take the child over.
+    void declare(std::string_view name, void* field, ClipMember::Element element, bool isVector,
+                 bool required);
 
-    template <class T>
-    static IGuiClip* single(void* field, std::size_t) {
-        Ref<T>& element = *static_cast<Ref<T>*>(field);
-        if constexpr (std::is_default_constructible_v<T>) {
-            if (!element)
-                element = make<T>();
-        }
-        return element.get();
-    }
-    template <class T>
-    static IGuiClip* slot(void* field, std::size_t index) {
-        std::vector<Ref<T>>& elements = *static_cast<std::vector<Ref<T>>*>(field);
-        if (elements.size() <= index)
-            elements.resize(index + 1);
-        return (elements[index] = make<T>()).get();
-    }
-
-    template <class T>
-    void add(std::string_view name, Ref<T>& field, bool required) {
-        add({std::string(name), &field, &single<T>, false, required});
-    }
-    template <class T>
-    void add(std::string_view name, std::vector<Ref<T>>& field, bool required) {
-        add({std::string(name), &field, &slot<T>, true, required});
-    }
-    /// A subclass may list a name again, to take the child over.
-    void add(Member member);
-    Member* find(std::string_view name, bool isVector);
-
-    std::vector<Member> _members;
+    std::vector<ClipMember> _members;
 };
+
+namespace detail {
+
+template <class T>
+IGuiClip* singleChild(void* field, std::size_t) {
+    Ref<T>& element = *static_cast<Ref<T>*>(field);
+    if constexpr (std::is_default_constructible_v<T>) {
+        if (!element)
+            element = make<T>();
+    }
+    return element.get();
+}
+
+template <class T>
+IGuiClip* numberedChild(void* field, std::size_t index) {
+    std::vector<Ref<T>>& elements = *static_cast<std::vector<Ref<T>>*>(field);
+    if (elements.size() <= index)
+        elements.resize(index + 1);
+    return (elements[index] = make<T>()).get();
+}
+
+} // namespace detail
+
+/// A member of a clip class that is bound to the child of its name, and is otherwise a `Ref<T>`:
+///
+///     Child<ClipLabel> tf_name{this, "tf_name"};
+///     Child<ClipLabel> tf_price{this, "tf_price", make<ClipLabel>(true)};   // made beforehand
+///     OptionalChild<GuiAnimation> glow{this, "glow"};                      // only some clips have it
+///     Children<ClipSprite> star{this, "star"};                             // "star$0", "star$1", ...
+///
+/// An empty member is made, without arguments, only when the clip has the child. A member that is made
+/// beforehand is kept: do that for one that takes arguments, or that a layout lists. A required member that
+/// the clip lacks stays as it was, and is reported through `GuiClipUtils::signal_contentMismatch`.
+/// A copy is a plain handle, bound to nothing.
+template <class T, bool Required = true>
+class Child : public Ref<T> {
+public:
+    Child(INeedNestedParsing* owner, std::string_view name) {
+        owner->declare(name, static_cast<Ref<T>*>(this), &detail::singleChild<T>, false, Required);
+    }
+    Child(INeedNestedParsing* owner, std::string_view name, Ref<T> made) : Ref<T>(std::move(made)) {
+        owner->declare(name, static_cast<Ref<T>*>(this), &detail::singleChild<T>, false, Required);
+    }
+    Child(const Child&) = default;
+    Child& operator=(const Child&) = default;
+    using Ref<T>::operator=;
+};
+
+/// A member for a child that only some of the class's clips have; null in the others.
+template <class T>
+using OptionalChild = Child<T, false>;
+
+/// A member bound to the numbered children "name$0", "name$1", ..., and otherwise a `std::vector<Ref<T>>`.
+/// It gets a new element for each child, and holes where numbers are skipped.
+template <class T, bool Required = true>
+class Children : public std::vector<Ref<T>> {
+public:
+    Children(INeedNestedParsing* owner, std::string_view name) {
+        owner->declare(name, static_cast<std::vector<Ref<T>>*>(this), &detail::numberedChild<T>, true,
+                       Required);
+    }
+    Children(const Children&) = default;
+    Children& operator=(const Children&) = default;
+    using std::vector<Ref<T>>::operator=;
+};
+
+template <class T>
+using OptionalChildren = Children<T, false>;
 
 /// The base of elements: `setNode` places whatever `graphics` gives.
 class GuiClipObject : public Object, public IGuiClip {
@@ -152,7 +175,6 @@ public:
     using GuiClipContainer::GuiClipContainer;
 
     Sprite* container() override { return GuiClipContainer::container(); }
-    void bind(ClipBinder&) override {}
 };
 
 } // namespace velmora

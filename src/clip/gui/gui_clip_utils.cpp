@@ -123,13 +123,13 @@ void GuiClipUtils::bindChildren(IGuiClip& object, const Clip& clip) {
     if (!nested)
         return;
     const Container& children = childrenOf(object, clip);
-    ClipBinder binder;
-    nested->bind(binder);
+    const std::vector<ClipMember>& members = nested->members();
+    std::vector<bool> bound(members.size());
 
     std::vector<IClipLayout*> layouts;
     for (const Node* node : children.nodes) {
         bool isClaimed = false;
-        if (IGuiClip* member = memberFor(binder, *node, isClaimed)) {
+        if (IGuiClip* member = memberFor(*nested, bound, *node, isClaimed)) {
             bindChild(*nested->container(), *member, *node);
             if (auto* layout = dynamic_cast<IClipLayout*>(member))
                 layouts.push_back(layout);
@@ -137,20 +137,21 @@ void GuiClipUtils::bindChildren(IGuiClip& object, const Clip& clip) {
             bindChild(*nested->container(), *element, *node);
         }
     }
-    for (const ClipBinder::Member& member : binder._members)
-        if (member.required && !member.bound)
+    for (std::size_t i = 0; i < members.size(); ++i)
+        if (members[i].required && !bound[i])
             reportMismatch(concat("clip \"", clip.className, "\" has no child for ",
-                                  objectOf(object).typeName(), "::", member.name));
+                                  objectOf(object).typeName(), "::", members[i].name));
     for (IClipLayout* layout : layouts)
         layout->layoutChildren();
 }
 
-IGuiClip* GuiClipUtils::memberFor(ClipBinder& binder, const Node& node, bool& isClaimed) {
+IGuiClip* GuiClipUtils::memberFor(const INeedNestedParsing& object, std::vector<bool>& bound,
+                                  const Node& node, bool& isClaimed) {
     const std::string_view name = node.state.name;
     const std::size_t dollar = name.find('$');
     const bool isVector = dollar != std::string_view::npos;
     const int index = isVector ? toInt32(parseNumber(name.substr(dollar + 1))) : 0;
-    ClipBinder::Member* member = binder.find(name.substr(0, dollar), isVector);
+    const ClipMember* member = object.findMember(name.substr(0, dollar), isVector);
     // A numbered child is never shown without its vector.
     isClaimed = member || isVector;
     if (!member || index < 0 || index >= MAX_VECTOR_SIZE)
@@ -158,7 +159,7 @@ IGuiClip* GuiClipUtils::memberFor(ClipBinder& binder, const Node& node, bool& is
 
     IGuiClip* element = member->element(member->field, index);
     if (element)
-        member->bound = true;
+        bound[member - object.members().data()] = true;
     else
         trace(concat(": Неверный тип переменной, ожидался IGuiClip, получен ", name));
     return element;

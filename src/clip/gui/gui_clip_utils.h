@@ -62,7 +62,8 @@ public:
 private:
     static void bindChildren(IGuiClip& object, const Clip& clip);
     static void bindChild(Sprite& container, IGuiClip& child, const Node& node);
-    static IGuiClip* memberFor(ClipBinder& binder, const Node& node, bool& isClaimed);
+    static IGuiClip* memberFor(const INeedNestedParsing& object, std::vector<bool>& bound, const Node& node,
+                               bool& isClaimed);
 };
 
 } // namespace velmora

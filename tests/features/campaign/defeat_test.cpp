@@ -3,6 +3,7 @@
 #include "features/campaign/ui/defeat.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/model/unit_value_object.h"
+#include "features/heroes/ui/window/hero_popup_mediator.h"
 #include "features/teams/model/team_resolver.h"
 #include "game/data/mechanic_storage.h"
 #include "game/player/player.h"
@@ -40,6 +41,24 @@ TEST_F(MissionDefeat, ACardWithNoHeroReadyOpensTheHeroItNamesAndKeepsIt) {
     pressBack();
     EXPECT_EQ(topWindowName(), "mission_defeat");
     EXPECT_EQ(text("upgrade_skills/tf_hero_other"), named);
+}
+
+TEST_F(MissionDefeat, EachCardLeadsWhereItSays) {
+    login(Profile::Veteran);
+    openDefeat();
+    using Tab = HeroPopupMediator;
+    for (const auto& [card, tab, upgrade] : {std::tuple{"upgrade_skills", Tab::TAB_SKILLS, HeroUpgradeType::SKILLS},
+                                             {"upgrade_runes", Tab::TAB_RUNE, HeroUpgradeType::RUNES},
+                                             {"upgrade_equipment", Tab::TAB_SKILLS, HeroUpgradeType::EQUIPMENT},
+                                             {"upgrade_evolution", Tab::TAB_SKILLS, HeroUpgradeType::EVOLUTION}}) {
+        tap(card);
+        ASSERT_EQ(topWindowName(), "hero") << card;
+        const auto* window = as<HeroPopupMediator>(topWindow()->popupMediator());
+        EXPECT_EQ(window->tabSelected(), tab) << card;
+        EXPECT_EQ(window->upgradeType(), upgrade) << card;
+        pressBack();
+        ASSERT_EQ(topWindowName(), "mission_defeat");
+    }
 }
 
 } // namespace

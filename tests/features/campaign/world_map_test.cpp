@@ -39,7 +39,7 @@ protected:
     }
 };
 
-TEST_F(WorldMap, ANewPlayerStartsAtTheFirstMissionWithTheQuestForTheSecond) {
+TEST_F(WorldMap, ANewPlayerStartsAtTheFirstMissionWithItsQuest) {
     login();
     const auto map = open();
     EXPECT_EQ(map->worldMap()->desc->id, 1);
@@ -53,8 +53,8 @@ TEST_F(WorldMap, ANewPlayerStartsAtTheFirstMissionWithTheQuestForTheSecond) {
     EXPECT_EQ(map->worldMap()->getValueObject(4, false)->mission->id, 5);
     EXPECT_EQ(map->worldMap()->getValueObject(8, false), nullptr);
     ASSERT_TRUE(map->currentQuest());
-    EXPECT_EQ(WorldMapViewMediator::missionOf(*map->currentQuest())->id, 2);
-    EXPECT_TRUE(button(*map, 2).showMarker());
+    EXPECT_EQ(WorldMapViewMediator::missionOf(*map->currentQuest())->id, 1);
+    EXPECT_TRUE(button(*map, 1).showMarker());
 }
 
 TEST_F(WorldMap, WinningAWorldsLastMissionMovesTheMapOn) {

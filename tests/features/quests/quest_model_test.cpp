@@ -1,4 +1,6 @@
 #include "base/game_timer.h"
+#include "features/campaign/model/mission_description.h"
+#include "features/campaign/model/player_missions.h"
 #include "features/chests/model/town_chest.h"
 #include "features/quests/model/commands.h"
 #include "features/quests/model/player_quests.h"
@@ -31,6 +33,17 @@ private:
         signal.add(this, [this, sign](PlayerQuestEntry& quest) { changes += concat(sign, quest.id()); });
     }
 };
+
+class NewPlayerQuests : public ClientTest {};
+
+TEST_F(NewPlayerQuests, TheFirstMissionQuestNamesTheMissionThatTheMapPointsAt) {
+    login(Profile::New);
+    PlayerQuestEntry* first = player().questData->getQuest(201);
+    ASSERT_TRUE(first);
+    const MissionDescription* next = player().missions->getNextPlayableMission();
+    const std::string task = make<PlayerQuestValueObject>(*first, true)->taskDescription();
+    EXPECT_NE(task.find(next->name()), std::string::npos) << task;
+}
 
 TEST_F(Quests, CollectingRemovesTheQuestAndThenBringsTheNextOfItsChain) {
     const Ref<PlayerQuestEntry> awaited = quests().get(102);

@@ -1,3 +1,4 @@
+#include "controls/label.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/runes/model/rune_description.h"
 #include "features/runes/model/rune_enchant.h"
@@ -90,6 +91,23 @@ TEST_F(Forge, HoveringOverTheGemButtonPreviewsItsLevelAndALockedSlotOffersNothin
     EXPECT_TRUE(isShown("tf_locked"));
     EXPECT_TRUE(text("tf_locked").starts_with("Opens when the hero is "));
     EXPECT_FALSE(bound<ClipButton>("button_enchant_gem").isEnabled());
+}
+
+TEST_F(Forge, TheSymbolsStatLineShowsItsGainWhole) {
+    openForge();
+    const auto whole = [] {
+        const auto& stat = bound<Label>("tf_stat");
+        return stat.text().find('+') != std::string::npos && !stat.isTruncated();
+    };
+    for (int slot : {0, 1, 2, 3}) {
+        tap(concat("rune$", slot));
+        for (int i = 0; i < 8; ++i)
+            tap(concat("material_", SHARD, "/icon"));
+        EXPECT_TRUE(whole()) << slot << ": " << text("tf_stat");
+        hoverOver("button_enchant_gem");
+        EXPECT_TRUE(whole()) << slot << ": " << text("tf_stat");
+        hover({0, 0});
+    }
 }
 
 TEST_F(Forge, TheEnchantPreviewStopsAtTheHerosCapAndPricesByTheTable) {

@@ -1,7 +1,9 @@
+#include "base/formatters.h"
 #include "features/heroes/ui/reward_handler.h"
 #include "features/titans/model/player_titan_data.h"
 #include "features/titans/ui/titan_popup_mediator.h"
 #include "game/data/data_storage.h"
+#include "game/data/enum_storage.h"
 #include "game/data/item_storages.h"
 #include "game/data/level_storage.h"
 #include "game/data/reward.h"
@@ -43,8 +45,17 @@ TEST_F(TitanWindows, ATitanIsSummonedRaisedWithPotionsAndGemsAndEvolved) {
     EXPECT_TRUE(isShown(tile(titan, "button_summon")));
     tap(tile(titan, "button_summon"));
     EXPECT_EQ(text("header_layout_container"), "Summon the titan");
+    // The text names the stones and the button the gold: together they are the whole price.
+    const EvolutionStar& first = *titan->startingStar->star;
+    const int stones = first.summonFragmentCost, gold = first.summonGoldCost.gold;
+    EXPECT_EQ(text("tf_message"), concat("Will join you in return for ", stones, " soul stones and the gold below."));
+    EXPECT_EQ(text("button_evolve"), NumberUtils::numberToString(gold));
+    const int stonesBefore = player().inventory->getFragmentCollection().getItemCount(titan);
+    const int goldBefore = player().gold();
     tap("button_evolve");
     ASSERT_TRUE(owned(titan));
+    EXPECT_EQ(player().inventory->getFragmentCollection().getItemCount(titan), stonesBefore - stones);
+    EXPECT_EQ(player().gold(), goldBefore - gold);
     EXPECT_EQ(topWindowName(), "titan_reward");
     // The greeting leads to the new titan's window.
     tap("okButton");

@@ -13,16 +13,9 @@ namespace {
 
 class ArtifactHeroClip : public ClipButton {
 public:
-    Ref<HeroPortrait> portrait;
-    Ref<ClipLabel> tf_name;
-    std::vector<Ref<ArtifactTile>> artifact;
-
-    void bind(ClipBinder& clip) override {
-        ClipButton::bind(clip);
-        clip.member("portrait", portrait);
-        clip.member("tf_name", tf_name);
-        clip.member("artifact", artifact);
-    }
+    Child<HeroPortrait> portrait{this, "portrait"};
+    Child<ClipLabel> tf_name{this, "tf_name"};
+    Children<ArtifactTile> artifact{this, "artifact"};
 };
 
 class ArtifactHeroRow : public ListItemRenderer<Ref<PlayerHeroEntry>> {
@@ -46,12 +39,7 @@ class ArtifactHeroRow : public ListItemRenderer<Ref<PlayerHeroEntry>> {
 
 class HeroArtifactListPopupClip : public PopupClipBase {
 public:
-    Ref<GameScrolledListClip> heroes;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("heroes", heroes);
-    }
+    Child<GameScrolledListClip> heroes{this, "heroes"};
 };
 
 class HeroArtifactListPopup : public ThemePopup<HeroArtifactListPopupClip, HeroArtifactListPopupMediator> {

@@ -19,15 +19,9 @@ namespace {
 /// One place where the item is found.
 class ArtifactSourceClip : public GuiClipNestedContainer {
 public:
-    Ref<ClipLabel> tf_name;
-    Ref<ClipLabel> tf_hint;
-    Ref<ClipButtonLabeled> button_go;
-
-    void bind(ClipBinder& clip) override {
-        clip.member("tf_name", tf_name);
-        clip.member("tf_hint", tf_hint);
-        clip.member("button_go", button_go);
-    }
+    Child<ClipLabel> tf_name{this, "tf_name"};
+    Child<ClipLabel> tf_hint{this, "tf_hint"};
+    Child<ClipButtonLabeled> button_go{this, "button_go"};
 
     void show(std::string_view name, bool isOpen, const Delegate<>& go) {
         const std::string key = concat("UI_ARTIFACT_SOURCE_", name);
@@ -41,24 +35,13 @@ public:
 
 class ArtifactInfoPopupClip : public PopupClipBase {
 public:
-    Ref<InventoryItemIcon> item_icon;
-    Ref<ClipLabel> tf_owned;
-    Ref<SpecialClipLabel> tf_description;
-    Ref<ClipLabel> tf_label;
-    Ref<ArtifactSourceClip> source_expeditions;
-    Ref<ArtifactSourceClip> source_chest;
-    Ref<ArtifactSourceClip> source_merchant;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("item_icon", item_icon);
-        clip.member("tf_owned", tf_owned);
-        clip.member("tf_description", tf_description);
-        clip.member("tf_label", tf_label);
-        clip.member("source_expeditions", source_expeditions);
-        clip.member("source_chest", source_chest);
-        clip.optional("source_merchant", source_merchant);
-    }
+    Child<InventoryItemIcon> item_icon{this, "item_icon"};
+    Child<ClipLabel> tf_owned{this, "tf_owned"};
+    Child<SpecialClipLabel> tf_description{this, "tf_description"};
+    Child<ClipLabel> tf_label{this, "tf_label"};
+    Child<ArtifactSourceClip> source_expeditions{this, "source_expeditions"};
+    Child<ArtifactSourceClip> source_chest{this, "source_chest"};
+    OptionalChild<ArtifactSourceClip> source_merchant{this, "source_merchant"};
 };
 
 class ArtifactSourcesPopup : public ThemePopup<ArtifactInfoPopupClip, ArtifactInfoPopupMediator>,

@@ -28,14 +28,8 @@ constexpr Color LACKING_COLOR = 0xFF7D6B;
 
 class RecipeLineClip : public ClipButton {
 public:
-    Ref<InventoryItemIcon> icon;
-    Ref<SpecialClipLabel> tf_amount;
-
-    void bind(ClipBinder& clip) override {
-        ClipButton::bind(clip);
-        clip.member("icon", icon);
-        clip.member("tf_amount", tf_amount);
-    }
+    Child<InventoryItemIcon> icon{this, "icon"};
+    Child<SpecialClipLabel> tf_amount{this, "tf_amount"};
 };
 
 class RecipeLineRenderer : public ListItemRenderer<Ref<InventoryItem>> {
@@ -69,10 +63,7 @@ void fadeIn(DisplayObject& object) {
 
 } // namespace
 
-void HeroArtClip::bind(ClipBinder& clip) {
-    clip.member("image", image);
-    clip.member("hero_position", hero_position);
-}
+HeroArtClip::HeroArtClip() = default;
 
 void HeroArtClip::show(const PlayerHeroEntry& hero) {
     const auto figure = make<HeroPreviewWithSpinner>();
@@ -123,13 +114,7 @@ void HeroArtClip::dispose() {
         release(*shown);
 }
 
-void ArtifactInfoPanel::bind(ClipBinder& clip) {
-    clip.member("tf_name", tf_name);
-    clip.member("tf_level", tf_level);
-    clip.member("tf_description", tf_description);
-    clip.member("tf_stats", tf_stats);
-    clip.member("star", star);
-}
+ArtifactInfoPanel::ArtifactInfoPanel() = default;
 
 void ArtifactInfoPanel::updateState(const PlayerHeroArtifact& artifact, const PlayerHeroEntry& hero,
                                     bool evolved, bool levelledUp) {
@@ -150,13 +135,7 @@ void ArtifactInfoPanel::updateState(const PlayerHeroArtifact& artifact, const Pl
         fadeIn(*tf_level);
 }
 
-void ArtifactUpgradePanel::bind(ClipBinder& clip) {
-    clip.member("tf_title", tf_title);
-    clip.member("tf_gain", tf_gain);
-    clip.member("tf_withheld", tf_withheld);
-    clip.member("craft_recipe_list", craft_recipe_list);
-    clip.member("action_button", action_button);
-}
+ArtifactUpgradePanel::ArtifactUpgradePanel(Step step) : _step(step) {}
 
 void ArtifactUpgradePanel::setNode(const Node& node) {
     GuiClipNestedContainer::setNode(node);

@@ -14,10 +14,11 @@ class ImageFile;
 /// A hero's figure before its picture, which fades out and in again when the hero changes.
 class HeroArtClip : public GuiClipNestedContainer {
 public:
-    Ref<GuiClipImage> image;
-    Ref<GuiClipContainer> hero_position;
+    HeroArtClip();
 
-    void bind(ClipBinder& clip) override;
+    Child<GuiClipImage> image{this, "image"};
+    Child<GuiClipContainer> hero_position{this, "hero_position"};
+
     void show(const PlayerHeroEntry& hero);
     void dispose() override;
 
@@ -33,13 +34,14 @@ private:
 /// The selected artifact's name, stars, level and stats.
 class ArtifactInfoPanel : public GuiClipNestedContainer {
 public:
-    Ref<ClipLabel> tf_name;
-    Ref<ClipLabel> tf_level;
-    Ref<ClipLabel> tf_description;
-    Ref<SpecialClipLabel> tf_stats;
-    std::vector<Ref<ClipSprite>> star;
+    ArtifactInfoPanel();
 
-    void bind(ClipBinder& clip) override;
+    Child<ClipLabel> tf_name{this, "tf_name"};
+    Child<ClipLabel> tf_level{this, "tf_level"};
+    Child<ClipLabel> tf_description{this, "tf_description"};
+    Child<SpecialClipLabel> tf_stats{this, "tf_stats"};
+    Children<ClipSprite> star{this, "star"};
+
     /// The flags draw the eye to what has just changed.
     void updateState(const PlayerHeroArtifact& artifact, const PlayerHeroEntry& hero, bool evolved = false,
                      bool levelledUp = false);
@@ -51,16 +53,15 @@ class ArtifactUpgradePanel : public GuiClipNestedContainer {
 public:
     enum class Step { Star, Level };
 
-    Ref<ClipLabel> tf_title;
-    Ref<SpecialClipLabel> tf_gain;
-    Ref<ClipLabel> tf_withheld;
-    Ref<ListClip> craft_recipe_list;
-    Ref<ClipButtonLabeledGlow> action_button;
+    Child<ClipLabel> tf_title{this, "tf_title"};
+    Child<SpecialClipLabel> tf_gain{this, "tf_gain"};
+    Child<ClipLabel> tf_withheld{this, "tf_withheld"};
+    Child<ListClip> craft_recipe_list{this, "craft_recipe_list"};
+    Child<ClipButtonLabeledGlow> action_button{this, "action_button"};
     Signal<const InventoryItemDescription*> signal_itemSelected;
 
-    explicit ArtifactUpgradePanel(Step step) : _step(step) {}
+    explicit ArtifactUpgradePanel(Step step);
 
-    void bind(ClipBinder& clip) override;
     void setNode(const Node& node) override;
     void updateState(const PlayerHeroArtifact& artifact, const PlayerHeroEntry& hero);
 

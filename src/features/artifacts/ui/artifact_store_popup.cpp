@@ -24,13 +24,8 @@ namespace {
 
 class FragmentLotClip : public GuiClipNestedContainer {
 public:
-    Ref<ClipLabel> tf_amount;
-    Ref<CostButton> button_buy;
-
-    void bind(ClipBinder& clip) override {
-        clip.member("tf_amount", tf_amount);
-        clip.member("button_buy", button_buy);
-    }
+    Child<ClipLabel> tf_amount{this, "tf_amount"};
+    Child<CostButton> button_buy{this, "button_buy"};
 
     void show(const ArtifactDescription& artifact, int amount) {
         ResourceListData price = artifact.fragmentBuyCost;
@@ -42,21 +37,12 @@ public:
 
 class ArtifactStoreItemClip : public GuiClipNestedContainer {
 public:
-    Ref<InventoryItemIcon> item_icon;
-    Ref<ClipLabel> tf_name;
-    Ref<ClipLabel> tf_owned;
-    Ref<ClipLabel> tf_missing;
-    Ref<FragmentLotClip> lot_one;
-    Ref<FragmentLotClip> lot_pack;
-
-    void bind(ClipBinder& clip) override {
-        clip.member("item_icon", item_icon);
-        clip.member("tf_name", tf_name);
-        clip.member("tf_owned", tf_owned);
-        clip.member("tf_missing", tf_missing);
-        clip.member("lot_one", lot_one);
-        clip.member("lot_pack", lot_pack);
-    }
+    Child<InventoryItemIcon> item_icon{this, "item_icon"};
+    Child<ClipLabel> tf_name{this, "tf_name"};
+    Child<ClipLabel> tf_owned{this, "tf_owned"};
+    Child<ClipLabel> tf_missing{this, "tf_missing"};
+    Child<FragmentLotClip> lot_one{this, "lot_one"};
+    Child<FragmentLotClip> lot_pack{this, "lot_pack"};
 };
 
 class ArtifactStoreRow : public ListItemRenderer<const ArtifactDescription*> {
@@ -94,14 +80,8 @@ private:
 
 class ArtifactStorePopupClip : public PopupClipBase {
 public:
-    Ref<ClipLabel> tf_greeting;
-    Ref<GameScrolledListClip> goods;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("tf_greeting", tf_greeting);
-        clip.member("goods", goods);
-    }
+    Child<ClipLabel> tf_greeting{this, "tf_greeting"};
+    Child<GameScrolledListClip> goods{this, "goods"};
 };
 
 class ArtifactStorePopup : public ThemePopup<ArtifactStorePopupClip, ArtifactStorePopupMediator> {

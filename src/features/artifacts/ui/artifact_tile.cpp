@@ -8,14 +8,7 @@
 
 namespace velmora {
 
-void ArtifactTile::bind(ClipBinder& clip) {
-    clip.member("item_image", item_image);
-    clip.member("item_border_image", item_border_image);
-    clip.member("level_plate", level_plate);
-    clip.member("tf_level", tf_level);
-    clip.member("stars", stars);
-    clip.member("red_dot", red_dot);
-}
+ArtifactTile::ArtifactTile() = default;
 
 void ArtifactTile::setData(Ref<PlayerHeroArtifactVO> data) {
     if (_data) {

@@ -10,14 +10,14 @@ namespace velmora {
 /// A hero's artifact with its level, its stars and its red dot, kept up to date: `<artifact_tile>`.
 class ArtifactTile : public GuiClipNestedContainer {
 public:
-    Ref<GuiClipImage> item_image;
-    Ref<GuiClipImage> item_border_image;
-    Ref<GuiClipImage> level_plate;
-    Ref<ClipLabel> tf_level;
-    Ref<HeroStarDisplay> stars;
-    Ref<ClipSprite> red_dot;
+    ArtifactTile();
 
-    void bind(ClipBinder& clip) override;
+    Child<GuiClipImage> item_image{this, "item_image"};
+    Child<GuiClipImage> item_border_image{this, "item_border_image"};
+    Child<GuiClipImage> level_plate{this, "level_plate"};
+    Child<ClipLabel> tf_level{this, "tf_level"};
+    Child<HeroStarDisplay> stars{this, "stars"};
+    Child<ClipSprite> red_dot{this, "red_dot"};
 
     PlayerHeroArtifactVO* data() const { return _data; }
     /// Null hides the tile.

@@ -31,16 +31,9 @@ namespace {
 
 class HeroArtifactListItemClip : public ClipButton {
 public:
-    Ref<GuiClipScale9Image> selection;
-    Ref<ArtifactTile> tile;
-    Ref<ClipLabel> tf_kind;
-
-    void bind(ClipBinder& clip) override {
-        ClipButton::bind(clip);
-        clip.member("selection", selection);
-        clip.member("tile", tile);
-        clip.member("tf_kind", tf_kind);
-    }
+    Child<GuiClipScale9Image> selection{this, "selection"};
+    Child<ArtifactTile> tile{this, "tile"};
+    Child<ClipLabel> tf_kind{this, "tf_kind"};
 };
 
 class HeroArtifactListRenderer : public ListItemRenderer<Ref<PlayerHeroArtifactVO>> {
@@ -83,34 +76,20 @@ void fadePanel(ArtifactUpgradePanel& panel, bool shown, double seconds, double d
 
 class HeroArtifactsPopupClip : public PopupClipBase {
 public:
-    Ref<HeroArtClip> hero_bg;
-    Ref<ClipLabel> tf_hero_name;
-    Ref<ClipButton> leftArrow;
-    Ref<ClipButton> rightArrow;
-    Ref<ClipButtonLabeled> button_heroes;
-    Ref<ClipButtonLabeled> button_store;
-    Ref<ListClip> artifacts_list_container;
-    Ref<ArtifactInfoPanel> info;
-    Ref<ArtifactUpgradePanel> evolve_clip = make<ArtifactUpgradePanel>(Step::Star);
-    Ref<ArtifactUpgradePanel> level_up_clip = make<ArtifactUpgradePanel>(Step::Level);
-    Ref<ArtifactUpgradePanel> evolve_not_wakeup_clip = make<ArtifactUpgradePanel>(Step::Star);
-    Ref<ArtifactUpgradePanel> level_up_not_wakeup_clip = make<ArtifactUpgradePanel>(Step::Level);
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("hero_bg", hero_bg);
-        clip.member("tf_hero_name", tf_hero_name);
-        clip.member("leftArrow", leftArrow);
-        clip.member("rightArrow", rightArrow);
-        clip.member("button_heroes", button_heroes);
-        clip.member("button_store", button_store);
-        clip.member("artifacts_list_container", artifacts_list_container);
-        clip.member("info", info);
-        clip.member("evolve_clip", evolve_clip);
-        clip.member("level_up_clip", level_up_clip);
-        clip.member("evolve_not_wakeup_clip", evolve_not_wakeup_clip);
-        clip.member("level_up_not_wakeup_clip", level_up_not_wakeup_clip);
-    }
+    Child<HeroArtClip> hero_bg{this, "hero_bg"};
+    Child<ClipLabel> tf_hero_name{this, "tf_hero_name"};
+    Child<ClipButton> leftArrow{this, "leftArrow"};
+    Child<ClipButton> rightArrow{this, "rightArrow"};
+    Child<ClipButtonLabeled> button_heroes{this, "button_heroes"};
+    Child<ClipButtonLabeled> button_store{this, "button_store"};
+    Child<ListClip> artifacts_list_container{this, "artifacts_list_container"};
+    Child<ArtifactInfoPanel> info{this, "info"};
+    Child<ArtifactUpgradePanel> evolve_clip{this, "evolve_clip", make<ArtifactUpgradePanel>(Step::Star)};
+    Child<ArtifactUpgradePanel> level_up_clip{this, "level_up_clip", make<ArtifactUpgradePanel>(Step::Level)};
+    Child<ArtifactUpgradePanel> evolve_not_wakeup_clip{this, "evolve_not_wakeup_clip",
+                                                       make<ArtifactUpgradePanel>(Step::Star)};
+    Child<ArtifactUpgradePanel> level_up_not_wakeup_clip{this, "level_up_not_wakeup_clip",
+                                                         make<ArtifactUpgradePanel>(Step::Level)};
 
     List& list() const { return *artifacts_list_container->list; }
 

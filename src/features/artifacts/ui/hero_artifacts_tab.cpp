@@ -8,13 +8,7 @@
 
 namespace velmora {
 
-void PlayerHeroArtifactMarkeredItemRenderer::bind(ClipBinder& clip) {
-    ClipButton::bind(clip);
-    clip.member("tile", tile);
-    clip.member("tf_kind", tf_kind);
-    clip.member("tf_name", tf_name);
-    clip.member("tf_state", tf_state);
-}
+PlayerHeroArtifactMarkeredItemRenderer::PlayerHeroArtifactMarkeredItemRenderer() = default;
 
 void PlayerHeroArtifactMarkeredItemRenderer::setData(Ref<PlayerHeroArtifactVO> data) {
     tile->setData(data);
@@ -26,10 +20,7 @@ void PlayerHeroArtifactMarkeredItemRenderer::setData(Ref<PlayerHeroArtifactVO> d
     tf_state->setText(artifactLevelText(*data->artifact));
 }
 
-void HeroArtifactsTab::bind(ClipBinder& clip) {
-    clip.member("artifact_", artifact_);
-    clip.member("button_go", button_go);
-}
+HeroArtifactsTab::HeroArtifactsTab() = default;
 
 void HeroArtifactsTab::setMediator(HeroPopupMediator& owner) {
     HeroPopupTab::setMediator(owner);

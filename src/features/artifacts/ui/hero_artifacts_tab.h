@@ -9,12 +9,13 @@ namespace velmora {
 /// One artifact of the hero window's tab, as a button.
 class PlayerHeroArtifactMarkeredItemRenderer : public ClipButton {
 public:
-    Ref<ArtifactTile> tile;
-    Ref<ClipLabel> tf_kind;
-    Ref<ClipLabel> tf_name;
-    Ref<ClipLabel> tf_state;
+    PlayerHeroArtifactMarkeredItemRenderer();
 
-    void bind(ClipBinder& clip) override;
+    Child<ArtifactTile> tile{this, "tile"};
+    Child<ClipLabel> tf_kind{this, "tf_kind"};
+    Child<ClipLabel> tf_name{this, "tf_name"};
+    Child<ClipLabel> tf_state{this, "tf_state"};
+
     /// Null hides the button.
     void setData(Ref<PlayerHeroArtifactVO> data);
 };
@@ -22,10 +23,11 @@ public:
 /// The hero window's page of artifacts, which leads to the artifacts window.
 class HeroArtifactsTab : public HeroPopupTab {
 public:
-    std::vector<Ref<PlayerHeroArtifactMarkeredItemRenderer>> artifact_;
-    Ref<ClipButtonLabeled> button_go;
+    HeroArtifactsTab();
 
-    void bind(ClipBinder& clip) override;
+    Children<PlayerHeroArtifactMarkeredItemRenderer> artifact_{this, "artifact_"};
+    Child<ClipButtonLabeled> button_go{this, "button_go"};
+
     void setMediator(HeroPopupMediator& owner) override;
     void update() override;
 };

@@ -39,13 +39,8 @@ AssetLoader& loader() {
 
 class BattlePreloaderAnimClip : public GuiClipNestedContainer {
 public:
-    Ref<GuiAnimation> anim;
-    Ref<ClipProgressBar> progress;
-
-    void bind(ClipBinder& clip) override {
-        clip.member("anim", anim);
-        clip.member("progress", progress);
-    }
+    Child<GuiAnimation> anim{this, "anim"};
+    Child<ClipProgressBar> progress{this, "progress"};
 };
 
 void BattlePreloaderPopup::requestAssetWithPreloader(Ref<RequestableAsset> asset,

@@ -29,14 +29,6 @@ constexpr StatisticTab TABS[] = {
 
 class BattleStatisticsPopupTeamMemberClip : public GuiClipNestedContainer {
 public:
-    void bind(ClipBinder& clip) override {
-        clip.member("portrait", portrait);
-        clip.member("icon_spirit", icon_spirit);
-        clip.member("tf_name", tf_name);
-        clip.member("tf_value", tf_value);
-        clip.member("bar", bars);
-    }
-
     /// Null leaves the slot empty.
     void show(const BattleStatisticsRow* row, Kind kind, int maximum) {
         graphics()->setVisible(row != nullptr);
@@ -55,21 +47,16 @@ public:
     }
 
 private:
-    Ref<HeroPortraitBase> portrait;
-    Ref<GuiClipImage> icon_spirit;
-    Ref<ClipLabel> tf_name;
-    Ref<ClipLabel> tf_value;
+    Child<HeroPortraitBase> portrait{this, "portrait"};
+    Child<GuiClipImage> icon_spirit{this, "icon_spirit"};
+    Child<ClipLabel> tf_name{this, "tf_name"};
+    Child<ClipLabel> tf_value{this, "tf_value"};
     /// One colour for each kind.
-    std::vector<Ref<ClipProgressBar>> bars;
+    Children<ClipProgressBar> bars{this, "bar"};
 };
 
 class BattleStatisticsPopupTeamClip : public GuiClipNestedContainer {
 public:
-    void bind(ClipBinder& clip) override {
-        clip.member("panels", panels);
-        clip.optional("spirit", spirit);
-    }
-
     void show(const BattleStatisticsSide& side, Kind kind, int maximum) {
         for (size_t i = 0; i < panels.size(); ++i)
             panels[i]->show(entryAt(side.team, static_cast<int>(i)), kind, maximum);
@@ -78,30 +65,19 @@ public:
     }
 
 private:
-    std::vector<Ref<BattleStatisticsPopupTeamMemberClip>> panels;
-    Ref<BattleStatisticsPopupTeamMemberClip> spirit;
+    Children<BattleStatisticsPopupTeamMemberClip> panels{this, "panels"};
+    OptionalChild<BattleStatisticsPopupTeamMemberClip> spirit{this, "spirit"};
 };
 
 class BattleStatisticsPopupClip : public PopupClipBase {
 public:
-    Ref<ClipLabel> tf_header;
-    Ref<GuiClipLayoutContainer> tab_layout_container;
-    Ref<BattleGuiReplayUsersClip> header_view;
-    Ref<SpecialClipLabel> tf_win;
-    Ref<SpecialClipLabel> tf_loose;
-    Ref<BattleStatisticsPopupTeamClip> player_1;
-    Ref<BattleStatisticsPopupTeamClip> player_2;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("tf_header", tf_header);
-        clip.member("tab_layout_container", tab_layout_container);
-        clip.optional("header_view", header_view);
-        clip.member("tf_win", tf_win);
-        clip.member("tf_loose", tf_loose);
-        clip.member("player_1", player_1);
-        clip.member("player_2", player_2);
-    }
+    Child<ClipLabel> tf_header{this, "tf_header"};
+    Child<GuiClipLayoutContainer> tab_layout_container{this, "tab_layout_container"};
+    OptionalChild<BattleGuiReplayUsersClip> header_view{this, "header_view"};
+    Child<SpecialClipLabel> tf_win{this, "tf_win"};
+    Child<SpecialClipLabel> tf_loose{this, "tf_loose"};
+    Child<BattleStatisticsPopupTeamClip> player_1{this, "player_1"};
+    Child<BattleStatisticsPopupTeamClip> player_2{this, "player_2"};
 };
 
 std::string verdictText(bool won) {

@@ -14,37 +14,21 @@ namespace {
 
 class BundlePopupRewardClip : public GuiClipNestedContainer {
 public:
-    Ref<RewardItemClip> tile;
-    Ref<ClipLabel> tf_name;
-
-    void bind(ClipBinder& clip) override {
-        clip.member("tile", tile);
-        clip.member("tf_name", tf_name);
-    }
+    Child<RewardItemClip> tile{this, "tile"};
+    Child<ClipLabel> tf_name{this, "tf_name"};
 };
 
 } // namespace
 
 class HeroBundleRewardPopupClip : public PopupClipBase {
 public:
-    Ref<ClipLabel> tf_header;
-    Ref<SpecialClipLabel> tf_label_desc;
-    Ref<ClipLabel> tf_label_reward;
-    std::vector<Ref<BundlePopupRewardClip>> reward_item;
-    Ref<ClipLayout> layout_items = ClipLayout::horizontalCentered(8, reward_item);
-    Ref<ClipLabel> raid_promo;
-    Ref<ClipButtonLabeled> button_ok;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("tf_header", tf_header);
-        clip.member("tf_label_desc", tf_label_desc);
-        clip.member("tf_label_reward", tf_label_reward);
-        clip.member("reward_item", reward_item);
-        clip.member("layout_items", layout_items);
-        clip.member("raid_promo", raid_promo);
-        clip.member("button_ok", button_ok);
-    }
+    Child<ClipLabel> tf_header{this, "tf_header"};
+    Child<SpecialClipLabel> tf_label_desc{this, "tf_label_desc"};
+    Child<ClipLabel> tf_label_reward{this, "tf_label_reward"};
+    Children<BundlePopupRewardClip> reward_item{this, "reward_item"};
+    Child<ClipLayout> layout_items{this, "layout_items", ClipLayout::horizontalCentered(8, reward_item)};
+    Child<ClipLabel> raid_promo{this, "raid_promo"};
+    Child<ClipButtonLabeled> button_ok{this, "button_ok"};
 };
 
 void HeroBundleRewardPopup::dispose() {

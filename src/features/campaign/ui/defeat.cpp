@@ -43,12 +43,14 @@ T pickAtRandom(const std::vector<T>& list) {
 }
 
 /// Picks the first attacker whose watcher finds that kind of upgrade within reach, and opens its hero window
-/// there.
+/// there: on the tab of that upgrade, or, for gear and stars, whose controls stand beside every tab, on the
+/// first with them pointed at.
 class WatchedHeroChooser : public IUpgradeHeroChooser {
 public:
     using Test = bool (*)(const PlayerHeroWatcherEntry&);
 
-    explicit WatchedHeroChooser(Test test) : _test(test) {}
+    explicit WatchedHeroChooser(Test test, const char* tab = HeroPopupMediator::TAB_SKILLS)
+        : _test(test), _tab(tab) {}
 
     PlayerHeroEntry* chooseSuitable(const std::vector<Ref<PlayerHeroEntry>>& heroes) const override {
         PlayerHeroWatcher& watcher = *GameModel::player().heroes->watcher;
@@ -60,11 +62,14 @@ public:
 
     void openWindow(PlayerHeroEntry& hero, HeroUpgradeType type,
                     const PopupStashEventParams& source) const override {
-        make<HeroPopupMediator>(&hero, type)->open(source);
+        const auto window = make<HeroPopupMediator>(&hero, type);
+        window->setTabSelected(_tab);
+        window->open(source);
     }
 
 private:
     Test _test;
+    const char* _tab;
 };
 
 const std::map<HeroUpgradeType, std::unique_ptr<IUpgradeHeroChooser>>& choosers() {
@@ -77,7 +82,8 @@ const std::map<HeroUpgradeType, std::unique_ptr<IUpgradeHeroChooser>>& choosers(
         map[HeroUpgradeType::SKILLS] = std::make_unique<WatchedHeroChooser>(
             [](const PlayerHeroWatcherEntry& watch) { return watch.skillUpgradeAvailable(); });
         map[HeroUpgradeType::RUNES] = std::make_unique<WatchedHeroChooser>(
-            [](const PlayerHeroWatcherEntry& watch) { return watch.runeUpgradeAvailable(); });
+            [](const PlayerHeroWatcherEntry& watch) { return watch.runeUpgradeAvailable(); },
+            HeroPopupMediator::TAB_RUNE);
         return map;
     }();
     return all;
@@ -168,20 +174,11 @@ namespace {
 /// An upgrade's button: the kind's picture, its label, and a frame while it is the one suggested.
 class HeroUpgradeButton : public ClipButton {
 public:
-    Ref<GuiClipContainer> image_container;
-    Ref<ClipLabel> tf_label;
-    Ref<ClipLabel> tf_hero;
-    Ref<ClipLabel> tf_hero_other;
-    Ref<GuiClipScale9Image> selection;
-
-    void bind(ClipBinder& clip) override {
-        ClipButton::bind(clip);
-        clip.member("image_container", image_container);
-        clip.member("tf_label", tf_label);
-        clip.member("tf_hero", tf_hero);
-        clip.member("tf_hero_other", tf_hero_other);
-        clip.member("selection", selection);
-    }
+    Child<GuiClipContainer> image_container{this, "image_container"};
+    Child<ClipLabel> tf_label{this, "tf_label"};
+    Child<ClipLabel> tf_hero{this, "tf_hero"};
+    Child<ClipLabel> tf_hero_other{this, "tf_hero_other"};
+    Child<GuiClipScale9Image> selection{this, "selection"};
 
     void setSelected(bool selected) { selection->graphics()->setVisible(selected); }
 
@@ -202,23 +199,13 @@ public:
 /// The titans' one suggestion: a titan's window.
 class UpgradeButton : public ClipButton {
 public:
-    Ref<GuiClipContainer> image_container;
-    Ref<ClipButtonLabeled> button;
-    Ref<ClipButtonLabeled> button_select;
-    Ref<ClipSprite> notification;
-    Ref<GuiClipScale9Image> selection;
+    Child<GuiClipContainer> image_container{this, "image_container"};
+    Child<ClipButtonLabeled> button{this, "button"};
+    Child<ClipButtonLabeled> button_select{this, "button_select"};
+    Child<ClipSprite> notification{this, "notification"};
+    Child<GuiClipScale9Image> selection{this, "selection"};
     /// The titan whose window a tap opens.
-    Ref<ClipLabel> tf_titan;
-
-    void bind(ClipBinder& clip) override {
-        ClipButton::bind(clip);
-        clip.member("image_container", image_container);
-        clip.member("tf_titan", tf_titan);
-        clip.member("button", button);
-        clip.member("button_select", button_select);
-        clip.member("notification", notification);
-        clip.member("selection", selection);
-    }
+    Child<ClipLabel> tf_titan{this, "tf_titan"};
 
     void setSelected(bool selected) {
         selection->graphics()->setVisible(selected);
@@ -231,33 +218,18 @@ public:
 /// The strip along the bottom: the way to the battle's statistics, and community links.
 class DefeatBottomBar : public GuiClipNestedContainer {
 public:
-    Ref<ClipLabel> tf_bottom;
-    Ref<ClipButtonLabeled> button_info;
-    Ref<ClipLayout> layout_links = ClipLayout::horizontalMiddleCentered(12);
-
-    void bind(ClipBinder& clip) override {
-        clip.member("tf_bottom", tf_bottom);
-        clip.member("button_info", button_info);
-        clip.member("layout_links", layout_links);
-    }
+    Child<ClipLabel> tf_bottom{this, "tf_bottom"};
+    Child<ClipButtonLabeled> button_info{this, "button_info"};
+    Child<ClipLayout> layout_links{this, "layout_links", ClipLayout::horizontalMiddleCentered(12)};
 };
 
 class MissionDefeatPopupClip : public PopupClipBase {
 public:
-    Ref<ClipLabel> tf_header;
-    Ref<ClipLabel> tf_subheader;
-    Ref<ClipLayout> layout_upgrade = ClipLayout::horizontalMiddleCentered(24);
-    Ref<DefeatBottomBar> bottom_bar;
-    Ref<ClipSprite> bottom_bg;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("tf_header", tf_header);
-        clip.member("tf_subheader", tf_subheader);
-        clip.member("layout_upgrade", layout_upgrade);
-        clip.member("bottom_bar", bottom_bar);
-        clip.member("bottom_bg", bottom_bg);
-    }
+    Child<ClipLabel> tf_header{this, "tf_header"};
+    Child<ClipLabel> tf_subheader{this, "tf_subheader"};
+    Child<ClipLayout> layout_upgrade{this, "layout_upgrade", ClipLayout::horizontalMiddleCentered(24)};
+    Child<DefeatBottomBar> bottom_bar{this, "bottom_bar"};
+    Child<ClipSprite> bottom_bg{this, "bottom_bg"};
 };
 
 /// What both kinds of defeat window share; `create` runs once and `update` on every return to the top.

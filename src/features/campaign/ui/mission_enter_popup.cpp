@@ -21,42 +21,22 @@ constexpr int SHOWN_ENEMIES = 6;
 
 class MissionEnterPopupClip : public PopupClipBase {
 public:
-    Ref<ClipLabel> tf_chapter;
-    Ref<ClipLabel> tf_description;
-    std::vector<Ref<ClipSprite>> star;
-    std::vector<Ref<ClipSprite>> star_empty;
-    Ref<ClipLabel> tf_label_enemies;
-    std::vector<Ref<HeroPortrait>> enemy;
-    Ref<ClipLabel> tf_label_drop;
-    Ref<RewardList> drop_list;
-    Ref<ClipLabel> tf_tries;
-    Ref<ClipButton> button_tries_refill;
-    Ref<ClipLabel> tf_raid_hint;
-    Ref<ClipButtonLabeled> button_raid;
-    Ref<ClipButtonLabeled> button_raid_multi;
-    Ref<ClipButtonLabeled> button_raid_max;
-    Ref<CostPanel> cost_panel;
-    Ref<ClipButtonLabeled> button_start;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("tf_chapter", tf_chapter);
-        clip.member("tf_description", tf_description);
-        clip.member("star", star);
-        clip.member("star_empty", star_empty);
-        clip.member("tf_label_enemies", tf_label_enemies);
-        clip.member("enemy", enemy);
-        clip.member("tf_label_drop", tf_label_drop);
-        clip.member("drop_list", drop_list);
-        clip.member("tf_tries", tf_tries);
-        clip.member("button_tries_refill", button_tries_refill);
-        clip.member("tf_raid_hint", tf_raid_hint);
-        clip.member("button_raid", button_raid);
-        clip.member("button_raid_multi", button_raid_multi);
-        clip.member("button_raid_max", button_raid_max);
-        clip.member("cost_panel", cost_panel);
-        clip.member("button_start", button_start);
-    }
+    Child<ClipLabel> tf_chapter{this, "tf_chapter"};
+    Child<ClipLabel> tf_description{this, "tf_description"};
+    Children<ClipSprite> star{this, "star"};
+    Children<ClipSprite> star_empty{this, "star_empty"};
+    Child<ClipLabel> tf_label_enemies{this, "tf_label_enemies"};
+    Children<HeroPortrait> enemy{this, "enemy"};
+    Child<ClipLabel> tf_label_drop{this, "tf_label_drop"};
+    Child<RewardList> drop_list{this, "drop_list"};
+    Child<ClipLabel> tf_tries{this, "tf_tries"};
+    Child<ClipButton> button_tries_refill{this, "button_tries_refill"};
+    Child<ClipLabel> tf_raid_hint{this, "tf_raid_hint"};
+    Child<ClipButtonLabeled> button_raid{this, "button_raid"};
+    Child<ClipButtonLabeled> button_raid_multi{this, "button_raid_multi"};
+    Child<ClipButtonLabeled> button_raid_max{this, "button_raid_max"};
+    Child<CostPanel> cost_panel{this, "cost_panel"};
+    Child<ClipButtonLabeled> button_start{this, "button_start"};
 };
 
 } // namespace

@@ -154,15 +154,9 @@ void MissionRewardPopupMediator::dispose() {
 /// The panel under a hero's portrait.
 class RewardDialogHeroPanelBase : public GuiClipNestedContainer {
 public:
-    Ref<GuiClipContainer> heroBrownBG_inst0;
-    Ref<GuiClipContainer> hero_portrait;
-    Ref<ClipLabel> tf_hero_name;
-
-    void bind(ClipBinder& clip) override {
-        clip.member("heroBrownBG_inst0", heroBrownBG_inst0);
-        clip.member("hero_portrait", hero_portrait);
-        clip.member("tf_hero_name", tf_hero_name);
-    }
+    Child<GuiClipContainer> heroBrownBG_inst0{this, "heroBrownBG_inst0"};
+    Child<GuiClipContainer> hero_portrait{this, "hero_portrait"};
+    Child<ClipLabel> tf_hero_name{this, "tf_hero_name"};
 };
 
 void RewardDialogHeroItemRendererBase::initialize() {
@@ -257,30 +251,16 @@ private:
 
 class MissionRewardDialogClip : public PopupClipBase {
 public:
-    Ref<ClipLabel> tf_header;
-    Ref<ClipLabel> tf_reward_label;
-    Ref<ClipLabel> tf_empty_reward;
-    Ref<ClipButtonLabeled> button_stats;
-    Ref<ClipButtonLabeled> button_finish;
-    Ref<GuiClipLayoutContainer> hero_list_container;
-    Ref<RewardList> item_list;
-    Ref<GuiAnimation> star_animation_1;
-    Ref<GuiAnimation> star_animation_2;
-    Ref<GuiAnimation> star_animation_3;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("tf_header", tf_header);
-        clip.member("tf_reward_label", tf_reward_label);
-        clip.member("tf_empty_reward", tf_empty_reward);
-        clip.member("button_stats", button_stats);
-        clip.member("button_finish", button_finish);
-        clip.member("hero_list_container", hero_list_container);
-        clip.member("item_list", item_list);
-        clip.member("star_animation_1", star_animation_1);
-        clip.member("star_animation_2", star_animation_2);
-        clip.member("star_animation_3", star_animation_3);
-    }
+    Child<ClipLabel> tf_header{this, "tf_header"};
+    Child<ClipLabel> tf_reward_label{this, "tf_reward_label"};
+    Child<ClipLabel> tf_empty_reward{this, "tf_empty_reward"};
+    Child<ClipButtonLabeled> button_stats{this, "button_stats"};
+    Child<ClipButtonLabeled> button_finish{this, "button_finish"};
+    Child<GuiClipLayoutContainer> hero_list_container{this, "hero_list_container"};
+    Child<RewardList> item_list{this, "item_list"};
+    Child<GuiAnimation> star_animation_1{this, "star_animation_1"};
+    Child<GuiAnimation> star_animation_2{this, "star_animation_2"};
+    Child<GuiAnimation> star_animation_3{this, "star_animation_3"};
 
     GuiAnimation* star(int n) const {
         const GuiAnimation* stars[] = {star_animation_1, star_animation_2, star_animation_3};

@@ -25,13 +25,8 @@ namespace velmora {
 /// A world's map clip, with its buttons numbered by kind from 1.
 class WorldMapGuiClip : public GuiClipNestedContainer {
 public:
-    std::vector<Ref<WorldMapButtonMajor>> major;
-    std::vector<Ref<WorldMapButtonMinor>> minor;
-
-    void bind(ClipBinder& clip) override {
-        clip.member("major", major);
-        clip.member("minor", minor);
-    }
+    Children<WorldMapButtonMajor> major{this, "major"};
+    Children<WorldMapButtonMinor> minor{this, "minor"};
     void setNode(const Node& node) override {
         GuiClipNestedContainer::setNode(node);
         for (size_t n = 0; n < major.size(); ++n)
@@ -79,11 +74,7 @@ void WorldMapSelectionEffectAnimation::setDoubleSpeed(bool fast) {
         _animation->setPlaybackSpeed(fast ? 3 : 1);
 }
 
-void WorldMapMissionButton::bind(ClipBinder& clip) {
-    ClipButton::bind(clip);
-    clip.optional("tf_id", tf_id);
-    clip.member("selection_place", selection_place);
-}
+WorldMapMissionButton::WorldMapMissionButton() = default;
 
 void WorldMapMissionButton::setNode(const Node& node) {
     ClipButton::setNode(node);
@@ -202,14 +193,7 @@ void WorldMapMissionButton::dispose() {
     ClipButton::dispose();
 }
 
-void WorldMapButtonMinor::bind(ClipBinder& clip) {
-    WorldMapMissionButton::bind(clip);
-    clip.member("M2Completed_inst0", M2Completed_inst0);
-    clip.member("M2Locked_inst0", M2Locked_inst0);
-    clip.member("M2Open_inst0", M2Open_inst0);
-    clip.member("star", star);
-    clip.member("star_empty", star_empty);
-}
+WorldMapButtonMinor::WorldMapButtonMinor() = default;
 
 Ref<WorldMapSelectionEffectAnimation> WorldMapButtonMinor::createSelectedAnimation() {
     return WorldMapSelectionEffectAnimation::create("point_animation");
@@ -232,15 +216,7 @@ void WorldMapButtonMinor::updateStarCount() {
     }
 }
 
-void WorldMapMissionTooltip::bind(ClipBinder& clip) {
-    clip.member("star_32x32_inst", star_32x32_inst);
-    clip.member("starEmpty_32x32_inst", starEmpty_32x32_inst);
-    clip.member("marker", marker);
-    clip.member("bubble_bg", bubble_bg);
-    clip.member("bubble_bg_elite", bubble_bg_elite);
-    clip.member("heroBubbleFrame_inst0", heroBubbleFrame_inst0);
-    clip.member("marker_container_hero_portrait_inst0", marker_container_hero_portrait_inst0);
-}
+WorldMapMissionTooltip::WorldMapMissionTooltip() = default;
 
 void WorldMapMissionTooltip::setNode(const Node& node) {
     GuiClipNestedContainer::setNode(node);
@@ -300,12 +276,7 @@ void WorldMapMissionTooltip::dispose() {
     GuiClipNestedContainer::dispose();
 }
 
-void WorldMapButtonMajor::bind(ClipBinder& clip) {
-    WorldMapMissionButton::bind(clip);
-    clip.member("tooltip", tooltip);
-    clip.member("base", base);
-    clip.member("gui_marker_container", gui_marker_container);
-}
+WorldMapButtonMajor::WorldMapButtonMajor() = default;
 
 Ref<WorldMapSelectionEffectAnimation> WorldMapButtonMajor::createSelectedAnimation() {
     return WorldMapSelectionEffectAnimation::create("point_animation_big");

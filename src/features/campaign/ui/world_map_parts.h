@@ -38,15 +38,16 @@ class WorldMapMissionButton : public ClipButton,
                               public ITutorialActionProvider,
                               public ITutorialButtonBoundsProvider {
 public:
+    WorldMapMissionButton();
+
     static constexpr const char* LINK_ALIAS = "missionButton_";
     static constexpr double FADE_SECONDS = 0.5;
 
     Signal<WorldMapMissionButton&> signal_click;
-    Ref<ClipLabel> tf_id;
+    OptionalChild<ClipLabel> tf_id{this, "tf_id"};
     /// Where the arrow stands over the button.
-    Ref<GuiClipContainer> selection_place;
+    Child<GuiClipContainer> selection_place{this, "selection_place"};
 
-    void bind(ClipBinder& clip) override;
     void setNode(const Node& node) override;
 
     WorldMapViewMissionValueObject* data() const { return _data; }
@@ -95,13 +96,13 @@ private:
 /// A normal mission: its state, its three stars and, while an offer asks for it, a badge.
 class WorldMapButtonMinor : public WorldMapMissionButton {
 public:
-    Ref<ClipSprite> M2Completed_inst0;
-    Ref<ClipSprite> M2Locked_inst0;
-    Ref<ClipSprite> M2Open_inst0;
-    std::vector<Ref<ClipSprite>> star;
-    std::vector<Ref<ClipSprite>> star_empty;
+    WorldMapButtonMinor();
 
-    void bind(ClipBinder& clip) override;
+    Child<ClipSprite> M2Completed_inst0{this, "M2Completed_inst0"};
+    Child<ClipSprite> M2Locked_inst0{this, "M2Locked_inst0"};
+    Child<ClipSprite> M2Open_inst0{this, "M2Open_inst0"};
+    Children<ClipSprite> star{this, "star"};
+    Children<ClipSprite> star_empty{this, "star_empty"};
 
 protected:
     Ref<WorldMapSelectionEffectAnimation> createSelectedAnimation() override;
@@ -113,15 +114,17 @@ protected:
 /// The bubble over an elite mission: its stars, the hero that it drops and the quest marker.
 class WorldMapMissionTooltip : public GuiClipNestedContainer {
 public:
-    std::vector<Ref<ClipSprite>> star_32x32_inst;
-    std::vector<Ref<ClipSprite>> starEmpty_32x32_inst;
-    Ref<GuiClipImage> marker;
-    Ref<ClipSprite> bubble_bg;
-    Ref<ClipSprite> bubble_bg_elite;
-    Ref<ClipSprite> heroBubbleFrame_inst0;
-    Ref<GuiClipLayoutContainer> marker_container_hero_portrait_inst0;
+    WorldMapMissionTooltip();
 
-    void bind(ClipBinder& clip) override;
+    Children<ClipSprite> star_32x32_inst{this, "star_32x32_inst"};
+    Children<ClipSprite> starEmpty_32x32_inst{this, "starEmpty_32x32_inst"};
+    Child<GuiClipImage> marker{this, "marker"};
+    Child<ClipSprite> bubble_bg{this, "bubble_bg"};
+    Child<ClipSprite> bubble_bg_elite{this, "bubble_bg_elite"};
+    Child<ClipSprite> heroBubbleFrame_inst0{this, "heroBubbleFrame_inst0"};
+    Child<GuiClipLayoutContainer> marker_container_hero_portrait_inst0{
+        this, "marker_container_hero_portrait_inst0"};
+
     void setNode(const Node& node) override;
     void setData(WorldMapViewMissionValueObject* vo);
     void updateStarCount(const WorldMapViewMissionValueObject* vo);
@@ -138,11 +141,11 @@ private:
 /// An elite mission: a larger button with its marker picture and its bubble.
 class WorldMapButtonMajor : public WorldMapMissionButton {
 public:
-    Ref<WorldMapMissionTooltip> tooltip;
-    Ref<ClipSprite> base;
-    Ref<GuiClipContainer> gui_marker_container;
+    WorldMapButtonMajor();
 
-    void bind(ClipBinder& clip) override;
+    Child<WorldMapMissionTooltip> tooltip{this, "tooltip"};
+    Child<ClipSprite> base{this, "base"};
+    Child<GuiClipContainer> gui_marker_container{this, "gui_marker_container"};
 
 protected:
     Ref<WorldMapSelectionEffectAnimation> createSelectedAnimation() override;

@@ -46,19 +46,11 @@ RsxGameAsset* mapAsset() {
 /// The close button, the arrows between worlds and the world's title.
 class WorldMapControlsGuiClip : public GuiClipNestedContainer {
 public:
-    Ref<ClipButton> close;
-    Ref<ClipButton> arrow_prev;
-    Ref<ClipButton> arrow_next;
-    Ref<ClipLabel> mapTitle;
-    Ref<ClipSprite> title_plate;
-
-    void bind(ClipBinder& clip) override {
-        clip.member("close", close);
-        clip.member("arrow_prev", arrow_prev);
-        clip.member("arrow_next", arrow_next);
-        clip.member("title_plate", title_plate);
-        clip.member("mapTitle", mapTitle);
-    }
+    Child<ClipButton> close{this, "close"};
+    Child<ClipButton> arrow_prev{this, "arrow_prev"};
+    Child<ClipButton> arrow_next{this, "arrow_next"};
+    Child<ClipLabel> mapTitle{this, "mapTitle"};
+    Child<ClipSprite> title_plate{this, "title_plate"};
 
     /// Puts the parts at the edges of the safe area.
     void place(const FullScreenPopupParams& screen) {
@@ -112,19 +104,11 @@ private:
 /// The chain quest whose mission lies in the world on screen.
 class QuestPanel : public GuiClipNestedContainer {
 public:
-    Ref<ClipLabel> quest_label;
-    Ref<ClipLabel> quest_task;
-    Ref<GuiClipImage> icon;
-    Ref<GuiClipImage> marker;
-    Ref<ClipSprite> panel;
-
-    void bind(ClipBinder& clip) override {
-        clip.member("panel", panel);
-        clip.member("quest_label", quest_label);
-        clip.member("quest_task", quest_task);
-        clip.member("icon", icon);
-        clip.member("marker", marker);
-    }
+    Child<ClipLabel> quest_label{this, "quest_label"};
+    Child<ClipLabel> quest_task{this, "quest_task"};
+    Child<GuiClipImage> icon{this, "icon"};
+    Child<GuiClipImage> marker{this, "marker"};
+    Child<ClipSprite> panel{this, "panel"};
     void setNode(const Node& node) override {
         GuiClipNestedContainer::setNode(node);
         quest_label->setText(Translate::translate("UI_WORLDMAP_QUEST_TARGET"));

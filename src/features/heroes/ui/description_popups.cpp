@@ -25,25 +25,15 @@ constexpr double FIGURE_SCALE = 1.3;
 /// A hero's figure, name, story, skills and roles: a `<hero_info>`.
 class HeroInfoClipController : public GuiClipNestedContainer {
 public:
-    Ref<GuiAnimation> rays;
-    Ref<GuiClipLayoutContainer> hero_position_after;
-    Ref<ClipLabel> title_tf;
-    Ref<ClipLabel> description_tf;
-    Ref<ClipLayout> description_layout = ClipLayout::verticalMiddleCenter(0, description_tf);
-    Ref<ClipLabel> skills_tf;
-    Ref<ClipLayout> skills_layout = ClipLayout::horizontalMiddleCentered(10);
-    Ref<SpecialClipLabel> skills_description_tf;
-
-    void bind(ClipBinder& clip) override {
-        clip.member("rays", rays);
-        clip.member("hero_position_after", hero_position_after);
-        clip.member("title_tf", title_tf);
-        clip.member("description_tf", description_tf);
-        clip.member("description_layout", description_layout);
-        clip.member("skills_tf", skills_tf);
-        clip.member("skills_layout", skills_layout);
-        clip.member("skills_description_tf", skills_description_tf);
-    }
+    Child<GuiAnimation> rays{this, "rays"};
+    Child<GuiClipLayoutContainer> hero_position_after{this, "hero_position_after"};
+    Child<ClipLabel> title_tf{this, "title_tf"};
+    Child<ClipLabel> description_tf{this, "description_tf"};
+    Child<ClipLayout> description_layout{this, "description_layout",
+                                         ClipLayout::verticalMiddleCenter(0, description_tf)};
+    Child<ClipLabel> skills_tf{this, "skills_tf"};
+    Child<ClipLayout> skills_layout{this, "skills_layout", ClipLayout::horizontalMiddleCentered(10)};
+    Child<SpecialClipLabel> skills_description_tf{this, "skills_description_tf"};
 
     void setData(const HeroDescription& hero) {
         auto* figure = hero_position_after->container()->add<HeroPreviewWithSpinner>();
@@ -80,15 +70,9 @@ private:
 
 class HeroDescriptionPopupClip : public PopupClipBase {
 public:
-    Ref<HeroInfoClipController> info;
+    Child<HeroInfoClipController> info{this, "info"};
     /// Null in a clip that lacks it.
-    Ref<ClipButtonLabeled> receiveInfoBtn;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("info", info);
-        clip.optional("receiveInfoBtn", receiveInfoBtn);
-    }
+    OptionalChild<ClipButtonLabeled> receiveInfoBtn{this, "receiveInfoBtn"};
 
     void show(const HeroDescription& hero, const Delegate<>& onReceiveInfo) {
         info->setData(hero);
@@ -101,17 +85,10 @@ namespace {
 
 class HeroPresentationPopupClip : public HeroDescriptionPopupClip {
 public:
-    Ref<GuiClipImage> bgImage;
-    Ref<ClipLayout> link_panel = ClipLayout::horizontalMiddleCentered(10);
+    Child<GuiClipImage> bgImage{this, "bgImage"};
+    Child<ClipLayout> link_panel{this, "link_panel", ClipLayout::horizontalMiddleCentered(10)};
     /// Only in the clip that offers the hero.
-    Ref<GuiClipLayoutContainer> shop_slot;
-
-    void bind(ClipBinder& clip) override {
-        HeroDescriptionPopupClip::bind(clip);
-        clip.member("bgImage", bgImage);
-        clip.member("link_panel", link_panel);
-        clip.optional("shop_slot", shop_slot);
-    }
+    OptionalChild<GuiClipLayoutContainer> shop_slot{this, "shop_slot"};
 };
 
 class HeroDescriptionInfoPopup : public ThemePopup<HeroDescriptionPopupClip, HeroDescriptionPopUpMediator>,

@@ -72,15 +72,7 @@ void HeroEvolveCostPopupMediator::onComplete() {
     close();
 }
 
-void HeroEvolveCostPopupClip::bind(ClipBinder& clip) {
-    PopupClipBase::bind(clip);
-    clip.member("portrait", portrait);
-    clip.member("tf_name", tf_name);
-    clip.member("tf_message", tf_message);
-    clip.member("stars", stars);
-    clip.member("tf_cost_label", tf_cost_label);
-    clip.member("button_evolve", button_evolve);
-}
+HeroEvolveCostPopupClip::HeroEvolveCostPopupClip() = default;
 
 void HeroEvolveCostPopupClip::show(UnitEntryValueObject& unit, const InventoryItem* cost) {
     const std::string keys = unit.owned() ? "UI_POPUP_HERO_COST_EVOLVE_" : "UI_POPUP_HERO_COST_SUMMON_";
@@ -88,8 +80,9 @@ void HeroEvolveCostPopupClip::show(UnitEntryValueObject& unit, const InventoryIt
     setTitle(translate(keys + "TITLE"));
     portrait->setData(&unit);
     tf_name->setText(unit.name());
-    tf_message->setText(Translate::translateArgs(keys + "TEXT", unit.owned() ? star.evolveFragmentCost
-                                                                             : star.summonFragmentCost));
+    // The stones are named here and the gold on the button, so that the text and the price tell one cost.
+    tf_message->setText(Translate::translateArgs(keys + (cost ? "TEXT" : "TEXT_FREE"),
+                                                 unit.owned() ? star.evolveFragmentCost : star.summonFragmentCost));
     stars->setValue(star.id);
     tf_cost_label->setText(translate(keys + "PRICE"));
     if (cost) {

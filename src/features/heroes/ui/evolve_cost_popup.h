@@ -36,14 +36,15 @@ private:
 /// The theme's clip "popup_hero_evolve", which serves heroes and titans.
 class HeroEvolveCostPopupClip : public PopupClipBase {
 public:
-    Ref<HeroPortrait> portrait;
-    Ref<ClipLabel> tf_name;
-    Ref<ClipLabel> tf_message;
-    Ref<HeroStarDisplay> stars;
-    Ref<ClipLabel> tf_cost_label;
-    Ref<CostButton> button_evolve;
+    HeroEvolveCostPopupClip();
 
-    void bind(ClipBinder& clip) override;
+    Child<HeroPortrait> portrait{this, "portrait"};
+    Child<ClipLabel> tf_name{this, "tf_name"};
+    Child<ClipLabel> tf_message{this, "tf_message"};
+    Child<HeroStarDisplay> stars{this, "stars"};
+    Child<ClipLabel> tf_cost_label{this, "tf_cost_label"};
+    Child<CostButton> button_evolve{this, "button_evolve"};
+
     /// Offers to summon the unit, or to evolve it if it is owned.
     void show(UnitEntryValueObject& unit, const InventoryItem* cost);
 };

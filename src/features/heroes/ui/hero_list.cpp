@@ -24,17 +24,10 @@ constexpr double COLLECTING_ALPHA = 0.4;
 /// One gear slot of a tile: the item, dimmed until it is worn, and a plus while it could be put on.
 class HeroListPanelInventoryListPanel : public GuiClipNestedContainer {
 public:
-    Ref<GuiClipImage> item_image;
-    Ref<GuiClipImage> item_border_image;
-    Ref<ClipSprite> plus_green;
-    Ref<ClipSprite> plus_yellow;
-
-    void bind(ClipBinder& clip) override {
-        clip.member("item_image", item_image);
-        clip.member("item_border_image", item_border_image);
-        clip.member("plus_green", plus_green);
-        clip.member("plus_yellow", plus_yellow);
-    }
+    Child<GuiClipImage> item_image{this, "item_image"};
+    Child<GuiClipImage> item_border_image{this, "item_border_image"};
+    Child<ClipSprite> plus_green{this, "plus_green"};
+    Child<ClipSprite> plus_yellow{this, "plus_yellow"};
 
     void setData(const HeroInventorySlotValueObject& slot) {
         using enum HeroInventorySlotState;
@@ -52,9 +45,7 @@ public:
 /// The gear slots of a hero in a row.
 class HeroListPanelInventoryList : public GuiClipNestedContainer {
 public:
-    std::vector<Ref<HeroListPanelInventoryListPanel>> slot;
-
-    void bind(ClipBinder& clip) override { clip.member("slot", slot); }
+    Children<HeroListPanelInventoryListPanel> slot{this, "slot"};
 
     void setSlots(const HeroSlotList& slots) {
         for (size_t index = 0; index < slot.size(); ++index) {
@@ -243,12 +234,7 @@ TutorialActionsHolder unitTileActions(ItemRenderer& tile, const HeroListDialogIt
     return actions;
 }
 
-void HeroListDialogClip::bind(ClipBinder& clip) {
-    PopupClipBase::bind(clip);
-    clip.member("list_clip", list_clip);
-    clip.member("layout_list", layout_list);
-    clip.member("link_panel", link_panel);
-}
+HeroListDialogClip::HeroListDialogClip() = default;
 
 void HeroListDialogClip::setNode(const Node& node) {
     PopupClipBase::setNode(node);
@@ -262,21 +248,7 @@ void HeroListDialogClip::showLinkPanel() {
     link_panel->setVisible(true);
 }
 
-void HeroListDialogItemClip::bind(ClipBinder& clip) {
-    clip.member("bg_button", bg_button);
-    clip.member("portrait", portrait);
-    clip.member("NewIcon_inst0", NewIcon_inst0);
-    clip.member("tf_hero_name", tf_hero_name);
-    clip.member("layout_name", layout_name);
-    clip.member("tf_desc_label", tf_desc_label);
-    clip.member("gear_list_layout_container", gear_list_layout_container);
-    clip.member("fragmentsProgressbar", fragmentsProgressbar);
-    clip.member("tf_fragment_label", tf_fragment_label);
-    clip.member("tf_fragment_count", tf_fragment_count);
-    clip.member("layout_fragment_count", layout_fragment_count);
-    clip.member("sun_glow", sun_glow);
-    clip.member("button_summon", button_summon);
-}
+HeroListDialogItemClip::HeroListDialogItemClip() = default;
 
 void HeroListDialogItemClip::setNode(const Node& node) {
     GuiClipNestedContainer::setNode(node);

@@ -45,12 +45,13 @@ private:
 /// The frame of the lists of heroes and of titans: the theme's clip "dialog_hero_list".
 class HeroListDialogClip : public PopupClipBase {
 public:
-    Ref<GameScrolledListClip> list_clip;
-    /// Its bottom edge is where the list ends while there are links.
-    Ref<GuiClipLayoutContainer> layout_list;
-    Ref<ClipLayout> link_panel = ClipLayout::horizontalCentered(10);
+    HeroListDialogClip();
 
-    void bind(ClipBinder& clip) override;
+    Child<GameScrolledListClip> list_clip{this, "list_clip"};
+    /// Its bottom edge is where the list ends while there are links.
+    Child<GuiClipLayoutContainer> layout_list{this, "layout_list"};
+    Child<ClipLayout> link_panel{this, "link_panel", ClipLayout::horizontalCentered(10)};
+
     void setNode(const Node& node) override;
     /// Shortens the list to make room for the community's links.
     void showLinkPanel();
@@ -59,23 +60,25 @@ public:
 /// One unit of such a list: a `<unit_list_tile>`.
 class HeroListDialogItemClip : public GuiClipNestedContainer {
 public:
-    Ref<CutePanelClipButton> bg_button;
-    Ref<HeroPortrait> portrait;
-    /// The red dot.
-    Ref<ClipSpriteUntouchable> NewIcon_inst0;
-    Ref<ClipLabel> tf_hero_name = make<ClipLabel>(true);
-    Ref<ClipLayout> layout_name = ClipLayout::horizontalMiddleCentered(6, tf_hero_name);
-    Ref<ClipLabel> tf_desc_label;
-    Ref<GuiClipLayoutContainer> gear_list_layout_container;
-    Ref<ClipProgressBar> fragmentsProgressbar;
-    Ref<ClipLabel> tf_fragment_label = make<ClipLabel>(true);
-    Ref<ClipLabel> tf_fragment_count = make<ClipLabel>(true);
-    Ref<ClipLayout> layout_fragment_count =
-        ClipLayout::horizontalMiddleCentered(4, tf_fragment_label, tf_fragment_count);
-    Ref<ClipSpriteUntouchable> sun_glow;
-    Ref<ClipButtonLabeledGlow> button_summon;
+    HeroListDialogItemClip();
 
-    void bind(ClipBinder& clip) override;
+    Child<CutePanelClipButton> bg_button{this, "bg_button"};
+    Child<HeroPortrait> portrait{this, "portrait"};
+    /// The red dot.
+    Child<ClipSpriteUntouchable> NewIcon_inst0{this, "NewIcon_inst0"};
+    Child<ClipLabel> tf_hero_name{this, "tf_hero_name", make<ClipLabel>(true)};
+    Child<ClipLayout> layout_name{this, "layout_name", ClipLayout::horizontalMiddleCentered(6, tf_hero_name)};
+    Child<ClipLabel> tf_desc_label{this, "tf_desc_label"};
+    Child<GuiClipLayoutContainer> gear_list_layout_container{this, "gear_list_layout_container"};
+    Child<ClipProgressBar> fragmentsProgressbar{this, "fragmentsProgressbar"};
+    Child<ClipLabel> tf_fragment_label{this, "tf_fragment_label", make<ClipLabel>(true)};
+    Child<ClipLabel> tf_fragment_count{this, "tf_fragment_count", make<ClipLabel>(true)};
+    Child<ClipLayout> layout_fragment_count{
+        this, "layout_fragment_count",
+        ClipLayout::horizontalMiddleCentered(4, tf_fragment_label, tf_fragment_count)};
+    Child<ClipSpriteUntouchable> sun_glow{this, "sun_glow"};
+    Child<ClipButtonLabeledGlow> button_summon{this, "button_summon"};
+
     void setNode(const Node& node) override;
     /// Shows a unit that is not owned as greyed with its progress, or as ready to be summoned.
     void showOwnership(bool owned, int fragments, int fragmentsNeeded);

@@ -53,11 +53,7 @@ Ref<GameLabel> HeroColorNumberClip::createAutoSize(const HeroColor* color, bool 
     return label;
 }
 
-void HeroDescriptionClip::bind(ClipBinder& clip) {
-    clip.member("tf_line", tf_line);
-    clip.member("tf_roleExtended", tf_roleExtended);
-    clip.member("tf_main_stat", tf_main_stat);
-}
+HeroDescriptionClip::HeroDescriptionClip() = default;
 
 void HeroDescriptionClip::setData(const UnitDescription& hero) {
     const std::string highlight = ColorUtils::hexToRGBFormat(0xD5EF47);
@@ -75,11 +71,7 @@ void ClipListItemBattleStat::setData(const BattleStatValueObject& stat) {
     stat_name->validate();
 }
 
-void HeroPopupStatListItemRenderer::bind(ClipBinder& clip) {
-    clip.member("stripe", stripe);
-    clip.member("tf_name", tf_name);
-    clip.member("tf_value", tf_value);
-}
+HeroPopupStatListItemRenderer::HeroPopupStatListItemRenderer() = default;
 
 void HeroPopupStatListItemRenderer::setData(const BattleStatValueObject& stat) {
     graphics()->setName(stat.ident);

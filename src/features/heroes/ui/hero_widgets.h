@@ -32,34 +32,31 @@ private:
 /// The plate beside a hero's name that reads "+2" for a colour with plus marks.
 class HeroColorNumberClip : public GuiClipNestedContainer {
 public:
-    Ref<ClipLabel> tf_number = make<ClipLabel>(false, true);
+    Child<ClipLabel> tf_number{this, "tf_number", make<ClipLabel>(false, true)};
 
     /// Null for no colour, and for one without plus marks.
     static Ref<HeroColorNumberClip> create(const HeroColor* color, bool small = true);
     /// "Blue +2" in that colour; null for no colour.
     static Ref<GameLabel> createAutoSize(const HeroColor* color, bool small = true);
-
-    void bind(ClipBinder& clip) override { clip.member("tf_number", tf_number); }
     void dispose() override { graphics()->removeFromParent(true); }
 };
 
 /// Where a hero stands in battle, its roles and its main stat: `<hero_roles>`.
 class HeroDescriptionClip : public GuiClipNestedContainer {
 public:
-    Ref<ClipLabel> tf_line = make<ClipLabel>();
-    Ref<SpecialClipLabel> tf_roleExtended = make<SpecialClipLabel>();
-    Ref<SpecialClipLabel> tf_main_stat = make<SpecialClipLabel>();
+    HeroDescriptionClip();
 
-    void bind(ClipBinder& clip) override;
+    Child<ClipLabel> tf_line{this, "tf_line", make<ClipLabel>()};
+    Child<SpecialClipLabel> tf_roleExtended{this, "tf_roleExtended", make<SpecialClipLabel>()};
+    Child<SpecialClipLabel> tf_main_stat{this, "tf_main_stat", make<SpecialClipLabel>()};
+
     virtual void setData(const UnitDescription& hero);
 };
 
 /// A row of a `ClipList` that reads "Armor +12".
 class ClipListItemBattleStat : public ClipListItem<BattleStatValueObject> {
 public:
-    Ref<SpecialClipLabel> stat_name = make<SpecialClipLabel>();
-
-    void bind(ClipBinder& clip) override { clip.member("stat_name", stat_name); }
+    Child<SpecialClipLabel> stat_name{this, "stat_name", make<SpecialClipLabel>()};
     void setData(const BattleStatValueObject& stat) override;
 };
 
@@ -67,11 +64,12 @@ public:
 /// `<stat_line>`.
 class HeroPopupStatListItemRenderer : public GuiClipNestedContainer {
 public:
-    Ref<GuiClipScale9Image> stripe;
-    Ref<ClipLabel> tf_name;
-    Ref<ClipLabel> tf_value;
+    HeroPopupStatListItemRenderer();
 
-    void bind(ClipBinder& clip) override;
+    Child<GuiClipScale9Image> stripe{this, "stripe"};
+    Child<ClipLabel> tf_name{this, "tf_name"};
+    Child<ClipLabel> tf_value{this, "tf_value"};
+
     /// Names the line after the stat, and gives it the stat's description as its hint.
     void setData(const BattleStatValueObject& stat);
     void setStriped(bool striped);

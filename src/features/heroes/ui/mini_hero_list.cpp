@@ -77,13 +77,6 @@ void enable(ClipButton& button, bool enabled) {
 
 } // namespace
 
-void HeroPopupMiniHeroListItemClip::bind(ClipBinder& clip) {
-    ClipButton::bind(clip);
-    clip.member("portrait", portrait);
-    clip.member("glow_select", glow_select);
-    clip.member("hero_notify", hero_notify);
-}
-
 HeroPopupMiniHeroList::HeroPopupMiniHeroList(LayoutGroup* parentLayout, ClipButton* left, ClipButton* right,
                                              bool useHeroNotify, int itemCount)
     : List(Layout::horizontal().padded({.right = MARGIN, .left = MARGIN})),
@@ -137,5 +130,7 @@ void HeroPopupMiniHeroList::refreshExternalScrollElements() {
     enable(*_left, !horizontal().isAtStart());
     enable(*_right, !horizontal().isAtEnd());
 }
+
+HeroPopupMiniHeroListItemClip::HeroPopupMiniHeroListItemClip() = default;
 
 } // namespace velmora

@@ -11,11 +11,11 @@ class PlayerHeroListValueObject;
 /// One portrait of such a strip: the theme's clip "hero_dialog_mini_hero".
 class HeroPopupMiniHeroListItemClip : public ClipButton {
 public:
-    Ref<HeroPortrait> portrait;
-    Ref<ClipSprite> glow_select;
-    Ref<ClipSprite> hero_notify;
+    HeroPopupMiniHeroListItemClip();
 
-    void bind(ClipBinder& clip) override;
+    Child<HeroPortrait> portrait{this, "portrait"};
+    Child<ClipSprite> glow_select{this, "glow_select"};
+    Child<ClipSprite> hero_notify{this, "hero_notify"};
 };
 
 /// The strip of portraits by which a window switches heroes. Listen to `signal_change`.

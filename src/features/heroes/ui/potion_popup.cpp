@@ -40,41 +40,22 @@ const ConsumableDescription* potionOf(const InventoryItemCountProxy& kind) {
 
 class PotionTileClip : public InventoryItemIcon {
 public:
-    Ref<GuiClipScale9Image> glow_select;
-    Ref<InventoryItemCounterClip> item_counter;
-
-    void bind(ClipBinder& clip) override {
-        InventoryItemIcon::bind(clip);
-        clip.member("glow_select", glow_select);
-        clip.member("item_counter", item_counter);
-    }
+    Child<GuiClipScale9Image> glow_select{this, "glow_select"};
+    Child<InventoryItemCounterClip> item_counter{this, "item_counter"};
 };
 
 class HeroListDialogConsumableItemClip : public GuiClipNestedContainer {
 public:
-    Ref<GuiClipScale9Image> bg_selected;
-    Ref<HeroPortrait> portrait;
-    Ref<ClipLabel> tf_hero_name;
-    Ref<ClipLabel> tf_hero_lvl;
-    Ref<ClipProgressBar> xp_progressbar;
-    Ref<ClipLabel> tf_xp;
-    Ref<ClipLabel> tf_max;
-    Ref<ClipButtonLabeled> button_use;
-    Ref<ClipButtonLabeled> button_level;
-    Ref<GuiAnimation> flash;
-
-    void bind(ClipBinder& clip) override {
-        clip.member("bg_selected", bg_selected);
-        clip.member("portrait", portrait);
-        clip.member("tf_hero_name", tf_hero_name);
-        clip.member("tf_hero_lvl", tf_hero_lvl);
-        clip.member("xp_progressbar", xp_progressbar);
-        clip.member("tf_xp", tf_xp);
-        clip.member("tf_max", tf_max);
-        clip.member("button_use", button_use);
-        clip.member("button_level", button_level);
-        clip.member("flash", flash);
-    }
+    Child<GuiClipScale9Image> bg_selected{this, "bg_selected"};
+    Child<HeroPortrait> portrait{this, "portrait"};
+    Child<ClipLabel> tf_hero_name{this, "tf_hero_name"};
+    Child<ClipLabel> tf_hero_lvl{this, "tf_hero_lvl"};
+    Child<ClipProgressBar> xp_progressbar{this, "xp_progressbar"};
+    Child<ClipLabel> tf_xp{this, "tf_xp"};
+    Child<ClipLabel> tf_max{this, "tf_max"};
+    Child<ClipButtonLabeled> button_use{this, "button_use"};
+    Child<ClipButtonLabeled> button_level{this, "button_level"};
+    Child<GuiAnimation> flash{this, "flash"};
 };
 
 class PotionHeroRow : public ListItemRenderer<Hero>, public ITutorialActionProvider {
@@ -167,24 +148,13 @@ private:
 
 class HeroUseConsumablePopupClip : public PopupClipBase {
 public:
-    Ref<ClipLayout> layout_potions = ClipLayout::horizontalMiddleLeft(0);
-    Ref<SpecialClipLabel> tf_potion_name;
-    Ref<ClipLabel> tf_potion_details;
-    Ref<ClipLabel> tf_max_level;
-    Ref<ClipButtonLabeled> button_missions;
-    Ref<ClipButtonLabeled> button_shop;
-    Ref<GameScrolledListClip> heroes;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("layout_potions", layout_potions);
-        clip.member("tf_potion_name", tf_potion_name);
-        clip.member("tf_potion_details", tf_potion_details);
-        clip.member("tf_max_level", tf_max_level);
-        clip.member("button_missions", button_missions);
-        clip.member("button_shop", button_shop);
-        clip.member("heroes", heroes);
-    }
+    Child<ClipLayout> layout_potions{this, "layout_potions", ClipLayout::horizontalMiddleLeft(0)};
+    Child<SpecialClipLabel> tf_potion_name{this, "tf_potion_name"};
+    Child<ClipLabel> tf_potion_details{this, "tf_potion_details"};
+    Child<ClipLabel> tf_max_level{this, "tf_max_level"};
+    Child<ClipButtonLabeled> button_missions{this, "button_missions"};
+    Child<ClipButtonLabeled> button_shop{this, "button_shop"};
+    Child<GameScrolledListClip> heroes{this, "heroes"};
 };
 
 class HeroUseConsumablePopup : public AssetPopup<HeroUseConsumablePopupClip, Mediator>,

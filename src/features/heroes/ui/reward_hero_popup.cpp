@@ -21,19 +21,6 @@ constexpr double FIGURE_SCALE = 1.35;
 
 } // namespace
 
-void RewardHeroPopupClip::bind(ClipBinder& clip) {
-    PopupClipBase::bind(clip);
-    clip.member("tf_header", tf_header);
-    clip.member("tf_caption", tf_caption);
-    clip.member("tf_hero_name", tf_hero_name);
-    clip.member("okButton", okButton);
-    clip.member("hero_container", hero_container);
-    clip.member("fragment_tile", fragment_tile);
-    clip.member("rays_inst0", rays_inst0);
-    clip.member("star_epic", star_epic);
-    clip.member("star_layout_container", star_layout_container);
-}
-
 HeroPreviewWithSpinner* RewardHeroPopupClip::showUnit(const UnitDescription& unit) {
     tf_hero_name->setText(unit.name());
     rays_inst0->graphics()->setTouchable(false);
@@ -43,6 +30,8 @@ HeroPreviewWithSpinner* RewardHeroPopupClip::showUnit(const UnitDescription& uni
     figure->loadHero(unit);
     return figure;
 }
+
+RewardHeroPopupClip::RewardHeroPopupClip() = default;
 
 void RewardHeroPopupClip::showStars(int count) {
     const bool isEpic = count >= UnitDescription::MAX_STARS;

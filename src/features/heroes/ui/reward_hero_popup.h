@@ -16,17 +16,19 @@ class UnitDescription;
 /// Presents a hero or a titan that the player has gained, or its soul stones: a `<unit_reward>`.
 class RewardHeroPopupClip : public PopupClipBase {
 public:
-    Ref<ClipLabel> tf_header;
-    Ref<ClipLabel> tf_caption;
-    Ref<ClipLabel> tf_hero_name;
-    Ref<ShareButton> okButton;
-    Ref<GuiClipLayoutContainer> hero_container;
-    Ref<PlayerInventoryItemTile> fragment_tile;
-    Ref<GuiAnimation> rays_inst0;
-    Ref<GuiAnimation> star_epic;
-    Ref<ClipLayout> star_layout_container = ClipLayout::horizontalMiddleCentered(0);
+    RewardHeroPopupClip();
 
-    void bind(ClipBinder& clip) override;
+    Child<ClipLabel> tf_header{this, "tf_header"};
+    Child<ClipLabel> tf_caption{this, "tf_caption"};
+    Child<ClipLabel> tf_hero_name{this, "tf_hero_name"};
+    Child<ShareButton> okButton{this, "okButton"};
+    Child<GuiClipLayoutContainer> hero_container{this, "hero_container"};
+    Child<PlayerInventoryItemTile> fragment_tile{this, "fragment_tile"};
+    Child<GuiAnimation> rays_inst0{this, "rays_inst0"};
+    Child<GuiAnimation> star_epic{this, "star_epic"};
+    Child<ClipLayout> star_layout_container{this, "star_layout_container",
+                                            ClipLayout::horizontalMiddleCentered(0)};
+
     /// Its name and its figure, which is returned.
     HeroPreviewWithSpinner* showUnit(const UnitDescription& unit);
     // One of these two follows.

@@ -246,10 +246,7 @@ TooltipVO SkillTooltipValueObject::tooltip() {
     return TooltipVO::of<SkillTooltipView>(this);
 }
 
-void SkillIconClip::bind(ClipBinder& clip) {
-    clip.member("frame_image", frame_image);
-    clip.member("icon_image", icon_image);
-}
+SkillIconClip::SkillIconClip() = default;
 
 void SkillIconClip::setData(const SkillDescription& skill) {
     frame_image->image()->setTexture(popupTheme().getTexture(skill.frameAssetTexture()));

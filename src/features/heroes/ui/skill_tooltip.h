@@ -99,10 +99,11 @@ private:
 /// A skill's picture in the frame of its tier: `<skill_icon>`.
 class SkillIconClip : public GuiClipNestedContainer {
 public:
-    Ref<GuiClipImage> frame_image;
-    Ref<GuiClipImage> icon_image;
+    SkillIconClip();
 
-    void bind(ClipBinder& clip) override;
+    Child<GuiClipImage> frame_image{this, "frame_image"};
+    Child<GuiClipImage> icon_image{this, "icon_image"};
+
     void setData(const SkillDescription& skill);
 };
 

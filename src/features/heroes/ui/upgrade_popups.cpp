@@ -71,16 +71,9 @@ protected:
 
 class HeroColorUpPopupClip : public UpgradeResultClip {
 public:
-    Ref<GuiClipScale9Image> skill_bg;
-    Ref<ClipLabel> tf_skill_name;
-    Ref<SkillIconClip> skillIcon;
-
-    void bind(ClipBinder& clip) override {
-        UpgradeResultClip::bind(clip);
-        clip.member("skill_bg", skill_bg);
-        clip.member("tf_skill_name", tf_skill_name);
-        clip.member("skillIcon", skillIcon);
-    }
+    Child<GuiClipScale9Image> skill_bg{this, "skill_bg"};
+    Child<ClipLabel> tf_skill_name{this, "tf_skill_name"};
+    Child<SkillIconClip> skillIcon{this, "skillIcon"};
 };
 
 class HeroColorUpPopup : public HeroUpgradePopup<HeroColorUpPopupClip>, public ITutorialActionProvider {
@@ -179,10 +172,7 @@ Ref<PopupBase> createHeroStarUpPopup(HeroEntry& hero, const battle::BattleStats&
     return make<HeroStarUpPopup>(hero, prevBattleStats, prevPower);
 }
 
-void ShareButton::bind(ClipBinder& clip) {
-    ClipButtonLabeled::bind(clip);
-    clip.member("icon_social", icon_social);
-}
+ShareButton::ShareButton() = default;
 
 void ShareButton::setup(std::function<StoryPostParams()> story, const Delegate<>& close) {
     _story = std::move(story);
@@ -210,12 +200,7 @@ void ShareButton::postIfConnected() {
     _close();
 }
 
-void UpgradeStatGroupClip::bind(ClipBinder& clip) {
-    clip.member("tf_stat_per_lvl", tf_stat_per_lvl);
-    clip.member("tf_stat_scale_before", tf_stat_scale_before);
-    clip.member("tf_stat_scale_after", tf_stat_scale_after);
-    clip.member("tf_stat_total", tf_stat_total);
-}
+UpgradeStatGroupClip::UpgradeStatGroupClip() = default;
 
 void UpgradeStatGroupClip::setValues(std::string label, double before, double after) {
     tf_stat_per_lvl->setText(std::move(label));
@@ -227,15 +212,7 @@ void UpgradeStatGroupClip::setTotal(const std::string& name, double gain) {
     tf_stat_total->setText(concat("(", name, " +", plainNumber(gain), ")"));
 }
 
-void UpgradeResultClip::bind(ClipBinder& clip) {
-    PopupClipBase::bind(clip);
-    clip.member("tf_header", tf_header);
-    clip.member("tf_hero_name", tf_hero_name);
-    clip.member("hero_portrait_1", hero_portrait_1);
-    clip.member("hero_portrait_2", hero_portrait_2);
-    clip.member("shareButton", shareButton);
-    clip.member("stat", stat);
-}
+UpgradeResultClip::UpgradeResultClip() = default;
 
 void UpgradeResultClip::setUnits(UnitEntry& before, UnitEntry& after) {
     tf_hero_name->setText(after.name());

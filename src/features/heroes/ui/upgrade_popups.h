@@ -23,9 +23,10 @@ Ref<PopupBase> createHeroStarUpPopup(HeroEntry& hero, const battle::BattleStats&
 /// `<share_button>`.
 class ShareButton : public ClipButtonLabeled {
 public:
-    Ref<ClipSprite> icon_social;
+    ShareButton();
 
-    void bind(ClipBinder& clip) override;
+    Child<ClipSprite> icon_social{this, "icon_social"};
+
     /// `close` follows an "OK" and a post. The story is asked for only when it is posted.
     void setup(std::function<StoryPostParams()> story, const Delegate<>& close);
 
@@ -40,12 +41,13 @@ private:
 /// One line of a result window: a label, the value before, an arrow, the value after and the total gain.
 class UpgradeStatGroupClip : public GuiClipNestedContainer {
 public:
-    Ref<ClipLabel> tf_stat_per_lvl;
-    Ref<ClipLabel> tf_stat_scale_before;
-    Ref<ClipLabel> tf_stat_scale_after;
-    Ref<ClipLabel> tf_stat_total;
+    UpgradeStatGroupClip();
 
-    void bind(ClipBinder& clip) override;
+    Child<ClipLabel> tf_stat_per_lvl{this, "tf_stat_per_lvl"};
+    Child<ClipLabel> tf_stat_scale_before{this, "tf_stat_scale_before"};
+    Child<ClipLabel> tf_stat_scale_after{this, "tf_stat_scale_after"};
+    Child<ClipLabel> tf_stat_total{this, "tf_stat_total"};
+
     void setValues(std::string label, double before, double after);
     void setTotal(const std::string& name, double gain);
 };
@@ -53,14 +55,15 @@ public:
 /// What every `<upgrade_result>` has.
 class UpgradeResultClip : public PopupClipBase {
 public:
-    Ref<ClipLabel> tf_header;
-    Ref<ClipLabel> tf_hero_name;
-    Ref<HeroPortrait> hero_portrait_1;
-    Ref<HeroPortrait> hero_portrait_2;
-    Ref<ShareButton> shareButton;
-    std::vector<Ref<UpgradeStatGroupClip>> stat;
+    UpgradeResultClip();
 
-    void bind(ClipBinder& clip) override;
+    Child<ClipLabel> tf_header{this, "tf_header"};
+    Child<ClipLabel> tf_hero_name{this, "tf_hero_name"};
+    Child<HeroPortrait> hero_portrait_1{this, "hero_portrait_1"};
+    Child<HeroPortrait> hero_portrait_2{this, "hero_portrait_2"};
+    Child<ShareButton> shareButton{this, "shareButton"};
+    Children<UpgradeStatGroupClip> stat{this, "stat"};
+
     void setUnits(UnitEntry& before, UnitEntry& after);
 };
 

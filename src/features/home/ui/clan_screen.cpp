@@ -8,14 +8,7 @@
 
 namespace velmora {
 
-void ClanCityClip::bind(ClipBinder& clip) {
-    TownClip::bind(clip);
-    clip.member("button_dungeon", button_dungeon);
-    clip.member("button_summoncircle", button_summoncircle);
-    clip.member("button_blacksmith", button_blacksmith);
-    clip.member("button_titanhall", button_titanhall);
-    clip.member("button_titanSoulShop", button_titanSoulShop);
-}
+ClanCityClip::ClanCityClip() = default;
 
 void ClanCityClip::connect(DestinationButtons& buttons) {
     using Node = TutorialNodes;

@@ -8,13 +8,14 @@ namespace velmora {
 /// The clan's town and its buildings.
 class ClanCityClip : public TownClip {
 public:
-    Ref<HomeScreenBuildingButton> button_dungeon;
-    Ref<HomeScreenBuildingButton> button_summoncircle;
-    Ref<HomeScreenBuildingButton> button_blacksmith;
-    Ref<HomeScreenBuildingButton> button_titanhall;
-    Ref<HomeScreenBuildingButton> button_titanSoulShop;
+    ClanCityClip();
 
-    void bind(ClipBinder& clip) override;
+    Child<HomeScreenBuildingButton> button_dungeon{this, "button_dungeon"};
+    Child<HomeScreenBuildingButton> button_summoncircle{this, "button_summoncircle"};
+    Child<HomeScreenBuildingButton> button_blacksmith{this, "button_blacksmith"};
+    Child<HomeScreenBuildingButton> button_titanhall{this, "button_titanhall"};
+    Child<HomeScreenBuildingButton> button_titanSoulShop{this, "button_titanSoulShop"};
+
     void connect(DestinationButtons& buttons) override;
 };
 

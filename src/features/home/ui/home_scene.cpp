@@ -7,20 +7,7 @@
 
 namespace velmora {
 
-void HomeScreenScene::bind(ClipBinder& clip) {
-    TownClip::bind(clip);
-    clip.member("button_campaign", button_campaign);
-    clip.member("button_chest", button_chest);
-    clip.member("button_shop", button_shop);
-    clip.member("button_arena", button_arena);
-    clip.member("button_grand", button_grand);
-    clip.member("button_tower", button_tower);
-    clip.member("button_boss", button_boss);
-    clip.member("button_clan", button_clan);
-    clip.member("button_rating", button_rating);
-    clip.member("button_expeditions", button_expeditions);
-    clip.member("life", life);
-}
+HomeScreenScene::HomeScreenScene() = default;
 
 void HomeScreenScene::connect(DestinationButtons& buttons) {
     using M = MechanicStorage;

@@ -7,19 +7,20 @@ namespace velmora {
 /// The home town and its buildings.
 class HomeScreenScene : public TownClip {
 public:
-    Ref<HomeScreenBuildingButton> button_campaign;
-    Ref<HomeScreenGuiChestClipButton> button_chest;
-    Ref<HomeScreenBuildingButton> button_shop;
-    Ref<HomeScreenBuildingButton> button_arena;
-    Ref<HomeScreenBuildingButton> button_grand;
-    Ref<HomeScreenBuildingButton> button_tower;
-    Ref<HomeScreenBuildingButton> button_boss;
-    Ref<HomeScreenBuildingButton> button_clan;
-    Ref<HomeScreenBuildingButton> button_rating;
-    Ref<HomeScreenExpeditionsButton> button_expeditions;
-    Ref<GuiAnimation> life;
+    HomeScreenScene();
 
-    void bind(ClipBinder& clip) override;
+    Child<HomeScreenBuildingButton> button_campaign{this, "button_campaign"};
+    Child<HomeScreenGuiChestClipButton> button_chest{this, "button_chest"};
+    Child<HomeScreenBuildingButton> button_shop{this, "button_shop"};
+    Child<HomeScreenBuildingButton> button_arena{this, "button_arena"};
+    Child<HomeScreenBuildingButton> button_grand{this, "button_grand"};
+    Child<HomeScreenBuildingButton> button_tower{this, "button_tower"};
+    Child<HomeScreenBuildingButton> button_boss{this, "button_boss"};
+    Child<HomeScreenBuildingButton> button_clan{this, "button_clan"};
+    Child<HomeScreenBuildingButton> button_rating{this, "button_rating"};
+    Child<HomeScreenExpeditionsButton> button_expeditions{this, "button_expeditions"};
+    Child<GuiAnimation> life{this, "life"};
+
     void connect(DestinationButtons& buttons) override;
 };
 

@@ -8,9 +8,7 @@ namespace velmora {
 /// A landscape with buildings and drifting clouds, which covers the screen in any shape.
 class TownClip : public GuiClipNestedContainer {
 public:
-    std::vector<Ref<GuiAnimation>> cloud;
-
-    void bind(ClipBinder& clip) override { clip.member("cloud", cloud); }
+    Children<GuiAnimation> cloud{this, "cloud"};
     void setNode(const Node& node) override;
 
     /// Sends each building to its destination.

@@ -41,14 +41,7 @@ void run(GuiAnimation& animation, bool running) {
 
 } // namespace
 
-void HomeScreenGuiClipButton::bind(ClipBinder& clip) {
-    ClipButton::bind(clip);
-    clip.optional("red_dot", red_dot);
-    clip.optional("marker_icon", marker_icon);
-    clip.optional("icon", icon);
-    clip.optional("guiClipLabel", guiClipLabel);
-    clip.optional("labelBackground", labelBackground);
-}
+HomeScreenGuiClipButton::HomeScreenGuiClipButton() = default;
 
 void HomeScreenGuiClipButton::setNode(const Node& node) {
     ClipButton::setNode(node);
@@ -116,14 +109,7 @@ void GuiClipHitTestImage::setNode(const Node& node) {
     _image->setHitAlphaThreshold(128);
 }
 
-void HomeScreenBuildingButton::bind(ClipBinder& clip) {
-    HomeScreenGuiClipButton::bind(clip);
-    clip.optional("hitTest_image", hitTest_image);
-    clip.optional("animation", animation);
-    clip.optional("hover_front", hover_front);
-    clip.optional("hover_back", hover_back);
-    clip.optional("icon_lock", icon_lock);
-}
+HomeScreenBuildingButton::HomeScreenBuildingButton() = default;
 
 void HomeScreenBuildingButton::setNode(const Node& node) {
     HomeScreenGuiClipButton::setNode(node);
@@ -201,11 +187,7 @@ void HomeScreenBuildingButton::onHover() {
         isOn ? _hoverSound->mouseOver() : _hoverSound->mouseOut();
 }
 
-void HomeScreenGuiChestClipButton::bind(ClipBinder& clip) {
-    HomeScreenBuildingButton::bind(clip);
-    clip.member("hover_back_2", hover_back_2);
-    clip.member("animation_closed", animation_closed);
-}
+HomeScreenGuiChestClipButton::HomeScreenGuiChestClipButton() = default;
 
 void HomeScreenGuiChestClipButton::setNode(const Node& node) {
     HomeScreenBuildingButton::setNode(node);
@@ -237,16 +219,7 @@ void HomeScreenGuiChestClipButton::showAnimation() {
     run(*animation_closed, !isDissableEffect() && !isMarked());
 }
 
-void HomeScreenExpeditionsButtonZeppelinClip::bind(ClipBinder& clip) {
-    clip.member("hitTest_image", hitTest_image);
-    clip.member("animation", animation);
-    clip.member("hover_front", hover_front);
-}
-
-void HomeScreenExpeditionsButton::bind(ClipBinder& clip) {
-    HomeScreenBuildingButton::bind(clip);
-    clip.member("button", button);
-}
+HomeScreenExpeditionsButton::HomeScreenExpeditionsButton() = default;
 
 void HomeScreenExpeditionsButton::setNode(const Node& node) {
     hitTest_image = button->hitTest_image;
@@ -264,5 +237,7 @@ void HomeScreenExpeditionsButton::sway(double seconds) {
     if (hover_back)
         hover_back->graphics()->setPosition(place);
 }
+
+HomeScreenExpeditionsButtonZeppelinClip::HomeScreenExpeditionsButtonZeppelinClip() = default;
 
 } // namespace velmora

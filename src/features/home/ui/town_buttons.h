@@ -13,14 +13,15 @@ class RedMarkerState;
 /// A button of a town or of its menus, with a name and a red dot. Its clip may lack any of the parts.
 class HomeScreenGuiClipButton : public ClipButton {
 public:
-    Ref<GuiMarker> red_dot;
-    /// Where the marker rules draw.
-    Ref<GuiClipLayoutContainer> marker_icon;
-    Ref<ClipSprite> icon;
-    Ref<ClipLabel> guiClipLabel;
-    Ref<GuiClipScale3Image> labelBackground;
+    HomeScreenGuiClipButton();
 
-    void bind(ClipBinder& clip) override;
+    OptionalChild<GuiMarker> red_dot{this, "red_dot"};
+    /// Where the marker rules draw.
+    OptionalChild<GuiClipLayoutContainer> marker_icon{this, "marker_icon"};
+    OptionalChild<ClipSprite> icon{this, "icon"};
+    OptionalChild<ClipLabel> guiClipLabel{this, "guiClipLabel"};
+    OptionalChild<GuiClipScale3Image> labelBackground{this, "labelBackground"};
+
     void setNode(const Node& node) override;
     void setEnabled(bool enabled) override;
     void dispose() override;
@@ -52,14 +53,15 @@ public:
 /// A building, which glows under the pointer and is grey while locked.
 class HomeScreenBuildingButton : public HomeScreenGuiClipButton {
 public:
-    /// The still picture, which is seen only while locked.
-    Ref<GuiClipHitTestImage> hitTest_image;
-    Ref<GuiAnimation> animation;
-    Ref<GuiAnimation> hover_front;
-    Ref<GuiAnimation> hover_back;
-    Ref<ClipSprite> icon_lock;
+    HomeScreenBuildingButton();
 
-    void bind(ClipBinder& clip) override;
+    /// The still picture, which is seen only while locked.
+    OptionalChild<GuiClipHitTestImage> hitTest_image{this, "hitTest_image"};
+    OptionalChild<GuiAnimation> animation{this, "animation"};
+    OptionalChild<GuiAnimation> hover_front{this, "hover_front"};
+    OptionalChild<GuiAnimation> hover_back{this, "hover_back"};
+    OptionalChild<ClipSprite> icon_lock{this, "icon_lock"};
+
     void setNode(const Node& node) override;
     void setupState(ButtonState, bool) override {}
     void setLocked(bool locked) override { setIsDissableEffect(locked); }
@@ -94,10 +96,11 @@ private:
 /// The town chest, which stands open and shines while its red marker is on.
 class HomeScreenGuiChestClipButton : public HomeScreenBuildingButton, public ITutorialButtonBoundsProvider {
 public:
-    Ref<GuiAnimation> hover_back_2;
-    Ref<GuiAnimation> animation_closed;
+    HomeScreenGuiChestClipButton();
 
-    void bind(ClipBinder& clip) override;
+    Child<GuiAnimation> hover_back_2{this, "hover_back_2"};
+    Child<GuiAnimation> animation_closed{this, "animation_closed"};
+
     void setNode(const Node& node) override;
     void setHoverAnimationIntensity(int value) override;
 
@@ -113,19 +116,20 @@ private:
 /// The part of the airship's button that floats.
 class HomeScreenExpeditionsButtonZeppelinClip : public GuiClipNestedContainer {
 public:
-    Ref<GuiClipHitTestImage> hitTest_image;
-    Ref<GuiAnimation> animation;
-    Ref<GuiAnimation> hover_front;
+    HomeScreenExpeditionsButtonZeppelinClip();
 
-    void bind(ClipBinder& clip) override;
+    Child<GuiClipHitTestImage> hitTest_image{this, "hitTest_image"};
+    Child<GuiAnimation> animation{this, "animation"};
+    Child<GuiAnimation> hover_front{this, "hover_front"};
 };
 
 /// The airship, which sways over its name.
 class HomeScreenExpeditionsButton : public HomeScreenBuildingButton {
 public:
-    Ref<HomeScreenExpeditionsButtonZeppelinClip> button;
+    HomeScreenExpeditionsButton();
 
-    void bind(ClipBinder& clip) override;
+    Child<HomeScreenExpeditionsButtonZeppelinClip> button{this, "button"};
+
     void setNode(const Node& node) override;
 
 private:

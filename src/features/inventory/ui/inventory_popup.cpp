@@ -40,13 +40,8 @@ Kind tabOf(Kind kind) {
 
 class InventorySlotClip : public GuiClipNestedContainer {
 public:
-    Ref<ClipSprite> selection;
-    Ref<PlayerInventoryItemTile> tile;
-
-    void bind(ClipBinder& clip) override {
-        clip.member("selection", selection);
-        clip.member("tile", tile);
-    }
+    Child<ClipSprite> selection{this, "selection"};
+    Child<PlayerInventoryItemTile> tile{this, "tile"};
 };
 
 class InventorySlot : public ListItemRenderer<Ref<InventoryItem>> {
@@ -64,48 +59,28 @@ class InventorySlot : public ListItemRenderer<Ref<InventoryItem>> {
 
 class InventoryDetailsClip : public GuiClipNestedContainer {
 public:
-    Ref<InventoryItemIcon> item_icon;
-    Ref<ClipLabel> tf_name;
-    Ref<ClipLabel> tf_owned;
-    Ref<SpecialClipLabel> tf_description;
-    Ref<ClipButtonLabeled> button_sell;
-    Ref<ClipButtonLabeled> button_use;
-    Ref<ClipLayout> layout_buttons = ClipLayout::horizontalMiddleCentered(8, button_sell, button_use);
-
-    void bind(ClipBinder& clip) override {
-        clip.member("item_icon", item_icon);
-        clip.member("tf_name", tf_name);
-        clip.member("tf_owned", tf_owned);
-        clip.member("tf_description", tf_description);
-        clip.member("button_sell", button_sell);
-        clip.member("button_use", button_use);
-        clip.member("layout_buttons", layout_buttons);
-    }
+    Child<InventoryItemIcon> item_icon{this, "item_icon"};
+    Child<ClipLabel> tf_name{this, "tf_name"};
+    Child<ClipLabel> tf_owned{this, "tf_owned"};
+    Child<SpecialClipLabel> tf_description{this, "tf_description"};
+    Child<ClipButtonLabeled> button_sell{this, "button_sell"};
+    Child<ClipButtonLabeled> button_use{this, "button_use"};
+    Child<ClipLayout> layout_buttons{this, "layout_buttons",
+                                     ClipLayout::horizontalMiddleCentered(8, button_sell, button_use)};
 };
 
 } // namespace
 
 class InventoryPageClip : public TabContentClip {
 public:
-    Ref<GameScrolledListClip> items;
-    Ref<InventoryDetailsClip> details;
-    Ref<ClipLabel> tf_empty;
-
-    void bind(ClipBinder& clip) override {
-        clip.member("items", items);
-        clip.member("details", details);
-        clip.member("tf_empty", tf_empty);
-    }
+    Child<GameScrolledListClip> items{this, "items"};
+    Child<InventoryDetailsClip> details{this, "details"};
+    Child<ClipLabel> tf_empty{this, "tf_empty"};
 };
 
 class PlayerInventoryPopupClip : public PopupClipBase {
 public:
-    Ref<TabsClip> tabs;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("tabs", tabs);
-    }
+    Child<TabsClip> tabs{this, "tabs"};
 };
 
 PlayerInventoryPopupMediator::PlayerInventoryPopupMediator() {

@@ -17,38 +17,22 @@ namespace {
 
 class SellItemPopupClip : public PopupClipBase {
 public:
-    Ref<InventoryItemIcon> item_icon;
-    Ref<ClipLabel> tf_selected_item_name;
-    Ref<ClipLabel> tf_item_in_stock;
-    Ref<ClipButton> button_minus_inst0;
-    Ref<ClipLabel> tf_current_amount;
-    Ref<ClipButton> button_plus_inst0;
-    Ref<ClipButtonLabeled> button_all;
-    Ref<ClipLabel> tf_sell_for_label = make<ClipLabel>(true);
-    Ref<GuiClipImage> icon_gold;
-    Ref<ClipLabel> tf_sell_cost = make<ClipLabel>(true);
-    Ref<ClipLayout> layout_gain =
-        ClipLayout::horizontalMiddleCentered(6, tf_sell_for_label, icon_gold, tf_sell_cost);
+    Child<InventoryItemIcon> item_icon{this, "item_icon"};
+    Child<ClipLabel> tf_selected_item_name{this, "tf_selected_item_name"};
+    Child<ClipLabel> tf_item_in_stock{this, "tf_item_in_stock"};
+    Child<ClipButton> button_minus_inst0{this, "button_minus_inst0"};
+    Child<ClipLabel> tf_current_amount{this, "tf_current_amount"};
+    Child<ClipButton> button_plus_inst0{this, "button_plus_inst0"};
+    Child<ClipButtonLabeled> button_all{this, "button_all"};
+    Child<ClipLabel> tf_sell_for_label{this, "tf_sell_for_label", make<ClipLabel>(true)};
+    Child<GuiClipImage> icon_gold{this, "icon_gold"};
+    Child<ClipLabel> tf_sell_cost{this, "tf_sell_cost", make<ClipLabel>(true)};
+    Child<ClipLayout> layout_gain{
+        this, "layout_gain",
+        ClipLayout::horizontalMiddleCentered(6, tf_sell_for_label, icon_gold, tf_sell_cost)};
     /// Stands in for the gain when that is known only once it is had, as a box's.
-    Ref<ClipLabel> tf_hint;
-    Ref<ClipButtonLabeled> button_sell;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("item_icon", item_icon);
-        clip.member("tf_selected_item_name", tf_selected_item_name);
-        clip.member("tf_item_in_stock", tf_item_in_stock);
-        clip.member("button_minus_inst0", button_minus_inst0);
-        clip.member("tf_current_amount", tf_current_amount);
-        clip.member("button_plus_inst0", button_plus_inst0);
-        clip.member("button_all", button_all);
-        clip.member("tf_sell_for_label", tf_sell_for_label);
-        clip.member("icon_gold", icon_gold);
-        clip.member("tf_sell_cost", tf_sell_cost);
-        clip.member("layout_gain", layout_gain);
-        clip.member("tf_hint", tf_hint);
-        clip.member("button_sell", button_sell);
-    }
+    Child<ClipLabel> tf_hint{this, "tf_hint"};
+    Child<ClipButtonLabeled> button_sell{this, "button_sell"};
 };
 
 class ItemAmountPopup : public ThemePopup<SellItemPopupClip, ItemAmountMediator> {

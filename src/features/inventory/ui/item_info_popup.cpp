@@ -29,18 +29,10 @@ private:
 
 class MissionDropClip : public ClipButton {
 public:
-    Ref<ClipLabel> tf_name;
-    Ref<ClipLabel> tf_world;
-    Ref<ClipSprite> icon_go;
-    Ref<ClipSprite> icon_lock;
-
-    void bind(ClipBinder& clip) override {
-        ClipButton::bind(clip);
-        clip.member("tf_name", tf_name);
-        clip.member("tf_world", tf_world);
-        clip.member("icon_go", icon_go);
-        clip.member("icon_lock", icon_lock);
-    }
+    Child<ClipLabel> tf_name{this, "tf_name"};
+    Child<ClipLabel> tf_world{this, "tf_world"};
+    Child<ClipSprite> icon_go{this, "icon_go"};
+    Child<ClipSprite> icon_lock{this, "icon_lock"};
 };
 
 class MissionDropRenderer : public ListItemRenderer<MissionItemDropValueObject> {
@@ -69,26 +61,13 @@ private:
 
 } // namespace
 
-void ItemDescriptionClip::bind(ClipBinder& clip) {
-    clip.member("item_icon", item_icon);
-    clip.member("tf_item_in_stock_label", tf_item_in_stock_label);
-    clip.member("tf_item_in_stock", tf_item_in_stock);
-    clip.member("layout_in_stock", layout_in_stock);
-    clip.member("tf_green_item_requirements", tf_green_item_requirements);
-    clip.member("item_craft_highlight", item_craft_highlight);
-    clip.member("itemDesc", itemDesc);
-}
+ItemDescriptionClip::ItemDescriptionClip() = default;
 
 void ItemDescriptionClip::setDescription(const InventoryItem& item, const BattleStatList& stats) {
     itemDesc->setText(describeItem(item, stats));
 }
 
-void CraftBlockClip::bind(ClipBinder& clip) {
-    clip.member("craft_recipe_list", craft_recipe_list);
-    clip.member("tf_caption", tf_caption);
-    clip.member("cost", cost);
-    clip.member("button_craft", button_craft);
-}
+CraftBlockClip::CraftBlockClip() = default;
 
 void CraftBlockClip::setRecipe(const InventoryItemRecipeMediator& recipe) {
     tf_caption->setText(Translate::translate("UI_DIALOG_ITEM_INFO_RECIPE"));
@@ -98,14 +77,7 @@ void CraftBlockClip::setRecipe(const InventoryItemRecipeMediator& recipe) {
         cost->setCostData(&recipe.mergeCost()->inventoryItem());
 }
 
-void DropSourcesClip::bind(ClipBinder& clip) {
-    clip.member("missions", missions);
-    clip.member("tf_obtain", tf_obtain);
-    clip.member("button_obtain", button_obtain);
-    clip.member("button_chest", button_chest);
-    clip.member("button_shop", button_shop);
-    clip.member("layout_buttons", layout_buttons);
-}
+DropSourcesClip::DropSourcesClip() = default;
 
 void DropSourcesClip::show(std::vector<MissionItemDropValueObject> drops,
                            const InventoryItemObtainType* obtainType, const ChestDescription* chest,
@@ -119,20 +91,6 @@ void DropSourcesClip::show(std::vector<MissionItemDropValueObject> drops,
     button_shop->graphics()->setVisible(inShop);
     layout_buttons->invalidate(Invalid::Layout);
     missions->list->setItems(std::move(drops));
-}
-
-void HeroSlotPopupClip::bind(ClipBinder& clip) {
-    PopupClipBase::bind(clip);
-    clip.member("tf_item_name", tf_item_name);
-    clip.member("item_description", item_description);
-    clip.member("tf_current_item_name", tf_current_item_name);
-    clip.member("layout_craft_order", layout_craft_order);
-    clip.member("arrow_right", arrow_right);
-    clip.member("craft_order_item_icon", craft_order_item_icon);
-    clip.member("current_craft", current_craft);
-    clip.member("current_drop_sources", current_drop_sources);
-    clip.member("button_wear", button_wear);
-    clip.member("button_craft", button_craft);
 }
 
 void ItemInfoPopup::build() {
@@ -281,5 +239,7 @@ void ItemInfoPopup::handler_craftItem() {
     if (GameSoundPlayer* sound = GameSoundPlayer::current())
         sound->playClipSound("hammer_med2_x2_fast");
 }
+
+HeroSlotPopupClip::HeroSlotPopupClip() = default;
 
 } // namespace velmora

@@ -10,64 +10,68 @@ namespace velmora {
 /// The left side of the item window: the item, the stock, and its text or stats.
 class ItemDescriptionClip : public GuiClipNestedContainer {
 public:
-    Ref<InventoryItemIcon> item_icon;
-    Ref<ClipLabel> tf_item_in_stock_label = make<ClipLabel>(true);
-    Ref<ClipLabel> tf_item_in_stock = make<ClipLabel>(true);
-    Ref<ClipLayout> layout_in_stock =
-        ClipLayout::horizontalMiddleLeft(6, tf_item_in_stock_label, tf_item_in_stock);
-    Ref<ClipLabel> tf_green_item_requirements;
-    Ref<GuiClipScale9Image> item_craft_highlight;
-    Ref<SpecialClipLabel> itemDesc;
+    ItemDescriptionClip();
 
-    void bind(ClipBinder& clip) override;
+    Child<InventoryItemIcon> item_icon{this, "item_icon"};
+    Child<ClipLabel> tf_item_in_stock_label{this, "tf_item_in_stock_label", make<ClipLabel>(true)};
+    Child<ClipLabel> tf_item_in_stock{this, "tf_item_in_stock", make<ClipLabel>(true)};
+    Child<ClipLayout> layout_in_stock{
+        this, "layout_in_stock",
+        ClipLayout::horizontalMiddleLeft(6, tf_item_in_stock_label, tf_item_in_stock)};
+    Child<ClipLabel> tf_green_item_requirements{this, "tf_green_item_requirements"};
+    Child<GuiClipScale9Image> item_craft_highlight{this, "item_craft_highlight"};
+    Child<SpecialClipLabel> itemDesc{this, "itemDesc"};
+
     void setDescription(const InventoryItem& item, const BattleStatList& stats);
 };
 
 /// A recipe's parts and price, and the button that crafts it.
 class CraftBlockClip : public GuiClipNestedContainer {
 public:
-    Ref<ListClip> craft_recipe_list;
-    Ref<ClipLabel> tf_caption;
-    Ref<CostPanel> cost;
-    Ref<ClipButtonLabeledGlow> button_craft;
+    CraftBlockClip();
 
-    void bind(ClipBinder& clip) override;
+    Child<ListClip> craft_recipe_list{this, "craft_recipe_list"};
+    Child<ClipLabel> tf_caption{this, "tf_caption"};
+    Child<CostPanel> cost{this, "cost"};
+    Child<ClipButtonLabeledGlow> button_craft{this, "button_craft"};
+
     void setRecipe(const InventoryItemRecipeMediator& recipe);
 };
 
 /// The missions that drop an item, or else where it comes from.
 class DropSourcesClip : public GuiClipNestedContainer {
 public:
-    Ref<GameScrolledListClip> missions;
-    Ref<SpecialClipLabel> tf_obtain;
-    Ref<ClipButtonLabeled> button_obtain;
-    Ref<ClipButtonLabeled> button_chest;
-    Ref<ClipButtonLabeled> button_shop;
-    Ref<ClipLayout> layout_buttons =
-        ClipLayout::horizontalMiddleCentered(12, button_obtain, button_chest, button_shop);
+    DropSourcesClip();
 
-    void bind(ClipBinder& clip) override;
-    /// `shop` is the one that sells the item now, if any.
+    Child<GameScrolledListClip> missions{this, "missions"};
+    Child<SpecialClipLabel> tf_obtain{this, "tf_obtain"};
+    Child<ClipButtonLabeled> button_obtain{this, "button_obtain"};
+    Child<ClipButtonLabeled> button_chest{this, "button_chest"};
+    Child<ClipButtonLabeled> button_shop{this, "button_shop"};
+    Child<ClipLayout> layout_buttons{this, "layout_buttons",
+                                     ClipLayout::horizontalMiddleCentered(12, button_obtain, button_chest, button_shop)};
+
+    /// `inShop` tells that a shop sells the item now.
     void show(std::vector<MissionItemDropValueObject> drops, const InventoryItemObtainType* obtainType,
               const ChestDescription* chest, bool inShop);
 };
 
 class HeroSlotPopupClip : public PopupClipBase {
 public:
-    /// On the title ribbon.
-    Ref<ClipLabel> tf_item_name;
-    Ref<ItemDescriptionClip> item_description;
-    /// Names the part that the player went down to; the ribbon already names the window's own item.
-    Ref<ClipLabel> tf_current_item_name;
-    Ref<ClipLayout> layout_craft_order = ClipLayout::horizontalMiddleCentered(2);
-    Ref<ClipDataProvider> arrow_right;
-    Ref<ClipDataProvider> craft_order_item_icon;
-    Ref<CraftBlockClip> current_craft;
-    Ref<DropSourcesClip> current_drop_sources;
-    Ref<ClipButtonLabeledGlow> button_wear;
-    Ref<ClipButtonLabeledGlow> button_craft;
+    HeroSlotPopupClip();
 
-    void bind(ClipBinder& clip) override;
+    /// On the title ribbon.
+    Child<ClipLabel> tf_item_name{this, "tf_item_name"};
+    Child<ItemDescriptionClip> item_description{this, "item_description"};
+    /// Names the part that the player went down to; the ribbon already names the window's own item.
+    Child<ClipLabel> tf_current_item_name{this, "tf_current_item_name"};
+    Child<ClipLayout> layout_craft_order{this, "layout_craft_order", ClipLayout::horizontalMiddleCentered(2)};
+    Child<ClipDataProvider> arrow_right{this, "arrow_right"};
+    Child<ClipDataProvider> craft_order_item_icon{this, "craft_order_item_icon"};
+    Child<CraftBlockClip> current_craft{this, "current_craft"};
+    Child<DropSourcesClip> current_drop_sources{this, "current_drop_sources"};
+    Child<ClipButtonLabeledGlow> button_wear{this, "button_wear"};
+    Child<ClipButtonLabeledGlow> button_craft{this, "button_craft"};
 };
 
 /// The window of an `ItemInfoPopupMediator`.

@@ -10,20 +10,11 @@ namespace {
 
 class InventoryItemsListPopupClip : public PopupClipBase {
 public:
-    Ref<GameScrolledListClip> list;
-    Ref<ClipLabel> title_tf;
-    Ref<ClipLabel> message_tf;
-    Ref<ClipLayout> message_layout = ClipLayout::verticalMiddleCenter(0, message_tf);
-    Ref<ClipDataProvider> item_provider;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("list", list);
-        clip.member("title_tf", title_tf);
-        clip.member("message_tf", message_tf);
-        clip.member("message_layout", message_layout);
-        clip.member("item_provider", item_provider);
-    }
+    Child<GameScrolledListClip> list{this, "list"};
+    Child<ClipLabel> title_tf{this, "title_tf"};
+    Child<ClipLabel> message_tf{this, "message_tf"};
+    Child<ClipLayout> message_layout{this, "message_layout", ClipLayout::verticalMiddleCenter(0, message_tf)};
+    Child<ClipDataProvider> item_provider{this, "item_provider"};
 };
 
 using InventoryItemListRenderer = ClipListItemRenderer<InventoryItemRenderer>;

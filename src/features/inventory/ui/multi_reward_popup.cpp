@@ -15,15 +15,9 @@ constexpr double SCROLL_SECONDS_PER_ROW = 0.1;
 
 class MultiRewardRendererClip : public GuiClipNestedContainer {
 public:
-    Ref<RewardList> layout_item_list;
-    Ref<SpecialClipLabel> tf_caption;
-    Ref<ClipLabel> tf_empty;
-
-    void bind(ClipBinder& clip) override {
-        clip.member("layout_item_list", layout_item_list);
-        clip.member("tf_caption", tf_caption);
-        clip.member("tf_empty", tf_empty);
-    }
+    Child<RewardList> layout_item_list{this, "layout_item_list"};
+    Child<SpecialClipLabel> tf_caption{this, "tf_caption"};
+    Child<ClipLabel> tf_empty{this, "tf_empty"};
 };
 
 /// A caption, and a tile for each item of one reward that passes the filter.
@@ -59,16 +53,7 @@ bool isWhollyInView(const DisplayObject& row, const List& list) {
 
 } // namespace
 
-void MultiRewardGroupedPopupClip::bind(ClipBinder& clip) {
-    PopupClipBase::bind(clip);
-    clip.member("button_farm", button_farm);
-    clip.member("button_raid", button_raid);
-    clip.member("layout_buttons", layout_buttons);
-    clip.member("rows", rows);
-    clip.member("item_to_look_for", item_to_look_for);
-    clip.member("tf_looking_for", tf_looking_for);
-    clip.member("looking_for_panel", looking_for_panel);
-}
+MultiRewardGroupedPopupClip::MultiRewardGroupedPopupClip() = default;
 
 void MultiRewardGroupedPopupClip::setItemLookingFor(InventoryItemValueObject* item) {
     if (item)

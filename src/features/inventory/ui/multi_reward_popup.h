@@ -10,16 +10,18 @@ namespace velmora {
 
 class MultiRewardGroupedPopupClip : public PopupClipBase {
 public:
-    Ref<ClipButtonLabeled> button_farm;
-    /// Hidden, unless a derived window has a use for it.
-    Ref<ClipButtonLabeled> button_raid;
-    Ref<ClipLayout> layout_buttons = ClipLayout::horizontalMiddleCentered(16, button_raid, button_farm);
-    Ref<GameScrolledListClip> rows;
-    Ref<NeededItemTile> item_to_look_for;
-    Ref<ClipLabel> tf_looking_for;
-    Ref<GuiClipScale9Image> looking_for_panel;
+    MultiRewardGroupedPopupClip();
 
-    void bind(ClipBinder& clip) override;
+    Child<ClipButtonLabeled> button_farm{this, "button_farm"};
+    /// Hidden, unless a derived window has a use for it.
+    Child<ClipButtonLabeled> button_raid{this, "button_raid"};
+    Child<ClipLayout> layout_buttons{this, "layout_buttons",
+                                     ClipLayout::horizontalMiddleCentered(16, button_raid, button_farm)};
+    Child<GameScrolledListClip> rows{this, "rows"};
+    Child<NeededItemTile> item_to_look_for{this, "item_to_look_for"};
+    Child<ClipLabel> tf_looking_for{this, "tf_looking_for"};
+    Child<GuiClipScale9Image> looking_for_panel{this, "looking_for_panel"};
+
     /// Null hides the panel.
     void setItemLookingFor(InventoryItemValueObject* item);
 };

@@ -12,11 +12,7 @@ constexpr Color LACKING = 0xFF7D6B;
 
 } // namespace
 
-void NeededItemTile::bind(ClipBinder& clip) {
-    ClipButton::bind(clip);
-    clip.member("icon", icon);
-    clip.member("tf_amount", tf_amount);
-}
+NeededItemTile::NeededItemTile() = default;
 
 void NeededItemTile::setData(Ref<InventoryItemValueObject> data) {
     if (_data)

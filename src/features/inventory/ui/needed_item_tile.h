@@ -8,10 +8,10 @@ namespace velmora {
 /// An item as a button, with how many the player has and how many are needed. Its template is "needed_item".
 class NeededItemTile : public ClipButton {
 public:
-    Ref<InventoryItemIcon> icon;
-    Ref<SpecialClipLabel> tf_amount;
+    NeededItemTile();
 
-    void bind(ClipBinder& clip) override;
+    Child<InventoryItemIcon> icon{this, "icon"};
+    Child<SpecialClipLabel> tf_amount{this, "tf_amount"};
 
     InventoryItemValueObject* data() const { return _data; }
     void setData(Ref<InventoryItemValueObject> data);

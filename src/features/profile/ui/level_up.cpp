@@ -26,45 +26,25 @@ constexpr int FUTURE_LEVEL = 101;
 
 class LevelUpBlockClip : public GuiClipNestedContainer {
 public:
-    Ref<ClipLabel> tf_level;
-    Ref<ClipLabel> tf_label_energy;
-    Ref<ClipLabel> tf_max_energy_before;
-    Ref<ClipLabel> tf_max_energy;
-    Ref<ClipLabel> tf_label_hero_lvl;
-    Ref<ClipLabel> tf_max_hero_lvl_before;
-    Ref<ClipLabel> tf_max_hero_lvl;
-    Ref<ClipSprite> arrow_energy;
-    Ref<ClipSprite> arrow_hero_lvl;
-    Ref<ClipLabel> tf_label_energy_reward;
-    Ref<ClipLayout> layout_energy = ClipLayout::horizontalMiddleRight(16);
-
-    void bind(ClipBinder& clip) override {
-        clip.member("tf_level", tf_level);
-        clip.member("tf_label_energy", tf_label_energy);
-        clip.member("tf_max_energy_before", tf_max_energy_before);
-        clip.member("tf_max_energy", tf_max_energy);
-        clip.member("tf_label_hero_lvl", tf_label_hero_lvl);
-        clip.member("tf_max_hero_lvl_before", tf_max_hero_lvl_before);
-        clip.member("tf_max_hero_lvl", tf_max_hero_lvl);
-        clip.member("arrow_energy", arrow_energy);
-        clip.member("arrow_hero_lvl", arrow_hero_lvl);
-        clip.member("tf_label_energy_reward", tf_label_energy_reward);
-        clip.member("layout_energy", layout_energy);
-    }
+    Child<ClipLabel> tf_level{this, "tf_level"};
+    Child<ClipLabel> tf_label_energy{this, "tf_label_energy"};
+    Child<ClipLabel> tf_max_energy_before{this, "tf_max_energy_before"};
+    Child<ClipLabel> tf_max_energy{this, "tf_max_energy"};
+    Child<ClipLabel> tf_label_hero_lvl{this, "tf_label_hero_lvl"};
+    Child<ClipLabel> tf_max_hero_lvl_before{this, "tf_max_hero_lvl_before"};
+    Child<ClipLabel> tf_max_hero_lvl{this, "tf_max_hero_lvl"};
+    Child<ClipSprite> arrow_energy{this, "arrow_energy"};
+    Child<ClipSprite> arrow_hero_lvl{this, "arrow_hero_lvl"};
+    Child<ClipLabel> tf_label_energy_reward{this, "tf_label_energy_reward"};
+    Child<ClipLayout> layout_energy{this, "layout_energy", ClipLayout::horizontalMiddleRight(16)};
 };
 
 /// A game mode that has just opened, or is about to.
 class MechanicCardClip : public GuiClipNestedContainer {
 public:
-    Ref<GuiClipImage> icon;
-    Ref<ClipLabel> tf_name;
-    Ref<SpecialClipLabel> tf_state;
-
-    void bind(ClipBinder& clip) override {
-        clip.member("icon", icon);
-        clip.member("tf_name", tf_name);
-        clip.member("tf_state", tf_state);
-    }
+    Child<GuiClipImage> icon{this, "icon"};
+    Child<ClipLabel> tf_name{this, "tf_name"};
+    Child<SpecialClipLabel> tf_state{this, "tf_state"};
 
     void show(const LevelUpPopupMediator::Mechanic& mechanic, int level, const RsxGameAsset& art) {
         const std::string picture = "mechanic_" + mechanic.type;
@@ -83,20 +63,11 @@ public:
 
 class LevelUpPopupClip : public PopupClipBase {
 public:
-    Ref<ClipLabel> tf_header;
-    Ref<LevelUpBlockClip> hero_block;
-    Ref<MechanicCardClip> mechanic_level_up_left;
-    Ref<MechanicCardClip> mechanic_level_up_right;
-    Ref<ClipButtonLabeled> okButton;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("tf_header", tf_header);
-        clip.member("hero_block", hero_block);
-        clip.member("mechanic_level_up_left", mechanic_level_up_left);
-        clip.member("mechanic_level_up_right", mechanic_level_up_right);
-        clip.member("okButton", okButton);
-    }
+    Child<ClipLabel> tf_header{this, "tf_header"};
+    Child<LevelUpBlockClip> hero_block{this, "hero_block"};
+    Child<MechanicCardClip> mechanic_level_up_left{this, "mechanic_level_up_left"};
+    Child<MechanicCardClip> mechanic_level_up_right{this, "mechanic_level_up_right"};
+    Child<ClipButtonLabeled> okButton{this, "okButton"};
 };
 
 class LevelUpPopup : public AssetPopup<LevelUpPopupClip, LevelUpPopupMediator>,

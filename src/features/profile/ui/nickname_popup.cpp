@@ -51,24 +51,13 @@ bool hasMatch(std::string_view text, const std::string& literal) {
 
 class PlayerNicknameChangePopupClip : public PopupClipBase {
 public:
-    Ref<ClipLabel> tf_current;
-    Ref<ClipInput> input_name;
-    Ref<ClipButton> button_generate;
-    Ref<ClipLabel> tf_problem;
-    Ref<ClipLabel> tf_free;
-    Ref<ClipButtonLabeled> button_free;
-    Ref<CostButton> button_paid;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("tf_current", tf_current);
-        clip.member("input_name", input_name);
-        clip.member("button_generate", button_generate);
-        clip.member("tf_problem", tf_problem);
-        clip.member("tf_free", tf_free);
-        clip.member("button_free", button_free);
-        clip.member("button_paid", button_paid);
-    }
+    Child<ClipLabel> tf_current{this, "tf_current"};
+    Child<ClipInput> input_name{this, "input_name"};
+    Child<ClipButton> button_generate{this, "button_generate"};
+    Child<ClipLabel> tf_problem{this, "tf_problem"};
+    Child<ClipLabel> tf_free{this, "tf_free"};
+    Child<ClipButtonLabeled> button_free{this, "button_free"};
+    Child<CostButton> button_paid{this, "button_paid"};
 };
 
 class PlayerNicknameChangePopup

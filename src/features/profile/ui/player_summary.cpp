@@ -10,14 +10,7 @@
 
 namespace velmora {
 
-void PlayerSummaryClip::bind(ClipBinder& clip) {
-    ClipButton::bind(clip);
-    clip.member("portrait_container", portrait_container);
-    clip.member("tf_nickname", tf_nickname);
-    clip.member("tf_vip", tf_vip);
-    clip.member("tf_experience", tf_experience);
-    clip.member("progress", progress);
-}
+PlayerSummaryClip::PlayerSummaryClip() = default;
 
 void PlayerSummaryClip::setNode(const Node& node) {
     ClipButton::setNode(node);

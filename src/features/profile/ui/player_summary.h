@@ -8,13 +8,14 @@ namespace velmora {
 /// The player's portrait, name, VIP level and way to the next team level, kept up to date.
 class PlayerSummaryClip : public ClipButton {
 public:
-    Ref<GuiClipContainer> portrait_container;
-    Ref<ClipLabel> tf_nickname;
-    Ref<ClipLabel> tf_vip;
-    Ref<ClipLabel> tf_experience;
-    Ref<ClipProgressBar> progress;
+    PlayerSummaryClip();
 
-    void bind(ClipBinder& clip) override;
+    Child<GuiClipContainer> portrait_container{this, "portrait_container"};
+    Child<ClipLabel> tf_nickname{this, "tf_nickname"};
+    Child<ClipLabel> tf_vip{this, "tf_vip"};
+    Child<ClipLabel> tf_experience{this, "tf_experience"};
+    Child<ClipProgressBar> progress{this, "progress"};
+
     void setNode(const Node& node) override;
 
 private:

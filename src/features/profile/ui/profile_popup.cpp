@@ -20,16 +20,9 @@ namespace {
 
 class AvatarPickRendererClip : public ClipButton {
 public:
-    Ref<PlayerPortraitClip> portrait;
-    Ref<ClipSprite> icon_worn;
-    Ref<ClipSprite> icon_lock;
-
-    void bind(ClipBinder& clip) override {
-        ClipButton::bind(clip);
-        clip.member("portrait", portrait);
-        clip.member("icon_worn", icon_worn);
-        clip.member("icon_lock", icon_lock);
-    }
+    Child<PlayerPortraitClip> portrait{this, "portrait"};
+    Child<ClipSprite> icon_worn{this, "icon_worn"};
+    Child<ClipSprite> icon_lock{this, "icon_lock"};
 };
 
 class LookRenderer : public ListItemRenderer<Look> {
@@ -63,20 +56,11 @@ private:
 
 class PlayerProfilePopupClip : public PopupClipBase {
 public:
-    Ref<PlayerSummaryClip> summary;
-    Ref<ClipButtonLabeled> button_rename;
-    Ref<ClipLabel> tf_account;
-    Ref<ClipLabel> tf_looks;
-    Ref<GameScrolledListClip> looks;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("summary", summary);
-        clip.member("button_rename", button_rename);
-        clip.member("tf_account", tf_account);
-        clip.member("tf_looks", tf_looks);
-        clip.member("looks", looks);
-    }
+    Child<PlayerSummaryClip> summary{this, "summary"};
+    Child<ClipButtonLabeled> button_rename{this, "button_rename"};
+    Child<ClipLabel> tf_account{this, "tf_account"};
+    Child<ClipLabel> tf_looks{this, "tf_looks"};
+    Child<GameScrolledListClip> looks{this, "looks"};
 };
 
 class PlayerProfilePopup : public ThemePopup<PlayerProfilePopupClip, PlayerProfilePopupMediator>,

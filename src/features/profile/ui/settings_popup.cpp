@@ -11,20 +11,11 @@ namespace {
 
 class SettingsPopupClip : public PopupClipBase {
 public:
-    Ref<CheckBoxLabeledGuiToggleButton> toggle_sounds;
-    Ref<CheckBoxLabeledGuiToggleButton> toggle_music;
-    Ref<CheckBoxLabeledGuiToggleButton> toggle_shake;
-    Ref<CheckBoxLabeledGuiToggleButton> toggle_skill_details;
-    Ref<ClipButtonLabeled> button_support;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("toggle_sounds", toggle_sounds);
-        clip.member("toggle_music", toggle_music);
-        clip.member("toggle_shake", toggle_shake);
-        clip.member("toggle_skill_details", toggle_skill_details);
-        clip.member("button_support", button_support);
-    }
+    Child<CheckBoxLabeledGuiToggleButton> toggle_sounds{this, "toggle_sounds"};
+    Child<CheckBoxLabeledGuiToggleButton> toggle_music{this, "toggle_music"};
+    Child<CheckBoxLabeledGuiToggleButton> toggle_shake{this, "toggle_shake"};
+    Child<CheckBoxLabeledGuiToggleButton> toggle_skill_details{this, "toggle_skill_details"};
+    Child<ClipButtonLabeled> button_support{this, "button_support"};
 };
 
 /// A setting that is a number is off at 0, and is switched on to 1.

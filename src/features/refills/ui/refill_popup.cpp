@@ -27,21 +27,12 @@ namespace {
 
 class RefillPopupClip : public PopupClipBase {
 public:
-    Ref<GuiClipImage> picture;
-    Ref<SpecialClipLabel> tf_text;
-    Ref<ClipLabel> tf_limit;
-    Ref<CostButton> button_buy;
+    Child<GuiClipImage> picture{this, "picture"};
+    Child<SpecialClipLabel> tf_text{this, "tf_text"};
+    Child<ClipLabel> tf_limit{this, "tf_limit"};
+    Child<CostButton> button_buy{this, "button_buy"};
     /// Null for a refillable that does not come back with time.
-    Ref<ClipLabel> tf_timer;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("picture", picture);
-        clip.member("tf_text", tf_text);
-        clip.member("tf_limit", tf_limit);
-        clip.member("button_buy", button_buy);
-        clip.optional("tf_timer", tf_timer);
-    }
+    OptionalChild<ClipLabel> tf_timer{this, "tf_timer"};
 };
 
 void showCost(CostButton& button, const InventoryItem* cost) {
@@ -88,18 +79,10 @@ private:
 
 class StaminaRefillPopupClip : public RefillPopupClip {
 public:
-    Ref<RewardItemClip> potion;
-    Ref<ClipLabel> tf_potion;
-    Ref<ClipLabel> tf_no_potions;
-    Ref<ClipButtonLabeled> button_drink;
-
-    void bind(ClipBinder& clip) override {
-        RefillPopupClip::bind(clip);
-        clip.member("potion", potion);
-        clip.member("tf_potion", tf_potion);
-        clip.member("tf_no_potions", tf_no_potions);
-        clip.member("button_drink", button_drink);
-    }
+    Child<RewardItemClip> potion{this, "potion"};
+    Child<ClipLabel> tf_potion{this, "tf_potion"};
+    Child<ClipLabel> tf_no_potions{this, "tf_no_potions"};
+    Child<ClipButtonLabeled> button_drink{this, "button_drink"};
 };
 
 class StaminaRefillPopup : public RefillPopup<StaminaRefillPopupClip, StaminaRefillPopupMediator>,
@@ -134,13 +117,8 @@ private:
 
 class AlchemyResultClip : public GuiClipNestedContainer {
 public:
-    Ref<ClipLabel> tf_gold;
-    Ref<ClipLabel> tf_crit;
-
-    void bind(ClipBinder& clip) override {
-        clip.member("tf_gold", tf_gold);
-        clip.member("tf_crit", tf_crit);
-    }
+    Child<ClipLabel> tf_gold{this, "tf_gold"};
+    Child<ClipLabel> tf_crit{this, "tf_crit"};
 };
 
 class AlchemyResultRow : public ListItemRenderer<AlchemyRewardValueObject> {
@@ -159,20 +137,11 @@ class AlchemyResultRow : public ListItemRenderer<AlchemyRewardValueObject> {
 
 class AlchemyPopupClip : public RefillPopupClip {
 public:
-    Ref<CostButton> button_buy_many;
-    Ref<ClipLabel> tf_once;
-    Ref<ClipLabel> tf_many;
-    Ref<ClipLabel> tf_empty;
-    Ref<GameScrolledListClip> results;
-
-    void bind(ClipBinder& clip) override {
-        RefillPopupClip::bind(clip);
-        clip.member("button_buy_many", button_buy_many);
-        clip.member("tf_once", tf_once);
-        clip.member("tf_many", tf_many);
-        clip.member("tf_empty", tf_empty);
-        clip.member("results", results);
-    }
+    Child<CostButton> button_buy_many{this, "button_buy_many"};
+    Child<ClipLabel> tf_once{this, "tf_once"};
+    Child<ClipLabel> tf_many{this, "tf_many"};
+    Child<ClipLabel> tf_empty{this, "tf_empty"};
+    Child<GameScrolledListClip> results{this, "results"};
 };
 
 class AlchemyPopup : public RefillPopup<AlchemyPopupClip, AlchemyPopupMediator>,

@@ -48,11 +48,9 @@ private:
 /// One page of the list: every hero of the player, for one page of the forge.
 class HeroListRuneTabContent : public TabContentClip {
 public:
-    Ref<GameScrolledListClip> list_clip;
+    Child<GameScrolledListClip> list_clip{this, "list_clip"};
 
     explicit HeroListRuneTabContent(HeroEnchantTabType* tab) : _tab(tab) {}
-
-    void bind(ClipBinder& clip) override { clip.member("list_clip", list_clip); }
 
     void setNode(const Node& node) override {
         TabContentClip::setNode(node);
@@ -89,14 +87,8 @@ private:
 
 class HeroListTabsDialogClip : public PopupClipBase {
 public:
-    Ref<TabsClip> tabs;
-    Ref<GuiClipLayoutContainer> position_placer;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("tabs", tabs);
-        clip.member("position_placer", position_placer);
-    }
+    Child<TabsClip> tabs{this, "tabs"};
+    Child<GuiClipLayoutContainer> position_placer{this, "position_placer"};
 };
 
 HeroRuneListPopup::HeroRuneListPopup(HeroEnchantTabType* tab)

@@ -21,16 +21,9 @@ using Translate::translate;
 
 class HeroRunePopupClip : public PopupClipBase {
 public:
-    Ref<GuiClipLayoutContainer> full_popup_bounds;
-    Ref<GuiClipLayoutContainer> popup_bounds;
-    Ref<TabsClip> tabs;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("full_popup_bounds", full_popup_bounds);
-        clip.member("popup_bounds", popup_bounds);
-        clip.member("tabs", tabs);
-    }
+    Child<GuiClipLayoutContainer> full_popup_bounds{this, "full_popup_bounds"};
+    Child<GuiClipLayoutContainer> popup_bounds{this, "popup_bounds"};
+    Child<TabsClip> tabs{this, "tabs"};
 };
 
 namespace {

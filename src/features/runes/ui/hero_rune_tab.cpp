@@ -15,11 +15,7 @@ namespace velmora {
 
 using Translate::translate;
 
-void HeroPopupRuneTab::bind(ClipBinder& clip) {
-    clip.member("rune", rune);
-    clip.member("button_go", button_go);
-    clip.member("tf_label", tf_label);
-}
+HeroPopupRuneTab::HeroPopupRuneTab() = default;
 
 void HeroPopupRuneTab::setMediator(HeroPopupMediator& owner) {
     HeroPopupTab::setMediator(owner);

@@ -11,14 +11,15 @@ class RuneItemClip;
 /// The hero window's page of runes: the five slots, and why runes are or are not open to the player.
 class HeroPopupRuneTab : public HeroPopupTab {
 public:
-    std::vector<Ref<RuneItemClip>> rune;
-    Ref<ClipButtonLabeledGlow> button_go;
-    Ref<ClipLabel> tf_label;
+    HeroPopupRuneTab();
+
+    Children<RuneItemClip> rune{this, "rune"};
+    Child<ClipButtonLabeledGlow> button_go{this, "button_go"};
+    Child<ClipLabel> tf_label{this, "tf_label"};
 
     /// The go button was pressed.
     Signal<> signal_go;
 
-    void bind(ClipBinder& clip) override;
     void setMediator(HeroPopupMediator& owner) override;
     void update() override;
     void dispose() override;

@@ -42,15 +42,9 @@ using Material = HeroRunePopupMediator::Material;
 /// on the picture picks one more.
 class RuneMaterialClip : public GuiClipNestedContainer {
 public:
-    Ref<InventoryItemIcon> icon;
-    Ref<ClipLabel> tf_amount;
-    Ref<ClipButton> button_minus;
-
-    void bind(ClipBinder& clip) override {
-        clip.member("icon", icon);
-        clip.member("tf_amount", tf_amount);
-        clip.member("button_minus", button_minus);
-    }
+    Child<InventoryItemIcon> icon{this, "icon"};
+    Child<ClipLabel> tf_amount{this, "tf_amount"};
+    Child<ClipButton> button_minus{this, "button_minus"};
 };
 
 class RuneMaterialRenderer : public ListItemRenderer<Material> {
@@ -100,63 +94,33 @@ private:
 /// The clip of the symbols page, "hero_rune_tab_clip".
 class HeroRuneTabClip : public GuiClipNestedContainer {
 public:
-    std::vector<Ref<RuneItemClip>> rune;
-    Ref<ClipSprite> selector;
-    Ref<GuiClipLayoutContainer> rune_icon;
-    Ref<HeroRuneProgressClip> progress;
-    Ref<SpecialClipLabel> tf_level_label = make<SpecialClipLabel>(true);
-    Ref<SpecialClipLabel> tf_progress = make<SpecialClipLabel>(true);
-    Ref<SpecialClipLabel> tf_stat = make<SpecialClipLabel>(true);
-    Ref<ClipLabel> tf_locked;
-    Ref<GuiClipLayoutContainer> hero_position;
-    Ref<ClipSprite> icon_power;
-    Ref<ClipLabel> tf_power_label;
-    Ref<ClipLabel> tf_power_value;
-    Ref<ClipLabel> tf_items_label;
-    Ref<ListClip> inventory_item_list;
-    Ref<ClipLabel> tf_label_no_runes;
-    Ref<ClipButtonLabeled> button_go;
-    Ref<ClipButtonLabeled> button_enchant;
-    Ref<CostPanel> cost_enchant;
-    Ref<ClipButtonLabeled> button_enchant_gem;
-    Ref<ClipLabel> tf_label_enchant_gem;
-    Ref<CostPanel> cost_gem;
-    Ref<GuiAnimation> animation_enchant;
-    Ref<ClipButton> leftArrow;
-    Ref<ClipButton> rightArrow;
-    Ref<GuiClipLayoutContainer> minilist_layout_container;
-    Ref<ClipButton> miniList_leftArrow;
-    Ref<ClipButton> miniList_rightArrow;
-
-    void bind(ClipBinder& clip) override {
-        clip.member("rune", rune);
-        clip.member("selector", selector);
-        clip.member("rune_icon", rune_icon);
-        clip.member("progress", progress);
-        clip.member("tf_level_label", tf_level_label);
-        clip.member("tf_progress", tf_progress);
-        clip.member("tf_stat", tf_stat);
-        clip.member("tf_locked", tf_locked);
-        clip.member("hero_position", hero_position);
-        clip.member("icon_power", icon_power);
-        clip.member("tf_power_label", tf_power_label);
-        clip.member("tf_power_value", tf_power_value);
-        clip.member("tf_items_label", tf_items_label);
-        clip.member("inventory_item_list", inventory_item_list);
-        clip.member("tf_label_no_runes", tf_label_no_runes);
-        clip.member("button_go", button_go);
-        clip.member("button_enchant", button_enchant);
-        clip.member("cost_enchant", cost_enchant);
-        clip.member("button_enchant_gem", button_enchant_gem);
-        clip.member("tf_label_enchant_gem", tf_label_enchant_gem);
-        clip.member("cost_gem", cost_gem);
-        clip.member("animation_enchant", animation_enchant);
-        clip.member("leftArrow", leftArrow);
-        clip.member("rightArrow", rightArrow);
-        clip.member("minilist_layout_container", minilist_layout_container);
-        clip.member("miniList_leftArrow", miniList_leftArrow);
-        clip.member("miniList_rightArrow", miniList_rightArrow);
-    }
+    Children<RuneItemClip> rune{this, "rune"};
+    Child<ClipSprite> selector{this, "selector"};
+    Child<GuiClipLayoutContainer> rune_icon{this, "rune_icon"};
+    Child<HeroRuneProgressClip> progress{this, "progress"};
+    Child<SpecialClipLabel> tf_level_label{this, "tf_level_label", make<SpecialClipLabel>(true)};
+    Child<SpecialClipLabel> tf_progress{this, "tf_progress", make<SpecialClipLabel>(true)};
+    Child<SpecialClipLabel> tf_stat{this, "tf_stat", make<SpecialClipLabel>(true)};
+    Child<ClipLabel> tf_locked{this, "tf_locked"};
+    Child<GuiClipLayoutContainer> hero_position{this, "hero_position"};
+    Child<ClipSprite> icon_power{this, "icon_power"};
+    Child<ClipLabel> tf_power_label{this, "tf_power_label"};
+    Child<ClipLabel> tf_power_value{this, "tf_power_value"};
+    Child<ClipLabel> tf_items_label{this, "tf_items_label"};
+    Child<ListClip> inventory_item_list{this, "inventory_item_list"};
+    Child<ClipLabel> tf_label_no_runes{this, "tf_label_no_runes"};
+    Child<ClipButtonLabeled> button_go{this, "button_go"};
+    Child<ClipButtonLabeled> button_enchant{this, "button_enchant"};
+    Child<CostPanel> cost_enchant{this, "cost_enchant"};
+    Child<ClipButtonLabeled> button_enchant_gem{this, "button_enchant_gem"};
+    Child<ClipLabel> tf_label_enchant_gem{this, "tf_label_enchant_gem"};
+    Child<CostPanel> cost_gem{this, "cost_gem"};
+    Child<GuiAnimation> animation_enchant{this, "animation_enchant"};
+    Child<ClipButton> leftArrow{this, "leftArrow"};
+    Child<ClipButton> rightArrow{this, "rightArrow"};
+    Child<GuiClipLayoutContainer> minilist_layout_container{this, "minilist_layout_container"};
+    Child<ClipButton> miniList_leftArrow{this, "miniList_leftArrow"};
+    Child<ClipButton> miniList_rightArrow{this, "miniList_rightArrow"};
 
     /// The chosen rune's large icon, and its progress dimmed while the slot is locked.
     void setRune(PlayerHeroRuneValueObject* slot) {
@@ -320,9 +284,15 @@ void HeroRuneTabContent::onRuneUpdated() {
     PlayerHeroRuneValueObject* rune = _mediator->rune();
     _clip->setRune(rune);
     _clip->tf_level_label->setText(toText(_mediator->enchantProgress().level()));
-    _clip->tf_stat->setText(_mediator->enchantProgress().statString());
-    _clip->tf_stat->adjustSizeToFitWidth();
+    showStat(_mediator->enchantProgress());
     updateActionBlock();
+}
+
+void HeroRuneTabContent::showStat(const HeroRuneEnchantProgress& progress) {
+    _clip->tf_stat->setText(progress.statString());
+    // Fitted to the whole field each time: fitted to its text, the label would cut a longer one, such as
+    // the same stat with its gain.
+    _clip->tf_stat->adjustSizeToFitWidth(_clip->tf_stat->assetWidth());
 }
 
 bool HeroRuneTabContent::gemHovered() const {
@@ -336,7 +306,7 @@ void HeroRuneTabContent::onSelectionUpdated() {
     const PlayerHeroRuneValueObject& rune = *_mediator->rune();
     const HeroRuneEnchantProgress& shown =
         gemHovered() ? _mediator->getGemProgress() : _mediator->enchantProgress();
-    _clip->tf_stat->setText(shown.statString());
+    showStat(shown);
     _clip->tf_level_label->setVisible(!rune.locked());
     _clip->tf_progress->setVisible(!rune.locked());
     _clip->tf_locked->setVisible(rune.locked());

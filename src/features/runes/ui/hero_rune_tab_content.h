@@ -6,6 +6,7 @@
 namespace velmora {
 
 class HeroRunePopupMediator;
+class HeroRuneEnchantProgress;
 class HeroRuneTabClip;
 class HeroPopupFloatingTextContainer;
 class HeroPopupPowerAnimation;
@@ -42,6 +43,7 @@ private:
     void showStatGain(const BattleStatValueObject& gain);
     void showCosts();
     void updateActionBlock();
+    void showStat(const HeroRuneEnchantProgress& progress);
     bool gemHovered() const;
 
     Ref<HeroRunePopupMediator> _mediator;

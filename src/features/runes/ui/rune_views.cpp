@@ -19,13 +19,7 @@ Ref<Sprite> createRuneIcon(const RuneTypeDescription& type, bool small) {
     return sprite;
 }
 
-void RuneItemClip::bind(ClipBinder& clip) {
-    ClipButton::bind(clip);
-    clip.member("tf_level", tf_level);
-    clip.member("level_plate", level_plate);
-    clip.member("lock_icon", lock_icon);
-    clip.member("image_container", image_container);
-}
+RuneItemClip::RuneItemClip() = default;
 
 void RuneItemClip::setNode(const Node& node) {
     ClipButton::setNode(node);
@@ -52,11 +46,7 @@ void RuneItemClip::setData(PlayerHeroRuneValueObject* slot) {
     _slot = slot;
 }
 
-void HeroRuneProgressClip::bind(ClipBinder& clip) {
-    clip.member("bar_next", bar_next);
-    clip.member("bar_current", bar_current);
-    clip.member("tf_levels", tf_levels);
-}
+HeroRuneProgressClip::HeroRuneProgressClip() = default;
 
 void HeroRuneProgressClip::setValues(double current, double next) {
     bar_current->setValue(std::clamp(current, 0.0, 1.0));

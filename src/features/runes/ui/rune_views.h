@@ -16,13 +16,14 @@ Ref<Sprite> createRuneIcon(const RuneTypeDescription& type, bool small = false);
 /// One rune slot as a button. Its click tells the slot.
 class RuneItemClip : public ClipButton {
 public:
-    Ref<ClipLabel> tf_level;
-    /// The plate under the level, which a locked slot has no use for.
-    Ref<GuiClipScale9Image> level_plate;
-    Ref<ClipSprite> lock_icon;
-    Ref<GuiClipLayoutContainer> image_container;
+    RuneItemClip();
 
-    void bind(ClipBinder& clip) override;
+    Child<ClipLabel> tf_level{this, "tf_level"};
+    /// The plate under the level, which a locked slot has no use for.
+    Child<GuiClipScale9Image> level_plate{this, "level_plate"};
+    Child<ClipSprite> lock_icon{this, "lock_icon"};
+    Child<GuiClipLayoutContainer> image_container{this, "image_container"};
+
     void setNode(const Node& node) override;
 
     /// Null shows a lock and keeps the last icon.
@@ -39,11 +40,12 @@ private:
 /// selection that crosses levels fills the green bar and says how many.
 class HeroRuneProgressClip : public GuiClipNestedContainer {
 public:
-    Ref<ClipProgressBar> bar_next;
-    Ref<ClipProgressBar> bar_current;
-    Ref<ClipLabel> tf_levels;
+    HeroRuneProgressClip();
 
-    void bind(ClipBinder& clip) override;
+    Child<ClipProgressBar> bar_next{this, "bar_next"};
+    Child<ClipProgressBar> bar_current{this, "bar_current"};
+    Child<ClipLabel> tf_levels{this, "tf_levels"};
+
     void setValues(double current, double next);
 };
 

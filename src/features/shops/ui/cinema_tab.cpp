@@ -20,12 +20,6 @@ Json cinemaPlacement() {
 
 } // namespace
 
-void CinemaShopTabContent::bind(ClipBinder& clip) {
-    CommonShopTabContent::bind(clip);
-    clip.member("tf_video_play_message", tf_video_play_message);
-    clip.member("video_play_btn", video_play_btn);
-}
-
 void CinemaShopTabContent::setNode(const Node& node) {
     CommonShopTabContent::setNode(node);
     video_play_btn->initialize(Translate::translate("UI_POPUP_SHOP_VIDEO_BTN"),

@@ -13,10 +13,9 @@ class RewardData;
 /// videos are enabled.
 class CinemaShopTabContent : public CommonShopTabContent {
 public:
-    Ref<ClipLabel> tf_video_play_message;
-    Ref<ClipButtonLabeled> video_play_btn;
+    Child<ClipLabel> tf_video_play_message{this, "tf_video_play_message"};
+    Child<ClipButtonLabeled> video_play_btn{this, "video_play_btn"};
 
-    void bind(ClipBinder& clip) override;
     void setNode(const Node& node) override;
 
     void show(ITabData& data) override;

@@ -72,19 +72,11 @@ std::optional<int> oldPrice(int price, int discount) {
 /// A gear slot's tile in an offer: dimmed while empty, lit with its discount when the offer fills it.
 class SpecialShopInventoryItemRenderer : public GuiClipNestedContainer {
 public:
-    Ref<GuiClipImage> image_frame;
-    Ref<GuiClipImage> image_item;
-    Ref<ClipLabel> tf_discount;
-    Ref<ClipSprite> discount_icon;
-    Ref<ClipSprite> item_glow;
-
-    void bind(ClipBinder& clip) override {
-        clip.member("image_frame", image_frame);
-        clip.member("image_item", image_item);
-        clip.member("tf_discount", tf_discount);
-        clip.member("discount_icon", discount_icon);
-        clip.member("item_glow", item_glow);
-    }
+    Child<GuiClipImage> image_frame{this, "image_frame"};
+    Child<GuiClipImage> image_item{this, "image_item"};
+    Child<ClipLabel> tf_discount{this, "tf_discount"};
+    Child<ClipSprite> discount_icon{this, "discount_icon"};
+    Child<ClipSprite> item_glow{this, "item_glow"};
 
     void show(const Slot& slot, bool offered, int discount) {
         image_frame->image()->setTexture(slot.qualityFrame());
@@ -108,40 +100,23 @@ namespace {
 /// The next rank and the hero at it.
 class SpecialShopRankClip : public GuiClipNestedContainer {
 public:
-    Ref<ClipLabel> tf_rank_label;
-    Ref<HeroPortrait> portrait;
-    Ref<GuiClipLayoutContainer> rank_name;
-
-    void bind(ClipBinder& clip) override {
-        clip.member("tf_rank_label", tf_rank_label);
-        clip.member("portrait", portrait);
-        clip.member("rank_name", rank_name);
-    }
+    Child<ClipLabel> tf_rank_label{this, "tf_rank_label"};
+    Child<HeroPortrait> portrait{this, "portrait"};
+    Child<GuiClipLayoutContainer> rank_name{this, "rank_name"};
 };
 
 /// The skill that the next rank opens.
 class SpecialShopSkillClip : public GuiClipNestedContainer {
 public:
-    Ref<ClipLabel> tf_skill_label;
-    Ref<ClipLabel> tf_skill_name;
-    Ref<SkillIconClip> skillIcon;
-
-    void bind(ClipBinder& clip) override {
-        clip.member("tf_skill_label", tf_skill_label);
-        clip.member("tf_skill_name", tf_skill_name);
-        clip.member("skillIcon", skillIcon);
-    }
+    Child<ClipLabel> tf_skill_label{this, "tf_skill_label"};
+    Child<ClipLabel> tf_skill_name{this, "tf_skill_name"};
+    Child<SkillIconClip> skillIcon{this, "skillIcon"};
 };
 
 class SpecialShopPowerClip : public GuiClipNestedContainer {
 public:
-    Ref<ClipLabel> tf_power_label;
-    Ref<ClipLabel> tf_power_value;
-
-    void bind(ClipBinder& clip) override {
-        clip.member("tf_power_label", tf_power_label);
-        clip.member("tf_power_value", tf_power_value);
-    }
+    Child<ClipLabel> tf_power_label{this, "tf_power_label"};
+    Child<ClipLabel> tf_power_value{this, "tf_power_value"};
 };
 
 } // namespace
@@ -149,50 +124,27 @@ public:
 /// The body that both merchant windows share.
 class MerchantOfferClip : public PopupClipBase {
 public:
-    Ref<GuiClipContainer> hero_position;
-    Ref<GuiClipContainer> bg_container;
-    std::vector<Ref<SpecialShopInventoryItemRenderer>> inventory_slot;
-    Ref<ClipLabel> label_name;
-    Ref<ClipLabel> tf_label_desc;
-    Ref<ClipLabel> tf_label_you_get;
-    Ref<SpecialShopRankClip> rank_block;
-    Ref<SpecialShopSkillClip> skill_block;
+    Child<GuiClipContainer> hero_position{this, "hero_position"};
+    Child<GuiClipContainer> bg_container{this, "bg_container"};
+    Children<SpecialShopInventoryItemRenderer> inventory_slot{this, "inventory_slot"};
+    Child<ClipLabel> label_name{this, "label_name"};
+    Child<ClipLabel> tf_label_desc{this, "tf_label_desc"};
+    Child<ClipLabel> tf_label_you_get{this, "tf_label_you_get"};
+    Child<SpecialShopRankClip> rank_block{this, "rank_block"};
+    Child<SpecialShopSkillClip> skill_block{this, "skill_block"};
     /// The visit shows it; the permanent merchant does not.
-    Ref<SpecialShopPowerClip> power_block;
-    Ref<ClipLabel> tf_stats_label;
-    Ref<SpecialClipLabel> tf_stats = make<SpecialClipLabel>();
-    Ref<ClipLabel> tf_discount;
-    Ref<ClipLabel> tf_old_price;
-    Ref<ClipSprite> old_price_line;
-    Ref<CostPanel> cost_panel;
-    Ref<ClipButtonLabeled> button_promote;
+    OptionalChild<SpecialShopPowerClip> power_block{this, "power_block"};
+    Child<ClipLabel> tf_stats_label{this, "tf_stats_label"};
+    Child<SpecialClipLabel> tf_stats{this, "tf_stats", make<SpecialClipLabel>()};
+    Child<ClipLabel> tf_discount{this, "tf_discount"};
+    Child<ClipLabel> tf_old_price{this, "tf_old_price"};
+    Child<ClipSprite> old_price_line{this, "old_price_line"};
+    Child<CostPanel> cost_panel{this, "cost_panel"};
+    Child<ClipButtonLabeled> button_promote{this, "button_promote"};
     // Only in one of the two windows.
-    Ref<ClipButton> leftArrow;
-    Ref<ClipButton> rightArrow;
-    Ref<ClipLabel> tf_time_left;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("hero_position", hero_position);
-        clip.member("bg_container", bg_container);
-        clip.member("inventory_slot", inventory_slot);
-        clip.member("label_name", label_name);
-        clip.member("tf_label_desc", tf_label_desc);
-        clip.member("tf_label_you_get", tf_label_you_get);
-        clip.member("rank_block", rank_block);
-        clip.member("skill_block", skill_block);
-        clip.optional("power_block", power_block);
-        clip.member("tf_stats_label", tf_stats_label);
-        clip.member("tf_stats", tf_stats);
-        clip.member("tf_discount", tf_discount);
-        clip.member("tf_old_price", tf_old_price);
-        clip.member("old_price_line", old_price_line);
-        clip.member("cost_panel", cost_panel);
-        clip.member("button_promote", button_promote);
-        clip.optional("leftArrow", leftArrow);
-        clip.optional("rightArrow", rightArrow);
-        clip.optional("tf_time_left", tf_time_left);
-    }
+    OptionalChild<ClipButton> leftArrow{this, "leftArrow"};
+    OptionalChild<ClipButton> rightArrow{this, "rightArrow"};
+    OptionalChild<ClipLabel> tf_time_left{this, "tf_time_left"};
 
     void setTexts() {
         tf_label_desc->setText(translate("UI_POPUP_SPECIAL_SHOP_DESC"));
@@ -450,15 +402,9 @@ namespace {
 
 class SpecialShopWelcomePopupClip : public GuiClipNestedContainer {
 public:
-    Ref<ClipButtonLabeled> button_promote;
-    Ref<ClipLabel> tf_label_desc;
-    Ref<GuiClipContainer> vendor_container;
-
-    void bind(ClipBinder& clip) override {
-        clip.member("button_promote", button_promote);
-        clip.member("tf_label_desc", tf_label_desc);
-        clip.member("vendor_container", vendor_container);
-    }
+    Child<ClipButtonLabeled> button_promote{this, "button_promote"};
+    Child<ClipLabel> tf_label_desc{this, "tf_label_desc"};
+    Child<GuiClipContainer> vendor_container{this, "vendor_container"};
 };
 
 } // namespace

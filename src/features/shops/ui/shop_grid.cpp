@@ -27,16 +27,6 @@ std::string ShopTabData::label() const {
     return shop ? shop->name() : type;
 }
 
-void ShopTileClip::bind(ClipBinder& clip) {
-    clip.member("item_renderer", item_renderer);
-    clip.member("tf_item_name", tf_item_name);
-    clip.member("tf_bought", tf_bought);
-    clip.member("cost_panel", cost_panel);
-    clip.member("button_buy", button_buy);
-    clip.optional("highlight_item", highlight_item);
-    clip.member("bg", bg);
-}
-
 void ShopTileClip::setNode(const Node& node) {
     GuiClipNestedContainer::setNode(node);
     // Only the button and the background take touches: the background carries the item's hint.
@@ -103,12 +93,6 @@ void ShopPopupItemRenderer::update() {
 }
 
 CommonShopTabContent::CommonShopTabContent() : _typeToggle(make<ToggleGroup>()) {}
-
-void CommonShopTabContent::bind(ClipBinder& clip) {
-    clip.member("list_clip", list_clip);
-    clip.optional("tab_horizontal_layout", tab_horizontal_layout);
-    clip.optional("tab_vertical_layout", tab_vertical_layout);
-}
 
 void CommonShopTabContent::setNode(const Node& node) {
     TabContentClip::setNode(node);

@@ -38,15 +38,14 @@ public:
 /// One tile: the item, its name, its price and the buy button, or the mark of a sold slot.
 class ShopTileClip : public GuiClipNestedContainer {
 public:
-    Ref<InventoryItemRenderer> item_renderer;
-    Ref<ClipLabel> tf_item_name;
-    Ref<ClipLabel> tf_bought;
-    Ref<CostPanel> cost_panel;
-    Ref<ClipButtonLabeled> button_buy;
-    Ref<GuiAnimation> highlight_item;
-    Ref<GuiClipScale9Image> bg;
+    Child<InventoryItemRenderer> item_renderer{this, "item_renderer"};
+    Child<ClipLabel> tf_item_name{this, "tf_item_name"};
+    Child<ClipLabel> tf_bought{this, "tf_bought"};
+    Child<CostPanel> cost_panel{this, "cost_panel"};
+    Child<ClipButtonLabeled> button_buy{this, "button_buy"};
+    OptionalChild<GuiAnimation> highlight_item{this, "highlight_item"};
+    Child<GuiClipScale9Image> bg{this, "bg"};
 
-    void bind(ClipBinder& clip) override;
     void setNode(const Node& node) override;
 
     void showHighlight();
@@ -58,7 +57,6 @@ class ShopPopupItemRenderer : public ListItemRenderer<Ref<ShopSlotValueObject>> 
 public:
     /// A clip of the popup theme with the tile's children.
     explicit ShopPopupItemRenderer(std::string clipName = "shop_tile") : _clipName(std::move(clipName)) {}
-
 
     ShopTileClip& clip() const { return *_clip; }
     void dispose() override;
@@ -80,13 +78,11 @@ private:
 /// for them. One grid serves several shops in turn.
 class CommonShopTabContent : public TabContentClip, public ITutorialActionProvider {
 public:
-    Ref<GameScrolledListClip> list_clip;
-    Ref<GuiClipLayoutContainer> tab_horizontal_layout;
-    Ref<GuiClipLayoutContainer> tab_vertical_layout;
+    Child<GameScrolledListClip> list_clip{this, "list_clip"};
+    OptionalChild<GuiClipLayoutContainer> tab_horizontal_layout{this, "tab_horizontal_layout"};
+    OptionalChild<GuiClipLayoutContainer> tab_vertical_layout{this, "tab_vertical_layout"};
 
     CommonShopTabContent();
-
-    void bind(ClipBinder& clip) override;
     void setNode(const Node& node) override;
 
     void show(ITabData& data) override;

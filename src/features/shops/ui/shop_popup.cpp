@@ -47,17 +47,10 @@ constexpr std::array STORE_SHOPS{ShopType::MERCHANT,    ShopType::GOBLIN, ShopTy
 /// The refresh row: when the goods change next, and what changing them now costs.
 class ShopRefreshRowClip : public GuiClipNestedContainer {
 public:
-    Ref<ClipLabel> tf_refresh_text;
-    Ref<ClipLabel> tf_refresh_time;
-    Ref<ClipButton> refresh_button;
-    Ref<CostPanel> cost_panel;
-
-    void bind(ClipBinder& clip) override {
-        clip.member("tf_refresh_text", tf_refresh_text);
-        clip.member("tf_refresh_time", tf_refresh_time);
-        clip.member("refresh_button", refresh_button);
-        clip.member("cost_panel", cost_panel);
-    }
+    Child<ClipLabel> tf_refresh_text{this, "tf_refresh_text"};
+    Child<ClipLabel> tf_refresh_time{this, "tf_refresh_time"};
+    Child<ClipButton> refresh_button{this, "refresh_button"};
+    Child<CostPanel> cost_panel{this, "cost_panel"};
 };
 
 /// A shop's tab, with the icons of the currencies that its prices take.
@@ -93,14 +86,8 @@ private:
 
 class ShopPopupClip : public PopupClipBase {
 public:
-    Ref<TabsClip> tabs;
-    Ref<ShopRefreshRowClip> refresh_block_layout_container;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("tabs", tabs);
-        clip.member("refresh_block_layout_container", refresh_block_layout_container);
-    }
+    Child<TabsClip> tabs{this, "tabs"};
+    Child<ShopRefreshRowClip> refresh_block_layout_container{this, "refresh_block_layout_container"};
 };
 
 ShopPopup::ShopPopup(std::string shopType, Ref<ShopSlotValueObject> slot)

@@ -28,14 +28,8 @@ std::string captionKey(std::string_view shopType) {
 
 class SingleShopClip : public PopupClipBase {
 public:
-    Ref<CommonShopTabContent> shop_tab;
-    Ref<ClipLabel> tf_promt;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("shop_tab", shop_tab);
-        clip.optional("tf_promt", tf_promt);
-    }
+    Child<CommonShopTabContent> shop_tab{this, "shop_tab"};
+    OptionalChild<ClipLabel> tf_promt{this, "tf_promt"};
 };
 
 SingleShopPopup::SingleShopPopup(Ref<SingleShopPopupData> data)

@@ -23,31 +23,17 @@ namespace {
 
 class SkinListItemClip : public GuiClipNestedContainer {
 public:
-    Ref<ClipButton> button_browse;
-    Ref<GuiClipScale9Image> selection;
-    Ref<InventoryItemIcon> skin_icon;
-    Ref<ClipLabel> tf_name;
-    Ref<ClipLabel> tf_level;
-    Ref<SpecialClipLabel> tf_bonus;
-    Ref<ClipButton> button_info;
-    Ref<ClipButtonLabeled> button_wear;
-    Ref<ClipLabel> tf_worn;
-    Ref<CostButton> button_upgrade;
-    Ref<ClipButtonLabeled> button_unlock;
-
-    void bind(ClipBinder& clip) override {
-        clip.member("button_browse", button_browse);
-        clip.member("selection", selection);
-        clip.member("skin_icon", skin_icon);
-        clip.member("tf_name", tf_name);
-        clip.member("tf_level", tf_level);
-        clip.member("tf_bonus", tf_bonus);
-        clip.member("button_info", button_info);
-        clip.member("button_wear", button_wear);
-        clip.member("tf_worn", tf_worn);
-        clip.member("button_upgrade", button_upgrade);
-        clip.member("button_unlock", button_unlock);
-    }
+    Child<ClipButton> button_browse{this, "button_browse"};
+    Child<GuiClipScale9Image> selection{this, "selection"};
+    Child<InventoryItemIcon> skin_icon{this, "skin_icon"};
+    Child<ClipLabel> tf_name{this, "tf_name"};
+    Child<ClipLabel> tf_level{this, "tf_level"};
+    Child<SpecialClipLabel> tf_bonus{this, "tf_bonus"};
+    Child<ClipButton> button_info{this, "button_info"};
+    Child<ClipButtonLabeled> button_wear{this, "button_wear"};
+    Child<ClipLabel> tf_worn{this, "tf_worn"};
+    Child<CostButton> button_upgrade{this, "button_upgrade"};
+    Child<ClipButtonLabeled> button_unlock{this, "button_unlock"};
 
     /// Lets a tap on the picture or on a text through to the card.
     void setNode(const Node& node) override {
@@ -143,15 +129,7 @@ bool HeroPopupSkinValueObject::canBeWorn() const {
     return skin->isDefault || level() > 0;
 }
 
-void HeroPopupSkinList::bind(ClipBinder& clip) {
-    clip.member("result_tf", result_tf);
-    clip.member("tf_total", tf_total);
-    clip.member("skin_list_container", skin_list_container);
-    clip.member("scroll_slider_container", scroll_slider_container);
-    clip.member("gradient_top", gradient_top);
-    clip.member("gradient_bottom", gradient_bottom);
-    clip.member("dataProvider", dataProvider);
-}
+HeroPopupSkinList::HeroPopupSkinList() = default;
 
 void HeroPopupSkinList::setMediator(HeroPopupMediator& owner) {
     HeroPopupTab::setMediator(owner);

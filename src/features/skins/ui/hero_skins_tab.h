@@ -23,15 +23,16 @@ struct HeroPopupSkinValueObject {
 /// The hero window's page on which skins are tried on, raised and put on.
 class HeroPopupSkinList : public HeroPopupTab {
 public:
-    Ref<ClipLabel> result_tf;
-    Ref<SpecialClipLabel> tf_total;
-    Ref<GuiClipLayoutContainer> skin_list_container;
-    Ref<GameScrollBar> scroll_slider_container;
-    Ref<ClipSpriteUntouchable> gradient_top;
-    Ref<ClipSpriteUntouchable> gradient_bottom;
-    Ref<ClipDataProvider> dataProvider;
+    HeroPopupSkinList();
 
-    void bind(ClipBinder& clip) override;
+    Child<ClipLabel> result_tf{this, "result_tf"};
+    Child<SpecialClipLabel> tf_total{this, "tf_total"};
+    Child<GuiClipLayoutContainer> skin_list_container{this, "skin_list_container"};
+    Child<GameScrollBar> scroll_slider_container{this, "scroll_slider_container"};
+    Child<ClipSpriteUntouchable> gradient_top{this, "gradient_top"};
+    Child<ClipSpriteUntouchable> gradient_bottom{this, "gradient_bottom"};
+    Child<ClipDataProvider> dataProvider{this, "dataProvider"};
+
     void setMediator(HeroPopupMediator& owner) override;
     void update() override;
 

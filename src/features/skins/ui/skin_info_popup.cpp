@@ -17,26 +17,14 @@ namespace {
 
 class SkinInfoPopUpClip : public PopupClipBase {
 public:
-    Ref<GuiClipContainer> hero_position;
-    Ref<ClipLabel> tf_hero_name;
-    Ref<ClipLabel> tf_level;
-    Ref<SpecialClipLabel> tf_bonus;
-    Ref<ClipLabel> tf_max_level;
-    Ref<SpecialClipLabel> tf_max_bonus;
-    Ref<ClipLabel> tf_hint;
-    Ref<ClipButtonLabeled> button_action;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("hero_position", hero_position);
-        clip.member("tf_hero_name", tf_hero_name);
-        clip.member("tf_level", tf_level);
-        clip.member("tf_bonus", tf_bonus);
-        clip.member("tf_max_level", tf_max_level);
-        clip.member("tf_max_bonus", tf_max_bonus);
-        clip.member("tf_hint", tf_hint);
-        clip.member("button_action", button_action);
-    }
+    Child<GuiClipContainer> hero_position{this, "hero_position"};
+    Child<ClipLabel> tf_hero_name{this, "tf_hero_name"};
+    Child<ClipLabel> tf_level{this, "tf_level"};
+    Child<SpecialClipLabel> tf_bonus{this, "tf_bonus"};
+    Child<ClipLabel> tf_max_level{this, "tf_max_level"};
+    Child<SpecialClipLabel> tf_max_bonus{this, "tf_max_bonus"};
+    Child<ClipLabel> tf_hint{this, "tf_hint"};
+    Child<ClipButtonLabeled> button_action{this, "button_action"};
 };
 
 class SkinInfoPopUp : public ThemePopup<SkinInfoPopUpClip, SkinInfoPopUpMediator>, public IEscClosable {

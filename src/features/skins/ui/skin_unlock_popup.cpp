@@ -25,49 +25,30 @@ using Translate::translateArgs;
 
 class SkinUnlockPopupClip : public PopupClipBase {
 public:
-    Ref<ClipLabel> tf_header;
-    Ref<GuiAnimation> hero_position_rays;
-    Ref<GuiClipContainer> hero_position_after;
-    Ref<SpecialClipLabel> stat_tf;
+    Child<ClipLabel> tf_header{this, "tf_header"};
+    Child<GuiAnimation> hero_position_rays{this, "hero_position_rays"};
+    Child<GuiClipContainer> hero_position_after{this, "hero_position_after"};
+    Child<SpecialClipLabel> stat_tf{this, "stat_tf"};
 
-    Ref<ClipLabel> tf_unlock_1, tf_skin_1, tf_skin_name_1;
-    Ref<GuiClipImage> skin_image_1;
-    Ref<CostButton> btn_unclock_1;
+    Child<ClipLabel> tf_unlock_1{this, "tf_unlock_1"};
+    Child<ClipLabel> tf_skin_1{this, "tf_skin_1"};
+    Child<ClipLabel> tf_skin_name_1{this, "tf_skin_name_1"};
+    Child<GuiClipImage> skin_image_1{this, "skin_image_1"};
+    Child<CostButton> btn_unclock_1{this, "btn_unclock_1"};
 
-    Ref<ClipLabel> tf_unlock_2, tf_skin_2, tf_skin_name_2;
-    Ref<GuiClipImage> skin_image_2;
-    Ref<InventoryItemRenderer> reward_item_coin;
-    Ref<ClipLabel> tf_reward_coin, tf_reward_coin_amount;
-    Ref<ClipButtonLabeled> btn_unclock_2;
-    Ref<CostButton> btn_unclock_3;
-    Ref<ClipLabel> tf_discount, tf_old_price;
-    Ref<ClipSprite> xprice, discontbg;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("tf_header", tf_header);
-        clip.member("hero_position_rays", hero_position_rays);
-        clip.member("hero_position_after", hero_position_after);
-        clip.member("stat_tf", stat_tf);
-        clip.member("tf_unlock_1", tf_unlock_1);
-        clip.member("tf_skin_1", tf_skin_1);
-        clip.member("tf_skin_name_1", tf_skin_name_1);
-        clip.member("skin_image_1", skin_image_1);
-        clip.member("btn_unclock_1", btn_unclock_1);
-        clip.member("tf_unlock_2", tf_unlock_2);
-        clip.member("tf_skin_2", tf_skin_2);
-        clip.member("tf_skin_name_2", tf_skin_name_2);
-        clip.member("skin_image_2", skin_image_2);
-        clip.member("reward_item_coin", reward_item_coin);
-        clip.member("tf_reward_coin", tf_reward_coin);
-        clip.member("tf_reward_coin_amount", tf_reward_coin_amount);
-        clip.member("btn_unclock_2", btn_unclock_2);
-        clip.member("btn_unclock_3", btn_unclock_3);
-        clip.member("tf_discount", tf_discount);
-        clip.member("tf_old_price", tf_old_price);
-        clip.member("xprice", xprice);
-        clip.member("discontbg", discontbg);
-    }
+    Child<ClipLabel> tf_unlock_2{this, "tf_unlock_2"};
+    Child<ClipLabel> tf_skin_2{this, "tf_skin_2"};
+    Child<ClipLabel> tf_skin_name_2{this, "tf_skin_name_2"};
+    Child<GuiClipImage> skin_image_2{this, "skin_image_2"};
+    Child<InventoryItemRenderer> reward_item_coin{this, "reward_item_coin"};
+    Child<ClipLabel> tf_reward_coin{this, "tf_reward_coin"};
+    Child<ClipLabel> tf_reward_coin_amount{this, "tf_reward_coin_amount"};
+    Child<ClipButtonLabeled> btn_unclock_2{this, "btn_unclock_2"};
+    Child<CostButton> btn_unclock_3{this, "btn_unclock_3"};
+    Child<ClipLabel> tf_discount{this, "tf_discount"};
+    Child<ClipLabel> tf_old_price{this, "tf_old_price"};
+    Child<ClipSprite> xprice{this, "xprice"};
+    Child<ClipSprite> discontbg{this, "discontbg"};
 };
 
 SkinUnlockPopup::SkinUnlockPopup(PlayerHeroEntry& hero, const SkinDescription* skin)

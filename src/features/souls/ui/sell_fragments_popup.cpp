@@ -15,22 +15,12 @@ namespace {
 
 class SoulShopSellFragmentsPopupClip : public PopupClipBase {
 public:
-    Ref<ClipLabel> tf_description;
-    Ref<RewardList> stones;
-    Ref<ClipLabel> tf_empty;
-    Ref<ClipLabel> tf_reward_label;
-    Ref<QuestRewardItemRenderer> reward;
-    Ref<ClipButtonLabeled> button_sell;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("tf_description", tf_description);
-        clip.member("stones", stones);
-        clip.member("tf_empty", tf_empty);
-        clip.member("tf_reward_label", tf_reward_label);
-        clip.member("reward", reward);
-        clip.member("button_sell", button_sell);
-    }
+    Child<ClipLabel> tf_description{this, "tf_description"};
+    Child<RewardList> stones{this, "stones"};
+    Child<ClipLabel> tf_empty{this, "tf_empty"};
+    Child<ClipLabel> tf_reward_label{this, "tf_reward_label"};
+    Child<QuestRewardItemRenderer> reward{this, "reward"};
+    Child<ClipButtonLabeled> button_sell{this, "button_sell"};
 };
 
 class SoulShopSellFragmentsPopup

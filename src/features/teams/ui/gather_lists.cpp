@@ -15,12 +15,7 @@ constexpr double FLIGHT_ARC = 40;
 
 class TeamSlotClip : public ClipButton {
 public:
-    Ref<HeroPortrait> portrait;
-
-    void bind(ClipBinder& clip) override {
-        ClipButton::bind(clip);
-        clip.member("portrait", portrait);
-    }
+    Child<HeroPortrait> portrait{this, "portrait"};
 };
 
 /// Null when the tile is not in the list, or is scrolled away.
@@ -37,32 +32,17 @@ Renderer* shownRow(List& list, TeamGatherTile& tile) {
 
 class TeamGatherTileClip : public ClipButton {
 public:
-    Ref<GuiClipScale9Image> bg_up;
-    Ref<GuiClipScale9Image> bg_selected;
-    Ref<HeroPortrait> portrait;
-    Ref<ClipLabel> tf_name;
-    Ref<SpecialClipLabel> tf_role;
-    Ref<ClipSprite> icon_power;
-    Ref<ClipLabel> tf_power;
-    Ref<ClipSprite> icon_check;
-    Ref<ClipSprite> icon_lock;
-    Ref<ClipSprite> team_plate;
-    Ref<ClipLabel> tf_team;
-
-    void bind(ClipBinder& clip) override {
-        ClipButton::bind(clip);
-        clip.member("bg_up", bg_up);
-        clip.member("bg_selected", bg_selected);
-        clip.member("portrait", portrait);
-        clip.member("tf_name", tf_name);
-        clip.member("tf_role", tf_role);
-        clip.member("icon_power", icon_power);
-        clip.member("tf_power", tf_power);
-        clip.member("icon_check", icon_check);
-        clip.member("icon_lock", icon_lock);
-        clip.member("team_plate", team_plate);
-        clip.member("tf_team", tf_team);
-    }
+    Child<GuiClipScale9Image> bg_up{this, "bg_up"};
+    Child<GuiClipScale9Image> bg_selected{this, "bg_selected"};
+    Child<HeroPortrait> portrait{this, "portrait"};
+    Child<ClipLabel> tf_name{this, "tf_name"};
+    Child<SpecialClipLabel> tf_role{this, "tf_role"};
+    Child<ClipSprite> icon_power{this, "icon_power"};
+    Child<ClipLabel> tf_power{this, "tf_power"};
+    Child<ClipSprite> icon_check{this, "icon_check"};
+    Child<ClipSprite> icon_lock{this, "icon_lock"};
+    Child<ClipSprite> team_plate{this, "team_plate"};
+    Child<ClipLabel> tf_team{this, "tf_team"};
 };
 
 void TeamGatherPopupHeroRenderer::initialize() {

@@ -17,16 +17,9 @@ constexpr double DISABLED_ALPHA = 0.4;
 /// One team of the selector.
 class MultiTeamGatherTeamLabel : public ClipButton {
 public:
-    Ref<GuiClipScale9Image> bg_selected;
-    Ref<ClipLabel> tf_name;
-    Ref<ClipLabel> tf_size;
-
-    void bind(ClipBinder& clip) override {
-        ClipButton::bind(clip);
-        clip.member("bg_selected", bg_selected);
-        clip.member("tf_name", tf_name);
-        clip.member("tf_size", tf_size);
-    }
+    Child<GuiClipScale9Image> bg_selected{this, "bg_selected"};
+    Child<ClipLabel> tf_name{this, "tf_name"};
+    Child<ClipLabel> tf_size{this, "tf_size"};
 };
 
 } // namespace
@@ -34,13 +27,8 @@ public:
 /// A button for each team, and between each two a button that swaps them.
 class GrandTeamSelectorClip : public GuiClipNestedContainer {
 public:
-    std::vector<Ref<MultiTeamGatherTeamLabel>> team;
-    std::vector<Ref<ClipButton>> button_swap;
-
-    void bind(ClipBinder& clip) override {
-        clip.member("team", team);
-        clip.member("button_swap", button_swap);
-    }
+    Children<MultiTeamGatherTeamLabel> team{this, "team"};
+    Children<ClipButton> button_swap{this, "button_swap"};
 
     void follow(MultiTeamGatherPopupMediator& mediator) {
         for (int index = 0; index < std::ssize(team); ++index) {
@@ -67,21 +55,6 @@ private:
         }
     }
 };
-
-void TeamGatherPopupGuiClip::bind(ClipBinder& clip) {
-    PopupClipBase::bind(clip);
-    clip.member("list_clip", list_clip);
-    clip.member("team_list_container", team_list_container);
-    clip.member("tf_label_my_power", tf_label_my_power);
-    clip.member("tf_my_power", tf_my_power);
-    clip.member("tf_label_empty_team", tf_label_empty_team);
-    clip.member("button_start", button_start);
-    clip.optional("tf_label_enemy_team", tf_label_enemy_team);
-    clip.optional("tf_enemy_power", tf_enemy_power);
-    clip.optional("tf_label_enemy_team_hidden", tf_label_enemy_team_hidden);
-    clip.optional("enemy_team_list", enemy_team_list);
-    clip.optional("team_selector", team_selector);
-}
 
 TeamGatherPopup::TeamGatherPopup(TeamGatherPopupMediator* owner, std::string clipName)
     : ClipBasedPopup(owner, owner->getWindowName()), mediator(owner), _clipName(std::move(clipName)) {}
@@ -214,5 +187,7 @@ std::string GrandAttackTeamGatherPopup::title() const {
 std::string GrandAttackTeamGatherPopup::completeLabel() const {
     return translate("UI_DIALOG_GRAND_ARENA_TO_BATTLE");
 }
+
+TeamGatherPopupGuiClip::TeamGatherPopupGuiClip() = default;
 
 } // namespace velmora

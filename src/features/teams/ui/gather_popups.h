@@ -14,22 +14,22 @@ class TeamGatherFlyingHeroController;
 /// What every `<team_gather_window>` has. The rest is null in a clip that lacks it.
 class TeamGatherPopupGuiClip : public PopupClipBase {
 public:
-    Ref<GameScrolledListClip> list_clip;
-    Ref<GuiClipLayoutContainer> team_list_container;
-    Ref<ClipLabel> tf_label_my_power;
-    Ref<ClipLabel> tf_my_power;
-    Ref<ClipLabel> tf_label_empty_team;
-    Ref<ClipButtonLabeled> button_start;
+    TeamGatherPopupGuiClip();
+
+    Child<GameScrolledListClip> list_clip{this, "list_clip"};
+    Child<GuiClipLayoutContainer> team_list_container{this, "team_list_container"};
+    Child<ClipLabel> tf_label_my_power{this, "tf_label_my_power"};
+    Child<ClipLabel> tf_my_power{this, "tf_my_power"};
+    Child<ClipLabel> tf_label_empty_team{this, "tf_label_empty_team"};
+    Child<ClipButtonLabeled> button_start{this, "button_start"};
 
     // From a `<team_gather_enemy>`.
-    Ref<ClipLabel> tf_label_enemy_team;
-    Ref<ClipLabel> tf_enemy_power;
-    Ref<ClipLabel> tf_label_enemy_team_hidden;
-    Ref<MiniHeroTeamRenderer> enemy_team_list;
+    OptionalChild<ClipLabel> tf_label_enemy_team{this, "tf_label_enemy_team"};
+    OptionalChild<ClipLabel> tf_enemy_power{this, "tf_enemy_power"};
+    OptionalChild<ClipLabel> tf_label_enemy_team_hidden{this, "tf_label_enemy_team_hidden"};
+    OptionalChild<MiniHeroTeamRenderer> enemy_team_list{this, "enemy_team_list"};
 
-    Ref<GrandTeamSelectorClip> team_selector;
-
-    void bind(ClipBinder& clip) override;
+    OptionalChild<GrandTeamSelectorClip> team_selector{this, "team_selector"};
 };
 
 /// The base of every picker's window: the grid, the strip, the team's power and the start button.

@@ -46,12 +46,6 @@ Ref<HeroElementPopupCircleClip> HeroElementPopupCircleClip::create() {
 HeroElementPopupCircleClip::HeroElementPopupCircleClip(RsxGameAsset* asset)
     : _asset(asset), _homeX(NaN), _homeY(NaN) {}
 
-void HeroElementPopupCircleClip::bind(ClipBinder& clip) {
-    clip.member("t", t);
-    clip.member("fx", fx);
-    clip.member("circleMc", circleMc);
-}
-
 void HeroElementPopupCircleClip::setNode(const Node& node) {
     GuiClipNestedContainer::setNode(node);
     for (GuiAnimation* glow : fx)

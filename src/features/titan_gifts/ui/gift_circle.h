@@ -16,16 +16,15 @@ class HeroElementPopupCircleClip : public GuiClipNestedContainer {
 public:
     static constexpr const char* ASSET = "clan_circle.rsx";
 
-    std::vector<Ref<ClipSprite>> t;
-    std::vector<Ref<GuiAnimation>> fx;
-    Ref<ClipSprite> circleMc;
+    Children<ClipSprite> t{this, "t"};
+    Children<GuiAnimation> fx{this, "fx"};
+    Child<ClipSprite> circleMc{this, "circleMc"};
 
     /// Null while the asset is not in.
     static Ref<HeroElementPopupCircleClip> create();
 
     explicit HeroElementPopupCircleClip(RsxGameAsset* asset);
 
-    void bind(ClipBinder& clip) override;
     void setNode(const Node& node) override;
     void dispose() override;
 

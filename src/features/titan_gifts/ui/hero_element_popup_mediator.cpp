@@ -110,18 +110,10 @@ namespace {
 
 class GiftDropPopupClip : public PopupClipBase {
 public:
-    Ref<ClipLabel> tf_message;
-    Ref<InventoryItemRenderer> refund;
-    Ref<ClipButtonLabeled> button_continue;
-    Ref<ClipButtonLabeled> button_drop;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("tf_message", tf_message);
-        clip.member("refund", refund);
-        clip.member("button_continue", button_continue);
-        clip.member("button_drop", button_drop);
-    }
+    Child<ClipLabel> tf_message{this, "tf_message"};
+    Child<InventoryItemRenderer> refund{this, "refund"};
+    Child<ClipButtonLabeled> button_continue{this, "button_continue"};
+    Child<ClipButtonLabeled> button_drop{this, "button_drop"};
 };
 
 class HeroTitanGiftLevelDropPopUp : public ThemePopup<GiftDropPopupClip, HeroTitanGiftLevelDropPopUpMediator>,

@@ -78,21 +78,7 @@ void PlayerHeroElementMediator::action_navigate_to_titan() {
     gameNavigator().navigateToTitans(heroWindow());
 }
 
-void HeroPopupElementTab::bind(ClipBinder& clip) {
-    clip.member("tf_title", tf_title);
-    for (size_t line = 0; line < tf_skill.size(); ++line) {
-        const std::string n = toText(line + 1);
-        clip.member("tf_skill" + n, tf_skill[line]);
-        clip.member("tf_skill" + n + "_value", tf_skill_value[line]);
-        clip.member("skill" + n + "_container", skill_container[line]);
-    }
-    clip.member("tf_label1", tf_label1);
-    clip.member("tf_label2", tf_label2);
-    clip.member("btn_action_1", btn_action_1);
-    clip.member("btn_action_2", btn_action_2);
-    clip.member("red_marker", red_marker);
-    clip.member("circle_container", circle_container);
-}
+HeroPopupElementTab::HeroPopupElementTab() = default;
 
 void HeroPopupElementTab::setMediator(HeroPopupMediator& owner) {
     HeroPopupTab::setMediator(owner);

@@ -38,18 +38,21 @@ private:
 /// The hero window's page of the titans' gift, which leads to the forge and to the titans.
 class HeroPopupElementTab : public HeroPopupTab {
 public:
-    Ref<SpecialClipLabel> tf_title;
-    std::array<Ref<ClipLabel>, 3> tf_skill;
-    std::array<Ref<SpecialClipLabel>, 3> tf_skill_value;
-    std::array<Ref<GuiClipLayoutContainer>, 3> skill_container;
-    Ref<ClipLabel> tf_label1;
-    Ref<ClipLabel> tf_label2;
-    Ref<ClipButtonLabeled> btn_action_1;
-    Ref<ClipButtonLabeled> btn_action_2;
-    Ref<ClipSprite> red_marker;
-    Ref<GuiClipLayoutContainer> circle_container;
+    HeroPopupElementTab();
 
-    void bind(ClipBinder& clip) override;
+    Child<SpecialClipLabel> tf_title{this, "tf_title"};
+    std::array<Child<ClipLabel>, 3> tf_skill{{{this, "tf_skill1"}, {this, "tf_skill2"}, {this, "tf_skill3"}}};
+    std::array<Child<SpecialClipLabel>, 3> tf_skill_value{
+        {{this, "tf_skill1_value"}, {this, "tf_skill2_value"}, {this, "tf_skill3_value"}}};
+    std::array<Child<GuiClipLayoutContainer>, 3> skill_container{
+        {{this, "skill1_container"}, {this, "skill2_container"}, {this, "skill3_container"}}};
+    Child<ClipLabel> tf_label1{this, "tf_label1"};
+    Child<ClipLabel> tf_label2{this, "tf_label2"};
+    Child<ClipButtonLabeled> btn_action_1{this, "btn_action_1"};
+    Child<ClipButtonLabeled> btn_action_2{this, "btn_action_2"};
+    Child<ClipSprite> red_marker{this, "red_marker"};
+    Child<GuiClipLayoutContainer> circle_container{this, "circle_container"};
+
     void setMediator(HeroPopupMediator& owner) override;
     void update() override;
     void dispose() override;

@@ -65,50 +65,30 @@ double statOf(const battle::BattleStats* bonus, const std::string& name) {
 /// The clip of the elements page, "dialog_hero_elements".
 class HeroElementTabClip : public GuiClipNestedContainer {
 public:
-    Ref<GuiClipLayoutContainer> hero_position;
-    Ref<GuiClipLayoutContainer> circle_scale;
-    Ref<GuiClipLayoutContainer> circle_container;
-    Ref<SpecialClipLabel> tf_activate = make<SpecialClipLabel>(true);
-    std::array<Ref<ClipLabel>, STAT_LINES> tf_skill;
-    std::array<Ref<SpecialClipLabel>, STAT_LINES> tf_skill_value{
-        make<SpecialClipLabel>(true), make<SpecialClipLabel>(true), make<SpecialClipLabel>(true)};
-    std::array<Ref<GuiClipLayoutContainer>, STAT_LINES> skill_container;
-    Ref<QuestRewardItemRenderer> price_1;
-    Ref<QuestRewardItemRenderer> price_2;
-    Ref<ClipButtonLabeled> btn_action;
-    Ref<ClipLayout> layout_price_action =
-        ClipLayout::horizontalMiddleCentered(10, price_1, price_2, btn_action);
-    Ref<SpecialClipLabel> tf_desc;
-    Ref<ClipButtonLabeled> btn_reset;
-    Ref<GuiClipLayoutContainer> minilist_layout_container;
-    Ref<ClipButton> miniList_leftArrow;
-    Ref<ClipButton> miniList_rightArrow;
-    Ref<ClipButton> leftArrow;
-    Ref<ClipButton> rightArrow;
-
-    void bind(ClipBinder& clip) override {
-        clip.member("hero_position", hero_position);
-        clip.member("circle_scale", circle_scale);
-        clip.member("circle_container", circle_container);
-        clip.member("tf_activate", tf_activate);
-        for (size_t line = 0; line < STAT_LINES; ++line) {
-            const std::string n = toText(line + 1);
-            clip.member("tf_skill" + n, tf_skill[line]);
-            clip.member("tf_skill" + n + "_value", tf_skill_value[line]);
-            clip.member("skill" + n + "_container", skill_container[line]);
-        }
-        clip.member("price_1", price_1);
-        clip.member("price_2", price_2);
-        clip.member("btn_action", btn_action);
-        clip.member("layout_price_action", layout_price_action);
-        clip.member("tf_desc", tf_desc);
-        clip.member("btn_reset", btn_reset);
-        clip.member("minilist_layout_container", minilist_layout_container);
-        clip.member("miniList_leftArrow", miniList_leftArrow);
-        clip.member("miniList_rightArrow", miniList_rightArrow);
-        clip.member("leftArrow", leftArrow);
-        clip.member("rightArrow", rightArrow);
-    }
+    Child<GuiClipLayoutContainer> hero_position{this, "hero_position"};
+    Child<GuiClipLayoutContainer> circle_scale{this, "circle_scale"};
+    Child<GuiClipLayoutContainer> circle_container{this, "circle_container"};
+    Child<SpecialClipLabel> tf_activate{this, "tf_activate", make<SpecialClipLabel>(true)};
+    std::array<Child<ClipLabel>, STAT_LINES> tf_skill{
+        {{this, "tf_skill1"}, {this, "tf_skill2"}, {this, "tf_skill3"}}};
+    std::array<Child<SpecialClipLabel>, STAT_LINES> tf_skill_value{
+        {{this, "tf_skill1_value", make<SpecialClipLabel>(true)},
+         {this, "tf_skill2_value", make<SpecialClipLabel>(true)},
+         {this, "tf_skill3_value", make<SpecialClipLabel>(true)}}};
+    std::array<Child<GuiClipLayoutContainer>, STAT_LINES> skill_container{
+        {{this, "skill1_container"}, {this, "skill2_container"}, {this, "skill3_container"}}};
+    Child<QuestRewardItemRenderer> price_1{this, "price_1"};
+    Child<QuestRewardItemRenderer> price_2{this, "price_2"};
+    Child<ClipButtonLabeled> btn_action{this, "btn_action"};
+    Child<ClipLayout> layout_price_action{
+        this, "layout_price_action", ClipLayout::horizontalMiddleCentered(10, price_1, price_2, btn_action)};
+    Child<SpecialClipLabel> tf_desc{this, "tf_desc"};
+    Child<ClipButtonLabeled> btn_reset{this, "btn_reset"};
+    Child<GuiClipLayoutContainer> minilist_layout_container{this, "minilist_layout_container"};
+    Child<ClipButton> miniList_leftArrow{this, "miniList_leftArrow"};
+    Child<ClipButton> miniList_rightArrow{this, "miniList_rightArrow"};
+    Child<ClipButton> leftArrow{this, "leftArrow"};
+    Child<ClipButton> rightArrow{this, "rightArrow"};
 
     StatLine line(size_t index) const {
         return {tf_skill[index], tf_skill_value[index], skill_container[index]};

@@ -15,30 +15,16 @@ namespace {
 
 class TitanDescriptionPopupClip : public PopupClipBase {
 public:
-    Ref<GuiClipLayoutContainer> hero_position;
-    Ref<ClipLabel> tf_name;
-    Ref<ClipLabel> tf_kind;
-    Ref<ClipLabel> tf_desc;
-    Ref<ClipLabel> tf_label_fragments;
-    Ref<ClipProgressBar> progressbar_fragments;
-    Ref<ClipLabel> tf_fragments;
-    Ref<ClipLabel> tf_where;
-    Ref<ClipButtonLabeled> button_dungeon;
-    Ref<ClipButtonLabeled> button_circle;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("hero_position", hero_position);
-        clip.member("tf_name", tf_name);
-        clip.member("tf_kind", tf_kind);
-        clip.member("tf_desc", tf_desc);
-        clip.member("tf_label_fragments", tf_label_fragments);
-        clip.member("progressbar_fragments", progressbar_fragments);
-        clip.member("tf_fragments", tf_fragments);
-        clip.member("tf_where", tf_where);
-        clip.member("button_dungeon", button_dungeon);
-        clip.member("button_circle", button_circle);
-    }
+    Child<GuiClipLayoutContainer> hero_position{this, "hero_position"};
+    Child<ClipLabel> tf_name{this, "tf_name"};
+    Child<ClipLabel> tf_kind{this, "tf_kind"};
+    Child<ClipLabel> tf_desc{this, "tf_desc"};
+    Child<ClipLabel> tf_label_fragments{this, "tf_label_fragments"};
+    Child<ClipProgressBar> progressbar_fragments{this, "progressbar_fragments"};
+    Child<ClipLabel> tf_fragments{this, "tf_fragments"};
+    Child<ClipLabel> tf_where{this, "tf_where"};
+    Child<ClipButtonLabeled> button_dungeon{this, "button_dungeon"};
+    Child<ClipButtonLabeled> button_circle{this, "button_circle"};
 };
 
 class TitanDescriptionPopup : public ThemePopup<TitanDescriptionPopupClip, TitanDescriptionPopupMediator>,

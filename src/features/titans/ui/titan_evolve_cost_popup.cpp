@@ -25,27 +25,12 @@ public:
 
 private:
     void build() override {
-        TitanEntryValueObject& titan = mediator->entryValueObject();
-        const EvolutionStar& star = *starOnOffer(titan);
-        const bool summon = mediator->isSummon();
-        clip->setTitle(translate(summon ? "UI_POPUP_TITAN_EVOLVE_SUMMON" : "UI_POPUP_TITAN_EVOLVE_EVOLVE"));
-        clip->portrait->setData(&titan);
-        clip->tf_name->setText(titan.name());
-        clip->tf_message->setText(Translate::translateArgs(
-            summon ? "UI_POPUP_HERO_COST_SUMMON_TEXT" : "UI_POPUP_HERO_COST_EVOLVE_TEXT",
-            summon ? star.summonFragmentCost : star.evolveFragmentCost));
-        clip->stars->setValue(star.id);
-        // The action is named over its price, in the words of the heroes' own cost window.
-        clip->tf_cost_label->setText(
-            translate(summon ? "UI_POPUP_HERO_COST_SUMMON_PRICE" : "UI_POPUP_HERO_COST_EVOLVE_PRICE"));
-        if (const Ref<InventoryItem> cost = mediator->evolveCost())
-            clip->button_evolve->setCost(*cost);
+        // In the words of the heroes' own cost window, under the titans' title.
+        const Ref<InventoryItem> cost = mediator->evolveCost();
+        clip->show(mediator->entryValueObject(), cost.get());
+        clip->setTitle(
+            translate(mediator->isSummon() ? "UI_POPUP_TITAN_EVOLVE_SUMMON" : "UI_POPUP_TITAN_EVOLVE_EVOLVE"));
         clip->button_evolve->signal_click.add(mediator, &TitanEvolveCostPopupMediator::action_evolve);
-    }
-
-    static const EvolutionStar* starOnOffer(const TitanEntryValueObject& titan) {
-        const TitanStarEvolutionData* present = titan.owned() ? titan.entry()->star() : nullptr;
-        return present && present->next ? present->next->star : titan.titan()->startingStar->star;
     }
 };
 

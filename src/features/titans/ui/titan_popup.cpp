@@ -28,56 +28,29 @@ constexpr double STAT_GAP = 8;
 
 class TitanPopupClip : public PopupClipBase {
 public:
-    Ref<ClipLabel> tf_title;
-    Ref<ClipLabel> tf_element;
-    Ref<GuiClipLayoutContainer> hero_position;
-    Ref<HeroStarDisplay> stars;
-    Ref<ClipLabel> tf_power_label;
-    Ref<ClipLabel> tf_power;
-    Ref<ClipLabel> tf_label_level;
-    Ref<ClipLabel> tf_level;
-    Ref<ClipProgressBar> progressbar_xp;
-    Ref<ClipLabel> tf_label_xp;
-    Ref<ClipLabel> tf_level_max;
-    Ref<ClipLabel> tf_potions;
-    Ref<CostButton> button_potions;
-    Ref<ClipLabel> tf_gems;
-    Ref<CostButton> button_gems;
-    Ref<GuiClipLayoutContainer> stat_list;
-    Ref<ClipLabel> tf_label_fragments;
-    Ref<ClipProgressBar> progressbar_fragments;
-    Ref<ClipLabel> tf_fragments;
-    Ref<ClipButtonLabeledGlow> button_evolve;
-    Ref<ClipButtonLabeled> button_circle;
-    Ref<ClipButtonLabeled> button_forge;
-    Ref<ListClip> titan_list;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("tf_title", tf_title);
-        clip.member("tf_element", tf_element);
-        clip.member("hero_position", hero_position);
-        clip.member("stars", stars);
-        clip.member("tf_power_label", tf_power_label);
-        clip.member("tf_power", tf_power);
-        clip.member("tf_label_level", tf_label_level);
-        clip.member("tf_level", tf_level);
-        clip.member("progressbar_xp", progressbar_xp);
-        clip.member("tf_label_xp", tf_label_xp);
-        clip.member("tf_level_max", tf_level_max);
-        clip.member("tf_potions", tf_potions);
-        clip.member("button_potions", button_potions);
-        clip.member("tf_gems", tf_gems);
-        clip.member("button_gems", button_gems);
-        clip.member("stat_list", stat_list);
-        clip.member("tf_label_fragments", tf_label_fragments);
-        clip.member("progressbar_fragments", progressbar_fragments);
-        clip.member("tf_fragments", tf_fragments);
-        clip.member("button_evolve", button_evolve);
-        clip.member("button_circle", button_circle);
-        clip.member("button_forge", button_forge);
-        clip.member("titan_list", titan_list);
-    }
+    Child<ClipLabel> tf_title{this, "tf_title"};
+    Child<ClipLabel> tf_element{this, "tf_element"};
+    Child<GuiClipLayoutContainer> hero_position{this, "hero_position"};
+    Child<HeroStarDisplay> stars{this, "stars"};
+    Child<ClipLabel> tf_power_label{this, "tf_power_label"};
+    Child<ClipLabel> tf_power{this, "tf_power"};
+    Child<ClipLabel> tf_label_level{this, "tf_label_level"};
+    Child<ClipLabel> tf_level{this, "tf_level"};
+    Child<ClipProgressBar> progressbar_xp{this, "progressbar_xp"};
+    Child<ClipLabel> tf_label_xp{this, "tf_label_xp"};
+    Child<ClipLabel> tf_level_max{this, "tf_level_max"};
+    Child<ClipLabel> tf_potions{this, "tf_potions"};
+    Child<CostButton> button_potions{this, "button_potions"};
+    Child<ClipLabel> tf_gems{this, "tf_gems"};
+    Child<CostButton> button_gems{this, "button_gems"};
+    Child<GuiClipLayoutContainer> stat_list{this, "stat_list"};
+    Child<ClipLabel> tf_label_fragments{this, "tf_label_fragments"};
+    Child<ClipProgressBar> progressbar_fragments{this, "progressbar_fragments"};
+    Child<ClipLabel> tf_fragments{this, "tf_fragments"};
+    Child<ClipButtonLabeledGlow> button_evolve{this, "button_evolve"};
+    Child<ClipButtonLabeled> button_circle{this, "button_circle"};
+    Child<ClipButtonLabeled> button_forge{this, "button_forge"};
+    Child<ListClip> titan_list{this, "titan_list"};
 };
 
 void fillBar(ClipProgressBar& bar, int from, int to, int value) {

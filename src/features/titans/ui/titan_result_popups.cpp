@@ -95,24 +95,14 @@ private:
 /// Where the town chest is offered.
 class TitanChestBlockClip : public GuiClipNestedContainer {
 public:
-    Ref<ClipLabel> tf_chest_label;
-    Ref<ClipButtonLabeled> button;
-
-    void bind(ClipBinder& clip) override {
-        clip.member("tf_chest_label", tf_chest_label);
-        clip.member("button", button);
-    }
+    Child<ClipLabel> tf_chest_label{this, "tf_chest_label"};
+    Child<ClipButtonLabeled> button{this, "button"};
 };
 
 /// A `<unit_reward>` with the block that leads to the town chest.
 class RewardTitanPopupClip : public RewardHeroPopupClip {
 public:
-    Ref<TitanChestBlockClip> chest_block;
-
-    void bind(ClipBinder& clip) override {
-        RewardHeroPopupClip::bind(clip);
-        clip.member("chest_block", chest_block);
-    }
+    Child<TitanChestBlockClip> chest_block{this, "chest_block"};
 };
 
 class RewardTitanPopup : public ThemePopup<RewardTitanPopupClip>,

@@ -9,11 +9,6 @@
 
 namespace velmora {
 
-void FramedImageClip::bind(ClipBinder& clip) {
-    clip.member("image", image);
-    clip.member("frame", frame);
-}
-
 void FramedImageClipLoader::load(const std::string& imgName) {
     graphics()->setVisible(false);
     if (!as<ImageFile>(AssetStorage::instance().findAssetFile(imgName)))
@@ -52,5 +47,7 @@ Ref<TiledImage> ClipTiledImage::createImage(const Node& node) {
 Texture* ClipTiledImage::createTexture(const Clip& clip) {
     return ClipImageCache::getClipTexture(&clip);
 }
+
+FramedImageClip::FramedImageClip() = default;
 
 } // namespace velmora

@@ -10,10 +10,10 @@ class GameImageLoader;
 /// A picture in a frame that stretches.
 class FramedImageClip : public GuiClipNestedContainer {
 public:
-    Ref<GuiClipImage> image;
-    Ref<GuiClipScale9Image> frame;
+    FramedImageClip();
 
-    void bind(ClipBinder& clip) override;
+    Child<GuiClipImage> image{this, "image"};
+    Child<GuiClipScale9Image> frame{this, "frame"};
 };
 
 /// A framed picture that comes from a file, and is hidden until it has.

@@ -10,27 +10,16 @@ namespace {
 
 class MechanicNotEnoughLevelPopupRenderer : public GuiClipNestedContainer {
 public:
-    Ref<FramedImageClipLoader> image;
-
-    void bind(ClipBinder& clip) override { clip.member("image", image); }
+    Child<FramedImageClipLoader> image{this, "image"};
 };
 
 class MechanicNotEnoughLevelPopupClip : public PopupClipBase {
 public:
-    Ref<ClipLabel> tf_header;
-    Ref<ClipLabel> tf_caption;
-    Ref<ClipLabel> tf_footer;
-    Ref<ClipButtonLabeled> button_ok;
-    Ref<GuiMarker> image_marker;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("tf_header", tf_header);
-        clip.member("tf_caption", tf_caption);
-        clip.member("tf_footer", tf_footer);
-        clip.member("button_ok", button_ok);
-        clip.member("image_marker", image_marker);
-    }
+    Child<ClipLabel> tf_header{this, "tf_header"};
+    Child<ClipLabel> tf_caption{this, "tf_caption"};
+    Child<ClipLabel> tf_footer{this, "tf_footer"};
+    Child<ClipButtonLabeled> button_ok{this, "button_ok"};
+    Child<GuiMarker> image_marker{this, "image_marker"};
 };
 
 class MechanicNotEnoughLevelPopup

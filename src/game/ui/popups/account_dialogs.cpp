@@ -12,13 +12,8 @@ namespace {
 /// Whose game the player is being offered.
 class UserSummaryClip : public GuiClipNestedContainer {
 public:
-    Ref<ClipLabel> tf_name;
-    Ref<ClipLabel> tf_details;
-
-    void bind(ClipBinder& clip) override {
-        clip.member("tf_name", tf_name);
-        clip.member("tf_details", tf_details);
-    }
+    Child<ClipLabel> tf_name{this, "tf_name"};
+    Child<ClipLabel> tf_details{this, "tf_details"};
 
     void setUser(const UserDto& user) {
         tf_name->setText(user.name.empty() ? Translate::translate("UI_COMMON_USR_NO_NAME") : user.name);
@@ -38,18 +33,7 @@ Ref<TwoButtonDialogPopup> withTexts(Ref<TwoButtonDialogPopup> dialog, const std:
 
 } // namespace
 
-void ContentDialogClip::bind(ClipBinder& clip) {
-    GuiClipNestedContainer::bind(clip);
-    clip.optional("button_close", button_close);
-    clip.member("btn_apply", btn_apply);
-    clip.optional("btn_cancel", btn_cancel);
-    clip.optional("container_content", container_content);
-    clip.member("bg", bg);
-    clip.member("tf_caption", tf_caption);
-    clip.member("tf_message", tf_message);
-    clip.optional("tf_notice", tf_notice);
-    clip.member("text_layout", text_layout);
-}
+ContentDialogClip::ContentDialogClip() = default;
 
 void ContentDialogClip::setNode(const Node& node) {
     GuiClipNestedContainer::setNode(node);

@@ -12,17 +12,19 @@ struct AccountChoice;
 /// A caption, a message and a notice over two buttons.
 class ContentDialogClip : public GuiClipNestedContainer {
 public:
-    Ref<ClipButton> button_close;
-    Ref<ClipButtonLabeled> btn_apply;
-    Ref<ClipButtonLabeled> btn_cancel;
-    Ref<GuiClipLayoutContainer> container_content;
-    Ref<GuiClipScale9Image> bg;
-    Ref<ClipLabel> tf_caption = make<ClipLabel>();
-    Ref<ClipLabel> tf_message = make<ClipLabel>();
-    Ref<ClipLabel> tf_notice = make<ClipLabel>();
-    Ref<ClipLayout> text_layout = ClipLayout::verticalMiddleLeft(10, tf_message, tf_notice);
+    ContentDialogClip();
 
-    void bind(ClipBinder& clip) override;
+    OptionalChild<ClipButton> button_close{this, "button_close"};
+    Child<ClipButtonLabeled> btn_apply{this, "btn_apply"};
+    OptionalChild<ClipButtonLabeled> btn_cancel{this, "btn_cancel"};
+    OptionalChild<GuiClipLayoutContainer> container_content{this, "container_content"};
+    Child<GuiClipScale9Image> bg{this, "bg"};
+    Child<ClipLabel> tf_caption{this, "tf_caption", make<ClipLabel>()};
+    Child<ClipLabel> tf_message{this, "tf_message", make<ClipLabel>()};
+    OptionalChild<ClipLabel> tf_notice{this, "tf_notice", make<ClipLabel>()};
+    Child<ClipLayout> text_layout{this, "text_layout",
+                                  ClipLayout::verticalMiddleLeft(10, tf_message, tf_notice)};
+
     void setNode(const Node& node) override;
 };
 

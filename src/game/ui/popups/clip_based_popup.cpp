@@ -50,16 +50,9 @@ void ClipBasedPopup::centerPopupBy(const DisplayObject* graphics, double offsetX
 /// Stands in for a window whose assets are on their way.
 class BattlePreloaderPopupClip : public PopupClipBase {
 public:
-    Ref<GuiAnimation> animation;
-    Ref<GuiClipScale3Image> progress_bg;
-    Ref<GuiClipScale3Image> progress_bar;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("animation", animation);
-        clip.member("progress_bg", progress_bg);
-        clip.member("progress_bar", progress_bar);
-    }
+    Child<GuiAnimation> animation{this, "animation"};
+    Child<GuiClipScale3Image> progress_bg{this, "progress_bg"};
+    Child<GuiClipScale3Image> progress_bar{this, "progress_bar"};
 
     void setProgress(double fraction) {
         constexpr double STUB = 4;

@@ -17,12 +17,7 @@ namespace {
 
 class PromptPopupClip : public MessagePopupClip {
 public:
-    Ref<ClipButtonLabeled> button_cancel;
-
-    void bind(ClipBinder& clip) override {
-        MessagePopupClip::bind(clip);
-        clip.member("button_cancel", button_cancel);
-    }
+    Child<ClipButtonLabeled> button_cancel{this, "button_cancel"};
 
     void setNode(const Node& node) override {
         MessagePopupClip::setNode(node);
@@ -55,18 +50,7 @@ const MechanicDescription* mechanicOf(const CoinDescription* coin) {
 
 } // namespace
 
-void MessagePopupClip::bind(ClipBinder& clip) {
-    GuiClipNestedContainer::bind(clip);
-    clip.optional("button_close", button_close);
-    clip.member("button_ok", button_ok);
-    clip.member("button_layout", button_layout);
-    clip.member("button_ok_label", button_ok_label);
-    clip.member("header", header);
-    clip.member("tf_header", tf_header);
-    clip.member("tf_message", tf_message);
-    clip.member("bg", bg);
-    clip.member("layout_text", layout_text);
-}
+MessagePopupClip::MessagePopupClip() = default;
 
 void MessagePopupClip::setNode(const Node& node) {
     GuiClipNestedContainer::setNode(node);

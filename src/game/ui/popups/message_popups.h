@@ -13,19 +13,22 @@ class CoinDescription;
 /// A text and a button on a background that grows with them, under a title ribbon.
 class MessagePopupClip : public GuiClipNestedContainer {
 public:
-    /// Null in a clip without one.
-    Ref<ClipButton> button_close;
-    Ref<AutoSizeButton> button_ok = make<AutoSizeButton>();
-    Ref<ClipLayout> button_layout = ClipLayout::horizontalMiddleCentered(4, button_ok);
-    Ref<SpecialClipLabel> button_ok_label = make<SpecialClipLabel>(true);
-    /// The ribbon behind tf_header.
-    Ref<GuiClipScale3Image> header = make<GuiClipScale3Image>();
-    Ref<SpecialClipLabel> tf_header = make<SpecialClipLabel>();
-    Ref<SpecialClipLabel> tf_message = make<SpecialClipLabel>(true);
-    Ref<GuiClipScale9Image> bg;
-    Ref<ClipLayout> layout_text = ClipLayout::verticalMiddleCenter(10, tf_message, button_layout);
+    MessagePopupClip();
 
-    void bind(ClipBinder& clip) override;
+    /// Null in a clip without one.
+    OptionalChild<ClipButton> button_close{this, "button_close"};
+    Child<AutoSizeButton> button_ok{this, "button_ok", make<AutoSizeButton>()};
+    Child<ClipLayout> button_layout{this, "button_layout",
+                                    ClipLayout::horizontalMiddleCentered(4, button_ok)};
+    Child<SpecialClipLabel> button_ok_label{this, "button_ok_label", make<SpecialClipLabel>(true)};
+    /// The ribbon behind tf_header.
+    Child<GuiClipScale3Image> header{this, "header", make<GuiClipScale3Image>()};
+    Child<SpecialClipLabel> tf_header{this, "tf_header", make<SpecialClipLabel>()};
+    Child<SpecialClipLabel> tf_message{this, "tf_message", make<SpecialClipLabel>(true)};
+    Child<GuiClipScale9Image> bg{this, "bg"};
+    Child<ClipLayout> layout_text{this, "layout_text",
+                                  ClipLayout::verticalMiddleCenter(10, tf_message, button_layout)};
+
     void setNode(const Node& node) override;
     void setButtonLabel(std::string label);
 };

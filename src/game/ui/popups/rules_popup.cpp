@@ -10,31 +10,17 @@ namespace {
 
 class RulesContentClip : public GuiClipNestedContainer {
 public:
-    Ref<SpecialClipLabel> tf_rules = make<SpecialClipLabel>();
-    Ref<ClipLayout> layout = ClipLayout::verticalCenter(20, tf_rules);
-
-    void bind(ClipBinder& clip) override {
-        clip.member("tf_rules", tf_rules);
-        clip.member("layout", layout);
-    }
+    Child<SpecialClipLabel> tf_rules{this, "tf_rules", make<SpecialClipLabel>()};
+    Child<ClipLayout> layout{this, "layout", ClipLayout::verticalCenter(20, tf_rules)};
 };
 
 class RulesPopupClip : public PopupClipBase {
 public:
-    Ref<ClipSpriteUntouchable> gradient_top;
-    Ref<ClipSpriteUntouchable> gradient_bottom;
-    Ref<ClipLayout> list_container = ClipLayout::vertical(4);
-    Ref<GuiClipLayoutContainer> scroll_slider_container;
-    Ref<RulesContentClip> scroll_content;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("gradient_top", gradient_top);
-        clip.member("gradient_bottom", gradient_bottom);
-        clip.member("list_container", list_container);
-        clip.member("scroll_slider_container", scroll_slider_container);
-        clip.member("scroll_content", scroll_content);
-    }
+    Child<ClipSpriteUntouchable> gradient_top{this, "gradient_top"};
+    Child<ClipSpriteUntouchable> gradient_bottom{this, "gradient_bottom"};
+    Child<ClipLayout> list_container{this, "list_container", ClipLayout::vertical(4)};
+    Child<GuiClipLayoutContainer> scroll_slider_container{this, "scroll_slider_container"};
+    Child<RulesContentClip> scroll_content{this, "scroll_content"};
 };
 
 } // namespace

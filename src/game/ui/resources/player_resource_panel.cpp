@@ -30,13 +30,8 @@ bool isAvatar(const InventoryItemDescription* item) {
 /// A plate at the side of the screen that rewards fly into, with the amount of the item that called for it.
 class BasePanelItem : public GuiClipNestedContainer, public IPanelItem {
 public:
-    Ref<GuiClipImage> icon;
-    Ref<ClipLabel> tf_value;
-
-    void bind(ClipBinder& clip) override {
-        clip.member("icon", icon);
-        clip.member("tf_value", tf_value);
-    }
+    Child<GuiClipImage> icon{this, "icon"};
+    Child<ClipLabel> tf_value{this, "tf_value"};
 
     void setItem(const InventoryItemDescription* item) {
         _item = item;
@@ -97,14 +92,8 @@ namespace {
 
 class PortraitPanelItem : public BasePanelItem {
 public:
-    Ref<PlayerPortraitClip> portrait;
-    Ref<ClipLabel> tf_name;
-
-    void bind(ClipBinder& clip) override {
-        BasePanelItem::bind(clip);
-        clip.member("portrait", portrait);
-        clip.member("tf_name", tf_name);
-    }
+    Child<PlayerPortraitClip> portrait{this, "portrait"};
+    Child<ClipLabel> tf_name{this, "tf_name"};
 
     void setData(const UserInfo& user) {
         portrait->setData(&user);
@@ -202,11 +191,7 @@ bool PortraitPanelFilter::isCompatible(const InventoryItemDescription* item) con
     return isAvatar(item) || _compatible.contains(item);
 }
 
-void ResourcePanel::bind(ClipBinder& clip) {
-    GuiClipNestedContainer::bind(clip);
-    clip.member("icon", icon);
-    clip.member("tf", tf);
-}
+ResourcePanel::ResourcePanel() = default;
 
 void ResourcePanel::setItem(const InventoryItem& item) {
     icon->image()->setTexture(AssetStorageUtil::getItemGUIIcon(*item.item()));

@@ -44,10 +44,11 @@ private:
 /// An item's icon with an amount beside it.
 class ResourcePanel : public GuiClipNestedContainer {
 public:
-    Ref<GuiClipImage> icon;
-    Ref<ClipLabel> tf = make<ClipLabel>(true, true);
+    ResourcePanel();
 
-    void bind(ClipBinder& clip) override;
+    Child<GuiClipImage> icon{this, "icon"};
+    Child<ClipLabel> tf{this, "tf", make<ClipLabel>(true, true)};
+
     void setItem(const InventoryItem& item);
 };
 

@@ -61,13 +61,7 @@ void playPanelArrival(DisplayObject& icon, Point rest, double angle) {
     tween(&icon, 0.3, Ease::OutBack)->moveTo(rest.x, rest.y);
 }
 
-void PopupResourcePanelBase::bind(ClipBinder& clip) {
-    ClipButton::bind(clip);
-    clip.member("scalePlate", scalePlate);
-    clip.member("button_plus", button_plus);
-    clip.member("tf_value", tf_value);
-    clip.member("icon_marker", icon_marker);
-}
+PopupResourcePanelBase::PopupResourcePanelBase() = default;
 
 void PopupResourcePanelBase::setNode(const Node& node) {
     ClipButton::setNode(node);

@@ -34,14 +34,15 @@ void playPanelArrival(DisplayObject& icon, Point rest, double angle);
 /// One resource over a window: its icon, the amount, and a plus sign when more can be had.
 class PopupResourcePanelBase : public ClipButton {
 public:
-    Ref<GuiClipScale3Image> scalePlate;
-    Ref<ClipSprite> button_plus;
-    Ref<ClipLabel> tf_value = make<ClipLabel>(true, true);
-    Ref<GuiClipImage> icon_marker;
+    PopupResourcePanelBase();
+
+    Child<GuiClipScale3Image> scalePlate{this, "scalePlate"};
+    Child<ClipSprite> button_plus{this, "button_plus"};
+    Child<ClipLabel> tf_value{this, "tf_value", make<ClipLabel>(true, true)};
+    Child<GuiClipImage> icon_marker{this, "icon_marker"};
     /// The plate's width changed.
     Signal<> signal_resize;
 
-    void bind(ClipBinder& clip) override;
     void setNode(const Node& node) override;
     void setupState(ButtonState state, bool newTouch) override;
     void dispose() override;

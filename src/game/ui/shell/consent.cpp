@@ -24,36 +24,20 @@ using Translate::translate;
 /// What all three windows have.
 class GDPRClipBase : public PopupClipBase {
 public:
-    Ref<ClipLabel> tf_description;
-    Ref<ClipButtonLabeled> button_accept;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("tf_description", tf_description);
-        clip.member("button_accept", button_accept);
-    }
+    Child<ClipLabel> tf_description{this, "tf_description"};
+    Child<ClipButtonLabeled> button_accept{this, "button_accept"};
 };
 
 class GDPRPopupClip : public GDPRClipBase {
 public:
-    Ref<ClipButtonLabeled> button_read;
-
-    void bind(ClipBinder& clip) override {
-        GDPRClipBase::bind(clip);
-        clip.member("button_read", button_read);
-    }
+    Child<ClipButtonLabeled> button_read{this, "button_read"};
 };
 
 class GDPRFullTextPopupClip : public GDPRClipBase {
 public:
-    Ref<GameScrolledContainerClip> list_clip;
+    Child<GameScrolledContainerClip> list_clip{this, "list_clip"};
 
     GDPRFullTextPopupClip() { tf_description = make<SpecialClipLabel>(true); }
-
-    void bind(ClipBinder& clip) override {
-        GDPRClipBase::bind(clip);
-        clip.member("list_clip", list_clip);
-    }
 
     void setNode(const Node& node) override {
         GDPRClipBase::setNode(node);
@@ -66,12 +50,7 @@ public:
 
 class GDPRAcceptPopupClip : public GDPRClipBase {
 public:
-    Ref<ClipLabel> tf_title;
-
-    void bind(ClipBinder& clip) override {
-        GDPRClipBase::bind(clip);
-        clip.member("tf_title", tf_title);
-    }
+    Child<ClipLabel> tf_title{this, "tf_title"};
 };
 
 template <class Popup>

@@ -18,34 +18,20 @@ using Translate::translate;
 
 class CriticalPopupClip : public GuiClipNestedContainer {
 public:
-    Ref<ClipLabel> tf_header;
-    Ref<ClipLabel> tf_message = make<ClipLabel>(true);
-    Ref<ClipButtonLabeled> button_help;
-    Ref<ClipButtonLabeled> button_ok;
-    Ref<ClipLayout> layout_text = ClipLayout::verticalMiddleCenter(0, tf_message);
-    Ref<ClipLayout> button_layout = ClipLayout::horizontalMiddleCentered(16, button_help, button_ok);
-
-    void bind(ClipBinder& clip) override {
-        clip.member("tf_header", tf_header);
-        clip.member("tf_message", tf_message);
-        clip.member("button_help", button_help);
-        clip.member("button_ok", button_ok);
-        clip.member("layout_text", layout_text);
-        clip.member("button_layout", button_layout);
-    }
+    Child<ClipLabel> tf_header{this, "tf_header"};
+    Child<ClipLabel> tf_message{this, "tf_message", make<ClipLabel>(true)};
+    Child<ClipButtonLabeled> button_help{this, "button_help"};
+    Child<ClipButtonLabeled> button_ok{this, "button_ok"};
+    Child<ClipLayout> layout_text{this, "layout_text", ClipLayout::verticalMiddleCenter(0, tf_message)};
+    Child<ClipLayout> button_layout{this, "button_layout",
+                                    ClipLayout::horizontalMiddleCentered(16, button_help, button_ok)};
 };
 
 class UpdateGamePopupClip : public GuiClipNestedContainer {
 public:
-    Ref<ClipLabel> tf_message = make<ClipLabel>(true);
-    Ref<ClipButtonLabeled> button_ok;
-    Ref<ClipLayout> layout_text = ClipLayout::verticalMiddleCenter(0, tf_message);
-
-    void bind(ClipBinder& clip) override {
-        clip.member("tf_message", tf_message);
-        clip.member("button_ok", button_ok);
-        clip.member("layout_text", layout_text);
-    }
+    Child<ClipLabel> tf_message{this, "tf_message", make<ClipLabel>(true)};
+    Child<ClipButtonLabeled> button_ok{this, "button_ok"};
+    Child<ClipLayout> layout_text{this, "layout_text", ClipLayout::verticalMiddleCenter(0, tf_message)};
 };
 
 void setMessage(ClipLabel& label, const std::string& key) {

@@ -9,16 +9,9 @@ namespace {
 
 class ExitPopupClip : public PopupClipBase {
 public:
-    Ref<ClipLabel> tf_message;
-    Ref<ClipButtonLabeled> button_reject;
-    Ref<ClipButtonLabeled> button_confirm;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("tf_message", tf_message);
-        clip.member("button_reject", button_reject);
-        clip.member("button_confirm", button_confirm);
-    }
+    Child<ClipLabel> tf_message{this, "tf_message"};
+    Child<ClipButtonLabeled> button_reject{this, "button_reject"};
+    Child<ClipButtonLabeled> button_confirm{this, "button_confirm"};
 };
 
 } // namespace

@@ -23,13 +23,8 @@ namespace velmora {
 
 class StatusMessageClip : public GuiClipNestedContainer {
 public:
-    Ref<ClipLabel> tf_header;
-    Ref<ClipLabel> tf_message;
-
-    void bind(ClipBinder& clip) override {
-        clip.member("tf_header", tf_header);
-        clip.member("tf_message", tf_message);
-    }
+    Child<ClipLabel> tf_header{this, "tf_header"};
+    Child<ClipLabel> tf_message{this, "tf_message"};
 
     void setTexts(std::string header, std::string message) {
         tf_header->setText(std::move(header));
@@ -45,9 +40,7 @@ constexpr double DEFAULT_LOCK_DELAY = 20;
 
 class StatusIconClip : public GuiClipNestedContainer {
 public:
-    Ref<ClipLabel> tf_header;
-
-    void bind(ClipBinder& clip) override { clip.member("tf_header", tf_header); }
+    Child<ClipLabel> tf_header{this, "tf_header"};
 };
 
 /// The milliseconds of waiting after which the lock message comes.

@@ -22,12 +22,7 @@ void showPrice(GuiClipImage& icon, Label& label, const InventoryItem& price) {
 
 } // namespace
 
-void CostButton::bind(ClipBinder& clip) {
-    ClipButton::bind(clip);
-    clip.member("icon_currency", icon_currency);
-    clip.member("tf_item_cost", tf_item_cost);
-    clip.member("layout_cost", layout_cost);
-}
+CostButton::CostButton() = default;
 
 void CostButton::setNode(const Node& node) {
     ClipButton::setNode(node);
@@ -44,10 +39,7 @@ void CostButton::setCost(const InventoryItem& cost) {
     showPrice(*icon_currency, *tf_item_cost, cost);
 }
 
-void ClipLabelCrossed::bind(ClipBinder& clip) {
-    clip.member("tf", tf);
-    clip.member("line", line);
-}
+ClipLabelCrossed::ClipLabelCrossed() = default;
 
 void ClipLabelCrossed::setText(std::string text) {
     tf->setText(std::move(text));
@@ -58,12 +50,6 @@ void ClipLabelCrossed::setText(std::string text) {
 
 CostButtonWithSale::CostButtonWithSale() {
     layout_cost->setLayout(layout_cost->layout().withGaps(1, 1));
-}
-
-void CostButtonWithSale::bind(ClipBinder& clip) {
-    CostButton::bind(clip);
-    clip.member("block_old_cost", block_old_cost);
-    clip.member("tf_new_cost", tf_new_cost);
 }
 
 void CostButtonWithSale::setNode(const Node& node) {
@@ -94,11 +80,7 @@ void CostButtonWithSale::updateSale() {
     tf_item_cost->setVisible(!sale);
 }
 
-void CostPanel::bind(ClipBinder& clip) {
-    clip.member("tf_item_cost", tf_item_cost);
-    clip.member("icon_currency", icon_currency);
-    clip.optional("pricePlate", pricePlate);
-}
+CostPanel::CostPanel() = default;
 
 void CostPanel::setCostData(Ref<InventoryItem> cost) {
     if (std::exchange(_costData, cost) == cost || !cost)

@@ -11,11 +11,13 @@ class InventoryItem;
 /// A button that shows a price: `button->setCost(*cost.outputDisplayFirst())`.
 class CostButton : public ClipButton {
 public:
-    Ref<GuiClipImage> icon_currency;
-    Ref<SpecialClipLabel> tf_item_cost = make<SpecialClipLabel>(true);
-    Ref<ClipLayout> layout_cost = ClipLayout::horizontalMiddleCentered(4, icon_currency, tf_item_cost);
+    CostButton();
 
-    void bind(ClipBinder& clip) override;
+    Child<GuiClipImage> icon_currency{this, "icon_currency"};
+    Child<SpecialClipLabel> tf_item_cost{this, "tf_item_cost", make<SpecialClipLabel>(true)};
+    Child<ClipLayout> layout_cost{this, "layout_cost",
+                                  ClipLayout::horizontalMiddleCentered(4, icon_currency, tf_item_cost)};
+
     void setNode(const Node& node) override;
 
     virtual void setCost(const InventoryItem& cost);
@@ -24,22 +26,22 @@ public:
 /// A text with a line through it.
 class ClipLabelCrossed : public GuiClipNestedContainer {
 public:
-    Ref<ClipLabel> tf = make<ClipLabel>(true);
-    Ref<GuiClipImage> line;
+    ClipLabelCrossed();
 
-    void bind(ClipBinder& clip) override;
+    Child<ClipLabel> tf{this, "tf", make<ClipLabel>(true)};
+    Child<GuiClipImage> line{this, "line"};
+
     void setText(std::string text);
 };
 
 /// A price button that can show the former price crossed out.
 class CostButtonWithSale : public CostButton {
 public:
-    Ref<ClipLabelCrossed> block_old_cost;
-    Ref<ClipLabel> tf_new_cost = make<ClipLabel>(true);
+    Child<ClipLabelCrossed> block_old_cost{this, "block_old_cost"};
+    Child<ClipLabel> tf_new_cost{this, "tf_new_cost", make<ClipLabel>(true)};
 
     CostButtonWithSale();
 
-    void bind(ClipBinder& clip) override;
     void setNode(const Node& node) override;
 
     void setCost(const InventoryItem& cost) override;
@@ -56,12 +58,12 @@ private:
 /// A price on a plate that stretches with it.
 class CostPanel : public GuiClipNestedContainer {
 public:
-    Ref<ClipLabel> tf_item_cost = make<ClipLabel>(true, true);
-    Ref<GuiClipImage> icon_currency;
-    /// Null in a clip that lacks it.
-    Ref<GuiClipScale3Image> pricePlate;
+    CostPanel();
 
-    void bind(ClipBinder& clip) override;
+    Child<ClipLabel> tf_item_cost{this, "tf_item_cost", make<ClipLabel>(true, true)};
+    Child<GuiClipImage> icon_currency{this, "icon_currency"};
+    /// Null in a clip that lacks it.
+    OptionalChild<GuiClipScale3Image> pricePlate{this, "pricePlate"};
 
     InventoryItem* costData() const { return _costData; }
     void setCostData(Ref<InventoryItem> cost);

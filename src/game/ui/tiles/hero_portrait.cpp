@@ -176,10 +176,7 @@ void HeroPortrait::commitData() {
     update_level();
 }
 
-void MiniHeroPortraitClip::bind(ClipBinder& clip) {
-    ClipButton::bind(clip);
-    clip.member("portrait", portrait);
-}
+MiniHeroPortraitClip::MiniHeroPortraitClip() = default;
 
 void MiniHeroPortraitClip::setNode(const Node& node) {
     ClipButton::setNode(node);

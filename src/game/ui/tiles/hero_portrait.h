@@ -94,9 +94,10 @@ private:
 /// A small portrait that is a button. It is hidden while it has no unit.
 class MiniHeroPortraitClip : public ClipButton {
 public:
-    Ref<HeroPortraitBase> portrait;
+    MiniHeroPortraitClip();
 
-    void bind(ClipBinder& clip) override;
+    Child<HeroPortraitBase> portrait{this, "portrait"};
+
     void setNode(const Node& node) override;
 
     UnitEntryValueObject* data() const { return portrait->data(); }
@@ -112,9 +113,7 @@ public:
 /// A fixed row of small portraits, filled in battle order.
 class MiniHeroTeamRenderer : public GuiClipNestedContainer {
 public:
-    std::vector<Ref<MiniHeroPortraitClipWithLevel>> hero;
-
-    void bind(ClipBinder& clip) override { clip.member("hero", hero); }
+    Children<MiniHeroPortraitClipWithLevel> hero{this, "hero"};
 
     /// Fills from the last slot backwards, from the next team on.
     void setReversed(bool reversed) { _reversed = reversed; }

@@ -20,11 +20,7 @@ constexpr double BASELINE = 0.75;
 
 } // namespace
 
-void InventoryItemIcon::bind(ClipBinder& clip) {
-    ClipButton::bind(clip);
-    clip.member("image_frame", image_frame);
-    clip.member("image_item", image_item);
-}
+InventoryItemIcon::InventoryItemIcon() = default;
 
 void InventoryItemIcon::setItemDescription(const InventoryItemDescription& description) {
     show(AssetStorageUtil::getItemDescFrameTexture(description), description);
@@ -47,10 +43,7 @@ void InventoryItemIcon::show(Texture* frame, const InventoryItemDescription& des
     GameImage::from(image_item).setImage(description.icon);
 }
 
-void InventoryItemCounterClip::bind(ClipBinder& clip) {
-    clip.member("tf_amount", tf_amount);
-    clip.member("numBG_8_8_1_inst0", numBG_8_8_1_inst0);
-}
+InventoryItemCounterClip::InventoryItemCounterClip() = default;
 
 void InventoryItemCounterClip::setNode(const Node& node) {
     GuiClipNestedContainer::setNode(node);

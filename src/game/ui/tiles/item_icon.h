@@ -12,10 +12,10 @@ class InventoryItemDescription;
 /// An item's picture in its frame, as a button. The theme's clip is "inventory_item_icon".
 class InventoryItemIcon : public ClipButton {
 public:
-    Ref<GuiClipImage> image_frame;
-    Ref<GuiClipImage> image_item;
+    InventoryItemIcon();
 
-    void bind(ClipBinder& clip) override;
+    Child<GuiClipImage> image_frame{this, "image_frame"};
+    Child<GuiClipImage> image_item{this, "image_item"};
 
     void setItemDescription(const InventoryItemDescription& description);
     /// These two tell fragments from whole items.
@@ -31,10 +31,11 @@ private:
 /// The amount in the corner of a tile. Its plate grows to the left of its origin.
 class InventoryItemCounterClip : public GuiClipNestedContainer {
 public:
-    Ref<ClipLabel> tf_amount = make<ClipLabel>(true, true);
-    Ref<GuiClipScale3Image> numBG_8_8_1_inst0;
+    InventoryItemCounterClip();
 
-    void bind(ClipBinder& clip) override;
+    Child<ClipLabel> tf_amount{this, "tf_amount", make<ClipLabel>(true, true)};
+    Child<GuiClipScale3Image> numBG_8_8_1_inst0{this, "numBG_8_8_1_inst0"};
+
     void setNode(const Node& node) override;
 
     void setText(std::string text);

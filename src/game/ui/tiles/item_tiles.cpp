@@ -34,12 +34,6 @@ bool showOnPortrait(Ref<PlayerPortraitClip>& portrait, const InventoryItem* item
 
 } // namespace
 
-void ItemTileParts::bindParts(ClipBinder& clip) {
-    clip.member("item_border_image", item_border_image);
-    clip.member("item_image", item_image);
-    clip.optional("item_counter", item_counter);
-}
-
 void ItemTileParts::showItem(const InventoryItem& item) {
     item_border_image->image()->setTexture(AssetStorageUtil::getItemFrameTexture(item));
     GameImage::from(item_image).setImage(item.item()->icon);
@@ -58,6 +52,8 @@ void ItemTileParts::showAmount(const InventoryItem& item, bool visible, bool rai
     item_counter->setMaxWidth(item_image->image()->width());
 }
 
+InventoryItemRenderer::InventoryItemRenderer() : ItemTileParts(this) {}
+
 void InventoryItemRenderer::setData(const Ref<InventoryItem>& item) {
     _item = item;
     const bool onPortrait = showOnPortrait(_avatarClip, item, *item_border_image->graphics());
@@ -71,6 +67,8 @@ void InventoryItemRenderer::setData(const Ref<InventoryItem>& item) {
     TooltipHelper::setTooltip(graphics(), TooltipVO::item(item));
 }
 
+RewardItemClip::RewardItemClip() : ItemTileParts(this) {}
+
 void RewardItemClip::setData(Ref<InventoryItem> item) {
     _item = std::move(item);
     showAmount(*_item, _item->amount() > 1, false);
@@ -78,11 +76,7 @@ void RewardItemClip::setData(Ref<InventoryItem> item) {
     TooltipHelper::setTooltip(graphics(), TooltipVO::item(_item));
 }
 
-void PlayerInventoryItemTile::bind(ClipBinder& clip) {
-    ClipButton::bind(clip);
-    bindParts(clip);
-    clip.optional("layout_icon_new", layout_icon_new);
-}
+PlayerInventoryItemTile::PlayerInventoryItemTile() : ItemTileParts(this) {}
 
 void PlayerInventoryItemTile::setNode(const Node& node) {
     ClipButton::setNode(node);
@@ -109,13 +103,7 @@ void PlayerInventoryItemTile::setNewIcon(bool visible) {
         place.add<Image>(popupTheme().getTexture("PrizeIcon"))->setSize(place.width(), place.height());
 }
 
-void QuestRewardItemRenderer::bind(ClipBinder& clip) {
-    clip.member("tf_amount", tf_amount);
-    clip.member("icon", icon);
-    clip.member("icon_bg", icon_bg);
-    clip.member("icon_coin", icon_coin);
-    clip.member("bg", bg);
-}
+QuestRewardItemRenderer::QuestRewardItemRenderer() = default;
 
 void QuestRewardItemRenderer::setData(Ref<InventoryItem> item) {
     _item = std::move(item);
@@ -164,11 +152,7 @@ void RewardList::setNode(const Node& node) {
     setLayout(layout().centered());
 }
 
-void RewardDialogRibbonHeader::bind(ClipBinder& clip) {
-    clip.member("tf_header", tf_header);
-    clip.optional("animation_EpicRays_inst0", animation_EpicRays_inst0);
-    clip.optional("rays_inst0", rays_inst0);
-}
+RewardDialogRibbonHeader::RewardDialogRibbonHeader() = default;
 
 void RewardDialogRibbonHeader::setNode(const Node& node) {
     GuiClipNestedContainer::setNode(node);

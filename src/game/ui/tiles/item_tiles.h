@@ -15,13 +15,17 @@ class PlayerPortraitClip;
 /// The frame, the picture and the counter of a tile.
 class ItemTileParts {
 public:
-    Ref<GuiClipImage> item_border_image;
-    Ref<GuiClipImage> item_image;
+    Child<GuiClipImage> item_border_image;
+    Child<GuiClipImage> item_image;
     /// Null in a clip that lacks it.
-    Ref<InventoryItemCounterClip> item_counter;
+    OptionalChild<InventoryItemCounterClip> item_counter;
 
 protected:
-    void bindParts(ClipBinder& clip);
+    explicit ItemTileParts(INeedNestedParsing* tile)
+        : item_border_image{tile, "item_border_image"},
+          item_image{tile, "item_image"},
+          item_counter{tile, "item_counter"} {}
+
     void showItem(const InventoryItem& item);
     /// A titan's counter is raised, to clear the cut corner of its frame.
     void showAmount(const InventoryItem& item, bool visible, bool raiseForTitan);
@@ -33,7 +37,7 @@ private:
 /// The usual tile: it always shows the amount, has the item's hint, and shows avatars on a portrait.
 class InventoryItemRenderer : public ClipListItem<Ref<InventoryItem>>, public ItemTileParts {
 public:
-    void bind(ClipBinder& clip) override { bindParts(clip); }
+    InventoryItemRenderer();
     /// Null leaves the picture as it was.
     void setData(const Ref<InventoryItem>& item) override;
     InventoryItem* item() const { return _item; }
@@ -46,7 +50,7 @@ private:
 /// A tile with the item's hint that shows only amounts above 1.
 class RewardItemClip : public GuiClipNestedContainer, public ItemTileParts {
 public:
-    void bind(ClipBinder& clip) override { bindParts(clip); }
+    RewardItemClip();
     void setData(Ref<InventoryItem> item);
     InventoryItem* item() const { return _item; }
     void dispose() override { TooltipHelper::removeTooltip(graphics()); }
@@ -58,10 +62,11 @@ private:
 /// A tile that is a button. It has no hint, shows amounts above 0, and can be marked as new.
 class PlayerInventoryItemTile : public ClipButton, public ItemTileParts {
 public:
-    /// Null in a clip that lacks it.
-    Ref<GuiClipLayoutContainer> layout_icon_new;
+    PlayerInventoryItemTile();
 
-    void bind(ClipBinder& clip) override;
+    /// Null in a clip that lacks it.
+    OptionalChild<GuiClipLayoutContainer> layout_icon_new{this, "layout_icon_new"};
+
     void setNode(const Node& node) override;
 
     void setData(const InventoryItem& item);
@@ -73,13 +78,14 @@ public:
 /// A small icon with the amount on a plate beside it, and the item's name as its hint.
 class QuestRewardItemRenderer : public GuiClipNestedContainer {
 public:
-    Ref<ClipLabel> tf_amount = make<ClipLabel>(true);
-    Ref<GuiClipImage> icon;
-    Ref<ClipSprite> icon_bg;
-    Ref<GuiClipImage> icon_coin;
-    Ref<GuiClipScale3Image> bg;
+    QuestRewardItemRenderer();
 
-    void bind(ClipBinder& clip) override;
+    Child<ClipLabel> tf_amount{this, "tf_amount", make<ClipLabel>(true)};
+    Child<GuiClipImage> icon{this, "icon"};
+    Child<ClipSprite> icon_bg{this, "icon_bg"};
+    Child<GuiClipImage> icon_coin{this, "icon_coin"};
+    Child<GuiClipScale3Image> bg{this, "bg"};
+
     void dispose() override { TooltipHelper::removeTooltip(graphics()); }
 
     InventoryItem* data() const { return _item; }
@@ -126,11 +132,12 @@ public:
 /// The ribbon over a reward, with light turning behind it. The theme's clip is "ribbon_header".
 class RewardDialogRibbonHeader : public GuiClipNestedContainer {
 public:
-    Ref<ClipLabel> tf_header;
-    Ref<GuiAnimation> animation_EpicRays_inst0;
-    Ref<GuiAnimation> rays_inst0;
+    RewardDialogRibbonHeader();
 
-    void bind(ClipBinder& clip) override;
+    Child<ClipLabel> tf_header{this, "tf_header"};
+    OptionalChild<GuiAnimation> animation_EpicRays_inst0{this, "animation_EpicRays_inst0"};
+    OptionalChild<GuiAnimation> rays_inst0{this, "rays_inst0"};
+
     void setNode(const Node& node) override;
 };
 

@@ -75,6 +75,9 @@ void AvatarDescRenderer::applyDirection() {
     }
 }
 
+PlayerPortraitClip::PlayerPortraitClip(bool doNotShowLeagueBorder)
+    : _doNotShowLeagueBorder(doNotShowLeagueBorder) {}
+
 Ref<PlayerPortraitClip> PlayerPortraitClip::create() {
     return popupTheme().create<PlayerPortraitClip>("playerPortraitClip");
 }
@@ -86,15 +89,6 @@ bool PlayerPortraitClip::shows(const InventoryItemDescription& item) {
 void PlayerPortraitClip::construct() {
     ClipButton::construct();
     setEnabled(false);
-}
-
-void PlayerPortraitClip::bind(ClipBinder& clip) {
-    ClipButton::bind(clip);
-    clip.member("portrait", portrait);
-    clip.member("border", border);
-    clip.optional("tf_label_nickname", tf_label_nickname);
-    clip.optional("tf_level", tf_level);
-    clip.optional("level_plate", level_plate);
 }
 
 void PlayerPortraitClip::setNode(const Node& node) {

@@ -41,22 +41,20 @@ class PlayerPortraitClip : public ClipButton {
 public:
     static constexpr int DEFAULT_BORDER_ID = 0;
 
-    Ref<AvatarDescRenderer> portrait;
-    Ref<GuiClipImage> border;
+    Child<AvatarDescRenderer> portrait{this, "portrait"};
+    Child<GuiClipImage> border{this, "border"};
     // These are null in a clip that lacks them.
-    Ref<ClipLabel> tf_label_nickname;
-    Ref<ClipLabel> tf_level;
-    Ref<GuiClipImage> level_plate;
+    OptionalChild<ClipLabel> tf_label_nickname{this, "tf_label_nickname"};
+    OptionalChild<ClipLabel> tf_level{this, "tf_level"};
+    OptionalChild<GuiClipImage> level_plate{this, "level_plate"};
 
     /// From the popup theme, 96 by 96.
     static Ref<PlayerPortraitClip> create();
     /// Whether the item is an avatar or a border, which are shown on a portrait instead of in a frame.
     static bool shows(const InventoryItemDescription& item);
 
-    explicit PlayerPortraitClip(bool doNotShowLeagueBorder = false)
-        : _doNotShowLeagueBorder(doNotShowLeagueBorder) {}
+    explicit PlayerPortraitClip(bool doNotShowLeagueBorder = false);
 
-    void bind(ClipBinder& clip) override;
     void setNode(const Node& node) override;
 
     /// Null shows the first avatar without a level.

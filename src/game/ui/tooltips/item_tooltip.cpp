@@ -25,17 +25,7 @@ TooltipVO TooltipVO::item(Ref<InventoryItem> item) {
     return of<InventoryItemInfoTooltip>(std::move(item));
 }
 
-void GearTooltipClip::bind(ClipBinder& clip) {
-    clip.member("tf_item_name", tf_item_name);
-    clip.member("tf_item_desc", tf_item_desc);
-    clip.member("tf_hero_level", tf_hero_level);
-    clip.member("tf_hero_list_label", tf_hero_list_label);
-    clip.member("hero", hero);
-    clip.member("hero_plus_count", hero_plus_count);
-    clip.member("bg", bg);
-    clip.member("hero_list_container", hero_list_container);
-    clip.member("tooltip_layout", tooltip_layout);
-}
+GearTooltipClip::GearTooltipClip() = default;
 
 void GearTooltipClip::setNode(const Node& node) {
     GuiClipNestedContainer::setNode(node);

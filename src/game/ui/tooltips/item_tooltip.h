@@ -8,26 +8,27 @@ namespace velmora {
 /// The plate that counts the heroes for whom a hint has no room.
 class GearTooltipClipPlus : public GuiClipNestedContainer {
 public:
-    Ref<ClipLabel> tf_plus_amount;
-
-    void bind(ClipBinder& clip) override { clip.member("tf_plus_amount", tf_plus_amount); }
+    Child<ClipLabel> tf_plus_amount{this, "tf_plus_amount"};
 };
 
 /// The clip of the hints of items.
 class GearTooltipClip : public GuiClipNestedContainer {
 public:
-    Ref<ClipLabel> tf_item_name;
-    Ref<SpecialClipLabel> tf_item_desc;
-    Ref<SpecialClipLabel> tf_hero_level;
-    Ref<ClipLabel> tf_hero_list_label;
-    std::vector<Ref<MiniHeroPortraitClip>> hero;
-    Ref<GearTooltipClipPlus> hero_plus_count;
-    Ref<GuiClipScale9Image> bg;
-    Ref<ClipLayout> hero_list_container = ClipLayout::horizontalMiddleCentered(0, hero, hero_plus_count);
-    Ref<ClipLayout> tooltip_layout = ClipLayout::verticalCenter(4, tf_item_name, tf_item_desc, tf_hero_level,
-                                                                tf_hero_list_label, hero_list_container);
+    GearTooltipClip();
 
-    void bind(ClipBinder& clip) override;
+    Child<ClipLabel> tf_item_name{this, "tf_item_name"};
+    Child<SpecialClipLabel> tf_item_desc{this, "tf_item_desc"};
+    Child<SpecialClipLabel> tf_hero_level{this, "tf_hero_level"};
+    Child<ClipLabel> tf_hero_list_label{this, "tf_hero_list_label"};
+    Children<MiniHeroPortraitClip> hero{this, "hero"};
+    Child<GearTooltipClipPlus> hero_plus_count{this, "hero_plus_count"};
+    Child<GuiClipScale9Image> bg{this, "bg"};
+    Child<ClipLayout> hero_list_container{this, "hero_list_container",
+                                          ClipLayout::horizontalMiddleCentered(0, hero, hero_plus_count)};
+    Child<ClipLayout> tooltip_layout{this, "tooltip_layout",
+                                     ClipLayout::verticalCenter(4, tf_item_name, tf_item_desc, tf_hero_level,
+                                                                tf_hero_list_label, hero_list_container)};
+
     void setNode(const Node& node) override;
 
     /// Shows the texts, the level that the item's gear needs and the heroes, and sizes `view` to fit.

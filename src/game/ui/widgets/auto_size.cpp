@@ -2,11 +2,8 @@
 
 namespace velmora {
 
-void AutoSizeLabel::bind(ClipBinder& clip) {
-    GuiClipNestedContainer::bind(clip);
-    clip.member("bg", bg);
-    clip.member("tf", tf);
-}
+AutoSizeLabel::AutoSizeLabel(bool limitWidth)
+    : GuiClipNestedContainer(make<LayoutGroup>()), _limitWidth(limitWidth) {}
 
 void AutoSizeLabel::setNode(const Node& node) {
     GuiClipNestedContainer::setNode(node);
@@ -41,11 +38,7 @@ void AutoSizeLabel::onTextResize() {
     }
 }
 
-void ClipLabeled::bind(ClipBinder& clip) {
-    GuiClipNestedContainer::bind(clip);
-    clip.member("guiClip", guiClip);
-    clip.member("guiClipLabel", guiClipLabel);
-}
+ClipLabeled::ClipLabeled() = default;
 
 void ClipLabeled::setNode(const Node& node) {
     GuiClipNestedContainer::setNode(node);
@@ -64,10 +57,7 @@ void ClipLabeled::setIconVisible(bool visible) {
     announceResize(*graphics());
 }
 
-void AutoSizePanel::bind(ClipBinder& clip) {
-    GuiClipNestedContainer::bind(clip);
-    clip.member("bg", bg);
-}
+AutoSizePanel::AutoSizePanel() : GuiClipNestedContainer(make<LayoutGroup>()) {}
 
 void AutoSizePanel::setNode(const Node& node) {
     GuiClipNestedContainer::setNode(node);

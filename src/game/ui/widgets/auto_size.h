@@ -11,14 +11,12 @@ namespace velmora {
 /// A text on a plate that stretches with it, keeping the margins that were drawn.
 class AutoSizeLabel : public GuiClipNestedContainer {
 public:
-    Ref<GuiClipScale9Image> bg;
-    Ref<SpecialClipLabel> tf = make<SpecialClipLabel>(true, false, true);
+    Child<GuiClipScale9Image> bg{this, "bg"};
+    Child<SpecialClipLabel> tf{this, "tf", make<SpecialClipLabel>(true, false, true)};
 
     /// With `limitWidth` the text wraps at its drawn width and the plate grows downward.
-    explicit AutoSizeLabel(bool limitWidth = false)
-        : GuiClipNestedContainer(make<LayoutGroup>()), _limitWidth(limitWidth) {}
+    explicit AutoSizeLabel(bool limitWidth = false);
 
-    void bind(ClipBinder& clip) override;
     void setNode(const Node& node) override;
 
     /// The new size can be read from `graphics()` at once.
@@ -49,11 +47,12 @@ public:
 /// An icon with a text beside it.
 class ClipLabeled : public GuiClipNestedContainer {
 public:
-    Ref<ClipSprite> guiClip;
-    Ref<SpecialClipLabel> guiClipLabel = make<SpecialClipLabel>(true);
+    ClipLabeled();
+
+    Child<ClipSprite> guiClip{this, "guiClip"};
+    Child<SpecialClipLabel> guiClipLabel{this, "guiClipLabel", make<SpecialClipLabel>(true)};
     double gap = 3;
 
-    void bind(ClipBinder& clip) override;
     void setNode(const Node& node) override;
 
     const std::string& label() const { return guiClipLabel->text(); }
@@ -64,11 +63,10 @@ public:
 /// A background that follows `layoutGroup()` on each axis on which the clip was placed unscaled.
 class AutoSizePanel : public GuiClipNestedContainer {
 public:
-    Ref<GuiClipScale9Image> bg;
+    Child<GuiClipScale9Image> bg{this, "bg"};
 
-    AutoSizePanel() : GuiClipNestedContainer(make<LayoutGroup>()) {}
+    AutoSizePanel();
 
-    void bind(ClipBinder& clip) override;
     void setNode(const Node& node) override;
 
     LayoutGroup* layoutGroup() const { return _content; }

@@ -14,16 +14,12 @@ constexpr double GLOW_HALF_PERIOD = 0.65;
 
 } // namespace
 
+ClipButton::ClipButton(Ref<Sprite> container) : GuiClipNestedContainer(std::move(container)) {}
+
 void ClipButton::construct() {
     GuiClipNestedContainer::construct();
     controller = createTouchController();
     container()->setUseHandCursor(true);
-}
-
-void ClipButton::bind(ClipBinder& clip) {
-    GuiClipNestedContainer::bind(clip);
-    clip.optional("upSkin", upSkin);
-    clip.optional("hit", hit);
 }
 
 void ClipButton::setNode(const Node& node) {
@@ -76,11 +72,7 @@ void ClipButton::stretchWithSkin(DisplayObject& part, const Node& node) const {
     part.setSize(part.width() * std::abs(matrix.a), part.height() * std::abs(matrix.d));
 }
 
-void ClipButtonLabeled::bind(ClipBinder& clip) {
-    ClipButton::bind(clip);
-    clip.member("guiClipLabel", guiClipLabel);
-    clip.optional("labelContainer", labelContainer);
-}
+ClipButtonLabeled::ClipButtonLabeled() = default;
 
 void ClipButtonLabeled::setNode(const Node& node) {
     ClipButton::setNode(node);
@@ -112,10 +104,7 @@ void ClipButtonLabeled::setFontSize(int size) {
     guiClipLabel->setY(guiClipLabel->y() - roundHalfUp((guiClipLabel->height() - before) / 2));
 }
 
-void ClipButtonLabeledGlow::bind(ClipBinder& clip) {
-    ClipButtonLabeled::bind(clip);
-    clip.member("button_glow", button_glow);
-}
+ClipButtonLabeledGlow::ClipButtonLabeledGlow() = default;
 
 void ClipButtonLabeledGlow::setNode(const Node& node) {
     ClipButtonLabeled::setNode(node);
@@ -176,10 +165,7 @@ void AutoSizeButton::fitSkin() {
     announceResize(*graphics());
 }
 
-void ContainerButton::bind(ClipBinder& clip) {
-    ClipButton::bind(clip);
-    clip.optional("layoutPlacer", layoutPlacer);
-}
+ContainerButton::ContainerButton() : ClipButton(make<LayoutGroup>()) {}
 
 void ContainerButton::setNode(const Node& node) {
     ClipButton::setNode(node);
@@ -234,11 +220,7 @@ void ClipToggleButton::setIsSelectedSilently(bool selected) {
         updateViewState();
 }
 
-void ToggleRadioButton::bind(ClipBinder& clip) {
-    ClipToggleButton::bind(clip);
-    clip.member("bg_selected", bg_selected);
-    clip.member("bg_up", bg_up);
-}
+ToggleRadioButton::ToggleRadioButton() = default;
 
 void ToggleRadioButton::updateViewState() {
     if (bg_selected)
@@ -247,9 +229,6 @@ void ToggleRadioButton::updateViewState() {
         bg_up->graphics()->setVisible(!isSelected());
 }
 
-void CheckBoxLabeledGuiToggleButton::bind(ClipBinder& clip) {
-    ToggleRadioButton::bind(clip);
-    clip.member("guiClipLabel", guiClipLabel);
-}
+CheckBoxLabeledGuiToggleButton::CheckBoxLabeledGuiToggleButton() = default;
 
 } // namespace velmora

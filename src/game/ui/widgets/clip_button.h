@@ -16,14 +16,13 @@ class Tween;
 class ClipButton : public GuiClipNestedContainer, public ITutorialButton, public IButtonView {
 public:
     /// Optional. With it, a scaled placement stretches the skin and leaves the rest undistorted.
-    Ref<GuiClipScale9Image> upSkin;
+    OptionalChild<GuiClipScale9Image> upSkin{this, "upSkin"};
     /// Optional. With it, nothing else takes touches.
-    Ref<GuiClipNestedContainer> hit;
+    OptionalChild<GuiClipNestedContainer> hit{this, "hit"};
 
-    using GuiClipNestedContainer::GuiClipNestedContainer;
+    explicit ClipButton(Ref<Sprite> container = nullptr);
 
     DisplayObject* graphics() override { return GuiClipNestedContainer::graphics(); }
-    void bind(ClipBinder& clip) override;
     void setNode(const Node& node) override;
     void dispose() override;
 
@@ -54,11 +53,12 @@ using CutePanelClipButton = ClipButton;
 /// A button with a text, which may carry markup.
 class ClipButtonLabeled : public ClipButton {
 public:
-    Ref<SpecialClipLabel> guiClipLabel = make<SpecialClipLabel>();
-    /// Optional: the text is centred in it, however many lines it has.
-    Ref<GuiClipLayoutContainer> labelContainer;
+    ClipButtonLabeled();
 
-    void bind(ClipBinder& clip) override;
+    Child<SpecialClipLabel> guiClipLabel{this, "guiClipLabel", make<SpecialClipLabel>()};
+    /// Optional: the text is centred in it, however many lines it has.
+    OptionalChild<GuiClipLayoutContainer> labelContainer{this, "labelContainer"};
+
     void setNode(const Node& node) override;
 
     /// `button->initialize(Translate::translate("UI_COMMON_OK"), {this, &Popup::close});`
@@ -72,9 +72,10 @@ public:
 /// A labelled button with a pulsing glow.
 class ClipButtonLabeledGlow : public ClipButtonLabeled {
 public:
-    Ref<GuiClipScale9Image> button_glow;
+    ClipButtonLabeledGlow();
 
-    void bind(ClipBinder& clip) override;
+    Child<GuiClipScale9Image> button_glow{this, "button_glow"};
+
     void setNode(const Node& node) override;
     void dispose() override;
 
@@ -110,11 +111,10 @@ private:
 class ContainerButton : public ClipButton {
 public:
     /// Optional: the area for the content.
-    Ref<GuiClipLayoutContainer> layoutPlacer;
+    OptionalChild<GuiClipLayoutContainer> layoutPlacer{this, "layoutPlacer"};
 
-    ContainerButton() : ClipButton(make<LayoutGroup>()) {}
+    ContainerButton();
 
-    void bind(ClipBinder& clip) override;
     void setNode(const Node& node) override;
 
     void setAutoSize(bool autoSize);
@@ -166,10 +166,10 @@ public:
 /// A toggle that shows one of two backgrounds.
 class ToggleRadioButton : public ClipToggleButton {
 public:
-    Ref<ClipSprite> bg_selected;
-    Ref<ClipSprite> bg_up;
+    ToggleRadioButton();
 
-    void bind(ClipBinder& clip) override;
+    Child<ClipSprite> bg_selected{this, "bg_selected"};
+    Child<ClipSprite> bg_up{this, "bg_up"};
 
 protected:
     void updateViewState() override;
@@ -178,9 +178,9 @@ protected:
 /// A check box with a text beside it.
 class CheckBoxLabeledGuiToggleButton : public ToggleRadioButton {
 public:
-    Ref<SpecialClipLabel> guiClipLabel = make<SpecialClipLabel>();
+    CheckBoxLabeledGuiToggleButton();
 
-    void bind(ClipBinder& clip) override;
+    Child<SpecialClipLabel> guiClipLabel{this, "guiClipLabel", make<SpecialClipLabel>()};
 
     const std::string& label() const { return guiClipLabel->text(); }
     void setLabel(std::string text) { guiClipLabel->setText(std::move(text)); }

@@ -46,9 +46,10 @@ private:
 
 /// Arranges other members of a clip class inside the box of its own child of the clip:
 ///
-///     Ref<ClipLabel> tf_cost = make<ClipLabel>(true);
-///     std::vector<Ref<ClipSprite>> icon;
-///     Ref<ClipLayout> layout_cost = ClipLayout::horizontalMiddleCentered(4, tf_cost, icon);
+///     Child<ClipLabel> tf_cost{this, "tf_cost", make<ClipLabel>(true)};
+///     Children<ClipSprite> icon{this, "icon"};
+///     Child<ClipLayout> layout_cost{this, "layout_cost", ClipLayout::horizontalMiddleCentered(4, tf_cost,
+///     icon)};
 ///
 /// List members only, never locals. A hidden child leaves no gap, unless it is a bare image.
 class ClipLayout : public LayoutGroup, public IGuiClip, public IClipLayout {

@@ -80,10 +80,8 @@ public:
 
 /// A list whose rows are built from another child of the same clip:
 ///
-///     Ref<ClipList<RewardRow>> rewards = make<ClipList<RewardRow>>();
-///     ...
-///     clip.member("reward_list", rewards);
-///     clip.member("reward_template", rewards->itemClipProvider);
+///     Child<ClipList<RewardRow>> rewards{this, "reward_list", make<ClipList<RewardRow>>()};
+///     Child<ClipDataProvider> reward_template{this, "reward_template", rewards->itemClipProvider};
 ///     ...
 ///     rewards->setItems(items);
 template <class Item>

@@ -30,12 +30,9 @@ private:
 
 } // namespace
 
-ClipProgressBar::ClipProgressBar() : fill(make<BarPart>()), bg(make<BarPart>()) {}
-
-void ClipProgressBar::bind(ClipBinder& clip) {
-    GuiClipNestedContainer::bind(clip);
-    clip.member("fill", fill);
-    clip.member("bg", bg);
+ClipProgressBar::ClipProgressBar() {
+    fill = make<BarPart>();
+    bg = make<BarPart>();
 }
 
 void ClipProgressBar::setNode(const Node& node) {

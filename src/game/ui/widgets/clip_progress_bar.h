@@ -8,12 +8,11 @@ namespace velmora {
 class ClipProgressBar : public GuiClipNestedContainer {
 public:
     /// Each is sliced along its clip's grid, if it has one. A subclass may put other images here.
-    Ref<GuiClipImageBase> fill;
-    Ref<GuiClipImageBase> bg;
+    Child<GuiClipImageBase> fill{this, "fill"};
+    Child<GuiClipImageBase> bg{this, "bg"};
 
     ClipProgressBar();
 
-    void bind(ClipBinder& clip) override;
     void setNode(const Node& node) override;
 
     /// NaN until it is first written.

@@ -34,13 +34,7 @@ void PopupTitle::draw(Invalid what) {
     LayoutGroup::draw(what);
 }
 
-void PopupClipBase::bind(ClipBinder& clip) {
-    GuiClipNestedContainer::bind(clip);
-    clip.optional("dialog_frame", dialog_frame);
-    clip.optional("header_layout_container", header_layout_container);
-    clip.optional("button_close", button_close);
-    clip.optional("bg", bg);
-}
+PopupClipBase::PopupClipBase() = default;
 
 void PopupClipBase::setNode(const Node&) {
     if (dialog_frame && dialog_frame->graphics())

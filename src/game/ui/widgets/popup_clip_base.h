@@ -31,13 +31,14 @@ protected:
 /// The parts that nearly every window's clip has. Each stays null in a clip that lacks it.
 class PopupClipBase : public GuiClipNestedContainer {
 public:
-    Ref<GuiClipScale9Image> dialog_frame;
-    Ref<GuiClipLayoutContainer> header_layout_container;
-    Ref<ClipButton> button_close;
-    /// An empty sprite in a clip without one. A subclass may put another kind of element here.
-    Ref<IGuiClip> bg = make<ClipSprite>();
+    PopupClipBase();
 
-    void bind(ClipBinder& clip) override;
+    OptionalChild<GuiClipScale9Image> dialog_frame{this, "dialog_frame"};
+    OptionalChild<GuiClipLayoutContainer> header_layout_container{this, "header_layout_container"};
+    OptionalChild<ClipButton> button_close{this, "button_close"};
+    /// An empty sprite in a clip without one. A subclass may put another kind of element here.
+    OptionalChild<IGuiClip> bg{this, "bg", make<ClipSprite>()};
+
     /// Does not place the clip: its window does.
     void setNode(const Node& node) override;
 

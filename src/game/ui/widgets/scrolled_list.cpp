@@ -130,15 +130,7 @@ void GameScrollContainer::addGradients(DisplayObject* gradientTop, DisplayObject
     invalidate(Invalid::Scroll);
 }
 
-void GameScrolledClipBase::bind(ClipBinder& clip) {
-    GuiClipNestedContainer::bind(clip);
-    clip.member("list_container", list_container);
-    clip.optional("scroll_slider_container", scroll_slider_container);
-    clip.optional("gradient_top", gradient_top);
-    clip.optional("gradient_bottom", gradient_bottom);
-    clip.optional("top_line", top_line);
-    clip.optional("bottom_line", bottom_line);
-}
+GameScrolledClipBase::GameScrolledClipBase() = default;
 
 void GameScrolledClipBase::setNode(const Node& node) {
     GuiClipNestedContainer::setNode(node);

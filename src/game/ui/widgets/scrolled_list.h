@@ -115,16 +115,17 @@ private:
 /// The frame of a scrolling area. Scaled or resized, it stretches its parts instead of magnifying them.
 class GameScrolledClipBase : public GuiClipNestedContainer {
 public:
-    Ref<GuiClipLayoutContainer> list_container = make<GuiClipLayoutContainer>();
+    GameScrolledClipBase();
+
+    Child<GuiClipLayoutContainer> list_container{this, "list_container", make<GuiClipLayoutContainer>()};
     // The rest are null in a clip that lacks them.
-    Ref<GuiClipLayoutContainer> scroll_slider_container;
-    Ref<ClipSprite> gradient_top;
-    Ref<ClipSprite> gradient_bottom;
-    Ref<GuiClipScale3Image> top_line;
-    Ref<GuiClipScale3Image> bottom_line;
+    OptionalChild<GuiClipLayoutContainer> scroll_slider_container{this, "scroll_slider_container"};
+    OptionalChild<ClipSprite> gradient_top{this, "gradient_top"};
+    OptionalChild<ClipSprite> gradient_bottom{this, "gradient_bottom"};
+    OptionalChild<GuiClipScale3Image> top_line{this, "top_line"};
+    OptionalChild<GuiClipScale3Image> bottom_line{this, "bottom_line"};
     Ref<GameScrollBar> slider;
 
-    void bind(ClipBinder& clip) override;
     void setNode(const Node& node) override;
 
     void setWidth(double width);

@@ -16,17 +16,7 @@ void destroyPage(ITabContent& page) {
 
 } // namespace
 
-void PopupSideTab::bind(ClipBinder& clip) {
-    ClipToggleButton::bind(clip);
-    clip.member("bg_selected", bg_selected);
-    clip.member("bg_up", bg_up);
-    clip.member("tf_label_selected", tf_label_selected);
-    clip.member("tf_label_up", tf_label_up);
-    clip.member("layout", layout);
-    clip.optional("layout_icon_1", layout_icon_1);
-    clip.optional("layout_icon_2", layout_icon_2);
-    clip.member("marker_icon", marker_icon);
-}
+PopupSideTab::PopupSideTab() = default;
 
 void PopupSideTab::setData(Ref<ITabData> tab) {
     _data = std::move(tab);
@@ -54,11 +44,7 @@ void PopupSideTab::updateViewState() {
     bg_up->graphics()->setVisible(!isSelected());
 }
 
-void TabsClip::bind(ClipBinder& clip) {
-    GuiClipNestedContainer::bind(clip);
-    clip.member("tab_layout_container", tab_layout_container);
-    clip.optional("tab_content_container", tab_content_container);
-}
+TabsClip::TabsClip() = default;
 
 void TabsClip::setNode(const Node& node) {
     GuiClipNestedContainer::setNode(node);
@@ -171,11 +157,7 @@ int TabsClip::indexOf(const ITabData* tab) const {
     return found == _tabs.end() ? -1 : static_cast<int>(found - _tabs.begin());
 }
 
-void PopupTitleBase::bind(ClipBinder& clip) {
-    GuiClipNestedContainer::bind(clip);
-    clip.member("bg", bg);
-    clip.member("tf", tf);
-}
+PopupTitleBase::PopupTitleBase() : GuiClipNestedContainer(make<LayoutGroup>()) {}
 
 void PopupTitleBase::setNode(const Node& node) {
     GuiClipNestedContainer::setNode(node);

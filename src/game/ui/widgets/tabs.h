@@ -48,17 +48,19 @@ public:
 /// The usual button of a tab.
 class PopupSideTab : public ClipToggleButton, public IToggleLabeledElement {
 public:
-    Ref<GuiClipScale3Image> bg_selected;
-    Ref<GuiClipScale3Image> bg_up;
-    Ref<ClipLabel> tf_label_selected = make<ClipLabel>();
-    Ref<ClipLabel> tf_label_up = make<ClipLabel>();
-    Ref<ClipLayout> layout = ClipLayout::horizontalMiddleCentered(0, tf_label_selected, tf_label_up);
-    /// For derived tabs to fill.
-    Ref<GuiClipLayoutContainer> layout_icon_1;
-    Ref<GuiClipLayoutContainer> layout_icon_2;
-    Ref<GuiClipLayoutContainer> marker_icon;
+    PopupSideTab();
 
-    void bind(ClipBinder& clip) override;
+    Child<GuiClipScale3Image> bg_selected{this, "bg_selected"};
+    Child<GuiClipScale3Image> bg_up{this, "bg_up"};
+    Child<ClipLabel> tf_label_selected{this, "tf_label_selected", make<ClipLabel>()};
+    Child<ClipLabel> tf_label_up{this, "tf_label_up", make<ClipLabel>()};
+    Child<ClipLayout> layout{this, "layout",
+                             ClipLayout::horizontalMiddleCentered(0, tf_label_selected, tf_label_up)};
+    /// For derived tabs to fill.
+    OptionalChild<GuiClipLayoutContainer> layout_icon_1{this, "layout_icon_1"};
+    OptionalChild<GuiClipLayoutContainer> layout_icon_2{this, "layout_icon_2"};
+    Child<GuiClipLayoutContainer> marker_icon{this, "marker_icon"};
+
     DisplayObject* graphics() override { return ClipToggleButton::graphics(); }
 
     ITabData* data() const override { return _data; }
@@ -79,14 +81,15 @@ class TabsClip : public GuiClipNestedContainer {
 public:
     using TabFactory = std::function<Ref<IToggleLabeledElement>()>;
 
-    Ref<GuiClipLayoutContainer> tab_layout_container;
-    Ref<GuiClipLayoutContainer> tab_content_container;
+    TabsClip();
+
+    Child<GuiClipLayoutContainer> tab_layout_container{this, "tab_layout_container"};
+    OptionalChild<GuiClipLayoutContainer> tab_content_container{this, "tab_content_container"};
     /// The current tab changed.
     Signal<> selectedSignal;
     /// Makes the buttons of the tabs that are added from now on; `PopupSideTab`s while it is empty.
     TabFactory tabFactory;
 
-    void bind(ClipBinder& clip) override;
     void setNode(const Node& node) override;
 
     /// The first tab of an empty strip becomes current.
@@ -132,13 +135,12 @@ private:
 /// A header that is drawn in a clip, and whose background stretches with its text.
 class PopupTitleBase : public GuiClipNestedContainer {
 public:
-    Ref<GuiClipScale9Image> bg;
+    Child<GuiClipScale9Image> bg{this, "bg"};
     /// Only marks where the text goes.
-    Ref<ClipLabel> tf;
+    Child<ClipLabel> tf{this, "tf"};
 
-    PopupTitleBase() : GuiClipNestedContainer(make<LayoutGroup>()) {}
+    PopupTitleBase();
 
-    void bind(ClipBinder& clip) override;
     void setNode(const Node& node) override;
     void setText(std::string text);
 

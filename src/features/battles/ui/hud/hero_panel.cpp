@@ -17,17 +17,7 @@
 
 namespace velmora {
 
-void BattleHeroPanelClip::bind(ClipBinder& clip) {
-    ClipButton::bind(clip);
-    clip.member("portrait", portrait);
-    clip.member("glow", glow);
-    clip.member("hp", hp);
-    clip.member("energy", energy);
-    clip.member("energy_altered", energy_altered);
-    clip.member("icon_action", icon_action);
-    clip.member("icon_dead", icon_dead);
-    clip.member("flash", flash);
-}
+BattleHeroPanelClip::BattleHeroPanelClip(Ref<BattleHeroControllerWithPanel> hero) : _hero(std::move(hero)) {}
 
 void BattleHeroPanelClip::setNode(const Node& node) {
     ClipButton::setNode(node);

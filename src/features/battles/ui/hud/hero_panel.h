@@ -18,9 +18,8 @@ class CustomManualAction;
 /// A unit's portrait with its health and energy. It glows while a tap would do something.
 class BattleHeroPanelClip : public ClipButton {
 public:
-    explicit BattleHeroPanelClip(Ref<BattleHeroControllerWithPanel> hero) : _hero(std::move(hero)) {}
+    explicit BattleHeroPanelClip(Ref<BattleHeroControllerWithPanel> hero);
 
-    void bind(ClipBinder& clip) override;
     void setNode(const Node& node) override;
 
     BattleHeroControllerWithPanel& hero() const { return *_hero; }
@@ -43,14 +42,14 @@ private:
     bool _wasReady = false;
     double _time = 0;
 
-    Ref<HeroPortrait> portrait;
-    Ref<GuiClipScale9Image> glow;
-    Ref<ClipProgressBar> hp;
-    Ref<ClipProgressBar> energy;
-    Ref<ClipProgressBar> energy_altered;
-    Ref<ClipSprite> icon_action;
-    Ref<ClipSprite> icon_dead;
-    Ref<GuiAnimation> flash;
+    Child<HeroPortrait> portrait{this, "portrait"};
+    Child<GuiClipScale9Image> glow{this, "glow"};
+    Child<ClipProgressBar> hp{this, "hp"};
+    Child<ClipProgressBar> energy{this, "energy"};
+    Child<ClipProgressBar> energy_altered{this, "energy_altered"};
+    Child<ClipSprite> icon_action{this, "icon_action"};
+    Child<ClipSprite> icon_dead{this, "icon_dead"};
+    Child<GuiAnimation> flash{this, "flash"};
 };
 
 /// The panels of one team, in the order in which its units stand on the field.

@@ -25,12 +25,7 @@ Texture* pictureOr(const std::string& name, const char* plain) {
 
 class BattleTeamEffectIcon : public BattleGuiCaption {
 public:
-    Ref<GuiClipImage> icon;
-
-    void bind(ClipBinder& clip) override {
-        BattleGuiCaption::bind(clip);
-        clip.member("icon", icon);
-    }
+    Child<GuiClipImage> icon{this, "icon"};
 };
 
 } // namespace
@@ -45,12 +40,7 @@ void slideBar(ClipProgressBar& bar, double value, double seconds) {
     bar.setValue(arrives ? value : bar.value() + gap * std::min(1.0, seconds * 12));
 }
 
-void BattleGuiToggleButton::bind(ClipBinder& clip) {
-    ClipToggleButton::bind(clip);
-    clip.optional("toggle_on", toggle_on);
-    clip.optional("toggle_off", toggle_off);
-    clip.optional("label", label);
-}
+BattleGuiToggleButton::BattleGuiToggleButton() = default;
 
 void BattleGuiToggleButton::initialize(std::string text, const Delegate<IToggleElement&>& onToggle,
                                        bool initialValue) {
@@ -86,23 +76,7 @@ void BattleGuiToggleButton::dispose() {
     ClipToggleButton::dispose();
 }
 
-void BattleGuiSpeedUpButton::bind(ClipBinder& clip) {
-    BattleGuiToggleButton::bind(clip);
-    clip.member("icon_lock", icon_lock);
-}
-
-void BattleGuiTopRight::bind(ClipBinder& clip) {
-    clip.member("button_pause", button_pause);
-    clip.member("button_sound", button_sound);
-    clip.member("clock_icon", clock_icon);
-    clip.member("clock_glow", clock_glow);
-    clip.member("tf_timer", tf_timer);
-}
-
-void BattleGuiUserPanel::bind(ClipBinder& clip) {
-    clip.member("portrait", portrait);
-    clip.member("tf_name", tf_name);
-}
+BattleGuiUserPanel::BattleGuiUserPanel() = default;
 
 void BattleGuiUserPanel::setUser(const UserInfo* user) {
     graphics()->setVisible(user != nullptr);
@@ -112,22 +86,7 @@ void BattleGuiUserPanel::setUser(const UserInfo* user) {
     tf_name->setText(user->nickname());
 }
 
-void BattleGuiReplayUsersClip::bind(ClipBinder& clip) {
-    clip.member("attacker", attacker);
-    clip.member("defender", defender);
-}
-
-void BattleGuiReplayControlsClip::bind(ClipBinder& clip) {
-    clip.member("button_auto", button_auto);
-    clip.member("button_speed", button_speed);
-    clip.member("tf_speed", tf_speed);
-}
-
-void BattleBossHpBar::bind(ClipBinder& clip) {
-    clip.member("bar", bar);
-    clip.member("tf_name", tf_name);
-    clip.member("tf_hp", tf_hp);
-}
+BattleBossHpBar::BattleBossHpBar(Ref<BattleHero> boss) : _boss(std::move(boss)) {}
 
 void BattleBossHpBar::advanceTime(double seconds) {
     const battle::Hero& boss = *_boss->hero;
@@ -165,12 +124,7 @@ void BattleTeamEffectBar::cleanUpBattle() {
     graphics->removeChildren(true);
 }
 
-void BattleTeamSkillIcon::bind(ClipBinder& clip) {
-    ClipButton::bind(clip);
-    clip.member("icon", icon);
-    clip.member("glow", glow);
-    clip.member("progress", progress);
-}
+BattleTeamSkillIcon::BattleTeamSkillIcon(const battle::CustomAbilityProxy& ability) : _ability(ability) {}
 
 void BattleTeamSkillIcon::setNode(const Node& node) {
     ClipButton::setNode(node);
@@ -189,5 +143,13 @@ void BattleTeamSkillIcon::tryToActivate() {
     if (isEnabled() && _ability.action->condition->isEnabled())
         _ability.action->manualTrigger();
 }
+
+BattleGuiSpeedUpButton::BattleGuiSpeedUpButton() = default;
+
+BattleGuiTopRight::BattleGuiTopRight() = default;
+
+BattleGuiReplayUsersClip::BattleGuiReplayUsersClip() = default;
+
+BattleGuiReplayControlsClip::BattleGuiReplayControlsClip() = default;
 
 } // namespace velmora

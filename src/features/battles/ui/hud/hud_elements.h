@@ -27,12 +27,13 @@ void slideBar(ClipProgressBar& bar, double value, double seconds);
 /// A toggle with one look for on and one for off, which can be tied to a property.
 class BattleGuiToggleButton : public ClipToggleButton {
 public:
-    /// Each of the three may be absent.
-    Ref<ClipSprite> toggle_on;
-    Ref<ClipSprite> toggle_off;
-    Ref<ClipLabel> label;
+    BattleGuiToggleButton();
 
-    void bind(ClipBinder& clip) override;
+    /// Each of the three may be absent.
+    OptionalChild<ClipSprite> toggle_on{this, "toggle_on"};
+    OptionalChild<ClipSprite> toggle_off{this, "toggle_off"};
+    OptionalChild<ClipLabel> label{this, "label"};
+
     void initialize(std::string text, const Delegate<IToggleElement&>& onToggle, bool initialValue);
     /// Each follows the other, until null unties them. The property must last that long.
     void setProperty(BooleanProperty* property);
@@ -49,73 +50,71 @@ private:
 /// Shows whether fast mode is on. A click only asks for it, since it may be locked.
 class BattleGuiSpeedUpButton : public BattleGuiToggleButton {
 public:
-    void bind(ClipBinder& clip) override;
+    BattleGuiSpeedUpButton();
+
     void click() override { dispatchClickSignal(); }
     void setSpeedUpIsAvailable(bool available) { icon_lock->graphics()->setVisible(!available); }
 
 private:
-    Ref<ClipSprite> icon_lock;
+    Child<ClipSprite> icon_lock{this, "icon_lock"};
 };
 
 class BattleGuiTopRight : public GuiClipNestedContainer {
 public:
-    Ref<BattleGuiToggleButton> button_pause;
-    Ref<BattleGuiToggleButton> button_sound;
-    Ref<ClipSprite> clock_icon;
-    Ref<GuiClipScale9Image> clock_glow;
-    Ref<ClipLabel> tf_timer;
+    BattleGuiTopRight();
 
-    void bind(ClipBinder& clip) override;
+    Child<BattleGuiToggleButton> button_pause{this, "button_pause"};
+    Child<BattleGuiToggleButton> button_sound{this, "button_sound"};
+    Child<ClipSprite> clock_icon{this, "clock_icon"};
+    Child<GuiClipScale9Image> clock_glow{this, "clock_glow"};
+    Child<ClipLabel> tf_timer{this, "tf_timer"};
 };
 
 /// A plate with one line of text: the wave counter, the title of an ultimate, the count of the loot.
 class BattleGuiCaption : public GuiClipNestedContainer {
 public:
-    Ref<ClipLabel> tf_text;
-
-    void bind(ClipBinder& clip) override { clip.member("tf_text", tf_text); }
+    Child<ClipLabel> tf_text{this, "tf_text"};
 };
 
 class BattleGuiUserPanel : public GuiClipNestedContainer {
 public:
-    void bind(ClipBinder& clip) override;
+    BattleGuiUserPanel();
     /// Null hides the panel.
     void setUser(const UserInfo* user);
 
 private:
-    Ref<PlayerPortraitClip> portrait;
-    Ref<ClipLabel> tf_name;
+    Child<PlayerPortraitClip> portrait{this, "portrait"};
+    Child<ClipLabel> tf_name{this, "tf_name"};
 };
 
 class BattleGuiReplayUsersClip : public GuiClipNestedContainer {
 public:
-    Ref<BattleGuiUserPanel> attacker;
-    Ref<BattleGuiUserPanel> defender;
+    BattleGuiReplayUsersClip();
 
-    void bind(ClipBinder& clip) override;
+    Child<BattleGuiUserPanel> attacker{this, "attacker"};
+    Child<BattleGuiUserPanel> defender{this, "defender"};
 };
 
 class BattleGuiReplayControlsClip : public GuiClipNestedContainer {
 public:
-    Ref<BattleGuiToggleButton> button_auto;
-    Ref<ClipButtonLabeled> button_speed;
-    Ref<ClipLabel> tf_speed;
+    BattleGuiReplayControlsClip();
 
-    void bind(ClipBinder& clip) override;
+    Child<BattleGuiToggleButton> button_auto{this, "button_auto"};
+    Child<ClipButtonLabeled> button_speed{this, "button_speed"};
+    Child<ClipLabel> tf_speed{this, "tf_speed"};
 };
 
 class BattleBossHpBar : public GuiClipNestedContainer {
 public:
-    explicit BattleBossHpBar(Ref<BattleHero> boss) : _boss(std::move(boss)) {}
+    explicit BattleBossHpBar(Ref<BattleHero> boss);
 
-    void bind(ClipBinder& clip) override;
     void advanceTime(double seconds);
 
 private:
     Ref<BattleHero> _boss;
-    Ref<ClipProgressBar> bar;
-    Ref<ClipLabel> tf_name;
-    Ref<ClipLabel> tf_hp;
+    Child<ClipProgressBar> bar{this, "bar"};
+    Child<ClipLabel> tf_name{this, "tf_name"};
+    Child<ClipLabel> tf_hp{this, "tf_hp"};
 };
 
 /// The effects that lie on one whole team, each with the seconds that it has left.
@@ -142,18 +141,17 @@ private:
 /// The button of a team's ability, which fills up until it can be used.
 class BattleTeamSkillIcon : public ClipButton {
 public:
-    explicit BattleTeamSkillIcon(const battle::CustomAbilityProxy& ability) : _ability(ability) {}
+    explicit BattleTeamSkillIcon(const battle::CustomAbilityProxy& ability);
 
-    void bind(ClipBinder& clip) override;
     void setNode(const Node& node) override;
     void update(double seconds, bool interactive);
     void tryToActivate();
 
 private:
     const battle::CustomAbilityProxy& _ability;
-    Ref<GuiClipImage> icon;
-    Ref<GuiClipScale9Image> glow;
-    Ref<ClipProgressBar> progress;
+    Child<GuiClipImage> icon{this, "icon"};
+    Child<GuiClipScale9Image> glow{this, "glow"};
+    Child<ClipProgressBar> progress{this, "progress"};
 };
 
 } // namespace velmora

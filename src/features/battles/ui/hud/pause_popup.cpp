@@ -28,20 +28,11 @@ LeavingTexts textsOf(Leaving leaving) {
 
 class BattlePausePopupClip : public PopupClipBase {
 public:
-    Ref<BattleGuiToggleButton> button_sounds;
-    Ref<BattleGuiToggleButton> button_music;
-    Ref<ClipLabel> tf_notice;
-    Ref<ClipButtonLabeled> button_retreat;
-    Ref<ClipButtonLabeled> button_continue;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("button_sounds", button_sounds);
-        clip.member("button_music", button_music);
-        clip.member("tf_notice", tf_notice);
-        clip.member("button_retreat", button_retreat);
-        clip.member("button_continue", button_continue);
-    }
+    Child<BattleGuiToggleButton> button_sounds{this, "button_sounds"};
+    Child<BattleGuiToggleButton> button_music{this, "button_music"};
+    Child<ClipLabel> tf_notice{this, "tf_notice"};
+    Child<ClipButtonLabeled> button_retreat{this, "button_retreat"};
+    Child<ClipButtonLabeled> button_continue{this, "button_continue"};
 };
 
 class BattlePausePopup : public ThemePopup<BattlePausePopupClip, BattlePausePopupMediator> {

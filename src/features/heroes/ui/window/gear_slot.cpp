@@ -27,18 +27,7 @@ std::string captionOf(const HeroInventorySlotValueObject& slot) {
 
 } // namespace
 
-void HeroPopupInventoryItemRenderer::bind(ClipBinder& clip) {
-    ClipButton::bind(clip);
-    clip.member("image_frame", image_frame);
-    clip.member("image_item", image_item);
-    clip.member("image_plus", image_plus);
-    clip.member("image_plus_seek", image_plus_seek);
-    clip.member("image_plus_yellow", image_plus_yellow);
-    clip.member("black_text_bg", black_text_bg);
-    clip.member("tf_action", tf_action);
-    clip.member("tf_level_red", tf_level_red);
-    clip.member("bang", bang);
-}
+HeroPopupInventoryItemRenderer::HeroPopupInventoryItemRenderer() = default;
 
 void HeroPopupInventoryItemRenderer::setNode(const Node& node) {
     ClipButton::setNode(node);

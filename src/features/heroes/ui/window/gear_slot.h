@@ -9,17 +9,18 @@ namespace velmora {
 /// One gear slot of the hero window, which says what can be done about its item.
 class HeroPopupInventoryItemRenderer : public ClipButton {
 public:
-    Ref<GuiClipImage> image_frame;
-    Ref<GuiClipImage> image_item;
-    Ref<GuiAnimation> image_plus;
-    Ref<ClipSprite> image_plus_seek;
-    Ref<ClipSprite> image_plus_yellow;
-    Ref<GuiClipScale9Image> black_text_bg;
-    Ref<ClipLabel> tf_action;
-    Ref<ClipLabel> tf_level_red;
-    Ref<SoundGuiAnimation> bang;
+    HeroPopupInventoryItemRenderer();
 
-    void bind(ClipBinder& clip) override;
+    Child<GuiClipImage> image_frame{this, "image_frame"};
+    Child<GuiClipImage> image_item{this, "image_item"};
+    Child<GuiAnimation> image_plus{this, "image_plus"};
+    Child<ClipSprite> image_plus_seek{this, "image_plus_seek"};
+    Child<ClipSprite> image_plus_yellow{this, "image_plus_yellow"};
+    Child<GuiClipScale9Image> black_text_bg{this, "black_text_bg"};
+    Child<ClipLabel> tf_action{this, "tf_action"};
+    Child<ClipLabel> tf_level_red{this, "tf_level_red"};
+    Child<SoundGuiAnimation> bang{this, "bang"};
+
     void setNode(const Node& node) override;
 
     HeroInventorySlotValueObject* data() const { return _data; }

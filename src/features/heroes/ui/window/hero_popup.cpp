@@ -30,86 +30,47 @@ using Mediator = HeroPopupMediator;
 
 class HeroPopupClip : public PopupClipBase {
 public:
-    Ref<GuiClipScale3Image> ribbon_image;
-    Ref<ClipLabel> label_name = make<ClipLabel>(true);
-    Ref<ClipLayout> layout_name = ClipLayout::horizontalMiddleCentered(8, label_name);
-    std::vector<Ref<ClipSprite>> star;
-    Ref<ClipLayout> layout_starCounter = ClipLayout::horizontalMiddleCentered(0);
-    Ref<GuiAnimation> star_epic;
-    Ref<GuiClipImage> aura;
-    Ref<GuiClipContainer> hero_position;
-    Ref<ClipLabel> tf_power_label = make<ClipLabel>(true);
-    Ref<ClipLabel> tf_power = make<ClipLabel>(true, true);
-    Ref<ClipLayout> layout_power = ClipLayout::horizontalMiddleCentered(8, tf_power_label, tf_power);
-    std::vector<Ref<HeroPopupInventoryItemRenderer>> inventory_slot;
-    Ref<ClipButtonLabeledGlow> button_promote;
-    Ref<ClipLabel> max_rank;
+    Child<GuiClipScale3Image> ribbon_image{this, "ribbon_image"};
+    Child<ClipLabel> label_name{this, "label_name", make<ClipLabel>(true)};
+    Child<ClipLayout> layout_name{this, "layout_name", ClipLayout::horizontalMiddleCentered(8, label_name)};
+    Children<ClipSprite> star{this, "star"};
+    Child<ClipLayout> layout_starCounter{this, "layout_starCounter", ClipLayout::horizontalMiddleCentered(0)};
+    Child<GuiAnimation> star_epic{this, "star_epic"};
+    Child<GuiClipImage> aura{this, "aura"};
+    Child<GuiClipContainer> hero_position{this, "hero_position"};
+    Child<ClipLabel> tf_power_label{this, "tf_power_label", make<ClipLabel>(true)};
+    Child<ClipLabel> tf_power{this, "tf_power", make<ClipLabel>(true, true)};
+    Child<ClipLayout> layout_power{this, "layout_power",
+                                   ClipLayout::horizontalMiddleCentered(8, tf_power_label, tf_power)};
+    Children<HeroPopupInventoryItemRenderer> inventory_slot{this, "inventory_slot"};
+    Child<ClipButtonLabeledGlow> button_promote{this, "button_promote"};
+    Child<ClipLabel> max_rank{this, "max_rank"};
 
-    Ref<ClipLabel> tf_label_level;
-    Ref<ClipLabel> tf_level;
-    Ref<ClipProgressBar> progressbar_xp;
-    Ref<ClipLabel> tf_label_xp;
-    Ref<ClipButton> button_xp_plus;
+    Child<ClipLabel> tf_label_level{this, "tf_label_level"};
+    Child<ClipLabel> tf_level{this, "tf_level"};
+    Child<ClipProgressBar> progressbar_xp{this, "progressbar_xp"};
+    Child<ClipLabel> tf_label_xp{this, "tf_label_xp"};
+    Child<ClipButton> button_xp_plus{this, "button_xp_plus"};
 
-    Ref<ClipLabel> tf_label_fragments;
-    Ref<ClipLabel> tf_fragments;
-    Ref<ClipProgressBar> progressbar_fragments;
-    Ref<ClipButton> button_fragments_plus;
-    Ref<ClipButtonLabeledGlow> button_evolve;
+    Child<ClipLabel> tf_label_fragments{this, "tf_label_fragments"};
+    Child<ClipLabel> tf_fragments{this, "tf_fragments"};
+    Child<ClipProgressBar> progressbar_fragments{this, "progressbar_fragments"};
+    Child<ClipButton> button_fragments_plus{this, "button_fragments_plus"};
+    Child<ClipButtonLabeledGlow> button_evolve{this, "button_evolve"};
 
-    Ref<ClipLayout> layout_tabs = ClipLayout::vertical(2);
-    Ref<GuiClipLayoutContainer> layout_tab_content;
-    Ref<GuiAnimation> highlight_equipment;
-    Ref<GuiAnimation> highlight_evolution;
-    Ref<GuiAnimation> highlight_skills;
+    Child<ClipLayout> layout_tabs{this, "layout_tabs", ClipLayout::vertical(2)};
+    Child<GuiClipLayoutContainer> layout_tab_content{this, "layout_tab_content"};
+    Child<GuiAnimation> highlight_equipment{this, "highlight_equipment"};
+    Child<GuiAnimation> highlight_evolution{this, "highlight_evolution"};
+    Child<GuiAnimation> highlight_skills{this, "highlight_skills"};
 
-    Ref<GuiClipLayoutContainer> popup_bounds;
-    Ref<GuiClipLayoutContainer> full_popup_bounds;
-    Ref<ClipButton> leftArrow;
-    Ref<ClipButton> rightArrow;
-    Ref<GuiClipLayoutContainer> minilist_layout_container;
-    Ref<ClipButton> miniList_leftArrow;
-    Ref<ClipButton> miniList_rightArrow;
-
-    void bind(ClipBinder& clip) override {
-        PopupClipBase::bind(clip);
-        clip.member("ribbon_image", ribbon_image);
-        clip.member("label_name", label_name);
-        clip.member("layout_name", layout_name);
-        clip.member("star", star);
-        clip.member("layout_starCounter", layout_starCounter);
-        clip.member("star_epic", star_epic);
-        clip.member("aura", aura);
-        clip.member("hero_position", hero_position);
-        clip.member("tf_power_label", tf_power_label);
-        clip.member("tf_power", tf_power);
-        clip.member("layout_power", layout_power);
-        clip.member("inventory_slot", inventory_slot);
-        clip.member("button_promote", button_promote);
-        clip.member("max_rank", max_rank);
-        clip.member("tf_label_level", tf_label_level);
-        clip.member("tf_level", tf_level);
-        clip.member("progressbar_xp", progressbar_xp);
-        clip.member("tf_label_xp", tf_label_xp);
-        clip.member("button_xp_plus", button_xp_plus);
-        clip.member("tf_label_fragments", tf_label_fragments);
-        clip.member("tf_fragments", tf_fragments);
-        clip.member("progressbar_fragments", progressbar_fragments);
-        clip.member("button_fragments_plus", button_fragments_plus);
-        clip.member("button_evolve", button_evolve);
-        clip.member("layout_tabs", layout_tabs);
-        clip.member("layout_tab_content", layout_tab_content);
-        clip.member("highlight_equipment", highlight_equipment);
-        clip.member("highlight_evolution", highlight_evolution);
-        clip.member("highlight_skills", highlight_skills);
-        clip.member("popup_bounds", popup_bounds);
-        clip.member("full_popup_bounds", full_popup_bounds);
-        clip.member("leftArrow", leftArrow);
-        clip.member("rightArrow", rightArrow);
-        clip.member("minilist_layout_container", minilist_layout_container);
-        clip.member("miniList_leftArrow", miniList_leftArrow);
-        clip.member("miniList_rightArrow", miniList_rightArrow);
-    }
+    Child<GuiClipLayoutContainer> popup_bounds{this, "popup_bounds"};
+    Child<GuiClipLayoutContainer> full_popup_bounds{this, "full_popup_bounds"};
+    Child<ClipButton> leftArrow{this, "leftArrow"};
+    Child<ClipButton> rightArrow{this, "rightArrow"};
+    Child<GuiClipLayoutContainer> minilist_layout_container{this, "minilist_layout_container"};
+    Child<ClipButton> miniList_leftArrow{this, "miniList_leftArrow"};
+    Child<ClipButton> miniList_rightArrow{this, "miniList_rightArrow"};
 
     /// The last star is one special one, in place of all the others.
     void setStarCount(int count) {

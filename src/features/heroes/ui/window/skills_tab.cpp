@@ -30,29 +30,16 @@ bool skillsAreOpen() {
 
 class HeroPopupSkillListItemRenderer : public GuiClipNestedContainer {
 public:
-    Ref<SkillIconClip> icon;
-    Ref<ClipSprite> icon_lock;
-    Ref<ClipLabel> tf_name;
-    Ref<ClipLabel> tf_level;
-    Ref<ClipLabel> tf_note;
-    Ref<SpecialClipLabel> tf_locked;
-    Ref<ClipSprite> hint_area;
-    Ref<GuiAnimation> glow;
-    Ref<CostButton> button_upgrade;
-    Ref<GuiAnimation> flash;
-
-    void bind(ClipBinder& clip) override {
-        clip.member("icon", icon);
-        clip.member("icon_lock", icon_lock);
-        clip.member("tf_name", tf_name);
-        clip.member("tf_level", tf_level);
-        clip.member("tf_note", tf_note);
-        clip.member("tf_locked", tf_locked);
-        clip.member("hint_area", hint_area);
-        clip.member("glow", glow);
-        clip.member("button_upgrade", button_upgrade);
-        clip.member("flash", flash);
-    }
+    Child<SkillIconClip> icon{this, "icon"};
+    Child<ClipSprite> icon_lock{this, "icon_lock"};
+    Child<ClipLabel> tf_name{this, "tf_name"};
+    Child<ClipLabel> tf_level{this, "tf_level"};
+    Child<ClipLabel> tf_note{this, "tf_note"};
+    Child<SpecialClipLabel> tf_locked{this, "tf_locked"};
+    Child<ClipSprite> hint_area{this, "hint_area"};
+    Child<GuiAnimation> glow{this, "glow"};
+    Child<CostButton> button_upgrade{this, "button_upgrade"};
+    Child<GuiAnimation> flash{this, "flash"};
 
     HeroPopupSkillValueObject& data() const { return *_data; }
 
@@ -103,24 +90,16 @@ class HeroPopupSkillList : public HeroPopupTab {
 public:
     using Row = HeroPopupSkillListItemRenderer;
 
-    Ref<ClipLabel> pointsNameLabel = make<ClipLabel>(true);
-    Ref<ClipLabel> pointCountLabel = make<ClipLabel>(true);
-    Ref<ClipLabel> pointTimerLabel = make<ClipLabel>(true);
-    Ref<ClipLayout> header_layout =
-        ClipLayout::horizontalMiddleLeft(8, pointsNameLabel, pointCountLabel, pointTimerLabel);
-    Ref<ClipButton> button_points_plus;
-    Ref<GameScrolledContainerClip> skills;
+    Child<ClipLabel> pointsNameLabel{this, "pointsNameLabel", make<ClipLabel>(true)};
+    Child<ClipLabel> pointCountLabel{this, "pointCountLabel", make<ClipLabel>(true)};
+    Child<ClipLabel> pointTimerLabel{this, "pointTimerLabel", make<ClipLabel>(true)};
+    Child<ClipLayout> header_layout{
+        this, "header_layout",
+        ClipLayout::horizontalMiddleLeft(8, pointsNameLabel, pointCountLabel, pointTimerLabel)};
+    Child<ClipButton> button_points_plus{this, "button_points_plus"};
+    Child<GameScrolledContainerClip> skills{this, "skills"};
 
     explicit HeroPopupSkillList(RsxGameAsset& asset) : _asset(asset) {}
-
-    void bind(ClipBinder& clip) override {
-        clip.member("pointsNameLabel", pointsNameLabel);
-        clip.member("pointCountLabel", pointCountLabel);
-        clip.member("pointTimerLabel", pointTimerLabel);
-        clip.member("header_layout", header_layout);
-        clip.member("button_points_plus", button_points_plus);
-        clip.member("skills", skills);
-    }
 
     void setMediator(HeroPopupMediator& owner) override {
         HeroPopupTab::setMediator(owner);

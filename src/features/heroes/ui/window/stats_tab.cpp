@@ -16,19 +16,12 @@ namespace {
 
 class HeroPopupStatListInfoBlock : public HeroDescriptionClip {
 public:
-    Ref<ClipLabel> tf_name;
-    Ref<ClipLabel> tf_desc;
-    Ref<GuiClipScale3Image> line;
-    Ref<ClipLayout> layout_main =
-        ClipLayout::vertical(4, tf_name, tf_desc, line, tf_line, tf_roleExtended, tf_main_stat);
-
-    void bind(ClipBinder& clip) override {
-        HeroDescriptionClip::bind(clip);
-        clip.member("tf_name", tf_name);
-        clip.member("tf_desc", tf_desc);
-        clip.member("line", line);
-        clip.member("layout_main", layout_main);
-    }
+    Child<ClipLabel> tf_name{this, "tf_name"};
+    Child<ClipLabel> tf_desc{this, "tf_desc"};
+    Child<GuiClipScale3Image> line{this, "line"};
+    Child<ClipLayout> layout_main{
+        this, "layout_main",
+        ClipLayout::vertical(4, tf_name, tf_desc, line, tf_line, tf_roleExtended, tf_main_stat)};
 
     void setData(const UnitDescription& hero) override {
         HeroDescriptionClip::setData(hero);
@@ -39,25 +32,16 @@ public:
 
 class SectionHeaderClip : public GuiClipNestedContainer {
 public:
-    Ref<ClipLabel> tf_header;
-
-    void bind(ClipBinder& clip) override { clip.member("tf_header", tf_header); }
+    Child<ClipLabel> tf_header{this, "tf_header"};
 };
 
 class HeroPopupGearSetClip : public GuiClipNestedContainer {
 public:
     Signal<const GearItemDescription*> signal_itemSelect;
-    Ref<GuiClipScale9Image> bg_current;
-    Ref<ClipSprite> icon_done;
-    Ref<SpecialClipLabel> tf_color;
-    std::vector<Ref<InventoryItemIcon>> item;
-
-    void bind(ClipBinder& clip) override {
-        clip.member("bg_current", bg_current);
-        clip.member("icon_done", icon_done);
-        clip.member("tf_color", tf_color);
-        clip.member("item", item);
-    }
+    Child<GuiClipScale9Image> bg_current{this, "bg_current"};
+    Child<ClipSprite> icon_done{this, "icon_done"};
+    Child<SpecialClipLabel> tf_color{this, "tf_color"};
+    Children<InventoryItemIcon> item{this, "item"};
 
     void setData(const HeroColorData& set, const HeroColorData* reached) {
         bg_current->graphics()->setVisible(&set == reached);
@@ -75,15 +59,10 @@ public:
 
 class HeroPopupStatList : public HeroPopupTab {
 public:
-    Ref<GameScrolledContainerClip> content;
-    Ref<HeroPopupStatListInfoBlock> header_block;
+    Child<GameScrolledContainerClip> content{this, "content"};
+    Child<HeroPopupStatListInfoBlock> header_block{this, "header_block"};
 
     explicit HeroPopupStatList(RsxGameAsset& asset) : _asset(asset) {}
-
-    void bind(ClipBinder& clip) override {
-        clip.member("content", content);
-        clip.member("header_block", header_block);
-    }
 
     void setMediator(HeroPopupMediator& owner) override {
         HeroPopupTab::setMediator(owner);
