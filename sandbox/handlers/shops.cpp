@@ -52,7 +52,8 @@ bool shopAvailable(const Call& call, const Json& shop) {
 Json shopOf(const Call& call) {
     const Json shop = findRecord(call.lib()["shop"], "id", call.intArg("shopId"));
     require(shop.hasValue(), "NotFound", "there is no such shop");
-    require(shopAvailable(call, shop), "NotAvailable", concat("the shop ", shop["ident"].asString(), " is closed"));
+    require(shopAvailable(call, shop), "NotAvailable",
+            concat("the shop ", shop["ident"].asString(), " is closed"));
     return shop;
 }
 
@@ -139,7 +140,8 @@ Json shopGetNext(Call& call) {
     const Json shop = shopOf(call);
     const int64_t next = periodEnd(shop, periodStart(shop, call.now));
     require(next > 0, "NotAvailable", "the shop is not renewed");
-    return Json::object({{"refreshTime", periodEnd(shop, next)}, {"slots", drawAssortment(call, shop, next, 0)}});
+    return Json::object(
+        {{"refreshTime", periodEnd(shop, next)}, {"slots", drawAssortment(call, shop, next, 0)}});
 }
 
 Json shopBuy(Call& call) {

@@ -1,6 +1,7 @@
 // Where the game navigator leads: one line for each window of a feature. A mechanic without a line shows as a
 // locked building in town.
 
+#include "base/translate.h"
 #include "features/artifacts/ui/artifact_hero_list_popup.h"
 #include "features/artifacts/ui/artifact_store_popup.h"
 #include "features/campaign/model/mission_description.h"
@@ -16,11 +17,10 @@
 #include "features/shops/ui/merchant_windows.h"
 #include "features/shops/ui/shop_popup.h"
 #include "features/titans/ui/titan_list_popup.h"
-#include "base/translate.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
-#include "game/data/level_storage.h"
 #include "game/data/item_storages.h"
+#include "game/data/level_storage.h"
 #include "game/data/mechanic_storage.h"
 #include "game/data/refillable_storage.h"
 #include "game/ui/game_view.h"
@@ -130,8 +130,8 @@ void GameNavigator::addQuestHelpers() {
     quests.addHelper("expPotion", [&](Quest, const Source&) { popups.dialog_hero_add_exp(); });
     quests.addHelper("shop", [this](Quest quest, const Source& source) {
         const CoinDescription* coin = DataStorage::coin().getById(quest.functionArgs["id"].asInt());
-        const std::vector<std::string> shops = coin ? core().shop->utils->getShopsByCurrency(coin)
-                                                    : std::vector<std::string>();
+        const std::vector<std::string> shops =
+            coin ? core().shop->utils->getShopsByCurrency(coin) : std::vector<std::string>();
         for (const std::string& shop : shops)
             if (core().shop->utils->isShopAvailable(shop))
                 return navigateToShop(shop, Stash::click(concat("goto_quest:", quest.questId), source));
@@ -219,7 +219,8 @@ const LevelRequirement* ShopNavigator::requirementOf(const std::string& shopType
     return shop->levelRequirement.get();
 }
 
-void ShopNavigator::openShop(const std::string& shopType, const Source& source, Ref<ShopSlotValueObject> slot) const {
+void ShopNavigator::openShop(const std::string& shopType, const Source& source,
+                             Ref<ShopSlotValueObject> slot) const {
     if (ShopPopup::tabShops().empty())
         return PopupList::instance().message(Translate::translate("UI_SHOP_NO_SHOP_OPEN"));
     openPopup<ShopPopup>(source, shopType, std::move(slot));

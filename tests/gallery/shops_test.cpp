@@ -1,8 +1,8 @@
 #include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/ui/description_popups.h"
 #include "features/shops/model/shop_manager.h"
-#include "game/core/game_core.h"
 #include "features/shops/ui/merchant_windows.h"
+#include "game/core/game_core.h"
 #include "game/offers/video.h"
 #include "game/player/player.h"
 #include "game/ui/game_view.h"
@@ -19,11 +19,18 @@ void lackingHero(sandbox::Call& call) {
     call.player["heroes"][1].set("color", 3).set("slots", Json::parse(R"({"0": 0, "1": 0})"));
     Json slots = Json::array();
     for (const auto& [slot, gear] : {std::pair{2, 14}, {3, 15}, {4, 16}, {5, 16}})
-        slots.push(Json::object({{"id", slot}, {"slotId", slot}, {"heroSlotId", slot}, {"bought", 0}, {"count", 1},
-                                 {"discount", 40}, {"cost", Json::object({{"starmoney", 36}})},
-                                 {"reward", Json::object({{"gear", Json::object({{std::to_string(gear), 1}})}})}}));
-    call.player.set("personalMerchant", Json::array({Json::object(
-        {{"id", 1}, {"heroId", 1}, {"availableUntil", call.now + 5400}, {"slots", slots}})}));
+        slots.push(
+            Json::object({{"id", slot},
+                          {"slotId", slot},
+                          {"heroSlotId", slot},
+                          {"bought", 0},
+                          {"count", 1},
+                          {"discount", 40},
+                          {"cost", Json::object({{"starmoney", 36}})},
+                          {"reward", Json::object({{"gear", Json::object({{std::to_string(gear), 1}})}})}}));
+    call.player.set("personalMerchant",
+                    Json::array({Json::object(
+                        {{"id", 1}, {"heroId", 1}, {"availableUntil", call.now + 5400}, {"slots", slots}})}));
 }
 
 /// A video that is ready to be watched.

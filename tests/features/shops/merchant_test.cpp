@@ -1,3 +1,4 @@
+#include "base/formatters.h"
 #include "features/battles/model/battle_thread.h"
 #include "features/battles/ui/battle_screen.h"
 #include "features/campaign/model/mission_commands.h"
@@ -7,7 +8,6 @@
 #include "features/shops/ui/merchant_windows.h"
 #include "features/teams/model/team_resolver.h"
 #include "game/core/game_core.h"
-#include "base/formatters.h"
 #include "game/data/data_storage.h"
 #include "game/data/enum_storage.h"
 #include "game/data/mechanic_storage.h"
@@ -25,8 +25,8 @@ namespace {
 
 class Merchants : public GameTest {
 protected:
-    /// Heroes 1 and 2 at blue with no gear and nothing in the bag that would fill a slot; a young team gets the
-    /// merchant's discount.
+    /// Heroes 1 and 2 at blue with no gear and nothing in the bag that would fill a slot; a young team gets
+    /// the merchant's discount.
     void startWithLackingHeroes(bool young = true) {
         login(Profile::Veteran);
         arrange([young](sandbox::Call& call) {
@@ -43,8 +43,9 @@ protected:
 
     void winAMission() {
         GamePopupManager::closeAll();
-        core().commandManager->mission->missionStart(*DataStorage::mission().getMissionById(1),
-                                                     player().heroes->teamGathering->gatherDefaultMissionTeam());
+        core().commandManager->mission->missionStart(
+            *DataStorage::mission().getMissionById(1),
+            player().heroes->teamGathering->gatherDefaultMissionTeam());
         waitUntil(isBattleShown);
         BattleThread& thread = *BattleScreen::instance().thread();
         waitUntil([&] {
@@ -60,8 +61,13 @@ protected:
     static void visitFor(sandbox::Call& call, int id, int64_t until, int discount = 40) {
         Json slots = Json::array();
         for (int slot : {2, 3, 4, 5})
-            slots.push(Json::object({{"id", slot}, {"slotId", slot}, {"heroSlotId", slot}, {"bought", 0}, {"count", 1},
-                                     {"discount", discount}, {"cost", Json::object({{"starmoney", 36}})},
+            slots.push(Json::object({{"id", slot},
+                                     {"slotId", slot},
+                                     {"heroSlotId", slot},
+                                     {"bought", 0},
+                                     {"count", 1},
+                                     {"discount", discount},
+                                     {"cost", Json::object({{"starmoney", 36}})},
                                      {"reward", sandbox::resource("gear", 14, 1)}}));
         call.player.arrayAt("personalMerchant")
             .push(Json::object({{"id", id}, {"heroId", 1}, {"availableUntil", until}, {"slots", slots}}));
@@ -111,8 +117,8 @@ TEST_F(Merchants, TheDiscountedPriceIsRoundedUpAsTheServerChargesIt) {
 }
 
 TEST_F(Merchants, AWonMissionBringsAVisitWhoseOfferEquipsTheHero) {
-    server().content().addSplit(
-        Json::parse(R"({"rule": {"personalMerchant": {"type": "temporary", "minChance": 1, "dailyLimit": 2}}})"));
+    server().content().addSplit(Json::parse(
+        R"({"rule": {"personalMerchant": {"type": "temporary", "minChance": 1, "dailyLimit": 2}}})"));
     startWithLackingHeroes(false);
     winAMission();
     ASSERT_TRUE(visits().getAvailableMerchant());

@@ -95,7 +95,8 @@ TEST_F(ShopModels, AFailedCheckOrASoftErrorFreesTheNextBuy) {
     takeErrors();
     EXPECT_TRUE(network().calls("shopBuy").empty());
 
-    server().registry().on("shopBuy", [](sandbox::Call&) { return sandbox::softError("Closed", "Come back later."); });
+    server().registry().on("shopBuy",
+                           [](sandbox::Call&) { return sandbox::softError("Closed", "Come back later."); });
     service().slotBuy(slotPricedIn(false));
     settle();
     service().slotBuy(slotPricedIn(false));
@@ -154,7 +155,8 @@ TEST_F(ShopModels, AFailedRenewalIsTriedAgainAMinuteLater) {
     Scheduler::instance().skip((merchant().getTimeLeft() - 2) * int64_t(1000));
     settle();
     core().shop->model->takeNextShop(ShopType::MERCHANT);
-    server().registry().on("shopGet", [](sandbox::Call&) { return sandbox::softError("Busy", "Try later."); });
+    server().registry().on("shopGet",
+                           [](sandbox::Call&) { return sandbox::softError("Busy", "Try later."); });
     Scheduler::instance().skip(3000);
     settle();
     EXPECT_EQ(merchant().getTimeLeft(), 0);

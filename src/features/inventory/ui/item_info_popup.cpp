@@ -125,7 +125,8 @@ void ItemInfoPopup::buildBlocks() {
                                       {mediator, &ItemInfoPopupMediator::action_obtainCurrentHeroSource});
     sources.button_chest->initialize(Translate::translate("UI_DIALOG_ITEM_INFO_CHEST"),
                                      {mediator, &ItemInfoPopupMediator::action_obtainFromChest});
-    sources.button_shop->initialize(Translate::translate("UI_DIALOG_ITEM_INFO_SHOP"), {this, &ItemInfoPopup::goToShop});
+    sources.button_shop->initialize(Translate::translate("UI_DIALOG_ITEM_INFO_SHOP"),
+                                    {this, &ItemInfoPopup::goToShop});
     // A shop's new goods may sell the item, or no longer.
     core().shop->model->updateSignal.add(this, [this] {
         if (!mediator->currentItemHasCraft())

@@ -48,8 +48,9 @@ public:
     Child<ClipButtonLabeled> button_obtain{this, "button_obtain"};
     Child<ClipButtonLabeled> button_chest{this, "button_chest"};
     Child<ClipButtonLabeled> button_shop{this, "button_shop"};
-    Child<ClipLayout> layout_buttons{this, "layout_buttons",
-                                     ClipLayout::horizontalMiddleCentered(12, button_obtain, button_chest, button_shop)};
+    Child<ClipLayout> layout_buttons{
+        this, "layout_buttons",
+        ClipLayout::horizontalMiddleCentered(12, button_obtain, button_chest, button_shop)};
 
     /// `inShop` tells that a shop sells the item now.
     void show(std::vector<MissionItemDropValueObject> drops, const InventoryItemObtainType* obtainType,

@@ -2,8 +2,8 @@
 
 #include "features/gear/model/gear_description.h"
 #include "features/heroes/model/hero_inventory.h"
-#include "features/heroes/model/player_hero_entry.h"
 #include "features/heroes/model/hero_watcher.h"
+#include "features/heroes/model/player_hero_entry.h"
 #include "game/core/game_core.h"
 #include "game/data/description.h"
 #include "game/data/mechanic_storage.h"
@@ -54,7 +54,8 @@ double MerchantUtils::priceMultiplier() const {
     return (100 - _lib.percent) / 100.0;
 }
 
-std::optional<MerchantSlots> MerchantUtils::getSlots(const std::vector<Ref<HeroInventorySlotValueObject>>& slots) const {
+std::optional<MerchantSlots>
+MerchantUtils::getSlots(const std::vector<Ref<HeroInventorySlotValueObject>>& slots) const {
     const double multiplier = priceMultiplier();
     const bool discounted = multiplier > 0;
     MerchantSlots offer;
@@ -65,7 +66,8 @@ std::optional<MerchantSlots> MerchantUtils::getSlots(const std::vector<Ref<HeroI
         if (!item || slot->requiredLevel() > slot->hero().levelNumber())
             return std::nullopt;
         const ResourceListData cost = discounted ? item->cost.applyMultiplier(multiplier) : item->cost;
-        const Json reward = Json::object({{std::string(toString(slot->item()->type)), Json::object({{std::to_string(item->id), 1}})}});
+        const Json reward = Json::object(
+            {{std::string(toString(slot->item()->type)), Json::object({{std::to_string(item->id), 1}})}});
         offer.push_back(make<SpecialShopSlotValueObject>(Json::object({
             {"id", slot->slot()},
             {"slotId", slot->slot()},

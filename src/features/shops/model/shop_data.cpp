@@ -29,13 +29,15 @@ std::vector<ShopCurrencyData> readCurrencies(const Json& list) {
     std::vector<ShopCurrencyData> currencies;
     for (const Json& entry : list.items()) {
         const Json currency = entry["currency"];
-        if (const InventoryItemDescription* item = findItem(currency["type"].asString(), currency["id"].asInt()))
+        if (const InventoryItemDescription* item =
+                findItem(currency["type"].asString(), currency["id"].asInt()))
             currencies.push_back({item, entry["canRefill"].asBool()});
     }
     return currencies;
 }
 
-void addId(std::vector<std::pair<InventoryItemType, std::vector<int>>>& types, InventoryItemType type, int id) {
+void addId(std::vector<std::pair<InventoryItemType, std::vector<int>>>& types, InventoryItemType type,
+           int id) {
     auto found = std::ranges::find(types, type, &std::pair<InventoryItemType, std::vector<int>>::first);
     if (found == types.end())
         found = types.insert(types.end(), {type, {}});

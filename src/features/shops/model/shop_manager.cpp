@@ -69,7 +69,8 @@ std::vector<std::string> ShopUtils::getShopsByItem(const InventoryItem& item, bo
     return canBuyPriority && !affordable.empty() ? affordable : all;
 }
 
-std::vector<const InventoryItemDescription*> ShopUtils::getAllShopCostCurrencies(std::string_view type) const {
+std::vector<const InventoryItemDescription*>
+ShopUtils::getAllShopCostCurrencies(std::string_view type) const {
     ResourceListData total;
     if (const ShopModel* shop = _model->getShopByType(type))
         for (const Ref<ShopSlotValueObject>& slot : shop->getSlots())
@@ -98,9 +99,8 @@ void ShopController::init() {
     player.signal_update.level.add(this, &ShopController::checkAvailable);
     player.heroes->signal_heroEvolveStar.add(this, &ShopController::checkAvailable);
     _manager.model->updateSignal.add(this, &ShopController::arm);
-    GameModel::instance().ready().isReady(this, [this] {
-        Application::instance().signal_activate.add(this, &ShopController::renewAvailable);
-    });
+    GameModel::instance().ready().isReady(
+        this, [this] { Application::instance().signal_activate.add(this, &ShopController::renewAvailable); });
 }
 
 void ShopController::reset() {
@@ -141,10 +141,11 @@ void ShopController::arm(ShopModel& shop) {
     if (_manager.model->nextShop(shop.type))
         return;
     const auto delay = static_cast<int64_t>(double(timeLeft) * 1000 * randomUnit());
-    _prefetchTimers[shop.type].start(std::max<int64_t>(delay, MIN_DELAY_MS), {this, [this, held] {
-                                         _prefetchTimers.erase(held->type);
-                                         _manager.service->shopGetNext(held->type);
-                                     }});
+    _prefetchTimers[shop.type].start(std::max<int64_t>(delay, MIN_DELAY_MS),
+                                     {this, [this, held] {
+                                          _prefetchTimers.erase(held->type);
+                                          _manager.service->shopGetNext(held->type);
+                                      }});
 }
 
 void ShopController::renew(ShopModel& shop, bool retry) {

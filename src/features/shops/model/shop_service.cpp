@@ -30,7 +30,8 @@ void CommandShopGet::successHandler() {
     RPCCommandBase::successHandler();
 }
 
-CommandShopBuy::CommandShopBuy(Ref<ShopSlotValueObject> bought) : CostCommand("shopBuy"), slot(std::move(bought)) {
+CommandShopBuy::CommandShopBuy(Ref<ShopSlotValueObject> bought)
+    : CostCommand("shopBuy"), slot(std::move(bought)) {
     rpcRequest.writeParam("shopId", shopId(slot->shopType));
     rpcRequest.writeParam("slot", slot->id);
     // Names the assortment, so that a slot of one that has expired is not sold from the next.
@@ -46,7 +47,8 @@ void CommandShopBuy::clientExecute(Player& player) {
     slot->update();
 }
 
-CommandShopRefresh::CommandShopRefresh(std::string shopType) : CostCommand("shopRefresh"), shop(std::move(shopType)) {
+CommandShopRefresh::CommandShopRefresh(std::string shopType)
+    : CostCommand("shopRefresh"), shop(std::move(shopType)) {
     rpcRequest.writeParam("shopId", shopId(shop));
     if (const ShopDescription* description = core().shop->lib.getShopByType(shop))
         _refillableId = description->resetRefillableId;
@@ -71,7 +73,8 @@ Ref<RPCCommandBase> ShopCommandList::specialShopBuy(SpecialShopMerchant& merchan
 
 void ShopService::init() {
     CommandManager& commands = *core().commandManager;
-    for (const char* name : {CommandShopGet::SHOP_GET, CommandShopGetNext::SHOP_GET_NEXT, "shopBuy", "shopRefresh"})
+    for (const char* name :
+         {CommandShopGet::SHOP_GET, CommandShopGetNext::SHOP_GET_NEXT, "shopBuy", "shopRefresh"})
         commands.addNonBlockingRequest(name);
 }
 
@@ -116,9 +119,10 @@ Ref<CommandShopGet> ShopService::shopGet(std::string_view shopType) {
 }
 
 void ShopService::shopGetNext(std::string_view shopType) {
-    sendCommand<CommandShopGetNext>(std::string(shopType))->signal_complete.addOnce(this, [this](CommandShopGetNext& done) {
-        _model->setNextShop(done.shop, {done.slots, done.refreshTime});
-    });
+    sendCommand<CommandShopGetNext>(std::string(shopType))
+        ->signal_complete.addOnce(this, [this](CommandShopGetNext& done) {
+            _model->setNextShop(done.shop, {done.slots, done.refreshTime});
+        });
 }
 
 } // namespace velmora

@@ -53,7 +53,9 @@ void equipOrPromote(Player& player, int heroId, const MerchantSlots& slots) {
 }
 
 SpecialShopMerchant::SpecialShopMerchant(const Json& record)
-    : id(record["id"].asInt()), heroId(record["heroId"].asInt()), availableUntil(record["availableUntil"].asInt()) {
+    : id(record["id"].asInt()),
+      heroId(record["heroId"].asInt()),
+      availableUntil(record["availableUntil"].asInt()) {
     for (const Json& slotRecord : tableRows(record["slots"])) {
         const Ref<SpecialShopSlotValueObject> slot = make<SpecialShopSlotValueObject>(slotRecord);
         // The hero has six gear slots; any other number is ignored rather than trusted.
@@ -123,7 +125,8 @@ void SpecialShopModel::add(const std::vector<Ref<SpecialShopMerchant>>& merchant
     if (merchants.empty())
         return;
     for (const Ref<SpecialShopMerchant>& merchant : merchants) {
-        std::erase_if(_merchants, [&](const Ref<SpecialShopMerchant>& known) { return known->id == merchant->id; });
+        std::erase_if(_merchants,
+                      [&](const Ref<SpecialShopMerchant>& known) { return known->id == merchant->id; });
         _merchants.push_back(merchant);
         merchant->signal_dismiss.add(this, &SpecialShopModel::remove);
     }

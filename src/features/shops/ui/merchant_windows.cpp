@@ -86,8 +86,8 @@ public:
         RsxPopupTheme::setDisabledFilter(image_item->graphics(), !full && !offered);
         image_item->graphics()->setAlpha(full ? 0.6 : 1);
         image_frame->graphics()->setAlpha(full ? 0.6 : 1);
-        for (DisplayObject* part : std::initializer_list<DisplayObject*>{tf_discount->graphics(), discount_icon->graphics(),
-                                                                   item_glow->graphics()})
+        for (DisplayObject* part : std::initializer_list<DisplayObject*>{
+                 tf_discount->graphics(), discount_icon->graphics(), item_glow->graphics()})
             part->setVisible(offered);
         tf_discount->setText(concat(discount, "%"));
     }
@@ -168,9 +168,10 @@ public:
         label_name->setText(hero.name());
         const int discount = merchantDiscount(offer);
         for (size_t index = 0; index < inventory_slot.size() && index < slots.size(); ++index) {
-            const auto offered = std::ranges::find_if(offer, [&](const Ref<SpecialShopSlotValueObject>& entry) {
-                return entry->heroSlotId == slots[index]->slot() && entry->canBuy();
-            });
+            const auto offered =
+                std::ranges::find_if(offer, [&](const Ref<SpecialShopSlotValueObject>& entry) {
+                    return entry->heroSlotId == slots[index]->slot() && entry->canBuy();
+                });
             inventory_slot[index]->show(*slots[index], offered != offer.end(), discount);
         }
 
@@ -185,21 +186,23 @@ public:
         if (preview.skill) {
             skill_block->tf_skill_name->setText(preview.skill->name());
             skill_block->skillIcon->setData(*preview.skill);
-            TooltipHelper::setTooltip(skill_block->graphics(),
-                                      TooltipVO::text(concat(preview.skill->name(), "\n", preview.skill->descText())));
+            TooltipHelper::setTooltip(
+                skill_block->graphics(),
+                TooltipVO::text(concat(preview.skill->name(), "\n", preview.skill->descText())));
         }
         if (power_block)
             power_block->tf_power_value->setText(concat(preview.powerIncrease >= 0 ? "+" : "",
                                                         NumberUtils::numberToString(preview.powerIncrease)));
         std::string stats;
         for (const BattleStatValueObject& stat : preview.stats)
-            stats += concat(ColorUtils::colored(stat.name(), 0xFAE5B2), " ", ColorUtils::colored("+" + stat.value(), 0xFEFFFD),
-                            "\n");
+            stats += concat(ColorUtils::colored(stat.name(), 0xFAE5B2), " ",
+                            ColorUtils::colored("+" + stat.value(), 0xFEFFFD), "\n");
         tf_stats->setText(stats);
 
         showPrice(merchantTotalCost(offer), discount);
-        button_promote->setLabel(translate(hero.color() && hero.color()->next ? "UI_DIALOG_HERO_BUTTON_PROMOTE"
-                                                                              : "UI_DIALOG_HERO_BUTTON_EQUIP_ALL"));
+        button_promote->setLabel(translate(hero.color() && hero.color()->next
+                                               ? "UI_DIALOG_HERO_BUTTON_PROMOTE"
+                                               : "UI_DIALOG_HERO_BUTTON_EQUIP_ALL"));
     }
 
     void dispose() override {
@@ -269,7 +272,8 @@ NavigateExecutor EquipShopPopup::getExecutor() {
 }
 
 Ref<ResourcePanelValueObjectGroup> EquipShopPopup::resourcePanelList() {
-    const Ref<ResourcePanelValueObjectGroup> panels = make<ResourcePanelValueObjectGroup>(GameModel::player());
+    const Ref<ResourcePanelValueObjectGroup> panels =
+        make<ResourcePanelValueObjectGroup>(GameModel::player());
     panels->require_starmoney(true);
     return panels;
 }
@@ -281,9 +285,12 @@ void EquipShopPopup::onAssetLoaded() {
     Player& player = GameModel::player();
     std::vector<Ref<PlayerHeroListValueObject>> entries;
     for (const HeroDescription* hero : DataStorage::hero().getPlayableHeroes())
-        if (PlayerHeroEntry* owned = player.heroes->getById(hero->id); owned && core().merchant->utils->slotsAvailable(*owned))
+        if (PlayerHeroEntry* owned = player.heroes->getById(hero->id);
+            owned && core().merchant->utils->slotsAvailable(*owned))
             entries.push_back(make<PlayerHeroListValueObject>(hero, player));
-    std::ranges::stable_sort(entries, [](const auto& a, const auto& b) { return PlayerHeroListValueObject::sort(a.get(), b.get()); });
+    std::ranges::stable_sort(entries, [](const auto& a, const auto& b) {
+        return PlayerHeroListValueObject::sort(a.get(), b.get());
+    });
     for (const Ref<PlayerHeroListValueObject>& entry : entries) {
         _heroes.emplace_back(entry->playerEntry());
         entry->dispose();
@@ -357,8 +364,8 @@ private:
     }
 
     void showTimeLeft() {
-        clip->tf_time_left->setText(Translate::translateArgs("UI_POPUP_SPECIAL_SHOP_TIME_LEFT",
-                                                             TimeFormatter::toMS2(mediator->merchant().timeLeft())));
+        clip->tf_time_left->setText(Translate::translateArgs(
+            "UI_POPUP_SPECIAL_SHOP_TIME_LEFT", TimeFormatter::toMS2(mediator->merchant().timeLeft())));
     }
 
     void dispose() override {
@@ -390,7 +397,9 @@ Ref<ResourcePanelValueObjectGroup> SpecialShopPopupMediator::resourcePanelList()
 }
 
 void SpecialShopPopupMediator::action_promote() {
-    core().commandManager->shop->specialShopBuy(*_merchant)->signal_complete.addOnce(this, [this] { close(); });
+    core().commandManager->shop->specialShopBuy(*_merchant)->signal_complete.addOnce(this, [this] {
+        close();
+    });
 }
 
 void SpecialShopPopupMediator::dispose() {
@@ -424,10 +433,11 @@ void SpecialShopWelcomePopup::onAssetLoaded() {
     auto clip = popupTheme().create<SpecialShopWelcomePopupClip>("dialog_special_shop_welcome");
     addChild(clip->graphics());
     clip->tf_label_desc->setText(translate("UI_POPUP_SPECIAL_SHOP_WELCOME"));
-    clip->button_promote->initialize(translate("UI_POPUP_SPECIAL_SHOP_WELCOME_BUTTON"), {this, [this] {
-                                         close();
-                                         SpecialShopPopupMediator::openAvailable(stashClick("open"));
-                                     }});
+    clip->button_promote->initialize(translate("UI_POPUP_SPECIAL_SHOP_WELCOME_BUTTON"),
+                                     {this, [this] {
+                                          close();
+                                          SpecialShopPopupMediator::openAvailable(stashClick("open"));
+                                      }});
     clip->vendor_container->container()->addChild(asset()->create<ClipSprite>("vendor_girl")->graphics());
 }
 

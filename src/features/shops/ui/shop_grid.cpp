@@ -30,8 +30,9 @@ std::string ShopTabData::label() const {
 void ShopTileClip::setNode(const Node& node) {
     GuiClipNestedContainer::setNode(node);
     // Only the button and the background take touches: the background carries the item's hint.
-    for (DisplayObject* part : std::initializer_list<DisplayObject*>{
-             item_renderer->graphics(), tf_item_name->graphics(), tf_bought->graphics(), cost_panel->graphics()})
+    for (DisplayObject* part :
+         std::initializer_list<DisplayObject*>{item_renderer->graphics(), tf_item_name->graphics(),
+                                               tf_bought->graphics(), cost_panel->graphics()})
         part->setTouchable(false);
     hideHighlight();
 }
@@ -51,9 +52,9 @@ void ShopTileClip::hideHighlight() {
 void ShopPopupItemRenderer::initialize() {
     _clip = popupTheme().create<ShopTileClip>(_clipName);
     _clip->button_buy->initialize(translate("UI_SHOP_BUY"), {this, [this] {
-                                      if (hasData())
-                                          core().shop->service->slotBuy(data());
-                                  }});
+                                                                 if (hasData())
+                                                                     core().shop->service->slotBuy(data());
+                                                             }});
     _clip->tf_bought->setText(translate("UI_SHOP_SLOT_BOUGHT"));
     addChild(_clip->graphics());
 }
@@ -132,7 +133,8 @@ void CommonShopTabContent::destroy() {
     hide();
 }
 
-void CommonShopTabContent::setShop(const std::string& shopType, Ref<ShopSlotValueObject> slot, ShopSlotFilter filter) {
+void CommonShopTabContent::setShop(const std::string& shopType, Ref<ShopSlotValueObject> slot,
+                                   ShopSlotFilter filter) {
     if (_followed)
         _followed->updateSignal.removeAll(this);
     _shop = shopType;
@@ -218,8 +220,8 @@ void CommonShopTabContent::showType() {
 }
 
 ShopTileClip* CommonShopTabContent::tileOf(const ShopSlotValueObject& slot) const {
-    auto* tile = dynamic_cast<ShopPopupItemRenderer*>(
-        list_clip->list->itemToItemRenderer(Ref<ShopSlotValueObject>(const_cast<ShopSlotValueObject*>(&slot))));
+    auto* tile = dynamic_cast<ShopPopupItemRenderer*>(list_clip->list->itemToItemRenderer(
+        Ref<ShopSlotValueObject>(const_cast<ShopSlotValueObject*>(&slot))));
     return tile ? &tile->clip() : nullptr;
 }
 

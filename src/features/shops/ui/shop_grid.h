@@ -89,7 +89,8 @@ public:
     void hide() override;
     void destroy() override;
     /// For windows without tabs. The slot is scrolled to and highlighted.
-    void setShop(const std::string& shopType, Ref<ShopSlotValueObject> slot = nullptr, ShopSlotFilter filter = {});
+    void setShop(const std::string& shopType, Ref<ShopSlotValueObject> slot = nullptr,
+                 ShopSlotFilter filter = {});
     const std::string& shop() const { return _shop; }
     /// Null for a slot that the grid does not show now.
     ShopTileClip* tileOf(const ShopSlotValueObject& slot) const;

@@ -18,6 +18,7 @@
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/player/refillables.h"
+#include "game/server/stash.h"
 #include "game/tutorial/nodes.h"
 #include "game/tutorial/target.h"
 #include "game/ui/navigation/game_navigator.h"
@@ -28,7 +29,6 @@
 #include "game/ui/resources/resource_panel_model.h"
 #include "game/ui/resources/reward_animations.h"
 #include "game/ui/tiles/cost_button.h"
-#include "game/server/stash.h"
 #include "game/ui/tiles/item_tiles.h"
 
 #include <algorithm>
@@ -40,9 +40,10 @@ using Translate::translate;
 namespace {
 
 /// The shops that may have a tab of the store.
-constexpr std::array STORE_SHOPS{ShopType::MERCHANT,    ShopType::GOBLIN, ShopType::GODFATHER, ShopType::ARENA,
-                                 ShopType::GRAND_ARENA, ShopType::TOWER,  ShopType::GUILD,     ShopType::SOUL_SHOP,
-                                 ShopType::SOCIAL_SHOP, ShopType::CINEMA, ShopType::BOSS};
+constexpr std::array STORE_SHOPS{ShopType::MERCHANT, ShopType::GOBLIN,      ShopType::GODFATHER,
+                                 ShopType::ARENA,    ShopType::GRAND_ARENA, ShopType::TOWER,
+                                 ShopType::GUILD,    ShopType::SOUL_SHOP,   ShopType::SOCIAL_SHOP,
+                                 ShopType::CINEMA,   ShopType::BOSS};
 
 /// The refresh row: when the goods change next, and what changing them now costs.
 class ShopRefreshRowClip : public GuiClipNestedContainer {
@@ -120,9 +121,10 @@ void ShopPopup::onAssetLoaded() {
     _grid = asset()->create<CommonShopTabContent>("common_shop_tab");
     if (offersVideo().isEnabled()) {
         _cinema = asset()->create<CinemaShopTabContent>("cinema_shop_tab");
-        Stash::sendClientStat("ads_placement_impression",
-                              Json::object({{"ad_format", "RV"}, {"placement", std::string(OffersVideo::CINEMA)}}),
-                              false, ".user.");
+        Stash::sendClientStat(
+            "ads_placement_impression",
+            Json::object({{"ad_format", "RV"}, {"placement", std::string(OffersVideo::CINEMA)}}), false,
+            ".user.");
     }
 
     if (core().shop->utils->isShopAvailable(ShopType::BOSS)) {
@@ -228,7 +230,8 @@ void ShopPopup::onTabSelected() {
 }
 
 Ref<ResourcePanelValueObjectGroup> ShopPopup::resourcePanelList() {
-    const Ref<ResourcePanelValueObjectGroup> panels = make<ResourcePanelValueObjectGroup>(GameModel::player());
+    const Ref<ResourcePanelValueObjectGroup> panels =
+        make<ResourcePanelValueObjectGroup>(GameModel::player());
     if (const ShopDescription* shop = core().shop->lib.getShopByType(_current))
         for (const ShopCurrencyData& currency : shop->getCurrencyData())
             panels->require_item(currency.item, currency.canRefill);
@@ -280,8 +283,7 @@ TutorialActionsHolder ShopPopup::registerTutorial(const TutorialTarget& target) 
         return actions;
     actions.addCloseButton(_clip->button_close.get());
     if (const auto* gear = target.get<InventoryItemDescription>()) {
-        const std::vector<std::string> shops =
-            core().shop->utils->getShopsByItem(InventoryItem(gear), true);
+        const std::vector<std::string> shops = core().shop->utils->getShopsByItem(InventoryItem(gear), true);
         for (const Ref<ITabData>& tab : shops.empty() ? std::vector<Ref<ITabData>>() : _clip->tabs->getTabs())
             if (dynamic_cast<const ShopTabData&>(*tab).type == shops.front())
                 _clip->tabs->selectTab(tab.get());

@@ -33,7 +33,9 @@ public:
 };
 
 SingleShopPopup::SingleShopPopup(Ref<SingleShopPopupData> data)
-    : AsyncClipBasedPopup(nullptr, AssetStorage::rsx().getByName(data->asset()), concat("store:", data->shop)), _data(std::move(data)) {
+    : AsyncClipBasedPopup(nullptr, AssetStorage::rsx().getByName(data->asset()),
+                          concat("store:", data->shop)),
+      _data(std::move(data)) {
     if (_data->bgData())
         setBgData(*_data->bgData());
 }
@@ -57,7 +59,8 @@ void SingleShopPopup::onAssetLoaded() {
 }
 
 Ref<ResourcePanelValueObjectGroup> SingleShopPopup::resourcePanelList() {
-    const Ref<ResourcePanelValueObjectGroup> panels = make<ResourcePanelValueObjectGroup>(GameModel::player());
+    const Ref<ResourcePanelValueObjectGroup> panels =
+        make<ResourcePanelValueObjectGroup>(GameModel::player());
     if (const ShopDescription* shop = core().shop->lib.getShopByType(_data->shop))
         for (const ShopCurrencyData& currency : shop->getCurrencyData())
             panels->require_item(currency.item, currency.canRefill);
