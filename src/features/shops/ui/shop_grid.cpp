@@ -2,13 +2,17 @@
 
 #include "base/strings.h"
 #include "base/translate.h"
+#include "features/inventory/model/reward_lists.h"
 #include "features/shops/model/shop_manager.h"
 #include "game/assets/popup_theme.h"
 #include "game/core/game_core.h"
 #include "game/data/item_description.h"
+#include "game/player/game_model.h"
 #include "game/tutorial/nodes.h"
 #include "game/tutorial/target.h"
 #include "game/tutorial/tutorial.h"
+#include "game/ui/resources/resource_panel_model.h"
+#include "game/ui/resources/reward_animations.h"
 #include "game/ui/text/clip_label.h"
 #include "game/ui/tiles/cost_button.h"
 #include "game/ui/tiles/item_tiles.h"
@@ -236,6 +240,25 @@ TutorialActionsHolder CommonShopTabContent::registerTutorial(const TutorialTarge
                 break;
             }
     return actions;
+}
+
+Ref<ResourcePanelValueObjectGroup> shopCurrencies(std::string_view shopType) {
+    const Ref<ResourcePanelValueObjectGroup> panels = make<ResourcePanelValueObjectGroup>(GameModel::player());
+    if (const ShopDescription* shop = core().shop->lib.getShopByType(shopType))
+        for (const ShopCurrencyData& currency : shop->getCurrencyData())
+            panels->require_item(currency.item, currency.canRefill);
+    return panels;
+}
+
+void flyBoughtItem(RewardAnimations& animations, const CommonShopTabContent& grid, const ShopSlotValueObject& slot) {
+    ShopTileClip* tile = grid.tileOf(slot);
+    const Ref<InventoryItem> item = slot.reward.outputDisplayFirst();
+    if (!tile || !item)
+        return;
+    FakeRewardForOutput reward;
+    reward.addItem(item);
+    animations.showAndLockPanels(reward);
+    animations.animItem(*tile->item_renderer->graphics(), *item, reward);
 }
 
 } // namespace velmora

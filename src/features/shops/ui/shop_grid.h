@@ -10,6 +10,8 @@
 namespace velmora {
 
 class ClipButtonLabeled;
+class RewardAnimations;
+class ResourcePanelValueObjectGroup;
 class ClipLabel;
 class CostPanel;
 class InventoryItemRenderer;
@@ -116,5 +118,11 @@ private:
     std::vector<std::pair<std::string, std::vector<Ref<ShopSlotValueObject>>>> _byType;
     std::string _currentType;
 };
+
+/// The shop's currencies for the resource panel, each with its way to more where the data allows it.
+Ref<ResourcePanelValueObjectGroup> shopCurrencies(std::string_view shopType);
+/// Flies the first item of a bought slot from its tile to the panels; nothing for a slot that the grid does
+/// not show.
+void flyBoughtItem(RewardAnimations& animations, const CommonShopTabContent& grid, const ShopSlotValueObject& slot);
 
 } // namespace velmora

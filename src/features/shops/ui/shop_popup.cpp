@@ -5,7 +5,6 @@
 #include "base/translate.h"
 #include "display/image.h"
 #include "features/home/ui/hover_sound.h"
-#include "features/inventory/model/reward_lists.h"
 #include "features/shops/model/shop_manager.h"
 #include "features/shops/ui/cinema_tab.h"
 #include "features/shops/ui/shop_grid.h"
@@ -29,7 +28,6 @@
 #include "game/ui/resources/resource_panel_model.h"
 #include "game/ui/resources/reward_animations.h"
 #include "game/ui/tiles/cost_button.h"
-#include "game/ui/tiles/item_tiles.h"
 
 #include <algorithm>
 
@@ -230,11 +228,7 @@ void ShopPopup::onTabSelected() {
 }
 
 Ref<ResourcePanelValueObjectGroup> ShopPopup::resourcePanelList() {
-    const Ref<ResourcePanelValueObjectGroup> panels =
-        make<ResourcePanelValueObjectGroup>(GameModel::player());
-    if (const ShopDescription* shop = core().shop->lib.getShopByType(_current))
-        for (const ShopCurrencyData& currency : shop->getCurrencyData())
-            panels->require_item(currency.item, currency.canRefill);
+    const Ref<ResourcePanelValueObjectGroup> panels = shopCurrencies(_current);
     panels->require_starmoney(true);
     return panels;
 }
@@ -255,15 +249,8 @@ void ShopPopup::updateRefreshTime() {
 }
 
 void ShopPopup::onBought(ShopSlotValueObject& slot) {
-    CommonShopTabContent* content = currentContent();
-    ShopTileClip* tile = active() && content ? content->tileOf(slot) : nullptr;
-    const Ref<InventoryItem> item = slot.reward.outputDisplayFirst();
-    if (!tile || !item)
-        return;
-    FakeRewardForOutput reward;
-    reward.addItem(item);
-    _rewardAnimations->showAndLockPanels(reward);
-    _rewardAnimations->animItem(*tile->item_renderer->graphics(), *item, reward);
+    if (CommonShopTabContent* content = currentContent(); content && active())
+        flyBoughtItem(*_rewardAnimations, *content, slot);
 }
 
 void ShopPopup::finishRewardAnimations() {

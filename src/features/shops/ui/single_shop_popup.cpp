@@ -2,7 +2,6 @@
 
 #include "base/strings.h"
 #include "base/translate.h"
-#include "features/inventory/model/reward_lists.h"
 #include "features/shops/model/shop_manager.h"
 #include "features/shops/model/single_shop_data.h"
 #include "features/shops/ui/shop_grid.h"
@@ -13,7 +12,6 @@
 #include "game/ui/popups/popup.h"
 #include "game/ui/resources/resource_panel_model.h"
 #include "game/ui/resources/reward_animations.h"
-#include "game/ui/tiles/item_tiles.h"
 
 namespace velmora {
 
@@ -59,12 +57,7 @@ void SingleShopPopup::onAssetLoaded() {
 }
 
 Ref<ResourcePanelValueObjectGroup> SingleShopPopup::resourcePanelList() {
-    const Ref<ResourcePanelValueObjectGroup> panels =
-        make<ResourcePanelValueObjectGroup>(GameModel::player());
-    if (const ShopDescription* shop = core().shop->lib.getShopByType(_data->shop))
-        for (const ShopCurrencyData& currency : shop->getCurrencyData())
-            panels->require_item(currency.item, currency.canRefill);
-    return panels;
+    return shopCurrencies(_data->shop);
 }
 
 TutorialNode SingleShopPopup::tutorialNode() const {
@@ -72,14 +65,8 @@ TutorialNode SingleShopPopup::tutorialNode() const {
 }
 
 void SingleShopPopup::onBought(ShopSlotValueObject& slot) {
-    ShopTileClip* tile = active() ? _clip->shop_tab->tileOf(slot) : nullptr;
-    const Ref<InventoryItem> item = slot.reward.outputDisplayFirst();
-    if (!tile || !item)
-        return;
-    FakeRewardForOutput reward;
-    reward.addItem(item);
-    _rewardAnimations->showAndLockPanels(reward);
-    _rewardAnimations->animItem(*tile->item_renderer->graphics(), *item, reward);
+    if (active())
+        flyBoughtItem(*_rewardAnimations, *_clip->shop_tab, slot);
 }
 
 void SingleShopPopup::onDeactivate() {
