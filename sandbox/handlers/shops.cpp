@@ -144,16 +144,19 @@ Json shopGetNext(Call& call) {
         {{"refreshTime", periodEnd(shop, next)}, {"slots", drawAssortment(call, shop, next, 0)}});
 }
 
+/// The slot of an assortment that the call names; the client says which assortment it saw by its refresh time.
+Json slotOf(const Call& call, const Json& assortment) {
+    require(assortment["refreshTime"].asInt64() == call.arg("refreshTime").asInt64(), "NotAvailable",
+            "the assortment has expired");
+    for (const Json& slot : assortment["slots"].items())
+        if (slot["id"].asInt() == call.intArg("slot"))
+            return slot;
+    throw CallError("NotFound", "there is no such slot");
+}
+
 Json shopBuy(Call& call) {
     const Json shop = shopOf(call);
-    const Json record = currentAssortment(call, shop);
-    require(record["refreshTime"].asInt64() == call.arg("refreshTime").asInt64(), "NotAvailable",
-            "the assortment has expired");
-    Json slot;
-    for (const Json& candidate : record["slots"].items())
-        if (candidate["id"].asInt() == call.intArg("slot"))
-            slot = candidate;
-    require(slot.hasValue(), "NotFound", "there is no such slot");
+    Json slot = slotOf(call, currentAssortment(call, shop));
     require(!slot["bought"].asBool(), "NotAvailable", "the slot is sold");
     charge(call, slot["cost"]);
     grant(call, slot["reward"]);
