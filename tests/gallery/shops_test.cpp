@@ -55,7 +55,7 @@ GALLERY(shops, soul_shop) {
 }
 
 GALLERY(shops, cinema) {
-    setOffersVideo(make<ReadyVideo>());
+    core().offers->video = make<ReadyVideo>();
     gameNavigator().navigateToShop(std::string(ShopType::CINEMA));
 }
 

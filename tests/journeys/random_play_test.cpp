@@ -1,5 +1,9 @@
 #include "base/game_timer.h"
+#include "features/arena/model/arena_commands.h"
 #include "features/chests/model/town_chest.h"
+#include "features/clan/model/clan_commands.h"
+#include "features/clan/model/clan_rules.h"
+#include "features/clan/model/player_clan.h"
 #include "features/gear/model/gear_description.h"
 #include "features/heroes/model/commands.h"
 #include "features/heroes/model/hero_inventory.h"
@@ -23,8 +27,10 @@
 #include "game/data/enum_storage.h"
 #include "game/data/item_storages.h"
 #include "game/data/profile_storages.h"
+#include "game/data/rule_storage.h"
 #include "game/player/avatar_data.h"
 #include "game/player/player.h"
+#include "game/player/player_inventory.h"
 #include "game/server/command_manager.h"
 #include "support/client/client_fixture.h"
 
@@ -54,6 +60,8 @@ protected:
         addQuestMoves();
         addHeroMoves();
         addTitanMoves();
+        addClanMoves();
+        addArenaMoves();
         addShopMoves();
     }
 
@@ -187,6 +195,40 @@ protected:
         });
     }
 
+    // Each only where the sandbox would take it: with a place, a try and no wait.
+    void addArenaMoves() {
+        using Sent = Ref<RPCCommandBase>;
+        const auto entry = [this](std::string_view ident) { return player().refillable->getByIdent(ident); };
+        const auto ready = [=](std::string_view arena) {
+            return entry(concat(arena, "_battle"))->value() > 0 && entry(concat(arena, "_cooldown"))->value() > 0;
+        };
+        moves.push_back([this]() -> Sent {
+            return player().arena->getPlace() > 0 ? sendCommand<CommandArenaFindEnemies>() : nullptr;
+        });
+        moves.push_back([=, this]() -> Sent {
+            const auto& enemies = player().arena->getEnemies();
+            if (!enemies || enemies->empty() || !ready("arena"))
+                return nullptr;
+            return sendCommand<CommandArenaAttack>(pick(*enemies), player().arena->getValidDefenders(player()));
+        });
+        moves.push_back([=]() -> Sent {
+            const PlayerRefillableEntry* tries = entry("arena_battle");
+            return tries->value() < tries->maxValue() ? refillableArenaBattlesBuy() : nullptr;
+        });
+        moves.push_back([=]() -> Sent { return entry("arena_cooldown")->value() < 1 ? refillableArenaSkipCooldown() : nullptr; });
+        moves.push_back([this]() -> Sent {
+            return player().grand->getPlace() > 0 ? sendCommand<CommandGrandFarmCoins>() : nullptr;
+        });
+        moves.push_back([=, this]() -> Sent {
+            const auto& enemies = player().grand->getEnemies();
+            if (player().grand->getPlace() <= 0)
+                return nullptr;
+            if (!enemies || enemies->empty() || !ready("grand_arena"))
+                return sendCommand<CommandGrandFindEnemies>();
+            return sendCommand<CommandGrandAttack>(pick(*enemies), player().grand->getDefenders());
+        });
+    }
+
     void addQuestMoves() {
         moves.push_back([this] { return chestBuy(*DataStorage::chest().CHEST_TOWN, upTo(2) == 1, false); });
         moves.push_back([this] {
@@ -194,6 +236,44 @@ protected:
                 filtered(player().questData->getList(), [](auto& quest) { return quest->canFarm(); });
             return ready.empty() ? nullptr : core().commandManager->quest->questFarm(*pick(ready));
         });
+        // Any kind of take, so that refused ones are tried as well.
+        moves.push_back([this]() -> Ref<RPCCommandBase> {
+            const DailyBonusDescription* today = player().dailyBonus->today();
+            return today ? core().commandManager->quest->dailyBonusFarm(upTo(3) - 1, make<DailyBonusValueObject>(*today))
+                         : nullptr;
+        });
+        moves.push_back([this]() -> Ref<RPCCommandBase> {
+            const auto& chains = DataStorage::specialQuestEvent().chain();
+            return chains.empty() ? nullptr : player().questData->eventChainRepeat(pick(chains).id);
+        });
+    }
+
+    void addClanMoves() {
+        ClanCommandList* list = core().commandManager->clan;
+        auto clan = [this] { return player().clan->clan(); };
+        moves.push_back([=, this]() -> Ref<RPCCommandBase> {
+            const ConsumableDescription* stone = DataStorage::consumable().getById(5);
+            const int goldPerPoint =
+                DataStorage::rule().getValue("clan")["itemsActivityGoldPerPoint"].asInt();
+            const int points = stone->enchantValue / 10;
+            if (!clan() || player().inventory->getItemCount(stone) == 0 ||
+                player().gold() < points * goldPerPoint ||
+                clan()->stat.todayItemsActivity.value() + points >
+                    DataStorage::rule().clanRule->itemsActivityDailyCap)
+                return nullptr;
+            ResourceListData handedIn;
+            handedIn.addInventoryItem(stone, 1);
+            handedIn.gold = points * goldPerPoint;
+            return list->clanItemsForActivity(handedIn);
+        });
+        moves.push_back([=, this]() -> Ref<RPCCommandBase> {
+            const ClanRole* role = player().clan->playerRole();
+            if (!clan() || !role || !role->permission_edit_settings)
+                return nullptr;
+            return list->clanUpdate(concat("Description ", upTo(1000)), std::nullopt, 0, 10 + upTo(20));
+        });
+        moves.push_back(
+            [=]() -> Ref<RPCCommandBase> { return clan() ? list->clanGetActivityStat() : nullptr; });
     }
 
     void addShopMoves() {

@@ -22,7 +22,8 @@ public:
     bool success = false;
 };
 
-/// Rewarded videos, of which a desktop has none: `offersVideo()`.
+/// Rewarded video, as far as the rest of the game needs to know of it. A desktop has none.
+// TODO(ads): follow the ad service's availability, with the server's counters and rewards
 class OffersVideo : public Object {
 public:
     static constexpr std::string_view CINEMA = "cinema";
@@ -30,6 +31,7 @@ public:
     /// The reward that the server granted for a video watched to the end.
     Signal<const RewardData&> giveRewardCompleteSignal;
 
+    /// Whether this device can show rewarded videos at all.
     virtual bool isEnabled() const { return false; }
     /// The video held ready, or a new one; without videos, one that has ended without success.
     virtual Ref<AdVideoStatus> prepareVideo();
@@ -39,9 +41,11 @@ public:
     virtual int limits() const { return -1; }
 };
 
-/// TODO(ads): the service of the platform's rewarded videos, with the server's counters and rewards
-OffersVideo& offersVideo();
-/// For a port with videos, and for tests.
-void setOffersVideo(Ref<OffersVideo> service);
+/// The offers' services that other features use.
+class OffersManager : public Object {
+public:
+    /// A port with videos puts its own here.
+    Ref<OffersVideo> video = make<OffersVideo>();
+};
 
 } // namespace velmora

@@ -1,4 +1,5 @@
 #include "features/shops/ui/cinema_tab.h"
+#include "game/core/game_core.h"
 #include "game/data/reward.h"
 #include "game/offers/video.h"
 #include "support/client/player_driver.h"
@@ -55,7 +56,7 @@ TEST_F(Cinema, WithoutVideosTheCinemaIsAnOrdinaryTab) {
 TEST_F(Cinema, AVideoWatchedToTheEndIsFollowedByTheNextOne) {
     login(Profile::Veteran);
     const Ref<ReadyVideos> videos = make<ReadyVideos>();
-    setOffersVideo(videos);
+    core().offers->video = videos;
     settle();
     tap("button_shop");
     tapText("Cinema");

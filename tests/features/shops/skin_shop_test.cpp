@@ -14,7 +14,7 @@ constexpr int THEMED = 1001;
 
 class SkinShop : public GameTest {};
 
-TEST_F(SkinShop, APlayerWhoCannotPayHearsThatTheStoreIsAwayAndSpendsNothing) {
+TEST_F(SkinShop, APlayerWhoCannotPaySpendsNothingAndTheSkinIsRememberedForLater) {
     login(Profile::Veteran);
     arrange([](sandbox::Call& call) { call.player.set("starMoney", 10); });
     PlayerHeroEntry& hero = *player().heroes->getById(1);
@@ -23,12 +23,10 @@ TEST_F(SkinShop, APlayerWhoCannotPayHearsThatTheStoreIsAwayAndSpendsNothing) {
 
     tap("btn_unclock_3");
 
-    EXPECT_TRUE(showsText("The store is not available on this device"));
     EXPECT_TRUE(network().calls("heroSkinBuy").empty());
     EXPECT_EQ(player().starmoney(), 10);
     EXPECT_NE(hero.currentSkin(), THEMED);
-    EXPECT_EQ(core().skinShop->model->getLastSkinId(), 0);
-    EXPECT_EQ(core().skinShop->model->getCurrentSkinId(), 0);
+    EXPECT_EQ(core().skinShop->model->getLastSkinId(), THEMED);
     expectModelMatchesFreshLogin();
 }
 

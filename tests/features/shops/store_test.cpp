@@ -66,7 +66,7 @@ TEST_F(Store, ASlotThatThePlayerCannotPayLeadsToMoreGems) {
     settle();
 
     EXPECT_TRUE(network().calls("shopBuy").empty());
-    EXPECT_TRUE(showsText("The builders are still at work here"));
+    EXPECT_EQ(topWindowName(), "bank_gems");
     EXPECT_FALSE(slotShown(gemSlot).bought);
 }
 

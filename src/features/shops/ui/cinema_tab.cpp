@@ -49,14 +49,14 @@ void CinemaShopTabContent::init() {
     core().commandManager->networkEnabled().signal_update.removeAll(this);
     core().commandManager->networkEnabled().signal_update.add(this, &CinemaShopTabContent::onNetwork);
     onNetwork(core().commandManager->networkEnabled().value());
-    if (offersVideo().limits() > 0)
+    if (core().offers->video->limits() > 0)
         Stash::sendClientStat("ads_placement_open", cinemaPlacement(), false, ".user.");
 }
 
 void CinemaShopTabContent::clear() {
     _status = nullptr;
     core().commandManager->networkEnabled().signal_update.removeAll(this);
-    offersVideo().giveRewardCompleteSignal.removeAll(this);
+    core().offers->video->giveRewardCompleteSignal.removeAll(this);
     if (_rewardAnimations) {
         _rewardAnimations->complete();
         _rewardAnimations->dispose();
@@ -74,7 +74,7 @@ void CinemaShopTabContent::onNetwork(bool enabled) {
 
 void CinemaShopTabContent::prepare() {
     if (!_status || (_status->completed.isReady() && _status->success)) {
-        _status = offersVideo().prepareVideo();
+        _status = core().offers->video->prepareVideo();
         if (!_status->completed.isReady()) {
             _status->available.isReady(this, &CinemaShopTabContent::onAvailable);
             _status->completed.isReady(this, &CinemaShopTabContent::onCompleted);
@@ -108,7 +108,7 @@ void CinemaShopTabContent::onCompleted() {
     if (!_status)
         return;
     if (_status->success)
-        offersVideo().giveRewardCompleteSignal.addOnce(this, &CinemaShopTabContent::onReward);
+        core().offers->video->giveRewardCompleteSignal.addOnce(this, &CinemaShopTabContent::onReward);
     else
         _status = nullptr;
     prepare();
@@ -124,7 +124,7 @@ void CinemaShopTabContent::onReward(const RewardData& reward) {
 
 void CinemaShopTabContent::startVideo() {
     showMessage("UI_POPUP_SHOP_VIDEO_MESSAGE_IN_SHOWING", false);
-    offersVideo().showVideo(OffersVideo::CINEMA);
+    core().offers->video->showVideo(OffersVideo::CINEMA);
 }
 
 } // namespace velmora

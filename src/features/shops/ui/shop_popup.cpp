@@ -117,7 +117,7 @@ void ShopPopup::onAssetLoaded() {
     tabs.tabFactory = [] { return popupTheme().create<ShopPopupSideTab>("dialog_side_tab_slim"); };
     tabs.setTabsLayout(Layout::vertical(4));
     _grid = asset()->create<CommonShopTabContent>("common_shop_tab");
-    if (offersVideo().isEnabled()) {
+    if (core().offers->video->isEnabled()) {
         _cinema = asset()->create<CinemaShopTabContent>("cinema_shop_tab");
         Stash::sendClientStat(
             "ads_placement_impression",
