@@ -34,6 +34,7 @@ public:
     Ref<class QuestCommandList> quest;
     Ref<class TitanCommandList> titan;
     Ref<class ClanCommandList> clan;
+    Ref<class ShopCommandList> shop;
 
     // What the view shows on the manager's behalf.
 
