@@ -22,6 +22,9 @@
 #include "features/titan_gifts/model/titan_gift_description.h"
 #include "features/titans/model/commands.h"
 #include "features/titans/model/player_titan_data.h"
+#include "features/tower/model/player_tower.h"
+#include "features/tower/model/tower_commands.h"
+#include "features/tower/model/tower_value_objects.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/enum_storage.h"
@@ -65,6 +68,7 @@ protected:
         addArenaMoves();
         addBillingMoves();
         addShopMoves();
+        addTowerMoves();
     }
 
     void addInventoryMoves() {
@@ -194,6 +198,29 @@ protected:
             return upTo(4) == 1 ? list->titanEvolve(*owned)
                                 : list->titanConsumableUseXP(
                                       *owned, player().titans->levelUpPotionDescription(), upTo(200));
+        });
+    }
+
+    /// What the tower's floor windows send, where the current floor allows it.
+    void addTowerMoves() {
+        moves.push_back([this]() -> Ref<RPCCommandBase> {
+            PlayerTowerData& tower = *player().tower;
+            PlayerTowerFloor* floor = tower.currentFloor();
+            if (!floor)
+                return nullptr;
+            if (floor->canProceed() && upTo(2) == 1)
+                return core().commandManager->tower->towerNextFloor();
+            if (auto* buffs = as<PlayerTowerBuffFloor>(floor))
+                for (const auto& entry : buffs->buffs())
+                    if (!entry->bought && entry->buff && !entry->needHeroSelection())
+                        return core().commandManager->tower->towerBuyBuff(*entry->buff);
+            if (auto* chests = as<PlayerTowerChestFloor>(floor))
+                for (const auto& entry : chests->chests()) {
+                    const auto chest = make<TowerChestValueObject>(player(), *entry, *chests);
+                    if (!chest->opened() && !chest->vipLocked())
+                        return core().commandManager->tower->towerOpenChest(*chest);
+                }
+            return nullptr;
         });
     }
 
