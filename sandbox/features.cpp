@@ -29,6 +29,8 @@ void registerFeatures(Registry& registry) {
     FEATURE(registerDailyBonus);
     FEATURE(registerBilling);
     FEATURE(registerArena);
+    FEATURE(registerShops);
+    FEATURE(registerMerchant);
     // Last, since quests watch all the others.
     FEATURE(registerQuests);
 }

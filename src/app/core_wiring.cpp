@@ -10,6 +10,8 @@
 #include "features/playables/model/playables.h"
 #include "features/profile/model/users_manager.h"
 #include "features/quests/model/commands.h"
+#include "features/shops/model/merchant.h"
+#include "features/shops/model/shop_manager.h"
 #include "features/skins/model/skin_shop.h"
 #include "features/souls/model/soul_manager.h"
 #include "features/teams/model/teams_manager.h"
@@ -56,6 +58,8 @@ void GameCore::createManagers() {
     offers = make<OffersManager>();
     notifications = make<NotificationsManager>();
     billing = make<BillingsManager>();
+    shop = make<ShopManager>();
+    merchant = make<MerchantManager>();
     requirements->registerType<InClanRequirement>();
 }
 
@@ -85,6 +89,7 @@ void CommandManager::createCommandLists() {
     titan = make<TitanCommandList>();
     tower = make<TowerCommandList>();
     clan = make<ClanCommandList>();
+    shop = make<ShopCommandList>();
 }
 
 } // namespace velmora

@@ -46,6 +46,8 @@ public:
     Ref<class OffersManager> offers;
     Ref<class NotificationsManager> notifications;
     Ref<class BillingsManager> billing;
+    Ref<class ShopManager> shop;
+    Ref<class MerchantManager> merchant;
 
     /// Null until `prepare`, so not for the managers' constructors.
     Ref<CommandManager> commandManager;

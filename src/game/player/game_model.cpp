@@ -11,6 +11,7 @@
 #include "features/heroes/model/player_hero_data.h"
 #include "features/quests/model/daily_bonus.h"
 #include "features/quests/model/player_quests.h"
+#include "features/shops/model/special_shop.h"
 #include "features/titans/model/player_titan_data.h"
 #include "features/tower/model/player_tower.h"
 #include "game/config/config_manager.h"
@@ -126,7 +127,7 @@ void GameModel::fillPlayer(const Json& results) {
 
     // TODO(offers): specialOffer->init with "offerGetAll"
 
-    // TODO(shops): specialShop->init with "personalMerchantGetAll"
+    player.specialShop->init(results["personalMerchantGetAll"]);
 
     // TODO(chests): artifactChest->initialize with "artifactGetChestLevel"
 

@@ -9,6 +9,7 @@
 #include "features/heroes/model/player_hero_data.h"
 #include "features/quests/model/daily_bonus.h"
 #include "features/quests/model/player_quests.h"
+#include "features/shops/model/special_shop.h"
 #include "features/titans/model/player_titan_data.h"
 #include "features/tower/model/player_tower.h"
 #include "game/config/game_context.h"
@@ -66,6 +67,7 @@ Player::Player() {
     subscription = make<PlayerSubscriptionData>();
     arena = make<PlayerArenaData>(*this);
     grand = make<PlayerGrandData>(*this);
+    specialShop = make<SpecialShopManager>();
 }
 
 void Player::init(const Json& user) {

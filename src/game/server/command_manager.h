@@ -35,6 +35,7 @@ public:
     Ref<class TitanCommandList> titan;
     Ref<class TowerCommandList> tower;
     Ref<class ClanCommandList> clan;
+    Ref<class ShopCommandList> shop;
 
     // What the view shows on the manager's behalf.
 

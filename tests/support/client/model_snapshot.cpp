@@ -9,7 +9,10 @@
 #include "features/playables/model/playables.h"
 #include "features/quests/model/daily_bonus.h"
 #include "features/quests/model/player_quests.h"
+#include "features/shops/model/shop_manager.h"
+#include "features/shops/model/special_shop.h"
 #include "features/skins/model/skin_description.h"
+#include "features/skins/model/skin_shop.h"
 #include "features/teams/model/player_team_data.h"
 #include "features/titans/model/player_titan_data.h"
 #include "features/tower/model/player_tower.h"
@@ -227,6 +230,26 @@ Json grandOf(const PlayerGrandData& grand) {
     return arenaOf(grand).set("coins", grand.currentCoins());
 }
 
+Json shopsOf(Player& player) {
+    Json shops = Json::object();
+    for (const std::string& type : core().shop->model->getShopsTypes()) {
+        const ShopModel& shop = *core().shop->model->getShopByType(type);
+        Json slots = Json::array();
+        for (const Ref<ShopSlotValueObject>& slot : shop.getSlots())
+            slots.push(Json::object({{"id", slot->id}, {"bought", slot->bought}}));
+        shops.set(type, Json::object({{"refreshTime", shop.refreshTime()}, {"slots", slots}}));
+    }
+    Json merchants = Json::array();
+    for (const Ref<SpecialShopMerchant>& merchant : player.specialShop->model->merchants()) {
+        Json slots = Json::array();
+        for (const Ref<SpecialShopSlotValueObject>& slot : merchant->slots())
+            slots.push(Json::object({{"heroSlot", slot->heroSlotId}, {"bought", slot->boughtCount}}));
+        merchants.push(Json::object({{"id", merchant->id}, {"hero", merchant->heroId}, {"slots", slots}}));
+    }
+    return Json::object(
+        {{"shops", shops}, {"merchants", merchants}, {"skin", core().skinShop->model->getLastSkinId()}});
+}
+
 } // namespace
 
 Json modelSnapshot() {
@@ -247,6 +270,7 @@ Json modelSnapshot() {
         {"billing", billingOf(player)},
         {"arena", arenaOf(*player.arena)},
         {"grand", grandOf(*player.grand)},
+        {"shops", shopsOf(player)},
     });
 }
 
