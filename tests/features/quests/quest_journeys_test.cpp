@@ -189,6 +189,9 @@ TEST_F(QuestJourney, AnEventOpensAtAFinishedQuestRepeatsItsChainAndLeavesWhenItE
     EXPECT_EQ(player().starmoney(), gems - 50);
     EXPECT_TRUE(isShown("quest_20301"));
     EXPECT_FALSE(isShown("action_button"));
+    tap("tab_2");
+    EXPECT_TRUE(isShown("quest_20201"));
+    EXPECT_FALSE(isShown("quest_20301"));
 
     // The fair ends midweek, and its entry goes.
     tap("event_quest_2");
