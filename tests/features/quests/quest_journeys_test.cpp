@@ -103,6 +103,13 @@ TEST_F(QuestJourney, GoLeadsToTheMissionAndADayTimeQuestOpensWithinItsHours) {
     tap(row(202, "button_go"));
     EXPECT_EQ(topWindowName(), "campaign");
 
+    // The daily bonus's quest leads to its calendar.
+    backToTown();
+    tap("btn_daily_quests");
+    tap(row(10006, "button_go"));
+    EXPECT_EQ(topWindowName(), "special_quest");
+    EXPECT_TRUE(isShown("day_1"));
+
     backToTown();
     skipToLocal(11 * GameTimer::HOUR);
     tap("btn_daily_quests");
