@@ -105,11 +105,9 @@ public:
             std::exchange(_style, nullptr)->dispose();
         if ((_style = entry.createExternalStyle()))
             _style->apply(image_icon->graphics(), container(), container());
+        // Once per signal, however often the slot is filled.
         if (Signal<>* updated = entry.signal_updated())
-            updated->add(this, [this] {
-                if (_entry)
-                    setData(*_entry);
-            });
+            updated->add(this, &BillingItemClip::refresh);
     }
 
     void dispose() override {
@@ -120,6 +118,11 @@ public:
     }
 
 private:
+    void refresh() {
+        if (_entry)
+            setData(*_entry);
+    }
+
     static void showText(ClipLabel& label, const std::optional<std::string>& text) {
         const bool shown = text && !text->empty();
         label.setText(shown ? *text : "");
@@ -352,7 +355,9 @@ private:
                 return hideSlots(false);
             const PlayerBillingDescription& desc = entry->desc();
             if (!desc.ready().isReady()) {
-                _waitingFor.push_back(const_cast<PlayerBillingDescription*>(&desc));
+                if (std::ranges::none_of(_waitingFor,
+                                         [&desc](const auto& held) { return held.get() == &desc; }))
+                    _waitingFor.push_back(const_cast<PlayerBillingDescription*>(&desc));
                 desc.ready().isReady({this, &BillingPopup::updateState});
                 return hideSlots(false);
             }
