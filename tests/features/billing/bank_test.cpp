@@ -6,6 +6,7 @@
 #include "features/billing/model/subscription.h"
 #include "features/billing/ui/bank_popup.h"
 #include "game/core/game_core.h"
+#include "game/core/resource_manager.h"
 #include "game/data/level_storage.h"
 #include "game/data/mechanic_storage.h"
 #include "game/offers/player_offers.h"
@@ -206,6 +207,12 @@ TEST_F(Bank, WithoutAStoreTheBankExplainsAndABuyIsRefusedAtOnce) {
     EXPECT_TRUE(refused);
     EXPECT_FALSE(view().lockScreen->spiner->isLocked());
     EXPECT_EQ(topWindowName(), "message_popup");
+
+    // A shortage of gems elsewhere still leads here.
+    GamePopupManager::closeAll();
+    EXPECT_FALSE(core().resources->checkCost(ResourceListData(Json::parse(R"({"starmoney": 99999999})"))));
+    rest();
+    EXPECT_EQ(topWindowName(), "bank_gems");
 }
 
 TEST_F(Bank, ACancelledProductWithoutAReplacementLeavesNoCloseOffer) {
