@@ -213,6 +213,7 @@ TEST_F(Bank, WithoutAStoreTheBankExplainsAndABuyIsRefusedAtOnce) {
     EXPECT_FALSE(core().resources->checkCost(ResourceListData(Json::parse(R"({"starmoney": 99999999})"))));
     rest();
     EXPECT_EQ(topWindowName(), "bank_gems");
+    expectModelMatchesFreshLogin();
 }
 
 TEST_F(Bank, ACancelledProductWithoutAReplacementLeavesNoCloseOffer) {
@@ -334,6 +335,7 @@ TEST_F(Bank, ARefundedAccountIsToldAndLedToTheBank) {
     EXPECT_TRUE(showsText("Some purchases of this account were refunded, so its purchases are on hold."));
     tap("button_ok");
     EXPECT_EQ(topWindowName(), "bank_gems");
+    expectModelMatchesFreshLogin();
 }
 
 } // namespace
