@@ -5,6 +5,8 @@
 #include "features/billing/model/store.h"
 #include "features/billing/model/subscription.h"
 #include "features/billing/ui/bank_popup.h"
+#include "features/quests/model/player_quests.h"
+#include "features/quests/model/quest_entries.h"
 #include "game/core/game_core.h"
 #include "game/core/resource_manager.h"
 #include "game/data/level_storage.h"
@@ -66,6 +68,14 @@ TEST_F(Bank, ANewPlayerBuysGemsAndReachesTheFirstVipLevel) {
     EXPECT_EQ(text("tf_vip_reward"), "+10");
     EXPECT_EQ(player().starmoney(), gems + 300);
     EXPECT_EQ(player().vipLevel()->level, 1);
+    // The refresh after the purchase brings the quest of the first purchase, ready to be farmed.
+    const auto quests = player().questData->getList();
+    const auto firstPurchase = std::ranges::find_if(quests, [](const auto& quest) {
+        const auto* function = quest->desc()->farmCondition.stateFunc;
+        return function && function->ident == "billingPaymentCount";
+    });
+    ASSERT_NE(firstPurchase, quests.end());
+    EXPECT_TRUE((*firstPurchase)->canFarm());
 
     tap("button_ok");
     EXPECT_EQ(topWindowName(), "vip_level_up");
