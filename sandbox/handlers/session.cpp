@@ -52,7 +52,6 @@ void registerEmptyLoginData(Registry& registry) {
              "artifactGetChestLevel",   // TODO(chests)
              "titanGetSummoningCircle", // TODO(chests)
              "newYearGetInfo",          // TODO(events)
-             "bossGetCurrent",          // TODO(boss)
              "expeditionGet",           // TODO(dungeon)
          })
         registry.on(name, answerNothing);

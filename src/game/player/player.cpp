@@ -3,6 +3,7 @@
 #include "features/arena/model/player_arena_data.h"
 #include "features/billing/model/player_billing_data.h"
 #include "features/billing/model/subscription.h"
+#include "features/boss/model/player_boss.h"
 #include "features/campaign/model/player_missions.h"
 #include "features/campaign/model/trials.h"
 #include "features/clan/model/player_clan.h"
@@ -68,6 +69,7 @@ Player::Player() {
     arena = make<PlayerArenaData>(*this);
     grand = make<PlayerGrandData>(*this);
     specialShop = make<SpecialShopManager>();
+    boss = make<PlayerBossData>(*this);
 }
 
 void Player::init(const Json& user) {
@@ -89,7 +91,7 @@ void Player::init(const Json& user) {
     avatarData->initAvatarId(user["avatarId"].asInt());
     borderData->initBorderId(user["borderId"].asInt());
 
-    // TODO(boss): boss->init(), which reads the refillables
+    boss->init();
 
     // TODO(quiz): quizData->init()
 
