@@ -1,5 +1,7 @@
 #include "features/boss/model/player_boss.h"
 
+#include "features/battles/model/battle_thread.h"
+#include "features/battles/model/mode_threads.h"
 #include "features/boss/model/boss_commands.h"
 #include "features/boss/model/boss_description.h"
 #include "game/core/game_core.h"
@@ -9,6 +11,8 @@
 #include "game/player/refillables.h"
 #include "game/requirements/requirements.h"
 #include "game/server/command_manager.h"
+#include "game/ui/game_view.h"
+#include "game/ui/navigation/key_navigator.h"
 
 #include <algorithm>
 #include <charconv>
@@ -73,6 +77,39 @@ void PlayerBossData::init() {
 
 void PlayerBossData::requestAll() {
     GameModel::instance().actionManager().boss->bossGetAll();
+}
+
+void PlayerBossData::startBattle(const std::vector<Ref<PlayerHeroEntry>>&,
+                                 const BossTypeDescription& bossType, Ref<BattleExpectant> battleExpectant) {
+    const Ref<BossBattleThread> thread = make<BossBattleThread>(std::move(battleExpectant), &bossType);
+    thread->onComplete.addOnce(this, &PlayerBossData::onBattleComplete);
+    // A retreat sends nothing: the try is not spent.
+    thread->onRetreat.addOnce(this, [] { closeBattleScreen(); });
+}
+
+void PlayerBossData::onBattleComplete(BattleThread& thread) {
+    const auto& boss = static_cast<BossBattleThread&>(thread);
+    PlayerBossEntry* entry = getEntry(boss.bossDescription()->id);
+    if (!entry)
+        return closeBattleScreen();
+    GameModel::instance()
+        .actionManager()
+        .boss->bossEndBattle(thread.battleResult(), *entry)
+        ->onClientExecute(this, &PlayerBossData::onBattleEnd);
+}
+
+void PlayerBossData::onBattleEnd(CommandBossEndBattle& end) {
+    if (end.rejected())
+        return closeBattleScreen();
+    const Ref<CommandBossEndBattle> result(&end);
+    if (!end.victory()) {
+        closeBattleScreen();
+        view().navigator->navigateTo(BossWindowKeys::DEFEAT, {}, result);
+        return;
+    }
+    if (PlayerBossEntry* current = _currentBoss.value())
+        current->setupChestsState();
+    view().navigator->navigateTo(BossWindowKeys::VICTORY, {}, result);
 }
 
 void PlayerBossData::requestUpdate() {

@@ -12,10 +12,24 @@
 
 namespace velmora {
 
+class BattleExpectant;
+class BattleThread;
 class BossTypeDescription;
+class CommandBossEndBattle;
+class CommandBossOpenChest;
+class PlayerHeroEntry;
 struct BossLevelDescription;
 class Player;
 class PlayerRefillableEntry;
+
+/// The keys under which the boss's windows are opened, so that the model need not know them.
+struct BossWindowKeys {
+    /// Take the end command of a won or a lost battle.
+    static constexpr const char* VICTORY = "bossVictory";
+    static constexpr const char* DEFEAT = "bossDefeat";
+    /// Takes the boss's entry.
+    static constexpr const char* CHEST = "bossChest";
+};
 
 /// The rewards that the server lists for a boss's chests.
 class BossPossibleRewardValueObject : public Object {
@@ -49,8 +63,10 @@ public:
     const Ref<BossPossibleRewardValueObject>& possibleReward() const { return _possibleReward; }
 
     Signal<> signal_update;
+    Signal<CommandBossOpenChest&> signal_chestOpened;
 
     void update(const Json& raw);
+    void handleOpenedChest(CommandBossOpenChest& command) { signal_chestOpened.dispatch(command); }
     void skipChests() { _chestsAreSkipped.setValue(true); }
     /// After a victory the chests of the new entry are offered again.
     void setupChestsState();
@@ -100,6 +116,9 @@ public:
 
     void reset(const Json& raw) { updateCurrent(raw); }
     void requestUpdate();
+    /// Opens the battle for the attack command, which then asks for it.
+    void startBattle(const std::vector<Ref<PlayerHeroEntry>>& team, const BossTypeDescription& bossType,
+                     Ref<BattleExpectant> battleExpectant);
 
     // For the boss commands.
     void updateAll(const Json& list);
@@ -108,6 +127,8 @@ public:
 
 private:
     void requestAll();
+    void onBattleComplete(BattleThread& thread);
+    void onBattleEnd(CommandBossEndBattle& end);
 
     Player& _owner;
     std::vector<Ref<PlayerBossEntry>> _entries;
