@@ -8,6 +8,7 @@
 #include "features/campaign/ui/mission_enter.h"
 #include "features/campaign/ui/world_map_model.h"
 #include "features/campaign/ui/world_map_view.h"
+#include "features/chests/ui/chest_popup_mediator.h"
 #include "features/heroes/ui/hero_list.h"
 #include "features/heroes/ui/open_commands.h"
 #include "features/refills/ui/refill_popup.h"
@@ -61,7 +62,7 @@ void GameNavigator::addMechanics() {
             mechanics.clan(source);
     });
     // TODO(arena): ARENA and GRAND, each past checkHeroes
-    // TODO(chests): CHEST
+    mechanics.add(M::CHEST, opens<ChestPopupMediator>);
     mechanics.add(M::SKILLS, opens<HeroListPopupMediator>);
     mechanics.add(M::MISSION, [this](const Source& source) { navigateToMission(nullptr, source); });
     // TODO(tower): TOWER

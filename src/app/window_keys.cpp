@@ -4,6 +4,7 @@
 #include "features/campaign/ui/defeat.h"
 #include "features/campaign/ui/mission_reward.h"
 #include "features/campaign/ui/world_map_view.h"
+#include "features/chests/ui/chest_popup_mediator.h"
 #include "features/heroes/ui/description_popups.h"
 #include "features/heroes/ui/hero_list.h"
 #include "features/heroes/ui/window/hero_popup_mediator.h"
@@ -53,7 +54,8 @@ void registerWindowKeys(KeyNavigator& keys) {
     keys.registerExecutor("unitMission", QuestNavigation::unitMission);
     // TODO(quests): "quests", "quests_daily", "daily_bonus", "special_quest"
 
-    // TODO(chests): "chest", "artifactChest", "summoningCirclePopUp", "offerSummoningCircle",
+    keys.registerExecutor("chest", executorOf<ChestPopupMediator>());
+    // TODO(chests): "artifactChest", "summoningCirclePopUp", "offerSummoningCircle",
     // "three_boxes_event_main_window"
 
     // TODO(shops): "store", "single_shop", "equipShop", and the consumable "raidTicket"
