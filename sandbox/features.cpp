@@ -25,6 +25,7 @@ void registerFeatures(Registry& registry) {
     FEATURE(registerChests);
     FEATURE(registerClan);
     FEATURE(registerTutorial);
+    FEATURE(registerArtifactChest);
     // Last, since quests watch all the others.
     FEATURE(registerQuests);
 }

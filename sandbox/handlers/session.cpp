@@ -54,7 +54,6 @@ void registerEmptyLoginData(Registry& registry) {
              "socialQuestGetInfo",      // TODO(mail)
              "arenaGetAll",             // TODO(arena)
              "offerGetAll",             // TODO(offers)
-             "artifactGetChestLevel",   // TODO(chests)
              "titanGetSummoningCircle", // TODO(chests)
              "newYearGetInfo",          // TODO(events)
              "personalMerchantGetAll",  // TODO(shops)

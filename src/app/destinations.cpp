@@ -8,6 +8,7 @@
 #include "features/campaign/ui/mission_enter.h"
 #include "features/campaign/ui/world_map_model.h"
 #include "features/campaign/ui/world_map_view.h"
+#include "features/chests/ui/artifact_chest_mediators.h"
 #include "features/chests/ui/chest_popup_mediator.h"
 #include "features/heroes/ui/hero_list.h"
 #include "features/heroes/ui/open_commands.h"
@@ -78,7 +79,7 @@ void GameNavigator::addMechanics() {
     // TODO(clan_war): CLAN_PVP, the key "clanWarsSelectPopup", past the clan gate
     mechanics.add(M::ARTIFACT, opens<HeroArtifactListPopupMediator>);
     mechanics.add(M::ARTIFACT_MERCHANT, opens<ArtifactStorePopupMediator>);
-    // TODO(chests): ARTIFACT_CHEST
+    mechanics.add(M::ARTIFACT_CHEST, opens<ArtifactChestPopupMediator>);
     // TODO(expeditions): EXPEDITIONS, ZEPPELIN, SUBSCRIPTION
     // TODO(events): NY2018_GIFTS, NY2018_TREE (with its clan prompt), NY2018_WELCOME
 }

@@ -4,6 +4,7 @@
 #include "features/campaign/ui/defeat.h"
 #include "features/campaign/ui/mission_reward.h"
 #include "features/campaign/ui/world_map_view.h"
+#include "features/chests/ui/artifact_chest_mediators.h"
 #include "features/chests/ui/chest_popup_mediator.h"
 #include "features/heroes/ui/description_popups.h"
 #include "features/heroes/ui/hero_list.h"
@@ -55,7 +56,8 @@ void registerWindowKeys(KeyNavigator& keys) {
     // TODO(quests): "quests", "quests_daily", "daily_bonus", "special_quest"
 
     keys.registerExecutor("chest", executorOf<ChestPopupMediator>());
-    // TODO(chests): "artifactChest", "summoningCirclePopUp", "offerSummoningCircle",
+    keys.registerExecutor(ArtifactChestPopupMediator::WINDOW_NAME, ArtifactChestPopupMediator::getExecutor());
+    // TODO(chests): "summoningCirclePopUp", "offerSummoningCircle",
     // "three_boxes_event_main_window"
 
     // TODO(shops): "store", "single_shop", "equipShop", and the consumable "raidTicket"

@@ -1,6 +1,9 @@
 #include "features/chests/model/town_chest.h"
 #include "features/chests/ui/chest_popup_mediator.h"
 #include "game/data/data_storage.h"
+#include "game/data/mechanic_storage.h"
+#include "game/ui/navigation/game_navigator.h"
+#include "sandbox/call.h"
 #include "support/client/gallery.h"
 
 namespace velmora::test {
@@ -24,6 +27,39 @@ GALLERY(chests, town_chest_reward_pack) {
 GALLERY(chests, town_chest_heroes) {
     tap("button_chest");
     tap("button_hero_list");
+}
+
+void openArtifactChest() {
+    gameNavigator().navigateToMechanic(MechanicStorage::ARTIFACT_CHEST);
+}
+
+GALLERY(chests, artifact_chest) {
+    openArtifactChest();
+}
+
+GALLERY(chests, artifact_chest_info) {
+    openArtifactChest();
+    tap("info_button");
+}
+
+GALLERY(chests, artifact_chest_level_up) {
+    openArtifactChest();
+    tap("cost_button_pack_key");
+}
+
+GALLERY(chests, artifact_chest_reward) {
+    openArtifactChest();
+    tap("cost_button_pack_key");
+    tap("button_ok");
+}
+
+GALLERY(chests, artifact_chest_x100) {
+    arrange([](sandbox::Call& call) { call.player.objectAt("artifactChest").set("starmoneySpent", 4000); });
+    openArtifactChest();
+    tap("cost_button_pack100");
+    while (topWindowName() == "artifact_chest_level_up")
+        tap("button_ok");
+    tap("button_x100");
 }
 
 } // namespace

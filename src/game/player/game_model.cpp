@@ -4,6 +4,7 @@
 #include "base/global.h"
 #include "features/campaign/model/player_missions.h"
 #include "features/campaign/model/trials.h"
+#include "features/chests/model/artifact_chest.h"
 #include "features/clan/model/player_clan.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/quests/model/player_quests.h"
@@ -122,7 +123,7 @@ void GameModel::fillPlayer(const Json& results) {
 
     // TODO(shops): specialShop->init with "personalMerchantGetAll"
 
-    // TODO(chests): artifactChest->initialize with "artifactGetChestLevel"
+    player.artifactChest->initialize(results["artifactGetChestLevel"]);
 
     // TODO(expeditions): expedition->init with "expeditionGet"
 

@@ -2,6 +2,7 @@
 
 #include "features/campaign/model/player_missions.h"
 #include "features/campaign/model/trials.h"
+#include "features/chests/model/artifact_chest.h"
 #include "features/clan/model/player_clan.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/quests/model/player_quests.h"
@@ -40,6 +41,7 @@ int shortfall(int needed, int owned) {
 } // namespace
 
 Player::Player() {
+    artifactChest = make<PlayerArtifactChest>();
     avatarData = make<PlayerAvatarData>();
     borderData = make<PlayerAvatarBorderData>(*this);
     clan = make<PlayerClanData>(*this);

@@ -1,4 +1,5 @@
 #include "features/campaign/model/player_missions.h"
+#include "features/chests/model/artifact_chest.h"
 #include "features/clan/model/player_clan.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/playables/model/playables.h"
@@ -144,6 +145,13 @@ Json clanOf(Player& player) {
                          {"roles", roles}});
 }
 
+Json chestsOf(Player& player) {
+    const PlayerArtifactChest& artifacts = *player.artifactChest;
+    return Json::object({{"artifactLevel", artifacts.level()},
+                         {"artifactXp", artifacts.experience()},
+                         {"artifactStarmoneySpent", artifacts.starmoneySpent()}});
+}
+
 } // namespace
 
 Json modelSnapshot() {
@@ -159,6 +167,7 @@ Json modelSnapshot() {
         {"playables", playablesOf()},
         {"quests", questsOf(player)},
         {"clan", clanOf(player)},
+        {"chests", chestsOf(player)},
     });
 }
 
