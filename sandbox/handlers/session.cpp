@@ -46,19 +46,12 @@ Json answerNothing(Call&) {
 /// The login asks every feature for its data. Until a feature registers its own handler, it has none.
 void registerEmptyLoginData(Registry& registry) {
     for (const char* name : {
-             "billingGetAll",           // TODO(billing)
-             "subscriptionGetInfo",     // TODO(billing)
-             "zeppelinGiftGet",         // TODO(billing)
-             "dailyBonusGetInfo",       // TODO(quests)
              "mailGetAll",              // TODO(mail)
              "socialQuestGetInfo",      // TODO(mail)
-             "arenaGetAll",             // TODO(arena)
              "offerGetAll",             // TODO(offers)
              "titanGetSummoningCircle", // TODO(chests)
              "newYearGetInfo",          // TODO(events)
-             "personalMerchantGetAll",  // TODO(shops)
              "bossGetCurrent",          // TODO(boss)
-             "towerGetInfo",            // TODO(tower)
              "expeditionGet",           // TODO(dungeon)
          })
         registry.on(name, answerNothing);

@@ -1,17 +1,23 @@
 #include "features/battles/model/battles_manager.h"
-#include "features/billing/model/last_payment.h"
+#include "features/billing/model/billings_manager.h"
 #include "features/campaign/model/mission_commands.h"
+#include "features/clan/model/clan_commands.h"
 #include "features/clan/model/player_clan.h"
 #include "features/heroes/model/commands.h"
 #include "features/heroes/model/heroes_manager.h"
 #include "features/inventory/model/commands.h"
+#include "features/notifications/model/notifications_model.h"
 #include "features/playables/model/playables.h"
 #include "features/profile/model/users_manager.h"
 #include "features/quests/model/commands.h"
+#include "features/shops/model/merchant.h"
+#include "features/shops/model/shop_manager.h"
 #include "features/skins/model/skin_shop.h"
 #include "features/souls/model/soul_manager.h"
 #include "features/teams/model/teams_manager.h"
 #include "features/titans/model/commands.h"
+#include "features/tower/model/tower_commands.h"
+#include "features/tower/model/tower_manager.h"
 #include "game/assets/loading/ident_replacement.h"
 #include "game/config/config_manager.h"
 #include "game/config/game_context.h"
@@ -20,6 +26,7 @@
 #include "game/core/game_core.h"
 #include "game/core/resource_manager.h"
 #include "game/data/mechanic_storage.h"
+#include "game/offers/video.h"
 #include "game/player/player_commands.h"
 #include "game/requirements/requirements.h"
 #include "game/server/account/account_manager.h"
@@ -46,10 +53,14 @@ void GameCore::createManagers() {
     soul = make<SoulManager>();
     skinShop = make<SkinShopManager>();
     playable = make<PlayableManager>();
+    tower = make<TowerManager>();
     statistic = make<GameStatistic>();
+    offers = make<OffersManager>();
+    notifications = make<NotificationsManager>();
+    billing = make<BillingsManager>();
+    shop = make<ShopManager>();
+    merchant = make<MerchantManager>();
     requirements->registerType<InClanRequirement>();
-    // TODO(billing): leave this to the billing manager
-    requirements->registerType<LastPaymentDeltaEventRequirement>();
 }
 
 Ref<MobileRegistrationController> GameCore::prepare() {
@@ -76,6 +87,9 @@ void CommandManager::createCommandLists() {
     playerCommands = make<PlayerCommandList>();
     quest = make<QuestCommandList>();
     titan = make<TitanCommandList>();
+    tower = make<TowerCommandList>();
+    clan = make<ClanCommandList>();
+    shop = make<ShopCommandList>();
 }
 
 } // namespace velmora

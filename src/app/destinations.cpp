@@ -1,8 +1,14 @@
 // Where the game navigator leads: one line for each window of a feature. A mechanic without a line shows as a
 // locked building in town.
 
+#include "base/translate.h"
+#include "features/arena/model/arena_description.h"
+#include "features/arena/ui/arena_popup_mediator.h"
+#include "features/arena/ui/arena_refills.h"
+#include "features/arena/ui/grand_popup_mediator.h"
 #include "features/artifacts/ui/artifact_hero_list_popup.h"
 #include "features/artifacts/ui/artifact_store_popup.h"
+#include "features/billing/ui/subscription_popups.h"
 #include "features/campaign/model/mission_description.h"
 #include "features/campaign/model/player_missions.h"
 #include "features/campaign/ui/mission_enter.h"
@@ -10,15 +16,30 @@
 #include "features/campaign/ui/world_map_view.h"
 #include "features/chests/ui/artifact_chest_mediators.h"
 #include "features/chests/ui/chest_popup_mediator.h"
+#include "features/clan/model/clan_commands.h"
+#include "features/clan/model/player_clan.h"
+#include "features/clan/ui/clan_activity_popup.h"
+#include "features/clan/ui/clan_info_popup.h"
+#include "features/clan/ui/clan_search_popup.h"
 #include "features/heroes/ui/hero_list.h"
 #include "features/heroes/ui/open_commands.h"
+#include "features/quests/ui/special_quest_event_popup.h"
 #include "features/refills/ui/refill_popup.h"
 #include "features/runes/ui/forge_tabs.h"
+#include "features/shops/model/shop_manager.h"
+#include "features/shops/ui/merchant_windows.h"
+#include "features/shops/ui/shop_popup.h"
 #include "features/titans/ui/titan_list_popup.h"
+#include "features/tower/ui/tower_screen_mediator.h"
+#include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
+#include "game/data/level_storage.h"
 #include "game/data/mechanic_storage.h"
 #include "game/data/refillable_storage.h"
+#include "game/player/game_model.h"
+#include "game/player/player.h"
+#include "game/server/command_manager.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/navigation/key_navigator.h"
@@ -62,15 +83,22 @@ void GameNavigator::addMechanics() {
         else
             mechanics.clan(source);
     });
-    // TODO(arena): ARENA and GRAND, each past checkHeroes
+    mechanics.add(M::ARENA, [&](const Source& source) {
+        if (mechanics.checkHeroes(M::ARENA))
+            make<ArenaPopupMediator>(GameModel::player())->open(source);
+    });
+    mechanics.add(M::GRAND, [&](const Source& source) {
+        if (mechanics.checkHeroes(M::GRAND))
+            make<GrandPopupMediator>(GameModel::player())->open(source);
+    });
     mechanics.add(M::CHEST, opens<ChestPopupMediator>);
     mechanics.add(M::SKILLS, opens<HeroListPopupMediator>);
     mechanics.add(M::MISSION, [this](const Source& source) { navigateToMission(nullptr, source); });
-    // TODO(tower): TOWER
+    mechanics.add(M::TOWER, opens<TowerScreenMediator>);
     // TODO(rating): RATING
     // TODO(news): NEWS_FEED if isMechanicEnabled, else the message NEWSFEED_OFF_DESC, _TITLE, _BACK
     // TODO(boss): BOSS, and the mechanic "robber"
-    // TODO(shops): PERSONAL_MERCHANT if one is available
+    mechanics.add(M::PERSONAL_MERCHANT, [](const Source&) { SpecialShopPopupMediator::openAvailable(); });
     mechanics.add(M::TITAN_GIFT, [&](const Source& source) {
         if (mechanics.checkIfInClanAndSearchForClanIfNot(source))
             PopupList::instance().dialog_hero_rune_list(source,
@@ -80,7 +108,8 @@ void GameNavigator::addMechanics() {
     mechanics.add(M::ARTIFACT, opens<HeroArtifactListPopupMediator>);
     mechanics.add(M::ARTIFACT_MERCHANT, opens<ArtifactStorePopupMediator>);
     mechanics.add(M::ARTIFACT_CHEST, opens<ArtifactChestPopupMediator>);
-    // TODO(expeditions): EXPEDITIONS, ZEPPELIN, SUBSCRIPTION
+    // TODO(expeditions): EXPEDITIONS, ZEPPELIN
+    mechanics.add(M::SUBSCRIPTION, opens<SubscriptionPopupMediator>);
     // TODO(events): NY2018_GIFTS, NY2018_TREE (with its clan prompt), NY2018_WELCOME
 }
 
@@ -88,14 +117,17 @@ void GameNavigator::addRefills() {
     refillableHelper.add(RefillableDescription::ALCHEMY, opensWithoutSource<AlchemyPopupMediator>);
     refillableHelper.add(RefillableDescription::SKILLPOINT,
                          opensWithoutSource<SkillPointsRefillPopupMediator>);
-    // TODO(arena): "arena_battle", "arena_cooldown", "grand_arena_battle", "grand_arena_cooldown", without
-    // source
+    refillableHelper.add("arena_battle", opensWithoutSource<ArenaBattlesRefillPopupMediator>);
+    refillableHelper.add("arena_cooldown", opensWithoutSource<ArenaCooldownAlertPopupMediator>);
+    refillableHelper.add("grand_arena_battle", opensWithoutSource<GrandBattlesRefillPopupMediator>);
+    refillableHelper.add("grand_arena_cooldown", opensWithoutSource<GrandCooldownAlertPopupMediator>);
     // TODO(boss): "boss_battle", "boss_cooldown"
 }
 
 void GameNavigator::addCoins() {
-    // TODO(arena): "arena" and "grand_arena", without source
-    // TODO(tower): "tower", without source
+    coinHelper.add("arena", [](const Source&) { make<ArenaPopupMediator>(GameModel::player())->open(); });
+    coinHelper.add("grand_arena", [](const Source&) { make<GrandPopupMediator>(GameModel::player())->open(); });
+    coinHelper.add(CoinDescription::TOWER, opensWithoutSource<TowerScreenMediator>);
     // TODO(boss): "social", the robbers
 }
 
@@ -111,7 +143,11 @@ void GameNavigator::addQuestHelpers() {
         navigateToRefillable(DataStorage::refillable().ALCHEMY, source);
     });
     quests.addHelper("starmoneySubscription", [&](Quest, const Source&) { popups.dialog_bank(); });
-    // TODO(clan): "clanActivity": in a clan its rewards (click "clan_rewards"), else the quest's own mechanic
+    quests.addHelper("clanActivity", [this](Quest quest, const Source& source) {
+        if (!mechanicHelper.isInClan())
+            return navigateToMechanic(quest.mechanic, source);
+        make<ClanActivityRewardPopupMediator>(_player)->open(Stash::click("clan_rewards", source));
+    });
     quests.addHelper("cinema", [this](Quest, const Source& source) { navigateToShop("cinema", source); });
     quests.addHelper("skin", [this](Quest, const Source& source) {
         OpenSkinTabHeroPopUpCommand{_player, Stash::click("goto_quest:", source)}.execute();
@@ -124,7 +160,14 @@ void GameNavigator::addQuestHelpers() {
     // "6")
     // TODO(quiz): "toQuiz"
     quests.addHelper("expPotion", [&](Quest, const Source&) { popups.dialog_hero_add_exp(); });
-    // TODO(shops): "shop", the first open shop that takes the coin of the argument "id"
+    quests.addHelper("shop", [this](Quest quest, const Source& source) {
+        const CoinDescription* coin = DataStorage::coin().getById(quest.functionArgs["id"].asInt());
+        const std::vector<std::string> shops =
+            coin ? core().shop->utils->getShopsByCurrency(coin) : std::vector<std::string>();
+        for (const std::string& shop : shops)
+            if (core().shop->utils->isShopAvailable(shop))
+                return navigateToShop(shop, Stash::click(concat("goto_quest:", quest.questId), source));
+    });
     quests.addHelper("summonCircle",
                      [this](Quest, const Source& source) { navigateToSummoningCircle(source); });
     quests.addHelper("newYearResourceQuest", [this](Quest quest, const Source& source) {
@@ -158,13 +201,13 @@ void GameNavigator::navigateToRefillableMission(PlayerEliteMissionEntry& mission
     make<EliteTriesRefillPopupMediator>(mission)->open();
 }
 
-void GameNavigator::navigateToEvents(const Source& source, int) {
-    Stash::click("events", source);
-    // TODO(quests): the special quest events of type "quest" at the desired one, with that click
+void GameNavigator::navigateToEvents(const Source& source, int desiredEventId) {
+    make<SpecialQuestEventPopupMediator>(_player, QuestEventType::QUEST, desiredEventId)
+        ->open(Stash::click("events", source));
 }
 
 void GameNavigator::navigateToBundle(BundleModel*, const Source&, bool, int) {
-    // TODO(billing): the bundle's carousel, or the window of its dialog type, with the click "bundle:<id>"
+    // TODO(bundles): the bundle's carousel, or the window of its dialog type, with the click "bundle:<id>"
 }
 
 void GameNavigator::navigateToTitans(const Source& source) {
@@ -187,24 +230,38 @@ void MechanicNavigator::openWorldMap(const MissionDescription* mission, const So
         make<WorldMapViewMediator>(player)->open(source);
 }
 
-void MechanicNavigator::clanById(int) const {
-    // TODO(clan): openClanInfo for the player's own clan, else clanGetInfo and then the public profile
+void MechanicNavigator::clanById(int id) const {
+    const ClanPrivateInfoValueObject* own = player.clan->clan();
+    if (id == CommandClanGetInfo::OWN_CLAN || (own && own->id() == id))
+        return openClanInfo({});
+    core().commandManager->clan->clanGetInfo(id)->onClientExecute(nullptr, [](CommandClanGetInfo& command) {
+        if (command.clanValueObject())
+            make<ClanPublicInfoPopupMediator>(command.clanValueObject(), GameModel::player())->open();
+    });
 }
 
-void MechanicNavigator::openClanInfo(const Source&) const {
-    PopupList::instance().notOpenYet("clan_info"); // TODO(clan): the clan's window
+void MechanicNavigator::openClanInfo(const Source& source) const {
+    make<ClanInfoPopupMediator>(player)->open(source);
 }
 
-void MechanicNavigator::openClanSearch(const Source&, const Delegate<>&) const {
-    PopupList::instance().notOpenYet("clan"); // TODO(clan): the clan search
+void MechanicNavigator::openClanSearch(const Source& source, const Delegate<>& afterJoin) const {
+    make<ClanSearchPopupMediator>(player, afterJoin)->open(source);
 }
 
-const LevelRequirement* ShopNavigator::requirementOf(const std::string&) const {
-    return nullptr; // TODO(shops): from the shop library
+const LevelRequirement* ShopNavigator::requirementOf(const std::string& shopType) const {
+    const ShopDescription* shop = core().shop->lib.getShopByType(shopType);
+    if (!shop)
+        return nullptr;
+    if (const MechanicDescription* mechanic = shop->mechanic())
+        return mechanic;
+    return shop->levelRequirement.get();
 }
 
-void ShopNavigator::openShop(const std::string&, const Source&, Ref<ShopSlotValueObject>) const {
-    PopupList::instance().notOpenYet("shop"); // TODO(shops): the shop window
+void ShopNavigator::openShop(const std::string& shopType, const Source& source,
+                             Ref<ShopSlotValueObject> slot) const {
+    if (ShopPopup::tabShops().empty())
+        return PopupList::instance().message(Translate::translate("UI_SHOP_NO_SHOP_OPEN"));
+    openPopup<ShopPopup>(source, shopType, std::move(slot));
 }
 
 } // namespace velmora

@@ -3,10 +3,13 @@
 #include "app/window_keys.h"
 #include "display/stage.h"
 #include "features/battles/ui/battle_result_popup_controller.h"
+#include "features/billing/ui/billing_dialogs.h"
+#include "features/billing/ui/vip_popups.h"
 #include "features/heroes/ui/hero_markers.h"
 #include "features/heroes/ui/reward_handler.h"
 #include "features/inventory/ui/inventory_markers.h"
 #include "features/profile/ui/level_up.h"
+#include "features/shops/ui/merchant_windows.h"
 #include "game/core/game_core.h"
 #include "game/player/game_model.h"
 #include "game/server/account/account_manager.h"
@@ -45,6 +48,7 @@ void GameView::createServices(Stage& gameStage) {
     // TODO(chat): start<ChatVipOpenWindowsController>()
     // TODO(promo_codes): start<PromoCodesViewController>()
     // TODO(clan_war): start<ClanWarPreloaderMessageController>()
+    start<MerchantVisitController>();
 }
 
 void GameView::init(Sprite& root) {
@@ -59,11 +63,12 @@ void GameView::init(Sprite& root) {
     commands.signal_softError.add(this, [](const std::string& text, const std::string& title) {
         PopupList::instance().message(text, title);
     });
-    // TODO(billing): register the RefundBlockExecutor for the error "RefunderBlocked"
+    commands.registerErrorExecutor(RefundBlockExecutor::errorCode, {this, &RefundBlockExecutor::execute});
     core().account->model().loginComplete().isReady(this, &GameView::onFirstLogin);
 
     HeroRewardPopupHandler::instance().init(GameModel::player());
-    // TODO(billing): start<VipLevelUpPopupHandler>(player)
+    start<VipLevelUpPopupHandler>(GameModel::player());
+    start<TestStoreDialogController>();
     start<StartPreloaderController>();
     // TODO(clan_war): start<ClanWarErrorMessageController>(the global type)
     // TODO(playables): start<PlayableViewController>()

@@ -1,7 +1,12 @@
 #include "base/game_timer.h"
+#include "features/arena/model/arena_commands.h"
 #include "features/chests/model/town_chest.h"
+#include "features/clan/model/clan_commands.h"
+#include "features/clan/model/clan_rules.h"
+#include "features/clan/model/player_clan.h"
 #include "features/gear/model/gear_description.h"
 #include "features/heroes/model/commands.h"
+#include "features/heroes/model/hero_inventory.h"
 #include "features/heroes/model/hero_watcher.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/inventory/model/commands.h"
@@ -10,18 +15,26 @@
 #include "features/quests/model/player_quests.h"
 #include "features/refills/model/commands.h"
 #include "features/runes/model/rune_description.h"
+#include "features/shops/model/merchant.h"
+#include "features/shops/model/shop_manager.h"
 #include "features/skins/model/skin_description.h"
 #include "features/souls/model/soul_manager.h"
 #include "features/titan_gifts/model/titan_gift_description.h"
 #include "features/titans/model/commands.h"
 #include "features/titans/model/player_titan_data.h"
+#include "features/tower/model/player_tower.h"
+#include "features/tower/model/tower_commands.h"
+#include "features/tower/model/tower_value_objects.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/enum_storage.h"
 #include "game/data/item_storages.h"
 #include "game/data/profile_storages.h"
+#include "game/data/rule_storage.h"
 #include "game/player/avatar_data.h"
 #include "game/player/player.h"
+#include "game/player/player_commands.h"
+#include "game/player/player_inventory.h"
 #include "game/server/command_manager.h"
 #include "support/client/client_fixture.h"
 
@@ -51,6 +64,11 @@ protected:
         addQuestMoves();
         addHeroMoves();
         addTitanMoves();
+        addClanMoves();
+        addArenaMoves();
+        addBillingMoves();
+        addShopMoves();
+        addTowerMoves();
     }
 
     void addInventoryMoves() {
@@ -183,12 +201,145 @@ protected:
         });
     }
 
+    /// What the tower's floor windows send, where the current floor allows it.
+    void addTowerMoves() {
+        moves.push_back([this]() -> Ref<RPCCommandBase> {
+            PlayerTowerData& tower = *player().tower;
+            PlayerTowerFloor* floor = tower.currentFloor();
+            if (!floor)
+                return nullptr;
+            if (floor->canProceed() && upTo(2) == 1)
+                return core().commandManager->tower->towerNextFloor();
+            if (auto* buffs = as<PlayerTowerBuffFloor>(floor))
+                for (const auto& entry : buffs->buffs())
+                    if (!entry->bought && entry->buff && !entry->needHeroSelection())
+                        return core().commandManager->tower->towerBuyBuff(*entry->buff);
+            if (auto* chests = as<PlayerTowerChestFloor>(floor))
+                for (const auto& entry : chests->chests()) {
+                    const auto chest = make<TowerChestValueObject>(player(), *entry, *chests);
+                    if (!chest->opened() && !chest->vipLocked())
+                        return core().commandManager->tower->towerOpenChest(*chest);
+                }
+            return nullptr;
+        });
+    }
+
+    // Each only where the sandbox would take it: with a place, a try and no wait.
+    void addArenaMoves() {
+        using Sent = Ref<RPCCommandBase>;
+        const auto entry = [this](std::string_view ident) { return player().refillable->getByIdent(ident); };
+        const auto ready = [=](std::string_view arena) {
+            return entry(concat(arena, "_battle"))->value() > 0 && entry(concat(arena, "_cooldown"))->value() > 0;
+        };
+        moves.push_back([this]() -> Sent {
+            return player().arena->getPlace() > 0 ? sendCommand<CommandArenaFindEnemies>() : nullptr;
+        });
+        moves.push_back([=, this]() -> Sent {
+            const auto& enemies = player().arena->getEnemies();
+            if (!enemies || enemies->empty() || !ready("arena"))
+                return nullptr;
+            return sendCommand<CommandArenaAttack>(pick(*enemies), player().arena->getValidDefenders(player()));
+        });
+        moves.push_back([=]() -> Sent {
+            const PlayerRefillableEntry* tries = entry("arena_battle");
+            return tries->value() < tries->maxValue() ? refillableArenaBattlesBuy() : nullptr;
+        });
+        moves.push_back([=]() -> Sent { return entry("arena_cooldown")->value() < 1 ? refillableArenaSkipCooldown() : nullptr; });
+        moves.push_back([this]() -> Sent {
+            return player().grand->getPlace() > 0 ? sendCommand<CommandGrandFarmCoins>() : nullptr;
+        });
+        moves.push_back([=, this]() -> Sent {
+            const auto& enemies = player().grand->getEnemies();
+            if (player().grand->getPlace() <= 0)
+                return nullptr;
+            if (!enemies || enemies->empty() || !ready("grand_arena"))
+                return sendCommand<CommandGrandFindEnemies>();
+            return sendCommand<CommandGrandAttack>(pick(*enemies), player().grand->getDefenders());
+        });
+    }
+
     void addQuestMoves() {
         moves.push_back([this] { return chestBuy(*DataStorage::chest().CHEST_TOWN, upTo(2) == 1, false); });
         moves.push_back([this] {
             const auto ready =
                 filtered(player().questData->getList(), [](auto& quest) { return quest->canFarm(); });
             return ready.empty() ? nullptr : core().commandManager->quest->questFarm(*pick(ready));
+        });
+        // Any kind of take, so that refused ones are tried as well.
+        moves.push_back([this]() -> Ref<RPCCommandBase> {
+            const DailyBonusDescription* today = player().dailyBonus->today();
+            return today ? core().commandManager->quest->dailyBonusFarm(upTo(3) - 1,
+                                                                        make<DailyBonusValueObject>(*today))
+                         : nullptr;
+        });
+        moves.push_back([this]() -> Ref<RPCCommandBase> {
+            const auto& chains = DataStorage::specialQuestEvent().chain();
+            return chains.empty() ? nullptr : player().questData->eventChainRepeat(pick(chains).id);
+        });
+    }
+
+    void addClanMoves() {
+        ClanCommandList* list = core().commandManager->clan;
+        auto clan = [this] { return player().clan->clan(); };
+        moves.push_back([=, this]() -> Ref<RPCCommandBase> {
+            const ConsumableDescription* stone = DataStorage::consumable().getById(5);
+            const int goldPerPoint =
+                DataStorage::rule().getValue("clan")["itemsActivityGoldPerPoint"].asInt();
+            const int points = stone->enchantValue / 10;
+            if (!clan() || player().inventory->getItemCount(stone) == 0 ||
+                player().gold() < points * goldPerPoint ||
+                clan()->stat.todayItemsActivity.value() + points >
+                    DataStorage::rule().clanRule->itemsActivityDailyCap)
+                return nullptr;
+            ResourceListData handedIn;
+            handedIn.addInventoryItem(stone, 1);
+            handedIn.gold = points * goldPerPoint;
+            return list->clanItemsForActivity(handedIn);
+        });
+        moves.push_back([=, this]() -> Ref<RPCCommandBase> {
+            const ClanRole* role = player().clan->playerRole();
+            if (!clan() || !role || !role->permission_edit_settings)
+                return nullptr;
+            return list->clanUpdate(concat("Description ", upTo(1000)), std::nullopt, 0, 10 + upTo(20));
+        });
+        moves.push_back(
+            [=]() -> Ref<RPCCommandBase> { return clan() ? list->clanGetActivityStat() : nullptr; });
+    }
+
+    void addBillingMoves() {
+        PlayerCommandList* commands = core().commandManager->playerCommands;
+        moves.push_back([=]() -> Ref<RPCCommandBase> { return commands->subscriptionFarmGifts(); });
+        moves.push_back([=] { return commands->updateBilllingsAndSpecialOffers(); });
+    }
+
+    void addShopMoves() {
+        ShopsModel& shops = *core().shop->model;
+        auto openSlots = [&shops] {
+            std::vector<Ref<ShopSlotValueObject>> open;
+            for (const std::string& type : shops.getShopsTypes())
+                for (const Ref<ShopSlotValueObject>& slot : shops.getShopByType(type)->getSlots())
+                    if (slot->canBuy())
+                        open.push_back(slot);
+            return open;
+        };
+        moves.push_back([=, this]() -> Ref<RPCCommandBase> {
+            const auto open = openSlots();
+            return open.empty() ? nullptr : sendCommand<CommandShopBuy>(pick(open));
+        });
+        moves.push_back([]() -> Ref<RPCCommandBase> {
+            core().shop->service->shopRefresh(ShopType::MERCHANT);
+            return nullptr;
+        });
+        moves.push_back([this]() -> Ref<RPCCommandBase> {
+            for (const Ref<PlayerHeroEntry>& hero : player().heroes->getList()) {
+                if (!core().merchant->utils->slotsAvailable(*hero))
+                    continue;
+                const Ref<HeroInventoryProxy> view = make<HeroInventoryProxy>(player(), *hero);
+                const MerchantSlots offer = *core().merchant->utils->getSlots(view->inventory());
+                view->dispose();
+                return core().merchant->service->equipHero(hero->id(), offer);
+            }
+            return nullptr;
         });
     }
 

@@ -2,7 +2,9 @@
 
 #include "base/game_timer.h"
 #include "features/campaign/model/player_missions.h"
+#include "features/quests/model/daily_bonus.h"
 #include "features/quests/model/player_quests.h"
+#include "features/tower/model/player_tower.h"
 #include "game/data/mechanic_storage.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
@@ -32,12 +34,12 @@ void CommandUserResetDay::clientExecute(Player& player) {
 
     player.missions->reset();
 
-    // TODO(quests): dailyBonus->init with result().data["dailyBonusGetInfo"]
+    player.dailyBonus->init(result().data["dailyBonusGetInfo"]);
     player.questData->reset(result().data["questGetAll"]);
 
     // TODO(mail): mail->update with "mailGetAll"
 
-    // TODO(tower): tower->reset with "towerGetInfo"
+    player.tower->reset(result().data["towerGetInfo"]);
 
     // TODO(offers): specialOffer->reset with "offerGetAll"
 

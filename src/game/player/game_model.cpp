@@ -2,13 +2,19 @@
 
 #include "base/game_timer.h"
 #include "base/global.h"
+#include "features/billing/model/player_billing_data.h"
+#include "features/billing/model/subscription.h"
+#include "features/arena/model/player_arena_data.h"
 #include "features/campaign/model/player_missions.h"
 #include "features/campaign/model/trials.h"
 #include "features/chests/model/artifact_chest.h"
 #include "features/clan/model/player_clan.h"
 #include "features/heroes/model/player_hero_data.h"
+#include "features/quests/model/daily_bonus.h"
 #include "features/quests/model/player_quests.h"
+#include "features/shops/model/special_shop.h"
 #include "features/titans/model/player_titan_data.h"
+#include "features/tower/model/player_tower.h"
 #include "game/config/config_manager.h"
 #include "game/config/game_context.h"
 #include "game/config/lib.h"
@@ -90,14 +96,15 @@ void GameModel::fillPlayer(const Json& results) {
 
     player.missions->init(results["missionGetAll"]);
 
-    // TODO(quests): dailyBonus->init with "dailyBonusGetInfo"
+    player.dailyBonus->init(results["dailyBonusGetInfo"]);
 
-    // TODO(billing): billingData->update with "billingGetAll"
+    player.billingData->update(results["billingGetAll"]);
 
     player.questData->init(results["questGetAll"]);
     player.questData->initEvents(results["questGetEvents"]);
 
-    // TODO(arena): arena->init, then grand->init, both with "arenaGetAll"
+    player.arena->init(results["arenaGetAll"]);
+    player.grand->init(results["arenaGetAll"]);
 
     player.trials->init(results["trialGetAvailable"]);
 
@@ -115,13 +122,13 @@ void GameModel::fillPlayer(const Json& results) {
 
     player.settings->init(results["settingsGetAll"]);
 
-    // TODO(billing): subscription->init with "subscriptionGetInfo" and "zeppelinGiftGet"
+    player.subscription->init(results["subscriptionGetInfo"], results["zeppelinGiftGet"]);
 
     player.tutorial->init(results["tutorialGetInfo"]);
 
     // TODO(offers): specialOffer->init with "offerGetAll"
 
-    // TODO(shops): specialShop->init with "personalMerchantGetAll"
+    player.specialShop->init(results["personalMerchantGetAll"]);
 
     player.artifactChest->initialize(results["artifactGetChestLevel"]);
 
@@ -130,7 +137,7 @@ void GameModel::fillPlayer(const Json& results) {
     player.signal_update.initSignal.dispatch();
     actionManager().initMessageClient(player);
 
-    // TODO(tower): tower->init with "towerGetInfo"
+    player.tower->init(results["towerGetInfo"]);
 
     // TODO(chests): titanSummoningCircle->initialize with "titanGetSummoningCircle"
 

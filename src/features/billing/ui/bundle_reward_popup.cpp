@@ -1,10 +1,18 @@
 #include "features/billing/ui/bundle_reward_popup.h"
 
+#include "features/billing/ui/raid_promo_popups.h"
+#include "features/heroes/model/hero_description.h"
+#include "features/skins/model/skin_description.h"
+#include "game/assets/asset_storage.h"
+#include "game/assets/rsx_asset_storage.h"
+#include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
 #include "game/data/level_storage.h"
 #include "game/player/game_model.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/resources/reward_animations.h"
 #include "game/ui/tiles/item_tiles.h"
+#include "game/ui/widgets/touch_controllers.h"
 
 namespace velmora {
 
@@ -36,17 +44,43 @@ void HeroBundleRewardPopup::dispose() {
     AsyncPopupBase::dispose();
 }
 
+InventoryItemList HeroBundleRewardPopupDescription::sortedItems() const {
+    InventoryItemList items = reward.getOutputDisplay(true);
+    const auto weight = [this](const InventoryItem& item) {
+        const InventoryItemDescription* desc = item.item();
+        int total = 0;
+        if (desc->as<HeroDescription>())
+            total += heroSortWeight;
+        if (desc->as<SkinDescription>())
+            total += skinSortWeight;
+        if (desc->as<PseudoResourceDescription>())
+            total += pseudoResourceSortWeight;
+        if (desc == DataStorage::pseudo().STARMONEY)
+            total += starmoneySortWeight;
+        if (const auto* coin = desc->as<CoinDescription>(); coin && coin->ident.starts_with("skin_coin_"))
+            total += skinCoinSortWeight;
+        return total;
+    };
+    std::stable_sort(items.begin(), items.end(),
+                     [&weight](const Ref<InventoryItem>& a, const Ref<InventoryItem>& b) {
+                         return weight(*a) > weight(*b);
+                     });
+    return items;
+}
+
 void HeroBundleRewardPopup::onAssetLoaded() {
-    _clip = setupClip<HeroBundleRewardPopupClip>("dialog_bundle_reward_1");
+    const InventoryItemList items = _content.sortedItems();
+    _clip = setupClip<HeroBundleRewardPopupClip>(clipName(items.size()));
     _clip->tf_header->setText(_content.title);
     _clip->tf_label_desc->setText(_content.description);
     _clip->tf_label_reward->setText(translate("UI_POPUP_PURCHASE_SUCCESS_CAPTION"));
     _clip->button_ok->initialize(_content.buttonLabel, {this, &HeroBundleRewardPopup::onButton});
-    // TODO(billing): a press on it opens GoldRaidTicketPromoPopup
     _clip->raid_promo->setText(translate("UI_POPUP_PURCHASE_RAID_PROMO"));
     _clip->raid_promo->setVisible(GameModel::player().vipLevel()->level == 0);
+    TouchClickController::attachTo(*_clip->raid_promo->graphics()).onClick.add(this, [this] {
+        openPopup<GoldRaidTicketPromoPopup>(stashParams());
+    });
 
-    const InventoryItemList items = _content.reward.getOutputDisplay(true);
     for (size_t index = 0; index < _clip->reward_item.size(); ++index) {
         BundlePopupRewardClip& slot = *_clip->reward_item[index];
         slot.graphics()->setVisible(index < items.size());
@@ -57,22 +91,47 @@ void HeroBundleRewardPopup::onAssetLoaded() {
     }
 
     _rewardAnimations = make<RewardAnimations>();
+    if (active())
+        awaitFlight();
+}
+
+std::string HeroBundleRewardPopup::clipName(size_t items) const {
+    return items > 4 ? "dialog_bundle_reward_6" : "dialog_bundle_reward_4";
+}
+
+void HeroBundleRewardPopup::onActivate() {
+    awaitFlight();
+}
+
+void HeroBundleRewardPopup::onDeactivate() {
+    // A window on top puts the counters back; the next activation waits the whole second again.
+    _flight.stop();
+    if (_rewardAnimations) {
+        _rewardAnimations->complete();
+        _rewardAnimations->clearPanels();
+    }
+}
+
+void HeroBundleRewardPopup::awaitFlight() {
+    if (_flown || !_clip)
+        return;
     _rewardAnimations->showAndLockPanels(_content.reward);
     _flight.start(FLIGHT_DELAY_MS, {this, &HeroBundleRewardPopup::letItemsFly});
 }
 
-void HeroBundleRewardPopup::onActivate() {
-    // The window that covered this one has released the counters.
-    if (_flight.running())
-        _rewardAnimations->showAndLockPanels(_content.reward);
-}
-
 void HeroBundleRewardPopup::letItemsFly() {
-    if (!active())
-        return;
+    _flown = true;
     for (const Ref<BundlePopupRewardClip>& slot : _clip->reward_item)
         if (const InventoryItem* item = slot->tile->item())
             _rewardAnimations->animItem(*slot->tile->item_image->graphics(), *item, _content.reward);
+}
+
+WelcomeBackRewardPopup::WelcomeBackRewardPopup(HeroBundleRewardPopupDescription content,
+                                               const std::string& assetIdent)
+    : HeroBundleRewardPopup(std::move(content), assetIdent, WINDOW_NAME) {
+    // The backdrop's asset comes with the offer; without it the window stands on the usual overlay.
+    if (RsxGameAsset* backdrop = AssetStorage::rsx().getByName("offer_welcome_back_dialog_bg.rsx"))
+        setBgData({backdrop, "welcome_back_dialog_bg"});
 }
 
 } // namespace velmora
