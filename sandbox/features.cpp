@@ -32,6 +32,7 @@ void registerFeatures(Registry& registry) {
     FEATURE(registerShops);
     FEATURE(registerMerchant);
     FEATURE(registerArtifactChest);
+    FEATURE(registerSummoning);
     // Last, since quests watch all the others.
     FEATURE(registerQuests);
 }

@@ -93,11 +93,7 @@ void startArtifactChest(Call& call, Profile profile) {
         return;
     chestOf(call).set("xp", 5).set("starmoneySpent", 3600);
     const int key = findRecord(call.lib()["inventoryItem"]["consumable"], "rewardType", "artifactChestKey")["id"].asInt();
-    const int missing = 10 - owned(call, "consumable", key);
-    if (missing > 0)
-        grant(call, resource("consumable", key, missing));
-    else if (missing < 0)
-        charge(call, resource("consumable", key, -missing));
+    setOwned(call, "consumable", key, 10);
 }
 
 } // namespace

@@ -49,7 +49,6 @@ void registerEmptyLoginData(Registry& registry) {
              "mailGetAll",              // TODO(mail)
              "socialQuestGetInfo",      // TODO(mail)
              "offerGetAll",             // TODO(offers)
-             "titanGetSummoningCircle", // TODO(chests)
              "newYearGetInfo",          // TODO(events)
              "bossGetCurrent",          // TODO(boss)
              "expeditionGet",           // TODO(dungeon)

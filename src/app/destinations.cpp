@@ -16,6 +16,7 @@
 #include "features/campaign/ui/world_map_view.h"
 #include "features/chests/ui/artifact_chest_mediators.h"
 #include "features/chests/ui/chest_popup_mediator.h"
+#include "features/chests/ui/summoning_circle_mediators.h"
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/model/player_clan.h"
 #include "features/clan/ui/clan_activity_popup.h"
@@ -44,6 +45,7 @@
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_list.h"
+#include "game/ui/popups/popup_manager.h"
 
 namespace velmora {
 
@@ -219,8 +221,10 @@ void GameNavigator::navigateToTitans(const Source& source) {
 void GameNavigator::navigateToSummoningCircle(const Source& source) {
     if (!mechanicHelper.checkIfInClanAndSearchForClanIfNot(source))
         return;
-    PopupList::instance().notOpenYet("summoning_circle");
-    // TODO(chests): the summoning circle; an open one comes to the top
+    if (SummoningCirclePopUpMediator* open = SummoningCirclePopUpMediator::current(); open && open->popup())
+        GamePopupManager::instance().addPopUp(open->popup());
+    else
+        make<SummoningCirclePopUpMediator>(_player)->open(source);
 }
 
 void MechanicNavigator::openWorldMap(const MissionDescription* mission, const Source& source) const {

@@ -12,6 +12,7 @@
 #include "features/campaign/ui/world_map_view.h"
 #include "features/chests/ui/artifact_chest_mediators.h"
 #include "features/chests/ui/chest_popup_mediator.h"
+#include "features/chests/ui/summoning_circle_mediators.h"
 #include "features/heroes/ui/description_popups.h"
 #include "features/heroes/ui/hero_list.h"
 #include "features/heroes/ui/window/hero_popup_mediator.h"
@@ -79,7 +80,8 @@ void registerWindowKeys(KeyNavigator& keys) {
 
     keys.registerExecutor("chest", executorOf<ChestPopupMediator>());
     keys.registerExecutor(ArtifactChestPopupMediator::WINDOW_NAME, ArtifactChestPopupMediator::getExecutor());
-    // TODO(chests): "summoningCirclePopUp", "offerSummoningCircle",
+    keys.registerExecutor(SummoningCirclePopUpMediator::WINDOW_NAME, SummoningCirclePopUpMediator::getExecutor());
+    // TODO(chests): "offerSummoningCircle",
     // "three_boxes_event_main_window"
 
     keys.registerExecutor(ShopPopup::WINDOW_NAME, ShopPopup::getExecutor(std::string(ShopType::MERCHANT)));

@@ -62,5 +62,24 @@ GALLERY(chests, artifact_chest_x100) {
     tap("button_x100");
 }
 
+void openSummoningCircle() {
+    gameNavigator().navigateToSummoningCircle();
+}
+
+GALLERY(chests, summoning_circle) {
+    openSummoningCircle();
+}
+
+GALLERY(chests, summoning_circle_reward) {
+    openSummoningCircle();
+    tap("cost_button_pack");
+}
+
+GALLERY(chests, summoning_circle_rewards) {
+    openSummoningCircle();
+    tap("cost_button_pack");
+    tap("button_more");
+}
+
 } // namespace
 } // namespace velmora::test

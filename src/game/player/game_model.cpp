@@ -8,6 +8,7 @@
 #include "features/campaign/model/player_missions.h"
 #include "features/campaign/model/trials.h"
 #include "features/chests/model/artifact_chest.h"
+#include "features/chests/model/summoning_circle.h"
 #include "features/clan/model/player_clan.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/quests/model/daily_bonus.h"
@@ -139,7 +140,7 @@ void GameModel::fillPlayer(const Json& results) {
 
     player.tower->init(results["towerGetInfo"]);
 
-    // TODO(chests): titanSummoningCircle->initialize with "titanGetSummoningCircle"
+    player.titanSummoningCircle->initialize(results["titanGetSummoningCircle"]);
 
     // TODO(events): ny->init with "newYearGetInfo"
 }

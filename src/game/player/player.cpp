@@ -6,6 +6,7 @@
 #include "features/campaign/model/player_missions.h"
 #include "features/campaign/model/trials.h"
 #include "features/chests/model/artifact_chest.h"
+#include "features/chests/model/summoning_circle.h"
 #include "features/clan/model/player_clan.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/quests/model/daily_bonus.h"
@@ -61,6 +62,7 @@ Player::Player() {
     settings = make<PlayerSettingsData>();
     sharedObjectStorage = make<PlayerSharedObjectStorage>();
     titans = make<PlayerTitanData>();
+    titanSummoningCircle = make<PlayerTitanSummoningCircle>();
     specialOffer = make<PlayerSpecialOfferData>();
     trials = make<PlayerTrialData>();
     tutorial = make<PlayerTutorialData>();

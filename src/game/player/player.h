@@ -67,6 +67,7 @@ public:
     Ref<class PlayerSharedObjectStorage> sharedObjectStorage;
     Ref<class PlayerSpecialOfferData> specialOffer;
     Ref<class PlayerTitanData> titans;
+    Ref<class PlayerTitanSummoningCircle> titanSummoningCircle;
     Ref<class PlayerTrialData> trials;
     Ref<class PlayerTutorialData> tutorial;
     Ref<class PlayerTowerData> tower;

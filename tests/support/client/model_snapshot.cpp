@@ -5,6 +5,7 @@
 #include "features/arena/model/player_arena_data.h"
 #include "features/campaign/model/player_missions.h"
 #include "features/chests/model/artifact_chest.h"
+#include "features/chests/model/summoning_circle.h"
 #include "features/clan/model/player_clan.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/playables/model/playables.h"
@@ -255,7 +256,8 @@ Json chestsOf(Player& player) {
     const PlayerArtifactChest& artifacts = *player.artifactChest;
     return Json::object({{"artifactLevel", artifacts.level()},
                          {"artifactXp", artifacts.experience()},
-                         {"artifactStarmoneySpent", artifacts.starmoneySpent()}});
+                         {"artifactStarmoneySpent", artifacts.starmoneySpent()},
+                         {"circleStarmoneySpent", player.titanSummoningCircle->starmoneySpent()}});
 }
 
 } // namespace

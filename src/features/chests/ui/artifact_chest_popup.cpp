@@ -1,6 +1,7 @@
 #include "features/artifacts/model/artifact_description.h"
 #include "features/chests/ui/artifact_chest_mediators.h"
 #include "features/chests/ui/artifact_chest_tooltip.h"
+#include "features/chests/ui/reward_items_popup.h"
 #include "features/inventory/model/reward_lists.h"
 #include "game/assets/atlas_storages.h"
 #include "game/data/data_storage.h"
@@ -385,26 +386,6 @@ private:
     }
 };
 
-class ArtifactChestx100Clip : public PopupClipBase {
-public:
-    Child<RewardList> reward_list{this, "reward_list", make<RewardList>()};
-};
-
-class ArtifactChestx100RewardsPopup : public AssetPopup<ArtifactChestx100Clip, ArtifactChestx100RewardsPopupMediator>,
-                                      public IEscClosable {
-public:
-    explicit ArtifactChestx100RewardsPopup(ArtifactChestx100RewardsPopupMediator* owner)
-        : AssetPopup(owner, "dialog_artifact_chest.rsx", "artifact_chest_x100_popup", "artifact_chest_x100") {}
-
-private:
-    void build() override {
-        clip->setTitle(translate("UI_DIALOG_ARTIFACT_CHEST_X100_LIST"));
-        clip->reward_list->setLayout(Layout::tiledRows(6));
-        clip->reward_list->setScrollPolicy(ScrollPolicy::Off, ScrollPolicy::Auto);
-        clip->reward_list->setItems(mediator->items);
-    }
-};
-
 } // namespace
 
 Ref<PopupBase> ArtifactChestPopupMediator::createPopup() {
@@ -420,7 +401,8 @@ Ref<PopupBase> ArtifactChestLevelUpRewardPopupMediator::createPopup() {
 }
 
 Ref<PopupBase> ArtifactChestx100RewardsPopupMediator::createPopup() {
-    return make<ArtifactChestx100RewardsPopup>(this);
+    return createRewardItemsPopup(this, Translate::translate("UI_DIALOG_ARTIFACT_CHEST_X100_LIST"), items,
+                                  "artifact_chest_x100");
 }
 
 } // namespace velmora

@@ -210,9 +210,17 @@ void ChestPopupMediator::action_showHeroDropList() {
 
 void ChestPopupMediator::send(bool free, bool pack, const PopupStashEventParams& click) {
     Ref<CommandChestBuy> command = chestBuy(*_townChest->chest, free, pack);
+    // Refused before sending: the command manager has offered the way to more.
+    if (command->errorExpectant().isReady())
+        return;
     command->stashClick = click;
     command->onComplete(this, [this, command = command.get()] { onOpened(*command); });
-    HeroRewardPopupHandler::instance().hold();
+    HeroRewardPopupHandler& handler = HeroRewardPopupHandler::instance();
+    handler.hold();
+    // No reward window will let the held windows out.
+    const auto failed = [] { HeroRewardPopupHandler::instance().release(); };
+    command->onError(&handler, failed);
+    command->softErrorExpectant().isReady(&handler, failed);
 }
 
 void ChestPopupMediator::onOpened(CommandChestBuy& command) {
@@ -246,9 +254,9 @@ Ref<ResourcePanelValueObjectGroup> ChestRewardPopupMediator::resourcePanelList()
 
 void ChestRewardPopupMediator::action_reBuy() {
     const PopupStashEventParams click = stashClick("get_more");
-    // Told before closing, since the listeners go with the window.
-    signal_reBuy.dispatch(*_reward, click);
+    // Closed first, so that its letting the held windows out comes before the next opening holds them.
     close();
+    signal_reBuy.dispatch(*_reward, click);
 }
 
 ChestRewardHeroesListPopUpMediator::ChestRewardHeroesListPopUpMediator(Player& owner,
