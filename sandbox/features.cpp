@@ -33,6 +33,7 @@ void registerFeatures(Registry& registry) {
     FEATURE(registerMerchant);
     FEATURE(registerArtifactChest);
     FEATURE(registerSummoning);
+    FEATURE(registerLootBoxes);
     // Last, since quests watch all the others.
     FEATURE(registerQuests);
 }

@@ -10,6 +10,7 @@
 #include "features/billing/model/vip.h"
 #include "features/boss/model/boss_description.h"
 #include "features/campaign/model/trials.h"
+#include "features/chests/model/loot_box.h"
 #include "features/chests/model/summoning_circle.h"
 #include "features/chests/model/town_chest.h"
 #include "features/clan/model/clan_activity_rewards.h"
@@ -160,7 +161,7 @@ void DataStorage::fill(const Json& dto) {
 
     lootBoxRewardGroup().init(dto["lootBoxRewardGroup"]);
 
-    // TODO(chests): lootBox
+    lootBox().init(dto["lootBox"]);
 
     // TODO(events): nyGifts
 
