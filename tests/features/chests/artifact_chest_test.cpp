@@ -9,6 +9,7 @@
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
 #include "game/server/command_manager.h"
+#include "sandbox/call.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {
@@ -112,6 +113,15 @@ TEST_F(ArtifactChest, TheHundredOpeningsAppearOnceEnoughGemsAreSpent) {
     tap("button_x100");
     EXPECT_EQ(topWindowName(), "artifact_chest_x100");
     expectModelMatchesFreshLogin();
+}
+
+TEST_F(ArtifactChest, ALevelThatTheDataLacksShowsAFullBar) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { call.player.objectAt("artifactChest").set("level", 12).set("xp", 700); });
+    gameNavigator().navigateToMechanic(MechanicStorage::ARTIFACT_CHEST);
+    rest();
+    EXPECT_EQ(text("tf_level"), "Chest level 12");
+    EXPECT_EQ(text("progressbar/tf_progress_value"), "");
 }
 
 } // namespace

@@ -15,8 +15,6 @@
 #include "game/ui/tiles/hero_portrait.h"
 #include "game/ui/widgets/clip_list.h"
 
-#include <cmath>
-
 namespace velmora {
 
 using Translate::translate;
@@ -48,16 +46,6 @@ protected:
 private:
     double _minBgWidth = 519;
 };
-
-/// (A - B) / A in whole percent, or nothing for a free or missing single price.
-std::optional<int> packDiscount(const ChestDescription& chest) {
-    const Ref<InventoryItem> single = chest.cost.outputDisplayFirst();
-    const Ref<InventoryItem> pack = chest.packCost.outputDisplayFirst();
-    const double before = single ? double(single->amount()) * chest.packAmount : 0;
-    if (before <= 0 || !pack)
-        return {};
-    return static_cast<int>(std::floor((before - pack->amount()) / before * 100 + 0.5));
-}
 
 class TownChestFullscreenPopup : public AsyncPopupBase,
                                  public ITutorialActionProvider,
@@ -180,7 +168,7 @@ private:
         if (const Ref<InventoryItem> single = chest.cost_single())
             _clip->cost_button_single->setCost(*single);
         showPackPrice(chest);
-        const std::optional<int> discount = packDiscount(*chest.chest);
+        const std::optional<int> discount = chest.chest->packDiscount();
         _clip->tf_chest_desc->setText(discount ? Translate::translateArgs("UI_TOWN_CHEST_POPUP_DISCOUNT", *discount)
                                                : "");
         _clip->action_discount->tf_discount->setText(translate("UI_COMMON_DISCOUNT"));
