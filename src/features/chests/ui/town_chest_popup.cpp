@@ -254,6 +254,12 @@ public:
 
 private:
     void build() override {
+        // The dimmed stage reaches the screen's edges.
+        const FullScreenPopupParams screen;
+        if (DisplayObject* stage = clip->bg->graphics()) {
+            stage->setPosition(screen.left(), screen.top());
+            stage->setSize(screen.localAppWidth, screen.localAppHeight);
+        }
         const ChestRewardPopupValueObject& reward = mediator->reward();
         const InventoryItemList items = reward.reward->rewardList();
         const bool multi = reward.pack;
