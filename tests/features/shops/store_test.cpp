@@ -132,6 +132,20 @@ TEST_F(Store, TheItemWindowLeadsToTheShopThatSellsTheItem) {
     EXPECT_EQ(topWindow<ShopPopup>()->currentShop(), ShopType::MERCHANT);
 }
 
+TEST_F(Store, AQuestLeadsToTheShopThatTakesItsCoin) {
+    login(Profile::Veteran);
+    settle();
+    for (const auto& [args, shop] : {std::pair{Json::object(), ShopType::MERCHANT},
+                                     {Json::object({{"type", "coin"}, {"id", 6}}), ShopType::SOUL_SHOP}}) {
+        gameNavigator().questHelper.helpWithQuest({.questId = 1, .mechanicHelper = "shop", .functionArgs = args}, {});
+        rest();
+        ASSERT_EQ(topWindowName(), "store");
+        EXPECT_EQ(topWindow<ShopPopup>()->currentShop(), shop);
+        GamePopupManager::closeAll();
+        rest();
+    }
+}
+
 TEST_F(Store, ANewPlayerFindsTheMerchantAndNoShopAboveTheirLevel) {
     openStore(Profile::New);
     ASSERT_EQ(topWindowName(), "store");
