@@ -25,6 +25,7 @@ void registerFeatures(Registry& registry) {
     FEATURE(registerChests);
     FEATURE(registerClan);
     FEATURE(registerTutorial);
+    FEATURE(registerTower);
     FEATURE(registerDailyBonus);
     FEATURE(registerBilling);
     FEATURE(registerArena);

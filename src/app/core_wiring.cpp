@@ -16,6 +16,8 @@
 #include "features/souls/model/soul_manager.h"
 #include "features/teams/model/teams_manager.h"
 #include "features/titans/model/commands.h"
+#include "features/tower/model/tower_commands.h"
+#include "features/tower/model/tower_manager.h"
 #include "game/assets/loading/ident_replacement.h"
 #include "game/config/config_manager.h"
 #include "game/config/game_context.h"
@@ -51,6 +53,7 @@ void GameCore::createManagers() {
     soul = make<SoulManager>();
     skinShop = make<SkinShopManager>();
     playable = make<PlayableManager>();
+    tower = make<TowerManager>();
     statistic = make<GameStatistic>();
     offers = make<OffersManager>();
     notifications = make<NotificationsManager>();
@@ -84,6 +87,7 @@ void CommandManager::createCommandLists() {
     playerCommands = make<PlayerCommandList>();
     quest = make<QuestCommandList>();
     titan = make<TitanCommandList>();
+    tower = make<TowerCommandList>();
     clan = make<ClanCommandList>();
     shop = make<ShopCommandList>();
 }

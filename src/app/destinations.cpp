@@ -28,6 +28,7 @@
 #include "features/shops/ui/merchant_windows.h"
 #include "features/shops/ui/shop_popup.h"
 #include "features/titans/ui/titan_list_popup.h"
+#include "features/tower/ui/tower_screen_mediator.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
@@ -91,7 +92,7 @@ void GameNavigator::addMechanics() {
     // TODO(chests): CHEST
     mechanics.add(M::SKILLS, opens<HeroListPopupMediator>);
     mechanics.add(M::MISSION, [this](const Source& source) { navigateToMission(nullptr, source); });
-    // TODO(tower): TOWER
+    mechanics.add(M::TOWER, opens<TowerScreenMediator>);
     // TODO(rating): RATING
     // TODO(news): NEWS_FEED if isMechanicEnabled, else the message NEWSFEED_OFF_DESC, _TITLE, _BACK
     // TODO(boss): BOSS, and the mechanic "robber"
@@ -124,7 +125,7 @@ void GameNavigator::addRefills() {
 void GameNavigator::addCoins() {
     coinHelper.add("arena", [](const Source&) { make<ArenaPopupMediator>(GameModel::player())->open(); });
     coinHelper.add("grand_arena", [](const Source&) { make<GrandPopupMediator>(GameModel::player())->open(); });
-    // TODO(tower): "tower", without source
+    coinHelper.add(CoinDescription::TOWER, opensWithoutSource<TowerScreenMediator>);
     // TODO(boss): "social", the robbers
 }
 

@@ -25,6 +25,7 @@
 #include "features/shops/ui/shop_popup.h"
 #include "features/shops/ui/single_shop_popup.h"
 #include "features/titans/ui/titan_list_popup.h"
+#include "features/tower/ui/tower_windows.h"
 #include "game/player/game_model.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
@@ -70,7 +71,8 @@ void registerWindowKeys(KeyNavigator& keys) {
     keys.registerExecutor("quests", QuestListPopupMediator::getExecutor());
     keys.registerExecutor(QuestListPopupMediator::WINDOW_NAME_NORMAL, QuestListPopupMediator::getExecutor());
     keys.registerExecutor(QuestListPopupMediator::WINDOW_NAME_DAILY, QuestListPopupMediator::getExecutor());
-    keys.registerExecutor(SpecialQuestEventPopupMediator::WINDOW_NAME, SpecialQuestEventPopupMediator::getExecutor());
+    keys.registerExecutor(SpecialQuestEventPopupMediator::WINDOW_NAME,
+                          SpecialQuestEventPopupMediator::getExecutor());
     keys.registerExecutor("daily_bonus", SpecialQuestEventPopupMediator::getDailyBonusExecutor());
 
     // TODO(chests): "chest", "artifactChest", "summoningCirclePopUp", "offerSummoningCircle",
@@ -91,7 +93,7 @@ void registerWindowKeys(KeyNavigator& keys) {
     // TODO(arena): the league's "arena_main", "arenaDefense", "arenaLeaguesRules", "arenaLeagueTopPopup",
     // "arenaLeagueLogPopup", "arena_league_select_enemy", "arena_league_presentation"
 
-    // TODO(tower): the coin "tower"
+    registerTowerWindows(keys);
 
     // TODO(boss): "boss", "bossChest", "raidBossAttack", and both results of a "raid_boss" battle
 

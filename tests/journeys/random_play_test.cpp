@@ -22,6 +22,9 @@
 #include "features/titan_gifts/model/titan_gift_description.h"
 #include "features/titans/model/commands.h"
 #include "features/titans/model/player_titan_data.h"
+#include "features/tower/model/player_tower.h"
+#include "features/tower/model/tower_commands.h"
+#include "features/tower/model/tower_value_objects.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/enum_storage.h"
@@ -30,6 +33,7 @@
 #include "game/data/rule_storage.h"
 #include "game/player/avatar_data.h"
 #include "game/player/player.h"
+#include "game/player/player_commands.h"
 #include "game/player/player_inventory.h"
 #include "game/server/command_manager.h"
 #include "support/client/client_fixture.h"
@@ -62,7 +66,9 @@ protected:
         addTitanMoves();
         addClanMoves();
         addArenaMoves();
+        addBillingMoves();
         addShopMoves();
+        addTowerMoves();
     }
 
     void addInventoryMoves() {
@@ -195,6 +201,29 @@ protected:
         });
     }
 
+    /// What the tower's floor windows send, where the current floor allows it.
+    void addTowerMoves() {
+        moves.push_back([this]() -> Ref<RPCCommandBase> {
+            PlayerTowerData& tower = *player().tower;
+            PlayerTowerFloor* floor = tower.currentFloor();
+            if (!floor)
+                return nullptr;
+            if (floor->canProceed() && upTo(2) == 1)
+                return core().commandManager->tower->towerNextFloor();
+            if (auto* buffs = as<PlayerTowerBuffFloor>(floor))
+                for (const auto& entry : buffs->buffs())
+                    if (!entry->bought && entry->buff && !entry->needHeroSelection())
+                        return core().commandManager->tower->towerBuyBuff(*entry->buff);
+            if (auto* chests = as<PlayerTowerChestFloor>(floor))
+                for (const auto& entry : chests->chests()) {
+                    const auto chest = make<TowerChestValueObject>(player(), *entry, *chests);
+                    if (!chest->opened() && !chest->vipLocked())
+                        return core().commandManager->tower->towerOpenChest(*chest);
+                }
+            return nullptr;
+        });
+    }
+
     // Each only where the sandbox would take it: with a place, a try and no wait.
     void addArenaMoves() {
         using Sent = Ref<RPCCommandBase>;
@@ -239,7 +268,8 @@ protected:
         // Any kind of take, so that refused ones are tried as well.
         moves.push_back([this]() -> Ref<RPCCommandBase> {
             const DailyBonusDescription* today = player().dailyBonus->today();
-            return today ? core().commandManager->quest->dailyBonusFarm(upTo(3) - 1, make<DailyBonusValueObject>(*today))
+            return today ? core().commandManager->quest->dailyBonusFarm(upTo(3) - 1,
+                                                                        make<DailyBonusValueObject>(*today))
                          : nullptr;
         });
         moves.push_back([this]() -> Ref<RPCCommandBase> {
@@ -274,6 +304,12 @@ protected:
         });
         moves.push_back(
             [=]() -> Ref<RPCCommandBase> { return clan() ? list->clanGetActivityStat() : nullptr; });
+    }
+
+    void addBillingMoves() {
+        PlayerCommandList* commands = core().commandManager->playerCommands;
+        moves.push_back([=]() -> Ref<RPCCommandBase> { return commands->subscriptionFarmGifts(); });
+        moves.push_back([=] { return commands->updateBilllingsAndSpecialOffers(); });
     }
 
     void addShopMoves() {

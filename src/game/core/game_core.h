@@ -41,6 +41,7 @@ public:
     Ref<class SoulManager> soul;
     Ref<class SkinShopManager> skinShop;
     Ref<class PlayableManager> playable;
+    Ref<class TowerManager> tower;
     Ref<GameStatistic> statistic;
     Ref<class OffersManager> offers;
     Ref<class NotificationsManager> notifications;

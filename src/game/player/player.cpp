@@ -11,6 +11,7 @@
 #include "features/quests/model/player_quests.h"
 #include "features/shops/model/special_shop.h"
 #include "features/titans/model/player_titan_data.h"
+#include "features/tower/model/player_tower.h"
 #include "game/config/game_context.h"
 #include "game/config/player_settings.h"
 #include "game/config/player_shared_object_storage.h"
@@ -61,6 +62,7 @@ Player::Player() {
     specialOffer = make<PlayerSpecialOfferData>();
     trials = make<PlayerTrialData>();
     tutorial = make<PlayerTutorialData>();
+    tower = make<PlayerTowerData>(*this);
     billingData = make<PlayerBillingData>();
     subscription = make<PlayerSubscriptionData>();
     arena = make<PlayerArenaData>(*this);

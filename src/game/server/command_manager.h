@@ -33,6 +33,7 @@ public:
     Ref<PlayerCommandList> playerCommands;
     Ref<class QuestCommandList> quest;
     Ref<class TitanCommandList> titan;
+    Ref<class TowerCommandList> tower;
     Ref<class ClanCommandList> clan;
     Ref<class ShopCommandList> shop;
 
