@@ -1,12 +1,15 @@
 #include "features/shops/model/shop_manager.h"
 
 #include "base/numbers.h"
+#include "features/clan/model/player_clan.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/souls/model/soul_manager.h"
 #include "game/core/game_core.h"
 #include "game/data/level_storage.h"
 #include "game/data/mechanic_storage.h"
 #include "game/player/game_model.h"
+#include "game/server/account/account_manager.h"
+#include "game/server/account/accounts_model.h"
 #include "game/player/player.h"
 #include "game/requirements/requirements.h"
 #include "platform/application.h"
@@ -98,6 +101,9 @@ void ShopController::init() {
     Player& player = GameModel::player();
     player.signal_update.level.add(this, &ShopController::checkAvailable);
     player.heroes->signal_heroEvolveStar.add(this, &ShopController::checkAvailable);
+    // A clan's shop closes with the membership, and opens again with the next one.
+    player.clan->signal_clanUpdate.add(this, &ShopController::onClanUpdate);
+    core().account->model().userChangeStart.add(this, [this] { _userReady = false; });
     _manager.model->updateSignal.add(this, &ShopController::arm);
     GameModel::instance().ready().isReady(
         this, [this] { Application::instance().signal_activate.add(this, &ShopController::renewAvailable); });
@@ -109,6 +115,7 @@ void ShopController::reset() {
     // An assortment fetched for the previous user must not replace this one's.
     _manager.model->dropNextShops();
     awaitRequirements();
+    _userReady = true;
 }
 
 void ShopController::awaitRequirements() {
@@ -126,6 +133,20 @@ void ShopController::checkAvailable() {
     for (const std::string& type : _manager.model->getShopsTypes())
         if (_manager.utils->isShopAvailable(type) && !_manager.model->getShopByType(type)->ready().isReady())
             _manager.service->shopGet(type);
+}
+
+void ShopController::onClanUpdate() {
+    dropClosed();
+    // At a login the change of user fetches every shop anyway.
+    if (_userReady)
+        checkAvailable();
+}
+
+void ShopController::dropClosed() {
+    for (const std::string& type : _manager.model->getShopsTypes())
+        if (ShopModel& shop = *_manager.model->getShopByType(type);
+            shop.ready().isReady() && !_manager.utils->isShopAvailable(type))
+            shop.reset();
 }
 
 void ShopController::arm(ShopModel& shop) {
