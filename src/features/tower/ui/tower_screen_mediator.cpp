@@ -1,6 +1,7 @@
 #include "features/tower/ui/tower_screen_mediator.h"
 
 #include "base/translate.h"
+#include "features/shops/model/shop_data.h"
 #include "features/shops/model/shop_manager.h"
 #include "features/tower/ui/reward_windows.h"
 #include "features/tower/ui/tower_heroes.h"
@@ -247,8 +248,9 @@ void TowerScreenMediator::action_nextFloor(TowerFloorValueObject&) {
 void TowerScreenMediator::action_shop() {
     const ShopDescription* shop = core().shop->lib.getShopByType(ShopType::TOWER);
     const int id = shop ? shop->id : 0;
-    gameNavigator().navigateToShop(std::string(ShopType::TOWER),
-                                   Stash::click(concat("store:", id), stashParams(), Json::object({{"shopId", id}})));
+    gameNavigator().navigateToShop(
+        std::string(ShopType::TOWER),
+        Stash::click(concat("store:", id), stashParams(), Json::object({{"shopId", id}})));
 }
 
 void TowerScreenMediator::action_rules() {
