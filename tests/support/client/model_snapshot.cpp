@@ -237,9 +237,7 @@ Json shopsOf(Player& player) {
         Json slots = Json::array();
         for (const Ref<ShopSlotValueObject>& slot : shop.getSlots())
             slots.push(Json::object({{"id", slot->id}, {"bought", slot->bought}}));
-        // A shop that waits for its goods keeps its last refresh time, which no one reads.
-        shops.set(type, Json::object({{"refreshTime", shop.ready().isReady() ? shop.refreshTime() : 0},
-                                      {"slots", slots}}));
+        shops.set(type, Json::object({{"refreshTime", shop.refreshTime()}, {"slots", slots}}));
     }
     Json merchants = Json::array();
     for (const Ref<SpecialShopMerchant>& merchant : player.specialShop->model->merchants()) {

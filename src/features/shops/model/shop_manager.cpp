@@ -8,8 +8,6 @@
 #include "game/data/level_storage.h"
 #include "game/data/mechanic_storage.h"
 #include "game/player/game_model.h"
-#include "game/server/account/account_manager.h"
-#include "game/server/account/accounts_model.h"
 #include "game/player/player.h"
 #include "game/requirements/requirements.h"
 #include "platform/application.h"
@@ -101,9 +99,8 @@ void ShopController::init() {
     Player& player = GameModel::player();
     player.signal_update.level.add(this, &ShopController::checkAvailable);
     player.heroes->signal_heroEvolveStar.add(this, &ShopController::checkAvailable);
-    // A clan's shop closes with the membership, and opens again with the next one.
-    player.clan->signal_clanUpdate.add(this, &ShopController::onClanUpdate);
-    core().account->model().userChangeStart.add(this, [this] { _userReady = false; });
+    // The clan's shop opens and closes with the membership.
+    player.clan->signal_clanUpdate.add(this, &ShopController::closeUnavailable);
     _manager.model->updateSignal.add(this, &ShopController::arm);
     GameModel::instance().ready().isReady(
         this, [this] { Application::instance().signal_activate.add(this, &ShopController::renewAvailable); });
@@ -115,18 +112,19 @@ void ShopController::reset() {
     // An assortment fetched for the previous user must not replace this one's.
     _manager.model->dropNextShops();
     awaitRequirements();
-    _userReady = true;
 }
 
 void ShopController::awaitRequirements() {
+    for (const std::string& type : _manager.model->getShopsTypes())
+        awaitRequirements(*_manager.lib.getShopByType(type));
+}
+
+void ShopController::awaitRequirements(const ShopDescription& shop) {
     RequirementsUtils& requirements = *core().requirements;
-    for (const std::string& type : _manager.model->getShopsTypes()) {
-        const ShopDescription* shop = _manager.lib.getShopByType(type);
-        if (!shop->requirements || requirements.isMet(*shop->requirements))
-            continue;
-        const Ref<Requirements> unmet = requirements.check(*shop->requirements);
-        requirements.subscrube(*unmet).isReady(this, &ShopController::checkAvailable);
-    }
+    if (!shop.requirements || requirements.isMet(*shop.requirements))
+        return;
+    const Ref<Requirements> unmet = requirements.check(*shop.requirements);
+    requirements.subscrube(*unmet).isReady(this, &ShopController::checkAvailable);
 }
 
 void ShopController::checkAvailable() {
@@ -135,18 +133,18 @@ void ShopController::checkAvailable() {
             _manager.service->shopGet(type);
 }
 
-void ShopController::onClanUpdate() {
-    dropClosed();
-    // At a login the change of user fetches every shop anyway.
-    if (_userReady)
-        checkAvailable();
-}
-
-void ShopController::dropClosed() {
-    for (const std::string& type : _manager.model->getShopsTypes())
-        if (ShopModel& shop = *_manager.model->getShopByType(type);
-            shop.ready().isReady() && !_manager.utils->isShopAvailable(type))
-            shop.reset();
+/// A shop that has closed, as the clan's does when its member leaves, forgets its goods until it opens again.
+void ShopController::closeUnavailable() {
+    for (const std::string& type : _manager.model->getShopsTypes()) {
+        ShopModel& shop = *_manager.model->getShopByType(type);
+        if (_manager.utils->isShopAvailable(type) || !shop.ready().isReady())
+            continue;
+        _refreshTimers.erase(type);
+        _prefetchTimers.erase(type);
+        shop.reset();
+        if (shop.desc)
+            awaitRequirements(*shop.desc);
+    }
 }
 
 void ShopController::arm(ShopModel& shop) {

@@ -43,22 +43,19 @@ public:
     void reset();
     /// Fetches every shop that is available and has had no assortment yet.
     void checkAvailable();
-    /// Empties the shops that have closed, which wait for their next assortment.
-    void dropClosed();
     /// Re-arms the shop's timers after a change of its model.
+    void closeUnavailable();
     void arm(ShopModel& shop);
 
 private:
-    void onClanUpdate();
     void renew(ShopModel& shop, bool retry);
     void renewAvailable();
     void awaitRequirements();
+    void awaitRequirements(const ShopDescription& shop);
 
     ShopManager& _manager;
     std::map<std::string, Timer, std::less<>> _refreshTimers;
     std::map<std::string, Timer, std::less<>> _prefetchTimers;
-    /// The current user's shops have been asked for.
-    bool _userReady = false;
 };
 
 /// The slot shops: `core().shop`.
