@@ -98,14 +98,13 @@ std::string ChestPopupValueObject::cooldownFormatted() const {
     return "";
 }
 
-ISignal<>& ChestPopupValueObject::signal_update() const {
-    return _refill->signal_update;
+Signal<>& ChestPopupValueObject::updateSignal() {
+    return _refill ? _refill->signal_update : _withoutRefill;
 }
 
 void ChestPopupValueObject::tick() {
     _nextFreeIn = availableNextFreeAt() - GameTimer::instance().currentServerTime();
-    if (_refill)
-        _refill->signal_update.dispatch();
+    updateSignal().dispatch();
 }
 
 ChestPopupMediator::ChestPopupMediator() : ChestPopupMediator(GameModel::player()) {}

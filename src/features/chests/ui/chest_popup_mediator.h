@@ -35,14 +35,17 @@ public:
     int64_t availableNextFreeIn() const { return _nextFreeIn; }
     std::string cooldownFormatted() const;
 
-    /// The refillable's own signal, which also fires every second while the window is open.
-    ISignal<>& signal_update() const;
+    /// The refillable's own signal, which also fires every second while the window is open; a signal of
+    /// its own for a chest whose refillable the player lacks.
+    ISignal<>& signal_update() { return updateSignal(); }
 
 private:
     void tick();
+    Signal<>& updateSignal();
 
     Player& _player;
     WeakRef<PlayerRefillableEntry> _refill;
+    Signal<> _withoutRefill;
     int64_t _nextFreeIn = 0;
 };
 
