@@ -37,7 +37,8 @@ Json dropTable(const Call& call, int level) {
         Json reward = item.clone();
         reward.remove("level");
         reward.remove("multiplier");
-        table.push(Json::object({{"chance", 1}, {"reward", times(reward, std::max(1, item["multiplier"].asInt()))}}));
+        table.push(Json::object(
+            {{"chance", 1}, {"reward", times(reward, std::max(1, item["multiplier"].asInt()))}}));
     }
     return table;
 }
@@ -54,7 +55,8 @@ int levelAt(const Call& call, int xp) {
 Json artifactChestOpen(Call& call) {
     requireMechanic(call, "artifact_chest");
     const int amount = call.args["amount"].asInt();
-    require(amount == 1 || amount == 10 || amount == 100, "InvalidArgs", "the chest opens 1, 10 or 100 times");
+    require(amount == 1 || amount == 10 || amount == 100, "InvalidArgs",
+            "the chest opens 1, 10 or 100 times");
     const Json price = priceOf(call, amount, call.args["free"].asBool());
     require(price.hasValue(), "InvalidArgs", "the chest has no such price");
     charge(call, price);
@@ -92,7 +94,8 @@ void startArtifactChest(Call& call, Profile profile) {
     if (profile == Profile::New)
         return;
     chestOf(call).set("xp", 5).set("starmoneySpent", 3600);
-    const int key = findRecord(call.lib()["inventoryItem"]["consumable"], "rewardType", "artifactChestKey")["id"].asInt();
+    const int key =
+        findRecord(call.lib()["inventoryItem"]["consumable"], "rewardType", "artifactChestKey")["id"].asInt();
     setOwned(call, "consumable", key, 10);
 }
 

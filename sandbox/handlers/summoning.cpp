@@ -29,8 +29,9 @@ Json titanUseSummonCircle(Call& call) {
         require(amount == 1 || amount == 10, "InvalidArgs", "gems buy one pack or ten");
         charge(call, circle[amount == 1 ? "cost_pack" : "cost_pack_x10"]);
         Json state = call.player.objectAt("summoningCircle");
-        state.set("starmoneySpent", state["starmoneySpent"].asInt() +
-                                        circle[amount == 1 ? "cost_pack" : "cost_pack_x10"]["starmoney"].asInt());
+        state.set("starmoneySpent",
+                  state["starmoneySpent"].asInt() +
+                      circle[amount == 1 ? "cost_pack" : "cost_pack_x10"]["starmoney"].asInt());
         summons = amount * SUMMONS_A_PACK;
     } else {
         require(amount >= 1 && amount <= owned(call, "coin", keyId(call)), "InvalidArgs",

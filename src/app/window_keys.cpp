@@ -80,8 +80,10 @@ void registerWindowKeys(KeyNavigator& keys) {
 
     keys.registerExecutor("chest", executorOf<ChestPopupMediator>());
     keys.registerExecutor(ArtifactChestPopupMediator::WINDOW_NAME, ArtifactChestPopupMediator::getExecutor());
-    keys.registerExecutor(SummoningCirclePopUpMediator::WINDOW_NAME, SummoningCirclePopUpMediator::getExecutor());
-    // TODO(offers): "offerSummoningCircle" and "three_boxes_event_main_window", the windows of a running offer
+    keys.registerExecutor(SummoningCirclePopUpMediator::WINDOW_NAME,
+                          SummoningCirclePopUpMediator::getExecutor());
+    // TODO(offers): "offerSummoningCircle" and "three_boxes_event_main_window", the windows of a running
+    // offer
 
     keys.registerExecutor(ShopPopup::WINDOW_NAME, ShopPopup::getExecutor(std::string(ShopType::MERCHANT)));
     keys.registerExecutor(SingleShopPopup::WINDOW_NAME, SingleShopPopup::getExecutor());

@@ -60,8 +60,8 @@ void RuleStorage::init(const Json& data) {
 
     dungeonRule = std::make_shared<DungeonRuleValueObject>(required("dungeon"));
 
-    artifactChestRule =
-        std::make_shared<ArtifactChestRule>(required("artifactChest"), getValue("artifactChest_rewardPresentation"));
+    artifactChestRule = std::make_shared<ArtifactChestRule>(required("artifactChest"),
+                                                            getValue("artifactChest_rewardPresentation"));
 
     // TODO(quiz): quizRule from required("quiz")
 

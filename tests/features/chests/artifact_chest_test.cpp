@@ -3,12 +3,12 @@
 #include "features/heroes/model/commands.h"
 #include "game/data/data_storage.h"
 #include "game/data/mechanic_storage.h"
-#include "game/ui/navigation/game_navigator.h"
 #include "game/data/rule_storage.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
 #include "game/server/command_manager.h"
+#include "game/ui/navigation/game_navigator.h"
 #include "sandbox/call.h"
 #include "support/client/player_driver.h"
 
@@ -59,7 +59,9 @@ TEST_F(ArtifactChest, EachAmountAndModeChargesItsOwnPrice) {
         int amount;
         bool free;
         const std::optional<ResourceListData>& price;
-    } cases[] = {{1, false, rule.openCostX1}, {10, true, rule.openCostX10Free}, {10, false, rule.openCostX10},
+    } cases[] = {{1, false, rule.openCostX1},
+                 {10, true, rule.openCostX10Free},
+                 {10, false, rule.openCostX10},
                  {100, true, rule.openCostX100}};
     for (const auto& open : cases) {
         const CommandArtifactChestOpen command(player(), open.amount, open.free);
@@ -108,8 +110,9 @@ TEST_F(ArtifactChest, TheHundredOpeningsAppearOnceEnoughGemsAreSpent) {
         levels.push_back(text("tf_caption"));
         tap("button_ok");
     }
-    EXPECT_EQ(levels, (std::vector<std::string>{"The chest has reached level 3", "The chest has reached level 4",
-                                                "The chest has reached level 5"}));
+    EXPECT_EQ(levels,
+              (std::vector<std::string>{"The chest has reached level 3", "The chest has reached level 4",
+                                        "The chest has reached level 5"}));
     tap("button_x100");
     EXPECT_EQ(topWindowName(), "artifact_chest_x100");
     expectModelMatchesFreshLogin();
@@ -117,7 +120,8 @@ TEST_F(ArtifactChest, TheHundredOpeningsAppearOnceEnoughGemsAreSpent) {
 
 TEST_F(ArtifactChest, ALevelThatTheDataLacksShowsAFullBar) {
     login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { call.player.objectAt("artifactChest").set("level", 12).set("xp", 700); });
+    arrange(
+        [](sandbox::Call& call) { call.player.objectAt("artifactChest").set("level", 12).set("xp", 700); });
     gameNavigator().navigateToMechanic(MechanicStorage::ARTIFACT_CHEST);
     rest();
     EXPECT_EQ(text("tf_level"), "Chest level 12");

@@ -12,18 +12,20 @@ namespace {
 constexpr int OFFER = 77;
 
 /// The record that the offers keep of a running three-boxes offer with one box.
-const char* const OFFER_BOX = R"({"x1": {"starmoney": 50}, "x10": {"starmoney": 400}, "refillable": 8, "order": 1})";
+const char* const OFFER_BOX =
+    R"({"x1": {"starmoney": 50}, "x10": {"starmoney": 400}, "refillable": 8, "order": 1})";
 
 class LootBoxes : public ClientTest {
 protected:
     void runOffer(int64_t secondsLeft) {
         arrange([secondsLeft](sandbox::Call& call) {
-            call.player.set("specialOffers",
-                            Json::array({Json::object({{"id", OFFER},
-                                                       {"type", "threeBoxes"},
-                                                       {"endTime", call.now + secondsLeft},
-                                                       {"lootBoxes", Json::object({{"easter_box_bronze",
-                                                                                    Json::parse(OFFER_BOX)}})}})}));
+            call.player.set(
+                "specialOffers",
+                Json::array({Json::object(
+                    {{"id", OFFER},
+                     {"type", "threeBoxes"},
+                     {"endTime", call.now + secondsLeft},
+                     {"lootBoxes", Json::object({{"easter_box_bronze", Json::parse(OFFER_BOX)}})}})}));
         });
     }
 
@@ -38,7 +40,8 @@ TEST_F(LootBoxes, TheFreeOpeningComesOnceAndThePackGivesTenAtItsPrice) {
     EXPECT_EQ(complete(lootBoxBuy(box, OFFER, true, false, {}))->rewardList().size(), 1u);
     lootBoxBuy(box, OFFER, true, false, {});
     settle();
-    EXPECT_EQ(network().calls("lootBoxBuy").size(), 1u) << "the second free opening is refused before sending";
+    EXPECT_EQ(network().calls("lootBoxBuy").size(), 1u)
+        << "the second free opening is refused before sending";
 
     EXPECT_EQ(complete(lootBoxBuy(box, OFFER, false, true, box.x10Cost))->rewardList().size(), 10u);
     EXPECT_EQ(player().starmoney(), gems - box.x10Cost.starmoney);

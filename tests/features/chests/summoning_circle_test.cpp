@@ -39,7 +39,8 @@ TEST_F(SummoningCircle, KeysPayForEachSummonAndGemsForAPackOrTen) {
     login(Profile::Veteran);
     const auto gemsOf = [](bool paid, int amount) {
         const ResourceListData cost = *CommandTitanUseSummoningCircle(paid, amount).cost();
-        return std::pair(cost.starmoney, cost.outputDisplay().empty() ? 0 : cost.outputDisplayFirst()->amount());
+        return std::pair(cost.starmoney,
+                         cost.outputDisplay().empty() ? 0 : cost.outputDisplayFirst()->amount());
     };
     const int key = circle().cost_single.outputDisplayFirst()->amount();
     EXPECT_EQ(gemsOf(false, 1).second, key);

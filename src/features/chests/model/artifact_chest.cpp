@@ -140,7 +140,8 @@ void CommandArtifactChestOpen::clientExecute(Player& player) {
 }
 
 const ConsumableDescription* artifactChestKey() {
-    const auto keys = DataStorage::consumable().getItemsByType(ConsumableDescriptionStorage::REWARD_ARTIFACT_CHEST_KEY);
+    const auto keys =
+        DataStorage::consumable().getItemsByType(ConsumableDescriptionStorage::REWARD_ARTIFACT_CHEST_KEY);
     return keys.empty() ? nullptr : keys.front();
 }
 

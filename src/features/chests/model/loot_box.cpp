@@ -9,7 +9,8 @@ namespace velmora {
 
 LootBoxDescription::LootBoxDescription(const Json& data) : ident(data["ident"].asString()) {
     if (data.has("dropTable"))
-        drop = mapped(data["dropTable"].items(), [](const Json& raw) { return LootBoxDropItemDescription(raw); });
+        drop = mapped(data["dropTable"].items(),
+                      [](const Json& raw) { return LootBoxDropItemDescription(raw); });
 }
 
 const LootBoxDescription* LootBoxStorage::getByIdent(std::string_view ident) const {
@@ -18,8 +19,9 @@ const LootBoxDescription* LootBoxStorage::getByIdent(std::string_view ident) con
 
 CommandLootBoxBuy::CommandLootBoxBuy(const PlayerSpecialOfferLootBox& opened, int offerId, bool isFree,
                                      bool isPack, std::optional<ResourceListData> price)
-    : CostCommand("lootBoxBuy",
-                  Json::object({{"box", opened.id}, {"offerId", offerId}, {"free", isFree}, {"x10", isPack}})),
+    : CostCommand(
+          "lootBoxBuy",
+          Json::object({{"box", opened.id}, {"offerId", offerId}, {"free", isFree}, {"x10", isPack}})),
       box(opened),
       free(isFree),
       pack(isPack) {

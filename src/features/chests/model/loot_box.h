@@ -12,7 +12,8 @@ namespace velmora {
 
 /// One possible drop of a loot box; only the order of chances is ever shown.
 struct LootBoxDropItemDescription {
-    explicit LootBoxDropItemDescription(const Json& raw) : chance(raw["chance"].asNumber()), reward(raw["reward"]) {}
+    explicit LootBoxDropItemDescription(const Json& raw)
+        : chance(raw["chance"].asNumber()), reward(raw["reward"]) {}
 
     double chance;
     RewardData reward;

@@ -68,7 +68,8 @@ ArtifactChestPopupMediator::ArtifactChestPopupMediator()
 
 ArtifactChestPopupMediator::ArtifactChestPopupMediator(Player& owner, const ArtifactChestRule& chestRule)
     : PopupMediator(owner), _rule(chestRule) {
-    player.artifactChest->signal_experienceChange.add(this, [this] { signal_chestExperienceChange.dispatch(); });
+    player.artifactChest->signal_experienceChange.add(this,
+                                                      [this] { signal_chestExperienceChange.dispatch(); });
     player.artifactChest->signal_starmoneySpent.add(this, [this] { signal_starmoneySpent.dispatch(); });
     if (const ConsumableDescription* key = artifactChestKey()) {
         _keys = player.inventory->getItemCounterProxy(key, false);
@@ -137,7 +138,8 @@ std::vector<const ArtifactChestDropItem*> ArtifactChestPopupMediator::getMiniDro
             continue;
         if (isCoin(*item))
             coin = &drop;
-        else if (isConsumableOf(*item, ConsumableDescriptionStorage::REWARD_ARTIFACT_EVOLUTION) && higher(evolution, drop))
+        else if (isConsumableOf(*item, ConsumableDescriptionStorage::REWARD_ARTIFACT_EVOLUTION) &&
+                 higher(evolution, drop))
             evolution = &drop;
         else if (isArtifact(*item) && higher(artifact, drop))
             artifact = &drop;
@@ -164,7 +166,8 @@ std::vector<const ArtifactChestDropItem*> ArtifactChestPopupMediator::getMiniDro
 }
 
 void ArtifactChestPopupMediator::action_open(int amount, bool free) {
-    Ref<CommandArtifactChestOpen> command = GameModel::instance().actionManager().hero->artifactChestOpen(player, amount, free);
+    Ref<CommandArtifactChestOpen> command =
+        GameModel::instance().actionManager().hero->artifactChestOpen(player, amount, free);
     // The command manager has refused it and offered the way to more; the reward window it came from goes.
     if (ArtifactChestRewardPopupMediator* window = _rewardWindow.get();
         window && command->cost() && !player.canSpend(*command->cost()))
@@ -175,8 +178,9 @@ void ArtifactChestPopupMediator::action_open(int amount, bool free) {
 void ArtifactChestPopupMediator::onOpened(CommandArtifactChestOpen& command) {
     if (disposed())
         return;
-    auto window = make<ArtifactChestRewardPopupMediator>(player, make<RewardValueObjectList>(command.rewardList()),
-                                                          command.amount(), command.free(), command.levelUpRewards());
+    auto window =
+        make<ArtifactChestRewardPopupMediator>(player, make<RewardValueObjectList>(command.rewardList()),
+                                               command.amount(), command.free(), command.levelUpRewards());
     if (ArtifactChestRewardPopupMediator* previous = _rewardWindow.get()) {
         previous->close();
         window->setReOpen();
@@ -226,14 +230,15 @@ InventoryItemList ArtifactChestRewardPopupMediator::mergedRewardsList() const {
             return 1;
         return isArtifact(item) ? 2 : 3;
     };
-    std::stable_sort(items.begin(), items.end(), [&](const Ref<InventoryItem>& a, const Ref<InventoryItem>& b) {
-        const int rankA = rank(*a);
-        if (rankA != rank(*b))
-            return rankA < rank(*b);
-        if (rankA == 2)
-            return a->amount() > b->amount();
-        return rankA == 3 && colorOf(*a) > colorOf(*b);
-    });
+    std::stable_sort(items.begin(), items.end(),
+                     [&](const Ref<InventoryItem>& a, const Ref<InventoryItem>& b) {
+                         const int rankA = rank(*a);
+                         if (rankA != rank(*b))
+                             return rankA < rank(*b);
+                         if (rankA == 2)
+                             return a->amount() > b->amount();
+                         return rankA == 3 && colorOf(*a) > colorOf(*b);
+                     });
     return items;
 }
 

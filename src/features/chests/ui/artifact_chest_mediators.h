@@ -2,8 +2,8 @@
 
 #include "features/chests/model/artifact_chest.h"
 #include "game/data/inventory.h"
-#include "game/ui/popups/popup_mediator.h"
 #include "game/ui/navigation/key_navigator.h"
+#include "game/ui/popups/popup_mediator.h"
 
 namespace velmora {
 
@@ -67,7 +67,8 @@ class ArtifactChestRewardPopupMediator : public PopupMediator {
 public:
     Signal<int, bool> signal_reOpen;
 
-    ArtifactChestRewardPopupMediator(Player& player, Ref<RewardValueObjectList> reward, int openAmount, bool free,
+    ArtifactChestRewardPopupMediator(Player& player, Ref<RewardValueObjectList> reward, int openAmount,
+                                     bool free,
                                      std::optional<std::vector<ArtifactChestLevelUpRewardVO>> levelUpRewards);
 
     Ref<PopupBase> createPopup() override;

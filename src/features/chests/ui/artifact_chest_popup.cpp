@@ -35,7 +35,8 @@ public:
 
     void setNode(const Node& node) override {
         ClipProgressBar::setNode(node);
-        TooltipHelper::setTooltip(graphics(), TooltipVO::text(translate("UI_DIALOG_ARTIFACT_CHEST_LEVEL_TOOLTIP")));
+        TooltipHelper::setTooltip(graphics(),
+                                  TooltipVO::text(translate("UI_DIALOG_ARTIFACT_CHEST_LEVEL_TOOLTIP")));
     }
 
     /// The last level has nothing to count towards: the bar shows full and without numbers.
@@ -140,7 +141,8 @@ public:
         };
         _timer.start(IMAGE_TIMER_FIRST_MS, {owner, [this, owner] {
                                                 _tick();
-                                                _timer.startRepeating(IMAGE_TIMER_PERIOD_MS, {owner, [this] { _tick(); }});
+                                                _timer.startRepeating(IMAGE_TIMER_PERIOD_MS,
+                                                                      {owner, [this] { _tick(); }});
                                             }});
     }
     void stop() { _timer.stop(); }
@@ -277,11 +279,12 @@ private:
         clip->cost_button_pack_key->signal_click.add(this, opens(10, true));
         clip->cost_button_pack->signal_click.add(this, opens(10, false));
         clip->cost_button_pack100->signal_click.add(this, opens(100, false));
-        clip->info_button->initialize(translate("UI_DIALOG_ARTIFACT_CHEST_DROP_INFO"), {this, [this] {
-                                          stashClick("info");
-                                          clip->chest_info->show(mediator->rule().dropItems,
-                                                                 mediator->artifactChest().level());
-                                      }});
+        clip->info_button->initialize(translate("UI_DIALOG_ARTIFACT_CHEST_DROP_INFO"),
+                                      {this, [this] {
+                                           stashClick("info");
+                                           clip->chest_info->show(mediator->rule().dropItems,
+                                                                  mediator->artifactChest().level());
+                                       }});
     }
 
     void onExperience() {
@@ -339,10 +342,12 @@ public:
 };
 
 /// The merged drops of one opening, the chest's progress and the way to open again.
-class ArtifactChestRewardPopup : public AssetPopup<ArtifactChestRewardPopupClip, ArtifactChestRewardPopupMediator> {
+class ArtifactChestRewardPopup
+    : public AssetPopup<ArtifactChestRewardPopupClip, ArtifactChestRewardPopupMediator> {
 public:
     explicit ArtifactChestRewardPopup(ArtifactChestRewardPopupMediator* owner)
-        : AssetPopup(owner, "dialog_artifact_chest.rsx", "artifact_chest_reward_popup", "artifact_chest_reward") {}
+        : AssetPopup(owner, "dialog_artifact_chest.rsx", "artifact_chest_reward_popup",
+                     "artifact_chest_reward") {}
 
 private:
     void build() override {
@@ -354,12 +359,15 @@ private:
         clip->reward_list->setItems(mediator->mergedRewardsList());
         clip->button_ok->initialize(translate("UI_COMMON_OK"), {this, &ArtifactChestRewardPopup::close});
         clip->button_x100->graphics()->setVisible(mediator->openAmount() == 100);
-        clip->button_x100->initialize(translate("UI_DIALOG_ARTIFACT_CHEST_X100_LIST"),
-                                      {mediator.get(), &ArtifactChestRewardPopupMediator::action_showX100Rewards});
-        clip->tf_open_again->setText(translate(mediator->openAmount() == 1 ? "UI_DIALOG_ARTIFACT_CHEST_OPEN_SINGLE"
-                                                                           : "UI_DIALOG_ARTIFACT_CHEST_OPEN_AGAIN"));
+        clip->button_x100->initialize(
+            translate("UI_DIALOG_ARTIFACT_CHEST_X100_LIST"),
+            {mediator.get(), &ArtifactChestRewardPopupMediator::action_showX100Rewards});
+        clip->tf_open_again->setText(translate(mediator->openAmount() == 1
+                                                   ? "UI_DIALOG_ARTIFACT_CHEST_OPEN_SINGLE"
+                                                   : "UI_DIALOG_ARTIFACT_CHEST_OPEN_AGAIN"));
         showPrice(*clip->cost_button_again, mediator->reOpenCost());
-        clip->cost_button_again->signal_click.add(mediator.get(), &ArtifactChestRewardPopupMediator::action_reOpen);
+        clip->cost_button_again->signal_click.add(mediator.get(),
+                                                  &ArtifactChestRewardPopupMediator::action_reOpen);
         whenDisplayed({mediator.get(), &ArtifactChestRewardPopupMediator::action_showLevelUpReward});
     }
 };
@@ -375,14 +383,17 @@ class ArtifactChestLevelUpRewardPopup
     : public AssetPopup<ArtifactChestLevelUpClip, ArtifactChestLevelUpRewardPopupMediator> {
 public:
     explicit ArtifactChestLevelUpRewardPopup(ArtifactChestLevelUpRewardPopupMediator* owner)
-        : AssetPopup(owner, "dialog_artifact_chest.rsx", "artifact_chest_level_up_popup", "artifact_chest_level_up") {}
+        : AssetPopup(owner, "dialog_artifact_chest.rsx", "artifact_chest_level_up_popup",
+                     "artifact_chest_level_up") {}
 
 private:
     void build() override {
         clip->setTitle(translate("UI_DIALOG_ARTIFACT_CHEST_LEVEL_UP"));
-        clip->tf_caption->setText(Translate::translateArgs("UI_DIALOG_ARTIFACT_CHEST_LEVEL_UP_DESC", mediator->level));
+        clip->tf_caption->setText(
+            Translate::translateArgs("UI_DIALOG_ARTIFACT_CHEST_LEVEL_UP_DESC", mediator->level));
         clip->reward_list->setItems(mediator->reward.outputDisplay());
-        clip->button_ok->initialize(translate("UI_COMMON_OK"), {this, &ArtifactChestLevelUpRewardPopup::close});
+        clip->button_ok->initialize(translate("UI_COMMON_OK"),
+                                    {this, &ArtifactChestLevelUpRewardPopup::close});
     }
 };
 

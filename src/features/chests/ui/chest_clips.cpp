@@ -2,8 +2,8 @@
 
 #include "base/formatters.h"
 #include "base/translate.h"
-#include "game/assets/atlas_storages.h"
 #include "features/heroes/model/unit_description.h"
+#include "game/assets/atlas_storages.h"
 #include "game/data/item_description.h"
 #include "game/ui/tiles/hero_portrait.h"
 #include "game/ui/widgets/touch_controllers.h"

@@ -47,8 +47,8 @@ public:
     Child<ClipLabel> tf_discount{this, "tf_discount", make<ClipLabel>(true)};
     Child<ClipLabelCrossed> old_discount{this, "old_discount"};
     Child<ChestRewardNewPlaque> new_discount{this, "new_discount"};
-    Child<ClipLayout> layout{this, "layout",
-                             ClipLayout::horizontalMiddleCentered(-4, tf_discount, old_discount, new_discount)};
+    Child<ClipLayout> layout{
+        this, "layout", ClipLayout::horizontalMiddleCentered(-4, tf_discount, old_discount, new_discount)};
     void setNode(const Node& node) override;
 };
 

@@ -94,7 +94,8 @@ std::string ChestPopupValueObject::cooldownFormatted() const {
                                    : Translate::translateArgs("UI_POPUP_CHEST_FREE_NOW_AMT",
                                                               availableFreeToday(), maxFreeCount());
     if (_nextFreeIn > 0)
-        return Translate::translateArgs("UI_POPUP_CHEST_UNTIL_FREE", TimeFormatter::toMS2(_nextFreeIn)) + "\n";
+        return Translate::translateArgs("UI_POPUP_CHEST_UNTIL_FREE", TimeFormatter::toMS2(_nextFreeIn)) +
+               "\n";
     return "";
 }
 
@@ -139,7 +140,9 @@ ChestRewardPresentation::List ChestPopupMediator::buildHeroMiscReward() const {
     ChestRewardPresentation::List list;
     for (const int id : ids) {
         const InventoryItemDescription* hero = findItem(InventoryItemType::HERO, id);
-        const auto isHero = [&](const ChestRewardPresentationValueObject& entry) { return entry.item == hero; };
+        const auto isHero = [&](const ChestRewardPresentationValueObject& entry) {
+            return entry.item == hero;
+        };
         if (!hero || std::ranges::any_of(shown.hero, isHero))
             continue;
         ChestRewardPresentationValueObject entry{hero, -1, false, false};
@@ -155,7 +158,8 @@ ChestRewardPresentation::List ChestPopupMediator::buildHeroMiscReward() const {
     const auto weight = [&](const ChestRewardPresentationValueObject& entry) {
         return (entry.is_new ? 10 : 0) + (contains(recent, entry.item->id) ? 1 : 0);
     };
-    std::stable_sort(list.begin(), list.end(), [&](const auto& a, const auto& b) { return weight(a) > weight(b); });
+    std::stable_sort(list.begin(), list.end(),
+                     [&](const auto& a, const auto& b) { return weight(a) > weight(b); });
     return list;
 }
 
@@ -180,7 +184,8 @@ Ref<InventoryItem> ChestPopupMediator::coinSuperPrize() const {
 }
 
 void ChestPopupMediator::action_getFreeOne() {
-    send(_townChest->availableFreeNow(), false, stashClick(concat("pick_up:", _townChest->chest->ident, ":free")));
+    send(_townChest->availableFreeNow(), false,
+         stashClick(concat("pick_up:", _townChest->chest->ident, ":free")));
 }
 
 void ChestPopupMediator::action_buySingle() {
@@ -195,12 +200,14 @@ void ChestPopupMediator::action_buyPack() {
     const ChestDescription& chest = *_townChest->chest;
     const Ref<InventoryItem> price = _townChest->cost_multi();
     send(false, true,
-         stashClick(concat("pick_up_multi:", chest.ident, ":", chest.packAmount, ":", price ? price->amount() : 0)));
+         stashClick(
+             concat("pick_up_multi:", chest.ident, ":", chest.packAmount, ":", price ? price->amount() : 0)));
 }
 
 void ChestPopupMediator::action_showHeroDropList() {
     ChestRewardPresentation::List heroes;
-    for (const auto* list : {&_townChest->specialHeroReward, &_townChest->heroReward, &_townChest->heroMiscReward})
+    for (const auto* list :
+         {&_townChest->specialHeroReward, &_townChest->heroReward, &_townChest->heroMiscReward})
         for (const auto& entry : *list)
             if (entry.item && entry.item->type == InventoryItemType::HERO)
                 heroes.push_back(entry);
@@ -232,7 +239,8 @@ void ChestPopupMediator::onOpened(CommandChestBuy& command) {
     window->open(command.stashClick);
 }
 
-void ChestPopupMediator::onReBuy(const ChestRewardPopupValueObject& reward, const PopupStashEventParams& click) {
+void ChestPopupMediator::onReBuy(const ChestRewardPopupValueObject& reward,
+                                 const PopupStashEventParams& click) {
     send(false, reward.pack, click);
 }
 
@@ -264,7 +272,8 @@ ChestRewardHeroesListPopUpMediator::ChestRewardHeroesListPopUpMediator(Player& o
     const auto key = [](const ChestRewardPresentationValueObject& entry) {
         return std::tuple(entry.is_unique, entry.is_new, entry.item->obtainType != nullptr, entry.item->id);
     };
-    std::stable_sort(_heroes.begin(), _heroes.end(), [&](const auto& a, const auto& b) { return key(a) > key(b); });
+    std::stable_sort(_heroes.begin(), _heroes.end(),
+                     [&](const auto& a, const auto& b) { return key(a) > key(b); });
 }
 
 } // namespace velmora

@@ -126,7 +126,8 @@ void SummoningCirclePopUpMediator::action_summon(bool paid, int amount) {
     const bool withoutCards = paid && amount == LARGE_PACKS;
     if (withoutCards) {
         handler.removeListenerTakeReward();
-        command->onClientExecute(&handler, [] { HeroRewardPopupHandler::instance().addListenerTakeReward(); });
+        command->onClientExecute(&handler,
+                                 [] { HeroRewardPopupHandler::instance().addListenerTakeReward(); });
     }
     // No reward window will let the held windows out.
     const auto failed = [withoutCards] {
@@ -142,8 +143,8 @@ void SummoningCirclePopUpMediator::onSummoned(CommandTitanUseSummoningCircle& co
     if (disposed())
         return;
     dungeonActivityPoints.setValue(command.dungeonActivity());
-    auto window = make<SummoningCircleRewardPopupMediator>(player, make<RewardValueObjectList>(command.rewardList()),
-                                                            command.paid(), command.amount());
+    auto window = make<SummoningCircleRewardPopupMediator>(
+        player, make<RewardValueObjectList>(command.rewardList()), command.paid(), command.amount());
     window->signal_reSummon.add(this, &SummoningCirclePopUpMediator::action_summon);
     window->open(stashParams());
 }
@@ -195,8 +196,9 @@ InventoryItemList SummoningCircleRewardPopupMediator::mergedRewardsList() const 
     for (const Ref<InventoryItem>& item : _rewardList)
         merged.addItem(*item);
     InventoryItemList items = merged.outputDisplay();
-    std::stable_sort(items.begin(), items.end(),
-                     [](const Ref<InventoryItem>& a, const Ref<InventoryItem>& b) { return a->amount() > b->amount(); });
+    std::stable_sort(
+        items.begin(), items.end(),
+        [](const Ref<InventoryItem>& a, const Ref<InventoryItem>& b) { return a->amount() > b->amount(); });
     return items;
 }
 

@@ -62,7 +62,8 @@ class SummoningCircleRewardPopupMediator : public PopupMediator {
 public:
     Signal<bool, int> signal_reSummon;
 
-    SummoningCircleRewardPopupMediator(Player& player, Ref<RewardValueObjectList> reward, bool paid, int amount);
+    SummoningCircleRewardPopupMediator(Player& player, Ref<RewardValueObjectList> reward, bool paid,
+                                       int amount);
 
     Ref<PopupBase> createPopup() override;
     Ref<ResourcePanelValueObjectGroup> resourcePanelList() override;

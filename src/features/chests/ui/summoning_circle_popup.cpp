@@ -62,10 +62,13 @@ public:
     OptionalChild<GuiAnimation> anim_idle{this, "anim_idle"};
     Child<ClipLabel> tf_open_free{this, "tf_open_free"};
     Child<ClipLabel> tf_open_cost{this, "tf_open_cost"};
-    Child<SummonChoiceClip> container_single{this, "container_single", choice("tf_open_single", "cost_button_single")};
+    Child<SummonChoiceClip> container_single{this, "container_single",
+                                             choice("tf_open_single", "cost_button_single")};
     Child<SummonChoiceClip> container_all{this, "container_all", choice("tf_open_all", "cost_button_all")};
-    Child<SummonChoiceClip> container_pack{this, "container_pack", choice("tf_open_pack", "cost_button_pack")};
-    Child<SummonChoiceClip> container_pack10{this, "container_pack10", choice("tf_open_pack10", "cost_button_pack10")};
+    Child<SummonChoiceClip> container_pack{this, "container_pack",
+                                           choice("tf_open_pack", "cost_button_pack")};
+    Child<SummonChoiceClip> container_pack10{this, "container_pack10",
+                                             choice("tf_open_pack10", "cost_button_pack10")};
 };
 
 class SummoningCircleBottom : public GuiClipNestedContainer {
@@ -104,8 +107,10 @@ public:
         if (!clip)
             return {};
         return TutorialActionsHolder::create(this)
-            .addButton(TutorialNodes::ACTION_CLAN_SUMMONING_CIRCLE_ONE, clip->content->container_single->button)
-            .addButton(TutorialNodes::ACTION_CLAN_SUMMONING_CIRCLE_PACK, clip->content->container_pack->button)
+            .addButton(TutorialNodes::ACTION_CLAN_SUMMONING_CIRCLE_ONE,
+                       clip->content->container_single->button)
+            .addButton(TutorialNodes::ACTION_CLAN_SUMMONING_CIRCLE_PACK,
+                       clip->content->container_pack->button)
             .addCloseButton(clip->button_close);
     }
 
@@ -121,7 +126,8 @@ private:
         clip->bg_image->graphics()->setY(screen.top());
         clip->bg_image->graphics()->setHeight(screen.localAppHeight);
         // The activity keeps to the bottom of the safe area.
-        for (DisplayObject* low : std::initializer_list<DisplayObject*>{clip->bottom->graphics(), clip->line_bottom->graphics()})
+        for (DisplayObject* low :
+             std::initializer_list<DisplayObject*>{clip->bottom->graphics(), clip->line_bottom->graphics()})
             low->setY(low->y() + screen.uiBottom() - screen.baseHeight);
 
         setTexts();
@@ -157,8 +163,9 @@ private:
             SummoningCirclePopUpMediator::PACK_SUMMONS * SummoningCirclePopUpMediator::LARGE_PACKS));
         content.tf_open_free->setText(translate("UI_DIALOG_SUMMONING_CIRCLE_OPEN_FREE"));
         content.tf_open_cost->setText(translate("UI_DIALOG_SUMMONING_CIRCLE_OPEN_STARMONEY"));
-        clip->bottom->btn_navigate->initialize(translate("LIB_MECHANIC_NAVIGATE_CLAN_DUNGEON"),
-                                               {mediator.get(), &SummoningCirclePopUpMediator::action_navigate_dungeon});
+        clip->bottom->btn_navigate->initialize(
+            translate("LIB_MECHANIC_NAVIGATE_CLAN_DUNGEON"),
+            {mediator.get(), &SummoningCirclePopUpMediator::action_navigate_dungeon});
     }
 
     void bindChoices() {
@@ -173,8 +180,8 @@ private:
         content.container_all->button->signal_click.add(
             this, [this] { mediator->action_summon(false, mediator->summonKeys()); });
         content.container_pack->button->signal_click.add(this, summons(true, 1));
-        content.container_pack10->button->signal_click.add(this,
-                                                           summons(true, SummoningCirclePopUpMediator::LARGE_PACKS));
+        content.container_pack10->button->signal_click.add(
+            this, summons(true, SummoningCirclePopUpMediator::LARGE_PACKS));
     }
 
     /// Containers without a titan hide; titans beyond the containers are not shown.
@@ -186,7 +193,8 @@ private:
                 if (i >= titans.size())
                     continue;
                 auto portrait = places[i]->layoutGroup()->add<TitanPortraitButton>(titans[i]);
-                portrait->signal_click.add(mediator.get(), &SummoningCirclePopUpMediator::action_showTitanInfo);
+                portrait->signal_click.add(mediator.get(),
+                                           &SummoningCirclePopUpMediator::action_showTitanInfo);
             }
         };
         fill(clip->content->slotUltra, mediator->titanUltraList());
@@ -213,8 +221,8 @@ private:
     }
 
     void showResetTime() {
-        clip->bottom->tf_timer->setText(
-            Translate::translateArgs("UI_DIALOG_SUMMONING_CIRCLE_TIMER", ColorUtils::addWhiteAndDefault(mediator->timeLeft())));
+        clip->bottom->tf_timer->setText(Translate::translateArgs(
+            "UI_DIALOG_SUMMONING_CIRCLE_TIMER", ColorUtils::addWhiteAndDefault(mediator->timeLeft())));
     }
 
     /// Once shown, the ten packs stay for as long as the window is open.
@@ -286,7 +294,8 @@ private:
             {mediator.get(), &SummoningCircleRewardPopupMediator::action_showExtendedRewardsPopup});
         clip->tf_again->setText(translate("UI_DIALOG_SUMMONING_CIRCLE_AGAIN"));
         showPrice(*clip->cost_button_again, mediator->reSummonCost());
-        clip->cost_button_again->signal_click.add(mediator.get(), &SummoningCircleRewardPopupMediator::action_reSummon);
+        clip->cost_button_again->signal_click.add(mediator.get(),
+                                                  &SummoningCircleRewardPopupMediator::action_reSummon);
     }
 };
 

@@ -1,13 +1,13 @@
 #include "features/chests/ui/chest_clips.h"
 #include "features/chests/ui/chest_popup_mediator.h"
+#include "features/heroes/model/unit_description.h"
 #include "features/heroes/ui/reward_handler.h"
 #include "features/inventory/model/reward_lists.h"
 #include "features/quests/model/quest_value_object.h"
 #include "game/assets/asset_storage.h"
 #include "game/assets/game_sounds.h"
-#include "game/data/item_description.h"
-#include "features/heroes/model/unit_description.h"
 #include "game/data/data_storage.h"
+#include "game/data/item_description.h"
 #include "game/data/rule_storage.h"
 #include "game/tutorial/tutorial.h"
 #include "game/ui/popups/popup.h"
@@ -89,7 +89,8 @@ private:
         ChestPopupValueObject& chest = _mediator->townChest();
         _title = make<ChestPopupTitle>(chest.name, *asset());
         _title->setMinBgWidth(550);
-        _clip->header_layout_container->layoutGroup()->setLayout(Layout::horizontal().aligned(HAlign::Center));
+        _clip->header_layout_container->layoutGroup()->setLayout(
+            Layout::horizontal().aligned(HAlign::Center));
         _clip->header_layout_container->layoutGroup()->addChild(_title);
 
         bindButtons(chest);
@@ -125,7 +126,8 @@ private:
         _clip->cost_button_single->signal_click.add(_mediator.get(), &ChestPopupMediator::action_buySingle);
         _clip->cost_button_pack->signal_click.add(_mediator.get(), &ChestPopupMediator::action_buyPack);
         _clip->drop_block->button_hero_list->initialize(
-            translate("UI_CHEST_DROP_BLOCK_HERO_LIST"), {_mediator.get(), &ChestPopupMediator::action_showHeroDropList});
+            translate("UI_CHEST_DROP_BLOCK_HERO_LIST"),
+            {_mediator.get(), &ChestPopupMediator::action_showHeroDropList});
         _clip->free_button_single->initialize(translate("UI_POPUP_CHEST_OPEN"),
                                               {_mediator.get(), &ChestPopupMediator::action_getFreeOne});
         _clip->free_button_single->setFontSize(26);
@@ -169,8 +171,8 @@ private:
             _clip->cost_button_single->setCost(*single);
         showPackPrice(chest);
         const std::optional<int> discount = chest.chest->packDiscount();
-        _clip->tf_chest_desc->setText(discount ? Translate::translateArgs("UI_TOWN_CHEST_POPUP_DISCOUNT", *discount)
-                                               : "");
+        _clip->tf_chest_desc->setText(
+            discount ? Translate::translateArgs("UI_TOWN_CHEST_POPUP_DISCOUNT", *discount) : "");
         _clip->action_discount->tf_discount->setText(translate("UI_COMMON_DISCOUNT"));
         _clip->action_discount->old_discount->setText(discount ? concat(*discount, "%") : "");
         _clip->action_timer->tf_desc->setText(translate("UI_TOWN_CHEST_POPUP_ACTION_DESC"));
@@ -236,8 +238,9 @@ private:
     Ref<ChestPopupTitle> _title;
 };
 
-class ChestRewardFullscreenPopup : public ThemePopup<ChestRewardFullscreenPopupClip, ChestRewardPopupMediator>,
-                                   public ITutorialNodePresenter {
+class ChestRewardFullscreenPopup
+    : public ThemePopup<ChestRewardFullscreenPopupClip, ChestRewardPopupMediator>,
+      public ITutorialNodePresenter {
 public:
     explicit ChestRewardFullscreenPopup(ChestRewardPopupMediator* owner)
         : ThemePopup(owner, "chest_reward_popup", "chest_reward") {}
@@ -316,9 +319,8 @@ public:
 
 class ChestRewardHeroesListPopUpClip : public PopupClipBase {
 public:
-    Child<ClipList<ChestRewardHeroesListRendererClip>> list{this, "list",
-                                                            make<ClipList<ChestRewardHeroesListRendererClip>>(
-                                                                make<List>(Layout::tiledRows(8)))};
+    Child<ClipList<ChestRewardHeroesListRendererClip>> list{
+        this, "list", make<ClipList<ChestRewardHeroesListRendererClip>>(make<List>(Layout::tiledRows(8)))};
     Child<ClipDataProvider> item{this, "chest_reward_hero_list_item", list->itemClipProvider};
 };
 
