@@ -1,8 +1,13 @@
 // Where the game navigator leads: one line for each window of a feature. A mechanic without a line shows as a
 // locked building in town.
 
+#include "features/arena/model/arena_description.h"
+#include "features/arena/ui/arena_popup_mediator.h"
+#include "features/arena/ui/arena_refills.h"
+#include "features/arena/ui/grand_popup_mediator.h"
 #include "features/artifacts/ui/artifact_hero_list_popup.h"
 #include "features/artifacts/ui/artifact_store_popup.h"
+#include "features/billing/ui/subscription_popups.h"
 #include "features/campaign/model/mission_description.h"
 #include "features/campaign/model/player_missions.h"
 #include "features/campaign/ui/mission_enter.h"
@@ -15,6 +20,7 @@
 #include "features/clan/ui/clan_search_popup.h"
 #include "features/heroes/ui/hero_list.h"
 #include "features/heroes/ui/open_commands.h"
+#include "features/quests/ui/special_quest_event_popup.h"
 #include "features/refills/ui/refill_popup.h"
 #include "features/runes/ui/forge_tabs.h"
 #include "features/titans/ui/titan_list_popup.h"
@@ -69,7 +75,14 @@ void GameNavigator::addMechanics() {
         else
             mechanics.clan(source);
     });
-    // TODO(arena): ARENA and GRAND, each past checkHeroes
+    mechanics.add(M::ARENA, [&](const Source& source) {
+        if (mechanics.checkHeroes(M::ARENA))
+            make<ArenaPopupMediator>(GameModel::player())->open(source);
+    });
+    mechanics.add(M::GRAND, [&](const Source& source) {
+        if (mechanics.checkHeroes(M::GRAND))
+            make<GrandPopupMediator>(GameModel::player())->open(source);
+    });
     // TODO(chests): CHEST
     mechanics.add(M::SKILLS, opens<HeroListPopupMediator>);
     mechanics.add(M::MISSION, [this](const Source& source) { navigateToMission(nullptr, source); });
@@ -87,7 +100,8 @@ void GameNavigator::addMechanics() {
     mechanics.add(M::ARTIFACT, opens<HeroArtifactListPopupMediator>);
     mechanics.add(M::ARTIFACT_MERCHANT, opens<ArtifactStorePopupMediator>);
     // TODO(chests): ARTIFACT_CHEST
-    // TODO(expeditions): EXPEDITIONS, ZEPPELIN, SUBSCRIPTION
+    // TODO(expeditions): EXPEDITIONS, ZEPPELIN
+    mechanics.add(M::SUBSCRIPTION, opens<SubscriptionPopupMediator>);
     // TODO(events): NY2018_GIFTS, NY2018_TREE (with its clan prompt), NY2018_WELCOME
 }
 
@@ -95,13 +109,16 @@ void GameNavigator::addRefills() {
     refillableHelper.add(RefillableDescription::ALCHEMY, opensWithoutSource<AlchemyPopupMediator>);
     refillableHelper.add(RefillableDescription::SKILLPOINT,
                          opensWithoutSource<SkillPointsRefillPopupMediator>);
-    // TODO(arena): "arena_battle", "arena_cooldown", "grand_arena_battle", "grand_arena_cooldown", without
-    // source
+    refillableHelper.add("arena_battle", opensWithoutSource<ArenaBattlesRefillPopupMediator>);
+    refillableHelper.add("arena_cooldown", opensWithoutSource<ArenaCooldownAlertPopupMediator>);
+    refillableHelper.add("grand_arena_battle", opensWithoutSource<GrandBattlesRefillPopupMediator>);
+    refillableHelper.add("grand_arena_cooldown", opensWithoutSource<GrandCooldownAlertPopupMediator>);
     // TODO(boss): "boss_battle", "boss_cooldown"
 }
 
 void GameNavigator::addCoins() {
-    // TODO(arena): "arena" and "grand_arena", without source
+    coinHelper.add("arena", [](const Source&) { make<ArenaPopupMediator>(GameModel::player())->open(); });
+    coinHelper.add("grand_arena", [](const Source&) { make<GrandPopupMediator>(GameModel::player())->open(); });
     // TODO(tower): "tower", without source
     // TODO(boss): "social", the robbers
 }
@@ -169,13 +186,13 @@ void GameNavigator::navigateToRefillableMission(PlayerEliteMissionEntry& mission
     make<EliteTriesRefillPopupMediator>(mission)->open();
 }
 
-void GameNavigator::navigateToEvents(const Source& source, int) {
-    Stash::click("events", source);
-    // TODO(quests): the special quest events of type "quest" at the desired one, with that click
+void GameNavigator::navigateToEvents(const Source& source, int desiredEventId) {
+    make<SpecialQuestEventPopupMediator>(_player, QuestEventType::QUEST, desiredEventId)
+        ->open(Stash::click("events", source));
 }
 
 void GameNavigator::navigateToBundle(BundleModel*, const Source&, bool, int) {
-    // TODO(billing): the bundle's carousel, or the window of its dialog type, with the click "bundle:<id>"
+    // TODO(bundles): the bundle's carousel, or the window of its dialog type, with the click "bundle:<id>"
 }
 
 void GameNavigator::navigateToTitans(const Source& source) {

@@ -2,6 +2,8 @@
 
 #include "game/ui/popups/popup_list.h"
 #include "features/artifacts/ui/artifact_info_popup.h"
+#include "features/billing/ui/bank_popup.h"
+#include "features/billing/ui/billing_dialogs.h"
 #include "features/runes/ui/forge_tabs.h"
 #include "features/runes/ui/hero_rune_list_popup.h"
 #include "features/runes/ui/hero_rune_popup.h"
@@ -30,9 +32,8 @@
 
 namespace velmora {
 
-void PopupList::dialog_bank(const Source&) const {
-    // TODO(billing): open BillingPopupMediator from clickFrom(source, "bank_gems"), in place of the message
-    notOpenYet("bank");
+void PopupList::dialog_bank(const Source& source) const {
+    make<BillingPopupMediator>(GameModel::player())->open(clickFrom(source, "bank_gems"));
 }
 
 Ref<BattleStatisticsPopupMediator>
@@ -80,6 +81,7 @@ void PopupList::dialog_nickname() const {
 
 void PopupList::dialog_rating(const std::string&, const std::vector<std::string>&, const Source&) const {
     // TODO(ratings): open RatingPopup
+    notOpenYet("rating");
 }
 
 void PopupList::dialog_runes(const HeroDescription* hero, const Source& source,
@@ -142,8 +144,8 @@ Ref<TitanEvolveCostPopupMediator> PopupList::popup_titan_evolve_cost(const Titan
     return mediator;
 }
 
-void PopupList::popup_vip_needed(const std::string&, int) const {
-    // TODO(billing): open NotEnoughVipPopup
+void PopupList::popup_vip_needed(const std::string& message, int vipLevel) const {
+    openNotEnoughVip(message, vipLevel);
 }
 
 } // namespace velmora

@@ -1,4 +1,5 @@
 #include "base/game_timer.h"
+#include "features/arena/model/arena_commands.h"
 #include "features/chests/model/town_chest.h"
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/model/clan_rules.h"
@@ -57,6 +58,7 @@ protected:
         addHeroMoves();
         addTitanMoves();
         addClanMoves();
+        addArenaMoves();
     }
 
     void addInventoryMoves() {
@@ -189,12 +191,56 @@ protected:
         });
     }
 
+    // Each only where the sandbox would take it: with a place, a try and no wait.
+    void addArenaMoves() {
+        using Sent = Ref<RPCCommandBase>;
+        const auto entry = [this](std::string_view ident) { return player().refillable->getByIdent(ident); };
+        const auto ready = [=](std::string_view arena) {
+            return entry(concat(arena, "_battle"))->value() > 0 && entry(concat(arena, "_cooldown"))->value() > 0;
+        };
+        moves.push_back([this]() -> Sent {
+            return player().arena->getPlace() > 0 ? sendCommand<CommandArenaFindEnemies>() : nullptr;
+        });
+        moves.push_back([=, this]() -> Sent {
+            const auto& enemies = player().arena->getEnemies();
+            if (!enemies || enemies->empty() || !ready("arena"))
+                return nullptr;
+            return sendCommand<CommandArenaAttack>(pick(*enemies), player().arena->getValidDefenders(player()));
+        });
+        moves.push_back([=]() -> Sent {
+            const PlayerRefillableEntry* tries = entry("arena_battle");
+            return tries->value() < tries->maxValue() ? refillableArenaBattlesBuy() : nullptr;
+        });
+        moves.push_back([=]() -> Sent { return entry("arena_cooldown")->value() < 1 ? refillableArenaSkipCooldown() : nullptr; });
+        moves.push_back([this]() -> Sent {
+            return player().grand->getPlace() > 0 ? sendCommand<CommandGrandFarmCoins>() : nullptr;
+        });
+        moves.push_back([=, this]() -> Sent {
+            const auto& enemies = player().grand->getEnemies();
+            if (player().grand->getPlace() <= 0)
+                return nullptr;
+            if (!enemies || enemies->empty() || !ready("grand_arena"))
+                return sendCommand<CommandGrandFindEnemies>();
+            return sendCommand<CommandGrandAttack>(pick(*enemies), player().grand->getDefenders());
+        });
+    }
+
     void addQuestMoves() {
         moves.push_back([this] { return chestBuy(*DataStorage::chest().CHEST_TOWN, upTo(2) == 1, false); });
         moves.push_back([this] {
             const auto ready =
                 filtered(player().questData->getList(), [](auto& quest) { return quest->canFarm(); });
             return ready.empty() ? nullptr : core().commandManager->quest->questFarm(*pick(ready));
+        });
+        // Any kind of take, so that refused ones are tried as well.
+        moves.push_back([this]() -> Ref<RPCCommandBase> {
+            const DailyBonusDescription* today = player().dailyBonus->today();
+            return today ? core().commandManager->quest->dailyBonusFarm(upTo(3) - 1, make<DailyBonusValueObject>(*today))
+                         : nullptr;
+        });
+        moves.push_back([this]() -> Ref<RPCCommandBase> {
+            const auto& chains = DataStorage::specialQuestEvent().chain();
+            return chains.empty() ? nullptr : player().questData->eventChainRepeat(pick(chains).id);
         });
     }
 

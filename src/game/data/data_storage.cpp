@@ -6,6 +6,8 @@
 #include "features/artifacts/model/titan_artifact_description.h"
 #include "features/battles/model/battle_data_factory.h"
 #include "features/battles/model/battle_storages.h"
+#include "features/billing/model/subscription.h"
+#include "features/billing/model/vip.h"
 #include "features/boss/model/boss_description.h"
 #include "features/campaign/model/trials.h"
 #include "features/chests/model/town_chest.h"
@@ -17,6 +19,7 @@
 #include "features/gear/model/gear_description.h"
 #include "features/heroes/model/hero_description.h"
 #include "features/heroes/model/skill_description.h"
+#include "features/quests/model/daily_bonus.h"
 #include "features/quests/model/quest_description.h"
 #include "features/runes/model/rune_description.h"
 #include "features/skins/model/skin_description.h"
@@ -121,13 +124,13 @@ void DataStorage::fill(const Json& dto) {
 
     battleEffects().init(dto["battleEffects"]);
 
-    // TODO(billing): bundle.initBundleReward, bundle
+    // TODO(bundles): bundle.initBundleReward, bundle
 
     world().init(dto["world"]);
 
     chest().init(dto["chest"]);
 
-    // TODO(quests): dailyBonus
+    dailyBonus().init(dto["dailyBonusStatic"]);
 
     mission().init(dto["mission"]);
     trial().init(dto["trial"]);
@@ -144,7 +147,8 @@ void DataStorage::fill(const Json& dto) {
     arena().init(requiredSection(dto, "arena"));
 
     playerAvatar().init(dto["playerAvatar"]);
-    // TODO(billing): admiration, subscription
+    admiration().init(dto["admiration"]);
+    subscription().init(dto["subscription"]);
     nickname().init(dto["nickname"]);
 
     // TODO(tutorial): tutorial
@@ -175,8 +179,6 @@ void DataStorage::checkEssentials() {
 
 void DataStorage::applyLocale() {
     chest().applyLocale();
-
-    // TODO(quests): dailyBonus
 
     gear().applyLocale();
     InventoryItemObtainType::applyLocale();

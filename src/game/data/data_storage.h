@@ -65,6 +65,9 @@ public:
     static constexpr StorageAccessor<class TowerStorage> tower{};
     static constexpr StorageAccessor<class TrialStorage> trial{};
     static constexpr StorageAccessor<class WorldMapStorage> world{};
+    static constexpr StorageAccessor<class DailyBonusDescriptionStorage> dailyBonus{};
+    static constexpr StorageAccessor<class SubscriptionDescriptionStorage> subscription{};
+    static constexpr StorageAccessor<class AdmirationDescriptionStorage> admiration{};
 
 private:
     static void bindItemKinds();

@@ -60,7 +60,6 @@ private:
 };
 
 /// A rule that lights a glowing button.
-// TODO(arena): GrandAreaButtonNotifyController and GrandAreaFightButtonNotifyController, with the grand arena
 class BaseGlowButtonNotifyController : public AbstractNotifyIconController {
 public:
     explicit BaseGlowButtonNotifyController(ClipButtonLabeledGlow* button);

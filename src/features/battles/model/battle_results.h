@@ -38,7 +38,14 @@ public:
     RewardData reward;
 };
 
-class ArenaBattleResultValueObject : public BattleResultValueObject {
+/// Something that a log orders by time.
+class ITimeData {
+public:
+    virtual ~ITimeData() = default;
+    virtual int64_t time() const = 0;
+};
+
+class ArenaBattleResultValueObject : public BattleResultValueObject, public ITimeData {
 public:
     /// From the answer to an attack.
     static Ref<ArenaBattleResultValueObject> parseArenaCommandResult(const Json& answer);
@@ -58,6 +65,9 @@ public:
     Ref<UserInfo> defender;
     int points = 0;
     int pointsDelta = 0;
+
+    /// What a log orders its entries by: the end of the battle.
+    int64_t time() const override { return endTime; }
 };
 
 } // namespace velmora

@@ -151,14 +151,6 @@ void MissionRewardPopupMediator::dispose() {
         hero->signal_xpTween.clear();
 }
 
-/// The panel under a hero's portrait.
-class RewardDialogHeroPanelBase : public GuiClipNestedContainer {
-public:
-    Child<GuiClipContainer> heroBrownBG_inst0{this, "heroBrownBG_inst0"};
-    Child<GuiClipContainer> hero_portrait{this, "hero_portrait"};
-    Child<ClipLabel> tf_hero_name{this, "tf_hero_name"};
-};
-
 void RewardDialogHeroItemRendererBase::initialize() {
     ListItemRenderer::initialize();
     createPanelClip();

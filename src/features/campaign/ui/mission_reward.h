@@ -8,6 +8,7 @@
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_effects.h"
 #include "game/ui/popups/popup_mediator.h"
+#include "game/ui/text/clip_label.h"
 
 namespace velmora {
 
@@ -15,7 +16,6 @@ class HeroPortrait;
 class MissionRewardPlayableController;
 class PlayableData;
 class PlayerHeroEntry;
-class RewardDialogHeroPanelBase;
 
 /// A hero who fought, and the experience that the victory brought it.
 class RewardHeroExpDisplayValueObject : public HeroEntryValueObject {
@@ -99,6 +99,14 @@ private:
     Ref<TimerQueueDispenser<Ref<RewardHeroExpDisplayValueObject>>> _dispenser;
     Ref<RewardPopupStarAnimator> _stars;
     Ref<PlayableData> _playable;
+};
+
+/// The panel under a hero's portrait.
+class RewardDialogHeroPanelBase : public GuiClipNestedContainer {
+public:
+    Child<GuiClipContainer> heroBrownBG_inst0{this, "heroBrownBG_inst0"};
+    Child<GuiClipContainer> hero_portrait{this, "hero_portrait"};
+    Child<ClipLabel> tf_hero_name{this, "tf_hero_name"};
 };
 
 /// A hero of a battle result's strip: the portrait on its panel, and the name.

@@ -1,0 +1,638 @@
+#include "base/collections.h"
+#include "base/strings.h"
+#include "sandbox/battles.h"
+#include "sandbox/economy.h"
+#include "sandbox/registry.h"
+#include "sandbox/units.h"
+
+#include <algorithm>
+#include <cmath>
+
+// The ladders of both arenas are one document, {"arena": [user ids], "grand": [user ids]}: a user's place is
+// his index plus one. A user's document keeps each arena's own state under its key: "heroes" (the defence:
+// one list of ids, or three for the grand arena), "best", "enemies" (the ids last offered) and "log" (replay
+// ids, newest first); the grand arena adds "coin" and "coinTime".
+//
+// The sandbox's rivals fill the ladders. They are users without an account whose "heroes" hold short unit
+// records ("id", "level", "star", "color"), made into whole units only when they fight or are shown.
+
+namespace velmora::sandbox {
+
+namespace {
+
+constexpr int FIRST_RIVAL_ID = 800000;
+constexpr int RIVALS = 150;
+constexpr int TEAM_SIZE = 5;
+constexpr int GRAND_TEAMS = 3;
+constexpr int ENEMIES_OFFERED = 3;
+constexpr int HOUR = 3600;
+constexpr size_t LOG_KEPT = 60;
+constexpr int GRAND_COIN = 2;
+
+constexpr int VETERAN_PLACE = 37;
+constexpr int VETERAN_BEST = 21;
+constexpr int VETERAN_GRAND_PLACE = 64;
+constexpr int VETERAN_GRAND_BEST = 48;
+constexpr int VETERAN_COIN_HOURS = 2;
+
+/// What sets the two arenas apart.
+struct Arena {
+    std::string_view key;
+    std::string_view tries;
+    std::string_view cooldown;
+    int teams;
+};
+
+constexpr Arena CLASSIC{"arena", "arena_battle", "arena_cooldown", 1};
+constexpr Arena GRAND{"grand", "grand_arena_battle", "grand_arena_cooldown", GRAND_TEAMS};
+
+using Team = std::vector<int>;
+
+// The ladder.
+
+std::vector<int> roster(const Call& call) {
+    std::vector<int> heroes;
+    for (const Json& hero : call.lib()["hero"].items())
+        if (hero["type"] == "hero" && hero["obtainType"] != "disabled")
+            heroes.push_back(hero["id"].asInt());
+    return heroes;
+}
+
+/// Stronger toward place 1: higher levels, stars and colours, and the same heroes never twice in a row.
+void addRival(Call& call, Json ladder, int index, const std::vector<int>& heroes) {
+    const double strength = static_cast<double>(RIVALS - 1 - index) / (RIVALS - 1);
+    const int level = 10 + static_cast<int>(std::lround(50 * strength));
+    const int star = 1 + static_cast<int>(strength * 4.99);
+    const int color = 1 + static_cast<int>(strength * 8.99);
+    const std::string id = toText(FIRST_RIVAL_ID + index + 1);
+    const std::vector<Json> names = call.lib()["nickname"].items();
+    const std::string name = names[index % names.size()]["pre_1"].asString() +
+                             names[(index * 7 + 3) % names.size()]["suf_1"].asString();
+
+    Json rival = call.document("user", id);
+    rival.merge(Json::object({{"id", id},
+                              {"name", name},
+                              {"level", level},
+                              {"avatarId", 1 + index % 8},
+                              {"serverId", call.player["serverId"]},
+                              {"rival", true}}));
+    Json teams = Json::array();
+    for (int team = 0; team < GRAND_TEAMS; ++team) {
+        Team ids;
+        for (int slot = 0; slot < TEAM_SIZE; ++slot) {
+            // 17 is prime to the roster's size, so the fifteen picks differ.
+            const int hero = heroes[(index * 11 + (team * TEAM_SIZE + slot) * 17) % heroes.size()];
+            rival.objectAt("heroes").set(hero, Json::object({{"id", hero},
+                                                             {"level", level},
+                                                             {"star", star},
+                                                             {"color", color}}));
+            ids.push_back(hero);
+        }
+        teams.push(ids);
+    }
+    rival.objectAt(CLASSIC.key).set("heroes", teams[0].clone());
+    rival.objectAt(GRAND.key).set("heroes", teams);
+    ladder.arrayAt(CLASSIC.key).push(id);
+    ladder.arrayAt(GRAND.key).push(id);
+}
+
+Json ladder(Call& call) {
+    Json ladder = call.document("arena", "ladder");
+    if (!ladder.empty())
+        return ladder;
+    const std::vector<int> heroes = roster(call);
+    for (int index = 0; index < RIVALS; ++index)
+        addRival(call, ladder, index, heroes);
+    return ladder;
+}
+
+std::vector<std::string> ranks(Call& call, const Arena& arena) {
+    return ladder(call)[arena.key].asStrings();
+}
+
+void setRanks(Call& call, const Arena& arena, const std::vector<std::string>& ids) {
+    ladder(call).set(arena.key, ids);
+}
+
+int placeOf(Call& call, const Arena& arena, const std::string& id) {
+    const std::vector<std::string> ids = ranks(call, arena);
+    const auto found = std::ranges::find(ids, id);
+    return found == ids.end() ? 0 : static_cast<int>(found - ids.begin()) + 1;
+}
+
+int ownPlace(Call& call, const Arena& arena) {
+    return placeOf(call, arena, call.userId());
+}
+
+Json userAt(Call& call, const Arena& arena, int place) {
+    const std::vector<std::string> ids = ranks(call, arena);
+    return place >= 1 && place <= static_cast<int>(ids.size()) ? call.document("user", ids[place - 1]) : Json();
+}
+
+/// The one whose id it is: the player's own document, or another's.
+Json userById(Call& call, const std::string& id) {
+    return id == call.userId() ? call.player : call.document("user", id);
+}
+
+void swapPlaces(Call& call, const Arena& arena, int better, int worse) {
+    std::vector<std::string> ids = ranks(call, arena);
+    std::swap(ids[better - 1], ids[worse - 1]);
+    setRanks(call, arena, ids);
+}
+
+void noteBest(Json user, const Arena& arena, int place) {
+    Json state = user.objectAt(arena.key);
+    if (!state["best"] || place < state["best"].asInt())
+        state.set("best", place);
+}
+
+// Teams.
+
+bool isRival(const Json& user) {
+    return user["rival"].asBool();
+}
+
+std::vector<Team> defenceOf(const Json& user, const Arena& arena) {
+    const Json heroes = user[arena.key]["heroes"];
+    if (arena.teams == 1)
+        return {heroes.asInts()};
+    return mapped(heroes.items(), [](const Json& team) { return team.asInts(); });
+}
+
+Json unitOf(const Call& call, const Json& user, int id) {
+    const Json unit = user["heroes"][id];
+    return isRival(user) ? makeUnit(call, id, unit["level"].asInt(), unit["star"].asInt(), unit["color"].asInt())
+                         : unit;
+}
+
+Json fightTeam(const Call& call, const Json& user, const Team& ids) {
+    if (!isRival(user))
+        return battleTeam(call, user, ids);
+    return enemyTeam(call, mapped(ids, [&](int id) { return user["heroes"][id]; }));
+}
+
+/// The units as the client shows them.
+Json shownTeam(const Json& user, const Team& ids) {
+    return mapped(ids, [&](int id) { return user["heroes"][id].clone(); });
+}
+
+int teamPower(const Call& call, const Json& user, const Team& ids) {
+    int power = 0;
+    for (int id : ids)
+        power += powerOf(call, unitOf(call, user, id));
+    return power;
+}
+
+/// Refuses a team that is empty, too large, repeats a hero, or names one that the player lacks or that is
+/// below the mechanic's level.
+void checkTeam(const Call& call, const Team& team, std::string_view mechanic) {
+    require(!team.empty() && team.size() <= TEAM_SIZE, "InvalidArgument", "a team has one to five heroes");
+    const int minLevel = call.lib()["mechanic"]["level"][mechanic]["minHeroLevel"].asInt();
+    for (int id : team) {
+        const Json hero = call.player["heroes"][id];
+        require(hero.hasValue(), "NotFound", concat("the player has no hero ", id));
+        require(hero["level"].asInt() >= minLevel, "InvalidArgument", concat("hero ", id, " is below the level"));
+    }
+}
+
+std::vector<Team> readTeams(const Call& call, const Arena& arena) {
+    const Json heroes = call.arg("heroes");
+    std::vector<Team> teams = arena.teams == 1 ? std::vector<Team>{heroes.asInts()}
+                                               : mapped(heroes.items(), [](const Json& t) { return t.asInts(); });
+    require(static_cast<int>(teams.size()) == arena.teams, "InvalidArgument", "the arena takes three teams");
+    std::vector<int> all;
+    for (const Team& team : teams) {
+        checkTeam(call, team, arena.key);
+        all.insert(all.end(), team.begin(), team.end());
+    }
+    std::ranges::sort(all);
+    require(std::ranges::adjacent_find(all) == all.end(), "InvalidArgument", "a hero stands in two teams");
+    return teams;
+}
+
+Json teamsJson(const std::vector<Team>& teams) {
+    return mapped(teams, [](const Team& team) { return Json(team); });
+}
+
+// What the client reads.
+
+Json stateOf(Call& call) {
+    const Json classic = call.player[CLASSIC.key];
+    const Json grand = call.player[GRAND.key];
+    Json state = Json::object({{"arenaPlace", ownPlace(call, CLASSIC)},
+                               {"arenaBest", classic["best"].asInt()},
+                               {"arenaHeroes", shownTeam(call.player, classic["heroes"].asInts())},
+                               {"grandPlace", ownPlace(call, GRAND)},
+                               {"grandBest", grand["best"].asInt()}});
+    if (grand["coinTime"].hasValue())
+        state.set("grandCoin", grand["coin"].asNumber()).set("grandCoinTime", grand["coinTime"]);
+    if (grand["heroes"].size() == GRAND_TEAMS)
+        state.set("grandHeroes",
+                  mapped(defenceOf(call.player, GRAND), [&](const Team& team) { return shownTeam(call.player, team); }));
+    return state;
+}
+
+/// A rival shows fewer of his grand teams the better his place: the rule's thresholds say how many.
+int shownTeams(const Call& call, int place) {
+    int shown = 0;
+    for (int last : call.rule("arena")["grandHideTop"].asInts())
+        if (place > last)
+            ++shown;
+    return std::min(shown, GRAND_TEAMS);
+}
+
+Json enemyRecord(Call& call, const Arena& arena, const Json& user, int place) {
+    const std::vector<Team> teams = defenceOf(user, arena);
+    Json record = Json::object({{"userId", user["id"]}, {"place", place}, {"user", userSummary(user)}});
+    int power = 0;
+    for (const Team& team : teams)
+        power += teamPower(call, user, team);
+    record.set("power", power);
+    if (arena.teams == 1)
+        return record.set("heroes", shownTeam(user, teams[0]));
+    Json shown = Json::array();
+    for (int team = 0; team < shownTeams(call, place); ++team)
+        shown.push(shownTeam(user, teams[team]));
+    return record.set("heroes", shown);
+}
+
+/// Better places than the player's, further apart the further away; below him only where too few are above.
+std::vector<int> enemyPlaces(int place, int ladderSize) {
+    const int from = place > 0 ? place : ladderSize + 1;
+    const int step = std::max(1, from / 12);
+    std::vector<int> places;
+    for (int k = ENEMIES_OFFERED; k >= 1; --k) {
+        int target = from - step * k * (k + 1) / 2;
+        while (target >= 1 && std::ranges::count(places, target))
+            ++target;
+        if (target >= 1 && target < from)
+            places.push_back(target);
+    }
+    for (int better = 1; static_cast<int>(places.size()) < ENEMIES_OFFERED && better < from; ++better)
+        if (!std::ranges::count(places, better))
+            places.push_back(better);
+    for (int worse = from + 1; static_cast<int>(places.size()) < ENEMIES_OFFERED && worse <= ladderSize; ++worse)
+        places.push_back(worse);
+    std::ranges::sort(places);
+    return places;
+}
+
+Json offerEnemies(Call& call, const Arena& arena) {
+    const std::vector<int> places = enemyPlaces(ownPlace(call, arena), static_cast<int>(ranks(call, arena).size()));
+    Json offered = Json::array();
+    Json records = Json::array();
+    for (int place : places) {
+        const Json enemy = userAt(call, arena, place);
+        offered.push(enemy["id"]);
+        records.push(enemyRecord(call, arena, enemy, place));
+    }
+    call.player.objectAt(arena.key).set("enemies", offered);
+    return records;
+}
+
+/// Puts a newcomer after the last.
+void enter(Call& call, const Arena& arena) {
+    if (ownPlace(call, arena) > 0)
+        return;
+    std::vector<std::string> ids = ranks(call, arena);
+    ids.push_back(call.userId());
+    setRanks(call, arena, ids);
+    noteBest(call.player, arena, static_cast<int>(ids.size()));
+}
+
+// Battles.
+
+void addToLog(Json user, const Arena& arena, const std::vector<Json>& replays) {
+    Json state = user.objectAt(arena.key);
+    std::vector<std::string> log = state["log"].asStrings();
+    std::vector<std::string> newest = mapped(replays, [](const Json& replay) { return replay["id"].asString(); });
+    log.insert(log.begin(), newest.begin(), newest.end());
+    if (log.size() > LOG_KEPT)
+        log.resize(LOG_KEPT);
+    state.set("log", log);
+}
+
+struct Fight {
+    std::vector<Json> replays;
+    bool win = false;
+};
+
+/// Best of as many battles as the attacker has teams; each is fought here and filed as a replay.
+Fight fightSeries(Call& call, const Arena& arena, const Json& attacker, const std::vector<Team>& attack,
+                  const Json& defender) {
+    const std::vector<Team> defence = defenceOf(defender, arena);
+    Fight fight;
+    int wins = 0;
+    int losses = 0;
+    const int needed = arena.teams / 2 + 1;
+    for (size_t battle = 0; battle < attack.size() && wins < needed && losses < needed; ++battle) {
+        BattleSetup setup{std::string(arena.key), "pvp", fightTeam(call, attacker, attack[battle]),
+                          Json::array({fightTeam(call, defender, defence[battle])}), defender["id"].asString()};
+        const Verdict verdict = fightBattle(call, setup);
+        Json replay = verdict.record;
+        replay.set("userId", attacker["id"]).set("typeId", defender["id"]);
+        if (arena.teams > 1)
+            replay["result"].set("battleOrder", static_cast<int>(battle));
+        (verdict.win ? wins : losses) += 1;
+        fight.win = verdict.win;
+        fight.replays.push_back(replay);
+    }
+    return fight;
+}
+
+/// Swaps the places after a won attack from below, and notes them in every battle of the series.
+void settle(Call& call, const Arena& arena, const Fight& fight, const Json& attacker, const Json& defender) {
+    const int from = placeOf(call, arena, attacker["id"].asString());
+    const int target = placeOf(call, arena, defender["id"].asString());
+    const bool climbs = fight.win && target < from;
+    if (climbs) {
+        swapPlaces(call, arena, target, from);
+        noteBest(userById(call, attacker["id"].asString()), arena, target);
+        call.pushTo(defender["id"].asString(), "arenaPlaceChanged",
+                    Json::object({{"type", arena.key}, {"place", from}}));
+    }
+    for (Json replay : fight.replays)
+        replay["result"].set("oldPlace", from).set("newPlace", climbs ? target : from);
+    for (const Json& side : {attacker, defender})
+        if (!isRival(side))
+            addToLog(userById(call, side["id"].asString()), arena, fight.replays);
+}
+
+/// The enemy must be one of those last offered to the player, and the player must have a try and no wait.
+Json chosenEnemy(Call& call, const Arena& arena) {
+    require(ownPlace(call, arena) > 0, "NotAvailable", "the player has no place yet");
+    const std::string id = call.arg("userId").asString();
+    const std::vector<std::string> offered = call.player[arena.key]["enemies"].asStrings();
+    require(std::ranges::count(offered, id) > 0, "NotAvailable", "that user was not offered");
+    Refillable(call, arena.tries).spend(1);
+    Refillable(call, arena.cooldown).spend(1);
+    return call.document("user", id);
+}
+
+Json attackReward(bool win) {
+    return win ? Json::object({{"gold", 2000}, {"coin", Json::object({{"1", 30}})}})
+               : Json::object({{"coin", Json::object({{"1", 10}})}});
+}
+
+// Handlers.
+
+Json arenaFindEnemies(Call& call) {
+    requireMechanic(call, CLASSIC.key);
+    return offerEnemies(call, CLASSIC);
+}
+
+Json arenaSetHeroes(Call& call) {
+    requireMechanic(call, CLASSIC.key);
+    const Team team = readTeams(call, CLASSIC)[0];
+    call.player.objectAt(CLASSIC.key).set("heroes", team);
+    enter(call, CLASSIC);
+    return stateOf(call);
+}
+
+Json arenaAttack(Call& call) {
+    requireMechanic(call, CLASSIC.key);
+    const Json enemy = chosenEnemy(call, CLASSIC);
+    const std::vector<Team> attack = readTeams(call, CLASSIC);
+    // The client sends the team from its back line; it keeps it in the order of its slots.
+    saveTeam(call, CLASSIC.key, Team(attack[0].rbegin(), attack[0].rend()));
+    const Fight fight = fightSeries(call, CLASSIC, call.player, attack, enemy);
+    settle(call, CLASSIC, fight, call.player, enemy);
+    const Json reward = attackReward(fight.win);
+    grant(call, reward);
+    return Json::object({{"win", fight.win},
+                         {"battles", fight.replays},
+                         {"reward", reward},
+                         {"userId", call.userId()},
+                         {"typeId", enemy["id"]},
+                         {"state", Json::object({{"arenaPlace", ownPlace(call, CLASSIC)}})},
+                         {"enemies", offerEnemies(call, CLASSIC)}});
+}
+
+Json limitReached() {
+    return softError("LimitReached", "You cannot buy any more today.");
+}
+
+/// Buys a refill within the day's limit; a cooldown only while it runs.
+Json buyRefill(Call& call, const Arena& arena, std::string_view ident) {
+    requireMechanic(call, arena.key);
+    Refillable refillable(call, ident);
+    if (!refillable.canBuy())
+        return limitReached();
+    require(refillable.value() < refillable.maxValue(), "NotAvailable", concat(ident, " is full"));
+    refillable.buy();
+    return {};
+}
+
+Json grandFindEnemies(Call& call) {
+    requireMechanic(call, GRAND.key);
+    return offerEnemies(call, GRAND);
+}
+
+Json grandSetHeroes(Call& call) {
+    requireMechanic(call, GRAND.key);
+    const std::vector<Team> teams = readTeams(call, GRAND);
+    Json state = call.player.objectAt(GRAND.key);
+    state.set("heroes", teamsJson(teams));
+    if (!state["coinTime"].hasValue())
+        state.set("coin", 0).set("coinTime", call.now);
+    enter(call, GRAND);
+    return stateOf(call);
+}
+
+Json grandAttack(Call& call) {
+    requireMechanic(call, GRAND.key);
+    const Json enemy = chosenEnemy(call, GRAND);
+    const std::vector<Team> attack = readTeams(call, GRAND);
+    call.player.objectAt("teams").set(GRAND.key, teamsJson(attack));
+    const Fight fight = fightSeries(call, GRAND, call.player, attack, enemy);
+    settle(call, GRAND, fight, call.player, enemy);
+    return Json::object({{"win", fight.win},
+                         {"battles", fight.replays},
+                         {"userId", call.userId()},
+                         {"typeId", enemy["id"]},
+                         {"state", Json::object({{"grandPlace", ownPlace(call, GRAND)}})},
+                         {"enemies", offerEnemies(call, GRAND)}});
+}
+
+int hourlyCoins(const Call& call, int place) {
+    int coins = 0;
+    for (const Json& row : call.lib()["arena"]["reward"].items())
+        if (row["placeFrom"].asInt() <= place && place <= row["placeTo"].asInt())
+            coins = row["grandArenaPlaceHourlyReward"]["coin"][GRAND_COIN].asInt();
+    return coins;
+}
+
+/// Pays the whole coins earned at the current place since the last collection, and keeps the fraction.
+Json grandFarmCoins(Call& call) {
+    requireMechanic(call, GRAND.key);
+    const int place = ownPlace(call, GRAND);
+    require(place > 0, "NotAvailable", "the player has no grand place");
+    Json state = call.player.objectAt(GRAND.key);
+    const double elapsed = static_cast<double>(call.now - state["coinTime"].asInt64());
+    const double total = state["coin"].asNumber() + elapsed * hourlyCoins(call, place) / HOUR;
+    const int whole = static_cast<int>(std::floor(total));
+    state.set("coin", total - whole).set("coinTime", call.now);
+    const Json reward = resource("coin", GRAND_COIN, whole);
+    grant(call, reward);
+    return Json::object({{"reward", reward}, {"grandCoin", total - whole}, {"grandCoinTime", call.now}});
+}
+
+Json battleGetByType(Call& call);
+
+// A rival's daily visit and the veteran's past are real battles, fought when they are first needed.
+
+/// The nearest rival below the player, who attacks each of the player's defences once a game day.
+void rivalAttacks(Call& call, const Arena& arena) {
+    const int place = ownPlace(call, arena);
+    if (place == 0 || defenceOf(call.player, arena)[0].empty())
+        return;
+    for (int below = place + 1; below <= place + ENEMIES_OFFERED; ++below) {
+        const Json rival = userAt(call, arena, below);
+        if (!rival || !isRival(rival))
+            continue;
+        const Fight fight = fightSeries(call, arena, rival, defenceOf(rival, arena), call.player);
+        settle(call, arena, fight, rival, call.player);
+        return;
+    }
+}
+
+void startNewDay(Call& call) {
+    rivalAttacks(call, CLASSIC);
+    if (defenceOf(call.player, GRAND).size() == GRAND_TEAMS)
+        rivalAttacks(call, GRAND);
+}
+
+/// Fights as if it had happened that many hours ago, without moving anyone.
+void pastBattle(Call& call, const Arena& arena, const Json& attacker, const Json& defender, int hoursAgo,
+                size_t battles) {
+    std::vector<Team> attack = defenceOf(attacker, arena);
+    attack.resize(std::min(battles, attack.size()));
+    const int playerPlace = ownPlace(call, arena);
+    const bool defending = defender["id"] == call.player["id"];
+    const int rivalPlace = placeOf(call, arena, (defending ? attacker : defender)["id"].asString());
+    Fight fight;
+    const std::vector<Team> defence = defenceOf(defender, arena);
+    for (size_t battle = 0; battle < attack.size(); ++battle) {
+        BattleSetup setup{std::string(arena.key), "pvp", fightTeam(call, attacker, attack[battle]),
+                          Json::array({fightTeam(call, defender, defence[battle])}), defender["id"].asString()};
+        const Verdict verdict = fightBattle(call, setup);
+        Json replay = verdict.record;
+        const int64_t end = call.now - hoursAgo * HOUR;
+        replay.set("userId", attacker["id"]).set("typeId", defender["id"]);
+        replay.set("startTime", end - 60).set("endTime", end);
+        if (arena.teams > 1)
+            replay["result"].set("battleOrder", static_cast<int>(battle));
+        fight.win = verdict.win;
+        fight.replays.push_back(replay);
+    }
+    // The places as they stood then; the ladder stays as it is now.
+    const int from = defending ? rivalPlace : playerPlace;
+    const int target = defending ? playerPlace : rivalPlace;
+    for (Json replay : fight.replays)
+        replay["result"].set("oldPlace", fight.win ? std::max(from, target) : from)
+            .set("newPlace", fight.win ? std::min(from, target) : from);
+    Json state = call.player.objectAt(arena.key);
+    std::vector<std::string> log = state["log"].asStrings();
+    for (const Json& replay : fight.replays)
+        log.push_back(replay["id"].asString());
+    state.set("log", log);
+}
+
+void writeVeteranPast(Call& call, const Arena& arena) {
+    Json state = call.player.objectAt(arena.key);
+    if (!state["pastPending"])
+        return;
+    state.remove("pastPending");
+    const int place = ownPlace(call, arena);
+    auto rival = [&](int offset) { return userAt(call, arena, place + offset); };
+    auto fought = [&](const Json& attacker, const Json& defender, int hours, size_t battles) {
+        if (isRival(attacker) || isRival(defender))
+            pastBattle(call, arena, attacker, defender, hours, battles);
+    };
+    if (arena.teams == 1) {
+        // Newest first: three attacks on better places and three defences against those below.
+        const std::pair<int, int> battles[] = {{-4, 2}, {3, 5}, {-9, 9}, {6, 20}, {-2, 30}, {1, 50}};
+        for (const auto& [offset, hours] : battles)
+            if (offset < 0)
+                fought(call.player, rival(offset), hours, 1);
+            else
+                fought(rival(offset), call.player, hours, 1);
+        return;
+    }
+    fought(rival(2), call.player, 3, GRAND_TEAMS);
+    fought(call.player, rival(-20), 6, 2);
+    fought(rival(5), call.player, 11, GRAND_TEAMS);
+    fought(call.player, rival(-6), 18, GRAND_TEAMS);
+    fought(rival(1), call.player, 40, GRAND_TEAMS);
+}
+
+/// The player's own battles of one arena, newest first.
+Json battleGetByType(Call& call) {
+    const std::string type = call.textArg("type");
+    require(type == CLASSIC.key || type == GRAND.key, "InvalidArgument", concat("no log of type ", type));
+    const Arena& arena = type == CLASSIC.key ? CLASSIC : GRAND;
+    writeVeteranPast(call, arena);
+    const std::vector<std::string> log = call.player[arena.key]["log"].asStrings();
+    const size_t offset = std::min(log.size(), static_cast<size_t>(std::max(0, call.args["offset"].asInt())));
+    const size_t limit = std::min(log.size() - offset, static_cast<size_t>(std::max(0, call.intArg("limit"))));
+    Json replays = Json::array();
+    Json users = Json::object();
+    for (size_t index = offset; index < offset + limit; ++index) {
+        const Json replay = call.document("replay", log[index]);
+        if (replay.empty())
+            continue;
+        replays.push(replay.clone());
+        for (const char* side : {"userId", "typeId"}) {
+            const std::string id = replay[side].asString();
+            users.set(id, userSummary(userById(call, id)));
+        }
+    }
+    return Json::object({{"replays", replays}, {"users", users}});
+}
+
+Json arenaGetAll(Call& call) {
+    return stateOf(call);
+}
+
+void startArenas(Call& call, Profile profile) {
+    if (profile != Profile::Veteran)
+        return;
+    Json classic = call.player.objectAt(CLASSIC.key);
+    classic.set("heroes", Team{1, 2, 3, 4, 5}).set("best", VETERAN_BEST).set("pastPending", true);
+    Json grand = call.player.objectAt(GRAND.key);
+    grand.set("heroes", teamsJson({{7, 8, 9, 10, 11}, {13, 14, 15, 16, 17}, {19, 20, 21, 22, 50}}))
+        .set("best", VETERAN_GRAND_BEST)
+        .set("coin", 0)
+        .set("coinTime", call.now - VETERAN_COIN_HOURS * HOUR)
+        .set("pastPending", true);
+    call.player.objectAt("teams").set(GRAND.key, teamsJson({{51, 52, 53, 55, 56}, {57, 58, 61, 62, 63}, {64, 65, 67, 68, 69}}));
+    for (const auto& [arena, place] : {std::pair(CLASSIC, VETERAN_PLACE), std::pair(GRAND, VETERAN_GRAND_PLACE)}) {
+        std::vector<std::string> ids = ranks(call, arena);
+        ids.insert(ids.begin() + std::min<size_t>(place - 1, ids.size()), call.userId());
+        setRanks(call, arena, ids);
+    }
+    // The veteran has spent the day's tries, and comes back to buy more.
+    Refillable(call, CLASSIC.tries).spend(Refillable(call, CLASSIC.tries).value());
+}
+
+} // namespace
+
+void registerArena(Registry& registry) {
+    registry.profile(startArenas);
+    registry.onNewDay(startNewDay);
+    registry.on("arenaGetAll", arenaGetAll);
+    registry.on("arenaFindEnemies", arenaFindEnemies);
+    registry.on("arenaSetHeroes", arenaSetHeroes);
+    registry.on("arenaAttack", arenaAttack);
+    registry.on("arenaBuyBattles", [](Call& call) { return buyRefill(call, CLASSIC, CLASSIC.tries); });
+    registry.on("arenaSkipCooldown", [](Call& call) { return buyRefill(call, CLASSIC, CLASSIC.cooldown); });
+    registry.on("grandFindEnemies", grandFindEnemies);
+    registry.on("grandSetHeroes", grandSetHeroes);
+    registry.on("grandAttack", grandAttack);
+    registry.on("grandBuyBattles", [](Call& call) { return buyRefill(call, GRAND, GRAND.tries); });
+    registry.on("grandSkipCooldown", [](Call& call) { return buyRefill(call, GRAND, GRAND.cooldown); });
+    registry.on("grandFarmCoins", grandFarmCoins);
+    registry.on("battleGetByType", battleGetByType);
+}
+
+} // namespace velmora::sandbox

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "features/arena/model/arena_log_entry.h"
+#include "game/ui/popups/popup_mediator.h"
+
+namespace velmora {
+
+class GrandBattleResult;
+class RPCCommandBase;
+
+/// The classic arena's latest battles, in the order of the server's answer.
+class ArenaLogPopupMediator : public PopupMediator {
+public:
+    ArenaLogPopupMediator(Player& player, std::vector<Ref<ArenaLogEntryVOProxy>> logData);
+
+    Ref<PopupBase> createPopup() override;
+    const std::vector<Ref<ArenaLogEntryVOProxy>>& logData() const { return _logData; }
+    /// Both teams of one entry.
+    static void showEntry(const Ref<ArenaLogEntryVOProxy>& vo);
+
+    /// Watched from the player's own side, so that a defence is seen from the defender's.
+    void action_replay(const Ref<ArenaLogEntryVOProxy>& vo);
+    /// The statistics of the battle played again here; the teams alone when it ends otherwise here.
+    void action_showInfo(const Ref<ArenaLogEntryVOProxy>& vo);
+    void action_sendReplay(const Ref<ArenaLogEntryVOProxy>& vo);
+
+private:
+    std::vector<Ref<ArenaLogEntryVOProxy>> _logData;
+    Ref<RPCCommandBase> _replay;
+};
+
+/// The grand arena's latest attacks, each with its battles.
+class GrandLogListPopupMediator : public PopupMediator {
+public:
+    GrandLogListPopupMediator(Player& player, std::vector<Ref<GrandBattleResult>> results);
+
+    Ref<PopupBase> createPopup() override;
+    const std::vector<Ref<GrandBattleResult>>& logData() const { return _logData; }
+
+    /// Opens the attack's battles.
+    void action_select(const Ref<GrandBattleResult>& entry);
+
+private:
+    std::vector<Ref<GrandBattleResult>> _logData;
+};
+
+} // namespace velmora

@@ -1,0 +1,63 @@
+#include "features/arena/ui/arena_panels.h"
+
+#include "base/formatters.h"
+#include "features/arena/ui/arena_popup_mediator.h"
+#include "game/data/inventory.h"
+#include "game/tutorial/tutorial.h"
+
+namespace velmora {
+
+using Translate::translate;
+
+void ArenaBattleCountClip::setValues(int count, int max) {
+    tf_value->setText(Translate::translateArgs("UI_DIALOG_ARENA_BATTLE_COUNT_VALUE", count, max));
+}
+
+void ArenaCooldownsClip::setNode(const Node& node) {
+    GuiClipNestedContainer::setNode(node);
+    tf_label_timer->setText(translate("UI_DIALOG_ARENA_COOLDOWN"));
+    btn_skip_cooldown->setLabel(translate("UI_DIALOG_ARENA_SKIP_COOLDOWN"));
+}
+
+void ArenaCooldownsClip::update(const ArenaPopupMediatorBase& mediator) {
+    tf_timer->setText(TimeFormatter::toMS2(mediator.battleCooldown()));
+    // The price rises with every skip of the day, so it is read anew each time.
+    if (const Ref<InventoryItem> cost = mediator.cost_skipCooldown())
+        skip_cost->setCostData(cost);
+}
+
+void ArenaEnemyPanelClip::setNode(const Node& node) {
+    ClipButton::setNode(node);
+    tf_label_place->setText(translate("UI_DIALOG_ARENA_PLACE"));
+    tf_label_power->setText(translate("UI_DIALOG_ARENA_POWER"));
+    button_attack->initialize(translate("UI_DIALOG_ARENA_ATTACK"), {this, [this] {
+                                  if (_data)
+                                      signal_pick.dispatch(_data);
+                              }});
+}
+
+void ArenaEnemyPanelClip::setData(Ref<PlayerArenaEnemy> enemy) {
+    _data = std::move(enemy);
+    graphics()->setVisible(_data);
+    player_portrait->setData(_data);
+    if (!_data)
+        return;
+    tf_place->setText(NumberUtils::numberToString(_data->place()));
+    tf_power->setText(NumberUtils::numberToString(_data->power()));
+    tf_nickname->setText(_data->nickname());
+}
+
+void GrandTeamBlockClip::show(const UnitValueObjects& units, bool won, bool reversed) {
+    team->setReversed(reversed);
+    team->setUnitTeam(units);
+    tf_victory->setText(translate("UI_DIALOG_GRAND_BATTLE_WON"));
+    tf_defeat->setText(translate("UI_DIALOG_GRAND_BATTLE_LOST"));
+    tf_victory->setVisible(won);
+    tf_defeat->setVisible(!won);
+}
+
+std::string placeText(int place) {
+    return place > 0 && Tutorial::flags().showArenaPlace() ? NumberUtils::numberToString(place) : "?";
+}
+
+} // namespace velmora

@@ -1,0 +1,84 @@
+#pragma once
+
+// The parts that the windows of both arenas share.
+
+#include "features/arena/model/player_arena_data.h"
+#include "game/ui/popups/popup.h"
+#include "game/ui/tiles/cost_button.h"
+#include "game/ui/tiles/hero_portrait.h"
+#include "game/ui/tiles/player_portrait.h"
+
+namespace velmora {
+
+class ArenaPopupMediatorBase;
+
+/// The tries left out of their most, with the button that buys more.
+class ArenaBattleCountClip : public GuiClipNestedContainer {
+public:
+    class Refill : public GuiClipNestedContainer {
+    public:
+        Child<ClipButton> btn_plus{this, "btn_plus"};
+    };
+
+    Child<ClipLabel> tf_header{this, "tf_header"};
+    Child<ClipLabel> tf_value{this, "tf_value"};
+    Child<Refill> battle_count_refillable{this, "battle_count_refillable"};
+
+    void setValues(int count, int max);
+};
+
+/// The wait between two attacks, and what ending it costs.
+class ArenaCooldownsClip : public GuiClipNestedContainer {
+public:
+    Child<ClipLabel> tf_timer{this, "tf_timer"};
+    Child<ClipLabel> tf_label_timer{this, "tf_label_timer"};
+    Child<CostPanel> skip_cost{this, "skip_cost"};
+    Child<ClipButtonLabeled> btn_skip_cooldown{this, "btn_skip_cooldown"};
+
+    void setNode(const Node& node) override;
+
+    /// Draws the time left and the price of the next skip.
+    void update(const ArenaPopupMediatorBase& mediator);
+};
+
+/// One enemy: who he is, his place and power, and the button that attacks him.
+class ArenaEnemyPanelClip : public ClipButton {
+public:
+    /// Carries the panel's enemy.
+    Signal<const Ref<PlayerArenaEnemy>&> signal_pick;
+
+    Child<ClipButtonLabeled> button_attack{this, "button_attack"};
+    Child<ClipLabel> tf_label_place{this, "tf_label_place"};
+    Child<ClipLabel> tf_place{this, "tf_place"};
+    Child<ClipLabel> tf_label_power{this, "tf_label_power"};
+    Child<ClipLabel> tf_power{this, "tf_power"};
+    Child<ClipLabel> tf_nickname{this, "tf_nickname"};
+    Child<PlayerPortraitClip> player_portrait{this, "player_portrait"};
+    /// TODO(clans): a ClanIconWithFrameClip that shows the enemy's clan
+    Child<GuiClipContainer> clan_icon{this, "clan_icon"};
+
+    void setNode(const Node& node) override;
+
+    const Ref<PlayerArenaEnemy>& data() const { return _data; }
+    /// Null hides the panel.
+    void setData(Ref<PlayerArenaEnemy> enemy);
+
+private:
+    Ref<PlayerArenaEnemy> _data;
+};
+
+/// One side of a grand battle: its team, and whether it won.
+class GrandTeamBlockClip : public GuiClipNestedContainer {
+public:
+    Child<MiniHeroTeamRenderer> team{this, "team"};
+    Child<ClipLabel> tf_victory{this, "tf_victory"};
+    Child<ClipLabel> tf_defeat{this, "tf_defeat"};
+
+    /// `reversed` fills the team from its last slot.
+    void show(const UnitValueObjects& units, bool won, bool reversed = false);
+};
+
+/// "?" while the player has no place, or the tutorial keeps it hidden.
+std::string placeText(int place);
+
+} // namespace velmora

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "features/refills/ui/refill_popup.h"
+
+namespace velmora {
+
+struct ArenaDescription;
+
+/// Sells a set of tries of one arena.
+class ArenaBattlesRefillPopupMediator : public RefillPopupMediator {
+public:
+    /// The classic arena's.
+    ArenaBattlesRefillPopupMediator();
+
+protected:
+    explicit ArenaBattlesRefillPopupMediator(const ArenaDescription& arena);
+
+private:
+    Ref<RPCCommandBase> sendPurchase() override;
+    bool _grand;
+};
+
+class GrandBattlesRefillPopupMediator : public ArenaBattlesRefillPopupMediator {
+public:
+    GrandBattlesRefillPopupMediator();
+};
+
+/// Ends the wait before an arena's next attack: its time left, the price and the button that pays it.
+class ArenaCooldownAlertPopupMediator : public RefillPopupMediator {
+public:
+    /// The classic arena's.
+    ArenaCooldownAlertPopupMediator();
+
+    Ref<PopupBase> createPopup() override;
+    bool grand() const { return _grand; }
+
+protected:
+    explicit ArenaCooldownAlertPopupMediator(const ArenaDescription& arena);
+
+private:
+    Ref<RPCCommandBase> sendPurchase() override;
+    bool _grand;
+};
+
+class GrandCooldownAlertPopupMediator : public ArenaCooldownAlertPopupMediator {
+public:
+    GrandCooldownAlertPopupMediator();
+};
+
+} // namespace velmora

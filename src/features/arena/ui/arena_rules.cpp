@@ -1,0 +1,156 @@
+#include "features/arena/ui/arena_rules.h"
+
+#include "game/data/data_storage.h"
+#include "game/data/inventory.h"
+#include "game/data/item_storages.h"
+#include "game/ui/popups/popup.h"
+#include "game/ui/tiles/item_tiles.h"
+#include "game/ui/widgets/scrolled_list.h"
+
+namespace velmora {
+
+using Translate::translate;
+using Translate::translateArgs;
+
+namespace {
+
+/// What the rules texts say of the number of enemies offered at a time.
+constexpr int RULES_ARGUMENT = 10;
+
+std::string placeOrQuestion(int place) {
+    return place > 0 ? NumberUtils::numberToString(place) : "?";
+}
+
+/// Up to five chips, side by side in the room of `reward_layout`; hidden ones leave no gap.
+class RewardItems : public GuiClipNestedContainer {
+public:
+    Children<QuestRewardItemRenderer> reward_item{this, "reward_item"};
+    Child<ClipLayout> reward_layout{this, "reward_layout", ClipLayout::horizontalMiddleCentered(8, reward_item)};
+
+    /// The first items; the slots beyond them are hidden.
+    void show(const std::vector<Ref<InventoryItem>>& items) {
+        for (size_t slot = 0; slot < reward_item.size(); ++slot)
+            reward_item[slot]->setData(slot < items.size() ? items[slot] : nullptr);
+    }
+};
+
+class ArenaRulesPlaceRewardClip : public GuiClipNestedContainer {
+public:
+    Child<ClipLabel> tf_place{this, "tf_place"};
+    Child<RewardItems> reward_items{this, "reward_items"};
+};
+
+class ArenaRulesContentClip : public GuiClipNestedContainer {
+public:
+    Child<ClipLabel> tf_label_place{this, "tf_label_place"};
+    Child<ClipLabel> tf_place{this, "tf_place"};
+    Child<ClipLabel> tf_label_reward{this, "tf_label_reward"};
+    Child<RewardItems> reward_block{this, "reward_block"};
+    Child<ClipLabel> tf_reward_list_caption{this, "tf_reward_list_caption"};
+    Child<SpecialClipLabel> tf_rules{this, "tf_rules", make<SpecialClipLabel>()};
+    Child<ClipLayout> layout{this, "layout",
+                             ClipLayout::verticalCenter(12, tf_rules, tf_label_place, tf_place, tf_label_reward,
+                                                        reward_block, tf_reward_list_caption)};
+};
+
+} // namespace
+
+class ArenaRulesPopupClip : public PopupClipBase {
+public:
+    Child<ClipSpriteUntouchable> gradient_top{this, "gradient_top"};
+    Child<ClipSpriteUntouchable> gradient_bottom{this, "gradient_bottom"};
+    Child<ClipLayout> list_container{this, "list_container", ClipLayout::vertical(4)};
+    Child<GuiClipLayoutContainer> scroll_slider_container{this, "scroll_slider_container"};
+    Child<ArenaRulesContentClip> scroll_content{this, "scroll_content"};
+};
+
+ArenaRulesPopupValueObject::ArenaRulesPopupValueObject(int arenaPlace, int grandPlace)
+    : _arenaPlace(arenaPlace), _grandPlace(grandPlace), _rewardsByPlace(DataStorage::arena().getRewardList()) {
+    const int rewardPlace = arenaPlace > 0 && grandPlace > 0 ? std::min(arenaPlace, grandPlace)
+                            : grandPlace > 0                ? grandPlace
+                                                            : arenaPlace;
+    _myReward = DataStorage::arena().getRewardByPlace(rewardPlace).arenaDailyReward.outputDisplay();
+    std::ranges::stable_sort(_rewardsByPlace, {}, &ArenaRewardDescription::placeFrom);
+}
+
+std::string ArenaRulesPopupValueObject::arenaPlace() const {
+    return placeOrQuestion(_arenaPlace);
+}
+
+std::string ArenaRulesPopupValueObject::grandPlace() const {
+    return placeOrQuestion(_grandPlace);
+}
+
+std::string ArenaRulesPopupValueObject::getArenaRewardLabel() const {
+    if (_grandPlace > 0 && (_arenaPlace <= 0 || _grandPlace < _arenaPlace))
+        return translateArgs("UI_POPUP_ARENA_LABEL_REWARD_GRAND_PLACE", _grandPlace);
+    return translate("UI_POPUP_ARENA_LABEL_REWARD");
+}
+
+std::string ArenaRulesPopupValueObject::getGrandRewardLabel() const {
+    if (_grandPlace <= 0 || (_arenaPlace > 0 && _arenaPlace < _grandPlace))
+        return translateArgs("UI_POPUP_ARENA_LABEL_REWARD_ARENA_PLACE", _arenaPlace);
+    return translate("UI_POPUP_ARENA_LABEL_REWARD");
+}
+
+std::string ArenaRulesPopup::rangeText(int placeFrom, int placeTo) {
+    return translateArgs("UI_POPUP_ARENA_RULES_PLACE",
+                         placeFrom == placeTo ? toText(placeFrom) : concat(placeFrom, "-", placeTo));
+}
+
+std::string ArenaRulesPopup::rulesText() const {
+    return translateArgs("UI_POPUP_ARENA_RULES_LIST", RULES_ARGUMENT);
+}
+
+void ArenaRulesPopup::load() {
+    const auto clip = setupClip<ArenaRulesPopupClip>("dialog_arena_rules");
+    clip->setTitle(translate("UI_DIALOG_ARENA_RULES"));
+    auto* bar = clip->scroll_slider_container->container()->add<GameScrollBar>();
+    bar->setHeight(clip->scroll_slider_container->graphics()->height());
+    auto* scroller = clip->list_container->add<GameScrollContainer>(bar, clip->gradient_top->graphics(),
+                                                                    clip->gradient_bottom->graphics());
+    scroller->setLayout(Layout::vertical(8).aligned(HAlign::Center).padded({.top = 16, .bottom = 16}));
+    scroller->setSize(clip->list_container->width(), clip->list_container->height());
+
+    ArenaRulesContentClip& content = *clip->scroll_content;
+    content.tf_label_place->setText(translate("UI_POPUP_ARENA_RULES_PLACE_LABEL"));
+    content.tf_place->setText(placeText());
+    content.tf_label_reward->setText(rewardLabel());
+    content.tf_reward_list_caption->setText(translate("UI_POPUP_ARENA_REWARD_LIST_CAPTION"));
+    content.tf_rules->setText(rulesText());
+    content.tf_rules->setHeight(UNSET);
+    content.layout->setHeight(UNSET);
+    content.reward_block->show(_vo.myReward());
+    scroller->viewPort().addChild(content.layout);
+    setupRewards(scroller->viewPort());
+}
+
+void ArenaRulesPopup::setupRewards(Sprite& scrollContainer) {
+    for (const ArenaRewardDescription& row : _vo.rewardsByPlace()) {
+        const auto clip = popupTheme().create<ArenaRulesPlaceRewardClip>("arena_rules_renderer");
+        clip->tf_place->setText(rangeText(row.placeFrom, row.placeTo));
+        clip->reward_items->show(row.arenaDailyReward.outputDisplay());
+        scrollContainer.addChild(clip->graphics());
+    }
+}
+
+std::string GrandRulesPopup::rulesText() const {
+    return translateArgs("UI_DIALOG_GRAND_ARENA_RULES", RULES_ARGUMENT);
+}
+
+void GrandRulesPopup::setupRewards(Sprite& scrollContainer) {
+    const std::vector<ArenaRewardDescription>& rows = _vo.rewardsByPlace();
+    const CoinDescription* coin = DataStorage::coin().getByIdent("grand_arena");
+    for (size_t first = 0; first < rows.size();) {
+        size_t last = first;
+        while (last + 1 < rows.size() && rows[last + 1].grandHourlyReward == rows[first].grandHourlyReward)
+            ++last;
+        const auto clip = popupTheme().create<ArenaRulesPlaceRewardClip>("grand_rules_renderer");
+        clip->tf_place->setText(rangeText(rows[first].placeFrom, rows[last].placeTo));
+        clip->reward_items->show({make<InventoryItem>(coin, rows[first].grandHourlyReward)});
+        scrollContainer.addChild(clip->graphics());
+        first = last + 1;
+    }
+}
+
+} // namespace velmora

@@ -1,0 +1,260 @@
+#include "features/arena/ui/grand_battle.h"
+
+#include "base/collections.h"
+#include "features/arena/model/arena_description.h"
+#include "features/arena/ui/arena_panels.h"
+#include "features/arena/ui/arena_victory.h"
+#include "features/battles/model/arena_threads.h"
+#include "features/battles/model/battle_expectant.h"
+#include "features/battles/model/battle_statistics.h"
+#include "features/battles/model/battle_storages.h"
+#include "features/campaign/ui/defeat.h"
+#include "game/assets/asset_storage.h"
+#include "game/assets/game_sounds.h"
+#include "game/assets/loading/asset_loader.h"
+#include "game/assets/rsx_asset_storage.h"
+#include "game/assets/sound_player.h"
+#include "game/data/data_storage.h"
+#include "game/data/mechanic_storage.h"
+#include "game/ui/tiles/hero_portrait.h"
+#include "game/ui/tiles/item_tiles.h"
+
+namespace velmora {
+
+using Translate::translate;
+
+GrandBattleResultValueObject::GrandBattleResultValueObject(const Player& player, Ref<GrandBattleResult> entry,
+                                                           int battleIndex)
+    : _player(player), _entry(std::move(entry)), _battleIndex(battleIndex) {}
+
+const ArenaRewardDescription& GrandBattleResultValueObject::placeReward() const {
+    return DataStorage::arena().getRewardByPlace(newPlace());
+}
+
+bool GrandBattleResultValueObject::placeRewardChanged() const {
+    return &DataStorage::arena().getRewardByPlace(std::max(_player.grand->getPlace(), oldPlace())) != &placeReward();
+}
+
+std::string GrandBattleResultValueObject::getScoreString(int battleIndex) const {
+    const int last = battleIndex < 0 ? _battleIndex : battleIndex;
+    int wins = 0;
+    for (int index = 0; index <= last; ++index)
+        wins += getBattleAt(index).win;
+    return concat(wins, " : ", last + 1 - wins);
+}
+
+namespace {
+
+/// Who fought on one side.
+class GrandPlayerPanelClip : public GuiClipNestedContainer {
+public:
+    Child<PlayerPortraitClip> player_portrait{this, "player_portrait"};
+    Child<ClipLabel> tf_nickname{this, "tf_nickname"};
+
+    void setData(const UserInfo* user) {
+        player_portrait->setData(user);
+        tf_nickname->setText(user ? user->nickname() : "?");
+    }
+};
+
+class GrandBattleResultSinglePopupClip : public PopupClipBase {
+public:
+    Child<GuiClipContainer> container_header{this, "container_header"};
+    Child<ClipLabel> tf_label_score{this, "tf_label_score"};
+    Child<ClipLabel> tf_score{this, "tf_score"};
+    Child<ClipButtonLabeled> button_stats{this, "button_stats"};
+    Child<ClipButtonLabeled> button_continue{this, "button_continue"};
+    Child<GrandPlayerPanelClip> panel_attacker{this, "panel_attacker"};
+    Child<GrandPlayerPanelClip> panel_defender{this, "panel_defender"};
+};
+
+class HeaderClip : public GuiClipNestedContainer {
+public:
+    Child<ClipLabel> tf_label_header{this, "tf_label_header"};
+};
+
+void showStatistics(const GrandBattleResultValueObject& data) {
+    const ArenaBattleResultValueObject& battle = data.currentBattle();
+    if (battle.result)
+        PopupList::instance().dialog_battle_statistics(
+            BattleStatisticsValueObject::create(*battle.result, battle.win, data.attacker(), data.defender()));
+}
+
+} // namespace
+
+/// The score between two battles of an attack. Only its own button goes on; the back key ends the attack.
+class GrandBattleResultSinglePopup : public ThemePopup<GrandBattleResultSinglePopupClip> {
+public:
+    Signal<> signal_continue;
+
+    explicit GrandBattleResultSinglePopup(Ref<GrandBattleResultValueObject> data)
+        : ThemePopup(nullptr, "dialog_grand_victory_single"), _data(std::move(data)) {}
+
+    void dispose() override {
+        dropDefeatAsset();
+        ThemePopup::dispose();
+    }
+
+private:
+    void build() override {
+        clip->button_continue->initialize(translate("UI_DIALOG_GRAND_NEXT_BATTLE"), {this, [this] {
+                                              close();
+                                              signal_continue.dispatch();
+                                              signal_continue.clear();
+                                          }});
+        clip->button_continue->setFontSize(24);
+        clip->button_stats->initialize(translate("UI_DIALOG_ARENA_VICTORY_STATS"),
+                                       {this, [this] { showStatistics(*_data); }});
+        clip->button_stats->setFontSize(24);
+        clip->tf_label_score->setText(translate("UI_DIALOG_GRAND_SCORE"));
+        clip->tf_score->setText(_data->getScoreString());
+        clip->panel_attacker->setData(_data->attacker());
+        clip->panel_defender->setData(_data->defender());
+        if (_data->win())
+            showHeader(popupTheme().create<HeaderClip>("victory_header_background"), "UI_DIALOG_GRAND_VICTORY");
+        else if ((_defeatAsset = AssetStorage::rsx().getByName("dialog_battle_defeat.rsx"))) {
+            _defeatAsset->addUsage(this);
+            AssetStorage::instance().globalLoader->requestAssetWithCallback(*_defeatAsset, {this, [this] {
+                showHeader(_defeatAsset->create<HeaderClip>("defeat_header_background"), "UI_DIALOG_GRAND_DEFEAT");
+            }});
+        }
+    }
+
+    /// Behind everything else of the window.
+    void showHeader(const Ref<HeaderClip>& header, const char* text) {
+        header->tf_label_header->setText(translate(text));
+        clip->container_header->container()->addChildAt(header->graphics(), 0);
+    }
+
+    void dropDefeatAsset() {
+        if (RsxGameAsset* asset = std::exchange(_defeatAsset, nullptr))
+            asset->dropUsage(this);
+    }
+
+    Ref<GrandBattleResultValueObject> _data;
+    RsxGameAsset* _defeatAsset = nullptr;
+};
+
+namespace {
+
+class GrandBattleRow : public GuiClipNestedContainer {
+public:
+    Child<GrandTeamBlockClip> block_attacker{this, "block_attacker"};
+    Child<GrandTeamBlockClip> block_defender{this, "block_defender"};
+    OptionalChild<ClipLabel> block_number{this, "block_number"};
+};
+
+class GrandBattleResultFinalPopupClip : public PopupClipBase {
+public:
+    Child<GuiClipContainer> container_header{this, "container_header"};
+    Child<ClipLabel> tf_caption{this, "tf_caption"};
+    Child<ClipLabel> tf_place_before{this, "tf_place_before"};
+    Child<ClipLabel> tf_place_after{this, "tf_place_after"};
+    OptionalChild<ClipLabel> tf_label_reward{this, "tf_label_reward"};
+    OptionalChild<RewardList> reward_list{this, "reward_list"};
+    Children<GrandBattleRow> battles{this, "battles"};
+    Child<ClipButtonLabeled> button_stats{this, "button_stats"};
+    Child<ClipButtonLabeled> button_continue{this, "button_continue"};
+};
+
+/// The won attack: places, the new daily reward if it changed, and who fought whom in every battle.
+class GrandBattleResultFinalPopup : public ThemePopup<GrandBattleResultFinalPopupClip> {
+public:
+    explicit GrandBattleResultFinalPopup(Ref<GrandBattleResultValueObject> data)
+        : ThemePopup(nullptr, clipFor(*data)), _data(std::move(data)) {}
+
+private:
+    static std::string clipFor(const GrandBattleResultValueObject& data) {
+        return concat("dialog_grand_victory_final", data.placeRewardChanged() ? "" : "_short", "_",
+                      data.battleCount());
+    }
+
+    void build() override {
+        clip->button_continue->initialize(translate("UI_COMMON_OK"), {this, &GrandBattleResultFinalPopup::close});
+        clip->button_continue->setFontSize(24);
+        clip->button_stats->initialize(translate("UI_DIALOG_ARENA_VICTORY_STATS"),
+                                       {this, [this] { showStatistics(*_data); }});
+        clip->button_stats->setFontSize(24);
+        clip->tf_caption->setText(translate("UI_DIALOG_ARENA_VICTORY_PLACE"));
+        clip->tf_place_before->setText(NumberUtils::numberToString(_data->oldPlace()));
+        clip->tf_place_after->setText(NumberUtils::numberToString(_data->newPlace()));
+        const auto header = popupTheme().create<HeaderClip>("victory_header_background");
+        header->tf_label_header->setText(translate("UI_DIALOG_GRAND_VICTORY"));
+        clip->container_header->container()->addChild(header->graphics());
+        if (clip->reward_list) {
+            clip->tf_label_reward->setText(translate("UI_DIALOG_ARENA_VICTORY_PLACE_REWARD"));
+            setupRewardChipList(*clip->reward_list);
+            clip->reward_list->setItems(_data->placeReward().arenaDailyReward.outputDisplay());
+        }
+        for (size_t index = 0; index < clip->battles.size(); ++index) {
+            const ArenaBattleResultValueObject& battle = _data->getBattleAt(static_cast<int>(index));
+            GrandBattleRow& row = *clip->battles[index];
+            const bool attackerWon = battle.win;
+            row.block_attacker->show(battle.result ? battle.result->attackers : UnitValueObjects(), attackerWon, true);
+            row.block_defender->show(battle.result ? battle.result->defenders : UnitValueObjects(), !attackerWon, false);
+            if (row.block_number)
+                row.block_number->setText(toText(index + 1));
+        }
+        whenDisplayed({this, [] { AssetStorage::sound().battleWin()->play(); }});
+    }
+
+    Ref<GrandBattleResultValueObject> _data;
+};
+
+} // namespace
+
+Signal<>& openGrandBattleScore(Ref<GrandBattleResultValueObject> data) {
+    return openPopup<GrandBattleResultSinglePopup>({}, std::move(data))->signal_continue;
+}
+
+void openGrandBattleFinal(Ref<GrandBattleResultValueObject> data) {
+    openPopup<GrandBattleResultFinalPopup>({}, std::move(data));
+}
+
+GrandBattleThread::GrandBattleThread(Player& player, Ref<GrandBattleResult> entry)
+    : _player(player), _entry(std::move(entry)) {}
+
+std::vector<std::string> GrandBattleThread::replayIds() const {
+    return mapped(_entry->battles(), [](const Ref<ArenaBattleResultValueObject>& battle) {
+        return battle->replayId;
+    });
+}
+
+void GrandBattleThread::run() {
+    _index = 0;
+    startBattle();
+}
+
+// The sequence holds itself through the listeners it leaves, and ends when none of them is left to run.
+void GrandBattleThread::startBattle() {
+    const auto expectant = make<BattleExpectant>(DataStorage::battleConfig().pvp());
+    expectant->setIsDefensiveBattle(_entry->isDefensiveBattle());
+    const auto thread = make<GrandSingleBattleThread>(replayIds(), expectant);
+    ArenaBattleResultValueObject& battle = *_entry->battles().at(_index);
+    thread->commandResult = &battle;
+    thread->onComplete.addOnce(nullptr, [self = Ref<GrandBattleThread>(this)](BattleThread& done) {
+        self->onBattleComplete(done);
+    });
+    expectant->setData(battle.source);
+}
+
+void GrandBattleThread::onBattleComplete(BattleThread& thread) {
+    closeBattleScreen();
+    ArenaBattleResultValueObject& battle = *_entry->battles().at(_index);
+    battle.result = thread.battleResult();
+    battle.win = thread.battleResult()->victory();
+    const auto data = make<GrandBattleResultValueObject>(_player, _entry, _index);
+    if (!data->isLast()) {
+        openGrandBattleScore(data).addOnce(nullptr, [self = Ref<GrandBattleThread>(this)] {
+            ++self->_index;
+            self->startBattle();
+        });
+        return;
+    }
+    if (battle.win)
+        openGrandBattleFinal(data);
+    else
+        make<MissionDefeatPopupMediator>(_player, &battle, MechanicStorage::GRAND)->open();
+}
+
+} // namespace velmora

@@ -1,0 +1,294 @@
+#include "base/game_timer.h"
+#include "features/arena/model/arena_commands.h"
+#include "features/arena/model/arena_description.h"
+#include "features/arena/ui/arena_panels.h"
+#include "features/arena/ui/grand_popup_mediator.h"
+#include "game/assets/item_textures.h"
+#include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
+#include "game/data/refillable_storage.h"
+#include "game/data/rule_storage.h"
+#include "game/markers/markers.h"
+#include "game/player/game_model.h"
+#include "game/player/refillables.h"
+#include "game/tutorial/tutorial.h"
+#include "game/ui/resources/reward_animations.h"
+#include "game/ui/tiles/hero_portrait.h"
+#include "game/ui/tooltips/tooltip.h"
+
+namespace velmora {
+
+using Translate::translate;
+
+/// Glows while the coins ready to collect reach the rule's reminder.
+class GrandAreaButtonNotifyController : public BaseGlowButtonNotifyController {
+public:
+    using BaseGlowButtonNotifyController::BaseGlowButtonNotifyController;
+
+protected:
+    void setupTriggers() override { watch(GameModel::player().grand->onCoinsUpdate); }
+    bool check() override {
+        return GameModel::player().grand->currentCoins() >= DataStorage::rule().arenaRule->grandRewardNotifyPrize;
+    }
+};
+
+/// Glows while a grand battle is left and no wait runs.
+class GrandAreaFightButtonNotifyController : public BaseGlowButtonNotifyController {
+public:
+    using BaseGlowButtonNotifyController::BaseGlowButtonNotifyController;
+
+protected:
+    void setupTriggers() override {
+        watch(entry(DataStorage::arena().grand.refillableBattleId).signal_update,
+              entry(DataStorage::arena().grand.refillableCooldownId).signal_update);
+    }
+    bool check() override {
+        return entry(DataStorage::arena().grand.refillableBattleId).value() > 0 &&
+               entry(DataStorage::arena().grand.refillableCooldownId).refillTimeLeft() == 0;
+    }
+
+private:
+    static PlayerRefillableEntry& entry(int id) { return *GameModel::player().refillable->getById(id); }
+};
+
+namespace {
+
+class GrandPopupClip : public PopupClipBase {
+public:
+    std::array<Ref<MiniHeroTeamRenderer>, 3> teams;
+    Child<MiniHeroTeamRenderer> team1{this, "team1"};
+    Child<MiniHeroTeamRenderer> team2{this, "team2"};
+    Child<MiniHeroTeamRenderer> team3{this, "team3"};
+    Child<ClipLabel> tf_label_1{this, "tf_label_1"};
+    Child<ClipLabel> tf_label_2{this, "tf_label_2"};
+    Child<ClipLabel> tf_label_3{this, "tf_label_3"};
+    Child<ClipLabel> tf_label_defenders{this, "tf_label_defenders"};
+    Child<ClipLabel> tf_label_power{this, "tf_label_power"};
+    Child<ClipLabel> tf_power{this, "tf_power"};
+    Child<ClipSprite> icon_power{this, "icon_power"};
+    Child<ClipLabel> tf_label_place{this, "tf_label_place"};
+    Child<ClipLabel> tf_place{this, "tf_place"};
+    Child<ClipLabel> tf_label_reward{this, "tf_label_reward"};
+    Child<ClipLabel> tf_amount{this, "tf_amount"};
+    Child<GuiClipImage> icon_reward{this, "icon_reward"};
+    Child<ClipSprite> icon_has_reward{this, "icon_has_reward"};
+    Child<ClipButtonLabeledGlow> button_collect{this, "button_collect"};
+    Child<ClipLabel> tf_label_placement_reward{this, "tf_label_placement_reward"};
+    Child<ClipLabel> tf_placement_amount{this, "tf_placement_amount"};
+    Child<GuiClipImage> icon_reward_placement{this, "icon_reward_placement"};
+    Child<ArenaBattleCountClip> battle_count_panel{this, "battle_count_panel"};
+    Child<ArenaCooldownsClip> cooldowns_panel{this, "cooldowns_panel"};
+    Child<ClipButtonLabeledGlow> button_start{this, "button_start"};
+    Child<ClipButtonLabeled> button_defenders{this, "button_defenders"};
+    Child<ClipButtonLabeled> button_logs{this, "button_logs"};
+    Child<ClipButtonLabeled> button_rules{this, "button_rules"};
+    Child<ClipButtonLabeled> button_shop{this, "button_shop"};
+    Child<ClipButtonLabeled> button_top{this, "button_top"};
+    Child<ClipLabel> tf_label_no_defenders{this, "tf_label_no_defenders"};
+    Child<ClipButtonLabeled> button_no_defenders{this, "button_no_defenders"};
+    Child<ClipSprite> line{this, "line"};
+
+    void setNode(const Node& node) override {
+        PopupClipBase::setNode(node);
+        teams = {team1, team2, team3};
+    }
+
+    /// The wait and its skip show only while they matter.
+    void setSkipAvailable(bool available) { cooldowns_panel->graphics()->setVisible(available); }
+};
+
+/// The grand arena: three defences and their power, the place and its coins, the battles and the wait.
+class GrandPopup : public ThemePopup<GrandPopupClip, GrandPopupMediator>, public IEscClosable {
+public:
+    explicit GrandPopup(GrandPopupMediator* owner) : ThemePopup(owner, "dialog_grand_arena", "grandArena") {}
+
+    void onDeactivate() override {
+        ThemePopup::onDeactivate();
+        _collections.clear();
+        if (_rewardAnimations)
+            _rewardAnimations->complete();
+    }
+
+    void dispose() override {
+        onDeactivate();
+        if (_rewardAnimations)
+            _rewardAnimations->dispose();
+        ThemePopup::dispose();
+    }
+
+private:
+    void build() override {
+        GrandPopupMediator& grand = *mediator;
+        _rewardAnimations = make<RewardAnimations>();
+        clip->setTitle(translate("UI_DIALOG_GRAND_TITLE"));
+        clip->tf_label_defenders->setText(translate("UI_DIALOG_GRAND_ARENA_TF_LABEL_DEFENDERS"));
+        clip->tf_label_reward->setText(translate("UI_DIALOG_GRAND_ARENA_TF_LABEL_REWARD"));
+        clip->tf_label_placement_reward->setText(translate("UI_DIALOG_GRAND_ARENA_TF_LABEL_PLACEMENT_REWARD"));
+        clip->tf_label_place->setText(translate("UI_DIALOG_GRAND_ARENA_TF_LABEL_PLACE"));
+        clip->tf_label_power->setText(translate("UI_DIALOG_GRAND_ARENA_TF_LABEL_POWER"));
+        clip->tf_label_no_defenders->setText(translate("UI_DIALOG_GRAND_ARENA_TF_LABEL_NO_DEFENDERS"));
+        clip->battle_count_panel->tf_header->setText(translate("UI_DIALOG_ARENA_BATTLE_COUNT"));
+        clip->tf_label_1->setText("1");
+        clip->tf_label_2->setText("2");
+        clip->tf_label_3->setText("3");
+
+        clip->button_shop->initialize(translate("UI_DIALOG_ARENA_SHOP"), {&grand, &GrandPopupMediator::action_toShop});
+        clip->button_rules->initialize(translate("UI_DIALOG_ARENA_RULES"), {&grand, &GrandPopupMediator::action_toRules});
+        clip->button_logs->initialize(translate("UI_DIALOG_ARENA_LOGS"), {&grand, &GrandPopupMediator::action_toLogs});
+        clip->button_top->initialize(translate("UI_DIALOG_GRAND_RATING"), {&grand, &GrandPopupMediator::action_toRating});
+        clip->button_defenders->initialize(translate("UI_DIALOG_ARENA_MY_TEAM_SETUP"),
+                                           {&grand, &GrandPopupMediator::action_setupTeam});
+        clip->button_start->initialize(translate("UI_DIALOG_GRAND_ARENA_TO_BATTLE"),
+                                       {&grand, &GrandPopupMediator::action_findEnemies});
+        clip->button_no_defenders->initialize(translate("UI_DIALOG_GRAND_ARENA_SELECT_DEFENDERS"),
+                                              {&grand, &GrandPopupMediator::action_setupTeam});
+        clip->button_no_defenders->setFontSize(24);
+        clip->button_collect->initialize(translate("UI_DIALOG_ARENA_GET"), {this, &GrandPopup::collect});
+        clip->cooldowns_panel->btn_skip_cooldown->signal_click.add(
+            &grand, &GrandPopupMediator::action_skipCooldown_immediate);
+        clip->battle_count_panel->battle_count_refillable->btn_plus->signal_click.add(
+            this, [this] { mediator->action_buyTries(false); });
+
+        clip->icon_has_reward->graphics()->setVisible(false);
+        Texture* coin = AssetStorageUtil::getItemGUIIcon(*grand.shopResource());
+        clip->icon_reward->image()->setTexture(coin);
+        clip->icon_reward_placement->image()->setTexture(coin);
+
+        grand.onCoinsUpdate().add(this, &GrandPopup::updateCoins);
+        grand.onDefendersUpdate().add(this, &GrandPopup::updateDefenders);
+        grand.onPlaceUpdate().add(this, &GrandPopup::updatePlace);
+        grand.onAttemptsCountUpdate.add(this, &GrandPopup::updateBattleCount);
+        grand.onButtonsLock.add(this, [this] { setTouchable(false); });
+        grand.onButtonsUnlock.add(this, [this] { setTouchable(true); });
+        GameTimer::instance().oneSecTimer.add(this, &GrandPopup::tick);
+
+        updatePlace();
+        updateDefenders();
+        updateBattleCount();
+        tick();
+        attachMarker<GrandAreaButtonNotifyController>(clip->button_collect);
+        attachMarker<GrandAreaFightButtonNotifyController>(clip->button_start);
+    }
+
+    void updatePlace() {
+        clip->tf_place->setText(placeText(mediator->place()));
+        clip->tf_placement_amount->setText(
+            Translate::translateArgs("UI_DIALOG_GRAND_PLACEMENT_REWARD", mediator->coinsByHour()));
+        const bool placed = mediator->place() != 0;
+        for (ClipButtonLabeled* button : {static_cast<ClipButtonLabeled*>(clip->button_start),
+                                          static_cast<ClipButtonLabeled*>(clip->button_collect)}) {
+            button->setEnabled(placed);
+            button->graphics()->setAlpha(placed ? 1 : 0.5);
+        }
+        for (ClipLabel* label : {clip->tf_label_1.get(), clip->tf_label_2.get(), clip->tf_label_3.get(),
+                                 clip->tf_label_power.get(), clip->tf_power.get()})
+            label->setVisible(placed);
+        for (const Ref<MiniHeroTeamRenderer>& team : clip->teams)
+            team->graphics()->setVisible(placed);
+        clip->icon_power->graphics()->setVisible(placed);
+        clip->button_defenders->graphics()->setVisible(placed);
+        clip->line->graphics()->setVisible(placed);
+        clip->tf_label_no_defenders->setVisible(!placed);
+        clip->button_no_defenders->graphics()->setVisible(!placed);
+    }
+
+    void updateDefenders() {
+        const auto defenders = mediator->defenders();
+        for (size_t team = 0; team < clip->teams.size(); ++team)
+            clip->teams[team]->setTeam(team < defenders.size() ? defenders[team] : std::vector<Ref<HeroEntryValueObject>>());
+        clip->tf_power->setText(NumberUtils::numberToString(mediator->defendersPower()));
+    }
+
+    void updateBattleCount() {
+        clip->battle_count_panel->setValues(mediator->attemptsCount(), mediator->attemptsMaxCount());
+        updateSkipOffer();
+        clip->cooldowns_panel->update(*mediator);
+    }
+
+    void updateSkipOffer() {
+        clip->setSkipAvailable(mediator->skippedCooldowns() < 1 && mediator->attemptsCount() > 0);
+    }
+
+    void updateCoins() {
+        if (!clip)
+            return;
+        clip->icon_has_reward->graphics()->setVisible(false);
+        clip->tf_amount->setText(NumberUtils::numberToString(mediator->farmableCoins()));
+    }
+
+    void tick() {
+        if (!clip)
+            return;
+        updateSkipOffer();
+        clip->cooldowns_panel->update(*mediator);
+        updateCoins();
+    }
+
+    void collect() {
+        const Ref<CommandGrandFarmCoins> farm = mediator->action_getCoins();
+        if (!farm)
+            return;
+        _collections.push_back(farm);
+        farm->onClientExecute(this, [this](CommandGrandFarmCoins& done) {
+            std::erase(_collections, Ref<CommandGrandFarmCoins>(&done));
+            if (!done.reward() || done.reward()->outputDisplay().empty())
+                return;
+            _rewardAnimations->showAndLockPanels(*done.reward());
+            _rewardAnimations->animItem(*clip->icon_reward->graphics(), *done.reward()->outputDisplay().front(),
+                                        *done.reward());
+        });
+    }
+
+    Ref<RewardAnimations> _rewardAnimations;
+    std::vector<Ref<CommandGrandFarmCoins>> _collections;
+};
+
+class GrandSelectEnemyPopupClip : public PopupClipBase {
+public:
+    Child<ClipButtonLabeled> button_refresh{this, "button_refresh"};
+    Children<ArenaEnemyPanelClip> enemy{this, "enemy"};
+};
+
+/// Three grand enemies to choose from; a rival's hidden teams are explained on his panel.
+class GrandSelectEnemyPopup : public ThemePopup<GrandSelectEnemyPopupClip, GrandSelectEnemyPopupMediator>,
+                              public IEscClosable {
+public:
+    explicit GrandSelectEnemyPopup(GrandSelectEnemyPopupMediator* owner)
+        : ThemePopup(owner, "dialog_grand_select_enemy") {}
+
+private:
+    void build() override {
+        clip->setTitle(translate("UI_DIALOG_GRAND_SELECT_ENEMY_TITLE"));
+        clip->button_refresh->initialize(translate("UI_DIALOG_ARENA_REROLL"),
+                                         {mediator, &GrandSelectEnemyPopupMediator::action_refresh});
+        for (const Ref<ArenaEnemyPanelClip>& panel : clip->enemy)
+            panel->signal_pick.add(this, [this](const Ref<PlayerArenaEnemy>& enemy) { mediator->action_select(enemy); });
+        mediator->enemyList().onValue(this, &GrandSelectEnemyPopup::showEnemies);
+    }
+
+    /// A rival who hides teams says why when his panel is pressed.
+    void showEnemies(const ArenaEnemies& enemies) {
+        for (size_t index = 0; index < clip->enemy.size(); ++index) {
+            ArenaEnemyPanelClip& panel = *clip->enemy[index];
+            panel.setData(index < enemies.size() ? enemies[index] : nullptr);
+            TooltipHelper::removeTooltip(panel.graphics());
+            if (index >= enemies.size())
+                continue;
+            if (const auto why =
+                    DataStorage::rule().arenaRule->resolveGrandHideTopMessage(enemies[index]->visibleTeams()))
+                TooltipHelper::setTooltip(panel.graphics(), TooltipVO::text(*why));
+        }
+    }
+};
+
+} // namespace
+
+Ref<PopupBase> GrandPopupMediator::createPopup() {
+    return make<GrandPopup>(this);
+}
+
+Ref<PopupBase> GrandSelectEnemyPopupMediator::createPopup() {
+    return make<GrandSelectEnemyPopup>(this);
+}
+
+} // namespace velmora

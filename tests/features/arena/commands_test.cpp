@@ -1,0 +1,109 @@
+#include "features/arena/model/arena_commands.h"
+#include "game/player/player.h"
+#include "game/player/refillables.h"
+#include "game/data/data_storage.h"
+#include "features/arena/model/arena_description.h"
+#include "features/heroes/model/hero_description.h"
+#include "support/client/client_fixture.h"
+
+namespace velmora::test {
+namespace {
+
+class ArenaCommands : public ClientTest {
+protected:
+    PlayerRefillableEntry& tries() const {
+        return *player().refillable->getById(DataStorage::arena().arena.refillableBattleId);
+    }
+    PlayerRefillableEntry& cooldown() const {
+        return *player().refillable->getById(DataStorage::arena().arena.refillableCooldownId);
+    }
+    const ArenaEnemies& enemies() const { return *player().arena->getEnemies(); }
+};
+
+TEST_F(ArenaCommands, TheVeteranStandsInBothLaddersAndIsOfferedBetterPlaces) {
+    login(Profile::Veteran);
+    EXPECT_EQ(player().arena->getPlace(), 37);
+    EXPECT_EQ(player().arena->bestPlace(), 21);
+    EXPECT_EQ(player().grand->getPlace(), 64);
+    EXPECT_EQ(player().grand->getDefenders().size(), 3u);
+
+    complete(sendCommand<CommandArenaFindEnemies>());
+    ASSERT_EQ(enemies().size(), 3u);
+    for (const Ref<PlayerArenaEnemy>& enemy : enemies()) {
+        EXPECT_LT(enemy->place(), 37);
+        EXPECT_EQ(enemy->getTeam(0).size(), 5u);
+        EXPECT_GT(enemy->power(), 0);
+        EXPECT_FALSE(enemy->nickname().empty());
+    }
+
+    complete(sendCommand<CommandGrandFindEnemies>());
+    for (const Ref<PlayerArenaEnemy>& enemy : *player().grand->getEnemies()) {
+        const int shown = enemy->place() <= 10 ? 0 : enemy->place() <= 50 ? 1 : 2;
+        EXPECT_EQ(enemy->getTeam(shown).size(), 0u) << "place " << enemy->place();
+        if (shown > 0)
+            EXPECT_EQ(enemy->getTeam(shown - 1).size(), 5u) << "place " << enemy->place();
+    }
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(ArenaCommands, AnAttackSpendsATryAndTheWaitAndMovesThePlaceOnAWin) {
+    login(Profile::Veteran);
+    complete(sendCommand<CommandArenaBuyBattles>());
+    EXPECT_EQ(tries().value(), 5);
+    complete(sendCommand<CommandArenaFindEnemies>());
+    const Ref<PlayerArenaEnemy> target = enemies().back();
+    const UnitList team = player().arena->getValidDefenders(player());
+
+    bool completedBeforeTheModel = false;
+    const auto attack = make<CommandArenaAttack>(target, team);
+    attack->signal_complete.add(this, [&] { completedBeforeTheModel = tries().value() == 5; });
+    executeRPCCommand(attack);
+    complete(attack);
+
+    EXPECT_TRUE(completedBeforeTheModel);
+    ASSERT_TRUE(attack->battleResult());
+    EXPECT_EQ(attack->battleResult()->oldPlace, 37);
+    EXPECT_EQ(player().arena->getPlace(), attack->battleResult()->win ? target->place() : 37);
+    EXPECT_EQ(tries().value(), 4);
+    EXPECT_EQ(cooldown().value(), 0);
+    EXPECT_NE(enemies().front(), target);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(ArenaCommands, TheServerRefusesAnAttackOnSomeoneNotOffered) {
+    login(Profile::Veteran);
+    complete(sendCommand<CommandArenaBuyBattles>());
+    Json stranger = Json::object({{"userId", "800001"}, {"place", 1}});
+    executeRPCCommand(make<CommandArenaAttack>(make<PlayerArenaEnemy>(stranger),
+                                               player().arena->getValidDefenders(player())));
+    settle();
+    EXPECT_THAT(takeErrors(), testing::Not(testing::IsEmpty()));
+}
+
+TEST_F(ArenaCommands, TheGrandLogGroupsEachAttackAndFixesTheLostDefences) {
+    login(Profile::Veteran);
+    std::vector<Ref<GrandBattleResult>> entries;
+    const auto logs = make<CommandGrandGetLogs>();
+    logs->signal_resultLogs.add(this, [&](const std::vector<Ref<GrandBattleResult>>& got) { entries = got; });
+    executeRPCCommand(logs);
+    complete(logs);
+    ASSERT_EQ(entries.size(), 5u);
+    EXPECT_TRUE(entries[0]->isDefensiveBattle());
+    EXPECT_EQ(entries[1]->battles().size(), 2u);
+    EXPECT_EQ(entries[3]->battles().size(), 3u);
+    for (size_t battle = 0; battle < entries[3]->battles().size(); ++battle)
+        EXPECT_EQ(entries[3]->battles()[battle]->source["result"]["battleOrder"].asInt(), static_cast<int>(battle));
+}
+
+TEST_F(ArenaCommands, CollectingPaysTheWholeCoinsOfTheHoursAtThePlace) {
+    login(Profile::Veteran);
+    const int farmed = player().grand->currentCoins();
+    EXPECT_EQ(farmed, 2 * player().grand->coinsByHour());
+    const auto farm = complete(sendCommand<CommandGrandFarmCoins>());
+    ASSERT_TRUE(farm->reward());
+    EXPECT_EQ(player().grand->currentCoins(), 0);
+    expectModelMatchesFreshLogin();
+}
+
+} // namespace
+} // namespace velmora::test

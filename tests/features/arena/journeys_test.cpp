@@ -1,0 +1,230 @@
+// The classic arena played by taps from the town, against the sandbox's rivals.
+
+#include "features/arena/model/arena_description.h"
+#include "features/arena/model/player_arena_data.h"
+#include "base/game_timer.h"
+#include "features/battles/model/battle_thread.h"
+#include "features/battles/model/battles_manager.h"
+#include "game/core/game_core.h"
+#include "game/data/rule_storage.h"
+#include "features/battles/ui/battle_screen.h"
+#include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
+#include "game/player/player.h"
+#include "game/player/player_inventory.h"
+#include "game/player/refillables.h"
+#include "sandbox/economy.h"
+#include "sandbox/units.h"
+#include "support/client/player_driver.h"
+
+namespace velmora::test {
+namespace {
+
+class ArenaJourney : public GameTest {
+protected:
+    PlayerRefillableEntry& refillable(int id) const { return *player().refillable->getById(id); }
+    PlayerRefillableEntry& tries() const { return refillable(DataStorage::arena().arena.refillableBattleId); }
+    PlayerRefillableEntry& cooldown() const {
+        return refillable(DataStorage::arena().arena.refillableCooldownId);
+    }
+
+    /// Plays the battle that the attack has started, on auto and at once.
+    void fightToTheEnd() {
+        waitUntil(isBattleShown);
+        BattleThread& thread = *BattleScreen::instance().thread();
+        waitUntil([&] {
+            if (!thread.completed())
+                thread.fastCompleteBattle();
+            return thread.completed();
+        });
+        settle();
+        rest();
+    }
+
+    /// The attack picker when the player has more heroes than a team holds.
+    void startIfAsked() {
+        rest();
+        if (isShown("button_start"))
+            tap("button_start");
+    }
+};
+
+TEST_F(ArenaJourney, ANewcomerGetsADefenceAndAPlaceAndClimbsByAWin) {
+    login();
+    arrange([](sandbox::Call& call) {
+        call.player.set("level", 10);
+        // Strong enough to beat the rivals at the bottom of the ladder.
+        for (int id : {1, 2, 3})
+            call.player.objectAt("heroes").set(id, sandbox::makeUnit(call, id, 60, 6, 10));
+    });
+    tap("button_arena");
+    EXPECT_EQ(topWindowName(), "arena");
+    EXPECT_EQ(network().calls("arenaSetHeroes").size(), 1u);
+    EXPECT_EQ(network().calls("arenaFindEnemies").size(), 1u);
+    const int start = player().arena->getPlace();
+    ASSERT_GT(start, 0);
+    EXPECT_EQ(text("tf_place"), std::to_string(start));
+    ASSERT_TRUE(isShown("player_3"));
+
+    const int coins = player().inventory->getItemCount(DataStorage::coin().getByIdent("arena"));
+    const int target = player().arena->getEnemies()->front()->place();
+    tap("player_1/button_attack");
+    fightToTheEnd();
+
+    ASSERT_EQ(topWindowName(), "arenaVictoryPopup");
+    EXPECT_EQ(text("tf_place_before"), std::to_string(start));
+    EXPECT_EQ(text("tf_place_after"), std::to_string(target));
+    EXPECT_EQ(player().arena->getPlace(), target);
+    EXPECT_GT(player().inventory->getItemCount(DataStorage::coin().getByIdent("arena")), coins);
+    tap("button_ok");
+    EXPECT_EQ(text("tf_place"), std::to_string(target));
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(ArenaJourney, WithoutTriesOrWhileTheWaitRunsTheAttackGoesOnAfterTheRefill) {
+    login(Profile::Veteran);
+    GamePopupManager::closeAll();
+    tap("button_arena");
+    ASSERT_EQ(tries().value(), 0);
+    const int gems = player().starmoney();
+
+    tap("player_3/button_attack");
+    EXPECT_EQ(topWindowName(), "arena_battle");
+    tap("button_buy");
+    startIfAsked();
+    fightToTheEnd();
+    EXPECT_EQ(tries().value(), tries().maxValue() - 1);
+    EXPECT_EQ(cooldown().value(), 0);
+    EXPECT_LT(player().starmoney(), gems);
+    pressBack();
+    rest();
+
+    tap("player_1/button_attack");
+    EXPECT_EQ(topWindowName(), "arena_cooldown");
+    tap("btn_skip_cooldown");
+    startIfAsked();
+    fightToTheEnd();
+    EXPECT_EQ(tries().value(), tries().maxValue() - 2);
+    EXPECT_EQ(network().calls("arenaAttack").size(), 2u);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(ArenaJourney, TheVeteranSetsHisDefenceWatchesItAndSeesARivalAttackItOnANewDay) {
+    login(Profile::Veteran);
+    GamePopupManager::closeAll();
+    tap("button_arena");
+    const std::string power = text("tf_my_power");
+    tap("btn_team");
+    tap("member_4");
+    const std::string picked = text("tf_my_power");
+    EXPECT_NE(picked, power);
+    tap("button_start");
+    EXPECT_EQ(topWindowName(), "arena");
+    EXPECT_EQ(text("tf_my_power"), picked);
+    EXPECT_EQ(player().arena->getDefenders()[0].size(), 4u);
+
+    tap("btn_logs");
+    ASSERT_EQ(topWindowName(), "ArenaLogPopup");
+    // The second row is a defence: the rival attacked from below.
+    tap("button_camera#1");
+    fightToTheEnd();
+    EXPECT_FALSE(isBattleShown());
+    EXPECT_EQ(network().calls("battleGetReplay").size(), 1u);
+    tap("button_info#1");
+    EXPECT_NE(topWindowName(), "ArenaLogPopup");
+    pressBack();
+    pressBack();
+    EXPECT_EQ(topWindowName(), "arena");
+
+    // A defence of one weak hero, which the rival below is sure to beat.
+    arrange([](sandbox::Call& call) {
+        call.player.objectAt("heroes").set(4, sandbox::makeUnit(call, 4, 1));
+        call.player.objectAt("arena").set("heroes", std::vector<int>{4});
+    });
+    tap("button_arena");
+    const int place = player().arena->getPlace();
+    Scheduler::instance().skip((GameTimer::instance().nextDayTimestamp() - GameTimer::instance().currentServerTime() + 5) * 1000);
+    wait(1100);
+    settle();
+    rest();
+    EXPECT_EQ(player().arena->getPlace(), place + 1);
+    EXPECT_EQ(text("tf_place"), std::to_string(place + 1));
+    tap("btn_logs");
+    EXPECT_TRUE(isShown("tf_defence_defeat"));
+    EXPECT_EQ(text("tf_place_down"), std::to_string(place + 1)) << "the place that the attacker left";
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(ArenaJourney, TheVeteranPlaysAGrandSeriesAgainstARivalWithHiddenTeams) {
+    login(Profile::Veteran);
+    GamePopupManager::closeAll();
+    tap("button_grand");
+    ASSERT_EQ(topWindowName(), "grandArena");
+    tap("button_defenders");
+    for (int team = 0; team < 3; ++team)
+        tap("button_start");
+    EXPECT_EQ(topWindowName(), "grandArena");
+    EXPECT_EQ(network().calls("grandSetHeroes").size(), 1u);
+
+    tap("button_start");
+    ASSERT_TRUE(isShown("enemy$2"));
+    // The best of the three shows the fewest teams.
+    tap("enemy$0/button_attack");
+    const auto& enemy = *player().grand->getEnemies();
+    EXPECT_TRUE(isShown("tf_label_enemy_team_hidden") || enemy.front()->getTeam(2).empty());
+    for (int team = 0; team < 3; ++team) {
+        if (!isShown("enemy_team_list"))
+            EXPECT_EQ(text("tf_label_enemy_team_hidden"),
+                      *DataStorage::rule().arenaRule->resolveGrandHideTopMessage(enemy.front()->place() <= 50 ? 1 : 2));
+        tap("button_start");
+    }
+    int between = 0;
+    for (int battle = 0; battle < 3; ++battle) {
+        fightToTheEnd();
+        if (topWindowName() != "GrandBattleResultSinglePopup")
+            break;
+        ++between;
+        EXPECT_THAT(text("tf_score"), testing::MatchesRegex("[0-1] : [0-1]"));
+        tap("button_continue");
+    }
+    EXPECT_GE(between, 1) << "a series has two battles at least";
+    EXPECT_THAT(topWindowName(), testing::AnyOf("GrandBattleResultFinalPopup", "mission_defeat"));
+    EXPECT_EQ(network().calls("grandAttack").size(), 1u);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(ArenaJourney, TheVeteranCollectsHisCoinsAndLooksBackOverHisGrandBattles) {
+    login(Profile::Veteran);
+    GamePopupManager::closeAll();
+    tap("button_grand");
+    const auto* coin = DataStorage::coin().getByIdent("grand_arena");
+    const int owned = player().inventory->getItemCount(coin);
+    const int farmed = player().grand->currentCoins();
+    ASSERT_GT(farmed, 0);
+    tap("button_collect");
+    EXPECT_EQ(player().inventory->getItemCount(coin), owned + farmed);
+    EXPECT_EQ(text("tf_amount"), "0");
+
+    tap("button_logs");
+    // The fourth attack of the log is a series of three; the second its only one of two.
+    tap("button_open#3");
+    EXPECT_TRUE(isShown("battles$2"));
+    tap("battles$1/button_replay");
+    fightToTheEnd();
+    EXPECT_EQ(network().calls("battleGetReplay").size(), 1u);
+    pressBack();
+    pressBack();
+
+    tap("button_rules");
+    EXPECT_EQ(text("tf_place"), "64");
+    EXPECT_THAT(text("tf_label_reward"), testing::HasSubstr("37"));
+    pressBack();
+    pressBack();
+    tap("button_arena");
+    tap("btn_rules");
+    EXPECT_EQ(text("tf_place"), "37");
+    expectModelMatchesFreshLogin();
+}
+
+} // namespace
+} // namespace velmora::test

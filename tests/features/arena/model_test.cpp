@@ -1,0 +1,232 @@
+#include "base/game_timer.h"
+#include "features/arena/model/arena_commands.h"
+#include "features/arena/model/arena_description.h"
+#include "features/arena/model/arena_log_entry.h"
+#include "features/arena/ui/arena_popup_mediator.h"
+#include "features/arena/ui/arena_rules.h"
+#include "features/arena/ui/arena_team_gather.h"
+#include "features/arena/ui/grand_popup_mediator.h"
+#include "features/battles/model/battle_thread.h"
+#include "features/heroes/model/player_hero_data.h"
+#include "features/teams/model/player_team_data.h"
+#include "game/data/data_storage.h"
+#include "game/data/profile_storages.h"
+#include "game/player/player.h"
+#include "game/player/refillables.h"
+#include "game/player/user_info.h"
+#include "sandbox/economy.h"
+#include "support/client/player_driver.h"
+
+namespace velmora::test {
+namespace {
+
+class ArenaModel : public GameTest {
+protected:
+    ArenaModel() {
+        login(Profile::Veteran);
+        GamePopupManager::closeAll();
+    }
+
+    static Json unit(int id, int level) { return Json::object({{"id", id}, {"level", level}, {"star", 2}}); }
+};
+
+TEST_F(ArenaModel, AnEnemyRecordGivesItsTeamsAndMakesUpWhatItLacks) {
+    const PlayerArenaEnemy grand(Json::object({{"userId", "1000"},
+                                                {"place", 12},
+                                                {"heroes", Json::array({Json::array({unit(1, 30), unit(2, 42)}),
+                                                                        Json::array({unit(3, 10)}),
+                                                                        Json::array({unit(4, 10)})})}}));
+    EXPECT_EQ(grand.teamCount(), 3);
+    EXPECT_TRUE(grand.getTeam(3).empty());
+    EXPECT_EQ(&grand.getTeam(3), &grand.getTeam(7)) << "one hidden team for every missing index";
+    EXPECT_EQ(grand.avatarId(), 5);
+    EXPECT_EQ(grand.level(), 42);
+    EXPECT_EQ(grand.nickname(), DataStorage::nickname().getNicknameBySeed(1000));
+
+    const PlayerArenaEnemy classic(Json::object({{"userId", 7},
+                                                  {"heroes", Json::array({unit(1, 5), unit(2, 5)})},
+                                                  {"user", Json::object({{"id", "7"}, {"name", "Orla"}})}}));
+    EXPECT_EQ(classic.teamCount(), 1);
+    EXPECT_EQ(classic.getTeam(0).size(), 2u);
+    EXPECT_EQ(classic.nickname(), "Orla");
+    EXPECT_EQ(classic.avatarId(), 1) << "a record without an avatar";
+}
+
+TEST_F(ArenaModel, APlaceTakesTheLastRowThatHoldsItAndNoneOutsideThemAll) {
+    ArenaDescriptionStorage storage;
+    storage.init(Json::parse(R"({"type": {"arena": {"ident": "arena"}, "grand": {"ident": "grand"}},
+        "reward": [{"placeFrom": 1, "placeTo": 1, "grandArenaPlaceHourlyReward": {"coin": {"2": 30}}},
+                   {"placeFrom": 2, "placeTo": 10, "grandArenaPlaceHourlyReward": {"coin": {"1": 9}}},
+                   {"placeFrom": 5, "placeTo": 100, "grandArenaPlaceHourlyReward": {"coin": {"2": 7}}}]})"));
+    for (const auto& [place, from] : {std::pair{1, 1}, {4, 2}, {10, 5}, {100, 5}, {0, 0}, {101, 0}})
+        EXPECT_EQ(storage.getRewardByPlace(place).placeFrom, from) << place;
+    EXPECT_EQ(storage.getRewardByPlace(4).grandHourlyReward, 0) << "a coin map without the grand coin";
+    EXPECT_EQ(storage.getRewardByPlace(1).grandHourlyReward, 30);
+}
+
+TEST_F(ArenaModel, PlacePushesMoveOnlyTheirOwnArenaOfTheirOwnUser) {
+    const int classic = player().arena->getPlace();
+    const int grand = player().grand->getPlace();
+    const auto push = [&](Json body) { onServer([body](sandbox::Call& call) { call.push("arenaPlaceChanged", body); }); };
+    push(Json::object({{"type", "grand"}, {"place", 7}}));
+    settle();
+    EXPECT_EQ(player().grand->getPlace(), 7);
+    EXPECT_EQ(player().arena->getPlace(), classic);
+    push(Json::object({{"type", "arena"}, {"place", 0}}));
+    settle();
+    EXPECT_EQ(player().arena->getPlace(), classic);
+    EXPECT_NE(grand, 7);
+}
+
+TEST_F(ArenaModel, TheCoinsGrowByTheHourAtThePlaceHeldNowAndAreCutToWholeOnes) {
+    PlayerGrandData& grand = *player().grand;
+    const int64_t now = GameTimer::instance().currentServerTime();
+    grand.update(Json::object({{"grandPlace", 0}, {"grandCoin", 100}, {"grandCoinTime", now - 100}}));
+    EXPECT_EQ(grand.coinsByHour(), 0);
+    EXPECT_EQ(grand.currentCoins(), 100);
+    grand.update(Json::object({{"grandPlace", 64}, {"grandCoin", 100}, {"grandCoinTime", now - 3599}}));
+    const int hourly = grand.coinsByHour();
+    ASSERT_GT(hourly, 1);
+    EXPECT_EQ(grand.currentCoins(), 100 + hourly - 1) << "99.97% of an hour is not yet the last coin";
+    grand.update(Json::object({{"grandPlace", 64}}));
+    EXPECT_EQ(grand.currentCoins(), 0) << "coins that no record names";
+    EXPECT_EQ(grand.getDefenders().size(), 3u);
+    EXPECT_TRUE(grand.getDefenders()[0].empty());
+}
+
+TEST_F(ArenaModel, TheValidDefendersAreTheOwnedHeroesAtTheLevelFromTheLast) {
+    arrange([](sandbox::Call& call) {
+        call.player.objectAt("arena").set("heroes", std::vector<int>{1, 6, 3});
+    });
+    const UnitList valid = player().arena->getValidDefenders(player());
+    ASSERT_EQ(valid.size(), 2u) << "the veteran has no hero 6";
+    EXPECT_EQ(valid[0]->id, 3);
+    EXPECT_EQ(valid[1]->id, 1);
+}
+
+// Records of two attacks and a defence, newest first, in the order the server gives them.
+Json grandLog(const std::string& me) {
+    auto record = [&](const std::string& attacker, const std::string& defender, int start, int order, bool win,
+                      int oldPlace, int newPlace) {
+        return Json::object({{"id", concat(start, order)},
+                             {"userId", attacker},
+                             {"typeId", defender},
+                             {"startTime", start},
+                             {"endTime", start + 60},
+                             {"result", Json::object({{"win", win},
+                                                      {"battleOrder", order},
+                                                      {"oldPlace", oldPlace},
+                                                      {"newPlace", newPlace}})}});
+    };
+    return Json::object(
+        {{"users", Json::array({Json::object({{"id", me}}), Json::object({{"id", "9"}})})},
+         {"replays", Json::array({record(me, "9", 300, 1, true, 45, 40), record(me, "9", 300, 0, true, 45, 40),
+                                  record("9", me, 200, 0, true, 55, 55), record("9", me, 200, 1, true, 55, 55),
+                                  record(me, "9", 100, 0, false, 60, 60), record(me, "9", 100, 1, false, 60, 60)})}});
+}
+
+TEST_F(ArenaModel, TheGrandLogPacksEachAttackInBattleOrderAndGivesALostDefenceTheLostPlace) {
+    const auto entries = CommandGrandGetLogs::parseLogs(player(), grandLog(player().id()));
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0]->battles()[0]->replayId, "3000");
+    EXPECT_EQ(entries[0]->placeDirection(), 1);
+    EXPECT_EQ(entries[0]->place(), 40);
+    EXPECT_TRUE(entries[1]->isDefensiveBattle());
+    EXPECT_EQ(entries[1]->placeDirection(), -1);
+    EXPECT_EQ(entries[1]->oldPlace(), 60) << "the place carried from the entry before it";
+    EXPECT_EQ(entries[1]->newPlace(), 60);
+    EXPECT_EQ(entries[2]->place(), 60);
+}
+
+TEST_F(ArenaModel, TheRulesPayTheBetterPlaceAndNameTheOtherArenaWhenItPays) {
+    struct Case {
+        int arena, grand;
+        std::string arenaLabel, grandLabel;
+    };
+    const std::string plain = Translate::translate("UI_POPUP_ARENA_LABEL_REWARD");
+    auto byGrand = [](int place) { return Translate::translateArgs("UI_POPUP_ARENA_LABEL_REWARD_GRAND_PLACE", place); };
+    auto byArena = [](int place) { return Translate::translateArgs("UI_POPUP_ARENA_LABEL_REWARD_ARENA_PLACE", place); };
+    for (const Case& c : {Case{12, 5, byGrand(5), plain}, Case{3, 8, plain, byArena(3)}, Case{4, 4, plain, plain},
+                          Case{7, 0, plain, byArena(7)}, Case{0, 9, byGrand(9), plain}}) {
+        const ArenaRulesPopupValueObject rules(c.arena, c.grand);
+        EXPECT_EQ(rules.getArenaRewardLabel(), c.arenaLabel) << c.arena << " " << c.grand;
+        EXPECT_EQ(rules.getGrandRewardLabel(), c.grandLabel) << c.arena << " " << c.grand;
+    }
+    EXPECT_EQ(ArenaRulesPopupValueObject(0, 0).arenaPlace(), "?");
+    EXPECT_TRUE(ArenaRulesPopupValueObject(0, 0).myReward().empty());
+    const auto rows = ArenaRulesPopupValueObject(1, 1).rewardsByPlace();
+    EXPECT_TRUE(std::ranges::is_sorted(rows, {}, &ArenaRewardDescription::placeFrom));
+}
+
+TEST_F(ArenaModel, ASoftErrorUnlocksTheWindowAsAnyOtherEndDoes) {
+    server().registry().on("arenaFindEnemies",
+                           [](sandbox::Call&) { return sandbox::softError("Busy", "Try again in a moment."); });
+    const auto arena = make<ArenaPopupMediator>(player());
+    int locks = 0;
+    int unlocks = 0;
+    arena->onButtonsLock.add(this, [&] { ++locks; });
+    arena->onButtonsUnlock.add(this, [&] { ++unlocks; });
+    arena->action_rerollEnemies();
+    settle();
+    EXPECT_EQ(locks, 1);
+    EXPECT_EQ(unlocks, 1);
+    arena->dispose();
+}
+
+TEST_F(ArenaModel, TheSkipShowsThePriceOfTheNextSkipAfterEachOne) {
+    arrange([](sandbox::Call& call) { sandbox::Refillable(call, "arena_battle").add(5); });
+    make<ArenaPopupMediator>(player())->open();
+    rest();
+    const auto attack = [&](const char* panel) {
+        tap(concat(panel, "/button_attack"));
+        if (isShown("button_start"))
+            tap("button_start");
+        waitUntil(isBattleShown);
+        closeBattleScreen();
+        rest();
+    };
+    attack("player_1");
+    const std::string first = text("skip_cost");
+    tap("btn_skip_cooldown");
+    EXPECT_EQ(player().refillable->getByIdent("arena_cooldown")->value(), 1);
+    attack("player_2");
+    EXPECT_NE(text("skip_cost"), first) << "the second skip of the day costs more";
+}
+
+TEST_F(ArenaModel, AnAttackAnswerWithoutBattlesStartsNoSeriesButTellsThePlayer) {
+    server().registry().on("grandAttack", [](sandbox::Call& call) {
+        sandbox::Refillable(call, "grand_arena_battle").spend(1);
+        sandbox::Refillable(call, "grand_arena_cooldown").spend(1);
+        return Json::object({{"win", true}, {"battles", Json::array()}, {"enemies", Json::array()},
+                             {"state", Json::object({{"grandPlace", 64}})}});
+    });
+    complete(sendCommand<CommandGrandFindEnemies>());
+    const auto grand = make<GrandPopupMediator>(player());
+    grand->open();
+    rest();
+    grand->action_attack(player().grand->getEnemies()->front());
+    rest();
+    for (int team = 0; team < 3; ++team)
+        tap("button_start");
+    EXPECT_FALSE(isBattleShown());
+    EXPECT_TRUE(showsText(Translate::translate("UI_DIALOG_GRAND_BATTLE_CANNOT_BE_SHOWN")));
+    EXPECT_TRUE(player().grand->getEnemies()->empty());
+    EXPECT_EQ(player().refillable->getByIdent("grand_arena_battle")->value(), 4);
+}
+
+TEST_F(ArenaModel, LookingAtTheGrandAttackTeamsLosesNoHero) {
+    // Hero 54 is one that the veteran has yet to summon.
+    arrange([](sandbox::Call& call) {
+        call.player.objectAt("teams").set("grand", Json::array({std::vector<int>{51, 54}, std::vector<int>{52},
+                                                                std::vector<int>{53}}));
+    });
+    ASSERT_EQ(player().heroes->teamData->grandTeams()[0].size(), 2u);
+    complete(sendCommand<CommandGrandFindEnemies>());
+    make<GrandAttackTeamGatherPopupMediator>(player().grand->getEnemies()->front())->open();
+    rest();
+    pressBack();
+    EXPECT_EQ(player().heroes->teamData->grandTeams()[0].size(), 2u);
+}
+
+} // namespace
+} // namespace velmora::test

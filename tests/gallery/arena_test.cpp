@@ -1,0 +1,166 @@
+#include "features/arena/model/arena_commands.h"
+#include "features/arena/ui/arena_log.h"
+#include "features/arena/ui/arena_popup_mediator.h"
+#include "features/arena/ui/arena_refills.h"
+#include "features/arena/ui/arena_rules.h"
+#include "features/arena/ui/arena_team_gather.h"
+#include "features/arena/ui/grand_battle.h"
+#include "features/arena/ui/grand_popup_mediator.h"
+#include "features/heroes/model/player_hero_data.h"
+#include "features/teams/model/team_resolver.h"
+#include "game/player/game_model.h"
+#include "game/player/player.h"
+#include "game/ui/game_view.h"
+#include "game/ui/navigation/key_navigator.h"
+#include "game/ui/view_services.h"
+#include "support/client/gallery.h"
+
+namespace velmora::test {
+namespace {
+
+Player& veteran() {
+    return GameModel::player();
+}
+
+void openArena() {
+    make<ArenaPopupMediator>(veteran())->open();
+}
+
+/// A rival of the veteran's, as the server offers one.
+Ref<PlayerArenaEnemy> rival(TestClient& client) {
+    client.complete(sendCommand<CommandArenaFindEnemies>());
+    return veteran().arena->getEnemies()->front();
+}
+
+/// A grand attack of the veteran's against a rival, as the log tells it, from its battle `index` on.
+Ref<GrandBattleResultValueObject> grandAttack(TestClient& client, size_t entry, int index) {
+    std::vector<Ref<GrandBattleResult>> entries;
+    const auto logs = make<CommandGrandGetLogs>();
+    logs->signal_resultLogs.add(nullptr, [&](const std::vector<Ref<GrandBattleResult>>& got) { entries = got; });
+    executeRPCCommand(logs);
+    client.complete(logs);
+    return make<GrandBattleResultValueObject>(veteran(), entries.at(entry), index);
+}
+
+} // namespace
+
+GALLERY(arena, classic) {
+    openArena();
+}
+
+GALLERY(arena, classic_wait) {
+    complete(sendCommand<CommandArenaBuyBattles>());
+    const Ref<PlayerArenaEnemy> enemy = rival(*this);
+    complete(sendCommand<CommandArenaAttack>(enemy, veteran().heroes->teamGathering->gatherDefaultArenaTeam()));
+    openArena();
+}
+
+GALLERY(arena, tries_refill) {
+    make<ArenaBattlesRefillPopupMediator>()->open();
+}
+
+GALLERY(arena, cooldown_alert) {
+    complete(sendCommand<CommandArenaBuyBattles>());
+    const Ref<PlayerArenaEnemy> enemy = rival(*this);
+    complete(sendCommand<CommandArenaAttack>(enemy, veteran().heroes->teamGathering->gatherDefaultArenaTeam()));
+    make<ArenaCooldownAlertPopupMediator>()->open();
+}
+
+GALLERY(arena, defence_picker) {
+    make<ArenaDefenderTeamGatherPopupMediator>(veteran().arena->getValidDefenders(veteran()))->open();
+}
+
+GALLERY(arena, attack_picker) {
+    make<ArenaAttackTeamGatherPopupMediator>(rival(*this))->open();
+}
+
+GALLERY(arena, victory) {
+    auto result = make<ArenaBattleResultValueObject>();
+    result->oldPlace = 120;
+    result->newPlace = 35;
+    result->reward.emplace(Json::parse(R"({"gold": 2000, "coin": {"1": 30}})"));
+    result->result = make<MultiBattleResult>();
+    for (const UnitDescription* unit : veteran().heroes->teamGathering->gatherDefaultArenaTeam())
+        result->result->attackers.push_back(UnitEntryValueObject::create(unit));
+    result->result->setVictory(3);
+    view().navigator->navigateTo("arenaVictoryPopup", {}, result);
+}
+
+GALLERY(arena, log) {
+    openArena();
+    tap("btn_logs");
+}
+
+GALLERY(arena, rules) {
+    openArena();
+    tap("btn_rules");
+}
+
+GALLERY(arena, grand) {
+    make<GrandPopupMediator>(veteran())->open();
+}
+
+GALLERY(arena, grand_newcomer) {
+    arrange([](sandbox::Call& call) { call.player.remove("grand"); });
+    make<GrandPopupMediator>(veteran())->open();
+}
+
+GALLERY(arena, grand_select_enemy) {
+    make<GrandPopupMediator>(veteran())->open();
+    tap("button_start");
+}
+
+GALLERY(arena, grand_attack_picker) {
+    complete(sendCommand<CommandGrandFindEnemies>());
+    make<GrandAttackTeamGatherPopupMediator>(veteran().grand->getEnemies()->front())->open();
+}
+
+GALLERY(arena, grand_defence_picker) {
+    make<GrandDefendersTeamGatherPopupMedaitor>(veteran().grand->getDefenders())->open();
+}
+
+GALLERY(arena, grand_log) {
+    make<GrandPopupMediator>(veteran())->open();
+    tap("button_logs");
+}
+
+GALLERY(arena, grand_log_three_battles) {
+    make<GrandPopupMediator>(veteran())->open();
+    tap("button_logs");
+    tap("button_open#3");
+}
+
+GALLERY(arena, grand_log_two_battles) {
+    make<GrandPopupMediator>(veteran())->open();
+    tap("button_logs");
+    tap("button_open#1");
+}
+
+GALLERY(arena, grand_rules) {
+    make<GrandPopupMediator>(veteran())->open();
+    tap("button_rules");
+}
+
+GALLERY(arena, grand_score) {
+    openGrandBattleScore(grandAttack(*this, 3, 0));
+}
+
+GALLERY(arena, grand_final) {
+    openGrandBattleFinal(grandAttack(*this, 3, 2));
+}
+
+GALLERY(arena, log_entry) {
+    complete(sendCommand<CommandArenaGetLog>());
+    const auto log = complete(sendCommand<CommandArenaGetLog>());
+    ArenaLogPopupMediator::showEntry(ArenaLogEntryVOProxy::create(log->resultLog().at(1), veteran()));
+}
+
+GALLERY(arena, grand_cooldown_alert) {
+    make<GrandCooldownAlertPopupMediator>()->open();
+}
+
+GALLERY(arena, grand_refill) {
+    make<GrandBattlesRefillPopupMediator>()->open();
+}
+
+} // namespace velmora::test
