@@ -20,7 +20,12 @@
 #include "features/quests/ui/quest_navigation.h"
 #include "features/quests/ui/special_quest_event_popup.h"
 #include "features/runes/ui/hero_rune_popup.h"
+#include "features/shops/model/shop_data.h"
+#include "features/shops/ui/merchant_windows.h"
+#include "features/shops/ui/shop_popup.h"
+#include "features/shops/ui/single_shop_popup.h"
 #include "features/titans/ui/titan_list_popup.h"
+#include "features/tower/ui/tower_windows.h"
 #include "game/player/game_model.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
@@ -66,13 +71,21 @@ void registerWindowKeys(KeyNavigator& keys) {
     keys.registerExecutor("quests", QuestListPopupMediator::getExecutor());
     keys.registerExecutor(QuestListPopupMediator::WINDOW_NAME_NORMAL, QuestListPopupMediator::getExecutor());
     keys.registerExecutor(QuestListPopupMediator::WINDOW_NAME_DAILY, QuestListPopupMediator::getExecutor());
-    keys.registerExecutor(SpecialQuestEventPopupMediator::WINDOW_NAME, SpecialQuestEventPopupMediator::getExecutor());
+    keys.registerExecutor(SpecialQuestEventPopupMediator::WINDOW_NAME,
+                          SpecialQuestEventPopupMediator::getExecutor());
     keys.registerExecutor("daily_bonus", SpecialQuestEventPopupMediator::getDailyBonusExecutor());
 
     // TODO(chests): "chest", "artifactChest", "summoningCirclePopUp", "offerSummoningCircle",
     // "three_boxes_event_main_window"
 
-    // TODO(shops): "store", "single_shop", "equipShop", and the consumable "raidTicket"
+    keys.registerExecutor(ShopPopup::WINDOW_NAME, ShopPopup::getExecutor(std::string(ShopType::MERCHANT)));
+    keys.registerExecutor(SingleShopPopup::WINDOW_NAME, SingleShopPopup::getExecutor());
+    keys.registerExecutor(EquipShopPopup::WINDOW_NAME, EquipShopPopup::getExecutor());
+    for (const ConsumableDescription* ticket :
+         DataStorage::consumable().getItemsByType(ConsumableDescriptionStorage::RAID_TICKET)) {
+        keys.registerExecutor(ticket, ShopPopup::getExecutor(std::string(ShopType::CINEMA)));
+        break;
+    }
 
     keys.registerExecutor(DataStorage::coin().getByIdent("arena"), ArenaPopupMediator::getExecutor());
     keys.registerExecutor(ArenaVictoryPopup::WINDOW_NAME, ArenaVictoryPopup::getExecutor());
@@ -80,7 +93,7 @@ void registerWindowKeys(KeyNavigator& keys) {
     // TODO(arena): the league's "arena_main", "arenaDefense", "arenaLeaguesRules", "arenaLeagueTopPopup",
     // "arenaLeagueLogPopup", "arena_league_select_enemy", "arena_league_presentation"
 
-    // TODO(tower): the coin "tower"
+    registerTowerWindows(keys);
 
     // TODO(boss): "boss", "bossChest", "raidBossAttack", and both results of a "raid_boss" battle
 

@@ -3,6 +3,7 @@
 #include "features/home/ui/town.h"
 #include "features/inventory/ui/inventory_markers.h"
 #include "features/profile/ui/player_summary.h"
+#include "game/ui/widgets/clip_button.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/markers/red_markers.h"
@@ -28,6 +29,7 @@ void GUILayer::offerTo(TutorialActionsHolder& holder) const {
     const PseudoResourceStorage& pseudo = DataStorage::pseudo();
     const PopupResourceList::Panels& panels = _resources->getPanels();
     holder.addButton(TutorialNodes::PROFILE, _playerPanel)
+        .addButton(TutorialNodes::VIP, _vipButton)
         .addButton(TutorialNodes::BILLING, panels.at(pseudo.STARMONEY))
         .addButton(TutorialNodes::ALCHEMY, panels.at(pseudo.COIN))
         .addButton(TutorialNodes::REFILL_ENERGY, panels.at(pseudo.STAMINA));
@@ -39,6 +41,10 @@ void GUILayer::addPlayerPanel() {
     _playerPanel->signal_click.add(
         this, [this] { view().navigator->navigateTo("profile", Stash::click("profile", _source)); });
     addChild(_playerPanel->graphics());
+    _vipButton = popupTheme().create<ClipButton>("home_vip_button");
+    _vipButton->graphics()->setName("btn_vip");
+    _vipButton->signal_click.add(this, [this] { PopupList::instance().dialog_bank(Stash::click("vip", _source)); });
+    addChild(_vipButton->graphics());
 }
 
 void GUILayer::addResources() {
@@ -70,13 +76,14 @@ void GUILayer::addMenus(DestinationButtons& buttons) {
     });
     add<CornerMenu>(CornerMenu::Side::Right, buttons, std::move(main));
     add<CornerMenu>(CornerMenu::Side::Left, buttons, std::move(minor));
-    // TODO(billing): the VIP badge as a button, for the tutorial's node VIP
     // TODO(offers): the side bar, and the offers' own buttons
 }
 
 void GUILayer::place() {
     const UiScreenArea& area = screenData().uiArea();
     _playerPanel->graphics()->setPosition(area.left + 10, area.top + 6);
+    // The plate lies at the panel's right end.
+    _vipButton->graphics()->setPosition(area.left + 10 + _playerPanel->graphics()->width() - 78, area.top + 6 + 19);
 }
 
 } // namespace velmora

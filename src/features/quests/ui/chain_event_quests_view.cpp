@@ -1,5 +1,6 @@
 #include "features/quests/ui/chain_event_quests_view.h"
 
+#include "display/filters.h"
 #include "display/image.h"
 #include "display/stage.h"
 #include "display/tween.h"
@@ -207,6 +208,8 @@ public:
     void dispose() override {
         if (_notify)
             _notify->dispose();
+        if (_hover)
+            _hover->dispose();
         ListItemRenderer::dispose();
     }
 
@@ -214,9 +217,21 @@ private:
     void initialize() override {
         _clip = eventAsset().create<ChainQuestsListRendererClip>("chain_quests_list_renderer");
         addChild(_clip->graphics());
-        TouchClickController::attachTo(*_clip->container->container()).onClick.add(this, [this] {
-            select();
-        });
+        DisplayObject& zone = *_clip->container->container();
+        TouchClickController::attachTo(zone).onClick.add(this, [this] { select(); });
+        _hover = make<TouchHoverContoller>(&zone);
+        _hover->signal_hoverChanger.add(this, &ChainQuestsListRenderer::showHover);
+    }
+
+    /// A hovered tab is brighter; its own filter comes back afterwards.
+    void showHover() {
+        DisplayObject& zone = *_clip->container->container();
+        if (_hover->hover()) {
+            _setAside = zone.filter();
+            zone.setFilter(ColorMatrixFilter::brightness(0.1));
+        } else {
+            zone.setFilter(std::exchange(_setAside, nullptr));
+        }
     }
 
     void commitData() override {
@@ -243,6 +258,8 @@ private:
 
     Ref<ChainQuestsListRendererClip> _clip;
     Ref<NotifyIconComponent> _notify;
+    Ref<TouchHoverContoller> _hover;
+    Ref<Filter> _setAside;
 };
 
 } // namespace
