@@ -1,6 +1,7 @@
 #include "features/shops/model/shop_manager.h"
 
 #include "base/numbers.h"
+#include "features/clan/model/player_clan.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/souls/model/soul_manager.h"
 #include "game/core/game_core.h"
@@ -98,6 +99,7 @@ void ShopController::init() {
     Player& player = GameModel::player();
     player.signal_update.level.add(this, &ShopController::checkAvailable);
     player.heroes->signal_heroEvolveStar.add(this, &ShopController::checkAvailable);
+    player.clan->signal_clanUpdate.add(this, &ShopController::dropUnavailable);
     _manager.model->updateSignal.add(this, &ShopController::arm);
     GameModel::instance().ready().isReady(
         this, [this] { Application::instance().signal_activate.add(this, &ShopController::renewAvailable); });
@@ -120,6 +122,18 @@ void ShopController::awaitRequirements() {
         const Ref<Requirements> unmet = requirements.check(*shop->requirements);
         requirements.subscrube(*unmet).isReady(this, &ShopController::checkAvailable);
     }
+}
+
+void ShopController::dropUnavailable() {
+    for (const std::string& type : _manager.model->getShopsTypes()) {
+        ShopModel& shop = *_manager.model->getShopByType(type);
+        if (_manager.utils->isShopAvailable(type) || !shop.ready().isReady())
+            continue;
+        _refreshTimers.erase(type);
+        _prefetchTimers.erase(type);
+        shop.reset();
+    }
+    awaitRequirements();
 }
 
 void ShopController::checkAvailable() {

@@ -50,6 +50,8 @@ private:
     void renew(ShopModel& shop, bool retry);
     void renewAvailable();
     void awaitRequirements();
+    /// Empties the shops whose requirements no longer hold, as the clan's once the player has left it.
+    void dropUnavailable();
 
     ShopManager& _manager;
     std::map<std::string, Timer, std::less<>> _refreshTimers;
