@@ -230,6 +230,8 @@ TEST_F(TowerJourney, FloorsAreSkippedFreeBoughtAndAllAtOnce) {
     tap("button_cost");
     wait(8000);
     EXPECT_EQ(tower().floor().value(), 50);
+    // The team has come up all the way with the list, past the rows that it dropped on the way.
+    EXPECT_TRUE(element("floor_50").contains(screen()->screenHero()->towerScreenHero().graphics()));
     EXPECT_EQ(player().starmoney(), gems - 280);
     EXPECT_TRUE(isShown("complete_panel_full_skip") || isShown("crowns_complete_panel"));
     tap(isShown("crowns_complete_panel") ? "crowns_complete_panel/button_browse"

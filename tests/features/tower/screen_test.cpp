@@ -55,11 +55,10 @@ TEST_F(TowerScreenTest, OnlyTheCurrentFloorIsBoundAndTheBasementIsLast) {
     EXPECT_EQ(screen().getCurrentFloor(), 1);
 }
 
-TEST_F(TowerScreenTest, TheRulesListTheTiersAndOnlyAReachedOneIsTheReward) {
+TEST_F(TowerScreenTest, TheShopOpensAndTheRulesListTheTiersWithTheOneReached) {
     open();
-    // Until the shops are built, the tower's says that it is not open yet.
     tap("button_shop");
-    EXPECT_NE(topWindowName(), "tower");
+    EXPECT_EQ(topWindowName(), "store");
     GamePopupManager::closeAll();
     open();
     tap("button_rules");

@@ -10,6 +10,7 @@
 #include "game/data/reward_modifier.h"
 #include "game/server/command_manager.h"
 #include "game/ui/popups/popup.h"
+#include "game/ui/resources/reward_animations.h"
 #include "game/ui/tiles/cost_button.h"
 #include "game/ui/tiles/item_tiles.h"
 
@@ -76,10 +77,18 @@ public:
         : ThemePopup(owner, "dialog_tower_chest_floor", std::string(TowerWindowKeys::CHEST_FLOOR)) {}
 
     void dispose() override {
+        if (_flights)
+            _flights->dispose();
         if (clip)
             for (const Ref<RewardItemClip>& tile : clip->possible)
                 tile->dispose();
         ThemePopup::dispose();
+    }
+
+protected:
+    void onDeactivate() override {
+        if (_flights)
+            _flights->complete();
     }
 
 private:
@@ -108,7 +117,10 @@ private:
                 continue;
             TowerChestValueObject& chest = *chests[n];
             clip->chest[n]->signal_click.add(this, [&chest] { chest.select(); });
-            chest.signal_rewardUpdated().add(this, &TowerChestFloorPopup::update);
+            chest.signal_rewardUpdated().add(this, [this, n] {
+                update();
+                flyReward(n);
+            });
             chest.signal_costUpdated().add(this, &TowerChestFloorPopup::update);
         }
         update();
@@ -120,6 +132,20 @@ private:
             clip->chest[n]->show(*chests[n]);
         clip->button_next->setEnabled(mediator->canProceed());
     }
+
+    /// What a chest has just given flies from it to the counters.
+    void flyReward(size_t n) {
+        const std::optional<RewardData>& reward = mediator->chests()[n]->reward();
+        const Ref<InventoryItem> item = reward ? reward->outputDisplayFirst() : nullptr;
+        if (!item)
+            return;
+        if (!_flights)
+            _flights = make<RewardAnimations>();
+        _flights->showAndLockPanels(*reward);
+        _flights->animItem(*clip->chest[n]->reward->graphics(), *item, *reward);
+    }
+
+    Ref<RewardAnimations> _flights;
 };
 
 } // namespace

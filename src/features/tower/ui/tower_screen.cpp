@@ -357,6 +357,9 @@ protected:
             _valkyrie->signal_click.add(this, [this] { signal_select.dispatch(*_row); });
             _clip->container()->addChild(_valkyrie->graphics());
         }
+        // A row made anew while the team stands on it takes the team back.
+        if (_row->playerFloor())
+            takeTeam();
         updateButtons();
     }
 
@@ -368,6 +371,12 @@ private:
             _row->signal_heroExit.removeAll(this);
         }
         if (_clip) {
+            // The team walks on to other rows, so it never goes with this one's drawing.
+            if (_row && _row->desc() && _clip->hero_container) {
+                DisplayObject* team = _row->screenHero().graphics();
+                if (team->parent() == _clip->hero_container->container())
+                    team->removeFromParent();
+            }
             _clip->graphics()->removeFromParent();
             _clip->dispose();
         }

@@ -1,12 +1,14 @@
 #include "features/tower/ui/tower_screen_mediator.h"
 
 #include "base/translate.h"
+#include "features/shops/model/shop_data.h"
+#include "features/shops/model/shop_manager.h"
 #include "features/tower/ui/reward_windows.h"
 #include "features/tower/ui/tower_heroes.h"
 #include "features/tower/ui/tower_screen.h"
+#include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
-#include "game/data/shop_type.h"
 #include "game/player/game_model.h"
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/resources/resource_panel_model.h"
@@ -244,8 +246,11 @@ void TowerScreenMediator::action_nextFloor(TowerFloorValueObject&) {
 }
 
 void TowerScreenMediator::action_shop() {
-    // TODO(shops): log the click as "store:" and the tower shop's id, with "shopId" in its payload
-    gameNavigator().navigateToShop(std::string(ShopType::TOWER), stashClick("store"));
+    const ShopDescription* shop = core().shop->lib.getShopByType(ShopType::TOWER);
+    const int id = shop ? shop->id : 0;
+    gameNavigator().navigateToShop(
+        std::string(ShopType::TOWER),
+        Stash::click(concat("store:", id), stashParams(), Json::object({{"shopId", id}})));
 }
 
 void TowerScreenMediator::action_rules() {
