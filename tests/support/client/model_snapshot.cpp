@@ -6,6 +6,8 @@
 #include "features/boss/model/boss_description.h"
 #include "features/boss/model/player_boss.h"
 #include "features/campaign/model/player_missions.h"
+#include "features/chests/model/artifact_chest.h"
+#include "features/chests/model/summoning_circle.h"
 #include "features/clan/model/player_clan.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/playables/model/playables.h"
@@ -272,6 +274,14 @@ Json bossOf(const PlayerBossData& boss) {
     return state;
 }
 
+Json chestsOf(Player& player) {
+    const PlayerArtifactChest& artifacts = *player.artifactChest;
+    return Json::object({{"artifactLevel", artifacts.level()},
+                         {"artifactXp", artifacts.experience()},
+                         {"artifactStarmoneySpent", artifacts.starmoneySpent()},
+                         {"circleStarmoneySpent", player.titanSummoningCircle->starmoneySpent()}});
+}
+
 } // namespace
 
 Json modelSnapshot() {
@@ -293,6 +303,7 @@ Json modelSnapshot() {
         {"arena", arenaOf(*player.arena)},
         {"grand", grandOf(*player.grand)},
         {"shops", shopsOf(player)},
+        {"chests", chestsOf(player)},
         {"boss", bossOf(*player.boss)},
     });
 }
