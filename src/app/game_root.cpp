@@ -1,8 +1,10 @@
 #include "base/game_timer.h"
 #include "base/global.h"
 #include "base/logger.h"
+#include "features/debug/ui/log_view.h"
 #include "features/home/ui/home_screen.h"
 #include "game/assets/sound_player.h"
+#include "game/config/game_context.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/tutorial/tutorial.h"
@@ -56,6 +58,8 @@ void Game::initialize() {
 void Game::onStage() {
     Tutorial::initializeView(_tutorialLayer, _guiBottomLayer, _guiTopLayer);
     // TODO(debug): start the global keyboard controller and the click recorder
+    if (GameContext::instance().consoleEnabled)
+        attach(make<LogView>(*stage()));
     screen->initialize(_screenLayer, make<HomeScreen>());
     // This is ahead of the start-up dialogs, so a tutorial that starts holds them back.
     view().viewReady().isReady(this, [] { Tutorial::start(); });
