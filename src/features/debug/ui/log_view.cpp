@@ -2,6 +2,7 @@
 
 #include "base/strings.h"
 #include "controls/button.h"
+#include "controls/scroller.h"
 #include "controls/text_input.h"
 #include "display/image.h"
 #include "display/stage.h"
@@ -11,6 +12,8 @@
 #include "platform/input.h"
 
 #include <algorithm>
+#include <limits>
+#include <ranges>
 
 namespace velmora {
 
@@ -33,6 +36,15 @@ TextFormat format(Color color) {
 Ref<Quad> box(bool ticked) {
     Ref<Quad> icon = make<Quad>(7, 7, ticked ? FONT_COLOR : DISABLED_COLOR);
     return icon;
+}
+
+Ref<ScrollContainer> scroller(double x, double y, double width, double height) {
+    Ref<ScrollContainer> container = make<ScrollContainer>();
+    container->setPosition(x, y);
+    container->setWidth(width);
+    container->setHeight(height);
+    container->setClipContent(true);
+    return container;
 }
 
 Ref<Check> makeCheck(const std::string& name) {
@@ -67,7 +79,8 @@ public:
         addChild(_groupCheck);
         _groupCheck->signal_change.add(this, &GroupView::onGroupTicked);
         _group.onLogAdded.add(this, &GroupView::addLog);
-        for (const Ref<Log>& log : _group.getLogs())
+        // The newest first; one that comes later goes at the end.
+        for (const Ref<Log>& log : _group.getLogs() | std::views::reverse)
             addLog(*log);
     }
 
@@ -150,18 +163,15 @@ void LogView::construct() {
     Quad* background = _panel->add<Quad>(_width, _height, PANEL_COLOR);
     background->setAlpha(PANEL_ALPHA);
 
-    _groupList = make<Sprite>();
-    _groupList->setX(_width - LOG_NAMES_WIDTH);
-    _groupList->setY(textPadding);
+    _groupList = scroller(_width - LOG_NAMES_WIDTH, textPadding, LOG_NAMES_WIDTH, _height - 22);
     _panel->addChild(_groupList);
 
+    _logScroller = scroller(textPadding, textPadding, _width - LOG_NAMES_WIDTH - textPadding, _height - 23);
+    _panel->addChild(_logScroller);
     _logList = make<Label>();
     _logList->setName("log_list");
     _logList->setTextFormat(format(FONT_COLOR));
-    _logList->setX(textPadding);
-    _logList->setY(textPadding);
-    _logList->setWidth(_width - LOG_NAMES_WIDTH - textPadding);
-    _panel->addChild(_logList);
+    _logScroller->viewPort().addChild(_logList);
 
     Label* prompt = _panel->add<Label>();
     prompt->setTextFormat(format(FONT_COLOR));
@@ -180,7 +190,7 @@ void LogView::construct() {
     _input->signal_change.add(this, &LogView::onInputChanged);
 
     LogAggregator::instance().onGroupAdded.add(this, &LogView::addGroupView);
-    for (const Ref<LogGroup>& group : LogAggregator::instance().getLogs())
+    for (const Ref<LogGroup>& group : LogAggregator::instance().getLogs() | std::views::reverse)
         addGroupView(*group);
     _stage.signal_keyDown.add(this, &LogView::onKeyDown);
     collectRecords();
@@ -212,6 +222,7 @@ void LogView::onKeyDown(KeyEvent& event) {
         } else {
             _lines = splitLines(result);
             showLines();
+            scrollToEnd();
         }
         break;
     }
@@ -261,7 +272,7 @@ void LogView::hide() {
 void LogView::addGroupView(LogGroup& group) {
     Ref<GroupView> view = make<GroupView>(*this, group);
     view->setX(4);
-    _groupList->addChild(view);
+    _groupList->viewPort().addChild(view);
     _groups.push_back(view);
     showLines();
 }
@@ -279,11 +290,16 @@ void LogView::collectRecords() {
     if (_panel->parent())
         _stage.addChild(_panel);
     showLines();
+    scrollToEnd();
 }
 
 void LogView::appendRecord(const LogRecord& record) {
+    // A developer who has scrolled up to read stays where they are.
+    const bool atEnd = _logScroller->verticalScrollPosition() >= _logScroller->maxVerticalScrollPosition();
     _lines.push_back(record.toString());
     showLines();
+    if (atEnd)
+        scrollToEnd();
 }
 
 /// Lays the group views out one under another and shows the newest lines that fit.
@@ -293,12 +309,14 @@ void LogView::showLines() {
         group->setY(y);
         y += group->viewHeight();
     }
-    const size_t fits = static_cast<size_t>((_height - 23 - textPadding) / LINE_HEIGHT);
-    const size_t first = _lines.size() > fits ? _lines.size() - fits : 0;
     std::string text;
-    for (size_t i = first; i < _lines.size(); ++i)
-        text += concat(i > first ? "\n" : "", _lines[i]);
+    for (size_t i = 0; i < _lines.size(); ++i)
+        text += concat(i ? "\n" : "", _lines[i]);
     _logList->setText(text);
+}
+
+void LogView::scrollToEnd() {
+    _logScroller->scrollToPosition(UNSET, std::numeric_limits<double>::max());
 }
 
 } // namespace velmora

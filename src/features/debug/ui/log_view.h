@@ -12,6 +12,7 @@ namespace velmora {
 class Check;
 class ConsoleCommandsProvider;
 class Label;
+class ScrollContainer;
 class Log;
 class LogGroup;
 struct LogRecord;
@@ -53,11 +54,13 @@ private:
     void collectRecords();
     void appendRecord(const LogRecord& record);
     void showLines();
+    void scrollToEnd();
 
     Stage& _stage;
     std::unique_ptr<ConsoleCommandsProvider> _provider;
     Ref<Sprite> _panel;
-    Ref<Sprite> _groupList;
+    Ref<ScrollContainer> _groupList;
+    Ref<ScrollContainer> _logScroller;
     Ref<Label> _logList;
     Ref<TextInput> _input;
     std::vector<Ref<GroupView>> _groups;
