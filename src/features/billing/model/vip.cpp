@@ -1,5 +1,6 @@
 #include "features/billing/model/vip.h"
 
+#include "base/formatters.h"
 #include "base/translate.h"
 #include "game/data/data_storage.h"
 #include "game/data/level_storage.h"
@@ -98,7 +99,7 @@ Line VipBenefitValueObjectFactory::admiration(const AdmirationDescription& gift)
     if (!gift.receiverReward || gift.receiverReward->isEmpty())
         return std::nullopt;
     const Ref<InventoryItem> item = gift.receiverReward->outputDisplayFirst();
-    return line("UI_VIP_BENEFIT_ADMIRATION", {toText(item->amount()), item->name()});
+    return line("UI_VIP_BENEFIT_ADMIRATION", {NumberUtils::numberToString(item->amount()), item->name()});
 }
 
 Line VipBenefitValueObjectFactory::refillableMaxLevel(const RefillableDescription& refillable,

@@ -179,6 +179,7 @@ void ShopModel::update(ShopSlots slots, int refreshTime) {
 void ShopModel::reset() {
     _slots.clear();
     _byItem.clear();
+    _refreshTime = 0;
     _ready = Expectant();
 }
 

@@ -1,6 +1,7 @@
 #include "features/shops/model/shop_manager.h"
 
 #include "base/numbers.h"
+#include "features/clan/model/player_clan.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/souls/model/soul_manager.h"
 #include "game/core/game_core.h"
@@ -98,6 +99,8 @@ void ShopController::init() {
     Player& player = GameModel::player();
     player.signal_update.level.add(this, &ShopController::checkAvailable);
     player.heroes->signal_heroEvolveStar.add(this, &ShopController::checkAvailable);
+    // The clan's shop opens and closes with the membership.
+    player.clan->signal_clanUpdate.add(this, &ShopController::closeUnavailable);
     _manager.model->updateSignal.add(this, &ShopController::arm);
     GameModel::instance().ready().isReady(
         this, [this] { Application::instance().signal_activate.add(this, &ShopController::renewAvailable); });
@@ -112,20 +115,36 @@ void ShopController::reset() {
 }
 
 void ShopController::awaitRequirements() {
+    for (const std::string& type : _manager.model->getShopsTypes())
+        awaitRequirements(*_manager.lib.getShopByType(type));
+}
+
+void ShopController::awaitRequirements(const ShopDescription& shop) {
     RequirementsUtils& requirements = *core().requirements;
-    for (const std::string& type : _manager.model->getShopsTypes()) {
-        const ShopDescription* shop = _manager.lib.getShopByType(type);
-        if (!shop->requirements || requirements.isMet(*shop->requirements))
-            continue;
-        const Ref<Requirements> unmet = requirements.check(*shop->requirements);
-        requirements.subscrube(*unmet).isReady(this, &ShopController::checkAvailable);
-    }
+    if (!shop.requirements || requirements.isMet(*shop.requirements))
+        return;
+    const Ref<Requirements> unmet = requirements.check(*shop.requirements);
+    requirements.subscrube(*unmet).isReady(this, &ShopController::checkAvailable);
 }
 
 void ShopController::checkAvailable() {
     for (const std::string& type : _manager.model->getShopsTypes())
         if (_manager.utils->isShopAvailable(type) && !_manager.model->getShopByType(type)->ready().isReady())
             _manager.service->shopGet(type);
+}
+
+/// A shop that has closed, as the clan's does when its member leaves, forgets its goods until it opens again.
+void ShopController::closeUnavailable() {
+    for (const std::string& type : _manager.model->getShopsTypes()) {
+        ShopModel& shop = *_manager.model->getShopByType(type);
+        if (_manager.utils->isShopAvailable(type) || !shop.ready().isReady())
+            continue;
+        _refreshTimers.erase(type);
+        _prefetchTimers.erase(type);
+        shop.reset();
+        if (shop.desc)
+            awaitRequirements(*shop.desc);
+    }
 }
 
 void ShopController::arm(ShopModel& shop) {
