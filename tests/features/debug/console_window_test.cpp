@@ -1,6 +1,15 @@
+#include "battle/core/version.h"
 #include "controls/text_input.h"
+#include "features/battles/model/battle_presets.h"
+#include "features/battles/model/battle_results.h"
+#include "features/battles/ui/hud/battle_gui_mediator.h"
+#include "features/campaign/ui/mission_reward.h"
 #include "features/debug/ui/log_view.h"
+#include "features/heroes/model/player_hero_data.h"
+#include "features/heroes/model/player_hero_entry.h"
+#include "features/heroes/model/unit_value_object.h"
 #include "game/config/game_context.h"
+#include "game/player/player.h"
 #include "platform/input.h"
 #include "support/client/player_driver.h"
 
@@ -75,10 +84,45 @@ TEST_F(ConsoleWindow, KeepsTheTypedTextWhenTheBackquoteHidesAndShowsIt) {
     EXPECT_EQ(input().text(), "half typed");
 }
 
-TEST_F(ConsoleWindow, OpensTheLevelUpWindow) {
+TEST_F(ConsoleWindow, OpensWindowsWithMadeUpValues) {
     open();
     enter("testDialog_levelUp 5 ! 4");
     EXPECT_EQ(topWindowName(), "player_level_up:5");
+    GamePopupManager::closeAll();
+    rest();
+
+    open();
+    enter("testDialog_missionVictory");
+    auto* victory = topWindow<PopupBase>();
+    ASSERT_NE(victory, nullptr);
+    const auto& mediator = dynamic_cast<const MissionRewardPopupMediator&>(*victory->popupMediator());
+    const PlayerHeroList heroes = player().heroes->getList();
+    ASSERT_GE(heroes.size(), 5u);
+    ASSERT_EQ(mediator.missionResult().result->attackers.size(), 5u);
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(mediator.missionResult().result->attackers[i]->unit(), heroes[i]->hero());
+    EXPECT_EQ(mediator.gold(), 495);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(ConsoleWindow, SwitchesTheBattleAids) {
+    open();
+    enter("superFastBattle");
+    EXPECT_EQ(BattleDebugSettings::instance().DEFAULT_TIME_SCALE, 19.5);
+    open();
+    enter("superFastBattle");
+    EXPECT_EQ(BattleDebugSettings::instance().DEFAULT_TIME_SCALE, 1.5);
+
+    open();
+    enter("inspect");
+    EXPECT_EQ(logText(), "Инспектор боя включён");
+    EXPECT_TRUE(BattleGuiMediator::enableTestSpeedUp().value());
+    enter("inspect");
+    EXPECT_EQ(logText(), "Инспектор боя выключен");
+    enter("showBattleEffects");
+    EXPECT_EQ(logText(), "Теперь эффекты отображаются");
+    enter("battleVersion");
+    EXPECT_EQ(logText(), std::to_string(battle::Version::current()));
     expectModelMatchesFreshLogin();
 }
 

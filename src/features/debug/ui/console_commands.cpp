@@ -1,13 +1,25 @@
 #include "features/debug/ui/console_commands.h"
 
+#include "base/global.h"
 #include "base/logger.h"
+#include "battle/core/version.h"
+#include "features/battles/model/battle_presets.h"
+#include "features/battles/model/battle_results.h"
+#include "features/battles/model/replay_commands.h"
+#include "features/battles/ui/hud/battle_gui_mediator.h"
+#include "features/battles/ui/scene/hero_view.h"
 #include "features/billing/ui/vip_popups.h"
+#include "features/campaign/model/mission_commands.h"
+#include "features/heroes/model/player_hero_data.h"
+#include "features/heroes/model/player_hero_entry.h"
+#include "features/heroes/model/unit_value_object.h"
 #include "features/profile/ui/level_up.h"
 #include "game/config/game_context.h"
 #include "game/data/data_storage.h"
 #include "game/data/level_storage.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
+#include "game/server/command.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_list.h"
@@ -23,6 +35,12 @@ using Args = std::vector<std::string>;
 using Result = std::optional<std::string>;
 
 constexpr Logger logger("console::ConsoleCommands");
+constexpr const char* REPLAY_HELP =
+    "Просмотреть реплей. [id реплея] [версия боёвки, по умолчанию - версия из реплея] "
+    "[тип боя, по умолчанию - тип из реплея]";
+constexpr const char* INSPECT_HELP = "Просмотреть реплей в режиме инспекции. [id реплея] [версия боёвки, по "
+                                     "умолчанию - версия из реплея] [тип боя, "
+                                     "по умолчанию - тип из реплея]";
 
 const PlayerTeamLevel& teamLevel(int level) {
     const PlayerTeamLevel* found = DataStorage::level().getTeamLevelByLevel(level);
@@ -37,6 +55,42 @@ ConsoleCommand::Method navigate(std::string key) {
         view().navigator->navigateTo(key, {});
         return std::nullopt;
     };
+}
+
+/// A victory of the player's first five heroes, each with some experience.
+Ref<MissionBattleResultValueObject> madeUpMissionVictory() {
+    Ref<MultiBattleResult> outcome = make<MultiBattleResult>();
+    RewardData reward;
+    reward.addRawData(Json::parse(R"({"gold": 495, "experience": 60,
+        "gear": {"1": 1, "2": 2, "3": 12, "4": 13, "5": 15, "6": 16}})"));
+    const PlayerHeroList heroes = GameModel::player().heroes->getList();
+    for (size_t i = 0; i < std::min<size_t>(5, heroes.size()); ++i) {
+        outcome->attackers.push_back(make<HeroEntryValueObject>(heroes[i]->hero(), heroes[i].get()));
+        reward.addHeroXp(heroes[i]->hero(), 12);
+    }
+    outcome->setVictory(2);
+    Ref<MissionBattleResultValueObject> result = make<MissionBattleResultValueObject>(outcome);
+    result->reward = reward;
+    return result;
+}
+
+/// 1.5 and 19.5 take turns.
+void toggleSuperFast() {
+    double& scale = BattleDebugSettings::instance().DEFAULT_TIME_SCALE;
+    scale = 21 - scale;
+}
+
+Result inspect(const Args& args) {
+    bool& inspector = global<BattleViewSwitches>().inspector;
+    const bool hasId = !args[0].empty();
+    if (!hasId || !inspector) {
+        inspector = !inspector;
+        BattleGuiMediator::enableTestSpeedUp().setValue(inspector);
+    }
+    if (!hasId)
+        return concat("Инспектор боя ", inspector ? "включён" : "выключен");
+    sendCommand<CommandBattleStartReplay>(args[0], std::stoi(args[1]), args[2]);
+    return std::nullopt;
 }
 
 ConsoleCommand command(std::string name, std::string help, ConsoleCommand::Method method,
@@ -79,6 +133,34 @@ std::vector<ConsoleCommand> consoleCommands() {
                 },
                 {Arg::Int}),
         command("testDialog_settings", "Диалог настроек", navigate("settings")),
+        command("testDialog_missionVictory", "Окно победы в миссии",
+                [](const Args&) -> Result {
+                    view().navigator->navigateTo("MissionRewardPopup", {},
+                                                 MissionVictory{madeUpMissionVictory()});
+                    return std::nullopt;
+                }),
+        command("replay", REPLAY_HELP,
+                [](const Args& args) -> Result {
+                    sendCommand<CommandBattleStartReplay>(args[0], std::stoi(args[1]), args[2]);
+                    return std::nullopt;
+                },
+                {Arg::String, Arg::Int, Arg::String}, {"0", ""}),
+        command("inspect", INSPECT_HELP, inspect, {Arg::String, Arg::Int, Arg::String}, {"", "0", ""}),
+        command("battleVersion", "Версия боёвки",
+                [](const Args&) -> Result { return std::to_string(battle::Version::current()); }),
+        command("toggleInterpreter", "Переключение между быстрой и интерпретируемой боёвкой",
+                [](const Args&) -> Result { return "Используется быстрая, скомпилированная боёвка"; }),
+        command("superFastBattle", "Многократное ускорение боя по-умолчанию",
+                [](const Args&) -> Result {
+                    toggleSuperFast();
+                    return std::nullopt;
+                }),
+        command("showBattleEffects", "Переключение текстового отображения навешанных на героев эффектов",
+                [](const Args&) -> Result {
+                    bool& shown = global<BattleViewSwitches>().showEffects;
+                    shown = !shown;
+                    return concat("Теперь эффекты ", shown ? "отображаются" : "не отображаются");
+                }),
         command("gdpr", "gdpr", navigate("gdpr")),
     };
 }
