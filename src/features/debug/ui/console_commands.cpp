@@ -17,6 +17,7 @@
 #include "game/config/game_context.h"
 #include "game/data/data_storage.h"
 #include "game/data/level_storage.h"
+#include "game/debug/click_loger.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/server/command.h"
@@ -153,6 +154,22 @@ std::vector<ConsoleCommand> consoleCommands() {
         command("superFastBattle", "Многократное ускорение боя по-умолчанию",
                 [](const Args&) -> Result {
                     toggleSuperFast();
+                    return std::nullopt;
+                }),
+        command("startRecording", "",
+                [](const Args&) -> Result {
+                    ClickLoger::startRecording();
+                    return std::nullopt;
+                }),
+        command("stopRecording", "",
+                [](const Args&) -> Result {
+                    ClickLoger::stopRecording();
+                    return std::nullopt;
+                }),
+        command("startReplay", "",
+                [](const Args&) -> Result {
+                    BattleDebugSettings::instance().DEFAULT_TIME_SCALE = 21;
+                    ClickLoger::startReplay();
                     return std::nullopt;
                 }),
         command("showBattleEffects", "Переключение текстового отображения навешанных на героев эффектов",
