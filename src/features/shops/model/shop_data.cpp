@@ -19,10 +19,6 @@
 
 namespace velmora {
 
-std::string ShopType::toString(std::string_view ident) {
-    return concat("ShopType{", ident, "}");
-}
-
 namespace {
 
 std::vector<ShopCurrencyData> readCurrencies(const Json& list) {

@@ -152,6 +152,9 @@ void ShopController::arm(ShopModel& shop) {
         return;
     _refreshTimers.erase(shop.type);
     _prefetchTimers.erase(shop.type);
+    // A shop that has closed meanwhile, as a clan's shop does when the player leaves, is not asked for again.
+    if (!_manager.utils->isShopAvailable(shop.type))
+        return;
     const int timeLeft = shop.getTimeLeft();
     if (timeLeft == 0)
         return renew(shop, false);
@@ -163,12 +166,15 @@ void ShopController::arm(ShopModel& shop) {
     _prefetchTimers[shop.type].start(std::max<int64_t>(delay, MIN_DELAY_MS),
                                      {this, [this, held] {
                                           _prefetchTimers.erase(held->type);
-                                          _manager.service->shopGetNext(held->type);
+                                          if (_manager.utils->isShopAvailable(held->type))
+                                              _manager.service->shopGetNext(held->type);
                                       }});
 }
 
 void ShopController::renew(ShopModel& shop, bool retry) {
     _refreshTimers.erase(shop.type);
+    if (!_manager.utils->isShopAvailable(shop.type))
+        return;
     if (std::optional<NextShopData> next = _manager.model->takeNextShop(shop.type))
         return shop.update(std::move(next->slots), next->refreshTime);
     const Ref<ShopModel> held(&shop);
