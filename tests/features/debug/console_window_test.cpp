@@ -92,6 +92,12 @@ TEST_F(ConsoleWindow, OpensWindowsWithMadeUpValues) {
     rest();
 
     open();
+    enter("quizStart");
+    EXPECT_TRUE(topWindow<PopupBase>());
+    GamePopupManager::closeAll();
+    rest();
+
+    open();
     enter("testDialog_missionVictory");
     auto* victory = topWindow<PopupBase>();
     ASSERT_NE(victory, nullptr);

@@ -3,6 +3,8 @@
 #include "base/global.h"
 #include "base/logger.h"
 #include "battle/core/version.h"
+#include "features/arena/ui/arena_popup_mediator.h"
+#include "features/arena/ui/grand_popup_mediator.h"
 #include "features/battles/model/battle_presets.h"
 #include "features/battles/model/battle_results.h"
 #include "features/battles/model/replay_commands.h"
@@ -14,6 +16,7 @@
 #include "features/heroes/model/player_hero_entry.h"
 #include "features/heroes/model/unit_value_object.h"
 #include "features/profile/ui/level_up.h"
+#include "features/tower/model/player_tower.h"
 #include "game/config/game_context.h"
 #include "game/data/data_storage.h"
 #include "game/data/level_storage.h"
@@ -92,6 +95,14 @@ Result inspect(const Args& args) {
         return concat("Инспектор боя ", inspector ? "включён" : "выключен");
     sendCommand<CommandBattleStartReplay>(args[0], std::stoi(args[1]), args[2]);
     return std::nullopt;
+}
+
+/// For the windows of game modes that are not in the game yet.
+ConsoleCommand::Method notOpenYet(std::string place) {
+    return [place](const Args&) -> Result {
+        PopupList::instance().notOpenYet(place);
+        return std::nullopt;
+    };
 }
 
 ConsoleCommand command(std::string name, std::string help, ConsoleCommand::Method method,
@@ -179,6 +190,31 @@ std::vector<ConsoleCommand> consoleCommands() {
                     return concat("Теперь эффекты ", shown ? "отображаются" : "не отображаются");
                 }),
         command("gdpr", "gdpr", navigate("gdpr")),
+        command("arenaDialog", "Диалог арены обв.",
+                [](const Args&) -> Result {
+                    make<ArenaPopupMediator>(GameModel::player())->open();
+                    return std::nullopt;
+                }),
+        command("testDialog_grand", "Окно гранд-арены",
+                [](const Args&) -> Result {
+                    make<GrandPopupMediator>(GameModel::player())->open();
+                    return std::nullopt;
+                }),
+        command("testDialog_tower", "Диалог настроек",
+                [](const Args&) -> Result {
+                    GameModel::player().tower->openFloorPopup();
+                    return std::nullopt;
+                }),
+        // TODO(quiz): run the quiz's navigation.
+        command("quizStart", "quizStart", notOpenYet("quiz")),
+        // TODO(adventures): the map and the rating of the active adventure event.
+        command("event_map", "Окно карты эвента", notOpenYet("adventure")),
+        command("event_rating", "Окно рейтинга эвента", notOpenYet("adventure")),
+        // TODO(new_year): the tree's upgrade window.
+        command("event_ny_tree_upgrade", "Окно роста елки в новогоднем эвенте", notOpenYet("new_year")),
+        // TODO(raids): the raid boss's attack window, and a raid battle through the boss team window.
+        command("raidBoss", "raidBoss", notOpenYet("raid")),
+        command("startRaidBattle", "startRaidBattle", notOpenYet("raid")),
     };
 }
 
