@@ -68,17 +68,17 @@ std::vector<std::string> splitLines(const std::string& text) {
 } // namespace
 
 /// The check boxes of one package and of each of its classes.
-class LogView::GroupView : public Sprite {
+class LogView::LogGroupView : public Sprite {
 public:
-    GroupView(LogView& owner, LogGroup& group) : _owner(owner), _group(group) {}
+    LogGroupView(LogView& owner, LogGroup& group) : _owner(owner), _group(group) {}
 
     void construct() override {
         Sprite::construct();
         _groupCheck = makeCheck("log_group_" + _group.name);
         _groupCheck->setLabel(_group.name);
         addChild(_groupCheck);
-        _groupCheck->signal_change.add(this, &GroupView::onGroupTicked);
-        _group.onLogAdded.add(this, &GroupView::addLog);
+        _groupCheck->signal_change.add(this, &LogGroupView::onGroupTicked);
+        _group.onLogAdded.add(this, &LogGroupView::addLog);
         // The newest first; one that comes later goes at the end.
         for (const Ref<Log>& log : _group.getLogs() | std::views::reverse)
             addLog(*log);
@@ -270,7 +270,7 @@ void LogView::hide() {
 }
 
 void LogView::addGroupView(LogGroup& group) {
-    Ref<GroupView> view = make<GroupView>(*this, group);
+    Ref<LogGroupView> view = make<LogGroupView>(*this, group);
     view->setX(4);
     _groupList->viewPort().addChild(view);
     _groups.push_back(view);
@@ -279,7 +279,7 @@ void LogView::addGroupView(LogGroup& group) {
 
 void LogView::collectRecords() {
     std::vector<const LogRecord*> records;
-    for (const Ref<GroupView>& group : _groups)
+    for (const Ref<LogGroupView>& group : _groups)
         group->collect(records);
     std::ranges::stable_sort(records, [](const LogRecord* a, const LogRecord* b) {
         return LogRecord::compareFunction(*a, *b) < 0;
@@ -305,7 +305,7 @@ void LogView::appendRecord(const LogRecord& record) {
 /// Lays the group views out one under another and shows the newest lines that fit.
 void LogView::showLines() {
     double y = 0;
-    for (const Ref<GroupView>& group : _groups) {
+    for (const Ref<LogGroupView>& group : _groups) {
         group->setY(y);
         y += group->viewHeight();
     }

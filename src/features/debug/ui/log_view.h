@@ -42,7 +42,7 @@ protected:
     void construct() override;
 
 private:
-    class GroupView;
+    class LogGroupView;
 
     void onKeyDown(KeyEvent& event);
     void toggle();
@@ -63,7 +63,7 @@ private:
     Ref<ScrollContainer> _logScroller;
     Ref<Label> _logList;
     Ref<TextInput> _input;
-    std::vector<Ref<GroupView>> _groups;
+    std::vector<Ref<LogGroupView>> _groups;
     std::vector<std::string> _lines;
     int _width = 0;
     int _height = 0;
