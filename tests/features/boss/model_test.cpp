@@ -3,6 +3,7 @@
 #include "base/strings.h"
 #include "features/boss/model/boss_description.h"
 #include "features/boss/model/player_boss.h"
+#include "features/heroes/model/unit_source_data.h"
 #include "game/data/data_storage.h"
 #include "game/player/player.h"
 #include "game/player/refillables.h"
@@ -125,6 +126,18 @@ TEST_F(BossModel, ChestInformationKeepsTheFlagsItDoesNotName) {
     EXPECT_FALSE(boss().hasFreeChest(2));
     EXPECT_FALSE(boss().hasFreeChest(3));
     EXPECT_EQ(boss().getLevelByBoss(type(3)), DataStorage::boss().getBossLevelByMapId(1));
+}
+
+TEST_F(BossModel, ABossUnitStandsAtItsLevelWithFullHealth) {
+    const BossTypeDescription& boss = type(2);
+    const std::optional<UnitSourceData> unit = UnitSourceData::createFromBossDescription(boss, 3);
+    ASSERT_TRUE(unit);
+    EXPECT_EQ(unit->id, boss.heroId);
+    EXPECT_EQ(unit->level, boss.getBossEntry(3)->level);
+    EXPECT_EQ(unit->state->hp, boss.getBossEntry(3)->hp);
+    EXPECT_EQ(unit->state->maxHp, unit->state->hp);
+    EXPECT_FALSE(UnitSourceData::createFromBossDescription(boss, boss.maxLevel() + 1));
+    EXPECT_FALSE(UnitSourceData::createFromBossDescription(boss)) << "a timetable boss has no battle stats";
 }
 
 } // namespace
