@@ -3,6 +3,7 @@
 #include "base/strings.h"
 #include "features/boss/model/boss_description.h"
 #include "features/boss/model/player_boss.h"
+#include "features/heroes/model/hero_description.h"
 #include "features/heroes/model/unit_source_data.h"
 #include "game/data/data_storage.h"
 #include "game/player/player.h"
@@ -116,6 +117,13 @@ TEST_F(BossModel, AnEntryKeepsWhatItsRawFormLeavesOut) {
     EXPECT_FALSE(e.chestCost());
     EXPECT_NE(e.possibleReward(), reward);
     EXPECT_TRUE(e.possibleReward()->oneItem());
+
+    e.update(entry(1, R"(, "chests": [{"gold": 10}, {}, {"hero": {"3": 1}}])"));
+    const BossPossibleRewardValueObject& possible = *e.possibleReward();
+    EXPECT_EQ(possible.possibleRewardItem1()->amount(), 10);
+    EXPECT_FALSE(possible.possibleRewardItem2()) << "a reward that shows nothing";
+    ASSERT_TRUE(possible.heroDescription());
+    EXPECT_EQ(possible.heroDescription()->id, 3);
 }
 
 TEST_F(BossModel, ChestInformationKeepsTheFlagsItDoesNotName) {

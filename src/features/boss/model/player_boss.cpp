@@ -4,8 +4,10 @@
 #include "features/battles/model/mode_threads.h"
 #include "features/boss/model/boss_commands.h"
 #include "features/boss/model/boss_description.h"
+#include "features/heroes/model/hero_description.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
+#include "game/data/inventory.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/player/refillables.h"
@@ -22,6 +24,23 @@ namespace velmora {
 BossPossibleRewardValueObject::BossPossibleRewardValueObject(const Json& raw) : _raw(raw) {
     for (const Json& reward : raw.items())
         _rewards.emplace_back(reward);
+}
+
+Ref<InventoryItem> BossPossibleRewardValueObject::firstItem(size_t index) const {
+    if (index >= _rewards.size())
+        return nullptr;
+    const InventoryItemList items = _rewards[index].outputDisplay();
+    return items.empty() ? nullptr : items.front();
+}
+
+const HeroDescription* BossPossibleRewardValueObject::heroDescription() const {
+    for (auto reward = _rewards.rbegin(); reward != _rewards.rend(); ++reward) {
+        const InventoryItemList items = reward->outputDisplay();
+        for (auto item = items.rbegin(); item != items.rend(); ++item)
+            if (const auto* hero = (*item)->item()->as<HeroDescription>())
+                return hero;
+    }
+    return nullptr;
 }
 
 void PlayerBossEntry::update(const Json& raw) {

@@ -15,6 +15,8 @@ namespace velmora {
 class BattleExpectant;
 class BattleThread;
 class BossTypeDescription;
+class HeroDescription;
+class InventoryItem;
 class CommandBossEndBattle;
 class CommandBossOpenChest;
 class PlayerHeroEntry;
@@ -39,8 +41,17 @@ public:
     const Json& raw() const { return _raw; }
     bool oneItem() const { return _rewards.size() == 1; }
     const std::vector<RewardData>& rewards() const { return _rewards; }
+    /// The first item that each of the first three rewards shows; null for a missing one or one that shows
+    /// nothing.
+    Ref<InventoryItem> possibleRewardItem1() const { return firstItem(0); }
+    Ref<InventoryItem> possibleRewardItem2() const { return firstItem(1); }
+    Ref<InventoryItem> possibleRewardItem3() const { return firstItem(2); }
+    /// A hero among the rewards, the last one found; null when there is none.
+    const HeroDescription* heroDescription() const;
 
 private:
+    Ref<InventoryItem> firstItem(size_t index) const;
+
     Json _raw;
     std::vector<RewardData> _rewards;
 };
