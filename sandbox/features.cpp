@@ -33,6 +33,7 @@ void registerFeatures(Registry& registry) {
     FEATURE(registerMerchant);
     // Last, since quests watch all the others.
     FEATURE(registerQuests);
+    FEATURE(registerMail);
 }
 
 } // namespace velmora::sandbox

@@ -10,6 +10,7 @@
 #include "features/playables/model/playables.h"
 #include "features/profile/model/users_manager.h"
 #include "features/quests/model/commands.h"
+#include "features/mail/model/mail_commands.h"
 #include "features/shops/model/merchant.h"
 #include "features/shops/model/shop_manager.h"
 #include "features/skins/model/skin_shop.h"
@@ -90,6 +91,7 @@ void CommandManager::createCommandLists() {
     tower = make<TowerCommandList>();
     clan = make<ClanCommandList>();
     shop = make<ShopCommandList>();
+    mail = make<MailCommandList>();
 }
 
 } // namespace velmora

@@ -9,6 +9,8 @@
 #include "features/playables/model/playables.h"
 #include "features/quests/model/daily_bonus.h"
 #include "features/quests/model/player_quests.h"
+#include "features/mail/model/player_mail.h"
+#include "game/player/user_info.h"
 #include "features/shops/model/shop_manager.h"
 #include "features/shops/model/special_shop.h"
 #include "features/skins/model/skin_description.h"
@@ -250,6 +252,15 @@ Json shopsOf(Player& player) {
         {{"shops", shops}, {"merchants", merchants}, {"skin", core().skinShop->model->getLastSkinId()}});
 }
 
+Json mailOf(Player& player) {
+    Json letters = Json::object();
+    for (const Ref<PlayerMailEntry>& letter : player.mail->getFilteredList(IncludeMailTypeFilter({}, true)))
+        letters.set(toText(letter->id()), Json::object({{"type", letter->type()->alias()},
+                                                        {"read", letter->read()},
+                                                        {"sender", letter->user() ? letter->user()->nickname() : ""}}));
+    return letters;
+}
+
 } // namespace
 
 Json modelSnapshot() {
@@ -271,6 +282,7 @@ Json modelSnapshot() {
         {"arena", arenaOf(*player.arena)},
         {"grand", grandOf(*player.grand)},
         {"shops", shopsOf(player)},
+        {"mail", mailOf(player)},
     });
 }
 
