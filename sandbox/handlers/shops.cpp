@@ -144,7 +144,8 @@ Json shopGetNext(Call& call) {
         {{"refreshTime", periodEnd(shop, next)}, {"slots", drawAssortment(call, shop, next, 0)}});
 }
 
-/// The slot of an assortment that the call names; the client says which assortment it saw by its refresh time.
+/// The slot of an assortment that the call names; the client says which assortment it saw by its refresh
+/// time.
 Json slotOf(const Call& call, const Json& assortment) {
     require(assortment["refreshTime"].asInt64() == call.arg("refreshTime").asInt64(), "NotAvailable",
             "the assortment has expired");

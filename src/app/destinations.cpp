@@ -124,7 +124,8 @@ void GameNavigator::addRefills() {
 
 void GameNavigator::addCoins() {
     coinHelper.add("arena", [](const Source&) { make<ArenaPopupMediator>(GameModel::player())->open(); });
-    coinHelper.add("grand_arena", [](const Source&) { make<GrandPopupMediator>(GameModel::player())->open(); });
+    coinHelper.add("grand_arena",
+                   [](const Source&) { make<GrandPopupMediator>(GameModel::player())->open(); });
     coinHelper.add(CoinDescription::TOWER, opensWithoutSource<TowerScreenMediator>);
     // TODO(boss): "social", the robbers
 }

@@ -64,6 +64,13 @@ int ArenaPopupMediatorBase::attemptsMaxCount() const {
     return tries().maxValue();
 }
 
+bool ArenaPopupMediatorBase::refuseFullTries() const {
+    if (attemptsCount() < attemptsMaxCount())
+        return false;
+    PopupList::instance().message(Translate::translate("UI_DIALOG_ARENA_TRIES_FULL"));
+    return true;
+}
+
 int ArenaPopupMediatorBase::skippedCooldowns() const {
     return cooldown().value();
 }
@@ -86,7 +93,8 @@ bool ArenaPopupMediatorBase::syncExecute(const Ref<RPCCommandBase>& command) {
         return false;
     onButtonsLock.dispatch();
     // A soft error ends a command as surely as the other two, and the window must not stay deaf after it.
-    for (Signal<AnyCommand>* end : {&command->signal_complete, &command->signal_error, &command->signal_soft_error})
+    for (Signal<AnyCommand>* end :
+         {&command->signal_complete, &command->signal_error, &command->signal_soft_error})
         end->addOnce(this, [this] { onButtonsUnlock.dispatch(); });
     return true;
 }
@@ -113,7 +121,9 @@ ArenaPopupMediator::ArenaPopupMediator(Player& player)
 }
 
 NavigateExecutor ArenaPopupMediator::getExecutor() {
-    return [](const Navigation& request) { make<ArenaPopupMediator>(GameModel::player())->open(request.source); };
+    return [](const Navigation& request) {
+        make<ArenaPopupMediator>(GameModel::player())->open(request.source);
+    };
 }
 
 void ArenaPopupMediator::dispose() {
@@ -191,16 +201,15 @@ void ArenaPopupMediator::onAttackAnswer(CommandArenaAttack& attack) {
         return;
     }
     _thread->commandResult = attack.battleResult();
-    _thread->onComplete.addOnce(this, [this](BattleThread& thread) {
-        onBattleEnded(static_cast<ArenaBattleThread&>(thread));
-    });
+    _thread->onComplete.addOnce(
+        this, [this](BattleThread& thread) { onBattleEnded(static_cast<ArenaBattleThread&>(thread)); });
     _expectant->setData(attack.battle());
     if (const Ref<TeamGatherPopupMediator> gather = std::exchange(_attackGather, nullptr))
         gather->close();
 }
 
 void ArenaPopupMediator::action_buyTries(Ref<PlayerArenaEnemy> enemy) {
-    if (arenaNewbie())
+    if (arenaNewbie() || refuseFullTries())
         return;
     _buyTriesEnemy = std::move(enemy);
     const Ref<IRefillableNavigatorResult> refill = gameNavigator().navigateToRefillable(
@@ -217,8 +226,7 @@ void ArenaPopupMediator::action_skipCooldown(Ref<PlayerArenaEnemy> enemy) {
         return;
     _skipCooldownEnemy = std::move(enemy);
     const Ref<IRefillableNavigatorResult> refill =
-        gameNavigator().navigateToRefillable(cooldown().desc(),
-                                             stashClick("arena_skip_cooldown"));
+        gameNavigator().navigateToRefillable(cooldown().desc(), stashClick("arena_skip_cooldown"));
     if (refill)
         refill->signal_refillComplete.addOnce(this, [this] {
             if (const Ref<PlayerArenaEnemy> enemy = _skipCooldownEnemy)

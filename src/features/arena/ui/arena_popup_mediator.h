@@ -27,7 +27,8 @@ public:
     Signal<> onButtonsLock;
     Signal<> onButtonsUnlock;
 
-    ArenaPopupMediatorBase(Player& player, PlayerArenaData& arena, std::string shopType, std::string shopCoin);
+    ArenaPopupMediatorBase(Player& player, PlayerArenaData& arena, std::string shopType,
+                           std::string shopCoin);
 
     Ref<ResourcePanelValueObjectGroup> resourcePanelList() override;
 
@@ -41,6 +42,8 @@ public:
     int battleCooldown() const;
     int attemptsCount() const;
     int attemptsMaxCount() const;
+    /// Says so when the tries are full, since buying more would change nothing.
+    bool refuseFullTries() const;
     /// 0 while the wait between attacks runs.
     int skippedCooldowns() const;
     /// What skipping the wait costs now.

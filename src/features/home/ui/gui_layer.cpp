@@ -3,7 +3,6 @@
 #include "features/home/ui/town.h"
 #include "features/inventory/ui/inventory_markers.h"
 #include "features/profile/ui/player_summary.h"
-#include "game/ui/widgets/clip_button.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/markers/red_markers.h"
@@ -13,6 +12,7 @@
 #include "game/ui/popups/popup.h"
 #include "game/ui/resources/popup_resource_list.h"
 #include "game/ui/screen_data.h"
+#include "game/ui/widgets/clip_button.h"
 
 namespace velmora {
 
@@ -43,7 +43,8 @@ void GUILayer::addPlayerPanel() {
     addChild(_playerPanel->graphics());
     _vipButton = popupTheme().create<ClipButton>("home_vip_button");
     _vipButton->graphics()->setName("btn_vip");
-    _vipButton->signal_click.add(this, [this] { PopupList::instance().dialog_bank(Stash::click("vip", _source)); });
+    _vipButton->signal_click.add(this,
+                                 [this] { PopupList::instance().dialog_bank(Stash::click("vip", _source)); });
     addChild(_vipButton->graphics());
 }
 
@@ -83,7 +84,8 @@ void GUILayer::place() {
     const UiScreenArea& area = screenData().uiArea();
     _playerPanel->graphics()->setPosition(area.left + 10, area.top + 6);
     // The plate lies at the panel's right end.
-    _vipButton->graphics()->setPosition(area.left + 10 + _playerPanel->graphics()->width() - 78, area.top + 6 + 19);
+    _vipButton->graphics()->setPosition(area.left + 10 + _playerPanel->graphics()->width() - 78,
+                                        area.top + 6 + 19);
 }
 
 } // namespace velmora

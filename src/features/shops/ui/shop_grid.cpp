@@ -243,14 +243,16 @@ TutorialActionsHolder CommonShopTabContent::registerTutorial(const TutorialTarge
 }
 
 Ref<ResourcePanelValueObjectGroup> shopCurrencies(std::string_view shopType) {
-    const Ref<ResourcePanelValueObjectGroup> panels = make<ResourcePanelValueObjectGroup>(GameModel::player());
+    const Ref<ResourcePanelValueObjectGroup> panels =
+        make<ResourcePanelValueObjectGroup>(GameModel::player());
     if (const ShopDescription* shop = core().shop->lib.getShopByType(shopType))
         for (const ShopCurrencyData& currency : shop->getCurrencyData())
             panels->require_item(currency.item, currency.canRefill);
     return panels;
 }
 
-void flyBoughtItem(RewardAnimations& animations, const CommonShopTabContent& grid, const ShopSlotValueObject& slot) {
+void flyBoughtItem(RewardAnimations& animations, const CommonShopTabContent& grid,
+                   const ShopSlotValueObject& slot) {
     ShopTileClip* tile = grid.tileOf(slot);
     const Ref<InventoryItem> item = slot.reward.outputDisplayFirst();
     if (!tile || !item)

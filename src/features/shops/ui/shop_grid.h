@@ -123,6 +123,7 @@ private:
 Ref<ResourcePanelValueObjectGroup> shopCurrencies(std::string_view shopType);
 /// Flies the first item of a bought slot from its tile to the panels; nothing for a slot that the grid does
 /// not show.
-void flyBoughtItem(RewardAnimations& animations, const CommonShopTabContent& grid, const ShopSlotValueObject& slot);
+void flyBoughtItem(RewardAnimations& animations, const CommonShopTabContent& grid,
+                   const ShopSlotValueObject& slot);
 
 } // namespace velmora

@@ -5,7 +5,6 @@
 
 namespace velmora {
 
-
 /// The floor that the player stands on, as the server's tower state describes it.
 class PlayerTowerFloor : public Object {
 public:
