@@ -34,6 +34,7 @@ void registerFeatures(Registry& registry) {
     // Last, since quests watch all the others.
     FEATURE(registerQuests);
     FEATURE(registerMail);
+    FEATURE(registerRatings);
 }
 
 } // namespace velmora::sandbox

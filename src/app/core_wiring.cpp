@@ -10,6 +10,7 @@
 #include "features/playables/model/playables.h"
 #include "features/profile/model/users_manager.h"
 #include "features/quests/model/commands.h"
+#include "features/ratings/model/ratings.h"
 #include "features/mail/model/mail_commands.h"
 #include "features/shops/model/merchant.h"
 #include "features/shops/model/shop_manager.h"
@@ -61,6 +62,7 @@ void GameCore::createManagers() {
     billing = make<BillingsManager>();
     shop = make<ShopManager>();
     merchant = make<MerchantManager>();
+    ratings = make<RatingsManager>();
     requirements->registerType<InClanRequirement>();
 }
 
