@@ -35,6 +35,7 @@ void registerFeatures(Registry& registry) {
     FEATURE(registerQuests);
     FEATURE(registerMail);
     FEATURE(registerRatings);
+    FEATURE(registerPromoCodes);
 }
 
 } // namespace velmora::sandbox

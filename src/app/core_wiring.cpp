@@ -11,6 +11,7 @@
 #include "features/profile/model/users_manager.h"
 #include "features/quests/model/commands.h"
 #include "features/ratings/model/ratings.h"
+#include "features/promo_codes/model/promo_codes.h"
 #include "features/mail/model/mail_commands.h"
 #include "features/shops/model/merchant.h"
 #include "features/shops/model/shop_manager.h"
@@ -63,6 +64,7 @@ void GameCore::createManagers() {
     shop = make<ShopManager>();
     merchant = make<MerchantManager>();
     ratings = make<RatingsManager>();
+    promoCodes = make<PromoCodesManager>();
     requirements->registerType<InClanRequirement>();
 }
 

@@ -15,6 +15,7 @@
 #include "features/heroes/ui/window/hero_popup_mediator.h"
 #include "features/inventory/ui/inventory_popup.h"
 #include "features/mail/ui/mail_popup.h"
+#include "features/promo_codes/ui/promo_codes_popup.h"
 #include "features/profile/ui/profile_popup.h"
 #include "features/profile/ui/settings_popup.h"
 #include "features/quests/ui/quest_list_popup.h"
@@ -122,7 +123,9 @@ void registerWindowKeys(KeyNavigator& keys) {
     // TODO(events): "NYTreeUpgradePopup", "NYWelcomePopup", "NYGiftsPopup"
 
     keys.registerExecutor(PlayerMailPopupMediator::WINDOW_NAME, PlayerMailPopupMediator::getExecutor());
-    // TODO(mail): "friends", "promoCodes", "newsFeed", "dropChances"
+    keys.registerExecutor(PromoCodesPopup::WINDOW_NAME,
+                          [](const Navigation& request) { openPopup<PromoCodesPopup>(request.source); });
+    // TODO(mail): "friends", "newsFeed", "dropChances"
 
     // TODO(ads): "firstPlacementVideo", "rewardMultiLine", "webView"
 

@@ -49,6 +49,7 @@ public:
     Ref<class ShopManager> shop;
     Ref<class MerchantManager> merchant;
     Ref<class RatingsManager> ratings;
+    Ref<class PromoCodesManager> promoCodes;
 
     /// Null until `prepare`, so not for the managers' constructors.
     Ref<CommandManager> commandManager;
