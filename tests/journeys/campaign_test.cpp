@@ -44,12 +44,14 @@ protected:
         // Before the tutorial's battle is passed there is no auto, and the heroes fight by themselves.
         if (onAuto && isShown("button_auto"))
             tap("button_auto");
-        waitUntil([&] {
-            if (!onAuto)
-                for (char key : {'1', '2', '3', '4', '5'})
-                    pressKey(keyOf(key));
-            return !isBattleShown();
-        }, 900000);
+        waitUntil(
+            [&] {
+                if (!onAuto)
+                    for (char key : {'1', '2', '3', '4', '5'})
+                        pressKey(keyOf(key));
+                return !isBattleShown();
+            },
+            900000);
         rest();
     }
     /// What the windows offer for the stones, gear and gold that missions have brought.
@@ -127,8 +129,9 @@ TEST_F(CampaignJourney, ANewPlayerWinsTheFirstMissionsLevelsUpAndEquipsADrop) {
     EXPECT_EQ(missions().getNextPlayableMission()->id, 4);
 }
 
-// A new player who fights without Auto, casting the ultimates by their keys, raids nothing, and between missions summons the hero whose stones
-// have dropped, fills the gear slots and trains skills with the gold won.
+// A new player who fights without Auto, casting the ultimates by their keys, raids nothing, and between
+// missions summons the hero whose stones have dropped, fills the gear slots and trains skills with the gold
+// won.
 TEST_F(CampaignJourney, ANewPlayerWhoUsesWhatTheMissionsGiveWinsTheFirstWorld) {
     login();
     const char* road[] = {"minor$0", "minor$1", "minor$2", "major$0", "minor$3",

@@ -43,6 +43,8 @@ public:
     void reset();
     /// Fetches every shop that is available and has had no assortment yet.
     void checkAvailable();
+    /// Forgets the goods of each shop that has closed.
+    void closeUnavailable();
     /// Re-arms the shop's timers after a change of its model.
     void arm(ShopModel& shop);
 
@@ -50,6 +52,7 @@ private:
     void renew(ShopModel& shop, bool retry);
     void renewAvailable();
     void awaitRequirements();
+    void awaitRequirements(const ShopDescription& shop);
 
     ShopManager& _manager;
     std::map<std::string, Timer, std::less<>> _refreshTimers;
