@@ -11,6 +11,9 @@
 #include "features/playables/model/playables.h"
 #include "features/profile/model/users_manager.h"
 #include "features/quests/model/commands.h"
+#include "features/ratings/model/ratings.h"
+#include "features/promo_codes/model/promo_codes.h"
+#include "features/mail/model/mail_commands.h"
 #include "features/shops/model/merchant.h"
 #include "features/shops/model/shop_manager.h"
 #include "features/skins/model/skin_shop.h"
@@ -61,6 +64,8 @@ void GameCore::createManagers() {
     billing = make<BillingsManager>();
     shop = make<ShopManager>();
     merchant = make<MerchantManager>();
+    ratings = make<RatingsManager>();
+    promoCodes = make<PromoCodesManager>();
     requirements->registerType<InClanRequirement>();
 }
 
@@ -92,6 +97,7 @@ void CommandManager::createCommandLists() {
     clan = make<ClanCommandList>();
     shop = make<ShopCommandList>();
     boss = make<BossCommandList>();
+    mail = make<MailCommandList>();
 }
 
 } // namespace velmora

@@ -25,6 +25,7 @@
 #include "game/ui/shell/lock_screen.h"
 #include "game/ui/shell/startup_dialogs.h"
 #include "game/ui/view_services.h"
+#include "features/promo_codes/ui/promo_codes_popup.h"
 
 namespace velmora {
 
@@ -48,7 +49,7 @@ void GameView::createServices(Stage& gameStage) {
     // TODO(rate_us): start<RateUsPopupController>()
     start<BattleResultPopupController>();
     // TODO(chat): start<ChatVipOpenWindowsController>()
-    // TODO(promo_codes): start<PromoCodesViewController>()
+    start<PromoCodesViewController>();
     // TODO(clan_war): start<ClanWarPreloaderMessageController>()
     start<MerchantVisitController>();
     setClanIconPainter(clanIconPicture);

@@ -5,6 +5,7 @@
 #include "features/campaign/model/player_missions.h"
 #include "features/quests/model/daily_bonus.h"
 #include "features/quests/model/player_quests.h"
+#include "features/mail/model/player_mail.h"
 #include "features/tower/model/player_tower.h"
 #include "game/data/mechanic_storage.h"
 #include "game/player/game_model.h"
@@ -38,7 +39,7 @@ void CommandUserResetDay::clientExecute(Player& player) {
     player.dailyBonus->init(result().data["dailyBonusGetInfo"]);
     player.questData->reset(result().data["questGetAll"]);
 
-    // TODO(mail): mail->update with "mailGetAll"
+    player.mail->update(result().data["mailGetAll"]);
 
     player.tower->reset(result().data["towerGetInfo"]);
 

@@ -13,6 +13,7 @@
 #include "features/heroes/model/player_hero_data.h"
 #include "features/quests/model/daily_bonus.h"
 #include "features/quests/model/player_quests.h"
+#include "features/mail/model/player_mail.h"
 #include "features/shops/model/special_shop.h"
 #include "features/titans/model/player_titan_data.h"
 #include "features/tower/model/player_tower.h"
@@ -111,7 +112,7 @@ void GameModel::fillPlayer(const Json& results) {
 
     // TODO(friends): friends->init with "friendsGetInfo", if the batch carried it
 
-    // TODO(mail): mail->init with "mailGetAll"
+    player.mail->init(results["mailGetAll"]);
 
     player.heroes->initWatcher(player);
 

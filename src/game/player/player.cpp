@@ -12,6 +12,7 @@
 #include "features/heroes/model/player_hero_data.h"
 #include "features/quests/model/daily_bonus.h"
 #include "features/quests/model/player_quests.h"
+#include "features/mail/model/player_mail.h"
 #include "features/shops/model/special_shop.h"
 #include "features/titans/model/player_titan_data.h"
 #include "features/tower/model/player_tower.h"
@@ -74,6 +75,7 @@ Player::Player() {
     grand = make<PlayerGrandData>(*this);
     specialShop = make<SpecialShopManager>();
     boss = make<PlayerBossData>(*this);
+    mail = make<PlayerMailData>(*this);
 }
 
 void Player::init(const Json& user) {

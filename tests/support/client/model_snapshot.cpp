@@ -13,6 +13,8 @@
 #include "features/playables/model/playables.h"
 #include "features/quests/model/daily_bonus.h"
 #include "features/quests/model/player_quests.h"
+#include "features/mail/model/player_mail.h"
+#include "game/player/user_info.h"
 #include "features/shops/model/shop_manager.h"
 #include "features/shops/model/special_shop.h"
 #include "features/skins/model/skin_description.h"
@@ -282,6 +284,15 @@ Json chestsOf(Player& player) {
                          {"circleStarmoneySpent", player.titanSummoningCircle->starmoneySpent()}});
 }
 
+Json mailOf(Player& player) {
+    Json letters = Json::object();
+    for (const Ref<PlayerMailEntry>& letter : player.mail->getFilteredList(IncludeMailTypeFilter({}, true)))
+        letters.set(toText(letter->id()), Json::object({{"type", letter->type()->alias()},
+                                                        {"read", letter->read()},
+                                                        {"sender", letter->user() ? letter->user()->nickname() : ""}}));
+    return letters;
+}
+
 } // namespace
 
 Json modelSnapshot() {
@@ -305,6 +316,7 @@ Json modelSnapshot() {
         {"shops", shopsOf(player)},
         {"chests", chestsOf(player)},
         {"boss", bossOf(*player.boss)},
+        {"mail", mailOf(player)},
     });
 }
 
