@@ -3,10 +3,10 @@
 #include "sandbox/economy.h"
 #include "sandbox/registry.h"
 
-// A player's "mail" holds "letters" (the uncollected letters by id, each as "mailGetAll" gives it) and "users"
-// (the records of their senders by id). Letter ids come from the sequence "mail", so they never repeat.
-// A new player starts with a dozen letters and the veteran with about twenty; a hero's promotion and each
-// new game day post another.
+// A player's "mail" holds "letters" (the uncollected letters by id, each as "mailGetAll" gives it) and
+// "users" (the records of their senders by id). Letter ids come from the sequence "mail", so they never
+// repeat. A new player starts with a dozen letters and the veteran with about twenty; a hero's promotion and
+// each new game day post another.
 
 namespace velmora::sandbox {
 
@@ -49,15 +49,15 @@ const SampleLetter SAMPLE_LETTERS[] = {
     {"top", NOBODY, 30, R"({"arena": 5, "grand": 3})", R"({"coin": {"1": 200, "2": 150}})", "", false, true},
     {"top", NOBODY, 54, R"({"arena": 5, "grand": 7})", R"({"coin": {"2": 90}})", "", false, true},
     {"clanActivity", NOBODY, 7, R"({"points": 1250})", R"({"coin": {"4": 60}})", "", false, true},
-    {"raidComplete", NOBODY, 9, R"({"clanTitle": "The Lanterns", "stage": 2})", R"({"gold": 20000})", "", false,
-     true},
+    {"raidComplete", NOBODY, 9, R"({"clanTitle": "The Lanterns", "stage": 2})", R"({"gold": 20000})", "",
+     false, true},
     {"clanWarPromote", NOBODY, 11, R"({"oldLeague": 3, "currentLeague": 2})", R"({"starmoney": 100})", "",
      false, true},
     {"clanWarPromote", NOBODY, 80, R"({"oldLeague": 2, "currentLeague": 3})", "{}", "", true, true},
     {"clanWarDaily", NOBODY, 13, R"({"result": "win", "isChampion": true})", R"({"coin": {"4": 40}})", "",
      false, true},
-    {"clanWarWeekly", NOBODY, 26, R"({"league": 2, "position": 4, "division": 1})", R"({"starmoney": 150})", "",
-     false, true},
+    {"clanWarWeekly", NOBODY, 26, R"({"league": 2, "position": 4, "division": 1})", R"({"starmoney": 150})",
+     "", false, true},
     {"promoteGift", NOBODY, 3, R"({"hero": 1, "fromColor": 1, "toColor": 2})", R"({"gold": 5000})"},
     {"artifactChestLevelUp", "920002", 15, R"({"nickname": "Tovald the Grey", "level": 10})",
      R"({"consumable": {"1": 2}})", "", false, true},
@@ -67,10 +67,13 @@ const SampleLetter SAMPLE_LETTERS[] = {
     {"fireworksGift", NOBODY, 21, R"({"clanTitle": "Night Owls"})", R"({"gold": 1500})", "", false, true},
     {"fireworksGift", NOBODY, 23, "[]", R"({"gold": 1000})"},
     {"rateUsTutorial", NOBODY, 40, R"({"needRateUs": true})", R"({"starmoney": 20})"},
-    {"admin", NOBODY, 44, R"({"links": {"guide": {"en": "https://example.org/guide", "default": "https://example.org/guide"}}})",
-     R"({"starmoney": 10})", "Welcome to Velmora! The guide below answers the questions that newcomers ask most."},
+    {"admin", NOBODY, 44,
+     R"({"links": {"guide": {"en": "https://example.org/guide", "default": "https://example.org/guide"}}})",
+     R"({"starmoney": 10})",
+     "Welcome to Velmora! The guide below answers the questions that newcomers ask most."},
     {"dailyGift", "920001", 6, "{}", R"({"stamina": 10})"},
-    {"mass", NOBODY, 60, "{}", R"({"gold": 500})", "The servers will rest for an hour tomorrow at dawn.", true},
+    {"mass", NOBODY, 60, "{}", R"({"gold": 500})", "The servers will rest for an hour tomorrow at dawn.",
+     true},
     {"tower", NOBODY, 32, "{}", R"({"coin": {"3": 80}})"},
     {"serverMerge", NOBODY, 100, "{}", R"({"gold": 1000})", "", false, true},
     {"gameUpdate", NOBODY, 70, "{}", "{}"},
@@ -158,8 +161,9 @@ void giftForPromotion(Call& call) {
 void dailyNotice(Call& call) {
     if (!call.player["mail"].hasValue())
         return;
-    postLetter(call, "mass", Json::object(), Json::object({{"gold", 1000}}), NOBODY,
-               "A new day has come to Velmora: the shops have new goods, and the dailies have started again.");
+    postLetter(
+        call, "mass", Json::object(), Json::object({{"gold", 1000}}), NOBODY,
+        "A new day has come to Velmora: the shops have new goods, and the dailies have started again.");
 }
 
 } // namespace

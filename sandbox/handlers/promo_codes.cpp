@@ -25,12 +25,14 @@ const SampleCode SAMPLE_CODES[] = {
 };
 
 Json error(std::string_view code, std::string_view message) {
-    return Json::object({{"type", "error"}, {"payload", Json::object({{"code", code}, {"message", message}})}});
+    return Json::object(
+        {{"type", "error"}, {"payload", Json::object({{"code", code}, {"message", message}})}});
 }
 
 Json freebieCheck(Call& call) {
     const std::string code = call.textArg("giftId");
-    const auto sample = std::ranges::find_if(SAMPLE_CODES, [&](const SampleCode& known) { return code == known.code; });
+    const auto sample =
+        std::ranges::find_if(SAMPLE_CODES, [&](const SampleCode& known) { return code == known.code; });
     if (sample == std::end(SAMPLE_CODES))
         return error("notFound", "no such code");
     if (sample->expired)

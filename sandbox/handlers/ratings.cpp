@@ -126,7 +126,8 @@ Json clanTop(Call& call, const std::string& type) {
             points += user["clanStat"][dungeon ? "dungeonActivitySum" : "activitySum"].asInt();
         }
         entries.push_back({clan["id"].asString(), points});
-        clans.push(Json::object({{"id", clan["id"]}, {"title", clan["title"]}, {"icon", clan["icon"].clone()}}));
+        clans.push(
+            Json::object({{"id", clan["id"]}, {"title", clan["title"]}, {"icon", clan["icon"].clone()}}));
     }
     rank(entries);
     return Json::object({{"ranked", ranked(entries)}, {"clans", clans}});
@@ -136,8 +137,8 @@ Json topGet(Call& call) {
     const std::string type = call.textArg("type");
     const bool clan = type == "clan" || type == "clanDungeon";
     const bool arena = type == "arena" || type == "grand";
-    require(clan || arena || type == "power" || type == "titanPower" || type == "dungeonFloor", "NotAvailable",
-            "the sandbox keeps no such rating");
+    require(clan || arena || type == "power" || type == "titanPower" || type == "dungeonFloor",
+            "NotAvailable", "the sandbox keeps no such rating");
     Json ranking = clan ? clanTop(call, type) : arena ? arenaTop(call, type) : userTop(call, type);
     const std::string ownId = clan ? call.player["clanId"].asString() : call.userId();
 

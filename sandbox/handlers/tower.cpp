@@ -625,7 +625,8 @@ Json towerFullSkip(Call& call) {
 void sendPointsReward(Call& call, int points) {
     Json earned;
     for (const Json& row : call.lib()["tower"]["reward"].items())
-        if (points >= row["pointsEarned"].asInt() && row["pointsEarned"].asInt() >= earned["pointsEarned"].asInt())
+        if (points >= row["pointsEarned"].asInt() &&
+            row["pointsEarned"].asInt() >= earned["pointsEarned"].asInt())
             earned = row;
     if (earned.hasValue())
         postLetter(call, "tower", Json::object({{"points", points}}), earned["reward"]);

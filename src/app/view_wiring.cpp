@@ -10,6 +10,7 @@
 #include "features/heroes/ui/reward_handler.h"
 #include "features/inventory/ui/inventory_markers.h"
 #include "features/profile/ui/level_up.h"
+#include "features/promo_codes/ui/promo_codes_popup.h"
 #include "features/shops/ui/merchant_windows.h"
 #include "game/core/game_core.h"
 #include "game/player/game_model.h"
@@ -25,7 +26,6 @@
 #include "game/ui/shell/lock_screen.h"
 #include "game/ui/shell/startup_dialogs.h"
 #include "game/ui/view_services.h"
-#include "features/promo_codes/ui/promo_codes_popup.h"
 
 namespace velmora {
 

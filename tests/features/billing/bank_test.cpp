@@ -314,7 +314,8 @@ TEST_F(Bank, APromoProductComesAsALetterAndReloadsTheMail) {
     buy(8);
     EXPECT_EQ(network().calls("mailGetAll").size(), 2u);
     const std::vector<Json> letters = serverPlayer()["mail"]["letters"].items();
-    EXPECT_EQ(std::ranges::count_if(letters, [](const Json& letter) { return letter["type"] == "promo"; }), 1);
+    EXPECT_EQ(std::ranges::count_if(letters, [](const Json& letter) { return letter["type"] == "promo"; }),
+              1);
 }
 
 TEST_F(Bank, AReceiptOfAnotherCharacterWaitsForItsOwner) {

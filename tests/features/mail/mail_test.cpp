@@ -114,7 +114,8 @@ TEST_F(MailModel, FarmLettersSignalsEachLetterThenTheWhole) {
                            Ref<PlayerMailEntry>(&only(2))};
     for (const auto& entry : letters)
         entry->signal_deleted.add(this, [&](PlayerMailEntry& gone) { heard.push_back(toText(gone.id())); });
-    mail().signal_mailDeleted.add(this, [&](const MailLetters& gone) { heard.push_back(concat("all ", gone.size())); });
+    mail().signal_mailDeleted.add(
+        this, [&](const MailLetters& gone) { heard.push_back(concat("all ", gone.size())); });
     mail().signal_mailUpdated.add(this, [&] { heard.push_back("updated"); });
 
     mail().farmLetters(letters);
@@ -129,14 +130,18 @@ TEST_F(MailModel, LettersAreWordedByTheirTypeAndParameters) {
         std::string title;
         std::string text;
     } cases[] = {
-        {letter(1, "arena", Json::object({{"lastBest", 285}, {"best", 280}})), "A new best place in the arena",
-         "You have climbed from place 285 to place 280 in the arena. Here is your reward for the best place you "
+        {letter(1, "arena", Json::object({{"lastBest", 285}, {"best", 280}})),
+         "A new best place in the arena",
+         "You have climbed from place 285 to place 280 in the arena. Here is your reward for the best place "
+         "you "
          "have reached."},
         {letter(2, "top", Json::object({{"arena", 5}, {"grand", 3}})), "Daily arena reward",
-         "Today you ended at place 5 in the arena and at place 3 in the grand arena. The grand arena paid the "
+         "Today you ended at place 5 in the arena and at place 3 in the grand arena. The grand arena paid "
+         "the "
          "better reward."},
         {letter(3, "top", Json::object({{"arena", 5}, {"grand", 7}})), "Daily arena reward",
-         "Today you ended at place 5 in the arena and at place 7 in the grand arena. The arena paid the better "
+         "Today you ended at place 5 in the arena and at place 7 in the grand arena. The arena paid the "
+         "better "
          "reward."},
         {letter(4, "top", Json::object({{"arena", 5}})), "Daily arena reward",
          "Today you ended at place 5 in the arena. Here is your reward."},
@@ -152,8 +157,9 @@ TEST_F(MailModel, LettersAreWordedByTheirTypeAndParameters) {
          "Someone lit up the sky over the town, and left you a share of the celebration."},
         {letter(9, "arenaTier", Json::object({{"tier", 4}, {"titleIdent", "UI_DIALOG_MAIL_TITLE"}})),
          "Arena tier 4", "You have reached tier 4 of the arena."},
-        {letter(10, "mass", Json::object({{"titleIdent", "UI_DIALOG_MAIL_TITLE"},
-                                          {"textIdent", "UI_DIALOG_MAIL_EMPTY"}})),
+        {letter(
+             10, "mass",
+             Json::object({{"titleIdent", "UI_DIALOG_MAIL_TITLE"}, {"textIdent", "UI_DIALOG_MAIL_EMPTY"}})),
          "Mail", "No new letters. Rewards from the arena, your clan and events arrive here."},
         {letter(11, "no such type"), "LIB_MAIL_TYPE_NO SUCH TYPE_DEFAULT_TITLE",
          "LIB_MAIL_TYPE_NO SUCH TYPE_DEFAULT_TEXT"},
@@ -175,8 +181,10 @@ protected:
     PlayerMailPopupMediator& window() const {
         return dynamic_cast<PlayerMailPopupMediator&>(*topWindow()->popupMediator());
     }
-    bool lists(std::string_view type) const { const std::vector<std::string> types = rowTypes();
-        return std::ranges::find(types, type) != types.end(); }
+    bool lists(std::string_view type) const {
+        const std::vector<std::string> types = rowTypes();
+        return std::ranges::find(types, type) != types.end();
+    }
     std::vector<std::string> rowTypes() const {
         std::vector<std::string> types;
         for (const auto& row : window().data()->items())
@@ -190,7 +198,9 @@ protected:
                 return tap(concat("mail_", row->mail()->id(), "/button_read"));
         FAIL() << "no " << type << " letter is listed";
     }
-    static int serverLetters(const Json& player) { return static_cast<int>(player["mail"]["letters"].size()); }
+    static int serverLetters(const Json& player) {
+        return static_cast<int>(player["mail"]["letters"].size());
+    }
 };
 
 TEST_F(MailJourney, LettersAreReadCollectedAndCollectedAll) {
@@ -205,8 +215,9 @@ TEST_F(MailJourney, LettersAreReadCollectedAndCollectedAll) {
 
     const int starmoney = player().starmoney();
     read("arena");
-    EXPECT_TRUE(showsText("You have climbed from place 285 to place 280 in the arena. Here is your reward for "
-                          "the best place you have reached."));
+    EXPECT_TRUE(
+        showsText("You have climbed from place 285 to place 280 in the arena. Here is your reward for "
+                  "the best place you have reached."));
     EXPECT_EQ(text("button_farm_all"), "Collect");
     tap("button_farm_all");
     EXPECT_EQ(player().starmoney(), starmoney + 40);

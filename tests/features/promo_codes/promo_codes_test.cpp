@@ -1,12 +1,12 @@
 // Promo codes typed into the settings' window and redeemed against the sandbox.
 
+#include "controls/text_input.h"
 #include "features/promo_codes/model/promo_codes.h"
 #include "features/promo_codes/ui/promo_codes_popup.h"
 #include "game/config/player_settings.h"
 #include "game/core/game_core.h"
 #include "game/player/player.h"
 #include "game/ui/popups/popup_manager.h"
-#include "controls/text_input.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {

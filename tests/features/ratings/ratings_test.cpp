@@ -70,9 +70,10 @@ TEST_F(Ratings, AnAnswerBecomesNumberedRowsAndTheOwnRow) {
     EXPECT_EQ(model.playerPlaceDelta(), -2);
 
     RatingModel clans(RatingType::CLAN);
-    RatingsManager::parse(clans, Json::object({{"top", Json::array({Json::object({{"objectId", "3"}, {"points", 9}})})},
-                                               {"clans", Json::array({Json::object({{"id", 3}, {"title", "Owls"}})})},
-                                               {"place", 0}}));
+    RatingsManager::parse(
+        clans, Json::object({{"top", Json::array({Json::object({{"objectId", "3"}, {"points", 9}})})},
+                             {"clans", Json::array({Json::object({{"id", 3}, {"title", "Owls"}})})},
+                             {"place", 0}}));
     ASSERT_EQ(clans.getList().size(), 1u);
     EXPECT_EQ(clans.getList()[0]->clan->title(), "Owls");
 }

@@ -10,11 +10,10 @@
 #include "features/chests/model/summoning_circle.h"
 #include "features/clan/model/player_clan.h"
 #include "features/heroes/model/player_hero_data.h"
+#include "features/mail/model/player_mail.h"
 #include "features/playables/model/playables.h"
 #include "features/quests/model/daily_bonus.h"
 #include "features/quests/model/player_quests.h"
-#include "features/mail/model/player_mail.h"
-#include "game/player/user_info.h"
 #include "features/shops/model/shop_manager.h"
 #include "features/shops/model/special_shop.h"
 #include "features/skins/model/skin_description.h"
@@ -32,6 +31,7 @@
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
 #include "game/player/refillables.h"
+#include "game/player/user_info.h"
 #include "support/client/client_fixture.h"
 
 // One function a feature, reading what its commands change. Leave out whatever a login itself changes.
@@ -287,9 +287,10 @@ Json chestsOf(Player& player) {
 Json mailOf(Player& player) {
     Json letters = Json::object();
     for (const Ref<PlayerMailEntry>& letter : player.mail->getFilteredList(IncludeMailTypeFilter({}, true)))
-        letters.set(toText(letter->id()), Json::object({{"type", letter->type()->alias()},
-                                                        {"read", letter->read()},
-                                                        {"sender", letter->user() ? letter->user()->nickname() : ""}}));
+        letters.set(toText(letter->id()),
+                    Json::object({{"type", letter->type()->alias()},
+                                  {"read", letter->read()},
+                                  {"sender", letter->user() ? letter->user()->nickname() : ""}}));
     return letters;
 }
 

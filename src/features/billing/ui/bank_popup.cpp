@@ -23,9 +23,9 @@
 #include "game/offers/player_offers.h"
 #include "game/player/game_model.h"
 #include "game/ui/game_view.h"
-#include "game/ui/navigation/key_navigator.h"
 #include "game/ui/images/game_image.h"
 #include "game/ui/images/spinner.h"
+#include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/message_popups.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/popups/popup_manager.h"
@@ -395,7 +395,8 @@ private:
         promo.tf_desc->setText(translate("UI_CASH_HEROCODES"));
         promo.graphics()->setVisible(core().config->lib().getRule("promocode")["enable"].asBool());
         promo.signal_click.removeAll(this);
-        promo.signal_click.add(this, [this] { view().navigator->navigateTo("promoCodes", stashClick("promo_codes")); });
+        promo.signal_click.add(
+            this, [this] { view().navigator->navigateTo("promoCodes", stashClick("promo_codes")); });
     }
 
     void enableSlots(bool enabled) {

@@ -71,7 +71,10 @@ std::string clanWarDailyVariant(const Json& params) {
 Wording fireworks(const PlayerMailEntry& letter) {
     const bool nickname = isSet(letter.params()["nickname"]);
     const bool clan = isSet(letter.params()["clanTitle"]);
-    Wording wording{nickname && clan ? "clan" : clan ? "clan_only" : nickname ? "default" : "anonymous",
+    Wording wording{nickname && clan ? "clan"
+                    : clan           ? "clan_only"
+                    : nickname       ? "default"
+                                     : "anonymous",
                     {param(letter, "nickname")}};
     if (clan)
         wording.arguments.push_back(param(letter, "clanTitle"));

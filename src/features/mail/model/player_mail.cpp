@@ -78,7 +78,8 @@ void PlayerMailData::update(const Json& body) {
         if (_letters.contains(id))
             continue;
         const auto sender = users.find(record["senderId"].asString());
-        _letters[id] = make<PlayerMailEntry>(record, sender != users.end() ? sender->second : _fallbackSender);
+        _letters[id] =
+            make<PlayerMailEntry>(record, sender != users.end() ? sender->second : _fallbackSender);
     }
     signal_mailUpdated.dispatch();
 }

@@ -60,7 +60,9 @@ public:
     /// The types named by a rule's array of aliases; an absent rule names none.
     static std::set<const MailType*> typesOfRule(std::string_view rule);
 
-    bool isCompatible(const PlayerMailEntry& letter) const { return _types.contains(letter.type()) != _revert; }
+    bool isCompatible(const PlayerMailEntry& letter) const {
+        return _types.contains(letter.type()) != _revert;
+    }
     IncludeMailTypeFilter reverted() const { return IncludeMailTypeFilter(_types, !_revert); }
 
 private:

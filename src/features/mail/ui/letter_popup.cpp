@@ -70,7 +70,8 @@ void PlayerMailEntryPopup::load() {
     _clip->button_farm_all->initialize(translate("UI_DIALOG_MAIL_ENTRY_FARM"),
                                        {this, &PlayerMailEntryPopup::collect});
 
-    const InventoryItemList shown = _row->reward() ? shownItems(*_row->reward(), *_rewardFilter) : InventoryItemList{};
+    const InventoryItemList shown =
+        _row->reward() ? shownItems(*_row->reward(), *_rewardFilter) : InventoryItemList{};
     if (shown.empty()) {
         _clip->tf_label_reward->setVisible(false);
         _clip->button_farm_all->setLabel(translate("UI_COMMON_OK"));
@@ -87,7 +88,8 @@ void PlayerMailEntryPopup::load() {
     scroller->viewPort().addChild(_clip->tf_body->graphics());
     // TODO(community): the link row of the arena's page, or of the letter's first page
     if (_row->mail()->type() == MailType::PROMOTE_GIFT) {
-        scroller->setLayout(Layout::vertical(PROMOTION_GAP).aligned(HAlign::Center).padded({.top = 12, .bottom = 12}));
+        scroller->setLayout(
+            Layout::vertical(PROMOTION_GAP).aligned(HAlign::Center).padded({.top = 12, .bottom = 12}));
         addPromotionRow(scroller->viewPort());
     }
 }

@@ -15,9 +15,9 @@
 #include "game/player/user_info.h"
 #include "game/server/command_manager.h"
 #include "game/tutorial/tutorial.h"
-#include "game/ui/resources/resource_panel.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/popups/popup_manager.h"
+#include "game/ui/resources/resource_panel.h"
 #include "game/ui/tiles/player_portrait.h"
 #include "game/ui/widgets/scrolled_list.h"
 
@@ -169,7 +169,8 @@ PlayerMailPopupMediator::PlayerMailPopupMediator(Player& player)
     : PopupMediator(player),
       _listed(IncludeMailTypeFilter(IncludeMailTypeFilter::typesOfRule("ignoredMailTypes")).reverted()),
       _bulkExcluded(IncludeMailTypeFilter::typesOfRule("farmIgnoreMailTypes")),
-      _rewardFilter(make<MailRewardFilter>(DataStorage::rule().getValue("offerWall")["counterCoinId"].asInt())) {
+      _rewardFilter(
+          make<MailRewardFilter>(DataStorage::rule().getValue("offerWall")["counterCoinId"].asInt())) {
     buildRows();
     player.mail->signal_mailUpdated.add(this, &PlayerMailPopupMediator::buildRows);
 }
@@ -181,8 +182,8 @@ NavigateExecutor PlayerMailPopupMediator::getExecutor() {
 }
 
 bool PlayerMailPopupMediator::canFarmAll() const {
-    return std::ranges::any_of(_data->items(),
-                               [this](const Row& row) { return isCompatibleToAutoFarm(row->mail()->type()); });
+    return std::ranges::any_of(
+        _data->items(), [this](const Row& row) { return isCompatibleToAutoFarm(row->mail()->type()); });
 }
 
 void PlayerMailPopupMediator::buildRows() {
@@ -224,10 +225,12 @@ void PlayerMailPopupMediator::action_mailSelectAll() {
         if (isCompatibleToAutoFarm(row->mail()->type()))
             letters.push_back(row->mail());
     const PopupStashEventParams source = stashClick("farm_all");
-    core().commandManager->mail->mailFarmMulti(std::move(letters))->onClientExecute(this, [this, source](CommandMailFarm& command) {
-        openPopup<MultiRewardGroupedPopup>(source, command.rewardList(), nullptr, _rewardFilter);
-        signal_mailMultiFarmed.dispatch();
-    });
+    core()
+        .commandManager->mail->mailFarmMulti(std::move(letters))
+        ->onClientExecute(this, [this, source](CommandMailFarm& command) {
+            openPopup<MultiRewardGroupedPopup>(source, command.rewardList(), nullptr, _rewardFilter);
+            signal_mailMultiFarmed.dispatch();
+        });
 }
 
 Ref<PopupBase> PlayerMailPopupMediator::createPopup() {

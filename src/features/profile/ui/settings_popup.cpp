@@ -2,9 +2,9 @@
 
 #include "game/config/player_settings.h"
 #include "game/player/game_model.h"
-#include "game/ui/popups/popup.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
+#include "game/ui/popups/popup.h"
 #include "game/ui/popups/popup_list.h"
 
 namespace velmora {
@@ -43,9 +43,9 @@ void SettingsPopup::load() {
     connect(clip->toggle_skill_details, "UI_SETTINGS_SKILL_DETAILS", settings.showSkillDetails);
     // TODO(notifications): a switch for each of the notificationsSettings
 
-    clip->button_promo_codes->initialize(Translate::translate("UI_SETTINGS_PROMO_CODES"), {this, [this] {
-        view().navigator->navigateTo("promoCodes", stashClick("promo_codes"));
-    }});
+    clip->button_promo_codes->initialize(
+        Translate::translate("UI_SETTINGS_PROMO_CODES"),
+        {this, [this] { view().navigator->navigateTo("promoCodes", stashClick("promo_codes")); }});
     // TODO(community): open the support page by the key "supportLink".
     clip->button_support->initialize(Translate::translate("UI_SETTINGS_SUPPORT"),
                                      {this, [] {

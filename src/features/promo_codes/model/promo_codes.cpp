@@ -42,7 +42,9 @@ std::unique_ptr<IPromoCodeExecutor> PromoCodePayloadGift::getExecutor() {
 }
 
 RPCCommandGetPromoCode::RPCCommandGetPromoCode(std::string code, PromoCodesManager& manager)
-    : CostCommand("freebieCheck", Json::object({{"giftId", code}})), code(std::move(code)), _manager(manager) {}
+    : CostCommand("freebieCheck", Json::object({{"giftId", code}})),
+      code(std::move(code)),
+      _manager(manager) {}
 
 void RPCCommandGetPromoCode::clientExecute(Player& player) {
     _reward = RewardData(body());
@@ -77,7 +79,8 @@ Ref<RPCCommandGetPromoCode> PromoCodesManager::execute(std::string code) {
     return command;
 }
 
-void PromoCodesManager::registerExecutor(const PromoCodeType* type, std::unique_ptr<IPromoCodeExecutor> executor) {
+void PromoCodesManager::registerExecutor(const PromoCodeType* type,
+                                         std::unique_ptr<IPromoCodeExecutor> executor) {
     _executors[type] = std::move(executor);
 }
 

@@ -4,8 +4,8 @@
 #include "game/core/game_core.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/resources/reward_animations.h"
-#include "game/ui/tiles/item_tiles.h"
 #include "game/ui/text/clip_input.h"
+#include "game/ui/tiles/item_tiles.h"
 #include "game/ui/widgets/scrolled_list.h"
 
 #include <cctype>
@@ -62,7 +62,9 @@ public:
         return _clip;
     }
     const RewardData* rewardData() const override { return &_reward; }
-    void animate(RewardAnimations& animations) const override { animations.animList(*_clip->rewards, _reward); }
+    void animate(RewardAnimations& animations) const override {
+        animations.animList(*_clip->rewards, _reward);
+    }
 
 private:
     RewardData _reward;
@@ -98,11 +100,13 @@ Renderers renderersOf(const Json& reward) {
     if (!data.outputDisplay().empty())
         renderers.push_back(make<PromoCodesResultRewardDataRenderer>(std::move(data)));
     for (const std::string& bundle : reward["bundle"].keys())
-        renderers.push_back(make<PromoCodesResultCardRenderer>(Translate::translateArgs("UI_HEROCODES_BUNDLE", bundle)));
+        renderers.push_back(
+            make<PromoCodesResultCardRenderer>(Translate::translateArgs("UI_HEROCODES_BUNDLE", bundle)));
     if (reward.has("personalMerchant"))
         renderers.push_back(make<PromoCodesResultCardRenderer>(translate("UI_HEROCODES_MERCHANT")));
     for (const std::string& offer : reward["offer"].keys())
-        renderers.push_back(make<PromoCodesResultCardRenderer>(Translate::translateArgs("UI_HEROCODES_OFFER", offer)));
+        renderers.push_back(
+            make<PromoCodesResultCardRenderer>(Translate::translateArgs("UI_HEROCODES_OFFER", offer)));
     return renderers;
 }
 
@@ -153,7 +157,8 @@ protected:
         }
         _clip->list_container->setVisible(entries > 0);
         _clip->tf_defauilt->setVisible(entries == 0);
-        _clip->tf_defauilt->setText(translate(_descriptionKey.empty() ? "UI_HEROCODES_OFFER_UNKNOWN" : _descriptionKey));
+        _clip->tf_defauilt->setText(
+            translate(_descriptionKey.empty() ? "UI_HEROCODES_OFFER_UNKNOWN" : _descriptionKey));
         if (entries == 1) {
             bar->setVisible(false);
             scroller->setScrollPolicy(ScrollPolicy::Off, ScrollPolicy::Off);
@@ -184,7 +189,8 @@ private:
 class PromoCodesResultDefaultController : public IHeroCodesResultController {
 public:
     void processData(const Json& reward, const Json& clientData) override {
-        openPopup<PromoCodesResultDefaultPopup>({}, renderersOf(reward), clientData["description"].asString());
+        openPopup<PromoCodesResultDefaultPopup>({}, renderersOf(reward),
+                                                clientData["description"].asString());
     }
 };
 
@@ -251,11 +257,13 @@ void PromoCodesPopup::onAnswer(RPCCommandGetPromoCode& command) {
     _clip->tf_valid_status->setVisible(true);
 }
 
-PromoCodesViewController::PromoCodesViewController() : _default(std::make_unique<PromoCodesResultDefaultController>()) {
+PromoCodesViewController::PromoCodesViewController()
+    : _default(std::make_unique<PromoCodesResultDefaultController>()) {
     core().promoCodes->giftGetSignal.add(this, &PromoCodesViewController::onGift);
 }
 
-void PromoCodesViewController::registerController(std::string type, std::unique_ptr<IHeroCodesResultController> controller) {
+void PromoCodesViewController::registerController(std::string type,
+                                                  std::unique_ptr<IHeroCodesResultController> controller) {
     _controllers[std::move(type)] = std::move(controller);
 }
 

@@ -95,8 +95,8 @@ const RatingType* const RatingType::NY_SEND = kind("nySend", O::USER);
 const RatingType* const RatingType::NY_OPEN = kind("nyOpen", O::USER);
 const RatingType* const RatingType::NY_TREE_EXP = kind("nyTreeExp", O::CLAN);
 const RatingType* const RatingType::RAID_BOSS_DAMAGE = kind("raidBossDamage", O::CLAN);
-const RatingType* const RatingType::ARENA_LEAGUE =
-    kind("arenaLeague", O::CONTAINER, {ARENA_LEAGUE_WINNING_STREAK, ARENA_LEAGUE_GODS, ARENA_LEAGUE_CHAMPIONS});
+const RatingType* const RatingType::ARENA_LEAGUE = kind(
+    "arenaLeague", O::CONTAINER, {ARENA_LEAGUE_WINNING_STREAK, ARENA_LEAGUE_GODS, ARENA_LEAGUE_CHAMPIONS});
 
 const RatingType* RatingType::valueOf(std::string_view alias) {
     const auto found = kinds().find(alias);

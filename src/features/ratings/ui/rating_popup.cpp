@@ -35,7 +35,8 @@ std::string tabLabel(const RatingType& type) {
 }
 
 std::string titleOf(const RatingType& type) {
-    return translate(type.object == RatingObject::CLAN ? "UI_DIALOG_RATING_TITLE_CLAN" : "UI_DIALOG_RATING_TITLE");
+    return translate(type.object == RatingObject::CLAN ? "UI_DIALOG_RATING_TITLE_CLAN"
+                                                       : "UI_DIALOG_RATING_TITLE");
 }
 
 /// One row: the place, who holds it and the value.
@@ -60,7 +61,9 @@ public:
 
 class RatingRowRenderer : public ListItemRenderer<Row> {
 public:
-    RatingRowRenderer() : _clip(popupTheme().create<RatingRowClip>("rating_row")) { addChild(_clip->graphics()); }
+    RatingRowRenderer() : _clip(popupTheme().create<RatingRowClip>("rating_row")) {
+        addChild(_clip->graphics());
+    }
 
 private:
     void commitData() override {
@@ -180,8 +183,8 @@ RatingPopup::RatingPopup(const RatingType* requested, std::vector<const RatingTy
 RatingTabContent& RatingPopup::contentFor(const RatingType& type) {
     Ref<RatingTabContent>& content = type.object == RatingObject::CLAN ? _clans : _users;
     if (!content)
-        content = popupTheme().create<RatingTabContent>(type.object == RatingObject::CLAN ? "clan_rating_tab"
-                                                                                          : "user_rating_tab");
+        content = popupTheme().create<RatingTabContent>(
+            type.object == RatingObject::CLAN ? "clan_rating_tab" : "user_rating_tab");
     return *content;
 }
 
