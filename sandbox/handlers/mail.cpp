@@ -140,11 +140,12 @@ Json mailFarm(Call& call) {
 
 /// Tells the player about a letter that has just been posted.
 void announce(Call& call, const Json& letter) {
-    const std::string sender = letter["senderId"].asString();
-    Json user = mailbox(call)["users"][sender].clone();
+    // A sender without a record of its own, such as the game itself, is the one a mailbox's reader falls back
+    // on.
+    Json user = mailbox(call)["users"][letter["senderId"].asString()];
     if (!user.hasValue())
-        user = Json::object({{"id", sender}});
-    call.push("newMail", Json::object({{"letter", letter.clone()}, {"user", user}}));
+        user = call.rule("missingUserConfig");
+    call.push("newMail", Json::object({{"letter", letter.clone()}, {"user", user.clone()}}));
 }
 
 /// A hero's new colour brings a gift, worth more the higher the colour.

@@ -1,6 +1,7 @@
 #include "clip/gui/gui_clip_utils.h"
 #include "features/clan/model/own_clan.h"
 #include "features/clan/model/player_clan.h"
+#include "features/mail/model/player_mail.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/data/reward.h"
@@ -162,6 +163,8 @@ TEST_F(Resources, TheKeyMarkerFollowsTheKeys) {
 }
 
 TEST_F(Resources, AReviewedOfferRestsForADay) {
+    // The mail's dot also shows unread letters; an empty mailbox leaves the offer's alone.
+    player().mail->init(Json::object());
     RedMarkerGlobalMediator& markers = RedMarkerGlobalMediator::instance();
     markers.checkOfferAction(true);
     EXPECT_TRUE(markers.mail.value());
