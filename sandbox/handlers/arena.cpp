@@ -82,10 +82,8 @@ void addRival(Call& call, Json ladder, int index, const std::vector<int>& heroes
         for (int slot = 0; slot < TEAM_SIZE; ++slot) {
             // 17 is prime to the roster's size, so the fifteen picks differ.
             const int hero = heroes[(index * 11 + (team * TEAM_SIZE + slot) * 17) % heroes.size()];
-            rival.objectAt("heroes").set(hero, Json::object({{"id", hero},
-                                                             {"level", level},
-                                                             {"star", star},
-                                                             {"color", color}}));
+            rival.objectAt("heroes").set(
+                hero, Json::object({{"id", hero}, {"level", level}, {"star", star}, {"color", color}}));
             ids.push_back(hero);
         }
         teams.push(ids);
@@ -126,7 +124,8 @@ int ownPlace(Call& call, const Arena& arena) {
 
 Json userAt(Call& call, const Arena& arena, int place) {
     const std::vector<std::string> ids = ranks(call, arena);
-    return place >= 1 && place <= static_cast<int>(ids.size()) ? call.document("user", ids[place - 1]) : Json();
+    return place >= 1 && place <= static_cast<int>(ids.size()) ? call.document("user", ids[place - 1])
+                                                               : Json();
 }
 
 /// The one whose id it is: the player's own document, or another's.
@@ -161,8 +160,9 @@ std::vector<Team> defenceOf(const Json& user, const Arena& arena) {
 
 Json unitOf(const Call& call, const Json& user, int id) {
     const Json unit = user["heroes"][id];
-    return isRival(user) ? makeUnit(call, id, unit["level"].asInt(), unit["star"].asInt(), unit["color"].asInt())
-                         : unit;
+    return isRival(user)
+               ? makeUnit(call, id, unit["level"].asInt(), unit["star"].asInt(), unit["color"].asInt())
+               : unit;
 }
 
 Json fightTeam(const Call& call, const Json& user, const Team& ids) {
@@ -191,14 +191,16 @@ void checkTeam(const Call& call, const Team& team, std::string_view mechanic) {
     for (int id : team) {
         const Json hero = call.player["heroes"][id];
         require(hero.hasValue(), "NotFound", concat("the player has no hero ", id));
-        require(hero["level"].asInt() >= minLevel, "InvalidArgument", concat("hero ", id, " is below the level"));
+        require(hero["level"].asInt() >= minLevel, "InvalidArgument",
+                concat("hero ", id, " is below the level"));
     }
 }
 
 std::vector<Team> readTeams(const Call& call, const Arena& arena) {
     const Json heroes = call.arg("heroes");
-    std::vector<Team> teams = arena.teams == 1 ? std::vector<Team>{heroes.asInts()}
-                                               : mapped(heroes.items(), [](const Json& t) { return t.asInts(); });
+    std::vector<Team> teams = arena.teams == 1
+                                  ? std::vector<Team>{heroes.asInts()}
+                                  : mapped(heroes.items(), [](const Json& t) { return t.asInts(); });
     require(static_cast<int>(teams.size()) == arena.teams, "InvalidArgument", "the arena takes three teams");
     std::vector<int> all;
     for (const Team& team : teams) {
@@ -227,8 +229,8 @@ Json stateOf(Call& call) {
     if (grand["coinTime"].hasValue())
         state.set("grandCoin", grand["coin"].asNumber()).set("grandCoinTime", grand["coinTime"]);
     if (grand["heroes"].size() == GRAND_TEAMS)
-        state.set("grandHeroes",
-                  mapped(defenceOf(call.player, GRAND), [&](const Team& team) { return shownTeam(call.player, team); }));
+        state.set("grandHeroes", mapped(defenceOf(call.player, GRAND),
+                                        [&](const Team& team) { return shownTeam(call.player, team); }));
     return state;
 }
 
@@ -271,14 +273,16 @@ std::vector<int> enemyPlaces(int place, int ladderSize) {
     for (int better = 1; static_cast<int>(places.size()) < ENEMIES_OFFERED && better < from; ++better)
         if (!std::ranges::count(places, better))
             places.push_back(better);
-    for (int worse = from + 1; static_cast<int>(places.size()) < ENEMIES_OFFERED && worse <= ladderSize; ++worse)
+    for (int worse = from + 1; static_cast<int>(places.size()) < ENEMIES_OFFERED && worse <= ladderSize;
+         ++worse)
         places.push_back(worse);
     std::ranges::sort(places);
     return places;
 }
 
 Json offerEnemies(Call& call, const Arena& arena) {
-    const std::vector<int> places = enemyPlaces(ownPlace(call, arena), static_cast<int>(ranks(call, arena).size()));
+    const std::vector<int> places =
+        enemyPlaces(ownPlace(call, arena), static_cast<int>(ranks(call, arena).size()));
     Json offered = Json::array();
     Json records = Json::array();
     for (int place : places) {
@@ -305,7 +309,8 @@ void enter(Call& call, const Arena& arena) {
 void addToLog(Json user, const Arena& arena, const std::vector<Json>& replays) {
     Json state = user.objectAt(arena.key);
     std::vector<std::string> log = state["log"].asStrings();
-    std::vector<std::string> newest = mapped(replays, [](const Json& replay) { return replay["id"].asString(); });
+    std::vector<std::string> newest =
+        mapped(replays, [](const Json& replay) { return replay["id"].asString(); });
     log.insert(log.begin(), newest.begin(), newest.end());
     if (log.size() > LOG_KEPT)
         log.resize(LOG_KEPT);
@@ -327,7 +332,8 @@ Fight fightSeries(Call& call, const Arena& arena, const Json& attacker, const st
     const int needed = arena.teams / 2 + 1;
     for (size_t battle = 0; battle < attack.size() && wins < needed && losses < needed; ++battle) {
         BattleSetup setup{std::string(arena.key), "pvp", fightTeam(call, attacker, attack[battle]),
-                          Json::array({fightTeam(call, defender, defence[battle])}), defender["id"].asString()};
+                          Json::array({fightTeam(call, defender, defence[battle])}),
+                          defender["id"].asString()};
         const Verdict verdict = fightBattle(call, setup);
         Json replay = verdict.record;
         replay.set("userId", attacker["id"]).set("typeId", defender["id"]);
@@ -412,13 +418,15 @@ Json limitReached() {
     return softError("LimitReached", "You cannot buy any more today.");
 }
 
-/// Buys a refill within the day's limit; a cooldown only while it runs.
+/// Buys a refill within the day's limit. Tries may be bought above their most; a wait only while it runs,
+/// which may have ended while the player looked at its price.
 Json buyRefill(Call& call, const Arena& arena, std::string_view ident) {
     requireMechanic(call, arena.key);
     Refillable refillable(call, ident);
     if (!refillable.canBuy())
         return limitReached();
-    require(refillable.value() < refillable.maxValue(), "NotAvailable", concat(ident, " is full"));
+    if (ident == arena.cooldown && refillable.value() >= refillable.maxValue())
+        return softError("NotRunning", "You may fight again already.");
     refillable.buy();
     return {};
 }
@@ -514,7 +522,8 @@ void pastBattle(Call& call, const Arena& arena, const Json& attacker, const Json
     const std::vector<Team> defence = defenceOf(defender, arena);
     for (size_t battle = 0; battle < attack.size(); ++battle) {
         BattleSetup setup{std::string(arena.key), "pvp", fightTeam(call, attacker, attack[battle]),
-                          Json::array({fightTeam(call, defender, defence[battle])}), defender["id"].asString()};
+                          Json::array({fightTeam(call, defender, defence[battle])}),
+                          defender["id"].asString()};
         const Verdict verdict = fightBattle(call, setup);
         Json replay = verdict.record;
         const int64_t end = call.now - hoursAgo * HOUR;
@@ -529,7 +538,8 @@ void pastBattle(Call& call, const Arena& arena, const Json& attacker, const Json
     const int from = defending ? rivalPlace : playerPlace;
     const int target = defending ? playerPlace : rivalPlace;
     for (Json replay : fight.replays)
-        replay["result"].set("oldPlace", fight.win ? std::max(from, target) : from)
+        replay["result"]
+            .set("oldPlace", fight.win ? std::max(from, target) : from)
             .set("newPlace", fight.win ? std::min(from, target) : from);
     Json state = call.player.objectAt(arena.key);
     std::vector<std::string> log = state["log"].asStrings();
@@ -574,7 +584,8 @@ Json battleGetByType(Call& call) {
     writeVeteranPast(call, arena);
     const std::vector<std::string> log = call.player[arena.key]["log"].asStrings();
     const size_t offset = std::min(log.size(), static_cast<size_t>(std::max(0, call.args["offset"].asInt())));
-    const size_t limit = std::min(log.size() - offset, static_cast<size_t>(std::max(0, call.intArg("limit"))));
+    const size_t limit =
+        std::min(log.size() - offset, static_cast<size_t>(std::max(0, call.intArg("limit"))));
     Json replays = Json::array();
     Json users = Json::object();
     for (size_t index = offset; index < offset + limit; ++index) {
@@ -605,8 +616,10 @@ void startArenas(Call& call, Profile profile) {
         .set("coin", 0)
         .set("coinTime", call.now - VETERAN_COIN_HOURS * HOUR)
         .set("pastPending", true);
-    call.player.objectAt("teams").set(GRAND.key, teamsJson({{51, 52, 53, 55, 56}, {57, 58, 61, 62, 63}, {64, 65, 67, 68, 69}}));
-    for (const auto& [arena, place] : {std::pair(CLASSIC, VETERAN_PLACE), std::pair(GRAND, VETERAN_GRAND_PLACE)}) {
+    call.player.objectAt("teams").set(
+        GRAND.key, teamsJson({{51, 52, 53, 55, 56}, {57, 58, 61, 62, 63}, {64, 65, 67, 68, 69}}));
+    for (const auto& [arena, place] :
+         {std::pair(CLASSIC, VETERAN_PLACE), std::pair(GRAND, VETERAN_GRAND_PLACE)}) {
         std::vector<std::string> ids = ranks(call, arena);
         ids.insert(ids.begin() + std::min<size_t>(place - 1, ids.size()), call.userId());
         setRanks(call, arena, ids);

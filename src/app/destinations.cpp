@@ -107,7 +107,8 @@ void GameNavigator::addRefills() {
 
 void GameNavigator::addCoins() {
     coinHelper.add("arena", [](const Source&) { make<ArenaPopupMediator>(GameModel::player())->open(); });
-    coinHelper.add("grand_arena", [](const Source&) { make<GrandPopupMediator>(GameModel::player())->open(); });
+    coinHelper.add("grand_arena",
+                   [](const Source&) { make<GrandPopupMediator>(GameModel::player())->open(); });
     // TODO(tower): "tower", without source
     // TODO(boss): "social", the robbers
 }

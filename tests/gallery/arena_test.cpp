@@ -36,7 +36,8 @@ Ref<PlayerArenaEnemy> rival(TestClient& client) {
 Ref<GrandBattleResultValueObject> grandAttack(TestClient& client, size_t entry, int index) {
     std::vector<Ref<GrandBattleResult>> entries;
     const auto logs = make<CommandGrandGetLogs>();
-    logs->signal_resultLogs.add(nullptr, [&](const std::vector<Ref<GrandBattleResult>>& got) { entries = got; });
+    logs->signal_resultLogs.add(nullptr,
+                                [&](const std::vector<Ref<GrandBattleResult>>& got) { entries = got; });
     executeRPCCommand(logs);
     client.complete(logs);
     return make<GrandBattleResultValueObject>(veteran(), entries.at(entry), index);
@@ -51,7 +52,8 @@ GALLERY(arena, classic) {
 GALLERY(arena, classic_wait) {
     complete(sendCommand<CommandArenaBuyBattles>());
     const Ref<PlayerArenaEnemy> enemy = rival(*this);
-    complete(sendCommand<CommandArenaAttack>(enemy, veteran().heroes->teamGathering->gatherDefaultArenaTeam()));
+    complete(
+        sendCommand<CommandArenaAttack>(enemy, veteran().heroes->teamGathering->gatherDefaultArenaTeam()));
     openArena();
 }
 
@@ -62,7 +64,8 @@ GALLERY(arena, tries_refill) {
 GALLERY(arena, cooldown_alert) {
     complete(sendCommand<CommandArenaBuyBattles>());
     const Ref<PlayerArenaEnemy> enemy = rival(*this);
-    complete(sendCommand<CommandArenaAttack>(enemy, veteran().heroes->teamGathering->gatherDefaultArenaTeam()));
+    complete(
+        sendCommand<CommandArenaAttack>(enemy, veteran().heroes->teamGathering->gatherDefaultArenaTeam()));
     make<ArenaCooldownAlertPopupMediator>()->open();
 }
 

@@ -190,7 +190,8 @@ protected:
         using Sent = Ref<RPCCommandBase>;
         const auto entry = [this](std::string_view ident) { return player().refillable->getByIdent(ident); };
         const auto ready = [=](std::string_view arena) {
-            return entry(concat(arena, "_battle"))->value() > 0 && entry(concat(arena, "_cooldown"))->value() > 0;
+            return entry(concat(arena, "_battle"))->value() > 0 &&
+                   entry(concat(arena, "_cooldown"))->value() > 0;
         };
         moves.push_back([this]() -> Sent {
             return player().arena->getPlace() > 0 ? sendCommand<CommandArenaFindEnemies>() : nullptr;
@@ -199,13 +200,16 @@ protected:
             const auto& enemies = player().arena->getEnemies();
             if (!enemies || enemies->empty() || !ready("arena"))
                 return nullptr;
-            return sendCommand<CommandArenaAttack>(pick(*enemies), player().arena->getValidDefenders(player()));
+            return sendCommand<CommandArenaAttack>(pick(*enemies),
+                                                   player().arena->getValidDefenders(player()));
         });
         moves.push_back([=]() -> Sent {
             const PlayerRefillableEntry* tries = entry("arena_battle");
             return tries->value() < tries->maxValue() ? refillableArenaBattlesBuy() : nullptr;
         });
-        moves.push_back([=]() -> Sent { return entry("arena_cooldown")->value() < 1 ? refillableArenaSkipCooldown() : nullptr; });
+        moves.push_back([=]() -> Sent {
+            return entry("arena_cooldown")->value() < 1 ? refillableArenaSkipCooldown() : nullptr;
+        });
         moves.push_back([this]() -> Sent {
             return player().grand->getPlace() > 0 ? sendCommand<CommandGrandFarmCoins>() : nullptr;
         });

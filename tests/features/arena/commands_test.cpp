@@ -1,9 +1,9 @@
 #include "features/arena/model/arena_commands.h"
-#include "game/player/player.h"
-#include "game/player/refillables.h"
-#include "game/data/data_storage.h"
 #include "features/arena/model/arena_description.h"
 #include "features/heroes/model/hero_description.h"
+#include "game/data/data_storage.h"
+#include "game/player/player.h"
+#include "game/player/refillables.h"
 #include "support/client/client_fixture.h"
 
 namespace velmora::test {
@@ -92,7 +92,8 @@ TEST_F(ArenaCommands, TheGrandLogGroupsEachAttackAndFixesTheLostDefences) {
     EXPECT_EQ(entries[1]->battles().size(), 2u);
     EXPECT_EQ(entries[3]->battles().size(), 3u);
     for (size_t battle = 0; battle < entries[3]->battles().size(); ++battle)
-        EXPECT_EQ(entries[3]->battles()[battle]->source["result"]["battleOrder"].asInt(), static_cast<int>(battle));
+        EXPECT_EQ(entries[3]->battles()[battle]->source["result"]["battleOrder"].asInt(),
+                  static_cast<int>(battle));
 }
 
 TEST_F(ArenaCommands, CollectingPaysTheWholeCoinsOfTheHoursAtThePlace) {

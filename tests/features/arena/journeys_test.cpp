@@ -1,15 +1,15 @@
 // The classic arena played by taps from the town, against the sandbox's rivals.
 
+#include "base/game_timer.h"
 #include "features/arena/model/arena_description.h"
 #include "features/arena/model/player_arena_data.h"
-#include "base/game_timer.h"
 #include "features/battles/model/battle_thread.h"
 #include "features/battles/model/battles_manager.h"
-#include "game/core/game_core.h"
-#include "game/data/rule_storage.h"
 #include "features/battles/ui/battle_screen.h"
+#include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
+#include "game/data/rule_storage.h"
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
 #include "game/player/refillables.h"
@@ -143,7 +143,8 @@ TEST_F(ArenaJourney, TheVeteranSetsHisDefenceWatchesItAndSeesARivalAttackItOnANe
     });
     tap("button_arena");
     const int place = player().arena->getPlace();
-    Scheduler::instance().skip((GameTimer::instance().nextDayTimestamp() - GameTimer::instance().currentServerTime() + 5) * 1000);
+    Scheduler::instance().skip(
+        (GameTimer::instance().nextDayTimestamp() - GameTimer::instance().currentServerTime() + 5) * 1000);
     wait(1100);
     settle();
     rest();
@@ -175,7 +176,8 @@ TEST_F(ArenaJourney, TheVeteranPlaysAGrandSeriesAgainstARivalWithHiddenTeams) {
     for (int team = 0; team < 3; ++team) {
         if (!isShown("enemy_team_list"))
             EXPECT_EQ(text("tf_label_enemy_team_hidden"),
-                      *DataStorage::rule().arenaRule->resolveGrandHideTopMessage(enemy.front()->place() <= 50 ? 1 : 2));
+                      *DataStorage::rule().arenaRule->resolveGrandHideTopMessage(
+                          enemy.front()->place() <= 50 ? 1 : 2));
         tap("button_start");
     }
     int between = 0;

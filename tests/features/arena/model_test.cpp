@@ -31,11 +31,11 @@ protected:
 };
 
 TEST_F(ArenaModel, AnEnemyRecordGivesItsTeamsAndMakesUpWhatItLacks) {
-    const PlayerArenaEnemy grand(Json::object({{"userId", "1000"},
-                                                {"place", 12},
-                                                {"heroes", Json::array({Json::array({unit(1, 30), unit(2, 42)}),
-                                                                        Json::array({unit(3, 10)}),
-                                                                        Json::array({unit(4, 10)})})}}));
+    const PlayerArenaEnemy grand(
+        Json::object({{"userId", "1000"},
+                      {"place", 12},
+                      {"heroes", Json::array({Json::array({unit(1, 30), unit(2, 42)}),
+                                              Json::array({unit(3, 10)}), Json::array({unit(4, 10)})})}}));
     EXPECT_EQ(grand.teamCount(), 3);
     EXPECT_TRUE(grand.getTeam(3).empty());
     EXPECT_EQ(&grand.getTeam(3), &grand.getTeam(7)) << "one hidden team for every missing index";
@@ -44,8 +44,8 @@ TEST_F(ArenaModel, AnEnemyRecordGivesItsTeamsAndMakesUpWhatItLacks) {
     EXPECT_EQ(grand.nickname(), DataStorage::nickname().getNicknameBySeed(1000));
 
     const PlayerArenaEnemy classic(Json::object({{"userId", 7},
-                                                  {"heroes", Json::array({unit(1, 5), unit(2, 5)})},
-                                                  {"user", Json::object({{"id", "7"}, {"name", "Orla"}})}}));
+                                                 {"heroes", Json::array({unit(1, 5), unit(2, 5)})},
+                                                 {"user", Json::object({{"id", "7"}, {"name", "Orla"}})}}));
     EXPECT_EQ(classic.teamCount(), 1);
     EXPECT_EQ(classic.getTeam(0).size(), 2u);
     EXPECT_EQ(classic.nickname(), "Orla");
@@ -67,7 +67,9 @@ TEST_F(ArenaModel, APlaceTakesTheLastRowThatHoldsItAndNoneOutsideThemAll) {
 TEST_F(ArenaModel, PlacePushesMoveOnlyTheirOwnArenaOfTheirOwnUser) {
     const int classic = player().arena->getPlace();
     const int grand = player().grand->getPlace();
-    const auto push = [&](Json body) { onServer([body](sandbox::Call& call) { call.push("arenaPlaceChanged", body); }); };
+    const auto push = [&](Json body) {
+        onServer([body](sandbox::Call& call) { call.push("arenaPlaceChanged", body); });
+    };
     push(Json::object({{"type", "grand"}, {"place", 7}}));
     settle();
     EXPECT_EQ(player().grand->getPlace(), 7);
@@ -95,9 +97,8 @@ TEST_F(ArenaModel, TheCoinsGrowByTheHourAtThePlaceHeldNowAndAreCutToWholeOnes) {
 }
 
 TEST_F(ArenaModel, TheValidDefendersAreTheOwnedHeroesAtTheLevelFromTheLast) {
-    arrange([](sandbox::Call& call) {
-        call.player.objectAt("arena").set("heroes", std::vector<int>{1, 6, 3});
-    });
+    arrange(
+        [](sandbox::Call& call) { call.player.objectAt("arena").set("heroes", std::vector<int>{1, 6, 3}); });
     const UnitList valid = player().arena->getValidDefenders(player());
     ASSERT_EQ(valid.size(), 2u) << "the veteran has no hero 6";
     EXPECT_EQ(valid[0]->id, 3);
@@ -106,23 +107,24 @@ TEST_F(ArenaModel, TheValidDefendersAreTheOwnedHeroesAtTheLevelFromTheLast) {
 
 // Records of two attacks and a defence, newest first, in the order the server gives them.
 Json grandLog(const std::string& me) {
-    auto record = [&](const std::string& attacker, const std::string& defender, int start, int order, bool win,
-                      int oldPlace, int newPlace) {
-        return Json::object({{"id", concat(start, order)},
-                             {"userId", attacker},
-                             {"typeId", defender},
-                             {"startTime", start},
-                             {"endTime", start + 60},
-                             {"result", Json::object({{"win", win},
-                                                      {"battleOrder", order},
-                                                      {"oldPlace", oldPlace},
-                                                      {"newPlace", newPlace}})}});
+    auto record = [&](const std::string& attacker, const std::string& defender, int start, int order,
+                      bool win, int oldPlace, int newPlace) {
+        return Json::object(
+            {{"id", concat(start, order)},
+             {"userId", attacker},
+             {"typeId", defender},
+             {"startTime", start},
+             {"endTime", start + 60},
+             {"result",
+              Json::object(
+                  {{"win", win}, {"battleOrder", order}, {"oldPlace", oldPlace}, {"newPlace", newPlace}})}});
     };
     return Json::object(
         {{"users", Json::array({Json::object({{"id", me}}), Json::object({{"id", "9"}})})},
-         {"replays", Json::array({record(me, "9", 300, 1, true, 45, 40), record(me, "9", 300, 0, true, 45, 40),
-                                  record("9", me, 200, 0, true, 55, 55), record("9", me, 200, 1, true, 55, 55),
-                                  record(me, "9", 100, 0, false, 60, 60), record(me, "9", 100, 1, false, 60, 60)})}});
+         {"replays",
+          Json::array({record(me, "9", 300, 1, true, 45, 40), record(me, "9", 300, 0, true, 45, 40),
+                       record("9", me, 200, 0, true, 55, 55), record("9", me, 200, 1, true, 55, 55),
+                       record(me, "9", 100, 0, false, 60, 60), record(me, "9", 100, 1, false, 60, 60)})}});
 }
 
 TEST_F(ArenaModel, TheGrandLogPacksEachAttackInBattleOrderAndGivesALostDefenceTheLostPlace) {
@@ -144,10 +146,15 @@ TEST_F(ArenaModel, TheRulesPayTheBetterPlaceAndNameTheOtherArenaWhenItPays) {
         std::string arenaLabel, grandLabel;
     };
     const std::string plain = Translate::translate("UI_POPUP_ARENA_LABEL_REWARD");
-    auto byGrand = [](int place) { return Translate::translateArgs("UI_POPUP_ARENA_LABEL_REWARD_GRAND_PLACE", place); };
-    auto byArena = [](int place) { return Translate::translateArgs("UI_POPUP_ARENA_LABEL_REWARD_ARENA_PLACE", place); };
-    for (const Case& c : {Case{12, 5, byGrand(5), plain}, Case{3, 8, plain, byArena(3)}, Case{4, 4, plain, plain},
-                          Case{7, 0, plain, byArena(7)}, Case{0, 9, byGrand(9), plain}}) {
+    auto byGrand = [](int place) {
+        return Translate::translateArgs("UI_POPUP_ARENA_LABEL_REWARD_GRAND_PLACE", place);
+    };
+    auto byArena = [](int place) {
+        return Translate::translateArgs("UI_POPUP_ARENA_LABEL_REWARD_ARENA_PLACE", place);
+    };
+    for (const Case& c :
+         {Case{12, 5, byGrand(5), plain}, Case{3, 8, plain, byArena(3)}, Case{4, 4, plain, plain},
+          Case{7, 0, plain, byArena(7)}, Case{0, 9, byGrand(9), plain}}) {
         const ArenaRulesPopupValueObject rules(c.arena, c.grand);
         EXPECT_EQ(rules.getArenaRewardLabel(), c.arenaLabel) << c.arena << " " << c.grand;
         EXPECT_EQ(rules.getGrandRewardLabel(), c.grandLabel) << c.arena << " " << c.grand;
@@ -159,8 +166,9 @@ TEST_F(ArenaModel, TheRulesPayTheBetterPlaceAndNameTheOtherArenaWhenItPays) {
 }
 
 TEST_F(ArenaModel, ASoftErrorUnlocksTheWindowAsAnyOtherEndDoes) {
-    server().registry().on("arenaFindEnemies",
-                           [](sandbox::Call&) { return sandbox::softError("Busy", "Try again in a moment."); });
+    server().registry().on("arenaFindEnemies", [](sandbox::Call&) {
+        return sandbox::softError("Busy", "Try again in a moment.");
+    });
     const auto arena = make<ArenaPopupMediator>(player());
     int locks = 0;
     int unlocks = 0;
@@ -197,7 +205,9 @@ TEST_F(ArenaModel, AnAttackAnswerWithoutBattlesStartsNoSeriesButTellsThePlayer) 
     server().registry().on("grandAttack", [](sandbox::Call& call) {
         sandbox::Refillable(call, "grand_arena_battle").spend(1);
         sandbox::Refillable(call, "grand_arena_cooldown").spend(1);
-        return Json::object({{"win", true}, {"battles", Json::array()}, {"enemies", Json::array()},
+        return Json::object({{"win", true},
+                             {"battles", Json::array()},
+                             {"enemies", Json::array()},
                              {"state", Json::object({{"grandPlace", 64}})}});
     });
     complete(sendCommand<CommandGrandFindEnemies>());
@@ -217,8 +227,8 @@ TEST_F(ArenaModel, AnAttackAnswerWithoutBattlesStartsNoSeriesButTellsThePlayer) 
 TEST_F(ArenaModel, LookingAtTheGrandAttackTeamsLosesNoHero) {
     // Hero 54 is one that the veteran has yet to summon.
     arrange([](sandbox::Call& call) {
-        call.player.objectAt("teams").set("grand", Json::array({std::vector<int>{51, 54}, std::vector<int>{52},
-                                                                std::vector<int>{53}}));
+        call.player.objectAt("teams").set(
+            "grand", Json::array({std::vector<int>{51, 54}, std::vector<int>{52}, std::vector<int>{53}}));
     });
     ASSERT_EQ(player().heroes->teamData->grandTeams()[0].size(), 2u);
     complete(sendCommand<CommandGrandFindEnemies>());

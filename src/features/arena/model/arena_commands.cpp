@@ -1,11 +1,11 @@
 #include "features/arena/model/arena_commands.h"
 
+#include "base/logger.h"
 #include "features/arena/model/arena_description.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/teams/model/player_team_data.h"
 #include "game/data/data_storage.h"
 #include "game/data/mechanic_storage.h"
-#include "base/logger.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/player/refillables.h"
@@ -193,7 +193,8 @@ void CommandGrandAttack::clientExecute(Player& player) {
     // A series needs a battle; an answer without one still moves the model, but there is nothing to show.
     if (body()["battles"].empty())
         return;
-    const auto result = make<GrandBattleResult>(player, player.getUserInfo(), _enemy, body()["battles"].items());
+    const auto result =
+        make<GrandBattleResult>(player, player.getUserInfo(), _enemy, body()["battles"].items());
     signal_battleReady.dispatch(*result);
 }
 
@@ -247,9 +248,8 @@ struct LogPack {
     /// Without the gaps that a missing battle order leaves.
     std::vector<Json> battles() const {
         std::vector<Json> stored;
-        std::ranges::copy_if(records, std::back_inserter(stored), [](const Json& record) {
-            return record.hasValue();
-        });
+        std::ranges::copy_if(records, std::back_inserter(stored),
+                             [](const Json& record) { return record.hasValue(); });
         return stored;
     }
 
@@ -266,7 +266,8 @@ std::vector<Ref<GrandBattleResult>> CommandGrandGetLogs::parseLogs(const Player&
         if (pack.records.empty())
             return;
         entries.push_back(make<GrandBattleResult>(player, userOf(users, pack.last["userId"].asString()),
-                                                  userOf(users, pack.last["typeId"].asString()), pack.battles()));
+                                                  userOf(users, pack.last["typeId"].asString()),
+                                                  pack.battles()));
         pack = {};
     };
     for (const Json& record : body["replays"].items()) {

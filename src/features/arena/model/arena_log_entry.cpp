@@ -6,7 +6,8 @@
 
 namespace velmora {
 
-Ref<ArenaLogEntryVOProxy> ArenaLogEntryVOProxy::create(Ref<ArenaBattleResultValueObject> vo, const Player& player) {
+Ref<ArenaLogEntryVOProxy> ArenaLogEntryVOProxy::create(Ref<ArenaBattleResultValueObject> vo,
+                                                       const Player& player) {
     auto entry = make<ArenaLogEntryVOProxy>();
     entry->_isDefensiveBattle = vo->typeId == player.id();
     entry->_source = std::move(vo);
@@ -21,12 +22,9 @@ int ArenaLogEntryVOProxy::placeDirection() const {
 
 int ArenaLogEntryVOProxy::place() const {
     switch (placeDirection()) {
-    case 1:
-        return _source->newPlace;
-    case -1:
-        return _source->oldPlace;
-    default:
-        return 0;
+    case 1: return _source->newPlace;
+    case -1: return _source->oldPlace;
+    default: return 0;
     }
 }
 
@@ -39,8 +37,10 @@ std::vector<Ref<UnitEntryValueObject>> ArenaLogEntryVOProxy::defenders() const {
 }
 
 std::string ArenaLogEntryVOProxy::label() const {
-    const char* key = _isDefensiveBattle ? (win() ? "UI_POPUP_ARENA_LOG_DEFENCE_VICTORY" : "UI_POPUP_ARENA_LOG_DEFENCE_DEFEAT")
-                                         : (win() ? "UI_POPUP_ARENA_LOG_ATTACK_VICTORY" : "UI_POPUP_ARENA_LOG_ATTACK_DEFEAT");
+    const char* key =
+        _isDefensiveBattle
+            ? (win() ? "UI_POPUP_ARENA_LOG_DEFENCE_VICTORY" : "UI_POPUP_ARENA_LOG_DEFENCE_DEFEAT")
+            : (win() ? "UI_POPUP_ARENA_LOG_ATTACK_VICTORY" : "UI_POPUP_ARENA_LOG_ATTACK_DEFEAT");
     return Translate::translate(key);
 }
 

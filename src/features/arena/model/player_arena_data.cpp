@@ -62,7 +62,8 @@ PlayerArenaEnemy::PlayerArenaEnemy(const Json& record) {
 void PlayerArenaEnemy::makeUpUser() {
     const double number = Json(id()).asNumber();
     const int wrapped = std::isnan(number) ? 0 : toInt32(number);
-    const int seed = wrapped == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max() : std::abs(wrapped);
+    const int seed =
+        wrapped == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max() : std::abs(wrapped);
     _nickname = DataStorage::nickname().getNicknameBySeed(seed);
     _avatarId = 1 + seed % MADE_UP_AVATARS;
     for (const Ref<UnitEntryValueObject>& unit : getTeam(0))
@@ -145,15 +146,15 @@ bool PlayerArenaData::filter_availableForGrand(const PlayerHeroEntry* hero) {
 }
 
 bool PlayerArenaData::hasHeroesToParticipateInArena(const Player& player) {
-    return !player.heroes->getFilteredList([](const PlayerHeroEntry& hero) {
-                          return filter_availableForArena(&hero);
-                      }).empty();
+    return !player.heroes
+                ->getFilteredList([](const PlayerHeroEntry& hero) { return filter_availableForArena(&hero); })
+                .empty();
 }
 
 bool PlayerArenaData::hasHeroesToParticipateInGrand(const Player& player) {
-    return !player.heroes->getFilteredList([](const PlayerHeroEntry& hero) {
-                          return filter_availableForGrand(&hero);
-                      }).empty();
+    return !player.heroes
+                ->getFilteredList([](const PlayerHeroEntry& hero) { return filter_availableForGrand(&hero); })
+                .empty();
 }
 
 void PlayerArenaData::onAsyncPlaceChanged(const SocketClientEvent& event) {
@@ -177,8 +178,9 @@ void PlayerGrandData::update(const Json& data) {
     onCoinsUpdate.dispatch();
     _teams.assign(TEAMS_COUNT, {});
     const Json teams = data["grandHeroes"];
-    if (teams.size() != TEAMS_COUNT ||
-        std::ranges::any_of(teams.items(), [](const Json& team) { return !team.isArray() && !team.isObject(); }))
+    if (teams.size() != TEAMS_COUNT || std::ranges::any_of(teams.items(), [](const Json& team) {
+            return !team.isArray() && !team.isObject();
+        }))
         return;
     for (int team = 0; team < TEAMS_COUNT; ++team)
         _teams[team] = readTeam(teams[team]);

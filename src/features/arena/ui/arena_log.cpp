@@ -116,7 +116,9 @@ private:
 template <class Mediator>
 class LogListPopup : public AssetPopup<ArenaLogPopupClip, Mediator> {
 public:
-    explicit LogListPopup(Mediator* owner) : AssetPopup<ArenaLogPopupClip, Mediator>(owner, "dialog_arena_logs.rsx", "dialog_arena_battle_logs") {}
+    explicit LogListPopup(Mediator* owner)
+        : AssetPopup<ArenaLogPopupClip, Mediator>(owner, "dialog_arena_logs.rsx",
+                                                  "dialog_arena_battle_logs") {}
 
 protected:
     void build() override {
@@ -124,7 +126,8 @@ protected:
         clip.setTitle(translate("UI_DIALOG_ARENA_LOGS"));
         clip.tf_no_log->setText(translate("UI_DIALOG_ARENA_LOG_EMPTY"));
         clip.tf_no_log->setVisible(this->mediator->logData().empty());
-        clip.list->list->setLayout(Layout::vertical(5).padded({.top = 20, .bottom = 20}).aligned(HAlign::Center));
+        clip.list->list->setLayout(
+            Layout::vertical(5).padded({.top = 20, .bottom = 20}).aligned(HAlign::Center));
         fill(*clip.list->list);
     }
 
@@ -139,7 +142,8 @@ private:
     void fill(GameScrolledList& list) override {
         list.setItemRenderer<ArenaLogItemRenderer>(asset());
         using Entry = Ref<ArenaLogEntryVOProxy>;
-        list.onItemEvent<Entry>(ItemRenderer::EVENT_SELECT, mediator.get(), &ArenaLogPopupMediator::action_replay);
+        list.onItemEvent<Entry>(ItemRenderer::EVENT_SELECT, mediator.get(),
+                                &ArenaLogPopupMediator::action_replay);
         list.onItemEvent<Entry>(EVENT_INFO, mediator.get(), &ArenaLogPopupMediator::action_showInfo);
         list.onItemEvent<Entry>(EVENT_CHAT, mediator.get(), &ArenaLogPopupMediator::action_sendReplay);
         list.setItems(mediator->logData());
@@ -187,17 +191,18 @@ private:
 };
 
 /// One grand attack: the same facts as a classic row, and a button that opens its battles.
-class GrandLogListItemRenderer : public ListItemRenderer<Ref<GrandBattleResult>> {
+class GrandLogListItemRenderer : public ListItemRenderer<Ref<GrandLogListEntryValueObject>> {
 public:
     explicit GrandLogListItemRenderer(RsxGameAsset* asset)
         : _clip(asset->create<ArenaLogRowClip>("grant_arena_item")) {
-        _clip->button_open->initialize(translate("UI_DIALOG_GRAND_LOG_BATTLES"), {this, [this] { dispatchDataEvent(EVENT_SELECT); }});
+        _clip->button_open->initialize(translate("UI_DIALOG_GRAND_LOG_BATTLES"),
+                                       {this, [this] { data()->action_select(); }});
         addChild(_clip->graphics());
     }
 
 private:
     void commitData() override {
-        const GrandBattleResult& entry = *data();
+        const GrandBattleResult& entry = *data()->entry();
         _clip->show(entry.displayedUser(), entry.isDefensiveBattle(), entry.win(), entry.placeDirection(),
                     entry.place(), entry.endTime());
     }
@@ -212,8 +217,6 @@ public:
 private:
     void fill(GameScrolledList& list) override {
         list.setItemRenderer<GrandLogListItemRenderer>(asset());
-        list.onItemEvent<Ref<GrandBattleResult>>(ItemRenderer::EVENT_SELECT, mediator.get(),
-                                                 &GrandLogListPopupMediator::action_select);
         list.setItems(mediator->logData());
     }
 };
@@ -257,8 +260,10 @@ private:
                 continue;
             const ArenaBattleResultValueObject& battle = *battles[index];
             part.tf_header->setText(Translate::translateArgs("UI_DIALOG_GRAND_LOG_BATTLE", index + 1));
-            part.block_attacker->show(battle.result ? battle.result->attackers : UnitValueObjects(), battle.win);
-            part.block_defender->show(battle.result ? battle.result->defenders : UnitValueObjects(), !battle.win);
+            part.block_attacker->show(battle.result ? battle.result->attackers : UnitValueObjects(),
+                                      battle.win);
+            part.block_defender->show(battle.result ? battle.result->defenders : UnitValueObjects(),
+                                      !battle.win);
             part.button_replay->signal_click.add(this, [this, index] { replay(index); });
             // TODO(clans): show the chat button to a clan member, once the send-replay window exists
             part.btn_chat->graphics()->setVisible(false);
@@ -275,15 +280,24 @@ private:
 
 } // namespace
 
-GrandLogListPopupMediator::GrandLogListPopupMediator(Player& player, std::vector<Ref<GrandBattleResult>> results)
-    : PopupMediator(player), _logData(std::move(results)) {}
+void GrandLogListEntryValueObject::action_select() {
+    if (GrandLogListPopupMediator* mediator = _mediator.get())
+        mediator->action_select(*this);
+}
+
+GrandLogListPopupMediator::GrandLogListPopupMediator(Player& player,
+                                                     const std::vector<Ref<GrandBattleResult>>& results)
+    : PopupMediator(player) {
+    for (const Ref<GrandBattleResult>& entry : results)
+        _logData.push_back(make<GrandLogListEntryValueObject>(*this, entry));
+}
 
 Ref<PopupBase> GrandLogListPopupMediator::createPopup() {
     return make<GrandLogListPopup>(this);
 }
 
-void GrandLogListPopupMediator::action_select(const Ref<GrandBattleResult>& entry) {
-    openPopup<GrandLogInfoPopup>(stashClick("entry"), entry);
+void GrandLogListPopupMediator::action_select(const GrandLogListEntryValueObject& vo) {
+    openPopup<GrandLogInfoPopup>(stashClick("entry"), vo.entry());
 }
 
 ArenaLogPopupMediator::ArenaLogPopupMediator(Player& player, std::vector<Ref<ArenaLogEntryVOProxy>> logData)
@@ -321,7 +335,8 @@ void ArenaLogPopupMediator::action_showInfo(const Ref<ArenaLogEntryVOProxy>& vo)
     rerun->attackerInfo = vo->source().attacker;
     rerun->defenderInfo = vo->source().defender;
     rerun->signal_hasResult.add(this, [](BattleInstantPlay& run) {
-        PopupList::instance().dialog_battle_statistics(BattleStatisticsValueObject::createFromInstantReplay(run));
+        PopupList::instance().dialog_battle_statistics(
+            BattleStatisticsValueObject::createFromInstantReplay(run));
     });
     rerun->signal_invalidReplay.add(this, [vo](ArenaInstantReplay& run) {
         showEntry(vo);

@@ -31,9 +31,9 @@ void ArenaEnemyPanelClip::setNode(const Node& node) {
     tf_label_place->setText(translate("UI_DIALOG_ARENA_PLACE"));
     tf_label_power->setText(translate("UI_DIALOG_ARENA_POWER"));
     button_attack->initialize(translate("UI_DIALOG_ARENA_ATTACK"), {this, [this] {
-                                  if (_data)
-                                      signal_pick.dispatch(_data);
-                              }});
+                                                                        if (_data)
+                                                                            signal_pick.dispatch(_data);
+                                                                    }});
 }
 
 void ArenaEnemyPanelClip::setData(Ref<PlayerArenaEnemy> enemy) {

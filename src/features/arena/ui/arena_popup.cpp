@@ -76,13 +76,18 @@ private:
         clip->tf_label_place->setText(translate("UI_DIALOG_ARENA_MY_PLACE"));
         clip->battle_count_panel->tf_header->setText(translate("UI_DIALOG_ARENA_BATTLE_COUNT"));
         for (ArenaEnemyPanelClip* panel : clip->enemies()) {
-            panel->signal_pick.add(this, [this](const Ref<PlayerArenaEnemy>& enemy) { mediator->action_attack(enemy); });
+            panel->signal_pick.add(
+                this, [this](const Ref<PlayerArenaEnemy>& enemy) { mediator->action_attack(enemy); });
             panel->setData(nullptr);
         }
-        clip->btn_team->initialize(translate("UI_DIALOG_ARENA_MY_TEAM_SETUP"), {&arena, &ArenaPopupMediator::action_setupTeam});
-        clip->btn_logs->initialize(translate("UI_DIALOG_ARENA_LOGS"), {&arena, &ArenaPopupMediator::action_toLogs});
-        clip->btn_shop->initialize(translate("UI_DIALOG_ARENA_SHOP"), {&arena, &ArenaPopupMediator::action_toShop});
-        clip->btn_rules->initialize(translate("UI_DIALOG_ARENA_RULES"), {&arena, &ArenaPopupMediator::action_toRules});
+        clip->btn_team->initialize(translate("UI_DIALOG_ARENA_MY_TEAM_SETUP"),
+                                   {&arena, &ArenaPopupMediator::action_setupTeam});
+        clip->btn_logs->initialize(translate("UI_DIALOG_ARENA_LOGS"),
+                                   {&arena, &ArenaPopupMediator::action_toLogs});
+        clip->btn_shop->initialize(translate("UI_DIALOG_ARENA_SHOP"),
+                                   {&arena, &ArenaPopupMediator::action_toShop});
+        clip->btn_rules->initialize(translate("UI_DIALOG_ARENA_RULES"),
+                                    {&arena, &ArenaPopupMediator::action_toRules});
         clip->battle_count_panel->battle_count_refillable->btn_plus->signal_click.add(
             this, [this] { mediator->action_buyTries(nullptr); });
         clip->cooldowns_panel->btn_skip_cooldown->signal_click.add(

@@ -86,7 +86,8 @@ bool ArenaPopupMediatorBase::syncExecute(const Ref<RPCCommandBase>& command) {
         return false;
     onButtonsLock.dispatch();
     // A soft error ends a command as surely as the other two, and the window must not stay deaf after it.
-    for (Signal<AnyCommand>* end : {&command->signal_complete, &command->signal_error, &command->signal_soft_error})
+    for (Signal<AnyCommand>* end :
+         {&command->signal_complete, &command->signal_error, &command->signal_soft_error})
         end->addOnce(this, [this] { onButtonsUnlock.dispatch(); });
     return true;
 }
@@ -113,7 +114,9 @@ ArenaPopupMediator::ArenaPopupMediator(Player& player)
 }
 
 NavigateExecutor ArenaPopupMediator::getExecutor() {
-    return [](const Navigation& request) { make<ArenaPopupMediator>(GameModel::player())->open(request.source); };
+    return [](const Navigation& request) {
+        make<ArenaPopupMediator>(GameModel::player())->open(request.source);
+    };
 }
 
 void ArenaPopupMediator::dispose() {
@@ -191,9 +194,8 @@ void ArenaPopupMediator::onAttackAnswer(CommandArenaAttack& attack) {
         return;
     }
     _thread->commandResult = attack.battleResult();
-    _thread->onComplete.addOnce(this, [this](BattleThread& thread) {
-        onBattleEnded(static_cast<ArenaBattleThread&>(thread));
-    });
+    _thread->onComplete.addOnce(
+        this, [this](BattleThread& thread) { onBattleEnded(static_cast<ArenaBattleThread&>(thread)); });
     _expectant->setData(attack.battle());
     if (const Ref<TeamGatherPopupMediator> gather = std::exchange(_attackGather, nullptr))
         gather->close();
@@ -217,8 +219,7 @@ void ArenaPopupMediator::action_skipCooldown(Ref<PlayerArenaEnemy> enemy) {
         return;
     _skipCooldownEnemy = std::move(enemy);
     const Ref<IRefillableNavigatorResult> refill =
-        gameNavigator().navigateToRefillable(cooldown().desc(),
-                                             stashClick("arena_skip_cooldown"));
+        gameNavigator().navigateToRefillable(cooldown().desc(), stashClick("arena_skip_cooldown"));
     if (refill)
         refill->signal_refillComplete.addOnce(this, [this] {
             if (const Ref<PlayerArenaEnemy> enemy = _skipCooldownEnemy)

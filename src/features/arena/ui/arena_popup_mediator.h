@@ -27,7 +27,8 @@ public:
     Signal<> onButtonsLock;
     Signal<> onButtonsUnlock;
 
-    ArenaPopupMediatorBase(Player& player, PlayerArenaData& arena, std::string shopType, std::string shopCoin);
+    ArenaPopupMediatorBase(Player& player, PlayerArenaData& arena, std::string shopType,
+                           std::string shopCoin);
 
     Ref<ResourcePanelValueObjectGroup> resourcePanelList() override;
 

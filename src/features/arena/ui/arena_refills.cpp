@@ -33,8 +33,9 @@ public:
 };
 
 /// Closes and reports when the skip is bought; closing it otherwise cancels.
-class ArenaCooldownAlertPopup : public ThemePopup<ArenaCooldownAlertPopupClip, ArenaCooldownAlertPopupMediator>,
-                                public IEscClosable {
+class ArenaCooldownAlertPopup
+    : public ThemePopup<ArenaCooldownAlertPopupClip, ArenaCooldownAlertPopupMediator>,
+      public IEscClosable {
 public:
     explicit ArenaCooldownAlertPopup(ArenaCooldownAlertPopupMediator* owner)
         : ThemePopup(owner, "popup_arena_cd_alert", owner->name()) {}
@@ -66,8 +67,8 @@ private:
 } // namespace
 
 ArenaBattlesRefillPopupMediator::ArenaBattlesRefillPopupMediator(const ArenaDescription& arena)
-    : RefillPopupMediator(entryOf(arena.refillableBattleId), isGrand(arena) ? "grand_arena_battle" : "arena_battle",
-                          "refill_arena_battle"),
+    : RefillPopupMediator(entryOf(arena.refillableBattleId),
+                          isGrand(arena) ? "grand_arena_battle" : "arena_battle", "refill_arena_battle"),
       _grand(isGrand(arena)) {}
 
 Ref<RPCCommandBase> ArenaBattlesRefillPopupMediator::sendPurchase() {

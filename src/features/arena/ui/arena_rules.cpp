@@ -25,7 +25,8 @@ std::string placeOrQuestion(int place) {
 class RewardItems : public GuiClipNestedContainer {
 public:
     Children<QuestRewardItemRenderer> reward_item{this, "reward_item"};
-    Child<ClipLayout> reward_layout{this, "reward_layout", ClipLayout::horizontalMiddleCentered(8, reward_item)};
+    Child<ClipLayout> reward_layout{this, "reward_layout",
+                                    ClipLayout::horizontalMiddleCentered(8, reward_item)};
 
     /// The first items; the slots beyond them are hidden.
     void show(const std::vector<Ref<InventoryItem>>& items) {
@@ -49,8 +50,9 @@ public:
     Child<ClipLabel> tf_reward_list_caption{this, "tf_reward_list_caption"};
     Child<SpecialClipLabel> tf_rules{this, "tf_rules", make<SpecialClipLabel>()};
     Child<ClipLayout> layout{this, "layout",
-                             ClipLayout::verticalCenter(12, tf_rules, tf_label_place, tf_place, tf_label_reward,
-                                                        reward_block, tf_reward_list_caption)};
+                             ClipLayout::verticalCenter(12, tf_rules, tf_label_place, tf_place,
+                                                        tf_label_reward, reward_block,
+                                                        tf_reward_list_caption)};
 };
 
 } // namespace
@@ -65,10 +67,12 @@ public:
 };
 
 ArenaRulesPopupValueObject::ArenaRulesPopupValueObject(int arenaPlace, int grandPlace)
-    : _arenaPlace(arenaPlace), _grandPlace(grandPlace), _rewardsByPlace(DataStorage::arena().getRewardList()) {
+    : _arenaPlace(arenaPlace),
+      _grandPlace(grandPlace),
+      _rewardsByPlace(DataStorage::arena().getRewardList()) {
     const int rewardPlace = arenaPlace > 0 && grandPlace > 0 ? std::min(arenaPlace, grandPlace)
-                            : grandPlace > 0                ? grandPlace
-                                                            : arenaPlace;
+                            : grandPlace > 0                 ? grandPlace
+                                                             : arenaPlace;
     _myReward = DataStorage::arena().getRewardByPlace(rewardPlace).arenaDailyReward.outputDisplay();
     std::ranges::stable_sort(_rewardsByPlace, {}, &ArenaRewardDescription::placeFrom);
 }

@@ -53,7 +53,8 @@ private:
 };
 
 /// The three teams of a grand attack, each under the enemy's team that it will fight.
-class GrandAttackTeamGatherPopupMediator : public GrandDefendersTeamGatherPopupMedaitor, public IGrandGatherEnemy {
+class GrandAttackTeamGatherPopupMediator : public GrandDefendersTeamGatherPopupMedaitor,
+                                           public IGrandGatherEnemy {
 public:
     /// Starts with the saved attack teams, which only a confirmation changes.
     explicit GrandAttackTeamGatherPopupMediator(Ref<PlayerArenaEnemy> enemy);

@@ -92,7 +92,8 @@ private:
 
         clip->tf_label_battle_reward->setText(translate("UI_DIALOG_ARENA_VICTORY_BATTLE_REWARD"));
         setupRewardChipList(*clip->battle_reward_list);
-        clip->battle_reward_list->setItems(result.reward ? result.reward->outputDisplay() : InventoryItemList());
+        clip->battle_reward_list->setItems(result.reward ? result.reward->outputDisplay()
+                                                         : InventoryItemList());
 
         _heroes = make<RewardPopupHeroList>([] { return make<ArenaVictoryPopupHeroItemRenderer>(); });
         LayoutGroup* place = clip->hero_list_container->layoutGroup();
@@ -101,9 +102,11 @@ private:
         if (result.result)
             _heroes->setItems(result.result->attackers);
 
-        clip->button_stats->initialize(translate("UI_DIALOG_ARENA_VICTORY_STATS"), {this, &ArenaVictoryWindow::showStats});
+        clip->button_stats->initialize(translate("UI_DIALOG_ARENA_VICTORY_STATS"),
+                                       {this, &ArenaVictoryWindow::showStats});
         clip->button_stats->graphics()->setVisible(result.result != nullptr);
-        clip->button_ok->initialize(translate("UI_DIALOG_ARENA_VICTORY_OK"), {this, &ArenaVictoryWindow::close});
+        clip->button_ok->initialize(translate("UI_DIALOG_ARENA_VICTORY_OK"),
+                                    {this, &ArenaVictoryWindow::close});
         whenDisplayed({this, [] { AssetStorage::sound().battleWin()->play(); }});
     }
 

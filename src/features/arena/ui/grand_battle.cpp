@@ -32,7 +32,8 @@ const ArenaRewardDescription& GrandBattleResultValueObject::placeReward() const 
 }
 
 bool GrandBattleResultValueObject::placeRewardChanged() const {
-    return &DataStorage::arena().getRewardByPlace(std::max(_player.grand->getPlace(), oldPlace())) != &placeReward();
+    return &DataStorage::arena().getRewardByPlace(std::max(_player.grand->getPlace(), oldPlace())) !=
+           &placeReward();
 }
 
 std::string GrandBattleResultValueObject::getScoreString(int battleIndex) const {
@@ -76,8 +77,8 @@ public:
 void showStatistics(const GrandBattleResultValueObject& data) {
     const ArenaBattleResultValueObject& battle = data.currentBattle();
     if (battle.result)
-        PopupList::instance().dialog_battle_statistics(
-            BattleStatisticsValueObject::create(*battle.result, battle.win, data.attacker(), data.defender()));
+        PopupList::instance().dialog_battle_statistics(BattleStatisticsValueObject::create(
+            *battle.result, battle.win, data.attacker(), data.defender()));
 }
 
 } // namespace
@@ -97,11 +98,12 @@ public:
 
 private:
     void build() override {
-        clip->button_continue->initialize(translate("UI_DIALOG_GRAND_NEXT_BATTLE"), {this, [this] {
-                                              close();
-                                              signal_continue.dispatch();
-                                              signal_continue.clear();
-                                          }});
+        clip->button_continue->initialize(translate("UI_DIALOG_GRAND_NEXT_BATTLE"),
+                                          {this, [this] {
+                                               close();
+                                               signal_continue.dispatch();
+                                               signal_continue.clear();
+                                           }});
         clip->button_continue->setFontSize(24);
         clip->button_stats->initialize(translate("UI_DIALOG_ARENA_VICTORY_STATS"),
                                        {this, [this] { showStatistics(*_data); }});
@@ -111,12 +113,15 @@ private:
         clip->panel_attacker->setData(_data->attacker());
         clip->panel_defender->setData(_data->defender());
         if (_data->win())
-            showHeader(popupTheme().create<HeaderClip>("victory_header_background"), "UI_DIALOG_GRAND_VICTORY");
+            showHeader(popupTheme().create<HeaderClip>("victory_header_background"),
+                       "UI_DIALOG_GRAND_VICTORY");
         else if ((_defeatAsset = AssetStorage::rsx().getByName("dialog_battle_defeat.rsx"))) {
             _defeatAsset->addUsage(this);
-            AssetStorage::instance().globalLoader->requestAssetWithCallback(*_defeatAsset, {this, [this] {
-                showHeader(_defeatAsset->create<HeaderClip>("defeat_header_background"), "UI_DIALOG_GRAND_DEFEAT");
-            }});
+            AssetStorage::instance().globalLoader->requestAssetWithCallback(
+                *_defeatAsset, {this, [this] {
+                                    showHeader(_defeatAsset->create<HeaderClip>("defeat_header_background"),
+                                               "UI_DIALOG_GRAND_DEFEAT");
+                                }});
         }
     }
 
@@ -170,7 +175,8 @@ private:
     }
 
     void build() override {
-        clip->button_continue->initialize(translate("UI_COMMON_OK"), {this, &GrandBattleResultFinalPopup::close});
+        clip->button_continue->initialize(translate("UI_COMMON_OK"),
+                                          {this, &GrandBattleResultFinalPopup::close});
         clip->button_continue->setFontSize(24);
         clip->button_stats->initialize(translate("UI_DIALOG_ARENA_VICTORY_STATS"),
                                        {this, [this] { showStatistics(*_data); }});
@@ -190,8 +196,10 @@ private:
             const ArenaBattleResultValueObject& battle = _data->getBattleAt(static_cast<int>(index));
             GrandBattleRow& row = *clip->battles[index];
             const bool attackerWon = battle.win;
-            row.block_attacker->show(battle.result ? battle.result->attackers : UnitValueObjects(), attackerWon, true);
-            row.block_defender->show(battle.result ? battle.result->defenders : UnitValueObjects(), !attackerWon, false);
+            row.block_attacker->show(battle.result ? battle.result->attackers : UnitValueObjects(),
+                                     attackerWon, true);
+            row.block_defender->show(battle.result ? battle.result->defenders : UnitValueObjects(),
+                                     !attackerWon, false);
             if (row.block_number)
                 row.block_number->setText(toText(index + 1));
         }
@@ -215,9 +223,8 @@ GrandBattleThread::GrandBattleThread(Player& player, Ref<GrandBattleResult> entr
     : _player(player), _entry(std::move(entry)) {}
 
 std::vector<std::string> GrandBattleThread::replayIds() const {
-    return mapped(_entry->battles(), [](const Ref<ArenaBattleResultValueObject>& battle) {
-        return battle->replayId;
-    });
+    return mapped(_entry->battles(),
+                  [](const Ref<ArenaBattleResultValueObject>& battle) { return battle->replayId; });
 }
 
 void GrandBattleThread::run() {
@@ -232,9 +239,8 @@ void GrandBattleThread::startBattle() {
     const auto thread = make<GrandSingleBattleThread>(replayIds(), expectant);
     ArenaBattleResultValueObject& battle = *_entry->battles().at(_index);
     thread->commandResult = &battle;
-    thread->onComplete.addOnce(nullptr, [self = Ref<GrandBattleThread>(this)](BattleThread& done) {
-        self->onBattleComplete(done);
-    });
+    thread->onComplete.addOnce(
+        nullptr, [self = Ref<GrandBattleThread>(this)](BattleThread& done) { self->onBattleComplete(done); });
     expectant->setData(battle.source);
 }
 

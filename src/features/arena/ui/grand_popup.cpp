@@ -28,7 +28,8 @@ public:
 protected:
     void setupTriggers() override { watch(GameModel::player().grand->onCoinsUpdate); }
     bool check() override {
-        return GameModel::player().grand->currentCoins() >= DataStorage::rule().arenaRule->grandRewardNotifyPrize;
+        return GameModel::player().grand->currentCoins() >=
+               DataStorage::rule().arenaRule->grandRewardNotifyPrize;
     }
 };
 
@@ -123,7 +124,8 @@ private:
         clip->setTitle(translate("UI_DIALOG_GRAND_TITLE"));
         clip->tf_label_defenders->setText(translate("UI_DIALOG_GRAND_ARENA_TF_LABEL_DEFENDERS"));
         clip->tf_label_reward->setText(translate("UI_DIALOG_GRAND_ARENA_TF_LABEL_REWARD"));
-        clip->tf_label_placement_reward->setText(translate("UI_DIALOG_GRAND_ARENA_TF_LABEL_PLACEMENT_REWARD"));
+        clip->tf_label_placement_reward->setText(
+            translate("UI_DIALOG_GRAND_ARENA_TF_LABEL_PLACEMENT_REWARD"));
         clip->tf_label_place->setText(translate("UI_DIALOG_GRAND_ARENA_TF_LABEL_PLACE"));
         clip->tf_label_power->setText(translate("UI_DIALOG_GRAND_ARENA_TF_LABEL_POWER"));
         clip->tf_label_no_defenders->setText(translate("UI_DIALOG_GRAND_ARENA_TF_LABEL_NO_DEFENDERS"));
@@ -132,10 +134,14 @@ private:
         clip->tf_label_2->setText("2");
         clip->tf_label_3->setText("3");
 
-        clip->button_shop->initialize(translate("UI_DIALOG_ARENA_SHOP"), {&grand, &GrandPopupMediator::action_toShop});
-        clip->button_rules->initialize(translate("UI_DIALOG_ARENA_RULES"), {&grand, &GrandPopupMediator::action_toRules});
-        clip->button_logs->initialize(translate("UI_DIALOG_ARENA_LOGS"), {&grand, &GrandPopupMediator::action_toLogs});
-        clip->button_top->initialize(translate("UI_DIALOG_GRAND_RATING"), {&grand, &GrandPopupMediator::action_toRating});
+        clip->button_shop->initialize(translate("UI_DIALOG_ARENA_SHOP"),
+                                      {&grand, &GrandPopupMediator::action_toShop});
+        clip->button_rules->initialize(translate("UI_DIALOG_ARENA_RULES"),
+                                       {&grand, &GrandPopupMediator::action_toRules});
+        clip->button_logs->initialize(translate("UI_DIALOG_ARENA_LOGS"),
+                                      {&grand, &GrandPopupMediator::action_toLogs});
+        clip->button_top->initialize(translate("UI_DIALOG_GRAND_RATING"),
+                                     {&grand, &GrandPopupMediator::action_toRating});
         clip->button_defenders->initialize(translate("UI_DIALOG_ARENA_MY_TEAM_SETUP"),
                                            {&grand, &GrandPopupMediator::action_setupTeam});
         clip->button_start->initialize(translate("UI_DIALOG_GRAND_ARENA_TO_BATTLE"),
@@ -195,7 +201,8 @@ private:
     void updateDefenders() {
         const auto defenders = mediator->defenders();
         for (size_t team = 0; team < clip->teams.size(); ++team)
-            clip->teams[team]->setTeam(team < defenders.size() ? defenders[team] : std::vector<Ref<HeroEntryValueObject>>());
+            clip->teams[team]->setTeam(team < defenders.size() ? defenders[team]
+                                                               : std::vector<Ref<HeroEntryValueObject>>());
         clip->tf_power->setText(NumberUtils::numberToString(mediator->defendersPower()));
     }
 
@@ -234,8 +241,8 @@ private:
             if (!done.reward() || done.reward()->outputDisplay().empty())
                 return;
             _rewardAnimations->showAndLockPanels(*done.reward());
-            _rewardAnimations->animItem(*clip->icon_reward->graphics(), *done.reward()->outputDisplay().front(),
-                                        *done.reward());
+            _rewardAnimations->animItem(*clip->icon_reward->graphics(),
+                                        *done.reward()->outputDisplay().front(), *done.reward());
         });
     }
 
@@ -262,7 +269,8 @@ private:
         clip->button_refresh->initialize(translate("UI_DIALOG_ARENA_REROLL"),
                                          {mediator, &GrandSelectEnemyPopupMediator::action_refresh});
         for (const Ref<ArenaEnemyPanelClip>& panel : clip->enemy)
-            panel->signal_pick.add(this, [this](const Ref<PlayerArenaEnemy>& enemy) { mediator->action_select(enemy); });
+            panel->signal_pick.add(
+                this, [this](const Ref<PlayerArenaEnemy>& enemy) { mediator->action_select(enemy); });
         mediator->enemyList().onValue(this, &GrandSelectEnemyPopup::showEnemies);
     }
 

@@ -25,7 +25,9 @@ GrandPopupMediator::GrandPopupMediator(Player& player)
     : ArenaPopupMediatorBase(player, *player.grand, "grandArena", "grand_arena") {}
 
 NavigateExecutor GrandPopupMediator::getExecutor() {
-    return [](const Navigation& request) { make<GrandPopupMediator>(GameModel::player())->open(request.source); };
+    return [](const Navigation& request) {
+        make<GrandPopupMediator>(GameModel::player())->open(request.source);
+    };
 }
 
 std::vector<std::vector<Ref<HeroEntryValueObject>>> GrandPopupMediator::defenders() {
@@ -103,7 +105,8 @@ void GrandPopupMediator::action_skipCooldown(bool doOpenEnemiesOnComplete) {
                 doOpenEnemiesOnComplete);
 }
 
-void GrandPopupMediator::afterRefill(const Ref<IRefillableNavigatorResult>& refill, bool doOpenEnemiesOnComplete) {
+void GrandPopupMediator::afterRefill(const Ref<IRefillableNavigatorResult>& refill,
+                                     bool doOpenEnemiesOnComplete) {
     if (refill && doOpenEnemiesOnComplete)
         refill->signal_refillComplete.addOnce(this, &GrandPopupMediator::action_findEnemies);
 }
@@ -115,7 +118,8 @@ void GrandPopupMediator::action_skipCooldown_immediate() {
 void GrandPopupMediator::action_setupTeam() {
     const auto gather = make<GrandDefendersTeamGatherPopupMedaitor>(_arena.getDefenders());
     gather->signal_teamGatherComplete.addOnce(this, [this](TeamGatherPopupMediator& picker) {
-        syncExecute(make<CommandGrandSetHeroes>(static_cast<MultiTeamGatherPopupMediator&>(picker).descriptions()));
+        syncExecute(
+            make<CommandGrandSetHeroes>(static_cast<MultiTeamGatherPopupMediator&>(picker).descriptions()));
         picker.close();
     });
     gather->open(stashClick("team_gather_grand_defense"));
@@ -130,11 +134,13 @@ void GrandPopupMediator::action_attack(Ref<PlayerArenaEnemy> enemy) {
         _teamGatherMediator = &attack;
         const auto command = make<CommandGrandAttack>(attack.enemy(), attack.descriptions());
         command->signal_battleReady.addOnce(this, &GrandPopupMediator::onBattleReady);
-        // An answer that has no battle to show still moves the model; the player is told, and the picker goes.
+        // An answer that has no battle to show still moves the model; the player is told, and the picker
+        // goes.
         command->onClientExecute(this, [this](CommandGrandAttack& answer) {
             if (!answer.hasNoBattles())
                 return;
-            if (const Ref<GrandAttackTeamGatherPopupMediator> picker = std::exchange(_teamGatherMediator, nullptr))
+            if (const Ref<GrandAttackTeamGatherPopupMediator> picker =
+                    std::exchange(_teamGatherMediator, nullptr))
                 picker->close();
             PopupList::instance().message(Translate::translate("UI_DIALOG_GRAND_BATTLE_CANNOT_BE_SHOWN"));
         });
