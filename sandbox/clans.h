@@ -11,9 +11,13 @@ namespace velmora::sandbox {
 Json ownClan(Call& call);
 /// Makes a user, the player or another, a member.
 void enrol(Json clan, Json user, int role);
-/// The answer of "clanGetInfo" about a clan, with the player's own figures.
+/// The answer of "clanGetInfo" about the player's own clan, with the player's own figures.
 Json clanInfo(Call& call, const Json& clan);
 /// Counts points for the player and their clan; outside a clan they are lost.
 void addClanActivity(Call& call, int activity, int dungeonActivity);
+/// Takes a member out of their clan, as `byUserId` did, and tells the members.
+void dismissFromClan(Call& call, Json clan, const std::string& userId, const std::string& byUserId);
+/// The sandbox's clan of that title on the player's server; absent if there is none.
+Json clanTitled(Call& call, std::string_view title);
 
 } // namespace velmora::sandbox

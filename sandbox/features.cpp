@@ -25,6 +25,8 @@ void registerFeatures(Registry& registry) {
     FEATURE(registerChests);
     FEATURE(registerClan);
     FEATURE(registerTutorial);
+    FEATURE(registerDailyBonus);
+    FEATURE(registerBilling);
     FEATURE(registerArena);
     // Last, since quests watch all the others.
     FEATURE(registerQuests);

@@ -1,6 +1,7 @@
 #include "base/logger.h"
 #include "sandbox/listener.h"
 #include "sandbox/server.h"
+#include "sandbox/test_store.h"
 
 #include <CLI/CLI.hpp>
 #include <sys/stat.h>
@@ -15,11 +16,13 @@ using namespace velmora;
 using namespace velmora::sandbox;
 
 /// Written under another name first, since a launcher waits for the file to appear.
-void writeClientConfig(const std::string& path, const std::string& origin) {
-    const Json config = Json::object({{"rpcURL", origin + Server::RPC_PATH},
-                                      {"pushURL", replaceAll(origin, "http:", "ws:") + Server::PUSH_PATH},
-                                      {"reportURL", origin + Server::REPORT_PATH},
-                                      {"reportKey", randomToken().substr(0, 20)}});
+void writeClientConfig(const std::string& path, const std::string& origin, bool withStore) {
+    Json config = Json::object({{"rpcURL", origin + Server::RPC_PATH},
+                                {"pushURL", replaceAll(origin, "http:", "ws:") + Server::PUSH_PATH},
+                                {"reportURL", origin + Server::REPORT_PATH},
+                                {"reportKey", randomToken().substr(0, 20)}});
+    if (withStore)
+        config.set("services", Json::object({{"testStore", origin + TestStore::PATH}}));
     const std::string draft = path + ".new";
     if (!(std::ofstream(draft) << config.dump(2) << std::endl))
         throw std::runtime_error("cannot write " + draft);
@@ -33,6 +36,7 @@ int main(int argc, char** argv) {
     int port = 8742;
     std::string profile = "new";
     std::string clientConfig;
+    std::string store = "test";
 
     CLI::App app("A local stand-in for Velmora's servers. It listens on loopback only.");
     app.add_option("--content", options.contentDirectory, "The folder of the packed content")->required();
@@ -46,6 +50,9 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     app.add_option("--write-config", clientConfig,
                    "Once listening, write a client's configuration to this file");
+    app.add_option("--store", store, "\"test\" names this sandbox's test store in the written configuration")
+        ->check(CLI::IsMember({"test", "none"}))
+        ->capture_default_str();
     CLI11_PARSE(app, argc, argv);
     options.profile = profile == "veteran" ? Profile::Veteran : Profile::New;
 
@@ -57,7 +64,7 @@ int main(int argc, char** argv) {
         Server server(options);
         Listener listener(server, port);
         if (!clientConfig.empty())
-            writeClientConfig(clientConfig, server.origin());
+            writeClientConfig(clientConfig, server.origin(), store == "test");
         std::fprintf(stderr, "velmora-sandbox: listening on %s\n", server.origin().c_str());
         listener.run();
     } catch (const std::exception& error) {

@@ -2,6 +2,7 @@
 
 #include "base/codecs.h"
 #include "base/logger.h"
+#include "sandbox/test_store.h"
 
 namespace velmora::sandbox {
 
@@ -75,6 +76,8 @@ Response Server::handle(const Request& request) {
             logReport(request.body);
             return {200, "{}"};
         }
+        if (request.method == "POST" && path == TestStore::PATH)
+            return {200, answerStore(request)};
         if (path == concat(RPC_PATH, "clientStat/"))
             return {200, "{}"};
         if (path.starts_with(CONTENT_PATH))
@@ -118,6 +121,13 @@ std::string Server::answerRpc(const Request& request) {
     refusal.keepAnswer(key, answer);
     refusal.commit();
     return answer;
+}
+
+std::string Server::answerStore(const Request& request) {
+    Transaction ledger(_database);
+    const Json answer = TestStore(ledger, _content.lib()).answer(Json::parse(request.body));
+    ledger.commit();
+    return answer.dump();
 }
 
 Json Server::runCalls(Batch& batch, const Json& calls, Json& currentIdent) {

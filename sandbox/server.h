@@ -55,6 +55,7 @@ public:
 
 private:
     std::string answerRpc(const Request& request);
+    std::string answerStore(const Request& request);
     Json runCalls(Batch& batch, const Json& calls, Json& currentIdent);
     void commit(Batch& batch);
 

@@ -1,6 +1,7 @@
 #include "base/collections.h"
 #include "base/strings.h"
 #include "sandbox/clans.h"
+#include "sandbox/economy.h"
 #include "sandbox/registry.h"
 
 namespace velmora::sandbox {
@@ -43,8 +44,8 @@ std::vector<Json> membersOf(Call& call, const Json& clan) {
 Json statOf(const Json& user) {
     Json stat = Json::object(
         {{"userId", user["id"]}, {"activityForRuneAvailable", !user["clanStat"]["runeCounted"]}});
-    for (const char* key :
-         {"activitySum", "todayActivity", "dungeonActivitySum", "todayDungeonActivity", "raidSum"})
+    for (const char* key : {"activitySum", "todayActivity", "dungeonActivitySum", "todayDungeonActivity",
+                            "raidSum", "todayItemsActivity"})
         stat.set(key, user["clanStat"][key].asInt());
     return stat;
 }
@@ -55,12 +56,151 @@ Json requireClan(Call& call) {
     return clan;
 }
 
+// Roles and rights.
+
+Json roleRecord(Call& call, int code) {
+    return findRecord(call.lib()["clan"]["role"], "code", code);
+}
+
+/// The player's clan, which the player's role allows to be changed so. The right to change the settings is
+/// the right to change the title.
+Json clanWhereAllowed(Call& call, std::string_view permission) {
+    const Json clan = requireClan(call);
+    const std::string_view key =
+        permission == "permission_edit_settings" ? "permission_edit_title" : permission;
+    require(roleRecord(call, call.player["clanRole"].asInt())[key].asBool(), "NotPermitted",
+            concat("the player's role lacks ", permission));
+    return clan;
+}
+
+int rank(int role) {
+    return role == LEADER ? 5 : role;
+}
+
+// The static data's numbers.
+
+Json clanRule(Call& call) {
+    return call.rule("clan");
+}
+
+int maxMembers(Call& call, const Json& clan) {
+    const Json levels = call.lib()["level"]["clan"];
+    return findRecord(levels, "level", std::max(1, clan["level"].asInt()))["maxPlayersCount"].asInt();
+}
+
+/// The sandbox refuses what the client would not send: a title of the wrong length, or only blanks.
+std::string checkedTitle(Call& call, std::string_view key = "title") {
+    const std::string title = call.textArg(key);
+    const int length = static_cast<int>(decodeUtf8(title).size());
+    require(title.find_first_not_of(" \t\n\r") != std::string::npos, "InvalidArgument", "the title is blank");
+    require(length >= clanRule(call)["minTitleLength"].asInt() &&
+                length <= clanRule(call)["maxTitleLength"].asInt(),
+            "InvalidArgument", "the title is too short or too long");
+    return title;
+}
+
+std::string checkedText(Call& call, std::string_view key) {
+    const std::string text = call.args[key].asString();
+    require(static_cast<int>(decodeUtf8(text).size()) <= clanRule(call)["maxDescriptionLength"].asInt(),
+            "InvalidArgument", concat("\"", key, "\" is too long"));
+    return text;
+}
+
+std::string cutToLength(const std::string& text, int characters) {
+    const std::u32string codePoints = decodeUtf8(text);
+    if (static_cast<int>(codePoints.size()) <= characters)
+        return text;
+    return encodeUtf8(codePoints.substr(0, static_cast<size_t>(characters)));
+}
+
+// The clans of the player's server.
+
+std::vector<Json> clansOfServer(Call& call) {
+    std::vector<Json> clans;
+    for (const Json& clan : call.documents("clan"))
+        if (!clan.empty() && clan["serverId"] == call.player["serverId"])
+            clans.push_back(clan);
+    return clans;
+}
+
+Json findTitled(Call& call, std::string_view title) {
+    const std::string wanted = toLower(title);
+    for (const Json& clan : clansOfServer(call))
+        if (toLower(clan["title"].asString()) == wanted)
+            return clan;
+    return {};
+}
+
+/// What anybody may see of a clan; with its members for its profile.
+Json publicRecord(Call& call, const Json& clan, bool withMembers) {
+    Json record = Json::object();
+    for (const char* key :
+         {"id", "title", "description", "icon", "serverId", "country", "ownerId", "minLevel", "topActivity",
+          "roleNames", "warriors", "guardsmen", "frameId", "disbanding"})
+        record.set(key, clan[key].clone());
+    record.set("membersCount", clan["members"].size())
+        .set("isInBlackList", contains(clan["blackList"].asStrings(), call.userId()));
+    if (withMembers)
+        record.set("members",
+                   mapped(membersOf(call, clan), [](const Json& user) { return userSummary(user); }));
+    return record;
+}
+
+void pushToMembers(Call& call, const Json& clan, const std::string& type, const Json& body) {
+    for (const std::string& id : clan["members"].asStrings())
+        call.pushTo(id, type, body);
+}
+
+void pushInfoUpdate(Call& call, const Json& clan) {
+    pushToMembers(call, clan, "clanInfoUpdated",
+                  Json::object({{"icon", clan["icon"].clone()},
+                                {"title", clan["title"]},
+                                {"roleNames", clan["roleNames"].clone()},
+                                {"news", clan["news"]}}));
+}
+
+/// Each member carries the clan's title and flag in their own document.
+void renameMembers(Call& call, const Json& clan) {
+    for (Json user : membersOf(call, clan))
+        user.set("clanTitle", clan["title"]).set("clanIcon", clan["icon"].clone());
+}
+
+void log(Json clan, Call& call, std::string_view type, const Json& userId) {
+    Json entries = clan.arrayAt("log");
+    entries.push(Json::object({{"time", call.now}, {"type", type}, {"userId", userId}}));
+    constexpr size_t KEPT = 50;
+    while (entries.size() > KEPT)
+        entries.remove(0);
+}
+
+/// The wait before a user may join again, started anew.
+void emptyCooldown(Call& call, Json user) {
+    const Json description = findRecord(call.lib()["refillable"], "ident", "clanReenter_cooldown");
+    Json entries = user.arrayAt("refillable");
+    Json entry = findRecord(entries, "id", description["id"]);
+    if (!entry) {
+        entry = Json::object({{"id", description["id"]}, {"boughtToday", 0}});
+        entries.push(entry);
+    }
+    entry.set("amount", 0).set("lastRefill", call.now);
+}
+
+void leaveClan(Json user) {
+    for (const char* key : {"clanId", "clanRole", "clanTitle", "clanIcon", "clanStat"})
+        user.remove(key);
+}
+
+// Handlers.
+
 Json clanGetInfo(Call& call) {
     if (!call.args["clanId"].hasValue())
         return ownClan(call) ? clanInfo(call, ownClan(call)) : Json();
     const Json clan = call.document("clan", call.textArg("clanId"));
     require(!clan.empty(), "NotFound", "there is no such clan");
-    return clanInfo(call, clan);
+    if (clan["id"] == call.player["clanId"])
+        return clanInfo(call, clan);
+    return Json::object(
+        {{"clan", publicRecord(call, clan, true)}, {"membersStat", mapped(membersOf(call, clan), statOf)}});
 }
 
 // The player may have left the clan while this was on its way.
@@ -81,6 +221,263 @@ Json clanGetOnline(Call& call) {
             isCompanion ? call.now - user["hoursAway"].asInt() * HOUR : user["lastLoginTime"].asInt64();
         return Json::object({{"userId", user["id"]}, {"online", online}, {"lastTimeOnline", lastSeen}});
     });
+}
+
+/// The recommended ones have room and admit the player; the active ones are those with the most activity.
+Json clanFind(Call& call) {
+    std::vector<Json> found;
+    for (const Json& clan : clansOfServer(call)) {
+        const bool fits = clan["minLevel"].asInt() <= teamLevel(call) &&
+                          static_cast<int>(clan["members"].size()) < maxMembers(call, clan) &&
+                          !contains(clan["blackList"].asStrings(), call.userId());
+        if (clan["id"] != call.player["clanId"] && (call.args["active"].asBool() || fits))
+            found.push_back(clan);
+    }
+    std::stable_sort(found.begin(), found.end(), [](const Json& a, const Json& b) {
+        return a["topActivity"].asInt() > b["topActivity"].asInt();
+    });
+    found.resize(std::min<size_t>(found.size(), clanRule(call)["searchLimit"].asInt()));
+    return mapped(found, [&](const Json& clan) { return publicRecord(call, clan, false); });
+}
+
+// The text is plain text: it is compared, never read as a pattern. No title is longer than the rule allows,
+// so a longer text is cut to that.
+Json clanFindByTitle(Call& call) {
+    const std::string wanted =
+        toLower(cutToLength(call.textArg("title"), clanRule(call)["maxTitleLength"].asInt()));
+    Json found = Json::array();
+    for (const Json& clan : clansOfServer(call))
+        if (!wanted.empty() && toLower(clan["title"].asString()).find(wanted) != std::string::npos)
+            found.push(publicRecord(call, clan, false));
+    return found;
+}
+
+Json clanIsTitleUnique(Call& call) {
+    return !findTitled(call, call.textArg("title")).hasValue();
+}
+
+Json clanCreate(Call& call) {
+    require(!ownClan(call), "AlreadyInClan", "the player is in a clan");
+    requireMechanic(call, "clan");
+    const std::string title = checkedTitle(call);
+    require(!findTitled(call, title), "Already", "the title is taken");
+    charge(call, findRecord(call.lib()["level"]["clan"], "level", 1)["levelUpCost"]);
+
+    const int id = call.nextId("clan");
+    Json clan = call.document("clan", toText(id));
+    clan.merge(Json::object({{"id", id},
+                             {"title", title},
+                             {"description", checkedText(call, "description")},
+                             {"news", checkedText(call, "news")},
+                             {"icon", call.arg("icon").clone()},
+                             {"minLevel", std::max(1, call.args["minLevel"].asInt())},
+                             {"serverId", call.player["serverId"]},
+                             {"ownerId", call.player["id"]},
+                             {"level", 1},
+                             {"country", 0},
+                             {"league", 0},
+                             {"giftsCount", 0},
+                             {"topActivity", 0},
+                             {"activityPoints", 0},
+                             {"dungeonPoints", 0},
+                             {"blackList", Json::array()},
+                             {"roleNames", Json::object()}}));
+    enrol(clan, call.player, LEADER);
+    log(clan, call, "create", call.player["id"]);
+    return clanInfo(call, clan);
+}
+
+/// A full clan answers with nothing; the client says so.
+Json clanJoin(Call& call) {
+    require(!ownClan(call), "AlreadyInClan", "the player is in a clan");
+    requireMechanic(call, "clan");
+    Json clan = call.document("clan", call.textArg("clanId"));
+    require(!clan.empty(), "NotFound", "there is no such clan");
+    require(Refillable(call, "clanReenter_cooldown").value() >= 1, "Cooldown",
+            "the player left a clan lately");
+    require(teamLevel(call) >= clan["minLevel"].asInt(), "NotEnoughLevel", "the player's level is too low");
+    require(!contains(clan["blackList"].asStrings(), call.userId()), "NotPermitted", "the player is barred");
+    if (static_cast<int>(clan["members"].size()) >= maxMembers(call, clan))
+        return {};
+    pushToMembers(call, clan, "clanNewMember", Json::object({{"user", userSummary(call.player)}}));
+    enrol(clan, call.player, MEMBER);
+    log(clan, call, "join", call.player["id"]);
+    return clanInfo(call, clan);
+}
+
+Json clanUpdate(Call& call) {
+    Json clan = clanWhereAllowed(call, "permission_edit_settings");
+    if (call.args["description"].hasValue())
+        clan.set("description", checkedText(call, "description"));
+    if (call.args["news"].hasValue())
+        clan.set("news", checkedText(call, "news"));
+    if (call.args["country"].hasValue())
+        clan.set("country", call.intArg("country"));
+    if (call.args["minLevel"].hasValue()) {
+        const int level = call.intArg("minLevel");
+        require(level >= 1 && level <= 200, "InvalidArgument", "no such level");
+        clan.set("minLevel", level);
+    }
+    pushInfoUpdate(call, clan);
+    return {};
+}
+
+Json clanUpdateIcon(Call& call) {
+    Json clan = clanWhereAllowed(call, "permission_edit_banner");
+    charge(call, clanRule(call)["changeIconCost"]);
+    Json icon = call.arg("icon").clone();
+    icon.set("border", clan["icon"]["border"].clone()).set("cup", clan["icon"]["cup"].asInt());
+    clan.set("icon", icon);
+    renameMembers(call, clan);
+    pushInfoUpdate(call, clan);
+    return {};
+}
+
+Json clanUpdateTitle(Call& call) {
+    Json clan = clanWhereAllowed(call, "permission_edit_title");
+    const std::string title = checkedTitle(call);
+    const Json holder = findTitled(call, title);
+    require(!holder || holder["id"] == clan["id"], "Already", "the title is taken");
+    charge(call, clanRule(call)["changeTitleCost"]);
+    clan.set("title", title);
+    renameMembers(call, clan);
+    pushInfoUpdate(call, clan);
+    return {};
+}
+
+Json clanUpdateRoleNames(Call& call) {
+    Json clan = clanWhereAllowed(call, "permission_edit_settings");
+    charge(call, clanRule(call)["changeRoleNamesCost"]);
+    Json names = clan.objectAt("roleNames");
+    for (const char* key : {"owner", "officer", "member", "warlord"})
+        if (call.args["roleNames"][key].hasValue()) {
+            const std::string name = call.args["roleNames"][key].asString();
+            require(static_cast<int>(decodeUtf8(name).size()) <= clanRule(call)["maxTitleLength"].asInt(),
+                    "InvalidArgument", "the role name is too long");
+            names.set(key, name);
+        }
+    pushInfoUpdate(call, clan);
+    return {};
+}
+
+/// Json of a member of the player's own clan, other than the player.
+Json otherMember(Call& call, const Json& clan, const std::string& userId) {
+    require(userId != call.userId(), "InvalidArgument", "that is the player");
+    require(contains(clan["members"].asStrings(), userId), "NotFound", "no such member");
+    return call.document("user", userId);
+}
+
+Json clanChangeRole(Call& call) {
+    Json clan = clanWhereAllowed(call, "permission_edit_admin_rank");
+    const std::string userId = call.textArg("id");
+    Json member = otherMember(call, clan, userId);
+    const int role = call.intArg("newRole");
+    require(role == MEMBER || role == OFFICER || role == WARLORD, "InvalidArgument", "no such role to give");
+    member.set("clanRole", role);
+    log(clan, call, "role", userId);
+    pushToMembers(call, clan, "clanRoleChanged", Json::object({{"userId", userId}, {"newRole", role}}));
+    return {};
+}
+
+/// Without an id the player leaves; a leader may leave only a clan of one, by disbanding it.
+Json clanDismissMember(Call& call) {
+    Json clan = requireClan(call);
+    if (!call.args["id"].hasValue()) {
+        require(call.player["clanRole"].asInt() != LEADER, "NotPermitted", "a leader disbands the clan");
+        dismissFromClan(call, clan, call.userId(), call.userId());
+        return {};
+    }
+    clan = clanWhereAllowed(call, "permission_dismiss_member");
+    const std::string userId = call.textArg("id");
+    const Json member = otherMember(call, clan, userId);
+    require(rank(member["clanRole"].asInt()) < rank(call.player["clanRole"].asInt()), "NotPermitted",
+            "the member's role is as high");
+    dismissFromClan(call, clan, userId, call.userId());
+    return {};
+}
+
+Json clanDisband(Call& call) {
+    Json clan = clanWhereAllowed(call, "permission_disband");
+    for (const std::string& id : clan["members"].asStrings())
+        if (id != call.userId())
+            dismissFromClan(call, clan, id, call.userId());
+    dismissFromClan(call, clan, call.userId(), call.userId());
+    for (const std::string& key : clan.keys())
+        clan.remove(key);
+    return {};
+}
+
+Json changeBlackList(Call& call, bool add) {
+    Json clan = clanWhereAllowed(call, "permission_dismiss_member");
+    Json list = clan.arrayAt("blackList");
+    for (const std::string& id : call.arg("ids").asStrings()) {
+        std::vector<std::string> ids = list.asStrings();
+        const bool listed = contains(ids, id);
+        if (add && !listed && id != call.userId())
+            list.push(id);
+        if (!add && listed)
+            list.remove(static_cast<int64_t>(std::find(ids.begin(), ids.end(), id) - ids.begin()));
+        pushToMembers(call, clan, "blacklistChange", Json::object({{add ? "add" : "remove", id}}));
+    }
+    return {};
+}
+
+Json clanWeeklyStat(Call& call) {
+    return mapped(membersOf(call, requireClan(call)), [](const Json& user) {
+        return Json::object({{"userId", user["id"]},
+                             {"activity", user["clanStat"]["activitySum"].asInt()},
+                             {"dungeonActivity", user["clanStat"]["dungeonActivitySum"].asInt()}});
+    });
+}
+
+Json clanGetLog(Call& call) {
+    return requireClan(call)["log"].clone();
+}
+
+/// A gift is the rule's reward, which waits in the receiver's document for the mail that brings it.
+// TODO(mail): a letter with the rule's "clanGift" reward for each gift
+Json clanSendGifts(Call& call) {
+    Json clan = clanWhereAllowed(call, "permission_disband");
+    const std::vector<std::string> ids = call.arg("ids").asStrings();
+    require(!ids.empty() && static_cast<int>(ids.size()) <= clan["giftsCount"].asInt(), "NotEnough",
+            "not so many gifts");
+    for (const std::string& id : ids) {
+        require(contains(clan["members"].asStrings(), id), "NotFound", "no such member");
+        raise(id == call.userId() ? call.player : call.document("user", id), "clanGifts", 1);
+    }
+    clan.set("giftsCount", clan["giftsCount"].asInt() - static_cast<int>(ids.size()));
+    pushToMembers(call, clan, "clanActivityReward", Json::object({{"gifts", clan["giftsCount"]}}));
+    return {};
+}
+
+/// Rune stones give a tenth of their enchanting value, and each point costs the rule's gold.
+Json clanItemsForActivity(Call& call) {
+    requireClan(call);
+    const Json items = call.arg("items");
+    require(!items["gold"] && items.keys() == std::vector<std::string>{"consumable"}, "InvalidArgument",
+            "only rune stones count");
+    int points = 0;
+    for (const JsonMember& entry : items["consumable"].members()) {
+        const Json item = describeItem(call, "consumable", Json(entry.key).asInt());
+        require(item["rewardType"] == "enchantValue" && entry.value.asInt() > 0, "InvalidArgument",
+                "only rune stones count");
+        points += item["enchantValue"].asInt() / 10 * entry.value.asInt();
+    }
+    Json stat = call.player.objectAt("clanStat");
+    require(stat["todayItemsActivity"].asInt() + points <= clanRule(call)["itemsActivityDailyCap"].asInt(),
+            "LimitReached", "the day's cap is reached");
+    charge(call, items);
+    charge(call, Json::object({{"gold", points * clanRule(call)["itemsActivityGoldPerPoint"].asInt()}}));
+    raise(stat, "todayItemsActivity", points);
+    addClanActivity(call, points, 0);
+    return points;
+}
+
+Json skipCooldown(Call& call) {
+    Refillable cooldown(call, "clanReenter_cooldown");
+    require(cooldown.value() < cooldown.maxValue(), "NotAvailable", "there is nothing to wait for");
+    cooldown.buy();
+    return {};
 }
 
 void addCompanion(Call& call, Json clan, const Companion& companion) {
@@ -105,23 +502,102 @@ void addCompanion(Call& call, Json clan, const Companion& companion) {
         clan.arrayAt("warriors").push(id);
 }
 
-/// The veteran leads a clan of the sandbox's own characters.
-void foundVeteranClan(Call& call, Profile profile) {
-    if (profile != Profile::Veteran)
-        return;
+Json newClan(Call& call, const Json& fields) {
     const int id = call.nextId("clan");
     Json clan = call.document("clan", toText(id));
-    clan.merge(Json::parse(R"({
+    clan.merge(Json::parse(R"({"country": 0, "league": 1, "giftsCount": 0, "topActivity": 0, "level": 1,
+                               "activityPoints": 0, "dungeonPoints": 0, "blackList": [], "guardsmen": [],
+                               "warriors": [], "roleNames": {}})"));
+    clan.merge(fields.clone());
+    clan.set("id", id).set("serverId", call.player["serverId"]);
+    return clan;
+}
+
+/// The veteran leads a clan of the sandbox's own characters.
+void foundVeteranClan(Call& call) {
+    Json clan = newClan(call, Json::parse(R"({
         "title": "Lantern Watch", "description": "We keep the roads lit. Play daily, and be kind.",
-        "news": "The dungeon is open: bring your titans!", "minLevel": 15, "country": 0, "league": 1,
-        "giftsCount": 2, "topActivity": 31400, "blackList": [], "guardsmen": [],
+        "news": "The dungeon is open: bring your titans!", "minLevel": 15,
+        "giftsCount": 2, "topActivity": 31400,
         "icon": {"flagColor1": 2, "flagColor2": 4, "flagShape": 3, "iconColor": 0, "iconShape": 5}})"));
-    clan.set("id", id).set("ownerId", call.player["id"]).set("serverId", call.player["serverId"]);
+    clan.set("ownerId", call.player["id"]);
     clan.set("warriors", Json::array({call.player["id"]}));
     enrol(clan, call.player, LEADER);
     for (const Companion& companion : COMPANIONS)
         addCompanion(call, clan, companion);
     addClanActivity(call, 240, 30);
+}
+
+struct SampleClan {
+    const char* title;
+    const char* description;
+    int minLevel;
+    int companions;
+    /// Flag colours, pattern, symbol colour and symbol.
+    int icon[5];
+};
+
+// One of each kind of door: open, for the middling, for the strong, for the strongest, full, and barred to
+// newcomers.
+constexpr SampleClan SAMPLE_CLANS[] = {
+    {"Open Hearth",
+     "Everyone is welcome by our fire. We help new heroes find their feet.",
+     1,
+     5,
+     {1, 6, 2, 7, 11}},
+    {"Silver Pines",
+     "Steady players from the northern woods. Daily activity, no drama.",
+     15,
+     4,
+     {5, 0, 7, 3, 20}},
+    {"Stormcallers", "We climb the dungeon every evening. Titans ready!", 30, 6, {3, 7, 11, 6, 33}},
+    {"Ember Crown", "The crown burns for the best. Top of the war ladder.", 45, 7, {7, 3, 14, 1, 42}},
+    {"Full Moon Lodge", "Our lodge is full, but ask again when the moon turns.", 1, 9, {0, 4, 5, 2, 27}},
+    {"Iron Oath", "Sworn to one another. Newcomers must prove themselves first.", 1, 3, {6, 1, 9, 5, 8}},
+};
+
+constexpr const char* COMPANION_NAMES[] = {
+    "Brightwater", "Fenwick", "Corabel", "Hollin",  "Marisol", "Quillon", "Tamsin",  "Wexley", "Juniper",
+    "Rookwood",    "Saffra",  "Dorran",  "Elowen",  "Kestrel", "Bramble", "Ysolde",  "Harrow", "Linnea",
+    "Oswin",       "Perrin",  "Vesna",   "Caldor",  "Isolde",  "Thistle", "Garrick", "Maren",  "Nettle",
+    "Albrecht",    "Sorrel",  "Wilder",  "Aveline", "Torvald", "Ondine",
+};
+
+/// The clans of the player's server that others run, made with the first user of the server.
+void foundSampleClans(Call& call) {
+    Json marker = call.document("sampleClans", call.player["serverId"].asString());
+    if (marker["founded"])
+        return;
+    marker.set("founded", true);
+    int name = 0;
+    for (const SampleClan& sample : SAMPLE_CLANS) {
+        const auto& [color1, color2, shape, symbolColor, symbol] = sample.icon;
+        Json clan = newClan(call, Json::object({{"title", sample.title},
+                                                {"description", sample.description},
+                                                {"news", ""},
+                                                {"minLevel", sample.minLevel},
+                                                {"topActivity", 4000 + 1500 * sample.companions}}));
+        clan.set("icon", Json::object({{"flagColor1", color1},
+                                       {"flagColor2", color2},
+                                       {"flagShape", shape},
+                                       {"iconColor", symbolColor},
+                                       {"iconShape", symbol}}));
+        for (int n = 0; n < sample.companions; ++n) {
+            const int role = n == 0 ? LEADER : n == 1 ? OFFICER : MEMBER;
+            addCompanion(call, clan,
+                         {COMPANION_NAMES[name++ % std::size(COMPANION_NAMES)],
+                          sample.minLevel + 10 + 3 * (sample.companions - n), role, n * 5});
+        }
+        clan.set("ownerId", clan["members"][0]);
+    }
+}
+
+void arrangeClans(Call& call, Profile profile) {
+    foundSampleClans(call);
+    if (profile == Profile::Veteran)
+        foundVeteranClan(call);
+    else
+        clanTitled(call, "Iron Oath").arrayAt("blackList").push(call.player["id"]);
 }
 
 // The companions do the same every day, so only the player's share of the clan's figures turns over.
@@ -133,6 +609,7 @@ void startNewDay(Call& call) {
     raise(clan, "activityPoints", -stat["todayActivity"].asInt());
     raise(clan, "dungeonPoints", -stat["todayDungeonActivity"].asInt());
     stat.set("todayActivity", 0).set("todayDungeonActivity", 0).remove("runeCounted");
+    stat.remove("todayItemsActivity");
 }
 
 void countRuneUpgrade(Call& call) {
@@ -140,6 +617,20 @@ void countRuneUpgrade(Call& call) {
         return;
     call.player.objectAt("clanStat").set("runeCounted", true);
     addClanActivity(call, call.rule("clan")["activityForRuneUpgrade"].asInt(), 0);
+}
+
+/// Each threshold that the day's points pass gives the clan its gifts.
+void countGifts(Call& call, Json clan, int before) {
+    int gifts = 0;
+    for (const Json& threshold : call.lib()["clan"]["activityReward"].items()) {
+        const int points = threshold["activityPoints"].asInt();
+        if (before < points && clan["activityPoints"].asInt() >= points)
+            gifts += threshold["clanGifts"].asInt();
+    }
+    if (gifts == 0)
+        return;
+    raise(clan, "giftsCount", gifts);
+    pushToMembers(call, clan, "clanActivityReward", Json::object({{"gifts", clan["giftsCount"]}}));
 }
 
 } // namespace
@@ -157,6 +648,7 @@ void enrol(Json clan, Json user, int role) {
 Json clanInfo(Call& call, const Json& clan) {
     const std::vector<Json> members = membersOf(call, clan);
     Json record = clan.clone();
+    record.remove("log");
     record.set("members", mapped(members, [](const Json& user) {
                    return userSummary(user).set("battleIsAllowed", true);
                }));
@@ -170,24 +662,66 @@ Json clanInfo(Call& call, const Json& clan) {
 }
 
 void addClanActivity(Call& call, int activity, int dungeonActivity) {
-    if ((activity == 0 && dungeonActivity == 0) || !ownClan(call))
+    Json clan = ownClan(call);
+    if ((activity == 0 && dungeonActivity == 0) || !clan)
         return;
     const Json stat = call.player.objectAt("clanStat");
-    raise(ownClan(call), "activityPoints", activity);
+    const int before = clan["activityPoints"].asInt();
+    raise(clan, "activityPoints", activity);
     raise(stat, "activitySum", activity);
     raise(stat, "todayActivity", activity);
-    raise(ownClan(call), "dungeonPoints", dungeonActivity);
+    raise(clan, "dungeonPoints", dungeonActivity);
     raise(stat, "dungeonActivitySum", dungeonActivity);
     raise(stat, "todayDungeonActivity", dungeonActivity);
+    countGifts(call, clan, before);
+}
+
+void dismissFromClan(Call& call, Json clan, const std::string& userId, const std::string& byUserId) {
+    Json user = userId == call.userId() ? call.player : call.document("user", userId);
+    raise(clan, "activityPoints", -user["clanStat"]["todayActivity"].asInt());
+    const Json body = Json::object(
+        {{"userId", userId}, {"byUserId", byUserId}, {"activityPoints", clan["activityPoints"]}});
+    pushToMembers(call, clan, "clanDismissMember", body);
+    std::vector<std::string> ids = clan["members"].asStrings();
+    std::erase(ids, userId);
+    clan.set("members", Json::array());
+    for (const std::string& id : ids)
+        clan.arrayAt("members").push(id);
+    log(clan, call, userId == byUserId ? "leave" : "dismiss", userId);
+    leaveClan(user);
+    emptyCooldown(call, user);
+}
+
+Json clanTitled(Call& call, std::string_view title) {
+    return findTitled(call, title);
 }
 
 void registerClan(Registry& registry) {
-    registry.profile(foundVeteranClan);
+    registry.profile(arrangeClans);
     registry.onNewDay(startNewDay);
     registry.afterCall(countRuneUpgrade);
     registry.on("clanGetInfo", clanGetInfo);
     registry.on("clanGetActivityStat", clanGetActivityStat);
     registry.on("clanGetOnline", clanGetOnline);
+    registry.on("clanFind", clanFind);
+    registry.on("clanFindByTitle", clanFindByTitle);
+    registry.on("clanIsTitleUnique", clanIsTitleUnique);
+    registry.on("clanCreate", clanCreate);
+    registry.on("clanJoin", clanJoin);
+    registry.on("clanUpdate", clanUpdate);
+    registry.on("clanUpdateIcon", clanUpdateIcon);
+    registry.on("clanUpdateTitle", clanUpdateTitle);
+    registry.on("clanUpdateRoleNames", clanUpdateRoleNames);
+    registry.on("clanChangeRole", clanChangeRole);
+    registry.on("clanDismissMember", clanDismissMember);
+    registry.on("clanDisband", clanDisband);
+    registry.on("clanAddToBlackList", [](Call& call) { return changeBlackList(call, true); });
+    registry.on("clanRemoveFromBlackList", [](Call& call) { return changeBlackList(call, false); });
+    registry.on("clanGetWeeklyStat", clanWeeklyStat);
+    registry.on("clanGetLog", clanGetLog);
+    registry.on("clanSendGifts", clanSendGifts);
+    registry.on("clanItemsForActivity", clanItemsForActivity);
+    registry.on("refillableSkipClanCooldown", skipCooldown);
 }
 
 } // namespace velmora::sandbox

@@ -59,6 +59,10 @@ int occurrences(const Call& call, const std::string& event) {
         return call.args["result"]["win"].asBool();
     if (event == "missionCompleteAny" && call.name == "missionRaid")
         return call.args["times"].asInt();
+    if (event == "shopBuy" && call.name == "shopBuy")
+        return 1;
+    if (event == "dailyBonusFarm" && call.name == "dailyBonusFarm")
+        return 1;
     return 0;
 }
 
@@ -95,9 +99,19 @@ Json eventChain(const Call& call, int chainId) {
     return findRecord(call.lib()["specialQuestEvent"]["chain"], "id", chainId);
 }
 
+Json eventType(const Call& call, const Json& eventId) {
+    return findRecord(call.lib()["specialQuestEvent"]["type"], "id", eventId);
+}
+
+/// An enabled event runs each week between the hours of its "weekHours".
+int64_t eventEnd(const Call& call, const Json& type) {
+    return call.now / WEEK * WEEK + type["weekHours"][1].asInt64() * HOUR;
+}
+
 bool isRunning(const Call& call, const Json& eventId) {
-    return findRecord(call.lib()["specialQuestEvent"]["type"], "id", eventId)["requirement"]["enable"]
-        .asBool();
+    const Json type = eventType(call, eventId);
+    const int64_t start = call.now / WEEK * WEEK + type["weekHours"][0].asInt64() * HOUR;
+    return type["requirement"]["enable"].asBool() && start <= call.now && call.now < eventEnd(call, type);
 }
 
 /// The descriptions of the quests that the player should have now.
@@ -109,8 +123,10 @@ std::vector<Json> questsDue(const Call& call) {
         return isMet(call, findRecord(call.lib()["quest"]["chain"], "id", id)["startCondition"]);
     };
     addChainHeads(call, questsOfKind(call, "normal"), "chain", isChainOpen, due);
-    const auto isEventOpen = [&](int id) { return isRunning(call, eventChain(call, id)["eventId"]); };
-    addChainHeads(call, questsOfKind(call, "special"), "eventChainId", isEventOpen, due);
+    // An event's quests come all at once, for as long as it runs.
+    for (const Json& quest : questsOfKind(call, "special"))
+        if (!isDone(call, quest) && isRunning(call, eventChain(call, quest["eventChainId"].asInt())["eventId"]))
+            due.push_back(quest);
     return due;
 }
 
@@ -122,7 +138,13 @@ struct QuestChanges {
 QuestChanges catchUp(Call& call) {
     QuestChanges changes;
     Json held = call.player.objectAt("quests");
-    for (const Json& quest : questsDue(call)) {
+    const std::vector<Json> due = questsDue(call);
+    // What is no longer due, such as the quests of an event that has ended, goes; the client learns of it
+    // from the "questGetAll" that the event's end or the new day makes it send.
+    for (const auto& [id, record] : held.members())
+        if (!findRecord(due, "id", record["id"]).hasValue())
+            held.remove(id);
+    for (const Json& quest : due) {
         const Json condition = quest["farmCondition"];
         const Json before = held[quest["id"].asInt()];
         int progress = stateValue(call, condition["stateFunc"]);
@@ -184,7 +206,6 @@ Json questFarm(Call& call) {
     return quest["reward"].clone();
 }
 
-// An enabled event starts anew each week.
 Json questGetEvents(Call& call) {
     Json events = Json::array();
     for (const Json& type : call.lib()["specialQuestEvent"]["type"].items())
@@ -193,8 +214,17 @@ Json questGetEvents(Call& call) {
                             .clone()
                             .set("id", type["id"])
                             .set("sortOrder", type["sortOrder"])
-                            .set("endTime", (call.now / WEEK + 1) * WEEK));
+                            .set("endTime", eventEnd(call, type)));
     return events;
+}
+
+/// The quests that only a payment can finish. The sample has none; the billing's quests come here.
+Json questGetPaymentDependent(Call& call) {
+    Json records = Json::array();
+    for (const Json& quest : questsDue(call))
+        if (quest["farmCondition"]["stateFunc"]["name"] == "starmoneySubscription")
+            records.push(call.player["quests"][quest["id"].asInt()].clone());
+    return records;
 }
 
 Json questRepeatChain(Call& call) {
@@ -222,6 +252,7 @@ void registerQuests(Registry& registry) {
     registry.on("questGetEvents", questGetEvents);
     registry.on("questFarm", questFarm);
     registry.on("questRepeatChain", questRepeatChain);
+    registry.on("questGetPaymentDependent", questGetPaymentDependent);
 }
 
 } // namespace velmora::sandbox

@@ -46,10 +46,6 @@ Json answerNothing(Call&) {
 /// The login asks every feature for its data. Until a feature registers its own handler, it has none.
 void registerEmptyLoginData(Registry& registry) {
     for (const char* name : {
-             "billingGetAll",           // TODO(billing)
-             "subscriptionGetInfo",     // TODO(billing)
-             "zeppelinGiftGet",         // TODO(billing)
-             "dailyBonusGetInfo",       // TODO(quests)
              "mailGetAll",              // TODO(mail)
              "socialQuestGetInfo",      // TODO(mail)
              "offerGetAll",             // TODO(offers)

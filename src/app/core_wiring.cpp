@@ -1,10 +1,12 @@
 #include "features/battles/model/battles_manager.h"
-#include "features/billing/model/last_payment.h"
+#include "features/billing/model/billings_manager.h"
 #include "features/campaign/model/mission_commands.h"
+#include "features/clan/model/clan_commands.h"
 #include "features/clan/model/player_clan.h"
 #include "features/heroes/model/commands.h"
 #include "features/heroes/model/heroes_manager.h"
 #include "features/inventory/model/commands.h"
+#include "features/notifications/model/notifications_model.h"
 #include "features/playables/model/playables.h"
 #include "features/profile/model/users_manager.h"
 #include "features/quests/model/commands.h"
@@ -20,6 +22,7 @@
 #include "game/core/game_core.h"
 #include "game/core/resource_manager.h"
 #include "game/data/mechanic_storage.h"
+#include "game/offers/video.h"
 #include "game/player/player_commands.h"
 #include "game/requirements/requirements.h"
 #include "game/server/account/account_manager.h"
@@ -47,9 +50,10 @@ void GameCore::createManagers() {
     skinShop = make<SkinShopManager>();
     playable = make<PlayableManager>();
     statistic = make<GameStatistic>();
+    offers = make<OffersManager>();
+    notifications = make<NotificationsManager>();
+    billing = make<BillingsManager>();
     requirements->registerType<InClanRequirement>();
-    // TODO(billing): leave this to the billing manager
-    requirements->registerType<LastPaymentDeltaEventRequirement>();
 }
 
 Ref<MobileRegistrationController> GameCore::prepare() {
@@ -76,6 +80,7 @@ void CommandManager::createCommandLists() {
     playerCommands = make<PlayerCommandList>();
     quest = make<QuestCommandList>();
     titan = make<TitanCommandList>();
+    clan = make<ClanCommandList>();
 }
 
 } // namespace velmora

@@ -7,21 +7,31 @@
 #include "features/arena/ui/grand_popup_mediator.h"
 #include "features/artifacts/ui/artifact_hero_list_popup.h"
 #include "features/artifacts/ui/artifact_store_popup.h"
+#include "features/billing/ui/subscription_popups.h"
 #include "features/campaign/model/mission_description.h"
 #include "features/campaign/model/player_missions.h"
 #include "features/campaign/ui/mission_enter.h"
 #include "features/campaign/ui/world_map_model.h"
 #include "features/campaign/ui/world_map_view.h"
+#include "features/clan/model/clan_commands.h"
+#include "features/clan/model/player_clan.h"
+#include "features/clan/ui/clan_activity_popup.h"
+#include "features/clan/ui/clan_info_popup.h"
+#include "features/clan/ui/clan_search_popup.h"
 #include "features/heroes/ui/hero_list.h"
 #include "features/heroes/ui/open_commands.h"
+#include "features/quests/ui/special_quest_event_popup.h"
 #include "features/refills/ui/refill_popup.h"
 #include "features/runes/ui/forge_tabs.h"
 #include "features/titans/ui/titan_list_popup.h"
+#include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/data/mechanic_storage.h"
 #include "game/data/refillable_storage.h"
 #include "game/player/game_model.h"
+#include "game/player/player.h"
+#include "game/server/command_manager.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/navigation/key_navigator.h"
@@ -90,7 +100,8 @@ void GameNavigator::addMechanics() {
     mechanics.add(M::ARTIFACT, opens<HeroArtifactListPopupMediator>);
     mechanics.add(M::ARTIFACT_MERCHANT, opens<ArtifactStorePopupMediator>);
     // TODO(chests): ARTIFACT_CHEST
-    // TODO(expeditions): EXPEDITIONS, ZEPPELIN, SUBSCRIPTION
+    // TODO(expeditions): EXPEDITIONS, ZEPPELIN
+    mechanics.add(M::SUBSCRIPTION, opens<SubscriptionPopupMediator>);
     // TODO(events): NY2018_GIFTS, NY2018_TREE (with its clan prompt), NY2018_WELCOME
 }
 
@@ -125,7 +136,11 @@ void GameNavigator::addQuestHelpers() {
         navigateToRefillable(DataStorage::refillable().ALCHEMY, source);
     });
     quests.addHelper("starmoneySubscription", [&](Quest, const Source&) { popups.dialog_bank(); });
-    // TODO(clan): "clanActivity": in a clan its rewards (click "clan_rewards"), else the quest's own mechanic
+    quests.addHelper("clanActivity", [this](Quest quest, const Source& source) {
+        if (!mechanicHelper.isInClan())
+            return navigateToMechanic(quest.mechanic, source);
+        make<ClanActivityRewardPopupMediator>(_player)->open(Stash::click("clan_rewards", source));
+    });
     quests.addHelper("cinema", [this](Quest, const Source& source) { navigateToShop("cinema", source); });
     quests.addHelper("skin", [this](Quest, const Source& source) {
         OpenSkinTabHeroPopUpCommand{_player, Stash::click("goto_quest:", source)}.execute();
@@ -172,13 +187,13 @@ void GameNavigator::navigateToRefillableMission(PlayerEliteMissionEntry& mission
     make<EliteTriesRefillPopupMediator>(mission)->open();
 }
 
-void GameNavigator::navigateToEvents(const Source& source, int) {
-    Stash::click("events", source);
-    // TODO(quests): the special quest events of type "quest" at the desired one, with that click
+void GameNavigator::navigateToEvents(const Source& source, int desiredEventId) {
+    make<SpecialQuestEventPopupMediator>(_player, QuestEventType::QUEST, desiredEventId)
+        ->open(Stash::click("events", source));
 }
 
 void GameNavigator::navigateToBundle(BundleModel*, const Source&, bool, int) {
-    // TODO(billing): the bundle's carousel, or the window of its dialog type, with the click "bundle:<id>"
+    // TODO(bundles): the bundle's carousel, or the window of its dialog type, with the click "bundle:<id>"
 }
 
 void GameNavigator::navigateToTitans(const Source& source) {
@@ -201,16 +216,22 @@ void MechanicNavigator::openWorldMap(const MissionDescription* mission, const So
         make<WorldMapViewMediator>(player)->open(source);
 }
 
-void MechanicNavigator::clanById(int) const {
-    // TODO(clan): openClanInfo for the player's own clan, else clanGetInfo and then the public profile
+void MechanicNavigator::clanById(int id) const {
+    const ClanPrivateInfoValueObject* own = player.clan->clan();
+    if (id == CommandClanGetInfo::OWN_CLAN || (own && own->id() == id))
+        return openClanInfo({});
+    core().commandManager->clan->clanGetInfo(id)->onClientExecute(nullptr, [](CommandClanGetInfo& command) {
+        if (command.clanValueObject())
+            make<ClanPublicInfoPopupMediator>(command.clanValueObject(), GameModel::player())->open();
+    });
 }
 
-void MechanicNavigator::openClanInfo(const Source&) const {
-    PopupList::instance().notOpenYet("clan_info"); // TODO(clan): the clan's window
+void MechanicNavigator::openClanInfo(const Source& source) const {
+    make<ClanInfoPopupMediator>(player)->open(source);
 }
 
-void MechanicNavigator::openClanSearch(const Source&, const Delegate<>&) const {
-    PopupList::instance().notOpenYet("clan"); // TODO(clan): the clan search
+void MechanicNavigator::openClanSearch(const Source& source, const Delegate<>& afterJoin) const {
+    make<ClanSearchPopupMediator>(player, afterJoin)->open(source);
 }
 
 const LevelRequirement* ShopNavigator::requirementOf(const std::string&) const {

@@ -2,6 +2,8 @@
 
 #include "game/ui/popups/popup_list.h"
 #include "features/artifacts/ui/artifact_info_popup.h"
+#include "features/billing/ui/bank_popup.h"
+#include "features/billing/ui/billing_dialogs.h"
 #include "features/runes/ui/forge_tabs.h"
 #include "features/runes/ui/hero_rune_list_popup.h"
 #include "features/runes/ui/hero_rune_popup.h"
@@ -14,6 +16,7 @@
 #include "game/ui/popups/popup_manager.h"
 
 #include "features/battles/ui/statistics_popup.h"
+#include "features/clan/ui/clan_enter_cooldown_popup.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/ui/description_popups.h"
 #include "features/heroes/ui/evolve_cost_popup.h"
@@ -29,9 +32,8 @@
 
 namespace velmora {
 
-void PopupList::dialog_bank(const Source&) const {
-    // TODO(billing): open BillingPopupMediator from clickFrom(source, "bank_gems"), in place of the message
-    notOpenYet("bank");
+void PopupList::dialog_bank(const Source& source) const {
+    make<BillingPopupMediator>(GameModel::player())->open(clickFrom(source, "bank_gems"));
 }
 
 Ref<BattleStatisticsPopupMediator>
@@ -115,10 +117,11 @@ void PopupList::dialog_titan_description(const TitanDescription* titan, const So
     make<TitanDescriptionPopupMediator>(GameModel::player(), titan)->open(source);
 }
 
-Ref<ClanEnterCooldownPopupMediator> PopupList::popup_clan_enter_cooldown(Ref<ClanValueObject>,
-                                                                         const Source&) const {
-    // TODO(clan): open ClanEnterCooldownPopupMediator
-    return nullptr;
+Ref<ClanEnterCooldownPopupMediator> PopupList::popup_clan_enter_cooldown(Ref<ClanValueObject> clan,
+                                                                         const Source& source) const {
+    const auto mediator = make<ClanEnterCooldownPopupMediator>(std::move(clan), GameModel::player());
+    mediator->open(source);
+    return mediator;
 }
 
 Ref<HeroEvolveCostPopupMediator> PopupList::popup_hero_evolve_cost(const HeroDescription* hero) const {
@@ -141,8 +144,8 @@ Ref<TitanEvolveCostPopupMediator> PopupList::popup_titan_evolve_cost(const Titan
     return mediator;
 }
 
-void PopupList::popup_vip_needed(const std::string&, int) const {
-    // TODO(billing): open NotEnoughVipPopup
+void PopupList::popup_vip_needed(const std::string& message, int vipLevel) const {
+    openNotEnoughVip(message, vipLevel);
 }
 
 } // namespace velmora

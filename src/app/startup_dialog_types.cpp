@@ -47,8 +47,8 @@ void registerStartupDialogTypes(StartupDialogsViewManager& dialogs) {
     // TODO(clan_war): "gvgPresentationPlan", "gvgPresentationAttack", "gvgPresentation", "gvgBattleResult"
     // TODO(offers): "specialOffer"
     // TODO(arena): "arenaLeaguesPresentation"
-    // TODO(billing): "skinShopCoin", which opens SkinCoinPresentationPopup
-    // TODO(billing): "bundle"
+    // TODO(skin_shop): "skinShopCoin", which opens SkinCoinPresentationPopup
+    // TODO(bundles): "bundle"
 }
 
 } // namespace velmora

@@ -3,6 +3,8 @@
 #include "app/window_keys.h"
 #include "display/stage.h"
 #include "features/battles/ui/battle_result_popup_controller.h"
+#include "features/billing/ui/billing_dialogs.h"
+#include "features/billing/ui/vip_popups.h"
 #include "features/heroes/ui/hero_markers.h"
 #include "features/heroes/ui/reward_handler.h"
 #include "features/inventory/ui/inventory_markers.h"
@@ -59,11 +61,12 @@ void GameView::init(Sprite& root) {
     commands.signal_softError.add(this, [](const std::string& text, const std::string& title) {
         PopupList::instance().message(text, title);
     });
-    // TODO(billing): register the RefundBlockExecutor for the error "RefunderBlocked"
+    commands.registerErrorExecutor(RefundBlockExecutor::errorCode, {this, &RefundBlockExecutor::execute});
     core().account->model().loginComplete().isReady(this, &GameView::onFirstLogin);
 
     HeroRewardPopupHandler::instance().init(GameModel::player());
-    // TODO(billing): start<VipLevelUpPopupHandler>(player)
+    start<VipLevelUpPopupHandler>(GameModel::player());
+    start<TestStoreDialogController>();
     start<StartPreloaderController>();
     // TODO(clan_war): start<ClanWarErrorMessageController>(the global type)
     // TODO(playables): start<PlayableViewController>()

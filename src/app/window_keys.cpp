@@ -1,5 +1,8 @@
 #include "app/window_keys.h"
 
+#include "features/billing/ui/bank_popup.h"
+#include "features/billing/ui/raid_promo_popups.h"
+#include "features/billing/ui/subscription_popups.h"
 #include "features/arena/ui/arena_popup_mediator.h"
 #include "features/arena/ui/arena_victory.h"
 #include "features/arena/ui/grand_popup_mediator.h"
@@ -13,12 +16,16 @@
 #include "features/inventory/ui/inventory_popup.h"
 #include "features/profile/ui/profile_popup.h"
 #include "features/profile/ui/settings_popup.h"
+#include "features/quests/ui/quest_list_popup.h"
 #include "features/quests/ui/quest_navigation.h"
+#include "features/quests/ui/special_quest_event_popup.h"
 #include "features/runes/ui/hero_rune_popup.h"
 #include "features/titans/ui/titan_list_popup.h"
+#include "game/player/game_model.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/ui/navigation/key_navigator.h"
+#include "game/ui/popups/popup_base.h"
 #include "game/ui/popups/rules_popup.h"
 #include "game/ui/shell/consent.h"
 #include "game/ui/shell/error_controller.h"
@@ -56,7 +63,11 @@ void registerWindowKeys(KeyNavigator& keys) {
     keys.registerExecutor("heroFragment", QuestNavigation::heroFragment);
     keys.registerExecutor("resourceGet", QuestNavigation::resourceGet);
     keys.registerExecutor("unitMission", QuestNavigation::unitMission);
-    // TODO(quests): "quests", "quests_daily", "daily_bonus", "special_quest"
+    keys.registerExecutor("quests", QuestListPopupMediator::getExecutor());
+    keys.registerExecutor(QuestListPopupMediator::WINDOW_NAME_NORMAL, QuestListPopupMediator::getExecutor());
+    keys.registerExecutor(QuestListPopupMediator::WINDOW_NAME_DAILY, QuestListPopupMediator::getExecutor());
+    keys.registerExecutor(SpecialQuestEventPopupMediator::WINDOW_NAME, SpecialQuestEventPopupMediator::getExecutor());
+    keys.registerExecutor("daily_bonus", SpecialQuestEventPopupMediator::getDailyBonusExecutor());
 
     // TODO(chests): "chest", "artifactChest", "summoningCirclePopUp", "offerSummoningCircle",
     // "three_boxes_event_main_window"
@@ -82,7 +93,14 @@ void registerWindowKeys(KeyNavigator& keys) {
     // TODO(clan_war): "clan_war_start", "clanWarStart", "clanWar", "clanWarsSelectPopup",
     // "clanWarPresentation", "clanWarRewards", and both results of a "clanWar" battle
 
-    // TODO(billing): "bank_gems", "bundle", "tripleSkinBundle", "valkyrie_offer_popup"
+    keys.registerExecutor("bank_gems", bankExecutor());
+    keys.registerExecutor("subscriptionActivated", [](const Navigation& request) {
+        make<SubscriptionActivateRewardPopupMediator>(GameModel::player())->open(request.source);
+    });
+    keys.registerExecutor("GoldRaidTicketPromo", [](const Navigation& request) {
+        openPopup<GoldRaidTicketInfoPopup>(request.source, "GoldRaidTicketPromo");
+    });
+    // TODO(bundles): "bundle", "tripleSkinBundle", "valkyrie_offer_popup"
 
     // TODO(offers): "summerSale", "simultaneousMultiOffer", "offer_welcome_back",
     // "offer_welcome_back_bonuses", "lootBoxPopUp"

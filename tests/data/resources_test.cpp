@@ -67,7 +67,7 @@ TEST_F(Resources, MultiplyWithoutTouchingTheirCopies) {
 TEST_F(Resources, ASecondReadingReplacesWhatAddingSums) {
     const char* first =
         R"({"quizPoints": 5, "titanXp": {"1": 10}, "avatar": {"5": 1}, "subscription": {"1": 1}})";
-    const char* second = R"({"titanXp": {"2": 20}, "avatar": {"6": 1}, "subscription": {"2": 1}})";
+    const char* second = R"({"titanXp": {"2": 20}, "avatar": {"6": 1}, "subscription": {"1": 1}})";
     const auto summary = [](const RewardData& r) {
         return concat(r.quizPoints, " ", join(r.titanExperience, ","), " ", r.avatarReward.size(), " ",
                       r.subscriptions.size());

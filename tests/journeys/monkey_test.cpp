@@ -220,17 +220,18 @@ private:
             << "the client never finished starting; its picture is monkey_stranded.png";
     }
 
-    /// Errors that a broken network explains are expected once faults have been injected; any other stays for
-    /// the fixture, which fails the test on it.
+    /// Errors that the monkey's own taps explain are expected, and those of a broken network once faults have
+    /// been injected; any other fails the test.
     void takeFaultErrors() {
-        if (!_faultsInjected)
-            return;
         for (const std::string& error : takeErrors())
-            if (!isNetworkError(error)) {
+            if (!isPlayersOwnDoing(error) && !(_faultsInjected && isNetworkError(error))) {
                 ADD_FAILURE() << "an error that no network fault explains: " << error;
                 tellWhatHappened();
             }
     }
+
+    /// A purchase that the monkey cancels in the test store is reported as the store's error.
+    static bool isPlayersOwnDoing(const std::string& error) { return error == "onPurchaseError"; }
 
     /// A download's third failed attempt is reported too, though it goes on trying.
     static bool isNetworkError(const std::string& error) {

@@ -1,6 +1,9 @@
 #include "base/game_timer.h"
 #include "features/arena/model/arena_commands.h"
 #include "features/chests/model/town_chest.h"
+#include "features/clan/model/clan_commands.h"
+#include "features/clan/model/clan_rules.h"
+#include "features/clan/model/player_clan.h"
 #include "features/gear/model/gear_description.h"
 #include "features/heroes/model/commands.h"
 #include "features/heroes/model/hero_watcher.h"
@@ -21,8 +24,10 @@
 #include "game/data/enum_storage.h"
 #include "game/data/item_storages.h"
 #include "game/data/profile_storages.h"
+#include "game/data/rule_storage.h"
 #include "game/player/avatar_data.h"
 #include "game/player/player.h"
+#include "game/player/player_inventory.h"
 #include "game/server/command_manager.h"
 #include "support/client/client_fixture.h"
 
@@ -52,6 +57,7 @@ protected:
         addQuestMoves();
         addHeroMoves();
         addTitanMoves();
+        addClanMoves();
         addArenaMoves();
     }
 
@@ -230,6 +236,44 @@ protected:
                 filtered(player().questData->getList(), [](auto& quest) { return quest->canFarm(); });
             return ready.empty() ? nullptr : core().commandManager->quest->questFarm(*pick(ready));
         });
+        // Any kind of take, so that refused ones are tried as well.
+        moves.push_back([this]() -> Ref<RPCCommandBase> {
+            const DailyBonusDescription* today = player().dailyBonus->today();
+            return today ? core().commandManager->quest->dailyBonusFarm(upTo(3) - 1, make<DailyBonusValueObject>(*today))
+                         : nullptr;
+        });
+        moves.push_back([this]() -> Ref<RPCCommandBase> {
+            const auto& chains = DataStorage::specialQuestEvent().chain();
+            return chains.empty() ? nullptr : player().questData->eventChainRepeat(pick(chains).id);
+        });
+    }
+
+    void addClanMoves() {
+        ClanCommandList* list = core().commandManager->clan;
+        auto clan = [this] { return player().clan->clan(); };
+        moves.push_back([=, this]() -> Ref<RPCCommandBase> {
+            const ConsumableDescription* stone = DataStorage::consumable().getById(5);
+            const int goldPerPoint =
+                DataStorage::rule().getValue("clan")["itemsActivityGoldPerPoint"].asInt();
+            const int points = stone->enchantValue / 10;
+            if (!clan() || player().inventory->getItemCount(stone) == 0 ||
+                player().gold() < points * goldPerPoint ||
+                clan()->stat.todayItemsActivity.value() + points >
+                    DataStorage::rule().clanRule->itemsActivityDailyCap)
+                return nullptr;
+            ResourceListData handedIn;
+            handedIn.addInventoryItem(stone, 1);
+            handedIn.gold = points * goldPerPoint;
+            return list->clanItemsForActivity(handedIn);
+        });
+        moves.push_back([=, this]() -> Ref<RPCCommandBase> {
+            const ClanRole* role = player().clan->playerRole();
+            if (!clan() || !role || !role->permission_edit_settings)
+                return nullptr;
+            return list->clanUpdate(concat("Description ", upTo(1000)), std::nullopt, 0, 10 + upTo(20));
+        });
+        moves.push_back(
+            [=]() -> Ref<RPCCommandBase> { return clan() ? list->clanGetActivityStat() : nullptr; });
     }
 
     std::vector<Move> moves;

@@ -222,7 +222,7 @@ TEST_F(Journey, OnlyTheFirstCriticalErrorDecidesTheScreen) {
     Application::instance().signal_urlOpened.add(this, [&](const std::string& url) { page = url; });
     tapPart(screen, "button_help");
     for (const std::string& field :
-         {"iid=" + player().id(), std::string("vipLevel=5"), std::string("&token=")})
+         {"iid=" + player().id(), std::string("vipLevel=6"), std::string("&token=")})
         EXPECT_THAT(page, HasSubstr(field));
 }
 

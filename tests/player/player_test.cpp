@@ -47,7 +47,7 @@ TEST_F(PlayerModel, TheVeteranLogsInToAFilledModel) {
     login(Profile::Veteran);
 
     EXPECT_EQ(player().teamLevel(), 60);
-    EXPECT_EQ(player().vipLevel()->level, 5);
+    EXPECT_EQ(player().vipLevel()->level, 6);
     EXPECT_EQ(player().stamina(), 119);
     EXPECT_EQ(player().refillable->skillpoints()->maxValue(), 20);
     EXPECT_EQ(player().starmoney(), 25000);

@@ -4,6 +4,7 @@
 #include "game/player/player.h"
 #include "game/requirements/requirement_types.h"
 #include "game/server/account/account_manager.h"
+#include "sandbox/call.h"
 #include "support/client/client_fixture.h"
 
 namespace velmora::test {
@@ -98,6 +99,9 @@ TEST_F(RequirementSets, AChangeOfUserEndsTheOldSubscriptions) {
 }
 
 TEST_F(RequirementSets, TheTimeSinceTheLastPaymentFollowsEveryPayment) {
+    // The login settles the time with the server's answer: the player paid ten seconds ago.
+    arrange(
+        [](sandbox::Call& call) { call.player.objectAt("billing").set("lastPaymentTime", call.now - 10); });
     const auto delta = [&](int seconds, const char* comparison) {
         return subscribe(
             concat(R"({"lastPaymentDelta": {"value": )", seconds, R"(, "operator": ")", comparison, "\"}}"));

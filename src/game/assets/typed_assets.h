@@ -9,8 +9,8 @@ namespace velmora {
 
 class ClipSprite;
 
-/// The parts from which clan flags and icons are put together. Ids count from 0.
-// TODO(clan): ClanIconClip ("flag_compose", "icon_compose") with setupFlag and setupIcon over these
+/// The parts from which clan flags and icons are put together. Ids count from 0. The clan feature puts them
+/// together (`features/clan/ui/clan_flag.h`).
 class RsxClanIconsAsset : public RsxGameAsset {
 public:
     static constexpr std::string_view IDENT = "clan_icons";

@@ -42,6 +42,9 @@ public:
     Ref<class SkinShopManager> skinShop;
     Ref<class PlayableManager> playable;
     Ref<GameStatistic> statistic;
+    Ref<class OffersManager> offers;
+    Ref<class NotificationsManager> notifications;
+    Ref<class BillingsManager> billing;
 
     /// Null until `prepare`, so not for the managers' constructors.
     Ref<CommandManager> commandManager;

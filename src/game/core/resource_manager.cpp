@@ -56,7 +56,7 @@ void explainItem(const InventoryItemDescription& item, const Source& source) {
     } else if (const auto* coin = item.as<CoinDescription>()) {
         explainCoin(*coin, source);
     } else if (consumable && consumable->rewardType == ConsumableDescriptionStorage::RAID_TICKET) {
-        // TODO(billing): open GoldRaidTicketInfoPopup with the window name "GoldRaidTicketPromo"
+        view().navigator->navigateTo("GoldRaidTicketPromo", source);
     }
 }
 

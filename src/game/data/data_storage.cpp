@@ -6,15 +6,20 @@
 #include "features/artifacts/model/titan_artifact_description.h"
 #include "features/battles/model/battle_data_factory.h"
 #include "features/battles/model/battle_storages.h"
+#include "features/billing/model/subscription.h"
+#include "features/billing/model/vip.h"
 #include "features/boss/model/boss_description.h"
 #include "features/campaign/model/trials.h"
 #include "features/chests/model/town_chest.h"
+#include "features/clan/model/clan_activity_rewards.h"
+#include "features/clan/model/clan_icon.h"
 #include "features/clan/model/clan_rules.h"
 #include "features/clan_war/model/local_war_description.h"
 #include "features/dungeon/model/dungeon_description.h"
 #include "features/gear/model/gear_description.h"
 #include "features/heroes/model/hero_description.h"
 #include "features/heroes/model/skill_description.h"
+#include "features/quests/model/daily_bonus.h"
 #include "features/quests/model/quest_description.h"
 #include "features/runes/model/rune_description.h"
 #include "features/skins/model/skin_description.h"
@@ -86,8 +91,11 @@ void DataStorage::fill(const Json& dto) {
     gear().initCraftRecipe(items["gear"]);
     scroll().updateGear(gear());
 
-    clanRole().init(dto["clan"]["role"]);
-    // TODO(clan): clanIcon, clanActivityReward, clanDungeonActivityReward
+    const Json clan = dto["clan"];
+    clanIcon().initialize(clan["icon"], clan["border"]);
+    clanRole().init(clan["role"]);
+    clanActivityReward().init(clan["activityReward"]);
+    clanDungeonActivityReward().init(clan["dungeonActivityReward"]);
 
     // TODO(chests): clanSummoningCircle
 
@@ -116,13 +124,13 @@ void DataStorage::fill(const Json& dto) {
 
     battleEffects().init(dto["battleEffects"]);
 
-    // TODO(billing): bundle.initBundleReward, bundle
+    // TODO(bundles): bundle.initBundleReward, bundle
 
     world().init(dto["world"]);
 
     chest().init(dto["chest"]);
 
-    // TODO(quests): dailyBonus
+    dailyBonus().init(dto["dailyBonusStatic"]);
 
     mission().init(dto["mission"]);
     trial().init(dto["trial"]);
@@ -139,7 +147,8 @@ void DataStorage::fill(const Json& dto) {
     arena().init(requiredSection(dto, "arena"));
 
     playerAvatar().init(dto["playerAvatar"]);
-    // TODO(billing): admiration, subscription
+    admiration().init(dto["admiration"]);
+    subscription().init(dto["subscription"]);
     nickname().init(dto["nickname"]);
 
     // TODO(tutorial): tutorial
@@ -170,8 +179,6 @@ void DataStorage::checkEssentials() {
 
 void DataStorage::applyLocale() {
     chest().applyLocale();
-
-    // TODO(quests): dailyBonus
 
     gear().applyLocale();
     InventoryItemObtainType::applyLocale();

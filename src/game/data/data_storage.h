@@ -30,6 +30,9 @@ public:
     static constexpr StorageAccessor<class BorderDescriptionStorage> border{};
     static constexpr StorageAccessor<class BossStorage> boss{};
     static constexpr StorageAccessor<class ChestDescriptionStorage> chest{};
+    static constexpr StorageAccessor<class ClanActivityRewardStorage> clanActivityReward{};
+    static constexpr StorageAccessor<class ClanDungeonActivityRewardStorage> clanDungeonActivityReward{};
+    static constexpr StorageAccessor<class ClanIconStorage> clanIcon{};
     static constexpr StorageAccessor<class ClanRoleStorage> clanRole{};
     static constexpr StorageAccessor<class ClanWarStorage> clanWar{};
     static constexpr StorageAccessor<class CoinDescriptionStorage> coin{};
@@ -62,6 +65,9 @@ public:
     static constexpr StorageAccessor<class TowerStorage> tower{};
     static constexpr StorageAccessor<class TrialStorage> trial{};
     static constexpr StorageAccessor<class WorldMapStorage> world{};
+    static constexpr StorageAccessor<class DailyBonusDescriptionStorage> dailyBonus{};
+    static constexpr StorageAccessor<class SubscriptionDescriptionStorage> subscription{};
+    static constexpr StorageAccessor<class AdmirationDescriptionStorage> admiration{};
 
 private:
     static void bindItemKinds();

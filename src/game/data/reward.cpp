@@ -2,6 +2,7 @@
 
 #include "base/collections.h"
 #include "base/logger.h"
+#include "features/billing/model/subscription.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/data/profile_storages.h"
@@ -96,9 +97,10 @@ void RewardData::addRawData(const Json& rawData) {
     for (const Counter& counter : COUNTERS)
         this->*counter.amount = wrappingSum(this->*counter.amount, rawData[counter.key].asInt());
     addEventBoxRawData(rawData["eventBox"]);
-    // TODO(billing): skip the subscriptions that the static data lacks; read "bundleHeroReward"
+    // TODO(bundles): read "bundleHeroReward"
     for (const JsonMember& member : tableEntries(rawData["subscription"]))
-        subscriptions.push_back({idOf(member), member.value.asInt()});
+        if (DataStorage::subscription().getSubscriptionById(idOf(member)))
+            subscriptions.push_back({idOf(member), member.value.asInt()});
     readUnits(rawData);
     readAvatars(rawData["avatar"]);
     for (const auto& [key, parser] : global<RewardParsers>().byKey)
@@ -205,7 +207,7 @@ InventoryItemList RewardData::getOutputDisplay(bool ignoreHidden) const {
                 display.push_back(make<InventoryItem>(shownAs, this->*counter.amount));
     for (const RewardHero& hero : heroes)
         display.push_back(make<InventoryItem>(hero.desc));
-    // TODO(billing): one BundleRewardHeroInventoryItem per bundle hero reward
+    // TODO(bundles): one BundleRewardHeroInventoryItem per bundle hero reward
     for (const PlayerAvatarDescription* avatar : avatarReward)
         display.push_back(make<AvatarRewardInventoryItem>(avatar));
     for (const auto& [item, amount] : notCollectionItems) {

@@ -2,6 +2,8 @@
 
 #include "base/strings.h"
 #include "features/arena/model/arena_description.h"
+#include "features/billing/model/billing_library.h"
+#include "features/billing/model/vip.h"
 #include "features/boss/model/boss_description.h"
 #include "features/chests/model/town_chest.h"
 #include "features/clan/model/clan_rules.h"
@@ -40,7 +42,8 @@ void RuleStorage::init(const Json& data) {
 
     clanWarRule = std::make_shared<ClanWarRuleValueObject>(required("clanWar"));
 
-    // TODO(billing): mercenaryRule from required("mercenary"), fbVATRule from "fbVAT"
+    mercenaryRule = std::make_shared<MercenaryRuleValueObject>(required("mercenary"));
+    fbVATRule = std::make_shared<RuleFBVat>(data["fbVAT"]);
 
     vipRule = std::make_shared<VipRuleValueObject>(data["vip"]);
 

@@ -57,6 +57,8 @@ public:
     Rule<class TowerRuleValueObject> towerRule;
     Rule<struct TownChestRule> townChestRule;
     Rule<VipRuleValueObject> vipRule = std::make_shared<VipRuleValueObject>();
+    Rule<class MercenaryRuleValueObject> mercenaryRule;
+    Rule<class RuleFBVat> fbVATRule;
 
 private:
     Json _values;

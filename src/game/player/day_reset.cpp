@@ -2,6 +2,7 @@
 
 #include "base/game_timer.h"
 #include "features/campaign/model/player_missions.h"
+#include "features/quests/model/daily_bonus.h"
 #include "features/quests/model/player_quests.h"
 #include "game/data/mechanic_storage.h"
 #include "game/player/game_model.h"
@@ -32,7 +33,7 @@ void CommandUserResetDay::clientExecute(Player& player) {
 
     player.missions->reset();
 
-    // TODO(quests): dailyBonus->init with result().data["dailyBonusGetInfo"]
+    player.dailyBonus->init(result().data["dailyBonusGetInfo"]);
     player.questData->reset(result().data["questGetAll"]);
 
     // TODO(mail): mail->update with "mailGetAll"

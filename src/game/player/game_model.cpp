@@ -2,11 +2,14 @@
 
 #include "base/game_timer.h"
 #include "base/global.h"
+#include "features/billing/model/player_billing_data.h"
+#include "features/billing/model/subscription.h"
 #include "features/arena/model/player_arena_data.h"
 #include "features/campaign/model/player_missions.h"
 #include "features/campaign/model/trials.h"
 #include "features/clan/model/player_clan.h"
 #include "features/heroes/model/player_hero_data.h"
+#include "features/quests/model/daily_bonus.h"
 #include "features/quests/model/player_quests.h"
 #include "features/titans/model/player_titan_data.h"
 #include "game/config/config_manager.h"
@@ -90,9 +93,9 @@ void GameModel::fillPlayer(const Json& results) {
 
     player.missions->init(results["missionGetAll"]);
 
-    // TODO(quests): dailyBonus->init with "dailyBonusGetInfo"
+    player.dailyBonus->init(results["dailyBonusGetInfo"]);
 
-    // TODO(billing): billingData->update with "billingGetAll"
+    player.billingData->update(results["billingGetAll"]);
 
     player.questData->init(results["questGetAll"]);
     player.questData->initEvents(results["questGetEvents"]);
@@ -116,7 +119,7 @@ void GameModel::fillPlayer(const Json& results) {
 
     player.settings->init(results["settingsGetAll"]);
 
-    // TODO(billing): subscription->init with "subscriptionGetInfo" and "zeppelinGiftGet"
+    player.subscription->init(results["subscriptionGetInfo"], results["zeppelinGiftGet"]);
 
     player.tutorial->init(results["tutorialGetInfo"]);
 

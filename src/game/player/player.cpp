@@ -1,10 +1,13 @@
 #include "game/player/player.h"
 
+#include "features/billing/model/player_billing_data.h"
+#include "features/billing/model/subscription.h"
 #include "features/arena/model/player_arena_data.h"
 #include "features/campaign/model/player_missions.h"
 #include "features/campaign/model/trials.h"
 #include "features/clan/model/player_clan.h"
 #include "features/heroes/model/player_hero_data.h"
+#include "features/quests/model/daily_bonus.h"
 #include "features/quests/model/player_quests.h"
 #include "features/titans/model/player_titan_data.h"
 #include "game/config/game_context.h"
@@ -44,6 +47,7 @@ Player::Player() {
     avatarData = make<PlayerAvatarData>();
     borderData = make<PlayerAvatarBorderData>(*this);
     clan = make<PlayerClanData>(*this);
+    dailyBonus = make<PlayerDailyBonusData>(*this);
     flags = make<PlayerFlagData>();
     heroes = make<PlayerHeroData>();
     inventory = make<PlayerInventory>();
@@ -56,6 +60,8 @@ Player::Player() {
     specialOffer = make<PlayerSpecialOfferData>();
     trials = make<PlayerTrialData>();
     tutorial = make<PlayerTutorialData>();
+    billingData = make<PlayerBillingData>();
+    subscription = make<PlayerSubscriptionData>();
     arena = make<PlayerArenaData>(*this);
     grand = make<PlayerGrandData>(*this);
 }

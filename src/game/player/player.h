@@ -55,6 +55,7 @@ public:
     Ref<class PlayerAvatarData> avatarData;
     Ref<class PlayerAvatarBorderData> borderData;
     Ref<class PlayerClanData> clan;
+    Ref<class PlayerDailyBonusData> dailyBonus;
     Ref<PlayerFlagData> flags;
     Ref<class PlayerHeroData> heroes;
     Ref<class PlayerInventory> inventory;
@@ -67,6 +68,8 @@ public:
     Ref<class PlayerTitanData> titans;
     Ref<class PlayerTrialData> trials;
     Ref<class PlayerTutorialData> tutorial;
+    Ref<class PlayerBillingData> billingData;
+    Ref<class PlayerSubscriptionData> subscription;
     Ref<class PlayerArenaData> arena;
     Ref<class PlayerGrandData> grand;
 

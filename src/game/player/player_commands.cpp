@@ -1,5 +1,7 @@
 #include "game/player/player_commands.h"
 
+#include "features/billing/model/player_billing_data.h"
+#include "features/billing/model/subscription.h"
 #include "game/player/day_reset.h"
 #include "game/player/player.h"
 #include "game/player/refillables.h"
@@ -31,6 +33,18 @@ Ref<RPCCommandBase> PlayerCommandList::userResetDay() {
 
 Ref<RPCCommandBase> PlayerCommandList::userGetInfoByIds(const std::vector<std::string>& userIds) {
     return sendCommand("userGetInfoByIds", Json::object({{"ids", userIds}}));
+}
+
+Ref<RPCCommandBase> PlayerCommandList::subscriptionGetInfo() {
+    return sendCommand<CommandSubscriptionOnPurchaseGetInfo>();
+}
+
+Ref<CostCommand> PlayerCommandList::subscriptionFarmGifts(bool farmZeppelinGift) {
+    return sendCommand<CommandSubscriptionFarmGifts>(farmZeppelinGift);
+}
+
+Ref<RPCCommandBase> PlayerCommandList::updateBilllingsAndSpecialOffers() {
+    return sendCommand<CommandBillingsGet>(true);
 }
 
 } // namespace velmora

@@ -26,7 +26,10 @@ public:
     /// The answer is a list of user objects.
     Ref<RPCCommandBase> userGetInfoByIds(const std::vector<std::string>& userIds);
 
-    // TODO(billing): subscriptionGetInfo, subscriptionFarmGifts, updateBilllingsAndSpecialOffers
+    Ref<RPCCommandBase> subscriptionGetInfo();
+    Ref<CostCommand> subscriptionFarmGifts(bool farmZeppelinGift = true);
+    /// The catalogue with the offers and the quests that depend on payments.
+    Ref<RPCCommandBase> updateBilllingsAndSpecialOffers();
 
     // TODO(offers): specialOfferFarmReward
 };

@@ -118,6 +118,10 @@ protected:
     /// The exchange has ended, in whatever way; the outcome, if there is one, follows.
     virtual void onRpc_responseHandler() {}
 
+    /// Completes the command as a success with these results by call; an error handler may turn an error
+    /// into one.
+    void onRpc_infoHandler(const Json& results);
+
     /// False applies the effect as soon as the command is queued, ahead of the answer.
     bool _isImmediate = true;
 
@@ -126,7 +130,6 @@ private:
     friend class RpcClient;
 
     RPCCommandBase* listen(const Expectant& latch, const Listener& listener);
-    void onRpc_infoHandler(const Json& results);
     void onRpc_softErrorHandler(const Json& softError);
     void completeWithError();
 

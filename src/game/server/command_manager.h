@@ -33,6 +33,7 @@ public:
     Ref<PlayerCommandList> playerCommands;
     Ref<class QuestCommandList> quest;
     Ref<class TitanCommandList> titan;
+    Ref<class ClanCommandList> clan;
 
     // What the view shows on the manager's behalf.
 

@@ -17,6 +17,7 @@
 #include "game/ui/popups/popup_list.h"
 #include "platform/application.h"
 #include "sandbox/battles.h"
+#include "sandbox/call.h"
 #include "support/client/battle_fixture.h"
 
 namespace velmora::test {
@@ -76,6 +77,8 @@ TEST_F(BattleThreads, AFailedStartOrABadRecordOnlyClosesThePreloader) {
 }
 
 TEST_F(BattleThreads, WhatPausesABattleAndWhatResumesIt) {
+    arrange([](sandbox::Call& call) { call.player.objectAt("billing").remove("subscription"); });
+    GamePopupManager::closeAll();
     const auto thread = showBattle(*this, expectantOf(skirmish()));
     const BattleController& controller = *thread->controller();
     EXPECT_NEAR(paceOf(*thread), 1.5, 0.05);
@@ -98,12 +101,12 @@ TEST_F(BattleThreads, WhatPausesABattleAndWhatResumesIt) {
     tap(Point{40, 320});
     EXPECT_FALSE(controller.isPaused() || isShown("dark_screen"));
 
-    // The speed-up is locked at first, and says why.
+    // The speed-up is locked without a subscription, and offers one.
     tap("button_speed_up");
     EXPECT_TRUE(controller.isPaused());
     rest();
-    EXPECT_TRUE(showsText("privilege of subscribers"));
-    tap("button_ok");
+    EXPECT_EQ(topWindowName(), "subscription");
+    tap("button_close");
     pressKey(Key::F1);
     BattleGuiMediator::enableTestSpeedUp().setValue(true);
     KeyEvent shift{.shift = true};

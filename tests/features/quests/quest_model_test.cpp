@@ -6,8 +6,13 @@
 #include "features/quests/model/player_quests.h"
 #include "features/quests/model/quest_value_object.h"
 #include "features/quests/model/task_texts.h"
+#include "features/quests/ui/quest_list_popup.h"
+#include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/player/player.h"
+#include "game/server/command_manager.h"
+#include "sandbox/call.h"
+#include "sandbox/registry.h"
 #include "support/client/client_fixture.h"
 
 namespace velmora::test {
@@ -63,15 +68,15 @@ TEST_F(Quests, AnyCommandBringsProgress) {
 }
 
 TEST_F(Quests, AFinishedEventChainIsRepeatedOnce) {
-    EXPECT_EQ(quests().eventChainRepeat(1), nullptr);
-    for (QuestId id : {20101, 20102, 20103}) {
+    EXPECT_EQ(quests().eventChainRepeat(3), nullptr);
+    for (QuestId id : {20301, 20302, 20303}) {
         openPack();
         farm(id);
     }
-    ASSERT_NE(quests().eventChainRepeat(1), nullptr);
-    EXPECT_EQ(quests().eventChainRepeat(1), nullptr);
+    ASSERT_NE(quests().eventChainRepeat(3), nullptr);
+    EXPECT_EQ(quests().eventChainRepeat(3), nullptr);
     settle();
-    EXPECT_NE(quests().getQuest(20101), nullptr);
+    EXPECT_NE(quests().getQuest(20301), nullptr);
     expectModelMatchesFreshLogin();
 }
 
@@ -87,7 +92,7 @@ TEST_F(Quests, AFullRefreshRemovesWhatItLacksButAMissingOneNothing) {
 }
 
 TEST_F(Quests, ADayTimeQuestOpensAndClosesWithItsHours) {
-    constexpr int START = 9 * GameTimer::HOUR;
+    constexpr int START = 12 * GameTimer::HOUR;
     const auto skipTo = [&](int secondOfDay) {
         const int64_t local =
             GameTimer::instance().currentServerTime() + player().timeZone() * GameTimer::HOUR;
@@ -98,13 +103,45 @@ TEST_F(Quests, ADayTimeQuestOpensAndClosesWithItsHours) {
         changes.clear();
     };
     for (const auto& [boundary, opens] :
-         {std::pair(START, true), std::pair(START + 3 * GameTimer::HOUR, false)}) {
+         {std::pair(START, true), std::pair(START + 2 * GameTimer::HOUR, false)}) {
         skipTo(boundary);
         EXPECT_EQ(quests().getQuest(10011)->canFarm(), !opens);
         wait(8000);
         EXPECT_EQ(quests().getQuest(10011)->canFarm(), opens);
         EXPECT_EQ(changes, "~10011");
     }
+}
+
+TEST_F(Quests, AFarmThatFailsDoesNotHoldBackTheNextTap) {
+    const auto window = make<QuestListPopupMediator>(player(), QuestListPopupMediator::TAB_NORMAL);
+    const auto row = window->items()->getItemAt(0);
+    const QuestId id = row->id();
+    ASSERT_TRUE(row->canFarm());
+    // An error that a feature takes, as one that leads to the critical error ends everything anyway.
+    core().commandManager->registerErrorExecutor("Busy", {this, [] {}});
+    sandbox::Registry& registry = server().registry();
+    const std::function<void()> failures[] = {
+        [&] { network().fail("questFarm", "Busy"); },
+        [&] { registry.on("questFarm", [](sandbox::Call&) { return sandbox::softError("Busy", "Later"); }); },
+    };
+    Ref<CommandQuestFarm> failed;
+    for (const auto& fail : failures) {
+        fail();
+        const Ref<CommandQuestFarm> farm = window->action_farm(row);
+        EXPECT_NE(farm, failed);
+        EXPECT_EQ(window->action_farm(row), farm);
+        settle();
+        takeErrors();
+        failed = farm;
+    }
+    // The next tap sends again.
+    const size_t sent = network().calls("questFarm").size();
+    EXPECT_NE(window->action_farm(row), failed);
+    settle();
+    takeErrors();
+    EXPECT_EQ(network().calls("questFarm").size(), sent + 1);
+    EXPECT_NE(quests().getQuest(id), nullptr);
+    window->dispose();
 }
 
 TEST_F(Quests, TasksAreWordedFromTheirConditions) {

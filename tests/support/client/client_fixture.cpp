@@ -13,6 +13,7 @@
 #include "game/server/command_manager.h"
 #include "game/server/rpc/rpc_client.h"
 #include "platform/platform.h"
+#include "sandbox/test_store.h"
 #include "support/paths.h"
 
 namespace velmora::test {
@@ -24,6 +25,8 @@ ClientConfig withAddresses(ClientConfig config, const std::string& origin) {
     config.rpcURL = origin + Server::RPC_PATH;
     config.pushURL = replaceAll(origin, "http:", "ws:") + Server::PUSH_PATH;
     config.reportURL = origin + Server::REPORT_PATH;
+    // An empty address that a test gives turns the store off.
+    config.services.try_emplace("testStore", origin + sandbox::TestStore::PATH);
     return config;
 }
 

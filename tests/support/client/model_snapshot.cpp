@@ -1,8 +1,13 @@
+#include "features/billing/model/billing_library.h"
+#include "features/billing/model/billings_manager.h"
+#include "features/billing/model/player_billing_data.h"
+#include "features/billing/model/subscription.h"
 #include "features/arena/model/player_arena_data.h"
 #include "features/campaign/model/player_missions.h"
 #include "features/clan/model/player_clan.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/playables/model/playables.h"
+#include "features/quests/model/daily_bonus.h"
 #include "features/quests/model/player_quests.h"
 #include "features/skins/model/skin_description.h"
 #include "features/teams/model/player_team_data.h"
@@ -121,8 +126,25 @@ Json questsOf(Player& player) {
     Json quests = Json::object();
     for (const auto& entry : player.questData->getList())
         quests.set(entry->id(), entry->state().progress);
-    return quests.set("events",
-                      mapped(player.questData->getEvents(), [](const auto& event) { return event->id; }));
+    Json events = Json::object();
+    for (const auto& event : player.questData->getEvents()) {
+        Json chains = events.objectAt(event->id).set("endTime", event->endTime).objectAt("chains");
+        for (const auto* chain : DataStorage::specialQuestEvent().getChainByEventId(event->id))
+            chains.set(chain->id, mapped(player.questData->getSpecialListByEventChainId(chain->id),
+                                         [](const auto& quest) { return quest->id(); }));
+    }
+    return quests.set("events", events);
+}
+
+Json dailyBonusOf(Player& player) {
+    const PlayerDailyBonusData& month = *player.dailyBonus;
+    return Json::object({{"year", month.year},
+                         {"month", month.month},
+                         {"day", month.day},
+                         {"availableSingle", month.availableSingle},
+                         {"availableDouble", month.availableDouble},
+                         {"heroId", month.heroId},
+                         {"daysInMonth", month.daysInMonth}});
 }
 
 // Not the day's activity, which the client learns of only when it asks.
@@ -143,6 +165,21 @@ Json clanOf(Player& player) {
                          {"activity", clan->stat.activitySum.value()},
                          {"dungeonActivity", clan->stat.dungeonActivitySum.value()},
                          {"roles", roles}});
+}
+
+Json billingOf(const Player& player) {
+    Json products = Json::array();
+    for (const Ref<PlayerBillingDescription>& product : player.billingData->list())
+        products.push(Json::object({{"id", product->id}, {"price", product->costString()}}));
+    const PlayerSubscriptionData& subscription = *player.subscription;
+    const PlayerSubscriptionInfoValueObject& info = subscription.subscriptionInfo();
+    return Json::object({{"products", products},
+                         {"lastPayment", core().billing->model()->lastPaymentTime()},
+                         {"subscription", info.current() ? info.current()->id : 0},
+                         {"level", info.currentLevel().value()},
+                         {"active", info.isActive()},
+                         {"dailyGift", subscription.dailyReward().canFarm()},
+                         {"zeppelinGift", subscription.currentZeppelinGift().canFarm()}});
 }
 
 // The offered enemies are left out, since every opening of an arena window asks for new ones, and so is the
@@ -173,6 +210,8 @@ Json modelSnapshot() {
         {"playables", playablesOf()},
         {"quests", questsOf(player)},
         {"clan", clanOf(player)},
+        {"dailyBonus", dailyBonusOf(player)},
+        {"billing", billingOf(player)},
         {"arena", arenaOf(*player.arena)},
         {"grand", grandOf(*player.grand)},
     });

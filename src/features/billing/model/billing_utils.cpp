@@ -8,10 +8,17 @@
 namespace velmora::BillingUtils {
 
 std::string calcBasePrice(const std::string& price, int discountValue) {
-    const std::vector<std::string> pieces = split(price, " ");
-    const double base = parseNumber(replaceAll(pieces.front(), ",", ".")) * 100 / (100 - discountValue);
-    return concat(base == std::floor(base) ? toText(base) : toFixed(base, 2), " ",
-                  pieces.size() > 1 ? pieces[1] : "");
+    if (discountValue >= 100)
+        return {};
+    std::vector<std::string> pieces = split(price, " ");
+    const std::string currency = pieces.size() > 1 ? pieces.back() : "";
+    if (pieces.size() > 1)
+        pieces.pop_back();
+    std::string number = join(pieces, "");
+    if (const size_t comma = number.find(','); comma != std::string::npos)
+        number[comma] = '.';
+    const double base = parseNumber(number) * 100 / (100 - discountValue);
+    return concat(base == std::floor(base) ? toText(base) : toFixed(base, 2), " ", currency);
 }
 
 } // namespace velmora::BillingUtils

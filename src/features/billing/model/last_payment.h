@@ -6,7 +6,6 @@
 namespace velmora {
 
 /// When the player last paid.
-// TODO(billing): call setLastUpdateData with the server's answer at start, and after every payment
 class LastPayment : public Object {
 public:
     /// The time was settled or has changed.

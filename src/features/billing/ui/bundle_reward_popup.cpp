@@ -1,10 +1,16 @@
 #include "features/billing/ui/bundle_reward_popup.h"
 
+#include "features/billing/ui/raid_promo_popups.h"
+#include "features/heroes/model/hero_description.h"
+#include "features/skins/model/skin_description.h"
+#include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
 #include "game/data/level_storage.h"
 #include "game/player/game_model.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/resources/reward_animations.h"
 #include "game/ui/tiles/item_tiles.h"
+#include "game/ui/widgets/touch_controllers.h"
 
 namespace velmora {
 
@@ -36,17 +42,44 @@ void HeroBundleRewardPopup::dispose() {
     AsyncPopupBase::dispose();
 }
 
+InventoryItemList HeroBundleRewardPopupDescription::sortedItems() const {
+    InventoryItemList items = reward.getOutputDisplay(true);
+    const auto weight = [this](const InventoryItem& item) {
+        const InventoryItemDescription* desc = item.item();
+        int total = 0;
+        if (desc->as<HeroDescription>())
+            total += heroSortWeight;
+        if (desc->as<SkinDescription>())
+            total += skinSortWeight;
+        if (desc->as<PseudoResourceDescription>())
+            total += pseudoResourceSortWeight;
+        if (desc == DataStorage::pseudo().STARMONEY)
+            total += starmoneySortWeight;
+        if (const auto* coin = desc->as<CoinDescription>(); coin && coin->ident.starts_with("skin_coin_"))
+            total += skinCoinSortWeight;
+        return total;
+    };
+    std::stable_sort(items.begin(), items.end(),
+                     [&weight](const Ref<InventoryItem>& a, const Ref<InventoryItem>& b) {
+                         return weight(*a) > weight(*b);
+                     });
+    return items;
+}
+
 void HeroBundleRewardPopup::onAssetLoaded() {
-    _clip = setupClip<HeroBundleRewardPopupClip>("dialog_bundle_reward_1");
+    const InventoryItemList items = _content.sortedItems();
+    _clip = setupClip<HeroBundleRewardPopupClip>(items.size() > 4 ? "dialog_bundle_reward_6"
+                                                                  : "dialog_bundle_reward_4");
     _clip->tf_header->setText(_content.title);
     _clip->tf_label_desc->setText(_content.description);
     _clip->tf_label_reward->setText(translate("UI_POPUP_PURCHASE_SUCCESS_CAPTION"));
     _clip->button_ok->initialize(_content.buttonLabel, {this, &HeroBundleRewardPopup::onButton});
-    // TODO(billing): a press on it opens GoldRaidTicketPromoPopup
     _clip->raid_promo->setText(translate("UI_POPUP_PURCHASE_RAID_PROMO"));
     _clip->raid_promo->setVisible(GameModel::player().vipLevel()->level == 0);
+    TouchClickController::attachTo(*_clip->raid_promo->graphics()).onClick.add(this, [this] {
+        openPopup<GoldRaidTicketPromoPopup>(stashParams());
+    });
 
-    const InventoryItemList items = _content.reward.getOutputDisplay(true);
     for (size_t index = 0; index < _clip->reward_item.size(); ++index) {
         BundlePopupRewardClip& slot = *_clip->reward_item[index];
         slot.graphics()->setVisible(index < items.size());

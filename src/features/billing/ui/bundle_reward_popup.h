@@ -13,6 +13,15 @@ struct HeroBundleRewardPopupDescription {
     std::string description;
     std::string buttonLabel;
     RewardData reward;
+    // The items are shown heaviest first; an opener may change the weights.
+    int heroSortWeight = 2000;
+    int skinSortWeight = 1000;
+    int starmoneySortWeight = 10000;
+    int skinCoinSortWeight = 0;
+    int pseudoResourceSortWeight = 100;
+
+    /// The reward's items, heaviest first, the reward's own order among equals.
+    InventoryItemList sortedItems() const;
 };
 
 /// Presents what a purchase brought, which flies to the resource panels a second later.

@@ -144,7 +144,7 @@ void WorldMapListValueObject::updateMissionList(Player& player) {
         (mission->isHeroic ? _major : _minor).push_back(vo);
         _byId[mission->id] = vo;
     }
-    // TODO(billing): the badge of the last active bundle whose requirement names a mission of this world
+    // TODO(bundles): the badge of the last active bundle whose requirement names a mission of this world
 }
 
 void WorldMapListValueObject::internal_updateCurrentMission(const MissionDescription* mission) {

@@ -205,7 +205,7 @@ void WorldMapButtonMinor::updateState() {
     M2Locked_inst0->graphics()->setVisible(!isAvailable());
     M2Open_inst0->graphics()->setVisible(false);
     updateStarCount();
-    // TODO(billing): the badge "special_offer_3_button" and the big arrow while an offer names the mission
+    // TODO(offers): the badge "special_offer_3_button" and the big arrow while an offer names the mission
 }
 
 void WorldMapButtonMinor::updateStarCount() {

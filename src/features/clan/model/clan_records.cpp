@@ -29,7 +29,8 @@ std::string_view roleKey(int code) {
 ClanUserInfoValueObject& ClanUserInfoValueObject::setup(const Json& data) {
     _id = data["id"].asInt();
     _title = data["title"].asString();
-    if (data["icon"])
+    // An empty flag object leaves the flag as it was.
+    if (data["icon"].size() > 0)
         _icon = ClanIconValueObject::fromRawData(data["icon"]);
     _serverId = data["serverId"].asInt(_serverId);
     return *this;
@@ -114,6 +115,7 @@ void ClanMemberValueObject::internal_setDungeonActivity(int dungeonActivitySum, 
 
 ClanBasicInfoValueObject::ClanBasicInfoValueObject(const Json& data)
     : disbanding(data["disbanding"].asBool()),
+      level(std::max(1, data["level"].asInt())),
       ownerId(data["ownerId"].asInt()),
       frameId(data["frameId"].asInt()),
       topActivity(data["topActivity"].asInt()),

@@ -105,6 +105,8 @@ public:
     void parseMembers(const Json& data);
 
     const bool disbanding;
+    /// From 1; its row of the clan levels holds the member limit.
+    const int level;
     const int ownerId;
     const int frameId;
     const int topActivity;

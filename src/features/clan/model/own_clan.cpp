@@ -24,9 +24,11 @@ void ClanStatValueObject::update(const Json& raw) {
     todayActivity.setValue(raw["todayActivity"].asInt());
     todayDungeonActivity.setValue(raw["todayDungeonActivity"].asInt());
     activityForRuneAvailable.setValue(raw["activityForRuneAvailable"].asBool());
+    todayItemsActivity.setValue(raw["todayItemsActivity"].asInt());
 }
 
 void ClanStatValueObject::spendItemsForActivity(int points) {
+    raise(todayItemsActivity, points);
     raise(activitySum, points);
     raise(todayActivity, points);
 }
@@ -119,7 +121,9 @@ ClanPrivateInfoValueObject::ClanPrivateInfoValueObject(const Json& answer, std::
     internal_updateServerInfo(answer);
     stat.todayActivity.signal_update.add(this, &ClanPrivateInfoValueObject::onOwnActivity);
     stat.todayDungeonActivity.signal_update.add(this, &ClanPrivateInfoValueObject::onOwnDungeonActivity);
-    _hasUnreadNews = _news.empty() || core().settings->local().get(NEWS_HASH_KEY).asString() != md5Hex(_news);
+    // No news is nothing to read.
+    _hasUnreadNews =
+        !_news.empty() && core().settings->local().get(NEWS_HASH_KEY).asString() != md5Hex(_news);
 }
 
 void ClanPrivateInfoValueObject::dispose() {
@@ -156,7 +160,7 @@ void ClanPrivateInfoValueObject::setNews(const std::string& text) {
     if (text == _news)
         return;
     _news = text;
-    setHasUnreadNews(true);
+    setHasUnreadNews(!_news.empty());
     signal_newsUpdated.dispatch();
 }
 

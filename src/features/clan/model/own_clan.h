@@ -21,6 +21,8 @@ struct ClanStatValueObject {
     IntProperty dungeonActivitySum;
     /// Upgrading a rune still earns activity today.
     BooleanProperty activityForRuneAvailable;
+    /// What handing in items has earned today, against the rule's daily cap.
+    IntProperty todayItemsActivity;
 };
 
 /// The users who may not join.

@@ -15,7 +15,6 @@ namespace velmora {
 void PlayerClanData::init(const Json& data, const Json& playerData) {
     setClan(data, playerData["clanRole"].asInt());
     subscribe();
-    core().commandManager->addNonBlockingRequest("clanGetActivityStat");
     _ready.setReady();
     signal_clanUpdate.dispatch();
 }
@@ -28,6 +27,10 @@ void PlayerClanData::subscribe() {
     pushes.subscribe(MessageList::CLAN_ROLE_CHANGED, {this, &PlayerClanData::onRoleChanged});
     pushes.subscribe(MessageList::CLAN_ACTIVITY_REWARD, {this, &PlayerClanData::onActivityReward});
     pushes.subscribe(MessageList::BLACK_LIST_CHANGE, {this, &PlayerClanData::onBlackListChange});
+    for (const char* type : {MessageList::CLAN_WAR_FILL_FORTIFICATION, MessageList::CLAN_WAR_SET_DEFENCE_TEAM,
+                             MessageList::CLAN_WAR_CHAMPION, MessageList::CLAN_WAR_ATTACK,
+                             MessageList::CLAN_WAR_END_BATTLE, MessageList::CLAN_WAR_FARM_EMPTY})
+        pushes.subscribe(type, {this, &PlayerClanData::forwardToWar});
 }
 
 void PlayerClanData::setClan(const Json& answer, int roleCode) {
@@ -46,6 +49,7 @@ void PlayerClanData::setClan(const Json& answer, int roleCode) {
 void PlayerClanData::setRole(const ClanRole* role) {
     if (std::exchange(_playerRole, role) == role)
         return;
+    clanWarData->action_handleRoleUpdate(role);
     updateGiftMark();
     signal_roleUpdate.dispatch();
 }
@@ -125,6 +129,27 @@ void PlayerClanData::onBlackListChange(const SocketClientEvent& message) {
     else
         _clan->blackList.dropFromList(message.body()["remove"].asString());
     _clan->blackList.signal_blackListUpdate.dispatch();
+}
+
+// The war's messages count whether or not the player is in a clan.
+void PlayerClanData::forwardToWar(const SocketClientEvent& message) {
+    PlayerClanWarData& war = *clanWarData;
+    const std::string type = message.type();
+    if (type == MessageList::CLAN_WAR_FILL_FORTIFICATION)
+        return war.handler_message_clanWarFillFortification(message);
+    if (type == MessageList::CLAN_WAR_SET_DEFENCE_TEAM)
+        return war.handler_message_setDefenseTeam(message);
+    if (type == MessageList::CLAN_WAR_CHAMPION)
+        return war.handler_message_clanWarChampion(message);
+    ClanWarValueObject* current = war.currentWar();
+    if (!current)
+        return;
+    if (type == MessageList::CLAN_WAR_ATTACK)
+        current->handler_message_clanWarAttack(message);
+    else if (type == MessageList::CLAN_WAR_END_BATTLE)
+        current->handler_message_clanWarEndBattle(message);
+    else if (type == MessageList::CLAN_WAR_FARM_EMPTY)
+        current->handler_message_clanWarFarmEmpty(message);
 }
 
 bool InClanRequirement::isCompleted() const {

@@ -3,6 +3,7 @@
 #include "base/expectant.h"
 #include "features/clan/model/clan_rules.h"
 #include "features/clan/model/own_clan.h"
+#include "features/clan_war/model/player_clan_war_data.h"
 #include "game/requirements/requirements.h"
 
 namespace velmora {
@@ -11,14 +12,16 @@ class Player;
 struct SocketClientEvent;
 
 /// The player's membership of a clan, kept current by the clan commands and the push messages.
-// TODO(clan_war): clanWarData, which gets the six "clanWar..." messages and every change of role
 class PlayerClanData : public Object {
 public:
     /// The player has logged in, or has entered or left a clan.
     Signal<> signal_clanUpdate;
     Signal<> signal_roleUpdate;
 
-    explicit PlayerClanData(Player& player) : _player(player) {}
+    /// Made once, with the player; it gets the war's push messages and every change of role.
+    const Ref<PlayerClanWarData> clanWarData;
+
+    explicit PlayerClanData(Player& player) : clanWarData(make<PlayerClanWarData>(player)), _player(player) {}
 
     /// Takes the answers of "clanGetInfo" and "userGetInfo".
     void init(const Json& data, const Json& playerData);
@@ -51,6 +54,7 @@ private:
     void onRoleChanged(const SocketClientEvent& message);
     void onActivityReward(const SocketClientEvent& message);
     void onBlackListChange(const SocketClientEvent& message);
+    void forwardToWar(const SocketClientEvent& message);
 
     Player& _player;
     Ref<ClanPrivateInfoValueObject> _clan;

@@ -1,5 +1,6 @@
 #include "features/profile/ui/level_up.h"
 
+#include "features/billing/ui/raid_promo_popups.h"
 #include "game/assets/asset_storage.h"
 #include "game/assets/game_sounds.h"
 #include "game/data/data_storage.h"
@@ -201,9 +202,7 @@ void VipLevelUpController::onVipLevel() {
     if (!hasVip(GameModel::player()))
         return;
     GameModel::player().signal_update.vip_level.removeAll(this);
-    view().viewReady().isReady(this, [] {
-        // TODO(billing): open GoldRaidTicketRewardPopup with the window name "GoldRaidTicketReward"
-    });
+    view().viewReady().isReady(this, [] { openPopup<GoldRaidTicketRewardPopup>({}); });
 }
 
 } // namespace velmora

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/quests/model/daily_bonus.h"
 #include "features/quests/model/quest_entries.h"
 #include "game/server/cost_command.h"
 #include "game/server/stash.h"
@@ -41,6 +42,9 @@ class QuestCommandList : public Object {
 public:
     Ref<CommandQuestFarm> questFarm(PlayerQuestEntry& entry) { return sendCommand<CommandQuestFarm>(entry); }
     Ref<CommandQuestGetAll> questGetAll() { return sendCommand<CommandQuestGetAll>(); }
+    Ref<CommandDailyBonusFarm> dailyBonusFarm(int farmType, Ref<DailyBonusValueObject> day) {
+        return sendCommand<CommandDailyBonusFarm>(farmType, std::move(day));
+    }
 };
 
 } // namespace velmora

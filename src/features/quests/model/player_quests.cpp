@@ -2,9 +2,11 @@
 
 #include "base/collections.h"
 #include "base/game_timer.h"
+#include "features/notifications/model/notifications_model.h"
 #include "features/quests/model/commands.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
+#include "game/offers/video.h"
 #include "game/server/command_manager.h"
 #include "game/server/push_client.h"
 
@@ -54,8 +56,7 @@ PlayerQuestEntry& PlayerQuestData::store(const QuestDescription& quest) {
 
 PlayerQuestEntry* PlayerQuestData::createEntry(const Json& record) {
     const QuestDescription* quest = DataStorage::quest().getQuestById(record["id"].asInt());
-    // TODO(ads): the video quest is given while rewarded video is enabled
-    if (!quest || quest->id == WATCH_VIDEO_QUEST)
+    if (!quest || (quest->id == WATCH_VIDEO_QUEST && !core().offers->video->isEnabled()))
         return nullptr;
     return &store(*quest).applyUpdate(record);
 }
@@ -87,9 +88,13 @@ PlayerQuestList PlayerQuestData::getReadyToFarm(QuestType kind) const {
 }
 
 PlayerQuestList PlayerQuestData::getDailyList() const {
-    // TODO(notifications): while the notification quest is active, a new entry for it with progress and state
-    // 1
-    return getByType(QuestType::DAILY);
+    PlayerQuestList list = getByType(QuestType::DAILY);
+    const NotificationsModel& notifications = *core().notifications->model;
+    if (notifications.notificationQuestIsActive())
+        if (const QuestDescription* quest = DataStorage::quest().getQuestById(notifications.notificationQuestId()))
+            list.push_back(&make<PlayerFakeNotificationQuestEntry>(*quest)->applyUpdate(
+                Json::object({{"id", quest->id}, {"progress", 1}, {"state", 1}})));
+    return list;
 }
 
 PlayerQuestList

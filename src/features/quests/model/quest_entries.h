@@ -72,6 +72,12 @@ private:
     int _endHour;
 };
 
+/// The quest that asks the player to allow notifications. It stands only in the daily list, made anew for each.
+class PlayerFakeNotificationQuestEntry : public PlayerQuestEntry {
+public:
+    using PlayerQuestEntry::PlayerQuestEntry;
+};
+
 /// A special quest event that is running.
 class PlayerQuestEventEntry : public Object {
 public:

@@ -1,6 +1,8 @@
 #include "features/quests/model/quest_value_object.h"
 
 #include "base/strings.h"
+#include "features/billing/model/subscription.h"
+#include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/data/mechanic_storage.h"
 
@@ -21,9 +23,12 @@ PlayerQuestValueObject::PlayerQuestValueObject(PlayerQuestEntry& entry, bool has
 }
 
 void PlayerQuestValueObject::updateRewards() {
-    // TODO(billing): with a farmSubscription, the items of that subscription's dailyReward
-    if (_entry->reward().farmSubscription == 0)
+    if (const int subscription = _entry->reward().farmSubscription) {
+        const SubscriptionDescription* daily = DataStorage::subscription().getSubscriptionById(subscription);
+        _rewards = daily ? daily->dailyReward.outputDisplay() : InventoryItemList();
+    } else {
         _rewards = _entry->reward().outputDisplay();
+    }
     for (const auto& reward : _rewards)
         if (!reward->item()->as<PseudoResourceDescription>())
             _mainRewardIcon = reward->item()->icon;

@@ -1,5 +1,7 @@
 #include "features/runes/ui/hero_rune_popup_mediator.h"
 
+#include "features/clan/model/player_clan.h"
+#include "features/clan/ui/clan_activity_popup.h"
 #include "features/heroes/model/commands.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/runes/model/commands.h"
@@ -168,7 +170,8 @@ void HeroRunePopupMediator::action_enchantStarmoney() {
 }
 
 void HeroRunePopupMediator::action_toActivityRewards() {
-    // TODO(clan): open ClanActivityRewardPopupMediator while the player is in a clan
+    if (player.clan->clan())
+        make<ClanActivityRewardPopupMediator>(player)->open(stashClick("clan_rewards"));
 }
 
 void HeroRunePopupMediator::onEnchanted(PlayerHeroEntry& enchanted, bool spentMaterials) {

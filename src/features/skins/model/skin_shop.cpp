@@ -1,8 +1,15 @@
 #include "features/skins/model/skin_shop.h"
 
+#include "base/strings.h"
+#include "features/billing/model/bank_entries.h"
+#include "features/billing/model/billings_manager.h"
+#include "features/billing/model/player_billing_data.h"
+#include "features/billing/model/store.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/skins/model/skin_description.h"
 #include "game/config/player_settings.h"
+#include "game/core/game_core.h"
+#include "game/data/obtain_type.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 
@@ -34,20 +41,47 @@ void SkinShopModel::remember(int skinId) {
 Ref<SkinShopData> SkinShopService::buySkin(const SkinDescription* skin) {
     const Ref<SkinShopData> purchase = make<SkinShopData>(skin);
     _model->remember(skin->id);
-    // TODO(billing): a player who cannot pay first buys billingGet(skin) in the store
-    sendCommand<CommandSkinShopBuy>(skin)->onComplete(this, [this, purchase](RPCCommandBase& command) {
+    const PlayerBillingDescription* product = SkinShopUtils::billingProduct(*skin);
+    if (product && !GameModel::player().canSpend(*skin->skinShopCost)) {
+        // The coins of the price come from the store first; a purchase that fails buys nothing.
+        const auto entry = make<BillingPopupValueObject>(*product, GameModel::player());
+        core().billing->service()->billingBuy(entry)->signal_paymentSuccess.add(
+            this, [this, purchase](BillingBuyCommandBase&) { sendBuy(purchase); });
+        return purchase;
+    }
+    sendBuy(purchase);
+    return purchase;
+}
+
+void SkinShopService::sendBuy(const Ref<SkinShopData>& purchase) {
+    sendCommand<CommandSkinShopBuy>(purchase->skin)->onComplete(this, [this, purchase](RPCCommandBase& command) {
         _model->remember(0);
         purchase->reward.add(ResourceListData(command.body()["reward"]));
         purchase->_completed.setReady();
         _model->skinBought.dispatch(*purchase);
     });
-    return purchase;
 }
 
-std::optional<SkinShopProduct> SkinShopUtils::billingGet(const SkinDescription&) {
-    // TODO(billing): the first product of the catalogue that the price's "skinShopBilling" navigation data
-    // names
-    return {};
+const PlayerBillingDescription* SkinShopUtils::billingProduct(const SkinDescription& skin) {
+    if (!skin.skinShopCost)
+        return nullptr;
+    const PlayerBillingData& catalogue = *GameModel::player().billingData;
+    for (const Ref<InventoryItem>& item : skin.skinShopCost->outputDisplay()) {
+        const auto& hint = item->item()->obtainNavigatorData;
+        if (!hint || hint->target != "skinShopBilling")
+            continue;
+        for (int id : hint->data[toText(item->amount())].asInts())
+            if (const PlayerBillingDescription* product = catalogue.getById(id))
+                return product;
+    }
+    return nullptr;
+}
+
+std::optional<SkinShopProduct> SkinShopUtils::billingGet(const SkinDescription& skin) {
+    const PlayerBillingDescription* product = billingProduct(skin);
+    if (!product)
+        return std::nullopt;
+    return SkinShopProduct{product->costString(), product->vipPoints};
 }
 
 Ref<InventoryItem> SkinShopUtils::getBillingRewardCoinItem(const SkinDescription& skin) {

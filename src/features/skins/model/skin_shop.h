@@ -5,6 +5,7 @@
 
 namespace velmora {
 
+class PlayerBillingDescription;
 class SkinDescription;
 
 /// Buys a skin at its skin-shop price. A hero that the player owns puts it on.
@@ -62,6 +63,8 @@ public:
     Ref<SkinShopData> buySkin(const SkinDescription* skin);
 
 private:
+    void sendBuy(const Ref<SkinShopData>& purchase);
+
     Ref<SkinShopModel> _model;
 };
 
@@ -74,6 +77,8 @@ struct SkinShopProduct {
 
 namespace SkinShopUtils {
 
+/// The catalogue's product that sells the coins of the skin's price, as the price's obtain hint names it.
+const PlayerBillingDescription* billingProduct(const SkinDescription& skin);
 std::optional<SkinShopProduct> billingGet(const SkinDescription& skin);
 /// The first coins that come with the skin, or null.
 Ref<InventoryItem> getBillingRewardCoinItem(const SkinDescription& skin);

@@ -85,7 +85,7 @@ void ChangeIconsAnimItem::swap() {
     const Ref<InventoryItem> item = _items->getItem(*this);
     if (!item)
         return;
-    // TODO(billing): show a BundleRewardHeroInventoryItem that carries a skin as that skin's fragments
+    // TODO(bundles): show a BundleRewardHeroInventoryItem that carries a skin as that skin's fragments
     _icon->setData(*item);
     TooltipHelper::setTooltip(_icon->graphics(), TooltipVO::item(make<InventoryItem>(item->item())));
 }

@@ -5,6 +5,8 @@
 #include "features/battles/ui/battle_controller.h"
 #include "features/battles/ui/hud/battle_gui_view.h"
 #include "features/battles/ui/hud/pause_popup.h"
+#include "features/billing/model/subscription.h"
+#include "features/billing/ui/subscription_popups.h"
 #include "game/data/mechanic_storage.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
@@ -22,8 +24,7 @@ struct TestSpeedUp {
 };
 
 bool hasSubscription() {
-    // TODO(billing): whether the player's subscription is active; its signal_updated calls updateSpeedUp
-    return false;
+    return GameModel::player().subscription->subscriptionInfo().isActive();
 }
 
 } // namespace
@@ -37,6 +38,7 @@ BattleGuiMediator::BattleGuiMediator(BattleGuiViewBase& view, BattleController& 
 
 void BattleGuiMediator::construct() {
     enableTestSpeedUp().onValue(this, &BattleGuiMediator::updateSpeedUp);
+    GameModel::player().subscription->signal_updated.add(this, &BattleGuiMediator::updateSpeedUp);
     _view->subscribeMediator(*this);
     _controller->battleSettings().onPause.onValue(this, &BattleGuiMediator::showPausePopup);
     Application::instance().signal_activate.add(this, &BattleGuiMediator::onActivate);
@@ -64,9 +66,7 @@ void BattleGuiMediator::action_toggleSpeedUp() {
     if (_completed)
         return;
     _controller->pause(this, false);
-    // TODO(billing): open the SubscriptionPopupMediator, in place of the message
-    PopupList::instance().message(Translate::translate("UI_BATTLE_SPEED_UP_LOCKED"),
-                                  Translate::translate("UI_BATTLE_SPEED"));
+    make<SubscriptionPopupMediator>()->open(PopupStashEventParams("battle_speed_up"));
 }
 
 void BattleGuiMediator::action_keyDown(const KeyEvent& event) {

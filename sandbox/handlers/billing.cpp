@@ -1,0 +1,217 @@
+#include "base/formatters.h"
+#include "sandbox/database.h"
+#include "sandbox/economy.h"
+#include "sandbox/registry.h"
+#include "sandbox/server.h"
+#include "sandbox/test_store.h"
+
+#include <cmath>
+
+namespace velmora::sandbox {
+
+namespace {
+
+constexpr int DAY = 86400;
+constexpr const char* ALREADY_COMPLETED = "Already: completed";
+
+/// The products that this player is offered: every record of "billing" that the store has a price for,
+/// but the probe that only tells the currency.
+Json catalogue(Call& call) {
+    const std::string currency = call.args["currency"].asString(TestStore::CURRENCY);
+    Json billings = Json::array();
+    for (const Json& record : call.lib()["billing"].items()) {
+        if (!record["price"].isNumber() || record["type"].asString() == "currency")
+            continue;
+        Json product = record.clone();
+        product.remove("price");
+        product.remove("title");
+        product.set("cost", record["price"].clone());
+        product.set("costString", TestStore::priceText(record["price"].asNumber(), currency));
+        billings.push(product);
+    }
+    return Json::object({{"billings", billings}, {"bundle", Json::array()}});
+}
+
+/// The first reward modifier of the player's VIP level that applies to purchases; 1 without one.
+double gemMultiplier(const Call& call) {
+    const Json level = findRecord(call.lib()["level"]["vip"], "level", vipLevel(call));
+    for (const Json& id : level["rewardModifier"].items()) {
+        const Json modifier = call.lib()["rewardModifier"][id.asInt()];
+        for (const Json& action : modifier["actionTypes"].items())
+            if (action.asString() == "billing")
+                return modifier["multiplier"].asNumber(1);
+    }
+    return 1;
+}
+
+/// The VIP bonus as the bank shows it: rounded to hundredths, then cut.
+int vipBonus(double multiplier, int gems) {
+    if (multiplier <= 1 || gems <= 0)
+        return 0;
+    return static_cast<int>(std::trunc(std::floor((multiplier - 1) * gems * 100 + 0.5) / 100));
+}
+
+Json subscriptionState(Call& call) {
+    return call.player.objectAt("billing").objectAt("subscription");
+}
+
+bool subscriptionActive(Call& call) {
+    return subscriptionState(call)["endTime"].asInt64() > call.now;
+}
+
+Json subscriptionDescription(const Call& call, int id) {
+    return call.lib()["subscription"][id];
+}
+
+Json levelOf(const Call& call, const Json& subscription) {
+    return subscriptionDescription(call, subscription["id"].asInt())["levels"][subscription["level"].asInt()];
+}
+
+/// Starts the subscription, or lengthens it by its duration and raises its level. Returns the level's gift.
+Json activateSubscription(Call& call, int id) {
+    const Json description = subscriptionDescription(call, id);
+    require(description.hasValue(), "NotFound", concat("there is no subscription ", id));
+    Json state = subscriptionState(call);
+    const bool renewing = subscriptionActive(call) && state["id"].asInt() == id;
+    const int64_t start = renewing ? state["endTime"].asInt64() : call.now;
+    const int maxLevel = static_cast<int>(description["levels"].size());
+    const int level = renewing ? std::min(state["level"].asInt() + 1, maxLevel) : 1;
+    const int64_t end = start + int64_t(description["duration"].asInt()) * DAY;
+    state.set("id", id).set("level", level).set("endTime", end);
+    state.set("renewTime", end - int64_t(description["renewDuration"].asInt()) * DAY);
+    state.set("dailyFarmed", false);
+    return levelOf(call, state)["levelUpReward"].clone();
+}
+
+void addLetter(Call& call, const Json& product, const Json& goods) {
+    Json letters = call.player.objectAt("mail").arrayAt("letters");
+    letters.push(Json::object({{"id", call.nextId("letter")},
+                               {"type", "promo"},
+                               {"productId", product["productId"].clone()},
+                               {"reward", goods.clone()},
+                               {"ctime", call.now}}));
+}
+
+Json completeTransaction(Call& call) {
+    // The price, currency and country that the client sends are its own word; the catalogue decides.
+    const std::string token = call.textArg("receipt");
+    Json receipt = call.document("storeReceipt", token);
+    require(!receipt.empty(), "InvalidReceipt", "the store issued no such receipt");
+    if (receipt["user"].asString() != call.userId())
+        return softError("NotYours", "This purchase belongs to another character of this account. It will "
+                                     "be credited when that character plays.");
+    require(!call.player["billing"]["refunded"].asBool(), "RefunderBlocked",
+            "the account's purchases were refunded");
+    if (receipt["completed"].asBool())
+        return Json::object({{"reward", Json::object()}, {"error", ALREADY_COMPLETED}});
+
+    const Json product = TestStore::product(call.lib(), receipt["productId"].asString());
+    require(product.hasValue(), "NotFound", "the catalogue no longer sells this product");
+    Json goods = product["reward"].clone();
+    const int gems = goods["starmoney"].asInt();
+    if (gems > 0)
+        goods.set("starmoney", gems + vipBonus(gemMultiplier(call), gems));
+
+    Json granted = Json::object({{"vipPoints", product["vipPoints"].asInt()}});
+    if (product["type"].asString() == "promo")
+        addLetter(call, product, goods);
+    else
+        granted = sum(goods, granted);
+    for (const JsonMember& entry : goods["subscription"].members()) {
+        granted = sum(granted, activateSubscription(call, Json(entry.key).asInt()));
+        granted.set("subscription", goods["subscription"].clone());
+    }
+    Json spendable = granted.clone();
+    spendable.remove("subscription");
+    grant(call, spendable);
+
+    receipt.set("completed", true);
+    Json billing = call.player.objectAt("billing");
+    billing.set("lastPaymentTime", call.now).set("payments", billing["payments"].asInt() + 1);
+    return Json::object({{"reward", granted}});
+}
+
+Json dailyGift(Call& call) {
+    Json state = subscriptionState(call);
+    const bool canFarm = subscriptionActive(call) && !state["dailyFarmed"].asBool();
+    return Json::object({{"canFarm", canFarm}, {"reward", levelOf(call, state)["dailyReward"].clone()}});
+}
+
+Json subscriptionGetInfo(Call& call) {
+    Json state = subscriptionState(call);
+    Json subscription = Json::object();
+    if (state["id"].asInt() != 0)
+        for (const char* key : {"id", "level", "endTime", "renewTime"})
+            subscription.set(key, state[key].clone());
+    return Json::object({{"subscription", subscription}, {"dailyReward", dailyGift(call)}});
+}
+
+bool zeppelinOpen(const Call& call) {
+    const Json mechanic = findRecord(call.lib()["mechanic"]["level"], "type", "artifact");
+    return teamLevel(call) >= mechanic["teamLevel"].asInt();
+}
+
+/// Nothing while the zeppelin is locked.
+Json zeppelinGiftGet(Call& call) {
+    if (!zeppelinOpen(call))
+        return Json::object();
+    return Json::object({{"canFarm", !call.player["billing"]["zeppelinFarmed"].asBool()},
+                         {"reward", call.rule("zeppelinGift")["reward"].clone()}});
+}
+
+/// What there is to collect; an empty answer when there is nothing.
+Json subscriptionFarm(Call& call) {
+    const Json gift = dailyGift(call);
+    if (!gift["canFarm"].asBool())
+        return Json::object();
+    subscriptionState(call).set("dailyFarmed", true);
+    grant(call, gift["reward"]);
+    return Json::object({{"reward", gift["reward"]}});
+}
+
+Json zeppelinGiftFarm(Call& call) {
+    const Json gift = zeppelinGiftGet(call);
+    if (!gift["canFarm"].asBool())
+        return Json::object();
+    call.player.objectAt("billing").set("zeppelinFarmed", true);
+    grant(call, gift["reward"]);
+    return Json::object({{"reward", gift["reward"]}});
+}
+
+void startProfile(Call& call, Profile profile) {
+    if (profile != Profile::Veteran)
+        return;
+    // VIP 6, with the bonus on gems, and a subscription that runs for another twenty days.
+    call.player.set("vipPoints", 2400);
+    Json billing = call.player.objectAt("billing");
+    billing.set("lastPaymentTime", call.now - 3 * DAY).set("payments", 3);
+    activateSubscription(call, 1);
+    subscriptionState(call).set("endTime", call.now + 20 * DAY).set("renewTime", call.now + 17 * DAY);
+}
+
+} // namespace
+
+void registerBilling(Registry& registry) {
+    registry.on("billingGetAll", catalogue);
+    registry.on("billingGetLast", [](Call& call) {
+        return Json::object({{"lastUpdateDate", call.player["billing"]["lastPaymentTime"].asInt64()}});
+    });
+    registry.on("billingCompleteMobileTransaction", completeTransaction);
+    registry.on("subscriptionGetInfo", subscriptionGetInfo);
+    registry.on("zeppelinGiftGet", zeppelinGiftGet);
+    registry.on("subscriptionFarm", subscriptionFarm);
+    registry.on("zeppelinGiftFarm", zeppelinGiftFarm);
+    // TODO(quests): one first-purchase quest, once the quests' sandbox keeps payment-dependent ones
+    registry.on("questGetPaymentDependent", [](Call&) { return Json::array(); });
+    // The letters that promo purchases bring; the mail feature reads the rest of the mail.
+    registry.on("mailGetAll", [](Call& call) {
+        return Json::object({{"letters", call.player["mail"]["letters"].clone()}, {"users", Json::object()}});
+    });
+    registry.profile(startProfile);
+    registry.onNewDay([](Call& call) {
+        subscriptionState(call).set("dailyFarmed", false);
+        call.player.objectAt("billing").set("zeppelinFarmed", false);
+    });
+}
+
+} // namespace velmora::sandbox

@@ -1,0 +1,111 @@
+#include "sandbox/economy.h"
+#include "sandbox/registry.h"
+
+#include <chrono>
+
+// A player's "dailyBonus" is the month's state as "dailyBonusGetInfo" gives it: the bonus day reached,
+// whether its reward and its VIP second take are still open, and the hero of the month. A month starts at day
+// 1 with the first call in it; a new game day moves on by one day once the day before has been taken.
+
+namespace velmora::sandbox {
+
+namespace {
+
+constexpr int HOUR = 3600;
+/// The hero of the month goes round these, who no sample profile has yet.
+constexpr int HEROES_OF_THE_MONTH[] = {6, 12, 18};
+
+struct CalendarMonth {
+    int year;
+    int month;
+    int days;
+};
+
+CalendarMonth monthOf(const Call& call) {
+    using namespace std::chrono;
+    const sys_seconds local{seconds(call.now + call.player["timeZone"].asInt64() * HOUR)};
+    const year_month_day date{floor<days>(local)};
+    const year_month_day_last last{date.year(), month_day_last{date.month()}};
+    return {static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
+            static_cast<int>(static_cast<unsigned>(last.day()))};
+}
+
+Json dayOf(const Call& call, int day) {
+    return findRecord(call.lib()["dailyBonusStatic"], "day", day);
+}
+
+/// Opens a bonus day: its reward, and its second take if the day has one.
+void openDay(Call& call, Json& state, int day) {
+    state.set("currentDay", day)
+        .set("availableToday", true)
+        .set("availableVip", dayOf(call, day)["vipLevelDouble"].asInt() > 0);
+}
+
+void startMonthIfDue(Call& call) {
+    const CalendarMonth month = monthOf(call);
+    Json state = call.player.objectAt("dailyBonus");
+    if (state["year"].asInt() == month.year && state["month"].asInt() == month.month)
+        return;
+    const int heroes = static_cast<int>(std::size(HEROES_OF_THE_MONTH));
+    state.set("year", month.year)
+        .set("month", month.month)
+        .set("daysInMonth", month.days)
+        .set("heroId", HEROES_OF_THE_MONTH[(month.year * 12 + month.month) % heroes]);
+    openDay(call, state, 1);
+}
+
+void nextDay(Call& call) {
+    startMonthIfDue(call);
+    Json state = call.player["dailyBonus"];
+    const int day = state["currentDay"].asInt();
+    if (!state["availableToday"].asBool() && day < state["daysInMonth"].asInt())
+        openDay(call, state, day + 1);
+}
+
+Json dailyBonusGetInfo(Call& call) {
+    startMonthIfDue(call);
+    return call.player["dailyBonus"].clone();
+}
+
+/// The day's reward, with the hero of the month where it says `[amount]`.
+Json rewardOf(const Json& day, int heroId) {
+    Json reward = day["reward"].clone();
+    for (const char* key : {"hero", "fragmentHero"})
+        if (reward[key].isArray())
+            reward.set(key, resource(key, heroId, reward[key][0].asInt())[key]);
+    return reward;
+}
+
+// "vip" 0 takes the day's reward, 2 its second take, and 1 both at once.
+Json dailyBonusFarm(Call& call) {
+    const int type = call.intArg("vip");
+    require(type >= 0 && type <= 2, "InvalidArgument", "vip is 0, 1 or 2");
+    startMonthIfDue(call);
+    Json state = call.player["dailyBonus"];
+    const Json day = dayOf(call, state["currentDay"].asInt());
+    require(day.hasValue() && state["currentDay"].asInt() <= state["daysInMonth"].asInt(), "NotAvailable",
+            "the month has no such day");
+    const bool single = type != 2;
+    const bool vip = type != 0;
+    require(!single || state["availableToday"].asBool(), "NotAvailable", "the day's reward has been taken");
+    require(!vip || state["availableVip"].asBool(), "NotAvailable", "the second take is not open");
+    require(!vip || vipLevel(call) >= day["vipLevelDouble"].asInt(), "NotEnoughVip", "the VIP level is low");
+    if (single)
+        state.set("availableToday", false);
+    if (vip)
+        state.set("availableVip", false);
+    const Json reward = times(rewardOf(day, state["heroId"].asInt()), single && vip ? 2 : 1);
+    grant(call, reward);
+    return reward;
+}
+
+} // namespace
+
+void registerDailyBonus(Registry& registry) {
+    registry.profile([](Call& call, Profile) { startMonthIfDue(call); });
+    registry.onNewDay(nextDay);
+    registry.on("dailyBonusGetInfo", dailyBonusGetInfo);
+    registry.on("dailyBonusFarm", dailyBonusFarm);
+}
+
+} // namespace velmora::sandbox

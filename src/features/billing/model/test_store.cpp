@@ -1,0 +1,93 @@
+#include "features/billing/model/test_store.h"
+
+#include "base/global.h"
+#include "game/core/game_core.h"
+#include "game/server/account/account_manager.h"
+#include "game/server/account/accounts_model.h"
+#include "platform/http.h"
+#include "platform/platform.h"
+
+#include <algorithm>
+
+namespace velmora {
+
+namespace {
+
+/// The store's code for a purchase that could not be made.
+constexpr int ERROR_CODE_UNAVAILABLE = 6;
+
+} // namespace
+
+void TestStoreOrder::answer(bool buy) {
+    if (const Delegate<bool> answer = std::exchange(_answer, {}))
+        answer(buy);
+}
+
+TestStoreOrders& testStoreOrders() {
+    return global<TestStoreOrders>();
+}
+
+void TestStore::post(Json request, Delegate<const std::string&> onAnswer,
+                     Delegate<const std::string&> onFailure) {
+    AccountsModel& accounts = core().account->model();
+    request.set("account", accounts.authData().accountId);
+    request.set("user", accounts.currentUserId().alias());
+    Ref<HttpCall> call =
+        Platform::instance().http->send({.url = _address,
+                                         .method = "POST",
+                                         .headers = {{"Content-Type", "application/json; charset=UTF-8"}},
+                                         .body = request.dump()});
+    call->signal_complete.add(
+        this, [this, call = call.get(), onAnswer, onFailure](const HttpResponse& response) {
+            std::erase_if(_calls, [call](const Ref<HttpCall>& held) { return held.get() == call; });
+            if (response.ok())
+                onAnswer(response.body);
+            else
+                onFailure(response.error.empty() ? response.body : response.error);
+        });
+    _calls.push_back(std::move(call));
+}
+
+void TestStore::start(const std::string&) {
+    post(Json::object({{"op", "start"}}), {this, [this](const std::string&) { signal_started.dispatch(); }},
+         {this,
+          [this](const std::string& why) { signal_startError.dispatch("Billing Unavailable: " + why); }});
+}
+
+void TestStore::requestProductInfo(const std::vector<std::string>& productIds) {
+    post(Json::object({{"op", "products"}, {"products", Json(productIds)}}),
+         {this,
+          [this](const std::string& answer) {
+              for (const Json& details : Json::parse(answer)["details"].items())
+                  _details[details["productId"].asString()] = details;
+              signal_productInfo.dispatch(answer);
+          }},
+         {this, [this](const std::string& why) { signal_productInfoError.dispatch(why); }});
+}
+
+void TestStore::purchase(const std::string& productId) {
+    const Json details = _details[productId];
+    testStoreOrders().signal_order.dispatch(make<TestStoreOrder>(
+        productId, details["title"].asString(productId), details["price"].asString(),
+        Delegate<bool>(this, [this, productId](bool buy) { onConfirmed(productId, buy); })));
+}
+
+void TestStore::onConfirmed(const std::string& productId, bool buy) {
+    if (!buy)
+        return signal_purchaseError.dispatch("RESULT_USER_CANCELED");
+    post(Json::object({{"op", "purchase"}, {"productId", productId}}),
+         {this, [this](const std::string& payload) { signal_purchased.dispatch(payload); }},
+         {this, [this, productId](const std::string&) {
+              signal_purchaseError.dispatch(purchaseFailure(productId));
+          }});
+}
+
+std::string TestStore::purchaseFailure(const std::string& productId) {
+    return Json::object({{"productId", productId}, {"errorCode", ERROR_CODE_UNAVAILABLE}}).dump();
+}
+
+void TestStore::finishPurchase(const std::string& productId, const std::string& receipt) {
+    post(Json::object({{"op", "finish"}, {"productId", productId}, {"receipt", receipt}}), {}, {});
+}
+
+} // namespace velmora

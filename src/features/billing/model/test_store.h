@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/device_services.h"
+
+#include <map>
+
+namespace velmora {
+
+class HttpCall;
+struct HttpResponse;
+
+/// One purchase that the test store asks the player to confirm. Nothing is charged either way.
+class TestStoreOrder : public Object {
+public:
+    TestStoreOrder(std::string productId, std::string title, std::string price, Delegate<bool> answer)
+        : productId(std::move(productId)),
+          title(std::move(title)),
+          price(std::move(price)),
+          _answer(std::move(answer)) {}
+
+    const std::string productId;
+    const std::string title;
+    const std::string price;
+
+    /// The first answer counts.
+    void answer(bool buy);
+
+private:
+    Delegate<bool> _answer;
+};
+
+/// Where the test store's orders go to be confirmed: the window that asks the player listens here.
+struct TestStoreOrders {
+    Signal<Ref<TestStoreOrder>> signal_order;
+};
+TestStoreOrders& testStoreOrders();
+
+/// A store that charges nothing, served by the address that the configuration names. Its receipts are kept
+/// by the server that serves it, bound to the account and the user who bought, until they are finished.
+class TestStore : public PurchaseService {
+public:
+    explicit TestStore(std::string address) : _address(std::move(address)) {}
+
+    void start(const std::string& publicKey) override;
+    void requestProductInfo(const std::vector<std::string>& productIds) override;
+    void purchase(const std::string& productId) override;
+    void finishPurchase(const std::string& productId, const std::string& receipt) override;
+
+private:
+    /// `onAnswer` gets the body of a successful answer, `onFailure` what went wrong.
+    void post(Json request, Delegate<const std::string&> onAnswer, Delegate<const std::string&> onFailure);
+    void onConfirmed(const std::string& productId, bool buy);
+    static std::string purchaseFailure(const std::string& productId);
+
+    std::string _address;
+    /// The store's product data by id, for the confirmation.
+    std::map<std::string, Json> _details;
+    std::vector<Ref<HttpCall>> _calls;
+};
+
+} // namespace velmora

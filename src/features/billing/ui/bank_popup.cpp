@@ -1,0 +1,663 @@
+#include "features/billing/ui/bank_popup.h"
+
+#include "display/tween.h"
+#include "features/billing/model/billing_library.h"
+#include "features/billing/model/billings_manager.h"
+#include "features/billing/model/player_billing_data.h"
+#include "features/billing/model/store.h"
+#include "features/billing/model/subscription.h"
+#include "features/billing/ui/close_offer_popup.h"
+#include "features/billing/ui/purchase_result_popups.h"
+#include "features/billing/ui/raid_promo_popups.h"
+#include "features/billing/ui/vip_badge.h"
+#include "features/billing/ui/vip_popups.h"
+#include "game/assets/asset_storage.h"
+#include "game/assets/game_sounds.h"
+#include "game/config/config_manager.h"
+#include "game/config/game_context.h"
+#include "game/config/lib.h"
+#include "game/core/app_activity.h"
+#include "game/core/game_core.h"
+#include "game/data/data_storage.h"
+#include "game/data/level_storage.h"
+#include "game/data/rule_storage.h"
+#include "game/offers/external_style.h"
+#include "game/offers/player_offers.h"
+#include "game/player/game_model.h"
+#include "game/ui/game_view.h"
+#include "game/ui/images/game_image.h"
+#include "game/ui/images/spinner.h"
+#include "game/ui/popups/message_popups.h"
+#include "game/ui/popups/popup.h"
+#include "game/ui/popups/popup_manager.h"
+#include "platform/application.h"
+
+#include <algorithm>
+
+namespace velmora {
+
+using Translate::translate;
+
+namespace {
+
+/// A crossed-out amount.
+class OldValueClip : public GuiClipNestedContainer {
+public:
+    Child<ClipLabel> tf_value{this, "tf_value"};
+
+    void setValue(const std::string& text) {
+        tf_value->setText(text);
+        announceResize(*graphics());
+    }
+};
+
+/// One slot of the bank. Its click carries the entry that it shows.
+class BillingItemClip : public ClipButton {
+public:
+    Signal<BillingPopupValueObject&> signal_buy;
+
+    Child<GuiClipImage> image_background{this, "image_background"};
+    Child<GuiClipImage> image_icon{this, "image_icon"};
+    Child<ClipLabel> tf_price{this, "tf_price"};
+    Child<OldValueClip> base_reward{this, "base_reward"};
+    Child<GuiClipImage> gem_icon{this, "gem_icon"};
+    Child<ClipLabel> tf_gem_value{this, "tf_gem_value", make<ClipLabel>(true)};
+    Child<ClipLabel> tf_per_day{this, "tf_per_day"};
+    Child<ClipLayout> layout_valuables{
+        this, "layout_valuables",
+        ClipLayout::horizontalMiddleCentered(3, base_reward, gem_icon, tf_gem_value)};
+    Child<ClipLabel> tf_duration{this, "tf_duration"};
+    Child<GuiClipScale9Image> dark_plate_duration{this, "dark_plate_duration"};
+    Child<GuiClipImage> sale_ribbon{this, "sale_ribbon"};
+    Child<ClipLabel> tf_sale_value{this, "tf_sale_value"};
+    Child<ClipLabel> tf_sale_label{this, "tf_sale_label"};
+
+    void dispatchClickSignal() override {
+        if (_entry)
+            signal_buy.dispatch(*_entry);
+    }
+
+    void setData(BillingPopupValueObject& entry) {
+        _entry = &entry;
+        tf_price->setText(entry.costString());
+        image_background->graphics()->setVisible(entry.hasBackground());
+        if (entry.hasBackground())
+            GameImage::from(image_background.get()).setImage(entry.background());
+        GameImage::from(image_icon.get()).setImage(entry.icon());
+
+        tf_gem_value->setText(NumberUtils::numberToString(entry.mainStarmoneyReward()));
+        base_reward->setValue(NumberUtils::numberToString(entry.baseStarmoneyReward));
+        base_reward->graphics()->setVisible(entry.baseStarmoneyReward != entry.mainStarmoneyReward());
+        showText(*tf_per_day, entry.rewardComment());
+        showText(*tf_duration, entry.orderDuration());
+        dark_plate_duration->graphics()->setVisible(tf_duration->graphics()->visible());
+
+        const std::optional<std::string> sale = entry.saleStickerText();
+        const bool hasSale = sale && !sale->empty();
+        tf_sale_value->setText(sale.value_or(""));
+        tf_sale_label->setText(entry.saleStickerDescription().value_or(""));
+        tf_sale_value->graphics()->setVisible(hasSale);
+        tf_sale_label->graphics()->setVisible(hasSale);
+        sale_ribbon->graphics()->setVisible(hasSale && entry.saleStickerDescription());
+        layout_valuables->invalidate();
+
+        if (_style)
+            std::exchange(_style, nullptr)->dispose();
+        if ((_style = entry.createExternalStyle()))
+            _style->apply(image_icon->graphics(), container(), container());
+        if (Signal<>* updated = entry.signal_updated())
+            updated->add(this, [this] {
+                if (_entry)
+                    setData(*_entry);
+            });
+    }
+
+    void dispose() override {
+        if (_style)
+            std::exchange(_style, nullptr)->dispose();
+        _entry = nullptr;
+        ClipButton::dispose();
+    }
+
+private:
+    static void showText(ClipLabel& label, const std::optional<std::string>& text) {
+        const bool shown = text && !text->empty();
+        label.setText(shown ? *text : "");
+        label.graphics()->setVisible(shown);
+    }
+
+    Ref<BillingPopupValueObject> _entry;
+    Ref<GuiElementExternalStyle> _style;
+};
+
+/// How many VIP points the next level needs.
+class BillingNeedVipPointsClip : public GuiClipNestedContainer {
+public:
+    Child<ClipLabel> tf_need_label{this, "tf_need_label", make<ClipLabel>(true)};
+    Child<GuiClipImage> icon_gem{this, "icon_gem"};
+    Child<ClipLabel> tf_need_value{this, "tf_need_value", make<ClipLabel>(true)};
+    Child<GuiClipImage> vip_word{this, "vip_word"};
+    Child<ClipLabel> tf_vip_points_label{this, "tf_vip_points_label", make<ClipLabel>(true)};
+    Child<ClipLabel> tf_for_label{this, "tf_for_label", make<ClipLabel>(true)};
+    Child<BillingVipLevelBlock> next_vip_level{this, "next_vip_level"};
+    Child<ClipLayout> layout{this, "layout",
+                             ClipLayout::horizontalMiddleCentered(4, tf_need_label, icon_gem, tf_need_value,
+                                                                  vip_word, tf_vip_points_label, tf_for_label,
+                                                                  next_vip_level)};
+
+    void setNode(const Node& node) override {
+        GuiClipNestedContainer::setNode(node);
+        tf_for_label->setText(translate("UI_DIALOG_BILLING_FOR"));
+        tf_vip_points_label->setText(translate("UI_DIALOG_BILLING_VIP_POINTS"));
+    }
+
+    void setShowGemIcon(bool show) {
+        _showGemIcon = show;
+        applyLayout();
+    }
+
+    void setProgress(int needPoints, int nextLevel) {
+        _top = false;
+        tf_need_label->setText(translate("UI_DIALOG_BILLING_NEED"));
+        tf_need_value->setText(NumberUtils::numberToString(needPoints));
+        next_vip_level->setVip(nextLevel);
+        applyLayout();
+    }
+
+    void setMax() {
+        _top = true;
+        tf_need_label->setText(translate("UI_DIALOG_BILLING_MAX_LEVEL"));
+        applyLayout();
+    }
+
+private:
+    void applyLayout() {
+        for (IGuiClip* part :
+             std::initializer_list<IGuiClip*>{tf_need_value.get(), tf_for_label.get(), next_vip_level.get()})
+            part->graphics()->setVisible(!_top);
+        icon_gem->graphics()->setVisible(!_top && _showGemIcon);
+        vip_word->graphics()->setVisible(!_top && !_showGemIcon);
+        tf_vip_points_label->graphics()->setVisible(!_top && !_showGemIcon);
+        layout->invalidate();
+    }
+
+    bool _showGemIcon = false;
+    bool _top = false;
+};
+
+/// A promotion button with a label and a button of its own.
+class BillingPromoButtonClip : public ClipButton {
+public:
+    Child<ClipButtonLabeled> button{this, "button"};
+    Child<ClipLabel> tf_desc{this, "tf_desc"};
+};
+
+/// Takes the place of the slots where the device cannot buy.
+class AccountSettingsClip : public GuiClipNestedContainer {
+public:
+    Child<ClipLabel> tf_message{this, "tf_message"};
+    Child<ClipButtonLabeled> button_setttings{this, "button_setttings"};
+};
+
+class BillingPopupClip : public PopupClipBase {
+public:
+    Children<BillingItemClip> billings_item{this, "billings_item"};
+    Child<ClipButtonLabeled> button_benefits{this, "button_benefits"};
+    Child<BillingVipLevelBlock> vip_level{this, "vip_level"};
+    Child<BillingNeedVipPointsClip> points_needed_block{this, "points_needed_block"};
+    Child<ClipLabel> tf_progress_value{this, "tf_progress_value"};
+    Child<GuiClipScale3Image> progress_bar{this, "progress_bar"};
+    Child<GuiClipLayoutContainer> layout_progress_bar{this, "layout_progress_bar"};
+    Child<BillingPromoButtonClip> raid_promo{this, "raid_promo"};
+    Child<BillingPromoButtonClip> raid_promo2{this, "raid_promo2"};
+    Child<GuiClipContainer> offer{this, "offer"};
+    Child<AccountSettingsClip> account_settings{this, "account_settings"};
+    Child<ClipLabel> tf_vat{this, "tf_vat"};
+    Child<GuiClipContainer> spinner_place{this, "spinner_place"};
+};
+
+/// Where an offer stands beside the bank. A block that goes fades out while the bank moves back.
+class BillingPopupSideBar : public Sprite {
+public:
+    static constexpr double FADE_SECONDS = 0.6;
+
+    explicit BillingPopupSideBar(DisplayObject& bank) : _bank(&bank), _bankX(bank.x()) {}
+
+    void setBlock(const std::shared_ptr<IPopupSideBarBlock>& block) {
+        if (block == _shown)
+            return;
+        if (_shown && block)
+            drop(std::exchange(_shown, nullptr));
+        if (!block)
+            return fadeOut();
+        stopFading();
+        _shown = block;
+        addChild(block->graphics());
+        block->popupOffset();
+        setX(-width());
+    }
+
+    void dispose() override {
+        stopFading();
+        if (_shown)
+            drop(std::exchange(_shown, nullptr));
+        Sprite::dispose();
+    }
+
+private:
+    void fadeOut() {
+        if (!_shown)
+            return;
+        _shown->graphics()->setTouchable(false);
+        _fading.push_back(std::exchange(_shown, nullptr));
+        tween(this, FADE_SECONDS)->fadeTo(0)->onComplete(this, &BillingPopupSideBar::dropFaded);
+        if (_bank)
+            tween(_bank.get(), FADE_SECONDS, Ease::InOutQuad)->xTo(_bankX);
+    }
+
+    void stopFading() {
+        animationClock().removeTweens(this);
+        if (_bank)
+            animationClock().removeTweens(_bank.get());
+        dropFaded();
+        setAlpha(1);
+    }
+
+    void dropFaded() {
+        for (const std::shared_ptr<IPopupSideBarBlock>& block : std::exchange(_fading, {}))
+            drop(block);
+    }
+
+    static void drop(const std::shared_ptr<IPopupSideBarBlock>& block) {
+        if (DisplayObject* graphics = block->graphics())
+            graphics->removeFromParent();
+        block->dispose();
+    }
+
+    WeakRef<DisplayObject> _bank;
+    double _bankX;
+    std::shared_ptr<IPopupSideBarBlock> _shown;
+    std::vector<std::shared_ptr<IPopupSideBarBlock>> _fading;
+};
+
+class BillingPopup : public ThemePopup<BillingPopupClip, BillingPopupMediator>,
+                     public IEscClosable,
+                     public IBillingPopup {
+public:
+    static constexpr const char* WINDOW_NAME = "bank_gems";
+
+    explicit BillingPopup(BillingPopupMediator* owner) : ThemePopup(owner, "dialog_billing", WINDOW_NAME) {}
+
+    void dispose() override {
+        for (const Ref<PlayerBillingDescription>& waiting : _waitingFor)
+            waiting->ready().isReady({this, &BillingPopup::updateState}, false);
+        _waitingFor.clear();
+        if (_spinner)
+            std::exchange(_spinner, nullptr)->dispose();
+        if (_sideBar)
+            std::exchange(_sideBar, nullptr)->dispose();
+        ThemePopup::dispose();
+    }
+
+private:
+    void build() override {
+        clip->setTitle(translate("UI_DIALOG_BILLING_HEADER"));
+        AccountSettingsClip& account = *clip->account_settings;
+        account.graphics()->setVisible(false);
+        account.tf_message->setText(translate("LIB_NOTIFICATION_UI_DIALOG_BILLING_NOGOOGLEACCOUNT_DESC"));
+        account.button_setttings->initialize(
+            translate("LIB_NOTIFICATION_UI_DIALOG_BILLING_NOGOOGLEACCOUNT_BUTTON"), {});
+        // A desktop has no store account to add, so the button that would ask for one stays away.
+        account.button_setttings->graphics()->setVisible(false);
+        setupRaidPromo();
+        clip->button_benefits->initialize(translate("UI_DIALOG_BILLING_BENEFITS"),
+                                          {mediator, &BillingPopupMediator::action_showVipBenefits});
+        mediator->billingsAvailableToggledSignal.add(this, &BillingPopup::enableSlots);
+        for (const Ref<BillingItemClip>& slot : clip->billings_item) {
+            slot->signal_buy.add(mediator, &BillingPopupMediator::action_buy);
+            slot->graphics()->setVisible(false);
+        }
+        BillingsModel& model = *core().billing->model();
+        mediator->billingsUpdatedSignal.add(this, &BillingPopup::updateState);
+        model.billingsAvailableUpdate.add(this, &BillingPopup::updateState);
+        model.billingUpdate.add(this, &BillingPopup::updateState);
+        updateState();
+        mediator->signal_updateVip().add(this, &BillingPopup::updateVip);
+        updateVip();
+        _sideBar = make<BillingPopupSideBar>(*clip->graphics());
+        addChild(_sideBar);
+        mediator->sideBarUpdatedSignal.add(this, &BillingPopup::updateSideBar);
+        updateSideBar();
+        showVat();
+        // The offer wall needs the ads service, which this platform does not have.
+        clip->offer->graphics()->setVisible(false);
+    }
+
+    void onActivate() override { mediator->setupBillings(); }
+
+    void updateSideBar() {
+        BillingSideBarBlockValueObject* current = mediator->currentSideBarBlock();
+        if (!current)
+            return _sideBar->setBlock(nullptr);
+        current->sideBarBlock().initialize(stashParams());
+        _sideBar->setBlock(current->sharedSideBarBlock());
+    }
+
+    void updateState() {
+        if (!core().billing->model()->billingsAvailable())
+            return hideSlots(true);
+        for (int position = 1; position <= static_cast<int>(clip->billings_item.size()); ++position) {
+            BillingPopupValueObject* entry = mediator->getBillingBySlot(position);
+            if (!entry)
+                return hideSlots(false);
+            const PlayerBillingDescription& desc = entry->desc();
+            if (!desc.ready().isReady()) {
+                _waitingFor.push_back(const_cast<PlayerBillingDescription*>(&desc));
+                desc.ready().isReady({this, &BillingPopup::updateState});
+                return hideSlots(false);
+            }
+        }
+        fillSlots();
+        clip->account_settings->graphics()->setVisible(false);
+        removeSpinner();
+        for (const Ref<BillingItemClip>& slot : clip->billings_item)
+            slot->graphics()->setVisible(true);
+    }
+
+    void hideSlots(bool withAccountPanel) {
+        clip->account_settings->graphics()->setVisible(withAccountPanel);
+        if (withAccountPanel)
+            removeSpinner();
+        else if (!_spinner) {
+            _spinner = SpinnerSprite::create();
+            clip->spinner_place->container()->addChild(_spinner->graphics());
+            _spinner->play();
+        }
+        for (const Ref<BillingItemClip>& slot : clip->billings_item)
+            slot->graphics()->setVisible(false);
+    }
+
+    void removeSpinner() {
+        if (_spinner)
+            std::exchange(_spinner, nullptr)->dispose();
+    }
+
+    void fillSlots() {
+        for (size_t index = 0; index < clip->billings_item.size(); ++index)
+            clip->billings_item[index]->setData(*mediator->getBillingBySlot(static_cast<int>(index) + 1));
+        enableSlots(true);
+        setupRaidPromo();
+        BillingPromoButtonClip& promo = *clip->raid_promo2;
+        promo.tf_desc->setText(translate("UI_CASH_HEROCODES"));
+        promo.graphics()->setVisible(core().config->lib().getRule("promocode")["enable"].asBool());
+        // TODO(promo_codes): a press opens the PromoCodesPopup; the rule keeps the button hidden until then
+    }
+
+    void enableSlots(bool enabled) {
+        for (const Ref<BillingItemClip>& slot : clip->billings_item)
+            slot->setEnabled(enabled);
+    }
+
+    void setupRaidPromo() {
+        BillingPromoButtonClip& promo = *clip->raid_promo;
+        const bool shown = GameModel::player().vipLevel()->level == 0;
+        promo.graphics()->setVisible(shown);
+        promo.tf_desc->setText(translate("UI_DIALOG_BILLING_GRAID_PROMO"));
+        promo.button->initialize(translate("UI_DIALOG_GRAND_LOG_DETAILS"),
+                                 {this, &BillingPopup::openRaidPromo});
+        promo.signal_click.add(this, &BillingPopup::openRaidPromo);
+    }
+
+    void openRaidPromo() {
+        if (GameModel::player().vipLevel()->level == 0)
+            openPopup<GoldRaidTicketPromoPopup>(stashParams());
+    }
+
+    void updateVip() {
+        const int level = mediator->playerVipLevel();
+        clip->vip_level->setVip(level);
+        clip->points_needed_block->setShowGemIcon(level == 0);
+        const int points = mediator->playerVipPoints();
+        const int threshold = mediator->playerVipPointsNextLvl();
+        double ratio = 1;
+        if (mediator->hasNextVipLevel()) {
+            clip->points_needed_block->setProgress(threshold - points, level + 1);
+            clip->tf_progress_value->setText(
+                concat(NumberUtils::numberToString(points), "/", NumberUtils::numberToString(threshold)));
+            ratio = threshold > 0 ? static_cast<double>(points) / threshold : 1;
+        } else {
+            clip->tf_progress_value->setText(NumberUtils::numberToString(points));
+            clip->points_needed_block->setMax();
+        }
+        const double full = clip->layout_progress_bar->graphics()->width();
+        clip->progress_bar->graphics()->setWidth(std::trunc(5 + (full - 5) * std::min(1.0, ratio)));
+    }
+
+    void showVat() {
+        if (core().context->networkIdent() != "facebook")
+            return;
+        // TODO(social): the player's country on the social network, once a social login fills it
+        const std::string countryCode;
+        if (const int vat = DataStorage::rule().fbVATRule->getForCountryCode(countryCode))
+            clip->tf_vat->setText(Translate::translateArgs("UI_BILLING_POPUP_VAT", vat));
+    }
+
+    Ref<SpinnerSprite> _spinner;
+    Ref<BillingPopupSideBar> _sideBar;
+    std::vector<Ref<PlayerBillingDescription>> _waitingFor;
+};
+
+} // namespace
+
+/// Offers a VIP-0 player who left the bank after a failed purchase a better product at the same price.
+class BillingPopupCloseController : public Object {
+public:
+    explicit BillingPopupCloseController(BillingPopupMediator& bank) {
+        if (GameModel::player().vipLevel()->level != 0)
+            return;
+        BillingsModel& model = *core().billing->model();
+        model.billingSuccess.add(this, &BillingPopupCloseController::onSuccess);
+        model.billingUserCancel.add(this, &BillingPopupCloseController::onCancel);
+        bank.signal_dispose.add(this, &BillingPopupCloseController::onBankClosed);
+    }
+
+private:
+    static bool stillVipZero() { return GameModel::player().vipLevel()->level == 0; }
+
+    void onCancel(const std::string& productId) {
+        if (!stillVipZero())
+            return;
+        const PlayerBillingData& catalogue = *GameModel::player().billingData;
+        const PlayerBillingDescription* cancelled = catalogue.getByProductId(productId);
+        if (!cancelled)
+            return;
+        const PlayerBillingDescription* remembered =
+            _remembered ? catalogue.getByProductId(*_remembered) : nullptr;
+        if (cancelled->cost() >= (remembered ? remembered->cost() : 0))
+            _remembered = productId;
+    }
+
+    void onSuccess() {
+        stopListening();
+        _remembered.reset();
+    }
+
+    void onBankClosed() {
+        const std::optional<std::string> remembered = std::exchange(_remembered, std::nullopt);
+        stopListening();
+        if (!remembered || !stillVipZero())
+            return;
+        const Json replacement = core().config->lib().getRule("billingReplaceVip0offer")[*remembered];
+        if (replacement.isString())
+            BillingClosePopup::open(ProductId::valueOf(replacement.asString()));
+    }
+
+    void stopListening() {
+        BillingsModel& model = *core().billing->model();
+        model.billingSuccess.remove(this, &BillingPopupCloseController::onSuccess);
+        model.billingUserCancel.remove(this, &BillingPopupCloseController::onCancel);
+    }
+
+    std::optional<std::string> _remembered;
+};
+
+BillingPopupMediator::BillingPopupMediator(Player& owner) : PopupMediator(owner) {
+    _closeController = make<BillingPopupCloseController>(*this);
+    _rebuild = {this, &BillingPopupMediator::setupBillings};
+    player.billingData->whenReady(_rebuild);
+    player.billingData->signal_updated.add(this, &BillingPopupMediator::setupBillings);
+    Application::instance().signal_activate.add(_rebuild);
+}
+
+Ref<PopupBase> BillingPopupMediator::createPopup() {
+    return make<BillingPopup>(this);
+}
+
+Ref<ResourcePanelValueObjectGroup> BillingPopupMediator::resourcePanelList() {
+    auto panels = make<ResourcePanelValueObjectGroup>(player);
+    panels->require_starmoney(false);
+    return panels;
+}
+
+void BillingPopupMediator::dispose() {
+    player.billingData->whenReady(_rebuild, false);
+    player.billingData->ready().isReady(_rebuild, false);
+    core().activity->available().isReady(_rebuild, false);
+    Application::instance().signal_activate.remove(_rebuild);
+    billingsUpdatedSignal.clear();
+    billingsAvailableToggledSignal.clear();
+    sideBarUpdatedSignal.clear();
+    PopupMediator::dispose();
+}
+
+Signal<>& BillingPopupMediator::signal_updateVip() const {
+    return player.signal_update.vip_points;
+}
+
+void BillingPopupMediator::setupBillings() {
+    if (disposed())
+        return;
+    // Called back once what it waits for is there.
+    for (const IExpectant& latch : {core().activity->available(), player.billingData->ready()})
+        if (!latch.isReady())
+            return void(latch.isReady(_rebuild));
+    _entries.clear();
+    for (const Ref<PlayerBillingDescription>& desc : player.billingData->list()) {
+        if (desc->isSubscription)
+            _entries.push_back(make<BillingPopupSubscriptionValueObject>(*desc, player));
+        else
+            _entries.push_back(make<BillingPopupValueObject>(*desc, player));
+    }
+    PlayerSpecialOfferHooks& hooks = player.specialOffer->hooks;
+    hooks.adjustBillings(_entries);
+    _slots = chooseSlots(_entries, player.vipPoints() > 0);
+    for (const Ref<BillingSideBarBlockValueObject>& block : _sideBar)
+        block->dispose();
+    _sideBar.clear();
+    hooks.adjustBillingsSideBarValueObjects(_sideBar);
+    billingsUpdatedSignal.dispatch();
+    sideBarUpdatedSignal.dispatch();
+}
+
+BillingPopupMediator::Entries BillingPopupMediator::chooseSlots(const Entries& entries, bool hasVipPoints) {
+    Entries slots(SLOT_COUNT);
+    for (const Ref<BillingPopupValueObject>& entry : entries) {
+        const int slot = entry->desc().slot;
+        if (slot <= 0)
+            continue;
+        if (slot > static_cast<int>(slots.size()))
+            slots.resize(slot);
+        Ref<BillingPopupValueObject>& place = slots[slot - 1];
+        if (!place || place->desc().inSlotPriority > entry->desc().inSlotPriority)
+            place = entry;
+    }
+    const auto emptyLast = [](auto less) {
+        return [less](const Ref<BillingPopupValueObject>& a, const Ref<BillingPopupValueObject>& b) {
+            if (!a || !b)
+                return a && !b;
+            return less(a->desc(), b->desc());
+        };
+    };
+    if (slots.size() > SLOT_COUNT) {
+        std::stable_sort(slots.begin(), slots.end(),
+                         emptyLast([](const auto& a, const auto& b) { return a.priority < b.priority; }));
+        slots.resize(SLOT_COUNT);
+    }
+    std::stable_sort(slots.begin(), slots.end(), emptyLast([hasVipPoints](const auto& a, const auto& b) {
+                         return hasVipPoints ? a.slot > b.slot : a.slot < b.slot;
+                     }));
+    return slots;
+}
+
+BillingPopupValueObject* BillingPopupMediator::getBillingBySlot(int position) const {
+    if (position < 1 || position > static_cast<int>(_slots.size()))
+        return nullptr;
+    return _slots[position - 1].get();
+}
+
+BillingSideBarBlockValueObject* BillingPopupMediator::currentSideBarBlock() const {
+    return BillingSideBarBlockValueObject::getMaxPriority(_sideBar);
+}
+
+int BillingPopupMediator::playerVipPoints() const {
+    return player.vipPoints();
+}
+
+int BillingPopupMediator::playerVipLevel() const {
+    return player.vipLevel()->level;
+}
+
+bool BillingPopupMediator::hasNextVipLevel() const {
+    return player.vipLevel()->nextLevel != nullptr;
+}
+
+int BillingPopupMediator::playerVipPointsNextLvl() const {
+    const VIPLevel* next = player.vipLevel()->nextLevel;
+    return next ? next->exp : player.vipPoints();
+}
+
+void BillingPopupMediator::action_buy(BillingPopupValueObject& entry) {
+    if (!entry.available()) {
+        if (entry.isSubscription())
+            showSubscriptionMessage(entry);
+        return;
+    }
+    // The hold belongs to the purchase: these listeners outlast the bank, and a late success still shows
+    // its window, and lets the level-up window go when that closes.
+    VipLevelUpPopupHandler::instance().hold();
+    const Ref<BillingBuyCommandBase> command = core().billing->service()->billingBuy(&entry);
+    const PopupStashEventParams source = stashParams();
+    command->signal_paymentBoxError.add(
+        command, [](BillingBuyCommandBase&) { VipLevelUpPopupHandler::instance().release(); });
+    command->signal_paymentBoxError.add(this, [this] { billingsAvailableToggledSignal.dispatch(true); });
+    command->signal_paymentSuccess.add(command, [source](BillingBuyCommandBase& bought) {
+        const auto success = make<BillingPurchaseSuccessPopupMediator>(GameModel::player(), bought);
+        success->signal_close.add(success, [] { VipLevelUpPopupHandler::instance().release(); });
+        success->open(source.windowName().empty() ? PopupStashEventParams(BillingPopup::WINDOW_NAME)
+                                                  : source);
+        AssetStorage::sound().buySuccess()->play();
+    });
+    stashClick(concat("buy:", entry.desc().id));
+    billingsAvailableToggledSignal.dispatch(false);
+}
+
+void BillingPopupMediator::showSubscriptionMessage(BillingPopupValueObject& entry) {
+    auto& subscription = static_cast<BillingPopupSubscriptionValueObject&>(entry);
+    const auto message =
+        make<MessagePopup>(Translate::translateArgs("UI_DIALOG_BILLING_SUBSCRIPTION_LEFT",
+                                                    subscription.durationLeft(), subscription.toRewnewLeft()),
+                           translate("UI_DIALOG_BILLING_SUBSCRIPTION_ALREADY"));
+    GamePopupManager::instance().addPopUp(message, false);
+}
+
+void BillingPopupMediator::action_showVipBenefits() {
+    make<VipBenefitPopupMediator>(GameModel::player())->open(stashClick("bonus"));
+}
+
+NavigateExecutor bankExecutor() {
+    return [](const Navigation& request) {
+        make<BillingPopupMediator>(GameModel::player())->open(request.source);
+    };
+}
+
+} // namespace velmora

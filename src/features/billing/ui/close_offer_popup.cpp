@@ -1,0 +1,87 @@
+#include "features/billing/ui/close_offer_popup.h"
+
+#include "features/billing/model/bank_entries.h"
+#include "features/billing/model/billing_library.h"
+#include "features/billing/model/billings_manager.h"
+#include "features/billing/model/player_billing_data.h"
+#include "features/billing/model/store.h"
+#include "features/billing/ui/purchase_result_popups.h"
+#include "features/billing/ui/vip_popups.h"
+#include "game/core/game_core.h"
+#include "game/player/game_model.h"
+#include "game/ui/images/game_image.h"
+#include "game/ui/popups/popup.h"
+
+namespace velmora {
+
+using Translate::translate;
+
+namespace {
+
+class BillingClosePopupMediator : public PopupMediator {
+public:
+    static constexpr const char* WINDOW_NAME = "billing_close_offer";
+
+    BillingClosePopupMediator(Player& owner, const PlayerBillingDescription& product)
+        : PopupMediator(owner), entry(make<BillingPopupValueObject>(product, owner)) {}
+
+    Ref<PopupBase> createPopup() override;
+
+    void action_buy() {
+        VipLevelUpPopupHandler::instance().hold();
+        const Ref<BillingBuyCommandBase> command = core().billing->service()->billingBuy(entry);
+        const PopupStashEventParams source = stashClick(concat("buy:", entry->desc().id));
+        command->signal_paymentBoxError.add(command, [] { VipLevelUpPopupHandler::instance().release(); });
+        command->signal_paymentSuccess.add(command, [source](BillingBuyCommandBase& bought) {
+            const auto success = make<BillingPurchaseSuccessPopupMediator>(GameModel::player(), bought);
+            success->signal_close.add(success, [] { VipLevelUpPopupHandler::instance().release(); });
+            success->open(source);
+        });
+        close();
+    }
+
+    const Ref<BillingPopupValueObject> entry;
+};
+
+class BillingClosePopupClip : public PopupClipBase {
+public:
+    Child<GuiClipImage> image_icon{this, "image_icon"};
+    Child<ClipLabel> tf_message{this, "tf_message"};
+    Child<ClipLabel> tf_gem_value{this, "tf_gem_value"};
+    Child<ClipLabel> tf_price{this, "tf_price"};
+    Child<ClipButtonLabeled> button_buy{this, "button_buy"};
+};
+
+class BillingClosePopupWindow : public ThemePopup<BillingClosePopupClip, BillingClosePopupMediator>,
+                                public IEscClosable,
+                                public IBillingPopup {
+public:
+    explicit BillingClosePopupWindow(BillingClosePopupMediator* owner)
+        : ThemePopup(owner, "dialog_billing_close_offer", BillingClosePopupMediator::WINDOW_NAME) {}
+
+private:
+    void build() override {
+        const BillingPopupValueObject& entry = *mediator->entry;
+        clip->setTitle(translate("UI_DIALOG_BILLING_CLOSE_OFFER_HEADER"));
+        clip->tf_message->setText(translate("UI_DIALOG_BILLING_CLOSE_OFFER_TEXT"));
+        GameImage::from(clip->image_icon.get()).setImage(entry.icon());
+        clip->tf_gem_value->setText(NumberUtils::numberToString(entry.mainStarmoneyReward()));
+        clip->tf_price->setText(entry.costString());
+        clip->button_buy->initialize(translate("UI_DIALOG_BILLING_CLOSE_OFFER_BUY"),
+                                     {mediator, &BillingClosePopupMediator::action_buy});
+    }
+};
+
+Ref<PopupBase> BillingClosePopupMediator::createPopup() {
+    return make<BillingClosePopupWindow>(this);
+}
+
+} // namespace
+
+void BillingClosePopup::open(const ProductId* replacement) {
+    Player& player = GameModel::player();
+    if (const PlayerBillingDescription* product = player.billingData->getByProductId(replacement->alias()))
+        make<BillingClosePopupMediator>(player, *product)->open();
+}
+
+} // namespace velmora

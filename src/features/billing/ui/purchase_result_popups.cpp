@@ -1,0 +1,91 @@
+#include "features/billing/ui/purchase_result_popups.h"
+
+#include "features/billing/model/store.h"
+#include "features/billing/ui/vip_badge.h"
+#include "game/data/level_storage.h"
+#include "game/ui/popups/popup.h"
+#include "game/ui/widgets/clip_progress_bar.h"
+
+namespace velmora {
+
+using Translate::translate;
+
+namespace {
+
+class BillingPurchaseSuccessPopupClip : public PopupClipBase {
+public:
+    Child<ClipLabel> tf_gem_amount{this, "tf_gem_amount"};
+    Child<ClipLabel> tf_vip_reward{this, "tf_vip_reward"};
+    Child<ClipLabel> tf_vip_reward_label{this, "tf_vip_reward_label"};
+    Child<BillingVipLevelBlock> vip_level{this, "vip_level"};
+    Child<BillingVipLevelBlock> vip_level_next{this, "vip_level_next"};
+    Child<ClipProgressBar> progress_bar{this, "progress_bar"};
+    Child<ClipButtonLabeled> button_ok{this, "button_ok"};
+};
+
+class BillingPurchaseSuccessPopup
+    : public ThemePopup<BillingPurchaseSuccessPopupClip, BillingPurchaseSuccessPopupMediator>,
+      public IEscClosable {
+public:
+    explicit BillingPurchaseSuccessPopup(BillingPurchaseSuccessPopupMediator* owner)
+        : ThemePopup(owner, "popup_purchase_confirm", "billing_success") {}
+
+private:
+    void build() override {
+        clip->setTitle(translate("UI_POPUP_PURCHASE_SUCCESS_HEADER"));
+        clip->button_ok->initialize(translate("UI_POPUP_PURCHASE_SUCCESS_OK"),
+                                    {mediator, &PopupMediator::close});
+        clip->tf_gem_amount->setText(NumberUtils::numberToString(mediator->gemReward()));
+        clip->tf_vip_reward->setText("+" + NumberUtils::numberToString(mediator->vipPointsReward()));
+        clip->tf_vip_reward_label->setText(Translate::translateArgs(
+            "UI_DIALOG_BILLING_POINTS", NumberUtils::numberToString(mediator->vipPoints())));
+        clip->vip_level->setVip(mediator->vipLevel());
+        clip->vip_level_next->setVip(mediator->nextVipLevel());
+        // The bar counts from 0, so its fill is the points over the next level's threshold.
+        ClipProgressBar& bar = *clip->progress_bar;
+        bar.setMaxValue(mediator->progressbarMaxValue());
+        bar.setValue(mediator->progressbarMinValue());
+        bar.setValue(mediator->vipPoints());
+    }
+};
+
+} // namespace
+
+BillingPurchaseSuccessPopupMediator::BillingPurchaseSuccessPopupMediator(Player& owner,
+                                                                         BillingBuyCommandBase& cmd)
+    : PopupMediator(owner), _cmd(&cmd), _reward(cmd.displayReward().value_or(RewardData())) {}
+
+Ref<PopupBase> BillingPurchaseSuccessPopupMediator::createPopup() {
+    return make<BillingPurchaseSuccessPopup>(this);
+}
+
+void BillingPurchaseSuccessPopupMediator::dispose() {
+    if (!disposed())
+        signal_close.dispatch(*this);
+    signal_close.clear();
+    PopupMediator::dispose();
+}
+
+int BillingPurchaseSuccessPopupMediator::vipPoints() const {
+    return player.vipPoints();
+}
+
+int BillingPurchaseSuccessPopupMediator::vipLevel() const {
+    return player.vipLevel()->level;
+}
+
+int BillingPurchaseSuccessPopupMediator::nextVipLevel() const {
+    const VIPLevel* next = player.vipLevel()->nextLevel;
+    return next ? next->level : vipLevel();
+}
+
+int BillingPurchaseSuccessPopupMediator::progressbarMinValue() const {
+    return player.vipLevel()->exp;
+}
+
+int BillingPurchaseSuccessPopupMediator::progressbarMaxValue() const {
+    const VIPLevel* next = player.vipLevel()->nextLevel;
+    return next ? next->exp : player.vipLevel()->exp;
+}
+
+} // namespace velmora

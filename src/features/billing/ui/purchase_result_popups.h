@@ -1,0 +1,36 @@
+#pragma once
+
+#include "game/data/reward.h"
+#include "game/ui/popups/popup_mediator.h"
+
+namespace velmora {
+
+class BillingBuyCommandBase;
+
+/// What a purchase from the bank brought: the gems, the VIP points and the way to the next VIP level.
+class BillingPurchaseSuccessPopupMediator : public PopupMediator {
+public:
+    /// Fires once, as the window goes.
+    Signal<BillingPurchaseSuccessPopupMediator&> signal_close;
+
+    BillingPurchaseSuccessPopupMediator(Player& player, BillingBuyCommandBase& cmd);
+
+    Ref<PopupBase> createPopup() override;
+    void dispose() override;
+
+    const BillingBuyCommandBase& cmd() const { return *_cmd; }
+    int gemReward() const { return _reward.starmoney; }
+    int vipPointsReward() const { return _reward.vipPoints; }
+    int vipPoints() const;
+    int vipLevel() const;
+    /// The current one at the top level.
+    int nextVipLevel() const;
+    int progressbarMinValue() const;
+    int progressbarMaxValue() const;
+
+private:
+    Ref<BillingBuyCommandBase> _cmd;
+    RewardData _reward;
+};
+
+} // namespace velmora

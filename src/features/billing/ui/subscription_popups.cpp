@@ -1,0 +1,138 @@
+#include "features/billing/ui/subscription_popups.h"
+
+#include "features/billing/model/subscription.h"
+#include "features/billing/ui/bank_popup.h"
+#include "game/core/game_core.h"
+#include "game/player/game_model.h"
+#include "game/player/player_commands.h"
+#include "game/server/command_manager.h"
+#include "game/ui/popups/popup.h"
+#include "game/ui/resources/reward_animations.h"
+#include "game/ui/tiles/item_tiles.h"
+
+namespace velmora {
+
+using Translate::translate;
+
+namespace {
+
+InventoryItemList firstItemOf(const RewardData& reward) {
+    const Ref<InventoryItem> first = reward.outputDisplayFirst();
+    return first ? InventoryItemList{first} : InventoryItemList{};
+}
+
+class SubscriptionPopupClip : public PopupClipBase {
+public:
+    Child<ClipLabel> tf_state{this, "tf_state"};
+    Child<ClipLabel> tf_time_left{this, "tf_time_left"};
+    Child<ClipLabel> tf_daily_caption{this, "tf_daily_caption"};
+    Child<RewardList> daily_reward{this, "daily_reward"};
+    Child<ClipLabel> tf_zeppelin_caption{this, "tf_zeppelin_caption"};
+    Child<RewardList> zeppelin_reward{this, "zeppelin_reward"};
+    Child<ClipLabel> tf_collected{this, "tf_collected"};
+    Child<ClipButtonLabeled> button_collect{this, "button_collect"};
+    Child<ClipButtonLabeled> button_buy{this, "button_buy"};
+};
+
+class SubscriptionPopup : public ThemePopup<SubscriptionPopupClip, SubscriptionPopupMediator>,
+                          public IEscClosable {
+public:
+    explicit SubscriptionPopup(SubscriptionPopupMediator* owner)
+        : ThemePopup(owner, "dialog_subscription", "subscription") {}
+
+private:
+    void build() override {
+        clip->setTitle(translate("UI_DIALOG_SUBSCRIPTION_HEADER"));
+        clip->tf_daily_caption->setText(translate("UI_DIALOG_SUBSCRIPTION_DAILY"));
+        clip->tf_zeppelin_caption->setText(translate("UI_DIALOG_SUBSCRIPTION_ZEPPELIN"));
+        clip->button_collect->initialize(translate("UI_DIALOG_SUBSCRIPTION_COLLECT"),
+                                         {mediator, &SubscriptionPopupMediator::action_collect});
+        clip->button_buy->initialize(translate("UI_DIALOG_SUBSCRIPTION_BUY"),
+                                     {mediator, &SubscriptionPopupMediator::action_buy});
+        GameModel::player().subscription->signal_updated.add(this, &SubscriptionPopup::update);
+        update();
+    }
+
+    void update() {
+        const PlayerSubscriptionData& data = *GameModel::player().subscription;
+        const PlayerSubscriptionInfoValueObject& info = data.subscriptionInfo();
+        const bool active = info.hasCurrent();
+        clip->tf_state->setText(
+            translate(active ? "UI_DIALOG_SUBSCRIPTION_ACTIVE" : "UI_DIALOG_SUBSCRIPTION_INACTIVE"));
+        clip->tf_time_left->setText(
+            active ? Translate::translateArgs("UI_DIALOG_SUBSCRIPTION_TIME_LEFT", info.localeTimeLeft())
+                   : "");
+        clip->daily_reward->setItems(data.dailyReward().reward().outputDisplay());
+        const bool hasZeppelinGift = !data.currentZeppelinGift().reward().isEmpty();
+        clip->tf_zeppelin_caption->graphics()->setVisible(hasZeppelinGift);
+        clip->zeppelin_reward->setItems(data.currentZeppelinGift().reward().outputDisplay());
+        clip->button_collect->graphics()->setVisible(data.canFarm());
+        clip->tf_collected->setText(active && !data.canFarm() ? translate("UI_DIALOG_SUBSCRIPTION_COLLECTED")
+                                                              : "");
+        clip->button_buy->graphics()->setVisible(info.buyAvailable());
+    }
+};
+
+class SubscriptionActivateRewardPopupClip : public PopupClipBase {
+public:
+    Child<ClipLabel> tf_message{this, "tf_message"};
+    Child<RewardList> level_reward{this, "level_reward"};
+    Child<RewardList> daily_reward{this, "daily_reward"};
+    Child<ClipLabel> tf_daily_caption{this, "tf_daily_caption"};
+    Child<ClipButtonLabeled> button_ok{this, "button_ok"};
+};
+
+class SubscriptionActivateRewardPopup
+    : public ThemePopup<SubscriptionActivateRewardPopupClip, SubscriptionActivateRewardPopupMediator>,
+      public IEscClosable {
+public:
+    explicit SubscriptionActivateRewardPopup(SubscriptionActivateRewardPopupMediator* owner)
+        : ThemePopup(owner, "dialog_subscription_activated", "subscription_activated") {}
+
+private:
+    void build() override {
+        clip->setTitle(translate("UI_ZEPPELIN_POPUP_TF_SUBSCRIPTION"));
+        clip->tf_message->setText(translate(mediator->isRenewal() ? "UI_DIALOG_SUBSCRIPTION_RENEWED"
+                                                                  : "UI_DIALOG_SUBSCRIPTION_ACTIVATED"));
+        clip->tf_daily_caption->setText(translate("UI_DIALOG_SUBSCRIPTION_DAILY"));
+        const PlayerSubscriptionInfoValueObject& info = GameModel::player().subscription->subscriptionInfo();
+        if (const SubscriptionDescription* current = info.current())
+            if (const SubscriptionLevelDescription* level = current->level(info.currentLevel().value())) {
+                clip->level_reward->setItems(firstItemOf(level->levelUpReward));
+                clip->daily_reward->setItems(firstItemOf(level->dailyReward));
+            }
+        clip->button_ok->initialize(translate("UI_COMMON_OK"), {mediator, &PopupMediator::close});
+    }
+};
+
+} // namespace
+
+SubscriptionPopupMediator::SubscriptionPopupMediator() = default;
+
+Ref<PopupBase> SubscriptionPopupMediator::createPopup() {
+    return make<SubscriptionPopup>(this);
+}
+
+Ref<ResourcePanelValueObjectGroup> SubscriptionPopupMediator::resourcePanelList() {
+    return resourcePanels({Panel::Starmoney, Panel::Gold});
+}
+
+void SubscriptionPopupMediator::action_collect() {
+    core().commandManager->playerCommands->subscriptionFarmGifts(true);
+}
+
+void SubscriptionPopupMediator::action_buy() {
+    const PopupStashEventParams source = stashClick("buy");
+    close();
+    make<BillingPopupMediator>(GameModel::player())->open(source);
+}
+
+Ref<PopupBase> SubscriptionActivateRewardPopupMediator::createPopup() {
+    return make<SubscriptionActivateRewardPopup>(this);
+}
+
+bool SubscriptionActivateRewardPopupMediator::isRenewal() const {
+    return player.subscription->subscriptionInfo().currentLevel().value() > 1;
+}
+
+} // namespace velmora

@@ -1,0 +1,324 @@
+#include "features/clan/ui/clan_activity_popup.h"
+
+#include "base/game_timer.h"
+#include "features/clan/model/clan_commands.h"
+#include "features/clan/model/clan_rules.h"
+#include "features/clan/model/player_clan.h"
+#include "features/clan/ui/clan_widgets.h"
+#include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
+#include "game/data/mechanic_storage.h"
+#include "game/data/rule_storage.h"
+#include "game/player/game_model.h"
+#include "game/player/player_inventory.h"
+#include "game/ui/navigation/game_navigator.h"
+#include "game/ui/popups/popup.h"
+#include "game/ui/tiles/cost_button.h"
+#include "game/ui/tiles/item_tiles.h"
+#include "game/ui/widgets/scrolled_list.h"
+
+namespace velmora {
+
+using Translate::translate;
+using Translate::translateArgs;
+
+namespace {
+
+class ClanThresholdClip : public GuiClipNestedContainer {
+public:
+    Child<ClipLabel> tf_points{this, "tf_points"};
+    Child<RewardList> rewards{this, "rewards"};
+    Child<ClipSprite> reached{this, "reached"};
+};
+
+class ClanActivityRewardPopupClip : public PopupClipBase {
+public:
+    Child<ClipLabel> tf_clan_points{this, "tf_clan_points"};
+    Child<ClipLabel> tf_personal_points{this, "tf_personal_points"};
+    Child<ClipLabel> tf_reset{this, "tf_reset"};
+    Children<ClanThresholdClip> threshold{this, "threshold"};
+    Child<ClipLabel> tf_paid{this, "tf_paid"};
+    Child<CostButton> button_buy_points{this, "button_buy_points"};
+    Child<ClipLabel> tf_paid_state{this, "tf_paid_state"};
+    Child<ClipLabel> tf_runes{this, "tf_runes"};
+    Child<ClipButtonLabeled> button_items{this, "button_items"};
+    Child<ClipButtonLabeled> button_forge{this, "button_forge"};
+    Child<ClipButtonLabeled> button_campaign{this, "button_campaign"};
+};
+
+class ClanActivityRewardPopup
+    : public ThemePopup<ClanActivityRewardPopupClip, ClanActivityRewardPopupMediator> {
+public:
+    explicit ClanActivityRewardPopup(ClanActivityRewardPopupMediator* owner)
+        : ThemePopup(owner, "dialog_clan_activity", "clan_activity") {}
+
+private:
+    void build() override {
+        clip->setTitle(translate("UI_CLAN_ACTIVITY_TITLE"));
+        const auto& thresholds = mediator->rewardList();
+        for (size_t index = 0; index < clip->threshold.size(); ++index) {
+            ClanThresholdClip& row = *clip->threshold[index];
+            row.graphics()->setVisible(index < thresholds.size());
+            if (index >= thresholds.size())
+                continue;
+            row.tf_points->setText(
+                translateArgs("UI_CLAN_ACTIVITY_THRESHOLD",
+                              NumberUtils::numberToString(thresholds[index]->activityPoints)));
+            row.rewards->setItems(thresholds[index]->rewardDisplay);
+        }
+        clip->tf_paid->setText(translateArgs("UI_CLAN_ACTIVITY_PAID", mediator->paidPoints()));
+        if (const InventoryItem* cost = mediator->pointsCost())
+            clip->button_buy_points->setCost(*cost);
+        clip->button_buy_points->signal_click.add(mediator,
+                                                  &ClanActivityRewardPopupMediator::action_purchasePoints);
+        setUsable(*clip->button_buy_points, mediator->paidPointsAvailable());
+        clip->tf_paid_state->setText(translate("UI_CLAN_ACTIVITY_PAID_UNAVAILABLE"));
+        clip->button_items->initialize(translate("UI_CLAN_ACTIVITY_ITEMS"),
+                                       {mediator, &ClanActivityRewardPopupMediator::action_itemExchange});
+        clip->button_forge->initialize(translate("UI_CLAN_ACTIVITY_FORGE"),
+                                       {mediator, &ClanActivityRewardPopupMediator::action_forge});
+        clip->button_campaign->initialize(translate("UI_CLAN_ACTIVITY_CAMPAIGN"),
+                                          {mediator, &ClanActivityRewardPopupMediator::action_campaign});
+        mediator->signal_updatePoints.add(this, &ClanActivityRewardPopup::showPoints);
+        mediator->signal_resetTimeUpdate.add(this, &ClanActivityRewardPopup::showTime);
+        if (ClanPrivateInfoValueObject* clan = GameModel::player().clan->clan()) {
+            clan->activityPoints.signal_update.add(this, &ClanActivityRewardPopup::showPoints);
+            clan->stat.todayActivity.signal_update.add(this, &ClanActivityRewardPopup::showPoints);
+            clan->stat.activityForRuneAvailable.signal_update.add(this, &ClanActivityRewardPopup::showPoints);
+        }
+        showPoints();
+        showTime();
+        mediator->action_addedToStage();
+    }
+
+    void showPoints() {
+        if (disposed())
+            return;
+        const int points = mediator->guildPoints();
+        clip->tf_clan_points->setText(
+            translateArgs("UI_CLAN_ACTIVITY_CLAN_POINTS", NumberUtils::numberToString(points)));
+        clip->tf_personal_points->setText(translateArgs(
+            "UI_CLAN_ACTIVITY_PERSONAL_POINTS", NumberUtils::numberToString(mediator->personalPoints())));
+        const auto& thresholds = mediator->rewardList();
+        for (size_t index = 0; index < clip->threshold.size() && index < thresholds.size(); ++index)
+            clip->threshold[index]->reached->graphics()->setVisible(points >=
+                                                                    thresholds[index]->activityPoints);
+        clip->tf_runes->setText(mediator->activityForRuneAvailable()
+                                    ? translateArgs("UI_CLAN_ACTIVITY_RUNES", mediator->pointsPerQuest())
+                                    : translate("UI_CLAN_ACTIVITY_RUNES_DONE"));
+    }
+
+    void showTime() {
+        if (!disposed())
+            clip->tf_reset->setText(translateArgs("UI_CLAN_ACTIVITY_RESET", mediator->timeLeft()));
+    }
+};
+
+class ClanItemRowClip : public GuiClipNestedContainer {
+public:
+    Child<RewardItemClip> item{this, "item"};
+    Child<ClipLabel> tf_name{this, "tf_name"};
+    Child<ClipLabel> tf_amount{this, "tf_amount"};
+    Child<ClipButton> button_minus{this, "button_minus"};
+    Child<ClipButton> button_plus{this, "button_plus"};
+};
+
+class ClanItemForActivityPopupClip : public PopupClipBase {
+public:
+    Child<ClipLabel> tf_text{this, "tf_text"};
+    Children<ClanItemRowClip> row{this, "row"};
+    Child<ClipLabel> tf_none{this, "tf_none"};
+    Child<ClipLabel> tf_points{this, "tf_points"};
+    Child<ClipLabel> tf_left{this, "tf_left"};
+    Child<CostButton> button_give{this, "button_give"};
+};
+
+class ClanItemForActivityPopup
+    : public ThemePopup<ClanItemForActivityPopupClip, ClanItemForActivityPopupMediator> {
+public:
+    explicit ClanItemForActivityPopup(ClanItemForActivityPopupMediator* owner)
+        : ThemePopup(owner, "dialog_clan_items_for_activity", "clan_items_for_activity") {}
+
+private:
+    void build() override {
+        clip->setTitle(translate("UI_CLAN_ITEMS_TITLE"));
+        clip->tf_text->setText(translateArgs(
+            "UI_CLAN_ITEMS_TEXT", DataStorage::rule().getValue("clan")["itemsActivityGoldPerPoint"].asInt()));
+        clip->tf_none->setText(translate("UI_CLAN_ITEMS_NONE"));
+        for (size_t index = 0; index < clip->row.size(); ++index) {
+            ClanItemRowClip& row = *clip->row[index];
+            row.button_minus->signal_click.add(this, [this, index] { mediator->action_change(index, -1); });
+            row.button_plus->signal_click.add(this, [this, index] { mediator->action_change(index, 1); });
+        }
+        clip->button_give->signal_click.add(mediator, &ClanItemForActivityPopupMediator::action_handIn);
+        mediator->signal_update.add(this, &ClanItemForActivityPopup::update);
+        update();
+    }
+
+    void update() {
+        if (disposed())
+            return;
+        const auto& choice = mediator->choice();
+        clip->tf_none->setVisible(choice.empty());
+        for (size_t index = 0; index < clip->row.size(); ++index) {
+            ClanItemRowClip& row = *clip->row[index];
+            row.graphics()->setVisible(index < choice.size());
+            if (index >= choice.size())
+                continue;
+            const InventoryItem& stone = *choice[index];
+            row.item->setData(make<InventoryItem>(stone.item(), mediator->owned(stone)));
+            row.tf_name->setText(stone.name());
+            row.tf_amount->setText(toText(stone.amount()));
+        }
+        clip->tf_points->setText(
+            translateArgs("UI_CLAN_ITEMS_POINTS", NumberUtils::numberToString(mediator->points())));
+        clip->tf_left->setText(
+            translateArgs("UI_CLAN_ITEMS_LEFT", NumberUtils::numberToString(mediator->pointsLeftToday())));
+        clip->button_give->setCost(*make<InventoryItem>(DataStorage::pseudo().COIN, mediator->goldCost()));
+        setUsable(*clip->button_give, mediator->canHandIn());
+    }
+};
+
+} // namespace
+
+ClanActivityRewardPopupMediator::ClanActivityRewardPopupMediator(Player& player)
+    : PopupMediator(player),
+      _pointsCost(DataStorage::rule().clanRule->paidActivityPoints_cost.outputDisplayFirst()),
+      _paidPoints(DataStorage::rule().clanRule->paidActivityPoints_amount),
+      _rewardList(DataStorage::clanActivityReward().getList()) {
+    updateTime();
+    GameTimer::instance().oneSecTimer.add(this, &ClanActivityRewardPopupMediator::updateTime);
+}
+
+Ref<PopupBase> ClanActivityRewardPopupMediator::createPopup() {
+    return make<ClanActivityRewardPopup>(this);
+}
+
+bool ClanActivityRewardPopupMediator::hasClan() const {
+    return player.clan->clan();
+}
+
+int ClanActivityRewardPopupMediator::guildPoints() const {
+    return hasClan() ? player.clan->clan()->activityPoints.value() : 0;
+}
+
+int ClanActivityRewardPopupMediator::personalPoints() const {
+    return hasClan() ? player.clan->clan()->stat.todayActivity.value() : 0;
+}
+
+int ClanActivityRewardPopupMediator::pointsPerQuest() const {
+    return DataStorage::rule().clanRule->activityForRuneUpgrade;
+}
+
+bool ClanActivityRewardPopupMediator::activityForRuneAvailable() const {
+    return hasClan() && player.clan->clan()->stat.activityForRuneAvailable.value();
+}
+
+// Outside a clan the last time stays.
+void ClanActivityRewardPopupMediator::updateTime() {
+    if (!hasClan())
+        return;
+    const int64_t left = player.clan->clan()->resetTime() - GameTimer::instance().currentServerTime();
+    _timeLeft = TimeFormatter::toMS2(std::max<int64_t>(0, left));
+    signal_resetTimeUpdate.dispatch();
+}
+
+void ClanActivityRewardPopupMediator::action_itemExchange() {
+    make<ClanItemForActivityPopupMediator>(player)->open(stashClick("clan_items"));
+}
+
+void ClanActivityRewardPopupMediator::action_forge() {
+    PopupList::instance().dialog_hero_rune_list(stashClick("clan_forge"));
+}
+
+void ClanActivityRewardPopupMediator::action_campaign() {
+    gameNavigator().navigateToMechanic(MechanicStorage::MISSION, stashClick("clan_activity_to_campaign"));
+}
+
+// There is no request that buys the points, so nothing is marked as bought and nothing is spent.
+void ClanActivityRewardPopupMediator::action_purchasePoints() {
+    if (!paidPointsAvailable())
+        return PopupList::instance().message(translate("UI_CLAN_ACTIVITY_PAID_UNAVAILABLE"));
+    _paidPointsPurchased = true;
+    signal_paidPointsUpdate.dispatch();
+    signal_updatePoints.dispatch();
+}
+
+void ClanActivityRewardPopupMediator::action_addedToStage() {
+    if (ClanPrivateInfoValueObject* clan = player.clan->clan())
+        clan->activityUpdateManager.requestUpdate();
+}
+
+ClanItemForActivityPopupMediator::ClanItemForActivityPopupMediator(Player& player) : PopupMediator(player) {
+    for (const ConsumableDescription* item : DataStorage::consumable().getList())
+        if (pointsPerItem(item) > 0 && player.inventory->getItemCount(item) > 0)
+            _choice.push_back(make<InventoryItem>(item, 0));
+}
+
+Ref<PopupBase> ClanItemForActivityPopupMediator::createPopup() {
+    return make<ClanItemForActivityPopup>(this);
+}
+
+Ref<ResourcePanelValueObjectGroup> ClanItemForActivityPopupMediator::resourcePanelList() {
+    return resourcePanels({Panel::Gold});
+}
+
+int ClanItemForActivityPopupMediator::owned(const InventoryItem& stone) const {
+    return player.inventory->getItemCount(stone.item());
+}
+
+/// A tenth of a rune stone's enchanting value; nothing for other items.
+int ClanItemForActivityPopupMediator::pointsPerItem(const InventoryItemDescription* stone) {
+    const auto* consumable = stone ? stone->as<ConsumableDescription>() : nullptr;
+    if (!consumable || consumable->rewardType != ConsumableDescription::REWARD_TYPE_ENCHANT_VALUE)
+        return 0;
+    return consumable->enchantValue / 10;
+}
+
+int ClanItemForActivityPopupMediator::points() const {
+    int points = 0;
+    for (const Ref<InventoryItem>& stone : _choice)
+        points += pointsPerItem(stone->item()) * stone->amount();
+    return points;
+}
+
+int ClanItemForActivityPopupMediator::goldCost() const {
+    return points() * DataStorage::rule().getValue("clan")["itemsActivityGoldPerPoint"].asInt();
+}
+
+int ClanItemForActivityPopupMediator::pointsLeftToday() const {
+    const ClanPrivateInfoValueObject* clan = player.clan->clan();
+    const int used = clan ? clan->stat.todayItemsActivity.value() : 0;
+    return std::max(0, DataStorage::rule().clanRule->itemsActivityDailyCap - used);
+}
+
+bool ClanItemForActivityPopupMediator::canHandIn() const {
+    return player.clan->clan() && points() > 0 && points() <= pointsLeftToday() &&
+           player.gold() >= goldCost();
+}
+
+// Within what the player owns and what the day's cap allows.
+void ClanItemForActivityPopupMediator::action_change(size_t index, int step) {
+    if (index >= _choice.size())
+        return;
+    InventoryItem& stone = *_choice[index];
+    const int amount = std::clamp(stone.amount() + step, 0, owned(stone));
+    const int added = (amount - stone.amount()) * pointsPerItem(stone.item());
+    if (amount == stone.amount() || (added > 0 && points() + added > pointsLeftToday()))
+        return;
+    stone.setAmount(amount);
+    signal_update.dispatch();
+}
+
+void ClanItemForActivityPopupMediator::action_handIn() {
+    if (!canHandIn())
+        return;
+    ResourceListData handedIn;
+    for (const Ref<InventoryItem>& stone : _choice)
+        if (stone->amount() > 0)
+            handedIn.addInventoryItem(stone->item(), stone->amount());
+    handedIn.gold = goldCost();
+    clanCommands().clanItemsForActivity(handedIn)->onClientExecute(this, &PopupMediator::close);
+}
+
+} // namespace velmora

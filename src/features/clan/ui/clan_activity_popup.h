@@ -1,0 +1,80 @@
+#pragma once
+
+#include "features/clan/model/clan_activity_rewards.h"
+#include "game/ui/popups/popup_mediator.h"
+
+namespace velmora {
+
+/// The clan's activity of the day: its thresholds and their rewards, the player's share, and the ways to
+/// earn more.
+class ClanActivityRewardPopupMediator : public PopupMediator {
+public:
+    static constexpr int QUEST_FOR_ACTIVITY_ID = 10005;
+
+    Signal<> signal_paidPointsUpdate;
+    Signal<> signal_updatePoints;
+    Signal<> signal_resetTimeUpdate;
+
+    explicit ClanActivityRewardPopupMediator(Player& player);
+
+    Ref<PopupBase> createPopup() override;
+
+    bool hasClan() const;
+    /// Both 0 outside a clan.
+    int guildPoints() const;
+    int personalPoints() const;
+    const InventoryItem* pointsCost() const { return _pointsCost; }
+    int paidPoints() const { return _paidPoints; }
+    int pointsPerQuest() const;
+    bool activityForRuneAvailable() const;
+    /// No request buys the points: the offer shows its price and cannot be taken.
+    bool paidPointsAvailable() const { return false; }
+    bool paidPointsPurchased() const { return _paidPointsPurchased; }
+    const std::vector<const ClanActivityRewardDescription*>& rewardList() const { return _rewardList; }
+    const std::string& timeLeft() const { return _timeLeft; }
+
+    void action_itemExchange();
+    void action_forge();
+    void action_campaign();
+    void action_purchasePoints();
+    void action_addedToStage();
+
+private:
+    void updateTime();
+
+    Ref<InventoryItem> _pointsCost;
+    int _paidPoints;
+    bool _paidPointsPurchased = false;
+    std::vector<const ClanActivityRewardDescription*> _rewardList;
+    std::string _timeLeft;
+};
+
+/// Hands rune stones in for clan activity, up to the day's cap, for gold on top.
+class ClanItemForActivityPopupMediator : public PopupMediator {
+public:
+    /// The chosen amounts have changed.
+    Signal<> signal_update;
+
+    explicit ClanItemForActivityPopupMediator(Player& player);
+
+    Ref<PopupBase> createPopup() override;
+    Ref<ResourcePanelValueObjectGroup> resourcePanelList() override;
+
+    /// The rune stones that the player has, with the amount chosen of each.
+    const std::vector<Ref<InventoryItem>>& choice() const { return _choice; }
+    int owned(const InventoryItem& stone) const;
+    static int pointsPerItem(const InventoryItemDescription* stone);
+    int points() const;
+    int goldCost() const;
+    /// What the day's cap still allows.
+    int pointsLeftToday() const;
+    bool canHandIn() const;
+
+    void action_change(size_t index, int step);
+    void action_handIn();
+
+private:
+    std::vector<Ref<InventoryItem>> _choice;
+};
+
+} // namespace velmora

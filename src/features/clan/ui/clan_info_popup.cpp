@@ -1,0 +1,488 @@
+#include "features/clan/ui/clan_info_popup.h"
+
+#include "base/game_timer.h"
+#include "features/clan/model/clan_commands.h"
+#include "features/clan/model/clan_rules.h"
+#include "features/clan/model/player_clan.h"
+#include "features/clan/ui/clan_activity_popup.h"
+#include "features/clan/ui/clan_create_popup.h"
+#include "features/clan/ui/clan_widgets.h"
+#include "game/data/data_storage.h"
+#include "game/data/level_storage.h"
+#include "game/data/rule_storage.h"
+#include "game/ui/popups/message_popups.h"
+#include "game/ui/popups/popup.h"
+#include "game/ui/text/clip_input.h"
+#include "game/ui/tiles/cost_button.h"
+#include "game/ui/widgets/scrolled_list.h"
+#include "game/ui/widgets/tabs.h"
+
+namespace velmora {
+
+using Translate::translate;
+using Translate::translateArgs;
+
+namespace {
+
+int rank(const ClanRole* role) {
+    if (!role)
+        return 0;
+    return role->code == ClanRole::CODE_LEADER ? ClanRole::CODE_WARLORD + 1 : role->code;
+}
+
+void showIf(ClipButton& button, bool shown) {
+    button.graphics()->setVisible(shown);
+}
+
+/// Asks first, and then does it.
+void confirm(const std::string& question, const std::string& yes, Delegate<> action) {
+    PopupList::instance()
+        .prompt(question, "", yes, translate("UI_CLAN_CANCEL"))
+        ->signal_confirm.add(nullptr, [action](PromptPopup&) { action(); });
+}
+
+/// In the order of the arguments of "clanUpdateRoleNames".
+constexpr int ROLE_NAME_CODES[] = {ClanRole::CODE_LEADER, ClanRole::CODE_OFFICER, ClanRole::CODE_MEMBER,
+                                   ClanRole::CODE_WARLORD};
+
+class ClanOverviewPage : public TabContentClip {
+public:
+    Child<ClanFlagHolder> flag{this, "flag"};
+    Child<ClipLabel> tf_title{this, "tf_title"};
+    Child<ClipLabel> tf_level{this, "tf_level"};
+    Child<ClipLabel> tf_description{this, "tf_description"};
+    Child<ClipLabel> tf_members{this, "tf_members"};
+    Child<ClipLabel> tf_min_level{this, "tf_min_level"};
+    Child<ClipLabel> tf_news_label{this, "tf_news_label"};
+    Child<ClipLabel> tf_news{this, "tf_news"};
+    Child<ClipLabel> tf_activity{this, "tf_activity"};
+    Child<ClipLabel> tf_reset{this, "tf_reset"};
+    Child<ClipButtonLabeled> button_activity{this, "button_activity"};
+    Child<ClipButtonLabeled> button_gifts{this, "button_gifts"};
+};
+
+class ClanMembersPage : public TabContentClip {
+public:
+    Child<GameScrolledListClip> members{this, "members"};
+};
+
+class ClanSettingsPage : public TabContentClip {
+public:
+    Child<ClipLabel> tf_title_label{this, "tf_title_label"};
+    Child<ClipInput> input_title{this, "input_title"};
+    Child<CostButton> button_title{this, "button_title"};
+    Child<ClipLabel> tf_description_label{this, "tf_description_label"};
+    Child<ClipInput> input_description{this, "input_description"};
+    Child<ClipLabel> tf_level_label{this, "tf_level_label"};
+    Child<ClipButton> button_minus{this, "button_minus"};
+    Child<ClipLabel> tf_min_level{this, "tf_min_level"};
+    Child<ClipButton> button_plus{this, "button_plus"};
+    Child<ClipButtonLabeled> button_save{this, "button_save"};
+    Child<ClipLabel> tf_role_names_label{this, "tf_role_names_label"};
+    Children<ClipInput> input_role{this, "input_role"};
+    Child<CostButton> button_role_names{this, "button_role_names"};
+    Child<ClipButtonLabeled> button_flag{this, "button_flag"};
+    Child<ClipLabel> tf_black_list{this, "tf_black_list"};
+    Child<ClipButtonLabeled> button_lift{this, "button_lift"};
+    Child<ClipButtonLabeled> button_leave{this, "button_leave"};
+    Child<ClipButtonLabeled> button_disband{this, "button_disband"};
+};
+
+class ClanInfoPopupClip : public PopupClipBase {
+public:
+    Child<TabsClip> tabs{this, "tabs"};
+};
+
+/// A member's row, with what the player's role allows to be done to them.
+class ClanMemberManageRow : public ListItemRenderer<Ref<ClanMemberListValueObject>> {
+public:
+    static constexpr std::string_view EVENT_ROLE = "ClanMember.EVENT_ROLE";
+    static constexpr std::string_view EVENT_DISMISS = "ClanMember.EVENT_DISMISS";
+    static constexpr std::string_view EVENT_BAR = "ClanMember.EVENT_BAR";
+
+    explicit ClanMemberManageRow(ClanInfoPopupMediator* mediator)
+        : _mediator(mediator), _clip(popupTheme().create<ClanMemberRowClip>("clan_member_row_manage")) {
+        _clip->button_role->initialize(translate("UI_CLAN_INFO_ROLE"),
+                                       {this, [this] { dispatchDataEvent(EVENT_ROLE); }});
+        _clip->button_dismiss->initialize(translate("UI_CLAN_INFO_DISMISS"),
+                                          {this, [this] { dispatchDataEvent(EVENT_DISMISS); }});
+        _clip->button_bar->initialize(translate("UI_CLAN_INFO_BLACK_LIST"),
+                                      {this, [this] { dispatchDataEvent(EVENT_BAR); }});
+        addChild(_clip->graphics());
+    }
+
+private:
+    void commitData() override {
+        _clip->setData(*data());
+        const ClanMemberValueObject& member = *data()->member;
+        showIf(*_clip->button_role, _mediator && _mediator->canChangeRoleOf(member));
+        showIf(*_clip->button_dismiss, _mediator && _mediator->canDismiss(member));
+        showIf(*_clip->button_bar, _mediator && _mediator->canDismiss(member));
+    }
+
+    WeakRef<ClanInfoPopupMediator> _mediator;
+    Ref<ClanMemberRowClip> _clip;
+};
+
+class ClanInfoPopup : public ThemePopup<ClanInfoPopupClip, ClanInfoPopupMediator> {
+public:
+    explicit ClanInfoPopup(ClanInfoPopupMediator* owner)
+        : ThemePopup(owner, "dialog_clan_info", "clan_info") {}
+
+private:
+    void build() override {
+        // The player may have left while the window was on its way.
+        if (!mediator->clan())
+            return mediator->close();
+        clip->setTitle(mediator->clan()->title());
+        _overview = popupTheme().create<ClanOverviewPage>("clan_info_overview");
+        _members = popupTheme().create<ClanMembersPage>("clan_info_members");
+        _settings = popupTheme().create<ClanSettingsPage>("clan_info_settings");
+        clip->tabs->addTab(make<DefaultTabData>(translate("UI_CLAN_INFO_TAB_CLAN")), _overview);
+        clip->tabs->addTab(make<DefaultTabData>(translate("UI_CLAN_INFO_TAB_MEMBERS")), _members);
+        clip->tabs->addTab(make<DefaultTabData>(translate("UI_CLAN_INFO_TAB_SETTINGS")), _settings);
+        buildOverview();
+        buildMembers();
+        buildSettings();
+        mediator->signal_membersUpdate.add(this, &ClanInfoPopup::update);
+        GameTimer::instance().oneSecTimer.add(this, &ClanInfoPopup::tick);
+        update();
+        mediator->clan()->onlineUpdateManager.watch(this);
+    }
+
+    void buildOverview() {
+        ClanOverviewPage& page = *_overview;
+        page.tf_news_label->setText(translate("UI_CLAN_INFO_NEWS"));
+        page.button_activity->initialize(translate("UI_CLAN_INFO_TO_ACTIVITY"),
+                                         {mediator, &ClanInfoPopupMediator::action_activity});
+        page.button_gifts->initialize("", {mediator, &ClanInfoPopupMediator::action_sendGifts});
+    }
+
+    void buildMembers() {
+        GameScrolledList& list = *_members->members->list;
+        list.setLayout(Layout::vertical(4));
+        list.setItemRenderer<ClanMemberManageRow>(mediator.get());
+        using Entry = Ref<ClanMemberListValueObject>;
+        list.onItemEvent<Entry>(ClanMemberManageRow::EVENT_ROLE, this,
+                                [this](const Entry& entry) { mediator->action_changeRole(entry->member); });
+        list.onItemEvent<Entry>(ClanMemberManageRow::EVENT_DISMISS, this, [this](const Entry& entry) {
+            mediator->action_dismiss(entry->member, false);
+        });
+        list.onItemEvent<Entry>(ClanMemberManageRow::EVENT_BAR, this, [this](const Entry& entry) {
+            mediator->action_dismiss(entry->member, true);
+        });
+        list.setDataProvider(_memberList);
+    }
+
+    void buildSettings() {
+        ClanSettingsPage& page = *_settings;
+        const ClanRuleValueObject& rule = *DataStorage::rule().clanRule;
+        page.tf_title_label->setText(translate("UI_CLAN_INFO_SETTING_TITLE"));
+        page.tf_description_label->setText(translate("UI_CLAN_INFO_SETTING_DESCRIPTION"));
+        page.tf_level_label->setText(translate("UI_CLAN_INFO_SETTING_MIN_LEVEL"));
+        page.tf_role_names_label->setText(translate("UI_CLAN_INFO_SETTING_ROLE_NAMES"));
+        page.input_title->setMaxChars(rule.maxTitleLength);
+        page.input_description->setMaxChars(rule.maxDescriptionLength);
+        page.input_title->setText(mediator->clan()->title());
+        page.input_description->setText(mediator->clan()->description());
+        setCost(*page.button_title, rule.changeTitleCost);
+        setCost(*page.button_role_names, rule.changeRoleNamesCost);
+        page.button_title->signal_click.add(
+            this, [this] { mediator->action_changeTitle(_settings->input_title->text()); });
+        page.button_save->initialize(
+            translate("UI_CLAN_INFO_SAVE"),
+            {this,
+             [this] { mediator->action_saveSettings(_settings->input_description->text(), _minLevel); }});
+        _minLevel = mediator->clan()->minLevel();
+        page.button_minus->signal_click.add(this, [this] { stepLevel(-5); });
+        page.button_plus->signal_click.add(this, [this] { stepLevel(5); });
+        for (size_t index = 0; index < page.input_role.size() && index < std::size(ROLE_NAME_CODES);
+             ++index) {
+            page.input_role[index]->setMaxChars(rule.maxTitleLength);
+            page.input_role[index]->setText(mediator->clan()->roleNames().getRoleString(
+                DataStorage::clanRole().getByCode(ROLE_NAME_CODES[index])));
+        }
+        page.button_role_names->signal_click.add(this, [this] {
+            mediator->action_saveRoleNames(
+                mapped(_settings->input_role, [](const Ref<ClipInput>& input) { return input->text(); }));
+        });
+        page.button_flag->initialize(translate("UI_CLAN_INFO_SETTING_FLAG"),
+                                     {mediator, &ClanInfoPopupMediator::action_editFlag});
+        page.button_lift->initialize(translate("UI_CLAN_INFO_UNBAR"),
+                                     {mediator, &ClanInfoPopupMediator::action_liftBars});
+        page.button_leave->initialize(translate("UI_CLAN_INFO_LEAVE"),
+                                      {mediator, &ClanInfoPopupMediator::action_leave});
+        page.button_disband->initialize(translate("UI_CLAN_INFO_DISBAND"),
+                                        {mediator, &ClanInfoPopupMediator::action_disband});
+    }
+
+    static void setCost(CostButton& button, const ResourceListData& cost) {
+        if (const Ref<InventoryItem> first = cost.outputDisplayFirst())
+            button.setCost(*first);
+    }
+
+    void stepLevel(int step) {
+        _minLevel = std::clamp(_minLevel + step, 1, DataStorage::level().getMaxTeamLevel());
+        _settings->tf_min_level->setText(toText(_minLevel));
+    }
+
+    void update() {
+        ClanPrivateInfoValueObject* clan = mediator->clan();
+        if (!clan || disposed())
+            return;
+        const ClanRole* role = mediator->role();
+        ClanOverviewPage& overview = *_overview;
+        clip->setTitle(clan->title());
+        overview.flag->setFlag(clan->icon(), 150);
+        overview.tf_title->setText(clan->title());
+        overview.tf_description->setText(clan->description());
+        const ClanLevel* level = DataStorage::level().getClanLevel(clan->level);
+        overview.tf_level->setText(translateArgs("UI_CLAN_INFO_LEVEL", clan->level));
+        overview.tf_members->setText(
+            translateArgs("UI_CLAN_INFO_MEMBERS", clan->membersCount(), level ? level->maxPlayersCount : 0));
+        overview.tf_min_level->setText(
+            translateArgs("UI_DIALOG_CLAN_INFO_PUBLIC_MIN_LEVEL", clan->minLevel()));
+        overview.tf_news->setText(clan->news().empty() ? translate("UI_CLAN_INFO_NO_NEWS") : clan->news());
+        if (clan->hasUnreadNews())
+            clan->saveLastReadClanNewsHash();
+        overview.tf_activity->setText(translateArgs(
+            "UI_CLAN_INFO_ACTIVITY", NumberUtils::numberToString(clan->activityPoints.value())));
+        const int gifts = clan->property_giftsCount.value();
+        overview.button_gifts->setLabel(translateArgs("UI_CLAN_INFO_GIFTS", gifts));
+        showIf(*overview.button_gifts, role && role->permission_disband && gifts > 0);
+        tick();
+
+        _memberList->setItems(mediator->members());
+
+        ClanSettingsPage& settings = *_settings;
+        const bool editTitle = role && role->permission_edit_title;
+        const bool editSettings = role && role->permission_edit_settings;
+        const bool dismiss = role && role->permission_dismiss_member;
+        for (ClipButton* button : {static_cast<ClipButton*>(settings.button_title.get()),
+                                   static_cast<ClipButton*>(settings.button_role_names.get())})
+            setUsable(*button, editTitle);
+        for (ClipButton* button : {static_cast<ClipButton*>(settings.button_save.get()),
+                                   settings.button_minus.get(), settings.button_plus.get()})
+            setUsable(*button, editSettings);
+        setUsable(*settings.button_flag, role && role->permission_edit_banner);
+        settings.tf_min_level->setText(toText(_minLevel));
+        settings.tf_black_list->setText(
+            translateArgs("UI_CLAN_INFO_BLACK_LIST_TITLE", clan->blackList.userIds().size()));
+        setUsable(*settings.button_lift, dismiss && !clan->blackList.userIds().empty());
+        const bool leads = role && role->code == ClanRole::CODE_LEADER;
+        showIf(*settings.button_leave, !leads);
+        showIf(*settings.button_disband, role && role->permission_disband);
+    }
+
+    void tick() {
+        if (!disposed() && mediator->clan())
+            _overview->tf_reset->setText(translateArgs("UI_CLAN_INFO_RESET", mediator->resetTimeLeft()));
+    }
+
+    Ref<ClanOverviewPage> _overview;
+    Ref<ClanMembersPage> _members;
+    Ref<ClanSettingsPage> _settings;
+    Ref<ListCollection<Ref<ClanMemberListValueObject>>> _memberList =
+        make<ListCollection<Ref<ClanMemberListValueObject>>>();
+    int _minLevel = 1;
+};
+
+class ClanChangeRolePopupClip : public PopupClipBase {
+public:
+    Children<ClipButtonLabeled> button_role{this, "button_role"};
+};
+
+class ClanChangeRolePopup : public ThemePopup<ClanChangeRolePopupClip, ClanChangeRolePopupMediator> {
+public:
+    explicit ClanChangeRolePopup(ClanChangeRolePopupMediator* owner)
+        : ThemePopup(owner, "dialog_clan_change_role", "clan_change_role") {}
+
+private:
+    void build() override {
+        clip->setTitle(translateArgs("UI_CLAN_INFO_CHANGE_ROLE_TITLE", mediator->member().nickname()));
+        const std::vector<const ClanRole*> roles = mediator->roles();
+        for (size_t index = 0; index < clip->button_role.size(); ++index) {
+            ClipButtonLabeled& button = *clip->button_role[index];
+            const ClanRole* role = index < roles.size() ? roles[index] : nullptr;
+            showIf(button, role);
+            if (!role)
+                continue;
+            button.initialize(role->roleName(), {this, [this, role] { mediator->action_select(role); }});
+            setUsable(button, role != mediator->member().clanRoleDesc());
+        }
+    }
+};
+
+} // namespace
+
+ClanInfoPopupMediator::ClanInfoPopupMediator(Player& player) : ClanPopupMediatorBase(player) {
+    watchClan();
+}
+
+Ref<PopupBase> ClanInfoPopupMediator::createPopup() {
+    return make<ClanInfoPopup>(this);
+}
+
+Ref<ResourcePanelValueObjectGroup> ClanInfoPopupMediator::resourcePanelList() {
+    return resourcePanels({Panel::Starmoney});
+}
+
+ClanPrivateInfoValueObject* ClanInfoPopupMediator::clan() const {
+    return player.clan->clan();
+}
+
+const ClanRole* ClanInfoPopupMediator::role() const {
+    return player.clan->playerRole();
+}
+
+// Changes reach the window through the clan's signals, which the clan drops when it goes.
+void ClanInfoPopupMediator::watchClan() {
+    ClanPrivateInfoValueObject* own = clan();
+    if (!own)
+        return;
+    auto announce = [this] { signal_membersUpdate.dispatch(); };
+    for (Signal<>* signal : {&own->signal_titleUpdated, &own->signal_descriptionUpdated,
+                             &own->signal_newsUpdated, &own->signal_iconUpdated, &own->signal_minLevelUpdated,
+                             &own->signal_activityPointsUpdated, &own->blackList.signal_blackListUpdate})
+        signal->add(this, announce);
+    own->property_giftsCount.signal_update.add(this, announce);
+    own->activityPoints.signal_update.add(this, announce);
+    auto follow = [this, announce](ClanMemberValueObject& member) {
+        member.signal_updateRole.add(this, announce);
+        member.signal_updateOnline.add(this, announce);
+        member.signal_updateStat.add(this, announce);
+    };
+    for (const Ref<ClanMemberValueObject>& member : own->members())
+        follow(*member);
+    own->signal_newMember.add(this, [follow, announce](ClanMemberValueObject& member) {
+        follow(member);
+        announce();
+    });
+    own->signal_dismissedMember.add(this, announce);
+    player.clan->signal_roleUpdate.add(this, announce);
+}
+
+bool ClanInfoPopupMediator::canChangeRoleOf(const ClanMemberValueObject& member) const {
+    return role() && role()->permission_edit_admin_rank && member.id() != player.id() &&
+           rank(member.clanRoleDesc()) < rank(role());
+}
+
+bool ClanInfoPopupMediator::canDismiss(const ClanMemberValueObject& member) const {
+    return role() && role()->permission_dismiss_member && member.id() != player.id() &&
+           rank(member.clanRoleDesc()) < rank(role());
+}
+
+std::vector<Ref<ClanMemberListValueObject>> ClanInfoPopupMediator::members() const {
+    std::vector<Ref<ClanMemberListValueObject>> entries;
+    if (clan())
+        for (const Ref<ClanMemberValueObject>& member : clan()->members()) {
+            entries.push_back(make<ClanMemberListValueObject>(member));
+            entries.back()->toggleActivityToShow(true);
+        }
+    std::stable_sort(entries.begin(), entries.end(), &ClanMemberListValueObject::sort_byActivity);
+    return entries;
+}
+
+std::string ClanInfoPopupMediator::resetTimeLeft() const {
+    const int64_t left = clan() ? clan()->resetTime() - GameTimer::instance().currentServerTime() : 0;
+    return TimeFormatter::toMS2(std::max<int64_t>(0, left));
+}
+
+void ClanInfoPopupMediator::action_activity() {
+    make<ClanActivityRewardPopupMediator>(player)->open(stashClick("clan_rewards"));
+}
+
+// The gifts go to the most active members of the day.
+void ClanInfoPopupMediator::action_sendGifts() {
+    if (!clan())
+        return;
+    std::vector<Ref<ClanMemberValueObject>> byToday = clan()->members();
+    std::stable_sort(byToday.begin(), byToday.end(),
+                     [](const auto& a, const auto& b) { return a->todayActivity() > b->todayActivity(); });
+    const size_t gifts = std::min<size_t>(byToday.size(), std::max(0, clan()->property_giftsCount.value()));
+    std::vector<std::string> ids;
+    for (size_t index = 0; index < gifts; ++index)
+        ids.push_back(byToday[index]->id());
+    clanCommands().clanSendGifts(ids)->onClientExecute(
+        this, [] { PopupList::instance().message(translate("UI_CLAN_INFO_GIFTS_SENT")); });
+}
+
+void ClanInfoPopupMediator::action_changeRole(Ref<ClanMemberValueObject> member) {
+    make<ClanChangeRolePopupMediator>(player, std::move(member))->open(stashClick("change_role"));
+}
+
+void ClanInfoPopupMediator::action_dismiss(Ref<ClanMemberValueObject> member, bool bar) {
+    const std::string id = member->id();
+    confirm(member->nickname() + "?", translate(bar ? "UI_CLAN_INFO_BLACK_LIST" : "UI_CLAN_INFO_DISMISS"),
+            {this, [id, bar] {
+                 if (bar)
+                     clanCommands().clanAddToBlackList({id});
+                 clanCommands().clanDismissMember(id);
+             }});
+}
+
+void ClanInfoPopupMediator::action_liftBars() {
+    if (clan() && !clan()->blackList.userIds().empty())
+        clanCommands().clanRemoveFromBlackList(clan()->blackList.userIds());
+}
+
+void ClanInfoPopupMediator::action_changeTitle(const std::string& title) {
+    ClanTitleValidator check;
+    check.validate(title);
+    if (!check.isValid())
+        return PopupList::instance().message(check.message());
+    if (clan() && title == clan()->title())
+        return;
+    clanCommands().clanUpdateTitle(title)->onClientExecute(this, [](CommandClanUpdateTitle& command) {
+        if (command.error_titleNotUnique())
+            PopupList::instance().message(translate("UI_POPUP_CLAN_EDIT_TITLE_ERR_MSG"));
+    });
+}
+
+void ClanInfoPopupMediator::action_saveSettings(const std::string& description, int minLevel) {
+    clanCommands().clanUpdate(description, std::nullopt, 0, minLevel);
+}
+
+void ClanInfoPopupMediator::action_saveRoleNames(const std::vector<std::string>& names) {
+    auto name = [&](size_t index) { return index < names.size() ? names[index] : std::string(); };
+    clanCommands().clanUpdateRoleNames(name(0), name(1), name(2), name(3));
+}
+
+void ClanInfoPopupMediator::action_editFlag() {
+    if (clan())
+        make<ClanEditIconPopupMediator>(player, clan()->icon(), true)->open(stashClick("edit_clan_icon"));
+}
+
+void ClanInfoPopupMediator::action_leave() {
+    if (role() && role()->code == ClanRole::CODE_LEADER)
+        return PopupList::instance().message(translate("UI_CLAN_INFO_LEADER_LEAVES"));
+    confirm(translate("UI_CLAN_INFO_LEAVE_CONFIRM"), translate("UI_CLAN_INFO_LEAVE"),
+            {this, [] { clanCommands().clanDismissMember(); }});
+}
+
+void ClanInfoPopupMediator::action_disband() {
+    confirm(translate("UI_CLAN_INFO_DISBAND_CONFIRM"), translate("UI_CLAN_INFO_DISBAND"),
+            {this, [] { clanCommands().clanDisband(); }});
+}
+
+ClanChangeRolePopupMediator::ClanChangeRolePopupMediator(Player& player, Ref<ClanMemberValueObject> member)
+    : ClanPopupMediatorBase(player), _member(std::move(member)) {}
+
+Ref<PopupBase> ClanChangeRolePopupMediator::createPopup() {
+    return make<ClanChangeRolePopup>(this);
+}
+
+std::vector<const ClanRole*> ClanChangeRolePopupMediator::roles() const {
+    std::vector<const ClanRole*> roles;
+    for (const ClanRole* role : DataStorage::clanRole().getList())
+        if (role->code != ClanRole::CODE_LEADER)
+            roles.push_back(role);
+    return roles;
+}
+
+void ClanChangeRolePopupMediator::action_select(const ClanRole* role) {
+    clanCommands().clanChangeRole(_member->id(), *role);
+    close();
+}
+
+} // namespace velmora

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "features/clan/ui/clan_popup_base.h"
+
+namespace velmora {
+
+class ClanMemberValueObject;
+class ClanPrivateInfoValueObject;
+class ClanRole;
+
+/// The player's own clan: its face, its members and, by the player's rights, its running.
+class ClanInfoPopupMediator : public ClanPopupMediatorBase {
+public:
+    /// The members, their roles or the black list have changed.
+    Signal<> signal_membersUpdate;
+
+    explicit ClanInfoPopupMediator(Player& player);
+
+    Ref<PopupBase> createPopup() override;
+    Ref<ResourcePanelValueObjectGroup> resourcePanelList() override;
+
+    /// Null once the player has left, which closes the window.
+    ClanPrivateInfoValueObject* clan() const;
+    const ClanRole* role() const;
+    /// What the player may do to that member.
+    bool canChangeRoleOf(const ClanMemberValueObject& member) const;
+    bool canDismiss(const ClanMemberValueObject& member) const;
+    /// The members, the most active first.
+    std::vector<Ref<class ClanMemberListValueObject>> members() const;
+    /// "hh:mm:ss" to the day's reset of the activity.
+    std::string resetTimeLeft() const;
+
+    void action_activity();
+    void action_sendGifts();
+    void action_changeRole(Ref<ClanMemberValueObject> member);
+    void action_dismiss(Ref<ClanMemberValueObject> member, bool bar);
+    void action_liftBars();
+    void action_changeTitle(const std::string& title);
+    void action_saveSettings(const std::string& description, int minLevel);
+    void action_saveRoleNames(const std::vector<std::string>& names);
+    void action_editFlag();
+    void action_leave();
+    void action_disband();
+
+private:
+    void watchClan();
+};
+
+/// Picks a member's new role.
+class ClanChangeRolePopupMediator : public ClanPopupMediatorBase {
+public:
+    ClanChangeRolePopupMediator(Player& player, Ref<ClanMemberValueObject> member);
+
+    Ref<PopupBase> createPopup() override;
+
+    const ClanMemberValueObject& member() const { return *_member; }
+    /// The roles that may be given: all but the leader's.
+    std::vector<const ClanRole*> roles() const;
+
+    void action_select(const ClanRole* role);
+
+private:
+    Ref<ClanMemberValueObject> _member;
+};
+
+} // namespace velmora

@@ -1,0 +1,288 @@
+#include "features/clan/ui/clan_search_popup.h"
+
+#include "features/clan/model/clan_commands.h"
+#include "features/clan/model/clan_rules.h"
+#include "features/clan/model/player_clan.h"
+#include "features/clan/ui/clan_create_popup.h"
+#include "features/clan/ui/clan_enter_cooldown_popup.h"
+#include "features/clan/ui/clan_info_popup.h"
+#include "features/clan/ui/clan_widgets.h"
+#include "game/config/settings.h"
+#include "game/core/game_core.h"
+#include "game/data/data_storage.h"
+#include "game/data/refillable_storage.h"
+#include "game/data/rule_storage.h"
+#include "game/player/game_model.h"
+#include "game/player/refillables.h"
+#include "game/ui/popups/popup.h"
+#include "game/ui/text/clip_input.h"
+#include "game/ui/widgets/scrolled_list.h"
+
+namespace velmora {
+
+using Translate::translate;
+using Translate::translateArgs;
+
+namespace {
+
+std::vector<Ref<ClanValueObject>> entriesOf(const ClanList& clans, const Player& player) {
+    return mapped(clans, [&](const Ref<ClanPublicInfoValueObject>& clan) {
+        return make<ClanValueObject>(clan, player);
+    });
+}
+
+class ClanSearchPopupClip : public PopupClipBase {
+public:
+    Child<ClipInput> tf_name_input{this, "tf_name_input"};
+    Child<ClipButtonLabeled> btn_search{this, "btn_search"};
+    Child<ClipButtonLabeled> button_create{this, "button_create"};
+    Child<ClipLabel> tf_list_header_1{this, "tf_list_header_1"};
+    Child<ClipLabel> tf_list_header_2{this, "tf_list_header_2"};
+    Child<GameScrolledListClip> clan_list_search{this, "clan_list_search"};
+    Child<ClipLabel> tf_list_search_result_empty{this, "tf_list_search_result_empty"};
+    Child<ClipLabel> tf_list_friends_empty{this, "tf_list_friends_empty"};
+};
+
+class ClanSearchPopup : public AssetPopup<ClanSearchPopupClip, ClanSearchPopupMediator> {
+public:
+    explicit ClanSearchPopup(ClanSearchPopupMediator* owner)
+        : AssetPopup(owner, "dialog_clan_list.rsx", "dialog_clan_list",
+                     std::string(ClanSearchPopupMediator::WINODOW_NAME)) {}
+
+private:
+    void build() override {
+        core().settings->local().setValue("clan_search_popup", true);
+        clip->setTitle(translate("UI_POPUP_CLAN_LIST_TITLE"));
+        clip->tf_name_input->setPrompt(mediator->promptSearch());
+        clip->tf_list_header_2->setText(translate("UI_POPUP_CLAN_LIST_FRIENDS"));
+        for (ClipLabel* empty : {clip->tf_list_search_result_empty.get(), clip->tf_list_friends_empty.get()})
+            empty->setText(translate("UI_DIALOG_CLAN_LIST_TF_LIST_SEARCH_RESULT_EMPTY"));
+        clip->btn_search->initialize(translate("UI_POPUP_CLAN_SEARCH"), {this, &ClanSearchPopup::search});
+        clip->button_create->initialize(translate("UI_POPUP_CLAN_CREATE"),
+                                        {mediator, &ClanSearchPopupMediator::action_createClan});
+        clip->tf_name_input->signal_enter.add(this, [this] {
+            clip->tf_name_input->clearFocus();
+            search();
+        });
+
+        GameScrolledList& list = *clip->clan_list_search->list;
+        list.setLayout(Layout::vertical(6));
+        list.setItemRenderer<ClanListEntryRenderer>(asset());
+        list.onItemEvent<Ref<ClanValueObject>>(ClanListEntryRenderer::EVENT_JOIN, mediator.get(),
+                                               &ClanSearchPopupMediator::action_selectClan);
+        list.onItemEvent<Ref<ClanValueObject>>(ClanListEntryRenderer::EVENT_PROFILE, mediator.get(),
+                                               &ClanSearchPopupMediator::action_selectClanProfile);
+        mediator->signal_updateRecommendedResults.add(
+            this, [this] { show("UI_POPUP_CLAN_LIST_RECOMMENDED", mediator->data_recommendedResult); });
+        mediator->signal_updateSearchResult.add(
+            this, [this] { show("UI_POPUP_CLAN_LIST_SEARCH_RESULT", mediator->data_searchResults); });
+        show("UI_POPUP_CLAN_LIST_RECOMMENDED", mediator->data_recommendedResult);
+        mediator->action_getData();
+    }
+
+    void search() { mediator->action_search(clip->tf_name_input->text()); }
+
+    void show(const char* headerKey, const Ref<ClanCollection>& clans) {
+        clip->tf_list_header_1->setText(translate(headerKey));
+        clip->clan_list_search->list->setDataProvider(clans);
+        clip->tf_list_search_result_empty->setVisible(clans->length() == 0);
+    }
+};
+
+class ClanMemberRowRenderer : public ListItemRenderer<Ref<ClanMemberListValueObject>> {
+public:
+    explicit ClanMemberRowRenderer(RsxGameAsset* asset)
+        : _clip(asset->create<ClanMemberRowClip>("clan_member_row")) {
+        addChild(_clip->graphics());
+    }
+
+private:
+    void commitData() override { _clip->setData(*data()); }
+
+    Ref<ClanMemberRowClip> _clip;
+};
+
+class ClanPublicInfoPopupClip : public PopupClipBase {
+public:
+    Child<ClanFlagHolder> flag{this, "flag"};
+    Child<ClipLabel> tf_title{this, "tf_title"};
+    Child<ClipLabel> tf_members{this, "tf_members"};
+    Child<ClipLabel> tf_min_level{this, "tf_min_level"};
+    Child<ClipLabel> tf_period{this, "tf_period"};
+    Child<ClipLabel> tf_activity{this, "tf_activity"};
+    Child<ClipLabel> tf_reason{this, "tf_reason"};
+    Child<GameScrolledListClip> members{this, "members"};
+    Child<ClipButtonLabeled> button_join{this, "button_join"};
+};
+
+class ClanPublicInfoPopup : public AssetPopup<ClanPublicInfoPopupClip, ClanPublicInfoPopupMediator> {
+public:
+    explicit ClanPublicInfoPopup(ClanPublicInfoPopupMediator* owner)
+        : AssetPopup(owner, "dialog_clan_list.rsx", "dialog_clan_info_public", "clan_public_info") {}
+
+private:
+    void build() override {
+        clip->setTitle(translate("UI_DIALOG_CLAN_PROFILE_TITLE"));
+        clip->flag->setFlag(mediator->icon(), 120);
+        clip->tf_title->setText(mediator->title());
+        clip->tf_members->setText(translateArgs("UI_DIALOG_CLAN_INFO_PUBLIC_MEMBERS", mediator->memberCount(),
+                                                mediator->memberCountMax()));
+        clip->tf_min_level->setText(
+            translateArgs("UI_DIALOG_CLAN_INFO_PUBLIC_MIN_LEVEL", mediator->minTeamLevel()));
+        clip->tf_period->setText(mediator->activityPeriodString());
+        clip->tf_activity->setText(
+            translateArgs("UI_DIALOG_CLAN_INFO_PUBLIC_ACTIVITY",
+                          NumberUtils::numberToString(mediator->clan().topActivity())));
+        GameScrolledList& list = *clip->members->list;
+        list.setLayout(Layout::vertical(4));
+        list.setItemRenderer<ClanMemberRowRenderer>(asset());
+        list.setDataProvider(mediator->membersListCollection());
+        clip->button_join->initialize(translate("UI_CLAN_LIST_JOIN"),
+                                      {mediator, &ClanPublicInfoPopupMediator::action_join});
+        setUsable(*clip->button_join, mediator->canJoin());
+        clip->tf_reason->setText(mediator->canJoinMessage());
+    }
+};
+
+} // namespace
+
+bool joinClan(const Ref<ClanValueObject>& clan, const PopupMediator& source, const Delegate<>& onJoined,
+              const Delegate<ClanEnterCooldownPopupMediator&>& onSkipped) {
+    Player& player = GameModel::player();
+    if (player.refillable->getByIdent(RefillableDescription::CLAN_ENTER_COOLDOWN)->value() < 1) {
+        PopupList::instance()
+            .popup_clan_enter_cooldown(clan, source.stashParams())
+            ->signal_cooldownSkipped.addOnce(onSkipped);
+        return false;
+    }
+    clanCommands().clanJoin(clan->id())->onClientExecute(nullptr, [onJoined](CommandClanJoin& join) {
+        if (join.isSucceeded())
+            onJoined();
+        else
+            PopupList::instance().message(translate("UI_DIALOG_CLAN_JOIN_MESSAGE_FULL"));
+    });
+    return true;
+}
+
+ClanSearchPopupMediator::ClanSearchPopupMediator(Player& player, Delegate<> afterJoin)
+    : PopupMediator(player), _afterJoin(std::move(afterJoin)) {}
+
+Ref<PopupBase> ClanSearchPopupMediator::createPopup() {
+    return make<ClanSearchPopup>(this);
+}
+
+void ClanSearchPopupMediator::dispose() {
+    _afterJoin = {};
+    PopupMediator::dispose();
+}
+
+std::string ClanSearchPopupMediator::promptSearch() const {
+    return translate("UI_DIALOG_CLAN_SEARCH_PROMPT");
+}
+
+void ClanSearchPopupMediator::action_getData() {
+    clanCommands().clanGetRecommended()->onClientExecute(this, [this](CommandClanGetRecommended& command) {
+        data_recommendedResult->setItems(entriesOf(command.result_recommended(), player));
+        signal_updateRecommendedResults.dispatch();
+    });
+}
+
+void ClanSearchPopupMediator::action_search(const std::string& text) {
+    if (text.empty())
+        return signal_updateRecommendedResults.dispatch();
+    clanCommands().clanFindByTitle(text)->onClientExecute(this, [this](CommandClanFindByTitle& command) {
+        data_searchResults->setItems(entriesOf(command.searchResult(), player));
+        signal_updateSearchResult.dispatch();
+    });
+}
+
+void ClanSearchPopupMediator::action_selectClan(Ref<ClanValueObject> vo) {
+    joinClan(vo, *this,
+             {this,
+              [this] {
+                  const Delegate<> afterJoin = _afterJoin;
+                  close();
+                  goOnAfterJoining(afterJoin);
+              }},
+             {this, &ClanSearchPopupMediator::onCooldownSkipped});
+}
+
+void ClanSearchPopupMediator::onCooldownSkipped(ClanEnterCooldownPopupMediator& cooldown) {
+    action_selectClan(cooldown.clan());
+}
+
+void ClanSearchPopupMediator::action_selectClanProfile(Ref<ClanValueObject> vo) {
+    clanCommands().clanGetInfo(vo->id())->onClientExecute(this, [this](CommandClanGetInfo& command) {
+        if (!command.clanValueObject())
+            return;
+        auto profile = make<ClanPublicInfoPopupMediator>(command.clanValueObject(), player);
+        profile->signal_clanJoin.addOnce(this, &ClanSearchPopupMediator::close);
+        profile->open(stashClick("clan_public_profile"));
+    });
+}
+
+void ClanSearchPopupMediator::action_createClan() {
+    make<ClanCreatePopupMediator>(player, _afterJoin)->open(stashClick("create_clan"));
+    close();
+}
+
+ClanPublicInfoPopupMediator::ClanPublicInfoPopupMediator(Ref<ClanValueObject> clan, Player& player)
+    : PopupMediator(player), _clan(std::move(clan)) {
+    std::vector<Ref<ClanMemberListValueObject>> members;
+    for (const Ref<ClanMemberValueObject>& member : _clan->members()) {
+        members.push_back(make<ClanMemberListValueObject>(member));
+        members.back()->toggleActivityToShow(true);
+    }
+    std::stable_sort(members.begin(), members.end(), &ClanMemberListValueObject::sort_byActivity);
+    _members = make<ListCollection<Ref<ClanMemberListValueObject>>>(std::move(members));
+}
+
+Ref<PopupBase> ClanPublicInfoPopupMediator::createPopup() {
+    return make<ClanPublicInfoPopup>(this);
+}
+
+void ClanPublicInfoPopupMediator::dispose() {
+    signal_clanJoin.clear();
+    PopupMediator::dispose();
+}
+
+bool ClanPublicInfoPopupMediator::canJoin() const {
+    return !refusal();
+}
+
+std::string ClanPublicInfoPopupMediator::canJoinMessage() const {
+    const char* key = refusal();
+    return key ? translate(key) : std::string();
+}
+
+// In the order in which the reasons count.
+const char* ClanPublicInfoPopupMediator::refusal() const {
+    const ClanPrivateInfoValueObject* own = player.clan->clan();
+    if (own)
+        return own->id() == _clan->id() ? "UI_DIALOG_CLAN_INFO_PUBLIC_TF_ALREADY_MEMBER"
+                                        : "UI_DIALOG_CLAN_INFO_PUBLIC_TF_ALREADY_MEMBER_OF_ANOTHER";
+    if (_clan->minLevel() > player.teamLevel())
+        return "UI_DIALOG_CLAN_INFO_PUBLIC_TF_NOT_ENOUGH_LVL";
+    if (_clan->membersCount() >= _clan->maxMembersCount())
+        return "UI_DIALOG_CLAN_INFO_PUBLIC_TF_FULL_CLAN";
+    if (_clan->isInBlackList())
+        return "UI_CLAN_LIST_IN_BLACK_LIST";
+    return nullptr;
+}
+
+std::string ClanPublicInfoPopupMediator::activityPeriodString() const {
+    return translateArgs("UI_DIALOG_CLAN_DAYS", DataStorage::rule().clanRule->topPeriod);
+}
+
+void ClanPublicInfoPopupMediator::action_join() {
+    joinClan(_clan, *this,
+             {this,
+              [this] {
+                  make<ClanInfoPopupMediator>(player)->open(stashClick("clan_info"));
+                  signal_clanJoin.dispatch();
+                  close();
+              }},
+             {this, [this](ClanEnterCooldownPopupMediator&) { action_join(); }});
+}
+
+} // namespace velmora

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "controls/list_collection.h"
+#include "features/clan/model/clan_value_object.h"
+#include "game/ui/popups/popup_mediator.h"
+
+namespace velmora {
+
+class ClanEnterCooldownPopupMediator;
+
+using ClanCollection = ListCollection<Ref<ClanValueObject>>;
+
+/// Where a player without a clan finds one, or founds one. `afterJoin` runs in place of the clan screen.
+class ClanSearchPopupMediator : public PopupMediator {
+public:
+    static constexpr std::string_view WINODOW_NAME = "clan_search_popup";
+
+    Signal<> signal_updateRecommendedResults;
+    Signal<> signal_updateSearchResult;
+
+    explicit ClanSearchPopupMediator(Player& player, Delegate<> afterJoin = {});
+
+    Ref<PopupBase> createPopup() override;
+    void dispose() override;
+
+    const Ref<ClanCollection> data_recommendedResult = make<ClanCollection>();
+    const Ref<ClanCollection> data_searchResults = make<ClanCollection>();
+    std::string promptSearch() const;
+
+    void action_getData();
+    /// An empty text goes back to the recommended clans.
+    void action_search(const std::string& text);
+    void action_selectClan(Ref<ClanValueObject> vo);
+    void action_selectClanProfile(Ref<ClanValueObject> vo);
+    void action_createClan();
+
+private:
+    void onCooldownSkipped(ClanEnterCooldownPopupMediator& cooldown);
+
+    Delegate<> _afterJoin;
+};
+
+/// One clan's public face, from which the player may join it.
+class ClanPublicInfoPopupMediator : public PopupMediator {
+public:
+    /// After a join from this window.
+    Signal<> signal_clanJoin;
+
+    ClanPublicInfoPopupMediator(Ref<ClanValueObject> clan, Player& player);
+
+    Ref<PopupBase> createPopup() override;
+    void dispose() override;
+
+    const ClanValueObject& clan() const { return *_clan; }
+    const std::string& title() const { return _clan->title(); }
+    const ClanIconValueObject& icon() const { return _clan->icon(); }
+    int minTeamLevel() const { return _clan->minLevel(); }
+    int memberCount() const { return _clan->membersCount(); }
+    int memberCountMax() const { return _clan->maxMembersCount(); }
+    const Ref<ListCollectionBase>& membersListCollection() const { return _members; }
+    bool canJoin() const;
+    /// Why the player cannot join; empty when they can.
+    std::string canJoinMessage() const;
+    std::string activityPeriodString() const;
+
+    void action_join();
+
+private:
+    /// The text key of why the player cannot join; null when they can.
+    const char* refusal() const;
+
+    Ref<ClanValueObject> _clan;
+    Ref<ListCollectionBase> _members;
+};
+
+/// Joins a clan once the wait after leaving the last one is over, and says whether the clan was full.
+/// `onJoined` runs after a join; the result is false when the cooldown window opened instead.
+bool joinClan(const Ref<ClanValueObject>& clan, const PopupMediator& source, const Delegate<>& onJoined,
+              const Delegate<ClanEnterCooldownPopupMediator&>& onSkipped);
+
+} // namespace velmora

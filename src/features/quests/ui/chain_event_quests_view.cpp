@@ -1,0 +1,444 @@
+#include "features/quests/ui/chain_event_quests_view.h"
+
+#include "display/image.h"
+#include "display/stage.h"
+#include "display/tween.h"
+#include "features/quests/model/commands.h"
+#include "features/quests/model/player_quests.h"
+#include "features/quests/ui/special_quest_event_popup.h"
+#include "game/assets/asset_storage.h"
+#include "game/assets/rsx_asset_storage.h"
+#include "game/core/game_core.h"
+#include "game/data/data_storage.h"
+#include "game/player/game_model.h"
+#include "game/server/command_manager.h"
+#include "game/tutorial/tutorial.h"
+#include "game/ui/navigation/game_navigator.h"
+#include "game/ui/popups/popup.h"
+#include "game/ui/resources/reward_animations.h"
+#include "game/ui/tiles/cost_button.h"
+#include "game/ui/tiles/item_tiles.h"
+#include "game/ui/widgets/scrolled_list.h"
+#include "game/ui/widgets/touch_controllers.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace velmora {
+
+using Translate::translate;
+
+namespace {
+
+using Row = Ref<PlayerQuestValueObject>;
+using Tab = Ref<SpecialQuestEventChainTabValueObject>;
+
+constexpr double ROW_GAP = 10;
+constexpr double REMOVE_SECONDS = 0.5;
+/// A row is wholly transparent once this share of its removal has passed.
+constexpr double FADE_SHARE = 0.8;
+constexpr size_t TABS_IN_A_ROW = 4;
+/// How much lower the quests stand under a second row of tabs.
+constexpr double TAB_ROW_HEIGHT = 56;
+
+RsxGameAsset& eventAsset() {
+    return *AssetStorage::rsx().getByName("event_quest.rsx");
+}
+
+class RepeatPanel : public GuiClipNestedContainer {
+public:
+    Child<ClipLabel> tf_message{this, "tf_message"};
+    Child<ClipButtonLabeled> action_button{this, "action_button"};
+    Child<CostPanel> cost_panel{this, "cost_panel"};
+    Child<ClipLayout> layout{this, "layout",
+                             ClipLayout::horizontalMiddleCentered(12, cost_panel, action_button)};
+
+    /// Without a cost the button stands alone.
+    void setCost(const std::optional<ResourceListData>& cost) {
+        const Ref<InventoryItem> price = cost ? cost->outputDisplayFirst() : nullptr;
+        if (price)
+            cost_panel->setCostData(price);
+        cost_panel->graphics()->setVisible(price != nullptr);
+        layout->invalidate();
+    }
+};
+
+class SpecialQuestListItemRendererClip : public GuiClipNestedContainer {
+public:
+    Child<SpecialClipLabel> label_questTask{this, "label_questTask", make<SpecialClipLabel>()};
+    Children<RewardItemClip> reward_items{this, "reward_items"};
+    Child<ClipButtonLabeled> button_finish{this, "button_finish"};
+    Child<ClipButtonLabeled> button_go{this, "button_go"};
+};
+
+/// A quest of the chain: its task and progress, its rewards, and the button that collects it or leads to it.
+class SpecialQuestListItemRenderer : public ListItemRenderer<Row>, public ITutorialActionProvider {
+public:
+    SpecialQuestListItemRenderer(PopupStashEventParams stashParams, Ref<RewardAnimations> rewardAnimations)
+        : _stashParams(std::move(stashParams)), _rewardAnimations(std::move(rewardAnimations)) {}
+
+    TutorialActionsHolder registerTutorial(const TutorialTarget&) override {
+        TutorialActionsHolder holder = TutorialActionsHolder::create(this);
+        if (!hasData())
+            return holder;
+        const QuestDescription* quest = DataStorage::quest().getQuestById(data()->id());
+        return holder.addButtonWithKey(TutorialNavigator::ACTION_QUEST_FARM, _clip->button_finish, quest)
+            .addButtonWithKey(TutorialNavigator::ACTION_QUEST_GO, _clip->button_go, quest);
+    }
+
+    void setHeight(double height) override { ListItemRenderer::setHeight(std::trunc(height)); }
+
+    void dispose() override {
+        if (_farm)
+            _farm->signal_complete.removeAll(this);
+        Tutorial::removeActionsFrom(this);
+        ListItemRenderer::dispose();
+    }
+
+private:
+    void initialize() override {
+        _clip = eventAsset().create<SpecialQuestListItemRendererClip>("special_quest_list_panel");
+        addChild(_clip->graphics());
+        _clip->button_finish->initialize(translate("UI_DIALOG_QUEST_FARM"),
+                                         {this, &SpecialQuestListItemRenderer::onFarm});
+        _clip->button_go->initialize(translate("UI_DIALOG_QUEST_INFO"),
+                                     {this, &SpecialQuestListItemRenderer::onGo});
+    }
+
+    void commitData() override {
+        PlayerQuestValueObject& row = *data();
+        setName(concat("quest_", row.id()));
+        row.signal_progressUpdate().add(this, &SpecialQuestListItemRenderer::updateProgress);
+        row.removeAnimationProgress.signal_update.add(this, &SpecialQuestListItemRenderer::updateRemoval);
+        const InventoryItemList& rewards = row.rewards();
+        for (size_t tile = 0; tile < _clip->reward_items.size(); ++tile) {
+            const bool shown = tile < rewards.size();
+            if (shown)
+                _clip->reward_items[tile]->setData(rewards[tile]);
+            _clip->reward_items[tile]->graphics()->setVisible(shown);
+        }
+        updateProgress();
+        updateRemoval(row.removeAnimationProgress.value());
+        Tutorial::addActionsFrom(this);
+    }
+
+    void releaseData() override {
+        data()->signal_progressUpdate().removeAll(this);
+        data()->removeAnimationProgress.signal_update.removeAll(this);
+    }
+
+    void updateProgress() {
+        const PlayerQuestValueObject& row = *data();
+        _clip->label_questTask->setText(
+            concat(row.taskDescription(), "\n(", row.progressCurrent(), "/", row.progressMax(), ")"));
+        _clip->button_finish->graphics()->setVisible(row.canFarm());
+        _clip->button_go->graphics()->setVisible(row.hasNavigator() && !row.canFarm());
+    }
+
+    /// The row fades within the first part of its removal and shrinks to minus one gap, so that the rows
+    /// below close up.
+    void updateRemoval(double progress) {
+        setAlpha(1 - std::min(std::max(progress, 0.0), FADE_SHARE) / FADE_SHARE);
+        setTouchable(progress <= 0);
+        if (progress <= 0) {
+            setHeight(_clip->graphics()->height());
+            return;
+        }
+        setHeight(_clip->graphics()->height() * (1 - progress) - progress * ROW_GAP);
+    }
+
+    void onFarm() {
+        const Row row = data();
+        const PopupStashEventParams click = Stash::click(concat("get_reward:", row->id()), _stashParams);
+        if (_farm)
+            _farm->signal_complete.removeAll(this);
+        _farm = core().commandManager->quest->questFarm(row->entry());
+        _farm->stashClick = click;
+        // The places of the tiles are taken now, since the row goes with the quest.
+        _from.clear();
+        for (const Ref<RewardItemClip>& tile : _clip->reward_items)
+            if (tile->graphics()->visible() && tile->item())
+                _from.push_back({tile->graphics()->getBounds(stage()), tile->item()});
+        _farm->signal_complete.add(this, &SpecialQuestListItemRenderer::onFarmed);
+    }
+
+    void onFarmed(CommandQuestFarm& command) {
+        const RewardData& reward = *command.reward();
+        if (reward.outputDisplay().empty())
+            return PopupList::instance().message(translate("UI_POPUP_QUEST_REWARD_HEADER"));
+        _rewardAnimations->showAndLockPanels(reward);
+        Stage* screen = stage();
+        if (!screen)
+            return;
+        for (const auto& [bounds, item] : _from) {
+            const auto place = make<Quad>(bounds.width, bounds.height);
+            place->setPosition(bounds.x, bounds.y);
+            place->setAlpha(0);
+            screen->addChild(place);
+            _rewardAnimations->animItem(*place, *item, reward);
+            screen->removeChild(place);
+        }
+    }
+
+    void onGo() {
+        Tutorial::events().triggerEqualDataCondition(TutorialEvents::QUEST_GO, data()->id());
+        gameNavigator().questHelper.helpWithQuest(QuestGoal::of(*data()->entry().desc()), _stashParams);
+    }
+
+    PopupStashEventParams _stashParams;
+    Ref<RewardAnimations> _rewardAnimations;
+    Ref<SpecialQuestListItemRendererClip> _clip;
+    Ref<CommandQuestFarm> _farm;
+    std::vector<std::pair<Rect, Ref<InventoryItem>>> _from;
+};
+
+class ChainQuestsListRendererClip : public GuiClipNestedContainer {
+public:
+    Child<ClipSprite> bg_selected{this, "bg_selected"};
+    Child<ClipLabel> tf_text{this, "tf_text"};
+    Child<ClipLabel> tf_text_selected{this, "tf_text_selected"};
+    Child<GuiClipLayoutContainer> container{this, "container"};
+    Child<GuiClipLayoutContainer> red_dot{this, "red_dot"};
+};
+
+/// The tab of one chain, marked while one of its quests can be collected or it can be started again free.
+class ChainQuestsListRenderer : public ListItemRenderer<Tab> {
+public:
+    void dispose() override {
+        if (_notify)
+            _notify->dispose();
+        ListItemRenderer::dispose();
+    }
+
+private:
+    void initialize() override {
+        _clip = eventAsset().create<ChainQuestsListRendererClip>("chain_quests_list_renderer");
+        addChild(_clip->graphics());
+        TouchClickController::attachTo(*_clip->container->container()).onClick.add(this, [this] {
+            select();
+        });
+    }
+
+    void commitData() override {
+        const SpecialQuestEventChainTabValueObject& tab = *data();
+        setName(concat("tab_", tab.chainDescription() ? tab.chainDescription()->id : 0));
+        _clip->tf_text->setText(tab.name());
+        _clip->tf_text_selected->setText(tab.name());
+        if (_notify)
+            _notify->dispose();
+        _notify = nullptr;
+        if (const auto* chain = tab.chainDescription()) {
+            Player& player = GameModel::player();
+            _notify = make<NotifyIconComponent>(make<NotifyIconOwnerDefault>(_clip->red_dot->container()));
+            _notify->addController(make<SpecialQuestFarmNotifyIconController>(player, EventChains{chain}))
+                .addController(make<SpecialQuestRepeatNotifyIconController>(player, EventChains{chain}));
+        }
+    }
+
+    void commitSelection() override {
+        _clip->bg_selected->graphics()->setVisible(isSelected());
+        _clip->tf_text_selected->setVisible(isSelected());
+        _clip->tf_text->setVisible(!isSelected());
+    }
+
+    Ref<ChainQuestsListRendererClip> _clip;
+    Ref<NotifyIconComponent> _notify;
+};
+
+} // namespace
+
+/// The tabs of an event, in rows of four.
+class ChainQuestsList : public GameScrolledListBase {
+public:
+    ChainQuestsList() {
+        setLayout(Layout::tiledRows(5));
+        setScrollPolicy(ScrollPolicy::Off, ScrollPolicy::Off);
+        setItemRenderer<ChainQuestsListRenderer>();
+    }
+};
+
+class ChainEventQuestsViewClip : public GuiClipNestedContainer {
+public:
+    Child<GuiClipLayoutContainer> chain_list_container{this, "chain_list_container"};
+    Child<ClipLabel> tf_quest_caption{this, "tf_quest_caption"};
+    Child<GuiClipLayoutContainer> quest_list_container{this, "quest_list_container"};
+    Child<GuiClipLayoutContainer> scroll_bar{this, "scroll_bar"};
+    Child<ClipLabel> tf_empty{this, "tf_empty"};
+    Child<RepeatPanel> repeat_panel{this, "repeat_panel"};
+    Child<GuiClipScale9Image> dialog_frame{this, "dialog_frame"};
+    Child<GuiClipLayoutContainer> custom_content{this, "custom_content"};
+    Ref<GameScrolledAlphaGradientList> quest_list;
+
+    void setNode(const Node& node) override {
+        GuiClipNestedContainer::setNode(node);
+        dialog_frame->graphics()->setTouchable(false);
+        auto* bar = scroll_bar->container()->add<GameScrollBar>();
+        quest_list = make<GameScrolledAlphaGradientList>(bar, 20);
+        quest_list->matchContainer(quest_list_container->container());
+        for (DisplayObject* part : quested())
+            _base.push_back({part, part->y(), part->height()});
+    }
+
+    /// The quests stand higher under a single row of tabs, and every part grows with the screen.
+    void setFrame(bool twoRowsOfTabs, double deltaHeight) {
+        const double lift = twoRowsOfTabs ? 0 : TAB_ROW_HEIGHT;
+        for (const Part& part : _base) {
+            const bool grows = part.object == dialog_frame->graphics() ||
+                               part.object == quest_list_container->container() ||
+                               part.object == scroll_bar->container();
+            part.object->setY(part.y - lift + (grows ? 0 : deltaHeight / 2));
+            if (grows)
+                part.object->setHeight(part.height + lift + deltaHeight);
+        }
+        quest_list->setHeight(quest_list_container->container()->height());
+    }
+
+private:
+    struct Part {
+        DisplayObject* object;
+        double y;
+        double height;
+    };
+
+    std::vector<DisplayObject*> quested() const {
+        return {tf_quest_caption->graphics(), dialog_frame->graphics(), quest_list_container->container(),
+                scroll_bar->container(),      tf_empty->graphics(),     repeat_panel->graphics()};
+    }
+
+    std::vector<Part> _base;
+};
+
+ChainEventQuestsView::ChainEventQuestsView(SpecialQuestEventPopupMediator& mediator,
+                                           Ref<RewardAnimations> rewardAnimations)
+    : _mediator(mediator), _rewardAnimations(std::move(rewardAnimations)), _clock(make<AnimationClock>()) {
+    _mediator.signal_questRemoved().add(this, &ChainEventQuestsView::onQuestRemoved);
+    signal_addedToStage.add(this, [this] { onStage(true); });
+    signal_removedFromStage.add(this, [this] { onStage(false); });
+}
+
+void ChainEventQuestsView::setEvent(QuestEventSpecialValueObject* event) {
+    if (event == _event)
+        return;
+    _event = event;
+    _eventChanged = true;
+    invalidate(Invalid::Data);
+}
+
+void ChainEventQuestsView::setDeltaHeight(double delta) {
+    _deltaHeight = delta;
+}
+
+void ChainEventQuestsView::initialize() {
+    _clip = eventAsset().create<ChainEventQuestsViewClip>("chain_event_quests_view_sizeable");
+    addChild(_clip->graphics());
+    RepeatPanel& repeat = *_clip->repeat_panel;
+    repeat.tf_message->setText(translate("UI_SPECIALQUEST_CHAIN_REPEAT_MESSAGE"));
+    repeat.action_button->initialize(translate("UI_SPECIALQUEST_CHAIN_REPEAT_LABEL"),
+                                     {this, &ChainEventQuestsView::onRepeat});
+    _tabs = make<ChainQuestsList>();
+    _tabs->matchContainer(_clip->chain_list_container->container());
+    _tabs->signal_change.add(this, &ChainEventQuestsView::onTabChange);
+    GameScrolledAlphaGradientList& quests = *_clip->quest_list;
+    quests.setLayout(Layout::vertical(ROW_GAP).aligned(HAlign::Center).padded({.top = 14, .bottom = 12}));
+    quests.setItemRenderer<SpecialQuestListItemRenderer>(_mediator.stashParams(), _rewardAnimations);
+    _clip->setFrame(true, _deltaHeight);
+}
+
+void ChainEventQuestsView::draw(Invalid what) {
+    LayoutGroup::draw(what);
+    if (_clip && std::exchange(_eventChanged, false))
+        rebuildTabs();
+}
+
+void ChainEventQuestsView::rebuildTabs() {
+    const EventTabs& tabs = _mediator.getChainByEventId(_event->eventId());
+    int selected = 0;
+    for (int index = static_cast<int>(tabs.size()) - 1; index >= 0; --index)
+        if (const auto* chain = tabs[index]->chainDescription())
+            for (const auto& entry : GameModel::player().questData->getSpecialListByEventChainId(chain->id))
+                if (entry->canFarm())
+                    selected = index;
+    _clip->setFrame(tabs.size() > TABS_IN_A_ROW, _deltaHeight);
+    _tabs->setItems(tabs);
+    _tabs->setSelectedIndex(selected);
+    _tabs->validate();
+    onTabChange();
+}
+
+void ChainEventQuestsView::onTabChange() {
+    if (const Tab* tab = _tabs->selectedItem<Tab>(); tab && *tab != _selected)
+        showTab(*tab);
+}
+
+void ChainEventQuestsView::showTab(SpecialQuestEventChainTabValueObject* tab) {
+    _selected = tab;
+    _clock->purge();
+    const SpecialQuestEventChainElementDescription& chain = *tab->chainDescription();
+    _clip->quest_list->setItems(_mediator.getQuestListByEventChainId(chain.id));
+    refreshEmpty();
+    const bool daily = _mediator.getSpecialListDailyFlagByEventChainId(chain.id);
+    _clip->tf_quest_caption->setText(translate(chain.repeatable ? "UI_DIALOG_REPEATABLE_QUESTS_DESC"
+                                               : daily          ? "UI_DIALOG_ACTIVITY_DAILY_QUESTS_DESC"
+                                                                : "UI_DIALOG_ACTIVITY_QUESTS_DESC"));
+    _clip->tf_empty->setText(
+        translate(daily ? "UI_SPECIALQUEST_CHAIN_COMPLETE_DAILY" : "UI_SPECIALQUEST_CHAIN_COMPLETE"));
+}
+
+void ChainEventQuestsView::refreshEmpty() {
+    const bool empty = _clip->quest_list->length() == 0;
+    const bool repeatable = _selected && _selected->chainDescription()->repeatable;
+    _clip->tf_empty->setVisible(empty && !repeatable);
+    _clip->repeat_panel->graphics()->setVisible(empty && repeatable);
+    if (empty && repeatable)
+        _clip->repeat_panel->setCost(_selected->chainDescription()->repeatCost);
+}
+
+void ChainEventQuestsView::onRepeat() {
+    if (!_selected)
+        return;
+    PlayerQuestData& quests = *GameModel::player().questData;
+    if (!std::exchange(_followsRepeats, true))
+        quests.eventChainUpdate.add(this, &ChainEventQuestsView::onChainRepeated);
+    quests.eventChainRepeat(_selected->chainDescription()->id);
+}
+
+void ChainEventQuestsView::onChainRepeated(int chainId) {
+    if (_selected && _selected->chainDescription()->id == chainId)
+        showTab(_selected);
+}
+
+void ChainEventQuestsView::onQuestRemoved(PlayerQuestEntry& entry) {
+    if (!_clip || !_clip->quest_list->dataProvider())
+        return;
+    const auto& rows = dynamic_cast<const ListCollection<Row>&>(*_clip->quest_list->dataProvider()).items();
+    const auto found = std::ranges::find_if(rows, [&](const Row& row) { return &row->entry() == &entry; });
+    if (found == rows.end())
+        return;
+    const Row row = *found;
+    _clock->tween(row.get(), REMOVE_SECONDS, Ease::OutQuad)
+        ->animate(row->removeAnimationProgress.value(), 1,
+                  [row](double progress) { row->removeAnimationProgress.setValue(progress); })
+        ->onComplete(this, [this, row] {
+            auto& shown = dynamic_cast<ListCollection<Row>&>(*_clip->quest_list->dataProvider());
+            shown.removeItem(row);
+            row->dispose();
+            refreshEmpty();
+        });
+}
+
+void ChainEventQuestsView::onStage(bool added) {
+    if (added)
+        animationClock().join(_clock.get());
+    else
+        animationClock().leave(_clock.get());
+}
+
+void ChainEventQuestsView::dispose() {
+    LayoutGroup::dispose();
+    _mediator.signal_questRemoved().removeAll(this);
+    GameModel::player().questData->eventChainUpdate.removeAll(this);
+    animationClock().leave(_clock.get());
+    _clock->purge();
+}
+
+} // namespace velmora

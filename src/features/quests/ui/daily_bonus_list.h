@@ -1,0 +1,21 @@
+#pragma once
+
+#include "game/ui/widgets/scrolled_list.h"
+
+namespace velmora {
+
+/// A list of day tiles in rows, scrolled by a bar outside it. The calendar of the daily bonus and the tower's
+/// reward window use it: `list->setItemRendererFactory(...)`, `setItems(days)`,
+/// `scrollToDisplayIndex(today)`.
+class DailyBonusPopupList : public GameScrolledList {
+public:
+    static constexpr double GAP = 8;
+
+    explicit DailyBonusPopupList(GameScrollBar* scrollBar, DisplayObject* gradientTop = nullptr,
+                                 DisplayObject* gradientBottom = nullptr);
+
+    /// Makes the list taller, as a taller screen makes its window.
+    void growHeight(double delta) { setHeight(actualHeight() + delta); }
+};
+
+} // namespace velmora

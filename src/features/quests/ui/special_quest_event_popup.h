@@ -1,0 +1,79 @@
+#pragma once
+
+#include "controls/list_collection.h"
+#include "features/quests/model/quest_value_object.h"
+#include "features/quests/ui/quest_events.h"
+#include "game/ui/navigation/key_navigator.h"
+#include "game/ui/popups/popup_mediator.h"
+
+#include <optional>
+
+namespace velmora {
+
+/// A tab of an event: one of its quest chains.
+class SpecialQuestEventChainTabValueObject : public Object {
+public:
+    explicit SpecialQuestEventChainTabValueObject(const SpecialQuestEventChainElementDescription* chain);
+
+    virtual std::string name() const;
+    virtual int sortOrder() const;
+    /// Null for a tab with content of its own.
+    const SpecialQuestEventChainElementDescription* chainDescription() const { return _chain; }
+
+    static int sort_bySortOrder(const SpecialQuestEventChainTabValueObject& a,
+                                const SpecialQuestEventChainTabValueObject& b) {
+        return a.sortOrder() - b.sortOrder();
+    }
+
+private:
+    const SpecialQuestEventChainElementDescription* _chain;
+};
+
+using EventTabs = std::vector<Ref<SpecialQuestEventChainTabValueObject>>;
+using EventEntries = ListCollection<Ref<QuestEventValueObjectBase>>;
+
+/// Where special offers may add tabs of their own to an event. None does yet.
+namespace SpecialOfferCustomTabs {
+inline void addCustomTabs(EventTabs&, int /*eventId*/) {}
+} // namespace SpecialOfferCustomTabs
+
+/// The event window: the daily bonus, and every special quest event that runs, each with its quest chains.
+class SpecialQuestEventPopupMediator : public PopupMediator {
+public:
+    static constexpr const char* WINDOW_NAME = "special_quest";
+
+    /// Opens on the entry of that kind, and for `QUEST` on the event of that id.
+    SpecialQuestEventPopupMediator(Player& player, std::optional<QuestEventType> kind = {}, int eventId = 0);
+    /// For "special_quest": an event id as its data opens at that event.
+    static NavigateExecutor getExecutor();
+    /// For "daily_bonus": at the calendar.
+    static NavigateExecutor getDailyBonusExecutor();
+
+    const Ref<EventEntries>& eventList();
+    const std::optional<QuestEventType>& selectType() const { return _selectType; }
+    int selectQuest() const { return _selectQuest; }
+
+    /// Made anew each time; the tabs asked for before are disposed.
+    const EventTabs& getChainByEventId(int eventId);
+    /// The chain's visible quests, by their order in it.
+    std::vector<Ref<PlayerQuestValueObject>> getQuestListByEventChainId(int chainId) const;
+    bool getSpecialListDailyFlagByEventChainId(int chainId) const;
+    /// Each quest that the model takes away.
+    ISignal<PlayerQuestEntry&>& signal_questRemoved() { return _questRemoved; }
+
+    Ref<PopupBase> createPopup() override;
+    void dispose() override;
+
+private:
+    void onEventAdded(PlayerQuestEventEntry& event);
+    void onEventRemoved(PlayerQuestEventEntry& event);
+    void disposeTabs();
+
+    std::optional<QuestEventType> _selectType;
+    int _selectQuest;
+    Ref<EventEntries> _eventList;
+    EventTabs _tabs;
+    Signal<PlayerQuestEntry&> _questRemoved;
+};
+
+} // namespace velmora

@@ -1,0 +1,320 @@
+#include "features/billing/model/bank_entries.h"
+#include "features/billing/model/billing_library.h"
+#include "features/billing/model/billings_manager.h"
+#include "features/billing/model/player_billing_data.h"
+#include "features/billing/model/store.h"
+#include "features/billing/model/subscription.h"
+#include "features/billing/ui/bank_popup.h"
+#include "game/core/game_core.h"
+#include "game/data/level_storage.h"
+#include "game/data/mechanic_storage.h"
+#include "game/offers/player_offers.h"
+#include "game/player/player.h"
+#include "game/ui/game_view.h"
+#include "game/ui/navigation/game_navigator.h"
+#include "game/ui/shell/lock_screen.h"
+#include "game/ui/widgets/clip_button.h"
+#include "sandbox/call.h"
+#include "sandbox/database.h"
+#include "sandbox/server.h"
+#include "support/client/player_driver.h"
+
+namespace velmora::test {
+namespace {
+
+class Bank : public GameTest {
+protected:
+    void openBank() {
+        tap("button_plus");
+        ASSERT_EQ(topWindowName(), "bank_gems");
+    }
+
+    /// The prices of the slots, in display order.
+    std::vector<std::string> slotPrices() {
+        std::vector<std::string> prices;
+        for (int slot = 0; slot < BillingPopupMediator::SLOT_COUNT; ++slot)
+            prices.push_back(text(concat("billings_item$", slot, "/tf_price")));
+        return prices;
+    }
+
+    void buyInTestStore() { tap("test_store_dialog/button_buy"); }
+
+    /// The receipts that wait in the store for this account.
+    Json storeQueue() {
+        Json queue;
+        onServer([&](sandbox::Call& call) {
+            queue = call.document("storeQueue", call.player["accountId"].asString())["receipts"].clone();
+        });
+        return queue;
+    }
+};
+
+TEST_F(Bank, ANewPlayerBuysGemsAndReachesTheFirstVipLevel) {
+    login(Profile::New);
+    openBank();
+    EXPECT_EQ(slotPrices(), (std::vector<std::string>{"3,99 USD", "0,99 USD", "2,99 USD", "4,99 USD",
+                                                      "19,99 USD", "99,99 USD"}));
+    const int gems = player().starmoney();
+
+    tap("billings_item$2");
+    EXPECT_EQ(text("test_store_dialog/tf_message"), "Test store: no money is charged");
+    buyInTestStore();
+
+    EXPECT_EQ(topWindowName(), "billing_success");
+    EXPECT_EQ(text("tf_gem_amount"), "300");
+    EXPECT_EQ(text("tf_vip_reward"), "+10");
+    EXPECT_EQ(player().starmoney(), gems + 300);
+    EXPECT_EQ(player().vipLevel()->level, 1);
+
+    tap("button_ok");
+    EXPECT_EQ(topWindowName(), "vip_level_up");
+    tap("button_ok");
+    EXPECT_EQ(topWindowName(), "GoldRaidTicketReward");
+    tap("button_go");
+    EXPECT_EQ(topWindowName(), "bank_gems");
+    EXPECT_TRUE(storeQueue().empty());
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(Bank, ACancelledPurchaseLeavesTheCloseOfferWhichSells) {
+    login(Profile::New);
+    openBank();
+    tap("billings_item$3");
+    tap("test_store_dialog/button_cancel");
+    EXPECT_EQ(takeErrors(), std::vector<std::string>{"onPurchaseError"});
+    EXPECT_EQ(topWindowName(), "message_popup");
+    tap("button_ok");
+    EXPECT_TRUE(bound<ClipButton>("billings_item$3").isEnabled());
+
+    tap("button_close");
+    EXPECT_EQ(topWindowName(), "billing_close_offer");
+    EXPECT_EQ(text("tf_gem_value"), "800");
+    const int gems = player().starmoney();
+    tap("button_buy");
+    buyInTestStore();
+    EXPECT_EQ(topWindowName(), "billing_success");
+    EXPECT_EQ(player().starmoney(), gems + 800);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(Bank, APurchaseCutShortArrivesAtTheNextStartAndOnlyOnce) {
+    login(Profile::New);
+    openBank();
+    const int gems = player().starmoney();
+    tap("billings_item$1");
+    network().inject("billingCompleteMobileTransaction", Fault::DropRequest);
+    // The client goes before the server's answer to the completion.
+    tap(&element("test_store_dialog/button_buy"));
+    waitUntil([this] { return storeQueue().size() == 1; });
+
+    restart();
+    EXPECT_EQ(player().starmoney(), gems + 100);
+    EXPECT_NE(topWindowName(), "billing_success");
+    EXPECT_TRUE(storeQueue().empty());
+
+    restart();
+    EXPECT_EQ(player().starmoney(), gems + 100);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(Bank, TheVeteranSeesTheBonusBrowsesVipAndMeetsTheRunningSubscription) {
+    login(Profile::Veteran);
+    openBank();
+    EXPECT_EQ(text("billings_item$0/tf_price"), "99,99 USD");
+    // VIP 6 adds a tenth to bought gems, so every slot shows its plain amount crossed out.
+    EXPECT_EQ(text("billings_item$0/tf_gem_value"), "16 500");
+    EXPECT_EQ(text("billings_item$0/base_reward/tf_value"), "12 500");
+    EXPECT_EQ(text("billings_item$4/base_reward/tf_value"), "100");
+    EXPECT_EQ(text("billings_item$5/tf_gem_value"), "20");
+    EXPECT_EQ(text("billings_item$5/tf_per_day"), "in a day");
+
+    tap("button_benefits");
+    EXPECT_EQ(topWindowName(), "vip_benefits");
+    EXPECT_EQ(text("tf_target"), "600 points to VIP 7");
+    tap("button_next");
+    tap("button_prev");
+    EXPECT_TRUE(isShown("button_next"));
+    tap("button_to_store");
+    EXPECT_EQ(topWindowName(), "bank_gems");
+
+    tap("billings_item$5");
+    EXPECT_TRUE(showsText("It runs for another 19 d.. You can renew it in 16 d.."));
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(Bank, CollectingTakesTheDailyRewardAndTheZeppelinGiftInOneCall) {
+    login(Profile::Veteran);
+    gameNavigator().navigateToMechanic(MechanicStorage::SUBSCRIPTION);
+    rest();
+    const int gems = player().starmoney();
+    const int gold = player().gold();
+    tap("button_collect");
+    EXPECT_EQ(player().starmoney(), gems + 20);
+    EXPECT_EQ(player().gold(), gold + 30000);
+    EXPECT_FALSE(isShown("button_collect"));
+    ASSERT_EQ(network().calls("zeppelinGiftFarm").size(), 1u);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(Bank, BuyingTheSubscriptionStartsItsGiftsAndTheSpeedUp) {
+    login(Profile::New);
+    openBank();
+    tap("billings_item$0");
+    buyInTestStore();
+    EXPECT_EQ(topWindowName(), "subscription_activated");
+    tap("button_ok");
+    EXPECT_EQ(topWindowName(), "billing_success");
+    tap("button_ok");
+    EXPECT_EQ(topWindowName(), "vip_level_up");
+    tap("button_ok");
+    tap("button_go");
+    EXPECT_EQ(topWindowName(), "bank_gems");
+    // The player has VIP points now, so the slots run from the highest.
+    EXPECT_EQ(text("billings_item$5/tf_gem_value"), "20");
+    EXPECT_EQ(text("billings_item$5/tf_per_day"), "in a day");
+    EXPECT_TRUE(player().subscription->subscriptionInfo().isActive());
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(Bank, WithoutAStoreTheBankExplainsAndABuyIsRefusedAtOnce) {
+    clientConfig.services["testStore"] = "";
+    login(Profile::New);
+    openBank();
+    EXPECT_TRUE(showsText("Purchases are not available on this computer."));
+    EXPECT_FALSE(isShown("billings_item$0"));
+    EXPECT_FALSE(isShown("button_setttings"));
+
+    // Whoever sells elsewhere hears of the refusal in the next turn, and nothing waits behind a spinner.
+    const auto entry = make<BillingPopupValueObject>(*player().billingData->getById(2), player());
+    bool refused = false;
+    core().billing->service()->billingBuy(entry)->signal_paymentBoxError.add(this, [&] { refused = true; });
+    EXPECT_FALSE(refused);
+    wait(0);
+    EXPECT_TRUE(refused);
+    EXPECT_FALSE(view().lockScreen->spiner->isLocked());
+    EXPECT_EQ(topWindowName(), "message_popup");
+}
+
+TEST_F(Bank, ACancelledProductWithoutAReplacementLeavesNoCloseOffer) {
+    login(Profile::New);
+    openBank();
+    tap("billings_item$1");
+    tap("test_store_dialog/button_cancel");
+    takeErrors();
+    tap("button_ok");
+    tap("button_close");
+    EXPECT_EQ(topWindowName(), "");
+}
+
+TEST_F(Bank, ARepeatedReceiptIsGrantedOnceAndReportedWithoutItsText) {
+    login(Profile::New);
+    openBank();
+    tap("billings_item$1");
+    buyInTestStore();
+    std::string receipt;
+    onServer([&](sandbox::Call& call) {
+        for (const std::string& id : call.batch().documents.ids("storeReceipt"))
+            receipt = id;
+        call.document("storeQueue", call.player["accountId"].asString()).arrayAt("receipts").push(receipt);
+    });
+    const int gems = player().starmoney();
+
+    restart();
+    EXPECT_EQ(player().starmoney(), gems);
+    EXPECT_EQ(takeErrors(), std::vector<std::string>{"Duplicate billing"});
+    for (const HttpRequest& report : network().requests("/client/"))
+        EXPECT_EQ(report.body.find(receipt), std::string::npos);
+    EXPECT_TRUE(storeQueue().empty());
+}
+
+/// An offer's block beside the bank, which says whether it was disposed.
+class TestBlock : public IPopupSideBarBlock {
+public:
+    void initialize(const PopupStashEventParams&) override {}
+    void dispose() override { disposed = true; }
+    DisplayObject* graphics() override { return sprite.get(); }
+    double popupOffset() const override { return 0; }
+
+    Ref<Sprite> sprite = make<Sprite>();
+    bool disposed = false;
+};
+
+TEST_F(Bank, ABlockThatGoesFadesUnlessANewOneComes) {
+    login(Profile::New);
+    std::shared_ptr<TestBlock> next = std::make_shared<TestBlock>();
+    player().specialOffer->hooks.billingsSideBarValueObjects.add(
+        this, [&](PlayerSpecialOfferHooks::SideBarBlocks& blocks) {
+            if (!next)
+                return;
+            auto offer =
+                make<BillingSideBarBlockValueObject>(BillingSideBarBlockValueObject::PRIORITY_SPECIAL_OFFER);
+            offer->setSideBarBlock(next);
+            blocks.push_back(offer);
+        });
+    const auto rebuild = [this] { player().billingData->signal_updated.dispatch(*player().billingData); };
+    openBank();
+    const std::shared_ptr<TestBlock> first = next;
+    DisplayObject* bar = first->sprite->parent();
+    ASSERT_TRUE(bar && bar->stage());
+
+    next = nullptr;
+    rebuild();
+    wait(300);
+    EXPECT_LT(bar->alpha(), 1);
+    EXPECT_FALSE(first->disposed);
+
+    next = std::make_shared<TestBlock>();
+    rebuild();
+    EXPECT_TRUE(first->disposed);
+    EXPECT_EQ(bar->alpha(), 1);
+    EXPECT_EQ(next->sprite->parent(), bar);
+}
+
+TEST_F(Bank, APromoProductComesAsALetterAndReloadsTheMail) {
+    login(Profile::New);
+    const auto buy = [this](int productId) {
+        const auto entry = make<BillingPopupValueObject>(*player().billingData->getById(productId), player());
+        core().billing->service()->billingBuy(entry);
+        settle();
+        buyInTestStore();
+    };
+    buy(2);
+    EXPECT_EQ(network().calls("mailGetAll").size(), 1u) << "only the login's";
+    buy(8);
+    EXPECT_EQ(network().calls("mailGetAll").size(), 2u);
+    EXPECT_EQ(serverPlayer()["mail"]["letters"].size(), 1u);
+}
+
+TEST_F(Bank, AReceiptOfAnotherCharacterWaitsForItsOwner) {
+    login(Profile::New);
+    openBank();
+    tap("billings_item$1");
+    network().inject("billingCompleteMobileTransaction", Fault::DropRequest);
+    tap(&element("test_store_dialog/button_buy"));
+    waitUntil([this] { return storeQueue().size() == 1; });
+    onServer([](sandbox::Call& call) {
+        for (const std::string& id : call.batch().documents.ids("storeReceipt"))
+            call.document("storeReceipt", id).set("user", "someone else");
+    });
+    const int gems = player().starmoney();
+
+    restart();
+    EXPECT_TRUE(showsText("belongs to another character"));
+    EXPECT_EQ(player().starmoney(), gems);
+    EXPECT_EQ(storeQueue().size(), 1u);
+}
+
+TEST_F(Bank, ARefundedAccountIsToldAndLedToTheBank) {
+    login(Profile::New);
+    openBank();
+    onServer([](sandbox::Call& call) { call.player.objectAt("billing").set("refunded", true); });
+    tap("billings_item$1");
+    buyInTestStore();
+    EXPECT_EQ(topWindowName(), "message_popup");
+    EXPECT_TRUE(showsText("Some purchases of this account were refunded, so its purchases are on hold."));
+    tap("button_ok");
+    EXPECT_EQ(topWindowName(), "bank_gems");
+}
+
+} // namespace
+} // namespace velmora::test

@@ -1,0 +1,143 @@
+#include "features/billing/model/bank_entries.h"
+#include "features/billing/model/billing_library.h"
+#include "features/billing/model/billing_utils.h"
+#include "features/billing/model/billings_manager.h"
+#include "features/billing/model/player_billing_data.h"
+#include "features/billing/model/subscription.h"
+#include "features/billing/ui/bank_popup.h"
+#include "game/core/game_core.h"
+#include "game/data/level_storage.h"
+#include "game/player/player.h"
+#include "sandbox/call.h"
+#include "support/client/client_fixture.h"
+
+namespace velmora::test {
+namespace {
+
+TEST(BillingUtils, ThePriceBeforeADiscountReadsDigitGroupsAsOneNumber) {
+    const struct {
+        const char* price;
+        int discount;
+        const char* before;
+    } cases[] = {
+        {"4,99 USD", 80, "24.95 USD"}, {"2 USD", 50, "4 USD"},        {"10 EUR", 0, "10 EUR"},
+        {"3,00 RUB", 50, "6 RUB"},     {"1 490 RUB", 80, "7450 RUB"}, {"1 234,50 EUR", 50, "2469 EUR"},
+        {"4,99 USD", 100, ""},         {"4,99 USD", 120, ""},
+    };
+    for (const auto& [price, discount, before] : cases)
+        EXPECT_EQ(BillingUtils::calcBasePrice(price, discount), before) << price << " at " << discount;
+}
+
+TEST(RuleFBVat, AnswersByUpperCaseCountryAndZeroElsewhere) {
+    const RuleFBVat rule(Json::parse(R"({"DE": 19, "FR": 0})"));
+    EXPECT_EQ(rule.getForCountryCode("de"), 19);
+    EXPECT_EQ(rule.getForCountryCode("FR"), 0);
+    EXPECT_EQ(rule.getForCountryCode(""), 0);
+    EXPECT_EQ(rule.getForCountryCode("US"), 0);
+}
+
+TEST(BillingSideBar, TheLowestPriorityNumberWinsAndTiesGoToTheFirstOrTheLast) {
+    const auto blocks = [](std::initializer_list<int> priorities) {
+        std::vector<Ref<BillingSideBarBlockValueObject>> list;
+        for (int priority : priorities)
+            list.push_back(make<BillingSideBarBlockValueObject>(priority));
+        return list;
+    };
+    for (const auto& [priorities, winner] :
+         std::vector<std::pair<std::initializer_list<int>, int>>{{{1, 0, 0}, 2}, {{0, 1, 0}, 0}, {{1}, 0}}) {
+        const auto list = blocks(priorities);
+        EXPECT_EQ(BillingSideBarBlockValueObject::getMaxPriority(list), list[winner].get());
+    }
+    EXPECT_EQ(BillingSideBarBlockValueObject::getMaxPriority({}), nullptr);
+}
+
+class Catalogue : public ClientTest {
+protected:
+    /// Entries for products of these slots, inSlotPriorities and priorities, in that order.
+    BillingPopupMediator::Entries entries(const std::vector<std::array<int, 3>>& products) {
+        BillingPopupMediator::Entries list;
+        for (const auto& [slot, inSlot, priority] : products) {
+            const auto desc =
+                make<PlayerBillingDescription>(Json::object({{"id", static_cast<int>(_kept.size()) + 1},
+                                                             {"productId", concat("p", _kept.size())},
+                                                             {"reward", Json::object({{"starmoney", 10}})},
+                                                             {"slot", slot},
+                                                             {"inSlotPriority", inSlot},
+                                                             {"priority", priority}}));
+            _kept.push_back(desc);
+            list.push_back(make<BillingPopupValueObject>(*desc, player()));
+        }
+        return list;
+    }
+
+    static std::vector<int> slotsOf(const BillingPopupMediator::Entries& chosen) {
+        std::vector<int> slots;
+        for (const Ref<BillingPopupValueObject>& entry : chosen)
+            slots.push_back(entry ? entry->desc().slot : 0);
+        return slots;
+    }
+
+    std::vector<Ref<PlayerBillingDescription>> _kept;
+};
+
+TEST_F(Catalogue, SlotsTakeTheLowestInSlotPriorityAndRunBackwardsForPayers) {
+    login();
+    const auto list =
+        entries({{1, 1, 1}, {2, 1, 2}, {3, 5, 3}, {3, 2, 3}, {4, 1, 4}, {5, 1, 5}, {6, 1, 6}, {0, 0, 0}});
+    EXPECT_EQ(slotsOf(BillingPopupMediator::chooseSlots(list, false)), (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(BillingPopupMediator::chooseSlots(list, false)[2], list[3]);
+    EXPECT_EQ(slotsOf(BillingPopupMediator::chooseSlots(list, true)), (std::vector<int>{6, 5, 4, 3, 2, 1}));
+
+    // Nine slots with three products keep the three, and the empty places go last.
+    EXPECT_EQ(slotsOf(BillingPopupMediator::chooseSlots(entries({{1, 1, 3}, {2, 1, 1}, {9, 1, 2}}), false)),
+              (std::vector<int>{1, 2, 9, 0, 0, 0}));
+    // Seven slots drop the product of the greatest priority number.
+    EXPECT_EQ(
+        slotsOf(BillingPopupMediator::chooseSlots(
+            entries({{1, 1, 1}, {2, 1, 7}, {3, 1, 2}, {4, 1, 3}, {5, 1, 4}, {6, 1, 5}, {7, 1, 6}}), false)),
+        (std::vector<int>{1, 3, 4, 5, 6, 7}));
+}
+
+TEST_F(Catalogue, TheVipBonusIsRoundedToHundredthsBeforeItIsCut) {
+    login(Profile::Veteran);
+    const auto desc = [](int gems) {
+        return make<PlayerBillingDescription>(Json::object({{"id", 99},
+                                                            {"productId", "bonus"},
+                                                            {"reward", Json::object({{"starmoney", gems}})},
+                                                            {"slot", 0}}));
+    };
+    // VIP 6 gives a tenth more.
+    for (const auto& [gems, bonus] : std::vector<std::pair<int, int>>{{499, 49}, {300, 30}, {1, 0}, {0, 0}}) {
+        const auto product = desc(gems);
+        EXPECT_EQ(BillingPopupValueObject(*product, player()).vipBonusStarmoney(), bonus) << gems;
+    }
+}
+
+TEST_F(Catalogue, ARefreshWithoutAListStillTellsTheBankThatItIsDone) {
+    login();
+    PlayerBillingData& catalogue = *player().billingData;
+    catalogue.buy(RewardData());
+    EXPECT_FALSE(catalogue.isUpToDate());
+    catalogue.update(Json::object());
+    EXPECT_TRUE(catalogue.isUpToDate());
+    settle();
+}
+
+TEST_F(Catalogue, TheSubscriptionTimeReadsInDaysHoursOrLessThanAnHour) {
+    login();
+    for (const auto& [hours, text] : std::vector<std::pair<int, std::string>>{
+             {48, "2 d."}, {47, "1 d."}, {25, "1 d."}, {24, "24 h."}, {1, "1 h."}, {0, "less than an hour"}})
+        EXPECT_EQ(BillingPopupSubscriptionValueObject::formatHours(hours), text) << hours;
+}
+
+TEST_F(Catalogue, PromoAndGemProductsStandInTheirTypes) {
+    login();
+    const BillingsLib& lib = *core().billing->lib();
+    EXPECT_TRUE(lib.byType(BillingType::PROMO()).contains(ProductId::valueOf("velmora.promo.pack")));
+    EXPECT_FALSE(lib.byType(BillingType::PROMO()).contains(ProductId::valueOf("velmora.gems.100")));
+    EXPECT_TRUE(lib.byType(BillingType::valueOf("nothing")).empty());
+    EXPECT_EQ(lib.byProductId(ProductId::valueOf("velmora.gems.100"))->type, BillingType::valueOf("gems"));
+}
+
+} // namespace
+} // namespace velmora::test

@@ -1,0 +1,60 @@
+#include "base/scheduler.h"
+#include "features/billing/model/player_billing_data.h"
+#include "game/player/player.h"
+#include "platform/device_services.h"
+#include "platform/platform.h"
+#include "support/client/client_fixture.h"
+
+namespace velmora::test {
+namespace {
+
+/// A store that answers only what the test tells it to.
+class ScriptedStore : public PurchaseService {
+public:
+    std::vector<std::vector<std::string>> batches;
+
+    void start(const std::string&) override {
+        Scheduler::instance().post({this, [this] { signal_started.dispatch(); }});
+    }
+    void requestProductInfo(const std::vector<std::string>& productIds) override { batches.push_back(productIds); }
+
+    /// Prices every product of the list at 1 USD.
+    void answer(const std::vector<std::string>& productIds) {
+        Json details = Json::array();
+        for (const std::string& id : productIds)
+            details.push(Json::object(
+                {{"productId", id}, {"price", "1,00 USD"}, {"price_currency_code", "USD"}, {"value", 1}}));
+        signal_productInfo.dispatch(Json::object({{"details", details}, {"purchases", Json::array()}}).dump());
+    }
+};
+
+class StorePrices : public ClientTest {
+protected:
+    StorePrices() {
+        clientConfig.services["testStore"] = "";
+        prepareDevice = [this](Platform& platform) { platform.purchases = _store = make<ScriptedStore>(); };
+    }
+
+    Ref<ScriptedStore> _store;
+};
+
+TEST_F(StorePrices, AnAnswerWithAForeignRecordAsksAgainAtOnceAndThenGivesUp) {
+    login();
+    ASSERT_FALSE(_store->batches.empty());
+    const std::string left = "velmora.gems.100";
+    std::vector<std::string> first = _store->batches.back();
+    ASSERT_EQ(std::erase(first, left), 1u);
+    first.push_back("a product that nobody asked for");
+
+    _store->answer(first);
+    ASSERT_EQ(_store->batches.back(), std::vector<std::string>{left});
+    EXPECT_FALSE(player().billingData->isUpToDate());
+
+    _store->answer({"another stranger"});
+    settle();
+    EXPECT_TRUE(player().billingData->isUpToDate());
+    EXPECT_EQ(player().billingData->getByProductId(left)->costString(), "0 NAN");
+}
+
+} // namespace
+} // namespace velmora::test

@@ -1,0 +1,190 @@
+#include "features/clan/model/clan_activity_rewards.h"
+#include "features/clan/model/clan_commands.h"
+#include "features/clan/model/clan_value_object.h"
+#include "features/clan/model/player_clan.h"
+#include "game/core/game_core.h"
+#include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
+#include "game/data/level_storage.h"
+#include "game/player/player.h"
+#include "game/player/player_inventory.h"
+#include "game/player/refillables.h"
+#include "game/server/command_manager.h"
+#include "sandbox/clans.h"
+#include "support/client/client_fixture.h"
+
+namespace velmora::test {
+
+namespace {
+
+class ClanCommands : public ClientTest {
+protected:
+    ClanCommandList& clans() const { return *core().commandManager->clan; }
+    PlayerClanData& membership() const { return *player().clan; }
+    PlayerRefillableEntry& cooldown() const {
+        return *player().refillable->getByIdent("clanReenter_cooldown");
+    }
+
+    /// A new player who has reached the clans.
+    void loginPastTheClanLevel() {
+        login(Profile::New);
+        arrange([](sandbox::Call& call) { call.player.set("level", 20).set("starMoney", 1000); });
+    }
+
+    int clanId(std::string_view title) {
+        int id = 0;
+        onServer([&](sandbox::Call& call) { id = sandbox::clanTitled(call, title)["id"].asInt(); });
+        return id;
+    }
+};
+
+TEST_F(ClanCommands, TheRecommendedClansAdmitThePlayerAndTheSearchTakesTheTitleAsText) {
+    loginPastTheClanLevel();
+    auto recommended = complete(clans().clanGetRecommended());
+    std::vector<std::string> titles;
+    for (const auto& clan : recommended->result_recommended())
+        titles.push_back(clan->title());
+    EXPECT_TRUE(contains(titles, "Open Hearth"));
+    EXPECT_TRUE(contains(titles, "Silver Pines"));
+    EXPECT_FALSE(contains(titles, "Stormcallers"));
+    EXPECT_FALSE(contains(titles, "Full Moon Lodge"));
+    EXPECT_FALSE(recommended->result_friendClans());
+
+    EXPECT_EQ(complete(clans().clanFindByTitle("moon"))->searchResult().size(), 1u);
+    EXPECT_TRUE(complete(clans().clanFindByTitle(".*"))->searchResult().empty());
+    EXPECT_TRUE(complete(clans().clanFindByTitle(std::string(200, 'o')))->searchResult().empty());
+}
+
+TEST_F(ClanCommands, AJoinIsRefusedByTheBlackListAndAFullClanAnswersWithNothing) {
+    loginPastTheClanLevel();
+    int callbacks = 0;
+    clans().clanJoin(clanId("Iron Oath"))->onClientExecute(this, [&] { ++callbacks; });
+    settle();
+    EXPECT_EQ(callbacks, 0);
+    EXPECT_EQ(membership().clan(), nullptr);
+
+    auto full = complete(clans().clanJoin(clanId("Full Moon Lodge")));
+    EXPECT_FALSE(full->isSucceeded());
+    EXPECT_EQ(membership().clan(), nullptr);
+
+    auto joined = complete(clans().clanJoin(clanId("Open Hearth")));
+    EXPECT_TRUE(joined->isSucceeded());
+    EXPECT_EQ(membership().playerRole()->code, ClanRole::CODE_MEMBER);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(ClanCommands, LeavingStartsTheWaitAndASkipEndsIt) {
+    loginPastTheClanLevel();
+    complete(clans().clanJoin(clanId("Open Hearth")));
+    complete(clans().clanDismissMember());
+    EXPECT_EQ(membership().clan(), nullptr);
+    EXPECT_EQ(cooldown().value(), 0);
+
+    const int starmoney = player().starmoney();
+    complete(clans().clanSkipEnterCooldown());
+    EXPECT_EQ(cooldown().value(), 1);
+    EXPECT_LT(player().starmoney(), starmoney);
+    EXPECT_TRUE(complete(clans().clanJoin(clanId("Silver Pines")))->isSucceeded());
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(ClanCommands, ATakenTitleSpendsNothingAndAFreeOneMakesTheFounderLead) {
+    loginPastTheClanLevel();
+    const int starmoney = player().starmoney();
+    int updates = 0;
+    membership().signal_clanUpdate.add(this, [&] { ++updates; });
+    auto taken = complete(clans().clanCreate("open hearth", "Ours", 15, ClanIconValueObject()));
+    EXPECT_TRUE(taken->error_titleNotUnique());
+    EXPECT_EQ(player().starmoney(), starmoney);
+    EXPECT_EQ(updates, 0);
+    EXPECT_TRUE(takeErrors().empty());
+
+    complete(clans().clanCreate("Night Owls", "Ours", 15, ClanIconValueObject()));
+    EXPECT_EQ(membership().playerRole()->code, ClanRole::CODE_LEADER);
+    EXPECT_EQ(membership().clan()->news(), "Ours");
+    EXPECT_EQ(player().starmoney(), starmoney - DataStorage::level().getClanLevel(1)->levelUpCost.starmoney);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(ClanCommands, ALeaderRunsTheClanAndTheServerChecksTheRoleOfWhoeverAsks) {
+    login(Profile::Veteran);
+    ClanPrivateInfoValueObject& clan = *membership().clan();
+    const std::string officer = clan.members().back()->id();
+    complete(clans().clanChangeRole(officer, *DataStorage::clanRole().getByCode(ClanRole::CODE_OFFICER)));
+    complete(clans().clanUpdate("New words", std::nullopt, 0, 20));
+    complete(clans().clanAddToBlackList({"123", "456"}));
+    complete(clans().clanUpdate_icon(ClanIconValueObject{.flagShape = 9, .iconShape = 30}));
+    const int gifts = clan.property_giftsCount.value();
+    complete(clans().clanSendGifts({officer}));
+    settle();
+    EXPECT_EQ(clan.property_giftsCount.value(), gifts - 1);
+    EXPECT_EQ(clan.getMemberById(officer)->clanRoleDesc()->code, ClanRole::CODE_OFFICER);
+    EXPECT_EQ(clan.description(), "New words");
+    expectModelMatchesFreshLogin();
+
+    arrange([](sandbox::Call& call) { call.player.set("clanRole", ClanRole::CODE_MEMBER); });
+    clans().clanUpdateTitle("Mutiny");
+    settle();
+    EXPECT_EQ(takeErrors().size(), 1u);
+    EXPECT_NE(membership().clan()->title(), "Mutiny");
+}
+
+TEST_F(ClanCommands, ItemsForActivityChargeTheGoldThatTheRequestLeavesOut) {
+    login(Profile::Veteran);
+    const ConsumableDescription* stone = DataStorage::consumable().getById(6);
+    const int stones = player().inventory->getItemCount(stone);
+    ASSERT_GT(stones, 0);
+    ResourceListData handedIn;
+    handedIn.addInventoryItem(stone, 1);
+    handedIn.gold = 400;
+    const int gold = player().gold();
+    const int activity = membership().clan()->activityPoints.value();
+
+    complete(clans().clanItemsForActivity(handedIn));
+    EXPECT_FALSE(network().calls("clanItemsForActivity").front()["items"].has("gold"));
+    EXPECT_EQ(player().gold(), gold - 400);
+    EXPECT_EQ(player().inventory->getItemCount(stone), stones - 1);
+    EXPECT_EQ(membership().clan()->activityPoints.value(), activity + 4);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(ClanCommands, TheNextDungeonThresholdMustBeAbove) {
+    login(Profile::Veteran);
+    const ClanDungeonActivityRewardStorage& dungeon = DataStorage::clanDungeonActivityReward();
+    for (const auto& [points, next] : {std::pair{0, 100}, {99, 100}, {100, 300}, {599, 600}, {1000, 1000}})
+        EXPECT_EQ(dungeon.getPointsForNextKey(points), next) << points;
+    EXPECT_EQ(dungeon.getNextRewardItem(1000), nullptr);
+    const auto thresholds = DataStorage::clanActivityReward().getList();
+    EXPECT_EQ(thresholds.front()->rewardDisplay.front()->item(), DataStorage::pseudo().CLAN_GIFT);
+}
+
+TEST_F(ClanCommands, ATitleNeedsTheRuleLengthAndMoreThanBlanks) {
+    login(Profile::New);
+    ClanTitleValidator check;
+    for (const auto& [title, problem] :
+         {std::pair{"Owls", ""},
+          {"    ", "Give your clan a title."},
+          {"Ow", "A title needs at least 3 characters."},
+          {"Éclair des étoiles filantes", "A title has at most 20 characters."},
+          {"Éclair des étoiles", ""}}) {
+        check.validate(title);
+        EXPECT_EQ(check.message(), problem) << title;
+        EXPECT_EQ(check.isValid(), std::string_view(problem).empty()) << title;
+    }
+}
+
+TEST_F(ClanCommands, NoNewsIsNothingToRead) {
+    login(Profile::Veteran);
+    onServer([](sandbox::Call& call) { sandbox::ownClan(call).set("news", ""); });
+    restart();
+    ClanPrivateInfoValueObject& clan = *membership().clan();
+    EXPECT_FALSE(clan.hasUnreadNews());
+    clan.setNews("Bring titans");
+    EXPECT_TRUE(clan.hasUnreadNews());
+    clan.setNews("");
+    EXPECT_FALSE(clan.hasUnreadNews());
+}
+
+} // namespace
+
+} // namespace velmora::test

@@ -1,0 +1,204 @@
+#include "base/formatters.h"
+#include "features/clan/model/clan_commands.h"
+#include "features/clan/model/player_clan.h"
+#include "features/heroes/model/hero_description.h"
+#include "features/home/ui/clan_screen.h"
+#include "game/core/game_core.h"
+#include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
+#include "game/data/level_storage.h"
+#include "game/data/mechanic_storage.h"
+#include "game/player/player.h"
+#include "game/player/player_inventory.h"
+#include "game/player/refillables.h"
+#include "game/server/command_manager.h"
+#include "game/ui/navigation/game_navigator.h"
+#include "game/ui/popups/popup_list.h"
+#include "game/ui/popups/popup_manager.h"
+#include "game/ui/text/clip_input.h"
+#include "sandbox/clans.h"
+#include "support/client/player_driver.h"
+
+namespace velmora::test {
+namespace {
+
+class ClanJourneys : public GameTest {
+protected:
+    PlayerClanData& membership() const { return *player().clan; }
+    PlayerRefillableEntry& cooldown() const {
+        return *player().refillable->getByIdent("clanReenter_cooldown");
+    }
+
+    /// A new player who has reached the clans, with gems to spend.
+    void loginPastTheClanLevel() {
+        login(Profile::New);
+        arrange([](sandbox::Call& call) { call.player.set("level", 20).set("starMoney", 1000); });
+    }
+
+    void search(const std::string& text) {
+        bound<ClipInput>("tf_name_input").setText("");
+        type("tf_name_input", text);
+        tap("btn_search");
+    }
+
+    void joinByTaps(const std::string& title) {
+        gameNavigator().navigateToClan();
+        rest();
+        search(title);
+        tap("button_join");
+    }
+
+    int clanId(std::string_view title) {
+        int id = 0;
+        onServer([&](sandbox::Call& call) { id = sandbox::clanTitled(call, title)["id"].asInt(); });
+        return id;
+    }
+};
+
+TEST_F(ClanJourneys, ANewPlayerFindsAClanAndJoinsIt) {
+    loginPastTheClanLevel();
+    tap("button_clan");
+    EXPECT_EQ(topWindowName(), "clan_search_popup");
+    EXPECT_TRUE(showsText("Recommended clans"));
+    EXPECT_TRUE(showsText("Open Hearth"));
+    EXPECT_FALSE(showsText("Stormcallers"));
+
+    search("storm");
+    EXPECT_TRUE(showsText("Search results"));
+    EXPECT_TRUE(showsText("Stormcallers"));
+    EXPECT_FALSE(showsText("Open Hearth"));
+    tap("button_profile");
+    EXPECT_TRUE(showsText("Your team level is too low for this clan."));
+    EXPECT_FALSE(bound<ClipButton>("button_join").isEnabled());
+    tap("button_close");
+
+    search("hearth");
+    tap("button_join");
+    EXPECT_NE(topWindow<ClanScreen>(), nullptr);
+    EXPECT_EQ(membership().clan()->title(), "Open Hearth");
+    EXPECT_EQ(membership().playerRole()->code, ClanRole::CODE_MEMBER);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(ClanJourneys, AfterLeavingTheWaitIsSkippedAndTheJoinGoesOn) {
+    loginPastTheClanLevel();
+    joinByTaps("hearth");
+    gameNavigator().navigateToClan();
+    rest();
+    tapText("Settings");
+    tap("button_leave");
+    tap("button_ok");
+    EXPECT_EQ(membership().clan(), nullptr);
+    EXPECT_NE(topWindowName(), "clan_info");
+
+    const int starmoney = player().starmoney();
+    joinByTaps("pines");
+    EXPECT_EQ(topWindowName(), "clan_enter_cooldown");
+    EXPECT_EQ(text("tf_timer"), "07:59:59");
+    EXPECT_EQ(text("button_skip"), "100");
+    tap("button_skip");
+    EXPECT_EQ(network().calls("clanJoin").size(), 2u);
+    EXPECT_EQ(membership().clan()->title(), "Silver Pines");
+    EXPECT_EQ(player().starmoney(), starmoney - 100);
+    EXPECT_NE(topWindow<ClanScreen>(), nullptr);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(ClanJourneys, AFounderPicksAFreeTitleAFlagAndALevel) {
+    loginPastTheClanLevel();
+    const int starmoney = player().starmoney();
+    tap("button_clan");
+    tap("button_create");
+    type("input_title", "Open Hearth");
+    tap("button_create");
+    EXPECT_TRUE(showsText("This title is already taken"));
+    EXPECT_EQ(player().starmoney(), starmoney);
+    tap("button_ok");
+
+    tap("button_flag");
+    tap("button_right$0");
+    tap("button_right$3");
+    const std::string flagShown = text("tf_position$0");
+    tap("button_apply");
+    tap("button_plus");
+    bound<ClipInput>("input_title").setText("");
+    type("input_title", "Night Owls");
+    tap("button_create");
+
+    EXPECT_NE(topWindow<ClanScreen>(), nullptr);
+    EXPECT_EQ(membership().playerRole()->code, ClanRole::CODE_LEADER);
+    EXPECT_EQ(membership().clan()->minLevel(), MechanicStorage::CLAN->teamLevel + 10);
+    EXPECT_EQ(membership().clan()->icon().flagShape + 1, std::stoi(flagShown));
+    EXPECT_EQ(player().starmoney(), starmoney - DataStorage::level().getClanLevel(1)->levelUpCost.starmoney);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(ClanJourneys, ADismissedMemberIsToldAndTheClansWindowsClose) {
+    loginPastTheClanLevel();
+    complete(core().commandManager->clan->clanJoin(clanId("Open Hearth")));
+    gameNavigator().navigateToClan();
+    rest();
+    ASSERT_EQ(topWindowName(), "clan_info");
+
+    onServer([](sandbox::Call& call) {
+        const Json clan = sandbox::ownClan(call);
+        sandbox::dismissFromClan(call, clan, call.userId(), clan["ownerId"].asString());
+    });
+    rest();
+    EXPECT_TRUE(showsText(player().male() ? "A free warrior may join" : "A free heroine may join"));
+    tap("button_ok");
+    EXPECT_EQ(topWindow(), nullptr);
+    EXPECT_EQ(membership().clan(), nullptr);
+    EXPECT_EQ(cooldown().value(), 0);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(ClanJourneys, AVeteranLeaderHandsInItemsAndRunsTheClan) {
+    login(Profile::Veteran);
+    // The rune window leads to the clan's activity while there is nothing to enchant with.
+    arrange([](sandbox::Call& call) { call.player["inventory"].remove("consumable"); });
+    PopupList::instance().dialog_runes(DataStorage::hero().getHeroById(1));
+    rest();
+    tap("button_go");
+    EXPECT_EQ(topWindowName(), "clan_activity");
+    EXPECT_TRUE(showsText(NumberUtils::numberToString(10000) + " points"));
+    EXPECT_TRUE(showsText("Rewards reset in"));
+    const int activity = membership().clan()->activityPoints.value();
+    EXPECT_TRUE(showsText(NumberUtils::numberToString(activity)));
+
+    arrange([](sandbox::Call& call) { call.player["inventory"].objectAt("consumable").set("6", 5); });
+    const int gold = player().gold();
+    gameNavigator().navigateToClan();
+    rest();
+    tap("button_activity");
+    tap("button_items");
+    tap("row$0/button_plus");
+    tap("row$0/button_plus");
+    tap("button_give");
+    EXPECT_EQ(membership().clan()->activityPoints.value(), activity + 8);
+    EXPECT_EQ(player().gold(), gold - 800);
+    EXPECT_TRUE(showsText(NumberUtils::numberToString(activity + 8)));
+
+    GamePopupManager::closeAll();
+    gameNavigator().navigateToClan();
+    rest();
+    auto officers = [this] {
+        return std::ranges::count_if(membership().clan()->members(), [](const auto& member) {
+            return member->clanRoleDesc()->code == ClanRole::CODE_OFFICER;
+        });
+    };
+    const auto officersBefore = officers();
+    tapText("Members");
+    tap("button_role");
+    tapText("Officer");
+    tapText("Settings");
+    bound<ClipInput>("input_description").setText("");
+    type("input_description", "Lanterns up!");
+    tap("button_save");
+    EXPECT_EQ(membership().clan()->description(), "Lanterns up!");
+    EXPECT_EQ(officers(), officersBefore + 1);
+    expectModelMatchesFreshLogin();
+}
+
+} // namespace
+} // namespace velmora::test

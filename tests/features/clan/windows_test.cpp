@@ -1,0 +1,60 @@
+#include "features/clan/model/clan_commands.h"
+#include "features/clan/model/player_clan.h"
+#include "features/clan/ui/clan_activity_popup.h"
+#include "features/clan/ui/clan_flag.h"
+#include "features/clan/ui/clan_info_popup.h"
+#include "game/core/game_core.h"
+#include "game/player/player.h"
+#include "game/server/command_manager.h"
+#include "game/ui/popups/popup_base.h"
+#include "game/ui/widgets/clip_button.h"
+#include "support/client/player_driver.h"
+
+namespace velmora::test {
+namespace {
+
+using ClanWindows = GameTest;
+
+TEST_F(ClanWindows, PaidActivityPointsShowTheirPriceButAreNeverBought) {
+    login(Profile::Veteran);
+    make<ClanActivityRewardPopupMediator>(player())->open();
+    rest();
+    EXPECT_FALSE(bound<ClipButton>("button_buy_points").isEnabled());
+    auto& activity = dynamic_cast<ClanActivityRewardPopupMediator&>(*topWindow()->popupMediator());
+    const int starmoney = player().starmoney();
+    activity.action_purchasePoints();
+    rest();
+    EXPECT_FALSE(activity.paidPointsPurchased());
+    EXPECT_TRUE(showsText("Not available yet"));
+    EXPECT_EQ(player().starmoney(), starmoney);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(ClanWindows, AClanOnlyWindowClosesOnlyWhenTheClanIsGone) {
+    login(Profile::Veteran);
+    make<ClanInfoPopupMediator>(player())->open();
+    rest();
+    player().clan->signal_clanUpdate.dispatch();
+    EXPECT_EQ(topWindowName(), "clan_info");
+    complete(core().commandManager->clan->clanDisband());
+    EXPECT_EQ(topWindow(), nullptr);
+}
+
+TEST_F(ClanWindows, AFlagKeepsItsBorderAndCupThroughItsRawForm) {
+    const Json raw = Json::parse(R"({"flagColor1": 1, "flagShape": 3, "iconShape": 7})");
+    ClanIconValueObject flag = ClanIconValueObject::fromRawData(raw);
+    EXPECT_EQ(flag.serialize()["border"].isNull(), true);
+    EXPECT_EQ(flag.serialize()["cup"].asInt(), 0);
+
+    ClanIconValueObject victorious =
+        ClanIconValueObject::fromRawData(Json::parse(R"({"border": 0, "cup": 2})"));
+    victorious.setup(1, 2, 3, 4, 5);
+    EXPECT_EQ(victorious.borderId, CLAN_WAR_WIN_BORDER_ID);
+    EXPECT_EQ(ClanIconValueObject::fromRawData(victorious.serialize()), victorious);
+
+    for (const auto& [width, scale] : {std::pair{51.0, 1.0}, {50.0, 0.6}, {31.0, 0.6}, {30.0, 0.45}})
+        EXPECT_EQ(ClanIconClip::symbolScale(width), scale) << width;
+}
+
+} // namespace
+} // namespace velmora::test

@@ -1,0 +1,131 @@
+#include "base/game_timer.h"
+#include "base/scheduler.h"
+#include "features/quests/model/commands.h"
+#include "features/quests/model/daily_bonus.h"
+#include "game/core/game_core.h"
+#include "game/data/data_storage.h"
+#include "game/data/inventory.h"
+#include "game/data/item_storages.h"
+#include "game/data/reward.h"
+#include "game/player/player.h"
+#include "game/player/player_inventory.h"
+#include "game/server/command_manager.h"
+#include "support/client/client_fixture.h"
+
+namespace velmora::test {
+
+namespace {
+
+class DailyBonus : public ClientTest {
+protected:
+    PlayerDailyBonusData& month() const { return *player().dailyBonus; }
+    Ref<CommandDailyBonusFarm> farm(int type) {
+        return sendCommand<CommandDailyBonusFarm>(type, make<DailyBonusValueObject>(*month().today()));
+    }
+    /// The month on a VIP day that doubles from level 1.
+    void arrangeVipDay(int vipPoints) {
+        arrange([vipPoints](sandbox::Call& call) {
+            call.player.set("vipPoints", vipPoints);
+            call.player["dailyBonus"]
+                .set("currentDay", 2)
+                .set("availableToday", true)
+                .set("availableVip", true);
+        });
+    }
+};
+
+TEST_F(DailyBonus, AMonthStartsAtItsFirstDayAndTakesTheDayOnce) {
+    login();
+    EXPECT_EQ(month().day, 1);
+    EXPECT_EQ(month().daysInMonth, 31);
+    EXPECT_TRUE(month().canFarm());
+    const auto days = make<DailyBonusMediator>(player());
+    EXPECT_EQ(days->getItems().size(), 31u);
+    EXPECT_EQ(days->farmedThisMonthTimes(), 0);
+    const int gold = player().gold();
+
+    complete(farm(CommandDailyBonusFarm::FARM_NORMAL));
+    EXPECT_EQ(player().gold(), gold + 10000);
+    EXPECT_FALSE(month().canFarm());
+    EXPECT_EQ(days->farmedThisMonthTimes(), 1);
+    EXPECT_TRUE(days->getItems()[0]->farmed);
+    // Taken already: the check refuses it before it is sent.
+    farm(CommandDailyBonusFarm::FARM_NORMAL);
+    settle();
+    EXPECT_EQ(network().calls("dailyBonusFarm").size(), 1u);
+    takeErrors();
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(DailyBonus, ANewDayAfterATakenOneOpensTheNext) {
+    login();
+    complete(farm(CommandDailyBonusFarm::FARM_NORMAL));
+    Scheduler::instance().skip(GameTimer::ONE_DAY * 1000);
+    wait(1000);
+    settle();
+    EXPECT_EQ(month().day, 2);
+    EXPECT_TRUE(month().availableSingle);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(DailyBonus, TheSecondTakeWaitsForTheVipLevel) {
+    login();
+    arrangeVipDay(0);
+    std::string fired;
+    month().signal_update.add(this, [&fired] { fired += "u"; });
+    EXPECT_TRUE(month().canFarm());
+    complete(farm(CommandDailyBonusFarm::FARM_NORMAL));
+    EXPECT_FALSE(month().canFarm());
+    farm(CommandDailyBonusFarm::FARM_VIP_ONLY);
+    settle();
+    EXPECT_EQ(network().calls("dailyBonusFarm").size(), 1u);
+    takeErrors();
+
+    fired.clear();
+    player().takeReward(RewardData(Json::object({{"vipPoints", 5}})));
+    EXPECT_EQ(fired, "");
+    player().takeReward(RewardData(Json::object({{"vipPoints", 5}})));
+    EXPECT_EQ(fired, "u");
+    EXPECT_TRUE(month().canFarm());
+}
+
+TEST_F(DailyBonus, BothTakesGoInOneRequestAndFireTwice) {
+    login();
+    arrangeVipDay(10);
+    std::string fired;
+    month().signal_update.add(this, [&fired] { fired += "u"; });
+    month().signal_farmed.add(this, [&fired] { fired += "f"; });
+    const int count = player().inventory->getItemCount(DataStorage::consumable().getById(1));
+    complete(farm(CommandDailyBonusFarm::FARM_NORMAL_AND_VIP));
+    EXPECT_EQ(fired, "ufuf");
+    EXPECT_EQ(player().inventory->getItemCount(DataStorage::consumable().getById(1)), count + 10);
+    EXPECT_EQ(network().calls("dailyBonusFarm")[0]["vip"], 1);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(DailyBonus, TheHeroOfTheMonthIsPutIntoItsDays) {
+    login();
+    const DailyBonusDescription& stones = *DataStorage::dailyBonus().getByDay(5);
+    const DailyBonusDescription& hero = *DataStorage::dailyBonus().getByDay(31);
+    EXPECT_EQ(stones.reward()->item()->id, month().heroId);
+    EXPECT_EQ(hero.reward()->item()->id, month().heroId);
+
+    const auto days = make<DailyBonusMediator>(player());
+    bool changed = false;
+    days->getItems()[4]->updateSignal.add(this, [&changed] { changed = true; });
+    const int other = month().heroId == 6 ? 12 : 6;
+    Json info =
+        Json::object({{"currentDay", 1}, {"availableToday", true}, {"heroId", other}, {"daysInMonth", 31}});
+    month().init(info);
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(days->getItems()[4]->rewardItem()->item()->id, other);
+    EXPECT_EQ(days->getItems()[4]->rewardItem()->amount(), 10);
+
+    // A day that the list lacks can be neither marked nor farmed.
+    month().init(info.clone().set("currentDay", 40));
+    EXPECT_FALSE(month().canFarm());
+}
+
+} // namespace
+
+} // namespace velmora::test

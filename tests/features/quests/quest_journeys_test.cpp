@@ -1,0 +1,207 @@
+// The quest windows played by taps against the sandbox.
+
+#include "base/game_timer.h"
+#include "features/battles/model/battle_thread.h"
+#include "features/battles/ui/hud/battle_gui_mediator.h"
+#include "features/chests/model/town_chest.h"
+#include "features/quests/model/player_quests.h"
+#include "features/quests/ui/special_quest_event_popup.h"
+#include "game/core/game_core.h"
+#include "game/data/data_storage.h"
+#include "game/player/player.h"
+#include "game/server/command_manager.h"
+#include "game/ui/game_view.h"
+#include "game/ui/navigation/key_navigator.h"
+#include "game/ui/popups/popup_manager.h"
+#include "sandbox/call.h"
+#include "support/client/player_driver.h"
+
+namespace velmora::test {
+namespace {
+
+class QuestJourney : public GameTest {
+protected:
+    QuestJourney() { BattleGuiMediator::enableTestSpeedUp().setValue(true); }
+
+    PlayerQuestData& quests() const { return *player().questData; }
+    static std::string row(int questId, std::string_view part) {
+        return concat("quest_", questId, "/", part);
+    }
+
+    void backToTown() {
+        GamePopupManager::closeAll();
+        rest();
+    }
+    /// Wins the campaign's next mission from the map.
+    void winMission(int index) {
+        backToTown();
+        tap("button_campaign");
+        waitUntil([] { return topWindowName() == "campaign"; });
+        rest();
+        tap(concat("world_1/minor$", index));
+        tap("button_start");
+        waitUntil(isBattleShown);
+        rest();
+        if (isShown("button_auto"))
+            tap("button_auto");
+        waitUntil([] { return !isBattleShown(); }, 900000);
+        rest();
+        wait(3000);
+        tap("button_finish");
+    }
+    /// Moves the clock to the next time that the player's day is at that second.
+    void skipToLocal(int secondOfDay) {
+        const int64_t local =
+            GameTimer::instance().currentServerTime() + player().timeZone() * GameTimer::HOUR;
+        Scheduler::instance().skip((GameTimer::ONE_DAY + secondOfDay - local % GameTimer::ONE_DAY) %
+                                   GameTimer::ONE_DAY * 1000);
+        wait(1000);
+        rest();
+    }
+};
+
+TEST_F(QuestJourney, WonMissionsFinishADailyQuestWhoseCollectionFliesAndBringsTheNextOfAChain) {
+    login();
+    for (int n = 0; n < 3; ++n)
+        winMission(n);
+    backToTown();
+    tap("btn_daily_quests");
+    EXPECT_EQ(topWindowName(), "quests_daily");
+    EXPECT_EQ(text(row(10001, "label_questProgress")), "3/3");
+    ASSERT_TRUE(isShown(row(10001, "button_finish")));
+    EXPECT_EQ(text(row(10001, "button_finish")), "Collect");
+    const int experience = player().experience();
+
+    // Two quick taps send one request.
+    tap(&element(row(10001, "button_finish")));
+    tap(&element(row(10001, "button_finish")));
+    rest();
+    EXPECT_EQ(network().calls("questFarm").size(), 1u);
+    EXPECT_FALSE(isShown(concat("quest_", 10001)));
+    EXPECT_EQ(quests().getQuest(10001), nullptr);
+    EXPECT_NE(player().experience(), experience);
+
+    // The story chain: the first mission's quest leads to the third's, which is won already, and on.
+    backToTown();
+    tap("btn_quests");
+    EXPECT_EQ(topWindowName(), "quests_normal");
+    tap(row(201, "button_finish"));
+    tap(row(202, "button_finish"));
+    EXPECT_TRUE(isShown(concat("quest_", 203)));
+    EXPECT_FALSE(isShown(row(203, "button_finish")));
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(QuestJourney, GoLeadsToTheMissionAndADayTimeQuestOpensWithinItsHours) {
+    login();
+    arrange([](sandbox::Call& call) {
+        for (int id : {1, 2})
+            call.player.objectAt("missions").set(id, Json::object({{"id", id}, {"stars", 3}}));
+        call.player.objectAt("questsDone").set(201, true);
+    });
+    tap("btn_quests");
+    tap(row(202, "button_go"));
+    EXPECT_EQ(topWindowName(), "campaign");
+
+    backToTown();
+    skipToLocal(11 * GameTimer::HOUR);
+    tap("btn_daily_quests");
+    EXPECT_FALSE(isShown(row(10011, "button_finish")));
+    // The reminder needs a push service, which the desktop lacks.
+    EXPECT_FALSE(isShown(row(10011, "button_go")));
+    skipToLocal(12 * GameTimer::HOUR + 10);
+    EXPECT_TRUE(isShown(row(10011, "button_finish")));
+    tap(row(10011, "button_finish"));
+    EXPECT_FALSE(isShown(concat("quest_", 10011)));
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(QuestJourney, TheDailyBonusTakesTodayOnceDoublesWithTheVipLevelAndMovesOnWithTheDay) {
+    login();
+    tap("btn_daily_bonus");
+    EXPECT_EQ(topWindowName(), "special_quest");
+    EXPECT_EQ(text("tf_caption"), "Rewards collected this month: 0");
+    EXPECT_TRUE(isShown("day_1/bg_current_day"));
+    EXPECT_FALSE(isShown("day_2/bg_current_day"));
+
+    tap("day_1/bg_current_day");
+    EXPECT_EQ(text("tf_caption"), "Rewards collected this month: 1");
+    EXPECT_TRUE(isShown("day_1/icon_check"));
+    EXPECT_NE(bound<Sprite>("day_1").getChildAt(0)->filter(), nullptr);
+    tap("day_3/bg");
+    EXPECT_TRUE(showsText("The reward of day 3 cannot be collected today."));
+    tap("button_ok");
+
+    // Day 2 doubles from VIP 1: below it, the second take waits.
+    arrange([](sandbox::Call& call) {
+        call.player["dailyBonus"].set("currentDay", 2).set("availableToday", true).set("availableVip", true);
+    });
+    tap("btn_daily_bonus");
+    tap("day_2/bg_current_day");
+    EXPECT_EQ(network().calls("dailyBonusFarm").back()["vip"], 0);
+    tap("day_2/bg_current_day");
+    EXPECT_EQ(topWindowName(), "daily_bonus_vip_needed");
+    EXPECT_EQ(text("tf_message"), "VIP 1 is needed for the second reward");
+    tap("button_ok");
+
+    arrange([](sandbox::Call& call) {
+        call.player.set("vipPoints", 10);
+        call.player["dailyBonus"].set("availableToday", true).set("availableVip", true);
+    });
+    tap("btn_daily_bonus");
+    const size_t farms = network().calls("dailyBonusFarm").size();
+    tap("day_2/bg_current_day");
+    ASSERT_EQ(network().calls("dailyBonusFarm").size(), farms + 1);
+    EXPECT_EQ(network().calls("dailyBonusFarm").back()["vip"], 1);
+
+    Scheduler::instance().skip(GameTimer::ONE_DAY * 1000);
+    wait(1000);
+    rest();
+    EXPECT_TRUE(isShown("day_3/bg_current_day"));
+    EXPECT_EQ(text("tf_caption"), "Rewards collected this month: 2");
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(QuestJourney, AnEventOpensAtAFinishedQuestRepeatsItsChainAndLeavesWhenItEnds) {
+    login(Profile::Veteran);
+    // Nothing to collect in the first chain, so that the third, once its chests are opened, comes first.
+    arrange([](sandbox::Call& call) {
+        for (int id : {20101, 20104})
+            call.player.objectAt("questsDone").set(id, true);
+        call.player.objectAt("quests").remove(20101);
+    });
+    complete(chestBuy(*DataStorage::chest().CHEST_TOWN, false, true));
+    view().navigator->navigateTo(SpecialQuestEventPopupMediator::WINDOW_NAME, {}, 1);
+    rest();
+    EXPECT_TRUE(isShown("quest_20301/button_finish"));
+    EXPECT_FALSE(isShown("quest_20101"));
+
+    for (int id : {20301, 20302, 20303}) {
+        tap(row(id, "button_finish"));
+        wait(600);
+        rest();
+        EXPECT_FALSE(isShown(concat("quest_", id))) << id;
+    }
+    ASSERT_TRUE(isShown("action_button"));
+    EXPECT_EQ(text("cost_panel"), "50");
+    const int gems = player().starmoney();
+    tap("action_button");
+    EXPECT_EQ(player().starmoney(), gems - 50);
+    EXPECT_TRUE(isShown("quest_20301"));
+    EXPECT_FALSE(isShown("action_button"));
+
+    // The fair ends midweek, and its entry goes.
+    tap("event_quest_2");
+    EXPECT_TRUE(isShown("tab_11"));
+    const double end = quests().getEventById(2)->endTime;
+    Scheduler::instance().skip(static_cast<int64_t>(end - GameTimer::instance().currentServerTime()) * 1000);
+    wait(2000);
+    rest();
+    EXPECT_FALSE(quests().hasEvent(2));
+    EXPECT_FALSE(isShown("event_quest_2"));
+    EXPECT_TRUE(isShown("day_1"));
+    expectModelMatchesFreshLogin();
+}
+
+} // namespace
+} // namespace velmora::test

@@ -1,0 +1,95 @@
+#include "features/billing/model/player_billing_data.h"
+#include "features/billing/ui/bank_popup.h"
+#include "features/billing/ui/billing_dialogs.h"
+#include "features/billing/ui/raid_promo_popups.h"
+#include "features/billing/ui/subscription_popups.h"
+#include "features/billing/ui/vip_popups.h"
+#include "game/player/game_model.h"
+#include "game/server/command.h"
+#include "game/ui/popups/popup.h"
+#include "sandbox/call.h"
+#include "support/client/gallery.h"
+
+namespace velmora::test {
+namespace {
+
+void openBank() {
+    PopupList::instance().dialog_bank();
+}
+
+GALLERY(billing, bank) {
+    openBank();
+}
+
+GALLERY(billing, bank_of_a_new_player) {
+    arrange([](sandbox::Call& call) {
+        call.player.set("vipPoints", 0);
+        call.player.objectAt("billing").remove("subscription");
+    });
+    openBank();
+}
+
+GALLERY(billing, test_store) {
+    openBank();
+    tap("billings_item$1");
+}
+
+GALLERY(billing, purchase_success) {
+    openBank();
+    tap("billings_item$1");
+    tap("test_store_dialog/button_buy");
+}
+
+GALLERY(billing, vip_level_up) {
+    make<VipLevelUpPopupMediator>(GameModel::player(), 6)->open();
+}
+
+GALLERY(billing, vip_benefits) {
+    openBank();
+    tap("button_benefits");
+}
+
+GALLERY(billing, not_enough_vip) {
+    PopupList::instance().popup_vip_needed("Raids of ten missions at once open at VIP 4.", 4);
+}
+
+GALLERY(billing, raid_promotion) {
+    openPopup<GoldRaidTicketPromoPopup>({});
+}
+
+GALLERY(billing, raid_reward) {
+    openPopup<GoldRaidTicketRewardPopup>({});
+}
+
+GALLERY(billing, subscription) {
+    make<SubscriptionPopupMediator>()->open();
+}
+
+GALLERY(billing, subscription_activated) {
+    make<SubscriptionActivateRewardPopupMediator>(GameModel::player())->open();
+}
+
+GALLERY(billing, close_offer) {
+    arrange([](sandbox::Call& call) {
+        call.player.set("vipPoints", 0);
+        call.player.objectAt("billing").remove("subscription");
+    });
+    openBank();
+    tap("billings_item$3");
+    tap("test_store_dialog/button_cancel");
+    takeErrors();
+    tap("button_ok");
+    tap("button_close");
+}
+
+GALLERY(billing, already_subscribed) {
+    openBank();
+    tap("billings_item$5");
+}
+
+GALLERY(billing, refund_block) {
+    RefundBlockExecutor::execute(*make<RPCCommandBase>("billingCompleteMobileTransaction"));
+}
+
+} // namespace
+} // namespace velmora::test

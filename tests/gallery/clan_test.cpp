@@ -1,0 +1,77 @@
+#include "features/clan/model/clan_commands.h"
+#include "features/clan/model/player_clan.h"
+#include "features/clan/ui/clan_activity_popup.h"
+#include "features/clan/ui/clan_create_popup.h"
+#include "features/clan/ui/clan_enter_cooldown_popup.h"
+#include "features/clan/ui/clan_info_popup.h"
+#include "features/clan/ui/clan_search_popup.h"
+#include "game/core/game_core.h"
+#include "game/player/player.h"
+#include "game/server/command_manager.h"
+#include "game/ui/popups/popup_list.h"
+#include "sandbox/clans.h"
+#include "support/client/gallery.h"
+
+namespace velmora::test {
+namespace {
+
+/// The window object of one of the sandbox's clans.
+Ref<ClanValueObject> sampleClan(Gallery& gallery, std::string_view title) {
+    int id = 0;
+    gallery.onServer([&](sandbox::Call& call) { id = sandbox::clanTitled(call, title)["id"].asInt(); });
+    return gallery.complete(core().commandManager->clan->clanGetInfo(id))->clanValueObject();
+}
+
+GALLERY(clan, search) {
+    make<ClanSearchPopupMediator>(player())->open();
+}
+
+GALLERY(clan, public_profile) {
+    make<ClanPublicInfoPopupMediator>(sampleClan(*this, "Stormcallers"), player())->open();
+}
+
+GALLERY(clan, create) {
+    make<ClanCreatePopupMediator>(player())->open();
+}
+
+GALLERY(clan, edit_icon) {
+    make<ClanEditIconPopupMediator>(player(), player().clan->clan()->icon(), true)->open();
+}
+
+GALLERY(clan, cooldown) {
+    arrange([](sandbox::Call& call) {
+        sandbox::dismissFromClan(call, sandbox::ownClan(call), call.userId(), "1");
+    });
+    PopupList::instance().popup_clan_enter_cooldown(sampleClan(*this, "Open Hearth"));
+}
+
+GALLERY(clan, info) {
+    make<ClanInfoPopupMediator>(player())->open();
+}
+
+GALLERY(clan, info_members) {
+    make<ClanInfoPopupMediator>(player())->open();
+    rest();
+    tapText("Members");
+}
+
+GALLERY(clan, info_settings) {
+    make<ClanInfoPopupMediator>(player())->open();
+    rest();
+    tapText("Settings");
+}
+
+GALLERY(clan, change_role) {
+    make<ClanChangeRolePopupMediator>(player(), player().clan->clan()->members().back())->open();
+}
+
+GALLERY(clan, activity) {
+    make<ClanActivityRewardPopupMediator>(player())->open();
+}
+
+GALLERY(clan, items_for_activity) {
+    make<ClanItemForActivityPopupMediator>(player())->open();
+}
+
+} // namespace
+} // namespace velmora::test

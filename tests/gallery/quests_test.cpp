@@ -1,0 +1,58 @@
+#include "features/quests/model/player_quests.h"
+#include "features/quests/ui/quest_list_popup.h"
+#include "features/quests/ui/reward_popup.h"
+#include "features/quests/ui/special_quest_event_popup.h"
+#include "game/player/player.h"
+#include "game/ui/game_view.h"
+#include "game/ui/navigation/key_navigator.h"
+#include "game/ui/popups/popup_manager.h"
+#include "sandbox/call.h"
+#include "support/client/gallery.h"
+
+namespace velmora::test {
+namespace {
+
+GALLERY(quests, daily) {
+    tap("btn_daily_quests");
+}
+
+GALLERY(quests, normal) {
+    make<QuestListPopupMediator>(player(), QuestListPopupMediator::TAB_NORMAL)->open();
+}
+
+GALLERY(quests, reward) {
+    showTimeMs = 3000;
+    const Ref<PlayerQuestEntry> quest = player().questData->getByType(QuestType::DAILY).front();
+    openPopup<RewardPopup>({}, quest->reward(), quest);
+}
+
+GALLERY(quests, reward_one) {
+    showTimeMs = 3000;
+    openPopup<RewardPopup>({}, RewardData(Json::object({{"starmoney", 50}})), nullptr);
+}
+
+GALLERY(quests, daily_bonus) {
+    tap("btn_daily_bonus");
+}
+
+GALLERY(quests, event) {
+    view().navigator->navigateTo(SpecialQuestEventPopupMediator::WINDOW_NAME, {}, 1);
+}
+
+GALLERY(quests, event_tabs) {
+    view().navigator->navigateTo(SpecialQuestEventPopupMediator::WINDOW_NAME, {}, 2);
+}
+
+GALLERY(quests, vip_needed) {
+    arrange([](sandbox::Call& call) {
+        call.player["dailyBonus"]
+            .set("currentDay", 29)
+            .set("availableToday", false)
+            .set("availableVip", true);
+    });
+    tap("btn_daily_bonus");
+    tap("day_29");
+}
+
+} // namespace
+} // namespace velmora::test
