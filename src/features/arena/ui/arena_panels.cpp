@@ -45,6 +45,9 @@ void ArenaEnemyPanelClip::setData(Ref<PlayerArenaEnemy> enemy) {
     tf_place->setText(NumberUtils::numberToString(_data->place()));
     tf_power->setText(NumberUtils::numberToString(_data->power()));
     tf_nickname->setText(_data->nickname());
+    if (tf_teams)
+        tf_teams->setText(Translate::translateArgs("UI_DIALOG_GRAND_TEAMS_SHOWN", _data->visibleTeams(),
+                                                   PlayerGrandData::TEAMS_COUNT));
 }
 
 void GrandTeamBlockClip::show(const UnitValueObjects& units, bool won, bool reversed) {

@@ -54,6 +54,8 @@ public:
     Child<ClipLabel> tf_power{this, "tf_power"};
     Child<ClipLabel> tf_nickname{this, "tf_nickname"};
     Child<PlayerPortraitClip> player_portrait{this, "player_portrait"};
+    /// Only on the grand arena's panels.
+    OptionalChild<ClipLabel> tf_teams{this, "tf_teams"};
     /// TODO(clans): a ClanIconWithFrameClip that shows the enemy's clan
     Child<GuiClipContainer> clan_icon{this, "clan_icon"};
 
