@@ -25,9 +25,12 @@ void registerFeatures(Registry& registry) {
     FEATURE(registerChests);
     FEATURE(registerClan);
     FEATURE(registerTutorial);
+    FEATURE(registerTower);
     FEATURE(registerDailyBonus);
     FEATURE(registerBilling);
     FEATURE(registerArena);
+    FEATURE(registerShops);
+    FEATURE(registerMerchant);
     // Last, since quests watch all the others.
     FEATURE(registerQuests);
 }

@@ -201,8 +201,6 @@ void registerBilling(Registry& registry) {
     registry.on("zeppelinGiftGet", zeppelinGiftGet);
     registry.on("subscriptionFarm", subscriptionFarm);
     registry.on("zeppelinGiftFarm", zeppelinGiftFarm);
-    // TODO(quests): one first-purchase quest, once the quests' sandbox keeps payment-dependent ones
-    registry.on("questGetPaymentDependent", [](Call&) { return Json::array(); });
     // The letters that promo purchases bring; the mail feature reads the rest of the mail.
     registry.on("mailGetAll", [](Call& call) {
         return Json::object({{"letters", call.player["mail"]["letters"].clone()}, {"users", Json::object()}});

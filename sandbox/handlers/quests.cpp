@@ -40,6 +40,8 @@ int stateValue(const Call& call, const Json& function) {
         return countUnits(call.player["heroes"], reaches("star"));
     if (name == "heroQualityCount")
         return countUnits(call.player["heroes"], reaches("color"));
+    if (name == "billingPaymentCount")
+        return call.player["billing"]["payments"].asInt();
     if (name == "missionComplete")
         return call.player["missions"][args["id"].asInt()]["stars"].asInt() > 0;
     return 0;
@@ -125,7 +127,8 @@ std::vector<Json> questsDue(const Call& call) {
     addChainHeads(call, questsOfKind(call, "normal"), "chain", isChainOpen, due);
     // An event's quests come all at once, for as long as it runs.
     for (const Json& quest : questsOfKind(call, "special"))
-        if (!isDone(call, quest) && isRunning(call, eventChain(call, quest["eventChainId"].asInt())["eventId"]))
+        if (!isDone(call, quest) &&
+            isRunning(call, eventChain(call, quest["eventChainId"].asInt())["eventId"]))
             due.push_back(quest);
     return due;
 }
@@ -218,11 +221,16 @@ Json questGetEvents(Call& call) {
     return events;
 }
 
-/// The quests that only a payment can finish. The sample has none; the billing's quests come here.
+bool isPaymentDependent(const Json& quest) {
+    const Json function = quest["farmCondition"]["stateFunc"]["name"];
+    return function == "billingPaymentCount" || function == "starmoneySubscription";
+}
+
+/// The quests that only a payment can finish, which the bank asks for after a purchase.
 Json questGetPaymentDependent(Call& call) {
     Json records = Json::array();
     for (const Json& quest : questsDue(call))
-        if (quest["farmCondition"]["stateFunc"]["name"] == "starmoneySubscription")
+        if (isPaymentDependent(quest))
             records.push(call.player["quests"][quest["id"].asInt()].clone());
     return records;
 }

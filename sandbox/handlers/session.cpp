@@ -52,9 +52,7 @@ void registerEmptyLoginData(Registry& registry) {
              "artifactGetChestLevel",   // TODO(chests)
              "titanGetSummoningCircle", // TODO(chests)
              "newYearGetInfo",          // TODO(events)
-             "personalMerchantGetAll",  // TODO(shops)
              "bossGetCurrent",          // TODO(boss)
-             "towerGetInfo",            // TODO(tower)
              "expeditionGet",           // TODO(dungeon)
          })
         registry.on(name, answerNothing);

@@ -10,10 +10,14 @@
 #include "features/playables/model/playables.h"
 #include "features/profile/model/users_manager.h"
 #include "features/quests/model/commands.h"
+#include "features/shops/model/merchant.h"
+#include "features/shops/model/shop_manager.h"
 #include "features/skins/model/skin_shop.h"
 #include "features/souls/model/soul_manager.h"
 #include "features/teams/model/teams_manager.h"
 #include "features/titans/model/commands.h"
+#include "features/tower/model/tower_commands.h"
+#include "features/tower/model/tower_manager.h"
 #include "game/assets/loading/ident_replacement.h"
 #include "game/config/config_manager.h"
 #include "game/config/game_context.h"
@@ -49,10 +53,13 @@ void GameCore::createManagers() {
     soul = make<SoulManager>();
     skinShop = make<SkinShopManager>();
     playable = make<PlayableManager>();
+    tower = make<TowerManager>();
     statistic = make<GameStatistic>();
     offers = make<OffersManager>();
     notifications = make<NotificationsManager>();
     billing = make<BillingsManager>();
+    shop = make<ShopManager>();
+    merchant = make<MerchantManager>();
     requirements->registerType<InClanRequirement>();
 }
 
@@ -80,7 +87,9 @@ void CommandManager::createCommandLists() {
     playerCommands = make<PlayerCommandList>();
     quest = make<QuestCommandList>();
     titan = make<TitanCommandList>();
+    tower = make<TowerCommandList>();
     clan = make<ClanCommandList>();
+    shop = make<ShopCommandList>();
 }
 
 } // namespace velmora

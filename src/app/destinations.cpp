@@ -1,6 +1,7 @@
 // Where the game navigator leads: one line for each window of a feature. A mechanic without a line shows as a
 // locked building in town.
 
+#include "base/translate.h"
 #include "features/arena/model/arena_description.h"
 #include "features/arena/ui/arena_popup_mediator.h"
 #include "features/arena/ui/arena_refills.h"
@@ -23,10 +24,15 @@
 #include "features/quests/ui/special_quest_event_popup.h"
 #include "features/refills/ui/refill_popup.h"
 #include "features/runes/ui/forge_tabs.h"
+#include "features/shops/model/shop_manager.h"
+#include "features/shops/ui/merchant_windows.h"
+#include "features/shops/ui/shop_popup.h"
 #include "features/titans/ui/titan_list_popup.h"
+#include "features/tower/ui/tower_screen_mediator.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
+#include "game/data/level_storage.h"
 #include "game/data/mechanic_storage.h"
 #include "game/data/refillable_storage.h"
 #include "game/player/game_model.h"
@@ -86,11 +92,11 @@ void GameNavigator::addMechanics() {
     // TODO(chests): CHEST
     mechanics.add(M::SKILLS, opens<HeroListPopupMediator>);
     mechanics.add(M::MISSION, [this](const Source& source) { navigateToMission(nullptr, source); });
-    // TODO(tower): TOWER
+    mechanics.add(M::TOWER, opens<TowerScreenMediator>);
     // TODO(rating): RATING
     // TODO(news): NEWS_FEED if isMechanicEnabled, else the message NEWSFEED_OFF_DESC, _TITLE, _BACK
     // TODO(boss): BOSS, and the mechanic "robber"
-    // TODO(shops): PERSONAL_MERCHANT if one is available
+    mechanics.add(M::PERSONAL_MERCHANT, [](const Source&) { SpecialShopPopupMediator::openAvailable(); });
     mechanics.add(M::TITAN_GIFT, [&](const Source& source) {
         if (mechanics.checkIfInClanAndSearchForClanIfNot(source))
             PopupList::instance().dialog_hero_rune_list(source,
@@ -120,7 +126,7 @@ void GameNavigator::addCoins() {
     coinHelper.add("arena", [](const Source&) { make<ArenaPopupMediator>(GameModel::player())->open(); });
     coinHelper.add("grand_arena",
                    [](const Source&) { make<GrandPopupMediator>(GameModel::player())->open(); });
-    // TODO(tower): "tower", without source
+    coinHelper.add(CoinDescription::TOWER, opensWithoutSource<TowerScreenMediator>);
     // TODO(boss): "social", the robbers
 }
 
@@ -153,7 +159,14 @@ void GameNavigator::addQuestHelpers() {
     // "6")
     // TODO(quiz): "toQuiz"
     quests.addHelper("expPotion", [&](Quest, const Source&) { popups.dialog_hero_add_exp(); });
-    // TODO(shops): "shop", the first open shop that takes the coin of the argument "id"
+    quests.addHelper("shop", [this](Quest quest, const Source& source) {
+        const CoinDescription* coin = DataStorage::coin().getById(quest.functionArgs["id"].asInt());
+        const std::vector<std::string> shops =
+            coin ? core().shop->utils->getShopsByCurrency(coin) : std::vector<std::string>();
+        for (const std::string& shop : shops)
+            if (core().shop->utils->isShopAvailable(shop))
+                return navigateToShop(shop, Stash::click(concat("goto_quest:", quest.questId), source));
+    });
     quests.addHelper("summonCircle",
                      [this](Quest, const Source& source) { navigateToSummoningCircle(source); });
     quests.addHelper("newYearResourceQuest", [this](Quest quest, const Source& source) {
@@ -234,12 +247,20 @@ void MechanicNavigator::openClanSearch(const Source& source, const Delegate<>& a
     make<ClanSearchPopupMediator>(player, afterJoin)->open(source);
 }
 
-const LevelRequirement* ShopNavigator::requirementOf(const std::string&) const {
-    return nullptr; // TODO(shops): from the shop library
+const LevelRequirement* ShopNavigator::requirementOf(const std::string& shopType) const {
+    const ShopDescription* shop = core().shop->lib.getShopByType(shopType);
+    if (!shop)
+        return nullptr;
+    if (const MechanicDescription* mechanic = shop->mechanic())
+        return mechanic;
+    return shop->levelRequirement.get();
 }
 
-void ShopNavigator::openShop(const std::string&, const Source&, Ref<ShopSlotValueObject>) const {
-    PopupList::instance().notOpenYet("shop"); // TODO(shops): the shop window
+void ShopNavigator::openShop(const std::string& shopType, const Source& source,
+                             Ref<ShopSlotValueObject> slot) const {
+    if (ShopPopup::tabShops().empty())
+        return PopupList::instance().message(Translate::translate("UI_SHOP_NO_SHOP_OPEN"));
+    openPopup<ShopPopup>(source, shopType, std::move(slot));
 }
 
 } // namespace velmora

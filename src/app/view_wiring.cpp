@@ -9,6 +9,7 @@
 #include "features/heroes/ui/reward_handler.h"
 #include "features/inventory/ui/inventory_markers.h"
 #include "features/profile/ui/level_up.h"
+#include "features/shops/ui/merchant_windows.h"
 #include "game/core/game_core.h"
 #include "game/player/game_model.h"
 #include "game/server/account/account_manager.h"
@@ -47,6 +48,7 @@ void GameView::createServices(Stage& gameStage) {
     // TODO(chat): start<ChatVipOpenWindowsController>()
     // TODO(promo_codes): start<PromoCodesViewController>()
     // TODO(clan_war): start<ClanWarPreloaderMessageController>()
+    start<MerchantVisitController>();
 }
 
 void GameView::init(Sprite& root) {

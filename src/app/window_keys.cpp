@@ -1,11 +1,11 @@
 #include "app/window_keys.h"
 
-#include "features/billing/ui/bank_popup.h"
-#include "features/billing/ui/raid_promo_popups.h"
-#include "features/billing/ui/subscription_popups.h"
 #include "features/arena/ui/arena_popup_mediator.h"
 #include "features/arena/ui/arena_victory.h"
 #include "features/arena/ui/grand_popup_mediator.h"
+#include "features/billing/ui/bank_popup.h"
+#include "features/billing/ui/raid_promo_popups.h"
+#include "features/billing/ui/subscription_popups.h"
 #include "features/campaign/model/mission_commands.h"
 #include "features/campaign/ui/defeat.h"
 #include "features/campaign/ui/mission_reward.h"
@@ -20,10 +20,15 @@
 #include "features/quests/ui/quest_navigation.h"
 #include "features/quests/ui/special_quest_event_popup.h"
 #include "features/runes/ui/hero_rune_popup.h"
+#include "features/shops/model/shop_data.h"
+#include "features/shops/ui/merchant_windows.h"
+#include "features/shops/ui/shop_popup.h"
+#include "features/shops/ui/single_shop_popup.h"
 #include "features/titans/ui/titan_list_popup.h"
-#include "game/player/game_model.h"
+#include "features/tower/ui/tower_windows.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
+#include "game/player/game_model.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_base.h"
 #include "game/ui/popups/rules_popup.h"
@@ -66,13 +71,21 @@ void registerWindowKeys(KeyNavigator& keys) {
     keys.registerExecutor("quests", QuestListPopupMediator::getExecutor());
     keys.registerExecutor(QuestListPopupMediator::WINDOW_NAME_NORMAL, QuestListPopupMediator::getExecutor());
     keys.registerExecutor(QuestListPopupMediator::WINDOW_NAME_DAILY, QuestListPopupMediator::getExecutor());
-    keys.registerExecutor(SpecialQuestEventPopupMediator::WINDOW_NAME, SpecialQuestEventPopupMediator::getExecutor());
+    keys.registerExecutor(SpecialQuestEventPopupMediator::WINDOW_NAME,
+                          SpecialQuestEventPopupMediator::getExecutor());
     keys.registerExecutor("daily_bonus", SpecialQuestEventPopupMediator::getDailyBonusExecutor());
 
     // TODO(chests): "chest", "artifactChest", "summoningCirclePopUp", "offerSummoningCircle",
     // "three_boxes_event_main_window"
 
-    // TODO(shops): "store", "single_shop", "equipShop", and the consumable "raidTicket"
+    keys.registerExecutor(ShopPopup::WINDOW_NAME, ShopPopup::getExecutor(std::string(ShopType::MERCHANT)));
+    keys.registerExecutor(SingleShopPopup::WINDOW_NAME, SingleShopPopup::getExecutor());
+    keys.registerExecutor(EquipShopPopup::WINDOW_NAME, EquipShopPopup::getExecutor());
+    for (const ConsumableDescription* ticket :
+         DataStorage::consumable().getItemsByType(ConsumableDescriptionStorage::RAID_TICKET)) {
+        keys.registerExecutor(ticket, ShopPopup::getExecutor(std::string(ShopType::CINEMA)));
+        break;
+    }
 
     keys.registerExecutor(DataStorage::coin().getByIdent("arena"), ArenaPopupMediator::getExecutor());
     keys.registerExecutor(ArenaVictoryPopup::WINDOW_NAME, ArenaVictoryPopup::getExecutor());
@@ -80,7 +93,7 @@ void registerWindowKeys(KeyNavigator& keys) {
     // TODO(arena): the league's "arena_main", "arenaDefense", "arenaLeaguesRules", "arenaLeagueTopPopup",
     // "arenaLeagueLogPopup", "arena_league_select_enemy", "arena_league_presentation"
 
-    // TODO(tower): the coin "tower"
+    registerTowerWindows(keys);
 
     // TODO(boss): "boss", "bossChest", "raidBossAttack", and both results of a "raid_boss" battle
 

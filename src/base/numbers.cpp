@@ -35,8 +35,8 @@ int64_t toInt64(double value) {
 }
 
 double roundHalfUp(double value) {
-    // Not floor(value + 0.5): that sum rounds, which lifts 0.49999999999999994 to 1 and odd numbers past 2^52 by
-    // one. The distance to the floor is exact.
+    // Not floor(value + 0.5): that sum rounds, which lifts 0.49999999999999994 to 1 and odd numbers past 2^52
+    // by one. The distance to the floor is exact.
     const double below = std::floor(value);
     return value - below >= 0.5 ? below + 1 : below;
 }

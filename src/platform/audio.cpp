@@ -6,8 +6,8 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <alsa/error.h>
 #include <algorithm>
+#include <alsa/error.h>
 #include <array>
 #include <cmath>
 #include <cstdarg>
@@ -34,13 +34,15 @@ constexpr Logger logger("platform::Audio");
 
 /// The sound library writes its complaints to the terminal; on a machine without a sound card that is a dozen
 /// lines at every start. They go to the debug log instead.
-void logSoundLibraryLine(const char* file, int line, const char* function, int error, const char* format, ...) {
+void logSoundLibraryLine(const char* file, int line, const char* function, int error, const char* format,
+                         ...) {
     char text[512];
     std::va_list arguments;
     va_start(arguments, format);
     std::vsnprintf(text, sizeof text, format, arguments);
     va_end(arguments);
-    logger.debug(concat(file, ':', line, " ", function, ": ", text, error ? concat(": ", snd_strerror(error)) : ""));
+    logger.debug(
+        concat(file, ':', line, " ", function, ": ", text, error ? concat(": ", snd_strerror(error)) : ""));
 }
 
 AudioError decodingError() {

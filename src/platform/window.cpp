@@ -136,7 +136,8 @@ void Window::Native::open(const WindowOptions& options) {
         throw WindowError(
             concat("OpenGL ES 3 is not available: a graphics driver that has it (such as Mesa) is needed. ",
                    SDL_GetError()));
-    // Smaller than it was made for, the town is cropped and can't be dragged; a smaller screen gets all it has.
+    // Smaller than it was made for, the town is cropped and can't be dragged; a smaller screen gets all it
+    // has.
     SDL_Rect usable{0, 0, options.width, options.height};
     SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &usable);
     SDL_SetWindowMinimumSize(window, std::min(options.width, usable.w), std::min(options.height, usable.h));

@@ -112,8 +112,9 @@ TEST_F(Configuration, APlayerSettingRefusesAValueItsTypeCannotHold) {
     EXPECT_EQ(changes, 0);
     EXPECT_THAT(network().calls("settingsSet"), SizeIs(0));
     ASSERT_THAT(logged, SizeIs(5));
-    EXPECT_THAT(logged[0], EndsWith("Wrong player setting value type for parameter skinShopSavedSkin:uint was "
-                                    "used value `-1`"));
+    EXPECT_THAT(logged[0],
+                EndsWith("Wrong player setting value type for parameter skinShopSavedSkin:uint was "
+                         "used value `-1`"));
 
     skin.setValue(4294967295.0);
     skin.setValue(nullptr);

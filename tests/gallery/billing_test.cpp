@@ -1,6 +1,7 @@
 #include "features/billing/model/player_billing_data.h"
 #include "features/billing/ui/bank_popup.h"
 #include "features/billing/ui/billing_dialogs.h"
+#include "features/billing/ui/bundle_reward_popup.h"
 #include "features/billing/ui/raid_promo_popups.h"
 #include "features/billing/ui/subscription_popups.h"
 #include "features/billing/ui/vip_popups.h"
@@ -89,6 +90,17 @@ GALLERY(billing, already_subscribed) {
 
 GALLERY(billing, refund_block) {
     RefundBlockExecutor::execute(*make<RPCCommandBase>("billingCompleteMobileTransaction"));
+}
+
+GALLERY(billing, bundle_reward_of_six) {
+    showTimeMs = 3000;
+    openPopup<HeroBundleRewardPopup>(
+        {},
+        HeroBundleRewardPopupDescription{
+            .title = "Purchase complete",
+            .buttonLabel = "OK",
+            .reward = RewardData(Json::parse(
+                R"({"starmoney": 500, "gold": 100000, "fragmentHero": {"1": 10}, "consumable": {"10": 5, "1": 3}})"))});
 }
 
 } // namespace

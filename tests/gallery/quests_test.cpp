@@ -43,6 +43,18 @@ GALLERY(quests, event_tabs) {
     view().navigator->navigateTo(SpecialQuestEventPopupMediator::WINDOW_NAME, {}, 2);
 }
 
+GALLERY(quests, event_repeat) {
+    // The repeatable chain finished, with its price on the panel.
+    arrange([](sandbox::Call& call) {
+        for (int id : {20301, 20302, 20303}) {
+            call.player.objectAt("questsDone").set(id, true);
+            call.player.objectAt("quests").remove(id);
+        }
+    });
+    view().navigator->navigateTo(SpecialQuestEventPopupMediator::WINDOW_NAME, {}, 1);
+    tap("tab_3");
+}
+
 GALLERY(quests, vip_needed) {
     arrange([](sandbox::Call& call) {
         call.player["dailyBonus"]

@@ -13,6 +13,7 @@
 #include "game/player/player_inventory.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
+#include "game/ui/widgets/clip_button.h"
 #include "sandbox/battles.h"
 #include "sandbox/economy.h"
 #include "support/client/player_driver.h"
@@ -35,15 +36,47 @@ protected:
         waitUntil([] { return topWindowName() == "campaign"; });
         rest();
     }
-    /// Plays the battle that is starting on auto, until the battle screen has gone.
-    void fight() {
+    /// Plays the battle that is starting, on auto unless told not to, until the battle screen has gone.
+    void fight(bool onAuto = true) {
         waitUntil(isBattleShown);
         rest();
         // Before the tutorial's battle is passed there is no auto, and the heroes fight by themselves.
-        if (isShown("button_auto"))
+        if (onAuto && isShown("button_auto"))
             tap("button_auto");
         waitUntil([] { return !isBattleShown(); }, 900000);
         rest();
+    }
+    /// What the windows offer for the stones, gear and gold that missions have brought.
+    void strengthenHeroes() {
+        GamePopupManager::closeAll();
+        rest();
+        tap("btn_heroes");
+        if (isShown("hero_4/button_summon")) {
+            tap("hero_4/button_summon");
+            tap("button_evolve");
+            tap("okButton");
+        }
+        for (const Ref<PlayerHeroEntry>& hero : player().heroes->getList()) {
+            GamePopupManager::closeAll();
+            view().navigator->navigateTo("heroPopup", {}, hero->hero());
+            rest();
+            // "Equip all" fills a slot every fifth of a second; then, once all six are full, "Promote".
+            for (int press = 0; press < 2 && isShown("button_promote"); ++press) {
+                tap("button_promote");
+                wait(1500);
+            }
+            GamePopupManager::closeAll();
+            view().navigator->navigateTo("heroPopup", {}, hero->hero());
+            rest();
+            for (int tier = 0; tier < 4; ++tier)
+                for (int raise = 0; raise < 5 && trainable(tier); ++raise)
+                    tap(concat("skill_item_", tier, "/button_upgrade"));
+        }
+        GamePopupManager::closeAll();
+    }
+    bool trainable(int tier) {
+        const std::string button = concat("skill_item_", tier, "/button_upgrade");
+        return isShown(button) && bound<ClipButton>(button).isEnabled() && topWindowName() == "hero";
     }
     /// "Show all", then "OK".
     void takeRaidRewards() {
@@ -86,6 +119,24 @@ TEST_F(CampaignJourney, ANewPlayerWinsTheFirstMissionsLevelsUpAndEquipsADrop) {
     EXPECT_TRUE(player().heroes->getById(1)->isItemSlotBusy(0));
     expectModelMatchesFreshLogin();
     EXPECT_EQ(missions().getNextPlayableMission()->id, 4);
+}
+
+// A new player who fights without Auto and raids nothing, and between missions summons the hero whose stones
+// have dropped, fills the gear slots and trains skills with the gold won.
+TEST_F(CampaignJourney, ANewPlayerWhoUsesWhatTheMissionsGiveWinsTheFirstWorldUpToItsBoss) {
+    login();
+    const char* road[] = {"minor$0", "minor$1", "minor$2", "major$0", "minor$3",
+                          "minor$4", "major$1", "minor$5", "minor$6"};
+    for (int n = 0; n < 9; ++n) {
+        strengthenHeroes();
+        openMap();
+        tap(concat("world_1/", road[n]));
+        tap("button_start");
+        fight(false);
+        ASSERT_EQ(topWindowName(), "MissionRewardPopup") << "mission " << n + 1;
+        EXPECT_GT(missions().getByDesc(&mission(n + 1))->stars(), 0) << "mission " << n + 1;
+    }
+    EXPECT_EQ(network().calls("missionRaid").size(), 0u);
 }
 
 TEST_F(CampaignJourney, ADefeatSuggestsUpgradesAndARetreatOrARejectionRecordsNothing) {

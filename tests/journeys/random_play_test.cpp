@@ -6,6 +6,7 @@
 #include "features/clan/model/player_clan.h"
 #include "features/gear/model/gear_description.h"
 #include "features/heroes/model/commands.h"
+#include "features/heroes/model/hero_inventory.h"
 #include "features/heroes/model/hero_watcher.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/inventory/model/commands.h"
@@ -14,11 +15,16 @@
 #include "features/quests/model/player_quests.h"
 #include "features/refills/model/commands.h"
 #include "features/runes/model/rune_description.h"
+#include "features/shops/model/merchant.h"
+#include "features/shops/model/shop_manager.h"
 #include "features/skins/model/skin_description.h"
 #include "features/souls/model/soul_manager.h"
 #include "features/titan_gifts/model/titan_gift_description.h"
 #include "features/titans/model/commands.h"
 #include "features/titans/model/player_titan_data.h"
+#include "features/tower/model/player_tower.h"
+#include "features/tower/model/tower_commands.h"
+#include "features/tower/model/tower_value_objects.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/enum_storage.h"
@@ -27,6 +33,7 @@
 #include "game/data/rule_storage.h"
 #include "game/player/avatar_data.h"
 #include "game/player/player.h"
+#include "game/player/player_commands.h"
 #include "game/player/player_inventory.h"
 #include "game/server/command_manager.h"
 #include "support/client/client_fixture.h"
@@ -59,6 +66,9 @@ protected:
         addTitanMoves();
         addClanMoves();
         addArenaMoves();
+        addBillingMoves();
+        addShopMoves();
+        addTowerMoves();
     }
 
     void addInventoryMoves() {
@@ -191,6 +201,29 @@ protected:
         });
     }
 
+    /// What the tower's floor windows send, where the current floor allows it.
+    void addTowerMoves() {
+        moves.push_back([this]() -> Ref<RPCCommandBase> {
+            PlayerTowerData& tower = *player().tower;
+            PlayerTowerFloor* floor = tower.currentFloor();
+            if (!floor)
+                return nullptr;
+            if (floor->canProceed() && upTo(2) == 1)
+                return core().commandManager->tower->towerNextFloor();
+            if (auto* buffs = as<PlayerTowerBuffFloor>(floor))
+                for (const auto& entry : buffs->buffs())
+                    if (!entry->bought && entry->buff && !entry->needHeroSelection())
+                        return core().commandManager->tower->towerBuyBuff(*entry->buff);
+            if (auto* chests = as<PlayerTowerChestFloor>(floor))
+                for (const auto& entry : chests->chests()) {
+                    const auto chest = make<TowerChestValueObject>(player(), *entry, *chests);
+                    if (!chest->opened() && !chest->vipLocked())
+                        return core().commandManager->tower->towerOpenChest(*chest);
+                }
+            return nullptr;
+        });
+    }
+
     // Each only where the sandbox would take it: with a place, a try and no wait.
     void addArenaMoves() {
         using Sent = Ref<RPCCommandBase>;
@@ -239,7 +272,8 @@ protected:
         // Any kind of take, so that refused ones are tried as well.
         moves.push_back([this]() -> Ref<RPCCommandBase> {
             const DailyBonusDescription* today = player().dailyBonus->today();
-            return today ? core().commandManager->quest->dailyBonusFarm(upTo(3) - 1, make<DailyBonusValueObject>(*today))
+            return today ? core().commandManager->quest->dailyBonusFarm(upTo(3) - 1,
+                                                                        make<DailyBonusValueObject>(*today))
                          : nullptr;
         });
         moves.push_back([this]() -> Ref<RPCCommandBase> {
@@ -274,6 +308,43 @@ protected:
         });
         moves.push_back(
             [=]() -> Ref<RPCCommandBase> { return clan() ? list->clanGetActivityStat() : nullptr; });
+    }
+
+    void addBillingMoves() {
+        PlayerCommandList* commands = core().commandManager->playerCommands;
+        moves.push_back([=]() -> Ref<RPCCommandBase> { return commands->subscriptionFarmGifts(); });
+        moves.push_back([=] { return commands->updateBilllingsAndSpecialOffers(); });
+    }
+
+    void addShopMoves() {
+        ShopsModel& shops = *core().shop->model;
+        auto openSlots = [&shops] {
+            std::vector<Ref<ShopSlotValueObject>> open;
+            for (const std::string& type : shops.getShopsTypes())
+                for (const Ref<ShopSlotValueObject>& slot : shops.getShopByType(type)->getSlots())
+                    if (slot->canBuy())
+                        open.push_back(slot);
+            return open;
+        };
+        moves.push_back([=, this]() -> Ref<RPCCommandBase> {
+            const auto open = openSlots();
+            return open.empty() ? nullptr : sendCommand<CommandShopBuy>(pick(open));
+        });
+        moves.push_back([]() -> Ref<RPCCommandBase> {
+            core().shop->service->shopRefresh(ShopType::MERCHANT);
+            return nullptr;
+        });
+        moves.push_back([this]() -> Ref<RPCCommandBase> {
+            for (const Ref<PlayerHeroEntry>& hero : player().heroes->getList()) {
+                if (!core().merchant->utils->slotsAvailable(*hero))
+                    continue;
+                const Ref<HeroInventoryProxy> view = make<HeroInventoryProxy>(player(), *hero);
+                const MerchantSlots offer = *core().merchant->utils->getSlots(view->inventory());
+                view->dispose();
+                return core().merchant->service->equipHero(hero->id(), offer);
+            }
+            return nullptr;
+        });
     }
 
     std::vector<Move> moves;

@@ -1,3 +1,4 @@
+#include "clip/gui/gui_clip_utils.h"
 #include "features/clan/model/own_clan.h"
 #include "features/clan/model/player_clan.h"
 #include "game/data/data_storage.h"
@@ -6,7 +7,6 @@
 #include "game/markers/red_markers.h"
 #include "game/player/player_inventory.h"
 #include "game/player/refillables.h"
-#include "clip/gui/gui_clip_utils.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/resources/player_resource_panel.h"
 #include "support/client/player_driver.h"
@@ -98,7 +98,8 @@ TEST_F(Resources, APanelTakesTouchesAcrossItsPlate) {
     const Ref<ClipAsset> asset = clips.load();
     const auto group = make<ResourcePanelValueObjectGroup>(player());
     const InventoryItemDescription* unlimited = pseudo().GOLD_RAID_TICKET;
-    for (ResourcePanelValueObject* entry : {group->require_item(coin("arena")), group->require_item(unlimited)}) {
+    for (ResourcePanelValueObject* entry :
+         {group->require_item(coin("arena")), group->require_item(unlimited)}) {
         const auto panel = make<PopupResourcePanelItem>();
         GuiClipUtils::initGuiClip(panel.get(), "panel", *asset);
         panel->setData(entry);

@@ -51,8 +51,8 @@ template <class T>
 void PlayerSetting<T>::setValue(const Json& given) {
     const std::optional<T> typed = given.hasValue() ? readAs<T>(given) : _default;
     if (!typed) {
-        logger.debug(concat("Wrong player setting value type for parameter ", getName(), ":", settingType<T>(),
-                            " was used value `", given.toString(), "`"));
+        logger.debug(concat("Wrong player setting value type for parameter ", getName(), ":",
+                            settingType<T>(), " was used value `", given.toString(), "`"));
         return;
     }
     const T value = *typed;

@@ -38,8 +38,9 @@ public:
         : PlayerSettingsParameter(std::move(name)), _default(fallback), _value(fallback) {}
 
     const T& getValue() const { return _value; }
-    /// Announces a change and sends it to the server; null stands for the default. A value that the type cannot
-    /// hold (for an unsigned one: a fraction, below 0 or past 2^32 - 1) changes nothing and is only logged.
+    /// Announces a change and sends it to the server; null stands for the default. A value that the type
+    /// cannot hold (for an unsigned one: a fraction, below 0 or past 2^32 - 1) changes nothing and is only
+    /// logged.
     void setValue(const Json& value);
     void resetValue() { setValue(nullptr); }
     /// Announces the value and sends nothing.

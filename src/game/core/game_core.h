@@ -41,10 +41,13 @@ public:
     Ref<class SoulManager> soul;
     Ref<class SkinShopManager> skinShop;
     Ref<class PlayableManager> playable;
+    Ref<class TowerManager> tower;
     Ref<GameStatistic> statistic;
     Ref<class OffersManager> offers;
     Ref<class NotificationsManager> notifications;
     Ref<class BillingsManager> billing;
+    Ref<class ShopManager> shop;
+    Ref<class MerchantManager> merchant;
 
     /// Null until `prepare`, so not for the managers' constructors.
     Ref<CommandManager> commandManager;

@@ -4,6 +4,7 @@
 #include "features/campaign/model/player_missions.h"
 #include "features/quests/model/daily_bonus.h"
 #include "features/quests/model/player_quests.h"
+#include "features/tower/model/player_tower.h"
 #include "game/data/mechanic_storage.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
@@ -38,7 +39,7 @@ void CommandUserResetDay::clientExecute(Player& player) {
 
     // TODO(mail): mail->update with "mailGetAll"
 
-    // TODO(tower): tower->reset with "towerGetInfo"
+    player.tower->reset(result().data["towerGetInfo"]);
 
     // TODO(offers): specialOffer->reset with "offerGetAll"
 

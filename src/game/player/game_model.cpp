@@ -2,16 +2,18 @@
 
 #include "base/game_timer.h"
 #include "base/global.h"
+#include "features/arena/model/player_arena_data.h"
 #include "features/billing/model/player_billing_data.h"
 #include "features/billing/model/subscription.h"
-#include "features/arena/model/player_arena_data.h"
 #include "features/campaign/model/player_missions.h"
 #include "features/campaign/model/trials.h"
 #include "features/clan/model/player_clan.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/quests/model/daily_bonus.h"
 #include "features/quests/model/player_quests.h"
+#include "features/shops/model/special_shop.h"
 #include "features/titans/model/player_titan_data.h"
+#include "features/tower/model/player_tower.h"
 #include "game/config/config_manager.h"
 #include "game/config/game_context.h"
 #include "game/config/lib.h"
@@ -125,7 +127,7 @@ void GameModel::fillPlayer(const Json& results) {
 
     // TODO(offers): specialOffer->init with "offerGetAll"
 
-    // TODO(shops): specialShop->init with "personalMerchantGetAll"
+    player.specialShop->init(results["personalMerchantGetAll"]);
 
     // TODO(chests): artifactChest->initialize with "artifactGetChestLevel"
 
@@ -134,7 +136,7 @@ void GameModel::fillPlayer(const Json& results) {
     player.signal_update.initSignal.dispatch();
     actionManager().initMessageClient(player);
 
-    // TODO(tower): tower->init with "towerGetInfo"
+    player.tower->init(results["towerGetInfo"]);
 
     // TODO(chests): titanSummoningCircle->initialize with "titanGetSummoningCircle"
 

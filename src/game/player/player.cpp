@@ -1,15 +1,17 @@
 #include "game/player/player.h"
 
+#include "features/arena/model/player_arena_data.h"
 #include "features/billing/model/player_billing_data.h"
 #include "features/billing/model/subscription.h"
-#include "features/arena/model/player_arena_data.h"
 #include "features/campaign/model/player_missions.h"
 #include "features/campaign/model/trials.h"
 #include "features/clan/model/player_clan.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/quests/model/daily_bonus.h"
 #include "features/quests/model/player_quests.h"
+#include "features/shops/model/special_shop.h"
 #include "features/titans/model/player_titan_data.h"
+#include "features/tower/model/player_tower.h"
 #include "game/config/game_context.h"
 #include "game/config/player_settings.h"
 #include "game/config/player_shared_object_storage.h"
@@ -60,10 +62,12 @@ Player::Player() {
     specialOffer = make<PlayerSpecialOfferData>();
     trials = make<PlayerTrialData>();
     tutorial = make<PlayerTutorialData>();
+    tower = make<PlayerTowerData>(*this);
     billingData = make<PlayerBillingData>();
     subscription = make<PlayerSubscriptionData>();
     arena = make<PlayerArenaData>(*this);
     grand = make<PlayerGrandData>(*this);
+    specialShop = make<SpecialShopManager>();
 }
 
 void Player::init(const Json& user) {

@@ -68,10 +68,12 @@ public:
     Ref<class PlayerTitanData> titans;
     Ref<class PlayerTrialData> trials;
     Ref<class PlayerTutorialData> tutorial;
+    Ref<class PlayerTowerData> tower;
     Ref<class PlayerBillingData> billingData;
     Ref<class PlayerSubscriptionData> subscription;
     Ref<class PlayerArenaData> arena;
     Ref<class PlayerGrandData> grand;
+    Ref<class SpecialShopManager> specialShop;
 
     Player();
 

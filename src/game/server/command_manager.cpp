@@ -3,6 +3,7 @@
 #include "base/logger.h"
 #include "base/translate.h"
 #include "features/quests/model/player_quests.h"
+#include "features/shops/model/special_shop.h"
 #include "game/config/config_manager.h"
 #include "game/config/game_context.h"
 #include "game/config/lib.h"
@@ -121,7 +122,8 @@ void CommandManager::clientExecuteCommand(RPCCommandBase& command) {
 void CommandManager::applyUpdates(RPCCommandBase& command) {
     if (_player)
         _player->questData->onRpc_checkQuestUpdates(command);
-    // TODO(shops): _player->specialShop->onRpc_checkUpdates(command)
+    if (_player)
+        _player->specialShop->controller->onRpc_checkUpdates(command);
 }
 
 void CommandManager::execute(RPCCommandBase& command) {

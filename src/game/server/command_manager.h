@@ -33,7 +33,9 @@ public:
     Ref<PlayerCommandList> playerCommands;
     Ref<class QuestCommandList> quest;
     Ref<class TitanCommandList> titan;
+    Ref<class TowerCommandList> tower;
     Ref<class ClanCommandList> clan;
+    Ref<class ShopCommandList> shop;
 
     // What the view shows on the manager's behalf.
 

@@ -228,5 +228,19 @@ TEST_F(ArenaJourney, TheVeteranCollectsHisCoinsAndLooksBackOverHisGrandBattles) 
     expectModelMatchesFreshLogin();
 }
 
+TEST_F(ArenaJourney, FullTriesAreNotSoldAgain) {
+    login(Profile::Veteran);
+    GamePopupManager::closeAll();
+    tap("button_grand");
+    ASSERT_EQ(topWindowName(), "grandArena");
+    const PlayerRefillableEntry& grandTries = refillable(DataStorage::arena().grand.refillableBattleId);
+    ASSERT_EQ(grandTries.value(), grandTries.maxValue());
+
+    tap("battle_count_panel/battle_count_refillable/btn_plus");
+    EXPECT_TRUE(showsText("Your battles are full already: fight before you buy more."));
+    EXPECT_NE(topWindowName(), "grand_arena_battle");
+    EXPECT_TRUE(network().calls("grandBuyBattles").empty());
+}
+
 } // namespace
 } // namespace velmora::test

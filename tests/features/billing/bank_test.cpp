@@ -76,6 +76,17 @@ TEST_F(Bank, ANewPlayerBuysGemsAndReachesTheFirstVipLevel) {
     expectModelMatchesFreshLogin();
 }
 
+TEST_F(Bank, APurchaseThatOutlastsTheBankStillShowsItsResultAndThenTheLevelUp) {
+    login(Profile::New);
+    openBank();
+    tap("billings_item$2");
+    GamePopupManager::closeAll();
+    buyInTestStore();
+    EXPECT_EQ(topWindowName(), "billing_success");
+    tap("button_ok");
+    EXPECT_EQ(topWindowName(), "vip_level_up");
+}
+
 TEST_F(Bank, ACancelledPurchaseLeavesTheCloseOfferWhichSells) {
     login(Profile::New);
     openBank();
@@ -119,7 +130,9 @@ TEST_F(Bank, APurchaseCutShortArrivesAtTheNextStartAndOnlyOnce) {
 
 TEST_F(Bank, TheVeteranSeesTheBonusBrowsesVipAndMeetsTheRunningSubscription) {
     login(Profile::Veteran);
-    openBank();
+    // The VIP plate of the town's player panel leads to the bank as well.
+    tap("btn_vip");
+    ASSERT_EQ(topWindowName(), "bank_gems");
     EXPECT_EQ(text("billings_item$0/tf_price"), "99,99 USD");
     // VIP 6 adds a tenth to bought gems, so every slot shows its plain amount crossed out.
     EXPECT_EQ(text("billings_item$0/tf_gem_value"), "16 500");

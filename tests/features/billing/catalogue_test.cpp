@@ -5,6 +5,8 @@
 #include "features/billing/model/player_billing_data.h"
 #include "features/billing/model/subscription.h"
 #include "features/billing/ui/bank_popup.h"
+#include "features/billing/ui/bundle_reward_popup.h"
+#include "features/heroes/model/hero_description.h"
 #include "game/core/game_core.h"
 #include "game/data/level_storage.h"
 #include "game/player/player.h"
@@ -121,6 +123,41 @@ TEST_F(Catalogue, ARefreshWithoutAListStillTellsTheBankThatItIsDone) {
     catalogue.update(Json::object());
     EXPECT_TRUE(catalogue.isUpToDate());
     settle();
+}
+
+TEST_F(Catalogue, AProductReadsItsRewardListItsNameAndItsPriceBeforeTheStoreTells) {
+    login();
+    const auto product = make<PlayerBillingDescription>(Json::parse(R"({
+        "id": 50, "productId": "pack", "type": "gems", "slot": 0, "costString": "5 USD",
+        "reward": [{"starmoney": 100}, {"gold": 2000, "starmoney": 50}],
+        "localeData": {"saleValue": "+5%", "rewardComment": "UI_DIALOG_BILLING_IN_A_DAY"}})"));
+    product->applyLocale();
+    EXPECT_EQ(product->reward.starmoney, 150);
+    ASSERT_TRUE(product->rewardList);
+    EXPECT_EQ(product->rewardList->size(), 3u);
+    EXPECT_EQ(product->name, "150 gems");
+    EXPECT_EQ(product->costString(), "5 USD");
+    EXPECT_EQ(product->localeData.saleValue, "+5%");
+    EXPECT_EQ(product->localeData.rewardComment, "in a day");
+    EXPECT_FALSE(product->localeData.orderDuration);
+    EXPECT_THROW(make<PlayerBillingDescription>(Json::parse(R"({"id": 51, "productId": "nothing"})")),
+                 std::invalid_argument);
+}
+
+TEST_F(Catalogue, RewardWindowsShowGemsFirstThenHeroesThenOtherResources) {
+    login();
+    HeroBundleRewardPopupDescription shown{
+        .reward =
+            RewardData(Json::parse(R"({"gold": 100000, "fragmentHero": {"1": 10}, "starmoney": 500})"))};
+    const auto kinds = [&shown] {
+        std::vector<std::string> names;
+        for (const Ref<InventoryItem>& item : shown.sortedItems())
+            names.push_back(item->item()->as<HeroDescription>() ? "hero" : item->name());
+        return names;
+    };
+    EXPECT_EQ(kinds(), (std::vector<std::string>{"Gems", "hero", "Gold"}));
+    shown.heroSortWeight = 20000;
+    EXPECT_EQ(kinds().front(), "hero");
 }
 
 TEST_F(Catalogue, TheSubscriptionTimeReadsInDaysHoursOrLessThanAnHour) {

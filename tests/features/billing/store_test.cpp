@@ -16,7 +16,9 @@ public:
     void start(const std::string&) override {
         Scheduler::instance().post({this, [this] { signal_started.dispatch(); }});
     }
-    void requestProductInfo(const std::vector<std::string>& productIds) override { batches.push_back(productIds); }
+    void requestProductInfo(const std::vector<std::string>& productIds) override {
+        batches.push_back(productIds);
+    }
 
     /// Prices every product of the list at 1 USD.
     void answer(const std::vector<std::string>& productIds) {
@@ -24,7 +26,8 @@ public:
         for (const std::string& id : productIds)
             details.push(Json::object(
                 {{"productId", id}, {"price", "1,00 USD"}, {"price_currency_code", "USD"}, {"value", 1}}));
-        signal_productInfo.dispatch(Json::object({{"details", details}, {"purchases", Json::array()}}).dump());
+        signal_productInfo.dispatch(
+            Json::object({{"details", details}, {"purchases", Json::array()}}).dump());
     }
 };
 

@@ -47,10 +47,11 @@ TEST_F(MissionDefeat, EachCardLeadsWhereItSays) {
     login(Profile::Veteran);
     openDefeat();
     using Tab = HeroPopupMediator;
-    for (const auto& [card, tab, upgrade] : {std::tuple{"upgrade_skills", Tab::TAB_SKILLS, HeroUpgradeType::SKILLS},
-                                             {"upgrade_runes", Tab::TAB_RUNE, HeroUpgradeType::RUNES},
-                                             {"upgrade_equipment", Tab::TAB_SKILLS, HeroUpgradeType::EQUIPMENT},
-                                             {"upgrade_evolution", Tab::TAB_SKILLS, HeroUpgradeType::EVOLUTION}}) {
+    for (const auto& [card, tab, upgrade] :
+         {std::tuple{"upgrade_skills", Tab::TAB_SKILLS, HeroUpgradeType::SKILLS},
+          {"upgrade_runes", Tab::TAB_RUNE, HeroUpgradeType::RUNES},
+          {"upgrade_equipment", Tab::TAB_SKILLS, HeroUpgradeType::EQUIPMENT},
+          {"upgrade_evolution", Tab::TAB_SKILLS, HeroUpgradeType::EVOLUTION}}) {
         tap(card);
         ASSERT_EQ(topWindowName(), "hero") << card;
         const auto* window = as<HeroPopupMediator>(topWindow()->popupMediator());

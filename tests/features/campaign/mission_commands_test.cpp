@@ -3,16 +3,16 @@
 #include "features/campaign/model/mission_commands.h"
 #include "features/campaign/model/mission_description.h"
 #include "features/campaign/ui/mission_enter.h"
-#include "features/heroes/model/unit_description.h"
-#include "game/ui/tiles/hero_portrait.h"
 #include "features/clan/model/own_clan.h"
 #include "features/clan/model/player_clan.h"
 #include "features/heroes/model/player_hero_data.h"
+#include "features/heroes/model/unit_description.h"
 #include "features/teams/model/team_resolver.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/player/player.h"
 #include "game/server/command_manager.h"
+#include "game/ui/tiles/hero_portrait.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {

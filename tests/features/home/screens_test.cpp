@@ -91,6 +91,8 @@ TEST_F(Home, ABuildingUnlocksWithTheLevelAndThenGlowsUnderThePointer) {
     Ref<HomeScreenBuildingButton> castle = town().button_clan;
     ASSERT_TRUE(castle->isDissableEffect());
 
+    // The server agrees, since the shops that the level opens are fetched at once.
+    onServer([](sandbox::Call& call) { call.player.set("level", MechanicStorage::CLAN->teamLevel); });
     player().init(Json::parse(serverPlayer().dump()).set("level", MechanicStorage::CLAN->teamLevel));
     EXPECT_FALSE(castle->isDissableEffect());
 

@@ -103,6 +103,13 @@ TEST_F(QuestJourney, GoLeadsToTheMissionAndADayTimeQuestOpensWithinItsHours) {
     tap(row(202, "button_go"));
     EXPECT_EQ(topWindowName(), "campaign");
 
+    // The daily bonus's quest leads to its calendar.
+    backToTown();
+    tap("btn_daily_quests");
+    tap(row(10006, "button_go"));
+    EXPECT_EQ(topWindowName(), "special_quest");
+    EXPECT_TRUE(isShown("day_1"));
+
     backToTown();
     skipToLocal(11 * GameTimer::HOUR);
     tap("btn_daily_quests");
@@ -189,6 +196,9 @@ TEST_F(QuestJourney, AnEventOpensAtAFinishedQuestRepeatsItsChainAndLeavesWhenItE
     EXPECT_EQ(player().starmoney(), gems - 50);
     EXPECT_TRUE(isShown("quest_20301"));
     EXPECT_FALSE(isShown("action_button"));
+    tap("tab_2");
+    EXPECT_TRUE(isShown("quest_20201"));
+    EXPECT_FALSE(isShown("quest_20301"));
 
     // The fair ends midweek, and its entry goes.
     tap("event_quest_2");

@@ -112,6 +112,14 @@ TEST_F(Quests, ADayTimeQuestOpensAndClosesWithItsHours) {
     }
 }
 
+TEST_F(Quests, TheFirstPurchaseQuestDependsOnPayments) {
+    const Ref<RPCCommandBase> paymentQuests = complete(sendCommand("questGetPaymentDependent"));
+    ASSERT_EQ(paymentQuests->body().size(), 1u);
+    EXPECT_EQ(paymentQuests->body()[0]["id"], 601);
+    // The veteran has paid before.
+    EXPECT_TRUE(quests().getQuest(601)->canFarm());
+}
+
 TEST_F(Quests, AFarmThatFailsDoesNotHoldBackTheNextTap) {
     const auto window = make<QuestListPopupMediator>(player(), QuestListPopupMediator::TAB_NORMAL);
     const auto row = window->items()->getItemAt(0);

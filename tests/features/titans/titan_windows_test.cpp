@@ -48,7 +48,8 @@ TEST_F(TitanWindows, ATitanIsSummonedRaisedWithPotionsAndGemsAndEvolved) {
     // The text names the stones and the button the gold: together they are the whole price.
     const EvolutionStar& first = *titan->startingStar->star;
     const int stones = first.summonFragmentCost, gold = first.summonGoldCost.gold;
-    EXPECT_EQ(text("tf_message"), concat("Will join you in return for ", stones, " soul stones and the gold below."));
+    EXPECT_EQ(text("tf_message"),
+              concat("Will join you in return for ", stones, " soul stones and the gold below."));
     EXPECT_EQ(text("button_evolve"), NumberUtils::numberToString(gold));
     const int stonesBefore = player().inventory->getFragmentCollection().getItemCount(titan);
     const int goldBefore = player().gold();

@@ -1,17 +1,21 @@
+#include "features/arena/model/player_arena_data.h"
 #include "features/billing/model/billing_library.h"
 #include "features/billing/model/billings_manager.h"
 #include "features/billing/model/player_billing_data.h"
 #include "features/billing/model/subscription.h"
-#include "features/arena/model/player_arena_data.h"
 #include "features/campaign/model/player_missions.h"
 #include "features/clan/model/player_clan.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/playables/model/playables.h"
 #include "features/quests/model/daily_bonus.h"
 #include "features/quests/model/player_quests.h"
+#include "features/shops/model/shop_manager.h"
+#include "features/shops/model/special_shop.h"
 #include "features/skins/model/skin_description.h"
+#include "features/skins/model/skin_shop.h"
 #include "features/teams/model/player_team_data.h"
 #include "features/titans/model/player_titan_data.h"
+#include "features/tower/model/player_tower.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/enum_storage.h"
@@ -167,6 +171,37 @@ Json clanOf(Player& player) {
                          {"roles", roles}});
 }
 
+// The day's climb, and the floor that the player stands on.
+Json towerOf(Player& player) {
+    const PlayerTowerData& tower = *player.tower;
+    Json state = Json::object({{"floor", tower.floor().value()},
+                               {"points", tower.points().value()},
+                               {"maySkipUpToFloor", tower.maySkipUpToFloor().value()},
+                               {"mayBuySkip", tower.mayBuySkip()},
+                               {"skipBought", tower.skipBought()},
+                               {"mayFullSkip", tower.mayFullSkip()},
+                               {"chestSkip", tower.chestSkip()},
+                               {"rewards", static_cast<int>(tower.rewardsList().size())}});
+    for (const PlayerTowerBuffEffect& effect : tower.getEffectList())
+        state.objectAt("effects").set(effect.type, effect.value);
+    for (const Ref<PlayerHeroEntry>& hero : player.heroes->getList())
+        if (const TowerHeroState* heroState = tower.heroes().getHeroState(hero->id()))
+            state.objectAt("heroes").set(hero->id(),
+                                         Json::array({heroState->hp, heroState->maxHp,
+                                                      toInt32(heroState->energy), heroState->isDead}));
+    if (const auto* battle = as<PlayerTowerBattleFloor>(tower.currentFloor()))
+        state.set("battle",
+                  Json::array(
+                      {battle->state(), battle->difficulty() ? static_cast<int>(*battle->difficulty()) : 0}));
+    if (const auto* chests = as<PlayerTowerChestFloor>(tower.currentFloor()))
+        for (const Ref<PlayerTowerChestEntry>& chest : chests->chests())
+            state.arrayAt("chests").push(chest->opened);
+    if (const auto* buffs = as<PlayerTowerBuffFloor>(tower.currentFloor()))
+        for (const Ref<PlayerTowerBuffEntry>& buff : buffs->buffs())
+            state.arrayAt("buffs").push(buff->bought);
+    return state;
+}
+
 Json billingOf(const Player& player) {
     Json products = Json::array();
     for (const Ref<PlayerBillingDescription>& product : player.billingData->list())
@@ -195,6 +230,26 @@ Json grandOf(const PlayerGrandData& grand) {
     return arenaOf(grand).set("coins", grand.currentCoins());
 }
 
+Json shopsOf(Player& player) {
+    Json shops = Json::object();
+    for (const std::string& type : core().shop->model->getShopsTypes()) {
+        const ShopModel& shop = *core().shop->model->getShopByType(type);
+        Json slots = Json::array();
+        for (const Ref<ShopSlotValueObject>& slot : shop.getSlots())
+            slots.push(Json::object({{"id", slot->id}, {"bought", slot->bought}}));
+        shops.set(type, Json::object({{"refreshTime", shop.refreshTime()}, {"slots", slots}}));
+    }
+    Json merchants = Json::array();
+    for (const Ref<SpecialShopMerchant>& merchant : player.specialShop->model->merchants()) {
+        Json slots = Json::array();
+        for (const Ref<SpecialShopSlotValueObject>& slot : merchant->slots())
+            slots.push(Json::object({{"heroSlot", slot->heroSlotId}, {"bought", slot->boughtCount}}));
+        merchants.push(Json::object({{"id", merchant->id}, {"hero", merchant->heroId}, {"slots", slots}}));
+    }
+    return Json::object(
+        {{"shops", shops}, {"merchants", merchants}, {"skin", core().skinShop->model->getLastSkinId()}});
+}
+
 } // namespace
 
 Json modelSnapshot() {
@@ -210,10 +265,12 @@ Json modelSnapshot() {
         {"playables", playablesOf()},
         {"quests", questsOf(player)},
         {"clan", clanOf(player)},
+        {"tower", towerOf(player)},
         {"dailyBonus", dailyBonusOf(player)},
         {"billing", billingOf(player)},
         {"arena", arenaOf(*player.arena)},
         {"grand", grandOf(*player.grand)},
+        {"shops", shopsOf(player)},
     });
 }
 

@@ -64,6 +64,13 @@ int ArenaPopupMediatorBase::attemptsMaxCount() const {
     return tries().maxValue();
 }
 
+bool ArenaPopupMediatorBase::refuseFullTries() const {
+    if (attemptsCount() < attemptsMaxCount())
+        return false;
+    PopupList::instance().message(Translate::translate("UI_DIALOG_ARENA_TRIES_FULL"));
+    return true;
+}
+
 int ArenaPopupMediatorBase::skippedCooldowns() const {
     return cooldown().value();
 }
@@ -202,7 +209,7 @@ void ArenaPopupMediator::onAttackAnswer(CommandArenaAttack& attack) {
 }
 
 void ArenaPopupMediator::action_buyTries(Ref<PlayerArenaEnemy> enemy) {
-    if (arenaNewbie())
+    if (arenaNewbie() || refuseFullTries())
         return;
     _buyTriesEnemy = std::move(enemy);
     const Ref<IRefillableNavigatorResult> refill = gameNavigator().navigateToRefillable(

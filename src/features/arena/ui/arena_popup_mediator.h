@@ -42,6 +42,8 @@ public:
     int battleCooldown() const;
     int attemptsCount() const;
     int attemptsMaxCount() const;
+    /// Says so when the tries are full, since buying more would change nothing.
+    bool refuseFullTries() const;
     /// 0 while the wait between attacks runs.
     int skippedCooldowns() const;
     /// What skipping the wait costs now.

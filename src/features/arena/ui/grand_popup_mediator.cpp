@@ -96,6 +96,8 @@ void GrandPopupMediator::action_findEnemies() {
 }
 
 void GrandPopupMediator::action_buyTries(bool doOpenEnemiesOnComplete) {
+    if (refuseFullTries())
+        return;
     afterRefill(gameNavigator().navigateToRefillable(tries().desc(), stashClick("grand_battle_refill")),
                 doOpenEnemiesOnComplete);
 }

@@ -3,6 +3,8 @@
 #include "features/billing/ui/raid_promo_popups.h"
 #include "features/heroes/model/hero_description.h"
 #include "features/skins/model/skin_description.h"
+#include "game/assets/asset_storage.h"
+#include "game/assets/rsx_asset_storage.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/data/level_storage.h"
@@ -68,8 +70,7 @@ InventoryItemList HeroBundleRewardPopupDescription::sortedItems() const {
 
 void HeroBundleRewardPopup::onAssetLoaded() {
     const InventoryItemList items = _content.sortedItems();
-    _clip = setupClip<HeroBundleRewardPopupClip>(items.size() > 4 ? "dialog_bundle_reward_6"
-                                                                  : "dialog_bundle_reward_4");
+    _clip = setupClip<HeroBundleRewardPopupClip>(clipName(items.size()));
     _clip->tf_header->setText(_content.title);
     _clip->tf_label_desc->setText(_content.description);
     _clip->tf_label_reward->setText(translate("UI_POPUP_PURCHASE_SUCCESS_CAPTION"));
@@ -90,22 +91,47 @@ void HeroBundleRewardPopup::onAssetLoaded() {
     }
 
     _rewardAnimations = make<RewardAnimations>();
+    if (active())
+        awaitFlight();
+}
+
+std::string HeroBundleRewardPopup::clipName(size_t items) const {
+    return items > 4 ? "dialog_bundle_reward_6" : "dialog_bundle_reward_4";
+}
+
+void HeroBundleRewardPopup::onActivate() {
+    awaitFlight();
+}
+
+void HeroBundleRewardPopup::onDeactivate() {
+    // A window on top puts the counters back; the next activation waits the whole second again.
+    _flight.stop();
+    if (_rewardAnimations) {
+        _rewardAnimations->complete();
+        _rewardAnimations->clearPanels();
+    }
+}
+
+void HeroBundleRewardPopup::awaitFlight() {
+    if (_flown || !_clip)
+        return;
     _rewardAnimations->showAndLockPanels(_content.reward);
     _flight.start(FLIGHT_DELAY_MS, {this, &HeroBundleRewardPopup::letItemsFly});
 }
 
-void HeroBundleRewardPopup::onActivate() {
-    // The window that covered this one has released the counters.
-    if (_flight.running())
-        _rewardAnimations->showAndLockPanels(_content.reward);
-}
-
 void HeroBundleRewardPopup::letItemsFly() {
-    if (!active())
-        return;
+    _flown = true;
     for (const Ref<BundlePopupRewardClip>& slot : _clip->reward_item)
         if (const InventoryItem* item = slot->tile->item())
             _rewardAnimations->animItem(*slot->tile->item_image->graphics(), *item, _content.reward);
+}
+
+WelcomeBackRewardPopup::WelcomeBackRewardPopup(HeroBundleRewardPopupDescription content,
+                                               const std::string& assetIdent)
+    : HeroBundleRewardPopup(std::move(content), assetIdent, WINDOW_NAME) {
+    // The backdrop's asset comes with the offer; without it the window stands on the usual overlay.
+    if (RsxGameAsset* backdrop = AssetStorage::rsx().getByName("offer_welcome_back_dialog_bg.rsx"))
+        setBgData({backdrop, "welcome_back_dialog_bg"});
 }
 
 } // namespace velmora

@@ -38,15 +38,31 @@ public:
 
 protected:
     virtual void onButton() { close(); }
+    /// Of the asset, for so many items.
+    virtual std::string clipName(size_t items) const;
 
 private:
     void onAssetLoaded() override;
     void onActivate() override;
+    void onDeactivate() override;
+    void awaitFlight();
     void letItemsFly();
 
     HeroBundleRewardPopupDescription _content;
     Ref<HeroBundleRewardPopupClip> _clip;
     Timer _flight;
+    bool _flown = false;
+};
+
+/// The same in the welcome-back offer's own look, from the asset that the offer names.
+class WelcomeBackRewardPopup : public HeroBundleRewardPopup {
+public:
+    static constexpr const char* WINDOW_NAME = "offer_welcome_back_reward";
+
+    WelcomeBackRewardPopup(HeroBundleRewardPopupDescription content, const std::string& assetIdent);
+
+private:
+    std::string clipName(size_t) const override { return "dialog_bundle_reward_4"; }
 };
 
 } // namespace velmora

@@ -154,7 +154,8 @@ CommandRequirement CommandMissionBuyTries::prerequisiteCheck(Player& player) {
     CommandRequirement requirement = CostCommand::prerequisiteCheck(player);
     // Buying sets the tries back to the day's number, which changes nothing while all of them are left.
     const PlayerRefillableEntry& tries = *_entry->eliteTries;
-    requirement.invalid = !player.missions->eliteMissionCanRefill(_entry->id()) || tries.value() >= tries.maxValue();
+    requirement.invalid =
+        !player.missions->eliteMissionCanRefill(_entry->id()) || tries.value() >= tries.maxValue();
     return requirement;
 }
 

@@ -41,14 +41,15 @@ public:
 
 } // namespace
 
-/// What fills the enemy slots: every kind of enemy at its strongest, then the others while slots are left, all
-/// strongest first. Otherwise an enemy that fights in every wave, but weaker, is crowded out by the others'
-/// stronger waves.
+/// What fills the enemy slots: every kind of enemy at its strongest, then the others while slots are left,
+/// all strongest first. Otherwise an enemy that fights in every wave, but weaker, is crowded out by the
+/// others' stronger waves.
 std::vector<Ref<MissionEnemyListValueObject>>
 enemiesToShow(const std::vector<Ref<MissionEnemyListValueObject>>& byPower, size_t slots) {
     std::vector<Ref<MissionEnemyListValueObject>> firsts, others;
     for (const Ref<MissionEnemyListValueObject>& enemy : byPower) {
-        const bool known = std::ranges::any_of(firsts, [&](const auto& kept) { return kept->unit() == enemy->unit(); });
+        const bool known =
+            std::ranges::any_of(firsts, [&](const auto& kept) { return kept->unit() == enemy->unit(); });
         (known ? others : firsts).push_back(enemy);
     }
     firsts.resize(std::min(firsts.size(), slots));
@@ -98,7 +99,8 @@ private:
     }
 
     void showEnemies() {
-        const auto enemies = enemiesToShow(mediator->enemyList(), std::min<size_t>(clip->enemy.size(), SHOWN_ENEMIES));
+        const auto enemies =
+            enemiesToShow(mediator->enemyList(), std::min<size_t>(clip->enemy.size(), SHOWN_ENEMIES));
         for (size_t slot = 0; slot < clip->enemy.size(); ++slot) {
             const bool shown = slot < enemies.size();
             clip->enemy[slot]->setVisible(shown);
@@ -127,7 +129,8 @@ private:
         // An elite mission with fewer tries a day than ten runs could never raid ten times: buying tries back
         // would leave as many as before.
         const bool offerMultiple =
-            canRaid && (!mediator->isElite() || mediator->eliteTriesMax() >= MissionEnterPopupMediator::raidMultipleCount);
+            canRaid && (!mediator->isElite() ||
+                        mediator->eliteTriesMax() >= MissionEnterPopupMediator::raidMultipleCount);
         clip->button_raid_multi->graphics()->setVisible(offerMultiple);
         // The largest raid is offered only when it goes beyond the others.
         const bool offerMost =

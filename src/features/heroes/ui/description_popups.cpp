@@ -4,6 +4,8 @@
 #include "features/battles/ui/scene/hero_preview.h"
 #include "features/heroes/model/hero_description.h"
 #include "features/heroes/ui/skill_tooltip.h"
+#include "features/shops/model/shop_data.h"
+#include "features/shops/ui/shop_grid.h"
 #include "game/assets/game_asset.h"
 #include "game/data/data_storage.h"
 #include "game/ui/images/game_image.h"
@@ -85,6 +87,8 @@ class HeroPresentationPopupClip : public HeroDescriptionPopupClip {
 public:
     Child<GuiClipImage> bgImage{this, "bgImage"};
     Child<ClipLayout> link_panel{this, "link_panel", ClipLayout::horizontalMiddleCentered(10)};
+    /// Only in the clip that offers the hero.
+    OptionalChild<GuiClipLayoutContainer> shop_slot{this, "shop_slot"};
 };
 
 class HeroDescriptionInfoPopup : public ThemePopup<HeroDescriptionPopupClip, HeroDescriptionPopUpMediator>,
@@ -131,7 +135,19 @@ NavigateExecutor HeroPresentationPopup::getExecutor() {
     return [](const Navigation& request) {
         if (const auto* wanted = request.dataAs<Request>(); wanted && wanted->hero)
             openPopup<HeroPresentationPopup>(request.source, wanted->hero, wanted->clipName);
+        else if (const auto* slot = request.dataAs<Ref<ShopSlotValueObject>>())
+            if (const Ref<HeroPresentationPopup> popup = withShopSlot(*slot))
+                popup->open(request.source);
     };
+}
+
+Ref<HeroPresentationPopup> HeroPresentationPopup::withShopSlot(Ref<ShopSlotValueObject> slot) {
+    const auto* hero = slot && slot->item ? slot->item->item()->as<HeroDescription>() : nullptr;
+    if (!hero)
+        return nullptr;
+    const Ref<HeroPresentationPopup> popup = make<HeroPresentationPopup>(hero, "dialog_hero_presentation");
+    popup->_slot = std::move(slot);
+    return popup;
 }
 
 void HeroPresentationPopup::onAssetLoaded() {
@@ -142,6 +158,11 @@ void HeroPresentationPopup::onAssetLoaded() {
         GameImage::from(clip->bgImage).setUsePreloader(false).setImage(ImageData::simpleFile(picture));
     // TODO(mail): fill it from the community page "outlandPreceptorPageId", else "heroPresentation_<id>"
     clip->link_panel->setVisible(false);
+    if (_slot && clip->shop_slot) {
+        const Ref<ShopPopupItemRenderer> tile = make<ShopPopupItemRenderer>("shop_tile_row");
+        tile->setData(_slot);
+        clip->shop_slot->layoutGroup()->addChild(tile);
+    }
 }
 
 } // namespace velmora

@@ -9,6 +9,8 @@
 
 namespace velmora {
 
+class ShopSlotValueObject;
+
 class HeroDescription;
 class HeroDescriptionPopupClip;
 
@@ -57,18 +59,20 @@ public:
         std::string clipName = "dialog_hero_presentation_no_shop";
     };
 
-    /// Its data is a `Request`; anything else opens nothing.
+    /// Its data is a `Request`, or a `Ref<ShopSlotValueObject>` that sells the hero, which the window offers
+    /// beside it; anything else opens nothing.
     static NavigateExecutor getExecutor();
-    // TODO(shops): withShopSlot, also for a ShopSlotValueObject as the executor's data; it builds the clip
-    // "dialog_hero_presentation" and fills its shop_slot
 
     HeroPresentationPopup(const HeroDescription* hero, std::string clipName)
         : HeroDescriptionPopup(hero), _clipName(std::move(clipName)) {}
+    /// With the slot that sells the hero.
+    static Ref<HeroPresentationPopup> withShopSlot(Ref<ShopSlotValueObject> slot);
 
 private:
     void onAssetLoaded() override;
 
     std::string _clipName;
+    Ref<ShopSlotValueObject> _slot;
 };
 
 } // namespace velmora

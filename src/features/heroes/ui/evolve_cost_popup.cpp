@@ -81,8 +81,9 @@ void HeroEvolveCostPopupClip::show(UnitEntryValueObject& unit, const InventoryIt
     portrait->setData(&unit);
     tf_name->setText(unit.name());
     // The stones are named here and the gold on the button, so that the text and the price tell one cost.
-    tf_message->setText(Translate::translateArgs(keys + (cost ? "TEXT" : "TEXT_FREE"),
-                                                 unit.owned() ? star.evolveFragmentCost : star.summonFragmentCost));
+    tf_message->setText(
+        Translate::translateArgs(keys + (cost ? "TEXT" : "TEXT_FREE"),
+                                 unit.owned() ? star.evolveFragmentCost : star.summonFragmentCost));
     stars->setValue(star.id);
     tf_cost_label->setText(translate(keys + "PRICE"));
     if (cost) {

@@ -12,6 +12,7 @@
 #include "game/ui/popups/popup.h"
 #include "game/ui/resources/popup_resource_list.h"
 #include "game/ui/screen_data.h"
+#include "game/ui/widgets/clip_button.h"
 
 namespace velmora {
 
@@ -28,6 +29,7 @@ void GUILayer::offerTo(TutorialActionsHolder& holder) const {
     const PseudoResourceStorage& pseudo = DataStorage::pseudo();
     const PopupResourceList::Panels& panels = _resources->getPanels();
     holder.addButton(TutorialNodes::PROFILE, _playerPanel)
+        .addButton(TutorialNodes::VIP, _vipButton)
         .addButton(TutorialNodes::BILLING, panels.at(pseudo.STARMONEY))
         .addButton(TutorialNodes::ALCHEMY, panels.at(pseudo.COIN))
         .addButton(TutorialNodes::REFILL_ENERGY, panels.at(pseudo.STAMINA));
@@ -39,6 +41,11 @@ void GUILayer::addPlayerPanel() {
     _playerPanel->signal_click.add(
         this, [this] { view().navigator->navigateTo("profile", Stash::click("profile", _source)); });
     addChild(_playerPanel->graphics());
+    _vipButton = popupTheme().create<ClipButton>("home_vip_button");
+    _vipButton->graphics()->setName("btn_vip");
+    _vipButton->signal_click.add(this,
+                                 [this] { PopupList::instance().dialog_bank(Stash::click("vip", _source)); });
+    addChild(_vipButton->graphics());
 }
 
 void GUILayer::addResources() {
@@ -70,13 +77,15 @@ void GUILayer::addMenus(DestinationButtons& buttons) {
     });
     add<CornerMenu>(CornerMenu::Side::Right, buttons, std::move(main));
     add<CornerMenu>(CornerMenu::Side::Left, buttons, std::move(minor));
-    // TODO(billing): the VIP badge as a button, for the tutorial's node VIP
     // TODO(offers): the side bar, and the offers' own buttons
 }
 
 void GUILayer::place() {
     const UiScreenArea& area = screenData().uiArea();
     _playerPanel->graphics()->setPosition(area.left + 10, area.top + 6);
+    // The plate lies at the panel's right end.
+    _vipButton->graphics()->setPosition(area.left + 10 + _playerPanel->graphics()->width() - 78,
+                                        area.top + 6 + 19);
 }
 
 } // namespace velmora

@@ -5,6 +5,7 @@
 
 namespace velmora {
 
+class ClipButton;
 class Player;
 class PlayerSummaryClip;
 class PopupResourceList;
@@ -27,6 +28,8 @@ private:
     Player& _player;
     PopupStashEventParams _source;
     Ref<PlayerSummaryClip> _playerPanel;
+    /// Over the panel's VIP plate, which leads to the bank.
+    Ref<ClipButton> _vipButton;
     Ref<PopupResourceList> _resources;
 };
 

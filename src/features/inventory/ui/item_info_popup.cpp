@@ -1,8 +1,11 @@
 #include "features/inventory/ui/item_info_popup.h"
 
 #include "base/formatters.h"
+#include "features/shops/model/shop_manager.h"
 #include "game/assets/sound_player.h"
+#include "game/core/game_core.h"
 #include "game/data/obtain_type.h"
+#include "game/ui/navigation/game_navigator.h"
 #include "game/ui/popups/popup.h"
 
 namespace velmora {
@@ -77,13 +80,15 @@ void CraftBlockClip::setRecipe(const InventoryItemRecipeMediator& recipe) {
 DropSourcesClip::DropSourcesClip() = default;
 
 void DropSourcesClip::show(std::vector<MissionItemDropValueObject> drops,
-                           const InventoryItemObtainType* obtainType, const ChestDescription* chest) {
+                           const InventoryItemObtainType* obtainType, const ChestDescription* chest,
+                           bool inShop) {
     const bool explained = obtainType && !obtainType->descText.empty();
     const char* fallback = chest ? "UI_DIALOG_ITEM_INFO_IN_CHEST" : "UI_DIALOG_ITEM_INFO_NO_SOURCE";
     tf_obtain->setVisible(drops.empty());
     tf_obtain->setText(explained ? obtainType->descText : Translate::translate(fallback));
     button_obtain->graphics()->setVisible(drops.empty() && obtainType && obtainType->canNavigateTo);
     button_chest->graphics()->setVisible(chest);
+    button_shop->graphics()->setVisible(inShop);
     layout_buttons->invalidate(Invalid::Layout);
     missions->list->setItems(std::move(drops));
 }
@@ -120,6 +125,13 @@ void ItemInfoPopup::buildBlocks() {
                                       {mediator, &ItemInfoPopupMediator::action_obtainCurrentHeroSource});
     sources.button_chest->initialize(Translate::translate("UI_DIALOG_ITEM_INFO_CHEST"),
                                      {mediator, &ItemInfoPopupMediator::action_obtainFromChest});
+    sources.button_shop->initialize(Translate::translate("UI_DIALOG_ITEM_INFO_SHOP"),
+                                    {this, &ItemInfoPopup::goToShop});
+    // A shop's new goods may sell the item, or no longer.
+    core().shop->model->updateSignal.add(this, [this] {
+        if (!mediator->currentItemHasCraft())
+            updateSelectedDropList();
+    });
     List& missions = *sources.missions->list;
     missions.setLayout(Layout::vertical(4).aligned(HAlign::Center).padded(4));
     missions.setItemRenderer<MissionDropRenderer>(asset());
@@ -148,8 +160,6 @@ void ItemInfoPopup::onActivate() {
 }
 
 void ItemInfoPopup::updateCraftOrder() {
-    // TODO(shops): unless obtainableFromChest, search the shops for the current item (also when they update)
-    // and offer the slot as navigate_to_shop_clip, among the buttons of the drop sources
     ClipLayout& strip = *clip->layout_craft_order;
     strip.removeChildren(true);
     const std::vector<Part>& chain = mediator->craftOrder();
@@ -188,8 +198,28 @@ void ItemInfoPopup::updateSelectedCraft() {
 void ItemInfoPopup::updateSelectedDropList() {
     clip->tf_current_item_name->setText(mediator->currentItemName());
     clip->current_drop_sources->show(mediator->currentDropList(), mediator->obtainType(),
-                                     mediator->obtainableFromChest());
+                                     mediator->obtainableFromChest(), !shopOfCurrentItem().empty());
     switchBlockVisibility(false);
+}
+
+std::string ItemInfoPopup::shopOfCurrentItem() const {
+    if (mediator->obtainableFromChest())
+        return {};
+    const std::vector<std::string> shops =
+        core().shop->utils->getShopsByItem(mediator->currentItem().inventoryItem(), true);
+    return shops.empty() ? std::string() : shops.front();
+}
+
+void ItemInfoPopup::goToShop() {
+    const std::string shop = shopOfCurrentItem();
+    if (shop.empty())
+        return;
+    Ref<ShopSlotValueObject> slot;
+    for (const Ref<ShopSlotValueObject>& offered :
+         core().shop->model->getShopByType(shop)->getSlotsByDescription(mediator->currentItem().item()))
+        if (!slot && offered->canBuy())
+            slot = offered;
+    gameNavigator().navigateToShop(shop, stashClick("shop"), slot);
 }
 
 void ItemInfoPopup::switchBlockVisibility(bool showCraftBlock) {

@@ -47,11 +47,14 @@ public:
     Child<SpecialClipLabel> tf_obtain{this, "tf_obtain"};
     Child<ClipButtonLabeled> button_obtain{this, "button_obtain"};
     Child<ClipButtonLabeled> button_chest{this, "button_chest"};
-    Child<ClipLayout> layout_buttons{this, "layout_buttons",
-                                     ClipLayout::horizontalMiddleCentered(12, button_obtain, button_chest)};
+    Child<ClipButtonLabeled> button_shop{this, "button_shop"};
+    Child<ClipLayout> layout_buttons{
+        this, "layout_buttons",
+        ClipLayout::horizontalMiddleCentered(12, button_obtain, button_chest, button_shop)};
 
+    /// `inShop` tells that a shop sells the item now.
     void show(std::vector<MissionItemDropValueObject> drops, const InventoryItemObtainType* obtainType,
-              const ChestDescription* chest);
+              const ChestDescription* chest, bool inShop);
 };
 
 class HeroSlotPopupClip : public PopupClipBase {
@@ -93,6 +96,9 @@ protected:
 private:
     void buildBlocks();
     void buildDescription();
+    /// The first shop that sells the current item, where the player can pay if any; empty for none.
+    std::string shopOfCurrentItem() const;
+    void goToShop();
 
     std::optional<int> _shownAmount;
 };

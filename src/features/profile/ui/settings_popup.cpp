@@ -41,11 +41,12 @@ void SettingsPopup::load() {
     // TODO(notifications): a switch for each of the notificationsSettings
 
     // TODO(community): open the support page by the key "supportLink".
-    clip->button_support->initialize(Translate::translate("UI_SETTINGS_SUPPORT"), {this, [] {
-                                         PopupList::instance().message(
-                                             Translate::translate("UI_SETTINGS_SUPPORT_NOT_OPEN"),
-                                             Translate::translate("UI_SETTINGS_SUPPORT"));
-                                     }});
+    clip->button_support->initialize(Translate::translate("UI_SETTINGS_SUPPORT"),
+                                     {this, [] {
+                                          PopupList::instance().message(
+                                              Translate::translate("UI_SETTINGS_SUPPORT_NOT_OPEN"),
+                                              Translate::translate("UI_SETTINGS_SUPPORT"));
+                                      }});
 }
 
 } // namespace velmora

@@ -91,7 +91,8 @@ PlayerQuestList PlayerQuestData::getDailyList() const {
     PlayerQuestList list = getByType(QuestType::DAILY);
     const NotificationsModel& notifications = *core().notifications->model;
     if (notifications.notificationQuestIsActive())
-        if (const QuestDescription* quest = DataStorage::quest().getQuestById(notifications.notificationQuestId()))
+        if (const QuestDescription* quest =
+                DataStorage::quest().getQuestById(notifications.notificationQuestId()))
             list.push_back(&make<PlayerFakeNotificationQuestEntry>(*quest)->applyUpdate(
                 Json::object({{"id", quest->id}, {"progress", 1}, {"state", 1}})));
     return list;

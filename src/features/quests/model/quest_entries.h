@@ -72,7 +72,8 @@ private:
     int _endHour;
 };
 
-/// The quest that asks the player to allow notifications. It stands only in the daily list, made anew for each.
+/// The quest that asks the player to allow notifications. It stands only in the daily list, made anew for
+/// each.
 class PlayerFakeNotificationQuestEntry : public PlayerQuestEntry {
 public:
     using PlayerQuestEntry::PlayerQuestEntry;

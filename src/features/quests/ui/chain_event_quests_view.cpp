@@ -1,5 +1,6 @@
 #include "features/quests/ui/chain_event_quests_view.h"
 
+#include "display/filters.h"
 #include "display/image.h"
 #include "display/stage.h"
 #include "display/tween.h"
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace velmora {
 
@@ -197,7 +199,6 @@ public:
     Child<ClipSprite> bg_selected{this, "bg_selected"};
     Child<ClipLabel> tf_text{this, "tf_text"};
     Child<ClipLabel> tf_text_selected{this, "tf_text_selected"};
-    Child<GuiClipLayoutContainer> container{this, "container"};
     Child<GuiClipLayoutContainer> red_dot{this, "red_dot"};
 };
 
@@ -207,6 +208,8 @@ public:
     void dispose() override {
         if (_notify)
             _notify->dispose();
+        if (_hover)
+            _hover->dispose();
         ListItemRenderer::dispose();
     }
 
@@ -214,9 +217,21 @@ private:
     void initialize() override {
         _clip = eventAsset().create<ChainQuestsListRendererClip>("chain_quests_list_renderer");
         addChild(_clip->graphics());
-        TouchClickController::attachTo(*_clip->container->container()).onClick.add(this, [this] {
-            select();
-        });
+        DisplayObject& zone = *_clip->graphics();
+        TouchClickController::attachTo(zone).onClick.add(this, [this] { select(); });
+        _hover = make<TouchHoverContoller>(&zone);
+        _hover->signal_hoverChanger.add(this, &ChainQuestsListRenderer::showHover);
+    }
+
+    /// A hovered tab is brighter; its own filter comes back afterwards.
+    void showHover() {
+        DisplayObject& zone = *_clip->graphics();
+        if (_hover->hover()) {
+            _setAside = zone.filter();
+            zone.setFilter(ColorMatrixFilter::brightness(0.1));
+        } else {
+            zone.setFilter(std::exchange(_setAside, nullptr));
+        }
     }
 
     void commitData() override {
@@ -243,6 +258,8 @@ private:
 
     Ref<ChainQuestsListRendererClip> _clip;
     Ref<NotifyIconComponent> _notify;
+    Ref<TouchHoverContoller> _hover;
+    Ref<Filter> _setAside;
 };
 
 } // namespace
@@ -282,12 +299,13 @@ public:
     /// The quests stand higher under a single row of tabs, and every part grows with the screen.
     void setFrame(bool twoRowsOfTabs, double deltaHeight) {
         const double lift = twoRowsOfTabs ? 0 : TAB_ROW_HEIGHT;
+        // The list and its frame take the room; what stands over an empty list stays in its middle.
+        const std::set<const DisplayObject*> growing = {
+            dialog_frame->graphics(), quest_list_container->container(), scroll_bar->container()};
+        const std::set<const DisplayObject*> centred = {tf_empty->graphics(), repeat_panel->graphics()};
         for (const Part& part : _base) {
-            const bool grows = part.object == dialog_frame->graphics() ||
-                               part.object == quest_list_container->container() ||
-                               part.object == scroll_bar->container();
-            part.object->setY(part.y - lift + (grows ? 0 : deltaHeight / 2));
-            if (grows)
+            part.object->setY(part.y + (centred.contains(part.object) ? (deltaHeight - lift) / 2 : -lift));
+            if (growing.contains(part.object))
                 part.object->setHeight(part.height + lift + deltaHeight);
         }
         quest_list->setHeight(quest_list_container->container()->height());

@@ -14,6 +14,7 @@
 #include "game/ui/popups/popup.h"
 #include "game/ui/resources/reward_animations.h"
 #include "game/ui/tiles/item_tiles.h"
+#include "game/ui/tooltips/tooltip.h"
 
 namespace velmora {
 
@@ -114,6 +115,8 @@ private:
             _clip->gem_reward->item_counter->setText(NumberUtils::numberToString(reward->amount()));
         else if (reward)
             _clip->inventory_item->setData(reward);
+        if (reward)
+            TooltipHelper::setTooltip(this, TooltipVO::item(reward));
         const bool wholeHero =
             reward && reward->item()->as<HeroDescription>() && !as<InventoryFragmentItem>(reward);
         _clip->sun_glow->graphics()->setVisible(wholeHero);

@@ -39,6 +39,12 @@ QuestGoal goalOf(const PlayerQuestValueObject& row) {
     return QuestGoal::of(*row.entry().desc());
 }
 
+/// The highest `sortValue` first.
+void sortQuestRows(std::vector<Row>& rows) {
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const Row& a, const Row& b) { return a->sortValue() > b->sortValue(); });
+}
+
 bool isDayTime(const PlayerQuestValueObject& row) {
     return row.entry().desc()->farmCondition.isDayTime();
 }
@@ -294,11 +300,6 @@ private:
 };
 
 } // namespace
-
-void sortQuestRows(std::vector<Row>& rows) {
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const Row& a, const Row& b) { return a->sortValue() > b->sortValue(); });
-}
 
 QuestListPopupMediator::QuestListPopupMediator(Player& owner, int tab)
     : PopupMediator(owner),

@@ -60,7 +60,4 @@ private:
     Ref<CommandQuestFarm> _farming;
 };
 
-/// Sorts rows so that the highest `sortValue` comes first.
-void sortQuestRows(std::vector<Ref<PlayerQuestValueObject>>& rows);
-
 } // namespace velmora

@@ -54,12 +54,13 @@ Ref<SkinShopData> SkinShopService::buySkin(const SkinDescription* skin) {
 }
 
 void SkinShopService::sendBuy(const Ref<SkinShopData>& purchase) {
-    sendCommand<CommandSkinShopBuy>(purchase->skin)->onComplete(this, [this, purchase](RPCCommandBase& command) {
-        _model->remember(0);
-        purchase->reward.add(ResourceListData(command.body()["reward"]));
-        purchase->_completed.setReady();
-        _model->skinBought.dispatch(*purchase);
-    });
+    sendCommand<CommandSkinShopBuy>(purchase->skin)
+        ->onComplete(this, [this, purchase](RPCCommandBase& command) {
+            _model->remember(0);
+            purchase->reward.add(ResourceListData(command.body()["reward"]));
+            purchase->_completed.setReady();
+            _model->skinBought.dispatch(*purchase);
+        });
 }
 
 const PlayerBillingDescription* SkinShopUtils::billingProduct(const SkinDescription& skin) {

@@ -28,8 +28,8 @@ private:
         // In the words of the heroes' own cost window, under the titans' title.
         const Ref<InventoryItem> cost = mediator->evolveCost();
         clip->show(mediator->entryValueObject(), cost.get());
-        clip->setTitle(
-            translate(mediator->isSummon() ? "UI_POPUP_TITAN_EVOLVE_SUMMON" : "UI_POPUP_TITAN_EVOLVE_EVOLVE"));
+        clip->setTitle(translate(mediator->isSummon() ? "UI_POPUP_TITAN_EVOLVE_SUMMON"
+                                                      : "UI_POPUP_TITAN_EVOLVE_EVOLVE"));
         clip->button_evolve->signal_click.add(mediator, &TitanEvolveCostPopupMediator::action_evolve);
     }
 };

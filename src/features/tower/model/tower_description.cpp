@@ -13,6 +13,15 @@ TowerFloorType towerFloorTypeByIdent(std::string_view ident) {
                              : TowerFloorType::CHEST;
 }
 
+std::string_view towerFloorIdent(TowerFloorType type) {
+    switch (type) {
+    case TowerFloorType::BATTLE: return "battle";
+    case TowerFloorType::BUFF: return "buff";
+    case TowerFloorType::CHEST: break;
+    }
+    return "chest";
+}
+
 TowerBuffDescription::TowerBuffDescription(const Json& data)
     : effect{data["effect"]["value"].asNumber(), data["effect"]["effect"].asString(),
              data["effect"]["isStateEffect"].asBool()},

@@ -12,6 +12,7 @@ namespace velmora {
 enum class TowerFloorType { BATTLE, BUFF, CHEST };
 /// Whatever is neither "battle" nor "buff" is a chest.
 TowerFloorType towerFloorTypeByIdent(std::string_view ident);
+std::string_view towerFloorIdent(TowerFloorType type);
 
 /// The values are the server's.
 enum class TowerBattleDifficulty { NORMAL = 1, HARD = 2 };
@@ -93,7 +94,8 @@ public:
     const std::vector<TowerFloorDescription>& getFloorList() const { return _floors; }
     /// The best first.
     const std::vector<TowerRewardDescription>& getRewardList() const { return _rewards; }
-    int maxFloorNumber() const { return static_cast<int>(_floors.size()); }
+    int floorsCount() const { return static_cast<int>(_floors.size()); }
+    int maxFloorNumber() const { return floorsCount(); }
 
 private:
     std::vector<TowerFloorDescription> _floors;

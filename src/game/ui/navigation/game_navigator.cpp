@@ -1,5 +1,6 @@
 #include "game/ui/navigation/game_navigator.h"
 
+#include "features/shops/model/single_shop_data.h"
 #include "game/data/mechanic_storage.h"
 #include "game/ui/game.h"
 
@@ -19,7 +20,9 @@ void GameNavigator::construct() {
     addMechanics();
     addRefills();
     addCoins();
-    shopHelper.registerSingleShop({"clanWar", "dialog_clan_war_shop.rsx", "dialog_single_shop"});
+    const Ref<SingleShopPopupData> warShop = make<SingleShopPopupData>("clanWar");
+    warShop->setAssetData("dialog_clan_war_shop.rsx", "dialog_single_shop");
+    shopHelper.registerSingleShop(warShop);
 }
 
 bool GameNavigator::isMechanicEnabled(const MechanicDescription* mechanic) {

@@ -7,6 +7,7 @@
 #include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/model/unit_description.h"
 #include "features/quests/model/quest_description.h"
+#include "features/shops/model/single_shop_data.h"
 #include "features/souls/model/soul_manager.h"
 #include "features/titans/model/player_titan_data.h"
 #include "game/core/game_core.h"
@@ -141,8 +142,9 @@ void CoinNavigator::navigate(const CoinDescription* coin, const Source& source) 
         _methods.at(coin->ident)(source);
 }
 
-void ShopNavigator::registerSingleShop(SingleShopPopupData data) {
-    ensure(_shopDataMap.emplace(data.shopType, data).second);
+void ShopNavigator::registerSingleShop(Ref<SingleShopPopupData> data) {
+    const std::string shop = data->shop;
+    ensure(_shopDataMap.emplace(shop, std::move(data)).second);
 }
 
 void ShopNavigator::navigate(const std::string& shopType, const Source& source,
@@ -155,9 +157,8 @@ void ShopNavigator::navigate(const std::string& shopType, const Source& source,
     auto single = _shopDataMap.find(shopType);
     if (single == _shopDataMap.end())
         return openShop(shopType, source, std::move(slot));
-    SingleShopPopupData data = single->second;
-    data.slot = std::move(slot);
-    view().navigator->navigateTo("single_shop", source, std::move(data));
+    single->second->setSlot(std::move(slot));
+    view().navigator->navigateTo("single_shop", source, single->second);
 }
 
 InventoryObtainTypeNavigator::InventoryObtainTypeNavigator(GameNavigator& owner, Player& owningPlayer)

@@ -21,6 +21,7 @@ class Player;
 class QuestDescription;
 class RefillableDescription;
 class ShopSlotValueObject;
+class SingleShopPopupData;
 
 /// What the helpers share.
 class NavigatorBase {
@@ -109,22 +110,13 @@ private:
     std::map<std::string, Method> _methods;
 };
 
-/// A shop that has a window to itself: the data of the window key "single_shop".
-struct SingleShopPopupData {
-    std::string shopType;
-    std::string assetName;
-    std::string clipName;
-    /// The slot to show first, if any.
-    Ref<ShopSlotValueObject> slot = {};
-};
-
 /// Opens a shop for a player who has its level.
 class ShopNavigator : public NavigatorBase {
 public:
     using NavigatorBase::NavigatorBase;
 
-    /// Throws for a shop that has an entry already.
-    void registerSingleShop(SingleShopPopupData data);
+    /// Throws for a shop that has an entry already. The data is kept, and given the slot of each opening.
+    void registerSingleShop(Ref<SingleShopPopupData> data);
     /// The shop's mechanic, or else its own level; null for an unknown shop.
     const LevelRequirement* requirementOf(const std::string& shopType) const;
     /// Does nothing for an unknown shop.
@@ -133,7 +125,7 @@ public:
 private:
     void openShop(const std::string& shopType, const Source& source, Ref<ShopSlotValueObject> slot) const;
 
-    std::map<std::string, SingleShopPopupData> _shopDataMap;
+    std::map<std::string, Ref<SingleShopPopupData>> _shopDataMap;
 };
 
 /// Opens the place that an item's obtain type names.

@@ -125,7 +125,8 @@ void PopupBase::onScreenResize() {
     setScale(area.scale);
     // A window is centred by floor(v + 0.5), as it always was.
     const auto centre = [](double v) { return std::floor(v + 0.5); };
-    setPosition(area.left + centre((area.width - width()) / 2), area.top + centre((area.height - height()) / 2));
+    setPosition(area.left + centre((area.width - width()) / 2),
+                area.top + centre((area.height - height()) / 2));
 }
 
 PopupStashEventParams PopupBase::stashClick(const std::string& buttonName) const {

@@ -10,6 +10,8 @@
 #include "features/heroes/ui/window/hero_popup.h"
 #include "features/heroes/ui/window/skills_tab.h"
 #include "features/heroes/ui/window/slot_popup.h"
+#include "features/shops/model/merchant.h"
+#include "features/shops/ui/merchant_windows.h"
 #include "features/skins/model/skin_description.h"
 #include "game/core/critical_error.h"
 #include "game/core/game_core.h"
@@ -22,6 +24,7 @@
 #include "game/requirements/requirements.h"
 #include "game/server/command_manager.h"
 #include "game/tutorial/tutorial.h"
+#include "game/ui/game_view.h"
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/popups/popup_effects.h"
@@ -233,8 +236,7 @@ HeroSlotList HeroPopupMediator::slotsToFill() const {
 }
 
 bool HeroPopupMediator::merchantSlotsAvailable() const {
-    // TODO(shops): MerchantUtils::slotsAvailable(*_hero)
-    return false;
+    return core().merchant->utils->slotsAvailable(*_hero);
 }
 
 int HeroPopupMediator::miniHeroListSelectedIndex() const {
@@ -281,7 +283,9 @@ void HeroPopupMediator::action_promoteHero() {
             signal_heroPromote.dispatch();
         });
     } else if (merchantSlotsAvailable()) {
-        // TODO(shops): open "equipShop" with the hero; if it closes on another, selectHero(that one)
+        view().navigator->navigateTo(EquipShopPopup::WINDOW_NAME, stashClick("equip_shop"), &*_hero);
+        if (auto* shop = dynamic_cast<EquipShopPopup*>(GamePopupManager::instance().topMostPopup()))
+            shop->signal_closedOn.add(this, &HeroPopupMediator::selectHero);
     } else {
         PopupList::instance().message(Translate::translate("UI_DIALOG_HERO_PROMOTE_REQUIREMENT"));
     }

@@ -26,6 +26,8 @@ public:
         TutorialActionsHolder actions = TutorialActionsHolder::create(this);
         if (_slot.itemIsInsertable())
             actions.addButton(TutorialNavigator::ACTION_INSERT_ITEM, clip->button_wear);
+        actions.addButtonWithKey(TutorialNavigator::ITEM_TO_SHOP, clip->current_drop_sources->button_shop,
+                                 _slot.item());
         return actions.addCloseButton(clip->button_close);
     }
 

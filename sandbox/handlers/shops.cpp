@@ -1,0 +1,188 @@
+#include "base/strings.h"
+#include "sandbox/economy.h"
+#include "sandbox/registry.h"
+#include "sandbox/requirements.h"
+
+#include <algorithm>
+
+namespace velmora::sandbox {
+namespace {
+
+/// The same numbers for the same key, so that an assortment fetched ahead is the one that later comes.
+class SeededDraw {
+public:
+    explicit SeededDraw(std::string_view key) {
+        for (unsigned char c : key)
+            _state = (_state ^ c) * 1099511628211ULL;
+    }
+
+    /// From 0 to `size` - 1.
+    size_t below(size_t size) { return static_cast<size_t>(next() % size); }
+
+private:
+    uint64_t next() {
+        uint64_t z = (_state += 0x9E3779B97F4A7C15ULL);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+        return z ^ (z >> 31);
+    }
+
+    uint64_t _state = 14695981039346656037ULL;
+};
+
+int topStar(const Call& call) {
+    return static_cast<int>(call.lib()["enum"]["evolutionStar"].size());
+}
+
+/// As the client decides it: by the shop's mechanic, or else by its own level, the soul shop by its heroes.
+bool shopAvailable(const Call& call, const Json& shop) {
+    const Json mechanic = findRecord(call.lib()["mechanic"]["level"], "type", shop["mechanic"]);
+    if (shop["mechanic"].hasValue() && mechanic.hasValue())
+        return meets(call, shop["requirements"]) && mechanic["enabled"].asBool() &&
+               teamLevel(call) >= mechanic["teamLevel"].asInt();
+    const int unlock = shop["teamLevelToUnlock"].asInt();
+    if (unlock <= 0 || unlock > teamLevel(call))
+        return false;
+    if (shop["ident"] == "soulshop")
+        return std::ranges::any_of(call.player["heroes"].items(),
+                                   [&](const Json& hero) { return hero["star"].asInt() >= topStar(call); });
+    return meets(call, shop["requirements"]);
+}
+
+Json shopOf(const Call& call) {
+    const Json shop = findRecord(call.lib()["shop"], "id", call.intArg("shopId"));
+    require(shop.hasValue(), "NotFound", "there is no such shop");
+    require(shopAvailable(call, shop), "NotAvailable",
+            concat("the shop ", shop["ident"].asString(), " is closed"));
+    return shop;
+}
+
+/// The reset moments of the day that holds the moment, and of the day around it, in order.
+std::vector<int64_t> resetMoments(const Json& shop, int64_t moment) {
+    const int64_t day = moment - moment % 86400;
+    std::vector<int64_t> moments;
+    for (int64_t offset : {-86400, 0, 86400})
+        for (const Json& hour : shop["resetTimes"].items())
+            moments.push_back(day + offset + hour.asInt64() * 3600);
+    std::ranges::sort(moments);
+    return moments;
+}
+
+/// The start of the period that holds the moment. A shop that is not renewed has one period, 0.
+int64_t periodStart(const Json& shop, int64_t moment) {
+    int64_t start = 0;
+    if (shop["resetTimes"].hasValue())
+        for (int64_t reset : resetMoments(shop, moment))
+            if (reset <= moment)
+                start = reset;
+    return start;
+}
+
+/// When the period that starts there ends; 0 for a shop that is not renewed.
+int64_t periodEnd(const Json& shop, int64_t start) {
+    if (shop["resetTimes"].hasValue())
+        for (int64_t reset : resetMoments(shop, start))
+            if (reset > start)
+                return reset;
+    return 0;
+}
+
+/// One slot drawn from its templates. A template of an item kind and ids sells one of them at its price,
+/// unless it names a cost.
+Json drawSlot(const Call& call, int id, const std::vector<Json>& templates, SeededDraw& draw) {
+    const Json chosen = templates[draw.below(templates.size())];
+    Json reward;
+    Json cost = chosen["cost"].clone();
+    if (chosen.has("reward")) {
+        reward = chosen["reward"].clone();
+    } else {
+        const std::vector<Json> ids = chosen["id"].items();
+        const int itemId = ids[draw.below(ids.size())].asInt();
+        const int amount = chosen["amount"].asInt(1);
+        reward = resource(chosen["type"].asString(), itemId, amount);
+        if (!cost.hasValue())
+            cost = times(describeItem(call, chosen["type"].asString(), itemId)["buyCost"], amount);
+    }
+    Json slot = Json::object({{"id", id}, {"cost", cost}, {"reward", reward}, {"bought", false}});
+    if (chosen.has("clientData"))
+        slot.set("clientData", chosen["clientData"].clone());
+    return slot;
+}
+
+Json drawAssortment(const Call& call, const Json& shop, int64_t start, int refreshes) {
+    SeededDraw draw(concat(call.userId(), ":", shop["id"].asInt(), ":", start, ":", refreshes));
+    Json slots = Json::array();
+    for (const auto& [id, templates] : shop["slots"].members())
+        slots.push(drawSlot(call, Json(id).asInt(), templates.items(), draw));
+    return slots;
+}
+
+/// The player's record of the shop for the current period, drawn when the period is new.
+Json currentAssortment(Call& call, const Json& shop) {
+    const int64_t start = periodStart(shop, call.now);
+    Json record = call.player.objectAt("shops").objectAt(shop["id"].asString());
+    if (!record.has("period") || record["period"].asInt64() != start) {
+        record.set("period", start).set("refreshes", 0).set("slots", drawAssortment(call, shop, start, 0));
+        record.set("refreshTime", periodEnd(shop, start));
+    }
+    return record;
+}
+
+Json answer(const Json& record) {
+    return Json::object({{"refreshTime", record["refreshTime"]}, {"slots", record["slots"].clone()}});
+}
+
+Json shopGet(Call& call) {
+    return answer(currentAssortment(call, shopOf(call)));
+}
+
+Json shopGetNext(Call& call) {
+    const Json shop = shopOf(call);
+    const int64_t next = periodEnd(shop, periodStart(shop, call.now));
+    require(next > 0, "NotAvailable", "the shop is not renewed");
+    return Json::object(
+        {{"refreshTime", periodEnd(shop, next)}, {"slots", drawAssortment(call, shop, next, 0)}});
+}
+
+/// The slot of an assortment that the call names; the client says which assortment it saw by its refresh
+/// time.
+Json slotOf(const Call& call, const Json& assortment) {
+    require(assortment["refreshTime"].asInt64() == call.arg("refreshTime").asInt64(), "NotAvailable",
+            "the assortment has expired");
+    for (const Json& slot : assortment["slots"].items())
+        if (slot["id"].asInt() == call.intArg("slot"))
+            return slot;
+    throw CallError("NotFound", "there is no such slot");
+}
+
+Json shopBuy(Call& call) {
+    const Json shop = shopOf(call);
+    Json slot = slotOf(call, currentAssortment(call, shop));
+    require(!slot["bought"].asBool(), "NotAvailable", "the slot is sold");
+    charge(call, slot["cost"]);
+    grant(call, slot["reward"]);
+    slot.set("bought", true);
+    return slot["reward"].clone();
+}
+
+Json shopRefresh(Call& call) {
+    const Json shop = shopOf(call);
+    require(shop["resetRefillableId"].asInt() > 0, "NotAvailable", "the shop cannot be refreshed");
+    Json record = currentAssortment(call, shop);
+    Refillable(call, shop["resetRefillableId"].asInt()).buy();
+    const int refreshes = record["refreshes"].asInt() + 1;
+    record.set("refreshes", refreshes)
+        .set("slots", drawAssortment(call, shop, record["period"].asInt64(), refreshes));
+    return answer(record);
+}
+
+} // namespace
+
+void registerShops(Registry& registry) {
+    registry.on("shopGet", shopGet);
+    registry.on("shopGetNext", shopGetNext);
+    registry.on("shopBuy", shopBuy);
+    registry.on("shopRefresh", shopRefresh);
+}
+
+} // namespace velmora::sandbox

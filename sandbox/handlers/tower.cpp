@@ -1,0 +1,663 @@
+#include "sandbox/tower.h"
+#include "base/collections.h"
+#include "base/numbers.h"
+#include "sandbox/battles.h"
+#include "sandbox/economy.h"
+#include "sandbox/registry.h"
+#include "sandbox/units.h"
+
+#include <algorithm>
+#include <cmath>
+
+// A player's "tower" is the day's climb: "floorNumber", "floorType" and "floor" (the current floor as the
+// client reads it), "points", "effects" (team buffs by kind), "heroes" (states by hero id), "reward" (the
+// chest rewards of the day, in order), "chestsOpened", "skipBought", "chestSkip", "fullSkipped", "best" (the
+// highest battle floor won or skipped today) and "completed". What yesterday allows is kept as
+// "yesterdayBest" and "completedYesterday"; "crownsCount" counts the towers completed.
+//
+// A battle floor's enemies belong to the sandbox's own characters, users of their own, each with a team
+// scaled to the player's five strongest heroes. They are drawn when the player reaches the floor, so they
+// stay the same for the day.
+
+namespace velmora::sandbox {
+
+namespace {
+
+/// The sandbox's tower opponents are numbered from here, out of the way of real users and companions.
+constexpr int FIRST_OPPONENT_ID = 910000;
+constexpr int TEAM_SIZE = 5;
+constexpr int MAX_ENERGY = 1000;
+constexpr int CHESTS = 3;
+constexpr int CRIT_CHANCE = 5;
+constexpr double CRIT_MULTIPLIER = 1.5;
+constexpr double NORMAL_STRENGTH = 0.85;
+constexpr double HARD_STRENGTH = 1.15;
+
+struct Opponent {
+    const char* name;
+    int avatarId;
+};
+
+constexpr Opponent OPPONENTS[] = {
+    {"Brannoch", 3}, {"Silvermere", 5}, {"Kestrel", 2}, {"Wyndham", 7},
+    {"Corvina", 4},  {"Harrowgate", 6}, {"Marlowe", 8}, {"Quillon", 1},
+};
+
+Json rule(const Call& call) {
+    return call.rule("tower");
+}
+
+Json floorsOf(const Call& call) {
+    return call.lib()["tower"]["floor"];
+}
+
+int floorCount(const Call& call) {
+    return static_cast<int>(floorsOf(call).size());
+}
+
+Json floorDescription(const Call& call, int number) {
+    return findRecord(floorsOf(call), "floor", number);
+}
+
+int multiplied(const Call& call, double base, int stars) {
+    const std::vector<double> m = rule(call)["rewardMultiplier"].asNumbers();
+    if (m.empty())
+        return 0;
+    return toInt32(base * m[std::clamp<size_t>(stars, 0, m.size() - 1)]);
+}
+
+int bestStars(const Call& call) {
+    return static_cast<int>(rule(call)["rewardMultiplier"].size()) - 1;
+}
+
+int skullId(const Call& call) {
+    return rule(call)["buffCoinId"].asInt();
+}
+
+/// What a won or skipped battle floor brings for so many stars.
+Json battleReward(const Call& call, const Json& floor, int stars) {
+    const int points = multiplied(call, floor["pointReward"].asNumber(), stars);
+    const int skulls = multiplied(call, rule(call)["buffCoinReward"].asNumber(), stars);
+    return resource("coin", skullId(call), skulls).set("towerPoint", points);
+}
+
+Json tower(Call& call) {
+    return call.player["tower"];
+}
+
+void requireOpen(const Call& call) {
+    requireMechanic(call, "tower");
+}
+
+// Opponents
+
+Json opponent(Call& call, size_t index) {
+    const std::string id = std::to_string(FIRST_OPPONENT_ID + static_cast<int>(index));
+    Json user = call.document("user", id);
+    if (user.empty())
+        user.merge(Json::object({{"id", id},
+                                 {"name", OPPONENTS[index].name},
+                                 {"level", 1},
+                                 {"serverId", call.player["serverId"]},
+                                 {"avatarId", OPPONENTS[index].avatarId},
+                                 {"lastLoginTime", call.now}}));
+    return user;
+}
+
+/// The player's strongest heroes, strongest first.
+std::vector<Json> strongest(const Call& call) {
+    std::vector<Json> heroes;
+    for (const Json& hero : call.player["heroes"].items())
+        heroes.push_back(hero);
+    std::ranges::stable_sort(heroes, std::greater(), [&](const Json& hero) { return powerOf(call, hero); });
+    if (heroes.size() > TEAM_SIZE)
+        heroes.resize(TEAM_SIZE);
+    return heroes;
+}
+
+std::vector<int> playableHeroes(const Call& call) {
+    std::vector<int> ids;
+    for (const Json& hero : call.lib()["hero"].items())
+        if (hero["type"] == "hero" && hero["obtainType"] != "disabled")
+            ids.push_back(hero["id"].asInt());
+    return ids;
+}
+
+/// Short records of units, as `enemyTeam` reads them.
+Json teamAt(const Call& call, const std::vector<int>& ids, const std::vector<Json>& models, int levelDelta) {
+    const int maxLevel = static_cast<int>(call.lib()["level"]["hero"].size());
+    Json team = Json::array();
+    for (size_t i = 0; i < ids.size(); ++i) {
+        const Json& model = models[i];
+        const int level = std::clamp(model["level"].asInt() + levelDelta, 1, maxLevel);
+        Json unit = makeUnit(call, ids[i], level, model["star"].asInt(), model["color"].asInt());
+        team.push(Json::object({{"id", ids[i]},
+                                {"level", level},
+                                {"star", unit["star"]},
+                                {"color", unit["color"]},
+                                {"power", powerOf(call, unit)}}));
+    }
+    return team;
+}
+
+int powerOfTeam(const Json& team) {
+    int power = 0;
+    for (const Json& unit : team.items())
+        power += unit["power"].asInt();
+    return power;
+}
+
+/// A team of other heroes whose power comes nearest to `strength` times that of the player's best.
+Json scaledTeam(Call& call, double strength) {
+    const std::vector<Json> models = strongest(call);
+    std::vector<int> pool = playableHeroes(call);
+    std::vector<int> ids;
+    while (ids.size() < models.size() && !pool.empty()) {
+        const size_t pick = static_cast<size_t>(call.random(0, static_cast<int>(pool.size()) - 1));
+        ids.push_back(pool[pick]);
+        pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(pick));
+    }
+    int target = 0;
+    for (const Json& hero : models)
+        target += powerOf(call, hero);
+    target = toInt32(target * strength);
+    // Power grows with level, so the nearest common change of level is found by halving.
+    int low = -80;
+    int high = 80;
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (powerOfTeam(teamAt(call, ids, models, middle)) < target)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return teamAt(call, ids, models, low);
+}
+
+Json enemyOf(Call& call, size_t opponentIndex, double strength) {
+    const Json owner = opponent(call, opponentIndex);
+    const Json team = scaledTeam(call, strength);
+    return Json::object({{"userId", owner["id"]}, {"power", powerOfTeam(team)}, {"heroes", team}});
+}
+
+Json battleFloor(Call& call) {
+    const size_t first = static_cast<size_t>(call.random(0, std::size(OPPONENTS) - 1));
+    const size_t second =
+        (first + 1 + static_cast<size_t>(call.random(0, std::size(OPPONENTS) - 2))) % std::size(OPPONENTS);
+    Json enemies = Json::object(
+        {{"1", enemyOf(call, first, NORMAL_STRENGTH)}, {"2", enemyOf(call, second, HARD_STRENGTH)}});
+    Json users = Json::object();
+    for (size_t index : {first, second}) {
+        Json user = userSummary(opponent(call, index));
+        // The owner's level follows the player's, as the team does.
+        user.set("level", std::max(1, call.player["level"].asInt() + static_cast<int>(index % 5) - 2));
+        users.set(user["id"].asString(), user);
+    }
+    return Json::object({{"state", 0}, {"difficulty", 0}, {"userData", enemies}, {"users", users}});
+}
+
+// Floors
+
+Json chestFloor(const Call& call, int number) {
+    Json chests = Json::array();
+    for (int num = 0; num < CHESTS; ++num)
+        chests.push(Json::object({{"num", num}, {"opened", false}, {"critMultiplier", 1}}));
+    const Json items = Json::array({resource("consumable", 2, 1 + number / 10), resource("consumable", 6, 1),
+                                    resource("consumable", 8, 1)});
+    const Json rewards = Json::object({{"gold", Json::object({{"gold", 2000 + 150 * number}})},
+                                       {"coin", resource("coin", 3, 10 + number)},
+                                       {"item", items[(number / 5) % 3].clone()}});
+    return Json::object({{"chests", chests}, {"chestRewards", rewards}});
+}
+
+/// A buff floor offers a team buff, a hero buff and another team buff, in turns.
+Json buffFloor(const Call& call, int number) {
+    std::vector<int> team;
+    std::vector<int> hero;
+    for (const Json& buff : call.lib()["tower"]["buff"].items())
+        (buff["type"] == "team" ? team : hero).push_back(buff["id"].asInt());
+    Json buffs = Json::array();
+    if (team.empty() || hero.empty())
+        return buffs;
+    const size_t turn = static_cast<size_t>(number / 5);
+    for (int id : {team[turn % team.size()], hero[turn % hero.size()], team[(turn + 1) % team.size()]})
+        if (!std::ranges::any_of(buffs.items(),
+                                 [&](const Json& offered) { return offered["id"].asInt() == id; }))
+            buffs.push(Json::object({{"id", id}, {"bought", false}}));
+    return buffs;
+}
+
+void enterFloor(Call& call, Json climb, int number) {
+    const Json description = floorDescription(call, number);
+    require(description.hasValue(), "NotAvailable", concat("the tower has no floor ", number));
+    const std::string type = description["type"].asString();
+    climb.set("floorNumber", number).set("floorType", type);
+    if (type == "battle")
+        climb.set("floor", battleFloor(call));
+    else if (type == "buff")
+        climb.set("floor", buffFloor(call, number));
+    else
+        climb.set("floor", chestFloor(call, number));
+}
+
+Json newClimb(Call& call, int yesterdayBest, bool completedYesterday, int crowns) {
+    Json climb = Json::object({{"points", 0},
+                               {"effects", Json::object()},
+                               {"heroes", Json::object()},
+                               {"reward", Json::array()},
+                               {"chestsOpened", 0},
+                               {"best", 0},
+                               {"completed", false},
+                               {"skipBought", false},
+                               {"chestSkip", false},
+                               {"fullSkipped", false},
+                               {"yesterdayBest", yesterdayBest},
+                               {"completedYesterday", completedYesterday},
+                               {"crownsCount", crowns}});
+    call.player.set("tower", climb);
+    enterFloor(call, climb, 1);
+    return climb;
+}
+
+/// The climb, begun on the first request of the day.
+Json climbOf(Call& call) {
+    requireOpen(call);
+    Json climb = tower(call);
+    return climb.hasValue() ? climb : newClimb(call, 0, false, 0);
+}
+
+int maxSkipFloor(const Call& call) {
+    return rule(call)["maxSkipFloor"].asInt();
+}
+
+bool mayBuySkip(const Call& call, const Json& climb) {
+    return climb["yesterdayBest"].asInt() < maxSkipFloor(call) && !climb["skipBought"].asBool();
+}
+
+bool mayFullSkip(const Json& climb) {
+    return climb["completedYesterday"].asBool() && !climb["fullSkipped"].asBool() &&
+           !climb["chestSkip"].asBool();
+}
+
+Json stateOf(const Call& call, const Json& climb) {
+    Json state = Json::object();
+    for (const char* key : {"floorNumber", "floorType", "floor", "points", "effects", "reward",
+                            "chestsOpened", "skipBought", "chestSkip", "crownsCount"})
+        state.set(key, climb[key].clone());
+    state.set("maySkipFloor", climb["yesterdayBest"]);
+    state.set("mayBuySkip", mayBuySkip(call, climb));
+    state.set("mayFullSkip", mayFullSkip(climb));
+    if (mayFullSkip(climb))
+        state.set("fullSkipCost", rule(call)["fullSkipCost"].clone());
+    state.set("states", Json::object({{"heroes", climb["heroes"].clone()}}));
+    return state;
+}
+
+Json currentFloorOf(Call& call, const Json& climb, std::string_view type) {
+    require(climb["floorType"] == type, "NotAvailable",
+            concat("the current floor is not a ", type, " floor"));
+    return climb["floor"];
+}
+
+bool isLastFloor(const Call& call, const Json& climb) {
+    return climb["floorNumber"].asInt() >= floorCount(call);
+}
+
+int chestsOpenedOn(const Json& floor) {
+    return static_cast<int>(std::ranges::count_if(
+        floor["chests"].items(), [](const Json& chest) { return chest["opened"].asBool(); }));
+}
+
+/// Whether the player may leave the current floor.
+bool canProceed(const Call& call, const Json& climb) {
+    const std::string type = climb["floorType"].asString();
+    if (type == "battle")
+        return climb["floor"]["state"].asInt() == 2;
+    if (type == "chest")
+        return chestsOpenedOn(climb["floor"]) > 0 && !isLastFloor(call, climb);
+    return true;
+}
+
+void markBest(Json climb) {
+    climb.set("best", std::max(climb["best"].asInt(), climb["floorNumber"].asInt()));
+}
+
+void addPoints(Json climb, const Json& reward) {
+    climb.set("points", climb["points"].asInt() + reward["towerPoint"].asInt());
+}
+
+// Handlers
+
+Json towerGetInfo(Call& call) {
+    if (teamLevel(call) < findRecord(call.lib()["mechanic"]["level"], "type", "tower")["teamLevel"].asInt())
+        return nullptr;
+    return stateOf(call, climbOf(call));
+}
+
+Json towerNextFloor(Call& call) {
+    Json climb = climbOf(call);
+    require(canProceed(call, climb), "NotAvailable", "the current floor is not passed");
+    enterFloor(call, climb, climb["floorNumber"].asInt() + 1);
+    return stateOf(call, climb);
+}
+
+/// Goes on from chest floor to chest floor; a battle floor passed on the way counts as skipped.
+Json towerNextChest(Call& call) {
+    Json climb = climbOf(call);
+    require(climb["chestSkip"].asBool() || mayFullSkip(climb), "NotAvailable", "chest skip is not allowed");
+    require(climb["floorType"] != "chest" || canProceed(call, climb), "NotAvailable",
+            "no chest of this floor is open");
+    climb.set("chestSkip", true);
+    int number = climb["floorNumber"].asInt();
+    while (++number <= floorCount(call)) {
+        const Json floor = floorDescription(call, number);
+        if (floor["type"] == "chest")
+            break;
+        if (floor["type"] == "battle")
+            addPoints(climb, battleReward(call, floor, bestStars(call)));
+    }
+    enterFloor(call, climb, std::min(number, floorCount(call)));
+    return stateOf(call, climb);
+}
+
+Json towerChooseDifficulty(Call& call) {
+    Json climb = climbOf(call);
+    Json floor = currentFloorOf(call, climb, "battle");
+    const int difficulty = call.intArg("difficulty");
+    require(difficulty == 1 || difficulty == 2, "InvalidArgument", "the difficulty is 1 or 2");
+    require(floor["state"].asInt() == 0, "NotAvailable", "the enemy has been chosen");
+    floor.set("state", 1).set("difficulty", difficulty);
+    return {};
+}
+
+Json towerStartBattle(Call& call) {
+    Json climb = climbOf(call);
+    const Json floor = currentFloorOf(call, climb, "battle");
+    require(floor["state"].asInt() == 1, "NotAvailable", "no enemy has been chosen");
+    const std::vector<int> heroes = call.arg("heroes").asInts();
+    Json team = battleTeam(call, call.player, heroes);
+    for (const std::string& id : team.keys()) {
+        require(call.describe("hero", Json(id).asInt())["type"] == "hero", "InvalidArgument",
+                "only heroes climb the tower");
+        const Json state = climb["heroes"][id];
+        require(!state["isDead"].asBool(), "NotAvailable", concat("hero ", id, " has fallen today"));
+        if (state.hasValue())
+            team[id].set("state",
+                         Json::object({{"hp", state["hp"]}, {"energy", state["energy"]}, {"isDead", false}}));
+    }
+    saveTeam(call, "tower", heroes);
+    const Json enemy = floor["userData"][floor["difficulty"].asString()];
+    Json buffs = Json::object();
+    for (const JsonMember& effect : climb["effects"].members())
+        buffs.set(effect.key, effect.value.clone());
+    return issueBattle(call, {"tower", "tower", team, Json::array({enemyTeam(call, enemy["heroes"])}),
+                              climb["floorNumber"].asString(), Json::object({{"attackers", buffs}})});
+}
+
+/// The attackers' states at the end of the battle, the fallen included.
+void keepSurvivors(Json climb, const Verdict& verdict) {
+    const Json attackers = verdict.record["attackers"];
+    const std::vector<Json> waves = verdict.record["progress"].items();
+    const Json ends = waves.empty() ? Json() : waves.back()["attackers"]["heroes"];
+    for (const std::string& id : attackers.keys()) {
+        const Json end = ends[id];
+        const int maxHp = attackers[id]["hp"].asInt();
+        const bool dead = !end.hasValue() || end["isDead"].asBool() || end["hp"].asInt() <= 0;
+        climb.objectAt("heroes").set(id, Json::object({{"hp", dead ? 0 : end["hp"].asInt()},
+                                                       {"energy", dead ? 0 : end["energy"].asNumber()},
+                                                       {"isDead", dead},
+                                                       {"maxHp", maxHp}}));
+    }
+}
+
+Json towerEndBattle(Call& call) {
+    Json climb = climbOf(call);
+    const Verdict verdict = judgeBattle(call, "tower");
+    if (!verdict.valid)
+        return invalidBattle();
+    Json floor = currentFloorOf(call, climb, "battle");
+    require(verdict.record["typeId"].asInt() == climb["floorNumber"].asInt() && floor["state"].asInt() == 1,
+            "NotAvailable", "another floor is being fought");
+    keepSurvivors(climb, verdict);
+    Json answer = Json::object({{"states", Json::object({{"heroes", climb["heroes"].clone()}})}});
+    if (!verdict.win)
+        return answer;
+    floor.set("state", 2);
+    markBest(climb);
+    const Json reward =
+        battleReward(call, floorDescription(call, climb["floorNumber"].asInt()), verdict.stars);
+    grant(call, reward);
+    addPoints(climb, reward);
+    return answer.set("reward", reward);
+}
+
+bool heroCanTake(const Json& state, const std::string& effect) {
+    const bool wounded = state.hasValue() && state["hp"].asInt() < state["maxHp"].asInt();
+    const bool dead = state["isDead"].asBool();
+    if (effect == "hp")
+        return wounded && !dead;
+    if (effect == "energy")
+        return !state.hasValue() || (state["energy"].asNumber() < MAX_ENERGY && !dead);
+    if (effect == "resurrection")
+        return state.hasValue() && (dead || wounded);
+    return false;
+}
+
+void applyToHero(Call& call, Json climb, int heroId, const Json& buff) {
+    const std::string effect = buff["effect"]["effect"].asString();
+    const double share = buff["effect"]["value"].asNumber() / 100;
+    ownedHero(call, heroId);
+    const std::string id = std::to_string(heroId);
+    Json state = climb["heroes"][id];
+    require(heroCanTake(state, effect), "NotAvailable", concat("hero ", heroId, " cannot take this buff"));
+    if (!state.hasValue()) {
+        const int maxHp = battleRecord(call, ownedHero(call, heroId))["hp"].asInt();
+        state = climb.objectAt("heroes").objectAt(id);
+        state.set("hp", maxHp).set("maxHp", maxHp).set("energy", 0).set("isDead", false);
+    }
+    const int maxHp = state["maxHp"].asInt();
+    if (effect == "hp") {
+        state.set("hp", std::min(maxHp, state["hp"].asInt() + toInt32(maxHp * share)));
+    } else if (effect == "energy") {
+        state.set("energy", std::min<double>(MAX_ENERGY, state["energy"].asNumber() + MAX_ENERGY * share));
+    } else {
+        state.set("isDead", false).set("hp", std::max(state["hp"].asInt(), toInt32(maxHp * share)));
+    }
+}
+
+void attachEffects(Call& call, const Json& climb) {
+    call.extras().set("towerUpdate", Json::object({{"effects", climb["effects"].clone()}}));
+}
+
+Json towerBuyBuff(Call& call) {
+    Json climb = climbOf(call);
+    const Json floor = currentFloorOf(call, climb, "buff");
+    const int buffId = call.intArg("buffId");
+    Json offer;
+    for (const Json& entry : floor.items())
+        if (entry["id"].asInt() == buffId)
+            offer = entry;
+    require(offer.hasValue(), "NotFound", concat("this floor offers no buff ", buffId));
+    require(!offer["bought"].asBool(), "NotAvailable", "the buff is bought already");
+    const Json buff = call.lib()["tower"]["buff"][buffId];
+    require(buff.hasValue(), "NotFound", concat("there is no buff ", buffId));
+    if (buff["type"] == "hero") {
+        applyToHero(call, climb, call.intArg("heroId"), buff);
+    } else {
+        const std::string effect = buff["effect"]["effect"].asString();
+        climb.objectAt("effects").set(effect,
+                                      climb["effects"][effect].asInt() + buff["effect"]["value"].asInt());
+    }
+    charge(call, buff["cost"]);
+    offer.set("bought", true);
+    attachEffects(call, climb);
+    return stateOf(call, climb);
+}
+
+bool maySkipCurrent(const Call& call, const Json& climb) {
+    const int number = climb["floorNumber"].asInt();
+    return number <= climb["yesterdayBest"].asInt() ||
+           (climb["skipBought"].asBool() && number <= maxSkipFloor(call));
+}
+
+Json towerSkipFloor(Call& call) {
+    Json climb = climbOf(call);
+    const Json floor = currentFloorOf(call, climb, "battle");
+    require(floor["state"].asInt() != 2, "NotAvailable", "the floor is won already");
+    require(maySkipCurrent(call, climb), "NotAvailable", "this floor cannot be skipped");
+    const Json reward =
+        battleReward(call, floorDescription(call, climb["floorNumber"].asInt()), bestStars(call));
+    grant(call, reward);
+    addPoints(climb, reward);
+    markBest(climb);
+    enterFloor(call, climb, climb["floorNumber"].asInt() + 1);
+    return Json::object({{"reward", reward}, {"tower", stateOf(call, climb)}});
+}
+
+/// The skip's price: the rule's for each battle floor from the current one up to the last skippable.
+Json skipCost(const Call& call, const Json& climb) {
+    Json cost = Json::object();
+    for (const Json& floor : floorsOf(call).items()) {
+        const int number = floor["floor"].asInt();
+        if (number >= climb["floorNumber"].asInt() && number <= maxSkipFloor(call) &&
+            floor["type"] == "battle")
+            cost = sum(cost, rule(call)["skipCost"]);
+    }
+    return cost;
+}
+
+Json towerBuySkip(Call& call) {
+    Json climb = climbOf(call);
+    currentFloorOf(call, climb, "battle");
+    require(mayBuySkip(call, climb), "NotAvailable", "no skip can be bought");
+    require(climb["floorNumber"].asInt() <= maxSkipFloor(call), "NotAvailable",
+            "the floor is past the last skip");
+    charge(call, skipCost(call, climb));
+    climb.set("skipBought", true);
+    return {};
+}
+
+void raiseGoldAndCoins(Json reward, double factor) {
+    if (reward["gold"])
+        reward.set("gold", toInt32(reward["gold"].asInt() * factor));
+    for (const std::string& coin : reward["coin"].keys())
+        reward["coin"].set(coin, toInt32(reward["coin"][coin].asInt() * factor));
+}
+
+/// The gold of a tower chest grows with the VIP benefits that act on it.
+Json withVipBonus(const Call& call, Json reward) {
+    const Json vip = findRecord(call.lib()["level"]["vip"], "level", vipLevel(call));
+    for (int id : vip["rewardModifier"].asInts()) {
+        const Json modifier = call.lib()["rewardModifier"][id];
+        if (contains(modifier["actionTypes"].asStrings(), std::string("towerChest")) && reward["gold"])
+            reward.set("gold", toInt32(reward["gold"].asInt() * modifier["multiplier"].asNumber()));
+    }
+    return reward;
+}
+
+/// Opens a chest of the current floor and records it.
+Json openChest(Call& call, Json climb, int num) {
+    Json floor = climb["floor"];
+    Json chest = floor["chests"][num];
+    const Json rewards = floor["chestRewards"];
+    const char* const kinds[] = {"gold", "coin", "item"};
+    Json reward = rewards[kinds[call.random(0, 2)]].clone();
+    const bool crit = call.random(1, CRIT_CHANCE) == 1;
+    if (crit)
+        raiseGoldAndCoins(reward, CRIT_MULTIPLIER);
+    reward = withVipBonus(call, reward);
+    grant(call, reward);
+    chest.set("opened", true).set("critMultiplier", crit ? CRIT_MULTIPLIER : 1.0).set("reward", reward);
+    climb.arrayAt("reward").push(reward.clone());
+    climb.set("chestsOpened", climb["chestsOpened"].asInt() + 1);
+    if (isLastFloor(call, climb) && !climb["completed"].asBool())
+        climb.set("completed", true).set("crownsCount", climb["crownsCount"].asInt() + 1);
+    return chest;
+}
+
+Json towerOpenChest(Call& call) {
+    Json climb = climbOf(call);
+    const Json floor = currentFloorOf(call, climb, "chest");
+    const int num = call.intArg("num");
+    require(num >= 0 && num < static_cast<int>(floor["chests"].size()), "InvalidArgument",
+            "there is no such chest");
+    require(!floor["chests"][num]["opened"].asBool(), "NotAvailable", "the chest is open already");
+    const int opened = chestsOpenedOn(floor);
+    require(opened < 2 || vipLevel(call) >= call.rule("vip")["tower3rdChest"].asInt(), "NotAvailable",
+            "the third chest needs a higher VIP level");
+    charge(call, floorDescription(call, climb["floorNumber"].asInt())["floorData"]["cost"][opened + 1]);
+    const Json chest = openChest(call, climb, num);
+    attachEffects(call, climb);
+    return Json::object({{"chest", chest.clone()}, {"effects", climb["effects"].clone()}});
+}
+
+/// Pays out the whole tower at once: every battle at its best, and chests on every chest floor.
+Json towerFullSkip(Call& call) {
+    Json climb = climbOf(call);
+    require(mayFullSkip(climb), "NotAvailable", "the tower cannot be skipped today");
+    charge(call, rule(call)["fullSkipCost"]);
+    climb.set("fullSkipped", true);
+    int points = 0;
+    for (const Json& floor : floorsOf(call).items())
+        if (floor["type"] == "battle")
+            points += battleReward(call, floor, bestStars(call))["towerPoint"].asInt();
+    climb.set("points", climb["points"].asInt() + points);
+    const int chests = call.random(15, vipLevel(call) >= 4 ? 45 : 30);
+    Json paid = Json::object();
+    const char* const kinds[] = {"gold", "coin", "item"};
+    for (int n = 0; n < chests - 1; ++n) {
+        const int number = 5 * (1 + n % (floorCount(call) / 5));
+        Json reward =
+            withVipBonus(call, chestFloor(call, number)["chestRewards"][kinds[call.random(0, 2)]].clone());
+        grant(call, reward);
+        climb.arrayAt("reward").push(reward.clone());
+        paid.set(static_cast<int64_t>(paid.size()), reward);
+    }
+    enterFloor(call, climb, floorCount(call));
+    const Json last = openChest(call, climb, 0);
+    paid.set(static_cast<int64_t>(paid.size()), last["reward"].clone());
+    climb.set("best", floorCount(call));
+    return stateOf(call, climb).set("reward", paid);
+}
+
+/// The day's end: tomorrow's skips follow from today's climb, and the skull coins go.
+void startNewDay(Call& call) {
+    const Json climb = tower(call);
+    if (!climb.hasValue())
+        return;
+    // TODO(mail): send the reward that the day's points have earned
+    const int skulls = owned(call, "coin", skullId(call));
+    if (skulls > 0)
+        charge(call, resource("coin", skullId(call), skulls));
+    newClimb(call, climb["best"].asInt(), climb["completed"].asBool(), climb["crownsCount"].asInt());
+}
+
+/// The veteran has skull coins for the buffs of the first floors.
+void giveSkulls(Call& call, Profile profile) {
+    if (profile == Profile::Veteran)
+        grant(call, resource("coin", skullId(call), 12));
+}
+
+} // namespace
+
+void enterTowerFloor(Call& call, int floor) {
+    enterFloor(call, climbOf(call), floor);
+}
+
+void registerTower(Registry& registry) {
+    registry.profile(giveSkulls);
+    registry.onNewDay(startNewDay);
+    registry.on("towerGetInfo", towerGetInfo);
+    registry.on("towerNextFloor", towerNextFloor);
+    registry.on("towerNextChest", towerNextChest);
+    registry.on("towerChooseDifficulty", towerChooseDifficulty);
+    registry.on("towerStartBattle", towerStartBattle);
+    registry.on("towerEndBattle", towerEndBattle);
+    registry.on("towerBuyBuff", towerBuyBuff);
+    registry.on("towerSkipFloor", towerSkipFloor);
+    registry.on("towerBuySkip", towerBuySkip);
+    registry.on("towerFullSkip", towerFullSkip);
+    registry.on("towerOpenChest", towerOpenChest);
+}
+
+} // namespace velmora::sandbox

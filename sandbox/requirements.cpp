@@ -1,0 +1,21 @@
+#include "sandbox/requirements.h"
+
+#include "sandbox/economy.h"
+
+namespace velmora::sandbox {
+
+bool meets(const Call& call, const Json& requirements) {
+    for (const auto& [type, value] : requirements.members()) {
+        if (type == "teamLevel" && teamLevel(call) < value.asInt())
+            return false;
+        if (type == "maxTeamLevel" && teamLevel(call) > value.asInt())
+            return false;
+        if (type == "vipLevel" && vipLevel(call) < value.asInt())
+            return false;
+        if (type == "inClan" && !call.player["clanId"])
+            return false;
+    }
+    return true;
+}
+
+} // namespace velmora::sandbox

@@ -1,0 +1,198 @@
+#include "features/shops/model/shop_manager.h"
+
+#include "base/numbers.h"
+#include "features/heroes/model/player_hero_data.h"
+#include "features/souls/model/soul_manager.h"
+#include "game/core/game_core.h"
+#include "game/data/level_storage.h"
+#include "game/data/mechanic_storage.h"
+#include "game/player/game_model.h"
+#include "game/player/player.h"
+#include "game/requirements/requirements.h"
+#include "platform/application.h"
+
+#include <algorithm>
+#include <typeinfo>
+
+namespace velmora {
+
+namespace {
+
+bool sameForm(const InventoryItem& a, const InventoryItem& b) {
+    return a.item() == b.item() && typeid(a) == typeid(b);
+}
+
+template <class T>
+void addOnce(std::vector<T>& list, const T& value) {
+    if (std::ranges::count(list, value) == 0)
+        list.push_back(value);
+}
+
+} // namespace
+
+bool ShopUtils::requirementsMet(const ShopDescription& shop) const {
+    return !shop.requirements || core().requirements->isMet(*shop.requirements);
+}
+
+bool ShopUtils::isShopAvailable(std::string_view type) const {
+    const ShopDescription* shop = _lib.getShopByType(type);
+    if (!shop)
+        return false;
+    const int teamLevel = GameModel::player().teamLevel();
+    if (const MechanicDescription* mechanic = shop->mechanic())
+        return requirementsMet(*shop) && mechanic->enabled && teamLevel >= mechanic->teamLevel;
+    const int unlock = shop->levelRequirement->teamLevel;
+    if (unlock <= 0 || unlock > teamLevel)
+        return false;
+    if (type == ShopType::SOUL_SHOP)
+        return core().soul->utils->hasHeroesOnMaxStars();
+    return requirementsMet(*shop);
+}
+
+std::vector<std::string> ShopUtils::getShopsByItem(const InventoryItem& item, bool canBuyPriority) const {
+    std::vector<std::string> all;
+    std::vector<std::string> affordable;
+    for (const std::string& type : _model->getShopsTypes()) {
+        const ShopModel& shop = *_model->getShopByType(type);
+        if (!shop.desc || !requirementsMet(*shop.desc))
+            continue;
+        for (const Ref<ShopSlotValueObject>& slot : shop.getSlotsByDescription(item.item())) {
+            if (!sameForm(*slot->item, item) || !slot->canBuy())
+                continue;
+            addOnce(all, type);
+            if (canBuyPriority && GameModel::player().canSpend(slot->cost)) {
+                addOnce(affordable, type);
+                break;
+            }
+        }
+    }
+    return canBuyPriority && !affordable.empty() ? affordable : all;
+}
+
+std::vector<const InventoryItemDescription*>
+ShopUtils::getAllShopCostCurrencies(std::string_view type) const {
+    ResourceListData total;
+    if (const ShopModel* shop = _model->getShopByType(type))
+        for (const Ref<ShopSlotValueObject>& slot : shop->getSlots())
+            total.add(slot->cost);
+    std::vector<const InventoryItemDescription*> currencies;
+    for (const Ref<InventoryItem>& entry : total.outputDisplay())
+        addOnce(currencies, entry->item());
+    return currencies;
+}
+
+std::vector<std::string> ShopUtils::getShopsByCurrency(const InventoryItemDescription* currency) const {
+    std::vector<std::string> shops;
+    for (const std::string& type : _model->getShopsTypes()) {
+        const ShopDescription* shop = _lib.getShopByType(type);
+        if (!requirementsMet(*shop))
+            continue;
+        for (const ShopCurrencyData& entry : shop->getCurrencyData())
+            if (entry.item->type == currency->type && entry.item->id == currency->id)
+                addOnce(shops, type);
+    }
+    return shops;
+}
+
+void ShopController::init() {
+    Player& player = GameModel::player();
+    player.signal_update.level.add(this, &ShopController::checkAvailable);
+    player.heroes->signal_heroEvolveStar.add(this, &ShopController::checkAvailable);
+    _manager.model->updateSignal.add(this, &ShopController::arm);
+    GameModel::instance().ready().isReady(
+        this, [this] { Application::instance().signal_activate.add(this, &ShopController::renewAvailable); });
+}
+
+void ShopController::reset() {
+    _refreshTimers.clear();
+    _prefetchTimers.clear();
+    // An assortment fetched for the previous user must not replace this one's.
+    _manager.model->dropNextShops();
+    awaitRequirements();
+}
+
+void ShopController::awaitRequirements() {
+    RequirementsUtils& requirements = *core().requirements;
+    for (const std::string& type : _manager.model->getShopsTypes()) {
+        const ShopDescription* shop = _manager.lib.getShopByType(type);
+        if (!shop->requirements || requirements.isMet(*shop->requirements))
+            continue;
+        const Ref<Requirements> unmet = requirements.check(*shop->requirements);
+        requirements.subscrube(*unmet).isReady(this, &ShopController::checkAvailable);
+    }
+}
+
+void ShopController::checkAvailable() {
+    for (const std::string& type : _manager.model->getShopsTypes())
+        if (_manager.utils->isShopAvailable(type) && !_manager.model->getShopByType(type)->ready().isReady())
+            _manager.service->shopGet(type);
+}
+
+void ShopController::arm(ShopModel& shop) {
+    if (!shop.desc || !shop.desc->resettable)
+        return;
+    _refreshTimers.erase(shop.type);
+    _prefetchTimers.erase(shop.type);
+    const int timeLeft = shop.getTimeLeft();
+    if (timeLeft == 0)
+        return renew(shop, false);
+    const Ref<ShopModel> held(&shop);
+    _refreshTimers[shop.type].start(int64_t(timeLeft) * 1000, {this, [this, held] { renew(*held, false); }});
+    if (_manager.model->nextShop(shop.type))
+        return;
+    const auto delay = static_cast<int64_t>(double(timeLeft) * 1000 * randomUnit());
+    _prefetchTimers[shop.type].start(std::max<int64_t>(delay, MIN_DELAY_MS),
+                                     {this, [this, held] {
+                                          _prefetchTimers.erase(held->type);
+                                          _manager.service->shopGetNext(held->type);
+                                      }});
+}
+
+void ShopController::renew(ShopModel& shop, bool retry) {
+    _refreshTimers.erase(shop.type);
+    if (std::optional<NextShopData> next = _manager.model->takeNextShop(shop.type))
+        return shop.update(std::move(next->slots), next->refreshTime);
+    const Ref<ShopModel> held(&shop);
+    // One more try a minute later; after that the next activation renews the shop.
+    auto retryLater = [this, held, retry] {
+        if (!retry)
+            _refreshTimers[held->type].start(RETRY_MS, {this, [this, held] { renew(*held, true); }});
+    };
+    const Ref<CommandShopGet> command = _manager.service->shopGet(shop.type);
+    command->onError(this, retryLater);
+    command->signal_soft_error.addOnce(this, retryLater);
+}
+
+void ShopController::renewAvailable() {
+    for (const std::string& type : _manager.model->getShopsTypes())
+        if (_manager.utils->isShopAvailable(type))
+            arm(*_manager.model->getShopByType(type));
+}
+
+ShopManager::ShopManager() = default;
+
+void ShopManager::construct() {
+    CoreManager::construct();
+    SessionDataItem::registerItem(this);
+}
+
+void ShopManager::init(const Json& libData) {
+    lib.init(libData);
+    model->init(lib);
+    service->init();
+    controller->init();
+    // TODO(adventures): follow the heroes that an adventure's shop sells, and fetch that shop again when the
+    // player gets or evolves one
+}
+
+void ShopManager::onUser(const UserId&) {
+    controller->reset();
+    for (const std::string& type : model->getShopsTypes()) {
+        if (utils->isShopAvailable(type))
+            service->shopGet(type);
+        else
+            model->getShopByType(type)->reset();
+    }
+}
+
+} // namespace velmora

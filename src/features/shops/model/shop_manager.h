@@ -1,0 +1,77 @@
+#pragma once
+
+#include "base/scheduler.h"
+#include "features/shops/model/shop_service.h"
+#include "game/core/core_manager.h"
+#include "game/server/account/session_data.h"
+
+namespace velmora {
+
+class ShopManager;
+
+/// Which shops the player may use, and where an item or a currency is sold.
+class ShopUtils : public Object {
+public:
+    ShopUtils(const ShopLib& lib, Ref<ShopsModel> model) : _lib(lib), _model(std::move(model)) {}
+
+    bool isShopAvailable(std::string_view type) const;
+    /// The shops whose open slots sell the item in its form (whole, fragment or skin), in the model's order.
+    /// With `canBuyPriority`, those where the player can pay, when there are any.
+    std::vector<std::string> getShopsByItem(const InventoryItem& item, bool canBuyPriority = false) const;
+    /// The currencies of the shop's current prices, in display order.
+    std::vector<const InventoryItemDescription*> getAllShopCostCurrencies(std::string_view type) const;
+    std::vector<std::string> getShopsByCurrency(const InventoryItemDescription* currency) const;
+
+private:
+    bool requirementsMet(const ShopDescription& shop) const;
+
+    const ShopLib& _lib;
+    Ref<ShopsModel> _model;
+};
+
+/// Renews each resettable shop when its assortment expires, with the next one fetched ahead at a random
+/// moment before, and fetches a shop when it becomes available.
+class ShopController : public Object {
+public:
+    static constexpr int MIN_DELAY_MS = 16;
+    static constexpr int RETRY_MS = 60'000;
+
+    explicit ShopController(ShopManager& manager) : _manager(manager) {}
+
+    void init();
+    /// Forgets the timers and what was fetched ahead, and waits anew on the shops' requirements.
+    void reset();
+    /// Fetches every shop that is available and has had no assortment yet.
+    void checkAvailable();
+    /// Re-arms the shop's timers after a change of its model.
+    void arm(ShopModel& shop);
+
+private:
+    void renew(ShopModel& shop, bool retry);
+    void renewAvailable();
+    void awaitRequirements();
+
+    ShopManager& _manager;
+    std::map<std::string, Timer, std::less<>> _refreshTimers;
+    std::map<std::string, Timer, std::less<>> _prefetchTimers;
+};
+
+/// The slot shops: `core().shop`.
+class ShopManager : public CoreManager, public ISessionDataItem {
+public:
+    ShopManager();
+
+    ShopLib lib;
+    const Ref<ShopsModel> model = make<ShopsModel>();
+    const Ref<ShopService> service = make<ShopService>(model);
+    const Ref<ShopUtils> utils = make<ShopUtils>(lib, model);
+    const Ref<ShopController> controller = make<ShopController>(*this);
+
+    void onUser(const UserId& uid) override;
+
+private:
+    void construct() override;
+    void init(const Json& libData) override;
+};
+
+} // namespace velmora

@@ -1,0 +1,128 @@
+#include "features/shops/model/shop_service.h"
+
+#include "features/shops/model/shop_manager.h"
+#include "features/shops/model/special_shop.h"
+#include "game/core/game_core.h"
+#include "game/player/game_model.h"
+#include "game/player/player.h"
+#include "game/player/refillables.h"
+#include "game/server/command_manager.h"
+
+namespace velmora {
+
+namespace {
+
+int shopId(std::string_view shopType) {
+    const ShopDescription* shop = core().shop->lib.getShopByType(shopType);
+    return shop ? shop->id : 0;
+}
+
+} // namespace
+
+CommandShopGet::CommandShopGet(std::string shopType, const char* requestName)
+    : RPCCommandBase(requestName), shop(std::move(shopType)) {
+    rpcRequest.writeParam("shopId", shopId(shop));
+}
+
+void CommandShopGet::successHandler() {
+    refreshTime = body()["refreshTime"].asInt();
+    slots = readShopSlots(body()["slots"]);
+    RPCCommandBase::successHandler();
+}
+
+CommandShopBuy::CommandShopBuy(Ref<ShopSlotValueObject> bought)
+    : CostCommand("shopBuy"), slot(std::move(bought)) {
+    rpcRequest.writeParam("shopId", shopId(slot->shopType));
+    rpcRequest.writeParam("slot", slot->id);
+    // Names the assortment, so that a slot of one that has expired is not sold from the next.
+    const ShopModel* shop = core().shop->model->getShopByType(slot->shopType);
+    rpcRequest.writeParam("refreshTime", shop ? shop->refreshTime() : 0);
+    _cost = slot->cost;
+    _reward = slot->reward;
+}
+
+void CommandShopBuy::clientExecute(Player& player) {
+    CostCommand::clientExecute(player);
+    slot->setBought(true);
+    slot->update();
+}
+
+CommandShopRefresh::CommandShopRefresh(std::string shopType)
+    : CostCommand("shopRefresh"), shop(std::move(shopType)) {
+    rpcRequest.writeParam("shopId", shopId(shop));
+    if (const ShopDescription* description = core().shop->lib.getShopByType(shop))
+        _refillableId = description->resetRefillableId;
+    if (const PlayerRefillableEntry* refillable = GameModel::player().refillable->getById(_refillableId))
+        _cost = refillable->refillCost();
+}
+
+void CommandShopRefresh::successHandler() {
+    refreshTime = body()["refreshTime"].asInt();
+    slots = readShopSlots(body()["slots"]);
+    CostCommand::successHandler();
+}
+
+void CommandShopRefresh::clientExecute(Player& player) {
+    CostCommand::clientExecute(player);
+    player.refillable->refill(player.refillable->getById(_refillableId));
+}
+
+Ref<RPCCommandBase> ShopCommandList::specialShopBuy(SpecialShopMerchant& merchant) {
+    return sendCommand<CommandSpecialShopBuy>(merchant);
+}
+
+void ShopService::init() {
+    CommandManager& commands = *core().commandManager;
+    for (const char* name :
+         {CommandShopGet::SHOP_GET, CommandShopGetNext::SHOP_GET_NEXT, "shopBuy", "shopRefresh"})
+        commands.addNonBlockingRequest(name);
+}
+
+void ShopService::slotBuy(Ref<ShopSlotValueObject> slot) {
+    if (_buying)
+        return;
+    _buying = true;
+    const Ref<CommandShopBuy> command = make<CommandShopBuy>(std::move(slot));
+    command->onComplete(this, [this](CommandShopBuy& done) {
+        releaseBuy();
+        _model->boughtSignal.dispatch(*done.slot);
+    });
+    command->onError(this, &ShopService::releaseBuy);
+    // The server's message is shown, and the next buy must still go out.
+    command->signal_soft_error.addOnce(this, &ShopService::releaseBuy);
+    executeRPCCommand(command);
+}
+
+void ShopService::shopRefresh(std::string_view shopType) {
+    _model->takeNextShop(shopType);
+    if (_refreshing)
+        return;
+    _refreshing = true;
+    const Ref<CommandShopRefresh> command = make<CommandShopRefresh>(std::string(shopType));
+    command->signal_complete.addOnce(this, [this](CommandShopRefresh& done) {
+        releaseRefresh();
+        if (ShopModel* shop = _model->getShopByType(done.shop))
+            shop->update(done.slots, done.refreshTime);
+    });
+    command->onError(this, &ShopService::releaseRefresh);
+    command->signal_soft_error.addOnce(this, &ShopService::releaseRefresh);
+    executeRPCCommand(command);
+}
+
+Ref<CommandShopGet> ShopService::shopGet(std::string_view shopType) {
+    const Ref<CommandShopGet> command = sendCommand<CommandShopGet>(std::string(shopType));
+    command->signal_complete.addOnce(this, [this](CommandShopGet& done) {
+        if (ShopModel* shop = _model->getShopByType(done.shop))
+            shop->update(done.slots, done.refreshTime);
+    });
+    return command;
+}
+
+void ShopService::shopGetNext(std::string_view shopType) {
+    sendCommand<CommandShopGetNext>(std::string(shopType))
+        ->signal_complete.addOnce(this, [this](CommandShopGetNext& done) {
+            _model->setNextShop(done.shop, {done.slots, done.refreshTime});
+        });
+}
+
+} // namespace velmora

@@ -1,0 +1,88 @@
+#include "features/shops/ui/single_shop_popup.h"
+
+#include "base/strings.h"
+#include "base/translate.h"
+#include "features/shops/model/shop_manager.h"
+#include "features/shops/model/single_shop_data.h"
+#include "features/shops/ui/shop_grid.h"
+#include "game/assets/asset_storage.h"
+#include "game/assets/rsx_asset_storage.h"
+#include "game/core/game_core.h"
+#include "game/player/game_model.h"
+#include "game/ui/popups/popup.h"
+#include "game/ui/resources/resource_panel_model.h"
+#include "game/ui/resources/reward_animations.h"
+
+namespace velmora {
+
+namespace {
+
+/// "clanWar" gives "UI_DIALOG_CLAN_WAR_CAPTION".
+std::string captionKey(std::string_view shopType) {
+    return concat("UI_DIALOG_", toUpper(StringUtils::toUnderscore(shopType)), "_CAPTION");
+}
+
+} // namespace
+
+class SingleShopClip : public PopupClipBase {
+public:
+    Child<CommonShopTabContent> shop_tab{this, "shop_tab"};
+    OptionalChild<ClipLabel> tf_promt{this, "tf_promt"};
+};
+
+SingleShopPopup::SingleShopPopup(Ref<SingleShopPopupData> data)
+    : AsyncClipBasedPopup(nullptr, AssetStorage::rsx().getByName(data->asset()),
+                          concat("store:", data->shop)),
+      _data(std::move(data)) {
+    if (_data->bgData())
+        setBgData(*_data->bgData());
+}
+
+NavigateExecutor SingleShopPopup::getExecutor() {
+    return [](const Navigation& navigation) {
+        if (const auto* data = navigation.dataAs<Ref<SingleShopPopupData>>())
+            openPopup<SingleShopPopup>(navigation.source, *data);
+    };
+}
+
+void SingleShopPopup::onAssetLoaded() {
+    _clip = setupClip<SingleShopClip>(_data->getOrDefaultClipName());
+    _clip->shop_tab->setShop(_data->shop, _data->slot(), _data->filter());
+    if (const ShopDescription* shop = core().shop->lib.getShopByType(_data->shop))
+        _clip->setTitle(shop->name());
+    if (_clip->tf_promt)
+        _clip->tf_promt->setText(Translate::translate(captionKey(_data->shop)));
+    _rewardAnimations = make<RewardAnimations>();
+    core().shop->model->boughtSignal.add(this, &SingleShopPopup::onBought);
+}
+
+Ref<ResourcePanelValueObjectGroup> SingleShopPopup::resourcePanelList() {
+    return shopCurrencies(_data->shop);
+}
+
+TutorialNode SingleShopPopup::tutorialNode() const {
+    return _data->getOrDefaultTutorialNode();
+}
+
+void SingleShopPopup::onBought(ShopSlotValueObject& slot) {
+    if (active())
+        flyBoughtItem(*_rewardAnimations, *_clip->shop_tab, slot);
+}
+
+void SingleShopPopup::onDeactivate() {
+    if (_rewardAnimations) {
+        _rewardAnimations->complete();
+        _rewardAnimations->clearPanels();
+    }
+}
+
+void SingleShopPopup::dispose() {
+    core().shop->model->boughtSignal.removeAll(this);
+    if (_clip) {
+        _rewardAnimations->dispose();
+        _clip->shop_tab->destroy();
+    }
+    AsyncClipBasedPopup::dispose();
+}
+
+} // namespace velmora

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "game/ui/tiles/item_tiles.h"
+#include "game/ui/widgets/clip_layout.h"
+#include "game/ui/widgets/popup_clip_base.h"
+
+namespace velmora {
+
+class ClipLabel;
+class GuiClipLayoutContainer;
+
+/// Up to five reward chips, side by side in the room of `reward_layout`; hidden ones leave no gap.
+class RulesRewardItems : public GuiClipNestedContainer {
+public:
+    Children<QuestRewardItemRenderer> reward_item{this, "reward_item"};
+    Child<ClipLayout> reward_layout{this, "reward_layout",
+                                    ClipLayout::horizontalMiddleCentered(8, reward_item)};
+
+    /// The first items; the chips beyond them are hidden, and items beyond the chips are not shown.
+    void show(const InventoryItemList& items);
+    void dispose() override;
+};
+
+/// A row of a rules window, the popup theme's "arena_rules_renderer": a place, or a number of points, and
+/// what it earns.
+class ArenaRulesPlaceRewardClip : public GuiClipNestedContainer {
+public:
+    Child<ClipLabel> tf_place{this, "tf_place"};
+    Child<RulesRewardItems> reward_items{this, "reward_items"};
+};
+
+/// A titled window with a caption over the place of a scrolling list, the popup theme's "dialog_daily_bonus":
+/// the window puts its list into `list_container` and the list's scroll bar into `scroll_slider_container`.
+class DailyBonusPopupClip : public PopupClipBase {
+public:
+    Child<ClipLabel> tf_caption{this, "tf_caption"};
+    Child<GuiClipLayoutContainer> scroll_slider_container{this, "scroll_slider_container"};
+    Child<GuiClipLayoutContainer> list_container{this, "list_container"};
+    Child<ClipSpriteUntouchable> gradient_top{this, "gradient_top"};
+    Child<ClipSpriteUntouchable> gradient_bottom{this, "gradient_bottom"};
+
+    DailyBonusPopupClip();
+};
+
+} // namespace velmora

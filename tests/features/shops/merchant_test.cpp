@@ -1,0 +1,184 @@
+#include "base/formatters.h"
+#include "features/battles/model/battle_thread.h"
+#include "features/battles/ui/battle_screen.h"
+#include "features/campaign/model/mission_commands.h"
+#include "features/heroes/model/hero_inventory.h"
+#include "features/heroes/model/player_hero_data.h"
+#include "features/shops/model/merchant.h"
+#include "features/shops/ui/merchant_windows.h"
+#include "features/teams/model/team_resolver.h"
+#include "game/core/game_core.h"
+#include "game/data/data_storage.h"
+#include "game/data/enum_storage.h"
+#include "game/data/mechanic_storage.h"
+#include "game/player/player.h"
+#include "game/server/command_manager.h"
+#include "game/ui/game_view.h"
+#include "game/ui/navigation/game_navigator.h"
+#include "game/ui/navigation/key_navigator.h"
+#include "sandbox/economy.h"
+#include "sandbox/units.h"
+#include "support/client/player_driver.h"
+
+namespace velmora::test {
+namespace {
+
+class Merchants : public GameTest {
+protected:
+    /// Heroes 1 and 2 at blue with no gear and nothing in the bag that would fill a slot; a young team gets
+    /// the merchant's discount.
+    void startWithLackingHeroes(bool young = true) {
+        login(Profile::Veteran);
+        arrange([young](sandbox::Call& call) {
+            call.player.set("inventory", Json::object());
+            if (young)
+                call.player.set("level", 30);
+            for (int id : {1, 2})
+                call.player.objectAt("heroes").set(id, sandbox::makeUnit(call, id, 30, 1, 3));
+        });
+    }
+
+    PlayerHeroEntry& hero(int id) const { return *player().heroes->getById(id); }
+    SpecialShopModel& visits() const { return *player().specialShop->model; }
+
+    void winAMission() {
+        GamePopupManager::closeAll();
+        core().commandManager->mission->missionStart(
+            *DataStorage::mission().getMissionById(1),
+            player().heroes->teamGathering->gatherDefaultMissionTeam());
+        waitUntil(isBattleShown);
+        BattleThread& thread = *BattleScreen::instance().thread();
+        waitUntil([&] {
+            if (!thread.completed())
+                thread.fastCompleteBattle();
+            return thread.completed();
+        });
+        settle();
+        GamePopupManager::closeAll();
+    }
+
+    /// A visit for hero 1, which sells its last four slots.
+    static void visitFor(sandbox::Call& call, int id, int64_t until, int discount = 40) {
+        Json slots = Json::array();
+        for (int slot : {2, 3, 4, 5})
+            slots.push(Json::object({{"id", slot},
+                                     {"slotId", slot},
+                                     {"heroSlotId", slot},
+                                     {"bought", 0},
+                                     {"count", 1},
+                                     {"discount", discount},
+                                     {"cost", Json::object({{"starmoney", 36}})},
+                                     {"reward", sandbox::resource("gear", 14, 1)}}));
+        call.player.arrayAt("personalMerchant")
+            .push(Json::object({{"id", id}, {"heroId", 1}, {"availableUntil", until}, {"slots", slots}}));
+    }
+};
+
+TEST_F(Merchants, TheHeroWindowLeadsToTheMerchantWhoPromotesTheHeroAtADiscount) {
+    startWithLackingHeroes();
+    view().navigator->navigateTo("heroPopup", {}, hero(1).hero());
+    rest();
+    ASSERT_EQ(text("button_promote"), "Buy gear");
+    const int colour = hero(1).color()->color->id;
+    const int gems = player().starmoney();
+
+    tap("button_promote");
+    ASSERT_EQ(topWindowName(), "equipShop");
+    EXPECT_TRUE(showsText("-35%"));
+    EXPECT_TRUE(isShown("tf_old_price"));
+    const std::string price = text("cost_panel");
+    const std::string shown = text("label_name");
+    tap(isShown("rightArrow") ? "rightArrow" : "leftArrow");
+    EXPECT_NE(text("label_name"), shown);
+    tap(isShown("leftArrow") ? "leftArrow" : "rightArrow");
+    EXPECT_EQ(text("label_name"), shown);
+
+    tap("button_promote");
+    EXPECT_EQ(topWindowName(), "hero_color_up");
+    pressBack();
+    EXPECT_EQ(topWindowName(), "hero");
+    EXPECT_EQ(hero(1).color()->color->id, colour + 1);
+    EXPECT_EQ(NumberUtils::numberToString(gems - player().starmoney()), price);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(Merchants, TheDiscountedPriceIsRoundedUpAsTheServerChargesIt) {
+    startWithLackingHeroes();
+    const Ref<HeroInventoryProxy> view = make<HeroInventoryProxy>(player(), hero(1));
+    const std::optional<MerchantSlots> offer = core().merchant->utils->getSlots(view->inventory());
+    view->dispose();
+    ASSERT_TRUE(offer && offer->size() == 6u);
+    for (const Ref<SpecialShopSlotValueObject>& slot : *offer)
+        EXPECT_EQ(slot->discount, 35);
+    // 60 gems at 30 percent off.
+    EXPECT_EQ(merchantTotalCost(*offer).starmoney, 6 * 42);
+    complete(core().merchant->service->equipHero(1, *offer));
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(Merchants, AWonMissionBringsAVisitWhoseOfferEquipsTheHero) {
+    server().content().addSplit(Json::parse(
+        R"({"rule": {"personalMerchant": {"type": "temporary", "minChance": 1, "dailyLimit": 2}}})"));
+    startWithLackingHeroes(false);
+    winAMission();
+    ASSERT_TRUE(visits().getAvailableMerchant());
+    const int heroId = visits().getAvailableMerchant()->heroId;
+    const int colour = hero(heroId).color()->color->id;
+    wait(1500);
+
+    ASSERT_EQ(topWindowName(), "special_shop_welcome");
+    tap("button_promote");
+    ASSERT_EQ(topWindowName().rfind("special_shop:", 0), 0u);
+    EXPECT_TRUE(showsText("Leaves in"));
+    tap("button_promote");
+
+    EXPECT_FALSE(visits().getAvailableMerchant());
+    EXPECT_EQ(topWindowName(), "hero_color_up");
+    EXPECT_EQ(hero(heroId).color()->color->id, colour + 1);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(Merchants, AVisitThatRunsOutClosesItsWindow) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { visitFor(call, 7, call.now + 60); });
+    GamePopupManager::closeAll();
+    gameNavigator().navigateToMechanic(MechanicStorage::PERSONAL_MERCHANT);
+    rest();
+    ASSERT_EQ(topWindowName(), "special_shop:7");
+
+    wait(61'000);
+    EXPECT_EQ(topWindowName(), "");
+    EXPECT_TRUE(visits().merchants().empty());
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(Merchants, TheOldPriceShowsOnlyWhereADiscountLeavesOne) {
+    for (const auto& [discount, oldPrice] : {std::pair{40, "240"}, {100, ""}}) {
+        login(Profile::Veteran);
+        arrange([discount](sandbox::Call& call) { visitFor(call, 9, call.now + 600, discount); });
+        GamePopupManager::closeAll();
+        gameNavigator().navigateToMechanic(MechanicStorage::PERSONAL_MERCHANT);
+        rest();
+        EXPECT_EQ(isShown("tf_old_price") ? text("tf_old_price") : "", oldPrice) << discount;
+        EXPECT_EQ(text("cost_panel"), "144");
+    }
+}
+
+TEST_F(Merchants, AVisitForAHeroThePlayerLacksIsNeverOfferedAndAStraySlotIsIgnored) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) {
+        visitFor(call, 8, call.now + 600);
+        call.player["personalMerchant"][0].set("heroId", 999);
+        call.player["personalMerchant"][0]["slots"][0].set("heroSlotId", 9);
+    });
+    ASSERT_EQ(visits().merchants().size(), 1u);
+    EXPECT_FALSE(visits().getAvailableMerchant());
+    EXPECT_EQ(visits().merchants().front()->slots().size(), 3u);
+    GamePopupManager::closeAll();
+    gameNavigator().navigateToMechanic(MechanicStorage::PERSONAL_MERCHANT);
+    rest();
+    EXPECT_EQ(topWindowName(), "");
+}
+
+} // namespace
+} // namespace velmora::test

@@ -1,0 +1,181 @@
+#include "base/game_timer.h"
+#include "features/shops/model/shop_manager.h"
+#include "game/core/game_core.h"
+#include "game/player/player.h"
+#include "game/player/refillables.h"
+#include "sandbox/economy.h"
+#include "sandbox/registry.h"
+#include "support/client/player_driver.h"
+
+#include <algorithm>
+
+namespace velmora::sandbox {
+void registerShops(Registry& registry);
+} // namespace velmora::sandbox
+
+namespace velmora::test {
+namespace {
+
+class ShopModels : public GameTest {
+protected:
+    void SetUp() override {
+        login(Profile::Veteran);
+        settle();
+    }
+
+    ShopModel& merchant() const { return *core().shop->model->getShopByType(ShopType::MERCHANT); }
+    ShopService& service() const { return *core().shop->service; }
+
+    Ref<ShopSlotValueObject> slotPricedIn(bool gold) const {
+        for (const Ref<ShopSlotValueObject>& slot : merchant().getSlots())
+            if (!slot->bought && (gold ? slot->cost.gold > 0 : slot->cost.starmoney > 0))
+                return slot;
+        throw std::runtime_error("the merchant has no such slot");
+    }
+
+    static std::vector<int> idsOf(const ShopSlots& slots) {
+        std::vector<int> ids;
+        for (const Ref<ShopSlotValueObject>& slot : slots)
+            ids.push_back(slot->id * 1000 + (slot->item ? slot->item->id() : 0));
+        return ids;
+    }
+};
+
+TEST_F(ShopModels, TheStaticDataNamesEveryShopAndItsGoods) {
+    const ShopLib& lib = core().shop->lib;
+    EXPECT_EQ(lib.getShopsTypes().size(), 8u);
+    const ShopDescription& shop = *lib.getShopByType(ShopType::MERCHANT);
+    EXPECT_EQ(shop.name(), "Merchant");
+    EXPECT_TRUE(shop.resettable);
+    EXPECT_FALSE(lib.getShopByType(ShopType::GOBLIN)->resettable);
+    EXPECT_EQ(shop.getSlotTypeIds(InventoryItemType::GEAR).size(), 29u);
+    EXPECT_TRUE(shop.getSlotTypeIds(InventoryItemType::TITAN).empty());
+    EXPECT_EQ(lib.getShopByType("nowhere"), nullptr);
+    EXPECT_EQ(core().shop->model->getShopByType("nowhere"), nullptr);
+}
+
+TEST_F(ShopModels, AnAvailableShopIsFetchedAtLoginAndTheOthersStayEmpty) {
+    EXPECT_EQ(merchant().getSlots().size(), 12u);
+    EXPECT_TRUE(merchant().ready().isReady());
+    EXPECT_GT(merchant().getTimeLeft(), 0);
+    const ShopUtils& utils = *core().shop->utils;
+    EXPECT_TRUE(utils.isShopAvailable(ShopType::SOUL_SHOP));
+    EXPECT_FALSE(utils.isShopAvailable(ShopType::TITAN_SOUL_SHOP));
+    // The war shop's mechanic opens at a lower level than the veteran's, so its tab waits only on the data.
+    EXPECT_TRUE(utils.isShopAvailable(ShopType::CLAN_WAR));
+    EXPECT_EQ(network().calls("shopGet").size(), 8u);
+}
+
+TEST_F(ShopModels, OneBuyIsUnderWayAtATimeInAllShops) {
+    const Ref<ShopSlotValueObject> slot = slotPricedIn(true);
+    const int gold = player().gold();
+    int bought = 0;
+    core().shop->model->boughtSignal.add(nullptr, [&](ShopSlotValueObject& done) {
+        EXPECT_TRUE(done.bought);
+        ++bought;
+    });
+    service().slotBuy(slot);
+    service().slotBuy(slotPricedIn(false));
+    service().slotBuy(core().shop->model->getShopByType(ShopType::SOUL_SHOP)->getSlots().front());
+    settle();
+
+    EXPECT_EQ(network().calls("shopBuy").size(), 1u);
+    EXPECT_EQ(bought, 1);
+    EXPECT_TRUE(slot->bought);
+    EXPECT_FALSE(slot->canBuy());
+    EXPECT_EQ(player().gold(), gold - slot->cost.gold);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(ShopModels, AFailedCheckOrASoftErrorFreesTheNextBuy) {
+    arrange([](sandbox::Call& call) { call.player.set("gold", 0); });
+    settle();
+    service().slotBuy(slotPricedIn(true));
+    settle();
+    takeErrors();
+    EXPECT_TRUE(network().calls("shopBuy").empty());
+
+    server().registry().on("shopBuy",
+                           [](sandbox::Call&) { return sandbox::softError("Closed", "Come back later."); });
+    service().slotBuy(slotPricedIn(false));
+    settle();
+    service().slotBuy(slotPricedIn(false));
+    settle();
+    EXPECT_EQ(network().calls("shopBuy").size(), 2u);
+    EXPECT_FALSE(slotPricedIn(false)->bought);
+}
+
+TEST_F(ShopModels, ABoughtOrExpiredSlotIsRefusedByTheServer) {
+    const Ref<ShopSlotValueObject> slot = slotPricedIn(false);
+    service().slotBuy(slot);
+    settle();
+    slot->setBought(false);
+    service().slotBuy(slot);
+    settle();
+    EXPECT_FALSE(takeErrors().empty());
+}
+
+TEST_F(ShopModels, APaidRefreshDrawsNewGoodsAtTheNextPrice) {
+    PlayerRefillableEntry& refreshes = *player().refillable->getById(merchant().desc->resetRefillableId);
+    EXPECT_EQ(refreshes.refillCost().starmoney, 10);
+    const std::vector<int> before = idsOf(merchant().getSlots());
+    const int refreshTime = merchant().refreshTime();
+    const int gems = player().starmoney();
+
+    service().shopRefresh(ShopType::MERCHANT);
+    service().shopRefresh(ShopType::MERCHANT);
+    settle();
+
+    EXPECT_EQ(network().calls("shopRefresh").size(), 1u);
+    EXPECT_NE(idsOf(merchant().getSlots()), before);
+    EXPECT_EQ(merchant().refreshTime(), refreshTime);
+    EXPECT_EQ(player().starmoney(), gems - 10);
+    EXPECT_EQ(refreshes.refillCost().starmoney, 20);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(ShopModels, TheAssortmentFetchedAheadReplacesTheShopAtItsTimeWithoutARequest) {
+    Scheduler::instance().skip((merchant().getTimeLeft() - 2) * int64_t(1000));
+    settle();
+    ASSERT_TRUE(core().shop->model->nextShop(ShopType::MERCHANT));
+    const std::vector<int> next = idsOf(core().shop->model->nextShop(ShopType::MERCHANT)->slots);
+    const size_t fetched = network().calls("shopGet").size();
+
+    Scheduler::instance().skip(3000);
+    settle();
+
+    EXPECT_EQ(idsOf(merchant().getSlots()), next);
+    EXPECT_EQ(network().calls("shopGet").size(), fetched);
+    EXPECT_GT(merchant().getTimeLeft(), 3600);
+    EXPECT_FALSE(core().shop->model->nextShop(ShopType::MERCHANT));
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(ShopModels, AFailedRenewalIsTriedAgainAMinuteLater) {
+    Scheduler::instance().skip((merchant().getTimeLeft() - 2) * int64_t(1000));
+    settle();
+    core().shop->model->takeNextShop(ShopType::MERCHANT);
+    server().registry().on("shopGet",
+                           [](sandbox::Call&) { return sandbox::softError("Busy", "Try later."); });
+    Scheduler::instance().skip(3000);
+    settle();
+    EXPECT_EQ(merchant().getTimeLeft(), 0);
+
+    sandbox::registerShops(server().registry());
+    Scheduler::instance().skip(ShopController::RETRY_MS);
+    settle();
+    EXPECT_GT(merchant().getTimeLeft(), 0);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(ShopModels, AChangeOfUserDropsWhatWasFetchedAhead) {
+    core().shop->model->setNextShop(std::string(ShopType::MERCHANT), {{}, 1});
+    core().shop->onUser(UserId());
+    settle();
+    EXPECT_FALSE(core().shop->model->nextShop(ShopType::MERCHANT) &&
+                 core().shop->model->nextShop(ShopType::MERCHANT)->refreshTime == 1);
+    EXPECT_EQ(merchant().getSlots().size(), 12u);
+}
+
+} // namespace
+} // namespace velmora::test

@@ -1,0 +1,143 @@
+#include "features/shops/model/shop_manager.h"
+#include "features/shops/ui/shop_popup.h"
+#include "features/shops/ui/single_shop_popup.h"
+#include "game/core/game_core.h"
+#include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
+#include "game/player/player.h"
+#include "game/ui/navigation/game_navigator.h"
+#include "game/ui/popups/popup_list.h"
+#include "game/ui/resources/resource_panel_model.h"
+#include "sandbox/economy.h"
+#include "support/client/player_driver.h"
+
+namespace velmora::test {
+namespace {
+
+class Store : public GameTest {
+protected:
+    void openStore(Profile profile = Profile::Veteran, const sandbox::Registry::Hook& change = {}) {
+        login(profile);
+        if (change)
+            arrange(change);
+        settle();
+        tap("button_shop");
+    }
+
+    ShopModel& shop(std::string_view type) const { return *core().shop->model->getShopByType(type); }
+    /// The tiles are in the order of the slots' ids, the first two rows shown.
+    ShopSlotValueObject& slotShown(int index) const {
+        ShopSlots slots = shop(ShopType::MERCHANT).getSlots();
+        std::ranges::stable_sort(slots, {}, &ShopSlotValueObject::id);
+        return *slots.at(index);
+    }
+};
+
+TEST_F(Store, TheTownsShopOpensOnTheMerchantAndABuyGoesOutOnce) {
+    openStore();
+    ASSERT_EQ(topWindowName(), "store");
+    EXPECT_EQ(topWindow<ShopPopup>()->currentShop(), ShopType::MERCHANT);
+    EXPECT_TRUE(isShown("layout_icon_1"));
+    ShopSlotValueObject& first = slotShown(0);
+    ASSERT_GT(first.cost.gold, 0);
+    const int gold = player().gold();
+
+    // The answer is slow, and the second tap comes before it.
+    network().inject("shopBuy", Fault::Delay);
+    tap(&element("button_buy"));
+    tap(&element("button_buy#1"));
+    settle();
+
+    EXPECT_EQ(network().calls("shopBuy").size(), 1u);
+    EXPECT_TRUE(first.bought);
+    EXPECT_FALSE(slotShown(1).bought);
+    EXPECT_TRUE(isShown("tf_bought"));
+    EXPECT_EQ(player().gold(), gold - first.cost.gold);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(Store, ASlotThatThePlayerCannotPayLeadsToMoreGems) {
+    openStore(Profile::Veteran, [](sandbox::Call& call) { call.player.set("starMoney", 0); });
+    int gemSlot = 0;
+    while (slotShown(gemSlot).cost.starmoney == 0)
+        ++gemSlot;
+
+    tap(concat("button_buy#", gemSlot));
+    settle();
+
+    EXPECT_TRUE(network().calls("shopBuy").empty());
+    EXPECT_EQ(topWindowName(), "bank_gems");
+    EXPECT_FALSE(slotShown(gemSlot).bought);
+}
+
+TEST_F(Store, APaidRefreshShowsNewGoodsAndTheNextPrice) {
+    openStore();
+    EXPECT_EQ(text("refresh_block_layout_container/cost_panel"), "10");
+    const int firstItem = slotShown(0).item->id();
+    const int refreshTime = shop(ShopType::MERCHANT).refreshTime();
+
+    tap("refresh_button");
+    settle();
+
+    EXPECT_EQ(network().calls("shopRefresh").size(), 1u);
+    EXPECT_EQ(text("refresh_block_layout_container/cost_panel"), "20");
+    EXPECT_EQ(shop(ShopType::MERCHANT).refreshTime(), refreshTime);
+    EXPECT_TRUE(slotShown(0).item->id() != firstItem || slotShown(1).item->id() != firstItem);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(Store, TheGoodsFetchedAheadComeAtTheirTimeAndTheTimerStartsAgain) {
+    openStore();
+    Scheduler::instance().skip((shop(ShopType::MERCHANT).getTimeLeft() - 2) * int64_t(1000));
+    settle();
+    const size_t fetched = network().calls("shopGet").size();
+
+    Scheduler::instance().skip(3000);
+    wait(1000);
+
+    EXPECT_EQ(network().calls("shopGet").size(), fetched);
+    EXPECT_EQ(text("tf_refresh_time"), "07:59:58");
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(Store, TheSoulShopOffersToSellSpareSoulStones) {
+    openStore();
+    tapText("Soul Shop");
+    EXPECT_EQ(topWindowName(), "soulshop_sell_fragments");
+}
+
+TEST_F(Store, AShopWithAWindowOfItsOwnShowsItsCaptionAndItsOwnCurrencyOnly) {
+    login(Profile::Veteran);
+    settle();
+    gameNavigator().navigateToShop(std::string(ShopType::CLAN_WAR));
+    settle();
+
+    ASSERT_EQ(topWindowName(), "store:clanWar");
+    EXPECT_TRUE(showsText("Spend the coins that your clan wins in its wars."));
+    const Ref<ResourcePanelValueObjectGroup> panels = topWindow<SingleShopPopup>()->resourcePanelList();
+    EXPECT_FALSE(panels->getResourceByDescription(DataStorage::pseudo().STARMONEY));
+    EXPECT_TRUE(panels->getResourceByDescription(DataStorage::coin().getByIdent("guild")));
+}
+
+TEST_F(Store, TheItemWindowLeadsToTheShopThatSellsTheItem) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { call.player.set("inventory", Json::object()); });
+    settle();
+    const InventoryItemDescription* gear = slotShown(0).item->item();
+    PopupList::instance().popup_item_info(gear, nullptr);
+    rest();
+
+    tap("button_shop");
+    ASSERT_EQ(topWindowName(), "store");
+    EXPECT_EQ(topWindow<ShopPopup>()->currentShop(), ShopType::MERCHANT);
+}
+
+TEST_F(Store, ANewPlayerFindsTheMerchantAndNoShopAboveTheirLevel) {
+    openStore(Profile::New);
+    ASSERT_EQ(topWindowName(), "store");
+    EXPECT_EQ(topWindow<ShopPopup>()->tabShops(), std::vector<std::string>{std::string(ShopType::MERCHANT)});
+    EXPECT_FALSE(isShown("button_close#1"));
+}
+
+} // namespace
+} // namespace velmora::test

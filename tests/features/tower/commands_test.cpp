@@ -1,0 +1,232 @@
+// The tower's requests against the sandbox: what they send, what they apply, and what the server refuses.
+
+#include "features/battles/model/battle_thread.h"
+#include "features/battles/ui/battle_screen.h"
+#include "features/heroes/model/player_hero_data.h"
+#include "features/teams/model/team_resolver.h"
+#include "features/tower/model/player_tower.h"
+#include "features/tower/model/tower_commands.h"
+#include "features/tower/model/tower_value_objects.h"
+#include "game/core/game_core.h"
+#include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
+#include "game/data/rule_storage.h"
+#include "game/player/player.h"
+#include "game/server/command_manager.h"
+#include "sandbox/economy.h"
+#include "sandbox/registry.h"
+#include "sandbox/tower.h"
+#include "support/client/player_driver.h"
+
+namespace velmora::test {
+namespace {
+
+class TowerCommands : public GameTest {
+protected:
+    TowerCommands() {
+        login(Profile::Veteran);
+        GamePopupManager::closeAll();
+    }
+
+    PlayerTowerData& tower() const { return *player().tower; }
+    TowerCommandList& commands() const { return *core().commandManager->tower; }
+    PlayerHeroList strongest() const { return player().heroes->teamGathering->strongest(5); }
+
+    /// The name of the error with which the sandbox refuses the call; empty when it takes it.
+    std::string refusal(const std::string& name, Json args) {
+        std::string error;
+        onServer([&](sandbox::Call& call) {
+            sandbox::Call request(call.batch(), name, args);
+            request.player = call.player.clone();
+            try {
+                server().registry().dispatch(request);
+            } catch (const sandbox::CallError& refused) {
+                error = refused.name;
+            }
+        });
+        return error;
+    }
+    /// Each wave is fought to its end at once.
+    void fightToTheEnd() {
+        waitUntil(isBattleShown);
+        BattleThread& thread = *BattleScreen::instance().thread();
+        waitUntil([&] {
+            if (!thread.completed())
+                thread.fastCompleteBattle();
+            return thread.completed();
+        });
+        settle();
+    }
+};
+
+TEST_F(TowerCommands, AStartWithADifficultyIsOneRequestOfTwoCalls) {
+    const Ref<CommandTowerStartBattle> start =
+        commands().towerStartBattleWithDifficulty(strongest(), TowerBattleDifficulty::HARD);
+    EXPECT_EQ(start->rpcRequest.names(),
+              (std::vector<std::string>{"towerChooseDifficulty", "towerStartBattle"}));
+    start->setupDifficulty(TowerBattleDifficulty::NORMAL);
+    EXPECT_EQ(start->rpcRequest.body()["difficulty"].asInt(), 2) << "a second choice changes nothing";
+    complete(start);
+    const auto& floor = *as<PlayerTowerBattleFloor>(tower().currentFloor());
+    EXPECT_EQ(floor.difficulty(), TowerBattleDifficulty::HARD);
+    EXPECT_TRUE(start->battleData()["attackers"].hasValue());
+    fightToTheEnd();
+    expectModelMatchesFreshLogin();
+}
+
+// The preloader that a start opens goes when the server refuses the start, instead of waiting for good.
+TEST_F(TowerCommands, ARefusedStartClosesTheBattlesPreloader) {
+    core().commandManager->registerErrorExecutor("NotAvailable", {this, [] {}});
+    network().fail("towerStartBattle", "NotAvailable");
+    commands().towerStartBattle(strongest());
+    settle();
+    wait(1000);
+    takeErrors();
+    EXPECT_EQ(Object::liveObjects()["BattlePreloaderPopup"], 0);
+
+    server().registry().on("towerStartBattle",
+                           [](sandbox::Call&) { return sandbox::softError("Busy", "Not now"); });
+    commands().towerStartBattle(strongest());
+    settle();
+    wait(1000);
+    EXPECT_EQ(Object::liveObjects()["BattlePreloaderPopup"], 0);
+    EXPECT_FALSE(isBattleShown());
+}
+
+// The end of the climb is told once a day, with the battle floors passed, and never below a floor told
+// already.
+TEST_F(TowerCommands, TheEndOfTheClimbCountsTheBattleFloorsBelow) {
+    tower().parseNewState(Json::parse(R"({"floorNumber": 4, "floorType": "battle"})"));
+    tower().towerEndMessage();
+    rest();
+    EXPECT_TRUE(
+        showsText("All your heroes have fallen after 2 battle floors. Come back tomorrow for a new climb."));
+    GamePopupManager::closeAll();
+    tower().parseNewState(Json::parse(R"({"floorNumber": 3, "floorType": "battle"})"));
+    tower().towerEndMessage();
+    rest();
+    EXPECT_EQ(topWindow(), nullptr);
+}
+
+// Any answer may bring the day's effects up to date; those that it does not list stay.
+TEST_F(TowerCommands, AnAnswersTowerUpdateSetsTheEffectsThatItLists) {
+    server().registry().on("testTowerUpdate", [](sandbox::Call& call) {
+        call.extras().set("towerUpdate", call.args["update"].clone());
+        return Json();
+    });
+    tower().parseEffects(Json::parse(R"({"a": 3})"));
+    int updates = 0;
+    tower().signal_effectsUpdated().add(this, [&] { ++updates; });
+    complete(sendCommand("testTowerUpdate", Json::parse(R"({"update": {"effects": {"k": 10}}})")));
+    complete(sendCommand("testTowerUpdate", Json::parse(R"({"update": {}})")));
+    EXPECT_EQ(updates, 2);
+    std::map<std::string, int> effects;
+    for (const PlayerTowerBuffEffect& effect : tower().getEffectList())
+        effects[effect.type] = effect.value;
+    EXPECT_EQ(effects, (std::map<std::string, int>{{"a", 3}, {"k", 10}}));
+}
+
+TEST_F(TowerCommands, ABuffSendsItsHeroOnlyWhenItActsOnOne) {
+    const TowerBuffDescription& team = *DataStorage::tower().getBuffById(1);
+    const TowerBuffDescription& hero = *DataStorage::tower().getBuffById(4);
+    EXPECT_FALSE(make<CommandTowerBuyBuff>(team, 0)->rpcRequest.body().has("heroId"));
+    EXPECT_EQ(make<CommandTowerBuyBuff>(hero, 0)->rpcRequest.body()["heroId"].asInt(), 0);
+    EXPECT_EQ(make<CommandTowerBuyBuff>(hero, 3)->rpcRequest.body()["heroId"].asInt(), 3);
+}
+
+class TowerBuffPrices : public ClientTest {};
+
+// The skull cost is read in the coin that the rule names for buffs, whatever its id.
+TEST_F(TowerBuffPrices, ABuffsSkullCostIsInTheRulesCoin) {
+    server().content().addSplit(Json::parse(R"({"rule": {"tower": {"buffCoinId": 3}},
+        "tower": {"buff": {"4": {"id": 4, "type": "hero", "effect": {"effect": "hp", "value": 40},
+                                 "cost": {"coin": {"3": 4, "7": 9}}}}}})"));
+    login(Profile::Veteran);
+    ASSERT_EQ(DataStorage::rule().towerRule->buffCoinId, 3);
+    PlayerTowerBuffEntry entry(Json::parse(R"({"id": 4})"));
+    EXPECT_EQ(TowerBuffValueObject(entry).skullCost(), 4);
+}
+
+TEST_F(TowerCommands, AWonBattlesPointsFollowItsStarsAndAnAnswerWithoutThemGivesNone) {
+    complete(commands().towerStartBattleWithDifficulty(strongest(), TowerBattleDifficulty::NORMAL));
+    fightToTheEnd();
+    const auto ends = network().calls("towerEndBattle");
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(tower().points().value(), 15);
+
+    auto end = make<CommandTowerEndBattle>(make<MultiBattleResult>());
+    EXPECT_EQ(end->towerPoint(), 0);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(TowerCommands, TheServerTakesNothingOnTrust) {
+    arrange([](sandbox::Call& call) {
+        call.player["tower"].objectAt("heroes").set(
+            2, Json::object({{"hp", 0}, {"maxHp", 900}, {"energy", 0}, {"isDead", true}}));
+        call.player["tower"]["floor"].set("state", 1).set("difficulty", 1);
+    });
+    struct Case {
+        const char* what;
+        const char* name;
+        const char* args;
+        const char* error;
+    };
+    const Case starts[] = {
+        {"a fallen hero", "towerStartBattle", R"({"heroes": [1, 2]})", "NotAvailable"},
+        {"a hero twice", "towerStartBattle", R"({"heroes": [1, 1]})", "InvalidArgument"},
+        {"six heroes", "towerStartBattle", R"({"heroes": [1, 3, 4, 5, 7, 8]})", "InvalidArgument"},
+        {"a hero not owned", "towerStartBattle", R"({"heroes": [6]})", "NotFound"},
+        {"a second choice", "towerChooseDifficulty", R"({"difficulty": 2})", "NotAvailable"},
+        {"a buff off its floor", "towerBuyBuff", R"({"buffId": 1})", "NotAvailable"},
+        {"a chest off its floor", "towerOpenChest", R"({"num": 0})", "NotAvailable"},
+        {"a skip not allowed", "towerSkipFloor", "{}", "NotAvailable"},
+        {"a full skip not allowed", "towerFullSkip", "{}", "NotAvailable"},
+        {"an end without a battle", "towerEndBattle",
+         R"({"result": {"win": true, "stars": 3}, "progress": []})", "NotFound"},
+    };
+    for (const Case& c : starts)
+        EXPECT_EQ(refusal(c.name, Json::parse(c.args)), c.error) << c.what;
+
+    arrange([](sandbox::Call& call) {
+        sandbox::enterTowerFloor(call, 2);
+        call.player["tower"].objectAt("heroes").set(
+            1, Json::object({{"hp", 900}, {"maxHp", 900}, {"energy", 0}, {"isDead", false}}));
+    });
+    EXPECT_EQ(refusal("towerBuyBuff", Json::parse(R"({"buffId": 6})")), "NotFound") << "a buff not offered";
+    EXPECT_EQ(refusal("towerBuyBuff", Json::parse(R"({"buffId": 4, "heroId": 1})")), "NotAvailable")
+        << "health for a hero who has all of it";
+    EXPECT_EQ(refusal("towerBuyBuff", Json::parse(R"({"buffId": 4, "heroId": 6})")), "NotFound")
+        << "a hero not owned";
+
+    arrange([](sandbox::Call& call) {
+        sandbox::enterTowerFloor(call, 5);
+        call.player.set("vipPoints", 0);
+        for (int num : {0, 1})
+            call.player["tower"]["floor"]["chests"][num].set("opened", true);
+    });
+    EXPECT_EQ(refusal("towerOpenChest", Json::parse(R"({"num": 3})")), "InvalidArgument");
+    EXPECT_EQ(refusal("towerOpenChest", Json::parse(R"({"num": 0})")), "NotAvailable") << "an open chest";
+    EXPECT_EQ(refusal("towerOpenChest", Json::parse(R"({"num": 2})")), "NotAvailable") << "below VIP 3";
+}
+
+// A battle is judged by its replay: a claimed victory that the replay does not give counts as none.
+TEST_F(TowerCommands, AClaimedVictoryIsJudgedByItsReplay) {
+    arrange([](sandbox::Call& call) { call.player["tower"]["floor"].set("state", 1).set("difficulty", 1); });
+    onServer([this](sandbox::Call& call) {
+        sandbox::Call start(call.batch(), "towerStartBattle", Json::parse(R"({"heroes": [1, 2, 3, 4, 5]})"));
+        server().registry().dispatch(start);
+    });
+    auto claim = make<MultiBattleResult>();
+    claim->setVictory(3);
+    const Ref<CommandTowerEndBattle> end = complete(commands().towerEndBattle(claim));
+    EXPECT_FALSE(end->success());
+    EXPECT_FALSE(end->reward());
+    EXPECT_EQ(serverPlayer()["tower"]["points"].asInt(), 0);
+    EXPECT_EQ(serverPlayer()["tower"]["floor"]["state"].asInt(), 1);
+    EXPECT_THAT(takeErrors(), testing::Each("PVE:InvalidTower"));
+    GamePopupManager::closeAll();
+    expectModelMatchesFreshLogin();
+}
+
+} // namespace
+} // namespace velmora::test

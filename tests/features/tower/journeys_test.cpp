@@ -1,0 +1,265 @@
+// The tower climbed by taps, from the town's building, against the sandbox.
+
+#include "base/game_timer.h"
+#include "features/battles/model/battle_thread.h"
+#include "features/battles/ui/battle_screen.h"
+#include "features/battles/ui/hud/battle_gui_mediator.h"
+#include "features/heroes/model/player_hero_data.h"
+#include "features/teams/ui/gather_mediator.h"
+#include "features/tower/model/player_tower.h"
+#include "features/tower/ui/buff_floor.h"
+#include "features/tower/ui/tower_heroes.h"
+#include "features/tower/ui/tower_screen_mediator.h"
+#include "game/assets/asset_storage.h"
+#include "game/assets/hero_assets.h"
+#include "game/data/item_storages.h"
+#include "game/player/player.h"
+#include "game/player/player_inventory.h"
+#include "sandbox/economy.h"
+#include "sandbox/tower.h"
+#include "support/client/player_driver.h"
+
+namespace velmora::test {
+namespace {
+
+class TowerJourney : public GameTest {
+protected:
+    TowerJourney() { BattleGuiMediator::enableTestSpeedUp().setValue(true); }
+
+    PlayerTowerData& tower() const { return *player().tower; }
+    int skulls() const { return player().inventory->getItemCount(tower().skullCoin()); }
+    /// The screen's mediator, also while a window stands over it.
+    TowerScreenMediator* screen() const { return _screen; }
+
+    void openTower() {
+        GamePopupManager::closeAll();
+        rest();
+        tap("button_tower");
+        waitUntil([] { return topWindowName() == "tower"; });
+        _screen = as<TowerScreenMediator>(topWindow()->popupMediator());
+        rest();
+        // The team walks in.
+        wait(3000);
+    }
+    /// The current floor's main button.
+    void tapCurrentFloor() { tap(concat("floor_", tower().floor().value(), "/button")); }
+    /// The floor's figures, which walk where the team goes.
+    bool showsFigureOf(int heroId) const {
+        const PlayerHeroEntry* hero = player().heroes->getById(heroId);
+        const HeroRsxAsset* asset = AssetStorage::hero().getByHeroAndSkin(heroId, hero->currentSkin());
+        const auto& figures = screen()->screenHero()->towerScreenHero().figures();
+        return std::ranges::any_of(figures, [&](const auto& figure) { return figure->isSameAsset(asset); });
+    }
+    static void wound(sandbox::Call& call, int hero, int hp, bool dead = false) {
+        call.player["tower"].objectAt("heroes").set(
+            hero, Json::object({{"hp", hp}, {"maxHp", 5000}, {"energy", 0}, {"isDead", dead}}));
+    }
+    /// Plays the battle that is starting on auto, until the battle screen has gone.
+    void fight() {
+        waitUntil(isBattleShown);
+        rest();
+        tap("button_auto");
+        waitUntil([] { return !isBattleShown(); }, 900000);
+        rest();
+    }
+
+private:
+    WeakRef<TowerScreenMediator> _screen;
+};
+
+TEST_F(TowerJourney, TheVeteranWinsTheFirstFloorOnAutoAndWalksUp) {
+    login(Profile::Veteran);
+    openTower();
+    ASSERT_EQ(tower().floor().value(), 1);
+    EXPECT_FALSE(screen()->screenHero()->towerScreenHero().figures().empty());
+    tapCurrentFloor();
+    ASSERT_EQ(topWindowName(), TowerWindowKeys::BATTLE_FLOOR);
+    tap("enemy$0/button_fight");
+    EXPECT_EQ(topWindowName(), "tower_team_gather");
+    tap("button_start");
+    fight();
+    ASSERT_EQ(topWindowName(), TowerWindowKeys::VICTORY);
+    wait(2000);
+    EXPECT_EQ(text("tf_star_points$2"), "5 points");
+    EXPECT_EQ(text("tf_points_total"), "15 points");
+    tap("button_ok");
+    EXPECT_EQ(topWindowName(), "tower");
+    wait(6000);
+    EXPECT_EQ(tower().floor().value(), 2);
+    EXPECT_EQ(text("tf_points"), std::to_string(serverPlayer()["tower"]["points"].asInt()));
+    EXPECT_EQ(text("tf_points"), "15");
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(TowerJourney, ALostHardBattleKeepsTheFloorAndTheFallenStayOut) {
+    login(Profile::Veteran);
+    // The team has barely survived the day so far.
+    arrange([](sandbox::Call& call) {
+        for (int hero = 1; hero <= 5; ++hero)
+            wound(call, hero, 1);
+    });
+    openTower();
+    const std::vector<int> team = {1, 2, 3, 4, 5};
+    for (int hero : team)
+        EXPECT_TRUE(showsFigureOf(hero)) << hero;
+    tapCurrentFloor();
+    tap("enemy$1/button_fight");
+    tap("button_start");
+    fight();
+    ASSERT_EQ(topWindowName(), "mission_defeat");
+    tap("button_close");
+    EXPECT_EQ(topWindowName(), "tower");
+    wait(1000);
+    for (int hero : team)
+        EXPECT_FALSE(showsFigureOf(hero)) << hero;
+
+    tapCurrentFloor();
+    tap("enemy$0/button_fight");
+    EXPECT_EQ(topWindowName(), TowerWindowKeys::BATTLE_FLOOR) << "the normal enemy is out of reach";
+    tap("enemy$1/button_fight");
+    ASSERT_EQ(topWindowName(), "tower_team_gather");
+    auto* gathering = as<TeamGatherPopupMediator>(topWindow()->popupMediator());
+    ASSERT_TRUE(gathering);
+    // The fallen come last in the grid, each with its reason, and picking one does nothing.
+    for (const Ref<TeamGatherTile>& tile : gathering->heroList->items()) {
+        if (tile->isEmpty() || !contains(team, tile->desc()->id))
+            continue;
+        ASSERT_TRUE(tile->blockReason());
+        EXPECT_EQ(tile->blockReason()->text, "Fallen today");
+        gathering->action_pick(*tile);
+    }
+    for (const UnitDescription* unit : gathering->descriptionList())
+        EXPECT_FALSE(contains(team, unit->id)) << "a fallen hero is picked: " << unit->id;
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(TowerJourney, BuffsAreBoughtForSkullsAndTheHealthBuffOnlyForTheWounded) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) {
+        sandbox::enterTowerFloor(call, 2);
+        wound(call, 1, 2000);
+        wound(call, 2, 0, true);
+    });
+    openTower();
+    tapCurrentFloor();
+    ASSERT_EQ(topWindowName(), TowerWindowKeys::BUFF_FLOOR);
+    const int before = skulls();
+    tap("buff$0");
+    EXPECT_EQ(skulls(), before - 6);
+    ASSERT_EQ(screen()->buffList().size(), 1u);
+    EXPECT_EQ(screen()->buffList()[0].value, "+10%");
+
+    tap("buff$1");
+    ASSERT_EQ(topWindowName(), "towerBuffSelectHero");
+    const auto* selection = as<TowerBuffSelectHeroPopupMediator>(topWindow()->popupMediator());
+    ASSERT_TRUE(selection);
+    for (const auto& hero : selection->heroes())
+        EXPECT_EQ(hero->isAvailable(), hero->id() == 1) << hero->id();
+    tap("unit_1");
+    tap("button_ok");
+    EXPECT_EQ(skulls(), before - 9);
+    EXPECT_EQ(tower().heroes().getHeroState(1)->hp, 4000);
+    wait(1000);
+    EXPECT_EQ(topWindowName(), "towerBuffSelectHero") << "the bar is still filling";
+    wait(1000);
+    EXPECT_EQ(topWindowName(), TowerWindowKeys::BUFF_FLOOR);
+    tap("button_close");
+    tap("floor_2/button_arrow");
+    wait(6000);
+    EXPECT_EQ(tower().floor().value(), 3);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(TowerJourney, ChestsOpenAtRisingPricesAndTheThirdWaitsForItsVipLevel) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) {
+        sandbox::enterTowerFloor(call, 5);
+        call.player.set("vipPoints", 100);
+    });
+    openTower();
+    tapCurrentFloor();
+    ASSERT_EQ(topWindowName(), TowerWindowKeys::CHEST_FLOOR);
+    const int gems = player().starmoney();
+    tap("chest$0");
+    EXPECT_EQ(player().starmoney(), gems);
+    tap("chest$1");
+    EXPECT_EQ(player().starmoney(), gems - 20);
+    const size_t opened = network().calls("towerOpenChest").size();
+    tap("chest$2");
+    EXPECT_TRUE(showsText("The third chest opens from VIP level 3."));
+    EXPECT_EQ(network().calls("towerOpenChest").size(), opened) << "a locked chest is not sent";
+    GamePopupManager::closeAll();
+    openTower();
+    tap("floor_5/button_arrow");
+    wait(6000);
+    EXPECT_EQ(tower().floor().value(), 6);
+    EXPECT_EQ(tower().rewardsList().size(), 2u);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(TowerJourney, FloorsAreSkippedFreeBoughtAndAllAtOnce) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { call.player["tower"].set("yesterdayBest", 1); });
+    openTower();
+    tapCurrentFloor();
+    ASSERT_EQ(topWindowName(), TowerWindowKeys::SKIP_FLOOR);
+    EXPECT_TRUE(showsText("The skip brings up to 15 points and 6 skulls."));
+    tap("button_main");
+    EXPECT_EQ(tower().points().value(), 15);
+    EXPECT_EQ(tower().floor().value(), 2);
+
+    tapCurrentFloor();
+    tap("button_close");
+    tap("floor_2/button_arrow");
+    wait(6000);
+    ASSERT_EQ(tower().floor().value(), 3);
+    tapCurrentFloor();
+    tap("button_buy_skip");
+    ASSERT_EQ(topWindowName(), "towerBuySkip");
+    const int gems = player().starmoney();
+    // Floors 3 to 14 hold eight battles, at 10 gems each.
+    tap("button_cost");
+    EXPECT_EQ(player().starmoney(), gems - 80);
+    EXPECT_EQ(tower().floor().value(), 4);
+    EXPECT_TRUE(tower().skipBought());
+
+    arrange([](sandbox::Call& call) { call.player["tower"].set("completedYesterday", true); });
+    openTower();
+    tapCurrentFloor();
+    ASSERT_EQ(topWindowName(), TowerWindowKeys::FULL_SKIP);
+    tap("button_cost");
+    wait(8000);
+    EXPECT_EQ(tower().floor().value(), 50);
+    // The team has come up all the way with the list, past the rows that it dropped on the way.
+    EXPECT_TRUE(element("floor_50").contains(screen()->screenHero()->towerScreenHero().graphics()));
+    EXPECT_EQ(player().starmoney(), gems - 280);
+    EXPECT_TRUE(isShown("complete_panel_full_skip") || isShown("crowns_complete_panel"));
+    tap(isShown("crowns_complete_panel") ? "crowns_complete_panel/button_browse"
+                                         : "complete_panel_full_skip/button_browse");
+    EXPECT_EQ(topWindowName(), "tower_complete_reward");
+    EXPECT_GE(tower().rewardsList().size(), 15u);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(TowerJourney, TheDayChangeStartsAFreshClimbWithoutSkulls) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) {
+        sandbox::enterTowerFloor(call, 4);
+        call.player["tower"].set("points", 40);
+    });
+    openTower();
+    ASSERT_GT(skulls(), 0);
+    const int64_t turn = GameTimer::instance().nextDayTimestamp();
+    Scheduler::instance().skip((turn - GameTimer::instance().currentServerTime()) * 1000);
+    wait(3000);
+    settle();
+    wait(6000);
+    EXPECT_EQ(tower().floor().value(), 1);
+    EXPECT_EQ(text("tf_points"), "0");
+    EXPECT_EQ(skulls(), 0);
+    EXPECT_EQ(tower().maySkipUpToFloor().value(), 0) << "no battle floor was won yesterday";
+    expectModelMatchesFreshLogin();
+}
+
+} // namespace
+} // namespace velmora::test

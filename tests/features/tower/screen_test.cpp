@@ -1,0 +1,109 @@
+#include "features/tower/model/player_tower.h"
+#include "features/tower/ui/tower_screen.h"
+#include "features/tower/ui/tower_screen_mediator.h"
+#include "game/data/data_storage.h"
+#include "game/player/player.h"
+#include "sandbox/tower.h"
+#include "support/client/player_driver.h"
+
+#include <deque>
+
+namespace velmora::test {
+namespace {
+
+class TowerScreenTest : public GameTest {
+protected:
+    TowerScreenTest() { login(Profile::Veteran); }
+
+    void open() {
+        GamePopupManager::closeAll();
+        const auto mediator = make<TowerScreenMediator>(player());
+        mediator->open();
+        _mediator = mediator;
+        rest();
+        wait(3000);
+    }
+    TowerScreen& screen() const { return *topWindow<TowerScreen>(); }
+
+    WeakRef<TowerScreenMediator> _mediator;
+};
+
+TEST_F(TowerScreenTest, EachRowTakesTheDrawingOfItsKindAndSide) {
+    std::deque<TowerFloorDescription> floors;
+    const auto row = [&floors](const char* floor) {
+        return make<TowerFloorValueObject>(&floors.emplace_back(Json::parse(floor)), nullptr)->assetName();
+    };
+    EXPECT_EQ(row(R"({"floor": 1, "type": "battle"})"), "tower_floor_battle");
+    EXPECT_EQ(row(R"({"floor": 4, "type": "buff"})"), "tower_floor_buff_r");
+    EXPECT_EQ(row(R"({"floor": 25, "type": "chest"})"), "tower_floor_chest");
+    EXPECT_EQ(row(R"({"floor": 26, "type": "chest"})"), "tower_floor_chest_XL_r");
+    // The top floor closes the tower, whatever the number of floors.
+    const int top = DataStorage::tower().maxFloorNumber();
+    EXPECT_EQ(row(concat(R"({"floor": )", top, R"(, "type": "battle"})").c_str()), "tower_floor_chest_top");
+    EXPECT_EQ(make<TowerFloorValueObject>(nullptr, nullptr)->assetName(), "tower_floor_basement");
+}
+
+TEST_F(TowerScreenTest, OnlyTheCurrentFloorIsBoundAndTheBasementIsLast) {
+    open();
+    const auto& rows = _mediator->floorList();
+    ASSERT_EQ(rows.size(), 51u);
+    EXPECT_EQ(rows.front()->number(), 50);
+    EXPECT_EQ(rows.back()->desc(), nullptr);
+    EXPECT_EQ(_mediator->currentFloorIndex(), 49);
+    for (const auto& row : rows)
+        EXPECT_EQ(row->canInteract(), row->number() == 1) << row->number();
+    EXPECT_EQ(screen().getCurrentFloor(), 1);
+}
+
+TEST_F(TowerScreenTest, TheShopOpensAndTheRulesListTheTiersWithTheOneReached) {
+    open();
+    tap("button_shop");
+    EXPECT_EQ(topWindowName(), "store");
+    GamePopupManager::closeAll();
+    open();
+    tap("button_rules");
+    ASSERT_EQ(topWindowName(), "tower_rules");
+    EXPECT_EQ(text("tf_place"), "0");
+    EXPECT_FALSE(isShown("reward_block")) << "no tier is reached without points";
+    EXPECT_TRUE(showsText("600 points"));
+    GamePopupManager::closeAll();
+
+    arrange([](sandbox::Call& call) { call.player["tower"].set("points", 60); });
+    open();
+    tap("button_rules");
+    EXPECT_TRUE(isShown("reward_block"));
+    EXPECT_EQ(text("reward_block/reward_item$1/tf_amount"), "10 000") << "the tier of exactly 60 points";
+}
+
+// A floor change made under another window plays when the screen is back; one made on the screen at once.
+TEST_F(TowerScreenTest, AFloorChangeOffTheScreenWaitsForIt) {
+    arrange([](sandbox::Call& call) { sandbox::enterTowerFloor(call, 2); });
+    open();
+    tap("floor_2/button");
+    ASSERT_EQ(topWindowName(), TowerWindowKeys::BUFF_FLOOR);
+    tap("button_next");
+    EXPECT_EQ(player().tower->floor().value(), 3);
+    EXPECT_EQ(topWindowName(), "tower");
+    wait(5000);
+    EXPECT_EQ(screen().getCurrentFloor(), 3);
+
+    player().tower->parseNewState(serverPlayer()["tower"].clone().set("floorNumber", 4));
+    EXPECT_EQ(screen().getCurrentFloor(), 3) << "the team walks out first";
+    wait(5000);
+    EXPECT_EQ(screen().getCurrentFloor(), 4);
+}
+
+// A new shape of the screen lays the top elements out again and keeps the current floor in view.
+TEST_F(TowerScreenTest, AResizeKeepsTheTopBarAtTheTopAndTheFloorInView) {
+    open();
+    resizeScreen(1024, 768);
+    rest();
+    DisplayObject& close = element("button_close");
+    EXPECT_LT(close.getBounds(close.stage()).y, 40);
+    EXPECT_EQ(screen().getCurrentFloor(), 1);
+    tap("floor_1/button");
+    EXPECT_EQ(topWindowName(), TowerWindowKeys::BATTLE_FLOOR);
+}
+
+} // namespace
+} // namespace velmora::test

@@ -1,0 +1,88 @@
+#include "features/heroes/model/player_hero_data.h"
+#include "features/heroes/ui/description_popups.h"
+#include "features/shops/model/shop_manager.h"
+#include "features/shops/ui/merchant_windows.h"
+#include "game/core/game_core.h"
+#include "game/offers/video.h"
+#include "game/player/player.h"
+#include "game/ui/game_view.h"
+#include "game/ui/navigation/game_navigator.h"
+#include "game/ui/navigation/key_navigator.h"
+#include "sandbox/call.h"
+#include "support/client/gallery.h"
+
+namespace velmora::test {
+namespace {
+
+/// A hero at blue with two of its six items, and a visit that sells the other four.
+void lackingHero(sandbox::Call& call) {
+    call.player["heroes"][1].set("color", 3).set("slots", Json::parse(R"({"0": 0, "1": 0})"));
+    Json slots = Json::array();
+    for (const auto& [slot, gear] : {std::pair{2, 14}, {3, 15}, {4, 16}, {5, 16}})
+        slots.push(
+            Json::object({{"id", slot},
+                          {"slotId", slot},
+                          {"heroSlotId", slot},
+                          {"bought", 0},
+                          {"count", 1},
+                          {"discount", 40},
+                          {"cost", Json::object({{"starmoney", 36}})},
+                          {"reward", Json::object({{"gear", Json::object({{std::to_string(gear), 1}})}})}}));
+    call.player.set("personalMerchant",
+                    Json::array({Json::object(
+                        {{"id", 1}, {"heroId", 1}, {"availableUntil", call.now + 5400}, {"slots", slots}})}));
+}
+
+/// A video that is ready to be watched.
+class ReadyVideo : public OffersVideo {
+    bool isEnabled() const override { return true; }
+    int limits() const override { return 3; }
+    Ref<AdVideoStatus> prepareVideo() override {
+        const Ref<AdVideoStatus> ready = make<AdVideoStatus>();
+        ready->isAvailable = ready->isInLimits = true;
+        ready->available.setReady();
+        ready->limits.setReady();
+        return ready;
+    }
+};
+
+GALLERY(shops, store) {
+    tap("button_shop");
+}
+
+GALLERY(shops, soul_shop) {
+    gameNavigator().navigateToShop(std::string(ShopType::SOUL_SHOP));
+}
+
+GALLERY(shops, cinema) {
+    core().offers->video = make<ReadyVideo>();
+    gameNavigator().navigateToShop(std::string(ShopType::CINEMA));
+}
+
+GALLERY(shops, hero_on_sale) {
+    const Ref<ShopSlotValueObject> slot =
+        core().shop->model->getShopByType(ShopType::SOUL_SHOP)->getSlots().front();
+    view().navigator->navigateTo(HeroPresentationPopup::WINDOW_NAME, {}, slot);
+}
+
+GALLERY(shops, war_shop) {
+    gameNavigator().navigateToShop(std::string(ShopType::CLAN_WAR));
+}
+
+GALLERY(shops, equip_shop) {
+    arrange(lackingHero);
+    view().navigator->navigateTo(EquipShopPopup::WINDOW_NAME, {}, player().heroes->getById(1));
+}
+
+GALLERY(shops, merchant_visit) {
+    arrange(lackingHero);
+    SpecialShopPopupMediator::openAvailable();
+}
+
+GALLERY(shops, merchant_welcome) {
+    arrange(lackingHero);
+    openPopup<SpecialShopWelcomePopup>({});
+}
+
+} // namespace
+} // namespace velmora::test

@@ -1,0 +1,171 @@
+#include "features/battles/model/battle_thread.h"
+#include "features/battles/ui/hud/battle_gui_mediator.h"
+#include "features/tower/model/player_tower.h"
+#include "features/tower/ui/battle_floor.h"
+#include "features/tower/ui/reward_windows.h"
+#include "features/tower/ui/tower_screen_mediator.h"
+#include "game/player/game_model.h"
+#include "game/player/player.h"
+#include "sandbox/economy.h"
+#include "sandbox/tower.h"
+#include "support/client/gallery.h"
+
+namespace velmora::test {
+namespace {
+
+void wound(sandbox::Call& call, int hero, int hp, bool dead = false) {
+    call.player["tower"].objectAt("heroes").set(
+        hero, Json::object({{"hp", hp}, {"maxHp", 5000}, {"energy", dead ? 0 : 400}, {"isDead", dead}}));
+}
+
+/// Opens the tower, lets the team walk in, and taps the current floor.
+void openCurrentFloor(Gallery& gallery) {
+    make<TowerScreenMediator>(GameModel::player())->open();
+    gallery.rest();
+    gallery.wait(1000);
+    gallery.tap(concat("floor_", GameModel::player().tower->floor().value(), "/button"));
+}
+
+} // namespace
+
+GALLERY(tower, screen) {
+    showTimeMs = 3500;
+    make<TowerScreenMediator>(player())->open();
+}
+
+// Two buffs in the screen's row, and a wounded team that walks on.
+GALLERY(tower, screen_buffs) {
+    showTimeMs = 3500;
+    arrange([](sandbox::Call& call) {
+        sandbox::enterTowerFloor(call, 4);
+        call.player["tower"].set("effects",
+                                 Json::object({{"percentBuff_allAttacks", 10}, {"percentBuff_armor", 15}}));
+        wound(call, 2, 0, true);
+    });
+    make<TowerScreenMediator>(player())->open();
+}
+
+// The top floor with a chest open: the completion panel over the screen.
+GALLERY(tower, complete) {
+    showTimeMs = 3500;
+    arrange([](sandbox::Call& call) {
+        sandbox::enterTowerFloor(call, 50);
+        Json chest = call.player["tower"]["floor"]["chests"][0];
+        chest.set("opened", true).set("reward", Json::object({{"gold", 9500}}));
+        call.player["tower"].arrayAt("reward").push(Json::object({{"gold", 9500}}));
+        call.player["tower"].arrayAt("reward").push(sandbox::resource("coin", 3, 60));
+    });
+    make<TowerScreenMediator>(player())->open();
+}
+
+GALLERY(tower, battle_floor) {
+    openCurrentFloor(*this);
+}
+
+// The hard enemy fixed after a lost battle: only its card can fight, and the floor may be skipped.
+GALLERY(tower, battle_floor_chosen) {
+    arrange([](sandbox::Call& call) {
+        call.player["tower"]["floor"].set("state", 1).set("difficulty", 2);
+        call.player["tower"].set("yesterdayBest", 20);
+    });
+    make<TowerBattleFloorPopupMediator>(player(), *as<PlayerTowerBattleFloor>(player().tower->currentFloor()))
+        ->open();
+}
+
+// A wounded hero's bars, and a fallen one who cannot be picked.
+GALLERY(tower, team_gather) {
+    arrange([](sandbox::Call& call) {
+        wound(call, 1, 2000);
+        wound(call, 3, 0, true);
+    });
+    openCurrentFloor(*this);
+    tap("enemy$0/button_fight");
+}
+
+GALLERY(tower, reward) {
+    showTimeMs = 2500;
+    BattleGuiMediator::enableTestSpeedUp().setValue(true);
+    openCurrentFloor(*this);
+    tap("enemy$0/button_fight");
+    tap("button_start");
+    waitUntil(isBattleShown);
+    rest();
+    tap("button_auto");
+    waitUntil([] { return topWindowName() == TowerWindowKeys::VICTORY; }, 900000);
+}
+
+GALLERY(tower, buff_floor) {
+    arrange([](sandbox::Call& call) {
+        sandbox::enterTowerFloor(call, 2);
+        call.player["tower"]["floor"][0].set("bought", true);
+    });
+    openCurrentFloor(*this);
+}
+
+// The health buff: only the wounded living heroes may take it.
+GALLERY(tower, buff_hero_select) {
+    arrange([](sandbox::Call& call) {
+        sandbox::enterTowerFloor(call, 2);
+        wound(call, 1, 2000);
+        wound(call, 2, 0, true);
+    });
+    openCurrentFloor(*this);
+    tap("buff$1");
+    tap("unit_1");
+}
+
+// One chest open with a crit, the next priced in gems.
+GALLERY(tower, chest_floor) {
+    arrange([](sandbox::Call& call) {
+        sandbox::enterTowerFloor(call, 5);
+        call.player["tower"]["floor"]["chests"][1]
+            .set("opened", true)
+            .set("critMultiplier", 1.5)
+            .set("reward", Json::object({{"gold", 4125}}));
+    });
+    openCurrentFloor(*this);
+}
+
+// Two chests open below VIP 3: the third is locked.
+GALLERY(tower, chest_floor_locked) {
+    arrange([](sandbox::Call& call) {
+        sandbox::enterTowerFloor(call, 10);
+        call.player.set("vipPoints", 100);
+        for (int num : {0, 2})
+            call.player["tower"]["floor"]["chests"][num]
+                .set("opened", true)
+                .set("reward", sandbox::resource("coin", 3, 20));
+    });
+    openCurrentFloor(*this);
+}
+
+GALLERY(tower, skip_floor) {
+    arrange([](sandbox::Call& call) { call.player["tower"].set("yesterdayBest", 12); });
+    openCurrentFloor(*this);
+}
+
+GALLERY(tower, buy_skip) {
+    openCurrentFloor(*this);
+    tap("button_buy_skip");
+}
+
+GALLERY(tower, full_skip) {
+    arrange([](sandbox::Call& call) { call.player["tower"].set("completedYesterday", true); });
+    openCurrentFloor(*this);
+}
+
+GALLERY(tower, complete_rewards) {
+    arrange([](sandbox::Call& call) {
+        for (int n = 0; n < 9; ++n)
+            call.player["tower"].arrayAt("reward").push(n % 2 ? Json::object({{"gold", 2000 + 150 * n}})
+                                                              : sandbox::resource("coin", 3, 10 + n));
+    });
+    make<TowerCompleteRewardPopupMediator>(player())->open();
+}
+
+GALLERY(tower, rules) {
+    arrange([](sandbox::Call& call) { call.player["tower"].set("points", 75); });
+    make<TowerRulesPopupMediator>(player())->open();
+}
+
+} // namespace velmora::test
