@@ -2,6 +2,8 @@
 
 #include "features/arena/model/arena_commands.h"
 #include "features/arena/model/arena_description.h"
+#include "features/shops/model/shop_data.h"
+#include "features/shops/model/shop_manager.h"
 #include "features/arena/ui/arena_log.h"
 #include "features/arena/ui/arena_rules.h"
 #include "features/arena/ui/arena_team_gather.h"
@@ -14,6 +16,7 @@
 #include "features/heroes/model/unit_value_object.h"
 #include "features/teams/model/team_resolver.h"
 #include "features/teams/model/teams_manager.h"
+#include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/data/mechanic_storage.h"
@@ -84,8 +87,10 @@ const CoinDescription* ArenaPopupMediatorBase::shopResource() const {
 }
 
 void ArenaPopupMediatorBase::action_toShop() {
-    // TODO(shops): the shop's id in the click, from ShopLib::getShopByType
-    gameNavigator().navigateToShop(_shopType, stashClick("store:" + _shopType));
+    const ShopDescription* shop = core().shop->lib.getShopByType(_shopType);
+    const int id = shop ? shop->id : 0;
+    gameNavigator().navigateToShop(_shopType, Stash::click(concat("store:", id), stashParams(),
+                                                           Json::object({{"shopId", id}})));
 }
 
 bool ArenaPopupMediatorBase::syncExecute(const Ref<RPCCommandBase>& command) {
@@ -116,7 +121,7 @@ void ArenaPopupMediatorBase::onBattleEnded(ArenaBattleThread& thread) {
 }
 
 ArenaPopupMediator::ArenaPopupMediator(Player& player)
-    : ArenaPopupMediatorBase(player, *player.arena, "arena", "arena") {
+    : ArenaPopupMediatorBase(player, *player.arena, std::string(ShopType::ARENA), "arena") {
     _arena.onEnemiesUpdate.add(this, &ArenaPopupMediator::onEnemiesChanged);
 }
 

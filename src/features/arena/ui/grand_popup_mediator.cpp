@@ -7,6 +7,7 @@
 #include "features/arena/ui/arena_team_gather.h"
 #include "features/arena/ui/grand_battle.h"
 #include "features/heroes/model/player_hero_data.h"
+#include "features/shops/model/shop_data.h"
 #include "features/heroes/model/player_hero_entry.h"
 #include "features/heroes/model/unit_value_object.h"
 #include "game/data/data_storage.h"
@@ -22,7 +23,7 @@
 namespace velmora {
 
 GrandPopupMediator::GrandPopupMediator(Player& player)
-    : ArenaPopupMediatorBase(player, *player.grand, "grandArena", "grand_arena") {}
+    : ArenaPopupMediatorBase(player, *player.grand, std::string(ShopType::GRAND_ARENA), "grand_arena") {}
 
 NavigateExecutor GrandPopupMediator::getExecutor() {
     return [](const Navigation& request) {
