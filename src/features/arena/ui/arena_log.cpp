@@ -28,6 +28,8 @@ namespace {
 constexpr const char* EVENT_INFO = "arena_log.info";
 constexpr const char* EVENT_CHAT = "arena_log.chat";
 constexpr int64_t DAY = 86400;
+/// The room that a row leaves for the opponent's clan icon.
+constexpr double CLAN_ICON_SIZE = 36;
 
 std::string timeAgo(int64_t endTime) {
     const int64_t elapsed = GameTimer::instance().currentServerTime() - endTime;
@@ -48,7 +50,6 @@ class ArenaLogRowClip : public GuiClipNestedContainer {
 public:
     Child<ClipLabel> tf_nickname{this, "tf_nickname"};
     Child<PlayerPortraitClip> player_portrait{this, "player_portrait"};
-    /// TODO(clans): a ClanIconWithFrameClip with the opponent's clan
     Child<GuiClipContainer> clan_icon{this, "clan_icon"};
     Child<ClipLabel> tf_defence_victory{this, "tf_defence_victory"};
     Child<ClipLabel> tf_defence_defeat{this, "tf_defence_defeat"};
@@ -79,6 +80,7 @@ public:
     void show(UserInfo* opponent, bool defence, bool win, int placeDirection, int place, int64_t endTime) {
         tf_nickname->setText(opponent ? opponent->nickname() : "?");
         player_portrait->setData(opponent);
+        showClanIcon(*clan_icon, opponent, CLAN_ICON_SIZE);
         tf_defence_victory->setVisible(defence && win);
         tf_defence_defeat->setVisible(defence && !win);
         tf_attack_victory->setVisible(!defence && win);

@@ -56,7 +56,6 @@ public:
     Child<PlayerPortraitClip> player_portrait{this, "player_portrait"};
     /// Only on the grand arena's panels.
     OptionalChild<ClipLabel> tf_teams{this, "tf_teams"};
-    /// TODO(clans): a ClanIconWithFrameClip that shows the enemy's clan
     Child<GuiClipContainer> clan_icon{this, "clan_icon"};
 
     void setNode(const Node& node) override;
@@ -79,6 +78,9 @@ public:
     /// `reversed` fills the team from its last slot.
     void show(const UnitValueObjects& units, bool won, bool reversed = false);
 };
+
+/// The user's clan icon in its frame, as large as `size`; nothing without a user or a clan.
+void showClanIcon(GuiClipContainer& place, const UserInfo* user, double size);
 
 /// "?" while the player has no place, or the tutorial keeps it hidden.
 std::string placeText(int place);
