@@ -246,5 +246,20 @@ TEST_F(ArenaModel, LookingAtTheGrandAttackTeamsLosesNoHero) {
     EXPECT_EQ(player().heroes->teamData->grandTeams()[0].size(), 2u);
 }
 
+TEST_F(ArenaModel, ARivalInAClanShowsHisClanIconOnHisPanel) {
+    onServer([](sandbox::Call& call) {
+        for (Json user : call.documents("user"))
+            if (user["rival"])
+                user.merge(Json::object({{"clanId", call.player["clanId"]},
+                                         {"clanTitle", "Lantern Watch"},
+                                         {"clanIcon", call.player["clanIcon"].clone()}}));
+    });
+    make<ArenaPopupMediator>(player())->open();
+    rest();
+    auto* icon = dynamic_cast<Sprite*>(&element("player_1/clan_icon"));
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->numChildren(), 1);
+}
+
 } // namespace
 } // namespace velmora::test
