@@ -159,13 +159,15 @@ void GameNavigator::addQuestHelpers() {
     // "6")
     // TODO(quiz): "toQuiz"
     quests.addHelper("expPotion", [&](Quest, const Source&) { popups.dialog_hero_add_exp(); });
+    // The first open shop that takes the quest's coin; a quest that names none goes to the merchant.
     quests.addHelper("shop", [this](Quest quest, const Source& source) {
+        const Source click = Stash::click(concat("goto_quest:", quest.questId), source);
         const CoinDescription* coin = DataStorage::coin().getById(quest.functionArgs["id"].asInt());
-        const std::vector<std::string> shops =
-            coin ? core().shop->utils->getShopsByCurrency(coin) : std::vector<std::string>();
-        for (const std::string& shop : shops)
+        if (!coin)
+            return navigateToShop(std::string(ShopType::MERCHANT), click);
+        for (const std::string& shop : core().shop->utils->getShopsByCurrency(coin))
             if (core().shop->utils->isShopAvailable(shop))
-                return navigateToShop(shop, Stash::click(concat("goto_quest:", quest.questId), source));
+                return navigateToShop(shop, click);
     });
     quests.addHelper("summonCircle",
                      [this](Quest, const Source& source) { navigateToSummoningCircle(source); });

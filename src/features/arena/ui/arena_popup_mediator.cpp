@@ -2,8 +2,6 @@
 
 #include "features/arena/model/arena_commands.h"
 #include "features/arena/model/arena_description.h"
-#include "features/shops/model/shop_data.h"
-#include "features/shops/model/shop_manager.h"
 #include "features/arena/ui/arena_log.h"
 #include "features/arena/ui/arena_rules.h"
 #include "features/arena/ui/arena_team_gather.h"
@@ -14,6 +12,8 @@
 #include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/model/player_hero_entry.h"
 #include "features/heroes/model/unit_value_object.h"
+#include "features/shops/model/shop_data.h"
+#include "features/shops/model/shop_manager.h"
 #include "features/teams/model/team_resolver.h"
 #include "features/teams/model/teams_manager.h"
 #include "game/core/game_core.h"
@@ -89,8 +89,8 @@ const CoinDescription* ArenaPopupMediatorBase::shopResource() const {
 void ArenaPopupMediatorBase::action_toShop() {
     const ShopDescription* shop = core().shop->lib.getShopByType(_shopType);
     const int id = shop ? shop->id : 0;
-    gameNavigator().navigateToShop(_shopType, Stash::click(concat("store:", id), stashParams(),
-                                                           Json::object({{"shopId", id}})));
+    gameNavigator().navigateToShop(
+        _shopType, Stash::click(concat("store:", id), stashParams(), Json::object({{"shopId", id}})));
 }
 
 bool ArenaPopupMediatorBase::syncExecute(const Ref<RPCCommandBase>& command) {
