@@ -31,8 +31,15 @@ void registerFeatures(Registry& registry) {
     FEATURE(registerArena);
     FEATURE(registerShops);
     FEATURE(registerMerchant);
+    FEATURE(registerArtifactChest);
+    FEATURE(registerSummoning);
+    FEATURE(registerLootBoxes);
     // Last, since quests watch all the others.
     FEATURE(registerQuests);
+    FEATURE(registerBoss);
+    FEATURE(registerMail);
+    FEATURE(registerRatings);
+    FEATURE(registerPromoCodes);
 }
 
 } // namespace velmora::sandbox

@@ -1,15 +1,19 @@
 #include "features/battles/model/battles_manager.h"
 #include "features/billing/model/billings_manager.h"
+#include "features/boss/model/boss_commands.h"
 #include "features/campaign/model/mission_commands.h"
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/model/player_clan.h"
 #include "features/heroes/model/commands.h"
 #include "features/heroes/model/heroes_manager.h"
 #include "features/inventory/model/commands.h"
+#include "features/mail/model/mail_commands.h"
 #include "features/notifications/model/notifications_model.h"
 #include "features/playables/model/playables.h"
 #include "features/profile/model/users_manager.h"
+#include "features/promo_codes/model/promo_codes.h"
 #include "features/quests/model/commands.h"
+#include "features/ratings/model/ratings.h"
 #include "features/shops/model/merchant.h"
 #include "features/shops/model/shop_manager.h"
 #include "features/skins/model/skin_shop.h"
@@ -60,6 +64,8 @@ void GameCore::createManagers() {
     billing = make<BillingsManager>();
     shop = make<ShopManager>();
     merchant = make<MerchantManager>();
+    ratings = make<RatingsManager>();
+    promoCodes = make<PromoCodesManager>();
     requirements->registerType<InClanRequirement>();
 }
 
@@ -90,6 +96,8 @@ void CommandManager::createCommandLists() {
     tower = make<TowerCommandList>();
     clan = make<ClanCommandList>();
     shop = make<ShopCommandList>();
+    boss = make<BossCommandList>();
+    mail = make<MailCommandList>();
 }
 
 } // namespace velmora

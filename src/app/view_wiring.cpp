@@ -5,10 +5,12 @@
 #include "features/battles/ui/battle_result_popup_controller.h"
 #include "features/billing/ui/billing_dialogs.h"
 #include "features/billing/ui/vip_popups.h"
+#include "features/clan/ui/clan_flag.h"
 #include "features/heroes/ui/hero_markers.h"
 #include "features/heroes/ui/reward_handler.h"
 #include "features/inventory/ui/inventory_markers.h"
 #include "features/profile/ui/level_up.h"
+#include "features/promo_codes/ui/promo_codes_popup.h"
 #include "features/shops/ui/merchant_windows.h"
 #include "game/core/game_core.h"
 #include "game/player/game_model.h"
@@ -18,6 +20,7 @@
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_list.h"
+#include "game/ui/resources/player_resource_panel.h"
 #include "game/ui/screen_data.h"
 #include "game/ui/shell/consent.h"
 #include "game/ui/shell/lock_screen.h"
@@ -46,9 +49,10 @@ void GameView::createServices(Stage& gameStage) {
     // TODO(rate_us): start<RateUsPopupController>()
     start<BattleResultPopupController>();
     // TODO(chat): start<ChatVipOpenWindowsController>()
-    // TODO(promo_codes): start<PromoCodesViewController>()
+    start<PromoCodesViewController>();
     // TODO(clan_war): start<ClanWarPreloaderMessageController>()
     start<MerchantVisitController>();
+    setClanIconPainter(clanIconPicture);
 }
 
 void GameView::init(Sprite& root) {

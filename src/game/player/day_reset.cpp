@@ -1,7 +1,9 @@
 #include "game/player/day_reset.h"
 
 #include "base/game_timer.h"
+#include "features/boss/model/player_boss.h"
 #include "features/campaign/model/player_missions.h"
+#include "features/mail/model/player_mail.h"
 #include "features/quests/model/daily_bonus.h"
 #include "features/quests/model/player_quests.h"
 #include "features/tower/model/player_tower.h"
@@ -37,13 +39,14 @@ void CommandUserResetDay::clientExecute(Player& player) {
     player.dailyBonus->init(result().data["dailyBonusGetInfo"]);
     player.questData->reset(result().data["questGetAll"]);
 
-    // TODO(mail): mail->update with "mailGetAll"
+    player.mail->update(result().data["mailGetAll"]);
 
     player.tower->reset(result().data["towerGetInfo"]);
 
     // TODO(offers): specialOffer->reset with "offerGetAll"
 
-    // TODO(boss): boss->reset with "bossGetCurrent", if the answer holds it
+    if (const Json bosses = result().data["bossGetCurrent"]; bosses.hasValue())
+        player.boss->reset(bosses);
 }
 
 void NextDayUpdatedManager::updateAlarmEvent() {

@@ -7,8 +7,11 @@
 #include "features/billing/model/subscription.h"
 #include "features/campaign/model/player_missions.h"
 #include "features/campaign/model/trials.h"
+#include "features/chests/model/artifact_chest.h"
+#include "features/chests/model/summoning_circle.h"
 #include "features/clan/model/player_clan.h"
 #include "features/heroes/model/player_hero_data.h"
+#include "features/mail/model/player_mail.h"
 #include "features/quests/model/daily_bonus.h"
 #include "features/quests/model/player_quests.h"
 #include "features/shops/model/special_shop.h"
@@ -109,7 +112,7 @@ void GameModel::fillPlayer(const Json& results) {
 
     // TODO(friends): friends->init with "friendsGetInfo", if the batch carried it
 
-    // TODO(mail): mail->init with "mailGetAll"
+    player.mail->init(results["mailGetAll"]);
 
     player.heroes->initWatcher(player);
 
@@ -129,7 +132,7 @@ void GameModel::fillPlayer(const Json& results) {
 
     player.specialShop->init(results["personalMerchantGetAll"]);
 
-    // TODO(chests): artifactChest->initialize with "artifactGetChestLevel"
+    player.artifactChest->initialize(results["artifactGetChestLevel"]);
 
     // TODO(expeditions): expedition->init with "expeditionGet"
 
@@ -138,7 +141,7 @@ void GameModel::fillPlayer(const Json& results) {
 
     player.tower->init(results["towerGetInfo"]);
 
-    // TODO(chests): titanSummoningCircle->initialize with "titanGetSummoningCircle"
+    player.titanSummoningCircle->initialize(results["titanGetSummoningCircle"]);
 
     // TODO(events): ny->init with "newYearGetInfo"
 }

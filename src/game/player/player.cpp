@@ -3,10 +3,14 @@
 #include "features/arena/model/player_arena_data.h"
 #include "features/billing/model/player_billing_data.h"
 #include "features/billing/model/subscription.h"
+#include "features/boss/model/player_boss.h"
 #include "features/campaign/model/player_missions.h"
 #include "features/campaign/model/trials.h"
+#include "features/chests/model/artifact_chest.h"
+#include "features/chests/model/summoning_circle.h"
 #include "features/clan/model/player_clan.h"
 #include "features/heroes/model/player_hero_data.h"
+#include "features/mail/model/player_mail.h"
 #include "features/quests/model/daily_bonus.h"
 #include "features/quests/model/player_quests.h"
 #include "features/shops/model/special_shop.h"
@@ -46,6 +50,7 @@ int shortfall(int needed, int owned) {
 } // namespace
 
 Player::Player() {
+    artifactChest = make<PlayerArtifactChest>();
     avatarData = make<PlayerAvatarData>();
     borderData = make<PlayerAvatarBorderData>(*this);
     clan = make<PlayerClanData>(*this);
@@ -59,6 +64,7 @@ Player::Player() {
     settings = make<PlayerSettingsData>();
     sharedObjectStorage = make<PlayerSharedObjectStorage>();
     titans = make<PlayerTitanData>();
+    titanSummoningCircle = make<PlayerTitanSummoningCircle>();
     specialOffer = make<PlayerSpecialOfferData>();
     trials = make<PlayerTrialData>();
     tutorial = make<PlayerTutorialData>();
@@ -68,6 +74,8 @@ Player::Player() {
     arena = make<PlayerArenaData>(*this);
     grand = make<PlayerGrandData>(*this);
     specialShop = make<SpecialShopManager>();
+    boss = make<PlayerBossData>(*this);
+    mail = make<PlayerMailData>(*this);
 }
 
 void Player::init(const Json& user) {
@@ -89,7 +97,7 @@ void Player::init(const Json& user) {
     avatarData->initAvatarId(user["avatarId"].asInt());
     borderData->initBorderId(user["borderId"].asInt());
 
-    // TODO(boss): boss->init(), which reads the refillables
+    boss->init();
 
     // TODO(quiz): quizData->init()
 

@@ -36,6 +36,8 @@ public:
     Ref<class TowerCommandList> tower;
     Ref<class ClanCommandList> clan;
     Ref<class ShopCommandList> shop;
+    Ref<class BossCommandList> boss;
+    Ref<class MailCommandList> mail;
 
     // What the view shows on the manager's behalf.
 

@@ -3,9 +3,14 @@
 #include "features/billing/model/billings_manager.h"
 #include "features/billing/model/player_billing_data.h"
 #include "features/billing/model/subscription.h"
+#include "features/boss/model/boss_description.h"
+#include "features/boss/model/player_boss.h"
 #include "features/campaign/model/player_missions.h"
+#include "features/chests/model/artifact_chest.h"
+#include "features/chests/model/summoning_circle.h"
 #include "features/clan/model/player_clan.h"
 #include "features/heroes/model/player_hero_data.h"
+#include "features/mail/model/player_mail.h"
 #include "features/playables/model/playables.h"
 #include "features/quests/model/daily_bonus.h"
 #include "features/quests/model/player_quests.h"
@@ -26,6 +31,7 @@
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
 #include "game/player/refillables.h"
+#include "game/player/user_info.h"
 #include "support/client/client_fixture.h"
 
 // One function a feature, reading what its commands change. Leave out whatever a login itself changes.
@@ -250,6 +256,44 @@ Json shopsOf(Player& player) {
         {{"shops", shops}, {"merchants", merchants}, {"skin", core().skinShop->model->getLastSkinId()}});
 }
 
+Json bossOf(const PlayerBossData& boss) {
+    Json today = Json::array();
+    for (const PlayerBossEntry* entry : boss.getTodayBosses()) {
+        Json state = Json::object({{"id", entry->type()->id},
+                                   {"bossMapId", entry->bossMapId().value()},
+                                   {"chestMapId", entry->chestMapId().value()},
+                                   {"mayOpenChest", entry->mayOpenChest()},
+                                   {"chestsAreSkipped", entry->chestsAreSkipped().value()},
+                                   {"hasFreeChest", boss.hasFreeChest(entry->type()->id)}});
+        if (entry->chestCost())
+            state.set("chestCost", entry->chestCost()->starmoney);
+        today.push(state);
+    }
+    Json state = Json::object({{"today", today}, {"starmoneySpent", boss.starmoneySpent()}});
+    // The chosen boss is the player's own choice, and a fresh login only knows it when there is no other.
+    if (!boss.canChangeBoss().value() && boss.hasSelectedBoss())
+        state.set("current", boss.currentBoss().value()->type()->id);
+    return state;
+}
+
+Json chestsOf(Player& player) {
+    const PlayerArtifactChest& artifacts = *player.artifactChest;
+    return Json::object({{"artifactLevel", artifacts.level()},
+                         {"artifactXp", artifacts.experience()},
+                         {"artifactStarmoneySpent", artifacts.starmoneySpent()},
+                         {"circleStarmoneySpent", player.titanSummoningCircle->starmoneySpent()}});
+}
+
+Json mailOf(Player& player) {
+    Json letters = Json::object();
+    for (const Ref<PlayerMailEntry>& letter : player.mail->getFilteredList(IncludeMailTypeFilter({}, true)))
+        letters.set(toText(letter->id()),
+                    Json::object({{"type", letter->type()->alias()},
+                                  {"read", letter->read()},
+                                  {"sender", letter->user() ? letter->user()->nickname() : ""}}));
+    return letters;
+}
+
 } // namespace
 
 Json modelSnapshot() {
@@ -271,6 +315,9 @@ Json modelSnapshot() {
         {"arena", arenaOf(*player.arena)},
         {"grand", grandOf(*player.grand)},
         {"shops", shopsOf(player)},
+        {"chests", chestsOf(player)},
+        {"boss", bossOf(*player.boss)},
+        {"mail", mailOf(player)},
     });
 }
 
