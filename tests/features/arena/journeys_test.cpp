@@ -242,7 +242,7 @@ TEST_F(ArenaJourney, FullTriesAreNotSoldAgain) {
     EXPECT_TRUE(network().calls("grandBuyBattles").empty());
 }
 
-TEST_F(ArenaJourney, TheArenaShopOpensAndWhatIsMissingSaysSo) {
+TEST_F(ArenaJourney, TheArenaButtonsLeadToTheShopAndTheRating) {
     login(Profile::Veteran);
     GamePopupManager::closeAll();
     tap("button_arena");
@@ -255,7 +255,7 @@ TEST_F(ArenaJourney, TheArenaShopOpensAndWhatIsMissingSaysSo) {
     EXPECT_EQ(topWindowName(), "message_popup");
     pressBack();
     tap("button_top");
-    EXPECT_EQ(topWindowName(), "message_popup");
+    EXPECT_EQ(topWindowName(), "rating");
 }
 
 } // namespace
