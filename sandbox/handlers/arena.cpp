@@ -418,13 +418,16 @@ Json limitReached() {
     return softError("LimitReached", "You cannot buy any more today.");
 }
 
-/// Buys a refill within the day's limit; a cooldown only while it runs.
+/// Buys a refill within the day's limit, and only one that changes something: tries that are not full, a wait
+/// that runs. Either may have come back while the player looked at the price.
 Json buyRefill(Call& call, const Arena& arena, std::string_view ident) {
     requireMechanic(call, arena.key);
     Refillable refillable(call, ident);
     if (!refillable.canBuy())
         return limitReached();
-    require(refillable.value() < refillable.maxValue(), "NotAvailable", concat(ident, " is full"));
+    if (refillable.value() >= refillable.maxValue())
+        return softError("Full", ident == arena.cooldown ? "You may fight again already."
+                                                         : "Your battles are full already.");
     refillable.buy();
     return {};
 }

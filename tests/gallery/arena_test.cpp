@@ -89,6 +89,19 @@ GALLERY(arena, victory) {
     view().navigator->navigateTo("arenaVictoryPopup", {}, result);
 }
 
+// A battle that leaves the daily reward as it was: the window is shorter by that block.
+GALLERY(arena, victory_same_reward) {
+    auto result = make<ArenaBattleResultValueObject>();
+    result->oldPlace = 40;
+    result->newPlace = 37;
+    result->reward.emplace(Json::parse(R"({"coin": {"1": 30}})"));
+    result->result = make<MultiBattleResult>();
+    for (const UnitDescription* unit : veteran().heroes->teamGathering->gatherDefaultArenaTeam())
+        result->result->attackers.push_back(UnitEntryValueObject::create(unit));
+    result->result->setVictory(3);
+    view().navigator->navigateTo("arenaVictoryPopup", {}, result);
+}
+
 GALLERY(arena, log) {
     openArena();
     tap("btn_logs");
@@ -146,6 +159,14 @@ GALLERY(arena, grand_rules) {
 
 GALLERY(arena, grand_score) {
     openGrandBattleScore(grandAttack(*this, 3, 0));
+}
+
+GALLERY(arena, grand_score_won) {
+    openGrandBattleScore(grandAttack(*this, 1, 0));
+}
+
+GALLERY(arena, grand_final_two_battles) {
+    openGrandBattleFinal(grandAttack(*this, 1, 1));
 }
 
 GALLERY(arena, grand_final) {

@@ -242,5 +242,21 @@ TEST_F(ArenaJourney, FullTriesAreNotSoldAgain) {
     EXPECT_TRUE(network().calls("grandBuyBattles").empty());
 }
 
+TEST_F(ArenaJourney, TheArenaButtonsLeadToTheShopAndTheRating) {
+    login(Profile::Veteran);
+    GamePopupManager::closeAll();
+    tap("button_arena");
+    tap("btn_shop");
+    EXPECT_EQ(topWindowName(), "store");
+    GamePopupManager::closeAll();
+    tap("button_grand");
+    // The static data has no grand arena shop yet.
+    tap("button_shop");
+    EXPECT_EQ(topWindowName(), "message_popup");
+    pressBack();
+    tap("button_top");
+    EXPECT_EQ(topWindowName(), "rating");
+}
+
 } // namespace
 } // namespace velmora::test

@@ -5,6 +5,7 @@
 #include "features/arena/ui/arena_popup_mediator.h"
 #include "features/arena/ui/arena_rules.h"
 #include "features/arena/ui/arena_team_gather.h"
+#include "features/arena/ui/arena_victory.h"
 #include "features/arena/ui/grand_popup_mediator.h"
 #include "features/battles/model/battle_thread.h"
 #include "features/heroes/model/player_hero_data.h"
@@ -62,6 +63,13 @@ TEST_F(ArenaModel, APlaceTakesTheLastRowThatHoldsItAndNoneOutsideThemAll) {
         EXPECT_EQ(storage.getRewardByPlace(place).placeFrom, from) << place;
     EXPECT_EQ(storage.getRewardByPlace(4).grandHourlyReward, 0) << "a coin map without the grand coin";
     EXPECT_EQ(storage.getRewardByPlace(1).grandHourlyReward, 30);
+}
+
+TEST_F(ArenaModel, ThePlaceRewardChangesOnlyForAnotherRow) {
+    EXPECT_FALSE(placeRewardChanged(37, 40, 37));
+    EXPECT_TRUE(placeRewardChanged(37, 120, 35));
+    EXPECT_TRUE(placeRewardChanged(300, 40, 37)) << "the place lost since counts";
+    EXPECT_FALSE(placeRewardChanged(0, 0, 0));
 }
 
 TEST_F(ArenaModel, PlacePushesMoveOnlyTheirOwnArenaOfTheirOwnUser) {
@@ -236,6 +244,21 @@ TEST_F(ArenaModel, LookingAtTheGrandAttackTeamsLosesNoHero) {
     rest();
     pressBack();
     EXPECT_EQ(player().heroes->teamData->grandTeams()[0].size(), 2u);
+}
+
+TEST_F(ArenaModel, ARivalInAClanShowsHisClanIconOnHisPanel) {
+    onServer([](sandbox::Call& call) {
+        for (Json user : call.documents("user"))
+            if (user["rival"])
+                user.merge(Json::object({{"clanId", call.player["clanId"]},
+                                         {"clanTitle", "Lantern Watch"},
+                                         {"clanIcon", call.player["clanIcon"].clone()}}));
+    });
+    make<ArenaPopupMediator>(player())->open();
+    rest();
+    auto* icon = dynamic_cast<Sprite*>(&element("player_1/clan_icon"));
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->numChildren(), 1);
 }
 
 } // namespace

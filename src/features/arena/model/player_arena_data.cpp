@@ -137,26 +137,6 @@ UnitList PlayerArenaData::getValidDefenders(const Player& player) const {
     return valid;
 }
 
-bool PlayerArenaData::filter_availableForArena(const PlayerHeroEntry* hero) {
-    return reachesLevel(hero, MechanicStorage::ARENA);
-}
-
-bool PlayerArenaData::filter_availableForGrand(const PlayerHeroEntry* hero) {
-    return reachesLevel(hero, MechanicStorage::GRAND);
-}
-
-bool PlayerArenaData::hasHeroesToParticipateInArena(const Player& player) {
-    return !player.heroes
-                ->getFilteredList([](const PlayerHeroEntry& hero) { return filter_availableForArena(&hero); })
-                .empty();
-}
-
-bool PlayerArenaData::hasHeroesToParticipateInGrand(const Player& player) {
-    return !player.heroes
-                ->getFilteredList([](const PlayerHeroEntry& hero) { return filter_availableForGrand(&hero); })
-                .empty();
-}
-
 void PlayerArenaData::onAsyncPlaceChanged(const SocketClientEvent& event) {
     const Json body = event.body();
     if (!body.hasValue() || body["pushUserId"].asString() != _player.id())

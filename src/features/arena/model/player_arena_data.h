@@ -67,11 +67,6 @@ public:
     /// The first team's owned heroes at the arena's level, from the last to the first.
     UnitList getValidDefenders(const Player& player) const;
 
-    static bool filter_availableForArena(const PlayerHeroEntry* hero);
-    static bool filter_availableForGrand(const PlayerHeroEntry* hero);
-    static bool hasHeroesToParticipateInArena(const Player& player);
-    static bool hasHeroesToParticipateInGrand(const Player& player);
-
 protected:
     /// The push names the arena by this.
     virtual std::string_view pushType() const { return "arena"; }

@@ -28,6 +28,8 @@ namespace {
 constexpr const char* EVENT_INFO = "arena_log.info";
 constexpr const char* EVENT_CHAT = "arena_log.chat";
 constexpr int64_t DAY = 86400;
+/// The room that a row leaves for the opponent's clan icon.
+constexpr double CLAN_ICON_SIZE = 36;
 
 std::string timeAgo(int64_t endTime) {
     const int64_t elapsed = GameTimer::instance().currentServerTime() - endTime;
@@ -48,7 +50,6 @@ class ArenaLogRowClip : public GuiClipNestedContainer {
 public:
     Child<ClipLabel> tf_nickname{this, "tf_nickname"};
     Child<PlayerPortraitClip> player_portrait{this, "player_portrait"};
-    /// TODO(clans): a ClanIconWithFrameClip with the opponent's clan
     Child<GuiClipContainer> clan_icon{this, "clan_icon"};
     Child<ClipLabel> tf_defence_victory{this, "tf_defence_victory"};
     Child<ClipLabel> tf_defence_defeat{this, "tf_defence_defeat"};
@@ -79,6 +80,7 @@ public:
     void show(UserInfo* opponent, bool defence, bool win, int placeDirection, int place, int64_t endTime) {
         tf_nickname->setText(opponent ? opponent->nickname() : "?");
         player_portrait->setData(opponent);
+        showClanIcon(*clan_icon, opponent, CLAN_ICON_SIZE);
         tf_defence_victory->setVisible(defence && win);
         tf_defence_defeat->setVisible(defence && !win);
         tf_attack_victory->setVisible(!defence && win);
@@ -191,18 +193,18 @@ private:
 };
 
 /// One grand attack: the same facts as a classic row, and a button that opens its battles.
-class GrandLogListItemRenderer : public ListItemRenderer<Ref<GrandBattleResult>> {
+class GrandLogListItemRenderer : public ListItemRenderer<Ref<GrandLogListEntryValueObject>> {
 public:
     explicit GrandLogListItemRenderer(RsxGameAsset* asset)
         : _clip(asset->create<ArenaLogRowClip>("grant_arena_item")) {
         _clip->button_open->initialize(translate("UI_DIALOG_GRAND_LOG_BATTLES"),
-                                       {this, [this] { dispatchDataEvent(EVENT_SELECT); }});
+                                       {this, [this] { data()->action_select(); }});
         addChild(_clip->graphics());
     }
 
 private:
     void commitData() override {
-        const GrandBattleResult& entry = *data();
+        const GrandBattleResult& entry = *data()->entry();
         _clip->show(entry.displayedUser(), entry.isDefensiveBattle(), entry.win(), entry.placeDirection(),
                     entry.place(), entry.endTime());
     }
@@ -217,8 +219,6 @@ public:
 private:
     void fill(GameScrolledList& list) override {
         list.setItemRenderer<GrandLogListItemRenderer>(asset());
-        list.onItemEvent<Ref<GrandBattleResult>>(ItemRenderer::EVENT_SELECT, mediator.get(),
-                                                 &GrandLogListPopupMediator::action_select);
         list.setItems(mediator->logData());
     }
 };
@@ -282,16 +282,24 @@ private:
 
 } // namespace
 
+void GrandLogListEntryValueObject::action_select() {
+    if (GrandLogListPopupMediator* mediator = _mediator.get())
+        mediator->action_select(*this);
+}
+
 GrandLogListPopupMediator::GrandLogListPopupMediator(Player& player,
-                                                     std::vector<Ref<GrandBattleResult>> results)
-    : PopupMediator(player), _logData(std::move(results)) {}
+                                                     const std::vector<Ref<GrandBattleResult>>& results)
+    : PopupMediator(player) {
+    for (const Ref<GrandBattleResult>& entry : results)
+        _logData.push_back(make<GrandLogListEntryValueObject>(*this, entry));
+}
 
 Ref<PopupBase> GrandLogListPopupMediator::createPopup() {
     return make<GrandLogListPopup>(this);
 }
 
-void GrandLogListPopupMediator::action_select(const Ref<GrandBattleResult>& entry) {
-    openPopup<GrandLogInfoPopup>(stashClick("entry"), entry);
+void GrandLogListPopupMediator::action_select(const GrandLogListEntryValueObject& vo) {
+    openPopup<GrandLogInfoPopup>(stashClick("entry"), vo.entry());
 }
 
 ArenaLogPopupMediator::ArenaLogPopupMediator(Player& player, std::vector<Ref<ArenaLogEntryVOProxy>> logData)

@@ -29,19 +29,35 @@ private:
     Ref<RPCCommandBase> _replay;
 };
 
+class GrandLogListPopupMediator;
+
+/// One row of the grand log: an attack, which opens its battles when chosen.
+class GrandLogListEntryValueObject : public Object {
+public:
+    GrandLogListEntryValueObject(GrandLogListPopupMediator& mediator, Ref<GrandBattleResult> entry)
+        : _mediator(&mediator), _entry(std::move(entry)) {}
+
+    const Ref<GrandBattleResult>& entry() const { return _entry; }
+    void action_select();
+
+private:
+    WeakRef<GrandLogListPopupMediator> _mediator;
+    Ref<GrandBattleResult> _entry;
+};
+
 /// The grand arena's latest attacks, each with its battles.
 class GrandLogListPopupMediator : public PopupMediator {
 public:
-    GrandLogListPopupMediator(Player& player, std::vector<Ref<GrandBattleResult>> results);
+    GrandLogListPopupMediator(Player& player, const std::vector<Ref<GrandBattleResult>>& results);
 
     Ref<PopupBase> createPopup() override;
-    const std::vector<Ref<GrandBattleResult>>& logData() const { return _logData; }
+    const std::vector<Ref<GrandLogListEntryValueObject>>& logData() const { return _logData; }
 
     /// Opens the attack's battles.
-    void action_select(const Ref<GrandBattleResult>& entry);
+    void action_select(const GrandLogListEntryValueObject& vo);
 
 private:
-    std::vector<Ref<GrandBattleResult>> _logData;
+    std::vector<Ref<GrandLogListEntryValueObject>> _logData;
 };
 
 } // namespace velmora

@@ -2,12 +2,21 @@
 
 #include "base/formatters.h"
 #include "features/arena/ui/arena_popup_mediator.h"
+#include "features/clan/model/clan_records.h"
+#include "features/clan/ui/clan_flag.h"
 #include "game/data/inventory.h"
 #include "game/tutorial/tutorial.h"
 
 namespace velmora {
 
 using Translate::translate;
+
+namespace {
+
+/// The room that the enemy panel's layout leaves for the icon.
+constexpr double CLAN_ICON_SIZE = 40;
+
+} // namespace
 
 void ArenaBattleCountClip::setValues(int count, int max) {
     tf_value->setText(Translate::translateArgs("UI_DIALOG_ARENA_BATTLE_COUNT_VALUE", count, max));
@@ -40,11 +49,15 @@ void ArenaEnemyPanelClip::setData(Ref<PlayerArenaEnemy> enemy) {
     _data = std::move(enemy);
     graphics()->setVisible(_data);
     player_portrait->setData(_data);
+    showClanIcon(*clan_icon, _data, CLAN_ICON_SIZE);
     if (!_data)
         return;
     tf_place->setText(NumberUtils::numberToString(_data->place()));
     tf_power->setText(NumberUtils::numberToString(_data->power()));
     tf_nickname->setText(_data->nickname());
+    if (tf_teams)
+        tf_teams->setText(Translate::translateArgs("UI_DIALOG_GRAND_TEAMS_SHOWN", _data->visibleTeams(),
+                                                   PlayerGrandData::TEAMS_COUNT));
 }
 
 void GrandTeamBlockClip::show(const UnitValueObjects& units, bool won, bool reversed) {
@@ -54,6 +67,18 @@ void GrandTeamBlockClip::show(const UnitValueObjects& units, bool won, bool reve
     tf_defeat->setText(translate("UI_DIALOG_GRAND_BATTLE_LOST"));
     tf_victory->setVisible(won);
     tf_defeat->setVisible(!won);
+}
+
+void showClanIcon(GuiClipContainer& place, const UserInfo* user, double size) {
+    place.container()->removeChildren(true);
+    if (!user || !user->clanInfo())
+        return;
+    const Ref<ClanIconWithFrameClip> icon = createIconWithFrameClip();
+    icon->setData(user->clanInfo()->icon());
+    DisplayObject* picture = icon->graphics();
+    if (picture->width() > 0)
+        picture->setScale(size / picture->width());
+    place.container()->addChild(picture);
 }
 
 std::string placeText(int place) {

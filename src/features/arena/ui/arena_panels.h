@@ -54,7 +54,8 @@ public:
     Child<ClipLabel> tf_power{this, "tf_power"};
     Child<ClipLabel> tf_nickname{this, "tf_nickname"};
     Child<PlayerPortraitClip> player_portrait{this, "player_portrait"};
-    /// TODO(clans): a ClanIconWithFrameClip that shows the enemy's clan
+    /// Only on the grand arena's panels.
+    OptionalChild<ClipLabel> tf_teams{this, "tf_teams"};
     Child<GuiClipContainer> clan_icon{this, "clan_icon"};
 
     void setNode(const Node& node) override;
@@ -77,6 +78,9 @@ public:
     /// `reversed` fills the team from its last slot.
     void show(const UnitValueObjects& units, bool won, bool reversed = false);
 };
+
+/// The user's clan icon in its frame, as large as `size`; nothing without a user or a clan.
+void showClanIcon(GuiClipContainer& place, const UserInfo* user, double size);
 
 /// "?" while the player has no place, or the tutorial keeps it hidden.
 std::string placeText(int place);

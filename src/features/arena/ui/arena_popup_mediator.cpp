@@ -12,6 +12,7 @@
 #include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/model/player_hero_entry.h"
 #include "features/heroes/model/unit_value_object.h"
+#include "features/shops/model/shop_data.h"
 #include "features/shops/model/shop_manager.h"
 #include "features/teams/model/team_resolver.h"
 #include "features/teams/model/teams_manager.h"
@@ -87,7 +88,9 @@ const CoinDescription* ArenaPopupMediatorBase::shopResource() const {
 
 void ArenaPopupMediatorBase::action_toShop() {
     const ShopDescription* shop = core().shop->lib.getShopByType(_shopType);
-    gameNavigator().navigateToShop(_shopType, stashClick(concat("store:", shop ? shop->id : 0)));
+    const int id = shop ? shop->id : 0;
+    gameNavigator().navigateToShop(
+        _shopType, Stash::click(concat("store:", id), stashParams(), Json::object({{"shopId", id}})));
 }
 
 bool ArenaPopupMediatorBase::syncExecute(const Ref<RPCCommandBase>& command) {
@@ -118,7 +121,7 @@ void ArenaPopupMediatorBase::onBattleEnded(ArenaBattleThread& thread) {
 }
 
 ArenaPopupMediator::ArenaPopupMediator(Player& player)
-    : ArenaPopupMediatorBase(player, *player.arena, "arena", "arena") {
+    : ArenaPopupMediatorBase(player, *player.arena, std::string(ShopType::ARENA), "arena") {
     _arena.onEnemiesUpdate.add(this, &ArenaPopupMediator::onEnemiesChanged);
 }
 

@@ -3,6 +3,7 @@
 #include "game/data/data_storage.h"
 #include "game/data/inventory.h"
 #include "game/data/item_storages.h"
+#include "game/ui/lists/rules_and_lists.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/tiles/item_tiles.h"
 #include "game/ui/widgets/scrolled_list.h"
@@ -21,32 +22,12 @@ std::string placeOrQuestion(int place) {
     return place > 0 ? NumberUtils::numberToString(place) : "?";
 }
 
-/// Up to five chips, side by side in the room of `reward_layout`; hidden ones leave no gap.
-class RewardItems : public GuiClipNestedContainer {
-public:
-    Children<QuestRewardItemRenderer> reward_item{this, "reward_item"};
-    Child<ClipLayout> reward_layout{this, "reward_layout",
-                                    ClipLayout::horizontalMiddleCentered(8, reward_item)};
-
-    /// The first items; the slots beyond them are hidden.
-    void show(const std::vector<Ref<InventoryItem>>& items) {
-        for (size_t slot = 0; slot < reward_item.size(); ++slot)
-            reward_item[slot]->setData(slot < items.size() ? items[slot] : nullptr);
-    }
-};
-
-class ArenaRulesPlaceRewardClip : public GuiClipNestedContainer {
-public:
-    Child<ClipLabel> tf_place{this, "tf_place"};
-    Child<RewardItems> reward_items{this, "reward_items"};
-};
-
 class ArenaRulesContentClip : public GuiClipNestedContainer {
 public:
     Child<ClipLabel> tf_label_place{this, "tf_label_place"};
     Child<ClipLabel> tf_place{this, "tf_place"};
     Child<ClipLabel> tf_label_reward{this, "tf_label_reward"};
-    Child<RewardItems> reward_block{this, "reward_block"};
+    Child<RulesRewardItems> reward_block{this, "reward_block"};
     Child<ClipLabel> tf_reward_list_caption{this, "tf_reward_list_caption"};
     Child<SpecialClipLabel> tf_rules{this, "tf_rules", make<SpecialClipLabel>()};
     Child<ClipLayout> layout{this, "layout",

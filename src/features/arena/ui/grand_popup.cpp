@@ -237,8 +237,9 @@ private:
             return;
         _collections.push_back(farm);
         farm->onClientExecute(this, [this](CommandGrandFarmCoins& done) {
-            std::erase(_collections, Ref<CommandGrandFarmCoins>(&done));
-            if (!done.reward() || done.reward()->outputDisplay().empty())
+            // A window that has been covered meanwhile waits for it no more.
+            const bool awaited = std::erase(_collections, Ref<CommandGrandFarmCoins>(&done)) > 0;
+            if (!awaited || !done.reward() || done.reward()->outputDisplay().empty())
                 return;
             _rewardAnimations->showAndLockPanels(*done.reward());
             _rewardAnimations->animItem(*clip->icon_reward->graphics(),

@@ -9,6 +9,7 @@
 #include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/model/player_hero_entry.h"
 #include "features/heroes/model/unit_value_object.h"
+#include "features/shops/model/shop_data.h"
 #include "game/data/data_storage.h"
 #include "game/data/mechanic_storage.h"
 #include "game/data/refillable_storage.h"
@@ -22,7 +23,7 @@
 namespace velmora {
 
 GrandPopupMediator::GrandPopupMediator(Player& player)
-    : ArenaPopupMediatorBase(player, *player.grand, "grandArena", "grand_arena") {}
+    : ArenaPopupMediatorBase(player, *player.grand, std::string(ShopType::GRAND_ARENA), "grand_arena") {}
 
 NavigateExecutor GrandPopupMediator::getExecutor() {
     return [](const Navigation& request) {
