@@ -48,7 +48,6 @@ void registerEmptyLoginData(Registry& registry) {
     for (const char* name : {
              "mailGetAll",              // TODO(mail)
              "socialQuestGetInfo",      // TODO(mail)
-             "offerGetAll",             // TODO(offers)
              "artifactGetChestLevel",   // TODO(chests)
              "titanGetSummoningCircle", // TODO(chests)
              "newYearGetInfo",          // TODO(events)

@@ -26,6 +26,7 @@
 #include "game/core/game_core.h"
 #include "game/core/resource_manager.h"
 #include "game/data/mechanic_storage.h"
+#include "game/offers/offer_manager.h"
 #include "game/offers/video.h"
 #include "game/player/player_commands.h"
 #include "game/requirements/requirements.h"
@@ -60,6 +61,7 @@ void GameCore::createManagers() {
     billing = make<BillingsManager>();
     shop = make<ShopManager>();
     merchant = make<MerchantManager>();
+    events = make<EventsManager>();
     requirements->registerType<InClanRequirement>();
 }
 

@@ -48,6 +48,7 @@ public:
     Ref<class BillingsManager> billing;
     Ref<class ShopManager> shop;
     Ref<class MerchantManager> merchant;
+    Ref<class EventsManager> events;
 
     /// Null until `prepare`, so not for the managers' constructors.
     Ref<CommandManager> commandManager;

@@ -21,6 +21,7 @@
 #include "game/data/enum_storage.h"
 #include "game/data/mechanic_storage.h"
 #include "game/data/profile_storages.h"
+#include "game/offers/player_offers.h"
 #include "game/player/avatar_data.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
@@ -250,6 +251,15 @@ Json shopsOf(Player& player) {
         {{"shops", shops}, {"merchants", merchants}, {"skin", core().skinShop->model->getLastSkinId()}});
 }
 
+Json offersOf(Player& player) {
+    Json offers = Json::array();
+    for (const Ref<PlayerSpecialOfferEntry>& entry : player.specialOffer->unsafeList()) {
+        const auto* timed = dynamic_cast<const PlayerSpecialOfferWithTimer*>(entry.get());
+        offers.push(Json::object({{"offer", entry->toString()}, {"endTime", timed ? timed->endTime() : 0}}));
+    }
+    return Json::object({{"entries", offers}, {"icons", player.specialOffer->getIcons().size()}});
+}
+
 } // namespace
 
 Json modelSnapshot() {
@@ -271,6 +281,7 @@ Json modelSnapshot() {
         {"arena", arenaOf(*player.arena)},
         {"grand", grandOf(*player.grand)},
         {"shops", shopsOf(player)},
+        {"offers", offersOf(player)},
     });
 }
 
