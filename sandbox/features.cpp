@@ -31,6 +31,9 @@ void registerFeatures(Registry& registry) {
     FEATURE(registerArena);
     FEATURE(registerShops);
     FEATURE(registerMerchant);
+    FEATURE(registerArtifactChest);
+    FEATURE(registerSummoning);
+    FEATURE(registerLootBoxes);
     FEATURE(registerOffers);
     // Last, since quests watch all the others.
     FEATURE(registerQuests);

@@ -46,13 +46,11 @@ Json answerNothing(Call&) {
 /// The login asks every feature for its data. Until a feature registers its own handler, it has none.
 void registerEmptyLoginData(Registry& registry) {
     for (const char* name : {
-             "mailGetAll",              // TODO(mail)
-             "socialQuestGetInfo",      // TODO(mail)
-             "artifactGetChestLevel",   // TODO(chests)
-             "titanGetSummoningCircle", // TODO(chests)
-             "newYearGetInfo",          // TODO(events)
-             "bossGetCurrent",          // TODO(boss)
-             "expeditionGet",           // TODO(dungeon)
+             "mailGetAll",         // TODO(mail)
+             "socialQuestGetInfo", // TODO(mail)
+             "newYearGetInfo",     // TODO(events)
+             "bossGetCurrent",     // TODO(boss)
+             "expeditionGet",      // TODO(dungeon)
          })
         registry.on(name, answerNothing);
 }

@@ -14,6 +14,9 @@
 #include "features/campaign/ui/mission_enter.h"
 #include "features/campaign/ui/world_map_model.h"
 #include "features/campaign/ui/world_map_view.h"
+#include "features/chests/ui/artifact_chest_mediators.h"
+#include "features/chests/ui/chest_popup_mediator.h"
+#include "features/chests/ui/summoning_circle_mediators.h"
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/model/player_clan.h"
 #include "features/clan/ui/clan_activity_popup.h"
@@ -42,6 +45,7 @@
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_list.h"
+#include "game/ui/popups/popup_manager.h"
 
 namespace velmora {
 
@@ -89,7 +93,7 @@ void GameNavigator::addMechanics() {
         if (mechanics.checkHeroes(M::GRAND))
             make<GrandPopupMediator>(GameModel::player())->open(source);
     });
-    // TODO(chests): CHEST
+    mechanics.add(M::CHEST, opens<ChestPopupMediator>);
     mechanics.add(M::SKILLS, opens<HeroListPopupMediator>);
     mechanics.add(M::MISSION, [this](const Source& source) { navigateToMission(nullptr, source); });
     mechanics.add(M::TOWER, opens<TowerScreenMediator>);
@@ -105,7 +109,7 @@ void GameNavigator::addMechanics() {
     // TODO(clan_war): CLAN_PVP, the key "clanWarsSelectPopup", past the clan gate
     mechanics.add(M::ARTIFACT, opens<HeroArtifactListPopupMediator>);
     mechanics.add(M::ARTIFACT_MERCHANT, opens<ArtifactStorePopupMediator>);
-    // TODO(chests): ARTIFACT_CHEST
+    mechanics.add(M::ARTIFACT_CHEST, opens<ArtifactChestPopupMediator>);
     // TODO(expeditions): EXPEDITIONS, ZEPPELIN
     mechanics.add(M::SUBSCRIPTION, opens<SubscriptionPopupMediator>);
     // TODO(events): NY2018_GIFTS, NY2018_TREE (with its clan prompt), NY2018_WELCOME
@@ -159,13 +163,15 @@ void GameNavigator::addQuestHelpers() {
     // "6")
     // TODO(quiz): "toQuiz"
     quests.addHelper("expPotion", [&](Quest, const Source&) { popups.dialog_hero_add_exp(); });
+    // The first open shop that takes the quest's coin; a quest that names none goes to the merchant.
     quests.addHelper("shop", [this](Quest quest, const Source& source) {
+        const Source click = Stash::click(concat("goto_quest:", quest.questId), source);
         const CoinDescription* coin = DataStorage::coin().getById(quest.functionArgs["id"].asInt());
-        const std::vector<std::string> shops =
-            coin ? core().shop->utils->getShopsByCurrency(coin) : std::vector<std::string>();
-        for (const std::string& shop : shops)
+        if (!coin)
+            return navigateToShop(std::string(ShopType::MERCHANT), click);
+        for (const std::string& shop : core().shop->utils->getShopsByCurrency(coin))
             if (core().shop->utils->isShopAvailable(shop))
-                return navigateToShop(shop, Stash::click(concat("goto_quest:", quest.questId), source));
+                return navigateToShop(shop, click);
     });
     quests.addHelper("summonCircle",
                      [this](Quest, const Source& source) { navigateToSummoningCircle(source); });
@@ -218,8 +224,10 @@ void GameNavigator::navigateToTitans(const Source& source) {
 void GameNavigator::navigateToSummoningCircle(const Source& source) {
     if (!mechanicHelper.checkIfInClanAndSearchForClanIfNot(source))
         return;
-    PopupList::instance().notOpenYet("summoning_circle");
-    // TODO(chests): the summoning circle; an open one comes to the top
+    if (SummoningCirclePopUpMediator* open = SummoningCirclePopUpMediator::current(); open && open->popup())
+        GamePopupManager::instance().addPopUp(open->popup());
+    else
+        make<SummoningCirclePopUpMediator>(_player)->open(source);
 }
 
 void MechanicNavigator::openWorldMap(const MissionDescription* mission, const Source& source) const {

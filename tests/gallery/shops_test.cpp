@@ -65,6 +65,18 @@ GALLERY(shops, hero_on_sale) {
     view().navigator->navigateTo(HeroPresentationPopup::WINDOW_NAME, {}, slot);
 }
 
+GALLERY(shops, boss_shop) {
+    server().content().addSplit(
+        Json::parse(R"({"shop": {"9": {"id": 9, "ident": "boss", "nameKey": "UI_MAINMENU_BOSS",
+        "teamLevelToUnlock": 1, "slots": {
+            "1": [{"reward": {"coin": {"11": 2}}, "cost": {"coin": {"9": 40}}, "clientData": {"slotType": "adventureKey"}}],
+            "2": [{"reward": {"gold": 20000}, "cost": {"coin": {"9": 30}}}],
+            "3": [{"reward": {"coin": {"11": 5}}, "cost": {"coin": {"9": 90}}, "clientData": {"slotType": "adventureKey"}}]
+        }}}})"));
+    arrange([](sandbox::Call&) {});
+    gameNavigator().navigateToShop(std::string(ShopType::BOSS));
+}
+
 GALLERY(shops, war_shop) {
     gameNavigator().navigateToShop(std::string(ShopType::CLAN_WAR));
 }

@@ -36,14 +36,22 @@ protected:
         waitUntil([] { return topWindowName() == "campaign"; });
         rest();
     }
-    /// Plays the battle that is starting, on auto unless told not to, until the battle screen has gone.
+    /// Plays the battle that is starting until the battle screen has gone: on auto, or else casting each
+    /// hero's ultimate by its key whenever it may be ready.
     void fight(bool onAuto = true) {
         waitUntil(isBattleShown);
         rest();
         // Before the tutorial's battle is passed there is no auto, and the heroes fight by themselves.
         if (onAuto && isShown("button_auto"))
             tap("button_auto");
-        waitUntil([] { return !isBattleShown(); }, 900000);
+        waitUntil(
+            [&] {
+                if (!onAuto)
+                    for (char key : {'1', '2', '3', '4', '5'})
+                        pressKey(keyOf(key));
+                return !isBattleShown();
+            },
+            900000);
         rest();
     }
     /// What the windows offer for the stones, gear and gold that missions have brought.
@@ -121,13 +129,14 @@ TEST_F(CampaignJourney, ANewPlayerWinsTheFirstMissionsLevelsUpAndEquipsADrop) {
     EXPECT_EQ(missions().getNextPlayableMission()->id, 4);
 }
 
-// A new player who fights without Auto and raids nothing, and between missions summons the hero whose stones
-// have dropped, fills the gear slots and trains skills with the gold won.
-TEST_F(CampaignJourney, ANewPlayerWhoUsesWhatTheMissionsGiveWinsTheFirstWorldUpToItsBoss) {
+// A new player who fights without Auto, casting the ultimates by their keys, raids nothing, and between
+// missions summons the hero whose stones have dropped, fills the gear slots and trains skills with the gold
+// won.
+TEST_F(CampaignJourney, ANewPlayerWhoUsesWhatTheMissionsGiveWinsTheFirstWorld) {
     login();
     const char* road[] = {"minor$0", "minor$1", "minor$2", "major$0", "minor$3",
-                          "minor$4", "major$1", "minor$5", "minor$6"};
-    for (int n = 0; n < 9; ++n) {
+                          "minor$4", "major$1", "minor$5", "minor$6", "major$2"};
+    for (int n = 0; n < 10; ++n) {
         strengthenHeroes();
         openMap();
         tap(concat("world_1/", road[n]));

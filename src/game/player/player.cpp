@@ -5,6 +5,8 @@
 #include "features/billing/model/subscription.h"
 #include "features/campaign/model/player_missions.h"
 #include "features/campaign/model/trials.h"
+#include "features/chests/model/artifact_chest.h"
+#include "features/chests/model/summoning_circle.h"
 #include "features/clan/model/player_clan.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/quests/model/daily_bonus.h"
@@ -46,6 +48,7 @@ int shortfall(int needed, int owned) {
 } // namespace
 
 Player::Player() {
+    artifactChest = make<PlayerArtifactChest>();
     avatarData = make<PlayerAvatarData>();
     borderData = make<PlayerAvatarBorderData>(*this);
     clan = make<PlayerClanData>(*this);
@@ -59,6 +62,7 @@ Player::Player() {
     settings = make<PlayerSettingsData>();
     sharedObjectStorage = make<PlayerSharedObjectStorage>();
     titans = make<PlayerTitanData>();
+    titanSummoningCircle = make<PlayerTitanSummoningCircle>();
     specialOffer = make<PlayerSpecialOfferData>();
     trials = make<PlayerTrialData>();
     tutorial = make<PlayerTutorialData>();

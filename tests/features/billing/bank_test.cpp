@@ -5,7 +5,10 @@
 #include "features/billing/model/store.h"
 #include "features/billing/model/subscription.h"
 #include "features/billing/ui/bank_popup.h"
+#include "features/quests/model/player_quests.h"
+#include "features/quests/model/quest_entries.h"
 #include "game/core/game_core.h"
+#include "game/core/resource_manager.h"
 #include "game/data/level_storage.h"
 #include "game/data/mechanic_storage.h"
 #include "game/offers/player_offers.h"
@@ -65,6 +68,14 @@ TEST_F(Bank, ANewPlayerBuysGemsAndReachesTheFirstVipLevel) {
     EXPECT_EQ(text("tf_vip_reward"), "+10");
     EXPECT_EQ(player().starmoney(), gems + 300);
     EXPECT_EQ(player().vipLevel()->level, 1);
+    // The refresh after the purchase brings the quest of the first purchase, ready to be farmed.
+    const auto quests = player().questData->getList();
+    const auto firstPurchase = std::ranges::find_if(quests, [](const auto& quest) {
+        const auto* function = quest->desc()->farmCondition.stateFunc;
+        return function && function->ident == "billingPaymentCount";
+    });
+    ASSERT_NE(firstPurchase, quests.end());
+    EXPECT_TRUE((*firstPurchase)->canFarm());
 
     tap("button_ok");
     EXPECT_EQ(topWindowName(), "vip_level_up");
@@ -151,7 +162,7 @@ TEST_F(Bank, TheVeteranSeesTheBonusBrowsesVipAndMeetsTheRunningSubscription) {
     EXPECT_EQ(topWindowName(), "bank_gems");
 
     tap("billings_item$5");
-    EXPECT_TRUE(showsText("It runs for another 19 d.. You can renew it in 16 d.."));
+    EXPECT_TRUE(showsText("It runs for another 19 d., and can be renewed in 16 d."));
     expectModelMatchesFreshLogin();
 }
 
@@ -206,6 +217,13 @@ TEST_F(Bank, WithoutAStoreTheBankExplainsAndABuyIsRefusedAtOnce) {
     EXPECT_TRUE(refused);
     EXPECT_FALSE(view().lockScreen->spiner->isLocked());
     EXPECT_EQ(topWindowName(), "message_popup");
+
+    // A shortage of gems elsewhere still leads here.
+    GamePopupManager::closeAll();
+    EXPECT_FALSE(core().resources->checkCost(ResourceListData(Json::parse(R"({"starmoney": 99999999})"))));
+    rest();
+    EXPECT_EQ(topWindowName(), "bank_gems");
+    expectModelMatchesFreshLogin();
 }
 
 TEST_F(Bank, ACancelledProductWithoutAReplacementLeavesNoCloseOffer) {
@@ -327,6 +345,7 @@ TEST_F(Bank, ARefundedAccountIsToldAndLedToTheBank) {
     EXPECT_TRUE(showsText("Some purchases of this account were refunded, so its purchases are on hold."));
     tap("button_ok");
     EXPECT_EQ(topWindowName(), "bank_gems");
+    expectModelMatchesFreshLogin();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "features/billing/model/billings_manager.h"
 #include "features/billing/model/player_billing_data.h"
 #include "features/billing/model/subscription.h"
+#include "features/billing/model/vip.h"
 #include "features/billing/ui/bank_popup.h"
 #include "features/billing/ui/bundle_reward_popup.h"
 #include "features/heroes/model/hero_description.h"
@@ -158,6 +159,31 @@ TEST_F(Catalogue, RewardWindowsShowGemsFirstThenHeroesThenOtherResources) {
     EXPECT_EQ(kinds(), (std::vector<std::string>{"Gems", "hero", "Gold"}));
     shown.heroSortWeight = 20000;
     EXPECT_EQ(kinds().front(), "hero");
+}
+
+TEST_F(Catalogue, VipLevelsListWhatOpensAtThemAndWhatStaysOpen) {
+    login();
+    const auto has = [](int level, const std::string& line) {
+        for (const VipBenefitValueObject& benefit : VipBenefitDataAggregator().getBenefitsByLevel(level))
+            if (benefit.text == line)
+                return true;
+        return false;
+    };
+    // The rule "vip" opens single raids at 1 and raids of ten at 4.
+    EXPECT_TRUE(has(1, "Raid missions without a fight"));
+    EXPECT_FALSE(has(1, "Raid ten missions at once"));
+    EXPECT_TRUE(has(4, "Raid ten missions at once"));
+    EXPECT_FALSE(has(4, "Raid missions without a fight"));
+    EXPECT_TRUE(has(4, "+10% gems on every purchase"));
+    EXPECT_FALSE(has(3, "+10% gems on every purchase"));
+    // Gifts to friends appear only at the level that opens them.
+    EXPECT_TRUE(has(2, "Send friends a gift of 5 000 Gold"));
+    EXPECT_FALSE(has(3, "Send friends a gift of 5 000 Gold"));
+
+    const MercenaryRuleValueObject rule(
+        Json::parse(R"({"log": 1, "k": 2, "pow": 0, "maxMercenaries": [1, 3]})"));
+    EXPECT_EQ(rule.getMercenariesCountPerVipLevel(5), 3);
+    EXPECT_EQ(rule.getHireProfit(0), 0);
 }
 
 TEST_F(Catalogue, TheSubscriptionTimeReadsInDaysHoursOrLessThanAnHour) {

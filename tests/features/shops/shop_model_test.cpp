@@ -1,8 +1,10 @@
 #include "base/game_timer.h"
+#include "features/clan/model/clan_commands.h"
 #include "features/shops/model/shop_manager.h"
 #include "game/core/game_core.h"
 #include "game/player/player.h"
 #include "game/player/refillables.h"
+#include "game/server/command_manager.h"
 #include "sandbox/economy.h"
 #include "sandbox/registry.h"
 #include "support/client/player_driver.h"
@@ -166,6 +168,27 @@ TEST_F(ShopModels, AFailedRenewalIsTriedAgainAMinuteLater) {
     settle();
     EXPECT_GT(merchant().getTimeLeft(), 0);
     expectModelMatchesFreshLogin();
+}
+
+TEST_F(ShopModels, AClansShopIsNotRenewedOnceThePlayerHasLeft) {
+    ShopModel& guild = *core().shop->model->getShopByType(ShopType::GUILD);
+    ASSERT_GT(guild.getTimeLeft(), 2);
+    complete(core().commandManager->clan->clanDisband());
+    ASSERT_FALSE(core().shop->utils->isShopAvailable(ShopType::GUILD));
+    auto guildCalls = [&] {
+        size_t calls = 0;
+        for (const char* name : {"shopGet", "shopGetNext"})
+            for (const Json& args : network().calls(name))
+                calls += args["shopId"].asInt() == guild.desc->id;
+        return calls;
+    };
+    const size_t before = guildCalls();
+
+    Scheduler::instance().skip((guild.getTimeLeft() + 1) * int64_t(1000));
+    settle();
+
+    EXPECT_EQ(guildCalls(), before);
+    EXPECT_TRUE(takeErrors().empty());
 }
 
 TEST_F(ShopModels, AChangeOfUserDropsWhatWasFetchedAhead) {

@@ -132,6 +132,46 @@ TEST_F(Store, TheItemWindowLeadsToTheShopThatSellsTheItem) {
     EXPECT_EQ(topWindow<ShopPopup>()->currentShop(), ShopType::MERCHANT);
 }
 
+TEST_F(Store, AQuestLeadsToTheShopThatTakesItsCoin) {
+    login(Profile::Veteran);
+    settle();
+    for (const auto& [args, shop] : {std::pair{Json::object(), ShopType::MERCHANT},
+                                     {Json::object({{"type", "coin"}, {"id", 6}}), ShopType::SOUL_SHOP}}) {
+        gameNavigator().questHelper.helpWithQuest(
+            {.questId = 1, .mechanicHelper = "shop", .functionArgs = args}, {});
+        rest();
+        ASSERT_EQ(topWindowName(), "store");
+        EXPECT_EQ(topWindow<ShopPopup>()->currentShop(), shop);
+        GamePopupManager::closeAll();
+        rest();
+    }
+}
+
+TEST_F(Store, TheBossShopSplitsItsGoodsByKindInTheOrderOfTheirSlots) {
+    server().content().addSplit(Json::parse(
+        R"({"shop": {"9": {"id": 9, "ident": "boss", "nameKey": "UI_MAINMENU_BOSS", "teamLevelToUnlock": 1,
+        "slots": {
+            "3": [{"reward": {"gold": 300}, "cost": {"starmoney": 3}}],
+            "1": [{"reward": {"coin": {"11": 1}}, "cost": {"starmoney": 1}, "clientData": {"slotType": "adventureKey"}}],
+            "2": [{"reward": {"gold": 200}, "cost": {"starmoney": 2}}],
+            "4": [{"reward": {"coin": {"11": 4}}, "cost": {"starmoney": 4}, "clientData": {"slotType": "adventureKey"}}]
+        }}}})"));
+    login(Profile::Veteran);
+    settle();
+    gameNavigator().navigateToShop(std::string(ShopType::BOSS));
+    rest();
+    ASSERT_EQ(topWindow<ShopPopup>()->currentShop(), ShopType::BOSS);
+
+    // The keys' tab comes first, since it has the lowest slot, and is chosen.
+    EXPECT_TRUE(showsText("Keys"));
+    EXPECT_EQ(text("cost_panel"), "1");
+    EXPECT_EQ(text("cost_panel#1"), "4");
+    EXPECT_FALSE(isShown("cost_panel#2"));
+    tapText("All");
+    EXPECT_EQ(text("cost_panel"), "2");
+    EXPECT_EQ(text("cost_panel#1"), "3");
+}
+
 TEST_F(Store, ANewPlayerFindsTheMerchantAndNoShopAboveTheirLevel) {
     openStore(Profile::New);
     ASSERT_EQ(topWindowName(), "store");

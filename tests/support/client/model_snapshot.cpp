@@ -4,6 +4,8 @@
 #include "features/billing/model/player_billing_data.h"
 #include "features/billing/model/subscription.h"
 #include "features/campaign/model/player_missions.h"
+#include "features/chests/model/artifact_chest.h"
+#include "features/chests/model/summoning_circle.h"
 #include "features/clan/model/player_clan.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/playables/model/playables.h"
@@ -251,6 +253,14 @@ Json shopsOf(Player& player) {
         {{"shops", shops}, {"merchants", merchants}, {"skin", core().skinShop->model->getLastSkinId()}});
 }
 
+Json chestsOf(Player& player) {
+    const PlayerArtifactChest& artifacts = *player.artifactChest;
+    return Json::object({{"artifactLevel", artifacts.level()},
+                         {"artifactXp", artifacts.experience()},
+                         {"artifactStarmoneySpent", artifacts.starmoneySpent()},
+                         {"circleStarmoneySpent", player.titanSummoningCircle->starmoneySpent()}});
+}
+
 Json offersOf(Player& player) {
     Json offers = Json::array();
     for (const Ref<PlayerSpecialOfferEntry>& entry : player.specialOffer->unsafeList()) {
@@ -281,6 +291,7 @@ Json modelSnapshot() {
         {"arena", arenaOf(*player.arena)},
         {"grand", grandOf(*player.grand)},
         {"shops", shopsOf(player)},
+        {"chests", chestsOf(player)},
         {"offers", offersOf(player)},
     });
 }

@@ -12,8 +12,10 @@
 #include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/model/player_hero_entry.h"
 #include "features/heroes/model/unit_value_object.h"
+#include "features/shops/model/shop_manager.h"
 #include "features/teams/model/team_resolver.h"
 #include "features/teams/model/teams_manager.h"
+#include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/data/mechanic_storage.h"
@@ -84,8 +86,8 @@ const CoinDescription* ArenaPopupMediatorBase::shopResource() const {
 }
 
 void ArenaPopupMediatorBase::action_toShop() {
-    // TODO(shops): the shop's id in the click, from ShopLib::getShopByType
-    gameNavigator().navigateToShop(_shopType, stashClick("store:" + _shopType));
+    const ShopDescription* shop = core().shop->lib.getShopByType(_shopType);
+    gameNavigator().navigateToShop(_shopType, stashClick(concat("store:", shop ? shop->id : 0)));
 }
 
 bool ArenaPopupMediatorBase::syncExecute(const Ref<RPCCommandBase>& command) {

@@ -230,10 +230,9 @@ void MobileBillingsController::onProductInfo(const std::string& answer) {
             giveUpOn({unanswered.begin(), unanswered.end()});
             _foreignAnswers = 0;
         }
-        if (const int answered = _foreignAnswers; !_uncompletedProductIds.empty()) {
+        if (!_uncompletedProductIds.empty()) {
             _inRequest.assign(_uncompletedProductIds.begin(), _uncompletedProductIds.end());
             _dataCompleteLocked = true;
-            _foreignAnswers = answered;
             sendBatch();
         }
         return;

@@ -1,6 +1,9 @@
 #include "features/billing/model/vip.h"
 
+#include "base/formatters.h"
 #include "base/translate.h"
+#include "features/shops/model/shop_manager.h"
+#include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/level_storage.h"
 #include "game/data/refillable_storage.h"
@@ -98,7 +101,7 @@ Line VipBenefitValueObjectFactory::admiration(const AdmirationDescription& gift)
     if (!gift.receiverReward || gift.receiverReward->isEmpty())
         return std::nullopt;
     const Ref<InventoryItem> item = gift.receiverReward->outputDisplayFirst();
-    return line("UI_VIP_BENEFIT_ADMIRATION", {toText(item->amount()), item->name()});
+    return line("UI_VIP_BENEFIT_ADMIRATION", {NumberUtils::numberToString(item->amount()), item->name()});
 }
 
 Line VipBenefitValueObjectFactory::refillableMaxLevel(const RefillableDescription& refillable,
@@ -140,6 +143,10 @@ Line VipBenefitValueObjectFactory::enchantAvailable() const {
     return line("UI_VIP_BENEFIT_ENCHANT");
 }
 
+Line VipBenefitValueObjectFactory::shopPermanent(const ShopDescription& shop) const {
+    return line("UI_VIP_BENEFIT_SHOP_PERMANENT", {shop.name()});
+}
+
 Line VipBenefitValueObjectFactory::dungeonAutofightAvailable() const {
     return line("UI_VIP_BENEFIT_DUNGEON_AUTOFIGHT");
 }
@@ -150,8 +157,11 @@ std::vector<VipBenefitValueObject> VipBenefitDataAggregator::getBenefitsByLevel(
         if (entry)
             lines.push_back(std::move(*entry));
     };
-    // TODO(shops): shopPermanent for each shop whose vipLevelPermanent is this level, once the shop library
-    // exists
+    const ShopLib& shops = core().shop->lib;
+    for (const std::string& type : shops.getShopsTypes())
+        if (const ShopDescription* shop = shops.getShopByType(type);
+            shop->vipLevelPermanent == level && level > 0)
+            append(_factory.shopPermanent(*shop));
 
     for (const RewardModifierDescription* modifier :
          DataStorage::rewardModifier().getByVipLevel(DataStorage::level().getVipLevel(level))) {

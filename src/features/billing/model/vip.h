@@ -7,6 +7,7 @@ namespace velmora {
 
 class RefillableDescription;
 class RewardModifierDescription;
+class ShopDescription;
 
 /// What hiring out heroes brings, and how many a VIP level may hire out: the rule "mercenary".
 class MercenaryRuleValueObject {
@@ -66,6 +67,8 @@ public:
     Line tower3rdChest() const;
     Line enchantAvailable() const;
     Line dungeonAutofightAvailable() const;
+    /// The shop stays open for good from this level on.
+    Line shopPermanent(const ShopDescription& shop) const;
 };
 
 /// The lines of a VIP level, from the static data, in a fixed order of sources.

@@ -11,8 +11,6 @@
 #include "features/billing/ui/raid_promo_popups.h"
 #include "features/billing/ui/vip_badge.h"
 #include "features/billing/ui/vip_popups.h"
-#include "game/assets/asset_storage.h"
-#include "game/assets/game_sounds.h"
 #include "game/config/config_manager.h"
 #include "game/config/game_context.h"
 #include "game/config/lib.h"
@@ -105,11 +103,9 @@ public:
             std::exchange(_style, nullptr)->dispose();
         if ((_style = entry.createExternalStyle()))
             _style->apply(image_icon->graphics(), container(), container());
+        // Once per signal, however often the slot is filled.
         if (Signal<>* updated = entry.signal_updated())
-            updated->add(this, [this] {
-                if (_entry)
-                    setData(*_entry);
-            });
+            updated->add(this, &BillingItemClip::refresh);
     }
 
     void dispose() override {
@@ -120,6 +116,11 @@ public:
     }
 
 private:
+    void refresh() {
+        if (_entry)
+            setData(*_entry);
+    }
+
     static void showText(ClipLabel& label, const std::optional<std::string>& text) {
         const bool shown = text && !text->empty();
         label.setText(shown ? *text : "");
@@ -352,7 +353,9 @@ private:
                 return hideSlots(false);
             const PlayerBillingDescription& desc = entry->desc();
             if (!desc.ready().isReady()) {
-                _waitingFor.push_back(const_cast<PlayerBillingDescription*>(&desc));
+                if (std::ranges::none_of(_waitingFor,
+                                         [&desc](const auto& held) { return held.get() == &desc; }))
+                    _waitingFor.push_back(const_cast<PlayerBillingDescription*>(&desc));
                 desc.ready().isReady({this, &BillingPopup::updateState});
                 return hideSlots(false);
             }
@@ -622,21 +625,10 @@ void BillingPopupMediator::action_buy(BillingPopupValueObject& entry) {
             showSubscriptionMessage(entry);
         return;
     }
-    // The hold belongs to the purchase: these listeners outlast the bank, and a late success still shows
-    // its window, and lets the level-up window go when that closes.
-    VipLevelUpPopupHandler::instance().hold();
-    const Ref<BillingBuyCommandBase> command = core().billing->service()->billingBuy(&entry);
-    const PopupStashEventParams source = stashParams();
-    command->signal_paymentBoxError.add(
-        command, [](BillingBuyCommandBase&) { VipLevelUpPopupHandler::instance().release(); });
+    const PopupStashEventParams own = stashParams();
+    const Ref<BillingBuyCommandBase> command = BillingPurchaseSuccessPopupMediator::buy(
+        &entry, own.windowName().empty() ? PopupStashEventParams(BillingPopup::WINDOW_NAME) : own);
     command->signal_paymentBoxError.add(this, [this] { billingsAvailableToggledSignal.dispatch(true); });
-    command->signal_paymentSuccess.add(command, [source](BillingBuyCommandBase& bought) {
-        const auto success = make<BillingPurchaseSuccessPopupMediator>(GameModel::player(), bought);
-        success->signal_close.add(success, [] { VipLevelUpPopupHandler::instance().release(); });
-        success->open(source.windowName().empty() ? PopupStashEventParams(BillingPopup::WINDOW_NAME)
-                                                  : source);
-        AssetStorage::sound().buySuccess()->play();
-    });
     stashClick(concat("buy:", entry.desc().id));
     billingsAvailableToggledSignal.dispatch(false);
 }

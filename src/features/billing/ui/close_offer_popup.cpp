@@ -2,12 +2,8 @@
 
 #include "features/billing/model/bank_entries.h"
 #include "features/billing/model/billing_library.h"
-#include "features/billing/model/billings_manager.h"
 #include "features/billing/model/player_billing_data.h"
-#include "features/billing/model/store.h"
 #include "features/billing/ui/purchase_result_popups.h"
-#include "features/billing/ui/vip_popups.h"
-#include "game/core/game_core.h"
 #include "game/player/game_model.h"
 #include "game/ui/images/game_image.h"
 #include "game/ui/popups/popup.h"
@@ -28,15 +24,7 @@ public:
     Ref<PopupBase> createPopup() override;
 
     void action_buy() {
-        VipLevelUpPopupHandler::instance().hold();
-        const Ref<BillingBuyCommandBase> command = core().billing->service()->billingBuy(entry);
-        const PopupStashEventParams source = stashClick(concat("buy:", entry->desc().id));
-        command->signal_paymentBoxError.add(command, [] { VipLevelUpPopupHandler::instance().release(); });
-        command->signal_paymentSuccess.add(command, [source](BillingBuyCommandBase& bought) {
-            const auto success = make<BillingPurchaseSuccessPopupMediator>(GameModel::player(), bought);
-            success->signal_close.add(success, [] { VipLevelUpPopupHandler::instance().release(); });
-            success->open(source);
-        });
+        BillingPurchaseSuccessPopupMediator::buy(entry, stashClick(concat("buy:", entry->desc().id)));
         close();
     }
 

@@ -1,8 +1,15 @@
 #include "features/billing/ui/purchase_result_popups.h"
 
+#include "features/billing/model/bank_entries.h"
+#include "features/billing/model/billings_manager.h"
 #include "features/billing/model/store.h"
 #include "features/billing/ui/vip_badge.h"
+#include "features/billing/ui/vip_popups.h"
+#include "game/assets/asset_storage.h"
+#include "game/assets/game_sounds.h"
+#include "game/core/game_core.h"
 #include "game/data/level_storage.h"
+#include "game/player/game_model.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/widgets/clip_progress_bar.h"
 
@@ -50,6 +57,21 @@ private:
 };
 
 } // namespace
+
+Ref<BillingBuyCommandBase> BillingPurchaseSuccessPopupMediator::buy(Ref<BillingPopupValueObject> entry,
+                                                                    const PopupStashEventParams& source) {
+    VipLevelUpPopupHandler::instance().hold();
+    const Ref<BillingBuyCommandBase> command = core().billing->service()->billingBuy(std::move(entry));
+    // Held by the command, so that they outlast the window that sold.
+    command->signal_paymentBoxError.add(command, [] { VipLevelUpPopupHandler::instance().release(); });
+    command->signal_paymentSuccess.add(command, [source](BillingBuyCommandBase& bought) {
+        const auto success = make<BillingPurchaseSuccessPopupMediator>(GameModel::player(), bought);
+        success->signal_close.add(success, [] { VipLevelUpPopupHandler::instance().release(); });
+        success->open(source);
+        AssetStorage::sound().buySuccess()->play();
+    });
+    return command;
+}
 
 BillingPurchaseSuccessPopupMediator::BillingPurchaseSuccessPopupMediator(Player& owner,
                                                                          BillingBuyCommandBase& cmd)

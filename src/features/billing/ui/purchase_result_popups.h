@@ -6,12 +6,18 @@
 namespace velmora {
 
 class BillingBuyCommandBase;
+class BillingPopupValueObject;
 
 /// What a purchase from the bank brought: the gems, the VIP points and the way to the next VIP level.
 class BillingPurchaseSuccessPopupMediator : public PopupMediator {
 public:
     /// Fires once, as the window goes.
     Signal<BillingPurchaseSuccessPopupMediator&> signal_close;
+
+    /// Buys the entry in the store and shows the result with `source`. The VIP level-up window that the
+    /// purchase brings waits until this window closes, also when the seller has closed before.
+    static Ref<BillingBuyCommandBase> buy(Ref<BillingPopupValueObject> entry,
+                                          const PopupStashEventParams& source);
 
     BillingPurchaseSuccessPopupMediator(Player& player, BillingBuyCommandBase& cmd);
 

@@ -19,10 +19,6 @@
 
 namespace velmora {
 
-std::string ShopType::toString(std::string_view ident) {
-    return concat("ShopType{", ident, "}");
-}
-
 namespace {
 
 std::vector<ShopCurrencyData> readCurrencies(const Json& list) {
@@ -179,6 +175,7 @@ void ShopModel::update(ShopSlots slots, int refreshTime) {
 void ShopModel::reset() {
     _slots.clear();
     _byItem.clear();
+    _refreshTime = 0;
     _ready = Expectant();
 }
 

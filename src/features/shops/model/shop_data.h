@@ -18,7 +18,7 @@ class Requirements;
 class SkinDescription;
 
 /// The idents of the shops that code names. Which shops exist is the static data's to say, so a shop is
-/// named by its ident everywhere.
+/// named by its ident everywhere: `gameNavigator().navigateToShop(std::string(ShopType::TOWER), source)`.
 struct ShopType {
     static constexpr std::string_view MERCHANT = "merchant";
     static constexpr std::string_view GOBLIN = "goblin";
@@ -34,9 +34,6 @@ struct ShopType {
     static constexpr std::string_view BOSS = "boss";
     static constexpr std::string_view TITAN_SOUL_SHOP = "titanSoulShop";
     static constexpr std::string_view CLAN_WAR = "clanWar";
-
-    /// "ShopType{merchant}", as statistics write it.
-    static std::string toString(std::string_view ident);
 };
 
 /// The kinds of slot by which a shop groups its goods into small tabs.

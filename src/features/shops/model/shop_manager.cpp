@@ -1,6 +1,7 @@
 #include "features/shops/model/shop_manager.h"
 
 #include "base/numbers.h"
+#include "features/clan/model/player_clan.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/souls/model/soul_manager.h"
 #include "game/core/game_core.h"
@@ -98,6 +99,8 @@ void ShopController::init() {
     Player& player = GameModel::player();
     player.signal_update.level.add(this, &ShopController::checkAvailable);
     player.heroes->signal_heroEvolveStar.add(this, &ShopController::checkAvailable);
+    // The clan's shop opens and closes with the membership.
+    player.clan->signal_clanUpdate.add(this, &ShopController::closeUnavailable);
     _manager.model->updateSignal.add(this, &ShopController::arm);
     GameModel::instance().ready().isReady(
         this, [this] { Application::instance().signal_activate.add(this, &ShopController::renewAvailable); });
@@ -112,14 +115,16 @@ void ShopController::reset() {
 }
 
 void ShopController::awaitRequirements() {
+    for (const std::string& type : _manager.model->getShopsTypes())
+        awaitRequirements(*_manager.lib.getShopByType(type));
+}
+
+void ShopController::awaitRequirements(const ShopDescription& shop) {
     RequirementsUtils& requirements = *core().requirements;
-    for (const std::string& type : _manager.model->getShopsTypes()) {
-        const ShopDescription* shop = _manager.lib.getShopByType(type);
-        if (!shop->requirements || requirements.isMet(*shop->requirements))
-            continue;
-        const Ref<Requirements> unmet = requirements.check(*shop->requirements);
-        requirements.subscrube(*unmet).isReady(this, &ShopController::checkAvailable);
-    }
+    if (!shop.requirements || requirements.isMet(*shop.requirements))
+        return;
+    const Ref<Requirements> unmet = requirements.check(*shop.requirements);
+    requirements.subscrube(*unmet).isReady(this, &ShopController::checkAvailable);
 }
 
 void ShopController::checkAvailable() {
@@ -128,11 +133,28 @@ void ShopController::checkAvailable() {
             _manager.service->shopGet(type);
 }
 
+/// A shop that has closed, as the clan's does when its member leaves, forgets its goods until it opens again.
+void ShopController::closeUnavailable() {
+    for (const std::string& type : _manager.model->getShopsTypes()) {
+        ShopModel& shop = *_manager.model->getShopByType(type);
+        if (_manager.utils->isShopAvailable(type) || !shop.ready().isReady())
+            continue;
+        _refreshTimers.erase(type);
+        _prefetchTimers.erase(type);
+        shop.reset();
+        if (shop.desc)
+            awaitRequirements(*shop.desc);
+    }
+}
+
 void ShopController::arm(ShopModel& shop) {
     if (!shop.desc || !shop.desc->resettable)
         return;
     _refreshTimers.erase(shop.type);
     _prefetchTimers.erase(shop.type);
+    // A shop that has closed meanwhile, as a clan's shop does when the player leaves, is not asked for again.
+    if (!_manager.utils->isShopAvailable(shop.type))
+        return;
     const int timeLeft = shop.getTimeLeft();
     if (timeLeft == 0)
         return renew(shop, false);
@@ -144,12 +166,15 @@ void ShopController::arm(ShopModel& shop) {
     _prefetchTimers[shop.type].start(std::max<int64_t>(delay, MIN_DELAY_MS),
                                      {this, [this, held] {
                                           _prefetchTimers.erase(held->type);
-                                          _manager.service->shopGetNext(held->type);
+                                          if (_manager.utils->isShopAvailable(held->type))
+                                              _manager.service->shopGetNext(held->type);
                                       }});
 }
 
 void ShopController::renew(ShopModel& shop, bool retry) {
     _refreshTimers.erase(shop.type);
+    if (!_manager.utils->isShopAvailable(shop.type))
+        return;
     if (std::optional<NextShopData> next = _manager.model->takeNextShop(shop.type))
         return shop.update(std::move(next->slots), next->refreshTime);
     const Ref<ShopModel> held(&shop);

@@ -44,12 +44,14 @@ public:
     /// Fetches every shop that is available and has had no assortment yet.
     void checkAvailable();
     /// Re-arms the shop's timers after a change of its model.
+    void closeUnavailable();
     void arm(ShopModel& shop);
 
 private:
     void renew(ShopModel& shop, bool retry);
     void renewAvailable();
     void awaitRequirements();
+    void awaitRequirements(const ShopDescription& shop);
 
     ShopManager& _manager;
     std::map<std::string, Timer, std::less<>> _refreshTimers;

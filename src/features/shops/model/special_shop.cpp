@@ -18,13 +18,6 @@ SpecialShopSlotValueObject::SpecialShopSlotValueObject(const Json& record)
       count(record["count"].asInt()),
       heroSlotId(record["heroSlotId"].asInt(-1)) {}
 
-void SpecialShopSlotValueObject::setBoughtCount(int value) {
-    if (value == boughtCount)
-        return;
-    boughtCount = value;
-    update();
-}
-
 ResourceListData merchantTotalCost(const MerchantSlots& slots) {
     ResourceListData total;
     for (const Ref<SpecialShopSlotValueObject>& slot : slots)
@@ -68,11 +61,6 @@ SpecialShopMerchant::SpecialShopMerchant(const Json& record)
             _slots.push_back(slot);
     }
     armExpiry();
-}
-
-SpecialShopSlotValueObject* SpecialShopMerchant::getSlotByHeroSlotId(int heroSlotId) const {
-    auto found = std::ranges::find(_slots, heroSlotId, &SpecialShopSlotValueObject::heroSlotId);
-    return found != _slots.end() ? found->get() : nullptr;
 }
 
 int SpecialShopMerchant::timeLeft() const {

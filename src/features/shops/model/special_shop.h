@@ -22,8 +22,6 @@ public:
     int heroSlotId = 0;
 
     bool canBuy() const override { return count > boughtCount; }
-    /// Fires the update signal when the count changes.
-    void setBoughtCount(int value);
 };
 
 /// Offer slots by the hero slot that each fills, in the order of the record.
@@ -53,7 +51,6 @@ public:
     const int availableUntil;
 
     const MerchantSlots& slots() const { return _slots; }
-    SpecialShopSlotValueObject* getSlotByHeroSlotId(int heroSlotId) const;
     /// Seconds, never below 0.
     int timeLeft() const;
     bool isAvailable() const { return _available; }

@@ -166,6 +166,9 @@ public:
               const MerchantOfferPreview& preview) {
         _figure->loadHero(*hero.hero(), hero.currentSkin());
         label_name->setText(hero.name());
+        // The name in the colour of the hero's rank, as a ribbon of that rank would show it.
+        if (hero.color())
+            label_name->setTextColor(hero.color()->color->textColor);
         const int discount = merchantDiscount(offer);
         for (size_t index = 0; index < inventory_slot.size() && index < slots.size(); ++index) {
             const auto offered =
