@@ -1,9 +1,32 @@
 #include "game/offers/offer_entries.h"
 
-#include "game/offers/player_offers.h"
+#include "game/offers/cost_replace.h"
+#include "game/offers/offer_library.h"
 
 namespace velmora {
 
-void registerOfferEntryKinds(PlayerSpecialOfferData& data) {}
+namespace {
+
+template <class Entry>
+void registerKind(PlayerSpecialOfferData& data, const char* type) {
+    data.registerType(OfferType::valueOf(type),
+                      [](const Json& record) -> Ref<PlayerSpecialOfferEntry> { return make<Entry>(record); });
+}
+
+} // namespace
+
+void PlayerSpecialOfferCostReplaceTownChestPack::start(PlayerSpecialOfferData& data) {
+    PlayerSpecialOfferWithTimer::start(data);
+    data.costReplace->addModifier(id(), offerData());
+}
+
+void PlayerSpecialOfferCostReplaceTownChestPack::stop(PlayerSpecialOfferData& data) {
+    data.costReplace->removeModifier(id());
+    PlayerSpecialOfferWithTimer::stop(data);
+}
+
+void registerOfferEntryKinds(PlayerSpecialOfferData& data) {
+    registerKind<PlayerSpecialOfferCostReplaceTownChestPack>(data, "costReplaceTownChestPack");
+}
 
 } // namespace velmora

@@ -5,10 +5,12 @@
 #include "base/translate.h"
 #include "features/billing/model/player_billing_data.h"
 #include "game/core/game_core.h"
+#include "game/offers/cost_replace.h"
 #include "game/offers/icon_description.h"
 #include "game/offers/offer_entries.h"
 #include "game/offers/offer_library.h"
 #include "game/offers/offer_manager.h"
+#include "game/offers/offer_views.h"
 #include "game/offers/view_slots.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
@@ -169,12 +171,13 @@ void PlayerSpecialOfferWithTimer::withdrawAlarm() {
     _alarmSet = false;
 }
 
-PlayerSpecialOfferData::PlayerSpecialOfferData() {
+PlayerSpecialOfferData::PlayerSpecialOfferData() : costReplace(make<PlayerSpecialOfferCostReplaceData>()) {
     for (const char* kind : OFFER_KINDS)
         registerType(OfferType::valueOf(kind), [](const Json& record) -> Ref<PlayerSpecialOfferEntry> {
             return make<PlayerSpecialOfferWithTimer>(record);
         });
     registerOfferEntryKinds(*this);
+    SpecialOfferInventoryIconWithTimerAndArrow::registerKind();
 }
 
 void PlayerSpecialOfferData::registerType(const OfferType* type, EntryFactory factory) {

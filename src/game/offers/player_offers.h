@@ -112,6 +112,8 @@ public:
     /// Automatic popups that the entries hand to the popup queue.
     Signal<const Ref<AutoPopupQueueEntry>&> autoPopupStream;
     PlayerSpecialOfferHooks hooks;
+    /// The opening costs as the running offers change them.
+    Ref<class PlayerSpecialOfferCostReplaceData> costReplace;
 
     PlayerSpecialOfferData();
 

@@ -1,7 +1,9 @@
 #include "base/collections.h"
 #include "base/game_timer.h"
 #include "features/billing/model/player_billing_data.h"
+#include "features/chests/model/town_chest.h"
 #include "game/core/game_core.h"
+#include "game/data/data_storage.h"
 #include "game/offers/icon_description.h"
 #include "game/offers/offer_library.h"
 #include "game/offers/offer_manager.h"
@@ -90,6 +92,7 @@ TEST_F(Offers, UpdatesAddChangeAndEndEntriesAndSayOnceThatTheSetChanged) {
     int updates = 0;
     offers().signal_updated.add(this, [&] { ++updates; });
     PlayerSpecialOfferEntry* held = offers().getSpecialOfferById(SIMPLE);
+    ASSERT_TRUE(offers().hooks.homeScreenCampaign.firstElement().value());
 
     // A newer record updates in place, and moves its end.
     update({record(SIMPLE, "simpleOfferWithIcon", now() + 50)});
@@ -105,6 +108,8 @@ TEST_F(Offers, UpdatesAddChangeAndEndEntriesAndSayOnceThatTheSetChanged) {
     update({}, {101, 103, 104});
     EXPECT_EQ(updates, 1);
     EXPECT_EQ(ids(), (std::vector{102, 105, 107}));
+    // The timer offer's icon has left the campaign portal with it.
+    EXPECT_FALSE(offers().hooks.homeScreenCampaign.firstElement().value());
 
     wait(51000);
     EXPECT_FALSE(offers().getSpecialOfferById(SIMPLE));
@@ -141,6 +146,22 @@ TEST_F(Offers, TheServerSellsTheDoubledPacksWhileTheOfferRunsAndChargesTheSalePr
         products.push_back(product->id);
     EXPECT_FALSE(contains(products, 3) || contains(products, 4));
     EXPECT_TRUE(contains(products, 14) && contains(products, 15));
+}
+
+TEST_F(Offers, TheTownChestSaleChargesItsPackPriceUntilItEnds) {
+    login(Profile::Veteran);
+    const int gems = player().starmoney();
+    complete(chestBuy(*DataStorage::chest().CHEST_TOWN, false, true));
+    EXPECT_EQ(player().starmoney(), gems - 1260);
+    expectModelMatchesFreshLogin();
+
+    // Two days on, the sale is over.
+    arrange([](sandbox::Call& call) { call.player.set("registrationTime", call.now - 2 * 86400 - 10); });
+    const ChestDescription& chest = *DataStorage::chest().CHEST_TOWN;
+    const int left = player().starmoney();
+    complete(chestBuy(chest, false, true));
+    EXPECT_EQ(player().starmoney(), left - chest.packCost.starmoney);
+    expectModelMatchesFreshLogin();
 }
 
 TEST(OfferLibrary, ARecordKeepsWhatItDoesNotRepeatAndStandsOnceInItsGroup) {
