@@ -36,4 +36,31 @@ private:
     Ref<GuiElementExternalStyle> _style;
 };
 
+class PlayerSpecialOfferPaymentReplaceBilling;
+
+class SpecialOfferPaymentRepeatOnBillingClip : public GuiClipNestedContainer {
+public:
+    OptionalChild<ClipLabel> tf_sale_value{this, "tf_sale_value"};
+    OptionalChild<ClipLabel> tf_sale_label{this, "tf_sale_label"};
+    OptionalChild<ClipLabel> tf_timer_label{this, "tf_timer_label"};
+};
+
+/// The overlay over a bank product that a payment-repeat offer has made better: the gain and the time left.
+/// It goes with its offer, with the style that holds it, and with the tile that it decorates.
+class SpecialOfferPaymentRepeatOnBillingViewWithTimer : public Object {
+public:
+    explicit SpecialOfferPaymentRepeatOnBillingViewWithTimer(PlayerSpecialOfferPaymentReplaceBilling& offer);
+
+    /// A new style with this view as its overlay; null when the theme lacks the offer's clip.
+    static Ref<GuiElementExternalStyle> createStyle(PlayerSpecialOfferPaymentReplaceBilling& offer);
+    DisplayObject* graphics() const { return _clip ? _clip->graphics() : nullptr; }
+    void dispose() override;
+
+private:
+    void update();
+
+    WeakRef<PlayerSpecialOfferPaymentReplaceBilling> _offer;
+    Ref<SpecialOfferPaymentRepeatOnBillingClip> _clip;
+};
+
 } // namespace velmora

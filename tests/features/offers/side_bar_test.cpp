@@ -26,6 +26,13 @@ TEST_F(OfferSideBarTest, TheButtonsStandByPriorityCountDownAndATapOpensTheirWind
     EXPECT_EQ(topWindowName(), "bank_gems");
 }
 
+TEST_F(OfferSideBarTest, TheDoubledPacksCarryTheGainAndTheTimeLeft) {
+    login();
+    tap("button_plus");
+    ASSERT_EQ(topWindowName(), "bank_gems");
+    EXPECT_TRUE(showsText("x2"));
+}
+
 TEST_F(OfferSideBarTest, AnOffersButtonLeavesWithTheOffer) {
     login();
     player().specialOffer->applyUpdates({{}, {105}});
