@@ -105,9 +105,9 @@ TEST_F(Offers, UpdatesAddChangeAndEndEntriesAndSayOnceThatTheSetChanged) {
     EXPECT_FALSE(offers().getSpecialOfferById(900) || offers().getSpecialOfferById(901) ||
                  offers().getSpecialOfferById(902));
 
-    update({}, {101, 103, 104});
+    update({}, {102, 103, 104});
     EXPECT_EQ(updates, 1);
-    EXPECT_EQ(ids(), (std::vector{102, 105, 107}));
+    EXPECT_EQ(ids(), (std::vector{101, 105, 107}));
     // The timer offer's icon has left the campaign portal with it.
     EXPECT_FALSE(offers().hooks.homeScreenCampaign.firstElement().value());
 
