@@ -37,6 +37,7 @@ void registerFeatures(Registry& registry) {
     FEATURE(registerOffers);
     // Last, since quests watch all the others.
     FEATURE(registerQuests);
+    FEATURE(registerBoss);
 }
 
 } // namespace velmora::sandbox

@@ -49,7 +49,6 @@ void registerEmptyLoginData(Registry& registry) {
              "mailGetAll",         // TODO(mail)
              "socialQuestGetInfo", // TODO(mail)
              "newYearGetInfo",     // TODO(events)
-             "bossGetCurrent",     // TODO(boss)
              "expeditionGet",      // TODO(dungeon)
          })
         registry.on(name, answerNothing);

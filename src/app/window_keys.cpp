@@ -6,6 +6,7 @@
 #include "features/billing/ui/bank_popup.h"
 #include "features/billing/ui/raid_promo_popups.h"
 #include "features/billing/ui/subscription_popups.h"
+#include "features/boss/ui/boss_windows.h"
 #include "features/campaign/model/mission_commands.h"
 #include "features/campaign/ui/defeat.h"
 #include "features/campaign/ui/mission_reward.h"
@@ -102,6 +103,7 @@ void registerWindowKeys(KeyNavigator& keys) {
 
     registerTowerWindows(keys);
 
+    registerBossWindows(keys);
     // TODO(boss): "boss", "bossChest", "raidBossAttack", and both results of a "raid_boss" battle
 
     // TODO(dungeon): "clan_dungeon"

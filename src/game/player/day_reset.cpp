@@ -1,6 +1,7 @@
 #include "game/player/day_reset.h"
 
 #include "base/game_timer.h"
+#include "features/boss/model/player_boss.h"
 #include "features/campaign/model/player_missions.h"
 #include "features/quests/model/daily_bonus.h"
 #include "features/quests/model/player_quests.h"
@@ -45,7 +46,8 @@ void CommandUserResetDay::clientExecute(Player& player) {
     if (const Json offers = result().data["offerGetAll"]; offers.isArray())
         player.specialOffer->reset(offers);
 
-    // TODO(boss): boss->reset with "bossGetCurrent", if the answer holds it
+    if (const Json bosses = result().data["bossGetCurrent"]; bosses.hasValue())
+        player.boss->reset(bosses);
 }
 
 void NextDayUpdatedManager::updateAlarmEvent() {

@@ -3,6 +3,7 @@
 #include "features/arena/model/player_arena_data.h"
 #include "features/billing/model/player_billing_data.h"
 #include "features/billing/model/subscription.h"
+#include "features/boss/model/player_boss.h"
 #include "features/campaign/model/player_missions.h"
 #include "features/campaign/model/trials.h"
 #include "features/chests/model/artifact_chest.h"
@@ -72,6 +73,7 @@ Player::Player() {
     arena = make<PlayerArenaData>(*this);
     grand = make<PlayerGrandData>(*this);
     specialShop = make<SpecialShopManager>();
+    boss = make<PlayerBossData>(*this);
 }
 
 void Player::init(const Json& user) {
@@ -93,7 +95,7 @@ void Player::init(const Json& user) {
     avatarData->initAvatarId(user["avatarId"].asInt());
     borderData->initBorderId(user["borderId"].asInt());
 
-    // TODO(boss): boss->init(), which reads the refillables
+    boss->init();
 
     // TODO(quiz): quizData->init()
 

@@ -75,6 +75,7 @@ public:
     Ref<class PlayerSubscriptionData> subscription;
     Ref<class PlayerArenaData> arena;
     Ref<class PlayerGrandData> grand;
+    Ref<class PlayerBossData> boss;
     Ref<class SpecialShopManager> specialShop;
 
     Player();
