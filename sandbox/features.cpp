@@ -34,6 +34,7 @@ void registerFeatures(Registry& registry) {
     FEATURE(registerArtifactChest);
     FEATURE(registerSummoning);
     FEATURE(registerLootBoxes);
+    FEATURE(registerOffers);
     // Last, since quests watch all the others.
     FEATURE(registerQuests);
     FEATURE(registerBoss);

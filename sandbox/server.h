@@ -17,6 +17,8 @@ struct Options {
     /// For the users that are created from now on.
     Profile profile = Profile::New;
     uint32_t seed = 1;
+    /// Whether the users created from now on get the special offers of the schedule.
+    bool specialOffers = true;
 };
 
 /// What the calls of one request share.

@@ -1,4 +1,5 @@
 #include "sandbox/economy.h"
+#include "sandbox/offers.h"
 #include "sandbox/registry.h"
 
 namespace velmora::sandbox {
@@ -16,7 +17,7 @@ Json chestBuy(Call& call) {
         openings.spend(1);
         openings.countPurchase();
     } else {
-        charge(call, chest[pack ? "packCost" : "cost"]);
+        charge(call, chestOpeningCost(call, chest, pack));
     }
 
     Json rewards = Json::array();

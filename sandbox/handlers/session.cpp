@@ -47,7 +47,6 @@ Json answerNothing(Call&) {
 void registerEmptyLoginData(Registry& registry) {
     for (const char* name : {
              "socialQuestGetInfo", // TODO(mail)
-             "offerGetAll",        // TODO(offers)
              "newYearGetInfo",     // TODO(events)
              "expeditionGet",      // TODO(dungeon)
          })

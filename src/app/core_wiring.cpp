@@ -30,6 +30,7 @@
 #include "game/core/game_core.h"
 #include "game/core/resource_manager.h"
 #include "game/data/mechanic_storage.h"
+#include "game/offers/offer_manager.h"
 #include "game/offers/video.h"
 #include "game/player/player_commands.h"
 #include "game/requirements/requirements.h"
@@ -66,6 +67,7 @@ void GameCore::createManagers() {
     merchant = make<MerchantManager>();
     ratings = make<RatingsManager>();
     promoCodes = make<PromoCodesManager>();
+    events = make<EventsManager>();
     requirements->registerType<InClanRequirement>();
 }
 

@@ -13,6 +13,7 @@
 #include "features/promo_codes/ui/promo_codes_popup.h"
 #include "features/shops/ui/merchant_windows.h"
 #include "game/core/game_core.h"
+#include "game/offers/side_bar_util.h"
 #include "game/player/game_model.h"
 #include "game/server/account/account_manager.h"
 #include "game/server/account/accounts_model.h"
@@ -33,7 +34,7 @@ void GameView::createServices(Stage& gameStage) {
     stage = &gameStage;
     graphicsLinker = make<GraphicsiItemsLinker>();
     startupDialogs = make<StartupDialogsViewManager>();
-    // TODO(offers): sideBar
+    sideBar = make<SideBarUtil>();
     screenData = &velmora::screenData();
     lockScreen = make<LockScreen>();
     navigator = make<KeyNavigator>();

@@ -87,7 +87,7 @@ TEST_F(Decorations, ASlotShowsAnOfferBesideItsTargetUntilTheOfferEnds) {
     login();
     SpecialOfferViewSlotEntry::registerKind(
         "Badge", [](auto&, auto& entry) { return make<Badge>(entry.createAlignment()); });
-    auto offer = make<PlayerSpecialOfferEntry>(1);
+    auto offer = make<PlayerSpecialOfferEntry>(Json::object({{"id", 1}}));
     SpecialOfferViewEntryQueue queue;
     queue.add(make<SpecialOfferViewSlotEntry>(*offer, Json::parse(R"({"type": "Badge",
         "alignment": {"horizontal": "center", "vertical": "bottom", "internal": false}})")));

@@ -50,6 +50,7 @@ public:
     Ref<class MerchantManager> merchant;
     Ref<class RatingsManager> ratings;
     Ref<class PromoCodesManager> promoCodes;
+    Ref<class EventsManager> events;
 
     /// Null until `prepare`, so not for the managers' constructors.
     Ref<CommandManager> commandManager;

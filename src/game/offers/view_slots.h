@@ -28,7 +28,6 @@ public:
 
     SpecialOfferViewSlotEntry(PlayerSpecialOfferEntry& offer, Json viewDescription);
     /// Says what a description's "type" builds.
-    // TODO(offers): register "SpecialOfferInventoryIconWithTimerAndArrow"
     static void registerKind(const std::string& type, ViewKind kind);
 
     const Json& params() const { return _params; }

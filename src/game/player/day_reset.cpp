@@ -8,6 +8,7 @@
 #include "features/quests/model/player_quests.h"
 #include "features/tower/model/player_tower.h"
 #include "game/data/mechanic_storage.h"
+#include "game/offers/player_offers.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/player/player_commands.h"
@@ -43,7 +44,8 @@ void CommandUserResetDay::clientExecute(Player& player) {
 
     player.tower->reset(result().data["towerGetInfo"]);
 
-    // TODO(offers): specialOffer->reset with "offerGetAll"
+    if (const Json offers = result().data["offerGetAll"]; offers.isArray())
+        player.specialOffer->reset(offers);
 
     if (const Json bosses = result().data["bossGetCurrent"]; bosses.hasValue())
         player.boss->reset(bosses);

@@ -23,6 +23,7 @@
 #include "game/config/player_settings.h"
 #include "game/core/game_core.h"
 #include "game/markers/red_markers.h"
+#include "game/offers/player_offers.h"
 #include "game/player/avatar_data.h"
 #include "game/player/day_reset.h"
 #include "game/player/player.h"
@@ -128,7 +129,7 @@ void GameModel::fillPlayer(const Json& results) {
 
     player.tutorial->init(results["tutorialGetInfo"]);
 
-    // TODO(offers): specialOffer->init with "offerGetAll"
+    player.specialOffer->init(results["offerGetAll"]);
 
     player.specialShop->init(results["personalMerchantGetAll"]);
 

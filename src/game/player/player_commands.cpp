@@ -27,6 +27,15 @@ void RefillableRefillCommand::clientExecute(Player& player) {
     CostCommand::clientExecute(player);
 }
 
+void CommandSpecialOfferFarmReward::successHandler() {
+    _reward.emplace(body()["reward"]);
+    CostCommand::successHandler();
+}
+
+Ref<CostCommand> PlayerCommandList::specialOfferFarmReward(int offerId) {
+    return sendCommand<CommandSpecialOfferFarmReward>(offerId);
+}
+
 Ref<RPCCommandBase> PlayerCommandList::userResetDay() {
     return sendCommand<CommandUserResetDay>();
 }

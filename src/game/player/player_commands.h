@@ -19,6 +19,16 @@ protected:
     virtual PlayerRefillableEntry* getPlayerRefillable(Player& player) const = 0;
 };
 
+/// Takes an offer's free reward; the reward is granted as the server gives it.
+class CommandSpecialOfferFarmReward : public CostCommand {
+public:
+    explicit CommandSpecialOfferFarmReward(int offerId)
+        : CostCommand("offerFarmReward", Json::object({{"offerId", offerId}})) {}
+
+protected:
+    void successHandler() override;
+};
+
 /// The commands that concern the player as a whole.
 class PlayerCommandList : public Object {
 public:
@@ -31,7 +41,8 @@ public:
     /// The catalogue with the offers and the quests that depend on payments.
     Ref<RPCCommandBase> updateBilllingsAndSpecialOffers();
 
-    // TODO(offers): specialOfferFarmReward
+    /// Takes the free reward of a running offer; the server checks that there is one to take.
+    Ref<CostCommand> specialOfferFarmReward(int offerId);
 };
 
 } // namespace velmora

@@ -22,6 +22,7 @@ public:
     Ref<Stage> stage;
     Ref<GraphicsiItemsLinker> graphicsLinker;
     Ref<StartupDialogsViewManager> startupDialogs;
+    Ref<class SideBarUtil> sideBar;
     Ref<ScreenData> screenData;
     Ref<LockScreen> lockScreen;
     Ref<KeyNavigator> navigator;

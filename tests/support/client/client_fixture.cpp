@@ -42,7 +42,9 @@ void passTime(int64_t milliseconds) {
 
 } // namespace
 
-TestClient::TestClient() : _server({.contentDirectory = contentDir()}), _network(_server) {}
+// The sample offers change prices and rewards, so only the tests that ask for them get them.
+TestClient::TestClient()
+    : _server({.contentDirectory = contentDir(), .specialOffers = false}), _network(_server) {}
 
 TestClient::~TestClient() {
     quit();

@@ -26,6 +26,7 @@
 #include "game/data/enum_storage.h"
 #include "game/data/mechanic_storage.h"
 #include "game/data/profile_storages.h"
+#include "game/offers/player_offers.h"
 #include "game/player/avatar_data.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
@@ -294,6 +295,15 @@ Json mailOf(Player& player) {
     return letters;
 }
 
+Json offersOf(Player& player) {
+    Json offers = Json::array();
+    for (const Ref<PlayerSpecialOfferEntry>& entry : player.specialOffer->unsafeList()) {
+        const auto* timed = dynamic_cast<const PlayerSpecialOfferWithTimer*>(entry.get());
+        offers.push(Json::object({{"offer", entry->toString()}, {"endTime", timed ? timed->endTime() : 0}}));
+    }
+    return Json::object({{"entries", offers}, {"icons", player.specialOffer->getIcons().size()}});
+}
+
 } // namespace
 
 Json modelSnapshot() {
@@ -318,6 +328,7 @@ Json modelSnapshot() {
         {"chests", chestsOf(player)},
         {"boss", bossOf(*player.boss)},
         {"mail", mailOf(player)},
+        {"offers", offersOf(player)},
     });
 }
 

@@ -247,7 +247,8 @@ CommandBillingsGet::CommandBillingsGet(bool updateOffers) : RPCCommandBase("bill
 
 void CommandBillingsGet::clientExecute(Player& player) {
     player.billingData->update(body());
-    // TODO(offers): specialOffer->reset with result().data["offerGetAll"]
+    if (const Json offers = result().data["offerGetAll"]; offers.isArray())
+        player.specialOffer->reset(offers);
     if (const Json quests = result().data["questGetPaymentDependent"]; quests.isArray())
         player.questData->addOrUpdateQuests(quests);
     RPCCommandBase::clientExecute(player);

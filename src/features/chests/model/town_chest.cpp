@@ -6,6 +6,9 @@
 #include "game/data/data_storage.h"
 #include "game/data/item_description.h"
 #include "game/data/rule_storage.h"
+#include "game/offers/cost_replace.h"
+#include "game/offers/player_offers.h"
+#include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/player/refillables.h"
 #include "game/server/command_requirement.h"
@@ -93,9 +96,10 @@ CommandChestBuy::CommandChestBuy(const ChestDescription& opened, bool isFree, bo
       chest(&opened),
       free(isFree),
       pack(isPack) {
-    // TODO(offers): the prices of costReplace's chestPack and chestOne
-    if (!free)
-        _cost = pack ? chest->packCost : chest->cost;
+    if (!free) {
+        const PlayerSpecialOfferCostReplaceData& offers = *GameModel::player().specialOffer->costReplace;
+        _cost = pack ? offers.chestPack(opened) : offers.chestOne(opened);
+    }
 }
 
 CommandRequirement CommandChestBuy::prerequisiteCheck(Player& player) {

@@ -14,6 +14,8 @@
 #include "game/data/item_description.h"
 #include "game/data/refillable_storage.h"
 #include "game/data/rule_storage.h"
+#include "game/offers/cost_replace.h"
+#include "game/offers/player_offers.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/player/refillables.h"
@@ -29,13 +31,13 @@ Ref<InventoryItem> firstOf(const ResourceListData& price) {
     return price.outputDisplayFirst();
 }
 
-// TODO(offers): the prices of costReplace's chestOne and chestPack
-const ResourceListData& singlePrice(const ChestDescription& chest) {
-    return chest.cost;
+// A running offer may sell the openings cheaper.
+ResourceListData singlePrice(const ChestDescription& chest) {
+    return GameModel::player().specialOffer->costReplace->chestOne(chest);
 }
 
-const ResourceListData& packPrice(const ChestDescription& chest) {
-    return chest.packCost;
+ResourceListData packPrice(const ChestDescription& chest) {
+    return GameModel::player().specialOffer->costReplace->chestPack(chest);
 }
 
 } // namespace

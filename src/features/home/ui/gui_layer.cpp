@@ -2,6 +2,7 @@
 
 #include "features/home/ui/town.h"
 #include "features/inventory/ui/inventory_markers.h"
+#include "features/offers/ui/side_bar.h"
 #include "features/profile/ui/player_summary.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
@@ -77,7 +78,7 @@ void GUILayer::addMenus(DestinationButtons& buttons) {
     });
     add<CornerMenu>(CornerMenu::Side::Right, buttons, std::move(main));
     add<CornerMenu>(CornerMenu::Side::Left, buttons, std::move(minor));
-    // TODO(offers): the side bar, and the offers' own buttons
+    add<OfferSideBar>(_source);
 }
 
 void GUILayer::place() {

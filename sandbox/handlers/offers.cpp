@@ -1,0 +1,197 @@
+#include "sandbox/offers.h"
+#include "sandbox/economy.h"
+#include "sandbox/registry.h"
+#include "sandbox/server.h"
+
+#include <set>
+
+// The offers of "specialOffer" run for each player by "specialOfferSchedule": each row names an offer, when
+// it starts ("from") and ends ("to"), in seconds after the user's registration. The player's "specialOffers"
+// keeps, by offer id, what has become of an offer for them: "ended" when a purchase used it up, "announced"
+// once the client has been told of its start.
+
+namespace velmora::sandbox {
+
+namespace {
+
+struct Run {
+    Json offer;
+    int64_t start;
+    int64_t end;
+};
+
+Json offerState(Call& call, int id) {
+    return call.player.objectAt("specialOffers").objectAt(id);
+}
+
+std::vector<Run> schedule(const Call& call) {
+    if (!call.player["specialOffersScheduled"])
+        return {};
+    const int64_t registered = call.player["registrationTime"].asInt64(call.now);
+    std::vector<Run> runs;
+    for (const Json& row : call.lib()["specialOfferSchedule"].items()) {
+        const Json offer = findRecord(call.lib()["specialOffer"], "id", row["offer"]);
+        if (offer.hasValue())
+            runs.push_back({offer, registered + row["from"].asInt64(), registered + row["to"].asInt64()});
+    }
+    return runs;
+}
+
+bool running(const Call& call, const Run& run) {
+    return run.start <= call.now && call.now < run.end &&
+           !call.player["specialOffers"][run.offer["id"].asInt()]["ended"];
+}
+
+/// The offer as the client sees it while it runs: its description and this player's times.
+Json record(const Run& run) {
+    Json record = run.offer.clone();
+    record.set("delayEndTime", run.start).set("endTime", run.end);
+    return record;
+}
+
+/// An offer that has not started yet: its start only, so that the client can wake for it.
+Json upcoming(const Run& run) {
+    return Json::object({{"id", run.offer["id"].clone()}, {"startDate", run.start}, {"endDate", run.end}});
+}
+
+std::vector<Run> runningOffers(const Call& call, std::string_view type = {}) {
+    std::vector<Run> runs;
+    for (const Run& run : schedule(call))
+        if (running(call, run) && (type.empty() || run.offer["offerType"].asString() == type))
+            runs.push_back(run);
+    return runs;
+}
+
+Json offerGetAll(Call& call) {
+    Json list = Json::array();
+    for (const Run& run : schedule(call)) {
+        if (running(call, run)) {
+            list.push(record(run));
+            offerState(call, run.offer["id"].asInt()).set("announced", true);
+        } else if (call.now < run.start) {
+            list.push(upcoming(run));
+        }
+    }
+    return list;
+}
+
+/// Tells the client beside any answer of the offers that have started since it last heard.
+void announceStarts(Call& call) {
+    if (call.name == "offerGetAll")
+        return;
+    Json started = Json::array();
+    for (const Run& run : runningOffers(call)) {
+        Json state = offerState(call, run.offer["id"].asInt());
+        if (!state["announced"]) {
+            state.set("announced", true);
+            started.push(record(run));
+        }
+    }
+    if (!started.empty())
+        call.extras().set("specialOffers", started);
+}
+
+/// While a replace-billing offer runs, its replacing products stand in the catalogue for the replaced ones;
+/// otherwise the replacing products are not sold.
+void replaceBillings(Call& call) {
+    if (call.name != "billingGetAll" || !call.response["billings"].isArray())
+        return;
+    std::map<int, int> replacing;
+    std::set<int> replacements;
+    for (const Json& offer : call.lib()["specialOffer"].items())
+        for (const JsonMember& entry : offer["offerData"]["replace"].members())
+            replacements.insert(entry.value.asInt());
+    for (const Run& run : runningOffers(call, "replaceBilling"))
+        for (const JsonMember& entry : run.offer["offerData"]["replace"].members())
+            replacing[Json(entry.key).asInt()] = entry.value.asInt();
+
+    Json billings = Json::array();
+    for (const Json& product : call.response["billings"].items()) {
+        const int id = product["id"].asInt();
+        if (replacements.contains(id))
+            continue;
+        const auto found = replacing.find(id);
+        if (found == replacing.end()) {
+            billings.push(product);
+            continue;
+        }
+        for (const Json& other : call.response["billings"].items())
+            if (other["id"].asInt() == found->second)
+                billings.push(other);
+    }
+    call.response.set("billings", billings);
+}
+
+/// A purchase uses up a next-payment offer: its reward comes with the purchase's, and the offer ends.
+void rewardNextPayment(Call& call) {
+    if (call.name != "billingCompleteMobileTransaction" || !call.response.has("reward") ||
+        call.response.has("error"))
+        return;
+    Json ended = Json::array();
+    for (const Run& run : runningOffers(call, "nextPaymentReward")) {
+        const Json reward = run.offer["reward"];
+        grant(call, reward);
+        call.response.set("reward", sum(call.response["reward"], reward));
+        offerState(call, run.offer["id"].asInt()).set("ended", true);
+        ended.push(run.offer["id"].clone());
+    }
+    if (!ended.empty())
+        call.extras().set("endSpecialOffers", ended);
+}
+
+/// The reward of an offer that gives one for free, once.
+Json offerFarmReward(Call& call) {
+    const int id = call.intArg("offerId");
+    const auto runs = runningOffers(call);
+    const auto run =
+        std::find_if(runs.begin(), runs.end(), [id](const Run& r) { return r.offer["id"].asInt() == id; });
+    require(run != runs.end(), "NotFound", "the offer is not running");
+    const Json reward = run->offer["offerData"]["freeReward"];
+    require(reward.hasValue(), "NotAvailable", "the offer gives nothing for free");
+    Json state = offerState(call, id);
+    require(!state["freeRewardObtained"], "AlreadyObtained", "the offer's reward has been taken");
+    state.set("freeRewardObtained", true);
+    grant(call, reward);
+    return Json::object({{"reward", reward.clone()}});
+}
+
+/// Buys an item of an offer's shop for in-game currency.
+Json offerBuyItem(Call& call) {
+    const int id = call.intArg("offerId");
+    const int itemId = call.intArg("itemId");
+    const auto runs = runningOffers(call);
+    const auto run =
+        std::find_if(runs.begin(), runs.end(), [id](const Run& r) { return r.offer["id"].asInt() == id; });
+    require(run != runs.end(), "NotFound", "the offer is not running");
+    const Json item = run->offer["offerData"]["items"][itemId];
+    require(item.hasValue(), "NotFound", "the offer sells no such item");
+    charge(call, item["cost"]);
+    grant(call, item["reward"]);
+    return Json::object({{"reward", item["reward"].clone()}});
+}
+
+} // namespace
+
+Json chestOpeningCost(const Call& call, const Json& chest, bool pack) {
+    const char* key = pack ? "packCost" : "cost";
+    for (const Run& run : runningOffers(call, "costReplaceTownChestPack"))
+        if (const Json cost = run.offer["offerData"]["chest"][chest["ident"].asString()][key];
+            cost.hasValue())
+            return cost;
+    return chest[key];
+}
+
+void registerOffers(Registry& registry) {
+    registry.on("offerGetAll", offerGetAll);
+    registry.on("offerFarmReward", offerFarmReward);
+    registry.on("offerBuyItem", offerBuyItem);
+    registry.profile([](Call& call, Profile profile) {
+        if (call.batch().server.options().specialOffers)
+            call.player.set("specialOffersScheduled", true);
+    });
+    registry.afterCall(announceStarts);
+    registry.afterCall(replaceBillings);
+    registry.afterCall(rewardNextPayment);
+}
+
+} // namespace velmora::sandbox

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "sandbox/call.h"
+
+namespace velmora::sandbox {
+
+/// What an opening of the chest costs this player now: a running offer may sell it cheaper.
+Json chestOpeningCost(const Call& call, const Json& chest, bool pack);
+
+} // namespace velmora::sandbox

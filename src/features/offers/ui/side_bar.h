@@ -1,0 +1,50 @@
+#pragma once
+
+#include "display/sprite.h"
+#include "game/server/stash.h"
+#include "game/ui/widgets/clip_button.h"
+
+namespace velmora {
+
+class OfferLibItem;
+class SpecialOfferIconDescription;
+
+/// The side-bar button of an offer: its picture, its label and the time that the offer has left.
+class EventButtonClip : public ClipButton {
+public:
+    OptionalChild<ClipLabel> tf_time{this, "tf_time"};
+    OptionalChild<ClipLabel> tf_single_line{this, "tf_single_line"};
+
+    void setIcon(Ref<SpecialOfferIconDescription> icon);
+    const SpecialOfferIconDescription* icon() const { return _icon.get(); }
+    /// The one set from outside, else the icon's, else 0.
+    int priority() const;
+    void setPriority(int priority) { _priority = priority; }
+    void updateTime();
+    void dispose() override;
+
+private:
+    Ref<SpecialOfferIconDescription> _icon;
+    int _priority = -1;
+};
+
+/// The column of offer buttons at the town's right edge, in the order of their priorities. A tap opens the
+/// icon's window, else the offer's, and only through the navigator's keys.
+class OfferSideBar : public Sprite {
+public:
+    explicit OfferSideBar(const PopupStashEventParams& source);
+
+    const std::vector<Ref<EventButtonClip>>& buttons() const { return _buttons; }
+    void dispose() override;
+
+private:
+    void rebuild();
+    void clear();
+    void place();
+    void open(const EventButtonClip& button);
+
+    PopupStashEventParams _source;
+    std::vector<Ref<EventButtonClip>> _buttons;
+};
+
+} // namespace velmora

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "base/json.h"
+#include "base/object.h"
+
+#include <map>
+
+namespace velmora {
+
+class ChestDescription;
+class ResourceListData;
+
+/// The opening costs as the running cost-replace offers change them. Every window and command that shows or
+/// charges an opening asks here; a cost that no offer covers is the regular one.
+class PlayerSpecialOfferCostReplaceData : public Object {
+public:
+    /// The offer's "offerData"; a second one of the same offer replaces the first.
+    void addModifier(int offerId, const Json& offerData) { _modifiers[offerId] = offerData; }
+    void removeModifier(int offerId) { _modifiers.erase(offerId); }
+
+    ResourceListData chestOne(const ChestDescription& chest) const;
+    ResourceListData chestPack(const ChestDescription& chest) const;
+    /// A summoning circle's price, under "summoningCircle" by the circle's id.
+    ResourceListData summoningCircleOpenSingle(const ResourceListData& regular, int circleId) const;
+
+private:
+    /// The override under the path of the newest offer that has one; absent when none has.
+    Json findOverride(std::string_view group, const std::string& key) const;
+
+    std::map<int, Json> _modifiers;
+};
+
+} // namespace velmora

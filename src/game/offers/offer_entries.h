@@ -1,0 +1,53 @@
+#pragma once
+
+#include "game/offers/player_offers.h"
+
+namespace velmora {
+
+/// A cheaper pack of town chest openings while it runs.
+class PlayerSpecialOfferCostReplaceTownChestPack : public PlayerSpecialOfferWithTimer {
+public:
+    using PlayerSpecialOfferWithTimer::PlayerSpecialOfferWithTimer;
+
+    std::string assetIdent() const { return clientData()["assetIdent"].asString(); }
+    std::string saleDiscountString() const { return clientData()["saleDiscountString"].asString(); }
+    std::string localeSaleKey() const { return clientData()["locale"]["sale"].asString(); }
+
+    void start(PlayerSpecialOfferData& data) override;
+    void stop(PlayerSpecialOfferData& data) override;
+};
+
+/// Better bank products while it runs: the products that replace others carry an overlay with the gain and
+/// the time left.
+class PlayerSpecialOfferPaymentReplaceBilling : public PlayerSpecialOfferWithTimer {
+public:
+    explicit PlayerSpecialOfferPaymentReplaceBilling(const Json& record);
+
+    double multiplier() const { return clientData()["multiplier"].asNumber(); }
+    /// "x2", "x1.5".
+    std::string saleValueString() const;
+    std::string assetClipOnBilling() const { return clientData()["assetClipOnBilling"].asString(); }
+    /// 23 hours; the days text starts later, at `someDaysLeft`.
+    bool moreThanOneDayLeft() const { return secondsLeft() > 82800; }
+    std::string timerString() const { return someDaysLeft() ? daysLeftString() : hmsLeftString(); }
+    /// Whether the bank's product is one that this offer puts in place of another.
+    bool marks(int billingId) const;
+
+    void start(PlayerSpecialOfferData& data) override;
+    void stop(PlayerSpecialOfferData& data) override;
+    void updateExisting(const Json& record) override;
+
+protected:
+    void update(const Json& record) override;
+
+private:
+    void markBillings(PlayerSpecialOfferHooks::Billings& entries);
+
+    std::vector<int> _billingIds;
+    WeakRef<PlayerSpecialOfferData> _data;
+};
+
+/// Puts the entries of the kinds that change other windows into the offer data's table.
+void registerOfferEntryKinds(PlayerSpecialOfferData& data);
+
+} // namespace velmora

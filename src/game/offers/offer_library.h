@@ -1,0 +1,133 @@
+#pragma once
+
+#include "base/json.h"
+#include "base/object.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+/// A key of which one instance exists, so that instances compare and sort by identity.
+template <class Tag>
+class InternedKey {
+public:
+    static const InternedKey* valueOf(const std::string& key) {
+        static std::map<std::string, std::unique_ptr<InternedKey>> cache;
+        auto& slot = cache[key];
+        if (!slot)
+            slot.reset(new InternedKey(key));
+        return slot.get();
+    }
+    const std::string& alias() const { return _alias; }
+
+private:
+    explicit InternedKey(std::string alias) : _alias(std::move(alias)) {}
+    std::string _alias;
+};
+
+using OfferType = InternedKey<struct OfferTypeTag>;
+using OfferGroupType = InternedKey<struct OfferGroupTypeTag>;
+
+namespace OfferTypes {
+inline const OfferType* TIMER() {
+    return OfferType::valueOf("timer");
+}
+inline const OfferType* NEXT_PAYMENT_REWARD() {
+    return OfferType::valueOf("nextPaymentReward");
+}
+inline const OfferType* REPLACE_BILLING() {
+    return OfferType::valueOf("replaceBilling");
+}
+inline const OfferType* COST_REPLACE_TOWN_CHEST_PACK() {
+    return OfferType::valueOf("costReplaceTownChestPack");
+}
+inline const OfferType* SIMPLE_OFFER_WITH_ICON() {
+    return OfferType::valueOf("simpleOfferWithIcon");
+}
+inline const OfferType* THREE_BOXES() {
+    return OfferType::valueOf("threeBoxes");
+}
+} // namespace OfferTypes
+
+/// The offers that are shown together in the summoning circle.
+inline const OfferGroupType* SUMMONING_CIRCLE() {
+    return OfferGroupType::valueOf("summoningCircle");
+}
+
+/// The description of one offer, from the static data and from every record that the server sends of it.
+/// A record is applied over what is held: the keys it lacks keep their values.
+class OfferLibItem : public Object {
+public:
+    explicit OfferLibItem(int id) : _id(id) {}
+
+    void parseData(const Json& record);
+
+    int id() const { return _id; }
+    /// Null until a record names the kind.
+    const OfferType* type() const { return _type; }
+    const OfferGroupType* group() const { return _group; }
+    const Json& clientData() const { return _clientData; }
+    const Json& offerData() const { return _offerData; }
+    int startTime() const { return _startTime; }
+    int endTime() const { return _endTime; }
+    int timeToStart() const;
+    int timeToEnd() const;
+    const std::string& redirectWindow() const { return _redirectWindow; }
+    const std::string& presentationWindow() const { return _presentationWindow; }
+    bool usePresentation() const { return _usePresentation; }
+    const std::string& prompt() const { return _prompt; }
+    const std::vector<std::string>& presentationTexts() const { return _presentationTexts; }
+    const std::string& saleDiscountString() const { return _saleDiscountString; }
+    /// The icon records, null when the offer has none.
+    const Json& sideBarIcon() const { return _sideBarIcon; }
+    const Json& homeScreenButton() const { return _homeScreenButton; }
+    /// The widest random wait, in milliseconds, after the start before the client asks for the offer; -1
+    /// when the client does not watch the start.
+    int startDelay() const { return _startDelay; }
+    bool ready() const { return _ready; }
+
+private:
+    void applyClientData(const Json& clientData);
+
+    int _id;
+    const OfferType* _type = nullptr;
+    const OfferGroupType* _group = nullptr;
+    Json _clientData;
+    Json _offerData;
+    int _startTime = 0;
+    int _endTime = 0;
+    std::string _redirectWindow;
+    std::string _presentationWindow;
+    bool _usePresentation = false;
+    std::string _prompt;
+    std::vector<std::string> _presentationTexts;
+    std::string _saleDiscountString;
+    Json _sideBarIcon;
+    Json _homeScreenButton;
+    int _startDelay = -1;
+    bool _ready = false;
+};
+
+/// Every offer description by id, and by group.
+class SpecialOffersLib : public Object {
+public:
+    /// Reads the static section "specialOffer", an array or an object of records.
+    void init(const Json& section);
+    /// Applies one record over the description of its id, which it makes when it is new.
+    Ref<OfferLibItem> parseOffer(const Json& record);
+
+    OfferLibItem* getById(int id) const;
+    /// The held description, or a new one that is not kept.
+    Ref<OfferLibItem> getOrCreate(int id) const;
+    const std::map<int, Ref<OfferLibItem>>& getOffers() const { return _byId; }
+    /// In the order of their first parse, each once.
+    std::vector<Ref<OfferLibItem>> getByGroup(const OfferGroupType* group) const;
+
+private:
+    std::map<int, Ref<OfferLibItem>> _byId;
+    std::map<const OfferGroupType*, std::vector<Ref<OfferLibItem>>> _byGroup;
+};
+
+} // namespace velmora

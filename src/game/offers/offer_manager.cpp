@@ -1,0 +1,176 @@
+#include "game/offers/offer_manager.h"
+
+#include "base/game_timer.h"
+#include "base/numbers.h"
+#include "game/core/game_core.h"
+#include "game/offers/player_offers.h"
+#include "game/player/game_model.h"
+#include "game/player/player.h"
+#include "game/player/player_commands.h"
+#include "game/server/account/account_manager.h"
+#include "game/server/account/accounts_model.h"
+#include "game/server/command_manager.h"
+
+#include <cmath>
+#include <set>
+
+namespace velmora {
+
+namespace {
+
+PlayerSpecialOfferData& playerOffers() {
+    return *GameModel::player().specialOffer;
+}
+
+} // namespace
+
+void SpecialOffersService::getAll() {
+    const Ref<RPCCommandBase> command = core().commandManager->request("offerGetAll");
+    command->signal_complete.add(this, [](RPCCommandBase& done) { playerOffers().reset(done.body()); });
+}
+
+SpecialOfferController::SpecialOfferController(SpecialOffersLib& lib, SpecialOffersModel& model,
+                                               SpecialOffersService& service)
+    : _lib(lib), _model(model), _service(service) {
+    _model.update.add(this, &SpecialOfferController::refresh);
+    _model.ready().isReady(this, [this] { refresh(); });
+}
+
+void SpecialOfferController::refresh() {
+    if (SpecialOfferModel* nearest = _nearestRunning.get(); nearest && nearest->timeLeft() == 0) {
+        expire(*nearest);
+        return;
+    }
+    if (_scanning)
+        return;
+    _scanning = true;
+    _endTimer.stop();
+    _startTimer.stop();
+    _endWaitMs = _startWaitMs = 0;
+    _nearestRunning = nullptr;
+    _nearestScheduled = nullptr;
+
+    SpecialOfferModel* running = nullptr;
+    for (const Ref<SpecialOfferModel>& model : std::vector(_model.getAll())) {
+        if (!model->completed() && model->timeLeft() > 0 &&
+            (!running || model->timeLeft() < running->timeLeft()))
+            running = model.get();
+        if (model->ready().isReady() && !model->completed() && model->timeLeft() == 0)
+            model->setCompleted();
+    }
+    if (running) {
+        _nearestRunning = running;
+        _endWaitMs = std::min(running->timeLeft() + 1, MAX_DELAY_SECONDS) * int64_t{1000};
+        _endTimer.start(_endWaitMs, {this, &SpecialOfferController::onEndTimer});
+    }
+
+    OfferLibItem* scheduled = nullptr;
+    for (const auto& [id, desc] : _lib.getOffers())
+        if (!playerHas(id) && desc->startDelay() > -1 && desc->timeToStart() > 0 &&
+            (!scheduled || desc->timeToStart() < scheduled->timeToStart()))
+            scheduled = desc.get();
+    if (scheduled) {
+        _nearestScheduled = scheduled;
+        const double wait =
+            std::ceil(scheduled->timeToStart() * 1000.0 + scheduled->startDelay() * randomUnit());
+        // A start weeks ahead would overflow a platform timer: wait at most an hour, then compute again.
+        _startWaitMs = std::min<int64_t>(static_cast<int64_t>(wait), MAX_DELAY_SECONDS * int64_t{1000});
+        _startTimer.start(_startWaitMs, {this, &SpecialOfferController::onStartTimer});
+    }
+    _scanning = false;
+}
+
+void SpecialOfferController::onEndTimer() {
+    _endWaitMs = 0;
+    if (SpecialOfferModel* nearest = _nearestRunning.get(); nearest && nearest->timeLeft() == 0)
+        expire(*nearest);
+    else
+        refresh();
+}
+
+void SpecialOfferController::onStartTimer() {
+    _startWaitMs = 0;
+    const OfferLibItem* scheduled = _nearestScheduled.get();
+    if (scheduled && !playerHas(scheduled->id()) && scheduled->timeToStart() == 0) {
+        _nearestScheduled = nullptr;
+        requestLists();
+    } else {
+        refresh();
+    }
+}
+
+void SpecialOfferController::expire(SpecialOfferModel& model) {
+    // Forgotten first, so that the pass that completing it starts computes the waits anew.
+    _nearestRunning = nullptr;
+    model.setCompleted();
+    requestLists();
+}
+
+void SpecialOfferController::requestLists() {
+    _service.getAll();
+    core().commandManager->playerCommands->updateBilllingsAndSpecialOffers();
+}
+
+bool SpecialOfferController::playerHas(int id) const {
+    return GameModel::player().specialOffer->getSpecialOfferById(id) != nullptr;
+}
+
+SpecialOfferManager::SpecialOfferManager()
+    : _lib(make<SpecialOffersLib>()),
+      _model(make<SpecialOffersModel>(*_lib)),
+      _service(make<SpecialOffersService>(*_model)),
+      _controller(make<SpecialOfferController>(*_lib, *_model, *_service)) {}
+
+void SpecialOfferManager::init(const Json& libData) {
+    _lib->init(libData["specialOffer"]);
+    CommandManager& commands = *core().commandManager;
+    commands.registerExecutor("offerGetAll",
+                              {this, [this](AnyCommand, const Json& body) { onGetAll(body); }});
+    commands.registerExecutor("specialOffers", {this, [this](AnyCommand command, const Json& records) {
+                                                    onUpdate(command, records);
+                                                }});
+    commands.registerExecutor("endSpecialOffers",
+                              {this, [this](AnyCommand command, const Json& ids) { onEnd(command, ids); }});
+    core().account->model().userChangeStart.add(this, [this] { _model->reset(); });
+}
+
+void SpecialOfferManager::acceptRecords(const Json& records) {
+    if (records.isArray())
+        for (const Json& record : records.items())
+            _lib->parseOffer(record);
+}
+
+void SpecialOfferManager::applyRecord(const Json& record) {
+    _lib->parseOffer(record);
+    SpecialOfferModel& model = _model->byId(record["id"].asInt());
+    model.setup(record["delayEndTime"].asInt(), record["endTime"].asInt());
+    _model->complete(model);
+}
+
+void SpecialOfferManager::onGetAll(const Json& records) {
+    std::set<int> listed;
+    if (records.isArray())
+        for (const Json& record : records.items()) {
+            applyRecord(record);
+            listed.insert(record["id"].asInt());
+        }
+    for (const Ref<SpecialOfferModel>& model : std::vector(_model->getAll()))
+        if (!listed.contains(model->id()) && model->ready().isReady())
+            model->setCompleted();
+    _model->setReady();
+}
+
+void SpecialOfferManager::onUpdate(RPCCommandBase& command, const Json& records) {
+    for (const Json& record : records.items())
+        applyRecord(record);
+    playerOffers().onRpc_update(command);
+    _model->setReady();
+}
+
+void SpecialOfferManager::onEnd(RPCCommandBase& command, const Json& ids) {
+    for (const Json& id : ids.items())
+        _service->drop(id.asInt());
+    playerOffers().onRpc_update(command);
+}
+
+} // namespace velmora

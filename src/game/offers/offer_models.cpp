@@ -1,0 +1,137 @@
+#include "game/offers/offer_models.h"
+
+#include "base/game_timer.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace velmora {
+
+namespace {
+
+int secondsUntil(int64_t time) {
+    return static_cast<int>(std::max<int64_t>(0, time - GameTimer::instance().currentServerTime()));
+}
+
+} // namespace
+
+bool SpecialOfferModel::completed() const {
+    return _completed || (_endTime > 0 && timeLeft() == 0);
+}
+
+int SpecialOfferModel::timeToStart() const {
+    return secondsUntil(_startTime);
+}
+
+int SpecialOfferModel::timeLeft() const {
+    return secondsUntil(_endTime);
+}
+
+void SpecialOfferModel::setCompleted() {
+    if (_completed)
+        return;
+    _completed = true;
+    update.dispatch();
+}
+
+void SpecialOfferModel::setup(int startTime, int endTime) {
+    if (startTime != _startTime || endTime != _endTime)
+        _changed = true;
+    _startTime = startTime;
+    _endTime = endTime;
+}
+
+void SpecialOfferModel::setReady() {
+    if (_changed) {
+        _changed = false;
+        update.dispatch();
+    }
+    _ready.setReady();
+}
+
+int SpecialOfferGroupModel::timeToStart() const {
+    return secondsUntil(_startTime);
+}
+
+int SpecialOfferGroupModel::timeLeft() const {
+    return secondsUntil(_endTime);
+}
+
+void SpecialOfferGroupModel::addOffer(const Ref<SpecialOfferModel>& model) {
+    const bool known = _members.contains(model->id());
+    _members[model->id()] = model;
+    model->update.remove({this, &SpecialOfferGroupModel::refresh});
+    model->update.add(this, &SpecialOfferGroupModel::refresh);
+    if (!known)
+        return;
+    refresh();
+    if (!model->ready().isReady())
+        model->ready().isReady(this, [this] { refresh(); });
+    update.dispatch();
+}
+
+void SpecialOfferGroupModel::refresh() {
+    _sorted.clear();
+    for (const auto& [id, model] : _members)
+        _sorted.push_back(model);
+    std::stable_sort(_sorted.begin(), _sorted.end(), [](const auto& a, const auto& b) {
+        return std::pair(a->desc().startTime(), a->id()) < std::pair(b->desc().startTime(), b->id());
+    });
+    _startTime = INT_MAX;
+    _endTime = 0;
+    _active.clear();
+    for (const auto& model : _sorted) {
+        _startTime = std::min(_startTime, model->desc().startTime());
+        _endTime = std::max(_endTime, model->desc().endTime());
+        if (!model->completed() && model->timeLeft() > 0 && model->timeToStart() == 0)
+            _active.push_back(model);
+    }
+    update.dispatch();
+}
+
+SpecialOfferModel& SpecialOffersModel::byId(int id) {
+    Ref<SpecialOfferModel>& model = _byId[id];
+    if (!model) {
+        model = make<SpecialOfferModel>(id, _lib.getOrCreate(id));
+        model->update.add(this, [this] { update.dispatch(); });
+        _all.push_back(model);
+    }
+    return *model;
+}
+
+SpecialOfferGroupModel& SpecialOffersModel::byGroup(const OfferGroupType* group) {
+    for (const auto& model : _groups)
+        if (model->groupType() == group)
+            return *model;
+    auto& model = _groups.emplace_back(make<SpecialOfferGroupModel>(group));
+    for (const auto& desc : _lib.getByGroup(group)) {
+        byId(desc->id());
+        model->addOffer(_byId.at(desc->id()));
+    }
+    return *model;
+}
+
+void SpecialOffersModel::complete(SpecialOfferModel& model) {
+    if (const OfferGroupType* group = model.desc().group())
+        byGroup(group).addOffer(_byId.at(model.id()));
+    model.setReady();
+}
+
+void SpecialOffersModel::setReady() {
+    for (const auto& group : _groups)
+        group->setReady();
+    _ready.setReady();
+}
+
+void SpecialOffersModel::reset() {
+    _byId.clear();
+    _all.clear();
+    _groups.clear();
+    if (_ready.isReady()) {
+        _ready.destroy();
+        _ready = Expectant();
+    }
+    update.dispatch();
+}
+
+} // namespace velmora

@@ -1,0 +1,120 @@
+#include "game/offers/offer_views.h"
+
+#include "base/game_timer.h"
+#include "game/assets/popup_theme.h"
+#include "game/offers/offer_entries.h"
+#include "game/offers/player_offers.h"
+
+namespace velmora {
+
+SpecialOfferInventoryIconWithTimerAndArrow::SpecialOfferInventoryIconWithTimerAndArrow(
+    PlayerSpecialOfferWithTimer& offer, SpecialOfferViewSlotEntry& entry)
+    : _offer(&offer) {
+    // Only the theme's clips are shown: an offer record cannot name an asset that the client does not ship.
+    const std::string clipName = entry.assetClip();
+    if (clipName.empty() || !popupTheme().getClip(clipName))
+        return;
+    _clip = popupTheme().create<SpecialOfferInventoryIconWithTimerAndArrowClip>(clipName);
+    _style = make<GuiElementExternalStyle>();
+    _style->setNextAbove(_clip->graphics(), entry.createAlignment());
+    // A window that goes first takes the icon with it; the icon then stops writing to it.
+    _style->signal_target_disposed.add(this, [this] { dispose(); });
+    _style->signal_dispose.add(this, [this] { dispose(); });
+    offer.signal_removed.add(this, [this] { dispose(); });
+    offer.signal_updated().add(this, &SpecialOfferInventoryIconWithTimerAndArrow::update);
+    update();
+}
+
+void SpecialOfferInventoryIconWithTimerAndArrow::update() {
+    if (_offer && _clip && _clip->tf_time)
+        _clip->tf_time->setText(_offer->timerStringConstrainedShort());
+}
+
+void SpecialOfferInventoryIconWithTimerAndArrow::dispose() {
+    if (PlayerSpecialOfferWithTimer* offer = _offer.get()) {
+        offer->signal_removed.removeAll(this);
+        offer->signal_updated().removeAll(this);
+    }
+    _offer = nullptr;
+    if (Ref<GuiElementExternalStyle> style = std::move(_style)) {
+        style->signal_target_disposed.removeAll(this);
+        style->signal_dispose.removeAll(this);
+        style->dispose();
+    }
+    if (_clip && _clip->graphics()) {
+        _clip->graphics()->removeFromParent();
+        _clip->graphics()->dispose();
+    }
+    _clip = nullptr;
+    ISpecialOfferViewSlotObject::dispose();
+}
+
+void SpecialOfferInventoryIconWithTimerAndArrow::registerKind() {
+    SpecialOfferViewSlotEntry::registerKind(
+        std::string(TYPE), [](PlayerSpecialOfferEntry& offer, SpecialOfferViewSlotEntry& entry) {
+            auto* timed = dynamic_cast<PlayerSpecialOfferWithTimer*>(&offer);
+            return timed ? Ref<ISpecialOfferViewSlotObject>(
+                               make<SpecialOfferInventoryIconWithTimerAndArrow>(*timed, entry))
+                         : nullptr;
+        });
+}
+
+SpecialOfferPaymentRepeatOnBillingViewWithTimer::SpecialOfferPaymentRepeatOnBillingViewWithTimer(
+    PlayerSpecialOfferPaymentReplaceBilling& offer)
+    : _offer(&offer) {
+    const std::string clipName = offer.assetClipOnBilling();
+    if (clipName.empty() || !popupTheme().getClip(clipName))
+        return;
+    _clip = popupTheme().create<SpecialOfferPaymentRepeatOnBillingClip>(clipName);
+    _clip->graphics()->setTouchable(false);
+    if (_clip->tf_sale_value)
+        _clip->tf_sale_value->setText(offer.saleValueString());
+    offer.signal_removed.add(this, [this] { dispose(); });
+    offer.signal_updated().add(this, &SpecialOfferPaymentRepeatOnBillingViewWithTimer::update);
+    update();
+}
+
+Ref<GuiElementExternalStyle>
+SpecialOfferPaymentRepeatOnBillingViewWithTimer::createStyle(PlayerSpecialOfferPaymentReplaceBilling& offer) {
+    auto view = make<SpecialOfferPaymentRepeatOnBillingViewWithTimer>(offer);
+    if (!view->graphics())
+        return nullptr;
+    auto style = make<GuiElementExternalStyle>();
+    style->setOverlay(view->graphics(),
+                      RelativeAlignment{.alignHorizontal = "center", .alignVertical = "top"});
+    style->signal_dispose.add(view.get(), [raw = view.get()] { raw->dispose(); });
+    // The bank's tile may go first; the overlay then stops writing to it.
+    style->signal_target_disposed.add(view.get(), [raw = view.get()] { raw->dispose(); });
+    return style;
+}
+
+void SpecialOfferPaymentRepeatOnBillingViewWithTimer::update() {
+    const PlayerSpecialOfferPaymentReplaceBilling* offer = _offer.get();
+    if (!offer || !_clip)
+        return;
+    const bool days = offer->someDaysLeft();
+    if (_clip->tf_sale_label) {
+        _clip->tf_sale_label->graphics()->setVisible(days);
+        _clip->tf_sale_label->setText(offer->timerString());
+    }
+    if (_clip->tf_timer_label) {
+        _clip->tf_timer_label->graphics()->setVisible(!days);
+        _clip->tf_timer_label->setText(offer->timerString());
+    }
+}
+
+void SpecialOfferPaymentRepeatOnBillingViewWithTimer::dispose() {
+    if (PlayerSpecialOfferPaymentReplaceBilling* offer = _offer.get()) {
+        offer->signal_removed.removeAll(this);
+        offer->signal_updated().removeAll(this);
+    }
+    _offer = nullptr;
+    if (_clip && _clip->graphics()) {
+        _clip->graphics()->removeFromParent();
+        _clip->graphics()->dispose();
+    }
+    _clip = nullptr;
+    Object::dispose();
+}
+
+} // namespace velmora

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "clip/gui/gui_clip.h"
+#include "game/offers/view_slots.h"
+#include "game/ui/text/clip_label.h"
+
+namespace velmora {
+
+class PlayerSpecialOfferWithTimer;
+
+/// The icon of an offer beside a window's button, with the time that the offer has left and an arrow.
+class SpecialOfferInventoryIconWithTimerAndArrowClip : public GuiClipNestedContainer {
+public:
+    OptionalChild<ClipLabel> tf_time{this, "tf_time"};
+};
+
+/// The decoration of the view kind "SpecialOfferInventoryIconWithTimerAndArrow". Its clip is "assetClip" of
+/// the popup theme; a clip that the theme lacks shows nothing.
+class SpecialOfferInventoryIconWithTimerAndArrow : public ISpecialOfferViewSlotObject {
+public:
+    static constexpr std::string_view TYPE = "SpecialOfferInventoryIconWithTimerAndArrow";
+
+    SpecialOfferInventoryIconWithTimerAndArrow(PlayerSpecialOfferWithTimer& offer,
+                                               SpecialOfferViewSlotEntry& entry);
+
+    Ref<GuiElementExternalStyle> externalStyle() override { return _style; }
+    void dispose() override;
+
+    static void registerKind();
+
+private:
+    void update();
+
+    WeakRef<PlayerSpecialOfferWithTimer> _offer;
+    Ref<SpecialOfferInventoryIconWithTimerAndArrowClip> _clip;
+    Ref<GuiElementExternalStyle> _style;
+};
+
+class PlayerSpecialOfferPaymentReplaceBilling;
+
+class SpecialOfferPaymentRepeatOnBillingClip : public GuiClipNestedContainer {
+public:
+    OptionalChild<ClipLabel> tf_sale_value{this, "tf_sale_value"};
+    OptionalChild<ClipLabel> tf_sale_label{this, "tf_sale_label"};
+    OptionalChild<ClipLabel> tf_timer_label{this, "tf_timer_label"};
+};
+
+/// The overlay over a bank product that a payment-repeat offer has made better: the gain and the time left.
+/// It goes with its offer, with the style that holds it, and with the tile that it decorates.
+class SpecialOfferPaymentRepeatOnBillingViewWithTimer : public Object {
+public:
+    explicit SpecialOfferPaymentRepeatOnBillingViewWithTimer(PlayerSpecialOfferPaymentReplaceBilling& offer);
+
+    /// A new style with this view as its overlay; null when the theme lacks the offer's clip.
+    static Ref<GuiElementExternalStyle> createStyle(PlayerSpecialOfferPaymentReplaceBilling& offer);
+    DisplayObject* graphics() const { return _clip ? _clip->graphics() : nullptr; }
+    void dispose() override;
+
+private:
+    void update();
+
+    WeakRef<PlayerSpecialOfferPaymentReplaceBilling> _offer;
+    Ref<SpecialOfferPaymentRepeatOnBillingClip> _clip;
+};
+
+} // namespace velmora

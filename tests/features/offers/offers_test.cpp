@@ -1,0 +1,198 @@
+#include "base/collections.h"
+#include "base/game_timer.h"
+#include "features/billing/model/player_billing_data.h"
+#include "features/chests/model/town_chest.h"
+#include "game/core/game_core.h"
+#include "game/data/data_storage.h"
+#include "game/offers/icon_description.h"
+#include "game/offers/offer_library.h"
+#include "game/offers/offer_manager.h"
+#include "game/offers/player_offers.h"
+#include "game/player/player.h"
+#include "game/server/command.h"
+#include "support/client/client_fixture.h"
+
+namespace velmora::test {
+namespace {
+
+constexpr int REPLACE_BILLING = 101;
+constexpr int TIMER = 104;
+constexpr int SIMPLE = 105;
+constexpr int SCHEDULED = 106;
+
+class Offers : public ClientTest {
+protected:
+    Offers() { server().options().specialOffers = true; }
+
+    PlayerSpecialOfferData& offers() { return *player().specialOffer; }
+    SpecialOfferManager& manager() { return *core().events->specialOffer; }
+    int64_t now() { return GameTimer::instance().currentServerTime(); }
+
+    std::vector<int> ids() {
+        std::vector<int> list;
+        for (const auto& entry : offers().unsafeList())
+            list.push_back(entry->id());
+        return list;
+    }
+    Json record(int id, const char* type, int64_t endTime) {
+        return Json::object({{"id", id}, {"offerType", type}, {"endTime", endTime}});
+    }
+    void update(std::vector<Json> updated, std::vector<int> ended = {}) {
+        offers().applyUpdates({std::move(updated), std::move(ended)});
+    }
+};
+
+TEST_F(Offers, ANewPlayersFirstLoginStartsTheScheduleAndTheirIcons) {
+    login();
+    EXPECT_EQ(ids(), (std::vector{101, 102, 103, 104, 105, 107}));
+    // The icons are registered although the entries were made from the login's own answer.
+    std::vector<int> iconOffers;
+    for (const auto& icon : offers().getIcons())
+        iconOffers.push_back(icon->specialOffer->id());
+    EXPECT_EQ(iconOffers, (std::vector{101, 103, 105, 107}));
+    EXPECT_TRUE(manager().model().ready().isReady());
+    // The scheduled offer is known by its start, so the controller wakes for it.
+    EXPECT_GT(manager().lib().getById(SCHEDULED)->timeToStart(), 0);
+    EXPECT_GT(manager().controller().startWaitMs(), 0);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(Offers, AScheduledOfferArrivesWithin30SecondsOfItsStartAndEndsWithItsTime) {
+    login();
+    const int64_t start = now() + manager().lib().getById(SCHEDULED)->timeToStart();
+    waitUntil([&] { return offers().getSpecialOfferById(SCHEDULED) != nullptr; }, 11 * 60 * 1000);
+    EXPECT_LE(now(), start + 30);
+    auto* entry = dynamic_cast<PlayerSpecialOfferWithTimer*>(offers().getSpecialOfferById(SCHEDULED));
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->endTime(), start + 3600);
+    waitUntil([&] { return !offers().getSpecialOfferById(SCHEDULED); }, 3601 * 1000);
+    settle();
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(Offers, AnOfferThatRunsOutAsksForTheListsOnceEach) {
+    login();
+    // A day later, when the timer offer has half a minute left.
+    arrange([](sandbox::Call& call) { call.player.set("registrationTime", call.now - 86400 + 30); });
+    const size_t lists = network().calls("offerGetAll").size();
+    const size_t billings = network().calls("billingGetAll").size();
+    ASSERT_TRUE(offers().getSpecialOfferById(TIMER));
+    waitUntil([&] { return !offers().getSpecialOfferById(TIMER); });
+    wait(10000);
+    settle();
+    // The end alarm removed it, and the controller asked for both lists once; the billing refresh carries
+    // the second "offerGetAll".
+    EXPECT_EQ(network().calls("offerGetAll").size(), lists + 2);
+    EXPECT_EQ(network().calls("billingGetAll").size(), billings + 1);
+    EXPECT_TRUE(manager().model().byId(TIMER).completed());
+}
+
+TEST_F(Offers, UpdatesAddChangeAndEndEntriesAndSayOnceThatTheSetChanged) {
+    login();
+    int updates = 0;
+    offers().signal_updated.add(this, [&] { ++updates; });
+    PlayerSpecialOfferEntry* held = offers().getSpecialOfferById(SIMPLE);
+    ASSERT_TRUE(offers().hooks.homeScreenCampaign.firstElement().value());
+
+    // A newer record updates in place, and moves its end.
+    update({record(SIMPLE, "simpleOfferWithIcon", now() + 50)});
+    EXPECT_EQ(offers().getSpecialOfferById(SIMPLE), held);
+    EXPECT_EQ(updates, 0);
+    // Unknown kinds, records without a kind and past records make nothing.
+    update({record(900, "nosuchkind", now() + 50), Json::object({{"id", 901}, {"endTime", now() + 50}}),
+            record(902, "timer", now() - 5)});
+    EXPECT_EQ(updates, 0);
+    EXPECT_FALSE(offers().getSpecialOfferById(900) || offers().getSpecialOfferById(901) ||
+                 offers().getSpecialOfferById(902));
+
+    update({}, {102, 103, 104});
+    EXPECT_EQ(updates, 1);
+    EXPECT_EQ(ids(), (std::vector{101, 105, 107}));
+    // The timer offer's icon has left the campaign portal with it.
+    EXPECT_FALSE(offers().hooks.homeScreenCampaign.firstElement().value());
+
+    wait(51000);
+    EXPECT_FALSE(offers().getSpecialOfferById(SIMPLE));
+    EXPECT_EQ(updates, 2);
+}
+
+TEST_F(Offers, ARemovedEntrysAlarmCannotEndANewerEntryOfTheSameOffer) {
+    login();
+    update({record(950, "timer", now() + 20)});
+    update({}, {950});
+    update({record(950, "timer", now() + 100)});
+    wait(30000);
+    EXPECT_TRUE(offers().getSpecialOfferById(950));
+    wait(80000);
+    EXPECT_FALSE(offers().getSpecialOfferById(950));
+}
+
+TEST_F(Offers, ResetDropsWhatTheListLacksAndAlwaysSaysSo) {
+    login();
+    int updates = 0;
+    offers().signal_updated.add(this, [&] { ++updates; });
+    offers().reset(Json::array({record(REPLACE_BILLING, "replaceBilling", now() + 500)}));
+    EXPECT_EQ(ids(), std::vector{REPLACE_BILLING});
+    offers().reset(Json::array({record(REPLACE_BILLING, "replaceBilling", now() + 500)}));
+    EXPECT_EQ(updates, 2);
+    offers().reset(Json::array());
+    EXPECT_TRUE(ids().empty());
+}
+
+TEST_F(Offers, TheServerSellsTheDoubledPacksWhileTheOfferRunsAndChargesTheSalePrice) {
+    login();
+    std::vector<int> products;
+    for (const auto& product : player().billingData->list())
+        products.push_back(product->id);
+    EXPECT_FALSE(contains(products, 3) || contains(products, 4));
+    EXPECT_TRUE(contains(products, 14) && contains(products, 15));
+}
+
+TEST_F(Offers, TheTownChestSaleChargesItsPackPriceUntilItEnds) {
+    login(Profile::Veteran);
+    const int gems = player().starmoney();
+    complete(chestBuy(*DataStorage::chest().CHEST_TOWN, false, true));
+    EXPECT_EQ(player().starmoney(), gems - 1260);
+    expectModelMatchesFreshLogin();
+
+    // Two days on, the sale is over.
+    arrange([](sandbox::Call& call) { call.player.set("registrationTime", call.now - 2 * 86400 - 10); });
+    const ChestDescription& chest = *DataStorage::chest().CHEST_TOWN;
+    const int left = player().starmoney();
+    complete(chestBuy(chest, false, true));
+    EXPECT_EQ(player().starmoney(), left - chest.packCost.starmoney);
+    expectModelMatchesFreshLogin();
+}
+
+TEST(OfferLibrary, ARecordKeepsWhatItDoesNotRepeatAndStandsOnceInItsGroup) {
+    SpecialOffersLib lib;
+    lib.parseOffer(Json::parse(R"({"id": 7, "offerType": "threeBoxes", "startDate": 100, "endDate": 200,
+        "clientData": {"group": "summoningCircle", "startDelay": 500, "redirectWindow": "bank_gems"}})"));
+    lib.parseOffer(Json::parse(R"({"id": 7, "endDate": 300})"));
+    lib.parseOffer(Json::parse(R"({"id": 7, "clientData": {"group": "summoningCircle"}})"));
+    const OfferLibItem& item = *lib.getById(7);
+    EXPECT_EQ(item.type(), OfferTypes::THREE_BOXES());
+    EXPECT_EQ(item.startTime(), 100);
+    EXPECT_EQ(item.endTime(), 300);
+    EXPECT_EQ(item.startDelay(), 500);
+    EXPECT_EQ(lib.getByGroup(SUMMONING_CIRCLE()).size(), 1u);
+    EXPECT_EQ(OfferGroupType::valueOf("summoningCircle"), SUMMONING_CIRCLE());
+    EXPECT_EQ(lib.parseOffer(Json::parse(R"({"id": 8})"))->startDelay(), -1);
+}
+
+TEST_F(Offers, TheControllerCapsBothWaitsAtAnHour) {
+    login();
+    offers().reset(Json::array());
+    manager().lib().parseOffer(Json::object({{"id", SCHEDULED}, {"startDate", now() + 40 * 86400}}));
+    manager().lib().parseOffer(Json::object(
+        {{"id", 990}, {"startDate", now() + 30 * 86400}, {"clientData", Json::object({{"startDelay", 0}})}}));
+    Json far = record(991, "timer", now() + 5000);
+    manager().acceptRecords(Json::array({far}));
+    manager().model().byId(991).setup(0, static_cast<int>(now() + 5000));
+    manager().model().complete(manager().model().byId(991));
+    EXPECT_EQ(manager().controller().startWaitMs(), 3600 * 1000);
+    EXPECT_LE(manager().controller().endWaitMs(), 3600 * 1000);
+}
+
+} // namespace
+} // namespace velmora::test

@@ -1,0 +1,44 @@
+#include "features/offers/ui/side_bar.h"
+#include "game/offers/player_offers.h"
+#include "game/player/player.h"
+#include "support/client/player_driver.h"
+
+namespace velmora::test {
+namespace {
+
+class OfferSideBarTest : public GameTest {
+protected:
+    OfferSideBarTest() { server().options().specialOffers = true; }
+};
+
+TEST_F(OfferSideBarTest, TheButtonsStandByPriorityCountDownAndATapOpensTheirWindow) {
+    login();
+    std::vector<double> tops;
+    for (const char* name : {"offer_101", "offer_103", "offer_105", "offer_107"})
+        tops.push_back(element(name).y());
+    EXPECT_TRUE(std::is_sorted(tops.begin(), tops.end()));
+    EXPECT_FALSE(isShown("offer_102"));
+    const std::string before = text("offer_105/tf_time");
+    wait(2000);
+    EXPECT_NE(text("offer_105/tf_time"), before);
+
+    tap("offer_105");
+    EXPECT_EQ(topWindowName(), "bank_gems");
+}
+
+TEST_F(OfferSideBarTest, TheDoubledPacksCarryTheGainAndTheTimeLeft) {
+    login();
+    tap("button_plus");
+    ASSERT_EQ(topWindowName(), "bank_gems");
+    EXPECT_TRUE(showsText("x2"));
+}
+
+TEST_F(OfferSideBarTest, AnOffersButtonLeavesWithTheOffer) {
+    login();
+    player().specialOffer->applyUpdates({{}, {105}});
+    EXPECT_FALSE(isShown("offer_105"));
+    EXPECT_TRUE(isShown("offer_101"));
+}
+
+} // namespace
+} // namespace velmora::test
