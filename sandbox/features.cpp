@@ -31,6 +31,7 @@ void registerFeatures(Registry& registry) {
     FEATURE(registerArena);
     FEATURE(registerShops);
     FEATURE(registerMerchant);
+    FEATURE(registerExpeditions);
     // Last, since quests watch all the others.
     FEATURE(registerQuests);
 }

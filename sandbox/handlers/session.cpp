@@ -53,7 +53,6 @@ void registerEmptyLoginData(Registry& registry) {
              "titanGetSummoningCircle", // TODO(chests)
              "newYearGetInfo",          // TODO(events)
              "bossGetCurrent",          // TODO(boss)
-             "expeditionGet",           // TODO(dungeon)
          })
         registry.on(name, answerNothing);
 }

@@ -3,6 +3,7 @@
 #include "features/campaign/model/mission_commands.h"
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/model/player_clan.h"
+#include "features/expeditions/model/expedition_commands.h"
 #include "features/heroes/model/commands.h"
 #include "features/heroes/model/heroes_manager.h"
 #include "features/inventory/model/commands.h"
@@ -90,6 +91,7 @@ void CommandManager::createCommandLists() {
     tower = make<TowerCommandList>();
     clan = make<ClanCommandList>();
     shop = make<ShopCommandList>();
+    expedition = make<ExpeditionCommandList>();
 }
 
 } // namespace velmora

@@ -66,7 +66,8 @@ GALLERY(shops, hero_on_sale) {
 }
 
 GALLERY(shops, boss_shop) {
-    server().content().addSplit(Json::parse(R"({"shop": {"9": {"id": 9, "ident": "boss", "nameKey": "UI_MAINMENU_BOSS",
+    server().content().addSplit(
+        Json::parse(R"({"shop": {"9": {"id": 9, "ident": "boss", "nameKey": "UI_MAINMENU_BOSS",
         "teamLevelToUnlock": 1, "slots": {
             "1": [{"reward": {"coin": {"11": 2}}, "cost": {"coin": {"9": 40}}, "clientData": {"slotType": "adventureKey"}}],
             "2": [{"reward": {"gold": 20000}, "cost": {"coin": {"9": 30}}}],

@@ -8,6 +8,7 @@
 #include "features/campaign/model/player_missions.h"
 #include "features/campaign/model/trials.h"
 #include "features/clan/model/player_clan.h"
+#include "features/expeditions/model/player_expedition.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/quests/model/daily_bonus.h"
 #include "features/quests/model/player_quests.h"
@@ -131,7 +132,7 @@ void GameModel::fillPlayer(const Json& results) {
 
     // TODO(chests): artifactChest->initialize with "artifactGetChestLevel"
 
-    // TODO(expeditions): expedition->init with "expeditionGet"
+    player.expedition->init(results["expeditionGet"]);
 
     player.signal_update.initSignal.dispatch();
     actionManager().initMessageClient(player);

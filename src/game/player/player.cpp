@@ -6,6 +6,7 @@
 #include "features/campaign/model/player_missions.h"
 #include "features/campaign/model/trials.h"
 #include "features/clan/model/player_clan.h"
+#include "features/expeditions/model/player_expedition.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/quests/model/daily_bonus.h"
 #include "features/quests/model/player_quests.h"
@@ -68,6 +69,7 @@ Player::Player() {
     arena = make<PlayerArenaData>(*this);
     grand = make<PlayerGrandData>(*this);
     specialShop = make<SpecialShopManager>();
+    expedition = make<PlayerExpeditionData>();
 }
 
 void Player::init(const Json& user) {

@@ -74,6 +74,7 @@ public:
     Ref<class PlayerArenaData> arena;
     Ref<class PlayerGrandData> grand;
     Ref<class SpecialShopManager> specialShop;
+    Ref<class PlayerExpeditionData> expedition;
 
     Player();
 

@@ -137,7 +137,8 @@ TEST_F(Store, AQuestLeadsToTheShopThatTakesItsCoin) {
     settle();
     for (const auto& [args, shop] : {std::pair{Json::object(), ShopType::MERCHANT},
                                      {Json::object({{"type", "coin"}, {"id", 6}}), ShopType::SOUL_SHOP}}) {
-        gameNavigator().questHelper.helpWithQuest({.questId = 1, .mechanicHelper = "shop", .functionArgs = args}, {});
+        gameNavigator().questHelper.helpWithQuest(
+            {.questId = 1, .mechanicHelper = "shop", .functionArgs = args}, {});
         rest();
         ASSERT_EQ(topWindowName(), "store");
         EXPECT_EQ(topWindow<ShopPopup>()->currentShop(), shop);
@@ -147,7 +148,8 @@ TEST_F(Store, AQuestLeadsToTheShopThatTakesItsCoin) {
 }
 
 TEST_F(Store, TheBossShopSplitsItsGoodsByKindInTheOrderOfTheirSlots) {
-    server().content().addSplit(Json::parse(R"({"shop": {"9": {"id": 9, "ident": "boss", "nameKey": "UI_MAINMENU_BOSS", "teamLevelToUnlock": 1,
+    server().content().addSplit(Json::parse(
+        R"({"shop": {"9": {"id": 9, "ident": "boss", "nameKey": "UI_MAINMENU_BOSS", "teamLevelToUnlock": 1,
         "slots": {
             "3": [{"reward": {"gold": 300}, "cost": {"starmoney": 3}}],
             "1": [{"reward": {"coin": {"11": 1}}, "cost": {"starmoney": 1}, "clientData": {"slotType": "adventureKey"}}],

@@ -5,6 +5,7 @@
 #include "features/billing/model/subscription.h"
 #include "features/campaign/model/player_missions.h"
 #include "features/clan/model/player_clan.h"
+#include "features/expeditions/model/player_expedition.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/playables/model/playables.h"
 #include "features/quests/model/daily_bonus.h"
@@ -252,6 +253,17 @@ Json shopsOf(Player& player) {
 
 } // namespace
 
+Json expeditionsOf(const PlayerExpeditionData& expeditions) {
+    Json list = Json::array();
+    for (const Ref<PlayerExpeditionEntry>& entry : expeditions.getExpeditionList())
+        list.push(Json::object({{"id", entry->id},
+                                {"slotId", entry->slotId},
+                                {"status", entry->status.value()},
+                                {"endTime", entry->endTime},
+                                {"heroes", Json(entry->heroes)}}));
+    return list;
+}
+
 Json modelSnapshot() {
     Player& player = GameModel::player();
     return Json::object({
@@ -271,6 +283,7 @@ Json modelSnapshot() {
         {"arena", arenaOf(*player.arena)},
         {"grand", grandOf(*player.grand)},
         {"shops", shopsOf(player)},
+        {"expeditions", expeditionsOf(*player.expedition)},
     });
 }
 

@@ -159,7 +159,8 @@ std::vector<VipBenefitValueObject> VipBenefitDataAggregator::getBenefitsByLevel(
     };
     const ShopLib& shops = core().shop->lib;
     for (const std::string& type : shops.getShopsTypes())
-        if (const ShopDescription* shop = shops.getShopByType(type); shop->vipLevelPermanent == level && level > 0)
+        if (const ShopDescription* shop = shops.getShopByType(type);
+            shop->vipLevelPermanent == level && level > 0)
             append(_factory.shopPermanent(*shop));
 
     for (const RewardModifierDescription* modifier :
