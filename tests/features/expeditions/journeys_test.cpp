@@ -2,6 +2,7 @@
 
 #include "features/expeditions/model/player_expedition.h"
 #include "game/player/player.h"
+#include "sandbox/registry.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {
@@ -11,10 +12,13 @@ class ExpeditionJourneys : public GameTest {};
 
 TEST_F(ExpeditionJourneys, ATeamIsSentFromTheAirshipAndCollectedOnItsReturn) {
     login(Profile::Veteran);
+    arrange([](sandbox::Call& call) {
+        call.player.objectAt("billing").objectAt("subscription").set("endTime", 0);
+    });
     tap("button_expeditions");
     tap("btn_desk");
-    EXPECT_TRUE(showsText("Needs a subscription") || showsText("Needs VIP 3") || !showsText("Needs"))
-        << "a locked premium slot says why";
+    EXPECT_EQ(text("expedition$4/tf_state"), "Needs a subscription") << "a locked premium slot says why";
+    EXPECT_FALSE(isShown("expedition$4/button_action")) << "and offers no start";
 
     // The first row is the veteran's returned team; the third slot is free.
     const int gold = player().gold();
