@@ -128,6 +128,14 @@ int owned(const Call& call, std::string_view key, int id) {
     return call.player["inventory"][key][id].asInt();
 }
 
+void setOwned(Call& call, std::string_view key, int id, int amount) {
+    const int missing = amount - owned(call, key, id);
+    if (missing > 0)
+        grant(call, resource(key, id, missing));
+    else if (missing < 0)
+        charge(call, resource(key, id, -missing));
+}
+
 Json describeItem(const Call& call, std::string_view type, int id) {
     const Json record = findRecord(call.lib()["inventoryItem"][type], "id", id);
     require(record.hasValue(), "NotFound", concat("there is no ", type, " ", id));

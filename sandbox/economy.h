@@ -21,6 +21,8 @@ Json sum(const Json& a, const Json& b);
 
 /// How many the player has; `key` as for `resource`.
 int owned(const Call& call, std::string_view key, int id);
+/// Grants or takes what makes the player own exactly that many, as a profile wants.
+void setOwned(Call& call, std::string_view key, int id, int amount);
 /// A record of "inventoryItem", such as `describeItem(call, "gear", 7)`; refuses an unknown one.
 Json describeItem(const Call& call, std::string_view type, int id);
 /// The first record of a table whose member `key` has that value, or absent.

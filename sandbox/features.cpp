@@ -31,9 +31,13 @@ void registerFeatures(Registry& registry) {
     FEATURE(registerArena);
     FEATURE(registerShops);
     FEATURE(registerMerchant);
+    FEATURE(registerArtifactChest);
+    FEATURE(registerSummoning);
+    FEATURE(registerLootBoxes);
     FEATURE(registerExpeditions);
     // Last, since quests watch all the others.
     FEATURE(registerQuests);
+    FEATURE(registerBoss);
 }
 
 } // namespace velmora::sandbox

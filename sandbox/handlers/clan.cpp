@@ -113,6 +113,24 @@ std::string cutToLength(const std::string& text, int characters) {
     return encodeUtf8(codePoints.substr(0, static_cast<size_t>(characters)));
 }
 
+/// The flag of the arguments, of the ids that the static data offers and nothing else; no cup and no border.
+Json checkedIcon(Call& call) {
+    const Json raw = call.arg("icon");
+    Json icon = Json::object();
+    for (const auto& [key, type] :
+         {std::pair{"flagColor1", "iconColor"}, std::pair{"flagColor2", "iconColor"},
+          std::pair{"flagShape", "flagShape"}, std::pair{"iconColor", "iconColor"},
+          std::pair{"iconShape", "iconShape"}}) {
+        const int id = raw[key].asInt();
+        bool offered = false;
+        for (const Json& entry : call.lib()["clan"]["icon"].items())
+            offered = offered || (entry["type"] == type && entry["value"].asInt() == id);
+        require(offered, "InvalidArgument", concat("no flag has ", key, " ", id));
+        icon.set(key, id);
+    }
+    return icon.set("cup", 0).set("border", nullptr);
+}
+
 // The clans of the player's server.
 
 std::vector<Json> clansOfServer(Call& call) {
@@ -269,7 +287,7 @@ Json clanCreate(Call& call) {
                              {"title", title},
                              {"description", checkedText(call, "description")},
                              {"news", checkedText(call, "news")},
-                             {"icon", call.arg("icon").clone()},
+                             {"icon", checkedIcon(call)},
                              {"minLevel", std::max(1, call.args["minLevel"].asInt())},
                              {"serverId", call.player["serverId"]},
                              {"ownerId", call.player["id"]},
@@ -325,7 +343,7 @@ Json clanUpdate(Call& call) {
 Json clanUpdateIcon(Call& call) {
     Json clan = clanWhereAllowed(call, "permission_edit_banner");
     charge(call, clanRule(call)["changeIconCost"]);
-    Json icon = call.arg("icon").clone();
+    Json icon = checkedIcon(call);
     icon.set("border", clan["icon"]["border"].clone()).set("cup", clan["icon"]["cup"].asInt());
     clan.set("icon", icon);
     renameMembers(call, clan);

@@ -46,13 +46,10 @@ Json answerNothing(Call&) {
 /// The login asks every feature for its data. Until a feature registers its own handler, it has none.
 void registerEmptyLoginData(Registry& registry) {
     for (const char* name : {
-             "mailGetAll",              // TODO(mail)
-             "socialQuestGetInfo",      // TODO(mail)
-             "offerGetAll",             // TODO(offers)
-             "artifactGetChestLevel",   // TODO(chests)
-             "titanGetSummoningCircle", // TODO(chests)
-             "newYearGetInfo",          // TODO(events)
-             "bossGetCurrent",          // TODO(boss)
+             "mailGetAll",         // TODO(mail)
+             "socialQuestGetInfo", // TODO(mail)
+             "offerGetAll",        // TODO(offers)
+             "newYearGetInfo",     // TODO(events)
          })
         registry.on(name, answerNothing);
 }

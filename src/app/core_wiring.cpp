@@ -1,5 +1,6 @@
 #include "features/battles/model/battles_manager.h"
 #include "features/billing/model/billings_manager.h"
+#include "features/boss/model/boss_commands.h"
 #include "features/campaign/model/mission_commands.h"
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/model/player_clan.h"
@@ -91,6 +92,7 @@ void CommandManager::createCommandLists() {
     tower = make<TowerCommandList>();
     clan = make<ClanCommandList>();
     shop = make<ShopCommandList>();
+    boss = make<BossCommandList>();
     expedition = make<ExpeditionCommandList>();
 }
 

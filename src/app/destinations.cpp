@@ -14,6 +14,9 @@
 #include "features/campaign/ui/mission_enter.h"
 #include "features/campaign/ui/world_map_model.h"
 #include "features/campaign/ui/world_map_view.h"
+#include "features/chests/ui/artifact_chest_mediators.h"
+#include "features/chests/ui/chest_popup_mediator.h"
+#include "features/chests/ui/summoning_circle_mediators.h"
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/model/player_clan.h"
 #include "features/clan/ui/clan_activity_popup.h"
@@ -43,6 +46,7 @@
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_list.h"
+#include "game/ui/popups/popup_manager.h"
 
 namespace velmora {
 
@@ -90,7 +94,7 @@ void GameNavigator::addMechanics() {
         if (mechanics.checkHeroes(M::GRAND))
             make<GrandPopupMediator>(GameModel::player())->open(source);
     });
-    // TODO(chests): CHEST
+    mechanics.add(M::CHEST, opens<ChestPopupMediator>);
     mechanics.add(M::SKILLS, opens<HeroListPopupMediator>);
     mechanics.add(M::MISSION, [this](const Source& source) { navigateToMission(nullptr, source); });
     mechanics.add(M::TOWER, opens<TowerScreenMediator>);
@@ -106,7 +110,7 @@ void GameNavigator::addMechanics() {
     // TODO(clan_war): CLAN_PVP, the key "clanWarsSelectPopup", past the clan gate
     mechanics.add(M::ARTIFACT, opens<HeroArtifactListPopupMediator>);
     mechanics.add(M::ARTIFACT_MERCHANT, opens<ArtifactStorePopupMediator>);
-    // TODO(chests): ARTIFACT_CHEST
+    mechanics.add(M::ARTIFACT_CHEST, opens<ArtifactChestPopupMediator>);
     mechanics.add(M::EXPEDITIONS, opens<ExpeditionMapPopupMediator>);
     mechanics.add(M::ZEPPELIN, opens<ZeppelinPopupMediator>);
     mechanics.add(M::SUBSCRIPTION, opens<SubscriptionPopupMediator>);
@@ -222,8 +226,10 @@ void GameNavigator::navigateToTitans(const Source& source) {
 void GameNavigator::navigateToSummoningCircle(const Source& source) {
     if (!mechanicHelper.checkIfInClanAndSearchForClanIfNot(source))
         return;
-    PopupList::instance().notOpenYet("summoning_circle");
-    // TODO(chests): the summoning circle; an open one comes to the top
+    if (SummoningCirclePopUpMediator* open = SummoningCirclePopUpMediator::current(); open && open->popup())
+        GamePopupManager::instance().addPopUp(open->popup());
+    else
+        make<SummoningCirclePopUpMediator>(_player)->open(source);
 }
 
 void MechanicNavigator::openWorldMap(const MissionDescription* mission, const Source& source) const {

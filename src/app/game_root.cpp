@@ -1,8 +1,11 @@
 #include "base/game_timer.h"
 #include "base/global.h"
 #include "base/logger.h"
+#include "features/debug/ui/log_view.h"
 #include "features/home/ui/home_screen.h"
 #include "game/assets/sound_player.h"
+#include "game/config/game_context.h"
+#include "game/debug/click_loger.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/tutorial/tutorial.h"
@@ -55,7 +58,10 @@ void Game::initialize() {
 
 void Game::onStage() {
     Tutorial::initializeView(_tutorialLayer, _guiBottomLayer, _guiTopLayer);
-    // TODO(debug): start the global keyboard controller and the click recorder
+    // TODO(debug): start the global keyboard controller
+    attach(make<ClickLoger>(*stage()));
+    if (GameContext::instance().consoleEnabled)
+        attach(make<LogView>(*stage()));
     screen->initialize(_screenLayer, make<HomeScreen>());
     // This is ahead of the start-up dialogs, so a tutorial that starts holds them back.
     view().viewReady().isReady(this, [] { Tutorial::start(); });

@@ -23,6 +23,7 @@ struct Options {
     std::string configFile;
     std::string dataDirectory;
     bool verbose = false;
+    bool console = false;
     std::vector<std::string> launchArguments;
 };
 
@@ -50,8 +51,9 @@ ExitRequest play(Window& window, const Options& options) {
 void playUntilQuit(const Options& options) {
     // What is wrong with the files is said before a window opens.
     const Directories directories = findDirectories(options);
-    const ClientConfig config =
+    ClientConfig config =
         options.configFile.empty() ? ClientConfig::find(directories) : ClientConfig::load(options.configFile);
+    config.console = config.console || options.console;
 
     // Added before the platform, so that what opening the sound device says reaches the terminal too.
     Logger::addHandler({nullptr, [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }},
@@ -81,6 +83,7 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", options.dataDirectory, "Keep all files here instead of the XDG directories")
         ->type_name("DIR");
     app.add_flag("--verbose", options.verbose, "Print the whole log, not just warnings");
+    app.add_flag("--console", options.console, "Open the log console with the backquote key");
     app.add_option("link", options.launchArguments, "A link or notification to start with");
     CLI11_PARSE(app, argc, argv);
 

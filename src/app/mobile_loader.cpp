@@ -5,9 +5,11 @@
 #include "base/game_timer.h"
 #include "base/global.h"
 #include "base/logger.h"
+#include "features/debug/model/log_aggregator.h"
 #include "game/assets/asset_storage.h"
 #include "game/assets/loading/asset_file.h"
 #include "game/assets/loading/asset_loader.h"
+#include "game/config/client_config.h"
 #include "game/config/config_manager.h"
 #include "game/config/game_context.h"
 #include "game/config/lib.h"
@@ -62,8 +64,8 @@ void MobileLoader::start() {
     _startTime = Scheduler::instance().now();
     _statTimer.startRepeating(STAT_PERIOD_MS, {this, [this] { sendLoadingStat("tick"); }});
     Application::instance().setKeepAwake(true);
-    // TODO(debug): add the log aggregator's handler to the logger
-    core().context->consoleEnabled = false;
+    LogAggregator::install(*this);
+    core().context->consoleEnabled = ClientConfig::instance().console;
     core().context->platformFacade = make<MobilePlatformFacade>();
 
     _registration = core().prepare();

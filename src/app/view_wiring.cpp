@@ -5,6 +5,7 @@
 #include "features/battles/ui/battle_result_popup_controller.h"
 #include "features/billing/ui/billing_dialogs.h"
 #include "features/billing/ui/vip_popups.h"
+#include "features/clan/ui/clan_flag.h"
 #include "features/heroes/ui/hero_markers.h"
 #include "features/heroes/ui/reward_handler.h"
 #include "features/inventory/ui/inventory_markers.h"
@@ -18,6 +19,7 @@
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_list.h"
+#include "game/ui/resources/player_resource_panel.h"
 #include "game/ui/screen_data.h"
 #include "game/ui/shell/consent.h"
 #include "game/ui/shell/lock_screen.h"
@@ -49,6 +51,7 @@ void GameView::createServices(Stage& gameStage) {
     // TODO(promo_codes): start<PromoCodesViewController>()
     // TODO(clan_war): start<ClanWarPreloaderMessageController>()
     start<MerchantVisitController>();
+    setClanIconPainter(clanIconPicture);
 }
 
 void GameView::init(Sprite& root) {

@@ -6,10 +6,14 @@
 #include "features/billing/ui/bank_popup.h"
 #include "features/billing/ui/raid_promo_popups.h"
 #include "features/billing/ui/subscription_popups.h"
+#include "features/boss/ui/boss_windows.h"
 #include "features/campaign/model/mission_commands.h"
 #include "features/campaign/ui/defeat.h"
 #include "features/campaign/ui/mission_reward.h"
 #include "features/campaign/ui/world_map_view.h"
+#include "features/chests/ui/artifact_chest_mediators.h"
+#include "features/chests/ui/chest_popup_mediator.h"
+#include "features/chests/ui/summoning_circle_mediators.h"
 #include "features/heroes/ui/description_popups.h"
 #include "features/heroes/ui/hero_list.h"
 #include "features/heroes/ui/window/hero_popup_mediator.h"
@@ -75,8 +79,12 @@ void registerWindowKeys(KeyNavigator& keys) {
                           SpecialQuestEventPopupMediator::getExecutor());
     keys.registerExecutor("daily_bonus", SpecialQuestEventPopupMediator::getDailyBonusExecutor());
 
-    // TODO(chests): "chest", "artifactChest", "summoningCirclePopUp", "offerSummoningCircle",
-    // "three_boxes_event_main_window"
+    keys.registerExecutor("chest", executorOf<ChestPopupMediator>());
+    keys.registerExecutor(ArtifactChestPopupMediator::WINDOW_NAME, ArtifactChestPopupMediator::getExecutor());
+    keys.registerExecutor(SummoningCirclePopUpMediator::WINDOW_NAME,
+                          SummoningCirclePopUpMediator::getExecutor());
+    // TODO(offers): "offerSummoningCircle" and "three_boxes_event_main_window", the windows of a running
+    // offer
 
     keys.registerExecutor(ShopPopup::WINDOW_NAME, ShopPopup::getExecutor(std::string(ShopType::MERCHANT)));
     keys.registerExecutor(SingleShopPopup::WINDOW_NAME, SingleShopPopup::getExecutor());
@@ -95,6 +103,7 @@ void registerWindowKeys(KeyNavigator& keys) {
 
     registerTowerWindows(keys);
 
+    registerBossWindows(keys);
     // TODO(boss): "boss", "bossChest", "raidBossAttack", and both results of a "raid_boss" battle
 
     // TODO(dungeon): "clan_dungeon"

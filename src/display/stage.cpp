@@ -67,6 +67,7 @@ Matrix Stage::viewportMatrix() const {
 
 void Stage::injectTouch(int id, TouchPhase phase, Point position) {
     _pointerPosition = position;
+    signal_touchInput.dispatch({id, phase, position.x, position.y});
     _touches->inject(id, phase, position);
 }
 

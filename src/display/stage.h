@@ -28,6 +28,8 @@ public:
     /// Every listener is called; skip an event that is already consumed.
     Signal<KeyEvent&> signal_keyDown;
     Signal<KeyEvent&> signal_keyUp;
+    /// Each touch as it comes in, in stage coordinates, before any object sees it or can stop it.
+    Signal<const PointerInput&> signal_touchInput;
     /// Typed text, in UTF-8.
     Signal<const std::string&> signal_textInput;
 

@@ -64,6 +64,10 @@ ClientConfig ClientConfig::parse(std::string_view text) {
             config.services = readTable(name, value);
         } else if (name == "indexOverrides") {
             config.indexOverrides = readTable(name, value);
+        } else if (name == "console") {
+            if (!value.isBool())
+                throw ConfigError("\"console\" must be true or false");
+            config.console = value.asBool();
         } else {
             std::string& setting = textSetting(config, name);
             setting = readText(name, value);

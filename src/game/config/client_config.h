@@ -32,6 +32,8 @@ struct ClientConfig {
     std::map<std::string, std::string> services = {};
     /// For development: complete URLs by index key, "currentVersionIndex" or "staticVersionUrl".
     std::map<std::string, std::string> indexOverrides = {};
+    /// For development: the log console and its commands, behind the backquote key.
+    bool console = false;
 
     /// Empty when the file gives none.
     std::string service(const std::string& name) const;

@@ -10,6 +10,8 @@
 #include "features/billing/model/vip.h"
 #include "features/boss/model/boss_description.h"
 #include "features/campaign/model/trials.h"
+#include "features/chests/model/loot_box.h"
+#include "features/chests/model/summoning_circle.h"
 #include "features/chests/model/town_chest.h"
 #include "features/clan/model/clan_activity_rewards.h"
 #include "features/clan/model/clan_icon.h"
@@ -98,7 +100,7 @@ void DataStorage::fill(const Json& dto) {
     clanActivityReward().init(clan["activityReward"]);
     clanDungeonActivityReward().init(clan["dungeonActivityReward"]);
 
-    // TODO(chests): clanSummoningCircle
+    clanSummoningCircle().init(clan["summoningCircle"]);
 
     clanWar().init(dto["clanWar"]);
 
@@ -160,7 +162,7 @@ void DataStorage::fill(const Json& dto) {
 
     lootBoxRewardGroup().init(dto["lootBoxRewardGroup"]);
 
-    // TODO(chests): lootBox
+    lootBox().init(dto["lootBox"]);
 
     // TODO(events): nyGifts
 

@@ -65,6 +65,8 @@ public:
     static constexpr StorageAccessor<class TowerStorage> tower{};
     static constexpr StorageAccessor<class TrialStorage> trial{};
     static constexpr StorageAccessor<class WorldMapStorage> world{};
+    static constexpr StorageAccessor<class ClanSummoningCircleStorage> clanSummoningCircle{};
+    static constexpr StorageAccessor<class LootBoxStorage> lootBox{};
     static constexpr StorageAccessor<class DailyBonusDescriptionStorage> dailyBonus{};
     static constexpr StorageAccessor<class SubscriptionDescriptionStorage> subscription{};
     static constexpr StorageAccessor<class AdmirationDescriptionStorage> admiration{};

@@ -5,6 +5,7 @@
 #include "features/billing/model/billing_library.h"
 #include "features/billing/model/vip.h"
 #include "features/boss/model/boss_description.h"
+#include "features/chests/model/artifact_chest.h"
 #include "features/chests/model/town_chest.h"
 #include "features/clan/model/clan_rules.h"
 #include "features/clan_war/model/local_war_description.h"
@@ -59,7 +60,8 @@ void RuleStorage::init(const Json& data) {
 
     dungeonRule = std::make_shared<DungeonRuleValueObject>(required("dungeon"));
 
-    // TODO(chests): artifactChestRule from required("artifactChest") and "artifactChest_rewardPresentation"
+    artifactChestRule = std::make_shared<ArtifactChestRule>(required("artifactChest"),
+                                                            getValue("artifactChest_rewardPresentation"));
 
     // TODO(quiz): quizRule from required("quiz")
 

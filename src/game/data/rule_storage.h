@@ -49,6 +49,7 @@ public:
     int runeEnchantStarmoney = 0;
 
     Rule<struct ArenaRuleValueObject> arenaRule;
+    Rule<class ArtifactChestRule> artifactChestRule;
     Rule<struct BossRule> bossRule;
     Rule<struct ClanRuleValueObject> clanRule;
     Rule<struct ClanWarRuleValueObject> clanWarRule;

@@ -1,6 +1,7 @@
 #include "game/player/day_reset.h"
 
 #include "base/game_timer.h"
+#include "features/boss/model/player_boss.h"
 #include "features/campaign/model/player_missions.h"
 #include "features/quests/model/daily_bonus.h"
 #include "features/quests/model/player_quests.h"
@@ -43,7 +44,8 @@ void CommandUserResetDay::clientExecute(Player& player) {
 
     // TODO(offers): specialOffer->reset with "offerGetAll"
 
-    // TODO(boss): boss->reset with "bossGetCurrent", if the answer holds it
+    if (const Json bosses = result().data["bossGetCurrent"]; bosses.hasValue())
+        player.boss->reset(bosses);
 }
 
 void NextDayUpdatedManager::updateAlarmEvent() {

@@ -7,6 +7,8 @@
 #include "features/billing/model/subscription.h"
 #include "features/campaign/model/player_missions.h"
 #include "features/campaign/model/trials.h"
+#include "features/chests/model/artifact_chest.h"
+#include "features/chests/model/summoning_circle.h"
 #include "features/clan/model/player_clan.h"
 #include "features/expeditions/model/player_expedition.h"
 #include "features/heroes/model/player_hero_data.h"
@@ -130,7 +132,7 @@ void GameModel::fillPlayer(const Json& results) {
 
     player.specialShop->init(results["personalMerchantGetAll"]);
 
-    // TODO(chests): artifactChest->initialize with "artifactGetChestLevel"
+    player.artifactChest->initialize(results["artifactGetChestLevel"]);
 
     player.expedition->init(results["expeditionGet"]);
 
@@ -139,7 +141,7 @@ void GameModel::fillPlayer(const Json& results) {
 
     player.tower->init(results["towerGetInfo"]);
 
-    // TODO(chests): titanSummoningCircle->initialize with "titanGetSummoningCircle"
+    player.titanSummoningCircle->initialize(results["titanGetSummoningCircle"]);
 
     // TODO(events): ny->init with "newYearGetInfo"
 }

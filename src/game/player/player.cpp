@@ -3,8 +3,11 @@
 #include "features/arena/model/player_arena_data.h"
 #include "features/billing/model/player_billing_data.h"
 #include "features/billing/model/subscription.h"
+#include "features/boss/model/player_boss.h"
 #include "features/campaign/model/player_missions.h"
 #include "features/campaign/model/trials.h"
+#include "features/chests/model/artifact_chest.h"
+#include "features/chests/model/summoning_circle.h"
 #include "features/clan/model/player_clan.h"
 #include "features/expeditions/model/player_expedition.h"
 #include "features/heroes/model/player_hero_data.h"
@@ -47,6 +50,7 @@ int shortfall(int needed, int owned) {
 } // namespace
 
 Player::Player() {
+    artifactChest = make<PlayerArtifactChest>();
     avatarData = make<PlayerAvatarData>();
     borderData = make<PlayerAvatarBorderData>(*this);
     clan = make<PlayerClanData>(*this);
@@ -60,6 +64,7 @@ Player::Player() {
     settings = make<PlayerSettingsData>();
     sharedObjectStorage = make<PlayerSharedObjectStorage>();
     titans = make<PlayerTitanData>();
+    titanSummoningCircle = make<PlayerTitanSummoningCircle>();
     specialOffer = make<PlayerSpecialOfferData>();
     trials = make<PlayerTrialData>();
     tutorial = make<PlayerTutorialData>();
@@ -69,6 +74,7 @@ Player::Player() {
     arena = make<PlayerArenaData>(*this);
     grand = make<PlayerGrandData>(*this);
     specialShop = make<SpecialShopManager>();
+    boss = make<PlayerBossData>(*this);
     expedition = make<PlayerExpeditionData>();
 }
 
@@ -91,7 +97,7 @@ void Player::init(const Json& user) {
     avatarData->initAvatarId(user["avatarId"].asInt());
     borderData->initBorderId(user["borderId"].asInt());
 
-    // TODO(boss): boss->init(), which reads the refillables
+    boss->init();
 
     // TODO(quiz): quizData->init()
 

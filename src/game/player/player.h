@@ -52,6 +52,7 @@ public:
 
     // The sub-models, which live as long as the player and may keep a plain reference to it. A new one takes
     // a line here, one in the constructor and one in `GameModel::onLoginComplete`.
+    Ref<class PlayerArtifactChest> artifactChest;
     Ref<class PlayerAvatarData> avatarData;
     Ref<class PlayerAvatarBorderData> borderData;
     Ref<class PlayerClanData> clan;
@@ -66,6 +67,7 @@ public:
     Ref<class PlayerSharedObjectStorage> sharedObjectStorage;
     Ref<class PlayerSpecialOfferData> specialOffer;
     Ref<class PlayerTitanData> titans;
+    Ref<class PlayerTitanSummoningCircle> titanSummoningCircle;
     Ref<class PlayerTrialData> trials;
     Ref<class PlayerTutorialData> tutorial;
     Ref<class PlayerTowerData> tower;
@@ -73,6 +75,7 @@ public:
     Ref<class PlayerSubscriptionData> subscription;
     Ref<class PlayerArenaData> arena;
     Ref<class PlayerGrandData> grand;
+    Ref<class PlayerBossData> boss;
     Ref<class SpecialShopManager> specialShop;
     Ref<class PlayerExpeditionData> expedition;
 

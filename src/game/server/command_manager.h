@@ -36,6 +36,7 @@ public:
     Ref<class TowerCommandList> tower;
     Ref<class ClanCommandList> clan;
     Ref<class ShopCommandList> shop;
+    Ref<class BossCommandList> boss;
     Ref<class ExpeditionCommandList> expedition;
 
     // What the view shows on the manager's behalf.

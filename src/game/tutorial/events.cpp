@@ -11,6 +11,7 @@
 #include "game/data/item_description.h"
 #include "game/data/level_storage.h"
 #include "game/data/mechanic_storage.h"
+#include "game/debug/click_loger.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
@@ -84,7 +85,7 @@ void TutorialEvents::triggerEvent_dialogNodeReached(TutorialNode node) {
     fireIf([&](const TutorialCondition& c) {
         return c.ident == NAVIGATION_COMPLETE_ANY || waitsForNode(c, node);
     });
-    // TODO(debug): tell the click recorder, trigger_dialogOpen(node.name)
+    ClickLoger::trigger_dialogOpen(node.name);
 }
 
 void TutorialEvents::triggerEvent_dialogClosed(TutorialNode node) {

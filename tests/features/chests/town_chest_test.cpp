@@ -36,6 +36,21 @@ TEST_F(TownChest, APackTakesItsOwnPriceAndGivesEveryOpening) {
     expectModelMatchesFreshLogin();
 }
 
+TEST_F(TownChest, ThePackDiscountCountsAgainstSingleOpeningsAndNeedsASinglePrice) {
+    login();
+    const struct {
+        const char* chest;
+        std::optional<int> discount;
+    } cases[] = {
+        {R"({"cost": {"starmoney": 100}, "packCost": {"starmoney": 900}, "packAmount": 10})", 10},
+        {R"({"cost": {"starmoney": 200}, "packCost": {"starmoney": 1790}, "packAmount": 10})", 11},
+        {R"({"cost": {}, "packCost": {"starmoney": 900}, "packAmount": 10})", std::nullopt},
+        {R"({"cost": {"starmoney": 100}, "packCost": {"starmoney": 900}, "packAmount": 0})", std::nullopt},
+    };
+    for (const auto& [chest, discount] : cases)
+        EXPECT_EQ(ChestDescription(Json::parse(chest)).packDiscount(), discount) << chest;
+}
+
 TEST(TownChestRule, AnyRequirementMakesAHeroUnlockable) {
     const velmora::TownChestRule rule(
         Json::parse(R"({"chestHeroList": {"1": {}, "2": {"requirement": {}}, "3": {"requirement": 0}}})"));

@@ -64,9 +64,9 @@ TEST_F(Navigating, ALowTeamLevelIsExplainedAndOpensNothingElse) {
 TEST_F(Navigating, APlaceNotBuiltYetSaysSoUnderItsName) {
     login(Profile::Veteran);
     const std::pair<std::function<void()>, std::string> taps[] = {
-        {[] { gameNavigator().navigateToMechanic(M::CHEST); }, "Chest"},
+        {[] { gameNavigator().navigateToMechanic(M::RATING); }, "Hall of Fame"},
         {[] { gameNavigator().navigateToShop("titanSoulShop"); }, "Merchant"},
-        {[] { gameNavigator().navigateToSummoningCircle(); }, "Summoning Circle"},
+        {[] { gameNavigator().navigateToMechanic(M::ZEPPELIN); }, "Airship"},
     };
     for (const auto& [tapOn, title] : taps) {
         tapOn();

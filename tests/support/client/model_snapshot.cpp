@@ -3,7 +3,11 @@
 #include "features/billing/model/billings_manager.h"
 #include "features/billing/model/player_billing_data.h"
 #include "features/billing/model/subscription.h"
+#include "features/boss/model/boss_description.h"
+#include "features/boss/model/player_boss.h"
 #include "features/campaign/model/player_missions.h"
+#include "features/chests/model/artifact_chest.h"
+#include "features/chests/model/summoning_circle.h"
 #include "features/clan/model/player_clan.h"
 #include "features/expeditions/model/player_expedition.h"
 #include "features/heroes/model/player_hero_data.h"
@@ -251,6 +255,34 @@ Json shopsOf(Player& player) {
         {{"shops", shops}, {"merchants", merchants}, {"skin", core().skinShop->model->getLastSkinId()}});
 }
 
+Json bossOf(const PlayerBossData& boss) {
+    Json today = Json::array();
+    for (const PlayerBossEntry* entry : boss.getTodayBosses()) {
+        Json state = Json::object({{"id", entry->type()->id},
+                                   {"bossMapId", entry->bossMapId().value()},
+                                   {"chestMapId", entry->chestMapId().value()},
+                                   {"mayOpenChest", entry->mayOpenChest()},
+                                   {"chestsAreSkipped", entry->chestsAreSkipped().value()},
+                                   {"hasFreeChest", boss.hasFreeChest(entry->type()->id)}});
+        if (entry->chestCost())
+            state.set("chestCost", entry->chestCost()->starmoney);
+        today.push(state);
+    }
+    Json state = Json::object({{"today", today}, {"starmoneySpent", boss.starmoneySpent()}});
+    // The chosen boss is the player's own choice, and a fresh login only knows it when there is no other.
+    if (!boss.canChangeBoss().value() && boss.hasSelectedBoss())
+        state.set("current", boss.currentBoss().value()->type()->id);
+    return state;
+}
+
+Json chestsOf(Player& player) {
+    const PlayerArtifactChest& artifacts = *player.artifactChest;
+    return Json::object({{"artifactLevel", artifacts.level()},
+                         {"artifactXp", artifacts.experience()},
+                         {"artifactStarmoneySpent", artifacts.starmoneySpent()},
+                         {"circleStarmoneySpent", player.titanSummoningCircle->starmoneySpent()}});
+}
+
 } // namespace
 
 Json expeditionsOf(const PlayerExpeditionData& expeditions) {
@@ -283,6 +315,8 @@ Json modelSnapshot() {
         {"arena", arenaOf(*player.arena)},
         {"grand", grandOf(*player.grand)},
         {"shops", shopsOf(player)},
+        {"chests", chestsOf(player)},
+        {"boss", bossOf(*player.boss)},
         {"expeditions", expeditionsOf(*player.expedition)},
     });
 }

@@ -1,6 +1,7 @@
 #include "features/chests/model/town_chest.h"
 
 #include "base/collections.h"
+#include "base/numbers.h"
 #include "base/translate.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_description.h"
@@ -42,6 +43,15 @@ ChestDescription::ChestDescription(const Json& data)
       freeRefill(data["freeRefill"].asInt()),
       publicRewardList(RewardData(data["publicRewards"]).outputDisplay()),
       rewardPresentation(data["rewardPresentationExtended"]) {}
+
+std::optional<int> ChestDescription::packDiscount() const {
+    const Ref<InventoryItem> single = cost.outputDisplayFirst();
+    const Ref<InventoryItem> pack = packCost.outputDisplayFirst();
+    const double before = single ? double(single->amount()) * packAmount : 0;
+    if (before <= 0 || !pack)
+        return {};
+    return toInt32(roundHalfUp((before - pack->amount()) / before * 100));
+}
 
 void ChestDescription::applyLocale() {
     _name = Translate::translate("LIB_CHEST_NAME_" + ident);

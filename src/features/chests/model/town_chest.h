@@ -31,6 +31,10 @@ public:
     explicit ChestDescription(const Json& data);
     void applyLocale() override;
 
+    /// What the pack saves against as many single openings, in whole percent; nothing for a free or
+    /// missing single price.
+    std::optional<int> packDiscount() const;
+
     std::string constName;
     std::string ident;
     ResourceListData cost;

@@ -134,4 +134,11 @@ void setupIcon(ClanIconClip& clip, const ClanIconValueObject& value) {
     clip.setupSquare(value);
 }
 
+// The clip lives as long as its picture is shown.
+Ref<DisplayObject> clanIconPicture(const ClanIconValueObject& value) {
+    const Ref<ClanIconClip> clip = createIconClip();
+    clip->setupSquare(value);
+    return clip->graphics();
+}
+
 } // namespace velmora

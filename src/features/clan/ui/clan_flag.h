@@ -79,6 +79,8 @@ Ref<ClanIconClip> createFlagClip();
 Ref<ClanIconClip> createIconClip();
 Ref<ClanIconWithFrameClip> createIconWithFrameClip();
 void setupFlag(ClanIconClip& clip, const ClanIconValueObject& value);
+/// A square icon drawn once, for a place that keeps only its picture.
+Ref<DisplayObject> clanIconPicture(const ClanIconValueObject& value);
 void setupIcon(ClanIconClip& clip, const ClanIconValueObject& value);
 
 } // namespace velmora

@@ -1,5 +1,6 @@
 #include "features/heroes/model/commands.h"
 
+#include "features/chests/model/artifact_chest.h"
 #include "features/heroes/model/hero_watcher.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "game/data/item_storages.h"
@@ -140,6 +141,10 @@ Ref<HeroCommand> HeroCommandList::heroArtifactEvolve(PlayerHeroEntry& hero, Play
 
 Ref<HeroCommand> HeroCommandList::heroArtifactLevelUp(PlayerHeroEntry& hero, PlayerHeroArtifact& artifact) {
     return sendCommand<CommandHeroArtifactLevelUp>(hero, artifact);
+}
+
+Ref<CommandArtifactChestOpen> HeroCommandList::artifactChestOpen(Player& player, int amount, bool free) {
+    return sendCommand<CommandArtifactChestOpen>(player, amount, free);
 }
 
 Ref<CostCommand> HeroCommandList::artifactFragmentBuy(const ArtifactDescription* artifact, int amount) {

@@ -8,6 +8,8 @@
 
 namespace velmora {
 
+class CommandArtifactChestOpen;
+class Player;
 class CommandManager;
 class ConsumableDescription;
 
@@ -80,7 +82,7 @@ public:
     Ref<HeroCommand> heroArtifactEvolve(PlayerHeroEntry& hero, PlayerHeroArtifact& artifact);
     Ref<HeroCommand> heroArtifactLevelUp(PlayerHeroEntry& hero, PlayerHeroArtifact& artifact);
     Ref<CostCommand> artifactFragmentBuy(const ArtifactDescription* artifact, int amount);
-    // TODO(chests): artifactChestOpen
+    Ref<CommandArtifactChestOpen> artifactChestOpen(Player& player, int amount, bool free);
 };
 
 } // namespace velmora

@@ -1,5 +1,6 @@
 #include "features/heroes/model/unit_source_data.h"
 
+#include "features/boss/model/boss_description.h"
 #include "features/heroes/model/hero_entry.h"
 #include "game/data/enum_storage.h"
 
@@ -14,6 +15,25 @@ UnitStateData& UnitStateData::parse(const Json& rawData, int maximumEnergy) {
         isDead = rawData["isDead"].asBool();
     }
     return *this;
+}
+
+UnitStateData UnitStateData::createFromBossLevelDescription(const BossLevelDescription& bossLevel) {
+    return {.hp = bossLevel.hp, .maxHp = bossLevel.hp};
+}
+
+std::optional<UnitSourceData> UnitSourceData::createFromBossDescription(const BossDescription& boss,
+                                                                        int level) {
+    const BossLevelDescription* bossLevel =
+        level > 0 ? boss.getBossEntry(level) : (boss.battleStats ? &*boss.battleStats : nullptr);
+    if (!bossLevel)
+        return std::nullopt;
+    UnitSourceData record;
+    record.id = boss.heroId;
+    record.level = bossLevel->level;
+    record.star = bossLevel->star;
+    record.color = bossLevel->color;
+    record.state = UnitStateData::createFromBossLevelDescription(*bossLevel);
+    return record;
 }
 
 UnitSourceData UnitSourceData::createFromUnitEntry(const UnitEntry& entry) {

@@ -6,12 +6,16 @@
 
 namespace velmora {
 
+class BossDescription;
+struct BossLevelDescription;
 class UnitEntry;
 
 /// How a unit stands after the battles that it has fought.
 struct UnitStateData {
     /// Null changes only the maximum energy.
     UnitStateData& parse(const Json& rawData, int maximumEnergy);
+    /// Full health.
+    static UnitStateData createFromBossLevelDescription(const BossLevelDescription& bossLevel);
 
     int hp = 0;
     int maxHp = 0;
@@ -25,7 +29,9 @@ struct UnitSourceData {
     static constexpr int DEFAULT_MAX_ENERGY = 1000;
 
     static UnitSourceData createFromUnitEntry(const UnitEntry& entry);
-    // TODO(boss): createFromBossDescription, with UnitStateData::createFromBossLevelDescription
+    /// The boss at a level from 1, or at its battle stats for 0; none when it has no such level.
+    static std::optional<UnitSourceData> createFromBossDescription(const BossDescription& boss,
+                                                                   int level = 0);
 
     /// Replaces every field. The state stays at its address for as long as the records have one.
     UnitSourceData& parse(const Json& rawData, int maxEnergy = DEFAULT_MAX_ENERGY);

@@ -2,6 +2,7 @@
 
 #include "base/collections.h"
 #include "base/translate.h"
+#include "features/boss/model/boss_description.h"
 #include "features/campaign/model/mission_description.h"
 #include "features/heroes/model/hero_description.h"
 #include "features/quests/model/quest_description.h"
@@ -92,9 +93,8 @@ std::vector<Argument> argumentsOf(const QuestConditionDescription& condition, st
         return {arg("floorNumber")};
     if (is("killRobberById"))
         return {Translate::translate("LIB_ROBBER_NAME_" + arg("id"))};
-    // TODO(boss): the first argument is the name of the boss type `id`
     if (is("bossKillByLevel"))
-        return {std::nullopt, amount};
+        return {nameOf(DataStorage::boss().getByType(id)), amount};
     // TODO(arena): "ARENA_LEAGUE_NAME_" and the ident, in capitals, of the league of the argument "league"
     if (is("arenaLeagueId"))
         return {};

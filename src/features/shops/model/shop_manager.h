@@ -43,8 +43,9 @@ public:
     void reset();
     /// Fetches every shop that is available and has had no assortment yet.
     void checkAvailable();
-    /// Re-arms the shop's timers after a change of its model.
+    /// Forgets the goods of each shop that has closed.
     void closeUnavailable();
+    /// Re-arms the shop's timers after a change of its model.
     void arm(ShopModel& shop);
 
 private:

@@ -1,5 +1,6 @@
 #include "features/titans/model/commands.h"
 
+#include "features/chests/model/summoning_circle.h"
 #include "features/titans/model/player_titan_data.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
@@ -99,6 +100,10 @@ Ref<CostCommand> TitanCommandList::titanConsumableUseXP(PlayerTitanEntry& titan,
 
 Ref<CostCommand> TitanCommandList::titanLevelUp(PlayerTitanEntry& titan, const InventoryItem& price) {
     return sendCommand<CommandTitanLevelUp>(titan, price);
+}
+
+Ref<CommandTitanUseSummoningCircle> TitanCommandList::titanUseSummonCircle(bool paid, int amount) {
+    return sendCommand<CommandTitanUseSummoningCircle>(paid, amount);
 }
 
 } // namespace velmora

@@ -5,6 +5,7 @@
 
 namespace velmora {
 
+class CommandTitanUseSummoningCircle;
 class ConsumableDescription;
 
 /// Summons a titan from its soul stones.
@@ -63,7 +64,7 @@ public:
     Ref<CostCommand> titanConsumableUseXP(PlayerTitanEntry& titan, const ConsumableDescription* potion,
                                           int amount);
     Ref<CostCommand> titanLevelUp(PlayerTitanEntry& titan, const InventoryItem& price);
-    // TODO(chests): titanUseSummonCircle
+    Ref<CommandTitanUseSummoningCircle> titanUseSummonCircle(bool paid, int amount);
 };
 
 } // namespace velmora

@@ -5,6 +5,7 @@
 #include "display/image.h"
 #include "display/stage.h"
 #include "game/assets/popup_theme.h"
+#include "game/debug/click_loger.h"
 #include "game/tutorial/tutorial.h"
 #include "game/ui/game_view.h"
 #include "game/ui/popups/popup_background.h"
@@ -225,7 +226,7 @@ void GamePopupManager::announce(DisplayObject& popup) {
             window->_stashParams.setPrevious(window->stashSourceClick);
         sendWindowStat(StashEventDescription::WINDOW_OPEN, *window);
     }
-    // TODO(debug): tell the click recorder of the new GUI state
+    ClickLoger::trigger_guiState();
 }
 
 void GamePopupManager::pushModal(DisplayObject& popup) {

@@ -1,6 +1,7 @@
 #include "game/ui/resources/player_resource_panel.h"
 
 #include "base/formatters.h"
+#include "base/global.h"
 #include "base/translate.h"
 #include "features/clan/model/own_clan.h"
 #include "features/clan/model/player_clan.h"
@@ -101,9 +102,12 @@ public:
     }
 };
 
-/// Counts the clan's activity of the day, which activity rewards add to. Outside a clan nothing counts them,
-/// and the plate stays hidden.
-// TODO(clan): show the icon of the player's clan
+struct ClanIconPainterSlot {
+    ClanIconPainter painter;
+};
+
+/// Counts the clan's activity of the day, which activity rewards add to, beside the clan's icon. Outside a
+/// clan nothing counts them, and the plate stays hidden.
 class ClanPanelItem : public BasePanelItem {
 public:
     void setNode(const Node& node) override {
@@ -116,8 +120,7 @@ public:
     void dispose() override {
         if (_membership)
             _membership->signal_clanUpdate.removeAll(this);
-        if (_clan)
-            _clan->activityPoints.signal_update.removeAll(this);
+        forgetClan();
         BasePanelItem::dispose();
     }
 
@@ -129,20 +132,50 @@ protected:
 private:
     // The figure comes from the server some time after the reward is taken.
     void followClan(ClanPrivateInfoValueObject* clan) {
-        if (_clan)
-            _clan->activityPoints.signal_update.removeAll(this);
+        forgetClan();
         _clan = clan;
-        if (_clan)
+        if (_clan) {
             _clan->activityPoints.signal_update.add(this, [this](const int&) { showAmount(); });
+            _clan->signal_iconUpdated.add(this, &ClanPanelItem::showIcon);
+        }
         graphics()->setVisible(_clan != nullptr);
+        showIcon();
         showAmount();
+    }
+
+    void forgetClan() {
+        if (!_clan)
+            return;
+        _clan->activityPoints.signal_update.removeAll(this);
+        _clan->signal_iconUpdated.removeAll(this);
+    }
+
+    // The clan's icon covers the activity's picture, which rewards still fly to.
+    void showIcon() {
+        if (_icon)
+            _icon->removeFromParent();
+        _icon = nullptr;
+        const ClanIconPainter& painter = global<ClanIconPainterSlot>().painter;
+        DisplayObject* picture = icon->graphics();
+        if (!_clan || !painter || !picture)
+            return;
+        _icon = painter(_clan->icon());
+        _icon->setPosition(picture->x(), picture->y());
+        if (_icon->width() > 0)
+            _icon->setScale(picture->width() / _icon->width());
+        container()->addChild(_icon);
     }
 
     WeakRef<PlayerClanData> _membership;
     WeakRef<ClanPrivateInfoValueObject> _clan;
+    Ref<DisplayObject> _icon;
 };
 
 } // namespace
+
+void setClanIconPainter(ClanIconPainter painter) {
+    global<ClanIconPainterSlot>().painter = std::move(painter);
+}
 
 PlayerResourcePanel::Kind PlayerResourcePanel::kindOf(const InventoryItemDescription* item) {
     const PseudoResourceStorage& pseudo = DataStorage::pseudo();

@@ -3,8 +3,11 @@
 #include "game/ui/resources/popup_resource_list.h"
 #include "game/ui/widgets/clip_list.h"
 
+#include <functional>
+
 namespace velmora {
 
+struct ClanIconValueObject;
 class BasePanelItem;
 class InventoryItem;
 class RewardData;
@@ -90,5 +93,10 @@ private:
     Ref<GameLabel> _amount = GameLabel::label();
     Ref<InventoryItem> _item;
 };
+
+/// Draws a clan's square icon, which the clan's plate shows. The clan feature draws flags, and app/ hands its
+/// drawing in; without it the plate shows the activity's picture.
+using ClanIconPainter = std::function<Ref<DisplayObject>(const ClanIconValueObject& icon)>;
+void setClanIconPainter(ClanIconPainter painter);
 
 } // namespace velmora

@@ -1,0 +1,69 @@
+#include "sandbox/clans.h"
+#include "sandbox/economy.h"
+#include "sandbox/registry.h"
+
+namespace velmora::sandbox {
+
+namespace {
+
+constexpr int SUMMONS_A_PACK = 5;
+
+Json circleState(Call& call) {
+    return Json::object({{"starmoneySpent", call.player["summoningCircle"]["starmoneySpent"].asInt()}});
+}
+
+int keyId(const Call& call) {
+    return coinId(call, "summon_key");
+}
+
+/// Keys pay for single summons, as many as the player holds; gems pay for one pack or for ten.
+Json titanUseSummonCircle(Call& call) {
+    const Json clan = ownClan(call);
+    require(clan.hasValue(), "NotInClan", "the circle is the clan's");
+    const Json circle = call.lib()["clan"]["summoningCircle"][toText(call.args["circleId"].asInt())];
+    require(circle.hasValue(), "NotFound", "there is no such circle");
+    const bool paid = call.args["paid"].asBool();
+    const int amount = call.args["amount"].asInt();
+    int summons = amount;
+    if (paid) {
+        require(amount == 1 || amount == 10, "InvalidArgs", "gems buy one pack or ten");
+        charge(call, circle[amount == 1 ? "cost_pack" : "cost_pack_x10"]);
+        Json state = call.player.objectAt("summoningCircle");
+        state.set("starmoneySpent",
+                  state["starmoneySpent"].asInt() +
+                      circle[amount == 1 ? "cost_pack" : "cost_pack_x10"]["starmoney"].asInt());
+        summons = amount * SUMMONS_A_PACK;
+    } else {
+        require(amount >= 1 && amount <= owned(call, "coin", keyId(call)), "InvalidArgs",
+                "a summon takes a key, and there are not so many");
+        charge(call, times(circle["cost_single"], amount));
+    }
+
+    Json rewards = Json::array();
+    for (int left = summons; left > 0; --left) {
+        const Json reward = rollDrop(call, circle["dropTable"]);
+        grant(call, reward);
+        rewards.push(reward);
+    }
+    return Json::object({{"starmoneySpent", circleState(call)["starmoneySpent"]},
+                         {"dungeonActivity", ownClan(call)["dungeonPoints"]},
+                         {"rewards", rewards}});
+}
+
+/// The veteran holds a dozen keys, and has spent one pack short of the ten packs.
+void startSummoningCircle(Call& call, Profile profile) {
+    if (profile == Profile::New)
+        return;
+    call.player.objectAt("summoningCircle").set("starmoneySpent", 1350);
+    setOwned(call, "coin", keyId(call), 12);
+}
+
+} // namespace
+
+void registerSummoning(Registry& registry) {
+    registry.profile(startSummoningCircle);
+    registry.on("titanGetSummoningCircle", circleState);
+    registry.on("titanUseSummonCircle", titanUseSummonCircle);
+}
+
+} // namespace velmora::sandbox

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "game/data/description.h"
+#include "game/data/reward.h"
+#include "game/offers/loot_box_offer.h"
+#include "game/server/cost_command.h"
+#include "game/server/stash.h"
+
+#include <optional>
+
+namespace velmora {
+
+/// One possible drop of a loot box; only the order of chances is ever shown.
+struct LootBoxDropItemDescription {
+    explicit LootBoxDropItemDescription(const Json& raw)
+        : chance(raw["chance"].asNumber()), reward(raw["reward"]) {}
+
+    double chance;
+    RewardData reward;
+};
+
+/// A box whose drop the server picks when it is opened.
+class LootBoxDescription : public DescriptionBase {
+public:
+    explicit LootBoxDescription(const Json& data);
+
+    std::string ident;
+    /// Absent for a box without a drop table.
+    std::optional<std::vector<LootBoxDropItemDescription>> drop;
+};
+
+class LootBoxStorage : public DescriptionStorage<LootBoxDescription> {
+public:
+    const LootBoxDescription* getByIdent(std::string_view ident) const;
+};
+
+/// Opens a box of a three-boxes offer once or ten times, for free or at the price that the caller gives.
+class CommandLootBoxBuy : public CostCommand {
+public:
+    CommandLootBoxBuy(const PlayerSpecialOfferLootBox& box, int offerId, bool free, bool pack,
+                      std::optional<ResourceListData> cost);
+
+    CommandRequirement prerequisiteCheck(Player& player) override;
+    void clientExecute(Player& player) override;
+
+    const PlayerSpecialOfferLootBox box;
+    const bool free;
+    const bool pack;
+    /// The click that asked for it, which the reward window passes on.
+    PopupStashEventParams stashClick;
+    /// One for each opening.
+    const std::vector<RewardData>& rewardList() const { return _rewardList; }
+
+protected:
+    void successHandler() override;
+
+private:
+    std::vector<RewardData> _rewardList;
+};
+
+Ref<CommandLootBoxBuy> lootBoxBuy(const PlayerSpecialOfferLootBox& box, int offerId, bool free, bool pack,
+                                  std::optional<ResourceListData> cost);
+
+} // namespace velmora

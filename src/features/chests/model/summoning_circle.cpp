@@ -1,0 +1,91 @@
+#include "features/chests/model/summoning_circle.h"
+
+#include "base/collections.h"
+#include "features/clan/model/player_clan.h"
+#include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
+#include "game/player/player.h"
+#include "game/tutorial/tutorial.h"
+
+namespace velmora {
+
+ClanSummoningCircleDescription::ClanSummoningCircleDescription(const Json& data)
+    : cost_single(data["cost_single"]),
+      cost_pack(data["cost_pack"]),
+      cost_pack_x10(data["cost_pack_x10"]),
+      pack_amount(data["pack_amount"].asInt()) {
+    id = data["id"].asInt();
+}
+
+// TODO(offers): costReplace's summoningCircleOpenSingle (with the id), OpenPack (5) and OpenPack10 (50)
+ResourceListData ClanSummoningCircleDescription::getCostSingle() const {
+    return cost_single;
+}
+
+ResourceListData ClanSummoningCircleDescription::getCostPack() const {
+    return cost_pack;
+}
+
+ResourceListData ClanSummoningCircleDescription::getCostPackX10() const {
+    return cost_pack_x10;
+}
+
+void ClanSummoningCircleStorage::parseItem(const Json& item) {
+    defaultCircle = &add(std::make_unique<ClanSummoningCircleDescription>(item));
+}
+
+void PlayerTitanSummoningCircle::setStarmoneySpent(int value) {
+    if (value == _starmoneySpent)
+        return;
+    _starmoneySpent = value;
+    signal_starmoneySpent.dispatch();
+}
+
+namespace {
+
+const ClanSummoningCircleDescription& circle() {
+    return *DataStorage::clanSummoningCircle().defaultCircle;
+}
+
+ResourceListData priceOf(bool paid, int amount) {
+    if (paid)
+        return amount == 1 ? circle().getCostPack() : circle().getCostPackX10();
+    ResourceListData price = circle().getCostSingle();
+    price.multiply(std::max(1, amount));
+    return price;
+}
+
+} // namespace
+
+CommandTitanUseSummoningCircle::CommandTitanUseSummoningCircle(bool paid, int amount)
+    : CostCommand("titanUseSummonCircle",
+                  Json::object({{"circleId", circle().id}, {"paid", paid}, {"amount", amount}})),
+      _paid(paid),
+      _amount(amount) {
+    _cost = priceOf(paid, amount);
+}
+
+void CommandTitanUseSummoningCircle::successHandler() {
+    _dungeonActivity = body()["dungeonActivity"].asInt();
+    _rewardList = mapped(body()["rewards"].items(), [](const Json& raw) { return RewardData(raw); });
+    _reward = RewardData::merge(_rewardList);
+    CostCommand::successHandler();
+}
+
+void CommandTitanUseSummoningCircle::clientExecute(Player& player) {
+    // The player may have left the clan while the summon was on its way.
+    if (ClanPrivateInfoValueObject* clan = player.clan->clan())
+        clan->updateDungeonActivityOnly(_dungeonActivity);
+    CostCommand::clientExecute(player);
+    if (_paid)
+        Tutorial::events().triggerEvent_summoningCirclePack();
+    else
+        Tutorial::events().triggerEvent_summoningCircleOne();
+    player.titanSummoningCircle->setStarmoneySpent(body()["starmoneySpent"].asInt());
+}
+
+const CoinDescription* summonKey() {
+    return DataStorage::coin().getByIdent(CoinDescription::SUMMON_KEY);
+}
+
+} // namespace velmora

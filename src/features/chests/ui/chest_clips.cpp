@@ -1,0 +1,83 @@
+#include "features/chests/ui/chest_clips.h"
+
+#include "base/formatters.h"
+#include "base/translate.h"
+#include "features/heroes/model/unit_description.h"
+#include "game/assets/atlas_storages.h"
+#include "game/data/item_description.h"
+#include "game/ui/tiles/hero_portrait.h"
+#include "game/ui/widgets/touch_controllers.h"
+
+namespace velmora {
+
+MiniHeroStarDisplay::MiniHeroStarDisplay() : _stars(make<HeroStarDisplay>()) {
+    setLayout(Layout::horizontal().aligned(HAlign::Center));
+    addChild(_stars);
+    setTouchable(false);
+}
+
+void MiniHeroStarDisplay::setValue(int stars) {
+    _stars->setValue(stars);
+}
+
+void ChestRewardNewPlaque::setNode(const Node&) {
+    tf_discount->setText(Translate::translate("UI_CHEST_NEW"));
+}
+
+void ChestActionDiscount::setNode(const Node&) {
+    graphics()->setTouchable(false);
+}
+
+void ChestQuestArrow::setReward(const InventoryItem& item) {
+    icon_currency->image()->setTexture(InventoryAssetStorage::getItemGUIIconTexture(*item.item()));
+    tf_value->setText(NumberUtils::numberToString(item.amount()));
+}
+
+void ChestDropPresentationRenderer::setData(const ChestRewardPresentationValueObject* entry) {
+    graphics()->setVisible(entry != nullptr);
+    if (!entry)
+        return;
+    portrait->setDataDesc(entry->item->as<UnitDescription>());
+    if (icon_new)
+        icon_new->graphics()->setVisible(entry->is_new);
+    if (frame_unique)
+        frame_unique->graphics()->setVisible(entry->is_unique);
+}
+
+void ChestIdleButton::setupState(ButtonState state, bool newTouch) {
+    ClipButton::setupState(state, newTouch);
+    if (animation)
+        animation->setPlaybackSpeed(state == ButtonState::Down ? 2 : 1);
+    if (state != ButtonState::Down)
+        graphics()->setFilter(nullptr);
+}
+
+void ChestFullscreenPopupBG::setNode(const Node&) {
+    for (ClipSprite* curtain : {blindSideLeft.get(), blindSideRight.get(), blindSideTop.get()})
+        curtain->graphics()->setTouchable(false);
+    for (GuiAnimation* draping : {drapingLeft.get(), drapingRight.get()})
+        if (draping)
+            draping->playOnce();
+}
+
+void ChestRewardPopupRenderer::setData(const Ref<InventoryItem>& item) {
+    item_icon->setData(item);
+    if (clip_animation)
+        clip_animation->graphics()->setTouchable(false);
+    const bool wholeHero = item && !item->isFragment() && item->item()->type == InventoryItemType::HERO;
+    if (_starDisplay) {
+        _starDisplay->removeFromParent();
+        _starDisplay = nullptr;
+    }
+    if (wholeHero) {
+        _starDisplay = star_container->layoutGroup()->add<MiniHeroStarDisplay>();
+        _starDisplay->setWidth(star_container->layoutGroup()->width());
+        _starDisplay->setValue(item->item()->as<UnitDescription>()->startingStarNum());
+    }
+    if (item_icon->item_counter)
+        item_icon->item_counter->graphics()->setVisible(!wholeHero);
+    if (clip_animation)
+        clip_animation->graphics()->setVisible(wholeHero);
+}
+
+} // namespace velmora

@@ -1,0 +1,179 @@
+#pragma once
+
+#include "clip/gui/gui_animation.h"
+#include "features/chests/model/town_chest.h"
+#include "game/ui/text/clip_label.h"
+#include "game/ui/tiles/cost_button.h"
+#include "game/ui/tiles/item_tiles.h"
+#include "game/ui/widgets/clip_button.h"
+#include "game/ui/widgets/clip_layout.h"
+#include "game/ui/widgets/popup_clip_base.h"
+
+// The clips of the chest windows, which the summoning circle and the loot boxes share.
+
+namespace velmora {
+
+class HeroPortraitBase;
+class HeroStarDisplay;
+
+/// A small row of a hero's stars, sized by its width.
+class MiniHeroStarDisplay : public LayoutGroup {
+public:
+    MiniHeroStarDisplay();
+    void setValue(int stars);
+
+private:
+    Ref<HeroStarDisplay> _stars;
+};
+
+/// The plaque of an offer's time.
+class ChestActionTimer : public GuiClipNestedContainer {
+public:
+    Child<ClipLabel> tf_desc{this, "tf_desc"};
+    Child<ClipLabel> tf_timer{this, "tf_timer"};
+    Child<ClipLabel> tf_discount{this, "tf_discount"};
+};
+
+/// Says "NEW!" unless a window puts a discount on it.
+class ChestRewardNewPlaque : public GuiClipNestedContainer {
+public:
+    Child<ClipLabel> tf_discount{this, "tf_discount", make<ClipLabel>(true)};
+    void setNode(const Node& node) override;
+};
+
+/// The discount of an offer beside the usual one, crossed out.
+class ChestActionDiscount : public GuiClipNestedContainer {
+public:
+    Child<ClipLabel> tf_discount{this, "tf_discount", make<ClipLabel>(true)};
+    Child<ClipLabelCrossed> old_discount{this, "old_discount"};
+    Child<ChestRewardNewPlaque> new_discount{this, "new_discount"};
+    Child<ClipLayout> layout{
+        this, "layout", ClipLayout::horizontalMiddleCentered(-4, tf_discount, old_discount, new_discount)};
+    void setNode(const Node& node) override;
+};
+
+/// Points at the quest that asks to open the chest, and at its reward.
+class ChestQuestArrow : public GuiClipNestedContainer {
+public:
+    OptionalChild<GuiAnimation> anim{this, "anim"};
+    Child<ClipLabel> tf_desc{this, "tf_desc"};
+    Child<ClipLabel> tf_reward{this, "tf_reward", make<ClipLabel>(true)};
+    Child<ClipLabel> tf_value{this, "tf_value", make<ClipLabel>(true)};
+    Child<GuiClipImage> icon_currency{this, "icon_currency"};
+
+    void setReward(const InventoryItem& item);
+};
+
+/// One hero that the chest shows off: the portrait, "new" and, for the unique hero, a gold frame.
+class ChestDropPresentationRenderer : public GuiClipNestedContainer {
+public:
+    Child<HeroPortraitBase> portrait{this, "portrait"};
+    OptionalChild<ClipSprite> icon_new{this, "icon_new"};
+    OptionalChild<ClipSprite> frame_unique{this, "frame_unique"};
+
+    /// Null hides the cell.
+    void setData(const ChestRewardPresentationValueObject* entry);
+};
+
+class ChestDropPresentationRendererSpecial : public ChestDropPresentationRenderer {};
+
+/// What the super prize turns into once the player owns that hero.
+class ChestDropCoinSuperPrizeRenderer : public GuiClipNestedContainer {
+public:
+    Child<ClipLabel> tf_1{this, "tf_1"};
+    Child<ClipLabel> tf_2{this, "tf_2"};
+    Child<ClipLabel> tf_3{this, "tf_3"};
+    Child<RewardItemClip> item_icon{this, "item_icon"};
+};
+
+/// The heroes and the rest that a chest holds.
+class ChestDropBlockClip : public GuiClipNestedContainer {
+public:
+    Child<ChestDropCoinSuperPrizeRenderer> coin_super_prize{this, "coin_super_prize"};
+    Child<ClipLabel> tf_drop_desc{this, "tf_drop_desc"};
+    Child<ClipLabel> tf_hero_rest{this, "tf_hero_rest"};
+    Child<ClipLabel> tf_gear_rest{this, "tf_gear_rest", make<ClipLabel>(true)};
+    Child<ClipButtonLabeled> button_hero_list{this, "button_hero_list"};
+    Children<ChestDropPresentationRenderer> hero_list{this, "hero_list"};
+    Children<ChestDropPresentationRenderer> gear_list{this, "gear_list"};
+    Children<ChestDropPresentationRendererSpecial> special_hero_list{this, "special_hero_list"};
+    Child<ClipLayout> others_layout{this, "others_layout",
+                                    ClipLayout::horizontalMiddleCentered(5, tf_gear_rest, button_hero_list)};
+};
+
+/// The town chest's window, over the curtains of its background.
+class TownChestFullscreenPopupClip : public PopupClipBase {
+public:
+    Child<CostButtonWithSale> cost_button_pack{this, "cost_button_pack"};
+    Child<CostButton> cost_button_single{this, "cost_button_single"};
+    Child<ClipButtonLabeled> free_button_single{this, "free_button_single"};
+    Child<ClipLabel> tf_hero_drop_desc{this, "tf_hero_drop_desc"};
+    Child<ClipLabel> tf_chest_desc{this, "tf_chest_desc"};
+    Child<ChestActionDiscount> action_discount{this, "action_discount"};
+    Child<ClipLabel> tf_chest_promt{this, "tf_chest_promt"};
+    Child<ClipLabel> tf_open_single{this, "tf_open_single"};
+    Child<ClipLabel> tf_open_pack{this, "tf_open_pack"};
+    Child<ChestActionTimer> action_timer{this, "action_timer"};
+    Child<ChestDropBlockClip> drop_block{this, "drop_block"};
+    Child<ClipLabel> tf_cooldown{this, "tf_cooldown"};
+};
+
+/// The chest that the player taps, shimmering faster while pressed.
+class ChestIdleButton : public ClipButton {
+public:
+    OptionalChild<GuiAnimation> animation{this, "animation"};
+    void setupState(ButtonState state, bool newTouch) override;
+};
+
+class TownChestClip : public GuiClipNestedContainer {
+public:
+    Child<ClipSprite> bottom_gold{this, "bottom_gold"};
+    Child<ChestIdleButton> idle_gold{this, "idle_gold"};
+};
+
+/// The stage behind the town chest's window: curtains and the chest.
+class ChestFullscreenPopupBG : public GuiClipNestedContainer {
+public:
+    OptionalChild<GuiAnimation> drapingLeft{this, "drapingLeft"};
+    OptionalChild<GuiAnimation> drapingRight{this, "drapingRight"};
+    Child<TownChestClip> chest{this, "chest"};
+    Child<ClipSprite> blindSideLeft{this, "blindSideLeft"};
+    Child<ClipSprite> blindSideRight{this, "blindSideRight"};
+    Child<ClipSprite> blindSideTop{this, "blindSideTop"};
+    void setNode(const Node& node) override;
+};
+
+/// One item of an opening; a whole hero shows its stars and a shine.
+class ChestRewardPopupRenderer : public GuiClipNestedContainer {
+public:
+    Child<InventoryItemRenderer> item_icon{this, "item_icon"};
+    OptionalChild<GuiAnimation> clip_animation{this, "clip_animation"};
+    Child<GuiClipLayoutContainer> star_container{this, "star_container"};
+
+    void setData(const Ref<InventoryItem>& item);
+
+private:
+    Ref<MiniHeroStarDisplay> _starDisplay;
+};
+
+/// The ten cells of a pack.
+class ChestRewardPopupClipMulti : public GuiClipNestedContainer {
+public:
+    Children<ChestRewardPopupRenderer> items{this, "reward_item"};
+};
+
+/// What an opening gave, with the way to open again.
+class ChestRewardFullscreenPopupClip : public PopupClipBase {
+public:
+    Child<ClipButtonLabeled> button_ok{this, "button_ok"};
+    Child<CostButton> cost_button_more{this, "cost_button_more"};
+    Child<ClipLabel> tf_item_name{this, "tf_item_name"};
+    Child<ClipLabel> tf_label_item_name{this, "tf_label_item_name"};
+    Child<ClipLabel> tf_label_item_name_multi{this, "tf_label_item_name_multi"};
+    Child<SpecialClipLabel> tf_open_pack{this, "tf_open_pack"};
+    Child<ChestRewardPopupClipMulti> multi_reward_list{this, "multi_reward_list"};
+    Child<ChestRewardPopupRenderer> reward_item{this, "reward_item"};
+    OptionalChild<GuiClipContainer> placeholder_chest{this, "placeholder_chest"};
+};
+
+} // namespace velmora

@@ -1,0 +1,317 @@
+#include "features/chests/ui/chest_clips.h"
+#include "features/chests/ui/reward_items_popup.h"
+#include "features/chests/ui/summoning_circle_mediators.h"
+#include "features/dungeon/ui/titanite_progress_bar.h"
+#include "features/heroes/ui/reward_handler.h"
+#include "features/inventory/model/reward_lists.h"
+#include "features/titans/model/player_titan_data.h"
+#include "features/titans/model/titan_description.h"
+#include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
+#include "game/data/rule_storage.h"
+#include "game/player/game_model.h"
+#include "game/player/player_inventory.h"
+#include "game/tutorial/tutorial.h"
+#include "game/ui/popups/popup.h"
+#include "game/ui/popups/popup_background.h"
+#include "game/ui/tiles/hero_portrait.h"
+#include "game/ui/tooltips/tooltip.h"
+#include "game/ui/widgets/touch_controllers.h"
+
+namespace velmora {
+
+using Translate::translate;
+
+namespace {
+
+/// A titan that the circle can give, with its stars and its hint; a tap asks about it.
+class TitanPortraitButton : public HeroPortrait {
+public:
+    Signal<const TitanDescription*> signal_click;
+
+    explicit TitanPortraitButton(const TitanDescription* titan) : _titan(titan) {
+        setDataDesc(titan);
+        TooltipHelper::setTooltip(this, TooltipVO::item(make<InventoryItem>(titan, 1)));
+        TouchClickController::attachTo(*this).onClick.add(this, [this] { signal_click.dispatch(_titan); });
+    }
+
+private:
+    const TitanDescription* _titan;
+};
+
+/// A heading over a price button; which ones, the layout names.
+class SummonChoiceClip : public GuiClipNestedContainer {
+public:
+    SummonChoiceClip(const std::string& labelName, const std::string& buttonName)
+        : label{this, labelName}, button{this, buttonName} {}
+
+    Child<ClipLabel> label;
+    Child<CostButtonWithSale> button;
+};
+
+Ref<SummonChoiceClip> choice(const char* labelName, const char* buttonName) {
+    return make<SummonChoiceClip>(labelName, buttonName);
+}
+
+class SummoningCircleContent : public GuiClipNestedContainer {
+public:
+    Child<ChestActionTimer> action_timer{this, "action_timer"};
+    Child<ClipLabel> tf_receive{this, "tf_receive"};
+    Children<GuiClipLayoutContainer> slotUltra{this, "slotUltra"};
+    Children<GuiClipLayoutContainer> slot{this, "slot"};
+    OptionalChild<GuiAnimation> anim_idle{this, "anim_idle"};
+    Child<ClipLabel> tf_open_free{this, "tf_open_free"};
+    Child<ClipLabel> tf_open_cost{this, "tf_open_cost"};
+    Child<SummonChoiceClip> container_single{this, "container_single",
+                                             choice("tf_open_single", "cost_button_single")};
+    Child<SummonChoiceClip> container_all{this, "container_all", choice("tf_open_all", "cost_button_all")};
+    Child<SummonChoiceClip> container_pack{this, "container_pack",
+                                           choice("tf_open_pack", "cost_button_pack")};
+    Child<SummonChoiceClip> container_pack10{this, "container_pack10",
+                                             choice("tf_open_pack10", "cost_button_pack10")};
+};
+
+class SummoningCircleBottom : public GuiClipNestedContainer {
+public:
+    Child<ClipLabel> tf_desc{this, "tf_desc"};
+    Child<TitaniteProgressBarClip> progress_titanite{this, "progress_titanite"};
+    Child<RewardItemClip> reward_item{this, "reward_item"};
+    Child<ClipButtonLabeled> btn_navigate{this, "btn_navigate"};
+    Child<SpecialClipLabel> tf_timer{this, "tf_timer"};
+};
+
+class SummoningCirclePopUpClip : public PopupClipBase {
+public:
+    Child<ClipSprite> bg_image{this, "bg_image"};
+    Child<ClipLabel> popupTitle{this, "popupTitle"};
+    Child<SummoningCircleContent> content{this, "content"};
+    Child<SummoningCircleBottom> bottom{this, "bottom"};
+    Child<ClipSprite> line_bottom{this, "line_bottom"};
+};
+
+void showPrice(CostButton& button, const ResourceListData& price) {
+    if (const Ref<InventoryItem> first = price.outputDisplayFirst())
+        button.setCost(*first);
+}
+
+class SummoningCirclePopUp : public AssetPopup<SummoningCirclePopUpClip, SummoningCirclePopUpMediator>,
+                             public ITutorialNodePresenter,
+                             public ITutorialActionProvider {
+public:
+    explicit SummoningCirclePopUp(SummoningCirclePopUpMediator* owner)
+        : AssetPopup(owner, "clan_screen.rsx", "summoning_circle_popup", "summoning_circle") {}
+
+    TutorialNode tutorialNode() const override { return TutorialNodes::CLAN_SUMMONING_CIRCLE; }
+
+    TutorialActionsHolder registerTutorial(const TutorialTarget&) override {
+        if (!clip)
+            return {};
+        return TutorialActionsHolder::create(this)
+            .addButton(TutorialNodes::ACTION_CLAN_SUMMONING_CIRCLE_ONE,
+                       clip->content->container_single->button)
+            .addButton(TutorialNodes::ACTION_CLAN_SUMMONING_CIRCLE_PACK,
+                       clip->content->container_pack->button)
+            .addCloseButton(clip->button_close);
+    }
+
+private:
+    void build() override {
+        const FullScreenPopupParams screen;
+        setSize(screen.baseWidth, screen.baseHeight);
+        clip->button_close->graphics()->setPosition(screen.uiRight() - 72, screen.uiTop() + 64);
+        for (DisplayObject* wide : {clip->bg_image->graphics(), clip->line_bottom->graphics()}) {
+            wide->setX(screen.left());
+            wide->setWidth(screen.localAppWidth);
+        }
+        clip->bg_image->graphics()->setY(screen.top());
+        clip->bg_image->graphics()->setHeight(screen.localAppHeight);
+        // The activity keeps to the bottom of the safe area.
+        for (DisplayObject* low :
+             std::initializer_list<DisplayObject*>{clip->bottom->graphics(), clip->line_bottom->graphics()})
+            low->setY(low->y() + screen.uiBottom() - screen.baseHeight);
+
+        setTexts();
+        bindChoices();
+        placeTitans();
+        showOffer();
+
+        mediator->dungeonActivityPoints.onValue(this, [this](int points) { showActivity(points); });
+        mediator->signal_resetTimeUpdate.add(this, &SummoningCirclePopUp::showResetTime);
+        showResetTime();
+        mediator->action_updateClanActivity();
+
+        player().titanSummoningCircle->signal_starmoneySpent.add(this, &SummoningCirclePopUp::checkTenPacks);
+        checkTenPacks();
+        _keys = player().inventory->getItemCounterProxy(summonKey(), false);
+        _keys->signal_update.add(this, [this] { updateKeys(); });
+        updateKeys();
+        Tutorial::updateActionsFrom(this);
+    }
+
+    Player& player() const { return GameModel::player(); }
+
+    void setTexts() {
+        SummoningCircleContent& content = *clip->content;
+        clip->popupTitle->setText(translate("UI_DIALOG_SUMMONING_CIRCLE"));
+        clip->bottom->tf_desc->setText(translate("UI_DUNGEON_VIEW_MAIN_TF_TITANITE"));
+        content.tf_receive->setText(translate("UI_DIALOG_SUMMONING_CIRCLE_RECEIVE"));
+        content.container_single->label->setText(translate("UI_DIALOG_SUMMONING_CIRCLE_OPEN_SINGLE"));
+        content.container_all->label->setText(translate("UI_DIALOG_SUMMONING_CIRCLE_OPEN_ALL"));
+        content.container_pack->label->setText(translate("UI_DIALOG_SUMMONING_CIRCLE_OPEN_PACK"));
+        content.container_pack10->label->setText(Translate::translateArgs(
+            "UI_DIALOG_SUMMONING_CIRCLE_OPEN_N",
+            SummoningCirclePopUpMediator::PACK_SUMMONS * SummoningCirclePopUpMediator::LARGE_PACKS));
+        content.tf_open_free->setText(translate("UI_DIALOG_SUMMONING_CIRCLE_OPEN_FREE"));
+        content.tf_open_cost->setText(translate("UI_DIALOG_SUMMONING_CIRCLE_OPEN_STARMONEY"));
+        clip->bottom->btn_navigate->initialize(
+            translate("LIB_MECHANIC_NAVIGATE_CLAN_DUNGEON"),
+            {mediator.get(), &SummoningCirclePopUpMediator::action_navigate_dungeon});
+    }
+
+    void bindChoices() {
+        SummoningCircleContent& content = *clip->content;
+        const ClanSummoningCircleDescription& circle = mediator->circle();
+        showPrice(*content.container_single->button, circle.getCostSingle());
+        showPrice(*content.container_pack10->button, circle.getCostPackX10());
+        const auto summons = [this](bool paid, int amount) {
+            return [this, paid, amount] { mediator->action_summon(paid, amount); };
+        };
+        content.container_single->button->signal_click.add(this, summons(false, 1));
+        content.container_all->button->signal_click.add(
+            this, [this] { mediator->action_summon(false, mediator->summonKeys()); });
+        content.container_pack->button->signal_click.add(this, summons(true, 1));
+        content.container_pack10->button->signal_click.add(
+            this, summons(true, SummoningCirclePopUpMediator::LARGE_PACKS));
+    }
+
+    /// Containers without a titan hide; titans beyond the containers are not shown.
+    void placeTitans() {
+        const auto fill = [this](std::vector<Ref<GuiClipLayoutContainer>>& places,
+                                 const std::vector<const TitanDescription*>& titans) {
+            for (size_t i = 0; i < places.size(); ++i) {
+                places[i]->graphics()->setVisible(i < titans.size());
+                if (i >= titans.size())
+                    continue;
+                auto portrait = places[i]->layoutGroup()->add<TitanPortraitButton>(titans[i]);
+                portrait->signal_click.add(mediator.get(),
+                                           &SummoningCirclePopUpMediator::action_showTitanInfo);
+            }
+        };
+        fill(clip->content->slotUltra, mediator->titanUltraList());
+        fill(clip->content->slot, mediator->titanSimpleList());
+    }
+
+    /// Without a running offer of the circle the pack shows its own price and no timer.
+    void showOffer() {
+        // TODO(offers): the "summoningCircle" group's offer: the old price, the discount and its timer
+        SummoningCircleContent& content = *clip->content;
+        showPrice(*content.container_pack->button, mediator->circle().getCostPack());
+        content.container_pack->button->setOldCost(nullptr);
+        content.action_timer->graphics()->setVisible(false);
+    }
+
+    void showActivity(int points) {
+        SummoningCircleBottom& bottom = *clip->bottom;
+        bottom.progress_titanite->setMaxValue(mediator->dungeonActivityForNextKey());
+        bottom.progress_titanite->setValue(points);
+        const Ref<InventoryItem> next = mediator->dungeonRewardForNextKey();
+        bottom.reward_item->graphics()->setVisible(next != nullptr);
+        if (next)
+            bottom.reward_item->setData(next);
+    }
+
+    void showResetTime() {
+        clip->bottom->tf_timer->setText(Translate::translateArgs(
+            "UI_DIALOG_SUMMONING_CIRCLE_TIMER", ColorUtils::addWhiteAndDefault(mediator->timeLeft())));
+    }
+
+    /// Once shown, the ten packs stay for as long as the window is open.
+    void checkTenPacks() {
+        const int unlock = DataStorage::rule().getValue("summoningCircle")["packX10UnlockStarmoney"].asInt();
+        const bool open = player().titanSummoningCircle->starmoneySpent() >= unlock;
+        clip->content->container_pack10->graphics()->setVisible(open);
+        if (open)
+            player().titanSummoningCircle->signal_starmoneySpent.removeAll(this);
+    }
+
+    void updateKeys() {
+        const int keys = mediator->summonKeys();
+        SummonChoiceClip& all = *clip->content->container_all;
+        if (keys > 0)
+            all.button->setCost(*make<InventoryItem>(summonKey(), keys));
+        const int least = DataStorage::rule().getValue("summoningCircle")["summon_key_min_count"].asInt();
+        all.graphics()->setVisible(keys >= least);
+    }
+
+    void dispose() override {
+        if (_keys)
+            _keys->dispose();
+        AssetPopup::dispose();
+    }
+
+    Ref<InventoryItemCountProxy> _keys;
+};
+
+class SummoningCircleRewardPopupClip : public PopupClipBase {
+public:
+    Child<RewardList> reward_list{this, "reward_list"};
+    Child<ClipLabel> tf_bonus{this, "tf_bonus"};
+    Child<RewardItemClip> bonus_item{this, "bonus_item"};
+    Child<ClipButtonLabeled> button_ok{this, "button_ok"};
+    Child<ClipButtonLabeled> button_more{this, "button_more"};
+    Child<ClipLabel> tf_again{this, "tf_again"};
+    Child<CostButton> cost_button_again{this, "cost_button_again"};
+};
+
+/// What a summon gave, added up; the titans' own windows follow it.
+class SummoningCircleRewardPopup
+    : public AssetPopup<SummoningCircleRewardPopupClip, SummoningCircleRewardPopupMediator> {
+public:
+    explicit SummoningCircleRewardPopup(SummoningCircleRewardPopupMediator* owner)
+        : AssetPopup(owner, "clan_screen.rsx", "summoning_circle_reward_popup", "summoning_circle_reward") {}
+
+    /// However it closes, the held titan windows come out.
+    void close() override {
+        if (disposed())
+            return;
+        AssetPopup::close();
+        HeroRewardPopupHandler::instance().release();
+    }
+
+private:
+    void build() override {
+        clip->setTitle(translate("UI_DIALOG_SUMMONING_CIRCLE_REWARD"));
+        clip->reward_list->setItems(mediator->mergedRewardsList());
+        const Ref<InventoryItem> bonus = mediator->bonusReward();
+        clip->tf_bonus->graphics()->setVisible(bonus != nullptr);
+        clip->bonus_item->graphics()->setVisible(bonus != nullptr);
+        clip->tf_bonus->setText(translate("UI_DIALOG_SUMMONING_CIRCLE_BONUS"));
+        if (bonus)
+            clip->bonus_item->setData(bonus);
+        clip->button_ok->initialize(translate("UI_COMMON_OK"), {this, &SummoningCircleRewardPopup::close});
+        clip->button_more->initialize(
+            translate("UI_DIALOG_SUMMONING_CIRCLE_ALL_REWARDS"),
+            {mediator.get(), &SummoningCircleRewardPopupMediator::action_showExtendedRewardsPopup});
+        clip->tf_again->setText(translate("UI_DIALOG_SUMMONING_CIRCLE_AGAIN"));
+        showPrice(*clip->cost_button_again, mediator->reSummonCost());
+        clip->cost_button_again->signal_click.add(mediator.get(),
+                                                  &SummoningCircleRewardPopupMediator::action_reSummon);
+    }
+};
+
+} // namespace
+
+Ref<PopupBase> SummoningCirclePopUpMediator::createPopup() {
+    return make<SummoningCirclePopUp>(this);
+}
+
+Ref<PopupBase> SummoningCircleRewardPopupMediator::createPopup() {
+    return make<SummoningCircleRewardPopup>(this);
+}
+
+Ref<PopupBase> SummoningCircleRewardExtendedPopupMediator::createPopup() {
+    return createRewardItemsPopup(this, Translate::translate("UI_DIALOG_SUMMONING_CIRCLE_ALL_REWARDS"), items,
+                                  "summoning_circle_rewards");
+}
+
+} // namespace velmora

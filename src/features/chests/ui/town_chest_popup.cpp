@@ -1,0 +1,355 @@
+#include "features/chests/ui/chest_clips.h"
+#include "features/chests/ui/chest_popup_mediator.h"
+#include "features/heroes/model/unit_description.h"
+#include "features/heroes/ui/reward_handler.h"
+#include "features/inventory/model/reward_lists.h"
+#include "features/quests/model/quest_value_object.h"
+#include "game/assets/asset_storage.h"
+#include "game/assets/game_sounds.h"
+#include "game/data/data_storage.h"
+#include "game/data/item_description.h"
+#include "game/data/rule_storage.h"
+#include "game/tutorial/tutorial.h"
+#include "game/ui/popups/popup.h"
+#include "game/ui/popups/popup_background.h"
+#include "game/ui/tiles/hero_portrait.h"
+#include "game/ui/widgets/clip_list.h"
+
+namespace velmora {
+
+using Translate::translate;
+
+namespace {
+
+/// The chest's name on the gold header of its own asset.
+class ChestPopupTitle : public PopupTitle {
+public:
+    ChestPopupTitle(std::string text, RsxGameAsset& art) : PopupTitle(std::move(text)) {
+        bg = make<Scale3Image>(art.getScale3Textures("header_220_199_100"));
+        headerLabelDefaultY = 27;
+        paddingSide = 170;
+    }
+
+    void setMinBgWidth(double width) {
+        _minBgWidth = width;
+        invalidate(Invalid::Data);
+    }
+
+protected:
+    void draw(Invalid what) override {
+        PopupTitle::draw(what);
+        const double width = std::max(2 * paddingSide + headerLabel->width(), _minBgWidth);
+        bg->setWidth(width);
+        headerLabel->setX((width - headerLabel->width()) / 2);
+    }
+
+private:
+    double _minBgWidth = 519;
+};
+
+class TownChestFullscreenPopup : public AsyncPopupBase,
+                                 public ITutorialActionProvider,
+                                 public ITutorialNodePresenter {
+public:
+    explicit TownChestFullscreenPopup(ChestPopupMediator* owner)
+        : AsyncPopupBase("chest_graphics.rsx", owner, true, "chest"), _mediator(owner) {}
+
+    TutorialNode tutorialNode() const override { return TutorialNodes::CHESTS; }
+
+    TutorialActionsHolder registerTutorial(const TutorialTarget&) override {
+        if (!_clip)
+            return {};
+        const ChestDescription* chest = _mediator->townChest().chest;
+        return TutorialActionsHolder::create(this)
+            .addButtonWithKey(TutorialNodes::ACTION_CHEST, _clip->cost_button_single, chest)
+            .addButtonWithKey(TutorialNodes::ACTION_CHEST, _clip->free_button_single, chest);
+    }
+
+    void onActivate() override {
+        if (_clip)
+            applySuperPrize();
+    }
+
+private:
+    RsxGameAsset& clipAsset() const override { return popupTheme(); }
+
+    void onAssetLoaded() override {
+        const FullScreenPopupParams screen;
+        _bg = asset()->create<ChestFullscreenPopupBG>("chest_popup_graphic");
+        addChild(_bg->graphics());
+        _clip = setupClip<TownChestFullscreenPopupClip>("town_chest_popup_gui");
+        setSize(screen.baseWidth, screen.baseHeight);
+        placeStage(screen);
+        _arrow = asset()->create<ChestQuestArrow>("chest_quest_arrow");
+        DisplayObject* timer = _clip->action_timer->graphics();
+        _arrow->graphics()->setPosition(timer->x(), timer->y());
+        _arrow->graphics()->setVisible(false);
+        addChild(_arrow->graphics());
+
+        ChestPopupValueObject& chest = _mediator->townChest();
+        _title = make<ChestPopupTitle>(chest.name, *asset());
+        _title->setMinBgWidth(550);
+        _clip->header_layout_container->layoutGroup()->setLayout(
+            Layout::horizontal().aligned(HAlign::Center));
+        _clip->header_layout_container->layoutGroup()->addChild(_title);
+
+        bindButtons(chest);
+        fillDropBlock(chest);
+        applySuperPrize();
+        showPrices(chest);
+        chest.signal_update().add(this, &TownChestFullscreenPopup::onFreeUpdate);
+        onFreeUpdate();
+        setTexts();
+        _mediator->signal_questPromoUpdate.add(this, &TownChestFullscreenPopup::onQuestPromo);
+        onQuestPromo();
+        Tutorial::updateActionsFrom(this);
+    }
+
+    /// The curtains keep to the screen's edges and reach its full height; the close button sits under the
+    /// resource panels.
+    void placeStage(const FullScreenPopupParams& screen) {
+        _clip->button_close->graphics()->setPosition(screen.uiRight() - 72, screen.uiTop() + 64);
+        DisplayObject* left = _bg->blindSideLeft->graphics();
+        DisplayObject* right = _bg->blindSideRight->graphics();
+        DisplayObject* top = _bg->blindSideTop->graphics();
+        left->setPosition(screen.left(), screen.top());
+        left->setHeight(screen.localAppHeight);
+        right->setPosition(screen.right() - right->width(), screen.top());
+        right->setHeight(screen.localAppHeight);
+        top->setPosition(screen.left(), screen.top());
+        top->setWidth(screen.localAppWidth);
+    }
+
+    void bindButtons(const ChestPopupValueObject& chest) {
+        _clip->button_close->signal_click.removeAll(this);
+        _clip->button_close->signal_click.add(this, [this] { _mediator->close(); });
+        _clip->cost_button_single->signal_click.add(_mediator.get(), &ChestPopupMediator::action_buySingle);
+        _clip->cost_button_pack->signal_click.add(_mediator.get(), &ChestPopupMediator::action_buyPack);
+        _clip->drop_block->button_hero_list->initialize(
+            translate("UI_CHEST_DROP_BLOCK_HERO_LIST"),
+            {_mediator.get(), &ChestPopupMediator::action_showHeroDropList});
+        _clip->free_button_single->initialize(translate("UI_POPUP_CHEST_OPEN"),
+                                              {_mediator.get(), &ChestPopupMediator::action_getFreeOne});
+        _clip->free_button_single->setFontSize(26);
+        _clip->tf_open_single->setText(Translate::translateArgs("UI_DIALOG_CHEST_BUTTON_GET_PACK", 1));
+        _clip->tf_open_pack->setText(
+            Translate::translateArgs("UI_DIALOG_CHEST_BUTTON_GET_PACK", chest.chest->packAmount));
+    }
+
+    void fillDropBlock(const ChestPopupValueObject& chest) {
+        ChestDropBlockClip& block = *_clip->drop_block;
+        const auto fill = [](auto& cells, const ChestRewardPresentation::List& list) {
+            for (size_t i = 0; i < cells.size(); ++i)
+                cells[i]->setData(i < list.size() ? &list[i] : nullptr);
+        };
+        fill(block.hero_list, chest.heroReward);
+        fill(block.gear_list, chest.heroMiscReward);
+        fill(block.special_hero_list, chest.specialHeroReward);
+    }
+
+    void applySuperPrize() {
+        ChestDropBlockClip& block = *_clip->drop_block;
+        const bool owned = _mediator->playerHasSuperHero();
+        block.coin_super_prize->graphics()->setVisible(owned);
+        if (!block.special_hero_list.empty())
+            block.special_hero_list.front()->graphics()->setVisible(!owned);
+        if (!owned)
+            return;
+        ChestDropCoinSuperPrizeRenderer& cell = *block.coin_super_prize;
+        cell.tf_1->setText(translate("UI_CHES_DROP_BLOCK_TF_SUPER_PRIZE"));
+        if (const Ref<InventoryItem> coin = _mediator->coinSuperPrize()) {
+            cell.tf_2->setText(coin->name());
+            cell.tf_3->setText(NumberUtils::numberToString(coin->amount()));
+            cell.item_icon->setData(coin);
+            if (cell.item_icon->item_counter)
+                cell.item_icon->item_counter->graphics()->setVisible(false);
+        }
+    }
+
+    void showPrices(const ChestPopupValueObject& chest) {
+        if (const Ref<InventoryItem> single = chest.cost_single())
+            _clip->cost_button_single->setCost(*single);
+        showPackPrice(chest);
+        const std::optional<int> discount = chest.chest->packDiscount();
+        _clip->tf_chest_desc->setText(
+            discount ? Translate::translateArgs("UI_TOWN_CHEST_POPUP_DISCOUNT", *discount) : "");
+        _clip->action_discount->tf_discount->setText(translate("UI_COMMON_DISCOUNT"));
+        _clip->action_discount->old_discount->setText(discount ? concat(*discount, "%") : "");
+        _clip->action_timer->tf_desc->setText(translate("UI_TOWN_CHEST_POPUP_ACTION_DESC"));
+    }
+
+    void showPackPrice(const ChestPopupValueObject& chest) {
+        Ref<InventoryItem> old = chest.chest->cost.outputDisplayFirst();
+        if (old)
+            old->setAmount(old->amount() * chest.chest->packAmount);
+        if (const Ref<InventoryItem> pack = chest.cost_multi())
+            _clip->cost_button_pack->setCost(*pack);
+        _clip->cost_button_pack->setOldCost(old.get());
+    }
+
+    void onFreeUpdate() {
+        const ChestPopupValueObject& chest = _mediator->townChest();
+        const bool free = chest.availableFreeNow();
+        _clip->free_button_single->graphics()->setVisible(free);
+        _clip->cost_button_single->graphics()->setVisible(!free);
+        _clip->tf_cooldown->setText(chest.cooldownFormatted());
+        _clip->tf_cooldown->graphics()->setVisible(true);
+    }
+
+    void setTexts() {
+        ChestDropBlockClip& block = *_clip->drop_block;
+        block.tf_hero_rest->setText(translate("UI_CHEST_DROP_BLOCK_TF_HERO_REST"));
+        block.tf_drop_desc->setText(translate("UI_CHEST_DROP_BLOCK_TF_DROP_DESC"));
+        block.tf_gear_rest->setText(translate("UI_CHEST_DROP_BLOCK_TF_GEAR_REST"));
+        _clip->tf_chest_promt->setText(translate("UI_TOWN_CHEST_POPUP_GUI_TF_CHEST_PROMT"));
+        _clip->tf_hero_drop_desc->setText(translate("UI_TOWN_CHEST_POPUP_GUI_TF_HERO_DROP_DESC"));
+    }
+
+    void onQuestPromo() {
+        PlayerQuestValueObject* quest = _mediator->questPromo();
+        _arrow->graphics()->setVisible(quest != nullptr);
+        if (quest) {
+            _arrow->tf_desc->setText(translate("UI_POPUP_TOWER_CHEST_QUEST_DESC"));
+            _arrow->tf_reward->setText(translate("UI_POPUP_TOWER_CHEST_REWARD"));
+            if (!quest->rewards().empty())
+                _arrow->setReward(*quest->rewards().front());
+        }
+        showOffer();
+    }
+
+    /// Without a pack offer the window's own discount shows; an offer's plaques wait for the offers.
+    void showOffer() {
+        // TODO(offers): the "costReplaceTownChestPack" offer's plaques, timer and asset
+        _clip->tf_chest_desc->graphics()->setVisible(true);
+        _clip->action_discount->graphics()->setVisible(false);
+        _clip->action_timer->graphics()->setVisible(false);
+    }
+
+    void dispose() override {
+        if (_clip)
+            _mediator->townChest().signal_update().removeAll(this);
+        AsyncPopupBase::dispose();
+    }
+
+    const Ref<ChestPopupMediator> _mediator;
+    Ref<ChestFullscreenPopupBG> _bg;
+    Ref<TownChestFullscreenPopupClip> _clip;
+    Ref<ChestQuestArrow> _arrow;
+    Ref<ChestPopupTitle> _title;
+};
+
+class ChestRewardFullscreenPopup
+    : public ThemePopup<ChestRewardFullscreenPopupClip, ChestRewardPopupMediator>,
+      public ITutorialNodePresenter {
+public:
+    explicit ChestRewardFullscreenPopup(ChestRewardPopupMediator* owner)
+        : ThemePopup(owner, "chest_reward_popup", "chest_reward") {}
+
+    TutorialNode tutorialNode() const override { return TutorialNodes::REWARD_CHEST; }
+
+    /// However it closes, the new heroes' windows may come out.
+    void close() override {
+        if (disposed())
+            return;
+        ThemePopup::close();
+        HeroRewardPopupHandler::instance().release();
+    }
+
+private:
+    void build() override {
+        // The dimmed stage reaches the screen's edges.
+        const FullScreenPopupParams screen;
+        if (DisplayObject* stage = clip->bg->graphics()) {
+            stage->setPosition(screen.left(), screen.top());
+            stage->setSize(screen.localAppWidth, screen.localAppHeight);
+        }
+        const ChestRewardPopupValueObject& reward = mediator->reward();
+        const InventoryItemList items = reward.reward->rewardList();
+        const bool multi = reward.pack;
+        clip->multi_reward_list->graphics()->setVisible(multi);
+        clip->reward_item->graphics()->setVisible(!multi);
+        clip->tf_label_item_name_multi->graphics()->setVisible(multi);
+        clip->tf_label_item_name->graphics()->setVisible(!multi);
+        clip->tf_item_name->graphics()->setVisible(!multi);
+        if (multi) {
+            std::vector<Ref<ChestRewardPopupRenderer>>& cells = clip->multi_reward_list->items;
+            for (size_t i = 0; i < cells.size(); ++i) {
+                cells[i]->graphics()->setVisible(i < items.size());
+                if (i < items.size())
+                    cells[i]->setData(items[i]);
+            }
+            clip->tf_label_item_name_multi->setText(translate("UI_CHEST_REWARD_MULTI"));
+        } else if (!items.empty()) {
+            clip->reward_item->setData(items.front());
+            clip->tf_label_item_name->setText(translate("UI_CHEST_REWARD_SINGLE"));
+            clip->tf_item_name->setText(items.front()->name());
+        }
+
+        clip->button_ok->initialize(translate("UI_COMMON_OK"), {this, &ChestRewardFullscreenPopup::close});
+        const bool reBuy = !Tutorial::flags().hideChestReBuyButton();
+        clip->cost_button_more->graphics()->setVisible(reBuy);
+        clip->tf_open_pack->graphics()->setVisible(reBuy);
+        if (const Ref<InventoryItem> price = reward.reBuyCost(); reBuy && price)
+            clip->cost_button_more->setCost(*price);
+        clip->cost_button_more->signal_click.add(mediator.get(), &ChestRewardPopupMediator::action_reBuy);
+        clip->tf_open_pack->setText(Translate::translateArgs("UI_DIALOG_CHEST_BUTTON_GET_PACK",
+                                                             multi ? reward.chest->packAmount : 1));
+        whenDisplayed({this, [] {
+                           AssetStorage::sound().heroUp()->play();
+                           HeroRewardPopupHandler::instance().release();
+                       }});
+    }
+};
+
+/// One hero of the chest's list: portrait, name and what marks it.
+class ChestRewardHeroesListRendererClip : public ClipListItem<ChestRewardPresentationValueObject> {
+public:
+    Child<HeroPortraitBase> portrait{this, "portrait"};
+    Child<ClipLabel> tf_name{this, "tf_name"};
+    Child<ClipLabel> tf_mark{this, "tf_mark"};
+
+    void setData(const ChestRewardPresentationValueObject& entry) override {
+        portrait->setDataDesc(entry.item->as<UnitDescription>());
+        tf_name->setText(entry.item->name());
+        tf_mark->setText(entry.is_unique ? translate("UI_CHEST_HERO_UNIQUE")
+                         : entry.is_new  ? translate("UI_CHEST_NEW")
+                                         : "");
+    }
+};
+
+class ChestRewardHeroesListPopUpClip : public PopupClipBase {
+public:
+    Child<ClipList<ChestRewardHeroesListRendererClip>> list{
+        this, "list", make<ClipList<ChestRewardHeroesListRendererClip>>(make<List>(Layout::tiledRows(8)))};
+    Child<ClipDataProvider> item{this, "chest_reward_hero_list_item", list->itemClipProvider};
+};
+
+class ChestRewardHeroesListPopUp
+    : public ThemePopup<ChestRewardHeroesListPopUpClip, ChestRewardHeroesListPopUpMediator>,
+      public IEscClosable {
+public:
+    explicit ChestRewardHeroesListPopUp(ChestRewardHeroesListPopUpMediator* owner)
+        : ThemePopup(owner, "popup_chest_reward_hero_list", "chest_hero_list") {}
+
+private:
+    void build() override {
+        clip->setTitle(translate("UI_CHEST_HERO_LIST_TITLE"));
+        clip->list->setItems(mediator->rewardHeros());
+    }
+};
+
+} // namespace
+
+Ref<PopupBase> ChestPopupMediator::createPopup() {
+    return make<TownChestFullscreenPopup>(this);
+}
+
+Ref<PopupBase> ChestRewardPopupMediator::createPopup() {
+    return make<ChestRewardFullscreenPopup>(this);
+}
+
+Ref<PopupBase> ChestRewardHeroesListPopUpMediator::createPopup() {
+    return make<ChestRewardHeroesListPopUp>(this);
+}
+
+} // namespace velmora

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "base/object.h"
+#include "base/signal.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+/// One logged line, as the console shows it.
+struct LogRecord : Object {
+    /// Milliseconds since the epoch, when the aggregator got the line.
+    int64_t time = 0;
+    /// The name of the log it belongs to: the class part of the category.
+    std::string type;
+    std::string message;
+
+    std::string toString() const { return type + ": " + message; }
+    /// Oldest first.
+    static int64_t compareFunction(const LogRecord& a, const LogRecord& b) { return a.time - b.time; }
+};
+
+/// The lines of one class.
+class Log : public Object {
+public:
+    Signal<LogRecord&> onRecordAdded;
+
+    explicit Log(std::string name) : name(std::move(name)) {}
+    const std::vector<Ref<LogRecord>>& getRecords() const { return _records; }
+    LogRecord& addLog(const std::string& type, const std::string& message);
+
+    const std::string name;
+
+private:
+    std::vector<Ref<LogRecord>> _records;
+};
+
+/// The logs of the classes of one package.
+class LogGroup : public Object {
+public:
+    Signal<Log&> onLogAdded;
+
+    explicit LogGroup(std::string name) : name(std::move(name)) {}
+    const std::vector<Ref<Log>>& getLogs() const { return _logs; }
+    LogRecord& addLog(const std::string& type, const std::string& message);
+
+    const std::string name;
+
+private:
+    std::map<std::string, Log*> _byName;
+    std::vector<Ref<Log>> _logs;
+};
+
+/// Keeps every line that the logger writes, sorted by category, for the debug console. Nothing is ever
+/// dropped, so the console shows lines written long before it was first opened.
+class LogAggregator : public Object {
+public:
+    Signal<LogGroup&> onGroupAdded;
+
+    static LogAggregator& instance();
+    /// The logger's handler: files one formatted line.
+    static void onLogHandler(const std::string& line);
+    /// Files every line from now on, for as long as the owner lives.
+    static void install(Object& owner);
+
+    const std::vector<Ref<LogGroup>>& getLogs() const { return _groups; }
+    LogRecord& file(const std::string& category, const std::string& message);
+
+private:
+    std::map<std::string, LogGroup*> _byName;
+    std::vector<Ref<LogGroup>> _groups;
+};
+
+} // namespace velmora

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "display/sprite.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+class Check;
+class ConsoleCommandsProvider;
+class Label;
+class ScrollContainer;
+class Log;
+class LogGroup;
+struct LogRecord;
+class Stage;
+class TextInput;
+struct KeyEvent;
+
+/// The developer's console: the log lines of the ticked classes across the top of the screen, and a command
+/// line below them. Backquote shows and hides it.
+class LogView : public Object {
+public:
+    static constexpr int textPadding = 4;
+    static constexpr int inputHeight = 18;
+    static constexpr int LOG_NAMES_WIDTH = 230;
+
+    explicit LogView(Stage& stage);
+    ~LogView() override;
+    void dispose() override;
+
+    bool isShown() const { return !_hidden; }
+    Sprite& graphics() const { return *_panel; }
+    TextInput& input() const { return *_input; }
+    /// What the log list shows, one line each.
+    const std::vector<std::string>& lines() const { return _lines; }
+
+protected:
+    void construct() override;
+
+private:
+    class LogGroupView;
+
+    void onKeyDown(KeyEvent& event);
+    void toggle();
+    void show();
+    void hide();
+    void onInputChanged();
+    void putInInput(const std::optional<std::string>& line);
+    void addGroupView(LogGroup& group);
+    void collectRecords();
+    void appendRecord(const LogRecord& record);
+    void showLines();
+    void scrollToEnd();
+
+    Stage& _stage;
+    std::unique_ptr<ConsoleCommandsProvider> _provider;
+    Ref<Sprite> _panel;
+    Ref<ScrollContainer> _groupList;
+    Ref<ScrollContainer> _logScroller;
+    Ref<Label> _logList;
+    Ref<TextInput> _input;
+    std::vector<Ref<LogGroupView>> _groups;
+    std::vector<std::string> _lines;
+    int _width = 0;
+    int _height = 0;
+    bool _hidden = true;
+    /// The text before the backquote, which the key may have typed into the input.
+    std::optional<std::string> _savedText;
+};
+
+} // namespace velmora

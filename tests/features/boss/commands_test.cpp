@@ -1,0 +1,154 @@
+// The boss's requests against the sandbox: what they send, what they apply, and what the server refuses.
+
+#include "base/strings.h"
+#include "features/battles/model/battle_thread.h"
+#include "features/battles/ui/battle_screen.h"
+#include "features/boss/model/boss_commands.h"
+#include "features/boss/model/boss_description.h"
+#include "features/boss/model/player_boss.h"
+#include "features/heroes/model/hero_description.h"
+#include "features/heroes/model/player_hero_data.h"
+#include "game/core/game_core.h"
+#include "game/data/data_storage.h"
+#include "game/player/player.h"
+#include "game/player/refillables.h"
+#include "game/server/command_manager.h"
+#include "sandbox/economy.h"
+#include "sandbox/registry.h"
+#include "support/client/player_driver.h"
+
+namespace velmora::test {
+namespace {
+
+class BossCommands : public GameTest {
+protected:
+    BossCommands() {
+        login(Profile::Veteran);
+        GamePopupManager::closeAll();
+        boss().action_selectBoss(*boss().getTodayBosses().front()->type());
+    }
+
+    PlayerBossData& boss() const { return *player().boss; }
+    PlayerBossEntry& current() const { return *boss().currentBoss().value(); }
+    BossCommandList& commands() const { return *core().commandManager->boss; }
+    /// The boss's recommended heroes that the player owns.
+    PlayerHeroList recommended() const {
+        PlayerHeroList team;
+        for (const HeroDescription* hero : current().type()->recommendedHeroes)
+            if (PlayerHeroEntry* owned = player().heroes->getById(hero->id))
+                team.emplace_back(owned);
+        return team;
+    }
+    std::string refusal(const std::string& name, Json args) {
+        std::string error;
+        onServer([&](sandbox::Call& call) {
+            sandbox::Call request(call.batch(), name, args);
+            request.player = call.player.clone();
+            try {
+                server().registry().dispatch(request);
+            } catch (const sandbox::CallError& refused) {
+                error = refused.name;
+            }
+        });
+        return error;
+    }
+    void fightToTheEnd() {
+        waitUntil(isBattleShown);
+        BattleThread& thread = *BattleScreen::instance().thread();
+        waitUntil([&] {
+            if (!thread.completed())
+                thread.fastCompleteBattle();
+            return thread.completed();
+        });
+        settle();
+    }
+};
+
+TEST_F(BossCommands, AVictoryMovesTheBossOnAndOpensItsChestsWithAFreeOne) {
+    const int mapId = current().bossMapId().value();
+    const int bossId = current().type()->id;
+    complete(commands().bossAttack(current(), recommended()));
+    fightToTheEnd();
+    ASSERT_EQ(current().bossMapId().value(), mapId + 1) << "the veteran beats the first level";
+    EXPECT_EQ(current().chestMapId().value(), mapId + 1);
+    EXPECT_FALSE(current().chestsAreSkipped().value());
+    EXPECT_TRUE(boss().hasFreeChest(bossId));
+    EXPECT_EQ(boss().tries()->value(), 2);
+    EXPECT_EQ(boss().cooldown()->value(), 0);
+    EXPECT_EQ(serverPlayer()["teams"][concat("boss_", bossId)].asInts().size(), recommended().size());
+
+    const int gems = player().starmoney();
+    const Ref<CommandBossOpenChest> free = complete(commands().bossOpenChest(current(), 1, true));
+    EXPECT_FALSE(free->cost());
+    ASSERT_TRUE(free->reward());
+    EXPECT_FALSE(free->reward()->isEmpty());
+    EXPECT_EQ(player().starmoney(), gems);
+    EXPECT_FALSE(boss().hasFreeChest(bossId));
+    EXPECT_EQ(current().chestCost()->starmoney, 30);
+
+    int opened = 0;
+    current().signal_chestOpened.add(this, [&](CommandBossOpenChest& command) { opened = command.amount(); });
+    complete(commands().bossOpenChest(current(), 10, false));
+    EXPECT_EQ(opened, 10);
+    EXPECT_EQ(player().starmoney(), gems - 270);
+    EXPECT_EQ(boss().starmoneySpent(), 270);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(BossCommands, TheServerTakesNothingOnTrust) {
+    const int bossId = current().type()->id;
+    int other = 0;
+    for (const BossTypeDescription* type : DataStorage::boss().getAllTypesList())
+        if (!boss().isBossAvailableToday(*type))
+            other = type->id;
+    ASSERT_NE(other, 0);
+    EXPECT_EQ(refusal("bossAttack", Json::object({{"bossId", other}, {"heroes", Json::array({1})}})),
+              "NotAvailable")
+        << "not today's boss";
+    EXPECT_EQ(refusal("bossAttack", Json::object({{"bossId", bossId}, {"heroes", Json::array({6})}})),
+              "NotFound")
+        << "a hero not owned";
+    EXPECT_EQ(refusal("bossOpenChest", Json::object({{"bossId", bossId}, {"amount", 1}, {"free", false}})),
+              "NotAvailable")
+        << "no chests before a victory";
+    arrange([bossId](sandbox::Call& call) {
+        call.player.objectAt("boss").objectAt("bosses").objectAt(std::to_string(bossId)).set("chestMapId", 2);
+    });
+    for (int amount : {0, 5, 1000})
+        EXPECT_EQ(
+            refusal("bossOpenChest", Json::object({{"bossId", bossId}, {"amount", amount}, {"free", false}})),
+            "InvalidArgument")
+            << amount;
+    EXPECT_EQ(refusal("bossOpenChest", Json::object({{"bossId", bossId}, {"amount", 1}, {"free", true}})),
+              "NotAvailable")
+        << "no free chest is due";
+    EXPECT_EQ(refusal("bossOpenChest", Json::object({{"bossId", bossId}, {"amount", 100}, {"free", false}})),
+              "NotAvailable")
+        << "a hundred chests wait for the gems spent";
+    arrange([](sandbox::Call& call) { sandbox::Refillable(call, "boss_battle").spend(3); });
+    EXPECT_EQ(refusal("bossAttack", Json::object({{"bossId", bossId}, {"heroes", Json::array({1})}})),
+              "NotEnough");
+}
+
+TEST_F(BossCommands, AClaimedVictoryIsJudgedByItsReplayAndSpendsNothing) {
+    const int mapId = current().bossMapId().value();
+    onServer([this](sandbox::Call& call) {
+        sandbox::Call start(
+            call.batch(), "bossAttack",
+            Json::object({{"bossId", current().type()->id}, {"heroes", Json::array({1, 2})}}));
+        server().registry().dispatch(start);
+    });
+    auto claim = make<MultiBattleResult>();
+    claim->setVictory(3);
+    const Ref<CommandBossEndBattle> end = complete(commands().bossEndBattle(claim, current()));
+    EXPECT_TRUE(end->rejected());
+    EXPECT_EQ(end->commandResult()->bossLevel, current().level()->level);
+    EXPECT_EQ(boss().tries()->value(), 3);
+    EXPECT_EQ(current().bossMapId().value(), mapId);
+    takeErrors();
+    GamePopupManager::closeAll();
+    expectModelMatchesFreshLogin();
+}
+
+} // namespace
+} // namespace velmora::test

@@ -1,0 +1,133 @@
+#include "features/chests/model/artifact_chest.h"
+#include "features/chests/ui/artifact_chest_mediators.h"
+#include "features/heroes/model/commands.h"
+#include "game/data/data_storage.h"
+#include "game/data/mechanic_storage.h"
+#include "game/data/rule_storage.h"
+#include "game/player/game_model.h"
+#include "game/player/player.h"
+#include "game/player/player_inventory.h"
+#include "game/server/command_manager.h"
+#include "game/ui/navigation/game_navigator.h"
+#include "sandbox/call.h"
+#include "support/client/player_driver.h"
+
+namespace velmora::test {
+
+namespace {
+
+TEST(PlayerArtifactChest, AnOpeningAnnouncesOnlyWhatChanged) {
+    const Ref<PlayerArtifactChest> owner = make<PlayerArtifactChest>();
+    PlayerArtifactChest& chest = *owner;
+    chest.initialize(Json::parse(R"({"level": 2, "xp": 15, "starmoneySpent": 100})"));
+    int experience = 0;
+    int spent = 0;
+    chest.signal_experienceChange.add(owner.get(), [&] { ++experience; });
+    chest.signal_starmoneySpent.add(owner.get(), [&] { ++spent; });
+
+    chest.update(Json::parse(R"({"starmoneySpent": 100, "xp": 15})"));
+    EXPECT_EQ(std::pair(experience, spent), std::pair(0, 1));
+    EXPECT_EQ(chest.prevExperienceValue(), 0);
+
+    chest.update(Json::parse(R"({"starmoneySpent": 100, "xp": 40, "newLevel": 3})"));
+    EXPECT_EQ(experience, 2);
+    EXPECT_EQ(chest.level(), 3);
+    EXPECT_EQ(chest.prevExperienceValue(), 15);
+}
+
+TEST(ArtifactChestRule, ReadsLevelsDropsAndPrices) {
+    const ArtifactChestRule rule(
+        Json::parse(R"({"openCost": {"free": {"x1": {"consumable": {"16": 1}}}},
+                        "chestLevel": {"2": {"chestExp": 10, "fragmentChance": {"3": 7}}, "1": {"chestExp": 0}}})"),
+        Json::parse(R"({"items": {"1": {"coin": {"12": 5}, "level": 2, "multiplier": 3}}})"));
+    ASSERT_TRUE(rule.openCostX1);
+    EXPECT_FALSE(rule.openCostX10);
+    ASSERT_NE(rule.getChestLelevById(2), nullptr);
+    EXPECT_EQ(rule.getChestLelevById(2)->chestExp, 10);
+    EXPECT_EQ(rule.getChestLelevById(2)->fragmentChance.at(3), 7);
+    EXPECT_EQ(rule.getChestLelevById(9), nullptr);
+    ASSERT_EQ(rule.dropItems.size(), 1u);
+    EXPECT_EQ(rule.dropItems[0].multiplier, 3);
+}
+
+using ArtifactChest = GameTest;
+
+TEST_F(ArtifactChest, EachAmountAndModeChargesItsOwnPrice) {
+    login(Profile::Veteran);
+    const ArtifactChestRule& rule = *DataStorage::rule().artifactChestRule;
+    const struct {
+        int amount;
+        bool free;
+        const std::optional<ResourceListData>& price;
+    } cases[] = {{1, false, rule.openCostX1},
+                 {10, true, rule.openCostX10Free},
+                 {10, false, rule.openCostX10},
+                 {100, true, rule.openCostX100}};
+    for (const auto& open : cases) {
+        const CommandArtifactChestOpen command(player(), open.amount, open.free);
+        EXPECT_EQ(command.cost()->serialize(), open.price->serialize()) << open.amount;
+    }
+}
+
+TEST_F(ArtifactChest, TheKeyPackLevelsUpAndTheWayBackWithoutKeysLeadsToMore) {
+    login(Profile::Veteran);
+    gameNavigator().navigateToMechanic(MechanicStorage::ARTIFACT_CHEST);
+    rest();
+    ASSERT_TRUE(isShown("cost_button_pack_key"));
+    EXPECT_FALSE(isShown("cost_button_single"));
+    EXPECT_FALSE(isShown("cost_button_pack100"));
+    const int level = player().artifactChest->level();
+
+    tap("cost_button_pack_key");
+    // The level-up window comes over the reward window.
+    EXPECT_EQ(topWindowName(), "artifact_chest_level_up");
+    EXPECT_EQ(player().artifactChest->level(), level + 1);
+    tap("button_ok");
+    EXPECT_EQ(topWindowName(), "artifact_chest_reward");
+
+    tap("cost_button_again");
+    EXPECT_EQ(topWindowName(), "artifact_chest");
+    EXPECT_EQ(network().calls("artifactChestOpen").size(), 1u);
+    EXPECT_TRUE(isShown("cost_button_single"));
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(ArtifactChest, TheHundredOpeningsAppearOnceEnoughGemsAreSpent) {
+    login(Profile::Veteran);
+    gameNavigator().navigateToMechanic(MechanicStorage::ARTIFACT_CHEST);
+    rest();
+    EXPECT_FALSE(isShown("cost_button_pack100"));
+    tap("cost_button_pack");
+    tap("button_ok"); // the level that those ten openings reached
+    EXPECT_EQ(topWindowName(), "artifact_chest_reward");
+    tap("button_ok");
+    EXPECT_TRUE(isShown("cost_button_pack100"));
+
+    tap("cost_button_pack100");
+    // One window for each level that the hundred reached, lowest first.
+    std::vector<std::string> levels;
+    while (topWindowName() == "artifact_chest_level_up") {
+        levels.push_back(text("tf_caption"));
+        tap("button_ok");
+    }
+    EXPECT_EQ(levels,
+              (std::vector<std::string>{"The chest has reached level 3", "The chest has reached level 4",
+                                        "The chest has reached level 5"}));
+    tap("button_x100");
+    EXPECT_EQ(topWindowName(), "artifact_chest_x100");
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(ArtifactChest, ALevelThatTheDataLacksShowsAFullBar) {
+    login(Profile::Veteran);
+    arrange(
+        [](sandbox::Call& call) { call.player.objectAt("artifactChest").set("level", 12).set("xp", 700); });
+    gameNavigator().navigateToMechanic(MechanicStorage::ARTIFACT_CHEST);
+    rest();
+    EXPECT_EQ(text("tf_level"), "Chest level 12");
+    EXPECT_EQ(text("progressbar/tf_progress_value"), "");
+}
+
+} // namespace
+
+} // namespace velmora::test

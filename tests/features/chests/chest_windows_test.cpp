@@ -1,0 +1,69 @@
+#include "features/chests/model/town_chest.h"
+#include "features/chests/ui/chest_popup_mediator.h"
+#include "game/data/data_storage.h"
+#include "game/player/player.h"
+#include "game/player/refillables.h"
+#include "support/client/player_driver.h"
+
+namespace velmora::test {
+
+namespace {
+
+using TownChestWindows = GameTest;
+
+TEST_F(TownChestWindows, TheFreeOpeningThenOneMoreAtTheShownPrice) {
+    login();
+    tap("button_chest");
+    ASSERT_TRUE(isShown("free_button_single"));
+    EXPECT_FALSE(isShown("cost_button_single"));
+
+    tap("free_button_single");
+    EXPECT_EQ(topWindowName(), "chest_reward");
+    const ChestDescription& chest = *DataStorage::chest().CHEST_TOWN;
+    EXPECT_EQ(text("cost_button_more/tf_item_cost"), toText(chest.cost.starmoney));
+    tap("button_ok");
+
+    EXPECT_FALSE(isShown("free_button_single"));
+    EXPECT_TRUE(isShown("cost_button_single"));
+    EXPECT_TRUE(showsText("Free in"));
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(TownChestWindows, OpenMoreBuysASingleOpeningAtItsOwnPrice) {
+    login(Profile::Veteran);
+    tap("button_chest");
+    tap("free_button_single");
+    const int gems = player().starmoney();
+    tap("cost_button_more");
+
+    EXPECT_EQ(topWindowName(), "chest_reward");
+    EXPECT_EQ(player().starmoney(), gems - DataStorage::chest().CHEST_TOWN->cost.starmoney);
+    EXPECT_EQ(network().calls("chestBuy").size(), 2u);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(TownChestWindows, APackShowsTenRewardsAndANewHeroWaitsForThem) {
+    login(Profile::Veteran);
+    tap("button_chest");
+    tap("cost_button_pack");
+
+    EXPECT_EQ(topWindowName(), "chest_reward");
+    int shown = 0;
+    for (int cell = 0; cell < 10; ++cell)
+        shown += isShown(concat("reward_item$", cell, "/item_icon"));
+    EXPECT_EQ(shown, 10);
+    tap("button_ok");
+    EXPECT_NE(topWindowName(), "chest_reward");
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(TownChestWindows, TheHeroListPutsTheUniqueHeroFirst) {
+    login();
+    tap("button_chest");
+    tap("button_hero_list");
+    EXPECT_EQ(text("tf_mark"), "Unique");
+}
+
+} // namespace
+
+} // namespace velmora::test

@@ -1,0 +1,107 @@
+#include "features/chests/model/summoning_circle.h"
+#include "features/chests/ui/summoning_circle_mediators.h"
+#include "features/dungeon/ui/titanite_progress_bar.h"
+#include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
+#include "game/player/player.h"
+#include "game/player/player_inventory.h"
+#include "game/ui/popups/popup_manager.h"
+#include "sandbox/clans.h"
+#include "support/client/player_driver.h"
+
+namespace velmora::test {
+
+namespace {
+
+TEST(PlayerTitanSummoningCircle, AnnouncesOnlyAChange) {
+    const Ref<PlayerTitanSummoningCircle> circle = make<PlayerTitanSummoningCircle>();
+    circle->initialize(Json::parse(R"({"starmoneySpent": 150})"));
+    int announced = 0;
+    circle->signal_starmoneySpent.add(circle.get(), [&] { ++announced; });
+    circle->setStarmoneySpent(150);
+    circle->setStarmoneySpent(300);
+    EXPECT_EQ(announced, 1);
+}
+
+class SummoningCircle : public GameTest {
+protected:
+    void openCircle() {
+        tap("btn_clan");
+        tap("button_summoncircle");
+    }
+
+    static const ClanSummoningCircleDescription& circle() {
+        return *DataStorage::clanSummoningCircle().defaultCircle;
+    }
+};
+
+TEST_F(SummoningCircle, KeysPayForEachSummonAndGemsForAPackOrTen) {
+    login(Profile::Veteran);
+    const auto gemsOf = [](bool paid, int amount) {
+        const ResourceListData cost = *CommandTitanUseSummoningCircle(paid, amount).cost();
+        return std::pair(cost.starmoney,
+                         cost.outputDisplay().empty() ? 0 : cost.outputDisplayFirst()->amount());
+    };
+    const int key = circle().cost_single.outputDisplayFirst()->amount();
+    EXPECT_EQ(gemsOf(false, 1).second, key);
+    EXPECT_EQ(gemsOf(false, 7).second, 7 * key);
+    EXPECT_EQ(gemsOf(true, 1).first, circle().cost_pack.starmoney);
+    EXPECT_EQ(gemsOf(true, 10).first, circle().cost_pack_x10.starmoney);
+}
+
+TEST_F(SummoningCircle, AKeySummonAndAPackOpenTheTenPacks) {
+    login(Profile::Veteran);
+    openCircle();
+    EXPECT_EQ(topWindowName(), "summoning_circle");
+    EXPECT_TRUE(isShown("cost_button_all")) << "ten keys or more";
+    EXPECT_FALSE(isShown("cost_button_pack10"));
+
+    // The clan's activity moved on without the client being told; the summon's answer brings it.
+    onServer([](sandbox::Call& call) { sandbox::ownClan(call).set("dungeonPoints", 250); });
+    tap("cost_button_single");
+    EXPECT_EQ(topWindowName(), "summoning_circle_reward");
+    tap("button_ok");
+    EXPECT_EQ(bound<TitaniteProgressBarClip>("progress_titanite").value(), 250);
+
+    tap("cost_button_pack");
+    tap("button_ok");
+    while (topWindowName() != "summoning_circle")
+        pressBack(); // a titan summoned whole greets the player
+    EXPECT_TRUE(isShown("cost_button_pack10"));
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(SummoningCircle, AllKeysSummonAsManyAsTheKeysAndNoMore) {
+    login(Profile::Veteran);
+    openCircle();
+    const int keys = player().inventory->getItemCount(summonKey());
+    tap("cost_button_all");
+    EXPECT_EQ(network().calls("titanUseSummonCircle").back()["amount"].asInt(), keys);
+    tap("button_ok");
+    while (topWindowName() != "summoning_circle")
+        pressBack();
+    EXPECT_EQ(player().inventory->getItemCount(summonKey()), 0);
+    EXPECT_FALSE(isShown("cost_button_all"));
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(SummoningCircle, ATenPackThatCannotBePaidLeavesTheCardWindowsOn) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) {
+        call.player.objectAt("summoningCircle").set("starmoneySpent", 1500);
+        call.player.set("starMoney", 100);
+    });
+    openCircle();
+    tap("cost_button_pack10");
+    EXPECT_TRUE(network().calls("titanUseSummonCircle").empty());
+    GamePopupManager::closeAll();
+    rest();
+
+    player().takeReward(RewardData(Json::parse(R"({"heroCard": {"1": 7}})")));
+    rest();
+    EXPECT_EQ(GamePopupManager::instance().popupCount(), 1);
+}
+
+} // namespace
+
+} // namespace velmora::test

@@ -1,0 +1,136 @@
+#include "battle/core/version.h"
+#include "controls/text_input.h"
+#include "features/battles/model/battle_presets.h"
+#include "features/battles/model/battle_results.h"
+#include "features/battles/ui/hud/battle_gui_mediator.h"
+#include "features/campaign/ui/mission_reward.h"
+#include "features/debug/ui/log_view.h"
+#include "features/heroes/model/player_hero_data.h"
+#include "features/heroes/model/player_hero_entry.h"
+#include "features/heroes/model/unit_value_object.h"
+#include "game/config/game_context.h"
+#include "game/player/player.h"
+#include "platform/input.h"
+#include "support/client/player_driver.h"
+
+#include <gmock/gmock.h>
+
+namespace velmora::test {
+namespace {
+
+using testing::Contains;
+using testing::HasSubstr;
+
+class ConsoleWindow : public GameTest {
+protected:
+    void SetUp() override {
+        clientConfig.console = true;
+        login(Profile::Veteran);
+    }
+    void open() {
+        pressKey(Key::Backquote);
+        rest();
+        ASSERT_TRUE(isShown("log_console"));
+    }
+    TextInput& input() { return dynamic_cast<TextInput&>(element("log_console/console_input")); }
+    void enter(const std::string& line) {
+        input().setText(line);
+        pressKey(Key::Enter);
+        rest();
+    }
+    std::string logText() { return isShown("log_console/log_list") ? text("log_console/log_list") : ""; }
+};
+
+TEST_F(ConsoleWindow, OpensWithTheBackquoteListsTheCommandsAndRunsThem) {
+    EXPECT_FALSE(isShown("log_console"));
+    open();
+    EXPECT_EQ(logText(), "");
+    tap("log_group_console");
+    EXPECT_THAT(logText(), HasSubstr("commands: version"));
+    EXPECT_THAT(logText(), HasSubstr("commands: testDialog_levelUp(int, int)"));
+
+    enter("no such thing");
+    EXPECT_EQ(logText(), "Command not found: no such thing");
+    enter("version");
+    EXPECT_FALSE(isShown("log_console"));
+    EXPECT_TRUE(showsText(GameContext::instance().appVersion()));
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(ConsoleWindow, BringsBackTheLastLineAfterARestartAndCompletes) {
+    open();
+    enter("no such thing");
+    restart();
+    open();
+    pressKey(Key::Up);
+    EXPECT_EQ(input().text(), "no such thing");
+
+    input().setText("testd");
+    pressKey(Key::Tab);
+    const std::string first = input().text();
+    EXPECT_THAT(first, HasSubstr("testDialog_"));
+    pressKey(Key::Tab);
+    EXPECT_NE(input().text(), first);
+    EXPECT_THAT(input().text(), HasSubstr("testDialog_"));
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(ConsoleWindow, KeepsTheTypedTextWhenTheBackquoteHidesAndShowsIt) {
+    open();
+    input().setText("half typed");
+    pressKey(Key::Backquote);
+    EXPECT_FALSE(isShown("log_console"));
+    pressKey(Key::Backquote);
+    EXPECT_EQ(input().text(), "half typed");
+}
+
+TEST_F(ConsoleWindow, OpensWindowsWithMadeUpValues) {
+    open();
+    enter("testDialog_levelUp 5 ! 4");
+    EXPECT_EQ(topWindowName(), "player_level_up:5");
+    GamePopupManager::closeAll();
+    rest();
+
+    open();
+    enter("quizStart");
+    EXPECT_TRUE(topWindow<PopupBase>());
+    GamePopupManager::closeAll();
+    rest();
+
+    open();
+    enter("testDialog_missionVictory");
+    auto* victory = topWindow<PopupBase>();
+    ASSERT_NE(victory, nullptr);
+    const auto& mediator = dynamic_cast<const MissionRewardPopupMediator&>(*victory->popupMediator());
+    const PlayerHeroList heroes = player().heroes->getList();
+    ASSERT_GE(heroes.size(), 5u);
+    ASSERT_EQ(mediator.missionResult().result->attackers.size(), 5u);
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(mediator.missionResult().result->attackers[i]->unit(), heroes[i]->hero());
+    EXPECT_EQ(mediator.gold(), 495);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(ConsoleWindow, SwitchesTheBattleAids) {
+    open();
+    enter("superFastBattle");
+    EXPECT_EQ(BattleDebugSettings::instance().DEFAULT_TIME_SCALE, 19.5);
+    open();
+    enter("superFastBattle");
+    EXPECT_EQ(BattleDebugSettings::instance().DEFAULT_TIME_SCALE, 1.5);
+
+    open();
+    enter("inspect");
+    EXPECT_EQ(logText(), "Инспектор боя включён");
+    EXPECT_TRUE(BattleGuiMediator::enableTestSpeedUp().value());
+    enter("inspect");
+    EXPECT_EQ(logText(), "Инспектор боя выключен");
+    enter("showBattleEffects");
+    EXPECT_EQ(logText(), "Теперь эффекты отображаются");
+    enter("battleVersion");
+    EXPECT_EQ(logText(), std::to_string(battle::Version::current()));
+    expectModelMatchesFreshLogin();
+}
+
+} // namespace
+} // namespace velmora::test

@@ -1,0 +1,85 @@
+#include "features/chests/model/town_chest.h"
+#include "features/chests/ui/chest_popup_mediator.h"
+#include "game/data/data_storage.h"
+#include "game/data/mechanic_storage.h"
+#include "game/ui/navigation/game_navigator.h"
+#include "sandbox/call.h"
+#include "support/client/gallery.h"
+
+namespace velmora::test {
+namespace {
+
+GALLERY(chests, town_chest) {
+    tap("button_chest");
+}
+
+GALLERY(chests, town_chest_reward) {
+    tap("button_chest");
+    tap("free_button_single");
+}
+
+GALLERY(chests, town_chest_reward_pack) {
+    showTimeMs = 3000;
+    tap("button_chest");
+    tap("cost_button_pack");
+}
+
+GALLERY(chests, town_chest_heroes) {
+    tap("button_chest");
+    tap("button_hero_list");
+}
+
+void openArtifactChest() {
+    gameNavigator().navigateToMechanic(MechanicStorage::ARTIFACT_CHEST);
+}
+
+GALLERY(chests, artifact_chest) {
+    openArtifactChest();
+}
+
+GALLERY(chests, artifact_chest_info) {
+    openArtifactChest();
+    tap("info_button");
+}
+
+GALLERY(chests, artifact_chest_level_up) {
+    openArtifactChest();
+    tap("cost_button_pack_key");
+}
+
+GALLERY(chests, artifact_chest_reward) {
+    openArtifactChest();
+    tap("cost_button_pack_key");
+    tap("button_ok");
+}
+
+GALLERY(chests, artifact_chest_x100) {
+    arrange([](sandbox::Call& call) { call.player.objectAt("artifactChest").set("starmoneySpent", 4000); });
+    openArtifactChest();
+    tap("cost_button_pack100");
+    while (topWindowName() == "artifact_chest_level_up")
+        tap("button_ok");
+    tap("button_x100");
+}
+
+void openSummoningCircle() {
+    gameNavigator().navigateToSummoningCircle();
+}
+
+GALLERY(chests, summoning_circle) {
+    openSummoningCircle();
+}
+
+GALLERY(chests, summoning_circle_reward) {
+    openSummoningCircle();
+    tap("cost_button_pack");
+}
+
+GALLERY(chests, summoning_circle_rewards) {
+    openSummoningCircle();
+    tap("cost_button_pack");
+    tap("button_more");
+}
+
+} // namespace
+} // namespace velmora::test
