@@ -5,6 +5,7 @@
 #include "features/expeditions/model/player_expedition.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "game/data/mechanic_storage.h"
+#include "game/offers/hooks.h"
 #include "game/player/game_model.h"
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/popups/popup.h"
@@ -132,6 +133,13 @@ private:
         clip->btn_dealer->initialize(translate("UI_ZEPPELIN_POPUP_TF_DEALER"), {mediator, &Z::action_dealer});
         clip->btn_subscription->initialize(translate("UI_ZEPPELIN_POPUP_TF_SUBSCRIPTION"),
                                            {mediator, &Z::action_subscription});
+        // An artifact-chest offer decorates the hub while it is shown.
+        offerHooks().registerZeppelinPopupClip(clip);
+    }
+
+    void dispose() override {
+        offerHooks().unregisterZeppelinPopupClip(clip);
+        ThemePopup::dispose();
     }
 };
 
