@@ -25,20 +25,21 @@ Json listOf(Call& call) {
     return call.player.objectAt("expedition").objectAt("list");
 }
 
-/// A new expedition for the slot, with one of the slot's stories and a random rarity.
+/// A new expedition for the slot. Its story and rarity follow from its id, so that making one draws nothing
+/// from the sandbox's dice, which the battles share.
 Json newExpedition(Call& call, int slotId) {
     std::vector<int> stories;
     for (const Json& story : section(call)["story"].items())
         if (story["slot"].asInt() == slotId)
             stories.push_back(story["id"].asInt());
-    const Json rarities = section(call)["rarity"];
-    const Json rarity = rarities[std::to_string(call.random(1, static_cast<int>(rarities.size())))];
     Json state = call.player.objectAt("expedition");
     const int id = state["nextId"].asInt(1);
     state.set("nextId", id + 1);
+    const Json rarities = section(call)["rarity"];
+    const Json rarity = rarities[std::to_string(1 + id % static_cast<int>(rarities.size()))];
     return Json::object({{"id", id},
                          {"slotId", slotId},
-                         {"storyId", stories.empty() ? 0 : stories[call.random(0, int(stories.size()) - 1)]},
+                         {"storyId", stories.empty() ? 0 : stories[id % stories.size()]},
                          {"rarity", rarity["rarity"].asInt()},
                          {"power", rarity["power"].asInt()},
                          {"duration", rarity["duration"].asInt()},
