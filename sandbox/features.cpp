@@ -38,6 +38,9 @@ void registerFeatures(Registry& registry) {
     // Last, since quests watch all the others.
     FEATURE(registerQuests);
     FEATURE(registerBoss);
+    FEATURE(registerMail);
+    FEATURE(registerRatings);
+    FEATURE(registerPromoCodes);
 }
 
 } // namespace velmora::sandbox

@@ -1,6 +1,7 @@
 #include "base/formatters.h"
 #include "sandbox/database.h"
 #include "sandbox/economy.h"
+#include "sandbox/mail.h"
 #include "sandbox/registry.h"
 #include "sandbox/server.h"
 #include "sandbox/test_store.h"
@@ -84,12 +85,7 @@ Json activateSubscription(Call& call, int id) {
 }
 
 void addLetter(Call& call, const Json& product, const Json& goods) {
-    Json letters = call.player.objectAt("mail").arrayAt("letters");
-    letters.push(Json::object({{"id", call.nextId("letter")},
-                               {"type", "promo"},
-                               {"productId", product["productId"].clone()},
-                               {"reward", goods.clone()},
-                               {"ctime", call.now}}));
+    postLetter(call, "promo", Json::object({{"productId", product["productId"].clone()}}), goods);
 }
 
 Json completeTransaction(Call& call) {
@@ -201,10 +197,6 @@ void registerBilling(Registry& registry) {
     registry.on("zeppelinGiftGet", zeppelinGiftGet);
     registry.on("subscriptionFarm", subscriptionFarm);
     registry.on("zeppelinGiftFarm", zeppelinGiftFarm);
-    // The letters that promo purchases bring; the mail feature reads the rest of the mail.
-    registry.on("mailGetAll", [](Call& call) {
-        return Json::object({{"letters", call.player["mail"]["letters"].clone()}, {"users", Json::object()}});
-    });
     registry.profile(startProfile);
     registry.onNewDay([](Call& call) {
         subscriptionState(call).set("dailyFarmed", false);

@@ -46,7 +46,6 @@ Json answerNothing(Call&) {
 /// The login asks every feature for its data. Until a feature registers its own handler, it has none.
 void registerEmptyLoginData(Registry& registry) {
     for (const char* name : {
-             "mailGetAll",         // TODO(mail)
              "socialQuestGetInfo", // TODO(mail)
              "offerGetAll",        // TODO(offers)
              "newYearGetInfo",     // TODO(events)

@@ -3,6 +3,7 @@
 #include "base/numbers.h"
 #include "sandbox/battles.h"
 #include "sandbox/economy.h"
+#include "sandbox/mail.h"
 #include "sandbox/registry.h"
 #include "sandbox/units.h"
 
@@ -620,12 +621,23 @@ Json towerFullSkip(Call& call) {
     return stateOf(call, climb).set("reward", paid);
 }
 
+/// The best reward that the day's points have earned comes by mail.
+void sendPointsReward(Call& call, int points) {
+    Json earned;
+    for (const Json& row : call.lib()["tower"]["reward"].items())
+        if (points >= row["pointsEarned"].asInt() &&
+            row["pointsEarned"].asInt() >= earned["pointsEarned"].asInt())
+            earned = row;
+    if (earned.hasValue())
+        postLetter(call, "tower", Json::object({{"points", points}}), earned["reward"]);
+}
+
 /// The day's end: tomorrow's skips follow from today's climb, and the skull coins go.
 void startNewDay(Call& call) {
     const Json climb = tower(call);
     if (!climb.hasValue())
         return;
-    // TODO(mail): send the reward that the day's points have earned
+    sendPointsReward(call, climb["points"].asInt());
     const int skulls = owned(call, "coin", skullId(call));
     if (skulls > 0)
         charge(call, resource("coin", skullId(call), skulls));

@@ -8,10 +8,13 @@
 #include "features/heroes/model/commands.h"
 #include "features/heroes/model/heroes_manager.h"
 #include "features/inventory/model/commands.h"
+#include "features/mail/model/mail_commands.h"
 #include "features/notifications/model/notifications_model.h"
 #include "features/playables/model/playables.h"
 #include "features/profile/model/users_manager.h"
+#include "features/promo_codes/model/promo_codes.h"
 #include "features/quests/model/commands.h"
+#include "features/ratings/model/ratings.h"
 #include "features/shops/model/merchant.h"
 #include "features/shops/model/shop_manager.h"
 #include "features/skins/model/skin_shop.h"
@@ -62,6 +65,8 @@ void GameCore::createManagers() {
     billing = make<BillingsManager>();
     shop = make<ShopManager>();
     merchant = make<MerchantManager>();
+    ratings = make<RatingsManager>();
+    promoCodes = make<PromoCodesManager>();
     requirements->registerType<InClanRequirement>();
 }
 
@@ -93,6 +98,7 @@ void CommandManager::createCommandLists() {
     clan = make<ClanCommandList>();
     shop = make<ShopCommandList>();
     boss = make<BossCommandList>();
+    mail = make<MailCommandList>();
     expedition = make<ExpeditionCommandList>();
 }
 

@@ -98,7 +98,10 @@ void GameNavigator::addMechanics() {
     mechanics.add(M::SKILLS, opens<HeroListPopupMediator>);
     mechanics.add(M::MISSION, [this](const Source& source) { navigateToMission(nullptr, source); });
     mechanics.add(M::TOWER, opens<TowerScreenMediator>);
-    // TODO(rating): RATING
+    mechanics.add(M::RATING, [&](const Source& source) {
+        if (mechanics.checkTeamLevel(M::RATING))
+            PopupList::instance().dialog_rating({}, {}, source);
+    });
     // TODO(news): NEWS_FEED if isMechanicEnabled, else the message NEWSFEED_OFF_DESC, _TITLE, _BACK
     // TODO(boss): BOSS, and the mechanic "robber"
     mechanics.add(M::PERSONAL_MERCHANT, [](const Source&) { SpecialShopPopupMediator::openAvailable(); });

@@ -25,6 +25,8 @@
 #include "features/heroes/ui/window/hero_popup_mediator.h"
 #include "features/inventory/ui/item_info_mediator.h"
 #include "features/profile/ui/nickname_popup.h"
+#include "features/ratings/model/ratings.h"
+#include "features/ratings/ui/rating_popup.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/ui/game_view.h"
@@ -79,9 +81,13 @@ void PopupList::dialog_nickname() const {
     make<PlayerNicknameChangePopupMediator>()->open();
 }
 
-void PopupList::dialog_rating(const std::string&, const std::vector<std::string>&, const Source&) const {
-    // TODO(ratings): open RatingPopup
-    notOpenYet("rating");
+void PopupList::dialog_rating(const std::string& type, const std::vector<std::string>& types,
+                              const Source& source) const {
+    std::vector<const RatingType*> kinds;
+    for (const std::string& alias : types)
+        if (const RatingType* kind = RatingType::valueOf(alias))
+            kinds.push_back(kind);
+    openPopup<RatingPopup>(source, RatingType::valueOf(type), std::move(kinds));
 }
 
 void PopupList::dialog_runes(const HeroDescription* hero, const Source& source,

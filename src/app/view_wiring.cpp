@@ -10,6 +10,7 @@
 #include "features/heroes/ui/reward_handler.h"
 #include "features/inventory/ui/inventory_markers.h"
 #include "features/profile/ui/level_up.h"
+#include "features/promo_codes/ui/promo_codes_popup.h"
 #include "features/shops/ui/merchant_windows.h"
 #include "game/core/game_core.h"
 #include "game/player/game_model.h"
@@ -48,7 +49,7 @@ void GameView::createServices(Stage& gameStage) {
     // TODO(rate_us): start<RateUsPopupController>()
     start<BattleResultPopupController>();
     // TODO(chat): start<ChatVipOpenWindowsController>()
-    // TODO(promo_codes): start<PromoCodesViewController>()
+    start<PromoCodesViewController>();
     // TODO(clan_war): start<ClanWarPreloaderMessageController>()
     start<MerchantVisitController>();
     setClanIconPainter(clanIconPicture);

@@ -18,8 +18,10 @@
 #include "features/heroes/ui/hero_list.h"
 #include "features/heroes/ui/window/hero_popup_mediator.h"
 #include "features/inventory/ui/inventory_popup.h"
+#include "features/mail/ui/mail_popup.h"
 #include "features/profile/ui/profile_popup.h"
 #include "features/profile/ui/settings_popup.h"
+#include "features/promo_codes/ui/promo_codes_popup.h"
 #include "features/quests/ui/quest_list_popup.h"
 #include "features/quests/ui/quest_navigation.h"
 #include "features/quests/ui/special_quest_event_popup.h"
@@ -129,7 +131,10 @@ void registerWindowKeys(KeyNavigator& keys) {
 
     // TODO(events): "NYTreeUpgradePopup", "NYWelcomePopup", "NYGiftsPopup"
 
-    // TODO(mail): "mail", "friends", "promoCodes", "newsFeed", "dropChances"
+    keys.registerExecutor(PlayerMailPopupMediator::WINDOW_NAME, PlayerMailPopupMediator::getExecutor());
+    keys.registerExecutor(PromoCodesPopup::WINDOW_NAME,
+                          [](const Navigation& request) { openPopup<PromoCodesPopup>(request.source); });
+    // TODO(mail): "friends", "newsFeed", "dropChances"
 
     // TODO(ads): "firstPlacementVideo", "rewardMultiLine", "webView"
 

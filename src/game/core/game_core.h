@@ -48,6 +48,8 @@ public:
     Ref<class BillingsManager> billing;
     Ref<class ShopManager> shop;
     Ref<class MerchantManager> merchant;
+    Ref<class RatingsManager> ratings;
+    Ref<class PromoCodesManager> promoCodes;
 
     /// Null until `prepare`, so not for the managers' constructors.
     Ref<CommandManager> commandManager;

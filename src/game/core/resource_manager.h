@@ -7,7 +7,6 @@ namespace velmora {
 class ResourceListData;
 
 /// Sends a player who cannot pay to where more can be had.
-// TODO(promo_codes): register the executor of the promo-code type "gift"
 class ResourceManager : public Object {
 public:
     /// Whether the player can pay. If not, it opens what helps with the first thing that is missing: gold,

@@ -4,6 +4,7 @@
 #include "base/scheduler.h"
 #include "features/heroes/model/hero_watcher.h"
 #include "features/heroes/model/player_hero_data.h"
+#include "features/mail/model/player_mail.h"
 #include "features/quests/model/player_quests.h"
 #include "features/titans/model/player_titan_data.h"
 #include "features/titans/model/titan_watcher.h"
@@ -46,8 +47,7 @@ void RedMarkerGlobalMediator::onPlayerInit() {
     follow(&Self::updateQuests, quests.progress, quests.added, quests.removed);
     follow(&Self::updateChest, _player.refillable->signal_chestUpdate);
     // TODO(ads): call checkOfferAction once the offer wall's isActionAvailable is ready
-    // TODO(mail): follow the mail's update signal, and count hasUnreadMail in updateMail
-    follow(&Self::updateMail);
+    follow(&Self::updateMail, _player.mail->signal_mailUpdated);
     follow(&Self::updateSummonKeys, _player.signal_takeReward, _player.signal_spendCost);
 }
 
@@ -69,7 +69,7 @@ void RedMarkerGlobalMediator::updateChest() {
 }
 
 void RedMarkerGlobalMediator::updateMail() {
-    mail.setValue(_hasOfferAction);
+    mail.setValue(_hasOfferAction || _player.mail->hasUnreadMail());
 }
 
 void RedMarkerGlobalMediator::updateSummonKeys() {

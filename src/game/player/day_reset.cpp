@@ -3,6 +3,7 @@
 #include "base/game_timer.h"
 #include "features/boss/model/player_boss.h"
 #include "features/campaign/model/player_missions.h"
+#include "features/mail/model/player_mail.h"
 #include "features/quests/model/daily_bonus.h"
 #include "features/quests/model/player_quests.h"
 #include "features/tower/model/player_tower.h"
@@ -38,7 +39,7 @@ void CommandUserResetDay::clientExecute(Player& player) {
     player.dailyBonus->init(result().data["dailyBonusGetInfo"]);
     player.questData->reset(result().data["questGetAll"]);
 
-    // TODO(mail): mail->update with "mailGetAll"
+    player.mail->update(result().data["mailGetAll"]);
 
     player.tower->reset(result().data["towerGetInfo"]);
 

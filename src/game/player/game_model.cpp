@@ -12,6 +12,7 @@
 #include "features/clan/model/player_clan.h"
 #include "features/expeditions/model/player_expedition.h"
 #include "features/heroes/model/player_hero_data.h"
+#include "features/mail/model/player_mail.h"
 #include "features/quests/model/daily_bonus.h"
 #include "features/quests/model/player_quests.h"
 #include "features/shops/model/special_shop.h"
@@ -112,7 +113,7 @@ void GameModel::fillPlayer(const Json& results) {
 
     // TODO(friends): friends->init with "friendsGetInfo", if the batch carried it
 
-    // TODO(mail): mail->init with "mailGetAll"
+    player.mail->init(results["mailGetAll"]);
 
     player.heroes->initWatcher(player);
 

@@ -11,6 +11,7 @@
 #include "features/clan/model/player_clan.h"
 #include "features/expeditions/model/player_expedition.h"
 #include "features/heroes/model/player_hero_data.h"
+#include "features/mail/model/player_mail.h"
 #include "features/quests/model/daily_bonus.h"
 #include "features/quests/model/player_quests.h"
 #include "features/shops/model/special_shop.h"
@@ -75,6 +76,7 @@ Player::Player() {
     grand = make<PlayerGrandData>(*this);
     specialShop = make<SpecialShopManager>();
     boss = make<PlayerBossData>(*this);
+    mail = make<PlayerMailData>(*this);
     expedition = make<PlayerExpeditionData>();
 }
 

@@ -77,6 +77,7 @@ public:
     Ref<class PlayerGrandData> grand;
     Ref<class PlayerBossData> boss;
     Ref<class SpecialShopManager> specialShop;
+    Ref<class PlayerMailData> mail;
     Ref<class PlayerExpeditionData> expedition;
 
     Player();

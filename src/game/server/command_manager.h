@@ -37,6 +37,7 @@ public:
     Ref<class ClanCommandList> clan;
     Ref<class ShopCommandList> shop;
     Ref<class BossCommandList> boss;
+    Ref<class MailCommandList> mail;
     Ref<class ExpeditionCommandList> expedition;
 
     // What the view shows on the manager's behalf.

@@ -313,7 +313,9 @@ TEST_F(Bank, APromoProductComesAsALetterAndReloadsTheMail) {
     EXPECT_EQ(network().calls("mailGetAll").size(), 1u) << "only the login's";
     buy(8);
     EXPECT_EQ(network().calls("mailGetAll").size(), 2u);
-    EXPECT_EQ(serverPlayer()["mail"]["letters"].size(), 1u);
+    const std::vector<Json> letters = serverPlayer()["mail"]["letters"].items();
+    EXPECT_EQ(std::ranges::count_if(letters, [](const Json& letter) { return letter["type"] == "promo"; }),
+              1);
 }
 
 TEST_F(Bank, AReceiptOfAnotherCharacterWaitsForItsOwner) {

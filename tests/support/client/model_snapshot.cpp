@@ -11,6 +11,7 @@
 #include "features/clan/model/player_clan.h"
 #include "features/expeditions/model/player_expedition.h"
 #include "features/heroes/model/player_hero_data.h"
+#include "features/mail/model/player_mail.h"
 #include "features/playables/model/playables.h"
 #include "features/quests/model/daily_bonus.h"
 #include "features/quests/model/player_quests.h"
@@ -31,6 +32,7 @@
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
 #include "game/player/refillables.h"
+#include "game/player/user_info.h"
 #include "support/client/client_fixture.h"
 
 // One function a feature, reading what its commands change. Leave out whatever a login itself changes.
@@ -283,6 +285,16 @@ Json chestsOf(Player& player) {
                          {"circleStarmoneySpent", player.titanSummoningCircle->starmoneySpent()}});
 }
 
+Json mailOf(Player& player) {
+    Json letters = Json::object();
+    for (const Ref<PlayerMailEntry>& letter : player.mail->getFilteredList(IncludeMailTypeFilter({}, true)))
+        letters.set(toText(letter->id()),
+                    Json::object({{"type", letter->type()->alias()},
+                                  {"read", letter->read()},
+                                  {"sender", letter->user() ? letter->user()->nickname() : ""}}));
+    return letters;
+}
+
 } // namespace
 
 Json expeditionsOf(const PlayerExpeditionData& expeditions) {
@@ -317,6 +329,7 @@ Json modelSnapshot() {
         {"shops", shopsOf(player)},
         {"chests", chestsOf(player)},
         {"boss", bossOf(*player.boss)},
+        {"mail", mailOf(player)},
         {"expeditions", expeditionsOf(*player.expedition)},
     });
 }

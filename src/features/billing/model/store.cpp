@@ -8,6 +8,7 @@
 #include "features/billing/model/billing_library.h"
 #include "features/billing/model/billings_manager.h"
 #include "features/billing/model/player_billing_data.h"
+#include "features/mail/model/mail_commands.h"
 #include "game/config/client_config.h"
 #include "game/config/config_manager.h"
 #include "game/config/lib.h"
@@ -429,8 +430,7 @@ void PromoCodesBillingController::onBillingSuccess(const ProductId* product) {
     if (!_libReady)
         return _boughtBefore.push_back(product);
     if (_lib.byType(BillingType::PROMO()).contains(product))
-        // TODO(mail): player.mail->init with the answer, once the player has a mail model
-        core().commandManager->request("mailGetAll");
+        core().commandManager->mail->getAll();
 }
 
 } // namespace velmora

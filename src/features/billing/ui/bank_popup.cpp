@@ -25,6 +25,7 @@
 #include "game/ui/game_view.h"
 #include "game/ui/images/game_image.h"
 #include "game/ui/images/spinner.h"
+#include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/message_popups.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/popups/popup_manager.h"
@@ -393,7 +394,9 @@ private:
         BillingPromoButtonClip& promo = *clip->raid_promo2;
         promo.tf_desc->setText(translate("UI_CASH_HEROCODES"));
         promo.graphics()->setVisible(core().config->lib().getRule("promocode")["enable"].asBool());
-        // TODO(promo_codes): a press opens the PromoCodesPopup; the rule keeps the button hidden until then
+        promo.signal_click.removeAll(this);
+        promo.signal_click.add(
+            this, [this] { view().navigator->navigateTo("promoCodes", stashClick("promo_codes")); });
     }
 
     void enableSlots(bool enabled) {

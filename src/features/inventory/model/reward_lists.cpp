@@ -76,6 +76,9 @@ std::string RaidRewardValueObjectList::caption(const RewardValueObject& row) con
 }
 
 std::string MailRewardValueObjectList::caption(const RewardValueObject& row) const {
+    const size_t index = static_cast<size_t>(row.number() - 1);
+    if (index < _titles.size() && !_titles[index].empty())
+        return _titles[index];
     return Translate::translateArgs("UI_MULTIFARM_ROW_MAIL", row.number());
 }
 

@@ -68,12 +68,16 @@ public:
     std::string caption(const RewardValueObject& row) const override;
 };
 
-/// What several letters held.
+/// What several letters held, each row under its letter's title where that is known.
 class MailRewardValueObjectList : public RewardValueObjectList {
 public:
-    using RewardValueObjectList::RewardValueObjectList;
+    explicit MailRewardValueObjectList(std::vector<RewardData> rewards, std::vector<std::string> titles = {})
+        : RewardValueObjectList(std::move(rewards)), _titles(std::move(titles)) {}
 
     std::string caption(const RewardValueObject& row) const override;
+
+private:
+    std::vector<std::string> _titles;
 };
 
 /// What several loot boxes of one kind held.

@@ -2,6 +2,8 @@
 
 #include "game/config/player_settings.h"
 #include "game/player/game_model.h"
+#include "game/ui/game_view.h"
+#include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/popups/popup_list.h"
 
@@ -16,6 +18,7 @@ public:
     Child<CheckBoxLabeledGuiToggleButton> toggle_shake{this, "toggle_shake"};
     Child<CheckBoxLabeledGuiToggleButton> toggle_skill_details{this, "toggle_skill_details"};
     Child<ClipButtonLabeled> button_support{this, "button_support"};
+    Child<ClipButtonLabeled> button_promo_codes{this, "button_promo_codes"};
 };
 
 /// A setting that is a number is off at 0, and is switched on to 1.
@@ -40,6 +43,9 @@ void SettingsPopup::load() {
     connect(clip->toggle_skill_details, "UI_SETTINGS_SKILL_DETAILS", settings.showSkillDetails);
     // TODO(notifications): a switch for each of the notificationsSettings
 
+    clip->button_promo_codes->initialize(
+        Translate::translate("UI_SETTINGS_PROMO_CODES"),
+        {this, [this] { view().navigator->navigateTo("promoCodes", stashClick("promo_codes")); }});
     // TODO(community): open the support page by the key "supportLink".
     clip->button_support->initialize(Translate::translate("UI_SETTINGS_SUPPORT"),
                                      {this, [] {

@@ -1,0 +1,194 @@
+#include "sandbox/mail.h"
+
+#include "sandbox/economy.h"
+#include "sandbox/registry.h"
+
+// A player's "mail" holds "letters" (the uncollected letters by id, each as "mailGetAll" gives it) and
+// "users" (the records of their senders by id). Letter ids come from the sequence "mail", so they never
+// repeat. A new player starts with a dozen letters and the veteran with about twenty; a hero's promotion and
+// each new game day post another.
+
+namespace velmora::sandbox {
+
+namespace {
+
+constexpr int HOUR = 3600;
+/// The game's letters get the client's own sender.
+constexpr const char* NOBODY = GAME_SENDER;
+
+struct SampleSender {
+    const char* id;
+    const char* name;
+    int avatarId;
+    int level;
+};
+
+constexpr SampleSender SENDERS[] = {
+    {"920001", "Ashen Wren", 3, 64},
+    {"920002", "Tovald the Grey", 5, 81},
+    {"920003", "Mirela", 7, 47},
+};
+
+struct SampleLetter {
+    const char* type;
+    const char* sender;
+    /// How long ago it came.
+    int hoursAgo;
+    const char* params;
+    const char* reward;
+    const char* message = "";
+    bool read = false;
+    /// Only the veteran has it.
+    bool veteranOnly = false;
+};
+
+// Between them the two mailboxes show every kind of letter that the client words on its own.
+const SampleLetter SAMPLE_LETTERS[] = {
+    {"arena", NOBODY, 2, R"({"lastBest": 285, "best": 280})", R"({"starmoney": 40})"},
+    {"top", NOBODY, 5, R"({"arena": 12})", R"({"coin": {"1": 120}})"},
+    {"top", NOBODY, 30, R"({"arena": 5, "grand": 3})", R"({"coin": {"1": 200, "2": 150}})", "", false, true},
+    {"top", NOBODY, 54, R"({"arena": 5, "grand": 7})", R"({"coin": {"2": 90}})", "", false, true},
+    {"clanActivity", NOBODY, 7, R"({"points": 1250})", R"({"coin": {"4": 60}})", "", false, true},
+    {"raidComplete", NOBODY, 9, R"({"clanTitle": "The Lanterns", "stage": 2})", R"({"gold": 20000})", "",
+     false, true},
+    {"clanWarPromote", NOBODY, 11, R"({"oldLeague": 3, "currentLeague": 2})", R"({"starmoney": 100})", "",
+     false, true},
+    {"clanWarPromote", NOBODY, 80, R"({"oldLeague": 2, "currentLeague": 3})", "{}", "", true, true},
+    {"clanWarDaily", NOBODY, 13, R"({"result": "win", "isChampion": true})", R"({"coin": {"4": 40}})", "",
+     false, true},
+    {"clanWarWeekly", NOBODY, 26, R"({"league": 2, "position": 4, "division": 1})", R"({"starmoney": 150})",
+     "", false, true},
+    {"promoteGift", NOBODY, 3, R"({"hero": 1, "fromColor": 1, "toColor": 2})", R"({"gold": 5000})"},
+    {"artifactChestLevelUp", "920002", 15, R"({"nickname": "Tovald the Grey", "level": 10})",
+     R"({"consumable": {"1": 2}})", "", false, true},
+    {"fireworksGift", "920001", 17, R"({"nickname": "Ashen Wren", "clanTitle": "The Lanterns"})",
+     R"({"gold": 3000})"},
+    {"fireworksGift", "920003", 19, R"({"nickname": "Mirela"})", R"({"gold": 2000})", "", false, true},
+    {"fireworksGift", NOBODY, 21, R"({"clanTitle": "Night Owls"})", R"({"gold": 1500})", "", false, true},
+    {"fireworksGift", NOBODY, 23, "[]", R"({"gold": 1000})"},
+    {"rateUsTutorial", NOBODY, 40, R"({"needRateUs": true})", R"({"starmoney": 20})"},
+    {"admin", NOBODY, 44,
+     R"({"links": {"guide": {"en": "https://example.org/guide", "default": "https://example.org/guide"}}})",
+     R"({"starmoney": 10})",
+     "Welcome to Velmora! The guide below answers the questions that newcomers ask most."},
+    {"dailyGift", "920001", 6, "{}", R"({"stamina": 10})"},
+    {"mass", NOBODY, 60, "{}", R"({"gold": 500})", "The servers will rest for an hour tomorrow at dawn.",
+     true},
+    {"tower", NOBODY, 32, "{}", R"({"coin": {"3": 80}})"},
+    {"serverMerge", NOBODY, 100, "{}", R"({"gold": 1000})", "", false, true},
+    {"gameUpdate", NOBODY, 70, "{}", "{}"},
+};
+
+Json senderRecord(const SampleSender& sender) {
+    return Json::object(
+        {{"id", sender.id}, {"name", sender.name}, {"avatarId", sender.avatarId}, {"level", sender.level}});
+}
+
+Json mailbox(Call& call) {
+    return call.player.objectAt("mail");
+}
+
+void fillMailbox(Call& call, Profile profile) {
+    Json users = mailbox(call).objectAt("users");
+    for (const SampleSender& sender : SENDERS)
+        users.set(sender.id, senderRecord(sender));
+    for (const SampleLetter& sample : SAMPLE_LETTERS) {
+        if (sample.veteranOnly && profile != Profile::Veteran)
+            continue;
+        Json letter = postLetter(call, sample.type, Json::parse(sample.params), Json::parse(sample.reward),
+                                 sample.sender, sample.message);
+        letter.set("read", sample.read ? 1 : 0).set("ctime", call.now - sample.hoursAgo * HOUR);
+    }
+}
+
+/// The senders whom the letters name; the others are none of the client's business.
+Json sendersOf(Call& call) {
+    Json users = Json::object();
+    const Json known = mailbox(call)["users"];
+    for (const Json& letter : mailbox(call)["letters"].items()) {
+        const std::string sender = letter["senderId"].asString();
+        if (known[sender].hasValue())
+            users.set(sender, known[sender].clone());
+    }
+    return users;
+}
+
+Json mailGetAll(Call& call) {
+    Json letters = Json::array();
+    for (const Json& letter : mailbox(call)["letters"].items())
+        letters.push(letter.clone());
+    return Json::object({{"letters", letters}, {"users", sendersOf(call)}});
+}
+
+// Every id must be one of the player's own letters; the whole call fails otherwise, and nothing is credited.
+Json mailFarm(Call& call) {
+    Json letters = mailbox(call).objectAt("letters");
+    Json rewards = Json::object();
+    for (const Json& id : call.arg("letterIds").items()) {
+        const std::string key = toText(id.asInt());
+        const Json letter = letters[key];
+        require(letter.hasValue(), "NotFound", "no such letter");
+        require(!rewards.has(key), "ArgumentError", "a letter is named twice");
+        const Json reward = letter["reward"];
+        if (reward.isObject() && !reward.empty())
+            grant(call, reward);
+        rewards.set(key, reward.isObject() ? reward.clone() : Json::object());
+        letters.remove(key);
+    }
+    return rewards;
+}
+
+/// Tells the player about a letter that has just been posted.
+void announce(Call& call, const Json& letter) {
+    const std::string sender = letter["senderId"].asString();
+    Json user = mailbox(call)["users"][sender].clone();
+    if (!user.hasValue())
+        user = Json::object({{"id", sender}});
+    call.push("newMail", Json::object({{"letter", letter.clone()}, {"user", user}}));
+}
+
+/// A hero's new colour brings a gift, worth more the higher the colour.
+void giftForPromotion(Call& call) {
+    if (call.name != "heroPromote")
+        return;
+    const int heroId = call.arg("heroId").asInt();
+    const int color = call.player["heroes"][toText(heroId)]["color"].asInt();
+    const Json params = Json::object({{"hero", heroId}, {"fromColor", color - 1}, {"toColor", color}});
+    announce(call, postLetter(call, "promoteGift", params, Json::object({{"gold", 1000 * color}})));
+}
+
+/// Each game day leaves a notice of the day's news.
+void dailyNotice(Call& call) {
+    if (!call.player["mail"].hasValue())
+        return;
+    postLetter(
+        call, "mass", Json::object(), Json::object({{"gold", 1000}}), NOBODY,
+        "A new day has come to Velmora: the shops have new goods, and the dailies have started again.");
+}
+
+} // namespace
+
+Json postLetter(Call& call, std::string_view type, const Json& params, const Json& reward,
+                std::string_view senderId, std::string_view message) {
+    const int id = call.nextId("mail");
+    Json letter = Json::object({{"id", id},
+                                {"type", type},
+                                {"senderId", senderId},
+                                {"message", message},
+                                {"reward", reward.clone()},
+                                {"read", 0},
+                                {"params", params.clone()},
+                                {"ctime", call.now}});
+    mailbox(call).objectAt("letters").set(toText(id), letter);
+    return letter;
+}
+
+void registerMail(Registry& registry) {
+    registry.profile(fillMailbox);
+    registry.onNewDay(dailyNotice);
+    registry.afterCall(giftForPromotion);
+    registry.on("mailGetAll", mailGetAll);
+    registry.on("mailFarm", mailFarm);
+}
+
+} // namespace velmora::sandbox

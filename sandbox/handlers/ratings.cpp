@@ -1,0 +1,173 @@
+#include "sandbox/registry.h"
+#include "sandbox/units.h"
+
+#include <algorithm>
+
+// "topGet" ranks the player among the sandbox's own rivals, forty players and eight clans whose values are
+// fixed, and the clans that players have made. The player's values come from their own document: the power
+// of their five strongest heroes or titans, their places in both arenas, their clan's activity. The last
+// place given for each kind is kept under "ratings", so that the next answer tells how far the player moved.
+
+namespace velmora::sandbox {
+
+namespace {
+
+constexpr int RIVALS = 40;
+constexpr int FIRST_RIVAL_ID = 940001;
+constexpr size_t TOP_SIZE = 20;
+constexpr int TEAM = 5;
+
+struct SampleClan {
+    int id;
+    const char* title;
+    int activity;
+    int dungeon;
+};
+
+constexpr SampleClan SAMPLE_CLANS[] = {
+    {950001, "The Lanterns", 48200, 3100}, {950002, "Night Owls", 41950, 4200},
+    {950003, "Iron Choir", 36400, 1800},   {950004, "Saltwind", 29900, 2600},
+    {950005, "Ember Guard", 24100, 900},   {950006, "The Quiet Few", 18800, 1500},
+    {950007, "Copper Crows", 12300, 700},  {950008, "Last Light", 6400, 300},
+};
+
+struct Entry {
+    std::string id;
+    int points;
+};
+
+/// Higher first.
+void rank(std::vector<Entry>& entries) {
+    std::ranges::stable_sort(entries, [](const Entry& a, const Entry& b) { return a.points > b.points; });
+}
+
+Json ranked(const std::vector<Entry>& entries) {
+    Json list = Json::array();
+    for (const Entry& entry : entries)
+        list.push(Json::object({{"objectId", entry.id}, {"points", entry.points}}));
+    return list;
+}
+
+std::string rivalName(const Call& call, int index) {
+    const std::vector<Json> names = call.lib()["nickname"].items();
+    return names[(index * 5 + 1) % names.size()]["pre_1"].asString() +
+           names[(index * 3 + 2) % names.size()]["suf_1"].asString();
+}
+
+Json rivalRecord(const Call& call, int index) {
+    return Json::object({{"id", toText(FIRST_RIVAL_ID + index)},
+                         {"name", rivalName(call, index)},
+                         {"level", 30 + (RIVALS - index)},
+                         {"avatarId", 1 + index % 8}});
+}
+
+/// The strongest five of a kind of unit.
+int strongest(const Call& call, std::string_view units) {
+    std::vector<int> powers;
+    for (const Json& unit : call.player[units].items())
+        powers.push_back(powerOf(call, unit));
+    std::ranges::sort(powers, std::greater<>());
+    int sum = 0;
+    for (size_t unit = 0; unit < std::min<size_t>(powers.size(), TEAM); ++unit)
+        sum += powers[unit];
+    return sum;
+}
+
+/// The rivals' values fall from the first to the last, around what a strong player has.
+int rivalValue(std::string_view type, int index) {
+    const int fromTop = RIVALS - index;
+    if (type == "power")
+        return 9000 + 2400 * fromTop;
+    if (type == "titanPower")
+        return 6000 + 1500 * fromTop;
+    return 2 + fromTop / 3;
+}
+
+Json userTop(Call& call, const std::string& type) {
+    std::vector<Entry> entries;
+    Json users = Json::object();
+    for (int index = 0; index < RIVALS; ++index) {
+        entries.push_back({toText(FIRST_RIVAL_ID + index), rivalValue(type, index)});
+        users.set(entries.back().id, rivalRecord(call, index));
+    }
+    const int own = type == "power"        ? strongest(call, "heroes")
+                    : type == "titanPower" ? strongest(call, "titans")
+                                           : call.player["dungeon"]["floor"].asInt();
+    entries.push_back({call.userId(), own});
+    users.set(call.userId(), userSummary(call.player));
+    rank(entries);
+    return Json::object({{"ranked", ranked(entries)}, {"users", users}});
+}
+
+/// The arenas rank by their own ladders, which the arena keeps; the value shown is the place.
+Json arenaTop(Call& call, const std::string& type) {
+    Json list = Json::array();
+    Json users = Json::object();
+    int place = 0;
+    for (const std::string& id : call.document("arena", "ladder")[type].asStrings()) {
+        list.push(Json::object({{"objectId", id}, {"points", ++place}}));
+        users.set(id, userSummary(id == call.userId() ? call.player : call.document("user", id)));
+    }
+    return Json::object({{"ranked", list}, {"users", users}});
+}
+
+Json clanTop(Call& call, const std::string& type) {
+    const bool dungeon = type == "clanDungeon";
+    std::vector<Entry> entries;
+    Json clans = Json::array();
+    for (const SampleClan& clan : SAMPLE_CLANS) {
+        entries.push_back({toText(clan.id), dungeon ? clan.dungeon : clan.activity});
+        clans.push(Json::object({{"id", clan.id}, {"title", clan.title}, {"icon", Json::object()}}));
+    }
+    for (const Json& clan : call.documents("clan")) {
+        int points = 0;
+        for (const std::string& member : clan["members"].asStrings()) {
+            const Json user = member == call.userId() ? call.player : call.document("user", member);
+            points += user["clanStat"][dungeon ? "dungeonActivitySum" : "activitySum"].asInt();
+        }
+        entries.push_back({clan["id"].asString(), points});
+        clans.push(
+            Json::object({{"id", clan["id"]}, {"title", clan["title"]}, {"icon", clan["icon"].clone()}}));
+    }
+    rank(entries);
+    return Json::object({{"ranked", ranked(entries)}, {"clans", clans}});
+}
+
+Json topGet(Call& call) {
+    const std::string type = call.textArg("type");
+    const bool clan = type == "clan" || type == "clanDungeon";
+    const bool arena = type == "arena" || type == "grand";
+    require(clan || arena || type == "power" || type == "titanPower" || type == "dungeonFloor",
+            "NotAvailable", "the sandbox keeps no such rating");
+    Json ranking = clan ? clanTop(call, type) : arena ? arenaTop(call, type) : userTop(call, type);
+    const std::string ownId = clan ? call.player["clanId"].asString() : call.userId();
+
+    Json top = Json::array();
+    int place = 0;
+    int points = 0;
+    int index = 0;
+    for (const Json& entry : ranking["ranked"].items()) {
+        ++index;
+        if (!ownId.empty() && entry["objectId"].asString() == ownId) {
+            place = index;
+            points = entry["points"].asInt();
+        }
+        if (static_cast<size_t>(index) <= TOP_SIZE)
+            top.push(entry.clone());
+    }
+    Json last = call.player.objectAt("ratings");
+    const int before = last[type].asInt();
+    last.set(type, place);
+    Json body = Json::object({{"top", top}, {"place", place}, {"points", points}});
+    body.set("delta", before > 0 && place > 0 ? before - place : 0);
+    body.set(clan ? "clans" : "users", ranking[clan ? "clans" : "users"].clone());
+    return body;
+}
+
+} // namespace
+
+void registerRatings(Registry& registry) {
+    registry.on("topGet", topGet);
+}
+
+} // namespace velmora::sandbox

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "sandbox/call.h"
+
+namespace velmora::sandbox {
+
+/// The sender id of the game's own letters, which no user has.
+inline constexpr const char* GAME_SENDER = "0";
+
+/// Puts a letter into the player's mailbox and returns it, as "mailGetAll" lists it. The player is not told.
+Json postLetter(Call& call, std::string_view type, const Json& params, const Json& reward,
+                std::string_view senderId = GAME_SENDER, std::string_view message = {});
+
+} // namespace velmora::sandbox

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "game/ui/popups/clip_based_popup.h"
+
+namespace velmora {
+
+class CommandMailFarm;
+class IItemFilter;
+class InventoryItem;
+class PlayerMailEntryValueObject;
+class PlayerMailEntryPopupClip;
+
+/// One letter: its title and text, what it brings, and the button that collects it.
+class PlayerMailEntryPopup : public ClipBasedPopup, public IEscClosable {
+public:
+    /// As many reward tiles as the window has.
+    static constexpr size_t TILES = 5;
+
+    PlayerMailEntryPopup(Ref<PlayerMailEntryValueObject> row, Ref<IItemFilter> rewardFilter);
+
+    void dispose() override;
+
+protected:
+    void load() override;
+    void onActivate() override { _active = true; }
+    void onDeactivate() override;
+
+private:
+    void showTiles(const std::vector<Ref<InventoryItem>>& shown);
+    void addPromotionRow(Sprite& content);
+    void collect();
+    void onCollected(CommandMailFarm& command);
+
+    Ref<PlayerMailEntryValueObject> _row;
+    Ref<IItemFilter> _rewardFilter;
+    Ref<PlayerMailEntryPopupClip> _clip;
+    Ref<CommandMailFarm> _command;
+    bool _active = false;
+};
+
+} // namespace velmora

@@ -1,0 +1,247 @@
+#include "features/mail/ui/mail_popup.h"
+
+#include "features/inventory/model/reward_lists.h"
+#include "features/inventory/ui/multi_reward_popup.h"
+#include "features/mail/model/mail_commands.h"
+#include "features/mail/model/mail_texts.h"
+#include "features/mail/ui/letter_popup.h"
+#include "game/core/game_core.h"
+#include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
+#include "game/data/profile_storages.h"
+#include "game/data/rule_storage.h"
+#include "game/markers/red_markers.h"
+#include "game/player/game_model.h"
+#include "game/player/user_info.h"
+#include "game/server/command_manager.h"
+#include "game/tutorial/tutorial.h"
+#include "game/ui/popups/popup.h"
+#include "game/ui/popups/popup_manager.h"
+#include "game/ui/resources/resource_panel.h"
+#include "game/ui/tiles/player_portrait.h"
+#include "game/ui/widgets/scrolled_list.h"
+
+#include <algorithm>
+
+namespace velmora {
+
+using Translate::translate;
+
+namespace {
+
+using Row = Ref<PlayerMailEntryValueObject>;
+
+/// The pseudo resource in which the offer wall counts its points.
+constexpr int OFFER_WALL_POINTS_ID = 503;
+
+/// What a letter's reward shows, without the offer wall's own counters, which have no panel.
+class MailRewardFilter : public Object, public IItemFilter {
+public:
+    explicit MailRewardFilter(int counterCoinId) : _counterCoinId(counterCoinId) {}
+
+    bool isCompatible(const InventoryItemDescription* item) const override {
+        if (const auto* coin = dynamic_cast<const CoinDescription*>(item))
+            return coin->id != _counterCoinId;
+        if (const auto* pseudo = dynamic_cast<const PseudoResourceDescription*>(item))
+            return pseudo->id != OFFER_WALL_POINTS_ID;
+        return true;
+    }
+
+private:
+    int _counterCoinId;
+};
+
+class PlayerMailRendererClip : public GuiClipNestedContainer {
+public:
+    Child<PlayerPortraitClip> portrait{this, "portrait"};
+    Child<ClipLabel> tf_subject{this, "tf_subject"};
+    Child<ClipLabel> tf_from{this, "tf_from"};
+    Child<ClipLabel> tf_date{this, "tf_date"};
+    Child<ClipButtonLabeled> button_read{this, "button_read"};
+};
+
+class PlayerMailListItemRenderer : public ListItemRenderer<Row> {
+public:
+    PlayerMailListItemRenderer() : _clip(popupTheme().create<PlayerMailRendererClip>("mail_panel")) {
+        _clip->button_read->initialize(translate("UI_DIALOG_MAIL_READ"),
+                                       {this, [this] { dispatchDataEvent(EVENT_SELECT); }});
+        addChild(_clip->graphics());
+    }
+
+private:
+    void commitData() override {
+        const PlayerMailEntryValueObject& row = *data();
+        setName(concat("mail_", row.mail()->id()));
+        _clip->portrait->setAvatarDescriptionOnly(row.avatar());
+        _clip->portrait->setBorder(PlayerPortraitClip::DEFAULT_BORDER_ID);
+        _clip->tf_subject->setText(row.title);
+        _clip->tf_from->setText(row.userName());
+        _clip->tf_date->setText(row.date());
+    }
+
+    Ref<PlayerMailRendererClip> _clip;
+};
+
+class PlayerMailPopupClip : public PopupClipBase {
+public:
+    Child<GameScrolledListClip> list_clip{this, "list_clip"};
+    Child<ClipButtonLabeled> button_farm_all{this, "button_farm_all"};
+    Child<ClipLabel> tf_no_new_mail{this, "tf_no_new_mail"};
+};
+
+class PlayerMailPopup : public ThemePopup<PlayerMailPopupClip, PlayerMailPopupMediator>,
+                        public IEscClosable,
+                        public ITutorialNodePresenter,
+                        public ITutorialActionProvider {
+public:
+    explicit PlayerMailPopup(PlayerMailPopupMediator* owner)
+        : ThemePopup(owner, "dialog_mail", PlayerMailPopupMediator::WINDOW_NAME) {}
+
+    TutorialNode tutorialNode() const override { return TutorialNodes::MAIL; }
+
+    TutorialActionsHolder registerTutorial(const TutorialTarget&) override {
+        TutorialActionsHolder holder = TutorialActionsHolder::create(this);
+        if (!clip)
+            return holder;
+        return holder.addButton(TutorialNodes::ACTION_MAIL_FARM_ALL, clip->button_farm_all.get())
+            .addCloseButton(clip->button_close);
+    }
+
+    void dispose() override {
+        Tutorial::removeActionsFrom(this);
+        ThemePopup::dispose();
+    }
+
+private:
+    void build() override {
+        clip->setTitle(translate("UI_DIALOG_MAIL_TITLE"));
+        clip->tf_no_new_mail->setText(translate("UI_DIALOG_MAIL_EMPTY"));
+        clip->button_farm_all->initialize(translate("UI_DIALOG_MAIL_FARM_ALL"),
+                                          {mediator, &PlayerMailPopupMediator::action_mailSelectAll});
+        GameScrolledList& list = *clip->list_clip->list;
+        list.setLayout(Layout::vertical(6).padded({.top = 6, .bottom = 6}).aligned(HAlign::Center));
+        list.setItemRenderer<PlayerMailListItemRenderer>();
+        list.onItemEvent<Row>(ItemRenderer::EVENT_SELECT, mediator.get(),
+                              &PlayerMailPopupMediator::action_mailSelect);
+        list.setDataProvider(mediator->data());
+        // Letters that come by push while the window is open change the rows as well.
+        mediator->data()->signal_change.add(this, &PlayerMailPopup::updateEmptyState);
+        updateEmptyState();
+        Tutorial::addActionsFrom(this);
+    }
+
+    void onActivate() override {
+        // TODO(ads): the offer wall's panel, placement "mail", where the device has an offer wall
+        RedMarkerGlobalMediator::instance().setOfferReviewed();
+        Tutorial::updateActionsFrom(this);
+    }
+
+    void updateEmptyState() {
+        const bool empty = mediator->data()->length() == 0;
+        clip->tf_no_new_mail->setVisible(empty);
+        clip->list_clip->graphics()->setVisible(!empty);
+        clip->button_farm_all->graphics()->setVisible(mediator->canFarmAll());
+    }
+};
+
+std::string dateOf(int64_t ctime) {
+    return TimeFormatter::timeStampToDateStr(ctime);
+}
+
+} // namespace
+
+PlayerMailEntryValueObject::PlayerMailEntryValueObject(Ref<PlayerMailEntry> mail)
+    : _mail(std::move(mail)), _date(dateOf(_mail->ctime())) {
+    if (const Ref<UserInfo>& sender = _mail->user()) {
+        _userName = sender->nickname();
+        _avatar = DataStorage::playerAvatar().getById(sender->avatarId());
+    }
+    _mail->signal_deleted.add(this, [this](PlayerMailEntry&) { signal_deleted.dispatch(*this); });
+}
+
+void PlayerMailEntryValueObject::dispose() {
+    _mail->signal_deleted.removeAll(this);
+    signal_deleted.clear();
+    Object::dispose();
+}
+
+PlayerMailPopupMediator::PlayerMailPopupMediator(Player& player)
+    : PopupMediator(player),
+      _listed(IncludeMailTypeFilter(IncludeMailTypeFilter::typesOfRule("ignoredMailTypes")).reverted()),
+      _bulkExcluded(IncludeMailTypeFilter::typesOfRule("farmIgnoreMailTypes")),
+      _rewardFilter(
+          make<MailRewardFilter>(DataStorage::rule().getValue("offerWall")["counterCoinId"].asInt())) {
+    buildRows();
+    player.mail->signal_mailUpdated.add(this, &PlayerMailPopupMediator::buildRows);
+}
+
+PlayerMailPopupMediator::PlayerMailPopupMediator() : PlayerMailPopupMediator(GameModel::player()) {}
+
+NavigateExecutor PlayerMailPopupMediator::getExecutor() {
+    return executorOf<PlayerMailPopupMediator>();
+}
+
+bool PlayerMailPopupMediator::canFarmAll() const {
+    return std::ranges::any_of(
+        _data->items(), [this](const Row& row) { return isCompatibleToAutoFarm(row->mail()->type()); });
+}
+
+void PlayerMailPopupMediator::buildRows() {
+    MailLetters letters = player.mail->getFilteredList(_listed);
+    std::ranges::sort(letters, [](const Ref<PlayerMailEntry>& a, const Ref<PlayerMailEntry>& b) {
+        return a->ctime() != b->ctime() ? a->ctime() > b->ctime() : a->id() > b->id();
+    });
+    std::vector<Row> rows;
+    for (const Ref<PlayerMailEntry>& letter : letters) {
+        auto row = make<PlayerMailEntryValueObject>(letter);
+        row->title = PlayerMailEntryTranslation::translateTitle(*letter);
+        row->text = PlayerMailEntryTranslation::translateText(*letter);
+        row->signal_deleted.add(this, &PlayerMailPopupMediator::onRowDeleted);
+        rows.push_back(std::move(row));
+    }
+    for (const Row& old : _data->items())
+        old->dispose();
+    _data->setItems(std::move(rows));
+}
+
+void PlayerMailPopupMediator::onRowDeleted(PlayerMailEntryValueObject& row) {
+    const Row kept(&row);
+    _data->removeItem(kept);
+    signal_mailDeleted.dispatch(row);
+    row.dispose();
+}
+
+void PlayerMailPopupMediator::action_mailSelect(const Row& row) {
+    if (row->text.empty()) {
+        core().commandManager->mail->mailFarm(row->mail());
+        return;
+    }
+    make<PlayerMailEntryPopup>(row, _rewardFilter)->open(stashClick("read"));
+}
+
+void PlayerMailPopupMediator::action_mailSelectAll() {
+    MailLetters letters;
+    for (const Row& row : _data->items())
+        if (isCompatibleToAutoFarm(row->mail()->type()))
+            letters.push_back(row->mail());
+    const PopupStashEventParams source = stashClick("farm_all");
+    core()
+        .commandManager->mail->mailFarmMulti(std::move(letters))
+        ->onClientExecute(this, [this, source](CommandMailFarm& command) {
+            openPopup<MultiRewardGroupedPopup>(source, command.rewardList(), nullptr, _rewardFilter);
+            signal_mailMultiFarmed.dispatch();
+        });
+}
+
+Ref<PopupBase> PlayerMailPopupMediator::createPopup() {
+    return make<PlayerMailPopup>(this);
+}
+
+void PlayerMailPopupMediator::dispose() {
+    player.mail->signal_mailUpdated.removeAll(this);
+    for (const Row& row : _data->items())
+        row->dispose();
+    PopupMediator::dispose();
+}
+
+} // namespace velmora

@@ -1,0 +1,280 @@
+// The mailbox: its model, the letters' wording, and the windows played by taps against the sandbox.
+
+#include "features/heroes/model/commands.h"
+#include "features/heroes/model/player_hero_data.h"
+#include "features/heroes/model/player_hero_entry.h"
+#include "features/mail/model/mail_commands.h"
+#include "features/mail/model/mail_texts.h"
+#include "features/mail/model/player_mail.h"
+#include "features/mail/ui/mail_popup.h"
+#include "game/core/game_core.h"
+#include "game/data/enum_storage.h"
+#include "game/player/player.h"
+#include "game/player/user_info.h"
+#include "game/server/command_manager.h"
+#include "game/ui/popups/popup_manager.h"
+#include "sandbox/call.h"
+#include "support/client/player_driver.h"
+
+namespace velmora::test {
+namespace {
+
+Json letter(int id, std::string_view type, Json params = Json::object(), int64_t ctime = 100) {
+    return Json::object({{"id", toText(id)},
+                         {"type", type},
+                         {"senderId", "7"},
+                         {"message", ""},
+                         {"reward", Json::object({{"gold", 10}})},
+                         {"read", "0"},
+                         {"params", std::move(params)},
+                         {"ctime", ctime}});
+}
+
+Json mailbox(std::vector<Json> letters, Json users = Json::object()) {
+    return Json::object({{"letters", Json(letters)}, {"users", std::move(users)}});
+}
+
+class MailModel : public GameTest {
+protected:
+    PlayerMailData& mail() const { return *player().mail; }
+    PlayerMailEntry& only(int id) const { return *mail().getById(id); }
+    std::string title(const Json& record) const {
+        return PlayerMailEntryTranslation::translateTitle(PlayerMailEntry(record, make<UserInfo>()));
+    }
+    std::string body(const Json& record) const {
+        return PlayerMailEntryTranslation::translateText(PlayerMailEntry(record, make<UserInfo>()));
+    }
+    void pushLetter(const Json& body) {
+        onServer([body](sandbox::Call& call) { call.push("newMail", body.clone()); });
+    }
+};
+
+TEST_F(MailModel, UpdateOnlyAddsAndKeepsTheHeldLetters) {
+    login();
+    mail().init(mailbox({letter(1, "mass")}));
+    Json readAgain = letter(1, "mass");
+    readAgain.set("read", "1");
+    int updates = 0;
+    mail().signal_mailUpdated.add(this, [&] { ++updates; });
+
+    mail().update(mailbox({readAgain, letter(2, "tower", Json::array())}));
+    mail().update(mailbox({}));
+    mail().update(Json());
+
+    EXPECT_EQ(updates, 2) << "an absent answer says nothing about the mailbox";
+    EXPECT_EQ(mail().size(), 2u);
+    EXPECT_FALSE(only(1).read());
+    EXPECT_TRUE(only(2).params().isObject());
+    EXPECT_TRUE(only(2).links().empty());
+    mail().init(mailbox({readAgain}));
+    EXPECT_EQ(mail().size(), 1u);
+    EXPECT_TRUE(only(1).read());
+}
+
+TEST_F(MailModel, UnknownSendersShareTheNamedFallback) {
+    login();
+    const Json known = Json::object({{"8", Json::object({{"id", "8"}, {"name", "Brannoc"}})}});
+    Json fromKnown = letter(3, "dailyGift");
+    fromKnown.set("senderId", "8");
+    mail().init(mailbox({letter(1, "mass"), letter(2, "mass"), fromKnown}, known));
+    EXPECT_EQ(only(1).user(), only(2).user());
+    EXPECT_EQ(only(1).user()->nickname(), "Velmora Council");
+    EXPECT_EQ(only(3).user()->nickname(), "Brannoc");
+    EXPECT_EQ(PlayerMailEntryTranslation::translateText(only(3)),
+              "Brannoc sends you a little energy for the road.");
+}
+
+TEST_F(MailModel, UnreadMailLeavesOutTheIgnoredTypes) {
+    login();
+    mail().init(mailbox({letter(1, "serverMerge")}));
+    EXPECT_FALSE(mail().hasUnreadMail());
+    mail().update(mailbox({letter(2, "user")}));
+    EXPECT_TRUE(mail().hasUnreadMail());
+}
+
+TEST_F(MailModel, APushForThePlayerReplacesTheLetterWithItsId) {
+    login();
+    mail().init(mailbox({letter(5, "mass")}));
+    bool deleted = false;
+    only(5).signal_deleted.add(this, [&](PlayerMailEntry&) { deleted = true; });
+    const Json user = Json::object({{"id", "9"}, {"name", "Ysolde"}});
+    pushLetter(Json::object({{"letter", letter(6, "mass")}}));
+    pushLetter(Json::object({{"letter", letter(5, "tower")}, {"user", user}}));
+    waitUntil([&] { return only(5).type() == MailType::TOWER; });
+    EXPECT_EQ(mail().size(), 1u) << "a push without its sender is dropped";
+    EXPECT_EQ(only(5).user()->nickname(), "Ysolde");
+    EXPECT_FALSE(deleted);
+}
+
+TEST_F(MailModel, FarmLettersSignalsEachLetterThenTheWhole) {
+    login();
+    mail().init(mailbox({letter(1, "mass"), letter(2, "mass"), letter(3, "mass")}));
+    std::vector<std::string> heard;
+    MailLetters letters = {Ref<PlayerMailEntry>(&only(3)), Ref<PlayerMailEntry>(&only(1)),
+                           Ref<PlayerMailEntry>(&only(2))};
+    for (const auto& entry : letters)
+        entry->signal_deleted.add(this, [&](PlayerMailEntry& gone) { heard.push_back(toText(gone.id())); });
+    mail().signal_mailDeleted.add(
+        this, [&](const MailLetters& gone) { heard.push_back(concat("all ", gone.size())); });
+    mail().signal_mailUpdated.add(this, [&] { heard.push_back("updated"); });
+
+    mail().farmLetters(letters);
+    EXPECT_EQ(heard, (std::vector<std::string>{"3", "1", "2", "all 3", "updated"}));
+    EXPECT_EQ(mail().size(), 0u);
+}
+
+TEST_F(MailModel, LettersAreWordedByTheirTypeAndParameters) {
+    login();
+    const struct {
+        Json record;
+        std::string title;
+        std::string text;
+    } cases[] = {
+        {letter(1, "arena", Json::object({{"lastBest", 285}, {"best", 280}})),
+         "A new best place in the arena",
+         "You have climbed from place 285 to place 280 in the arena. Here is your reward for the best place "
+         "you "
+         "have reached."},
+        {letter(2, "top", Json::object({{"arena", 5}, {"grand", 3}})), "Daily arena reward",
+         "Today you ended at place 5 in the arena and at place 3 in the grand arena. The grand arena paid "
+         "the "
+         "better reward."},
+        {letter(3, "top", Json::object({{"arena", 5}, {"grand", 7}})), "Daily arena reward",
+         "Today you ended at place 5 in the arena and at place 7 in the grand arena. The arena paid the "
+         "better "
+         "reward."},
+        {letter(4, "top", Json::object({{"arena", 5}})), "Daily arena reward",
+         "Today you ended at place 5 in the arena. Here is your reward."},
+        {letter(5, "clanWarPromote", Json::object({{"oldLeague", 3}, {"currentLeague", 2}})),
+         "Your clan rises to the Silver League",
+         "Your clan has been promoted. Up to 15 champions can fight for it now."},
+        {letter(6, "clanWarPromote", Json::object({{"oldLeague", 2}, {"currentLeague", 3}})),
+         "Your clan falls to the Bronze League",
+         "Your clan has been moved down. Up to 10 champions can fight for it now."},
+        {letter(7, "fireworksGift", Json::object({{"clanTitle", "Night Owls"}})), "Fireworks from Night Owls",
+         "The clan Night Owls lit up the sky over the town, and sends you a share of the celebration."},
+        {letter(8, "fireworksGift"), "Fireworks over the town",
+         "Someone lit up the sky over the town, and left you a share of the celebration."},
+        {letter(9, "arenaTier", Json::object({{"tier", 4}, {"titleIdent", "UI_DIALOG_MAIL_TITLE"}})),
+         "Arena tier 4", "You have reached tier 4 of the arena."},
+        {letter(
+             10, "mass",
+             Json::object({{"titleIdent", "UI_DIALOG_MAIL_TITLE"}, {"textIdent", "UI_DIALOG_MAIL_EMPTY"}})),
+         "Mail", "No new letters. Rewards from the arena, your clan and events arrive here."},
+        {letter(11, "no such type"), "LIB_MAIL_TYPE_NO SUCH TYPE_DEFAULT_TITLE",
+         "LIB_MAIL_TYPE_NO SUCH TYPE_DEFAULT_TEXT"},
+    };
+    for (const auto& [record, expectedTitle, expectedText] : cases) {
+        EXPECT_EQ(title(record), expectedTitle) << record.dump();
+        EXPECT_EQ(body(record), expectedText) << record.dump();
+    }
+    EXPECT_EQ(takeErrors().size(), 2u) << "the unknown type's keys are missing from the locale";
+    Json withMessage = letter(12, "mass");
+    withMessage.set("message", "Servers rest at dawn.");
+    EXPECT_EQ(body(withMessage), "Servers rest at dawn.");
+    withMessage.set("params", Json::object({{"textIdent", "UI_DIALOG_MAIL_READ"}}));
+    EXPECT_EQ(body(withMessage), "Read") << "the text key wins over the message";
+}
+
+class MailJourney : public GameTest {
+protected:
+    PlayerMailPopupMediator& window() const {
+        return dynamic_cast<PlayerMailPopupMediator&>(*topWindow()->popupMediator());
+    }
+    bool lists(std::string_view type) const {
+        const std::vector<std::string> types = rowTypes();
+        return std::ranges::find(types, type) != types.end();
+    }
+    std::vector<std::string> rowTypes() const {
+        std::vector<std::string> types;
+        for (const auto& row : window().data()->items())
+            types.push_back(row->mail()->type()->alias());
+        return types;
+    }
+    /// Opens the newest listed letter of that type.
+    void read(std::string_view type) {
+        for (const auto& row : window().data()->items())
+            if (row->mail()->type()->alias() == type)
+                return tap(concat("mail_", row->mail()->id(), "/button_read"));
+        FAIL() << "no " << type << " letter is listed";
+    }
+    static int serverLetters(const Json& player) {
+        return static_cast<int>(player["mail"]["letters"].size());
+    }
+};
+
+TEST_F(MailJourney, LettersAreReadCollectedAndCollectedAll) {
+    login(Profile::Veteran);
+    tap("btn_mail");
+    ASSERT_EQ(topWindowName(), "mail");
+    const auto& rows = window().data()->items();
+    for (size_t row = 1; row < rows.size(); ++row)
+        EXPECT_GE(rows[row - 1]->mail()->ctime(), rows[row]->mail()->ctime());
+    EXPECT_FALSE(lists("serverMerge"));
+    EXPECT_TRUE(showsText("Ashen Wren"));
+
+    const int starmoney = player().starmoney();
+    read("arena");
+    EXPECT_TRUE(
+        showsText("You have climbed from place 285 to place 280 in the arena. Here is your reward for "
+                  "the best place you have reached."));
+    EXPECT_EQ(text("button_farm_all"), "Collect");
+    tap("button_farm_all");
+    EXPECT_EQ(player().starmoney(), starmoney + 40);
+    EXPECT_EQ(text("button_farm_all"), "OK");
+    tap("button_farm_all");
+    ASSERT_EQ(topWindowName(), "mail");
+    EXPECT_FALSE(lists("arena"));
+
+    tap("button_farm_all");
+    EXPECT_EQ(topWindowName(), "MultiRewardGroupedPopup");
+    GamePopupManager::closeAll();
+    rest();
+    tap("btn_mail");
+    EXPECT_EQ(rowTypes(), (std::vector<std::string>{"promoteGift"}));
+    EXPECT_FALSE(isShown("button_farm_all"));
+    read("promoteGift");
+    tap("button_farm_all");
+    tap("button_farm_all");
+    EXPECT_TRUE(showsText("No new letters. Rewards from the arena, your clan and events arrive here."));
+    EXPECT_EQ(serverLetters(serverPlayer()), 1) << "the ignored letter stays";
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(MailJourney, APromotionBringsAGiftLetterByPush) {
+    login();
+    arrange([](sandbox::Call& call) {
+        Json slots = Json::object();
+        for (int slot = 0; slot < 6; ++slot)
+            slots.set(toText(slot), 0);
+        call.player["heroes"]["2"].set("slots", slots);
+    });
+    GamePopupManager::closeAll();
+    rest();
+    tap("btn_mail");
+    ASSERT_EQ(topWindowName(), "mail");
+    const Ref<PlayerMailPopupMediator> mailbox(&window());
+    const int before = mailbox->data()->length();
+    PlayerHeroEntry& hero = *player().heroes->getById(2);
+    const int color = hero.color()->color->id;
+    complete(core().commandManager->hero->heroPromote(hero));
+    waitUntil([&] { return mailbox->data()->length() == before + 1; });
+    // The hero's new colour is shown over the mail first.
+    ASSERT_EQ(topWindowName(), "hero_color_up");
+    pressBack();
+    rest();
+    ASSERT_EQ(topWindowName(), "mail");
+    const Ref<PlayerMailEntry> gift = mailbox->data()->items().front()->mail();
+    EXPECT_EQ(gift->type(), MailType::PROMOTE_GIFT);
+    EXPECT_EQ(gift->params()["toColor"].asInt(), color + 1);
+
+    const int gold = player().gold();
+    tap(concat("mail_", gift->id(), "/button_read"));
+    EXPECT_EQ(topWindowName(), "mail_message");
+    tap("button_farm_all");
+    EXPECT_EQ(player().gold(), gold + 1000 * (color + 1));
+    expectModelMatchesFreshLogin();
+}
+
+} // namespace
+} // namespace velmora::test

@@ -1,0 +1,87 @@
+// Promo codes typed into the settings' window and redeemed against the sandbox.
+
+#include "controls/text_input.h"
+#include "features/promo_codes/model/promo_codes.h"
+#include "features/promo_codes/ui/promo_codes_popup.h"
+#include "game/config/player_settings.h"
+#include "game/core/game_core.h"
+#include "game/player/player.h"
+#include "game/ui/popups/popup_manager.h"
+#include "support/client/player_driver.h"
+
+namespace velmora::test {
+namespace {
+
+class PromoCodes : public GameTest {
+protected:
+    void openCodes() {
+        GamePopupManager::closeAll();
+        rest();
+        tap("btn_settings");
+        tap("button_promo_codes");
+        ASSERT_EQ(topWindowName(), PromoCodesPopup::WINDOW_NAME);
+    }
+    TextInput& field() { return bound<TextInput>("tf_input_name"); }
+    void retype(const std::string& code) {
+        field().setText({});
+        type("tf_input_name", code);
+    }
+};
+
+TEST(PromoCodeText, TheFieldKeepsHyphensAndTheCodeDropsThem) {
+    const struct {
+        std::string typed, field, code;
+    } cases[] = {
+        {"Wel-come 2027!", "Wel-come2027", "welcome2027"},
+        {"-", "-", ""},
+        {"a_B c", "a_Bc", "a_bc"},
+        {"0", "0", "0"},
+    };
+    for (const auto& [typed, field, code] : cases) {
+        EXPECT_EQ(PromoCodesPopup::cleanTyped(typed), field) << typed;
+        EXPECT_EQ(PromoCodesPopup::cleanCode(PromoCodesPopup::cleanTyped(typed)), code) << typed;
+    }
+}
+
+TEST_F(PromoCodes, ACodeGivesItsGiftOnceAndIsRemembered) {
+    login();
+    openCodes();
+    type("tf_input_name", "Wel-come 2027!");
+    EXPECT_EQ(field().text(), "Wel-come2027");
+    const int gold = player().gold();
+    tap("button_activate");
+    settle();
+    EXPECT_EQ(network().calls("freebieCheck").back()["giftId"].asString(), "welcome2027");
+    ASSERT_EQ(topWindowName(), "promo_code_result");
+    EXPECT_TRUE(showsText("Your gift!"));
+    EXPECT_EQ(player().gold(), gold + 5000);
+    EXPECT_EQ(core().promoCodes->receivedCodes(), std::vector<std::string>{"welcome2027"});
+    EXPECT_NE(player().settings->receivedBonusCodes->getValue().find("welcome2027"), std::string::npos);
+
+    openCodes();
+    type("tf_input_name", "welcome2027");
+    tap("button_activate");
+    settle();
+    EXPECT_EQ(topWindowName(), PromoCodesPopup::WINDOW_NAME);
+    EXPECT_EQ(text("tf_valid_status"), "You have already redeemed this code.");
+    retype("oldwinter");
+    EXPECT_FALSE(isShown("tf_valid_status")) << "an edit hides the old error";
+    tap("button_activate");
+    settle();
+    EXPECT_EQ(text("tf_valid_status"), "This code has expired.");
+    EXPECT_EQ(player().gold(), gold + 5000);
+    expectModelMatchesFreshLogin();
+    EXPECT_EQ(core().promoCodes->receivedCodes(), std::vector<std::string>{"welcome2027"});
+}
+
+TEST_F(PromoCodes, AControllerTypeNobodyRegisteredShowsTheDefaultResult) {
+    login();
+    openCodes();
+    type("tf_input_name", "heroesfair");
+    tap("button_activate");
+    settle();
+    ASSERT_EQ(topWindowName(), "promo_code_result");
+}
+
+} // namespace
+} // namespace velmora::test

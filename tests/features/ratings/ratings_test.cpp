@@ -1,0 +1,109 @@
+// The ratings: when a top is fetched, how an answer becomes rows, and the window played by taps.
+
+#include "features/clan/model/clan_records.h"
+#include "features/heroes/model/player_hero_data.h"
+#include "features/ratings/model/ratings.h"
+#include "features/ratings/ui/rating_popup.h"
+#include "game/core/game_core.h"
+#include "game/player/player.h"
+#include "game/player/user_info.h"
+#include "game/ui/popups/popup_manager.h"
+#include "support/client/player_driver.h"
+
+namespace velmora::test {
+namespace {
+
+class Ratings : public GameTest {
+protected:
+    RatingsManager& ratings() const { return *core().ratings; }
+    size_t fetches() { return network().calls("topGet").size(); }
+    void openRatings() {
+        GamePopupManager::closeAll();
+        rest();
+        tap("button_rating");
+        settle();
+    }
+};
+
+TEST_F(Ratings, ATopIsFetchedOnceInTwoHundredSecondsUnlessMarkedStale) {
+    login(Profile::Veteran);
+    const size_t before = fetches();
+    ratings().getRating(RatingType::POWER);
+    settle();
+    EXPECT_EQ(fetches(), before + 1);
+    wait(100000);
+    ratings().getRating(RatingType::POWER);
+    EXPECT_EQ(fetches(), before + 1);
+    player().heroes->signal_heroesPowerChange.dispatch();
+    EXPECT_EQ(fetches(), before + 1) << "a stale mark alone sends nothing";
+    ratings().getRating(RatingType::POWER);
+    settle();
+    EXPECT_EQ(fetches(), before + 2);
+    wait(RatingsManager::UPDATE_DELAY);
+    ratings().getRating(RatingType::POWER);
+    settle();
+    EXPECT_EQ(fetches(), before + 3);
+}
+
+TEST_F(Ratings, AnAnswerBecomesNumberedRowsAndTheOwnRow) {
+    login();
+    RatingModel model(RatingType::ARENA);
+    const Json users = Json::object({{"7", Json::object({{"id", "7"}, {"name", "Orla"}})}});
+    const Json top = Json::array({Json::object({{"objectId", "7"}, {"points", 50}, {"place", 9}}),
+                                  Json::object({{"objectId", player().id()}, {"points", 40}, {"place", 5}}),
+                                  Json::object({{"objectId", "8"}, {"points", 30}})});
+    RatingsManager::parse(model, Json::object({{"top", top}, {"users", users}}));
+    ASSERT_EQ(model.getList().size(), 3u);
+    EXPECT_EQ(model.getList()[0]->place, 1);
+    EXPECT_EQ(model.getList()[0]->user->nickname(), "Orla");
+    EXPECT_EQ(model.getList()[2]->place, 3);
+    EXPECT_EQ(model.getList()[2]->user, nullptr);
+    EXPECT_EQ(model.self()->place, 5) << "without a place of its own the answer's entry gives it";
+    EXPECT_EQ(model.self()->ratingValue, 40);
+    EXPECT_TRUE(model.ready().isReady());
+
+    model.setSelfProvider([] { return 77; });
+    RatingsManager::parse(model, Json::object({{"top", Json::array()}, {"points", 12}, {"delta", -2}}));
+    EXPECT_TRUE(model.getList().empty());
+    EXPECT_EQ(model.self()->place, 0);
+    EXPECT_EQ(model.self()->ratingValue, 77);
+    EXPECT_EQ(model.playerPlaceDelta(), -2);
+
+    RatingModel clans(RatingType::CLAN);
+    RatingsManager::parse(
+        clans, Json::object({{"top", Json::array({Json::object({{"objectId", "3"}, {"points", 9}})})},
+                             {"clans", Json::array({Json::object({{"id", 3}, {"title", "Owls"}})})},
+                             {"place", 0}}));
+    ASSERT_EQ(clans.getList().size(), 1u);
+    EXPECT_EQ(clans.getList()[0]->clan->title(), "Owls");
+}
+
+TEST_F(Ratings, TheWindowShowsSevenTabsTheTopAndTheOwnRow) {
+    login(Profile::Veteran);
+    openRatings();
+    ASSERT_EQ(topWindowName(), "rating");
+    for (const char* tab : {"Power", "Titans", "Arena", "Grand arena", "Clans", "Clan dungeon", "Dungeon"})
+        EXPECT_TRUE(showsText(tab)) << tab;
+    EXPECT_TRUE(showsText("Rating of heroes"));
+    const RatingModel& power = ratings().getRating(RatingType::POWER);
+    EXPECT_EQ(text("item_self/tf_name"), player().nickname());
+    EXPECT_EQ(text("item_self/tf_place"), toText(power.self()->place));
+    EXPECT_TRUE(isShown("rating_row_1"));
+
+    tapText("Clans");
+    settle();
+    EXPECT_EQ(topWindow<RatingPopup>()->currentType(), RatingType::CLAN);
+    EXPECT_TRUE(showsText("Rating of clans"));
+    EXPECT_TRUE(showsText("The Lanterns"));
+
+    const size_t fetched = fetches();
+    openRatings();
+    EXPECT_EQ(fetches(), fetched) << "a second opening within 200 s reuses the tops";
+    player().heroes->signal_heroesPowerChange.dispatch();
+    openRatings();
+    EXPECT_EQ(fetches(), fetched + 1);
+    EXPECT_EQ(network().calls("topGet").back()["type"].asString(), "power");
+}
+
+} // namespace
+} // namespace velmora::test

@@ -1,0 +1,32 @@
+#include "features/mail/ui/mail_popup.h"
+#include "game/ui/popups/popup_manager.h"
+#include "support/client/gallery.h"
+
+namespace velmora::test {
+namespace {
+
+/// The read button of the newest listed letter of that type.
+std::string readButtonOf(std::string_view type) {
+    const auto& mailbox = dynamic_cast<PlayerMailPopupMediator&>(*PlayerDriver::topWindow()->popupMediator());
+    for (const auto& row : mailbox.data()->items())
+        if (row->mail()->type()->alias() == type)
+            return concat("mail_", row->mail()->id(), "/button_read");
+    return "no such letter";
+}
+
+GALLERY(mail, mailbox) {
+    tap("btn_mail");
+}
+
+GALLERY(mail, letter) {
+    tap("btn_mail");
+    tap(readButtonOf("arena"));
+}
+
+GALLERY(mail, promotion_letter) {
+    tap("btn_mail");
+    tap(readButtonOf("promoteGift"));
+}
+
+} // namespace
+} // namespace velmora::test
