@@ -35,6 +35,7 @@ void registerFeatures(Registry& registry) {
     FEATURE(registerSummoning);
     FEATURE(registerLootBoxes);
     FEATURE(registerOffers);
+    FEATURE(registerExpeditions);
     // Last, since quests watch all the others.
     FEATURE(registerQuests);
     FEATURE(registerBoss);

@@ -48,7 +48,6 @@ void registerEmptyLoginData(Registry& registry) {
     for (const char* name : {
              "socialQuestGetInfo", // TODO(mail)
              "newYearGetInfo",     // TODO(events)
-             "expeditionGet",      // TODO(dungeon)
          })
         registry.on(name, answerNothing);
 }

@@ -4,6 +4,7 @@
 #include "features/campaign/model/mission_commands.h"
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/model/player_clan.h"
+#include "features/expeditions/model/expedition_commands.h"
 #include "features/heroes/model/commands.h"
 #include "features/heroes/model/heroes_manager.h"
 #include "features/inventory/model/commands.h"
@@ -100,6 +101,7 @@ void CommandManager::createCommandLists() {
     shop = make<ShopCommandList>();
     boss = make<BossCommandList>();
     mail = make<MailCommandList>();
+    expedition = make<ExpeditionCommandList>();
 }
 
 } // namespace velmora

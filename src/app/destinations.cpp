@@ -22,6 +22,7 @@
 #include "features/clan/ui/clan_activity_popup.h"
 #include "features/clan/ui/clan_info_popup.h"
 #include "features/clan/ui/clan_search_popup.h"
+#include "features/expeditions/ui/expedition_windows.h"
 #include "features/heroes/ui/hero_list.h"
 #include "features/heroes/ui/open_commands.h"
 #include "features/quests/ui/special_quest_event_popup.h"
@@ -113,7 +114,8 @@ void GameNavigator::addMechanics() {
     mechanics.add(M::ARTIFACT, opens<HeroArtifactListPopupMediator>);
     mechanics.add(M::ARTIFACT_MERCHANT, opens<ArtifactStorePopupMediator>);
     mechanics.add(M::ARTIFACT_CHEST, opens<ArtifactChestPopupMediator>);
-    // TODO(expeditions): EXPEDITIONS, ZEPPELIN
+    mechanics.add(M::EXPEDITIONS, opens<ExpeditionMapPopupMediator>);
+    mechanics.add(M::ZEPPELIN, opens<ZeppelinPopupMediator>);
     mechanics.add(M::SUBSCRIPTION, opens<SubscriptionPopupMediator>);
     // TODO(events): NY2018_GIFTS, NY2018_TREE (with its clan prompt), NY2018_WELCOME
 }

@@ -18,6 +18,7 @@
 #include "features/clan/model/clan_rules.h"
 #include "features/clan_war/model/local_war_description.h"
 #include "features/dungeon/model/dungeon_description.h"
+#include "features/expeditions/model/expedition_slots.h"
 #include "features/gear/model/gear_description.h"
 #include "features/heroes/model/hero_description.h"
 #include "features/heroes/model/skill_description.h"
@@ -165,7 +166,8 @@ void DataStorage::fill(const Json& dto) {
 
     // TODO(events): nyGifts
 
-    // TODO(expeditions): expeditionSlot, expeditionSlot.initStories
+    expeditionSlot().init(dto["expedition"]["slot"]);
+    expeditionSlot().initStories(dto["expedition"]["story"]);
 
     level().initRewards(dto["level"]);
 }

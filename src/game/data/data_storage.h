@@ -70,6 +70,7 @@ public:
     static constexpr StorageAccessor<class DailyBonusDescriptionStorage> dailyBonus{};
     static constexpr StorageAccessor<class SubscriptionDescriptionStorage> subscription{};
     static constexpr StorageAccessor<class AdmirationDescriptionStorage> admiration{};
+    static constexpr StorageAccessor<class ExpeditionSlotStorage> expeditionSlot{};
 
 private:
     static void bindItemKinds();

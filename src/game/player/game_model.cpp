@@ -10,6 +10,7 @@
 #include "features/chests/model/artifact_chest.h"
 #include "features/chests/model/summoning_circle.h"
 #include "features/clan/model/player_clan.h"
+#include "features/expeditions/model/player_expedition.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/mail/model/player_mail.h"
 #include "features/quests/model/daily_bonus.h"
@@ -135,7 +136,7 @@ void GameModel::fillPlayer(const Json& results) {
 
     player.artifactChest->initialize(results["artifactGetChestLevel"]);
 
-    // TODO(expeditions): expedition->init with "expeditionGet"
+    player.expedition->init(results["expeditionGet"]);
 
     player.signal_update.initSignal.dispatch();
     actionManager().initMessageClient(player);

@@ -9,6 +9,7 @@
 #include "features/chests/model/artifact_chest.h"
 #include "features/chests/model/summoning_circle.h"
 #include "features/clan/model/player_clan.h"
+#include "features/expeditions/model/player_expedition.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/mail/model/player_mail.h"
 #include "features/quests/model/daily_bonus.h"
@@ -76,6 +77,7 @@ Player::Player() {
     specialShop = make<SpecialShopManager>();
     boss = make<PlayerBossData>(*this);
     mail = make<PlayerMailData>(*this);
+    expedition = make<PlayerExpeditionData>();
 }
 
 void Player::init(const Json& user) {

@@ -78,6 +78,7 @@ public:
     Ref<class PlayerBossData> boss;
     Ref<class SpecialShopManager> specialShop;
     Ref<class PlayerMailData> mail;
+    Ref<class PlayerExpeditionData> expedition;
 
     Player();
 

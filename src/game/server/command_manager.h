@@ -38,6 +38,7 @@ public:
     Ref<class ShopCommandList> shop;
     Ref<class BossCommandList> boss;
     Ref<class MailCommandList> mail;
+    Ref<class ExpeditionCommandList> expedition;
 
     // What the view shows on the manager's behalf.
 

@@ -66,7 +66,6 @@ TEST_F(Navigating, APlaceNotBuiltYetSaysSoUnderItsName) {
     const std::pair<std::function<void()>, std::string> taps[] = {
         {[] { gameNavigator().navigateToMechanic(M::BOSS); }, "Beast's Lair"},
         {[] { gameNavigator().navigateToShop("titanSoulShop"); }, "Merchant"},
-        {[] { gameNavigator().navigateToMechanic(M::ZEPPELIN); }, "Airship"},
     };
     for (const auto& [tapOn, title] : taps) {
         tapOn();

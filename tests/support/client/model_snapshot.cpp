@@ -9,6 +9,7 @@
 #include "features/chests/model/artifact_chest.h"
 #include "features/chests/model/summoning_circle.h"
 #include "features/clan/model/player_clan.h"
+#include "features/expeditions/model/player_expedition.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/mail/model/player_mail.h"
 #include "features/playables/model/playables.h"
@@ -306,6 +307,17 @@ Json offersOf(Player& player) {
 
 } // namespace
 
+Json expeditionsOf(const PlayerExpeditionData& expeditions) {
+    Json list = Json::array();
+    for (const Ref<PlayerExpeditionEntry>& entry : expeditions.getExpeditionList())
+        list.push(Json::object({{"id", entry->id},
+                                {"slotId", entry->slotId},
+                                {"status", entry->status.value()},
+                                {"endTime", entry->endTime},
+                                {"heroes", Json(entry->heroes)}}));
+    return list;
+}
+
 Json modelSnapshot() {
     Player& player = GameModel::player();
     return Json::object({
@@ -329,6 +341,7 @@ Json modelSnapshot() {
         {"boss", bossOf(*player.boss)},
         {"mail", mailOf(player)},
         {"offers", offersOf(player)},
+        {"expeditions", expeditionsOf(*player.expedition)},
     });
 }
 

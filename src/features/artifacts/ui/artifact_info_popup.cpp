@@ -3,6 +3,7 @@
 #include "base/strings.h"
 #include "features/artifacts/model/artifact_description.h"
 #include "features/artifacts/ui/artifact_store_popup.h"
+#include "features/expeditions/model/player_expedition.h"
 #include "game/data/mechanic_storage.h"
 #include "game/player/game_model.h"
 #include "game/player/player_inventory.h"
@@ -102,8 +103,12 @@ Ref<PopupBase> ArtifactInfoPopupMediator::createPopup() {
 }
 
 bool ArtifactInfoPopupMediator::canFindItemInExpedition() const {
-    // TODO(expeditions): true when an expedition that is not farmed has the item's id among all the lines of
-    // its reward, hidden ones included
+    // Every line of the reward counts, hidden ones included.
+    for (const Ref<PlayerExpeditionEntry>& expedition : GameModel::player().expedition->getExpeditionList())
+        if (!expedition->isFarmed())
+            for (const Ref<InventoryItem>& line : expedition->reward.outputDisplay())
+                if (line->item() == _item)
+                    return true;
     return false;
 }
 

@@ -1,0 +1,230 @@
+#include "features/expeditions/ui/expedition_windows.h"
+#include "base/collections.h"
+#include "features/expeditions/model/expedition_commands.h"
+#include "features/expeditions/model/expedition_slots.h"
+#include "features/expeditions/model/player_expedition.h"
+#include "features/heroes/model/player_hero_data.h"
+#include "game/data/mechanic_storage.h"
+#include "game/offers/hooks.h"
+#include "game/player/game_model.h"
+#include "game/ui/navigation/game_navigator.h"
+#include "game/ui/popups/popup.h"
+
+#include <algorithm>
+
+namespace velmora {
+
+namespace {
+
+using Translate::translate;
+using Translate::translateArgs;
+
+class ExpeditionRowClip : public GuiClipNestedContainer {
+public:
+    Child<ClipLabel> tf_name{this, "tf_name"};
+    Child<ClipLabel> tf_location{this, "tf_location"};
+    Child<ClipLabel> tf_power{this, "tf_power"};
+    Child<ClipLabel> tf_state{this, "tf_state"};
+    Child<ClipLabel> tf_reward{this, "tf_reward"};
+    Child<ClipButtonLabeled> button_action{this, "button_action"};
+};
+
+class ExpeditionMapPopupClip : public PopupClipBase {
+public:
+    Children<ExpeditionRowClip> expedition{this, "expedition"};
+    Child<ClipLabel> tf_hint{this, "tf_hint"};
+};
+
+std::string rewardText(const ExpeditionValueObject& expedition) {
+    std::vector<std::string> parts;
+    for (const Ref<InventoryItem>& item : expedition.reward())
+        parts.push_back(NumberUtils::numberToString(item->amount()) + " " + item->name());
+    return join(parts, ", ");
+}
+
+class ExpeditionMapPopup : public ThemePopup<ExpeditionMapPopupClip, ExpeditionMapPopupMediator> {
+public:
+    explicit ExpeditionMapPopup(ExpeditionMapPopupMediator* owner)
+        : ThemePopup(owner, "dialog_expedition_map", "expedition_map") {}
+
+private:
+    void build() override {
+        clip->setTitle(translate("UI_EXPEDITION_MAP_TITLE"));
+        mediator->signal_update.add(this, &ExpeditionMapPopup::update);
+        update();
+    }
+
+    void update() {
+        const auto& expeditions = mediator->expeditions();
+        clip->tf_hint->setText(
+            translateArgs("UI_EXPEDITION_MAP_HINT", PlayerExpeditionData::minTeamSizeToStartExpedition));
+        for (size_t n = 0; n < clip->expedition.size(); ++n) {
+            ExpeditionRowClip& row = *clip->expedition[n];
+            row.graphics()->setVisible(n < expeditions.size());
+            if (n < expeditions.size())
+                show(row, *expeditions[n]);
+        }
+    }
+
+    void show(ExpeditionRowClip& row, ExpeditionValueObject& expedition) {
+        row.tf_name->setText(expedition.name());
+        row.tf_location->setText(expedition.story() ? expedition.story()->location() : std::string());
+        row.tf_power->setText(translateArgs("UI_EXPEDITION_POWER", expedition.power()));
+        row.tf_reward->setText(rewardText(expedition));
+        row.tf_state->setText(stateText(expedition));
+        expedition.signal_timer.removeAll(this);
+        if (expedition.isInProgress())
+            expedition.signal_timer.add(
+                this, [&row, &expedition] { row.tf_state->setText(stateText(expedition)); });
+        expedition.signal_statusUpdate.removeAll(this);
+        expedition.signal_statusUpdate.add(this, [this, &row, &expedition] { show(row, expedition); });
+        const bool acts = expedition.isReadyToStart() || expedition.isReadyToFarm();
+        row.button_action->graphics()->setVisible(acts);
+        // The button is bound anew on every change, so the earlier action goes first.
+        row.button_action->signal_click.removeAll(this);
+        if (expedition.isReadyToFarm())
+            row.button_action->initialize(translate("UI_EXPEDITION_FARM"),
+                                          {this, [&expedition] { expedition.action_farm(); }});
+        else if (acts)
+            row.button_action->initialize(translate("UI_EXPEDITION_START"),
+                                          {this, [&expedition] { expedition.action_start(); }});
+    }
+
+    /// The lock's reason, the time left, or how long it would take.
+    static std::string stateText(const ExpeditionValueObject& expedition) {
+        if (expedition.isLockedByVipLevel())
+            return translateArgs("UI_EXPEDITION_LOCKED_VIP", expedition.vipLevel());
+        if (expedition.isLockedByTeamLevel())
+            return translateArgs("UI_EXPEDITION_LOCKED_TEAM_LEVEL", expedition.teamLevel());
+        if (expedition.isLockedBySubscription())
+            return translate("UI_EXPEDITION_LOCKED_SUBSCRIPTION");
+        if (expedition.isInProgress())
+            return translateArgs("UI_EXPEDITION_TIME_LEFT", expedition.timeLeft());
+        if (expedition.isReadyToFarm())
+            return translate("UI_EXPEDITION_BACK");
+        return translateArgs("UI_EXPEDITION_DURATION", expedition.duration());
+    }
+};
+
+class ZeppelinPopupClip : public PopupClipBase {
+public:
+    Child<ClipButtonLabeled> btn_desk{this, "btn_desk"};
+    Child<ClipButtonLabeled> btn_characters{this, "btn_characters"};
+    Child<ClipButtonLabeled> btn_chest{this, "btn_chest"};
+    Child<ClipButtonLabeled> btn_dealer{this, "btn_dealer"};
+    Child<ClipButtonLabeled> btn_subscription{this, "btn_subscription"};
+    Child<ClipLabel> tf_caption{this, "tf_caption"};
+};
+
+class ZeppelinPopup : public ThemePopup<ZeppelinPopupClip, ZeppelinPopupMediator> {
+public:
+    explicit ZeppelinPopup(ZeppelinPopupMediator* owner) : ThemePopup(owner, "dialog_zeppelin", "zeppelin") {}
+
+private:
+    void build() override {
+        using Z = ZeppelinPopupMediator;
+        clip->setTitle(translate("UI_ZEPPELIN_POPUP_TITLE"));
+        clip->tf_caption->setText(translate("UI_ZEPPELIN_POPUP_CAPTION"));
+        clip->btn_desk->initialize(translate("UI_ZEPPELIN_POPUP_TF_DESK"),
+                                   {mediator, &Z::action_expeditions});
+        clip->btn_characters->initialize(translate("UI_ZEPPELIN_POPUP_TF_CHARACTERS"),
+                                         {mediator, &Z::action_expeditions});
+        clip->btn_chest->initialize(translate("UI_ZEPPELIN_POPUP_TF_CHEST"), {mediator, &Z::action_chest});
+        clip->btn_dealer->initialize(translate("UI_ZEPPELIN_POPUP_TF_DEALER"), {mediator, &Z::action_dealer});
+        clip->btn_subscription->initialize(translate("UI_ZEPPELIN_POPUP_TF_SUBSCRIPTION"),
+                                           {mediator, &Z::action_subscription});
+        // An artifact-chest offer decorates the hub while it is shown.
+        offerHooks().registerZeppelinPopupClip(clip);
+    }
+
+    void dispose() override {
+        offerHooks().unregisterZeppelinPopupClip(clip);
+        ThemePopup::dispose();
+    }
+};
+
+} // namespace
+
+ExpeditionMapPopupMediator::ExpeditionMapPopupMediator() {
+    player.expedition->list().signal_update.add(
+        this, [this](const PlayerExpeditionData::EntryList&) { rebuild(); });
+    rebuild();
+}
+
+Ref<PopupBase> ExpeditionMapPopupMediator::createPopup() {
+    return make<ExpeditionMapPopup>(this);
+}
+
+void ExpeditionMapPopupMediator::dispose() {
+    player.expedition->list().signal_update.removeAll(this);
+    dropExpeditions();
+    PopupMediator::dispose();
+}
+
+void ExpeditionMapPopupMediator::rebuild() {
+    dropExpeditions();
+    for (const Ref<PlayerExpeditionEntry>& entry : player.expedition->getExpeditionList())
+        _expeditions.push_back(make<ExpeditionValueObject>(*entry, player, *this));
+    signal_update.dispatch();
+}
+
+void ExpeditionMapPopupMediator::dropExpeditions() {
+    for (const Ref<ExpeditionValueObject>& expedition : _expeditions)
+        expedition->dispose();
+    _expeditions.clear();
+}
+
+std::vector<int> ExpeditionMapPopupMediator::freeTeam() const {
+    PlayerHeroList free = player.heroes->getFilteredList([&](const PlayerHeroEntry& hero) {
+        return player.expedition->getExpeditionByHero(hero.id()).isNull();
+    });
+    std::ranges::stable_sort(free, std::greater{},
+                             [](const Ref<PlayerHeroEntry>& hero) { return hero->getPower(); });
+    std::vector<int> team;
+    for (const Ref<PlayerHeroEntry>& hero : free)
+        if (static_cast<int>(team.size()) < PlayerExpeditionData::minTeamSizeToStartExpedition)
+            team.push_back(hero->id());
+    return team;
+}
+
+void ExpeditionMapPopupMediator::action_start(ExpeditionValueObject& expedition) {
+    const std::vector<int> team = freeTeam();
+    if (static_cast<int>(team.size()) < PlayerExpeditionData::minTeamSizeToStartExpedition) {
+        PopupList::instance().message(translateArgs("UI_EXPEDITION_NOT_ENOUGH_HEROES",
+                                                    PlayerExpeditionData::minTeamSizeToStartExpedition));
+        return;
+    }
+    player.expedition->sendHeroes(expedition.entry(), team);
+}
+
+void ExpeditionMapPopupMediator::action_farm(ExpeditionValueObject& expedition) {
+    const std::string reward = rewardText(expedition);
+    player.expedition->farm(expedition)->onClientExecute(this, [reward] {
+        PopupList::instance().message(translateArgs("UI_EXPEDITION_FARMED", reward),
+                                      translate("UI_EXPEDITION_FARMED_TITLE"));
+    });
+}
+
+ZeppelinPopupMediator::ZeppelinPopupMediator() = default;
+
+Ref<PopupBase> ZeppelinPopupMediator::createPopup() {
+    return make<ZeppelinPopup>(this);
+}
+
+void ZeppelinPopupMediator::action_expeditions() {
+    gameNavigator().navigateToMechanic(MechanicStorage::EXPEDITIONS, stashClick("zeppelin_expeditions"));
+}
+
+void ZeppelinPopupMediator::action_chest() {
+    gameNavigator().navigateToMechanic(MechanicStorage::ARTIFACT_CHEST, stashClick("zeppelin_chest"));
+}
+
+void ZeppelinPopupMediator::action_dealer() {
+    gameNavigator().navigateToMechanic(MechanicStorage::ARTIFACT_MERCHANT, stashClick("zeppelin_dealer"));
+}
+
+void ZeppelinPopupMediator::action_subscription() {
+    gameNavigator().navigateToMechanic(MechanicStorage::SUBSCRIPTION, stashClick("zeppelin_subscription"));
+}
+
+} // namespace velmora
