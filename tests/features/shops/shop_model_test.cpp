@@ -153,6 +153,16 @@ TEST_F(ShopModels, TheAssortmentFetchedAheadReplacesTheShopAtItsTimeWithoutARequ
     expectModelMatchesFreshLogin();
 }
 
+TEST_F(ShopModels, EveryShopAfterTheDayResetIsWhatAFreshLoginSees) {
+    for (int day = 0; day < 7; ++day) {
+        const int64_t turn = GameTimer::instance().nextDayTimestamp();
+        Scheduler::instance().skip((turn - GameTimer::instance().currentServerTime()) * 1000);
+        wait(3000);
+        settle();
+    }
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(ShopModels, AFailedRenewalIsTriedAgainAMinuteLater) {
     Scheduler::instance().skip((merchant().getTimeLeft() - 2) * int64_t(1000));
     settle();

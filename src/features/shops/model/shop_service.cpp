@@ -121,7 +121,12 @@ Ref<CommandShopGet> ShopService::shopGet(std::string_view shopType) {
 void ShopService::shopGetNext(std::string_view shopType) {
     sendCommand<CommandShopGetNext>(std::string(shopType))
         ->signal_complete.addOnce(this, [this](CommandShopGetNext& done) {
-            _model->setNextShop(done.shop, {done.slots, done.refreshTime});
+            // The server answers with the period after its own current one. An answer that comes once the
+            // held period has ended may be the period after the next, so the renewal fetches the shop
+            // instead.
+            const ShopModel* shop = _model->getShopByType(done.shop);
+            if (shop && shop->getTimeLeft() > 0)
+                _model->setNextShop(done.shop, {done.slots, done.refreshTime});
         });
 }
 
