@@ -40,14 +40,14 @@ TEST(RuleFBVat, AnswersByUpperCaseCountryAndZeroElsewhere) {
 }
 
 TEST(BillingSideBar, TheLowestPriorityNumberWinsAndTiesGoToTheFirstOrTheLast) {
-    const auto blocks = [](std::initializer_list<int> priorities) {
+    const auto blocks = [](const std::vector<int>& priorities) {
         std::vector<Ref<BillingSideBarBlockValueObject>> list;
         for (int priority : priorities)
             list.push_back(make<BillingSideBarBlockValueObject>(priority));
         return list;
     };
     for (const auto& [priorities, winner] :
-         std::vector<std::pair<std::initializer_list<int>, int>>{{{1, 0, 0}, 2}, {{0, 1, 0}, 0}, {{1}, 0}}) {
+         std::vector<std::pair<std::vector<int>, int>>{{{1, 0, 0}, 2}, {{0, 1, 0}, 0}, {{1}, 0}}) {
         const auto list = blocks(priorities);
         EXPECT_EQ(BillingSideBarBlockValueObject::getMaxPriority(list), list[winner].get());
     }
