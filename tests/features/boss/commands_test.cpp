@@ -39,19 +39,6 @@ protected:
                 team.emplace_back(owned);
         return team;
     }
-    std::string refusal(const std::string& name, Json args) {
-        std::string error;
-        onServer([&](sandbox::Call& call) {
-            sandbox::Call request(call.batch(), name, args);
-            request.player = call.player.clone();
-            try {
-                server().registry().dispatch(request);
-            } catch (const sandbox::CallError& refused) {
-                error = refused.name;
-            }
-        });
-        return error;
-    }
     void fightToTheEnd() {
         waitUntil(isBattleShown);
         BattleThread& thread = *BattleScreen::instance().thread();

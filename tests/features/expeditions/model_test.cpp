@@ -45,19 +45,6 @@ protected:
                 return *entry;
         throw std::runtime_error("no expedition in the slot");
     }
-    std::string refusal(const std::string& name, Json args) {
-        std::string error;
-        onServer([&](sandbox::Call& call) {
-            sandbox::Call request(call.batch(), name, args);
-            request.player = call.player.clone();
-            try {
-                server().registry().dispatch(request);
-            } catch (const sandbox::CallError& refused) {
-                error = refused.name;
-            }
-        });
-        return error;
-    }
 
     Counts counts;
     NoActions actions;

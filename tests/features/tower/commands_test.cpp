@@ -32,20 +32,6 @@ protected:
     TowerCommandList& commands() const { return *core().commandManager->tower; }
     PlayerHeroList strongest() const { return player().heroes->teamGathering->strongest(5); }
 
-    /// The name of the error with which the sandbox refuses the call; empty when it takes it.
-    std::string refusal(const std::string& name, Json args) {
-        std::string error;
-        onServer([&](sandbox::Call& call) {
-            sandbox::Call request(call.batch(), name, args);
-            request.player = call.player.clone();
-            try {
-                server().registry().dispatch(request);
-            } catch (const sandbox::CallError& refused) {
-                error = refused.name;
-            }
-        });
-        return error;
-    }
     /// Each wave is fought to its end at once.
     void fightToTheEnd() {
         waitUntil(isBattleShown);

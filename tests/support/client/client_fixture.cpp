@@ -132,6 +132,20 @@ void TestClient::onServer(const sandbox::Registry::Hook& action) {
     _server.act(core().account->model().currentUserId().alias(), action);
 }
 
+std::string TestClient::refusal(const std::string& name, Json args) {
+    std::string error;
+    onServer([&](sandbox::Call& call) {
+        sandbox::Call request(call.batch(), name, args);
+        request.player = call.player.clone();
+        try {
+            server().registry().dispatch(request);
+        } catch (const sandbox::CallError& refused) {
+            error = refused.name;
+        }
+    });
+    return error;
+}
+
 Json TestClient::serverPlayer() {
     Json document;
     onServer([&](sandbox::Call& call) { document = call.player; });

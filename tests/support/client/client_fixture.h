@@ -66,6 +66,9 @@ public:
     /// Does something in the sandbox on the player's behalf, such as `call.push(...)`. The client is not
     /// told.
     void onServer(const sandbox::Registry::Hook& action);
+    /// The name of the error with which the sandbox refuses the call on a copy of the player's document;
+    /// empty when it takes it. The player's own document is left as it was.
+    std::string refusal(const std::string& name, Json args);
     /// A copy of the player's document in the sandbox.
     Json serverPlayer();
     /// Changes the player in the sandbox, and restarts the client to see it.
