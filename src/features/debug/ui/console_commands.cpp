@@ -3,27 +3,32 @@
 #include "base/global.h"
 #include "base/logger.h"
 #include "battle/core/version.h"
+#include "battle/log/log_report.h"
 #include "features/arena/ui/arena_popup_mediator.h"
 #include "features/arena/ui/grand_popup_mediator.h"
 #include "features/battles/model/battle_presets.h"
 #include "features/battles/model/battle_results.h"
+#include "features/battles/model/battle_thread.h"
 #include "features/battles/model/replay_commands.h"
 #include "features/battles/ui/hud/battle_gui_mediator.h"
 #include "features/battles/ui/scene/hero_view.h"
 #include "features/billing/model/player_billing_data.h"
 #include "features/billing/ui/vip_popups.h"
 #include "features/campaign/model/mission_commands.h"
+#include "features/campaign/model/mission_description.h"
 #include "features/debug/model/push_commands.h"
 #include "features/debug/ui/battle_verification.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/model/player_hero_entry.h"
 #include "features/heroes/model/unit_value_object.h"
 #include "features/profile/ui/level_up.h"
+#include "features/teams/ui/gather_mediator.h"
 #include "features/tower/model/player_tower.h"
 #include "game/config/game_context.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/level_storage.h"
+#include "game/data/mechanic_storage.h"
 #include "game/debug/click_loger.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
@@ -102,6 +107,21 @@ Result inspect(const Args& args) {
     if (!hasId)
         return concat("Инспектор боя ", inspector ? "включён" : "выключен");
     sendCommand<CommandBattleStartReplay>(args[0], std::stoi(args[1]), args[2]);
+    return std::nullopt;
+}
+
+/// The team window of the campaign, and then the mission with the team gathered.
+Result startMission(const Args& args) {
+    const MissionDescription* mission = DataStorage::mission().getMissionById(std::stoi(args[0]));
+    if (!mission)
+        throw std::invalid_argument(concat("there is no mission ", args[0]));
+    const auto gather = make<TeamGatherByActivityPopupMediator>(MechanicStorage::MISSION);
+    gather->signal_teamGatherComplete.addOnce(gather, [mission](TeamGatherPopupMediator& team) {
+        core()
+            .commandManager->mission->missionStart(*mission, team.playerEntryTeamList())
+            ->onClientExecute(&team, &PopupMediator::close);
+    });
+    gather->open();
     return std::nullopt;
 }
 
@@ -190,7 +210,42 @@ std::vector<ConsoleCommand> consoleCommands() {
                     return std::nullopt;
                 },
                 {Arg::String, Arg::Int, Arg::String}, {"0", ""}),
+        command("instantReplay", REPLAY_HELP,
+                [](const Args& args) -> Result {
+                    sendCommand<CommandBattleInstantReplay>(args[0], std::stoi(args[1]), args[2]);
+                    return std::nullopt;
+                },
+                {Arg::String, Arg::Int, Arg::String}, {"0", ""}),
+        command("testInstantBattle", "bla",
+                [](const Args& args) -> Result {
+                    sendCommand<CommandTestBattleInstant>(std::stoi(args[0]), args[1]);
+                    return std::nullopt;
+                },
+                {Arg::Int, Arg::String}, {"0", ""}),
+        command("testBattleStart", "bla",
+                [](const Args& args) -> Result {
+                    sendCommand<CommandTestBattleStart>(std::stoi(args[0]), args[1]);
+                    return std::nullopt;
+                },
+                {Arg::Int, Arg::String}, {"0", ""}),
+        command("replayTower", "Показать реплей башни",
+                [](const Args& args) -> Result {
+                    sendCommand<CommandMissionReplay>(args[0], false, true);
+                    return std::nullopt;
+                },
+                {Arg::String}),
+        command("replayMission", "Показать реплей obv.",
+                [](const Args& args) -> Result {
+                    sendCommand<CommandMissionReplay>(args[0]);
+                    return std::nullopt;
+                },
+                {Arg::String}),
         command("inspect", INSPECT_HELP, inspect, {Arg::String, Arg::Int, Arg::String}, {"", "0", ""}),
+        command("traceBattleLog", "trace лога последнего боя",
+                [](const Args&) -> Result {
+                    battle::ReplayPrinter::print(BattleThread::takeLastLog());
+                    return std::nullopt;
+                }),
         command("battleVersion", "Версия боёвки",
                 [](const Args&) -> Result { return std::to_string(battle::Version::current()); }),
         command("toggleInterpreter", "Переключение между быстрой и интерпретируемой боёвкой",
@@ -200,6 +255,7 @@ std::vector<ConsoleCommand> consoleCommands() {
                     toggleSuperFast();
                     return std::nullopt;
                 }),
+        command("textDialog_missionStart", "Окно страта заданной мисси", startMission, {Arg::Int}, {"35"}),
         command("startRecording", "",
                 [](const Args&) -> Result {
                     ClickLoger::startRecording();
