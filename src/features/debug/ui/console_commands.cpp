@@ -1,9 +1,14 @@
 #include "features/debug/ui/console_commands.h"
 
+#include "base/game_timer.h"
 #include "base/global.h"
 #include "base/logger.h"
+#include "base/strings.h"
+#include "base/translate.h"
 #include "battle/core/version.h"
 #include "battle/log/log_report.h"
+#include "display/stage.h"
+#include "features/arena/model/arena_commands.h"
 #include "features/arena/ui/arena_popup_mediator.h"
 #include "features/arena/ui/grand_popup_mediator.h"
 #include "features/battles/model/battle_presets.h"
@@ -18,6 +23,7 @@
 #include "features/campaign/model/mission_description.h"
 #include "features/debug/model/push_commands.h"
 #include "features/debug/ui/battle_verification.h"
+#include "features/debug/ui/hero_trace.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/model/player_hero_entry.h"
 #include "features/heroes/model/unit_value_object.h"
@@ -30,13 +36,21 @@
 #include "game/data/level_storage.h"
 #include "game/data/mechanic_storage.h"
 #include "game/debug/click_loger.h"
+#include "game/offers/player_offers.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
+#include "game/player/player_commands.h"
+#include "game/server/account/account_manager.h"
+#include "game/server/account/account_service.h"
 #include "game/server/command.h"
 #include "game/server/command_manager.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_list.h"
+#include "game/ui/popups/popup_manager.h"
+#include "platform/application.h"
+#include "platform/platform.h"
+#include "platform/stores.h"
 
 #include <cctype>
 #include <charconv>
@@ -47,6 +61,7 @@ namespace velmora {
 namespace {
 
 using Arg = ConsoleCommand::Arg;
+using Translate::translate;
 using Args = std::vector<std::string>;
 using Result = std::optional<std::string>;
 
@@ -54,6 +69,10 @@ constexpr Logger logger("console::ConsoleCommands");
 constexpr const char* REPLAY_HELP =
     "Просмотреть реплей. [id реплея] [версия боёвки, по умолчанию - версия из реплея] "
     "[тип боя, по умолчанию - тип из реплея]";
+constexpr const char* OFFER_HELP =
+    "Симулировать обновление офера `камни души за энергию` : id offer'a - int=2, progress=4";
+/// Where the automatic windows at start-up keep when each was shown last.
+constexpr const char* AUTO_POPUP_STORE = "game.mediator.gui.popup.AutoPopupMediator";
 constexpr const char* PUSH_HELP = "тестовое сообщение от айфрейма в клиент";
 constexpr const char* INSPECT_HELP = "Просмотреть реплей в режиме инспекции. [id реплея] [версия боёвки, по "
                                      "умолчанию - версия из реплея] [тип боя, "
@@ -119,6 +138,64 @@ Result startMission(const Args& args) {
     gather->signal_teamGatherComplete.addOnce(gather, [mission](TeamGatherPopupMediator& team) {
         core()
             .commandManager->mission->missionStart(*mission, team.playerEntryTeamList())
+            ->onClientExecute(&team, &PopupMediator::close);
+    });
+    gather->open();
+    return std::nullopt;
+}
+
+/// An update of the offers as if it had come with a server answer.
+Result updateOffers(CommandResultSpecialOfferUpdateData updates) {
+    GameModel::player().specialOffer->applyUpdates(updates);
+    return std::nullopt;
+}
+
+/// The record of a sample offer: soul stones of hero 12 for stamina spent.
+Json energySpentOffer(int id) {
+    const Json fragment = Json::object({{"fragmentHero", Json::object({{"12", 1}})}});
+    return Json::object({{"clientData", nullptr},
+                         {"id", id},
+                         {"offerType", "energySpent"},
+                         {"offerData", Json::object({{"reward", fragment}, {"energyDelta", 6}})}});
+}
+
+Result updateOfferTimer(const Args& args) {
+    Json offer = energySpentOffer(1);
+    offer.set("endTime", GameTimer::instance().currentServerTime() + std::stoi(args[0]));
+    offer["offerData"].set("saveData", true);
+    return updateOffers({.updated = {offer}});
+}
+
+Result updateOfferLimit(const Args& args) {
+    Json offer = energySpentOffer(2);
+    offer["offerData"].set("saveData", Json::array());
+    const auto fragments = [](int amount) {
+        return Json::object({{"fragmentHero", Json::object({{"12", amount}})}});
+    };
+    offer.set("extraData",
+              Json::object({{"limit", fragments(30)}, {"current", fragments(std::stoi(args[0]))}}));
+    return updateOffers({.updated = {offer}});
+}
+
+Result listOffers(const Args&) {
+    std::vector<std::string> lines;
+    for (const Ref<PlayerSpecialOfferEntry>& entry : GameModel::player().specialOffer->unsafeList())
+        lines.push_back(entry->toString());
+    return lines.empty() ? Result() : join(lines, "\n");
+}
+
+/// The day's refresh, without moving the time of the next change of day.
+Result nextDayReset(const Args&) {
+    PopupList::instance().message(translate("UI_POPUP_MESSAGE_DAY_RESET"));
+    core().commandManager->playerCommands->userResetDay();
+    return std::nullopt;
+}
+
+/// The team window of the arena's defence, whose team is then sent as the new defence.
+Result setArenaHeroes(const Args&) {
+    const auto gather = make<TeamGatherByActivityPopupMediator>(MechanicStorage::ARENA);
+    gather->signal_teamGatherComplete.addOnce(gather, [](TeamGatherPopupMediator& team) {
+        sendCommand<CommandArenaSetHeroes>(team.descriptionList())
             ->onClientExecute(&team, &PopupMediator::close);
     });
     gather->open();
@@ -284,6 +361,50 @@ std::vector<ConsoleCommand> consoleCommands() {
                     return concat("Теперь эффекты ", shown ? "отображаются" : "не отображаются");
                 }),
         command("gdpr", "gdpr", navigate("gdpr")),
+        command("specialOffer_update_timer", OFFER_HELP, updateOfferTimer, {Arg::Int}, {"5"}),
+        command("specialOffer_update_limit", OFFER_HELP, updateOfferLimit, {Arg::Int}, {"4"}),
+        command("specialOffer_remove", "Симулировать удаление офера по числовому id",
+                [](const Args& args) { return updateOffers({.ended = {std::stoi(args[0])}}); }, {Arg::Int}),
+        command("specialOffer_list", "Получить список активных акцийоферов", listOffers),
+        command("nextDayReset",
+                "Симуляция запланированной смены дня на сервере. Время следующего ресета не обновляется",
+                nextDayReset),
+        command("setArenaHeroes", "Установить геров на арену", setArenaHeroes),
+        command("restart", "перезапуск пользователя",
+                [](const Args&) -> Result {
+                    core().account->service().restart("console");
+                    return std::nullopt;
+                }),
+        command("closeAll", "Закрыть всё и вся, даже если нельзя",
+                [](const Args&) -> Result {
+                    GamePopupManager::closeAll();
+                    return std::nullopt;
+                }),
+        command("contextDispose", "тест потери контекста",
+                [](const Args&) -> Result {
+                    view().stage->loseContext();
+                    return std::nullopt;
+                }),
+        command("printTextures", "printTextures",
+                [](const Args&) -> Result {
+                    const RenderStats& drawn = view().stage->renderStats();
+                    logger.debug("textures", drawn.textureBytes, "bytes on the GPU;", drawn.drawCalls,
+                                 "draw calls and", drawn.quads, "quads in the last frame");
+                    return std::nullopt;
+                }),
+        command("autoPopup_resetSharedObject", "сброс таймеров на автоматический показ окон при старте игры",
+                [](const Args&) -> Result {
+                    KeyValueStore& store = Platform::instance().stores.open(AUTO_POPUP_STORE);
+                    store.clear();
+                    store.flush();
+                    return std::nullopt;
+                }),
+        command("testTrace_heroDesc", "Текст-описание героя",
+                [](const Args& args) -> Result {
+                    Application::instance().setClipboardText(heroDescriptionTrace(std::stoi(args[0])));
+                    return std::nullopt;
+                },
+                {Arg::Int}),
         command("test_push", PUSH_HELP,
                 [](const Args&) -> Result {
                     core().commandManager->debug->pushTest();
