@@ -161,6 +161,32 @@ TEST_F(ConsoleWindow, PlaysTestBattlesAndStartsAMissionThroughItsTeamWindow) {
     EXPECT_EQ(network().calls("missionStart")[0]["id"].asInt(), 1);
 }
 
+TEST_F(ConsoleWindow, OpensTheGamesOwnWindowsAndRefusesThoseNotOpenYet) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"testDialog_rewardHero 2 10", "RewardHeroPopup"},
+        {"testDialog_heroColorUp 2 3", "hero_color_up"},
+        {"testDialog_heroStarUp 2 3", "hero_star_up"},
+        {"testDialog_titanStarUp 4001 2", "titan_star_up"},
+        {"testDialog_titanReward 4001", "titan_reward"},
+        {"testDialog_heroRuneList", "heroes_rune"},
+        {"testDialog_clanEditIcon", "clan_edit_icon"},
+        {"testDialog_clan_search", "clan_search_popup"},
+        {"testDialog_clan_info", "clan_info"},
+        {"testDialog_clan_itemForActivity", "clan_items_for_activity"},
+        {"message", "message_popup"},
+        {"testDialog_specialShopWelcome", "special_shop_welcome"},
+        {"testDialog_promo", "promoCodes"},
+        {"web", "message_popup"}, // the web view is not open yet,
+    };
+    for (const auto& [line, window] : cases) {
+        open();
+        enter(line);
+        EXPECT_EQ(topWindowName(), window) << line;
+        GamePopupManager::closeAll();
+        rest();
+    }
+}
+
 TEST_F(ConsoleWindow, SimulatesOffersAndTheChangeOfDay) {
     open();
     enter("specialOffer_list");
