@@ -11,6 +11,7 @@
 #include "features/inventory/ui/inventory_markers.h"
 #include "features/profile/ui/level_up.h"
 #include "features/promo_codes/ui/promo_codes_popup.h"
+#include "features/rate_us/ui/rate_us_popups.h"
 #include "features/shops/ui/merchant_windows.h"
 #include "game/core/game_core.h"
 #include "game/offers/side_bar_util.h"
@@ -47,7 +48,7 @@ void GameView::createServices(Stage& gameStage) {
     // TODO(ads): start<VideoRewardMessageController>()
     start<LevelUpController>();
     start<VipLevelUpController>();
-    // TODO(rate_us): start<RateUsPopupController>()
+    start<RateUsPopupController>();
     start<BattleResultPopupController>();
     // TODO(chat): start<ChatVipOpenWindowsController>()
     start<PromoCodesViewController>();
