@@ -2,11 +2,18 @@
 // played by taps.
 
 #include "base/game_timer.h"
+#include "features/arena/model/player_arena_data.h"
 #include "features/mail/model/player_mail.h"
 #include "features/mail/ui/mail_popup.h"
 #include "features/rate_us/model/rate_us.h"
+#include "features/refills/model/commands.h"
+#include "game/config/config_manager.h"
+#include "game/config/lib.h"
 #include "game/core/game_core.h"
 #include "game/player/player.h"
+#include "game/player/refillables.h"
+#include "game/requirements/requirements.h"
+#include "game/ui/popups/popup_manager.h"
 #include "platform/application.h"
 #include "sandbox/call.h"
 #include "support/client/player_driver.h"
@@ -202,6 +209,115 @@ TEST_F(RateUsJourney, AChainLeftOpenCountsAsAPostponementAtTheNextStart) {
     EXPECT_EQ(network().calls("rateUsUpdateCooldown").size(), 1u);
     EXPECT_FALSE(model().chainInProgress());
     EXPECT_EQ(model().shortAttemptsLeft(), 2u);
+}
+
+class RateUsRequirements : public RateUsService {
+protected:
+    IExpectant await(const Json& set) {
+        _sets.push_back(core().requirements->parse(set));
+        return core().requirements->subscrube(*_sets.back());
+    }
+
+private:
+    std::vector<Ref<Requirements>> _sets;
+};
+
+TEST_F(RateUsRequirements, AnArenaTopIsMetOnlyByAPlaceBetterThanTheTarget) {
+    struct Case {
+        int best;
+        std::vector<int> places;
+        bool met;
+    };
+    const Case cases[] = {
+        {10, {9, 1}, false}, // a best place at the target awaits nothing
+        {11, {10}, false},   // the target itself is not better
+        {11, {10, 9}, true}, // one place better is
+        {0, {0}, false},     // no place is no place
+        {0, {0, 9}, true},
+    };
+    login();
+    PlayerArenaData& arena = *player().arena;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(concat("best ", test.best));
+        core().requirements->dropCache();
+        arena.update(Json::object({{"arenaPlace", 500}, {"arenaBest", test.best}}));
+        const IExpectant met = await(Json::object({{"arenaTopEvent", 10}}));
+        const IExpectant shared = await(Json::object({{"arenaTopEvent", 10}, {"teamLevel", 1}}));
+        for (int place : test.places)
+            arena.setPlace(place);
+        EXPECT_EQ(met.isReady(), test.met);
+        EXPECT_EQ(shared.isReady(), test.met) << "sets with the same target wait on one watch";
+    }
+}
+
+TEST_F(RateUsRequirements, TheCooldownIsTestedOnlyWhenANewOneArrives) {
+    login();
+    const int64_t now = GameTimer::instance().currentServerTime();
+    setCooldown(now);
+    const IExpectant passed = await(Json::object({{"rateUsCooldown", true}}));
+    EXPECT_FALSE(passed.isReady()) << "a cooldown equal to the server's second still rests";
+    wait(2000);
+    EXPECT_FALSE(passed.isReady()) << "no timer runs";
+    service().getCooldown();
+    settle();
+    EXPECT_TRUE(passed.isReady());
+}
+
+TEST_F(RateUsRequirements, AnEventOfASetCountsOnlyOnceTheEarlierOnesAreMet) {
+    login();
+    PlayerArenaData& arena = *player().arena;
+    arena.update(Json::object({{"arenaPlace", 500}, {"arenaBest", 0}}));
+    const IExpectant met = await(Json::object({{"teamLevel", 2}, {"arenaTopEvent", 10}}));
+    arena.setPlace(5);
+    EXPECT_FALSE(met.isReady());
+}
+
+/// The side-bar flow: the cooldown and a team level, then a great alchemy crit or a purchase. The client
+/// would merge its list of events into the sample's object of triggers, so it replaces the rule in place.
+const char* const SIDEBAR_RULE = R"({"type": "sidebar", "clientData": {
+    "requirement": {"rateUsCooldown": true, "teamLevel": 5},
+    "events": [{"alchemyCritEvent": 1}, {"billingEvent": true}]}})";
+
+TEST_F(RateUsJourney, InTheSideBarFlowAnAlchemyCritShowsTheEntryThatRunsTheChain) {
+    server().options().profile = Profile::Veteran;
+    launch();
+    core().ready().isReady(this, [] {
+        Json rule = core().config->lib().getRule("rateUs");
+        for (const auto& [key, value] : Json::parse(SIDEBAR_RULE).members())
+            rule.set(key, value);
+    });
+    waitForGame();
+    EXPECT_EQ(model().type(), "sidebar");
+    GamePopupManager::closeAll();
+    rest();
+    EXPECT_FALSE(isShown("btn_rate_us"));
+    for (int use = 0; use < 5 && !isShown("btn_rate_us"); ++use)
+        complete(refillableGoldBuy(true));
+    ASSERT_TRUE(isShown("btn_rate_us"));
+    tap("btn_rate_us");
+    rest();
+    ASSERT_EQ(topWindowName(), "rateUsStart");
+    EXPECT_EQ(rateUsStatistics(network(), "sidebar"), 1u);
+    tap("button_reject");
+    settle();
+    EXPECT_FALSE(isShown("btn_rate_us")) << "a postponement takes the entry away";
+    EXPECT_EQ(model().shortAttemptsLeft(), 2u);
+}
+
+class RateUsTriggers : public RateUsService {};
+
+TEST_F(RateUsTriggers, StaminaThatFallsBelowTheLimitAsksOnTheHomeScreen) {
+    login();
+    GamePopupManager::closeAll();
+    rest();
+    PlayerRefillableData& refillables = *player().refillable;
+    PlayerRefillableEntry& stamina = *refillables.stamina();
+    refillables.spend(&stamina, 1);
+    EXPECT_EQ(rateUsStatistics(network(), "staminaSpent"), 0u) << "the first update only sets the mark";
+    refillables.spend(&stamina, stamina.value() - 19);
+    rest();
+    EXPECT_EQ(rateUsStatistics(network(), "staminaSpent"), 1u);
+    EXPECT_EQ(topWindowName(), "rateUsStart");
 }
 
 } // namespace

@@ -50,9 +50,15 @@ void RateUsModel::startChain() {
     signal_start_rateus_chain.dispatch(Translate::translate("UI_RATE_US_WINDOW_1_HEADER_1"));
 }
 
+void RateUsModel::showIcon() {
+    _showRateUsIcon.setReady();
+    signal_icon_updated.dispatch();
+}
+
 void RateUsModel::hideIcon() {
     _showRateUsIcon.destroy();
     _showRateUsIcon = Expectant();
+    signal_icon_updated.dispatch();
 }
 
 void RateUsModel::setCooldown(uint32_t value) {
@@ -66,6 +72,10 @@ void RateUsService::startChain(const std::string& type) {
         return;
     if (_model.type() == RateUsManager::TYPE_SIDE_BAR_ANDROID)
         return iconMustBeShown();
+    openChain(type);
+}
+
+void RateUsService::openChain(const std::string& type) {
     _model.startChain();
     Stash::sendClientStat("rateUs", Json::object({{"type", type}}), true);
 }

@@ -23,6 +23,8 @@ public:
     Signal<const RewardData&> signal_new_reward;
     /// A cooldown arrived; `shortAttemptsLeft` is still the old one.
     Signal<> signal_cooldown_updated;
+    /// `showRateUsIcon` was set, or replaced by an unset one.
+    Signal<> signal_icon_updated;
 
     RateUsModel();
 
@@ -42,7 +44,7 @@ public:
 
     void startChain();
     void newReward(const RewardData& reward) { signal_new_reward.dispatch(reward); }
-    void showIcon() { _showRateUsIcon.setReady(); }
+    void showIcon();
     void hideIcon();
     void setCooldown(uint32_t value);
     void setShortAttemptsLeft(uint32_t value) { _shortAttemptsLeft = value; }
@@ -71,6 +73,8 @@ public:
 
     /// A trigger of this name asks for the prompt, which starts if the cooldown has passed.
     void startChain(const std::string& type);
+    /// Opens the window chain for the side bar's entry, which shows only when the flow allows it.
+    void openChain(const std::string& type);
     void getCooldown();
     void iconMustBeShown() { _model.showIcon(); }
 
