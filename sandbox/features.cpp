@@ -43,6 +43,7 @@ void registerFeatures(Registry& registry) {
     FEATURE(registerRatings);
     FEATURE(registerPromoCodes);
     FEATURE(registerRateUs);
+    FEATURE(registerNotifications);
 }
 
 } // namespace velmora::sandbox

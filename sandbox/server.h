@@ -19,6 +19,9 @@ struct Options {
     uint32_t seed = 1;
     /// Whether the users created from now on get the special offers of the schedule.
     bool specialOffers = true;
+    /// Another status answers every game call without running it: 410 asks for a newer client, 510 tells of
+    /// technical works.
+    int rpcStatus = 200;
 };
 
 /// What the calls of one request share.

@@ -9,6 +9,7 @@
 #include "features/heroes/ui/hero_markers.h"
 #include "features/heroes/ui/reward_handler.h"
 #include "features/inventory/ui/inventory_markers.h"
+#include "features/notifications/ui/notification_popups.h"
 #include "features/profile/ui/level_up.h"
 #include "features/promo_codes/ui/promo_codes_popup.h"
 #include "features/rate_us/ui/rate_us_popups.h"
@@ -39,7 +40,7 @@ void GameView::createServices(Stage& gameStage) {
     screenData = &velmora::screenData();
     lockScreen = make<LockScreen>();
     navigator = make<KeyNavigator>();
-    // TODO(notifications): pushNotifications
+    pushNotifications = make<NotificationsPopupControler>();
     start<RestartViewController>();
     dialogManager = make<DialogManager>();
     // TODO(events): events
