@@ -1,4 +1,5 @@
 #include "sandbox/registry.h"
+#include "sandbox/server.h"
 
 // A device's push token is kept under "notifications", for the push service that would send to it.
 
@@ -15,10 +16,28 @@ Json notificationSetToken(Call& call) {
     return {};
 }
 
+/// A user who is never asked gets the trigger rows under an ident that no trigger has.
+void silenceTriggers(Call& call) {
+    if (call.name != "splitGetAll" || !call.player["notificationPromptsOff"].asBool())
+        return;
+    Json rows = Json::array();
+    for (size_t row = 0; row < call.lib()["rule"]["notification"]["triggerData"].size(); ++row)
+        rows.push(Json::object({{"ident", "off"}}));
+    Json splits = call.response.clone();
+    splits.push(
+        Json::object({{"rule", Json::object({{"notification", Json::object({{"triggerData", rows}})}})}}));
+    call.response = splits;
+}
+
 } // namespace
 
 void registerNotifications(Registry& registry) {
     registry.on("notificationSetToken", notificationSetToken);
+    registry.profile([](Call& call, Profile) {
+        if (!call.batch().server.options().prompts)
+            call.player.set("notificationPromptsOff", true);
+    });
+    registry.afterCall(silenceTriggers);
 }
 
 } // namespace velmora::sandbox

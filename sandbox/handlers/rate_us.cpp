@@ -1,5 +1,6 @@
 #include "sandbox/economy.h"
 #include "sandbox/registry.h"
+#include "sandbox/server.h"
 
 // The rate-us prompt keeps its state under "rateUs": the time until which it rests ("cooldown"), the short
 // postponements left, whether it was completed, and the opinions that players wrote.
@@ -77,6 +78,11 @@ Json rateUsFeedback(Call& call) {
 } // namespace
 
 void registerRateUs(Registry& registry) {
+    // A user who is never asked has the prompt resting for good.
+    registry.profile([](Call& call, Profile) {
+        if (!call.batch().server.options().prompts)
+            state(call).set("cooldown", call.now + COMPLETED_COOLDOWN);
+    });
     registry.on("rateUsGetCooldown", rateUsGetCooldown);
     registry.on("rateUsUpdateCooldown", rateUsUpdateCooldown);
     registry.on("rateUsComplete", rateUsComplete);

@@ -1,7 +1,9 @@
 // Push notifications on a device without a push service, and with one: the static data, the token, the
 // prompt triggers and their windows; the server's status watch and the report of time in the background.
 
+#include "base/game_timer.h"
 #include "features/notifications/model/notifications_model.h"
+#include "features/rate_us/model/rate_us.h"
 #include "features/refills/ui/refill_popup.h"
 #include "game/config/player_settings.h"
 #include "game/config/settings.h"
@@ -34,6 +36,8 @@ public:
 
 class Notifications : public GameTest {
 protected:
+    Notifications() { server().options().prompts = true; }
+
     NotificationsManager& notifications() const { return *core().notifications; }
     NotificationsModel& model() const { return *notifications().model; }
     void closeStaminaRefill() {
@@ -115,6 +119,16 @@ TEST_F(Notifications, APushServiceSendsEveryTokenAndATokenAsksOnlyForSwitchedOff
     closeStaminaRefill();
     EXPECT_NE(topWindowName(), "notificationAcceptPopup") << "its kind is on";
     EXPECT_TRUE(model().checkNotificationRequest(NotificationTriggerId::valueOf("1")));
+}
+
+TEST_F(Notifications, AnotherTestsPlayerIsNeverAsked) {
+    server().options().prompts = false;
+    login();
+    closeStaminaRefill();
+    EXPECT_NE(topWindowName(), "notificationAcceptPopup");
+    EXPECT_TRUE(notifications().lib->triggers().empty() ||
+                !notifications().lib->getTriggerData(NotificationTriggerId::valueOf("1")));
+    EXPECT_GT(core().rateUs->model->cooldown(), GameTimer::instance().currentServerTime());
 }
 
 TEST_F(Notifications, TheSandboxRefusesSwitchesOfKindsThatHaveNone) {

@@ -26,6 +26,8 @@ namespace {
 
 class RateUsService : public GameTest {
 protected:
+    RateUsService() { server().options().prompts = true; }
+
     RateUsModel& model() const { return *core().rateUs->model; }
     velmora::RateUsService& service() const { return *core().rateUs->service; }
     void setCooldown(int64_t cooldown) {
