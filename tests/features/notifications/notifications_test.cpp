@@ -34,6 +34,24 @@ public:
     }
 };
 
+/// Reports one attribution once started, and keeps the push tokens that it is given.
+class ReportingAttribution : public AttributionService {
+public:
+    std::vector<std::string> tokens;
+
+    void start(const AttributionSettings&) override {
+        Scheduler::instance().post(
+            {this, [this] { signal_attribution.dispatch({.trackerName = "Spring Fair"}); }});
+    }
+    void setPushToken(const std::string& token) override { tokens.push_back(token); }
+};
+
+/// Whether a call of that name carried a record whose text holds this.
+bool sent(const SandboxNetwork& network, std::string_view call, std::string_view text) {
+    return std::ranges::any_of(network.calls(call),
+                               [&](const Json& args) { return args.dump().find(text) != std::string::npos; });
+}
+
 class Notifications : public GameTest {
 protected:
     Notifications() { server().options().prompts = true; }
@@ -119,6 +137,21 @@ TEST_F(Notifications, APushServiceSendsEveryTokenAndATokenAsksOnlyForSwitchedOff
     closeStaminaRefill();
     EXPECT_NE(topWindowName(), "notificationAcceptPopup") << "its kind is on";
     EXPECT_TRUE(model().checkNotificationRequest(NotificationTriggerId::valueOf("1")));
+}
+
+TEST_F(Notifications, TheAttributionGetsThePushTokenAndItsAnswerIsReported) {
+    Ref<ReportingAttribution> attribution;
+    prepareDevice = [&](Platform& platform) {
+        platform.push = make<WorkingPushService>();
+        platform.attribution = attribution = make<ReportingAttribution>();
+    };
+    login();
+    wait(6000);
+    settle();
+    EXPECT_EQ(attribution->tokens, std::vector<std::string>{"token-1"});
+    EXPECT_TRUE(sent(network(), "stashClient", ".user.adjust-attribution"));
+    EXPECT_TRUE(sent(network(), "stashClient", "Spring Fair"));
+    EXPECT_TRUE(sent(network(), "clickHouseClient", "adjustAttribution"));
 }
 
 TEST_F(Notifications, AnotherTestsPlayerIsNeverAsked) {
