@@ -119,6 +119,23 @@ TEST_F(Notifications, WithoutAPushServiceTheStaminaPromptAsksOnceAndSwitchesItsK
     expectModelMatchesFreshLogin();
 }
 
+TEST_F(Notifications, TheDailyListsNotificationQuestAsksAndThenGoes) {
+    login();
+    EXPECT_TRUE(model().notificationQuestIsActive());
+    tap("btn_daily_quests");
+    ASSERT_TRUE(isShown("quest_10090/button_go"));
+    EXPECT_TRUE(showsText("Choose your reminders"));
+    tap("quest_10090/button_go");
+    rest();
+    ASSERT_EQ(topWindowName(), "notificationAcceptPopup");
+    EXPECT_EQ(text("tf_message"), "Shall we remind you of your energy and your daily bonus?");
+    tap("button_reject");
+    rest();
+    EXPECT_FALSE(model().notificationQuestIsActive());
+    EXPECT_EQ(topWindowName(), "quests_daily");
+    EXPECT_FALSE(isShown("quest_10090/button_go")) << "the list redraws without it";
+}
+
 TEST_F(Notifications, APushServiceSendsEveryTokenAndATokenAsksOnlyForSwitchedOffKinds) {
     prepareDevice = [](Platform& platform) { platform.push = make<WorkingPushService>(); };
     login();

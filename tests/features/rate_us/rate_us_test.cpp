@@ -3,6 +3,7 @@
 
 #include "base/game_timer.h"
 #include "features/arena/model/player_arena_data.h"
+#include "features/billing/model/player_billing_data.h"
 #include "features/mail/model/player_mail.h"
 #include "features/mail/ui/mail_popup.h"
 #include "features/rate_us/model/rate_us.h"
@@ -307,6 +308,37 @@ TEST_F(RateUsJourney, InTheSideBarFlowAnAlchemyCritShowsTheEntryThatRunsTheChain
 }
 
 class RateUsTriggers : public RateUsService {};
+
+TEST_F(RateUsTriggers, GemsAskOnceMoreThanFourFifthsOfThoseBoughtInThisRunAreSpent) {
+    struct Step {
+        int bought;
+        int spent;
+        size_t asked;
+    };
+    // Each row follows the one before it.
+    const Step steps[] = {
+        {0, 100, 0},  // nothing bought yet
+        {100, 0, 1},  // the 100 spent before count, and a cost without gems asks
+        {100, 59, 1}, // 159 of 200
+        {0, 1, 1},    // 160 is not more than four fifths
+        {0, 1, 2},
+    };
+    login();
+    size_t asked = 0;
+    model().signal_start_rateus_chain.add(this, [&] { ++asked; });
+    for (const Step& step : steps) {
+        // An ask waits for the home screen, which the chain's window covers.
+        GamePopupManager::closeAll();
+        rest();
+        if (step.bought)
+            player().billingData->signal_billingSucsess.dispatch(
+                RewardData(Json::object({{"starmoney", step.bought}})));
+        ResourceListData cost;
+        cost.starmoney = step.spent;
+        player().signal_spendCost.dispatch(cost);
+        EXPECT_EQ(asked, step.asked) << step.bought << " bought, " << step.spent << " spent";
+    }
+}
 
 TEST_F(RateUsTriggers, StaminaThatFallsBelowTheLimitAsksOnTheHomeScreen) {
     login();
