@@ -2,12 +2,14 @@
 // prompt triggers and their windows; the server's status watch and the report of time in the background.
 
 #include "base/game_timer.h"
+#include "features/mail/model/player_mail.h"
 #include "features/notifications/model/notifications_model.h"
 #include "features/rate_us/model/rate_us.h"
 #include "features/refills/ui/refill_popup.h"
 #include "game/config/player_settings.h"
 #include "game/config/settings.h"
 #include "game/core/game_core.h"
+#include "game/markers/red_markers.h"
 #include "game/player/player.h"
 #include "game/server/command_manager.h"
 #include "game/ui/popups/popup_manager.h"
@@ -17,6 +19,7 @@
 #include "platform/device_services.h"
 #include "platform/platform.h"
 #include "sandbox/call.h"
+#include "sandbox/mail.h"
 #include "support/client/player_driver.h"
 #include "support/client/sandbox_network.h"
 
@@ -154,6 +157,23 @@ TEST_F(Notifications, APushServiceSendsEveryTokenAndATokenAsksOnlyForSwitchedOff
     closeStaminaRefill();
     EXPECT_NE(topWindowName(), "notificationAcceptPopup") << "its kind is on";
     EXPECT_TRUE(model().checkNotificationRequest(NotificationTriggerId::valueOf("1")));
+}
+
+TEST_F(Notifications, UnreadMailLightsTheMailButtonUntilTheLastLetterIsCollected) {
+    login();
+    arrange([](sandbox::Call& call) {
+        call.player["mail"].set("letters", Json::object());
+        sandbox::postLetter(call, "mass", Json::object(), Json::object({{"gold", 100}}), sandbox::GAME_SENDER,
+                            "The bridge to the east is mended.");
+    });
+    const RedMarkerState& dot = RedMarkerGlobalMediator::instance().mail;
+    EXPECT_TRUE(dot.value());
+    tap("btn_mail");
+    tap(concat("mail_", player().mail->getFilteredList(IncludeMailTypeFilter({}, true))[0]->id(), "/button_read"));
+    tap("button_farm_all");
+    settle();
+    EXPECT_FALSE(dot.value());
+    expectModelMatchesFreshLogin();
 }
 
 TEST_F(Notifications, TheAttributionGetsThePushTokenAndItsAnswerIsReported) {
