@@ -169,7 +169,8 @@ TEST_F(Notifications, UnreadMailLightsTheMailButtonUntilTheLastLetterIsCollected
     const RedMarkerState& dot = RedMarkerGlobalMediator::instance().mail;
     EXPECT_TRUE(dot.value());
     tap("btn_mail");
-    tap(concat("mail_", player().mail->getFilteredList(IncludeMailTypeFilter({}, true))[0]->id(), "/button_read"));
+    tap(concat("mail_", player().mail->getFilteredList(IncludeMailTypeFilter({}, true))[0]->id(),
+               "/button_read"));
     tap("button_farm_all");
     settle();
     EXPECT_FALSE(dot.value());
