@@ -281,15 +281,41 @@ const char* const SIDEBAR_RULE = R"({"type": "sidebar", "clientData": {
     "requirement": {"rateUsCooldown": true, "teamLevel": 5},
     "events": [{"alchemyCritEvent": 1}, {"billingEvent": true}]}})";
 
-TEST_F(RateUsJourney, InTheSideBarFlowAnAlchemyCritShowsTheEntryThatRunsTheChain) {
-    server().options().profile = Profile::Veteran;
-    launch();
-    core().ready().isReady(this, [] {
-        Json rule = core().config->lib().getRule("rateUs");
-        for (const auto& [key, value] : Json::parse(SIDEBAR_RULE).members())
-            rule.set(key, value);
-    });
-    waitForGame();
+class RateUsSideBar : public RateUsJourney {
+protected:
+    /// Logs in with the rule "rateUs" changed where the client reads it.
+    void loginWithRule(const Json& change, Profile profile) {
+        server().options().profile = profile;
+        launch();
+        core().ready().isReady(this, [change] {
+            Json rule = core().config->lib().getRule("rateUs");
+            for (const auto& [key, value] : change.members())
+                rule.set(key, value);
+        });
+        waitForGame();
+    }
+};
+
+TEST_F(RateUsSideBar, InTheAndroidSideBarFlowATriggerShowsTheEntryInPlaceOfTheWindows) {
+    loginWithRule(Json::object({{"type", "sidebarAndroid"}}), Profile::New);
+    GamePopupManager::closeAll();
+    rest();
+    EXPECT_FALSE(isShown("btn_rate_us"));
+    PlayerRefillableData& refillables = *player().refillable;
+    refillables.spend(refillables.stamina(), 1);
+    refillables.spend(refillables.stamina(), refillables.stamina()->value() - 19);
+    rest();
+    EXPECT_EQ(topWindowName(), "");
+    EXPECT_EQ(rateUsStatistics(network(), "staminaSpent"), 0u);
+    ASSERT_TRUE(isShown("btn_rate_us"));
+    tap("btn_rate_us");
+    rest();
+    EXPECT_EQ(topWindowName(), "rateUsStart");
+    EXPECT_EQ(rateUsStatistics(network(), "sidebar"), 1u);
+}
+
+TEST_F(RateUsSideBar, InTheSideBarFlowAnAlchemyCritShowsTheEntryThatRunsTheChain) {
+    loginWithRule(Json::parse(SIDEBAR_RULE), Profile::Veteran);
     EXPECT_EQ(model().type(), "sidebar");
     GamePopupManager::closeAll();
     rest();
