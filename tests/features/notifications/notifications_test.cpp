@@ -15,6 +15,7 @@
 #include "game/ui/popups/popup_manager.h"
 #include "game/ui/shell/error_controller.h"
 #include "game/ui/shell/error_screens.h"
+#include "game/ui/widgets/clip_button.h"
 #include "platform/application.h"
 #include "platform/device_services.h"
 #include "platform/platform.h"
@@ -112,6 +113,12 @@ TEST_F(Notifications, WithoutAPushServiceTheStaminaPromptAsksOnceAndSwitchesItsK
     ASSERT_EQ(topWindowName(), "notificationAcceptPopup") << "the how-to window";
     EXPECT_TRUE(showsText("3. Allow its notifications, and the kinds you chose will arrive."));
     tap("button_confirm");
+    rest();
+    tap("btn_settings");
+    // The switches come in the order of their idents, the stamina's last.
+    EXPECT_EQ(bound<CheckBoxLabeledGuiToggleButton>("toggle_push$4").label(), "Energy is full");
+    EXPECT_TRUE(bound<CheckBoxLabeledGuiToggleButton>("toggle_push$4").isSelected());
+    GamePopupManager::closeAll();
     rest();
 
     closeStaminaRefill();
