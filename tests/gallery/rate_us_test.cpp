@@ -27,6 +27,11 @@ GALLERY(rate_us, feedback) {
     type("tf_message_input", "The tower could give more chests.");
 }
 
+/// The town, with the entry of the side-bar flows.
+GALLERY(rate_us, side_button) {
+    core().rateUs->model->showIcon();
+}
+
 GALLERY(rate_us, gift) {
     core().rateUs->model->newReward(RewardData(Json::object({{"stamina", 30}})));
 }
