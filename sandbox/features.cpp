@@ -43,6 +43,8 @@ void registerFeatures(Registry& registry) {
     FEATURE(registerRatings);
     FEATURE(registerPromoCodes);
     FEATURE(registerDebug);
+    FEATURE(registerRateUs);
+    FEATURE(registerNotifications);
 }
 
 } // namespace velmora::sandbox
