@@ -172,6 +172,11 @@ Json offerBuyItem(Call& call) {
 
 } // namespace
 
+bool offerRunning(const Call& call, int offerId) {
+    return std::ranges::any_of(runningOffers(call),
+                               [&](const Run& run) { return run.offer["id"].asInt() == offerId; });
+}
+
 Json chestOpeningCost(const Call& call, const Json& chest, bool pack) {
     const char* key = pack ? "packCost" : "cost";
     for (const Run& run : runningOffers(call, "costReplaceTownChestPack"))
