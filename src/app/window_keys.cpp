@@ -4,6 +4,7 @@
 #include "features/arena/ui/arena_victory.h"
 #include "features/arena/ui/grand_popup_mediator.h"
 #include "features/billing/ui/bank_popup.h"
+#include "features/billing/ui/bundle_popups.h"
 #include "features/billing/ui/raid_promo_popups.h"
 #include "features/billing/ui/subscription_popups.h"
 #include "features/boss/ui/boss_windows.h"
@@ -124,7 +125,8 @@ void registerWindowKeys(KeyNavigator& keys) {
     keys.registerExecutor("GoldRaidTicketPromo", [](const Navigation& request) {
         openPopup<GoldRaidTicketInfoPopup>(request.source, "GoldRaidTicketPromo");
     });
-    // TODO(bundles): "bundle", "tripleSkinBundle", "valkyrie_offer_popup"
+    keys.registerExecutor("bundle", BundleNavigation::getExecutor());
+    // TODO(bundles): "tripleSkinBundle", "valkyrie_offer_popup"
 
     // TODO(offers): "summerSale", "simultaneousMultiOffer", "offer_welcome_back",
     // "offer_welcome_back_bonuses", "lootBoxPopUp"

@@ -5,6 +5,7 @@
 #include "base/translate.h"
 #include "features/billing/model/player_billing_data.h"
 #include "game/core/game_core.h"
+#include "game/offers/bundle_offers.h"
 #include "game/offers/cost_replace.h"
 #include "game/offers/icon_description.h"
 #include "game/offers/offer_entries.h"
@@ -177,6 +178,7 @@ PlayerSpecialOfferData::PlayerSpecialOfferData() : costReplace(make<PlayerSpecia
             return make<PlayerSpecialOfferWithTimer>(record);
         });
     registerOfferEntryKinds(*this);
+    registerBundleOfferKinds(*this);
     SpecialOfferInventoryIconWithTimerAndArrow::registerKind();
 }
 

@@ -1,0 +1,50 @@
+#include "features/billing/model/billings_manager.h"
+#include "features/billing/model/bundles.h"
+#include "features/billing/ui/bundle_popups.h"
+#include "game/core/game_core.h"
+#include "sandbox/call.h"
+#include "support/client/gallery.h"
+
+#include <algorithm>
+
+namespace velmora::test {
+namespace {
+
+/// Bundles are sold while the player's offers run.
+void withOffers(sandbox::Call& call) {
+    call.player.set("specialOffersScheduled", true);
+}
+
+/// A bundle of the carousel shows as the carousel's selection, so the carousel's bundles are selected first.
+void openBundle(int id) {
+    BundlesManager& bundles = core().billing->bundle();
+    BundleModel* bundle = bundles.model().byId(id);
+    const BundleGroupList group = bundles.model().activeByOffer(bundle->offerId());
+    const auto place =
+        std::ranges::find(group.bundles, bundle, &Ref<BundleModel>::get) - group.bundles.begin();
+    bundles.service().switchToBundle(bundle->offerId(), static_cast<int>(place));
+    BundleNavigation::navigateToBundle(bundle, {});
+}
+
+GALLERY(bundles, pack) {
+    arrange(withOffers);
+    openBundle(1);
+}
+
+GALLERY(bundles, hero) {
+    arrange(withOffers);
+    openBundle(2);
+}
+
+GALLERY(bundles, skin) {
+    arrange(withOffers);
+    openBundle(3);
+}
+
+GALLERY(bundles, carousel) {
+    arrange(withOffers);
+    openBundle(4);
+}
+
+} // namespace
+} // namespace velmora::test
