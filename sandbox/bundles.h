@@ -4,7 +4,7 @@
 
 namespace velmora::sandbox {
 
-// A bundle of the static section "bundle" is on sale for a player, while their offers are scheduled, from
+// A bundle of the static section "bundle" is on sale for a player who gets the timed packs, from
 // their registration for its "duration" in seconds, until they have bought it "buyLimit" times (once by
 // default). A bundle that names an "offerId" is sold only while that offer runs. The player's "bundles"
 // keeps, by bundle id, how often they bought it.

@@ -19,6 +19,8 @@ struct Options {
     uint32_t seed = 1;
     /// Whether the users created from now on get the special offers of the schedule.
     bool specialOffers = true;
+    /// Whether they get the bundles and the timed packs of "timedPackSchedule".
+    bool timedPacks = true;
 };
 
 /// What the calls of one request share.

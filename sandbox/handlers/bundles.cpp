@@ -2,6 +2,7 @@
 #include "sandbox/economy.h"
 #include "sandbox/offers.h"
 #include "sandbox/registry.h"
+#include "sandbox/server.h"
 
 namespace velmora::sandbox {
 
@@ -13,7 +14,7 @@ Json boughtState(Call& call, int id) {
 
 bool offered(const Call& call, const Json& bundle) {
     const int offerId = bundle["offerId"].asInt();
-    return call.player["specialOffersScheduled"].asBool() && (offerId == 0 || offerRunning(call, offerId));
+    return call.player["timedPacksScheduled"].asBool() && (offerId == 0 || offerRunning(call, offerId));
 }
 
 int64_t endTime(const Call& call, const Json& bundle) {
@@ -72,7 +73,7 @@ Json expandBundleHeroRewards(const Call& call, const Json& reward) {
     Json goods = reward.clone();
     goods.remove("bundleHeroReward");
     for (const std::string& key : reward["bundleHeroReward"].keys()) {
-        const Json heroReward = call.lib()["bundleHeroReward"][Json(key).asInt()];
+        const Json heroReward = findRecord(call.lib()["bundleHeroReward"], "id", Json(Json(key).asInt()));
         require(heroReward.hasValue(), "NotFound", concat("there is no bundle hero reward ", key));
         goods = sum(goods, heroRewardGoods(call, heroReward));
     }
@@ -80,6 +81,10 @@ Json expandBundleHeroRewards(const Call& call, const Json& reward) {
 }
 
 void registerBundles(Registry& registry) {
+    registry.profile([](Call& call, Profile) {
+        if (call.batch().server.options().timedPacks)
+            call.player.set("timedPacksScheduled", true);
+    });
     registry.afterCall([](Call& call) {
         if (call.name == "billingGetAll" && call.response.isObject() && call.response.has("billings"))
             call.response.set("bundle", bundleRecords(call));

@@ -24,15 +24,19 @@ Json offerState(Call& call, int id) {
     return call.player.objectAt("specialOffers").objectAt(id);
 }
 
+/// The rows of "specialOfferSchedule", and of "timedPackSchedule" for a player who gets the timed packs.
 std::vector<Run> schedule(const Call& call) {
-    if (!call.player["specialOffersScheduled"])
-        return {};
     const int64_t registered = call.player["registrationTime"].asInt64(call.now);
     std::vector<Run> runs;
-    for (const Json& row : call.lib()["specialOfferSchedule"].items()) {
-        const Json offer = findRecord(call.lib()["specialOffer"], "id", row["offer"]);
-        if (offer.hasValue())
-            runs.push_back({offer, registered + row["from"].asInt64(), registered + row["to"].asInt64()});
+    for (const auto& [section, flag] : {std::pair{"specialOfferSchedule", "specialOffersScheduled"},
+                                        std::pair{"timedPackSchedule", "timedPacksScheduled"}}) {
+        if (!call.player[flag])
+            continue;
+        for (const Json& row : call.lib()[section].items()) {
+            const Json offer = findRecord(call.lib()["specialOffer"], "id", row["offer"]);
+            if (offer.hasValue())
+                runs.push_back({offer, registered + row["from"].asInt64(), registered + row["to"].asInt64()});
+        }
     }
     return runs;
 }

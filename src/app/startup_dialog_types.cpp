@@ -1,5 +1,7 @@
 #include "app/startup_dialog_types.h"
 
+#include "features/billing/ui/bundle_popups.h"
+
 #include "game/ui/popups/popup_list.h"
 #include "game/ui/shell/startup_dialogs.h"
 
@@ -48,7 +50,7 @@ void registerStartupDialogTypes(StartupDialogsViewManager& dialogs) {
     // TODO(offers): "specialOffer"
     // TODO(arena): "arenaLeaguesPresentation"
     // TODO(skin_shop): "skinShopCoin", which opens SkinCoinPresentationPopup
-    // TODO(bundles): "bundle"
+    dialogs.registerType<StartupDialogController_Bundle>();
 }
 
 } // namespace velmora

@@ -10,9 +10,9 @@
 namespace velmora::test {
 namespace {
 
-/// Bundles are sold while the player's offers run.
+/// The veteran of the gallery gets no timed packs unless asked.
 void withOffers(sandbox::Call& call) {
-    call.player.set("specialOffersScheduled", true);
+    call.player.set("timedPacksScheduled", true);
 }
 
 /// A bundle of the carousel shows as the carousel's selection, so the carousel's bundles are selected first.

@@ -1,10 +1,12 @@
 #include "features/billing/ui/bundle_popups.h"
 
+#include "base/collections.h"
 #include "base/formatters.h"
 #include "base/game_timer.h"
 #include "base/strings.h"
 #include "features/battles/ui/scene/hero_preview.h"
 #include "features/billing/model/bank_entries.h"
+#include "features/billing/model/billing_library.h"
 #include "features/billing/model/billings_manager.h"
 #include "features/billing/model/bundle_hero_reward.h"
 #include "features/billing/model/player_billing_data.h"
@@ -528,6 +530,65 @@ void BundleNavigation::navigateToBundle(BundleModel* bundle, const PopupStashEve
         mediator->openDelayed(click, delay);
     else
         mediator->open(click);
+}
+
+StartupDialogController_Bundle::StartupDialogController_Bundle(const Json& payload) {
+    if (payload["included"].hasValue())
+        _included = payload["included"].asInts();
+    if (payload["excluded"].hasValue())
+        _excluded = payload["excluded"].asInts();
+}
+
+void StartupDialogController_Bundle::reset() {
+    _billingsReady.destroy();
+    _billingsReady = Expectant();
+    _current = nullptr;
+    core().billing->model()->billingsAvailableUpdate.add(this, &StartupDialogController_Bundle::update);
+    bundles().model().ready().isReady(this, &StartupDialogController_Bundle::update);
+    GameModel::player().billingData->ready().isReady(this, &StartupDialogController_Bundle::update);
+}
+
+IExpectant StartupDialogController_Bundle::ready() {
+    update();
+    return GroupExpectant().add(bundles().model().ready()).add(_billingsReady).build();
+}
+
+bool StartupDialogController_Bundle::admits(BundleId id) const {
+    return (!_included || contains(*_included, id)) && (!_excluded || !contains(*_excluded, id));
+}
+
+void StartupDialogController_Bundle::update() {
+    const PlayerBillingData& billings = *GameModel::player().billingData;
+    if (!bundles().model().ready().isReady() || !billings.ready().isReady())
+        return;
+    // Without a store, or without a bundle to show, there is nothing to wait for.
+    if (!core().billing->model()->billingsAvailable())
+        return settle();
+    const std::vector<BundleModel*> active = bundles().model().active();
+    const auto found =
+        std::ranges::find_if(active, [this](BundleModel* bundle) { return admits(bundle->id()); });
+    _current = found == active.end() ? nullptr : *found;
+    if (!_current || !billings.getByBundleId(_current->id()))
+        return settle();
+    billings.whenReady({this, &StartupDialogController_Bundle::settle});
+}
+
+void StartupDialogController_Bundle::settle() {
+    core().billing->model()->billingsAvailableUpdate.removeAll(this);
+    _billingsReady.setReady();
+}
+
+bool StartupDialogController_Bundle::isReadyToShow() {
+    update();
+    BundleModel* bundle = _current.get();
+    if (!bundle)
+        return false;
+    bundles().service().switchToBundle(bundle->offerId(), 0);
+    return bundle->available() && core().billing->model()->billingsAvailable();
+}
+
+void StartupDialogController_Bundle::showDialog() {
+    BundleNavigation::navigateToBundle(_current.get(), PopupStashEventParams("startup"));
 }
 
 std::function<void(const Navigation&)> BundleNavigation::getExecutor() {

@@ -2,6 +2,7 @@
 
 #include "features/billing/model/bundles.h"
 #include "game/ui/popups/popup_mediator.h"
+#include "game/ui/shell/startup_dialogs.h"
 
 #include <functional>
 #include <set>
@@ -134,6 +135,29 @@ public:
     const HeroDescription& hero;
     const std::string statBonus;
     const std::string assetClipName;
+};
+
+/// The start-up dialog of bundles: the first available bundle that the row admits, once its price is known.
+class StartupDialogController_Bundle : public IStartupDialogController {
+public:
+    static constexpr const char* ALIAS = "bundle";
+
+    explicit StartupDialogController_Bundle(const Json& payload);
+
+    void reset() override;
+    IExpectant ready() override;
+    bool isReadyToShow() override;
+    void showDialog() override;
+
+private:
+    void update();
+    bool admits(BundleId id) const;
+    void settle();
+
+    std::optional<std::vector<int>> _included;
+    std::optional<std::vector<int>> _excluded;
+    WeakRef<BundleModel> _current;
+    Expectant _billingsReady;
 };
 
 namespace BundleNavigation {
