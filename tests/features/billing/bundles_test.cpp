@@ -25,6 +25,9 @@ TEST_F(Bundles, TheStartUpPackSellsOnceAndLeaves) {
     EXPECT_EQ(text("button_to_store"), "4,99 USD");
     EXPECT_EQ(text("tf_timer"), "72:00:00");
     EXPECT_TRUE(isShown("raid_promo"));
+    tap("button_close");
+    tap("bundle_1");
+    ASSERT_EQ(topWindowName(), "bundle:1");
     const int gems = player().starmoney();
 
     tap("button_to_store");
@@ -33,6 +36,8 @@ TEST_F(Bundles, TheStartUpPackSellsOnceAndLeaves) {
     EXPECT_EQ(player().starmoney(), gems + 600);
     EXPECT_EQ(bundles().byId(1)->bought(), 1);
     EXPECT_FALSE(bundles().byId(1)->available());
+    GamePopupManager::closeAll();
+    EXPECT_FALSE(isShown("bundle_1"));
     expectModelMatchesFreshLogin();
 }
 
