@@ -21,6 +21,8 @@ struct Options {
     bool specialOffers = true;
     /// Whether they get the bundles and the timed packs of "timedPackSchedule".
     bool timedPacks = true;
+    /// Whether they come back after a long absence, which the offers of "welcomeBackSchedule" greet.
+    bool returning = false;
 };
 
 /// What the calls of one request share.

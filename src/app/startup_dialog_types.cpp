@@ -1,6 +1,7 @@
 #include "app/startup_dialog_types.h"
 
 #include "features/billing/ui/bundle_popups.h"
+#include "features/offers/ui/presentation_dialog.h"
 
 #include "game/ui/popups/popup_list.h"
 #include "game/ui/shell/startup_dialogs.h"
@@ -47,7 +48,7 @@ void registerStartupDialogTypes(StartupDialogsViewManager& dialogs) {
     dialogs.registerType<StartupDialogController_Retargeting>();
     // TODO(notifications): "notification"
     // TODO(clan_war): "gvgPresentationPlan", "gvgPresentationAttack", "gvgPresentation", "gvgBattleResult"
-    // TODO(offers): "specialOffer"
+    dialogs.registerType<StartupDialogController_SpecialOffer>();
     // TODO(arena): "arenaLeaguesPresentation"
     // TODO(skin_shop): "skinShopCoin", which opens SkinCoinPresentationPopup
     dialogs.registerType<StartupDialogController_Bundle>();

@@ -20,6 +20,7 @@
 #include "features/heroes/ui/window/hero_popup_mediator.h"
 #include "features/inventory/ui/inventory_popup.h"
 #include "features/mail/ui/mail_popup.h"
+#include "features/offers/ui/welcome_back_popups.h"
 #include "features/profile/ui/profile_popup.h"
 #include "features/profile/ui/settings_popup.h"
 #include "features/promo_codes/ui/promo_codes_popup.h"
@@ -128,8 +129,9 @@ void registerWindowKeys(KeyNavigator& keys) {
     keys.registerExecutor("bundle", BundleNavigation::getExecutor());
     // TODO(bundles): "tripleSkinBundle", "valkyrie_offer_popup"
 
-    // TODO(offers): "summerSale", "simultaneousMultiOffer", "offer_welcome_back",
-    // "offer_welcome_back_bonuses", "lootBoxPopUp"
+    keys.registerExecutor(WelcomeBackWindows::WINDOW_NAME, WelcomeBackWindows::getExecutor());
+    keys.registerExecutor(WelcomeBackWindows::BONUSES_WINDOW_NAME, WelcomeBackWindows::getBonusesExecutor());
+    // TODO(bundles): "summerSale", "simultaneousMultiOffer", "lootBoxPopUp"
 
     // TODO(events): "NYTreeUpgradePopup", "NYWelcomePopup", "NYGiftsPopup"
 

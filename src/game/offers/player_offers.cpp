@@ -13,6 +13,7 @@
 #include "game/offers/offer_manager.h"
 #include "game/offers/offer_views.h"
 #include "game/offers/view_slots.h"
+#include "game/offers/welcome_back.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/server/command.h"
@@ -179,6 +180,7 @@ PlayerSpecialOfferData::PlayerSpecialOfferData() : costReplace(make<PlayerSpecia
         });
     registerOfferEntryKinds(*this);
     registerBundleOfferKinds(*this);
+    registerWelcomeBackOfferKinds(*this);
     SpecialOfferInventoryIconWithTimerAndArrow::registerKind();
 }
 
