@@ -20,6 +20,7 @@
 #include "features/heroes/ui/window/hero_popup_mediator.h"
 #include "features/inventory/ui/inventory_popup.h"
 #include "features/mail/ui/mail_popup.h"
+#include "features/offers/ui/triple_skin_bundle_popup.h"
 #include "features/offers/ui/welcome_back_popups.h"
 #include "features/profile/ui/profile_popup.h"
 #include "features/profile/ui/settings_popup.h"
@@ -127,7 +128,8 @@ void registerWindowKeys(KeyNavigator& keys) {
         openPopup<GoldRaidTicketInfoPopup>(request.source, "GoldRaidTicketPromo");
     });
     keys.registerExecutor("bundle", BundleNavigation::getExecutor());
-    // TODO(bundles): "tripleSkinBundle", "valkyrie_offer_popup"
+    keys.registerExecutor(TripleSkinBundleWindows::WINDOW_NAME, TripleSkinBundleWindows::getExecutor());
+    // TODO(bundles): "valkyrie_offer_popup"
 
     keys.registerExecutor(WelcomeBackWindows::WINDOW_NAME, WelcomeBackWindows::getExecutor());
     keys.registerExecutor(WelcomeBackWindows::BONUSES_WINDOW_NAME, WelcomeBackWindows::getBonusesExecutor());

@@ -2,6 +2,11 @@
 #include "features/billing/model/bundles.h"
 #include "features/billing/ui/bundle_popups.h"
 #include "game/core/game_core.h"
+#include "game/offers/player_offers.h"
+#include "game/player/game_model.h"
+#include "game/player/player.h"
+#include "game/ui/game_view.h"
+#include "game/ui/navigation/key_navigator.h"
 #include "sandbox/call.h"
 #include "support/client/gallery.h"
 
@@ -44,6 +49,13 @@ GALLERY(bundles, skin) {
 GALLERY(bundles, carousel) {
     arrange(withOffers);
     openBundle(4);
+}
+
+GALLERY(bundles, triple_skin) {
+    arrange(withOffers);
+    view().navigator->navigateTo(
+        "tripleSkinBundle", {},
+        WeakRef<PlayerSpecialOfferEntry>(GameModel::player().specialOffer->getSpecialOfferById(130)));
 }
 
 } // namespace

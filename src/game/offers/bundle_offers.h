@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/property.h"
 #include "game/data/resource_list.h"
 #include "game/offers/loot_box_offer.h"
 #include "game/offers/player_offers.h"
@@ -9,7 +10,9 @@
 namespace velmora {
 
 class BillingPopupValueObject;
+class HeroDescription;
 class InventoryItemDescription;
+class SkinDescription;
 
 /// What the resource-bundle window sells: the product of a bundle offer, with its texts as translation keys.
 struct ResourceBundleSpecialOfferDescription {
@@ -61,6 +64,70 @@ public:
 
     /// Asks for the catalogue and the offers again, since the bundles end with the offer.
     void stop(PlayerSpecialOfferData& data) override;
+};
+
+/// One skin of a triple skin bundle: the skin, its hero, whether the player has them, and the product that
+/// sells it.
+class TripleSkinBundleValueObject : public Object {
+public:
+    static constexpr int DISCOUNT = 80;
+
+    TripleSkinBundleValueObject(const SkinDescription* skin, std::string skinStatePrefix);
+    ~TripleSkinBundleValueObject() override;
+
+    int id() const { return _skinId; }
+    const SkinDescription* skin() const { return _skin; }
+    const HeroDescription* hero() const { return _hero; }
+    int skinId() const { return _skinId; }
+    const std::string& skinStatePrefix() const { return _prefix; }
+    /// Null when no product sells the skin.
+    BillingPopupValueObject* billingVO() const { return _billing.get(); }
+    int discountValue() const { return DISCOUNT; }
+    /// The price before the discount; empty without a product.
+    std::string oldPrice() const;
+    std::string costStrng() const;
+    std::string statBonus() const;
+    std::string skinName() const;
+    const Property<bool>& playerOwnsHero() const { return _ownsHero; }
+    const Property<bool>& playerOwnsSkin() const { return _ownsSkin; }
+
+    void updatePlayerData();
+    void updateBillingVO(Ref<BillingPopupValueObject> billing) { _billing = std::move(billing); }
+
+private:
+    const SkinDescription* _skin;
+    const HeroDescription* _hero;
+    int _skinId;
+    std::string _prefix;
+    Ref<BillingPopupValueObject> _billing;
+    Property<bool> _ownsHero{false};
+    Property<bool> _ownsSkin{false};
+};
+
+/// Hero skins sold one by one, at a shown discount.
+class PlayerSpecialOfferTripleSkinBundle : public PlayerSpecialOfferWithTimer {
+public:
+    explicit PlayerSpecialOfferTripleSkinBundle(const Json& record);
+
+    const std::vector<Ref<TripleSkinBundleValueObject>>& dataList() const { return _dataList; }
+    /// The catalogue ids whose products sell the skins of the same ids.
+    std::vector<int> addBillingIds() const { return offerData()["addBillingIds"].asInts(); }
+    const std::string& titleLocale() const { return _titleLocale; }
+    const std::string& iconAsset() const { return _iconAsset; }
+    /// Ready once the catalogue has its store prices.
+    IExpectant pricesReady() const;
+    void updateDataList();
+
+    void start(PlayerSpecialOfferData& data) override;
+
+protected:
+    void update(const Json& record) override;
+
+private:
+    std::vector<Ref<TripleSkinBundleValueObject>> _dataList;
+    std::string _titleLocale;
+    std::string _iconAsset;
+    Expectant _pricesIn;
 };
 
 /// Loot boxes with their costs, in their order.
