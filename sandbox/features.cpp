@@ -45,6 +45,7 @@ void registerFeatures(Registry& registry) {
     FEATURE(registerDebug);
     FEATURE(registerRateUs);
     FEATURE(registerNotifications);
+    FEATURE(registerBundles);
 }
 
 } // namespace velmora::sandbox

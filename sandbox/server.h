@@ -24,6 +24,10 @@ struct Options {
     /// Another status answers every game call without running it: 410 asks for a newer client, 510 tells of
     /// technical works.
     int rpcStatus = 200;
+    /// Whether they get the bundles and the timed packs of "timedPackSchedule".
+    bool timedPacks = true;
+    /// Whether they come back after a long absence, which the offers of "welcomeBackSchedule" greet.
+    bool returning = false;
 };
 
 /// What the calls of one request share.

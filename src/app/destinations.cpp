@@ -8,6 +8,7 @@
 #include "features/arena/ui/grand_popup_mediator.h"
 #include "features/artifacts/ui/artifact_hero_list_popup.h"
 #include "features/artifacts/ui/artifact_store_popup.h"
+#include "features/billing/ui/bundle_popups.h"
 #include "features/billing/ui/subscription_popups.h"
 #include "features/campaign/model/mission_description.h"
 #include "features/campaign/model/player_missions.h"
@@ -221,8 +222,8 @@ void GameNavigator::navigateToEvents(const Source& source, int desiredEventId) {
         ->open(Stash::click("events", source));
 }
 
-void GameNavigator::navigateToBundle(BundleModel*, const Source&, bool, int) {
-    // TODO(bundles): the bundle's carousel, or the window of its dialog type, with the click "bundle:<id>"
+void GameNavigator::navigateToBundle(BundleModel* bundle, const Source& source, bool delayed, int delay) {
+    BundleNavigation::navigateToBundle(bundle, source, delayed, delay);
 }
 
 void GameNavigator::navigateToTitans(const Source& source) {

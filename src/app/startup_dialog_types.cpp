@@ -1,6 +1,8 @@
 #include "app/startup_dialog_types.h"
 
+#include "features/billing/ui/bundle_popups.h"
 #include "features/notifications/model/notifications_model.h"
+#include "features/offers/ui/presentation_dialog.h"
 #include "game/config/game_context.h"
 #include "game/core/game_core.h"
 #include "game/server/stash.h"
@@ -72,10 +74,10 @@ void registerStartupDialogTypes(StartupDialogsViewManager& dialogs) {
     dialogs.registerType<StartupDialogController_Retargeting>();
     dialogs.registerType<StartupDialogController_Notification>();
     // TODO(clan_war): "gvgPresentationPlan", "gvgPresentationAttack", "gvgPresentation", "gvgBattleResult"
-    // TODO(offers): "specialOffer"
+    dialogs.registerType<StartupDialogController_SpecialOffer>();
     // TODO(arena): "arenaLeaguesPresentation"
     // TODO(skin_shop): "skinShopCoin", which opens SkinCoinPresentationPopup
-    // TODO(bundles): "bundle"
+    dialogs.registerType<StartupDialogController_Bundle>();
 }
 
 } // namespace velmora
