@@ -15,6 +15,7 @@
 #include "game/player/refillables.h"
 #include "game/requirements/requirements.h"
 #include "game/ui/popups/popup_manager.h"
+#include "game/ui/text/clip_input.h"
 #include "platform/application.h"
 #include "sandbox/call.h"
 #include "support/client/player_driver.h"
@@ -182,6 +183,11 @@ TEST_F(RateUsJourney, TwoStarsAskForAnOpinionThatGoesBeforeTheCompletion) {
     ASSERT_EQ(topWindowName(), "rateUsStart") << "the feedback window shares the start window's name";
     type("tf_message_input", "More heroes, please");
     EXPECT_EQ(text("tf_count"), "Characters: 19/320");
+    ClipInput& input = bound<ClipInput>("tf_message_input");
+    input.setText("More heroes,\nplease");
+    EXPECT_EQ(input.text(), "More heroes,please") << "a line break ends the editing";
+    EXPECT_FALSE(input.hasFocus());
+    input.setText("More heroes, please");
     tap("button_confirm");
     settle();
     const std::vector<std::string> names = network().callNames();

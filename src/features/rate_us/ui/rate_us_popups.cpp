@@ -157,7 +157,7 @@ private:
         input.setPrompt(translate("UI_RATE_US_WINDOW_3_PROMPT"));
         input.setMaxChars(MAX_FEEDBACK_LENGTH);
         input.setEditable(true);
-        input.signal_change.add(this, &RateUsFeedbackPopup::updateCount);
+        input.signal_change.add(this, &RateUsFeedbackPopup::onChange);
         input.signal_enter.add(this, [this] { clip->tf_message_input->clearFocus(); });
         updateCount();
         clip->button_confirm->initialize(translate("UI_RATE_US_WINDOW_3_CONFIRM_BUTTON"),
@@ -166,6 +166,18 @@ private:
             clip->button_close->signal_click.removeAll(this);
             clip->button_close->signal_click.add(this, &RateUsFeedbackPopup::confirm);
         }
+    }
+
+    /// A line break, as a paste may bring, ends the editing instead.
+    void onChange() {
+        ClipInput& input = *clip->tf_message_input;
+        std::string text = input.text();
+        if (const size_t lineBreak = text.find('\n'); lineBreak != std::string::npos) {
+            text.erase(lineBreak, 1);
+            input.setText(std::move(text));
+            input.clearFocus();
+        }
+        updateCount();
     }
 
     void updateCount() {
