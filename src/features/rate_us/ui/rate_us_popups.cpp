@@ -1,6 +1,8 @@
 #include "features/rate_us/ui/rate_us_popups.h"
 
 #include "features/rate_us/model/rate_us.h"
+#include "game/assets/asset_storage.h"
+#include "game/assets/font_storage.h"
 #include "game/config/client_config.h"
 #include "game/core/game_core.h"
 #include "game/server/stash.h"
@@ -20,6 +22,8 @@ namespace {
 constexpr const char* ASSET = "aurora_messages.rsx";
 constexpr int MAX_FEEDBACK_LENGTH = 320;
 constexpr int STARS = 5;
+/// The size of the font whose characters the opinion may use.
+constexpr int FONT_SIZE = 16;
 
 RateUsModel& model() {
     return *core().rateUs->model;
@@ -157,6 +161,7 @@ private:
         input.setPrompt(translate("UI_RATE_US_WINDOW_3_PROMPT"));
         input.setMaxChars(MAX_FEEDBACK_LENGTH);
         input.setEditable(true);
+        input.setRestrict(FontAssetStorage::getFontSymbols(AssetStorage::font().getBitmapFont(FONT_SIZE)));
         input.signal_change.add(this, &RateUsFeedbackPopup::onChange);
         input.signal_enter.add(this, [this] { clip->tf_message_input->clearFocus(); });
         updateCount();
