@@ -6,6 +6,7 @@
 #include "features/billing/model/player_billing_data.h"
 #include "features/mail/model/player_mail.h"
 #include "features/mail/ui/mail_popup.h"
+#include "features/quests/model/daily_bonus.h"
 #include "features/rate_us/model/rate_us.h"
 #include "features/refills/model/commands.h"
 #include "game/config/config_manager.h"
@@ -256,6 +257,21 @@ TEST_F(RateUsRequirements, AnArenaTopIsMetOnlyByAPlaceBetterThanTheTarget) {
             arena.setPlace(place);
         EXPECT_EQ(met.isReady(), test.met);
         EXPECT_EQ(shared.isReady(), test.met) << "sets with the same target wait on one watch";
+    }
+}
+
+TEST_F(RateUsRequirements, TheDailyBonusCountsOnlyWhenAwaitedNearTheMonthsEnd) {
+    login();
+    PlayerDailyBonusData& bonus = *player().dailyBonus;
+    for (const auto& [day, met] : {std::pair{26, false}, std::pair{27, true}}) {
+        SCOPED_TRACE(concat("day ", day));
+        core().requirements->dropCache();
+        bonus.daysInMonth = 30;
+        bonus.day = day;
+        const IExpectant awaited = await(Json::object({{"dailyBonusEvent", 3}}));
+        bonus.day = 30;
+        bonus.signal_farmed.dispatch();
+        EXPECT_EQ(awaited.isReady(), met) << "a later day does not arm what was not armed";
     }
 }
 
