@@ -146,6 +146,16 @@ TEST_F(Notifications, TheDailyListsNotificationQuestAsksAndThenGoes) {
     EXPECT_FALSE(isShown("quest_10090/button_go")) << "the list redraws without it";
 }
 
+TEST_F(Notifications, ALaunchFromANotificationOpensTheWindowOfItsKind) {
+    prepareDevice = [](Platform&) {
+        Application::instance().invoke(
+            {"notification", R"({"ident": "new_mail", "notificationType": "a2u"})"});
+    };
+    login();
+    rest();
+    EXPECT_EQ(topWindowName(), "mail");
+}
+
 TEST_F(Notifications, APushServiceSendsEveryTokenAndATokenAsksOnlyForSwitchedOffKinds) {
     prepareDevice = [](Platform& platform) { platform.push = make<WorkingPushService>(); };
     login();
