@@ -87,6 +87,7 @@ TEST_F(RateUsService, PostponingLowersTheCountAtOnceAndTheServerSetsIt) {
 TEST_F(RateUsService, AnOpinionNeedsMoreThanFiveCharacters) {
     login();
     service().sendMessage("short", 2);
+    service().sendMessage("kürze", 2); // five letters, six bytes
     service().sendMessage("longer", 2);
     settle();
     const auto sent = network().calls("rateUsFeedback");

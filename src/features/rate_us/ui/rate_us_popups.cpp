@@ -33,11 +33,6 @@ RateUsService& service() {
     return *core().rateUs->service;
 }
 
-/// In code points, as the field counts them.
-int lengthOf(const std::string& text) {
-    return static_cast<int>(std::ranges::count_if(text, [](char c) { return (c & 0xC0) != 0x80; }));
-}
-
 class RateUsStartPopupClip : public PopupClipBase {
 public:
     Child<ClipLabel> tf_message{this, "tf_message"};
@@ -187,7 +182,7 @@ private:
 
     void updateCount() {
         clip->tf_count->setText(concat(translate("UI_RATE_US_WINDOW_3_HINT"), " ",
-                                       lengthOf(clip->tf_message_input->text()), "/", MAX_FEEDBACK_LENGTH));
+                                       utf8Length(clip->tf_message_input->text()), "/", MAX_FEEDBACK_LENGTH));
     }
 
     void confirm() {
