@@ -253,8 +253,8 @@ void RateUsPopupController::onStarsConfirmed(int index) {
     _starIndex = index;
     if (index > 2) {
         const std::string page = ClientConfig::instance().service("rateUsUrl");
-        Application::instance().openUrl(page.empty() ? DEFAULT_STORE_PAGE : page);
-        service().successComplete(true);
+        // A page that did not open took the player nowhere, so the reward need not wait for a return.
+        service().successComplete(Application::instance().openUrl(page.empty() ? DEFAULT_STORE_PAGE : page));
         return endChain();
     }
     openFeedback(true);
