@@ -4,6 +4,8 @@
 #include "features/campaign/model/mission_commands.h"
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/model/player_clan.h"
+#include "features/clan_war/model/clan_war_commands.h"
+#include "features/clan_war/model/war/clan_war_manager.h"
 #include "features/expeditions/model/expedition_commands.h"
 #include "features/heroes/model/commands.h"
 #include "features/heroes/model/heroes_manager.h"
@@ -69,6 +71,7 @@ void GameCore::createManagers() {
     ratings = make<RatingsManager>();
     promoCodes = make<PromoCodesManager>();
     events = make<EventsManager>();
+    clanWar = make<ClanWarManager>();
     requirements->registerType<InClanRequirement>();
 }
 
@@ -102,6 +105,7 @@ void CommandManager::createCommandLists() {
     boss = make<BossCommandList>();
     mail = make<MailCommandList>();
     expedition = make<ExpeditionCommandList>();
+    clanWar = make<ClanWarCommandList>();
 }
 
 } // namespace velmora
