@@ -10,6 +10,8 @@ namespace velmora::sandbox {
 
 /// The rival clan's next champion attacks the player's clan now, as the calendar would have him do later.
 void clanWarRivalAttacks(Call& call);
+/// Sets the player's clan against its rival at once, as the day's matching would at the war's hour.
+void clanWarStartNow(Call& call);
 /// The war of the player's clan that is under way; absent when there is none.
 Json clanWarOf(Call& call);
 

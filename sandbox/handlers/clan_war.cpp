@@ -947,6 +947,13 @@ Json clanWarOf(Call& call) {
     return clan.hasValue() ? warDocument(call, clan) : Json();
 }
 
+void clanWarStartNow(Call& call) {
+    Json clan = ownClan(call);
+    const Json rival = rivalClan(call);
+    if (clan.hasValue() && rival.hasValue() && !warDocument(call, clan).hasValue())
+        startWar(call, rival, clan);
+}
+
 void clanWarRivalAttacks(Call& call) {
     Json war = clanWarOf(call);
     const Json rival = rivalClan(call);
