@@ -9,6 +9,7 @@
 #include "features/teams/model/player_team_data.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
+#include "game/ui/popups/popup_background.h"
 
 #include <cstdio>
 
@@ -51,6 +52,12 @@ std::string clanWarClock(int64_t targetTime) {
                   twoDigits(seconds % 60));
 }
 
+void fillScreen(DisplayObject& background) {
+    const FullScreenPopupParams screen;
+    background.setPosition(screen.left(), screen.top());
+    background.setSize(screen.localAppWidth, screen.localAppHeight);
+}
+
 ClanWarTriesIconController::ClanWarTriesIconController() {
     watch(clanWarData().property_redMarkerClanTries().signal_update);
 }
@@ -80,7 +87,7 @@ ClanWarFlagRenderer::~ClanWarFlagRenderer() = default;
 void ClanWarFlagRenderer::setData(const ClanWarParticipantValueObject& side) {
     const ClanBasicInfoValueObject& clan = side.info();
     tf_name->setText(clan.title());
-    clan_icon->setFlag(clan.icon(), clan_icon->graphics()->height());
+    clan_icon->setFlag(clan.icon(), 72);
     tf_points->setText(toText(side.pointsEarned()));
     tf_server->setText(Translate::translateArgs("UI_DIALOG_SERVER_SELECT_SERVER_NAME", clan.serverId()));
     const HAlign align = _right ? HAlign::Left : HAlign::Right;

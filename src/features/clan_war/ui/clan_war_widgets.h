@@ -19,6 +19,8 @@ PlayerClanWarData& clanWarData();
 std::string clanWarTimeLeft(int64_t targetTime);
 /// Always "hh:mm:ss", the hours counting past a day.
 std::string clanWarClock(int64_t targetTime);
+/// Stretches a screen's background over the whole application area.
+void fillScreen(DisplayObject& background);
 
 /// A dot while the player has tries left in the war under way.
 class ClanWarTriesIconController : public INotifyIconController {

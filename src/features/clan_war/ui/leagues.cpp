@@ -132,7 +132,7 @@ private:
     void commitData() override {
         const ClanWarRaitingData::Row& row = data();
         _clip->tf_place->setText(toText(row.place));
-        _clip->flag->setFlag(row.clan->icon(), _clip->flag->graphics()->height());
+        _clip->flag->setFlag(row.clan->icon(), 40);
         _clip->tf_name->setText(row.clan->title());
         _clip->tf_points->setText(toText(row.points));
     }

@@ -57,7 +57,7 @@ void ClanWarBuildingClip::setData(const ClanWarFortificationDescription& fortifi
                                   const ClanIconValueObject& colours,
                                   const std::vector<const ClanWarSlotBase*>& slots) {
     tf_name->setText(fortification.name());
-    flag->setFlag(colours, flag->graphics()->height());
+    flag->setFlag(colours, 34);
     bool fallen = !fortification.teamSlots.empty();
     for (size_t index = 0; index < slot.size(); ++index) {
         const bool used = index < fortification.teamSlots.size();
@@ -157,12 +157,13 @@ void ClanWarPlanScreenMediator::action_selectPlanBuilding(
 
 class ClanWarPlanScreenClip : public GuiClipNestedContainer {
 public:
+    Child<ClipSprite> bg{this, "bg"};
     Child<ClanWarScreenTopClip> top{this, "top"};
     Child<ClanWarFortificationMapClip> map{this, "map"};
     Child<ClipButtonLabeled> button_champions{this, "button_champions"};
     Child<GuiClipLayoutContainer> button_champions_icon{this, "button_champions_icon"};
     Child<ClipLabel> tf_champions{this, "tf_champions"};
-    Child<ClipLabel> tf_hint{this, "tf_hint"};
+    Child<SpecialClipLabel> tf_hint{this, "tf_hint", make<SpecialClipLabel>()};
 };
 
 ClanWarPlanScreen::ClanWarPlanScreen(ClanWarPlanScreenMediator* mediator)
@@ -178,6 +179,7 @@ void ClanWarPlanScreen::onAssetLoaded() {
     setSize(screen.baseWidth, screen.baseHeight);
     _clip = asset()->create<ClanWarPlanScreenClip>("clan_war_plan_view");
     addChild(_clip->graphics());
+    fillScreen(*_clip->bg->graphics());
     _clip->top->setTitle(translate("UI_CLAN_WAR_VIEW_LABEL_PLAN"));
     _clip->top->button_close->signal_click.add(this, &PopupBase::close);
     _clip->button_champions->initialize(translate("UI_CLAN_WAR_PLAN_CHAMPIONS"),

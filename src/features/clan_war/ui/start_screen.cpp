@@ -273,6 +273,7 @@ void ClanWarStartScreen::build() {
     setSize(screen.baseWidth, screen.baseHeight);
     _clip = asset()->create<ClanWarStartScreenClip>("clan_war_start_view");
     addChild(_clip->graphics());
+    fillScreen(*_clip->bg->graphics());
     ClanWarStartScreenMiddleClip& middle = *_clip->middle;
     ClanWarStartScreenAttackBlockClip& attack = *middle.attack_block;
     PlayerClanWarData& war = clanWarData();
@@ -280,7 +281,7 @@ void ClanWarStartScreen::build() {
     attack.progress->setMaxValue(100);
     attack.progress->setValue(50);
     if (ClanPrivateInfoValueObject* clan = war.playerClan())
-        middle.defense_icon->setFlag(clan->icon(), middle.defense_icon->graphics()->height());
+        middle.defense_icon->setFlag(clan->icon(), 76);
     _clip->top->setTitle(translate("UI_CLANMENU_WAR_TITLE"));
     _clip->top->button_close->signal_click.add(this, &PopupBase::close);
     if (const IntProperty* tries = _mediator->tries_me())

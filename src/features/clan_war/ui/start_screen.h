@@ -113,6 +113,7 @@ public:
 
 class ClanWarStartScreenClip : public GuiClipNestedContainer {
 public:
+    Child<ClipSprite> bg{this, "bg"};
     Child<ClanWarScreenTopClip> top{this, "top"};
     Child<ClanWarStartScreenMiddleClip> middle{this, "middle"};
 

@@ -142,6 +142,11 @@ public:
     Child<ClanWarLogTextClip> season_end{this, "season_end"};
 };
 
+/// The league that a decided season leads to: the one above or below the league it was fought in.
+const ClanWarLeagueDescription& leagueAfter(const ClanWarLeagueDescription& league, bool upward) {
+    return *DataStorage::clanWar().getLeagueById(league.id + (upward ? -1 : 1));
+}
+
 std::string resultOf(const ClanWarLogItem& item) {
     if (item.isCurrent())
         return translate("UI_CLAN_WAR_LOG_UNDER_WAY");
@@ -171,14 +176,15 @@ private:
         _clip->season_end->graphics()->setVisible(row.kind == ClanWarLogValueObject::SEASON_END);
         _clip->header->tf->setText(translateArgs("UI_CLAN_WAR_LOG_SEASON", item.seasonNum()));
         const ClanWarLogSeasonEndData& end = row.seasonEnd;
-        _clip->season_end->tf->setText(!end.decided ? translate("UI_CLAN_WAR_LOG_SEASON_CLOSED")
-                                                    : translateArgs(end.upward ? "UI_CLAN_WAR_LOG_PROMOTION"
-                                                                               : "UI_CLAN_WAR_LOG_RELEGATION",
-                                                                    item.league().name()));
+        _clip->season_end->tf->setText(
+            !end.decided
+                ? translate("UI_CLAN_WAR_LOG_SEASON_CLOSED")
+                : translateArgs(end.upward ? "UI_CLAN_WAR_LOG_PROMOTION" : "UI_CLAN_WAR_LOG_RELEGATION",
+                                leagueAfter(item.league(), end.upward).name()));
         ClanWarLogWarClip& war = *_clip->war;
         war.tf_date->setText(item.dateString());
         war.tf_day->setText(item.dayString());
-        war.flag->setFlag(item.defender()->info().icon(), war.flag->graphics()->height());
+        war.flag->setFlag(item.defender()->info().icon(), 48);
         war.tf_enemy->setText(item.defender()->info().title());
         war.tf_points->setText(translateArgs("UI_CLAN_WAR_LOG_POINTS", item.attacker()->pointsEarned(),
                                              item.defender()->pointsEarned()));

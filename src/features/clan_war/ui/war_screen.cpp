@@ -96,6 +96,7 @@ public:
 
 class ClanWarScreenClip : public GuiClipNestedContainer {
 public:
+    Child<ClipSprite> bg{this, "bg"};
     Child<ClanWarScreenTopClip> top{this, "top"};
     Child<ClanWarScreenSideClip> page_us{this, "page_us"};
     Child<ClanWarScreenSideClip> page_them{this, "page_them"};
@@ -115,6 +116,7 @@ void ClanWarScreen::onAssetLoaded() {
     setSize(screen.baseWidth, screen.baseHeight);
     _clip = asset()->create<ClanWarScreenClip>("clan_war_view");
     addChild(_clip->graphics());
+    fillScreen(*_clip->bg->graphics());
     _clip->top->setTitle(translate("UI_CLAN_WAR_MAP_TITLE"));
     _clip->top->button_close->signal_click.add(this, &PopupBase::close);
     for (const bool ours : {true, false}) {
@@ -449,7 +451,7 @@ public:
 private:
     void build() override {
         clip->setTitle(translate("UI_CLAN_WAR_MEMBERS_TITLE"));
-        clip->flag->setFlag(mediator->clan().icon(), clip->flag->graphics()->height());
+        clip->flag->setFlag(mediator->clan().icon(), 56);
         clip->tf_clan->setText(mediator->clan().title());
         clip->tf_points->setText(translateArgs("UI_CLAN_WAR_MEMBERS_POINTS", mediator->pointsEarned()));
         mediator->triesLeftTotal().onValue(this, [this](int left) {
