@@ -307,10 +307,14 @@ Json warInfo(Call& call, const Json& clan) {
     const int us = clan["id"].asInt();
     const Json enemy = call.document("clan", toText(enemyOf(war, us)));
     const Json ours = sideOf(war, us);
-    info.set("enemyClan", Json::object({{"id", enemy["id"]},
-                                        {"title", enemy["title"]},
-                                        {"icon", enemy["icon"].clone()},
-                                        {"serverId", enemy["serverId"]}}));
+    info.set("enemyClan",
+             Json::object({{"id", enemy["id"]},
+                           {"title", enemy["title"]},
+                           {"icon", enemy["icon"].clone()},
+                           {"serverId", enemy["serverId"]},
+                           {"members", mapped(enemy["members"].asStrings(), [&](const std::string& id) {
+                                return userSummary(userOf(call, id));
+                            })}}));
     info.set("endTime", war["end"]).set("day", war["day"].clone());
     info.set("us", clientSide(call, war, clan)).set("them", clientSide(call, war, enemy));
     info.set("myTries", ours["tries"][call.userId()].asInt());
@@ -775,10 +779,12 @@ void armCharacter(Call& call, Json user, int index, int level) {
             if (contains(team, id))
                 continue;
             team.push_back(id);
-            Json unit = Json::object({{"id", id}, {"level", level}, {"star", 3 + index % 3}});
-            if (!titans)
-                unit.set("color", 4 + index % 5);
-            user.objectAt(titans ? "titans" : "heroes").set(id, unit);
+            // The unit's own lowest star and colour where these are below it.
+            const Json unit = makeUnit(call, id, level, 3 + index % 3, 4 + index % 5);
+            user.objectAt(titans ? "titans" : "heroes")
+                .set(id,
+                     Json::object(
+                         {{"id", id}, {"level", level}, {"star", unit["star"]}, {"color", unit["color"]}}));
         }
         user.objectAt("clanWar").objectAt("teams").set(titans ? TITANS : HEROES, team);
     }

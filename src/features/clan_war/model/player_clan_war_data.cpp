@@ -42,7 +42,9 @@ PlayerClanWarCurrentInfo::PlayerClanWarCurrentInfo(const Json& warInfo, PlayerCl
       _warrior(warInfo["isWarrior"].asBool()) {
     Ref<ClanBasicInfoValueObject> own = data.playerClan();
     _us = makeSide(warInfo["us"], own ? own : make<ClanBasicInfoValueObject>(warInfo["us"]["clan"]));
-    _them = makeSide(warInfo["them"], make<ClanBasicInfoValueObject>(warInfo["enemyClan"]));
+    auto enemy = make<ClanBasicInfoValueObject>(warInfo["enemyClan"]);
+    enemy->parseMembers(warInfo["enemyClan"]["members"]);
+    _them = makeSide(warInfo["them"], enemy);
     updateTiers(*_us);
     updateTiers(*_them);
 }
