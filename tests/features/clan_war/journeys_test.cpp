@@ -1,12 +1,14 @@
 #include "features/clan/model/player_clan.h"
 #include "features/clan_war/model/local_war_description.h"
 #include "features/clan_war/model/player_clan_war_data.h"
+#include "features/clan_war/model/war/clan_war_manager.h"
 #include "features/clan_war/ui/start_screen.h"
 #include "features/clan_war/ui/war_screen.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/teams/model/player_team_data.h"
 #include "features/titans/model/player_titan_data.h"
 #include "game/config/player_settings.h"
+#include "game/core/game_core.h"
 #include "game/player/player.h"
 #include "sandbox/clan_war.h"
 #include "support/client/player_driver.h"
@@ -160,6 +162,15 @@ TEST_F(ClanWarJourneys, TheTutorialIsSeenOnceAndTheInfoButtonBringsItBack) {
     restart();
     waitForGame();
     EXPECT_TRUE(tutorialSeen());
+}
+
+TEST_F(ClanWarJourneys, ARefusedBattleOfTheWarBetweenServersShowsItsReason) {
+    login(Profile::Veteran);
+    core()
+        .clanWar->getModel(clan_war::ClanWarType::GLOBAL)
+        .currentWar->setBattleStartErrorCode("slotDefeated");
+    rest();
+    EXPECT_TRUE(showsText("This slot has been taken already."));
 }
 
 } // namespace

@@ -112,13 +112,37 @@ private:
     Expectant _readyInternal;
 };
 
-/// One kind of war as the client knows it.
+/// A code with which the server refuses to start a battle: "slotInBattle", "slotDefeated" or another.
+struct ClanWarBattleStartError {
+    std::string code;
+};
+
+/// The war under way, of which this far the client keeps what its error windows follow.
+class ClanWarCurrentWar : public Object {
+public:
+    Signal<const ClanWarBattleStartError&> startBattleError;
+
+    void setBattleStartErrorCode(const std::string& code) { startBattleError.dispatch({code}); }
+};
+
+/// The next war's defence, of which this far the client keeps what its error windows follow.
+class ClanWarNextWarDefence : public Object {
+public:
+    /// The server would not fill a slot as asked.
+    Signal<> fillSlotError;
+
+    void fillSlotErrorDispatch() { fillSlotError.dispatch(); }
+};
+
+/// One kind of war as the client knows it. Its parts outlive every reset.
 class ClanWarModel : public Object {
 public:
     explicit ClanWarModel(const ClanWarType& type) : type(type) {}
 
     const ClanWarType& type;
     const Ref<ClanWarBriefInfo> briefInfo = make<ClanWarBriefInfo>();
+    const Ref<ClanWarNextWarDefence> nextWarDefence = make<ClanWarNextWarDefence>();
+    const Ref<ClanWarCurrentWar> currentWar = make<ClanWarCurrentWar>();
 
     void reset() { briefInfo->reset(); }
 };
