@@ -46,6 +46,7 @@ void registerFeatures(Registry& registry) {
     FEATURE(registerRateUs);
     FEATURE(registerNotifications);
     FEATURE(registerBundles);
+    FEATURE(registerClanWar);
 }
 
 } // namespace velmora::sandbox

@@ -4,6 +4,8 @@
 #include "features/campaign/model/mission_commands.h"
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/model/player_clan.h"
+#include "features/clan_war/model/clan_war_commands.h"
+#include "features/clan_war/model/war/clan_war_manager.h"
 #include "features/debug/model/push_commands.h"
 #include "features/expeditions/model/expedition_commands.h"
 #include "features/heroes/model/commands.h"
@@ -72,6 +74,7 @@ void GameCore::createManagers() {
     promoCodes = make<PromoCodesManager>();
     events = make<EventsManager>();
     rateUs = make<RateUsManager>();
+    clanWar = make<ClanWarManager>();
     requirements->registerType<InClanRequirement>();
 }
 
@@ -106,6 +109,7 @@ void CommandManager::createCommandLists() {
     mail = make<MailCommandList>();
     expedition = make<ExpeditionCommandList>();
     debug = make<DebugCommandList>();
+    clanWar = make<ClanWarCommandList>();
 }
 
 } // namespace velmora

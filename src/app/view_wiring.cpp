@@ -6,6 +6,7 @@
 #include "features/billing/ui/billing_dialogs.h"
 #include "features/billing/ui/vip_popups.h"
 #include "features/clan/ui/clan_flag.h"
+#include "features/clan_war/ui/error_messages.h"
 #include "features/heroes/ui/hero_markers.h"
 #include "features/heroes/ui/reward_handler.h"
 #include "features/inventory/ui/inventory_markers.h"
@@ -77,7 +78,7 @@ void GameView::init(Sprite& root) {
     start<VipLevelUpPopupHandler>(GameModel::player());
     start<TestStoreDialogController>();
     start<StartPreloaderController>();
-    // TODO(clan_war): start<ClanWarErrorMessageController>(the global type)
+    start<ClanWarErrorMessageController>(clan_war::ClanWarType::GLOBAL);
     // TODO(playables): start<PlayableViewController>()
 }
 

@@ -15,6 +15,7 @@
 #include "features/chests/ui/artifact_chest_mediators.h"
 #include "features/chests/ui/chest_popup_mediator.h"
 #include "features/chests/ui/summoning_circle_mediators.h"
+#include "features/clan_war/ui/clan_war_windows.h"
 #include "features/heroes/ui/description_popups.h"
 #include "features/heroes/ui/hero_list.h"
 #include "features/heroes/ui/window/hero_popup_mediator.h"
@@ -117,8 +118,9 @@ void registerWindowKeys(KeyNavigator& keys) {
 
     // TODO(chat): "chats", "vipChat", "announcementChat", "sendChallenge", "vipChatRate"
 
-    // TODO(clan_war): "clan_war_start", "clanWarStart", "clanWar", "clanWarsSelectPopup",
-    // "clanWarPresentation", "clanWarRewards", and both results of a "clanWar" battle
+    registerClanWarWindows(keys);
+    // TODO(global_clan_war): "clanWarStart", and both results of a "clanWar" battle
+    // TODO(clan_war_presentation): "clanWarPresentation"
 
     keys.registerExecutor("bank_gems", bankExecutor());
     keys.registerExecutor("subscriptionActivated", [](const Navigation& request) {

@@ -52,6 +52,7 @@ public:
     Ref<class PromoCodesManager> promoCodes;
     Ref<class EventsManager> events;
     Ref<class RateUsManager> rateUs;
+    Ref<class ClanWarManager> clanWar;
 
     /// Null until `prepare`, so not for the managers' constructors.
     Ref<CommandManager> commandManager;

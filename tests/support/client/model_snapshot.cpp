@@ -10,8 +10,10 @@
 #include "features/chests/model/artifact_chest.h"
 #include "features/chests/model/summoning_circle.h"
 #include "features/clan/model/player_clan.h"
+#include "features/clan_war/model/player_clan_war_data.h"
 #include "features/expeditions/model/player_expedition.h"
 #include "features/heroes/model/player_hero_data.h"
+#include "features/heroes/model/unit_value_object.h"
 #include "features/mail/model/player_mail.h"
 #include "features/playables/model/playables.h"
 #include "features/quests/model/daily_bonus.h"
@@ -331,6 +333,40 @@ Json bundlesOf() {
     return bundles;
 }
 
+// The plan, the champions, the defence teams and the war under way.
+Json clanWarOf(Player& player) {
+    const PlayerClanWarData& war = *player.clan->clanWarData;
+    Json state = Json::object({{"hasActiveWar", war.hasActiveWar()},
+                               {"league", war.leagueId()},
+                               {"nextWar", war.time_nextWar()},
+                               {"nextLock", war.time_nextLock()},
+                               {"isWarrior", war.property_playerIsWarrior().value()},
+                               {"warriors", war.warriorsCount()},
+                               {"triesMarker", war.property_redMarkerClanTries().value()}});
+    for (const auto& [id, slot] : war.slotTable())
+        state.objectAt("plan").set(id, slot->defender() ? Json(slot->defender()->userId()) : Json(nullptr));
+    for (const auto& defender : war.defenders()) {
+        Json units = Json::array();
+        for (const auto& unit : defender->team())
+            units.push(unit->id());
+        state.objectAt("teams").set(
+            concat(defender->userId(), defender->isHeroTeam() ? ":heroes" : ":titans"), units);
+    }
+    if (const PlayerClanWarCurrentInfo* current = war.currentWar()) {
+        Json sides = Json::object();
+        for (const ClanWarParticipantValueObject* side :
+             {&current->participant_us(), &current->participant_them()}) {
+            Json slots = Json::object();
+            for (const auto& [id, slot] : side->slots())
+                slots.set(id, slot->slotState().alias);
+            sides.set(side == &current->participant_us() ? "us" : "them",
+                      Json::object({{"points", side->pointsEarned()}, {"slots", slots}}));
+        }
+        state.set("war", sides.set("myTries", current->myTries().value()));
+    }
+    return state;
+}
+
 Json modelSnapshot() {
     Player& player = GameModel::player();
     return Json::object({
@@ -358,6 +394,7 @@ Json modelSnapshot() {
         {"rateUs", Json::object({{"cooldown", int64_t(core().rateUs->model->cooldown())},
                                  {"shortAttemptsLeft", int64_t(core().rateUs->model->shortAttemptsLeft())}})},
         {"bundles", bundlesOf()},
+        {"clanWar", clanWarOf(player)},
     });
 }
 
