@@ -11,6 +11,7 @@
 #include "features/clan/model/player_clan.h"
 #include "features/expeditions/model/player_expedition.h"
 #include "features/heroes/model/player_hero_data.h"
+#include "features/league/model/league_manager.h"
 #include "features/mail/model/player_mail.h"
 #include "features/playables/model/playables.h"
 #include "features/quests/model/daily_bonus.h"
@@ -318,6 +319,24 @@ Json expeditionsOf(const PlayerExpeditionData& expeditions) {
     return list;
 }
 
+Json leagueOf(const ArenaModel& league) {
+    Json defence = Json::array();
+    for (const HeroEntrySourceData& hero : league.defence())
+        defence.push(hero.id);
+    Json newDefence = Json::array();
+    for (const UnitDescription* hero : league.newDefence())
+        newDefence.push(hero->id);
+    return Json::object({{"league", league.leagueId() ? league.leagueId()->alias : 0},
+                         {"group", league.groupNum()},
+                         {"place", league.getPlace()},
+                         {"points", league.points()},
+                         {"tries", league.tries()},
+                         {"bought", league.bought()},
+                         {"fights", league.battlesPassed()},
+                         {"defence", defence},
+                         {"newDefence", newDefence}});
+}
+
 Json modelSnapshot() {
     Player& player = GameModel::player();
     return Json::object({
@@ -342,6 +361,7 @@ Json modelSnapshot() {
         {"mail", mailOf(player)},
         {"offers", offersOf(player)},
         {"expeditions", expeditionsOf(*player.expedition)},
+        {"league", leagueOf(core().arena->model())},
     });
 }
 
