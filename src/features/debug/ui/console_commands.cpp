@@ -12,6 +12,7 @@
 #include "features/battles/ui/scene/hero_view.h"
 #include "features/billing/ui/vip_popups.h"
 #include "features/campaign/model/mission_commands.h"
+#include "features/debug/ui/battle_verification.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/model/player_hero_entry.h"
 #include "features/heroes/model/unit_value_object.h"
@@ -181,6 +182,11 @@ std::vector<ConsoleCommand> consoleCommands() {
                 [](const Args&) -> Result {
                     BattleDebugSettings::instance().DEFAULT_TIME_SCALE = 21;
                     ClickLoger::startReplay();
+                    return std::nullopt;
+                }),
+        command("testVerification", "Потоковое тестирование валидации",
+                [](const Args&) -> Result {
+                    make<BattleTestVerificationPopupMediator>(GameModel::player())->open();
                     return std::nullopt;
                 }),
         command("showBattleEffects", "Переключение текстового отображения навешанных на героев эффектов",
