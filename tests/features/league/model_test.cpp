@@ -1,5 +1,6 @@
 #include "base/game_timer.h"
 #include "base/json.h"
+#include "features/league/model/league_flags.h"
 #include "features/league/model/league_lib.h"
 #include "features/league/model/league_manager.h"
 #include "game/core/game_core.h"
@@ -126,6 +127,72 @@ TEST_F(LeagueModel, AGroupOfTodayExpiresAndADestroyedTableHandsOutNothing) {
     held->listenUpdates({this, [](int) { FAIL() << "a destroyed table took a listener"; }});
     held->setGroupData(1, {});
     settle();
+}
+
+} // namespace
+} // namespace velmora::test
+
+namespace velmora::test {
+namespace {
+
+struct ZoneCase {
+    const char* league;
+    int place;
+    int fights;
+    int active;
+    double progress;
+};
+
+TEST(LeagueFlags, EachStrategyFindsTheZoneAndTheProgressThroughIt) {
+    ArenaLib lib;
+    const ZoneCase cases[] = {
+        {R"({"id": 7, "groupSize": 20, "downPointsLimit": 5, "upPointsLimit": 3,
+             "clientData": {"flagsStrategy": "placesDownUp"}})", 16, 0, 0, 0.8},
+        {R"({"id": 7, "groupSize": 20, "downPointsLimit": 5, "upPointsLimit": 3})", 20, 0, 0, 0},
+        {R"({"id": 7, "groupSize": 20, "downPointsLimit": 5, "upPointsLimit": 3})", 1, 0, 2, 1},
+        {R"({"id": 7, "groupSize": 20, "downPointsLimit": 5, "upPointsLimit": 3})", 4, 0, 1, 11.0 / 12},
+        {R"({"id": 7, "groupSize": 20, "downPointsLimit": 5, "upPointsLimit": 3})", 15, 0, 1, 0},
+        // A zone of zero width counts as passed.
+        {R"({"id": 7, "groupSize": 20, "downPointsLimit": 5, "upPointsLimit": 1})", 1, 0, 2, 1},
+        {R"({"id": 7, "downFightsLimit": 0, "upFightsLimit": 10, "clientData": {"flagsStrategy": "fightsDownUp"}})",
+         1, 0, 0, 0},
+        {R"({"id": 7, "downFightsLimit": 3, "upFightsLimit": 10, "clientData": {"flagsStrategy": "fightsDownUp"}})",
+         1, 2, 0, 2.0 / 3},
+        {R"({"id": 7, "downFightsLimit": 3, "upFightsLimit": 10, "clientData": {"flagsStrategy": "fightsDownUp"}})",
+         1, 9, 1, 6.0 / 7},
+        {R"({"id": 7, "downFightsLimit": 3, "upFightsLimit": 10, "clientData": {"flagsStrategy": "fightsDownUp"}})",
+         1, 10, 2, 1},
+        {R"({"id": 7, "downFightsLimit": 2, "upPointsLimit": 3, "clientData": {"flagsStrategy": "fightsDownPlacesUp"}})",
+         1, 1, 0, 0.5},
+        {R"({"id": 7, "groupSize": 10, "downPointsLimit": 3, "placeReward": {"1": {}, "2": {}, "3": {}},
+             "clientData": {"flagsStrategy": "placesDownPlacesRewards"}})", 2, 0, 3, 1},
+        {R"({"id": 7, "groupSize": 10, "downPointsLimit": 3, "placeReward": {"1": {}, "2": {}, "5": {}},
+             "clientData": {"flagsStrategy": "placesDownPlacesRewards"}})", 3, 0, -1, 0},
+    };
+    for (const ZoneCase& zone : cases) {
+        const ArenaLeagueDescription league = parse(zone.league);
+        LeagueFlagSet flags(league, lib);
+        flags.update(&league, zone.place, zone.fights, 20);
+        EXPECT_EQ(flags.getActiveFlagIndex(), zone.active) << zone.league << " place " << zone.place;
+        if (zone.active >= 0)
+            EXPECT_DOUBLE_EQ(flags.progress(), zone.progress) << zone.league << " place " << zone.place;
+    }
+}
+
+TEST(LeagueFlags, RewardedPlacesHaveAFlagEachAndOtherLeaguesNone) {
+    ArenaLib lib;
+    const ArenaLeagueDescription league = parse(R"({"id": 7, "ident": "top", "groupSize": 10, "downPointsLimit": 3,
+        "placeReward": {"1": {}, "2": {}, "5": {}}, "clientData": {"flagsStrategy": "placesDownPlacesRewards"}})");
+    LeagueFlagSet flags(league, lib);
+    flags.update(nullptr, 1, 0, 10);
+    ASSERT_EQ(flags.getFlagsNumber(), 5);
+    EXPECT_EQ(flags.getActiveFlagIndex(), -1);
+    EXPECT_EQ(flags.flags()[1].topArgs, (std::vector<int>{7, 6}));
+    EXPECT_EQ(flags.flags()[2].topKey, "ARENA_LEAGUE_MAIN_TOP_PLACE_DESC");
+    EXPECT_EQ(flags.flags()[2].topArgs, (std::vector<int>{5}));
+    EXPECT_EQ(flags.flags()[4].topArgs, (std::vector<int>{1}));
+    for (const LeagueFlagState& flag : flags.flags())
+        EXPECT_EQ(flag.frame, LeagueFlagState::OTHER_LEAGUE);
 }
 
 } // namespace
