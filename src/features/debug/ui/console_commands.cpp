@@ -10,8 +10,10 @@
 #include "features/battles/model/replay_commands.h"
 #include "features/battles/ui/hud/battle_gui_mediator.h"
 #include "features/battles/ui/scene/hero_view.h"
+#include "features/billing/model/player_billing_data.h"
 #include "features/billing/ui/vip_popups.h"
 #include "features/campaign/model/mission_commands.h"
+#include "features/debug/model/push_commands.h"
 #include "features/debug/ui/battle_verification.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/model/player_hero_entry.h"
@@ -19,16 +21,20 @@
 #include "features/profile/ui/level_up.h"
 #include "features/tower/model/player_tower.h"
 #include "game/config/game_context.h"
+#include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/level_storage.h"
 #include "game/debug/click_loger.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/server/command.h"
+#include "game/server/command_manager.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_list.h"
 
+#include <cctype>
+#include <charconv>
 #include <stdexcept>
 
 namespace velmora {
@@ -43,6 +49,7 @@ constexpr Logger logger("console::ConsoleCommands");
 constexpr const char* REPLAY_HELP =
     "Просмотреть реплей. [id реплея] [версия боёвки, по умолчанию - версия из реплея] "
     "[тип боя, по умолчанию - тип из реплея]";
+constexpr const char* PUSH_HELP = "тестовое сообщение от айфрейма в клиент";
 constexpr const char* INSPECT_HELP = "Просмотреть реплей в режиме инспекции. [id реплея] [версия боёвки, по "
                                      "умолчанию - версия из реплея] [тип боя, "
                                      "по умолчанию - тип из реплея]";
@@ -95,6 +102,31 @@ Result inspect(const Args& args) {
     if (!hasId)
         return concat("Инспектор боя ", inspector ? "включён" : "выключен");
     sendCommand<CommandBattleStartReplay>(args[0], std::stoi(args[1]), args[2]);
+    return std::nullopt;
+}
+
+/// The integer at the start of the text, past blanks: decimal, or hexadecimal after "0x". "12abc" is 12.
+std::optional<int> leadingInteger(std::string_view text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+        text.remove_prefix(1);
+    int base = 10;
+    if (text.starts_with("0x") || text.starts_with("0X")) {
+        base = 16;
+        text.remove_prefix(2);
+    }
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    if (error != std::errc())
+        return std::nullopt;
+    return value;
+}
+
+/// A product that the player's list lacks sends nothing.
+Result pushBillingTest(const Args& args) {
+    const std::optional<int> id = leadingInteger(args[0]);
+    const PlayerBillingDescription* billing = id ? GameModel::player().billingData->getById(*id) : nullptr;
+    if (billing)
+        core().commandManager->debug->pushBillingTest(*billing);
     return std::nullopt;
 }
 
@@ -196,6 +228,12 @@ std::vector<ConsoleCommand> consoleCommands() {
                     return concat("Теперь эффекты ", shown ? "отображаются" : "не отображаются");
                 }),
         command("gdpr", "gdpr", navigate("gdpr")),
+        command("test_push", PUSH_HELP,
+                [](const Args&) -> Result {
+                    core().commandManager->debug->pushTest();
+                    return std::nullopt;
+                }),
+        command("test_push_billing", PUSH_HELP, pushBillingTest, {Arg::String}),
         command("arenaDialog", "Диалог арены обв.",
                 [](const Args&) -> Result {
                     make<ArenaPopupMediator>(GameModel::player())->open();
