@@ -9,3 +9,11 @@ namespace velmora::sandbox {
 std::vector<std::string> arenaRivals(Call& call);
 
 } // namespace velmora::sandbox
+
+namespace velmora::sandbox {
+
+/// The league arena's ratings, "arenaLeagueGods", "arenaLeagueChampions" and "arenaLeagueWinningStreak", as
+/// the ratings rank them: {"ranked": [{"objectId", "points"}], "users": {id: summary}}.
+Json leagueTop(Call& call, const std::string& type);
+
+} // namespace velmora::sandbox

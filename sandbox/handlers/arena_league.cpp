@@ -640,6 +640,28 @@ void writeVeteranPast(Call& call) {
 
 } // namespace
 
+Json leagueTop(Call& call, const std::string& type) {
+    // The rivals of the top leagues have stood there long; their counts follow from their ids.
+    const std::string key = type == "arenaLeagueWinningStreak" ? "winningStreak" : "godCount";
+    const int scale = type == "arenaLeagueGods" ? 30 : type == "arenaLeagueChampions" ? 12 : 6;
+    std::vector<Row> rows;
+    for (int league = leagueCount(call); league >= leagueCount(call) - 1; --league)
+        for (int group = 1; group <= leagueOf(call, league)["groupCount"].asInt(); ++group)
+            for (const std::string& id : members(call, league, group))
+                if (id != call.userId())
+                    rows.push_back({id, 1 + static_cast<int>(std::floor(noiseOf(id) * scale))});
+    if (state(call).has("day"))
+        rows.push_back({call.userId(), state(call)[key].asInt()});
+    std::ranges::stable_sort(rows, std::greater(), &Row::points);
+    Json list = Json::array();
+    Json users = Json::object();
+    for (const Row& row : rows) {
+        list.push(Json::object({{"objectId", row.id}, {"points", row.points}}));
+        users.set(row.id, userSummary(userById(call, row.id)));
+    }
+    return Json::object({{"ranked", list}, {"users", users}});
+}
+
 void registerArenaLeague(Registry& registry) {
     registry.profile(startLeague);
     registry.onNewDay([](Call& call) {

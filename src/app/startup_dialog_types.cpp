@@ -1,5 +1,7 @@
 #include "app/startup_dialog_types.h"
 
+#include "features/league/ui/league_windows.h"
+
 #include "game/ui/popups/popup_list.h"
 #include "game/ui/shell/startup_dialogs.h"
 
@@ -46,7 +48,7 @@ void registerStartupDialogTypes(StartupDialogsViewManager& dialogs) {
     // TODO(notifications): "notification"
     // TODO(clan_war): "gvgPresentationPlan", "gvgPresentationAttack", "gvgPresentation", "gvgBattleResult"
     // TODO(offers): "specialOffer"
-    // TODO(arena): "arenaLeaguesPresentation"
+    dialogs.registerType<StartupDialogController_ArenaLeaguesPresentation>();
     // TODO(skin_shop): "skinShopCoin", which opens SkinCoinPresentationPopup
     // TODO(bundles): "bundle"
 }

@@ -147,7 +147,8 @@ TEST(LeagueFlags, EachStrategyFindsTheZoneAndTheProgressThroughIt) {
     ArenaLib lib;
     const ZoneCase cases[] = {
         {R"({"id": 7, "groupSize": 20, "downPointsLimit": 5, "upPointsLimit": 3,
-             "clientData": {"flagsStrategy": "placesDownUp"}})", 16, 0, 0, 0.8},
+             "clientData": {"flagsStrategy": "placesDownUp"}})",
+         16, 0, 0, 0.8},
         {R"({"id": 7, "groupSize": 20, "downPointsLimit": 5, "upPointsLimit": 3})", 20, 0, 0, 0},
         {R"({"id": 7, "groupSize": 20, "downPointsLimit": 5, "upPointsLimit": 3})", 1, 0, 2, 1},
         {R"({"id": 7, "groupSize": 20, "downPointsLimit": 5, "upPointsLimit": 3})", 4, 0, 1, 11.0 / 12},
@@ -165,9 +166,11 @@ TEST(LeagueFlags, EachStrategyFindsTheZoneAndTheProgressThroughIt) {
         {R"({"id": 7, "downFightsLimit": 2, "upPointsLimit": 3, "clientData": {"flagsStrategy": "fightsDownPlacesUp"}})",
          1, 1, 0, 0.5},
         {R"({"id": 7, "groupSize": 10, "downPointsLimit": 3, "placeReward": {"1": {}, "2": {}, "3": {}},
-             "clientData": {"flagsStrategy": "placesDownPlacesRewards"}})", 2, 0, 3, 1},
+             "clientData": {"flagsStrategy": "placesDownPlacesRewards"}})",
+         2, 0, 3, 1},
         {R"({"id": 7, "groupSize": 10, "downPointsLimit": 3, "placeReward": {"1": {}, "2": {}, "5": {}},
-             "clientData": {"flagsStrategy": "placesDownPlacesRewards"}})", 3, 0, -1, 0},
+             "clientData": {"flagsStrategy": "placesDownPlacesRewards"}})",
+         3, 0, -1, 0},
     };
     for (const ZoneCase& zone : cases) {
         const ArenaLeagueDescription league = parse(zone.league);
@@ -181,7 +184,8 @@ TEST(LeagueFlags, EachStrategyFindsTheZoneAndTheProgressThroughIt) {
 
 TEST(LeagueFlags, RewardedPlacesHaveAFlagEachAndOtherLeaguesNone) {
     ArenaLib lib;
-    const ArenaLeagueDescription league = parse(R"({"id": 7, "ident": "top", "groupSize": 10, "downPointsLimit": 3,
+    const ArenaLeagueDescription league =
+        parse(R"({"id": 7, "ident": "top", "groupSize": 10, "downPointsLimit": 3,
         "placeReward": {"1": {}, "2": {}, "5": {}}, "clientData": {"flagsStrategy": "placesDownPlacesRewards"}})");
     LeagueFlagSet flags(league, lib);
     flags.update(nullptr, 1, 0, 10);

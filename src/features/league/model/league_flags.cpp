@@ -18,7 +18,8 @@ double fraction(double done, double width) {
 LeagueFlagSet::LeagueFlagSet(const ArenaLeagueDescription& league, const ArenaLib& lib)
     : _league(league), _lib(lib), _strategy(league.flagsStrategy) {
     const auto& strategies = ArenaLeagueFlagsStrategy::getAll();
-    if (!_strategy || std::ranges::find(strategies.begin(), strategies.begin() + 4, _strategy) == strategies.begin() + 4)
+    if (!_strategy ||
+        std::ranges::find(strategies.begin(), strategies.begin() + 4, _strategy) == strategies.begin() + 4)
         _strategy = ArenaLeagueFlagsStrategy::PLACES_DOWN_UP();
     _kinds = {Kind::Down, Kind::Stay};
     if (_strategy == ArenaLeagueFlagsStrategy::PLACES_DOWN_PLACES_REWARDS()) {
@@ -98,9 +99,9 @@ void LeagueFlagSet::calcActiveFlag(int place, int fights, int groupSize) {
 
 void LeagueFlagSet::updateFlagState(size_t index, bool own) {
     LeagueFlagState& flag = _flags[index];
-    flag.frame = !own                                   ? LeagueFlagState::OTHER_LEAGUE
+    flag.frame = !own                                 ? LeagueFlagState::OTHER_LEAGUE
                  : static_cast<int>(index) == _active ? LeagueFlagState::ACTIVE
-                                                        : LeagueFlagState::OWN_LEAGUE;
+                                                      : LeagueFlagState::OWN_LEAGUE;
     const int size = _league.groupSize;
     const int down = _league.downPointsLimit;
     const int up = _league.upPointsLimit;
@@ -139,8 +140,9 @@ void LeagueFlagSet::updateFlagState(size_t index, bool own) {
         break;
     case Kind::Up:
         flag.topKey = key("_UP_DESC");
-        flag.topArgs = {fightsDown && _strategy == ArenaLeagueFlagsStrategy::FIGHTS_DOWN_UP() ? _league.upFightsLimit
-                                                                                             : up};
+        flag.topArgs = {fightsDown && _strategy == ArenaLeagueFlagsStrategy::FIGHTS_DOWN_UP()
+                            ? _league.upFightsLimit
+                            : up};
         flag.bottomKey = "ARENA_LEAGUE_MAIN_AREA_UP";
         flag.reward = daily(next);
         break;
