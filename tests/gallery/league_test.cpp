@@ -37,6 +37,18 @@ GALLERY(league, presentation) {
     navigate(ArenaLeaguesPresentationPopup::WINDOW_NAME);
 }
 
+GALLERY(league, tables) {
+    navigate(ArenaLeagueTablePopup::WINDOW_NAME);
+}
+
+GALLERY(league, log) {
+    navigate(ArenaLeagueLogPopup::WINDOW_NAME);
+}
+
+GALLERY(league, rules) {
+    navigate(ArenaLeaguesRulesPopup::WINDOW_NAME);
+}
+
 GALLERY(league, locked) {
     ArenaLockedPopup::show({});
 }
