@@ -225,7 +225,8 @@ public:
         if (!league || !layout_icon_1)
             return;
         _icon = make<Image>();
-        _icon->setSize(layout_icon_1->layoutGroup()->width(), layout_icon_1->layoutGroup()->height());
+        // The emblems are drawn at 96 units.
+        _icon->setScale(layout_icon_1->layoutGroup()->height() / 96);
         GameImage::from(_icon.get()).setUsePreloader(false).setImage(league->league.icon);
         if (league->league.id == arena().model().leagueId())
             _icon->setFilter(make<GlowFilter>(league->league.flagColor, 2.5, 15, 0.8));
