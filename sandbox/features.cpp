@@ -47,6 +47,7 @@ void registerFeatures(Registry& registry) {
     FEATURE(registerNotifications);
     FEATURE(registerBundles);
     FEATURE(registerClanWar);
+    FEATURE(registerArenaLeague);
 }
 
 } // namespace velmora::sandbox

@@ -11,6 +11,7 @@
 #include "features/heroes/model/commands.h"
 #include "features/heroes/model/heroes_manager.h"
 #include "features/inventory/model/commands.h"
+#include "features/league/model/league_manager.h"
 #include "features/mail/model/mail_commands.h"
 #include "features/notifications/model/notifications_model.h"
 #include "features/playables/model/playables.h"
@@ -75,6 +76,7 @@ void GameCore::createManagers() {
     events = make<EventsManager>();
     rateUs = make<RateUsManager>();
     clanWar = make<ClanWarManager>();
+    arena = make<ArenaManager>();
     requirements->registerType<InClanRequirement>();
 }
 

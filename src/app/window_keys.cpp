@@ -20,6 +20,7 @@
 #include "features/heroes/ui/hero_list.h"
 #include "features/heroes/ui/window/hero_popup_mediator.h"
 #include "features/inventory/ui/inventory_popup.h"
+#include "features/league/ui/league_windows.h"
 #include "features/mail/ui/mail_popup.h"
 #include "features/offers/ui/triple_skin_bundle_popup.h"
 #include "features/offers/ui/welcome_back_popups.h"
@@ -104,8 +105,7 @@ void registerWindowKeys(KeyNavigator& keys) {
     keys.registerExecutor(DataStorage::coin().getByIdent("arena"), ArenaPopupMediator::getExecutor());
     keys.registerExecutor(ArenaVictoryPopup::WINDOW_NAME, ArenaVictoryPopup::getExecutor());
     keys.registerExecutor(DataStorage::coin().getByIdent("grand_arena"), GrandPopupMediator::getExecutor());
-    // TODO(arena): the league's "arena_main", "arenaDefense", "arenaLeaguesRules", "arenaLeagueTopPopup",
-    // "arenaLeagueLogPopup", "arena_league_select_enemy", "arena_league_presentation"
+    registerLeagueWindows(keys);
 
     registerTowerWindows(keys);
 

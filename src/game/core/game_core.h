@@ -53,6 +53,7 @@ public:
     Ref<class EventsManager> events;
     Ref<class RateUsManager> rateUs;
     Ref<class ClanWarManager> clanWar;
+    Ref<class ArenaManager> arena;
 
     /// Null until `prepare`, so not for the managers' constructors.
     Ref<CommandManager> commandManager;

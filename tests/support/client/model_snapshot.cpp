@@ -14,6 +14,7 @@
 #include "features/expeditions/model/player_expedition.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/model/unit_value_object.h"
+#include "features/league/model/league_manager.h"
 #include "features/mail/model/player_mail.h"
 #include "features/playables/model/playables.h"
 #include "features/quests/model/daily_bonus.h"
@@ -367,6 +368,24 @@ Json clanWarOf(Player& player) {
     return state;
 }
 
+Json leagueOf(const ArenaModel& league) {
+    Json defence = Json::array();
+    for (const HeroEntrySourceData& hero : league.defence())
+        defence.push(hero.id);
+    Json newDefence = Json::array();
+    for (const UnitDescription* hero : league.newDefence())
+        newDefence.push(hero->id);
+    return Json::object({{"league", league.leagueId() ? league.leagueId()->alias : 0},
+                         {"group", league.groupNum()},
+                         {"place", league.getPlace()},
+                         {"points", league.points()},
+                         {"tries", league.tries()},
+                         {"bought", league.bought()},
+                         {"fights", league.battlesPassed()},
+                         {"defence", defence},
+                         {"newDefence", newDefence}});
+}
+
 Json modelSnapshot() {
     Player& player = GameModel::player();
     return Json::object({
@@ -395,6 +414,7 @@ Json modelSnapshot() {
                                  {"shortAttemptsLeft", int64_t(core().rateUs->model->shortAttemptsLeft())}})},
         {"bundles", bundlesOf()},
         {"clanWar", clanWarOf(player)},
+        {"league", leagueOf(core().arena->model())},
     });
 }
 
