@@ -2,6 +2,8 @@
 #include "features/billing/model/billings_manager.h"
 #include "features/boss/model/boss_commands.h"
 #include "features/campaign/model/mission_commands.h"
+#include "features/chat/model/chat_commands.h"
+#include "features/chat/model/chat_manager.h"
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/model/player_clan.h"
 #include "features/expeditions/model/expedition_commands.h"
@@ -69,6 +71,7 @@ void GameCore::createManagers() {
     ratings = make<RatingsManager>();
     promoCodes = make<PromoCodesManager>();
     events = make<EventsManager>();
+    chat = make<ChatManager>();
     requirements->registerType<InClanRequirement>();
 }
 
@@ -102,6 +105,7 @@ void CommandManager::createCommandLists() {
     boss = make<BossCommandList>();
     mail = make<MailCommandList>();
     expedition = make<ExpeditionCommandList>();
+    chat = make<ChatCommandList>();
 }
 
 } // namespace velmora
