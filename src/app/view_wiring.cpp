@@ -5,6 +5,7 @@
 #include "features/battles/ui/battle_result_popup_controller.h"
 #include "features/billing/ui/billing_dialogs.h"
 #include "features/billing/ui/vip_popups.h"
+#include "features/chat/ui/chat_vip_opener.h"
 #include "features/clan/ui/clan_flag.h"
 #include "features/heroes/ui/hero_markers.h"
 #include "features/heroes/ui/reward_handler.h"
@@ -49,7 +50,7 @@ void GameView::createServices(Stage& gameStage) {
     start<VipLevelUpController>();
     // TODO(rate_us): start<RateUsPopupController>()
     start<BattleResultPopupController>();
-    // TODO(chat): start<ChatVipOpenWindowsController>()
+    start<ChatVipOpenWindowsController>();
     start<PromoCodesViewController>();
     // TODO(clan_war): start<ClanWarPreloaderMessageController>()
     start<MerchantVisitController>();
