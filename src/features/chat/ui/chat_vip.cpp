@@ -359,7 +359,7 @@ void VipChatRatePopup::onAssetLoaded() {
     _clip = setupClip<ChatVipRatePopupClip>("dialog_vip_chat_rate");
     _clip->tf_message->setText(translate("UI_WEBCHAT_RATE_TEXT"));
     _clip->tf_message->setWordWrap(true);
-    _clip->button_confirm->initialize(translate("UI_CHAT_VIP_RATE_CONFIRM"),
+    _clip->button_confirm->initialize(translate("UI_RATE_US_WINDOW_2_CONFIRM_BUTTON"),
                                       {this, &VipChatRatePopup::confirm});
     for (size_t n = 0; n < _clip->star_image.size(); ++n) {
         _clip->star_image[n]->graphics()->setVisible(false);
