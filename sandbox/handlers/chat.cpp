@@ -262,8 +262,13 @@ Json history(Call& call, std::string_view type) {
 
 Json chatGetAll(Call& call) {
     const std::string type = checkedType(call);
-    if (type == "vip" && !vipAvailable(call))
-        return Json::object({{"chatStatus", statusOf(call, type)}, {"managers", supportRecords()}});
+    // A promotion has an empty history; below it the history is not offered at all.
+    if (type == "vip" && !vipAvailable(call)) {
+        Json answer = Json::object({{"chatStatus", statusOf(call, type)}, {"managers", supportRecords()}});
+        if (vipPromo(call))
+            answer.set("messages", Json::array());
+        return answer;
+    }
     return history(call, type);
 }
 

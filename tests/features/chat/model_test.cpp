@@ -54,7 +54,8 @@ TEST_F(ChatModelTest, TextsGoOutAtOnceOrWaitAsVirtualMessagesUntilTheServersCopy
     settle();
     ChatService& service = chat().service();
     EXPECT_FALSE(service.action_send("a", chat_type::CLAN)) << "below the shortest text";
-    EXPECT_EQ(takeErrors().size(), 1u);
+    settle();
+    EXPECT_EQ(sent("chatSendText"), 0u);
     EXPECT_TRUE(service.action_send("First!", chat_type::CLAN));
     EXPECT_TRUE(service.action_send("Second", chat_type::CLAN));
     EXPECT_TRUE(service.action_send("Third", chat_type::CLAN));
