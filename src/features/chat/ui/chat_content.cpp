@@ -101,6 +101,7 @@ private:
                 signal_select.dispatch(*data()->initiator());
         });
         _row->tf_text->setWordWrap(true);
+        _row->tf_header->setTouchable(true);
     }
 
     void commitData() override {
@@ -378,7 +379,7 @@ void ChatContentBase::scrollToLast() {
         return;
     GameScrolledList& list = *chat_list_message->list;
     list.validate();
-    list.setVerticalScrollPosition(list.maxVerticalScrollPosition());
+    list.scrollToDisplayIndex(_popup->chatLog()->length() - 1);
 }
 
 void ChatContentBase::setInputEnabled(bool enabled) {
