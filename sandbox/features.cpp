@@ -48,6 +48,7 @@ void registerFeatures(Registry& registry) {
     FEATURE(registerBundles);
     FEATURE(registerClanWar);
     FEATURE(registerArenaLeague);
+    FEATURE(registerChat);
 }
 
 } // namespace velmora::sandbox

@@ -2,6 +2,8 @@
 #include "features/billing/model/billings_manager.h"
 #include "features/boss/model/boss_commands.h"
 #include "features/campaign/model/mission_commands.h"
+#include "features/chat/model/chat_commands.h"
+#include "features/chat/model/chat_manager.h"
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/model/player_clan.h"
 #include "features/clan_war/model/clan_war_commands.h"
@@ -77,6 +79,7 @@ void GameCore::createManagers() {
     rateUs = make<RateUsManager>();
     clanWar = make<ClanWarManager>();
     arena = make<ArenaManager>();
+    chat = make<ChatManager>();
     requirements->registerType<InClanRequirement>();
 }
 
@@ -112,6 +115,7 @@ void CommandManager::createCommandLists() {
     expedition = make<ExpeditionCommandList>();
     debug = make<DebugCommandList>();
     clanWar = make<ClanWarCommandList>();
+    chat = make<ChatCommandList>();
 }
 
 } // namespace velmora

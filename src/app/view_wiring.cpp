@@ -5,6 +5,7 @@
 #include "features/battles/ui/battle_result_popup_controller.h"
 #include "features/billing/ui/billing_dialogs.h"
 #include "features/billing/ui/vip_popups.h"
+#include "features/chat/ui/chat_vip_opener.h"
 #include "features/clan/ui/clan_flag.h"
 #include "features/clan_war/ui/error_messages.h"
 #include "features/heroes/ui/hero_markers.h"
@@ -52,7 +53,7 @@ void GameView::createServices(Stage& gameStage) {
     start<VipLevelUpController>();
     start<RateUsPopupController>();
     start<BattleResultPopupController>();
-    // TODO(chat): start<ChatVipOpenWindowsController>()
+    start<ChatVipOpenWindowsController>();
     start<PromoCodesViewController>();
     // TODO(clan_war): start<ClanWarPreloaderMessageController>()
     start<MerchantVisitController>();

@@ -12,6 +12,7 @@
 #include "features/campaign/ui/defeat.h"
 #include "features/campaign/ui/mission_reward.h"
 #include "features/campaign/ui/world_map_view.h"
+#include "features/chat/ui/chat_popup.h"
 #include "features/chests/ui/artifact_chest_mediators.h"
 #include "features/chests/ui/chest_popup_mediator.h"
 #include "features/chests/ui/summoning_circle_mediators.h"
@@ -116,7 +117,7 @@ void registerWindowKeys(KeyNavigator& keys) {
 
     // TODO(quiz): "quiz_popup"
 
-    // TODO(chat): "chats", "vipChat", "announcementChat", "sendChallenge", "vipChatRate"
+    registerChatWindows(keys);
 
     registerClanWarWindows(keys);
     // TODO(global_clan_war): "clanWarStart", and both results of a "clanWar" battle

@@ -54,6 +54,7 @@ public:
     Ref<class RateUsManager> rateUs;
     Ref<class ClanWarManager> clanWar;
     Ref<class ArenaManager> arena;
+    Ref<class ChatManager> chat;
 
     /// Null until `prepare`, so not for the managers' constructors.
     Ref<CommandManager> commandManager;

@@ -7,6 +7,8 @@
 #include "features/boss/model/boss_description.h"
 #include "features/boss/model/player_boss.h"
 #include "features/campaign/model/player_missions.h"
+#include "features/chat/model/chat_manager.h"
+#include "features/chat/model/chats_model.h"
 #include "features/chests/model/artifact_chest.h"
 #include "features/chests/model/summoning_circle.h"
 #include "features/clan/model/player_clan.h"
@@ -386,6 +388,29 @@ Json leagueOf(const ArenaModel& league) {
                          {"newDefence", newDefence}});
 }
 
+/// The channels that a login loads by itself; the server channel loads with its tab.
+Json chatOf() {
+    ChatsModel& chats = core().chat->model();
+    Json channels = Json::object();
+    for (const ChatType* type :
+         {chat_type::CLAN, chat_type::ANNOUNCEMENT, chat_type::TRAINING, chat_type::VIP}) {
+        ChatModel& channel = chats.getModel(type);
+        Json log = Json::array();
+        for (const auto& message : channel.log())
+            if (!message->isVirtualMessage())
+                log.push(Json::object({{"id", message->id()}, {"text", message->text()}}));
+        channels.set(type->entry(),
+                     Json::object({{"log", log},
+                                   {"status", channel.status() ? channel.status()->entry() : ""},
+                                   {"subscribers", channel.getSubscribedUsersCount()}}));
+    }
+    return Json::object({{"channels", channels},
+                         {"blackList", Json(std::vector(chats.blackList().begin(), chats.blackList().end()))},
+                         {"settings", chats.settings().clone()},
+                         {"lastMessageTime", chats.lastMessageTime().value_or(0)},
+                         {"banUntil", chats.getModel(chat_type::SERVER).banUntil().value_or(0)}});
+}
+
 Json modelSnapshot() {
     Player& player = GameModel::player();
     return Json::object({
@@ -415,6 +440,7 @@ Json modelSnapshot() {
         {"bundles", bundlesOf()},
         {"clanWar", clanWarOf(player)},
         {"league", leagueOf(core().arena->model())},
+        {"chat", chatOf()},
     });
 }
 
