@@ -2,6 +2,7 @@
 #include "app/startup_dialog_types.h"
 #include "app/window_keys.h"
 #include "display/stage.h"
+#include "features/adventures/model/adventure_view_manager.h"
 #include "features/battles/ui/battle_result_popup_controller.h"
 #include "features/billing/ui/billing_dialogs.h"
 #include "features/billing/ui/vip_popups.h"
@@ -41,8 +42,8 @@ void GameView::createServices(Stage& gameStage) {
     // TODO(notifications): pushNotifications
     start<RestartViewController>();
     dialogManager = make<DialogManager>();
-    // TODO(events): events
     memory = make<MemoryManager>();
+    events = make<EventsViewManager>();
 
     // TODO(ads): start<VideoRewardMessageController>()
     start<LevelUpController>();

@@ -28,6 +28,7 @@ public:
     Ref<KeyNavigator> navigator;
     Ref<DialogManager> dialogManager;
     Ref<MemoryManager> memory;
+    Ref<class EventsViewManager> events;
     /// The root of everything shown, for what must cover the whole game. Null until `init`.
     Ref<Sprite> container;
 
