@@ -1,8 +1,11 @@
 #include "app/preloader.h"
 #include "app/startup_dialog_types.h"
 #include "app/window_keys.h"
+#include "base/global.h"
 #include "display/stage.h"
 #include "features/adventures/model/adventure_view_manager.h"
+#include "features/adventures/ui/adventure_keys.h"
+#include "features/adventures/ui/easter_eggs.h"
 #include "features/battles/ui/battle_result_popup_controller.h"
 #include "features/billing/ui/billing_dialogs.h"
 #include "features/billing/ui/vip_popups.h"
@@ -44,6 +47,9 @@ void GameView::createServices(Stage& gameStage) {
     dialogManager = make<DialogManager>();
     memory = make<MemoryManager>();
     events = make<EventsViewManager>();
+    global<WindowControllerFactory>().make = [] {
+        return Ref<IWindowController>(make<AdventureEasterEggsController>());
+    };
 
     // TODO(ads): start<VideoRewardMessageController>()
     start<LevelUpController>();
@@ -82,7 +88,7 @@ void GameView::init(Sprite& root) {
 
 void GameView::onFirstLogin() {
     registerWindowKeys(*navigator);
-    // TODO(events): start<AdventureNavigatorController>()
+    start<AdventureNavigatorController>();
     registerStartupDialogTypes(*startupDialogs);
     startupDialogs->build();
 }

@@ -1,5 +1,6 @@
 #include "features/home/ui/gui_layer.h"
 
+#include "features/adventures/ui/town_button.h"
 #include "features/home/ui/town.h"
 #include "features/inventory/ui/inventory_markers.h"
 #include "features/offers/ui/side_bar.h"
@@ -79,6 +80,7 @@ void GUILayer::addMenus(DestinationButtons& buttons) {
     add<CornerMenu>(CornerMenu::Side::Right, buttons, std::move(main));
     add<CornerMenu>(CornerMenu::Side::Left, buttons, std::move(minor));
     add<OfferSideBar>(_source);
+    add<AdventureTownButton>(_source);
 }
 
 void GUILayer::place() {
