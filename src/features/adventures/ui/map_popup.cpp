@@ -215,6 +215,7 @@ void AdventureMapPopup::showSlides(ComicsSlides slides) {
         _splash =
             make<AdventureSplashScreen>(asset()->create<AdventureSplashScreenClip>("adventure_desc_clip"));
         _splash->close.add(this, &AdventureMapPopup::onSplashClosed);
+        _splash->graphics()->setName("adventure_splash");
     }
     addChild(_splash->graphics());
     _splash->showSlides(std::move(slides));

@@ -83,6 +83,8 @@ void AdventureRewardPopup::onAssetLoaded() {
     _clip->message_tf->setText(Translate::translate(_desc.keyPrefix() + "_UI_CONGRATULATION_TEXT"));
     _clip->list_layout->setItems(_reward.outputDisplay());
     const FullScreenPopupParams screen;
+    DisplayObject* frame = _clip->graphics();
+    frame->setPosition((screen.baseWidth - frame->width()) / 2, (screen.baseHeight - frame->height()) / 2);
     setSize(screen.baseWidth, screen.baseHeight);
     _rewardAnimations = make<RewardAnimations>();
     _rewardAnimations->showAndLockPanels(_reward);
