@@ -149,10 +149,13 @@ void grantWithPoints(Call& call, const Json& reward) {
     addPoints(call, reward);
 }
 
-int questState(const Call& call, int questId) {
+/// Done, else as held while it is due, else not open.
+int questState(const Call& call, const std::vector<Json>& due, int questId) {
     if (call.player["questsDone"][questId].asBool())
         return 3;
-    return call.player["quests"][questId]["state"].asInt();
+    if (!findRecord(due, "id", questId).hasValue())
+        return 0;
+    return std::max(1, call.player["quests"][questId]["state"].asInt());
 }
 
 void requireRunning(const std::optional<Phase>& phase) {
@@ -166,11 +169,12 @@ Json adventureGetInfo(Call& call) {
     const auto entry = [&](std::string_view type, Json payload) {
         actions.push(Json::object({{"type", type}, {"payload", std::move(payload)}}));
     };
+    const std::vector<Json> due = adventureQuestsDue(call);
     for (const Phase& phase : phases(call)) {
         const Json data = phase.row["phaseData"];
         for (const Json& quest : data["quest"].items())
             entry("quest",
-                  Json::object({{"id", quest["id"]}, {"state", questState(call, quest["id"].asInt())}}));
+                  Json::object({{"id", quest["id"]}, {"state", questState(call, due, quest["id"].asInt())}}));
         for (const Json& boss : data["boss"].items()) {
             const int id = boss["id"].asInt();
             entry("boss", Json::object({{"id", id},

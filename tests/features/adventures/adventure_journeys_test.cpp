@@ -9,6 +9,7 @@
 #include "features/battles/ui/battle_screen.h"
 #include "features/campaign/model/mission_commands.h"
 #include "features/campaign/model/mission_description.h"
+#include "features/chests/model/town_chest.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/teams/model/team_resolver.h"
 #include "game/core/game_core.h"
@@ -27,6 +28,7 @@ namespace velmora::test {
 namespace {
 
 constexpr int COIN = 40;
+constexpr int64_t DAY = 24 * 3600;
 
 class AdventureJourney : public GameTest {
 protected:
@@ -53,6 +55,18 @@ protected:
     void openMapAfterTheStory() {
         openMap();
         readStory(5);
+    }
+    /// Puts the run of the event so many seconds from now: its first day starts then.
+    void startRunIn(int64_t seconds) {
+        arrange([seconds](sandbox::Call& call) {
+            call.player.objectAt("adventure").set("cycleStart", call.now + seconds);
+        });
+    }
+    /// The map scrolled to its right end, where the last field lies.
+    void scrollToTheEnd() {
+        for (int n = 0; n < 3; ++n)
+            drag({1000, 300}, {100, 300});
+        rest();
     }
     void waitForServerTime(int64_t time) {
         wait((time - GameTimer::instance().currentServerTime()) * 1000 + 1500);
@@ -126,6 +140,98 @@ TEST_F(AdventureJourney, AQuestIsDoneWhereItLeadsAndCollectedWithTheServersRewar
     rest();
     EXPECT_EQ(harvest().getAction("quest_3002")->state(), AdventureActionState::ACTIVE);
     EXPECT_EQ(core().events->adventure->model->byId(1)->actions().size(), harvest().actions().size());
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(AdventureJourney, ABossOfTheSecondPhaseIsFoughtWithATeamOfItsOwnAndRisesAfterAVictory) {
+    login(Profile::Veteran);
+    startRunIn(10 - DAY);
+    openMapAfterTheStory();
+    EXPECT_FALSE(harvest().getAction("boss_502")->phaseRuns()) << "the boss sleeps until its phase";
+    waitForServerTime(phase(12).startTime);
+    scrollToTheEnd();
+    tap("sector$5/boss");
+    tap("sector$5/boss");
+    ASSERT_EQ(topWindowName(), "AdventureBossPopup");
+    EXPECT_EQ(text("tf_boss_level"), "Level 1");
+
+    const int before = acorns();
+    tap("button_fight");
+    ASSERT_EQ(topWindowName(), "team_gather:adventure_boss_502");
+    for (const char* hero : {"unit_1", "unit_2", "unit_3"})
+        tap(hero);
+    tap("button_start");
+    fight();
+    ASSERT_EQ(topWindowName(), "adventure_reward") << "a victory shows the end's reward";
+    EXPECT_EQ(acorns(), before - 50 + 60) << "the price of the fight, and the prize";
+    EXPECT_FALSE(serverPlayer()["teams"]["adventure_boss_502"].empty());
+    tap("button_close");
+    rest();
+    ASSERT_EQ(topWindowName(), "AdventureBossPopup");
+    EXPECT_EQ(text("tf_boss_level"), "Level 2");
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(AdventureJourney, TooFewAcornsForAFightLeadToTheCoinWindowAndItsGetButtonToTheMap) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { sandbox::setOwned(call, "coin", COIN, 5); });
+    startRunIn(10 - DAY);
+    openMapAfterTheStory();
+    waitForServerTime(phase(12).startTime);
+    scrollToTheEnd();
+    tap("sector$5/boss");
+    tap("sector$5/boss");
+    tap("button_fight");
+    ASSERT_EQ(topWindowName(), "adventure_coin") << "no team is picked";
+    EXPECT_TRUE(showsText("You need more Harvest Acorns. Finish the tasks"));
+    tap("button_map");
+    EXPECT_EQ(topWindowName(), "adventure_map");
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(AdventureJourney, AFindIsCollectedWithATapAndTheNextOfItsPlacerShows) {
+    login(Profile::Veteran);
+    complete(chestBuy(*DataStorage::chest().CHEST_TOWN, false, false));
+    openMapAfterTheStory();
+    ASSERT_EQ(harvest().getAction("quest_3102")->state(), AdventureActionState::READY_TO_FARM);
+    const int before = acorns();
+    tap("find_placer_spider");
+    wait(3000);
+    EXPECT_EQ(harvest().getAction("quest_3101")->state(), AdventureActionState::COMPLETED);
+    EXPECT_EQ(acorns(), before + 5);
+    ASSERT_TRUE(isShown("find_placer_spider")) << "the second find of the placer";
+
+    // An error that a feature takes, as one that leads to the critical error ends everything anyway.
+    core().commandManager->registerErrorExecutor("Busy", {this, [] {}});
+    network().fail("questFarm", "Busy");
+    tap("find_placer_spider");
+    wait(3000);
+    takeErrors();
+    EXPECT_EQ(acorns(), before + 5) << "a refused find gives nothing";
+    EXPECT_EQ(harvest().getAction("quest_3102")->state(), AdventureActionState::READY_TO_FARM);
+    tap("find_placer_spider");
+    wait(3000);
+    EXPECT_EQ(harvest().getAction("quest_3102")->state(), AdventureActionState::COMPLETED)
+        << "it waited again";
+    EXPECT_EQ(acorns(), before + 15);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(AdventureJourney, ThePhasesFollowTheClockAndTheEndClosesTheMapAndTheTownButton) {
+    login(Profile::Veteran);
+    startRunIn(10 - DAY);
+    openMapAfterTheStory();
+    const int requests = calls("adventureGetInfo");
+    waitForServerTime(phase(12).startTime);
+    EXPECT_EQ(calls("adventureGetInfo"), requests + 1) << "at the boundary";
+    EXPECT_EQ(text("timer/tf_value").substr(0, 3), "23:") << "the boss phase's day";
+
+    startRunIn(20 - 4 * DAY);
+    openMap();
+    readStory(2);
+    waitForServerTime(harvest().desc->endTime);
+    EXPECT_NE(topWindowName(), "adventure_map");
+    EXPECT_FALSE(isShown("btn_adventure"));
     expectModelMatchesFreshLogin();
 }
 

@@ -5,8 +5,10 @@
 #include "features/adventures/model/adventure_models.h"
 #include "features/adventures/model/adventure_utils.h"
 #include "features/boss/model/boss_description.h"
+#include "features/quests/model/commands.h"
 #include "features/ratings/model/ratings.h"
 #include "game/core/game_core.h"
+#include "game/player/game_model.h"
 #include "game/requirements/requirements.h"
 #include "game/server/account/account_manager.h"
 #include "game/server/account/accounts_model.h"
@@ -95,6 +97,9 @@ void AdventuresController::evaluate() {
 
 void AdventuresController::request() {
     _manager.service->update();
+    // A phase that ends takes its quests along, which only the whole list tells; behind the adventure's
+    // request, by which the server has let them go.
+    GameModel::instance().actionManager().quest->questGetAll();
     evaluate();
 }
 

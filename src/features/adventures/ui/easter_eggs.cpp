@@ -119,6 +119,7 @@ void AdventureEasterEggsPlacerController::update() {
     _clipName = ready->desc->clip;
     if (!_button) {
         _button = _assets[ready]->create<AnimatedButton>(_clipName);
+        _button->graphics()->setName("find_" + _placer);
         _button->signal_click.add(this, &AdventureEasterEggsPlacerController::onTap);
     }
     container->addChild(_button->graphics());

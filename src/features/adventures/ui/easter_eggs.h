@@ -22,13 +22,13 @@ public:
 
     OptionalChild<GuiAnimation> idle{this, "idle"};
     OptionalChild<GuiAnimation> collected{this, "collected"};
-    Child<GuiClipContainer> hit_area{this, "hit_area"};
 
     void reset();
     void setLoopAnim(bool loop) { _loop = loop; }
     void setBreakAnim(bool breaks) { _breaks = breaks; }
     void stop();
-    DisplayObject* getHit() { return hit_area->graphics(); }
+    /// Its hit zone, whose bounds place its tweens and start the reward's flight.
+    DisplayObject* getHit() { return hit->graphics(); }
     void forceComplete();
     void play();
 
