@@ -26,6 +26,7 @@ public:
     Ref<ScreenData> screenData;
     Ref<LockScreen> lockScreen;
     Ref<KeyNavigator> navigator;
+    Ref<class NotificationsPopupControler> pushNotifications;
     Ref<DialogManager> dialogManager;
     Ref<MemoryManager> memory;
     Ref<class EventsViewManager> events;
