@@ -26,8 +26,8 @@ public:
 namespace {
 
 constexpr double LEFT = 10;
-/// Below the player's panel.
-constexpr double TOP = 120;
+/// Below the player's panel and the rate-us button.
+constexpr double TOP = 196;
 
 AdventureModels& models() {
     return *core().events->adventure->model;
