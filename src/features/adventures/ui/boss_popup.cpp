@@ -68,16 +68,16 @@ Ref<ResourcePanelValueObjectGroup> AdventureBossPopup::resourcePanelList() {
 
 void AdventureBossPopup::onAssetLoaded() {
     const AdventureActionDescBoss& boss = bossOf(*_action);
-    const std::string label = core().events->adventure->lib->byId(_action->adventureId)->keyPrefix();
+    // The boss window's texts are the same for every adventure.
     _clip = setupClip<AdventureBossClip>("dialog_adventure_boss");
     _clip->button_fight->signal_click.add(this, &AdventureBossPopup::fight);
     const HeroDescription* hero = DataStorage::hero().getHeroById(boss.boss ? boss.boss->heroId : 0);
     _clip->title->setText(hero->name());
-    _clip->tf_label_reward->setText(Translate::translate(label + "_UI_BOSS_PRIZE"));
+    _clip->tf_label_reward->setText(Translate::translate("ADVENTURE_HARVEST_UI_BOSS_PRIZE"));
     _clip->tf_label_description->setText(
         Translate::translateArgs(concat("ADVENTURE_UI_BOSS_", boss.battleId.alias, "_RULE"), {hero->name()}));
-    _clip->tf_label_cost->setText(Translate::translate(label + "_UI_BOSS_KILL"));
-    _clip->button_fight->setLabel(Translate::translate(label + "_UI_BOSS_KILL_BUTTON"));
+    _clip->tf_label_cost->setText(Translate::translate("ADVENTURE_HARVEST_UI_BOSS_KILL"));
+    _clip->button_fight->setLabel(Translate::translate("ADVENTURE_HARVEST_UI_BOSS_KILL_BUTTON"));
     _clip->item_image->setData(UnitEntryValueObject::create(hero));
     _clip->item_list_container->setItems(boss.reward.outputDisplay());
     updateBoss();
