@@ -143,6 +143,28 @@ TEST_F(AdventureJourney, AQuestIsDoneWhereItLeadsAndCollectedWithTheServersRewar
     expectModelMatchesFreshLogin();
 }
 
+TEST_F(AdventureJourney, TheRewardWindowWaitsForAFarmThatTheServerTook) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) {
+        call.player.objectAt("quests").set(3005, Json::object({{"id", 3005}, {"progress", 1}, {"state", 2}}));
+    });
+    openMapAfterTheStory();
+    ASSERT_EQ(text("message_panel/message"), "Well done! The field is yours, and so is its reward.");
+    const int before = acorns();
+    core().commandManager->registerErrorExecutor("Busy", {this, [] {}});
+    network().fail("questFarm", "Busy");
+    tap("message_panel/button");
+    settle();
+    takeErrors();
+    EXPECT_EQ(topWindowName(), "adventure_map") << "nothing was taken, so nothing is shown";
+    EXPECT_EQ(acorns(), before);
+
+    tap("message_panel/button");
+    waitUntil([] { return topWindowName() == "adventure_reward"; });
+    EXPECT_EQ(acorns(), before + 10);
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(AdventureJourney, ABossOfTheSecondPhaseIsFoughtWithATeamOfItsOwnAndRisesAfterAVictory) {
     login(Profile::Veteran);
     startRunIn(10 - DAY);
