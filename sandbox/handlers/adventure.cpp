@@ -4,6 +4,7 @@
 #include "sandbox/clans.h"
 #include "sandbox/economy.h"
 #include "sandbox/registry.h"
+#include "sandbox/requirements.h"
 #include "sandbox/units.h"
 
 #include <algorithm>
@@ -158,7 +159,13 @@ int questState(const Call& call, const std::vector<Json>& due, int questId) {
     return std::max(1, call.player["quests"][questId]["state"].asInt());
 }
 
-void requireRunning(const std::optional<Phase>& phase) {
+/// The event is open to the player.
+bool isOpen(const Call& call) {
+    return meets(call, adventureLib(call)["list"][0]["requirement"]);
+}
+
+void requireRunning(const Call& call, const std::optional<Phase>& phase) {
+    require(isOpen(call), "NotAvailable", "the event is not open to the player");
     require(phase.has_value(), "NotAvailable", "the action's phase does not run");
 }
 
@@ -204,7 +211,7 @@ Json bossWave(const Call& call, const Json& boss, int level) {
 
 Json adventureBossStart(Call& call) {
     const int bossId = call.intArg("bossId");
-    requireRunning(runningPhaseOf(call, "boss", "id", bossId));
+    requireRunning(call, runningPhaseOf(call, "boss", "id", bossId));
     const Json boss = findRecord(adventureLib(call)["boss"]["list"], "id", bossId);
     require(boss.hasValue(), "NotFound", "no such boss");
     const std::vector<int> heroes = call.arg("heroes").asInts();
@@ -237,7 +244,7 @@ Json adventureBossEnd(Call& call) {
 
 Json adventureBossSkip(Call& call) {
     const int bossId = call.intArg("bossId");
-    requireRunning(runningPhaseOf(call, "boss", "id", bossId));
+    requireRunning(call, runningPhaseOf(call, "boss", "id", bossId));
     charge(call, skipCost(call, bossId));
     Json answer = Json::object();
     beatBoss(call, bossId, answer);
@@ -260,7 +267,7 @@ Json adventureRatingRewardFarm(Call& call) {
 Json adventureGiftSend(Call& call) {
     const std::string key = call.textArg("key");
     const std::optional<Phase> phase = runningPhaseOf(call, "gift", "name", Json(key));
-    requireRunning(phase);
+    requireRunning(call, phase);
     const Json gift = phase->row["phaseData"]["gift"][key];
     int receivers = 1;
     if (gift["forClan"].asBool()) {
@@ -290,6 +297,8 @@ void renewCycle(Call& call) {
 
 std::vector<Json> adventureQuestsDue(const Call& call) {
     std::vector<Json> due;
+    if (!isOpen(call))
+        return due;
     const Json quests = adventureLib(call)["quest"];
     for (const Phase& phase : phases(call)) {
         if (!phase.runs(call.now))

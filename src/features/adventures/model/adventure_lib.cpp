@@ -1,6 +1,7 @@
 #include "features/adventures/model/adventure_lib.h"
 
 #include "base/collections.h"
+#include "base/logger.h"
 #include "base/strings.h"
 #include "features/adventures/model/adventures_service.h"
 #include "features/boss/model/boss_description.h"
@@ -220,6 +221,12 @@ void AdventuresLib::init(const Json& section, AdventuresService& service) {
 const AdventureDesc* AdventuresLib::byId(AdventureId id) const {
     const auto* found = _adventures.get(id);
     return found ? found->get() : nullptr;
+}
+
+const AdventureDesc& AdventuresLib::get(AdventureId id) const {
+    const AdventureDesc* desc = byId(id);
+    ensure(desc, concat("no adventure ", id));
+    return *desc;
 }
 
 std::vector<const AdventureDesc*> AdventuresLib::getAll() const {

@@ -242,6 +242,8 @@ public:
     void init(const Json& section, AdventuresService& service);
 
     const AdventureDesc* byId(AdventureId id) const;
+    /// Throws for an id that the static data lacks.
+    const AdventureDesc& get(AdventureId id) const;
     std::vector<const AdventureDesc*> getAll() const;
 
 private:

@@ -25,9 +25,7 @@ public:
 namespace {
 
 const AdventureDesc& adventureOf(AdventureId id) {
-    const AdventureDesc* desc = core().events->adventure->lib->byId(id);
-    ensure(desc, concat("no adventure ", id));
-    return *desc;
+    return core().events->adventure->lib->get(id);
 }
 
 } // namespace
