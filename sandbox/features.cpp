@@ -49,6 +49,7 @@ void registerFeatures(Registry& registry) {
     FEATURE(registerClanWar);
     FEATURE(registerArenaLeague);
     FEATURE(registerChat);
+    FEATURE(registerAdventure);
 }
 
 } // namespace velmora::sandbox

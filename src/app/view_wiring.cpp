@@ -1,7 +1,11 @@
 #include "app/preloader.h"
 #include "app/startup_dialog_types.h"
 #include "app/window_keys.h"
+#include "base/global.h"
 #include "display/stage.h"
+#include "features/adventures/model/adventure_view_manager.h"
+#include "features/adventures/ui/adventure_keys.h"
+#include "features/adventures/ui/easter_eggs.h"
 #include "features/battles/ui/battle_result_popup_controller.h"
 #include "features/billing/ui/billing_dialogs.h"
 #include "features/billing/ui/vip_popups.h"
@@ -45,8 +49,11 @@ void GameView::createServices(Stage& gameStage) {
     pushNotifications = make<NotificationsPopupControler>();
     start<RestartViewController>();
     dialogManager = make<DialogManager>();
-    // TODO(events): events
     memory = make<MemoryManager>();
+    events = make<EventsViewManager>();
+    global<WindowControllerFactory>().make = [] {
+        return Ref<IWindowController>(make<AdventureEasterEggsController>());
+    };
 
     // TODO(ads): start<VideoRewardMessageController>()
     start<LevelUpController>();
@@ -85,7 +92,7 @@ void GameView::init(Sprite& root) {
 
 void GameView::onFirstLogin() {
     registerWindowKeys(*navigator);
-    // TODO(events): start<AdventureNavigatorController>()
+    start<AdventureNavigatorController>();
     registerStartupDialogTypes(*startupDialogs);
     startupDialogs->build();
 }

@@ -1,3 +1,5 @@
+#include "features/adventures/model/action_services.h"
+#include "features/adventures/model/adventures_manager.h"
 #include "features/arena/model/player_arena_data.h"
 #include "features/billing/model/billing_library.h"
 #include "features/billing/model/billings_manager.h"
@@ -34,6 +36,7 @@
 #include "game/data/enum_storage.h"
 #include "game/data/mechanic_storage.h"
 #include "game/data/profile_storages.h"
+#include "game/offers/offer_manager.h"
 #include "game/offers/player_offers.h"
 #include "game/player/avatar_data.h"
 #include "game/player/game_model.h"
@@ -325,6 +328,25 @@ Json expeditionsOf(const PlayerExpeditionData& expeditions) {
     return list;
 }
 
+Json adventuresOf() {
+    Json list = Json::array();
+    for (const AdventureModel* model : core().events->adventure->model->getAll()) {
+        Json actions = Json::object();
+        for (const Ref<AdventureAction>& action : model->actions()) {
+            const auto* boss = action->payloadAs<AdventureActionPayloadBoss>();
+            actions.set(action->id(),
+                        concat(toString(action->state()), boss ? concat(" level ", boss->level) : ""));
+        }
+        list.push(Json::object(
+            {{"id", model->id()},
+             {"state", static_cast<int>(model->state())},
+             {"bestPlace", model->bestPlace()},
+             {"farmed", Json(std::vector<int>(model->farmedReward().begin(), model->farmedReward().end()))},
+             {"actions", actions}}));
+    }
+    return list;
+}
+
 Json bundlesOf() {
     Json bundles = Json::array();
     for (const Ref<BundleModel>& bundle : core().billing->bundle().model().all())
@@ -441,6 +463,7 @@ Json modelSnapshot() {
         {"clanWar", clanWarOf(player)},
         {"league", leagueOf(core().arena->model())},
         {"chat", chatOf()},
+        {"adventures", adventuresOf()},
     });
 }
 
