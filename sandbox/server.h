@@ -19,6 +19,8 @@ struct Options {
     uint32_t seed = 1;
     /// Whether the users created from now on get the special offers of the schedule.
     bool specialOffers = true;
+    /// Whether the users created from now on are led through the tutorial's chains. Only tests turn it off.
+    bool tutorial = true;
 };
 
 /// What the calls of one request share.

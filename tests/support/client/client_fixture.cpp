@@ -42,9 +42,11 @@ void passTime(int64_t milliseconds) {
 
 } // namespace
 
-// The sample offers change prices and rewards, so only the tests that ask for them get them.
+// The sample offers change prices and rewards, and the tour locks the input, so only the tests that ask for
+// them get them.
 TestClient::TestClient()
-    : _server({.contentDirectory = contentDir(), .specialOffers = false}), _network(_server) {}
+    : _server({.contentDirectory = contentDir(), .specialOffers = false, .tutorial = false}),
+      _network(_server) {}
 
 TestClient::~TestClient() {
     quit();
