@@ -12,6 +12,7 @@
 #include "features/profile/ui/level_up.h"
 #include "features/promo_codes/ui/promo_codes_popup.h"
 #include "features/shops/ui/merchant_windows.h"
+#include "features/tutorial/ui/tutorial_bridge.h"
 #include "game/core/game_core.h"
 #include "game/offers/side_bar_util.h"
 #include "game/player/game_model.h"
@@ -77,6 +78,7 @@ void GameView::init(Sprite& root) {
     start<StartPreloaderController>();
     // TODO(clan_war): start<ClanWarErrorMessageController>(the global type)
     // TODO(playables): start<PlayableViewController>()
+    installTutorialBridge();
 }
 
 void GameView::onFirstLogin() {
