@@ -146,6 +146,8 @@ void TutorialMessageLayer::applyMessage(const TutorialMessageEntry& message) {
     chosen.panel->graphics()->setVisible(!message.hidePanel);
     chosen.tf_text->setText(message.text);
     chosen.button_ok->graphics()->setVisible(message.needButton);
+    // Without its button a message only speaks, and the buttons beneath it stay within reach.
+    chosen.graphics()->setTouchable(message.needButton);
     place();
 }
 
