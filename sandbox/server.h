@@ -40,6 +40,8 @@ public:
     static constexpr const char* PUSH_PATH = "/push/";
     static constexpr const char* CONTENT_PATH = "/content/";
     static constexpr const char* REPORT_PATH = "/client/";
+    /// The developers' battle validation service, with the query "action=batchValidate".
+    static constexpr const char* VALIDATE_PATH = "/validate";
 
     explicit Server(Options options);
 

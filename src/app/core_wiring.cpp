@@ -4,6 +4,7 @@
 #include "features/campaign/model/mission_commands.h"
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/model/player_clan.h"
+#include "features/debug/model/push_commands.h"
 #include "features/expeditions/model/expedition_commands.h"
 #include "features/heroes/model/commands.h"
 #include "features/heroes/model/heroes_manager.h"
@@ -102,6 +103,7 @@ void CommandManager::createCommandLists() {
     boss = make<BossCommandList>();
     mail = make<MailCommandList>();
     expedition = make<ExpeditionCommandList>();
+    debug = make<DebugCommandList>();
 }
 
 } // namespace velmora

@@ -11,6 +11,7 @@
 #include "game/config/game_context.h"
 #include "game/player/player.h"
 #include "platform/input.h"
+#include "support/client/battle_fixture.h"
 #include "support/client/player_driver.h"
 
 #include <gmock/gmock.h>
@@ -130,6 +131,31 @@ TEST_F(ConsoleWindow, SwitchesTheBattleAids) {
     enter("battleVersion");
     EXPECT_EQ(logText(), std::to_string(battle::Version::current()));
     expectModelMatchesFreshLogin();
+}
+
+TEST_F(ConsoleWindow, PlaysTestBattlesAndStartsAMissionThroughItsTeamWindow) {
+    open();
+    enter("testInstantBattle");
+    EXPECT_EQ(topWindowName(), "BattleStatisticsPopup");
+    GamePopupManager::closeAll();
+    rest();
+
+    open();
+    enter("testBattleStart");
+    fightToTheEnd(*this);
+    rest();
+    EXPECT_FALSE(isBattleShown());
+    open();
+    enter("traceBattleLog");
+    EXPECT_EQ(BattleThread::takeLastLog(), "") << "the console took the shown battle's log";
+
+    open();
+    enter("textDialog_missionStart 1");
+    ASSERT_TRUE(topWindow<PopupBase>());
+    tap("button_start");
+    fightToTheEnd(*this);
+    EXPECT_EQ(network().calls("missionStart").size(), 1u);
+    EXPECT_EQ(network().calls("missionStart")[0]["id"].asInt(), 1);
 }
 
 } // namespace

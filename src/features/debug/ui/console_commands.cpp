@@ -3,31 +3,43 @@
 #include "base/global.h"
 #include "base/logger.h"
 #include "battle/core/version.h"
+#include "battle/log/log_report.h"
 #include "features/arena/ui/arena_popup_mediator.h"
 #include "features/arena/ui/grand_popup_mediator.h"
 #include "features/battles/model/battle_presets.h"
 #include "features/battles/model/battle_results.h"
+#include "features/battles/model/battle_thread.h"
 #include "features/battles/model/replay_commands.h"
 #include "features/battles/ui/hud/battle_gui_mediator.h"
 #include "features/battles/ui/scene/hero_view.h"
+#include "features/billing/model/player_billing_data.h"
 #include "features/billing/ui/vip_popups.h"
 #include "features/campaign/model/mission_commands.h"
+#include "features/campaign/model/mission_description.h"
+#include "features/debug/model/push_commands.h"
+#include "features/debug/ui/battle_verification.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/model/player_hero_entry.h"
 #include "features/heroes/model/unit_value_object.h"
 #include "features/profile/ui/level_up.h"
+#include "features/teams/ui/gather_mediator.h"
 #include "features/tower/model/player_tower.h"
 #include "game/config/game_context.h"
+#include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/level_storage.h"
+#include "game/data/mechanic_storage.h"
 #include "game/debug/click_loger.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/server/command.h"
+#include "game/server/command_manager.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_list.h"
 
+#include <cctype>
+#include <charconv>
 #include <stdexcept>
 
 namespace velmora {
@@ -42,6 +54,7 @@ constexpr Logger logger("console::ConsoleCommands");
 constexpr const char* REPLAY_HELP =
     "Просмотреть реплей. [id реплея] [версия боёвки, по умолчанию - версия из реплея] "
     "[тип боя, по умолчанию - тип из реплея]";
+constexpr const char* PUSH_HELP = "тестовое сообщение от айфрейма в клиент";
 constexpr const char* INSPECT_HELP = "Просмотреть реплей в режиме инспекции. [id реплея] [версия боёвки, по "
                                      "умолчанию - версия из реплея] [тип боя, "
                                      "по умолчанию - тип из реплея]";
@@ -94,6 +107,46 @@ Result inspect(const Args& args) {
     if (!hasId)
         return concat("Инспектор боя ", inspector ? "включён" : "выключен");
     sendCommand<CommandBattleStartReplay>(args[0], std::stoi(args[1]), args[2]);
+    return std::nullopt;
+}
+
+/// The team window of the campaign, and then the mission with the team gathered.
+Result startMission(const Args& args) {
+    const MissionDescription* mission = DataStorage::mission().getMissionById(std::stoi(args[0]));
+    if (!mission)
+        throw std::invalid_argument(concat("there is no mission ", args[0]));
+    const auto gather = make<TeamGatherByActivityPopupMediator>(MechanicStorage::MISSION);
+    gather->signal_teamGatherComplete.addOnce(gather, [mission](TeamGatherPopupMediator& team) {
+        core()
+            .commandManager->mission->missionStart(*mission, team.playerEntryTeamList())
+            ->onClientExecute(&team, &PopupMediator::close);
+    });
+    gather->open();
+    return std::nullopt;
+}
+
+/// The integer at the start of the text, past blanks: decimal, or hexadecimal after "0x". "12abc" is 12.
+std::optional<int> leadingInteger(std::string_view text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+        text.remove_prefix(1);
+    int base = 10;
+    if (text.starts_with("0x") || text.starts_with("0X")) {
+        base = 16;
+        text.remove_prefix(2);
+    }
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    if (error != std::errc())
+        return std::nullopt;
+    return value;
+}
+
+/// A product that the player's list lacks sends nothing.
+Result pushBillingTest(const Args& args) {
+    const std::optional<int> id = leadingInteger(args[0]);
+    const PlayerBillingDescription* billing = id ? GameModel::player().billingData->getById(*id) : nullptr;
+    if (billing)
+        core().commandManager->debug->pushBillingTest(*billing);
     return std::nullopt;
 }
 
@@ -157,7 +210,42 @@ std::vector<ConsoleCommand> consoleCommands() {
                     return std::nullopt;
                 },
                 {Arg::String, Arg::Int, Arg::String}, {"0", ""}),
+        command("instantReplay", REPLAY_HELP,
+                [](const Args& args) -> Result {
+                    sendCommand<CommandBattleInstantReplay>(args[0], std::stoi(args[1]), args[2]);
+                    return std::nullopt;
+                },
+                {Arg::String, Arg::Int, Arg::String}, {"0", ""}),
+        command("testInstantBattle", "bla",
+                [](const Args& args) -> Result {
+                    sendCommand<CommandTestBattleInstant>(std::stoi(args[0]), args[1]);
+                    return std::nullopt;
+                },
+                {Arg::Int, Arg::String}, {"0", ""}),
+        command("testBattleStart", "bla",
+                [](const Args& args) -> Result {
+                    sendCommand<CommandTestBattleStart>(std::stoi(args[0]), args[1]);
+                    return std::nullopt;
+                },
+                {Arg::Int, Arg::String}, {"0", ""}),
+        command("replayTower", "Показать реплей башни",
+                [](const Args& args) -> Result {
+                    sendCommand<CommandMissionReplay>(args[0], false, true);
+                    return std::nullopt;
+                },
+                {Arg::String}),
+        command("replayMission", "Показать реплей obv.",
+                [](const Args& args) -> Result {
+                    sendCommand<CommandMissionReplay>(args[0]);
+                    return std::nullopt;
+                },
+                {Arg::String}),
         command("inspect", INSPECT_HELP, inspect, {Arg::String, Arg::Int, Arg::String}, {"", "0", ""}),
+        command("traceBattleLog", "trace лога последнего боя",
+                [](const Args&) -> Result {
+                    battle::ReplayPrinter::print(BattleThread::takeLastLog());
+                    return std::nullopt;
+                }),
         command("battleVersion", "Версия боёвки",
                 [](const Args&) -> Result { return std::to_string(battle::Version::current()); }),
         command("toggleInterpreter", "Переключение между быстрой и интерпретируемой боёвкой",
@@ -167,6 +255,7 @@ std::vector<ConsoleCommand> consoleCommands() {
                     toggleSuperFast();
                     return std::nullopt;
                 }),
+        command("textDialog_missionStart", "Окно страта заданной мисси", startMission, {Arg::Int}, {"35"}),
         command("startRecording", "",
                 [](const Args&) -> Result {
                     ClickLoger::startRecording();
@@ -183,6 +272,11 @@ std::vector<ConsoleCommand> consoleCommands() {
                     ClickLoger::startReplay();
                     return std::nullopt;
                 }),
+        command("testVerification", "Потоковое тестирование валидации",
+                [](const Args&) -> Result {
+                    make<BattleTestVerificationPopupMediator>(GameModel::player())->open();
+                    return std::nullopt;
+                }),
         command("showBattleEffects", "Переключение текстового отображения навешанных на героев эффектов",
                 [](const Args&) -> Result {
                     bool& shown = global<BattleViewSwitches>().showEffects;
@@ -190,6 +284,12 @@ std::vector<ConsoleCommand> consoleCommands() {
                     return concat("Теперь эффекты ", shown ? "отображаются" : "не отображаются");
                 }),
         command("gdpr", "gdpr", navigate("gdpr")),
+        command("test_push", PUSH_HELP,
+                [](const Args&) -> Result {
+                    core().commandManager->debug->pushTest();
+                    return std::nullopt;
+                }),
+        command("test_push_billing", PUSH_HELP, pushBillingTest, {Arg::String}),
         command("arenaDialog", "Диалог арены обв.",
                 [](const Args&) -> Result {
                     make<ArenaPopupMediator>(GameModel::player())->open();
