@@ -103,7 +103,7 @@ void TutorialTaskExecutor::startPlayable(TutorialTask& task) {
     if (!playable)
         return;
     if (!keys.hasExecutor("playableViewPopup"))
-        return PopupList::instance().notOpenYet("playableViewPopup"); // TODO(web_pages): the playable window
+        return PopupList::instance().notOpenYet("playableViewPopup"); // TODO(playables): the playable window
     keys.navigateTo("playableViewPopup", _stashSource,
                     core().playable->model().getPlayable(playable->playableId));
 }

@@ -70,7 +70,7 @@ TutorialMessageEntry::TutorialMessageEntry(const Json& view, bool hidePanel) : h
 /// The clip of one message: a speech panel beside a character icon, with an optional OK button.
 class TutorialMessageClip : public GuiClipNestedContainer {
 public:
-    Child<ClipLabel> tf_text{this, "tf_text", make<ClipLabelNoFilter>(true)};
+    Child<ClipLabel> tf_text{this, "tf_text", make<ClipLabelNoFilter>()};
     Child<ClipButtonLabeled> button_ok{this, "button_ok"};
     Child<GuiClipContainer> icon_container{this, "icon_container"};
     Child<GuiClipScale9Image> panel{this, "panel"};
@@ -154,9 +154,10 @@ void TutorialMessageLayer::applyMessage(const TutorialMessageEntry& message) {
 void TutorialMessageLayer::place() {
     if (!_current || !_current->graphics()->stage() || !parent())
         return;
-    Rect box = _current->panel->graphics()->getBounds(parent());
-    box = {box.x - MESSAGE_BORDER, box.y - MESSAGE_BORDER, box.width + 2 * MESSAGE_BORDER,
-           box.height + 2 * MESSAGE_BORDER};
+    // The speaker stands beside the panel, so the whole clip is what must keep clear of the edges.
+    DisplayObject* shown = _current->graphics();
+    const Rect own = shown->getBounds(shown);
+    const Rect box{0, 0, own.width + 2 * MESSAGE_BORDER, own.height + 2 * MESSAGE_BORDER};
     const UiScreenArea& area = screenData().uiArea();
     double x = area.left + std::trunc((area.width - box.width) * _relative.x + MESSAGE_BORDER);
     double y = area.top + std::trunc((area.height - box.height) * _relative.y + MESSAGE_BORDER);
@@ -168,8 +169,8 @@ void TutorialMessageLayer::place() {
         else
             x += clearance(x, box.width, target->x, target->width, MESSAGE_BORDER, _width - MESSAGE_BORDER);
     }
-    _current->graphics()->setX(x);
-    _current->graphics()->setY(y);
+    shown->setX(x - own.x);
+    shown->setY(y - own.y);
 }
 
 void TutorialMessageLayer::onButtonPressed() {

@@ -52,11 +52,12 @@ public:
 
 } // namespace
 
-TutorialLockOverlay::TutorialLockOverlay() {
-    _darkness = add<TutorialDarknessFragmentCircle>(NaN, NaN, BLACK);
+TutorialLockOverlay::TutorialLockOverlay()
+    : _darkness(make<TutorialDarknessFragmentCircle>(NaN, NaN, BLACK)) {
     _darkness->setAlpha(DARKNESS_ALPHA);
     _darkness->setTouchable(false);
     signal_enterFrame.add(this, [this](double) { onFrame(); });
+    signal_addedToStage.add(this, [this] { parent()->addChildAt(_darkness, parent()->getChildIndex(this)); });
     refresh();
 }
 

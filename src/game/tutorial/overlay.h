@@ -45,7 +45,8 @@ private:
 
     std::vector<WeakRef<ITutorialButton>> _targets;
     std::vector<Rect> _lastRects;
-    TutorialDarknessFragmentCircle* _darkness;
+    /// It lies just below the lock, which takes the touches.
+    const Ref<TutorialDarknessFragmentCircle> _darkness;
     bool _lockAll = false;
 };
 

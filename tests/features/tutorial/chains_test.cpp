@@ -67,6 +67,14 @@ TEST(TutorialData, RowsReadOnlyWholeNumbersAndSplitUnlockersAtEveryComma) {
     EXPECT_FALSE(TutorialTaskDescription(Json::parse(R"({"unlockers": ["a"]})")).unlockers);
 }
 
+TEST(TutorialData, ANodeMadeAtRunTimeIsItsOwnAndTakesItsName) {
+    const TutorialNode made = TutorialNode::create("homeScreen");
+    EXPECT_NE(made, TutorialNodes::HOME_SCREEN);
+    EXPECT_EQ(made.name, "homeScreen");
+    EXPECT_EQ(TutorialNode::getNodeByName("homeScreen"), made);
+    EXPECT_NE(TutorialNode::create("homeScreen"), made);
+}
+
 /// A client whose player has the chain "probe" (id 9) open.
 class TutorialChains : public GameTest {
 protected:
