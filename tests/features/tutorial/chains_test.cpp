@@ -10,6 +10,7 @@
 #include "game/tutorial/descriptions.h"
 #include "game/tutorial/manager.h"
 #include "game/tutorial/progress.h"
+#include "game/tutorial/requirement.h"
 #include "game/tutorial/tutorial.h"
 #include "game/ui/widgets/clip_button.h"
 #include "support/client/player_driver.h"
@@ -194,6 +195,19 @@ TEST_F(TutorialChains, TheTourEndsItsMissionAtOnceAndGoesOnWhenTheRewardHasClose
     waitUntil([] { return !Tutorial::flags().tutorialMission(); });
     EXPECT_FALSE(probeComplete());
     expectModelMatchesFreshLogin();
+}
+
+TEST_F(TutorialChains, TheTutorialRequirementIsMetWhenItsChainCompletes) {
+    openChain(R"([{"id": 901, "chainId": 9, "name": "textWaitingForEvent", "params": ["mailFarm"]}])");
+    EXPECT_TRUE(make<TutorialRequirement>(Json("no such chain"))->isCompleted());
+    const auto requirement = make<TutorialRequirement>(Json("probe"));
+    EXPECT_FALSE(requirement->isCompleted());
+    const auto watch = make<RequirementWatch>(*requirement);
+    requirement->subscribe(*watch);
+    EXPECT_FALSE(watch->met().isReady());
+    Tutorial::events().triggerEqualDataCondition(TutorialEvents::MAIL_FARM);
+    EXPECT_TRUE(watch->met().isReady());
+    EXPECT_TRUE(requirement->isCompleted());
 }
 
 } // namespace

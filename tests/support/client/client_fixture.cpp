@@ -45,7 +45,11 @@ void passTime(int64_t milliseconds) {
 // The sample offers change prices and rewards, and the tour locks the input, so only the tests that ask for
 // them get them.
 TestClient::TestClient()
-    : _server({.contentDirectory = contentDir(), .specialOffers = false, .tutorial = false}),
+    : _server({.contentDirectory = contentDir(),
+               .specialOffers = false,
+               .prompts = false,
+               .timedPacks = false,
+               .tutorial = false}),
       _network(_server) {}
 
 TestClient::~TestClient() {
