@@ -20,6 +20,7 @@
 #include "features/promo_codes/ui/promo_codes_popup.h"
 #include "features/rate_us/ui/rate_us_popups.h"
 #include "features/shops/ui/merchant_windows.h"
+#include "features/tutorial/ui/tutorial_bridge.h"
 #include "game/core/game_core.h"
 #include "game/offers/side_bar_util.h"
 #include "game/player/game_model.h"
@@ -88,6 +89,7 @@ void GameView::init(Sprite& root) {
     start<StartPreloaderController>();
     start<ClanWarErrorMessageController>(clan_war::ClanWarType::GLOBAL);
     // TODO(playables): start<PlayableViewController>()
+    installTutorialBridge();
 }
 
 void GameView::onFirstLogin() {
