@@ -9,6 +9,7 @@
 #include "features/artifacts/ui/artifact_hero_list_popup.h"
 #include "features/artifacts/ui/artifact_store_popup.h"
 #include "features/billing/ui/subscription_popups.h"
+#include "features/boss/ui/boss_popups.h"
 #include "features/campaign/model/mission_description.h"
 #include "features/campaign/model/player_missions.h"
 #include "features/campaign/ui/mission_enter.h"
@@ -103,7 +104,7 @@ void GameNavigator::addMechanics() {
             PopupList::instance().dialog_rating({}, {}, source);
     });
     // TODO(news): NEWS_FEED if isMechanicEnabled, else the message NEWSFEED_OFF_DESC, _TITLE, _BACK
-    // TODO(boss): BOSS, and the mechanic "robber"
+    // TODO(boss): the mechanic "robber"
     mechanics.add(M::PERSONAL_MERCHANT, [](const Source&) { SpecialShopPopupMediator::openAvailable(); });
     mechanics.add(M::TITAN_GIFT, [&](const Source& source) {
         if (mechanics.checkIfInClanAndSearchForClanIfNot(source))
@@ -118,6 +119,9 @@ void GameNavigator::addMechanics() {
     mechanics.add(M::ZEPPELIN, opens<ZeppelinPopupMediator>);
     mechanics.add(M::SUBSCRIPTION, opens<SubscriptionPopupMediator>);
     // TODO(events): NY2018_GIFTS, NY2018_TREE (with its clan prompt), NY2018_WELCOME
+    mechanics.add(M::BOSS, [](const Source& source) {
+        make<BossTimetablePopupMediator>(GameModel::player())->open(source);
+    });
 }
 
 void GameNavigator::addRefills() {
@@ -128,7 +132,8 @@ void GameNavigator::addRefills() {
     refillableHelper.add("arena_cooldown", opensWithoutSource<ArenaCooldownAlertPopupMediator>);
     refillableHelper.add("grand_arena_battle", opensWithoutSource<GrandBattlesRefillPopupMediator>);
     refillableHelper.add("grand_arena_cooldown", opensWithoutSource<GrandCooldownAlertPopupMediator>);
-    // TODO(boss): "boss_battle", "boss_cooldown"
+    refillableHelper.add("boss_battle", opensWithoutSource<BossBattlesRefillPopupMediator>);
+    refillableHelper.add("boss_cooldown", opensWithoutSource<BossCooldownPopupMediator>);
 }
 
 void GameNavigator::addCoins() {
