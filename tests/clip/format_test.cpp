@@ -152,6 +152,19 @@ TEST(ClipAsset, LinksBecomeTheCommonClipsAndLeaveThemIntact) {
     EXPECT_EQ(common->getClipByName("caption")->length(), 1);
 }
 
+TEST(ClipAsset, FindsTheFirstOfNamesEqualButForCase) {
+    ClipBuilder clips;
+    clips.picture("Idle");
+    clips.picture("idle");
+    const Ref<ClipAsset> asset = clips.load();
+    const Ref<ClipAssetDataProvider> provider = make<ClipAssetDataProvider>(asset);
+    for (const char* name : {"idle", "IDLE", "Idle"}) {
+        EXPECT_EQ(asset->getClipByName(name)->className, "Idle") << name;
+        EXPECT_EQ(provider->getClipByName(name)->className, "Idle") << name;
+    }
+    EXPECT_EQ(provider->getClipByName("run"), nullptr);
+}
+
 TEST(ClipTextures, FollowTheResolutionAndAreMadeAgainAfterADrop) {
     ClipBuilder clips;
     clips.document.invertedResolution = 0.5;

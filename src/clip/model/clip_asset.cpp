@@ -177,8 +177,9 @@ void ClipAsset::buildClips(ClipFile& file) {
                       .linkSymbol = std::move(source.linkSymbol),
                       .invertedResolution = source.invertedResolution,
                       .timeLine = timeline};
+        // Of two names equal but for case, the earlier clip in the asset's list is the one found.
         if (!_clips[id].className.empty())
-            _clipsByName[toLower(_clips[id].className)] = &_clips[id];
+            _clipsByName.try_emplace(toLower(_clips[id].className), &_clips[id]);
     }
 }
 

@@ -1,0 +1,73 @@
+#include "base/json.h"
+#include "base/strings.h"
+#include "benchmarks/figure.h"
+#include "game/ui/popups/popup_manager.h"
+#include "sandbox/call.h"
+#include "support/client/player_driver.h"
+
+#include <algorithm>
+#include <limits>
+#include <stdexcept>
+
+namespace velmora::bench {
+namespace {
+
+using test::PlayerDriver;
+
+/// The CPU time from the press of `button` until its window is loaded and laid out, the in-process sandbox's
+/// answers included. `before` brings back what leads to the button; it is not measured.
+double openCpuMs(PlayerDriver& client, std::string_view button, std::string_view window,
+                 const std::function<void()>& before = {}) {
+    double best = std::numeric_limits<double>::infinity();
+    for (int run = 0; run < 10; ++run) {
+        GamePopupManager::closeAll();
+        client.rest();
+        if (before)
+            before();
+        best = std::min(best, cpuMs([&] {
+                            client.tap(button);
+                            client.settle();
+                            client.waitUntil([] {
+                                return !PlayerDriver::topWindow() ||
+                                       PlayerDriver::topWindow()->loaded().isReady();
+                            });
+                            validateTree(PlayerDriver::stage());
+                        }));
+        if (PlayerDriver::topWindowName() != window)
+            throw std::runtime_error(concat(button, " opened \"", PlayerDriver::topWindowName(), "\""));
+    }
+    return best;
+}
+
+/// The veteran's mailbox with 200 uncollected letters, copies of the first sample letter.
+const Figure mail("mail_200_open_cpu", "ms", [] {
+    PlayerDriver client;
+    client.login(test::Profile::Veteran);
+    client.arrange([](sandbox::Call& call) {
+        Json letters = call.player["mail"].objectAt("letters");
+        const Json sample = letters.members().begin()->value.clone();
+        for (int id = 50000; letters.size() < 200; ++id) {
+            Json letter = sample.clone();
+            letter.set("id", id);
+            letters.set(toText(id), letter);
+        }
+    });
+    return openCpuMs(client, "btn_mail", "mail");
+});
+
+/// The shop window on its first tab, with the veteran's goods.
+const Figure shop("shop_open_cpu", "ms", [] {
+    PlayerDriver client;
+    client.login(test::Profile::Veteran);
+    return openCpuMs(client, "button_shop", "store");
+});
+
+/// The classic arena's log of the veteran's latest battles.
+const Figure arenaLog("arena_log_open_cpu", "ms", [] {
+    PlayerDriver client;
+    client.login(test::Profile::Veteran);
+    return openCpuMs(client, "btn_logs", "ArenaLogPopup", [&] { client.tap("button_arena"); });
+});
+
+} // namespace
+} // namespace velmora::bench
