@@ -30,6 +30,14 @@ void wonOnce(sandbox::Call& call) {
         boss.objectAt("freeChests").set(entry["id"].asString(), true);
 }
 
+/// Picks the recommended heroes of the current boss that the veteran has.
+void pickTeam(Gallery& gallery) {
+    for (const HeroDescription* hero :
+         GameModel::player().boss->currentBoss().value()->type()->recommendedHeroes)
+        if (GameModel::player().heroes->getById(hero->id))
+            gallery.tap(concat("unit_", hero->id));
+}
+
 } // namespace
 
 GALLERY(boss, timetable) {
@@ -54,6 +62,35 @@ GALLERY(boss, map_with_chests) {
 GALLERY(boss, team_gather) {
     openMap();
     tap("button_attack");
+}
+
+GALLERY(boss, victory) {
+    showTimeMs = 1500;
+    BattleGuiMediator::enableTestSpeedUp().setValue(true);
+    openMap();
+    tap("button_attack");
+    pickTeam(*this);
+    tap("button_start");
+    waitUntil(isBattleShown);
+    rest();
+    tap("button_auto");
+    waitUntil([] { return topWindowName() == BossWindowKeys::VICTORY; }, 900000);
+}
+
+// The free chest in place of the single one.
+GALLERY(boss, chests) {
+    arrange(wonOnce);
+    openMap();
+    tap("button_chests");
+}
+
+// The icons of a pack of ten have landed on their entries, and the same can be bought again.
+GALLERY(boss, chest_reward) {
+    showTimeMs = 3000;
+    arrange(wonOnce);
+    openMap();
+    tap("button_chests");
+    tap("cost_button_pack");
 }
 
 GALLERY(boss, buy_tries) {

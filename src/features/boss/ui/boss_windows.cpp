@@ -5,6 +5,7 @@
 #include "features/boss/model/boss_description.h"
 #include "features/boss/model/player_boss.h"
 #include "features/boss/ui/boss_popups.h"
+#include "features/boss/ui/chest_popups.h"
 #include "features/campaign/ui/defeat.h"
 #include "game/data/mechanic_storage.h"
 #include "game/player/game_model.h"
@@ -81,6 +82,7 @@ void registerBossWindows(KeyNavigator& keys) {
     keys.registerExecutor(BossWindowKeys::VICTORY, openVictory);
     keys.registerExecutor(BossWindowKeys::DEFEAT, openDefeat);
     keys.registerExecutor(std::string(MechanicStorage::BOSS.type), BossTimetablePopupMediator::getExecutor());
+    keys.registerExecutor(BossWindowKeys::CHEST, BossChestPopupMediator::getExecutor());
 }
 
 } // namespace velmora
