@@ -42,6 +42,7 @@ void registerFeatures(Registry& registry) {
     FEATURE(registerMail);
     FEATURE(registerRatings);
     FEATURE(registerPromoCodes);
+    FEATURE(registerRobbers);
 }
 
 } // namespace velmora::sandbox

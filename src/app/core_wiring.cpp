@@ -15,6 +15,7 @@
 #include "features/promo_codes/model/promo_codes.h"
 #include "features/quests/model/commands.h"
 #include "features/ratings/model/ratings.h"
+#include "features/robbers/model/robbers_manager.h"
 #include "features/shops/model/merchant.h"
 #include "features/shops/model/shop_manager.h"
 #include "features/skins/model/skin_shop.h"
@@ -69,6 +70,7 @@ void GameCore::createManagers() {
     ratings = make<RatingsManager>();
     promoCodes = make<PromoCodesManager>();
     events = make<EventsManager>();
+    robbers = make<RobbersManager>();
     requirements->registerType<InClanRequirement>();
 }
 

@@ -28,6 +28,8 @@
 #include "features/heroes/ui/open_commands.h"
 #include "features/quests/ui/special_quest_event_popup.h"
 #include "features/refills/ui/refill_popup.h"
+#include "features/robbers/model/robbers.h"
+#include "features/robbers/ui/robbers_popup.h"
 #include "features/runes/ui/forge_tabs.h"
 #include "features/shops/model/shop_manager.h"
 #include "features/shops/ui/merchant_windows.h"
@@ -104,7 +106,6 @@ void GameNavigator::addMechanics() {
             PopupList::instance().dialog_rating({}, {}, source);
     });
     // TODO(news): NEWS_FEED if isMechanicEnabled, else the message NEWSFEED_OFF_DESC, _TITLE, _BACK
-    // TODO(boss): the mechanic "robber"
     mechanics.add(M::PERSONAL_MERCHANT, [](const Source&) { SpecialShopPopupMediator::openAvailable(); });
     mechanics.add(M::TITAN_GIFT, [&](const Source& source) {
         if (mechanics.checkIfInClanAndSearchForClanIfNot(source))
@@ -122,6 +123,7 @@ void GameNavigator::addMechanics() {
     mechanics.add(M::BOSS, [](const Source& source) {
         make<BossTimetablePopupMediator>(GameModel::player())->open(source);
     });
+    mechanics.add(RobbersLib::mechanic(), [](const Source& source) { openRobbers(source); });
 }
 
 void GameNavigator::addRefills() {
@@ -141,7 +143,7 @@ void GameNavigator::addCoins() {
     coinHelper.add("grand_arena",
                    [](const Source&) { make<GrandPopupMediator>(GameModel::player())->open(); });
     coinHelper.add(CoinDescription::TOWER, opensWithoutSource<TowerScreenMediator>);
-    // TODO(boss): "social", the robbers
+    coinHelper.add("social", [](const Source& source) { openRobbers(source); });
 }
 
 void GameNavigator::addQuestHelpers() {

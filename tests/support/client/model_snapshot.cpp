@@ -15,6 +15,7 @@
 #include "features/playables/model/playables.h"
 #include "features/quests/model/daily_bonus.h"
 #include "features/quests/model/player_quests.h"
+#include "features/robbers/model/robbers_manager.h"
 #include "features/shops/model/shop_manager.h"
 #include "features/shops/model/special_shop.h"
 #include "features/skins/model/skin_description.h"
@@ -318,6 +319,16 @@ Json expeditionsOf(const PlayerExpeditionData& expeditions) {
     return list;
 }
 
+Json robbersOf() {
+    const RobbersManager& robbers = *core().robbers;
+    Json state = Json::object();
+    for (const Ref<RobberDesc>& robber : robbers.lib().getAll())
+        state.set(robber->id->toString(),
+                  Json::object({{"wins", robbers.model().getWinsCount(robber->id)},
+                                {"stars", robbers.model().getStarsCount(robber->id)}}));
+    return state;
+}
+
 Json modelSnapshot() {
     Player& player = GameModel::player();
     return Json::object({
@@ -342,6 +353,7 @@ Json modelSnapshot() {
         {"mail", mailOf(player)},
         {"offers", offersOf(player)},
         {"expeditions", expeditionsOf(*player.expedition)},
+        {"robbers", robbersOf()},
     });
 }
 
