@@ -2,6 +2,7 @@
 
 #include "base/codecs.h"
 #include "base/logger.h"
+#include "sandbox/battle_validation.h"
 #include "sandbox/test_store.h"
 
 namespace velmora::sandbox {
@@ -49,6 +50,11 @@ std::string errorAnswer(const std::string& name, const std::string& description,
         .dump();
 }
 
+std::string query(const Request& request) {
+    const size_t mark = request.target.find('?');
+    return mark == std::string::npos ? "" : request.target.substr(mark + 1);
+}
+
 void logReport(const std::string& form) {
     std::map<std::string, std::string> fields;
     for (const std::string& pair : split(form, "&"))
@@ -71,13 +77,16 @@ Response Server::handle(const Request& request) {
     const std::string path = urlDecode(request.target.substr(0, request.target.find('?')));
     try {
         if (request.method == "POST" && path == RPC_PATH)
-            return {200, answerRpc(request)};
+            return _options.rpcStatus == 200 ? Response{200, answerRpc(request)}
+                                             : Response{_options.rpcStatus, "{}"};
         if (request.method == "POST" && path == REPORT_PATH) {
             logReport(request.body);
             return {200, "{}"};
         }
         if (request.method == "POST" && path == TestStore::PATH)
             return {200, answerStore(request)};
+        if (request.method == "POST" && path == VALIDATE_PATH && query(request) == "action=batchValidate")
+            return {200, validateBattles(_content.lib(), request.body).dump()};
         if (path == concat(RPC_PATH, "clientStat/"))
             return {200, "{}"};
         if (path.starts_with(CONTENT_PATH))

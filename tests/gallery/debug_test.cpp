@@ -11,5 +11,14 @@ GALLERY(debug, console) {
     tap("log_group_console");
 }
 
+GALLERY(debug, battle_verification) {
+    clientConfig.console = true;
+    arrange([](sandbox::Call&) {});
+    pressKey(Key::Backquote);
+    type("log_console/console_input", "testVerification");
+    pressKey(Key::Enter);
+    rest();
+}
+
 } // namespace
 } // namespace velmora::test

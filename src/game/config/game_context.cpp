@@ -45,6 +45,15 @@ std::string GameContext::appVersion() const {
     return VELMORA_VERSION;
 }
 
+std::string GameContext::battleValidationUrl() const {
+    if (std::string url = _config.service("battleValidationUrl"); !url.empty())
+        return url;
+    // The sandbox serves it beside the game's calls, at the root of the same host.
+    const size_t host = _config.rpcURL.find("://");
+    const size_t path = _config.rpcURL.find('/', host == std::string::npos ? 0 : host + 3);
+    return _config.rpcURL.substr(0, path) + "/validate";
+}
+
 std::string GameContext::networkIdent() const {
     return std::string(Platform::alias);
 }

@@ -41,6 +41,9 @@ public:
     const std::string& pushURL() const { return _config.pushURL; }
     const std::string& reportURL() const { return _config.reportURL; }
     const std::string& reportKey() const { return _config.reportKey; }
+    /// The developers' battle validation service: the service "battleValidationUrl", or the game server's
+    /// own.
+    std::string battleValidationUrl() const;
 
     /// The base of every indexed file; empty until the server has named it.
     const std::string& staticUrl() const { return _staticUrl; }
