@@ -50,6 +50,7 @@ void registerFeatures(Registry& registry) {
     FEATURE(registerArenaLeague);
     FEATURE(registerChat);
     FEATURE(registerAdventure);
+    FEATURE(registerRobbers);
 }
 
 } // namespace velmora::sandbox

@@ -22,6 +22,7 @@
 #include "features/quests/model/commands.h"
 #include "features/rate_us/model/rate_us.h"
 #include "features/ratings/model/ratings.h"
+#include "features/robbers/model/robbers_manager.h"
 #include "features/shops/model/merchant.h"
 #include "features/shops/model/shop_manager.h"
 #include "features/skins/model/skin_shop.h"
@@ -80,6 +81,7 @@ void GameCore::createManagers() {
     clanWar = make<ClanWarManager>();
     arena = make<ArenaManager>();
     chat = make<ChatManager>();
+    robbers = make<RobbersManager>();
     requirements->registerType<InClanRequirement>();
 }
 

@@ -111,7 +111,7 @@ void registerWindowKeys(KeyNavigator& keys) {
     registerTowerWindows(keys);
 
     registerBossWindows(keys);
-    // TODO(boss): "boss", "bossChest", "raidBossAttack", and both results of a "raid_boss" battle
+    // TODO(boss): "raidBossAttack", and both results of a "raid_boss" battle
 
     // TODO(dungeon): "clan_dungeon"
 

@@ -55,6 +55,7 @@ public:
     Ref<class ClanWarManager> clanWar;
     Ref<class ArenaManager> arena;
     Ref<class ChatManager> chat;
+    Ref<class RobbersManager> robbers;
 
     /// Null until `prepare`, so not for the managers' constructors.
     Ref<CommandManager> commandManager;

@@ -24,6 +24,7 @@
 #include "features/quests/model/daily_bonus.h"
 #include "features/quests/model/player_quests.h"
 #include "features/rate_us/model/rate_us.h"
+#include "features/robbers/model/robbers_manager.h"
 #include "features/shops/model/shop_manager.h"
 #include "features/shops/model/special_shop.h"
 #include "features/skins/model/skin_description.h"
@@ -347,6 +348,16 @@ Json adventuresOf() {
     return list;
 }
 
+Json robbersOf() {
+    const RobbersManager& robbers = *core().robbers;
+    Json state = Json::object();
+    for (const Ref<RobberDesc>& robber : robbers.lib().getAll())
+        state.set(robber->id->toString(),
+                  Json::object({{"wins", robbers.model().getWinsCount(robber->id)},
+                                {"stars", robbers.model().getStarsCount(robber->id)}}));
+    return state;
+}
+
 Json bundlesOf() {
     Json bundles = Json::array();
     for (const Ref<BundleModel>& bundle : core().billing->bundle().model().all())
@@ -464,6 +475,7 @@ Json modelSnapshot() {
         {"league", leagueOf(core().arena->model())},
         {"chat", chatOf()},
         {"adventures", adventuresOf()},
+        {"robbers", robbersOf()},
     });
 }
 
