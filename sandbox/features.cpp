@@ -47,6 +47,7 @@ void registerFeatures(Registry& registry) {
     FEATURE(registerNotifications);
     FEATURE(registerBundles);
     FEATURE(registerRobbers);
+    FEATURE(registerRaids);
 }
 
 } // namespace velmora::sandbox

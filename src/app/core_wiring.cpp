@@ -15,6 +15,7 @@
 #include "features/profile/model/users_manager.h"
 #include "features/promo_codes/model/promo_codes.h"
 #include "features/quests/model/commands.h"
+#include "features/raids/model/raids_manager.h"
 #include "features/rate_us/model/rate_us.h"
 #include "features/ratings/model/ratings.h"
 #include "features/robbers/model/robbers_manager.h"
@@ -74,6 +75,7 @@ void GameCore::createManagers() {
     events = make<EventsManager>();
     rateUs = make<RateUsManager>();
     robbers = make<RobbersManager>();
+    raids = make<RaidsManager>();
     requirements->registerType<InClanRequirement>();
 }
 

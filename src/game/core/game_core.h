@@ -53,6 +53,7 @@ public:
     Ref<class EventsManager> events;
     Ref<class RateUsManager> rateUs;
     Ref<class RobbersManager> robbers;
+    Ref<class RaidsManager> raids;
 
     /// Null until `prepare`, so not for the managers' constructors.
     Ref<CommandManager> commandManager;

@@ -484,8 +484,9 @@ void BossTimetablePopupMediator::action_select(const BossTypeDescription& boss) 
 
 // The recommended heroes
 
-BossRecommendedHeroesListPopupMediator::BossRecommendedHeroesListPopupMediator(
-    Player& player, const BossTypeDescription& boss, int bossLevel)
+BossRecommendedHeroesListPopupMediator::BossRecommendedHeroesListPopupMediator(Player& player,
+                                                                               const BossDescription& boss,
+                                                                               int bossLevel)
     : PopupMediator(player), _boss(boss), _bossLevel(bossLevel), _heroes(recommendedHeroesOf(player, boss)) {}
 
 std::vector<std::string> BossRecommendedHeroesListPopupMediator::heroTypes() const {
