@@ -46,6 +46,10 @@ void registerFeatures(Registry& registry) {
     FEATURE(registerRateUs);
     FEATURE(registerNotifications);
     FEATURE(registerBundles);
+    FEATURE(registerClanWar);
+    FEATURE(registerArenaLeague);
+    FEATURE(registerChat);
+    FEATURE(registerAdventure);
     FEATURE(registerRobbers);
     FEATURE(registerRaids);
 }

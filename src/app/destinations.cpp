@@ -24,6 +24,7 @@
 #include "features/clan/ui/clan_activity_popup.h"
 #include "features/clan/ui/clan_info_popup.h"
 #include "features/clan/ui/clan_search_popup.h"
+#include "features/clan_war/ui/clan_war_windows.h"
 #include "features/expeditions/ui/expedition_windows.h"
 #include "features/heroes/ui/hero_list.h"
 #include "features/heroes/ui/open_commands.h"
@@ -115,7 +116,7 @@ void GameNavigator::addMechanics() {
             PopupList::instance().dialog_hero_rune_list(source,
                                                         std::string(HeroEnchantTabType::ELEMENTS_TYPE));
     });
-    // TODO(clan_war): CLAN_PVP, the key "clanWarsSelectPopup", past the clan gate
+    mechanics.add(M::CLAN_PVP, openClanWar);
     mechanics.add(M::ARTIFACT, opens<HeroArtifactListPopupMediator>);
     mechanics.add(M::ARTIFACT_MERCHANT, opens<ArtifactStorePopupMediator>);
     mechanics.add(M::ARTIFACT_CHEST, opens<ArtifactChestPopupMediator>);
