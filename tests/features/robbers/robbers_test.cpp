@@ -123,7 +123,6 @@ TEST_F(Robbers, ALostFightCountsNothingAndARefusedRaidGrantsNothing) {
     expectModelMatchesFreshLogin();
 }
 
-
 // The server replays another battle than the one fought: nothing is counted, spent or given.
 TEST_F(Robbers, ARejectedFightGrantsNothing) {
     login(Profile::Veteran);
