@@ -21,6 +21,14 @@ GALLERY(raids, team_gather) {
     tap("btn_attack");
 }
 
+// A companion holds the boss in this minute: the notice names it, and its button waits.
+GALLERY(raids, blocked) {
+    view().navigator->navigateTo("raidBossAttack");
+    tap("btn_attack");
+    tapText("Gorran");
+    tap("button_start");
+}
+
 GALLERY(raids, reward) {
     showTimeMs = 1500;
     BattleGuiMediator::enableTestSpeedUp().setValue(true);

@@ -545,12 +545,8 @@ private:
     void attack() {
         RaidStage& stage = *_stage;
         const BossDescription& boss = *stage.desc.boss;
-        if (!RaidsUtils::hasRecommendedHeroes(boss)) {
-            // TODO(chests): the message's button to the town chest, the key "chest", once it is registered
-            PopupList::instance().message(translate("UI_RAID_NO_RECOMMENDED_HEROES_MESSAGE"),
-                                          translate("T_PURCHASE_ERROR_TITLE"));
-            return;
-        }
+        if (!RaidsUtils::hasRecommendedHeroes(boss))
+            return offerTownChest();
         const auto gathering = make<BossTeamGatherPopupMediator>(
             *boss.battleStats, boss, MechanicId{std::string(RaidsLib::MECHANIC_ID)});
         gathering->signal_teamGatherComplete.addOnce(this, [this](TeamGatherPopupMediator& done) {
@@ -561,6 +557,21 @@ private:
         });
         _gathering = gathering;
         gathering->open(stashClick("attack"));
+    }
+
+    /// The heroes that fight this boss may come from the town chest.
+    void offerTownChest() {
+        const auto message = make<MessageWideButtonPopup>(translate("UI_RAID_NO_RECOMMENDED_HEROES_MESSAGE"),
+                                                          translate("T_PURCHASE_ERROR_TITLE"), true,
+                                                          translate("LIB_CHEST_NAME_town"));
+        message->signal_ok.add(message, [](MessagePopup& shown) {
+            KeyNavigator& keys = *view().navigator;
+            if (keys.hasExecutor(std::string("chest")))
+                keys.navigateTo("chest", shown.stashParams());
+            else
+                PopupList::instance().notOpenYet("chest");
+        });
+        message->open(stashClick("no_heroes"));
     }
 
     void rating() {
