@@ -1,5 +1,6 @@
 // The clan raids from the clan's town against the sandbox, whose companions take turns on the boss.
 
+#include "base/game_timer.h"
 #include "base/scheduler.h"
 #include "features/battles/model/battle_thread.h"
 #include "features/battles/ui/hud/battle_gui_mediator.h"
@@ -122,6 +123,20 @@ TEST_F(Raids, AFailedStatisticsRequestIsAskedAgain) {
     raid.getStat();
     settle();
     EXPECT_TRUE(raid.getStatValid());
+}
+
+// The timer moves the raid on when the stage ends, and the open window follows with the next stage's boss.
+TEST_F(Raids, TheWindowTurnsToTheNextStageWhenItsStageEnds) {
+    login(Profile::Veteran);
+    Scheduler::instance().skip(60000);
+    openRaid();
+    EXPECT_EQ(text("header"), "Warlord Grukk");
+    const RaidStage& current = stage();
+    Scheduler::instance().skip((current.desc.endTime - GameTimer::instance().currentServerTime()) * 1000);
+    wait(1000);
+    EXPECT_EQ(current.state(), RaidStageState::COMPLETED);
+    EXPECT_EQ(text("header"), "The Deep One");
+    EXPECT_EQ(text("tf_count"), "Attacks left: 3");
 }
 
 } // namespace
