@@ -43,16 +43,6 @@ constexpr double LOCKED_ALPHA = 0.4;
 constexpr double MISSING_HERO_ALPHA = 0.7;
 constexpr size_t SHOWN_HEROES = 5;
 
-BossRecommendedHeroes recommendedHeroesOf(const Player& player, const BossDescription& boss) {
-    BossRecommendedHeroes heroes;
-    for (const HeroDescription* hero : boss.recommendedHeroes)
-        heroes.push_back(make<BossRecommendedHeroValueObject>(hero, player.heroes->getById(hero->id)));
-    std::ranges::stable_sort(heroes, [](const auto& a, const auto& b) {
-        return BossRecommendedHeroValueObject::sort_byFragments(a.get(), b.get());
-    });
-    return heroes;
-}
-
 void openHero(Player& player, const BossRecommendedHeroValueObject& hero,
               const PopupStashEventParams& source) {
     OpenHeroPopUpCommand{.player = player, .hero = hero.hero(), .source = source}.execute();
@@ -389,6 +379,18 @@ PlayerRefillableEntry& refillable(std::string_view ident) {
 
 // Value objects
 
+BossRecommendedHeroes recommendedHeroesOf(const Player& player, const BossDescription& boss, size_t limit) {
+    BossRecommendedHeroes heroes;
+    for (const HeroDescription* hero : boss.recommendedHeroes)
+        heroes.push_back(make<BossRecommendedHeroValueObject>(hero, player.heroes->getById(hero->id)));
+    std::ranges::stable_sort(heroes, [](const auto& a, const auto& b) {
+        return BossRecommendedHeroValueObject::sort_byFragments(a.get(), b.get());
+    });
+    if (heroes.size() > limit)
+        heroes.resize(limit);
+    return heroes;
+}
+
 BossRecommendedHeroValueObject::BossRecommendedHeroValueObject(const HeroDescription* hero,
                                                                PlayerHeroEntry* entry)
     : HeroEntryValueObject(hero, entry), _fragments(GameModel::player().inventory->getFragmentCount(hero)) {}
@@ -408,9 +410,7 @@ BossTimetablePopupValueObjectBase::BossTimetablePopupValueObjectBase(Player& pla
     : _player(player), _boss(boss), _days(std::move(days)) {
     const BossLevelDescription* level = boss.getBossEntry(std::max(reachedLevel, 1));
     _bossLevel = level ? level->level : 0;
-    _heroes = recommendedHeroesOf(player, boss);
-    if (_heroes.size() > SHOWN_HEROES)
-        _heroes.resize(SHOWN_HEROES);
+    _heroes = recommendedHeroesOf(player, boss, SHOWN_HEROES);
 }
 
 std::string BossTimetablePopupValueObjectBase::name() const {
@@ -578,10 +578,7 @@ BossRecommendedHeroes BossMapScreenMediator::recommendedHeroes() const {
     const PlayerBossEntry* entry = boss();
     if (!entry || !entry->type())
         return {};
-    BossRecommendedHeroes heroes = recommendedHeroesOf(player, *entry->type());
-    if (heroes.size() > SHOWN_HEROES)
-        heroes.resize(SHOWN_HEROES);
-    return heroes;
+    return recommendedHeroesOf(player, *entry->type(), SHOWN_HEROES);
 }
 
 Ref<PopupBase> BossMapScreenMediator::createPopup() {

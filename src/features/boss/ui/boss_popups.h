@@ -33,6 +33,10 @@ private:
 
 using BossRecommendedHeroes = std::vector<Ref<BossRecommendedHeroValueObject>>;
 
+/// The boss's recommended heroes in the order of `sort_byFragments`; the first `limit` of them when given.
+BossRecommendedHeroes recommendedHeroesOf(const Player& player, const BossDescription& boss,
+                                          size_t limit = SIZE_MAX);
+
 /// One panel of the timetable.
 class BossTimetablePopupValueObjectBase : public Object {
 public:

@@ -43,6 +43,7 @@ constexpr const char* ATTACK_WINDOW = "raidBossAttack";
 constexpr const char* REWARD_WINDOW = "raid_boss_reward";
 constexpr int64_t DAYS_FROM = 108000;
 constexpr double MISSING_HERO_ALPHA = 0.7;
+constexpr size_t SHOWN_HEROES = 5;
 /// The notice's button: dimmed at once, back 2.2 s after the press.
 constexpr double LOCK_FADE = 0.1;
 constexpr double LOCK_PAUSE = 2;
@@ -159,7 +160,8 @@ public:
 
     void setBoss(RaidStage& stage) override {
         BossInfoPanel::setBoss(stage);
-        const BossRecommendedHeroes heroes = getHeroes(*stage.desc.boss);
+        const BossRecommendedHeroes heroes =
+            recommendedHeroesOf(GameModel::player(), *stage.desc.boss, SHOWN_HEROES);
         for (size_t n = 0; n < hero.size(); ++n) {
             hero[n]->setData(n < heroes.size() ? heroes[n] : nullptr);
             if (n >= heroes.size())
@@ -167,19 +169,6 @@ public:
             hero[n]->graphics()->setAlpha(heroes[n]->owned() ? 1 : MISSING_HERO_ALPHA);
             hero[n]->setChecked(heroes[n]->owned());
         }
-    }
-
-    static BossRecommendedHeroes getHeroes(const BossDescription& boss) {
-        BossRecommendedHeroes heroes;
-        for (const HeroDescription* recommended : boss.recommendedHeroes)
-            heroes.push_back(make<BossRecommendedHeroValueObject>(
-                recommended, GameModel::player().heroes->getById(recommended->id)));
-        std::ranges::stable_sort(heroes, [](const auto& a, const auto& b) {
-            return BossRecommendedHeroValueObject::sort_byFragments(a.get(), b.get());
-        });
-        if (heroes.size() > 5)
-            heroes.resize(5);
-        return heroes;
     }
 
     void handler_recommended() {
