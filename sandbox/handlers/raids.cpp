@@ -45,6 +45,10 @@ Json raidSection(const Call& call) {
     return call.lib()["raid"];
 }
 
+std::vector<Json> stagesOf(const Call& call) {
+    return raidSection(call)["stage"].items();
+}
+
 /// The stages split the week in equal thirds.
 Json stageTimes(int64_t week, const Json& stages) {
     Json split = Json::object();
@@ -165,13 +169,22 @@ void settle(Call& call, Json clan, const Json& stage) {
             ++ended;
         }
     state.set("settled", to);
-    if (ended > 0)
-        for (size_t n = 0; n < std::min(ended, PUSHED_ENDS); ++n)
-            call.push("raidEndBattle", Json::object({{"raid", recordOf(call, clan, stage)}}));
+    // The holder changes with the clock too: the player hears of it as of a battle's end.
+    const std::string holder = holderOf(call, clan, stage, state);
+    const bool newHolder = state["pushedHolder"].asString() != holder;
+    state.set("pushedHolder", holder);
+    for (size_t n = 0; n < std::max<size_t>(std::min(ended, PUSHED_ENDS), newHolder ? 1 : 0); ++n)
+        call.push("raidEndBattle", Json::object({{"raid", recordOf(call, clan, stage)}}));
 }
 
-std::vector<Json> stagesOf(const Call& call) {
-    return raidSection(call)["stage"].items();
+/// Every call of a member brings the companions' battles up to date, as if they had been pushed as they ended.
+void keepUp(Call& call) {
+    const Json clan = ownClan(call);
+    if (!clan.hasValue())
+        return;
+    for (const Json& stage : stagesOf(call))
+        if (isOpen(call, stage))
+            settle(call, clan, stage);
 }
 
 /// The stage of the raid whose window holds now.
@@ -290,6 +303,7 @@ void registerRaids(Registry& registry) {
     // of week, the next call brings them for the login after it.
     registry.profile([](Call& call, Profile) { ensureWeek(call); });
     registry.afterCall(ensureWeek);
+    registry.afterCall(keepUp);
     registry.on("clanRaidGetAll", clanRaidGetAll);
     registry.on("clanGetRaidStat", clanGetRaidStat);
     registry.on("clanRaidStartBattle", clanRaidStartBattle);
