@@ -177,7 +177,8 @@ void settle(Call& call, Json clan, const Json& stage) {
         call.push("raidEndBattle", Json::object({{"raid", recordOf(call, clan, stage)}}));
 }
 
-/// Every call of a member brings the companions' battles up to date, as if they had been pushed as they ended.
+/// Every call of a member brings the companions' battles up to date, as if they had been pushed as they
+/// ended.
 void keepUp(Call& call) {
     const Json clan = ownClan(call);
     if (!clan.hasValue())
