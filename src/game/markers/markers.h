@@ -85,8 +85,6 @@ AbstractNotifyIconController& markWhen(const Object* owner, GuiClipNestedContain
 AbstractNotifyIconController& glowWhen(const Object* owner, ClipButtonLabeledGlow* button,
                                        std::function<bool()> holds);
 
-// TODO(chat): the chat tabs' rules: a dot while the tab's channel has unread messages, shown at once but
-// cleared 1000 ms late and not shown on the selected tab; the clan tab's also counts the clan's unread news.
 // TODO(raids): the new-year window's boss dots, while the raid's active stage has tries; a readiness that
 // comes after raids were switched off or the rule was disposed must follow nothing.
 // TODO(new_year): the prize dot of the new-year gifts that wait to be opened.
