@@ -9,7 +9,9 @@
 #include "features/battles/ui/battle_result_popup_controller.h"
 #include "features/billing/ui/billing_dialogs.h"
 #include "features/billing/ui/vip_popups.h"
+#include "features/chat/ui/chat_vip_opener.h"
 #include "features/clan/ui/clan_flag.h"
+#include "features/clan_war/ui/error_messages.h"
 #include "features/heroes/ui/hero_markers.h"
 #include "features/heroes/ui/reward_handler.h"
 #include "features/inventory/ui/inventory_markers.h"
@@ -18,6 +20,7 @@
 #include "features/promo_codes/ui/promo_codes_popup.h"
 #include "features/rate_us/ui/rate_us_popups.h"
 #include "features/shops/ui/merchant_windows.h"
+#include "features/tutorial/ui/tutorial_bridge.h"
 #include "game/core/game_core.h"
 #include "game/offers/side_bar_util.h"
 #include "game/player/game_model.h"
@@ -58,7 +61,7 @@ void GameView::createServices(Stage& gameStage) {
     start<VipLevelUpController>();
     start<RateUsPopupController>();
     start<BattleResultPopupController>();
-    // TODO(chat): start<ChatVipOpenWindowsController>()
+    start<ChatVipOpenWindowsController>();
     start<PromoCodesViewController>();
     // TODO(clan_war): start<ClanWarPreloaderMessageController>()
     start<MerchantVisitController>();
@@ -84,8 +87,9 @@ void GameView::init(Sprite& root) {
     start<VipLevelUpPopupHandler>(GameModel::player());
     start<TestStoreDialogController>();
     start<StartPreloaderController>();
-    // TODO(clan_war): start<ClanWarErrorMessageController>(the global type)
+    start<ClanWarErrorMessageController>(clan_war::ClanWarType::GLOBAL);
     // TODO(playables): start<PlayableViewController>()
+    installTutorialBridge();
 }
 
 void GameView::onFirstLogin() {

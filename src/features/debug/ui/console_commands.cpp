@@ -27,6 +27,7 @@
 #include "features/clan/ui/clan_create_popup.h"
 #include "features/clan/ui/clan_info_popup.h"
 #include "features/clan/ui/clan_search_popup.h"
+#include "features/clan_war/model/clan_war_commands.h"
 #include "features/debug/model/push_commands.h"
 #include "features/debug/ui/battle_verification.h"
 #include "features/debug/ui/hero_trace.h"
@@ -594,6 +595,12 @@ std::vector<ConsoleCommand> consoleCommands() {
         // TODO(raids): the raid boss's attack window, and a raid battle through the boss team window.
         command("raidBoss", "raidBoss", notOpenYet("raid")),
         command("startRaidBattle", "startRaidBattle", notOpenYet("raid")),
+        command("clanWarStart", "Начать клановую войну между двумя кланами",
+                [](const Args& args) -> Result {
+                    clanWarCommands().clanWarTestStart(std::stoi(args[0]), std::stoi(args[1]));
+                    return std::nullopt;
+                },
+                {Arg::Int, Arg::Int}, {"0", "0"}),
     };
 }
 
