@@ -94,6 +94,9 @@ TEST_F(AdventureJourney, AFirstVisitTellsTheStoryOnceAndTheStoryButtonTellsItAga
     EXPECT_FALSE(isShown("adventure_splash")) << "nothing new";
     tap("button_desc");
     readStory(5);
+
+    tap("button_event");
+    EXPECT_EQ(topWindowName(), "special_quest") << "the event that the running phase names";
     expectModelMatchesFreshLogin();
 }
 
