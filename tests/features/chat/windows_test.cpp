@@ -3,12 +3,15 @@
 #include "features/chat/ui/chat_content.h"
 #include "features/chat/ui/chat_popup.h"
 #include "features/chat/ui/chat_user_card.h"
+#include "features/chat/ui/chat_vip.h"
 #include "game/core/game_core.h"
 #include "game/player/player.h"
 #include "game/player/user_info.h"
 #include "game/ui/game_view.h"
 #include "platform/application.h"
+
 #include "support/client/player_driver.h"
+#include <ctime>
 
 namespace velmora::test {
 
@@ -82,6 +85,40 @@ TEST_F(ChatWindows, BroughtBackWhileSupportHasWrittenTheClientOpensTheVipTab) {
     ASSERT_NE(topWindow<ChatPopup>(), nullptr);
     EXPECT_EQ(topWindow<ChatPopup>()->selectedTab(), chat_type::VIP);
     EXPECT_FALSE(channel(chat_type::VIP).haveNewMessage());
+}
+
+TEST_F(ChatWindows, StarsRateUpToATappedOneAndBackToTheOneBeforeALitOne) {
+    login(Profile::Veteran);
+    auto rating = make<VipChatRatePopup>(channel(chat_type::VIP).lastSupportMessage());
+    rating->open();
+    rest();
+    const std::pair<const char*, int> taps[] = {
+        {"star_button$2", 2}, {"star_button$2", 1}, {"star_button$0", -1}};
+    for (const auto& [star, selected] : taps) {
+        tap(star);
+        EXPECT_EQ(rating->selected(), selected) << star;
+    }
+    tap("button_confirm");
+    rest();
+    ASSERT_EQ(network().calls("chatSendMark").size(), 1u);
+    EXPECT_EQ(network().calls("chatSendMark")[0]["mark"].asInt(), 0);
+}
+
+TEST_F(ChatWindows, OutsideTheHoursTheNoticeGivesThemOnTheDevicesClock) {
+    // Support works 9 to 18 UTC; the client starts at 8 UTC, on a device three hours east.
+    server().content().addSplit(
+        Json::parse(R"({"rule": {"chat": {"vipChat": {"workHours": {"start": 9, "finish": 18}}}}})"));
+    setenv("TZ", "Etc/GMT-3", 1);
+    tzset();
+    login(Profile::Veteran);
+    ChatModel& vip = channel(chat_type::VIP);
+    vip.setLastReadMessageId(vip.lastReceivedMessageId());
+    view().navigator->navigateTo(ChatPopup::WINDOW_NAME_VIP);
+    rest();
+    const std::string notice = text("notAvailableState/tf_description");
+    setenv("TZ", "UTC", 1);
+    tzset();
+    EXPECT_NE(notice.find("12:00 to 21:00"), std::string::npos) << notice;
 }
 
 TEST(ChatMarkupTest, CaretsOfOthersNeverOpenMarkup) {
