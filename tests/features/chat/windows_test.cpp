@@ -121,6 +121,40 @@ TEST_F(ChatWindows, OutsideTheHoursTheNoticeGivesThemOnTheDevicesClock) {
     EXPECT_NE(notice.find("12:00 to 21:00"), std::string::npos) << notice;
 }
 
+TEST_F(ChatWindows, TheLeaderEditsTheClanNewsInPlace) {
+    login(Profile::Veteran);
+    view().navigator->navigateTo(ChatPopup::WINDOW_NAME);
+    rest();
+    tap("button_edit_news");
+    tap("tf_input");
+    typeText(" Tonight!");
+    tap("button_save");
+    rest();
+    ASSERT_EQ(network().calls("clanUpdate").size(), 1u);
+    EXPECT_EQ(network().calls("clanUpdate")[0]["news"].asString(),
+              "The dungeon is open: bring your titans! Tonight!");
+    EXPECT_EQ(text("tf_clan_news"), "The dungeon is open: bring your titans! Tonight!");
+}
+
+TEST_F(ChatWindows, AModeratorBansAnAuthorWhoseMessagesThenShowBanned) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { call.player.set("flags", call.player["flags"].asInt() | 2); });
+    view().navigator->navigateTo(ChatPopup::WINDOW_NAME, {}, ChatPopupData{chat_type::SERVER, {}});
+    rest();
+    wait(1000);
+    const ChatLogMessage& newest = *channel(chat_type::SERVER).log().back();
+    const std::string author = newest.userId();
+    tap(concat("chat_row_", newest.id(), "/tf_header"));
+    rest();
+    tap("button_ban_2");
+    rest();
+    ASSERT_EQ(network().calls("chatBan").size(), 1u);
+    EXPECT_EQ(network().calls("chatBan")[0]["banId"].asInt(), 1);
+    for (const auto& message : channel(chat_type::SERVER).log())
+        if (message->userId() == author)
+            EXPECT_TRUE(message->userIsBanned()) << message->text();
+}
+
 TEST(ChatMarkupTest, CaretsOfOthersNeverOpenMarkup) {
     EXPECT_EQ(escapeChatMarkup("^{255 0 0}^Red"), "\u02C6{255 0 0}\u02C6Red");
     EXPECT_EQ(escapeChatMarkup("plain <b>text</b>"), "plain <b>text</b>");
