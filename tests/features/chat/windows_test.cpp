@@ -155,6 +155,21 @@ TEST_F(ChatWindows, AModeratorBansAnAuthorWhoseMessagesThenShowBanned) {
             EXPECT_TRUE(message->userIsBanned()) << message->text();
 }
 
+TEST_F(ChatWindows, WithoutAClanTheClanRoomsLeadToTheClansAndTheServerTabStays) {
+    login(Profile::New);
+    arrange([](sandbox::Call& call) { call.player.set("level", 10); });
+    view().navigator->navigateTo(ChatPopup::WINDOW_NAME_ANNOUNCEMENT);
+    rest();
+    ASSERT_NE(topWindow<ChatPopup>(), nullptr);
+    EXPECT_EQ(topWindow<ChatPopup>()->selectedTab(), chat_type::SERVER)
+        << "named by the key, without a message";
+    tapText("Clan");
+    EXPECT_EQ(topWindowName(), "message_popup");
+    EXPECT_TRUE(isShown("button_close"));
+    tapText("Find a clan");
+    EXPECT_NE(topWindowName(), "chats") << "the clans' way in is open";
+}
+
 TEST(ChatMarkupTest, CaretsOfOthersNeverOpenMarkup) {
     EXPECT_EQ(escapeChatMarkup("^{255 0 0}^Red"), "\u02C6{255 0 0}\u02C6Red");
     EXPECT_EQ(escapeChatMarkup("plain <b>text</b>"), "plain <b>text</b>");
