@@ -142,7 +142,9 @@ TEST_F(ChatModelTest, TheBlackListChangesOnlyWhenTheServerAgrees) {
 TEST_F(ChatModelTest, AForcedHistoryRequestReplacesThePendingCheckInsteadOfStartingAChain) {
     login(Profile::New);
     settle();
-    // The new player has no VIP chat: the answers carry no history, so the checks go on.
+    // A server that never has the VIP history ready: the checks go on.
+    server().registry().on("chatGetAll",
+                           [](sandbox::Call&) { return Json::object({{"chatStatus", "none"}}); });
     const size_t before = sent("chatGetAll");
     for (int n = 0; n < 3; ++n) {
         chat().controller().updateLogWithCheck(chat_type::VIP, true);
