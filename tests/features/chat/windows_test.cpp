@@ -170,6 +170,25 @@ TEST_F(ChatWindows, WithoutAClanTheClanRoomsLeadToTheClansAndTheServerTabStays) 
     EXPECT_NE(topWindowName(), "chats") << "the clans' way in is open";
 }
 
+TEST_F(ChatWindows, TypingSendsStartOnceAndStopAfterAPause) {
+    login(Profile::Veteran);
+    view().navigator->navigateTo(ChatPopup::WINDOW_NAME_VIP);
+    rest();
+    tap("tf_message_input");
+    typeText("Hel");
+    wait(1000);
+    typeText("lo");
+    const auto events = [this] {
+        std::vector<std::string> sent;
+        for (const Json& call : network().calls("chatSendTyping"))
+            sent.push_back(call["event"].asString());
+        return sent;
+    };
+    EXPECT_EQ(events(), std::vector<std::string>{"start"});
+    wait(3500);
+    EXPECT_EQ(events(), (std::vector<std::string>{"start", "stop"}));
+}
+
 TEST(ChatMarkupTest, CaretsOfOthersNeverOpenMarkup) {
     EXPECT_EQ(escapeChatMarkup("^{255 0 0}^Red"), "\u02C6{255 0 0}\u02C6Red");
     EXPECT_EQ(escapeChatMarkup("plain <b>text</b>"), "plain <b>text</b>");

@@ -18,6 +18,7 @@ public:
     ChatContentVip();
 
     void setNode(const Node& node) override;
+    void hide() override;
     void destroy() override;
 
 protected:
