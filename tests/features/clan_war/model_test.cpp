@@ -4,6 +4,7 @@
 #include "features/clan_war/model/clan_war_commands.h"
 #include "features/clan_war/model/local_war_description.h"
 #include "features/clan_war/model/player_clan_war_data.h"
+#include "features/clan_war/model/war/clan_war_manager.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/player/player.h"
@@ -190,6 +191,42 @@ TEST(ClanWarRecords, TheSideShowsTheTriesThatItsMaximumLeaves) {
         EXPECT_TRUE(tries.getUserIsParticipant("c"));
         EXPECT_FALSE(tries.getUserIsParticipant("clan"));
     }
+}
+
+} // namespace
+} // namespace velmora::test
+
+namespace velmora::test {
+namespace {
+
+TEST(ClanWarTypes, NamesTakeTheKindsPrefixAndTheLibReadsTheWarBetweenServers) {
+    using namespace clan_war;
+    EXPECT_EQ(ClanWarType::LOCAL.addPrefix("clanWarFillFortification"), "clanWarFillFortification");
+    EXPECT_EQ(ClanWarType::GLOBAL.addPrefix("clanWarFillFortification"), "globalClanWarFillFortification");
+    EXPECT_EQ(ClanWarType::GLOBAL.suffix(), "GLOBAL_");
+    EXPECT_EQ(ClanWarSlotId::valueOf(7), ClanWarSlotId::valueOf(7));
+
+    ClanWarLib lib("global_clan_pvp", ClanWarType::GLOBAL);
+    lib.parse(Json::parse(R"({
+        "fortification": {"1": {"id": 1, "globalPointReward": 80, "pointReward": 10, "tier": 1},
+                          "2": {"id": 2, "globalPointReward": 90, "tier": 2, "tierUnlock": 3}},
+        "fortificationSlot": [{"id": 12, "fortificationId": 1, "type": "hero"},
+                              {"id": 11, "fortificationId": 1, "type": "titan"},
+                              {"id": 21, "fortificationId": 2, "type": "hero"},
+                              {"id": 31, "fortificationId": 3, "type": "hero"}]})"),
+              Json::parse(R"({"lockHour": 3, "startHour": 5, "slotSize": {"hero": 2}})"), Json());
+    EXPECT_EQ(lib.lockNextWarDefenceDuration, 2 * 3600);
+    EXPECT_EQ(lib.getSlotSize(UnitType::HERO), 2);
+    EXPECT_EQ(lib.getSlotSize(UnitType::TITAN), 1);
+    EXPECT_TRUE(lib.getDailyRewards().empty());
+    const auto* first = lib.getFortificationById(ClanWarFortificationId::valueOf(1));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->pointReward, 80);
+    EXPECT_FALSE(first->tierUnlock);
+    EXPECT_EQ(first->getSlotIndex(*lib.getSlotById(ClanWarSlotId::valueOf(12))), 2);
+    EXPECT_EQ(first->getSlotIndex(*lib.getSlotById(ClanWarSlotId::valueOf(21))), 0);
+    EXPECT_EQ(lib.getSlotById(ClanWarSlotId::valueOf(31)), nullptr)
+        << "a slot of no fortification is skipped";
 }
 
 } // namespace
