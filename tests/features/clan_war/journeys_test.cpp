@@ -101,8 +101,18 @@ TEST_F(ClanWarJourneys, TheWarStartsAndThePlayerTakesTheEnemysEmptyFortification
     EXPECT_TRUE(isShown("attack_block"));
     EXPECT_EQ(bound<ClipProgressBar>("attack_block/progress").value(), 50);
 
+    // The rival's champion attacks the first slot: it falls, or its defenders come out of it hurt.
     onServer([](sandbox::Call& call) { sandbox::clanWarRivalAttacks(call); });
     settle();
+    const PlayerClanWarCurrentInfo& current = *war().currentWar();
+    const ClanWarSlotValueObject& first = *current.participant_us().slot(1);
+    const int theirs = current.participant_them().pointsEarned();
+    if (&first.slotState() == &ClanWarSlotState::DEFEATED) {
+        EXPECT_EQ(theirs, 20);
+        EXPECT_EQ(bound<ClipProgressBar>("attack_block/progress").value(), 0);
+    } else {
+        EXPECT_LT(first.defender()->hpPercentState()->front(), 1.0);
+    }
     tap("button_attack");
     ASSERT_NE(topWindow<ClanWarScreen>(), nullptr);
     leaveTheTutorial();
