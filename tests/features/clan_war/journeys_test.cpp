@@ -174,6 +174,19 @@ TEST_F(ClanWarJourneys, TheTutorialIsSeenOnceAndTheInfoButtonBringsItBack) {
     EXPECT_TRUE(tutorialSeen());
 }
 
+TEST_F(ClanWarJourneys, TheRulesAndTheWarsShopOpenFromTheStartScreen) {
+    login(Profile::Veteran);
+    openTheWar();
+    leaveTheTutorial();
+    tap("button_rules");
+    rest();
+    EXPECT_EQ(topWindowName(), "RulesPopup");
+    tap("button_close");
+    tap("button_shop");
+    rest();
+    EXPECT_NE(topWindowName(), "clan_war_start") << topWindowName();
+}
+
 TEST_F(ClanWarJourneys, ARefusedBattleOfTheWarBetweenServersShowsItsReason) {
     login(Profile::Veteran);
     core()
