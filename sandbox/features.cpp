@@ -47,6 +47,10 @@ void registerFeatures(Registry& registry) {
     FEATURE(registerNotifications);
     FEATURE(registerBundles);
     FEATURE(registerClanWar);
+    FEATURE(registerArenaLeague);
+    FEATURE(registerChat);
+    FEATURE(registerAdventure);
+    FEATURE(registerRobbers);
 }
 
 } // namespace velmora::sandbox

@@ -2,6 +2,8 @@
 #include "features/billing/model/billings_manager.h"
 #include "features/boss/model/boss_commands.h"
 #include "features/campaign/model/mission_commands.h"
+#include "features/chat/model/chat_commands.h"
+#include "features/chat/model/chat_manager.h"
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/model/player_clan.h"
 #include "features/clan_war/model/clan_war_commands.h"
@@ -11,6 +13,7 @@
 #include "features/heroes/model/commands.h"
 #include "features/heroes/model/heroes_manager.h"
 #include "features/inventory/model/commands.h"
+#include "features/league/model/league_manager.h"
 #include "features/mail/model/mail_commands.h"
 #include "features/notifications/model/notifications_model.h"
 #include "features/playables/model/playables.h"
@@ -19,6 +22,7 @@
 #include "features/quests/model/commands.h"
 #include "features/rate_us/model/rate_us.h"
 #include "features/ratings/model/ratings.h"
+#include "features/robbers/model/robbers_manager.h"
 #include "features/shops/model/merchant.h"
 #include "features/shops/model/shop_manager.h"
 #include "features/skins/model/skin_shop.h"
@@ -75,6 +79,9 @@ void GameCore::createManagers() {
     events = make<EventsManager>();
     rateUs = make<RateUsManager>();
     clanWar = make<ClanWarManager>();
+    arena = make<ArenaManager>();
+    chat = make<ChatManager>();
+    robbers = make<RobbersManager>();
     requirements->registerType<InClanRequirement>();
 }
 
@@ -110,6 +117,7 @@ void CommandManager::createCommandLists() {
     expedition = make<ExpeditionCommandList>();
     debug = make<DebugCommandList>();
     clanWar = make<ClanWarCommandList>();
+    chat = make<ChatCommandList>();
 }
 
 } // namespace velmora

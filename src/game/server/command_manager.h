@@ -41,6 +41,7 @@ public:
     Ref<class ExpeditionCommandList> expedition;
     Ref<class DebugCommandList> debug;
     Ref<class ClanWarCommandList> clanWar;
+    Ref<class ChatCommandList> chat;
 
     // What the view shows on the manager's behalf.
 
