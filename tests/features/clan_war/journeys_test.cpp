@@ -135,6 +135,10 @@ TEST_F(ClanWarJourneys, TheLogShowsPastDaysAndTheirBattles) {
     settle();
     EXPECT_EQ(topWindowName(), "BattleStatisticsPopup");
     tap("button_close");
+    tapText("Share");
+    settle();
+    EXPECT_NE(topWindowName(), "clan_war_day_log");
+    pressBack();
     tapText("Our defence");
     EXPECT_EQ(text("tf_attacker"), "Red Talon");
     expectModelMatchesFreshLogin();
