@@ -231,3 +231,14 @@ TEST(ClanWarTypes, NamesTakeTheKindsPrefixAndTheLibReadsTheWarBetweenServers) {
 
 } // namespace
 } // namespace velmora::test
+
+namespace velmora::test {
+namespace {
+
+TEST(ClanWarTitles, ARoleNameCannotRecolourTheTextAfterIt) {
+    EXPECT_EQ(highlightedTitle("Chief"), "^{252 252 249}^Chief^{252 229 183}^");
+    EXPECT_EQ(highlightedTitle("Red^{255 0 0}^Chief"), "^{252 252 249}^Red255 0 0Chief^{252 229 183}^");
+}
+
+} // namespace
+} // namespace velmora::test
