@@ -186,6 +186,9 @@ void ClanWarStartScreenMediator::gather(bool titans) {
 
 void ClanWarStartScreenMediator::onGathered(TeamGatherPopupMediator& gathering) {
     followPlacedDefenders();
+    // The start screen sends the gathered team once more, and does not wait for the answer.
+    const auto& defence = static_cast<ClanWarDefenderTeamGatherPopupMediator&>(gathering);
+    clanWarCommands().clanWarSetDefenceTeam(gathering.descriptionList(), defence.isTitanTeam());
     signal_updateDefenseTeams.dispatch();
     gathering.close();
 }
