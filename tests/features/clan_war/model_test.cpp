@@ -5,6 +5,7 @@
 #include "features/clan_war/model/local_war_description.h"
 #include "features/clan_war/model/player_clan_war_data.h"
 #include "features/clan_war/model/war/clan_war_manager.h"
+#include "features/heroes/model/unit_source_data.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/player/player.h"
@@ -139,6 +140,26 @@ TEST_F(ClanWarModel, AWarStartsAtTheHourAndItsPushesMoveBothMaps) {
     ASSERT_TRUE(first->defender());
     EXPECT_TRUE(first->defender()->hpPercentState());
     expectModelMatchesFreshLogin();
+}
+
+TEST_F(ClanWarModel, AFoughtBattlesTeamsEndInTheStateItsProgressGivesThem) {
+    login();
+    const Json record = Json::parse(R"({"id": "77", "type": "clan_pvp",
+        "attackers": {"1": {"id": 1, "level": 10, "hp": 900}, "2": {"id": 2, "level": 12, "state": {"maxHp": 800}}},
+        "defenders": [{"3": {"id": 3, "level": 9, "hp": 500}}],
+        "progress": [{"attackers": {"heroes": {"1": {"hp": 300, "energy": 50, "isDead": false}}},
+                      "defenders": {"heroes": {}}}]})");
+    EXPECT_EQ(clan_war::ClanWarUtils::getReplayId(record), "77");
+    const auto attackers = clan_war::ClanWarUtils::getAttackersTeam(record);
+    ASSERT_EQ(attackers.size(), 2u);
+    EXPECT_EQ(attackers[0].state->hp, 300);
+    EXPECT_EQ(attackers[0].state->maxHp, 900);
+    EXPECT_TRUE(attackers[1].state->isDead) << "a unit that the end state lacks died";
+    EXPECT_EQ(attackers[1].state->maxHp, 800);
+    const auto defenders = clan_war::ClanWarUtils::getDefendersTeam(record);
+    ASSERT_EQ(defenders.size(), 1u);
+    EXPECT_EQ(defenders[0].state->hp, 0);
+    EXPECT_EQ(defenders[0].state->maxHp, 500);
 }
 
 TEST_F(ClanWarModel, PushesNamingSlotsOrUsersThatDoNotExistChangeNothing) {

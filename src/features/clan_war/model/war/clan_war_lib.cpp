@@ -3,8 +3,10 @@
 #include "base/global.h"
 #include "base/strings.h"
 #include "base/translate.h"
+#include "battle/core/config.h"
 #include "features/battles/model/battle_storages.h"
 #include "features/clan_war/model/war/clan_war_manager.h"
+#include "features/heroes/model/unit_source_data.h"
 #include "game/data/data_storage.h"
 
 #include <algorithm>
@@ -136,3 +138,49 @@ const battle::BattleConfig* ClanWarLibs::getBattleConfig(const ClanWarType& warT
 }
 
 } // namespace velmora::clan_war
+
+namespace velmora::clan_war::ClanWarUtils {
+
+namespace {
+
+std::vector<UnitSourceData> teamOf(const Json& rawReplay, bool attackers) {
+    const Json start = attackers ? rawReplay["attackers"] : rawReplay["defenders"][0];
+    const Json end = rawReplay["progress"][0][attackers ? "attackers" : "defenders"]["heroes"];
+    const battle::BattleConfig* config = DataStorage::battleConfig().getByName(rawReplay["type"].asString());
+    const int maxEnergy = config ? config->defaultMaxEnergy : UnitSourceData::DEFAULT_MAX_ENERGY;
+    std::vector<UnitSourceData> team;
+    for (const JsonMember& unit : start.members()) {
+        Json record = Json::object();
+        for (const char* key : {"color", "id", "level", "power", "slots", "star"})
+            record.set(key, unit.value[key].clone());
+        const Json startState = unit.value["state"];
+        Json state =
+            Json::object({{"maxHp", startState.hasValue() ? startState["maxHp"] : unit.value["hp"]}});
+        const Json finish = end[unit.key];
+        if (finish.hasValue()) {
+            for (const char* key : {"hp", "energy", "isDead"})
+                state.set(key, finish[key].clone());
+        } else {
+            state.set("hp", 0).set("energy", 0).set("isDead", true);
+        }
+        record.set("state", state);
+        team.push_back(UnitSourceData().parse(record, maxEnergy));
+    }
+    return team;
+}
+
+} // namespace
+
+std::vector<UnitSourceData> getAttackersTeam(const Json& rawReplay) {
+    return teamOf(rawReplay, true);
+}
+
+std::vector<UnitSourceData> getDefendersTeam(const Json& rawReplay) {
+    return teamOf(rawReplay, false);
+}
+
+std::string getReplayId(const Json& rawReplay) {
+    return rawReplay["id"].asString();
+}
+
+} // namespace velmora::clan_war::ClanWarUtils

@@ -130,3 +130,22 @@ private:
 };
 
 } // namespace velmora::clan_war
+
+namespace velmora {
+struct UnitSourceData;
+}
+
+namespace velmora::clan_war {
+
+/// What both kinds of war read of a fought battle's record.
+namespace ClanWarUtils {
+
+/// The attackers, or the first wave's defenders, each with the state it ended the battle in. A unit that the
+/// end state lacks died.
+std::vector<UnitSourceData> getAttackersTeam(const Json& rawReplay);
+std::vector<UnitSourceData> getDefendersTeam(const Json& rawReplay);
+std::string getReplayId(const Json& rawReplay);
+
+} // namespace ClanWarUtils
+
+} // namespace velmora::clan_war
