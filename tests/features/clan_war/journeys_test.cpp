@@ -135,6 +135,11 @@ TEST_F(ClanWarJourneys, TheLogShowsPastDaysAndTheirBattles) {
     settle();
     EXPECT_EQ(topWindowName(), "BattleStatisticsPopup");
     tap("button_close");
+    tapText("Replay");
+    waitUntil([] { return topWindowName() != "clan_war_day_log"; });
+    const std::string battle = topWindowName();
+    waitUntil([] { return topWindowName() == "clan_war_day_log"; }, 600000);
+    EXPECT_EQ(battle, "BattleScreen");
     tapText("Share");
     settle();
     EXPECT_NE(topWindowName(), "clan_war_day_log");
