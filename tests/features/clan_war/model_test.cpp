@@ -5,6 +5,7 @@
 #include "features/clan_war/model/local_war_description.h"
 #include "features/clan_war/model/player_clan_war_data.h"
 #include "features/clan_war/model/war/clan_war_manager.h"
+#include "features/clan_war/ui/clan_war_widgets.h"
 #include "features/heroes/model/unit_source_data.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
@@ -160,6 +161,22 @@ TEST_F(ClanWarModel, AFoughtBattlesTeamsEndInTheStateItsProgressGivesThem) {
     ASSERT_EQ(defenders.size(), 1u);
     EXPECT_EQ(defenders[0].state->hp, 0);
     EXPECT_EQ(defenders[0].state->maxHp, 500);
+}
+
+TEST_F(ClanWarModel, EachKindOfWarsDotsFollowItsBriefInfo) {
+    login(Profile::Veteran);
+    using clan_war::ClanWarType;
+    const auto localTries = make<ClanWarTypeTriesIconController>(ClanWarType::LOCAL);
+    const auto globalDefence = make<ClanWarTypeDefenceTeamsIconController>(ClanWarType::GLOBAL);
+    EXPECT_EQ(globalDefence->icon(), NotifyIcon::EMPTY_ICON) << "the war between servers is off";
+    clan_war::ClanWarBriefInfo& local = *core().clanWar->getModel(ClanWarType::LOCAL).briefInfo;
+    local.setInfo(clan_war::ClanWarBriefInfoData{.myTries = 2});
+    EXPECT_EQ(localTries->icon(), NotifyIcon::NEW_ICON);
+    local.setArePointsMax(true);
+    EXPECT_EQ(localTries->icon(), NotifyIcon::EMPTY_ICON);
+    EXPECT_EQ(make<ClanWarTriesIconController>()->icon(), NotifyIcon::EMPTY_ICON) << "no war is under way";
+    EXPECT_EQ(make<ClanWarDefenceTeamsIconController>()->icon(), NotifyIcon::NEW_ICON)
+        << "the veteran has no titan defence team";
 }
 
 TEST_F(ClanWarModel, PushesNamingSlotsOrUsersThatDoNotExistChangeNothing) {
