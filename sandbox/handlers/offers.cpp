@@ -178,7 +178,8 @@ Json offerFarmReward(Call& call) {
     return Json::object({{"reward", reward.clone()}});
 }
 
-/// Buys an item of an offer's shop for in-game currency.
+/// Buys an item of an offer's shop for in-game currency. An item of a loot box is opened here, once for each
+/// box it holds, and the answer lists each opening's drop in order.
 Json offerBuyItem(Call& call) {
     const int id = call.intArg("offerId");
     const int itemId = call.intArg("itemId");
@@ -186,11 +187,24 @@ Json offerBuyItem(Call& call) {
     const auto run =
         std::find_if(runs.begin(), runs.end(), [id](const Run& r) { return r.offer["id"].asInt() == id; });
     require(run != runs.end(), "NotFound", "the offer is not running");
-    const Json item = run->offer["offerData"]["items"][itemId];
+    const Json item = findRecord(run->offer["offerData"]["items"], "id", Json(itemId));
     require(item.hasValue(), "NotFound", "the offer sells no such item");
     charge(call, item["cost"]);
-    grant(call, item["reward"]);
-    return Json::object({{"reward", item["reward"].clone()}});
+    if (!item["lootBox"].hasValue()) {
+        grant(call, item["reward"]);
+        return Json::object({{"reward", item["reward"].clone()}});
+    }
+    const Json box = call.lib()["lootBox"][item["lootBox"].asString()];
+    require(box["dropTable"].isArray(), "NotFound", "the loot box has no drop");
+    Json total = Json::object();
+    Json drops = Json::array();
+    for (int opening = 0; opening < item["lootBoxCount"].asInt(1); ++opening) {
+        const Json drop = rollDrop(call, box["dropTable"]);
+        grant(call, drop);
+        total = sum(total, drop);
+        drops.push(drop);
+    }
+    return Json::object({{"reward", total}, {"rewardList", drops}});
 }
 
 /// The product that a completed purchase bought; null for any other call.

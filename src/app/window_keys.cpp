@@ -20,6 +20,7 @@
 #include "features/heroes/ui/window/hero_popup_mediator.h"
 #include "features/inventory/ui/inventory_popup.h"
 #include "features/mail/ui/mail_popup.h"
+#include "features/offers/ui/loot_box_shop_popups.h"
 #include "features/offers/ui/triple_skin_bundle_popup.h"
 #include "features/offers/ui/welcome_back_popups.h"
 #include "features/profile/ui/profile_popup.h"
@@ -133,7 +134,8 @@ void registerWindowKeys(KeyNavigator& keys) {
 
     keys.registerExecutor(WelcomeBackWindows::WINDOW_NAME, WelcomeBackWindows::getExecutor());
     keys.registerExecutor(WelcomeBackWindows::BONUSES_WINDOW_NAME, WelcomeBackWindows::getBonusesExecutor());
-    // TODO(bundles): "summerSale", "simultaneousMultiOffer", "lootBoxPopUp"
+    keys.registerExecutor(LootBoxShopWindows::WINDOW_NAME, LootBoxShopWindows::getExecutor());
+    // TODO(bundles): "summerSale", "simultaneousMultiOffer"
 
     // TODO(events): "NYTreeUpgradePopup", "NYWelcomePopup", "NYGiftsPopup"
 

@@ -58,5 +58,29 @@ GALLERY(bundles, triple_skin) {
         WeakRef<PlayerSpecialOfferEntry>(GameModel::player().specialOffer->getSpecialOfferById(130)));
 }
 
+void openLootBoxShop() {
+    view().navigator->navigateTo(
+        "lootBoxPopUp", {},
+        WeakRef<PlayerSpecialOfferEntry>(GameModel::player().specialOffer->getSpecialOfferById(140)));
+}
+
+GALLERY(bundles, loot_box_shop) {
+    arrange(withOffers);
+    openLootBoxShop();
+}
+
+GALLERY(bundles, loot_box_opening) {
+    arrange(withOffers);
+    openLootBoxShop();
+    tap("action$1/button");
+    showTimeMs = 3000;
+}
+
+GALLERY(bundles, loot_box_drop_list) {
+    arrange(withOffers);
+    openLootBoxShop();
+    tap("info_button");
+}
+
 } // namespace
 } // namespace velmora::test
