@@ -42,6 +42,9 @@ void registerFeatures(Registry& registry) {
     FEATURE(registerMail);
     FEATURE(registerRatings);
     FEATURE(registerPromoCodes);
+    FEATURE(registerDebug);
+    FEATURE(registerRateUs);
+    FEATURE(registerNotifications);
     FEATURE(registerBundles);
 }
 

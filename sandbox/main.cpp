@@ -53,6 +53,10 @@ int main(int argc, char** argv) {
     app.add_option("--store", store, "\"test\" names this sandbox's test store in the written configuration")
         ->check(CLI::IsMember({"test", "none"}))
         ->capture_default_str();
+    app.add_option("--rpc-status", options.rpcStatus,
+                   "Answer every game call with this HTTP status, such as 410 (update the client) or 510 "
+                   "(technical works)")
+        ->capture_default_str();
     CLI11_PARSE(app, argc, argv);
     // A returning user is a veteran who comes back after a long absence.
     options.profile = profile == "new" ? Profile::New : Profile::Veteran;

@@ -4,6 +4,7 @@
 #include "features/campaign/model/mission_commands.h"
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/model/player_clan.h"
+#include "features/debug/model/push_commands.h"
 #include "features/expeditions/model/expedition_commands.h"
 #include "features/heroes/model/commands.h"
 #include "features/heroes/model/heroes_manager.h"
@@ -14,6 +15,7 @@
 #include "features/profile/model/users_manager.h"
 #include "features/promo_codes/model/promo_codes.h"
 #include "features/quests/model/commands.h"
+#include "features/rate_us/model/rate_us.h"
 #include "features/ratings/model/ratings.h"
 #include "features/shops/model/merchant.h"
 #include "features/shops/model/shop_manager.h"
@@ -69,6 +71,7 @@ void GameCore::createManagers() {
     ratings = make<RatingsManager>();
     promoCodes = make<PromoCodesManager>();
     events = make<EventsManager>();
+    rateUs = make<RateUsManager>();
     requirements->registerType<InClanRequirement>();
 }
 
@@ -102,6 +105,7 @@ void CommandManager::createCommandLists() {
     boss = make<BossCommandList>();
     mail = make<MailCommandList>();
     expedition = make<ExpeditionCommandList>();
+    debug = make<DebugCommandList>();
 }
 
 } // namespace velmora

@@ -26,6 +26,8 @@
 #include "features/expeditions/ui/expedition_windows.h"
 #include "features/heroes/ui/hero_list.h"
 #include "features/heroes/ui/open_commands.h"
+#include "features/notifications/model/notifications_model.h"
+#include "features/notifications/ui/notification_popups.h"
 #include "features/quests/ui/special_quest_event_popup.h"
 #include "features/refills/ui/refill_popup.h"
 #include "features/runes/ui/forge_tabs.h"
@@ -165,8 +167,11 @@ void GameNavigator::addQuestHelpers() {
         popups.dialog_hero_list(Stash::click(concat("goto_quest:", quest.questId), source));
     });
     quests.addHelper("bank", [&](Quest, const Source& source) { popups.dialog_bank(source); });
-    // TODO(notifications): "pushAccept" (fakeNewDayQuestNavigated) and "stamina" (showAcceptChain of trigger
-    // "6")
+    quests.addHelper("pushAccept",
+                     [](Quest, const Source&) { core().notifications->service->fakeNewDayQuestNavigated(); });
+    quests.addHelper("stamina", [](Quest, const Source&) {
+        view().pushNotifications->showAcceptChain(NotificationTriggerId::valueOf("6"));
+    });
     // TODO(quiz): "toQuiz"
     quests.addHelper("expPotion", [&](Quest, const Source&) { popups.dialog_hero_add_exp(); });
     // The first open shop that takes the quest's coin; a quest that names none goes to the merchant.

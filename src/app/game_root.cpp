@@ -1,6 +1,7 @@
 #include "base/game_timer.h"
 #include "base/global.h"
 #include "base/logger.h"
+#include "features/debug/ui/global_keyboard.h"
 #include "features/debug/ui/log_view.h"
 #include "features/home/ui/home_screen.h"
 #include "game/assets/sound_player.h"
@@ -58,7 +59,9 @@ void Game::initialize() {
 
 void Game::onStage() {
     Tutorial::initializeView(_tutorialLayer, _guiBottomLayer, _guiTopLayer);
-    // TODO(debug): start the global keyboard controller
+    const Ref<GlobalKeyboardController> keyboard = make<GlobalKeyboardController>();
+    keyboard->init(*stage());
+    attach(keyboard);
     attach(make<ClickLoger>(*stage()));
     if (GameContext::instance().consoleEnabled)
         attach(make<LogView>(*stage()));

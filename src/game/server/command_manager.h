@@ -39,6 +39,7 @@ public:
     Ref<class BossCommandList> boss;
     Ref<class MailCommandList> mail;
     Ref<class ExpeditionCommandList> expedition;
+    Ref<class DebugCommandList> debug;
 
     // What the view shows on the manager's behalf.
 

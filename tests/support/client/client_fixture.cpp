@@ -44,7 +44,8 @@ void passTime(int64_t milliseconds) {
 
 // The sample offers change prices and rewards, so only the tests that ask for them get them.
 TestClient::TestClient()
-    : _server({.contentDirectory = contentDir(), .specialOffers = false, .timedPacks = false}),
+    : _server(
+          {.contentDirectory = contentDir(), .specialOffers = false, .prompts = false, .timedPacks = false}),
       _network(_server) {}
 
 TestClient::~TestClient() {

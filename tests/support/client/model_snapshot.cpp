@@ -16,6 +16,7 @@
 #include "features/playables/model/playables.h"
 #include "features/quests/model/daily_bonus.h"
 #include "features/quests/model/player_quests.h"
+#include "features/rate_us/model/rate_us.h"
 #include "features/shops/model/shop_manager.h"
 #include "features/shops/model/special_shop.h"
 #include "features/skins/model/skin_description.h"
@@ -354,6 +355,8 @@ Json modelSnapshot() {
         {"mail", mailOf(player)},
         {"offers", offersOf(player)},
         {"expeditions", expeditionsOf(*player.expedition)},
+        {"rateUs", Json::object({{"cooldown", int64_t(core().rateUs->model->cooldown())},
+                                 {"shortAttemptsLeft", int64_t(core().rateUs->model->shortAttemptsLeft())}})},
         {"bundles", bundlesOf()},
     });
 }

@@ -202,6 +202,8 @@ void LogView::dispose() {
 }
 
 void LogView::onKeyDown(KeyEvent& event) {
+    if (event.consumed)
+        return;
     if (event.key == Key::Backquote) {
         _savedText = _input->text();
         event.consume();

@@ -1,0 +1,86 @@
+#include "features/debug/ui/global_keyboard.h"
+
+#include "base/strings.h"
+#include "controls/label.h"
+#include "display/image.h"
+#include "display/stage.h"
+#include "game/config/game_context.h"
+#include "platform/input.h"
+
+#include <cmath>
+
+namespace velmora {
+
+namespace {
+
+constexpr double WIDTH = 150;
+constexpr double HEIGHT = 50;
+constexpr double MARGIN = 4;
+/// How often the figures change.
+constexpr double PERIOD = 0.5;
+
+} // namespace
+
+StatsOverlay::StatsOverlay() {
+    setName("stats_overlay");
+    add<Quad>(WIDTH, HEIGHT, Color(0x101418))->setAlpha(0.8);
+    _text = make<Label>();
+    _text->setTextFormat({.size = 11, .color = 0x9FFFA0});
+    _text->setX(MARGIN);
+    _text->setY(MARGIN);
+    addChild(_text);
+    signal_enterFrame.add(this, &StatsOverlay::onFrame);
+}
+
+void StatsOverlay::place(const Stage& stage) {
+    setX(stage.stageWidth() - WIDTH - MARGIN);
+    setY(stage.stageHeight() - HEIGHT - MARGIN);
+}
+
+void StatsOverlay::onFrame(double seconds) {
+    _elapsed += seconds;
+    ++_frames;
+    if (_elapsed < PERIOD || !stage())
+        return;
+    const RenderStats& drawn = stage()->renderStats();
+    _text->setText(concat(std::lround(_frames / _elapsed), " fps, ", std::lround(1000 * _elapsed / _frames),
+                          " ms\n", drawn.drawCalls, " draws, ", drawn.quads, " quads\n",
+                          drawn.textureBytes / (1024 * 1024), " MB of textures"));
+    _elapsed = 0;
+    _frames = 0;
+}
+
+void GlobalKeyboardController::init(Stage& stage) {
+    _stage = &stage;
+    _stage->signal_keyDown.add(this, &GlobalKeyboardController::onKeyDown);
+    _overlay = make<StatsOverlay>();
+    _stage->addChild(_overlay);
+    _overlay->place(stage);
+    _stage->signal_resize.add(this, [this] { _overlay->place(*_stage); });
+    _overlay->setVisible(GameContext::instance().consoleEnabled);
+}
+
+void GlobalKeyboardController::dispose() {
+    if (_overlay)
+        _overlay->dispose();
+    Object::dispose();
+}
+
+void GlobalKeyboardController::onKeyDown(KeyEvent& event) {
+    if (event.consumed)
+        return;
+    if (event.key == Key::Backquote && event.control) {
+        toggleOverlay();
+        event.consume();
+    } else if (event.key == keyOf('F') && event.control) {
+        _stage->setFullScreen(true);
+    } else if (event.key == Key::Backquote && !GameContext::instance().consoleEnabled) {
+        toggleOverlay();
+    }
+}
+
+void GlobalKeyboardController::toggleOverlay() {
+    _overlay->setVisible(!_overlay->visible());
+}
+
+} // namespace velmora
