@@ -63,9 +63,13 @@ Json record(const Call& call, const Run& run) {
     return record;
 }
 
-/// An offer that has not started yet: its start only, so that the client can wake for it.
+/// An offer that has not started yet: its start only, so that the client can wake for it. An offer of a group
+/// keeps the dates of its description, which its group's windows show it by.
 Json upcoming(const Run& run) {
-    return Json::object({{"id", run.offer["id"].clone()}, {"startDate", run.start}, {"endDate", run.end}});
+    const bool grouped = run.offer["clientData"]["group"].hasValue() && run.offer["startDate"].hasValue();
+    return Json::object({{"id", run.offer["id"].clone()},
+                         {"startDate", grouped ? run.offer["startDate"].asInt64() : run.start},
+                         {"endDate", grouped ? run.offer["endDate"].asInt64() : run.end}});
 }
 
 std::vector<Run> runningOffers(const Call& call, std::string_view type = {}) {

@@ -21,6 +21,7 @@
 #include "features/inventory/ui/inventory_popup.h"
 #include "features/mail/ui/mail_popup.h"
 #include "features/offers/ui/loot_box_shop_popups.h"
+#include "features/offers/ui/multi_offer_popup.h"
 #include "features/offers/ui/triple_skin_bundle_popup.h"
 #include "features/offers/ui/welcome_back_popups.h"
 #include "features/profile/ui/profile_popup.h"
@@ -135,7 +136,9 @@ void registerWindowKeys(KeyNavigator& keys) {
     keys.registerExecutor(WelcomeBackWindows::WINDOW_NAME, WelcomeBackWindows::getExecutor());
     keys.registerExecutor(WelcomeBackWindows::BONUSES_WINDOW_NAME, WelcomeBackWindows::getBonusesExecutor());
     keys.registerExecutor(LootBoxShopWindows::WINDOW_NAME, LootBoxShopWindows::getExecutor());
-    // TODO(bundles): "summerSale", "simultaneousMultiOffer"
+    keys.registerExecutor(SimultaneousMultiOfferWindows::WINDOW_NAME,
+                          SimultaneousMultiOfferWindows::getExecutor());
+    // TODO(bundles): "summerSale"
 
     // TODO(events): "NYTreeUpgradePopup", "NYWelcomePopup", "NYGiftsPopup"
 

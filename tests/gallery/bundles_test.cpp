@@ -82,5 +82,12 @@ GALLERY(bundles, loot_box_drop_list) {
     tap("info_button");
 }
 
+GALLERY(bundles, multi_offer) {
+    arrange(withOffers);
+    view().navigator->navigateTo(
+        "simultaneousMultiOffer", {},
+        WeakRef<PlayerSpecialOfferEntry>(GameModel::player().specialOffer->getSpecialOfferById(141)));
+}
+
 } // namespace
 } // namespace velmora::test

@@ -41,6 +41,19 @@ TEST_F(LootBoxShop, TenBoxesFlyTheirDropAndCanBeBoughtAgain) {
     expectModelMatchesFreshLogin();
 }
 
+TEST_F(LootBoxShop, TheFairShowsItsOffersOneSoldOutAndItsBoxTileOpensTheShop) {
+    login(Profile::Veteran);
+    GamePopupManager::closeAll();
+    tap("offer_141");
+    ASSERT_EQ(topWindowName(), "simultaneousMultiOffer");
+    EXPECT_TRUE(isShown("item$0/button_go"));
+    EXPECT_TRUE(isShown("item$1/button_go"));
+    EXPECT_FALSE(isShown("item$2/button_go"));
+    EXPECT_EQ(text("item$2/text_label_2"), "Sold out");
+    tap("item$0/button_go");
+    EXPECT_EQ(topWindowName(), "lootBoxPopUp");
+}
+
 TEST_F(LootBoxShop, TheDropListPutsTheRarestFirst) {
     login(Profile::Veteran);
     GamePopupManager::closeAll();

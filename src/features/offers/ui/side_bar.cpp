@@ -164,12 +164,18 @@ void OfferSideBar::clear() {
 void OfferSideBar::place() {
     const UiScreenArea& area = screenData().uiArea();
     double y = area.top + TOP;
+    double right = area.left + area.width - GAP;
+    double widest = 0;
     const auto placeOne = [&](DisplayObject* graphics) {
-        graphics->setPosition(area.left + area.width - graphics->width() - GAP, y);
+        graphics->setPosition(right - graphics->width(), y);
         y += graphics->height() + GAP;
+        widest = std::max(widest, graphics->width());
     };
     for (const Ref<EventButtonClip>& button : _buttons)
         placeOne(button->graphics());
+    // The bundles stand in a column of their own, to the left of the offers.
+    y = area.top + TOP;
+    right -= widest + (widest > 0 ? GAP : 0);
     for (const Ref<BundleButtonClip>& button : _bundleButtons)
         placeOne(button->graphics());
 }

@@ -1,5 +1,9 @@
 #include "game/ui/tiles/icon_cycling.h"
 
+#include "features/billing/model/bundle_hero_reward.h"
+#include "features/skins/model/skin_description.h"
+#include "game/data/reward.h"
+
 #include "display/tween.h"
 #include "game/ui/tiles/item_tiles.h"
 
@@ -82,10 +86,13 @@ void ChangeIconsAnimItem::dispose() {
 }
 
 void ChangeIconsAnimItem::swap() {
-    const Ref<InventoryItem> item = _items->getItem(*this);
+    Ref<InventoryItem> item = _items->getItem(*this);
     if (!item)
         return;
-    // TODO(bundles): show a BundleRewardHeroInventoryItem that carries a skin as that skin's fragments
+    // A skin that a bundle gives shows as the skin, in its own frame.
+    if (const auto* bundled = dynamic_cast<const BundleRewardHeroInventoryItem*>(item.get()))
+        if (const SkinDescription* skin = bundled->bundleHeroReward()->skin)
+            item = make<InventoryFragmentItem>(skin, 1);
     _icon->setData(*item);
     TooltipHelper::setTooltip(_icon->graphics(), TooltipVO::item(make<InventoryItem>(item->item())));
 }
