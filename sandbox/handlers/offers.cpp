@@ -58,6 +58,9 @@ bool running(const Call& call, const Run& run) {
 Json record(const Call& call, const Run& run) {
     Json record = run.offer.clone();
     record.set("delayEndTime", run.start).set("endTime", run.end);
+    // An offer of a group without dates of its own is described by this player's run.
+    if (run.offer["clientData"]["group"].hasValue() && !run.offer["startDate"].hasValue())
+        record.set("startDate", run.start).set("endDate", run.end);
     record.set("freeRewardObtained",
                call.player["specialOffers"][run.offer["id"].asInt()]["freeRewardObtained"].asBool());
     return record;

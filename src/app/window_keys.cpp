@@ -22,6 +22,7 @@
 #include "features/mail/ui/mail_popup.h"
 #include "features/offers/ui/loot_box_shop_popups.h"
 #include "features/offers/ui/multi_offer_popup.h"
+#include "features/offers/ui/summer_sale_popup.h"
 #include "features/offers/ui/triple_skin_bundle_popup.h"
 #include "features/offers/ui/welcome_back_popups.h"
 #include "features/profile/ui/profile_popup.h"
@@ -138,7 +139,7 @@ void registerWindowKeys(KeyNavigator& keys) {
     keys.registerExecutor(LootBoxShopWindows::WINDOW_NAME, LootBoxShopWindows::getExecutor());
     keys.registerExecutor(SimultaneousMultiOfferWindows::WINDOW_NAME,
                           SimultaneousMultiOfferWindows::getExecutor());
-    // TODO(bundles): "summerSale"
+    keys.registerExecutor(SummerSaleWindows::WINDOW_NAME, SummerSaleWindows::getExecutor());
 
     // TODO(events): "NYTreeUpgradePopup", "NYWelcomePopup", "NYGiftsPopup"
 

@@ -89,5 +89,14 @@ GALLERY(bundles, multi_offer) {
         WeakRef<PlayerSpecialOfferEntry>(GameModel::player().specialOffer->getSpecialOfferById(141)));
 }
 
+GALLERY(bundles, summer_sale) {
+    arrange([](sandbox::Call& call) {
+        withOffers(call);
+        call.player.set("registrationTime", call.now - 2 * 86400 - 3600);
+    });
+    view().navigator->navigateTo("summerSale");
+    showTimeMs = 2500;
+}
+
 } // namespace
 } // namespace velmora::test

@@ -1,5 +1,7 @@
 #include "features/offers/ui/multi_offer_popup.h"
 
+#include "features/offers/ui/offer_icons.h"
+
 #include "base/formatters.h"
 #include "base/game_timer.h"
 #include "base/strings.h"
@@ -28,27 +30,6 @@ namespace velmora {
 using Translate::translate;
 
 namespace {
-
-/// The place of an offer among its group's, as the group windows show it.
-enum class OfferIconState { HIDDEN, OPEN, DISABLED };
-
-/// One offer's icon in a group window.
-class OfferIconValueObject : public Object {
-public:
-    Signal<> stateUpdate;
-
-    OfferIconValueObject(SpecialOfferModel& offer, int offerIndex, OfferIconState state)
-        : offer(&offer), offerIndex(offerIndex), _state(state) {}
-
-    const WeakRef<SpecialOfferModel> offer;
-    /// From 1.
-    const int offerIndex;
-    OfferIconState state() const { return _state; }
-    void setState(OfferIconState state);
-
-private:
-    OfferIconState _state;
-};
 
 const KeyNavigator& navigator() {
     return *view().navigator;
@@ -203,13 +184,6 @@ private:
     std::vector<Ref<SpecialOfferModel>> _offers;
     Ref<SimultaneousMultiOfferClip> _clip;
 };
-
-void OfferIconValueObject::setState(OfferIconState state) {
-    if (_state == state)
-        return;
-    _state = state;
-    stateUpdate.dispatch();
-}
 
 } // namespace
 
