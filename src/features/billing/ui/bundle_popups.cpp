@@ -584,11 +584,22 @@ bool StartupDialogController_Bundle::isReadyToShow() {
     if (!bundle)
         return false;
     bundles().service().switchToBundle(bundle->offerId(), 0);
-    return bundle->available() && core().billing->model()->billingsAvailable();
+    // A bundle that no window can show lets the next dialog come.
+    return bundle->available() && core().billing->model()->billingsAvailable() && canShow(*bundle);
 }
 
 void StartupDialogController_Bundle::showDialog() {
     BundleNavigation::navigateToBundle(_current.get(), PopupStashEventParams("startup"));
+}
+
+bool StartupDialogController_Bundle::canShow(BundleModel& bundle) {
+    Player& player = GameModel::player();
+    if (PlayerSpecialOfferBundleCarousel* carousel = BundleCarouselPopup::carouselFor(player, bundle)) {
+        BundleModel* selected =
+            bundles().model().getLastByOffer(carousel->libItem() ? carousel->libItem()->id() : 0);
+        return selected && BundlePopupMediator::create(player, *selected);
+    }
+    return BundlePopupMediator::create(player, bundle) != nullptr;
 }
 
 std::function<void(const Navigation&)> BundleNavigation::getExecutor() {

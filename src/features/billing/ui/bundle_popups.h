@@ -153,6 +153,7 @@ private:
     void update();
     bool admits(BundleId id) const;
     void settle();
+    static bool canShow(BundleModel& bundle);
 
     std::optional<std::vector<int>> _included;
     std::optional<std::vector<int>> _excluded;
