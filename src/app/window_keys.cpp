@@ -132,7 +132,7 @@ void registerWindowKeys(KeyNavigator& keys) {
     });
     keys.registerExecutor("bundle", BundleNavigation::getExecutor());
     keys.registerExecutor(TripleSkinBundleWindows::WINDOW_NAME, TripleSkinBundleWindows::getExecutor());
-    // TODO(bundles): "valkyrie_offer_popup"
+    keys.registerExecutor("valkyrie_offer_popup", BundleNavigation::getResourceBundleExecutor());
 
     keys.registerExecutor(WelcomeBackWindows::WINDOW_NAME, WelcomeBackWindows::getExecutor());
     keys.registerExecutor(WelcomeBackWindows::BONUSES_WINDOW_NAME, WelcomeBackWindows::getBonusesExecutor());

@@ -98,5 +98,12 @@ GALLERY(bundles, summer_sale) {
     showTimeMs = 2500;
 }
 
+GALLERY(bundles, resource_pack) {
+    arrange(withOffers);
+    view().navigator->navigateTo(
+        "valkyrie_offer_popup", {},
+        WeakRef<PlayerSpecialOfferEntry>(GameModel::player().specialOffer->getSpecialOfferById(160)));
+}
+
 } // namespace
 } // namespace velmora::test

@@ -3,7 +3,10 @@
 #include "features/billing/ui/bundle_carousel.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "game/core/game_core.h"
+#include "game/offers/player_offers.h"
 #include "game/player/player.h"
+#include "game/ui/game_view.h"
+#include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_manager.h"
 #include "support/client/player_driver.h"
 
@@ -68,6 +71,24 @@ TEST_F(Bundles, BuyingTheCarouselsPackClosesItAndCountsThePurchase) {
     EXPECT_EQ(bundles().byId(2)->bought(), 1);
     // The hero came whole: the new player did not have it.
     EXPECT_NE(player().heroes->getById(12), nullptr);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(Bundles, TheResourcePackSellsItsOffersProduct) {
+    login(Profile::Veteran);
+    GamePopupManager::closeAll();
+    view().navigator->navigateTo(
+        "valkyrie_offer_popup", {},
+        WeakRef<PlayerSpecialOfferEntry>(player().specialOffer->getSpecialOfferById(160)));
+    ASSERT_EQ(topWindowName(), "valkyrie_offer_popup");
+    waitUntil([] { return isShown("button_to_store"); });
+    EXPECT_EQ(text("button_to_store"), "3,99 USD");
+    EXPECT_EQ(text("tf_old_price"), "19,95 USD");
+    const int gold = player().gold();
+    tap("button_to_store");
+    buyInTestStore();
+    EXPECT_EQ(topWindowName(), "billing_success");
+    EXPECT_EQ(player().gold(), gold + 300000);
     expectModelMatchesFreshLogin();
 }
 
