@@ -105,5 +105,15 @@ GALLERY(bundles, resource_pack) {
         WeakRef<PlayerSpecialOfferEntry>(GameModel::player().specialOffer->getSpecialOfferById(160)));
 }
 
+GALLERY(bundles, skin_shop) {
+    arrange([](sandbox::Call& call) {
+        withOffers(call);
+        call.player.objectAt("specialOffers").objectAt(131).set("freeRewardObtained", true);
+    });
+    view().navigator->navigateTo(
+        "special_quest", {},
+        WeakRef<PlayerSpecialOfferEntry>(GameModel::player().specialOffer->getSpecialOfferById(130)));
+}
+
 } // namespace
 } // namespace velmora::test

@@ -129,14 +129,7 @@ public:
 private:
     void build() override {
         PlayerSpecialOfferTripleSkinBundle& offer = *_offer;
-        Player& player = GameModel::player();
-        for (int id : offer.addBillingIds())
-            if (const PlayerBillingDescription* product = player.billingData->getById(id))
-                for (const Ref<TripleSkinBundleValueObject>& entry : offer.dataList())
-                    if (entry->id() == id) {
-                        entry->updatePlayerData();
-                        entry->updateBillingVO(make<BillingPopupValueObject>(*product, player));
-                    }
+        offer.takeBillings();
         const auto& entries = offer.dataList();
         for (size_t index = 0; index < clip->renderer.size(); ++index) {
             TripleSkinBundlePopupRendererClip& slot = *clip->renderer[index];
