@@ -2,6 +2,7 @@
 #include "features/billing/model/bundles.h"
 #include "features/billing/ui/bundle_carousel.h"
 #include "features/heroes/model/player_hero_data.h"
+#include "features/heroes/model/player_hero_entry.h"
 #include "game/core/game_core.h"
 #include "game/offers/player_offers.h"
 #include "game/player/player.h"
@@ -65,12 +66,14 @@ TEST_F(Bundles, BuyingTheCarouselsPackClosesItAndCountsThePurchase) {
     login(Profile::New);
     GamePopupManager::closeAll();
     tap("offer_110");
+    tap("button_next");
+    ASSERT_EQ(topWindowName(), "bundle:3");
     tap("button_to_store");
     buyInTestStore();
     EXPECT_EQ(BundleCarouselPopup::instanse(), nullptr);
-    EXPECT_EQ(bundles().byId(2)->bought(), 1);
-    // The hero came whole: the new player did not have it.
-    EXPECT_NE(player().heroes->getById(12), nullptr);
+    EXPECT_EQ(bundles().byId(3)->bought(), 1);
+    // The skin of the first hero, whom every player has, is worn at once.
+    EXPECT_EQ(player().heroes->getById(1)->skinData().getSkinLevelByID(1001), 1);
     expectModelMatchesFreshLogin();
 }
 

@@ -4,6 +4,7 @@
 #include "base/strings.h"
 #include "base/translate.h"
 #include "display/tween.h"
+#include "features/boss/ui/flying_drops.h"
 #include "features/chests/model/loot_box.h"
 #include "features/offers/model/loot_box_shop.h"
 #include "game/assets/asset_storage.h"
@@ -19,7 +20,6 @@
 #include "game/player/player.h"
 #include "game/server/command_manager.h"
 #include "game/ui/popups/popup.h"
-#include "game/ui/resources/flying_drop_layer.h"
 #include "game/ui/resources/resource_panel_model.h"
 #include "game/ui/tiles/cost_button.h"
 #include "game/ui/tiles/item_holder.h"
@@ -208,9 +208,10 @@ private:
         _clip = setupClip<LootBoxOpeningPopupClip>("dialog_loot_box_opening");
         _layer = make<ArtifactFlyingDropLayer>(true);
         _layer->simplifiedAnimation = true;
-        _clip->drop_layer->container()->addChild(&_layer->graphics());
-        _layer->signal_item.add(this, &SpecialOfferLootBoxShopOpening::onLanded);
-        _layer->complete.add(this, [this] { _actions->setVisible(true); });
+        _clip->drop_layer->container()->addChild(_layer->graphics());
+        _clip->drop_layer->container()->addChild(_layer->overlay());
+        _layer->signal_item().add(this, &SpecialOfferLootBoxShopOpening::onLanded);
+        _layer->complete().add(this, [this] { _actions->setVisible(true); });
         _clip->ui->title_tf->setText(translate("UI_POPUP_CHEST_REWARD"));
         _actions =
             make<SpecialOfferLootBoxShopActionsView>(_clip->ui->action, lootBoxShopItems(_offer->desc()));
@@ -256,7 +257,7 @@ private:
             return;
         }
         const DisplayObject& source = *_clip->source_placer->graphics();
-        const DisplayObject& layer = _layer->graphics();
+        const DisplayObject& layer = *_layer->graphics();
         for (size_t index = 0; index < _received.size() && index < _clip->reward.size(); ++index) {
             DisplayObject& tile = *_clip->reward[index]->graphics();
             const Rect bounds = tile.getBounds(&layer);

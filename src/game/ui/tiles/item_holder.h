@@ -8,29 +8,6 @@ namespace velmora {
 
 class PlayerInventoryItemTile;
 
-/// Hands out items to several tiles so that no two show the same one. An item that a tile gives back waits
-/// for a later pass; each pass is shuffled again when asked.
-class InventoryItemHolder : public Object, public IInventoryItemHolder {
-public:
-    /// Uses the list, and shuffles it in place when asked.
-    explicit InventoryItemHolder(std::vector<Ref<InventoryItem>> items, bool shuffle = false);
-
-    Ref<InventoryItem> getItem(const IInventoryItemReceiver& receiver) override;
-    void dispose() override;
-
-    /// Fisher-Yates, with the game's random numbers.
-    static void randomizeList(std::vector<Ref<InventoryItem>>& items);
-
-private:
-    std::vector<Ref<InventoryItem>> _current;
-    std::vector<Ref<InventoryItem>> _next;
-    size_t _read = 0;
-    size_t _write = 0;
-    size_t _count;
-    bool _shuffle;
-    std::map<const IInventoryItemReceiver*, Ref<InventoryItem>> _held;
-};
-
 /// Tiles that swap their items one after another, round and round.
 class InventoryItemGroupView : public Object {
 public:
