@@ -280,13 +280,16 @@ protected:
         }
         fill();
         clip->arrows->setup(*mediator);
-        updateTimer();
+        handler_updateTimer();
         mediator->action_notifyShown();
         _sideBar = make<PopupSideBar>(*clip->side_bar, mediator->sideBarMediator());
-        GameTimer::instance().oneSecTimer.add(this, &BundlePopupBase::updateTimer);
+        GameTimer::instance().oneSecTimer.add(this, &BundlePopupBase::handler_updateTimer);
     }
 
-    void updateTimer() { clip->tf_timer->setText(TimeFormatter::toMS2(mediator->bundle().secondsLeft())); }
+    /// Once a second while the window is built.
+    void handler_updateTimer() {
+        clip->tf_timer->setText(TimeFormatter::toMS2(mediator->bundle().secondsLeft()));
+    }
 
     void showHero(GuiClipContainer& place, const HeroDescription& hero, int skinId) {
         const auto figure = make<HeroPreviewWithSpinner>();

@@ -141,13 +141,13 @@ private:
 };
 
 /// Runs one purchase of an offer's shop item at a time.
-class LootBoxPurchase : public Object {
+class SpecialOfferLootBoxShopAction : public Object {
 public:
     Signal<const InventoryItemList&> signal_success;
     /// The purchase was refused or failed; nothing changed.
     Signal<> signal_failure;
 
-    explicit LootBoxPurchase(int offerId) : _offerId(offerId) {}
+    explicit SpecialOfferLootBoxShopAction(int offerId) : _offerId(offerId) {}
 
     bool busy() const { return _command != nullptr; }
 
@@ -182,7 +182,7 @@ public:
         : AsyncPopupBase(LootBoxShopWindows::ASSET, nullptr, true, "lootBoxOpening"),
           _offer(&offer),
           _received(std::move(received)),
-          _purchase(make<LootBoxPurchase>(offer.id())) {
+          _purchase(make<SpecialOfferLootBoxShopAction>(offer.id())) {
         setBgData({shopAsset(), "bg_clip"});
         _purchase->signal_success.add(this, [this](const InventoryItemList& items) {
             _received = items;
@@ -290,7 +290,7 @@ private:
 
     WeakRef<SpecialOfferModel> _offer;
     InventoryItemList _received;
-    Ref<LootBoxPurchase> _purchase;
+    Ref<SpecialOfferLootBoxShopAction> _purchase;
     Ref<LootBoxOpeningPopupClip> _clip;
     Ref<ArtifactFlyingDropLayer> _layer;
     Ref<SpecialOfferLootBoxShopActionsView> _actions;
@@ -306,7 +306,7 @@ public:
         : AsyncPopupBase(LootBoxShopWindows::ASSET, nullptr, true, LootBoxShopWindows::WINDOW_NAME),
           _offer(&offer),
           _items(lootBoxShopItems(offer.desc())),
-          _purchase(make<LootBoxPurchase>(offer.id())) {
+          _purchase(make<SpecialOfferLootBoxShopAction>(offer.id())) {
         setBgData({shopAsset(), "bg_clip"});
         _purchase->signal_success.add(this, &SpecialOfferLootBoxShopPopup::onBought);
     }
@@ -399,7 +399,7 @@ private:
 
     WeakRef<SpecialOfferModel> _offer;
     std::vector<SpecialOfferLootBoxShopItem> _items;
-    Ref<LootBoxPurchase> _purchase;
+    Ref<SpecialOfferLootBoxShopAction> _purchase;
     Ref<LootBoxPopupClip> _clip;
     Ref<SpecialOfferLootBoxShopActionsView> _actions;
     Ref<InventoryItemGroupView> _preview;

@@ -314,7 +314,7 @@ private:
             view = _chainView;
         } else if (auto* shop = as<QuestEventSkinShopValueObject>(entry)) {
             // The day's skin coins come first, once.
-            shop->mediator().action_farm_daily_reward();
+            _mediator->action_check_and_farm_daily_reward_skin_coins(*shop);
             if (!_skinShopView)
                 _skinShopView = make<SkinShopView>(shop->mediator(), stashParams());
             view = _skinShopView;
@@ -396,6 +396,11 @@ NavigateExecutor SpecialQuestEventPopupMediator::getExecutor() {
         // TODO(offers): an offer group selects the last of its items that names an event.
         make<SpecialQuestEventPopupMediator>(GameModel::player(), kind, eventId)->open(request.source);
     };
+}
+
+void SpecialQuestEventPopupMediator::action_check_and_farm_daily_reward_skin_coins(
+    QuestEventSkinShopValueObject& entry) {
+    entry.mediator().action_farm_daily_reward();
 }
 
 NavigateExecutor SpecialQuestEventPopupMediator::getDailyBonusExecutor() {
