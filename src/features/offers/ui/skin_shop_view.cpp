@@ -100,6 +100,14 @@ public:
     Children<SkinShopViewRendererClip> renderer{this, "renderer"};
 };
 
+void showSkinPurchaseReward(const RewardData& reward) {
+    openPopup<HeroBundleRewardPopup>(
+        {}, HeroBundleRewardPopupDescription{.title = translate("UI_DIALOG_RAID_ACTIVE_TITLE_01"),
+                                             .description = translate("UI_POPUP_PURCHASE_SUCCESS_HEADER"),
+                                             .buttonLabel = translate("UI_DIALOG_REWARD_HERO_OK"),
+                                             .reward = reward});
+}
+
 SkinCoinDailyRewardNotifyIconController::SkinCoinDailyRewardNotifyIconController(Player& player)
     : _player(player) {
     player.specialOffer->signal_updated.add(this, &SkinCoinDailyRewardNotifyIconController::recompute);

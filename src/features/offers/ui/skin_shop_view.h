@@ -9,9 +9,13 @@
 namespace velmora {
 
 class PlayerSpecialOfferDailyReward;
+class RewardData;
 class PlayerSpecialOfferTripleSkinBundle;
 class SkinShopViewClip;
 class TripleSkinBundleValueObject;
+
+/// The window after a skin has been bought from a triple skin bundle, with what the server granted.
+void showSkinPurchaseReward(const RewardData& reward);
 
 /// The prize marker while the day's skin coins wait to be taken.
 class SkinCoinDailyRewardNotifyIconController : public INotifyIconController {
