@@ -23,6 +23,7 @@
 #include "features/playables/model/playables.h"
 #include "features/quests/model/daily_bonus.h"
 #include "features/quests/model/player_quests.h"
+#include "features/raids/model/raids_manager.h"
 #include "features/rate_us/model/rate_us.h"
 #include "features/robbers/model/robbers_manager.h"
 #include "features/shops/model/shop_manager.h"
@@ -123,7 +124,8 @@ Json titansOf(Player& player) {
 Json teamsOf(Player& player) {
     Json teams = Json::object();
     for (const MechanicDescription* mechanic : DataStorage::mechanic().getList())
-        if (const auto team = player.heroes->teamData->getByActivity(mechanic))
+        if (const auto team = player.heroes->teamData->getByActivity(mechanic);
+            team && !player.heroes->teamData->isSuggested(mechanic))
             teams.set(mechanic->type, mapped(*team, [](const UnitDescription* unit) { return unit->id; }));
     return teams;
 }
@@ -358,6 +360,17 @@ Json robbersOf() {
     return state;
 }
 
+Json raidsOf() {
+    Json state = Json::object();
+    for (const Ref<RaidModel>& raid : core().raids->model().getAll())
+        for (const Ref<RaidStage>& stage : raid->stages())
+            state.set(stage->id->toString(),
+                      Json::object({{"tries", stage->tries()},
+                                    {"hp", stage->boss().state ? stage->boss().state->hp : -1},
+                                    {"holder", stage->blockUserId().alias()}}));
+    return state;
+}
+
 Json bundlesOf() {
     Json bundles = Json::array();
     for (const Ref<BundleModel>& bundle : core().billing->bundle().model().all())
@@ -403,7 +416,13 @@ Json clanWarOf(Player& player) {
     return state;
 }
 
-Json leagueOf(const ArenaModel& league) {
+// The place is left out: the rivals' points grow through the period on the server, so it moves without any
+// event that the client could follow.
+Json leagueOf(ArenaModel& league) {
+    // At a period's start every client refetches within two minutes, at random; until then it knows its data
+    // is old, and there is nothing to compare.
+    if (!league.ready().isReady())
+        return Json();
     Json defence = Json::array();
     for (const HeroEntrySourceData& hero : league.defence())
         defence.push(hero.id);
@@ -412,7 +431,6 @@ Json leagueOf(const ArenaModel& league) {
         newDefence.push(hero->id);
     return Json::object({{"league", league.leagueId() ? league.leagueId()->alias : 0},
                          {"group", league.groupNum()},
-                         {"place", league.getPlace()},
                          {"points", league.points()},
                          {"tries", league.tries()},
                          {"bought", league.bought()},
@@ -476,6 +494,7 @@ Json modelSnapshot() {
         {"chat", chatOf()},
         {"adventures", adventuresOf()},
         {"robbers", robbersOf()},
+        {"raids", raidsOf()},
     });
 }
 
