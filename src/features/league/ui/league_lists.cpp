@@ -9,6 +9,7 @@
 #include "features/battles/model/battle_statistics.h"
 #include "features/battles/model/battle_storages.h"
 #include "features/battles/model/instant_battle.h"
+#include "features/chat/ui/send_replay_popup.h"
 #include "features/clan/model/player_clan.h"
 #include "features/league/model/league_manager.h"
 #include "features/league/ui/league_windows.h"
@@ -547,10 +548,14 @@ private:
             _battle->tf_attack_defeat->setText(translate("UI_POPUP_ARENA_LOG_ATTACK_DEFEAT"));
             _battle->btn_camera->signal_click.add(this, [this] { signal_select.dispatch(*_proxy); });
             _battle->btn_info->signal_click.add(this, [this] { signal_info.dispatch(*_proxy); });
-            // TODO(chat): the send-replay window, from the click "arena_log_send_replay"
-            _battle->btn_chat->graphics()->setVisible(false);
+            _battle->btn_chat->signal_click.add(this, [this] {
+                make<SendReplayPopUpMediator>(GameModel::player(), _proxy->source().replayId)
+                    ->open(Stash::click("arena_log_send_replay"));
+            });
         }
         _proxy = ArenaLogEntryVOProxy::create(entry, GameModel::player());
+        // A battle goes to the clan's chat, so only a member has the button.
+        _battle->btn_chat->graphics()->setVisible(GameModel::player().clan->clan() != nullptr);
         const bool defence = _proxy->isDefensiveBattle();
         const bool won = _proxy->win();
         _battle->tf_defence_victory->graphics()->setVisible(defence && won);
