@@ -43,6 +43,9 @@ void registerFeatures(Registry& registry) {
     FEATURE(registerRatings);
     FEATURE(registerPromoCodes);
     FEATURE(registerDebug);
+    FEATURE(registerRateUs);
+    FEATURE(registerNotifications);
+    FEATURE(registerBundles);
     FEATURE(registerArenaLeague);
 }
 

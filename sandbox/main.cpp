@@ -46,15 +46,21 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0, 65535))
         ->capture_default_str();
     app.add_option("--profile", profile, "How new users start")
-        ->check(CLI::IsMember({"new", "veteran"}))
+        ->check(CLI::IsMember({"new", "veteran", "returning"}))
         ->capture_default_str();
     app.add_option("--write-config", clientConfig,
                    "Once listening, write a client's configuration to this file");
     app.add_option("--store", store, "\"test\" names this sandbox's test store in the written configuration")
         ->check(CLI::IsMember({"test", "none"}))
         ->capture_default_str();
+    app.add_option("--rpc-status", options.rpcStatus,
+                   "Answer every game call with this HTTP status, such as 410 (update the client) or 510 "
+                   "(technical works)")
+        ->capture_default_str();
     CLI11_PARSE(app, argc, argv);
-    options.profile = profile == "veteran" ? Profile::Veteran : Profile::New;
+    // A returning user is a veteran who comes back after a long absence.
+    options.profile = profile == "new" ? Profile::New : Profile::Veteran;
+    options.returning = profile == "returning";
 
     // The database holds auth keys.
     umask(S_IRWXG | S_IRWXO);

@@ -7,4 +7,7 @@ namespace velmora::sandbox {
 /// What an opening of the chest costs this player now: a running offer may sell it cheaper.
 Json chestOpeningCost(const Call& call, const Json& chest, bool pack);
 
+/// Whether the offer runs for the player now.
+bool offerRunning(const Call& call, int offerId);
+
 } // namespace velmora::sandbox

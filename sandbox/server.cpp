@@ -77,7 +77,8 @@ Response Server::handle(const Request& request) {
     const std::string path = urlDecode(request.target.substr(0, request.target.find('?')));
     try {
         if (request.method == "POST" && path == RPC_PATH)
-            return {200, answerRpc(request)};
+            return _options.rpcStatus == 200 ? Response{200, answerRpc(request)}
+                                             : Response{_options.rpcStatus, "{}"};
         if (request.method == "POST" && path == REPORT_PATH) {
             logReport(request.body);
             return {200, "{}"};

@@ -19,6 +19,15 @@ struct Options {
     uint32_t seed = 1;
     /// Whether the users created from now on get the special offers of the schedule.
     bool specialOffers = true;
+    /// Whether the users created from now on are asked to rate the game and to allow notifications.
+    bool prompts = true;
+    /// Another status answers every game call without running it: 410 asks for a newer client, 510 tells of
+    /// technical works.
+    int rpcStatus = 200;
+    /// Whether they get the bundles and the timed packs of "timedPackSchedule".
+    bool timedPacks = true;
+    /// Whether they come back after a long absence, which the offers of "welcomeBackSchedule" greet.
+    bool returning = false;
     /// Whether the users created from now on have yet to see the league arena's tour and presentation.
     bool leagueTour = true;
 };

@@ -1,4 +1,5 @@
 #include "base/formatters.h"
+#include "sandbox/bundles.h"
 #include "sandbox/database.h"
 #include "sandbox/economy.h"
 #include "sandbox/mail.h"
@@ -103,7 +104,8 @@ Json completeTransaction(Call& call) {
 
     const Json product = TestStore::product(call.lib(), receipt["productId"].asString());
     require(product.hasValue(), "NotFound", "the catalogue no longer sells this product");
-    Json goods = product["reward"].clone();
+    countBundlePurchase(call, product);
+    Json goods = expandBundleHeroRewards(call, product["reward"]).clone();
     const int gems = goods["starmoney"].asInt();
     if (gems > 0)
         goods.set("starmoney", gems + vipBonus(gemMultiplier(call), gems));

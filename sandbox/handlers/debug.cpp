@@ -1,9 +1,13 @@
+#include "sandbox/battles.h"
 #include "sandbox/economy.h"
 #include "sandbox/registry.h"
 
-// The developers' push tests, which the client's debug console sends: "pushSend" pushes a plain test message
-// to the caller, and "pushBilling" the push of a payment of one of the store's products, without any charge
-// or reward.
+#include <climits>
+
+// The requests of the client's debug console. "pushSend" pushes a plain test message to the caller, and
+// "pushBilling" the push of a payment of one of the store's products, without any charge or reward.
+// "testBattleStart" and "testBattleInstant" make up a battle of five random heroes a side for the client to
+// watch; nothing is stored and nothing is given for it.
 
 namespace velmora::sandbox {
 
@@ -22,11 +26,37 @@ Json pushBilling(Call& call) {
     return true;
 }
 
+/// Five different heroes of the static data, at a high grade.
+Json randomTeam(Call& call) {
+    std::vector<int> heroes;
+    for (const Json& hero : call.lib()["hero"].items())
+        if (hero["type"].asString() == "hero")
+            heroes.push_back(hero["id"].asInt());
+    Json team = Json::array();
+    for (int picked = 0; picked < 5 && !heroes.empty(); ++picked) {
+        const auto at = heroes.begin() + call.random(0, static_cast<int>(heroes.size()) - 1);
+        team.push(Json::object({{"id", *at}, {"level", 80}, {"star", 5}, {"color", 9}}));
+        heroes.erase(at);
+    }
+    return enemyTeam(call, team);
+}
+
+Json testBattle(Call& call) {
+    return Json::object({{"battle", Json::object({{"type", "arena"},
+                                                  {"config", "pvp"},
+                                                  {"userId", call.userId()},
+                                                  {"seed", call.random(1, INT_MAX - 1)},
+                                                  {"attackers", randomTeam(call)},
+                                                  {"defenders", Json::array({randomTeam(call)})}})}});
+}
+
 } // namespace
 
 void registerDebug(Registry& registry) {
     registry.on("pushSend", pushSend);
     registry.on("pushBilling", pushBilling);
+    registry.on("testBattleStart", testBattle);
+    registry.on("testBattleInstant", testBattle);
 }
 
 } // namespace velmora::sandbox

@@ -2,6 +2,7 @@
 #include "sandbox/economy.h"
 #include "sandbox/registry.h"
 #include "sandbox/server.h"
+#include "sandbox/test_store.h"
 
 #include <set>
 
@@ -24,15 +25,25 @@ Json offerState(Call& call, int id) {
     return call.player.objectAt("specialOffers").objectAt(id);
 }
 
+/// The rows of "specialOfferSchedule", of "timedPackSchedule" for a player who gets the timed packs, and of
+/// "welcomeBackSchedule" for one who has come back. A row that names an offer as "unlockedBy" starts when
+/// the player buys that offer's product, and "to" counts from then.
 std::vector<Run> schedule(const Call& call) {
-    if (!call.player["specialOffersScheduled"])
-        return {};
     const int64_t registered = call.player["registrationTime"].asInt64(call.now);
     std::vector<Run> runs;
-    for (const Json& row : call.lib()["specialOfferSchedule"].items()) {
-        const Json offer = findRecord(call.lib()["specialOffer"], "id", row["offer"]);
-        if (offer.hasValue())
-            runs.push_back({offer, registered + row["from"].asInt64(), registered + row["to"].asInt64()});
+    for (const auto& [section, flag] : {std::pair{"specialOfferSchedule", "specialOffersScheduled"},
+                                        std::pair{"timedPackSchedule", "timedPacksScheduled"},
+                                        std::pair{"welcomeBackSchedule", "returningPlayer"}}) {
+        if (!call.player[flag])
+            continue;
+        for (const Json& row : call.lib()[section].items()) {
+            const Json offer = findRecord(call.lib()["specialOffer"], "id", row["offer"]);
+            int64_t from = registered;
+            if (const Json unlockedBy = row["unlockedBy"]; unlockedBy.hasValue())
+                from = call.player["specialOffers"][unlockedBy.asInt()]["boughtAt"].asInt64();
+            if (offer.hasValue() && from != 0)
+                runs.push_back({offer, from + row["from"].asInt64(), from + row["to"].asInt64()});
+        }
     }
     return runs;
 }
@@ -42,10 +53,13 @@ bool running(const Call& call, const Run& run) {
            !call.player["specialOffers"][run.offer["id"].asInt()]["ended"];
 }
 
-/// The offer as the client sees it while it runs: its description and this player's times.
-Json record(const Run& run) {
+/// The offer as the client sees it while it runs: its description, this player's times and whether they
+/// have taken its free reward.
+Json record(const Call& call, const Run& run) {
     Json record = run.offer.clone();
     record.set("delayEndTime", run.start).set("endTime", run.end);
+    record.set("freeRewardObtained",
+               call.player["specialOffers"][run.offer["id"].asInt()]["freeRewardObtained"].asBool());
     return record;
 }
 
@@ -66,7 +80,7 @@ Json offerGetAll(Call& call) {
     Json list = Json::array();
     for (const Run& run : schedule(call)) {
         if (running(call, run)) {
-            list.push(record(run));
+            list.push(record(call, run));
             offerState(call, run.offer["id"].asInt()).set("announced", true);
         } else if (call.now < run.start) {
             list.push(upcoming(run));
@@ -84,7 +98,7 @@ void announceStarts(Call& call) {
         Json state = offerState(call, run.offer["id"].asInt());
         if (!state["announced"]) {
             state.set("announced", true);
-            started.push(record(run));
+            started.push(record(call, run));
         }
     }
     if (!started.empty())
@@ -101,9 +115,10 @@ void replaceBillings(Call& call) {
     for (const Json& offer : call.lib()["specialOffer"].items())
         for (const JsonMember& entry : offer["offerData"]["replace"].members())
             replacements.insert(entry.value.asInt());
-    for (const Run& run : runningOffers(call, "replaceBilling"))
-        for (const JsonMember& entry : run.offer["offerData"]["replace"].members())
-            replacing[Json(entry.key).asInt()] = entry.value.asInt();
+    for (const char* type : {"replaceBilling", "paymentRepeatWelcomeBackBonuses"})
+        for (const Run& run : runningOffers(call, type))
+            for (const JsonMember& entry : run.offer["offerData"]["replace"].members())
+                replacing[Json(entry.key).asInt()] = entry.value.asInt();
 
     Json billings = Json::array();
     for (const Json& product : call.response["billings"].items()) {
@@ -122,21 +137,25 @@ void replaceBillings(Call& call) {
     call.response.set("billings", billings);
 }
 
+/// Adds to the offers that the answer ends.
+void endInAnswer(Call& call, const Json& id) {
+    if (!call.extras()["endSpecialOffers"].isArray())
+        call.extras().set("endSpecialOffers", Json::array());
+    call.extras()["endSpecialOffers"].push(id.clone());
+}
+
 /// A purchase uses up a next-payment offer: its reward comes with the purchase's, and the offer ends.
 void rewardNextPayment(Call& call) {
     if (call.name != "billingCompleteMobileTransaction" || !call.response.has("reward") ||
         call.response.has("error"))
         return;
-    Json ended = Json::array();
     for (const Run& run : runningOffers(call, "nextPaymentReward")) {
         const Json reward = run.offer["reward"];
         grant(call, reward);
         call.response.set("reward", sum(call.response["reward"], reward));
         offerState(call, run.offer["id"].asInt()).set("ended", true);
-        ended.push(run.offer["id"].clone());
+        endInAnswer(call, run.offer["id"]);
     }
-    if (!ended.empty())
-        call.extras().set("endSpecialOffers", ended);
 }
 
 /// The reward of an offer that gives one for free, once.
@@ -146,7 +165,11 @@ Json offerFarmReward(Call& call) {
     const auto run =
         std::find_if(runs.begin(), runs.end(), [id](const Run& r) { return r.offer["id"].asInt() == id; });
     require(run != runs.end(), "NotFound", "the offer is not running");
-    const Json reward = run->offer["offerData"]["freeReward"];
+    // A welcome-back or daily offer shows its free reward as its record's "reward".
+    const std::string type = run->offer["offerType"].asString();
+    const Json reward = type == "welcomeBack" || type == "dailyReward"
+                            ? run->offer["reward"]
+                            : run->offer["offerData"]["freeReward"];
     require(reward.hasValue(), "NotAvailable", "the offer gives nothing for free");
     Json state = offerState(call, id);
     require(!state["freeRewardObtained"], "AlreadyObtained", "the offer's reward has been taken");
@@ -170,7 +193,43 @@ Json offerBuyItem(Call& call) {
     return Json::object({{"reward", item["reward"].clone()}});
 }
 
+/// The product that a completed purchase bought; null for any other call.
+Json purchasedProduct(Call& call) {
+    if (call.name != "billingCompleteMobileTransaction" || !call.response.has("reward") ||
+        call.response.has("error"))
+        return {};
+    const std::string productId =
+        call.document("storeReceipt", call.textArg("receipt"))["productId"].asString();
+    return TestStore::product(call.lib(), productId);
+}
+
+/// Buying a running welcome-back offer's product ends the offer and starts the bonuses it unlocks.
+void unlockWelcomeBackBonuses(Call& call) {
+    const Json product = purchasedProduct(call);
+    if (!product.hasValue())
+        return;
+    for (const Run& run : runningOffers(call, "welcomeBack")) {
+        const std::vector<Json> billings = run.offer["billings"].items();
+        if (std::ranges::none_of(billings,
+                                 [&](const Json& billing) { return billing["id"] == product["id"]; }))
+            continue;
+        offerState(call, run.offer["id"].asInt()).set("boughtAt", call.now).set("ended", true);
+        endInAnswer(call, run.offer["id"]);
+    }
+}
+
+/// A daily offer's free reward is there to be taken again each game day.
+void renewDailyRewards(Call& call) {
+    for (const Run& run : runningOffers(call, "dailyReward"))
+        offerState(call, run.offer["id"].asInt()).remove("freeRewardObtained");
+}
+
 } // namespace
+
+bool offerRunning(const Call& call, int offerId) {
+    return std::ranges::any_of(runningOffers(call),
+                               [&](const Run& run) { return run.offer["id"].asInt() == offerId; });
+}
 
 Json chestOpeningCost(const Call& call, const Json& chest, bool pack) {
     const char* key = pack ? "packCost" : "cost";
@@ -189,6 +248,12 @@ void registerOffers(Registry& registry) {
         if (call.batch().server.options().specialOffers)
             call.player.set("specialOffersScheduled", true);
     });
+    registry.profile([](Call& call, Profile) {
+        if (call.batch().server.options().returning)
+            call.player.set("returningPlayer", true);
+    });
+    registry.onNewDay(renewDailyRewards);
+    registry.afterCall(unlockWelcomeBackBonuses);
     registry.afterCall(announceStarts);
     registry.afterCall(replaceBillings);
     registry.afterCall(rewardNextPayment);

@@ -90,7 +90,18 @@ Json setTimeZone(Call& call) {
     return {};
 }
 
+/// A notification's switch is a Boolean, and only a kind that the player may choose has one.
+void checkNotificationSwitch(const Call& call, const std::string& key, const Json& value) {
+    const std::string ident = key.substr(std::string_view("push.").size());
+    const Json kind = findRecord(call.lib()["notification"], "ident", ident);
+    require(kind["isCustomizable"].asNumber() == 1, "InvalidArgs", "no such notification switch");
+    require(value.isBool(), "InvalidArgs", "a notification switch is on or off");
+}
+
 Json settingsSet(Call& call) {
+    for (const auto& [key, value] : call.args.members())
+        if (key.starts_with("push."))
+            checkNotificationSwitch(call, key, value);
     call.player.objectAt("settings").merge(call.args);
     return {};
 }

@@ -6,10 +6,15 @@
 
 namespace velmora {
 
-/// Tells the server how long the application was in the background, each time that it returns.
-// TODO(ads): start the attribution service, hand it the push token, and report its answer
+struct Attribution;
+
+/// Starts the install-attribution service, hands it the push token and reports the attribution that it
+/// returns; and tells the server how long the application was in the background, each time that it returns.
 class AdStatistics : public Object {
     void construct() override;
+    void startAttribution();
+    void forwardToken();
+    void onAttribution(const Attribution& attribution);
     void onLogin();
     void onActivate();
 

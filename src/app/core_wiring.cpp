@@ -16,6 +16,7 @@
 #include "features/profile/model/users_manager.h"
 #include "features/promo_codes/model/promo_codes.h"
 #include "features/quests/model/commands.h"
+#include "features/rate_us/model/rate_us.h"
 #include "features/ratings/model/ratings.h"
 #include "features/shops/model/merchant.h"
 #include "features/shops/model/shop_manager.h"
@@ -71,6 +72,7 @@ void GameCore::createManagers() {
     ratings = make<RatingsManager>();
     promoCodes = make<PromoCodesManager>();
     events = make<EventsManager>();
+    rateUs = make<RateUsManager>();
     arena = make<ArenaManager>();
     requirements->registerType<InClanRequirement>();
 }

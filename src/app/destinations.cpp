@@ -8,6 +8,7 @@
 #include "features/arena/ui/grand_popup_mediator.h"
 #include "features/artifacts/ui/artifact_hero_list_popup.h"
 #include "features/artifacts/ui/artifact_store_popup.h"
+#include "features/billing/ui/bundle_popups.h"
 #include "features/billing/ui/subscription_popups.h"
 #include "features/campaign/model/mission_description.h"
 #include "features/campaign/model/player_missions.h"
@@ -25,6 +26,8 @@
 #include "features/expeditions/ui/expedition_windows.h"
 #include "features/heroes/ui/hero_list.h"
 #include "features/heroes/ui/open_commands.h"
+#include "features/notifications/model/notifications_model.h"
+#include "features/notifications/ui/notification_popups.h"
 #include "features/quests/ui/special_quest_event_popup.h"
 #include "features/refills/ui/refill_popup.h"
 #include "features/runes/ui/forge_tabs.h"
@@ -164,8 +167,11 @@ void GameNavigator::addQuestHelpers() {
         popups.dialog_hero_list(Stash::click(concat("goto_quest:", quest.questId), source));
     });
     quests.addHelper("bank", [&](Quest, const Source& source) { popups.dialog_bank(source); });
-    // TODO(notifications): "pushAccept" (fakeNewDayQuestNavigated) and "stamina" (showAcceptChain of trigger
-    // "6")
+    quests.addHelper("pushAccept",
+                     [](Quest, const Source&) { core().notifications->service->fakeNewDayQuestNavigated(); });
+    quests.addHelper("stamina", [](Quest, const Source&) {
+        view().pushNotifications->showAcceptChain(NotificationTriggerId::valueOf("6"));
+    });
     // TODO(quiz): "toQuiz"
     quests.addHelper("expPotion", [&](Quest, const Source&) { popups.dialog_hero_add_exp(); });
     // The first open shop that takes the quest's coin; a quest that names none goes to the merchant.
@@ -216,8 +222,8 @@ void GameNavigator::navigateToEvents(const Source& source, int desiredEventId) {
         ->open(Stash::click("events", source));
 }
 
-void GameNavigator::navigateToBundle(BundleModel*, const Source&, bool, int) {
-    // TODO(bundles): the bundle's carousel, or the window of its dialog type, with the click "bundle:<id>"
+void GameNavigator::navigateToBundle(BundleModel* bundle, const Source& source, bool delayed, int delay) {
+    BundleNavigation::navigateToBundle(bundle, source, delayed, delay);
 }
 
 void GameNavigator::navigateToTitans(const Source& source) {

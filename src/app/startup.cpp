@@ -45,7 +45,6 @@ void logInvoke(const std::vector<std::string>& arguments) {
 Startup::Startup(Stage& stage) : _loader(stage.add<MobileLoader>()) {
     core().createManagers();
     Application::instance().signal_invoke.add(this, logInvoke);
-    // TODO(notifications): start the push service
     startErrorReports(*core().context);
     core().context->deviceData().requestFocus();
     ErrorController::instance().init();

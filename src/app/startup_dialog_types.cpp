@@ -1,7 +1,14 @@
 #include "app/startup_dialog_types.h"
 
+#include "features/billing/ui/bundle_popups.h"
 #include "features/league/ui/league_windows.h"
-
+#include "features/notifications/model/notifications_model.h"
+#include "features/offers/ui/presentation_dialog.h"
+#include "game/config/game_context.h"
+#include "game/core/game_core.h"
+#include "game/server/stash.h"
+#include "game/ui/game_view.h"
+#include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_list.h"
 #include "game/ui/shell/startup_dialogs.h"
 
@@ -40,17 +47,38 @@ private:
     Expectant _ready;
 };
 
+/// Opens the window of the kind of notification that launched the client, when its kind names one.
+class StartupDialogController_Notification : public IStartupDialogController {
+public:
+    static constexpr const char* ALIAS = "notification";
+
+    explicit StartupDialogController_Notification(const Json&) {}
+
+    bool isReadyToShow() override {
+        const std::optional<std::string> key = window();
+        return key && view().navigator->hasExecutor(*key);
+    }
+    void showDialog() override { view().navigator->navigateTo(*window(), Stash::click("notification")); }
+
+private:
+    static std::optional<std::string> window() {
+        const NotificationDescription* kind =
+            core().notifications->lib->getNotificationData(core().context->notificationIdent);
+        return kind ? kind->openWindow : std::nullopt;
+    }
+};
+
 } // namespace
 
 void registerStartupDialogTypes(StartupDialogsViewManager& dialogs) {
     dialogs.registerType<StartupDialogController_DebugMessage>();
     dialogs.registerType<StartupDialogController_Retargeting>();
-    // TODO(notifications): "notification"
+    dialogs.registerType<StartupDialogController_Notification>();
     // TODO(clan_war): "gvgPresentationPlan", "gvgPresentationAttack", "gvgPresentation", "gvgBattleResult"
-    // TODO(offers): "specialOffer"
+    dialogs.registerType<StartupDialogController_SpecialOffer>();
     dialogs.registerType<StartupDialogController_ArenaLeaguesPresentation>();
     // TODO(skin_shop): "skinShopCoin", which opens SkinCoinPresentationPopup
-    // TODO(bundles): "bundle"
+    dialogs.registerType<StartupDialogController_Bundle>();
 }
 
 } // namespace velmora

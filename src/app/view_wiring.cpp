@@ -9,8 +9,10 @@
 #include "features/heroes/ui/hero_markers.h"
 #include "features/heroes/ui/reward_handler.h"
 #include "features/inventory/ui/inventory_markers.h"
+#include "features/notifications/ui/notification_popups.h"
 #include "features/profile/ui/level_up.h"
 #include "features/promo_codes/ui/promo_codes_popup.h"
+#include "features/rate_us/ui/rate_us_popups.h"
 #include "features/shops/ui/merchant_windows.h"
 #include "game/core/game_core.h"
 #include "game/offers/side_bar_util.h"
@@ -38,7 +40,7 @@ void GameView::createServices(Stage& gameStage) {
     screenData = &velmora::screenData();
     lockScreen = make<LockScreen>();
     navigator = make<KeyNavigator>();
-    // TODO(notifications): pushNotifications
+    pushNotifications = make<NotificationsPopupControler>();
     start<RestartViewController>();
     dialogManager = make<DialogManager>();
     // TODO(events): events
@@ -47,7 +49,7 @@ void GameView::createServices(Stage& gameStage) {
     // TODO(ads): start<VideoRewardMessageController>()
     start<LevelUpController>();
     start<VipLevelUpController>();
-    // TODO(rate_us): start<RateUsPopupController>()
+    start<RateUsPopupController>();
     start<BattleResultPopupController>();
     // TODO(chat): start<ChatVipOpenWindowsController>()
     start<PromoCodesViewController>();

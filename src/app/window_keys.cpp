@@ -4,6 +4,7 @@
 #include "features/arena/ui/arena_victory.h"
 #include "features/arena/ui/grand_popup_mediator.h"
 #include "features/billing/ui/bank_popup.h"
+#include "features/billing/ui/bundle_popups.h"
 #include "features/billing/ui/raid_promo_popups.h"
 #include "features/billing/ui/subscription_popups.h"
 #include "features/boss/ui/boss_windows.h"
@@ -20,6 +21,8 @@
 #include "features/inventory/ui/inventory_popup.h"
 #include "features/league/ui/league_windows.h"
 #include "features/mail/ui/mail_popup.h"
+#include "features/offers/ui/triple_skin_bundle_popup.h"
+#include "features/offers/ui/welcome_back_popups.h"
 #include "features/profile/ui/profile_popup.h"
 #include "features/profile/ui/settings_popup.h"
 #include "features/promo_codes/ui/promo_codes_popup.h"
@@ -124,10 +127,13 @@ void registerWindowKeys(KeyNavigator& keys) {
     keys.registerExecutor("GoldRaidTicketPromo", [](const Navigation& request) {
         openPopup<GoldRaidTicketInfoPopup>(request.source, "GoldRaidTicketPromo");
     });
-    // TODO(bundles): "bundle", "tripleSkinBundle", "valkyrie_offer_popup"
+    keys.registerExecutor("bundle", BundleNavigation::getExecutor());
+    keys.registerExecutor(TripleSkinBundleWindows::WINDOW_NAME, TripleSkinBundleWindows::getExecutor());
+    // TODO(bundles): "valkyrie_offer_popup"
 
-    // TODO(offers): "summerSale", "simultaneousMultiOffer", "offer_welcome_back",
-    // "offer_welcome_back_bonuses", "lootBoxPopUp"
+    keys.registerExecutor(WelcomeBackWindows::WINDOW_NAME, WelcomeBackWindows::getExecutor());
+    keys.registerExecutor(WelcomeBackWindows::BONUSES_WINDOW_NAME, WelcomeBackWindows::getBonusesExecutor());
+    // TODO(bundles): "summerSale", "simultaneousMultiOffer", "lootBoxPopUp"
 
     // TODO(events): "NYTreeUpgradePopup", "NYWelcomePopup", "NYGiftsPopup"
 

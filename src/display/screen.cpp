@@ -59,6 +59,9 @@ void Screen::onPaint() {
     if (std::exchange(_fullScreen, _stage->fullScreen()) != _stage->fullScreen())
         _window.setFullScreen(_fullScreen);
     _window.setHandCursor(_stage->wantsHandCursor());
+    // A new device uploads every texture again, as after a real loss of the context.
+    if (_stage->takeContextLoss())
+        _renderer = std::make_unique<Renderer>();
 
     const DrawList& list = _painter->paint(*_stage);
     _renderer->drawToWindow(list, _stage->color());

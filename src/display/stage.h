@@ -3,6 +3,8 @@
 #include "display/color.h"
 #include "display/sprite.h"
 
+#include <utility>
+
 namespace velmora {
 
 class TouchProcessor;
@@ -54,6 +56,9 @@ public:
     Color color() const { return _color; }
     void setColor(Color color) { _color = color; }
     /// A wish, which the screen carries out.
+    /// Asks the screen to drop everything it holds on the GPU, as a lost context would, for developers.
+    void loseContext() { _contextLost = true; }
+    bool takeContextLoss() { return std::exchange(_contextLost, false); }
     bool fullScreen() const { return _fullScreen; }
     void setFullScreen(bool fullScreen) { _fullScreen = fullScreen; }
     const RenderStats& renderStats() const { return _renderStats; }
@@ -92,6 +97,7 @@ private:
     int _viewportWidth = 0, _viewportHeight = 0;
     Color _color = COLOR_BLACK;
     bool _fullScreen = false;
+    bool _contextLost = false;
 };
 
 } // namespace velmora

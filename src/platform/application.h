@@ -18,6 +18,8 @@ public:
     /// Back from being minimised. Merely gaining or losing the focus is neither this nor the next.
     Signal<> signal_activate;
     Signal<> signal_deactivate;
+    /// The window has the keyboard focus again, as when the player comes back from a browser.
+    Signal<> signal_focusGained;
     /// Launched with these arguments.
     Signal<const std::vector<std::string>&> signal_invoke;
     /// The last chance to save before the event loop ends.

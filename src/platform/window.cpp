@@ -181,10 +181,12 @@ void Window::Native::handleWindowEvent(Uint8 event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED: return owner.signal_resize.dispatch();
     case SDL_WINDOWEVENT_LEAVE: return owner.signal_pointerLeft.dispatch();
     case SDL_WINDOWEVENT_MINIMIZED: mouseDown = false; return Application::instance().setActive(false);
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        Application::instance().signal_focusGained.dispatch();
+        // Wayland never says that a window was restored.
+        [[fallthrough]];
     case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_MAXIMIZED:
-    // Wayland never says that a window was restored.
-    case SDL_WINDOWEVENT_FOCUS_GAINED: return Application::instance().setActive(true);
+    case SDL_WINDOWEVENT_MAXIMIZED: return Application::instance().setActive(true);
     default: return;
     }
 }

@@ -2,6 +2,8 @@
 
 #include "base/logger.h"
 #include "base/translate.h"
+#include "features/notifications/model/notifications_model.h"
+#include "game/core/game_core.h"
 #include "game/server/command.h"
 #include "platform/application.h"
 
@@ -112,7 +114,11 @@ void PlayerSettingsData::init(const Json& settings) {
         parameter->syncronizeFromObject(settings);
 
     notificationsSettings.clear();
-    // TODO(notifications): add and synchronise a switch for each of getCustomizableNotifications().
+    for (const NotificationDescription* kind : core().notifications->util.getCustomizableNotifications()) {
+        auto parameter = make<PlayerSettingsNotificationParameter>(kind->ident, kind->defaultValue);
+        parameter->syncronizeFromObject(settings);
+        notificationsSettings[kind->ident] = parameter;
+    }
 
     for (const auto& [entry, shown] : clanWarTutor)
         shown->syncronizeFromObject(settings);

@@ -51,6 +51,7 @@ public:
     Ref<class RatingsManager> ratings;
     Ref<class PromoCodesManager> promoCodes;
     Ref<class EventsManager> events;
+    Ref<class RateUsManager> rateUs;
     Ref<class ArenaManager> arena;
 
     /// Null until `prepare`, so not for the managers' constructors.

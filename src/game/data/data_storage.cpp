@@ -6,6 +6,8 @@
 #include "features/artifacts/model/titan_artifact_description.h"
 #include "features/battles/model/battle_data_factory.h"
 #include "features/battles/model/battle_storages.h"
+#include "features/billing/model/bundle_hero_reward.h"
+#include "features/billing/model/bundles.h"
 #include "features/billing/model/subscription.h"
 #include "features/billing/model/vip.h"
 #include "features/boss/model/boss_description.h"
@@ -127,7 +129,8 @@ void DataStorage::fill(const Json& dto) {
 
     battleEffects().init(dto["battleEffects"]);
 
-    // TODO(bundles): bundle.initBundleReward, bundle
+    bundle().initBundleReward(dto["bundleHeroReward"]);
+    bundle().init(dto["bundle"]);
 
     world().init(dto["world"]);
 

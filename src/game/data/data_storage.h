@@ -71,6 +71,7 @@ public:
     static constexpr StorageAccessor<class SubscriptionDescriptionStorage> subscription{};
     static constexpr StorageAccessor<class AdmirationDescriptionStorage> admiration{};
     static constexpr StorageAccessor<class ExpeditionSlotStorage> expeditionSlot{};
+    static constexpr StorageAccessor<class BundleDescriptionStorage> bundle{};
 
 private:
     static void bindItemKinds();

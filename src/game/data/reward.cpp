@@ -2,7 +2,14 @@
 
 #include "base/collections.h"
 #include "base/logger.h"
+#include "base/strings.h"
+#include "base/translate.h"
+#include "features/billing/model/bundle_hero_reward.h"
+#include "features/billing/model/bundles.h"
 #include "features/billing/model/subscription.h"
+#include "features/heroes/model/hero_description.h"
+#include "features/heroes/model/hero_entry.h"
+#include "features/skins/model/skin_description.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/data/profile_storages.h"
@@ -97,7 +104,7 @@ void RewardData::addRawData(const Json& rawData) {
     for (const Counter& counter : COUNTERS)
         this->*counter.amount = wrappingSum(this->*counter.amount, rawData[counter.key].asInt());
     addEventBoxRawData(rawData["eventBox"]);
-    // TODO(bundles): read "bundleHeroReward"
+    readBundleHeroRewards(rawData["bundleHeroReward"]);
     for (const JsonMember& member : tableEntries(rawData["subscription"]))
         if (DataStorage::subscription().getSubscriptionById(idOf(member)))
             subscriptions.push_back({idOf(member), member.value.asInt()});
@@ -207,7 +214,8 @@ InventoryItemList RewardData::getOutputDisplay(bool ignoreHidden) const {
                 display.push_back(make<InventoryItem>(shownAs, this->*counter.amount));
     for (const RewardHero& hero : heroes)
         display.push_back(make<InventoryItem>(hero.desc));
-    // TODO(bundles): one BundleRewardHeroInventoryItem per bundle hero reward
+    for (const BundleHeroReward* heroReward : bundleHeroReward)
+        display.push_back(make<BundleRewardHeroInventoryItem>(heroReward));
     for (const PlayerAvatarDescription* avatar : avatarReward)
         display.push_back(make<AvatarRewardInventoryItem>(avatar));
     for (const auto& [item, amount] : notCollectionItems) {
@@ -234,6 +242,33 @@ std::string RewardData::toString() const {
 
 std::string RewardHeroExp::toString() const {
     return concat(id, ":", exp);
+}
+
+void RewardData::readBundleHeroRewards(const Json& rewards) {
+    if (!rewards.hasValue())
+        return;
+    bundleHeroReward.clear();
+    for (const JsonMember& member : rewards.members())
+        if (const BundleHeroReward* reward = DataStorage::bundle().getBundleHeroReward(idOf(member)))
+            bundleHeroReward.push_back(reward);
+}
+
+BundleRewardHeroInventoryItem::BundleRewardHeroInventoryItem(const BundleHeroReward* reward)
+    : InventoryItem(reward->hero), _reward(reward) {}
+
+std::string BundleRewardHeroInventoryItem::name() const {
+    return _reward->skin ? Translate::translate("UI_POPUP_BUNDLE_HERO_REWARD_SKIN") : _reward->hero->name();
+}
+
+std::string BundleRewardHeroInventoryItem::description() const {
+    if (_reward->skin)
+        return concat(_reward->hero->name(), " - ", _reward->skin->name());
+    if (_reward->type == BundleHeroReward::TYPE_SUMMON && _reward->reward_level > 1)
+        return Translate::translateArgs("UI_POPUP_BUNDLE_3_HERO_DESC",
+                                        {toText(_reward->heroEntry()->levelNumber())});
+    if (_reward->type == BundleHeroReward::TYPE_EVOLVE)
+        return Translate::translate("UI_POPUP_BUNDLE_HERO_REWARD_EVOLVE");
+    return Translate::translate("UI_POPUP_BUNDLE_HERO_REWARD");
 }
 
 AvatarRewardInventoryItem::AvatarRewardInventoryItem(const PlayerAvatarDescription* avatar)

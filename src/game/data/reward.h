@@ -113,6 +113,7 @@ public:
 private:
     void readUnits(const Json& rawData);
     void readAvatars(const Json& avatars);
+    void readBundleHeroRewards(const Json& rewards);
     void addAvatar(const PlayerAvatarDescription* avatar);
 };
 
@@ -122,6 +123,19 @@ public:
     explicit AvatarRewardInventoryItem(const PlayerAvatarDescription* avatar);
 
     std::string description() const { return descText(); }
+};
+
+/// A hero, a star or a skin of a bundle in a reward's display list; its item is the hero.
+class BundleRewardHeroInventoryItem : public InventoryItem {
+public:
+    explicit BundleRewardHeroInventoryItem(const BundleHeroReward* reward);
+
+    const BundleHeroReward* bundleHeroReward() const { return _reward; }
+    std::string name() const override;
+    std::string description() const;
+
+private:
+    const BundleHeroReward* _reward;
 };
 
 namespace RewardDataUtils {

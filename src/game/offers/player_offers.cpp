@@ -5,6 +5,7 @@
 #include "base/translate.h"
 #include "features/billing/model/player_billing_data.h"
 #include "game/core/game_core.h"
+#include "game/offers/bundle_offers.h"
 #include "game/offers/cost_replace.h"
 #include "game/offers/icon_description.h"
 #include "game/offers/offer_entries.h"
@@ -12,6 +13,7 @@
 #include "game/offers/offer_manager.h"
 #include "game/offers/offer_views.h"
 #include "game/offers/view_slots.h"
+#include "game/offers/welcome_back.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/server/command.h"
@@ -177,6 +179,8 @@ PlayerSpecialOfferData::PlayerSpecialOfferData() : costReplace(make<PlayerSpecia
             return make<PlayerSpecialOfferWithTimer>(record);
         });
     registerOfferEntryKinds(*this);
+    registerBundleOfferKinds(*this);
+    registerWelcomeBackOfferKinds(*this);
     SpecialOfferInventoryIconWithTimerAndArrow::registerKind();
 }
 

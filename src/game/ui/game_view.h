@@ -26,6 +26,7 @@ public:
     Ref<ScreenData> screenData;
     Ref<LockScreen> lockScreen;
     Ref<KeyNavigator> navigator;
+    Ref<class NotificationsPopupControler> pushNotifications;
     Ref<DialogManager> dialogManager;
     Ref<MemoryManager> memory;
     /// The root of everything shown, for what must cover the whole game. Null until `init`.

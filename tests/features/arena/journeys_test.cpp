@@ -15,6 +15,7 @@
 #include "game/player/refillables.h"
 #include "sandbox/economy.h"
 #include "sandbox/units.h"
+#include "support/client/battle_fixture.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {
@@ -30,14 +31,7 @@ protected:
 
     /// Plays the battle that the attack has started, on auto and at once.
     void fightToTheEnd() {
-        waitUntil(isBattleShown);
-        BattleThread& thread = *BattleScreen::instance().thread();
-        waitUntil([&] {
-            if (!thread.completed())
-                thread.fastCompleteBattle();
-            return thread.completed();
-        });
-        settle();
+        test::fightToTheEnd(*this);
         rest();
     }
 

@@ -2,7 +2,6 @@
 
 #include "base/strings.h"
 #include "features/battles/model/battle_thread.h"
-#include "features/battles/ui/battle_screen.h"
 #include "features/boss/model/boss_commands.h"
 #include "features/boss/model/boss_description.h"
 #include "features/boss/model/player_boss.h"
@@ -15,6 +14,7 @@
 #include "game/server/command_manager.h"
 #include "sandbox/economy.h"
 #include "sandbox/registry.h"
+#include "support/client/battle_fixture.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {
@@ -39,23 +39,13 @@ protected:
                 team.emplace_back(owned);
         return team;
     }
-    void fightToTheEnd() {
-        waitUntil(isBattleShown);
-        BattleThread& thread = *BattleScreen::instance().thread();
-        waitUntil([&] {
-            if (!thread.completed())
-                thread.fastCompleteBattle();
-            return thread.completed();
-        });
-        settle();
-    }
 };
 
 TEST_F(BossCommands, AVictoryMovesTheBossOnAndOpensItsChestsWithAFreeOne) {
     const int mapId = current().bossMapId().value();
     const int bossId = current().type()->id;
     complete(commands().bossAttack(current(), recommended()));
-    fightToTheEnd();
+    fightToTheEnd(*this);
     ASSERT_EQ(current().bossMapId().value(), mapId + 1) << "the veteran beats the first level";
     EXPECT_EQ(current().chestMapId().value(), mapId + 1);
     EXPECT_FALSE(current().chestsAreSkipped().value());

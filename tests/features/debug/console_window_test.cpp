@@ -5,12 +5,16 @@
 #include "features/battles/ui/hud/battle_gui_mediator.h"
 #include "features/campaign/ui/mission_reward.h"
 #include "features/debug/ui/log_view.h"
+#include "features/heroes/model/hero_description.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/model/player_hero_entry.h"
 #include "features/heroes/model/unit_value_object.h"
 #include "game/config/game_context.h"
+#include "game/data/data_storage.h"
 #include "game/player/player.h"
+#include "platform/application.h"
 #include "platform/input.h"
+#include "support/client/battle_fixture.h"
 #include "support/client/player_driver.h"
 
 #include <gmock/gmock.h>
@@ -129,6 +133,105 @@ TEST_F(ConsoleWindow, SwitchesTheBattleAids) {
     EXPECT_EQ(logText(), "Теперь эффекты отображаются");
     enter("battleVersion");
     EXPECT_EQ(logText(), std::to_string(battle::Version::current()));
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(ConsoleWindow, PlaysTestBattlesAndStartsAMissionThroughItsTeamWindow) {
+    open();
+    enter("testInstantBattle");
+    EXPECT_EQ(topWindowName(), "BattleStatisticsPopup");
+    GamePopupManager::closeAll();
+    rest();
+
+    open();
+    enter("testBattleStart");
+    fightToTheEnd(*this);
+    rest();
+    EXPECT_FALSE(isBattleShown());
+    open();
+    enter("traceBattleLog");
+    EXPECT_EQ(BattleThread::takeLastLog(), "") << "the console took the shown battle's log";
+
+    open();
+    enter("textDialog_missionStart 1");
+    ASSERT_TRUE(topWindow<PopupBase>());
+    tap("button_start");
+    fightToTheEnd(*this);
+    EXPECT_EQ(network().calls("missionStart").size(), 1u);
+    EXPECT_EQ(network().calls("missionStart")[0]["id"].asInt(), 1);
+}
+
+TEST_F(ConsoleWindow, OpensTheGamesOwnWindowsAndRefusesThoseNotOpenYet) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"testDialog_rewardHero 2 10", "RewardHeroPopup"},
+        {"testDialog_heroColorUp 2 3", "hero_color_up"},
+        {"testDialog_heroStarUp 2 3", "hero_star_up"},
+        {"testDialog_titanStarUp 4001 2", "titan_star_up"},
+        {"testDialog_titanReward 4001", "titan_reward"},
+        {"testDialog_heroRuneList", "heroes_rune"},
+        {"testDialog_clanEditIcon", "clan_edit_icon"},
+        {"testDialog_clan_search", "clan_search_popup"},
+        {"testDialog_clan_info", "clan_info"},
+        {"testDialog_clan_itemForActivity", "clan_items_for_activity"},
+        {"message", "message_popup"},
+        {"testDialog_specialShopWelcome", "special_shop_welcome"},
+        {"testDialog_promo", "promoCodes"},
+        {"web", "message_popup"}, // the web view is not open yet,
+    };
+    for (const auto& [line, window] : cases) {
+        open();
+        enter(line);
+        EXPECT_EQ(topWindowName(), window) << line;
+        GamePopupManager::closeAll();
+        rest();
+    }
+}
+
+TEST_F(ConsoleWindow, SimulatesOffersAndTheChangeOfDay) {
+    open();
+    enter("specialOffer_list");
+    EXPECT_FALSE(isShown("log_console")) << "no offers, no text";
+    open();
+    enter("specialOffer_update_timer 60");
+    open();
+    enter("specialOffer_update_limit");
+    open();
+    enter("specialOffer_list");
+    EXPECT_EQ(logText(), "1 energySpent\n2 energySpent");
+    enter("specialOffer_remove 7");
+    open();
+    enter("specialOffer_update_timer -10");
+    open();
+    enter("specialOffer_list");
+    EXPECT_EQ(logText(), "2 energySpent") << "an end in the past removes the offer";
+
+    const size_t resets = network().calls("towerGetInfo").size();
+    enter("nextDayReset");
+    EXPECT_EQ(network().calls("towerGetInfo").size(), resets + 1);
+    EXPECT_TRUE(topWindow<PopupBase>());
+}
+
+TEST_F(ConsoleWindow, CopiesAHeroesTextAndControlsTheClient) {
+    open();
+    enter("testTrace_heroDesc 1");
+    const std::string trace = Application::instance().clipboardText();
+    const HeroDescription& hero = *DataStorage::hero().findHero(1);
+    EXPECT_TRUE(trace.starts_with(hero.name() + "\n\n")) << trace;
+    EXPECT_EQ(trace.find('^'), std::string::npos) << "no markup is left";
+
+    open();
+    enter("setArenaHeroes");
+    tap("button_start");
+    EXPECT_EQ(network().calls("arenaSetHeroes").size(), 1u);
+
+    open();
+    enter("closeAll");
+    EXPECT_EQ(topWindow<PopupBase>(), nullptr);
+    const int logins = static_cast<int>(network().calls("userGetInfo").size());
+    open();
+    enter("restart");
+    waitForGame();
+    EXPECT_GT(static_cast<int>(network().calls("userGetInfo").size()), logins);
     expectModelMatchesFreshLogin();
 }
 

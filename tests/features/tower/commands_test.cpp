@@ -16,6 +16,7 @@
 #include "sandbox/economy.h"
 #include "sandbox/registry.h"
 #include "sandbox/tower.h"
+#include "support/client/battle_fixture.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {
@@ -31,18 +32,6 @@ protected:
     PlayerTowerData& tower() const { return *player().tower; }
     TowerCommandList& commands() const { return *core().commandManager->tower; }
     PlayerHeroList strongest() const { return player().heroes->teamGathering->strongest(5); }
-
-    /// Each wave is fought to its end at once.
-    void fightToTheEnd() {
-        waitUntil(isBattleShown);
-        BattleThread& thread = *BattleScreen::instance().thread();
-        waitUntil([&] {
-            if (!thread.completed())
-                thread.fastCompleteBattle();
-            return thread.completed();
-        });
-        settle();
-    }
 };
 
 TEST_F(TowerCommands, AStartWithADifficultyIsOneRequestOfTwoCalls) {
@@ -56,7 +45,7 @@ TEST_F(TowerCommands, AStartWithADifficultyIsOneRequestOfTwoCalls) {
     const auto& floor = *as<PlayerTowerBattleFloor>(tower().currentFloor());
     EXPECT_EQ(floor.difficulty(), TowerBattleDifficulty::HARD);
     EXPECT_TRUE(start->battleData()["attackers"].hasValue());
-    fightToTheEnd();
+    fightToTheEnd(*this);
     expectModelMatchesFreshLogin();
 }
 
@@ -135,7 +124,7 @@ TEST_F(TowerBuffPrices, ABuffsSkullCostIsInTheRulesCoin) {
 
 TEST_F(TowerCommands, AWonBattlesPointsFollowItsStarsAndAnAnswerWithoutThemGivesNone) {
     complete(commands().towerStartBattleWithDifficulty(strongest(), TowerBattleDifficulty::NORMAL));
-    fightToTheEnd();
+    fightToTheEnd(*this);
     const auto ends = network().calls("towerEndBattle");
     ASSERT_EQ(ends.size(), 1u);
     EXPECT_EQ(tower().points().value(), 15);

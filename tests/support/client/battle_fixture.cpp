@@ -2,6 +2,7 @@
 
 #include "battle/engine/battle_engine.h"
 #include "features/battles/model/battle_storages.h"
+#include "features/battles/ui/battle_screen.h"
 #include "features/battles/ui/battle_wave.h"
 #include "game/data/data_storage.h"
 #include "sandbox/battles.h"
@@ -49,6 +50,17 @@ Ref<BattleExpectant> expectantOf(const Json& record) {
 void waitForBattleTime(TestClient& client, const BattleThread& thread, double seconds) {
     client.waitUntil(
         [&] { return thread.currentBattle() && thread.currentBattle()->engine().timeline.time >= seconds; });
+}
+
+void fightToTheEnd(TestClient& client) {
+    client.waitUntil(isBattleShown);
+    BattleThread& thread = *BattleScreen::instance().thread();
+    client.waitUntil([&] {
+        if (!thread.completed())
+            thread.fastCompleteBattle();
+        return thread.completed();
+    });
+    client.settle();
 }
 
 } // namespace velmora::test

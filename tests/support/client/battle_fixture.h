@@ -18,6 +18,9 @@ Ref<BattleExpectant> expectantOf(const Json& record);
 /// Lets time pass until the thread's current wave has been fought for that long.
 void waitForBattleTime(TestClient& client, const BattleThread& thread, double seconds);
 
+/// Waits for a battle to be shown, then fights each of its waves to the end at once.
+void fightToTheEnd(TestClient& client);
+
 /// Makes a thread in a turn of its own, as a game mode would, and waits until its first wave runs.
 template <class Thread = BattleThread, class... Args>
 Ref<Thread> showBattle(TestClient& client, Args&&... args) {

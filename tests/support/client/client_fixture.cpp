@@ -45,7 +45,11 @@ void passTime(int64_t milliseconds) {
 // The sample offers change prices and rewards, and the league's tour covers the town at login, so only the
 // tests that ask for them get them.
 TestClient::TestClient()
-    : _server({.contentDirectory = contentDir(), .specialOffers = false, .leagueTour = false}),
+    : _server({.contentDirectory = contentDir(),
+               .specialOffers = false,
+               .prompts = false,
+               .timedPacks = false,
+               .leagueTour = false}),
       _network(_server) {}
 
 TestClient::~TestClient() {

@@ -1,6 +1,7 @@
 #include "features/arena/model/player_arena_data.h"
 #include "features/billing/model/billing_library.h"
 #include "features/billing/model/billings_manager.h"
+#include "features/billing/model/bundles.h"
 #include "features/billing/model/player_billing_data.h"
 #include "features/billing/model/subscription.h"
 #include "features/boss/model/boss_description.h"
@@ -16,6 +17,7 @@
 #include "features/playables/model/playables.h"
 #include "features/quests/model/daily_bonus.h"
 #include "features/quests/model/player_quests.h"
+#include "features/rate_us/model/rate_us.h"
 #include "features/shops/model/shop_manager.h"
 #include "features/shops/model/special_shop.h"
 #include "features/skins/model/skin_description.h"
@@ -319,6 +321,17 @@ Json expeditionsOf(const PlayerExpeditionData& expeditions) {
     return list;
 }
 
+Json bundlesOf() {
+    Json bundles = Json::array();
+    for (const Ref<BundleModel>& bundle : core().billing->bundle().model().all())
+        bundles.push(Json::object({{"id", bundle->id()},
+                                   {"endTime", bundle->endTime()},
+                                   {"bought", bundle->bought()},
+                                   {"available", bundle->available()},
+                                   {"offerId", bundle->offerId()}}));
+    return bundles;
+}
+
 Json leagueOf(const ArenaModel& league) {
     Json defence = Json::array();
     for (const HeroEntrySourceData& hero : league.defence())
@@ -361,6 +374,9 @@ Json modelSnapshot() {
         {"mail", mailOf(player)},
         {"offers", offersOf(player)},
         {"expeditions", expeditionsOf(*player.expedition)},
+        {"rateUs", Json::object({{"cooldown", int64_t(core().rateUs->model->cooldown())},
+                                 {"shortAttemptsLeft", int64_t(core().rateUs->model->shortAttemptsLeft())}})},
+        {"bundles", bundlesOf()},
         {"league", leagueOf(core().arena->model())},
     });
 }

@@ -2,7 +2,9 @@
 
 #include "base/translate.h"
 #include "features/battles/model/arena_threads.h"
+#include "features/battles/model/battle_statistics.h"
 #include "features/battles/model/battle_storages.h"
+#include "features/battles/model/instant_battle.h"
 #include "features/battles/model/mode_threads.h"
 #include "features/heroes/model/hero_description.h"
 #include "game/data/data_storage.h"
@@ -69,15 +71,16 @@ Ref<UserInfo> userOf(const Json& users, const Json& id) {
 
 } // namespace
 
-CommandBattleStartReplay::CommandBattleStartReplay(const std::string& id, int explicitBattleVersion,
-                                                   std::string explicitBattleType)
-    : RPCCommandBase("battleGetReplay", Json::object({{"id", id}})),
+ReplayCommandBase::ReplayCommandBase(std::string request, Json params, int explicitBattleVersion,
+                                     std::string explicitBattleType, bool instant)
+    : RPCCommandBase(std::move(request), std::move(params)),
       _version(explicitBattleVersion),
-      _type(std::move(explicitBattleType)) {}
+      _type(std::move(explicitBattleType)),
+      _instant(instant) {}
 
-void CommandBattleStartReplay::clientExecute(Player& player) {
+void ReplayCommandBase::clientExecute(Player& player) {
     RPCCommandBase::clientExecute(player);
-    Json record = body()["replay"];
+    Json record = body().has("replay") ? body()["replay"] : body()["battle"];
     const ReplayKind* kind =
         record.hasValue() ? kindOf(_type.empty() ? record["type"].asString() : _type, record) : nullptr;
     if (!kind)
@@ -85,9 +88,21 @@ void CommandBattleStartReplay::clientExecute(Player& player) {
     if (_version != 0)
         record.objectAt("result").set("serverVersion", Json::object({{"version", _version}}));
 
-    const auto expectant = make<BattleExpectant>(DataStorage::battleConfig().getByName(kind->config));
-    expectant->setAttacker(userOf(body()["users"], record["userId"]))
-        ->setDefender(userOf(body()["users"], record["typeId"]));
+    const battle::BattleConfig* config = DataStorage::battleConfig().getByName(kind->config);
+    const Ref<UserInfo> attacker = userOf(body()["users"], record["userId"]);
+    const Ref<UserInfo> defender = userOf(body()["users"], record["typeId"]);
+    if (_instant) {
+        const auto run = make<BattleInstantPlay>(record, BattlePresets::replay(*config, true));
+        run->attackerInfo = attacker;
+        run->defenderInfo = defender;
+        run->signal_hasResult.add(nullptr, [](BattleInstantPlay& played) {
+            PopupList::instance().dialog_battle_statistics(
+                BattleStatisticsValueObject::createFromInstantReplay(played));
+        });
+        return run->start();
+    }
+    const auto expectant = make<BattleExpectant>(config);
+    expectant->setAttacker(attacker)->setDefender(defender);
     kind->create(expectant)->onComplete.addOnce(nullptr, [] { closeBattleScreen(); });
     expectant->setData(record);
 }

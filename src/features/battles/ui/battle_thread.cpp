@@ -202,9 +202,20 @@ bool BattleThread::checkBattleResultForLastBattle(bool attackerVictory) {
     return !attackerVictory || isLastWave();
 }
 
+namespace {
+struct ShownBattleLogs {
+    std::string text;
+};
+} // namespace
+
 void BattleThread::onBattleLogAvailable(const std::string& log) {
     battle::ReplayPrinter::print(log);
     _result->addBattleLog(log);
+    global<ShownBattleLogs>().text += log;
+}
+
+std::string BattleThread::takeLastLog() {
+    return std::exchange(global<ShownBattleLogs>().text, {});
 }
 
 void BattleThread::onAllComplete() {

@@ -1,6 +1,7 @@
 #include "features/billing/model/billings_manager.h"
 
 #include "features/billing/model/billing_library.h"
+#include "features/billing/model/bundles.h"
 #include "features/billing/model/last_payment.h"
 #include "features/billing/model/store.h"
 #include "features/billing/model/test_store.h"
@@ -26,11 +27,13 @@ BillingsManager::BillingsManager()
     : _lib(make<BillingsLib>()),
       _model(make<BillingsModel>()),
       _store(make<MobileBillingsController>(chooseStore(), _model)),
-      _service(make<BillingsService>(_store, _model)) {
+      _service(make<BillingsService>(_store, _model)),
+      _bundle(make<BundlesManager>()) {
     core().requirements->registerType<LastPaymentDeltaEventRequirement>();
 }
 
 void BillingsManager::init(const Json& libData) {
+    _bundle->init(libData);
     _lib->init(libData["billing"]);
     _store->init();
     _service->init();

@@ -7,6 +7,7 @@ namespace velmora {
 class BillingsLib;
 class BillingsModel;
 class BillingsService;
+class BundlesManager;
 class MobileBillingsController;
 class PromoCodesBillingController;
 
@@ -21,6 +22,7 @@ public:
     BillingsService* service() const { return _service.get(); }
     BillingsModel* model() const { return _model.get(); }
     BillingsLib* lib() const { return _lib.get(); }
+    BundlesManager& bundle() const { return *_bundle; }
 
 protected:
     void init(const Json& libData) override;
@@ -31,6 +33,7 @@ private:
     Ref<MobileBillingsController> _store;
     Ref<BillingsService> _service;
     Ref<PromoCodesBillingController> _promo;
+    Ref<BundlesManager> _bundle;
 };
 
 } // namespace velmora

@@ -1,5 +1,8 @@
 #include "features/campaign/ui/world_map_model.h"
 
+#include "features/billing/model/billings_manager.h"
+#include "features/billing/model/bundles.h"
+
 #include "base/translate.h"
 #include "features/campaign/model/player_missions.h"
 #include "features/campaign/ui/mission_enter.h"
@@ -79,6 +82,13 @@ void WorldMapViewMissionValueObject::setIsCurrent(bool current) {
     signal_updateIfCurrent.dispatch(*this);
 }
 
+void WorldMapViewMissionValueObject::setBundle(BundleModel* bundle) {
+    if (_bundle.get() == bundle)
+        return;
+    _bundle = bundle;
+    signal_progressUpdate.dispatch(*this);
+}
+
 void WorldMapViewMissionValueObject::setShowMarker(bool show) {
     if (std::exchange(_showMarker, show) != show)
         updateShowMarker.dispatch();
@@ -144,7 +154,15 @@ void WorldMapListValueObject::updateMissionList(Player& player) {
         (mission->isHeroic ? _major : _minor).push_back(vo);
         _byId[mission->id] = vo;
     }
-    // TODO(bundles): the badge of the last active bundle whose requirement names a mission of this world
+    updateBundleBadge();
+    core().billing->bundle().model().update.add(this, &WorldMapListValueObject::updateBundleBadge);
+}
+
+void WorldMapListValueObject::updateBundleBadge() {
+    BundleModel* bundle = core().billing->bundle().model().getLastActive();
+    const int missionId = bundle && bundle->desc() ? bundle->desc()->requirementMissionId : 0;
+    for (const auto& [id, vo] : _byId)
+        vo->setBundle(id == missionId ? bundle : nullptr);
 }
 
 void WorldMapListValueObject::internal_updateCurrentMission(const MissionDescription* mission) {
@@ -162,6 +180,7 @@ void WorldMapListValueObject::internal_handleNewPlayerMission(PlayerMissionEntry
 }
 
 void WorldMapListValueObject::dispose() {
+    core().billing->bundle().model().update.removeAll(this);
     for (const auto& [id, vo] : _byId)
         vo->dispose();
     _byId.clear();

@@ -8,6 +8,8 @@
 
 namespace velmora {
 
+class BundleModel;
+
 class MissionDescription;
 class PlayerMissionEntry;
 struct QuestChainDescription;
@@ -55,6 +57,10 @@ public:
     const ImageDataRef& heroIcon() const { return _heroIcon; }
     Texture* heroIconBg() const { return _heroIconBg; }
 
+    /// The bundle whose requirement names this mission, while it is the last active one; null otherwise.
+    BundleModel* bundle() const { return _bundle.get(); }
+    void setBundle(BundleModel* bundle);
+
     /// Fires `signal_updateIfCurrent` also when the value does not change.
     void setIsCurrent(bool current);
     void setShowMarker(bool show);
@@ -70,6 +76,7 @@ private:
     void takeEntry(PlayerMissionEntry* entry);
 
     WeakRef<PlayerMissionEntry> _entry;
+    WeakRef<BundleModel> _bundle;
     bool _available;
     bool _completed = false;
     int _stars = 0;
@@ -98,6 +105,8 @@ public:
     void action_selectMission(WorldMapViewMissionValueObject& vo);
 
     void updateMissionList(Player& player);
+    /// Marks the mission of the last active bundle, if it is one of this world's.
+    void updateBundleBadge();
     void internal_updateCurrentMission(const MissionDescription* mission);
     void internal_handleNewPlayerMission(PlayerMissionEntry& entry);
 

@@ -6,6 +6,8 @@
 #include "display/filters.h"
 #include "display/image.h"
 #include "display/tween.h"
+#include "features/billing/model/bundles.h"
+#include "features/billing/ui/bundle_popups.h"
 #include "features/campaign/model/mission_description.h"
 #include "features/campaign/ui/world_map_model.h"
 #include "game/assets/asset_storage.h"
@@ -134,6 +136,28 @@ void WorldMapMissionButton::updateState() {
     _isAvailable = _data && _data->available();
     graphics()->setUseHandCursor(_isAvailable);
     setSelection(_data && _data->isCurrent(), false);
+    showBundleBadge();
+}
+
+void WorldMapMissionButton::showBundleBadge() {
+    BundleModel* bundle = _data ? _data->bundle() : nullptr;
+    const std::string clip = bundle ? bundle->desc()->iconClip.value_or("") : "";
+    if (_bundleBadge) {
+        _bundleBadge->graphics()->removeFromParent();
+        _bundleBadge->dispose();
+        _bundleBadge = nullptr;
+    }
+    if (clip.empty() || !popupTheme().getClip(clip))
+        return;
+    _bundleBadge = popupTheme().create<ClipButton>(clip);
+    DisplayObject& badge = *_bundleBadge->graphics();
+    badge.setName("bundle_badge");
+    badge.setScale(0.6);
+    badge.setPosition(-badge.width() / 2, -badge.height() - 24);
+    selection_place->container()->addChild(&badge);
+    _bundleBadge->signal_click.add(this, [bundle = WeakRef<BundleModel>(bundle)] {
+        BundleNavigation::navigateToBundle(bundle.get(), Stash::click("bundle_badge", {}));
+    });
 }
 
 void WorldMapMissionButton::setupState(ButtonState state, bool) {
@@ -186,6 +210,8 @@ double WorldMapMissionButton::tutorialButtonRadius() const {
 
 void WorldMapMissionButton::dispose() {
     leaveData();
+    if (_bundleBadge)
+        _bundleBadge->dispose();
     _data = nullptr;
     Tutorial::removeActionsFrom(this);
     if (_fade)

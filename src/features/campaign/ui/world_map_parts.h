@@ -84,8 +84,11 @@ private:
     void leaveData();
     void onProgress();
     void onCurrent();
+    void showBundleBadge();
 
     WeakRef<WorldMapViewMissionValueObject> _data;
+    /// The last active bundle's picture over its mission, which opens the bundle.
+    Ref<ClipButton> _bundleBadge;
     Ref<WorldMapSelectionEffectAnimation> _selection;
     Ref<Tween> _fade;
     int _index = 0;

@@ -1,38 +1,68 @@
 #include "features/debug/ui/console_commands.h"
 
+#include "base/game_timer.h"
 #include "base/global.h"
 #include "base/logger.h"
+#include "base/strings.h"
+#include "base/translate.h"
 #include "battle/core/version.h"
+#include "battle/log/log_report.h"
+#include "display/stage.h"
+#include "features/arena/model/arena_commands.h"
 #include "features/arena/ui/arena_popup_mediator.h"
 #include "features/arena/ui/grand_popup_mediator.h"
 #include "features/battles/model/battle_presets.h"
 #include "features/battles/model/battle_results.h"
+#include "features/battles/model/battle_thread.h"
 #include "features/battles/model/replay_commands.h"
 #include "features/battles/ui/hud/battle_gui_mediator.h"
 #include "features/battles/ui/scene/hero_view.h"
 #include "features/billing/model/player_billing_data.h"
 #include "features/billing/ui/vip_popups.h"
 #include "features/campaign/model/mission_commands.h"
+#include "features/campaign/model/mission_description.h"
+#include "features/clan/ui/clan_activity_popup.h"
+#include "features/clan/ui/clan_create_popup.h"
+#include "features/clan/ui/clan_info_popup.h"
+#include "features/clan/ui/clan_search_popup.h"
 #include "features/debug/model/push_commands.h"
 #include "features/debug/ui/battle_verification.h"
+#include "features/debug/ui/hero_trace.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/model/player_hero_entry.h"
 #include "features/heroes/model/unit_value_object.h"
+#include "features/heroes/ui/reward_hero_popup.h"
+#include "features/heroes/ui/upgrade_popups.h"
 #include "features/profile/ui/level_up.h"
+#include "features/promo_codes/ui/promo_codes_popup.h"
+#include "features/shops/ui/merchant_windows.h"
+#include "features/teams/ui/gather_mediator.h"
+#include "features/titans/ui/titan_result_popups.h"
 #include "features/tower/model/player_tower.h"
 #include "game/config/game_context.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/level_storage.h"
+#include "game/data/mechanic_storage.h"
 #include "game/debug/click_loger.h"
+#include "game/offers/player_offers.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
+#include "game/player/player_commands.h"
+#include "game/server/account/account_manager.h"
+#include "game/server/account/account_service.h"
 #include "game/server/command.h"
 #include "game/server/command_manager.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
+#include "game/ui/popups/message_popups.h"
 #include "game/ui/popups/popup_list.h"
+#include "game/ui/popups/popup_manager.h"
+#include "platform/application.h"
+#include "platform/platform.h"
+#include "platform/stores.h"
 
+#include <any>
 #include <cctype>
 #include <charconv>
 #include <stdexcept>
@@ -42,6 +72,7 @@ namespace velmora {
 namespace {
 
 using Arg = ConsoleCommand::Arg;
+using Translate::translate;
 using Args = std::vector<std::string>;
 using Result = std::optional<std::string>;
 
@@ -49,6 +80,12 @@ constexpr Logger logger("console::ConsoleCommands");
 constexpr const char* REPLAY_HELP =
     "Просмотреть реплей. [id реплея] [версия боёвки, по умолчанию - версия из реплея] "
     "[тип боя, по умолчанию - тип из реплея]";
+/// The page that the news feed shows.
+constexpr const char* NEWS_FEED_PAGE = "https://velmora.example.org/news";
+constexpr const char* OFFER_HELP =
+    "Симулировать обновление офера `камни души за энергию` : id offer'a - int=2, progress=4";
+/// Where the automatic windows at start-up keep when each was shown last.
+constexpr const char* AUTO_POPUP_STORE = "game.mediator.gui.popup.AutoPopupMediator";
 constexpr const char* PUSH_HELP = "тестовое сообщение от айфрейма в клиент";
 constexpr const char* INSPECT_HELP = "Просмотреть реплей в режиме инспекции. [id реплея] [версия боёвки, по "
                                      "умолчанию - версия из реплея] [тип боя, "
@@ -61,10 +98,17 @@ const PlayerTeamLevel& teamLevel(int level) {
     return *found;
 }
 
-/// Opens the window of a key the way the game does.
+/// Opens the window of a key the way the game does; a key whose game mode is not in the game yet says so.
+void navigateOrRefuse(const std::string& key, std::any data = {}) {
+    if (view().navigator->hasExecutor(key))
+        view().navigator->navigateTo(key, {}, std::move(data));
+    else
+        PopupList::instance().notOpenYet(key);
+}
+
 ConsoleCommand::Method navigate(std::string key) {
     return [key](const Args&) -> Result {
-        view().navigator->navigateTo(key, {});
+        navigateOrRefuse(key);
         return std::nullopt;
     };
 }
@@ -102,6 +146,125 @@ Result inspect(const Args& args) {
     if (!hasId)
         return concat("Инспектор боя ", inspector ? "включён" : "выключен");
     sendCommand<CommandBattleStartReplay>(args[0], std::stoi(args[1]), args[2]);
+    return std::nullopt;
+}
+
+/// The team window of the campaign, and then the mission with the team gathered.
+Result startMission(const Args& args) {
+    const MissionDescription* mission = DataStorage::mission().getMissionById(std::stoi(args[0]));
+    if (!mission)
+        throw std::invalid_argument(concat("there is no mission ", args[0]));
+    const auto gather = make<TeamGatherByActivityPopupMediator>(MechanicStorage::MISSION);
+    gather->signal_teamGatherComplete.addOnce(gather, [mission](TeamGatherPopupMediator& team) {
+        core()
+            .commandManager->mission->missionStart(*mission, team.playerEntryTeamList())
+            ->onClientExecute(&team, &PopupMediator::close);
+    });
+    gather->open();
+    return std::nullopt;
+}
+
+const HeroDescription& heroById(const std::string& id) {
+    const HeroDescription* hero = DataStorage::hero().findHero(std::stoi(id));
+    if (!hero)
+        throw std::invalid_argument(concat("there is no hero ", id));
+    return *hero;
+}
+
+const TitanDescription& titanById(const std::string& id) {
+    const TitanDescription* titan = DataStorage::hero().getTitanById(std::stoi(id));
+    if (!titan)
+        throw std::invalid_argument(concat("there is no titan ", id));
+    return *titan;
+}
+
+/// The source data of a made-up unit at level 22.
+Json unitAt(int id, int star, int color = 1) {
+    return Json::object({{"id", id}, {"star", star}, {"color", color}, {"level", 22}});
+}
+
+Result heroColorUp(const Args& args) {
+    const HeroDescription& hero = heroById(args[0]);
+    const auto entry =
+        make<HeroEntry>(&hero, HeroEntrySourceData(unitAt(hero.id, std::stoi(args[1]), std::stoi(args[2]))));
+    createHeroColorUpPopup(*entry, 1)->open();
+    return std::nullopt;
+}
+
+Result heroStarUp(const Args& args) {
+    const HeroDescription& hero = heroById(args[0]);
+    const int star = std::stoi(args[1]);
+    const int color = std::stoi(args[2]);
+    const auto before = make<HeroEntry>(&hero, HeroEntrySourceData(unitAt(hero.id, star - 1, color)));
+    const auto after = make<HeroEntry>(&hero, HeroEntrySourceData(unitAt(hero.id, star, color)));
+    createHeroStarUpPopup(*after, before->getBasicBattleStats(), 1)->open();
+    return std::nullopt;
+}
+
+Result titanStarUp(const Args& args) {
+    const TitanDescription& titan = titanById(args[0]);
+    const int star = std::stoi(args[1]);
+    const auto before = make<TitanEntry>(&titan, TitanEntrySourceData(unitAt(titan.id, star - 1)));
+    const auto after = make<TitanEntry>(&titan, TitanEntrySourceData(unitAt(titan.id, star)));
+    createTitanStarUpPopup(*after, before->getBasicBattleStats(), 1)->open();
+    return std::nullopt;
+}
+
+/// An update of the offers as if it had come with a server answer.
+Result updateOffers(CommandResultSpecialOfferUpdateData updates) {
+    GameModel::player().specialOffer->applyUpdates(updates);
+    return std::nullopt;
+}
+
+/// The record of a sample offer: soul stones of hero 12 for stamina spent.
+Json energySpentOffer(int id) {
+    const Json fragment = Json::object({{"fragmentHero", Json::object({{"12", 1}})}});
+    return Json::object({{"clientData", nullptr},
+                         {"id", id},
+                         {"offerType", "energySpent"},
+                         {"offerData", Json::object({{"reward", fragment}, {"energyDelta", 6}})}});
+}
+
+Result updateOfferTimer(const Args& args) {
+    Json offer = energySpentOffer(1);
+    offer.set("endTime", GameTimer::instance().currentServerTime() + std::stoi(args[0]));
+    offer["offerData"].set("saveData", true);
+    return updateOffers({.updated = {offer}});
+}
+
+Result updateOfferLimit(const Args& args) {
+    Json offer = energySpentOffer(2);
+    offer["offerData"].set("saveData", Json::array());
+    const auto fragments = [](int amount) {
+        return Json::object({{"fragmentHero", Json::object({{"12", amount}})}});
+    };
+    offer.set("extraData",
+              Json::object({{"limit", fragments(30)}, {"current", fragments(std::stoi(args[0]))}}));
+    return updateOffers({.updated = {offer}});
+}
+
+Result listOffers(const Args&) {
+    std::vector<std::string> lines;
+    for (const Ref<PlayerSpecialOfferEntry>& entry : GameModel::player().specialOffer->unsafeList())
+        lines.push_back(entry->toString());
+    return lines.empty() ? Result() : join(lines, "\n");
+}
+
+/// The day's refresh, without moving the time of the next change of day.
+Result nextDayReset(const Args&) {
+    PopupList::instance().message(translate("UI_POPUP_MESSAGE_DAY_RESET"));
+    core().commandManager->playerCommands->userResetDay();
+    return std::nullopt;
+}
+
+/// The team window of the arena's defence, whose team is then sent as the new defence.
+Result setArenaHeroes(const Args&) {
+    const auto gather = make<TeamGatherByActivityPopupMediator>(MechanicStorage::ARENA);
+    gather->signal_teamGatherComplete.addOnce(gather, [](TeamGatherPopupMediator& team) {
+        sendCommand<CommandArenaSetHeroes>(team.descriptionList())
+            ->onClientExecute(&team, &PopupMediator::close);
+    });
+    gather->open();
     return std::nullopt;
 }
 
@@ -171,6 +334,69 @@ std::vector<ConsoleCommand> consoleCommands() {
                     return std::nullopt;
                 },
                 {Arg::Int, Arg::Int}),
+        command("testDialog_rewardHero", "Окно получения героя",
+                [](const Args& args) -> Result {
+                    make<RewardHeroPopup>(&heroById(args[0]), std::stoi(args[1]))->open();
+                    return std::nullopt;
+                },
+                {Arg::Int, Arg::Int}),
+        command("testDialog_heroColorUp", "Окно повышения цвета героя", heroColorUp,
+                {Arg::Int, Arg::Int, Arg::Int}, {"2"}),
+        command("testDialog_heroStarUp", "Окно повышения звезды героя", heroStarUp,
+                {Arg::Int, Arg::Int, Arg::Int}, {"2"}),
+        command("testDialog_titanStarUp", "Окно повышения звезды титана", titanStarUp, {Arg::Int, Arg::Int}),
+        command("testDialog_titanReward", "Окно получения титана",
+                [](const Args& args) -> Result {
+                    createRewardTitanPopup(&titanById(args[0]))->open();
+                    return std::nullopt;
+                },
+                {Arg::Int}),
+        command("testDialog_heroRuneList", "Список героя с рунами в кузнице",
+                [](const Args&) -> Result {
+                    PopupList::instance().dialog_hero_rune_list();
+                    return std::nullopt;
+                }),
+        command(
+            "testDialog_clanEditIcon", "Окно редактирования логотипа клана",
+            [](const Args&) -> Result {
+                make<ClanEditIconPopupMediator>(GameModel::player(), ClanIconValueObject{}, false)->open();
+                return std::nullopt;
+            }),
+        command("testDialog_clan_search", "Окно поиска клана",
+                [](const Args&) -> Result {
+                    make<ClanSearchPopupMediator>(GameModel::player())->open();
+                    return std::nullopt;
+                }),
+        command("testDialog_clan_info", "Окно инфо по клану",
+                [](const Args&) -> Result {
+                    make<ClanInfoPopupMediator>(GameModel::player())->open();
+                    return std::nullopt;
+                }),
+        command("testDialog_clan_itemForActivity", "Окно обмена шмота на очки активности",
+                [](const Args&) -> Result {
+                    make<ClanItemForActivityPopupMediator>(GameModel::player())->open();
+                    return std::nullopt;
+                }),
+        command("message", "Окно системное сообщение",
+                [](const Args&) -> Result {
+                    openPopup<MessagePopup>({}, translate("UI_MESSAGE_POPUP_RELOAD"), "", false);
+                    return std::nullopt;
+                }),
+        command("testDialog_specialShopWelcome", "Окно приветствия торговца редкостями",
+                [](const Args&) -> Result {
+                    openPopup<SpecialShopWelcomePopup>({});
+                    return std::nullopt;
+                }),
+        command("testDialog_specialShop", "Окно магазина редкостей",
+                [](const Args&) -> Result {
+                    SpecialShopPopupMediator::openAvailable();
+                    return std::nullopt;
+                }),
+        command("testDialog_promo", "Окно промокодов",
+                [](const Args&) -> Result {
+                    openPopup<PromoCodesPopup>({});
+                    return std::nullopt;
+                }),
         command("testDialog_vipLevelUp", "Окно покупки биллинга ",
                 [](const Args& args) -> Result {
                     make<VipLevelUpPopupMediator>(GameModel::player(), std::stoi(args[0]))->open();
@@ -190,7 +416,42 @@ std::vector<ConsoleCommand> consoleCommands() {
                     return std::nullopt;
                 },
                 {Arg::String, Arg::Int, Arg::String}, {"0", ""}),
+        command("instantReplay", REPLAY_HELP,
+                [](const Args& args) -> Result {
+                    sendCommand<CommandBattleInstantReplay>(args[0], std::stoi(args[1]), args[2]);
+                    return std::nullopt;
+                },
+                {Arg::String, Arg::Int, Arg::String}, {"0", ""}),
+        command("testInstantBattle", "bla",
+                [](const Args& args) -> Result {
+                    sendCommand<CommandTestBattleInstant>(std::stoi(args[0]), args[1]);
+                    return std::nullopt;
+                },
+                {Arg::Int, Arg::String}, {"0", ""}),
+        command("testBattleStart", "bla",
+                [](const Args& args) -> Result {
+                    sendCommand<CommandTestBattleStart>(std::stoi(args[0]), args[1]);
+                    return std::nullopt;
+                },
+                {Arg::Int, Arg::String}, {"0", ""}),
+        command("replayTower", "Показать реплей башни",
+                [](const Args& args) -> Result {
+                    sendCommand<CommandMissionReplay>(args[0], false, true);
+                    return std::nullopt;
+                },
+                {Arg::String}),
+        command("replayMission", "Показать реплей obv.",
+                [](const Args& args) -> Result {
+                    sendCommand<CommandMissionReplay>(args[0]);
+                    return std::nullopt;
+                },
+                {Arg::String}),
         command("inspect", INSPECT_HELP, inspect, {Arg::String, Arg::Int, Arg::String}, {"", "0", ""}),
+        command("traceBattleLog", "trace лога последнего боя",
+                [](const Args&) -> Result {
+                    battle::ReplayPrinter::print(BattleThread::takeLastLog());
+                    return std::nullopt;
+                }),
         command("battleVersion", "Версия боёвки",
                 [](const Args&) -> Result { return std::to_string(battle::Version::current()); }),
         command("toggleInterpreter", "Переключение между быстрой и интерпретируемой боёвкой",
@@ -200,6 +461,7 @@ std::vector<ConsoleCommand> consoleCommands() {
                     toggleSuperFast();
                     return std::nullopt;
                 }),
+        command("textDialog_missionStart", "Окно страта заданной мисси", startMission, {Arg::Int}, {"35"}),
         command("startRecording", "",
                 [](const Args&) -> Result {
                     ClickLoger::startRecording();
@@ -228,6 +490,63 @@ std::vector<ConsoleCommand> consoleCommands() {
                     return concat("Теперь эффекты ", shown ? "отображаются" : "не отображаются");
                 }),
         command("gdpr", "gdpr", navigate("gdpr")),
+        command("summer_sale", "Диалог summer sale", navigate("summerSale")),
+        command("arenaDefense", "arenaDefense", navigate("arenaDefense")),
+        command("arenaEnemy", "arenaEnemy", navigate("arena_league_select_enemy")),
+        command("arenaRules", "arenaRules", navigate("arenaLeaguesRules")),
+        command("arenaTop", "arenaTop", navigate("arenaLeagueTopPopup")),
+        command("arenaPresentation", "arenaPresentation", navigate("arena_league_presentation")),
+        command("web", "web",
+                [](const Args& args) -> Result {
+                    navigateOrRefuse("webView", args[0]);
+                    return std::nullopt;
+                },
+                {Arg::String}, {NEWS_FEED_PAGE}),
+        command("newsFeed", "newsFeed", navigate("newsFeed")),
+        command("specialOffer_update_timer", OFFER_HELP, updateOfferTimer, {Arg::Int}, {"5"}),
+        command("specialOffer_update_limit", OFFER_HELP, updateOfferLimit, {Arg::Int}, {"4"}),
+        command("specialOffer_remove", "Симулировать удаление офера по числовому id",
+                [](const Args& args) { return updateOffers({.ended = {std::stoi(args[0])}}); }, {Arg::Int}),
+        command("specialOffer_list", "Получить список активных акцийоферов", listOffers),
+        command("nextDayReset",
+                "Симуляция запланированной смены дня на сервере. Время следующего ресета не обновляется",
+                nextDayReset),
+        command("setArenaHeroes", "Установить геров на арену", setArenaHeroes),
+        command("restart", "перезапуск пользователя",
+                [](const Args&) -> Result {
+                    core().account->service().restart("console");
+                    return std::nullopt;
+                }),
+        command("closeAll", "Закрыть всё и вся, даже если нельзя",
+                [](const Args&) -> Result {
+                    GamePopupManager::closeAll();
+                    return std::nullopt;
+                }),
+        command("contextDispose", "тест потери контекста",
+                [](const Args&) -> Result {
+                    view().stage->loseContext();
+                    return std::nullopt;
+                }),
+        command("printTextures", "printTextures",
+                [](const Args&) -> Result {
+                    const RenderStats& drawn = view().stage->renderStats();
+                    logger.debug("textures", drawn.textureBytes, "bytes on the GPU;", drawn.drawCalls,
+                                 "draw calls and", drawn.quads, "quads in the last frame");
+                    return std::nullopt;
+                }),
+        command("autoPopup_resetSharedObject", "сброс таймеров на автоматический показ окон при старте игры",
+                [](const Args&) -> Result {
+                    KeyValueStore& store = Platform::instance().stores.open(AUTO_POPUP_STORE);
+                    store.clear();
+                    store.flush();
+                    return std::nullopt;
+                }),
+        command("testTrace_heroDesc", "Текст-описание героя",
+                [](const Args& args) -> Result {
+                    Application::instance().setClipboardText(heroDescriptionTrace(std::stoi(args[0])));
+                    return std::nullopt;
+                },
+                {Arg::Int}),
         command("test_push", PUSH_HELP,
                 [](const Args&) -> Result {
                     core().commandManager->debug->pushTest();
@@ -254,8 +573,8 @@ std::vector<ConsoleCommand> consoleCommands() {
         // TODO(adventures): the map and the rating of the active adventure event.
         command("event_map", "Окно карты эвента", notOpenYet("adventure")),
         command("event_rating", "Окно рейтинга эвента", notOpenYet("adventure")),
-        // TODO(new_year): the tree's upgrade window.
-        command("event_ny_tree_upgrade", "Окно роста елки в новогоднем эвенте", notOpenYet("new_year")),
+        command("event_ny_tree_upgrade", "Окно роста елки в новогоднем эвенте",
+                navigate("NYTreeUpgradePopup")),
         // TODO(raids): the raid boss's attack window, and a raid battle through the boss team window.
         command("raidBoss", "raidBoss", notOpenYet("raid")),
         command("startRaidBattle", "startRaidBattle", notOpenYet("raid")),

@@ -4,6 +4,7 @@
 #include "features/inventory/ui/inventory_markers.h"
 #include "features/offers/ui/side_bar.h"
 #include "features/profile/ui/player_summary.h"
+#include "features/rate_us/ui/rate_us_side_button.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/markers/red_markers.h"
@@ -79,6 +80,7 @@ void GUILayer::addMenus(DestinationButtons& buttons) {
     add<CornerMenu>(CornerMenu::Side::Right, buttons, std::move(main));
     add<CornerMenu>(CornerMenu::Side::Left, buttons, std::move(minor));
     add<OfferSideBar>(_source);
+    add<RateUsSideButton>(_source);
 }
 
 void GUILayer::place() {

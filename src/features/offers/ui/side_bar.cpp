@@ -3,6 +3,8 @@
 #include "base/formatters.h"
 #include "base/game_timer.h"
 #include "base/translate.h"
+#include "features/billing/model/billings_manager.h"
+#include "features/billing/model/bundles.h"
 #include "game/assets/popup_theme.h"
 #include "game/core/game_core.h"
 #include "game/offers/icon_description.h"
@@ -31,6 +33,36 @@ bool onSideBar(const SpecialOfferIconDescription& icon) {
 }
 
 } // namespace
+
+/// The side-bar button of a bundle: its picture, its title and the time it has left.
+class BundleButtonClip : public ClipButton {
+public:
+    OptionalChild<ClipLabel> tf_time{this, "tf_time"};
+    OptionalChild<ClipLabel> tf_single_line{this, "tf_single_line"};
+
+    void setBundle(BundleModel& bundle) {
+        _bundle = &bundle;
+        if (tf_single_line)
+            tf_single_line->setText(Translate::translate("UI_BUNDLE_SIDE_BUTTON"));
+        updateTime();
+        GameTimer::instance().oneSecTimer.add(this, &BundleButtonClip::updateTime);
+    }
+    BundleModel* bundle() const { return _bundle.get(); }
+
+    void dispose() override {
+        GameTimer::instance().oneSecTimer.removeAll(this);
+        signal_click.clear();
+        ClipButton::dispose();
+    }
+
+private:
+    void updateTime() {
+        if (const BundleModel* bundle = _bundle.get(); bundle && tf_time)
+            tf_time->setText(TimeFormatter::toDHorHMS(bundle->secondsLeft()));
+    }
+
+    WeakRef<BundleModel> _bundle;
+};
 
 void EventButtonClip::setIcon(Ref<SpecialOfferIconDescription> icon) {
     _icon = std::move(icon);
@@ -71,6 +103,7 @@ void EventButtonClip::dispose() {
 OfferSideBar::OfferSideBar(const PopupStashEventParams& source) : _source(source) {
     setName("offer_side_bar");
     GameModel::player().specialOffer->signal_updated.add(this, &OfferSideBar::rebuild);
+    core().billing->bundle().model().update.add(this, &OfferSideBar::rebuild);
     screenData().resize.add(this, &OfferSideBar::place);
     rebuild();
 }
@@ -92,7 +125,27 @@ void OfferSideBar::rebuild() {
                      [](const auto& a, const auto& b) { return a->priority() < b->priority(); });
     for (const Ref<EventButtonClip>& button : _buttons)
         addChild(button->graphics());
+    addBundleButtons();
     place();
+}
+
+void OfferSideBar::addBundleButtons() {
+    for (BundleModel* bundle : core().billing->bundle().model().active()) {
+        const BundleDescription* desc = bundle->desc();
+        const std::string clip = desc && bundle->offerId() == 0 ? desc->iconClip.value_or("") : "";
+        if (clip.empty() || !popupTheme().getClip(clip))
+            continue;
+        Ref<BundleButtonClip> button = popupTheme().create<BundleButtonClip>(clip);
+        button->graphics()->setName(concat("bundle_", bundle->id()));
+        button->setBundle(*bundle);
+        button->signal_click.add(this, [this, raw = button.get()] {
+            view().navigator->navigateTo("bundle",
+                                         Stash::click(concat("bundle:", raw->bundle()->id()), _source),
+                                         Ref<BundleModel>(raw->bundle()));
+        });
+        _bundleButtons.push_back(button);
+        addChild(button->graphics());
+    }
 }
 
 void OfferSideBar::clear() {
@@ -101,16 +154,24 @@ void OfferSideBar::clear() {
         button->dispose();
     }
     _buttons.clear();
+    for (const Ref<BundleButtonClip>& button : _bundleButtons) {
+        button->graphics()->removeFromParent();
+        button->dispose();
+    }
+    _bundleButtons.clear();
 }
 
 void OfferSideBar::place() {
     const UiScreenArea& area = screenData().uiArea();
     double y = area.top + TOP;
-    for (const Ref<EventButtonClip>& button : _buttons) {
-        DisplayObject* graphics = button->graphics();
+    const auto placeOne = [&](DisplayObject* graphics) {
         graphics->setPosition(area.left + area.width - graphics->width() - GAP, y);
         y += graphics->height() + GAP;
-    }
+    };
+    for (const Ref<EventButtonClip>& button : _buttons)
+        placeOne(button->graphics());
+    for (const Ref<BundleButtonClip>& button : _bundleButtons)
+        placeOne(button->graphics());
 }
 
 void OfferSideBar::open(const EventButtonClip& button) {
@@ -129,6 +190,7 @@ void OfferSideBar::open(const EventButtonClip& button) {
 
 void OfferSideBar::dispose() {
     GameModel::player().specialOffer->signal_updated.removeAll(this);
+    core().billing->bundle().model().update.removeAll(this);
     screenData().resize.removeAll(this);
     clear();
     Sprite::dispose();

@@ -42,9 +42,12 @@ private:
     void clear();
     void place();
     void open(const EventButtonClip& button);
+    void addBundleButtons();
 
     PopupStashEventParams _source;
     std::vector<Ref<EventButtonClip>> _buttons;
+    /// The available bundles that no offer carries, below the offers.
+    std::vector<Ref<class BundleButtonClip>> _bundleButtons;
 };
 
 } // namespace velmora

@@ -19,6 +19,8 @@ public:
     Child<CheckBoxLabeledGuiToggleButton> toggle_skill_details{this, "toggle_skill_details"};
     Child<ClipButtonLabeled> button_support{this, "button_support"};
     Child<ClipButtonLabeled> button_promo_codes{this, "button_promo_codes"};
+    Child<ClipLabel> tf_notifications{this, "tf_notifications"};
+    Children<CheckBoxLabeledGuiToggleButton> toggle_push{this, "toggle_push"};
 };
 
 /// A setting that is a number is off at 0, and is switched on to 1.
@@ -41,7 +43,19 @@ void SettingsPopup::load() {
     connect(clip->toggle_music, "UI_SETTINGS_MUSIC", settings.playMusic);
     connect(clip->toggle_shake, "UI_SETTINGS_SHAKE", settings.screenShake);
     connect(clip->toggle_skill_details, "UI_SETTINGS_SKILL_DETAILS", settings.showSkillDetails);
-    // TODO(notifications): a switch for each of the notificationsSettings
+    clip->tf_notifications->setText(Translate::translate("UI_SETTINGS_NOTIFICATIONS"));
+    auto push = settings.notificationsSettings.begin();
+    for (const Ref<CheckBoxLabeledGuiToggleButton>& toggle : clip->toggle_push) {
+        toggle->graphics()->setVisible(push != settings.notificationsSettings.end());
+        if (push == settings.notificationsSettings.end())
+            continue;
+        toggle->setLabel(push->second->label());
+        toggle->setIsSelectedSilently(push->second->getValue());
+        toggle->signal_click.add(toggle, [toggle = toggle.get(), setting = push->second] {
+            setting->setValue(toggle->isSelected());
+        });
+        ++push;
+    }
 
     clip->button_promo_codes->initialize(
         Translate::translate("UI_SETTINGS_PROMO_CODES"),

@@ -1,0 +1,94 @@
+#include "sandbox/bundles.h"
+#include "sandbox/economy.h"
+#include "sandbox/offers.h"
+#include "sandbox/registry.h"
+#include "sandbox/server.h"
+
+namespace velmora::sandbox {
+
+namespace {
+
+Json boughtState(Call& call, int id) {
+    return call.player.objectAt("bundles").objectAt(id);
+}
+
+bool offered(const Call& call, const Json& bundle) {
+    const int offerId = bundle["offerId"].asInt();
+    return call.player["timedPacksScheduled"].asBool() && (offerId == 0 || offerRunning(call, offerId));
+}
+
+int64_t endTime(const Call& call, const Json& bundle) {
+    return call.player["registrationTime"].asInt64(call.now) + bundle["duration"].asInt64();
+}
+
+Json recordOf(Call& call, const Json& bundle) {
+    const int id = bundle["id"].asInt();
+    const int bought = boughtState(call, id)["bought"].asInt();
+    const int64_t end = endTime(call, bundle);
+    const bool available = end > call.now && bought < bundle["buyLimit"].asInt(1);
+    return Json::object({{"id", id},
+                         {"endTime", end},
+                         {"bought", bought},
+                         {"available", available},
+                         {"offerId", bundle["offerId"].asInt()}});
+}
+
+/// What one hero reward gives this player. A hero comes as a new hero does from any reward; the level, star
+/// and skills of the record are what the windows show of it.
+Json heroRewardGoods(const Call& call, const Json& heroReward) {
+    const Json reward = heroReward["reward"];
+    const int id = reward["id"].asInt();
+    if (heroReward["type"].asString() == "skin")
+        return resource("fragmentSkin", id, 1);
+    if (call.player["heroes"][id])
+        return resource("fragmentHero", id, reward["fragmentCount"].asInt());
+    return Json::object({{"hero", Json::object({{std::to_string(id), 1}})}});
+}
+
+} // namespace
+
+Json bundleRecords(Call& call) {
+    Json list = Json::array();
+    for (const Json& bundle : call.lib()["bundle"].items())
+        if (offered(call, bundle))
+            list.push(recordOf(call, bundle));
+    return list;
+}
+
+void countBundlePurchase(Call& call, const Json& product) {
+    const int id = product["bundleId"].asInt();
+    if (id == 0)
+        return;
+    const Json bundle = call.lib()["bundle"][id];
+    require(bundle.hasValue() && offered(call, bundle) && recordOf(call, bundle)["available"].asBool(),
+            "NotAvailable", "the bundle is not on sale");
+    Json state = boughtState(call, id);
+    state.set("bought", state["bought"].asInt() + 1);
+    call.extras().set("bundleUpdate", Json::object({{"bundle", Json::array({recordOf(call, bundle)})}}));
+}
+
+Json expandBundleHeroRewards(const Call& call, const Json& reward) {
+    if (!reward["bundleHeroReward"].hasValue())
+        return reward;
+    Json goods = reward.clone();
+    goods.remove("bundleHeroReward");
+    for (const std::string& key : reward["bundleHeroReward"].keys()) {
+        const Json heroReward = findRecord(call.lib()["bundleHeroReward"], "id", Json(Json(key).asInt()));
+        require(heroReward.hasValue(), "NotFound", concat("there is no bundle hero reward ", key));
+        goods = sum(goods, heroRewardGoods(call, heroReward));
+    }
+    return goods;
+}
+
+void registerBundles(Registry& registry) {
+    registry.profile([](Call& call, Profile) {
+        if (call.batch().server.options().timedPacks)
+            call.player.set("timedPacksScheduled", true);
+    });
+    registry.afterCall([](Call& call) {
+        if (call.name == "billingGetAll" && call.response.isObject() && call.response.has("billings"))
+            call.response.set("bundle", bundleRecords(call));
+    });
+}
+
+} // namespace velmora::sandbox

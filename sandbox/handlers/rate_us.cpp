@@ -1,0 +1,92 @@
+#include "sandbox/economy.h"
+#include "sandbox/registry.h"
+#include "sandbox/server.h"
+
+// The rate-us prompt keeps its state under "rateUs": the time until which it rests ("cooldown"), the short
+// postponements left, whether it was completed, and the opinions that players wrote.
+
+namespace velmora::sandbox {
+
+namespace {
+
+constexpr int DAY = 86400;
+constexpr int SHORT_COOLDOWN = 3 * DAY;
+constexpr int LONG_COOLDOWN = 30 * DAY;
+/// Once completed, it does not ask again for years.
+constexpr int COMPLETED_COOLDOWN = 3650 * DAY;
+constexpr int SHORT_ATTEMPTS = 3;
+constexpr int REWARD_STAMINA = 30;
+constexpr size_t MAX_FEEDBACK = 320;
+
+Json state(Call& call) {
+    Json rateUs = call.player.objectAt("rateUs");
+    if (!rateUs.has("shortAttemptsLeft"))
+        rateUs.set("cooldown", 0).set("shortAttemptsLeft", SHORT_ATTEMPTS);
+    return rateUs;
+}
+
+Json cooldownOf(const Json& rateUs) {
+    return Json::object({{"cooldown", rateUs["cooldown"].asInt64()},
+                         {"shortAttemptsLeft", rateUs["shortAttemptsLeft"].asInt()}});
+}
+
+size_t characters(const std::string& text) {
+    return static_cast<size_t>(std::ranges::count_if(text, [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+Json rateUsGetCooldown(Call& call) {
+    return cooldownOf(state(call));
+}
+
+Json rateUsUpdateCooldown(Call& call) {
+    require(call.textArg("action") == "short", "InvalidArgs", "the only postponement is a short one");
+    Json rateUs = state(call);
+    const int left = rateUs["shortAttemptsLeft"].asInt();
+    rateUs.set("shortAttemptsLeft", std::max(left - 1, 0));
+    rateUs.set("cooldown", call.now + (left > 0 ? SHORT_COOLDOWN : LONG_COOLDOWN));
+    return cooldownOf(rateUs);
+}
+
+Json rateUsComplete(Call& call) {
+    Json rateUs = state(call);
+    require(rateUs["cooldown"].asInt64() < call.now, "RateUsCooldown", "the prompt is resting");
+    Json reward = Json::object();
+    if (!rateUs["completed"].asBool()) {
+        reward.set("stamina", REWARD_STAMINA);
+        grant(call, reward);
+        rateUs.set("completed", true);
+    }
+    rateUs.set("cooldown", call.now + COMPLETED_COOLDOWN);
+    return cooldownOf(rateUs).set("reward", reward);
+}
+
+Json rateUsFeedback(Call& call) {
+    const std::string text = call.textArg("text");
+    const int rating = call.intArg("rating");
+    require(characters(text) > 5 && characters(text) <= MAX_FEEDBACK, "InvalidArgs",
+            "an opinion of 6 to 320 characters");
+    require(rating >= 1 && rating <= 5, "InvalidArgs", "a rating of 1 to 5");
+    Json opinion = Json::object({{"rating", rating},
+                                 {"text", text},
+                                 {"ram", call.intArg("ram")},
+                                 {"resolution", call.textArg("resolution")},
+                                 {"time", call.now}});
+    state(call).arrayAt("feedback").push(opinion);
+    return {};
+}
+
+} // namespace
+
+void registerRateUs(Registry& registry) {
+    // A user who is never asked has the prompt resting for good.
+    registry.profile([](Call& call, Profile) {
+        if (!call.batch().server.options().prompts)
+            state(call).set("cooldown", call.now + COMPLETED_COOLDOWN);
+    });
+    registry.on("rateUsGetCooldown", rateUsGetCooldown);
+    registry.on("rateUsUpdateCooldown", rateUsUpdateCooldown);
+    registry.on("rateUsComplete", rateUsComplete);
+    registry.on("rateUsFeedback", rateUsFeedback);
+}
+
+} // namespace velmora::sandbox

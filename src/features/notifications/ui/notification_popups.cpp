@@ -1,0 +1,171 @@
+#include "features/notifications/ui/notification_popups.h"
+
+#include "features/notifications/model/notifications_model.h"
+#include "features/quests/model/player_quests.h"
+#include "game/config/game_context.h"
+#include "game/config/player_settings.h"
+#include "game/core/game_core.h"
+#include "game/player/game_model.h"
+#include "game/ui/game_view.h"
+#include "game/ui/popups/popup.h"
+#include "game/ui/popups/stackable_popup.h"
+#include "game/ui/view_services.h"
+#include "platform/platform.h"
+
+namespace velmora {
+
+using Translate::translate;
+
+namespace {
+
+constexpr const char* ASSET = "aurora_messages.rsx";
+constexpr const char* WINDOW_NAME = "notificationAcceptPopup";
+constexpr size_t HOWTO_STEPS = 3;
+
+NotificationsManager& notifications() {
+    return *core().notifications;
+}
+
+class NotificationAcceptPopupClip : public PopupClipBase {
+public:
+    Child<ClipButtonLabeled> button_confirm{this, "button_confirm"};
+    Child<ClipButtonLabeled> button_reject{this, "button_reject"};
+    Child<ClipLabel> tf_message{this, "tf_message"};
+    Child<ClipLabel> tf_title{this, "tf_title"};
+};
+
+class NotificationHowtoRowClip : public GuiClipNestedContainer {
+public:
+    Child<ClipLabel> tf_text{this, "tf_text"};
+};
+
+class NotificationHowtoPopupClip : public PopupClipBase {
+public:
+    Child<ClipButtonLabeled> button_confirm{this, "button_confirm"};
+    Child<ClipLabel> tf_title{this, "tf_title"};
+    Child<ClipLabel> tf_message{this, "tf_message"};
+    /// "list_item$1" to "list_item$3", so the first is empty.
+    Children<NotificationHowtoRowClip> list_item{this, "list_item"};
+};
+
+/// Asks whether the player wants to be told of one kind of moment.
+class NotificationAcceptPopup : public AssetPopup<NotificationAcceptPopupClip>, public IStackablePopup {
+public:
+    Signal<> signal_complete;
+    Signal<> signal_reject;
+
+    NotificationAcceptPopup(std::string title, std::string message)
+        : AssetPopup(nullptr, ASSET, "notification_accept_window", WINDOW_NAME),
+          _title(std::move(title)),
+          _message(std::move(message)) {}
+
+private:
+    void build() override {
+        clip->tf_title->setText(_title);
+        clip->tf_message->setText(_message);
+        clip->button_confirm->initialize(translate("UI_DIALOG_PUSH_YES"),
+                                         {this, [this] { answer(signal_complete); }});
+        clip->button_reject->initialize(translate("UI_DIALOG_PUSH_NO"),
+                                        {this, [this] { answer(signal_reject); }});
+    }
+
+    void answer(Signal<>& signal) {
+        const Ref<NotificationAcceptPopup> self = this;
+        signal.dispatch();
+        close();
+    }
+
+    std::string _title;
+    std::string _message;
+};
+
+/// Where the device's own switch for the game's notifications is.
+class NotificationHowtoPopup : public AssetPopup<NotificationHowtoPopupClip> {
+public:
+    Signal<> signal_complete;
+
+    NotificationHowtoPopup() : AssetPopup(nullptr, ASSET, "notification_howto_window", WINDOW_NAME) {}
+
+private:
+    void build() override {
+        clip->tf_message->setText(concat(translate("LIB_NOTIFICATION_IF_NO_PERM_TITLE"), "\n",
+                                         translate("LIB_NOTIFICATION_IF_NO_PERM_TITLE2")));
+        clip->tf_title->setText(translate("UI_NOTIFICATION_ASK_USER_WINDOW_TITLE"));
+        const std::string network = toUpper(core().context->networkIdent());
+        // The clip numbers its steps from 1.
+        for (size_t step = 1; step <= HOWTO_STEPS && step < clip->list_item.size(); ++step)
+            if (const auto& row = clip->list_item[step])
+                row->tf_text->setText(
+                    translate(concat("LIB_NOTIFICATION_IF_NO_PERM_DES_", network, "_", step)));
+        clip->button_confirm->initialize(translate("UI_COMMON_OK"),
+                                         {this, [this] {
+                                              const Ref<NotificationHowtoPopup> self = this;
+                                              signal_complete.dispatch();
+                                              close();
+                                          }});
+    }
+};
+
+} // namespace
+
+NotificationsPopupControler::NotificationsPopupControler() {
+    NotificationsModel& model = *notifications().model;
+    model.notificationAcceptTrigger.add(this, &NotificationsPopupControler::showAcceptChain);
+    model.notificationSettingTrigger.add(this, &NotificationsPopupControler::showSettingChain);
+    model.notificationCantInteract.add(this, &NotificationsPopupControler::showHowtoPopup);
+    model.notificationStartupChain.add(this, &NotificationsPopupControler::fakeIosWindow);
+}
+
+void NotificationsPopupControler::showAcceptChain(const NotificationTriggerId* id) {
+    openAccept(id, true);
+}
+
+void NotificationsPopupControler::showSettingChain(const NotificationTriggerId* id) {
+    openAccept(id, false);
+}
+
+void NotificationsPopupControler::openAccept(const NotificationTriggerId* id, bool acceptChain) {
+    const auto popup = make<NotificationAcceptPopup>(translate("UI_NOTIFICATION_ASK_USER_WINDOW_TITLE"),
+                                                     translate("UI_NOTIFICATION_ASK_USER_WINDOW_" + id->id));
+    popup->signal_complete.add(this, [this, id, acceptChain] { onAccepted(id, acceptChain); });
+    popup->open();
+}
+
+void NotificationsPopupControler::onAccepted(const NotificationTriggerId* id, bool acceptChain) {
+    switchOn(id);
+    if (!acceptChain)
+        return;
+    if (Platform::isAndroid || notifications().model->FCMisInited())
+        showHowtoPopup();
+    else
+        fakeIosWindow();
+}
+
+/// Each kind that the trigger lists, and that has a switch.
+void NotificationsPopupControler::switchOn(const NotificationTriggerId* id) {
+    const NotificationTriggerData* row = notifications().lib->getTriggerData(id);
+    if (!row || !row->notificationIds)
+        return;
+    const auto& switches = GameModel::player().settings->notificationsSettings;
+    for (const std::string& ident : *row->notificationIds)
+        if (const auto found = switches.find(ident); found != switches.end())
+            found->second->setValue(true);
+}
+
+void NotificationsPopupControler::showHowtoPopup() {
+    openPopup<NotificationHowtoPopup>({});
+}
+
+void NotificationsPopupControler::fakeIosWindow() {
+    if (!Platform::isAndroid)
+        return notifications().service->initFCM();
+    view().dialogManager->nativeWindow(translate("UI_NOTIFICATION_ASK_PERM_TITLE"),
+                                       translate("UI_NOTIFICATION_ASK_PERM_DESC"),
+                                       {{translate("UI_NOTIFICATION_ASK_PERM_LATER"), nullptr},
+                                        {translate("UI_NOTIFICATION_ASK_PERM_YES"), [] {
+                                             notifications().service->initFCM();
+                                             GameModel::player().questData->update();
+                                         }}});
+}
+
+} // namespace velmora

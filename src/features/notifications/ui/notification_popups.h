@@ -1,0 +1,30 @@
+#pragma once
+
+#include "base/object.h"
+
+namespace velmora {
+
+class NotificationTriggerId;
+
+/// `pushNotifications` of the view: the windows that ask whether the player wants notifications, and the
+/// steps that follow a yes.
+class NotificationsPopupControler : public Object {
+public:
+    NotificationsPopupControler();
+
+    /// Asks, and on a yes switches the trigger's notifications on and goes on to the permission step.
+    void showAcceptChain(const NotificationTriggerId* id);
+    /// Asks to switch the trigger's notifications on again, and ends there.
+    void showSettingChain(const NotificationTriggerId* id);
+    /// Tells the player where the device's own switch is.
+    void showHowtoPopup();
+    /// The device's permission step: a native question on Android, else the push service's own.
+    void fakeIosWindow();
+
+private:
+    void openAccept(const NotificationTriggerId* id, bool acceptChain);
+    void onAccepted(const NotificationTriggerId* id, bool acceptChain);
+    void switchOn(const NotificationTriggerId* id);
+};
+
+} // namespace velmora

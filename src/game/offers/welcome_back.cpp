@@ -1,0 +1,144 @@
+#include "game/offers/welcome_back.h"
+
+#include "base/strings.h"
+#include "base/translate.h"
+#include "features/billing/model/bank_entries.h"
+#include "features/billing/model/player_billing_data.h"
+#include "game/core/game_core.h"
+#include "game/data/item_description.h"
+#include "game/data/item_storages.h"
+#include "game/offers/offer_library.h"
+#include "game/player/game_model.h"
+#include "game/player/player.h"
+#include "game/player/player_commands.h"
+#include "game/server/command_manager.h"
+#include "game/server/cost_command.h"
+
+namespace velmora {
+
+namespace {
+
+template <class Entry>
+void registerKind(PlayerSpecialOfferData& data, const char* type) {
+    data.registerType(OfferType::valueOf(type),
+                      [](const Json& record) -> Ref<PlayerSpecialOfferEntry> { return make<Entry>(record); });
+}
+
+/// The kind of an item as the offer's sort order names it: "starmoney" or "coin" for a pseudo resource, else
+/// the kind of item, such as "consumable".
+std::string sortKeyOf(const InventoryItemDescription& item) {
+    if (const auto* pseudo = item.as<PseudoResourceDescription>())
+        return toLower(pseudo->constName);
+    return item.getParserKey();
+}
+
+/// The reward's items in the order of the kinds that the offer names, the others after them.
+InventoryItemList sortedBy(InventoryItemList items, const Json& sortOrder) {
+    const std::vector<std::string> order = sortOrder.asStrings();
+    const auto rank = [&order](const Ref<InventoryItem>& item) {
+        const std::string key = sortKeyOf(*item->item());
+        const auto found = std::ranges::find(order, key);
+        return found - order.begin();
+    };
+    std::stable_sort(
+        items.begin(), items.end(),
+        [&rank](const Ref<InventoryItem>& a, const Ref<InventoryItem>& b) { return rank(a) < rank(b); });
+    return items;
+}
+
+} // namespace
+
+PlayerSpecialOfferWelcomeBack::PlayerSpecialOfferWelcomeBack(const Json& record)
+    : PlayerSpecialOfferWithTimer(record) {
+    PlayerSpecialOfferWelcomeBack::update(record);
+}
+
+void PlayerSpecialOfferWelcomeBack::update(const Json& record) {
+    PlayerSpecialOfferWithTimer::update(record);
+    _freeRewardData = RewardData(record["reward"]);
+    _freeReward = sortedBy(_freeRewardData.outputDisplay(), record["clientData"]["rewardSortOrder"]);
+    _freeRewardObtained.setValue(record["freeRewardObtained"].asBool());
+    Player& player = GameModel::player();
+    const std::vector<Json> billings = record["billings"].items();
+    for (auto billing = billings.rbegin(); billing != billings.rend(); ++billing)
+        if (const PlayerBillingDescription* product = player.billingData->getById((*billing)["id"].asInt())) {
+            _billing = make<BillingPopupValueObject>(*product, player);
+            break;
+        }
+}
+
+std::string PlayerSpecialOfferWelcomeBack::translatedLocale(const char* key) const {
+    return Translate::translate(clientData()["locale"][key].asString());
+}
+
+std::string PlayerSpecialOfferWelcomeBack::title() const {
+    return Translate::translateArgs(clientData()["locale"]["title"].asString(),
+                                    Translate::genderTriggerString(GameModel::player().male()));
+}
+
+std::string PlayerSpecialOfferWelcomeBack::offerDescription() const {
+    return Translate::translateArgs(clientData()["locale"]["offerDescription"].asString(),
+                                    costString().value_or(""));
+}
+
+std::optional<std::string> PlayerSpecialOfferWelcomeBack::costString() const {
+    return _billing ? std::optional(_billing->costString()) : std::nullopt;
+}
+
+std::optional<InventoryItemList> PlayerSpecialOfferWelcomeBack::paymentReward() const {
+    return _billing ? std::optional(_billing->rewardList()) : std::nullopt;
+}
+
+void PlayerSpecialOfferWelcomeBack::action_claimFree() {
+    const Ref<CostCommand> command = core().commandManager->playerCommands->specialOfferFarmReward(id());
+    command->onClientExecute(this, [this](CostCommand& farmed) {
+        _freeRewardObtained.setValue(true);
+        signal_freeRewardFarmed.dispatch(farmed.reward().value_or(RewardData()));
+    });
+}
+
+PlayerSpecialOfferDailyReward::PlayerSpecialOfferDailyReward(const Json& record)
+    : PlayerSpecialOfferEntry(record) {
+    PlayerSpecialOfferDailyReward::update(record);
+}
+
+void PlayerSpecialOfferDailyReward::update(const Json& record) {
+    PlayerSpecialOfferEntry::update(record);
+    _freeRewardObtained = record["freeRewardObtained"].asBool();
+    _updated.dispatch();
+}
+
+void PlayerSpecialOfferDailyReward::action_farm_daily_reward() {
+    if (_farming)
+        return;
+    _farming = core().commandManager->playerCommands->specialOfferFarmReward(id());
+    _farming->onClientExecute(this, [this](CostCommand& farmed) {
+        _freeRewardObtained = true;
+        signal_farmed.dispatch(farmed.reward().value_or(RewardData()));
+        _updated.dispatch();
+    });
+    _farming->onComplete(this, [this] { _farming = nullptr; });
+}
+
+PlayerSpecialOfferPaymentRepeatWelcomeBackBonuses::PlayerSpecialOfferPaymentRepeatWelcomeBackBonuses(
+    const Json& record)
+    : PlayerSpecialOfferPaymentReplaceBilling(record) {
+    PlayerSpecialOfferPaymentRepeatWelcomeBackBonuses::update(record);
+}
+
+void PlayerSpecialOfferPaymentRepeatWelcomeBackBonuses::update(const Json& record) {
+    PlayerSpecialOfferPaymentReplaceBilling::update(record);
+    _billingId = record["billingId"].asInt();
+}
+
+const PlayerBillingDescription* PlayerSpecialOfferPaymentRepeatWelcomeBackBonuses::playerBilling() const {
+    return GameModel::player().billingData->getById(_billingId);
+}
+
+void registerWelcomeBackOfferKinds(PlayerSpecialOfferData& data) {
+    registerKind<PlayerSpecialOfferWelcomeBack>(data, "welcomeBack");
+    registerKind<PlayerSpecialOfferDailyReward>(data, "dailyReward");
+    registerKind<PlayerSpecialOfferPaymentRepeatWelcomeBackBonuses>(data, "paymentRepeatWelcomeBackBonuses");
+}
+
+} // namespace velmora

@@ -1,0 +1,250 @@
+// Push notifications on a device without a push service, and with one: the static data, the token, the
+// prompt triggers and their windows; the server's status watch and the report of time in the background.
+
+#include "base/game_timer.h"
+#include "features/mail/model/player_mail.h"
+#include "features/notifications/model/notifications_model.h"
+#include "features/rate_us/model/rate_us.h"
+#include "features/refills/ui/refill_popup.h"
+#include "game/config/player_settings.h"
+#include "game/config/settings.h"
+#include "game/core/game_core.h"
+#include "game/markers/red_markers.h"
+#include "game/player/player.h"
+#include "game/server/command_manager.h"
+#include "game/ui/popups/popup_manager.h"
+#include "game/ui/shell/error_controller.h"
+#include "game/ui/shell/error_screens.h"
+#include "game/ui/widgets/clip_button.h"
+#include "platform/application.h"
+#include "platform/device_services.h"
+#include "platform/platform.h"
+#include "sandbox/call.h"
+#include "sandbox/mail.h"
+#include "support/client/player_driver.h"
+#include "support/client/sandbox_network.h"
+
+namespace velmora::test {
+namespace {
+
+/// A phone's push service, which hands out the token "token-1".
+class WorkingPushService : public PushService {
+public:
+    void checkAvailability() override {
+        Scheduler::instance().post({this, [this] { signal_availability.dispatch(AVAILABLE); }});
+    }
+    void requestToken() override {
+        Scheduler::instance().post({this, [this] { signal_token.dispatch("token-1", ""); }});
+    }
+};
+
+/// Reports one attribution once started, and keeps the push tokens that it is given.
+class ReportingAttribution : public AttributionService {
+public:
+    std::vector<std::string> tokens;
+
+    void start(const AttributionSettings&) override {
+        Scheduler::instance().post(
+            {this, [this] { signal_attribution.dispatch({.trackerName = "Spring Fair"}); }});
+    }
+    void setPushToken(const std::string& token) override { tokens.push_back(token); }
+};
+
+/// Whether a call of that name carried a record whose text holds this.
+bool sent(const SandboxNetwork& network, std::string_view call, std::string_view text) {
+    return std::ranges::any_of(network.calls(call),
+                               [&](const Json& args) { return args.dump().find(text) != std::string::npos; });
+}
+
+class Notifications : public GameTest {
+protected:
+    Notifications() { server().options().prompts = true; }
+
+    NotificationsManager& notifications() const { return *core().notifications; }
+    NotificationsModel& model() const { return *notifications().model; }
+    void closeStaminaRefill() {
+        make<StaminaRefillPopupMediator>()->open();
+        rest();
+        ASSERT_EQ(topWindowName(), "stamina");
+        pressBack();
+        rest();
+    }
+    bool pushSwitch(const std::string& ident) const {
+        return player().settings->notificationsSettings.at(ident)->getValue();
+    }
+};
+
+TEST_F(Notifications, TheLibraryReadsKindsAndTriggerRows) {
+    login();
+    const NotificationLib& lib = *notifications().lib;
+    const NotificationDescription& stamina = *lib.getNotificationData("stamina_full");
+    EXPECT_EQ(stamina.translationIdent, "LIB_NOTIFICATION_STAMINA_FULL");
+    EXPECT_EQ(stamina.type, &NotificationType::A2U);
+    EXPECT_TRUE(stamina.isCustomizable);
+    EXPECT_EQ(lib.getNotificationData("friend_gift")->type, &NotificationType::U2U)
+        << "no type is user to user";
+    EXPECT_FALSE(lib.getNotificationData("clan_message")->openWindow.has_value());
+    EXPECT_EQ(notifications().util.getCustomizableNotifications().size(), 5u);
+    EXPECT_EQ(NotificationTriggerId::valueOf("4"), NotificationTriggerId::valueOf(std::string("4")));
+    const NotificationTriggerData& market = *lib.getTriggerData(NotificationTriggerId::valueOf("4"));
+    EXPECT_EQ(market.value, 3);
+    EXPECT_EQ(market.quest, 0);
+    EXPECT_EQ(*market.notificationIds, std::vector<std::string>{"shop_refresh"});
+    EXPECT_EQ(lib.getTriggerData(NotificationTriggerId::valueOf("0")), nullptr);
+    EXPECT_EQ(player().settings->notificationsSettings.size(), 5u);
+    EXPECT_FALSE(pushSwitch("shop_refresh")) << "off by default";
+}
+
+TEST_F(Notifications, WithoutAPushServiceTheStaminaPromptAsksOnceAndSwitchesItsKindOn) {
+    login();
+    EXPECT_FALSE(model().FCMisInited());
+    EXPECT_TRUE(network().calls("notificationSetToken").empty());
+    onServer([](sandbox::Call& call) { call.player.objectAt("settings").set("push.stamina_full", false); });
+    restart();
+    ASSERT_FALSE(pushSwitch("stamina_full"));
+
+    closeStaminaRefill();
+    ASSERT_EQ(topWindowName(), "notificationAcceptPopup");
+    EXPECT_EQ(text("tf_message"), "Shall we tell you when your energy is full again?");
+    tap("button_confirm");
+    settle();
+    EXPECT_TRUE(pushSwitch("stamina_full"));
+    EXPECT_TRUE(serverPlayer()["settings"]["push.stamina_full"].asBool());
+    ASSERT_EQ(topWindowName(), "notificationAcceptPopup") << "the how-to window";
+    EXPECT_TRUE(showsText("3. Allow its notifications, and the kinds you chose will arrive."));
+    tap("button_confirm");
+    rest();
+    tap("btn_settings");
+    // The switches come in the order of their idents, the stamina's last.
+    EXPECT_EQ(bound<CheckBoxLabeledGuiToggleButton>("toggle_push$4").label(), "Energy is full");
+    EXPECT_TRUE(bound<CheckBoxLabeledGuiToggleButton>("toggle_push$4").isSelected());
+    GamePopupManager::closeAll();
+    rest();
+
+    closeStaminaRefill();
+    EXPECT_NE(topWindowName(), "notificationAcceptPopup");
+    restart();
+    closeStaminaRefill();
+    EXPECT_NE(topWindowName(), "notificationAcceptPopup") << "the flag is kept for the device";
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(Notifications, TheDailyListsNotificationQuestAsksAndThenGoes) {
+    login();
+    EXPECT_TRUE(model().notificationQuestIsActive());
+    tap("btn_daily_quests");
+    ASSERT_TRUE(isShown("quest_10090/button_go"));
+    EXPECT_TRUE(showsText("Choose your reminders"));
+    tap("quest_10090/button_go");
+    rest();
+    ASSERT_EQ(topWindowName(), "notificationAcceptPopup");
+    EXPECT_EQ(text("tf_message"), "Shall we remind you of your energy and your daily bonus?");
+    tap("button_reject");
+    rest();
+    EXPECT_FALSE(model().notificationQuestIsActive());
+    EXPECT_EQ(topWindowName(), "quests_daily");
+    EXPECT_FALSE(isShown("quest_10090/button_go")) << "the list redraws without it";
+}
+
+TEST_F(Notifications, APushServiceSendsEveryTokenAndATokenAsksOnlyForSwitchedOffKinds) {
+    prepareDevice = [](Platform& platform) { platform.push = make<WorkingPushService>(); };
+    login();
+    EXPECT_TRUE(model().FCMisInited());
+    EXPECT_EQ(model().FCMToken(), "token-1");
+    EXPECT_EQ(serverPlayer()["notifications"]["token"].asString(), "token-1");
+    int updates = 0;
+    model().FCMTokenUpdate.add(this, [&] { ++updates; });
+    const size_t sent = network().calls("notificationSetToken").size();
+    Platform::instance().push->signal_tokenRefresh.dispatch("token-1");
+    settle();
+    EXPECT_EQ(network().calls("notificationSetToken").size(), sent + 1)
+        << "a refresh sends even the same token";
+    EXPECT_EQ(updates, 0);
+
+    closeStaminaRefill();
+    EXPECT_NE(topWindowName(), "notificationAcceptPopup") << "its kind is on";
+    EXPECT_TRUE(model().checkNotificationRequest(NotificationTriggerId::valueOf("1")));
+}
+
+TEST_F(Notifications, UnreadMailLightsTheMailButtonUntilTheLastLetterIsCollected) {
+    login();
+    arrange([](sandbox::Call& call) {
+        call.player["mail"].set("letters", Json::object());
+        sandbox::postLetter(call, "mass", Json::object(), Json::object({{"gold", 100}}), sandbox::GAME_SENDER,
+                            "The bridge to the east is mended.");
+    });
+    const RedMarkerState& dot = RedMarkerGlobalMediator::instance().mail;
+    EXPECT_TRUE(dot.value());
+    tap("btn_mail");
+    tap(concat("mail_", player().mail->getFilteredList(IncludeMailTypeFilter({}, true))[0]->id(),
+               "/button_read"));
+    tap("button_farm_all");
+    settle();
+    EXPECT_FALSE(dot.value());
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(Notifications, TheAttributionGetsThePushTokenAndItsAnswerIsReported) {
+    Ref<ReportingAttribution> attribution;
+    prepareDevice = [&](Platform& platform) {
+        platform.push = make<WorkingPushService>();
+        platform.attribution = attribution = make<ReportingAttribution>();
+    };
+    login();
+    wait(6000);
+    settle();
+    EXPECT_EQ(attribution->tokens, std::vector<std::string>{"token-1"});
+    EXPECT_TRUE(sent(network(), "stashClient", ".user.adjust-attribution"));
+    EXPECT_TRUE(sent(network(), "stashClient", "Spring Fair"));
+    EXPECT_TRUE(sent(network(), "clickHouseClient", "adjustAttribution"));
+}
+
+TEST_F(Notifications, AnotherTestsPlayerIsNeverAsked) {
+    server().options().prompts = false;
+    login();
+    closeStaminaRefill();
+    EXPECT_NE(topWindowName(), "notificationAcceptPopup");
+    EXPECT_TRUE(notifications().lib->triggers().empty() ||
+                !notifications().lib->getTriggerData(NotificationTriggerId::valueOf("1")));
+    EXPECT_GT(core().rateUs->model->cooldown(), GameTimer::instance().currentServerTime());
+}
+
+TEST_F(Notifications, TheSandboxRefusesSwitchesOfKindsThatHaveNone) {
+    login();
+    EXPECT_EQ(refusal("settingsSet", Json::object({{"push.clan_message", true}})), "InvalidArgs");
+    EXPECT_EQ(refusal("settingsSet", Json::object({{"push.stamina_full", "yes"}})), "InvalidArgs");
+    EXPECT_EQ(refusal("settingsSet", Json::object({{"push.stamina_full", false}})), "");
+    EXPECT_EQ(refusal("notificationSetToken", Json::object({{"token", ""}})), "InvalidArgs");
+}
+
+TEST_F(Notifications, TheServerStatusEndsInTheUpdateOrTheMaintenanceScreen) {
+    for (const int status : {410, 510}) {
+        SCOPED_TRACE(status);
+        login();
+        server().options().rpcStatus = status;
+        core().commandManager->request("getTime");
+        waitUntil([] { return ErrorController::instance().screen() != nullptr; });
+        EXPECT_EQ(as<UpdateGamePopup>(ErrorController::instance().screen()) != nullptr, status == 410);
+        EXPECT_EQ(as<TechnicalWorksPopup>(ErrorController::instance().screen()) != nullptr, status == 510);
+        takeErrors();
+        server().options().rpcStatus = 200;
+        quit();
+    }
+}
+
+TEST_F(Notifications, AReturnFromTheBackgroundReportsItsSecondsRounded) {
+    login();
+    for (const int ms : {12400, 12500}) {
+        Application::instance().setActive(false);
+        wait(ms);
+        Application::instance().setActive(true);
+        settle();
+    }
+    const auto reports = network().calls("reactivateApp");
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0]["inactiveTime"].asInt(), 12);
+    EXPECT_EQ(reports[1]["inactiveTime"].asInt(), 13);
+}
+
+} // namespace
+} // namespace velmora::test

@@ -1,0 +1,39 @@
+#include "base/strings.h"
+#include "game/player/player.h"
+#include "game/ui/popups/popup_manager.h"
+#include "sandbox/server.h"
+#include "support/client/player_driver.h"
+
+namespace velmora::test {
+namespace {
+
+class TripleSkinBundle : public GameTest {
+protected:
+    TripleSkinBundle() { server().options().timedPacks = true; }
+};
+
+TEST_F(TripleSkinBundle, ASkinBoughtFromTheBundleTurnsItsSlotOwned) {
+    login(Profile::New);
+    GamePopupManager::closeAll();
+    tap("offer_130");
+    ASSERT_EQ(topWindowName(), "tripleSkinBundle");
+    for (const char* slot : {"renderer$0", "renderer$1", "renderer$2"}) {
+        EXPECT_EQ(text(concat(slot, "/tf_discount")), "-80%");
+        EXPECT_EQ(text(concat(slot, "/tf_old_price")), "9.95 USD");
+        EXPECT_FALSE(isShown(concat(slot, "/bought_symbol")));
+    }
+
+    tap("renderer$1/button_to_store");
+    tap("test_store_dialog/button_buy");
+    EXPECT_EQ(text("tf_header"), "Congratulations!");
+    // The first purchase also brings the first VIP level, whose windows follow.
+    GamePopupManager::closeAll();
+    tap("offer_130");
+    EXPECT_TRUE(isShown("renderer$1/bought_symbol"));
+    EXPECT_FALSE(isShown("renderer$1/button_to_store"));
+    EXPECT_TRUE(isShown("renderer$0/button_to_store"));
+    expectModelMatchesFreshLogin();
+}
+
+} // namespace
+} // namespace velmora::test

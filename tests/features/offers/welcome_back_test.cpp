@@ -1,0 +1,47 @@
+#include "game/offers/player_offers.h"
+#include "game/player/player.h"
+#include "sandbox/server.h"
+#include "support/client/player_driver.h"
+
+namespace velmora::test {
+namespace {
+
+class WelcomeBack : public GameTest {
+protected:
+    WelcomeBack() { server().options().returning = true; }
+};
+
+TEST_F(WelcomeBack, AReturningPlayerTakesTheGiftBuysThePackAndGetsTheBonuses) {
+    login(Profile::Veteran);
+    ASSERT_EQ(topWindowName(), "offer_welcome_back");
+    EXPECT_EQ(text("tf_header"), "Welcome back, heroine!");
+    EXPECT_FALSE(isShown("button_close"));
+    const int gems = player().starmoney();
+
+    tap("button_buy");
+    EXPECT_EQ(topWindowName(), "offer_welcome_back_reward");
+    EXPECT_EQ(player().starmoney(), gems + 200);
+    tap("button_ok");
+    ASSERT_EQ(topWindowName(), "offer_welcome_back");
+    EXPECT_EQ(text("tf_description"), "Only now, for 1,99 USD, and it unlocks two bonuses.");
+    EXPECT_TRUE(isShown("button_close"));
+
+    tap("button_buy");
+    tap("test_store_dialog/button_buy");
+    EXPECT_EQ(topWindowName(), "offer_welcome_back_reward");
+    // The pack's 500 gems, with the veteran's VIP bonus of a tenth.
+    EXPECT_EQ(player().starmoney(), gems + 200 + 550);
+    tap("button_ok");
+    ASSERT_EQ(topWindowName(), "offer_welcome_back_bonuses");
+    EXPECT_EQ(text("tf_chest_sale/label"), "-25%");
+    EXPECT_EQ(text("tf_billing_sale/label"), "x2");
+    EXPECT_EQ(player().specialOffer->getSpecialOfferById(120), nullptr);
+
+    tap("button_billing");
+    EXPECT_EQ(topWindowName(), "bank_gems");
+    EXPECT_TRUE(showsText("x2"));
+    expectModelMatchesFreshLogin();
+}
+
+} // namespace
+} // namespace velmora::test

@@ -1,0 +1,62 @@
+#include "features/billing/model/billings_manager.h"
+#include "features/billing/model/bundles.h"
+#include "features/billing/ui/bundle_popups.h"
+#include "game/core/game_core.h"
+#include "game/offers/player_offers.h"
+#include "game/player/game_model.h"
+#include "game/player/player.h"
+#include "game/ui/game_view.h"
+#include "game/ui/navigation/key_navigator.h"
+#include "sandbox/call.h"
+#include "support/client/gallery.h"
+
+#include <algorithm>
+
+namespace velmora::test {
+namespace {
+
+/// The veteran of the gallery gets no timed packs unless asked.
+void withOffers(sandbox::Call& call) {
+    call.player.set("timedPacksScheduled", true);
+}
+
+/// A bundle of the carousel shows as the carousel's selection, so the carousel's bundles are selected first.
+void openBundle(int id) {
+    BundlesManager& bundles = core().billing->bundle();
+    BundleModel* bundle = bundles.model().byId(id);
+    const BundleGroupList group = bundles.model().activeByOffer(bundle->offerId());
+    const auto place =
+        std::ranges::find(group.bundles, bundle, &Ref<BundleModel>::get) - group.bundles.begin();
+    bundles.service().switchToBundle(bundle->offerId(), static_cast<int>(place));
+    BundleNavigation::navigateToBundle(bundle, {});
+}
+
+GALLERY(bundles, pack) {
+    arrange(withOffers);
+    openBundle(1);
+}
+
+GALLERY(bundles, hero) {
+    arrange(withOffers);
+    openBundle(2);
+}
+
+GALLERY(bundles, skin) {
+    arrange(withOffers);
+    openBundle(3);
+}
+
+GALLERY(bundles, carousel) {
+    arrange(withOffers);
+    openBundle(4);
+}
+
+GALLERY(bundles, triple_skin) {
+    arrange(withOffers);
+    view().navigator->navigateTo(
+        "tripleSkinBundle", {},
+        WeakRef<PlayerSpecialOfferEntry>(GameModel::player().specialOffer->getSpecialOfferById(130)));
+}
+
+} // namespace
+} // namespace velmora::test

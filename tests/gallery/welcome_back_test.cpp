@@ -1,0 +1,49 @@
+#include "game/offers/player_offers.h"
+#include "game/player/game_model.h"
+#include "game/player/player.h"
+#include "game/ui/game_view.h"
+#include "game/ui/navigation/key_navigator.h"
+#include "sandbox/call.h"
+#include "support/client/gallery.h"
+
+namespace velmora::test {
+namespace {
+
+constexpr int WELCOME_BACK = 120;
+
+void returning(sandbox::Call& call) {
+    call.player.set("returningPlayer", true);
+}
+
+void openWelcomeBack() {
+    view().navigator->navigateTo("offer_welcome_back", {},
+                                 WeakRef<PlayerSpecialOfferEntry>(
+                                     GameModel::player().specialOffer->getSpecialOfferById(WELCOME_BACK)));
+}
+
+GALLERY(welcome_back, gift) {
+    arrange(returning);
+    openWelcomeBack();
+}
+
+GALLERY(welcome_back, sale) {
+    arrange([](sandbox::Call& call) {
+        returning(call);
+        call.player.objectAt("specialOffers").objectAt(WELCOME_BACK).set("freeRewardObtained", true);
+    });
+    openWelcomeBack();
+}
+
+GALLERY(welcome_back, bonuses) {
+    arrange([](sandbox::Call& call) {
+        returning(call);
+        call.player.objectAt("specialOffers")
+            .objectAt(WELCOME_BACK)
+            .set("boughtAt", call.now)
+            .set("ended", true);
+    });
+    view().navigator->navigateTo("offer_welcome_back_bonuses", {}, std::vector<int>{121, 122});
+}
+
+} // namespace
+} // namespace velmora::test
