@@ -216,3 +216,34 @@ TEST_F(LeagueJourney, ThePeriodEndsTheHubAndTheNextStartOpensItAgain) {
 
 } // namespace
 } // namespace velmora::test
+
+namespace velmora::test {
+namespace {
+
+class LeagueHubOpening : public GameTest {
+protected:
+    ArenaModel& model() const { return core().arena->model(); }
+};
+
+TEST_F(LeagueHubOpening, AHubWaitingForTheModelBuildsAfterAResetAndBelowTheLevelNamesTheLeaguesLevel) {
+    login(Profile::Veteran);
+    GamePopupManager::closeAll();
+    // A period starts just as the hub opens on a model that is not ready.
+    model().invalidate.dispatch();
+    view().navigator->navigateTo("arena_main");
+    model().invalidate.dispatch();
+    rest();
+    EXPECT_EQ(topWindowName(), "arena_main");
+    EXPECT_TRUE(isShown("start_button"));
+    GamePopupManager::closeAll();
+
+    arrange([](sandbox::Call& call) { call.player.set("level", 20); });
+    GamePopupManager::closeAll();
+    view().navigator->navigateTo("arena_main");
+    rest();
+    EXPECT_NE(topWindowName(), "arena_main");
+    EXPECT_TRUE(showsText("35"));
+}
+
+} // namespace
+} // namespace velmora::test
