@@ -582,6 +582,8 @@ Json arenaLeagueInstantBattle(Call& call) {
 void startLeague(Call& call, Profile profile) {
     if (!call.batch().server.options().leagueTour)
         call.player.objectAt("settings").set("arenaMainPopup", true);
+    // The league's attack team starts as the campaign's, so that no client has to choose one.
+    saveTeam(call, BATTLE_TYPE, call.player["teams"]["mission"].asInts());
     if (profile != Profile::Veteran)
         return;
     std::vector<std::string> ids = members(call, VETERAN_LEAGUE, VETERAN_GROUP);

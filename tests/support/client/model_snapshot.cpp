@@ -332,6 +332,7 @@ Json bundlesOf() {
     return bundles;
 }
 
+// The place is left out: the rivals gain points by the hour, so a login some hours on finds another one.
 Json leagueOf(const ArenaModel& league) {
     Json defence = Json::array();
     for (const HeroEntrySourceData& hero : league.defence())
@@ -341,7 +342,6 @@ Json leagueOf(const ArenaModel& league) {
         newDefence.push(hero->id);
     return Json::object({{"league", league.leagueId() ? league.leagueId()->alias : 0},
                          {"group", league.groupNum()},
-                         {"place", league.getPlace()},
                          {"points", league.points()},
                          {"tries", league.tries()},
                          {"bought", league.bought()},

@@ -124,7 +124,7 @@ public:
             reward_layout->layoutGroup()->removeChildren();
             for (const Ref<InventoryItem>& item : state.reward->outputDisplay()) {
                 // Avatar borders are shown by the rules, not on a flag.
-                if (item->item()->type == InventoryItemType::BORDER)
+                if (!AvatarBorderExcludeFilter::isCompatible(*item))
                     continue;
                 const Ref<LeagueRewardLine> line = panel_provider->create<LeagueRewardLine>();
                 line->setItem(*item);

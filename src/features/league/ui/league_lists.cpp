@@ -423,7 +423,7 @@ private:
         _content->setStashParams(stashParams());
         const std::vector<const ArenaLeagueDescription*>& leagues = arena().lib().getAll();
         for (auto league = leagues.rbegin(); league != leagues.rend(); ++league) {
-            if ((*league)->id == ArenaLeagueId::QUALIFICATION_ID())
+            if (!ArenaLeaguePlayableFilter::playableLeagueFilter().isCompatible(**league))
                 continue;
             const auto tab = make<ArenaLeagueTableTabData>(**league);
             clip->tabs->addTab(tab, _content);
@@ -727,7 +727,7 @@ public:
 };
 
 bool isBorder(const InventoryItem& item) {
-    return item.item()->type == InventoryItemType::BORDER;
+    return AvatarBorderOnlyFilter::isCompatible(item);
 }
 
 class ArenaLeaguesRulesContentClip : public GuiClipNestedContainer {
@@ -749,7 +749,8 @@ public:
         const std::vector<const ArenaLeagueDescription*>& leagues = arena().lib().getAll();
         size_t panel = 0;
         for (const ArenaLeagueDescription* league : leagues)
-            if (league->id != ArenaLeagueId::QUALIFICATION_ID() && panel < league_info.size())
+            if (ArenaLeaguePlayableFilter::playableLeagueFilter().isCompatible(*league) &&
+                panel < league_info.size())
                 league_info[panel++]->setupLeague(*league);
         for (; panel < league_info.size(); ++panel)
             league_info[panel]->graphics()->setVisible(false);
