@@ -54,14 +54,33 @@ protected:
     int64_t secondsToNextDay() const { return 86400 - GameTimer::instance().currentServerTime() % 86400; }
 };
 
-TEST_F(LeagueJourney, TheVeteranIsShownRoundTheLeaguesAndOpensTheirWindows) {
+TEST_F(LeagueJourney, ThePresentationLeadsANewcomerToTheHubAndItsJudge) {
+    login();
     server().options().leagueTour = true;
-    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) {
+        call.player.set("level", 35);
+        call.player.objectAt("settings").set("arenaMainPopup", false);
+    });
+    GamePopupManager::closeAll();
+    view().navigator->navigateTo("arena_league_presentation");
     rest();
     ASSERT_EQ(topWindowName(), "arena_league_presentation");
     tap("button_ok");
     rest();
-    ASSERT_EQ(topWindowName(), "arena_main");
+    EXPECT_EQ(topWindowName(), "arena_main");
+    EXPECT_EQ(text("name_tf"), "Qualification");
+    // The judge tells a newcomer what the qualification asks.
+    EXPECT_TRUE(showsText("3 more fights today"));
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(LeagueJourney, TheVeteranIsShownRoundTheLeaguesAndOpensTheirWindows) {
+    server().options().leagueTour = true;
+    login(Profile::Veteran);
+    rest();
+    // He knows the leagues: no presentation, but the hub's tour the first time.
+    EXPECT_NE(topWindowName(), "arena_league_presentation");
+    openHub();
     EXPECT_EQ(text("name_tf"), "Silver League");
     EXPECT_TRUE(isShown("button_ok"));
     wait(2500);

@@ -976,10 +976,23 @@ void ArenaLeaguesPresentationPopup::show(const PopupStashEventParams& source) {
     openPopup<ArenaLeaguesPresentationWindow>(source);
 }
 
+namespace {
+
+bool leagueOpen() {
+    const MechanicDescription* mechanic = arena().lib().mechanic();
+    return mechanic && core().requirements->check(*mechanic->requirements)->isEmpty();
+}
+
+} // namespace
+
 bool StartupDialogController_ArenaLeaguesPresentation::isReadyToShow() {
-    // A player who has been shown round the hub knows the leagues already.
+    // Only a newcomer to the leagues, who has neither been shown round the hub nor fought in them.
+    ArenaModel& model = arena().model();
     const std::string& chain = arena().lib().presentationCheckTutorChain;
-    return chain.empty() && !GameModel::player().settings->clanWarTutor.at("arenaMainPopup")->getValue();
+    return chain.empty() && leagueOpen() && model.ready().isReady() &&
+           model.leagueId() == ArenaLeagueId::QUALIFICATION_ID() && model.battlesPassed() == 0 &&
+           model.qualificationCount() == 0 &&
+           !GameModel::player().settings->clanWarTutor.at("arenaMainPopup")->getValue();
 }
 
 void StartupDialogController_ArenaLeaguesPresentation::showDialog() {
