@@ -2,8 +2,12 @@
 #include "features/billing/model/billings_manager.h"
 #include "features/boss/model/boss_commands.h"
 #include "features/campaign/model/mission_commands.h"
+#include "features/chat/model/chat_commands.h"
+#include "features/chat/model/chat_manager.h"
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/model/player_clan.h"
+#include "features/clan_war/model/clan_war_commands.h"
+#include "features/clan_war/model/war/clan_war_manager.h"
 #include "features/debug/model/push_commands.h"
 #include "features/expeditions/model/expedition_commands.h"
 #include "features/heroes/model/commands.h"
@@ -18,6 +22,7 @@
 #include "features/quests/model/commands.h"
 #include "features/rate_us/model/rate_us.h"
 #include "features/ratings/model/ratings.h"
+#include "features/robbers/model/robbers_manager.h"
 #include "features/shops/model/merchant.h"
 #include "features/shops/model/shop_manager.h"
 #include "features/skins/model/skin_shop.h"
@@ -73,7 +78,10 @@ void GameCore::createManagers() {
     promoCodes = make<PromoCodesManager>();
     events = make<EventsManager>();
     rateUs = make<RateUsManager>();
+    clanWar = make<ClanWarManager>();
     arena = make<ArenaManager>();
+    chat = make<ChatManager>();
+    robbers = make<RobbersManager>();
     requirements->registerType<InClanRequirement>();
 }
 
@@ -108,6 +116,8 @@ void CommandManager::createCommandLists() {
     mail = make<MailCommandList>();
     expedition = make<ExpeditionCommandList>();
     debug = make<DebugCommandList>();
+    clanWar = make<ClanWarCommandList>();
+    chat = make<ChatCommandList>();
 }
 
 } // namespace velmora

@@ -107,6 +107,8 @@ TEST_F(TutorialHooks, ASavedTaskBringsItsRewardAndWhatThatUnlocks) {
     server().content().addSplit(Json::parse(
         R"({"tutorial": {"task": [{"id": 1, "chainId": 4, "saveState": 2, "reward": {"experience": 500}}]}})"));
     login();
+    // The sandbox saves only a chain that the player has open.
+    onServer([](sandbox::Call& call) { call.player.objectAt("tutorial").set(4, 0); });
     EXPECT_TRUE(Tutorial::flags().returnToMap());
     EXPECT_FALSE(Tutorial::flags().hideBattlePauseButton());
     await("tutorialProgressSaved");

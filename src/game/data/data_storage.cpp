@@ -42,6 +42,7 @@
 #include "game/data/reward_modifier.h"
 #include "game/data/rule_storage.h"
 #include "game/device/posting.h"
+#include "game/tutorial/descriptions.h"
 
 namespace velmora {
 
@@ -157,7 +158,7 @@ void DataStorage::fill(const Json& dto) {
     subscription().init(dto["subscription"]);
     nickname().init(dto["nickname"]);
 
-    // TODO(tutorial): tutorial
+    tutorial().init(dto["tutorial"]);
 
     battlePrototype().init(dto["battlePrototype"]);
 

@@ -72,6 +72,7 @@ public:
     static constexpr StorageAccessor<class AdmirationDescriptionStorage> admiration{};
     static constexpr StorageAccessor<class ExpeditionSlotStorage> expeditionSlot{};
     static constexpr StorageAccessor<class BundleDescriptionStorage> bundle{};
+    static constexpr StorageAccessor<class TutorialDescriptionStorage> tutorial{};
 
 private:
     static void bindItemKinds();

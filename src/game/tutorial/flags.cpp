@@ -3,6 +3,7 @@
 #include "game/config/game_context.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
+#include "game/tutorial/manager.h"
 #include "game/tutorial/progress.h"
 #include "game/tutorial/tutorial.h"
 
@@ -14,12 +15,13 @@ constexpr int AUTO_BATTLE_TEAM_LEVEL = 6;
 
 } // namespace
 
+// Before the first login with tutorial data there are no running chains, and so nothing is locked.
 bool TutorialFlags::isOpen(std::string_view unlocker) const {
-    return true; // TODO(tutorial): the task manager's getUnlockerState; only a running chain locks anything
+    return Tutorial::taskManager().getUnlockerState(unlocker);
 }
 
 bool TutorialFlags::checkChainComplete(std::string_view ident) const {
-    return true; // TODO(tutorial): ask the task manager; only a running chain is incomplete
+    return Tutorial::taskManager().checkChainComplete(ident);
 }
 
 bool TutorialFlags::clanScreenIsIntroduced() const {

@@ -32,6 +32,8 @@ public:
     bool checkChainComplete(std::string_view ident) const;
     /// Counts one more reason, or one less, for `tutorialMission`.
     void toggle_tutorialBattle(bool value);
+    /// At a new login, when no reason is left.
+    void resetTutorialBattle() { _tutorialBattles = 0; }
 
 private:
     bool isOpen(std::string_view unlocker) const;

@@ -2,7 +2,11 @@
 
 #include "base/collections.h"
 #include "base/scheduler.h"
+#include "game/tutorial/overlay.h"
+#include "game/tutorial/task.h"
 #include "game/tutorial/tutorial.h"
+
+#include <ranges>
 
 namespace velmora {
 
@@ -12,13 +16,34 @@ bool TutorialNavigator::isBlockingNode(TutorialNode node) {
     return contains(BLOCKING, node);
 }
 
-void TutorialNavigator::initialize() {
+void TutorialNavigator::initialize(TutorialOverlay& overlay) {
+    _overlay = &overlay;
     Scheduler::instance().signal_frame.add(this, &TutorialNavigator::advanceTime);
+}
+
+void TutorialNavigator::setTask(TutorialTask& task) {
+    const bool hadTarget = _task != nullptr;
+    _task = &task;
+    _nextNode = {};
+    if (!hadTarget)
+        for (const WeakRef<ITutorialActionProvider>& parked : std::exchange(_passiveProviders, {}))
+            if (ITutorialActionProvider* provider = parked.get())
+                addActionsFrom(provider);
+    reroute();
+}
+
+void TutorialNavigator::deprecateTask(const TutorialTask& task) {
+    if (_task != &task)
+        return;
+    _task = nullptr;
+    _nextNode = {};
+    _invalidated = true;
 }
 
 void TutorialNavigator::registerNode(const ITutorialNodePresenter& presenter) {
     const TutorialNode previous = std::exchange(_currentNode, presenter.tutorialNode());
     Tutorial::events().triggerEvent_dialogNodeReached(_currentNode);
+    reroute();
     if (isBlockingNode(previous))
         _exitTutorialBlockingState = true;
 }
@@ -27,14 +52,69 @@ void TutorialNavigator::unregister(const ITutorialNodePresenter& presenter) {
     _closedDialogs.push_back(presenter.tutorialNode());
 }
 
+void TutorialNavigator::reroute() {
+    if (_task && _task->targetScreenNode && _currentNode)
+        _nextNode = _currentNode == _task->targetScreenNode
+                        ? TutorialNode()
+                        : states.findNextNode(_currentNode, _task->targetScreenNode);
+    _invalidated = true;
+}
+
+TutorialNavigator::Registration* TutorialNavigator::registrationOf(const ITutorialActionProvider* provider) {
+    for (Registration& registration : _registrations)
+        if (registration.provider == provider)
+            return &registration;
+    return nullptr;
+}
+
+void TutorialNavigator::park(ITutorialActionProvider* provider) {
+    if (!contains(_passiveProviders, provider))
+        _passiveProviders.emplace_back(provider);
+}
+
 void TutorialNavigator::addActionsFrom(ITutorialActionProvider* provider) {
-    removeActionsFrom(provider);
-    _passiveProviders.emplace_back(provider);
+    std::erase_if(_registrations,
+                  [&](const Registration& r) { return !r.provider || r.provider == provider; });
+    if (!_task)
+        return park(provider);
+    std::erase_if(_passiveProviders, [&](const auto& parked) { return !parked || parked == provider; });
+    _registrations.push_back({provider, provider->registerTutorial(_task->target())});
+    _invalidated = true;
 }
 
 void TutorialNavigator::removeActionsFrom(ITutorialActionProvider* provider) {
-    std::erase_if(_passiveProviders,
-                  [&](ITutorialActionProvider* parked) { return !parked || parked == provider; });
+    if (registrationOf(provider)) {
+        std::erase_if(_registrations, [&](const Registration& r) { return r.provider == provider; });
+        _invalidated = true;
+    }
+    std::erase_if(_passiveProviders, [&](const auto& parked) { return !parked || parked == provider; });
+}
+
+void TutorialNavigator::updateActionsFrom(ITutorialActionProvider* provider) {
+    Registration* registration = registrationOf(provider);
+    if (!registration)
+        return;
+    if (_task) {
+        registration->holder = provider->registerTutorial(_task->target());
+    } else {
+        removeActionsFrom(provider);
+        park(provider);
+    }
+    _invalidated = true;
+}
+
+void TutorialNavigator::updateActions() {
+    _invalidated = false;
+    recompute();
+}
+
+const TutorialActiveAction* TutorialNavigator::getActiveAction(TutorialNode node,
+                                                               const TutorialKey& key) const {
+    for (const Registration& registration : _registrations)
+        for (const TutorialActiveAction& action : registration.holder.actions())
+            if (action.node == node && action.key == key)
+                return &action;
+    return nullptr;
 }
 
 void TutorialNavigator::advanceTime() {
@@ -45,6 +125,38 @@ void TutorialNavigator::advanceTime() {
     }
     if (_exitTutorialBlockingState && !tutorialShouldWait())
         tutorialCanGo.dispatch();
+    if (std::exchange(_invalidated, false))
+        recompute();
+}
+
+void TutorialNavigator::recompute() {
+    std::erase_if(_registrations, [](const Registration& r) { return !r.provider; });
+    std::vector<WeakRef<ITutorialButton>> allowed;
+    TutorialOverlay* overlay = _overlay.get();
+    if (!_task || _task->shouldLockScreen(_currentNode)) {
+        if (overlay)
+            overlay->setActiveButtons(allowed);
+        return;
+    }
+    const bool hadActiveAction = std::exchange(_hasActiveAction, false);
+    for (const Registration& registration : _registrations) {
+        if (!registration.holder.isActive())
+            continue;
+        for (const TutorialActiveAction& action : registration.holder.actions() | std::views::reverse) {
+            if (_task->isActionAllowed(action, _nextNode)) {
+                allowed.push_back(action.button);
+                _hasActiveAction = true;
+            }
+        }
+    }
+    // The way has gone from under the player's feet: let him close what stands in it.
+    if (hadActiveAction && !_hasActiveAction && _task->hasGuiTask() && !_nextNode)
+        for (const Registration& registration : _registrations)
+            for (const TutorialActiveAction& action : registration.holder.actions() | std::views::reverse)
+                if (action.node == ACTION_CLOSE)
+                    allowed.push_back(action.button);
+    if (overlay)
+        overlay->setActiveButtons(allowed);
 }
 
 } // namespace velmora

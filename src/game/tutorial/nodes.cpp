@@ -1,6 +1,10 @@
 #include "game/tutorial/nodes.h"
 
 #include "base/collections.h"
+#include "base/global.h"
+
+#include <deque>
+#include <ranges>
 
 namespace velmora {
 
@@ -102,9 +106,26 @@ constexpr TutorialNode ALL_NODES[] = {N::HOME_SCREEN,
                                       N::ZEPPELIN,
                                       N::ARTIFACT_CHEST};
 
+/// The nodes made at run time. Their names live here, since a node only views its name.
+struct RuntimeNodes {
+    std::deque<std::string> names;
+    std::vector<TutorialNode> nodes;
+};
+
 } // namespace
 
+TutorialNode TutorialNode::create(std::string_view name) {
+    RuntimeNodes& made = global<RuntimeNodes>();
+    const TutorialNode node{made.names.emplace_back(name), FIRST_RUNTIME_VARIANT + int(made.nodes.size())};
+    made.nodes.push_back(node);
+    return node;
+}
+
 TutorialNode TutorialNode::getNodeByName(std::string_view name) {
+    const std::vector<TutorialNode>& made = global<RuntimeNodes>().nodes;
+    for (const TutorialNode& node : made | std::views::reverse)
+        if (node.name == name)
+            return node;
     TutorialNode found;
     for (const TutorialNode& node : ALL_NODES)
         if (node.name == name)

@@ -9,7 +9,10 @@ namespace velmora {
 
 /// Names a screen, a window or a button press for the tutorial. It is a value; the empty one is no node.
 struct TutorialNode {
-    /// The last of the well-known nodes with that name, linked or not.
+    /// A node of its own, unlike every other even where the name is the same; the name registry gives it
+    /// for its name from now on.
+    static TutorialNode create(std::string_view name);
+    /// The node made last with that name, or else the last of the well-known nodes with that name.
     static TutorialNode getNodeByName(std::string_view name);
 
     explicit operator bool() const { return !name.empty(); }
@@ -20,6 +23,9 @@ struct TutorialNode {
     std::string_view name;
     /// Tells apart the nodes that share a name.
     int variant = 0;
+
+private:
+    static constexpr int FIRST_RUNTIME_VARIANT = 1000;
 };
 
 /// The well-known nodes, which code reaches as `TutorialNavigator::HOME_SCREEN`.

@@ -1,7 +1,10 @@
 #include "game/tutorial/progress.h"
 
+#include "game/data/data_storage.h"
 #include "game/data/reward.h"
 #include "game/player/player.h"
+#include "game/tutorial/descriptions.h"
+#include "game/tutorial/task.h"
 #include "game/tutorial/tutorial.h"
 
 namespace velmora {
@@ -15,13 +18,32 @@ void PlayerTutorialData::init(const Json& source) {
     Tutorial::initializeData(*this);
 }
 
-// TODO(tutorial): walk the chains' descriptions here, and add getTutorialChainProgressByIdent
+int PlayerTutorialData::getTutorialChainProgressByIdent(std::string_view ident) const {
+    const TutorialTaskChainDescription* chain = DataStorage::tutorial().getChainByIdent(ident);
+    return chain ? getChainProgress(chain->id) : 0;
+}
+
+// By the saved progress: the task at which a chain resumes does not count, only those after it.
 bool PlayerTutorialData::getUnlockerState(std::string_view ident) const {
+    for (const auto& [chainId, progress] : _progress) {
+        const TutorialTaskChainDescription* chain = DataStorage::tutorial().getChainById(chainId);
+        const TutorialTaskDescription* resume = chain ? chain->getTaskByProgressState(progress) : nullptr;
+        if (!resume)
+            continue;
+        for (int i = chain->getIndexByTask(resume) + 1; i < chain->length(); ++i)
+            if (chain->getTaskByIndex(i)->hasUnlocker(ident))
+                return false;
+    }
     return true;
 }
 
-CommandTutorialSaveProgress::CommandTutorialSaveProgress(int taskId, Delegate<const RewardData&> onReward)
-    : RPCCommandBase("tutorialSaveProgress", Json::object({{"taskId", taskId}})), _onReward(onReward) {}
+CommandTutorialSaveProgress::CommandTutorialSaveProgress(int taskId)
+    : RPCCommandBase("tutorialSaveProgress", Json::object({{"taskId", taskId}})) {}
+
+CommandTutorialSaveProgress::CommandTutorialSaveProgress(TutorialTask& task)
+    : CommandTutorialSaveProgress(task.description().id) {
+    _task = &task;
+}
 
 void CommandTutorialSaveProgress::clientExecute(Player& player) {
     Tutorial::events().triggerEvent_tutorialProgressSaved();
@@ -29,7 +51,8 @@ void CommandTutorialSaveProgress::clientExecute(Player& player) {
     if (!body().has("reward"))
         return;
     const RewardData reward(body()["reward"]);
-    _onReward(reward);
+    if (_task)
+        _task->setReward(reward);
     player.takeReward(reward);
 }
 

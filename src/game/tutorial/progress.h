@@ -6,7 +6,7 @@
 
 namespace velmora {
 
-class RewardData;
+class TutorialTask;
 
 /// How far the player has come in each tutorial chain. Only the chains that it lists are run.
 class PlayerTutorialData : public Object {
@@ -18,6 +18,8 @@ public:
     int getChainProgress(int chainId) const { return hasChain(chainId) ? _progress.at(chainId) : 0; }
     int setChainProgress(int chainId, int progress) { return _progress[chainId] = progress; }
     const std::map<int, int>& tutorialProgress() const { return _progress; }
+    /// 0 for a chain that the static data or the player lacks.
+    int getTutorialChainProgressByIdent(std::string_view ident) const;
     /// Whether no task that is still ahead of the saved progress lists the unlocker.
     bool getUnlockerState(std::string_view ident) const;
 
@@ -28,13 +30,14 @@ private:
 /// Reports a completed task. Nothing waits for the answer, which may bring a reward.
 class CommandTutorialSaveProgress : public RPCCommandBase {
 public:
-    /// `onReward` is the task's `setReward`, and runs before the player gets the reward.
-    explicit CommandTutorialSaveProgress(int taskId, Delegate<const RewardData&> onReward = {});
+    explicit CommandTutorialSaveProgress(int taskId);
+    /// The task gets the reward before the player does, though it has as a rule ended by then.
+    explicit CommandTutorialSaveProgress(TutorialTask& task);
 
     void clientExecute(Player& player) override;
 
 private:
-    Delegate<const RewardData&> _onReward;
+    Ref<TutorialTask> _task;
 };
 
 } // namespace velmora

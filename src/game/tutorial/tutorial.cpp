@@ -3,6 +3,12 @@
 #include "base/global.h"
 #include "base/logger.h"
 #include "display/stage.h"
+#include "game/tutorial/bridge.h"
+#include "game/tutorial/executor.h"
+#include "game/tutorial/factory.h"
+#include "game/tutorial/gui_objects.h"
+#include "game/tutorial/manager.h"
+#include "game/tutorial/overlay.h"
 #include "game/tutorial/progress.h"
 
 namespace velmora {
@@ -13,11 +19,17 @@ constexpr Logger logger("game.tutorial::Tutorial");
 
 } // namespace
 
-// TODO(tutorial): the overlay, the GUI objects, the task executor, factory and manager, and startCustomTask
 struct Tutorial::State {
+    Ref<TutorialOverlay> overlay = make<TutorialOverlay>();
     Ref<TutorialNavigator> navigator = make<TutorialNavigator>();
+    Ref<TutorialGuiObjectsManager> guiObjects = make<TutorialGuiObjectsManager>(*navigator);
     Ref<TutorialEvents> events = make<TutorialEvents>();
     TutorialFlags flags;
+    Ref<TutorialTaskExecutor> executor = make<TutorialTaskExecutor>(*navigator);
+    Ref<TutorialTaskFactory> factory = make<TutorialTaskFactory>(navigator->states, *executor);
+    Ref<TutorialTaskManager> manager =
+        make<TutorialTaskManager>(*events, *executor, *navigator, *overlay, *guiObjects, *factory);
+    Ref<TutorialBridge> bridge = make<TutorialBridge>();
     WeakRef<PlayerTutorialData> progress;
     bool viewIsReady = false;
 };
@@ -34,14 +46,31 @@ TutorialNavigator& Tutorial::navigator() {
     return *global<State>().navigator;
 }
 
+TutorialTaskManager& Tutorial::taskManager() {
+    return *global<State>().manager;
+}
+
+TutorialOverlay& Tutorial::overlay() {
+    return *global<State>().overlay;
+}
+
+TutorialBridge& Tutorial::bridge() {
+    return *global<State>().bridge;
+}
+
+void Tutorial::setBridge(Ref<TutorialBridge> bridge) {
+    global<State>().bridge = std::move(bridge);
+}
+
 bool Tutorial::inputIsBlocked() {
-    // TODO(tutorial): also while the overlay locks the input
-    return Stage::current() && !Stage::current()->touchable();
+    return overlay().inputIsBlocked() || (Stage::current() && !Stage::current()->touchable());
 }
 
 void Tutorial::initializeView(Sprite* container, Sprite* guiObjectsBottomLayer, Sprite* guiObjectsTopLayer) {
-    // TODO(tutorial): put the overlay and the GUI objects on the three layers
-    navigator().initialize();
+    State& state = global<State>();
+    state.overlay->initialize(container);
+    state.guiObjects->initialize(guiObjectsBottomLayer, guiObjectsTopLayer);
+    state.navigator->initialize(*state.overlay);
 }
 
 void Tutorial::start() {
@@ -56,17 +85,25 @@ void Tutorial::initializeData(PlayerTutorialData& playerTutorialData) {
 }
 
 void Tutorial::startChainsIfReady() {
-    const State& state = global<State>();
+    State& state = global<State>();
     if (!state.viewIsReady || !state.progress)
         return;
     print("start", state.progress->tutorialProgress().size());
-    // TODO(tutorial): initialise the task manager with the progress
+    state.manager->initialize(*state.progress);
 }
 
+void Tutorial::startCustomTask(Ref<TutorialTask> task) {
+    if (task)
+        task->initiate(taskManager());
+}
+
+// No condition outlives the reset, so neither does a reason to fight the next mission as the tutorial's.
 void Tutorial::reset() {
-    global<State>().progress.reset();
-    // TODO(tutorial): reset the task manager
+    State& state = global<State>();
+    state.progress.reset();
+    state.manager->reset();
     events().reset();
+    state.flags.resetTutorialBattle();
 }
 
 void Tutorial::writeLine(const std::string& line) {

@@ -9,12 +9,21 @@ namespace velmora {
 
 class PlayerTutorialData;
 class Sprite;
+class TutorialBridge;
+class TutorialOverlay;
+class TutorialTask;
+class TutorialTaskManager;
 
 /// The tutorial as the rest of the game sees it. Every operation is safe at any time.
 class Tutorial {
 public:
     static TutorialEvents& events();
     static TutorialFlags& flags();
+    static TutorialTaskManager& taskManager();
+    static TutorialOverlay& overlay();
+    /// What the tutorial needs of windows and battles; does nothing until the tutorial feature sets it.
+    static TutorialBridge& bridge();
+    static void setBridge(Ref<TutorialBridge> bridge);
 
     /// The tutorial holds the input, or the stage takes no touches yet.
     static bool inputIsBlocked();
@@ -43,6 +52,10 @@ public:
         navigator().updateActionsFrom(provider);
     }
     static void updateActions() { navigator().updateActions(); }
+    static TutorialNavigator& navigator();
+
+    /// Runs a task built by hand, which belongs to no chain and is never saved.
+    static void startCustomTask(Ref<TutorialTask> task);
 
     // Start-up. The chains run once both the view and the player's progress are there.
     static void initializeView(Sprite* container, Sprite* guiObjectsBottomLayer, Sprite* guiObjectsTopLayer);
@@ -59,7 +72,6 @@ public:
 private:
     struct State;
 
-    static TutorialNavigator& navigator();
     static void startChainsIfReady();
     static void writeLine(const std::string& line);
 };

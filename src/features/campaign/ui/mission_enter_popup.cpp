@@ -2,6 +2,7 @@
 #include "features/campaign/ui/mission_enter.h"
 #include "features/campaign/ui/mission_windows.h"
 #include "game/data/data_storage.h"
+#include "game/tutorial/tutorial.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/tiles/cost_button.h"
 #include "game/ui/tiles/hero_portrait.h"
@@ -61,10 +62,23 @@ enemiesToShow(const std::vector<Ref<MissionEnemyListValueObject>>& byPower, size
 
 /// A mission's enemies and drops, with its start, its raids and, for an elite one, its tries.
 class MissionEnterPopup : public ThemePopup<MissionEnterPopupClip, MissionEnterPopupMediator>,
-                          public IEscClosable {
+                          public IEscClosable,
+                          public ITutorialNodePresenter,
+                          public ITutorialActionProvider {
 public:
     explicit MissionEnterPopup(MissionEnterPopupMediator* owner)
         : ThemePopup(owner, "dialog_mission_enter", "mission_enter") {}
+
+    TutorialNode tutorialNode() const override { return TutorialNavigator::MISSION; }
+    // The start leads to the team, or straight into the battle where no choice is to be made.
+    TutorialActionsHolder registerTutorial(const TutorialTarget&) override {
+        TutorialActionsHolder holder = TutorialActionsHolder::create(this);
+        if (clip)
+            holder.addButton(TutorialNavigator::TEAM_GATHER, clip->button_start);
+        if (clip && clip->button_close)
+            holder.addCloseButton(clip->button_close);
+        return holder;
+    }
 
 private:
     void build() override {

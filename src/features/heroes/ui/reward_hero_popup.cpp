@@ -1,5 +1,7 @@
 #include "features/heroes/ui/reward_hero_popup.h"
 
+#include "game/tutorial/tutorial.h"
+
 #include "clip/gui/gui_animation.h"
 #include "features/battles/ui/scene/hero_preview.h"
 #include "features/heroes/model/player_hero_data.h"
@@ -54,6 +56,7 @@ void RewardHeroPopup::close() {
         return;
     ThemePopup::close();
     HeroRewardPopupHandler::instance().release();
+    Tutorial::events().triggerEvent_rewardHeroDialogClosed();
 }
 
 void RewardHeroPopup::build() {

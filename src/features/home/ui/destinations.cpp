@@ -34,11 +34,10 @@ Route Route::toShop(const std::string& shopType) {
 
 Route Route::toClan() {
     Route route = toMechanic(MechanicStorage::CLAN);
+    // A member who has not been shown the clan screen yet is led there first.
     route.open = [](const Source& source) {
-        if (gameNavigator().mechanicHelper.isInClan())
+        if (gameNavigator().mechanicHelper.checkIfInClanAndSearchForClanIfNot(source))
             openPopup<ClanScreen>(source);
-        else
-            gameNavigator().navigateToClan(source);
     };
     return route;
 }

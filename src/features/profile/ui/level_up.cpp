@@ -135,9 +135,11 @@ Ref<PopupBase> LevelUpPopupMediator::createPopup() {
 }
 
 void LevelUpPopupMediator::dispose() {
-    if (!disposed())
-        stashClick(concat("ok:", level()));
+    if (disposed())
+        return;
+    stashClick(concat("ok:", level()));
     PopupMediator::dispose();
+    Tutorial::events().triggerEvent_teamLevelDialogClosed();
 }
 
 int LevelUpPopupMediator::level() const {

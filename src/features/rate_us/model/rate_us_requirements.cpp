@@ -20,6 +20,7 @@
 #include "game/player/player.h"
 #include "game/requirements/requirements.h"
 #include "game/server/command_manager.h"
+#include "game/tutorial/requirement.h"
 
 #include <algorithm>
 
@@ -274,7 +275,7 @@ void registerRateUsRequirements(RequirementsUtils& requirements, RateUsModel& mo
     requirements.registerType(
         RateUsCooldownRequirement::REQUIRE_TYPE,
         [&model](Requirements& target, const Json&) { target.add(make<RateUsCooldownRequirement>(model)); });
-    // TODO(tutorial): "tutorial", a chain that is complete, registered with the tutorial's requirement
+    requirements.registerType<TutorialRequirement>();
     requirements.registerType<SpecialOfferFarmEventRequirement>();
     requirements.registerType<QuestCanBeFarmEventRequirement>();
     requirements.registerType<HeroAmountStarEventRequirement>();

@@ -4,6 +4,7 @@
 #include "features/titans/model/player_titan_data.h"
 #include "features/titans/ui/titan_popup_mediator.h"
 #include "features/titans/ui/titan_widgets.h"
+#include "game/tutorial/tutorial.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/popups/popup_effects.h"
 #include "game/ui/tiles/cost_button.h"
@@ -60,9 +61,21 @@ void fillBar(ClipProgressBar& bar, int from, int to, int value) {
     bar.setValue(full ? 1 : value);
 }
 
-class TitanPopup : public AssetPopup<TitanPopupClip, Mediator>, public IEscClosable {
+class TitanPopup : public AssetPopup<TitanPopupClip, Mediator>,
+                   public IEscClosable,
+                   public ITutorialNodePresenter,
+                   public ITutorialActionProvider {
 public:
     explicit TitanPopup(Mediator* owner) : AssetPopup(owner, "dialog_titan.rsx", "dialog_titan", "titan") {}
+
+    TutorialNode tutorialNode() const override { return TutorialNavigator::TITAN; }
+    TutorialActionsHolder registerTutorial(const TutorialTarget&) override {
+        TutorialActionsHolder holder = TutorialActionsHolder::create(this);
+        if (clip)
+            holder.addButtonWithKey(TutorialNavigator::ACTION_TITAN_LEVEL_UP_POTION, clip->button_potions,
+                                    mediator->titan().titan());
+        return holder;
+    }
 
 private:
     void build() override {

@@ -18,12 +18,15 @@
 #include "game/data/refillable_storage.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
+#include "game/tutorial/descriptions.h"
+#include "game/tutorial/task.h"
 #include "game/tutorial/tutorial.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/navigation/not_enough_level_popup.h"
 #include "game/ui/popups/popup_list.h"
+#include "game/ui/popups/popup_manager.h"
 
 namespace velmora {
 
@@ -108,9 +111,26 @@ bool MechanicNavigator::checkIfInClanAndSearchForClanIfNot(const Source& source,
         openClanSearch(Stash::click("clan_search", source), afterJoin);
         return false;
     }
-    // TODO(tutorial): unless clanScreenIsIntroduced or input is blocked, close all windows, start the task
-    // that leads to the clan screen (UI_TUTORIAL_CLAN_SCREEN_PROMPT, icon "hero7") and refuse
-    return true;
+    if (Tutorial::flags().clanScreenIsIntroduced() || Tutorial::inputIsBlocked())
+        return true;
+    GamePopupManager::closeAll();
+    Tutorial::startCustomTask(clanScreenPrompt());
+    return false;
+}
+
+// The first way into the clan is shown on the town's own guild building.
+Ref<TutorialTask> MechanicNavigator::clanScreenPrompt() {
+    static const TutorialTaskDescription handMade;
+    using Nodes = TutorialNavigator;
+    const auto task = make<TutorialTask>(handMade, nullptr);
+    task->setGuiTarget(Nodes::CLAN_SCREEN, {Nodes::GUILD});
+    task->startCondition = make<TutorialCondition>(TutorialEvents::NAVIGATION_COMPLETE, Nodes::HOME_SCREEN);
+    task->completeCondition = make<TutorialCondition>(TutorialEvents::DIALOG_CLOSE, Nodes::HOME_SCREEN);
+    TutorialMessageEntry& prompt = task->message.emplace();
+    prompt.text = Translate::translate("UI_TUTORIAL_CLAN_SCREEN_PROMPT");
+    prompt.icon = "hero7";
+    prompt.position = "center";
+    return task;
 }
 
 void MechanicNavigator::clan(const Source& source) const {

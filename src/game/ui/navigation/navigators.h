@@ -18,6 +18,7 @@ class LevelRequirement;
 class MechanicDescription;
 class MissionDescription;
 class Player;
+class TutorialTask;
 class QuestDescription;
 class RefillableDescription;
 class ShopSlotValueObject;
@@ -69,6 +70,8 @@ public:
     void openWorldMap(const MissionDescription* mission, const Source& source) const;
 
 private:
+    /// A task built by hand: the message that points a new member at the clan screen.
+    static Ref<TutorialTask> clanScreenPrompt();
     void openClanInfo(const Source& source) const;
     void openClanSearch(const Source& source, const Delegate<>& afterJoin = {}) const;
 

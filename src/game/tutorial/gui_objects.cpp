@@ -1,0 +1,204 @@
+#include "game/tutorial/gui_objects.h"
+
+#include "display/image.h"
+#include "display/sprite.h"
+#include "display/tween.h"
+#include "game/assets/asset_storage.h"
+#include "game/assets/rsx_asset_storage.h"
+#include "game/tutorial/task.h"
+#include "game/tutorial/tutorial.h"
+
+#include <cmath>
+
+namespace velmora {
+
+namespace {
+
+constexpr double ARROW_GAP = 6;
+
+Ref<DisplayObject> tutorialPicture(const std::string& clip) {
+    RsxGameAsset* asset = AssetStorage::rsx().getByKey("dialog_tutorial");
+    if (asset && asset->getClip(clip))
+        return asset->getImage(clip);
+    return make<Sprite>();
+}
+
+/// Something drawn over or beside a node's button, which follows the button wherever it goes.
+class NodeBoundObject : public ITutorialGuiObject {
+public:
+    explicit NodeBoundObject(TutorialNavigator& navigator) : _navigator(navigator) {}
+
+    DisplayObject* graphics() override { return _root; }
+    void setParams(const Json& params) override {
+        _node = TutorialNodeUtils::getNodeByConfig(params);
+        _params = params;
+    }
+    void show() override { _root->setVisible(true); }
+    void hide() override { _root->setVisible(false); }
+    std::optional<Rect> anchor(const DisplayObject& space) const override {
+        const TutorialActiveAction* action = _node ? _navigator.getActiveAction(_node, {}) : nullptr;
+        ITutorialButton* button = action ? action->button.get() : nullptr;
+        if (!button || !button->graphics() || !button->graphics()->stage())
+            return std::nullopt;
+        return button->graphics()->getBounds(&space);
+    }
+
+protected:
+    const Ref<Sprite> _root = make<Sprite>();
+    TutorialNavigator& _navigator;
+    TutorialNode _node;
+    Json _params;
+};
+
+/// A pointing hand that bobs towards the button, from the side that "direction" names ("down" by default).
+class TutorialArrow : public NodeBoundObject {
+public:
+    using NodeBoundObject::NodeBoundObject;
+
+    void setParams(const Json& params) override {
+        NodeBoundObject::setParams(params);
+        const Ref<DisplayObject> hand = tutorialPicture("tutorial_arrow");
+        _root->addChild(hand);
+        _hand = hand.get();
+        const std::string direction = params["direction"].asString("down");
+        static const std::map<std::string, double, std::less<>> TURNS = {
+            {"down", 0}, {"left", 0.5}, {"up", 1}, {"right", 1.5}};
+        const auto turn = TURNS.find(direction);
+        _hand->alignPivot(0.5, 1);
+        _hand->setRotation((turn == TURNS.end() ? 0 : turn->second) * M_PI);
+        tween(_hand, 0.5, Ease::InOutQuad)->yTo(-ARROW_GAP * 2)->repeat(0, true);
+    }
+
+private:
+    DisplayObject* _hand = nullptr;
+};
+
+/// A frame that pulses round the button.
+class TutorialHighlight : public NodeBoundObject {
+public:
+    using NodeBoundObject::NodeBoundObject;
+
+    void setParams(const Json& params) override {
+        NodeBoundObject::setParams(params);
+        _root->addChild(tutorialPicture("tutorial_highlight"));
+        tween(_root.get(), 0.6, Ease::InOutQuad)->fadeTo(0.4)->repeat(0, true);
+    }
+};
+
+} // namespace
+
+TutorialGuiObjectPosition::TutorialGuiObjectPosition(const Json& config)
+    : layer(config["layer"].asString() == "bottom" ? TutorialGuiObjectLayer::BOTTOM
+                                                   : TutorialGuiObjectLayer::TOP),
+      align(config["align"].asString()),
+      x(config["x"].asNumber()),
+      y(config["y"].asNumber()) {}
+
+TutorialGuiObjectEntry::TutorialGuiObjectEntry(const Json& config)
+    : objectKey(config["objectKey"].asString()),
+      params(config["params"]),
+      position(config["position"]),
+      hideAtStart(config["hideAtStart"].asBool()),
+      showCondition(TutorialCondition::createFromConfig(config["showCondition"])),
+      hideCondition(TutorialCondition::createFromConfig(config["hideCondition"])) {}
+
+TutorialNode TutorialNodeUtils::getNodeByConfig(const Json& config) {
+    return TutorialNode::getNodeByName(config["node"].asString());
+}
+
+// The object stands on the side of its anchor that "align" names, or in the middle of it.
+void PositionUtils::layout(ITutorialGuiObject& object, const TutorialGuiObjectPosition& position,
+                           Sprite& container) {
+    DisplayObject* graphics = object.graphics();
+    const Rect area = object.anchor(container).value_or(container.getBounds(&container));
+    const Rect size = graphics->getBounds(graphics);
+    const auto has = [&](std::string_view word) { return position.align.find(word) != std::string::npos; };
+    double x = area.x + (area.width - size.width) / 2;
+    double y = area.y + (area.height - size.height) / 2;
+    if (has("top"))
+        y = area.y - size.height - ARROW_GAP;
+    else if (has("bottom"))
+        y = area.bottom() + ARROW_GAP;
+    if (has("left"))
+        x = area.x - size.width - ARROW_GAP;
+    else if (has("right"))
+        x = area.right() + ARROW_GAP;
+    graphics->setX(x - size.x + position.x);
+    graphics->setY(y - size.y + position.y);
+}
+
+void TutorialGuiObjectsManager::initialize(Sprite* guiObjectsBottomLayer, Sprite* guiObjectsTopLayer) {
+    _bottom = guiObjectsBottomLayer;
+    _top = guiObjectsTopLayer;
+}
+
+Ref<ITutorialGuiObject> TutorialGuiObjectsManager::create(const std::string& objectKey) {
+    if (objectKey == "arrow")
+        return make<TutorialArrow>(_navigator);
+    if (objectKey == "highlight")
+        return make<TutorialHighlight>(_navigator);
+    return nullptr;
+}
+
+Sprite* TutorialGuiObjectsManager::container(TutorialGuiObjectLayer layer) const {
+    return layer == TutorialGuiObjectLayer::BOTTOM ? _bottom.get() : _top.get();
+}
+
+void TutorialGuiObjectsManager::createObjectFromTask(TutorialTask& task) {
+    const TutorialGuiObjectEntry& entry = *task.guiObjectEntry();
+    const Ref<ITutorialGuiObject> object = create(entry.objectKey);
+    if (!object)
+        return;
+    _objects[&task] = object;
+    task.signal_onDispose.add(this, &TutorialGuiObjectsManager::onTaskDisposed);
+    object->setParams(entry.params);
+    if (entry.haveConditions())
+        task.triggeredInterestedIn.add(this, &TutorialGuiObjectsManager::onInterest);
+    // It follows its button, which windows and lists move.
+    object->graphics()->signal_enterFrame.add(object.get(), [this, object = object.get(), &task](double) {
+        if (Sprite* layer = container(task.guiObjectEntry()->position.layer))
+            PositionUtils::layout(*object, task.guiObjectEntry()->position, *layer);
+    });
+    if (!entry.hideAtStart)
+        show(*object, entry);
+}
+
+void TutorialGuiObjectsManager::show(ITutorialGuiObject& object, const TutorialGuiObjectEntry& entry) {
+    Sprite* layer = container(entry.position.layer);
+    if (!layer)
+        return;
+    layer->addChild(object.graphics());
+    object.show();
+    PositionUtils::layout(object, entry.position, *layer);
+}
+
+void TutorialGuiObjectsManager::onInterest(TutorialCondition& condition, TutorialTask& task) {
+    const auto found = _objects.find(&task);
+    if (found == _objects.end())
+        return;
+    ITutorialGuiObject& object = *found->second;
+    const TutorialGuiObjectEntry& entry = *task.guiObjectEntry();
+    const auto is = [&](const Ref<TutorialCondition>& expected) {
+        return expected && condition.ident == expected->ident && condition.data == expected->data;
+    };
+    if (is(entry.hideCondition)) {
+        if (Sprite* layer = object.graphics()->parent())
+            layer->removeChild(object.graphics());
+        object.hide();
+    }
+    if (is(entry.showCondition))
+        show(object, entry);
+}
+
+void TutorialGuiObjectsManager::onTaskDisposed(TutorialTask& task) {
+    const auto found = _objects.find(&task);
+    if (found == _objects.end())
+        return;
+    const Ref<ITutorialGuiObject> object = found->second;
+    _objects.erase(found);
+    if (Sprite* layer = object->graphics()->parent())
+        layer->removeChild(object->graphics(), true);
+    object->dispose();
+}
+
+} // namespace velmora

@@ -1,0 +1,188 @@
+#include "game/tutorial/messages.h"
+
+#include "base/translate.h"
+#include "clip/gui/gui_elements.h"
+#include "display/events.h"
+#include "game/assets/asset_storage.h"
+#include "game/assets/rsx_asset_storage.h"
+#include "game/server/stash.h"
+#include "game/tutorial/overlay.h"
+#include "game/tutorial/tutorial.h"
+#include "game/ui/screen_data.h"
+#include "game/ui/text/clip_label.h"
+#include "game/ui/widgets/clip_button.h"
+
+#include <cmath>
+
+namespace velmora {
+
+namespace {
+
+constexpr const char* CLIPS[] = {"tutorial_message_left", "tutorial_message_right",
+                                 "tutorial_message_left_big", "tutorial_message_right_big"};
+
+bool given(const Json& value) {
+    return value.hasValue() && value.asString() != "" && value.asString() != "0";
+}
+
+// A part of a pair: "30%" is a share of the room, a bare number a place on the stage.
+double coordinate(const std::string& part, double margin, double size) {
+    if (const size_t percent = part.find('%'); percent != std::string::npos)
+        return Json(trim(part.substr(0, percent))).asInt() / 100.0;
+    return size > 0 ? (Json(trim(part)).asNumber() - margin) / size : 0.5;
+}
+
+// How far a message must move along one axis to clear the target; 0 when it cannot.
+double clearance(double start, double length, double targetStart, double targetLength, double low,
+                 double high) {
+    if (const double before = targetStart - start - length; start + before >= low)
+        return before;
+    if (const double after = targetStart + targetLength - start; start + length + after <= high)
+        return after;
+    return 0;
+}
+
+RsxGameAsset* tutorialAsset() {
+    return AssetStorage::rsx().getByKey("dialog_tutorial");
+}
+
+} // namespace
+
+TutorialMessageEntry::TutorialMessageEntry(const Json& view, bool hidePanel) : hidePanel(hidePanel) {
+    if (!view.isObject())
+        return;
+    id = view["id"].asInt();
+    icon = view["icon"].asString();
+    position = view["position"].asString();
+    std::vector<std::string> arguments;
+    if (given(view["param1"])) {
+        arguments.push_back(view["param1"].asString());
+        if (given(view["param2"]))
+            arguments.push_back(view["param2"].asString());
+    }
+    text = Translate::translateArgs(concat("LIB_TUTORIAL_TEXT_", id), arguments);
+    if (position.find("directionLeft") != std::string::npos)
+        direction = DIRECTION_LEFT;
+    else if (position.find("directionRight") != std::string::npos)
+        direction = DIRECTION_RIGHT;
+}
+
+/// The clip of one message: a speech panel beside a character icon, with an optional OK button.
+class TutorialMessageClip : public GuiClipNestedContainer {
+public:
+    Child<ClipLabel> tf_text{this, "tf_text", make<ClipLabelNoFilter>()};
+    Child<ClipButtonLabeled> button_ok{this, "button_ok"};
+    Child<GuiClipContainer> icon_container{this, "icon_container"};
+    Child<GuiClipScale9Image> panel{this, "panel"};
+    OptionalChild<GuiClipScale9Image> bubble{this, "bubble"};
+};
+
+TutorialMessageLayer::TutorialMessageLayer(TutorialLockOverlay& lock) : _lock(lock) {
+    lock.targetUpdated.add(this, &TutorialMessageLayer::place);
+    lock.signal_touch.add(this, &TutorialMessageLayer::onLockTouch);
+}
+
+void TutorialMessageLayer::setSize(double width, double height) {
+    _width = width;
+    _height = height;
+}
+
+TutorialMessageClip& TutorialMessageLayer::clip(int index) {
+    Ref<TutorialMessageClip>& made = _clips[index];
+    if (!made) {
+        made = tutorialAsset()->create<TutorialMessageClip>(CLIPS[index]);
+        made->button_ok->initialize("OK", {this, &TutorialMessageLayer::onButtonPressed});
+    }
+    return *made;
+}
+
+DisplayObject* TutorialMessageLayer::icon(const std::string& key) {
+    auto [entry, added] = _icons.try_emplace(key);
+    if (added) {
+        RsxGameAsset* asset = tutorialAsset();
+        // A key that the asset lacks gives an empty icon: the message stands without a picture.
+        if (asset && asset->getClip("icon_" + key))
+            entry->second = asset->getImage("icon_" + key);
+        else
+            entry->second = make<Sprite>();
+    }
+    return entry->second;
+}
+
+Point TutorialMessageLayer::relativePosition(const std::string& position, double width, double height) {
+    if (position.empty())
+        return {0.5, 0.5};
+    if (position.find(',') != std::string::npos) {
+        const std::vector<std::string> parts = split(position, ",");
+        const UiScreenArea& area = screenData().uiArea();
+        return {coordinate(parts[0], area.left, width), coordinate(parts[1], area.top, height)};
+    }
+    const auto has = [&](std::string_view word) { return position.find(word) != std::string::npos; };
+    const double y = has("top") ? 0 : has("bottom") ? 1 : 0.5;
+    // "directionLeft" and "directionRight" hold no keyword, being spelt with capitals.
+    const double x = has("left") ? 0 : has("right") ? 1 : 0.5;
+    return {x, y};
+}
+
+void TutorialMessageLayer::applyMessage(const TutorialMessageEntry& message) {
+    _relative = relativePosition(message.position, _width, _height);
+    DisplayObject* picture = icon(message.icon);
+    int side = message.direction;
+    if (side == TutorialMessageEntry::DIRECTION_AUTO)
+        side = _relative.x > 0.5 ? ON_THE_RIGHT : 0;
+    const int index = side + (picture->width() > BIG_ONE_X_SIZE ? BIG_ONE : 0);
+    TutorialMessageClip& chosen = clip(index);
+    if (_current)
+        _current->icon_container->container()->removeChildren();
+    if (_current != &chosen) {
+        if (_current)
+            removeChild(_current->graphics());
+        _current = &chosen;
+        addChild(chosen.graphics());
+    }
+    picture->setScaleX(_relative.x > 0.5 ? -1 : 1);
+    picture->setX(_relative.x > 0.5 ? picture->width() : 0);
+    chosen.icon_container->container()->addChild(picture);
+    chosen.panel->graphics()->setVisible(!message.hidePanel);
+    chosen.tf_text->setText(message.text);
+    chosen.button_ok->graphics()->setVisible(message.needButton);
+    // Without its button a message only speaks, and the buttons beneath it stay within reach.
+    chosen.graphics()->setTouchable(message.needButton);
+    place();
+}
+
+void TutorialMessageLayer::place() {
+    if (!_current || !_current->graphics()->stage() || !parent())
+        return;
+    // The speaker stands beside the panel, so the whole clip is what must keep clear of the edges.
+    DisplayObject* shown = _current->graphics();
+    const Rect own = shown->getBounds(shown);
+    const Rect box{0, 0, own.width + 2 * MESSAGE_BORDER, own.height + 2 * MESSAGE_BORDER};
+    const UiScreenArea& area = screenData().uiArea();
+    double x = area.left + std::trunc((area.width - box.width) * _relative.x + MESSAGE_BORDER);
+    double y = area.top + std::trunc((area.height - box.height) * _relative.y + MESSAGE_BORDER);
+    if (const std::optional<Rect> target = _lock.getTargetBounds();
+        target && Rect{x, y, box.width, box.height}.intersects(*target)) {
+        if (const double dy =
+                clearance(y, box.height, target->y, target->height, MESSAGE_BORDER, _height - MESSAGE_BORDER))
+            y += dy;
+        else
+            x += clearance(x, box.width, target->x, target->width, MESSAGE_BORDER, _width - MESSAGE_BORDER);
+    }
+    shown->setX(x - own.x);
+    shown->setY(y - own.y);
+}
+
+void TutorialMessageLayer::onButtonPressed() {
+    Tutorial::events().triggerEvent_tutorialOk();
+}
+
+void TutorialMessageLayer::onLockTouch(TouchEvent& touch) {
+    if (!touch.getTouch(&_lock, TouchPhase::Ended) || !_current ||
+        !_current->button_ok->graphics()->visible())
+        return;
+    Tutorial::events().triggerEvent_tutorialOk();
+    Stash::sendClientStat("button.click", Json::object({{"buttonName", "locker"}}));
+}
+
+} // namespace velmora

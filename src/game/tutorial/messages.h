@@ -1,0 +1,50 @@
+#pragma once
+
+#include "display/sprite.h"
+#include "game/tutorial/message_entry.h"
+
+#include <map>
+
+namespace velmora {
+
+class TutorialLockOverlay;
+class TutorialMessageClip;
+struct TouchEvent;
+
+/// Shows the current message, and keeps it clear of the button that the player must press.
+class TutorialMessageLayer : public Sprite {
+public:
+    static constexpr int ON_THE_RIGHT = 1;
+    static constexpr int BIG_ONE = 2;
+    /// An icon wider than this takes a big clip.
+    static constexpr double BIG_ONE_X_SIZE = 250;
+    static constexpr double MESSAGE_BORDER = 10;
+
+    explicit TutorialMessageLayer(TutorialLockOverlay& lock);
+
+    void applyMessage(const TutorialMessageEntry& message);
+    void onButtonPressed();
+    void setSize(double width, double height);
+    /// The fractions of the free room at which a position string puts the message.
+    static Point relativePosition(const std::string& position, double width, double height);
+
+    TutorialMessageClip* currentClip() const { return _current; }
+
+    Rect localBounds() const override { return {0, 0, _width, _height}; }
+
+private:
+    TutorialMessageClip& clip(int index);
+    DisplayObject* icon(const std::string& key);
+    void place();
+    void onLockTouch(TouchEvent& touch);
+
+    TutorialLockOverlay& _lock;
+    std::map<int, Ref<TutorialMessageClip>> _clips;
+    TutorialMessageClip* _current = nullptr;
+    std::map<std::string, Ref<DisplayObject>> _icons;
+    Point _relative{0.5, 0.5};
+    double _width = 0;
+    double _height = 0;
+};
+
+} // namespace velmora

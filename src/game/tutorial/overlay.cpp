@@ -1,0 +1,243 @@
+#include "game/tutorial/overlay.h"
+
+#include "display/stage.h"
+#include "features/battles/model/mode_threads.h"
+#include "game/assets/asset_storage.h"
+#include "game/assets/rsx_asset_storage.h"
+#include "game/config/player_settings.h"
+#include "game/player/game_model.h"
+#include "game/player/player.h"
+#include "game/server/stash.h"
+#include "game/tutorial/bridge.h"
+#include "game/tutorial/darkness.h"
+#include "game/tutorial/messages.h"
+#include "game/tutorial/task.h"
+#include "game/tutorial/tutorial.h"
+#include "game/ui/screen_data.h"
+#include "game/ui/widgets/clip_button.h"
+
+#include <cmath>
+
+namespace velmora {
+
+namespace {
+
+constexpr Color BLACK = 0x000000;
+
+Rect stageRect() {
+    const Stage* stage = Stage::current();
+    return stage ? Rect{0, 0, double(stage->stageWidth()), double(stage->stageHeight())} : Rect{};
+}
+
+/// The clear circle round a button: its own, or the circle inside its bounds with some room.
+struct Circle {
+    Point center;
+    double radius;
+};
+
+Circle circleOf(ITutorialButton& button, const DisplayObject& space) {
+    const Rect bounds = button.graphics()->getBounds(&space);
+    if (const auto* own = dynamic_cast<const ITutorialButtonBoundsProvider*>(&button))
+        return {{bounds.x + own->tutorialButtonOffsetX(), bounds.y + own->tutorialButtonOffsetY()},
+                own->tutorialButtonRadius()};
+    return {{bounds.x + bounds.width / 2, bounds.y + bounds.height / 2},
+            std::min(bounds.width, bounds.height) / 2 + TutorialLockOverlay::CIRCLE_MARGIN};
+}
+
+/// The tutorial's stand-in for the battle's controls: a sound switch at the top right.
+class TutorialSoundButtonClip : public GuiClipNestedContainer {
+public:
+    Child<ClipToggleButton> button_sound{this, "button_sound"};
+};
+
+} // namespace
+
+TutorialLockOverlay::TutorialLockOverlay()
+    : _darkness(make<TutorialDarknessFragmentCircle>(NaN, NaN, BLACK)) {
+    _darkness->setAlpha(DARKNESS_ALPHA);
+    _darkness->setTouchable(false);
+    signal_enterFrame.add(this, [this](double) { onFrame(); });
+    signal_addedToStage.add(this, [this] { parent()->addChildAt(_darkness, parent()->getChildIndex(this)); });
+    refresh();
+}
+
+Rect TutorialLockOverlay::localBounds() const {
+    return inputIsBlocked() ? stageRect() : Rect{};
+}
+
+void TutorialLockOverlay::setTargets(const std::vector<WeakRef<ITutorialButton>>& buttons) {
+    _targets.clear();
+    for (const WeakRef<ITutorialButton>& button : buttons)
+        if (button && button->graphics())
+            _targets.push_back(button);
+    _lastRects = targetRects();
+    refresh();
+    targetUpdated.dispatch();
+}
+
+void TutorialLockOverlay::lockAll() {
+    _lockAll = true;
+    refresh();
+}
+
+void TutorialLockOverlay::unlockAll() {
+    _lockAll = false;
+    refresh();
+}
+
+std::vector<Rect> TutorialLockOverlay::targetRects() const {
+    std::vector<Rect> rects;
+    for (const WeakRef<ITutorialButton>& button : _targets)
+        if (button && button->graphics() && button->graphics()->stage())
+            rects.push_back(button->graphics()->getBounds(parent()));
+    return rects;
+}
+
+std::optional<Rect> TutorialLockOverlay::getTargetBounds() const {
+    const std::vector<Rect> rects = targetRects();
+    return rects.empty() ? std::nullopt : std::optional(rects.front());
+}
+
+// Buttons move with their windows and lists, and the circle follows them.
+void TutorialLockOverlay::onFrame() {
+    if (std::vector<Rect> rects = targetRects(); rects != _lastRects) {
+        _lastRects = std::move(rects);
+        refresh();
+        targetUpdated.dispatch();
+    }
+}
+
+void TutorialLockOverlay::refresh() {
+    const Rect screen = stageRect();
+    _darkness->setVisible(inputIsBlocked());
+    _darkness->setSize(screen.width, screen.height);
+    ITutorialButton* first = nullptr;
+    for (const WeakRef<ITutorialButton>& button : _targets)
+        if (button && button->graphics() && button->graphics()->stage() && (first = button))
+            break;
+    if (!first)
+        return _darkness->setCircle(0, 0, 0);
+    const Circle circle = circleOf(*first, *this);
+    _darkness->setCircle(circle.center.x, circle.center.y, circle.radius, CIRCLE_MARGIN);
+}
+
+// Touches on the allowed buttons pass below; the lock takes every other.
+DisplayObject* TutorialLockOverlay::hitTestContent(Point point) {
+    if (!inputIsBlocked())
+        return nullptr;
+    if (!_lockAll)
+        for (const WeakRef<ITutorialButton>& button : _targets)
+            if (button && button->graphics() && button->graphics()->stage() &&
+                button->graphics()->getBounds(this).contains(point))
+                return nullptr;
+    return this;
+}
+
+void TutorialOverlay::initialize(Sprite* container) {
+    _container = container;
+    _locker = make<TutorialLockOverlay>();
+    container->addChild(_locker);
+    _messages = make<TutorialMessageLayer>(*_locker);
+    onStageResize();
+    screenData().resize.add(this, &TutorialOverlay::onStageResize);
+    makeSoundButton();
+    if (const std::optional<TutorialMessageEntry> deferred = std::exchange(_deferred, std::nullopt))
+        showMessage(*deferred);
+}
+
+void TutorialOverlay::onStageResize() {
+    const Rect screen = stageRect();
+    _messages->setSize(screen.width, screen.height);
+}
+
+void TutorialOverlay::setActiveButtons(const std::vector<WeakRef<ITutorialButton>>& buttons) {
+    if (_locker)
+        _locker->setTargets(buttons);
+}
+
+void TutorialOverlay::lockAll() {
+    if (_locker)
+        _locker->lockAll();
+}
+
+void TutorialOverlay::unlockAll() {
+    if (_locker)
+        _locker->unlockAll();
+}
+
+void TutorialOverlay::showMessageFromTask(TutorialTask& task) {
+    if (TutorialTask* current = _currentTask.get())
+        current->signal_onHideMessage.remove(this, &TutorialOverlay::onHideMessage);
+    _currentTask = &task;
+    task.signal_onHideMessage.add(this, &TutorialOverlay::onHideMessage);
+    if (_locker)
+        showMessage(*task.message);
+    else
+        _deferred = task.message;
+}
+
+void TutorialOverlay::showMessage(const TutorialMessageEntry& message) {
+    Sprite* container = _container.get();
+    if (!container)
+        return;
+    container->addChild(_messages);
+    _messages->applyMessage(message);
+    message.needButton ? lockAll() : unlockAll();
+}
+
+void TutorialOverlay::onHideMessage(TutorialTask& task) {
+    if (_currentTask != &task)
+        return;
+    _currentTask = nullptr;
+    _deferred.reset();
+    if (!_locker)
+        return;
+    unlockAll();
+    if (_messages->parent())
+        _messages->parent()->removeChild(_messages);
+}
+
+void TutorialOverlay::makeSoundButton() {
+    RsxGameAsset* asset = AssetStorage::rsx().getByKey("dialog_tutorial");
+    if (!asset || !asset->getClip("gui_top_right_glow"))
+        return;
+    _soundGroup = make<Sprite>();
+    const Ref<TutorialSoundButtonClip> clip = asset->create<TutorialSoundButtonClip>("gui_top_right_glow");
+    _soundGroup->addChild(clip->graphics());
+    _soundButton = clip->button_sound;
+    PlayerSettingsData& settings = *GameModel::player().settings;
+    _soundButton->setIsSelectedSilently(settings.playSounds->getValue());
+    settings.playSounds->onChanged.add(this, [this](bool on) { _soundButton->setIsSelectedSilently(on); });
+    _soundButton->signal_click.add(this, &TutorialOverlay::onSoundPressed);
+}
+
+void TutorialOverlay::onSoundPressed() {
+    PlayerSettingsData& settings = *GameModel::player().settings;
+    const bool on = !settings.playSounds->getValue();
+    settings.playSounds->setValue(on);
+    settings.playMusic->setValue(on);
+    Stash::sendClientStat("button.click",
+                          Json::object({{"buttonName", on ? "soundButton_on" : "soundButton_off"}}));
+}
+
+void TutorialOverlay::setupSoundButton() {
+    Sprite* container = _container.get();
+    if (!_soundGroup || !container)
+        return;
+    const bool wanted = Tutorial::flags().hideBattlePauseButton() &&
+                        dynamic_cast<TutorialMissionBattleThread*>(Tutorial::bridge().battleThread()) &&
+                        Tutorial::bridge().battleIsInteractive();
+    if (!wanted)
+        return removeSoundButton();
+    const UiScreenArea& area = screenData().uiArea();
+    _soundGroup->setX(area.left + area.width - _soundGroup->width());
+    _soundGroup->setY(area.top);
+    container->addChildAt(_soundGroup, 1);
+}
+
+void TutorialOverlay::removeSoundButton() {
+    if (_soundGroup && _soundGroup->parent())
+        _soundGroup->parent()->removeChild(_soundGroup);
+}
+
+} // namespace velmora

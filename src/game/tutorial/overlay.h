@@ -1,0 +1,85 @@
+#pragma once
+
+#include "display/sprite.h"
+#include "game/tutorial/message_entry.h"
+#include "game/ui/widgets/tutorial_button.h"
+
+#include <optional>
+
+namespace velmora {
+
+class ClipToggleButton;
+class TutorialDarknessFragmentCircle;
+class TutorialMessageLayer;
+class TutorialTask;
+
+/// Lets only the allowed buttons react, darkens the rest of the screen with a clear circle round the first of
+/// them, and swallows every touch while a message waits for its OK.
+class TutorialLockOverlay : public Sprite {
+public:
+    static constexpr double DARKNESS_ALPHA = 0.65;
+    /// Room around a button that has no circle of its own.
+    static constexpr double CIRCLE_MARGIN = 10;
+
+    /// After the allowed buttons change, and whenever their place does.
+    Signal<> targetUpdated;
+
+    TutorialLockOverlay();
+
+    bool inputIsBlocked() const { return _lockAll || !_targets.empty(); }
+    void setTargets(const std::vector<WeakRef<ITutorialButton>>& buttons);
+    void lockAll();
+    void unlockAll();
+    /// The first allowed button's rectangle in the parent's space, if there is one.
+    std::optional<Rect> getTargetBounds() const;
+
+    Rect localBounds() const override;
+
+protected:
+    DisplayObject* hitTestContent(Point point) override;
+
+private:
+    void onFrame();
+    void refresh();
+    std::vector<Rect> targetRects() const;
+
+    std::vector<WeakRef<ITutorialButton>> _targets;
+    std::vector<Rect> _lastRects;
+    /// It lies just below the lock, which takes the touches.
+    const Ref<TutorialDarknessFragmentCircle> _darkness;
+    bool _lockAll = false;
+};
+
+/// The tutorial's own layer above the game: the input lock, the message of the running task, and a sound
+/// button in the scripted battles, where the battle's own pause button is still hidden.
+class TutorialOverlay : public Object {
+public:
+    void initialize(Sprite* container);
+
+    bool inputIsBlocked() const { return _locker && _locker->inputIsBlocked(); }
+    void setActiveButtons(const std::vector<WeakRef<ITutorialButton>>& buttons);
+    void lockAll();
+    void unlockAll();
+    void showMessageFromTask(TutorialTask& task);
+    void setupSoundButton();
+    void removeSoundButton();
+
+    TutorialLockOverlay* locker() const { return _locker; }
+
+private:
+    void showMessage(const TutorialMessageEntry& message);
+    void onHideMessage(TutorialTask& task);
+    void makeSoundButton();
+    void onSoundPressed();
+    void onStageResize();
+
+    WeakRef<Sprite> _container;
+    Ref<TutorialLockOverlay> _locker;
+    Ref<TutorialMessageLayer> _messages;
+    Ref<Sprite> _soundGroup;
+    Ref<ClipToggleButton> _soundButton;
+    WeakRef<TutorialTask> _currentTask;
+    std::optional<TutorialMessageEntry> _deferred;
+};
+
+} // namespace velmora

@@ -1,0 +1,240 @@
+#include "base/translate.h"
+#include "controls/label.h"
+#include "features/battles/model/mode_threads.h"
+#include "features/battles/ui/battle_controller.h"
+#include "features/battles/ui/battle_screen.h"
+#include "features/battles/ui/hud/battle_gui_mediator.h"
+#include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
+#include "game/player/player.h"
+#include "game/player/player_inventory.h"
+#include "game/player/refillables.h"
+#include "game/tutorial/progress.h"
+#include "game/tutorial/task.h"
+#include "game/tutorial/tutorial.h"
+#include "game/ui/widgets/clip_button.h"
+#include "sandbox/units.h"
+#include "support/client/player_driver.h"
+
+namespace velmora::test {
+namespace {
+
+/// A new player as the sandbox starts him, with the tour's chains open.
+class Tour : public GameTest {
+protected:
+    Tour() {
+        server().options().tutorial = true;
+        BattleGuiMediator::enableTestSpeedUp().setValue(true);
+    }
+
+    static std::string message(int id, const std::vector<std::string>& arguments = {}) {
+        return Translate::translateArgs(concat("LIB_TUTORIAL_TEXT_", id), arguments);
+    }
+    /// The tutorial's messages stand above every window.
+    static bool says(int id) { return says(message(id)); }
+    static bool says(const std::string& text) {
+        return std::ranges::any_of(shownObjects(stage()), [&](DisplayObject* object) {
+            const auto* label = as<Label>(object);
+            return label && label->text() == text;
+        });
+    }
+    /// A tap where nothing is, in the middle of the screen's top.
+    void tapAside() {
+        StageDriver::tap(Point{stage().stageWidth() / 2.0, 40});
+        rest();
+    }
+    /// From the welcome to the window of the first mission, which the tour then starts by itself.
+    void reachTheFirstMission() {
+        login();
+        tapAside();
+        tap("button_campaign");
+        tap("world_1/minor$0");
+    }
+    /// The portrait of the hero whose ultimate is ready.
+    DisplayObject* readyPortrait() {
+        for (int heroId : {1, 2, 3})
+            if (isShown(concat("panel_", heroId)) && bound<ClipButton>(concat("panel_", heroId)).isEnabled())
+                return find(concat("panel_", heroId));
+        return nullptr;
+    }
+    /// The first chain as if the player had come that far; the other two as the sandbox opens them.
+    void resumeAt(int progress, Profile profile = Profile::New) {
+        login(profile);
+        arrange([progress](sandbox::Call& call) { call.player.objectAt("tutorial").set(1, progress); });
+    }
+    static bool battlePaused() {
+        const BattleThread* thread = BattleScreen::instance().thread();
+        return thread && thread->controller() && thread->controller()->isPaused();
+    }
+};
+
+TEST_F(Tour, AFirstStartLetsOnlyThePortalAndThenTheFirstMissionReact) {
+    login();
+    ASSERT_TRUE(says(1));
+    EXPECT_TRUE(Tutorial::inputIsBlocked());
+    tapAside();
+    EXPECT_FALSE(says(1));
+    EXPECT_TRUE(says(2));
+
+    StageDriver::tap(&element("btn_inventory"));
+    rest();
+    EXPECT_EQ(topWindowName(), "");
+    tap("button_campaign");
+    EXPECT_EQ(topWindowName(), "campaign");
+    EXPECT_TRUE(says(3));
+    StageDriver::tap(&element("world_1/minor$1"));
+    rest();
+    EXPECT_EQ(topWindowName(), "campaign");
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(Tour, TheFirstMissionIsFoughtAsTheTourScriptsIt) {
+    reachTheFirstMission();
+    waitUntil(isBattleShown);
+    rest();
+    EXPECT_TRUE(Tutorial::flags().tutorialMission());
+    EXPECT_TRUE(dynamic_cast<TutorialMissionBattleThread*>(BattleScreen::instance().thread()));
+    ASSERT_TRUE(says(5));
+    EXPECT_TRUE(battlePaused());
+    EXPECT_FALSE(isShown("button_pause"));
+    tapAside();
+    EXPECT_FALSE(battlePaused());
+
+    // The first mission is over before any ultimate is ready; the next step waits for the reward's close.
+    waitUntil([] { return topWindowName() == "MissionRewardPopup"; });
+    EXPECT_FALSE(says(8));
+    tap("button_finish");
+    frames(2);
+    EXPECT_TRUE(says(8));
+    EXPECT_FALSE(Tutorial::flags().tutorialMission());
+    EXPECT_EQ(player().tutorial->getChainProgress(1), 4);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(Tour, ARestartResumesAfterTheLastSavedStep) {
+    reachTheFirstMission();
+    EXPECT_EQ(serverPlayer()["tutorial"]["1"].asInt(), 3);
+    restart();
+    EXPECT_EQ(player().tutorial->getChainProgress(1), 3);
+    for (int id : {1, 2, 3})
+        EXPECT_FALSE(says(id)) << id;
+    waitUntil(isBattleShown);
+    waitUntil([] { return says(5); });
+}
+
+TEST_F(Tour, OnTheProfileEveryButtonWorksAndClosingTheNicknameWindowEndsTheFirstChain) {
+    resumeAt(8);
+    ASSERT_TRUE(says(14));
+    EXPECT_FALSE(Tutorial::flags().mainTutorialCompleted());
+    tap("btn_profile");
+    EXPECT_FALSE(Tutorial::inputIsBlocked());
+    tap("button_rename");
+    EXPECT_EQ(topWindowName(), "nickname_change");
+    pressBack();
+    frames(2);
+    EXPECT_TRUE(Tutorial::flags().mainTutorialCompleted());
+    EXPECT_TRUE(Tutorial::flags().checkChainComplete("firstSteps"));
+    EXPECT_EQ(serverPlayer()["tutorial"]["1"].asInt(), 9);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(Tour, TheBattlePauseAndTheMapsHeroBubblesWaitForTheirStepsToPass) {
+    login();
+    EXPECT_TRUE(Tutorial::flags().hideBattlePauseButton());
+    EXPECT_FALSE(Tutorial::flags().showWorldMapHeroesIcons());
+    EXPECT_FALSE(Tutorial::flags().returnToMap());
+    resumeAt(4);
+    EXPECT_FALSE(Tutorial::flags().hideBattlePauseButton());
+    EXPECT_TRUE(Tutorial::flags().showWorldMapHeroesIcons());
+    EXPECT_FALSE(Tutorial::flags().mainTutorialCompleted());
+}
+
+TEST_F(Tour, AVeteranHasPassedEveryChain) {
+    login(Profile::Veteran);
+    EXPECT_FALSE(Tutorial::flags().hideBattlePauseButton());
+    EXPECT_TRUE(Tutorial::flags().returnToMap());
+    EXPECT_TRUE(Tutorial::flags().clanScreenIsIntroduced());
+    EXPECT_FALSE(Tutorial::tutorialInProgress());
+}
+
+// A veteran is in a clan; this one has not been shown the clan screen, and the first chain still runs.
+TEST_F(Tour, AClanMemberWhoHasNotSeenTheClanScreenIsLedThere) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { call.player.objectAt("tutorial").set(1, 4).set(2, 0); });
+    EXPECT_FALSE(Tutorial::flags().clanScreenIsIntroduced());
+    tap("btn_clan");
+    EXPECT_EQ(topWindowName(), "");
+    EXPECT_TRUE(says(Translate::translate("UI_TUTORIAL_CLAN_SCREEN_PROMPT")));
+    StageDriver::tap(&element("btn_heroes"));
+    rest();
+    EXPECT_EQ(topWindowName(), "");
+    tap("btn_clan");
+    EXPECT_EQ(topWindowName(), "clan_screen");
+    frames(2);
+    EXPECT_FALSE(says(Translate::translate("UI_TUTORIAL_CLAN_SCREEN_PROMPT")));
+}
+
+TEST_F(Tour, TheSkillStepLetsOnlyTheKeyedSkillBeUpgraded) {
+    resumeAt(5);
+    // Below the arena's level, so that its hint keeps out of the way.
+    arrange([](sandbox::Call& call) {
+        call.player.set("level", 9);
+        Json hero = sandbox::makeUnit(call, 1, 8, 1, 2);
+        for (const std::string& skill : hero["skills"].keys())
+            hero.objectAt("skills").set(skill, 1);
+        call.player.objectAt("heroes").set(1, hero);
+    });
+    const std::string skillStep = message(9, {"your heroes"});
+    ASSERT_TRUE(says(skillStep));
+    tap("btn_heroes");
+    tap("hero_1");
+    EXPECT_EQ(topWindowName(), "hero");
+    StageDriver::tap(&element("skill_item_2/button_upgrade"));
+    rest();
+    EXPECT_TRUE(says(skillStep));
+    tap("skill_item_1/button_upgrade");
+    EXPECT_FALSE(says(skillStep));
+    EXPECT_EQ(network().calls("heroUpgradeSkill").size(), 1u);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(Tour, WithoutSkillPointsTheSkillStepIsSkipped) {
+    resumeAt(5);
+    EXPECT_FALSE(says(message(9, {"your heroes"})));
+    EXPECT_TRUE(says(10));
+}
+
+TEST_F(Tour, AReadyDailyQuestIsFarmedWithoutATapAndTheSavedStepBringsTheArtifactKey) {
+    login();
+    arrange([](sandbox::Call& call) {
+        call.player.objectAt("tutorial").set(1, 6);
+        call.player.objectAt("quests").set(10001, Json::parse(R"({"id": 10001, "progress": 3, "state": 2})"));
+    });
+    ASSERT_TRUE(says(11));
+    const int potions = player().inventory->getItemCount(DataStorage::consumable().getById(10));
+    tap("btn_heroes");
+    pressBack();
+    // The quest's experience brings a level, and the tour waits for its window to close.
+    tap("okButton");
+    waitUntil([] { return topWindowName() == "tutorial_reward"; });
+    EXPECT_EQ(network().calls("questFarm").size(), 1u);
+    EXPECT_EQ(player().inventory->getItemCount(DataStorage::consumable().getById(10)), potions + 2);
+    EXPECT_EQ(player().inventory->getItemCount(DataStorage::consumable().getById(16)), 1);
+    EXPECT_TRUE(showsText(Translate::translate("LIB_CONSUMABLE_DESC_ARTIFACT_KEY")));
+    EXPECT_EQ(serverPlayer()["tutorial"]["1"].asInt(), 7);
+    tap("button_ok");
+    EXPECT_EQ(topWindowName(), "heroes");
+    expectModelMatchesFreshLogin();
+    EXPECT_EQ(player().inventory->getItemCount(DataStorage::consumable().getById(16)), 1) << "paid once";
+}
+
+TEST_F(Tour, TheSandboxSavesOnlyTasksOfOpenChains) {
+    login();
+    EXPECT_EQ(refusal("tutorialSaveProgress", Json::object({{"taskId", 7777}})), "NotFound");
+    arrange([](sandbox::Call& call) { call.player.objectAt("tutorial").remove("3"); });
+    EXPECT_EQ(refusal("tutorialSaveProgress", Json::object({{"taskId", 302}})), "Forbidden");
+    EXPECT_EQ(refusal("tutorialSaveProgress", Json::object({{"taskId", 202}})), "");
+}
+
+} // namespace
+} // namespace velmora::test

@@ -1,0 +1,51 @@
+#include "base/translate.h"
+#include "game/data/reward.h"
+#include "game/tutorial/bridge.h"
+#include "game/tutorial/descriptions.h"
+#include "game/tutorial/gui_objects.h"
+#include "game/tutorial/task.h"
+#include "game/tutorial/tutorial.h"
+#include "support/client/gallery.h"
+
+namespace velmora::test {
+namespace {
+
+using Nodes = TutorialNavigator;
+
+/// A step built by hand that says one of the tour's messages over the town.
+void say(const std::string& view, TutorialNode target, bool confirm,
+         std::shared_ptr<const TutorialGuiObjectEntry> guiObject = nullptr) {
+    static const TutorialTaskDescription handMade;
+    const auto task = make<TutorialTask>(handMade, nullptr);
+    task->setGuiTarget(target);
+    task->completeCondition =
+        make<TutorialCondition>(confirm ? TutorialEvents::TUTORIAL_OK : TutorialEvents::MAIL_FARM);
+    task->message.emplace(Json::parse(view));
+    task->message->needButton = confirm;
+    if (guiObject)
+        task->setGuiObjectEntry(std::move(guiObject));
+    Tutorial::startCustomTask(task);
+}
+
+GALLERY(tutorial, message) {
+    say(R"({"id": 3, "position": "top right", "icon": "mentor"})", Nodes::WORLD_MAP, true);
+}
+
+GALLERY(tutorial, message_big) {
+    say(R"({"id": 17, "param1": "10", "param2": "3", "position": "center", "icon": "mentor_big"})", {}, true);
+}
+
+GALLERY(tutorial, arrow) {
+    say(R"({"id": 2, "position": "bottom directionRight", "icon": "hero7"})", Nodes::WORLD_MAP, false,
+        std::make_shared<const TutorialGuiObjectEntry>(Json::parse(
+            R"({"objectKey": "arrow", "params": {"node": "worldMap"}, "position": {"align": "top"}})")));
+}
+
+GALLERY(tutorial, reward) {
+    Tutorial::bridge().showIntroReward(RewardData(Json::parse(R"({"consumable": {"16": 1}})")),
+                                       Translate::translate("LIB_CONSUMABLE_DESC_ARTIFACT_KEY"),
+                                       Translate::translate("LIB_MAIL_TYPE_FREEBIE_GROUP_TEXT"), true);
+}
+
+} // namespace
+} // namespace velmora::test
