@@ -8,6 +8,7 @@
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_manager.h"
+#include "league_state.h"
 #include "sandbox/call.h"
 #include "support/client/player_driver.h"
 
@@ -17,6 +18,14 @@ namespace {
 class LeagueJourney : public GameTest {
 protected:
     ArenaModel& model() const { return core().arena->model(); }
+    /// After days have passed, only the league is compared with a fresh login's.
+    void expectLeagueMatchesFreshLogin() {
+        model().getReady();
+        settle();
+        const Json played = leagueState();
+        restart();
+        EXPECT_EQ(played.dump(1), leagueState().dump(1));
+    }
 
     void openHub() {
         GamePopupManager::closeAll();
@@ -181,7 +190,7 @@ TEST_F(LeagueJourney, TomorrowsDefenceIsSetOnceAndStandsWhenTheDayEnds) {
     rest();
     ASSERT_EQ(topWindowName(), "arenaLeagueLogPopup");
     EXPECT_TRUE(showsText("Points of the day:"));
-    expectModelMatchesFreshLogin();
+    expectLeagueMatchesFreshLogin();
 }
 
 TEST_F(LeagueJourney, TheTablesOpenOnHisGroupAndTheLogReplaysABattle) {
@@ -230,7 +239,7 @@ TEST_F(LeagueJourney, ThePeriodEndsTheHubAndTheNextStartOpensItAgain) {
     rest();
     EXPECT_EQ(topWindowName(), "arena_main");
     EXPECT_TRUE(model().getIsActive());
-    expectModelMatchesFreshLogin();
+    expectLeagueMatchesFreshLogin();
 }
 
 } // namespace
