@@ -343,6 +343,8 @@ Json offerEnemies(Call& call) {
     const int at = std::clamp(place - 1, 0, static_cast<int>(others.size()));
     std::vector<std::pair<int, int>> picks; // index in `others`, multiplier
     for (auto [offset, multiplier] : {std::pair(-3, 2), std::pair(-1, 1), std::pair(0, 1)}) {
+        if (others.empty())
+            break;
         int index = std::clamp(at + offset, 0, static_cast<int>(others.size()) - 1);
         while (index >= 0 && index < static_cast<int>(others.size()) &&
                std::ranges::count(picks, index, &std::pair<int, int>::first))

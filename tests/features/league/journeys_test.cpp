@@ -8,6 +8,7 @@
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_manager.h"
+#include "game/ui/widgets/clip_button.h"
 #include "league_state.h"
 #include "sandbox/call.h"
 #include "support/client/player_driver.h"
@@ -131,6 +132,22 @@ TEST_F(LeagueJourney, AFightEndsOnItsHonestResultAndTheModelFollowsTheServer) {
     EXPECT_EQ(network().calls("arenaLeagueEndBattle").size(), 1u);
     EXPECT_EQ(network().calls("arenaLeagueFindEnemies").size(), 2u);
     tap("button_ok");
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(LeagueJourney, AGroupWithoutOpponentsOffersEmptySlotsThatCannotBeAttacked) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) {
+        call.document("league", "groups").set("3/2", std::vector{call.userId()});
+    });
+    openHub();
+    tap("start_button");
+    rest();
+    ASSERT_EQ(topWindowName(), "arena_league_select_enemy");
+    EXPECT_TRUE(showsText("Nobody to fight here"));
+    // The first card, which is selected, is an empty slot: there is nobody to attack.
+    EXPECT_FALSE(bound<ClipButton>("btn_attack").isEnabled());
+    EXPECT_TRUE(network().calls("arenaLeagueAttack").empty());
     expectModelMatchesFreshLogin();
 }
 
