@@ -51,6 +51,7 @@ void registerFeatures(Registry& registry) {
     FEATURE(registerChat);
     FEATURE(registerAdventure);
     FEATURE(registerRobbers);
+    FEATURE(registerRaids);
 }
 
 } // namespace velmora::sandbox

@@ -764,7 +764,7 @@ Json makeWar(Call& call) {
 std::vector<int> rosterOf(Call& call, bool titans) {
     std::vector<int> ids;
     for (const Json& unit : call.lib()["hero"].items())
-        if ((unit["type"] == "titan") == titans && unit["obtainType"] != "disabled")
+        if (unit["type"] == (titans ? "titan" : "hero") && unit["obtainType"] != "disabled")
             ids.push_back(unit["id"].asInt());
     return ids;
 }

@@ -116,8 +116,17 @@ Json robberRaid(Call& call) {
     return Json::array({reward});
 }
 
-/// The veteran has beaten the first three robbers.
+/// A robbers team of the five strongest heroes, as the client would make one; the veteran has also beaten the
+/// first three robbers.
 void startingRobbers(Call& call, Profile profile) {
+    std::vector<std::pair<int, int>> heroes;
+    for (const JsonMember& hero : call.player["heroes"].members())
+        heroes.emplace_back(powerOf(call, hero.value), hero.value["id"].asInt());
+    std::ranges::stable_sort(heroes, std::greater{});
+    std::vector<int> team;
+    for (size_t n = 0; n < heroes.size() && n < 5; ++n)
+        team.push_back(heroes[n].second);
+    saveTeam(call, BATTLE, team);
     if (profile != Profile::Veteran)
         return;
     Json progress = call.player.objectAt("robbers");

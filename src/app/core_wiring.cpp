@@ -20,6 +20,7 @@
 #include "features/profile/model/users_manager.h"
 #include "features/promo_codes/model/promo_codes.h"
 #include "features/quests/model/commands.h"
+#include "features/raids/model/raids_manager.h"
 #include "features/rate_us/model/rate_us.h"
 #include "features/ratings/model/ratings.h"
 #include "features/robbers/model/robbers_manager.h"
@@ -82,6 +83,7 @@ void GameCore::createManagers() {
     arena = make<ArenaManager>();
     chat = make<ChatManager>();
     robbers = make<RobbersManager>();
+    raids = make<RaidsManager>();
     requirements->registerType<InClanRequirement>();
 }
 

@@ -31,6 +31,7 @@
 #include "features/quests/ui/quest_list_popup.h"
 #include "features/quests/ui/quest_navigation.h"
 #include "features/quests/ui/special_quest_event_popup.h"
+#include "features/raids/ui/raid_windows.h"
 #include "features/runes/ui/hero_rune_popup.h"
 #include "features/shops/model/shop_data.h"
 #include "features/shops/ui/merchant_windows.h"
@@ -111,7 +112,7 @@ void registerWindowKeys(KeyNavigator& keys) {
     registerTowerWindows(keys);
 
     registerBossWindows(keys);
-    // TODO(boss): "raidBossAttack", and both results of a "raid_boss" battle
+    registerRaidWindows(keys);
 
     // TODO(dungeon): "clan_dungeon"
 

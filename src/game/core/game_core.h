@@ -56,6 +56,7 @@ public:
     Ref<class ArenaManager> arena;
     Ref<class ChatManager> chat;
     Ref<class RobbersManager> robbers;
+    Ref<class RaidsManager> raids;
 
     /// Null until `prepare`, so not for the managers' constructors.
     Ref<CommandManager> commandManager;

@@ -1,5 +1,6 @@
 #include "game/tutorial/factory.h"
 
+#include "base/game_timer.h"
 #include "features/campaign/model/mission_description.h"
 #include "features/campaign/model/player_missions.h"
 #include "features/chests/model/summoning_circle.h"
@@ -16,6 +17,7 @@
 #include "features/quests/model/player_quests.h"
 #include "features/quests/model/quest_description.h"
 #include "features/quests/model/quest_entries.h"
+#include "features/raids/model/raids_manager.h"
 #include "features/teams/model/team_resolver.h"
 #include "features/titans/model/player_titan_data.h"
 #include "features/titans/model/titan_description.h"
@@ -645,8 +647,14 @@ bool TutorialTaskFactory::check_playableCompleted(const TutorialTask& task) cons
     return data && data->passed();
 }
 
-bool TutorialTaskFactory::check_raidStageCompleted(const TutorialTask&) const {
-    return true; // TODO(boss): a stage whose time is over, or whose tries are used up; no raids are built yet
+bool TutorialTaskFactory::check_raidStageCompleted(const TutorialTask& task) const {
+    // A stage whose time is over, or whose tries are used up, has nothing left to show.
+    const RaidStageId* id = RaidStageId::valueOf(toInt32(task.startCondition->data.asNumber()));
+    for (const Ref<RaidModel>& raid : core().raids->model().getAll())
+        if (const RaidStage* stage = raid->getStage(id))
+            return stage->state() == RaidStageState::COMPLETED || stage->tries() == 0;
+    const RaidStageDesc* stage = core().raids->lib().getStage(id);
+    return !stage || stage->endTime <= GameTimer::instance().currentServerTime();
 }
 
 bool TutorialTaskFactory::check_prevTaskWasCompleted(const TutorialTask& task) const {

@@ -123,5 +123,27 @@ TEST_F(Robbers, ALostFightCountsNothingAndARefusedRaidGrantsNothing) {
     expectModelMatchesFreshLogin();
 }
 
+// The server replays another battle than the one fought: nothing is counted, spent or given.
+TEST_F(Robbers, ARejectedFightGrantsNothing) {
+    login(Profile::Veteran);
+    tap("button_robbers");
+    const int gold = player().gold();
+    tap("robber_4/button_fight");
+    waitUntil(isBattleShown);
+    onServer([](sandbox::Call& call) {
+        Json open = call.player["openBattles"]["robber"];
+        open.set("seed", open["seed"].asInt() + 1);
+    });
+    rest();
+    tap("button_auto");
+    waitUntil([] { return !isBattleShown(); }, 900000);
+    rest();
+    EXPECT_FALSE(takeErrors().empty()) << "the invalid battle is reported";
+    EXPECT_EQ(player().gold(), gold);
+    EXPECT_EQ(wins(4), 0);
+    EXPECT_EQ(fights(), 5);
+    expectModelMatchesFreshLogin();
+}
+
 } // namespace
 } // namespace velmora::test

@@ -23,6 +23,7 @@
 #include "features/playables/model/playables.h"
 #include "features/quests/model/daily_bonus.h"
 #include "features/quests/model/player_quests.h"
+#include "features/raids/model/raids_manager.h"
 #include "features/rate_us/model/rate_us.h"
 #include "features/robbers/model/robbers_manager.h"
 #include "features/shops/model/shop_manager.h"
@@ -359,6 +360,17 @@ Json robbersOf() {
     return state;
 }
 
+Json raidsOf() {
+    Json state = Json::object();
+    for (const Ref<RaidModel>& raid : core().raids->model().getAll())
+        for (const Ref<RaidStage>& stage : raid->stages())
+            state.set(stage->id->toString(),
+                      Json::object({{"tries", stage->tries()},
+                                    {"hp", stage->boss().state ? stage->boss().state->hp : -1},
+                                    {"holder", stage->blockUserId().alias()}}));
+    return state;
+}
+
 Json bundlesOf() {
     Json bundles = Json::array();
     for (const Ref<BundleModel>& bundle : core().billing->bundle().model().all())
@@ -482,6 +494,7 @@ Json modelSnapshot() {
         {"chat", chatOf()},
         {"adventures", adventuresOf()},
         {"robbers", robbersOf()},
+        {"raids", raidsOf()},
     });
 }
 

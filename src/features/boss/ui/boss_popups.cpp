@@ -43,16 +43,6 @@ constexpr double LOCKED_ALPHA = 0.4;
 constexpr double MISSING_HERO_ALPHA = 0.7;
 constexpr size_t SHOWN_HEROES = 5;
 
-BossRecommendedHeroes recommendedHeroesOf(const Player& player, const BossDescription& boss) {
-    BossRecommendedHeroes heroes;
-    for (const HeroDescription* hero : boss.recommendedHeroes)
-        heroes.push_back(make<BossRecommendedHeroValueObject>(hero, player.heroes->getById(hero->id)));
-    std::ranges::stable_sort(heroes, [](const auto& a, const auto& b) {
-        return BossRecommendedHeroValueObject::sort_byFragments(a.get(), b.get());
-    });
-    return heroes;
-}
-
 void openHero(Player& player, const BossRecommendedHeroValueObject& hero,
               const PopupStashEventParams& source) {
     OpenHeroPopUpCommand{.player = player, .hero = hero.hero(), .source = source}.execute();
@@ -296,6 +286,8 @@ private:
     void build() override {
         const FullScreenPopupParams screen;
         setSize(screen.baseWidth, screen.baseHeight);
+        clip->bg->graphics()->setPosition(screen.left(), screen.top());
+        clip->bg->graphics()->setSize(screen.localAppWidth, screen.localAppHeight);
         clip->button_close->graphics()->setPosition(screen.uiRight() - 72, screen.uiTop() + 64);
         clip->tf_tries_label->setText(translate("UI_DIALOG_BOSS_BOSSES_LEFT"));
         clip->tf_label_recommended->setText(translate("UI_DIALOG_BOSS_RECOMMENDED_HEROES_TITLE"));
@@ -387,6 +379,18 @@ PlayerRefillableEntry& refillable(std::string_view ident) {
 
 // Value objects
 
+BossRecommendedHeroes recommendedHeroesOf(const Player& player, const BossDescription& boss, size_t limit) {
+    BossRecommendedHeroes heroes;
+    for (const HeroDescription* hero : boss.recommendedHeroes)
+        heroes.push_back(make<BossRecommendedHeroValueObject>(hero, player.heroes->getById(hero->id)));
+    std::ranges::stable_sort(heroes, [](const auto& a, const auto& b) {
+        return BossRecommendedHeroValueObject::sort_byFragments(a.get(), b.get());
+    });
+    if (heroes.size() > limit)
+        heroes.resize(limit);
+    return heroes;
+}
+
 BossRecommendedHeroValueObject::BossRecommendedHeroValueObject(const HeroDescription* hero,
                                                                PlayerHeroEntry* entry)
     : HeroEntryValueObject(hero, entry), _fragments(GameModel::player().inventory->getFragmentCount(hero)) {}
@@ -406,9 +410,7 @@ BossTimetablePopupValueObjectBase::BossTimetablePopupValueObjectBase(Player& pla
     : _player(player), _boss(boss), _days(std::move(days)) {
     const BossLevelDescription* level = boss.getBossEntry(std::max(reachedLevel, 1));
     _bossLevel = level ? level->level : 0;
-    _heroes = recommendedHeroesOf(player, boss);
-    if (_heroes.size() > SHOWN_HEROES)
-        _heroes.resize(SHOWN_HEROES);
+    _heroes = recommendedHeroesOf(player, boss, SHOWN_HEROES);
 }
 
 std::string BossTimetablePopupValueObjectBase::name() const {
@@ -484,8 +486,9 @@ void BossTimetablePopupMediator::action_select(const BossTypeDescription& boss) 
 
 // The recommended heroes
 
-BossRecommendedHeroesListPopupMediator::BossRecommendedHeroesListPopupMediator(
-    Player& player, const BossTypeDescription& boss, int bossLevel)
+BossRecommendedHeroesListPopupMediator::BossRecommendedHeroesListPopupMediator(Player& player,
+                                                                               const BossDescription& boss,
+                                                                               int bossLevel)
     : PopupMediator(player), _boss(boss), _bossLevel(bossLevel), _heroes(recommendedHeroesOf(player, boss)) {}
 
 std::vector<std::string> BossRecommendedHeroesListPopupMediator::heroTypes() const {
@@ -575,10 +578,7 @@ BossRecommendedHeroes BossMapScreenMediator::recommendedHeroes() const {
     const PlayerBossEntry* entry = boss();
     if (!entry || !entry->type())
         return {};
-    BossRecommendedHeroes heroes = recommendedHeroesOf(player, *entry->type());
-    if (heroes.size() > SHOWN_HEROES)
-        heroes.resize(SHOWN_HEROES);
-    return heroes;
+    return recommendedHeroesOf(player, *entry->type(), SHOWN_HEROES);
 }
 
 Ref<PopupBase> BossMapScreenMediator::createPopup() {

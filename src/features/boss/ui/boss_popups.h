@@ -8,6 +8,7 @@
 
 namespace velmora {
 
+class BossDescription;
 class BossTypeDescription;
 class PlayerBossEntry;
 class PlayerHeroEntry;
@@ -31,6 +32,10 @@ private:
 };
 
 using BossRecommendedHeroes = std::vector<Ref<BossRecommendedHeroValueObject>>;
+
+/// The boss's recommended heroes in the order of `sort_byFragments`; the first `limit` of them when given.
+BossRecommendedHeroes recommendedHeroesOf(const Player& player, const BossDescription& boss,
+                                          size_t limit = SIZE_MAX);
 
 /// One panel of the timetable.
 class BossTimetablePopupValueObjectBase : public Object {
@@ -82,9 +87,9 @@ private:
 /// The heroes that do well against a boss, and which of them the player has.
 class BossRecommendedHeroesListPopupMediator : public PopupMediator {
 public:
-    BossRecommendedHeroesListPopupMediator(Player& player, const BossTypeDescription& boss, int bossLevel);
+    BossRecommendedHeroesListPopupMediator(Player& player, const BossDescription& boss, int bossLevel);
 
-    const BossTypeDescription& boss() const { return _boss; }
+    const BossDescription& boss() const { return _boss; }
     int bossLevel() const { return _bossLevel; }
     const BossRecommendedHeroes& heroes() const { return _heroes; }
     /// Translated.
@@ -94,7 +99,7 @@ public:
     void action_hero(const BossRecommendedHeroValueObject& hero) const;
 
 private:
-    const BossTypeDescription& _boss;
+    const BossDescription& _boss;
     int _bossLevel;
     BossRecommendedHeroes _heroes;
 };

@@ -1,5 +1,9 @@
 #include "features/debug/ui/console_commands.h"
 
+#include "features/boss/model/boss_description.h"
+#include "features/boss/ui/boss_team_gather.h"
+#include "features/raids/model/raids_manager.h"
+
 #include "base/game_timer.h"
 #include "base/global.h"
 #include "base/logger.h"
@@ -211,6 +215,24 @@ Result titanStarUp(const Args& args) {
     const auto before = make<TitanEntry>(&titan, TitanEntrySourceData(unitAt(titan.id, star - 1)));
     const auto after = make<TitanEntry>(&titan, TitanEntrySourceData(unitAt(titan.id, star)));
     createTitanStarUpPopup(*after, before->getBasicBattleStats(), 1)->open();
+    return std::nullopt;
+}
+
+/// A battle on the open raid stage, with a team gathered for its boss.
+Result startRaidBattle() {
+    RaidModel* raid = core().raids->model().getActive();
+    RaidStage* stage = raid ? raid->getActive() : nullptr;
+    if (!stage)
+        return "no raid stage is open";
+    const BossDescription& boss = *stage->desc.boss;
+    const auto gathering = make<BossTeamGatherPopupMediator>(*boss.battleStats, boss,
+                                                             MechanicId{std::string(RaidsLib::MECHANIC_ID)});
+    const Ref<RaidStage> fought(stage);
+    gathering->signal_teamGatherComplete.addOnce(gathering, [fought](TeamGatherPopupMediator& done) {
+        core().raids->service().startBattle(*fought);
+        done.close();
+    });
+    gathering->open();
     return std::nullopt;
 }
 
@@ -592,9 +614,9 @@ std::vector<ConsoleCommand> consoleCommands() {
         command("event_rating", "Окно рейтинга эвента", activeAdventureWindow("adventure_rating")),
         command("event_ny_tree_upgrade", "Окно роста елки в новогоднем эвенте",
                 navigate("NYTreeUpgradePopup")),
-        // TODO(raids): the raid boss's attack window, and a raid battle through the boss team window.
-        command("raidBoss", "raidBoss", notOpenYet("raid")),
-        command("startRaidBattle", "startRaidBattle", notOpenYet("raid")),
+        command("raidBoss", "raidBoss", navigate("raidBossAttack")),
+        command("startRaidBattle", "startRaidBattle",
+                [](const Args&) -> Result { return startRaidBattle(); }),
         command("clanWarStart", "Начать клановую войну между двумя кланами",
                 [](const Args& args) -> Result {
                     clanWarCommands().clanWarTestStart(std::stoi(args[0]), std::stoi(args[1]));

@@ -2,14 +2,30 @@
 
 #include "features/chat/ui/chat_markers.h"
 #include "features/chat/ui/chat_popup.h"
+#include "features/raids/model/raids_manager.h"
 #include "game/assets/popup_theme.h"
 #include "game/data/mechanic_storage.h"
 #include "game/markers/red_markers.h"
 #include "game/offers/hooks.h"
 #include "game/ui/game_view.h"
+#include "game/ui/navigation/key_navigator.h"
 #include "game/ui/screen_data.h"
 
 namespace velmora {
+
+namespace {
+
+/// To the raid whose stage is open now; locked between raids.
+Route raidRoute() {
+    const RaidId* open = RaidsUtils::getActive();
+    const MechanicDescription* raid = MechanicStorage::RAID;
+    return {open && view().navigator->hasExecutor(std::string("raidBossAttack")), raid ? raid->teamLevel : 0,
+            [open](const PopupStashEventParams& source) {
+                view().navigator->navigateTo("raidBossAttack", source, open);
+            }};
+}
+
+} // namespace
 
 ClanCityClip::ClanCityClip() = default;
 
@@ -26,6 +42,7 @@ void ClanCityClip::connect(DestinationButtons& buttons) {
     add(button_blacksmith, {"forge", Route::toMechanic(MechanicStorage::ENCHANT), Node::RUNE_HEROES});
     add(button_titanhall, {"titans", Route::toKey("titanList"), Node::TITAN_LIST, &markers.titan});
     add(button_titanSoulShop, {"titan_soul_shop", Route::toShop("titanSoulShop"), Node::TITAN_SOUL_SHOP});
+    add(button_raid, {"raid", raidRoute()});
 
     offerHooks().registerClanCityClip(this);
     // TODO(offers): the sale plaque over the summoning circle

@@ -15,6 +15,7 @@ public:
     Child<HomeScreenBuildingButton> button_blacksmith{this, "button_blacksmith"};
     Child<HomeScreenBuildingButton> button_titanhall{this, "button_titanhall"};
     Child<HomeScreenBuildingButton> button_titanSoulShop{this, "button_titanSoulShop"};
+    Child<HomeScreenBuildingButton> button_raid{this, "button_raid"};
 
     void connect(DestinationButtons& buttons) override;
 };

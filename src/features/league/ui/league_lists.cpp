@@ -552,6 +552,7 @@ private:
             _battle->btn_chat->signal_click.add(this, [this] { signal_chat.dispatch(*_proxy); });
         }
         _proxy = ArenaLogEntryVOProxy::create(entry, GameModel::player());
+        // A battle goes to the clan's chat, so only a member has the button.
         _battle->btn_chat->graphics()->setVisible(GameModel::player().clan->clan() != nullptr);
         const bool defence = _proxy->isDefensiveBattle();
         const bool won = _proxy->win();

@@ -1,9 +1,12 @@
 #include "features/mail/model/mail_texts.h"
 
 #include "base/translate.h"
+#include "features/boss/model/boss_description.h"
 #include "features/clan_war/model/local_war_description.h"
 #include "features/heroes/model/hero_description.h"
 #include "features/mail/model/player_mail.h"
+#include "features/raids/model/raids_manager.h"
+#include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/enum_storage.h"
 #include "game/player/user_info.h"
@@ -45,6 +48,14 @@ bool isSet(const Json& value) {
 
 std::string param(const PlayerMailEntry& letter, std::string_view key) {
     return letter.params()[key].asString();
+}
+
+/// The boss of the letter's raid stage; empty for a stage that the static data lacks.
+std::string raidBossName(const PlayerMailEntry& letter) {
+    const RaidStageDesc* stage =
+        core().raids->lib().getStage(RaidStageId::valueOf(letter.params()["stage"].asInt()));
+    const UnitDescription* unit = stage ? DataStorage::hero().getUnitById(stage->boss->heroId) : nullptr;
+    return unit ? unit->name() : std::string();
 }
 
 std::string senderName(const PlayerMailEntry& letter) {
@@ -130,9 +141,8 @@ Wording textOf(const PlayerMailEntry& letter) {
         return {"default", {senderName(letter)}};
     if (type == MailType::CLAN_ACTIVITY || type == MailType::CLAN_DUNGEON_ACTIVITY)
         return {"default", {param(letter, "points")}};
-    // TODO(raids): the boss of the raid stage "stage", once the raids' static data is read
     if (type == MailType::RAID_COMPLETE)
-        return {"default", {param(letter, "clanTitle"), std::string()}};
+        return {"default", {param(letter, "clanTitle"), raidBossName(letter)}};
     if (type == MailType::PROMOTE_GIFT)
         return {"default", {promotedColor(letter), promotedHero(letter)}};
     if (type == MailType::ARTIFACT_CHEST_LEVEL_UP)

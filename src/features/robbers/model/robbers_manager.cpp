@@ -61,7 +61,8 @@ CommandRobberStart::CommandRobberStart(const RobberId* id, const UnitList& team,
           Json::object({{"id", id->id()}, {"heroes", TeamsUtils::toIds(team)}, {"useMercenary", false}})),
       _expectant(std::move(expectant)) {
     // A refused start closes the preloader instead of leaving it waiting for good.
-    onError(_expectant, &BattleExpectant::setError);
+    // Before the error's own handling, which may end the flow for good.
+    signal_error.add(_expectant, &BattleExpectant::setError);
     signal_soft_error.add(_expectant, &BattleExpectant::setError);
 }
 

@@ -1,0 +1,314 @@
+#include "sandbox/battles.h"
+#include "sandbox/clans.h"
+#include "sandbox/economy.h"
+#include "sandbox/registry.h"
+#include "sandbox/server.h"
+#include "sandbox/units.h"
+
+#include "base/strings.h"
+
+#include <algorithm>
+
+// The clan's raid lives in the clan's document under "raid": for the week that it is of, each stage's boss
+// health, the member who holds the boss and until when, how far the companions' battles have been worked out,
+// and each member's tries and damage. A player's used tries are in "raidTries", for the same week.
+//
+// The stages' times follow a weekly cycle and reach the clients as a split. The companions take turns on the
+// boss: companion k holds it in minute 7k of every hour, and deals a little damage at the end of its hold.
+// All that is worked out from the clock whenever a raid call comes in.
+
+namespace velmora::sandbox {
+
+namespace {
+
+constexpr int64_t DAY = 24 * 3600;
+constexpr int64_t WEEK = 7 * DAY;
+constexpr int64_t HOLD = 60;
+/// Minutes from one companion's hold to the next one's.
+constexpr int64_t SPACING = 7;
+constexpr int64_t HOUR = 3600;
+constexpr const char* BATTLE = "raid_boss";
+/// Per mille of the boss's health that a companion takes in one hold.
+constexpr int COMPANION_DAMAGE = 1;
+/// The battle's own time, which the client ends five seconds early.
+constexpr int64_t BATTLE_SECONDS = 95;
+constexpr size_t PUSHED_ENDS = 3;
+
+/// Monday 00:00 of the current week, server time.
+int64_t weekStart(int64_t now) {
+    const int64_t day = now / DAY;
+    // The first day of the clock was a Thursday.
+    return (day - (day + 3) % 7) * DAY;
+}
+
+Json raidSection(const Call& call) {
+    return call.lib()["raid"];
+}
+
+std::vector<Json> stagesOf(const Call& call) {
+    return raidSection(call)["stage"].items();
+}
+
+/// The stages split the week in equal thirds.
+Json stageTimes(int64_t week, const Json& stages) {
+    Json split = Json::object();
+    const int64_t count = static_cast<int64_t>(stages.size());
+    int64_t n = 0;
+    for (const Json& stage : stages.items()) {
+        split.set(stage["id"].asString(), Json::object({{"startDate", week + WEEK * n / count},
+                                                        {"endDate", week + WEEK * (n + 1) / count}}));
+        ++n;
+    }
+    return Json::object({{"raid", Json::object({{"stage", split}})}});
+}
+
+/// Gives the clients this week's stage times, once a week.
+void ensureWeek(Call& call) {
+    Content& content = call.batch().server.content();
+    const int64_t week = weekStart(call.now);
+    const Json stages = content.lib()["raid"]["stage"];
+    if (stages.empty() || stages.items().front()["startDate"].asInt64() == week)
+        return;
+    content.addSplit(stageTimes(week, stages));
+}
+
+Json clanOrRefuse(Call& call) {
+    const Json clan = ownClan(call);
+    require(clan.hasValue(), "NotAvailable", "the raids are for members of a clan");
+    return clan;
+}
+
+Json bossOf(const Call& call, const Json& stage) {
+    return findRecord(raidSection(call)["boss"], "id", stage["stageData"]["raidboss"]);
+}
+
+int maxHp(const Call& call, const Json& stage) {
+    return bossOf(call, stage)["battleStats"]["battleData"]["hp"].asInt();
+}
+
+/// The clan's state of the stage, made at full health for a new week.
+Json stageState(Call& call, Json clan, const Json& stage) {
+    Json raid = clan.objectAt("raid");
+    const int64_t week = weekStart(call.now);
+    if (raid["week"].asInt64() != week)
+        raid.set("week", week).set("stages", Json::object()).set("stat", Json::object());
+    Json state = raid.objectAt("stages").objectAt(stage["id"].asString());
+    if (!state.has("hp"))
+        state.set("hp", maxHp(call, stage)).set("settled", stage["startDate"].asInt64());
+    return state;
+}
+
+std::vector<std::string> companionsOf(Call& call, const Json& clan) {
+    std::vector<std::string> companions;
+    for (const std::string& id : clan["members"].asStrings())
+        if (id != call.userId() && call.document("user", id).has("hoursAway"))
+            companions.push_back(id);
+    return companions;
+}
+
+Json statOf(Json clan, const std::string& user, const Json& stage) {
+    return clan.objectAt("raid").objectAt("stat").objectAt(user).objectAt(stage["id"].asString());
+}
+
+void countBattle(Json clan, const std::string& user, const Json& stage, int damage) {
+    Json stat = statOf(clan, user, stage);
+    stat.set("tries", stat["tries"].asInt() + 1).set("damage", stat["damage"].asInt() + damage);
+}
+
+bool isOpen(const Call& call, const Json& stage) {
+    return stage["startDate"].asInt64() <= call.now && call.now < stage["endDate"].asInt64();
+}
+
+/// Who holds the open stage's boss now: the player while fighting it, else the companion whose minute it is.
+std::string holderOf(Call& call, const Json& clan, const Json& stage, const Json& state) {
+    if (!isOpen(call, stage))
+        return {};
+    if (state["holdUntil"].asInt64() > call.now)
+        return state["holder"].asString();
+    const std::vector<std::string> companions = companionsOf(call, clan);
+    const int64_t minute = call.now % HOUR / HOLD;
+    const size_t turn = static_cast<size_t>(minute / SPACING);
+    const bool held = minute % SPACING == 0 && turn < companions.size() && state["hp"].asInt() > 0;
+    return held ? companions[turn] : std::string();
+}
+
+Json recordOf(Call& call, const Json& clan, const Json& stage) {
+    const Json state = stageState(call, clan, stage);
+    const Json stats = bossOf(call, stage)["battleStats"];
+    const int hp = state["hp"].asInt();
+    const Json enemy = Json::object(
+        {{"id", bossOf(call, stage)["heroId"]},
+         {"level", stats["guiData"]["level"]},
+         {"star", stats["guiData"]["star"]},
+         {"color", stats["guiData"]["color"]},
+         {"state",
+          Json::object({{"hp", hp}, {"maxHp", maxHp(call, stage)}, {"energy", 0}, {"isDead", hp <= 0}})}});
+    const std::string holder = holderOf(call, clan, stage, state);
+    return Json::object({{"raidId", stage["raidId"]},
+                         {"stageId", stage["id"]},
+                         {"enemy", Json::array({enemy})},
+                         {"blockUserId", holder.empty() ? Json(0) : Json(holder).asInt()}});
+}
+
+/// The companions' battles that have ended since the last call: each takes its damage, and the latest few
+/// are pushed to the player.
+void settle(Call& call, Json clan, const Json& stage) {
+    Json state = stageState(call, clan, stage);
+    const std::vector<std::string> companions = companionsOf(call, clan);
+    const int64_t from = std::max(state["settled"].asInt64(), stage["startDate"].asInt64());
+    const int64_t to = std::min(call.now, stage["endDate"].asInt64());
+    const int damage = maxHp(call, stage) * COMPANION_DAMAGE / 1000;
+    size_t ended = 0;
+    for (int64_t hour = from / HOUR * HOUR; hour < to; hour += HOUR)
+        for (size_t k = 0; k < companions.size() && static_cast<int64_t>(k) * SPACING * HOLD < HOUR; ++k) {
+            const int64_t end = hour + (static_cast<int64_t>(k) * SPACING + 1) * HOLD;
+            if (end <= from || end > to || state["hp"].asInt() <= 0)
+                continue;
+            state.set("hp", std::max(0, state["hp"].asInt() - damage));
+            countBattle(clan, companions[k], stage, damage);
+            ++ended;
+        }
+    state.set("settled", to);
+    // The holder changes with the clock too: the player hears of it as of a battle's end.
+    const std::string holder = holderOf(call, clan, stage, state);
+    const bool newHolder = state["pushedHolder"].asString() != holder;
+    state.set("pushedHolder", holder);
+    for (size_t n = 0; n < std::max<size_t>(std::min(ended, PUSHED_ENDS), newHolder ? 1 : 0); ++n)
+        call.push("raidEndBattle", Json::object({{"raid", recordOf(call, clan, stage)}}));
+}
+
+/// Every call of a member brings the companions' battles up to date, as if they had been pushed as they
+/// ended.
+void keepUp(Call& call) {
+    const Json clan = ownClan(call);
+    if (!clan.hasValue())
+        return;
+    for (const Json& stage : stagesOf(call))
+        if (isOpen(call, stage))
+            settle(call, clan, stage);
+}
+
+/// The stage of the raid whose window holds now.
+Json openStage(Call& call, int raidId) {
+    for (const Json& stage : stagesOf(call))
+        if (stage["raidId"].asInt() == raidId && isOpen(call, stage))
+            return stage;
+    throw CallError("NotAvailable", "no stage of that raid is open");
+}
+
+Json usedTries(Call& call) {
+    Json used = call.player.objectAt("raidTries");
+    const int64_t week = weekStart(call.now);
+    if (used["week"].asInt64() != week) {
+        used = Json::object({{"week", week}});
+        call.player.set("raidTries", used);
+    }
+    return used;
+}
+
+int triesLeft(Call& call, const Json& stage) {
+    return std::max(0, stage["attack"].asInt() - usedTries(call)[stage["id"].asString()].asInt());
+}
+
+// Handlers
+
+Json clanRaidGetAll(Call& call) {
+    Json clan = clanOrRefuse(call);
+    Json raids = Json::array();
+    Json tries = Json::object();
+    for (const Json& stage : stagesOf(call)) {
+        settle(call, clan, stage);
+        raids.push(recordOf(call, clan, stage));
+        tries.objectAt(stage["raidId"].asString()).set(stage["id"].asString(), triesLeft(call, stage));
+    }
+    return Json::object({{"raids", raids}, {"tries", tries}});
+}
+
+Json clanGetRaidStat(Call& call) {
+    Json clan = clanOrRefuse(call);
+    for (const Json& stage : stagesOf(call))
+        settle(call, clan, stage);
+    Json stat = Json::array();
+    for (const JsonMember& member : clan["raid"]["stat"].members()) {
+        Json raidData = Json::object();
+        for (const Json& stage : stagesOf(call))
+            if (const Json figures = member.value[stage["id"].asString()]; figures.hasValue())
+                raidData.objectAt(stage["raidId"].asString()).set(stage["id"].asString(), figures.clone());
+        stat.push(Json::object({{"id", Json(member.key).asInt()}, {"raidData", raidData}}));
+    }
+    return Json::object({{"stat", stat}});
+}
+
+Json clanRaidStartBattle(Call& call) {
+    Json clan = clanOrRefuse(call);
+    const Json stage = openStage(call, call.intArg("raidId"));
+    settle(call, clan, stage);
+    Json state = stageState(call, clan, stage);
+    const Json record = recordOf(call, clan, stage);
+    if (state["hp"].asInt() <= 0)
+        return Json::object({{"error", "defeated"}, {"errorCode", "defeated"}, {"raid", record}});
+    if (const std::string holder = holderOf(call, clan, stage, state);
+        !holder.empty() && holder != call.userId())
+        return Json::object({{"error", "blocked"}, {"errorCode", "blocked"}, {"raid", record}});
+    require(triesLeft(call, stage) > 0, "NotEnough", "no tries are left on this stage");
+    const std::vector<int> heroes = call.arg("heroes").asInts();
+    const Json team = battleTeam(call, call.player, heroes);
+    saveTeam(call, concat("raid_", stage["stageData"]["raidboss"].asInt()), heroes);
+    Json used = usedTries(call);
+    used.set(stage["id"].asString(), used[stage["id"].asString()].asInt() + 1);
+    state.set("holder", call.userId()).set("holdUntil", call.now + BATTLE_SECONDS);
+    const Json boss = record["enemy"].clone();
+    const Json battle = issueBattle(
+        call, {BATTLE, "raid", team, Json::array({enemyTeam(call, boss)}), stage["id"].asString()});
+    return Json::object(
+        {{"raid", recordOf(call, clan, stage)}, {"battle", battle}, {"endTime", call.now + BATTLE_SECONDS}});
+}
+
+/// The boss's health that the battle's last wave ended with.
+int healthAfter(const Json& record, int before) {
+    const Json waves = record["progress"];
+    const Json defenders = waves.empty() ? Json() : waves.items().back()["defenders"]["heroes"];
+    const std::vector<Json> units = defenders.items();
+    return units.empty() ? before : std::clamp(units.front()["hp"].asInt(), 0, before);
+}
+
+Json clanRaidEndBattle(Call& call) {
+    Json clan = clanOrRefuse(call);
+    const Json open = openBattle(call, BATTLE);
+    require(open.hasValue(), "NotFound", "no raid battle is being fought");
+    const Json stage = findRecord(raidSection(call)["stage"], "id", Json(open["typeId"].asString()).asInt());
+    require(stage.hasValue(), "NotFound", "the battle's stage is gone");
+    require(bossOf(call, stage)["id"].asInt() == call.intArg("id"), "NotFound",
+            "another boss is being fought");
+    const Verdict verdict = judgeBattle(call, BATTLE);
+    Json state = stageState(call, clan, stage);
+    state.set("holdUntil", 0);
+    if (!verdict.valid) {
+        Json used = usedTries(call);
+        used.set(stage["id"].asString(), std::max(0, used[stage["id"].asString()].asInt() - 1));
+        return invalidBattle();
+    }
+    const int before = state["hp"].asInt();
+    const int damage = before - healthAfter(verdict.record, before);
+    state.set("hp", before - damage);
+    countBattle(clan, call.userId(), stage, damage);
+    const Json reward = stage["battleReward"].clone();
+    grant(call, reward);
+    return Json::object({{"reward", reward}, {"damage", damage}, {"raid", recordOf(call, clan, stage)}});
+}
+
+} // namespace
+
+void registerRaids(Registry& registry) {
+    // A new player's first login already sees the week's stages; after a restart of the sandbox, or a change
+    // of week, the next call brings them for the login after it.
+    registry.profile([](Call& call, Profile) { ensureWeek(call); });
+    registry.afterCall(ensureWeek);
+    registry.afterCall(keepUp);
+    registry.on("clanRaidGetAll", clanRaidGetAll);
+    registry.on("clanGetRaidStat", clanGetRaidStat);
+    registry.on("clanRaidStartBattle", clanRaidStartBattle);
+    registry.on("clanRaidEndBattle", clanRaidEndBattle);
+}
+
+} // namespace velmora::sandbox

@@ -1,0 +1,697 @@
+#include "features/raids/ui/raid_windows.h"
+
+#include "base/formatters.h"
+#include "base/game_timer.h"
+#include "display/tween.h"
+#include "features/battles/model/battle_thread.h"
+#include "features/boss/model/boss_description.h"
+#include "features/boss/ui/boss_popups.h"
+#include "features/boss/ui/boss_team_gather.h"
+#include "features/clan/model/clan_records.h"
+#include "features/clan/model/own_clan.h"
+#include "features/clan/model/player_clan.h"
+#include "features/clan/ui/clan_search_popup.h"
+#include "features/heroes/model/hero_description.h"
+#include "features/heroes/model/player_hero_data.h"
+#include "features/raids/model/raids_manager.h"
+#include "features/ratings/model/ratings.h"
+#include "game/core/game_core.h"
+#include "game/data/data_storage.h"
+#include "game/player/game_model.h"
+#include "game/player/player.h"
+#include "game/player/user_info.h"
+#include "game/ui/game_view.h"
+#include "game/ui/navigation/key_navigator.h"
+#include "game/ui/popups/message_popups.h"
+#include "game/ui/popups/popup.h"
+#include "game/ui/popups/popup_background.h"
+#include "game/ui/popups/popup_list.h"
+#include "game/ui/popups/popup_manager.h"
+#include "game/ui/resources/reward_animations.h"
+#include "game/ui/tiles/hero_portrait.h"
+#include "game/ui/tiles/item_tiles.h"
+#include "game/ui/widgets/clip_progress_bar.h"
+
+namespace velmora {
+
+using Translate::translate;
+using Translate::translateArgs;
+
+namespace {
+
+constexpr const char* ATTACK_WINDOW = "raidBossAttack";
+constexpr const char* REWARD_WINDOW = "raid_boss_reward";
+constexpr int64_t DAYS_FROM = 108000;
+constexpr double MISSING_HERO_ALPHA = 0.7;
+constexpr size_t SHOWN_HEROES = 5;
+/// The notice's button: dimmed at once, back 2.2 s after the press.
+constexpr double LOCK_FADE = 0.1;
+constexpr double LOCK_PAUSE = 2;
+constexpr int FLIGHT_DELAY_MS = 1000;
+
+RaidsManager& raids() {
+    return *core().raids;
+}
+
+int64_t now() {
+    return GameTimer::instance().currentServerTime();
+}
+
+/// Whole days above 30 hours, a part day counting as a whole one; else hours, minutes and seconds.
+std::string countdown(int64_t until) {
+    const int64_t left = std::max<int64_t>(until - now(), 0);
+    if (left > DAYS_FROM)
+        return translateArgs("UI_DIALOG_BILLING_SUBSCRIPTION_DAYS", (left + 86399) / 86400);
+    return TimeFormatter::toMS2(left);
+}
+
+std::string bossName(const RaidStage& stage) {
+    const UnitDescription* unit = DataStorage::hero().getUnitById(stage.boss().id);
+    return unit ? unit->name() : std::string();
+}
+
+int health(const RaidStage& stage) {
+    return stage.boss().state ? stage.boss().state->hp : 0;
+}
+
+/// The member's nickname as plain text; another member's when the clan's list lacks the holder.
+std::string holderName(const RaidStage& stage) {
+    const ClanPrivateInfoValueObject* clan = GameModel::player().clan->clan();
+    const ClanMemberValueObject* member =
+        clan && stage.blockUserId() ? clan->getMemberById(stage.blockUserId().alias()) : nullptr;
+    return member ? member->nickname() : translate("UI_RAID_BOSS_BLOCKED_UNKNOWN_MEMBER");
+}
+
+// Panels
+
+/// The boss's health as a bar, beside its portrait.
+class BossHpBar : public GuiClipNestedContainer {
+public:
+    Child<ClipProgressBar> bar{this, "bar"};
+    Child<HeroPortraitBase> icon{this, "icon"};
+
+    void setBoss(const UnitSourceData& unit) {
+        _unit = unit;
+        icon->setDataDesc(DataStorage::hero().getUnitById(unit.id));
+        update();
+    }
+
+    void update() {
+        const int max = _unit.state ? _unit.state->maxHp : 0;
+        bar->setMaxValue(std::max(max, 1));
+        bar->setValue(_unit.state ? _unit.state->hp : 0);
+    }
+
+private:
+    UnitSourceData _unit;
+};
+
+/// The boss's health, and the way to the members' figures.
+class BossInfoPanel : public GuiClipNestedContainer {
+public:
+    Child<BossHpBar> hpBar{this, "hpBar"};
+    Child<ClipLabel> tf_health{this, "tf_health"};
+    OptionalChild<ClipLabel> tf_timer{this, "tf_timer"};
+    OptionalChild<ClipLabel> tf_victory{this, "tf_victory"};
+    OptionalChild<ClipLabel> tf_victory_label{this, "tf_victory_label"};
+    Child<ClipButtonLabeled> btn_details{this, "btn_details"};
+
+    void setNode(const Node& node) override {
+        GuiClipNestedContainer::setNode(node);
+        btn_details->initialize(translate("UI_RAID_BOSS_DETAILS"), {this, &BossInfoPanel::openDetails});
+    }
+
+    void setRaid(RaidModel& raid, const PopupStashEventParams& source) {
+        _raid = &raid;
+        _source = source;
+    }
+
+    virtual void setBoss(RaidStage& stage) {
+        _stage = &stage;
+        hpBar->setBoss(stage.boss());
+        tf_health->setText(translateArgs("UI_RAID_BOSS_HEALTH", NumberUtils::numberToString(health(stage))));
+    }
+
+protected:
+    WeakRef<RaidModel> _raid;
+    WeakRef<RaidStage> _stage;
+    PopupStashEventParams _source;
+
+private:
+    void openDetails();
+};
+
+/// The living boss, with its recommended heroes.
+class BossInfoPanelWithHeroes : public BossInfoPanel {
+public:
+    Children<MiniHeroPortraitClipWithCheck> hero{this, "hero"};
+    Child<ClipLabel> tf_label_recommended{this, "tf_label_recommended"};
+    Child<ClipButton> button_recommended{this, "button_recommended"};
+
+    void setNode(const Node& node) override {
+        BossInfoPanel::setNode(node);
+        tf_label_recommended->setText(translate("UI_RAID_BOSS_RECOMMENDED_HEROES"));
+        button_recommended->signal_click.add(this, &BossInfoPanelWithHeroes::handler_recommended);
+        for (const Ref<MiniHeroPortraitClipWithCheck>& portrait : hero)
+            portrait->signal_clickData.add(this, [](UnitEntryValueObject& unit) {
+                PopupList::instance().dialog_hero(static_cast<const HeroEntryValueObject&>(unit).hero());
+            });
+    }
+
+    void setBoss(RaidStage& stage) override {
+        BossInfoPanel::setBoss(stage);
+        const BossRecommendedHeroes heroes =
+            recommendedHeroesOf(GameModel::player(), *stage.desc.boss, SHOWN_HEROES);
+        for (size_t n = 0; n < hero.size(); ++n) {
+            hero[n]->setData(n < heroes.size() ? heroes[n] : nullptr);
+            if (n >= heroes.size())
+                continue;
+            hero[n]->graphics()->setAlpha(heroes[n]->owned() ? 1 : MISSING_HERO_ALPHA);
+            hero[n]->setChecked(heroes[n]->owned());
+        }
+    }
+
+    void handler_recommended() {
+        RaidStage* stage = _stage.get();
+        if (!stage)
+            return;
+        const BossDescription& boss = *stage->desc.boss;
+        make<BossRecommendedHeroesListPopupMediator>(GameModel::player(), boss, boss.battleStats->level)
+            ->open(Stash::click("recommended", _source));
+    }
+};
+
+class ClanInfoPanel : public GuiClipNestedContainer {
+public:
+    Child<ClipLabel> tf_clan_name{this, "tf_clan_name"};
+    Child<ClipButtonLabeled> btn_rating{this, "btn_rating"};
+
+    void setNode(const Node& node) override {
+        GuiClipNestedContainer::setNode(node);
+        const ClanPrivateInfoValueObject* clan = GameModel::player().clan->clan();
+        tf_clan_name->setText(clan ? clan->title() : std::string());
+    }
+};
+
+class RewardsInfoPanel : public GuiClipNestedContainer {
+public:
+    Child<ClipLabel> tf_reward{this, "tf_reward"};
+    Children<RewardItemClip> reward_item{this, "reward_item"};
+
+    void setNode(const Node& node) override {
+        GuiClipNestedContainer::setNode(node);
+        tf_reward->setText(translate("UI_RAID_BOSS_REWARD"));
+    }
+
+    void setReward(const RewardData& reward) {
+        const InventoryItemList items = reward.outputDisplay();
+        for (size_t n = 0; n < reward_item.size(); ++n) {
+            reward_item[n]->graphics()->setVisible(n < items.size());
+            if (n < items.size())
+                reward_item[n]->setData(items[n]);
+        }
+    }
+
+    void dispose() override {
+        for (const Ref<RewardItemClip>& tile : reward_item)
+            tile->dispose();
+        GuiClipNestedContainer::dispose();
+    }
+};
+
+// The members' figures
+
+struct RaidStatRow {
+    std::string nickname;
+    int tries;
+    int damage;
+};
+
+class RaidStatRowClip : public ClipListItem<RaidStatRow> {
+public:
+    Child<ClipLabel> tf_nickname{this, "tf_nickname"};
+    Child<ClipLabel> tf_tries{this, "tf_tries"};
+    Child<ClipLabel> tf_damage{this, "tf_damage"};
+
+    void setData(const RaidStatRow& row) override {
+        // A nickname is shown as written: the label draws no markup.
+        tf_nickname->setText(row.nickname);
+        tf_tries->setText(std::to_string(row.tries));
+        tf_damage->setText(NumberUtils::numberToString(row.damage));
+    }
+};
+
+class RaidStatPopupClip : public PopupClipBase {
+public:
+    Child<ClipLabel> tf_label_nickname{this, "tf_label_nickname"};
+    Child<ClipLabel> tf_label_tries{this, "tf_label_tries"};
+    Child<ClipLabel> tf_label_damage{this, "tf_label_damage"};
+    Child<ClipList<RaidStatRowClip>> list{this, "list",
+                                          make<ClipList<RaidStatRowClip>>(make<List>(Layout::vertical(4)))};
+    Child<ClipDataProvider> row{this, "raid_stat_row", list->itemClipProvider};
+};
+
+/// The clan members' damage and tries on the raid, highest damage first; it follows fresh figures.
+class RaidStatPopup : public ThemePopup<RaidStatPopupClip>, public IEscClosable {
+public:
+    explicit RaidStatPopup(RaidModel& raid)
+        : ThemePopup(nullptr, "dialog_raid_stat", "raid_stat"), _raid(&raid) {}
+
+private:
+    void build() override {
+        clip->setTitle(translate("UI_RAID_STAT_TITLE"));
+        clip->tf_label_nickname->setText(translate("UI_RAID_STAT_MEMBER"));
+        clip->tf_label_tries->setText(translate("UI_RAID_STAT_TRIES"));
+        clip->tf_label_damage->setText(translate("UI_RAID_STAT_DAMAGE"));
+        _raid->statUpdate.add(this, &RaidStatPopup::update);
+        update();
+    }
+
+    void update() {
+        RaidModel* raid = _raid.get();
+        if (!raid || !clip)
+            return;
+        std::vector<RaidStatRow> rows;
+        for (const auto& [user, stat] : raid->getStat())
+            rows.push_back({stat.user ? stat.user->nickname() : user.alias(), stat.tries, stat.damage});
+        std::ranges::stable_sort(rows, std::greater{}, &RaidStatRow::damage);
+        clip->list->setItems(rows);
+    }
+
+    WeakRef<RaidModel> _raid;
+};
+
+void BossInfoPanel::openDetails() {
+    if (RaidModel* raid = _raid.get())
+        openPopup<RaidStatPopup>(Stash::click(concat("raid_rate_", raid->id->alias), _source), *raid);
+}
+
+// The notice while another member holds the boss
+
+/// Its button starts again and leaves it open, and can be pressed again only a while after each press.
+class RepeatMessagePopUp : public MessageWideButtonPopup {
+public:
+    using MessageWideButtonPopup::MessageWideButtonPopup;
+
+    void lockOkButton() {
+        if (!clip)
+            return;
+        DisplayObject* button = clip->button_ok->graphics();
+        animationClock().removeTweens(button);
+        clip->button_ok->setEnabled(false);
+        tween(button, LOCK_FADE)->fadeTo(0.5);
+        tween(button, LOCK_FADE)->delay(LOCK_FADE + LOCK_PAUSE)->fadeTo(1)->onComplete(this, [this] {
+            if (clip)
+                clip->button_ok->setEnabled(true);
+        });
+    }
+
+    void dispose() override {
+        if (clip)
+            animationClock().removeTweens(clip->button_ok->graphics());
+        MessageWideButtonPopup::dispose();
+    }
+
+protected:
+    void handler_ok() override { dispatchOk(); }
+};
+
+/// Shows the notice when the boss is held by another member, and takes it away when a raid battle starts or
+/// the boss falls.
+class RaidStartBattleController : public Object {
+public:
+    RaidStartBattleController() {
+        core().battles->model().start.add(this, [this](BattleModel& battle) {
+            if (battle.battleType.alias == RaidsLib::BOSS_BATTLE_TYPE)
+                closeMessage();
+        });
+    }
+
+    void setStage(RaidStage* stage) {
+        if (RaidStage* old = _stage.get()) {
+            old->startBattleError.removeAll(this);
+            old->bossUpdate.removeAll(this);
+        }
+        _stage = stage;
+        if (!stage)
+            return;
+        stage->startBattleError.add(this, &RaidStartBattleController::onError);
+        stage->bossUpdate.add(this, [this] {
+            if (RaidStage* current = _stage.get(); current && current->bossDead())
+                closeMessage();
+        });
+    }
+
+    void dispose() override {
+        setStage(nullptr);
+        core().battles->model().start.removeAll(this);
+        closeMessage();
+        Object::dispose();
+    }
+
+private:
+    void onError(const RaidStartBattleErrorCode* code) {
+        if (code == RaidStartBattleErrorCode::DEFEATED())
+            return closeMessage();
+        if (code != RaidStartBattleErrorCode::BLOCKED() || _message)
+            return;
+        RaidStage& stage = *_stage;
+        const auto message = make<RepeatMessagePopUp>(
+            translateArgs("UI_RAID_BOSS_BLOCKED_MESSAGE", holderName(stage)),
+            translate("T_PURCHASE_ERROR_TITLE"), true, translate("UI_RAID_BUTTON_REPEAT"));
+        message->signal_ok.add(
+            this, [this](MessagePopup& popup) { repeat(static_cast<RepeatMessagePopUp&>(popup)); });
+        message->signal_okClose.add(this, [this] { _message = nullptr; });
+        _message = message;
+        message->open();
+        message->lockOkButton();
+    }
+
+    /// The tries, the boss and the stage may have changed while the notice stood.
+    void repeat(RepeatMessagePopUp& message) {
+        message.lockOkButton();
+        RaidStage* stage = _stage.get();
+        if (!stage || stage->tries() == 0 || stage->bossDead() || stage->state() != RaidStageState::ACTIVE)
+            return closeMessage();
+        raids().service().startBattle(*stage);
+    }
+
+    void closeMessage() {
+        if (RepeatMessagePopUp* message = _message.get(); message && !message->disposed())
+            message->close();
+        _message = nullptr;
+    }
+
+    WeakRef<RaidStage> _stage;
+    WeakRef<RepeatMessagePopUp> _message;
+};
+
+// The raid boss window
+
+class RaidBossAttackPopupClip : public PopupClipBase {
+public:
+    Child<BossInfoPanelWithHeroes> boss_info{this, "boss_info"};
+    Child<BossInfoPanel> boss_defeated_info{this, "boss_defeated_info"};
+    Child<RewardsInfoPanel> rewards_info{this, "rewards_info"};
+    Child<ClanInfoPanel> clan_info{this, "clan_info"};
+    Child<ClipLabel> header{this, "header"};
+    Child<ClipLabel> tf_count{this, "tf_count"};
+    Child<ClipLabel> tf_timer{this, "tf_timer"};
+    Child<ClipLabel> tf_results{this, "tf_results"};
+    Child<ClipButtonLabeled> btn_return{this, "btn_return"};
+    Child<ClipButtonLabeled> btn_attack{this, "btn_attack"};
+};
+
+class RaidBossAttackPopup : public AsyncPopupBase {
+public:
+    RaidBossAttackPopup(RaidModel& raid, RaidStage& stage)
+        : AsyncPopupBase("dialog_boss_attack.rsx", nullptr, true, ATTACK_WINDOW),
+          _raid(&raid),
+          _stage(&stage) {
+        if (stage.desc.bgData)
+            setBgData(*stage.desc.bgData);
+    }
+
+    void dispose() override {
+        if (RaidModel* raid = _raid.get())
+            raid->stageStateChange.removeAll(this);
+        listenTo(nullptr);
+        GameTimer::instance().oneSecTimer.removeAll(this);
+        GameModel::player().clan->signal_clanUpdate.removeAll(this);
+        if (_controller)
+            _controller->dispose();
+        if (BossTeamGatherPopupMediator* gathering = _gathering.get())
+            gathering->close();
+        AsyncPopupBase::dispose();
+    }
+
+private:
+    void onAssetLoaded() override {
+        _clip = setupClip<RaidBossAttackPopupClip>("dialog_boss_attack");
+        const FullScreenPopupParams screen;
+        setSize(screen.baseWidth, screen.baseHeight);
+        _clip->button_close->graphics()->setPosition(screen.uiRight() - 72, screen.uiTop() + 64);
+        _clip->tf_results->setText(translate("UI_RAID_BOSS_CALCULATING_RESULTS"));
+        _clip->btn_attack->initialize(translate("UI_RAID_BOSS_ATTACK_BUTTON"),
+                                      {this, &RaidBossAttackPopup::attack});
+        _clip->btn_return->initialize(translate("UI_RAID_BOSS_RETURN_BUTTON"), {this, &PopupBase::close});
+        _clip->clan_info->btn_rating->initialize(translate("UI_RAID_BOSS_RATING"),
+                                                 {this, &RaidBossAttackPopup::rating});
+        for (BossInfoPanel* panel :
+             std::initializer_list<BossInfoPanel*>{_clip->boss_info.get(), _clip->boss_defeated_info.get()})
+            panel->setRaid(*_raid, stashParams());
+        if (_clip->boss_defeated_info->tf_victory)
+            _clip->boss_defeated_info->tf_victory->setText(translate("UI_RAID_BOSS_VICTORY"));
+        if (_clip->boss_defeated_info->tf_victory_label)
+            _clip->boss_defeated_info->tf_victory_label->setText(translate("UI_RAID_BOSS_VICTORY_LABEL"));
+        _controller = make<RaidStartBattleController>();
+        _raid->stageStateChange.add(this, &RaidBossAttackPopup::switchStage);
+        showStage(*_stage);
+        GameModel::player().clan->signal_clanUpdate.add(this, &RaidBossAttackPopup::checkClan);
+        checkClan();
+    }
+
+    void listenTo(RaidStage* stage) {
+        if (RaidStage* old = _listened.get()) {
+            old->bossUpdate.removeAll(this);
+            old->triesChange.removeAll(this);
+        }
+        _listened = stage;
+        if (stage) {
+            stage->bossUpdate.add(this, &RaidBossAttackPopup::bossUpdate);
+            stage->triesChange.add(this, &RaidBossAttackPopup::triesUpdate);
+        }
+    }
+
+    void showStage(RaidStage& stage) {
+        _stage = &stage;
+        _clip->header->setText(bossName(stage));
+        _controller->setStage(&stage);
+        listenTo(&stage);
+        bossUpdate();
+    }
+
+    void switchStage() {
+        RaidStage* current = _stage.get();
+        if (!current || current->state() != RaidStageState::COMPLETED)
+            return;
+        listenTo(nullptr);
+        _controller->setStage(nullptr);
+        if (RaidStage* next = _raid->getActive())
+            showStage(*next);
+    }
+
+    void checkClan() {
+        if (!GameModel::player().clan->clan())
+            close();
+    }
+
+    void triesUpdate() {
+        RaidStage& stage = *_stage;
+        _nearest = RaidsUtils::getNearestStageStart(_raid->id);
+        GameTimer::instance().oneSecTimer.add(this, &RaidBossAttackPopup::timer);
+        timer();
+        const bool alive = !stage.bossDead();
+        const bool tries = stage.tries() > 0;
+        const bool next = _nearest != nullptr;
+        _clip->tf_count->setVisible(alive && (tries || next));
+        _clip->tf_count->setText(translateArgs("UI_RAID_BOSS_TRIES_COUNT", stage.tries()));
+        const bool nextTimer = (!alive || !tries) && next;
+        _clip->tf_timer->setVisible(nextTimer);
+        if (_clip->boss_info->tf_timer)
+            _clip->boss_info->tf_timer->setVisible(!nextTimer);
+        _clip->btn_attack->graphics()->setVisible(alive && tries);
+        _clip->tf_results->setVisible(alive && !tries && !next);
+        _clip->btn_return->graphics()->setVisible(!tries && !next);
+    }
+
+    void timer() {
+        if (!_clip)
+            return;
+        _clip->tf_timer->setText(
+            _nearest ? translateArgs("UI_RAID_NEXT_BOSS_START_LEFT", countdown(_nearest->startTime))
+                     : std::string());
+        if (RaidStage* stage = _stage.get(); stage && _clip->boss_info->tf_timer)
+            _clip->boss_info->tf_timer->setText(
+                translateArgs("UI_RAID_BOSS_TIME_TILL_END", countdown(stage->desc.endTime)));
+    }
+
+    void bossUpdate() {
+        triesUpdate();
+        RaidStage& stage = *_stage;
+        const bool alive = !stage.bossDead();
+        _clip->boss_info->graphics()->setVisible(alive);
+        _clip->rewards_info->graphics()->setVisible(alive);
+        _clip->boss_defeated_info->graphics()->setVisible(!alive);
+        if (alive) {
+            _clip->boss_info->setBoss(stage);
+            _clip->rewards_info->setReward(stage.desc.reward);
+        } else {
+            _clip->boss_defeated_info->setBoss(stage);
+        }
+    }
+
+    void attack() {
+        RaidStage& stage = *_stage;
+        const BossDescription& boss = *stage.desc.boss;
+        if (!RaidsUtils::hasRecommendedHeroes(boss))
+            return offerTownChest();
+        const auto gathering = make<BossTeamGatherPopupMediator>(
+            *boss.battleStats, boss, MechanicId{std::string(RaidsLib::MECHANIC_ID)});
+        gathering->signal_teamGatherComplete.addOnce(this, [this](TeamGatherPopupMediator& done) {
+            if (RaidStage* current = _stage.get())
+                raids().service().startBattle(*current);
+            done.close();
+            _gathering = nullptr;
+        });
+        _gathering = gathering;
+        gathering->open(stashClick("attack"));
+    }
+
+    /// The heroes that fight this boss may come from the town chest.
+    void offerTownChest() {
+        const auto message = make<MessageWideButtonPopup>(translate("UI_RAID_NO_RECOMMENDED_HEROES_MESSAGE"),
+                                                          translate("T_PURCHASE_ERROR_TITLE"), true,
+                                                          translate("LIB_CHEST_NAME_town"));
+        message->signal_ok.add(message, [](MessagePopup& shown) {
+            KeyNavigator& keys = *view().navigator;
+            if (keys.hasExecutor(std::string("chest")))
+                keys.navigateTo("chest", shown.stashParams());
+            else
+                PopupList::instance().notOpenYet("chest");
+        });
+        message->open(stashClick("no_heroes"));
+    }
+
+    void rating() {
+        PopupList::instance().dialog_rating({}, {std::string(RatingType::RAID_BOSS_DAMAGE->toString())},
+                                            stashClick("rating_raid"));
+    }
+
+    WeakRef<RaidModel> _raid;
+    WeakRef<RaidStage> _stage;
+    WeakRef<RaidStage> _listened;
+    const RaidStageDesc* _nearest = nullptr;
+    Ref<RaidBossAttackPopupClip> _clip;
+    Ref<RaidStartBattleController> _controller;
+    WeakRef<BossTeamGatherPopupMediator> _gathering;
+};
+
+/// Opens the window for the raid given, or the one open now.
+void openAttack(const Navigation& request) {
+    if (!GameModel::player().clan->clan()) {
+        const auto message = make<MessageWideButtonPopup>(translate("UI_DIALOG_NAVIGATE_RAID_DESC"),
+                                                          translate("UI_DIALOG_NAVIGATE_RAID_TITLE"), true,
+                                                          translate("UI_DIALOG_NAVIGATE_RAID_BUTTON"));
+        const PopupStashEventParams source = request.source;
+        message->signal_ok.add(message, [source](MessagePopup&) {
+            make<ClanSearchPopupMediator>(GameModel::player())->open(source);
+        });
+        message->open();
+        return;
+    }
+    const auto* given = request.dataAs<const RaidId*>();
+    const RaidId* raidId = given ? *given : RaidsUtils::getActive();
+    RaidModel* raid = raidId ? raids().model().getById(raidId) : nullptr;
+    RaidStage* stage = raid ? raid->getActive() : nullptr;
+    if (stage)
+        openPopup<RaidBossAttackPopup>(request.source, *raid, *stage);
+}
+
+// The reward window
+
+class RaidBossRewardClip : public PopupClipBase {
+public:
+    Child<ClipButtonLabeled> okButton{this, "okButton"};
+    Child<BossHpBar> hpBar{this, "hpBar"};
+    Child<ClipLabel> tf_label_header{this, "tf_label_header"};
+    Child<ClipLabel> tf_boss_name{this, "tf_boss_name"};
+    Child<ClipLabel> tf_health{this, "tf_health"};
+    Child<ClipLabel> tf_damage_desc{this, "tf_damage_desc"};
+    Child<ClipLabel> tf_damage{this, "tf_damage"};
+    Child<ClipLabel> tf_reward_label{this, "tf_reward_label"};
+    Child<ClipLabel> tf_reward_empty{this, "tf_reward_empty"};
+    Child<RewardList> reward_list{this, "reward_list"};
+};
+
+/// The boss's health after the battle, the damage dealt and the reward, which flies to the counters.
+class RaidBossRewardPopup : public AsyncPopupBase {
+public:
+    explicit RaidBossRewardPopup(const BattleResultData& data)
+        : AsyncPopupBase("dialog_raid_boss_reward.rsx", nullptr, true, REWARD_WINDOW),
+          _end(static_cast<CommandClanRaidEndBattle*>(data.result.get())),
+          _reward(_end->reward().value_or(RewardData())) {
+        if (_end->stage().desc.bgData)
+            setBgData(*_end->stage().desc.bgData);
+    }
+
+    void close() override {
+        closeBattleScreen();
+        AsyncPopupBase::close();
+    }
+
+    void dispose() override {
+        _flight.stop();
+        if (_animations)
+            _animations->dispose();
+        AsyncPopupBase::dispose();
+    }
+
+protected:
+    void onDeactivate() override {
+        AsyncPopupBase::onDeactivate();
+        _flight.stop();
+        if (_animations) {
+            _animations->complete();
+            _animations->clearPanels();
+        }
+    }
+
+private:
+    void onAssetLoaded() override {
+        _clip = setupClip<RaidBossRewardClip>("dialog_raid_boss_reward");
+        const FullScreenPopupParams screen;
+        setSize(screen.baseWidth, screen.baseHeight);
+        const RaidStage& stage = _end->stage();
+        _clip->okButton->initialize(translate("UI_RAID_BOSS_REWARD_FINISH_BUTTON"),
+                                    {this, &RaidBossRewardPopup::close});
+        _clip->hpBar->setBoss(stage.boss());
+        _clip->tf_boss_name->setText(bossName(stage));
+        _clip->tf_health->setText(
+            translateArgs("UI_RAID_BOSS_REWARD_HEALTH", NumberUtils::numberToString(health(stage))));
+        _clip->tf_label_header->setText(translate("UI_RAID_BOSS_REWARD_HEADER"));
+        _clip->tf_damage_desc->setText(translate("UI_RAID_BOSS_REWARD_DAMAGE"));
+        _clip->tf_damage->setText(NumberUtils::numberToString(_end->damage()));
+        _clip->tf_reward_label->setText(translate("UI_RAID_BOSS_REWARD_REWARDS"));
+        const InventoryItemList items = _reward.outputDisplay();
+        _clip->tf_reward_empty->setText(translate("UI_RAID_BOSS_REWARD_REWARDS_EMPTY"));
+        _clip->tf_reward_empty->setVisible(items.empty());
+        _clip->reward_list->setItemRenderer<MissionRewardPopupRewardRendererSmall>();
+        _clip->reward_list->setItems(items);
+        _animations = make<RewardAnimations>();
+        _animations->showAndLockPanels(_reward);
+        _flight.start(FLIGHT_DELAY_MS,
+                      {this, [this] { _animations->animList(*_clip->reward_list, _reward); }});
+    }
+
+    Ref<CommandClanRaidEndBattle> _end;
+    RewardData _reward;
+    Ref<RaidBossRewardClip> _clip;
+    Ref<RewardAnimations> _animations;
+    Timer _flight;
+};
+
+void openReward(const Navigation& request) {
+    if (const auto* data = request.dataAs<BattleResultData>())
+        openPopup<RaidBossRewardPopup>(request.source, *data);
+}
+
+} // namespace
+
+void registerRaidWindows(KeyNavigator& keys) {
+    keys.registerExecutor(ATTACK_WINDOW, openAttack);
+    for (const bool win : {true, false})
+        keys.registerExecutor(WindowKey::battleResult(RaidsLib::BOSS_BATTLE_TYPE, win), openReward);
+}
+
+} // namespace velmora

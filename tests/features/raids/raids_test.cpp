@@ -1,0 +1,143 @@
+// The clan raids from the clan's town against the sandbox, whose companions take turns on the boss.
+
+#include "base/game_timer.h"
+#include "base/scheduler.h"
+#include "features/battles/model/battle_thread.h"
+#include "features/battles/ui/hud/battle_gui_mediator.h"
+#include "features/raids/model/raids_manager.h"
+#include "game/core/game_core.h"
+#include "game/ui/widgets/clip_button.h"
+#include "sandbox/call.h"
+#include "support/client/player_driver.h"
+
+namespace velmora::test {
+namespace {
+
+class Raids : public GameTest {
+protected:
+    Raids() { BattleGuiMediator::enableTestSpeedUp().setValue(true); }
+
+    static RaidsManager& raids() { return *core().raids; }
+    static RaidStage& stage() { return *raids().model().getAll().front()->getActive(); }
+    static int health() { return stage().boss().state->hp; }
+
+    void openRaid() {
+        tap("button_clan");
+        tap("button_raid");
+        ASSERT_EQ(topWindowName(), "raidBossAttack");
+    }
+    void gatherAndStart() {
+        tap("btn_attack");
+        ASSERT_EQ(topWindowName(), "team_gather:boss");
+        tapText("Gorran");
+        tap("button_start");
+    }
+};
+
+TEST_F(Raids, ABattleEndsByItselfAndItsDamageAndRewardAreShown) {
+    login(Profile::Veteran);
+    ASSERT_TRUE(raids().enable());
+    EXPECT_EQ(raids().model().getAll().front()->state(), RaidState::ACTIVE);
+    // Past the minute in which the first companion holds the boss.
+    Scheduler::instance().skip(60000);
+    openRaid();
+    const int tries = stage().tries();
+    const int before = health();
+    gatherAndStart();
+    waitUntil(isBattleShown);
+    waitUntil([] { return topWindowName() == "raid_boss_reward"; }, 900000);
+    rest();
+    EXPECT_NE(text("tf_damage"), "0");
+    tap("okButton");
+    EXPECT_FALSE(isBattleShown());
+    EXPECT_EQ(topWindowName(), "raidBossAttack");
+    EXPECT_EQ(stage().tries(), tries - 1);
+    EXPECT_LT(health(), before);
+    EXPECT_EQ(text("tf_count"), concat("Attacks left: ", tries - 1));
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(Raids, WhileACompanionHoldsTheBossTheNoticeNamesItAndStartsOnceTheHoldIsOver) {
+    login(Profile::Veteran);
+    openRaid();
+    const int tries = stage().tries();
+    gatherAndStart();
+    ASSERT_EQ(topWindowName(), "message_popup");
+    EXPECT_TRUE(showsText("The boss is held by Ironward")) << "the companion of this minute";
+    EXPECT_FALSE(bound<ClipButton>("button_ok").isEnabled()) << "locked for a moment";
+    EXPECT_EQ(stage().tries(), tries) << "a refused start takes no try";
+    wait(2300);
+    EXPECT_TRUE(bound<ClipButton>("button_ok").isEnabled());
+
+    // The hold ends with the companion's battle, whose end is pushed to the player.
+    wait(60000);
+    const int before = health();
+    tap("button_ok");
+    waitUntil(isBattleShown);
+    EXPECT_LT(health(), before) << "the companion's damage";
+    EXPECT_EQ(stage().tries(), tries - 1);
+}
+
+TEST_F(Raids, TheDetailsListTheMembersByDamage) {
+    login(Profile::Veteran);
+    Scheduler::instance().skip(60000);
+    openRaid();
+    tap("btn_details");
+    ASSERT_EQ(topWindowName(), "raid_stat");
+    waitUntil([] { return raids().model().getAll().front()->getStatValid(); });
+    rest();
+    EXPECT_FALSE(texts().empty());
+}
+
+} // namespace
+} // namespace velmora::test
+
+namespace velmora::test {
+namespace {
+
+// A start that the server answers with an error must not leave the next start waiting for good.
+TEST_F(Raids, AFailedStartLetsTheNextStartGoOut) {
+    login(Profile::Veteran);
+    Scheduler::instance().skip(60000);
+    onServer([](sandbox::Call& call) { call.player.objectAt("raidTries").set("2", 3); });
+    openRaid();
+    gatherAndStart();
+    EXPECT_EQ(takeErrors().size(), 1u) << "no tries are left on the server";
+    EXPECT_FALSE(isBattleShown());
+    onServer([](sandbox::Call& call) { call.player.objectAt("raidTries").set("2", 0); });
+    raids().service().startBattle(stage());
+    waitUntil(isBattleShown);
+}
+
+// A failed statistics request is forgotten, so that the next reading asks again.
+TEST_F(Raids, AFailedStatisticsRequestIsAskedAgain) {
+    login(Profile::Veteran);
+    RaidModel& raid = *raids().model().getAll().front();
+    const Json clanId = serverPlayer()["clanId"];
+    onServer([](sandbox::Call& call) { call.player.remove("clanId"); });
+    raid.getStat();
+    settle();
+    EXPECT_EQ(takeErrors().size(), 1u) << "refused outside the clan";
+    EXPECT_FALSE(raid.getStatValid());
+    onServer([clanId](sandbox::Call& call) { call.player.set("clanId", clanId); });
+    raid.getStat();
+    settle();
+    EXPECT_TRUE(raid.getStatValid());
+}
+
+// The timer moves the raid on when the stage ends, and the open window follows with the next stage's boss.
+TEST_F(Raids, TheWindowTurnsToTheNextStageWhenItsStageEnds) {
+    login(Profile::Veteran);
+    Scheduler::instance().skip(60000);
+    openRaid();
+    EXPECT_EQ(text("header"), "Warlord Grukk");
+    const RaidStage& current = stage();
+    Scheduler::instance().skip((current.desc.endTime - GameTimer::instance().currentServerTime()) * 1000);
+    wait(1000);
+    EXPECT_EQ(current.state(), RaidStageState::COMPLETED);
+    EXPECT_EQ(text("header"), "The Deep One");
+    EXPECT_EQ(text("tf_count"), "Attacks left: 3");
+}
+
+} // namespace
+} // namespace velmora::test

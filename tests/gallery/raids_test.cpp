@@ -1,0 +1,47 @@
+#include "base/scheduler.h"
+#include "features/battles/model/battle_thread.h"
+#include "features/battles/ui/hud/battle_gui_mediator.h"
+#include "game/ui/game_view.h"
+#include "game/ui/navigation/key_navigator.h"
+#include "support/client/gallery.h"
+
+namespace velmora::test {
+
+GALLERY(raids, boss) {
+    view().navigator->navigateTo("raidBossAttack");
+}
+
+GALLERY(raids, details) {
+    view().navigator->navigateTo("raidBossAttack");
+    tap("btn_details");
+}
+
+GALLERY(raids, team_gather) {
+    view().navigator->navigateTo("raidBossAttack");
+    tap("btn_attack");
+}
+
+// A companion holds the boss in this minute: the notice names it, and its button waits.
+GALLERY(raids, blocked) {
+    view().navigator->navigateTo("raidBossAttack");
+    tap("btn_attack");
+    tapText("Gorran");
+    tap("button_start");
+}
+
+GALLERY(raids, reward) {
+    showTimeMs = 1500;
+    BattleGuiMediator::enableTestSpeedUp().setValue(true);
+    // Past the minute in which a companion holds the boss.
+    Scheduler::instance().skip(60000);
+    view().navigator->navigateTo("raidBossAttack");
+    tap("btn_attack");
+    tapText("Gorran");
+    tap("button_start");
+    waitUntil(isBattleShown);
+    rest();
+    tap("button_auto");
+    waitUntil([] { return topWindowName() == "raid_boss_reward"; }, 900000);
+}
+
+} // namespace velmora::test
