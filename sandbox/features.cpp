@@ -46,6 +46,11 @@ void registerFeatures(Registry& registry) {
     FEATURE(registerRateUs);
     FEATURE(registerNotifications);
     FEATURE(registerBundles);
+    FEATURE(registerClanWar);
+    FEATURE(registerArenaLeague);
+    FEATURE(registerChat);
+    FEATURE(registerAdventure);
+    FEATURE(registerRobbers);
 }
 
 } // namespace velmora::sandbox

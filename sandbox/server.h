@@ -28,6 +28,8 @@ struct Options {
     bool timedPacks = true;
     /// Whether they come back after a long absence, which the offers of "welcomeBackSchedule" greet.
     bool returning = false;
+    /// Whether the users created from now on have yet to see the league arena's tour and presentation.
+    bool leagueTour = true;
     /// Whether the users created from now on are led through the tutorial's chains. Only tests turn it off.
     bool tutorial = true;
 };

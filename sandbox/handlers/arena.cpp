@@ -1,3 +1,4 @@
+#include "sandbox/arena.h"
 #include "base/collections.h"
 #include "base/strings.h"
 #include "sandbox/battles.h"
@@ -630,6 +631,14 @@ void startArenas(Call& call, Profile profile) {
 }
 
 } // namespace
+
+std::vector<std::string> arenaRivals(Call& call) {
+    ladder(call);
+    std::vector<std::string> ids;
+    for (int index = 0; index < RIVALS; ++index)
+        ids.push_back(toText(FIRST_RIVAL_ID + index + 1));
+    return ids;
+}
 
 void registerArena(Registry& registry) {
     registry.profile(startArenas);

@@ -1,4 +1,5 @@
 #include "base/collections.h"
+#include "sandbox/adventure.h"
 #include "sandbox/economy.h"
 #include "sandbox/registry.h"
 
@@ -130,6 +131,8 @@ std::vector<Json> questsDue(const Call& call) {
         if (!isDone(call, quest) &&
             isRunning(call, eventChain(call, quest["eventChainId"].asInt())["eventId"]))
             due.push_back(quest);
+    for (const Json& quest : adventureQuestsDue(call))
+        due.push_back(quest);
     return due;
 }
 

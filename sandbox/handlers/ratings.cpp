@@ -1,3 +1,4 @@
+#include "sandbox/arena.h"
 #include "sandbox/registry.h"
 #include "sandbox/units.h"
 
@@ -137,9 +138,14 @@ Json topGet(Call& call) {
     const std::string type = call.textArg("type");
     const bool clan = type == "clan" || type == "clanDungeon";
     const bool arena = type == "arena" || type == "grand";
-    require(clan || arena || type == "power" || type == "titanPower" || type == "dungeonFloor",
+    const bool league =
+        type == "arenaLeagueGods" || type == "arenaLeagueChampions" || type == "arenaLeagueWinningStreak";
+    require(clan || arena || league || type == "power" || type == "titanPower" || type == "dungeonFloor",
             "NotAvailable", "the sandbox keeps no such rating");
-    Json ranking = clan ? clanTop(call, type) : arena ? arenaTop(call, type) : userTop(call, type);
+    Json ranking = clan     ? clanTop(call, type)
+                   : arena  ? arenaTop(call, type)
+                   : league ? leagueTop(call, type)
+                            : userTop(call, type);
     const std::string ownId = clan ? call.player["clanId"].asString() : call.userId();
 
     Json top = Json::array();

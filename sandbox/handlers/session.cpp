@@ -1,3 +1,4 @@
+#include "sandbox/adventure.h"
 #include "sandbox/server.h"
 
 namespace velmora::sandbox {
@@ -57,7 +58,9 @@ void registerEmptyLoginData(Registry& registry) {
 void registerSession(Registry& registry) {
     registry.on("indexGet", indexGet, Access::Anyone);
     registry.on("mobileLogin", mobileLogin);
-    registry.on("splitGetAll", [](Call& call) { return call.batch().server.content().splits(); });
+    registry.on("splitGetAll", [](Call& call) {
+        return call.batch().server.content().splits().clone().push(adventureSplit(call));
+    });
     registry.on("getTime", [](Call& call) { return Json(call.now); });
     registry.on("getPushdCredentials", getPushdCredentials, Access::Account);
     registry.on("confirmPush", confirmPush, Access::Account);

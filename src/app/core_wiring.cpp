@@ -2,13 +2,18 @@
 #include "features/billing/model/billings_manager.h"
 #include "features/boss/model/boss_commands.h"
 #include "features/campaign/model/mission_commands.h"
+#include "features/chat/model/chat_commands.h"
+#include "features/chat/model/chat_manager.h"
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/model/player_clan.h"
+#include "features/clan_war/model/clan_war_commands.h"
+#include "features/clan_war/model/war/clan_war_manager.h"
 #include "features/debug/model/push_commands.h"
 #include "features/expeditions/model/expedition_commands.h"
 #include "features/heroes/model/commands.h"
 #include "features/heroes/model/heroes_manager.h"
 #include "features/inventory/model/commands.h"
+#include "features/league/model/league_manager.h"
 #include "features/mail/model/mail_commands.h"
 #include "features/notifications/model/notifications_model.h"
 #include "features/playables/model/playables.h"
@@ -17,6 +22,7 @@
 #include "features/quests/model/commands.h"
 #include "features/rate_us/model/rate_us.h"
 #include "features/ratings/model/ratings.h"
+#include "features/robbers/model/robbers_manager.h"
 #include "features/shops/model/merchant.h"
 #include "features/shops/model/shop_manager.h"
 #include "features/skins/model/skin_shop.h"
@@ -72,6 +78,10 @@ void GameCore::createManagers() {
     promoCodes = make<PromoCodesManager>();
     events = make<EventsManager>();
     rateUs = make<RateUsManager>();
+    clanWar = make<ClanWarManager>();
+    arena = make<ArenaManager>();
+    chat = make<ChatManager>();
+    robbers = make<RobbersManager>();
     requirements->registerType<InClanRequirement>();
 }
 
@@ -106,6 +116,8 @@ void CommandManager::createCommandLists() {
     mail = make<MailCommandList>();
     expedition = make<ExpeditionCommandList>();
     debug = make<DebugCommandList>();
+    clanWar = make<ClanWarCommandList>();
+    chat = make<ChatCommandList>();
 }
 
 } // namespace velmora

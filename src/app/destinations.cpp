@@ -10,6 +10,7 @@
 #include "features/artifacts/ui/artifact_store_popup.h"
 #include "features/billing/ui/bundle_popups.h"
 #include "features/billing/ui/subscription_popups.h"
+#include "features/boss/ui/boss_popups.h"
 #include "features/campaign/model/mission_description.h"
 #include "features/campaign/model/player_missions.h"
 #include "features/campaign/ui/mission_enter.h"
@@ -23,6 +24,7 @@
 #include "features/clan/ui/clan_activity_popup.h"
 #include "features/clan/ui/clan_info_popup.h"
 #include "features/clan/ui/clan_search_popup.h"
+#include "features/clan_war/ui/clan_war_windows.h"
 #include "features/expeditions/ui/expedition_windows.h"
 #include "features/heroes/ui/hero_list.h"
 #include "features/heroes/ui/open_commands.h"
@@ -30,6 +32,8 @@
 #include "features/notifications/ui/notification_popups.h"
 #include "features/quests/ui/special_quest_event_popup.h"
 #include "features/refills/ui/refill_popup.h"
+#include "features/robbers/model/robbers.h"
+#include "features/robbers/ui/robbers_popup.h"
 #include "features/runes/ui/forge_tabs.h"
 #include "features/shops/model/shop_manager.h"
 #include "features/shops/ui/merchant_windows.h"
@@ -106,14 +110,13 @@ void GameNavigator::addMechanics() {
             PopupList::instance().dialog_rating({}, {}, source);
     });
     // TODO(news): NEWS_FEED if isMechanicEnabled, else the message NEWSFEED_OFF_DESC, _TITLE, _BACK
-    // TODO(boss): BOSS, and the mechanic "robber"
     mechanics.add(M::PERSONAL_MERCHANT, [](const Source&) { SpecialShopPopupMediator::openAvailable(); });
     mechanics.add(M::TITAN_GIFT, [&](const Source& source) {
         if (mechanics.checkIfInClanAndSearchForClanIfNot(source))
             PopupList::instance().dialog_hero_rune_list(source,
                                                         std::string(HeroEnchantTabType::ELEMENTS_TYPE));
     });
-    // TODO(clan_war): CLAN_PVP, the key "clanWarsSelectPopup", past the clan gate
+    mechanics.add(M::CLAN_PVP, openClanWar);
     mechanics.add(M::ARTIFACT, opens<HeroArtifactListPopupMediator>);
     mechanics.add(M::ARTIFACT_MERCHANT, opens<ArtifactStorePopupMediator>);
     mechanics.add(M::ARTIFACT_CHEST, opens<ArtifactChestPopupMediator>);
@@ -121,6 +124,10 @@ void GameNavigator::addMechanics() {
     mechanics.add(M::ZEPPELIN, opens<ZeppelinPopupMediator>);
     mechanics.add(M::SUBSCRIPTION, opens<SubscriptionPopupMediator>);
     // TODO(events): NY2018_GIFTS, NY2018_TREE (with its clan prompt), NY2018_WELCOME
+    mechanics.add(M::BOSS, [](const Source& source) {
+        make<BossTimetablePopupMediator>(GameModel::player())->open(source);
+    });
+    mechanics.add(RobbersLib::mechanic(), [](const Source& source) { openRobbers(source); });
 }
 
 void GameNavigator::addRefills() {
@@ -131,7 +138,8 @@ void GameNavigator::addRefills() {
     refillableHelper.add("arena_cooldown", opensWithoutSource<ArenaCooldownAlertPopupMediator>);
     refillableHelper.add("grand_arena_battle", opensWithoutSource<GrandBattlesRefillPopupMediator>);
     refillableHelper.add("grand_arena_cooldown", opensWithoutSource<GrandCooldownAlertPopupMediator>);
-    // TODO(boss): "boss_battle", "boss_cooldown"
+    refillableHelper.add("boss_battle", opensWithoutSource<BossBattlesRefillPopupMediator>);
+    refillableHelper.add("boss_cooldown", opensWithoutSource<BossCooldownPopupMediator>);
 }
 
 void GameNavigator::addCoins() {
@@ -139,7 +147,7 @@ void GameNavigator::addCoins() {
     coinHelper.add("grand_arena",
                    [](const Source&) { make<GrandPopupMediator>(GameModel::player())->open(); });
     coinHelper.add(CoinDescription::TOWER, opensWithoutSource<TowerScreenMediator>);
-    // TODO(boss): "social", the robbers
+    coinHelper.add("social", [](const Source& source) { openRobbers(source); });
 }
 
 void GameNavigator::addQuestHelpers() {

@@ -16,6 +16,7 @@
 #include "game/ui/popups/popup_manager.h"
 
 #include "features/battles/ui/statistics_popup.h"
+#include "features/chat/ui/chat_user_card.h"
 #include "features/clan/ui/clan_enter_cooldown_popup.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/ui/description_popups.h"
@@ -152,6 +153,10 @@ Ref<TitanEvolveCostPopupMediator> PopupList::popup_titan_evolve_cost(const Titan
 
 void PopupList::popup_vip_needed(const std::string& message, int vipLevel) const {
     openNotEnoughVip(message, vipLevel);
+}
+
+void PopupList::popup_chat_user_info(Ref<UserInfo> user, bool banAvailable, const Source& source) const {
+    make<ChatUserInfoPopUpMediator>(GameModel::player(), std::move(user), banAvailable)->open(source);
 }
 
 } // namespace velmora

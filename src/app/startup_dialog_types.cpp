@@ -1,6 +1,7 @@
 #include "app/startup_dialog_types.h"
 
 #include "features/billing/ui/bundle_popups.h"
+#include "features/league/ui/league_windows.h"
 #include "features/notifications/model/notifications_model.h"
 #include "features/offers/ui/presentation_dialog.h"
 #include "game/config/game_context.h"
@@ -75,7 +76,7 @@ void registerStartupDialogTypes(StartupDialogsViewManager& dialogs) {
     dialogs.registerType<StartupDialogController_Notification>();
     // TODO(clan_war): "gvgPresentationPlan", "gvgPresentationAttack", "gvgPresentation", "gvgBattleResult"
     dialogs.registerType<StartupDialogController_SpecialOffer>();
-    // TODO(arena): "arenaLeaguesPresentation"
+    dialogs.registerType<StartupDialogController_ArenaLeaguesPresentation>();
     // TODO(skin_shop): "skinShopCoin", which opens SkinCoinPresentationPopup
     dialogs.registerType<StartupDialogController_Bundle>();
 }

@@ -1,11 +1,17 @@
 #include "app/preloader.h"
 #include "app/startup_dialog_types.h"
 #include "app/window_keys.h"
+#include "base/global.h"
 #include "display/stage.h"
+#include "features/adventures/model/adventure_view_manager.h"
+#include "features/adventures/ui/adventure_keys.h"
+#include "features/adventures/ui/easter_eggs.h"
 #include "features/battles/ui/battle_result_popup_controller.h"
 #include "features/billing/ui/billing_dialogs.h"
 #include "features/billing/ui/vip_popups.h"
+#include "features/chat/ui/chat_vip_opener.h"
 #include "features/clan/ui/clan_flag.h"
+#include "features/clan_war/ui/error_messages.h"
 #include "features/heroes/ui/hero_markers.h"
 #include "features/heroes/ui/reward_handler.h"
 #include "features/inventory/ui/inventory_markers.h"
@@ -44,15 +50,18 @@ void GameView::createServices(Stage& gameStage) {
     pushNotifications = make<NotificationsPopupControler>();
     start<RestartViewController>();
     dialogManager = make<DialogManager>();
-    // TODO(events): events
     memory = make<MemoryManager>();
+    events = make<EventsViewManager>();
+    global<WindowControllerFactory>().make = [] {
+        return Ref<IWindowController>(make<AdventureEasterEggsController>());
+    };
 
     // TODO(ads): start<VideoRewardMessageController>()
     start<LevelUpController>();
     start<VipLevelUpController>();
     start<RateUsPopupController>();
     start<BattleResultPopupController>();
-    // TODO(chat): start<ChatVipOpenWindowsController>()
+    start<ChatVipOpenWindowsController>();
     start<PromoCodesViewController>();
     // TODO(clan_war): start<ClanWarPreloaderMessageController>()
     start<MerchantVisitController>();
@@ -78,14 +87,14 @@ void GameView::init(Sprite& root) {
     start<VipLevelUpPopupHandler>(GameModel::player());
     start<TestStoreDialogController>();
     start<StartPreloaderController>();
-    // TODO(clan_war): start<ClanWarErrorMessageController>(the global type)
+    start<ClanWarErrorMessageController>(clan_war::ClanWarType::GLOBAL);
     // TODO(playables): start<PlayableViewController>()
     installTutorialBridge();
 }
 
 void GameView::onFirstLogin() {
     registerWindowKeys(*navigator);
-    // TODO(events): start<AdventureNavigatorController>()
+    start<AdventureNavigatorController>();
     registerStartupDialogTypes(*startupDialogs);
     startupDialogs->build();
 }

@@ -12,13 +12,16 @@
 #include "features/campaign/ui/defeat.h"
 #include "features/campaign/ui/mission_reward.h"
 #include "features/campaign/ui/world_map_view.h"
+#include "features/chat/ui/chat_popup.h"
 #include "features/chests/ui/artifact_chest_mediators.h"
 #include "features/chests/ui/chest_popup_mediator.h"
 #include "features/chests/ui/summoning_circle_mediators.h"
+#include "features/clan_war/ui/clan_war_windows.h"
 #include "features/heroes/ui/description_popups.h"
 #include "features/heroes/ui/hero_list.h"
 #include "features/heroes/ui/window/hero_popup_mediator.h"
 #include "features/inventory/ui/inventory_popup.h"
+#include "features/league/ui/league_windows.h"
 #include "features/mail/ui/mail_popup.h"
 #include "features/offers/ui/triple_skin_bundle_popup.h"
 #include "features/offers/ui/welcome_back_popups.h"
@@ -103,22 +106,22 @@ void registerWindowKeys(KeyNavigator& keys) {
     keys.registerExecutor(DataStorage::coin().getByIdent("arena"), ArenaPopupMediator::getExecutor());
     keys.registerExecutor(ArenaVictoryPopup::WINDOW_NAME, ArenaVictoryPopup::getExecutor());
     keys.registerExecutor(DataStorage::coin().getByIdent("grand_arena"), GrandPopupMediator::getExecutor());
-    // TODO(arena): the league's "arena_main", "arenaDefense", "arenaLeaguesRules", "arenaLeagueTopPopup",
-    // "arenaLeagueLogPopup", "arena_league_select_enemy", "arena_league_presentation"
+    registerLeagueWindows(keys);
 
     registerTowerWindows(keys);
 
     registerBossWindows(keys);
-    // TODO(boss): "boss", "bossChest", "raidBossAttack", and both results of a "raid_boss" battle
+    // TODO(boss): "raidBossAttack", and both results of a "raid_boss" battle
 
     // TODO(dungeon): "clan_dungeon"
 
     // TODO(quiz): "quiz_popup"
 
-    // TODO(chat): "chats", "vipChat", "announcementChat", "sendChallenge", "vipChatRate"
+    registerChatWindows(keys);
 
-    // TODO(clan_war): "clan_war_start", "clanWarStart", "clanWar", "clanWarsSelectPopup",
-    // "clanWarPresentation", "clanWarRewards", and both results of a "clanWar" battle
+    registerClanWarWindows(keys);
+    // TODO(global_clan_war): "clanWarStart", and both results of a "clanWar" battle
+    // TODO(clan_war_presentation): "clanWarPresentation"
 
     keys.registerExecutor("bank_gems", bankExecutor());
     keys.registerExecutor("subscriptionActivated", [](const Navigation& request) {

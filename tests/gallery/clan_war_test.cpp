@@ -1,8 +1,20 @@
+#include "features/clan/model/player_clan.h"
+#include "features/clan_war/model/clan_war_commands.h"
+#include "features/clan_war/model/local_war_description.h"
+#include "features/clan_war/model/player_clan_war_data.h"
+#include "features/clan_war/ui/leagues.h"
 #include "features/clan_war/ui/overlay_tutor.h"
+#include "features/clan_war/ui/plan_screen.h"
+#include "features/clan_war/ui/start_screen.h"
+#include "features/clan_war/ui/war_log.h"
+#include "features/clan_war/ui/war_screen.h"
 #include "game/assets/popup_theme.h"
 #include "game/assets/rsx_game_asset.h"
+#include "game/data/data_storage.h"
+#include "game/player/player.h"
 #include "game/ui/popups/clip_based_popup.h"
 #include "game/ui/popups/popup_background.h"
+#include "sandbox/clan_war.h"
 #include "support/client/gallery.h"
 
 namespace velmora::test {
@@ -54,6 +66,108 @@ GALLERY(clan_war, war_map_tutor) {
 GALLERY(clan_war, plan_tutor) {
     showTimeMs = 4000;
     openPopup<ClanWarClipSheet<ClanWarPlanScreenTutorClip>>({});
+}
+
+/// The tutorials seen, so that the screens show themselves.
+void seeTheTutorials(sandbox::Call& call) {
+    for (const char* kind : {"clanWarStartScreen", "clanWarPlanScreen", "clanWarAttackScreen"})
+        call.player.objectAt("settings").set(kind, true);
+}
+
+void atWar(sandbox::Call& call) {
+    seeTheTutorials(call);
+    sandbox::clanWarStartNow(call);
+    sandbox::clanWarRivalAttacks(call);
+}
+
+const ClanWarFortificationDescription& fortification(int id) {
+    return *DataStorage::clanWar().getFortificationById(id);
+}
+
+GALLERY(clan_war, start_screen) {
+    arrange(seeTheTutorials);
+    make<ClanWarStartScreenMediator>(player())->open();
+}
+
+GALLERY(clan_war, start_screen_at_war) {
+    arrange(atWar);
+    make<ClanWarStartScreenMediator>(player())->open();
+}
+
+GALLERY(clan_war, plan) {
+    arrange(seeTheTutorials);
+    make<ClanWarPlanScreenMediator>(player())->open();
+}
+
+GALLERY(clan_war, building_plan) {
+    make<ClanWarBuildingPlanPopupMediator>(player(), fortification(3),
+                                           player().clan->clanWarData->getSlots(fortification(3)))
+        ->open();
+}
+
+GALLERY(clan_war, champions) {
+    make<ClanWarAssignChampionsPopupMediator>(player())->open();
+}
+
+GALLERY(clan_war, choose_defender) {
+    ClanWarPlanSlotValueObject* slot = player().clan->clanWarData->getSlots(fortification(3)).back();
+    make<ClanWarDefenderSelectPopupMediator>(player(), *slot)->open();
+}
+
+GALLERY(clan_war, war_map) {
+    arrange(atWar);
+    complete(player().clan->clanWarData->action_getStatus());
+    make<ClanWarScreenMediator>(player())->open();
+}
+
+GALLERY(clan_war, attack) {
+    arrange(atWar);
+    complete(player().clan->clanWarData->action_getStatus());
+    const PlayerClanWarCurrentInfo& war = *player().clan->clanWarData->currentWar();
+    make<ClanWarAttackPopupMediator>(player(), fortification(2),
+                                     war.getEnemySlotsByFortification(fortification(2)))
+        ->open();
+}
+
+GALLERY(clan_war, defence) {
+    arrange(atWar);
+    complete(player().clan->clanWarData->action_getStatus());
+    const PlayerClanWarCurrentInfo& war = *player().clan->clanWarData->currentWar();
+    make<ClanWarDefensePopupMediator>(player(), fortification(1),
+                                      war.getOurSlotsByFortification(fortification(1)))
+        ->open();
+}
+
+GALLERY(clan_war, members) {
+    arrange(atWar);
+    complete(player().clan->clanWarData->action_getStatus());
+    make<ActiveClanWarMembersPopupMediator>(player().clan->clanWarData->currentWar()->participant_us())
+        ->open();
+}
+
+GALLERY(clan_war, season_log) {
+    auto history = complete(clanWarCommands().clanWarGetAvailableHistory());
+    make<ClanWarLogPopupMediator>(player(), history->logs(), history->lastSeasonResult())->open();
+}
+
+GALLERY(clan_war, day_log) {
+    auto history = complete(clanWarCommands().clanWarGetAvailableHistory());
+    const auto item = make<ClanWarLogItem>(player(), history->logs().front());
+    auto day =
+        complete(clanWarCommands().clanWarGetDayHistory(item->dayVo(), item->attacker(), item->defender()));
+    make<ClanWarLogBattlePopupMediator>(player(), day->log())->open();
+}
+
+GALLERY(clan_war, leagues) {
+    make<ClanWarLeaguesPopupMediator>(player())->open();
+}
+
+GALLERY(clan_war, leagues_and_rewards) {
+    make<ClanWarLeaguesAndRewardsPopupMediator>(player())->open();
+}
+
+GALLERY(clan_war, league_rewards) {
+    openPopup<ClanWarRewardsPopup>({});
 }
 
 } // namespace

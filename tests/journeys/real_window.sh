@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Plays the real client against the real sandbox in a window under Xvfb, with the mouse and the keyboard:
-# gives consent, reaches the home screen, takes its picture, opens the heroes with a double click (which must
+# gives consent, closes whatever greets the player, reaches the home screen, takes its picture, opens the heroes with a double click (which must
 # leave them open), opens the settings and leaves through the exit window.
 # Usage: real_window.sh BUILD_DIR SCREENS_DIR
 set -euo pipefail
@@ -32,6 +32,11 @@ await() {
 }
 logged() { grep -q -- "$1" "$log"; }
 has_ended() { ! kill -0 "$client" 2>/dev/null; }
+# Whether every window that the log saw open has closed again.
+no_window_open() {
+  grep -o 'client\.window\.\(open\|close\), [^ ]*' "$log" |
+    awk '{ count[$2] += ($1 ~ /open/) ? 1 : -1 } END { for (name in count) if (count[name] > 0) exit 1 }'
+}
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
 double_click() { xdotool mousemove --window "$window" "$1" "$2" click --repeat 2 --delay 75 1; }
 back() { xdotool key Escape; }
@@ -55,7 +60,10 @@ xdotool windowfocus "$window"
 await "the confirmation" repeat_until "logged window.open.*GDPRAcceptPopup" click 686 410
 await "the consent" repeat_until "logged window.close.*GDPRPopup" click 568 386
 
-sleep 2
+# The game may greet the veteran with offers; a player closes them.
+sleep 3
+await "the greetings to close" repeat_until no_window_open back
+
 mkdir -p "$screens"
 import -window "$window" "$screens/real_window.png"
 (($(identify -format %k "$screens/real_window.png") > 1000)) || { echo "The home screen is blank." >&2; exit 1; }

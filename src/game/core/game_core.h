@@ -52,6 +52,10 @@ public:
     Ref<class PromoCodesManager> promoCodes;
     Ref<class EventsManager> events;
     Ref<class RateUsManager> rateUs;
+    Ref<class ClanWarManager> clanWar;
+    Ref<class ArenaManager> arena;
+    Ref<class ChatManager> chat;
+    Ref<class RobbersManager> robbers;
 
     /// Null until `prepare`, so not for the managers' constructors.
     Ref<CommandManager> commandManager;

@@ -5,6 +5,7 @@
 #include "features/billing/model/billing_library.h"
 #include "features/billing/model/vip.h"
 #include "features/boss/model/boss_description.h"
+#include "features/chat/model/chat_types.h"
 #include "features/chests/model/artifact_chest.h"
 #include "features/chests/model/town_chest.h"
 #include "features/clan/model/clan_rules.h"
@@ -37,7 +38,7 @@ void RuleStorage::init(const Json& data) {
     titanExperienceStarMoneyCost = data["titanExperienceStarMoneyCost"].asNumber(NaN);
     runeEnchantStarmoney = data["runeEnchantStarmoney"].asInt();
 
-    // TODO(chat): chatRule from required("chat")
+    chatRule = std::make_shared<ChatRuleValueObject>(required("chat"));
 
     clanRule = std::make_shared<ClanRuleValueObject>(required("clan"));
 

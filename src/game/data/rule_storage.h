@@ -51,6 +51,7 @@ public:
     Rule<struct ArenaRuleValueObject> arenaRule;
     Rule<class ArtifactChestRule> artifactChestRule;
     Rule<struct BossRule> bossRule;
+    Rule<struct ChatRuleValueObject> chatRule;
     Rule<struct ClanRuleValueObject> clanRule;
     Rule<struct ClanWarRuleValueObject> clanWarRule;
     Rule<struct DungeonRuleValueObject> dungeonRule;

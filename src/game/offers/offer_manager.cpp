@@ -2,6 +2,7 @@
 
 #include "base/game_timer.h"
 #include "base/numbers.h"
+#include "features/adventures/model/adventures_manager.h"
 #include "game/core/game_core.h"
 #include "game/offers/player_offers.h"
 #include "game/player/game_model.h"
@@ -172,5 +173,7 @@ void SpecialOfferManager::onEnd(RPCCommandBase& command, const Json& ids) {
         _service->drop(id.asInt());
     playerOffers().onRpc_update(command);
 }
+
+EventsManager::EventsManager() : adventure(make<AdventuresManager>()) {}
 
 } // namespace velmora

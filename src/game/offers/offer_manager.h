@@ -86,7 +86,10 @@ private:
 /// The timed events of the game.
 class EventsManager : public CoreManager {
 public:
+    EventsManager();
+
     Ref<SpecialOfferManager> specialOffer = make<SpecialOfferManager>();
+    Ref<class AdventuresManager> adventure;
 
 protected:
     void init(const Json& libData) override { specialOffer->init(libData); }

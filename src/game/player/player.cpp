@@ -9,6 +9,7 @@
 #include "features/chests/model/artifact_chest.h"
 #include "features/chests/model/summoning_circle.h"
 #include "features/clan/model/player_clan.h"
+#include "features/dungeon/model/player_dungeon.h"
 #include "features/expeditions/model/player_expedition.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/mail/model/player_mail.h"
@@ -78,6 +79,7 @@ Player::Player() {
     boss = make<PlayerBossData>(*this);
     mail = make<PlayerMailData>(*this);
     expedition = make<PlayerExpeditionData>();
+    dungeon = make<PlayerDungeonData>();
 }
 
 void Player::init(const Json& user) {

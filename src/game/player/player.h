@@ -79,6 +79,7 @@ public:
     Ref<class SpecialShopManager> specialShop;
     Ref<class PlayerMailData> mail;
     Ref<class PlayerExpeditionData> expedition;
+    Ref<class PlayerDungeonData> dungeon;
 
     Player();
 

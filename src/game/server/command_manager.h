@@ -40,6 +40,8 @@ public:
     Ref<class MailCommandList> mail;
     Ref<class ExpeditionCommandList> expedition;
     Ref<class DebugCommandList> debug;
+    Ref<class ClanWarCommandList> clanWar;
+    Ref<class ChatCommandList> chat;
 
     // What the view shows on the manager's behalf.
 

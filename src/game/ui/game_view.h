@@ -29,6 +29,7 @@ public:
     Ref<class NotificationsPopupControler> pushNotifications;
     Ref<DialogManager> dialogManager;
     Ref<MemoryManager> memory;
+    Ref<class EventsViewManager> events;
     /// The root of everything shown, for what must cover the whole game. Null until `init`.
     Ref<Sprite> container;
 

@@ -64,7 +64,6 @@ TEST_F(Navigating, ALowTeamLevelIsExplainedAndOpensNothingElse) {
 TEST_F(Navigating, APlaceNotBuiltYetSaysSoUnderItsName) {
     login(Profile::Veteran);
     const std::pair<std::function<void()>, std::string> taps[] = {
-        {[] { gameNavigator().navigateToMechanic(M::BOSS); }, "Beast's Lair"},
         {[] { gameNavigator().navigateToShop("titanSoulShop"); }, "Merchant"},
     };
     for (const auto& [tapOn, title] : taps) {

@@ -13,10 +13,13 @@ protected:
 
 TEST_F(OfferSideBarTest, TheButtonsStandByPriorityCountDownAndATapOpensTheirWindow) {
     login();
-    std::vector<double> tops;
-    for (const char* name : {"offer_101", "offer_103", "offer_105", "offer_107"})
-        tops.push_back(element(name).y());
-    EXPECT_TRUE(std::is_sorted(tops.begin(), tops.end()));
+    // Down the column at the right edge, then down the next one to its left, clear of the bottom row.
+    std::vector<std::pair<double, double>> places;
+    for (const char* name : {"offer_101", "offer_103", "offer_105", "offer_107"}) {
+        places.emplace_back(-element(name).x(), element(name).y());
+        EXPECT_LT(element(name).y() + element(name).height(), stage().stageHeight() - 100) << name;
+    }
+    EXPECT_TRUE(std::is_sorted(places.begin(), places.end()));
     EXPECT_FALSE(isShown("offer_102"));
     const std::string before = text("offer_105/tf_time");
     wait(2000);

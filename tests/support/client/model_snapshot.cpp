@@ -1,3 +1,5 @@
+#include "features/adventures/model/action_services.h"
+#include "features/adventures/model/adventures_manager.h"
 #include "features/arena/model/player_arena_data.h"
 #include "features/billing/model/billing_library.h"
 #include "features/billing/model/billings_manager.h"
@@ -7,16 +9,22 @@
 #include "features/boss/model/boss_description.h"
 #include "features/boss/model/player_boss.h"
 #include "features/campaign/model/player_missions.h"
+#include "features/chat/model/chat_manager.h"
+#include "features/chat/model/chats_model.h"
 #include "features/chests/model/artifact_chest.h"
 #include "features/chests/model/summoning_circle.h"
 #include "features/clan/model/player_clan.h"
+#include "features/clan_war/model/player_clan_war_data.h"
 #include "features/expeditions/model/player_expedition.h"
 #include "features/heroes/model/player_hero_data.h"
+#include "features/heroes/model/unit_value_object.h"
+#include "features/league/model/league_manager.h"
 #include "features/mail/model/player_mail.h"
 #include "features/playables/model/playables.h"
 #include "features/quests/model/daily_bonus.h"
 #include "features/quests/model/player_quests.h"
 #include "features/rate_us/model/rate_us.h"
+#include "features/robbers/model/robbers_manager.h"
 #include "features/shops/model/shop_manager.h"
 #include "features/shops/model/special_shop.h"
 #include "features/skins/model/skin_description.h"
@@ -29,6 +37,7 @@
 #include "game/data/enum_storage.h"
 #include "game/data/mechanic_storage.h"
 #include "game/data/profile_storages.h"
+#include "game/offers/offer_manager.h"
 #include "game/offers/player_offers.h"
 #include "game/player/avatar_data.h"
 #include "game/player/game_model.h"
@@ -320,6 +329,35 @@ Json expeditionsOf(const PlayerExpeditionData& expeditions) {
     return list;
 }
 
+Json adventuresOf() {
+    Json list = Json::array();
+    for (const AdventureModel* model : core().events->adventure->model->getAll()) {
+        Json actions = Json::object();
+        for (const Ref<AdventureAction>& action : model->actions()) {
+            const auto* boss = action->payloadAs<AdventureActionPayloadBoss>();
+            actions.set(action->id(),
+                        concat(toString(action->state()), boss ? concat(" level ", boss->level) : ""));
+        }
+        list.push(Json::object(
+            {{"id", model->id()},
+             {"state", static_cast<int>(model->state())},
+             {"bestPlace", model->bestPlace()},
+             {"farmed", Json(std::vector<int>(model->farmedReward().begin(), model->farmedReward().end()))},
+             {"actions", actions}}));
+    }
+    return list;
+}
+
+Json robbersOf() {
+    const RobbersManager& robbers = *core().robbers;
+    Json state = Json::object();
+    for (const Ref<RobberDesc>& robber : robbers.lib().getAll())
+        state.set(robber->id->toString(),
+                  Json::object({{"wins", robbers.model().getWinsCount(robber->id)},
+                                {"stars", robbers.model().getStarsCount(robber->id)}}));
+    return state;
+}
+
 Json bundlesOf() {
     Json bundles = Json::array();
     for (const Ref<BundleModel>& bundle : core().billing->bundle().model().all())
@@ -329,6 +367,81 @@ Json bundlesOf() {
                                    {"available", bundle->available()},
                                    {"offerId", bundle->offerId()}}));
     return bundles;
+}
+
+// The plan, the champions, the defence teams and the war under way.
+Json clanWarOf(Player& player) {
+    const PlayerClanWarData& war = *player.clan->clanWarData;
+    Json state = Json::object({{"hasActiveWar", war.hasActiveWar()},
+                               {"league", war.leagueId()},
+                               {"nextWar", war.time_nextWar()},
+                               {"nextLock", war.time_nextLock()},
+                               {"isWarrior", war.property_playerIsWarrior().value()},
+                               {"warriors", war.warriorsCount()},
+                               {"triesMarker", war.property_redMarkerClanTries().value()}});
+    for (const auto& [id, slot] : war.slotTable())
+        state.objectAt("plan").set(id, slot->defender() ? Json(slot->defender()->userId()) : Json(nullptr));
+    for (const auto& defender : war.defenders()) {
+        Json units = Json::array();
+        for (const auto& unit : defender->team())
+            units.push(unit->id());
+        state.objectAt("teams").set(
+            concat(defender->userId(), defender->isHeroTeam() ? ":heroes" : ":titans"), units);
+    }
+    if (const PlayerClanWarCurrentInfo* current = war.currentWar()) {
+        Json sides = Json::object();
+        for (const ClanWarParticipantValueObject* side :
+             {&current->participant_us(), &current->participant_them()}) {
+            Json slots = Json::object();
+            for (const auto& [id, slot] : side->slots())
+                slots.set(id, slot->slotState().alias);
+            sides.set(side == &current->participant_us() ? "us" : "them",
+                      Json::object({{"points", side->pointsEarned()}, {"slots", slots}}));
+        }
+        state.set("war", sides.set("myTries", current->myTries().value()));
+    }
+    return state;
+}
+
+Json leagueOf(const ArenaModel& league) {
+    Json defence = Json::array();
+    for (const HeroEntrySourceData& hero : league.defence())
+        defence.push(hero.id);
+    Json newDefence = Json::array();
+    for (const UnitDescription* hero : league.newDefence())
+        newDefence.push(hero->id);
+    return Json::object({{"league", league.leagueId() ? league.leagueId()->alias : 0},
+                         {"group", league.groupNum()},
+                         {"place", league.getPlace()},
+                         {"points", league.points()},
+                         {"tries", league.tries()},
+                         {"bought", league.bought()},
+                         {"fights", league.battlesPassed()},
+                         {"defence", defence},
+                         {"newDefence", newDefence}});
+}
+
+/// The channels that a login loads by itself; the server channel loads with its tab.
+Json chatOf() {
+    ChatsModel& chats = core().chat->model();
+    Json channels = Json::object();
+    for (const ChatType* type :
+         {chat_type::CLAN, chat_type::ANNOUNCEMENT, chat_type::TRAINING, chat_type::VIP}) {
+        ChatModel& channel = chats.getModel(type);
+        Json log = Json::array();
+        for (const auto& message : channel.log())
+            if (!message->isVirtualMessage())
+                log.push(Json::object({{"id", message->id()}, {"text", message->text()}}));
+        channels.set(type->entry(),
+                     Json::object({{"log", log},
+                                   {"status", channel.status() ? channel.status()->entry() : ""},
+                                   {"subscribers", channel.getSubscribedUsersCount()}}));
+    }
+    return Json::object({{"channels", channels},
+                         {"blackList", Json(std::vector(chats.blackList().begin(), chats.blackList().end()))},
+                         {"settings", chats.settings().clone()},
+                         {"lastMessageTime", chats.lastMessageTime().value_or(0)},
+                         {"banUntil", chats.getModel(chat_type::SERVER).banUntil().value_or(0)}});
 }
 
 Json modelSnapshot() {
@@ -358,6 +471,11 @@ Json modelSnapshot() {
         {"rateUs", Json::object({{"cooldown", int64_t(core().rateUs->model->cooldown())},
                                  {"shortAttemptsLeft", int64_t(core().rateUs->model->shortAttemptsLeft())}})},
         {"bundles", bundlesOf()},
+        {"clanWar", clanWarOf(player)},
+        {"league", leagueOf(core().arena->model())},
+        {"chat", chatOf()},
+        {"adventures", adventuresOf()},
+        {"robbers", robbersOf()},
     });
 }
 

@@ -11,6 +11,7 @@
 #include "features/battles/model/instant_battle.h"
 #include "features/battles/model/replay_commands.h"
 #include "features/campaign/model/mission_commands.h"
+#include "features/chat/ui/send_replay_popup.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/server/command_manager.h"
@@ -352,8 +353,8 @@ void ArenaLogPopupMediator::showEntry(const Ref<ArenaLogEntryVOProxy>& vo) {
     openPopup<ArenaLogEntryPopup>({}, vo);
 }
 
-void ArenaLogPopupMediator::action_sendReplay(const Ref<ArenaLogEntryVOProxy>&) {
-    // TODO(clans): SendReplayPopUpMediator with the entry's replay id, from the click "arena_log_send_replay"
+void ArenaLogPopupMediator::action_sendReplay(const Ref<ArenaLogEntryVOProxy>& vo) {
+    make<SendReplayPopUpMediator>(player, vo->source().replayId)->open(stashClick("arena_log_send_replay"));
 }
 
 } // namespace velmora

@@ -3,8 +3,13 @@
 #include "features/arena/ui/arena_panels.h"
 #include "features/arena/ui/arena_popup_mediator.h"
 #include "features/heroes/model/unit_value_object.h"
+#include "game/core/game_core.h"
+#include "game/data/mechanic_storage.h"
+#include "game/requirements/requirements.h"
 #include "game/tutorial/actions.h"
 #include "game/tutorial/nodes.h"
+#include "game/ui/game_view.h"
+#include "game/ui/navigation/key_navigator.h"
 #include "game/ui/tiles/hero_portrait.h"
 
 namespace velmora {
@@ -22,6 +27,7 @@ public:
     Child<ClipButtonLabeled> btn_logs{this, "btn_logs"};
     Child<ClipButtonLabeled> btn_shop{this, "btn_shop"};
     Child<ClipButtonLabeled> btn_rules{this, "btn_rules"};
+    Child<ClipButtonLabeled> btn_leagues{this, "btn_leagues"};
     Child<ClipLabel> tf_label_my_team{this, "tf_label_my_team"};
     Child<TeamView> team_list_container{this, "team_list_container"};
     Child<ClipLabel> tf_label_my_power{this, "tf_label_my_power"};
@@ -88,6 +94,13 @@ private:
                                    {&arena, &ArenaPopupMediator::action_toShop});
         clip->btn_rules->initialize(translate("UI_DIALOG_ARENA_RULES"),
                                     {&arena, &ArenaPopupMediator::action_toRules});
+        // The leagues have no building of their own: they are entered from here, from their team level on.
+        clip->btn_leagues->initialize(
+            translate("UI_MAINMENU_ARENA_LEAGUES"),
+            {this, [this] { view().navigator->navigateTo("arena_main", stashClick("leagues")); }});
+        const MechanicDescription* leagues = MechanicStorage::ARENA_LEAGUE;
+        clip->btn_leagues->graphics()->setVisible(leagues &&
+                                                  core().requirements->isMet(*leagues->requirements));
         clip->battle_count_panel->battle_count_refillable->btn_plus->signal_click.add(
             this, [this] { mediator->action_buyTries(nullptr); });
         clip->cooldowns_panel->btn_skip_cooldown->signal_click.add(

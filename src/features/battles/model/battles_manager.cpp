@@ -6,8 +6,10 @@
 #include "features/battles/model/battle_storages.h"
 #include "features/battles/model/mode_threads.h"
 #include "features/battles/model/replay_commands.h"
+#include "features/chat/model/chat_commands.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
+#include "game/server/command_manager.h"
 
 namespace velmora {
 namespace {
@@ -84,13 +86,13 @@ void BattlesService::replay(const std::string& replayId) {
         _replay = sendCommand<CommandBattleStartReplay>(replayId);
 }
 
-void BattlesService::acceptChallenge(const std::string& messageId, const UnitList& heroes, bool isTitanBattle,
+void BattlesService::acceptChallenge(int messageId, const UnitList& heroes, bool isTitanBattle,
                                      Ref<UserInfo> attacker, Ref<UserInfo> defender) {
     if (isOnItsWay(_acceptChallenge))
         return;
     const std::vector<int> ids = mapped(heroes, [](const UnitDescription* unit) { return unit->id; });
     _acceptChallenge =
-        sendCommand("chatAcceptChallenge", Json::object({{"messageId", messageId}, {"heroes", ids}}));
+        core().commandManager->chat->chatAcceptChallenge(messageId, ids, isTitanBattle, attacker, defender);
     _acceptChallenge->onComplete(this, [=](RPCCommandBase& command) {
         if (const Json record = command.body()["battle"])
             showChallenge(record, isTitanBattle, attacker, defender);

@@ -106,8 +106,8 @@ public:
 
     // Each of these is ignored while another of its kind is on its way.
     void replay(const std::string& replayId);
-    void acceptChallenge(const std::string& messageId, const UnitList& heroes, bool isTitanBattle,
-                         Ref<UserInfo> attacker, Ref<UserInfo> defender);
+    void acceptChallenge(int messageId, const UnitList& heroes, bool isTitanBattle, Ref<UserInfo> attacker,
+                         Ref<UserInfo> defender);
 
 private:
     void onBattleComplete(BattleModel& battle);

@@ -68,6 +68,10 @@ void boss(const MultiBattleResult& result, const Json& answer, const std::string
     reject(result, answer, translate("UI_BOSS_VALIDATION_ERROR"), "PVE:InvalidBoss", errorMessage);
 }
 
+void robber(const MultiBattleResult& result, const Json& answer, const std::string& errorMessage) {
+    reject(result, answer, translate("UI_ROBBER_VALIDATION_ERROR"), "PVE:robber", errorMessage);
+}
+
 void clanWar(const MultiBattleResult& result, const Json& answer) {
     constexpr const char* TRIES_SAFE = "UI_POPUP_ERROR_VALIDATION_TRIES_SAFE";
     std::string message = translate("UI_TOWER_VALIDATION_ERROR");

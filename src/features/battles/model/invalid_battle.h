@@ -25,6 +25,7 @@ void tower(const MultiBattleResult& result, const Json& answer, const std::strin
 void dungeon(const MultiBattleResult& result, const Json& answer);
 void boss(const MultiBattleResult& result, const Json& answer, const std::string& errorMessage);
 void clanWar(const MultiBattleResult& result, const Json& answer);
+void robber(const MultiBattleResult& result, const Json& answer, const std::string& errorMessage);
 /// Only reports.
 void mission(const MultiBattleResult& result, const Json& answer, const std::string& errorMessage);
 void missionWithMessage(const MultiBattleResult& result, const Json& answer, const std::string& errorMessage);

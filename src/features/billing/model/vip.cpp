@@ -2,6 +2,7 @@
 
 #include "base/formatters.h"
 #include "base/translate.h"
+#include "features/chat/model/chat_manager.h"
 #include "features/shops/model/shop_manager.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
@@ -9,6 +10,8 @@
 #include "game/data/refillable_storage.h"
 #include "game/data/reward_modifier.h"
 #include "game/data/rule_storage.h"
+#include "game/requirements/requirement_types.h"
+#include "game/requirements/requirements.h"
 
 #include <cmath>
 
@@ -151,6 +154,10 @@ Line VipBenefitValueObjectFactory::dungeonAutofightAvailable() const {
     return line("UI_VIP_BENEFIT_DUNGEON_AUTOFIGHT");
 }
 
+Line VipBenefitValueObjectFactory::vipChatAvailable() const {
+    return line("UI_VIP_BENEFIT_VIP_CHAT");
+}
+
 std::vector<VipBenefitValueObject> VipBenefitDataAggregator::getBenefitsByLevel(int level) const {
     std::vector<VipBenefitValueObject> lines;
     const auto append = [&lines](Line entry) {
@@ -180,8 +187,10 @@ std::vector<VipBenefitValueObject> VipBenefitDataAggregator::getBenefitsByLevel(
         if (refillable->maxRefillCount.size() > 1)
             append(_factory.refillableMaxRefillCount(*refillable, level));
     }
-    // TODO(chat): vipChatAvailable for each VIP-level requirement of the chat's availability at or below this
-    // level, once the chat library exists
+    if (const Requirements* chat = core().chat->lib().availableRequirements.get())
+        for (const auto& requirement : chat->getByType(VipLevelRequirement::REQUIRE_TYPE))
+            if (static_cast<const VipLevelRequirement&>(*requirement).level <= level)
+                append(_factory.vipChatAvailable());
 
     const RuleStorage& rules = DataStorage::rule();
     if (rules.mercenaryRule)

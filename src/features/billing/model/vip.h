@@ -67,6 +67,7 @@ public:
     Line tower3rdChest() const;
     Line enchantAvailable() const;
     Line dungeonAutofightAvailable() const;
+    Line vipChatAvailable() const;
     /// The shop stays open for good from this level on.
     Line shopPermanent(const ShopDescription& shop) const;
 };

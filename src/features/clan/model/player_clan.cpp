@@ -141,7 +141,7 @@ void PlayerClanData::forwardToWar(const SocketClientEvent& message) {
         return war.handler_message_setDefenseTeam(message);
     if (type == MessageList::CLAN_WAR_CHAMPION)
         return war.handler_message_clanWarChampion(message);
-    ClanWarValueObject* current = war.currentWar();
+    PlayerClanWarCurrentInfo* current = war.currentWar();
     if (!current)
         return;
     if (type == MessageList::CLAN_WAR_ATTACK)

@@ -8,6 +8,8 @@
 #include "battle/core/version.h"
 #include "battle/log/log_report.h"
 #include "display/stage.h"
+#include "features/adventures/model/adventure_models.h"
+#include "features/adventures/model/adventures_manager.h"
 #include "features/arena/model/arena_commands.h"
 #include "features/arena/ui/arena_popup_mediator.h"
 #include "features/arena/ui/grand_popup_mediator.h"
@@ -25,6 +27,7 @@
 #include "features/clan/ui/clan_create_popup.h"
 #include "features/clan/ui/clan_info_popup.h"
 #include "features/clan/ui/clan_search_popup.h"
+#include "features/clan_war/model/clan_war_commands.h"
 #include "features/debug/model/push_commands.h"
 #include "features/debug/ui/battle_verification.h"
 #include "features/debug/ui/hero_trace.h"
@@ -45,6 +48,7 @@
 #include "game/data/level_storage.h"
 #include "game/data/mechanic_storage.h"
 #include "game/debug/click_loger.h"
+#include "game/offers/offer_manager.h"
 #include "game/offers/player_offers.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
@@ -291,6 +295,20 @@ Result pushBillingTest(const Args& args) {
     if (billing)
         core().commandManager->debug->pushBillingTest(*billing);
     return std::nullopt;
+}
+
+/// A window of the adventure that runs: the map takes its id, the rating its model.
+ConsoleCommand::Method activeAdventureWindow(std::string key) {
+    return [key](const Args&) -> Result {
+        AdventureModel* active = core().events->adventure->model->getActive();
+        if (!active)
+            PopupList::instance().notOpenYet("adventure");
+        else if (key == "adventure_rating")
+            navigateOrRefuse(key, Ref<AdventureModel>(active));
+        else
+            navigateOrRefuse(key, active->id());
+        return std::nullopt;
+    };
 }
 
 /// For the windows of game modes that are not in the game yet.
@@ -570,14 +588,19 @@ std::vector<ConsoleCommand> consoleCommands() {
                 }),
         // TODO(quiz): run the quiz's navigation.
         command("quizStart", "quizStart", notOpenYet("quiz")),
-        // TODO(adventures): the map and the rating of the active adventure event.
-        command("event_map", "Окно карты эвента", notOpenYet("adventure")),
-        command("event_rating", "Окно рейтинга эвента", notOpenYet("adventure")),
+        command("event_map", "Окно карты эвента", activeAdventureWindow("adventure_map")),
+        command("event_rating", "Окно рейтинга эвента", activeAdventureWindow("adventure_rating")),
         command("event_ny_tree_upgrade", "Окно роста елки в новогоднем эвенте",
                 navigate("NYTreeUpgradePopup")),
         // TODO(raids): the raid boss's attack window, and a raid battle through the boss team window.
         command("raidBoss", "raidBoss", notOpenYet("raid")),
         command("startRaidBattle", "startRaidBattle", notOpenYet("raid")),
+        command("clanWarStart", "Начать клановую войну между двумя кланами",
+                [](const Args& args) -> Result {
+                    clanWarCommands().clanWarTestStart(std::stoi(args[0]), std::stoi(args[1]));
+                    return std::nullopt;
+                },
+                {Arg::Int, Arg::Int}, {"0", "0"}),
     };
 }
 

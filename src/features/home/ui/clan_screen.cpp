@@ -1,9 +1,12 @@
 #include "features/home/ui/clan_screen.h"
 
+#include "features/chat/ui/chat_markers.h"
+#include "features/chat/ui/chat_popup.h"
 #include "game/assets/popup_theme.h"
 #include "game/data/mechanic_storage.h"
 #include "game/markers/red_markers.h"
 #include "game/offers/hooks.h"
+#include "game/ui/game_view.h"
 #include "game/ui/screen_data.h"
 
 namespace velmora {
@@ -48,6 +51,8 @@ void ClanScreen::onScreenResize() {
 void ClanScreen::dispose() {
     if (_buttons)
         _buttons->dispose();
+    if (_chatMarker)
+        _chatMarker->dispose();
     AsyncPopupBase::dispose();
 }
 
@@ -62,8 +67,13 @@ void ClanScreen::onAssetLoaded() {
 }
 
 void ClanScreen::addMenus() {
-    // TODO(chat): open the clan's channel, and attach the chat's marker rule to the button
-    add<CornerMenu>(CornerMenu::Side::Left, *_buttons, existing({{"chat", Route::toKey("chats")}}));
+    _chatMarker = make<ChatNotifyIconController>();
+    Route chat = Route::toKey(ChatPopup::WINDOW_NAME);
+    chat.open = [](const PopupStashEventParams& source) {
+        view().navigator->navigateTo(ChatPopup::WINDOW_NAME, source, ChatPopupData{chat_type::CLAN, {}});
+    };
+    add<CornerMenu>(CornerMenu::Side::Left, *_buttons,
+                    existing({{"chat", std::move(chat), {}, &_chatMarker->state()}}));
     add<CornerMenu>(CornerMenu::Side::Right, *_buttons,
                     existing({{"clan_info", Route::toMechanic(MechanicStorage::CLAN)},
                               {"clan_war", Route::toMechanic(MechanicStorage::CLAN_PVP)}}));

@@ -37,6 +37,7 @@ private:
     Ref<DestinationButtons> _buttons;
     Ref<ClanCityClip> _city;
     Ref<ClipButton> _close;
+    Ref<class ChatNotifyIconController> _chatMarker;
     double _time = 0;
 };
 

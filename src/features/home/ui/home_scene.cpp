@@ -1,6 +1,7 @@
 #include "features/home/ui/home_scene.h"
 
 #include "features/home/ui/hover_sound.h"
+#include "game/data/data_storage.h"
 #include "game/data/mechanic_storage.h"
 #include "game/markers/red_markers.h"
 #include "game/offers/hooks.h"
@@ -30,6 +31,7 @@ void HomeScreenScene::connect(DestinationButtons& buttons) {
     add(button_clan, {"clan", Route::toClan()});
     add(button_rating, {"rating", Route::toMechanic(M::RATING), Node::CHART});
     add(button_expeditions, {"zeppelin", Route::toMechanic(M::ZEPPELIN), Node::ZEPPELIN}, &sounds.zeppelin);
+    add(button_robbers, {"robbers", Route::toMechanic(DataStorage::mechanic().getByType("robber"))});
 
     offerHooks().registerHomeScreenChest(button_chest);
     offerHooks().registerHomeScreenArtifacts(button_expeditions);

@@ -19,6 +19,7 @@ public:
     Child<HomeScreenBuildingButton> button_clan{this, "button_clan"};
     Child<HomeScreenBuildingButton> button_rating{this, "button_rating"};
     Child<HomeScreenExpeditionsButton> button_expeditions{this, "button_expeditions"};
+    Child<HomeScreenBuildingButton> button_robbers{this, "button_robbers"};
     Child<GuiAnimation> life{this, "life"};
 
     void connect(DestinationButtons& buttons) override;

@@ -26,6 +26,8 @@ namespace {
 constexpr double GAP = 8;
 /// Below the resources along the top.
 constexpr double TOP = 92;
+/// Above the row of buttons along the bottom.
+constexpr double BOTTOM = 120;
 
 bool onSideBar(const SpecialOfferIconDescription& icon) {
     return std::find(icon.places.begin(), icon.places.end(), SpecialOfferIconPlace::SIDE_BAR) !=
@@ -161,12 +163,21 @@ void OfferSideBar::clear() {
     _bundleButtons.clear();
 }
 
+// A button that would reach the bottom row starts a new column to the left.
 void OfferSideBar::place() {
     const UiScreenArea& area = screenData().uiArea();
+    double right = area.left + area.width - GAP;
     double y = area.top + TOP;
+    double columnWidth = 0;
     const auto placeOne = [&](DisplayObject* graphics) {
-        graphics->setPosition(area.left + area.width - graphics->width() - GAP, y);
+        if (y > area.top + TOP && y + graphics->height() > area.top + area.height - BOTTOM) {
+            right -= columnWidth + GAP;
+            y = area.top + TOP;
+            columnWidth = 0;
+        }
+        graphics->setPosition(right - graphics->width(), y);
         y += graphics->height() + GAP;
+        columnWidth = std::max(columnWidth, graphics->width());
     };
     for (const Ref<EventButtonClip>& button : _buttons)
         placeOne(button->graphics());

@@ -7,6 +7,7 @@
 #include "game/player/refillables.h"
 #include "game/server/account/account_manager.h"
 #include "game/server/cost_command.h"
+#include "game/ui/popups/popup_list.h"
 
 namespace velmora {
 
@@ -82,6 +83,12 @@ struct CommandSetTimeZone : ProfileValueCommand {
 };
 
 } // namespace
+
+void UserUtil::showUserInfo(Ref<UserInfo> user, bool banAvailable, const std::string& buttonName,
+                            const PopupStashEventParams& source) const {
+    PopupList::instance().popup_chat_user_info(std::move(user), banAvailable,
+                                               PopupList::clickFrom(source, buttonName));
+}
 
 int UserUtil::nicknameUpdateFreeAttempts() const {
     return DataStorage::rule().nicknameUpdate["freeAttempts"].asInt();

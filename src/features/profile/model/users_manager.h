@@ -5,7 +5,9 @@
 
 namespace velmora {
 
+class PopupStashEventParams;
 class RPCCommandBase;
+class UserInfo;
 
 struct UserModel {
     /// How often the server has seen the current user change their nickname.
@@ -40,7 +42,9 @@ private:
 struct UserUtil {
     /// The renames that cost nothing and start no cooldown.
     int nicknameUpdateFreeAttempts() const;
-    // TODO(chat): showUserInfo, which opens another user's card
+    /// The chat's card of another user, with the moderator's bans where `banAvailable`.
+    void showUserInfo(Ref<UserInfo> user, bool banAvailable, const std::string& buttonName,
+                      const PopupStashEventParams& source) const;
 };
 
 /// The player's profile: nickname, avatar, border and time zone.

@@ -30,7 +30,9 @@ void PlayerQuestData::init(const Json& list) {
     for (const Json& record : list.items())
         createEntry(record);
     core().commandManager->messageClient().subscribe("fyberVideo", {this, &PlayerQuestData::onVideoWatched});
-    // TODO(adventure): register the QuestEventsEmitExecutor for the result key "questEvents"
+    // Adventure quests carry the special events that they change.
+    core().commandManager->registerExecutor(
+        "questEvents", {this, [this](AnyCommand, const Json& events) { updateEvents(events, false); }});
 }
 
 void PlayerQuestData::initEvents(const Json& list) {

@@ -1,5 +1,6 @@
 #include "game/ui/popups/clip_based_popup.h"
 
+#include "base/global.h"
 #include "base/logger.h"
 #include "clip/gui/gui_animation.h"
 #include "game/assets/loading/asset_loader.h"
@@ -72,7 +73,8 @@ AsyncClipBasedPopup::AsyncClipBasedPopup(PopupMediator* mediator, RsxGameAsset* 
 
 void AsyncClipBasedPopup::construct() {
     ClipBasedPopup::construct();
-    // TODO(events): make the AdventureEasterEggsController
+    if (const auto& make = global<WindowControllerFactory>().make)
+        _adventureEasterEggsController = make();
     if (!_adventureEasterEggsController)
         return;
     for (Ref<RequestableAsset>& asset : _adventureEasterEggsController->init(getWindowName().value_or("")))

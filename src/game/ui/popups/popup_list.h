@@ -7,6 +7,8 @@
 
 namespace velmora {
 
+class UserInfo;
+
 class BattleStatisticsPopupMediator;
 class BattleStatisticsValueObject;
 class ClanEnterCooldownPopupMediator;
@@ -78,6 +80,7 @@ public:
                          const Source& source = {}, int amount = 1) const;
     Ref<TitanEvolveCostPopupMediator> popup_titan_evolve_cost(const TitanDescription* titan) const;
     void popup_vip_needed(const std::string& message, int vipLevel) const;
+    void popup_chat_user_info(Ref<UserInfo> user, bool banAvailable, const Source& source = {}) const;
 };
 
 } // namespace velmora

@@ -25,7 +25,8 @@ public:
 
 } // namespace
 
-RulesPopup::RulesPopup(const RulesPopupData& data) : AsyncPopupBase("dialog_rules.rsx"), _text(data.text) {
+RulesPopup::RulesPopup(const RulesPopupData& data)
+    : AsyncPopupBase(data.assetName), _text(data.text), _clipName(data.clipName) {
     setBgData(data.bgData);
 }
 
@@ -38,7 +39,7 @@ NavigateExecutor RulesPopup::getExecutor() {
 }
 
 void RulesPopup::onAssetLoaded() {
-    const auto clip = setupClip<RulesPopupClip>("dialog_rules");
+    const auto clip = setupClip<RulesPopupClip>(_clipName);
     clip->setTitle(Translate::translate("UI_POPUP_RULES_TITLE"));
 
     auto* bar = clip->scroll_slider_container->container()->add<GameScrollBar>();

@@ -9,6 +9,9 @@ struct RulesPopupData {
     /// It may carry markup.
     std::string text;
     PopupBgData bgData = {};
+    /// A feature may draw the window from a file of its own.
+    std::string assetName = "dialog_rules.rsx";
+    std::string clipName = "dialog_rules";
 };
 
 /// The rules of a game mode, as a text that scrolls.
@@ -25,6 +28,7 @@ private:
     void onAssetLoaded() override;
 
     std::string _text;
+    std::string _clipName;
 };
 
 } // namespace velmora

@@ -188,6 +188,17 @@ void MiniHeroPortraitClip::setData(Ref<UnitEntryValueObject> data) {
     portrait->setData(std::move(data));
 }
 
+MiniHeroPortraitClipWithCheck::MiniHeroPortraitClipWithCheck() {
+    signal_click.add(this, [this] {
+        if (UnitEntryValueObject* unit = data())
+            signal_clickData.dispatch(*unit);
+    });
+}
+
+void MiniHeroPortraitClipWithCheck::setChecked(bool checked) {
+    check->graphics()->setVisible(checked);
+}
+
 void MiniHeroTeamRenderer::setTeam(const std::vector<Ref<HeroEntryValueObject>>& heroes) {
     setUnitTeam({heroes.begin(), heroes.end()});
 }

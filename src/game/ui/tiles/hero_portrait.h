@@ -110,6 +110,17 @@ public:
     MiniHeroPortraitClipWithLevel() { portrait = make<HeroPortrait>(); }
 };
 
+/// A small portrait with a check mark for a hero that the player has. Its click carries the unit.
+class MiniHeroPortraitClipWithCheck : public MiniHeroPortraitClip {
+public:
+    MiniHeroPortraitClipWithCheck();
+
+    Child<ClipSprite> check{this, "check"};
+    Signal<UnitEntryValueObject&> signal_clickData;
+
+    void setChecked(bool checked);
+};
+
 /// A fixed row of small portraits, filled in battle order.
 class MiniHeroTeamRenderer : public GuiClipNestedContainer {
 public:

@@ -46,6 +46,15 @@ void RunnableQueue::onStepComplete() {
         runCurrent();
 }
 
+Ref<InventoryItem> InventoryItemHolder::getItem(const IInventoryItemReceiver& owner) {
+    if (_items.empty())
+        return nullptr;
+    size_t& next = _next[&owner];
+    const Ref<InventoryItem> item = _items[next % _items.size()];
+    next = (next + 1) % _items.size();
+    return item;
+}
+
 ChangeIconsAnimItem::ChangeIconsAnimItem(Ref<PlayerInventoryItemTile> icon, Ref<IInventoryItemHolder> items,
                                          int delay)
     : _icon(std::move(icon)), _items(std::move(items)), _delay(delay) {}

@@ -4,6 +4,7 @@
 #include "base/signal.h"
 #include "game/ui/widgets/touch_controllers.h"
 
+#include <map>
 #include <vector>
 
 // For windows that show a pool of prizes in fewer tiles than there are prizes.
@@ -56,6 +57,18 @@ public:
     virtual ~IInventoryItemHolder() = default;
     /// What that receiver shows next; null when there is nothing for it.
     virtual Ref<InventoryItem> getItem(const IInventoryItemReceiver& owner) = 0;
+};
+
+/// Hands its items to each receiver in turn, from the first again after the last.
+class InventoryItemHolder : public Object, public IInventoryItemHolder {
+public:
+    explicit InventoryItemHolder(std::vector<Ref<InventoryItem>> items) : _items(std::move(items)) {}
+
+    Ref<InventoryItem> getItem(const IInventoryItemReceiver& owner) override;
+
+private:
+    std::vector<Ref<InventoryItem>> _items;
+    std::map<const IInventoryItemReceiver*, size_t> _next;
 };
 
 /// The step that fades a tile over to its next item, unless the player is holding the tile.

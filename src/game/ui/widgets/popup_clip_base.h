@@ -2,6 +2,8 @@
 
 #include "game/ui/widgets/clip_button.h"
 
+#include <functional>
+
 namespace velmora {
 
 class RequestableAsset;
@@ -61,6 +63,12 @@ public:
     /// The window was activated again.
     virtual void reset() = 0;
     virtual void dispose() = 0;
+};
+
+/// Makes the controller that every window loading its own asset runs for the finds that an event hides in
+/// it. The event's feature sets it; without one, windows have none.
+struct WindowControllerFactory {
+    std::function<Ref<IWindowController>()> make;
 };
 
 } // namespace velmora

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "sandbox/call.h"
+
+#include <vector>
+
+namespace velmora::sandbox {
+
+/// The descriptions of the adventure quests that the player should have now: the next of each chain of
+/// every running phase.
+std::vector<Json> adventureQuestsDue(const Call& call);
+
+/// The player's split of the static data: the adventure's phases on the sandbox's clock.
+Json adventureSplit(Call& call);
+
+} // namespace velmora::sandbox

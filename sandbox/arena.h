@@ -1,0 +1,19 @@
+#pragma once
+
+#include "sandbox/call.h"
+
+namespace velmora::sandbox {
+
+/// The ids of the arenas' rivals, the strongest first. Their documents hold "heroes" (short unit records by
+/// id) and, under "arena", the "heroes" of their classic defence.
+std::vector<std::string> arenaRivals(Call& call);
+
+} // namespace velmora::sandbox
+
+namespace velmora::sandbox {
+
+/// The league arena's ratings, "arenaLeagueGods", "arenaLeagueChampions" and "arenaLeagueWinningStreak", as
+/// the ratings rank them: {"ranked": [{"objectId", "points"}], "users": {id: summary}}.
+Json leagueTop(Call& call, const std::string& type);
+
+} // namespace velmora::sandbox

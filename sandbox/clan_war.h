@@ -1,0 +1,18 @@
+#pragma once
+
+#include "sandbox/call.h"
+
+namespace velmora::sandbox {
+
+// The clan war between the clans of one server. A clan keeps its plan, its league and its past wars under
+// "clanWar"; a member keeps their two defence teams under "clanWar" of their own document; a running war is a
+// document of kind "clanWar", which both clans name.
+
+/// The rival clan's next champion attacks the player's clan now, as the calendar would have him do later.
+void clanWarRivalAttacks(Call& call);
+/// Sets the player's clan against its rival at once, as the day's matching would at the war's hour.
+void clanWarStartNow(Call& call);
+/// The war of the player's clan that is under way; absent when there is none.
+Json clanWarOf(Call& call);
+
+} // namespace velmora::sandbox

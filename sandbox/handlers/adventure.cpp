@@ -1,0 +1,341 @@
+#include "sandbox/adventure.h"
+#include "base/collections.h"
+#include "sandbox/battles.h"
+#include "sandbox/clans.h"
+#include "sandbox/economy.h"
+#include "sandbox/registry.h"
+#include "sandbox/requirements.h"
+#include "sandbox/units.h"
+
+#include <algorithm>
+
+// A player's "adventure" holds their run of the adventure event: "cycleStart" (the day on which its run
+// began), "points", the bosses' levels by id, the rating places whose prizes they took, and their best place.
+// The phases follow the sandbox's clock, so that the sample event always runs: the first began a day before
+// the run's first day, the boss phase starts a day after it, the last phase a day later, and the whole ends
+// four days after that first day. A day after its end, the next run begins.
+
+namespace velmora::sandbox {
+
+namespace {
+
+constexpr int64_t DAY = 24 * 3600;
+constexpr int COMPANIONS = 30;
+constexpr int MAX_BOSS_LEVEL = 5;
+
+/// A phase's start and end, in days from the run's first day.
+struct PhaseSpan {
+    int start;
+    int end;
+};
+
+Json adventureLib(const Call& call) {
+    return call.lib()["adventure"];
+}
+
+/// The sample's phases, in the order of their start.
+std::vector<Json> phaseRows(const Call& call) {
+    std::vector<Json> rows = adventureLib(call)["phase"].items();
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const Json& a, const Json& b) { return a["id"].asInt() < b["id"].asInt(); });
+    return rows;
+}
+
+PhaseSpan spanOf(size_t index, size_t count) {
+    if (index == 0)
+        return {-1, 1};
+    if (index + 1 == count)
+        return {static_cast<int>(index), 4};
+    return {static_cast<int>(index), static_cast<int>(index) + 1};
+}
+
+int64_t cycleStart(const Call& call) {
+    const Json stored = call.player["adventure"]["cycleStart"];
+    return stored.hasValue() ? stored.asInt64() : call.now / DAY * DAY;
+}
+
+struct Phase {
+    Json row;
+    int64_t start;
+    int64_t end;
+
+    bool runs(int64_t now) const { return start <= now && now < end; }
+};
+
+std::vector<Phase> phases(const Call& call) {
+    const std::vector<Json> rows = phaseRows(call);
+    std::vector<Phase> dated;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const PhaseSpan span = spanOf(i, rows.size());
+        dated.push_back({rows[i], cycleStart(call) + span.start * DAY, cycleStart(call) + span.end * DAY});
+    }
+    return dated;
+}
+
+int64_t adventureEnd(const Call& call) {
+    const std::vector<Phase> all = phases(call);
+    return all.empty() ? 0 : all.back().end;
+}
+
+Json state(Call& call) {
+    return call.player.objectAt("adventure");
+}
+
+void startCycle(Call& call) {
+    for (const Json& quest : adventureLib(call)["quest"].items()) {
+        call.player.objectAt("questsDone").remove(quest["id"].asInt());
+        call.player.objectAt("quests").remove(quest["id"].asInt());
+    }
+    call.player.set("adventure", Json::object({{"cycleStart", call.now / DAY * DAY}}));
+}
+
+/// The phase whose actions of that type hold the id, if it runs now.
+std::optional<Phase> runningPhaseOf(const Call& call, std::string_view type, std::string_view idKey,
+                                    const Json& id) {
+    for (const Phase& phase : phases(call)) {
+        const Json actions = phase.row["phaseData"][type];
+        const bool holds =
+            type == "gift" ? actions[id.asString()].hasValue() : findRecord(actions, idKey, id).hasValue();
+        if (holds && phase.runs(call.now))
+            return phase;
+    }
+    return std::nullopt;
+}
+
+Json bossAction(const Call& call, int bossId) {
+    for (const Phase& phase : phases(call))
+        if (const Json boss = findRecord(phase.row["phaseData"]["boss"], "id", bossId); boss.hasValue())
+            return boss;
+    return {};
+}
+
+int bossLevel(const Call& call, int bossId) {
+    return std::max(1, call.player["adventure"]["bosses"][std::to_string(bossId)].asInt());
+}
+
+Json skipCost(const Call& call, int bossId) {
+    return Json::object({{"starmoney", 50 * bossLevel(call, bossId)}});
+}
+
+/// The companions' points: a spread from a little to well beyond what a busy player makes.
+int companionPoints(int companion) {
+    return 40 * companion * companion / 3 + 15 * (companion % 4);
+}
+
+int placeOf(int points) {
+    int place = 1;
+    for (int companion = 1; companion <= COMPANIONS; ++companion)
+        place += companionPoints(companion) > points;
+    return place;
+}
+
+/// Adds the points and tells the player of a better place.
+void addPoints(Call& call, const Json& reward) {
+    const int points = reward["adventurePoint"]["1"].asInt();
+    if (points <= 0)
+        return;
+    Json adventure = state(call);
+    const int total = adventure["points"].asInt() + points;
+    adventure.set("points", total);
+    const int place = placeOf(total);
+    const int best = adventure["bestPlace"].asInt();
+    if (best == 0 || place < best) {
+        adventure.set("bestPlace", place);
+        call.push("adventureRank", Json::object({{"bestPlace", place}}));
+    }
+}
+
+void grantWithPoints(Call& call, const Json& reward) {
+    grant(call, reward);
+    addPoints(call, reward);
+}
+
+/// Done, else as held while it is due, else not open.
+int questState(const Call& call, const std::vector<Json>& due, int questId) {
+    if (call.player["questsDone"][questId].asBool())
+        return 3;
+    if (!findRecord(due, "id", questId).hasValue())
+        return 0;
+    return std::max(1, call.player["quests"][questId]["state"].asInt());
+}
+
+/// The event is open to the player.
+bool isOpen(const Call& call) {
+    return meets(call, adventureLib(call)["list"][0]["requirement"]);
+}
+
+void requireRunning(const Call& call, const std::optional<Phase>& phase) {
+    require(isOpen(call), "NotAvailable", "the event is not open to the player");
+    require(phase.has_value(), "NotAvailable", "the action's phase does not run");
+}
+
+// Handlers
+
+Json adventureGetInfo(Call& call) {
+    Json actions = Json::array();
+    const auto entry = [&](std::string_view type, Json payload) {
+        actions.push(Json::object({{"type", type}, {"payload", std::move(payload)}}));
+    };
+    const std::vector<Json> due = adventureQuestsDue(call);
+    for (const Phase& phase : phases(call)) {
+        const Json data = phase.row["phaseData"];
+        for (const Json& quest : data["quest"].items())
+            entry("quest",
+                  Json::object({{"id", quest["id"]}, {"state", questState(call, due, quest["id"].asInt())}}));
+        for (const Json& boss : data["boss"].items()) {
+            const int id = boss["id"].asInt();
+            entry("boss", Json::object({{"id", id},
+                                        {"level", bossLevel(call, id)},
+                                        {"skipCost", skipCost(call, id)},
+                                        {"state", phase.runs(call.now) ? 1 : 0}}));
+        }
+        for (const std::string& key : data["gift"].keys())
+            entry("gift", Json::object({{"name", key}}));
+    }
+    const Json adventure = call.player["adventure"];
+    return Json::object(
+        {{"id", adventureLib(call)["list"][0]["id"]},
+         {"actions", actions},
+         {"farmedRewards",
+          adventure["farmedRewards"].hasValue() ? adventure["farmedRewards"].clone() : Json::array()},
+         {"bestPlace", adventure["bestPlace"].asInt()}});
+}
+
+Json bossWave(const Call& call, const Json& boss, int level) {
+    const Json gui = boss["level"][std::to_string(level)]["guiData"];
+    return enemyTeam(call, Json::array({Json::object({{"id", boss["heroId"].asInt()},
+                                                      {"level", gui["level"].asInt()},
+                                                      {"star", gui["star"].asInt()},
+                                                      {"color", gui["color"].asInt()}})}));
+}
+
+Json adventureBossStart(Call& call) {
+    const int bossId = call.intArg("bossId");
+    requireRunning(call, runningPhaseOf(call, "boss", "id", bossId));
+    const Json boss = findRecord(adventureLib(call)["boss"]["list"], "id", bossId);
+    require(boss.hasValue(), "NotFound", "no such boss");
+    const std::vector<int> heroes = call.arg("heroes").asInts();
+    require(!heroes.empty(), "InvalidArgument", "the team is empty");
+    Json team = battleTeam(call, call.player, heroes);
+    charge(call, bossAction(call, bossId)["cost"]);
+    saveTeam(call, concat("adventure_boss_", bossId), heroes);
+    return issueBattle(call, {"adventure_boss", "boss", team,
+                              Json::array({bossWave(call, boss, bossLevel(call, bossId))}),
+                              std::to_string(bossId)});
+}
+
+void beatBoss(Call& call, int bossId, Json& answer) {
+    const Json reward = bossAction(call, bossId)["reward"];
+    grantWithPoints(call, reward);
+    state(call).objectAt("bosses").set(std::to_string(bossId),
+                                       std::min(MAX_BOSS_LEVEL, bossLevel(call, bossId) + 1));
+    answer.set("reward", reward.clone());
+}
+
+Json adventureBossEnd(Call& call) {
+    const Verdict verdict = judgeBattle(call, "adventure_boss");
+    if (!verdict.valid)
+        return invalidBattle();
+    Json answer = Json::object();
+    if (verdict.win)
+        beatBoss(call, verdict.record["typeId"].asInt(), answer);
+    return answer;
+}
+
+Json adventureBossSkip(Call& call) {
+    const int bossId = call.intArg("bossId");
+    requireRunning(call, runningPhaseOf(call, "boss", "id", bossId));
+    charge(call, skipCost(call, bossId));
+    Json answer = Json::object();
+    beatBoss(call, bossId, answer);
+    return answer;
+}
+
+Json adventureRatingRewardFarm(Call& call) {
+    const int place = call.intArg("place");
+    const Json reward = adventureLib(call)["list"][0]["ratingRewards"][std::to_string(place)];
+    require(reward.hasValue(), "NotFound", "no prize for that place");
+    Json adventure = state(call);
+    const int best = adventure["bestPlace"].asInt();
+    require(best > 0 && place >= best, "NotAvailable", "the place is not earned");
+    require(!contains(adventure["farmedRewards"].asInts(), place), "NotAvailable", "the prize is taken");
+    adventure.arrayAt("farmedRewards").push(place);
+    grant(call, reward);
+    return Json::object({{"reward", reward.clone()}});
+}
+
+Json adventureGiftSend(Call& call) {
+    const std::string key = call.textArg("key");
+    const std::optional<Phase> phase = runningPhaseOf(call, "gift", "name", Json(key));
+    requireRunning(call, phase);
+    const Json gift = phase->row["phaseData"]["gift"][key];
+    int receivers = 1;
+    if (gift["forClan"].asBool()) {
+        const Json clan = ownClan(call);
+        require(clan.hasValue(), "NotAvailable", "the player has no clan");
+        receivers = static_cast<int>(clan["members"].size()) - 1;
+        require(receivers > 0, "NotAvailable", "the clan has nobody else");
+    }
+    charge(call, times(gift["cost"], receivers));
+    grantWithPoints(call, gift["reward"]);
+    return Json::object({{"rewards", Json::array({gift["reward"].clone()})}});
+}
+
+/// A quest of the adventure pays its points as it is collected.
+void countQuestPoints(Call& call) {
+    if (call.name == "questFarm" && call.response.isObject())
+        addPoints(call, call.response);
+}
+
+/// A day after the run has ended, the next begins.
+void renewCycle(Call& call) {
+    if (!call.player["adventure"]["cycleStart"].hasValue() || call.now >= adventureEnd(call) + DAY)
+        startCycle(call);
+}
+
+} // namespace
+
+std::vector<Json> adventureQuestsDue(const Call& call) {
+    std::vector<Json> due;
+    if (!isOpen(call))
+        return due;
+    const Json quests = adventureLib(call)["quest"];
+    for (const Phase& phase : phases(call)) {
+        if (!phase.runs(call.now))
+            continue;
+        std::map<int, Json> heads;
+        for (const Json& action : phase.row["phaseData"]["quest"].items()) {
+            const Json quest = findRecord(quests, "id", action["id"]);
+            if (call.player["questsDone"][quest["id"].asInt()].asBool())
+                continue;
+            Json& head = heads[quest["chain"].asInt()];
+            if (!head || quest["chainOrder"].asInt() < head["chainOrder"].asInt())
+                head = quest;
+        }
+        for (const auto& [chain, head] : heads)
+            due.push_back(head);
+    }
+    return due;
+}
+
+Json adventureSplit(Call& call) {
+    Json dates = Json::object();
+    for (const Phase& phase : phases(call))
+        dates.set(phase.row["id"].asString(),
+                  Json::object({{"startDate", phase.start}, {"endDate", phase.end}}));
+    return Json::object({{"adventure", Json::object({{"phase", dates}})}});
+}
+
+void registerAdventure(Registry& registry) {
+    registry.profile([](Call& call, Profile) { startCycle(call); });
+    registry.afterCall(renewCycle);
+    registry.afterCall(countQuestPoints);
+    registry.on("adventureGetInfo", adventureGetInfo);
+    registry.on("adventureBossStart", adventureBossStart);
+    registry.on("adventureBossEnd", adventureBossEnd);
+    registry.on("adventureBossSkip", adventureBossSkip);
+    registry.on("adventureRatingRewardFarm", adventureRatingRewardFarm);
+    registry.on("adventureGiftSend", adventureGiftSend);
+}
+
+} // namespace velmora::sandbox

@@ -1,0 +1,683 @@
+#include "base/collections.h"
+#include "base/strings.h"
+#include "sandbox/arena.h"
+#include "sandbox/battles.h"
+#include "sandbox/economy.h"
+#include "sandbox/registry.h"
+#include "sandbox/server.h"
+#include "sandbox/units.h"
+
+#include <algorithm>
+#include <cmath>
+
+// The league arena. A user's document keeps his standing under "league": "league", "group" (0 in the
+// qualification league, which has no groups), "points", "tries", "bought", "fights", "day" (the start of the
+// game day that they count), "defence" and "newDefence" (hero ids; the new one stands from the next day),
+// "enemies" (those offered today, with their "multiplier"), "history" (the finished days) and "log" (replay
+// ids, oldest first).
+//
+// The groups are one document, {"<league>/<group>": [user ids]}, filled by the arenas' rivals, the
+// strongest in the top league. A rival's points are not stored: they grow through the period from a base of
+// his slot in the group and a fixed noise of his id, so the tables move and come out the same every time.
+//
+// A period is the game day up to two hours before its end. At the day's end each player's place in his group
+// decides by his league's strategy whether he goes up, stays or goes down; the day goes into his history,
+// battles or not, and tomorrow's defence becomes today's.
+
+namespace velmora::sandbox {
+
+namespace {
+
+constexpr int64_t DAY = 86400;
+constexpr int64_t HOUR = 3600;
+constexpr int64_t RESULTS_BEFORE_DAY_END = 2 * HOUR;
+constexpr int TEAM_SIZE = 5;
+constexpr int ENEMIES_OFFERED = 3;
+constexpr int QUALIFICATION = 1;
+constexpr const char* BATTLE_TYPE = "arena_league";
+
+constexpr int VETERAN_LEAGUE = 3;
+constexpr int VETERAN_GROUP = 2;
+constexpr int VETERAN_POINTS = 140;
+constexpr int VETERAN_TRIES = 6;
+constexpr int VETERAN_FIGHTS = 4;
+
+// The calendar.
+
+int64_t dayStart(const Call& call) {
+    return call.nextDayTs() - DAY;
+}
+
+int64_t periodEnd(int64_t day) {
+    return day + DAY - RESULTS_BEFORE_DAY_END;
+}
+
+bool inPeriod(const Call& call) {
+    return call.now < periodEnd(dayStart(call));
+}
+
+// The static data.
+
+Json leagueOf(const Call& call, int id) {
+    return findRecord(call.lib()["arena"]["league"], "id", id);
+}
+
+int leagueCount(const Call& call) {
+    return static_cast<int>(call.lib()["arena"]["league"].size());
+}
+
+Json leagueRule(const Call& call) {
+    return call.rule("arenaLeague");
+}
+
+std::string strategyOf(const Json& league) {
+    const std::string strategy = league["clientData"]["flagsStrategy"].asString();
+    return strategy.empty() ? "placesDownUp" : strategy;
+}
+
+// The groups.
+
+std::string groupKey(int league, int group) {
+    return concat(league, '/', group);
+}
+
+/// The rivals, strongest first, fill the leagues from the top one down.
+Json groups(Call& call) {
+    Json groups = call.document("league", "groups");
+    if (!groups.empty())
+        return groups;
+    const std::vector<std::string> rivals = arenaRivals(call);
+    size_t next = 0;
+    for (int league = leagueCount(call); league > QUALIFICATION; --league) {
+        const Json data = leagueOf(call, league);
+        for (int group = 1; group <= data["groupCount"].asInt(); ++group)
+            for (int slot = 0; slot < data["groupSize"].asInt() && next < rivals.size(); ++slot)
+                groups.arrayAt(groupKey(league, group)).push(rivals[next++]);
+    }
+    return groups;
+}
+
+std::vector<std::string> members(Call& call, int league, int group) {
+    return groups(call)[groupKey(league, group)].asStrings();
+}
+
+void setMembers(Call& call, int league, int group, const std::vector<std::string>& ids) {
+    groups(call).set(groupKey(league, group), ids);
+}
+
+/// A number from 0 to 1 that stays with the id.
+double noiseOf(const std::string& id) {
+    const uint64_t mixed = (Json(id).asInt64() * 2654435761ULL) % 1000;
+    return static_cast<double>(mixed) / 1000;
+}
+
+bool isRivalId(Call& call, const std::string& id) {
+    return call.document("user", id)["rival"].asBool();
+}
+
+/// What a rival has at a moment of the day that starts at `day`: the top six of a group pull away from the
+/// rest, and each gains a point or so an hour.
+int rivalPoints(const std::string& id, int slot, int64_t day, int64_t at) {
+    const double hours =
+        std::clamp(static_cast<double>(std::min(at, periodEnd(day)) - day) / HOUR, 0.0, 22.0);
+    const double base = slot <= 6 ? 330 - 35 * slot : 120 - 6 * (slot - 6);
+    return static_cast<int>(std::floor(base + 5 * noiseOf(id) + hours * (0.5 + noiseOf(id))));
+}
+
+Json state(Call& call) {
+    return call.player.objectAt("league");
+}
+
+struct Row {
+    std::string id;
+    int points = 0;
+};
+
+/// A group ranked by points, best first; the players among the rivals bring their own points.
+std::vector<Row> ranked(Call& call, int league, int group, int64_t day, int64_t at) {
+    const std::vector<std::string> ids = members(call, league, group);
+    std::vector<Row> rows;
+    for (size_t slot = 0; slot < ids.size(); ++slot) {
+        const std::string& id = ids[slot];
+        if (id == call.userId())
+            rows.push_back({id, state(call)["points"].asInt()});
+        else if (isRivalId(call, id))
+            rows.push_back({id, rivalPoints(id, static_cast<int>(slot), day, at)});
+        else
+            rows.push_back({id, call.document("user", id)["league"]["points"].asInt()});
+    }
+    std::ranges::stable_sort(rows, std::greater(), &Row::points);
+    return rows;
+}
+
+int placeIn(const std::vector<Row>& rows, const std::string& id) {
+    const auto found = std::ranges::find(rows, id, &Row::id);
+    return found == rows.end() ? 0 : static_cast<int>(found - rows.begin()) + 1;
+}
+
+int ownPlace(Call& call) {
+    const Json own = state(call);
+    if (own["group"].asInt() == 0)
+        return 0;
+    return placeIn(ranked(call, own["league"].asInt(), own["group"].asInt(), dayStart(call), call.now),
+                   call.userId());
+}
+
+// Teams.
+
+Json userById(Call& call, const std::string& id) {
+    return id == call.userId() ? call.player : call.document("user", id);
+}
+
+std::vector<int> defenceOf(Call& call, const Json& user) {
+    return user["rival"].asBool() ? user["arena"]["heroes"].asInts() : user["league"]["defence"].asInts();
+}
+
+Json unitOf(const Call& call, const Json& user, int id) {
+    const Json unit = user["heroes"][id];
+    return user["rival"].asBool()
+               ? makeUnit(call, id, unit["level"].asInt(), unit["star"].asInt(), unit["color"].asInt())
+               : unit;
+}
+
+Json shownTeam(const Call& call, const Json& user, const std::vector<int>& ids) {
+    return mapped(ids, [&](int id) {
+        return unitOf(call, user, id).clone().set("power", powerOf(call, unitOf(call, user, id)));
+    });
+}
+
+int teamPower(const Call& call, const Json& user, const std::vector<int>& ids) {
+    int power = 0;
+    for (int id : ids)
+        power += powerOf(call, unitOf(call, user, id));
+    return power;
+}
+
+Json fightTeam(const Call& call, const Json& user, const std::vector<int>& ids) {
+    if (!user["rival"].asBool())
+        return battleTeam(call, user, ids);
+    return enemyTeam(call, mapped(ids, [&](int id) { return user["heroes"][id]; }));
+}
+
+/// One to five distinct heroes of the player's own.
+std::vector<int> ownedTeam(const Call& call) {
+    const std::vector<int> team = call.arg("heroes").asInts();
+    require(!team.empty() && team.size() <= TEAM_SIZE, "InvalidArgument", "a team has one to five heroes");
+    std::vector<int> sorted = team;
+    std::ranges::sort(sorted);
+    require(std::ranges::adjacent_find(sorted) == sorted.end(), "InvalidArgument", "a hero stands twice");
+    for (int id : team)
+        require(call.player["heroes"][id].hasValue(), "NotFound", concat("the player has no hero ", id));
+    return team;
+}
+
+// The day's end.
+
+/// Where the strategy sends a player who ends the day at this place after so many fights.
+int nextLeague(const Call& call, const Json& league, int place, int fights) {
+    const std::string strategy = strategyOf(league);
+    const int id = league["id"].asInt();
+    const int size = league["groupSize"].asInt();
+    const int lowFights = std::max(1, league["downFightsLimit"].asInt());
+    int move = 0;
+    if (strategy == "fightsDownUp")
+        move = fights < lowFights ? -1 : fights >= league["upFightsLimit"].asInt() ? 1 : 0;
+    else if (strategy == "fightsDownPlacesUp")
+        move = fights < lowFights ? -1 : place <= league["upPointsLimit"].asInt() ? 1 : 0;
+    else if (place > size - league["downPointsLimit"].asInt())
+        move = -1;
+    else if (strategy == "placesDownUp")
+        move = place <= league["upPointsLimit"].asInt() ? 1 : 0;
+    return std::clamp(id + move, QUALIFICATION, leagueCount(call));
+}
+
+/// The group of a league with the fewest members; none in the qualification league.
+int openGroup(Call& call, int league) {
+    int best = 0;
+    size_t fewest = SIZE_MAX;
+    for (int group = 1; group <= leagueOf(call, league)["groupCount"].asInt(); ++group)
+        if (const size_t size = members(call, league, group).size(); size < fewest) {
+            fewest = size;
+            best = group;
+        }
+    return best;
+}
+
+void moveTo(Call& call, int league) {
+    Json own = state(call);
+    const int oldLeague = own["league"].asInt();
+    const int oldGroup = own["group"].asInt();
+    if (oldGroup > 0) {
+        std::vector<std::string> ids = members(call, oldLeague, oldGroup);
+        std::erase(ids, call.userId());
+        setMembers(call, oldLeague, oldGroup, ids);
+    }
+    const int group = openGroup(call, league);
+    if (group > 0) {
+        std::vector<std::string> ids = members(call, league, group);
+        ids.push_back(call.userId());
+        setMembers(call, league, group, ids);
+    }
+    own.set("league", league).set("group", group);
+}
+
+void startDay(Json own, const Call& call, int64_t day) {
+    own.set("day", day)
+        .set("points", 0)
+        .set("fights", 0)
+        .set("tries", leagueRule(call)["startTries"].asInt())
+        .set("bought", false)
+        .set("enemies", Json::array())
+        .set("defence", own["newDefence"].clone());
+}
+
+/// Closes the days that have passed since the standing was last counted, one history entry each.
+void closeDays(Call& call) {
+    Json own = state(call);
+    if (!own.has("day"))
+        return;
+    for (int64_t day = own["day"].asInt64(); day < dayStart(call); day += DAY) {
+        const int league = own["league"].asInt();
+        const int group = own["group"].asInt();
+        const int place =
+            group > 0 ? placeIn(ranked(call, league, group, day, periodEnd(day)), call.userId()) : 0;
+        const int next = nextLeague(call, leagueOf(call, league), place, own["fights"].asInt());
+        own.arrayAt("history").push(Json::object({{"ctime", periodEnd(day)},
+                                                  {"points", own["points"].asInt()},
+                                                  {"place", place},
+                                                  {"oldLeague", league},
+                                                  {"newLeague", next},
+                                                  {"group", group}}));
+        if (next > league)
+            own.set("winningStreak", own["winningStreak"].asInt() + 1);
+        else
+            own.set("winningStreak", 0);
+        if (next == league && league == leagueCount(call) && place == 1)
+            own.set("godCount", own["godCount"].asInt() + 1);
+        if (league == QUALIFICATION)
+            own.set("qualCount", own["qualCount"].asInt() + 1);
+        if (next != league)
+            moveTo(call, next);
+        startDay(own, call, day + DAY);
+    }
+}
+
+/// A player who reaches the league arena starts in the qualification league.
+Json enter(Call& call) {
+    requireMechanic(call, BATTLE_TYPE);
+    Json own = state(call);
+    if (!own.has("day")) {
+        own.set("league", QUALIFICATION).set("group", 0).set("newDefence", Json::array());
+        startDay(own, call, dayStart(call));
+    }
+    closeDays(call);
+    return own;
+}
+
+// Enemies.
+
+Json enemyRecord(Call& call, const std::string& id, int place, int multiplier) {
+    const Json user = userById(call, id);
+    const std::vector<int> defence = defenceOf(call, user);
+    return Json::object({{"userId", user["id"]},
+                         {"place", place},
+                         {"power", teamPower(call, user, defence)},
+                         {"pointsMultiplier", multiplier},
+                         {"user", userSummary(user)},
+                         {"heroes", shownTeam(call, user, defence)}});
+}
+
+/// Two above the player, the higher one worth double, and one below; the qualification league meets the
+/// lowest league's first group. A group that runs short leaves empty slots.
+Json offerEnemies(Call& call) {
+    Json own = state(call);
+    const int league = own["league"].asInt();
+    const int group = own["group"].asInt();
+    const bool grouped = group > 0;
+    const std::vector<Row> rows =
+        ranked(call, grouped ? league : QUALIFICATION + 1, grouped ? group : 1, dayStart(call), call.now);
+    std::vector<Row> others;
+    std::ranges::copy_if(rows, std::back_inserter(others),
+                         [&](const Row& row) { return row.id != call.userId(); });
+    const int place = grouped ? placeIn(rows, call.userId()) : static_cast<int>(others.size()) + 1;
+    const int at = std::clamp(place - 1, 0, static_cast<int>(others.size()));
+    std::vector<std::pair<int, int>> picks; // index in `others`, multiplier
+    for (auto [offset, multiplier] : {std::pair(-3, 2), std::pair(-1, 1), std::pair(0, 1)}) {
+        int index = std::clamp(at + offset, 0, static_cast<int>(others.size()) - 1);
+        while (index >= 0 && index < static_cast<int>(others.size()) &&
+               std::ranges::count(picks, index, &std::pair<int, int>::first))
+            ++index;
+        if (index >= 0 && index < static_cast<int>(others.size()))
+            picks.emplace_back(index, multiplier);
+    }
+    Json offered = Json::array();
+    Json records = Json::array();
+    for (const auto& [index, multiplier] : picks) {
+        const Row& row = others[index];
+        offered.push(Json::object({{"id", row.id}, {"multiplier", multiplier}}));
+        records.push(enemyRecord(call, row.id, placeIn(rows, row.id), multiplier));
+    }
+    while (records.size() < ENEMIES_OFFERED)
+        records.push(Json::object());
+    own.set("enemies", offered);
+    return records;
+}
+
+/// The offered enemy that the call names; a try is spent on him.
+Json chosenEnemy(Call& call) {
+    require(inPeriod(call), "NotAvailable", "the league's period is over");
+    Json own = state(call);
+    require(own["tries"].asInt() > 0, "NotEnough", "no tries are left");
+    const std::string id = call.arg("userId").asString();
+    for (const Json& enemy : own["enemies"].items())
+        if (enemy["id"].asString() == id) {
+            own.set("tries", own["tries"].asInt() - 1);
+            return enemy;
+        }
+    throw CallError("NotAvailable", "that user was not offered");
+}
+
+// Battles.
+
+/// The rule's factor of each amount, whole amounts only.
+Json scaled(const Json& reward, double factor) {
+    Json result = Json::object();
+    for (const JsonMember& entry : reward.members()) {
+        if (entry.value.isObject())
+            result.set(entry.key, scaled(entry.value, factor));
+        else
+            result.set(entry.key, static_cast<int>(std::trunc(entry.value.asNumber() * factor)));
+    }
+    return result;
+}
+
+struct Outcome {
+    Json reward;
+    int points = 0;
+    int delta = 0;
+};
+
+/// Points by the enemy's multiplier on a win, a smaller loss that stops at 0, and the reward of either.
+Outcome settle(Call& call, const Json& enemy, bool win, Json replay) {
+    Json own = state(call);
+    const Json league = leagueOf(call, own["league"].asInt());
+    const Json rule = leagueRule(call);
+    const int before = own["points"].asInt();
+    const int after = win ? before + rule["winPoints"].asInt() * std::max(1, enemy["multiplier"].asInt())
+                          : std::max(0, before - rule["lossPoints"].asInt());
+    own.set("points", after).set("fights", own["fights"].asInt() + 1);
+    const Json reward = win ? league["winReward"].clone()
+                            : scaled(league["winReward"], rule["failAttackRewardPercent"].asNumber());
+    grant(call, reward);
+    replay.set("userId", call.userId()).set("typeId", enemy["id"]);
+    replay["result"].set("points", after).set("pointsDelta", after - before);
+    own.arrayAt("log").push(replay["id"]);
+    return {reward, after, after - before};
+}
+
+Json battleAnswer(Call& call, const Outcome& outcome) {
+    return Json::object({{"reward", outcome.reward},
+                         {"points", outcome.points},
+                         {"pointsDelta", outcome.delta},
+                         {"place", ownPlace(call)}});
+}
+
+BattleSetup setupAgainst(Call& call, const std::string& enemyId, const std::vector<int>& team) {
+    const Json enemy = userById(call, enemyId);
+    return {BATTLE_TYPE, "pvp_manual", battleTeam(call, call.player, team),
+            Json::array({fightTeam(call, enemy, defenceOf(call, enemy))}), enemyId};
+}
+
+// Handlers.
+
+Json arenaLeagueGetInfo(Call& call) {
+    const Json own = enter(call);
+    const int group = own["group"].asInt();
+    const int64_t day = dayStart(call);
+    const bool active = inPeriod(call);
+    const std::vector<int> defence = own["defence"].asInts();
+    return Json::object(
+        {{"points", own["points"].asInt()},
+         {"tries", own["tries"].asInt()},
+         {"bought", own["bought"].asBool()},
+         {"leagueId", own["league"].asInt()},
+         {"groupNum", group},
+         {"groupCount", group > 0 ? static_cast<int>(members(call, own["league"].asInt(), group).size()) : 0},
+         {"defence", shownTeam(call, call.player, defence)},
+         {"defencePower", teamPower(call, call.player, defence)},
+         {"newDefence", own["newDefence"].clone()},
+         {"godCount", own["godCount"].asInt()},
+         {"winningStreak", own["winningStreak"].asInt()},
+         {"nextStartTime", day + DAY},
+         {"nextEndTime", active ? periodEnd(day) : periodEnd(day + DAY)},
+         {"place", ownPlace(call)},
+         {"battlesPassed", own["fights"].asInt()},
+         {"qualCount", own["qualCount"].asInt()}});
+}
+
+Json arenaLeagueFindEnemies(Call& call) {
+    enter(call);
+    return offerEnemies(call);
+}
+
+/// Tomorrow's defence; a player's first one stands at once.
+Json arenaLeagueSetDefence(Call& call) {
+    Json own = enter(call);
+    const std::vector<int> team = ownedTeam(call);
+    own.set("newDefence", team);
+    if (own["defence"].empty())
+        own.set("defence", team);
+    return {};
+}
+
+Json arenaLeagueGetLeaguesMetadata(Call& call) {
+    enter(call);
+    Json counts = Json::object();
+    for (const Json& league : call.lib()["arena"]["league"].items())
+        if (league["groupCount"].asInt() > 0)
+            counts.set(league["id"].asString(), league["groupCount"].asInt());
+    return Json::object({{"today", counts}, {"yesterday", counts.clone()}});
+}
+
+Json arenaLeagueGetGroup(Call& call) {
+    const Json own = enter(call);
+    const int league = call.intArg("leagueId");
+    const int group = call.intArg("groupNum");
+    const std::string dayName = call.textArg("dayName");
+    require(dayName == "today" || dayName == "yesterday", "InvalidArgument", "the day is today or yesterday");
+    const Json data = leagueOf(call, league);
+    require(data.hasValue() && group >= 1 && group <= data["groupCount"].asInt(), "NotFound",
+            "no such group");
+    const bool today = dayName == "today";
+    const int64_t day = dayStart(call) - (today ? 0 : DAY);
+    std::vector<Row> rows = ranked(call, league, group, day, today ? call.now : periodEnd(day));
+    if (!today) {
+        // Yesterday the player stood where his last finished day says, with the points he finished on.
+        std::erase_if(rows, [&](const Row& row) { return row.id == call.userId(); });
+        const std::vector<Json> history = own["history"].items();
+        if (!history.empty() && history.back()["oldLeague"].asInt() == league &&
+            history.back()["group"].asInt() == group)
+            rows.push_back({call.userId(), history.back()["points"].asInt()});
+        std::ranges::stable_sort(rows, std::greater(), &Row::points);
+    }
+    Json users = Json::object();
+    Json list = Json::array();
+    for (const Row& row : rows) {
+        const Json user = userById(call, row.id);
+        const std::vector<int> defence = defenceOf(call, user);
+        users.set(row.id, userSummary(user));
+        list.push(Json::object({{"userId", Json(row.id).asInt64()},
+                                {"points", row.points},
+                                {"defencePower", teamPower(call, user, defence)},
+                                {"defence", shownTeam(call, user, defence)}}));
+    }
+    return Json::object({{"users", users}, {"group", list}});
+}
+
+void writeVeteranPast(Call& call);
+
+Json arenaLeagueGetUserHistory(Call& call) {
+    Json own = enter(call);
+    writeVeteranPast(call);
+    Json replays = Json::array();
+    Json users = Json::object();
+    for (const std::string& id : own["log"].asStrings()) {
+        const Json replay = call.document("replay", id);
+        if (replay.empty())
+            continue;
+        replays.push(replay.clone());
+        for (const char* side : {"userId", "typeId"}) {
+            const std::string user = replay[side].asString();
+            users.set(user, userSummary(userById(call, user)));
+        }
+    }
+    return Json::object({{"history", own["history"].clone()}, {"users", users}, {"replays", replays}});
+}
+
+Json arenaLeagueBuyTries(Call& call) {
+    Json own = enter(call);
+    require(inPeriod(call), "NotAvailable", "the league's period is over");
+    require(!own["bought"].asBool(), "NotAvailable", "the tries of this period are bought already");
+    const Json rule = leagueRule(call);
+    charge(call, rule["triesCost"]);
+    own.set("tries", own["tries"].asInt() + rule["triesCount"].asInt()).set("bought", true);
+    return Json::object({{"tries", own["tries"]}, {"bought", true}});
+}
+
+Json arenaLeagueAttack(Call& call) {
+    Json own = enter(call);
+    const std::vector<int> team = ownedTeam(call);
+    const Json enemy = chosenEnemy(call);
+    saveTeam(call, BATTLE_TYPE, team);
+    own.set("fighting", enemy.clone());
+    return Json::object({{"battle", issueBattle(call, setupAgainst(call, enemy["id"].asString(), team))}});
+}
+
+Json arenaLeagueEndBattle(Call& call) {
+    Json own = enter(call);
+    const Json enemy = own["fighting"].clone();
+    const Verdict verdict = judgeBattle(call, BATTLE_TYPE);
+    own.remove("fighting");
+    if (!verdict.valid)
+        return invalidBattle();
+    return battleAnswer(call, settle(call, enemy, verdict.win, verdict.record));
+}
+
+Json arenaLeagueInstantBattle(Call& call) {
+    Json own = enter(call);
+    require(leagueOf(call, own["league"].asInt())["autoBattle"].asBool(), "NotAvailable",
+            "this league has no instant battles");
+    const std::vector<int> team = ownedTeam(call);
+    const Json enemy = chosenEnemy(call);
+    saveTeam(call, BATTLE_TYPE, team);
+    const Verdict verdict = fightBattle(call, setupAgainst(call, enemy["id"].asString(), team));
+    Json answer = battleAnswer(call, settle(call, enemy, verdict.win, verdict.record));
+    return answer.set("battle", verdict.record.clone()).set("enemies", offerEnemies(call));
+}
+
+// The veteran.
+
+/// Two days ago he came up from the league below; yesterday he stayed. His battles of those days and of
+/// today are fought when his history is first asked for.
+void startLeague(Call& call, Profile profile) {
+    if (!call.batch().server.options().leagueTour)
+        call.player.objectAt("settings").set("arenaMainPopup", true);
+    if (profile != Profile::Veteran)
+        return;
+    std::vector<std::string> ids = members(call, VETERAN_LEAGUE, VETERAN_GROUP);
+    ids.back() = call.userId();
+    setMembers(call, VETERAN_LEAGUE, VETERAN_GROUP, ids);
+    const int64_t day = dayStart(call);
+    Json own = state(call);
+    own.set("league", VETERAN_LEAGUE)
+        .set("group", VETERAN_GROUP)
+        .set("newDefence", std::vector<int>{1, 2, 3, 4, 5});
+    startDay(own, call, day);
+    own.set("points", VETERAN_POINTS).set("tries", VETERAN_TRIES).set("fights", VETERAN_FIGHTS);
+    own.set("winningStreak", 1).set("pastPending", true);
+    own.set("history", Json::array({Json::object({{"ctime", periodEnd(day - 2 * DAY)},
+                                                  {"points", 210},
+                                                  {"place", 2},
+                                                  {"oldLeague", VETERAN_LEAGUE - 1},
+                                                  {"newLeague", VETERAN_LEAGUE},
+                                                  {"group", 1}}),
+                                    Json::object({{"ctime", periodEnd(day - DAY)},
+                                                  {"points", 165},
+                                                  {"place", 9},
+                                                  {"oldLeague", VETERAN_LEAGUE},
+                                                  {"newLeague", VETERAN_LEAGUE},
+                                                  {"group", VETERAN_GROUP}})}));
+}
+
+/// A battle as if it had ended that many hours before now.
+void pastBattle(Call& call, const std::string& rival, bool attacking, int hoursAgo) {
+    const Json other = call.document("user", rival);
+    const std::vector<int> own = state(call)["defence"].asInts();
+    BattleSetup setup =
+        attacking ? BattleSetup{BATTLE_TYPE, "pvp", battleTeam(call, call.player, own),
+                                Json::array({fightTeam(call, other, defenceOf(call, other))}), rival}
+                  : BattleSetup{BATTLE_TYPE, "pvp", fightTeam(call, other, defenceOf(call, other)),
+                                Json::array({battleTeam(call, call.player, own)}), call.userId()};
+    Json replay = fightBattle(call, setup).record;
+    const int64_t end = call.now - hoursAgo * HOUR;
+    replay.set("userId", attacking ? call.userId() : rival).set("typeId", attacking ? rival : call.userId());
+    replay.set("startTime", end - 60).set("endTime", end);
+    replay["result"].set("pointsDelta", attacking ? (replay["result"]["win"].asBool() ? 20 : -5) : 0);
+    state(call).arrayAt("log").push(replay["id"]);
+}
+
+void writeVeteranPast(Call& call) {
+    Json own = state(call);
+    if (!own["pastPending"])
+        return;
+    own.remove("pastPending");
+    const std::vector<std::string> ids = members(call, VETERAN_LEAGUE, VETERAN_GROUP);
+    const int64_t sinceDayStart = (call.now - dayStart(call)) / HOUR;
+    pastBattle(call, ids[3], true, static_cast<int>(sinceDayStart + 40));
+    pastBattle(call, ids[8], false, static_cast<int>(sinceDayStart + 12));
+    pastBattle(call, ids[5], true, static_cast<int>(std::max<int64_t>(1, sinceDayStart / 2)));
+}
+
+} // namespace
+
+Json leagueTop(Call& call, const std::string& type) {
+    // The rivals of the top leagues have stood there long; their counts follow from their ids.
+    const std::string key = type == "arenaLeagueWinningStreak" ? "winningStreak" : "godCount";
+    const int scale = type == "arenaLeagueGods" ? 30 : type == "arenaLeagueChampions" ? 12 : 6;
+    std::vector<Row> rows;
+    for (int league = leagueCount(call); league >= leagueCount(call) - 1; --league)
+        for (int group = 1; group <= leagueOf(call, league)["groupCount"].asInt(); ++group)
+            for (const std::string& id : members(call, league, group))
+                if (id != call.userId())
+                    rows.push_back({id, 1 + static_cast<int>(std::floor(noiseOf(id) * scale))});
+    if (state(call).has("day"))
+        rows.push_back({call.userId(), state(call)[key].asInt()});
+    std::ranges::stable_sort(rows, std::greater(), &Row::points);
+    Json list = Json::array();
+    Json users = Json::object();
+    for (const Row& row : rows) {
+        list.push(Json::object({{"objectId", row.id}, {"points", row.points}}));
+        users.set(row.id, userSummary(userById(call, row.id)));
+    }
+    return Json::object({{"ranked", list}, {"users", users}});
+}
+
+void registerArenaLeague(Registry& registry) {
+    registry.profile(startLeague);
+    registry.onNewDay([](Call& call) {
+        if (state(call).has("day"))
+            closeDays(call);
+    });
+    registry.on("arenaLeagueGetInfo", arenaLeagueGetInfo);
+    registry.on("arenaLeagueFindEnemies", arenaLeagueFindEnemies);
+    registry.on("arenaLeagueSetDefence", arenaLeagueSetDefence);
+    registry.on("arenaLeagueGetLeaguesMetadata", arenaLeagueGetLeaguesMetadata);
+    registry.on("arenaLeagueGetGroup", arenaLeagueGetGroup);
+    registry.on("arenaLeagueGetUserHistory", arenaLeagueGetUserHistory);
+    registry.on("arenaLeagueBuyTries", arenaLeagueBuyTries);
+    registry.on("arenaLeagueAttack", arenaLeagueAttack);
+    registry.on("arenaLeagueEndBattle", arenaLeagueEndBattle);
+    registry.on("arenaLeagueInstantBattle", arenaLeagueInstantBattle);
+}
+
+} // namespace velmora::sandbox

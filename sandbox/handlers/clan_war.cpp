@@ -1,0 +1,997 @@
+#include "sandbox/clan_war.h"
+
+#include "base/collections.h"
+#include "base/strings.h"
+#include "sandbox/battles.h"
+#include "sandbox/clans.h"
+#include "sandbox/economy.h"
+#include "sandbox/registry.h"
+#include "sandbox/units.h"
+
+#include <algorithm>
+
+namespace velmora::sandbox {
+
+namespace {
+
+constexpr int HOUR = 3600;
+constexpr int DAY = 24 * HOUR;
+/// The plan locks this long before a war starts.
+constexpr int LOCK_SECONDS = 15 * 60;
+/// How often the rival's champions and the companions attack while a war runs.
+constexpr int RIVAL_ATTACK_PERIOD = 20 * 60;
+constexpr int COMPANION_ATTACK_PERIOD = 30 * 60;
+constexpr size_t TEAM_SIZE = 5;
+
+constexpr const char* HEROES = "clanDefence_heroes";
+constexpr const char* TITANS = "clanDefence_titans";
+constexpr int LEADER = 255;
+constexpr int WARLORD = 4;
+constexpr int FIRST_RIVAL_ID = 950000;
+constexpr const char* RIVAL_TITLE = "Red Talon";
+
+constexpr const char* RIVAL_NAMES[] = {"Kaelthorn",  "Vexmoor", "Brannoc", "Sylrith",
+                                       "Grimhollow", "Tarquin", "Mordwyn", "Ravenna"};
+
+// The calendar, on the server's clock: a war from the rule's hour to the end of the day, every day.
+
+int64_t dayStart(int64_t time) {
+    return time - time % DAY;
+}
+
+int startHour(Call& call) {
+    return call.rule("clanWar")["startHour"].asInt();
+}
+
+int64_t todayWarStart(Call& call) {
+    return dayStart(call.now) + startHour(call) * HOUR;
+}
+
+int64_t nextWarStart(Call& call) {
+    const int64_t today = todayWarStart(call);
+    return call.now < today ? today : today + DAY;
+}
+
+int64_t nextLock(Call& call) {
+    const int64_t lock = nextWarStart(call) - LOCK_SECONDS;
+    return call.now < lock ? lock : lock + DAY;
+}
+
+bool planLocked(Call& call) {
+    return nextWarStart(call) < nextLock(call);
+}
+
+/// The year and the week from the Monday on or after the last day of the year before, and the day in it.
+Json seasonOf(int64_t time) {
+    const int64_t days = time / DAY;
+    // 1 January 1970 was a Thursday; its year's first Monday on or after 31 December 1969 is 5 January.
+    const auto firstMonday = [](int year) {
+        int64_t dec31 = 0;
+        for (int y = 1970; y < year - 1; ++y)
+            dec31 += (y % 4 == 0 && (y % 100 != 0 || y % 400 == 0)) ? 366 : 365;
+        dec31 += 364 + ((year - 1) % 4 == 0 && ((year - 1) % 100 != 0 || (year - 1) % 400 == 0) ? 1 : 0);
+        const int weekday = static_cast<int>((dec31 + 3) % 7); // 0 is Monday
+        return dec31 + (7 - weekday) % 7;
+    };
+    int year = 1970;
+    for (int64_t rest = days;;) {
+        const int length = (year % 4 == 0 && (year % 100 != 0 || year % 400 == 0)) ? 366 : 365;
+        if (rest < length)
+            break;
+        rest -= length;
+        ++year;
+    }
+    int64_t monday = firstMonday(year);
+    if (days < monday)
+        monday = firstMonday(--year);
+    const int64_t offset = days - monday;
+    const int week = static_cast<int>(offset / 7) + 1;
+    return Json::object({{"season", concat(year, week < 10 ? "0" : "", week)}, {"day", offset % 7 + 1}});
+}
+
+// Clans and members.
+
+Json requireClan(Call& call) {
+    const Json clan = ownClan(call);
+    require(clan.hasValue(), "NotAvailable", "the player is in no clan");
+    return clan;
+}
+
+Json userOf(Call& call, const std::string& id) {
+    return id == call.userId() ? call.player : call.document("user", id);
+}
+
+bool isMember(const Json& clan, const std::string& userId) {
+    return contains(clan["members"].asStrings(), userId);
+}
+
+bool mayManageDefence(Call& call, const Json& user) {
+    const Json role = findRecord(call.lib()["clan"]["role"], "code", user["clanRole"]);
+    return role["permission_edit_champion_status"].asBool();
+}
+
+void pushToMembers(Call& call, const Json& clan, const std::string& type, const Json& body) {
+    for (const std::string& id : clan["members"].asStrings())
+        call.pushTo(id, type, body.clone());
+}
+
+Json warState(Json clan) {
+    return clan.objectAt("clanWar");
+}
+
+int maxChampions(Call& call, const Json& clan) {
+    const Json leagues = call.lib()["clanWar"]["league"];
+    const Json league = findRecord(leagues, "id", clan["league"]);
+    return (league ? league : leagues[static_cast<int64_t>(leagues.size()) - 1])["maxChampions"].asInt();
+}
+
+bool isChampion(const Json& clan, const std::string& userId) {
+    return contains(clan["warriors"].asStrings(), userId);
+}
+
+// Defence teams: short unit records by kind under "clanWar" of a member's document.
+
+Json teamIds(const Json& user, std::string_view kind) {
+    return user["clanWar"]["teams"][kind];
+}
+
+Json unitRecord(const Call& call, const Json& user, int id, bool hero) {
+    const Json unit = user[hero ? "heroes" : "titans"][id];
+    Json record = Json::object({{"id", id}, {"level", unit["level"]}, {"star", unit["star"]}});
+    if (hero)
+        record.set("color", unit["color"]);
+    return record;
+}
+
+Json teamUnits(const Call& call, const Json& user, std::string_view kind) {
+    const bool hero = kind == HEROES;
+    return mapped(teamIds(user, kind).asInts(), [&](int id) { return unitRecord(call, user, id, hero); });
+}
+
+Json defenceRecord(Call& call, const Json& clan) {
+    Json warriors = Json::object();
+    for (const std::string& id : clan["warriors"].asStrings())
+        warriors.set(id, true);
+    Json teams = Json::array();
+    for (const std::string& id : clan["members"].asStrings()) {
+        const Json user = userOf(call, id);
+        Json entry = Json::object({{"userId", id}});
+        for (const char* kind : {HEROES, TITANS})
+            if (!teamIds(user, kind).empty())
+                entry.set(kind, Json::object({{"units", teamUnits(call, user, kind)}}));
+        if (entry.size() > 1)
+            teams.push(entry);
+    }
+    Json slots = Json::object();
+    for (const Json& slot : call.lib()["clanWar"]["fortificationSlot"].items()) {
+        const Json userId = warState(clan)["plan"][slot["id"].asString()];
+        slots.set(slot["id"].asString(), userId.hasValue() ? userId.clone() : Json(nullptr));
+    }
+    return Json::object(
+        {{"league", clan["league"]}, {"warriors", warriors}, {"teams", teams}, {"slots", slots}});
+}
+
+Json fortificationOf(Call& call, const Json& slot) {
+    return call.lib()["clanWar"]["fortification"][slot["fortificationId"].asString()];
+}
+
+std::string_view kindOfSlot(const Json& slot) {
+    return slot["type"] == "hero" ? HEROES : TITANS;
+}
+
+// A war.
+
+Json warDocument(Call& call, const Json& clan) {
+    const Json id = warState(clan)["war"];
+    return id.hasValue() ? call.document("clanWar", id.asString()) : Json();
+}
+
+Json sideOf(Json war, int clanId) {
+    return war["sides"].objectAt(toText(clanId));
+}
+
+int enemyOf(const Json& war, int clanId) {
+    return war["attackers"].asInt() == clanId ? war["defenders"].asInt() : war["attackers"].asInt();
+}
+
+/// Both sides' slots come from their plans as the war starts.
+Json sideAtStart(Call& call, const Json& clan) {
+    Json side = Json::object({{"points", 0}, {"slots", Json::object()}, {"tries", Json::object()}});
+    const int limit = call.rule("clanWar")["personalAttackLimit"].asInt();
+    for (const std::string& id : clan["warriors"].asStrings())
+        side["tries"].set(id, limit);
+    const int points = call.rule("clanWar")["victoryPointsPerFortificationTeam"].asInt();
+    for (const Json& slot : call.lib()["clanWar"]["fortificationSlot"].items()) {
+        const std::string slotId = slot["id"].asString();
+        const Json userId = warState(clan)["plan"][slotId];
+        Json entry = Json::object({{"status", "empty"}, {"pointsFarmed", 0}, {"totalPoints", points}});
+        if (userId.hasValue()) {
+            const Json user = userOf(call, userId.asString());
+            const Json units = teamUnits(call, user, kindOfSlot(slot));
+            if (!units.empty())
+                entry.set("status", "ready")
+                    .set("userId", userId)
+                    .set("units", units)
+                    .set("hp", Json::object());
+        }
+        side["slots"].set(slotId, entry);
+    }
+    return side;
+}
+
+/// Sets two clans against each other from now to the end of the day.
+Json startWar(Call& call, Json attackers, Json defenders) {
+    const int id = call.nextId("clanWar");
+    Json war = call.document("clanWar", toText(id));
+    war.set("id", id).set("attackers", attackers["id"]).set("defenders", defenders["id"]);
+    war.set("start", call.now).set("end", dayStart(call.now) + DAY).set("day", seasonOf(call.now));
+    war.set("rivalAttacks", 0).set("companionAttacks", 0);
+    for (Json clan : {attackers, defenders}) {
+        war.objectAt("sides").set(clan["id"].asString(), sideAtStart(call, clan));
+        warState(clan).set("war", id).set("matchedDay", dayStart(call.now));
+    }
+    war.set("log", Json::object({{"attack", Json::array()}, {"defence", Json::array()}}));
+    return war;
+}
+
+bool tierOpen(Call& call, const Json& side, int tier) {
+    if (tier <= 1)
+        return true;
+    for (const JsonMember& fortification : call.lib()["clanWar"]["fortification"].members()) {
+        if (fortification.value["tierUnlock"].asInt() != tier)
+            continue;
+        bool fallen = true;
+        for (const Json& slot : call.lib()["clanWar"]["fortificationSlot"].items())
+            if (slot["fortificationId"] == fortification.value["id"])
+                fallen = fallen && side["slots"][slot["id"].asString()]["status"] == "defeated";
+        if (fallen)
+            return true;
+    }
+    return false;
+}
+
+/// What the client shows of a side's slot.
+Json clientSlot(Call& call, const Json& entry) {
+    Json slot = Json::object({{"status", entry["status"]},
+                              {"pointsFarmed", entry["pointsFarmed"]},
+                              {"totalPoints", entry["totalPoints"]},
+                              {"attackerId", entry["attackerId"]}});
+    if (entry["userId"].hasValue()) {
+        slot.set("user", userSummary(userOf(call, entry["userId"].asString())));
+        Json units = Json::object();
+        for (const Json& unit : entry["units"].items()) {
+            const std::string key = unit["id"].asString();
+            const double share = entry["hp"].has(key) ? entry["hp"][key].asNumber() : 1.0;
+            units.set(key, unit.clone().set(
+                               "state", Json::object({{"hp", std::lround(share * 100)}, {"maxHp", 100}})));
+        }
+        slot.set("team", Json::array({units}));
+    }
+    return slot;
+}
+
+Json clientSide(Call& call, const Json& war, const Json& clan) {
+    const Json side = sideOf(war, clan["id"].asInt());
+    Json slots = Json::object();
+    for (const JsonMember& entry : side["slots"].members())
+        slots.set(entry.key, clientSlot(call, entry.value));
+    const Json leagues = call.lib()["clanWar"]["league"];
+    const Json league = findRecord(leagues, "id", clan["league"]);
+    Json tries = side["tries"].clone();
+    int clanTries = 0;
+    for (const JsonMember& entry : tries.members())
+        clanTries += entry.value.asInt();
+    tries.set("clan", clanTries);
+    return Json::object({{"points", side["points"]},
+                         {"tries", tries},
+                         {"triesMax", league ? league["maxAttackAttempts"] : Json(clanTries)},
+                         {"slots", slots},
+                         {"clan", Json::object({{"id", clan["id"]},
+                                                {"title", clan["title"]},
+                                                {"icon", clan["icon"].clone()},
+                                                {"serverId", clan["serverId"]}})}});
+}
+
+bool allDefeated(const Json& side) {
+    for (const JsonMember& entry : side["slots"].members())
+        if (entry.value["status"] != "defeated")
+            return false;
+    return !side["slots"].empty();
+}
+
+Json warInfo(Call& call, const Json& clan) {
+    Json info = Json::object({{"nextWarTime", nextWarStart(call)}, {"nextLockTime", nextLock(call)}});
+    const Json war = warDocument(call, clan);
+    if (!war.hasValue() || call.now >= war["end"].asInt64())
+        return info;
+    const int us = clan["id"].asInt();
+    const Json enemy = call.document("clan", toText(enemyOf(war, us)));
+    const Json ours = sideOf(war, us);
+    info.set("enemyClan",
+             Json::object({{"id", enemy["id"]},
+                           {"title", enemy["title"]},
+                           {"icon", enemy["icon"].clone()},
+                           {"serverId", enemy["serverId"]},
+                           {"members", mapped(enemy["members"].asStrings(), [&](const std::string& id) {
+                                return userSummary(userOf(call, id));
+                            })}}));
+    info.set("endTime", war["end"]).set("day", war["day"].clone());
+    info.set("us", clientSide(call, war, clan)).set("them", clientSide(call, war, enemy));
+    info.set("myTries", ours["tries"][call.userId()].asInt());
+    info.set("isWarrior", ours["tries"].has(call.userId()));
+    info.set("arePointsMax", allDefeated(sideOf(war, enemy["id"].asInt())));
+    info.set("showClanTries", true);
+    return info;
+}
+
+// Fighting, for the characters of both clans.
+
+Json battleOf(Call& call, const Json& attacker, const Json& defenderSlot, std::string_view kind,
+              Json& outcome) {
+    const bool hero = kind == HEROES;
+    BattleSetup setup{
+        "clanWar", hero ? "clan_pvp" : "titan_clan_pvp", enemyTeam(call, teamUnits(call, attacker, kind)),
+        Json::array({enemyTeam(call, defenderSlot["units"])}), defenderSlot["userId"].asString()};
+    const Verdict verdict = fightBattle(call, setup);
+    outcome = verdict.record;
+    return Json(verdict.win);
+}
+
+/// Files a row of the day's log for both clans: the attackers' attack is the defenders' defence.
+void logRow(Json war, int attackingClan, Json row) {
+    const bool attackersAttack = war["attackers"].asInt() == attackingClan;
+    war["log"].arrayAt(attackersAttack ? "attack" : "defence").push(row);
+}
+
+void fallIfTaken(Call& call, Json war, int attackingClan, Json defendingSide, const Json& slot, Json row) {
+    const Json fortification = fortificationOf(call, slot);
+    bool fallen = true;
+    for (const Json& other : call.lib()["clanWar"]["fortificationSlot"].items())
+        if (other["fortificationId"] == slot["fortificationId"])
+            fallen = fallen && defendingSide["slots"][other["id"].asString()]["status"] == "defeated";
+    if (!fallen)
+        return;
+    const int bonus = fortification["pointReward"].asInt();
+    Json attacking = sideOf(war, attackingClan);
+    attacking.set("points", attacking["points"].asInt() + bonus);
+    row.set("fortificationPoints", bonus);
+}
+
+/// One attack of a character of `attackingClan` on the first standing slot of the other side that is open.
+void characterAttacks(Call& call, Json war, const Json& attackingClan, const std::string& attackerId) {
+    const int attackingId = attackingClan["id"].asInt();
+    const int defendingId = enemyOf(war, attackingId);
+    Json defending = sideOf(war, defendingId);
+    Json attacking = sideOf(war, attackingId);
+    const Json attacker = userOf(call, attackerId);
+    for (const Json& slot : call.lib()["clanWar"]["fortificationSlot"].items()) {
+        Json entry = defending["slots"][slot["id"].asString()];
+        const std::string_view kind = kindOfSlot(slot);
+        if (entry["status"] != "ready" || teamIds(attacker, kind).empty() ||
+            !tierOpen(call, defending, fortificationOf(call, slot)["tier"].asInt()))
+            continue;
+        const Json clanWarBody =
+            Json::object({{"clanId", attackingId}, {"attackerId", attackerId}, {"slotId", slot["id"]}});
+        const Json defendingClan = call.document("clan", toText(defendingId));
+        pushToMembers(call, attackingClan, "clanWarAttack", clanWarBody);
+        pushToMembers(call, defendingClan, "clanWarAttack", clanWarBody);
+        Json tries = attacking["tries"];
+        if (tries.has(attackerId))
+            tries.set(attackerId, std::max(0, tries[attackerId].asInt() - 1));
+
+        Json record;
+        const bool win = battleOf(call, attacker, entry, kind, record).asBool();
+        const std::string replayId = record["id"].asString();
+        Json row = Json::object({{"slotId", slot["id"]},
+                                 {"attackerId", attackerId},
+                                 {"defenderId", entry["userId"]},
+                                 {"replayId", replayId},
+                                 {"isHero", kind == HEROES},
+                                 {"win", win},
+                                 {"points", 0},
+                                 {"fortificationPoints", 0}});
+        war.arrayAt("replays").push(record.clone().set("id", replayId));
+        if (win) {
+            entry.set("status", "defeated")
+                .set("pointsFarmed", entry["totalPoints"])
+                .set("attackerId", attackerId);
+            attacking.set("points", attacking["points"].asInt() + entry["totalPoints"].asInt());
+            row.set("points", entry["totalPoints"]);
+            fallIfTaken(call, war, attackingId, defending, slot, row);
+        } else {
+            for (const Json& unit : entry["units"].items())
+                entry.objectAt("hp").set(unit["id"].asString(), 0.5);
+        }
+        logRow(war, attackingId, row);
+        const Json end = Json::object({{"clanId", attackingId},
+                                       {"attackerId", attackerId},
+                                       {"slotId", slot["id"]},
+                                       {"status", entry["status"]},
+                                       {"pointsFarmed", entry["pointsFarmed"]},
+                                       {"points", attacking["points"]},
+                                       {"team", clientSlot(call, entry)["team"][0].clone()}});
+        pushToMembers(call, attackingClan, "clanWarEndBattle", end);
+        pushToMembers(call, defendingClan, "clanWarEndBattle", end);
+        return;
+    }
+}
+
+std::vector<std::string> companionsOf(Call& call, const Json& clan) {
+    std::vector<std::string> ids;
+    for (const std::string& id : clan["warriors"].asStrings())
+        if (id != call.userId() && userOf(call, id)["hoursAway"].hasValue())
+            ids.push_back(id);
+    return ids;
+}
+
+/// The rival's and the companions' attacks that are due by now.
+void playDueAttacks(Call& call, Json war) {
+    const int64_t start = war["start"].asInt64();
+    const int64_t until = std::min(call.now, war["end"].asInt64());
+    for (const auto& [key, period, rival] :
+         {std::tuple{"rivalAttacks", RIVAL_ATTACK_PERIOD, true},
+          std::tuple{"companionAttacks", COMPANION_ATTACK_PERIOD, false}}) {
+        const int64_t due = (until - start) / period;
+        for (int64_t done = war[key].asInt64(); done < due; ++done) {
+            war.set(key, done + 1);
+            const Json attackers = call.document("clan", war["attackers"].asString());
+            const Json defenders = call.document("clan", war["defenders"].asString());
+            const Json rivalClan = attackers["title"] == RIVAL_TITLE ? attackers : defenders;
+            const Json clan = rival ? rivalClan : (rivalClan == attackers ? defenders : attackers);
+            const std::vector<std::string> fighters = companionsOf(call, clan);
+            if (!fighters.empty())
+                characterAttacks(call, war, clan, fighters[static_cast<size_t>(done) % fighters.size()]);
+        }
+    }
+}
+
+int occupiedSlots(const Json& clan) {
+    int count = 0;
+    for (const JsonMember& entry : warState(clan)["plan"].members())
+        count += entry.value.hasValue();
+    return count;
+}
+
+/// Files a finished war in both clans' history.
+void endWar(Call& call, Json war) {
+    for (const char* role : {"attackers", "defenders"}) {
+        Json clan = call.document("clan", war[role].asString());
+        const int us = clan["id"].asInt();
+        const Json enemy = call.document("clan", toText(enemyOf(war, us)));
+        const bool attackers = std::string_view(role) == "attackers";
+        Json entry = Json::object({{"season", war["day"]["season"]},
+                                   {"day", war["day"]["day"]},
+                                   {"league", clan["league"]},
+                                   {"attackersId", war["attackers"]},
+                                   {"defendersId", war["defenders"]},
+                                   {"points", sideOf(war, us)["points"]},
+                                   {"enemyPoints", sideOf(war, enemy["id"].asInt())["points"]},
+                                   {"type", 0},
+                                   {"enemyClan", Json::object({{"id", enemy["id"]},
+                                                               {"title", enemy["title"]},
+                                                               {"icon", enemy["icon"].clone()},
+                                                               {"serverId", enemy["serverId"]}})}});
+        Json history = warState(clan).arrayAt("history");
+        Json newest = Json::array({entry});
+        for (const Json& old : history.items())
+            newest.push(old);
+        warState(clan).set("history", newest);
+        const Json log = war["log"];
+        warState(clan).objectAt("days").set(
+            concat(war["day"]["season"].asString(), "_", war["day"]["day"].asInt()),
+            Json::object({{"attack", log[attackers ? "attack" : "defence"].clone()},
+                          {"defence", log[attackers ? "defence" : "attack"].clone()},
+                          {"replays", war["replays"].clone()}}));
+        warState(clan).remove("war");
+    }
+}
+
+Json rivalClan(Call& call) {
+    for (const Json& clan : call.documents("clan"))
+        if (!clan.empty() && clan["title"] == RIVAL_TITLE && clan["serverId"] == call.player["serverId"])
+            return clan;
+    return {};
+}
+
+/// Brings the player's clan up to the clock: the day's matching, the attacks due, the war's end.
+void advance(Call& call) {
+    Json clan = ownClan(call);
+    if (!clan.hasValue())
+        return;
+    Json war = warDocument(call, clan);
+    if (war.hasValue()) {
+        playDueAttacks(call, war);
+        if (call.now >= war["end"].asInt64())
+            endWar(call, war);
+        war = warDocument(call, clan);
+    }
+    const int64_t start = todayWarStart(call);
+    const int minimum = call.rule("clanWar")["matchmakingMinOccupiedSlots"].asInt();
+    if (war.hasValue() || call.now < start || warState(clan)["matchedDay"].asInt64() == dayStart(call.now) ||
+        occupiedSlots(clan) < minimum)
+        return;
+    Json rival = rivalClan(call);
+    if (rival.hasValue() && rival["id"] != clan["id"] && !warState(rival)["war"].hasValue())
+        startWar(call, rival, clan);
+}
+
+Json briefInfo(Call& call) {
+    const Json clan = ownClan(call);
+    if (!clan.hasValue())
+        return nullptr;
+    const Json info = warInfo(call, clan);
+    const bool active = info.has("enemyClan");
+    const Json user = call.player;
+    return Json::object(
+        {{"myTries", info["myTries"].asInt()},
+         {"nextWarTime", info["nextWarTime"]},
+         {"nearestWarEndTime", active ? info["endTime"] : Json(dayStart(nextWarStart(call)) + DAY)},
+         {"hasActiveWar", active},
+         {"arePointsMax", info["arePointsMax"].asBool()},
+         {"hasBothTeams", !teamIds(user, HEROES).empty() && !teamIds(user, TITANS).empty()}});
+}
+
+// Handlers.
+
+Json getWarlordInfo(Call& call) {
+    const Json clan = ownClan(call);
+    if (!clan.hasValue())
+        return nullptr;
+    advance(call);
+    return Json::object({{"defence", defenceRecord(call, clan)}, {"warInfo", warInfo(call, clan)}});
+}
+
+Json getDefence(Call& call) {
+    advance(call);
+    return defenceRecord(call, requireClan(call));
+}
+
+Json getInfo(Call& call) {
+    advance(call);
+    return warInfo(call, requireClan(call));
+}
+
+Json enableWarrior(Call& call) {
+    Json clan = requireClan(call);
+    require(mayManageDefence(call, call.player), "NotPermitted", "the player's role may not name champions");
+    require(!planLocked(call), "NotAvailable", "the plan is locked until the war starts");
+    std::vector<std::string> warriors = clan["warriors"].asStrings();
+    for (const JsonMember& entry : call.arg("users").members()) {
+        require(isMember(clan, entry.key), "InvalidArgument", concat(entry.key, " is not a member"));
+        const bool champion = entry.value.asBool();
+        if (champion == contains(warriors, entry.key))
+            continue;
+        if (champion) {
+            warriors.push_back(entry.key);
+        } else {
+            std::erase(warriors, entry.key);
+            // A former champion's teams leave the plan.
+            Json freed = Json::object();
+            for (const JsonMember& slot : warState(clan)["plan"].members())
+                if (slot.value.asString() == entry.key) {
+                    warState(clan)["plan"].set(slot.key, nullptr);
+                    freed.set(slot.key, nullptr);
+                }
+            if (!freed.empty())
+                pushToMembers(call, clan, "clanWarFillFortification", Json::object({{"slots", freed}}));
+        }
+        pushToMembers(call, clan, "clanWarChampion",
+                      Json::object({{"userId", entry.key}, {"isChampion", champion}}));
+    }
+    require(static_cast<int>(warriors.size()) <= maxChampions(call, clan), "LimitReached",
+            "the league allows no more champions");
+    clan.set("warriors", warriors);
+    return {};
+}
+
+Json setDefenceTeam(Call& call) {
+    const std::string type = call.textArg("type");
+    require(type == HEROES || type == TITANS, "InvalidArgument", "there is no such defence team");
+    const std::vector<int> ids = call.arg("team").asInts();
+    require(!ids.empty() && ids.size() <= TEAM_SIZE, "InvalidArgument", "a team has one to five units");
+    std::vector<int> sorted = ids;
+    std::ranges::sort(sorted);
+    require(std::ranges::adjacent_find(sorted) == sorted.end(), "InvalidArgument", "a unit is named twice");
+    for (int id : ids)
+        type == HEROES ? ownedHero(call, id) : ownedTitan(call, id);
+    const Json clan = requireClan(call);
+    call.player.objectAt("clanWar").objectAt("teams").set(type, ids);
+    saveTeam(call, type, ids);
+    pushToMembers(call, clan, "clanWarSetDefenceTeam",
+                  Json::object({{"userId", call.userId()},
+                                {"type", type},
+                                {"team", Json::object({{"units", teamUnits(call, call.player, type)}})}}));
+    return {};
+}
+
+Json fillFortification(Call& call) {
+    Json clan = requireClan(call);
+    require(!planLocked(call), "NotAvailable", "the plan is locked until the war starts");
+    const std::vector<JsonMember> slots = call.arg("slots").members();
+    require(slots.size() == 1, "InvalidArgument", "one slot at a time");
+    const std::string slotId = slots[0].key;
+    const Json slot = findRecord(call.lib()["clanWar"]["fortificationSlot"], "id", Json(slotId).asInt());
+    require(slot.hasValue(), "InvalidArgument", concat("there is no slot ", slotId));
+    Json plan = warState(clan).objectAt("plan");
+    const bool manager = mayManageDefence(call, call.player);
+    const Json current = plan[slotId];
+    const Json userId = slots[0].value;
+    Json changes = Json::object();
+    if (!userId.hasValue()) {
+        require(manager || current.asString() == call.userId(), "NotPermitted",
+                "only a manager empties another's slot");
+        plan.set(slotId, nullptr);
+        changes.set(slotId, nullptr);
+    } else {
+        const std::string id = userId.asString();
+        require(manager || id == call.userId(), "NotPermitted", "only a manager places another's team");
+        require(isMember(clan, id) && isChampion(clan, id), "InvalidArgument",
+                "only a champion defends a slot");
+        require(!teamIds(userOf(call, id), kindOfSlot(slot)).empty(), "InvalidArgument",
+                "the champion has no team for that slot");
+        if (current.hasValue() && current.asString() != id)
+            return Json::object({{"result", Json::object({{slotId, false}})}});
+        // A team stands in one slot: it leaves the one it held.
+        for (const JsonMember& other : plan.members())
+            if (other.key != slotId && other.value.asString() == id &&
+                kindOfSlot(findRecord(call.lib()["clanWar"]["fortificationSlot"], "id",
+                                      Json(other.key).asInt())) == kindOfSlot(slot)) {
+                plan.set(other.key, nullptr);
+                changes.set(other.key, nullptr);
+            }
+        plan.set(slotId, id);
+        changes.set(slotId, id);
+    }
+    pushToMembers(call, clan, "clanWarFillFortification", Json::object({{"slots", changes}}));
+    return Json::object({{"result", Json::object({{slotId, true}})}});
+}
+
+Json takeEmptySlots(Call& call) {
+    advance(call);
+    const Json clan = requireClan(call);
+    Json war = warDocument(call, clan);
+    require(war.hasValue(), "NotAvailable", "the clan is at no war");
+    const int us = clan["id"].asInt();
+    Json ours = sideOf(war, us);
+    require(ours["tries"].has(call.userId()), "NotPermitted", "only a champion of the war takes slots");
+    require(ours["tries"][call.userId()].asInt() > 0, "NotAvailable", "the player has no tries left");
+    const int enemyId = enemyOf(war, us);
+    Json theirs = sideOf(war, enemyId);
+    std::vector<int> taken;
+    for (const Json& slot : call.lib()["clanWar"]["fortificationSlot"].items()) {
+        Json entry = theirs["slots"][slot["id"].asString()];
+        if (entry["status"] != "empty" ||
+            !tierOpen(call, theirs, fortificationOf(call, slot)["tier"].asInt()))
+            continue;
+        entry.set("status", "defeated")
+            .set("pointsFarmed", entry["totalPoints"])
+            .set("attackerId", call.userId());
+        ours.set("points", ours["points"].asInt() + entry["totalPoints"].asInt());
+        Json row = Json::object({{"slotId", slot["id"]},
+                                 {"attackerId", call.userId()},
+                                 {"wasEmpty", true},
+                                 {"points", entry["totalPoints"]},
+                                 {"fortificationPoints", 0}});
+        fallIfTaken(call, war, us, theirs, slot, row);
+        logRow(war, us, row);
+        taken.push_back(slot["id"].asInt());
+    }
+    require(!taken.empty(), "NotAvailable", "no open slot is empty");
+    ours["tries"].set(call.userId(), ours["tries"][call.userId()].asInt() - 1);
+    const Json body = Json::object(
+        {{"clanId", us}, {"userId", call.userId()}, {"slots", taken}, {"points", ours["points"]}});
+    const Json attack = Json::object({{"clanId", us}, {"attackerId", call.userId()}, {"slotId", taken[0]}});
+    for (const Json& side : {clan, call.document("clan", toText(enemyId))}) {
+        pushToMembers(call, side, "clanWarAttack", attack);
+        pushToMembers(call, side, "clanWarFarmEmpty", body);
+    }
+    return {};
+}
+
+Json availableHistory(Call& call) {
+    advance(call);
+    const Json clan = requireClan(call);
+    return Json::object({{"results", Json::object({{"previous", warState(clan)["previous"].clone()}})},
+                         {"history", warState(clan)["history"].clone()}});
+}
+
+Json dayHistory(Call& call) {
+    const Json clan = requireClan(call);
+    const std::string key = concat(call.intArg("season"), "_", call.intArg("day"));
+    Json day = warState(clan)["days"][key];
+    const Json war = warDocument(call, clan);
+    if (!day.hasValue() && war.hasValue() &&
+        concat(war["day"]["season"].asString(), "_", war["day"]["day"].asInt()) == key) {
+        const bool attackers = war["attackers"] == clan["id"];
+        day = Json::object({{"attack", war["log"][attackers ? "attack" : "defence"]},
+                            {"defence", war["log"][attackers ? "defence" : "attack"]},
+                            {"replays", war["replays"]}});
+    }
+    require(day.hasValue(), "NotFound", "the clan fought no war that day");
+    Json users = Json::object();
+    for (const char* side : {"attack", "defence"})
+        for (const Json& row : day[side].items())
+            for (const char* role : {"attackerId", "defenderId"})
+                if (row[role].hasValue())
+                    users.set(row[role].asString(), userSummary(userOf(call, row[role].asString())));
+    return Json::object({{"attack", day["attack"].clone()},
+                         {"defence", day["defence"].clone()},
+                         {"users", users},
+                         {"replays", day["replays"].clone()}});
+}
+
+Json leagueTop(Call& call) {
+    const int league = call.intArg("league");
+    const bool current = call.arg("current").asBool();
+    Json top = Json::array();
+    std::vector<Json> clans;
+    for (const Json& clan : call.documents("clan"))
+        if (!clan.empty() && clan["serverId"] == call.player["serverId"])
+            clans.push_back(clan);
+    for (size_t n = 0; n < clans.size() && top.size() < 8; ++n) {
+        const Json& clan = clans[(n + static_cast<size_t>(league) * 3) % clans.size()];
+        top.push(
+            Json::object({{"place", top.size() + 1},
+                          {"points", (current ? 300 : 420) - 30 * static_cast<int>(top.size()) - 10 * league},
+                          {"clan", Json::object({{"id", clan["id"]},
+                                                 {"title", clan["title"]},
+                                                 {"icon", clan["icon"].clone()},
+                                                 {"serverId", clan["serverId"]}})}}));
+    }
+    return Json::object({{"top", top}});
+}
+
+Json leagueInfo(Call& call) {
+    const Json clan = requireClan(call);
+    Json info = warState(clan)["leagueInfo"].clone();
+    return info.hasValue() ? info : Json::object({{"leagueId", clan["league"]}});
+}
+
+Json makeWar(Call& call) {
+    Json attackers = call.document("clan", call.arg("attackers").asString());
+    Json defenders = call.document("clan", call.arg("defenders").asString());
+    require(!attackers.empty() && !defenders.empty() && attackers["id"] != defenders["id"], "NotFound",
+            "there are no such two clans");
+    require(!warState(attackers)["war"].hasValue() && !warState(defenders)["war"].hasValue(), "NotAvailable",
+            "a clan is at war already");
+    startWar(call, attackers, defenders);
+    return {};
+}
+
+// The sample content: the veteran's clan is in the second league, has five champions with both defence teams,
+// and has fought six war days over two seasons; its rival has eight champions.
+
+std::vector<int> rosterOf(Call& call, bool titans) {
+    std::vector<int> ids;
+    for (const Json& unit : call.lib()["hero"].items())
+        if ((unit["type"] == "titan") == titans && unit["obtainType"] != "disabled")
+            ids.push_back(unit["id"].asInt());
+    return ids;
+}
+
+/// A character's units and both defence teams.
+void armCharacter(Call& call, Json user, int index, int level) {
+    for (const bool titans : {false, true}) {
+        const std::vector<int> roster = rosterOf(call, titans);
+        std::vector<int> team;
+        for (size_t slot = 0; slot < TEAM_SIZE && slot < roster.size(); ++slot) {
+            const int id = roster[(static_cast<size_t>(index) * 7 + slot * 3) % roster.size()];
+            if (contains(team, id))
+                continue;
+            team.push_back(id);
+            // The unit's own lowest star and colour where these are below it.
+            const Json unit = makeUnit(call, id, level, 3 + index % 3, 4 + index % 5);
+            user.objectAt(titans ? "titans" : "heroes")
+                .set(id,
+                     Json::object(
+                         {{"id", id}, {"level", level}, {"star", unit["star"]}, {"color", unit["color"]}}));
+        }
+        user.objectAt("clanWar").objectAt("teams").set(titans ? TITANS : HEROES, team);
+    }
+}
+
+/// The plan's slots in order of the static data that take that kind.
+std::vector<std::string> slotsOfKind(Call& call, std::string_view kind) {
+    std::vector<std::string> ids;
+    for (const Json& slot : call.lib()["clanWar"]["fortificationSlot"].items())
+        if (kindOfSlot(slot) == kind)
+            ids.push_back(slot["id"].asString());
+    return ids;
+}
+
+void foundRival(Call& call) {
+    const int id = call.nextId("clan");
+    Json clan = call.document("clan", toText(id));
+    clan.merge(
+        Json::parse(R"({"title": "Red Talon", "description": "We fight every war, and we fight to win.",
+        "news": "", "country": 0, "league": 2, "giftsCount": 0, "topActivity": 12000, "level": 3, "minLevel": 40,
+        "activityPoints": 0, "dungeonPoints": 0, "blackList": [], "guardsmen": [], "warriors": [], "roleNames": {},
+        "icon": {"flagColor1": 0, "flagColor2": 7, "flagShape": 6, "iconColor": 1, "iconShape": 17}})"));
+    clan.set("id", id).set("serverId", call.player["serverId"]);
+    const std::vector<std::string> heroSlots = slotsOfKind(call, HEROES);
+    const std::vector<std::string> titanSlots = slotsOfKind(call, TITANS);
+    Json plan = warState(clan).objectAt("plan");
+    for (int n = 0; n < static_cast<int>(std::size(RIVAL_NAMES)); ++n) {
+        const std::string userId = toText(FIRST_RIVAL_ID + call.nextId("clanWarRival"));
+        Json user = call.document("user", userId);
+        const int level = 62 - 2 * n;
+        user.merge(Json::object({{"id", userId},
+                                 {"name", RIVAL_NAMES[n]},
+                                 {"level", level},
+                                 {"serverId", call.player["serverId"]},
+                                 {"avatarId", 1 + n % 8},
+                                 {"hoursAway", n}}));
+        enrol(clan, user, n == 0 ? LEADER : n == 1 ? WARLORD : 2);
+        armCharacter(call, user, n + 20, level);
+        clan.arrayAt("warriors").push(userId);
+        // Its first titan fortification is left empty, and its last hero slot.
+        plan.set(heroSlots[static_cast<size_t>(n)], userId);
+        if (n < 6)
+            plan.set(titanSlots[static_cast<size_t>(n) + 3], userId);
+    }
+    clan.set("ownerId", clan["members"][0]);
+}
+
+Json sampleEntry(const Json& rival, const char* season, int day, int points, int enemyPoints, int type,
+                 int league) {
+    return Json::object({{"season", season},
+                         {"day", day},
+                         {"league", league},
+                         {"attackersId", rival["id"]},
+                         {"defendersId", 0},
+                         {"points", points},
+                         {"enemyPoints", enemyPoints},
+                         {"type", type},
+                         {"enemyClan", Json::object({{"id", rival["id"]},
+                                                     {"title", rival["title"]},
+                                                     {"icon", rival["icon"].clone()},
+                                                     {"serverId", rival["serverId"]}})}});
+}
+
+/// A past day's log: one battle with its replay, and two slots taken empty.
+Json sampleDay(Call& call, const Json& clan, const Json& rival, int index) {
+    const std::vector<std::string> members = clan["warriors"].asStrings();
+    const std::vector<std::string> rivals = rival["warriors"].asStrings();
+    const Json attacker = userOf(call, members[static_cast<size_t>(index) % members.size()]);
+    const Json defender = userOf(call, rivals[static_cast<size_t>(index) % rivals.size()]);
+    Json slot = Json::object({{"userId", defender["id"]}, {"units", teamUnits(call, defender, HEROES)}});
+    Json record;
+    const bool win = battleOf(call, attacker, slot, HEROES, record).asBool();
+    const std::string replayId = record["id"].asString();
+    const Json attack = Json::array({Json::object({{"slotId", 1},
+                                                   {"attackerId", attacker["id"]},
+                                                   {"defenderId", defender["id"]},
+                                                   {"replayId", replayId},
+                                                   {"isHero", true},
+                                                   {"win", win},
+                                                   {"points", win ? 20 : 0},
+                                                   {"fortificationPoints", 0}}),
+                                     Json::object({{"slotId", 5},
+                                                   {"attackerId", attacker["id"]},
+                                                   {"wasEmpty", true},
+                                                   {"points", 20},
+                                                   {"fortificationPoints", 0}}),
+                                     Json::object({{"slotId", 6},
+                                                   {"attackerId", attacker["id"]},
+                                                   {"wasEmpty", true},
+                                                   {"points", 20},
+                                                   {"fortificationPoints", 0}})});
+    const Json defence = Json::array({Json::object({{"slotId", 2},
+                                                    {"attackerId", defender["id"]},
+                                                    {"defenderId", attacker["id"]},
+                                                    {"replayId", replayId},
+                                                    {"isHero", true},
+                                                    {"win", !win},
+                                                    {"points", win ? 0 : 20},
+                                                    {"fortificationPoints", 0}})});
+    return Json::object({{"attack", attack},
+                         {"defence", defence},
+                         {"replays", Json::array({record.clone().set("id", replayId)})}});
+}
+
+void arrangeVeteranWar(Call& call) {
+    Json clan = ownClan(call);
+    foundRival(call);
+    const Json rival = rivalClan(call);
+    clan.set("league", 2);
+    // Every member has both teams, the veteran only his heroes; four companions hold the plan.
+    const std::vector<std::string> members = clan["members"].asStrings();
+    for (size_t n = 0; n < members.size(); ++n)
+        if (members[n] != call.userId())
+            armCharacter(call, call.document("user", members[n]), static_cast<int>(n), 50);
+    std::vector<int> heroes;
+    for (const JsonMember& hero : call.player["heroes"].members())
+        if (heroes.size() < TEAM_SIZE)
+            heroes.push_back(Json(hero.key).asInt());
+    call.player.objectAt("clanWar").objectAt("teams").set(HEROES, heroes);
+    saveTeam(call, HEROES, heroes);
+    const std::vector<std::string> heroSlots = slotsOfKind(call, HEROES);
+    const std::vector<std::string> titanSlots = slotsOfKind(call, TITANS);
+    Json plan = warState(clan).objectAt("plan");
+    size_t placed = 0;
+    for (const std::string& id : companionsOf(call, clan)) {
+        plan.set(heroSlots[placed], id);
+        plan.set(titanSlots[placed], id);
+        ++placed;
+    }
+    // Six war days: three in the season before, which ended in a promotion, and three in this one.
+    const Json today = seasonOf(call.now);
+    const std::string season = today["season"].asString();
+    const std::string previous = seasonOf(call.now - 7 * DAY)["season"].asString();
+    Json history = Json::array();
+    const int day = today["day"].asInt();
+    for (int n = 1; n <= 3; ++n)
+        if (day - n >= 1)
+            history.push(sampleEntry(rival, season.c_str(), day - n, 140 - 20 * n, 100 + 10 * n, 0, 2));
+    for (int n = 0; n < 3; ++n)
+        history.push(
+            sampleEntry(rival, previous.c_str(), 7 - n, 180 - 30 * n, 90 + 20 * n, n == 0 ? 1 : 0, 3));
+    warState(clan).set("history", history);
+    int index = 0;
+    for (const Json& entry : history.items())
+        warState(clan).objectAt("days").set(concat(entry["season"].asString(), "_", entry["day"].asInt()),
+                                            sampleDay(call, clan, rival, index++));
+    warState(clan).set("previous", Json::object({{"league", 3}, {"place", 1}, {"points", 420}}));
+    warState(clan).set("leagueInfo", Json::object({{"leagueId", 2},
+                                                   {"position", 3},
+                                                   {"clanPlace", 3},
+                                                   {"points", 140},
+                                                   {"prevLeague", 3},
+                                                   {"prevPosition", 1},
+                                                   {"prevPoints", 420}}));
+}
+
+void arrangeClanWar(Call& call, Profile profile) {
+    if (profile == Profile::Veteran && ownClan(call).hasValue())
+        arrangeVeteranWar(call);
+}
+
+} // namespace
+
+Json clanWarOf(Call& call) {
+    const Json clan = ownClan(call);
+    return clan.hasValue() ? warDocument(call, clan) : Json();
+}
+
+void clanWarStartNow(Call& call) {
+    Json clan = ownClan(call);
+    const Json rival = rivalClan(call);
+    if (clan.hasValue() && rival.hasValue() && !warDocument(call, clan).hasValue())
+        startWar(call, rival, clan);
+}
+
+void clanWarRivalAttacks(Call& call) {
+    Json war = clanWarOf(call);
+    const Json rival = rivalClan(call);
+    if (!war.hasValue() || !rival.hasValue())
+        return;
+    const std::vector<std::string> fighters = companionsOf(call, rival);
+    const int done = war["rivalAttacks"].asInt();
+    war.set("rivalAttacks", done + 1);
+    characterAttacks(call, war, rival, fighters[static_cast<size_t>(done) % fighters.size()]);
+}
+
+void registerClanWar(Registry& registry) {
+    registry.profile(arrangeClanWar);
+    registry.afterCall([](Call& call) {
+        if (!call.name.starts_with("clanWar"))
+            advance(call);
+    });
+    registry.on("clanWarGetWarlordInfo", getWarlordInfo);
+    registry.on("clanWarGetBriefInfo", [](Call& call) { return advance(call), briefInfo(call); });
+    // The war between servers is not open on this server.
+    registry.on("globalClanWarGetBriefInfo", [](Call&) { return Json(nullptr); });
+    registry.on("clanWarGetDefence", getDefence);
+    registry.on("clanWarGetInfo", getInfo);
+    registry.on("clanWarEnableWarrior", enableWarrior);
+    registry.on("clanWarSetDefenceTeam", setDefenceTeam);
+    registry.on("clanWarFillFortification", fillFortification);
+    registry.on("clanWarTakeEmptySlots", takeEmptySlots);
+    registry.on("clanWarGetAvailableHistory", availableHistory);
+    registry.on("clanWarGetDayHistory", dayHistory);
+    registry.on("clanWarGetLeagueTop", leagueTop);
+    registry.on("clanWarGetLeagueInfo", leagueInfo);
+    registry.on("testClanWarMakeWar", makeWar);
+}
+
+} // namespace velmora::sandbox

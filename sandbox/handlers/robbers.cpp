@@ -1,0 +1,139 @@
+#include "sandbox/battles.h"
+#include "sandbox/economy.h"
+#include "sandbox/registry.h"
+#include "sandbox/requirements.h"
+#include "sandbox/units.h"
+
+#include "base/strings.h"
+
+// A player's "robbers" holds one record per robber id beaten: "winsCount" and the best "stars". Each robber
+// after the first opens with one win over the one before it. A counted victory spends a fight and starts the
+// cooldown; a raid, only on a robber won with three stars, spends a fight alone.
+
+namespace velmora::sandbox {
+
+namespace {
+
+constexpr const char* BATTLE = "robber";
+
+Json robbers(const Call& call) {
+    return call.lib()["robber"]["battle"];
+}
+
+/// Refuses an id that the data lacks.
+Json robberOf(const Call& call, int id) {
+    const Json robber = findRecord(robbers(call), "id", id);
+    require(robber.hasValue(), "NotFound", "there is no such robber");
+    return robber;
+}
+
+Json progressOf(Call& call, int id) {
+    return call.player.objectAt("robbers").objectAt(std::to_string(id));
+}
+
+int winsOf(Call& call, int id) {
+    return progressOf(call, id)["winsCount"].asInt();
+}
+
+/// The first robber is open; each later one after a win over the robber before it.
+void requireOpen(Call& call, int id) {
+    const Json list = robbers(call);
+    for (size_t n = 1; n < list.size(); ++n)
+        if (list[n]["id"].asInt() == id)
+            require(winsOf(call, list[n - 1]["id"].asInt()) > 0, "NotAvailable",
+                    "the robber before is not beaten");
+}
+
+/// The waves as the engine takes them; the skills of the data only mark the boss.
+Json wavesOf(const Call& call, const Json& robber) {
+    Json waves = Json::array();
+    for (const Json& wave : robber["waves"].items()) {
+        Json enemies = wave["enemies"].clone();
+        for (Json enemy : enemies.items())
+            enemy.remove("skills");
+        waves.push(enemyTeam(call, enemies));
+    }
+    return waves;
+}
+
+void countWin(Call& call, int id, int stars) {
+    Json progress = progressOf(call, id);
+    progress.set("winsCount", progress["winsCount"].asInt() + 1)
+        .set("stars", std::max(progress["stars"].asInt(), stars));
+}
+
+// Handlers
+
+Json robberGetAll(Call& call) {
+    Json list = Json::array();
+    for (const JsonMember& member : call.player.objectAt("robbers").members())
+        list.push(Json::object({{"id", Json(member.key).asInt()},
+                                {"winsCount", member.value["winsCount"].asInt()},
+                                {"stars", member.value["stars"].asInt()}}));
+    return Json::object({{"robbers", list}});
+}
+
+Json robberStart(Call& call) {
+    const int id = call.intArg("id");
+    const Json robber = robberOf(call, id);
+    requireOpen(call, id);
+    require(Refillable(call, "robber_battle").value() > 0, "NotEnough", "no fights are left today");
+    require(Refillable(call, "robber_cooldown").value() > 0, "NotAvailable",
+            "the robbers are still on guard");
+    const std::vector<int> heroes = call.arg("heroes").asInts();
+    const Json team = battleTeam(call, call.player, heroes);
+    saveTeam(call, BATTLE, heroes);
+    return issueBattle(call, {BATTLE, "pve", team, wavesOf(call, robber), std::to_string(id)});
+}
+
+/// Only a victory counts and spends; its reward is that of its stars.
+Json robberEnd(Call& call) {
+    const Verdict verdict = judgeBattle(call, BATTLE);
+    if (!verdict.valid)
+        return invalidBattle();
+    const int id = verdict.record["typeId"].asInt();
+    require(id == call.intArg("id"), "NotFound", "another robber is being fought");
+    if (!verdict.win)
+        return Json::object();
+    Refillable(call, "robber_battle").spend(1);
+    Refillable(call, "robber_cooldown").spend(1);
+    countWin(call, id, verdict.stars);
+    const Json reward = robberOf(call, id)["reward"][std::to_string(verdict.stars)].clone();
+    grant(call, reward);
+    return reward.hasValue() ? reward : Json::object();
+}
+
+Json robberRaid(Call& call) {
+    const int id = call.intArg("id");
+    const Json robber = robberOf(call, id);
+    require(call.intArg("times") == 1, "InvalidArgument", "a robber is raided once at a time");
+    require(progressOf(call, id)["stars"].asInt() == 3, "NotAvailable",
+            "only a robber beaten with three stars");
+    Refillable(call, "robber_battle").spend(1);
+    countWin(call, id, 3);
+    const Json reward = robber["reward"]["3"].clone();
+    grant(call, reward);
+    return Json::array({reward});
+}
+
+/// The veteran has beaten the first three robbers.
+void startingRobbers(Call& call, Profile profile) {
+    if (profile != Profile::Veteran)
+        return;
+    Json progress = call.player.objectAt("robbers");
+    const int stars[] = {3, 3, 2};
+    for (int id = 1; id <= 3; ++id)
+        progress.set(std::to_string(id), Json::object({{"winsCount", 4 - id}, {"stars", stars[id - 1]}}));
+}
+
+} // namespace
+
+void registerRobbers(Registry& registry) {
+    registry.profile(startingRobbers);
+    registry.on("robberGetAll", robberGetAll);
+    registry.on("robberStart", robberStart);
+    registry.on("robberEnd", robberEnd);
+    registry.on("robberRaid", robberRaid);
+}
+
+} // namespace velmora::sandbox

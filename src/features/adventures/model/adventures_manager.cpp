@@ -1,0 +1,118 @@
+#include "features/adventures/model/adventures_manager.h"
+
+#include "base/game_timer.h"
+#include "features/adventures/model/action_services.h"
+#include "features/adventures/model/adventure_models.h"
+#include "features/adventures/model/adventure_utils.h"
+#include "features/boss/model/boss_description.h"
+#include "features/quests/model/commands.h"
+#include "features/ratings/model/ratings.h"
+#include "game/core/game_core.h"
+#include "game/player/game_model.h"
+#include "game/requirements/requirements.h"
+#include "game/server/account/account_manager.h"
+#include "game/server/account/accounts_model.h"
+#include "game/server/command_manager.h"
+#include "game/server/push_client.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace velmora {
+
+AdventuresManager::AdventuresManager()
+    : lib(make<AdventuresLib>()),
+      service(make<AdventuresService>(*this)),
+      model(make<AdventureModels>(*lib, *service)),
+      utils(make<AdventureUtils>(*this)),
+      _controller(make<AdventuresController>(*this)) {
+    service->registerActionService(AdventureActionType::QUEST, make<ActionServiceQuest>());
+    service->registerActionService(AdventureActionType::BOSS, make<ActionServiceBoss>());
+    service->registerActionService(AdventureActionType::GIFT, make<ActionServiceGifts>());
+    service->registerActionService(AdventureActionType::SHOP, make<ActionServiceShop>());
+    RewardData::registerParser(AdventurePointDescription::PARSER_KEY,
+                               std::make_unique<AdventurePointRewardDataParser>(*lib));
+    core().ratings->registerExtraIdProvider(RatingType::ADVENTURE, [this]() -> std::optional<int> {
+        if (const AdventureModel* active = model->getActive())
+            return active->id();
+        return std::nullopt;
+    });
+    RequirementAdventureActive::init(*model);
+}
+
+void AdventuresManager::init(const Json& libData) {
+    lib->init(libData["adventure"], *service);
+    core().commandManager->registerExecutor(
+        "adventureGetInfo",
+        {this, [this](AnyCommand, const Json& data) { applyAdventureInfo(*model, *service, data); }});
+    AccountsModel& accounts = core().account->model();
+    accounts.loginComplete().isReady(this, [this, &accounts] {
+        accounts.userChangeStart.add(this, &AdventuresManager::onUserChangeStart);
+        accounts.userChangeComplete.add(this, &AdventuresManager::startForUser);
+        startForUser();
+    });
+}
+
+void AdventuresManager::onUserChangeStart() {
+    model->reset();
+    _controller->reset();
+}
+
+void AdventuresManager::startForUser() {
+    _controller->init();
+    service->update();
+}
+
+void AdventuresController::init() {
+    for (const AdventureDesc* adventure : _manager.lib->getAll()) {
+        _manager.model->getOrInit(adventure->id)->updateState(false);
+        RequirementsUtils& requirements = *core().requirements;
+        if (!requirements.isMet(*adventure->requirements))
+            requirements.subscrube(*adventure->requirements).isReady(this, [this, adventure] {
+                onRequirementsMet(*adventure);
+            });
+    }
+    evaluate();
+}
+
+void AdventuresController::evaluate() {
+    _timer.stop();
+    core().commandManager->messageClient().subscribe("adventureRank", {this, &AdventuresController::onRank});
+    int nearest = std::numeric_limits<int>::max();
+    bool found = false;
+    for (AdventureModel* model : _manager.model->getAll()) {
+        if (model->state() == AdventureState::COMPLETED)
+            continue;
+        model->updateState(false);
+        if (const int next = model->nearestUpdateTime(); next > 0) {
+            nearest = std::min(nearest, next);
+            found = true;
+        }
+    }
+    if (!found)
+        return;
+    _delay = std::min<int64_t>(int64_t(nearest) * 1000, MAX_DELAY);
+    _timer.start(_delay, {this, &AdventuresController::request});
+}
+
+void AdventuresController::request() {
+    _manager.service->update();
+    // A phase that ends takes its quests along, which only the whole list tells; behind the adventure's
+    // request, by which the server has let them go.
+    GameModel::instance().actionManager().quest->questGetAll();
+    evaluate();
+}
+
+void AdventuresController::onRequirementsMet(const AdventureDesc& adventure) {
+    const int64_t now = GameTimer::instance().currentServerTime();
+    if (adventure.startTime <= now && now < adventure.endTime)
+        request();
+}
+
+void AdventuresController::onRank(const SocketClientEvent& message) {
+    if (AdventureModel* active = _manager.model->getActive())
+        active->setBestPlace(message.data["body"]["bestPlace"].asInt());
+    core().ratings->setRatingInvalid(RatingType::ADVENTURE);
+}
+
+} // namespace velmora

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "base/scheduler.h"
+#include "game/core/core_manager.h"
+
+namespace velmora {
+
+class AdventureDesc;
+class AdventureModels;
+class AdventureUtils;
+class AdventuresLib;
+class AdventuresManager;
+class AdventuresService;
+struct SocketClientEvent;
+
+/// Keeps the models on the server's clock: asks for the player's state at every phase boundary, at least
+/// hourly while an adventure runs or waits, and as soon as the player comes to meet a running one's
+/// requirements.
+class AdventuresController : public Object {
+public:
+    static constexpr int64_t MAX_DELAY = 3600000;
+
+    explicit AdventuresController(AdventuresManager& manager) : _manager(manager) {}
+
+    void init();
+    void reset() { _timer.stop(); }
+    /// The milliseconds the timer was last armed with; 0 when it is not armed.
+    int64_t armedDelay() const { return _timer.running() ? _delay : 0; }
+
+private:
+    void evaluate();
+    void request();
+    void onRequirementsMet(const AdventureDesc& adventure);
+    void onRank(const SocketClientEvent& message);
+
+    AdventuresManager& _manager;
+    Timer _timer;
+    int64_t _delay = 0;
+};
+
+/// `core().events->adventure`: the adventure events, from their static data to the player's state.
+class AdventuresManager : public CoreManager {
+public:
+    AdventuresManager();
+
+    const Ref<AdventuresLib> lib;
+    const Ref<AdventuresService> service;
+    const Ref<AdventureModels> model;
+    const Ref<AdventureUtils> utils;
+
+    AdventuresController& controller() const { return *_controller; }
+
+protected:
+    void init(const Json& libData) override;
+
+private:
+    void startForUser();
+    void onUserChangeStart();
+
+    Ref<AdventuresController> _controller;
+};
+
+} // namespace velmora

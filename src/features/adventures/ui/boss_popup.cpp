@@ -1,0 +1,113 @@
+#include "features/adventures/ui/boss_popup.h"
+
+#include "features/adventures/model/action_services.h"
+#include "features/adventures/model/adventures_manager.h"
+#include "features/boss/model/boss_description.h"
+#include "features/heroes/model/hero_description.h"
+#include "features/heroes/model/player_hero_data.h"
+#include "features/heroes/model/unit_value_object.h"
+#include "features/teams/model/player_team_data.h"
+#include "features/teams/ui/gather_mediator.h"
+#include "game/assets/rsx_asset_storage.h"
+#include "game/core/game_core.h"
+#include "game/core/resource_manager.h"
+#include "game/data/data_storage.h"
+#include "game/offers/offer_manager.h"
+#include "game/player/game_model.h"
+#include "game/ui/popups/popup.h"
+#include "game/ui/tiles/cost_button.h"
+#include "game/ui/tiles/hero_portrait.h"
+#include "game/ui/tiles/item_tiles.h"
+
+namespace velmora {
+
+class AdventureBossClip : public PopupClipBase {
+public:
+    Child<ClipButtonLabeled> button_fight{this, "button_fight"};
+    Child<HeroPortrait> item_image{this, "item_image"};
+    Child<ClipLabel> title{this, "title"};
+    Child<CostPanel> cost1{this, "cost1"};
+    Child<ClipLabel> tf_label_reward{this, "tf_label_reward"};
+    Child<ClipLabel> tf_label_description{this, "tf_label_description"};
+    Child<ClipLabel> tf_label_cost{this, "tf_label_cost"};
+    Child<ClipLabel> tf_boss_level{this, "tf_boss_level"};
+    Child<RewardList> item_list_container{this, "item_list_container"};
+};
+
+namespace {
+
+const AdventureActionDescBoss& bossOf(const AdventureAction& action) {
+    return static_cast<const AdventureActionDescBoss&>(*action.desc);
+}
+
+RsxGameAsset* assetOf(const AdventureAction& action) {
+    const AdventureDesc* adventure = core().events->adventure->lib->byId(action.adventureId);
+    return adventure ? AssetStorage::rsx().getByName(adventure->asset) : nullptr;
+}
+
+} // namespace
+
+AdventureBossPopup::AdventureBossPopup(Ref<AdventureAction> action)
+    : AsyncClipBasedPopup(nullptr, assetOf(*action)), _action(std::move(action)) {
+    setBgData({asset(), "adventure_back"});
+}
+
+NavigateExecutor AdventureBossPopup::getExecutor() {
+    return [](const Navigation& request) {
+        if (const auto* action = request.dataAs<Ref<AdventureAction>>())
+            openPopup<AdventureBossPopup>(request.source, *action);
+    };
+}
+
+Ref<ResourcePanelValueObjectGroup> AdventureBossPopup::resourcePanelList() {
+    auto group = make<ResourcePanelValueObjectGroup>(GameModel::player());
+    for (const Ref<InventoryItem>& item : bossOf(*_action).cost.outputDisplay())
+        group->require_item(item->item(), true);
+    return group;
+}
+
+void AdventureBossPopup::onAssetLoaded() {
+    const AdventureActionDescBoss& boss = bossOf(*_action);
+    // The boss window's texts are the same for every adventure.
+    _clip = setupClip<AdventureBossClip>("dialog_adventure_boss");
+    _clip->button_fight->signal_click.add(this, &AdventureBossPopup::fight);
+    const HeroDescription* hero = DataStorage::hero().getHeroById(boss.boss ? boss.boss->heroId : 0);
+    _clip->title->setText(hero->name());
+    _clip->tf_label_reward->setText(Translate::translate("ADVENTURE_HARVEST_UI_BOSS_PRIZE"));
+    _clip->tf_label_description->setText(
+        Translate::translateArgs(concat("ADVENTURE_UI_BOSS_", boss.battleId.alias, "_RULE"), {hero->name()}));
+    _clip->tf_label_cost->setText(Translate::translate("ADVENTURE_HARVEST_UI_BOSS_KILL"));
+    _clip->button_fight->setLabel(Translate::translate("ADVENTURE_HARVEST_UI_BOSS_KILL_BUTTON"));
+    _clip->item_image->setData(UnitEntryValueObject::create(hero));
+    _clip->item_list_container->setItems(boss.reward.outputDisplay());
+    updateBoss();
+}
+
+void AdventureBossPopup::updateBoss() {
+    const auto* payload = _action->payloadAs<AdventureActionPayloadBoss>();
+    _clip->tf_boss_level->setText(
+        Translate::translateArgs("ADVENTURE_UI_BOSS_LEVEL", {std::to_string(payload->level)}));
+    _clip->cost1->setCostData(bossOf(*_action).cost.outputDisplayFirst());
+}
+
+void AdventureBossPopup::onActivate() {
+    // After a battle the level and the price may have moved on.
+    if (_clip)
+        updateBoss();
+}
+
+void AdventureBossPopup::fight() {
+    const AdventureActionDescBoss& boss = bossOf(*_action);
+    if (!core().resources->checkCost(boss.cost))
+        return;
+    const auto gather = make<TeamGatherByActivityPopupMediator>(&boss.mechanic);
+    const Ref<AdventureAction> action = _action;
+    gather->signal_teamGatherComplete.addOnce(this, [action, &boss](TeamGatherPopupMediator& picker) {
+        GameModel::player().heroes->teamData->saveTeam(picker.descriptionList(), &boss.mechanic);
+        core().events->adventure->service->runAction(*action);
+        picker.close();
+    });
+    gather->open(stashClick("adventure_boss"));
+}
+
+} // namespace velmora

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "features/adventures/ui/adventure_keys.h"
+#include "game/ui/popups/clip_based_popup.h"
+
+namespace velmora {
+
+class AdventureBossClip;
+
+/// A boss of the adventure: its level, its rules, its prize and the price of a fight.
+class AdventureBossPopup : public AsyncClipBasedPopup, public IEscClosable {
+public:
+    explicit AdventureBossPopup(Ref<AdventureAction> action);
+
+    /// Takes the boss's `Ref<AdventureAction>`.
+    static NavigateExecutor getExecutor();
+
+    Ref<ResourcePanelValueObjectGroup> resourcePanelList() override;
+
+protected:
+    void onAssetLoaded() override;
+    void onActivate() override;
+
+private:
+    void updateBoss();
+    void fight();
+
+    Ref<AdventureAction> _action;
+    Ref<AdventureBossClip> _clip;
+};
+
+} // namespace velmora

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "features/adventures/ui/adventure_keys.h"
+#include "game/ui/popups/clip_based_popup.h"
+
+#include <map>
+
+namespace velmora {
+
+class AdventureMapClip;
+class AdventureMapInterfaceClip;
+class AdventureMentor;
+class AdventureSector;
+class AdventureSectorModel;
+class AdventureSplashScreen;
+class ScrollContainer;
+
+/// The main window of a running adventure: the map and its sectors, the mentor, the story and the timer.
+class AdventureMapPopup : public AsyncClipBasedPopup {
+public:
+    static constexpr const char* WINDOW_NAME = "adventure_map";
+
+    explicit AdventureMapPopup(AdventureId id);
+
+    /// Takes the `AdventureId`.
+    static NavigateExecutor getExecutor();
+
+    Ref<ResourcePanelValueObjectGroup> resourcePanelList() override;
+    AdventureMentor* mentor() const { return _mentor.get(); }
+    void dispose() override;
+
+protected:
+    std::optional<std::string> getWindowName() const override { return WINDOW_NAME; }
+    void onAssetLoaded() override;
+    void onActivate() override;
+
+private:
+    void buildMap();
+    void buildInterface();
+    void buildSectors();
+    void wireControls();
+    void comicsAtOpening();
+    void showSlides(ComicsSlides slides);
+    void onSplashClosed();
+    bool requirementsMet() const;
+
+    void showDesc();
+    void onEvent();
+    void onShop();
+    void onRating();
+    void onRules();
+    void updateRatingGlow();
+
+    void onActionStateChange(AdventureAction&);
+    void setActionToMentor();
+    AdventureAction* calcActionToShow() const;
+    bool hasButton(const AdventureAction& action) const;
+    void scrollToAction(const AdventureAction* action);
+    void onTime();
+    void onPhaseStart(const AdventurePhaseDesc*);
+    void onStateChange(AdventureModel& model);
+
+    Ref<AdventureModel> _model;
+    std::string _label;
+    std::map<int, Ref<AdventureSectorModel>> _sectorModels;
+    std::map<int, Ref<AdventureSector>> _sectors;
+    Ref<AdventureMentor> _mentor;
+    Ref<AdventureSplashScreen> _splash;
+    const AdventurePhaseDesc* _currentPhase = nullptr;
+    Ref<AdventureMapClip> _map;
+    Ref<AdventureMapInterfaceClip> _interface;
+    Ref<ScrollContainer> _scroller;
+    bool _ready = false;
+};
+
+} // namespace velmora

@@ -1,0 +1,110 @@
+#include "features/adventures/ui/town_button.h"
+
+#include "base/formatters.h"
+#include "base/game_timer.h"
+#include "base/translate.h"
+#include "features/adventures/model/adventure_models.h"
+#include "features/adventures/model/adventures_manager.h"
+#include "game/assets/popup_theme.h"
+#include "game/core/game_core.h"
+#include "game/offers/offer_manager.h"
+#include "game/requirements/requirements.h"
+#include "game/ui/game_view.h"
+#include "game/ui/navigation/key_navigator.h"
+#include "game/ui/screen_data.h"
+#include "game/ui/text/clip_label.h"
+#include "game/ui/widgets/clip_button.h"
+
+namespace velmora {
+
+class AdventureTownButtonClip : public ClipButton {
+public:
+    Child<ClipLabel> tf_label{this, "tf_label"};
+    Child<ClipLabel> tf_time{this, "tf_time"};
+};
+
+namespace {
+
+constexpr double LEFT = 10;
+/// Below the player's panel and the rate-us button.
+constexpr double TOP = 196;
+
+AdventureModels& models() {
+    return *core().events->adventure->model;
+}
+
+} // namespace
+
+AdventureTownButton::AdventureTownButton(const PopupStashEventParams& source) : _source(source) {
+    setName("adventure_town_button");
+    models().start.add(this, [this](AdventureModel&) { rebuild(); });
+    models().complete.add(this, [this](AdventureModel&) { rebuild(); });
+    for (const AdventureModel* model : models().getAll())
+        core()
+            .requirements->subscrube(*model->desc->requirements)
+            .isReady(this, &AdventureTownButton::rebuild);
+    screenData().resize.add(this, &AdventureTownButton::place);
+    GameTimer::instance().oneSecTimer.add(this, &AdventureTownButton::updateTime);
+    rebuild();
+}
+
+AdventureModel* AdventureTownButton::shownModel() const {
+    for (AdventureModel* model : models().getAllActive())
+        if (model->desc->buttonDescription && core().requirements->isMet(*model->desc->requirements))
+            return model;
+    return nullptr;
+}
+
+void AdventureTownButton::rebuild() {
+    AdventureModel* model = shownModel();
+    if (model == _model.get())
+        return;
+    if (_button) {
+        _button->graphics()->removeFromParent();
+        _button->dispose();
+        _button = nullptr;
+    }
+    _model = model;
+    if (!model || !popupTheme().getClip(model->desc->buttonDescription->clip))
+        return;
+    _button = popupTheme().create<AdventureTownButtonClip>(model->desc->buttonDescription->clip);
+    _button->graphics()->setName("btn_adventure");
+    _button->tf_label->setText(Translate::translate(model->desc->keyPrefix() + "_TOWN_BUTTON"));
+    _button->signal_click.add(this, &AdventureTownButton::open);
+    addChild(_button->graphics());
+    updateTime();
+    place();
+}
+
+void AdventureTownButton::place() {
+    const UiScreenArea& area = screenData().uiArea();
+    if (_button)
+        _button->graphics()->setPosition(area.left + LEFT, area.top + TOP);
+}
+
+void AdventureTownButton::updateTime() {
+    if (AdventureModel* model = _model.get(); model && _button)
+        _button->tf_time->setText(TimeFormatter::toDHorHMS(model->timeLeft()));
+}
+
+void AdventureTownButton::open() {
+    AdventureModel* model = _model.get();
+    if (!model)
+        return;
+    const std::string& key = model->desc->buttonDescription->openWindow;
+    // The data names a window, never code: a key that nobody serves opens nothing.
+    if (view().navigator->hasExecutor(key))
+        view().navigator->navigateTo(key, Stash::click("adventure", _source), model->id());
+}
+
+void AdventureTownButton::dispose() {
+    models().start.removeAll(this);
+    models().complete.removeAll(this);
+    screenData().resize.removeAll(this);
+    GameTimer::instance().oneSecTimer.removeAll(this);
+    if (_button)
+        _button->dispose();
+    Sprite::dispose();
+}
+
+} // namespace velmora

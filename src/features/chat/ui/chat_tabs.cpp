@@ -1,0 +1,354 @@
+#include "features/chat/ui/chat_tabs.h"
+
+#include "base/game_timer.h"
+#include "base/translate.h"
+#include "features/battles/model/battles_manager.h"
+#include "features/battles/ui/hud/hud_elements.h"
+#include "features/chat/model/chat_manager.h"
+#include "features/chat/model/chat_service.h"
+#include "features/chat/model/chat_utils.h"
+#include "features/chat/model/chats_model.h"
+#include "features/chat/ui/chat_challenge.h"
+#include "features/chat/ui/chat_popup.h"
+#include "features/clan/model/clan_commands.h"
+#include "features/clan/model/clan_rules.h"
+#include "features/clan/model/own_clan.h"
+#include "features/clan/model/player_clan.h"
+#include "features/titans/model/player_titan_data.h"
+#include "game/core/game_core.h"
+#include "game/data/data_storage.h"
+#include "game/data/level_storage.h"
+#include "game/data/mechanic_storage.h"
+#include "game/data/rule_storage.h"
+#include "game/player/game_model.h"
+#include "game/player/player.h"
+#include "game/player/user_info.h"
+#include "game/server/account/account_manager.h"
+#include "game/server/account/accounts_model.h"
+#include "game/server/command_manager.h"
+#include "game/ui/game_view.h"
+#include "game/ui/navigation/key_navigator.h"
+#include "game/ui/popups/popup.h"
+#include "game/ui/text/clip_input.h"
+#include "game/ui/text/markup.h"
+
+namespace velmora {
+
+using Translate::translate;
+using Translate::translateArgs;
+
+namespace {
+
+constexpr uint32_t NEAR_WHITE = ColorUtils::rgbToHex(253, 253, 250);
+constexpr uint32_t BEIGE = ColorUtils::rgbToHex(252, 229, 183);
+
+const ClanRole* role() {
+    return GameModel::player().clan->playerRole();
+}
+
+/// The level that a mechanic needs, or 0 when the static data lacks it.
+int teamLevelOf(const MechanicDescription* mechanic) {
+    return mechanic ? mechanic->teamLevel : 0;
+}
+
+} // namespace
+
+// The server tab.
+
+ChatContentServer::ChatContentServer() : ChatContentBase(chat_type::SERVER, true) {
+    core().chat->service().chatSubscribe();
+}
+
+void ChatContentServer::destroy() {
+    core().chat->service().chatUnSubscribe();
+    ChatContentBase::destroy();
+}
+
+void ChatContentServer::update() {
+    ChatContentBase::update();
+    if (title_tf) {
+        const int server = GameModel::player().serverId();
+        const std::string name = concat(server, " ", translate(concat("LIB_SERVER_NAME_", server)));
+        title_tf->setText(ColorUtils::hexToRGBFormat(NEAR_WHITE) +
+                          translateArgs("UI_POPUP_CHAT_SERVER_WELCOME", ColorUtils::colored(name, BEIGE)));
+    }
+    onBanUntilChange();
+    // TODO(mail): the link panels of the community page "serverChatPageId" under the welcome
+}
+
+void ChatContentServer::addListeners() {
+    ChatContentBase::addListeners();
+    _chatModel->signal_banUntilChange().add(this, [this](double) { onBanUntilChange(); });
+}
+
+void ChatContentServer::removeListeners() {
+    ChatContentBase::removeListeners();
+    _chatModel->signal_banUntilChange().removeAll(this);
+}
+
+void ChatContentServer::onBanUntilChange() {
+    const ChatUtils& utils = core().chat->utils();
+    const int level = teamLevelOf(MechanicStorage::CHAT);
+    if (utils.isBanned(*_chatModel)) {
+        const int64_t end = Scheduler::instance().unixTimeMs() / 1000 +
+                            static_cast<int64_t>(utils.getBanTime(*_chatModel).value_or(0));
+        setPrompt(translateArgs("UI_DIALOG_CHAT_INPUT_MESSAGE_PROMPT_BANNED", chat_dates::dateTime(end)));
+        setInputEnabled(false);
+    } else if (GameModel::player().teamLevel() >= level) {
+        setPrompt(translate("UI_DIALOG_CHAT_INPUT_MESSAGE_PROMPT"));
+        setInputEnabled(true);
+    } else {
+        setPrompt(translateArgs("UI_MECHANIC_NAVIGATOR_TEAM_LEVEL_REQUIRED", level));
+        setInputEnabled(false);
+    }
+}
+
+// The training tab.
+
+ChatContentTraining::ChatContentTraining(const ChatType* chatType) : ChatContentBase(chatType) {}
+
+void ChatContentTraining::setNode(const Node& node) {
+    ChatContentBase::setNode(node);
+    if (title_tf && _chatType == chat_type::TRAINING)
+        title_tf->setText(translate("UI_POPUP_CHAT_TRAINING_DESCRIPTION"));
+}
+
+void ChatContentTraining::update() {
+    ChatContentBase::update();
+    setPrompt(translate("UI_DIALOG_CHAT_INPUT_MESSAGE_PROMPT"));
+}
+
+void ChatContentTraining::addListeners() {
+    ChatContentBase::addListeners();
+    chat_list_message->signal_challenge.add(this, &ChatContentTraining::onAcceptChallenge);
+    chat_list_message->signal_replay.add(this, &ChatContentTraining::onReplay);
+    if (btn_challenge)
+        btn_challenge->signal_click.add(this, &ChatContentTraining::onChallengeClick);
+}
+
+void ChatContentTraining::removeListeners() {
+    ChatContentBase::removeListeners();
+    chat_list_message->signal_challenge.removeAll(this);
+    chat_list_message->signal_replay.removeAll(this);
+    if (btn_challenge)
+        btn_challenge->signal_click.removeAll(this);
+}
+
+void ChatContentTraining::onChallengeClick() {
+    auto select = openPopup<ChatChallengeTypeSelectPopup>(PopupList::clickFrom(_stashParams, "challenge"));
+    select->signal_battleType.add(this, &ChatContentTraining::onBattleType);
+}
+
+void ChatContentTraining::onBattleType(bool titans) {
+    if (titans && GameModel::player().titans->getAmount() == 0) {
+        PopupList::instance().message(translate("UI_DIALOG_CHAT_NOT_ENOUGH_TITANS"));
+        return;
+    }
+    auto gather = make<ChatChallengeDefenceTeamGatherPopupMediator>(titans);
+    gather->signal_teamGatherComplete.addOnce(
+        this, [this, titans](TeamGatherPopupMediator& done) { onDefenceGathered(done, titans); });
+    gather->open(_stashParams);
+}
+
+void ChatContentTraining::onDefenceGathered(TeamGatherPopupMediator& gather, bool titans) {
+    const Ref<TeamGatherPopupMediator> held(&gather);
+    view().navigator->navigateTo(SendChallengePopup::WINDOW_NAME, _stashParams,
+                                 ChallengePopupData{unitIdsOf(gather), titans});
+    gather.close();
+}
+
+void ChatContentTraining::onAcceptChallenge(ChatPopupLogValueObject& entry) {
+    const auto& challenge = entry.message()->challengeData();
+    if (!challenge)
+        return;
+    _challengeAcceptMessageID = entry.id();
+    _acceptTitanBattle = challenge->isTitanBattle();
+    _challenger = entry.initiator();
+    auto gather = make<ChatChallengeAttackTeamGatherPopupMediator>(challenge->isTitanBattle(),
+                                                                   challenge->enemy(), _challenger);
+    gather->signal_teamGatherComplete.addOnce(this, &ChatContentTraining::onAttackGathered);
+    gather->open(_stashParams);
+}
+
+void ChatContentTraining::onAttackGathered(TeamGatherPopupMediator& gather) {
+    const Ref<TeamGatherPopupMediator> held(&gather);
+    const UnitList team = gather.descriptionList();
+    gather.close();
+    const MechanicDescription* challenge = MechanicStorage::CHALLENGE;
+    const int level = teamLevelOf(challenge);
+    if (GameModel::player().teamLevel() < level) {
+        PopupList::instance().message(translateArgs("UI_MECHANIC_NAVIGATOR_TEAM_LEVEL_REQUIRED", level));
+        return;
+    }
+    if (challenge && challenge->minHeroLevel > 1) {
+        PopupList::instance().message(
+            translateArgs("UI_DIALOG_TEAM_GATHER_LEVEL_NEEDED", challenge->minHeroLevel));
+        return;
+    }
+    if (!core().chat->utils().checkMessageTimeout())
+        return;
+    core().battles->service().acceptChallenge(_challengeAcceptMessageID, team, _acceptTitanBattle,
+                                              GameModel::player().getUserInfo(), _challenger);
+}
+
+void ChatContentTraining::onReplay(ChatPopupLogValueObject& entry) {
+    core().battles->service().replay(entry.message()->data()["replayId"].asString());
+}
+
+// The clan tab.
+
+namespace {
+
+std::string cutToCharacters(const std::string& text, int characters) {
+    const std::u32string codePoints = decodeUtf8(text);
+    if (characters < 0 || codePoints.size() <= static_cast<size_t>(characters))
+        return text;
+    return encodeUtf8(std::u32string_view(codePoints).substr(0, static_cast<size_t>(characters)));
+}
+
+} // namespace
+
+ChatContentClan::ChatContentClan() : ChatContentTraining(chat_type::CLAN) {
+    _clanModel = GameModel::player().clan->clan();
+    _canEditNews = _clanModel && role() && role()->permission_edit_settings;
+}
+
+void ChatContentClan::setNode(const Node& node) {
+    ChatContentTraining::setNode(node);
+    if (title_tf)
+        title_tf->setVisible(false);
+    ChatContentClanNewsClip& news = *clan_news;
+    news.tf_clan_news->setWordWrap(true);
+    news.tf_clan_news_header->setText(translate("UI_POPUP_CHAT_CLAN_NEWS_TITLE"));
+    news.input_text_clip->button_save->setLabel(translate("UI_POPUP_CHAT_CLAN_NEWS_SAVE"));
+}
+
+std::string ChatContentClan::newsText() const {
+    const std::string news = _clanModel ? _clanModel->news() : std::string();
+    return news.empty() ? translate("UI_POPUP_CHAT_CLAN_NEWS_DEFAULT") : news;
+}
+
+void ChatContentClan::update() {
+    ChatContentTraining::update();
+    clan_news->graphics()->setVisible(_clanModel != nullptr);
+    if (!_clanModel)
+        return;
+    const std::string news = newsText();
+    newsInput().setText(cutToCharacters(news, DataStorage::rule().clanRule->maxDescriptionLength));
+    clan_news->tf_clan_news->setText(news);
+    showEditor(false);
+    _clanModel->saveLastReadClanNewsHash();
+}
+
+void ChatContentClan::addListeners() {
+    ChatContentTraining::addListeners();
+    if (!_clanModel)
+        return;
+    _clanModel->signal_newsUpdated.add(this, &ChatContentClan::onNewsUpdate);
+    if (!_canEditNews)
+        return;
+    clan_news->button_edit_news->signal_click.add(this, &ChatContentClan::onEditNewsBtnClick);
+    clan_news->input_text_clip->button_save->signal_click.add(this, &ChatContentClan::onSaveNewsBtnClick);
+    newsInput().signal_enter.add(this, &ChatContentClan::onSaveNewsBtnClick);
+}
+
+void ChatContentClan::removeListeners() {
+    ChatContentTraining::removeListeners();
+    if (_clanModel)
+        _clanModel->signal_newsUpdated.removeAll(this);
+    clan_news->button_edit_news->signal_click.removeAll(this);
+    clan_news->input_text_clip->button_save->signal_click.removeAll(this);
+    newsInput().signal_enter.removeAll(this);
+}
+
+void ChatContentClan::onNewsUpdate() {
+    const std::string news = newsText();
+    newsInput().setText(news);
+    clan_news->tf_clan_news->setText(news);
+    _clanModel->saveLastReadClanNewsHash();
+}
+
+void ChatContentClan::showEditor(bool editing) {
+    clan_news->input_text_clip->graphics()->setVisible(editing);
+    clan_news->tf_clan_news->setVisible(!editing);
+    clan_news->tf_clan_news_header->setVisible(!editing);
+    clan_news->button_edit_news->graphics()->setVisible(!editing && _canEditNews);
+}
+
+void ChatContentClan::onEditNewsBtnClick() {
+    showEditor(true);
+    newsInput().setFocus();
+}
+
+void ChatContentClan::onSaveNewsBtnClick() {
+    std::string text = newsInput().text();
+    if (text.empty())
+        text = translate("UI_POPUP_CHAT_CLAN_NEWS_DEFAULT");
+    showEditor(false);
+    if (_clanModel && text != _clanModel->news())
+        core().commandManager->clan->clanUpdate({}, text);
+}
+
+// The announcement tab.
+
+ChatContentAnnouncement::ChatContentAnnouncement() : ChatContentBase(chat_type::ANNOUNCEMENT, true) {
+    _clanModel = GameModel::player().clan->clan();
+    _canMakeAnnouncement = _clanModel && role() && role()->permission_announcement;
+}
+
+int ChatContentAnnouncement::memberCountMax() {
+    const ClanLevel* first = DataStorage::level().getClanLevel(1);
+    return first ? first->maxPlayersCount : 0;
+}
+
+void ChatContentAnnouncement::setNode(const Node& node) {
+    ChatContentBase::setNode(node);
+    if (title_tf)
+        title_tf->setText(translate("UI_POPUP_CHAT_NOTIFICATION_DESC"));
+    push_setting->initialize(translate("UI_POPUP_CHAT_NOTIFICATION_SUBSCRIBE"), {}, true);
+    push_setting->signal_click.add(this, &ChatContentAnnouncement::onSubScribe);
+    updateSubscribedCount();
+}
+
+void ChatContentAnnouncement::updateSubscribedCount() {
+    push_setting->setIsSelectedSilently(
+        _chatModel->isUserSubscribed(core().account->model().currentUserId()));
+    count_tf->setText(
+        ColorUtils::hexToRGBFormat(BEIGE) +
+        translateArgs("UI_POPUP_CHAT_NOTIFICATION_INFO",
+                      ColorUtils::colored(toText(_chatModel->getSubscribedUsersCount()), NEAR_WHITE),
+                      memberCountMax()));
+}
+
+void ChatContentAnnouncement::onSubScribe() {
+    const bool subscribe = !_chatModel->isUserSubscribed(core().account->model().currentUserId());
+    push_setting->setIsSelectedSilently(subscribe);
+    core().chat->service().guildMasterChatSubscribe(chat_type::ANNOUNCEMENT, subscribe);
+}
+
+void ChatContentAnnouncement::update() {
+    ChatContentBase::update();
+    if (!_clanModel)
+        return;
+    setPrompt(translate("UI_DIALOG_CHAT_INPUT_MESSAGE_PROMPT"));
+    for (DisplayObject* writing :
+         {static_cast<DisplayObject*>(count_tf.get()), static_cast<DisplayObject*>(tf_message_input.get()),
+          static_cast<DisplayObject*>(message_bg->graphics()), button_send->graphics()})
+        writing->setVisible(_canMakeAnnouncement);
+    push_setting->graphics()->setVisible(!_canMakeAnnouncement);
+    if (_canMakeAnnouncement)
+        setInputEnabled(true);
+    updateSubscribedCount();
+}
+
+void ChatContentAnnouncement::addListeners() {
+    ChatContentBase::addListeners();
+    _chatModel->subscribedUsersUpdate().add(this, &ChatContentAnnouncement::updateSubscribedCount);
+}
+
+void ChatContentAnnouncement::removeListeners() {
+    ChatContentBase::removeListeners();
+    _chatModel->subscribedUsersUpdate().removeAll(this);
+}
+
+} // namespace velmora

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "features/chat/ui/chat_content.h"
+
+namespace velmora {
+
+class BattleGuiToggleButton;
+class ClanPrivateInfoValueObject;
+class TeamGatherPopupMediator;
+
+/// The server's chat: a welcome naming the server, and an input closed while banned or below the level.
+/// While the window exists it keeps the client subscribed to the channel.
+class ChatContentServer : public ChatContentBase {
+public:
+    ChatContentServer();
+    void destroy() override;
+
+protected:
+    void update() override;
+    void addListeners() override;
+    void removeListeners() override;
+
+private:
+    void onBanUntilChange();
+};
+
+/// The clan's training room: challenges between members, and replays.
+class ChatContentTraining : public ChatContentBase {
+public:
+    explicit ChatContentTraining(const ChatType* chatType = chat_type::TRAINING);
+
+    OptionalChild<ClipButton> btn_challenge{this, "btn_challenge"};
+
+    void setNode(const Node& node) override;
+
+protected:
+    void update() override;
+    void addListeners() override;
+    void removeListeners() override;
+
+private:
+    void onChallengeClick();
+    void onBattleType(bool titans);
+    void onDefenceGathered(TeamGatherPopupMediator& gather, bool titans);
+    void onAcceptChallenge(ChatPopupLogValueObject& entry);
+    void onAttackGathered(TeamGatherPopupMediator& gather);
+    void onReplay(ChatPopupLogValueObject& entry);
+
+    int _challengeAcceptMessageID = 0;
+    bool _acceptTitanBattle = false;
+    Ref<UserInfo> _challenger;
+};
+
+/// The editor of the clan's news.
+class InputTextClip : public GuiClipNestedContainer {
+public:
+    Child<ClipInput> tf_input{this, "tf_input"};
+    Child<ClipButtonLabeled> button_save{this, "button_save"};
+};
+
+/// The clan's news above the list, which a member with the right edits in place.
+class ChatContentClanNewsClip : public GuiClipNestedContainer {
+public:
+    Child<ClipButton> button_edit_news{this, "button_edit_news"};
+    Child<ClipLabel> tf_clan_news_header{this, "tf_clan_news_header"};
+    Child<ClipLabel> tf_clan_news{this, "tf_clan_news"};
+    Child<InputTextClip> input_text_clip{this, "input_text_clip"};
+};
+
+/// The clan chat: everything of the training room, and the clan's news.
+class ChatContentClan : public ChatContentTraining {
+public:
+    ChatContentClan();
+
+    Child<ChatContentClanNewsClip> clan_news{this, "clan_news"};
+
+    void setNode(const Node& node) override;
+
+protected:
+    void update() override;
+    void addListeners() override;
+    void removeListeners() override;
+
+private:
+    std::string newsText() const;
+    ClipInput& newsInput() const { return *clan_news->input_text_clip->tf_input; }
+    void onNewsUpdate();
+    void showEditor(bool editing);
+    void onEditNewsBtnClick();
+    void onSaveNewsBtnClick();
+
+    WeakRef<ClanPrivateInfoValueObject> _clanModel;
+    bool _canEditNews = false;
+};
+
+/// The clan's announcements: writers see how many have subscribed, the others a toggle to subscribe.
+class ChatContentAnnouncement : public ChatContentBase {
+public:
+    ChatContentAnnouncement();
+
+    Child<SpecialClipLabel> count_tf{this, "count_tf"};
+    Child<BattleGuiToggleButton> push_setting{this, "push_setting"};
+
+    void setNode(const Node& node) override;
+    /// The member limit of a clan of the first level.
+    static int memberCountMax();
+
+protected:
+    void update() override;
+    void addListeners() override;
+    void removeListeners() override;
+
+private:
+    void updateSubscribedCount();
+    void onSubScribe();
+
+    WeakRef<ClanPrivateInfoValueObject> _clanModel;
+    bool _canMakeAnnouncement = false;
+};
+
+} // namespace velmora

@@ -1,0 +1,136 @@
+#include "features/clan_war/ui/clan_war_widgets.h"
+
+#include "base/game_timer.h"
+#include "base/translate.h"
+#include "features/clan/model/clan_records.h"
+#include "features/clan/model/player_clan.h"
+#include "features/clan_war/model/player_clan_war_data.h"
+#include "features/heroes/model/player_hero_data.h"
+#include "features/teams/model/player_team_data.h"
+#include "game/player/game_model.h"
+#include "game/player/player.h"
+#include "game/ui/popups/popup_background.h"
+
+#include <cstdio>
+
+namespace velmora {
+
+namespace {
+
+using Translate::translate;
+
+constexpr int64_t DAY = 86400;
+
+std::string twoDigits(int64_t value) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%02lld", static_cast<long long>(value));
+    return text;
+}
+
+int64_t secondsTo(int64_t targetTime) {
+    return std::max<int64_t>(0, targetTime - GameTimer::instance().currentServerTime());
+}
+
+} // namespace
+
+PlayerClanWarData& clanWarData() {
+    return *GameModel::player().clan->clanWarData;
+}
+
+std::string clanWarTimeLeft(int64_t targetTime) {
+    const int64_t seconds = secondsTo(targetTime);
+    if (seconds <= DAY)
+        return clanWarClock(targetTime);
+    return concat(twoDigits(seconds / DAY), translate("COMMON_UI_DAY_CHAR"), " ",
+                  twoDigits(seconds % DAY / 3600), translate("COMMON_UI_HOUR_CHAR"), " ",
+                  twoDigits(seconds % 3600 / 60), translate("COMMON_UI_MIN_CHAR"));
+}
+
+std::string clanWarClock(int64_t targetTime) {
+    const int64_t seconds = secondsTo(targetTime);
+    return concat(twoDigits(seconds / 3600), ":", twoDigits(seconds % 3600 / 60), ":",
+                  twoDigits(seconds % 60));
+}
+
+void fillScreen(DisplayObject& background) {
+    const FullScreenPopupParams screen;
+    background.setPosition(screen.left(), screen.top());
+    background.setSize(screen.localAppWidth, screen.localAppHeight);
+}
+
+ClanWarTriesIconController::ClanWarTriesIconController() {
+    watch(clanWarData().property_redMarkerClanTries().signal_update);
+}
+
+NotifyIcon ClanWarTriesIconController::icon() const {
+    return clanWarData().property_redMarkerClanTries().value() > 0 ? NotifyIcon::NEW_ICON
+                                                                   : NotifyIcon::EMPTY_ICON;
+}
+
+ClanWarDefenceTeamsIconController::ClanWarDefenceTeamsIconController() {
+    watch(GameModel::player().heroes->teamData->updateTeam, GameModel::player().clan->signal_clanUpdate);
+}
+
+NotifyIcon ClanWarDefenceTeamsIconController::icon() const {
+    Player& player = GameModel::player();
+    const PlayerTeamData& teams = *player.heroes->teamData;
+    const bool missing =
+        teams.getClanWarTeam(true, false).empty() || teams.getClanWarTeam(true, true).empty();
+    return player.clan->clan() && missing ? NotifyIcon::NEW_ICON : NotifyIcon::EMPTY_ICON;
+}
+
+ClanWarFlagRenderer::ClanWarFlagRenderer(bool right, bool buttonListIgnoreInLayout)
+    : _right(right), _buttonListIgnoreInLayout(buttonListIgnoreInLayout) {}
+
+ClanWarFlagRenderer::~ClanWarFlagRenderer() = default;
+
+void ClanWarFlagRenderer::setData(const ClanWarParticipantValueObject& side) {
+    const ClanBasicInfoValueObject& clan = side.info();
+    tf_name->setText(clan.title());
+    clan_icon->setFlag(clan.icon(), 72);
+    tf_points->setText(toText(side.pointsEarned()));
+    tf_server->setText(Translate::translateArgs("UI_DIALOG_SERVER_SELECT_SERVER_NAME", clan.serverId()));
+    const HAlign align = _right ? HAlign::Left : HAlign::Right;
+    for (ClipLayout* layout : {layout_points.get(), layout_title.get()}) {
+        layout->removeChildren();
+        layout->setLayout(
+            Layout::horizontal(layout == layout_points.get() ? 6 : 16).aligned(align, VAlign::Middle));
+    }
+    DisplayObject* name = tf_name.get();
+    DisplayObject* points = tf_points.get();
+    DisplayObject* icon = icon_VP->graphics();
+    DisplayObject* button = button_list->graphics();
+    for (DisplayObject* part : _right ? std::vector{icon, points} : std::vector{points, icon})
+        layout_points->addChild(part);
+    if (!layout_title->stage())
+        return tf_name->setAutoSize(false);
+    for (DisplayObject* part : _right ? std::vector{name, button} : std::vector{button, name})
+        if (part != button || !_buttonListIgnoreInLayout)
+            layout_title->addChild(part);
+}
+
+ClanWarStartScreenAttackBlockClip::ClanWarStartScreenAttackBlockClip() = default;
+ClanWarStartScreenAttackBlockClip::~ClanWarStartScreenAttackBlockClip() = default;
+
+void ClanWarStartScreenAttackBlockClip::isPlayerWarrior(bool warrior) {
+    tf_tries->setVisible(warrior);
+}
+
+ClanWarDefenderTeamClip::ClanWarDefenderTeamClip() = default;
+ClanWarDefenderTeamClip::~ClanWarDefenderTeamClip() = default;
+
+void ClanWarDefenderTeamClip::setNode(const Node& node) {
+    GuiClipNestedContainer::setNode(node);
+    button_gather->setLabel(translate("UI_CLAN_WAR_START_VIEW_GATHER"));
+    team->setReversed(true);
+}
+
+void ClanWarDefenderTeamClip::setUnitTeam(const UnitValueObjects& units) {
+    team->setUnitTeam(units);
+    const size_t shown = std::min(units.size(), empty.size());
+    for (size_t i = 0; i < empty.size(); ++i)
+        if (empty[i])
+            empty[i]->graphics()->setVisible(i < empty.size() - shown);
+}
+
+} // namespace velmora

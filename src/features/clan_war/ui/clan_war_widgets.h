@@ -1,0 +1,107 @@
+#pragma once
+
+// The parts that the war's windows share: a side's banner, the attack block, the defence-team panel, the
+// red dots and the countdowns.
+
+#include "features/clan/ui/clan_widgets.h"
+#include "features/clan_war/ui/clan_war_clips.h"
+#include "game/markers/notify_icons.h"
+#include "game/ui/tiles/hero_portrait.h"
+#include "game/ui/widgets/clip_progress_bar.h"
+
+namespace velmora {
+
+class ClanWarParticipantValueObject;
+class PlayerClanWarData;
+
+PlayerClanWarData& clanWarData();
+/// Seconds from now to the time, never below 0: over a day "05d 03h 10m", else "hh:mm:ss".
+std::string clanWarTimeLeft(int64_t targetTime);
+/// Always "hh:mm:ss", the hours counting past a day.
+std::string clanWarClock(int64_t targetTime);
+/// Stretches a screen's background over the whole application area.
+void fillScreen(DisplayObject& background);
+
+/// A dot while the player has tries left in the war under way.
+class ClanWarTriesIconController : public INotifyIconController {
+public:
+    ClanWarTriesIconController();
+    NotifyIcon icon() const override;
+};
+
+/// A dot while the player is in a clan and lacks one of the two defence teams.
+class ClanWarDefenceTeamsIconController : public INotifyIconController {
+public:
+    ClanWarDefenceTeamsIconController();
+    NotifyIcon icon() const override;
+};
+
+/// One side of a war: its clan's name, server, flag and points, and the button to its members.
+class ClanWarFlagRenderer : public GuiClipNestedContainer {
+public:
+    Child<SpecialClipLabel> tf_name{this, "tf_name", make<SpecialClipLabel>(true)};
+    Child<ClipLabel> tf_server{this, "tf_server"};
+    Child<SpecialClipLabel> tf_points{this, "tf_points", make<SpecialClipLabel>(true)};
+    Child<ClanFlagHolder> clan_icon{this, "clan_icon"};
+    Child<ClipButton> button_list{this, "button_list"};
+    Child<ClipSprite> icon_VP{this, "icon_VP"};
+    Child<ClipLayout> layout_points{this, "layout_points", ClipLayout::horizontalMiddleCentered(6)};
+    Child<ClipLayout> layout_title{this, "layout_title", ClipLayout::horizontalMiddleCentered(16)};
+
+    /// A banner on the right-hand side puts its icon and button after the texts.
+    explicit ClanWarFlagRenderer(bool right = false, bool buttonListIgnoreInLayout = false);
+    ~ClanWarFlagRenderer() override;
+
+    void setData(const ClanWarParticipantValueObject& side);
+
+private:
+    bool _right;
+    bool _buttonListIgnoreInLayout;
+};
+
+class ClanWarLeftFlagRenderer : public ClanWarFlagRenderer {
+public:
+    ClanWarLeftFlagRenderer() : ClanWarFlagRenderer(false) {}
+};
+
+class ClanWarRightFlagRenderer : public ClanWarFlagRenderer {
+public:
+    ClanWarRightFlagRenderer() : ClanWarFlagRenderer(true) {}
+};
+
+/// The war part of a start screen: the balance of points, both banners, the time left, the tries and the
+/// way to the war map.
+class ClanWarStartScreenAttackBlockClip : public GuiClipNestedContainer {
+public:
+    Child<ClipProgressBar> progress{this, "progress"};
+    Child<ClanWarLeftFlagRenderer> attacker_info{this, "attacker_info"};
+    Child<ClanWarRightFlagRenderer> defender_info{this, "defender_info"};
+    Child<ClipLabel> tf_state{this, "tf_state"};
+    Child<ClipLabel> tf_tries{this, "tf_tries"};
+    Child<ClipButtonLabeled> button_attack{this, "button_attack"};
+    Child<GuiClipLayoutContainer> button_attack_icon{this, "button_attack_icon"};
+
+    ClanWarStartScreenAttackBlockClip();
+    ~ClanWarStartScreenAttackBlockClip() override;
+
+    /// A player who is no champion follows the war without tries of his own.
+    void isPlayerWarrior(bool warrior);
+};
+
+/// One of the player's two defence teams, with the button that gathers it.
+class ClanWarDefenderTeamClip : public GuiClipNestedContainer {
+public:
+    Child<ClipLabel> tf_label_defenders{this, "tf_label_defenders"};
+    Child<MiniHeroTeamRenderer> team{this, "team"};
+    Child<ClipButtonLabeled> button_gather{this, "button_gather"};
+    Children<ClipSprite> empty{this, "empty"};
+
+    ClanWarDefenderTeamClip();
+    ~ClanWarDefenderTeamClip() override;
+
+    void setNode(const Node& node) override;
+    /// Fills from the last portrait backwards; the portraits left over show their empty place.
+    void setUnitTeam(const UnitValueObjects& units);
+};
+
+} // namespace velmora

@@ -1,0 +1,70 @@
+#include "features/clan_war/ui/defender_gather.h"
+
+#include "base/translate.h"
+#include "features/clan/model/player_clan.h"
+#include "features/clan_war/model/clan_war_commands.h"
+#include "features/heroes/model/hero_description.h"
+#include "features/heroes/model/player_hero_data.h"
+#include "features/teams/model/player_team_data.h"
+#include "features/titans/model/titan_description.h"
+#include "game/assets/rsx_asset_storage.h"
+#include "game/assets/rsx_game_asset.h"
+#include "game/data/data_storage.h"
+#include "game/player/player.h"
+#include "game/server/command.h"
+#include "game/tutorial/tutorial.h"
+
+namespace velmora {
+
+ClanWarDefenderTeamGatherPopupMediator::ClanWarDefenderTeamGatherPopupMediator(Player& player,
+                                                                               UnitList playerTeam,
+                                                                               bool isTitanTeam)
+    : TeamGatherPopupMediator(std::move(playerTeam)), _isTitanTeam(isTitanTeam) {
+    startButtonLabel = Translate::translate("UI_DIALOG_ARENA_DEFENDER_TEAM_GATHER_START");
+    player.clan->signal_clanUpdate.add(this, &ClanWarDefenderTeamGatherPopupMediator::onClanUpdate);
+}
+
+UnitList ClanWarDefenderTeamGatherPopupMediator::getAllHeroes() const {
+    if (!_isTitanTeam)
+        return TeamGatherPopupMediator::getAllHeroes();
+    const auto titans = DataStorage::hero().getPlayableTitans();
+    return {titans.begin(), titans.end()};
+}
+
+void ClanWarDefenderTeamGatherPopupMediator::action_pick(TeamGatherTile& tile, double animationDuration) {
+    if (tile.isAvailable())
+        TeamGatherPopupMediator::action_pick(tile, animationDuration);
+}
+
+void ClanWarDefenderTeamGatherPopupMediator::action_complete() {
+    if (_request)
+        return;
+    _request = make<CommandClanWarSetDefenceTeam>(descriptionList(), _isTitanTeam);
+    _request->onClientExecute(this, &ClanWarDefenderTeamGatherPopupMediator::onAccepted);
+    // A refused team leaves the window open for another try.
+    for (const Signal<AnyCommand>* failure : {&_request->signal_error, &_request->signal_soft_error})
+        failure->add(this, &ClanWarDefenderTeamGatherPopupMediator::onFailed);
+    if (!executeRPCCommand(_request))
+        _request = nullptr;
+    stashClick("go");
+}
+
+void ClanWarDefenderTeamGatherPopupMediator::onAccepted() {
+    player.heroes->teamData->saveClanWarsTeam(descriptionList(), true, _isTitanTeam);
+    signal_teamGatherComplete.dispatch(*this);
+    Tutorial::events().triggerEvent_teamSelectionCompleted();
+}
+
+void ClanWarDefenderTeamGatherPopupMediator::onClanUpdate() {
+    if (!player.clan->clan())
+        close();
+}
+
+void ClanWarDefenderTeamGatherPopupMediator::dispose() {
+    if (_request)
+        _request->signal_complete.removeAll(this);
+    player.clan->signal_clanUpdate.removeAll(this);
+    TeamGatherPopupMediator::dispose();
+}
+
+} // namespace velmora

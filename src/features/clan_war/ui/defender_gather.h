@@ -1,0 +1,33 @@
+#pragma once
+
+#include "features/teams/ui/gather_mediator.h"
+
+namespace velmora {
+
+class RPCCommandBase;
+
+/// Gathers one of the player's two defence teams and, once the server has taken it, saves it.
+class ClanWarDefenderTeamGatherPopupMediator : public TeamGatherPopupMediator {
+public:
+    ClanWarDefenderTeamGatherPopupMediator(Player& player, UnitList playerTeam, bool isTitanTeam);
+
+    bool isTitanTeam() const { return _isTitanTeam; }
+    std::optional<std::string> getWindowName() const override { return "team_gather:arena_defense"; }
+    void action_pick(TeamGatherTile& tile, double animationDuration = ANIMATION_DURATION_SELECT) override;
+    /// Sends the team once; a press after a failed request sends it again.
+    void action_complete() override;
+    void dispose() override;
+
+protected:
+    UnitList getAllHeroes() const override;
+
+private:
+    void onAccepted();
+    void onFailed() { _request = nullptr; }
+    void onClanUpdate();
+
+    bool _isTitanTeam;
+    Ref<RPCCommandBase> _request;
+};
+
+} // namespace velmora

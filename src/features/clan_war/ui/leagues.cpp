@@ -1,0 +1,327 @@
+#include "features/clan_war/ui/leagues.h"
+
+#include "base/translate.h"
+#include "features/clan/model/clan_records.h"
+#include "features/clan/model/own_clan.h"
+#include "features/clan/model/player_clan.h"
+#include "features/clan/ui/clan_widgets.h"
+#include "features/clan_war/model/clan_war_commands.h"
+#include "features/clan_war/model/local_war_description.h"
+#include "features/clan_war/model/player_clan_war_data.h"
+#include "features/clan_war/ui/clan_war_widgets.h"
+#include "game/assets/popup_theme.h"
+#include "game/assets/rsx_asset_storage.h"
+#include "game/assets/rsx_game_asset.h"
+#include "game/data/data_storage.h"
+#include "game/data/reward.h"
+#include "game/player/player.h"
+#include "game/server/command.h"
+#include "game/ui/popups/popup.h"
+#include "game/ui/tiles/item_tiles.h"
+#include "game/ui/widgets/scrolled_list.h"
+
+namespace velmora {
+
+namespace {
+
+using Translate::translate;
+using Translate::translateArgs;
+
+std::vector<const ClanWarLeagueDescription*> allLeagues() {
+    std::vector<const ClanWarLeagueDescription*> leagues;
+    for (const ClanWarLeagueDescription& league : DataStorage::clanWar().getLeaguesList())
+        leagues.push_back(&league);
+    return leagues;
+}
+
+std::string leagueName(int id) {
+    return translate(concat("LIB_CLANWAR_LEAGUE_NAME_", id));
+}
+
+} // namespace
+
+const LeagueLeaderBoardType* LeagueLeaderBoardType::valueOf(std::string_view alias) {
+    for (const LeagueLeaderBoardType* type : {&PREVIOUS_WEEK, &CURRENT_WEEK, &REWARDS})
+        if (type->alias == alias)
+            return type;
+    return nullptr;
+}
+
+// The leagues.
+
+ClanWarLeaguesPopupMediator::ClanWarLeaguesPopupMediator(Player& player) : ClanPopupMediatorBase(player) {
+    clanWarCommands().clanWarLeagueInfo()->onClientExecute(this, [this](CommandClanWarLeagueInfo& command) {
+        _leagueInfo = command.info();
+        signal_leagueInfoUpdate.dispatch();
+    });
+}
+
+std::vector<const ClanWarLeagueDescription*> ClanWarLeaguesPopupMediator::clanWarLeagues() const {
+    return allLeagues();
+}
+
+ClanPrivateInfoValueObject* ClanWarLeaguesPopupMediator::playerClan() const {
+    return player.clan->clan();
+}
+
+int ClanWarLeaguesPopupMediator::playerClanLeagueIndex() const {
+    const auto leagues = clanWarLeagues();
+    for (size_t index = 0; index < leagues.size(); ++index)
+        if (leagues[index]->id == clanWarData().leagueId())
+            return static_cast<int>(index);
+    return 0;
+}
+
+void ClanWarLeaguesPopupMediator::action_getTop(const ClanWarLeagueDescription& league, bool currentFlag) {
+    _selectedLeague = &league;
+    _currentWeek = currentFlag;
+    clanWarCommands()
+        .clanWarLeagueTop(league.id, currentFlag)
+        ->onClientExecute(this, [this](CommandClanWarLeagueTop& top) {
+            _rating = top.raiting();
+            signal_ratingUpdate.dispatch();
+        });
+}
+
+void ClanWarLeaguesPopupMediator::action_showRewardsPopup() {
+    make<ClanWarLeaguesAndRewardsPopupMediator>(player)->open(stashClick("button_rewards"));
+}
+
+bool ClanWarLeaguesPopupMediator::playerClanInRating() const {
+    if (!_leagueInfo)
+        return false;
+    return _currentWeek ? _leagueInfo->leagueId > 0 && _leagueInfo->position > 0
+                        : _leagueInfo->leagueId != 0 && _leagueInfo->prevPosition > 0;
+}
+
+std::optional<std::string> ClanWarLeaguesPopupMediator::leagueText() const {
+    if (!_leagueInfo)
+        return std::nullopt;
+    if (_currentWeek && _leagueInfo->leagueId > 0)
+        return translateArgs("UI_DIALOG_CLAN_WAR_LEAGUES_CLAN_PLACE", leagueName(_leagueInfo->leagueId),
+                             _leagueInfo->clanPlace);
+    if (playerClanInRating() && _leagueInfo->prevLeague > 0)
+        return translateArgs("UI_DIALOG_CLAN_WAR_LEAGUES_CLAN_PLACE", leagueName(_leagueInfo->prevLeague),
+                             _leagueInfo->prevPosition);
+    return translate("UI_DIALOG_CLAN_WAR_LEAGUES_CLAN_NOT_IN_LEAGUE");
+}
+
+int ClanWarLeaguesPopupMediator::leaguePoints() const {
+    if (!_leagueInfo)
+        return 0;
+    return _currentWeek ? _leagueInfo->points : _leagueInfo->prevPoints;
+}
+
+namespace {
+
+class ClanWarTopRowClip : public GuiClipNestedContainer {
+public:
+    Child<ClipLabel> tf_place{this, "tf_place"};
+    Child<ClanFlagHolder> flag{this, "flag"};
+    Child<ClipLabel> tf_name{this, "tf_name"};
+    Child<ClipLabel> tf_points{this, "tf_points"};
+};
+
+class ClanWarTopRowRenderer : public ListItemRenderer<ClanWarRaitingData::Row> {
+public:
+    ClanWarTopRowRenderer() : _clip(popupTheme().create<ClanWarTopRowClip>("clan_war_top_row")) {
+        addChild(_clip->graphics());
+    }
+
+private:
+    void commitData() override {
+        const ClanWarRaitingData::Row& row = data();
+        _clip->tf_place->setText(toText(row.place));
+        _clip->flag->setFlag(row.clan->icon(), 40);
+        _clip->tf_name->setText(row.clan->title());
+        _clip->tf_points->setText(toText(row.points));
+    }
+
+    Ref<ClanWarTopRowClip> _clip;
+};
+
+class ClanWarLeaguesPopupClip : public PopupClipBase {
+public:
+    Children<ClipButtonLabeled> week{this, "week"};
+    Children<ClipButtonLabeled> league{this, "league"};
+    Child<ClipLabel> tf_league_text{this, "tf_league_text"};
+    Child<ClipLabel> tf_league_points{this, "tf_league_points"};
+    Child<GameScrolledListClip> list{this, "list"};
+    Child<ClipButtonLabeled> button_rewards{this, "button_rewards"};
+};
+
+class ClanWarLeaguesPopup : public ThemePopup<ClanWarLeaguesPopupClip, ClanWarLeaguesPopupMediator> {
+public:
+    explicit ClanWarLeaguesPopup(ClanWarLeaguesPopupMediator* owner)
+        : ThemePopup(owner, "dialog_clan_war_league_tables", "clan_war_leagues") {}
+
+private:
+    void build() override {
+        clip->setTitle(translate("UI_DIALOG_CLAN_WAR_LEAGUES_TITLE"));
+        const auto tabs = mediator->tabs();
+        for (size_t index = 0; index < clip->week.size() && index < tabs.size(); ++index)
+            clip->week[index]->initialize(translate(concat("UI_CLAN_WAR_LEAGUES_", tabs[index])),
+                                          {this, [this, index] { choose(_league, index == 1); }});
+        const auto leagues = mediator->clanWarLeagues();
+        for (size_t index = 0; index < clip->league.size(); ++index) {
+            clip->league[index]->graphics()->setVisible(index < leagues.size());
+            if (index < leagues.size())
+                clip->league[index]->initialize(leagues[index]->name(),
+                                                {this, [this, index] { choose(index, _current); }});
+        }
+        clip->button_rewards->initialize(translate("UI_CLAN_WAR_LEAGUES_REWARDS"),
+                                         {mediator, &ClanWarLeaguesPopupMediator::action_showRewardsPopup});
+        GameScrolledList& list = *clip->list->list;
+        list.setLayout(Layout::vertical(4));
+        list.setItemRendererFactory([] { return make<ClanWarTopRowRenderer>(); });
+        mediator->signal_leagueInfoUpdate.add(this, &ClanWarLeaguesPopup::showClan);
+        mediator->signal_ratingUpdate.add(this, &ClanWarLeaguesPopup::showTop);
+        choose(static_cast<size_t>(mediator->playerClanLeagueIndex()), true);
+    }
+
+    void choose(size_t league, bool current) {
+        const auto leagues = mediator->clanWarLeagues();
+        if (league >= leagues.size())
+            return;
+        _league = league;
+        _current = current;
+        for (size_t index = 0; index < clip->week.size(); ++index)
+            RsxPopupTheme::setDisabledFilter(clip->week[index]->graphics(), (index == 1) != current);
+        for (size_t index = 0; index < clip->league.size(); ++index)
+            RsxPopupTheme::setDisabledFilter(clip->league[index]->graphics(), index != league);
+        mediator->action_getTop(*leagues[league], current);
+        showClan();
+    }
+
+    void showClan() {
+        clip->tf_league_text->setText(mediator->leagueText().value_or(""));
+        clip->tf_league_points->setText(
+            translateArgs("UI_CLAN_WAR_LEAGUES_POINTS", mediator->leaguePoints()));
+    }
+
+    void showTop() {
+        if (mediator->rating())
+            clip->list->list->setItems(mediator->rating()->top);
+    }
+
+    size_t _league = 0;
+    bool _current = true;
+};
+
+/// A league's rewards: how many go up, how many stay best, and what each division gets.
+class ClanWarLeagueRewardClip : public GuiClipNestedContainer {
+public:
+    Child<ClipLabel> tf_name{this, "tf_name"};
+    Child<ClipLabel> tf_promotion{this, "tf_promotion"};
+    Children<ClipLabel> tf_division{this, "tf_division"};
+    Children<RewardList> division_rewards{this, "division_rewards"};
+
+    void setData(const ClanWarLeagueDescription& league) {
+        tf_name->setText(league.name());
+        tf_promotion->setText(
+            league.bestCount > 0
+                ? translateArgs("UI_CLAN_WAR_LEAGUES_PROMOTION_AND_BEST", league.promoCount, league.bestCount)
+                : translateArgs("UI_CLAN_WAR_LEAGUES_PROMOTION", league.promoCount));
+        for (size_t index = 0; index < tf_division.size(); ++index) {
+            const bool shown = index < league.divisions.size();
+            tf_division[index]->setVisible(shown);
+            division_rewards[index]->setVisible(shown);
+            if (!shown)
+                continue;
+            const Json& division = league.divisions[index].data;
+            tf_division[index]->setText(
+                translateArgs("UI_CLAN_WAR_LEAGUES_DIVISION", division["places"].asString()));
+            division_rewards[index]->setItems(RewardData(division["reward"]).outputDisplay());
+        }
+    }
+};
+
+class ClanWarLeagueRewardRenderer : public ListItemRenderer<const ClanWarLeagueDescription*> {
+public:
+    ClanWarLeagueRewardRenderer()
+        : _clip(popupTheme().create<ClanWarLeagueRewardClip>("clan_war_leagues_and_rewards_renderer")) {
+        addChild(_clip->graphics());
+    }
+
+private:
+    void commitData() override {
+        if (data())
+            _clip->setData(*data());
+    }
+
+    Ref<ClanWarLeagueRewardClip> _clip;
+};
+
+class ClanWarLeaguesAndRewardsPopupClip : public PopupClipBase {
+public:
+    Child<GameScrolledListClip> list{this, "list"};
+};
+
+class ClanWarLeaguesAndRewardsPopup
+    : public ThemePopup<ClanWarLeaguesAndRewardsPopupClip, ClanWarLeaguesAndRewardsPopupMediator> {
+public:
+    explicit ClanWarLeaguesAndRewardsPopup(ClanWarLeaguesAndRewardsPopupMediator* owner)
+        : ThemePopup(owner, "dialog_clan_war_leagues_and_rewards", "clan_war_leagues_and_rewards") {}
+
+private:
+    void build() override {
+        clip->setTitle(translate("UI_CLAN_WAR_LEAGUES_REWARDS"));
+        GameScrolledList& list = *clip->list->list;
+        list.setLayout(Layout::vertical(12));
+        list.setItemRendererFactory([] { return make<ClanWarLeagueRewardRenderer>(); });
+        list.setItems(mediator->leagues());
+    }
+};
+
+} // namespace
+
+Ref<PopupBase> ClanWarLeaguesPopupMediator::createPopup() {
+    return make<ClanWarLeaguesPopup>(this);
+}
+
+std::vector<const ClanWarLeagueDescription*> ClanWarLeaguesAndRewardsPopupMediator::leagues() const {
+    return allLeagues();
+}
+
+Ref<PopupBase> ClanWarLeaguesAndRewardsPopupMediator::createPopup() {
+    return make<ClanWarLeaguesAndRewardsPopup>(this);
+}
+
+// One league's rewards at a time.
+
+class ClanWarRewardsPopupClip : public PopupClipBase {
+public:
+    Children<ClipButtonLabeled> league{this, "league"};
+    Child<ClanWarLeagueRewardClip> rewards{this, "rewards"};
+};
+
+ClanWarRewardsPopup::ClanWarRewardsPopup()
+    : AsyncPopupBase("dialog_clan_war_leagues.rsx", nullptr, true, WINDOW_NAME) {}
+
+NavigateExecutor ClanWarRewardsPopup::getExecutor() {
+    return [](const Navigation& request) { openPopup<ClanWarRewardsPopup>(request.source); };
+}
+
+void ClanWarRewardsPopup::onAssetLoaded() {
+    _clip = setupClip<ClanWarRewardsPopupClip>("dialog_clan_war_leagues");
+    _clip->setTitle(translate("UI_CLAN_WAR_LEAGUES_REWARDS_TAB"));
+    const auto leagues = allLeagues();
+    for (size_t index = 0; index < _clip->league.size(); ++index) {
+        _clip->league[index]->graphics()->setVisible(index < leagues.size());
+        if (index < leagues.size())
+            _clip->league[index]->initialize(leagues[index]->name(),
+                                             {this, [this, index] { select(index); }});
+    }
+    select(0);
+}
+
+void ClanWarRewardsPopup::select(size_t index) {
+    const auto leagues = allLeagues();
+    if (index >= leagues.size())
+        return;
+    for (size_t other = 0; other < _clip->league.size(); ++other)
+        RsxPopupTheme::setDisabledFilter(_clip->league[other]->graphics(), other != index);
+    _clip->rewards->setData(*leagues[index]);
+}
+
+} // namespace velmora

@@ -1,0 +1,559 @@
+#include "features/clan_war/ui/plan_screen.h"
+
+#include "base/global.h"
+#include "base/translate.h"
+#include "features/clan/model/clan_records.h"
+#include "features/clan/model/own_clan.h"
+#include "features/clan/model/player_clan.h"
+#include "features/clan_war/model/local_war_description.h"
+#include "features/clan_war/model/player_clan_war_data.h"
+#include "features/clan_war/ui/fortification_map.h"
+#include "game/assets/asset_storage.h"
+#include "game/assets/rsx_asset_storage.h"
+#include "game/assets/rsx_game_asset.h"
+#include "game/data/data_storage.h"
+#include "game/player/player.h"
+#include "game/server/command.h"
+#include "game/ui/popups/popup.h"
+#include "game/ui/popups/popup_background.h"
+#include "game/ui/popups/popup_list.h"
+#include "game/ui/widgets/scrolled_list.h"
+
+namespace velmora {
+
+namespace {
+
+using Translate::translate;
+using Translate::translateArgs;
+
+/// The open plan, which a failed fill closes.
+struct OpenPlan {
+    WeakRef<ClanWarPlanScreenMediator> mediator;
+};
+
+std::string teamKind(bool hero) {
+    return translate(hero ? "UI_CLAN_WAR_SLOT_HERO" : "UI_CLAN_WAR_SLOT_TITAN");
+}
+
+} // namespace
+
+// The map.
+
+ClanWarSlotMarkClip::ClanWarSlotMarkClip() = default;
+ClanWarSlotMarkClip::~ClanWarSlotMarkClip() = default;
+
+void ClanWarSlotMarkClip::setSlot(bool hero, const ClanWarSlotBase* slot) {
+    icon_hero->graphics()->setVisible(hero);
+    icon_titan->graphics()->setVisible(!hero);
+    const ClanWarSlotState* state = slot ? &slot->slotState() : &ClanWarSlotState::EMPTY;
+    filled->graphics()->setVisible(state == &ClanWarSlotState::READY);
+    defeated->graphics()->setVisible(state == &ClanWarSlotState::DEFEATED);
+}
+
+ClanWarBuildingClip::ClanWarBuildingClip() = default;
+ClanWarBuildingClip::~ClanWarBuildingClip() = default;
+
+void ClanWarBuildingClip::setData(const ClanWarFortificationDescription& fortification,
+                                  const ClanIconValueObject& colours,
+                                  const std::vector<const ClanWarSlotBase*>& slots) {
+    tf_name->setText(fortification.name());
+    flag->setFlag(colours, 34);
+    bool fallen = !fortification.teamSlots.empty();
+    for (size_t index = 0; index < slot.size(); ++index) {
+        const bool used = index < fortification.teamSlots.size();
+        slot[index]->graphics()->setVisible(used);
+        if (!used)
+            continue;
+        const ClanWarSlotDescription* desc = fortification.teamSlots[index];
+        const ClanWarSlotBase* found = nullptr;
+        for (const ClanWarSlotBase* candidate : slots)
+            if (candidate && candidate->id() == desc->id)
+                found = candidate;
+        slot[index]->setSlot(desc->isHeroSlot, found);
+        fallen = fallen && found && &found->slotState() == &ClanWarSlotState::DEFEATED;
+    }
+    ruin->graphics()->setVisible(fallen);
+    lock->graphics()->setVisible(false);
+    tf_points->setText(toText(fortification.pointReward));
+}
+
+ClanWarFortificationMapClip::ClanWarFortificationMapClip() = default;
+ClanWarFortificationMapClip::~ClanWarFortificationMapClip() = default;
+
+void keepToScreenCorner(DisplayObject* element, bool right, bool bottom) {
+    const FullScreenPopupParams screen;
+    element->setPosition(element->x() + (right ? screen.uiOffsetX : -screen.uiOffsetX),
+                         element->y() + (bottom ? screen.uiOffsetY : -screen.uiOffsetY));
+}
+
+// The plan's mediator.
+
+ClanWarPlanScreenMediator::ClanWarPlanScreenMediator(Player& player)
+    : ClanPopupMediatorBase(player),
+      _us(make<ClanWarParticipantValueObject>(Ref<ClanBasicInfoValueObject>(clanWarData().playerClan()),
+                                              std::nullopt)) {
+    global<OpenPlan>().mediator = this;
+    clanWarData().signal_fillFortificationFailed.add(this, [this] { close(); });
+    clanWarData().action_updateDefenderData();
+}
+
+ClanWarPlanScreenMediator* ClanWarPlanScreenMediator::instance() {
+    return global<OpenPlan>().mediator.get();
+}
+
+Ref<PopupBase> ClanWarPlanScreenMediator::createPopup() {
+    return make<ClanWarPlanScreen>(this);
+}
+
+void ClanWarPlanScreenMediator::dispose() {
+    if (instance() == this)
+        global<OpenPlan>().mediator = nullptr;
+    clanWarData().signal_fillFortificationFailed.removeAll(this);
+    ClanPopupMediatorBase::dispose();
+}
+
+std::string ClanWarPlanScreenMediator::title_leader() const {
+    const ClanPrivateInfoValueObject* clan = clanWarData().playerClan();
+    return clan ? highlightedTitle(clan->roleNames().displayedTitle_leader()) : "";
+}
+
+std::string ClanWarPlanScreenMediator::title_warlord() const {
+    const ClanPrivateInfoValueObject* clan = clanWarData().playerClan();
+    return clan ? highlightedTitle(clan->roleNames().displayedTitle_warlord()) : "";
+}
+
+bool ClanWarPlanScreenMediator::playerPermission_defenseManagement() const {
+    return clanWarData().property_playerPermission_defenseManagement().value();
+}
+
+bool ClanWarPlanScreenMediator::playerPermission_warrior() const {
+    return clanWarData().playerPermission_warrior();
+}
+
+bool ClanWarPlanScreenMediator::defendersInitialized() const {
+    return clanWarData().defendersInitialized();
+}
+
+const Signal<>& ClanWarPlanScreenMediator::signal_defendersUpdate() const {
+    return clanWarData().signal_occupiedSlotsCountUpdate;
+}
+
+std::vector<ClanWarPlanSlotValueObject*>
+ClanWarPlanScreenMediator::getSlots(const ClanWarFortificationDescription& fortification) const {
+    return clanWarData().getSlots(fortification);
+}
+
+void ClanWarPlanScreenMediator::action_assignChampions() {
+    make<ClanWarAssignChampionsPopupMediator>(player)->open(stashClick("guild_war_championship_mark"));
+}
+
+void ClanWarPlanScreenMediator::action_selectPlanBuilding(
+    const ClanWarFortificationDescription& fortification) {
+    make<ClanWarBuildingPlanPopupMediator>(player, fortification, getSlots(fortification))
+        ->open(stashClick(concat("guild_war_building_defence_plan:", fortification.id)));
+}
+
+// The plan's screen.
+
+class ClanWarPlanScreenClip : public GuiClipNestedContainer {
+public:
+    Child<ClipSprite> bg{this, "bg"};
+    Child<ClanWarScreenTopClip> top{this, "top"};
+    Child<ClanWarFortificationMapClip> map{this, "map"};
+    Child<ClipButtonLabeled> button_champions{this, "button_champions"};
+    Child<GuiClipLayoutContainer> button_champions_icon{this, "button_champions_icon"};
+    Child<ClipLabel> tf_champions{this, "tf_champions"};
+    Child<SpecialClipLabel> tf_hint{this, "tf_hint", make<SpecialClipLabel>()};
+};
+
+ClanWarPlanScreen::ClanWarPlanScreen(ClanWarPlanScreenMediator* mediator)
+    : AsyncPopupBase(ASSET, mediator, true, WINDOW_NAME), _mediator(mediator) {
+    if (RsxGameAsset* tutor = AssetStorage::rsx().getByName("clan_war_tutor.rsx"))
+        addRequiredAsset(tutor);
+}
+
+ClanWarPlanScreen::~ClanWarPlanScreen() = default;
+
+void ClanWarPlanScreen::onAssetLoaded() {
+    const FullScreenPopupParams screen;
+    setSize(screen.baseWidth, screen.baseHeight);
+    _clip = asset()->create<ClanWarPlanScreenClip>("clan_war_plan_view");
+    addChild(_clip->graphics());
+    fillScreen(*_clip->bg->graphics());
+    _clip->top->setTitle(translate("UI_CLAN_WAR_VIEW_LABEL_PLAN"));
+    _clip->top->button_close->signal_click.add(this, &PopupBase::close);
+    _clip->button_champions->initialize(translate("UI_CLAN_WAR_PLAN_CHAMPIONS"),
+                                        {_mediator, &ClanWarPlanScreenMediator::action_assignChampions});
+    keepToScreenCorner(_clip->button_champions->graphics(), true, false);
+    keepToScreenCorner(_clip->tf_champions.get(), true, false);
+    keepToScreenCorner(_clip->button_champions_icon->graphics(), true, false);
+    _clip->tf_hint->setText(
+        translateArgs("UI_CLAN_WAR_PLAN_HINT", _mediator->title_leader(), _mediator->title_warlord()));
+    for (size_t index = 0; index < _clip->map->building.size(); ++index)
+        _clip->map->building[index]->button->signal_click.add(this, [this, index] {
+            if (const auto* fortification =
+                    DataStorage::clanWar().getFortificationById(static_cast<int>(index) + 1))
+                _mediator->action_selectPlanBuilding(*fortification);
+        });
+    _mediator->signal_defendersUpdate().add(this, &ClanWarPlanScreen::showBuildings);
+    clanWarData().signal_warriorsUpdate.add(this, &ClanWarPlanScreen::showBuildings);
+    clanWarData().signal_defendersUpdate.add(this, &ClanWarPlanScreen::showBuildings);
+    showBuildings();
+    _defenceDot =
+        make<NotifyIconComponent>(make<NotifyIconOwnerDefault>(_clip->button_champions_icon->container()));
+    _defenceDot->addController(make<ClanWarDefenceTeamsIconController>());
+
+    RsxGameAsset* tutorAsset = AssetStorage::rsx().getByName("clan_war_tutor.rsx");
+    _tutor = tutorAsset->create<ClanWarPlanScreenTutorClip>(ClanWarPlanScreenTutorClip::CLIP);
+    _tutor->createToggle(*tutorAsset);
+    _tutor->setScreen(this);
+    _tutor->setStashParams(_mediator->stashParams());
+    addChild(_tutor->graphics());
+}
+
+void ClanWarPlanScreen::showBuildings() {
+    const ClanPrivateInfoValueObject* clan = clanWarData().playerClan();
+    if (!_clip || !clan)
+        return;
+    for (const ClanWarFortificationDescription* fortification :
+         DataStorage::clanWar().getFortificationList()) {
+        const size_t position = static_cast<size_t>(fortification->id) - 1;
+        if (position >= _clip->map->building.size())
+            continue;
+        std::vector<const ClanWarSlotBase*> slots;
+        for (const ClanWarPlanSlotValueObject* slot : _mediator->getSlots(*fortification))
+            slots.push_back(slot);
+        _clip->map->building[position]->setData(*fortification, clan->icon(), slots);
+    }
+    _clip->tf_champions->setText(translateArgs("UI_CLAN_WAR_PLAN_CHAMPION_COUNT",
+                                               clanWarData().warriorsCount(), clanWarData().maxChampions()));
+}
+
+void ClanWarPlanScreen::dispose() {
+    clanWarData().signal_warriorsUpdate.removeAll(this);
+    clanWarData().signal_defendersUpdate.removeAll(this);
+    if (_defenceDot)
+        _defenceDot->dispose();
+    if (_tutor)
+        _tutor->dispose();
+    AsyncPopupBase::dispose();
+}
+
+// A building's plan.
+
+ClanWarBuildingPlanPopupMediator::ClanWarBuildingPlanPopupMediator(
+    Player& player, const ClanWarFortificationDescription& fortification,
+    std::vector<ClanWarPlanSlotValueObject*> slots)
+    : ClanPopupMediatorBase(player), _fortification(fortification) {
+    std::ranges::sort(slots, [](const auto* a, const auto* b) { return a->slotNumber() < b->slotNumber(); });
+    _slots.assign(slots.begin(), slots.end());
+}
+
+bool ClanWarBuildingPlanPopupMediator::playerIsAdmin() const {
+    return clanWarData().property_playerPermission_defenseManagement().value();
+}
+
+void ClanWarBuildingPlanPopupMediator::action_placeMyTeam(ClanWarPlanSlotValueObject& slot) {
+    if (!clanWarData().getDefenderByUid(clanWarData().playerId(), slot.isHeroSlot()))
+        return PopupList::instance().message(translate("UI_CLAN_WAR_PLAN_NO_TEAM"));
+    clanWarData().action_fillFortificationWithPlayer(slot);
+}
+
+void ClanWarBuildingPlanPopupMediator::action_chooseDefender(ClanWarPlanSlotValueObject& slot) {
+    make<ClanWarDefenderSelectPopupMediator>(player, slot)->open(stashClick("choose_defender"));
+}
+
+void ClanWarBuildingPlanPopupMediator::action_remove(ClanWarPlanSlotValueObject& slot) {
+    clanWarData().action_removeDefender(slot);
+}
+
+namespace {
+
+class ClanWarPlanSlotRowClip : public GuiClipNestedContainer {
+public:
+    Child<ClipLabel> tf_slot{this, "tf_slot"};
+    Child<ClipLabel> tf_defender{this, "tf_defender"};
+    Child<ClipLabel> tf_power{this, "tf_power"};
+    Child<MiniHeroTeamRenderer> team{this, "team"};
+    Child<ClipButtonLabeled> button_place{this, "button_place"};
+    Child<ClipButtonLabeled> button_choose{this, "button_choose"};
+    Child<ClipButtonLabeled> button_remove{this, "button_remove"};
+};
+
+class ClanWarBuildingPlanPopupClip : public PopupClipBase {
+public:
+    Children<ClanWarPlanSlotRowClip> row{this, "row"};
+};
+
+class ClanWarBuildingPlanPopup
+    : public ThemePopup<ClanWarBuildingPlanPopupClip, ClanWarBuildingPlanPopupMediator> {
+public:
+    explicit ClanWarBuildingPlanPopup(ClanWarBuildingPlanPopupMediator* owner)
+        : ThemePopup(owner, "dialog_clan_war_building_plan", "clan_war_building_plan") {}
+
+private:
+    void build() override {
+        clip->setTitle(mediator->fortification().name());
+        const auto& slots = mediator->slots();
+        for (size_t index = 0; index < clip->row.size(); ++index) {
+            ClanWarPlanSlotRowClip& row = *clip->row[index];
+            row.graphics()->setVisible(index < slots.size());
+            if (index >= slots.size())
+                continue;
+            ClanWarPlanSlotValueObject* slot = slots[index];
+            row.button_place->initialize(translate("UI_CLAN_WAR_PLAN_PLACE_MY_TEAM"),
+                                         {this, [this, slot] { mediator->action_placeMyTeam(*slot); }});
+            row.button_choose->initialize(translate("UI_CLAN_WAR_PLAN_CHOOSE_DEFENDER"),
+                                          {this, [this, slot] { mediator->action_chooseDefender(*slot); }});
+            row.button_remove->initialize(translate("UI_CLAN_WAR_PLAN_REMOVE"),
+                                          {this, [this, slot] { mediator->action_remove(*slot); }});
+            slot->signal_updateState.add(this, [this, index] { showRow(index); });
+            slot->signal_updatedTeam.add(this,
+                                         [this, index](ClanWarPlanSlotValueObject&) { showRow(index); });
+            showRow(index);
+        }
+    }
+
+    void showRow(size_t index) {
+        ClanWarPlanSlotRowClip& row = *clip->row[index];
+        const ClanWarPlanSlotValueObject& slot = *mediator->slots()[index];
+        row.tf_slot->setText(
+            translateArgs("UI_CLAN_WAR_PLAN_SLOT", slot.slotNumber(), teamKind(slot.isHeroSlot())));
+        const ClanWarDefenderValueObject* defender = slot.defender();
+        const UserInfo* user = defender ? defender->user() : nullptr;
+        row.tf_defender->setText(defender ? (user ? user->nickname() : defender->userId())
+                                          : translate("UI_CLAN_WAR_PLAN_SLOT_EMPTY"));
+        row.tf_power->setText(defender ? translateArgs("UI_CLAN_WAR_TEAM_POWER", slot.teamPower()) : "");
+        row.team->setUnitTeam(slot.team());
+        row.team->graphics()->setVisible(defender);
+        row.button_place->graphics()->setVisible(slot.canSetupUser());
+        row.button_choose->graphics()->setVisible(slot.canSetupUser() && slot.playerIsAdmin());
+        row.button_remove->graphics()->setVisible(slot.canRemoveUser());
+    }
+};
+
+} // namespace
+
+Ref<PopupBase> ClanWarBuildingPlanPopupMediator::createPopup() {
+    return make<ClanWarBuildingPlanPopup>(this);
+}
+
+// Choosing a defender.
+
+ClanWarDefenderSelectPopupMediator::ClanWarDefenderSelectPopupMediator(Player& player,
+                                                                       ClanWarPlanSlotValueObject& slot)
+    : ClanPopupMediatorBase(player), _slot(&slot) {}
+
+std::vector<Ref<ClanWarDefenderValueObject>> ClanWarDefenderSelectPopupMediator::defenders() const {
+    std::vector<Ref<ClanWarDefenderValueObject>> fitting;
+    for (ClanWarDefenderValueObject* defender : clanWarData().action_filterDefenders(*_slot))
+        if (clanWarData().getUserIsWarrior(defender->userId()))
+            fitting.push_back(defender);
+    std::ranges::stable_partition(fitting, [](const auto& defender) { return defender->currentSlot() == 0; });
+    return fitting;
+}
+
+void ClanWarDefenderSelectPopupMediator::action_select(ClanWarDefenderValueObject& defender) {
+    clanWarData().action_fillFortificationWithDefender(*_slot, &defender)->onClientExecute(this, [this] {
+        close();
+    });
+}
+
+namespace {
+
+class ClanWarDefenderRowClip : public GuiClipNestedContainer {
+public:
+    Child<ClipLabel> tf_name{this, "tf_name"};
+    Child<ClipLabel> tf_power{this, "tf_power"};
+    Child<ClipLabel> tf_place{this, "tf_place"};
+    Child<MiniHeroTeamRenderer> team{this, "team"};
+    Child<ClipButtonLabeled> button_select{this, "button_select"};
+};
+
+class ClanWarDefenderRowRenderer : public ListItemRenderer<Ref<ClanWarDefenderValueObject>> {
+public:
+    explicit ClanWarDefenderRowRenderer(ClanWarDefenderSelectPopupMediator* mediator)
+        : _mediator(mediator), _clip(popupTheme().create<ClanWarDefenderRowClip>("clan_war_defender_row")) {
+        addChild(_clip->graphics());
+        _clip->button_select->initialize(translate("UI_CLAN_WAR_PLAN_SELECT"),
+                                         {this, [this] {
+                                              if (data() && _mediator)
+                                                  _mediator->action_select(*data());
+                                          }});
+    }
+
+private:
+    void commitData() override {
+        const ClanWarDefenderValueObject& defender = *data();
+        _clip->tf_name->setText(defender.user() ? defender.user()->nickname() : defender.userId());
+        _clip->tf_power->setText(translateArgs("UI_CLAN_WAR_TEAM_POWER", defender.teamPower()));
+        const ClanWarSlotDescription* slot = defender.currentSlotDesc();
+        _clip->tf_place->setText(slot ? slot->fortificationDesc->name()
+                                      : translate("UI_CLAN_WAR_POSITION_NONE"));
+        _clip->team->setUnitTeam(defender.team());
+    }
+
+    WeakRef<ClanWarDefenderSelectPopupMediator> _mediator;
+    Ref<ClanWarDefenderRowClip> _clip;
+};
+
+class ClanWarDefenderSelectPopupClip : public PopupClipBase {
+public:
+    Child<GameScrolledListClip> list{this, "list"};
+    Child<ClipLabel> tf_empty{this, "tf_empty"};
+};
+
+class ClanWarDefenderSelectPopup
+    : public ThemePopup<ClanWarDefenderSelectPopupClip, ClanWarDefenderSelectPopupMediator> {
+public:
+    explicit ClanWarDefenderSelectPopup(ClanWarDefenderSelectPopupMediator* owner)
+        : ThemePopup(owner, "dialog_clan_war_defender_select", "clan_war_defender_select") {}
+
+private:
+    void build() override {
+        clip->setTitle(translate("UI_CLAN_WAR_PLAN_CHOOSE_DEFENDER"));
+        GameScrolledList& list = *clip->list->list;
+        list.setLayout(Layout::vertical(6));
+        ClanWarDefenderSelectPopupMediator* owner = mediator;
+        list.setItemRendererFactory([owner] { return make<ClanWarDefenderRowRenderer>(owner); });
+        const auto defenders = mediator->defenders();
+        list.setItems(defenders);
+        clip->tf_empty->setText(translate("UI_CLAN_WAR_PLAN_NO_DEFENDERS"));
+        clip->tf_empty->setVisible(defenders.empty());
+    }
+};
+
+} // namespace
+
+Ref<PopupBase> ClanWarDefenderSelectPopupMediator::createPopup() {
+    return make<ClanWarDefenderSelectPopup>(this);
+}
+
+// Champions.
+
+ClanWarAssignChampionsPopupMediator::ClanWarAssignChampionsPopupMediator(Player& player)
+    : ClanPopupMediatorBase(player) {
+    clanWarData().signal_warriorsUpdate.add(this, [this] { signal_update.dispatch(); });
+}
+
+void ClanWarAssignChampionsPopupMediator::dispose() {
+    clanWarData().signal_warriorsUpdate.removeAll(this);
+    ClanPopupMediatorBase::dispose();
+}
+
+std::vector<ClanWarChampionRow> ClanWarAssignChampionsPopupMediator::rows() const {
+    std::vector<ClanWarChampionRow> rows;
+    const ClanPrivateInfoValueObject* clan = clanWarData().playerClan();
+    if (!clan)
+        return rows;
+    for (const auto& member : clan->members())
+        rows.push_back({member, clanWarData().getUserIsWarrior(member->id()),
+                        clanWarData().getDefenderByUid(member->id(), true),
+                        clanWarData().getDefenderByUid(member->id(), false)});
+    std::ranges::stable_partition(rows, [](const ClanWarChampionRow& row) { return row.champion; });
+    return rows;
+}
+
+int ClanWarAssignChampionsPopupMediator::championCount() const {
+    return clanWarData().warriorsCount();
+}
+
+int ClanWarAssignChampionsPopupMediator::maxChampions() const {
+    return clanWarData().maxChampions();
+}
+
+bool ClanWarAssignChampionsPopupMediator::mayAssign() const {
+    return clanWarData().property_playerPermission_defenseManagement().value() &&
+           !clanWarData().defenseLocked();
+}
+
+void ClanWarAssignChampionsPopupMediator::action_toggle(const std::string& userId) {
+    if (clanWarData().getUserIsWarrior(userId))
+        return void(clanWarData().action_clanWarEnableWarrior({}, {userId}));
+    if (championCount() >= maxChampions())
+        return PopupList::instance().message(translateArgs("UI_CLAN_WAR_CHAMPIONS_LIMIT", maxChampions()));
+    clanWarData().action_clanWarEnableWarrior({userId}, {});
+}
+
+namespace {
+
+class ClanWarChampionRowClip : public GuiClipNestedContainer {
+public:
+    Child<ClipLabel> tf_name{this, "tf_name"};
+    Child<ClipLabel> tf_role{this, "tf_role"};
+    Child<ClipLabel> tf_status{this, "tf_status"};
+    Child<ClipLabel> tf_heroes{this, "tf_heroes"};
+    Child<ClipLabel> tf_titans{this, "tf_titans"};
+    Child<ClipButtonLabeled> button_toggle{this, "button_toggle"};
+};
+
+class ClanWarChampionRowRenderer : public ListItemRenderer<ClanWarChampionRow> {
+public:
+    explicit ClanWarChampionRowRenderer(ClanWarAssignChampionsPopupMediator* mediator)
+        : _mediator(mediator), _clip(popupTheme().create<ClanWarChampionRowClip>("clan_war_champion_row")) {
+        addChild(_clip->graphics());
+        _clip->button_toggle->signal_click.add(this, [this] {
+            if (_mediator)
+                _mediator->action_toggle(data().member->id());
+        });
+    }
+
+private:
+    void commitData() override {
+        const ClanWarChampionRow& row = data();
+        _clip->tf_name->setText(row.member->nickname());
+        _clip->tf_role->setText(row.member->clanRoleString());
+        _clip->tf_status->setText(
+            translate(row.champion ? "UI_CLAN_WAR_CHAMPION" : "UI_CLAN_WAR_NOT_CHAMPION"));
+        const auto power = [](const Ref<ClanWarDefenderValueObject>& team) {
+            return team ? translateArgs("UI_CLAN_WAR_TEAM_POWER", team->teamPower())
+                        : translate("UI_CLAN_WAR_NO_TEAM");
+        };
+        _clip->tf_heroes->setText(power(row.heroes));
+        _clip->tf_titans->setText(power(row.titans));
+        _clip->button_toggle->setLabel(
+            translate(row.champion ? "UI_CLAN_WAR_UNMAKE_CHAMPION" : "UI_CLAN_WAR_MAKE_CHAMPION"));
+        _clip->button_toggle->graphics()->setVisible(_mediator && _mediator->mayAssign());
+    }
+
+    WeakRef<ClanWarAssignChampionsPopupMediator> _mediator;
+    Ref<ClanWarChampionRowClip> _clip;
+};
+
+class ClanWarAssignChampionsPopupClip : public PopupClipBase {
+public:
+    Child<ClipLabel> tf_counter{this, "tf_counter"};
+    Child<GameScrolledListClip> list{this, "list"};
+};
+
+class ClanWarAssignChampionsPopup
+    : public ThemePopup<ClanWarAssignChampionsPopupClip, ClanWarAssignChampionsPopupMediator> {
+public:
+    explicit ClanWarAssignChampionsPopup(ClanWarAssignChampionsPopupMediator* owner)
+        : ThemePopup(owner, "dialog_clan_war_champions", "clan_war_champions") {}
+
+private:
+    void build() override {
+        clip->setTitle(translate("UI_CLAN_WAR_PLAN_CHAMPIONS"));
+        GameScrolledList& list = *clip->list->list;
+        list.setLayout(Layout::vertical(4));
+        ClanWarAssignChampionsPopupMediator* owner = mediator;
+        list.setItemRendererFactory([owner] { return make<ClanWarChampionRowRenderer>(owner); });
+        mediator->signal_update.add(this, &ClanWarAssignChampionsPopup::show);
+        show();
+    }
+
+    void show() {
+        clip->tf_counter->setText(translateArgs("UI_CLAN_WAR_PLAN_CHAMPION_COUNT", mediator->championCount(),
+                                                mediator->maxChampions()));
+        clip->list->list->setItems(mediator->rows());
+    }
+};
+
+} // namespace
+
+Ref<PopupBase> ClanWarAssignChampionsPopupMediator::createPopup() {
+    return make<ClanWarAssignChampionsPopup>(this);
+}
+
+} // namespace velmora

@@ -1,0 +1,476 @@
+#include "features/clan_war/ui/war_screen.h"
+
+#include "base/logger.h"
+#include "base/translate.h"
+#include "display/tween.h"
+#include "features/clan/model/clan_records.h"
+#include "features/clan/model/own_clan.h"
+#include "features/clan_war/model/local_war_description.h"
+#include "features/clan_war/model/player_clan_war_data.h"
+#include "features/clan_war/ui/fortification_map.h"
+#include "features/clan_war/ui/plan_screen.h"
+#include "game/assets/asset_storage.h"
+#include "game/assets/rsx_asset_storage.h"
+#include "game/assets/rsx_game_asset.h"
+#include "game/data/data_storage.h"
+#include "game/data/rule_storage.h"
+#include "game/player/game_model.h"
+#include "game/player/player.h"
+#include "game/server/command.h"
+#include "game/ui/popups/popup.h"
+#include "game/ui/popups/popup_background.h"
+#include "game/ui/widgets/scrolled_list.h"
+
+namespace velmora {
+
+namespace {
+
+using Translate::translate;
+using Translate::translateArgs;
+
+std::string nameOf(const ClanWarDefenderValueObject* defender) {
+    if (!defender)
+        return translate("UI_CLAN_WAR_PLAN_SLOT_EMPTY");
+    return defender->user() ? defender->user()->nickname() : defender->userId();
+}
+
+int averageHealth(const ClanWarDefenderValueObject* defender) {
+    if (!defender || !defender->hpPercentState() || defender->hpPercentState()->empty())
+        return 100;
+    double sum = 0;
+    for (double share : *defender->hpPercentState())
+        sum += share;
+    return static_cast<int>(std::lround(100 * sum / static_cast<double>(defender->hpPercentState()->size())));
+}
+
+} // namespace
+
+// The war map's mediator.
+
+ClanWarScreenMediator::ClanWarScreenMediator(Player& player) : ClanPopupMediatorBase(player) {
+    PlayerClanWarCurrentInfo* war = clanWarData().currentWar();
+    ensure(war, "the war map opens only during a war");
+    _us = &war->participant_us();
+    _them = &war->participant_them();
+}
+
+Ref<PopupBase> ClanWarScreenMediator::createPopup() {
+    return make<ClanWarScreen>(this);
+}
+
+std::vector<ClanWarSlotValueObject*>
+ClanWarScreenMediator::getOurSlots(const ClanWarFortificationDescription& fortification) const {
+    const PlayerClanWarCurrentInfo* war = clanWarData().currentWar();
+    return war ? war->getOurSlotsByFortification(fortification) : std::vector<ClanWarSlotValueObject*>();
+}
+
+std::vector<ClanWarSlotValueObject*>
+ClanWarScreenMediator::getEnemySlots(const ClanWarFortificationDescription& fortification) const {
+    const PlayerClanWarCurrentInfo* war = clanWarData().currentWar();
+    return war ? war->getEnemySlotsByFortification(fortification) : std::vector<ClanWarSlotValueObject*>();
+}
+
+void ClanWarScreenMediator::action_selectEnemyBuilding(const ClanWarFortificationDescription& fortification) {
+    make<ClanWarAttackPopupMediator>(player, fortification, getEnemySlots(fortification))
+        ->open(stashClick("guild_war_building_attack"));
+}
+
+void ClanWarScreenMediator::action_selectMyBuilding(const ClanWarFortificationDescription& fortification) {
+    make<ClanWarDefensePopupMediator>(player, fortification, getOurSlots(fortification))
+        ->open(stashClick("guild_war_building_defence"));
+}
+
+void ClanWarScreenMediator::action_openMembers(bool ours) {
+    make<ActiveClanWarMembersPopupMediator>(ours ? *_us : *_them)
+        ->open(stashClick(ours ? "members_our" : "members_their"));
+}
+
+// The war map.
+
+class ClanWarScreenSideClip : public GuiClipNestedContainer {
+public:
+    Child<ClanWarFortificationMapClip> map{this, "map"};
+    Child<ClanWarLeftFlagRenderer> banner{this, "banner"};
+    Child<ClipButtonLabeled> button_switch{this, "button_switch"};
+};
+
+class ClanWarScreenClip : public GuiClipNestedContainer {
+public:
+    Child<ClipSprite> bg{this, "bg"};
+    Child<ClanWarScreenTopClip> top{this, "top"};
+    Child<ClanWarScreenSideClip> page_us{this, "page_us"};
+    Child<ClanWarScreenSideClip> page_them{this, "page_them"};
+    Child<ClipLabel> tf_score{this, "tf_score"};
+};
+
+ClanWarScreen::ClanWarScreen(ClanWarScreenMediator* mediator)
+    : AsyncPopupBase(ClanWarPlanScreen::ASSET, mediator, true, WINDOW_NAME), _mediator(mediator) {
+    if (RsxGameAsset* tutor = AssetStorage::rsx().getByName("clan_war_tutor.rsx"))
+        addRequiredAsset(tutor);
+}
+
+ClanWarScreen::~ClanWarScreen() = default;
+
+void ClanWarScreen::onAssetLoaded() {
+    const FullScreenPopupParams screen;
+    setSize(screen.baseWidth, screen.baseHeight);
+    _clip = asset()->create<ClanWarScreenClip>("clan_war_view");
+    addChild(_clip->graphics());
+    fillScreen(*_clip->bg->graphics());
+    _clip->top->setTitle(translate("UI_CLAN_WAR_MAP_TITLE"));
+    _clip->top->button_close->signal_click.add(this, &PopupBase::close);
+    for (const bool ours : {true, false}) {
+        ClanWarScreenSideClip& page = ours ? *_clip->page_us : *_clip->page_them;
+        page.button_switch->initialize(
+            translate(ours ? "UI_CLAN_WAR_MAP_TO_ENEMY" : "UI_CLAN_WAR_MAP_TO_OURS"),
+            {this, [this, ours] { setState(ours ? 1 : 0); }});
+        page.banner->button_list->signal_click.add(this,
+                                                   [this, ours] { _mediator->action_openMembers(ours); });
+        for (size_t index = 0; index < page.map->building.size(); ++index)
+            page.map->building[index]->button->signal_click.add(this, [this, ours, index] {
+                const auto* fortification =
+                    DataStorage::clanWar().getFortificationById(static_cast<int>(index) + 1);
+                if (!fortification)
+                    return;
+                ours ? _mediator->action_selectMyBuilding(*fortification)
+                     : _mediator->action_selectEnemyBuilding(*fortification);
+            });
+        ClanWarParticipantValueObject& side =
+            ours ? _mediator->participant_us() : _mediator->participant_them();
+        if (const IntProperty* points = side.property_points())
+            points->signal_update.add(this, [this](int) { showMaps(); });
+        for (const auto& [id, slot] : side.slots())
+            slot->property_clanWarSlotState().signal_update.add(
+                this, [this](const ClanWarSlotState*) { showMaps(); });
+    }
+    showMaps();
+    setState(1, 0);
+
+    RsxGameAsset* tutorAsset = AssetStorage::rsx().getByName("clan_war_tutor.rsx");
+    _tutor = tutorAsset->create<ClanWarScreenTutorClip>(ClanWarScreenTutorClip::CLIP);
+    _tutor->createToggle(*tutorAsset);
+    _tutor->setScreen(this);
+    _tutor->setStashParams(_mediator->stashParams());
+    addChild(_tutor->graphics());
+}
+
+void ClanWarScreen::showMaps() {
+    if (!_clip)
+        return;
+    for (const bool ours : {true, false}) {
+        ClanWarScreenSideClip& page = ours ? *_clip->page_us : *_clip->page_them;
+        ClanWarParticipantValueObject& side =
+            ours ? _mediator->participant_us() : _mediator->participant_them();
+        page.banner->setData(side);
+        for (const ClanWarFortificationDescription* fortification :
+             DataStorage::clanWar().getFortificationList()) {
+            const size_t position = static_cast<size_t>(fortification->id) - 1;
+            if (position >= page.map->building.size())
+                continue;
+            std::vector<const ClanWarSlotBase*> slots;
+            for (const ClanWarSlotValueObject* slot :
+                 ours ? _mediator->getOurSlots(*fortification) : _mediator->getEnemySlots(*fortification))
+                slots.push_back(slot);
+            ClanWarBuildingClip& building = *page.map->building[position];
+            building.setData(*fortification, side.info().icon(), slots);
+            const bool open =
+                !slots.empty() &&
+                static_cast<const ClanWarSlotValueObject*>(slots.front())->property_isTierAvailable().value();
+            building.lock->graphics()->setVisible(!open && !building.ruin->graphics()->visible());
+        }
+    }
+    _clip->tf_score->setText(translateArgs("UI_CLAN_WAR_MAP_SCORE",
+                                           _mediator->participant_us().pointsEarned(),
+                                           _mediator->participant_them().pointsEarned()));
+}
+
+/// The pages lie side by side; the screen slides the one asked for into place.
+void ClanWarScreen::setState(int state, double animationDuration) {
+    _state = state;
+    if (!_clip)
+        return;
+    const FullScreenPopupParams screen;
+    const double seconds = std::isnan(animationDuration) ? PAGE_SECONDS : animationDuration;
+    const std::pair<DisplayObject*, double> pages[] = {
+        {_clip->page_us->graphics(), state == 0 ? 0.0 : -screen.baseWidth},
+        {_clip->page_them->graphics(), state == 1 ? 0.0 : screen.baseWidth}};
+    // The page out of place is hidden once it has slid away.
+    for (const auto& [page, x] : pages) {
+        animationClock().removeTweens(page);
+        const bool inPlace = x == 0;
+        if (seconds <= 0) {
+            page->setX(x);
+            page->setVisible(inPlace);
+            continue;
+        }
+        page->setVisible(true);
+        tween(page, seconds, Ease::OutCubic)->xTo(x)->onComplete(page, [page, inPlace] {
+            page->setVisible(inPlace);
+        });
+    }
+}
+
+void ClanWarScreen::dispose() {
+    if (_tutor)
+        _tutor->dispose();
+    if (_clip) {
+        animationClock().removeTweens(_clip->page_us->graphics());
+        animationClock().removeTweens(_clip->page_them->graphics());
+    }
+    AsyncPopupBase::dispose();
+}
+
+// A fortification.
+
+ClanWarFortificationPopupMediator::ClanWarFortificationPopupMediator(
+    Player& player, const ClanWarFortificationDescription& fortification,
+    std::vector<ClanWarSlotValueObject*> slots, bool enemy)
+    : ClanPopupMediatorBase(player), _fortification(fortification), _enemy(enemy) {
+    std::ranges::sort(slots, [](const auto* a, const auto* b) { return a->slotNumber() < b->slotNumber(); });
+    _slots.assign(slots.begin(), slots.end());
+}
+
+bool ClanWarFortificationPopupMediator::tierLocked() const {
+    return !_slots.empty() && !_slots.front()->property_isTierAvailable().value();
+}
+
+int ClanWarFortificationPopupMediator::pointsFarmed() const {
+    int points = 0;
+    for (const auto& slot : _slots)
+        points += slot->pointsFarmed();
+    return points;
+}
+
+int ClanWarFortificationPopupMediator::pointsTotal() const {
+    int points = _fortification.pointReward;
+    for (const auto& slot : _slots)
+        points += slot->pointsTotal();
+    return points;
+}
+
+bool ClanWarFortificationPopupMediator::canTakeEmptySlots() const {
+    const PlayerClanWarCurrentInfo* war = clanWarData().currentWar();
+    if (!_enemy || tierLocked() || !war || war->myTries().value() <= 0)
+        return false;
+    return std::ranges::any_of(
+        _slots, [](const auto& slot) { return &slot->slotState() == &ClanWarSlotState::EMPTY; });
+}
+
+void ClanWarFortificationPopupMediator::action_takeEmptySlots() {
+    stashClick("take_empty_slots");
+    clanWarData().action_takeEmptySlots();
+}
+
+namespace {
+
+class ClanWarWarSlotRowClip : public GuiClipNestedContainer {
+public:
+    Child<ClipLabel> tf_slot{this, "tf_slot"};
+    Child<ClipLabel> tf_defender{this, "tf_defender"};
+    Child<ClipLabel> tf_state{this, "tf_state"};
+    Child<ClipLabel> tf_health{this, "tf_health"};
+    Child<ClipLabel> tf_points{this, "tf_points"};
+    Child<MiniHeroTeamRenderer> team{this, "team"};
+};
+
+class ClanWarFortificationPopupClip : public PopupClipBase {
+public:
+    Children<ClanWarWarSlotRowClip> row{this, "row"};
+    Child<ClipLabel> tf_points{this, "tf_points"};
+    Child<ClipLabel> tf_lock{this, "tf_lock"};
+    Child<ClipButtonLabeled> button_take{this, "button_take"};
+};
+
+class ClanWarFortificationPopup
+    : public ThemePopup<ClanWarFortificationPopupClip, ClanWarFortificationPopupMediator> {
+public:
+    explicit ClanWarFortificationPopup(ClanWarFortificationPopupMediator* owner)
+        : ThemePopup(owner, "dialog_clan_war_fortification",
+                     owner->enemy() ? "clan_war_building_attack" : "clan_war_building_defence") {}
+
+private:
+    void build() override {
+        clip->setTitle(mediator->fortification().name());
+        clip->button_take->initialize(translate("UI_CLAN_WAR_TAKE_EMPTY_SLOTS"),
+                                      {mediator, &ClanWarFortificationPopupMediator::action_takeEmptySlots});
+        for (const auto& slot : mediator->slots()) {
+            slot->property_clanWarSlotState().signal_update.add(this,
+                                                                [this](const ClanWarSlotState*) { show(); });
+            slot->signal_updateTeamHP.add(this, [this](ClanWarSlotValueObject&) { show(); });
+        }
+        if (const PlayerClanWarCurrentInfo* war = clanWarData().currentWar())
+            war->myTries().signal_update.add(this, [this](int) { show(); });
+        show();
+    }
+
+    void show() {
+        const auto& slots = mediator->slots();
+        for (size_t index = 0; index < clip->row.size(); ++index) {
+            ClanWarWarSlotRowClip& row = *clip->row[index];
+            row.graphics()->setVisible(index < slots.size());
+            if (index >= slots.size())
+                continue;
+            const ClanWarSlotValueObject& slot = *slots[index];
+            row.tf_slot->setText(translateArgs(
+                "UI_CLAN_WAR_PLAN_SLOT", slot.slotNumber(),
+                translate(slot.isHeroSlot() ? "UI_CLAN_WAR_SLOT_HERO" : "UI_CLAN_WAR_SLOT_TITAN")));
+            row.tf_defender->setText(nameOf(slot.defender()));
+            row.tf_state->setText(
+                translate(concat("UI_CLAN_WAR_SLOT_STATE_", toUpper(slot.slotState().alias))));
+            row.tf_health->setText(
+                slot.defender() ? translateArgs("UI_CLAN_WAR_TEAM_HEALTH", averageHealth(slot.defender()))
+                                : "");
+            row.tf_points->setText(
+                translateArgs("UI_CLAN_WAR_SLOT_POINTS", slot.pointsFarmed(), slot.pointsTotal()));
+            row.team->setUnitTeam(slot.team());
+            row.team->graphics()->setVisible(slot.defender());
+        }
+        clip->tf_points->setText(translateArgs("UI_CLAN_WAR_FORTIFICATION_POINTS", mediator->pointsFarmed(),
+                                               mediator->pointsTotal()));
+        clip->tf_lock->setText(translate("UI_CLAN_WAR_TIER_LOCKED"));
+        clip->tf_lock->setVisible(mediator->enemy() && mediator->tierLocked());
+        clip->button_take->graphics()->setVisible(mediator->canTakeEmptySlots());
+    }
+};
+
+} // namespace
+
+Ref<PopupBase> ClanWarFortificationPopupMediator::createPopup() {
+    return make<ClanWarFortificationPopup>(this);
+}
+
+// Members.
+
+ClanWarMemberFullInfoValueObject::ClanWarMemberFullInfoValueObject(Ref<ClanMemberValueObject> member,
+                                                                   Ref<ClanWarDefenderValueObject> heroes,
+                                                                   Ref<ClanWarDefenderValueObject> titans)
+    : _member(std::move(member)), _heroes(std::move(heroes)), _titans(std::move(titans)) {}
+
+int ClanWarMemberFullInfoValueObject::getHeroesAndTitansPower() const {
+    return (_heroes ? _heroes->teamPower() : 0) + (_titans ? _titans->teamPower() : 0);
+}
+
+ActiveClanWarMembersPopupMediator::ActiveClanWarMembersPopupMediator(ClanWarParticipantValueObject& side)
+    : ClanPopupMediatorBase(GameModel::player()), _side(&side) {}
+
+std::string ActiveClanWarMembersPopupMediator::title_master() const {
+    const ClanPrivateInfoValueObject* clan = clanWarData().playerClan();
+    return clan ? highlightedTitle(clan->roleNames().displayedTitle_leader()) : "";
+}
+
+std::string ActiveClanWarMembersPopupMediator::title_warlord() const {
+    const ClanPrivateInfoValueObject* clan = clanWarData().playerClan();
+    return clan ? highlightedTitle(clan->roleNames().displayedTitle_warlord()) : "";
+}
+
+int ActiveClanWarMembersPopupMediator::maxWarriorCount() const {
+    return DataStorage::rule().clanWarRule->maxWarriors;
+}
+
+const ClanBasicInfoValueObject& ActiveClanWarMembersPopupMediator::clan() const {
+    return _side->info();
+}
+
+const IntProperty& ActiveClanWarMembersPopupMediator::triesLeftTotal() const {
+    return clanWarData().currentWar() && _side->tries() ? _side->tries()->displayValue_triesLeft() : _noTries;
+}
+
+int ActiveClanWarMembersPopupMediator::triesMax() const {
+    return clanWarData().currentWar() && _side->tries() ? _side->tries()->displayValue_maxTries().value() : 0;
+}
+
+std::vector<Ref<ClanWarMemberFullInfoValueObject>> ActiveClanWarMembersPopupMediator::members() const {
+    std::vector<Ref<ClanWarMemberFullInfoValueObject>> rows;
+    const PlayerClanWarParticipantTries* tries = _side->tries();
+    if (!tries)
+        return rows;
+    // The enemy's card has no members: its champions are known from its slots.
+    std::vector<Ref<ClanMemberValueObject>> members(_side->info().members().begin(),
+                                                    _side->info().members().end());
+    for (const auto& member : members) {
+        if (!tries->getUserIsParticipant(member->id()))
+            continue;
+        auto row = make<ClanWarMemberFullInfoValueObject>(member, _side->getUserTeam(member->id(), true),
+                                                          _side->getUserTeam(member->id(), false));
+        row->setTries(tries->getUserTries(member->id()));
+        row->triesMax = tries->userTriesMax();
+        rows.push_back(row);
+    }
+    std::ranges::stable_sort(rows, [](const auto& a, const auto& b) {
+        return a->getHeroesAndTitansPower() > b->getHeroesAndTitansPower();
+    });
+    return rows;
+}
+
+namespace {
+
+class ClanWarMemberRowClip : public GuiClipNestedContainer {
+public:
+    Child<ClipLabel> tf_name{this, "tf_name"};
+    Child<ClipLabel> tf_tries{this, "tf_tries"};
+    Child<ClipLabel> tf_power{this, "tf_power"};
+    Child<MiniHeroTeamRenderer> heroes{this, "heroes"};
+    Child<MiniHeroTeamRenderer> titans{this, "titans"};
+};
+
+class ClanWarMemberRowRenderer : public ListItemRenderer<Ref<ClanWarMemberFullInfoValueObject>> {
+public:
+    ClanWarMemberRowRenderer() : _clip(popupTheme().create<ClanWarMemberRowClip>("clan_war_member_row")) {
+        addChild(_clip->graphics());
+    }
+
+private:
+    void commitData() override {
+        const ClanWarMemberFullInfoValueObject& row = *data();
+        _clip->tf_name->setText(row.member().nickname());
+        _clip->tf_tries->setText(translateArgs("UI_CLAN_WAR_MEMBER_TRIES", row.tries(), row.triesMax));
+        _clip->tf_power->setText(translateArgs("UI_CLAN_WAR_TEAM_POWER", row.getHeroesAndTitansPower()));
+        _clip->heroes->setUnitTeam(row.heroes() ? row.heroes()->team() : ClanWarTeam());
+        _clip->titans->setUnitTeam(row.titans() ? row.titans()->team() : ClanWarTeam());
+    }
+
+    Ref<ClanWarMemberRowClip> _clip;
+};
+
+class ActiveClanWarMembersPopupClip : public PopupClipBase {
+public:
+    Child<ClanFlagHolder> flag{this, "flag"};
+    Child<ClipLabel> tf_clan{this, "tf_clan"};
+    Child<ClipLabel> tf_points{this, "tf_points"};
+    Child<ClipLabel> tf_tries{this, "tf_tries"};
+    Child<ClipLabel> tf_empty{this, "tf_empty"};
+    Child<GameScrolledListClip> list{this, "list"};
+};
+
+class ActiveClanWarMembersPopup
+    : public ThemePopup<ActiveClanWarMembersPopupClip, ActiveClanWarMembersPopupMediator> {
+public:
+    explicit ActiveClanWarMembersPopup(ActiveClanWarMembersPopupMediator* owner)
+        : ThemePopup(owner, "dialog_clan_war_members", "clan_war_members") {}
+
+private:
+    void build() override {
+        clip->setTitle(translate("UI_CLAN_WAR_MEMBERS_TITLE"));
+        clip->flag->setFlag(mediator->clan().icon(), 56);
+        clip->tf_clan->setText(mediator->clan().title());
+        clip->tf_points->setText(translateArgs("UI_CLAN_WAR_MEMBERS_POINTS", mediator->pointsEarned()));
+        mediator->triesLeftTotal().onValue(this, [this](int left) {
+            clip->tf_tries->setText(translateArgs("UI_CLAN_WAR_MEMBERS_TRIES", left, mediator->triesMax()));
+        });
+        GameScrolledList& list = *clip->list->list;
+        list.setLayout(Layout::vertical(4));
+        list.setItemRendererFactory([] { return make<ClanWarMemberRowRenderer>(); });
+        const auto members = mediator->members();
+        list.setItems(members);
+        clip->tf_empty->setText(translate("UI_CLAN_WAR_MEMBERS_EMPTY"));
+        clip->tf_empty->setVisible(members.empty());
+    }
+};
+
+} // namespace
+
+Ref<PopupBase> ActiveClanWarMembersPopupMediator::createPopup() {
+    return make<ActiveClanWarMembersPopup>(this);
+}
+
+} // namespace velmora

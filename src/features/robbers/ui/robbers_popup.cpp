@@ -1,0 +1,393 @@
+#include "features/robbers/ui/robbers_popup.h"
+
+#include "base/formatters.h"
+#include "base/game_timer.h"
+#include "features/battles/model/battle_thread.h"
+#include "features/battles/model/multi_battle_result.h"
+#include "features/campaign/ui/defeat.h"
+#include "features/heroes/model/hero_description.h"
+#include "features/robbers/model/robbers_manager.h"
+#include "features/shops/model/shop_manager.h"
+#include "features/teams/model/teams_manager.h"
+#include "features/teams/ui/gather_mediator.h"
+#include "game/core/game_core.h"
+#include "game/data/data_storage.h"
+#include "game/player/game_model.h"
+#include "game/player/refillables.h"
+#include "game/ui/navigation/game_navigator.h"
+#include "game/ui/popups/popup.h"
+#include "game/ui/popups/popup_background.h"
+#include "game/ui/popups/popup_list.h"
+#include "game/ui/resources/reward_animations.h"
+#include "game/ui/text/markup.h"
+#include "game/ui/tiles/hero_portrait.h"
+#include "game/ui/tiles/item_tiles.h"
+
+namespace velmora {
+
+using Translate::translate;
+using Translate::translateArgs;
+
+namespace {
+
+constexpr uint32_t VALUE_COLOR = 0xEFE65E;
+constexpr uint32_t CAPTION_COLOR = 0xFEFFFD;
+constexpr double PAGE_WIDTH = 365;
+constexpr double TILE_GAP = 20;
+constexpr double ARROW_SECONDS = 0.2;
+constexpr int STAR_COUNTS = 3;
+constexpr size_t CHIPS_PER_REWARD = 2;
+
+RobbersManager& robbers() {
+    return *core().robbers;
+}
+
+/// One robber: its boss, its power, its best stars and wins, the rewards by stars and the ways to fight it.
+class RobberItemRenderer : public ClipListItem<Ref<RobberDesc>> {
+public:
+    explicit RobberItemRenderer(PopupStashEventParams source) : _source(std::move(source)) {}
+
+    Children<ClipSprite> frame{this, "frame"};
+    Child<ClipLabel> tf_name{this, "tf_name"};
+    Child<HeroPortraitBase> portrait{this, "portrait"};
+    Child<ClipLabel> tf_power{this, "tf_power"};
+    Child<ClipLabel> tf_wins{this, "tf_wins"};
+    Children<ClipSprite> star{this, "star"};
+    Children<ClipLabel> tf_reward_stars{this, "tf_reward_stars"};
+    Children<QuestRewardItemRenderer> reward{this, "reward"};
+    Child<ClipButtonLabeled> button_fight{this, "button_fight"};
+    Child<ClipButtonLabeled> button_raid{this, "button_raid"};
+    Child<ClipButtonLabeled> button_team{this, "button_team"};
+    Child<ClipSprite> lock{this, "lock"};
+    Child<ClipLabel> tf_locked{this, "tf_locked"};
+
+    void setNode(const Node& node) override {
+        ClipListItem::setNode(node);
+        button_fight->initialize(translate("UI_DIALOG_ROBBER_FIGHT"), {this, &RobberItemRenderer::onFight});
+        button_raid->initialize(translate("UI_DIALOG_ROBBER_RAID"), {this, &RobberItemRenderer::onRaid});
+        button_team->initialize(translate("UI_DIALOG_ROBBER_TEAM"), {this, &RobberItemRenderer::onTeam});
+    }
+
+    const RobberDesc* robber() const { return _robber; }
+    /// Shows the robber's progress as it is now.
+    void refresh() {
+        if (const Ref<RobberDesc> robber = _robber)
+            setData(robber);
+    }
+
+    void setData(const Ref<RobberDesc>& robber) override {
+        _robber = robber;
+        // Tests and the tutorial find an entry by its robber.
+        graphics()->setName("robber_" + robber->id->toString());
+        const RobbersModel& model = robbers().model();
+        for (size_t n = 0; n < frame.size(); ++n)
+            frame[n]->graphics()->setVisible(static_cast<int>(n) ==
+                                             (robber->frameColor - 1) % int(frame.size()));
+        tf_name->setText(robber->name());
+        if (robber->boss && robber->boss->id > 0)
+            portrait->setDataDesc(DataStorage::hero().getUnitById(robber->boss->id));
+        tf_power->setText(
+            translateArgs("UI_DIALOG_ROBBER_POWER", NumberUtils::numberToString(robber->power())));
+        const int best = model.getStarsCount(robber->id);
+        for (size_t n = 0; n < star.size(); ++n)
+            star[n]->graphics()->setAlpha(static_cast<int>(n) < best ? 1 : 0.25);
+        tf_wins->setText(translateArgs("UI_DIALOG_ROBBER_WINS", model.getWinsCount(robber->id)));
+        showRewards(*robber);
+        const bool open = core().requirements->isMet(robber->requirements());
+        lock->graphics()->setVisible(!open);
+        tf_locked->setVisible(!open);
+        tf_locked->setText(translate("UI_DIALOG_ROBBER_LOCKED"));
+        button_fight->graphics()->setVisible(open);
+        button_team->graphics()->setVisible(open);
+        button_raid->graphics()->setVisible(open && best == STAR_COUNTS);
+    }
+
+    /// The raid's reward flies from the raid button.
+    void onRaidComplete(RewardAnimations& animations) {
+        const RewardData& reward = _robber->getReward(STAR_COUNTS);
+        if (const Ref<InventoryItem> first = reward.outputDisplayFirst()) {
+            animations.showAndLockPanels(reward);
+            animations.animItem(*button_raid->graphics(), *first, reward);
+        }
+    }
+
+    void dispose() override {
+        for (const Ref<QuestRewardItemRenderer>& chip : reward)
+            chip->dispose();
+        ClipListItem::dispose();
+    }
+
+private:
+    void showRewards(const RobberDesc& robber) {
+        for (int stars = 1; stars <= STAR_COUNTS; ++stars) {
+            tf_reward_stars[stars - 1]->setText(translateArgs("UI_DIALOG_ROBBER_REWARD_STARS", stars));
+            const InventoryItemList items = robber.getReward(stars).outputDisplay();
+            for (size_t n = 0; n < CHIPS_PER_REWARD; ++n)
+                reward[(stars - 1) * CHIPS_PER_REWARD + n]->setData(n < items.size() ? items[n] : nullptr);
+        }
+    }
+
+    /// Fights with the saved team, unless the fights or the cooldown stand in the way.
+    void onFight() {
+        const RobbersModel& model = robbers().model();
+        Stash::click(concat("fight_", _robber->id->id()), _source);
+        if (model.tries() && model.tries()->value() == 0)
+            return PopupList::instance().message(translate("UI_DIALOG_ROBBER_NO_FIGHTS"));
+        if (model.cooldown() && model.cooldown()->value() == 0)
+            return PopupList::instance().message(translateArgs(
+                "UI_DIALOG_ROBBER_COOLDOWN", TimeFormatter::toMS2(model.cooldown()->refillTimeLeft())));
+        if (core().teams->model.getTeam({std::string(RobbersLib::MECHANIC_ID)}).empty())
+            return onTeam();
+        robbers().service().startBattle(_robber->id);
+    }
+
+    void onRaid() {
+        Stash::click(concat("raid_", _robber->id->id()), _source);
+        if (robbers().model().tries()->value() == 0)
+            return PopupList::instance().message(translate("UI_DIALOG_ROBBER_NO_FIGHTS"));
+        robbers().service().raid(_robber->id);
+    }
+
+    void onTeam() {
+        const auto gathering = make<TeamGatherByActivityPopupMediator>(RobbersLib::mechanic());
+        gathering->signal_teamGatherComplete.addOnce(this, [](TeamGatherPopupMediator& done) {
+            robbers().service().setTeam(done.descriptionList());
+            done.close();
+        });
+        gathering->open(Stash::click("team", _source));
+    }
+
+    PopupStashEventParams _source;
+    Ref<RobberDesc> _robber;
+};
+
+class RobbersPopupClip : public PopupClipBase {
+public:
+    Child<ClipLabel> header{this, "header"};
+    Child<ClipSprite> header_bg{this, "header_bg"};
+    Child<ClipLabel> tf_label_desc{this, "tf_label_desc"};
+    Child<SpecialClipLabel> tf_label_tries{this, "tf_label_tries"};
+    Child<ClipButtonLabeled> button_shop{this, "button_shop"};
+    Child<ClipButton> leftArrow{this, "leftArrow"};
+    Child<ClipButton> rightArrow{this, "rightArrow"};
+    Child<ClipListBase> list_clip{this, "list_clip",
+                                  make<ClipListBase>(make<List>(Layout::horizontal(TILE_GAP)))};
+    Child<ClipDataProvider> robber_item{this, "robber_item"};
+};
+
+/// Shows the stars and the reward of a won fight.
+class RobberRewardPopupClip : public PopupClipBase {
+public:
+    Child<ClipLabel> tf_header{this, "tf_header"};
+    Children<ClipSprite> star{this, "star"};
+    Child<RewardList> reward_list{this, "reward_list"};
+    Child<ClipButtonLabeled> button_ok{this, "button_ok"};
+};
+
+class RobberRewardPopup : public ThemePopup<RobberRewardPopupClip> {
+public:
+    explicit RobberRewardPopup(Ref<MultiBattleResult> result)
+        : ThemePopup(nullptr, "dialog_robber_reward", "robberReward"), _result(std::move(result)) {}
+
+private:
+    void build() override {
+        clip->tf_header->setText(translate("UI_DIALOG_ROBBER_VICTORY"));
+        for (size_t n = 0; n < clip->star.size(); ++n)
+            clip->star[n]->graphics()->setAlpha(static_cast<int>(n) < _result->stars() ? 1 : 0.25);
+        clip->reward_list->setItems(_result->reward().value_or(RewardData()).outputDisplay());
+        clip->button_ok->initialize(translate("UI_COMMON_OK"), {this, &PopupBase::close});
+    }
+
+    Ref<MultiBattleResult> _result;
+};
+
+class RobbersPopup : public AsyncPopupBase {
+public:
+    RobbersPopup() : AsyncPopupBase("dialog_outlands_selector.rsx", nullptr, true, "outlandsRobbers") {}
+
+    void dispose() override {
+        GameTimer::instance().oneSecTimer.removeAll(this);
+        if (_animations)
+            _animations->dispose();
+        AsyncPopupBase::dispose();
+    }
+
+protected:
+    void onActivate() override {
+        AsyncPopupBase::onActivate();
+        if (!_clip)
+            return;
+        update();
+        tick();
+        GameTimer::instance().oneSecTimer.add(this, &RobbersPopup::tick);
+    }
+
+    void onDeactivate() override {
+        AsyncPopupBase::onDeactivate();
+        if (!_clip)
+            return;
+        _page = list().horizontal().pageIndex();
+        GameTimer::instance().oneSecTimer.removeAll(this);
+    }
+
+private:
+    void onAssetLoaded() override {
+        _clip = setupClip<RobbersPopupClip>("dialog_outlands_robbers");
+        _clip->header->setText(translate("UI_MAINMENU_ROBBERS"));
+        _clip->tf_label_desc->setText(translate("UI_MAINMENU_ROBBERS__LIST_DESCRIPTION"));
+        _clip->button_shop->initialize(translate("UI_DIALOG_ROBBER_SHOP"), {this, &RobbersPopup::openShop});
+        placeOnScreen();
+        setupList();
+        _animations = make<RewardAnimations>();
+        onActivate();
+        _page = startPage();
+        list().validate();
+        list().scrollToPageIndex(_page, -1, 0);
+        list().signal_scrollComplete.add(this, &RobbersPopup::updateArrows);
+        _clip->leftArrow->signal_click.add(this, [this] { turnPage(-1); });
+        _clip->rightArrow->signal_click.add(this, [this] { turnPage(1); });
+        robbers().model().battleComplete.add(this, &RobbersPopup::onBattleComplete);
+        robbers().model().raidComplete.add(this, &RobbersPopup::onRaidComplete);
+        updateArrows();
+    }
+
+    List& list() const { return *_clip->list_clip->list; }
+
+    void placeOnScreen() {
+        const FullScreenPopupParams screen;
+        setSize(screen.baseWidth, screen.baseHeight);
+        _clip->bg->graphics()->setPosition(screen.left(), screen.top());
+        _clip->bg->graphics()->setSize(screen.localAppWidth, screen.localAppHeight);
+        _clip->header_bg->graphics()->setX(screen.left());
+        _clip->header_bg->graphics()->setWidth(screen.localAppWidth);
+        _clip->leftArrow->graphics()->setX(screen.left() + 8);
+        _clip->rightArrow->graphics()->setX(screen.right() - 8 - _clip->rightArrow->graphics()->width());
+        _clip->button_close->graphics()->setPosition(screen.uiRight() - 72, screen.uiTop() + 64);
+        _clip->button_shop->graphics()->setX(_clip->button_shop->graphics()->x() + screen.uiOffsetX);
+        _clip->list_clip->graphics()->setX(screen.left());
+        list().setWidth(screen.localAppWidth);
+        list().setLayout(Layout::horizontal(TILE_GAP).padded(
+            {.right = screen.uiOffsetX + 10.0, .left = screen.uiOffsetX + 10.0}));
+    }
+
+    void setupList() {
+        list().setRecycling(false);
+        list().setSnapToPages(true);
+        list().setPageWidth(PAGE_WIDTH);
+        list().setScrollPolicy(ScrollPolicy::On, ScrollPolicy::Off);
+        list().setItemRendererFactory([this]() -> Ref<ItemRenderer> {
+            const auto entry = _clip->robber_item->create<RobberItemRenderer>(stashParams());
+            _entries.push_back(entry);
+            return make<ClipListItemRenderer<RobberItemRenderer>>(entry);
+        });
+    }
+
+    /// The robber before the last open one, so that both are in view.
+    int startPage() const {
+        int last = 0;
+        const auto& all = robbers().lib().getAll();
+        for (int n = 0; n < static_cast<int>(all.size()); ++n)
+            if (core().requirements->isMet(all[n]->requirements()))
+                last = n;
+        return last > 0 ? last - 1 : 0;
+    }
+
+    /// The entries are made once and redrawn after that, so that the list keeps its place under a finger.
+    void update() {
+        if (list().length() == 0) {
+            std::vector<Ref<RobberDesc>> all = robbers().lib().getAll();
+            std::ranges::stable_sort(all, {}, [](const Ref<RobberDesc>& robber) { return robber->id->id(); });
+            list().setItems(all);
+            list().validate();
+            list().scrollToPageIndex(_page, -1, 0);
+            return;
+        }
+        for (const WeakRef<RobberItemRenderer>& entry : _entries)
+            if (RobberItemRenderer* shown = entry.get())
+                shown->refresh();
+    }
+
+    void tick() {
+        _page = list().horizontal().pageIndex();
+        update();
+        const RobbersModel& model = robbers().model();
+        const PlayerRefillableEntry* tries = model.tries();
+        const PlayerRefillableEntry* cooldown = model.cooldown();
+        if (!tries || !cooldown)
+            return;
+        const std::string count = concat(tries->value(), "/", tries->maxValue());
+        const auto value = [](const std::string& text) { return ColorUtils::colored(text, VALUE_COLOR); };
+        const auto caption = [](const std::string& text) { return ColorUtils::colored(text, CAPTION_COLOR); };
+        if (tries->value() == 0) {
+            const int64_t untilTomorrow =
+                GameTimer::instance().nextDayTimestamp() - GameTimer::instance().currentServerTime();
+            _clip->tf_label_tries->setText(
+                value(concat(translateArgs("UI_MAINMENU_ROBBERS__LIST_BATTLECOUNT", count), "(",
+                             TimeFormatter::toMS2(untilTomorrow), ")")));
+        } else if (cooldown->refillTimeLeft() > 0) {
+            _clip->tf_label_tries->setText(
+                concat(caption(translateArgs("UI_MAINMENU_ROBBERS__LIST_BATTLECOUNT", "")), value(count),
+                       "  ", caption(translate("UI_DIALOG_ARENA_TIMER_CAPTION") + ": "),
+                       value(TimeFormatter::toMS2(cooldown->refillTimeLeft()))));
+        } else {
+            _clip->tf_label_tries->setText(
+                value(translateArgs("UI_MAINMENU_ROBBERS__LIST_BATTLECOUNT", count)));
+            GameTimer::instance().oneSecTimer.removeAll(this);
+        }
+    }
+
+    int lastPage() const {
+        const double content = robbers().lib().getAll().size() * (PAGE_WIDTH);
+        const int pages = static_cast<int>(std::ceil((content - list().width()) / PAGE_WIDTH));
+        return std::max(0, pages);
+    }
+
+    void updateArrows() {
+        const int page = list().horizontal().pageIndex();
+        _clip->rightArrow->graphics()->setVisible(page < lastPage());
+        _clip->leftArrow->graphics()->setVisible(page > 0);
+    }
+
+    void turnPage(int step) {
+        const int page = list().horizontal().pageIndex() + step;
+        if (list().isScrolling() || page < 0 || page > lastPage())
+            return;
+        list().scrollToPageIndex(page, -1, ARROW_SECONDS);
+    }
+
+    void openShop() {
+        // TODO(shops): the robbers' own shop, "socialShop"
+        const PopupStashEventParams click = Stash::click("store:socialShop", stashParams());
+        gameNavigator().navigateToShop("socialShop", click);
+    }
+
+    void onBattleComplete(const RobberBattleResultDTO& result) {
+        closeBattleScreen();
+        if (result.battleResult->victory())
+            openPopup<RobberRewardPopup>(stashParams(), result.battleResult);
+        else
+            MissionDefeatPopupMediator::show(result.battleResult, RobbersLib::mechanic());
+    }
+
+    void onRaidComplete(const RobberId* id) {
+        std::erase_if(_entries, [](const WeakRef<RobberItemRenderer>& entry) { return !entry.get(); });
+        for (const WeakRef<RobberItemRenderer>& entry : _entries)
+            if (RobberItemRenderer* shown = entry.get();
+                shown && shown->robber() && shown->robber()->id == id)
+                shown->onRaidComplete(*_animations);
+        tick();
+    }
+
+    Ref<RobbersPopupClip> _clip;
+    Ref<RewardAnimations> _animations;
+    std::vector<WeakRef<RobberItemRenderer>> _entries;
+    int _page = 0;
+};
+
+} // namespace
+
+Ref<PopupBase> openRobbers(const PopupStashEventParams& source) {
+    return openPopup<RobbersPopup>(source);
+}
+
+} // namespace velmora

@@ -1,0 +1,262 @@
+// The harvest event as a player meets it in the running client, against the sandbox.
+
+#include "base/game_timer.h"
+#include "features/adventures/model/action_services.h"
+#include "features/adventures/model/adventure_utils.h"
+#include "features/adventures/model/adventures_manager.h"
+#include "features/adventures/ui/adventure_keys.h"
+#include "features/battles/model/battle_thread.h"
+#include "features/battles/ui/battle_screen.h"
+#include "features/campaign/model/mission_commands.h"
+#include "features/campaign/model/mission_description.h"
+#include "features/chests/model/town_chest.h"
+#include "features/heroes/model/player_hero_data.h"
+#include "features/teams/model/team_resolver.h"
+#include "game/core/game_core.h"
+#include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
+#include "game/offers/offer_manager.h"
+#include "game/player/player.h"
+#include "game/player/player_inventory.h"
+#include "game/server/command_manager.h"
+#include "game/ui/game_view.h"
+#include "sandbox/economy.h"
+#include "support/client/player_driver.h"
+
+namespace velmora::test {
+
+namespace {
+
+constexpr int COIN = 40;
+constexpr int64_t DAY = 24 * 3600;
+
+class AdventureJourney : public GameTest {
+protected:
+    AdventureModel& harvest() const { return *core().events->adventure->model->byId(1); }
+    const AdventurePhaseDesc& phase(int id) const { return *harvest().desc->getPhase(id); }
+    int acorns() const { return player().inventory->getItemCount(DataStorage::coin().getCoinById(COIN)); }
+    int calls(const char* name) { return static_cast<int>(network().calls(name).size()); }
+
+    void openMap() {
+        GamePopupManager::closeAll();
+        rest();
+        tap("btn_adventure");
+        waitUntil([] { return topWindowName() == "adventure_map"; });
+        rest();
+    }
+    /// Through the story of a first visit.
+    void readStory(int slides) {
+        for (int n = 0; n < slides; ++n) {
+            ASSERT_TRUE(isShown("adventure_splash")) << "slide " << n + 1;
+            tap("adventure_splash/button");
+        }
+        EXPECT_FALSE(isShown("adventure_splash"));
+    }
+    void openMapAfterTheStory() {
+        openMap();
+        readStory(5);
+    }
+    /// Puts the run of the event so many seconds from now: its first day starts then.
+    void startRunIn(int64_t seconds) {
+        arrange([seconds](sandbox::Call& call) {
+            call.player.objectAt("adventure").set("cycleStart", call.now + seconds);
+        });
+    }
+    /// The map scrolled to its right end, where the last field lies.
+    void scrollToTheEnd() {
+        for (int n = 0; n < 3; ++n)
+            drag({1000, 300}, {100, 300});
+        rest();
+    }
+    void waitForServerTime(int64_t time) {
+        wait((time - GameTimer::instance().currentServerTime()) * 1000 + 1500);
+        settle();
+    }
+    void fight() {
+        waitUntil(isBattleShown);
+        BattleThread& thread = *BattleScreen::instance().thread();
+        waitUntil([&] {
+            if (!thread.completed())
+                thread.fastCompleteBattle();
+            return thread.completed();
+        });
+        settle();
+        rest();
+    }
+};
+
+TEST_F(AdventureJourney, AFirstVisitTellsTheStoryOnceAndTheStoryButtonTellsItAgain) {
+    login(Profile::Veteran);
+    openMapAfterTheStory();
+    EXPECT_TRUE(isShown("message_panel/button")) << "the mentor talks about the next action";
+
+    openMap();
+    EXPECT_FALSE(isShown("adventure_splash")) << "nothing new";
+    tap("button_desc");
+    readStory(5);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(AdventureJourney, ANewPlayerBelowTheLevelIsToldToComeBackAndTheMapCloses) {
+    login(Profile::New);
+    EXPECT_FALSE(isShown("btn_adventure")) << "the town offers no way in below the level";
+    view().navigator->navigateTo(AdventureWindowKeys::MAP, {}, harvest().id());
+    waitUntil([] { return topWindowName() == "adventure_map"; });
+    rest();
+    readStory(1);
+    EXPECT_NE(topWindowName(), "adventure_map");
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(AdventureJourney, AQuestIsDoneWhereItLeadsAndCollectedWithTheServersRewardInOneBatch) {
+    login(Profile::Veteran);
+    openMapAfterTheStory();
+    drag({200, 300}, {900, 300});
+    rest();
+    tap("sector$0/quest$0");
+    ASSERT_EQ(text("message_panel/progress_tf"), "0/1");
+    tap("message_panel/button");
+    EXPECT_EQ(topWindowName(), "campaign") << "a mission quest leads to the campaign";
+
+    core().commandManager->mission->missionStart(*DataStorage::mission().getMissionById(1),
+                                                 player().heroes->teamGathering->gatherDefaultMissionTeam());
+    fight();
+    GamePopupManager::closeAll();
+    openMap();
+    AdventureAction& quest = *harvest().getAction("quest_3001");
+    ASSERT_EQ(quest.state(), AdventureActionState::READY_TO_FARM);
+    EXPECT_EQ(text("message_panel/message"), "Well done! The field is yours, and so is its reward.");
+
+    const int before = acorns();
+    const int farms = calls("questFarm");
+    tap("message_panel/button");
+    waitUntil([] { return topWindowName() == "adventure_reward"; });
+    EXPECT_EQ(calls("questFarm"), farms + 1);
+    const std::string batch = network().requests("questFarm").back().body;
+    EXPECT_LT(batch.find("questFarm"), batch.find("adventureGetInfo")) << "one batch, the farm first";
+    EXPECT_EQ(acorns(), before + 10) << "the server's reward";
+    EXPECT_EQ(quest.state(), AdventureActionState::COMPLETED);
+    tap("button_close");
+    rest();
+    EXPECT_EQ(harvest().getAction("quest_3002")->state(), AdventureActionState::ACTIVE);
+    EXPECT_EQ(core().events->adventure->model->byId(1)->actions().size(), harvest().actions().size());
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(AdventureJourney, TheRewardWindowWaitsForAFarmThatTheServerTook) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) {
+        call.player.objectAt("quests").set(3005, Json::object({{"id", 3005}, {"progress", 1}, {"state", 2}}));
+    });
+    openMapAfterTheStory();
+    ASSERT_EQ(text("message_panel/message"), "Well done! The field is yours, and so is its reward.");
+    const int before = acorns();
+    core().commandManager->registerErrorExecutor("Busy", {this, [] {}});
+    network().fail("questFarm", "Busy");
+    tap("message_panel/button");
+    settle();
+    takeErrors();
+    EXPECT_EQ(topWindowName(), "adventure_map") << "nothing was taken, so nothing is shown";
+    EXPECT_EQ(acorns(), before);
+
+    tap("message_panel/button");
+    waitUntil([] { return topWindowName() == "adventure_reward"; });
+    EXPECT_EQ(acorns(), before + 10);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(AdventureJourney, ABossOfTheSecondPhaseIsFoughtWithATeamOfItsOwnAndRisesAfterAVictory) {
+    login(Profile::Veteran);
+    startRunIn(10 - DAY);
+    openMapAfterTheStory();
+    EXPECT_FALSE(harvest().getAction("boss_502")->phaseRuns()) << "the boss sleeps until its phase";
+    waitForServerTime(phase(12).startTime);
+    scrollToTheEnd();
+    tap("sector$5/boss");
+    tap("sector$5/boss");
+    ASSERT_EQ(topWindowName(), "AdventureBossPopup");
+    EXPECT_EQ(text("tf_boss_level"), "Level 1");
+
+    const int before = acorns();
+    tap("button_fight");
+    ASSERT_EQ(topWindowName(), "team_gather:adventure_boss_502");
+    for (const char* hero : {"unit_1", "unit_2", "unit_3"})
+        tap(hero);
+    tap("button_start");
+    fight();
+    ASSERT_EQ(topWindowName(), "adventure_reward") << "a victory shows the end's reward";
+    EXPECT_EQ(acorns(), before - 50 + 60) << "the price of the fight, and the prize";
+    EXPECT_FALSE(serverPlayer()["teams"]["adventure_boss_502"].empty());
+    tap("button_close");
+    rest();
+    ASSERT_EQ(topWindowName(), "AdventureBossPopup");
+    EXPECT_EQ(text("tf_boss_level"), "Level 2");
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(AdventureJourney, TooFewAcornsForAFightLeadToTheCoinWindowAndItsGetButtonToTheMap) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { sandbox::setOwned(call, "coin", COIN, 5); });
+    startRunIn(10 - DAY);
+    openMapAfterTheStory();
+    waitForServerTime(phase(12).startTime);
+    scrollToTheEnd();
+    tap("sector$5/boss");
+    tap("sector$5/boss");
+    tap("button_fight");
+    ASSERT_EQ(topWindowName(), "adventure_coin") << "no team is picked";
+    EXPECT_TRUE(showsText("You need more Harvest Acorns. Finish the tasks"));
+    tap("button_map");
+    EXPECT_EQ(topWindowName(), "adventure_map");
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(AdventureJourney, AFindIsCollectedWithATapAndTheNextOfItsPlacerShows) {
+    login(Profile::Veteran);
+    complete(chestBuy(*DataStorage::chest().CHEST_TOWN, false, false));
+    openMapAfterTheStory();
+    ASSERT_EQ(harvest().getAction("quest_3102")->state(), AdventureActionState::READY_TO_FARM);
+    const int before = acorns();
+    tap("find_placer_spider");
+    wait(3000);
+    EXPECT_EQ(harvest().getAction("quest_3101")->state(), AdventureActionState::COMPLETED);
+    EXPECT_EQ(acorns(), before + 5);
+    ASSERT_TRUE(isShown("find_placer_spider")) << "the second find of the placer";
+
+    // An error that a feature takes, as one that leads to the critical error ends everything anyway.
+    core().commandManager->registerErrorExecutor("Busy", {this, [] {}});
+    network().fail("questFarm", "Busy");
+    tap("find_placer_spider");
+    wait(3000);
+    takeErrors();
+    EXPECT_EQ(acorns(), before + 5) << "a refused find gives nothing";
+    EXPECT_EQ(harvest().getAction("quest_3102")->state(), AdventureActionState::READY_TO_FARM);
+    tap("find_placer_spider");
+    wait(3000);
+    EXPECT_EQ(harvest().getAction("quest_3102")->state(), AdventureActionState::COMPLETED)
+        << "it waited again";
+    EXPECT_EQ(acorns(), before + 15);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(AdventureJourney, ThePhasesFollowTheClockAndTheEndClosesTheMapAndTheTownButton) {
+    login(Profile::Veteran);
+    startRunIn(10 - DAY);
+    openMapAfterTheStory();
+    const int requests = calls("adventureGetInfo");
+    waitForServerTime(phase(12).startTime);
+    EXPECT_EQ(calls("adventureGetInfo"), requests + 1) << "at the boundary";
+    EXPECT_EQ(text("timer/tf_value").substr(0, 3), "23:") << "the boss phase's day";
+
+    startRunIn(20 - 4 * DAY);
+    openMap();
+    readStory(2);
+    waitForServerTime(harvest().desc->endTime);
+    EXPECT_NE(topWindowName(), "adventure_map");
+    EXPECT_FALSE(isShown("btn_adventure"));
+    expectModelMatchesFreshLogin();
+}
+
+} // namespace
+
+} // namespace velmora::test

@@ -1,0 +1,171 @@
+// The adventure's model, clock and requests against the sandbox.
+
+#include "base/game_timer.h"
+#include "features/adventures/model/action_services.h"
+#include "features/adventures/model/adventure_models.h"
+#include "features/adventures/model/adventure_utils.h"
+#include "features/adventures/model/adventure_view_manager.h"
+#include "features/adventures/model/adventures_manager.h"
+#include "features/adventures/ui/coin_popup.h"
+#include "game/core/game_core.h"
+#include "game/data/item_storages.h"
+#include "game/offers/offer_manager.h"
+#include "game/player/player.h"
+#include "game/ui/game_view.h"
+#include "sandbox/call.h"
+#include "support/client/player_driver.h"
+
+namespace velmora::test {
+
+namespace {
+
+class AdventureModelTest : public GameTest {
+protected:
+    AdventuresManager& adventures() const { return *core().events->adventure; }
+    AdventureModel& harvest() const { return *adventures().model->byId(1); }
+    int64_t now() const { return GameTimer::instance().currentServerTime(); }
+
+    /// An adventure of two phases, from `first` to `first + 100` and from `first + 50` to `first + 200`
+    /// seconds from now.
+    Ref<AdventureModel> overlapping(std::optional<int64_t> first = {}) {
+        const int64_t start = now() + first.value_or(100);
+        const auto phase = [&](int id, int64_t from, int64_t to) {
+            return Json::object(
+                {{"id", id}, {"adventureId", 7}, {"type", "quest"}, {"startDate", from}, {"endDate", to}});
+        };
+        Json section = Json::object(
+            {{"list",
+              Json::array({Json::object({{"id", 7}, {"label", "test"}, {"clientData", Json::object()}})})},
+             {"phase", Json::array({phase(72, start + 50, start + 200), phase(71, start, start + 100)})}});
+        _lib = make<AdventuresLib>();
+        _lib->init(section, *adventures().service);
+        return make<AdventureModel>(*_lib->byId(7), *adventures().service);
+    }
+
+private:
+    Ref<AdventuresLib> _lib;
+};
+
+TEST_F(AdventureModelTest, AModelFollowsItsPhasesBoundaryByBoundary) {
+    login(Profile::Veteran);
+    const Ref<AdventureModel> model = overlapping();
+    std::vector<int> started;
+    model->phaseStart.add(this, [&](const AdventurePhaseDesc& phase) { started.push_back(phase.id); });
+    EXPECT_EQ(model->desc->phases().front()->id, 71) << "by their start";
+
+    model->updateState(false);
+    EXPECT_EQ(model->state(), AdventureState::WAITING);
+    EXPECT_EQ(model->nearestUpdateTime(), 100);
+    EXPECT_EQ(model->timeToStart(), 100);
+    EXPECT_EQ(model->timeLeft(), 300) << "to the end, even while waiting";
+
+    const struct {
+        int at;
+        AdventureState state;
+        int nearest;
+        std::vector<int> started;
+    } steps[] = {
+        {100, AdventureState::ACTIVE, 50, {71}},
+        {160, AdventureState::ACTIVE, 40, {71, 72}},
+        {200, AdventureState::ACTIVE, 100, {71, 72}},
+        {300, AdventureState::COMPLETED, 0, {71, 72}},
+    };
+    const int64_t origin = now();
+    for (const auto& step : steps) {
+        wait((origin + step.at - now()) * 1000);
+        model->updateState(false);
+        EXPECT_EQ(model->state(), step.state) << step.at;
+        EXPECT_EQ(model->nearestUpdateTime(), step.nearest) << step.at;
+        EXPECT_EQ(started, step.started) << step.at;
+    }
+    model->updateState(true);
+    EXPECT_EQ(started.size(), 2u) << "each phase is announced once";
+}
+
+TEST_F(AdventureModelTest, ThePhaseTimeEndsWhereALaterPhaseTakesOver) {
+    login(Profile::Veteran);
+    const AdventureUtils& utils = *adventures().utils;
+    EXPECT_EQ(utils.getCurrentPhase(1)->id, 11);
+    EXPECT_EQ(utils.getPhaseTimeLeft(11, 1), harvest().desc->getPhase(12)->startTime - now())
+        << "the boss phase starts as the first ends";
+    EXPECT_EQ(utils.getPhaseTimeLeft(13, 1), harvest().desc->getPhase(12)->startTime - now())
+        << "a phase still to come counts to the next start";
+}
+
+TEST_F(AdventureModelTest, AStoryOfAPhaseIsKeptApartFromEveryOtherAdventuresPhases) {
+    login(Profile::Veteran);
+    EXPECT_EQ(AdventureViewManager::key(std::nullopt, 3), "AdventurePhaseShown_3");
+    EXPECT_EQ(AdventureViewManager::key(12, 3), "AdventurePhaseShown_3_12");
+    AdventureViewManager& shown = *view().events->adventure;
+    shown.setPhaseShown(12, 3);
+    EXPECT_EQ(shown.getPhaseShownTime(12, 3), now());
+    EXPECT_EQ(shown.getPhaseShownTime(2, 31), 0) << "adventure 31's phase 2 is another story";
+    EXPECT_EQ(shown.getPhaseShownTime(std::nullopt, 3), 0);
+}
+
+TEST_F(AdventureModelTest, TheClockWaitsAtMostAnHourAndThePushBringsTheBestPlace) {
+    login(Profile::Veteran);
+    EXPECT_EQ(adventures().controller().armedDelay(), AdventuresController::MAX_DELAY)
+        << "the boss phase is a day away";
+
+    int places = 0;
+    harvest().bestPlaceChange.add(this, [&] { ++places; });
+    onServer([](sandbox::Call& call) { call.push("adventureRank", Json::object({{"bestPlace", 17}})); });
+    settle();
+    EXPECT_EQ(harvest().bestPlace(), 17);
+    EXPECT_EQ(places, 1);
+}
+
+TEST_F(AdventureModelTest, APrizeOfAnEarnedPlaceIsCreditedByTheTimeItsCompletionIsHeard) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { call.player.objectAt("adventure").set("bestPlace", 40); });
+    EXPECT_EQ(adventures().utils->isModelHaveRattingReward(harvest()).size(), 2u) << "the places 50 and 100";
+
+    const int gems = player().starmoney();
+    bool heard = false;
+    const Ref<RPCCommandBase> farm = adventures().service->farmReward(1, 50);
+    farm->signal_complete.add(this, [&] {
+        heard = true;
+        EXPECT_TRUE(harvest().farmedReward().contains(50));
+        EXPECT_EQ(player().starmoney(), gems + 80);
+    });
+    complete(farm);
+    EXPECT_TRUE(heard);
+    EXPECT_EQ(adventures().utils->isModelHaveRattingReward(harvest()).size(), 1u);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(AdventureModelTest, TheServerTakesNothingOnTrust) {
+    login(Profile::Veteran);
+    const struct {
+        const char* name;
+        Json args;
+        const char* error;
+    } cases[] = {
+        {"adventureBossStart", Json::object({{"bossId", 501}, {"heroes", Json::array({1})}}), "NotAvailable"},
+        {"adventureBossSkip", Json::object({{"bossId", 501}}), "NotAvailable"},
+        {"adventureRatingRewardFarm", Json::object({{"place", 100}}), "NotAvailable"},
+        {"adventureRatingRewardFarm", Json::object({{"place", 7}}), "NotFound"},
+        {"adventureGiftSend", Json::object({{"key", "normal"}}), "NotAvailable"},
+        {"questFarm", Json::object({{"questId", 3009}}), "NotFound"},
+    };
+    for (const auto& refused : cases)
+        EXPECT_EQ(refusal(refused.name, refused.args), refused.error)
+            << refused.name << " " << refused.args.dump();
+}
+
+TEST_F(AdventureModelTest, AGetButtonWhoseTargetNobodyServesLeadsToTheMap) {
+    login(Profile::Veteran);
+    GamePopupManager::closeAll();
+    const CoinDescription coin(
+        Json::parse(R"({"id": 40, "ident": "harvest_coin", "obtainNavigatorData": {"target": "nowhere"}})"));
+    openPopup<AdventureCoinPopup>({}, &coin, 1);
+    rest();
+    tap("button_map");
+    EXPECT_EQ(topWindowName(), "adventure_map");
+    takeErrors();
+}
+
+} // namespace
+
+} // namespace velmora::test

@@ -1,0 +1,202 @@
+// The boss mode played by taps from the town's building, and the pieces of its chest windows.
+
+#include "features/battles/model/battle_thread.h"
+#include "features/battles/ui/hud/battle_gui_mediator.h"
+#include "features/boss/model/boss_description.h"
+#include "features/boss/model/player_boss.h"
+#include "features/boss/ui/chest_popups.h"
+#include "features/boss/ui/flying_drops.h"
+#include "features/heroes/model/hero_description.h"
+#include "features/heroes/model/player_hero_data.h"
+#include "game/data/data_storage.h"
+#include "game/data/inventory.h"
+#include "game/data/item_storages.h"
+#include "game/player/player.h"
+#include "game/player/refillables.h"
+#include "game/ui/widgets/clip_button.h"
+#include "support/client/player_driver.h"
+
+#include <cmath>
+
+namespace velmora::test {
+namespace {
+
+class BossWindows : public GameTest {
+protected:
+    BossWindows() { BattleGuiMediator::enableTestSpeedUp().setValue(true); }
+
+    PlayerBossData& boss() const { return *player().boss; }
+    PlayerBossEntry& current() const { return *boss().currentBoss().value(); }
+    int tries() const { return boss().tries()->value(); }
+
+    /// From the town to the map of the first boss on offer today.
+    void openMap() {
+        tap("button_boss");
+        ASSERT_EQ(topWindowName(), "bossTimetable");
+        tapText("Choose");
+        ASSERT_EQ(topWindowName(), "bossMap");
+    }
+    /// Attacks with up to so many of the recommended heroes that the player has, and plays the battle on
+    /// auto.
+    void attack(int heroes = 5) {
+        tap("button_attack");
+        ASSERT_EQ(topWindowName(), "team_gather:boss");
+        for (const HeroDescription* hero : current().type()->recommendedHeroes)
+            if (player().heroes->getById(hero->id) && heroes-- > 0)
+                tap(concat("unit_", hero->id));
+        tap("button_start");
+        waitUntil(isBattleShown);
+        rest();
+        tap("button_auto");
+        waitUntil([] { return topWindowName() == BossWindowKeys::VICTORY || !isBattleShown(); }, 900000);
+        rest();
+    }
+    /// Every boss of the timetable at its last, strongest level.
+    static void atLastLevel(sandbox::Call& call) {
+        for (const Json& entry : call.lib()["boss"]["list"].items())
+            call.player.objectAt("boss").objectAt("bosses").set(
+                entry["id"].asString(),
+                Json::object({{"bossMapId", 6}, {"chestMapId", 0}, {"chestsOpened", 0}}));
+    }
+    bool buyMoreShown() { return isShown("cost_button_more"); }
+};
+
+TEST_F(BossWindows, AWonBattleLeadsToTheFreeChestAndAPackThatReplacesTheRow) {
+    login(Profile::Veteran);
+    openMap();
+    const int mapId = current().bossMapId().value();
+    const int triesBefore = tries();
+    EXPECT_EQ(text("tf_tries"), concat(triesBefore, "/3"));
+    attack();
+    ASSERT_EQ(topWindowName(), BossWindowKeys::VICTORY);
+    tap("button_continue");
+    ASSERT_EQ(topWindowName(), BossChestPopupMediator::WINDOW_NAME);
+    EXPECT_FALSE(isShown("cost_button_single")) << "the free chest stands in its place";
+
+    tap("cost_button_pack_key");
+    ASSERT_EQ(topWindowName(), "bossChestReward");
+    EXPECT_FALSE(buyMoreShown());
+    wait(3000);
+    ASSERT_TRUE(buyMoreShown());
+    const Json opened = serverPlayer()["boss"]["bosses"][std::to_string(current().type()->id)];
+    EXPECT_EQ(opened["chestsOpened"].asInt(), 1);
+    EXPECT_FALSE(boss().hasFreeChest(current().type()->id));
+
+    // Buying more repeats the opening at the single chest's price, in the same window.
+    const int gems = player().starmoney();
+    tap("cost_button_more");
+    EXPECT_EQ(topWindowName(), "bossChestReward");
+    EXPECT_EQ(player().starmoney(), gems - 30);
+    EXPECT_FALSE(buyMoreShown()) << "hidden until the new opening is shown";
+    tap("button_close");
+    tap("cost_button_pack");
+    EXPECT_EQ(player().starmoney(), gems - 30 - 270);
+    tap("button_close");
+    tap("button_close");
+
+    EXPECT_EQ(topWindowName(), "bossMap");
+    EXPECT_EQ(current().bossMapId().value(), mapId + 1);
+    EXPECT_EQ(text("tf_tries"), concat(triesBefore - 1, "/3"));
+    EXPECT_TRUE(isShown("tf_cooldown")) << "the boss recovers";
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(BossWindows, ALostBattleOpensTheDefeatWindowAndSpendsNothing) {
+    login(Profile::Veteran);
+    arrange(atLastLevel);
+    openMap();
+    const int triesBefore = tries();
+    attack(1);
+    ASSERT_EQ(topWindowName(), "mission_defeat");
+    tap("button_close");
+    EXPECT_EQ(topWindowName(), "bossMap");
+    EXPECT_EQ(tries(), triesBefore);
+    EXPECT_EQ(boss().cooldown()->value(), 1);
+    EXPECT_FALSE(isShown("button_chests"));
+    expectModelMatchesFreshLogin();
+}
+
+// A pack that lands at once reveals the button; buying more then must not be revealed early by the timer of
+// the opening before.
+TEST_F(BossWindows, ANewOpeningIsNotRevealedByTheTimerOfTheOneBefore) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) {
+        for (const Json& entry : call.lib()["boss"]["list"].items())
+            call.player.objectAt("boss").objectAt("bosses").set(
+                entry["id"].asString(),
+                Json::object({{"bossMapId", 2}, {"chestMapId", 2}, {"chestsOpened", 0}}));
+    });
+    openMap();
+    tap("button_chests");
+    tap("cost_button_single");
+    waitUntil([this] { return buyMoreShown(); });
+    wait(100);
+    tap("cost_button_more");
+    // The timer of the first opening would have fired by now.
+    wait(600);
+    EXPECT_FALSE(buyMoreShown());
+    wait(2500);
+    EXPECT_TRUE(buyMoreShown());
+}
+
+TEST_F(BossWindows, StacksCarryAtMostFiftyAndEveryItemHasAnEntry) {
+    login();
+    const CoinDescription& coin = *DataStorage::coin().getById(9);
+    RewardData reward(Json::parse(R"({"coin": {"9": 120}, "gold": 60000, "gear": {"1": 100}})"));
+    const auto stacks = BossChestRewardPopupMediator::makeStacks(reward);
+    std::vector<int> amounts;
+    for (const Ref<InventoryItem>& stack : stacks)
+        amounts.push_back(stack->amount());
+    // Gear makes two full stacks and no empty third; gold flies as ten icons.
+    EXPECT_EQ(amounts, (std::vector<int>{50, 50, 50, 50, 20, 6000, 6000, 6000, 6000, 6000, 6000, 6000, 6000,
+                                         6000, 6000}));
+    const auto merged = BossChestRewardPopupMediator::mergeStacks(stacks);
+    ASSERT_EQ(merged.size(), 3u) << "gold has its entry as well";
+    EXPECT_EQ(merged[1]->item(), &coin);
+    EXPECT_EQ(merged[1]->amount(), 120);
+    EXPECT_EQ(merged[2]->amount(), 60000);
+
+    const auto split = BossChestRewardPopupMediator::splitAndShuffle(
+        BossChestRewardPopupMediator::makeStacks(RewardData(Json::parse(R"({"coin": {"9": 120}})"))));
+    int sum = 0;
+    for (const Ref<InventoryItem>& icon : split) {
+        EXPECT_GT(icon->amount(), 0);
+        sum += icon->amount();
+    }
+    EXPECT_EQ(split.size(), 6u) << "each of the three stacks flies in two parts";
+    EXPECT_EQ(sum, 120);
+}
+
+TEST_F(BossWindows, AnIconFliesInAnArcAndIsReportedOnceAFrameAfterItLands) {
+    login();
+    const auto layer = make<ArtifactFlyingDropLayer>(true);
+    layer->simplifiedAnimation = true;
+    int reported = 0;
+    int completed = 0;
+    layer->signal_item().add(this, [&](InventoryItem&) { ++reported; });
+    layer->complete().add(this, [&] { ++completed; });
+    layer->addChestItem(0, 0, make<InventoryItem>(DataStorage::coin().getById(9), 5), 80, 0, 0.5, 0.3, 1);
+    DisplayObject& icon = *layer->graphics()->getChildAt(0);
+    const auto centre = [&] {
+        const Rect bounds = icon.getBounds(layer->graphics());
+        return Point{bounds.x + bounds.width / 2, bounds.y + bounds.height / 2};
+    };
+
+    layer->advanceTime(0.4);
+    EXPECT_FALSE(icon.visible()) << "hidden for its delay";
+    layer->advanceTime(0.25);
+    EXPECT_NEAR(centre().x, 10, 0.01) << "an eighth of the way across at the top of the arc";
+    EXPECT_NEAR(centre().y, -98, 0.01);
+    layer->advanceTime(0.16);
+    EXPECT_EQ(reported, 0) << "landed in this frame";
+    layer->advanceTime(0.016);
+    EXPECT_EQ(reported, 1);
+    EXPECT_EQ(completed, 1);
+    layer->advanceTime(0.016);
+    EXPECT_EQ(reported, 1);
+    EXPECT_EQ(completed, 1) << "no icons, no completion";
+    layer->dispose();
+}
+
+} // namespace
+} // namespace velmora::test

@@ -1,0 +1,204 @@
+#include "features/chat/model/chat_manager.h"
+#include "features/chat/model/chats_model.h"
+#include "features/chat/ui/chat_popup.h"
+#include "features/clan/model/own_clan.h"
+#include "features/clan/model/player_clan.h"
+#include "features/titans/model/player_titan_data.h"
+#include "game/core/game_core.h"
+#include "game/player/player.h"
+#include "game/player/user_info.h"
+#include "game/server/account/account_manager.h"
+#include "game/server/account/accounts_model.h"
+#include "game/ui/popups/popup_list.h"
+#include "support/client/battle_fixture.h"
+#include "support/client/player_driver.h"
+
+namespace velmora::test {
+
+namespace {
+
+class ChatJourney : public GameTest {
+protected:
+    ChatsModel& chats() const { return core().chat->model(); }
+    ChatModel& channel(const ChatType* type) const { return chats().getModel(type); }
+    const ChatLogMessage& last(const ChatType* type) const { return *channel(type).log().back(); }
+
+    void write(const std::string& text) {
+        tap("tf_message_input");
+        typeText(text);
+        tap("button_send");
+        rest();
+    }
+
+    /// Drags the list down until the part of a row is inside it.
+    void scrollTo(const std::string& path) {
+        const DisplayObject* list = find("chat_list_message/list_container");
+        const Point middle = centerOf(list);
+        for (int n = 0; n < 10 && centerOf(find(path)).y < middle.y - list->height() / 2 + 40; ++n) {
+            swipe(middle, {middle.x, middle.y + 150});
+            wait(1500);
+        }
+    }
+
+    /// The chat from the clan's town, on the clan's channel.
+    void openFromTheClanTown() {
+        tap("btn_clan");
+        tap("btn_chat");
+        rest();
+    }
+};
+
+TEST_F(ChatJourney, TheVeteranTalksInTheClanChatWhereAQueuedTextWaitsForThePause) {
+    login(Profile::Veteran);
+    ASSERT_TRUE(player().clan->clan()->hasUnreadNews());
+    openFromTheClanTown();
+    ASSERT_NE(topWindow<ChatPopup>(), nullptr);
+    EXPECT_EQ(topWindow<ChatPopup>()->selectedTab(), chat_type::CLAN);
+    EXPECT_FALSE(player().clan->clan()->hasUnreadNews()) << "showing the clan tab reads the news";
+    EXPECT_FALSE(channel(chat_type::CLAN).haveNewMessage());
+
+    write("Evening, everyone!");
+    EXPECT_EQ(last(chat_type::CLAN).text(), "Evening, everyone!");
+    EXPECT_FALSE(last(chat_type::CLAN).isVirtualMessage()) << "the server's copy took the place of the text";
+
+    write("Dungeon at eight?");
+    EXPECT_TRUE(last(chat_type::CLAN).isVirtualMessage()) << "within the pause the text waits";
+    EXPECT_TRUE(isShown("chat_row_-1"));
+    wait(5000);
+    rest();
+    EXPECT_EQ(channel(chat_type::CLAN).virtualCount(), 0);
+    // A companion answers every other text, live.
+    EXPECT_EQ(last(chat_type::CLAN).text(), "Count me in.");
+    EXPECT_NE(last(chat_type::CLAN).userId(), player().id());
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(ChatJourney, AnAuthorPutOnTheBlackListVanishesOnceTheServerAgrees) {
+    login(Profile::Veteran);
+    openFromTheClanTown();
+    tapText("Server");
+    rest();
+    wait(1000);
+    ASSERT_GE(channel(chat_type::SERVER).log().size(), 50u);
+    const int newest = last(chat_type::SERVER).id();
+    const std::string author = last(chat_type::SERVER).userId();
+    const Json authorRecord =
+        Json::object({{"id", author}, {"name", last(chat_type::SERVER).initiator()->nickname()}});
+    tap(concat("chat_row_", newest, "/tf_header"));
+    rest();
+    tap("button_black_list");
+    rest();
+    EXPECT_TRUE(chats().blackList().contains(author));
+    EXPECT_EQ(topWindowName(), "message_popup") << "the notice comes with the server's agreement";
+    tap("button_ok");
+    EXPECT_FALSE(isShown(concat("chat_row_", newest)));
+    expectModelMatchesFreshLogin();
+
+    // The author's messages are gone, so the card comes another way.
+    PopupList::instance().popup_chat_user_info(make<UserInfo>(authorRecord), true);
+    rest();
+    tap("button_black_list");
+    rest();
+    EXPECT_FALSE(chats().blackList().contains(author));
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(ChatJourney, TheVeteranPostsAHeroChallengeAcceptsATitanOneAndWatchesAReplay) {
+    login(Profile::Veteran);
+    openFromTheClanTown();
+    tapText("Training");
+    rest();
+    tap("btn_challenge");
+    tap("button_hero");
+    rest();
+    for (const char* hero : {"unit_1", "unit_2", "unit_3"})
+        tap(hero);
+    tap("button_start");
+    rest();
+    tap("tf_message_input");
+    typeText("Anyone?");
+    tap("action_btn");
+    rest();
+    ASSERT_EQ(network().calls("chatSendChallenge").size(), 1u);
+    EXPECT_EQ(network().calls("chatSendChallenge")[0]["type"].asString(), "hero");
+    EXPECT_EQ(last(chat_type::TRAINING).messageType(), "challenge");
+    EXPECT_EQ(last(chat_type::TRAINING).text(), "Anyone?");
+
+    wait(7000);
+    const ChatLogMessage* titans = nullptr;
+    for (const auto& message : channel(chat_type::TRAINING).log())
+        if (message->challengeData() && message->challengeData()->isTitanBattle())
+            titans = message.get();
+    ASSERT_NE(titans, nullptr);
+    scrollTo(concat("chat_row_", titans->id(), "/button_accept"));
+    tap(concat("chat_row_", titans->id(), "/button_accept"));
+    rest();
+    for (const auto& titan : player().titans->getList())
+        if (titan->id() <= player().titans->getList()[2]->id())
+            tap(concat("unit_", titan->id()));
+    tap("button_start");
+    rest();
+    ASSERT_EQ(network().calls("chatAcceptChallenge").size(), 1u);
+    fightToTheEnd(*this);
+    rest();
+    EXPECT_EQ(topWindow<ChatPopup>() != nullptr, true);
+
+    const std::string replayId = channel(chat_type::TRAINING).log()[2]->data()["replayId"].asString();
+    const std::string watch =
+        concat("chat_row_", channel(chat_type::TRAINING).log()[2]->id(), "/button_watch");
+    scrollTo(watch);
+    tap(watch);
+    rest();
+    ASSERT_EQ(network().calls("battleGetReplay").size(), 1u);
+    EXPECT_EQ(network().calls("battleGetReplay")[0]["id"].asString(), replayId);
+    fightToTheEnd(*this);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(ChatJourney, AMemberSubscribesToAnnouncementsAndTheLeaderPostsOne) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { call.player.set("clanRole", 2); });
+    openFromTheClanTown();
+    tapText("Announcements");
+    rest();
+    EXPECT_FALSE(isShown("button_send"));
+    const int before = channel(chat_type::ANNOUNCEMENT).getSubscribedUsersCount();
+    tap("push_setting");
+    waitUntil([&] { return channel(chat_type::ANNOUNCEMENT).getSubscribedUsersCount() == before + 1; });
+    expectModelMatchesFreshLogin();
+
+    arrange([](sandbox::Call& call) { call.player.set("clanRole", 255); });
+    openFromTheClanTown();
+    tapText("Announcements");
+    rest();
+    EXPECT_TRUE(isShown("count_tf"));
+    write("Gather for the war at nine.");
+    EXPECT_EQ(last(chat_type::ANNOUNCEMENT).text(), "Gather for the war at nine.");
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(ChatJourney, AtVipFiveSupportTypesAnswersAndIsRated) {
+    login(Profile::Veteran);
+    openFromTheClanTown();
+    tapText("VIP assistant");
+    rest();
+    int typing = 0;
+    channel(chat_type::VIP).signal_typing().add(this, [&] { ++typing; });
+    write("Hello, my titans vanished!");
+    EXPECT_GE(typing, 2) << "support began and stopped writing";
+    EXPECT_TRUE(last(chat_type::VIP).supportMember());
+    wait(7000);
+    write("Found them, thanks!");
+    ASSERT_EQ(topWindowName(), "vip_chat_rate_window") << "support asks for a mark";
+    for (const char* star : {"star_button$2"})
+        tap(star);
+    tap("button_confirm");
+    rest();
+    ASSERT_EQ(network().calls("chatSendMark").size(), 1u);
+    EXPECT_EQ(network().calls("chatSendMark")[0]["mark"].asInt(), 3);
+    expectModelMatchesFreshLogin();
+}
+
+} // namespace
+
+} // namespace velmora::test

@@ -1,0 +1,214 @@
+#include "features/chat/model/chat_commands.h"
+#include "features/chat/model/chat_controller.h"
+#include "features/chat/model/chat_manager.h"
+#include "features/chat/model/chat_service.h"
+#include "features/chat/model/chat_utils.h"
+#include "features/chat/model/chats_model.h"
+#include "game/core/game_core.h"
+#include "game/player/player.h"
+#include "game/server/account/account_manager.h"
+#include "game/server/account/accounts_model.h"
+#include "game/server/command_manager.h"
+#include "support/client/client_fixture.h"
+
+namespace velmora::test {
+
+namespace {
+
+class ChatModelTest : public ClientTest {
+protected:
+    ChatManager& chat() const { return *core().chat; }
+    ChatModel& channel(const ChatType* type) const { return chat().model().getModel(type); }
+    std::vector<std::string> texts(const ChatType* type) const {
+        std::vector<std::string> result;
+        for (const auto& message : channel(type).log())
+            result.push_back(message->text());
+        return result;
+    }
+    size_t sent(std::string_view request) { return network().calls(request).size(); }
+};
+
+TEST_F(ChatModelTest, TheChatStartsWithEachLoginAndLoadsTheClanChannelsAndTheVipHistory) {
+    login(Profile::Veteran);
+    settle();
+    EXPECT_EQ(sent("chatGetInfo"), 1u);
+    EXPECT_EQ(channel(chat_type::CLAN).log().size(), 15u);
+    EXPECT_EQ(channel(chat_type::ANNOUNCEMENT).log().size(), 3u);
+    EXPECT_EQ(channel(chat_type::ANNOUNCEMENT).getSubscribedUsersCount(), 2);
+    ASSERT_EQ(channel(chat_type::TRAINING).log().size(), 4u);
+    EXPECT_TRUE(channel(chat_type::TRAINING).log()[1]->challengeData()->isTitanBattle());
+    EXPECT_TRUE(channel(chat_type::TRAINING).log()[2]->replayData()->enemy());
+    EXPECT_EQ(channel(chat_type::VIP).status(), chat_status::AVAILABLE);
+    ASSERT_TRUE(channel(chat_type::VIP).lastSupportMessage());
+    EXPECT_TRUE(channel(chat_type::SERVER).log().empty()) << "the server channel loads with its tab";
+
+    // A second start doubles nothing: one more history of each clan channel, and the same pushes.
+    core().commandManager->request("chatGetInfo");
+    settle();
+    EXPECT_EQ(channel(chat_type::CLAN).log().size(), 15u);
+    EXPECT_EQ(sent("chatGetAll"), 2u * 3u + 2u);
+}
+
+TEST_F(ChatModelTest, TextsGoOutAtOnceOrWaitAsVirtualMessagesUntilTheServersCopyReplacesThem) {
+    login(Profile::Veteran);
+    settle();
+    ChatService& service = chat().service();
+    EXPECT_FALSE(service.action_send("a", chat_type::CLAN)) << "below the shortest text";
+    settle();
+    EXPECT_EQ(sent("chatSendText"), 0u);
+    EXPECT_TRUE(service.action_send("First!", chat_type::CLAN));
+    EXPECT_TRUE(service.action_send("Second", chat_type::CLAN));
+    EXPECT_TRUE(service.action_send("Third", chat_type::CLAN));
+    settle();
+    EXPECT_EQ(sent("chatSendText"), 1u);
+    EXPECT_EQ(channel(chat_type::CLAN).virtualCount(), 2);
+    EXPECT_EQ(texts(chat_type::CLAN).back(), "Third");
+
+    wait(5000);
+    settle();
+    EXPECT_EQ(sent("chatSendText"), 2u);
+    EXPECT_EQ(channel(chat_type::CLAN).virtualCount(), 1);
+    wait(5000);
+    settle();
+    EXPECT_EQ(sent("chatSendText"), 3u);
+    EXPECT_EQ(channel(chat_type::CLAN).virtualCount(), 0);
+    const std::vector<std::string> log = texts(chat_type::CLAN);
+    // The companions answer every other text.
+    EXPECT_EQ(std::vector(log.end() - 4, log.end()),
+              (std::vector<std::string>{"First!", "Second", "Count me in.", "Third"}));
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(ChatModelTest, AChangeOfUserDropsTheQueuedTextsAndTheirTimer) {
+    login(Profile::Veteran);
+    settle();
+    ChatService& service = chat().service();
+    service.action_send("Now", chat_type::CLAN);
+    service.action_send("Later", chat_type::CLAN);
+    settle();
+    ASSERT_EQ(channel(chat_type::CLAN).virtualCount(), 1);
+    core().account->model().userChangeStart.dispatch();
+    EXPECT_EQ(service.queuedCount(), 0u);
+    EXPECT_EQ(channel(chat_type::CLAN).virtualCount(), 0);
+    wait(10000);
+    settle();
+    EXPECT_EQ(sent("chatSendText"), 1u);
+}
+
+TEST_F(ChatModelTest, AFailedAnnouncementSubscriptionIsReleasedAndTheToggleRedrawn) {
+    login(Profile::Veteran);
+    settle();
+    ChatModel& announcement = channel(chat_type::ANNOUNCEMENT);
+    int redraws = 0;
+    announcement.subscribedUsersUpdate().add(this, [&] { ++redraws; });
+    network().fail("guildMasterChatSubscribe", "NotAvailable");
+    auto first = chat().service().guildMasterChatSubscribe(chat_type::ANNOUNCEMENT, true);
+    EXPECT_EQ(chat().service().guildMasterChatSubscribe(chat_type::ANNOUNCEMENT, false), first);
+    // The request does not lock the screen, so settling does not wait for it.
+    waitUntil([&] { return redraws > 0; });
+    takeErrors();
+    EXPECT_EQ(redraws, 1);
+    EXPECT_FALSE(announcement.isUserSubscribed(core().account->model().currentUserId()));
+
+    complete(chat().service().guildMasterChatSubscribe(chat_type::ANNOUNCEMENT, true));
+    settle();
+    EXPECT_TRUE(announcement.isUserSubscribed(core().account->model().currentUserId()));
+    EXPECT_EQ(announcement.getSubscribedUsersCount(), 3);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(ChatModelTest, TheBlackListChangesOnlyWhenTheServerAgrees) {
+    login(Profile::Veteran);
+    settle();
+    ChatCommandList& list = *core().commandManager->chat;
+    for (const char* refused : {"0", "-4", "abc", ""})
+        EXPECT_FALSE(list.chatBlackListAdd(refused)) << refused;
+    EXPECT_EQ(sent("chatBlackListAdd"), 0u);
+
+    const std::string author = channel(chat_type::CLAN).log()[0]->userId();
+    network().fail("chatBlackListAdd", "NotAvailable");
+    list.chatBlackListAdd(author);
+    settle();
+    takeErrors();
+    EXPECT_TRUE(chat().model().blackList().empty());
+
+    complete(list.chatBlackListAdd(author));
+    EXPECT_TRUE(chat().model().blackList().contains(author));
+    expectModelMatchesFreshLogin();
+    complete(list.chatBlackListRemove(author));
+    EXPECT_TRUE(chat().model().blackList().empty());
+}
+
+TEST_F(ChatModelTest, AForcedHistoryRequestReplacesThePendingCheckInsteadOfStartingAChain) {
+    login(Profile::New);
+    settle();
+    // The new player has no VIP chat: the answers carry no messages, and the check repeats.
+    const size_t before = sent("chatGetAll");
+    for (int n = 0; n < 3; ++n)
+        chat().controller().updateLogWithCheck(chat_type::VIP, true);
+    settle();
+    wait(5000);
+    settle();
+    wait(5000);
+    settle();
+    EXPECT_LE(sent("chatGetAll") - before, 3u + 2u);
+    EXPECT_FALSE(chat().controller().isCompleted(chat_type::VIP));
+}
+
+TEST_F(ChatModelTest, RealtimeMessagesKeepAClosedChannelClosedAndTheVipChannelDropsDuplicates) {
+    login(Profile::Veteran);
+    settle();
+    ChatModel& vip = channel(chat_type::VIP);
+    const size_t held = vip.log().size();
+    const int last = vip.lastReceivedMessageId();
+    onServer([&](sandbox::Call& call) {
+        call.push("chatMessage", Json::object({{"chatType", "vip"},
+                                               {"id", last},
+                                               {"managerId", "m1"},
+                                               {"messageType", "text"},
+                                               {"data", Json::object({{"text", "again"}})}}));
+        call.push("chatTyping", Json::object({{"chatType", "vip"}, {"event", "start"}}));
+        call.push("gmChatSub",
+                  Json::object({{"chatType", "server"}, {"userId", "42"}, {"subscribed", true}}));
+        call.push("chatBan", Json::object({{"banUntil", call.now + 100}}));
+        call.push("chatMessage", Json::object({{"chatType", "guild"}, {"id", 1}}));
+    });
+    settle();
+    EXPECT_EQ(vip.log().size(), held);
+    EXPECT_EQ(vip.typingStatus(), chat_typing::START);
+    EXPECT_EQ(vip.typingNickname(), "");
+    EXPECT_TRUE(channel(chat_type::ANNOUNCEMENT).isUserSubscribed(UserId::valueOf("42")));
+    EXPECT_TRUE(chat().utils().isBanned(channel(chat_type::SERVER)));
+}
+
+TEST(ChatUtilsTest, FindsTheFirstWebLinkAndCutsLongTexts) {
+    const std::pair<const char*, const char*> links[] = {
+        {"see https://a.example/x?y=1. And http://b.example", "https://a.example/x?y=1"},
+        {"ftp://files.example/notes", "ftp://files.example/notes"},
+        {"www.example.com has none", ""},
+        {"http://localhost alone", ""},
+    };
+    for (const auto& [text, link] : links)
+        EXPECT_EQ(ChatUtils::searchLink(text), link) << text;
+    EXPECT_EQ(cutChatText(std::string(200, 'x'), 200), std::string(200, 'x'));
+    EXPECT_EQ(cutChatText(std::string(201, 'x'), 200), std::string(200, 'x') + "...");
+}
+
+TEST(ChatTypesTest, ChannelsAreInternedAndWorkHoursMayWrapMidnight) {
+    EXPECT_EQ(ChatType::getItem("server"), chat_type::SERVER);
+    EXPECT_EQ(ChatType::valueOf("server"), chat_type::SERVER);
+    EXPECT_EQ(ChatType::getItem("guild"), nullptr);
+    EXPECT_EQ(chat_type::toString(chat_type::SERVER), "ChatType{server}");
+    EXPECT_EQ(ChatStatus::getItem("busy"), nullptr);
+    const ChatWorkHours day{9, 18};
+    const ChatWorkHours night{22, 6};
+    EXPECT_TRUE(day.contains(17));
+    EXPECT_FALSE(day.contains(18));
+    EXPECT_TRUE(night.contains(23));
+    EXPECT_TRUE(night.contains(2));
+    EXPECT_FALSE(night.contains(12));
+}
+
+} // namespace
+
+} // namespace velmora::test

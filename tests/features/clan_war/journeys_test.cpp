@@ -1,0 +1,177 @@
+#include "features/clan/model/player_clan.h"
+#include "features/clan_war/model/local_war_description.h"
+#include "features/clan_war/model/player_clan_war_data.h"
+#include "features/clan_war/model/war/clan_war_manager.h"
+#include "features/clan_war/ui/start_screen.h"
+#include "features/clan_war/ui/war_screen.h"
+#include "features/heroes/model/player_hero_data.h"
+#include "features/teams/model/player_team_data.h"
+#include "features/titans/model/player_titan_data.h"
+#include "game/config/player_settings.h"
+#include "game/core/game_core.h"
+#include "game/player/player.h"
+#include "sandbox/clan_war.h"
+#include "support/client/player_driver.h"
+
+namespace velmora::test {
+namespace {
+
+class ClanWarJourneys : public GameTest {
+protected:
+    PlayerClanWarData& war() const { return *player().clan->clanWarData; }
+
+    void openTheWar() {
+        tap("btn_clan");
+        tap("btn_clan_war");
+        rest();
+    }
+
+    /// Past its fades: OK turns the pages and then closes it.
+    void leaveTheTutorial() {
+        for (int page = 0; page < 2 && isShown("button_ok"); ++page) {
+            wait(4500);
+            tap("button_ok");
+            wait(1000);
+        }
+    }
+
+    bool tutorialSeen() const { return player().settings->clanWarTutor.at("clanWarStartScreen")->getValue(); }
+};
+
+TEST_F(ClanWarJourneys, TheLeaderPlansTheDefenceFromTheClanScreen) {
+    login(Profile::Veteran);
+    openTheWar();
+    ASSERT_NE(topWindow<ClanWarStartScreen>(), nullptr);
+    EXPECT_TRUE(text("panel_no_war/tf").starts_with("00:59:")) << text("panel_no_war/tf");
+    leaveTheTutorial();
+
+    tap("button_defense_green");
+    leaveTheTutorial();
+    tap("button_champions");
+    EXPECT_TRUE(showsText("Champions: 5 / 6"));
+    tapText("Make champion");
+    EXPECT_TRUE(showsText("Champions: 6 / 6"));
+    tapText("Make champion");
+    EXPECT_TRUE(showsText("Your league allows 6 champions. Release one first."));
+    EXPECT_EQ(war().warriorsCount(), 6);
+    tap("button_ok");
+    tap("button_close");
+
+    // The third fortification takes heroes; its third slot is free.
+    tap("map/building$2/button");
+    tap("row$2/button_place");
+    EXPECT_EQ(war().getPlayerTeam(true)->currentSlot(), 9);
+    tap("row$2/button_remove");
+    EXPECT_EQ(war().getPlayerTeam(true), nullptr);
+    tap("row$2/button_place");
+    tap("button_close");
+    tap("button_close");
+    tap("button_defense_green");
+    rest();
+    tap("map/building$2/button");
+    EXPECT_EQ(text("row$2/tf_defender"), player().nickname());
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(ClanWarJourneys, TheTitanTeamGatheredClearsTheDefenceDot) {
+    login(Profile::Veteran);
+    openTheWar();
+    leaveTheTutorial();
+    EXPECT_TRUE(isShown("button_defense_icon"));
+    tap("titan_team/button_gather");
+    EXPECT_TRUE(player().heroes->teamData->getClanWarTeam(true, true).empty());
+    const auto titans = player().titans->getList();
+    for (size_t index = 0; index < 3 && index < titans.size(); ++index)
+        tap(concat("unit_", titans[index]->unit()->id));
+    tap("button_start");
+    settle();
+    EXPECT_EQ(player().heroes->teamData->getClanWarTeam(true, true).size(),
+              std::min<size_t>(3, titans.size()));
+    EXPECT_FALSE(isShown("button_defense_icon/Image"));
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(ClanWarJourneys, TheWarStartsAndThePlayerTakesTheEnemysEmptyFortification) {
+    login(Profile::Veteran);
+    openTheWar();
+    leaveTheTutorial();
+    wait(3600 * 1000);
+    settle();
+    ASSERT_TRUE(war().hasActiveWar());
+    EXPECT_TRUE(isShown("attack_block"));
+    EXPECT_EQ(bound<ClipProgressBar>("attack_block/progress").value(), 50);
+
+    onServer([](sandbox::Call& call) { sandbox::clanWarRivalAttacks(call); });
+    settle();
+    tap("button_attack");
+    ASSERT_NE(topWindow<ClanWarScreen>(), nullptr);
+    leaveTheTutorial();
+    tap("page_them/map/building$1/button");
+    tap("button_take");
+    EXPECT_EQ(war().currentWar()->participant_us().pointsEarned(), 120);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(ClanWarJourneys, TheLogShowsPastDaysAndTheirBattles) {
+    login(Profile::Veteran);
+    openTheWar();
+    leaveTheTutorial();
+    tap("button_log");
+    EXPECT_TRUE(showsText("Season 2"));
+    EXPECT_TRUE(showsText("Promoted to the Silver League!"));
+    tapText("Battles");
+    EXPECT_TRUE(showsText("took 2 empty slots of the Gatehouse"));
+    tapText("Info");
+    settle();
+    EXPECT_EQ(topWindowName(), "BattleStatisticsPopup");
+    tap("button_close");
+    tapText("Our defence");
+    EXPECT_EQ(text("tf_attacker"), "Red Talon");
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(ClanWarJourneys, TheLeaguesShowTheClansPlaceAndEachLeaguesTop) {
+    login(Profile::Veteran);
+    openTheWar();
+    leaveTheTutorial();
+    tap("button_leagues");
+    settle();
+    EXPECT_TRUE(showsText("Your clan: Silver League, place 3"));
+    tapText("Gold League");
+    settle();
+    EXPECT_TRUE(showsText("Lantern Watch") || showsText("Red Talon"));
+    tap("button_close");
+    tap("button_rewards");
+    settle();
+    EXPECT_TRUE(showsText("The best 3 clans go up a league."));
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(ClanWarJourneys, TheTutorialIsSeenOnceAndTheInfoButtonBringsItBack) {
+    login(Profile::Veteran);
+    EXPECT_FALSE(tutorialSeen());
+    openTheWar();
+    EXPECT_TRUE(tutorialSeen());
+    EXPECT_TRUE(isShown("content/defense_panel"));
+    pressBack();
+    pressBack();
+    openTheWar();
+    EXPECT_FALSE(isShown("content/defense_panel"));
+    tap("button_info");
+    EXPECT_TRUE(isShown("content/defense_panel"));
+    restart();
+    waitForGame();
+    EXPECT_TRUE(tutorialSeen());
+}
+
+TEST_F(ClanWarJourneys, ARefusedBattleOfTheWarBetweenServersShowsItsReason) {
+    login(Profile::Veteran);
+    core()
+        .clanWar->getModel(clan_war::ClanWarType::GLOBAL)
+        .currentWar->setBattleStartErrorCode("slotDefeated");
+    rest();
+    EXPECT_TRUE(showsText("This slot has been taken already."));
+}
+
+} // namespace
+} // namespace velmora::test

@@ -1,0 +1,100 @@
+#include "base/game_timer.h"
+#include "features/clan/model/player_clan.h"
+#include "features/clan_war/model/clan_war_commands.h"
+#include "features/clan_war/model/player_clan_war_data.h"
+#include "features/clan_war/ui/clan_war_widgets.h"
+#include "features/clan_war/ui/war_log.h"
+#include "game/player/player.h"
+#include "support/client/client_fixture.h"
+
+namespace velmora::test {
+
+namespace {
+
+class ClanWarLog : public ClientTest {
+protected:
+    void SetUp() override { login(Profile::Veteran); }
+
+    static Ref<ClanWarLogEntry> entry(const char* season, int day, int type = ClanWarLogEntry::TYPE_REGULAR) {
+        return make<ClanWarLogEntry>(Json::object({{"season", season},
+                                                   {"day", day},
+                                                   {"league", 2},
+                                                   {"points", 10},
+                                                   {"enemyPoints", 10},
+                                                   {"type", type}}));
+    }
+
+    std::string kinds(std::vector<Ref<ClanWarLogEntry>> entries) {
+        const auto log = make<ClanWarLogPopupMediator>(player(), std::move(entries), ClanWarLogSeasonEntry());
+        std::string kinds;
+        for (const auto& row : log->logs())
+            kinds += "HWE"[row->kind];
+        return kinds;
+    }
+
+    static Ref<ClanWarLogBattleEntry> record(int slot, bool empty, int fortificationPoints = 0) {
+        return make<ClanWarLogBattleEntry>(
+            Json::object(
+                {{"slotId", slot}, {"wasEmpty", empty}, {"fortificationPoints", fortificationPoints}}),
+            std::map<std::string, Ref<UserInfo>>(), std::map<std::string, Json>());
+    }
+};
+
+TEST_F(ClanWarLog, SeasonRowsOpenEachSeasonAndPutADecidersEndBeforeItsWar) {
+    const auto U = ClanWarLogEntry::TYPE_UPWARD;
+    struct Case {
+        std::vector<Ref<ClanWarLogEntry>> entries;
+        const char* rows;
+    };
+    for (const Case& log : std::vector<Case>{
+             {{}, ""},
+             {{entry("202701", 1, U), entry("202701", 2)}, "EWHW"},
+             {{entry("202701", 1), entry("202701", 2), entry("202702", 1)}, "HWWEHW"},
+             {{entry("202701", 1), entry("202701", 2, U), entry("202701", 3), entry("202701", 4)}, "HWEWHWW"},
+         })
+        EXPECT_EQ(kinds(log.entries), log.rows);
+}
+
+TEST_F(ClanWarLog, EmptySlotsOfOneFortificationMakeOneRowAndACaptureFollowsItsRecord) {
+    // Slots 4 to 6 are the second fortification's, 1 the first's.
+    ClanWarLogBattles records{record(4, true, 0), record(1, false), record(5, true), record(6, true, 60)};
+    const auto rows = ClanWarLogBattlePopupMediator::createData(records);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0]->kind, ClanWarLogBattleValueObjectBase::FREE);
+    EXPECT_EQ(rows[0]->count, 3);
+    EXPECT_EQ(rows[1]->kind, ClanWarLogBattleValueObjectBase::BATTLE);
+    EXPECT_EQ(records.size(), 2u) << "the merged records leave the list";
+
+    ClanWarLogBattles captured{record(4, true, 60), record(2, false, 60)};
+    const auto withCaptures = ClanWarLogBattlePopupMediator::createData(captured);
+    ASSERT_EQ(withCaptures.size(), 4u);
+    EXPECT_EQ(withCaptures[1]->kind, ClanWarLogBattleValueObjectBase::CAPTURE);
+    EXPECT_EQ(withCaptures[3]->kind, ClanWarLogBattleValueObjectBase::CAPTURE);
+}
+
+TEST_F(ClanWarLog, CountdownsShowDaysPastADayAndNeverRunBelowNought) {
+    const int64_t now = GameTimer::instance().currentServerTime();
+    EXPECT_EQ(clanWarTimeLeft(now + 86400), "24:00:00");
+    EXPECT_EQ(clanWarTimeLeft(now + 86401), "01d 00h 00m");
+    EXPECT_EQ(clanWarTimeLeft(now - 5), "00:00:00");
+    EXPECT_EQ(clanWarClock(now + 2 * 86400 + 61), "48:01:01");
+}
+
+TEST_F(ClanWarLog, ARefusedFillLeavesThePlanAsItWasAndSaysSo) {
+    PlayerClanWarData& war = *player().clan->clanWarData;
+    ClanWarPlanSlotValueObject* taken = nullptr;
+    for (const auto& [id, slot] : war.slotTable())
+        if (slot->isHeroSlot() && slot->defender() && slot->defender()->userId() != war.playerId())
+            taken = slot;
+    ASSERT_TRUE(taken);
+    const std::string holder = taken->defender()->userId();
+    bool failed = false;
+    war.signal_fillFortificationFailed.add(this, [&] { failed = true; });
+    // The server finds the slot held by another and answers that it was not filled.
+    complete(war.action_fillFortificationWithPlayer(*taken));
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(taken->defender()->userId(), holder);
+}
+
+} // namespace
+} // namespace velmora::test

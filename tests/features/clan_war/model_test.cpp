@@ -1,0 +1,196 @@
+#include "features/clan/model/clan_commands.h"
+#include "features/clan/model/own_clan.h"
+#include "features/clan/model/player_clan.h"
+#include "features/clan_war/model/clan_war_commands.h"
+#include "features/clan_war/model/local_war_description.h"
+#include "features/clan_war/model/player_clan_war_data.h"
+#include "game/core/game_core.h"
+#include "game/data/data_storage.h"
+#include "game/player/player.h"
+#include "game/server/command_manager.h"
+#include "sandbox/clan_war.h"
+#include "support/client/client_fixture.h"
+
+namespace velmora::test {
+
+namespace {
+
+class ClanWarModel : public ClientTest {
+protected:
+    PlayerClanWarData& war() const { return *player().clan->clanWarData; }
+
+    /// A member of the veteran's clan who is no champion yet.
+    std::string companionOutsideThePlan() const {
+        for (const auto& member : war().playerClan()->members())
+            if (!war().getUserIsWarrior(member->id()))
+                return member->id();
+        return {};
+    }
+
+    ClanWarPlanSlotValueObject& emptySlot(bool hero) {
+        for (const ClanWarFortificationDescription* fortification :
+             DataStorage::clanWar().getFortificationList())
+            for (ClanWarPlanSlotValueObject* slot : war().getSlots(*fortification))
+                if (!slot->defender() && slot->isHeroSlot() == hero)
+                    return *slot;
+        throw std::logic_error("the plan is full");
+    }
+
+    void push(const char* type, const Json& body) {
+        onServer([&](sandbox::Call& call) { call.push(type, body); });
+        settle();
+    }
+
+    void waitForTheWar() {
+        wait(int64_t{war().time_nextWar() - static_cast<int>(serverPlayer()["lastLoginTime"].asInt())} *
+                 1000 +
+             1000);
+        complete(war().action_getStatus());
+    }
+};
+
+TEST_F(ClanWarModel, TheVeteransClanPlansItsDefenceAndAFreshLoginSeesTheSamePlan) {
+    login(Profile::Veteran);
+    ASSERT_TRUE(war().defendersInitialized());
+    EXPECT_EQ(war().leagueId(), 2);
+    EXPECT_EQ(war().warriorsCount(), 5);
+    EXPECT_EQ(war().countOccupiedDefenseSlots(), 8);
+    EXPECT_TRUE(war().property_playerIsWarrior().value());
+    EXPECT_FALSE(war().hasActiveWar());
+    EXPECT_FALSE(war().defenseLocked());
+
+    const std::string companion = companionOutsideThePlan();
+    complete(war().action_clanWarEnableWarrior({companion}, {}));
+    EXPECT_EQ(war().warriorsCount(), 6);
+
+    ClanWarPlanSlotValueObject& heroSlot = emptySlot(true);
+    ASSERT_TRUE(heroSlot.canSetupUser());
+    complete(war().action_fillFortificationWithPlayer(heroSlot));
+    EXPECT_EQ(heroSlot.defender(), war().getPlayerTeam(true));
+    EXPECT_TRUE(heroSlot.canRemoveUser());
+
+    ClanWarPlanSlotValueObject& titanSlot = emptySlot(false);
+    complete(war().action_fillFortificationWithDefender(titanSlot, war().getDefenderByUid(companion, false)));
+    EXPECT_EQ(war().countOccupiedDefenseSlots(), 10);
+    complete(war().action_removeDefender(heroSlot));
+    EXPECT_EQ(war().countOccupiedDefenseSlots(), 9);
+    EXPECT_EQ(war().getPlayerTeam(true), nullptr);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(ClanWarModel, TheSandboxChecksEveryChangeOfThePlanItself) {
+    login(Profile::Veteran);
+    const std::string outsider = companionOutsideThePlan();
+    std::vector<std::string> members;
+    for (const auto& member : war().playerClan()->members())
+        if (!war().getUserIsWarrior(member->id()))
+            members.push_back(member->id());
+    ASSERT_GE(members.size(), 2u);
+    const Json past = Json::object({{members[0], true}, {members[1], true}});
+    struct Case {
+        const char* name;
+        Json args;
+        const char* error;
+    };
+    for (const Case& ask : std::initializer_list<Case>{
+             {"clanWarEnableWarrior", Json::object({{"users", past}}), "LimitReached"},
+             {"clanWarEnableWarrior", Json::object({{"users", Json::object({{"900000000", true}})}}),
+              "InvalidArgument"},
+             {"clanWarFillFortification", Json::object({{"slots", Json::object({{"9", outsider}})}}),
+              "InvalidArgument"},
+             {"clanWarFillFortification", Json::object({{"slots", Json::object({{"99", nullptr}})}}),
+              "InvalidArgument"},
+             {"clanWarSetDefenceTeam",
+              Json::object({{"team", Json::array({1, 1})}, {"type", "clanDefence_heroes"}}),
+              "InvalidArgument"},
+             {"clanWarSetDefenceTeam",
+              Json::object({{"team", Json::array({1, 2, 3, 4, 5, 6})}, {"type", "clanDefence_heroes"}}),
+              "InvalidArgument"},
+             {"clanWarSetDefenceTeam",
+              Json::object({{"team", Json::array({1})}, {"type", "clanDefence_titans"}}), "NotFound"},
+             {"clanWarTakeEmptySlots", Json::object(), "NotAvailable"},
+         })
+        EXPECT_EQ(refusal(ask.name, ask.args), ask.error) << ask.name << " " << ask.args.dump();
+}
+
+TEST_F(ClanWarModel, AWarStartsAtTheHourAndItsPushesMoveBothMaps) {
+    login(Profile::Veteran);
+    waitForTheWar();
+    ASSERT_TRUE(war().hasActiveWar());
+    PlayerClanWarCurrentInfo* current = war().currentWar();
+    ASSERT_TRUE(current);
+    EXPECT_EQ(current->participant_them().info().title(), "Red Talon");
+    EXPECT_EQ(current->myTries().value(), 2);
+    EXPECT_EQ(war().property_redMarkerClanTries().value(), 2);
+
+    // The second fortification of the rival stands empty: taking it gives its slots and its own points.
+    complete(war().action_takeEmptySlots());
+    EXPECT_EQ(current->participant_us().pointsEarned(), 3 * 20 + 60);
+    EXPECT_EQ(current->myTries().value(), 1);
+
+    const int before = current->participant_them().pointsEarned();
+    onServer([](sandbox::Call& call) { sandbox::clanWarRivalAttacks(call); });
+    settle();
+    ClanWarSlotValueObject* first = current->participant_us().slot(1);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(&first->slotState() == &ClanWarSlotState::DEFEATED,
+              current->participant_them().pointsEarned() > before);
+    ASSERT_TRUE(first->defender());
+    EXPECT_TRUE(first->defender()->hpPercentState());
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(ClanWarModel, PushesNamingSlotsOrUsersThatDoNotExistChangeNothing) {
+    login(Profile::Veteran);
+    const int occupied = war().countOccupiedDefenseSlots();
+    push("clanWarFillFortification", Json::object({{"slots", Json::object({{"999", war().playerId()}})}}));
+    EXPECT_EQ(war().countOccupiedDefenseSlots(), occupied);
+    // A slot that names a user without a team of its kind is emptied.
+    const int slot = war().slotTable().begin()->first;
+    push("clanWarFillFortification", Json::object({{"slots", Json::object({{toText(slot), "no one"}})}}));
+    EXPECT_EQ(war().countOccupiedDefenseSlots(), occupied - 1);
+
+    waitForTheWar();
+    PlayerClanWarCurrentInfo* current = war().currentWar();
+    ASSERT_TRUE(current);
+    const int theirs = current->participant_them().pointsEarned();
+    push("clanWarEndBattle", Json::object({{"clanId", current->participant_them().info().id()},
+                                           {"slotId", 999},
+                                           {"status", "defeated"},
+                                           {"points", 500}}));
+    push("clanWarFarmEmpty", Json::object({{"clanId", current->participant_them().info().id()},
+                                           {"slots", Json::array({998})},
+                                           {"points", theirs}}));
+    EXPECT_EQ(current->participant_them().pointsEarned(), theirs);
+}
+
+TEST_F(ClanWarModel, LeavingTheClanForgetsItsPlanAndItsChampions) {
+    login(Profile::Veteran);
+    ASSERT_FALSE(war().defenders().empty());
+    arrange([](sandbox::Call& call) { call.player.set("clanRole", 2); });
+    complete(core().commandManager->clan->clanDismissMember());
+    EXPECT_FALSE(war().playerClan());
+    EXPECT_TRUE(war().defenders().empty());
+    EXPECT_TRUE(war().slotTable().empty());
+    EXPECT_EQ(war().warriorsCount(), 0);
+    EXPECT_FALSE(war().property_playerIsWarrior().value());
+}
+
+TEST(ClanWarRecords, TheSideShowsTheTriesThatItsMaximumLeaves) {
+    // Three participants with a personal limit of 2: 6 in all, of which 3 are used.
+    const Json raw = Json::object({{"a", 2}, {"b", 1}, {"c", 0}, {"clan", 9}});
+    struct Case {
+        int sideMax;
+        int shown;
+    };
+    for (const Case& side : {Case{5, 2}, Case{6, 3}, Case{9, 3}}) {
+        PlayerClanWarParticipantTries tries(raw, side.sideMax, 2);
+        EXPECT_EQ(tries.displayValue_triesLeft().value(), side.shown) << side.sideMax;
+        EXPECT_EQ(tries.displayValue_maxTries().value(), side.sideMax);
+        EXPECT_TRUE(tries.getUserIsParticipant("c"));
+        EXPECT_FALSE(tries.getUserIsParticipant("clan"));
+    }
+}
+
+} // namespace
+} // namespace velmora::test

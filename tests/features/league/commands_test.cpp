@@ -1,0 +1,204 @@
+#include "base/game_timer.h"
+#include "features/heroes/model/hero_description.h"
+#include "features/league/model/league_commands.h"
+#include "features/league/model/league_manager.h"
+#include "features/teams/model/teams_manager.h"
+#include "game/core/game_core.h"
+#include "game/data/data_storage.h"
+#include "game/data/mechanic_storage.h"
+#include "game/player/player.h"
+#include "sandbox/call.h"
+#include "support/client/client_fixture.h"
+
+namespace velmora::test {
+namespace {
+
+class LeagueCommands : public ClientTest {
+protected:
+    ArenaModel& model() const { return core().arena->model(); }
+    ArenaService& service() const { return core().arena->service(); }
+
+    /// Moves the veteran into the first group of another league, at the start of his day.
+    void moveVeteranTo(int league) {
+        arrange([league](sandbox::Call& call) {
+            Json own = call.player["league"];
+            Json groups = call.document("league", "groups");
+            std::vector<std::string> from =
+                groups[concat(own["league"].asInt(), '/', own["group"].asInt())].asStrings();
+            std::erase(from, call.userId());
+            groups.set(concat(own["league"].asInt(), '/', own["group"].asInt()), from);
+            groups.arrayAt(concat(league, "/1")).push(call.userId());
+            own.set("league", league).set("group", 1);
+        });
+    }
+
+    UnitList heroes(std::initializer_list<int> ids) const {
+        UnitList list;
+        for (int id : ids)
+            list.push_back(DataStorage::hero().getUnitById(id));
+        return list;
+    }
+};
+
+TEST_F(LeagueCommands, TheVeteranIsFetchedAtLoginInOneBatch) {
+    login(Profile::Veteran);
+    ASSERT_TRUE(model().getReady().isReady());
+    EXPECT_EQ(model().leagueId(), ArenaLeagueId::valueOf(3));
+    EXPECT_EQ(model().groupNum(), 2);
+    EXPECT_EQ(model().getPlace(), 7);
+    EXPECT_EQ(model().points(), 140);
+    EXPECT_EQ(model().tries(), 6);
+    EXPECT_EQ(model().battlesPassed(), 4);
+    EXPECT_EQ(model().defence().size(), 5u);
+    EXPECT_TRUE(model().getIsActive());
+    EXPECT_EQ(model().getEnemies().size(), 3u);
+    EXPECT_EQ(network().calls("arenaLeagueGetInfo").size(), 1u);
+
+    // However often windows ask, the model is fetched once.
+    for (int ask = 0; ask < 5; ++ask)
+        model().getReady();
+    settle();
+    EXPECT_EQ(network().calls("arenaLeagueGetInfo").size(), 1u);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(LeagueCommands, APlayerBelowTheLevelSendsNothingAndAFirstDefenceIsSetOnce) {
+    login(Profile::New);
+    EXPECT_TRUE(network().calls("arenaLeagueGetInfo").empty());
+    EXPECT_TRUE(network().calls("arenaLeagueFindEnemies").empty());
+
+    arrange([](sandbox::Call& call) { call.player.set("level", 35); });
+    ASSERT_TRUE(model().getReady().isReady());
+    EXPECT_EQ(model().leagueId(), ArenaLeagueId::QUALIFICATION_ID());
+    EXPECT_EQ(network().calls("arenaLeagueSetDefence").size(), 1u);
+    EXPECT_EQ(network().calls("arenaLeagueGetInfo").size(), 2u);
+    EXPECT_FALSE(model().defence().empty());
+    EXPECT_EQ(core().teams->model.getTeam(MechanicId::valueOf("arena_league")).size(),
+              TeamsUtils::getStrongerTeam().size());
+
+    // The qualification league has no group of its own to ask for.
+    model().getTablesReady();
+    settle();
+    EXPECT_EQ(network().calls("arenaLeagueGetLeaguesMetadata").size(), 1u);
+    EXPECT_TRUE(network().calls("arenaLeagueGetGroup").empty());
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(LeagueCommands, APeriodResetWhileTheInfoIsOutLeavesTheLeagueAbleToFetch) {
+    login(Profile::Veteran);
+    model().invalidate.dispatch();
+    model().getReady();
+    // The period starts again before the answer is in.
+    model().invalidate.dispatch();
+    IExpectant ready = model().getReady();
+    settle();
+    EXPECT_TRUE(ready.isReady());
+    EXPECT_GE(network().calls("arenaLeagueGetInfo").size(), 2u);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(LeagueCommands, TheSameDefenceSendsNothingAndANewOneOneRequest) {
+    login(Profile::Veteran);
+    EXPECT_TRUE(service().setNewDefence(heroes({5, 4, 3, 2, 1})).isReady());
+    settle();
+    EXPECT_TRUE(network().calls("arenaLeagueSetDefence").empty());
+
+    IExpectant set = service().setNewDefence(heroes({7, 8, 9}));
+    EXPECT_FALSE(set.isReady());
+    service().setNewDefence(heroes({9, 8, 7}));
+    settle();
+    EXPECT_TRUE(set.isReady());
+    ASSERT_EQ(network().calls("arenaLeagueSetDefence").size(), 1u);
+    EXPECT_EQ(network().calls("arenaLeagueSetDefence")[0]["heroes"].asInts(), (std::vector<int>{7, 8, 9}));
+    EXPECT_EQ(model().newDefence(), heroes({7, 8, 9}));
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(LeagueCommands, TriesAreBoughtOnceAPeriodAndAgainInTheNext) {
+    login(Profile::Veteran);
+    IExpectant first = service().buyTries();
+    EXPECT_EQ(service().buyTries(), first);
+    settle();
+    EXPECT_TRUE(first.isReady());
+    EXPECT_EQ(network().calls("arenaLeagueBuyTries").size(), 1u);
+    EXPECT_EQ(model().tries(), 11);
+    EXPECT_TRUE(model().bought());
+    EXPECT_FALSE(service().buyTries().isReady());
+    expectModelMatchesFreshLogin();
+
+    // A new period forgets the purchase, and the next one is a purchase made, not the old latch.
+    arrange([](sandbox::Call& call) { call.player["league"].set("bought", false).set("tries", 0); });
+    IExpectant next = service().buyTries();
+    EXPECT_FALSE(next.isReady());
+    settle();
+    EXPECT_TRUE(next.isReady());
+    EXPECT_EQ(model().tries(), 5);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(LeagueCommands, AnInstantBattleMovesTheModelAsTheServerDid) {
+    login(Profile::Veteran);
+    moveVeteranTo(4);
+    ASSERT_TRUE(model().getReady().isReady());
+    const Ref<ArenaLeagueEnemyData> enemy = model().getEnemies().front();
+    Ref<ArenaLeagueBattleResultDTO> result;
+    model().battleComplete.add(this, [&](ArenaLeagueBattleResultDTO& dto) { result = &dto; });
+    service().startInstantBattle(*enemy);
+    settle();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(model().tries(), 5);
+    EXPECT_EQ(model().battlesPassed(), 5);
+    EXPECT_EQ(result->points, model().points());
+    EXPECT_NE(model().getEnemies().front(), enemy);
+    EXPECT_FALSE(model().log().getValid());
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(LeagueCommands, TheHistoryListsDaysAndBattlesOldestFirst) {
+    login(Profile::Veteran);
+    IExpectant ready = model().log().getLogReady();
+    settle();
+    ASSERT_TRUE(ready.isReady());
+    const std::vector<Ref<Object>> log = model().log().getLog();
+    ASSERT_EQ(log.size(), 5u);
+    int64_t previous = 0;
+    int days = 0;
+    for (const Ref<Object>& entry : log) {
+        const int64_t time = dynamic_cast<ITimeData&>(*entry).time();
+        EXPECT_GE(time, previous);
+        previous = time;
+        days += as<ArenaLegueLogDayResult>(entry) ? 1 : 0;
+    }
+    EXPECT_EQ(days, 2);
+    EXPECT_TRUE(as<ArenaBattleResultValueObject>(log.front()));
+    // Read again within its window, the log is not fetched again.
+    model().log().getLog();
+    settle();
+    EXPECT_EQ(network().calls("arenaLeagueGetUserHistory").size(), 1u);
+}
+
+TEST_F(LeagueCommands, TheDaysEndWritesItsResultAndTomorrowsDefenceStands) {
+    login(Profile::Veteran);
+    service().setNewDefence(heroes({7, 8, 9, 10, 11}));
+    settle();
+    const int64_t toNextDay = 86400 - (GameTimer::instance().currentServerTime() % 86400);
+    Scheduler::instance().skip(toNextDay * 1000 + 200000);
+    model().getReady();
+    settle();
+    ASSERT_TRUE(model().getReady().isReady());
+    EXPECT_EQ(model().battlesPassed(), 0);
+    EXPECT_EQ(model().tries(), 10);
+    ASSERT_EQ(model().defence().size(), 5u);
+    EXPECT_EQ(model().defence().front().id, 7);
+    IExpectant log = model().log().getLogReady();
+    settle();
+    ASSERT_TRUE(log.isReady());
+    const std::vector<Ref<Object>> entries = model().log().getLog();
+    EXPECT_EQ(std::ranges::count_if(
+                  entries, [](const Ref<Object>& entry) { return as<ArenaLegueLogDayResult>(entry); }),
+              3);
+    expectModelMatchesFreshLogin();
+}
+
+} // namespace
+} // namespace velmora::test

@@ -1,0 +1,218 @@
+// The league arena played by taps, against the sandbox's leagues of rivals.
+
+#include "base/game_timer.h"
+#include "features/battles/model/battle_thread.h"
+#include "features/battles/ui/battle_screen.h"
+#include "features/league/model/league_manager.h"
+#include "game/core/game_core.h"
+#include "game/ui/game_view.h"
+#include "game/ui/navigation/key_navigator.h"
+#include "game/ui/popups/popup_manager.h"
+#include "sandbox/call.h"
+#include "support/client/player_driver.h"
+
+namespace velmora::test {
+namespace {
+
+class LeagueJourney : public GameTest {
+protected:
+    ArenaModel& model() const { return core().arena->model(); }
+
+    void openHub() {
+        GamePopupManager::closeAll();
+        view().navigator->navigateTo("arena_main");
+        rest();
+        ASSERT_EQ(topWindowName(), "arena_main");
+    }
+
+    void fightToTheEnd() {
+        waitUntil(isBattleShown);
+        BattleThread& thread = *BattleScreen::instance().thread();
+        waitUntil([&] {
+            if (!thread.completed())
+                thread.fastCompleteBattle();
+            return thread.completed();
+        });
+        settle();
+        rest();
+    }
+
+    /// Into the first group of a league with instant battles.
+    void moveTo(int league) {
+        arrange([league](sandbox::Call& call) {
+            Json own = call.player["league"];
+            Json groups = call.document("league", "groups");
+            const std::string from = concat(own["league"].asInt(), '/', own["group"].asInt());
+            std::vector<std::string> ids = groups[from].asStrings();
+            std::erase(ids, call.userId());
+            groups.set(from, ids);
+            groups.arrayAt(concat(league, "/1")).push(call.userId());
+            own.set("league", league).set("group", 1);
+        });
+    }
+
+    int64_t secondsToNextDay() const { return 86400 - GameTimer::instance().currentServerTime() % 86400; }
+};
+
+TEST_F(LeagueJourney, TheVeteranIsShownRoundTheLeaguesAndOpensTheirWindows) {
+    server().options().leagueTour = true;
+    login(Profile::Veteran);
+    rest();
+    ASSERT_EQ(topWindowName(), "arena_league_presentation");
+    tap("button_ok");
+    rest();
+    ASSERT_EQ(topWindowName(), "arena_main");
+    EXPECT_EQ(text("name_tf"), "Silver League");
+    EXPECT_TRUE(isShown("button_ok"));
+    wait(2500);
+    tap("button_ok");
+    wait(3500);
+    tap("button_ok");
+    rest();
+    EXPECT_FALSE(isShown("button_ok"));
+    EXPECT_TRUE(isShown("button_info"));
+    ASSERT_FALSE(network().calls("settingsSet").empty());
+    EXPECT_TRUE(network().calls("settingsSet").back()["arenaMainPopup"].asBool());
+
+    for (const auto& [button, window] :
+         {std::pair("defence_button", "arenaDefense"), std::pair("table_button", "arenaLeagueTopPopup"),
+          std::pair("rules_button", "ArenaLeaguesRulesWindow")}) {
+        tap(button);
+        rest();
+        EXPECT_EQ(topWindowName(), window);
+        pressBack();
+        rest();
+        EXPECT_EQ(topWindowName(), "arena_main");
+    }
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(LeagueJourney, AFightEndsOnItsHonestResultAndTheModelFollowsTheServer) {
+    login(Profile::Veteran);
+    openHub();
+    tap("start_button");
+    rest();
+    ASSERT_EQ(topWindowName(), "arena_league_select_enemy");
+    tap("btn_attack");
+    fightToTheEnd();
+    ASSERT_EQ(topWindowName(), "arenaLeagueResult");
+    const bool won = model().points() > 140;
+    EXPECT_EQ(text("tf_header"), won ? "Victory" : "Defeat");
+    EXPECT_EQ(model().battlesPassed(), 5);
+    EXPECT_EQ(model().tries(), 5);
+    EXPECT_EQ(network().calls("arenaLeagueEndBattle").size(), 1u);
+    EXPECT_EQ(network().calls("arenaLeagueFindEnemies").size(), 2u);
+    tap("button_ok");
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(LeagueJourney, WithNoTriesFiveAreBoughtAndOnceSpentNoFightIsOffered) {
+    login(Profile::Veteran);
+    moveTo(4);
+    arrange([](sandbox::Call& call) { call.player["league"].set("tries", 0); });
+    openHub();
+    tap("start_button");
+    rest();
+    ASSERT_EQ(topWindowName(), "arena_buy_tries");
+    tap("button_buy");
+    rest();
+    ASSERT_EQ(topWindowName(), "arena_league_select_enemy");
+    EXPECT_EQ(model().tries(), 5);
+    EXPECT_TRUE(model().bought());
+    tap("btn_instant_attack");
+    rest();
+    ASSERT_EQ(topWindowName(), "arenaLeagueResult");
+    EXPECT_EQ(model().tries(), 4);
+    expectModelMatchesFreshLogin();
+
+    arrange([](sandbox::Call& call) { call.player["league"].set("tries", 0); });
+    openHub();
+    EXPECT_FALSE(isShown("start_button"));
+    EXPECT_TRUE(isShown("not_enoght_tf"));
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(LeagueJourney, TomorrowsDefenceIsSetOnceAndStandsWhenTheDayEnds) {
+    login(Profile::Veteran);
+    openHub();
+    tap("defence_button");
+    rest();
+    tap("btn_select_team");
+    rest();
+    tap("member_1");
+    tap("button_start");
+    rest();
+    EXPECT_EQ(network().calls("arenaLeagueSetDefence").size(), 1u);
+    const size_t chosen = model().newDefence().size();
+    EXPECT_EQ(chosen, 4u);
+    // The same heroes again send nothing.
+    tap("btn_select_team");
+    rest();
+    tap("button_start");
+    rest();
+    EXPECT_EQ(network().calls("arenaLeagueSetDefence").size(), 1u);
+    GamePopupManager::closeAll();
+
+    Scheduler::instance().skip((secondsToNextDay() + 60) * 1000);
+    model().getReady();
+    settle();
+    EXPECT_EQ(model().defence().size(), chosen);
+    openHub();
+    tap("log_button");
+    rest();
+    ASSERT_EQ(topWindowName(), "arenaLeagueLogPopup");
+    EXPECT_TRUE(showsText("Points of the day:"));
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(LeagueJourney, TheTablesOpenOnHisGroupAndTheLogReplaysABattle) {
+    login(Profile::Veteran);
+    openHub();
+    tap("table_button");
+    rest();
+    ASSERT_EQ(topWindowName(), "arenaLeagueTopPopup");
+    EXPECT_TRUE(showsText("Silver League"));
+    EXPECT_FALSE(showsText("Qualification"));
+    EXPECT_EQ(network().calls("arenaLeagueGetGroup").size(), 1u);
+    EXPECT_EQ(network().calls("arenaLeagueGetGroup")[0]["groupNum"].asInt(), 2);
+    tap("button_old");
+    rest();
+    EXPECT_EQ(network().calls("arenaLeagueGetGroup").back()["dayName"].asString(), "yesterday");
+    pressBack();
+    rest();
+
+    tap("log_button");
+    rest();
+    ASSERT_EQ(topWindowName(), "arenaLeagueLogPopup");
+    tap("btn_camera");
+    fightToTheEnd();
+    EXPECT_FALSE(isBattleShown());
+    EXPECT_EQ(network().calls("battleGetReplay").size(), 1u);
+    tap("btn_info");
+    rest();
+    EXPECT_NE(topWindowName(), "arenaLeagueLogPopup");
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(LeagueJourney, ThePeriodEndsTheHubAndTheNextStartOpensItAgain) {
+    login(Profile::Veteran);
+    openHub();
+    Scheduler::instance().skip((model().getTimeLeft() + 1) * 1000);
+    rest();
+    EXPECT_TRUE(showsText("Today's league fights are over. The results are being counted."));
+    GamePopupManager::closeAll();
+    view().navigator->navigateTo("arena_main");
+    rest();
+    ASSERT_EQ(topWindowName(), "ArenaLockedWindow");
+    Scheduler::instance().skip((model().getTimeToStart() + 1) * 1000);
+    // The refetch waits at most the controller's spread of two minutes.
+    wait(ArenaController::VALIDATE_MODEL_MAX_TIME);
+    settle();
+    rest();
+    EXPECT_EQ(topWindowName(), "arena_main");
+    EXPECT_TRUE(model().getIsActive());
+    expectModelMatchesFreshLogin();
+}
+
+} // namespace
+} // namespace velmora::test

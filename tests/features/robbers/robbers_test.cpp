@@ -1,0 +1,127 @@
+// The robbers played by taps from the town's camp, and the static data and progress behind them.
+
+#include "features/battles/model/battle_thread.h"
+#include "features/battles/ui/hud/battle_gui_mediator.h"
+#include "features/heroes/model/player_hero_data.h"
+#include "features/robbers/model/robbers_manager.h"
+#include "game/core/game_core.h"
+#include "game/player/player.h"
+#include "game/player/refillables.h"
+#include "sandbox/economy.h"
+#include "support/client/player_driver.h"
+
+namespace velmora::test {
+namespace {
+
+class Robbers : public GameTest {
+protected:
+    Robbers() { BattleGuiMediator::enableTestSpeedUp().setValue(true); }
+
+    static RobbersManager& robbers() { return *core().robbers; }
+    static const RobberId* id(int n) { return RobberId::valueOf(n); }
+    static int wins(int n) { return robbers().model().getWinsCount(id(n)); }
+    static int fights() { return robbers().model().tries()->value(); }
+    static bool isOpen(int n) {
+        return core().requirements->isMet(robbers().lib().getDesc(id(n))->requirements());
+    }
+    void fight(int n) {
+        tap(concat("robber_", n, "/button_fight"));
+        waitUntil(isBattleShown);
+        rest();
+        tap("button_auto");
+        waitUntil([] { return !isBattleShown(); }, 900000);
+        rest();
+    }
+};
+
+TEST_F(Robbers, TheSeriesOpensOneRobberAtATimeAndKeepsTheBestStars) {
+    login(Profile::New);
+    const auto& all = robbers().lib().getAll();
+    ASSERT_EQ(all.size(), 8u);
+    EXPECT_TRUE(all.front()->requirements().isEmpty()) << "the first robber is open from the start";
+    EXPECT_EQ(id(7), id(7));
+    EXPECT_TRUE(isOpen(1));
+    EXPECT_FALSE(isOpen(2));
+
+    RobbersModel& model = robbers().model();
+    model.setWinsCount(id(1), 1, 3);
+    EXPECT_TRUE(isOpen(2)) << "one win over the robber before opens the next";
+    EXPECT_FALSE(isOpen(3));
+    model.setWinsCount(id(1), 2, 1);
+    EXPECT_EQ(model.getStarsCount(id(1)), 3) << "the best stars only rise";
+    EXPECT_EQ(wins(1), 2);
+
+    const RobberDesc& first = *robbers().lib().getDesc(id(1));
+    EXPECT_FALSE(first.getReward(2).isEmpty());
+    EXPECT_TRUE(first.getReward(0).isEmpty());
+    ASSERT_TRUE(first.boss);
+    EXPECT_EQ(first.boss->id, 2005) << "the boss is the enemy that carries the rule's skill";
+    EXPECT_EQ(robbers().lib().maxTotalStars(), 24);
+    EXPECT_EQ(robbers().lib().rewardForStars(16)->stars, 16);
+    EXPECT_EQ(robbers().lib().rewardForStars(17), nullptr);
+
+    model.resetWinsCount();
+    EXPECT_EQ(wins(1), 0);
+    EXPECT_EQ(model.getStarsCount(id(1)), 0);
+}
+
+TEST_F(Robbers, AThreeStarWinCostsAFightAndStartsTheCooldownAndARaidCostsAFightOnly) {
+    login(Profile::Veteran);
+    tap("button_robbers");
+    ASSERT_EQ(topWindowName(), "outlandsRobbers");
+    EXPECT_EQ(text("tf_label_tries"), "Fights: 5/5");
+    const int before = wins(4);
+    fight(4);
+    ASSERT_EQ(topWindowName(), "robberReward");
+    tap("button_ok");
+    EXPECT_EQ(wins(4), before + 1);
+    EXPECT_EQ(fights(), 4);
+    EXPECT_TRUE(isOpen(5)) << "the next robber opens";
+    wait(2000);
+    const std::string line = text("tf_label_tries");
+    EXPECT_NE(line.find("4/5"), std::string::npos) << line;
+    EXPECT_NE(line.find("Next fight: 00:09:5"), std::string::npos) << "the cooldown counts down: " << line;
+
+    // A robber won with three stars is raided: that takes a fight and starts no cooldown.
+    arrange([](sandbox::Call& call) {
+        sandbox::Refillable(call, "robber_cooldown").add(1);
+        call.player["robbers"]["3"].set("stars", 3);
+    });
+    tap("button_robbers");
+    const int raided = wins(3);
+    tap("leftArrow");
+    wait(500);
+    tap("robber_3/button_raid");
+    EXPECT_EQ(wins(3), raided + 1);
+    EXPECT_EQ(fights(), 3);
+    EXPECT_EQ(robbers().model().cooldown()->value(), 1);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(Robbers, ALostFightCountsNothingAndARefusedRaidGrantsNothing) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) {
+        for (int n = 1; n <= 7; ++n)
+            call.player.objectAt("robbers").set(std::to_string(n),
+                                                Json::object({{"winsCount", 1}, {"stars", 1}}));
+    });
+    // The weakest hero alone stands no chance against the last band.
+    const auto heroes = player().heroes->getList();
+    const auto weakest =
+        std::ranges::min_element(heroes, {}, [](const auto& hero) { return hero->getPower(); });
+    robbers().service().setTeam({(*weakest)->hero()});
+    const auto robber = [](int n) { return Json::object({{"id", n}, {"times", 1}}); };
+    EXPECT_EQ(refusal("robberRaid", robber(7)), "NotAvailable") << "won with fewer than three stars";
+    EXPECT_EQ(refusal("robberStart", Json::object({{"id", 8}, {"heroes", Json::array({999})}})), "NotFound");
+    EXPECT_EQ(refusal("robberStart", Json::object({{"id", 99}, {"heroes", Json::array({1})}})), "NotFound");
+
+    tap("button_robbers");
+    fight(8);
+    EXPECT_EQ(topWindowName(), "mission_defeat");
+    EXPECT_EQ(wins(8), 0);
+    EXPECT_EQ(fights(), 5);
+    expectModelMatchesFreshLogin();
+}
+
+} // namespace
+} // namespace velmora::test

@@ -1,0 +1,69 @@
+#include "features/adventures/model/adventure_utils.h"
+#include "features/adventures/model/adventure_view_manager.h"
+#include "features/adventures/model/adventures_manager.h"
+#include "features/adventures/ui/adventure_keys.h"
+#include "game/core/game_core.h"
+#include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
+#include "game/offers/offer_manager.h"
+#include "game/ui/game_view.h"
+#include "support/client/gallery.h"
+
+namespace velmora::test {
+namespace {
+
+AdventureModel& harvest() {
+    return *core().events->adventure->model->getActive();
+}
+
+/// As after a first visit: the story has been told.
+void markShown() {
+    AdventureViewManager& shown = *view().events->adventure;
+    shown.setPhaseShown(std::nullopt, harvest().id());
+    for (const AdventurePhaseDesc* phase : core().events->adventure->utils->getActivePhases(harvest()))
+        shown.setPhaseShown(phase->id, harvest().id());
+}
+
+const InventoryItemDescription* harvestCoin() {
+    return DataStorage::coin().getByIdent("harvest_coin");
+}
+
+} // namespace
+
+GALLERY(adventures, map) {
+    markShown();
+    view().navigator->navigateTo(AdventureWindowKeys::MAP, {}, harvest().id());
+}
+
+// The first visit tells the story over the map.
+GALLERY(adventures, comics) {
+    view().navigator->navigateTo(AdventureWindowKeys::MAP, {}, harvest().id());
+}
+
+GALLERY(adventures, boss) {
+    view().navigator->navigateTo(AdventureWindowKeys::BOSS, {},
+                                 Ref<AdventureAction>(harvest().getAction("boss_501")));
+}
+
+GALLERY(adventures, coin) {
+    view().navigator->navigateTo(harvestCoin(), {});
+}
+
+GALLERY(adventures, coin_not_enough) {
+    view().navigator->navigateTo(WindowKey::notEnough(harvestCoin()), {});
+}
+
+GALLERY(adventures, reward) {
+    view().navigator->navigateTo(
+        AdventureWindowKeys::REWARD, {},
+        AdventureActionReward{RewardData(Json::parse(R"({"gold": 2000, "coin": {"40": 10}})")),
+                              harvest().id()});
+}
+
+GALLERY(adventures, rules) {
+    view().navigator->navigateTo(
+        AdventureWindowKeys::RULES, {},
+        std::vector<std::string>{"adventure_harvest.rsx", "ADVENTURE_HARVEST_UI_RULES_TEXT"});
+}
+
+} // namespace velmora::test

@@ -1,0 +1,105 @@
+#include "features/battles/model/battle_thread.h"
+#include "features/battles/ui/hud/battle_gui_mediator.h"
+#include "features/boss/model/boss_description.h"
+#include "features/boss/model/player_boss.h"
+#include "features/boss/ui/boss_popups.h"
+#include "features/heroes/model/hero_description.h"
+#include "features/heroes/model/player_hero_data.h"
+#include "game/player/game_model.h"
+#include "game/player/player.h"
+#include "sandbox/economy.h"
+#include "support/client/gallery.h"
+
+namespace velmora::test {
+namespace {
+
+/// The boss of today whose map the veteran opens.
+void openMap() {
+    PlayerBossData& boss = *GameModel::player().boss;
+    boss.action_selectBoss(*boss.getTodayBosses().front()->type());
+    make<BossMapScreenMediator>(GameModel::player())->open();
+}
+
+/// The veteran has beaten the first boss of today once: its chests are open, the first one free.
+void wonOnce(sandbox::Call& call) {
+    Json boss = call.player.objectAt("boss");
+    for (const Json& entry : call.lib()["boss"]["list"].items())
+        boss.objectAt("bosses").set(entry["id"].asString(),
+                                    Json::object({{"bossMapId", 2}, {"chestMapId", 2}, {"chestsOpened", 0}}));
+    for (const Json& entry : call.lib()["boss"]["list"].items())
+        boss.objectAt("freeChests").set(entry["id"].asString(), true);
+}
+
+/// Picks the recommended heroes of the current boss that the veteran has.
+void pickTeam(Gallery& gallery) {
+    for (const HeroDescription* hero :
+         GameModel::player().boss->currentBoss().value()->type()->recommendedHeroes)
+        if (GameModel::player().heroes->getById(hero->id))
+            gallery.tap(concat("unit_", hero->id));
+}
+
+} // namespace
+
+GALLERY(boss, timetable) {
+    tap("button_boss");
+}
+
+GALLERY(boss, recommended_heroes) {
+    tap("button_boss");
+    tap("button_recommended");
+}
+
+GALLERY(boss, map) {
+    openMap();
+}
+
+// After a victory: the path one entry on, and the chests to open or to skip.
+GALLERY(boss, map_with_chests) {
+    arrange(wonOnce);
+    openMap();
+}
+
+GALLERY(boss, team_gather) {
+    openMap();
+    tap("button_attack");
+}
+
+GALLERY(boss, victory) {
+    showTimeMs = 1500;
+    BattleGuiMediator::enableTestSpeedUp().setValue(true);
+    openMap();
+    tap("button_attack");
+    pickTeam(*this);
+    tap("button_start");
+    waitUntil(isBattleShown);
+    rest();
+    tap("button_auto");
+    waitUntil([] { return topWindowName() == BossWindowKeys::VICTORY; }, 900000);
+}
+
+// The free chest in place of the single one.
+GALLERY(boss, chests) {
+    arrange(wonOnce);
+    openMap();
+    tap("button_chests");
+}
+
+// The icons of a pack of ten have landed on their entries, and the same can be bought again.
+GALLERY(boss, chest_reward) {
+    showTimeMs = 3000;
+    arrange(wonOnce);
+    openMap();
+    tap("button_chests");
+    tap("cost_button_pack");
+}
+
+GALLERY(boss, buy_tries) {
+    make<BossBattlesRefillPopupMediator>()->open();
+}
+
+GALLERY(boss, cooldown) {
+    arrange([](sandbox::Call& call) { sandbox::Refillable(call, "boss_cooldown").spend(1); });
+    make<BossCooldownPopupMediator>()->open();
+}
+
+} // namespace velmora::test

@@ -1,0 +1,93 @@
+#include "features/chat/model/chat_manager.h"
+#include "features/chat/model/chats_model.h"
+#include "features/chat/ui/chat_challenge.h"
+#include "features/chat/ui/chat_popup.h"
+#include "features/chat/ui/chat_user_card.h"
+#include "features/chat/ui/chat_vip.h"
+#include "features/chat/ui/send_replay_popup.h"
+#include "game/core/game_core.h"
+#include "game/player/player.h"
+#include "game/player/user_info.h"
+#include "game/ui/game_view.h"
+#include "game/ui/popups/popup_base.h"
+#include "support/client/gallery.h"
+
+namespace velmora::test {
+namespace {
+
+void openChat(const ChatType* tab) {
+    view().navigator->navigateTo(ChatPopup::WINDOW_NAME, {}, ChatPopupData{tab, {}});
+}
+
+/// The newest message of a channel, as the sandbox's history gave it.
+Ref<ChatLogMessage> newest(const ChatType* type, std::string_view messageType = {}) {
+    const auto& log = core().chat->model().getModel(type).log();
+    for (auto message = log.rbegin(); message != log.rend(); ++message)
+        if (messageType.empty() || (*message)->messageType() == messageType)
+            return *message;
+    return nullptr;
+}
+
+GALLERY(chat, clan) {
+    openChat(chat_type::CLAN);
+}
+
+GALLERY(chat, server) {
+    allowTruncation("tf_header");
+    openChat(chat_type::SERVER);
+}
+
+GALLERY(chat, announcement) {
+    openChat(chat_type::ANNOUNCEMENT);
+}
+
+GALLERY(chat, training) {
+    openChat(chat_type::TRAINING);
+}
+
+GALLERY(chat, vip) {
+    openChat(chat_type::VIP);
+}
+
+GALLERY(chat, vip_promo) {
+    arrange([](sandbox::Call& call) { call.player.set("vipPoints", 120); });
+    openChat(chat_type::VIP);
+    rest();
+    // The tab comes once the server has told the status.
+    tapText("VIP assistant");
+}
+
+GALLERY(chat, vip_after_hours) {
+    // Support works in the evening only, across midnight.
+    server().content().addSplit(
+        Json::parse(R"({"rule": {"chat": {"vipChat": {"workHours": {"start": 20, "finish": 4}}}}})"));
+    arrange([](sandbox::Call&) {});
+    // What support wrote has been read, so the hours decide.
+    ChatModel& vip = core().chat->model().getModel(chat_type::VIP);
+    vip.setLastReadMessageId(vip.lastReceivedMessageId());
+    openChat(chat_type::VIP);
+}
+
+GALLERY(chat, vip_rate) {
+    make<VipChatRatePopup>(core().chat->model().getModel(chat_type::VIP).lastSupportMessage())->open();
+}
+
+GALLERY(chat, user_card) {
+    make<ChatUserInfoPopUpMediator>(player(), newest(chat_type::CLAN)->initiator(), true)->open();
+}
+
+GALLERY(chat, challenge_type) {
+    openPopup<ChatChallengeTypeSelectPopup>({});
+}
+
+GALLERY(chat, send_challenge) {
+    view().navigator->navigateTo(SendChallengePopup::WINDOW_NAME, {}, ChallengePopupData{{1, 2, 3}, false});
+}
+
+GALLERY(chat, send_replay) {
+    const Ref<ChatLogMessage> replay = newest(chat_type::TRAINING, ChatLogMessage::TYPE_REPLAY);
+    make<SendReplayPopUpMediator>(player(), replay->data()["replayId"].asString())->open();
+}
+
+} // namespace
+} // namespace velmora::test

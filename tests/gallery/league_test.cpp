@@ -1,0 +1,60 @@
+#include "features/league/model/league_commands.h"
+#include "features/league/model/league_manager.h"
+#include "features/league/ui/league_windows.h"
+#include "game/core/game_core.h"
+#include "game/ui/game_view.h"
+#include "game/ui/navigation/key_navigator.h"
+#include "game/ui/view_services.h"
+#include "support/client/gallery.h"
+
+namespace velmora::test {
+namespace {
+
+void navigate(const char* key) {
+    view().navigator->navigateTo(key);
+}
+
+} // namespace
+
+GALLERY(league, hub) {
+    navigate(ArenaMainPopup::WINDOW_NAME);
+}
+
+GALLERY(league, hub_tour) {
+    arrange([](sandbox::Call& call) { call.player.objectAt("settings").set("arenaMainPopup", false); });
+    navigate(ArenaMainPopup::WINDOW_NAME);
+}
+
+GALLERY(league, select_enemy) {
+    navigate(ArenaSelectEnemyPopup::WINDOW_NAME);
+}
+
+GALLERY(league, defence) {
+    navigate(ArenaDefensePopup::WINDOW_NAME);
+}
+
+GALLERY(league, presentation) {
+    navigate(ArenaLeaguesPresentationPopup::WINDOW_NAME);
+}
+
+GALLERY(league, tables) {
+    navigate(ArenaLeagueTablePopup::WINDOW_NAME);
+}
+
+GALLERY(league, log) {
+    navigate(ArenaLeagueLogPopup::WINDOW_NAME);
+}
+
+GALLERY(league, rules) {
+    navigate(ArenaLeaguesRulesPopup::WINDOW_NAME);
+}
+
+GALLERY(league, locked) {
+    ArenaLockedPopup::show({});
+}
+
+GALLERY(league, buy_tries) {
+    ArenaLeagueBuyTriesPopup::show({});
+}
+
+} // namespace velmora::test
