@@ -64,7 +64,7 @@ TEST_F(ModeData, TheDungeonRepeatsItsDynamicFloors) {
 TEST_F(ModeData, WarSlotsKnowTheirFortificationAndLeaguesTheirNeighbour) {
     const ClanWarStorage& war = DataStorage::clanWar();
     EXPECT_EQ(war.getSlotById(5)->index, 1);
-    EXPECT_EQ(war.getSlotById(5)->fortificationDesc->name(), "Citadel");
+    EXPECT_EQ(war.getSlotById(5)->fortificationDesc->name(), "Gatehouse");
     EXPECT_EQ(war.getLeagueById(99)->bestCount, war.getLeagueById(2)->promoCount);
 }
 

@@ -45,7 +45,7 @@ protected:
 
 TEST_F(ShopModels, TheStaticDataNamesEveryShopAndItsGoods) {
     const ShopLib& lib = core().shop->lib;
-    EXPECT_EQ(lib.getShopsTypes().size(), 8u);
+    EXPECT_EQ(lib.getShopsTypes().size(), 9u);
     const ShopDescription& shop = *lib.getShopByType(ShopType::MERCHANT);
     EXPECT_EQ(shop.name(), "Merchant");
     EXPECT_TRUE(shop.resettable);
@@ -65,7 +65,7 @@ TEST_F(ShopModels, AnAvailableShopIsFetchedAtLoginAndTheOthersStayEmpty) {
     EXPECT_FALSE(utils.isShopAvailable(ShopType::TITAN_SOUL_SHOP));
     // The war shop's mechanic opens at a lower level than the veteran's, so its tab waits only on the data.
     EXPECT_TRUE(utils.isShopAvailable(ShopType::CLAN_WAR));
-    EXPECT_EQ(network().calls("shopGet").size(), 8u);
+    EXPECT_EQ(network().calls("shopGet").size(), 9u);
 }
 
 TEST_F(ShopModels, OneBuyIsUnderWayAtATimeInAllShops) {

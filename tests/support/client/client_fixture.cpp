@@ -172,8 +172,9 @@ void TestClient::expectModelMatchesFreshLogin() {
     const Json played = modelSnapshot();
     restart();
     const Json fresh = modelSnapshot();
+    // A part that the played client knows to be out of date is left absent, and not compared.
     for (const auto& [part, state] : played.members())
-        if (state != fresh[part])
+        if (!state.isAbsent() && state != fresh[part])
             EXPECT_EQ(state.dump(1), fresh[part].dump(1)) << part << " differs from a fresh login's";
 }
 

@@ -123,7 +123,8 @@ Json titansOf(Player& player) {
 Json teamsOf(Player& player) {
     Json teams = Json::object();
     for (const MechanicDescription* mechanic : DataStorage::mechanic().getList())
-        if (const auto team = player.heroes->teamData->getByActivity(mechanic))
+        if (const auto team = player.heroes->teamData->getByActivity(mechanic);
+            team && !player.heroes->teamData->isSuggested(mechanic))
             teams.set(mechanic->type, mapped(*team, [](const UnitDescription* unit) { return unit->id; }));
     return teams;
 }
@@ -403,7 +404,13 @@ Json clanWarOf(Player& player) {
     return state;
 }
 
-Json leagueOf(const ArenaModel& league) {
+// The place is left out: the rivals' points grow through the period on the server, so it moves without any
+// event that the client could follow.
+Json leagueOf(ArenaModel& league) {
+    // At a period's start every client refetches within two minutes, at random; until then it knows its data
+    // is old, and there is nothing to compare.
+    if (!league.ready().isReady())
+        return Json();
     Json defence = Json::array();
     for (const HeroEntrySourceData& hero : league.defence())
         defence.push(hero.id);
@@ -412,7 +419,6 @@ Json leagueOf(const ArenaModel& league) {
         newDefence.push(hero->id);
     return Json::object({{"league", league.leagueId() ? league.leagueId()->alias : 0},
                          {"group", league.groupNum()},
-                         {"place", league.getPlace()},
                          {"points", league.points()},
                          {"tries", league.tries()},
                          {"bought", league.bought()},

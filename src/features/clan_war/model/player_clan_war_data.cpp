@@ -9,6 +9,7 @@
 #include "features/clan_war/model/clan_war_commands.h"
 #include "features/clan_war/model/local_war_description.h"
 #include "features/clan_war/model/war/clan_war_manager.h"
+#include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/rule_storage.h"
 #include "game/player/player.h"
@@ -293,6 +294,13 @@ void PlayerClanWarData::onWarStart() {
     if (_playerClan && _playerIsWarrior.value())
         _redMarkerTries.setValue(DataStorage::rule().clanWarRule->personalAttackLimit);
     setHasActiveWar(true);
+    // The server has the times of the next war and lock by now; the timers follow them.
+    core().clanWar->reset();
+}
+
+void PlayerClanWarData::onWarEnd() {
+    parseWarInfo(nullptr);
+    core().clanWar->reset();
 }
 
 void PlayerClanWarData::clearFollowedClan() {

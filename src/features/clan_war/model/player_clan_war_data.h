@@ -165,7 +165,7 @@ private:
     void onRoleChange() { signal_setDefenseAvaliableUpdate.dispatch(); }
     void onDismissedMember(ClanMemberValueObject& member);
     void onWarStart();
-    void onWarEnd() { parseWarInfo(nullptr); }
+    void onWarEnd();
     void onFilled(CommandClanWarFillFortification& command);
     void onMyTriesUpdate();
     void refreshSlotPermissions();

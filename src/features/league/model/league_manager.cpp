@@ -135,7 +135,7 @@ void ArenaController::init() {
     const ArenaLib& lib = _manager.lib();
     const MechanicDescription* mechanic = lib.mechanic();
     if (core().teams->model.getTeam(leagueMechanic()).empty())
-        GameModel::player().heroes->teamData->saveTeam(TeamsUtils::getStrongerTeam(), mechanic);
+        GameModel::player().heroes->teamData->suggestTeam(TeamsUtils::getStrongerTeam(), mechanic);
 
     if (mechanic) {
         const Ref<Requirements> unmet = core().requirements->check(*mechanic->requirements);

@@ -4,8 +4,11 @@
 #include "features/battles/model/battle_expectant.h"
 #include "features/battles/model/invalid_battle.h"
 #include "features/battles/model/multi_battle_result.h"
+#include "features/heroes/model/player_hero_data.h"
+#include "features/teams/model/player_team_data.h"
 #include "features/teams/model/teams_manager.h"
 #include "game/core/game_core.h"
+#include "game/data/mechanic_storage.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/player/refillables.h"
@@ -113,7 +116,8 @@ void RobbersService::init() {
 
 void RobbersService::ensureTeam() const {
     if (robbersTeam().empty())
-        setTeam(TeamsUtils::getStrongerTeam());
+        GameModel::player().heroes->teamData->suggestTeam(TeamsUtils::getStrongerTeam(),
+                                                          core().mechanics->getById(mechanicId()));
 }
 
 void RobbersService::setTeam(const UnitList& team) const {

@@ -56,6 +56,7 @@ void PlayerTeamData::init(const Json& data) {
     _grandTeams = mapped(data[GRAND_KEY].items(), readTeam);
     _grandTeams.resize(std::max(_grandTeams.size(), GRAND_TEAMS_COUNT));
     _teams.clear();
+    _suggested.clear();
     for (const auto& [key, ids] : data.members())
         if (key != GRAND_KEY)
             _teams[key] = readTeam(ids);
@@ -97,7 +98,17 @@ void PlayerTeamData::store(const std::string& key, UnitList list) {
     updateTeam.dispatch({key});
 }
 
+void PlayerTeamData::suggestTeam(UnitList list, const MechanicDescription* mechanic) {
+    saveTeam(std::move(list), mechanic);
+    _suggested.insert(activityKey(*mechanic, {}));
+}
+
+bool PlayerTeamData::isSuggested(const MechanicDescription* mechanic) const {
+    return mechanic && _suggested.contains(activityKey(*mechanic, {}));
+}
+
 void PlayerTeamData::saveTeam(UnitList list, const MechanicDescription* mechanic, const ExtraId& extraId) {
+    _suggested.erase(activityKey(*mechanic, extraId));
     _teams[activityKey(*mechanic, extraId)] = std::move(list);
     updateTeam.dispatch({mechanic->teamType});
 }

@@ -5,6 +5,7 @@
 #include "features/heroes/model/unit_description.h"
 
 #include <map>
+#include <set>
 
 namespace velmora {
 
@@ -44,6 +45,10 @@ public:
     std::vector<UnitList>& grandTeams() { return _grandTeams; }
 
     void saveTeam(UnitList list, const MechanicDescription* mechanic, const ExtraId& extraId = {});
+    /// A team that the client proposes for a mode without one, until the player's own replaces it. Each login
+    /// proposes it afresh, so it is no state of the server's.
+    void suggestTeam(UnitList list, const MechanicDescription* mechanic);
+    bool isSuggested(const MechanicDescription* mechanic) const;
     void saveTeamByBossDescription(UnitList list, int bossId);
     void saveTeamByDungeonElement(UnitList list, std::string_view element);
     void saveClanWarsTeam(UnitList list, bool defense, bool titans);
@@ -57,6 +62,7 @@ private:
     void store(const std::string& key, UnitList list);
 
     std::map<std::string, UnitList> _teams;
+    std::set<std::string> _suggested;
     std::vector<UnitList> _grandTeams;
     Expectant _ready;
 };
