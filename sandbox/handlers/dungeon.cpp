@@ -100,13 +100,14 @@ Json dungeonGetInfo(Call& call) {
     return stateOf(call, dungeonOf(call));
 }
 
-/// The veteran is on floor 13, past the first lever, with two heroes and a titan hurt and one hero fallen.
+/// The veteran is on floor 13, past the first lever (which captured the entrance of floor 1), with two heroes
+/// and a titan hurt and one hero fallen.
 void placeVeteran(Call& call, Profile profile) {
     if (profile != Profile::Veteran)
         return;
     Json dungeon = dungeonOf(call);
     dungeon.set("floorNumber", 13)
-        .set("respawnFloor", 11)
+        .set("respawnFloor", 1)
         .set("maxFloorReached", 13)
         .set("maxFloorPassed", 12);
     Json heroes = dungeon.objectAt("states").objectAt("heroes");

@@ -106,8 +106,8 @@ TEST_F(DungeonModel, TheVeteranComesBackInOnFloorThirteenWithHurtHeroes) {
     rest();
     ASSERT_TRUE(dungeon.initialized());
     EXPECT_EQ(dungeon.floor().value(), 13);
-    EXPECT_EQ(dungeon.respawnFloor().value(), 11);
-    EXPECT_EQ(dungeon.findNextNotCapturedSaveLeverFloor(), 30);
+    EXPECT_EQ(dungeon.respawnFloor().value(), 1);
+    EXPECT_EQ(dungeon.findNextNotCapturedSaveLeverFloor(), 20);
     EXPECT_TRUE(dungeon.teamState_heroes->isDead(8));
     EXPECT_EQ(dungeon.teamState_heroes->getHeroState(7)->hp, 3200);
     ASSERT_TRUE(dungeon.currentFloor()->enemy_1());
