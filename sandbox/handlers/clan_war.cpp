@@ -898,7 +898,7 @@ void arrangeVeteranWar(Call& call) {
     const std::vector<std::string> members = clan["members"].asStrings();
     for (size_t n = 0; n < members.size(); ++n)
         if (members[n] != call.userId())
-            armCharacter(call, call.document("user", members[n]), static_cast<int>(n), 50);
+            armCharacter(call, call.document("user", members[n]), static_cast<int>(n), 30);
     std::vector<int> heroes;
     for (const JsonMember& hero : call.player["heroes"].members())
         if (heroes.size() < TEAM_SIZE)
