@@ -111,9 +111,9 @@ void placeVeteran(Call& call, Profile profile) {
         .set("maxFloorReached", 13)
         .set("maxFloorPassed", 12);
     Json heroes = dungeon.objectAt("states").objectAt("heroes");
-    heroes.set("7", Json::object({{"hp", 3200}, {"maxHp", 9000}, {"energy", 400}, {"isDead", false}}));
-    heroes.set("8", Json::object({{"hp", 0}, {"maxHp", 8000}, {"energy", 0}, {"isDead", true}}));
-    heroes.set("9", Json::object({{"hp", 5100}, {"maxHp", 7000}, {"energy", 650}, {"isDead", false}}));
+    heroes.set("1", Json::object({{"hp", 3200}, {"maxHp", 9000}, {"energy", 400}, {"isDead", false}}));
+    heroes.set("3", Json::object({{"hp", 0}, {"maxHp", 8000}, {"energy", 0}, {"isDead", true}}));
+    heroes.set("2", Json::object({{"hp", 5100}, {"maxHp", 7000}, {"energy", 650}, {"isDead", false}}));
 }
 
 } // namespace

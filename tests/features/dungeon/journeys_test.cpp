@@ -20,6 +20,8 @@ TEST_F(DungeonJourneys, TheVeteranFindsHisFloorAndItsEnemiesPastTheClanTown) {
     EXPECT_EQ(text("tf_floor"), "Floor 13");
     EXPECT_EQ(text("tf_save"), "The next lever is on floor 20.");
     EXPECT_TRUE(isShown("enemy$0/button_fight"));
+    EXPECT_NE(text("tf_party").find("35%"), std::string::npos)
+        << "the first hero carries 3200 of 9000 health";
     EXPECT_EQ(player().dungeon->floor().value(), 13);
     tap("enemy$0/button_fight");
     EXPECT_TRUE(showsText("not open yet")) << "the battles say plainly that they are not built";

@@ -1,6 +1,11 @@
 // The clan dungeon state: its reading, the save points and the sandbox's answer.
 
 #include "features/dungeon/model/player_dungeon.h"
+#include "features/heroes/model/hero_description.h"
+#include "features/heroes/model/player_hero_data.h"
+#include "features/teams/model/player_team_data.h"
+#include "features/titans/model/player_titan_data.h"
+#include "game/data/data_storage.h"
 #include "game/player/player.h"
 #include "sandbox/registry.h"
 #include "support/client/player_driver.h"
@@ -108,10 +113,51 @@ TEST_F(DungeonModel, TheVeteranComesBackInOnFloorThirteenWithHurtHeroes) {
     EXPECT_EQ(dungeon.floor().value(), 13);
     EXPECT_EQ(dungeon.respawnFloor().value(), 1);
     EXPECT_EQ(dungeon.findNextNotCapturedSaveLeverFloor(), 20);
-    EXPECT_TRUE(dungeon.teamState_heroes->isDead(8));
-    EXPECT_EQ(dungeon.teamState_heroes->getHeroState(7)->hp, 3200);
+    EXPECT_TRUE(dungeon.teamState_heroes->isDead(3));
+    EXPECT_EQ(dungeon.teamState_heroes->getHeroState(1)->hp, 3200);
     ASSERT_TRUE(dungeon.currentFloor()->enemy_1());
     EXPECT_EQ(dungeon.currentFloor()->state_battle.value(), DungeonFloorBattleState::BATTLE_CAN_START);
+}
+
+/// The ids of the units in their order.
+std::vector<int> idsOf(const UnitList& units) {
+    std::vector<int> ids;
+    for (const UnitDescription* unit : units)
+        ids.push_back(unit->id);
+    return ids;
+}
+
+TEST_F(DungeonModel, ThePartyIsTheSavedTeamElseTheFirstLivingUnits) {
+    login(Profile::Veteran);
+    PlayerDungeonData& dungeon = *player().dungeon;
+    dungeon.teamState_heroes->parse(Json::parse(R"({"8": {"hp": 0, "isDead": true}})"));
+    std::vector<int> living;
+    for (const Ref<PlayerHeroEntry>& hero : player().heroes->getList())
+        if (hero->id() != 8 && living.size() < 5)
+            living.push_back(hero->id());
+    EXPECT_EQ(idsOf(dungeon.getActiveHeroes(player())), living) << "five living heroes of the list";
+
+    const UnitList saved = {player().heroes->getList()[0]->unit(), DataStorage::hero().getUnitById(8)};
+    player().heroes->teamData->saveTeamByDungeonElement(saved, "");
+    EXPECT_EQ(idsOf(dungeon.getActiveHeroes(player())), idsOf(saved))
+        << "a fallen hero stays in the saved team";
+
+    const PlayerTitanList titans = player().titans->getList();
+    ASSERT_GE(titans.size(), 4u);
+    EXPECT_EQ(dungeon.getActiveTitans(player()).size(), 3u);
+    EXPECT_EQ(dungeon.getActiveTitans(player())[0], titans[0]->unit())
+        << "without saved teams, the list's own";
+
+    player().heroes->teamData->saveTeamByDungeonElement({titans[0]->unit(), titans[1]->unit()}, "neutral");
+    player().heroes->teamData->saveTeamByDungeonElement({titans[2]->unit(), titans[3]->unit()}, "fire");
+    dungeon.teamState_titans->parse(
+        Json::object({{std::to_string(titans[1]->id()), Json::parse(R"({"isDead": true})")}}));
+    UnitList party = dungeon.getActiveTitans(player());
+    ASSERT_EQ(party.size(), 3u);
+    EXPECT_FALSE(contains(party, titans[1]->unit())) << "a fallen titan does not walk";
+    for (size_t n = 1; n < party.size(); ++n)
+        EXPECT_LE(player().titans->getById(party[n - 1]->id)->getSortPower(),
+                  player().titans->getById(party[n]->id)->getSortPower());
 }
 
 TEST_F(DungeonModel, ANewPlayerOutsideAClanGetsNoDungeon) {

@@ -1,8 +1,12 @@
 #include "features/dungeon/model/player_dungeon.h"
 
 #include "features/dungeon/model/dungeon_commands.h"
+#include "features/heroes/model/player_hero_data.h"
+#include "features/teams/model/player_team_data.h"
+#include "features/titans/model/player_titan_data.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
+#include "game/player/player.h"
 #include "game/server/command_manager.h"
 
 namespace velmora {
@@ -12,6 +16,18 @@ namespace {
 constexpr std::string_view ELEMENT_IDENTS[] = {"neutral", "earth", "fire", "water"};
 /// How far the save-point searches look.
 constexpr int SEARCH_DEPTH = 100;
+constexpr size_t ACTIVE_HEROES = 5;
+constexpr size_t ACTIVE_TITANS = 3;
+
+/// The units of the list, in its order, that have not fallen, up to `limit`.
+template <class Entries>
+UnitList firstLiving(const Entries& entries, const PlayerDungeonHeroTeamState& states, size_t limit) {
+    UnitList living;
+    for (const auto& entry : entries)
+        if (living.size() < limit && !states.isDead(entry->id()))
+            living.push_back(entry->unit());
+    return living;
+}
 
 DungeonFloorType floorTypeByIdent(std::string_view ident) {
     for (DungeonFloorType type :
@@ -121,6 +137,34 @@ void PlayerDungeonData::readFloor(const Json& raw) {
 
 const DungeonFloorDescription* PlayerDungeonData::previouseFloorDescription() const {
     return DataStorage::dungeon().getDescriptionByFloorNumber(_floor.value() - 1);
+}
+
+UnitList PlayerDungeonData::getActiveHeroes(const Player& player) const {
+    if (std::optional<UnitList> team = player.heroes->teamData->getByDungeonElement({});
+        team && !team->empty())
+        return *team;
+    return firstLiving(player.heroes->getList(), *teamState_heroes, ACTIVE_HEROES);
+}
+
+UnitList PlayerDungeonData::getActiveTitans(const Player& player) const {
+    UnitList titans;
+    for (DungeonFloorElement element : {DungeonFloorElement::NEUTRAL, DungeonFloorElement::EARTH,
+                                        DungeonFloorElement::FIRE, DungeonFloorElement::WATER})
+        for (const UnitDescription* titan :
+             player.heroes->teamData->getByDungeonElement(identOf(element)).value_or(UnitList{}))
+            if (!teamState_titans->isDead(titan->id) && !contains(titans, titan))
+                titans.push_back(titan);
+    const auto power = [&player](const UnitDescription* titan) {
+        const PlayerTitanEntry* entry = player.titans->getById(titan->id);
+        return entry ? entry->getSortPower() : 0;
+    };
+    std::stable_sort(titans.begin(), titans.end(),
+                     [&](const UnitDescription* a, const UnitDescription* b) { return power(a) < power(b); });
+    if (titans.empty())
+        titans = firstLiving(player.titans->getList(), *teamState_titans, ACTIVE_TITANS);
+    if (titans.size() > ACTIVE_TITANS)
+        titans.resize(ACTIVE_TITANS);
+    return titans;
 }
 
 int PlayerDungeonData::searchSavePoint(int from, SaveInteractionType wanted,

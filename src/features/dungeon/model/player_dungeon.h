@@ -10,6 +10,8 @@
 
 namespace velmora {
 
+class Player;
+
 /// The element of a titan floor's enemy; a hero enemy is `NEUTRAL`.
 enum class DungeonFloorElement { NEUTRAL, EARTH, FIRE, WATER };
 /// "neutral", or the titan element names "earth", "fire" and "water".
@@ -136,6 +138,12 @@ public:
     int findLastCapturedSaveLeverFloor() const;
     int findNextNotCapturedSaveLeverFloor() const;
     bool currentFloorIsReadyToSave() const { return _floor.value() == findNextNotCapturedSaveLeverFloor(); }
+
+    /// The walking party: the saved dungeon hero team as it stands, else the first five living heroes.
+    UnitList getActiveHeroes(const Player& player) const;
+    /// The living titans of the saved dungeon teams, weakest first, else the first living ones; three at
+    /// most.
+    UnitList getActiveTitans(const Player& player) const;
 
 private:
     void readFloor(const Json& raw);

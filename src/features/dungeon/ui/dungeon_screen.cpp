@@ -32,8 +32,23 @@ public:
     Child<ClipLabel> tf_floor{this, "tf_floor"};
     Child<ClipLabel> tf_save{this, "tf_save"};
     Child<ClipLabel> tf_titanite{this, "tf_titanite"};
+    Child<ClipLabel> tf_party{this, "tf_party"};
     Children<DungeonEnemyRowClip> enemy{this, "enemy"};
 };
+
+/// "Name 40%" for a hurt unit, the bare name for a whole one.
+std::string unitsText(const UnitList& units, const PlayerDungeonHeroTeamState& states) {
+    std::vector<std::string> parts;
+    for (const UnitDescription* unit : units) {
+        const TowerHeroState* state = states.getHeroState(unit->id);
+        if (!state || state->maxHp <= 0)
+            parts.push_back(unit->name());
+        else
+            parts.push_back(
+                translateArgs("UI_DUNGEON_UNIT_HEALTH", unit->name(), state->hp * 100 / state->maxHp));
+    }
+    return join(parts, ", ");
+}
 
 std::string elementName(DungeonFloorElement element) {
     return translate(concat("UI_DUNGEON_ELEMENT_", toUpper(identOf(element))));
@@ -57,6 +72,7 @@ private:
                                                       : translate("UI_DUNGEON_LOADING"));
         clip->tf_save->setText(dungeon.initialized() ? mediator->saveLabel() : std::string());
         clip->tf_titanite->setText(mediator->titaniteLabel());
+        clip->tf_party->setText(dungeon.initialized() ? mediator->partyLabel() : std::string());
         const PlayerDungeonBattleFloor* floor = dungeon.currentFloor();
         const PlayerDungeonBattleEnemy* enemies[] = {floor ? floor->enemy_1() : nullptr,
                                                      floor ? floor->enemy_2() : nullptr};
@@ -127,6 +143,15 @@ std::string DungeonScreenMediator::saveLabel() const {
 std::string DungeonScreenMediator::titaniteLabel() const {
     const auto* clan = player.clan->clan();
     return clan ? translateArgs("UI_DUNGEON_TITANITE", clan->dungeonActivityPoints.value()) : std::string();
+}
+
+std::string DungeonScreenMediator::partyLabel() const {
+    const PlayerDungeonBattleFloor* floor = dungeon().currentFloor();
+    if (floor && floor->type() && isTitanBattle(*floor->type()))
+        return translateArgs("UI_DUNGEON_PARTY_TITANS",
+                             unitsText(dungeon().getActiveTitans(player), *dungeon().teamState_titans));
+    return translateArgs("UI_DUNGEON_PARTY_HEROES",
+                         unitsText(dungeon().getActiveHeroes(player), *dungeon().teamState_heroes));
 }
 
 std::string DungeonScreenMediator::enemyLabel(const PlayerDungeonBattleEnemy& enemy) {

@@ -29,6 +29,8 @@ public:
     std::string floorLabel() const;
     std::string saveLabel() const;
     std::string titaniteLabel() const;
+    /// Who walks on this floor, with the health that they carry from battle to battle.
+    std::string partyLabel() const;
     /// What fights the enemy team, and what it is weak to.
     static std::string enemyLabel(const PlayerDungeonBattleEnemy& enemy);
 
