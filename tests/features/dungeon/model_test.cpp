@@ -5,8 +5,10 @@
 #include "features/heroes/model/player_hero_data.h"
 #include "features/teams/model/player_team_data.h"
 #include "features/titans/model/player_titan_data.h"
+#include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/player/player.h"
+#include "game/server/account/account_manager.h"
 #include "sandbox/registry.h"
 #include "support/client/player_driver.h"
 
@@ -117,6 +119,9 @@ TEST_F(DungeonModel, TheVeteranComesBackInOnFloorThirteenWithHurtHeroes) {
     EXPECT_EQ(dungeon.teamState_heroes->getHeroState(1)->hp, 3200);
     ASSERT_TRUE(dungeon.currentFloor()->enemy_1());
     EXPECT_EQ(dungeon.currentFloor()->state_battle.value(), DungeonFloorBattleState::BATTLE_CAN_START);
+
+    core().account->model().userChangeComplete.dispatch();
+    EXPECT_FALSE(dungeon.initialized()) << "another account's dungeon is asked for anew";
 }
 
 /// The ids of the units in their order.

@@ -7,6 +7,7 @@
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/player/player.h"
+#include "game/server/account/account_manager.h"
 #include "game/server/command_manager.h"
 
 namespace velmora {
@@ -94,11 +95,18 @@ const TowerHeroState* PlayerDungeonHeroTeamState::getHeroState(int id) const {
     return found == _states.end() ? nullptr : &found->second;
 }
 
-void PlayerDungeonData::initRequest() {
-    core().commandManager->dungeon->dungeonGetInfo()->onClientExecute(this, [this](RPCCommandBase& info) {
-        if (info.body().isObject() && info.body().size() > 0)
-            action_parseNewState(info.body());
-    });
+void PlayerDungeonData::initRequest(Delegate<> notOpen) {
+    // Another account's dungeon is asked for anew when its screen next opens.
+    Signal<>& userChange = core().account->model().userChangeComplete;
+    userChange.removeAll(this);
+    userChange.add(this, [this] { _floor.setValue(0); });
+    core().commandManager->dungeon->dungeonGetInfo()->onClientExecute(
+        this, [this, notOpen = std::move(notOpen)](RPCCommandBase& info) {
+            if (info.body().isObject() && !info.body().empty())
+                action_parseNewState(info.body());
+            else if (notOpen)
+                notOpen();
+        });
 }
 
 void PlayerDungeonData::action_parseNewState(const Json& raw) {

@@ -118,8 +118,9 @@ public:
     /// The current floor's lever may now be pulled.
     Signal<> signal_saveLeverIsAvailable;
 
-    /// Asks for the state; an empty answer (the dungeon is not open to the player) leaves it unread.
-    void initRequest();
+    /// Asks for the state; an empty answer (the dungeon is not open to the player) leaves it unread and
+    /// calls `notOpen`.
+    void initRequest(Delegate<> notOpen = {});
     void reset(const Json& raw) { action_parseNewState(raw); }
     void action_parseNewState(const Json& raw);
 

@@ -3,13 +3,10 @@
 #include "base/translate.h"
 #include "features/clan/model/own_clan.h"
 #include "features/clan/model/player_clan.h"
-#include "features/dungeon/model/dungeon_commands.h"
 #include "features/dungeon/model/player_dungeon.h"
 #include "features/titans/model/player_titan_data.h"
-#include "game/core/game_core.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
-#include "game/server/command_manager.h"
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/popups/popup_list.h"
@@ -96,8 +93,7 @@ DungeonScreenMediator::DungeonScreenMediator(Player& player) : ClanPopupMediator
     dungeon().signal_init.add(this, [this] { signal_update.dispatch(); });
     dungeon().floor().signal_update.add(this, [this](const int&) { signal_update.dispatch(); });
     if (!dungeon().initialized())
-        core().commandManager->dungeon->dungeonGetInfo()->onClientExecute(this,
-                                                                          &DungeonScreenMediator::onInfo);
+        dungeon().initRequest({this, &DungeonScreenMediator::onNotOpen});
 }
 
 Ref<PopupBase> DungeonScreenMediator::createPopup() {
@@ -120,13 +116,8 @@ PlayerDungeonData& DungeonScreenMediator::dungeon() const {
     return *player.dungeon;
 }
 
-/// An empty answer means the dungeon is not open to the player: rather than wait behind the loader for a
-/// state that never comes, the screen says so and closes.
-void DungeonScreenMediator::onInfo(RPCCommandBase& info) {
-    if (info.body().isObject() && !info.body().empty()) {
-        dungeon().action_parseNewState(info.body());
-        return;
-    }
+/// Rather than wait behind the loader for a state that never comes, the screen says so and closes.
+void DungeonScreenMediator::onNotOpen() {
     close();
     PopupList::instance().message(translate("UI_DUNGEON_NOT_OPEN"));
 }

@@ -6,7 +6,6 @@
 namespace velmora {
 
 class PlayerDungeonData;
-class RPCCommandBase;
 struct PlayerDungeonBattleEnemy;
 
 /// The clan dungeon: the current floor with its enemy teams, and the save points around it. It asks for the
@@ -37,7 +36,7 @@ public:
     void action_fight(const PlayerDungeonBattleEnemy& enemy);
 
 private:
-    void onInfo(RPCCommandBase& info);
+    void onNotOpen();
 };
 
 } // namespace velmora
