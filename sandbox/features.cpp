@@ -52,6 +52,7 @@ void registerFeatures(Registry& registry) {
     FEATURE(registerAdventure);
     FEATURE(registerRobbers);
     FEATURE(registerRaids);
+    FEATURE(registerDungeon);
 }
 
 } // namespace velmora::sandbox

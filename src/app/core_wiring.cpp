@@ -9,6 +9,7 @@
 #include "features/clan_war/model/clan_war_commands.h"
 #include "features/clan_war/model/war/clan_war_manager.h"
 #include "features/debug/model/push_commands.h"
+#include "features/dungeon/model/dungeon_commands.h"
 #include "features/expeditions/model/expedition_commands.h"
 #include "features/heroes/model/commands.h"
 #include "features/heroes/model/heroes_manager.h"
@@ -120,6 +121,7 @@ void CommandManager::createCommandLists() {
     debug = make<DebugCommandList>();
     clanWar = make<ClanWarCommandList>();
     chat = make<ChatCommandList>();
+    dungeon = make<DungeonCommandList>();
 }
 
 } // namespace velmora

@@ -25,6 +25,7 @@
 #include "features/clan/ui/clan_info_popup.h"
 #include "features/clan/ui/clan_search_popup.h"
 #include "features/clan_war/ui/clan_war_windows.h"
+#include "features/dungeon/ui/dungeon_screen.h"
 #include "features/expeditions/ui/expedition_windows.h"
 #include "features/heroes/ui/hero_list.h"
 #include "features/heroes/ui/open_commands.h"
@@ -81,7 +82,7 @@ Ref<Mediator> opensWithoutSource(const Source&) {
 void GameNavigator::addMechanics() {
     MechanicNavigator& mechanics = mechanicHelper;
     mechanics.add(M::CLAN, [&](const Source& source) { mechanics.clan(source); });
-    // TODO(dungeon): CLAN_DUNGEON, past the clan gate and checkTitansForDungeon; an open one comes to the top
+    mechanics.add(M::CLAN_DUNGEON, DungeonScreenMediator::navigate);
     mechanics.add(M::CLAN_CHEST, [&](const Source& source) {
         if (mechanics.checkTeamLevel(M::CLAN) && !mechanics.isInClan())
             mechanics.checkIfInClanAndSearchForClanIfNot(source);

@@ -42,6 +42,7 @@ public:
     Ref<class DebugCommandList> debug;
     Ref<class ClanWarCommandList> clanWar;
     Ref<class ChatCommandList> chat;
+    Ref<class DungeonCommandList> dungeon;
 
     // What the view shows on the manager's behalf.
 

@@ -55,7 +55,7 @@ TEST_F(ModeData, BossesAreFoundByDayUnitAndMap) {
 
 TEST_F(ModeData, TheDungeonRepeatsItsDynamicFloors) {
     const DungeonDescriptionStorage& dungeon = DataStorage::dungeon();
-    for (const auto& [number, id] : {std::pair{1, 1}, {2, 2}, {4, 4}, {5, 2}, {1000, 4}})
+    for (const auto& [number, id] : {std::pair{1, 1}, {10, 10}, {11, 11}, {20, 20}, {21, 11}, {1000, 20}})
         EXPECT_EQ(dungeon.getDescriptionByFloorNumber(number)->id, id) << number;
     EXPECT_EQ(dungeon.getDescriptionByFloorNumber(0), nullptr);
     EXPECT_EQ(dungeon.getDescriptionByFloorNumber(3)->type, DungeonFloorType::BATTLE_TITAN_CHOICE);

@@ -1,6 +1,88 @@
 #include "features/dungeon/model/player_dungeon.h"
 
+#include "features/dungeon/model/dungeon_commands.h"
+#include "features/heroes/model/player_hero_data.h"
+#include "features/teams/model/player_team_data.h"
+#include "features/titans/model/player_titan_data.h"
+#include "game/core/game_core.h"
+#include "game/data/data_storage.h"
+#include "game/player/player.h"
+#include "game/server/account/account_manager.h"
+#include "game/server/command_manager.h"
+
 namespace velmora {
+
+namespace {
+
+constexpr std::string_view ELEMENT_IDENTS[] = {"neutral", "earth", "fire", "water"};
+/// How far the save-point searches look.
+constexpr int SEARCH_DEPTH = 100;
+constexpr size_t ACTIVE_HEROES = 5;
+constexpr size_t ACTIVE_TITANS = 3;
+
+/// The units of the list, in its order, that have not fallen, up to `limit`.
+template <class Entries>
+UnitList firstLiving(const Entries& entries, const PlayerDungeonHeroTeamState& states, size_t limit) {
+    UnitList living;
+    for (const auto& entry : entries)
+        if (living.size() < limit && !states.isDead(entry->id()))
+            living.push_back(entry->unit());
+    return living;
+}
+
+DungeonFloorType floorTypeByIdent(std::string_view ident) {
+    for (DungeonFloorType type :
+         {DungeonFloorType::BATTLE_TITAN_CHOICE, DungeonFloorType::BATTLE_TITAN_SINGLE})
+        if (identOf(type) == ident)
+            return type;
+    return DungeonFloorType::BATTLE_HERO;
+}
+
+} // namespace
+
+std::string_view identOf(DungeonFloorElement element) {
+    return ELEMENT_IDENTS[static_cast<int>(element)];
+}
+
+std::optional<DungeonFloorElement> dungeonElementByIdent(std::string_view ident) {
+    for (int i = 0; i < 4; ++i)
+        if (ELEMENT_IDENTS[i] == ident)
+            return static_cast<DungeonFloorElement>(i);
+    return {};
+}
+
+std::optional<DungeonFloorSaveState> getDungeonSaveState(int value) {
+    if (value < 1 || value > 3)
+        return {};
+    return static_cast<DungeonFloorSaveState>(value);
+}
+
+std::optional<DungeonFloorBattleState> dungeonBattleStateByIdent(std::string_view ident) {
+    if (ident == "locked")
+        return DungeonFloorBattleState::BATTLE_CAN_NOT_START_YET;
+    if (ident == "open")
+        return DungeonFloorBattleState::BATTLE_CAN_START;
+    if (ident == "finished")
+        return DungeonFloorBattleState::BATTLE_FINISHED;
+    return {};
+}
+
+PlayerDungeonBattleEnemy::PlayerDungeonBattleEnemy(const Json& raw)
+    : teamNum(raw["team"].asInt()),
+      attackerType(dungeonElementByIdent(raw["attacker"].asString()).value_or(DungeonFloorElement::NEUTRAL)),
+      defenderType(dungeonElementByIdent(raw["defender"].asString())),
+      floorType(floorTypeByIdent(raw["kind"].asString())),
+      units(raw["units"].clone()) {}
+
+void PlayerDungeonBattleFloor::updateState(const Json& raw) {
+    state_battle.setValue(dungeonBattleStateByIdent(raw["state"].asString())
+                              .value_or(DungeonFloorBattleState::BATTLE_CAN_START));
+    _elements = DungeonFloorElementalGroup(
+        dungeonElementByIdent(raw["element"].asString()).value_or(DungeonFloorElement::NEUTRAL));
+    _enemies.clear();
+    for (const Json& enemy : raw["enemies"].items())
+        _enemies.emplace_back(enemy);
+}
 
 void PlayerDungeonHeroTeamState::parse(const Json& raw) {
     _states.clear();
@@ -11,6 +93,113 @@ void PlayerDungeonHeroTeamState::parse(const Json& raw) {
 const TowerHeroState* PlayerDungeonHeroTeamState::getHeroState(int id) const {
     const auto found = _states.find(id);
     return found == _states.end() ? nullptr : &found->second;
+}
+
+void PlayerDungeonData::initRequest(Delegate<> notOpen) {
+    // Another account's dungeon is asked for anew when its screen next opens.
+    Signal<>& userChange = core().account->model().userChangeComplete;
+    userChange.removeAll(this);
+    userChange.add(this, [this] { _floor.setValue(0); });
+    core().commandManager->dungeon->dungeonGetInfo()->onClientExecute(
+        this, [this, notOpen = std::move(notOpen)](RPCCommandBase& info) {
+            if (info.body().isObject() && !info.body().empty())
+                action_parseNewState(info.body());
+            else if (notOpen)
+                notOpen();
+        });
+}
+
+void PlayerDungeonData::action_parseNewState(const Json& raw) {
+    const bool wasInitialized = initialized();
+    teamState_heroes->parse(raw["states"]["heroes"]);
+    teamState_titans->parse(raw["states"]["titans"]);
+    _maxFloorReached.setValue(raw["maxFloorReached"].asInt());
+    _maxFloorPassed.setValue(raw["maxFloorPassed"].asInt());
+    _respawnFloor.setValue(raw["respawnFloor"].asInt());
+    readFloor(raw);
+    if (!wasInitialized && initialized())
+        signal_init.dispatch();
+}
+
+void PlayerDungeonData::readFloor(const Json& raw) {
+    const int number = raw["floorNumber"].asInt();
+    const std::string ident = raw["floorType"].asString();
+    if (!_currentFloor || !_currentFloor->type() || identOf(*_currentFloor->type()) != ident)
+        _currentFloor = make<PlayerDungeonBattleFloor>();
+    _currentFloor->updateDescription(DataStorage::dungeon().getDescriptionByFloorNumber(number));
+    _currentFloor->parseRawData(raw["floor"]);
+
+    const int lastSaved = findLastCapturedSaveLeverFloor();
+    if (number <= lastSaved)
+        _currentFloor->setSaveState(DungeonFloorSaveState::ALREADY_SAVED);
+    else if (number == findNextNotCapturedSaveLeverFloor() &&
+             _currentFloor->state_battle.value() == DungeonFloorBattleState::BATTLE_FINISHED)
+        _currentFloor->setSaveState(DungeonFloorSaveState::CAN_SAVE);
+    else
+        _currentFloor->setSaveState(DungeonFloorSaveState::NOT_SAVED_YET);
+
+    _maxFloorPassed.setValue(std::max(_maxFloorPassed.value(), _floor.value()));
+    _floor.setValue(number);
+    _maxFloorReached.setValue(std::max(_maxFloorReached.value(), number));
+}
+
+const DungeonFloorDescription* PlayerDungeonData::previouseFloorDescription() const {
+    return DataStorage::dungeon().getDescriptionByFloorNumber(_floor.value() - 1);
+}
+
+UnitList PlayerDungeonData::getActiveHeroes(const Player& player) const {
+    if (std::optional<UnitList> team = player.heroes->teamData->getByDungeonElement({});
+        team && !team->empty())
+        return *team;
+    return firstLiving(player.heroes->getList(), *teamState_heroes, ACTIVE_HEROES);
+}
+
+UnitList PlayerDungeonData::getActiveTitans(const Player& player) const {
+    UnitList titans;
+    for (DungeonFloorElement element : {DungeonFloorElement::NEUTRAL, DungeonFloorElement::EARTH,
+                                        DungeonFloorElement::FIRE, DungeonFloorElement::WATER})
+        for (const UnitDescription* titan :
+             player.heroes->teamData->getByDungeonElement(identOf(element)).value_or(UnitList{}))
+            if (!teamState_titans->isDead(titan->id) && !contains(titans, titan))
+                titans.push_back(titan);
+    const auto power = [&player](const UnitDescription* titan) {
+        const PlayerTitanEntry* entry = player.titans->getById(titan->id);
+        return entry ? entry->getSortPower() : 0;
+    };
+    std::stable_sort(titans.begin(), titans.end(),
+                     [&](const UnitDescription* a, const UnitDescription* b) { return power(a) < power(b); });
+    if (titans.empty())
+        titans = firstLiving(player.titans->getList(), *teamState_titans, ACTIVE_TITANS);
+    if (titans.size() > ACTIVE_TITANS)
+        titans.resize(ACTIVE_TITANS);
+    return titans;
+}
+
+int PlayerDungeonData::searchSavePoint(int from, SaveInteractionType wanted,
+                                       std::optional<SaveInteractionType> stop) const {
+    for (int number = from + 1; number <= from + SEARCH_DEPTH; ++number) {
+        const DungeonFloorDescription* desc = DataStorage::dungeon().getDescriptionByFloorNumber(number);
+        if (!desc || !desc->saveInteractionType)
+            continue;
+        if (desc->saveInteractionType == wanted)
+            return number;
+        if (desc->saveInteractionType == stop)
+            return -1;
+    }
+    return -1;
+}
+
+int PlayerDungeonData::getNextNotCapturedSaveEntrance() const {
+    return searchSavePoint(_respawnFloor.value(), SaveInteractionType::ENTRANCE, std::nullopt);
+}
+
+int PlayerDungeonData::findLastCapturedSaveLeverFloor() const {
+    return searchSavePoint(_respawnFloor.value(), SaveInteractionType::LEVER, SaveInteractionType::ENTRANCE);
+}
+
+int PlayerDungeonData::findNextNotCapturedSaveLeverFloor() const {
+    return searchSavePoint(std::max(findLastCapturedSaveLeverFloor(), 0), SaveInteractionType::LEVER,
+                           std::nullopt);
 }
 
 } // namespace velmora
