@@ -39,6 +39,7 @@
 #include "features/shops/ui/single_shop_popup.h"
 #include "features/titans/ui/titan_list_popup.h"
 #include "features/tower/ui/tower_windows.h"
+#include "features/web/ui/web_view_popup.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/player/game_model.h"
@@ -146,7 +147,8 @@ void registerWindowKeys(KeyNavigator& keys) {
                           [](const Navigation& request) { openPopup<PromoCodesPopup>(request.source); });
     // TODO(mail): "friends", "newsFeed", "dropChances"
 
-    // TODO(ads): "firstPlacementVideo", "rewardMultiLine", "webView"
+    // TODO(ads): "firstPlacementVideo", "rewardMultiLine"
+    keys.registerExecutor(WebViewPopup::WINDOW_NAME, WebViewPopup::getExecutor());
 
     // TODO(playables): "playableViewPopup", "playableRewardPopup", "playableStartPopup"
 }

@@ -1,9 +1,16 @@
 // The bridge between a page in the web view and the game, driven by a scripted page.
 
 #include "base/codecs.h"
+#include "features/web/ui/web_view_popup.h"
 #include "game/config/client_config.h"
+#include "game/ui/game_view.h"
+#include "game/ui/navigation/key_navigator.h"
+#include "game/ui/popups/popup_manager.h"
 #include "game/web/web_view_bridge.h"
+#include "platform/application.h"
 #include "platform/device_services.h"
+#include "platform/platform.h"
+#include "support/client/player_driver.h"
 
 #include <gtest/gtest.h>
 
@@ -139,6 +146,63 @@ TEST_F(WebBridge, APageIsLoadedUnderTheInternalAddressAndDisposingLetsGo) {
     EXPECT_TRUE(view->closed);
     bridge->dispose();
     EXPECT_TRUE(view->navigate("verrin:[SWVData]x"));
+}
+
+class ScriptedWebViews : public WebViewService {
+public:
+    Ref<ScriptedWebView> last;
+    bool isSupported() const override { return true; }
+    Ref<WebView> create() override { return last = make<ScriptedWebView>(); }
+};
+
+class WebWindow : public GameTest {
+protected:
+    void open(const std::string& source) {
+        view().navigator->navigateTo(WebViewPopup::WINDOW_NAME, {}, source);
+        settle();
+    }
+};
+
+TEST_F(WebWindow, WithoutAWebViewAnAddressOpensInTheBrowserAndAPageIsRefused) {
+    login();
+    std::vector<std::string> opened;
+    Application::instance().signal_urlOpened.add(this,
+                                                 [&](const std::string& url) { opened.push_back(url); });
+    open("https://news.example.org/post?id=3");
+    EXPECT_EQ(opened, std::vector<std::string>{"https://news.example.org/post?id=3"});
+    EXPECT_TRUE(showsText("opened in your browser"));
+    GamePopupManager::closeAll();
+    open("file:///etc/passwd?x");
+    open("newsfeed.tmpl");
+    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(showsText("This device cannot show web pages."));
+}
+
+TEST_F(WebWindow, ThePageCanOpenAnAddressAndCloseTheWindow) {
+    login();
+    const Ref<ScriptedWebViews> views = make<ScriptedWebViews>();
+    const Ref<WebViewService> before = std::exchange(Platform::instance().webViews, views);
+    std::vector<std::string> opened;
+    Application::instance().signal_urlOpened.add(this,
+                                                 [&](const std::string& url) { opened.push_back(url); });
+    open("missing_page.html");
+    takeErrors();
+    ASSERT_EQ(topWindowName(), WebViewPopup::WINDOW_NAME);
+    ASSERT_TRUE(views->last);
+    ScriptedWebView& page = *views->last;
+
+    page.pageCalls(Json::object({{"method", "navigateToURL"},
+                                 {"arguments", Json::array({"https://example.org/"})},
+                                 {"callBack", "[SWVMethod]navigateToURL"}}));
+    EXPECT_EQ(opened, std::vector<std::string>{"https://example.org/"});
+    EXPECT_EQ(page.scripts.back(), WebViewBridge::RELEASE_SCRIPT)
+        << "a function without a result answers nothing";
+
+    page.pageCalls(Json::object({{"method", "closeView"}, {"arguments", Json::array()}}));
+    settle();
+    EXPECT_TRUE(page.closed);
+    EXPECT_NE(topWindowName(), WebViewPopup::WINDOW_NAME);
+    Platform::instance().webViews = before;
 }
 
 } // namespace
