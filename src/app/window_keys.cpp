@@ -23,6 +23,7 @@
 #include "features/inventory/ui/inventory_popup.h"
 #include "features/league/ui/league_windows.h"
 #include "features/mail/ui/mail_popup.h"
+#include "features/news_feed/ui/news_feed_popup.h"
 #include "features/offers/ui/triple_skin_bundle_popup.h"
 #include "features/offers/ui/welcome_back_popups.h"
 #include "features/profile/ui/profile_popup.h"
@@ -145,7 +146,8 @@ void registerWindowKeys(KeyNavigator& keys) {
     keys.registerExecutor(PlayerMailPopupMediator::WINDOW_NAME, PlayerMailPopupMediator::getExecutor());
     keys.registerExecutor(PromoCodesPopup::WINDOW_NAME,
                           [](const Navigation& request) { openPopup<PromoCodesPopup>(request.source); });
-    // TODO(mail): "friends", "newsFeed", "dropChances"
+    // TODO(mail): "friends", "dropChances"
+    keys.registerExecutor(NewsFeedPopup::WINDOW_NAME, NewsFeedPopup::getExecutor());
 
     // TODO(ads): "firstPlacementVideo", "rewardMultiLine"
     keys.registerExecutor(WebViewPopup::WINDOW_NAME, WebViewPopup::getExecutor());

@@ -1,0 +1,83 @@
+// The news feed's checks against the sandbox's news service, and the page's data.
+
+#include "features/news_feed/model/news_feed.h"
+#include "features/news_feed/ui/news_feed_popup.h"
+#include "game/config/player_settings.h"
+#include "game/core/game_core.h"
+#include "game/player/player.h"
+#include "game/ui/game_view.h"
+#include "game/ui/navigation/key_navigator.h"
+#include "support/client/player_driver.h"
+
+namespace velmora::test {
+namespace {
+
+class NewsFeed : public GameTest {
+protected:
+    NewsFeedManager& feed() { return *core().newsFeed; }
+    void answerTs(const std::string& ts) {
+        network().answer(
+            "getLastPostTs",
+            {.status = 200, .body = R"({"status":"success","language":"en","data":{"ts":)" + ts + "}}"});
+    }
+    size_t fetches() { return network().requests("method=getLastPosts").size(); }
+};
+
+TEST_F(NewsFeed, TheFirstCheckFetchesThePostsAndTheyStayNewsUntilThePageAsks) {
+    login();
+    settle();
+    EXPECT_EQ(fetches(), 1u);
+    EXPECT_EQ(feed().newsCache().size(), 5u);
+    EXPECT_FALSE(feed().hasNews()) << "a player who never opened the feed has seen nothing to compare with";
+
+    const Json first = feed().getState();
+    EXPECT_TRUE(first["first_show"].asBool());
+    EXPECT_EQ(first["locale"].asString(), "en");
+    EXPECT_EQ(first["data_cache"].size(), 5u);
+    EXPECT_FALSE(feed().getState()["first_show"].asBool());
+    EXPECT_NE(player().settings->newsFeedSettings->getValue().find("\"lastPostTs\":1798700400"),
+              std::string::npos);
+}
+
+TEST_F(NewsFeed, ChecksWaitForTheIntervalAndFetchOnlyForANewerPost) {
+    login();
+    settle();
+    feed().getState();
+    const size_t checks = network().requests("method=getLastPostTs").size();
+    wait(200'000);
+    feed().newPostsSignal();
+    EXPECT_EQ(network().requests("method=getLastPostTs").size(), checks) << "within the interval";
+
+    for (const auto& [ts, fetched, news] :
+         {std::tuple{"1798700400", 1u, false}, {"\"1798900000\"", 2u, true}, {"\"soon\"", 2u, false}}) {
+        answerTs(ts);
+        wait(301'000);
+        feed().newPostsSignal();
+        settle();
+        EXPECT_EQ(fetches(), fetched) << ts;
+        EXPECT_EQ(feed().hasNews(), news) << ts;
+    }
+}
+
+TEST_F(NewsFeed, ThePageKeepsItsSettingsAndABrokenAnswerIsReportedAndChangesNothing) {
+    login();
+    settle();
+    feed().saveSettings("{\"lang\":\"en\"}");
+    EXPECT_EQ(feed().getSettings().asString(), "{\"lang\":\"en\"}");
+    network().answer("getLastPostTs", {.status = 200, .body = "<html>busy</html>"});
+    wait(301'000);
+    feed().newPostsSignal();
+    settle();
+    EXPECT_EQ(takeErrors(), std::vector<std::string>{"NewsFeedService:: unknown response"});
+    EXPECT_EQ(feed().currentPostTs(), 1798700400);
+}
+
+TEST_F(NewsFeed, WithoutAWebViewTheWindowSaysSo) {
+    login();
+    view().navigator->navigateTo(NewsFeedPopup::WINDOW_NAME);
+    settle();
+    EXPECT_TRUE(showsText("This device cannot show web pages."));
+}
+
+} // namespace
+} // namespace velmora::test
