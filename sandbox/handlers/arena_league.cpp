@@ -343,6 +343,8 @@ Json offerEnemies(Call& call) {
     const int at = std::clamp(place - 1, 0, static_cast<int>(others.size()));
     std::vector<std::pair<int, int>> picks; // index in `others`, multiplier
     for (auto [offset, multiplier] : {std::pair(-3, 2), std::pair(-1, 1), std::pair(0, 1)}) {
+        if (others.empty())
+            break;
         int index = std::clamp(at + offset, 0, static_cast<int>(others.size()) - 1);
         while (index >= 0 && index < static_cast<int>(others.size()) &&
                std::ranges::count(picks, index, &std::pair<int, int>::first))
@@ -582,6 +584,8 @@ Json arenaLeagueInstantBattle(Call& call) {
 void startLeague(Call& call, Profile profile) {
     if (!call.batch().server.options().leagueTour)
         call.player.objectAt("settings").set("arenaMainPopup", true);
+    // The league's attack team starts as the campaign's, so that no client has to choose one.
+    saveTeam(call, BATTLE_TYPE, call.player["teams"]["mission"].asInts());
     if (profile != Profile::Veteran)
         return;
     std::vector<std::string> ids = members(call, VETERAN_LEAGUE, VETERAN_GROUP);

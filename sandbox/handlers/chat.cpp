@@ -262,13 +262,11 @@ Json history(Call& call, std::string_view type) {
 
 Json chatGetAll(Call& call) {
     const std::string type = checkedType(call);
-    // A promotion has an empty history; below it the history is not offered at all.
-    if (type == "vip" && !vipAvailable(call)) {
-        Json answer = Json::object({{"chatStatus", statusOf(call, type)}, {"managers", supportRecords()}});
-        if (vipPromo(call))
-            answer.set("messages", Json::array());
-        return answer;
-    }
+    // Before the VIP chat is the player's, its history is empty, and the status says why.
+    if (type == "vip" && !vipAvailable(call))
+        return Json::object({{"chatStatus", statusOf(call, type)},
+                             {"managers", supportRecords()},
+                             {"messages", Json::array()}});
     return history(call, type);
 }
 

@@ -764,7 +764,7 @@ Json makeWar(Call& call) {
 std::vector<int> rosterOf(Call& call, bool titans) {
     std::vector<int> ids;
     for (const Json& unit : call.lib()["hero"].items())
-        if ((unit["type"] == "titan") == titans && unit["obtainType"] != "disabled")
+        if (unit["type"] == (titans ? "titan" : "hero") && unit["obtainType"] != "disabled")
             ids.push_back(unit["id"].asInt());
     return ids;
 }
@@ -898,7 +898,7 @@ void arrangeVeteranWar(Call& call) {
     const std::vector<std::string> members = clan["members"].asStrings();
     for (size_t n = 0; n < members.size(); ++n)
         if (members[n] != call.userId())
-            armCharacter(call, call.document("user", members[n]), static_cast<int>(n), 50);
+            armCharacter(call, call.document("user", members[n]), static_cast<int>(n), 30);
     std::vector<int> heroes;
     for (const JsonMember& hero : call.player["heroes"].members())
         if (heroes.size() < TEAM_SIZE)

@@ -58,14 +58,21 @@ bool running(const Call& call, const Run& run) {
 Json record(const Call& call, const Run& run) {
     Json record = run.offer.clone();
     record.set("delayEndTime", run.start).set("endTime", run.end);
+    // An offer of a group without dates of its own is described by this player's run.
+    if (run.offer["clientData"]["group"].hasValue() && !run.offer["startDate"].hasValue())
+        record.set("startDate", run.start).set("endDate", run.end);
     record.set("freeRewardObtained",
                call.player["specialOffers"][run.offer["id"].asInt()]["freeRewardObtained"].asBool());
     return record;
 }
 
-/// An offer that has not started yet: its start only, so that the client can wake for it.
+/// An offer that has not started yet: its start only, so that the client can wake for it. An offer of a group
+/// keeps the dates of its description, which its group's windows show it by.
 Json upcoming(const Run& run) {
-    return Json::object({{"id", run.offer["id"].clone()}, {"startDate", run.start}, {"endDate", run.end}});
+    const bool grouped = run.offer["clientData"]["group"].hasValue() && run.offer["startDate"].hasValue();
+    return Json::object({{"id", run.offer["id"].clone()},
+                         {"startDate", grouped ? run.offer["startDate"].asInt64() : run.start},
+                         {"endDate", grouped ? run.offer["endDate"].asInt64() : run.end}});
 }
 
 std::vector<Run> runningOffers(const Call& call, std::string_view type = {}) {
@@ -178,7 +185,8 @@ Json offerFarmReward(Call& call) {
     return Json::object({{"reward", reward.clone()}});
 }
 
-/// Buys an item of an offer's shop for in-game currency.
+/// Buys an item of an offer's shop for in-game currency. An item of a loot box is opened here, once for each
+/// box it holds, and the answer lists each opening's drop in order.
 Json offerBuyItem(Call& call) {
     const int id = call.intArg("offerId");
     const int itemId = call.intArg("itemId");
@@ -186,11 +194,24 @@ Json offerBuyItem(Call& call) {
     const auto run =
         std::find_if(runs.begin(), runs.end(), [id](const Run& r) { return r.offer["id"].asInt() == id; });
     require(run != runs.end(), "NotFound", "the offer is not running");
-    const Json item = run->offer["offerData"]["items"][itemId];
+    const Json item = findRecord(run->offer["offerData"]["items"], "id", Json(itemId));
     require(item.hasValue(), "NotFound", "the offer sells no such item");
     charge(call, item["cost"]);
-    grant(call, item["reward"]);
-    return Json::object({{"reward", item["reward"].clone()}});
+    if (!item["lootBox"].hasValue()) {
+        grant(call, item["reward"]);
+        return Json::object({{"reward", item["reward"].clone()}});
+    }
+    const Json box = call.lib()["lootBox"][item["lootBox"].asString()];
+    require(box["dropTable"].isArray(), "NotFound", "the loot box has no drop");
+    Json total = Json::object();
+    Json drops = Json::array();
+    for (int opening = 0; opening < item["lootBoxCount"].asInt(1); ++opening) {
+        const Json drop = rollDrop(call, box["dropTable"]);
+        grant(call, drop);
+        total = sum(total, drop);
+        drops.push(drop);
+    }
+    return Json::object({{"reward", total}, {"rewardList", drops}});
 }
 
 /// The product that a completed purchase bought; null for any other call.

@@ -1,3 +1,4 @@
+#include "base/strings.h"
 #include "sandbox/economy.h"
 #include "sandbox/registry.h"
 #include "sandbox/server.h"
@@ -30,10 +31,6 @@ Json cooldownOf(const Json& rateUs) {
                          {"shortAttemptsLeft", rateUs["shortAttemptsLeft"].asInt()}});
 }
 
-size_t characters(const std::string& text) {
-    return static_cast<size_t>(std::ranges::count_if(text, [](char c) { return (c & 0xC0) != 0x80; }));
-}
-
 Json rateUsGetCooldown(Call& call) {
     return cooldownOf(state(call));
 }
@@ -63,8 +60,8 @@ Json rateUsComplete(Call& call) {
 Json rateUsFeedback(Call& call) {
     const std::string text = call.textArg("text");
     const int rating = call.intArg("rating");
-    require(characters(text) > 5 && characters(text) <= MAX_FEEDBACK, "InvalidArgs",
-            "an opinion of 6 to 320 characters");
+    const size_t length = utf8Length(text);
+    require(length > 5 && length <= MAX_FEEDBACK, "InvalidArgs", "an opinion of 6 to 320 characters");
     require(rating >= 1 && rating <= 5, "InvalidArgs", "a rating of 1 to 5");
     Json opinion = Json::object({{"rating", rating},
                                  {"text", text},

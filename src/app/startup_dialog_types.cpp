@@ -4,6 +4,7 @@
 #include "features/league/ui/league_windows.h"
 #include "features/notifications/model/notifications_model.h"
 #include "features/offers/ui/presentation_dialog.h"
+#include "features/skins/ui/skin_coin_dialog.h"
 #include "game/config/game_context.h"
 #include "game/core/game_core.h"
 #include "game/server/stash.h"
@@ -77,7 +78,7 @@ void registerStartupDialogTypes(StartupDialogsViewManager& dialogs) {
     // TODO(clan_war): "gvgPresentationPlan", "gvgPresentationAttack", "gvgPresentation", "gvgBattleResult"
     dialogs.registerType<StartupDialogController_SpecialOffer>();
     dialogs.registerType<StartupDialogController_ArenaLeaguesPresentation>();
-    // TODO(skin_shop): "skinShopCoin", which opens SkinCoinPresentationPopup
+    dialogs.registerType<StartupDialogController_SkinShopCoin>();
     dialogs.registerType<StartupDialogController_Bundle>();
 }
 

@@ -24,6 +24,9 @@
 #include "features/league/ui/league_windows.h"
 #include "features/mail/ui/mail_popup.h"
 #include "features/news_feed/ui/news_feed_popup.h"
+#include "features/offers/ui/loot_box_shop_popups.h"
+#include "features/offers/ui/multi_offer_popup.h"
+#include "features/offers/ui/summer_sale_popup.h"
 #include "features/offers/ui/triple_skin_bundle_popup.h"
 #include "features/offers/ui/welcome_back_popups.h"
 #include "features/profile/ui/profile_popup.h"
@@ -135,11 +138,14 @@ void registerWindowKeys(KeyNavigator& keys) {
     });
     keys.registerExecutor("bundle", BundleNavigation::getExecutor());
     keys.registerExecutor(TripleSkinBundleWindows::WINDOW_NAME, TripleSkinBundleWindows::getExecutor());
-    // TODO(bundles): "valkyrie_offer_popup"
+    keys.registerExecutor("valkyrie_offer_popup", BundleNavigation::getResourceBundleExecutor());
 
     keys.registerExecutor(WelcomeBackWindows::WINDOW_NAME, WelcomeBackWindows::getExecutor());
     keys.registerExecutor(WelcomeBackWindows::BONUSES_WINDOW_NAME, WelcomeBackWindows::getBonusesExecutor());
-    // TODO(bundles): "summerSale", "simultaneousMultiOffer", "lootBoxPopUp"
+    keys.registerExecutor(LootBoxShopWindows::WINDOW_NAME, LootBoxShopWindows::getExecutor());
+    keys.registerExecutor(SimultaneousMultiOfferWindows::WINDOW_NAME,
+                          SimultaneousMultiOfferWindows::getExecutor());
+    keys.registerExecutor(SummerSaleWindows::WINDOW_NAME, SummerSaleWindows::getExecutor());
 
     // TODO(events): "NYTreeUpgradePopup", "NYWelcomePopup", "NYGiftsPopup"
 

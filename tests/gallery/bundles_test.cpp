@@ -58,5 +58,62 @@ GALLERY(bundles, triple_skin) {
         WeakRef<PlayerSpecialOfferEntry>(GameModel::player().specialOffer->getSpecialOfferById(130)));
 }
 
+void openLootBoxShop() {
+    view().navigator->navigateTo(
+        "lootBoxPopUp", {},
+        WeakRef<PlayerSpecialOfferEntry>(GameModel::player().specialOffer->getSpecialOfferById(140)));
+}
+
+GALLERY(bundles, loot_box_shop) {
+    arrange(withOffers);
+    openLootBoxShop();
+}
+
+GALLERY(bundles, loot_box_opening) {
+    arrange(withOffers);
+    openLootBoxShop();
+    tap("action$1/button");
+    showTimeMs = 3000;
+}
+
+GALLERY(bundles, loot_box_drop_list) {
+    arrange(withOffers);
+    openLootBoxShop();
+    tap("info_button");
+}
+
+GALLERY(bundles, multi_offer) {
+    arrange(withOffers);
+    view().navigator->navigateTo(
+        "simultaneousMultiOffer", {},
+        WeakRef<PlayerSpecialOfferEntry>(GameModel::player().specialOffer->getSpecialOfferById(141)));
+}
+
+GALLERY(bundles, summer_sale) {
+    arrange([](sandbox::Call& call) {
+        withOffers(call);
+        call.player.set("registrationTime", call.now - 2 * 86400 - 3600);
+    });
+    view().navigator->navigateTo("summerSale");
+    showTimeMs = 2500;
+}
+
+GALLERY(bundles, resource_pack) {
+    arrange(withOffers);
+    view().navigator->navigateTo(
+        "valkyrie_offer_popup", {},
+        WeakRef<PlayerSpecialOfferEntry>(GameModel::player().specialOffer->getSpecialOfferById(160)));
+}
+
+GALLERY(bundles, skin_shop) {
+    arrange([](sandbox::Call& call) {
+        withOffers(call);
+        call.player.objectAt("specialOffers").objectAt(131).set("freeRewardObtained", true);
+    });
+    view().navigator->navigateTo(
+        "special_quest", {},
+        WeakRef<PlayerSpecialOfferEntry>(GameModel::player().specialOffer->getSpecialOfferById(130)));
+}
+
 } // namespace
 } // namespace velmora::test

@@ -73,7 +73,11 @@ GALLERY(chat, vip_rate) {
 }
 
 GALLERY(chat, user_card) {
-    make<ChatUserInfoPopUpMediator>(player(), newest(chat_type::CLAN)->initiator(), true)->open();
+    // A moderator's card of a clanmate, with the bans.
+    arrange([](sandbox::Call& call) { call.player.set("flags", call.player["flags"].asInt() | 2); });
+    make<ChatUserInfoPopUpMediator>(
+        player(), core().chat->model().getModel(chat_type::CLAN).log().front()->initiator(), true)
+        ->open();
 }
 
 GALLERY(chat, challenge_type) {

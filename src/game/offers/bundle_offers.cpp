@@ -170,6 +170,17 @@ IExpectant PlayerSpecialOfferTripleSkinBundle::pricesReady() const {
     return _pricesIn;
 }
 
+void PlayerSpecialOfferTripleSkinBundle::takeBillings() {
+    Player& player = GameModel::player();
+    for (int id : addBillingIds())
+        if (const PlayerBillingDescription* product = player.billingData->getById(id))
+            for (const Ref<TripleSkinBundleValueObject>& entry : _dataList)
+                if (entry->id() == id) {
+                    entry->updatePlayerData();
+                    entry->updateBillingVO(make<BillingPopupValueObject>(*product, player));
+                }
+}
+
 void PlayerSpecialOfferTripleSkinBundle::updateDataList() {
     for (const Ref<TripleSkinBundleValueObject>& entry : _dataList)
         entry->updatePlayerData();

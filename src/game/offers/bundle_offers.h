@@ -117,6 +117,8 @@ public:
     /// Ready once the catalogue has its store prices.
     IExpectant pricesReady() const;
     void updateDataList();
+    /// Each skin whose id the extra billing ids name is sold by the catalogue product of that id.
+    void takeBillings();
 
     void start(PlayerSpecialOfferData& data) override;
 

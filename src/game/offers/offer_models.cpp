@@ -58,16 +58,13 @@ int SpecialOfferGroupModel::timeLeft() const {
 }
 
 void SpecialOfferGroupModel::addOffer(const Ref<SpecialOfferModel>& model) {
-    const bool known = _members.contains(model->id());
     _members[model->id()] = model;
     model->update.remove({this, &SpecialOfferGroupModel::refresh});
     model->update.add(this, &SpecialOfferGroupModel::refresh);
-    if (!known)
-        return;
+    // A new member counts at once, or its group would stay empty until the member next changed.
     refresh();
     if (!model->ready().isReady())
         model->ready().isReady(this, [this] { refresh(); });
-    update.dispatch();
 }
 
 void SpecialOfferGroupModel::refresh() {

@@ -94,6 +94,9 @@ TEST_F(AdventureJourney, AFirstVisitTellsTheStoryOnceAndTheStoryButtonTellsItAga
     EXPECT_FALSE(isShown("adventure_splash")) << "nothing new";
     tap("button_desc");
     readStory(5);
+
+    tap("button_event");
+    EXPECT_EQ(topWindowName(), "special_quest") << "the event that the running phase names";
     expectModelMatchesFreshLogin();
 }
 
@@ -111,9 +114,8 @@ TEST_F(AdventureJourney, ANewPlayerBelowTheLevelIsToldToComeBackAndTheMapCloses)
 TEST_F(AdventureJourney, AQuestIsDoneWhereItLeadsAndCollectedWithTheServersRewardInOneBatch) {
     login(Profile::Veteran);
     openMapAfterTheStory();
-    drag({200, 300}, {900, 300});
-    rest();
-    tap("sector$0/quest$0");
+    ASSERT_EQ(text("message_panel/message"), "Win missions: 1")
+        << "the mentor's choice, on the highest field";
     ASSERT_EQ(text("message_panel/progress_tf"), "0/1");
     tap("message_panel/button");
     EXPECT_EQ(topWindowName(), "campaign") << "a mission quest leads to the campaign";
@@ -139,7 +141,11 @@ TEST_F(AdventureJourney, AQuestIsDoneWhereItLeadsAndCollectedWithTheServersRewar
     tap("button_close");
     rest();
     EXPECT_EQ(harvest().getAction("quest_3002")->state(), AdventureActionState::ACTIVE);
-    EXPECT_EQ(core().events->adventure->model->byId(1)->actions().size(), harvest().actions().size());
+    EXPECT_EQ(text("message_panel/message"), "Win missions: 2") << "the next of the chain";
+
+    openMap();
+    EXPECT_TRUE(isShown("sector$3/hint_tf")) << "the corn's quest comes after the one under way";
+    EXPECT_FALSE(isShown("sector$2/hint_tf")) << "an open field has no hint";
     expectModelMatchesFreshLogin();
 }
 

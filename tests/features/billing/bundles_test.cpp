@@ -2,8 +2,12 @@
 #include "features/billing/model/bundles.h"
 #include "features/billing/ui/bundle_carousel.h"
 #include "features/heroes/model/player_hero_data.h"
+#include "features/heroes/model/player_hero_entry.h"
 #include "game/core/game_core.h"
+#include "game/offers/player_offers.h"
 #include "game/player/player.h"
+#include "game/ui/game_view.h"
+#include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_manager.h"
 #include "support/client/player_driver.h"
 
@@ -62,12 +66,32 @@ TEST_F(Bundles, BuyingTheCarouselsPackClosesItAndCountsThePurchase) {
     login(Profile::New);
     GamePopupManager::closeAll();
     tap("offer_110");
+    tap("button_next");
+    ASSERT_EQ(topWindowName(), "bundle:3");
     tap("button_to_store");
     buyInTestStore();
     EXPECT_EQ(BundleCarouselPopup::instanse(), nullptr);
-    EXPECT_EQ(bundles().byId(2)->bought(), 1);
-    // The hero came whole: the new player did not have it.
-    EXPECT_NE(player().heroes->getById(12), nullptr);
+    EXPECT_EQ(bundles().byId(3)->bought(), 1);
+    // The skin of the first hero, whom every player has, is worn at once.
+    EXPECT_EQ(player().heroes->getById(1)->skinData().getSkinLevelByID(1001), 1);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(Bundles, TheResourcePackSellsItsOffersProduct) {
+    login(Profile::Veteran);
+    GamePopupManager::closeAll();
+    view().navigator->navigateTo(
+        "valkyrie_offer_popup", {},
+        WeakRef<PlayerSpecialOfferEntry>(player().specialOffer->getSpecialOfferById(160)));
+    ASSERT_EQ(topWindowName(), "valkyrie_offer_popup");
+    waitUntil([] { return isShown("button_to_store"); });
+    EXPECT_EQ(text("button_to_store"), "3,99 USD");
+    EXPECT_EQ(text("tf_old_price"), "19,95 USD");
+    const int gold = player().gold();
+    tap("button_to_store");
+    buyInTestStore();
+    EXPECT_EQ(topWindowName(), "billing_success");
+    EXPECT_EQ(player().gold(), gold + 300000);
     expectModelMatchesFreshLogin();
 }
 

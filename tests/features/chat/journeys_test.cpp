@@ -186,6 +186,9 @@ TEST_F(ChatJourney, AtVipFiveSupportTypesAnswersAndIsRated) {
     channel(chat_type::VIP).signal_typing().add(this, [&] { ++typing; });
     write("Hello, my titans vanished!");
     EXPECT_GE(typing, 2) << "support began and stopped writing";
+    ASSERT_FALSE(network().calls("chatSendTyping").empty());
+    EXPECT_EQ(network().calls("chatSendTyping")[0]["event"].asString(), "start")
+        << "the first keystroke says so";
     EXPECT_TRUE(last(chat_type::VIP).supportMember());
     wait(7000);
     write("Found them, thanks!");

@@ -142,16 +142,20 @@ TEST_F(ChatModelTest, TheBlackListChangesOnlyWhenTheServerAgrees) {
 TEST_F(ChatModelTest, AForcedHistoryRequestReplacesThePendingCheckInsteadOfStartingAChain) {
     login(Profile::New);
     settle();
-    // The new player has no VIP chat: the answers carry no messages, and the check repeats.
+    // A server that never has the VIP history ready: the checks go on.
+    server().registry().on("chatGetAll",
+                           [](sandbox::Call&) { return Json::object({{"chatStatus", "none"}}); });
     const size_t before = sent("chatGetAll");
-    for (int n = 0; n < 3; ++n)
+    for (int n = 0; n < 3; ++n) {
         chat().controller().updateLogWithCheck(chat_type::VIP, true);
+        settle();
+        wait(1000);
+    }
+    wait(9500);
     settle();
-    wait(5000);
-    settle();
-    wait(5000);
-    settle();
-    EXPECT_LE(sent("chatGetAll") - before, 3u + 2u);
+    // Three forced requests, then one check every five seconds from the last of them: at 7 and 12 seconds.
+    // A chain for each call would have asked at 5, 6, 7, 10, 11 and 12 seconds.
+    EXPECT_EQ(sent("chatGetAll") - before, 3u + 2u);
     EXPECT_FALSE(chat().controller().isCompleted(chat_type::VIP));
 }
 

@@ -3,12 +3,15 @@
 #include "features/chat/ui/chat_content.h"
 #include "features/chat/ui/chat_popup.h"
 #include "features/chat/ui/chat_user_card.h"
+#include "features/chat/ui/chat_vip.h"
 #include "game/core/game_core.h"
 #include "game/player/player.h"
 #include "game/player/user_info.h"
 #include "game/ui/game_view.h"
 #include "platform/application.h"
+
 #include "support/client/player_driver.h"
+#include <ctime>
 
 namespace velmora::test {
 
@@ -82,6 +85,108 @@ TEST_F(ChatWindows, BroughtBackWhileSupportHasWrittenTheClientOpensTheVipTab) {
     ASSERT_NE(topWindow<ChatPopup>(), nullptr);
     EXPECT_EQ(topWindow<ChatPopup>()->selectedTab(), chat_type::VIP);
     EXPECT_FALSE(channel(chat_type::VIP).haveNewMessage());
+}
+
+TEST_F(ChatWindows, StarsRateUpToATappedOneAndBackToTheOneBeforeALitOne) {
+    login(Profile::Veteran);
+    auto rating = make<VipChatRatePopup>(channel(chat_type::VIP).lastSupportMessage());
+    rating->open();
+    rest();
+    const std::pair<const char*, int> taps[] = {
+        {"star_button$2", 2}, {"star_button$2", 1}, {"star_button$0", -1}};
+    for (const auto& [star, selected] : taps) {
+        tap(star);
+        EXPECT_EQ(rating->selected(), selected) << star;
+    }
+    tap("button_confirm");
+    rest();
+    ASSERT_EQ(network().calls("chatSendMark").size(), 1u);
+    EXPECT_EQ(network().calls("chatSendMark")[0]["mark"].asInt(), 0);
+}
+
+TEST_F(ChatWindows, OutsideTheHoursTheNoticeGivesThemOnTheDevicesClock) {
+    // Support works 9 to 18 UTC; the client starts at 8 UTC, on a device three hours east.
+    server().content().addSplit(
+        Json::parse(R"({"rule": {"chat": {"vipChat": {"workHours": {"start": 9, "finish": 18}}}}})"));
+    setenv("TZ", "Etc/GMT-3", 1);
+    tzset();
+    login(Profile::Veteran);
+    ChatModel& vip = channel(chat_type::VIP);
+    vip.setLastReadMessageId(vip.lastReceivedMessageId());
+    view().navigator->navigateTo(ChatPopup::WINDOW_NAME_VIP);
+    rest();
+    const std::string notice = text("notAvailableState/tf_description");
+    setenv("TZ", "UTC", 1);
+    tzset();
+    EXPECT_NE(notice.find("12:00 to 21:00"), std::string::npos) << notice;
+}
+
+TEST_F(ChatWindows, TheLeaderEditsTheClanNewsInPlace) {
+    login(Profile::Veteran);
+    view().navigator->navigateTo(ChatPopup::WINDOW_NAME);
+    rest();
+    tap("button_edit_news");
+    tap("tf_input");
+    typeText(" Tonight!");
+    tap("button_save");
+    rest();
+    ASSERT_EQ(network().calls("clanUpdate").size(), 1u);
+    EXPECT_EQ(network().calls("clanUpdate")[0]["news"].asString(),
+              "The dungeon is open: bring your titans! Tonight!");
+    EXPECT_EQ(text("tf_clan_news"), "The dungeon is open: bring your titans! Tonight!");
+}
+
+TEST_F(ChatWindows, AModeratorBansAnAuthorWhoseMessagesThenShowBanned) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { call.player.set("flags", call.player["flags"].asInt() | 2); });
+    view().navigator->navigateTo(ChatPopup::WINDOW_NAME, {}, ChatPopupData{chat_type::SERVER, {}});
+    rest();
+    wait(1000);
+    const ChatLogMessage& newest = *channel(chat_type::SERVER).log().back();
+    const std::string author = newest.userId();
+    tap(concat("chat_row_", newest.id(), "/tf_header"));
+    rest();
+    tap("button_ban_2");
+    rest();
+    ASSERT_EQ(network().calls("chatBan").size(), 1u);
+    EXPECT_EQ(network().calls("chatBan")[0]["banId"].asInt(), 1);
+    for (const auto& message : channel(chat_type::SERVER).log())
+        if (message->userId() == author)
+            EXPECT_TRUE(message->userIsBanned()) << message->text();
+}
+
+TEST_F(ChatWindows, WithoutAClanTheClanRoomsLeadToTheClansAndTheServerTabStays) {
+    login(Profile::New);
+    arrange([](sandbox::Call& call) { call.player.set("level", 10); });
+    view().navigator->navigateTo(ChatPopup::WINDOW_NAME_ANNOUNCEMENT);
+    rest();
+    ASSERT_NE(topWindow<ChatPopup>(), nullptr);
+    EXPECT_EQ(topWindow<ChatPopup>()->selectedTab(), chat_type::SERVER)
+        << "named by the key, without a message";
+    tapText("Clan");
+    EXPECT_EQ(topWindowName(), "message_popup");
+    EXPECT_TRUE(isShown("button_close"));
+    tapText("Find a clan");
+    EXPECT_NE(topWindowName(), "chats") << "the clans' way in is open";
+}
+
+TEST_F(ChatWindows, TypingSendsStartOnceAndStopAfterAPause) {
+    login(Profile::Veteran);
+    view().navigator->navigateTo(ChatPopup::WINDOW_NAME_VIP);
+    rest();
+    tap("tf_message_input");
+    typeText("Hel");
+    wait(1000);
+    typeText("lo");
+    const auto events = [this] {
+        std::vector<std::string> sent;
+        for (const Json& call : network().calls("chatSendTyping"))
+            sent.push_back(call["event"].asString());
+        return sent;
+    };
+    EXPECT_EQ(events(), std::vector<std::string>{"start"});
+    wait(3500);
+    EXPECT_EQ(events(), (std::vector<std::string>{"start", "stop"}));
 }
 
 TEST(ChatMarkupTest, CaretsOfOthersNeverOpenMarkup) {

@@ -101,8 +101,18 @@ TEST_F(ClanWarJourneys, TheWarStartsAndThePlayerTakesTheEnemysEmptyFortification
     EXPECT_TRUE(isShown("attack_block"));
     EXPECT_EQ(bound<ClipProgressBar>("attack_block/progress").value(), 50);
 
+    // The rival's champion attacks the first slot: it falls, or its defenders come out of it hurt.
     onServer([](sandbox::Call& call) { sandbox::clanWarRivalAttacks(call); });
     settle();
+    const PlayerClanWarCurrentInfo& current = *war().currentWar();
+    const ClanWarSlotValueObject& first = *current.participant_us().slot(1);
+    const int theirs = current.participant_them().pointsEarned();
+    if (&first.slotState() == &ClanWarSlotState::DEFEATED) {
+        EXPECT_EQ(theirs, 20);
+        EXPECT_EQ(bound<ClipProgressBar>("attack_block/progress").value(), 0);
+    } else {
+        EXPECT_LT(first.defender()->hpPercentState()->front(), 1.0);
+    }
     tap("button_attack");
     ASSERT_NE(topWindow<ClanWarScreen>(), nullptr);
     leaveTheTutorial();
@@ -125,6 +135,15 @@ TEST_F(ClanWarJourneys, TheLogShowsPastDaysAndTheirBattles) {
     settle();
     EXPECT_EQ(topWindowName(), "BattleStatisticsPopup");
     tap("button_close");
+    tapText("Replay");
+    waitUntil([] { return topWindowName() != "clan_war_day_log"; });
+    const std::string battle = topWindowName();
+    waitUntil([] { return topWindowName() == "clan_war_day_log"; }, 600000);
+    EXPECT_EQ(battle, "BattleScreen");
+    tapText("Share");
+    settle();
+    EXPECT_NE(topWindowName(), "clan_war_day_log");
+    pressBack();
     tapText("Our defence");
     EXPECT_EQ(text("tf_attacker"), "Red Talon");
     expectModelMatchesFreshLogin();
@@ -162,6 +181,19 @@ TEST_F(ClanWarJourneys, TheTutorialIsSeenOnceAndTheInfoButtonBringsItBack) {
     restart();
     waitForGame();
     EXPECT_TRUE(tutorialSeen());
+}
+
+TEST_F(ClanWarJourneys, TheRulesAndTheWarsShopOpenFromTheStartScreen) {
+    login(Profile::Veteran);
+    openTheWar();
+    leaveTheTutorial();
+    tap("button_rules");
+    rest();
+    EXPECT_EQ(topWindowName(), "RulesPopup");
+    tap("button_close");
+    tap("button_shop");
+    rest();
+    EXPECT_NE(topWindowName(), "clan_war_start") << topWindowName();
 }
 
 TEST_F(ClanWarJourneys, ARefusedBattleOfTheWarBetweenServersShowsItsReason) {

@@ -4,6 +4,9 @@
 #include "features/clan_war/model/clan_war_commands.h"
 #include "features/clan_war/model/local_war_description.h"
 #include "features/clan_war/model/player_clan_war_data.h"
+#include "features/clan_war/model/war/clan_war_manager.h"
+#include "features/clan_war/ui/clan_war_widgets.h"
+#include "features/heroes/model/unit_source_data.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/player/player.h"
@@ -140,6 +143,42 @@ TEST_F(ClanWarModel, AWarStartsAtTheHourAndItsPushesMoveBothMaps) {
     expectModelMatchesFreshLogin();
 }
 
+TEST_F(ClanWarModel, AFoughtBattlesTeamsEndInTheStateItsProgressGivesThem) {
+    login();
+    const Json record = Json::parse(R"({"id": "77", "type": "clan_pvp",
+        "attackers": {"1": {"id": 1, "level": 10, "hp": 900}, "2": {"id": 2, "level": 12, "state": {"maxHp": 800}}},
+        "defenders": [{"3": {"id": 3, "level": 9, "hp": 500}}],
+        "progress": [{"attackers": {"heroes": {"1": {"hp": 300, "energy": 50, "isDead": false}}},
+                      "defenders": {"heroes": {}}}]})");
+    EXPECT_EQ(clan_war::ClanWarUtils::getReplayId(record), "77");
+    const auto attackers = clan_war::ClanWarUtils::getAttackersTeam(record);
+    ASSERT_EQ(attackers.size(), 2u);
+    EXPECT_EQ(attackers[0].state->hp, 300);
+    EXPECT_EQ(attackers[0].state->maxHp, 900);
+    EXPECT_TRUE(attackers[1].state->isDead) << "a unit that the end state lacks died";
+    EXPECT_EQ(attackers[1].state->maxHp, 800);
+    const auto defenders = clan_war::ClanWarUtils::getDefendersTeam(record);
+    ASSERT_EQ(defenders.size(), 1u);
+    EXPECT_EQ(defenders[0].state->hp, 0);
+    EXPECT_EQ(defenders[0].state->maxHp, 500);
+}
+
+TEST_F(ClanWarModel, EachKindOfWarsDotsFollowItsBriefInfo) {
+    login(Profile::Veteran);
+    using clan_war::ClanWarType;
+    const auto localTries = make<ClanWarTypeTriesIconController>(ClanWarType::LOCAL);
+    const auto globalDefence = make<ClanWarTypeDefenceTeamsIconController>(ClanWarType::GLOBAL);
+    EXPECT_EQ(globalDefence->icon(), NotifyIcon::EMPTY_ICON) << "the war between servers is off";
+    clan_war::ClanWarBriefInfo& local = *core().clanWar->getModel(ClanWarType::LOCAL).briefInfo;
+    local.setInfo(clan_war::ClanWarBriefInfoData{.myTries = 2});
+    EXPECT_EQ(localTries->icon(), NotifyIcon::NEW_ICON);
+    local.setArePointsMax(true);
+    EXPECT_EQ(localTries->icon(), NotifyIcon::EMPTY_ICON);
+    EXPECT_EQ(make<ClanWarTriesIconController>()->icon(), NotifyIcon::EMPTY_ICON) << "no war is under way";
+    EXPECT_EQ(make<ClanWarDefenceTeamsIconController>()->icon(), NotifyIcon::NEW_ICON)
+        << "the veteran has no titan defence team";
+}
+
 TEST_F(ClanWarModel, PushesNamingSlotsOrUsersThatDoNotExistChangeNothing) {
     login(Profile::Veteran);
     const int occupied = war().countOccupiedDefenseSlots();
@@ -190,6 +229,53 @@ TEST(ClanWarRecords, TheSideShowsTheTriesThatItsMaximumLeaves) {
         EXPECT_TRUE(tries.getUserIsParticipant("c"));
         EXPECT_FALSE(tries.getUserIsParticipant("clan"));
     }
+}
+
+} // namespace
+} // namespace velmora::test
+
+namespace velmora::test {
+namespace {
+
+TEST(ClanWarTypes, NamesTakeTheKindsPrefixAndTheLibReadsTheWarBetweenServers) {
+    using namespace clan_war;
+    EXPECT_EQ(ClanWarType::LOCAL.addPrefix("clanWarFillFortification"), "clanWarFillFortification");
+    EXPECT_EQ(ClanWarType::GLOBAL.addPrefix("clanWarFillFortification"), "globalClanWarFillFortification");
+    EXPECT_EQ(ClanWarType::GLOBAL.suffix(), "GLOBAL_");
+    EXPECT_EQ(ClanWarSlotId::valueOf(7), ClanWarSlotId::valueOf(7));
+
+    ClanWarLib lib("global_clan_pvp", ClanWarType::GLOBAL);
+    lib.parse(Json::parse(R"({
+        "fortification": {"1": {"id": 1, "globalPointReward": 80, "pointReward": 10, "tier": 1},
+                          "2": {"id": 2, "globalPointReward": 90, "tier": 2, "tierUnlock": 3}},
+        "fortificationSlot": [{"id": 12, "fortificationId": 1, "type": "hero"},
+                              {"id": 11, "fortificationId": 1, "type": "titan"},
+                              {"id": 21, "fortificationId": 2, "type": "hero"},
+                              {"id": 31, "fortificationId": 3, "type": "hero"}]})"),
+              Json::parse(R"({"lockHour": 3, "startHour": 5, "slotSize": {"hero": 2}})"), Json());
+    EXPECT_EQ(lib.lockNextWarDefenceDuration, 2 * 3600);
+    EXPECT_EQ(lib.getSlotSize(UnitType::HERO), 2);
+    EXPECT_EQ(lib.getSlotSize(UnitType::TITAN), 1);
+    EXPECT_TRUE(lib.getDailyRewards().empty());
+    const auto* first = lib.getFortificationById(ClanWarFortificationId::valueOf(1));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->pointReward, 80);
+    EXPECT_FALSE(first->tierUnlock);
+    EXPECT_EQ(first->getSlotIndex(*lib.getSlotById(ClanWarSlotId::valueOf(12))), 2);
+    EXPECT_EQ(first->getSlotIndex(*lib.getSlotById(ClanWarSlotId::valueOf(21))), 0);
+    EXPECT_EQ(lib.getSlotById(ClanWarSlotId::valueOf(31)), nullptr)
+        << "a slot of no fortification is skipped";
+}
+
+} // namespace
+} // namespace velmora::test
+
+namespace velmora::test {
+namespace {
+
+TEST(ClanWarTitles, ARoleNameCannotRecolourTheTextAfterIt) {
+    EXPECT_EQ(highlightedTitle("Chief"), "^{252 252 249}^Chief^{252 229 183}^");
+    EXPECT_EQ(highlightedTitle("Red^{255 0 0}^Chief"), "^{252 252 249}^Red255 0 0Chief^{252 229 183}^");
 }
 
 } // namespace

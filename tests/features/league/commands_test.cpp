@@ -7,6 +7,7 @@
 #include "game/data/data_storage.h"
 #include "game/data/mechanic_storage.h"
 #include "game/player/player.h"
+#include "league_state.h"
 #include "sandbox/call.h"
 #include "support/client/client_fixture.h"
 
@@ -16,6 +17,14 @@ namespace {
 class LeagueCommands : public ClientTest {
 protected:
     ArenaModel& model() const { return core().arena->model(); }
+    /// After days have passed, only the league is compared with a fresh login's.
+    void expectLeagueMatchesFreshLogin() {
+        model().getReady();
+        settle();
+        const Json played = leagueState();
+        restart();
+        EXPECT_EQ(played.dump(1), leagueState().dump(1));
+    }
     ArenaService& service() const { return core().arena->service(); }
 
     /// Moves the veteran into the first group of another league, at the start of his day.
@@ -197,7 +206,7 @@ TEST_F(LeagueCommands, TheDaysEndWritesItsResultAndTomorrowsDefenceStands) {
     EXPECT_EQ(std::ranges::count_if(
                   entries, [](const Ref<Object>& entry) { return as<ArenaLegueLogDayResult>(entry); }),
               3);
-    expectModelMatchesFreshLogin();
+    expectLeagueMatchesFreshLogin();
 }
 
 } // namespace

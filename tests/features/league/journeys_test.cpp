@@ -8,6 +8,8 @@
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_manager.h"
+#include "game/ui/widgets/clip_button.h"
+#include "league_state.h"
 #include "sandbox/call.h"
 #include "support/client/player_driver.h"
 
@@ -17,6 +19,14 @@ namespace {
 class LeagueJourney : public GameTest {
 protected:
     ArenaModel& model() const { return core().arena->model(); }
+    /// After days have passed, only the league is compared with a fresh login's.
+    void expectLeagueMatchesFreshLogin() {
+        model().getReady();
+        settle();
+        const Json played = leagueState();
+        restart();
+        EXPECT_EQ(played.dump(1), leagueState().dump(1));
+    }
 
     void openHub() {
         GamePopupManager::closeAll();
@@ -54,14 +64,33 @@ protected:
     int64_t secondsToNextDay() const { return 86400 - GameTimer::instance().currentServerTime() % 86400; }
 };
 
-TEST_F(LeagueJourney, TheVeteranIsShownRoundTheLeaguesAndOpensTheirWindows) {
+TEST_F(LeagueJourney, ThePresentationLeadsANewcomerToTheHubAndItsJudge) {
+    login();
     server().options().leagueTour = true;
-    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) {
+        call.player.set("level", 35);
+        call.player.objectAt("settings").set("arenaMainPopup", false);
+    });
+    GamePopupManager::closeAll();
+    view().navigator->navigateTo("arena_league_presentation");
     rest();
     ASSERT_EQ(topWindowName(), "arena_league_presentation");
     tap("button_ok");
     rest();
-    ASSERT_EQ(topWindowName(), "arena_main");
+    EXPECT_EQ(topWindowName(), "arena_main");
+    EXPECT_EQ(text("name_tf"), "Qualification");
+    // The judge tells a newcomer what the qualification asks.
+    EXPECT_TRUE(showsText("3 more fights today"));
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(LeagueJourney, TheVeteranIsShownRoundTheLeaguesAndOpensTheirWindows) {
+    server().options().leagueTour = true;
+    login(Profile::Veteran);
+    rest();
+    // He knows the leagues: no presentation, but the hub's tour the first time.
+    EXPECT_NE(topWindowName(), "arena_league_presentation");
+    openHub();
     EXPECT_EQ(text("name_tf"), "Silver League");
     EXPECT_TRUE(isShown("button_ok"));
     wait(2500);
@@ -103,6 +132,22 @@ TEST_F(LeagueJourney, AFightEndsOnItsHonestResultAndTheModelFollowsTheServer) {
     EXPECT_EQ(network().calls("arenaLeagueEndBattle").size(), 1u);
     EXPECT_EQ(network().calls("arenaLeagueFindEnemies").size(), 2u);
     tap("button_ok");
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(LeagueJourney, AGroupWithoutOpponentsOffersEmptySlotsThatCannotBeAttacked) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) {
+        call.document("league", "groups").set("3/2", std::vector{call.userId()});
+    });
+    openHub();
+    tap("start_button");
+    rest();
+    ASSERT_EQ(topWindowName(), "arena_league_select_enemy");
+    EXPECT_TRUE(showsText("Nobody to fight here"));
+    // The first card, which is selected, is an empty slot: there is nobody to attack.
+    EXPECT_FALSE(bound<ClipButton>("btn_attack").isEnabled());
+    EXPECT_TRUE(network().calls("arenaLeagueAttack").empty());
     expectModelMatchesFreshLogin();
 }
 
@@ -162,7 +207,7 @@ TEST_F(LeagueJourney, TomorrowsDefenceIsSetOnceAndStandsWhenTheDayEnds) {
     rest();
     ASSERT_EQ(topWindowName(), "arenaLeagueLogPopup");
     EXPECT_TRUE(showsText("Points of the day:"));
-    expectModelMatchesFreshLogin();
+    expectLeagueMatchesFreshLogin();
 }
 
 TEST_F(LeagueJourney, TheTablesOpenOnHisGroupAndTheLogReplaysABattle) {
@@ -211,7 +256,38 @@ TEST_F(LeagueJourney, ThePeriodEndsTheHubAndTheNextStartOpensItAgain) {
     rest();
     EXPECT_EQ(topWindowName(), "arena_main");
     EXPECT_TRUE(model().getIsActive());
-    expectModelMatchesFreshLogin();
+    expectLeagueMatchesFreshLogin();
+}
+
+} // namespace
+} // namespace velmora::test
+
+namespace velmora::test {
+namespace {
+
+class LeagueHubOpening : public GameTest {
+protected:
+    ArenaModel& model() const { return core().arena->model(); }
+};
+
+TEST_F(LeagueHubOpening, AHubWaitingForTheModelBuildsAfterAResetAndBelowTheLevelNamesTheLeaguesLevel) {
+    login(Profile::Veteran);
+    GamePopupManager::closeAll();
+    // A period starts just as the hub opens on a model that is not ready.
+    model().invalidate.dispatch();
+    view().navigator->navigateTo("arena_main");
+    model().invalidate.dispatch();
+    rest();
+    EXPECT_EQ(topWindowName(), "arena_main");
+    EXPECT_TRUE(isShown("start_button"));
+    GamePopupManager::closeAll();
+
+    arrange([](sandbox::Call& call) { call.player.set("level", 20); });
+    GamePopupManager::closeAll();
+    view().navigator->navigateTo("arena_main");
+    rest();
+    EXPECT_NE(topWindowName(), "arena_main");
+    EXPECT_TRUE(showsText("35"));
 }
 
 } // namespace

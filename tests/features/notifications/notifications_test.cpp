@@ -4,6 +4,9 @@
 #include "base/game_timer.h"
 #include "features/mail/model/player_mail.h"
 #include "features/notifications/model/notifications_model.h"
+#include "features/notifications/ui/raid_markers.h"
+#include "features/raids/model/raids.h"
+#include "features/raids/model/raids_manager.h"
 #include "features/rate_us/model/rate_us.h"
 #include "features/refills/ui/refill_popup.h"
 #include "game/config/player_settings.h"
@@ -146,6 +149,16 @@ TEST_F(Notifications, TheDailyListsNotificationQuestAsksAndThenGoes) {
     EXPECT_FALSE(isShown("quest_10090/button_go")) << "the list redraws without it";
 }
 
+TEST_F(Notifications, ALaunchFromANotificationOpensTheWindowOfItsKind) {
+    prepareDevice = [](Platform&) {
+        Application::instance().invoke(
+            {"notification", R"({"ident": "new_mail", "notificationType": "a2u"})"});
+    };
+    login();
+    rest();
+    EXPECT_EQ(topWindowName(), "mail");
+}
+
 TEST_F(Notifications, APushServiceSendsEveryTokenAndATokenAsksOnlyForSwitchedOffKinds) {
     prepareDevice = [](Platform& platform) { platform.push = make<WorkingPushService>(); };
     login();
@@ -182,6 +195,36 @@ TEST_F(Notifications, UnreadMailLightsTheMailButtonUntilTheLastLetterIsCollected
     settle();
     EXPECT_FALSE(dot.value());
     expectModelMatchesFreshLogin();
+}
+
+TEST_F(Notifications, ARaidsDotFollowsTheActiveStagesTriesUntilItIsDisposed) {
+    login(Profile::Veteran);
+    RaidModel& raid = *core().raids->model().getAll().front();
+    RaidStage& stage = *raid.getActive();
+    stage.setTries(2);
+    const auto rule = make<RaidsNotifyIconController>(raid.id);
+    int updates = 0;
+    rule->updateIcon.add(this, [&] { ++updates; });
+    EXPECT_EQ(rule->icon(), NotifyIcon::NEW_ICON);
+    stage.setTries(1);
+    EXPECT_EQ(updates, 0) << "only a change of the icon is told";
+    stage.setTries(0);
+    EXPECT_EQ(rule->icon(), NotifyIcon::EMPTY_ICON);
+    rule->dispose();
+    stage.setTries(2);
+    EXPECT_EQ(rule->icon(), NotifyIcon::EMPTY_ICON);
+    EXPECT_EQ(updates, 1);
+}
+
+TEST_F(Notifications, ARaidThatBecomesReadyAfterItsRuleWasDisposedIsNotFollowed) {
+    login(Profile::Veteran);
+    RaidModel& later = core().raids->model().getOrInit(RaidId::valueOf(999));
+    ASSERT_FALSE(later.ready().isReady());
+    const auto rule = make<RaidsNotifyIconController>(later.id);
+    rule->dispose();
+    later.updateState(true);
+    later.stageStateChange.dispatch();
+    EXPECT_EQ(rule->icon(), NotifyIcon::EMPTY_ICON);
 }
 
 TEST_F(Notifications, TheAttributionGetsThePushTokenAndItsAnswerIsReported) {

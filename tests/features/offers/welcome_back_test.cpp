@@ -1,5 +1,8 @@
 #include "game/offers/player_offers.h"
 #include "game/player/player.h"
+#include "game/ui/game_view.h"
+#include "game/ui/navigation/key_navigator.h"
+#include "game/ui/popups/popup_manager.h"
 #include "sandbox/server.h"
 #include "support/client/player_driver.h"
 
@@ -41,6 +44,15 @@ TEST_F(WelcomeBack, AReturningPlayerTakesTheGiftBuysThePackAndGetsTheBonuses) {
     EXPECT_EQ(topWindowName(), "bank_gems");
     EXPECT_TRUE(showsText("x2"));
     expectModelMatchesFreshLogin();
+}
+
+TEST_F(WelcomeBack, TheBonusesWindowOpensOnlyForEntriesOfTheRightKinds) {
+    login(Profile::Veteran);
+    GamePopupManager::closeAll();
+    // The welcome back itself is neither a chest sale nor a bonus on the bank.
+    for (const std::vector<int>& ids : {std::vector<int>{120, 120}, {998, 999}, {121}})
+        view().navigator->navigateTo("offer_welcome_back_bonuses", {}, ids);
+    EXPECT_EQ(topWindowName(), "");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "features/billing/model/player_billing_data.h"
 #include "features/mail/model/player_mail.h"
 #include "features/mail/ui/mail_popup.h"
+#include "features/quests/model/daily_bonus.h"
 #include "features/rate_us/model/rate_us.h"
 #include "features/refills/model/commands.h"
 #include "game/config/config_manager.h"
@@ -15,6 +16,7 @@
 #include "game/player/refillables.h"
 #include "game/requirements/requirements.h"
 #include "game/ui/popups/popup_manager.h"
+#include "game/ui/text/clip_input.h"
 #include "platform/application.h"
 #include "sandbox/call.h"
 #include "support/client/player_driver.h"
@@ -85,6 +87,7 @@ TEST_F(RateUsService, PostponingLowersTheCountAtOnceAndTheServerSetsIt) {
 TEST_F(RateUsService, AnOpinionNeedsMoreThanFiveCharacters) {
     login();
     service().sendMessage("short", 2);
+    service().sendMessage("kürze", 2); // five letters, six bytes
     service().sendMessage("longer", 2);
     settle();
     const auto sent = network().calls("rateUsFeedback");
@@ -182,6 +185,11 @@ TEST_F(RateUsJourney, TwoStarsAskForAnOpinionThatGoesBeforeTheCompletion) {
     ASSERT_EQ(topWindowName(), "rateUsStart") << "the feedback window shares the start window's name";
     type("tf_message_input", "More heroes, please");
     EXPECT_EQ(text("tf_count"), "Characters: 19/320");
+    ClipInput& input = bound<ClipInput>("tf_message_input");
+    input.setText("More heroes,\nplease");
+    EXPECT_EQ(input.text(), "More heroes,please") << "a line break ends the editing";
+    EXPECT_FALSE(input.hasFocus());
+    input.setText("More heroes, please");
     tap("button_confirm");
     settle();
     const std::vector<std::string> names = network().callNames();
@@ -250,6 +258,21 @@ TEST_F(RateUsRequirements, AnArenaTopIsMetOnlyByAPlaceBetterThanTheTarget) {
             arena.setPlace(place);
         EXPECT_EQ(met.isReady(), test.met);
         EXPECT_EQ(shared.isReady(), test.met) << "sets with the same target wait on one watch";
+    }
+}
+
+TEST_F(RateUsRequirements, TheDailyBonusCountsOnlyWhenAwaitedNearTheMonthsEnd) {
+    login();
+    PlayerDailyBonusData& bonus = *player().dailyBonus;
+    for (const auto& [day, met] : {std::pair{26, false}, std::pair{27, true}}) {
+        SCOPED_TRACE(concat("day ", day));
+        core().requirements->dropCache();
+        bonus.daysInMonth = 30;
+        bonus.day = day;
+        const IExpectant awaited = await(Json::object({{"dailyBonusEvent", 3}}));
+        bonus.day = 30;
+        bonus.signal_farmed.dispatch();
+        EXPECT_EQ(awaited.isReady(), met) << "a later day does not arm what was not armed";
     }
 }
 

@@ -1,5 +1,6 @@
 #include "base/translate.h"
 #include "controls/label.h"
+#include "display/image.h"
 #include "features/battles/model/mode_threads.h"
 #include "features/battles/ui/battle_controller.h"
 #include "features/battles/ui/battle_screen.h"
@@ -172,6 +173,27 @@ TEST_F(Tour, AClanMemberWhoHasNotSeenTheClanScreenIsLedThere) {
     EXPECT_EQ(topWindowName(), "clan_screen");
     frames(2);
     EXPECT_FALSE(says(Translate::translate("UI_TUTORIAL_CLAN_SCREEN_PROMPT")));
+}
+
+// Past the first chain and at the clans' level: the second points at the guild, which alone reacts.
+TEST_F(Tour, AtTheClansLevelAnArrowPointsAtTheGuild) {
+    login();
+    arrange([](sandbox::Call& call) {
+        call.player.set("level", 15);
+        call.player.objectAt("tutorial").set(1, 20).set(3, 4);
+    });
+    ASSERT_TRUE(says(15));
+    EXPECT_TRUE(Tutorial::inputIsBlocked());
+    const Rect guild = element("btn_clan").getBounds(nullptr);
+    DisplayObject* arrow = nullptr;
+    for (DisplayObject* object : shownObjects(stage()))
+        if (dynamic_cast<Image*>(object) && object->getBounds(nullptr).bottom() <= guild.y + 1 &&
+            object->getBounds(nullptr).bottom() > guild.y - 40)
+            arrow = object;
+    EXPECT_TRUE(arrow) << "no arrow above the guild";
+    StageDriver::tap(&element("btn_heroes"));
+    rest();
+    EXPECT_EQ(topWindowName(), "");
 }
 
 TEST_F(Tour, TheSkillStepLetsOnlyTheKeyedSkillBeUpgraded) {

@@ -5,6 +5,7 @@
 #include "base/global.h"
 #include "base/scheduler.h"
 #include "display/stage.h"
+#include "features/league/model/league_manager.h"
 #include "game/config/player_settings.h"
 #include "game/core/error_reports.h"
 #include "game/player/game_model.h"
@@ -168,8 +169,10 @@ void TestClient::arrange(const sandbox::Registry::Hook& change) {
 }
 
 void TestClient::expectModelMatchesFreshLogin() {
-    // Quests that `onServer` has advanced reach the client only with its next answer.
+    // Quests that `onServer` has advanced reach the client only with its next answer, and a league that a new
+    // period has reset is fetched again at once when asked.
     sendCommand("getTime");
+    core().arena->model().getReady();
     settle();
     const Json played = modelSnapshot();
     restart();

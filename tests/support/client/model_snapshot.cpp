@@ -382,16 +382,13 @@ Json bundlesOf() {
     return bundles;
 }
 
-// The plan, the champions, the defence teams and the war under way.
+// The plan, the champions and the defence teams. Not the war's calendar: its timers tell the client that a
+// war has begun or ended, and the war's own record comes only when a window asks for it.
 Json clanWarOf(Player& player) {
     const PlayerClanWarData& war = *player.clan->clanWarData;
-    Json state = Json::object({{"hasActiveWar", war.hasActiveWar()},
-                               {"league", war.leagueId()},
-                               {"nextWar", war.time_nextWar()},
-                               {"nextLock", war.time_nextLock()},
+    Json state = Json::object({{"league", war.leagueId()},
                                {"isWarrior", war.property_playerIsWarrior().value()},
-                               {"warriors", war.warriorsCount()},
-                               {"triesMarker", war.property_redMarkerClanTries().value()}});
+                               {"warriors", war.warriorsCount()}});
     for (const auto& [id, slot] : war.slotTable())
         state.objectAt("plan").set(id, slot->defender() ? Json(slot->defender()->userId()) : Json(nullptr));
     for (const auto& defender : war.defenders()) {
@@ -400,18 +397,6 @@ Json clanWarOf(Player& player) {
             units.push(unit->id());
         state.objectAt("teams").set(
             concat(defender->userId(), defender->isHeroTeam() ? ":heroes" : ":titans"), units);
-    }
-    if (const PlayerClanWarCurrentInfo* current = war.currentWar()) {
-        Json sides = Json::object();
-        for (const ClanWarParticipantValueObject* side :
-             {&current->participant_us(), &current->participant_them()}) {
-            Json slots = Json::object();
-            for (const auto& [id, slot] : side->slots())
-                slots.set(id, slot->slotState().alias);
-            sides.set(side == &current->participant_us() ? "us" : "them",
-                      Json::object({{"points", side->pointsEarned()}, {"slots", slots}}));
-        }
-        state.set("war", sides.set("myTries", current->myTries().value()));
     }
     return state;
 }

@@ -81,7 +81,7 @@ ShopModel* AdventureActionDescShop::getModel() const {
     return core().shop->model->getShopByType(shopType);
 }
 
-AdventurePhaseDesc::AdventurePhaseDesc(const Json& row, const AdventureDesc& owner)
+AdventurePhaseDesc::AdventurePhaseDesc(const Json& row, AdventureDesc& owner)
     : id(row["id"].asInt()),
       startTime(row["startDate"].asInt()),
       endTime(row["endDate"].asInt()),
@@ -93,10 +93,9 @@ void AdventurePhaseDesc::addAction(Ref<AdventureActionDesc> action) {
     action->_phase = this;
     action->_phaseQueueIdx = actionsTotal();
     _actions.push_back(action.get());
-    auto& adventure = const_cast<AdventureDesc&>(_adventure);
-    adventure._actions.put(action->id, action.get());
-    adventure._sectors[action->sector].push_back(action.get());
-    adventure._owned.push_back(std::move(action));
+    _adventure._actions.put(action->id, action.get());
+    _adventure._sectors[action->sector].push_back(action.get());
+    _adventure._owned.push_back(std::move(action));
 }
 
 AdventureDesc::AdventureDesc(const Json& row)
@@ -190,10 +189,9 @@ ComicsSlides AdventureDesc::getComicsSlides(const std::string& comicsId) const {
     return slides;
 }
 
-const std::vector<RewardData>& AdventureDesc::getDisplayRewardList(const std::string& type) const {
-    static const std::vector<RewardData> none;
+std::vector<RewardData> AdventureDesc::getDisplayRewardList(const std::string& type) const {
     const auto* found = _displayRewards.get(type);
-    return found ? *found : none;
+    return found ? *found : std::vector<RewardData>{};
 }
 
 std::string AdventureDesc::keyPrefix() const {

@@ -134,7 +134,7 @@ public:
 
 class AdventurePhaseDesc {
 public:
-    AdventurePhaseDesc(const Json& row, const AdventureDesc& adventure);
+    AdventurePhaseDesc(const Json& row, AdventureDesc& adventure);
 
     const AdventurePhaseId id;
     /// Server seconds; the phase runs while start <= now < end.
@@ -153,7 +153,7 @@ public:
     void addAction(Ref<AdventureActionDesc> action);
 
 private:
-    const AdventureDesc& _adventure;
+    AdventureDesc& _adventure;
     std::vector<const AdventureActionDesc*> _actions;
 };
 
@@ -185,7 +185,7 @@ using ComicsSlides = std::vector<const ComicsSlideData*>;
 
 class AdventureDesc {
 public:
-    AdventureDesc(const Json& row);
+    explicit AdventureDesc(const Json& row);
     AdventureDesc(const AdventureDesc&) = delete;
 
     const AdventureId id;
@@ -213,7 +213,7 @@ public:
     std::vector<const AdventureActionDesc*> actions() const;
     std::vector<const AdventureActionDesc*> sectorActions(int sector) const;
     ComicsSlides getComicsSlides(const std::string& id) const;
-    const std::vector<RewardData>& getDisplayRewardList(const std::string& type) const;
+    std::vector<RewardData> getDisplayRewardList(const std::string& type) const;
     /// "ADVENTURE_" and the label in capitals.
     std::string keyPrefix() const;
 

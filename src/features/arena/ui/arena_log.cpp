@@ -12,8 +12,11 @@
 #include "features/battles/model/replay_commands.h"
 #include "features/campaign/model/mission_commands.h"
 #include "features/chat/ui/send_replay_popup.h"
+#include "features/clan/model/player_clan.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
+#include "game/player/game_model.h"
+#include "game/player/player.h"
 #include "game/server/command_manager.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/tiles/hero_portrait.h"
@@ -73,9 +76,9 @@ public:
         tf_defence_defeat->setText(translate("UI_POPUP_ARENA_LOG_DEFENCE_DEFEAT"));
         tf_attack_victory->setText(translate("UI_POPUP_ARENA_LOG_ATTACK_VICTORY"));
         tf_attack_defeat->setText(translate("UI_POPUP_ARENA_LOG_ATTACK_DEFEAT"));
-        // TODO(clans): show the chat button to a clan member, once the send-replay window exists
+        // A battle goes to the clan's chat, so only a member has the button.
         if (button_chat)
-            button_chat->graphics()->setVisible(false);
+            button_chat->graphics()->setVisible(GameModel::player().clan->clan() != nullptr);
     }
 
     void show(UserInfo* opponent, bool defence, bool win, int placeDirection, int place, int64_t endTime) {
@@ -268,14 +271,20 @@ private:
             part.block_defender->show(battle.result ? battle.result->defenders : UnitValueObjects(),
                                       !battle.win);
             part.button_replay->signal_click.add(this, [this, index] { replay(index); });
-            // TODO(clans): show the chat button to a clan member, once the send-replay window exists
-            part.btn_chat->graphics()->setVisible(false);
+            part.btn_chat->graphics()->setVisible(GameModel::player().clan->clan() != nullptr);
+            part.btn_chat->signal_click.add(this, [this, index] { sendReplay(index); });
         }
     }
 
     void replay(size_t index) {
         if (index < _entry->battles().size())
             core().battles->service().replay(_entry->battles()[index]->replayId);
+    }
+
+    void sendReplay(size_t index) {
+        if (index < _entry->battles().size())
+            make<SendReplayPopUpMediator>(GameModel::player(), _entry->battles()[index]->replayId)
+                ->open(stashClick("grand_arena_log_send_replay"));
     }
 
     Ref<GrandBattleResult> _entry;

@@ -191,9 +191,10 @@ public:
     void init(const Json& libData);
     /// The end timer: re-arms for the nearest end and fires the model's notice.
     void update();
+    /// A "billingGetAll" answer, whose list is the whole of what the server sells, or a "bundleUpdate".
+    void applyUpdate(const Json& data, bool fullList);
 
 private:
-    void applyUpdate(const Json& data, bool fullList);
     void onTimer();
 
     Ref<BundlesLib> _lib;

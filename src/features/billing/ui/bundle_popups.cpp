@@ -56,6 +56,12 @@ ShownBundles& shownBundles() {
     return shown;
 }
 
+/// The price before the bundles' discount, with the store's currency.
+std::string oldPriceOf(const BillingPopupValueObject& billing) {
+    const double old = billing.cost() * 100 / (100 - BundlePopupMediator::DISCOUNT);
+    return concat(NumberUtils::format(old), " ", billing.currencyCode());
+}
+
 const PlayerBillingDescription* productOf(const Player& player, const BundleModel& bundle) {
     return player.billingData->getByBundleId(bundle.id());
 }
@@ -274,13 +280,16 @@ protected:
         }
         fill();
         clip->arrows->setup(*mediator);
-        updateTimer();
+        handler_updateTimer();
         mediator->action_notifyShown();
         _sideBar = make<PopupSideBar>(*clip->side_bar, mediator->sideBarMediator());
-        GameTimer::instance().oneSecTimer.add(this, &BundlePopupBase::updateTimer);
+        GameTimer::instance().oneSecTimer.add(this, &BundlePopupBase::handler_updateTimer);
     }
 
-    void updateTimer() { clip->tf_timer->setText(TimeFormatter::toMS2(mediator->bundle().secondsLeft())); }
+    /// Once a second while the window is built.
+    void handler_updateTimer() {
+        clip->tf_timer->setText(TimeFormatter::toMS2(mediator->bundle().secondsLeft()));
+    }
 
     void showHero(GuiClipContainer& place, const HeroDescription& hero, int skinId) {
         const auto figure = make<HeroPreviewWithSpinner>();
@@ -341,6 +350,69 @@ private:
         clip->tf_stat_bonus->setText(mediator->statBonus);
         showHero(*clip->hero_position, mediator->hero, mediator->skinId);
     }
+};
+
+/// Sells the store product of a resource-bundle offer, on the bundle window's clip.
+class ResourceBundleSpecialOfferPopup : public AsyncPopupBase, public IBillingPopup, public IEscClosable {
+public:
+    static constexpr const char* WINDOW_NAME = "valkyrie_offer_popup";
+
+    explicit ResourceBundleSpecialOfferPopup(PlayerSpecialOfferBundle* offer)
+        : AsyncPopupBase("dialog_valkyrie_offer.rsx", nullptr, true, WINDOW_NAME), _offer(offer) {}
+
+    void dispose() override {
+        if (PlayerSpecialOfferBundle* offer = _offer.get())
+            offer->signal_updated().removeAll(this);
+        AsyncPopupBase::dispose();
+    }
+
+private:
+    void onAssetLoaded() override {
+        PlayerSpecialOfferBundle* offer = _offer.get();
+        if (!offer)
+            return close();
+        const ResourceBundleSpecialOfferDescription& desc = offer->desc();
+        _clip = setupClip<Bundle2PopupClip>("dialog_bundle_subscription_4");
+        _clip->tf_discount->setText(translateArgs("UI_POPUP_BUNDLE_DISCOUNT", BundlePopupMediator::DISCOUNT));
+        _clip->tf_header->setText(translate(desc.title));
+        _clip->tf_label_desc->setText(translate(desc.description));
+        _clip->tf_label_timer->setText(translate("UI_POPUP_BUNDLE_TIMER"));
+        _clip->tf_label_reward->setText(translate("UI_POPUP_BUNDLE_REWARD"));
+        _clip->tf_old_price->setText(desc.billing ? oldPriceOf(*desc.billing) : std::string());
+        _clip->button_to_store->initialize(desc.billing ? desc.billing->costString() : std::string(),
+                                           {this, &ResourceBundleSpecialOfferPopup::action_buy});
+        for (size_t index = 0; index < _clip->reward_item.size(); ++index) {
+            BundlePopupRewardClip& cell = *_clip->reward_item[index];
+            cell.graphics()->setVisible(index < desc.rewardList.size());
+            if (index < desc.rewardList.size())
+                cell.setData(desc.rewardList[index]);
+        }
+        // The raid promo line and the arrows stay as the clip has them; this window does not use them.
+        _clip->raid_promo->graphics()->setVisible(false);
+        _clip->arrows->graphics()->setVisible(false);
+        offer->signal_updated().add(this, &ResourceBundleSpecialOfferPopup::updateTimer);
+        updateTimer();
+    }
+
+    void updateTimer() {
+        if (const PlayerSpecialOfferBundle* offer = _offer.get(); offer && _clip)
+            _clip->tf_timer->setText(offer->timerString());
+    }
+
+    void action_buy() {
+        PlayerSpecialOfferBundle* offer = _offer.get();
+        if (_buying || !offer || !offer->desc().billing)
+            return;
+        _buying = true;
+        const Ref<BillingBuyCommandBase> command = BillingPurchaseSuccessPopupMediator::buy(
+            offer->desc().billing, stashClick(concat("buy:", offer->desc().billing->desc().id)));
+        command->signal_paymentBoxError.add(this, [this] { _buying = false; });
+        command->signal_paymentSuccess.add(this, [this] { close(); });
+    }
+
+    WeakRef<PlayerSpecialOfferBundle> _offer;
+    Ref<Bundle2PopupClip> _clip;
+    bool _buying = false;
 };
 
 std::string statBonusOf(const SkinDescription& skin) {
@@ -418,8 +490,7 @@ BundlePopupMediator::BundlePopupMediator(Player& owner, BundleModel& bundle)
 }
 
 std::string BundlePopupMediator::oldPrice() const {
-    const double old = _billing->cost() * 100 / (100 - DISCOUNT);
-    return concat(NumberUtils::format(old), " ", _billing->currencyCode());
+    return oldPriceOf(*_billing);
 }
 
 void BundlePopupMediator::action_notifyShown() {
@@ -584,11 +655,30 @@ bool StartupDialogController_Bundle::isReadyToShow() {
     if (!bundle)
         return false;
     bundles().service().switchToBundle(bundle->offerId(), 0);
-    return bundle->available() && core().billing->model()->billingsAvailable();
+    // A bundle that no window can show lets the next dialog come.
+    return bundle->available() && core().billing->model()->billingsAvailable() && canShow(*bundle);
 }
 
 void StartupDialogController_Bundle::showDialog() {
     BundleNavigation::navigateToBundle(_current.get(), PopupStashEventParams("startup"));
+}
+
+bool StartupDialogController_Bundle::canShow(BundleModel& bundle) {
+    Player& player = GameModel::player();
+    if (PlayerSpecialOfferBundleCarousel* carousel = BundleCarouselPopup::carouselFor(player, bundle)) {
+        BundleModel* selected =
+            bundles().model().getLastByOffer(carousel->libItem() ? carousel->libItem()->id() : 0);
+        return selected && BundlePopupMediator::create(player, *selected);
+    }
+    return BundlePopupMediator::create(player, bundle) != nullptr;
+}
+
+std::function<void(const Navigation&)> BundleNavigation::getResourceBundleExecutor() {
+    return [](const Navigation& request) {
+        const auto* entry = request.dataAs<WeakRef<PlayerSpecialOfferEntry>>();
+        if (auto* offer = entry ? dynamic_cast<PlayerSpecialOfferBundle*>(entry->get()) : nullptr)
+            openPopup<ResourceBundleSpecialOfferPopup>(request.source, offer);
+    };
 }
 
 std::function<void(const Navigation&)> BundleNavigation::getExecutor() {

@@ -153,6 +153,7 @@ private:
     void update();
     bool admits(BundleId id) const;
     void settle();
+    static bool canShow(BundleModel& bundle);
 
     std::optional<std::vector<int>> _included;
     std::optional<std::vector<int>> _excluded;
@@ -167,6 +168,8 @@ void navigateToBundle(BundleModel* bundle, const PopupStashEventParams& source, 
                       int delay = 1000);
 /// The key "bundle": its data is a bundle, or the player's carousel offer, whose selected bundle it shows.
 std::function<void(const Navigation&)> getExecutor();
+/// "valkyrie_offer_popup": the resource-bundle window of the offer entry given as data.
+std::function<void(const Navigation&)> getResourceBundleExecutor();
 } // namespace BundleNavigation
 
 } // namespace velmora

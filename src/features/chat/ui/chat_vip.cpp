@@ -118,6 +118,12 @@ void ChatContentVip::removeListeners() {
     vipModel().signal_ratingRequest().removeAll(this);
     core().chat->model().signal_chatMessage().removeAll(this);
     tf_message_input->signal_change.removeAll(this);
+}
+
+void ChatContentVip::hide() {
+    ChatContentBase::hide();
+    // A refresh while shown keeps the marks going; leaving the tab ends them.
+    _typing = false;
     _typingTimer.stop();
     _rateButtonTimer.stop();
 }
@@ -195,6 +201,8 @@ void ChatContentVip::openRating() {
 }
 
 void ChatContentVip::destroy() {
+    _typingTimer.stop();
+    _rateButtonTimer.stop();
     if (isValidText())
         Stash::queue({concat(".client.", UNSENT_VIP_CHAT_MESSAGE), StashEventParams()});
     ChatContentBase::destroy();

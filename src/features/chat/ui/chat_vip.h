@@ -18,6 +18,7 @@ public:
     ChatContentVip();
 
     void setNode(const Node& node) override;
+    void hide() override;
     void destroy() override;
 
 protected:
@@ -56,7 +57,7 @@ class ChatContentVipPromo : public GuiClipNestedContainer {
 public:
     Child<BillingVipLevelBlock> vip_level{this, "vip_level"};
     Child<GuiClipScale3Image> progress_bar{this, "progress_bar"};
-    Child<GuiClipContainer> layout_progress_bar{this, "layout_progress_bar"};
+    Child<GuiClipScale3Image> layout_progress_bar{this, "layout_progress_bar"};
     Child<ClipLabel> tf_progress_value{this, "tf_progress_value"};
     Child<ClipLabel> points_needed_block{this, "points_needed_block"};
     Child<ChatVipGetAssistantClip> get_assistant_block{this, "get_assistant_block"};

@@ -5,8 +5,10 @@
 #include "features/clan/model/clan_records.h"
 #include "features/clan/model/player_clan.h"
 #include "features/clan_war/model/player_clan_war_data.h"
+#include "features/clan_war/model/war/clan_war_manager.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/teams/model/player_team_data.h"
+#include "game/core/game_core.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/ui/popups/popup_background.h"
@@ -77,6 +79,36 @@ NotifyIcon ClanWarDefenceTeamsIconController::icon() const {
     const bool missing =
         teams.getClanWarTeam(true, false).empty() || teams.getClanWarTeam(true, true).empty();
     return player.clan->clan() && missing ? NotifyIcon::NEW_ICON : NotifyIcon::EMPTY_ICON;
+}
+
+namespace {
+
+const clan_war::ClanWarBriefInfo& briefInfo(const clan_war::ClanWarType& type) {
+    return *core().clanWar->getModel(type).briefInfo;
+}
+
+} // namespace
+
+ClanWarTypeTriesIconController::ClanWarTypeTriesIconController(const clan_war::ClanWarType& type)
+    : _type(type) {
+    watch(briefInfo(type).myTriesUpdate, briefInfo(type).arePointsMaxChange);
+}
+
+NotifyIcon ClanWarTypeTriesIconController::icon() const {
+    const clan_war::ClanWarBriefInfo& brief = briefInfo(_type);
+    return brief.myTries() > 0 && !brief.arePointsMax() && brief.clanWarEnable() ? NotifyIcon::NEW_ICON
+                                                                                 : NotifyIcon::EMPTY_ICON;
+}
+
+ClanWarTypeDefenceTeamsIconController::ClanWarTypeDefenceTeamsIconController(
+    const clan_war::ClanWarType& type)
+    : _type(type) {
+    watch(briefInfo(type).defendersSettedChange);
+}
+
+NotifyIcon ClanWarTypeDefenceTeamsIconController::icon() const {
+    const clan_war::ClanWarBriefInfo& brief = briefInfo(_type);
+    return brief.clanWarEnable() && !brief.defendersSetted() ? NotifyIcon::NEW_ICON : NotifyIcon::EMPTY_ICON;
 }
 
 ClanWarFlagRenderer::ClanWarFlagRenderer(bool right, bool buttonListIgnoreInLayout)

@@ -14,6 +14,10 @@ namespace velmora {
 class ClanWarParticipantValueObject;
 class PlayerClanWarData;
 
+namespace clan_war {
+class ClanWarType;
+}
+
 PlayerClanWarData& clanWarData();
 /// Seconds from now to the time, never below 0: over a day "05d 03h 10m", else "hh:mm:ss".
 std::string clanWarTimeLeft(int64_t targetTime);
@@ -34,6 +38,27 @@ class ClanWarDefenceTeamsIconController : public INotifyIconController {
 public:
     ClanWarDefenceTeamsIconController();
     NotifyIcon icon() const override;
+};
+
+/// A kind of war's dot while its brief info says the player has tries left and the clan's points are not all
+/// taken.
+class ClanWarTypeTriesIconController : public INotifyIconController {
+public:
+    explicit ClanWarTypeTriesIconController(const clan_war::ClanWarType& type);
+    NotifyIcon icon() const override;
+
+private:
+    const clan_war::ClanWarType& _type;
+};
+
+/// A kind of war's dot while the clan takes part in it and the player's defenders are not set.
+class ClanWarTypeDefenceTeamsIconController : public INotifyIconController {
+public:
+    explicit ClanWarTypeDefenceTeamsIconController(const clan_war::ClanWarType& type);
+    NotifyIcon icon() const override;
+
+private:
+    const clan_war::ClanWarType& _type;
 };
 
 /// One side of a war: its clan's name, server, flag and points, and the button to its members.

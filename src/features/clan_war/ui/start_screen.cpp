@@ -186,6 +186,9 @@ void ClanWarStartScreenMediator::gather(bool titans) {
 
 void ClanWarStartScreenMediator::onGathered(TeamGatherPopupMediator& gathering) {
     followPlacedDefenders();
+    // The start screen sends the gathered team once more, and does not wait for the answer.
+    const auto& defence = static_cast<ClanWarDefenderTeamGatherPopupMediator&>(gathering);
+    clanWarCommands().clanWarSetDefenceTeam(gathering.descriptionList(), defence.isTitanTeam());
     signal_updateDefenseTeams.dispatch();
     gathering.close();
 }
@@ -323,6 +326,8 @@ void ClanWarStartScreen::build() {
     _mediator->signal_updateDefenseTeams.add(this, &ClanWarStartScreen::applyDefenceState);
     _mediator->signal_updateOccupiedSlotsCount.add(this, &ClanWarStartScreen::applyWarState);
     war.hasActiveWarChange.add(this, &ClanWarStartScreen::applyWarState);
+    // A war that has begun by its timer gets its sides only with the next status answer.
+    war.signal_currentWarGetInfo.add(this, &ClanWarStartScreen::applyWarState);
     applyWarState();
     war.property_playerIsWarrior().onValue(this,
                                            [&attack](bool warrior) { attack.isPlayerWarrior(warrior); });
@@ -388,6 +393,7 @@ void ClanWarStartScreen::applyWarState() {
             this, [this] { _mediator->action_openMemberList_our(); });
         followPoints();
         showPoints();
+        showTries();
     }
     applyPlanButtons();
 }
@@ -463,6 +469,7 @@ void ClanWarStartScreen::dispose() {
     if (_built) {
         PlayerClanWarData& war = clanWarData();
         war.hasActiveWarChange.removeAll(this);
+        war.signal_currentWarGetInfo.removeAll(this);
         war.property_redMarkerClanTries().signal_update.removeAll(this);
         war.property_playerIsWarrior().signal_update.removeAll(this);
         _defenceDot->dispose();

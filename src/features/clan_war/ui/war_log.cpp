@@ -7,6 +7,7 @@
 #include "features/battles/model/battle_thread.h"
 #include "features/battles/model/instant_battle.h"
 #include "features/battles/model/mode_threads.h"
+#include "features/chat/ui/send_replay_popup.h"
 #include "features/clan/model/clan_records.h"
 #include "features/clan/model/own_clan.h"
 #include "features/clan/model/player_clan.h"
@@ -287,9 +288,8 @@ void ClanWarLogBattlePopupMediator::action_selectTab(int index) {
 void ClanWarLogBattlePopupMediator::action_chat(const ClanWarLogBattleValueObjectBase& row) {
     if (!row.record->rawReplay().hasValue())
         return;
-    stashClick("arena_log_send_replay");
-    // TODO(chat): SendReplayPopUpMediator with the replay's id, once the clan chat exists
-    PopupList::instance().notOpenYet("chat");
+    make<SendReplayPopUpMediator>(player, row.record->rawReplay()["id"].asString())
+        ->open(stashClick("arena_log_send_replay"));
 }
 
 void ClanWarLogBattlePopupMediator::action_info(const ClanWarLogBattleValueObjectBase& row) {

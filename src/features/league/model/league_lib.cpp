@@ -7,8 +7,11 @@
 #include "features/battles/model/battle_storages.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
+#include "game/data/inventory.h"
+#include "game/data/item_description.h"
 #include "game/data/mechanic_storage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -149,6 +152,21 @@ const RewardData* ArenaLeagueDescription::getTotalPlaceReward(int place) const {
 
 std::string ArenaLeagueDescription::nameKey() const {
     return "ARENA_LEAGUE_NAME_" + toUpper(ident);
+}
+
+const ArenaLeaguePlayableFilter& ArenaLeaguePlayableFilter::playableLeagueFilter() {
+    struct Holder {
+        ArenaLeaguePlayableFilter filter{{ArenaLeagueId::QUALIFICATION_ID()}};
+    };
+    return global<Holder>().filter;
+}
+
+bool ArenaLeaguePlayableFilter::isCompatible(const ArenaLeagueDescription& league) const {
+    return std::ranges::find(_excluded, league.id) == _excluded.end();
+}
+
+bool AvatarBorderExcludeFilter::isCompatible(const InventoryItem& item) {
+    return item.item()->type != InventoryItemType::BORDER;
 }
 
 void ArenaLib::init(const Json& libData) {

@@ -10,6 +10,7 @@
 
 namespace velmora {
 
+class InventoryItem;
 class MechanicDescription;
 
 namespace battle {
@@ -99,6 +100,31 @@ public:
 private:
     std::map<int, RewardData> _placeReward;
     std::map<int, RewardData> _totalPlaceReward;
+};
+
+/// Which leagues count as playable: every one but those it excludes.
+class ArenaLeaguePlayableFilter {
+public:
+    /// Every league but the qualification league.
+    static const ArenaLeaguePlayableFilter& playableLeagueFilter();
+
+    explicit ArenaLeaguePlayableFilter(std::vector<const ArenaLeagueId*> excluded)
+        : _excluded(std::move(excluded)) {}
+
+    bool isCompatible(const ArenaLeagueDescription& league) const;
+
+private:
+    std::vector<const ArenaLeagueId*> _excluded;
+};
+
+/// Keeps avatar borders out of the rewards shown, or, the other way round, keeps only them.
+struct AvatarBorderExcludeFilter {
+    static bool isCompatible(const InventoryItem& item);
+};
+struct AvatarBorderOnlyFilter {
+    static bool isCompatible(const InventoryItem& item) {
+        return !AvatarBorderExcludeFilter::isCompatible(item);
+    }
 };
 
 /// `core().arena->lib`: the leagues and the rule "arenaLeague". Filled once, with the static data.

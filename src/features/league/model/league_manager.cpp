@@ -206,6 +206,14 @@ void ArenaController::onValidateLog() {
     log.setValid(true);
 }
 
+int ArenaLeagueProviderRatingChampions::ratingValue() const {
+    return core().arena->model().godCount();
+}
+
+int ArenaLeagueProviderRatingWinningStreak::ratingValue() const {
+    return core().arena->model().winningStreak();
+}
+
 ArenaManager::ArenaManager() {
     SessionDataItem::registerItem(this);
 }

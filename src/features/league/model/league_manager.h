@@ -71,6 +71,17 @@ private:
     Timer _validateTimeout;
 };
 
+/// The player's own values of the league's ratings, which the ratings take when his own row comes unplaced.
+class ArenaLeagueProviderRatingChampions {
+public:
+    int ratingValue() const;
+};
+
+class ArenaLeagueProviderRatingWinningStreak {
+public:
+    int ratingValue() const;
+};
+
 /// `core().arena`: the league arena.
 class ArenaManager : public CoreManager, public ISessionDataItem {
 public:

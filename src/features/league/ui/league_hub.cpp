@@ -124,7 +124,7 @@ public:
             reward_layout->layoutGroup()->removeChildren();
             for (const Ref<InventoryItem>& item : state.reward->outputDisplay()) {
                 // Avatar borders are shown by the rules, not on a flag.
-                if (item->item()->type == InventoryItemType::BORDER)
+                if (!AvatarBorderExcludeFilter::isCompatible(*item))
                     continue;
                 const Ref<LeagueRewardLine> line = panel_provider->create<LeagueRewardLine>();
                 line->setItem(*item);
@@ -348,6 +348,7 @@ public:
 
     void dispose() override {
         GameTimer::instance().oneSecTimer.removeAll(this);
+        arena().model().invalidate.removeAll(this);
         arena().model().update.removeAll(this);
         arena().model().end.removeAll(this);
         arena().model().triesChange.removeAll(this);
@@ -358,13 +359,29 @@ public:
 
 private:
     void onAssetLoaded() override {
-        // The close button works while the model is still on its way.
+        // The window can be left while the model is still on its way.
         const FullScreenPopupParams screen;
         setSize(screen.baseWidth, screen.baseHeight);
-        arena().model().getReady().isReady(this, &ArenaMainWindow::create);
+        _loadingClose = popupTheme().create<ClipButton>("town_close_button");
+        _loadingClose->graphics()->setPosition(screen.uiRight() - 72, screen.uiTop() + 6);
+        _loadingClose->signal_click.add(this, [this] { close(); });
+        addChild(_loadingClose->graphics());
+        // A reset destroys the latch waited on; the fresh one is there once the reset's turn is over.
+        arena().model().invalidate.add(
+            this, [this] { Scheduler::instance().post({this, &ArenaMainWindow::waitForModel}); });
+        waitForModel();
+    }
+
+    void waitForModel() {
+        if (!_clip)
+            arena().model().getReady().isReady(this, &ArenaMainWindow::create);
     }
 
     void create() {
+        if (_clip)
+            return;
+        arena().model().invalidate.removeAll(this);
+        _loadingClose->graphics()->removeFromParent();
         ArenaModel& model = arena().model();
         if (!model.getIsActive()) {
             if (_showLock)
@@ -727,6 +744,7 @@ private:
     const bool _showLock;
     Ref<RsxGameAsset> _tutorAsset;
     Ref<ArenaMainPopupClip> _clip;
+    Ref<ClipButton> _loadingClose;
     Ref<ArenaMainPopupTutorClip> _tutorClip;
     const ArenaLeagueDescription* _league = nullptr;
     const ArenaLeagueDescription* _selectedLeague = nullptr;
@@ -958,10 +976,23 @@ void ArenaLeaguesPresentationPopup::show(const PopupStashEventParams& source) {
     openPopup<ArenaLeaguesPresentationWindow>(source);
 }
 
+namespace {
+
+bool leagueOpen() {
+    const MechanicDescription* mechanic = arena().lib().mechanic();
+    return mechanic && core().requirements->check(*mechanic->requirements)->isEmpty();
+}
+
+} // namespace
+
 bool StartupDialogController_ArenaLeaguesPresentation::isReadyToShow() {
-    // A player who has been shown round the hub knows the leagues already.
+    // Only a newcomer to the leagues, who has neither been shown round the hub nor fought in them.
+    ArenaModel& model = arena().model();
     const std::string& chain = arena().lib().presentationCheckTutorChain;
-    return chain.empty() && !GameModel::player().settings->clanWarTutor.at("arenaMainPopup")->getValue();
+    return chain.empty() && leagueOpen() && model.ready().isReady() &&
+           model.leagueId() == ArenaLeagueId::QUALIFICATION_ID() && model.battlesPassed() == 0 &&
+           model.qualificationCount() == 0 &&
+           !GameModel::player().settings->clanWarTutor.at("arenaMainPopup")->getValue();
 }
 
 void StartupDialogController_ArenaLeaguesPresentation::showDialog() {

@@ -9,6 +9,7 @@
 #include "features/battles/model/battle_statistics.h"
 #include "features/battles/model/battle_storages.h"
 #include "features/battles/model/instant_battle.h"
+#include "features/chat/ui/send_replay_popup.h"
 #include "features/clan/model/player_clan.h"
 #include "features/league/model/league_manager.h"
 #include "features/league/ui/league_windows.h"
@@ -423,7 +424,7 @@ private:
         _content->setStashParams(stashParams());
         const std::vector<const ArenaLeagueDescription*>& leagues = arena().lib().getAll();
         for (auto league = leagues.rbegin(); league != leagues.rend(); ++league) {
-            if ((*league)->id == ArenaLeagueId::QUALIFICATION_ID())
+            if (!ArenaLeaguePlayableFilter::playableLeagueFilter().isCompatible(**league))
                 continue;
             const auto tab = make<ArenaLeagueTableTabData>(**league);
             clip->tabs->addTab(tab, _content);
@@ -494,6 +495,7 @@ class ArenaLeagueLogItemRenderer : public ListItemRenderer<Ref<Object>> {
 public:
     Signal<ArenaLogEntryVOProxy&> signal_select;
     Signal<ArenaLogEntryVOProxy&> signal_info;
+    Signal<ArenaLogEntryVOProxy&> signal_chat;
 
     explicit ArenaLeagueLogItemRenderer(RsxGameAsset* asset) : _asset(asset) {}
 
@@ -547,10 +549,11 @@ private:
             _battle->tf_attack_defeat->setText(translate("UI_POPUP_ARENA_LOG_ATTACK_DEFEAT"));
             _battle->btn_camera->signal_click.add(this, [this] { signal_select.dispatch(*_proxy); });
             _battle->btn_info->signal_click.add(this, [this] { signal_info.dispatch(*_proxy); });
-            // TODO(chat): the send-replay window, from the click "arena_log_send_replay"
-            _battle->btn_chat->graphics()->setVisible(false);
+            _battle->btn_chat->signal_click.add(this, [this] { signal_chat.dispatch(*_proxy); });
         }
         _proxy = ArenaLogEntryVOProxy::create(entry, GameModel::player());
+        // A battle goes to the clan's chat, so only a member has the button.
+        _battle->btn_chat->graphics()->setVisible(GameModel::player().clan->clan() != nullptr);
         const bool defence = _proxy->isDefensiveBattle();
         const bool won = _proxy->win();
         _battle->tf_defence_victory->graphics()->setVisible(defence && won);
@@ -606,6 +609,7 @@ private:
             auto row = make<ArenaLeagueLogItemRenderer>(asset());
             row->signal_select.add(this, &ArenaLeagueLogWindow::action_replay);
             row->signal_info.add(this, &ArenaLeagueLogWindow::action_showInfo);
+            row->signal_chat.add(this, &ArenaLeagueLogWindow::action_sendReplay);
             return row;
         });
         clip->tf_no_log->setText(translate("UI_DIALOG_ARENA_LOG_EMPTY"));
@@ -660,6 +664,11 @@ private:
             thread->onComplete.addOnce(nullptr, [] { closeBattleScreen(); });
             expectant->setData(record);
         });
+    }
+
+    void action_sendReplay(ArenaLogEntryVOProxy& entry) {
+        make<SendReplayPopUpMediator>(GameModel::player(), entry.source().replayId)
+            ->open(stashClick("arena_log_send_replay"));
     }
 
     /// Re-runs the battle unseen and shows its statistics, as the classic log does.
@@ -727,7 +736,7 @@ public:
 };
 
 bool isBorder(const InventoryItem& item) {
-    return item.item()->type == InventoryItemType::BORDER;
+    return AvatarBorderOnlyFilter::isCompatible(item);
 }
 
 class ArenaLeaguesRulesContentClip : public GuiClipNestedContainer {
@@ -749,7 +758,8 @@ public:
         const std::vector<const ArenaLeagueDescription*>& leagues = arena().lib().getAll();
         size_t panel = 0;
         for (const ArenaLeagueDescription* league : leagues)
-            if (league->id != ArenaLeagueId::QUALIFICATION_ID() && panel < league_info.size())
+            if (ArenaLeaguePlayableFilter::playableLeagueFilter().isCompatible(*league) &&
+                panel < league_info.size())
                 league_info[panel++]->setupLeague(*league);
         for (; panel < league_info.size(); ++panel)
             league_info[panel]->graphics()->setVisible(false);

@@ -103,29 +103,37 @@ void NotificationsService::takeToken(const std::string& token) {
     core().commandManager->request("notificationSetToken", Json::object({{"token", token}}));
 }
 
-NotificationsManager::NotificationsManager() : _triggers(makeNotificationTriggers()) {}
+NotificationAcceptController::NotificationAcceptController() : _triggers(makeNotificationTriggers()) {}
 
-NotificationsManager::~NotificationsManager() = default;
+NotificationAcceptController::~NotificationAcceptController() = default;
 
-void NotificationsManager::init(const Json& libData) {
-    lib->init(libData);
-    for (const NotificationTriggerData& row : lib->triggers()) {
+void NotificationAcceptController::init(const NotificationLib& lib, const NotificationsModel& model) {
+    for (const NotificationTriggerData& row : lib.triggers()) {
         const auto trigger = _triggers.find(row.ident);
         if (trigger == _triggers.end())
             continue;
         trigger->second->setup(row);
-        if (!model->checkNotificationRequest(row.ident))
+        if (!model.checkNotificationRequest(row.ident))
             trigger->second->init();
     }
-    core().account->model().loginComplete().isReady(this, &NotificationsManager::startPush);
+}
+
+void NotificationController::init() {
+    core().account->model().loginComplete().isReady(this, &NotificationController::startPush);
 }
 
 /// On Android the service starts whatever the flags say, and twice when they also say so.
-void NotificationsManager::startPush() {
-    if (model->notificationAccessWasAsked() || model->isNotificationSettingOn())
-        service->initFCM();
+void NotificationController::startPush() {
+    if (_model.notificationAccessWasAsked() || _model.isNotificationSettingOn())
+        _service.initFCM();
     if (Platform::isAndroid)
-        service->initFCM();
+        _service.initFCM();
+}
+
+void NotificationsManager::init(const Json& libData) {
+    lib->init(libData);
+    _acceptController->init(*lib, *model);
+    _controller->init();
 }
 
 } // namespace velmora

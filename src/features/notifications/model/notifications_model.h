@@ -92,6 +92,33 @@ private:
     const NotificationLib& _lib;
 };
 
+/// Binds each trigger row of the static data to its controller, and arms those that have not fired yet.
+class NotificationAcceptController : public Object {
+public:
+    NotificationAcceptController();
+    ~NotificationAcceptController() override;
+
+    void init(const NotificationLib& lib, const NotificationsModel& model);
+
+private:
+    std::map<const NotificationTriggerId*, Ref<NotificationTriggerControllerBase>> _triggers;
+};
+
+/// Starts the push service once the first login is complete.
+class NotificationController : public Object {
+public:
+    NotificationController(NotificationsModel& model, NotificationsService& service)
+        : _model(model), _service(service) {}
+
+    void init();
+
+private:
+    void startPush();
+
+    NotificationsModel& _model;
+    NotificationsService& _service;
+};
+
 /// `notifications` of the core: the push token and the prompts that ask to allow notifications.
 class NotificationsManager : public CoreManager {
 public:
@@ -100,16 +127,12 @@ public:
     const Ref<NotificationsService> service = make<NotificationsService>(*model);
     const NotificationUtil util{*lib};
 
-    NotificationsManager();
-    ~NotificationsManager() override;
-
 protected:
     void init(const Json& libData) override;
 
 private:
-    void startPush();
-
-    std::map<const NotificationTriggerId*, Ref<NotificationTriggerControllerBase>> _triggers;
+    const Ref<NotificationController> _controller = make<NotificationController>(*model, *service);
+    const Ref<NotificationAcceptController> _acceptController = make<NotificationAcceptController>();
 };
 
 } // namespace velmora

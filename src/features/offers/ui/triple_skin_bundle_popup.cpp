@@ -9,8 +9,8 @@
 #include "features/billing/model/billings_manager.h"
 #include "features/billing/model/player_billing_data.h"
 #include "features/billing/model/store.h"
-#include "features/billing/ui/bundle_reward_popup.h"
 #include "features/heroes/model/hero_description.h"
+#include "features/offers/ui/skin_shop_view.h"
 #include "game/core/game_core.h"
 #include "game/offers/bundle_offers.h"
 #include "game/offers/offer_manager.h"
@@ -116,12 +116,7 @@ public:
         stashClick(concat("billing_buy:", billing->desc().id));
         const Ref<BillingBuyCommandBase> command = core().billing->service()->billingBuy(billing);
         command->signal_paymentSuccess.add(this, [this](BillingBuyCommandBase& bought) {
-            openPopup<HeroBundleRewardPopup>(
-                stashParams(),
-                HeroBundleRewardPopupDescription{.title = translate("UI_DIALOG_RAID_ACTIVE_TITLE_01"),
-                                                 .description = translate("UI_POPUP_PURCHASE_SUCCESS_HEADER"),
-                                                 .buttonLabel = translate("UI_DIALOG_REWARD_HERO_OK"),
-                                                 .reward = bought.reward().value_or(RewardData())});
+            showSkinPurchaseReward(bought.reward().value_or(RewardData()));
             close();
         });
     }
@@ -129,14 +124,7 @@ public:
 private:
     void build() override {
         PlayerSpecialOfferTripleSkinBundle& offer = *_offer;
-        Player& player = GameModel::player();
-        for (int id : offer.addBillingIds())
-            if (const PlayerBillingDescription* product = player.billingData->getById(id))
-                for (const Ref<TripleSkinBundleValueObject>& entry : offer.dataList())
-                    if (entry->id() == id) {
-                        entry->updatePlayerData();
-                        entry->updateBillingVO(make<BillingPopupValueObject>(*product, player));
-                    }
+        offer.takeBillings();
         const auto& entries = offer.dataList();
         for (size_t index = 0; index < clip->renderer.size(); ++index) {
             TripleSkinBundlePopupRendererClip& slot = *clip->renderer[index];

@@ -5,8 +5,10 @@
 #include "features/boss/model/boss_description.h"
 #include "features/campaign/model/mission_description.h"
 #include "features/heroes/model/hero_description.h"
+#include "features/league/model/league_manager.h"
 #include "features/quests/model/quest_description.h"
 #include "features/skins/model/skin_description.h"
+#include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/enum_storage.h"
 #include "game/ui/text/markup.h"
@@ -95,9 +97,11 @@ std::vector<Argument> argumentsOf(const QuestConditionDescription& condition, st
         return {Translate::translate("LIB_ROBBER_NAME_" + arg("id"))};
     if (is("bossKillByLevel"))
         return {nameOf(DataStorage::boss().getByType(id)), amount};
-    // TODO(arena): "ARENA_LEAGUE_NAME_" and the ident, in capitals, of the league of the argument "league"
-    if (is("arenaLeagueId"))
-        return {};
+    if (is("arenaLeagueId")) {
+        const ArenaLeagueDescription* league =
+            core().arena->lib().byId(ArenaLeagueId::valueOf(args["league"].asInt()));
+        return {league ? Translate::translate(league->nameKey()) : ""};
+    }
     return {amount};
 }
 

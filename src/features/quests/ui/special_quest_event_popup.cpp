@@ -1,5 +1,8 @@
 #include "features/quests/ui/special_quest_event_popup.h"
 
+#include "features/offers/ui/skin_shop_view.h"
+#include "game/offers/bundle_offers.h"
+
 #include "base/game_timer.h"
 #include "display/tween.h"
 #include "features/quests/model/player_quests.h"
@@ -235,6 +238,8 @@ public:
                 _dailyBonusView->dispose();
             if (_chainView)
                 _chainView->dispose();
+            if (_skinShopView)
+                _skinShopView->dispose();
             _rewardAnimations->dispose();
         }
         AsyncClipBasedPopup::dispose();
@@ -307,6 +312,12 @@ private:
                 _chainView = make<ChainEventQuestsView>(*_mediator, _rewardAnimations);
             _chainView->setEvent(special);
             view = _chainView;
+        } else if (auto* shop = as<QuestEventSkinShopValueObject>(entry)) {
+            // The day's skin coins come first, once.
+            _mediator->action_check_and_farm_daily_reward_skin_coins(*shop);
+            if (!_skinShopView)
+                _skinShopView = make<SkinShopView>(shop->mediator(), stashParams());
+            view = _skinShopView;
         }
         if (!view)
             return;
@@ -341,6 +352,7 @@ private:
     Ref<RewardAnimations> _rewardAnimations;
     Ref<DailyBonusView> _dailyBonusView;
     Ref<ChainEventQuestsView> _chainView;
+    Ref<SkinShopView> _skinShopView;
     ISpecialQuestEventView* _current = nullptr;
     double _deltaHeight = 0;
 };
@@ -377,10 +389,18 @@ NavigateExecutor SpecialQuestEventPopupMediator::getExecutor() {
             kind = QuestEventType::QUEST;
             eventId = *id;
         }
-        // TODO(offers): an offer group selects the last of its items that names an event, and the triple skin
-        // bundle the skin shop.
+        // The triple skin bundle selects the skin shop.
+        if (const auto* entry = request.dataAs<WeakRef<PlayerSpecialOfferEntry>>();
+            entry && dynamic_cast<PlayerSpecialOfferTripleSkinBundle*>(entry->get()))
+            kind = QuestEventType::SKIN_SHOP;
+        // TODO(offers): an offer group selects the last of its items that names an event.
         make<SpecialQuestEventPopupMediator>(GameModel::player(), kind, eventId)->open(request.source);
     };
+}
+
+void SpecialQuestEventPopupMediator::action_check_and_farm_daily_reward_skin_coins(
+    QuestEventSkinShopValueObject& entry) {
+    entry.mediator().action_farm_daily_reward();
 }
 
 NavigateExecutor SpecialQuestEventPopupMediator::getDailyBonusExecutor() {
@@ -394,7 +414,17 @@ const Ref<EventEntries>& SpecialQuestEventPopupMediator::eventList() {
     if (_eventList)
         return _eventList;
     std::vector<Entry> entries{make<QuestEventDailyBonusValueObject>(player)};
-    // TODO(billing): the skin shop's entry while its offer runs, with the daily reward offer
+    if (const Ref<QuestEventSkinShopValueObject> shop = QuestEventSkinShopValueObject::forPlayer(player)) {
+        shop->mediator().signal_OfferRemoved.add(
+            this, [this, held = WeakRef<QuestEventSkinShopValueObject>(shop)] {
+                if (QuestEventSkinShopValueObject* removed = held.get(); removed && _eventList) {
+                    const Entry entry(removed);
+                    _eventList->removeItem(entry);
+                    removed->dispose();
+                }
+            });
+        entries.push_back(shop);
+    }
     for (const auto& event : player.questData->getEvents())
         if (isRunning(*event))
             entries.push_back(make<QuestEventSpecialValueObject>(player, *event));

@@ -51,6 +51,8 @@ public:
 
     const Ref<EventEntries>& eventList();
     const std::optional<QuestEventType>& selectType() const { return _selectType; }
+    /// Collects the day's skin coins of the skin shop's entry, when they wait.
+    void action_check_and_farm_daily_reward_skin_coins(class QuestEventSkinShopValueObject& entry);
     int selectQuest() const { return _selectQuest; }
 
     /// Made anew each time; the tabs asked for before are disposed.

@@ -2,6 +2,7 @@
 
 #include "base/game_timer.h"
 #include "base/numbers.h"
+#include "base/strings.h"
 #include "base/translate.h"
 #include "features/rate_us/model/rate_us_requirements.h"
 #include "features/rate_us/model/rate_us_triggers.h"
@@ -137,7 +138,7 @@ void RateUsService::takeReward(const Json& body) {
 }
 
 void RateUsService::sendMessage(const std::string& message, int value) {
-    if (message.size() <= MIN_FEEDBACK_LENGTH)
+    if (utf8Length(message) <= MIN_FEEDBACK_LENGTH)
         return;
     const DeviceData& device = core().context->deviceData();
     core().commandManager->request(

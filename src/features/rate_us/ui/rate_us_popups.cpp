@@ -1,6 +1,8 @@
 #include "features/rate_us/ui/rate_us_popups.h"
 
 #include "features/rate_us/model/rate_us.h"
+#include "game/assets/asset_storage.h"
+#include "game/assets/font_storage.h"
 #include "game/config/client_config.h"
 #include "game/core/game_core.h"
 #include "game/server/stash.h"
@@ -20,6 +22,8 @@ namespace {
 constexpr const char* ASSET = "aurora_messages.rsx";
 constexpr int MAX_FEEDBACK_LENGTH = 320;
 constexpr int STARS = 5;
+/// The size of the font whose characters the opinion may use.
+constexpr int FONT_SIZE = 16;
 
 RateUsModel& model() {
     return *core().rateUs->model;
@@ -27,11 +31,6 @@ RateUsModel& model() {
 
 RateUsService& service() {
     return *core().rateUs->service;
-}
-
-/// In code points, as the field counts them.
-int lengthOf(const std::string& text) {
-    return static_cast<int>(std::ranges::count_if(text, [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
 class RateUsStartPopupClip : public PopupClipBase {
@@ -157,7 +156,8 @@ private:
         input.setPrompt(translate("UI_RATE_US_WINDOW_3_PROMPT"));
         input.setMaxChars(MAX_FEEDBACK_LENGTH);
         input.setEditable(true);
-        input.signal_change.add(this, &RateUsFeedbackPopup::updateCount);
+        input.setRestrict(FontAssetStorage::getFontSymbols(AssetStorage::font().getBitmapFont(FONT_SIZE)));
+        input.signal_change.add(this, &RateUsFeedbackPopup::onChange);
         input.signal_enter.add(this, [this] { clip->tf_message_input->clearFocus(); });
         updateCount();
         clip->button_confirm->initialize(translate("UI_RATE_US_WINDOW_3_CONFIRM_BUTTON"),
@@ -168,9 +168,21 @@ private:
         }
     }
 
+    /// A line break, as a paste may bring, ends the editing instead.
+    void onChange() {
+        ClipInput& input = *clip->tf_message_input;
+        std::string text = input.text();
+        if (const size_t lineBreak = text.find('\n'); lineBreak != std::string::npos) {
+            text.erase(lineBreak, 1);
+            input.setText(std::move(text));
+            input.clearFocus();
+        }
+        updateCount();
+    }
+
     void updateCount() {
         clip->tf_count->setText(concat(translate("UI_RATE_US_WINDOW_3_HINT"), " ",
-                                       lengthOf(clip->tf_message_input->text()), "/", MAX_FEEDBACK_LENGTH));
+                                       utf8Length(clip->tf_message_input->text()), "/", MAX_FEEDBACK_LENGTH));
     }
 
     void confirm() {
@@ -241,8 +253,8 @@ void RateUsPopupController::onStarsConfirmed(int index) {
     _starIndex = index;
     if (index > 2) {
         const std::string page = ClientConfig::instance().service("rateUsUrl");
-        Application::instance().openUrl(page.empty() ? DEFAULT_STORE_PAGE : page);
-        service().successComplete(true);
+        // A page that did not open took the player nowhere, so the reward need not wait for a return.
+        service().successComplete(Application::instance().openUrl(page.empty() ? DEFAULT_STORE_PAGE : page));
         return endChain();
     }
     openFeedback(true);

@@ -1,7 +1,14 @@
 #include "game/ui/tiles/icon_cycling.h"
 
+#include "features/billing/model/bundle_hero_reward.h"
+#include "features/skins/model/skin_description.h"
+#include "game/data/reward.h"
+
+#include "base/numbers.h"
 #include "display/tween.h"
 #include "game/ui/tiles/item_tiles.h"
+
+#include <cmath>
 
 namespace velmora {
 
@@ -46,13 +53,50 @@ void RunnableQueue::onStepComplete() {
         runCurrent();
 }
 
-Ref<InventoryItem> InventoryItemHolder::getItem(const IInventoryItemReceiver& owner) {
-    if (_items.empty())
+InventoryItemHolder::InventoryItemHolder(std::vector<Ref<InventoryItem>> items, bool shuffle)
+    : _current(std::move(items)), _next(_current.size()), _count(_current.size()), _shuffle(shuffle) {
+    if (_shuffle)
+        randomizeList(_current);
+}
+
+Ref<InventoryItem> InventoryItemHolder::getItem(const IInventoryItemReceiver& receiver) {
+    const auto held = _held.find(&receiver);
+    if (_held.size() == _count)
+        return held == _held.end() ? nullptr : held->second;
+    if (_read >= _current.size()) {
+        // The items given back during the pass, which are all that is not on show, make the next one; the
+        // old list is the buffer of the one after.
+        _next.resize(_write);
+        std::swap(_current, _next);
+        if (_shuffle)
+            randomizeList(_current);
+        _next.resize(_count);
+        _read = 0;
+        _write = 0;
+    }
+    if (held != _held.end()) {
+        _next[_write++] = held->second;
+        _held.erase(held);
+    }
+    if (_read >= _current.size())
         return nullptr;
-    size_t& next = _next[&owner];
-    const Ref<InventoryItem> item = _items[next % _items.size()];
-    next = (next + 1) % _items.size();
+    Ref<InventoryItem> item = _current[_read++];
+    _held[&receiver] = item;
     return item;
+}
+
+void InventoryItemHolder::dispose() {
+    _current.clear();
+    _next.clear();
+    _held.clear();
+    Object::dispose();
+}
+
+void InventoryItemHolder::randomizeList(std::vector<Ref<InventoryItem>>& items) {
+    for (size_t i = items.size(); i-- > 0;) {
+        const auto j = static_cast<size_t>(std::floor(randomUnit() * static_cast<double>(i + 1)));
+        std::swap(items[i], items[std::min(j, i)]);
+    }
 }
 
 ChangeIconsAnimItem::ChangeIconsAnimItem(Ref<PlayerInventoryItemTile> icon, Ref<IInventoryItemHolder> items,
@@ -91,10 +135,13 @@ void ChangeIconsAnimItem::dispose() {
 }
 
 void ChangeIconsAnimItem::swap() {
-    const Ref<InventoryItem> item = _items->getItem(*this);
+    Ref<InventoryItem> item = _items->getItem(*this);
     if (!item)
         return;
-    // TODO(bundles): show a BundleRewardHeroInventoryItem that carries a skin as that skin's fragments
+    // A skin that a bundle gives shows as the skin, in its own frame.
+    if (const auto* bundled = dynamic_cast<const BundleRewardHeroInventoryItem*>(item.get()))
+        if (const SkinDescription* skin = bundled->bundleHeroReward()->skin)
+            item = make<InventoryFragmentItem>(skin, 1);
     _icon->setData(*item);
     TooltipHelper::setTooltip(_icon->graphics(), TooltipVO::item(make<InventoryItem>(item->item())));
 }

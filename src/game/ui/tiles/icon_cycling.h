@@ -59,16 +59,27 @@ public:
     virtual Ref<InventoryItem> getItem(const IInventoryItemReceiver& owner) = 0;
 };
 
-/// Hands its items to each receiver in turn, from the first again after the last.
+/// Hands out items to several receivers so that no two hold the same one. An item that a receiver gives back
+/// waits for a later pass; each pass is shuffled again when asked.
 class InventoryItemHolder : public Object, public IInventoryItemHolder {
 public:
-    explicit InventoryItemHolder(std::vector<Ref<InventoryItem>> items) : _items(std::move(items)) {}
+    /// Uses the list, and shuffles it in place when asked.
+    explicit InventoryItemHolder(std::vector<Ref<InventoryItem>> items, bool shuffle = false);
 
-    Ref<InventoryItem> getItem(const IInventoryItemReceiver& owner) override;
+    Ref<InventoryItem> getItem(const IInventoryItemReceiver& receiver) override;
+    void dispose() override;
+
+    /// Fisher-Yates, with the game's random numbers.
+    static void randomizeList(std::vector<Ref<InventoryItem>>& items);
 
 private:
-    std::vector<Ref<InventoryItem>> _items;
-    std::map<const IInventoryItemReceiver*, size_t> _next;
+    std::vector<Ref<InventoryItem>> _current;
+    std::vector<Ref<InventoryItem>> _next;
+    size_t _read = 0;
+    size_t _write = 0;
+    size_t _count;
+    bool _shuffle;
+    std::map<const IInventoryItemReceiver*, Ref<InventoryItem>> _held;
 };
 
 /// The step that fades a tile over to its next item, unless the player is holding the tile.

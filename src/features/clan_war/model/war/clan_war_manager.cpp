@@ -157,7 +157,8 @@ void ClanWarManager::construct() {
     SessionDataItem::registerItem(this);
 }
 
-void ClanWarManager::init(const Json&) {
+void ClanWarManager::init(const Json& libData) {
+    _lib.init(libData);
     _localService->init();
     _globalService->init();
 }

@@ -10,6 +10,7 @@
 #include "base/expectant.h"
 #include "base/json.h"
 #include "base/signal.h"
+#include "features/clan_war/model/war/clan_war_lib.h"
 #include "game/core/core_manager.h"
 #include "game/server/account/session_data.h"
 
@@ -197,6 +198,7 @@ public:
     using IClanWarService = clan_war::IClanWarService;
 
     virtual ~IClanWarManager() = default;
+    virtual const clan_war::ClanWarLibs& lib() const = 0;
     virtual ClanWarModel& getModel(const ClanWarType& type) = 0;
     virtual IClanWarService& getService(const ClanWarType& type) = 0;
 };
@@ -204,6 +206,7 @@ public:
 /// `clanWar` of `core`. Reset after every login and every change of the player's clan.
 class ClanWarManager : public CoreManager, public IClanWarManager, public ISessionDataItem {
 public:
+    const clan_war::ClanWarLibs& lib() const override { return _lib; }
     ClanWarModel& getModel(const ClanWarType& type) override;
     IClanWarService& getService(const ClanWarType& type) override;
 
@@ -216,6 +219,8 @@ protected:
 
 private:
     clan_war::ClanWarServiceBase& service(const ClanWarType& type);
+
+    clan_war::ClanWarLibs _lib;
 
     const Ref<ClanWarModel> _local = make<ClanWarModel>(ClanWarType::LOCAL);
     const Ref<ClanWarModel> _global = make<ClanWarModel>(ClanWarType::GLOBAL);

@@ -1,0 +1,439 @@
+#include "features/offers/ui/loot_box_shop_popups.h"
+
+#include "base/game_timer.h"
+#include "base/strings.h"
+#include "base/translate.h"
+#include "display/tween.h"
+#include "features/boss/ui/flying_drops.h"
+#include "features/chests/model/loot_box.h"
+#include "features/offers/model/loot_box_shop.h"
+#include "game/assets/asset_storage.h"
+#include "game/assets/rsx_asset_storage.h"
+#include "game/core/game_core.h"
+#include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
+#include "game/offers/offer_library.h"
+#include "game/offers/offer_manager.h"
+#include "game/offers/offer_models.h"
+#include "game/offers/player_offers.h"
+#include "game/player/game_model.h"
+#include "game/player/player.h"
+#include "game/server/command_manager.h"
+#include "game/ui/popups/popup.h"
+#include "game/ui/resources/resource_panel_model.h"
+#include "game/ui/tiles/cost_button.h"
+#include "game/ui/tiles/item_holder.h"
+#include "game/ui/tiles/item_tiles.h"
+
+#include <algorithm>
+#include <set>
+
+namespace velmora {
+
+using Translate::translate;
+
+namespace {
+
+constexpr double START_PROGRESS_PERCENT = 0.5;
+constexpr double FADE_IN_SECONDS = 1.2;
+/// The opening's pause before the items fly.
+constexpr double OPENING_SECONDS = 0.6;
+
+RsxGameAsset* shopAsset() {
+    return AssetStorage::rsx().getByName(LootBoxShopWindows::ASSET);
+}
+
+Ref<ResourcePanelValueObjectGroup> gemPanel() {
+    const auto panels = make<ResourcePanelValueObjectGroup>(GameModel::player());
+    panels->require_item(DataStorage::pseudo().STARMONEY);
+    return panels;
+}
+
+class ActionClip : public GuiClipNestedContainer {
+public:
+    Child<ClipLabel> label{this, "label"};
+    Child<CostButton> button{this, "button"};
+};
+
+/// The buy entries of a shop: one per item, by id.
+class SpecialOfferLootBoxShopActionsView : public Object {
+public:
+    Signal<const SpecialOfferLootBoxShopItem&> click;
+
+    SpecialOfferLootBoxShopActionsView(const Children<ActionClip>& slots,
+                                       std::vector<SpecialOfferLootBoxShopItem> items)
+        : _items(std::move(items)) {
+        std::ranges::sort(_items, {}, &SpecialOfferLootBoxShopItem::id);
+        for (size_t index = 0; index < slots.size(); ++index) {
+            ActionClip& slot = *slots[index];
+            slot.graphics()->setVisible(index < _items.size());
+            if (index >= _items.size())
+                continue;
+            const SpecialOfferLootBoxShopItem& item = _items[index];
+            slot.label->setText(Translate::translateArgs("UI_BUY_X", item.lootBoxCount));
+            if (const Ref<InventoryItem> cost = item.cost.outputDisplayFirst())
+                slot.button->setCost(*cost);
+            slot.button->signal_click.add(this, [this, index] { click.dispatch(_items[index]); });
+            _buttons.push_back(slot.button.get());
+        }
+    }
+
+    void setVisible(bool visible) {
+        for (const Ref<CostButton>& button : _buttons)
+            button->graphics()->setVisible(visible);
+    }
+
+private:
+    std::vector<SpecialOfferLootBoxShopItem> _items;
+    std::vector<Ref<CostButton>> _buttons;
+};
+
+class LootBoxPopupClip : public PopupClipBase {
+public:
+    Child<ClipLabel> title_tf{this, "title_tf"};
+    Child<ClipLabel> drop_list_tf{this, "drop_list_tf"};
+    Children<ActionClip> action{this, "action"};
+    Children<PlayerInventoryItemTile> item{this, "item"};
+    Child<ClipButtonLabeled> info_button{this, "info_button"};
+};
+
+class LootBoxPopupUiClip : public GuiClipNestedContainer {
+public:
+    Child<ClipLabel> title_tf{this, "title_tf"};
+    Children<ActionClip> action{this, "action"};
+};
+
+class LootBoxOpeningPopupClip : public PopupClipBase {
+public:
+    Child<LootBoxPopupUiClip> ui{this, "ui"};
+    Children<PlayerInventoryItemTile> reward{this, "reward"};
+    Child<GuiClipContainer> source_placer{this, "source_placer"};
+    Child<GuiClipContainer> drop_layer{this, "drop_layer"};
+};
+
+class InventoryListClip : public PopupClipBase {
+public:
+    Child<ClipLabel> tf_header{this, "tf_header"};
+    Child<ClipLabel> tf_message{this, "tf_message"};
+    Children<InventoryItemRenderer> item{this, "item"};
+};
+
+/// The whole drop of the box, entry by entry, the rarest first.
+class LootBoxDropListPopup : public AsyncPopupBase, public IEscClosable {
+public:
+    explicit LootBoxDropListPopup(InventoryItemList items)
+        : AsyncPopupBase(LootBoxShopWindows::ASSET, nullptr, true, "lootBoxDropList"),
+          _items(std::move(items)) {}
+
+private:
+    void onAssetLoaded() override {
+        const auto clip = setupClip<InventoryListClip>("dialog_inventory_list_clip");
+        clip->tf_header->setText(translate("UI_DIALOG_LOOT_BOX_SHOP_TITLE"));
+        clip->tf_message->setText(translate("UI_DIALOG_LOOT_BOX_DROP_MESSAGE"));
+        for (size_t index = 0; index < clip->item.size(); ++index) {
+            clip->item[index]->graphics()->setVisible(index < _items.size());
+            if (index < _items.size())
+                clip->item[index]->setData(_items[index]);
+        }
+    }
+
+    InventoryItemList _items;
+};
+
+/// Runs one purchase of an offer's shop item at a time.
+class SpecialOfferLootBoxShopAction : public Object {
+public:
+    Signal<const InventoryItemList&> signal_success;
+    /// The purchase was refused or failed; nothing changed.
+    Signal<> signal_failure;
+
+    explicit SpecialOfferLootBoxShopAction(int offerId) : _offerId(offerId) {}
+
+    bool busy() const { return _command != nullptr; }
+
+    /// Tells whether the purchase went out; a cost that the player lacks leads to where more comes from.
+    bool buy(const SpecialOfferLootBoxShopItem& item) {
+        if (_command)
+            return false;
+        const auto command = make<CommandOfferBuyItem>(_offerId, item);
+        if (!core().commandManager->executeRPCCommand(command))
+            return false;
+        _command = command;
+        command->onClientExecute(this, [this](CommandOfferBuyItem& bought) {
+            _command = nullptr;
+            signal_success.dispatch(bought.receivedItems());
+        });
+        command->onError(this, [this] {
+            _command = nullptr;
+            signal_failure.dispatch();
+        });
+        return true;
+    }
+
+private:
+    int _offerId;
+    Ref<CommandOfferBuyItem> _command;
+};
+
+/// Plays the opening of what was bought and flies the items into the list, with the buy entries again.
+class SpecialOfferLootBoxShopOpening : public AsyncPopupBase {
+public:
+    SpecialOfferLootBoxShopOpening(SpecialOfferModel& offer, InventoryItemList received)
+        : AsyncPopupBase(LootBoxShopWindows::ASSET, nullptr, true, "lootBoxOpening"),
+          _offer(&offer),
+          _received(std::move(received)),
+          _purchase(make<SpecialOfferLootBoxShopAction>(offer.id())) {
+        setBgData({shopAsset(), "bg_clip"});
+        _purchase->signal_success.add(this, [this](const InventoryItemList& items) {
+            _received = items;
+            resetDrop();
+            playOpening();
+        });
+        _purchase->signal_failure.add(this, [this] { _actions->setVisible(true); });
+    }
+
+    Ref<ResourcePanelValueObjectGroup> resourcePanelList() override { return gemPanel(); }
+
+    void dispose() override {
+        animationClock().removeTweens(this);
+        for (DisplayObject* faded : fading())
+            animationClock().removeTweens(faded);
+        if (_layer)
+            _layer->dispose();
+        AsyncPopupBase::dispose();
+    }
+
+private:
+    void onAssetLoaded() override {
+        _clip = setupClip<LootBoxOpeningPopupClip>("dialog_loot_box_opening");
+        _layer = make<ArtifactFlyingDropLayer>(true);
+        _layer->simplifiedAnimation = true;
+        _clip->drop_layer->container()->addChild(_layer->graphics());
+        _clip->drop_layer->container()->addChild(_layer->overlay());
+        _layer->signal_item().add(this, &SpecialOfferLootBoxShopOpening::onLanded);
+        _layer->complete().add(this, [this] { _actions->setVisible(true); });
+        _clip->ui->title_tf->setText(translate("UI_POPUP_CHEST_REWARD"));
+        _actions =
+            make<SpecialOfferLootBoxShopActionsView>(_clip->ui->action, lootBoxShopItems(_offer->desc()));
+        _actions->click.add(this, [this](const SpecialOfferLootBoxShopItem& item) {
+            if (_purchase->buy(item))
+                _actions->setVisible(false);
+        });
+        resetDrop();
+        playOpening();
+    }
+
+    std::vector<DisplayObject*> fading() const {
+        return _clip ? std::vector<DisplayObject*>{_clip->ui->graphics()} : std::vector<DisplayObject*>{};
+    }
+
+    void resetDrop() {
+        _actions->setVisible(false);
+        _landed = 0;
+        _startIndex = static_cast<int>(static_cast<double>(_received.size()) * START_PROGRESS_PERCENT);
+        _landedItems.clear();
+        for (size_t index = 0; index < _clip->reward.size(); ++index) {
+            PlayerInventoryItemTile& tile = *_clip->reward[index];
+            tile.graphics()->setVisible(false);
+            if (index < _received.size())
+                tile.setData(*_received[index]);
+        }
+        for (DisplayObject* faded : fading()) {
+            animationClock().removeTweens(faded);
+            faded->setAlpha(0);
+        }
+    }
+
+    /// The box opens, and then each item flies from it to its place in the list.
+    void playOpening() {
+        animationClock().delayCall(OPENING_SECONDS, this, &SpecialOfferLootBoxShopOpening::fly);
+    }
+
+    void fly() {
+        // Nothing to land: the buttons come back at once.
+        if (_received.empty()) {
+            fadeIn();
+            _actions->setVisible(true);
+            return;
+        }
+        const DisplayObject& source = *_clip->source_placer->graphics();
+        const DisplayObject& layer = *_layer->graphics();
+        for (size_t index = 0; index < _received.size() && index < _clip->reward.size(); ++index) {
+            DisplayObject& tile = *_clip->reward[index]->graphics();
+            const Rect bounds = tile.getBounds(&layer);
+            const Rect from = source.getBounds(&layer);
+            _layer->addChestItem(from.x, from.y, _received[index], bounds.x, bounds.y, 0,
+                                 0.2 + 0.05 * static_cast<double>(index), bounds.width / 84);
+        }
+    }
+
+    void onLanded(InventoryItem& item) {
+        const auto found = std::ranges::find_if(_received, [&](const Ref<InventoryItem>& held) {
+            return held.get() == &item && !_landedItems.contains(&item);
+        });
+        if (found != _received.end()) {
+            _landedItems.insert(&item);
+            const auto index = static_cast<size_t>(found - _received.begin());
+            if (index < _clip->reward.size())
+                _clip->reward[index]->graphics()->setVisible(true);
+        }
+        if (++_landed > _startIndex && _startIndex != -1) {
+            _startIndex = -1;
+            fadeIn();
+        }
+    }
+
+    void fadeIn() {
+        for (DisplayObject* faded : fading())
+            tween(faded, FADE_IN_SECONDS)->fadeTo(1);
+    }
+
+    WeakRef<SpecialOfferModel> _offer;
+    InventoryItemList _received;
+    Ref<SpecialOfferLootBoxShopAction> _purchase;
+    Ref<LootBoxOpeningPopupClip> _clip;
+    Ref<ArtifactFlyingDropLayer> _layer;
+    Ref<SpecialOfferLootBoxShopActionsView> _actions;
+    std::set<const InventoryItem*> _landedItems;
+    int _landed = 0;
+    int _startIndex = 0;
+};
+
+/// The shop of a loot-box offer: its buy entries, a preview of the drop that keeps changing, the drop list.
+class SpecialOfferLootBoxShopPopup : public AsyncPopupBase {
+public:
+    explicit SpecialOfferLootBoxShopPopup(SpecialOfferModel& offer)
+        : AsyncPopupBase(LootBoxShopWindows::ASSET, nullptr, true, LootBoxShopWindows::WINDOW_NAME),
+          _offer(&offer),
+          _items(lootBoxShopItems(offer.desc())),
+          _purchase(make<SpecialOfferLootBoxShopAction>(offer.id())) {
+        setBgData({shopAsset(), "bg_clip"});
+        _purchase->signal_success.add(this, &SpecialOfferLootBoxShopPopup::onBought);
+    }
+
+    Ref<ResourcePanelValueObjectGroup> resourcePanelList() override { return gemPanel(); }
+
+    void dispose() override {
+        GameTimer::instance().oneSecTimer.removeAll(this);
+        if (_preview)
+            _preview->dispose();
+        AsyncPopupBase::dispose();
+    }
+
+private:
+    void onAssetLoaded() override {
+        _clip = setupClip<LootBoxPopupClip>("dialog_loot_box_shop");
+        _clip->info_button->initialize(translate("UI_DIALOG_ARTIFACT_CHEST_DROP_INFO"),
+                                       {this, &SpecialOfferLootBoxShopPopup::showDropList});
+        _clip->title_tf->setText(translate("UI_DIALOG_LOOT_BOX_SHOP_TITLE"));
+        _clip->drop_list_tf->setText(translate("BLACKFRIDAY_LOOTBOX_CTA"));
+        _actions = make<SpecialOfferLootBoxShopActionsView>(_clip->action, _items);
+        _actions->click.add(this, [this](const SpecialOfferLootBoxShopItem& item) { _purchase->buy(item); });
+        showPreview();
+        GameTimer::instance().oneSecTimer.add(this, &SpecialOfferLootBoxShopPopup::checkEnd);
+        checkEnd();
+    }
+
+    void onActivate() override {
+        if (_preview)
+            _preview->play(true);
+    }
+
+    void onDeactivate() override {
+        if (_preview)
+            _preview->play(false);
+    }
+
+    const LootBoxDescription* box() const { return _items.empty() ? nullptr : _items.front().lootBox; }
+
+    void showPreview() {
+        if (!box())
+            return;
+        RewardData whole;
+        for (const LootBoxDropItemDescription& drop : *box()->drop)
+            whole.add(drop.reward);
+        _preview = make<InventoryItemGroupView>(
+            std::vector<Ref<PlayerInventoryItemTile>>(_clip->item.begin(), _clip->item.end()),
+            make<InventoryItemHolder>(whole.getOutputDisplay(false), true));
+        _preview->init();
+        _preview->play(true);
+    }
+
+    void showDropList() {
+        if (!box())
+            return;
+        if (!_dropList) {
+            std::vector<LootBoxDropItemDescription> drops = *box()->drop;
+            std::ranges::stable_sort(drops, {}, &LootBoxDropItemDescription::chance);
+            _dropList.emplace();
+            for (const LootBoxDropItemDescription& drop : drops) {
+                const InventoryItemList items = drop.reward.getOutputDisplay(false);
+                _dropList->insert(_dropList->end(), items.begin(), items.end());
+            }
+        }
+        remember(openPopup<LootBoxDropListPopup>(stashParams(), *_dropList));
+    }
+
+    void onBought(const InventoryItemList& received) {
+        if (SpecialOfferModel* offer = _offer.get())
+            remember(openPopup<SpecialOfferLootBoxShopOpening>(stashParams(), *offer, received));
+    }
+
+    void remember(const Ref<PopupBase>& window) {
+        _opened.push_back(window);
+        window->closeSignal.add(this, [this](PopupBase& closed) {
+            std::erase_if(_opened, [&](const WeakRef<PopupBase>& held) { return held.get() == &closed; });
+        });
+    }
+
+    void checkEnd() {
+        const SpecialOfferModel* offer = _offer.get();
+        if (offer && offer->timeLeft() > 0)
+            return;
+        GameTimer::instance().oneSecTimer.removeAll(this);
+        for (const WeakRef<PopupBase>& window : std::vector(_opened))
+            if (PopupBase* held = window.get())
+                held->close();
+        close();
+    }
+
+    WeakRef<SpecialOfferModel> _offer;
+    std::vector<SpecialOfferLootBoxShopItem> _items;
+    Ref<SpecialOfferLootBoxShopAction> _purchase;
+    Ref<LootBoxPopupClip> _clip;
+    Ref<SpecialOfferLootBoxShopActionsView> _actions;
+    Ref<InventoryItemGroupView> _preview;
+    std::optional<InventoryItemList> _dropList;
+    std::vector<WeakRef<PopupBase>> _opened;
+};
+
+bool isLootBoxShop(const SpecialOfferModel& model) {
+    return model.desc().type() == OfferType::valueOf("lootBoxShop") &&
+           !lootBoxShopItems(model.desc()).empty();
+}
+
+} // namespace
+
+NavigateExecutor LootBoxShopWindows::getExecutor() {
+    return [](const Navigation& request) {
+        if (!shopAsset())
+            return;
+        SpecialOffersModel& models = core().events->specialOffer->model();
+        SpecialOfferModel* offer = nullptr;
+        if (const auto* group = request.dataAs<const OfferGroupType*>()) {
+            for (const Ref<SpecialOfferModel>& model : models.byGroup(*group).getActiveModels())
+                if (isLootBoxShop(*model)) {
+                    offer = model.get();
+                    break;
+                }
+        } else if (const auto* entry = request.dataAs<WeakRef<PlayerSpecialOfferEntry>>()) {
+            if (const PlayerSpecialOfferEntry* held = entry->get();
+                held && isLootBoxShop(models.byId(held->id())))
+                offer = &models.byId(held->id());
+        }
+        if (offer)
+            openPopup<SpecialOfferLootBoxShopPopup>(request.source, *offer);
+    };
+}
+
+} // namespace velmora

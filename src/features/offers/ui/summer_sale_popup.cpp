@@ -1,0 +1,411 @@
+#include "features/offers/ui/summer_sale_popup.h"
+
+#include "base/formatters.h"
+#include "base/game_timer.h"
+#include "base/translate.h"
+#include "clip/display/z_sorted_sprite.h"
+#include "display/filters.h"
+#include "display/tween.h"
+#include "features/offers/ui/offer_icons.h"
+#include "game/assets/asset_storage.h"
+#include "game/assets/popup_theme.h"
+#include "game/assets/rsx_asset_storage.h"
+#include "game/core/game_core.h"
+#include "game/offers/offer_manager.h"
+#include "game/offers/presentations.h"
+#include "game/ui/game_view.h"
+#include "game/ui/popups/popup.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace velmora {
+
+using Translate::translate;
+
+namespace {
+
+constexpr const char* ASSET = "dialog_summer_sale.rsx";
+constexpr int MAIN_CHEST_INDEX = 4;
+constexpr double WAVING_AMPLITUDE = 16;
+constexpr double PHASE_OFFSET_INTERVAL = 2;
+constexpr double WAVING_SPEED = 0.2;
+constexpr double GLIDE_SECONDS = 1.1;
+constexpr int SHIFT_MIN_SECONDS_LEFT = 60;
+
+struct KeyFrame {
+    double x = 0, y = 0, z = 0, scale = 1;
+};
+
+double catmullRom(double p0, double p1, double p2, double p3, double f) {
+    const double a = 1.5 * (p1 - p2) + 0.5 * (p3 - p0);
+    const double b = p0 - 2.5 * p1 + 2 * p2 - 0.5 * p3;
+    const double c = 0.5 * (p2 - p0);
+    return ((a * f + b) * f + c) * f + p1;
+}
+
+/// An offer's icon on the chain: lit while it runs, grey once over, a silhouette before.
+class OfferIconClip : public GuiClipNestedContainer {
+public:
+    Child<GuiClipContainer> placer{this, "placer"};
+    Child<ClipSprite> backLight{this, "backLight"};
+
+    void setData(Ref<OfferIconValueObject> vo, RsxGameAsset& asset) {
+        _vo = std::move(vo);
+        graphics()->setName(concat("icon_", _vo->offerIndex));
+        const std::string picture = _vo->offer->desc().clientData()["stateIconType"].asString();
+        if (!picture.empty() && asset.getClip(picture)) {
+            _art = asset.create<ClipSprite>(picture);
+            placer->container()->addChild(_art->graphics());
+        }
+        _vo->stateUpdate.add(this, &OfferIconClip::onState);
+        showState();
+    }
+
+    void dispose() override {
+        animationClock().removeTweens(this);
+        animationClock().removeTweens(backLight->graphics());
+        GuiClipNestedContainer::dispose();
+    }
+
+private:
+    void onState() {
+        if (_vo->state() == OfferIconState::OPEN)
+            animationClock().delayCall(GLIDE_SECONDS, this, &OfferIconClip::showState);
+        else if (_vo->state() == OfferIconState::DISABLED)
+            tween(backLight->graphics(), GLIDE_SECONDS)
+                ->fadeTo(0)
+                ->onComplete(this, &OfferIconClip::showState);
+    }
+
+    void showState() {
+        const OfferIconState state = _vo->state();
+        backLight->graphics()->setAlpha(1);
+        backLight->graphics()->setVisible(state == OfferIconState::OPEN);
+        if (!_art)
+            return;
+        if (state == OfferIconState::HIDDEN)
+            _art->graphics()->setFilter(ColorMatrixFilter::tint(0x000000, 0.98));
+        else if (state == OfferIconState::DISABLED)
+            _art->graphics()->setFilter(popupTheme().filter_disabled());
+        else
+            _art->graphics()->setFilter(nullptr);
+    }
+
+    Ref<OfferIconValueObject> _vo;
+    Ref<ClipSprite> _art;
+};
+
+/// Places the icons along the path of the markers and glides them from one offer to the next.
+class SummerSalePopupIconsController : public Object {
+public:
+    Signal<> startMotionSignal;
+    Signal<> stopMotionSignal;
+
+    SummerSalePopupIconsController(std::vector<KeyFrame> points, RsxGameAsset& asset)
+        : _points(std::move(points)), _asset(&asset), _container(make<ZSortedSprite>()) {
+        animationClock().join(this);
+    }
+
+    ZSortedSprite& container() const { return *_container; }
+
+    void addIcon(const Ref<OfferIconValueObject>& vo) {
+        const Ref<OfferIconClip> clip = _asset->create<OfferIconClip>("summer_sale_icon");
+        clip->setData(vo, *_asset);
+        _icons.insert(_icons.begin(), Icon{clip, PHASE_OFFSET_INTERVAL * vo->offerIndex, vo->offerIndex});
+        if (_icons.size() > _points.size()) {
+            for (size_t index = _points.size(); index < _icons.size(); ++index)
+                _icons[index].clip->dispose();
+            _icons.resize(_points.size());
+        }
+    }
+
+    void setPosition(double position) {
+        _rest = _target = position;
+        _gliding = false;
+        place(position);
+    }
+
+    void setCurrent(int index, bool animate) {
+        if (std::ranges::none_of(_icons, [index](const Icon& icon) { return icon.offerIndex == index; }))
+            return;
+        if (!animate)
+            return setPosition(index);
+        _target = index;
+        _elapsed = 0;
+        _gliding = true;
+        startMotionSignal.dispatch();
+    }
+
+    int getCurrentIndex() const { return static_cast<int>(_rest); }
+
+    void advanceTime(double seconds) {
+        _phase += WAVING_SPEED * seconds;
+        if (!_gliding)
+            return place(_rest);
+        _elapsed += seconds;
+        const double r = _elapsed / GLIDE_SECONDS;
+        if (r > 1) {
+            _gliding = false;
+            _rest = _target;
+            place(_target);
+            stopMotionSignal.dispatch();
+            return;
+        }
+        const double e = 0.5 + 0.5 * std::sin((r - 0.5) * std::numbers::pi);
+        place(_rest * (1 - e) + _target * e);
+    }
+
+    void dispose() override {
+        animationClock().leave(this);
+        for (const Icon& icon : _icons)
+            icon.clip->dispose();
+        _icons.clear();
+        startMotionSignal.clear();
+        stopMotionSignal.clear();
+        Object::dispose();
+    }
+
+private:
+    struct Icon {
+        Ref<OfferIconClip> clip;
+        double phaseOffset;
+        int offerIndex;
+    };
+
+    void place(double position) {
+        const int n = static_cast<int>(_points.size());
+        for (const Icon& icon : _icons) {
+            const double t = position - icon.offerIndex + MAIN_CHEST_INDEX;
+            DisplayObject* graphics = icon.clip->graphics();
+            if (t < 0 || t >= n - 3) {
+                graphics->setVisible(false);
+                graphics->removeFromParent();
+                continue;
+            }
+            const int i = static_cast<int>(t);
+            const double f = t - i;
+            const KeyFrame &p0 = _points[i], &p1 = _points[i + 1], &p2 = _points[i + 2], &p3 = _points[i + 3];
+            const double scale = catmullRom(p0.scale, p1.scale, p2.scale, p3.scale, f);
+            graphics->setPosition(catmullRom(p0.x, p1.x, p2.x, p3.x, f),
+                                  catmullRom(p0.y, p1.y, p2.y, p3.y, f) +
+                                      scale * WAVING_AMPLITUDE * std::cos(_phase + icon.phaseOffset));
+            graphics->setScale(scale);
+            if (auto* sorted = dynamic_cast<ZSortedSprite*>(graphics))
+                sorted->z = catmullRom(p0.z, p1.z, p2.z, p3.z, f);
+            graphics->setVisible(true);
+            if (!graphics->parent())
+                _container->addChild(graphics);
+        }
+        _container->resortChildren();
+    }
+
+    std::vector<KeyFrame> _points;
+    RsxGameAsset* _asset;
+    Ref<ZSortedSprite> _container;
+    std::vector<Icon> _icons;
+    double _rest = 0;
+    double _target = 0;
+    double _elapsed = 0;
+    double _phase = 0;
+    bool _gliding = false;
+};
+
+class MessagePanelClip : public GuiClipNestedContainer {
+public:
+    Child<ClipButtonLabeled> button{this, "button"};
+    Child<ClipLabel> message{this, "message"};
+    Child<ClipLabel> time_left_label{this, "time_left_label"};
+    Child<ClipLabel> time_left_value{this, "time_left_value"};
+};
+
+class SummerSaleMoveContainer : public GuiClipNestedContainer {
+public:
+    Children<GuiClipContainer> item{this, "item"};
+    Children<GuiClipContainer> item_right{this, "item_right"};
+};
+
+class SummerSalePopupClip : public PopupClipBase {
+public:
+    Child<MessagePanelClip> message_panel{this, "message_panel"};
+    Child<SummerSaleMoveContainer> icons_container{this, "icons_container"};
+    Child<ClipLabel> title_tf{this, "title_tf"};
+    Child<ClipLabel> time_left_label{this, "time_left_label"};
+    Child<ClipLabel> time_left_value{this, "time_left_value"};
+};
+
+KeyFrame keyFrameOf(GuiClipContainer& marker) {
+    DisplayObject& graphics = *marker.graphics();
+    const Sprite* parent = graphics.parent();
+    return {graphics.x(), graphics.y(), static_cast<double>(parent ? parent->getChildIndex(&graphics) : 0),
+            graphics.scaleX()};
+}
+
+/// The summer sale's offers, one after another, as a chain of icons with the running one in the middle.
+class SummerSalePopup : public AsyncPopupBase {
+public:
+    SummerSalePopup()
+        : AsyncPopupBase(ASSET, nullptr, true, SummerSaleWindows::WINDOW_NAME),
+          _group(&core().events->specialOffer->model().byGroup(
+              OfferGroupType::valueOf(SummerSaleWindows::OFFER_GROUP_TYPE))) {
+        int index = 0;
+        for (const Ref<SpecialOfferModel>& offer : _group->getOfferModels()) {
+            _offers.push_back(offer);
+            _index[offer.get()] = ++index;
+        }
+    }
+
+    void dispose() override {
+        GameTimer::instance().oneSecTimer.removeAll(this);
+        if (SpecialOfferGroupModel* group = _group.get())
+            group->update.removeAll(this);
+        if (_icons)
+            _icons->dispose();
+        if (_clip)
+            animationClock().removeTweens(_clip->message_panel->graphics());
+        AsyncPopupBase::dispose();
+    }
+
+private:
+    int currentIndex() const {
+        SpecialOfferGroupModel& group = *_group;
+        int index = 0;
+        if (const SpecialOfferModel* running = group.getCurrentOffer())
+            index = _index.at(running);
+        else if (group.timeToStart() <= 0 && group.timeLeft() <= 0)
+            index = static_cast<int>(_offers.size()) + 1;
+        return _needShift ? index - 1 : index;
+    }
+
+    static OfferIconState stateFor(int index, int current) {
+        return index < current   ? OfferIconState::DISABLED
+               : index > current ? OfferIconState::HIDDEN
+                                 : OfferIconState::OPEN;
+    }
+
+    void onAssetLoaded() override {
+        _clip = setupClip<SummerSalePopupClip>("dialog_summer_sale");
+        std::vector<KeyFrame> points;
+        for (auto marker = _clip->icons_container->item_right.rbegin();
+             marker != _clip->icons_container->item_right.rend(); ++marker)
+            points.push_back(keyFrameOf(**marker));
+        for (const Ref<GuiClipContainer>& marker : _clip->icons_container->item)
+            points.push_back(keyFrameOf(*marker));
+        _icons = make<SummerSalePopupIconsController>(std::move(points), *asset());
+        _clip->icons_container->container()->addChild(&_icons->container());
+
+        _clip->title_tf->setText(translate("UI_MAINMENU_SUMMERSALE_TITLE"));
+        _clip->time_left_label->setText(translate("UI_MAINMENU_SUMMERSALE_TO"));
+        _clip->message_panel->button->initialize(translate("UI_DIALOG_SUMMER_SALE_GO"),
+                                                 {this, &SummerSalePopup::action_go});
+        _clip->message_panel->time_left_label->setText(translate("UI_MAINMENU_SUMMERSALE_DESC"));
+
+        SpecialOfferModel* running = _group->getCurrentOffer();
+        if (running) {
+            _needShift = SpecialOffersViewManager::getShownTime(running->id()) == 0 &&
+                         running->timeLeft() > SHIFT_MIN_SECONDS_LEFT;
+            SpecialOffersViewManager::setShown(running->id());
+        }
+        _current = currentIndex();
+        for (const Ref<SpecialOfferModel>& offer : _offers) {
+            const int index = _index.at(offer.get());
+            const auto vo = make<OfferIconValueObject>(*offer, index, stateFor(index, _current));
+            _icons->addIcon(vo);
+            _vos.push_back(vo);
+        }
+        _icons->setPosition(_current);
+        _icons->startMotionSignal.add(this, &SummerSalePopup::onMotionStart);
+        showPanel(_current);
+        if (_needShift) {
+            _needShift = false;
+            _icons->setCurrent(++_current, true);
+        }
+        _running = running;
+        _group->update.add(this, &SummerSalePopup::onGroupUpdate);
+        GameTimer::instance().oneSecTimer.add(this, &SummerSalePopup::updateTimer);
+        updateTimer();
+        if (_group->timeLeft() <= 0)
+            close();
+    }
+
+    void showPanel(int index) {
+        const bool shown = index >= 1 && index <= static_cast<int>(_offers.size());
+        _panelOffer = shown ? _offers[index - 1] : nullptr;
+        _clip->message_panel->graphics()->setAlpha(shown ? 1 : 0);
+        if (shown)
+            _clip->message_panel->message->setText(translate(_panelOffer->desc().prompt()));
+    }
+
+    void onMotionStart() {
+        for (const Ref<OfferIconValueObject>& vo : _vos)
+            vo->setState(stateFor(vo->offerIndex, _current));
+        DisplayObject* panel = _clip->message_panel->graphics();
+        tween(panel, 0.5)->fadeTo(0)->onComplete(this, [this, panel] {
+            showPanel(_current);
+            if (_panelOffer) {
+                panel->setAlpha(0);
+                tween(panel, 0.5)->delay(0.5)->fadeTo(1);
+            }
+            updateTimer();
+        });
+    }
+
+    void onGroupUpdate() {
+        SpecialOfferModel* running = _group->getCurrentOffer();
+        if (!running) {
+            if (_group->timeLeft() <= 0)
+                close();
+            return;
+        }
+        if (running == _running.get())
+            return;
+        _running = running;
+        SpecialOffersViewManager::setShown(running->id());
+        _current = currentIndex();
+        _icons->setCurrent(_current, true);
+    }
+
+    void updateTimer() {
+        SpecialOfferGroupModel& group = *_group;
+        if (group.timeLeft() > 0) {
+            _clip->time_left_label->setText(translate("UI_MAINMENU_SUMMERSALE_TO"));
+            _clip->time_left_value->setText(TimeFormatter::toDHorHMS(group.timeLeft()));
+        } else {
+            _clip->time_left_label->setText(translate("UI_MAINMENU_SUMMERSALE_DONE"));
+            _clip->time_left_value->setText({});
+        }
+        if (_panelOffer)
+            _clip->message_panel->time_left_value->setText(TimeFormatter::toDHorHMS(_panelOffer->timeLeft()));
+    }
+
+    void action_go() {
+        if (!_panelOffer)
+            return;
+        const std::string& target = _panelOffer->desc().redirectWindow();
+        if (!target.empty() && view().navigator->hasExecutor(target))
+            view().navigator->navigateTo(target, stashParams());
+        close();
+    }
+
+    WeakRef<SpecialOfferGroupModel> _group;
+    std::vector<Ref<SpecialOfferModel>> _offers;
+    std::map<const SpecialOfferModel*, int> _index;
+    std::vector<Ref<OfferIconValueObject>> _vos;
+    Ref<SummerSalePopupClip> _clip;
+    Ref<SummerSalePopupIconsController> _icons;
+    Ref<SpecialOfferModel> _panelOffer;
+    WeakRef<SpecialOfferModel> _running;
+    int _current = 0;
+    bool _needShift = false;
+};
+
+} // namespace
+
+NavigateExecutor SummerSaleWindows::getExecutor() {
+    return [](const Navigation& request) {
+        if (AssetStorage::rsx().getByName(ASSET))
+            openPopup<SummerSalePopup>(request.source);
+    };
+}
+
+} // namespace velmora

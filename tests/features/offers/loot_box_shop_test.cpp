@@ -1,0 +1,69 @@
+#include "base/strings.h"
+#include "game/player/player.h"
+#include "game/ui/popups/popup_manager.h"
+#include "sandbox/server.h"
+#include "support/client/player_driver.h"
+
+namespace velmora::test {
+namespace {
+
+class LootBoxShop : public GameTest {
+protected:
+    LootBoxShop() { server().options().timedPacks = true; }
+
+    int shownRewards() {
+        int shown = 0;
+        for (int n = 0; n < 10; ++n)
+            shown += isShown(concat("reward$", n)) ? 1 : 0;
+        return shown;
+    }
+};
+
+TEST_F(LootBoxShop, TenBoxesFlyTheirDropAndCanBeBoughtAgain) {
+    login(Profile::Veteran);
+    GamePopupManager::closeAll();
+    tap("offer_140");
+    ASSERT_EQ(topWindowName(), "lootBoxPopUp");
+    EXPECT_EQ(text("action$1/label"), "Buy 10");
+
+    tap("action$1/button");
+    ASSERT_EQ(topWindowName(), "lootBoxOpening");
+    EXPECT_FALSE(isShown("ui/action$1/button"));
+    wait(3000);
+    EXPECT_EQ(shownRewards(), 10);
+    EXPECT_TRUE(isShown("ui/action$1/button"));
+
+    // Bought again from the opening window, with gold this time.
+    tap("ui/action$0/button");
+    EXPECT_FALSE(isShown("ui/action$1/button"));
+    wait(3000);
+    EXPECT_EQ(shownRewards(), 1);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(LootBoxShop, TheFairShowsItsOffersOneSoldOutAndItsBoxTileOpensTheShop) {
+    login(Profile::Veteran);
+    GamePopupManager::closeAll();
+    tap("offer_141");
+    ASSERT_EQ(topWindowName(), "simultaneousMultiOffer");
+    EXPECT_TRUE(isShown("item$0/button_go"));
+    EXPECT_TRUE(isShown("item$1/button_go"));
+    EXPECT_FALSE(isShown("item$2/button_go"));
+    EXPECT_EQ(text("item$2/text_label_2"), "Sold out");
+    tap("item$0/button_go");
+    EXPECT_EQ(topWindowName(), "lootBoxPopUp");
+}
+
+TEST_F(LootBoxShop, TheDropListPutsTheRarestFirst) {
+    login(Profile::Veteran);
+    GamePopupManager::closeAll();
+    tap("offer_140");
+    tap("info_button");
+    ASSERT_EQ(topWindowName(), "lootBoxDropList");
+    // The gold box's rarest drop is 300 gems, its likeliest 10 000 gold.
+    EXPECT_EQ(text("item$0/item_counter"), "300");
+    EXPECT_EQ(text("item$9/item_counter"), "10 000");
+}
+
+} // namespace
+} // namespace velmora::test

@@ -1,0 +1,65 @@
+#include "features/offers/ui/welcome_back_popups.h"
+#include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
+#include "game/offers/player_offers.h"
+#include "game/offers/welcome_back.h"
+#include "game/player/player.h"
+#include "game/player/player_inventory.h"
+#include "game/ui/game_view.h"
+#include "game/ui/navigation/key_navigator.h"
+#include "game/ui/popups/popup_manager.h"
+#include "sandbox/call.h"
+#include "sandbox/server.h"
+#include "support/client/player_driver.h"
+
+namespace velmora::test {
+namespace {
+
+class SkinShop : public GameTest {
+protected:
+    SkinShop() { server().options().timedPacks = true; }
+};
+
+TEST_F(SkinShop, TheEventWindowsSkinShopTakesTheDaysCoinsOnceAndListsTheSkins) {
+    login(Profile::Veteran);
+    GamePopupManager::closeAll();
+    view().navigator->navigateTo(
+        "special_quest", {},
+        WeakRef<PlayerSpecialOfferEntry>(player().specialOffer->getSpecialOfferById(130)));
+    // The day's coins come with the first showing, in a window of their own, over the shop.
+    waitUntil([] { return showsText("Your daily skin coins"); });
+    const auto* daily =
+        dynamic_cast<PlayerSpecialOfferDailyReward*>(player().specialOffer->getSpecialOfferById(131));
+    ASSERT_NE(daily, nullptr);
+    EXPECT_TRUE(daily->freeRewardObtained());
+    tap("button_ok");
+    waitUntil([] { return showsText("Three Royal Looks"); });
+    EXPECT_TRUE(isShown("renderer$2/button_to_store"));
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(SkinShop, TheNextDaysCoinsCanBeClaimedOnceTheDayHasMadeThemUnclaimedAgain) {
+    login(Profile::Veteran);
+    GamePopupManager::closeAll();
+    auto& daily =
+        dynamic_cast<PlayerSpecialOfferDailyReward&>(*player().specialOffer->getSpecialOfferById(131));
+    DailyRewardWindows::farm(daily);
+    DailyRewardWindows::farm(daily);
+    settle();
+    EXPECT_TRUE(daily.freeRewardObtained());
+    GamePopupManager::closeAll();
+
+    // A new game day: the server renews the reward, and its record says so.
+    onServer([](sandbox::Call& call) { call.player["specialOffers"][131].remove("freeRewardObtained"); });
+    Json record = Json::object({{"id", 131}, {"offerType", "dailyReward"}, {"freeRewardObtained", false}});
+    daily.updateExisting(record);
+    EXPECT_FALSE(daily.freeRewardObtained());
+    const int coins = player().inventory->getItemCount(DataStorage::coin().getById(15));
+    DailyRewardWindows::farm(daily);
+    settle();
+    EXPECT_TRUE(daily.freeRewardObtained());
+    EXPECT_EQ(player().inventory->getItemCount(DataStorage::coin().getById(15)), coins + 50);
+}
+
+} // namespace
+} // namespace velmora::test

@@ -1,0 +1,39 @@
+#include "game/ui/popups/popup_manager.h"
+#include "sandbox/call.h"
+#include "sandbox/server.h"
+#include "support/client/player_driver.h"
+
+namespace velmora::test {
+namespace {
+
+class SummerSale : public GameTest {
+protected:
+    SummerSale() { server().options().timedPacks = true; }
+};
+
+TEST_F(SummerSale, TheFirstOpeningInTheThirdOfferGlidesToItAndTheNextDoesNot) {
+    login(Profile::Veteran);
+    // Offer 3 of 5 runs, with hours of it left.
+    arrange([](sandbox::Call& call) { call.player.set("registrationTime", call.now - 2 * 86400 - 3600); });
+    GamePopupManager::closeAll();
+    tap("offer_153");
+    ASSERT_EQ(topWindowName(), "summerSale");
+    // It opens on the offer before, which is lit, and glides on.
+    EXPECT_TRUE(isShown("icon_2/backLight"));
+    EXPECT_FALSE(isShown("icon_3/backLight"));
+    wait(2500);
+    EXPECT_FALSE(isShown("icon_2/backLight"));
+    EXPECT_TRUE(isShown("icon_3/backLight"));
+    EXPECT_FALSE(isShown("icon_4/backLight"));
+    EXPECT_EQ(text("message_panel/message"), "The third day: set sail with a full hold of gems.");
+
+    tap("message_panel/button");
+    EXPECT_EQ(topWindowName(), "bank_gems");
+    GamePopupManager::closeAll();
+    tap("offer_153");
+    EXPECT_TRUE(isShown("icon_3/backLight"));
+    EXPECT_FALSE(isShown("icon_2/backLight"));
+}
+
+} // namespace
+} // namespace velmora::test
