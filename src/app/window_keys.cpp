@@ -1,5 +1,6 @@
 #include "app/window_keys.h"
 
+#include "base/translate.h"
 #include "features/arena/ui/arena_popup_mediator.h"
 #include "features/arena/ui/arena_victory.h"
 #include "features/arena/ui/grand_popup_mediator.h"
@@ -49,6 +50,7 @@
 #include "game/player/game_model.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_base.h"
+#include "game/ui/popups/popup_list.h"
 #include "game/ui/popups/rules_popup.h"
 #include "game/ui/shell/consent.h"
 #include "game/ui/shell/error_controller.h"
@@ -152,7 +154,10 @@ void registerWindowKeys(KeyNavigator& keys) {
     keys.registerExecutor(PlayerMailPopupMediator::WINDOW_NAME, PlayerMailPopupMediator::getExecutor());
     keys.registerExecutor(PromoCodesPopup::WINDOW_NAME,
                           [](const Navigation& request) { openPopup<PromoCodesPopup>(request.source); });
-    // TODO(mail): "friends", "dropChances"
+    // TODO(mail): "dropChances"
+    keys.registerExecutor("friends", [](const Navigation&) {
+        PopupList::instance().message(Translate::translate("UI_FRIENDS_NEED_SOCIAL_NETWORK"));
+    });
     keys.registerExecutor(NewsFeedPopup::WINDOW_NAME, NewsFeedPopup::getExecutor());
 
     // TODO(ads): "firstPlacementVideo", "rewardMultiLine"
