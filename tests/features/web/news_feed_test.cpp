@@ -7,6 +7,9 @@
 #include "game/player/player.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
+#include "game/web/web_view_bridge.h"
+#include "platform/device_services.h"
+#include "platform/platform.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {
@@ -70,6 +73,70 @@ TEST_F(NewsFeed, ThePageKeepsItsSettingsAndABrokenAnswerIsReportedAndChangesNoth
     settle();
     EXPECT_EQ(takeErrors(), std::vector<std::string>{"NewsFeedService:: unknown response"});
     EXPECT_EQ(feed().currentPostTs(), 1798700400);
+}
+
+/// The page of the feed: it keeps what the game answers to its calls.
+class FeedPage : public WebView {
+public:
+    std::vector<std::string> scripts;
+    bool closed = false;
+
+    void setViewPort(double, double, double, double) override {}
+    void setBackgroundColor(std::uint32_t) override {}
+    void loadHtml(const std::string&, const std::string&) override {}
+    void runScript(const std::string& script) override { scripts.push_back(script); }
+    void show() override {}
+    void close() override { closed = true; }
+
+    /// The page's `Verrin.call` with a callback; the answer's "data", or absent without one.
+    Json ask(const std::string& method, Json arguments = Json::array()) {
+        bool allow = true;
+        const Json message = Json::object(
+            {{"method", method}, {"arguments", arguments}, {"callBack", "[SWVMethod]" + method}});
+        signal_navigating.dispatch("verrin:[SWVData]" + WebViewBridge::encode(message), allow);
+        EXPECT_FALSE(allow);
+        if (scripts.empty())
+            return Json("nothing");
+        const std::string& script = scripts.back();
+        if (script == WebViewBridge::RELEASE_SCRIPT)
+            return Json();
+        return WebViewBridge::decode(script.substr(15, script.size() - 18))["arguments"][0]["data"];
+    }
+};
+
+class FeedPages : public WebViewService {
+public:
+    Ref<FeedPage> last;
+    bool isSupported() const override { return true; }
+    Ref<WebView> create() override { return last = make<FeedPage>(); }
+};
+
+TEST_F(NewsFeed, ThePageGetsItsDataAndNavigatesToAnotherWindowAfterClosing) {
+    login();
+    const Ref<FeedPages> pages = make<FeedPages>();
+    const Ref<WebViewService> before = std::exchange(Platform::instance().webViews, pages);
+    view().navigator->navigateTo(NewsFeedPopup::WINDOW_NAME);
+    settle();
+    ASSERT_EQ(topWindowName(), NewsFeedPopup::WINDOW_NAME);
+    FeedPage& page = *pages->last;
+
+    EXPECT_TRUE(page.ask("loadSettings").isNull());
+    EXPECT_TRUE(page.ask("saveSettings", Json::array({"{\"compact\":true}"})).isAbsent());
+    EXPECT_EQ(page.ask("loadSettings").asString(), "{\"compact\":true}");
+    const Json state = page.ask("getSystemSettings");
+    EXPECT_TRUE(state["first_show"].asBool());
+    EXPECT_EQ(state["data_cache"].size(), 5u);
+
+    page.ask("navigateTo", Json::array({"no_such_window"}));
+    settle();
+    EXPECT_EQ(takeErrors(), std::vector<std::string>{"NewsFeedPopup:: no window"});
+    view().navigator->navigateTo(NewsFeedPopup::WINDOW_NAME);
+    settle();
+    pages->last->ask("navigateTo", Json::array({"mail"}));
+    EXPECT_TRUE(pages->last->closed);
+    settle();
+    EXPECT_EQ(topWindowName(), "mail");
+    Platform::instance().webViews = before;
 }
 
 TEST_F(NewsFeed, WithoutAWebViewTheWindowSaysSo) {
