@@ -160,7 +160,10 @@ void registerWindowKeys(KeyNavigator& keys) {
     });
     keys.registerExecutor(NewsFeedPopup::WINDOW_NAME, NewsFeedPopup::getExecutor());
 
-    // TODO(ads): "firstPlacementVideo", "rewardMultiLine"
+    // TODO(ads): the video gift window of "firstPlacementVideo", and "rewardMultiLine", where videos play
+    keys.registerExecutor("firstPlacementVideo", [](const Navigation&) {
+        PopupList::instance().message(Translate::translate("UI_POPUP_FIRST_PLACEMENT_MESSAGE_COME_LATER"));
+    });
     keys.registerExecutor(WebViewPopup::WINDOW_NAME, WebViewPopup::getExecutor());
 
     // TODO(playables): "playableViewPopup", "playableRewardPopup", "playableStartPopup"

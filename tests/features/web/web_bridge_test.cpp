@@ -205,5 +205,16 @@ TEST_F(WebWindow, ThePageCanOpenAnAddressAndCloseTheWindow) {
     Platform::instance().webViews = before;
 }
 
+TEST_F(WebWindow, WithoutVideosTheGiftKeyAndTheFriendsButtonSayWhy) {
+    login();
+    view().navigator->navigateTo("firstPlacementVideo");
+    settle();
+    EXPECT_TRUE(showsText("Come back later!"));
+    GamePopupManager::closeAll();
+    view().navigator->navigateTo("friends");
+    settle();
+    EXPECT_TRUE(showsText("social network"));
+}
+
 } // namespace
 } // namespace velmora::test
