@@ -61,7 +61,7 @@ void NewsFeedService::onAnswer(HttpCall* call, const std::string& method, const 
         reportError("NewsFeedService:: unknown response", {}, raw("type:" + method, response.body));
         return;
     }
-    NewsServiceRequest record{.type = method, .status = answer["status"].asString()};
+    ServiceRequest record{.type = method, .status = answer["status"].asString()};
     if (record.status == "success") {
         record.language = answer["language"].asString();
         record.response = answer["data"];
@@ -111,12 +111,12 @@ void NewsFeedManager::start() {
     if (_disabled || _started || _apiUrl.empty())
         return;
     _started = true;
-    _service = make<NewsFeedService>([this](const NewsServiceRequest& request) { update(request); });
+    _service = make<NewsFeedService>([this](const ServiceRequest& request) { update(request); });
     _lastCheckMs = Scheduler::instance().now();
     _service->init(_apiUrl, core().config->locale().localeId());
 }
 
-void NewsFeedManager::update(const NewsServiceRequest& request) {
+void NewsFeedManager::update(const ServiceRequest& request) {
     if (request.type == "getLastPostTs") {
         _currentPostTs = request.response["ts"].asNumber(NAN);
         if (_lastCachedPostsTs < _currentPostTs) {

@@ -14,7 +14,7 @@ class HttpCall;
 struct HttpResponse;
 
 /// One answered request to the news service.
-struct NewsServiceRequest {
+struct ServiceRequest {
     std::string type;
     std::string status;
     std::string language;
@@ -25,7 +25,7 @@ struct NewsServiceRequest {
 /// "getLastPosts" for the posts. Successful answers go to the update step; the rest are only reported.
 class NewsFeedService : public Object {
 public:
-    using UpdateStep = std::function<void(const NewsServiceRequest&)>;
+    using UpdateStep = std::function<void(const ServiceRequest&)>;
 
     explicit NewsFeedService(UpdateStep update) : _update(std::move(update)) {}
 
@@ -74,7 +74,7 @@ protected:
 
 private:
     void start();
-    void update(const NewsServiceRequest& request);
+    void update(const ServiceRequest& request);
     void saveState();
 
     Ref<NewsFeedService> _service;
