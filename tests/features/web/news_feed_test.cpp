@@ -139,9 +139,9 @@ TEST_F(NewsFeed, ThePageGetsItsDataAndNavigatesToAnotherWindowAfterClosing) {
     Platform::instance().webViews = before;
 }
 
-TEST_F(NewsFeed, WithoutAWebViewTheWindowSaysSo) {
-    login();
-    view().navigator->navigateTo(NewsFeedPopup::WINDOW_NAME);
+TEST_F(NewsFeed, WithoutAWebViewTheTownsNewsButtonSaysSo) {
+    login(Profile::Veteran);
+    tap("btn_news");
     settle();
     EXPECT_TRUE(showsText("This device cannot show web pages."));
 }
