@@ -169,8 +169,15 @@ Json userById(Call& call, const std::string& id) {
     return id == call.userId() ? call.player : call.document("user", id);
 }
 
-std::vector<int> defenceOf(Call& call, const Json& user) {
-    return user["rival"].asBool() ? user["arena"]["heroes"].asInts() : user["league"]["defence"].asInts();
+/// A player's defence leaves out the heroes that he no longer has.
+std::vector<int> defenceOf(const Call& call, const Json& user) {
+    if (user["rival"].asBool())
+        return user["arena"]["heroes"].asInts();
+    std::vector<int> owned;
+    for (const int id : user["league"]["defence"].asInts())
+        if (user["heroes"][id].hasValue())
+            owned.push_back(id);
+    return owned;
 }
 
 Json unitOf(const Call& call, const Json& user, int id) {
@@ -437,7 +444,7 @@ Json arenaLeagueGetInfo(Call& call) {
     const int group = own["group"].asInt();
     const int64_t day = dayStart(call);
     const bool active = inPeriod(call);
-    const std::vector<int> defence = own["defence"].asInts();
+    const std::vector<int> defence = defenceOf(call, call.player);
     return Json::object(
         {{"points", own["points"].asInt()},
          {"tries", own["tries"].asInt()},

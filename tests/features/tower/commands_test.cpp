@@ -127,7 +127,10 @@ TEST_F(TowerCommands, AWonBattlesPointsFollowItsStarsAndAnAnswerWithoutThemGives
     fightToTheEnd(*this);
     const auto ends = network().calls("towerEndBattle");
     ASSERT_EQ(ends.size(), 1u);
-    EXPECT_EQ(tower().points().value(), 15);
+    // The battle's seed comes from the sandbox's one random sequence, so its stars are not fixed here.
+    const int stars = ends[0]["result"]["stars"].asInt();
+    ASSERT_TRUE(ends[0]["result"]["win"].asBool());
+    EXPECT_EQ(tower().points().value(), 5 * stars);
 
     auto end = make<CommandTowerEndBattle>(make<MultiBattleResult>());
     EXPECT_EQ(end->towerPoint(), 0);

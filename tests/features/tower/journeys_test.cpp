@@ -80,14 +80,16 @@ TEST_F(TowerJourney, TheVeteranWinsTheFirstFloorOnAutoAndWalksUp) {
     fight();
     ASSERT_EQ(topWindowName(), TowerWindowKeys::VICTORY);
     wait(2000);
-    EXPECT_EQ(text("tf_star_points$2"), "5 points");
-    EXPECT_EQ(text("tf_points_total"), "15 points");
+    // Each star is worth five points; how many the battle won depends on the sandbox's random sequence.
+    const int stars = network().calls("towerEndBattle")[0]["result"]["stars"].asInt();
+    EXPECT_EQ(text(concat("tf_star_points$", stars - 1)), "5 points");
+    EXPECT_EQ(text("tf_points_total"), concat(5 * stars, " points"));
     tap("button_ok");
     EXPECT_EQ(topWindowName(), "tower");
     wait(6000);
     EXPECT_EQ(tower().floor().value(), 2);
     EXPECT_EQ(text("tf_points"), std::to_string(serverPlayer()["tower"]["points"].asInt()));
-    EXPECT_EQ(text("tf_points"), "15");
+    EXPECT_EQ(text("tf_points"), std::to_string(5 * stars));
     expectModelMatchesFreshLogin();
 }
 

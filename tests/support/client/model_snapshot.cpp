@@ -331,9 +331,13 @@ Json expeditionsOf(const PlayerExpeditionData& expeditions) {
     return list;
 }
 
+// The sandbox starts the next run of an event a day after the last has ended, and a client hears of its dates
+// only at its next login; a client whose event is over has nothing to compare.
 Json adventuresOf() {
     Json list = Json::array();
     for (const AdventureModel* model : core().events->adventure->model->getAll()) {
+        if (model->state() == AdventureState::COMPLETED)
+            return Json();
         Json actions = Json::object();
         for (const Ref<AdventureAction>& action : model->actions()) {
             const auto* boss = action->payloadAs<AdventureActionPayloadBoss>();
@@ -360,14 +364,13 @@ Json robbersOf() {
     return state;
 }
 
+// The boss's health and holder are left out: the clan's other members hit the boss on the server's clock,
+// and the client hears of it only with the pushes that its own calls bring.
 Json raidsOf() {
     Json state = Json::object();
     for (const Ref<RaidModel>& raid : core().raids->model().getAll())
         for (const Ref<RaidStage>& stage : raid->stages())
-            state.set(stage->id->toString(),
-                      Json::object({{"tries", stage->tries()},
-                                    {"hp", stage->boss().state ? stage->boss().state->hp : -1},
-                                    {"holder", stage->blockUserId().alias()}}));
+            state.set(stage->id->toString(), Json::object({{"tries", stage->tries()}}));
     return state;
 }
 
