@@ -1,5 +1,6 @@
 #include "base/logger.h"
 #include "sandbox/listener.h"
+#include "sandbox/news_service.h"
 #include "sandbox/server.h"
 #include "sandbox/test_store.h"
 
@@ -21,8 +22,10 @@ void writeClientConfig(const std::string& path, const std::string& origin, bool 
                                 {"pushURL", replaceAll(origin, "http:", "ws:") + Server::PUSH_PATH},
                                 {"reportURL", origin + Server::REPORT_PATH},
                                 {"reportKey", randomToken().substr(0, 20)}});
+    Json services = Json::object({{"newsFeed", origin + NewsService::PATH}});
     if (withStore)
-        config.set("services", Json::object({{"testStore", origin + TestStore::PATH}}));
+        services.set("testStore", origin + TestStore::PATH);
+    config.set("services", services);
     const std::string draft = path + ".new";
     if (!(std::ofstream(draft) << config.dump(2) << std::endl))
         throw std::runtime_error("cannot write " + draft);

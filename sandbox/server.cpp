@@ -3,6 +3,7 @@
 #include "base/codecs.h"
 #include "base/logger.h"
 #include "sandbox/battle_validation.h"
+#include "sandbox/news_service.h"
 #include "sandbox/test_store.h"
 
 namespace velmora::sandbox {
@@ -89,6 +90,8 @@ Response Server::handle(const Request& request) {
             return {200, validateBattles(_content.lib(), request.body).dump()};
         if (path == concat(RPC_PATH, "clientStat/"))
             return {200, "{}"};
+        if (path == NewsService::PATH)
+            return {200, NewsService::answer(query(request)).dump(), "application/json"};
         if (path.starts_with(CONTENT_PATH))
             if (auto bytes = _content.read(path.substr(std::string_view(CONTENT_PATH).size())))
                 return {200, std::move(*bytes), "application/octet-stream"};

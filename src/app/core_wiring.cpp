@@ -16,6 +16,7 @@
 #include "features/inventory/model/commands.h"
 #include "features/league/model/league_manager.h"
 #include "features/mail/model/mail_commands.h"
+#include "features/news_feed/model/news_feed.h"
 #include "features/notifications/model/notifications_model.h"
 #include "features/playables/model/playables.h"
 #include "features/profile/model/users_manager.h"
@@ -85,6 +86,7 @@ void GameCore::createManagers() {
     chat = make<ChatManager>();
     robbers = make<RobbersManager>();
     raids = make<RaidsManager>();
+    newsFeed = make<NewsFeedManager>();
     requirements->registerType<InClanRequirement>();
 }
 

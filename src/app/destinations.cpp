@@ -29,6 +29,7 @@
 #include "features/expeditions/ui/expedition_windows.h"
 #include "features/heroes/ui/hero_list.h"
 #include "features/heroes/ui/open_commands.h"
+#include "features/news_feed/ui/news_feed_popup.h"
 #include "features/notifications/model/notifications_model.h"
 #include "features/notifications/ui/notification_popups.h"
 #include "features/quests/ui/special_quest_event_popup.h"
@@ -110,7 +111,11 @@ void GameNavigator::addMechanics() {
         if (mechanics.checkTeamLevel(M::RATING))
             PopupList::instance().dialog_rating({}, {}, source);
     });
-    // TODO(news): NEWS_FEED if isMechanicEnabled, else the message NEWSFEED_OFF_DESC, _TITLE, _BACK
+    mechanics.add(M::NEWS_FEED, [&](const Source& source) {
+        if (mechanics.checkTeamLevel(M::NEWS_FEED))
+            GameNavigator::isMechanicEnabled(M::NEWS_FEED) ? PopupList::instance().dialog_news_feed(source)
+                                                           : NewsFeedPopup::showOffMessage();
+    });
     mechanics.add(M::PERSONAL_MERCHANT, [](const Source&) { SpecialShopPopupMediator::openAvailable(); });
     mechanics.add(M::TITAN_GIFT, [&](const Source& source) {
         if (mechanics.checkIfInClanAndSearchForClanIfNot(source))

@@ -1,5 +1,6 @@
 #include "app/window_keys.h"
 
+#include "base/translate.h"
 #include "features/arena/ui/arena_popup_mediator.h"
 #include "features/arena/ui/arena_victory.h"
 #include "features/arena/ui/grand_popup_mediator.h"
@@ -24,6 +25,7 @@
 #include "features/inventory/ui/inventory_popup.h"
 #include "features/league/ui/league_windows.h"
 #include "features/mail/ui/mail_popup.h"
+#include "features/news_feed/ui/news_feed_popup.h"
 #include "features/offers/ui/loot_box_shop_popups.h"
 #include "features/offers/ui/multi_offer_popup.h"
 #include "features/offers/ui/summer_sale_popup.h"
@@ -43,11 +45,13 @@
 #include "features/shops/ui/single_shop_popup.h"
 #include "features/titans/ui/titan_list_popup.h"
 #include "features/tower/ui/tower_windows.h"
+#include "features/web/ui/web_view_popup.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/player/game_model.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_base.h"
+#include "game/ui/popups/popup_list.h"
 #include "game/ui/popups/rules_popup.h"
 #include "game/ui/shell/consent.h"
 #include "game/ui/shell/error_controller.h"
@@ -152,9 +156,17 @@ void registerWindowKeys(KeyNavigator& keys) {
     keys.registerExecutor(PlayerMailPopupMediator::WINDOW_NAME, PlayerMailPopupMediator::getExecutor());
     keys.registerExecutor(PromoCodesPopup::WINDOW_NAME,
                           [](const Navigation& request) { openPopup<PromoCodesPopup>(request.source); });
-    // TODO(mail): "friends", "newsFeed", "dropChances"
+    // TODO(mail): "dropChances"
+    keys.registerExecutor("friends", [](const Navigation&) {
+        PopupList::instance().message(Translate::translate("UI_FRIENDS_NEED_SOCIAL_NETWORK"));
+    });
+    keys.registerExecutor(NewsFeedPopup::WINDOW_NAME, NewsFeedPopup::getExecutor());
 
-    // TODO(ads): "firstPlacementVideo", "rewardMultiLine", "webView"
+    // TODO(ads): the video gift window of "firstPlacementVideo", and "rewardMultiLine", where videos play
+    keys.registerExecutor("firstPlacementVideo", [](const Navigation&) {
+        PopupList::instance().message(Translate::translate("UI_POPUP_FIRST_PLACEMENT_MESSAGE_COME_LATER"));
+    });
+    keys.registerExecutor(WebViewPopup::WINDOW_NAME, WebViewPopup::getExecutor());
 
     // TODO(playables): "playableViewPopup", "playableRewardPopup", "playableStartPopup"
 }

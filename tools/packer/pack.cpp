@@ -29,6 +29,7 @@ public:
         write("static/asset_lib.json", data["asset"].dump());
         serve("lib.json.gz", gzip(data.dump()));
         packTexts();
+        packPages();
         write("static/index.json.gz", gzip(_index.dump()));
         removeStaleFiles();
     }
@@ -120,6 +121,12 @@ private:
         Json config = Json::object(
             {{"translate", packagedTexts}, {"rule", exists(rules) ? readDataFile(rules) : Json::object()}});
         write("app/preloader/staticConfig.json", config.dump(1));
+    }
+
+    // Pages for the web view go out as they are, under their own names.
+    void packPages() {
+        for (const Path& file : filesBelow(_content / "pages", ""))
+            serve(concat("pages/", file.filename().string()), readFile(file));
     }
 
     void serve(const std::string& key, const Bytes& bytes) {

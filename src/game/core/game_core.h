@@ -57,6 +57,7 @@ public:
     Ref<class ChatManager> chat;
     Ref<class RobbersManager> robbers;
     Ref<class RaidsManager> raids;
+    Ref<class NewsFeedManager> newsFeed;
 
     /// Null until `prepare`, so not for the managers' constructors.
     Ref<CommandManager> commandManager;

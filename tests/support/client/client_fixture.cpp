@@ -14,6 +14,7 @@
 #include "game/server/command_manager.h"
 #include "game/server/rpc/rpc_client.h"
 #include "platform/platform.h"
+#include "sandbox/news_service.h"
 #include "sandbox/test_store.h"
 #include "support/paths.h"
 
@@ -28,6 +29,7 @@ ClientConfig withAddresses(ClientConfig config, const std::string& origin) {
     config.reportURL = origin + Server::REPORT_PATH;
     // An empty address that a test gives turns the store off.
     config.services.try_emplace("testStore", origin + sandbox::TestStore::PATH);
+    config.services.try_emplace("newsFeed", origin + sandbox::NewsService::PATH);
     return config;
 }
 

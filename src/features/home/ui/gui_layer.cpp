@@ -8,6 +8,7 @@
 #include "features/rate_us/ui/rate_us_side_button.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
+#include "game/data/mechanic_storage.h"
 #include "game/markers/red_markers.h"
 #include "game/player/game_model.h"
 #include "game/ui/game_view.h"
@@ -74,6 +75,7 @@ void GUILayer::addMenus(DestinationButtons& buttons) {
         {"settings", Route::toKey("settings")},
         {"chat", Route::toKey("chats")},
         {"mail", Route::toKey("mail"), Node::MAIL, &markers.mail},
+        {"news", Route::toMechanic(MechanicStorage::NEWS_FEED)},
         {"friends", Route::toKey("friends"), Node::FRIENDS, &markers.friends},
         {"daily_quests", Route::toKey("quests_daily"), Node::DAILY_QUESTS, &markers.dailyQuest},
         {"daily_bonus", Route::toKey("daily_bonus"), Node::DAILY_BONUSES},

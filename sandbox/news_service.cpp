@@ -1,0 +1,53 @@
+#include "sandbox/news_service.h"
+
+#include "base/codecs.h"
+#include "base/strings.h"
+
+#include <map>
+
+namespace velmora::sandbox {
+namespace {
+
+struct Post {
+    double ts;
+    const char* title;
+    const char* text;
+};
+
+// Newest first; only the times are compared, so these are plain seconds of the season.
+constexpr Post POSTS[] = {
+    {1798700400, "The Sunken Archive opens", "Expeditions now reach the drowned library below Stone Hollow."},
+    {1798441200, "Balance notes", "Healers of the Star Court mend a little more in long battles."},
+    {1798182000, "Tower season", "The tower's rewards were renewed for the winter season."},
+    {1797922800, "Clan wars return", "Sign your clan up before the weekend for the next league round."},
+    {1797663600, "Welcome, heroes",
+     "Thank you for playing Velmora! Codes for gifts are posted here now and then."},
+};
+
+std::map<std::string, std::string> fieldsOf(std::string_view query) {
+    std::map<std::string, std::string> fields;
+    for (const std::string& pair : split(query, "&"))
+        if (const auto parts = split(pair, "="); parts.size() == 2)
+            fields[parts[0]] = urlDecode(parts[1]);
+    return fields;
+}
+
+} // namespace
+
+Json NewsService::answer(std::string_view query) {
+    std::map<std::string, std::string> fields = fieldsOf(query);
+    const std::string language = fields["language"].empty() ? "en" : fields["language"];
+    Json data;
+    if (fields["method"] == "getLastPostTs") {
+        data = Json::object({{"ts", POSTS[0].ts}});
+    } else if (fields["method"] == "getLastPosts") {
+        data = Json::array();
+        for (const Post& post : POSTS)
+            data.push(Json::object({{"ts", post.ts}, {"title", post.title}, {"text", post.text}}));
+    } else {
+        return Json::object({{"status", "error"}, {"message", "unknown method " + fields["method"]}});
+    }
+    return Json::object({{"status", "success"}, {"language", language}, {"data", data}});
+}
+
+} // namespace velmora::sandbox

@@ -1,0 +1,158 @@
+#include "features/web/ui/web_view_popup.h"
+
+#include "base/logger.h"
+#include "base/strings.h"
+#include "base/translate.h"
+#include "game/assets/asset_storage.h"
+#include "game/assets/loading/asset_file.h"
+#include "game/assets/loading/asset_loader.h"
+#include "game/ui/images/spinner.h"
+#include "game/ui/popups/popup_background.h"
+#include "game/ui/popups/popup_list.h"
+#include "game/ui/screen_data.h"
+#include "platform/application.h"
+#include "platform/device_services.h"
+#include "platform/platform.h"
+
+#include <cmath>
+
+namespace velmora {
+namespace {
+
+constexpr Logger logger("features.web::WebViewPopup");
+
+std::string sourceOf(const Navigation& request) {
+    if (const auto* text = request.dataAs<std::string>())
+        return *text;
+    if (const auto* json = request.dataAs<Json>())
+        return json->asString();
+    return {};
+}
+
+bool isAddress(const std::string& source) {
+    return source.find('?') != std::string::npos;
+}
+
+} // namespace
+
+WebViewPopup::WebViewPopup(std::string source) : _source(std::move(source)) {}
+
+bool WebViewPopup::refuseUnsupported(const std::string& source) {
+    if (Platform::instance().webViews->isSupported())
+        return false;
+    const std::string lower = toLower(source);
+    if ((lower.starts_with("https://") || lower.starts_with("http://")) &&
+        Application::instance().openUrl(source))
+        PopupList::instance().message(Translate::translate("UI_WEBVIEW_OPENED_OUTSIDE"));
+    else
+        PopupList::instance().message(Translate::translate("UI_WEBVIEW_UNSUPPORTED"));
+    return true;
+}
+
+NavigateExecutor WebViewPopup::getExecutor() {
+    return [](const Navigation& request) {
+        const std::string source = sourceOf(request);
+        if (!refuseUnsupported(source))
+            openPopup<WebViewPopup>(request.source, source);
+    };
+}
+
+void WebViewPopup::load() {
+    const FullScreenPopupParams screen;
+    setSize(screen.baseWidth, screen.baseHeight);
+    onScreenResize();
+
+    _spinner = SpinnerSprite::create();
+    addChild(_spinner->graphics());
+    _spinner->graphics()->setPosition(screen.baseWidth / 2.0, screen.baseHeight / 2.0);
+    _spinner->play();
+
+    // The page covers the base screen area, centred on the stage.
+    const ScreenData& data = screenData();
+    const double width = screen.baseWidth / data.appScale(), height = screen.baseHeight / data.appScale();
+    _bridge = make<WebViewBridge>(Platform::instance().webViews->create());
+    _bridge->setViewPort(std::round((data.stageWidth() - width) / 2),
+                         std::round((data.stageHeight() - height) / 2), std::round(width),
+                         std::round(height));
+    _bridge->signal_pageFinished.add(this, &WebViewPopup::pageFinishedHandler);
+    _bridge->signal_backClicked.add(this, [this] { close(); });
+    _bridge->signal_error.add(this, [](const std::string& error) { logger.warn("Page error: ", error); });
+    addCallbacks();
+
+    const Ref<AssetFile> file = isAddress(_source)
+                                    ? AssetFile::fromExternalUrl(_source)
+                                    : Ref<AssetFile>(AssetStorage::instance().getAssetFile(_source));
+    _file = dynamic_cast<RawDataFile*>(file.get());
+    if (!_file) {
+        logger.error("No page file for ", _source);
+        return;
+    }
+    _file->addUsage(this);
+    AssetStorage::instance().globalLoader->requestAssetWithCallback(*_file,
+                                                                    {this, &WebViewPopup::onPageFile});
+}
+
+void WebViewPopup::onPageFile() {
+    if (_file && _bridge)
+        _bridge->openData(_file->bytes(), _file->localPath());
+}
+
+void WebViewPopup::addCallbacks() {
+    addCallback("navigateToURL", [](const std::vector<Json>& arguments) {
+        Application::instance().openUrl(arguments.empty() ? std::string() : arguments.front().asString());
+        return Json();
+    });
+    addCallback("closeView", [this](const std::vector<Json>&) {
+        close();
+        return Json();
+    });
+}
+
+void WebViewPopup::addCallback(const std::string& name, WebViewBridge::AppFunction function, bool useSafe) {
+    if (!useSafe) {
+        _bridge->addCallback(name, std::move(function));
+        return;
+    }
+    _bridge->addCallback(name, [function = std::move(function)](const std::vector<Json>& arguments) {
+        try {
+            const Json result = function(arguments);
+            if (result.isAbsent())
+                return Json();
+            return Json::object({{"success", true}, {"data", result}});
+        } catch (const std::exception& error) {
+            return Json::object({{"success", false}, {"error", error.what()}});
+        }
+    });
+}
+
+void WebViewPopup::pageFinishedHandler() {
+    if (_spinner) {
+        _spinner->stop();
+        removeChild(_spinner->graphics());
+    }
+}
+
+void WebViewPopup::close() {
+    if (_file)
+        AssetStorage::instance().globalLoader->cancelCallback({this, &WebViewPopup::onPageFile});
+    if (_bridge)
+        _bridge->closeWebView();
+    PopupBase::close();
+}
+
+void WebViewPopup::dispose() {
+    if (_bridge) {
+        _bridge->signal_pageFinished.removeAll(this);
+        _bridge->signal_backClicked.removeAll(this);
+        _bridge->signal_error.removeAll(this);
+        _bridge->dispose();
+        _bridge = nullptr;
+    }
+    if (_spinner)
+        std::exchange(_spinner, nullptr)->dispose();
+    if (_file)
+        std::exchange(_file, nullptr)->dropUsage(this);
+    PopupBase::dispose();
+}
+
+} // namespace velmora

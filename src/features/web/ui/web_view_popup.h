@@ -1,0 +1,48 @@
+#pragma once
+
+#include "game/ui/navigation/key_navigator.h"
+#include "game/ui/popups/popup_base.h"
+#include "game/web/web_view_bridge.h"
+
+namespace velmora {
+
+class RawDataFile;
+class SpinnerSprite;
+
+/// One page in the embedded web view over the whole screen, with a spinner until it has loaded. The page
+/// source is an address (it has a "?") or the name of a file of the asset index.
+class WebViewPopup : public PopupBase, public IEscClosable {
+public:
+    static constexpr const char* WINDOW_NAME = "webView";
+
+    explicit WebViewPopup(std::string source);
+
+    /// Opens the page of the navigation's data. A device without a web view opens an address in the browser
+    /// instead, and says that it cannot show any other page.
+    static NavigateExecutor getExecutor();
+    /// The message for a page that this device cannot show; false when there is a web view.
+    static bool refuseUnsupported(const std::string& source);
+
+    void close() override;
+    void dispose() override;
+
+protected:
+    std::optional<std::string> getWindowName() const override { return WINDOW_NAME; }
+    void load() override;
+    /// The page's functions; windows built on this one add theirs after the base's.
+    virtual void addCallbacks();
+    /// With `useSafe`, the page gets {"success", "data"} or {"success": false, "error"} for an answer.
+    void addCallback(const std::string& name, WebViewBridge::AppFunction function, bool useSafe = true);
+    virtual void pageFinishedHandler();
+
+    Ref<WebViewBridge> _bridge;
+
+private:
+    void onPageFile();
+
+    std::string _source;
+    Ref<RawDataFile> _file;
+    Ref<SpinnerSprite> _spinner;
+};
+
+} // namespace velmora

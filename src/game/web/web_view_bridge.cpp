@@ -1,0 +1,274 @@
+#include "game/web/web_view_bridge.h"
+
+#include "base/bytes.h"
+#include "base/codecs.h"
+#include "base/strings.h"
+#include "game/config/client_config.h"
+#include "game/core/error_reports.h"
+#include "platform/device_services.h"
+
+#include <cctype>
+
+namespace velmora {
+namespace {
+
+constexpr std::string_view DEFAULT_BASE_URL = "https://pages.velmora.local";
+constexpr std::string_view HEAD = "<head>";
+
+// The page side. It sends one message at a time: the next leaves only after the game ran doNext or doCall.
+constexpr std::string_view PAGE_SCRIPT = R"js(if (!window.Verrin) (function () {
+var callbacks = {}, queue = [], busy = false, os = typeof _os == 'undefined' ? '' : _os;
+if (!window.console) {
+  var quiet = function () {};
+  window.console = { error: quiet, warn: quiet, info: quiet, log: quiet };
+}
+function encode(message) { return btoa(encodeURIComponent(JSON.stringify(message))); }
+function decode(text) { return JSON.parse(decodeURIComponent(atob(text))); }
+function doNext(command) {
+  if (command !== null && command !== undefined) {
+    queue.push(command);
+    if (busy) return;
+  }
+  busy = false;
+  if (!queue.length) return;
+  busy = true;
+  window.location.href = 'verrin:' + queue.shift();
+}
+function call(name, callback) {
+  var message = { method: name, arguments: Array.prototype.slice.call(arguments, 2) };
+  if (callback) {
+    message.callBack = '[SWVMethod]' + name;
+    callbacks[message.callBack] = callback;
+  }
+  try { doNext('[SWVData]' + encode(message)); } catch (e) { console.error(e); }
+}
+function target(name) {
+  if (name.indexOf('[SWVMethod]') >= 0) return callbacks[name];
+  var parts = name.split('.'), found = window;
+  for (var i = 0; i < parts.length && found; i++) found = found[parts[i]];
+  return found;
+}
+function doCall(encoded) {
+  try {
+    var message = decode(encoded), found = target(message.method), result = false;
+    if (typeof found == 'function') result = found.apply(window, message.arguments || []);
+    else console.warn('target function not found:', message.method);
+    doNext(null);
+    if (message.callBack) call(message.callBack, null, result);
+  } catch (e) {
+    call('__error', null, String(e));
+  }
+}
+window.onerror = function () {
+  console.error.apply(console, arguments);
+  call('__error', null, Array.prototype.slice.call(arguments, 0, 3));
+  return true;
+};
+window.Verrin = { doNext: doNext, doCall: doCall, call: call };
+})();)js";
+
+bool keptAsIs(unsigned char c) {
+    return std::isalnum(c) ||
+           std::string_view("-_.!~*'()").find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+std::string WebViewBridge::internalBaseUrl() {
+    const std::string configured = ClientConfig::instance().service("webPagesBaseUrl");
+    return configured.empty() ? std::string(DEFAULT_BASE_URL) : configured;
+}
+
+const std::string& WebViewBridge::injection() {
+    static const std::string text =
+        concat(HEAD, "<script type=\"text/javascript\">var _os='desktop';", PAGE_SCRIPT, "</script>");
+    return text;
+}
+
+std::string WebViewBridge::inject(std::string_view html) {
+    std::string out;
+    out.reserve(html.size() + injection().size());
+    for (size_t at = 0;;) {
+        const size_t head = html.find(HEAD, at);
+        if (head == std::string_view::npos) {
+            out.append(html.substr(at));
+            return out;
+        }
+        out.append(html.substr(at, head - at)).append(injection());
+        at = head + HEAD.size();
+    }
+}
+
+std::string WebViewBridge::uriComponentEncode(std::string_view text) {
+    static constexpr char DIGITS[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (keptAsIs(byte))
+            out += c;
+        else
+            out.append({'%', DIGITS[byte >> 4], DIGITS[byte & 15]});
+    }
+    return out;
+}
+
+std::string WebViewBridge::uriComponentDecode(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            out += text[i];
+            continue;
+        }
+        const int high = i + 2 < text.size() ? hexValue(text[i + 1]) : -1;
+        const int low = high < 0 ? -1 : hexValue(text[i + 2]);
+        if (low < 0)
+            throw DataError(concat("Broken escape in ", text));
+        out += static_cast<char>(high * 16 + low);
+        i += 2;
+    }
+    return out;
+}
+
+std::string WebViewBridge::encode(const Json& message) {
+    return base64Encode(uriComponentEncode(message.dump()));
+}
+
+Json WebViewBridge::decode(std::string_view text) {
+    return Json::parse(uriComponentDecode(base64Decode(text)));
+}
+
+WebViewBridge::WebViewBridge(Ref<WebView> view) : _view(std::move(view)) {
+    addCallback(std::string(ERROR_FUNCTION), [](const std::vector<Json>& arguments) {
+        reportError(std::string(ERROR_KEY), {}, Json(arguments).dump());
+        return Json();
+    });
+    if (!_view)
+        return;
+    _view->signal_navigating.add(
+        this, [this](const std::string& address, bool& allow) { allow = navigating(address); });
+    _view->signal_loaded.add(this, [this] { signal_pageFinished.dispatch(); });
+    _view->signal_error.add(this, [this](const std::string& error) { signal_error.dispatch(error); });
+    _view->signal_closed.add(this, [this] { signal_backClicked.dispatch(); });
+    applyViewPort();
+}
+
+WebViewBridge::~WebViewBridge() {
+    dispose();
+}
+
+void WebViewBridge::openData(std::string_view html, const std::string& path) {
+    if (!_view)
+        return;
+    applyViewPort();
+    _view->show();
+    _view->setBackgroundColor(0x00000000);
+    _view->loadHtml(inject(html), path.empty() ? std::string() : concat(internalBaseUrl(), "/", path));
+    applyViewPort();
+}
+
+void WebViewBridge::setViewPort(double x, double y, double width, double height) {
+    _x = x, _y = y, _width = width, _height = height;
+    applyViewPort();
+}
+
+void WebViewBridge::applyViewPort() {
+    if (_view)
+        _view->setViewPort(_x, _y, _width, _height);
+}
+
+void WebViewBridge::callJS(const std::string& script) {
+    if (_view)
+        _view->runScript(script);
+}
+
+void WebViewBridge::call(const std::string& functionName, PageCallback callback,
+                         std::vector<Json> arguments) {
+    Json message = Json::object({{"method", functionName}, {"arguments", Json(arguments)}});
+    if (callback) {
+        const std::string key = concat(REPLY_MARK, functionName);
+        _replies[key] = std::move(callback);
+        message.set("callBack", key);
+    }
+    callJS(concat("Verrin.doCall('", encode(message), "');"));
+}
+
+void WebViewBridge::addCallback(const std::string& name, AppFunction function) {
+    _functions[name] = std::move(function);
+}
+
+bool WebViewBridge::navigating(const std::string& address) {
+    std::string decoded;
+    try {
+        decoded = uriComponentDecode(address);
+    } catch (const DataError&) {
+        decoded = address; // an ordinary address with a stray "%" still loads; a message never has one
+    }
+    const size_t mark = decoded.find(MESSAGE_MARK);
+    if (mark == std::string::npos)
+        return true;
+    const size_t start = mark + MESSAGE_MARK.size();
+    const size_t next = decoded.find(MESSAGE_MARK, start);
+    receive(std::string_view(decoded).substr(start,
+                                             next == std::string::npos ? std::string::npos : next - start));
+    return false;
+}
+
+void WebViewBridge::receive(std::string_view encoded) {
+    Json message;
+    try {
+        message = decode(encoded);
+    } catch (const std::exception&) {
+        message = Json();
+    }
+    const std::string method = message["method"].asString();
+    std::vector<Json> arguments = message["arguments"].items();
+    if (auto reply = _replies.find(method); reply != _replies.end()) {
+        const PageCallback callback = reply->second;
+        callJS(std::string(RELEASE_SCRIPT));
+        callback(arguments.empty() ? Json() : arguments.front());
+        return;
+    }
+    const auto function = _functions.find(method);
+    if (!message.isObject() || function == _functions.end()) {
+        // The page waits for an answer to every message, so even one we cannot serve gets its queue back.
+        reportError(std::string(ERROR_KEY), {}, std::string(encoded));
+        callJS(std::string(RELEASE_SCRIPT));
+        return;
+    }
+    const AppFunction handler = function->second;
+    const Json result = handler(arguments);
+    if (result.hasValue() && message.has("callBack"))
+        call(message["callBack"].asString(), {}, {result});
+    else
+        callJS(std::string(RELEASE_SCRIPT));
+}
+
+void WebViewBridge::closeWebView() {
+    if (_view)
+        _view->close();
+}
+
+void WebViewBridge::dispose() {
+    if (_view) {
+        for (const SignalBase* signal :
+             std::initializer_list<const SignalBase*>{&_view->signal_navigating, &_view->signal_loaded,
+                                                      &_view->signal_error, &_view->signal_closed})
+            signal->removeAll(this);
+        _view = nullptr;
+    }
+    _functions.clear();
+    _replies.clear();
+}
+
+} // namespace velmora

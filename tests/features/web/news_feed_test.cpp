@@ -1,0 +1,150 @@
+// The news feed's checks against the sandbox's news service, and the page's data.
+
+#include "features/news_feed/model/news_feed.h"
+#include "features/news_feed/ui/news_feed_popup.h"
+#include "game/config/player_settings.h"
+#include "game/core/game_core.h"
+#include "game/player/player.h"
+#include "game/ui/game_view.h"
+#include "game/ui/navigation/key_navigator.h"
+#include "game/web/web_view_bridge.h"
+#include "platform/device_services.h"
+#include "platform/platform.h"
+#include "support/client/player_driver.h"
+
+namespace velmora::test {
+namespace {
+
+class NewsFeed : public GameTest {
+protected:
+    NewsFeedManager& feed() { return *core().newsFeed; }
+    void answerTs(const std::string& ts) {
+        network().answer(
+            "getLastPostTs",
+            {.status = 200, .body = R"({"status":"success","language":"en","data":{"ts":)" + ts + "}}"});
+    }
+    size_t fetches() { return network().requests("method=getLastPosts").size(); }
+};
+
+TEST_F(NewsFeed, TheFirstCheckFetchesThePostsAndTheyStayNewsUntilThePageAsks) {
+    login();
+    settle();
+    EXPECT_EQ(fetches(), 1u);
+    EXPECT_EQ(feed().newsCache().size(), 5u);
+    EXPECT_FALSE(feed().hasNews()) << "a player who never opened the feed has seen nothing to compare with";
+
+    const Json first = feed().getState();
+    EXPECT_TRUE(first["first_show"].asBool());
+    EXPECT_EQ(first["locale"].asString(), "en");
+    EXPECT_EQ(first["data_cache"].size(), 5u);
+    EXPECT_FALSE(feed().getState()["first_show"].asBool());
+    EXPECT_NE(player().settings->newsFeedSettings->getValue().find("\"lastPostTs\":1798700400"),
+              std::string::npos);
+}
+
+TEST_F(NewsFeed, ChecksWaitForTheIntervalAndFetchOnlyForANewerPost) {
+    login();
+    settle();
+    feed().getState();
+    const size_t checks = network().requests("method=getLastPostTs").size();
+    wait(200'000);
+    feed().newPostsSignal();
+    EXPECT_EQ(network().requests("method=getLastPostTs").size(), checks) << "within the interval";
+
+    for (const auto& [ts, fetched, news] :
+         {std::tuple{"1798700400", 1u, false}, {"\"1798900000\"", 2u, true}, {"\"soon\"", 2u, false}}) {
+        answerTs(ts);
+        wait(301'000);
+        feed().newPostsSignal();
+        settle();
+        EXPECT_EQ(fetches(), fetched) << ts;
+        EXPECT_EQ(feed().hasNews(), news) << ts;
+    }
+}
+
+TEST_F(NewsFeed, ThePageKeepsItsSettingsAndABrokenAnswerIsReportedAndChangesNothing) {
+    login();
+    settle();
+    feed().saveSettings("{\"lang\":\"en\"}");
+    EXPECT_EQ(feed().getSettings().asString(), "{\"lang\":\"en\"}");
+    network().answer("getLastPostTs", {.status = 200, .body = "<html>busy</html>"});
+    wait(301'000);
+    feed().newPostsSignal();
+    settle();
+    EXPECT_EQ(takeErrors(), std::vector<std::string>{"NewsFeedService:: unknown response"});
+    EXPECT_EQ(feed().currentPostTs(), 1798700400);
+}
+
+/// The page of the feed: it keeps what the game answers to its calls.
+class FeedPage : public WebView {
+public:
+    std::vector<std::string> scripts;
+    bool closed = false;
+
+    void setViewPort(double, double, double, double) override {}
+    void setBackgroundColor(std::uint32_t) override {}
+    void loadHtml(const std::string&, const std::string&) override {}
+    void runScript(const std::string& script) override { scripts.push_back(script); }
+    void show() override {}
+    void close() override { closed = true; }
+
+    /// The page's `Verrin.call` with a callback; the answer's "data", or absent without one.
+    Json ask(const std::string& method, Json arguments = Json::array()) {
+        bool allow = true;
+        const Json message = Json::object(
+            {{"method", method}, {"arguments", arguments}, {"callBack", "[SWVMethod]" + method}});
+        signal_navigating.dispatch("verrin:[SWVData]" + WebViewBridge::encode(message), allow);
+        EXPECT_FALSE(allow);
+        if (scripts.empty())
+            return Json("nothing");
+        const std::string& script = scripts.back();
+        if (script == WebViewBridge::RELEASE_SCRIPT)
+            return Json();
+        return WebViewBridge::decode(script.substr(15, script.size() - 18))["arguments"][0]["data"];
+    }
+};
+
+class FeedPages : public WebViewService {
+public:
+    Ref<FeedPage> last;
+    bool isSupported() const override { return true; }
+    Ref<WebView> create() override { return last = make<FeedPage>(); }
+};
+
+TEST_F(NewsFeed, ThePageGetsItsDataAndNavigatesToAnotherWindowAfterClosing) {
+    login();
+    const Ref<FeedPages> pages = make<FeedPages>();
+    const Ref<WebViewService> before = std::exchange(Platform::instance().webViews, pages);
+    view().navigator->navigateTo(NewsFeedPopup::WINDOW_NAME);
+    settle();
+    ASSERT_EQ(topWindowName(), NewsFeedPopup::WINDOW_NAME);
+    FeedPage& page = *pages->last;
+
+    EXPECT_TRUE(page.ask("loadSettings").isNull());
+    EXPECT_TRUE(page.ask("saveSettings", Json::array({"{\"compact\":true}"})).isAbsent());
+    EXPECT_EQ(page.ask("loadSettings").asString(), "{\"compact\":true}");
+    const Json state = page.ask("getSystemSettings");
+    EXPECT_TRUE(state["first_show"].asBool());
+    EXPECT_EQ(state["data_cache"].size(), 5u);
+
+    page.ask("navigateTo", Json::array({"no_such_window"}));
+    settle();
+    EXPECT_EQ(takeErrors(), std::vector<std::string>{"NewsFeedPopup:: no window"});
+    view().navigator->navigateTo(NewsFeedPopup::WINDOW_NAME);
+    settle();
+    pages->last->ask("navigateTo", Json::array({"mail"}));
+    EXPECT_TRUE(pages->last->closed);
+    settle();
+    EXPECT_EQ(topWindowName(), "mail");
+    Platform::instance().webViews = before;
+}
+
+TEST_F(NewsFeed, WithoutAWebViewTheTownsNewsButtonSaysSo) {
+    login(Profile::Veteran);
+    tap("btn_news");
+    settle();
+    EXPECT_TRUE(showsText("This device cannot show web pages."));
+}
+
+} // namespace
+} // namespace velmora::test

@@ -1,0 +1,220 @@
+// The bridge between a page in the web view and the game, driven by a scripted page.
+
+#include "base/codecs.h"
+#include "features/web/ui/web_view_popup.h"
+#include "game/config/client_config.h"
+#include "game/ui/game_view.h"
+#include "game/ui/navigation/key_navigator.h"
+#include "game/ui/popups/popup_manager.h"
+#include "game/web/web_view_bridge.h"
+#include "platform/application.h"
+#include "platform/device_services.h"
+#include "platform/platform.h"
+#include "support/client/player_driver.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora::test {
+namespace {
+
+/// Records what the game asks of the view, and plays the page's side of the bridge.
+class ScriptedWebView : public WebView {
+public:
+    std::vector<std::string> scripts;
+    std::string html, baseUrl;
+    bool shown = false, closed = false;
+
+    void setViewPort(double, double, double, double) override {}
+    void setBackgroundColor(std::uint32_t) override {}
+    void loadHtml(const std::string& page, const std::string& base) override { html = page, baseUrl = base; }
+    void runScript(const std::string& script) override { scripts.push_back(script); }
+    void show() override { shown = true; }
+    void close() override { closed = true; }
+
+    /// The page's `Verrin.call`; true when the view let the address load.
+    bool pageCalls(const Json& message) {
+        return navigate("verrin:[SWVData]" + WebViewBridge::encode(message));
+    }
+    bool navigate(const std::string& address) {
+        bool allow = true;
+        signal_navigating.dispatch(address, allow);
+        return allow;
+    }
+    /// The message of the last `Verrin.doCall`, or absent for a release.
+    Json lastCall() const {
+        const std::string& script = scripts.back();
+        if (script == WebViewBridge::RELEASE_SCRIPT)
+            return Json();
+        const std::string prefix = "Verrin.doCall('";
+        EXPECT_TRUE(script.starts_with(prefix)) << script;
+        return WebViewBridge::decode(script.substr(prefix.size(), script.size() - prefix.size() - 3));
+    }
+};
+
+class WebBridge : public ::testing::Test {
+protected:
+    Ref<ScriptedWebView> view = make<ScriptedWebView>();
+    Ref<WebViewBridge> bridge = make<WebViewBridge>(view);
+};
+
+TEST(WebBridgeCodec, MessagesSurviveTheRoundAndEscapeAsThePageDoes) {
+    const Json message = Json::object(
+        {{"method", "saveSettings"}, {"arguments", Json::array({"Grüße & 'quotes' (1+1=2)", 0, false})}});
+    EXPECT_EQ(WebViewBridge::decode(WebViewBridge::encode(message)), message);
+    EXPECT_EQ(WebViewBridge::uriComponentEncode("a-_.!~*'() b/+ü"), "a-_.!~*'()%20b%2F%2B%C3%BC");
+    EXPECT_EQ(WebViewBridge::uriComponentDecode("%5BSWVData%5D+x"), "[SWVData]+x");
+    EXPECT_THROW(WebViewBridge::uriComponentDecode("100%"), DataError);
+}
+
+TEST(WebBridgeCodec, EveryExactHeadTagGetsThePageScript) {
+    const std::string& script = WebViewBridge::injection();
+    EXPECT_EQ(WebViewBridge::inject("<html><head></head><head>"), "<html>" + script + "</head>" + script);
+    for (const char* untouched : {"<HEAD></HEAD>", "<head lang=\"en\">", "<body>no head</body>"})
+        EXPECT_EQ(WebViewBridge::inject(untouched), untouched);
+}
+
+TEST_F(WebBridge, APageCallReachesItsFunctionAndOnlyAValueIsAnswered) {
+    std::vector<Json> received;
+    bridge->addCallback("echo", [&](const std::vector<Json>& arguments) {
+        received = arguments;
+        return arguments.empty() ? Json() : arguments.front();
+    });
+    const struct {
+        Json arguments;
+        bool replied;
+    } cases[] = {
+        {Json::array(), false},   {Json::array({nullptr}), false},  {Json::array({false}), true},
+        {Json::array({0}), true}, {Json::array({"text", 2}), true},
+    };
+    for (const auto& [arguments, replied] : cases) {
+        EXPECT_FALSE(view->pageCalls(
+            Json::object({{"method", "echo"}, {"arguments", arguments}, {"callBack", "[SWVMethod]echo"}})));
+        EXPECT_EQ(Json(received), arguments);
+        const Json answer = view->lastCall();
+        EXPECT_EQ(answer.hasValue(), replied) << arguments.dump();
+        if (replied)
+            EXPECT_EQ(answer, Json::object({{"method", "[SWVMethod]echo"},
+                                            {"arguments", Json::array({arguments[0]})}}));
+    }
+}
+
+TEST_F(WebBridge, AnEscapedMarkIsStillAMessageAndOrdinaryAddressesLoad) {
+    int calls = 0;
+    bridge->addCallback("closeView", [&](const std::vector<Json>&) { return ++calls, Json(); });
+    const std::string encoded =
+        WebViewBridge::encode(Json::object({{"method", "closeView"}, {"arguments", Json::array()}}));
+    EXPECT_FALSE(view->navigate("verrin:%5BSWVData%5D" + encoded));
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(view->navigate("https://example.org/news?id=5"));
+    EXPECT_TRUE(view->navigate("https://example.org/100%"));
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(WebBridge, AMessageNobodyServesIsReportedAndFreesThePage) {
+    for (const std::string& address :
+         {"verrin:[SWVData]" +
+              WebViewBridge::encode(Json::object({{"method", "missing"}, {"arguments", Json::array()}})),
+          std::string("verrin:[SWVData]not base64 at all")}) {
+        view->scripts.clear();
+        EXPECT_FALSE(view->navigate(address));
+        EXPECT_EQ(view->scripts, std::vector<std::string>{std::string(WebViewBridge::RELEASE_SCRIPT)});
+    }
+}
+
+TEST_F(WebBridge, ThePagesRepliesGoToTheLatestCallbackOfTheirName) {
+    std::vector<std::string> got;
+    bridge->call("page.sum", [&](const Json& result) { got.push_back("first " + result.toString()); },
+                 {1, 2});
+    EXPECT_EQ(view->lastCall(), Json::object({{"method", "page.sum"},
+                                              {"arguments", Json::array({1, 2})},
+                                              {"callBack", "[SWVMethod]page.sum"}}));
+    bridge->call("page.sum", [&](const Json& result) { got.push_back("second " + result.toString()); });
+    for (const int result : {3, 4})
+        view->pageCalls(
+            Json::object({{"method", "[SWVMethod]page.sum"}, {"arguments", Json::array({result})}}));
+    EXPECT_EQ(got, (std::vector<std::string>{"second 3", "second 4"}));
+    EXPECT_EQ(view->scripts.back(), WebViewBridge::RELEASE_SCRIPT);
+}
+
+TEST_F(WebBridge, APageIsLoadedUnderTheInternalAddressAndDisposingLetsGo) {
+    ClientConfig::install(ClientConfig{.services = {{"webPagesBaseUrl", "https://pages.test"}}});
+    bridge->openData("<head></head>", "newsfeed.tmpl");
+    EXPECT_TRUE(view->shown);
+    EXPECT_EQ(view->baseUrl, "https://pages.test/newsfeed.tmpl");
+    EXPECT_NE(view->html.find("window.Verrin"), std::string::npos);
+    bridge->closeWebView();
+    EXPECT_TRUE(view->closed);
+    bridge->dispose();
+    EXPECT_TRUE(view->navigate("verrin:[SWVData]x"));
+}
+
+class ScriptedWebViews : public WebViewService {
+public:
+    Ref<ScriptedWebView> last;
+    bool isSupported() const override { return true; }
+    Ref<WebView> create() override { return last = make<ScriptedWebView>(); }
+};
+
+class WebWindow : public GameTest {
+protected:
+    void open(const std::string& source) {
+        view().navigator->navigateTo(WebViewPopup::WINDOW_NAME, {}, source);
+        settle();
+    }
+};
+
+TEST_F(WebWindow, WithoutAWebViewAnAddressOpensInTheBrowserAndAPageIsRefused) {
+    login();
+    std::vector<std::string> opened;
+    Application::instance().signal_urlOpened.add(this,
+                                                 [&](const std::string& url) { opened.push_back(url); });
+    open("https://news.example.org/post?id=3");
+    EXPECT_EQ(opened, std::vector<std::string>{"https://news.example.org/post?id=3"});
+    EXPECT_TRUE(showsText("opened in your browser"));
+    GamePopupManager::closeAll();
+    open("file:///etc/passwd?x");
+    open("newsfeed.tmpl");
+    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(showsText("This device cannot show web pages."));
+}
+
+TEST_F(WebWindow, ThePageCanOpenAnAddressAndCloseTheWindow) {
+    login();
+    const Ref<ScriptedWebViews> views = make<ScriptedWebViews>();
+    const Ref<WebViewService> before = std::exchange(Platform::instance().webViews, views);
+    std::vector<std::string> opened;
+    Application::instance().signal_urlOpened.add(this,
+                                                 [&](const std::string& url) { opened.push_back(url); });
+    open("missing_page.html");
+    takeErrors();
+    ASSERT_EQ(topWindowName(), WebViewPopup::WINDOW_NAME);
+    ASSERT_TRUE(views->last);
+    ScriptedWebView& page = *views->last;
+
+    page.pageCalls(Json::object({{"method", "navigateToURL"},
+                                 {"arguments", Json::array({"https://example.org/"})},
+                                 {"callBack", "[SWVMethod]navigateToURL"}}));
+    EXPECT_EQ(opened, std::vector<std::string>{"https://example.org/"});
+    EXPECT_EQ(page.scripts.back(), WebViewBridge::RELEASE_SCRIPT)
+        << "a function without a result answers nothing";
+
+    page.pageCalls(Json::object({{"method", "closeView"}, {"arguments", Json::array()}}));
+    settle();
+    EXPECT_TRUE(page.closed);
+    EXPECT_NE(topWindowName(), WebViewPopup::WINDOW_NAME);
+    Platform::instance().webViews = before;
+}
+
+TEST_F(WebWindow, WithoutVideosTheGiftKeyAndTheFriendsButtonSayWhy) {
+    login();
+    view().navigator->navigateTo("firstPlacementVideo");
+    settle();
+    EXPECT_TRUE(showsText("Come back later!"));
+    GamePopupManager::closeAll();
+    view().navigator->navigateTo("friends");
+    settle();
+    EXPECT_TRUE(showsText("social network"));
+}
+
+} // namespace
+} // namespace velmora::test
