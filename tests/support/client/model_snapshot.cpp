@@ -124,9 +124,11 @@ Json titansOf(Player& player) {
 Json teamsOf(Player& player) {
     Json teams = Json::object();
     for (const MechanicDescription* mechanic : DataStorage::mechanic().getList())
-        if (const auto team = player.heroes->teamData->getByActivity(mechanic);
-            team && !player.heroes->teamData->isSuggested(mechanic))
-            teams.set(mechanic->type, mapped(*team, [](const UnitDescription* unit) { return unit->id; }));
+        if (const auto team = player.heroes->teamData->getByActivity(mechanic))
+            teams.set(mechanic->type,
+                      player.heroes->teamData->isSuggested(mechanic)
+                          ? Json()
+                          : Json(mapped(*team, [](const UnitDescription* unit) { return unit->id; })));
     return teams;
 }
 
@@ -452,13 +454,12 @@ Json chatOf() {
 
 Json modelSnapshot() {
     Player& player = GameModel::player();
-    return Json::object({
+    Json snapshot = Json::object({
         {"profile", profileOf(player)},
         {"inventory", inventoryOf(player)},
         {"refillables", refillablesOf(player)},
         {"heroes", heroesOf(player)},
         {"titans", titansOf(player)},
-        {"teams", teamsOf(player)},
         {"missions", missionsOf(player)},
         {"playables", playablesOf()},
         {"quests", questsOf(player)},
@@ -484,6 +485,10 @@ Json modelSnapshot() {
         {"robbers", robbersOf()},
         {"raids", raidsOf()},
     });
+    // A team apiece, so that one the client alone holds is left out without hiding the others.
+    for (const auto& [mode, team] : teamsOf(player).members())
+        snapshot.set("team " + mode, team);
+    return snapshot;
 }
 
 } // namespace velmora::test

@@ -117,12 +117,12 @@ void RobbersService::init() {
 
 void RobbersService::ensureTeam() const {
     if (robbersTeam().empty())
-        GameModel::player().heroes->teamData->suggestTeam(TeamsUtils::getStrongerTeam(),
-                                                          core().mechanics->getById(mechanicId()));
+        setTeam(TeamsUtils::getStrongerTeam());
 }
 
+// The server keeps the team with the next fight.
 void RobbersService::setTeam(const UnitList& team) const {
-    core().teams->service.saveTeam(mechanicId(), team);
+    GameModel::player().heroes->teamData->suggestTeam(team, core().mechanics->getById(mechanicId()));
 }
 
 void RobbersService::startBattle(const RobberId* id) const {
@@ -135,7 +135,9 @@ void RobbersService::startBattle(const RobberId* id) const {
     thread->onComplete.addOnce(thread, [](BattleThread& done) {
         sendCommand<CommandRobberEnd>(static_cast<RobbersBattleThread&>(done));
     });
-    sendCommand<CommandRobberStart>(id, team, expectant);
+    sendCommand<CommandRobberStart>(id, team, expectant)->onClientExecute(this, [team] {
+        core().teams->service.saveTeam(mechanicId(), team);
+    });
 }
 
 Ref<CommandRobberRaid> RobbersService::raid(const RobberId* id) const {

@@ -45,8 +45,9 @@ public:
     std::vector<UnitList>& grandTeams() { return _grandTeams; }
 
     void saveTeam(UnitList list, const MechanicDescription* mechanic, const ExtraId& extraId = {});
-    /// A team that the client proposes for a mode without one, until the player's own replaces it. Each login
-    /// proposes it afresh, so it is no state of the server's.
+    /// A team that only the client holds until the mode's own request names it: one proposed for a mode
+    /// without a team, or one picked outside a battle. A fresh login does not know it, so it is no state of
+    /// the server's.
     void suggestTeam(UnitList list, const MechanicDescription* mechanic);
     bool isSuggested(const MechanicDescription* mechanic) const;
     void saveTeamByBossDescription(UnitList list, int bossId);
