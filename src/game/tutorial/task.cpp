@@ -78,7 +78,7 @@ void TutorialTask::holdTutorialBattle() {
 }
 
 void TutorialTask::releaseTutorialBattle() {
-    if (std::exchange(_holdsTutorialBattle, false))
+    if (std::exchange(_holdsTutorialBattle, false) && Tutorial::hasState())
         Tutorial::flags().toggle_tutorialBattle(false);
 }
 

@@ -19,7 +19,17 @@ constexpr Logger logger("game.tutorial::Tutorial");
 
 } // namespace
 
+namespace {
+/// Whether the tutorial's state exists: tasks that a reset frees after it must not reach for its flags.
+bool stateExists = false;
+} // namespace
+
 struct Tutorial::State {
+    State() { stateExists = true; }
+    ~State() { stateExists = false; }
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+
     Ref<TutorialOverlay> overlay = make<TutorialOverlay>();
     Ref<TutorialNavigator> navigator = make<TutorialNavigator>();
     Ref<TutorialGuiObjectsManager> guiObjects = make<TutorialGuiObjectsManager>(*navigator);
@@ -40,6 +50,10 @@ TutorialEvents& Tutorial::events() {
 
 TutorialFlags& Tutorial::flags() {
     return global<State>().flags;
+}
+
+bool Tutorial::hasState() {
+    return stateExists;
 }
 
 TutorialNavigator& Tutorial::navigator() {

@@ -19,6 +19,8 @@ class Tutorial {
 public:
     static TutorialEvents& events();
     static TutorialFlags& flags();
+    /// False while the globals are being reset, after the tutorial's state has gone.
+    static bool hasState();
     static TutorialTaskManager& taskManager();
     static TutorialOverlay& overlay();
     /// What the tutorial needs of windows and battles; does nothing until the tutorial feature sets it.

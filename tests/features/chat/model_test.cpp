@@ -135,7 +135,8 @@ TEST_F(ChatModelTest, TheBlackListChangesOnlyWhenTheServerAgrees) {
     complete(list.chatBlackListAdd(author));
     EXPECT_TRUE(chat().model().blackList().contains(author));
     expectModelMatchesFreshLogin();
-    complete(list.chatBlackListRemove(author));
+    // The fresh login made a new command list.
+    complete(core().commandManager->chat->chatBlackListRemove(author));
     EXPECT_TRUE(chat().model().blackList().empty());
 }
 

@@ -104,9 +104,10 @@ IExpectant ArenaService::buyTries() {
         return Expectant::UNCOMPLETED;
     const auto command = make<CommandArenaLeagueBuyTries>(_model, core().arena->lib().triesCost);
     _buyTriesCmd = command;
-    // Forgotten once it fails or has been applied, so that a later period may buy again.
-    auto forget = [this, command] {
-        if (_buyTriesCmd == command)
+    // Forgotten once it fails or has been applied, so that a later period may buy again. The listeners hold
+    // the command by its address: a reference of its own would keep it alive for ever.
+    auto forget = [this, sent = command.get()] {
+        if (_buyTriesCmd.get() == sent)
             _buyTriesCmd = nullptr;
     };
     command->onError(this, forget);
