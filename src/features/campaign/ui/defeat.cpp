@@ -223,7 +223,8 @@ class DefeatBottomBar : public GuiClipNestedContainer {
 public:
     Child<ClipLabel> tf_bottom{this, "tf_bottom"};
     Child<ClipButtonLabeled> button_info{this, "button_info"};
-    Child<ClipLayout> layout_links{this, "layout_links", ClipLayout::horizontalMiddleCentered(12)};
+    /// It grows to the right, so that the links keep clear of the button.
+    Child<ClipLayout> layout_links{this, "layout_links", ClipLayout::horizontalMiddleLeft(12)};
 };
 
 class MissionDefeatPopupClip : public PopupClipBase {
