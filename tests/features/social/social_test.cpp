@@ -8,6 +8,7 @@
 #include "game/data/data_storage.h"
 #include "game/data/rule_storage.h"
 #include "game/device/platform_facade.h"
+#include "game/device/posting.h"
 #include "game/device/social_quest_helper.h"
 #include "game/player/player.h"
 #include "game/player/user_info.h"
@@ -220,6 +221,26 @@ TEST_F(SocialQuest, WithoutThePlatformsHelperTheQuestStaysInert) {
     EXPECT_FALSE(quest().canFarm());
     EXPECT_TRUE(quest().stepCompleted_friendCount()) << "nothing needed, nothing done";
     EXPECT_EQ(quest().stepRequired_friendCount(), 0);
+}
+
+TEST(SocialGraph, TemplatesFillTheirFirstPlaceholdersAndLaterRecordsWin) {
+    SocialGraphStorage storage;
+    storage.init(Json::parse(R"({
+        "object": [{"ident": "hero", "name": "old", "desc": "old", "image": "old"},
+                   {"ident": "hero", "name": "LIB_HERO_NAME_%id%_%id%", "desc": "LIB_POST_%id%",
+                    "image": "posts/%locale%/hero_%id%_%action%.png"}],
+        "action": {"a": {"ident": "promote", "desc": "LIB_POST_ACTION_PROMOTE"}},
+        "vkMap": [{"objectType": "hero", "objectId": 5, "actionType": "obtain", "mediaId": "photo-1_5"}]})"));
+    const SocialGraphObject* hero = storage.getObjectByType(ObjectType::HERO);
+    ASSERT_TRUE(hero);
+    EXPECT_EQ(hero->ident, "hero");
+    EXPECT_EQ(hero->getName(12), "LIB_HERO_NAME_12_%id%") << "only the first";
+    EXPECT_EQ(hero->getDesc(12), "LIB_POST_12");
+    EXPECT_EQ(hero->getImage(12, ActionType::EVOLVE, "de"), "posts/de/hero_12_evolve.png");
+    EXPECT_EQ(storage.getObjectByType(ObjectType::ARENA_RANK), nullptr);
+    EXPECT_EQ(storage.getActionByType(ActionType::PROMOTE)->desc, "LIB_POST_ACTION_PROMOTE");
+    EXPECT_EQ(storage.getVkPhoto(ObjectType::HERO, 5, ActionType::OBTAIN), "photo-1_5");
+    EXPECT_EQ(storage.getVkPhoto(ObjectType::HERO, 5, ActionType::EVOLVE), "") << "not in the map";
 }
 
 } // namespace
