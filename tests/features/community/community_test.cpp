@@ -1,10 +1,15 @@
 // Community pages: the links of the player's language, when they open, and the windows that show them.
 
+#include "features/chat/model/chat_types.h"
+#include "features/chat/ui/chat_popup.h"
 #include "features/community/model/community.h"
 #include "features/community/ui/drop_chances_popup.h"
+#include "features/heroes/model/hero_description.h"
+#include "features/heroes/ui/description_popups.h"
 #include "features/mail/model/player_mail.h"
 #include "features/mail/ui/mail_popup.h"
 #include "game/core/game_core.h"
+#include "game/data/data_storage.h"
 #include "game/server/stash.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
@@ -188,6 +193,26 @@ TEST_F(CommunityTest, WindowsShowTheirPagesOnceThePlayerHasTheLevel) {
     tapText("Read more");
     EXPECT_EQ(opened.back(), "https://community.velmora.example/en/guides/newcomers")
         << "the letter's own page";
+}
+
+TEST_F(CommunityTest, AHeroIsPresentedWithItsOwnPageAndTheServerChatWithTheForum) {
+    login(Profile::Veteran);
+    watchBrowser();
+    for (const int hero : {1, 2}) {
+        GamePopupManager::closeAll();
+        view().navigator->navigateTo(HeroPresentationPopup::WINDOW_NAME, {},
+                                     HeroPresentationPopup::Request{DataStorage::hero().getHeroById(hero)});
+        rest();
+        EXPECT_EQ(isShown("link_button"), hero == 2) << "the preceptor's page has links in German only";
+    }
+    tapText("Videos");
+    EXPECT_EQ(opened, std::vector<std::string>{"https://video.velmora.example/heroes/wren"});
+
+    GamePopupManager::closeAll();
+    view().navigator->navigateTo(ChatPopup::WINDOW_NAME, {}, ChatPopupData{chat_type::SERVER, {}});
+    rest();
+    tapText("Forum");
+    EXPECT_EQ(opened.back(), "https://forum.velmora.example/en/servers");
 }
 
 } // namespace
