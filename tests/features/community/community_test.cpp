@@ -193,6 +193,7 @@ TEST_F(CommunityTest, WindowsShowTheirPagesOnceThePlayerHasTheLevel) {
     tapText("Read more");
     EXPECT_EQ(opened.back(), "https://community.velmora.example/en/guides/newcomers")
         << "the letter's own page";
+    expectModelMatchesFreshLogin();
 }
 
 TEST_F(CommunityTest, AHeroIsPresentedWithItsOwnPageAndTheServerChatWithTheForum) {
