@@ -16,6 +16,7 @@
 #include "features/heroes/ui/reward_handler.h"
 #include "features/inventory/ui/inventory_markers.h"
 #include "features/notifications/ui/notification_popups.h"
+#include "features/playables/ui/playable_windows.h"
 #include "features/profile/ui/level_up.h"
 #include "features/promo_codes/ui/promo_codes_popup.h"
 #include "features/rate_us/ui/rate_us_popups.h"
@@ -88,7 +89,7 @@ void GameView::init(Sprite& root) {
     start<TestStoreDialogController>();
     start<StartPreloaderController>();
     start<ClanWarErrorMessageController>(clan_war::ClanWarType::GLOBAL);
-    // TODO(playables): start<PlayableViewController>()
+    start<PlayableViewController>();
     installTutorialBridge();
 }
 

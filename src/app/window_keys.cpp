@@ -31,6 +31,7 @@
 #include "features/offers/ui/summer_sale_popup.h"
 #include "features/offers/ui/triple_skin_bundle_popup.h"
 #include "features/offers/ui/welcome_back_popups.h"
+#include "features/playables/ui/playable_windows.h"
 #include "features/profile/ui/profile_popup.h"
 #include "features/profile/ui/settings_popup.h"
 #include "features/promo_codes/ui/promo_codes_popup.h"
@@ -168,7 +169,9 @@ void registerWindowKeys(KeyNavigator& keys) {
     });
     keys.registerExecutor(WebViewPopup::WINDOW_NAME, WebViewPopup::getExecutor());
 
-    // TODO(playables): "playableViewPopup", "playableRewardPopup", "playableStartPopup"
+    keys.registerExecutor(PlayableWindows::VIEW, PlayableWindows::viewExecutor());
+    keys.registerExecutor(PlayableWindows::REWARD, PlayableWindows::rewardExecutor());
+    keys.registerExecutor(PlayableWindows::START, PlayableWindows::startExecutor());
 }
 
 } // namespace velmora
