@@ -3,6 +3,7 @@
 #include "app/window_keys.h"
 #include "base/global.h"
 #include "display/stage.h"
+#include "features/ads/ui/ad_windows.h"
 #include "features/adventures/model/adventure_view_manager.h"
 #include "features/adventures/ui/adventure_keys.h"
 #include "features/adventures/ui/easter_eggs.h"
@@ -57,7 +58,7 @@ void GameView::createServices(Stage& gameStage) {
         return Ref<IWindowController>(make<AdventureEasterEggsController>());
     };
 
-    // TODO(ads): start<VideoRewardMessageController>()
+    start<VideoRewardMessageController>();
     start<LevelUpController>();
     start<VipLevelUpController>();
     start<RateUsPopupController>();

@@ -1,6 +1,7 @@
 #include "app/window_keys.h"
 
 #include "base/translate.h"
+#include "features/ads/ui/ad_windows.h"
 #include "features/arena/ui/arena_popup_mediator.h"
 #include "features/arena/ui/arena_victory.h"
 #include "features/arena/ui/grand_popup_mediator.h"
@@ -163,10 +164,8 @@ void registerWindowKeys(KeyNavigator& keys) {
     });
     keys.registerExecutor(NewsFeedPopup::WINDOW_NAME, NewsFeedPopup::getExecutor());
 
-    // TODO(ads): the video gift window of "firstPlacementVideo", and "rewardMultiLine", where videos play
-    keys.registerExecutor("firstPlacementVideo", [](const Navigation&) {
-        PopupList::instance().message(Translate::translate("UI_POPUP_FIRST_PLACEMENT_MESSAGE_COME_LATER"));
-    });
+    keys.registerExecutor(AdWindows::GIFT, AdWindows::giftExecutor());
+    keys.registerExecutor(AdWindows::REWARD_MULTI_LINE, AdWindows::rewardMultiLineExecutor());
     keys.registerExecutor(WebViewPopup::WINDOW_NAME, WebViewPopup::getExecutor());
 
     keys.registerExecutor(PlayableWindows::VIEW, PlayableWindows::viewExecutor());

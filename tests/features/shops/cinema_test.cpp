@@ -45,6 +45,8 @@ TEST_F(Cinema, AVideoWatchedToTheEndIsFollowedByTheNextOne) {
 
     ads->watch();
     rest();
+    ASSERT_EQ(topWindowName(), "videoRewardMessage") << "the first video of the device is explained once";
+    tap("btn_apply");
     EXPECT_EQ(tickets(), before + 1);
     EXPECT_EQ(core().offers->video->limits(), 9);
     EXPECT_EQ(text("tf_video_play_message"), "Watch a video to earn a ticket.");
