@@ -1,5 +1,6 @@
 #include "game/offers/video.h"
 
+#include "base/global.h"
 #include "base/logger.h"
 #include "base/property.h"
 #include "base/strings.h"
@@ -26,6 +27,10 @@ namespace velmora {
 namespace {
 
 constexpr Logger logger("game.offers::OffersVideo");
+
+struct OfferWallStates {
+    std::map<std::string, std::unique_ptr<OfferWallState>> byEntry;
+};
 
 constexpr const char* GET_COUNTERS = "cinemaGetCounters";
 constexpr const char* GIVE_REWARD = "cinemaGiveReward";
@@ -244,8 +249,27 @@ void OffersLib::init(const Json& rule) {
             _requirements[key] = core().requirements->parse(rule[key]);
 }
 
-Requirements* OffersLib::getRequirements(std::string_view state) const {
-    const auto found = _requirements.find(state);
+const OfferWallState& OfferWallState::valueOf(const std::string& entry) {
+    std::unique_ptr<OfferWallState>& state = global<OfferWallStates>().byEntry[entry];
+    if (!state)
+        state.reset(new OfferWallState(entry));
+    return *state;
+}
+
+const OfferWallState& OfferWallState::SHOW_ALWAYS() {
+    return valueOf("showAlways");
+}
+
+const OfferWallState& OfferWallState::SHOW() {
+    return valueOf("show");
+}
+
+const OfferWallState& OfferWallState::HIDE() {
+    return valueOf("hide");
+}
+
+Requirements* OffersLib::getRequirements(const OfferWallState& state) const {
+    const auto found = _requirements.find(state.entry);
     return found == _requirements.end() ? nullptr : found->second.get();
 }
 

@@ -42,6 +42,22 @@ inline constexpr OffersPlacement OffersPlacement::BANK{"IAP_Store"};
 inline constexpr OffersPlacement OffersPlacement::MAINSCREEN{"Home_Screen"};
 inline constexpr OffersPlacement OffersPlacement::RAID{"raid"};
 
+/// A display state of the offer wall, as the rule "offerWall" keys its requirements. There is one instance for
+/// each text, so states compare by address.
+class OfferWallState {
+public:
+    static const OfferWallState& SHOW_ALWAYS();
+    static const OfferWallState& SHOW();
+    static const OfferWallState& HIDE();
+    static const OfferWallState& valueOf(const std::string& entry);
+
+    const std::string entry;
+    const std::string& toString() const { return entry; }
+
+private:
+    explicit OfferWallState(std::string text) : entry(std::move(text)) {}
+};
+
 /// One rewarded video, from its preparation to its end. Windows that prepare at the same time share it.
 class AdVideoStatus : public Object {
 public:
@@ -157,7 +173,7 @@ public:
 
     void init(const Json& rule);
     /// Null for a state without requirements.
-    Requirements* getRequirements(std::string_view state) const;
+    Requirements* getRequirements(const OfferWallState& state) const;
     std::string_view videoPlacementMechanic() const { return MECHANIC_ID; }
 
 private:

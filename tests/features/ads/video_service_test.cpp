@@ -88,5 +88,13 @@ TEST_F(VideoService, WithoutAnAdServiceEveryVideoHasEndedAlready) {
     EXPECT_FALSE(core().offers->table->isEnabled());
 }
 
+TEST_F(VideoService, TheOfferWallsStatesHaveTheRequirementsOfTheRule) {
+    login();
+    EXPECT_EQ(&OfferWallState::valueOf("show"), &OfferWallState::SHOW());
+    EXPECT_TRUE(core().offers->lib.getRequirements(OfferWallState::SHOW()));
+    EXPECT_FALSE(core().offers->lib.getRequirements(OfferWallState::HIDE()));
+    EXPECT_TRUE(core().offers->table->isEnabled()) << "the ad service has a wall and the bank may show it";
+}
+
 } // namespace
 } // namespace velmora::test
