@@ -42,8 +42,8 @@ inline constexpr OffersPlacement OffersPlacement::BANK{"IAP_Store"};
 inline constexpr OffersPlacement OffersPlacement::MAINSCREEN{"Home_Screen"};
 inline constexpr OffersPlacement OffersPlacement::RAID{"raid"};
 
-/// A display state of the offer wall, as the rule "offerWall" keys its requirements. There is one instance for
-/// each text, so states compare by address.
+/// A display state of the offer wall, as the rule "offerWall" keys its requirements. There is one instance
+/// for each text, so states compare by address.
 class OfferWallState {
 public:
     static const OfferWallState& SHOW_ALWAYS();

@@ -332,7 +332,7 @@ private:
                       {this, [this] { _rewardAnimations->animList(*clip->item_list, mediator->reward()); }});
         view().graphicsLinker->link(WINDOW_NAME, clip->graphics());
         if (PlayableData* playable = mediator->playable())
-            PlayableWindows::showIcon(*clip->playable_container, *playable, stashParams());
+            PlayableWindows::showIcon(*clip->playable_container->layoutGroup(), *playable, stashParams());
     }
 
     void showStar(int n) {

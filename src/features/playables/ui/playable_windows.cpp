@@ -332,8 +332,7 @@ NavigateExecutor PlayableWindows::rewardExecutor() {
     };
 }
 
-void PlayableWindows::showIcon(GuiClipLayoutContainer& place, PlayableData& playable,
-                               const PopupStashEventParams& source) {
+void PlayableWindows::showIcon(Sprite& place, PlayableData& playable, const PopupStashEventParams& source) {
     const PlayableDescription* description = playable.description();
     if (!description)
         return;
@@ -342,7 +341,7 @@ void PlayableWindows::showIcon(GuiClipLayoutContainer& place, PlayableData& play
         AssetStorage::rsx().getByName(passed ? description->assetPassedIdent : description->assetIdent);
     if (!asset)
         return;
-    const WeakRef<LayoutGroup> box = place.layoutGroup();
+    const WeakRef<Sprite> box = &place;
     const Ref<PlayableData> held = &playable;
     const std::string clipName = passed ? description->assetPassedClip : description->assetClip;
     const Ref<RsxGameAsset> icons = asset;

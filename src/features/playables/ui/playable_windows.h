@@ -4,8 +4,8 @@
 
 namespace velmora {
 
-class GuiClipLayoutContainer;
 class PlayableData;
+class Sprite;
 class RewardData;
 
 /// The playables' windows: the briefing, the page in the web view, and the reward after a win.
@@ -24,7 +24,7 @@ NavigateExecutor viewExecutor();
 NavigateExecutor rewardExecutor();
 
 /// Puts the playable's icon into the place; a tap opens its briefing. The icon shows once its asset is in.
-void showIcon(GuiClipLayoutContainer& place, PlayableData& playable, const PopupStashEventParams& source);
+void showIcon(Sprite& place, PlayableData& playable, const PopupStashEventParams& source);
 
 } // namespace PlayableWindows
 
