@@ -100,9 +100,10 @@ void AdVideoStatus::setPlacement(const VideoPlacement& placement, int index) {
 
 void OffersVideoBase::onUser(const UserId&) {
     sendStat("ads_sdk_init_foradformat", nullptr);
-    GameModel::instance().ready().isReady(this, &OffersVideoBase::loadCounters);
+    // Before the first request, which may go at once: videos never lock the screen.
     core().commandManager->addNonBlockingRequest(GET_COUNTERS);
     core().commandManager->addNonBlockingRequest(GIVE_REWARD);
+    GameModel::instance().ready().isReady(this, &OffersVideoBase::loadCounters);
 }
 
 void OffersVideoBase::sendStat(const std::string& name, const VideoPlacement* placement) {
