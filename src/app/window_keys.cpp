@@ -1,6 +1,7 @@
 #include "app/window_keys.h"
 
 #include "base/translate.h"
+#include "features/ads/ui/ad_windows.h"
 #include "features/arena/ui/arena_popup_mediator.h"
 #include "features/arena/ui/arena_victory.h"
 #include "features/arena/ui/grand_popup_mediator.h"
@@ -32,6 +33,7 @@
 #include "features/offers/ui/summer_sale_popup.h"
 #include "features/offers/ui/triple_skin_bundle_popup.h"
 #include "features/offers/ui/welcome_back_popups.h"
+#include "features/playables/ui/playable_windows.h"
 #include "features/profile/ui/profile_popup.h"
 #include "features/profile/ui/settings_popup.h"
 #include "features/promo_codes/ui/promo_codes_popup.h"
@@ -163,13 +165,13 @@ void registerWindowKeys(KeyNavigator& keys) {
     });
     keys.registerExecutor(NewsFeedPopup::WINDOW_NAME, NewsFeedPopup::getExecutor());
 
-    // TODO(ads): the video gift window of "firstPlacementVideo", and "rewardMultiLine", where videos play
-    keys.registerExecutor("firstPlacementVideo", [](const Navigation&) {
-        PopupList::instance().message(Translate::translate("UI_POPUP_FIRST_PLACEMENT_MESSAGE_COME_LATER"));
-    });
+    keys.registerExecutor(AdWindows::GIFT, AdWindows::giftExecutor());
+    keys.registerExecutor(AdWindows::REWARD_MULTI_LINE, AdWindows::rewardMultiLineExecutor());
     keys.registerExecutor(WebViewPopup::WINDOW_NAME, WebViewPopup::getExecutor());
 
-    // TODO(playables): "playableViewPopup", "playableRewardPopup", "playableStartPopup"
+    keys.registerExecutor(PlayableWindows::VIEW, PlayableWindows::viewExecutor());
+    keys.registerExecutor(PlayableWindows::REWARD, PlayableWindows::rewardExecutor());
+    keys.registerExecutor(PlayableWindows::START, PlayableWindows::startExecutor());
 }
 
 } // namespace velmora
