@@ -43,6 +43,7 @@
 #include "features/shops/ui/merchant_windows.h"
 #include "features/shops/ui/shop_popup.h"
 #include "features/shops/ui/single_shop_popup.h"
+#include "features/skins/ui/skin_unlock_popup.h"
 #include "features/titans/ui/titan_list_popup.h"
 #include "features/tower/ui/tower_windows.h"
 #include "features/web/ui/web_view_popup.h"
@@ -143,6 +144,7 @@ void registerWindowKeys(KeyNavigator& keys) {
     keys.registerExecutor("bundle", BundleNavigation::getExecutor());
     keys.registerExecutor(TripleSkinBundleWindows::WINDOW_NAME, TripleSkinBundleWindows::getExecutor());
     keys.registerExecutor("valkyrie_offer_popup", BundleNavigation::getResourceBundleExecutor());
+    keys.registerExecutor(SkinShopManager::BILLING_OBTAIN_TARGET, skinCoinsBillingExecutor());
 
     keys.registerExecutor(WelcomeBackWindows::WINDOW_NAME, WelcomeBackWindows::getExecutor());
     keys.registerExecutor(WelcomeBackWindows::BONUSES_WINDOW_NAME, WelcomeBackWindows::getBonusesExecutor());
