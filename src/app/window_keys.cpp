@@ -37,6 +37,7 @@
 #include "features/quests/ui/quest_list_popup.h"
 #include "features/quests/ui/quest_navigation.h"
 #include "features/quests/ui/special_quest_event_popup.h"
+#include "features/quiz/ui/quiz_windows.h"
 #include "features/raids/ui/raid_windows.h"
 #include "features/runes/ui/hero_rune_popup.h"
 #include "features/shops/model/shop_data.h"
@@ -126,7 +127,7 @@ void registerWindowKeys(KeyNavigator& keys) {
     keys.registerExecutor(DungeonScreenMediator::WINDOW_NAME,
                           [](const Navigation& request) { DungeonScreenMediator::navigate(request.source); });
 
-    // TODO(quiz): "quiz_popup"
+    registerQuizWindows(keys);
 
     registerChatWindows(keys);
 
