@@ -17,6 +17,8 @@
 #include "features/quests/model/player_quests.h"
 #include "features/quiz/model/quiz.h"
 #include "features/shops/model/special_shop.h"
+#include "features/social/model/player_friends.h"
+#include "features/social/model/social_quest.h"
 #include "features/titans/model/player_titan_data.h"
 #include "features/tower/model/player_tower.h"
 #include "game/config/game_context.h"
@@ -82,6 +84,8 @@ Player::Player() {
     expedition = make<PlayerExpeditionData>();
     dungeon = make<PlayerDungeonData>();
     quizData = make<PlayerQuizData>();
+    friends = make<PlayerFriendData>();
+    socialQuestData = make<PlayerSocialQuestData>();
 }
 
 void Player::init(const Json& user) {

@@ -81,6 +81,8 @@ public:
     Ref<class PlayerExpeditionData> expedition;
     Ref<class PlayerDungeonData> dungeon;
     Ref<class PlayerQuizData> quizData;
+    Ref<class PlayerFriendData> friends;
+    Ref<class PlayerSocialQuestData> socialQuestData;
 
     Player();
 
