@@ -10,21 +10,20 @@
 namespace velmora::test {
 namespace {
 
-/// Only the quiz's offer runs, for a player whom offers reach.
-void runOnlyTheQuiz(sandbox::Server& server) {
+/// Only the quiz's offer runs; the change, to arrange, lets offers reach the player.
+sandbox::Registry::Hook runOnlyTheQuiz(sandbox::Server& server) {
     server.content().addSplit(
         Json::parse(R"({"specialOfferSchedule": [{"offer": 170, "from": 0, "to": 2000000000}]})"));
+    return [](sandbox::Call& call) { call.player.set("specialOffersScheduled", true); };
 }
 
 GALLERY(quiz, start) {
-    runOnlyTheQuiz(server());
-    arrange([](sandbox::Call& call) { call.player.set("specialOffersScheduled", true); });
+    arrange(runOnlyTheQuiz(server()));
     view().navigator->navigateTo(PlayerQuizData::EXECUTOR_KEY, {});
 }
 
 GALLERY(quiz, question) {
-    runOnlyTheQuiz(server());
-    arrange([](sandbox::Call& call) { call.player.set("specialOffersScheduled", true); });
+    arrange(runOnlyTheQuiz(server()));
     view().navigator->navigateTo(PlayerQuizData::EXECUTOR_KEY, {});
     rest();
     tap("button_10");
@@ -35,14 +34,20 @@ GALLERY(quiz, question) {
 GALLERY(quiz, result) {
     // Once the rewards have flown to their panels.
     showTimeMs = 4000;
-    runOnlyTheQuiz(server());
-    arrange([](sandbox::Call& call) { call.player.set("specialOffersScheduled", true); });
+    arrange(runOnlyTheQuiz(server()));
     view().navigator->navigateTo(PlayerQuizData::EXECUTOR_KEY, {});
     rest();
     tap("button_1");
     rest();
     tap("answer$0/button_answer");
     tap("button_confirm");
+}
+
+GALLERY(quiz, rating) {
+    arrange(runOnlyTheQuiz(server()));
+    view().navigator->navigateTo(PlayerQuizData::EXECUTOR_KEY, {});
+    rest();
+    tap("boring_buttonClip_inst0");
 }
 
 } // namespace

@@ -90,6 +90,8 @@ int QuizRule::getTimerTimeLeft(int age) const {
 
 void PlayerQuizData::init() {
     _initialised = false;
+    // The previous login's offers are gone; this one's come with the game model.
+    _offer = nullptr;
     _asking = nullptr;
     _source.reset();
     GameModel::instance().ready().isReady(this, [this] {

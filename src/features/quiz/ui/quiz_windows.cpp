@@ -282,10 +282,12 @@ private:
 
 } // namespace
 
-QuizStartPopupMediator::QuizStartPopupMediator() : _offer(player.quizData->offer()) {
+QuizStartPopupMediator::QuizStartPopupMediator() {
+    const PlayerSpecialOfferQuiz* offer = player.quizData->offer();
+    _questEvent = offer ? offer->specialQuestEvent : 0;
     const InventoryItemDescription* ticket =
-        _offer && _offer->currency ? _offer->currency
-                                   : DataStorage::consumable().getById(PlayerQuizData::TICKET_ID);
+        offer && offer->currency ? offer->currency
+                                 : DataStorage::consumable().getById(PlayerQuizData::TICKET_ID);
     _ticketCounter = player.inventory->getItemCounterProxy(ticket);
     _ticket = make<InventoryItem>(ticket, _ticketCounter->amount());
     _ticketCounter->signal_update.add(this, &QuizStartPopupMediator::onTickets);
@@ -306,7 +308,7 @@ void QuizStartPopupMediator::dispose() {
 }
 
 bool QuizStartPopupMediator::hasRatingRewards() const {
-    return _offer && player.questData->hasEvent(_offer->specialQuestEvent);
+    return _questEvent != 0 && player.questData->hasEvent(_questEvent);
 }
 
 void QuizStartPopupMediator::onTickets() {
@@ -333,7 +335,7 @@ void QuizStartPopupMediator::navigate_rating() {
 
 void QuizStartPopupMediator::navigate_event() {
     if (hasRatingRewards())
-        gameNavigator().navigateToEvents(stashClick("rewards"), _offer->specialQuestEvent);
+        gameNavigator().navigateToEvents(stashClick("rewards"), _questEvent);
 }
 
 QuizQuestionPopupMediator::QuizQuestionPopupMediator() : _question(player.quizData->question()) {}

@@ -8,7 +8,6 @@ namespace velmora {
 class CommandQuizAnswer;
 class InventoryItem;
 class InventoryItemCountProxy;
-class PlayerSpecialOfferQuiz;
 class QuizAnswerValueObject;
 class QuizQuestionValueObject;
 
@@ -37,7 +36,8 @@ private:
     void onTickets();
     void onPoints(int points);
 
-    PlayerSpecialOfferQuiz* _offer;
+    /// Of the offer at the opening, which may end while the window is open: 0 for none.
+    int _questEvent = 0;
     Ref<InventoryItemCountProxy> _ticketCounter;
     Ref<InventoryItem> _ticket;
     Ref<InventoryItem> _points;
