@@ -40,12 +40,14 @@
 #include "features/quests/ui/quest_list_popup.h"
 #include "features/quests/ui/quest_navigation.h"
 #include "features/quests/ui/special_quest_event_popup.h"
+#include "features/quiz/ui/quiz_windows.h"
 #include "features/raids/ui/raid_windows.h"
 #include "features/runes/ui/hero_rune_popup.h"
 #include "features/shops/model/shop_data.h"
 #include "features/shops/ui/merchant_windows.h"
 #include "features/shops/ui/shop_popup.h"
 #include "features/shops/ui/single_shop_popup.h"
+#include "features/skins/ui/skin_unlock_popup.h"
 #include "features/titans/ui/titan_list_popup.h"
 #include "features/tower/ui/tower_windows.h"
 #include "features/web/ui/web_view_popup.h"
@@ -128,7 +130,7 @@ void registerWindowKeys(KeyNavigator& keys) {
     keys.registerExecutor(DungeonScreenMediator::WINDOW_NAME,
                           [](const Navigation& request) { DungeonScreenMediator::navigate(request.source); });
 
-    // TODO(quiz): "quiz_popup"
+    registerQuizWindows(keys);
 
     registerChatWindows(keys);
 
@@ -146,6 +148,7 @@ void registerWindowKeys(KeyNavigator& keys) {
     keys.registerExecutor("bundle", BundleNavigation::getExecutor());
     keys.registerExecutor(TripleSkinBundleWindows::WINDOW_NAME, TripleSkinBundleWindows::getExecutor());
     keys.registerExecutor("valkyrie_offer_popup", BundleNavigation::getResourceBundleExecutor());
+    keys.registerExecutor(SkinShopManager::BILLING_OBTAIN_TARGET, skinCoinsBillingExecutor());
 
     keys.registerExecutor(WelcomeBackWindows::WINDOW_NAME, WelcomeBackWindows::getExecutor());
     keys.registerExecutor(WelcomeBackWindows::BONUSES_WINDOW_NAME, WelcomeBackWindows::getBonusesExecutor());
