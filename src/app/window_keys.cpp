@@ -100,8 +100,8 @@ void registerWindowKeys(KeyNavigator& keys) {
     keys.registerExecutor(ArtifactChestPopupMediator::WINDOW_NAME, ArtifactChestPopupMediator::getExecutor());
     keys.registerExecutor(SummoningCirclePopUpMediator::WINDOW_NAME,
                           SummoningCirclePopUpMediator::getExecutor());
-    // TODO(offers): "offerSummoningCircle" and "three_boxes_event_main_window", the windows of a running
-    // offer
+    keys.registerExecutor(SummoningCircleOfferWindow::WINDOW_NAME, SummoningCircleOfferWindow::getExecutor());
+    // TODO(offers): "three_boxes_event_main_window", the windows of a running offer
 
     keys.registerExecutor(ShopPopup::WINDOW_NAME, ShopPopup::getExecutor(std::string(ShopType::MERCHANT)));
     keys.registerExecutor(SingleShopPopup::WINDOW_NAME, SingleShopPopup::getExecutor());

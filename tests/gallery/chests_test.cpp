@@ -1,8 +1,12 @@
 #include "features/chests/model/town_chest.h"
 #include "features/chests/ui/chest_popup_mediator.h"
+#include "features/chests/ui/summoning_circle_mediators.h"
 #include "game/data/data_storage.h"
 #include "game/data/mechanic_storage.h"
+#include "game/ui/game_view.h"
 #include "game/ui/navigation/game_navigator.h"
+#include "game/ui/navigation/key_navigator.h"
+#include "game/ui/popups/popup_manager.h"
 #include "sandbox/call.h"
 #include "support/client/gallery.h"
 
@@ -79,6 +83,23 @@ GALLERY(chests, summoning_circle_rewards) {
     openSummoningCircle();
     tap("cost_button_pack");
     tap("button_more");
+}
+
+/// The veteran of the gallery gets the timed sales only when asked.
+void withSales(sandbox::Call& call) {
+    call.player.set("timedPacksScheduled", true);
+}
+
+GALLERY(chests, summoning_circle_sale) {
+    arrange(withSales);
+    GamePopupManager::closeAll();
+    openSummoningCircle();
+}
+
+GALLERY(chests, summoning_circle_offer) {
+    arrange(withSales);
+    GamePopupManager::closeAll();
+    view().navigator->navigateTo(SummoningCircleOfferWindow::WINDOW_NAME);
 }
 
 } // namespace

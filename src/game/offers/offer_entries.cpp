@@ -95,6 +95,9 @@ void PlayerSpecialOfferPaymentReplaceBilling::markBillings(PlayerSpecialOfferHoo
 void registerOfferEntryKinds(PlayerSpecialOfferData& data) {
     registerKind<PlayerSpecialOfferPaymentReplaceBilling>(data, "replaceBilling");
     registerKind<PlayerSpecialOfferCostReplaceTownChestPack>(data, "costReplaceTownChestPack");
+    // The circle's and the artifact chest's sales only lend their prices to the cost queries.
+    registerKind<PlayerSpecialOfferCostReplaceTownChestPack>(data, "costReplaceSummoningCirclePack");
+    registerKind<PlayerSpecialOfferCostReplaceTownChestPack>(data, "costReplaceArtifactChestPack");
 }
 
 } // namespace velmora
