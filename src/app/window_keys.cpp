@@ -17,6 +17,7 @@
 #include "features/chests/ui/artifact_chest_mediators.h"
 #include "features/chests/ui/chest_popup_mediator.h"
 #include "features/chests/ui/summoning_circle_mediators.h"
+#include "features/chests/ui/three_boxes_popups.h"
 #include "features/clan_war/ui/clan_war_windows.h"
 #include "features/dungeon/ui/dungeon_screen.h"
 #include "features/heroes/ui/description_popups.h"
@@ -101,7 +102,7 @@ void registerWindowKeys(KeyNavigator& keys) {
     keys.registerExecutor(SummoningCirclePopUpMediator::WINDOW_NAME,
                           SummoningCirclePopUpMediator::getExecutor());
     keys.registerExecutor(SummoningCircleOfferWindow::WINDOW_NAME, SummoningCircleOfferWindow::getExecutor());
-    // TODO(offers): "three_boxes_event_main_window", the windows of a running offer
+    keys.registerExecutor(ThreeBoxesWindows::WINDOW_NAME, ThreeBoxesWindows::getExecutor());
 
     keys.registerExecutor(ShopPopup::WINDOW_NAME, ShopPopup::getExecutor(std::string(ShopType::MERCHANT)));
     keys.registerExecutor(SingleShopPopup::WINDOW_NAME, SingleShopPopup::getExecutor());

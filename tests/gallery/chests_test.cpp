@@ -102,5 +102,36 @@ GALLERY(chests, summoning_circle_offer) {
     view().navigator->navigateTo(SummoningCircleOfferWindow::WINDOW_NAME);
 }
 
+GALLERY(chests, three_boxes) {
+    arrange(withSales);
+    GamePopupManager::closeAll();
+    tap("offer_170");
+}
+
+GALLERY(chests, three_boxes_box) {
+    arrange(withSales);
+    GamePopupManager::closeAll();
+    tap("offer_170");
+    tap("button_open_1");
+}
+
+GALLERY(chests, three_boxes_reward) {
+    showTimeMs = 1850;
+    arrange(withSales);
+    GamePopupManager::closeAll();
+    tap("offer_170");
+    tap("button_open_1");
+    tap("free_button_single");
+}
+
+GALLERY(chests, three_boxes_reward_pack) {
+    showTimeMs = 1850;
+    arrange(withSales);
+    GamePopupManager::closeAll();
+    tap("offer_170");
+    tap("button_open_3");
+    tap("cost_button_pack");
+}
+
 } // namespace
 } // namespace velmora::test

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/data/description.h"
+#include "game/data/inventory.h"
 #include "game/data/reward.h"
 #include "game/offers/loot_box_offer.h"
 #include "game/server/cost_command.h"
@@ -9,6 +10,8 @@
 #include <optional>
 
 namespace velmora {
+
+class PlayerRefillableEntry;
 
 /// One possible drop of a loot box; only the order of chances is ever shown.
 struct LootBoxDropItemDescription {
@@ -56,6 +59,27 @@ protected:
 
 private:
     std::vector<RewardData> _rewardList;
+};
+
+/// The items that a box may give, drop after drop: heroes first, then consumables, then the rest, each kind
+/// by ascending id. Empty for an unknown box or one without drops.
+InventoryItemList lootBoxDropList(std::string_view boxId);
+
+/// "LOOT_BOX_" and the box's id in capitals, translated.
+std::string lootBoxTitle(const PlayerSpecialOfferLootBox& box);
+
+/// The free openings of a box, from its refillable; without one nothing is free.
+struct LootBoxFreeOpenings {
+    LootBoxFreeOpenings(Player& player, const PlayerSpecialOfferLootBox& box);
+
+    bool availableNow() const;
+    int leftToday() const;
+    int64_t nextFreeAt() const;
+    /// "Free now", the openings left, or the time until the next one.
+    std::string text() const;
+
+private:
+    const PlayerRefillableEntry* _refill;
 };
 
 Ref<CommandLootBoxBuy> lootBoxBuy(const PlayerSpecialOfferLootBox& box, int offerId, bool free, bool pack,
