@@ -116,7 +116,7 @@ GALLERY(chests, three_boxes_box) {
 }
 
 GALLERY(chests, three_boxes_reward) {
-    showTimeMs = 1850;
+    showTimeMs = 1700;
     arrange(withSales);
     GamePopupManager::closeAll();
     tap("offer_170");
@@ -125,7 +125,7 @@ GALLERY(chests, three_boxes_reward) {
 }
 
 GALLERY(chests, three_boxes_reward_pack) {
-    showTimeMs = 1850;
+    showTimeMs = 1700;
     arrange(withSales);
     GamePopupManager::closeAll();
     tap("offer_170");

@@ -174,7 +174,7 @@ public:
     Child<SpecialClipLabel> tf_open_pack{this, "tf_open_pack"};
     Child<ChestRewardPopupClipMulti> multi_reward_list{this, "multi_reward_list"};
     Child<ChestRewardPopupRenderer> reward_item{this, "reward_item"};
-    OptionalChild<GuiClipContainer> placeholder_chest{this, "placeholder_chest"};
+    OptionalChild<GuiClipLayoutContainer> placeholder_chest{this, "placeholder_chest"};
     OptionalChild<GuiClipContainer> placeholder_ribbon{this, "placeholder_ribbon"};
 };
 

@@ -31,6 +31,7 @@ namespace {
 
 /// The reward window's box opens, then glows on from this frame each time it ends.
 constexpr int BOX_GLOW_FRAME = 207;
+constexpr double BOX_BELOW_PLACE = 70;
 /// The reward's content shows after the box has opened; until then the window stays.
 constexpr int CONTENT_DELAY_MS = 1400;
 constexpr double CONTENT_FADE_SECONDS = 0.5;
@@ -216,12 +217,13 @@ private:
         _box = createIfThere<GuiAnimation>(*_asset, _reward->box.id + "_animation");
         if (!_box)
             return;
-        Sprite& place = *_clip->placeholder_chest->container();
-        _box->graphics()->setPosition(place.width() / 2, place.height());
+        LayoutGroup& place = *_clip->placeholder_chest->layoutGroup();
+        // Under the ribbon, standing where the reward comes out.
+        _box->graphics()->setPosition(place.width() / 2, place.height() + BOX_BELOW_PLACE);
         place.addChild(_box->graphics());
-        // Behind the cells and the buttons.
+        // Over the dimmed stage, behind the cells and the buttons.
         if (Sprite* content = place.parent())
-            content->setChildIndex(&place, 0);
+            content->setChildIndex(&place, _clip->bg->graphics()->parent() == content ? 1 : 0);
         _box->signal_completed.add(this, [this] { _box->gotoAndPlay(BOX_GLOW_FRAME); });
         _box->playOnce();
     }
