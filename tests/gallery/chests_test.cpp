@@ -1,7 +1,9 @@
 #include "features/chests/model/town_chest.h"
 #include "features/chests/ui/chest_popup_mediator.h"
+#include "features/chests/ui/loot_box_choice_popup.h"
 #include "features/chests/ui/summoning_circle_mediators.h"
 #include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
 #include "game/data/mechanic_storage.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/game_navigator.h"
@@ -131,6 +133,10 @@ GALLERY(chests, three_boxes_reward_pack) {
     tap("offer_170");
     tap("button_open_3");
     tap("cost_button_pack");
+}
+
+GALLERY(chests, loot_box_choice) {
+    openLootBoxChoice(*DataStorage::consumable().getById(15), {});
 }
 
 } // namespace
