@@ -104,9 +104,9 @@ TEST_F(ThreeBoxes, TheSandboxSellsOnlyTheRunningOffersBoxesAtItsPrices) {
 TEST_F(ThreeBoxes, TheDropListPutsHeroesFirstThenConsumablesThenTheRest) {
     login();
     EXPECT_FALSE(LootBoxDescription(Json::parse(R"({"ident": "empty"})")).drop.has_value());
-    EXPECT_TRUE(lootBoxDropList("no_such_box").empty());
+    EXPECT_TRUE(getDropByBox("no_such_box").empty());
     // The bronze box gives gold, potions, a group of gear and a hero's fragments.
-    const InventoryItemList drops = lootBoxDropList("easter_box_bronze");
+    const InventoryItemList drops = getDropByBox("easter_box_bronze");
     ASSERT_GT(drops.size(), 3u);
     EXPECT_EQ(drops[0]->item()->type, InventoryItemType::HERO);
     EXPECT_EQ(drops[1]->item()->type, InventoryItemType::CONSUMABLE);

@@ -58,7 +58,7 @@ void CommandLootBoxBuy::clientExecute(Player& player) {
     CostCommand::clientExecute(player);
 }
 
-InventoryItemList lootBoxDropList(std::string_view boxId) {
+InventoryItemList getDropByBox(std::string_view boxId) {
     InventoryItemList items;
     const LootBoxDescription* box = DataStorage::lootBox().getByIdent(boxId);
     if (!box || !box->drop)
@@ -77,7 +77,7 @@ InventoryItemList lootBoxDropList(std::string_view boxId) {
     return items;
 }
 
-std::string lootBoxTitle(const PlayerSpecialOfferLootBox& box) {
+std::string getTitleByBox(const PlayerSpecialOfferLootBox& box) {
     return Translate::translate(concat("LOOT_BOX_", toUpper(box.id)));
 }
 
@@ -107,6 +107,10 @@ std::string LootBoxFreeOpenings::text() const {
     if (const int64_t left = nextFreeAt() - GameTimer::instance().currentServerTime(); left > 0)
         return Translate::translateArgs("UI_POPUP_CHEST_UNTIL_FREE", TimeFormatter::toMS2(left)) + "\n";
     return "";
+}
+
+bool getBoxAvailableFreeNowStatus(Player& player, const PlayerSpecialOfferLootBox* box) {
+    return box && LootBoxFreeOpenings(player, *box).availableNow();
 }
 
 Ref<CommandLootBoxBuy> lootBoxBuy(const PlayerSpecialOfferLootBox& box, int offerId, bool free, bool pack,

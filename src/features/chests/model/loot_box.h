@@ -63,10 +63,10 @@ private:
 
 /// The items that a box may give, drop after drop: heroes first, then consumables, then the rest, each kind
 /// by ascending id. Empty for an unknown box or one without drops.
-InventoryItemList lootBoxDropList(std::string_view boxId);
+InventoryItemList getDropByBox(std::string_view boxId);
 
 /// "LOOT_BOX_" and the box's id in capitals, translated.
-std::string lootBoxTitle(const PlayerSpecialOfferLootBox& box);
+std::string getTitleByBox(const PlayerSpecialOfferLootBox& box);
 
 /// The free openings of a box, from its refillable; without one nothing is free.
 struct LootBoxFreeOpenings {
@@ -81,6 +81,9 @@ struct LootBoxFreeOpenings {
 private:
     const PlayerRefillableEntry* _refill;
 };
+
+/// A free opening of the box can be had now; false without a box or its refillable.
+bool getBoxAvailableFreeNowStatus(Player& player, const PlayerSpecialOfferLootBox* box);
 
 Ref<CommandLootBoxBuy> lootBoxBuy(const PlayerSpecialOfferLootBox& box, int offerId, bool free, bool pack,
                                   std::optional<ResourceListData> cost);

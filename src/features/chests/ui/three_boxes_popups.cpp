@@ -23,6 +23,8 @@
 #include "game/ui/tiles/item_tiles.h"
 #include "game/ui/widgets/clip_list.h"
 
+#include <array>
+
 namespace velmora {
 
 using Translate::translate;
@@ -207,7 +209,7 @@ private:
         if (!_clip->placeholder_ribbon)
             return;
         const auto ribbon = popupTheme().create<RewardDialogRibbonHeader>("ribbon_header");
-        ribbon->tf_header->setText(lootBoxTitle(_reward->box));
+        ribbon->tf_header->setText(getTitleByBox(_reward->box));
         _clip->placeholder_ribbon->container()->addChild(ribbon->graphics());
     }
 
@@ -399,7 +401,7 @@ private:
         const FullScreenPopupParams screen;
         _bg = _asset->create<ChestFullscreenPopupBG>("easter_popup_graphic");
         addChild(_bg->graphics());
-        placeStage(*_bg, *_asset, lootBoxTitle(_box));
+        placeStage(*_bg, *_asset, getTitleByBox(_box));
         _clip = setupClip<ThreeBoxesFullScreenPopUpCurrentBoxClip>("three_box_popup_current_box_gui");
         setSize(screen.baseWidth, screen.baseHeight);
         _clip->button_close->graphics()->setPosition(screen.uiRight() - 72, screen.uiTop() + 64);
@@ -416,7 +418,7 @@ private:
                                               {this, [this] { action_boxBuy(true, false); }});
         _clip->cost_button_single->signal_click.add(this, [this] { action_boxBuy(false, false); });
         _clip->cost_button_pack->signal_click.add(this, [this] { action_boxBuy(false, true); });
-        _signalRefillableUpdate.add(this, &ThreeBoxesOneBoxPopUp::showFreeOpening);
+        signalRefillableUpdate.add(this, &ThreeBoxesOneBoxPopUp::showFreeOpening);
         refresh();
     }
 
@@ -427,7 +429,7 @@ private:
 
     void refresh() {
         tick();
-        _clip->list->setItems(lootBoxDropList(_box.id));
+        _clip->list->setItems(getDropByBox(_box.id));
         showPrice(*_clip->cost_button_single, _box.x1Cost);
         showPrice(*_clip->cost_button_pack, _box.x10Cost);
         showBoxArt(*_clip->animation_place_holder, *_asset, _box);
@@ -435,7 +437,7 @@ private:
     }
 
     void tick() {
-        _signalRefillableUpdate.dispatch();
+        signalRefillableUpdate.dispatch();
         if (ended(_offer.get()))
             close();
     }
@@ -465,7 +467,7 @@ private:
 
     void dispose() override {
         GameTimer::instance().oneSecTimer.removeAll(this);
-        _signalRefillableUpdate.clear();
+        signalRefillableUpdate.clear();
         ClipBasedPopup::dispose();
     }
 
@@ -474,7 +476,7 @@ private:
     WeakRef<PlayerSpecialOfferThreeBoxes> _offer;
     Ref<ChestFullscreenPopupBG> _bg;
     Ref<ThreeBoxesFullScreenPopUpCurrentBoxClip> _clip;
-    Signal<> _signalRefillableUpdate;
+    Signal<> signalRefillableUpdate;
 };
 
 /// The three boxes of a running offer side by side, their best drops, the time left and which box opens free.
@@ -485,13 +487,23 @@ public:
         GameTimer::instance().oneSecTimer.add(this, &ThreeBoxesFullScreenPopUp::tick);
     }
 
-    /// Null past the offer's boxes.
+    Signal<const std::string&> signalTimerUpdate;
+
+    // Null past the offer's boxes.
+    const PlayerSpecialOfferLootBox* box1() const { return box(0); }
+    const PlayerSpecialOfferLootBox* box2() const { return box(1); }
+    const PlayerSpecialOfferLootBox* box3() const { return box(2); }
+
+private:
+    std::array<const PlayerSpecialOfferLootBox*, ThreeBoxesFullScreenPopUpClip::COLUMNS> boxes() const {
+        return {box1(), box2(), box3()};
+    }
+
     const PlayerSpecialOfferLootBox* box(size_t index) const {
         const PlayerSpecialOfferThreeBoxes* offer = _offer.get();
         return offer && index < offer->boxes.size() ? &offer->boxes[index] : nullptr;
     }
 
-private:
     void onAssetLoaded() override {
         // The offer may have ended while its asset loaded.
         PlayerSpecialOfferThreeBoxes* offer = _offer.get();
@@ -507,14 +519,15 @@ private:
         _clip->box_bottom->graphics()->setX(screen.left());
         _clip->box_bottom->graphics()->setWidth(screen.localAppWidth);
         _clip->info_text->setText(translate("UI_DIALOG_THREE_BOXES_INFO"));
-        for (size_t index = 0; index < ThreeBoxesFullScreenPopUpClip::COLUMNS; ++index)
-            showBox(index);
+        signalTimerUpdate.add(this, [this](const std::string& text) { _clip->timer_text->setText(text); });
+        const auto shown = boxes();
+        for (size_t index = 0; index < shown.size(); ++index)
+            showBox(index, shown[index]);
         refresh();
     }
 
     /// A box that the offer lacks leaves its column out.
-    void showBox(size_t index) {
-        const PlayerSpecialOfferLootBox* shown = box(index);
+    void showBox(size_t index, const PlayerSpecialOfferLootBox* shown) {
         ThreeBoxesColumn& column = _clip->column(index);
         for (DisplayObject* part : std::initializer_list<DisplayObject*>{
                  column.tf_box->graphics(), column.box_art->graphics(), column.layout_box->graphics(),
@@ -522,13 +535,13 @@ private:
             part->setVisible(shown != nullptr);
         if (!shown)
             return;
-        column.tf_box->setText(lootBoxTitle(*shown));
+        column.tf_box->setText(getTitleByBox(*shown));
         showBoxArt(*column.box_art, *asset(), *shown);
         column.button_open->initialize(translate("UI_DIALOG_BOSS_CHEST_OPEN"),
                                        {this, [this, index] { openBox(index); }});
         LayoutGroup& row = *column.layout_box->layoutGroup();
         row.setLayout(Layout::horizontal(8).centered());
-        const InventoryItemList drops = lootBoxDropList(shown->id);
+        const InventoryItemList drops = getDropByBox(shown->id);
         for (size_t i = 0; i < drops.size() && i < DROPS_PER_ROW; ++i) {
             const auto tile = popupTheme().create<RewardItemClip>("inventory_item_small");
             tile->setData(drops[i]);
@@ -551,11 +564,10 @@ private:
 
     void refresh() {
         tick();
-        for (size_t index = 0; index < ThreeBoxesFullScreenPopUpClip::COLUMNS; ++index) {
-            const PlayerSpecialOfferLootBox* shown = box(index);
+        const auto shown = boxes();
+        for (size_t index = 0; index < shown.size(); ++index)
             _clip->column(index).marker_button_open->graphics()->setVisible(
-                shown && LootBoxFreeOpenings(player(), *shown).availableNow());
-        }
+                getBoxAvailableFreeNowStatus(player(), shown[index]));
     }
 
     void tick() {
@@ -577,6 +589,7 @@ private:
 
     void dispose() override {
         GameTimer::instance().oneSecTimer.removeAll(this);
+        signalTimerUpdate.clear();
         AsyncClipBasedPopup::dispose();
     }
 
