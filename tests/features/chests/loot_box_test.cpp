@@ -1,3 +1,4 @@
+#include "base/game_timer.h"
 #include "features/chests/model/loot_box.h"
 #include "features/chests/ui/three_boxes_popups.h"
 #include "game/data/data_storage.h"
@@ -5,6 +6,8 @@
 #include "game/offers/bundle_offers.h"
 #include "game/offers/player_offers.h"
 #include "game/player/player.h"
+#include "game/ui/game_view.h"
+#include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_manager.h"
 #include "sandbox/call.h"
 #include "support/client/player_driver.h"
@@ -81,6 +84,26 @@ TEST_F(ThreeBoxes, BothWindowsCloseWhenTheFairEnds) {
     wait(21000);
     EXPECT_NE(topWindowName(), "threeBoxesOneBox");
     EXPECT_NE(topWindowName(), ThreeBoxesWindows::WINDOW_NAME);
+}
+
+TEST_F(ThreeBoxes, AnOfferOfTwoBoxesLeavesTheThirdColumnOut) {
+    loginAtFair(3600);
+    Json record = Json::parse(R"({"id": 901, "offerType": "threeBoxes",
+        "offerData": {"lootBoxes": {
+            "easter_box_bronze": {"x1": {"starmoney": 50}, "x10": {"starmoney": 400}, "order": 2},
+            "easter_box_gold": {"x1": {"starmoney": 200}, "x10": {"starmoney": 1600}, "order": 1}}},
+        "clientData": {"popup": {"asset": "dialog_three_boxes.rsx", "clip": "easter_popup_graphic"}}})");
+    record.set("endTime", GameTimer::instance().currentServerTime() + 600);
+    player().specialOffer->applyUpdates({{record}, {}});
+    view().navigator->navigateTo(
+        ThreeBoxesWindows::WINDOW_NAME, {},
+        WeakRef<PlayerSpecialOfferEntry>(player().specialOffer->getSpecialOfferById(901)));
+    settle();
+    ASSERT_EQ(topWindowName(), ThreeBoxesWindows::WINDOW_NAME);
+    EXPECT_EQ(text("tf_box_1"), "Golden box") << "the boxes stand in their order";
+    EXPECT_TRUE(isShown("button_open_2"));
+    EXPECT_FALSE(isShown("button_open_3"));
+    EXPECT_FALSE(isShown("tf_box_3"));
 }
 
 TEST_F(ThreeBoxes, TheSandboxSellsOnlyTheRunningOffersBoxesAtItsPrices) {

@@ -142,6 +142,8 @@ public:
     }
 
     void action_reBuy() {
+        if (_contentTimer.running())
+            return;
         const PopupStashEventParams click = stashClick("get_more");
         const Ref<LootBoxRewardVO> reward = _reward;
         close();
@@ -399,9 +401,10 @@ private:
 
     void load() override {
         const FullScreenPopupParams screen;
-        _bg = _asset->create<ChestFullscreenPopupBG>("easter_popup_graphic");
-        addChild(_bg->graphics());
-        placeStage(*_bg, *_asset, getTitleByBox(_box));
+        if ((_bg = createIfThere<ChestFullscreenPopupBG>(*_asset, "easter_popup_graphic"))) {
+            addChild(_bg->graphics());
+            placeStage(*_bg, *_asset, getTitleByBox(_box));
+        }
         _clip = setupClip<ThreeBoxesFullScreenPopUpCurrentBoxClip>("three_box_popup_current_box_gui");
         setSize(screen.baseWidth, screen.baseHeight);
         _clip->button_close->graphics()->setPosition(screen.uiRight() - 72, screen.uiTop() + 64);
@@ -510,9 +513,10 @@ private:
         if (ended(offer))
             return close();
         const FullScreenPopupParams screen;
-        _bg = asset()->create<ChestFullscreenPopupBG>(offer->assetClip());
-        addChild(_bg->graphics());
-        placeStage(*_bg, *asset(), translate(offer->localeTitleKey()));
+        if ((_bg = createIfThere<ChestFullscreenPopupBG>(*asset(), offer->assetClip()))) {
+            addChild(_bg->graphics());
+            placeStage(*_bg, *asset(), translate(offer->localeTitleKey()));
+        }
         _clip = setupClip<ThreeBoxesFullScreenPopUpClip>("three_box_popup_gui");
         setSize(screen.baseWidth, screen.baseHeight);
         _clip->button_close->graphics()->setPosition(screen.uiRight() - 72, screen.uiTop() + 64);
