@@ -78,7 +78,9 @@ InventoryItemList getDropByBox(std::string_view boxId) {
 }
 
 std::string getTitleByBox(const PlayerSpecialOfferLootBox& box) {
-    return Translate::translate(concat("LOOT_BOX_", toUpper(box.id)));
+    // The id comes from the offer's data: a box that the texts do not know goes without a title.
+    const std::string key = concat("LOOT_BOX_", toUpper(box.id));
+    return Translate::has(key) ? Translate::translate(key) : "";
 }
 
 LootBoxFreeOpenings::LootBoxFreeOpenings(Player& player, const PlayerSpecialOfferLootBox& box)

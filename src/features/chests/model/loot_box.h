@@ -65,7 +65,7 @@ private:
 /// by ascending id. Empty for an unknown box or one without drops.
 InventoryItemList getDropByBox(std::string_view boxId);
 
-/// "LOOT_BOX_" and the box's id in capitals, translated.
+/// "LOOT_BOX_" and the box's id in capitals, translated; empty for a box that the texts lack.
 std::string getTitleByBox(const PlayerSpecialOfferLootBox& box);
 
 /// The free openings of a box, from its refillable; without one nothing is free.

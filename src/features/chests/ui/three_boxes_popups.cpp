@@ -404,6 +404,8 @@ private:
         if ((_bg = createIfThere<ChestFullscreenPopupBG>(*_asset, "easter_popup_graphic"))) {
             addChild(_bg->graphics());
             placeStage(*_bg, *_asset, getTitleByBox(_box));
+            // The box itself stands in the window; the stage's own would crowd its prices.
+            _bg->chest->graphics()->setVisible(false);
         }
         _clip = setupClip<ThreeBoxesFullScreenPopUpCurrentBoxClip>("three_box_popup_current_box_gui");
         setSize(screen.baseWidth, screen.baseHeight);
