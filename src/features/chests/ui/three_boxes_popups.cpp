@@ -274,7 +274,10 @@ private:
                 _rewardAnimations->animItem(*cells[i]->item_icon->graphics(), *item, rewards[i]);
     }
 
+    /// The reveal waits while another window covers this one.
     void onActivate() override {
+        if (_fade && !_fade->isComplete() && !_fade->isRunning())
+            animationClock().add(_fade);
         if (_flown)
             return;
         if (!_rewardAnimations)
@@ -283,6 +286,8 @@ private:
     }
 
     void onDeactivate() override {
+        if (_fade)
+            _fade->stop();
         if (!_rewardAnimations)
             return;
         _rewardAnimations->complete();
@@ -292,7 +297,7 @@ private:
     void dispose() override {
         _contentTimer.stop();
         if (_fade)
-            animationClock().remove(_fade.get());
+            _fade->stop();
         if (_rewardAnimations)
             _rewardAnimations->dispose();
         ClipBasedPopup::dispose();
