@@ -18,6 +18,7 @@
 #include "features/chests/ui/artifact_chest_mediators.h"
 #include "features/chests/ui/chest_popup_mediator.h"
 #include "features/chests/ui/summoning_circle_mediators.h"
+#include "features/chests/ui/three_boxes_popups.h"
 #include "features/clan_war/ui/clan_war_windows.h"
 #include "features/community/ui/drop_chances_popup.h"
 #include "features/dungeon/ui/dungeon_screen.h"
@@ -105,8 +106,8 @@ void registerWindowKeys(KeyNavigator& keys) {
     keys.registerExecutor(ArtifactChestPopupMediator::WINDOW_NAME, ArtifactChestPopupMediator::getExecutor());
     keys.registerExecutor(SummoningCirclePopUpMediator::WINDOW_NAME,
                           SummoningCirclePopUpMediator::getExecutor());
-    // TODO(offers): "offerSummoningCircle" and "three_boxes_event_main_window", the windows of a running
-    // offer
+    keys.registerExecutor(SummoningCircleOfferWindow::WINDOW_NAME, SummoningCircleOfferWindow::getExecutor());
+    keys.registerExecutor(ThreeBoxesWindows::WINDOW_NAME, ThreeBoxesWindows::getExecutor());
 
     keys.registerExecutor(ShopPopup::WINDOW_NAME, ShopPopup::getExecutor(std::string(ShopType::MERCHANT)));
     keys.registerExecutor(SingleShopPopup::WINDOW_NAME, SingleShopPopup::getExecutor());

@@ -142,6 +142,7 @@ public:
     Child<ClipSprite> blindSideLeft{this, "blindSideLeft"};
     Child<ClipSprite> blindSideRight{this, "blindSideRight"};
     Child<ClipSprite> blindSideTop{this, "blindSideTop"};
+    OptionalChild<GuiClipLayoutContainer> header_layout_container{this, "header_layout_container"};
     void setNode(const Node& node) override;
 };
 
@@ -175,7 +176,8 @@ public:
     Child<SpecialClipLabel> tf_open_pack{this, "tf_open_pack"};
     Child<ChestRewardPopupClipMulti> multi_reward_list{this, "multi_reward_list"};
     Child<ChestRewardPopupRenderer> reward_item{this, "reward_item"};
-    OptionalChild<GuiClipContainer> placeholder_chest{this, "placeholder_chest"};
+    OptionalChild<GuiClipLayoutContainer> placeholder_chest{this, "placeholder_chest"};
+    OptionalChild<GuiClipContainer> placeholder_ribbon{this, "placeholder_ribbon"};
 };
 
 } // namespace velmora
