@@ -6,6 +6,7 @@
 #include "game/core/game_core.h"
 #include "game/offers/cost_replace.h"
 #include "game/offers/external_style.h"
+#include "game/offers/next_payment.h"
 #include "game/offers/offer_views.h"
 #include "game/player/player_commands.h"
 #include "game/server/command_manager.h"
@@ -95,6 +96,7 @@ void PlayerSpecialOfferPaymentReplaceBilling::markBillings(PlayerSpecialOfferHoo
 void registerOfferEntryKinds(PlayerSpecialOfferData& data) {
     registerKind<PlayerSpecialOfferPaymentReplaceBilling>(data, "replaceBilling");
     registerKind<PlayerSpecialOfferCostReplaceTownChestPack>(data, "costReplaceTownChestPack");
+    registerKind<PlayerNextPaymentRewardSpecialOffer>(data, "nextPaymentReward");
 }
 
 } // namespace velmora

@@ -1,0 +1,46 @@
+#include "game/offers/next_payment.h"
+#include "game/player/game_model.h"
+#include "game/player/player.h"
+#include "game/ui/popups/popup_manager.h"
+#include "sandbox/call.h"
+#include "support/client/gallery.h"
+
+namespace velmora::test {
+namespace {
+
+constexpr int NEXT_PAYMENT = 102;
+
+void offersRun(sandbox::Call& call) {
+    call.player.set("specialOffersScheduled", true);
+}
+
+PlayerNextPaymentRewardSpecialOffer& nextPayment() {
+    return dynamic_cast<PlayerNextPaymentRewardSpecialOffer&>(
+        *GameModel::player().specialOffer->getSpecialOfferById(NEXT_PAYMENT));
+}
+
+/// The town once the hero offer, which opens by itself, has been closed.
+void closeHeroOffer(PlayerDriver& driver) {
+    driver.wait(1500);
+    GamePopupManager::closeAll();
+    driver.waitUntil([] { return PlayerDriver::isShown("offer_next_payment_hero"); });
+}
+
+GALLERY(offers, town) {
+    arrange(offersRun);
+    closeHeroOffer(*this);
+}
+
+GALLERY(offers, hero_offer) {
+    arrange(offersRun);
+    nextPayment().action_details(false, {});
+}
+
+GALLERY(offers, bank_with_offer) {
+    arrange(offersRun);
+    closeHeroOffer(*this);
+    tap("button_plus");
+}
+
+} // namespace
+} // namespace velmora::test
