@@ -4,12 +4,16 @@
 #include "features/billing/model/bank_entries.h"
 #include "features/billing/model/player_billing_data.h"
 #include "game/core/game_core.h"
+#include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
 #include "game/offers/cost_replace.h"
 #include "game/offers/external_style.h"
 #include "game/offers/next_payment.h"
 #include "game/offers/offer_views.h"
 #include "game/player/player_commands.h"
 #include "game/server/command_manager.h"
+#include "game/ui/resources/popup_resource_list.h"
+#include "game/ui/resources/resource_panel_model.h"
 
 #include "game/offers/offer_library.h"
 #include <algorithm>
@@ -64,11 +68,13 @@ void PlayerSpecialOfferPaymentReplaceBilling::start(PlayerSpecialOfferData& data
     PlayerSpecialOfferWithTimer::start(data);
     _data = &data;
     data.hooks.billings.add(this, &PlayerSpecialOfferPaymentReplaceBilling::markBillings);
+    data.hooks.resourcePanel.add({this, &PlayerSpecialOfferPaymentReplaceBilling::decoratePanel});
     data.invalidateBillings();
 }
 
 void PlayerSpecialOfferPaymentReplaceBilling::stop(PlayerSpecialOfferData& data) {
     data.hooks.billings.removeAll(this);
+    data.hooks.resourcePanel.remove({this, &PlayerSpecialOfferPaymentReplaceBilling::decoratePanel});
     PlayerSpecialOfferWithTimer::stop(data);
     data.invalidateBillings();
     core().commandManager->playerCommands->updateBilllingsAndSpecialOffers();
@@ -91,6 +97,20 @@ void PlayerSpecialOfferPaymentReplaceBilling::markBillings(PlayerSpecialOfferHoo
         if (const std::string texture = clientData()["billingBackgroundTexture"].asString(); !texture.empty())
             entry->setBackgroundReplace(texture, clientData()["billingBackgroundImageAtlas"].asString());
     }
+}
+
+void PlayerSpecialOfferPaymentReplaceBilling::decoratePanel(const OfferSpot& spot) {
+    auto* panel = spot.as<PopupResourcePanelBase>();
+    if (!panel || !panel->data() || panel->data()->item() != DataStorage::pseudo().STARMONEY)
+        return;
+    auto view = make<SpecialOfferPaymentRepeatResourcePanelView>(*this);
+    GuiElementExternalStyle* style = view->displayStyle();
+    if (!style)
+        return;
+    // Hangs centred under the amount.
+    style->apply(panel->tf_value.get(), panel->container(), panel->container());
+    std::erase_if(_panelViews, [](const auto& held) { return held->disposed(); });
+    _panelViews.push_back(view);
 }
 
 void registerOfferEntryKinds(PlayerSpecialOfferData& data) {

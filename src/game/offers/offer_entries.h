@@ -27,6 +27,9 @@ public:
     /// "x2", "x1.5".
     std::string saleValueString() const;
     std::string assetClipOnBilling() const { return clientData()["assetClipOnBilling"].asString(); }
+    std::string assetClipOnResourcePanel() const {
+        return clientData()["assetClipOnResourcePanel"].asString();
+    }
     /// 23 hours; the days text starts later, at `someDaysLeft`.
     bool moreThanOneDayLeft() const { return secondsLeft() > 82800; }
     std::string timerString() const { return someDaysLeft() ? daysLeftString() : hmsLeftString(); }
@@ -42,8 +45,11 @@ protected:
 
 private:
     void markBillings(PlayerSpecialOfferHooks::Billings& entries);
+    /// The gem panel gets the badge; the other panels stay as they are.
+    void decoratePanel(const OfferSpot& spot);
 
     std::vector<int> _billingIds;
+    std::vector<Ref<class SpecialOfferPaymentRepeatResourcePanelView>> _panelViews;
     WeakRef<PlayerSpecialOfferData> _data;
 };
 

@@ -63,4 +63,32 @@ private:
     Ref<SpecialOfferPaymentRepeatOnBillingClip> _clip;
 };
 
+class SpecialOfferPaymentRepeatResourcePanelClip : public GuiClipNestedContainer {
+public:
+    OptionalChild<ClipLabel> tf_sale_value{this, "tf_sale_value"};
+    OptionalChild<ClipLabel> tf_sale_label{this, "tf_sale_label"};
+    OptionalChild<ClipLabel> tf_timer_label{this, "tf_timer_label"};
+    /// Its presence asks for the short form: the offer's title above the time.
+    OptionalChild<GuiClipNestedContainer> layout_text_label_short{this, "layout_text_label_short"};
+};
+
+/// The badge under the gem amount of a resource panel while a payment-repeat offer runs: the gain and the
+/// time left. It goes with its offer and with its style.
+class SpecialOfferPaymentRepeatResourcePanelView : public Object {
+public:
+    explicit SpecialOfferPaymentRepeatResourcePanelView(PlayerSpecialOfferPaymentReplaceBilling& offer);
+
+    /// Null when the theme lacks the offer's clip; the badge then shows nothing.
+    GuiElementExternalStyle* displayStyle() const { return _style.get(); }
+    bool disposed() const { return !_clip; }
+    void dispose() override;
+
+private:
+    void update();
+
+    WeakRef<PlayerSpecialOfferPaymentReplaceBilling> _offer;
+    Ref<SpecialOfferPaymentRepeatResourcePanelClip> _clip;
+    Ref<GuiElementExternalStyle> _style;
+};
+
 } // namespace velmora

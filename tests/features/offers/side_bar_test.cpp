@@ -47,5 +47,14 @@ TEST_F(OfferSideBarTest, AnOffersButtonLeavesWithTheOffer) {
     EXPECT_TRUE(isShown("offer_101"));
 }
 
+TEST_F(OfferSideBarTest, TheGemPanelCarriesTheDoubledGemsBadgeUntilTheOfferEnds) {
+    login();
+    EXPECT_EQ(text("offer_payment_repeat_on_panel/tf_sale_value"), "x2");
+    EXPECT_EQ(text("offer_payment_repeat_on_panel/tf_sale_label"), "3 days left");
+    player().specialOffer->applyUpdates({{}, {101}});
+    EXPECT_FALSE(isShown("offer_payment_repeat_on_panel"));
+    EXPECT_FALSE(isShown("offer_101"));
+}
+
 } // namespace
 } // namespace velmora::test
