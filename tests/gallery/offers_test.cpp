@@ -42,5 +42,11 @@ GALLERY(offers, bank_with_offer) {
     tap("button_plus");
 }
 
+GALLERY(offers, town_chest_sale) {
+    arrange(offersRun);
+    closeHeroOffer(*this);
+    tap("button_chest");
+}
+
 } // namespace
 } // namespace velmora::test

@@ -9,6 +9,7 @@
 #include "game/assets/popup_theme.h"
 #include "game/core/error_reports.h"
 #include "game/offers/external_style.h"
+#include "game/offers/offer_windows.h"
 #include "game/player/game_model.h"
 #include "game/server/command.h"
 #include "game/ui/popups/auto_popup.h"
@@ -177,8 +178,8 @@ private:
 
 } // namespace
 
-NextPaymentRewardWindows& nextPaymentRewardWindows() {
-    static NextPaymentRewardWindows windows;
+SpecialOfferWindows& specialOfferWindows() {
+    static SpecialOfferWindows windows;
     return windows;
 }
 
@@ -239,7 +240,7 @@ void PlayerNextPaymentRewardSpecialOffer::disposeAutoPopup() {
 
 Ref<PopupMediator> PlayerNextPaymentRewardSpecialOffer::createHeroOfferPopup(bool fromBank) {
     disposeAutoPopup();
-    const auto& make_ = nextPaymentRewardWindows().makeHeroOfferPopup;
+    const auto& make_ = specialOfferWindows().makeHeroOfferPopup;
     if (!make_)
         return nullptr;
     auto description = make<HeroBundlePopupDescription>();
@@ -317,9 +318,9 @@ void PlayerNextPaymentRewardSpecialOffer::onBillingResult(
     const bool updated = updates && std::ranges::any_of(updates->updated, [this](const Json& record) {
                              return record["id"].asInt() == id();
                          });
-    if (updated || !nextPaymentRewardWindows().showReward)
+    if (updated || !specialOfferWindows().showPurchaseReward)
         return;
-    nextPaymentRewardWindows().showReward(localeText("title"), reward);
+    specialOfferWindows().showPurchaseReward(localeText("title"), reward);
 }
 
 } // namespace velmora

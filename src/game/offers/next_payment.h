@@ -35,15 +35,6 @@ public:
     std::string stashWindowName;
 };
 
-/// The windows that the offer opens, supplied by the offers' views at start-up.
-struct NextPaymentRewardWindows {
-    /// The hero offer's window, not yet open.
-    std::function<Ref<PopupMediator>(Player&, Ref<HeroBundlePopupDescription>)> makeHeroOfferPopup;
-    /// The reward window after a purchase that used the offer up.
-    std::function<void(std::string title, RewardData reward)> showReward;
-};
-NextPaymentRewardWindows& nextPaymentRewardWindows();
-
 /// A reward for the player's next store purchase. While it runs it shows itself once by the automatic queue,
 /// as a block beside the bank and as the hero over the town chest; the purchase that uses it up shows what it
 /// brought.

@@ -4,17 +4,53 @@
 
 namespace velmora {
 
-/// A cheaper pack of town chest openings while it runs.
+class ResourceListData;
+class SpecialOfferCostReplaceTownChestPackChestIconView;
+
+/// A cheaper pack of town chest openings while it runs, with a sale badge over the chest in the town and in
+/// the chest window, and the sale's own pack button in that window.
 class PlayerSpecialOfferCostReplaceTownChestPack : public PlayerSpecialOfferWithTimer {
 public:
     using PlayerSpecialOfferWithTimer::PlayerSpecialOfferWithTimer;
 
     std::string assetIdent() const { return clientData()["assetIdent"].asString(); }
+    std::string assetClipChestOverlay() const { return clientData()["assetClipChestOverlay"].asString(); }
+    std::string assetClipHomeScreenChestOverlay() const {
+        return clientData()["assetClipHomeScreenChestOverlay"].asString();
+    }
+    std::string assetClipButtonBuy() const { return clientData()["assetClipButtonBuy"].asString(); }
     std::string saleDiscountString() const { return clientData()["saleDiscountString"].asString(); }
     std::string localeSaleKey() const { return clientData()["locale"]["sale"].asString(); }
+    /// The sale text, with the discount in yellow.
+    std::string localeSale() const;
+    /// The regular price of a town chest pack.
+    ResourceListData oldCost() const;
 
     void start(PlayerSpecialOfferData& data) override;
     void stop(PlayerSpecialOfferData& data) override;
+
+protected:
+    /// The boss chest's sale decorates the boss windows instead.
+    virtual bool decoratesTownChest() const { return true; }
+
+private:
+    void decorateHomeScreenChest(const OfferSpot& spot);
+    void decorateChestIcon(const OfferSpot& spot);
+    void replacePackButton(const OfferSpot& spot);
+    void keep(const Ref<SpecialOfferCostReplaceTownChestPackChestIconView>& badge);
+
+    std::vector<Ref<SpecialOfferCostReplaceTownChestPackChestIconView>> _badges;
+};
+
+/// Cheaper boss chest openings while it runs; the boss windows show it (`OfferCostReplaceBossChest...`).
+class PlayerSpecialOfferCostReplaceBossChestPack : public PlayerSpecialOfferCostReplaceTownChestPack {
+public:
+    using PlayerSpecialOfferCostReplaceTownChestPack::PlayerSpecialOfferCostReplaceTownChestPack;
+
+    std::string assetClipOutlandOverlay() const { return clientData()["assetClipOutlandOverlay"].asString(); }
+
+protected:
+    bool decoratesTownChest() const override { return false; }
 };
 
 /// Better bank products while it runs: the products that replace others carry an overlay with the gain and

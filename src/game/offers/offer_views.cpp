@@ -179,4 +179,69 @@ void SpecialOfferPaymentRepeatResourcePanelView::dispose() {
     Object::dispose();
 }
 
+SpecialOfferCostReplaceTownChestPackChestIconView::SpecialOfferCostReplaceTownChestPackChestIconView(
+    PlayerSpecialOfferCostReplaceTownChestPack& offer, std::string clipName)
+    : _offer(&offer), _clipName(std::move(clipName)) {
+    offer.signal_removed.add(this, [this] { dispose(); });
+    _style->signal_dispose.add(this, [this] { dispose(); });
+    // A window that goes first takes the badge with it; the badge then stops writing to it.
+    _style->signal_target_disposed.add(this, [this] { dispose(); });
+}
+
+void SpecialOfferCostReplaceTownChestPackChestIconView::holdStyle(Ref<GuiElementExternalStyle> style) {
+    _heldStyle = std::move(style);
+    _heldStyle->signal_target_disposed.add(this, [this] { dispose(); });
+}
+
+void SpecialOfferCostReplaceTownChestPackChestIconView::init() {
+    _known = !_clipName.empty() && popupTheme().getClip(_clipName);
+}
+
+void SpecialOfferCostReplaceTownChestPackChestIconView::start() {
+    PlayerSpecialOfferCostReplaceTownChestPack* offer = _offer.get();
+    if (!offer || !_known || _clip)
+        return;
+    _clip = popupTheme().create<SpecialOfferCostReplaceTownChestPackChestIconClip>(_clipName);
+    _clip->graphics()->setName(_clipName);
+    _clip->graphics()->setTouchable(false);
+    if (_clip->tf_text)
+        _clip->tf_text->setText(Translate::translate(offer->localeTitleKey()));
+    if (_clip->tf_sale)
+        _clip->tf_sale->setText(offer->localeSale());
+    if (_clip->tf_sale_value) {
+        const std::string discount = offer->saleDiscountString();
+        _clip->tf_sale_value->setText(Translate::has(discount) ? Translate::translate(discount) : discount);
+    }
+    offer->signal_updated().add(this, &SpecialOfferCostReplaceTownChestPackChestIconView::update);
+    update();
+}
+
+void SpecialOfferCostReplaceTownChestPackChestIconView::update() {
+    const PlayerSpecialOfferCostReplaceTownChestPack* offer = _offer.get();
+    if (!offer || !_clip || !_clip->tf_time)
+        return;
+    _clip->tf_time->setText(_clip->tf_sale_value ? offer->timerStringConstrainedShort()
+                                                 : offer->timerString());
+}
+
+void SpecialOfferCostReplaceTownChestPackChestIconView::dispose() {
+    if (PlayerSpecialOfferCostReplaceTownChestPack* offer = _offer.get()) {
+        offer->signal_removed.removeAll(this);
+        offer->signal_updated().removeAll(this);
+    }
+    _offer = nullptr;
+    for (Ref<GuiElementExternalStyle>* style : {&_style, &_heldStyle})
+        if (const Ref<GuiElementExternalStyle> held = std::exchange(*style, nullptr)) {
+            held->signal_dispose.removeAll(this);
+            held->signal_target_disposed.removeAll(this);
+            held->dispose();
+        }
+    if (_clip && _clip->graphics()) {
+        _clip->graphics()->removeFromParent();
+        _clip->graphics()->dispose();
+    }
+    _clip = nullptr;
+    Object::dispose();
+}
+
 } // namespace velmora

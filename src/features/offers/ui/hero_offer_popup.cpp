@@ -5,8 +5,10 @@
 #include "features/battles/ui/scene/hero_preview.h"
 #include "features/billing/ui/bundle_reward_popup.h"
 #include "features/heroes/model/hero_description.h"
+#include "features/offers/ui/town_chest_sale.h"
 #include "game/data/item_description.h"
 #include "game/offers/next_payment.h"
+#include "game/offers/offer_windows.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/ui/game_view.h"
@@ -129,11 +131,11 @@ void HeroSpecialOfferPopupMediator::action_button() {
 }
 
 void SpecialOfferViewsController::init() {
-    NextPaymentRewardWindows& windows = nextPaymentRewardWindows();
+    SpecialOfferWindows& windows = specialOfferWindows();
     windows.makeHeroOfferPopup = [](Player& player, Ref<HeroBundlePopupDescription> description) {
         return Ref<PopupMediator>(make<HeroSpecialOfferPopupMediator>(player, std::move(description)));
     };
-    windows.showReward = [](std::string title, RewardData reward) {
+    windows.showPurchaseReward = [](std::string title, RewardData reward) {
         make<HeroBundleRewardPopup>(
             HeroBundleRewardPopupDescription{.title = std::move(title),
                                              .description = translate("UI_POPUP_PURCHASE_SUCCESS_HEADER"),
@@ -141,6 +143,7 @@ void SpecialOfferViewsController::init() {
                                              .reward = std::move(reward)})
             ->open();
     };
+    windows.replaceTownChestPackButton = replaceTownChestPackButton;
     auto queue = make<AutoPopupQueue>();
     GameModel::player().specialOffer->autoPopupStream.add(
         this, [queue](const Ref<AutoPopupQueueEntry>& entry) { queue->add(entry); });
