@@ -1,4 +1,5 @@
 #include "sandbox/economy.h"
+#include "sandbox/offers.h"
 #include "sandbox/registry.h"
 
 namespace velmora::sandbox {
@@ -21,11 +22,13 @@ Json state(Call& call) {
 /// The price of so many openings; as the client works it out, the hundred always take gems.
 Json priceOf(const Call& call, int amount, bool keys) {
     const Json cost = call.rule("artifactChest")["openCost"];
+    // A running artifact chest sale may sell any opening cheaper.
     if (amount == 100)
-        return cost["paid"]["x100"];
+        return offerPrice(call, "artifactChest", "x100", cost["paid"]["x100"]);
     if (amount == 10)
-        return keys ? cost["free"]["x10"] : cost["paid"]["x10"];
-    return cost["free"]["x1"];
+        return keys ? offerPrice(call, "artifactChest", "x10Free", cost["free"]["x10"])
+                    : offerPrice(call, "artifactChest", "x10", cost["paid"]["x10"]);
+    return offerPrice(call, "artifactChest", "x1", cost["free"]["x1"]);
 }
 
 /// The drops of the presentation that the chest's level allows, each as likely as the others.

@@ -261,6 +261,15 @@ Json chestOpeningCost(const Call& call, const Json& chest, bool pack) {
     return chest[key];
 }
 
+Json offerPrice(const Call& call, std::string_view group, const std::string& key, const Json& regular) {
+    for (const char* type : {"costReplaceBossChestPack", "costReplaceArtifactChestPack",
+                             "costReplaceSummoningCirclePack", "costReplaceTownChestPack"})
+        for (const Run& run : runningOffers(call, type))
+            if (const Json price = run.offer["offerData"][group][key]; price.hasValue())
+                return price;
+    return regular;
+}
+
 void registerOffers(Registry& registry) {
     registry.on("offerGetAll", offerGetAll);
     registry.on("offerFarmReward", offerFarmReward);

@@ -1,5 +1,6 @@
 #include "game/offers/cost_replace.h"
 
+#include "base/strings.h"
 #include "features/chests/model/town_chest.h"
 #include "game/data/resource_list.h"
 
@@ -27,6 +28,47 @@ ResourceListData PlayerSpecialOfferCostReplaceData::chestOne(const ChestDescript
 
 ResourceListData PlayerSpecialOfferCostReplaceData::chestPack(const ChestDescription& chest) const {
     return costOr(findOverride("chest", chest.ident), "packCost", chest.packCost);
+}
+
+ResourceListData PlayerSpecialOfferCostReplaceData::priceOr(std::string_view group, const std::string& key,
+                                                            const ResourceListData& regular) const {
+    const Json found = findOverride(group, key);
+    return found.hasValue() ? ResourceListData(found) : regular;
+}
+
+ResourceListData PlayerSpecialOfferCostReplaceData::bossChestX10(const ResourceListData& regular) const {
+    return priceOr("bossChest", "10", regular);
+}
+
+ResourceListData PlayerSpecialOfferCostReplaceData::bossChestX100(const ResourceListData& regular) const {
+    return priceOr("bossChest", "100", regular);
+}
+
+ResourceListData PlayerSpecialOfferCostReplaceData::artifactChestX1(const ResourceListData& regular) const {
+    return priceOr("artifactChest", "x1", regular);
+}
+
+ResourceListData PlayerSpecialOfferCostReplaceData::artifactChestX10(const ResourceListData& regular) const {
+    return priceOr("artifactChest", "x10", regular);
+}
+
+ResourceListData PlayerSpecialOfferCostReplaceData::artifactChestX100(const ResourceListData& regular) const {
+    return priceOr("artifactChest", "x100", regular);
+}
+
+ResourceListData
+PlayerSpecialOfferCostReplaceData::artifactChestX10Free(const ResourceListData& regular) const {
+    return priceOr("artifactChest", "x10Free", regular);
+}
+
+ResourceListData PlayerSpecialOfferCostReplaceData::summoningCircleOpenPack(const ResourceListData& regular,
+                                                                            int openings) const {
+    return priceOr("summoningCircle", concat("pack", openings), regular);
+}
+
+ResourceListData PlayerSpecialOfferCostReplaceData::summoningCircleOpenPack10(const ResourceListData& regular,
+                                                                              int openings) const {
+    return priceOr("summoningCircle", concat("pack", openings), regular);
 }
 
 ResourceListData PlayerSpecialOfferCostReplaceData::summoningCircleOpenSingle(const ResourceListData& regular,

@@ -16,6 +16,8 @@
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/data/rule_storage.h"
+#include "game/offers/cost_replace.h"
+#include "game/offers/player_offers.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/server/command_manager.h"
@@ -499,10 +501,14 @@ std::vector<Ref<InventoryItem>> BossChestPopupMediator::superPrizeItems() const 
 }
 
 Ref<InventoryItem> BossChestPopupMediator::cost(int amount) const {
-    // TODO(offers): the packs' prices through costReplace's bossChestX10 and bossChestX100
     const Json price = chestRule()["cost"][std::to_string(amount)];
-    return amount == 1 ? RewardData(price).outputDisplayFirst()
-                       : ResourceListData(price).outputDisplayFirst();
+    if (amount == 1)
+        return RewardData(price).outputDisplayFirst();
+    // What a running boss chest sale charges, as the command does.
+    const PlayerSpecialOfferCostReplaceData& offers = *player.specialOffer->costReplace;
+    return (amount == 100 ? offers.bossChestX100(ResourceListData(price))
+                          : offers.bossChestX10(ResourceListData(price)))
+        .outputDisplayFirst();
 }
 
 bool BossChestPopupMediator::hasFreeChest() const {

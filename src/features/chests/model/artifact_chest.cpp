@@ -5,6 +5,9 @@
 #include "game/data/description.h"
 #include "game/data/item_storages.h"
 #include "game/data/rule_storage.h"
+#include "game/offers/cost_replace.h"
+#include "game/offers/player_offers.h"
+#include "game/player/game_model.h"
 #include "game/player/player.h"
 
 #include <algorithm>
@@ -26,9 +29,11 @@ ResourceListData orEmpty(const std::optional<ResourceListData>& price) {
     return price ? *price : ResourceListData();
 }
 
-// TODO(offers): costReplace's artifactChestX1, X10, X100 and X10Free
-ResourceListData replaced(const std::optional<ResourceListData>& price) {
-    return orEmpty(price);
+/// The price as a running artifact chest sale replaces it.
+ResourceListData
+replaced(const std::optional<ResourceListData>& price,
+         ResourceListData (PlayerSpecialOfferCostReplaceData::*query)(const ResourceListData&) const) {
+    return (GameModel::player().specialOffer->costReplace.get()->*query)(orEmpty(price));
 }
 
 } // namespace
@@ -92,19 +97,19 @@ void PlayerArtifactChest::setStarmoneySpent(int value) {
 }
 
 ResourceListData PlayerArtifactChest::getOpenCostX1(Player&) const {
-    return replaced(rule().openCostX1);
+    return replaced(rule().openCostX1, &PlayerSpecialOfferCostReplaceData::artifactChestX1);
 }
 
 ResourceListData PlayerArtifactChest::getOpenCostX10(Player&) const {
-    return replaced(rule().openCostX10);
+    return replaced(rule().openCostX10, &PlayerSpecialOfferCostReplaceData::artifactChestX10);
 }
 
 ResourceListData PlayerArtifactChest::getOpenCostX100(Player&) const {
-    return replaced(rule().openCostX100);
+    return replaced(rule().openCostX100, &PlayerSpecialOfferCostReplaceData::artifactChestX100);
 }
 
 ResourceListData PlayerArtifactChest::getOpenCostX10Free(Player&) const {
-    return replaced(rule().openCostX10Free);
+    return replaced(rule().openCostX10Free, &PlayerSpecialOfferCostReplaceData::artifactChestX10Free);
 }
 
 CommandArtifactChestOpen::CommandArtifactChestOpen(Player& player, int amount, bool free)

@@ -4,6 +4,9 @@
 #include "features/clan/model/player_clan.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
+#include "game/offers/cost_replace.h"
+#include "game/offers/player_offers.h"
+#include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/tutorial/tutorial.h"
 
@@ -17,17 +20,25 @@ ClanSummoningCircleDescription::ClanSummoningCircleDescription(const Json& data)
     id = data["id"].asInt();
 }
 
-// TODO(offers): costReplace's summoningCircleOpenSingle (with the id), OpenPack (5) and OpenPack10 (50)
+namespace {
+
+const PlayerSpecialOfferCostReplaceData& offerPrices() {
+    return *GameModel::player().specialOffer->costReplace;
+}
+
+} // namespace
+
+// A running summoning circle sale replaces these prices.
 ResourceListData ClanSummoningCircleDescription::getCostSingle() const {
-    return cost_single;
+    return offerPrices().summoningCircleOpenSingle(cost_single, id);
 }
 
 ResourceListData ClanSummoningCircleDescription::getCostPack() const {
-    return cost_pack;
+    return offerPrices().summoningCircleOpenPack(cost_pack, pack_amount);
 }
 
 ResourceListData ClanSummoningCircleDescription::getCostPackX10() const {
-    return cost_pack_x10;
+    return offerPrices().summoningCircleOpenPack10(cost_pack_x10, pack_amount * 10);
 }
 
 void ClanSummoningCircleStorage::parseItem(const Json& item) {
