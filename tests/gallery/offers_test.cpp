@@ -1,3 +1,5 @@
+#include "features/boss/model/player_boss.h"
+#include "features/boss/ui/boss_popups.h"
 #include "game/offers/next_payment.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
@@ -46,6 +48,31 @@ GALLERY(offers, town_chest_sale) {
     arrange(offersRun);
     closeHeroOffer(*this);
     tap("button_chest");
+}
+
+/// The boss chests of today's first boss are open, with the boss chest sale running.
+void bossChestsOnSale(sandbox::Call& call) {
+    offersRun(call);
+    Json boss = call.player.objectAt("boss");
+    for (const Json& entry : call.lib()["boss"]["list"].items())
+        boss.objectAt("bosses").set(entry["id"].asString(),
+                                    Json::object({{"bossMapId", 2}, {"chestMapId", 2}, {"chestsOpened", 0}}));
+    boss.set("starmoneySpent", 5000);
+}
+
+GALLERY(offers, boss_chest_sale) {
+    arrange(bossChestsOnSale);
+    closeHeroOffer(*this);
+    PlayerBossData& boss = *GameModel::player().boss;
+    boss.action_selectBoss(*boss.getTodayBosses().front()->type());
+    make<BossMapScreenMediator>(GameModel::player())->open();
+    tap("button_chests");
+}
+
+GALLERY(offers, boss_timetable_sale) {
+    arrange(offersRun);
+    closeHeroOffer(*this);
+    tap("button_boss");
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "features/boss/ui/flying_drops.h"
 #include "features/chests/model/loot_box.h"
 #include "features/heroes/model/player_hero_data.h"
+#include "features/offers/ui/boss_chest_sale.h"
 #include "features/shops/model/shop_data.h"
 #include "features/skins/model/skin_description.h"
 #include "game/core/game_core.h"
@@ -140,6 +141,7 @@ public:
             _superPrize->dispose();
         if (_drops)
             _drops->dispose();
+        _sale->dispose();
         AssetPopup::dispose();
     }
 
@@ -152,8 +154,10 @@ protected:
 private:
     void build() override {
         view().graphicsLinker->link(BossChestPopupMediator::WINDOW_NAME, clip->graphics());
-        // TODO(offers): the boss chest cost offer's window controller, which puts its buttons in place of the
-        // packs' and its chest beside anim_idle.
+        // A boss chest sale puts its buttons in place of the packs' before they are priced and wired.
+        _sale->init(BossChestPopupMediator::WINDOW_NAME);
+        _sale->setTargets(clip->cost_button_pack, clip->cost_button_pack100, *clip->anim_idle);
+        _sale->start(nullptr);
         fillSlots();
         _drops = make<FlyingDropLayer>();
         addChild(_drops->graphics());
@@ -246,6 +250,8 @@ private:
 
     Ref<RunnableQueue> _superPrize;
     Ref<FlyingDropLayer> _drops;
+    Ref<OfferCostReplaceBossChestAddGraphicsBossChestController> _sale =
+        make<OfferCostReplaceBossChestAddGraphicsBossChestController>();
 };
 
 // The reward window
