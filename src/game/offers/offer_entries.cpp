@@ -202,6 +202,8 @@ void registerOfferEntryKinds(PlayerSpecialOfferData& data) {
     registerKind<PlayerSpecialOfferPaymentReplaceBilling>(data, "replaceBilling");
     registerKind<PlayerSpecialOfferCostReplaceTownChestPack>(data, "costReplaceTownChestPack");
     registerKind<PlayerSpecialOfferCostReplaceBossChestPack>(data, "costReplaceBossChestPack");
+    registerKind<PlayerSpecialOfferCostReplaceOpenings>(data, "costReplaceArtifactChestPack");
+    registerKind<PlayerSpecialOfferCostReplaceOpenings>(data, "costReplaceSummoningCirclePack");
     registerKind<PlayerNextPaymentRewardSpecialOffer>(data, "nextPaymentReward");
 }
 

@@ -201,12 +201,16 @@ private:
         fill(clip->content->slot, mediator->titanSimpleList());
     }
 
-    /// Without a running offer of the circle the pack shows its own price and no timer.
+    /// The pack's price, which a running circle sale lowers; the regular price is then crossed out.
     void showOffer() {
-        // TODO(offers): the "summoningCircle" group's offer: the old price, the discount and its timer
         SummoningCircleContent& content = *clip->content;
-        showPrice(*content.container_pack->button, mediator->circle().getCostPack());
-        content.container_pack->button->setOldCost(nullptr);
+        const ClanSummoningCircleDescription& circle = mediator->circle();
+        const ResourceListData price = circle.getCostPack();
+        showPrice(*content.container_pack->button, price);
+        const Ref<InventoryItem> regular = circle.cost_pack.outputDisplayFirst();
+        const Ref<InventoryItem> charged = price.outputDisplayFirst();
+        const bool sale = regular && charged && charged->amount() < regular->amount();
+        content.container_pack->button->setOldCost(sale ? regular.get() : nullptr);
         content.action_timer->graphics()->setVisible(false);
     }
 
