@@ -20,7 +20,7 @@ namespace {
 
 using testing::HasSubstr;
 
-constexpr int QUIZ_OFFER = 170;
+constexpr int QUIZ_OFFER = 180;
 
 class Quiz : public GameTest {
 protected:
