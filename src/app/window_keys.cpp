@@ -18,7 +18,7 @@
 #include "features/chests/ui/chest_popup_mediator.h"
 #include "features/chests/ui/summoning_circle_mediators.h"
 #include "features/clan_war/ui/clan_war_windows.h"
-#include "features/dungeon/ui/dungeon_screen.h"
+#include "features/dungeon/ui/dungeon_windows.h"
 #include "features/heroes/ui/description_popups.h"
 #include "features/heroes/ui/hero_list.h"
 #include "features/heroes/ui/window/hero_popup_mediator.h"
@@ -122,8 +122,7 @@ void registerWindowKeys(KeyNavigator& keys) {
     registerBossWindows(keys);
     registerRaidWindows(keys);
 
-    keys.registerExecutor(DungeonScreenMediator::WINDOW_NAME,
-                          [](const Navigation& request) { DungeonScreenMediator::navigate(request.source); });
+    registerDungeonWindows(keys);
 
     // TODO(quiz): "quiz_popup"
 

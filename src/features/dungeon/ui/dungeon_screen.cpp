@@ -3,7 +3,9 @@
 #include "base/translate.h"
 #include "features/clan/model/own_clan.h"
 #include "features/clan/model/player_clan.h"
+#include "features/dungeon/model/dungeon_commands.h"
 #include "features/dungeon/model/player_dungeon.h"
+#include "features/dungeon/ui/dungeon_battle_floor.h"
 #include "features/titans/model/player_titan_data.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
@@ -31,6 +33,9 @@ public:
     Child<ClipLabel> tf_titanite{this, "tf_titanite"};
     Child<ClipLabel> tf_party{this, "tf_party"};
     Children<DungeonEnemyRowClip> enemy{this, "enemy"};
+    Child<ClipButtonLabeled> button_lever{this, "button_lever"};
+    Child<ClipButtonLabeled> button_rules{this, "button_rules"};
+    Child<ClipButtonLabeled> button_titans{this, "button_titans"};
 };
 
 /// "Name 40%" for a hurt unit, the bare name for a whole one.
@@ -47,10 +52,6 @@ std::string unitsText(const UnitList& units, const PlayerDungeonHeroTeamState& s
     return join(parts, ", ");
 }
 
-std::string elementName(DungeonFloorElement element) {
-    return translate(concat("UI_DUNGEON_ELEMENT_", toUpper(identOf(element))));
-}
-
 class DungeonScreen : public ThemePopup<DungeonScreenClip, DungeonScreenMediator> {
 public:
     explicit DungeonScreen(DungeonScreenMediator* owner)
@@ -59,6 +60,15 @@ public:
 private:
     void build() override {
         clip->setTitle(translate("UI_DUNGEON_TITLE"));
+        clip->button_lever->initialize(translate("UI_DUNGEON_PULL_LEVER"),
+                                       {mediator, &DungeonScreenMediator::action_initiateSaving});
+        clip->button_rules->initialize(translate("UI_DUNGEON_RULES"),
+                                       {mediator, &DungeonScreenMediator::action_showGuide});
+        clip->button_titans->initialize(translate("UI_DUNGEON_TITANS"),
+                                        {mediator, &DungeonScreenMediator::action_showTitans});
+        for (size_t n = 0; n < clip->enemy.size(); ++n)
+            clip->enemy[n]->button_fight->initialize(translate("UI_DUNGEON_FIGHT"),
+                                                     {mediator, &DungeonScreenMediator::action_selectFloor});
         mediator->signal_update.add(this, &DungeonScreen::update);
         update();
     }
@@ -80,18 +90,24 @@ private:
             if (!enemy)
                 continue;
             row.tf_enemy->setText(DungeonScreenMediator::enemyLabel(*enemy));
-            row.button_fight->signal_click.removeAll(this);
-            row.button_fight->initialize(translate("UI_DUNGEON_FIGHT"),
-                                         {this, [this, enemy] { mediator->action_fight(*enemy); }});
+            // Once the floor is won its enemies stand aside, until the lever is pulled.
+            row.button_fight->graphics()->setVisible(floor->state_battle.value() !=
+                                                     DungeonFloorBattleState::BATTLE_FINISHED);
         }
+        clip->button_lever->graphics()->setVisible(mediator->leverIsUsable());
     }
 };
 
 } // namespace
 
 DungeonScreenMediator::DungeonScreenMediator(Player& player) : ClanPopupMediatorBase(player) {
-    dungeon().signal_init.add(this, [this] { signal_update.dispatch(); });
-    dungeon().floor().signal_update.add(this, [this](const int&) { signal_update.dispatch(); });
+    const auto update = [this] { signal_update.dispatch(); };
+    dungeon().signal_init.add(this, update);
+    dungeon().floor().signal_update.add(this, [this](const int&) { onFloorChange(); });
+    dungeon().signal_batlleEnd.add(this, update);
+    dungeon().signal_saveLeverIsAvailable.add(this, update);
+    if (auto* clan = player.clan->clan())
+        clan->dungeonActivityPoints.signal_update.add(this, [this](const int&) { signal_update.dispatch(); });
     if (!dungeon().initialized())
         dungeon().initRequest({this, &DungeonScreenMediator::onNotOpen});
 }
@@ -103,6 +119,11 @@ Ref<PopupBase> DungeonScreenMediator::createPopup() {
 void DungeonScreenMediator::dispose() {
     dungeon().signal_init.removeAll(this);
     dungeon().floor().signal_update.removeAll(this);
+    dungeon().signal_batlleEnd.removeAll(this);
+    dungeon().signal_saveLeverIsAvailable.removeAll(this);
+    // The clan may be gone already: the screen closes when the player leaves it.
+    if (auto* clan = player.clan->clan())
+        clan->dungeonActivityPoints.signal_update.removeAll(this);
     ClanPopupMediatorBase::dispose();
 }
 
@@ -146,15 +167,48 @@ std::string DungeonScreenMediator::partyLabel() const {
 }
 
 std::string DungeonScreenMediator::enemyLabel(const PlayerDungeonBattleEnemy& enemy) {
-    if (!isTitanBattle(enemy.floorType))
-        return translateArgs("UI_DUNGEON_ENEMY_HEROES", enemy.teamNum);
-    return translateArgs("UI_DUNGEON_ENEMY_TITANS", enemy.teamNum, elementName(enemy.attackerType),
-                         elementName(enemy.defenderType.value_or(DungeonFloorElement::NEUTRAL)));
+    return DungeonBattleFloorPopupMediator::enemyLabel(enemy);
 }
 
-void DungeonScreenMediator::action_fight(const PlayerDungeonBattleEnemy&) {
-    // TODO(dungeon): the battle floor window's team gathering and "dungeonStartBattle"
-    PopupList::instance().message(translate("UI_DUNGEON_BATTLES_NOT_OPEN"));
+bool DungeonScreenMediator::leverIsUsable() const {
+    const PlayerDungeonBattleFloor* floor = dungeon().currentFloor();
+    return !_saving && floor && floor->state_save.value() == DungeonFloorSaveState::CAN_SAVE;
+}
+
+void DungeonScreenMediator::action_selectFloor() {
+    dungeon().action_openFloorPopup(stashClick("dungeon_floor"));
+}
+
+void DungeonScreenMediator::action_initiateSaving() {
+    if (leverIsUsable())
+        action_save();
+}
+
+void DungeonScreenMediator::action_save() {
+    _saving = true;
+    signal_update.dispatch();
+    dungeon().action_saveProgress()->onError(this, &DungeonScreenMediator::onSaveFailed);
+}
+
+/// The lever is usable again, and the next floor change is a walk, not the end of a save.
+void DungeonScreenMediator::onSaveFailed() {
+    _saving = false;
+    if (PlayerDungeonBattleFloor* floor = dungeon().currentFloor())
+        floor->setSaveState(DungeonFloorSaveState::CAN_SAVE);
+    signal_update.dispatch();
+}
+
+void DungeonScreenMediator::onFloorChange() {
+    _saving = false;
+    signal_update.dispatch();
+}
+
+void DungeonScreenMediator::action_showGuide() {
+    make<DungeonRulesPopupMediator>(player)->open(stashClick("rules"));
+}
+
+void DungeonScreenMediator::action_showTitans() {
+    gameNavigator().navigateToTitans(stashClick("titans"));
 }
 
 } // namespace velmora

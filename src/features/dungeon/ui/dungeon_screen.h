@@ -33,10 +33,25 @@ public:
     /// What fights the enemy team, and what it is weak to.
     static std::string enemyLabel(const PlayerDungeonBattleEnemy& enemy);
 
-    void action_fight(const PlayerDungeonBattleEnemy& enemy);
+    /// The current floor's battle window, whichever room was tapped.
+    void action_selectFloor();
+    /// Pulls the current floor's lever.
+    void action_initiateSaving();
+    void action_save();
+    void action_showGuide();
+    void action_showTitans();
+
+    /// A save has been sent and its answer has not moved the party yet.
+    bool saving() const { return _saving; }
+    /// The current floor's lever may be pulled now.
+    bool leverIsUsable() const;
 
 private:
     void onNotOpen();
+    void onFloorChange();
+    void onSaveFailed();
+
+    bool _saving = false;
 };
 
 } // namespace velmora
