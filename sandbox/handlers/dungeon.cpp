@@ -76,8 +76,9 @@ std::string attackerOf(const Json& desc, int number, int team) {
     return ELEMENTS[(number + team) % 3];
 }
 
+/// The element that the attacker's beats: water puts out fire, fire burns earth, earth soaks up water.
 std::string defenderOf(int number, int team) {
-    return ELEMENTS[(number + team + 1) % 3];
+    return ELEMENTS[(number + team + 2) % 3];
 }
 
 // Enemies
@@ -91,18 +92,23 @@ std::vector<Json> strongest(const Call& call, std::string_view group, size_t cou
     return units;
 }
 
+std::string elementOf(const Call& call, int titanId) {
+    return call.describe("titan", titanId)["element"].asString();
+}
+
+/// The playable heroes, or the playable titans of one element.
 std::vector<int> roster(const Call& call, std::string_view type, std::string_view element) {
     std::vector<int> ids;
     for (const Json& unit : call.lib()["hero"].items())
         if (unit["type"] == type && unit["obtainType"] != "disabled" &&
-            (element.empty() || unit["element"] == element))
+            (element.empty() || elementOf(call, unit["id"].asInt()) == element))
             ids.push_back(unit["id"].asInt());
     return ids;
 }
 
 /// Deeper floors field stronger units: from a few levels below the player's, up to ten above.
 int levelDelta(int floor) {
-    return std::min(-6 + floor / 5, 10);
+    return std::min(-8 + floor / 5, 10);
 }
 
 /// Short records of units, as `enemyTeam` reads them, each drawn from the pool and modelled on one of the
@@ -271,7 +277,7 @@ void checkTeamKind(Call& call, const Json& enemy, const std::vector<int>& ids) {
         const Json desc = call.describe("hero", id);
         require(desc["type"] == (heroes ? "hero" : "titan"), "InvalidArgument",
                 heroes ? "heroes fight this floor" : "titans fight this floor");
-        require(heroes || attacker == "neutral" || desc["element"] == attacker, "InvalidArgument",
+        require(heroes || attacker == "neutral" || elementOf(call, id) == attacker, "InvalidArgument",
                 concat("only ", attacker, " titans fight this team"));
     }
 }

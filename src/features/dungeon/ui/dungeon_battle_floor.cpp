@@ -99,8 +99,7 @@ protected:
 
     void build() override {
         clip->setTitle(_dungeon.text_dialogCaption());
-        showEnemy(DungeonBattleFloorPopupMediator::enemyLabel(_dungeon.enemy()), _dungeon.enemyTeamPower(),
-                  _dungeon.enemyTeam());
+        showEnemy(translate("UI_DUNGEON_GATHER_ENEMY"), _dungeon.enemyTeamPower(), _dungeon.enemyTeam());
         _clip->button_auto->initialize(translate("UI_DUNGEON_AUTO_BATTLE"),
                                        {&_dungeon, &DungeonTeamGatherPopupMediator::onAuto});
     }

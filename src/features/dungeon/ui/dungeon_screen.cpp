@@ -187,7 +187,9 @@ void DungeonScreenMediator::action_initiateSaving() {
 void DungeonScreenMediator::action_save() {
     _saving = true;
     signal_update.dispatch();
-    dungeon().action_saveProgress()->onError(this, &DungeonScreenMediator::onSaveFailed);
+    const Ref<CommandDungeonSaveProgress> save = dungeon().action_saveProgress();
+    save->onError(this, &DungeonScreenMediator::onSaveFailed);
+    save->signal_soft_error.add(this, &DungeonScreenMediator::onSaveFailed);
 }
 
 /// The lever is usable again, and the next floor change is a walk, not the end of a save.
