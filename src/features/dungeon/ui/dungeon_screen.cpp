@@ -1,17 +1,22 @@
 #include "features/dungeon/ui/dungeon_screen.h"
 
 #include "base/translate.h"
+#include "features/clan/model/clan_activity_rewards.h"
 #include "features/clan/model/own_clan.h"
 #include "features/clan/model/player_clan.h"
 #include "features/dungeon/model/dungeon_commands.h"
 #include "features/dungeon/model/player_dungeon.h"
 #include "features/dungeon/ui/dungeon_battle_floor.h"
+#include "features/dungeon/ui/titanite_progress_bar.h"
 #include "features/titans/model/player_titan_data.h"
+#include "game/data/data_storage.h"
+#include "game/data/inventory.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/popups/popup_list.h"
+#include "game/ui/tiles/item_tiles.h"
 
 namespace velmora {
 
@@ -26,6 +31,37 @@ public:
     Child<ClipButtonLabeled> button_fight{this, "button_fight"};
 };
 
+/// One room of the party's row: its floor, what it holds and whether the party has passed it.
+class DungeonRoomClip : public GuiClipNestedContainer {
+public:
+    Child<ClipSprite> highlight{this, "highlight"};
+    Child<ClipLabel> tf_number{this, "tf_number"};
+    Child<ClipLabel> tf_state{this, "tf_state"};
+    Child<ClipLabel> tf_save{this, "tf_save"};
+
+    void show(const DungeonFloorValueObject& room) {
+        tf_number->setText(std::to_string(room.number));
+        const bool current = room.property_isCurrent.value();
+        const bool passed = room.state_battle.value() == DungeonFloorBattleState::BATTLE_FINISHED;
+        highlight->graphics()->setVisible(current);
+        tf_state->setText(translate(current  ? "UI_DUNGEON_ROOM_PARTY"
+                                    : passed ? "UI_DUNGEON_ROOM_PASSED"
+                                             : "UI_DUNGEON_ROOM_AHEAD"));
+        graphics()->setAlpha(current || passed ? 1 : 0.6);
+        tf_save->setText(saveText(room));
+    }
+
+private:
+    static std::string saveText(const DungeonFloorValueObject& room) {
+        if (!room.saveInteractionType)
+            return {};
+        const bool entrance = room.saveInteractionType == SaveInteractionType::ENTRANCE;
+        if (room.state_saveIsCaptured.value())
+            return translate(entrance ? "UI_DUNGEON_ROOM_ENTRANCE_CAPTURED" : "UI_DUNGEON_ROOM_LEVER_PULLED");
+        return translate(entrance ? "UI_DUNGEON_ROOM_ENTRANCE" : "UI_DUNGEON_ROOM_LEVER");
+    }
+};
+
 class DungeonScreenClip : public PopupClipBase {
 public:
     Child<ClipLabel> tf_floor{this, "tf_floor"};
@@ -36,6 +72,10 @@ public:
     Child<ClipButtonLabeled> button_lever{this, "button_lever"};
     Child<ClipButtonLabeled> button_rules{this, "button_rules"};
     Child<ClipButtonLabeled> button_titans{this, "button_titans"};
+    Children<DungeonRoomClip> room{this, "room"};
+    Child<ClipLabel> tf_titanite_yours{this, "tf_titanite_yours"};
+    Child<TitaniteProgressBarClip> progress_titanite{this, "progress_titanite"};
+    Child<RewardItemClip> reward_item{this, "reward_item"};
 };
 
 /// "Name 40%" for a hurt unit, the bare name for a whole one.
@@ -70,7 +110,31 @@ private:
             clip->enemy[n]->button_fight->initialize(translate("UI_DUNGEON_FIGHT"),
                                                      {mediator, &DungeonScreenMediator::action_selectFloor});
         mediator->signal_update.add(this, &DungeonScreen::update);
+        mediator->action_initUIValues();
         update();
+    }
+
+    void showRow() {
+        const DungeonFloorGroupValueObject* row = mediator->state.rowVo;
+        for (size_t n = 0; n < clip->room.size(); ++n) {
+            const bool shown = row && n < row->data.size();
+            clip->room[n]->graphics()->setVisible(shown);
+            if (shown)
+                clip->room[n]->show(*row->data[n]);
+        }
+    }
+
+    void showTitanite() {
+        clip->tf_titanite_yours->setText(
+            translateArgs("UI_DUNGEON_VIEW_MAIN_TF_TITANITE_YOURS",
+                          mediator->property_playerDungeonActivityPoints.value()));
+        clip->progress_titanite->setMaxValue(mediator->property_dungeonMaxActivityPoints.value());
+        clip->progress_titanite->setValue(mediator->property_dungeonActivityPoints.value());
+        const Ref<InventoryItem>& reward = mediator->property_nextTitaniteReward.value();
+        const bool hasReward = reward && reward->amount() > 0;
+        clip->reward_item->graphics()->setVisible(hasReward);
+        if (hasReward)
+            clip->reward_item->setData(reward);
     }
 
     void update() {
@@ -78,7 +142,9 @@ private:
         clip->tf_floor->setText(dungeon.initialized() ? mediator->floorLabel()
                                                       : translate("UI_DUNGEON_LOADING"));
         clip->tf_save->setText(dungeon.initialized() ? mediator->saveLabel() : std::string());
-        clip->tf_titanite->setText(mediator->titaniteLabel());
+        clip->tf_titanite->setText(translate("UI_DUNGEON_VIEW_MAIN_TF_TITANITE"));
+        showTitanite();
+        showRow();
         clip->tf_party->setText(dungeon.initialized() ? mediator->partyLabel() : std::string());
         const PlayerDungeonBattleFloor* floor = dungeon.currentFloor();
         const PlayerDungeonBattleEnemy* enemies[] = {floor ? floor->enemy_1() : nullptr,
@@ -102,14 +168,115 @@ private:
 
 DungeonScreenMediator::DungeonScreenMediator(Player& player) : ClanPopupMediatorBase(player) {
     const auto update = [this] { signal_update.dispatch(); };
-    dungeon().signal_init.add(this, update);
-    dungeon().floor().signal_update.add(this, [this](const int&) { onFloorChange(); });
     dungeon().signal_batlleEnd.add(this, update);
     dungeon().signal_saveLeverIsAvailable.add(this, update);
     if (auto* clan = player.clan->clan())
-        clan->dungeonActivityPoints.signal_update.add(this, [this](const int&) { signal_update.dispatch(); });
-    if (!dungeon().initialized())
+        clan->dungeonActivityPoints.signal_update.add(this, &DungeonScreenMediator::updateTitanite);
+    if (dungeon().initialized()) {
+        buildList();
+    } else {
+        dungeon().signal_init.addOnce(this, [this] {
+            buildList();
+            signal_update.dispatch();
+        });
         dungeon().initRequest({this, &DungeonScreenMediator::onNotOpen});
+    }
+}
+
+/// From the first floor of the current row, or the uncaptured entrance below it, to the row under the
+/// current one.
+void DungeonScreenMediator::buildList() {
+    const int floor = currentFloor();
+    _firstFloor =
+        (floor - 1) / DungeonScreenConfig::ROOMS_PER_FLOOR * DungeonScreenConfig::ROOMS_PER_FLOOR + 1;
+    if (const int entrance = dungeon().getNextNotCapturedSaveEntrance();
+        entrance > 0 && entrance < _firstFloor)
+        _firstFloor = entrance;
+    _lastFloor = _firstFloor - 1;
+    while (_lastFloor <= floor + DungeonScreenConfig::ROOMS_PER_FLOOR)
+        addRow();
+    dungeon().floor().signal_update.add(this, &DungeonScreenMediator::onFloorChange);
+}
+
+void DungeonScreenMediator::addRow() {
+    const auto row = make<DungeonFloorGroupValueObject>();
+    const int lastSaved = dungeon().findLastCapturedSaveLeverFloor();
+    const int floor = currentFloor();
+    const int rooms = DungeonScreenConfig::ROOMS_PER_FLOOR;
+    for (int i = 0; i < rooms; ++i) {
+        const int number = _lastFloor + 1 + i;
+        const auto room = make<DungeonFloorValueObject>(
+            DataStorage::dungeon().getDescriptionByFloorNumber(number), number, i == 0, i == rooms - 1);
+        const bool right = room->rightExit;
+        if (number == floor) {
+            room->setPlayerFloor(dungeon().currentFloor());
+            state.setCurrentState(row, room, right ? i : rooms - 1 - i);
+        } else {
+            room->setFloorState(number < floor, number <= lastSaved);
+        }
+        // The rooms run left to right on the screen, whichever way the row is walked.
+        row->data.insert(right ? row->data.end() : row->data.begin(), room);
+    }
+    _lastFloor += rooms;
+    floorList.push_back(row);
+}
+
+void DungeonScreenMediator::onFloorChange(int floor) {
+    _saving = false;
+    if (floor + DungeonScreenConfig::ROOMS_PER_FLOOR > _lastFloor)
+        addRow();
+    const int lastSaved = dungeon().findLastCapturedSaveLeverFloor();
+    for (const Ref<DungeonFloorGroupValueObject>& row : floorList)
+        for (size_t column = 0; column < row->data.size(); ++column) {
+            DungeonFloorValueObject& room = *row->data[column];
+            if (room.number == floor) {
+                room.setPlayerFloor(dungeon().currentFloor());
+                state.setCurrentState(row, &room, static_cast<int>(column));
+            } else {
+                room.setPlayerFloor(nullptr);
+                room.setFloorState(room.number < floor, room.number <= lastSaved);
+            }
+        }
+    signal_floorUpdate.dispatch();
+    signal_update.dispatch();
+}
+
+int DungeonScreenMediator::currentFloor() const {
+    return dungeon().floor().value();
+}
+
+int DungeonScreenMediator::currentFloorGroupIndex() const {
+    return (currentFloor() - _firstFloor) / DungeonScreenConfig::ROOMS_PER_FLOOR;
+}
+
+DungeonFloorValueObject* DungeonScreenMediator::findFloorValueObject(int floor) const {
+    for (const Ref<DungeonFloorGroupValueObject>& row : floorList)
+        for (const Ref<DungeonFloorValueObject>& room : row->data)
+            if (room->number == floor)
+                return room;
+    return nullptr;
+}
+
+void DungeonScreenMediator::action_initUIValues() {
+    if (disposed())
+        return;
+    const auto* clan = player.clan->clan();
+    updateTitanite(clan ? clan->dungeonActivityPoints.value() : 0);
+}
+
+/// The next threshold above the clan's points, or the highest once all are passed, and its first reward.
+void DungeonScreenMediator::updateTitanite(int clanPoints) {
+    const auto* clan = player.clan->clan();
+    property_playerDungeonActivityPoints.setValue(clan ? clan->stat.todayDungeonActivity.value() : 0);
+    property_dungeonActivityPoints.setValue(clanPoints);
+    const auto& thresholds = DataStorage::clanDungeonActivityReward();
+    const int next = thresholds.getPointsForNextKey(clanPoints);
+    if (property_dungeonMaxActivityPoints.value() != next || clanPoints > next) {
+        property_dungeonMaxActivityPoints.setValue(next);
+        Ref<InventoryItem> reward = thresholds.getNextRewardItem(clanPoints);
+        property_nextTitaniteReward.setValue(reward ? reward : make<InventoryItem>(nullptr, 0));
+    }
+    signal_update.dispatch();
 }
 
 Ref<PopupBase> DungeonScreenMediator::createPopup() {
@@ -117,6 +284,8 @@ Ref<PopupBase> DungeonScreenMediator::createPopup() {
 }
 
 void DungeonScreenMediator::dispose() {
+    for (const Ref<DungeonFloorGroupValueObject>& row : floorList)
+        row->dispose();
     dungeon().signal_init.removeAll(this);
     dungeon().floor().signal_update.removeAll(this);
     dungeon().signal_batlleEnd.removeAll(this);
@@ -150,11 +319,6 @@ std::string DungeonScreenMediator::floorLabel() const {
 std::string DungeonScreenMediator::saveLabel() const {
     const int lever = dungeon().findNextNotCapturedSaveLeverFloor();
     return lever > 0 ? translateArgs("UI_DUNGEON_SAVE_POINTS", lever) : std::string();
-}
-
-std::string DungeonScreenMediator::titaniteLabel() const {
-    const auto* clan = player.clan->clan();
-    return clan ? translateArgs("UI_DUNGEON_TITANITE", clan->dungeonActivityPoints.value()) : std::string();
 }
 
 std::string DungeonScreenMediator::partyLabel() const {
@@ -197,11 +361,6 @@ void DungeonScreenMediator::onSaveFailed() {
     _saving = false;
     if (PlayerDungeonBattleFloor* floor = dungeon().currentFloor())
         floor->setSaveState(DungeonFloorSaveState::CAN_SAVE);
-    signal_update.dispatch();
-}
-
-void DungeonScreenMediator::onFloorChange() {
-    _saving = false;
     signal_update.dispatch();
 }
 
