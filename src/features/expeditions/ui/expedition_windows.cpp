@@ -194,7 +194,21 @@ void ExpeditionMapPopupMediator::action_start(ExpeditionValueObject& expedition)
                                                     PlayerExpeditionData::minTeamSizeToStartExpedition));
         return;
     }
-    player.expedition->sendHeroes(expedition.entry(), team);
+    UnitList initial;
+    for (int id : team)
+        initial.push_back(player.heroes->getById(id)->unit());
+    _gathering = make<ExpeditionTeamGatherPopupMediator>(std::move(initial));
+    const Ref<PlayerExpeditionEntry> entry(&expedition.entry());
+    _gathering->signal_teamGatherComplete.add(this, [this, entry](TeamGatherPopupMediator& gathering) {
+        const std::vector<int> heroes =
+            mapped(gathering.descriptionList(), [](const UnitDescription* unit) { return unit->id; });
+        player.expedition->sendHeroes(*entry, heroes)->onClientExecute(this, [this] {
+            if (_gathering)
+                _gathering->close();
+            _gathering = nullptr;
+        });
+    });
+    _gathering->open(stashClick("start"));
 }
 
 void ExpeditionMapPopupMediator::action_farm(ExpeditionValueObject& expedition) {
@@ -203,6 +217,29 @@ void ExpeditionMapPopupMediator::action_farm(ExpeditionValueObject& expedition) 
         PopupList::instance().message(translateArgs("UI_EXPEDITION_FARMED", reward),
                                       translate("UI_EXPEDITION_FARMED_TITLE"));
     });
+}
+
+ExpeditionTeamGatherPopupMediator::ExpeditionTeamGatherPopupMediator(UnitList team)
+    : TeamGatherPopupMediator(std::move(team)) {
+    startButtonLabel = translate("UI_EXPEDITION_SEND");
+}
+
+UnitList ExpeditionTeamGatherPopupMediator::getAllHeroes() const {
+    UnitList free;
+    for (const Ref<PlayerHeroEntry>& hero : player.heroes->getList())
+        if (player.expedition->getExpeditionByHero(hero->id()).isNull())
+            free.push_back(hero->unit());
+    return free;
+}
+
+/// An expedition takes a full team, so a smaller one says so and stays.
+void ExpeditionTeamGatherPopupMediator::action_complete() {
+    if (heroesSelected() < PlayerExpeditionData::minTeamSizeToStartExpedition) {
+        PopupList::instance().message(
+            translateArgs("UI_EXPEDITION_TEAM_NOT_FULL", PlayerExpeditionData::minTeamSizeToStartExpedition));
+        return;
+    }
+    TeamGatherPopupMediator::action_complete();
 }
 
 ZeppelinPopupMediator::ZeppelinPopupMediator() = default;
