@@ -171,6 +171,20 @@ TEST_F(DungeonJourneys, AnAutomaticBattleWaitsForItsVipLevelAndThenEndsWithoutWi
     expectDungeonMatchesFreshLogin();
 }
 
+TEST_F(DungeonJourneys, TheDungeonQuestIsCollectedFromTheScreenAndTheNextOneTakesItsPlace) {
+    login(Profile::Veteran);
+    openDungeon();
+    EXPECT_EQ(text("tf_quest"), "Reach floor 10 of the clan dungeon (10/10)");
+    const int gems = player().starmoney();
+    tap("button_finish");
+    EXPECT_EQ(player().starmoney(), gems + 30);
+    GamePopupManager::closeAll();
+    openDungeon();
+    EXPECT_EQ(text("tf_quest"), "Reach floor 20 of the clan dungeon (13/20)");
+    EXPECT_FALSE(isShown("button_finish")) << "a quest in progress cannot be collected";
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(DungeonJourneys, ADungeonNotOpenToThePlayerClosesWithAMessage) {
     login(Profile::Veteran);
     arrange([](sandbox::Call& call) { call.player.set("level", 19); });

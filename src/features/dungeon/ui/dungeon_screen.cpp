@@ -8,11 +8,17 @@
 #include "features/dungeon/model/player_dungeon.h"
 #include "features/dungeon/ui/dungeon_battle_floor.h"
 #include "features/dungeon/ui/titanite_progress_bar.h"
+#include "features/quests/model/commands.h"
+#include "features/quests/model/player_quests.h"
+#include "features/quests/model/quest_value_object.h"
+#include "features/quests/ui/reward_popup.h"
 #include "features/titans/model/player_titan_data.h"
+#include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/inventory.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
+#include "game/server/command_manager.h"
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/popups/popup_list.h"
@@ -76,7 +82,16 @@ public:
     Child<ClipLabel> tf_titanite_yours{this, "tf_titanite_yours"};
     Child<TitaniteProgressBarClip> progress_titanite{this, "progress_titanite"};
     Child<RewardItemClip> reward_item{this, "reward_item"};
+    Child<ClipLabel> tf_quest{this, "tf_quest"};
+    Child<ClipLabel> tf_label_questReward{this, "tf_label_questReward"};
+    Child<RewardItemClip> quest_reward{this, "quest_reward"};
+    Child<ClipButtonLabeled> button_finish{this, "button_finish"};
 };
+
+bool isDungeonQuest(const PlayerQuestEntry& quest) {
+    const QuestConditionFunction* function = quest.desc()->farmCondition.stateFunc;
+    return function && function->ident == "dungeonMaxFloor";
+}
 
 /// "Name 40%" for a hurt unit, the bare name for a whole one.
 std::string unitsText(const UnitList& units, const PlayerDungeonHeroTeamState& states) {
@@ -106,6 +121,9 @@ private:
                                        {mediator, &DungeonScreenMediator::action_showGuide});
         clip->button_titans->initialize(translate("UI_DUNGEON_TITANS"),
                                         {mediator, &DungeonScreenMediator::action_showTitans});
+        clip->tf_label_questReward->setText(translate("UI_DIALOG_QUEST_REWARD"));
+        clip->button_finish->initialize(translate("UI_DIALOG_QUEST_FARM"),
+                                        {mediator, &DungeonScreenMediator::action_farmCurrentQuest});
         for (size_t n = 0; n < clip->enemy.size(); ++n)
             clip->enemy[n]->button_fight->initialize(translate("UI_DUNGEON_FIGHT"),
                                                      {mediator, &DungeonScreenMediator::action_selectFloor});
@@ -122,6 +140,21 @@ private:
             if (shown)
                 clip->room[n]->show(*row->data[n]);
         }
+    }
+
+    void showQuest() {
+        const Ref<PlayerQuestValueObject>& quest = mediator->property_currentQuest.value();
+        clip->tf_label_questReward->setVisible(quest != nullptr);
+        clip->quest_reward->graphics()->setVisible(quest && !quest->rewards().empty());
+        clip->button_finish->graphics()->setVisible(quest && quest->canFarm());
+        if (!quest) {
+            clip->tf_quest->setText(translate("UI_DUNGEON_VIEW_MAIN_TF_QUEST"));
+            return;
+        }
+        clip->tf_quest->setText(
+            concat(quest->taskDescription(), " (", quest->progressCurrent(), "/", quest->progressMax(), ")"));
+        if (!quest->rewards().empty())
+            clip->quest_reward->setData(quest->rewards().front());
     }
 
     void showTitanite() {
@@ -144,6 +177,7 @@ private:
         clip->tf_save->setText(dungeon.initialized() ? mediator->saveLabel() : std::string());
         clip->tf_titanite->setText(translate("UI_DUNGEON_VIEW_MAIN_TF_TITANITE"));
         showTitanite();
+        showQuest();
         showRow();
         clip->tf_party->setText(dungeon.initialized() ? mediator->partyLabel() : std::string());
         const PlayerDungeonBattleFloor* floor = dungeon.currentFloor();
@@ -172,6 +206,15 @@ DungeonScreenMediator::DungeonScreenMediator(Player& player) : ClanPopupMediator
     dungeon().signal_saveLeverIsAvailable.add(this, update);
     if (auto* clan = player.clan->clan())
         clan->dungeonActivityPoints.signal_update.add(this, &DungeonScreenMediator::updateTitanite);
+    player.questData->added.add(this, [this](PlayerQuestEntry& quest) {
+        if (isDungeonQuest(quest))
+            setCurrentQuest(&quest);
+    });
+    player.questData->removed.add(this, [this](PlayerQuestEntry& quest) {
+        if (const auto& current = property_currentQuest.value(); current && &current->entry() == &quest)
+            setCurrentQuest(nullptr);
+    });
+    updateQuest();
     if (dungeon().initialized()) {
         buildList();
     } else {
@@ -286,6 +329,9 @@ Ref<PopupBase> DungeonScreenMediator::createPopup() {
 void DungeonScreenMediator::dispose() {
     for (const Ref<DungeonFloorGroupValueObject>& row : floorList)
         row->dispose();
+    setCurrentQuest(nullptr);
+    player.questData->added.removeAll(this);
+    player.questData->removed.removeAll(this);
     dungeon().signal_init.removeAll(this);
     dungeon().floor().signal_update.removeAll(this);
     dungeon().signal_batlleEnd.removeAll(this);
@@ -362,6 +408,45 @@ void DungeonScreenMediator::onSaveFailed() {
     if (PlayerDungeonBattleFloor* floor = dungeon().currentFloor())
         floor->setSaveState(DungeonFloorSaveState::CAN_SAVE);
     signal_update.dispatch();
+}
+
+void DungeonScreenMediator::updateQuest() {
+    PlayerQuestEntry* last = nullptr;
+    for (const Ref<PlayerQuestEntry>& quest : player.questData->getByType(QuestType::NORMAL))
+        if (isDungeonQuest(*quest))
+            last = quest;
+    setCurrentQuest(last);
+}
+
+void DungeonScreenMediator::setCurrentQuest(PlayerQuestEntry* entry) {
+    const Ref<PlayerQuestValueObject> old = property_currentQuest.value();
+    if (old && &old->entry() == entry)
+        return;
+    if (old) {
+        old->signal_progressUpdate().removeAll(this);
+        old->dispose();
+    }
+    Ref<PlayerQuestValueObject> quest = entry ? make<PlayerQuestValueObject>(*entry, false) : nullptr;
+    if (quest)
+        quest->signal_progressUpdate().add(this, [this] {
+            signal_currentQuestProgressUpdate.dispatch();
+            signal_update.dispatch();
+        });
+    property_currentQuest.setValue(std::move(quest));
+    signal_update.dispatch();
+}
+
+void DungeonScreenMediator::action_farmCurrentQuest() {
+    const Ref<PlayerQuestValueObject> quest = property_currentQuest.value();
+    if (!quest || !quest->canFarm())
+        return;
+    const PopupStashEventParams click = stashClick(concat("get_reward:", quest->entry().desc()->id));
+    const Ref<CommandQuestFarm> farm = core().commandManager->quest->questFarm(quest->entry());
+    farm->stashClick = click;
+    farm->onClientExecute(this, [click](CommandQuestFarm& farmed) {
+        if (farmed.reward())
+            openPopup<RewardPopup>(click, *farmed.reward(), farmed.entry);
+    });
 }
 
 void DungeonScreenMediator::action_showGuide() {

@@ -7,6 +7,8 @@
 namespace velmora {
 
 class InventoryItem;
+class PlayerQuestEntry;
+class PlayerQuestValueObject;
 
 /// The clan dungeon: the current floor with its enemy teams, and the save points around it. It asks for the
 /// state the first time it opens, and closes with a message while the dungeon is not open to the player.
@@ -28,6 +30,9 @@ public:
     IntProperty property_dungeonActivityPoints;
     IntProperty property_dungeonMaxActivityPoints;
     Property<Ref<InventoryItem>> property_nextTitaniteReward;
+    /// The quest of the dungeon's deepest floor, the last of them in the player's list; null without one.
+    Property<Ref<PlayerQuestValueObject>> property_currentQuest;
+    Signal<> signal_currentQuestProgressUpdate;
 
     explicit DungeonScreenMediator(Player& player);
     Ref<PopupBase> createPopup() override;
@@ -49,6 +54,8 @@ public:
     /// Pulls the current floor's lever.
     void action_initiateSaving();
     void action_save();
+    /// Collects the dungeon quest's reward, when it can be collected.
+    void action_farmCurrentQuest();
     void action_showGuide();
     void action_showTitans();
 
@@ -74,6 +81,8 @@ private:
     void onFloorChange(int floor);
     void onSaveFailed();
     void updateTitanite(int clanPoints);
+    void updateQuest();
+    void setCurrentQuest(PlayerQuestEntry* entry);
 
     int _firstFloor = 0;
     int _lastFloor = 0;
