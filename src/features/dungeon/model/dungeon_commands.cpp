@@ -67,8 +67,8 @@ void CommandDungeonSaveProgress::successHandler() {
     CostCommand::successHandler();
 }
 
-Ref<RPCCommandBase> DungeonCommandList::dungeonGetInfo() {
-    return sendCommand("dungeonGetInfo");
+Ref<CommandDungeonGetInfo> DungeonCommandList::dungeonGetInfo() {
+    return sendCommand<CommandDungeonGetInfo>();
 }
 
 Ref<CommandDungeonStartBattle> DungeonCommandList::dungeonStartBattle(std::vector<Ref<UnitEntry>> units,

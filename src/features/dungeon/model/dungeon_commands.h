@@ -7,6 +7,12 @@ namespace velmora {
 
 class UnitEntry;
 
+/// The dungeon state, or an empty body while the dungeon is not open to the player.
+class CommandDungeonGetInfo : public RPCCommandBase {
+public:
+    CommandDungeonGetInfo() : RPCCommandBase("dungeonGetInfo") {}
+};
+
 /// Asks for the battle against one enemy team of the current floor. The units are heroes on a hero floor and
 /// titans on a titan floor; the request names both "heroes".
 class CommandDungeonStartBattle : public RPCCommandBase {
@@ -71,8 +77,7 @@ private:
 /// `core().commandManager->dungeon`.
 class DungeonCommandList : public Object {
 public:
-    /// The dungeon state, or an empty body while the dungeon is not open to the player.
-    Ref<RPCCommandBase> dungeonGetInfo();
+    Ref<CommandDungeonGetInfo> dungeonGetInfo();
     /// "heroes" lists the units' ids in team order, "teamNum" is the enemy team's number.
     Ref<CommandDungeonStartBattle> dungeonStartBattle(std::vector<Ref<UnitEntry>> units, int enemyTeamIndex);
     Ref<CommandDungeonEndBattle> dungeonEndBattle(Ref<MultiBattleResult> result);

@@ -3,6 +3,7 @@
 #include "base/formatters.h"
 #include "base/translate.h"
 #include "features/dungeon/model/dungeon_start_battle.h"
+#include "features/dungeon/ui/dungeon_team_lists.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/teams/model/player_team_data.h"
 #include "features/teams/ui/gather_lists.h"
@@ -213,33 +214,38 @@ UnitList DungeonTeamGatherPopupMediator::getDefaultTeam() const {
             usable(isTitanGathering() ? dungeon.getActiveTitans(player) : dungeon.getActiveHeroes(player));
         !party.empty())
         return party;
-    UnitList standing = usable({offered.rbegin(), offered.rend()});
+    UnitList standing = usable(offered);
     if (standing.size() > static_cast<size_t>(MAX_TEAM_SIZE))
         standing.resize(MAX_TEAM_SIZE);
     return standing;
 }
 
-/// The units that the gathering offers, in the reverse order of the player's lists; titans only of the
-/// element that may fight the enemy.
+/// The units that the gathering offers: those of the dungeon's lists.
 UnitList DungeonTeamGatherPopupMediator::getAllHeroes() const {
     UnitList units;
     if (!isTitanGathering()) {
         for (const Ref<PlayerHeroEntry>& hero : player.heroes->getList())
-            units.insert(units.begin(), hero->unit());
+            units.push_back(hero->unit());
         return units;
     }
-    for (const auto& titan : player.titans->getList()) {
-        const auto* desc = static_cast<const TitanDescription*>(titan->unit());
-        if (_enemy.attackerType == DungeonFloorElement::NEUTRAL ||
-            desc->details.element == identOf(_enemy.attackerType))
-            units.insert(units.begin(), desc);
-    }
+    for (const auto& titan : player.titans->getList())
+        if (const auto* desc = static_cast<const TitanDescription*>(titan->unit()); mayFight(*desc, &_enemy))
+            units.push_back(desc);
     return units;
 }
 
-Ref<TeamGatherTile> DungeonTeamGatherPopupMediator::createTile(Ref<UnitEntryValueObject> unit) {
-    const TowerHeroState* state = states().getHeroState(unit->id());
-    return make<TowerTeamGatherHeroValueObject>(this, std::move(unit), state);
+/// The dungeon's own lists, with empty tiles to fill the grid, ordered by the gathering's rules.
+TeamGatherTiles DungeonTeamGatherPopupMediator::createHeroList() {
+    TeamGatherTiles tiles =
+        isTitanGathering() ? createTitanList(this, &_enemy, player) : velmora::createHeroList(this, player);
+    for (const Ref<TeamGatherTile>& tile : tiles)
+        if (!tile->blockReason())
+            if (BlockReason reason = SingleTeamGatherWithEnemyPopupMediator::isHeroUnavailable(*tile))
+                tile->setUnavailable(std::move(reason));
+    while (tiles.size() < HEROES_ON_THE_SCREEN || tiles.size() % HEROES_IN_A_ROW != 0)
+        tiles.push_back(createEmptyHeroValueObject());
+    std::ranges::stable_sort(tiles, [this](auto& a, auto& b) { return sortTiles(*a, *b); });
+    return tiles;
 }
 
 BlockReason DungeonTeamGatherPopupMediator::isHeroUnavailable(const TeamGatherTile& tile) const {

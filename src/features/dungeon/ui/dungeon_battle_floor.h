@@ -35,7 +35,7 @@ protected:
     /// The default team holds only owned units of the offered kind.
     bool filterAvailableHeroes(const UnitDescription*) const override { return true; }
     UnitList getAllHeroes() const override;
-    Ref<TeamGatherTile> createTile(Ref<UnitEntryValueObject> unit) override;
+    TeamGatherTiles createHeroList() override;
     BlockReason isHeroUnavailable(const TeamGatherTile& tile) const override;
 
 private:

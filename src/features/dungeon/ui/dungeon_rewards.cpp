@@ -34,9 +34,9 @@ public:
     }
 };
 
-class DungeonVictoryPopup : public ThemePopup<DungeonRewardClip, DungeonBattleVictoryPopupMediator> {
+class DungeonBattleVictoryPopup : public ThemePopup<DungeonRewardClip, DungeonBattleVictoryPopupMediator> {
 public:
-    explicit DungeonVictoryPopup(DungeonBattleVictoryPopupMediator* owner)
+    explicit DungeonBattleVictoryPopup(DungeonBattleVictoryPopupMediator* owner)
         : ThemePopup(owner, "dialog_dungeon_reward", DungeonBattleVictoryPopupMediator::WINDOW_NAME) {}
 
 private:
@@ -71,7 +71,7 @@ DungeonBattleVictoryPopupMediator::DungeonBattleVictoryPopupMediator(Player& pla
     : PopupMediator(player), _command(std::move(command)) {}
 
 Ref<PopupBase> DungeonBattleVictoryPopupMediator::createPopup() {
-    return make<DungeonVictoryPopup>(this);
+    return make<DungeonBattleVictoryPopup>(this);
 }
 
 void DungeonBattleVictoryPopupMediator::action_confirm() {

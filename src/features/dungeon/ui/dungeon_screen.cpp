@@ -13,6 +13,7 @@
 #include "features/quests/model/quest_value_object.h"
 #include "features/quests/ui/reward_popup.h"
 #include "features/titans/model/player_titan_data.h"
+#include "features/titans/model/titan_watcher.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/inventory.h"
@@ -78,6 +79,7 @@ public:
     Child<ClipButtonLabeled> button_lever{this, "button_lever"};
     Child<ClipButtonLabeled> button_rules{this, "button_rules"};
     Child<ClipButtonLabeled> button_titans{this, "button_titans"};
+    Child<ClipSprite> icon_new{this, "icon_new"};
     Children<DungeonRoomClip> room{this, "room"};
     Child<ClipLabel> tf_titanite_yours{this, "tf_titanite_yours"};
     Child<TitaniteProgressBarClip> progress_titanite{this, "progress_titanite"};
@@ -121,6 +123,7 @@ private:
                                        {mediator, &DungeonScreenMediator::action_showGuide});
         clip->button_titans->initialize(translate("UI_DUNGEON_TITANS"),
                                         {mediator, &DungeonScreenMediator::action_showTitans});
+        clip->icon_new->graphics()->setTouchable(false);
         clip->tf_label_questReward->setText(translate("UI_DIALOG_QUEST_REWARD"));
         clip->button_finish->initialize(translate("UI_DIALOG_QUEST_FARM"),
                                         {mediator, &DungeonScreenMediator::action_farmCurrentQuest});
@@ -179,6 +182,7 @@ private:
         showTitanite();
         showQuest();
         showRow();
+        clip->icon_new->graphics()->setVisible(mediator->property_titanWatcherIconState.value());
         clip->tf_party->setText(dungeon.initialized() ? mediator->partyLabel() : std::string());
         const PlayerDungeonBattleFloor* floor = dungeon.currentFloor();
         const PlayerDungeonBattleEnemy* enemies[] = {floor ? floor->enemy_1() : nullptr,
@@ -215,6 +219,14 @@ DungeonScreenMediator::DungeonScreenMediator(Player& player) : ClanPopupMediator
             setCurrentQuest(nullptr);
     });
     updateQuest();
+    const auto watchTitans = [this] {
+        property_titanWatcherIconState.setValue(this->player.titans->watcher->hasAvailableTitanUpgrades());
+    };
+    player.titans->watcher->signal_update.add(this, [this, watchTitans] {
+        watchTitans();
+        signal_update.dispatch();
+    });
+    watchTitans();
     if (dungeon().initialized()) {
         buildList();
     } else {
@@ -332,6 +344,7 @@ void DungeonScreenMediator::dispose() {
     setCurrentQuest(nullptr);
     player.questData->added.removeAll(this);
     player.questData->removed.removeAll(this);
+    player.titans->watcher->signal_update.removeAll(this);
     dungeon().signal_init.removeAll(this);
     dungeon().floor().signal_update.removeAll(this);
     dungeon().signal_batlleEnd.removeAll(this);

@@ -33,6 +33,8 @@ public:
     /// The quest of the dungeon's deepest floor, the last of them in the player's list; null without one.
     Property<Ref<PlayerQuestValueObject>> property_currentQuest;
     Signal<> signal_currentQuestProgressUpdate;
+    /// Some titan can be raised: the titans button's red dot.
+    BooleanProperty property_titanWatcherIconState;
 
     explicit DungeonScreenMediator(Player& player);
     Ref<PopupBase> createPopup() override;
