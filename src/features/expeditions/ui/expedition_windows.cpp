@@ -114,6 +114,8 @@ public:
     Child<ClipButtonLabeled> btn_dealer{this, "btn_dealer"};
     Child<ClipButtonLabeled> btn_subscription{this, "btn_subscription"};
     Child<ClipLabel> tf_caption{this, "tf_caption"};
+    Child<ClipSprite> sofa_bitmap{this, "sofa_bitmap"};
+    Child<ClipButton> sofa_hitTest{this, "sofa_hitTest"};
 };
 
 class ZeppelinPopup : public ThemePopup<ZeppelinPopupClip, ZeppelinPopupMediator> {
@@ -133,6 +135,9 @@ private:
         clip->btn_dealer->initialize(translate("UI_ZEPPELIN_POPUP_TF_DEALER"), {mediator, &Z::action_dealer});
         clip->btn_subscription->initialize(translate("UI_ZEPPELIN_POPUP_TF_SUBSCRIPTION"),
                                            {mediator, &Z::action_subscription});
+        clip->sofa_bitmap->graphics()->setTouchable(false);
+        clip->sofa_hitTest->signal_click.add(
+            this, [] { PopupList::instance().message(translate("UI_ZEPPELIN_POPUP_SOFA")); });
         // An artifact-chest offer decorates the hub while it is shown.
         offerHooks().registerZeppelinPopupClip(clip);
     }
