@@ -79,7 +79,8 @@ GALLERY(dungeon, victory) {
     waitUntil(isBattleShown);
     rest();
     tap("button_auto");
-    waitUntil([] { return topWindowName() == "dungeon_victory"; }, 900000);
+    // The window stands over the blurred battle.
+    waitUntil([] { return isShown("button_ok"); }, 900000);
 }
 
 GALLERY(dungeon, save_reward) {

@@ -155,9 +155,12 @@ TEST_F(DungeonCommands, AFailedSaveGivesTheLeverBack) {
                            [](sandbox::Call&) { return sandbox::softError("Busy", "The lever is stuck."); });
     screen->action_initiateSaving();
     EXPECT_TRUE(screen->saving());
+    EXPECT_FALSE(screen->findFloorValueObject(20)->state_saveCanBeCaptured.value())
+        << "the lever is being pulled";
     settle();
     EXPECT_FALSE(screen->saving());
     EXPECT_TRUE(screen->leverIsUsable());
+    EXPECT_TRUE(screen->findFloorValueObject(20)->state_saveCanBeCaptured.value());
     EXPECT_EQ(dungeon().currentFloor()->state_save.value(), DungeonFloorSaveState::CAN_SAVE);
     EXPECT_TRUE(showsText("The lever is stuck."));
     GamePopupManager::closeAll();

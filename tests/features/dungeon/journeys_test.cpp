@@ -37,13 +37,18 @@ protected:
         waitUntil([] { return topWindowName() == DungeonScreenMediator::WINDOW_NAME; });
         rest();
     }
-    /// Plays the battle that is starting on auto, until the battle screen has gone.
-    void fight() {
+    /// Plays the battle that is starting on auto, until the victory window stands over it and is confirmed.
+    void winOnScreen() {
         waitUntil(isBattleShown);
         rest();
         tap("button_auto");
-        waitUntil([] { return !isBattleShown(); }, 900000);
+        waitUntil([] { return !isBattleShown() || isShown("button_ok"); }, 900000);
         rest();
+        ASSERT_TRUE(isBattleShown()) << "the victory window stands over the battle";
+        EXPECT_TRUE(showsText("Victory"));
+        tap("button_ok");
+        rest();
+        EXPECT_FALSE(isBattleShown()) << "the battle screen closes with the window";
     }
     /// What the player sees of the dungeon, units' health included.
     Json dungeonSeen() const {
@@ -98,10 +103,7 @@ TEST_F(DungeonJourneys, TheVeteranWinsHisFloorAndWalksOnWithHisWounds) {
     for (const UnitDescription* unit : gathering->descriptionList())
         EXPECT_NE(unit->id, 3) << "a fallen hero is picked";
     tap("button_start");
-    fight();
-
-    ASSERT_EQ(topWindowName(), "dungeon_victory");
-    tap("button_ok");
+    winOnScreen();
     EXPECT_EQ(topWindowName(), DungeonScreenMediator::WINDOW_NAME);
     EXPECT_EQ(dungeon().floor().value(), 14);
     EXPECT_EQ(text("tf_floor"), "Floor 14");
@@ -126,9 +128,7 @@ TEST_F(DungeonJourneys, AWonLeverIsPulledForTheRewardAndANewRespawnRow) {
     tap("enemy$0/button_fight");
     ASSERT_EQ(topWindowName(), "dungeon_team_gather");
     tap("button_start");
-    fight();
-    ASSERT_EQ(topWindowName(), "dungeon_victory");
-    tap("button_ok");
+    winOnScreen();
     EXPECT_EQ(dungeon().floor().value(), 20) << "the party stays by the lever";
     EXPECT_EQ(dungeon().currentFloor()->state_save.value(), DungeonFloorSaveState::CAN_SAVE);
     ASSERT_TRUE(isShown("button_lever"));

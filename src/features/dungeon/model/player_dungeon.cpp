@@ -185,14 +185,15 @@ void PlayerDungeonData::onBattleComplete(BattleThread& thread) {
 }
 
 void PlayerDungeonData::onBattleEnd(CommandDungeonEndBattle& end) {
-    closeBattleScreen();
     if (!end.success())
-        return;
+        return closeBattleScreen();
     const Ref<CommandDungeonEndBattle> command(&end);
     if (end.victory()) {
+        // The victory window stands over the battle, which closes when it is confirmed.
         openWindow(DungeonWindowKeys::VICTORY, command);
         handleWonBattle(end);
     } else {
+        closeBattleScreen();
         openWindow(DungeonWindowKeys::DEFEAT, command);
     }
     signal_batlleEnd.dispatch();

@@ -402,9 +402,14 @@ void DungeonScreenMediator::action_selectFloor() {
     dungeon().action_openFloorPopup(stashClick("dungeon_floor"));
 }
 
+/// The lever's room and the entrance that it captures play their save, and the save is sent.
 void DungeonScreenMediator::action_initiateSaving() {
-    if (leverIsUsable())
-        action_save();
+    if (!leverIsUsable())
+        return;
+    for (int floor : {currentFloor(), dungeon().getNextNotCapturedSaveEntrance()})
+        if (DungeonFloorValueObject* room = findFloorValueObject(floor))
+            room->action_playSaveAnimation();
+    action_save();
 }
 
 void DungeonScreenMediator::action_save() {
@@ -420,6 +425,8 @@ void DungeonScreenMediator::onSaveFailed() {
     _saving = false;
     if (PlayerDungeonBattleFloor* floor = dungeon().currentFloor())
         floor->setSaveState(DungeonFloorSaveState::CAN_SAVE);
+    if (DungeonFloorValueObject* lever = findFloorValueObject(currentFloor()))
+        lever->state_saveCanBeCaptured.setValue(true);
     signal_update.dispatch();
 }
 

@@ -1,5 +1,9 @@
 #include "features/dungeon/ui/dungeon_windows.h"
 
+#include "features/battles/model/battle_thread.h"
+#include "features/battles/ui/battle_screen.h"
+#include "features/battles/ui/hud/battle_gui_view.h"
+#include "features/battles/ui/scene/battle_scene.h"
 #include "features/campaign/ui/defeat.h"
 #include "features/dungeon/model/player_dungeon.h"
 #include "features/dungeon/ui/dungeon_battle_floor.h"
@@ -24,9 +28,23 @@ void openBattleFloor(const Navigation& request) {
         make<DungeonBattleFloorPopupMediator>(GameModel::player(), *floor)->open(request.source);
 }
 
+/// Over the battle scene when one is shown, its controls hidden and the scene blurred; the battle screen
+/// closes when the victory is confirmed.
 void openVictory(const Navigation& request) {
-    if (const auto* end = request.dataAs<Ref<CommandDungeonEndBattle>>(); end && *end)
-        make<DungeonBattleVictoryPopupMediator>(GameModel::player(), *end)->open(request.source);
+    const auto* end = request.dataAs<Ref<CommandDungeonEndBattle>>();
+    if (!end || !*end)
+        return;
+    Player& player = GameModel::player();
+    const auto window = make<DungeonBattleVictoryPopupMediator>(player, *end);
+    BattleScreen* screen = isBattleShown() ? &BattleScreen::instance() : nullptr;
+    if (!screen || !screen->scene() || !screen->gui()) {
+        window->open(request.source);
+        return;
+    }
+    window->signalConfirm.add(player.dungeon, [] { closeBattleScreen(); });
+    screen->gui()->lockAndHideControlls();
+    screen->gui()->addBattlePopup(*window->createPopup());
+    screen->scene()->setBlur();
 }
 
 void openDefeat(const Navigation& request) {
