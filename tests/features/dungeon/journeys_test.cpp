@@ -87,6 +87,7 @@ TEST_F(DungeonJourneys, TheVeteranWinsHisFloorAndWalksOnWithHisWounds) {
     EXPECT_NE(text("tf_party").find("35%"), std::string::npos)
         << "the first hero carries 3200 of 9000 health";
     const int titanite = clanTitanite();
+    const double partyAt = element("party").x();
 
     tap("enemy$0/button_fight");
     ASSERT_EQ(topWindowName(), DungeonBattleFloorPopupMediator::WINDOW_NAME);
@@ -106,6 +107,8 @@ TEST_F(DungeonJourneys, TheVeteranWinsHisFloorAndWalksOnWithHisWounds) {
     winOnScreen();
     EXPECT_EQ(topWindowName(), DungeonScreenMediator::WINDOW_NAME);
     EXPECT_EQ(dungeon().floor().value(), 14);
+    wait(1500);
+    EXPECT_NEAR(element("party").x(), partyAt + 172, 1) << "the party walks on to the next room";
     EXPECT_EQ(text("tf_floor"), "Floor 14");
     EXPECT_GT(clanTitanite(), titanite) << "the titanite bar rises";
     const Json sent = network().calls("dungeonStartBattle").at(0);

@@ -1,6 +1,9 @@
 #include "features/dungeon/ui/dungeon_screen.h"
 
+#include "base/scheduler.h"
 #include "base/translate.h"
+#include "display/easing.h"
+#include "display/tween.h"
 #include "features/clan/model/clan_activity_rewards.h"
 #include "features/clan/model/own_clan.h"
 #include "features/clan/model/player_clan.h"
@@ -23,6 +26,7 @@
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/popups/popup_list.h"
+#include "game/ui/tiles/hero_portrait.h"
 #include "game/ui/tiles/item_tiles.h"
 
 namespace velmora {
@@ -81,6 +85,7 @@ public:
     Child<ClipButtonLabeled> button_titans{this, "button_titans"};
     Child<ClipSprite> icon_new{this, "icon_new"};
     Children<DungeonRoomClip> room{this, "room"};
+    Child<MiniHeroTeamRenderer> party{this, "party"};
     Child<ClipLabel> tf_titanite_yours{this, "tf_titanite_yours"};
     Child<TitaniteProgressBarClip> progress_titanite{this, "progress_titanite"};
     Child<RewardItemClip> reward_item{this, "reward_item"};
@@ -109,10 +114,20 @@ std::string unitsText(const UnitList& units, const PlayerDungeonHeroTeamState& s
     return join(parts, ", ");
 }
 
+/// The party walks from room to room on the screen's own clock, which stands while the screen gets no
+/// frames.
 class DungeonScreen : public ThemePopup<DungeonScreenClip, DungeonScreenMediator> {
 public:
+    static constexpr double WALK_SECONDS = 1.2;
+    static constexpr double ROOM_STEP = 172;
+
     explicit DungeonScreen(DungeonScreenMediator* owner)
         : ThemePopup(owner, "dialog_dungeon", DungeonScreenMediator::WINDOW_NAME) {}
+
+    void dispose() override {
+        Scheduler::instance().signal_frame.removeAll(this);
+        ThemePopup::dispose();
+    }
 
 private:
     void build() override {
@@ -131,8 +146,43 @@ private:
             clip->enemy[n]->button_fight->initialize(translate("UI_DUNGEON_FIGHT"),
                                                      {mediator, &DungeonScreenMediator::action_selectFloor});
         mediator->signal_update.add(this, &DungeonScreen::update);
+        mediator->signal_floorUpdate.add(this, &DungeonScreen::walk);
+        Scheduler::instance().signal_frame.add(this,
+                                               [this](double seconds) { _clock->advanceTime(seconds); });
         mediator->action_initUIValues();
         update();
+        placeParty();
+    }
+
+    double partyX(int column) const {
+        return column * ROOM_STEP + (ROOM_STEP - 8) / 2 - clip->party->graphics()->width() / 2;
+    }
+
+    /// Where the party stands, at once.
+    void placeParty() {
+        _partyRow = mediator->state.rowVo;
+        clip->party->graphics()->setX(partyX(mediator->state.columnIndex));
+    }
+
+    /// Along the row to the new room; a new row is entered at once.
+    void walk() {
+        _clock->removeTweens(clip->party->graphics());
+        if (mediator->state.rowVo != _partyRow)
+            return placeParty();
+        _clock->tween(clip->party->graphics(), WALK_SECONDS, Ease::InOutQuad)
+            ->xTo(partyX(mediator->state.columnIndex));
+    }
+
+    void showParty() {
+        UnitValueObjects party;
+        for (const UnitDescription* unit : mediator->party())
+            if (Ref<UnitEntryValueObject> shown = UnitEntryValueObject::create(unit))
+                party.push_back(shown);
+        clip->party->setUnitTeam(std::move(party));
+        clip->party->graphics()->setVisible(mediator->dungeon().initialized());
+        // The rows come with the first state.
+        if (!_partyRow && mediator->state.rowVo)
+            placeParty();
     }
 
     void showRow() {
@@ -144,6 +194,9 @@ private:
                 clip->room[n]->show(*row->data[n]);
         }
     }
+
+    const Ref<AnimationClock> _clock = make<AnimationClock>();
+    const DungeonFloorGroupValueObject* _partyRow = nullptr;
 
     void showQuest() {
         const Ref<PlayerQuestValueObject>& quest = mediator->property_currentQuest.value();
@@ -182,6 +235,7 @@ private:
         showTitanite();
         showQuest();
         showRow();
+        showParty();
         clip->icon_new->graphics()->setVisible(mediator->property_titanWatcherIconState.value());
         clip->tf_party->setText(dungeon.initialized() ? mediator->partyLabel() : std::string());
         const PlayerDungeonBattleFloor* floor = dungeon.currentFloor();
@@ -380,13 +434,16 @@ std::string DungeonScreenMediator::saveLabel() const {
     return lever > 0 ? translateArgs("UI_DUNGEON_SAVE_POINTS", lever) : std::string();
 }
 
+UnitList DungeonScreenMediator::party() const {
+    return dungeon().currentFloorIsTitanBattle() ? dungeon().getActiveTitans(player)
+                                                 : dungeon().getActiveHeroes(player);
+}
+
 std::string DungeonScreenMediator::partyLabel() const {
-    const PlayerDungeonBattleFloor* floor = dungeon().currentFloor();
-    if (floor && floor->type() && isTitanBattle(*floor->type()))
-        return translateArgs("UI_DUNGEON_PARTY_TITANS",
-                             unitsText(dungeon().getActiveTitans(player), *dungeon().teamState_titans));
-    return translateArgs("UI_DUNGEON_PARTY_HEROES",
-                         unitsText(dungeon().getActiveHeroes(player), *dungeon().teamState_heroes));
+    const bool titans = dungeon().currentFloorIsTitanBattle();
+    return translateArgs(
+        titans ? "UI_DUNGEON_PARTY_TITANS" : "UI_DUNGEON_PARTY_HEROES",
+        unitsText(party(), titans ? *dungeon().teamState_titans : *dungeon().teamState_heroes));
 }
 
 std::string DungeonScreenMediator::enemyLabel(const PlayerDungeonBattleEnemy& enemy) {

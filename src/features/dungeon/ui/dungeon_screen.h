@@ -46,6 +46,8 @@ public:
     PlayerDungeonData& dungeon() const;
     std::string floorLabel() const;
     std::string saveLabel() const;
+    /// Who walks on this floor: titans on a titan floor, else heroes.
+    UnitList party() const;
     /// Who walks on this floor, with the health that they carry from battle to battle.
     std::string partyLabel() const;
     /// What fights the enemy team, and what it is weak to.
