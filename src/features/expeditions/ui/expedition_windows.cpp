@@ -118,9 +118,11 @@ public:
     Child<ClipButton> sofa_hitTest{this, "sofa_hitTest"};
 };
 
-class ZeppelinPopup : public ThemePopup<ZeppelinPopupClip, ZeppelinPopupMediator> {
+/// The deck has a clip file of its own, so that its large pictures stay out of the theme.
+class ZeppelinPopup : public AssetPopup<ZeppelinPopupClip, ZeppelinPopupMediator> {
 public:
-    explicit ZeppelinPopup(ZeppelinPopupMediator* owner) : ThemePopup(owner, "dialog_zeppelin", "zeppelin") {}
+    explicit ZeppelinPopup(ZeppelinPopupMediator* owner)
+        : AssetPopup(owner, "dialog_zeppelin.rsx", "dialog_zeppelin", "zeppelin") {}
 
 private:
     void build() override {
@@ -144,7 +146,7 @@ private:
 
     void dispose() override {
         offerHooks().unregisterZeppelinPopupClip(clip);
-        ThemePopup::dispose();
+        AssetPopup::dispose();
     }
 };
 
