@@ -108,7 +108,8 @@ TEST_F(DungeonJourneys, TheVeteranWinsHisFloorAndWalksOnWithHisWounds) {
     EXPECT_EQ(topWindowName(), DungeonScreenMediator::WINDOW_NAME);
     EXPECT_EQ(dungeon().floor().value(), 14);
     wait(1500);
-    EXPECT_NEAR(element("party").x(), partyAt + 172, 1) << "the party walks on to the next room";
+    EXPECT_NEAR(element("party").x() - partyAt, element("room$3").x() - element("room$2").x(), 1)
+        << "the party walks on to the next room";
     EXPECT_EQ(text("tf_floor"), "Floor 14");
     EXPECT_GT(clanTitanite(), titanite) << "the titanite bar rises";
     const Json sent = network().calls("dungeonStartBattle").at(0);

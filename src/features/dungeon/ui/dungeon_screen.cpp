@@ -17,6 +17,8 @@
 #include "features/quests/ui/reward_popup.h"
 #include "features/titans/model/player_titan_data.h"
 #include "features/titans/model/titan_watcher.h"
+#include "game/assets/asset_storage.h"
+#include "game/assets/rsx_asset_storage.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/inventory.h"
@@ -45,12 +47,14 @@ public:
 /// One room of the party's row: its floor, what it holds and whether the party has passed it.
 class DungeonRoomClip : public GuiClipNestedContainer {
 public:
+    Child<GuiClipContainer> room_art{this, "room_art"};
     Child<ClipSprite> highlight{this, "highlight"};
     Child<ClipLabel> tf_number{this, "tf_number"};
     Child<ClipLabel> tf_state{this, "tf_state"};
     Child<ClipLabel> tf_save{this, "tf_save"};
 
     void show(const DungeonFloorValueObject& room) {
+        showArt(room.createAsset());
         tf_number->setText(std::to_string(room.number));
         const bool current = room.property_isCurrent.value();
         const bool passed = room.state_battle.value() == DungeonFloorBattleState::BATTLE_FINISHED;
@@ -63,6 +67,17 @@ public:
     }
 
 private:
+    /// The room's drawing from the dungeon's floor art, made anew only when the kind of room changes.
+    void showArt(const std::string& clipName) {
+        if (clipName == _artName)
+            return;
+        _artName = clipName;
+        if (_art)
+            _art->graphics()->removeFromParent();
+        _art = AssetStorage::rsx().dungeon_floors()->create<ClipSprite>(clipName);
+        room_art->container()->addChild(_art->graphics());
+    }
+
     static std::string saveText(const DungeonFloorValueObject& room) {
         if (!room.saveInteractionType)
             return {};
@@ -71,6 +86,9 @@ private:
             return translate(entrance ? "UI_DUNGEON_ROOM_ENTRANCE_CAPTURED" : "UI_DUNGEON_ROOM_LEVER_PULLED");
         return translate(entrance ? "UI_DUNGEON_ROOM_ENTRANCE" : "UI_DUNGEON_ROOM_LEVER");
     }
+
+    std::string _artName;
+    Ref<ClipSprite> _art;
 };
 
 class DungeonScreenClip : public PopupClipBase {
@@ -116,17 +134,17 @@ std::string unitsText(const UnitList& units, const PlayerDungeonHeroTeamState& s
 
 /// The party walks from room to room on the screen's own clock, which stands while the screen gets no
 /// frames.
-class DungeonScreen : public ThemePopup<DungeonScreenClip, DungeonScreenMediator> {
+class DungeonScreen : public AssetPopup<DungeonScreenClip, DungeonScreenMediator> {
 public:
     static constexpr double WALK_SECONDS = 1.2;
-    static constexpr double ROOM_STEP = 172;
+    static constexpr double PARTY_SLOT = 40;
 
     explicit DungeonScreen(DungeonScreenMediator* owner)
-        : ThemePopup(owner, "dialog_dungeon", DungeonScreenMediator::WINDOW_NAME) {}
+        : AssetPopup(owner, "dungeon_floors.rsx", "dialog_dungeon", DungeonScreenMediator::WINDOW_NAME) {}
 
     void dispose() override {
         Scheduler::instance().signal_frame.removeAll(this);
-        ThemePopup::dispose();
+        AssetPopup::dispose();
     }
 
 private:
@@ -154,8 +172,14 @@ private:
         placeParty();
     }
 
+    /// Under the room's middle, kept within the row.
     double partyX(int column) const {
-        return column * ROOM_STEP + (ROOM_STEP - 8) / 2 - clip->party->graphics()->width() / 2;
+        const double width = PARTY_SLOT * static_cast<double>(_partySize);
+        const DisplayObject& first = *clip->room.front()->graphics();
+        const DisplayObject& last = *clip->room.back()->graphics();
+        const DisplayObject& room = *clip->room[static_cast<size_t>(std::clamp(column, 0, 4))]->graphics();
+        return std::clamp(room.x() + room.width() / 2 - width / 2, first.x(),
+                          last.x() + last.width() - width);
     }
 
     /// Where the party stands, at once.
@@ -178,6 +202,7 @@ private:
         for (const UnitDescription* unit : mediator->party())
             if (Ref<UnitEntryValueObject> shown = UnitEntryValueObject::create(unit))
                 party.push_back(shown);
+        _partySize = party.size();
         clip->party->setUnitTeam(std::move(party));
         clip->party->graphics()->setVisible(mediator->dungeon().initialized());
         // The rows come with the first state.
@@ -197,6 +222,7 @@ private:
 
     const Ref<AnimationClock> _clock = make<AnimationClock>();
     const DungeonFloorGroupValueObject* _partyRow = nullptr;
+    size_t _partySize = 0;
 
     void showQuest() {
         const Ref<PlayerQuestValueObject>& quest = mediator->property_currentQuest.value();
