@@ -18,7 +18,6 @@
 #include "game/ui/popups/popup.h"
 #include "game/ui/popups/popup_list.h"
 #include "game/ui/text/clip_label.h"
-#include "game/ui/widgets/clip_progress_bar.h"
 
 namespace velmora {
 
@@ -43,40 +42,6 @@ UnitValueObjects unitsOf(const PlayerDungeonBattleEnemy& enemy) {
     return units;
 }
 
-/// The health and energy bars under a unit, and the word for a fallen one.
-class DungeonUnitBarsClip : public GuiClipNestedContainer {
-public:
-    Child<ClipProgressBar> bar_hp{this, "bar_hp"};
-    Child<ClipProgressBar> bar_energy{this, "bar_energy"};
-    Child<ClipLabel> tf_dead{this, "tf_dead"};
-};
-
-class DungeonTeamGatherRenderer : public TeamGatherPopupHeroRenderer {
-protected:
-    void initialize() override {
-        TeamGatherPopupHeroRenderer::initialize();
-        _bars = popupTheme().create<DungeonUnitBarsClip>("tower_hero_dead_label");
-        _bars->graphics()->setTouchable(false);
-        addChild(_bars->graphics());
-    }
-
-    void updateState() override {
-        TeamGatherPopupHeroRenderer::updateState();
-        const auto* unit = as<TowerTeamGatherHeroValueObject>(data().get());
-        const bool filled = unit && !unit->isEmpty();
-        _bars->bar_hp->graphics()->setVisible(filled);
-        _bars->bar_energy->graphics()->setVisible(filled);
-        _bars->bar_hp->setValue(filled ? unit->relativeHp() : 0);
-        _bars->bar_energy->setValue(filled ? unit->relativeEnergy() : 0);
-        _bars->tf_dead->setVisible(filled && unit->isDead());
-        if (filled && unit->blockReason())
-            _bars->tf_dead->setText(unit->blockReason()->text);
-    }
-
-private:
-    Ref<DungeonUnitBarsClip> _bars;
-};
-
 class DungeonTeamGatherClip : public TeamGatherPopupGuiClip {
 public:
     Child<ClipButtonLabeled> button_auto{this, "button_auto"};
@@ -95,7 +60,7 @@ protected:
     }
 
     List::RendererFactory heroListItemRendererFactory() const override {
-        return [] { return make<DungeonTeamGatherRenderer>(); };
+        return [] { return make<TowerTeamGatherHeroRenderer>(); };
     }
 
     void build() override {
