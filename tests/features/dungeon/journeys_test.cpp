@@ -10,6 +10,7 @@
 #include "features/heroes/model/player_hero_data.h"
 #include "features/titans/model/player_titan_data.h"
 #include "game/player/player.h"
+#include "game/tutorial/actions.h"
 #include "sandbox/registry.h"
 #include "support/client/player_driver.h"
 
@@ -82,6 +83,9 @@ TEST_F(DungeonJourneys, TheVeteranWinsHisFloorAndWalksOnWithHisWounds) {
     login(Profile::Veteran);
     arrange([](sandbox::Call& call) { call.player["dungeon"].set("enemies", weakEnemy(4)); });
     openDungeon();
+    const auto* presenter = dynamic_cast<const ITutorialNodePresenter*>(topWindow());
+    ASSERT_TRUE(presenter);
+    EXPECT_EQ(presenter->tutorialNode(), TutorialNodes::CLAN_DUNGEON) << "the tutorial finds the screen";
     EXPECT_EQ(text("tf_floor"), "Floor 13");
     EXPECT_EQ(text("tf_save"), "The next lever is on floor 20.");
     EXPECT_NE(text("tf_party").find("35%"), std::string::npos)

@@ -15,6 +15,7 @@
 #include "game/data/mechanic_storage.h"
 #include "game/data/rule_storage.h"
 #include "game/player/player.h"
+#include "game/tutorial/actions.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/popups/popup_list.h"
 #include "game/ui/text/clip_label.h"
@@ -90,10 +91,17 @@ public:
 };
 
 class DungeonBattleFloorPopup : public ThemePopup<DungeonBattleFloorClip, DungeonBattleFloorPopupMediator>,
-                                public IEscClosable {
+                                public IEscClosable,
+                                public ITutorialNodePresenter {
 public:
     explicit DungeonBattleFloorPopup(DungeonBattleFloorPopupMediator* owner)
         : ThemePopup(owner, "dialog_dungeon_battle_floor", DungeonBattleFloorPopupMediator::WINDOW_NAME) {}
+
+    /// The tutorial points at the choice of a hero enemy or of a titan enemy.
+    TutorialNode tutorialNode() const override {
+        return mediator->isTitanFloor() ? TutorialNodes::CLAN_DUNGEON_SELECT_ENEMY_TITAN
+                                        : TutorialNodes::CLAN_DUNGEON_SELECT_ENEMY_HERO;
+    }
 
 private:
     void build() override {

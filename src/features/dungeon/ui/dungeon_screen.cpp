@@ -25,6 +25,7 @@
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/server/command_manager.h"
+#include "game/tutorial/actions.h"
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/popups/popup_list.h"
@@ -134,13 +135,16 @@ std::string unitsText(const UnitList& units, const PlayerDungeonHeroTeamState& s
 
 /// The party walks from room to room on the screen's own clock, which stands while the screen gets no
 /// frames.
-class DungeonScreen : public AssetPopup<DungeonScreenClip, DungeonScreenMediator> {
+class DungeonScreen : public AssetPopup<DungeonScreenClip, DungeonScreenMediator>,
+                      public ITutorialNodePresenter {
 public:
     static constexpr double WALK_SECONDS = 1.2;
     static constexpr double PARTY_SLOT = 40;
 
     explicit DungeonScreen(DungeonScreenMediator* owner)
         : AssetPopup(owner, "dungeon_floors.rsx", "dialog_dungeon", DungeonScreenMediator::WINDOW_NAME) {}
+
+    TutorialNode tutorialNode() const override { return TutorialNodes::CLAN_DUNGEON; }
 
     void dispose() override {
         Scheduler::instance().signal_frame.removeAll(this);
