@@ -38,6 +38,7 @@ void openVictory(const Navigation& request) {
     const auto window = make<DungeonBattleVictoryPopupMediator>(player, *end);
     BattleScreen* screen = isBattleShown() ? &BattleScreen::instance() : nullptr;
     if (!screen || !screen->scene() || !screen->gui()) {
+        closeBattleScreen();
         window->open(request.source);
         return;
     }
