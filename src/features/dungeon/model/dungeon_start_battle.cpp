@@ -12,11 +12,8 @@
 namespace velmora {
 
 DungeonStartBattleRoutine::DungeonStartBattleRoutine(Player& player, std::vector<Ref<UnitEntry>> units,
-                                                     int enemyIndex, PopupStashEventParams stashParams)
-    : _player(player),
-      _units(std::move(units)),
-      _enemyIndex(enemyIndex),
-      _stashParams(std::move(stashParams)) {}
+                                                     int enemyIndex)
+    : _player(player), _units(std::move(units)), _enemyIndex(enemyIndex) {}
 
 void DungeonStartBattleRoutine::send(std::function<void(const Json& record)> then) {
     const Ref<CommandDungeonStartBattle> command =

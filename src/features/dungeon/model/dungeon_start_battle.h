@@ -1,7 +1,11 @@
 #pragma once
 
+#include "base/json.h"
+#include "base/object.h"
 #include "base/signal.h"
-#include "game/server/stash.h"
+
+#include <functional>
+#include <vector>
 
 namespace velmora {
 
@@ -15,8 +19,7 @@ public:
     /// The start has been accepted and the battle is under way.
     Signal<> signal_battleIsInProgress;
 
-    DungeonStartBattleRoutine(Player& player, std::vector<Ref<UnitEntry>> units, int enemyIndex,
-                              PopupStashEventParams stashParams);
+    DungeonStartBattleRoutine(Player& player, std::vector<Ref<UnitEntry>> units, int enemyIndex);
 
     /// On the battle screen.
     void start();
@@ -30,7 +33,6 @@ private:
     Player& _player;
     std::vector<Ref<UnitEntry>> _units;
     int _enemyIndex;
-    PopupStashEventParams _stashParams;
 };
 
 } // namespace velmora

@@ -294,7 +294,7 @@ DungeonBattleFloorPopupMediator::makeRoutine(TeamGatherPopupMediator& gathering)
     if (_routine)
         _routine->signal_battleIsInProgress.removeAll(this);
     _routine = make<DungeonStartBattleRoutine>(player, gathering.playerUnitEntryTeamList(),
-                                               dungeon ? dungeon->enemyIndex() : 0, stashParams());
+                                               dungeon ? dungeon->enemyIndex() : 0);
     _routine->signal_battleIsInProgress.add(this, &DungeonBattleFloorPopupMediator::onBattleIsInProgress);
     return _routine;
 }
