@@ -86,6 +86,11 @@ TEST_F(DungeonJourneys, TheVeteranWinsHisFloorAndWalksOnWithHisWounds) {
     const auto* presenter = dynamic_cast<const ITutorialNodePresenter*>(topWindow());
     ASSERT_TRUE(presenter);
     EXPECT_EQ(presenter->tutorialNode(), TutorialNodes::CLAN_DUNGEON) << "the tutorial finds the screen";
+    PopupMediator* screen = topWindow()->popupMediator();
+    EXPECT_EQ(DungeonScreenMediator::current(), screen);
+    DungeonScreenMediator::navigate({});
+    rest();
+    EXPECT_EQ(topWindow()->popupMediator(), screen) << "an open dungeon is not opened twice";
     EXPECT_EQ(text("tf_floor"), "Floor 13");
     EXPECT_EQ(text("tf_save"), "The next lever is on floor 20.");
     EXPECT_NE(text("tf_party").find("35%"), std::string::npos)

@@ -439,10 +439,29 @@ void DungeonScreenMediator::dispose() {
     ClanPopupMediatorBase::dispose();
 }
 
+namespace {
+
+WeakRef<DungeonScreenMediator>& openScreen() {
+    static WeakRef<DungeonScreenMediator> screen;
+    return screen;
+}
+
+} // namespace
+
+DungeonScreenMediator* DungeonScreenMediator::current() {
+    DungeonScreenMediator* screen = openScreen().get();
+    return screen && !screen->disposed() ? screen : nullptr;
+}
+
+/// One dungeon screen at a time: an open one is not opened again.
 void DungeonScreenMediator::navigate(const PopupStashEventParams& source) {
     const MechanicNavigator& mechanics = gameNavigator().mechanicHelper;
-    if (mechanics.checkIfInClanAndSearchForClanIfNot(source) && mechanics.checkTitansForDungeon(source))
-        make<DungeonScreenMediator>(GameModel::player())->open(source);
+    if (!mechanics.checkIfInClanAndSearchForClanIfNot(source) || !mechanics.checkTitansForDungeon(source) ||
+        current())
+        return;
+    const auto screen = make<DungeonScreenMediator>(GameModel::player());
+    openScreen() = screen;
+    screen->open(source);
 }
 
 PlayerDungeonData& DungeonScreenMediator::dungeon() const {

@@ -42,6 +42,8 @@ public:
 
     /// The way in from the clan city, past the clan's gate and the titan count.
     static void navigate(const PopupStashEventParams& source);
+    /// The open dungeon screen's mediator, or null.
+    static DungeonScreenMediator* current();
 
     PlayerDungeonData& dungeon() const;
     std::string floorLabel() const;
