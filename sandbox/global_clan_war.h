@@ -8,6 +8,9 @@ namespace velmora::sandbox {
 // under "globalWar"; a member keeps his defence teams under "globalClanWar" of his own document, and his
 // attack in progress there too. The war of a day is a document of kind "globalClanWar", named by both clans.
 
+/// The player's clan takes part from now on, with its companions as champions and an enemy clan of another
+/// server, as the veteran's clan does when the option is on.
+void globalClanWarJoin(Call& call);
 /// The enemy's next champion attacks a slot of the player's clan now, as the calendar would have him do
 /// later.
 void globalClanWarRivalAttacks(Call& call);

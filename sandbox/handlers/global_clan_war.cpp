@@ -302,7 +302,10 @@ Json clientMap(Call& call, const Json& war, const Json& clan) {
         slots.push(clientSlot(entry.key, entry.value));
     // What the other side has taken on this map.
     const Json attacking = sideOf(war, enemyOf(war, clan["id"].asInt()));
-    return Json::object({{"clan", clanCard(clan)},
+    Json card = clanCard(clan);
+    card.set("members", mapped(clan["members"].asStrings(),
+                               [&](const std::string& id) { return userSummary(userOf(call, id)); }));
+    return Json::object({{"clan", card},
                          {"points", attacking["points"]},
                          {"members", Json(side["tries"].keys())},
                          {"slots", slots}});
@@ -993,10 +996,15 @@ void foundEnemy(Call& call, Json players) {
 }
 
 void arrangeGlobalWar(Call& call, Profile profile) {
-    if (profile != Profile::Veteran || !call.batch().server.options().globalClanWar)
-        return;
+    if (profile == Profile::Veteran && call.batch().server.options().globalClanWar)
+        globalClanWarJoin(call);
+}
+
+} // namespace
+
+void globalClanWarJoin(Call& call) {
     Json clan = ownClan(call);
-    if (!clan.hasValue())
+    if (!clan.hasValue() || clan["globalWar"]["enabled"].asBool())
         return;
     globalState(clan).set("enabled", true);
     armForWar(call, call.player);
@@ -1023,8 +1031,6 @@ void arrangeGlobalWar(Call& call, Profile profile) {
     }
     foundEnemy(call, call.player);
 }
-
-} // namespace
 
 Json globalClanWarOf(Call& call) {
     const Json clan = warClan(call);

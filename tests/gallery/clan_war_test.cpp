@@ -6,15 +6,18 @@
 #include "features/clan_war/ui/overlay_tutor.h"
 #include "features/clan_war/ui/plan_screen.h"
 #include "features/clan_war/ui/start_screen.h"
+#include "features/clan_war/ui/war/members.h"
 #include "features/clan_war/ui/war_log.h"
 #include "features/clan_war/ui/war_screen.h"
 #include "game/assets/popup_theme.h"
 #include "game/assets/rsx_game_asset.h"
+#include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/player/player.h"
 #include "game/ui/popups/clip_based_popup.h"
 #include "game/ui/popups/popup_background.h"
 #include "sandbox/clan_war.h"
+#include "sandbox/global_clan_war.h"
 #include "support/client/gallery.h"
 
 namespace velmora::test {
@@ -171,4 +174,31 @@ GALLERY(clan_war, league_rewards) {
 }
 
 } // namespace
+} // namespace velmora::test
+
+namespace velmora::test {
+namespace {
+
+clan_war::ClanWarModel& globalWar() {
+    return core().clanWar->getModel(clan_war::ClanWarType::GLOBAL);
+}
+
+} // namespace
+
+GALLERY(clan_war, global_members) {
+    arrange(sandbox::globalClanWarJoin);
+    clan_war::ClanWarCurrentWar& war = globalWar().getCurrentWar();
+    settle();
+    make<clan_war::ActiveClanWarMembersPopupMediator>(*war.attack, clan_war::ClanWarType::GLOBAL,
+                                                      war.defense->points())
+        ->open();
+}
+
+GALLERY(clan_war, global_champions) {
+    arrange(sandbox::globalClanWarJoin);
+    globalWar().getNextWarDefence();
+    settle();
+    make<clan_war::ClanWarAssignChampionsPopupMediator>(clan_war::ClanWarType::GLOBAL)->open();
+}
+
 } // namespace velmora::test

@@ -126,8 +126,11 @@ ClanWarSlot* CommandClanWarGetInfo::parseSlot(const Json& state, ClanWarMap& map
 }
 
 void CommandClanWarGetInfo::parseMap(const Json& raw, ClanWarMap& map) {
-    if (raw["clan"].isObject())
-        map.setClan(make<ClanBasicInfoValueObject>(raw["clan"]));
+    if (raw["clan"].isObject()) {
+        const auto clan = make<ClanBasicInfoValueObject>(raw["clan"]);
+        clan->parseMembers(raw["clan"]["members"]);
+        map.setClan(clan);
+    }
     for (const Json& id : raw["members"].items())
         map.addMember(UserId::valueOf(id));
     map.setPoints(raw["points"].asInt());
