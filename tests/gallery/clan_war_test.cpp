@@ -7,6 +7,7 @@
 #include "features/clan_war/ui/plan_screen.h"
 #include "features/clan_war/ui/start_screen.h"
 #include "features/clan_war/ui/war/members.h"
+#include "features/clan_war/ui/war/war_map.h"
 #include "features/clan_war/ui/war_log.h"
 #include "features/clan_war/ui/war_screen.h"
 #include "game/assets/popup_theme.h"
@@ -199,6 +200,26 @@ GALLERY(clan_war, global_champions) {
     globalWar().getNextWarDefence();
     settle();
     make<clan_war::ClanWarAssignChampionsPopupMediator>(clan_war::ClanWarType::GLOBAL)->open();
+}
+
+} // namespace velmora::test
+
+namespace velmora::test {
+
+GALLERY(clan_war, global_war_map) {
+    arrange(sandbox::globalClanWarJoin);
+    core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).getCurrentWar();
+    settle();
+    openPopup<clan_war::ClanWarScreen>({}, clan_war::ClanWarType::GLOBAL);
+}
+
+GALLERY(clan_war, global_attack) {
+    arrange(sandbox::globalClanWarJoin);
+    core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).getCurrentWar();
+    settle();
+    make<clan_war::ClanWarFortificationPopupMediator>(clan_war::ClanWarType::GLOBAL,
+                                                      clan_war::ClanWarFortificationId::valueOf(1), true)
+        ->open();
 }
 
 } // namespace velmora::test
