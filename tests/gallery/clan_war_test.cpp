@@ -1,3 +1,4 @@
+#include "base/game_timer.h"
 #include "features/clan/model/player_clan.h"
 #include "features/clan_war/model/clan_war_commands.h"
 #include "features/clan_war/model/local_war_description.h"
@@ -6,6 +7,7 @@
 #include "features/clan_war/ui/overlay_tutor.h"
 #include "features/clan_war/ui/plan_screen.h"
 #include "features/clan_war/ui/start_screen.h"
+#include "features/clan_war/ui/war/battle_result.h"
 #include "features/clan_war/ui/war/members.h"
 #include "features/clan_war/ui/war/war_map.h"
 #include "features/clan_war/ui/war_log.h"
@@ -15,10 +17,12 @@
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/player/player.h"
+#include "game/player/user_info.h"
 #include "game/ui/popups/clip_based_popup.h"
 #include "game/ui/popups/popup_background.h"
 #include "sandbox/clan_war.h"
 #include "sandbox/global_clan_war.h"
+#include "support/client/battle_fixture.h"
 #include "support/client/gallery.h"
 
 namespace velmora::test {
@@ -220,6 +224,25 @@ GALLERY(clan_war, global_attack) {
     make<clan_war::ClanWarFortificationPopupMediator>(clan_war::ClanWarType::GLOBAL,
                                                       clan_war::ClanWarFortificationId::valueOf(1), true)
         ->open();
+}
+
+} // namespace velmora::test
+
+namespace velmora::test {
+
+GALLERY(clan_war, global_battle_result) {
+    arrange(sandbox::globalClanWarJoin);
+    // A lost first battle of an attack on a two-team slot, the second still to fight.
+    const Json fought = foughtRecord(*this, "globalClanWar", "global_clan_pvp", unitsAt(30, {1, 2, 3, 4, 5}),
+                                     unitsAt(40, {6, 7, 8, 9, 10}));
+    clan_war::ClanWarCurrentBattle& battle =
+        core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).briefInfo->currentBattle();
+    battle.setDefender(make<UserInfo>(Json::object({{"id", "960001"}, {"name", "Isolde"}, {"level", 64}})));
+    battle.setPrevBattles(Json::array({fought}));
+    battle.setBattleConfig(fought.clone());
+    battle.setEndTime(static_cast<double>(GameTimer::instance().currentServerTime()) + 240);
+    battle.setPoints(clan_war::ClanWarSlotId::valueOf(1), 0, 0, 40, 90);
+    openPopup<clan_war::ClanWarBattleResultPopup>({}, clan_war::ClanWarType::GLOBAL);
 }
 
 } // namespace velmora::test

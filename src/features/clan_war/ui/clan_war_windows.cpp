@@ -3,6 +3,7 @@
 #include "features/clan_war/model/war/clan_war_manager.h"
 #include "features/clan_war/ui/leagues.h"
 #include "features/clan_war/ui/start_screen.h"
+#include "features/clan_war/ui/war/battle_result.h"
 #include "game/assets/rsx_asset_storage.h"
 #include "game/assets/rsx_game_asset.h"
 #include "game/core/game_core.h"
@@ -37,6 +38,7 @@ void registerClanWarWindows(KeyNavigator& keys) {
     keys.registerExecutor(ClanWarStartScreen::WINDOW_NAME, ClanWarStartScreen::getExecutor());
     keys.registerExecutor("clanWar", ClanWarStartScreen::getShopExecutor());
     keys.registerExecutor(ClanWarRewardsPopup::WINDOW_NAME, ClanWarRewardsPopup::getExecutor());
+    clan_war::registerClanWarBattleResult(keys);
 }
 
 void openClanWar(const PopupStashEventParams& source) {
