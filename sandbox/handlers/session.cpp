@@ -47,8 +47,7 @@ Json answerNothing(Call&) {
 /// The login asks every feature for its data. Until a feature registers its own handler, it has none.
 void registerEmptyLoginData(Registry& registry) {
     for (const char* name : {
-             "socialQuestGetInfo", // TODO(mail)
-             "newYearGetInfo",     // TODO(events)
+             "newYearGetInfo", // TODO(events)
          })
         registry.on(name, answerNothing);
 }
