@@ -9,6 +9,7 @@
 #include "features/clan_war/ui/start_screen.h"
 #include "features/clan_war/ui/war/battle_result.h"
 #include "features/clan_war/ui/war/members.h"
+#include "features/clan_war/ui/war/select.h"
 #include "features/clan_war/ui/war/war_map.h"
 #include "features/clan_war/ui/war_log.h"
 #include "features/clan_war/ui/war_screen.h"
@@ -243,6 +244,17 @@ GALLERY(clan_war, global_battle_result) {
     battle.setEndTime(static_cast<double>(GameTimer::instance().currentServerTime()) + 240);
     battle.setPoints(clan_war::ClanWarSlotId::valueOf(1), 0, 0, 40, 90);
     openPopup<clan_war::ClanWarBattleResultPopup>({}, clan_war::ClanWarType::GLOBAL);
+}
+
+} // namespace velmora::test
+
+namespace velmora::test {
+
+GALLERY(clan_war, global_select) {
+    arrange(sandbox::globalClanWarJoin);
+    core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).getCurrentWar();
+    settle();
+    make<clan_war::ClanWarsSelectPopupMediator>()->open();
 }
 
 } // namespace velmora::test
