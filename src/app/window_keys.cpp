@@ -136,7 +136,6 @@ void registerWindowKeys(KeyNavigator& keys) {
     registerChatWindows(keys);
 
     registerClanWarWindows(keys);
-    // TODO(global_clan_war): "clanWarStart"
     // TODO(clan_war_presentation): "clanWarPresentation"
 
     keys.registerExecutor("bank_gems", bankExecutor());

@@ -9,7 +9,9 @@
 #include "features/clan_war/ui/start_screen.h"
 #include "features/clan_war/ui/war/battle_result.h"
 #include "features/clan_war/ui/war/members.h"
+#include "features/clan_war/ui/war/plan.h"
 #include "features/clan_war/ui/war/select.h"
+#include "features/clan_war/ui/war/start.h"
 #include "features/clan_war/ui/war/war_map.h"
 #include "features/clan_war/ui/war_log.h"
 #include "features/clan_war/ui/war_screen.h"
@@ -255,6 +257,33 @@ GALLERY(clan_war, global_select) {
     core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).getCurrentWar();
     settle();
     make<clan_war::ClanWarsSelectPopupMediator>()->open();
+}
+
+} // namespace velmora::test
+
+namespace velmora::test {
+
+GALLERY(clan_war, global_start) {
+    arrange(sandbox::globalClanWarJoin);
+    core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).getCurrentWar();
+    settle();
+    make<clan_war::ClanWarStartScreenMediator>(clan_war::ClanWarType::GLOBAL)->open();
+}
+
+GALLERY(clan_war, global_plan) {
+    arrange(sandbox::globalClanWarJoin);
+    core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).getNextWarDefence();
+    settle();
+    openPopup<clan_war::ClanWarPlanScreen>({}, clan_war::ClanWarType::GLOBAL);
+}
+
+GALLERY(clan_war, global_building_plan) {
+    arrange(sandbox::globalClanWarJoin);
+    core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).getNextWarDefence();
+    settle();
+    make<clan_war::ClanWarBuildingPlanPopupMediator>(clan_war::ClanWarType::GLOBAL,
+                                                     clan_war::ClanWarFortificationId::valueOf(1))
+        ->open();
 }
 
 } // namespace velmora::test

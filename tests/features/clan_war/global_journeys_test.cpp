@@ -2,6 +2,8 @@
 #include "features/clan_war/ui/start_screen.h"
 #include "features/clan_war/ui/war/war_map.h"
 #include "game/core/game_core.h"
+#include "game/player/player.h"
+#include "game/player/user_info.h"
 #include "sandbox/server.h"
 #include "support/client/player_driver.h"
 
@@ -39,6 +41,29 @@ TEST_F(GlobalClanWarJourneys, TheWarButtonOffersBothWarsAndTheEnemyMapShowsWhyHe
     tap("card$1/button_members_them");
     EXPECT_TRUE(showsText("Frostveil"));
     tap("button_close");
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(GlobalClanWarJourneys, TheLeaderNamesHimselfAChampionAndPlacesHisHeroTeams) {
+    tap("btn_clan");
+    tap("btn_clan_war");
+    rest();
+    tap("card$1/button_details");
+    rest();
+    tap("button_champions");
+    EXPECT_TRUE(showsText("(4/10)"));
+    tapText("Make champion");
+    rest();
+    EXPECT_TRUE(showsText("(5/10)"));
+    tap("button_close");
+    tap("button_plan");
+    rest();
+    tap("map/building$0/button");
+    tapText("Place my team");
+    rest();
+    const clan_war::ClanWarNextWarDefence& plan =
+        *core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).nextWarDefence;
+    EXPECT_NE(plan.getTeam(player().getUserInfo()->uid(), UnitType::HERO).slotId(), nullptr);
     expectModelMatchesFreshLogin();
 }
 

@@ -5,6 +5,7 @@
 #include "features/clan_war/ui/start_screen.h"
 #include "features/clan_war/ui/war/battle_result.h"
 #include "features/clan_war/ui/war/select.h"
+#include "features/clan_war/ui/war/start.h"
 #include "game/assets/rsx_asset_storage.h"
 #include "game/assets/rsx_game_asset.h"
 #include "game/core/game_core.h"
@@ -27,6 +28,8 @@ void registerClanWarWindows(KeyNavigator& keys) {
     keys.registerExecutor("clanWar", ClanWarStartScreen::getShopExecutor());
     keys.registerExecutor(ClanWarRewardsPopup::WINDOW_NAME, ClanWarRewardsPopup::getExecutor());
     clan_war::registerClanWarBattleResult(keys);
+    keys.registerExecutor(clan_war::ClanWarStartScreenMediator::WINDOW_NAME,
+                          clan_war::ClanWarStartScreenMediator::navigate);
 }
 
 void openClanWar(const PopupStashEventParams& source) {

@@ -10,6 +10,7 @@
 #include "features/clan_war/ui/clan_war_widgets.h"
 #include "features/clan_war/ui/start_screen.h"
 #include "features/clan_war/ui/war/members.h"
+#include "features/clan_war/ui/war/start.h"
 #include "features/clan_war/ui/war/war_map.h"
 #include "features/clan_war/ui/war_screen.h"
 #include "game/core/game_core.h"
@@ -17,8 +18,9 @@
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/player/user_info.h"
+#include "game/ui/game_view.h"
+#include "game/ui/navigation/game_navigator.h"
 #include "game/ui/popups/clip_based_popup.h"
-#include "game/ui/popups/popup_list.h"
 #include "game/ui/widgets/popup_clip_base.h"
 
 namespace velmora::clan_war {
@@ -68,7 +70,7 @@ void ClanWarsSelectPopupMediator::navigate(const Navigation& request) {
     globalModel().briefInfo->ready().isReady(nullptr, [source] {
         if (globalModel().briefInfo->clanWarEnable())
             return void(make<ClanWarsSelectPopupMediator>()->open(source));
-        make<ClanWarStartScreenMediator>(GameModel::player())
+        make<velmora::ClanWarStartScreenMediator>(GameModel::player())
             ->open(Stash::click("guild_war_main_window", source));
     });
 }
@@ -101,9 +103,8 @@ int ClanWarsSelectPopupMediator::myTries(const ClanWarType& type) const {
 
 void ClanWarsSelectPopupMediator::action_details(const ClanWarType& type) {
     if (!isGlobal(type))
-        return void(make<ClanWarStartScreenMediator>(player)->open(stashClick("details")));
-    // TODO(global_clan_war): the start screen of the war between servers, by the key "clanWarStart"
-    PopupList::instance().notOpenYet("global_clan_war");
+        return void(make<velmora::ClanWarStartScreenMediator>(player)->open(stashClick("details")));
+    view().navigator->navigateTo(ClanWarStartScreenMediator::WINDOW_NAME, stashClick("details"), &type);
 }
 
 void ClanWarsSelectPopupMediator::action_attack(const ClanWarType& type) {
