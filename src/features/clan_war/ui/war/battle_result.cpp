@@ -13,6 +13,7 @@
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/player/user_info.h"
+#include "game/server/stash.h"
 #include "game/ui/popups/popup_list.h"
 #include "game/ui/tiles/hero_portrait.h"
 #include "game/ui/widgets/popup_clip_base.h"
@@ -176,6 +177,18 @@ void ClanWarBattleResultPopup::dispose() {
     battle().update.removeAll(this);
     GameTimer::instance().oneSecTimer.removeAll(this);
     ClipBasedPopup::dispose();
+}
+
+IExpectant StartupDialogController_GvgBattleResult::ready() {
+    return core().clanWar->getModel(ClanWarType::GLOBAL).briefInfo->ready();
+}
+
+bool StartupDialogController_GvgBattleResult::isReadyToShow() {
+    return !core().clanWar->getModel(ClanWarType::GLOBAL).briefInfo->currentBattle().prevBattles().empty();
+}
+
+void StartupDialogController_GvgBattleResult::showDialog() {
+    openPopup<ClanWarBattleResultPopup>(Stash::click("gvgBattleResult", {}), ClanWarType::GLOBAL);
 }
 
 void registerClanWarBattleResult(KeyNavigator& keys) {

@@ -6,6 +6,7 @@
 #include "features/clan_war/model/war/clan_war_manager.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/clip_based_popup.h"
+#include "game/ui/shell/startup_dialogs.h"
 
 namespace velmora::clan_war {
 
@@ -32,6 +33,18 @@ private:
     void showCountdown();
 
     Ref<class ClanWarBattleResultPopupClip> _clip;
+};
+
+/// At login, the window of an attack that was left before its last battle.
+class StartupDialogController_GvgBattleResult : public IStartupDialogController {
+public:
+    static constexpr const char* ALIAS = "gvgBattleResult";
+
+    explicit StartupDialogController_GvgBattleResult(const Json&) {}
+
+    IExpectant ready() override;
+    bool isReadyToShow() override;
+    void showDialog() override;
 };
 
 /// The battle result keys of "clanWar" open the window.
