@@ -10,6 +10,7 @@
 #include "features/clan_war/ui/war/battle_result.h"
 #include "features/clan_war/ui/war/members.h"
 #include "features/clan_war/ui/war/plan.h"
+#include "features/clan_war/ui/war/rewards.h"
 #include "features/clan_war/ui/war/select.h"
 #include "features/clan_war/ui/war/start.h"
 #include "features/clan_war/ui/war/war_map.h"
@@ -284,6 +285,17 @@ GALLERY(clan_war, global_building_plan) {
     make<clan_war::ClanWarBuildingPlanPopupMediator>(clan_war::ClanWarType::GLOBAL,
                                                      clan_war::ClanWarFortificationId::valueOf(1))
         ->open();
+}
+
+} // namespace velmora::test
+
+namespace velmora::test {
+
+GALLERY(clan_war, global_rewards) {
+    arrange(sandbox::globalClanWarJoin);
+    core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).getTourneyDayInfo();
+    settle();
+    make<clan_war::ClanWarDailyRewardPopupMediator>(clan_war::ClanWarType::GLOBAL)->open();
 }
 
 } // namespace velmora::test

@@ -7,6 +7,7 @@
 #include "features/clan_war/ui/clan_war_widgets.h"
 #include "features/clan_war/ui/war/members.h"
 #include "features/clan_war/ui/war/plan.h"
+#include "features/clan_war/ui/war/rewards.h"
 #include "features/clan_war/ui/war/war_map.h"
 #include "features/heroes/model/hero_description.h"
 #include "features/teams/ui/gather_mediator.h"
@@ -107,6 +108,10 @@ void ClanWarStartScreenMediator::action_defence(const UnitType& unitType) {
     gather->open(stashClick("defence_titans"));
 }
 
+void ClanWarStartScreenMediator::action_rewards() {
+    make<ClanWarDailyRewardPopupMediator>(type)->open(stashClick("rewards"));
+}
+
 void ClanWarStartScreenMediator::action_attack() {
     if (model().briefInfo->hasCurrentWar())
         openPopup<ClanWarScreen>(stashClick("attack"), type);
@@ -133,6 +138,7 @@ public:
     Child<ClipButtonLabeled> button_champions{this, "button_champions"};
     Child<ClipButtonLabeled> button_heroes{this, "button_heroes"};
     Child<ClipButtonLabeled> button_titans{this, "button_titans"};
+    Child<ClipButtonLabeled> button_rewards{this, "button_rewards"};
     Child<GuiClipLayoutContainer> button_defence_icon{this, "button_defence_icon"};
     Child<ClipButtonLabeled> button_members_us{this, "button_members_us"};
     Child<ClipButtonLabeled> button_members_them{this, "button_members_them"};
@@ -172,6 +178,8 @@ private:
                                         {owner, [owner] { owner->action_defence(UnitType::HERO); }});
         clip->button_titans->initialize(translate("UI_GLOBAL_CLAN_WAR_DEFENCE_TITANS"),
                                         {owner, [owner] { owner->action_defence(UnitType::TITAN); }});
+        clip->button_rewards->initialize(translate("UI_GLOBAL_CLAN_WAR_REWARDS_BUTTON"),
+                                         {owner, &ClanWarStartScreenMediator::action_rewards});
         clip->button_attack->initialize(translate("UI_CLAN_WAR_ATTACK"),
                                         {owner, &ClanWarStartScreenMediator::action_attack});
         clip->button_members_us->initialize(translate("UI_CLAN_WAR_SELECT_OUR_CHAMPIONS"),

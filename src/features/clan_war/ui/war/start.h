@@ -27,6 +27,7 @@ public:
     void action_champions();
     /// Gathers the teams that a slot of the kind holds, and sends them as the player's defence.
     void action_defence(const UnitType& unitType);
+    void action_rewards();
     void action_attack();
     void action_members(bool ours);
 };
