@@ -13,6 +13,7 @@
 #include "features/clan_war/ui/war/rewards.h"
 #include "features/clan_war/ui/war/select.h"
 #include "features/clan_war/ui/war/start.h"
+#include "features/clan_war/ui/war/tables.h"
 #include "features/clan_war/ui/war/war_map.h"
 #include "features/clan_war/ui/war_log.h"
 #include "features/clan_war/ui/war_screen.h"
@@ -296,6 +297,22 @@ GALLERY(clan_war, global_rewards) {
     core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).getTourneyDayInfo();
     settle();
     make<clan_war::ClanWarDailyRewardPopupMediator>(clan_war::ClanWarType::GLOBAL)->open();
+}
+
+} // namespace velmora::test
+
+namespace velmora::test {
+
+GALLERY(clan_war, global_table) {
+    arrange(sandbox::globalClanWarJoin);
+    make<clan_war::ClanWarTablePopupMediator>(clan_war::ClanWarType::GLOBAL)->open();
+    settle();
+}
+
+GALLERY(clan_war, global_log) {
+    arrange(sandbox::globalClanWarJoin);
+    make<clan_war::ClanWarLogPopupMediator>(clan_war::ClanWarType::GLOBAL)->open();
+    settle();
 }
 
 } // namespace velmora::test

@@ -8,6 +8,7 @@
 #include "features/clan_war/ui/war/members.h"
 #include "features/clan_war/ui/war/plan.h"
 #include "features/clan_war/ui/war/rewards.h"
+#include "features/clan_war/ui/war/tables.h"
 #include "features/clan_war/ui/war/war_map.h"
 #include "features/heroes/model/hero_description.h"
 #include "features/teams/ui/gather_mediator.h"
@@ -139,6 +140,8 @@ public:
     Child<ClipButtonLabeled> button_heroes{this, "button_heroes"};
     Child<ClipButtonLabeled> button_titans{this, "button_titans"};
     Child<ClipButtonLabeled> button_rewards{this, "button_rewards"};
+    Child<ClipButtonLabeled> button_table{this, "button_table"};
+    Child<ClipButtonLabeled> button_log{this, "button_log"};
     Child<GuiClipLayoutContainer> button_defence_icon{this, "button_defence_icon"};
     Child<ClipButtonLabeled> button_members_us{this, "button_members_us"};
     Child<ClipButtonLabeled> button_members_them{this, "button_members_them"};
@@ -178,6 +181,13 @@ private:
                                         {owner, [owner] { owner->action_defence(UnitType::HERO); }});
         clip->button_titans->initialize(translate("UI_GLOBAL_CLAN_WAR_DEFENCE_TITANS"),
                                         {owner, [owner] { owner->action_defence(UnitType::TITAN); }});
+        clip->button_table->initialize(
+            translate("UI_GLOBAL_CLAN_WAR_TABLE_BUTTON"),
+            {owner,
+             [owner] { make<ClanWarTablePopupMediator>(owner->type)->open(owner->stashClick("table")); }});
+        clip->button_log->initialize(
+            translate("UI_GLOBAL_CLAN_WAR_LOG_BUTTON"),
+            {owner, [owner] { make<ClanWarLogPopupMediator>(owner->type)->open(owner->stashClick("log")); }});
         clip->button_rewards->initialize(translate("UI_GLOBAL_CLAN_WAR_REWARDS_BUTTON"),
                                          {owner, &ClanWarStartScreenMediator::action_rewards});
         clip->button_attack->initialize(translate("UI_CLAN_WAR_ATTACK"),
