@@ -56,6 +56,7 @@ void registerFeatures(Registry& registry) {
     FEATURE(registerCinema);
     FEATURE(registerQuiz);
     FEATURE(registerSocial);
+    FEATURE(registerGlobalClanWar);
 }
 
 } // namespace velmora::sandbox

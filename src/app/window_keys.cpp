@@ -135,7 +135,6 @@ void registerWindowKeys(KeyNavigator& keys) {
     registerChatWindows(keys);
 
     registerClanWarWindows(keys);
-    // TODO(global_clan_war): "clanWarStart", and both results of a "clanWar" battle
     // TODO(clan_war_presentation): "clanWarPresentation"
 
     keys.registerExecutor("bank_gems", bankExecutor());
