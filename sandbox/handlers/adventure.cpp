@@ -8,12 +8,14 @@
 #include "sandbox/units.h"
 
 #include <algorithm>
+#include <chrono>
 
-// A player's "adventure" holds their run of the adventure event: "cycleStart" (the day on which its run
-// began), "points", the bosses' levels by id, the rating places whose prizes they took, and their best place.
-// The phases follow the sandbox's clock, so that the sample event always runs: the first began a day before
-// the run's first day, the boss phase starts a day after it, the last phase a day later, and the whole ends
-// four days after that first day. A day after its end, the next run begins.
+// A player's "adventure" holds their run of an adventure event: its "id", "cycleStart" (the day on which the
+// run began), "points", the bosses' levels by id, the rating places whose prizes they took, and their best
+// place. One adventure runs at a time: the New Year's in its season, from December to the tenth of January,
+// the harvest's otherwise. The phases follow the sandbox's clock, so that a sample event always runs: the
+// first began a day before the run's first day, and each adventure's calendar dates the rest (see `spanOf`).
+// A day after a run's end, the next begins.
 
 namespace velmora::sandbox {
 
@@ -22,6 +24,10 @@ namespace {
 constexpr int64_t DAY = 24 * 3600;
 constexpr int COMPANIONS = 30;
 constexpr int MAX_BOSS_LEVEL = 5;
+constexpr const char* NEW_YEAR = "new_year";
+/// What a New Year run starts with: the tree's first steps.
+constexpr int NEW_YEAR_SNOWFLAKES = 100;
+constexpr int SNOWFLAKE = 42;
 
 /// A phase's start and end, in days from the run's first day.
 struct PhaseSpan {
@@ -33,15 +39,48 @@ Json adventureLib(const Call& call) {
     return call.lib()["adventure"];
 }
 
-/// The sample's phases, in the order of their start.
+bool inNewYearSeason(int64_t now) {
+    const auto date = std::chrono::year_month_day(
+        std::chrono::floor<std::chrono::days>(std::chrono::sys_seconds(std::chrono::seconds(now))));
+    return date.month() == std::chrono::December ||
+           (date.month() == std::chrono::January && date.day() <= std::chrono::day(10));
+}
+
+/// The adventure whose run starts now.
+Json adventureDueAt(const Call& call, int64_t now) {
+    const std::vector<Json> list = adventureLib(call)["list"].items();
+    const Json newYear = findRecord(list, "label", Json(NEW_YEAR));
+    if (newYear.hasValue() && inNewYearSeason(now))
+        return newYear;
+    return filtered(list, [](const Json& row) { return row["label"] != NEW_YEAR; }).front();
+}
+
+/// The adventure of the player's run.
+Json runningAdventure(const Call& call) {
+    const Json id = call.player["adventure"]["id"];
+    const Json row = findRecord(adventureLib(call)["list"], "id", id);
+    return row.hasValue() ? row : adventureDueAt(call, call.now);
+}
+
+int adventureId(const Call& call) {
+    return runningAdventure(call)["id"].asInt();
+}
+
+/// The run's phases, in the order of their start.
 std::vector<Json> phaseRows(const Call& call) {
-    std::vector<Json> rows = adventureLib(call)["phase"].items();
+    const int id = adventureId(call);
+    std::vector<Json> rows = filtered(adventureLib(call)["phase"].items(),
+                                      [id](const Json& row) { return row["adventureId"].asInt() == id; });
     std::stable_sort(rows.begin(), rows.end(),
                      [](const Json& a, const Json& b) { return a["id"].asInt() < b["id"].asInt(); });
     return rows;
 }
 
-PhaseSpan spanOf(size_t index, size_t count) {
+/// The harvest: a day for each phase but the last, which lasts three. The New Year: the tree grows for six
+/// days, then its shop stays open for two.
+PhaseSpan spanOf(const Call& call, size_t index, size_t count) {
+    if (runningAdventure(call)["label"] == NEW_YEAR)
+        return index == 0 ? PhaseSpan{-1, 5} : PhaseSpan{5, 7};
     if (index == 0)
         return {-1, 1};
     if (index + 1 == count)
@@ -66,7 +105,7 @@ std::vector<Phase> phases(const Call& call) {
     const std::vector<Json> rows = phaseRows(call);
     std::vector<Phase> dated;
     for (size_t i = 0; i < rows.size(); ++i) {
-        const PhaseSpan span = spanOf(i, rows.size());
+        const PhaseSpan span = spanOf(call, i, rows.size());
         dated.push_back({rows[i], cycleStart(call) + span.start * DAY, cycleStart(call) + span.end * DAY});
     }
     return dated;
@@ -86,7 +125,12 @@ void startCycle(Call& call) {
         call.player.objectAt("questsDone").remove(quest["id"].asInt());
         call.player.objectAt("quests").remove(quest["id"].asInt());
     }
-    call.player.set("adventure", Json::object({{"cycleStart", call.now / DAY * DAY}}));
+    const Json adventure = adventureDueAt(call, call.now);
+    call.player.set("adventure",
+                    Json::object({{"id", adventure["id"]}, {"cycleStart", call.now / DAY * DAY}}));
+    if (adventure["label"] == NEW_YEAR)
+        grant(call,
+              Json::object({{"coin", Json::object({{std::to_string(SNOWFLAKE), NEW_YEAR_SNOWFLAKES}})}}));
 }
 
 /// The phase whose actions of that type hold the id, if it runs now.
@@ -131,7 +175,7 @@ int placeOf(int points) {
 
 /// Adds the points and tells the player of a better place.
 void addPoints(Call& call, const Json& reward) {
-    const int points = reward["adventurePoint"]["1"].asInt();
+    const int points = reward["adventurePoint"][std::to_string(adventureId(call))].asInt();
     if (points <= 0)
         return;
     Json adventure = state(call);
@@ -161,7 +205,7 @@ int questState(const Call& call, const std::vector<Json>& due, int questId) {
 
 /// The event is open to the player.
 bool isOpen(const Call& call) {
-    return meets(call, adventureLib(call)["list"][0]["requirement"]);
+    return meets(call, runningAdventure(call)["requirement"]);
 }
 
 void requireRunning(const Call& call, const std::optional<Phase>& phase) {
@@ -194,7 +238,7 @@ Json adventureGetInfo(Call& call) {
     }
     const Json adventure = call.player["adventure"];
     return Json::object(
-        {{"id", adventureLib(call)["list"][0]["id"]},
+        {{"id", adventureId(call)},
          {"actions", actions},
          {"farmedRewards",
           adventure["farmedRewards"].hasValue() ? adventure["farmedRewards"].clone() : Json::array()},
@@ -253,7 +297,7 @@ Json adventureBossSkip(Call& call) {
 
 Json adventureRatingRewardFarm(Call& call) {
     const int place = call.intArg("place");
-    const Json reward = adventureLib(call)["list"][0]["ratingRewards"][std::to_string(place)];
+    const Json reward = runningAdventure(call)["ratingRewards"][std::to_string(place)];
     require(reward.hasValue(), "NotFound", "no prize for that place");
     Json adventure = state(call);
     const int best = adventure["bestPlace"].asInt();
