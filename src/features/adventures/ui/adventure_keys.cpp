@@ -5,6 +5,7 @@
 #include "features/adventures/ui/boss_popup.h"
 #include "features/adventures/ui/coin_popup.h"
 #include "features/adventures/ui/map_popup.h"
+#include "features/adventures/ui/new_year_popup.h"
 #include "features/adventures/ui/reward_windows.h"
 #include "features/campaign/ui/defeat.h"
 #include "features/quests/model/quest_entries.h"
@@ -42,8 +43,9 @@ void AdventureNavigatorController::registerFixedKeys(KeyNavigator& keys) {
     keys.registerExecutor(AdventureWindowKeys::BOSS_WIN, AdventureRewardPopup::getBattleResultExecutor());
     keys.registerExecutor(AdventureWindowKeys::BOSS_DEFEAT, MissionDefeatPopupMediator::getExecutor());
     keys.registerExecutor(AdventureWindowKeys::RULES, AdventureRulesPopup::getExecutor());
+    keys.registerExecutor(AdventureWindowKeys::NEW_YEAR, NewYearPopup::getExecutor());
     // TODO(new_year): "adventure_shop", "adventure_rating", "dialog_adventure_special_shop" and the New Year
-    // adventure's windows.
+    // adventure's gift windows.
 }
 
 void AdventureNavigatorController::update() {
