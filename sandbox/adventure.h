@@ -10,6 +10,9 @@ namespace velmora::sandbox {
 /// every running phase.
 std::vector<Json> adventureQuestsDue(const Call& call);
 
+/// Starts a run of the adventure of that label today, as if its season had come.
+void startAdventureRun(Call& call, const std::string& label);
+
 /// The player's split of the static data: the adventure's phases on the sandbox's clock.
 Json adventureSplit(Call& call);
 

@@ -121,16 +121,7 @@ Json state(Call& call) {
 }
 
 void startCycle(Call& call) {
-    for (const Json& quest : adventureLib(call)["quest"].items()) {
-        call.player.objectAt("questsDone").remove(quest["id"].asInt());
-        call.player.objectAt("quests").remove(quest["id"].asInt());
-    }
-    const Json adventure = adventureDueAt(call, call.now);
-    call.player.set("adventure",
-                    Json::object({{"id", adventure["id"]}, {"cycleStart", call.now / DAY * DAY}}));
-    if (adventure["label"] == NEW_YEAR)
-        grant(call,
-              Json::object({{"coin", Json::object({{std::to_string(SNOWFLAKE), NEW_YEAR_SNOWFLAKES}})}}));
+    startAdventureRun(call, adventureDueAt(call, call.now)["label"].asString());
 }
 
 /// The phase whose actions of that type hold the id, if it runs now.
@@ -338,6 +329,20 @@ void renewCycle(Call& call) {
 }
 
 } // namespace
+
+void startAdventureRun(Call& call, const std::string& label) {
+    const Json adventure = findRecord(adventureLib(call)["list"], "label", Json(label));
+    require(adventure.hasValue(), "NotFound", "no such adventure");
+    for (const Json& quest : adventureLib(call)["quest"].items()) {
+        call.player.objectAt("questsDone").remove(quest["id"].asInt());
+        call.player.objectAt("quests").remove(quest["id"].asInt());
+    }
+    call.player.set("adventure",
+                    Json::object({{"id", adventure["id"]}, {"cycleStart", call.now / DAY * DAY}}));
+    if (label == NEW_YEAR)
+        grant(call,
+              Json::object({{"coin", Json::object({{std::to_string(SNOWFLAKE), NEW_YEAR_SNOWFLAKES}})}}));
+}
 
 std::vector<Json> adventureQuestsDue(const Call& call) {
     std::vector<Json> due;

@@ -50,8 +50,8 @@ public:
 class NewYearGrowButton : public CostButton {
 public:
     Child<ClipLabel> tf_growup{this, "tf_growup", make<ClipLabel>(true)};
-    Child<ClipLayout> layout_cost{this, "layout_cost", ClipLayout::horizontalMiddleCentered(
-                                                           4, tf_growup, icon_currency, tf_item_cost)};
+    Child<ClipLayout> layout_cost{
+        this, "layout_cost", ClipLayout::horizontalMiddleCentered(4, tf_growup, icon_currency, tf_item_cost)};
 };
 
 class NewYearLevelCounter : public GuiClipNestedContainer {
@@ -91,6 +91,7 @@ public:
 namespace {
 
 constexpr int TIME_GAP = 8;
+constexpr double CLOSE_MARGIN = 12;
 
 AdventuresManager& adventures() {
     return *core().events->adventure;
@@ -144,7 +145,8 @@ NavigateExecutor NewYearPopup::getExecutor() {
             return;
         const AdventureDesc& desc = *modelOf(*id).desc;
         const AdventurePhaseDesc* phase = adventures().utils->getCurrentPhase(*id);
-        if (phase && phase->type == AdventurePhaseType::SHOP && core().requirements->isMet(*desc.requirements))
+        if (phase && phase->type == AdventurePhaseType::SHOP &&
+            core().requirements->isMet(*desc.requirements))
             return view().navigator->navigateTo(AdventureWindowKeys::SHOP, request.source, *id);
         openPopup<NewYearPopup>(request.source, *id);
     };
@@ -170,10 +172,10 @@ void NewYearPopup::onAssetLoaded() {
 
 void NewYearPopup::place() {
     const FullScreenPopupParams screen;
-    const double width = screen.localAppWidth;
-    const double height = screen.localAppHeight;
-    setSize(width, height);
-    _clip->graphics()->setPosition(screen.left(), screen.top());
+    const double width = _areaWidth = screen.uiRight() - screen.uiLeft();
+    const double height = screen.uiBottom() - screen.uiTop();
+    setSize(screen.baseWidth, screen.baseHeight);
+    _clip->graphics()->setPosition(screen.uiLeft(), screen.uiTop());
     DisplayObject* background = _clip->background->graphics();
     background->setScale(height / (background->height() / background->scaleY()));
     background->setPosition((width - background->width()) / 2, 0);
@@ -184,8 +186,8 @@ void NewYearPopup::place() {
     _clip->decorationLeft->graphics()->setX(0);
     DisplayObject* right = _clip->decorationRight->graphics();
     right->setX(width - right->width());
-    DisplayObject* close = _clip->button_close->graphics();
-    close->setX(width - close->width() - 12);
+    // The right corner belongs to the resource panel.
+    _clip->button_close->graphics()->setX(CLOSE_MARGIN);
     _clip->content->graphics()->setY((height - _clip->content->graphics()->height()) / 2);
 }
 
@@ -269,6 +271,7 @@ void NewYearPopup::updateTree() {
         _tree->graphics()->removeFromParent();
         _tree->setClip(clip);
     }
+    _tree->graphics()->setName(name);
     _tree->setIsLooping(true);
     _tree->graphics()->setTouchable(false);
     place->addChild(_tree->graphics());
@@ -373,8 +376,9 @@ void NewYearPopup::onTime() {
         return;
     _clip->time_left_value->setText(TimeFormatter::getTimerStringConstrainedShort(
         adventures().utils->getPhaseTimeLeft(_currentPhase->id, _model->id())));
-    _clip->time_layout->setWidth(_clip->time_left_label->width() + _clip->time_left_value->width() + TIME_GAP);
-    centreX(_clip->time_layout.get(), width());
+    _clip->time_layout->setWidth(_clip->time_left_label->width() + _clip->time_left_value->width() +
+                                 TIME_GAP);
+    centreX(_clip->time_layout.get(), _areaWidth);
 }
 
 void NewYearPopup::onPhaseStart(const AdventurePhaseDesc* started) {

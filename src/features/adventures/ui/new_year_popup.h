@@ -56,6 +56,7 @@ private:
     Ref<NewYearClip> _clip;
     Ref<GuiAnimation> _tree;
     int _treeLevel = 1;
+    double _areaWidth = 0;
     Ref<AdventureAction> _awaited;
     Ref<InventoryItem> _heroReward;
     bool _growArmed = false;
