@@ -10,6 +10,9 @@ namespace velmora::sandbox {
 /// every running phase.
 std::vector<Json> adventureQuestsDue(const Call& call);
 
+/// Whether the player's run is of that adventure, and it runs now.
+bool adventureRuns(const Call& call, int adventureId);
+
 /// Starts a run of the adventure of that label today, as if its season had come.
 void startAdventureRun(Call& call, const std::string& label);
 

@@ -330,6 +330,13 @@ void renewCycle(Call& call) {
 
 } // namespace
 
+bool adventureRuns(const Call& call, int id) {
+    if (adventureId(call) != id)
+        return false;
+    const std::vector<Phase> all = phases(call);
+    return !all.empty() && all.front().start <= call.now && call.now < all.back().end;
+}
+
 void startAdventureRun(Call& call, const std::string& label) {
     const Json adventure = findRecord(adventureLib(call)["list"], "label", Json(label));
     require(adventure.hasValue(), "NotFound", "no such adventure");

@@ -7,6 +7,7 @@
 #include "features/adventures/ui/map_popup.h"
 #include "features/adventures/ui/new_year_popup.h"
 #include "features/adventures/ui/reward_windows.h"
+#include "features/adventures/ui/shop_windows.h"
 #include "features/campaign/ui/defeat.h"
 #include "features/quests/model/quest_entries.h"
 #include "game/core/game_core.h"
@@ -43,9 +44,10 @@ void AdventureNavigatorController::registerFixedKeys(KeyNavigator& keys) {
     keys.registerExecutor(AdventureWindowKeys::BOSS_WIN, AdventureRewardPopup::getBattleResultExecutor());
     keys.registerExecutor(AdventureWindowKeys::BOSS_DEFEAT, MissionDefeatPopupMediator::getExecutor());
     keys.registerExecutor(AdventureWindowKeys::RULES, AdventureRulesPopup::getExecutor());
+    keys.registerExecutor(AdventureWindowKeys::SHOP, AdventureShopPopup::getExecutor());
+    keys.registerExecutor(AdventureWindowKeys::SPECIAL_SHOP, AdventureSpecialShopPopup::getExecutor());
     keys.registerExecutor(AdventureWindowKeys::NEW_YEAR, NewYearPopup::getExecutor());
-    // TODO(new_year): "adventure_shop", "adventure_rating", "dialog_adventure_special_shop" and the New Year
-    // adventure's gift windows.
+    // TODO(new_year): "adventure_rating" and the New Year adventure's gift windows.
 }
 
 void AdventureNavigatorController::update() {
@@ -63,7 +65,8 @@ void AdventureNavigatorController::update() {
             keys.registerExecutor(WindowKey::notEnough(currency),
                                   AdventureCoinPopup::getNotEnoughExecutor(model->id()));
         }
-        // TODO(new_year): each of the adventure's shop types leads to its shop window.
+        for (const std::string& shop : model->desc->shop)
+            keys.registerExecutor(shop, AdventureShopPopup::getExecutorWithAdventureId(model->id()));
     }
 }
 

@@ -234,9 +234,6 @@ void AdventureMapPopup::onEvent() {
 }
 
 void AdventureMapPopup::onShop() {
-    // TODO(new_year): the adventure's shop window serves "adventure_shop".
-    if (!view().navigator->hasExecutor(AdventureWindowKeys::SHOP))
-        return PopupList::instance().notOpenYet("shop");
     view().navigator->navigateTo(AdventureWindowKeys::SHOP, stashClick("shop"), _model->id());
 }
 
