@@ -66,8 +66,4 @@ GALLERY(adventures, rules) {
         std::vector<std::string>{"adventure_harvest.rsx", "ADVENTURE_HARVEST_UI_RULES_TEXT"});
 }
 
-GALLERY(adventures, shop) {
-    view().navigator->navigateTo(AdventureWindowKeys::SHOP, {}, harvest().id());
-}
-
 } // namespace velmora::test

@@ -143,7 +143,7 @@ void AdventureMapPopup::wireControls() {
     ui.button_rules->graphics()->setVisible(true);
     if (ui.button_shop) {
         ui.button_shop->initialize(label("_MAP_SHOP_BUTTON"), {this, &AdventureMapPopup::onShop});
-        ui.button_shop->graphics()->setVisible(true);
+        ui.button_shop->graphics()->setVisible(!_model->desc->shop.empty());
     }
     if (ui.button_top) {
         ui.button_top->initialize(label("_MAP_RAITING_BUTTON"), {this, &AdventureMapPopup::onRating});
