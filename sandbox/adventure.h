@@ -6,6 +6,11 @@
 
 namespace velmora::sandbox {
 
+/// The players that an adventure's rating ranks the player among.
+inline constexpr int ADVENTURE_COMPANIONS = 30;
+/// The points of the n-th companion, from 1: a spread from a little to well beyond what a busy player makes.
+int adventureCompanionPoints(int companion);
+
 /// The descriptions of the adventure quests that the player should have now: the next of each chain of
 /// every running phase.
 std::vector<Json> adventureQuestsDue(const Call& call);

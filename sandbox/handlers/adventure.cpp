@@ -22,7 +22,6 @@ namespace velmora::sandbox {
 namespace {
 
 constexpr int64_t DAY = 24 * 3600;
-constexpr int COMPANIONS = 30;
 constexpr int MAX_BOSS_LEVEL = 5;
 constexpr const char* NEW_YEAR = "new_year";
 /// What a New Year run starts with: the tree's first steps.
@@ -152,15 +151,10 @@ Json skipCost(const Call& call, int bossId) {
     return Json::object({{"starmoney", 50 * bossLevel(call, bossId)}});
 }
 
-/// The companions' points: a spread from a little to well beyond what a busy player makes.
-int companionPoints(int companion) {
-    return 40 * companion * companion / 3 + 15 * (companion % 4);
-}
-
 int placeOf(int points) {
     int place = 1;
-    for (int companion = 1; companion <= COMPANIONS; ++companion)
-        place += companionPoints(companion) > points;
+    for (int companion = 1; companion <= ADVENTURE_COMPANIONS; ++companion)
+        place += adventureCompanionPoints(companion) > points;
     return place;
 }
 
@@ -349,6 +343,10 @@ void startAdventureRun(Call& call, const std::string& label) {
     if (label == NEW_YEAR)
         grant(call,
               Json::object({{"coin", Json::object({{std::to_string(SNOWFLAKE), NEW_YEAR_SNOWFLAKES}})}}));
+}
+
+int adventureCompanionPoints(int companion) {
+    return 40 * companion * companion / 3 + 15 * (companion % 4);
 }
 
 std::vector<Json> adventureQuestsDue(const Call& call) {

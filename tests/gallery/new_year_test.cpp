@@ -22,6 +22,12 @@ GALLERY(new_year, tree) {
     view().navigator->navigateTo(AdventureWindowKeys::NEW_YEAR, {}, NEW_YEAR);
 }
 
+// Before any place: no prize to take.
+GALLERY(new_year, rating) {
+    arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "new_year"); });
+    view().navigator->navigateTo(AdventureWindowKeys::RATING, {}, Ref<AdventureModel>(&newYear()));
+}
+
 GALLERY(new_year, fair) {
     arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "new_year"); });
     view().navigator->navigateTo(AdventureWindowKeys::SHOP, {}, NEW_YEAR);

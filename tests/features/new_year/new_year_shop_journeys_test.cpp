@@ -37,7 +37,8 @@ protected:
         return player().inventory->getItemCount(DataStorage::coin().getCoinById(SNOWFLAKE));
     }
     ShopSlotValueObject& fairSlot(int id) const {
-        for (const Ref<ShopSlotValueObject>& slot : core().shop->model->getShopByType("new_year_fair")->getSlots())
+        for (const Ref<ShopSlotValueObject>& slot :
+             core().shop->model->getShopByType("new_year_fair")->getSlots())
             if (slot->id == id)
                 return *slot;
         throw std::runtime_error("no such slot");

@@ -6,6 +6,7 @@
 #include "features/adventures/ui/coin_popup.h"
 #include "features/adventures/ui/map_popup.h"
 #include "features/adventures/ui/new_year_popup.h"
+#include "features/adventures/ui/rating_popup.h"
 #include "features/adventures/ui/reward_windows.h"
 #include "features/adventures/ui/shop_windows.h"
 #include "features/campaign/ui/defeat.h"
@@ -46,8 +47,9 @@ void AdventureNavigatorController::registerFixedKeys(KeyNavigator& keys) {
     keys.registerExecutor(AdventureWindowKeys::RULES, AdventureRulesPopup::getExecutor());
     keys.registerExecutor(AdventureWindowKeys::SHOP, AdventureShopPopup::getExecutor());
     keys.registerExecutor(AdventureWindowKeys::SPECIAL_SHOP, AdventureSpecialShopPopup::getExecutor());
+    keys.registerExecutor(AdventureWindowKeys::RATING, AdventureRatingPopup::getExecutor());
     keys.registerExecutor(AdventureWindowKeys::NEW_YEAR, NewYearPopup::getExecutor());
-    // TODO(new_year): "adventure_rating" and the New Year adventure's gift windows.
+    // TODO(new_year): the New Year adventure's gift windows.
 }
 
 void AdventureNavigatorController::update() {

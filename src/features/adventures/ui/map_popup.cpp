@@ -238,9 +238,6 @@ void AdventureMapPopup::onShop() {
 }
 
 void AdventureMapPopup::onRating() {
-    // TODO(new_year): the adventure's rating window serves "adventure_rating".
-    if (!view().navigator->hasExecutor(AdventureWindowKeys::RATING))
-        return PopupList::instance().notOpenYet("rating");
     view().navigator->navigateTo(AdventureWindowKeys::RATING, stashClick("rating"), _model);
 }
 
