@@ -5,8 +5,18 @@ set(CMAKE_CXX_STANDARD 20)
 set(CMAKE_CXX_EXTENSIONS OFF)
 set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
 
+# The sanitizer build links the game's libraries as shared objects: statically, each of sixty test programs
+# would carry its own copy of the whole instrumented client, some 300 MB apiece.
+if(VELMORA_MODE STREQUAL "check")
+  set(VELMORA_SHARED_LIBRARIES ON)
+  set(position_flag -fPIC)
+else()
+  set(VELMORA_SHARED_LIBRARIES OFF)
+  set(position_flag -fPIE)
+endif()
+
 # Battles must give the same bits everywhere, hence no fused multiply-add.
-set(language_flags -std=c++20 -ffp-contract=off -fPIE -pthread)
+set(language_flags -std=c++20 -ffp-contract=off ${position_flag} -pthread)
 if(VELMORA_MODE STREQUAL "play")
   list(APPEND language_flags -DNDEBUG)
   set(quick_level -O1)

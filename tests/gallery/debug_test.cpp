@@ -20,5 +20,14 @@ GALLERY(debug, battle_verification) {
     rest();
 }
 
+GALLERY(debug, battle_balance) {
+    clientConfig.console = true;
+    arrange([](sandbox::Call&) {});
+    pressKey(Key::Backquote);
+    type("log_console/console_input", "testBalance");
+    pressKey(Key::Enter);
+    waitUntil([] { return showsText("100 of 100"); });
+}
+
 } // namespace
 } // namespace velmora::test

@@ -4,12 +4,18 @@
 #include "features/battles/model/battle_results.h"
 #include "features/battles/ui/hud/battle_gui_mediator.h"
 #include "features/campaign/ui/mission_reward.h"
+#include "features/debug/ui/battle_balance.h"
 #include "features/debug/ui/log_view.h"
 #include "features/heroes/model/hero_description.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/model/player_hero_entry.h"
 #include "features/heroes/model/unit_value_object.h"
+#include "features/heroes/ui/hero_selector.h"
+#include "features/league/model/league_lib.h"
+#include "features/league/model/league_manager.h"
+#include "features/teams/ui/gather_mediator.h"
 #include "game/config/game_context.h"
+#include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/player/player.h"
 #include "platform/application.h"
@@ -177,6 +183,15 @@ TEST_F(ConsoleWindow, OpensTheGamesOwnWindowsAndRefusesThoseNotOpenYet) {
         {"testDialog_specialShopWelcome", "special_shop_welcome"},
         {"testDialog_promo", "promoCodes"},
         {"web", "message_popup"}, // the web view is not open yet,
+        {"heroSelector", "heroes"},
+        {"teamGather", "MultiTeamGatherPopup"},
+        {"teamGatherTitan", "TeamGatherRSXPopup"},
+        {"showRewardPopup", "quest_completed"},
+        {"testDialog_arenaVictory", "arenaVictoryPopup"},
+        {"testDialog_missionDefeat", "mission_defeat"},
+        {"testDialog_mailMultiFarm", "MultiRewardGroupedPopup"},
+        {"recovery", "TwoButtonDialogPopup"},
+        {"arenaLocked", "ArenaLockedWindow"},
     };
     for (const auto& [line, window] : cases) {
         open();
@@ -233,6 +248,60 @@ TEST_F(ConsoleWindow, CopiesAHeroesTextAndControlsTheClient) {
     waitForGame();
     EXPECT_GT(static_cast<int>(network().calls("userGetInfo").size()), logins);
     expectModelMatchesFreshLogin();
+}
+
+TEST_F(ConsoleWindow, PicksAHeroAndGathersTeamsOfHeroesOrTitans) {
+    open();
+    enter("heroSelector");
+    const auto& selector = dynamic_cast<const HeroSelectorPopup&>(*topWindow()->popupMediator());
+    ASSERT_EQ(selector.data().size(), player().heroes->getList().size())
+        << "the player's heroes, and only they";
+    const HeroDescription* picked = nullptr;
+    const_cast<HeroSelectorPopup&>(selector).signal_heroSelected.add(
+        this, [&picked](const HeroDescription* hero) { picked = hero; });
+    tap("bg_button");
+    EXPECT_NE(picked, nullptr);
+    EXPECT_EQ(topWindow(), nullptr) << "picking closes the window";
+
+    open();
+    enter("teamGatherTitan");
+    const auto& titans = dynamic_cast<const TeamGatherPopupMediator&>(*topWindow()->popupMediator());
+    ASSERT_FALSE(titans.heroList->items().empty());
+    for (const auto& tile : titans.heroList->items())
+        if (tile->desc())
+            EXPECT_EQ(tile->desc()->unitType, UnitType::TITAN);
+}
+
+TEST_F(ConsoleWindow, FightsAHundredBattlesForTheBalanceTable) {
+    open();
+    enter("testBalance 1,2");
+    const auto& balance = dynamic_cast<const BattleTestStatsPopupMediator&>(*topWindow()->popupMediator());
+    waitUntil([&] { return balance.isComplete(); });
+    const auto table = balance.table();
+    ASSERT_FALSE(table.empty());
+    for (const int id : {1, 2}) {
+        const auto row =
+            std::ranges::find_if(table, [id](const auto& record) { return record.hero->id == id; });
+        ASSERT_NE(row, table.end());
+        EXPECT_GE(row->fights, BattleTestStatsPopupMediator::BATTLE_COUNT) << "in every attacking team";
+    }
+    EXPECT_TRUE(
+        std::ranges::is_sorted(table, std::greater{}, &BattleTestStatsPopupMediator::HeroRecord::winShare));
+    EXPECT_THAT(text("tf_progress"), HasSubstr("100"));
+
+    open();
+    EXPECT_THROW(enter("testBalance 1,nobody"), std::invalid_argument)
+        << "for the handler of uncaught errors";
+}
+
+TEST_F(ConsoleWindow, SetsTheLeaguesValuesOnTheClientOnly) {
+    open();
+    enter("arenaParams 2 7 3");
+    const ArenaModel& league = core().arena->model();
+    ASSERT_NE(league.leagueId(), nullptr);
+    EXPECT_EQ(league.leagueId()->alias, 2);
+    EXPECT_EQ(league.getPlace(), 7);
+    EXPECT_EQ(league.battlesPassed(), 3);
 }
 
 } // namespace

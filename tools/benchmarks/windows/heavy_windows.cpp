@@ -1,6 +1,10 @@
 #include "base/json.h"
 #include "base/strings.h"
 #include "benchmarks/figure.h"
+#include "features/chat/model/chat_manager.h"
+#include "features/chat/model/chat_message.h"
+#include "features/chat/model/chats_model.h"
+#include "game/core/game_core.h"
 #include "game/ui/popups/popup_manager.h"
 #include "sandbox/call.h"
 #include "support/client/player_driver.h"
@@ -67,6 +71,23 @@ const Figure arenaLog("arena_log_open_cpu", "ms", [] {
     PlayerDriver client;
     client.login(test::Profile::Veteran);
     return openCpuMs(client, "btn_logs", "ArenaLogPopup", [&] { client.tap("button_arena"); });
+});
+
+/// The clan's chat holding 1,000 messages, copies of the newest that the server sent.
+const Figure chat("chat_1000_open_cpu", "ms", [] {
+    PlayerDriver client;
+    client.login(test::Profile::Veteran);
+    const auto openChat = [&] { client.tap("btn_clan"); };
+    openChat();
+    client.tap("btn_chat");
+    client.rest();
+    ChatModel& clan = core().chat->model().getModel(chat_type::CLAN);
+    if (clan.log().empty())
+        throw std::runtime_error("the clan chat has no messages to copy");
+    const Json sample = clan.log().back()->data().clone();
+    for (int id = 900000; clan.log().size() < 1000; ++id)
+        clan.addMessage(make<ChatLogMessage>(sample.clone().set("id", id)));
+    return openCpuMs(client, "btn_chat", PlayerDriver::topWindowName(), openChat);
 });
 
 } // namespace

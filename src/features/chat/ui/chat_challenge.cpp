@@ -74,12 +74,7 @@ UnitList ChatChallengeDefenceTeamGatherPopupMediator::getAllHeroes() const {
 }
 
 TeamGatherTiles ChatChallengeDefenceTeamGatherPopupMediator::createHeroList() {
-    TeamGatherTiles tiles;
-    for (const UnitDescription* unit : getAllHeroes())
-        if (Ref<TeamGatherTile> tile = createHeroValueObject(unit))
-            tiles.push_back(std::move(tile));
-    std::ranges::stable_sort(tiles, [this](auto& a, auto& b) { return sortTiles(*a, *b); });
-    return tiles;
+    return createOwnedHeroList();
 }
 
 Ref<TeamGatherTile> ChatChallengeDefenceTeamGatherPopupMediator::createTile(Ref<UnitEntryValueObject> unit) {
@@ -125,12 +120,7 @@ UnitList ChatChallengeAttackTeamGatherPopupMediator::getAllHeroes() const {
 }
 
 TeamGatherTiles ChatChallengeAttackTeamGatherPopupMediator::createHeroList() {
-    TeamGatherTiles tiles;
-    for (const UnitDescription* unit : getAllHeroes())
-        if (Ref<TeamGatherTile> tile = createHeroValueObject(unit))
-            tiles.push_back(std::move(tile));
-    std::ranges::stable_sort(tiles, [this](auto& a, auto& b) { return sortTiles(*a, *b); });
-    return tiles;
+    return createOwnedHeroList();
 }
 
 void ChatChallengeAttackTeamGatherPopupMediator::action_complete() {

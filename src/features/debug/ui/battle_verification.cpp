@@ -9,6 +9,7 @@
 #include "battle/scripts/code_classes.h"
 #include "display/tween.h"
 #include "features/battles/model/battle_storages.h"
+#include "features/debug/model/random_battles.h"
 #include "features/debug/model/stored_battle.h"
 #include "features/heroes/model/hero_description.h"
 #include "game/assets/asset_storage.h"
@@ -30,30 +31,6 @@ namespace {
 /// The developers' own line output, apart from the game's log.
 void trace(const std::string& line) {
     std::clog << line << '\n';
-}
-
-/// The whole team list of the Part's pool, less the heroes that this game's data lacks.
-std::vector<int> heroPool() {
-    std::vector<int> ids;
-    for (int id = 1; id <= 34; ++id)
-        if (id != 24)
-            ids.push_back(id);
-    return ids;
-}
-
-/// A hero of the pool, drawn with repetition; only heroes that the static data knows can fight.
-int drawHero(const std::vector<int>& pool) {
-    std::vector<int> known;
-    for (const int id : pool)
-        if (DataStorage::hero().findHero(id))
-            known.push_back(id);
-    return known.empty() ? 0 : known[static_cast<size_t>(randomUnit() * static_cast<double>(known.size()))];
-}
-
-/// 2 to 5, each as likely, less the heroes already placed.
-int drawTeamSize(size_t placed) {
-    const int start = static_cast<int>(randomUnit() * 4);
-    return 5 - static_cast<int>(placed) - start;
 }
 
 /// A seeded engine without a view, with the battle loaded, in the current battle context.
@@ -112,8 +89,8 @@ private:
 } // namespace
 
 const std::vector<int> BattleTestVerificationPopupMediator::preselectedHeroes = {};
-const std::vector<int> BattleTestVerificationPopupMediator::heroes = heroPool();
-const std::vector<int> BattleTestVerificationPopupMediator::enemyHeroes = heroPool();
+const std::vector<int> BattleTestVerificationPopupMediator::heroes = testHeroPool();
+const std::vector<int> BattleTestVerificationPopupMediator::enemyHeroes = testHeroPool();
 
 Json BattleTestEntry::toJson() const {
     return Json::object({{"seed", seed}, {"desc", desc}, {"result", result}, {"log", log}});
@@ -161,22 +138,12 @@ void BattleTestVerificationPopupMediator::buildRandomBattle() {
     const battle::BattleScope scope(*context);
     // Each battle runs in a context of its own, which keeps its own log.
     battle::BattleLog::setDoLog(true);
-    _factory.clear();
-    const BattleDataFactory::Grade grade{.level = 81, .color = 10, .star = 3, .skillLevel = 20};
-    for (const int id : preselectedHeroes)
-        _factory.addHeroByColor(true, id, grade);
-    for (int i = drawTeamSize(preselectedHeroes.size()); i > 0; --i)
-        _factory.addHeroByColor(true, drawHero(heroes), grade);
-    for (int i = drawTeamSize(0); i > 0; --i)
-        _factory.addHeroByColor(false, drawHero(enemyHeroes), grade);
-
+    drawRandomBattle(_factory, preselectedHeroes, heroes, enemyHeroes);
     if (_factory.invalid()) {
         trace(concat("! ", _factory.invalidMessage));
         _factory.invalidMessage.clear();
         return;
     }
-    _factory.battleData->attackers->sortByOrder();
-    _factory.battleData->defenders->sortByOrder();
     // Skills need no code to be loaded, so the battle runs in the frame that built it.
     runBattle(*_factory.battleData);
 }

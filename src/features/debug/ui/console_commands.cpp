@@ -15,7 +15,9 @@
 #include "features/adventures/model/adventure_models.h"
 #include "features/adventures/model/adventures_manager.h"
 #include "features/arena/model/arena_commands.h"
+#include "features/arena/model/player_arena_data.h"
 #include "features/arena/ui/arena_popup_mediator.h"
+#include "features/arena/ui/arena_victory.h"
 #include "features/arena/ui/grand_popup_mediator.h"
 #include "features/battles/model/battle_presets.h"
 #include "features/battles/model/battle_results.h"
@@ -27,23 +29,32 @@
 #include "features/billing/ui/vip_popups.h"
 #include "features/campaign/model/mission_commands.h"
 #include "features/campaign/model/mission_description.h"
+#include "features/campaign/ui/defeat.h"
 #include "features/clan/ui/clan_activity_popup.h"
 #include "features/clan/ui/clan_create_popup.h"
 #include "features/clan/ui/clan_info_popup.h"
 #include "features/clan/ui/clan_search_popup.h"
 #include "features/clan_war/model/clan_war_commands.h"
 #include "features/debug/model/push_commands.h"
+#include "features/debug/ui/battle_balance.h"
 #include "features/debug/ui/battle_verification.h"
 #include "features/debug/ui/hero_trace.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/model/player_hero_entry.h"
 #include "features/heroes/model/unit_value_object.h"
+#include "features/heroes/ui/hero_selector.h"
 #include "features/heroes/ui/reward_hero_popup.h"
 #include "features/heroes/ui/upgrade_popups.h"
+#include "features/inventory/model/reward_lists.h"
+#include "features/inventory/ui/multi_reward_popup.h"
+#include "features/league/model/league_manager.h"
+#include "features/league/ui/league_windows.h"
 #include "features/profile/ui/level_up.h"
 #include "features/promo_codes/ui/promo_codes_popup.h"
+#include "features/quests/ui/reward_popup.h"
 #include "features/shops/ui/merchant_windows.h"
 #include "features/teams/ui/gather_mediator.h"
+#include "features/titans/model/titan_description.h"
 #include "features/titans/ui/titan_result_popups.h"
 #include "features/tower/model/player_tower.h"
 #include "game/config/game_context.h"
@@ -59,10 +70,12 @@
 #include "game/player/player_commands.h"
 #include "game/server/account/account_manager.h"
 #include "game/server/account/account_service.h"
+#include "game/server/account/accounts_model.h"
 #include "game/server/command.h"
 #include "game/server/command_manager.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
+#include "game/ui/popups/account_dialogs.h"
 #include "game/ui/popups/message_popups.h"
 #include "game/ui/popups/popup_list.h"
 #include "game/ui/popups/popup_manager.h"
@@ -294,6 +307,80 @@ Result setArenaHeroes(const Args&) {
     return std::nullopt;
 }
 
+/// Gathers a team of the player's titans, and does no more with it.
+class TitanTeamGatherPopupMediator : public TeamGatherPopupMediator {
+protected:
+    UnitList getAllHeroes() const override {
+        UnitList titans;
+        for (const TitanDescription* titan : DataStorage::hero().getPlayableTitans())
+            titans.push_back(titan);
+        return titans;
+    }
+};
+
+Result heroSelector(const Args&) {
+    std::vector<const HeroDescription*> heroes;
+    for (const Ref<PlayerHeroEntry>& entry : GameModel::player().heroes->getList())
+        heroes.push_back(entry->hero());
+    make<HeroSelectorPopup>(std::move(heroes))->open();
+    return std::nullopt;
+}
+
+/// A won arena battle of five heroes, with their damage, as a record of the battle's statistics holds it.
+Result arenaVictory(const Args&) {
+    const Json damage = Json::parse(R"({"attackers": {"8": 3521, "1": 5759, "4": 2503, "5": 5748, "7": 843},
+        "defenders": {"2": 5612, "3": 1260, "12": 4083, "13": 10669}})");
+    const auto outcome = make<MultiBattleResult>();
+    for (const int id : {8, 1, 4, 5, 7})
+        outcome->attackers.push_back(make<HeroEntryValueObject>(&heroById(std::to_string(id)),
+                                                                GameModel::player().heroes->getById(id)));
+    outcome->battleStatistics = BattleDamageStatistics::deserialize(damage);
+    outcome->setVictory(3);
+    const auto result = make<ArenaBattleResultValueObject>();
+    result->result = outcome;
+    result->win = true;
+    result->stars = 3;
+    result->reward.emplace(
+        Json::parse(R"({"gold": 495, "experience": 60, "gear": {"1": 1, "2": 2, "3": 12}})"));
+    result->oldPlace = result->newPlace = GameModel::player().arena->getPlace();
+    navigateOrRefuse(ArenaVictoryPopup::WINDOW_NAME, result);
+    return std::nullopt;
+}
+
+Result missionDefeat(const Args&) {
+    const auto outcome = make<MultiBattleResult>();
+    outcome->setDefeat(true);
+    MissionDefeatPopupMediator::show(outcome, MechanicStorage::MISSION);
+    return std::nullopt;
+}
+
+Result mailMultiFarm(const Args&) {
+    RewardData reward;
+    reward.addRawData(Json::parse(R"({"gear": {"1": 1, "2": 2, "3": 12}})"));
+    openPopup<MultiRewardGroupedPopup>({}, make<MailRewardValueObjectList>(std::vector<RewardData>{reward}));
+    return std::nullopt;
+}
+
+/// The question whether to play on the platform account's game, for a made-up player; both answers only
+/// close.
+Result recovery(const Args&) {
+    UserDto user;
+    user.id = UserId::valueOf(Json(23123));
+    user.borderId = 0;
+    user.border = Json::object({{"icon", "base_border.png"}});
+    user.avatar = Json::object({{"icon", "creep_1005.png"}});
+    user.avatarId = 30;
+    user.level = 31;
+    user.name = "BlaBla";
+    AskUseSyncUserDialog::create(user, {}, {})->open();
+    return std::nullopt;
+}
+
+Result arenaParams(const Args& args) {
+    core().arena->service().setParams(std::stoi(args[0]), std::stoi(args[1]), std::stoi(args[2]));
+    return std::nullopt;
+}
+
 /// The integer at the start of the text, past blanks: decimal, or hexadecimal after "0x". "12abc" is 12.
 std::optional<int> leadingInteger(std::string_view text) {
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
@@ -374,6 +461,40 @@ std::vector<ConsoleCommand> consoleCommands() {
                     return std::nullopt;
                 },
                 {Arg::Int, Arg::Int}),
+        command("heroSelector", "открыть окно выбора героя", heroSelector),
+        command("teamGather", "открыть окно выбора команды",
+                [](const Args&) -> Result {
+                    make<MultiTeamGatherPopupMediator>(std::vector<UnitList>(2))->open();
+                    return std::nullopt;
+                }),
+        command("teamGatherTitan", "открыть окно выбора команды",
+                [](const Args&) -> Result {
+                    make<TitanTeamGatherPopupMediator>()->open();
+                    return std::nullopt;
+                }),
+        command("showRewardPopup", "showRewardPopup",
+                [](const Args&) -> Result {
+                    RewardData reward;
+                    reward.addRawData(Json::parse(R"({"coin": {"8": 50, "9": 50, "10": 50}})"));
+                    openPopup<RewardPopup>({}, std::move(reward), nullptr);
+                    return std::nullopt;
+                }),
+        command("testDialog_arenaVictory", "Окно победы на арене", arenaVictory),
+        command("testDialog_missionDefeat", "Окно поражения в миссии", missionDefeat),
+        command("testDialog_mailMultiFarm", "Окно мультифарма почты", mailMultiFarm),
+        command("recovery", "Окно восстановления аккаунта", recovery),
+        command("arenaLocked", "arenaLocked",
+                [](const Args&) -> Result {
+                    ArenaLockedPopup::show({});
+                    return std::nullopt;
+                }),
+        command("arenaParams", "arenaSetParams", arenaParams, {Arg::Int, Arg::Int, Arg::Int}, {"0"}),
+        command("testBalance", "Автоматическое проведение боёв и сбор статистики для баланса персонажей",
+                [](const Args& args) -> Result {
+                    make<BattleTestStatsPopupMediator>(GameModel::player(), args[0])->open();
+                    return std::nullopt;
+                },
+                {Arg::String}, {""}),
         command("testDialog_rewardHero", "Окно получения героя",
                 [](const Args& args) -> Result {
                     make<RewardHeroPopup>(&heroById(args[0]), std::stoi(args[1]))->open();

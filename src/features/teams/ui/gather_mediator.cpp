@@ -134,12 +134,18 @@ UnitList TeamGatherPopupMediator::getAllHeroes() const {
 }
 
 TeamGatherTiles TeamGatherPopupMediator::createHeroList() {
+    TeamGatherTiles tiles = createOwnedHeroList();
+    while (tiles.size() < HEROES_ON_THE_SCREEN || tiles.size() % HEROES_IN_A_ROW != 0)
+        tiles.push_back(createEmptyHeroValueObject());
+    std::ranges::stable_sort(tiles, [this](auto& a, auto& b) { return sortTiles(*a, *b); });
+    return tiles;
+}
+
+TeamGatherTiles TeamGatherPopupMediator::createOwnedHeroList() {
     TeamGatherTiles tiles;
     for (const UnitDescription* unit : getAllHeroes())
         if (Ref<TeamGatherTile> tile = createHeroValueObject(unit))
             tiles.push_back(std::move(tile));
-    while (tiles.size() < HEROES_ON_THE_SCREEN || tiles.size() % HEROES_IN_A_ROW != 0)
-        tiles.push_back(createEmptyHeroValueObject());
     std::ranges::stable_sort(tiles, [this](auto& a, auto& b) { return sortTiles(*a, *b); });
     return tiles;
 }

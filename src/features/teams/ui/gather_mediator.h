@@ -74,6 +74,8 @@ protected:
     virtual UnitList getAllHeroes() const;
     /// The owned units of `getAllHeroes`, strongest first, and empty tiles to fill the grid.
     virtual TeamGatherTiles createHeroList();
+    /// The same without the empty tiles, for a mode whose list has no grid to fill.
+    TeamGatherTiles createOwnedHeroList();
     /// Null for a unit that the player does not own.
     virtual Ref<TeamGatherTile> createHeroValueObject(const UnitDescription* unit);
     virtual Ref<TeamGatherTile> createEmptyHeroValueObject();
