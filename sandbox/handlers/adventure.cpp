@@ -75,11 +75,11 @@ std::vector<Json> phaseRows(const Call& call) {
     return rows;
 }
 
-/// The harvest: a day for each phase but the last, which lasts three. The New Year: the tree grows for six
-/// days, then its shop stays open for two.
+/// The harvest: a day for each phase but the last, which lasts three. The New Year: the tree grows and the
+/// gifts sell for six days, then its shop stays open for two.
 PhaseSpan spanOf(const Call& call, size_t index, size_t count) {
     if (runningAdventure(call)["label"] == NEW_YEAR)
-        return index == 0 ? PhaseSpan{-1, 5} : PhaseSpan{5, 7};
+        return phaseRows(call)[index]["type"] == "shop" ? PhaseSpan{5, 7} : PhaseSpan{-1, 5};
     if (index == 0)
         return {-1, 1};
     if (index + 1 == count)
@@ -293,6 +293,17 @@ Json adventureRatingRewardFarm(Call& call) {
     return Json::object({{"reward", reward.clone()}});
 }
 
+/// What one gift holds: one of the adventure's shown rewards, drawn at random, with the gift's own.
+Json giftContent(Call& call, const Json& gift) {
+    std::vector<Json> shown;
+    for (const auto& [type, list] : runningAdventure(call)["clientData"]["displayRewardList"].members())
+        for (const Json& reward : list.items())
+            shown.push_back(reward);
+    if (shown.empty())
+        return gift["reward"].clone();
+    return sum(gift["reward"], shown[call.random(0, static_cast<int>(shown.size()) - 1)]);
+}
+
 Json adventureGiftSend(Call& call) {
     const std::string key = call.textArg("key");
     const std::optional<Phase> phase = runningPhaseOf(call, "gift", "name", Json(key));
@@ -304,10 +315,19 @@ Json adventureGiftSend(Call& call) {
         require(clan.hasValue(), "NotAvailable", "the player has no clan");
         receivers = static_cast<int>(clan["members"].size()) - 1;
         require(receivers > 0, "NotAvailable", "the clan has nobody else");
+        charge(call, times(gift["cost"], receivers));
+        grantWithPoints(call, gift["reward"]);
+        return Json::object({{"rewards", Json::array({gift["reward"].clone()})}});
     }
-    charge(call, times(gift["cost"], receivers));
-    grantWithPoints(call, gift["reward"]);
-    return Json::object({{"rewards", Json::array({gift["reward"].clone()})}});
+    charge(call, gift["cost"]);
+    // A batch holds so many gifts, each opened on its own.
+    Json rewards = Json::array();
+    for (int n = 0; n < std::max(1, gift["count"].asInt()); ++n) {
+        const Json content = giftContent(call, gift);
+        grantWithPoints(call, content);
+        rewards.push(content);
+    }
+    return Json::object({{"rewards", rewards}});
 }
 
 /// A quest of the adventure pays its points as it is collected.

@@ -1,5 +1,6 @@
 #include "features/adventures/model/adventures_manager.h"
 #include "features/adventures/ui/adventure_keys.h"
+#include "features/adventures/ui/new_year_gifts.h"
 #include "game/core/game_core.h"
 #include "game/offers/offer_manager.h"
 #include "game/ui/game_view.h"
@@ -26,6 +27,35 @@ GALLERY(new_year, tree) {
 GALLERY(new_year, rating) {
     arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "new_year"); });
     view().navigator->navigateTo(AdventureWindowKeys::RATING, {}, Ref<AdventureModel>(&newYear()));
+}
+
+GALLERY(new_year, gifts) {
+    arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "new_year"); });
+    view().navigator->navigateTo(AdventureWindowKeys::NEW_YEAR_GIFT, {}, Ref<AdventureModel>(&newYear()));
+}
+
+// Ten presents, opened.
+GALLERY(new_year, gift_reward) {
+    arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "new_year"); });
+    showTimeMs = 3000;
+    std::vector<RewardData> rewards;
+    for (int n = 0; n < 10; ++n)
+        rewards.emplace_back(Json::parse(n % 2 ? R"({"gold": 10000})" : R"({"fragmentSkin": {"1050": 1}})"));
+    view().navigator->navigateTo(
+        AdventureWindowKeys::NEW_YEAR_GIFT_REWARD, {},
+        NewYearGiftRewards{&newYear(), rewards, newYear().getAction("gift_starmoney")});
+}
+
+GALLERY(new_year, clan_gift) {
+    arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "new_year"); });
+    view().navigator->navigateTo(AdventureWindowKeys::NEW_YEAR_GUILD_GIFT, {},
+                                 Ref<AdventureModel>(&newYear()));
+}
+
+GALLERY(new_year, clan_gift_sent) {
+    arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "new_year"); });
+    view().navigator->navigateTo(AdventureWindowKeys::NEW_YEAR_GUILD_REWARD, {},
+                                 Ref<AdventureModel>(&newYear()));
 }
 
 GALLERY(new_year, fair) {

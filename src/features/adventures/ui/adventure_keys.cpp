@@ -5,6 +5,7 @@
 #include "features/adventures/ui/boss_popup.h"
 #include "features/adventures/ui/coin_popup.h"
 #include "features/adventures/ui/map_popup.h"
+#include "features/adventures/ui/new_year_gifts.h"
 #include "features/adventures/ui/new_year_popup.h"
 #include "features/adventures/ui/rating_popup.h"
 #include "features/adventures/ui/reward_windows.h"
@@ -49,7 +50,10 @@ void AdventureNavigatorController::registerFixedKeys(KeyNavigator& keys) {
     keys.registerExecutor(AdventureWindowKeys::SPECIAL_SHOP, AdventureSpecialShopPopup::getExecutor());
     keys.registerExecutor(AdventureWindowKeys::RATING, AdventureRatingPopup::getExecutor());
     keys.registerExecutor(AdventureWindowKeys::NEW_YEAR, NewYearPopup::getExecutor());
-    // TODO(new_year): the New Year adventure's gift windows.
+    keys.registerExecutor(AdventureWindowKeys::NEW_YEAR_GIFT, NewYearGiftPopup::getExecutor());
+    keys.registerExecutor(AdventureWindowKeys::NEW_YEAR_GIFT_REWARD, NewYearGiftRewardPopup::getExecutor());
+    keys.registerExecutor(AdventureWindowKeys::NEW_YEAR_GUILD_GIFT, NewYearGuildPopup::getExecutor());
+    keys.registerExecutor(AdventureWindowKeys::NEW_YEAR_GUILD_REWARD, NewYearGuildRewardPopup::getExecutor());
 }
 
 void AdventureNavigatorController::update() {

@@ -7,6 +7,7 @@
 #include "features/adventures/model/action_services.h"
 #include "features/adventures/model/adventure_utils.h"
 #include "features/adventures/model/adventures_manager.h"
+#include "features/adventures/ui/new_year_layout.h"
 #include "features/clan/model/player_clan.h"
 #include "features/heroes/model/hero_description.h"
 #include "features/heroes/ui/description_popups.h"
@@ -91,7 +92,6 @@ public:
 namespace {
 
 constexpr int TIME_GAP = 8;
-constexpr double CLOSE_MARGIN = 12;
 
 AdventuresManager& adventures() {
     return *core().events->adventure;
@@ -172,23 +172,14 @@ void NewYearPopup::onAssetLoaded() {
 
 void NewYearPopup::place() {
     const FullScreenPopupParams screen;
-    const double width = _areaWidth = screen.uiRight() - screen.uiLeft();
-    const double height = screen.uiBottom() - screen.uiTop();
     setSize(screen.baseWidth, screen.baseHeight);
-    _clip->graphics()->setPosition(screen.uiLeft(), screen.uiTop());
-    DisplayObject* background = _clip->background->graphics();
-    background->setScale(height / (background->height() / background->scaleY()));
-    background->setPosition((width - background->width()) / 2, 0);
-    for (DisplayObject* middle : std::initializer_list<DisplayObject*>{
-             _clip->decorationTop->graphics(), _clip->snow->graphics(), _clip->tf_header->graphics(),
-             _clip->ribbon_154_154_2_inst0->graphics(), _clip->content->graphics()})
-        centreX(middle, width);
+    _areaWidth =
+        layOutNewYearWindow(*_clip, *_clip->background, *_clip->content->graphics(),
+                            {_clip->decorationTop->graphics(), _clip->snow->graphics(),
+                             _clip->tf_header->graphics(), _clip->ribbon_154_154_2_inst0->graphics()});
     _clip->decorationLeft->graphics()->setX(0);
     DisplayObject* right = _clip->decorationRight->graphics();
-    right->setX(width - right->width());
-    // The right corner belongs to the resource panel.
-    _clip->button_close->graphics()->setX(CLOSE_MARGIN);
-    _clip->content->graphics()->setY((height - _clip->content->graphics()->height()) / 2);
+    right->setX(_areaWidth - right->width());
 }
 
 void NewYearPopup::wireControls() {
@@ -342,18 +333,12 @@ void NewYearPopup::forgetAwaited() {
 }
 
 void NewYearPopup::onGift() {
-    // TODO(new_year): the gift window serves "new_year_gift".
-    if (!view().navigator->hasExecutor(AdventureWindowKeys::NEW_YEAR_GIFT))
-        return PopupList::instance().notOpenYet("new_year_gift");
     view().navigator->navigateTo(AdventureWindowKeys::NEW_YEAR_GIFT, stashClick("gift"), _model);
 }
 
 void NewYearPopup::onGuild() {
     if (!GameModel::player().clan->clan())
         return gameNavigator().navigateToClan(stashClick("guild"));
-    // TODO(new_year): the clan gift window serves "new_year_guild_gift".
-    if (!view().navigator->hasExecutor(AdventureWindowKeys::NEW_YEAR_GUILD_GIFT))
-        return PopupList::instance().notOpenYet("new_year_guild_gift");
     view().navigator->navigateTo(AdventureWindowKeys::NEW_YEAR_GUILD_GIFT, stashClick("guild"), _model);
 }
 
