@@ -110,9 +110,12 @@ std::vector<Phase> phases(const Call& call) {
     return dated;
 }
 
+/// When the run's last phase ends; 0 without phases.
 int64_t adventureEnd(const Call& call) {
-    const std::vector<Phase> all = phases(call);
-    return all.empty() ? 0 : all.back().end;
+    int64_t end = 0;
+    for (const Phase& phase : phases(call))
+        end = std::max(end, phase.end);
+    return end;
 }
 
 Json state(Call& call) {
@@ -348,7 +351,8 @@ bool adventureRuns(const Call& call, int id) {
     if (adventureId(call) != id)
         return false;
     const std::vector<Phase> all = phases(call);
-    return !all.empty() && all.front().start <= call.now && call.now < all.back().end;
+    return std::ranges::any_of(all, [&](const Phase& phase) { return phase.start <= call.now; }) &&
+           call.now < adventureEnd(call);
 }
 
 void startAdventureRun(Call& call, const std::string& label) {
