@@ -53,6 +53,7 @@ void registerFeatures(Registry& registry) {
     FEATURE(registerRobbers);
     FEATURE(registerRaids);
     FEATURE(registerDungeon);
+    FEATURE(registerNewYear);
 }
 
 } // namespace velmora::sandbox

@@ -48,7 +48,6 @@ Json answerNothing(Call&) {
 void registerEmptyLoginData(Registry& registry) {
     for (const char* name : {
              "socialQuestGetInfo", // TODO(mail)
-             "newYearGetInfo",     // TODO(events)
          })
         registry.on(name, answerNothing);
 }

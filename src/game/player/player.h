@@ -80,6 +80,7 @@ public:
     Ref<class PlayerMailData> mail;
     Ref<class PlayerExpeditionData> expedition;
     Ref<class PlayerDungeonData> dungeon;
+    Ref<class NewYearData> ny;
 
     Player();
 
