@@ -54,6 +54,7 @@ void registerFeatures(Registry& registry) {
     FEATURE(registerRaids);
     FEATURE(registerDungeon);
     FEATURE(registerNewYear);
+    FEATURE(registerSocial);
 }
 
 } // namespace velmora::sandbox

@@ -8,6 +8,7 @@
 #include "features/clan/model/player_clan.h"
 #include "features/clan_war/model/clan_war_commands.h"
 #include "features/clan_war/model/war/clan_war_manager.h"
+#include "features/community/model/community.h"
 #include "features/debug/model/push_commands.h"
 #include "features/dungeon/model/dungeon_commands.h"
 #include "features/expeditions/model/expedition_commands.h"
@@ -87,6 +88,7 @@ void GameCore::createManagers() {
     robbers = make<RobbersManager>();
     raids = make<RaidsManager>();
     newsFeed = make<NewsFeedManager>();
+    community = make<Community>();
     requirements->registerType<InClanRequirement>();
 }
 

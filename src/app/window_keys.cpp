@@ -18,6 +18,7 @@
 #include "features/chests/ui/chest_popup_mediator.h"
 #include "features/chests/ui/summoning_circle_mediators.h"
 #include "features/clan_war/ui/clan_war_windows.h"
+#include "features/community/ui/drop_chances_popup.h"
 #include "features/dungeon/ui/dungeon_screen.h"
 #include "features/heroes/ui/description_popups.h"
 #include "features/heroes/ui/hero_list.h"
@@ -156,7 +157,7 @@ void registerWindowKeys(KeyNavigator& keys) {
     keys.registerExecutor(PlayerMailPopupMediator::WINDOW_NAME, PlayerMailPopupMediator::getExecutor());
     keys.registerExecutor(PromoCodesPopup::WINDOW_NAME,
                           [](const Navigation& request) { openPopup<PromoCodesPopup>(request.source); });
-    // TODO(mail): "dropChances"
+    keys.registerExecutor(DropChancesPopup::WINDOW_NAME, DropChancesPopup::getExecutor());
     keys.registerExecutor("friends", [](const Navigation&) {
         PopupList::instance().message(Translate::translate("UI_FRIENDS_NEED_SOCIAL_NETWORK"));
     });

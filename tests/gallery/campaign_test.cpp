@@ -1,3 +1,4 @@
+#include "features/battles/model/battle_results.h"
 #include "features/campaign/model/mission_commands.h"
 #include "features/campaign/ui/defeat.h"
 #include "features/campaign/ui/mission_enter.h"
@@ -119,6 +120,13 @@ GALLERY(campaign, defeat_without_gold) {
     arrange([](sandbox::Call& call) { call.player.set("gold", 0); });
     make<MissionDefeatPopupMediator>(player(), make<MissionBattleResultValueObject>(battleOfFive(false)))
         ->open();
+}
+
+// After an arena battle the window offers the arena's community page.
+GALLERY(campaign, arena_defeat) {
+    auto result = make<ArenaBattleResultValueObject>();
+    result->result = battleOfFive(false);
+    make<MissionDefeatPopupMediator>(player(), result)->open();
 }
 
 GALLERY(campaign, titan_defeat) {

@@ -58,6 +58,7 @@ public:
     Ref<class RobbersManager> robbers;
     Ref<class RaidsManager> raids;
     Ref<class NewsFeedManager> newsFeed;
+    Ref<class Community> community;
 
     /// Null until `prepare`, so not for the managers' constructors.
     Ref<CommandManager> commandManager;

@@ -59,6 +59,12 @@ public:
     virtual void storyPost(const StoryPostParams& /*post*/) {}
 
 protected:
+    /// What a social network tells of the player's friends.
+    void setFriends(std::optional<Users> appFriends, std::optional<Users> notAppFriends) {
+        _appFriends = std::move(appFriends);
+        _notAppFriends = std::move(notAppFriends);
+    }
+
     Expectant _socialAvailable;
 
 private:

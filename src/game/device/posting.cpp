@@ -58,10 +58,10 @@ std::string SocialGraphObject::getImage(int id, ActionType action, const std::st
 
 void SocialGraphStorage::init(const Json& data) {
     for (const Json& row : data["object"].items())
-        _objects[row["ident"].asString()] = {row["name"].asString(), row["desc"].asString(),
-                                             row["image"].asString()};
+        _objects[row["ident"].asString()] = {row["ident"].asString(), row["name"].asString(),
+                                             row["desc"].asString(), row["image"].asString()};
     for (const Json& row : data["action"].items())
-        _actions[row["ident"].asString()] = {row["desc"].asString()};
+        _actions[row["ident"].asString()] = {row["ident"].asString(), row["desc"].asString()};
     for (const Json& row : data["vkMap"].items())
         _vkPhotos[concat(row["objectType"], '_', row["objectId"].asInt(), '_', row["actionType"])] =
             row["mediaId"].asString();

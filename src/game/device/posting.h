@@ -9,7 +9,7 @@ namespace velmora {
 
 /// The templates of posts about one kind of thing. The name and the description are translation keys.
 struct SocialGraphObject {
-    std::string name, desc, image;
+    std::string ident, name, desc, image;
 
     std::string getName(int id) const;
     std::string getDesc(int id) const;
@@ -17,6 +17,7 @@ struct SocialGraphObject {
 };
 
 struct SocialGraphAction {
+    std::string ident;
     /// A translation key.
     std::string desc;
 };

@@ -17,6 +17,8 @@
 #include "features/quests/model/daily_bonus.h"
 #include "features/quests/model/player_quests.h"
 #include "features/shops/model/special_shop.h"
+#include "features/social/model/player_friends.h"
+#include "features/social/model/social_quest.h"
 #include "features/titans/model/player_titan_data.h"
 #include "features/tower/model/player_tower.h"
 #include "game/config/config_manager.h"
@@ -24,6 +26,7 @@
 #include "game/config/lib.h"
 #include "game/config/player_settings.h"
 #include "game/core/game_core.h"
+#include "game/device/platform_facade.h"
 #include "game/markers/red_markers.h"
 #include "game/offers/player_offers.h"
 #include "game/player/avatar_data.h"
@@ -113,7 +116,7 @@ void GameModel::fillPlayer(const Json& results) {
 
     player.trials->init(results["trialGetAvailable"]);
 
-    // TODO(friends): friends->init with "friendsGetInfo", if the batch carried it
+    player.friends->init(results[CommandFriendsGet::NAME], *core().context->platformFacade);
 
     player.mail->init(results["mailGetAll"]);
 
@@ -123,7 +126,7 @@ void GameModel::fillPlayer(const Json& results) {
 
     player.clan->init(results["clanGetInfo"], results["userGetInfo"]);
 
-    // TODO(mail): socialQuestData->init with "socialQuestGetInfo"
+    player.socialQuestData->init(results["socialQuestGetInfo"], player);
 
     player.settings->init(results["settingsGetAll"]);
 

@@ -17,6 +17,8 @@
 #include "features/quests/model/daily_bonus.h"
 #include "features/quests/model/player_quests.h"
 #include "features/shops/model/special_shop.h"
+#include "features/social/model/player_friends.h"
+#include "features/social/model/social_quest.h"
 #include "features/titans/model/player_titan_data.h"
 #include "features/tower/model/player_tower.h"
 #include "game/config/game_context.h"
@@ -81,6 +83,8 @@ Player::Player() {
     mail = make<PlayerMailData>(*this);
     expedition = make<PlayerExpeditionData>();
     dungeon = make<PlayerDungeonData>();
+    friends = make<PlayerFriendData>();
+    socialQuestData = make<PlayerSocialQuestData>();
     ny = make<NewYearData>(*this);
 }
 

@@ -80,6 +80,8 @@ public:
     Ref<class PlayerMailData> mail;
     Ref<class PlayerExpeditionData> expedition;
     Ref<class PlayerDungeonData> dungeon;
+    Ref<class PlayerFriendData> friends;
+    Ref<class PlayerSocialQuestData> socialQuestData;
     Ref<class NewYearData> ny;
 
     Player();

@@ -505,11 +505,13 @@ void TutorialTaskFactory::addMissionKinds() {
         return task;
     });
     kind("completeRaidStageOnce", 1, [this](const Params& p) {
-        // TODO(boss): the raid stage's key and its start and end, once the raids' library is in
         Ref<TutorialTask> task = newTask();
         task->startCondition = make<TutorialCondition>(E::RAID_BATTLE_START, p[0].asInt());
         task->completeCondition = make<TutorialCondition>(E::RAID_BATTLE_END, p[0].asInt());
         skipWhen(*task, &TutorialTaskFactory::check_raidStageCompleted);
+        // The start with the raid's id comes just before the stage's, with the try already counted.
+        if (const RaidStageDesc* stage = core().raids->lib().getStage(RaidStageId::valueOf(p[0].asInt())))
+            task->skipConditionEvent = make<TutorialCondition>(E::RAID_BATTLE_START, stage->raidId->alias);
         return task;
     });
     kind("raidComplete", 0, [this](const Params&) {

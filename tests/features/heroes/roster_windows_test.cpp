@@ -123,7 +123,7 @@ TEST_F(Roster, TheListScrollsToItsLastHeroWithRowsOnlyForThoseInView) {
     const std::string last = concat("hero_", mediator->data().back()->id());
     EXPECT_FALSE(isShown(last));
     for (int swipes = 0; swipes < 20 && !isShown(last); ++swipes)
-        swipe({568, 520}, {568, 120});
+        swipe({568, 480}, {568, 100});
     EXPECT_TRUE(isShown(last));
     EXPECT_FALSE(isShown(first));
     EXPECT_EQ(topWindowName(), "heroes") << "a swipe opens no hero";

@@ -1,6 +1,8 @@
 // The ratings: when a top is fetched, how an answer becomes rows, and the window played by taps.
 
 #include "features/clan/model/clan_records.h"
+#include "features/clan/model/own_clan.h"
+#include "features/clan/model/player_clan.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/ratings/model/ratings.h"
 #include "features/ratings/ui/rating_popup.h"
@@ -43,6 +45,24 @@ TEST_F(Ratings, ATopIsFetchedOnceInTwoHundredSecondsUnlessMarkedStale) {
     ratings().getRating(RatingType::POWER);
     settle();
     EXPECT_EQ(fetches(), before + 3);
+}
+
+TEST_F(Ratings, TheClansTopsGoStaleWithTheClansPoints) {
+    login(Profile::Veteran);
+    ASSERT_NE(player().clan->clan(), nullptr);
+    for (const RatingType* type : {RatingType::CLAN, RatingType::CLAN_DUNGEON}) {
+        const auto fetchOf = [&] {
+            ratings().getRating(type);
+            settle();
+            return fetches();
+        };
+        const size_t fetched = fetchOf();
+        EXPECT_EQ(fetchOf(), fetched) << type->alias << ": fresh";
+        player().clan->clan()->signal_activityPointsUpdated.dispatch();
+        EXPECT_EQ(fetchOf(), fetched + 1) << type->alias;
+        player().clan->clan()->signal_dungeonActivityPointsUpdated.dispatch();
+        EXPECT_EQ(fetchOf(), fetched + 2) << type->alias;
+    }
 }
 
 TEST_F(Ratings, AnAnswerBecomesNumberedRowsAndTheOwnRow) {

@@ -1,3 +1,5 @@
+#include "base/scheduler.h"
+#include "base/strings.h"
 #include "base/translate.h"
 #include "features/battles/model/battle_thread.h"
 #include "features/battles/ui/battle_controller.h"
@@ -5,6 +7,8 @@
 #include "features/battles/ui/hud/battle_gui_mediator.h"
 #include "features/campaign/model/mission_description.h"
 #include "features/campaign/model/player_missions.h"
+#include "features/raids/model/raids_manager.h"
+#include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/player/player.h"
 #include "game/tutorial/descriptions.h"
@@ -13,6 +17,7 @@
 #include "game/tutorial/requirement.h"
 #include "game/tutorial/tutorial.h"
 #include "game/ui/widgets/clip_button.h"
+#include "sandbox/call.h"
 #include "support/client/player_driver.h"
 
 #include <gmock/gmock.h>
@@ -124,6 +129,36 @@ TEST_F(TutorialChains, AResetForgetsTheBattleConditionsOfTheLoginBefore) {
     EXPECT_TRUE(Tutorial::flags().tutorialMission());
     Tutorial::reset();
     EXPECT_FALSE(Tutorial::flags().tutorialMission());
+}
+
+// The raid's own start is told before the stage's, so a task for a stage whose last try the battle takes is
+// skipped instead of begun.
+TEST_F(TutorialChains, ARaidStageTaskIsSkippedWhenTheBattleTakesTheStagesLastTry) {
+    login(Profile::Veteran);
+    const RaidStage* stage = core().raids->model().getAll().front()->getActive();
+    ASSERT_NE(stage, nullptr);
+    const int stageId = stage->id->alias;
+    const int tries = stage->tries();
+    ASSERT_GT(tries, 0);
+    Json section = chainOf({});
+    section.set("task", Json::parse(concat(R"([{"id": 901, "chainId": 9, "name": "completeRaidStageOnce",
+                                               "params": [)",
+                                           stageId, R"(], "saveState": 1}])")));
+    server().content().addSplit(Json::object({{"tutorial", section}}));
+    arrange([&](sandbox::Call& call) {
+        call.player.objectAt("tutorial").set(9, 0);
+        call.player.objectAt("raidTries").set(std::to_string(stageId), tries - 1);
+    });
+    ASSERT_FALSE(probeComplete());
+    // Past the minute in which the first companion holds the boss.
+    Scheduler::instance().skip(60000);
+    tap("button_clan");
+    tap("button_raid");
+    tap("btn_attack");
+    tapText("Gorran");
+    tap("button_start");
+    EXPECT_EQ(core().raids->model().getAll().front()->getActive()->tries(), 0);
+    EXPECT_TRUE(probeComplete()) << "skipped at the start, not waiting for the battle's end";
 }
 
 TEST_F(TutorialChains, ChildrenRunBesideTheirParentOnlyInAdjacentRows) {

@@ -19,6 +19,7 @@
 #include "game/data/data_storage.h"
 #include "game/data/level_storage.h"
 #include "game/data/rule_storage.h"
+#include "game/device/social.h"
 #include "game/offers/external_style.h"
 #include "game/offers/player_offers.h"
 #include "game/player/game_model.h"
@@ -442,8 +443,8 @@ private:
     void showVat() {
         if (core().context->networkIdent() != "facebook")
             return;
-        // TODO(social): the player's country on the social network, once a social login fills it
-        const std::string countryCode;
+        // The country that the network told when it launched the game; nothing on this desktop.
+        const std::string& countryCode = FBSocialFacadeHelper::instance().countryCode;
         if (const int vat = DataStorage::rule().fbVATRule->getForCountryCode(countryCode))
             clip->tf_vat->setText(Translate::translateArgs("UI_BILLING_POPUP_VAT", vat));
     }

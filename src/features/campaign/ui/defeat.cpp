@@ -1,11 +1,14 @@
 #include "features/campaign/ui/defeat.h"
 
 #include "base/numbers.h"
+#include "features/battles/model/battle_results.h"
 #include "features/battles/model/battle_statistics.h"
 #include "features/battles/model/battle_thread.h"
 #include "features/battles/model/battles_manager.h"
+#include "features/boss/model/boss_commands.h"
 #include "features/campaign/model/mission_commands.h"
 #include "features/campaign/ui/world_map_model.h"
+#include "features/community/ui/link_panel.h"
 #include "features/heroes/model/hero_watcher.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/model/unit_value_object.h"
@@ -220,7 +223,8 @@ class DefeatBottomBar : public GuiClipNestedContainer {
 public:
     Child<ClipLabel> tf_bottom{this, "tf_bottom"};
     Child<ClipButtonLabeled> button_info{this, "button_info"};
-    Child<ClipLayout> layout_links{this, "layout_links", ClipLayout::horizontalMiddleCentered(12)};
+    /// It grows to the right, so that the links keep clear of the button.
+    Child<ClipLayout> layout_links{this, "layout_links", ClipLayout::horizontalMiddleLeft(12)};
 };
 
 class MissionDefeatPopupClip : public PopupClipBase {
@@ -313,7 +317,21 @@ public:
 private:
     void create() override {
         clip->tf_subheader->setText(translate("UI_DEFEAT_GUI_DESC"));
-        // TODO(community): the links of the arena's and the outland's secrets pages after those battles
+        showCommunityLinks();
+    }
+
+    // After an arena or a boss battle, the secrets of that mode, where the page is open.
+    void showCommunityLinks() {
+        const BattleResultValueObject* result = &mediator->battleResult();
+        const CommunityPage* page =
+            dynamic_cast<const ArenaBattleResultValueObject*>(result)  ? CommunityPage::ARENA_SECRETS_PAGE
+            : dynamic_cast<const BossBattleResultValueObject*>(result) ? CommunityPage::OUTLAND_SECRETS_PAGE
+                                                                       : nullptr;
+        _communityLinks = make<LinkPanelController>(*clip->bottom_bar->layout_links);
+        if (page && core().community->getAvailable(page)) {
+            _communityLinks->setStashParams(stashParams());
+            _communityLinks->setPage(page);
+        }
     }
 
     void update() override {
@@ -382,6 +400,7 @@ private:
 
     std::vector<std::unique_ptr<HeroUpgradeLink>> _links;
     std::vector<Ref<HeroUpgradeButton>> _buttons;
+    Ref<LinkPanelController> _communityLinks;
     std::map<const HeroUpgradeLink*, WeakRef<PlayerHeroEntry>> _fallbacks;
 };
 

@@ -14,6 +14,7 @@
 #include "features/clan/model/clan_rules.h"
 #include "features/clan/model/own_clan.h"
 #include "features/clan/model/player_clan.h"
+#include "features/community/ui/link_panel.h"
 #include "features/titans/model/player_titan_data.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
@@ -73,7 +74,17 @@ void ChatContentServer::update() {
                           translateArgs("UI_POPUP_CHAT_SERVER_WELCOME", ColorUtils::colored(name, BEIGE)));
     }
     onBanUntilChange();
-    // TODO(mail): the link panels of the community page "serverChatPageId" under the welcome
+    showLinks();
+}
+
+void ChatContentServer::showLinks() {
+    if (!link_layout)
+        return;
+    if (!_links)
+        _links = make<LinkPanelController>(*link_layout);
+    _links->setStashParams(_stashParams);
+    const CommunityPage* page = CommunityPage::SERVER_CHAT_PAGE;
+    _links->setPage(core().community->getAvailable(page) ? page : nullptr);
 }
 
 void ChatContentServer::addListeners() {

@@ -6,12 +6,16 @@ namespace velmora {
 
 class BattleGuiToggleButton;
 class ClanPrivateInfoValueObject;
+class LinkPanelController;
 class TeamGatherPopupMediator;
 
 /// The server's chat: a welcome naming the server, and an input closed while banned or below the level.
 /// While the window exists it keeps the client subscribed to the channel.
 class ChatContentServer : public ChatContentBase {
 public:
+    /// The community's links under the welcome.
+    OptionalChild<ClipLayout> link_layout{this, "link_layout", ClipLayout::horizontalMiddleCentered(10)};
+
     ChatContentServer();
     void destroy() override;
 
@@ -22,6 +26,9 @@ protected:
 
 private:
     void onBanUntilChange();
+    void showLinks();
+
+    Ref<LinkPanelController> _links;
 };
 
 /// The clan's training room: challenges between members, and replays.

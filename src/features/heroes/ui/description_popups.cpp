@@ -2,11 +2,13 @@
 
 #include "clip/gui/gui_animation.h"
 #include "features/battles/ui/scene/hero_preview.h"
+#include "features/community/ui/link_panel.h"
 #include "features/heroes/model/hero_description.h"
 #include "features/heroes/ui/skill_tooltip.h"
 #include "features/shops/model/shop_data.h"
 #include "features/shops/ui/shop_grid.h"
 #include "game/assets/game_asset.h"
+#include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/ui/images/game_image.h"
 #include "game/ui/popups/popup.h"
@@ -150,14 +152,25 @@ Ref<HeroPresentationPopup> HeroPresentationPopup::withShopSlot(Ref<ShopSlotValue
     return popup;
 }
 
+// The preceptor's page, where it is open, speaks for every hero; else the hero's own page, if any.
+void HeroPresentationPopup::showLinks(LayoutGroup& layout) {
+    const CommunityPage* page = CommunityPage::OUTLAND_PRECEPTOR_PAGE;
+    if (!core().community->getAvailable(page))
+        page = CommunityPage::valueOf(concat("heroPresentation_", _hero->id));
+    if (!core().community->getAvailable(page))
+        page = nullptr;
+    _links = make<LinkPanelController>(layout);
+    _links->setStashParams(stashParams());
+    _links->setPage(page);
+}
+
 void HeroPresentationPopup::onAssetLoaded() {
     const auto clip = setupClip<HeroPresentationPopupClip>(_clipName);
     showHero(*clip);
     clip->bgImage->graphics()->setVisible(false);
     if (const std::string picture = concat("hero_", _hero->id, ".png"); GameAsset::getImageFile(picture))
         GameImage::from(clip->bgImage).setUsePreloader(false).setImage(ImageData::simpleFile(picture));
-    // TODO(mail): fill it from the community page "outlandPreceptorPageId", else "heroPresentation_<id>"
-    clip->link_panel->setVisible(false);
+    showLinks(*clip->link_panel);
     if (_slot && clip->shop_slot) {
         const Ref<ShopPopupItemRenderer> tile = make<ShopPopupItemRenderer>("shop_tile_row");
         tile->setData(_slot);

@@ -13,6 +13,8 @@ class ShopSlotValueObject;
 
 class HeroDescription;
 class HeroDescriptionPopupClip;
+class LayoutGroup;
+class LinkPanelController;
 
 /// The look at a hero that the hero list gives. Its window is in the popup theme, and so opens at once.
 class HeroDescriptionPopUpMediator : public PopupMediator {
@@ -70,9 +72,11 @@ public:
 
 private:
     void onAssetLoaded() override;
+    void showLinks(LayoutGroup& layout);
 
     std::string _clipName;
     Ref<ShopSlotValueObject> _slot;
+    Ref<LinkPanelController> _links;
 };
 
 } // namespace velmora

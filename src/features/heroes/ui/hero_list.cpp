@@ -1,9 +1,11 @@
 #include "features/heroes/ui/hero_list.h"
 
+#include "features/community/ui/link_panel.h"
 #include "features/gear/model/gear_description.h"
 #include "features/heroes/model/hero_inventory.h"
 #include "features/heroes/ui/hero_markers.h"
 #include "features/heroes/ui/hero_widgets.h"
+#include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/tutorial/tutorial.h"
 #include "game/ui/images/game_image.h"
@@ -153,7 +155,12 @@ public:
 private:
     void build() override {
         clip->setTitle(mediator->title());
-        // TODO(mail): with the community page "heroGuidePageId", showLinkPanel and a link panel controller
+        if (core().community->getAvailable(CommunityPage::HERO_GUIDE_PAGE)) {
+            clip->showLinkPanel();
+            _links = make<LinkPanelController>(*clip->link_panel);
+            _links->setStashParams(stashParams());
+            _links->setPage(CommunityPage::HERO_GUIDE_PAGE);
+        }
         list().setItemRenderer<HeroListItemRenderer>();
         list().onItemEvent<Tile>(ItemRenderer::EVENT_SELECT, mediator.get(),
                                  &HeroListPopupMediator::action_select);
@@ -165,6 +172,8 @@ private:
     void onDeactivate() override { GameImageCacheLocker::instance().pause(this); }
     void showTiles() { list().setItems(mediator->data()); }
     List& list() const { return *clip->list_clip->list; }
+
+    Ref<LinkPanelController> _links;
 };
 
 } // namespace

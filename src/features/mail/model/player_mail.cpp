@@ -1,6 +1,7 @@
 #include "features/mail/model/player_mail.h"
 
 #include "base/strings.h"
+#include "features/community/model/community.h"
 #include "game/core/error_reports.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
@@ -42,8 +43,7 @@ PlayerMailEntry::PlayerMailEntry(const Json& record, Ref<UserInfo> sender)
       _user(std::move(sender)) {
     // A letter names each page that it brings after itself, so that letters never share one.
     if (_params["links"].isObject())
-        for (const std::string& key : _params["links"].keys())
-            _links.push_back(concat("mail_", _id, "_", key));
+        _links = core().community->addMailLink(_params["links"], _id);
 }
 
 std::set<const MailType*> IncludeMailTypeFilter::typesOfRule(std::string_view rule) {

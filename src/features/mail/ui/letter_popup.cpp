@@ -1,5 +1,6 @@
 #include "features/mail/ui/letter_popup.h"
 
+#include "features/community/ui/link_panel.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/model/player_hero_entry.h"
 #include "features/heroes/model/unit_value_object.h"
@@ -36,6 +37,7 @@ namespace {
 constexpr int GAP = 8;
 constexpr int PROMOTION_GAP = 15;
 constexpr int PORTRAIT_GAP = 20;
+constexpr int LINK_GAP = 10;
 
 InventoryItemList shownItems(const RewardData& reward, const IItemFilter& filter) {
     InventoryItemList shown;
@@ -86,7 +88,7 @@ void PlayerMailEntryPopup::load() {
     scroller->setSize(_clip->list_container->width(), _clip->list_container->height());
     _clip->tf_body->setHeight(UNSET);
     scroller->viewPort().addChild(_clip->tf_body->graphics());
-    // TODO(community): the link row of the arena's page, or of the letter's first page
+    addLinkRow(scroller->viewPort());
     if (_row->mail()->type() == MailType::PROMOTE_GIFT) {
         scroller->setLayout(
             Layout::vertical(PROMOTION_GAP).aligned(HAlign::Center).padded({.top = 12, .bottom = 12}));
@@ -109,6 +111,23 @@ void PlayerMailEntryPopup::showTiles(const InventoryItemList& shown) {
         tiles[tile]->setData(shown[tile]);
         tiles[tile]->graphics()->setX(left + step * static_cast<double>(tile));
     }
+}
+
+// An arena letter offers the arena's page; any other offers the first page that it brought, if it is open.
+void PlayerMailEntryPopup::addLinkRow(Sprite& content) {
+    const PlayerMailEntry& letter = *_row->mail();
+    const CommunityPage* page = nullptr;
+    if (letter.type() == MailType::ARENA)
+        page = CommunityPage::ARENA_SECRETS_PAGE;
+    else if (!letter.links().empty())
+        page = CommunityPage::valueOf(letter.links().front());
+    if (!page || !core().community->getAvailable(page))
+        return;
+    auto* row = content.add<LayoutGroup>();
+    row->setLayout(Layout::horizontal(LINK_GAP).aligned(VAlign::Middle));
+    _links = make<LinkPanelController>(*row);
+    _links->setStashParams(stashParams());
+    _links->setPage(page);
 }
 
 // A letter about a hero that the player no longer has shows no promotion.

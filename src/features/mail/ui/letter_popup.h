@@ -6,6 +6,7 @@ namespace velmora {
 
 class CommandMailFarm;
 class IItemFilter;
+class LinkPanelController;
 class InventoryItem;
 class PlayerMailEntryValueObject;
 class PlayerMailEntryPopupClip;
@@ -27,6 +28,7 @@ protected:
 
 private:
     void showTiles(const std::vector<Ref<InventoryItem>>& shown);
+    void addLinkRow(Sprite& content);
     void addPromotionRow(Sprite& content);
     void collect();
     void onCollected(CommandMailFarm& command);
@@ -35,6 +37,7 @@ private:
     Ref<IItemFilter> _rewardFilter;
     Ref<PlayerMailEntryPopupClip> _clip;
     Ref<CommandMailFarm> _command;
+    Ref<LinkPanelController> _links;
     bool _active = false;
 };
 

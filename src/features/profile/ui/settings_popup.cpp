@@ -6,6 +6,7 @@
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/popups/popup_list.h"
+#include "game/ui/shell/error_controller.h"
 
 namespace velmora {
 
@@ -60,13 +61,10 @@ void SettingsPopup::load() {
     clip->button_promo_codes->initialize(
         Translate::translate("UI_SETTINGS_PROMO_CODES"),
         {this, [this] { view().navigator->navigateTo("promoCodes", stashClick("promo_codes")); }});
-    // TODO(community): open the support page by the key "supportLink".
-    clip->button_support->initialize(Translate::translate("UI_SETTINGS_SUPPORT"),
-                                     {this, [] {
-                                          PopupList::instance().message(
-                                              Translate::translate("UI_SETTINGS_SUPPORT_NOT_OPEN"),
-                                              Translate::translate("UI_SETTINGS_SUPPORT"));
-                                      }});
+    clip->button_support->initialize(
+        Translate::translate("UI_SETTINGS_SUPPORT"),
+        {this,
+         [this] { view().navigator->navigateTo(ErrorController::SUPPORT_LINK, stashClick("support")); }});
 }
 
 } // namespace velmora

@@ -1,5 +1,6 @@
 #include "features/promo_codes/ui/promo_codes_popup.h"
 
+#include "features/community/ui/link_panel.h"
 #include "features/promo_codes/model/promo_codes.h"
 #include "game/core/game_core.h"
 #include "game/ui/popups/popup.h"
@@ -21,6 +22,7 @@ public:
     Child<ClipLabel> tf_valid_status{this, "tf_valid_status"};
     Child<ClipLabel> tf_label_name{this, "tf_label_name"};
     Child<ClipButtonLabeled> button_activate{this, "button_activate"};
+    Child<ClipLayout> link_row{this, "link_row", ClipLayout::horizontalMiddleCentered(10)};
 };
 
 namespace {
@@ -220,8 +222,7 @@ void PromoCodesPopup::load() {
     _clip->tf_input_name->setPrompt(translate("UI_HEROCODES_TEXT_FIELD"));
     _clip->tf_valid_status->setText({});
     _clip->tf_valid_status->setVisible(false);
-    // TODO(community): the hint and the link row of the page "kelvarisPageId", where it is available
-    _clip->tf_label_name->setVisible(false);
+    showCommunity();
     _clip->button_activate->initialize(translate("UI_HEROCODES_BUTTON"), {this, &PromoCodesPopup::activate});
     _clip->tf_input_name->signal_change.add(this, &PromoCodesPopup::onTyped);
     _clip->tf_input_name->signal_enter.add(this, [] {
@@ -229,6 +230,20 @@ void PromoCodesPopup::load() {
             focused->clearFocus();
     });
     onTyped();
+}
+
+// Codes are given away on the community's page; where it is open, the window says so and links to it.
+void PromoCodesPopup::showCommunity() {
+    _links = make<LinkPanelController>(*_clip->link_row);
+    const CommunityPage* page = CommunityPage::KELVARIS_PAGE;
+    if (!core().community->getAvailable(page)) {
+        _clip->tf_label_name->setVisible(false);
+        _clip->link_row->setVisible(false);
+        return;
+    }
+    _clip->tf_label_name->setText(translate("UI_HEROCODES_HINT"));
+    _links->setStashParams(stashParams());
+    _links->setPage(page);
 }
 
 void PromoCodesPopup::onTyped() {

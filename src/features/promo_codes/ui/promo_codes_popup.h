@@ -8,6 +8,7 @@ namespace velmora {
 
 class Json;
 class RPCCommandGetPromoCode;
+class LinkPanelController;
 class PromoCodesPopupClip;
 
 /// Takes a code, sends it, and shows why it was refused under the field.
@@ -26,11 +27,13 @@ protected:
     void load() override;
 
 private:
+    void showCommunity();
     void onTyped();
     void activate();
     void onAnswer(RPCCommandGetPromoCode& command);
 
     Ref<PromoCodesPopupClip> _clip;
+    Ref<LinkPanelController> _links;
 };
 
 /// Shows what an accepted code brought.

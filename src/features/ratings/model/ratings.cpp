@@ -4,6 +4,7 @@
 #include "base/strings.h"
 #include "features/arena/model/player_arena_data.h"
 #include "features/clan/model/clan_records.h"
+#include "features/clan/model/own_clan.h"
 #include "features/clan/model/player_clan.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "game/core/game_core.h"
@@ -136,8 +137,19 @@ void RatingsManager::onUser(const UserId&) {
     player.heroes->signal_heroesPowerChange.add(this, [this] { setRatingInvalid(RatingType::POWER); });
     player.arena->onPlaceUpdate.add(this, [this] { setRatingInvalid(RatingType::ARENA); });
     player.grand->onPlaceUpdate.add(this, [this] { setRatingInvalid(RatingType::GRAND); });
-    player.clan->signal_clanUpdate.add(this, &RatingsManager::markClanRatings);
-    // TODO(clans): also mark them on the clan's activity-points updates
+    player.clan->signal_clanUpdate.add(this, [this] {
+        markClanRatings();
+        followClan();
+    });
+    followClan();
+}
+
+/// The clan's ratings go stale with its points too; a new clan brings its own signals.
+void RatingsManager::followClan() {
+    if (ClanPrivateInfoValueObject* clan = GameModel::player().clan->clan()) {
+        clan->signal_activityPointsUpdated.add(this, &RatingsManager::markClanRatings);
+        clan->signal_dungeonActivityPointsUpdated.add(this, &RatingsManager::markClanRatings);
+    }
 }
 
 void RatingsManager::markClanRatings() {

@@ -1,5 +1,6 @@
 #include "game/server/account/login.h"
 
+#include "features/social/model/player_friends.h"
 #include "game/config/config_manager.h"
 #include "game/config/game_context.h"
 #include "game/config/locale.h"
@@ -60,21 +61,6 @@ Json loginArguments(const std::string& reason) {
     return args;
 }
 
-void addFriendsRequest(RpcRequest& request) {
-    const PlatformFacade& facade = *core().context->platformFacade;
-    if (!facade.appFriends() || !facade.notAppFriends())
-        return;
-    Json ids = Json::array();
-    for (const PlatformUser& user : *facade.appFriends())
-        ids.push(user.id);
-    const std::string network = core().context->networkIdent();
-    if (network != PlatformNetwork::FACEBOOK && network != PlatformNetwork::IOS &&
-        network != PlatformNetwork::ANDROID)
-        for (const PlatformUser& user : *facade.notAppFriends())
-            ids.push(user.id);
-    request.writeRequest(RpcRequest("friendsGetInfo", Json::object({{"ids", ids}})));
-}
-
 } // namespace
 
 CommandMobileLogin::CommandMobileLogin(AccountsModel& model, const Delegate<const Json&>& onLoginComplete)
@@ -83,7 +69,8 @@ CommandMobileLogin::CommandMobileLogin(AccountsModel& model, const Delegate<cons
       _onLoginComplete(onLoginComplete) {
     rpcRequest.writeRequest(RpcRequest("splitGetAll"));
     rpcRequest.writeRequest(RpcRequest("userGetInfo"));
-    addFriendsRequest(rpcRequest);
+    CommandFriendsGet::addFriendsGetToRequest(rpcRequest, *core().context->platformFacade,
+                                              core().context->networkIdent());
     for (const char* name : DATA_REQUESTS)
         rpcRequest.writeRequest(RpcRequest(name));
 }
