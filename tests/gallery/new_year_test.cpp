@@ -1,6 +1,7 @@
 #include "features/adventures/model/adventures_manager.h"
 #include "features/adventures/ui/adventure_keys.h"
 #include "features/adventures/ui/new_year_gifts.h"
+#include "features/new_year/ui/welcome_popup.h"
 #include "game/core/game_core.h"
 #include "game/offers/offer_manager.h"
 #include "game/ui/game_view.h"
@@ -67,6 +68,15 @@ GALLERY(new_year, special_shop) {
     arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "new_year"); });
     view().navigator->navigateTo(AdventureWindowKeys::SPECIAL_SHOP, {},
                                  Ref<AdventureAction>(newYear().getAction("shop_new_year_special")));
+}
+
+// The season's front page, while its offer runs.
+GALLERY(new_year, welcome) {
+    arrange([](sandbox::Call& call) {
+        call.player.objectAt("specialOffers").remove(190);
+        call.player.set("specialOffersScheduled", true);
+    });
+    view().navigator->navigateTo(NYWelcomePopupMediator::WINDOW_NAME, {});
 }
 
 } // namespace velmora::test

@@ -33,6 +33,8 @@ public:
     }
 
     int ratingExtraId() const { return _ratingExtraId; }
+    /// "raidId", "raidStageId" and "heroId" of the welcome window.
+    const Json& raidClientData() const { return clientData(); }
 
 protected:
     void update(const Json& record) override {
