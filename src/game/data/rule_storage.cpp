@@ -12,6 +12,7 @@
 #include "features/clan_war/model/local_war_description.h"
 #include "features/dungeon/model/dungeon_description.h"
 #include "features/new_year/model/new_year_lib.h"
+#include "features/quiz/model/quiz_rule.h"
 #include "features/titan_gifts/model/titan_gift_description.h"
 #include "features/tower/model/tower_description.h"
 #include "game/data/description.h"
@@ -65,7 +66,7 @@ void RuleStorage::init(const Json& data) {
     artifactChestRule = std::make_shared<ArtifactChestRule>(required("artifactChest"),
                                                             getValue("artifactChest_rewardPresentation"));
 
-    // TODO(quiz): quizRule from required("quiz")
+    quizRule = std::make_shared<QuizRule>(required("quiz"));
 
     ny2018TreeRule = std::make_shared<NY2018TreeRule>(getValue("ny_client"));
 }

@@ -61,6 +61,7 @@ public:
     Rule<VipRuleValueObject> vipRule = std::make_shared<VipRuleValueObject>();
     Rule<class MercenaryRuleValueObject> mercenaryRule;
     Rule<class RuleFBVat> fbVATRule;
+    Rule<class QuizRule> quizRule;
     Rule<class NY2018TreeRule> ny2018TreeRule;
 
 private:
