@@ -28,6 +28,7 @@
 #include "features/inventory/ui/inventory_popup.h"
 #include "features/league/ui/league_windows.h"
 #include "features/mail/ui/mail_popup.h"
+#include "features/new_year/ui/welcome_popup.h"
 #include "features/news_feed/ui/news_feed_popup.h"
 #include "features/offers/ui/loot_box_shop_popups.h"
 #include "features/offers/ui/multi_offer_popup.h"
@@ -156,7 +157,8 @@ void registerWindowKeys(KeyNavigator& keys) {
                           SimultaneousMultiOfferWindows::getExecutor());
     keys.registerExecutor(SummerSaleWindows::WINDOW_NAME, SummerSaleWindows::getExecutor());
 
-    // TODO(events): "NYTreeUpgradePopup", "NYWelcomePopup", "NYGiftsPopup"
+    keys.registerExecutor(NYWelcomePopupMediator::WINDOW_NAME, NYWelcomePopupMediator::getExecutor());
+    // TODO(new_year): "NYTreeUpgradePopup" and "NYGiftsPopup", once their windows are built.
 
     keys.registerExecutor(PlayerMailPopupMediator::WINDOW_NAME, PlayerMailPopupMediator::getExecutor());
     keys.registerExecutor(PromoCodesPopup::WINDOW_NAME,
