@@ -432,7 +432,7 @@ using clan_war::ClanWarSlotId;
 using clan_war::ClanWarType;
 using clan_war::ClanWarUnitTeam;
 
-/// A slot on the enemy's map; one that the static data lacks fails. of the war between servers under way.
+/// A slot on the enemy's map of the war between servers under way; one that the static data lacks fails.
 ClanWarSlot& enemySlot(int id) {
     return core()
         .clanWar->getModel(ClanWarType::GLOBAL)
