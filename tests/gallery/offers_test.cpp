@@ -72,7 +72,9 @@ GALLERY(offers, boss_chest_sale) {
 GALLERY(offers, boss_timetable_sale) {
     arrange(offersRun);
     closeHeroOffer(*this);
-    tap("button_boss");
+    // With every sample offer running, the wide town's second column of offers covers the building.
+    tap(&element("button_boss"));
+    rest();
 }
 
 } // namespace
