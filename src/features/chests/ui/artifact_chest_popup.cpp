@@ -6,6 +6,7 @@
 #include "game/assets/atlas_storages.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_description.h"
+#include "game/offers/hooks.h"
 #include "game/tutorial/tutorial.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/popups/popup_background.h"
@@ -253,6 +254,17 @@ private:
         updateProgress();
         updateX100();
         updateKeys();
+        showOffers();
+    }
+
+    /// Offers may decorate the window while it is open: the idle chest and the two pack buttons.
+    void showOffers() {
+        PlayerSpecialOfferHooks& hooks = offerHooks();
+        hooks.registerArtifactChestPopupClip(this);
+        if (clip->anim_idle)
+            SpecialOfferViewSlot::attachTo(clip->anim_idle->graphics(), hooks.artifactChest);
+        SpecialOfferViewSlot::attachTo(clip->cost_button_pack->graphics(), hooks.artifactChestOpenPack);
+        SpecialOfferViewSlot::attachTo(clip->cost_button_pack100->graphics(), hooks.artifactChestOpenX100);
     }
 
     void setTexts() {
@@ -323,6 +335,7 @@ private:
         _images.stop();
         if (clip)
             clip->chest_info->hide();
+        offerHooks().unregisterArtifactChestPopupClip(this);
         AssetPopup::dispose();
     }
 
