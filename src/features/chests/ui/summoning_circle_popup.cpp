@@ -9,6 +9,7 @@
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/data/rule_storage.h"
+#include "game/offers/hooks.h"
 #include "game/player/game_model.h"
 #include "game/player/player_inventory.h"
 #include "game/tutorial/tutorial.h"
@@ -134,6 +135,10 @@ private:
         bindChoices();
         placeTitans();
         showOffer();
+        // Offers may decorate the window while it is open, and its pack button.
+        offerHooks().registerSummoningCirclePopupClip(clip);
+        _packSlot = make<SpecialOfferViewSlot>(clip->content->container_pack->button->graphics(),
+                                               offerHooks().summoningCircleOpenPack);
 
         mediator->dungeonActivityPoints.onValue(this, [this](int points) { showActivity(points); });
         mediator->signal_resetTimeUpdate.add(this, &SummoningCirclePopUp::showResetTime);
@@ -250,10 +255,15 @@ private:
     void dispose() override {
         if (_keys)
             _keys->dispose();
+        if (clip)
+            offerHooks().unregisterSummoningCirclePopupClip(clip);
+        if (_packSlot)
+            _packSlot->dispose();
         AssetPopup::dispose();
     }
 
     Ref<InventoryItemCountProxy> _keys;
+    Ref<SpecialOfferViewSlot> _packSlot;
 };
 
 class SummoningCircleRewardPopupClip : public PopupClipBase {
