@@ -252,6 +252,10 @@ bool offerRunning(const Call& call, int offerId) {
                                [&](const Run& run) { return run.offer["id"].asInt() == offerId; });
 }
 
+bool offerTypeRunning(const Call& call, std::string_view type) {
+    return !runningOffers(call, type).empty();
+}
+
 Json chestOpeningCost(const Call& call, const Json& chest, bool pack) {
     const char* key = pack ? "packCost" : "cost";
     for (const Run& run : runningOffers(call, "costReplaceTownChestPack"))
@@ -259,15 +263,6 @@ Json chestOpeningCost(const Call& call, const Json& chest, bool pack) {
             cost.hasValue())
             return cost;
     return chest[key];
-}
-
-Json offerPrice(const Call& call, std::string_view group, const std::string& key, const Json& regular) {
-    for (const char* type : {"costReplaceBossChestPack", "costReplaceArtifactChestPack",
-                             "costReplaceSummoningCirclePack", "costReplaceTownChestPack"})
-        for (const Run& run : runningOffers(call, type))
-            if (const Json price = run.offer["offerData"][group][key]; price.hasValue())
-                return price;
-    return regular;
 }
 
 void registerOffers(Registry& registry) {

@@ -1,6 +1,6 @@
+#include "sandbox/chests.h"
 #include "sandbox/clans.h"
 #include "sandbox/economy.h"
-#include "sandbox/offers.h"
 #include "sandbox/registry.h"
 
 namespace velmora::sandbox {
@@ -28,18 +28,18 @@ Json titanUseSummonCircle(Call& call) {
     int summons = amount;
     if (paid) {
         require(amount == 1 || amount == 10, "InvalidArgs", "gems buy one pack or ten");
-        // A running summoning circle sale sells the packs cheaper.
-        const Json price = offerPrice(call, "summoningCircle", concat("pack", amount * SUMMONS_A_PACK),
-                                      circle[amount == 1 ? "cost_pack" : "cost_pack_x10"]);
+        summons = amount * SUMMONS_A_PACK;
+        const Json price = replacedOpeningCost(call, "summoningCircle", "x" + toText(summons),
+                                               circle[amount == 1 ? "cost_pack" : "cost_pack_x10"]);
         charge(call, price);
         Json state = call.player.objectAt("summoningCircle");
         state.set("starmoneySpent", state["starmoneySpent"].asInt() + price["starmoney"].asInt());
-        summons = amount * SUMMONS_A_PACK;
     } else {
         require(amount >= 1 && amount <= owned(call, "coin", keyId(call)), "InvalidArgs",
                 "a summon takes a key, and there are not so many");
-        const Json single = offerPrice(call, "summoningCircle", toText(call.args["circleId"].asInt()), {});
-        charge(call, times(single.hasValue() ? single["cost"] : circle["cost_single"], amount));
+        const Json single =
+            replacedOpeningCost(call, "summoningCircle", toText(circle["id"].asInt()), circle["cost_single"]);
+        charge(call, times(single, amount));
     }
 
     Json rewards = Json::array();

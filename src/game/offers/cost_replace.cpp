@@ -1,6 +1,5 @@
 #include "game/offers/cost_replace.h"
 
-#include "base/strings.h"
 #include "features/chests/model/town_chest.h"
 #include "game/data/resource_list.h"
 
@@ -22,6 +21,11 @@ Json PlayerSpecialOfferCostReplaceData::findOverride(std::string_view group, con
     return {};
 }
 
+ResourceListData PlayerSpecialOfferCostReplaceData::replaced(std::string_view group, const std::string& key,
+                                                             const ResourceListData& regular) const {
+    return costOr(findOverride(group, key), "cost", regular);
+}
+
 ResourceListData PlayerSpecialOfferCostReplaceData::chestOne(const ChestDescription& chest) const {
     return costOr(findOverride("chest", chest.ident), "cost", chest.cost);
 }
@@ -30,50 +34,44 @@ ResourceListData PlayerSpecialOfferCostReplaceData::chestPack(const ChestDescrip
     return costOr(findOverride("chest", chest.ident), "packCost", chest.packCost);
 }
 
-ResourceListData PlayerSpecialOfferCostReplaceData::priceOr(std::string_view group, const std::string& key,
-                                                            const ResourceListData& regular) const {
-    const Json found = findOverride(group, key);
-    return found.hasValue() ? ResourceListData(found) : regular;
-}
-
 ResourceListData PlayerSpecialOfferCostReplaceData::bossChestX10(const ResourceListData& regular) const {
-    return priceOr("bossChest", "10", regular);
+    return replaced("bossChest", "x10", regular);
 }
 
 ResourceListData PlayerSpecialOfferCostReplaceData::bossChestX100(const ResourceListData& regular) const {
-    return priceOr("bossChest", "100", regular);
-}
-
-ResourceListData PlayerSpecialOfferCostReplaceData::artifactChestX1(const ResourceListData& regular) const {
-    return priceOr("artifactChest", "x1", regular);
-}
-
-ResourceListData PlayerSpecialOfferCostReplaceData::artifactChestX10(const ResourceListData& regular) const {
-    return priceOr("artifactChest", "x10", regular);
-}
-
-ResourceListData PlayerSpecialOfferCostReplaceData::artifactChestX100(const ResourceListData& regular) const {
-    return priceOr("artifactChest", "x100", regular);
-}
-
-ResourceListData
-PlayerSpecialOfferCostReplaceData::artifactChestX10Free(const ResourceListData& regular) const {
-    return priceOr("artifactChest", "x10Free", regular);
-}
-
-ResourceListData PlayerSpecialOfferCostReplaceData::summoningCircleOpenPack(const ResourceListData& regular,
-                                                                            int openings) const {
-    return priceOr("summoningCircle", concat("pack", openings), regular);
-}
-
-ResourceListData PlayerSpecialOfferCostReplaceData::summoningCircleOpenPack10(const ResourceListData& regular,
-                                                                              int openings) const {
-    return priceOr("summoningCircle", concat("pack", openings), regular);
+    return replaced("bossChest", "x100", regular);
 }
 
 ResourceListData PlayerSpecialOfferCostReplaceData::summoningCircleOpenSingle(const ResourceListData& regular,
                                                                               int circleId) const {
-    return costOr(findOverride("summoningCircle", std::to_string(circleId)), "cost", regular);
+    return replaced("summoningCircle", std::to_string(circleId), regular);
+}
+
+ResourceListData PlayerSpecialOfferCostReplaceData::summoningCircleOpenPack(const ResourceListData& regular,
+                                                                            int summons) const {
+    return replaced("summoningCircle", "x" + std::to_string(summons), regular);
+}
+
+ResourceListData PlayerSpecialOfferCostReplaceData::summoningCircleOpenPack10(const ResourceListData& regular,
+                                                                              int summons) const {
+    return replaced("summoningCircle", "x" + std::to_string(summons), regular);
+}
+
+ResourceListData PlayerSpecialOfferCostReplaceData::artifactChestX1(const ResourceListData& regular) const {
+    return replaced("artifactChest", "x1", regular);
+}
+
+ResourceListData PlayerSpecialOfferCostReplaceData::artifactChestX10(const ResourceListData& regular) const {
+    return replaced("artifactChest", "x10", regular);
+}
+
+ResourceListData PlayerSpecialOfferCostReplaceData::artifactChestX100(const ResourceListData& regular) const {
+    return replaced("artifactChest", "x100", regular);
+}
+
+ResourceListData
+PlayerSpecialOfferCostReplaceData::artifactChestX10Free(const ResourceListData& regular) const {
+    return replaced("artifactChest", "x10Free", regular);
 }
 
 } // namespace velmora

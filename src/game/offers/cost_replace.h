@@ -20,26 +20,26 @@ public:
 
     ResourceListData chestOne(const ChestDescription& chest) const;
     ResourceListData chestPack(const ChestDescription& chest) const;
-    /// Under "bossChest", by the number of chests.
+    /// Packs of boss chests, under "bossChest" by "x10" and "x100".
     ResourceListData bossChestX10(const ResourceListData& regular) const;
     ResourceListData bossChestX100(const ResourceListData& regular) const;
-    /// Under "artifactChest", by the opening: "x1", "x10", "x100", "x10Free".
+    /// A summoning circle's price, under "summoningCircle" by the circle's id.
+    ResourceListData summoningCircleOpenSingle(const ResourceListData& regular, int circleId) const;
+    /// A pack of `summons` summons, under "summoningCircle" by "x5" or "x50".
+    ResourceListData summoningCircleOpenPack(const ResourceListData& regular, int summons) const;
+    ResourceListData summoningCircleOpenPack10(const ResourceListData& regular, int summons) const;
+    // The artifact chest's ways to open, under "artifactChest" by "x1", "x10", "x100" and "x10Free".
     ResourceListData artifactChestX1(const ResourceListData& regular) const;
     ResourceListData artifactChestX10(const ResourceListData& regular) const;
     ResourceListData artifactChestX100(const ResourceListData& regular) const;
     ResourceListData artifactChestX10Free(const ResourceListData& regular) const;
-    /// A summoning circle's price, under "summoningCircle" by the circle's id.
-    ResourceListData summoningCircleOpenSingle(const ResourceListData& regular, int circleId) const;
-    /// Under "summoningCircle" as "pack" followed by the number of openings.
-    ResourceListData summoningCircleOpenPack(const ResourceListData& regular, int openings) const;
-    ResourceListData summoningCircleOpenPack10(const ResourceListData& regular, int openings) const;
 
 private:
     /// The override under the path of the newest offer that has one; absent when none has.
     Json findOverride(std::string_view group, const std::string& key) const;
-    /// The override itself is the price.
-    ResourceListData priceOr(std::string_view group, const std::string& key,
-                             const ResourceListData& regular) const;
+    /// The "cost" of the override, or the regular one.
+    ResourceListData replaced(std::string_view group, const std::string& key,
+                              const ResourceListData& regular) const;
 
     std::map<int, Json> _modifiers;
 };

@@ -10,6 +10,7 @@
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/offers/cost_replace.h"
+#include "game/offers/cost_replace_offer.h"
 #include "game/offers/external_style.h"
 #include "game/offers/next_payment.h"
 #include "game/offers/offer_views.h"
@@ -202,8 +203,8 @@ void registerOfferEntryKinds(PlayerSpecialOfferData& data) {
     registerKind<PlayerSpecialOfferPaymentReplaceBilling>(data, "replaceBilling");
     registerKind<PlayerSpecialOfferCostReplaceTownChestPack>(data, "costReplaceTownChestPack");
     registerKind<PlayerSpecialOfferCostReplaceBossChestPack>(data, "costReplaceBossChestPack");
-    registerKind<PlayerSpecialOfferCostReplaceOpenings>(data, "costReplaceArtifactChestPack");
-    registerKind<PlayerSpecialOfferCostReplaceOpenings>(data, "costReplaceSummoningCirclePack");
+    registerKind<PlayerSpecialOfferCostReplace>(data, "costReplaceSummoningCirclePack");
+    registerKind<PlayerSpecialOfferCostReplace>(data, "costReplaceArtifactChestPack");
     registerKind<PlayerNextPaymentRewardSpecialOffer>(data, "nextPaymentReward");
 }
 

@@ -7,7 +7,6 @@
 #include "game/data/rule_storage.h"
 #include "game/offers/cost_replace.h"
 #include "game/offers/player_offers.h"
-#include "game/player/game_model.h"
 #include "game/player/player.h"
 
 #include <algorithm>
@@ -29,11 +28,8 @@ ResourceListData orEmpty(const std::optional<ResourceListData>& price) {
     return price ? *price : ResourceListData();
 }
 
-/// The price as a running artifact chest sale replaces it.
-ResourceListData
-replaced(const std::optional<ResourceListData>& price,
-         ResourceListData (PlayerSpecialOfferCostReplaceData::*query)(const ResourceListData&) const) {
-    return (GameModel::player().specialOffer->costReplace.get()->*query)(orEmpty(price));
+const PlayerSpecialOfferCostReplaceData& offers(Player& player) {
+    return *player.specialOffer->costReplace;
 }
 
 } // namespace
@@ -96,20 +92,20 @@ void PlayerArtifactChest::setStarmoneySpent(int value) {
     signal_starmoneySpent.dispatch();
 }
 
-ResourceListData PlayerArtifactChest::getOpenCostX1(Player&) const {
-    return replaced(rule().openCostX1, &PlayerSpecialOfferCostReplaceData::artifactChestX1);
+ResourceListData PlayerArtifactChest::getOpenCostX1(Player& player) const {
+    return offers(player).artifactChestX1(orEmpty(rule().openCostX1));
 }
 
-ResourceListData PlayerArtifactChest::getOpenCostX10(Player&) const {
-    return replaced(rule().openCostX10, &PlayerSpecialOfferCostReplaceData::artifactChestX10);
+ResourceListData PlayerArtifactChest::getOpenCostX10(Player& player) const {
+    return offers(player).artifactChestX10(orEmpty(rule().openCostX10));
 }
 
-ResourceListData PlayerArtifactChest::getOpenCostX100(Player&) const {
-    return replaced(rule().openCostX100, &PlayerSpecialOfferCostReplaceData::artifactChestX100);
+ResourceListData PlayerArtifactChest::getOpenCostX100(Player& player) const {
+    return offers(player).artifactChestX100(orEmpty(rule().openCostX100));
 }
 
-ResourceListData PlayerArtifactChest::getOpenCostX10Free(Player&) const {
-    return replaced(rule().openCostX10Free, &PlayerSpecialOfferCostReplaceData::artifactChestX10Free);
+ResourceListData PlayerArtifactChest::getOpenCostX10Free(Player& player) const {
+    return offers(player).artifactChestX10Free(orEmpty(rule().openCostX10Free));
 }
 
 CommandArtifactChestOpen::CommandArtifactChestOpen(Player& player, int amount, bool free)

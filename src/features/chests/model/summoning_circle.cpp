@@ -22,23 +22,23 @@ ClanSummoningCircleDescription::ClanSummoningCircleDescription(const Json& data)
 
 namespace {
 
-const PlayerSpecialOfferCostReplaceData& offerPrices() {
+const PlayerSpecialOfferCostReplaceData& offers() {
     return *GameModel::player().specialOffer->costReplace;
 }
 
 } // namespace
 
-// A running summoning circle sale replaces these prices.
+// The packs are offered by their summons, whatever "pack_amount" says.
 ResourceListData ClanSummoningCircleDescription::getCostSingle() const {
-    return offerPrices().summoningCircleOpenSingle(cost_single, id);
+    return offers().summoningCircleOpenSingle(cost_single, id);
 }
 
 ResourceListData ClanSummoningCircleDescription::getCostPack() const {
-    return offerPrices().summoningCircleOpenPack(cost_pack, pack_amount);
+    return offers().summoningCircleOpenPack(cost_pack, 5);
 }
 
 ResourceListData ClanSummoningCircleDescription::getCostPackX10() const {
-    return offerPrices().summoningCircleOpenPack10(cost_pack_x10, pack_amount * 10);
+    return offers().summoningCircleOpenPack10(cost_pack_x10, 50);
 }
 
 void ClanSummoningCircleStorage::parseItem(const Json& item) {

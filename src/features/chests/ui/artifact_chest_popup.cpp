@@ -254,17 +254,20 @@ private:
         updateProgress();
         updateX100();
         updateKeys();
-        showOffers();
+        decorateForOffers();
     }
 
-    /// Offers may decorate the window while it is open: the idle chest and the two pack buttons.
-    void showOffers() {
+    /// Offers may dress the chest and the gem packs while they run.
+    void decorateForOffers() {
+        offerHooks().registerArtifactChestPopupClip(this);
         PlayerSpecialOfferHooks& hooks = offerHooks();
-        hooks.registerArtifactChestPopupClip(this);
+        Sprite* around = clip->graphics()->asSprite();
         if (clip->anim_idle)
-            SpecialOfferViewSlot::attachTo(clip->anim_idle->graphics(), hooks.artifactChest);
-        SpecialOfferViewSlot::attachTo(clip->cost_button_pack->graphics(), hooks.artifactChestOpenPack);
-        SpecialOfferViewSlot::attachTo(clip->cost_button_pack100->graphics(), hooks.artifactChestOpenX100);
+            SpecialOfferViewSlot::attachTo(clip->anim_idle->graphics(), hooks.artifactChest, around, around);
+        SpecialOfferViewSlot::attachTo(clip->cost_button_pack->graphics(), hooks.artifactChestOpenPack,
+                                       around, around);
+        SpecialOfferViewSlot::attachTo(clip->cost_button_pack100->graphics(), hooks.artifactChestOpenX100,
+                                       around, around);
     }
 
     void setTexts() {
@@ -333,9 +336,10 @@ private:
 
     void dispose() override {
         _images.stop();
-        if (clip)
+        if (clip) {
             clip->chest_info->hide();
-        offerHooks().unregisterArtifactChestPopupClip(this);
+            offerHooks().unregisterArtifactChestPopupClip(this);
+        }
         AssetPopup::dispose();
     }
 
