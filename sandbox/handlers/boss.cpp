@@ -1,6 +1,6 @@
 #include "sandbox/battles.h"
-#include "sandbox/chests.h"
 #include "sandbox/economy.h"
+#include "sandbox/offers.h"
 #include "sandbox/registry.h"
 #include "sandbox/requirements.h"
 #include "sandbox/units.h"
@@ -218,7 +218,7 @@ Json bossOpenChest(Call& call) {
         const Json regular = chestRule(call)["cost"][std::to_string(amount)];
         // A running boss chest sale sells the packs cheaper.
         const Json cost =
-            amount == 1 ? regular : replacedOpeningCost(call, "bossChest", concat("x", amount), regular);
+            amount == 1 ? regular : offerPrice(call, "bossChest", std::to_string(amount), regular);
         charge(call, cost);
         state.set("starmoneySpent", state["starmoneySpent"].asInt() + cost["starmoney"].asInt());
     }

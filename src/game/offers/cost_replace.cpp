@@ -1,5 +1,6 @@
 #include "game/offers/cost_replace.h"
 
+#include "base/strings.h"
 #include "features/chests/model/town_chest.h"
 #include "game/data/resource_list.h"
 
@@ -35,11 +36,11 @@ ResourceListData PlayerSpecialOfferCostReplaceData::chestPack(const ChestDescrip
 }
 
 ResourceListData PlayerSpecialOfferCostReplaceData::bossChestX10(const ResourceListData& regular) const {
-    return replaced("bossChest", "x10", regular);
+    return replaced("bossChest", "10", regular);
 }
 
 ResourceListData PlayerSpecialOfferCostReplaceData::bossChestX100(const ResourceListData& regular) const {
-    return replaced("bossChest", "x100", regular);
+    return replaced("bossChest", "100", regular);
 }
 
 ResourceListData PlayerSpecialOfferCostReplaceData::summoningCircleOpenSingle(const ResourceListData& regular,

@@ -20,7 +20,7 @@ public:
 
     ResourceListData chestOne(const ChestDescription& chest) const;
     ResourceListData chestPack(const ChestDescription& chest) const;
-    /// Packs of boss chests, under "bossChest" by "x10" and "x100".
+    /// Under "bossChest", by the number of chests: "10" and "100".
     ResourceListData bossChestX10(const ResourceListData& regular) const;
     ResourceListData bossChestX100(const ResourceListData& regular) const;
     /// A summoning circle's price, under "summoningCircle" by the circle's id.

@@ -10,7 +10,6 @@
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/offers/cost_replace.h"
-#include "game/offers/cost_replace_offer.h"
 #include "game/offers/external_style.h"
 #include "game/offers/next_payment.h"
 #include "game/offers/offer_views.h"
@@ -203,8 +202,8 @@ void registerOfferEntryKinds(PlayerSpecialOfferData& data) {
     registerKind<PlayerSpecialOfferPaymentReplaceBilling>(data, "replaceBilling");
     registerKind<PlayerSpecialOfferCostReplaceTownChestPack>(data, "costReplaceTownChestPack");
     registerKind<PlayerSpecialOfferCostReplaceBossChestPack>(data, "costReplaceBossChestPack");
-    registerKind<PlayerSpecialOfferCostReplace>(data, "costReplaceSummoningCirclePack");
-    registerKind<PlayerSpecialOfferCostReplace>(data, "costReplaceArtifactChestPack");
+    registerKind<PlayerSpecialOfferCostReplaceOpenings>(data, "costReplaceArtifactChestPack");
+    registerKind<PlayerSpecialOfferCostReplaceOpenings>(data, "costReplaceSummoningCirclePack");
     registerKind<PlayerNextPaymentRewardSpecialOffer>(data, "nextPaymentReward");
 }
 

@@ -42,6 +42,16 @@ private:
     std::vector<Ref<SpecialOfferCostReplaceTownChestPackChestIconView>> _badges;
 };
 
+/// Cheaper artifact chest or summoning circle openings while it runs; the windows show the prices that
+/// they ask the cost replacement for.
+class PlayerSpecialOfferCostReplaceOpenings : public PlayerSpecialOfferCostReplaceTownChestPack {
+public:
+    using PlayerSpecialOfferCostReplaceTownChestPack::PlayerSpecialOfferCostReplaceTownChestPack;
+
+protected:
+    bool decoratesTownChest() const override { return false; }
+};
+
 /// Cheaper boss chest openings while it runs; the boss windows show it (`OfferCostReplaceBossChest...`).
 class PlayerSpecialOfferCostReplaceBossChestPack : public PlayerSpecialOfferCostReplaceTownChestPack {
 public:
