@@ -7,6 +7,9 @@
 #include "features/playables/model/playables.h"
 #include "features/playables/ui/playable_windows.h"
 #include "features/teams/model/team_resolver.h"
+#include "game/assets/asset_storage.h"
+#include "game/assets/rsx_asset_storage.h"
+#include "game/assets/rsx_game_asset.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/player/player.h"
@@ -101,6 +104,19 @@ TEST_F(PlayableJourneys, AMissionVictoryLeadsToThePlayableWhoseWinIsRewardedOnce
     EXPECT_EQ(closes, 1) << "the reward window tells the tutorial that the playable has ended";
     expectModelMatchesFreshLogin();
     EXPECT_TRUE(playable(2).passed());
+}
+
+TEST_F(PlayableJourneys, TheVictorysIconKeepsItsPictureWhenTheBriefingCloses) {
+    login(Profile::Veteran);
+    GamePopupManager::closeAll();
+    winMission(5);
+    wait(5000);
+    tap(PlayableWindows::ICON_TAG);
+    tap("button_close");
+    settle();
+    ASSERT_EQ(topWindowName(), "MissionRewardPopup");
+    EXPECT_TRUE(AssetStorage::rsx().getByName("dialog_playable_start.rsx")->completed())
+        << "the icon holds the asset that the briefing shared";
 }
 
 TEST_F(PlayableJourneys, APassedPlayableShowsItsTakenRewardAndItsHeroAfterAnotherWin) {
