@@ -54,6 +54,7 @@ void registerFeatures(Registry& registry) {
     FEATURE(registerRaids);
     FEATURE(registerDungeon);
     FEATURE(registerCinema);
+    FEATURE(registerQuiz);
     FEATURE(registerSocial);
 }
 

@@ -1,3 +1,4 @@
+#include "sandbox/chests.h"
 #include "sandbox/economy.h"
 #include "sandbox/registry.h"
 
@@ -18,14 +19,16 @@ Json state(Call& call) {
         {{"level", chest["level"]}, {"xp", chest["xp"]}, {"starmoneySpent", chest["starmoneySpent"]}});
 }
 
-/// The price of so many openings; as the client works it out, the hundred always take gems.
+/// The price of so many openings; as the client works it out, the hundred always take gems. A running sale
+/// may replace it.
 Json priceOf(const Call& call, int amount, bool keys) {
     const Json cost = call.rule("artifactChest")["openCost"];
     if (amount == 100)
-        return cost["paid"]["x100"];
+        return replacedOpeningCost(call, "artifactChest", "x100", cost["paid"]["x100"]);
     if (amount == 10)
-        return keys ? cost["free"]["x10"] : cost["paid"]["x10"];
-    return cost["free"]["x1"];
+        return keys ? replacedOpeningCost(call, "artifactChest", "x10Free", cost["free"]["x10"])
+                    : replacedOpeningCost(call, "artifactChest", "x10", cost["paid"]["x10"]);
+    return replacedOpeningCost(call, "artifactChest", "x1", cost["free"]["x1"]);
 }
 
 /// The drops of the presentation that the chest's level allows, each as likely as the others.

@@ -1,23 +1,23 @@
 #include "sandbox/economy.h"
+#include "sandbox/offers.h"
 #include "sandbox/registry.h"
 
 namespace velmora::sandbox {
 
 namespace {
 
-/// The player's running offer of that id and type; absent once it has ended. The offers keep these records
-/// under "specialOffers": `{"id", "type", "endTime", "lootBoxes": {ident: {"x1", "x10", "refillable"}}}`.
-Json runningOffer(const Call& call, const Json& id, std::string_view type) {
-    const Json offer = findRecord(call.player["specialOffers"], "id", id);
-    return offer["type"].asString() == type && offer["endTime"].asNumber() > call.now ? offer : Json();
+/// The three-boxes offer of that id while it runs for the player; absent otherwise.
+Json runningThreeBoxes(const Call& call, const Json& id) {
+    const Json offer = findRecord(call.lib()["specialOffer"], "id", id);
+    return offer["offerType"].asString() == "threeBoxes" && offerRunning(call, id.asInt()) ? offer : Json();
 }
 
 /// Opens a box of the player's three-boxes offer at the offer's own prices, or free while its refillable
 /// holds an opening.
 Json lootBoxBuy(Call& call) {
-    const Json offer = runningOffer(call, call.args["offerId"], "threeBoxes");
+    const Json offer = runningThreeBoxes(call, call.args["offerId"]);
     require(offer.hasValue(), "NotFound", "there is no such offer running");
-    const Json box = offer["lootBoxes"][call.arg("box").asString()];
+    const Json box = offer["offerData"]["lootBoxes"][call.arg("box").asString()];
     const Json drops = findRecord(call.lib()["lootBox"], "ident", call.arg("box"))["dropTable"];
     require(box.hasValue() && drops.hasValue(), "NotFound", "the offer has no such box");
     const bool pack = call.args["x10"].asBool();

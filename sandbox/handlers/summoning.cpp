@@ -1,3 +1,4 @@
+#include "sandbox/chests.h"
 #include "sandbox/clans.h"
 #include "sandbox/economy.h"
 #include "sandbox/registry.h"
@@ -27,16 +28,18 @@ Json titanUseSummonCircle(Call& call) {
     int summons = amount;
     if (paid) {
         require(amount == 1 || amount == 10, "InvalidArgs", "gems buy one pack or ten");
-        charge(call, circle[amount == 1 ? "cost_pack" : "cost_pack_x10"]);
-        Json state = call.player.objectAt("summoningCircle");
-        state.set("starmoneySpent",
-                  state["starmoneySpent"].asInt() +
-                      circle[amount == 1 ? "cost_pack" : "cost_pack_x10"]["starmoney"].asInt());
         summons = amount * SUMMONS_A_PACK;
+        const Json price = replacedOpeningCost(call, "summoningCircle", "x" + toText(summons),
+                                               circle[amount == 1 ? "cost_pack" : "cost_pack_x10"]);
+        charge(call, price);
+        Json state = call.player.objectAt("summoningCircle");
+        state.set("starmoneySpent", state["starmoneySpent"].asInt() + price["starmoney"].asInt());
     } else {
         require(amount >= 1 && amount <= owned(call, "coin", keyId(call)), "InvalidArgs",
                 "a summon takes a key, and there are not so many");
-        charge(call, times(circle["cost_single"], amount));
+        const Json single =
+            replacedOpeningCost(call, "summoningCircle", toText(circle["id"].asInt()), circle["cost_single"]);
+        charge(call, times(single, amount));
     }
 
     Json rewards = Json::array();

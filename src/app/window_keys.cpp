@@ -18,6 +18,7 @@
 #include "features/chests/ui/artifact_chest_mediators.h"
 #include "features/chests/ui/chest_popup_mediator.h"
 #include "features/chests/ui/summoning_circle_mediators.h"
+#include "features/chests/ui/three_boxes_popups.h"
 #include "features/clan_war/ui/clan_war_windows.h"
 #include "features/community/ui/drop_chances_popup.h"
 #include "features/dungeon/ui/dungeon_screen.h"
@@ -40,12 +41,14 @@
 #include "features/quests/ui/quest_list_popup.h"
 #include "features/quests/ui/quest_navigation.h"
 #include "features/quests/ui/special_quest_event_popup.h"
+#include "features/quiz/ui/quiz_windows.h"
 #include "features/raids/ui/raid_windows.h"
 #include "features/runes/ui/hero_rune_popup.h"
 #include "features/shops/model/shop_data.h"
 #include "features/shops/ui/merchant_windows.h"
 #include "features/shops/ui/shop_popup.h"
 #include "features/shops/ui/single_shop_popup.h"
+#include "features/skins/ui/skin_unlock_popup.h"
 #include "features/titans/ui/titan_list_popup.h"
 #include "features/tower/ui/tower_windows.h"
 #include "features/web/ui/web_view_popup.h"
@@ -103,8 +106,8 @@ void registerWindowKeys(KeyNavigator& keys) {
     keys.registerExecutor(ArtifactChestPopupMediator::WINDOW_NAME, ArtifactChestPopupMediator::getExecutor());
     keys.registerExecutor(SummoningCirclePopUpMediator::WINDOW_NAME,
                           SummoningCirclePopUpMediator::getExecutor());
-    // TODO(offers): "offerSummoningCircle" and "three_boxes_event_main_window", the windows of a running
-    // offer
+    keys.registerExecutor(SummoningCircleOfferWindow::WINDOW_NAME, SummoningCircleOfferWindow::getExecutor());
+    keys.registerExecutor(ThreeBoxesWindows::WINDOW_NAME, ThreeBoxesWindows::getExecutor());
 
     keys.registerExecutor(ShopPopup::WINDOW_NAME, ShopPopup::getExecutor(std::string(ShopType::MERCHANT)));
     keys.registerExecutor(SingleShopPopup::WINDOW_NAME, SingleShopPopup::getExecutor());
@@ -128,7 +131,7 @@ void registerWindowKeys(KeyNavigator& keys) {
     keys.registerExecutor(DungeonScreenMediator::WINDOW_NAME,
                           [](const Navigation& request) { DungeonScreenMediator::navigate(request.source); });
 
-    // TODO(quiz): "quiz_popup"
+    registerQuizWindows(keys);
 
     registerChatWindows(keys);
 
@@ -146,6 +149,7 @@ void registerWindowKeys(KeyNavigator& keys) {
     keys.registerExecutor("bundle", BundleNavigation::getExecutor());
     keys.registerExecutor(TripleSkinBundleWindows::WINDOW_NAME, TripleSkinBundleWindows::getExecutor());
     keys.registerExecutor("valkyrie_offer_popup", BundleNavigation::getResourceBundleExecutor());
+    keys.registerExecutor(SkinShopManager::BILLING_OBTAIN_TARGET, skinCoinsBillingExecutor());
 
     keys.registerExecutor(WelcomeBackWindows::WINDOW_NAME, WelcomeBackWindows::getExecutor());
     keys.registerExecutor(WelcomeBackWindows::BONUSES_WINDOW_NAME, WelcomeBackWindows::getBonusesExecutor());

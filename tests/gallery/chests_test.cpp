@@ -1,8 +1,14 @@
 #include "features/chests/model/town_chest.h"
 #include "features/chests/ui/chest_popup_mediator.h"
+#include "features/chests/ui/loot_box_choice_popup.h"
+#include "features/chests/ui/summoning_circle_mediators.h"
 #include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
 #include "game/data/mechanic_storage.h"
+#include "game/ui/game_view.h"
 #include "game/ui/navigation/game_navigator.h"
+#include "game/ui/navigation/key_navigator.h"
+#include "game/ui/popups/popup_manager.h"
 #include "sandbox/call.h"
 #include "support/client/gallery.h"
 
@@ -79,6 +85,58 @@ GALLERY(chests, summoning_circle_rewards) {
     openSummoningCircle();
     tap("cost_button_pack");
     tap("button_more");
+}
+
+/// The veteran of the gallery gets the timed sales only when asked.
+void withSales(sandbox::Call& call) {
+    call.player.set("timedPacksScheduled", true);
+}
+
+GALLERY(chests, summoning_circle_sale) {
+    arrange(withSales);
+    GamePopupManager::closeAll();
+    openSummoningCircle();
+}
+
+GALLERY(chests, summoning_circle_offer) {
+    arrange(withSales);
+    GamePopupManager::closeAll();
+    view().navigator->navigateTo(SummoningCircleOfferWindow::WINDOW_NAME);
+}
+
+GALLERY(chests, three_boxes) {
+    arrange(withSales);
+    GamePopupManager::closeAll();
+    tap("offer_170");
+}
+
+GALLERY(chests, three_boxes_box) {
+    arrange(withSales);
+    GamePopupManager::closeAll();
+    tap("offer_170");
+    tap("button_open_1");
+}
+
+GALLERY(chests, three_boxes_reward) {
+    showTimeMs = 1700;
+    arrange(withSales);
+    GamePopupManager::closeAll();
+    tap("offer_170");
+    tap("button_open_1");
+    tap("free_button_single");
+}
+
+GALLERY(chests, three_boxes_reward_pack) {
+    showTimeMs = 1700;
+    arrange(withSales);
+    GamePopupManager::closeAll();
+    tap("offer_170");
+    tap("button_open_3");
+    tap("cost_button_pack");
+}
+
+GALLERY(chests, loot_box_choice) {
+    openLootBoxChoice(*DataStorage::consumable().getById(15), {});
 }
 
 } // namespace

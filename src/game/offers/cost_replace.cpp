@@ -21,6 +21,11 @@ Json PlayerSpecialOfferCostReplaceData::findOverride(std::string_view group, con
     return {};
 }
 
+ResourceListData PlayerSpecialOfferCostReplaceData::replaced(std::string_view group, const std::string& key,
+                                                             const ResourceListData& regular) const {
+    return costOr(findOverride(group, key), "cost", regular);
+}
+
 ResourceListData PlayerSpecialOfferCostReplaceData::chestOne(const ChestDescription& chest) const {
     return costOr(findOverride("chest", chest.ident), "cost", chest.cost);
 }
@@ -31,7 +36,34 @@ ResourceListData PlayerSpecialOfferCostReplaceData::chestPack(const ChestDescrip
 
 ResourceListData PlayerSpecialOfferCostReplaceData::summoningCircleOpenSingle(const ResourceListData& regular,
                                                                               int circleId) const {
-    return costOr(findOverride("summoningCircle", std::to_string(circleId)), "cost", regular);
+    return replaced("summoningCircle", std::to_string(circleId), regular);
+}
+
+ResourceListData PlayerSpecialOfferCostReplaceData::summoningCircleOpenPack(const ResourceListData& regular,
+                                                                            int summons) const {
+    return replaced("summoningCircle", "x" + std::to_string(summons), regular);
+}
+
+ResourceListData PlayerSpecialOfferCostReplaceData::summoningCircleOpenPack10(const ResourceListData& regular,
+                                                                              int summons) const {
+    return replaced("summoningCircle", "x" + std::to_string(summons), regular);
+}
+
+ResourceListData PlayerSpecialOfferCostReplaceData::artifactChestX1(const ResourceListData& regular) const {
+    return replaced("artifactChest", "x1", regular);
+}
+
+ResourceListData PlayerSpecialOfferCostReplaceData::artifactChestX10(const ResourceListData& regular) const {
+    return replaced("artifactChest", "x10", regular);
+}
+
+ResourceListData PlayerSpecialOfferCostReplaceData::artifactChestX100(const ResourceListData& regular) const {
+    return replaced("artifactChest", "x100", regular);
+}
+
+ResourceListData
+PlayerSpecialOfferCostReplaceData::artifactChestX10Free(const ResourceListData& regular) const {
+    return replaced("artifactChest", "x10Free", regular);
 }
 
 } // namespace velmora

@@ -22,10 +22,21 @@ public:
     ResourceListData chestPack(const ChestDescription& chest) const;
     /// A summoning circle's price, under "summoningCircle" by the circle's id.
     ResourceListData summoningCircleOpenSingle(const ResourceListData& regular, int circleId) const;
+    /// A pack of `summons` summons, under "summoningCircle" by "x5" or "x50".
+    ResourceListData summoningCircleOpenPack(const ResourceListData& regular, int summons) const;
+    ResourceListData summoningCircleOpenPack10(const ResourceListData& regular, int summons) const;
+    // The artifact chest's ways to open, under "artifactChest" by "x1", "x10", "x100" and "x10Free".
+    ResourceListData artifactChestX1(const ResourceListData& regular) const;
+    ResourceListData artifactChestX10(const ResourceListData& regular) const;
+    ResourceListData artifactChestX100(const ResourceListData& regular) const;
+    ResourceListData artifactChestX10Free(const ResourceListData& regular) const;
 
 private:
     /// The override under the path of the newest offer that has one; absent when none has.
     Json findOverride(std::string_view group, const std::string& key) const;
+    /// The "cost" of the override, or the regular one.
+    ResourceListData replaced(std::string_view group, const std::string& key,
+                              const ResourceListData& regular) const;
 
     std::map<int, Json> _modifiers;
 };

@@ -5,6 +5,7 @@
 #include "features/billing/model/player_billing_data.h"
 #include "game/core/game_core.h"
 #include "game/offers/cost_replace.h"
+#include "game/offers/cost_replace_offer.h"
 #include "game/offers/external_style.h"
 #include "game/offers/offer_views.h"
 #include "game/player/player_commands.h"
@@ -95,6 +96,8 @@ void PlayerSpecialOfferPaymentReplaceBilling::markBillings(PlayerSpecialOfferHoo
 void registerOfferEntryKinds(PlayerSpecialOfferData& data) {
     registerKind<PlayerSpecialOfferPaymentReplaceBilling>(data, "replaceBilling");
     registerKind<PlayerSpecialOfferCostReplaceTownChestPack>(data, "costReplaceTownChestPack");
+    registerKind<PlayerSpecialOfferCostReplace>(data, "costReplaceSummoningCirclePack");
+    registerKind<PlayerSpecialOfferCostReplace>(data, "costReplaceArtifactChestPack");
 }
 
 } // namespace velmora

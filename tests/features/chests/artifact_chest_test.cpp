@@ -4,6 +4,8 @@
 #include "game/data/data_storage.h"
 #include "game/data/mechanic_storage.h"
 #include "game/data/rule_storage.h"
+#include "game/offers/cost_replace.h"
+#include "game/offers/player_offers.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
@@ -67,6 +69,16 @@ TEST_F(ArtifactChest, EachAmountAndModeChargesItsOwnPrice) {
         const CommandArtifactChestOpen command(player(), open.amount, open.free);
         EXPECT_EQ(command.cost()->serialize(), open.price->serialize()) << open.amount;
     }
+
+    // A running sale replaces only the opening that it names, and only while it runs.
+    PlayerSpecialOfferCostReplaceData& sales = *player().specialOffer->costReplace;
+    sales.addModifier(900, Json::parse(R"({"artifactChest": {"x100": {"cost": {"starmoney": 3000}}}})"));
+    EXPECT_EQ(CommandArtifactChestOpen(player(), 100, false).cost()->starmoney, 3000);
+    EXPECT_EQ(CommandArtifactChestOpen(player(), 10, false).cost()->serialize(),
+              rule.openCostX10->serialize());
+    sales.removeModifier(900);
+    EXPECT_EQ(CommandArtifactChestOpen(player(), 100, false).cost()->serialize(),
+              rule.openCostX100->serialize());
 }
 
 TEST_F(ArtifactChest, TheKeyPackLevelsUpAndTheWayBackWithoutKeysLeadsToMore) {

@@ -1,13 +1,20 @@
 #include "features/chests/model/town_chest.h"
 #include "features/chests/ui/chest_popup_mediator.h"
+#include "features/chests/ui/loot_box_choice_popup.h"
+#include "features/gear/model/gear_description.h"
 #include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
 #include "game/player/player.h"
+#include "game/player/player_inventory.h"
 #include "game/player/refillables.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {
 
 namespace {
+
+/// The sample box whose player takes one of three drops, the first five fragments of gear 25.
+constexpr int SMITHS_COFFER = 15;
 
 using TownChestWindows = GameTest;
 
@@ -62,6 +69,23 @@ TEST_F(TownChestWindows, TheHeroListPutsTheUniqueHeroFirst) {
     tap("button_chest");
     tap("button_hero_list");
     EXPECT_EQ(text("tf_mark"), "Unique");
+}
+
+TEST_F(TownChestWindows, ABoxOfChoiceOpensWithTheDropThePlayerTakes) {
+    login(Profile::Veteran);
+    const ConsumableDescription* coffer = DataStorage::consumable().getById(SMITHS_COFFER);
+    const InventoryItemDescription* gear = DataStorage::gear().getById(25);
+    const int coffers = player().inventory->getItemCount(coffer);
+    const int fragments = player().inventory->getFragmentCount(gear);
+    openLootBoxChoice(*coffer, {});
+    ASSERT_EQ(topWindowName(), "loot_box_choice");
+
+    tap("button_pick");
+    EXPECT_EQ(network().calls("consumableUseLootBox").back()["playerRewardChoiceIndex"].asInt(), 0);
+    EXPECT_NE(topWindowName(), "loot_box_choice");
+    EXPECT_EQ(player().inventory->getItemCount(coffer), coffers - 1);
+    EXPECT_EQ(player().inventory->getFragmentCount(gear), fragments + 5);
+    expectModelMatchesFreshLogin();
 }
 
 } // namespace

@@ -1,56 +1,144 @@
+#include "base/game_timer.h"
 #include "features/chests/model/loot_box.h"
+#include "features/chests/ui/three_boxes_popups.h"
 #include "game/data/data_storage.h"
+#include "game/data/item_description.h"
+#include "game/offers/bundle_offers.h"
+#include "game/offers/player_offers.h"
 #include "game/player/player.h"
-#include "game/player/refillables.h"
+#include "game/ui/game_view.h"
+#include "game/ui/navigation/key_navigator.h"
+#include "game/ui/popups/popup_manager.h"
 #include "sandbox/call.h"
-#include "support/client/client_fixture.h"
+#include "support/client/player_driver.h"
 
 namespace velmora::test {
 
 namespace {
 
-constexpr int OFFER = 77;
+/// The spring fair of the sample offers, with its three boxes; only the bronze one opens free.
+constexpr int FAIR = 170;
+constexpr int64_t FAIR_SECONDS = 432000;
 
-/// The record that the offers keep of a running three-boxes offer with one box.
-const char* const OFFER_BOX =
-    R"({"x1": {"starmoney": 50}, "x10": {"starmoney": 400}, "refillable": 8, "order": 1})";
-
-class LootBoxes : public ClientTest {
+class ThreeBoxes : public GameTest {
 protected:
-    void runOffer(int64_t secondsLeft) {
+    ThreeBoxes() { server().options().timedPacks = true; }
+
+    /// Logs in with the fair `secondsLeft` from its end, the start-up windows put away.
+    void loginAtFair(int64_t secondsLeft) {
+        login(Profile::Veteran);
         arrange([secondsLeft](sandbox::Call& call) {
-            call.player.set(
-                "specialOffers",
-                Json::array({Json::object(
-                    {{"id", OFFER},
-                     {"type", "threeBoxes"},
-                     {"endTime", call.now + secondsLeft},
-                     {"lootBoxes", Json::object({{"easter_box_bronze", Json::parse(OFFER_BOX)}})}})}));
+            call.player.set("registrationTime", call.now - FAIR_SECONDS + secondsLeft);
         });
+        restart();
+        GamePopupManager::closeAll();
     }
 
-    const PlayerSpecialOfferLootBox box{"easter_box_bronze", Json::parse(OFFER_BOX)};
+    PlayerSpecialOfferThreeBoxes& fair() {
+        return *dynamic_cast<PlayerSpecialOfferThreeBoxes*>(player().specialOffer->getSpecialOfferById(FAIR));
+    }
 };
 
-TEST_F(LootBoxes, TheFreeOpeningComesOnceAndThePackGivesTenAtItsPrice) {
-    login(Profile::Veteran);
-    runOffer(3600);
+TEST_F(ThreeBoxes, TheFairMarksTheFreeBoxWhichOpensFreeThenTenForGemsUntilTheFairEnds) {
+    loginAtFair(3600);
+    tap("offer_170");
+    ASSERT_EQ(topWindowName(), ThreeBoxesWindows::WINDOW_NAME);
+    EXPECT_TRUE(isShown("marker_button_open_1"));
+    EXPECT_FALSE(isShown("marker_button_open_2"));
+    EXPECT_EQ(text("tf_box_3"), "Golden box");
+
+    tap("button_open_1");
+    ASSERT_EQ(topWindowName(), "threeBoxesOneBox");
+    EXPECT_TRUE(isShown("free_button_single"));
+    EXPECT_FALSE(isShown("cost_button_single"));
+    tap("free_button_single");
+    ASSERT_EQ(topWindowName(), "loot_box_reward");
+    tap("button_ok");
+    EXPECT_EQ(topWindowName(), "loot_box_reward") << "the box is still opening";
+    wait(1500);
+    tap("button_ok");
+
+    ASSERT_EQ(topWindowName(), "threeBoxesOneBox");
+    EXPECT_FALSE(isShown("free_button_single"));
     const int gems = player().starmoney();
-
-    EXPECT_EQ(complete(lootBoxBuy(box, OFFER, true, false, {}))->rewardList().size(), 1u);
-    lootBoxBuy(box, OFFER, true, false, {});
-    settle();
-    EXPECT_EQ(network().calls("lootBoxBuy").size(), 1u)
-        << "the second free opening is refused before sending";
-
-    EXPECT_EQ(complete(lootBoxBuy(box, OFFER, false, true, box.x10Cost))->rewardList().size(), 10u);
-    EXPECT_EQ(player().starmoney(), gems - box.x10Cost.starmoney);
+    tap("cost_button_pack");
+    ASSERT_EQ(topWindowName(), "loot_box_reward");
+    EXPECT_EQ(player().starmoney(), gems - fair().boxes.front().x10Cost.starmoney);
+    int cells = 0;
+    for (int cell = 0; cell < 10; ++cell)
+        cells += isShown(concat("reward_item$", cell, "/item_icon"));
+    EXPECT_EQ(cells, 10);
+    wait(1500);
+    tap("button_ok");
+    pressBack();
+    ASSERT_EQ(topWindowName(), ThreeBoxesWindows::WINDOW_NAME);
+    EXPECT_FALSE(isShown("marker_button_open_1")) << "the free opening is spent";
     expectModelMatchesFreshLogin();
 }
 
-TEST(LootBoxData, ABoxWithoutADropTableHasNoDropList) {
-    const LootBoxDescription box(Json::parse(R"({"ident": "empty"})"));
-    EXPECT_FALSE(box.drop.has_value());
+TEST_F(ThreeBoxes, BothWindowsCloseWhenTheFairEnds) {
+    loginAtFair(20);
+    tap("offer_170");
+    tap("button_open_2");
+    ASSERT_EQ(topWindowName(), "threeBoxesOneBox");
+    wait(21000);
+    EXPECT_NE(topWindowName(), "threeBoxesOneBox");
+    EXPECT_NE(topWindowName(), ThreeBoxesWindows::WINDOW_NAME);
+}
+
+TEST_F(ThreeBoxes, AnOfferOfTwoBoxesLeavesTheThirdColumnOut) {
+    loginAtFair(3600);
+    Json record = Json::parse(R"({"id": 901, "offerType": "threeBoxes",
+        "offerData": {"lootBoxes": {
+            "easter_box_bronze": {"x1": {"starmoney": 50}, "x10": {"starmoney": 400}, "order": 2},
+            "easter_box_gold": {"x1": {"starmoney": 200}, "x10": {"starmoney": 1600}, "order": 1}}},
+        "clientData": {"popup": {"asset": "dialog_three_boxes.rsx", "clip": "easter_popup_graphic"}}})");
+    record.set("endTime", GameTimer::instance().currentServerTime() + 600);
+    player().specialOffer->applyUpdates({{record}, {}});
+    view().navigator->navigateTo(
+        ThreeBoxesWindows::WINDOW_NAME, {},
+        WeakRef<PlayerSpecialOfferEntry>(player().specialOffer->getSpecialOfferById(901)));
+    settle();
+    ASSERT_EQ(topWindowName(), ThreeBoxesWindows::WINDOW_NAME);
+    EXPECT_EQ(text("tf_box_1"), "Golden box") << "the boxes stand in their order";
+    EXPECT_TRUE(isShown("button_open_2"));
+    EXPECT_FALSE(isShown("button_open_3"));
+    EXPECT_FALSE(isShown("tf_box_3"));
+}
+
+TEST_F(ThreeBoxes, TheSandboxSellsOnlyTheRunningOffersBoxesAtItsPrices) {
+    loginAtFair(3600);
+    const PlayerSpecialOfferLootBox& bronze = fair().boxes.front();
+    EXPECT_EQ(refusal("lootBoxBuy", Json::object({{"box", "easter_box_bronze"}, {"offerId", 171}})),
+              "NotFound");
+    EXPECT_EQ(refusal("lootBoxBuy", Json::object({{"box", "boss_1_chest"}, {"offerId", FAIR}})), "NotFound");
+    // A free opening comes once a day, and only one at a time.
+    EXPECT_EQ(refusal("lootBoxBuy",
+                      Json::object({{"box", bronze.id}, {"offerId", FAIR}, {"free", true}, {"x10", true}})),
+              "InvalidArgs");
+    EXPECT_EQ(complete(lootBoxBuy(bronze, FAIR, true, false, {}))->rewardList().size(), 1u);
+    lootBoxBuy(bronze, FAIR, true, false, {});
+    settle();
+    EXPECT_EQ(network().calls("lootBoxBuy").size(), 1u)
+        << "the second free opening is refused before sending";
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(ThreeBoxes, TheDropListPutsHeroesFirstThenConsumablesThenTheRest) {
+    login();
+    EXPECT_FALSE(LootBoxDescription(Json::parse(R"({"ident": "empty"})")).drop.has_value());
+    EXPECT_TRUE(getDropByBox("no_such_box").empty());
+    // The bronze box gives gold, potions, a group of gear and a hero's fragments.
+    const InventoryItemList drops = getDropByBox("easter_box_bronze");
+    ASSERT_GT(drops.size(), 3u);
+    EXPECT_EQ(drops[0]->item()->type, InventoryItemType::HERO);
+    EXPECT_EQ(drops[1]->item()->type, InventoryItemType::CONSUMABLE);
+    for (size_t i = 2; i < drops.size(); ++i) {
+        EXPECT_NE(drops[i]->item()->type, InventoryItemType::HERO);
+        EXPECT_NE(drops[i]->item()->type, InventoryItemType::CONSUMABLE);
+        if (i > 2 && drops[i]->item()->type == drops[i - 1]->item()->type)
+            EXPECT_LE(drops[i - 1]->id(), drops[i]->id());
+    }
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "game/data/item_storages.h"
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
+#include "game/ui/game_view.h"
+#include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_manager.h"
 #include "sandbox/clans.h"
 #include "support/client/player_driver.h"
@@ -100,6 +102,56 @@ TEST_F(SummoningCircle, ATenPackThatCannotBePaidLeavesTheCardWindowsOn) {
     player().takeReward(RewardData(Json::parse(R"({"heroCard": {"1": 7}})")));
     rest();
     EXPECT_EQ(GamePopupManager::instance().popupCount(), 1);
+}
+
+class SummoningCircleSale : public SummoningCircle {
+protected:
+    static constexpr const char* SALE = "offer_171";
+    static constexpr int SALE_PACK = 105;
+
+    SummoningCircleSale() { server().options().timedPacks = true; }
+};
+
+TEST_F(SummoningCircleSale, ThePackSellsAtTheSalePriceAndTheWindowsFollowItsEnd) {
+    login(Profile::Veteran);
+    // The sale has half a minute left.
+    arrange([](sandbox::Call& call) { call.player.set("registrationTime", call.now - 259200 + 30); });
+    restart();
+    GamePopupManager::closeAll();
+    tap(SALE);
+    ASSERT_EQ(topWindowName(), SummoningCircleOfferWindow::WINDOW_NAME);
+    EXPECT_EQ(text("tf_sale_value"), "-30%");
+    tap("btn_navigate");
+    ASSERT_EQ(topWindowName(), "summoning_circle");
+    EXPECT_TRUE(isShown("action_timer"));
+    EXPECT_EQ(text("cost_button_pack/tf_new_cost"), toText(SALE_PACK));
+    EXPECT_EQ(text("cost_button_pack/block_old_cost/tf"), toText(circle().cost_pack.starmoney));
+
+    const int gems = player().starmoney();
+    tap("cost_button_pack");
+    EXPECT_EQ(player().starmoney(), gems - SALE_PACK);
+    GamePopupManager::closeAll();
+
+    openCircle();
+    wait(31000);
+    EXPECT_FALSE(isShown("action_timer"));
+    EXPECT_EQ(text("cost_button_pack/tf_item_cost"), toText(circle().cost_pack.starmoney));
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(SummoningCircleSale, TheSaleWindowOpensOnlyWhileTheSaleRuns) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { call.player.set("registrationTime", call.now - 259200 + 30); });
+    restart();
+    GamePopupManager::closeAll();
+    tap(SALE);
+    ASSERT_EQ(topWindowName(), SummoningCircleOfferWindow::WINDOW_NAME);
+    wait(31000);
+    EXPECT_NE(topWindowName(), SummoningCircleOfferWindow::WINDOW_NAME);
+
+    view().navigator->navigateTo(SummoningCircleOfferWindow::WINDOW_NAME);
+    settle();
+    EXPECT_NE(topWindowName(), SummoningCircleOfferWindow::WINDOW_NAME);
 }
 
 } // namespace

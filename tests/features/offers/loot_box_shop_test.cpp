@@ -59,7 +59,7 @@ TEST_F(LootBoxShop, TheDropListPutsTheRarestFirst) {
     GamePopupManager::closeAll();
     tap("offer_140");
     tap("info_button");
-    ASSERT_EQ(topWindowName(), "lootBoxDropList");
+    ASSERT_EQ(topWindowName(), "getDropByBox");
     // The gold box's rarest drop is 300 gems, its likeliest 10 000 gold.
     EXPECT_EQ(text("item$0/item_counter"), "300");
     EXPECT_EQ(text("item$9/item_counter"), "10 000");

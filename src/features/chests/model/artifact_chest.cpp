@@ -5,6 +5,8 @@
 #include "game/data/description.h"
 #include "game/data/item_storages.h"
 #include "game/data/rule_storage.h"
+#include "game/offers/cost_replace.h"
+#include "game/offers/player_offers.h"
 #include "game/player/player.h"
 
 #include <algorithm>
@@ -26,9 +28,8 @@ ResourceListData orEmpty(const std::optional<ResourceListData>& price) {
     return price ? *price : ResourceListData();
 }
 
-// TODO(offers): costReplace's artifactChestX1, X10, X100 and X10Free
-ResourceListData replaced(const std::optional<ResourceListData>& price) {
-    return orEmpty(price);
+const PlayerSpecialOfferCostReplaceData& offers(Player& player) {
+    return *player.specialOffer->costReplace;
 }
 
 } // namespace
@@ -91,20 +92,20 @@ void PlayerArtifactChest::setStarmoneySpent(int value) {
     signal_starmoneySpent.dispatch();
 }
 
-ResourceListData PlayerArtifactChest::getOpenCostX1(Player&) const {
-    return replaced(rule().openCostX1);
+ResourceListData PlayerArtifactChest::getOpenCostX1(Player& player) const {
+    return offers(player).artifactChestX1(orEmpty(rule().openCostX1));
 }
 
-ResourceListData PlayerArtifactChest::getOpenCostX10(Player&) const {
-    return replaced(rule().openCostX10);
+ResourceListData PlayerArtifactChest::getOpenCostX10(Player& player) const {
+    return offers(player).artifactChestX10(orEmpty(rule().openCostX10));
 }
 
-ResourceListData PlayerArtifactChest::getOpenCostX100(Player&) const {
-    return replaced(rule().openCostX100);
+ResourceListData PlayerArtifactChest::getOpenCostX100(Player& player) const {
+    return offers(player).artifactChestX100(orEmpty(rule().openCostX100));
 }
 
-ResourceListData PlayerArtifactChest::getOpenCostX10Free(Player&) const {
-    return replaced(rule().openCostX10Free);
+ResourceListData PlayerArtifactChest::getOpenCostX10Free(Player& player) const {
+    return offers(player).artifactChestX10Free(orEmpty(rule().openCostX10Free));
 }
 
 CommandArtifactChestOpen::CommandArtifactChestOpen(Player& player, int amount, bool free)

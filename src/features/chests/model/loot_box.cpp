@@ -1,9 +1,17 @@
 #include "features/chests/model/loot_box.h"
 
 #include "base/collections.h"
+#include "base/formatters.h"
+#include "base/game_timer.h"
+#include "base/strings.h"
+#include "base/translate.h"
+#include "game/data/data_storage.h"
+#include "game/data/item_description.h"
 #include "game/player/player.h"
 #include "game/player/refillables.h"
 #include "game/server/command_requirement.h"
+
+#include <algorithm>
 
 namespace velmora {
 
@@ -48,6 +56,63 @@ void CommandLootBoxBuy::clientExecute(Player& player) {
     if (free)
         player.refillable->freeLootBoxOpen(box.refillable);
     CostCommand::clientExecute(player);
+}
+
+InventoryItemList getDropByBox(std::string_view boxId) {
+    InventoryItemList items;
+    const LootBoxDescription* box = DataStorage::lootBox().getByIdent(boxId);
+    if (!box || !box->drop)
+        return items;
+    for (const LootBoxDropItemDescription& drop : *box->drop)
+        for (const Ref<InventoryItem>& item : drop.reward.outputDisplay())
+            items.push_back(item);
+    const auto rank = [](const Ref<InventoryItem>& item) {
+        const InventoryItemType kind = item->item()->type;
+        return std::pair(kind == InventoryItemType::HERO         ? 0
+                         : kind == InventoryItemType::CONSUMABLE ? 1
+                                                                 : 2,
+                         item->id());
+    };
+    std::ranges::stable_sort(items, {}, rank);
+    return items;
+}
+
+std::string getTitleByBox(const PlayerSpecialOfferLootBox& box) {
+    // The id comes from the offer's data: a box that the texts do not know goes without a title.
+    const std::string key = concat("LOOT_BOX_", toUpper(box.id));
+    return Translate::has(key) ? Translate::translate(key) : "";
+}
+
+LootBoxFreeOpenings::LootBoxFreeOpenings(Player& player, const PlayerSpecialOfferLootBox& box)
+    : _refill(player.refillable->getById(box.refillable)) {}
+
+bool LootBoxFreeOpenings::availableNow() const {
+    return _refill && _refill->canRefill() && _refill->value() > 0;
+}
+
+int LootBoxFreeOpenings::leftToday() const {
+    return _refill ? _refill->maxRefillCount() - _refill->refillCount() : 0;
+}
+
+int64_t LootBoxFreeOpenings::nextFreeAt() const {
+    if (_refill && leftToday() > 0)
+        return _refill->lastRefill() + _refill->desc()->refillSeconds;
+    return GameTimer::instance().nextDayTimestamp();
+}
+
+std::string LootBoxFreeOpenings::text() const {
+    if (availableNow()) {
+        const int most = _refill->maxRefillCount();
+        return most <= 1 ? Translate::translate("UI_POPUP_CHEST_FREE_NOW")
+                         : Translate::translateArgs("UI_POPUP_CHEST_FREE_NOW_AMT", leftToday(), most);
+    }
+    if (const int64_t left = nextFreeAt() - GameTimer::instance().currentServerTime(); left > 0)
+        return Translate::translateArgs("UI_POPUP_CHEST_UNTIL_FREE", TimeFormatter::toMS2(left)) + "\n";
+    return "";
+}
+
+bool getBoxAvailableFreeNowStatus(Player& player, const PlayerSpecialOfferLootBox* box) {
+    return box && LootBoxFreeOpenings(player, *box).availableNow();
 }
 
 Ref<CommandLootBoxBuy> lootBoxBuy(const PlayerSpecialOfferLootBox& box, int offerId, bool free, bool pack,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/data/description.h"
+#include "game/data/inventory.h"
 #include "game/data/reward.h"
 #include "game/offers/loot_box_offer.h"
 #include "game/server/cost_command.h"
@@ -9,6 +10,8 @@
 #include <optional>
 
 namespace velmora {
+
+class PlayerRefillableEntry;
 
 /// One possible drop of a loot box; only the order of chances is ever shown.
 struct LootBoxDropItemDescription {
@@ -57,6 +60,30 @@ protected:
 private:
     std::vector<RewardData> _rewardList;
 };
+
+/// The items that a box may give, drop after drop: heroes first, then consumables, then the rest, each kind
+/// by ascending id. Empty for an unknown box or one without drops.
+InventoryItemList getDropByBox(std::string_view boxId);
+
+/// "LOOT_BOX_" and the box's id in capitals, translated; empty for a box that the texts lack.
+std::string getTitleByBox(const PlayerSpecialOfferLootBox& box);
+
+/// The free openings of a box, from its refillable; without one nothing is free.
+struct LootBoxFreeOpenings {
+    LootBoxFreeOpenings(Player& player, const PlayerSpecialOfferLootBox& box);
+
+    bool availableNow() const;
+    int leftToday() const;
+    int64_t nextFreeAt() const;
+    /// "Free now", the openings left, or the time until the next one.
+    std::string text() const;
+
+private:
+    const PlayerRefillableEntry* _refill;
+};
+
+/// A free opening of the box can be had now; false without a box or its refillable.
+bool getBoxAvailableFreeNowStatus(Player& player, const PlayerSpecialOfferLootBox* box);
 
 Ref<CommandLootBoxBuy> lootBoxBuy(const PlayerSpecialOfferLootBox& box, int offerId, bool free, bool pack,
                                   std::optional<ResourceListData> cost);

@@ -4,6 +4,9 @@
 #include "features/clan/model/player_clan.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
+#include "game/offers/cost_replace.h"
+#include "game/offers/player_offers.h"
+#include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/tutorial/tutorial.h"
 
@@ -17,17 +20,25 @@ ClanSummoningCircleDescription::ClanSummoningCircleDescription(const Json& data)
     id = data["id"].asInt();
 }
 
-// TODO(offers): costReplace's summoningCircleOpenSingle (with the id), OpenPack (5) and OpenPack10 (50)
+namespace {
+
+const PlayerSpecialOfferCostReplaceData& offers() {
+    return *GameModel::player().specialOffer->costReplace;
+}
+
+} // namespace
+
+// The packs are offered by their summons, whatever "pack_amount" says.
 ResourceListData ClanSummoningCircleDescription::getCostSingle() const {
-    return cost_single;
+    return offers().summoningCircleOpenSingle(cost_single, id);
 }
 
 ResourceListData ClanSummoningCircleDescription::getCostPack() const {
-    return cost_pack;
+    return offers().summoningCircleOpenPack(cost_pack, 5);
 }
 
 ResourceListData ClanSummoningCircleDescription::getCostPackX10() const {
-    return cost_pack_x10;
+    return offers().summoningCircleOpenPack10(cost_pack_x10, 50);
 }
 
 void ClanSummoningCircleStorage::parseItem(const Json& item) {

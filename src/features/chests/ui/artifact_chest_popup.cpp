@@ -6,6 +6,7 @@
 #include "game/assets/atlas_storages.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_description.h"
+#include "game/offers/hooks.h"
 #include "game/tutorial/tutorial.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/popups/popup_background.h"
@@ -253,6 +254,20 @@ private:
         updateProgress();
         updateX100();
         updateKeys();
+        decorateForOffers();
+    }
+
+    /// Offers may dress the chest and the gem packs while they run.
+    void decorateForOffers() {
+        offerHooks().registerArtifactChestPopupClip(this);
+        PlayerSpecialOfferHooks& hooks = offerHooks();
+        Sprite* around = clip->graphics()->asSprite();
+        if (clip->anim_idle)
+            SpecialOfferViewSlot::attachTo(clip->anim_idle->graphics(), hooks.artifactChest, around, around);
+        SpecialOfferViewSlot::attachTo(clip->cost_button_pack->graphics(), hooks.artifactChestOpenPack,
+                                       around, around);
+        SpecialOfferViewSlot::attachTo(clip->cost_button_pack100->graphics(), hooks.artifactChestOpenX100,
+                                       around, around);
     }
 
     void setTexts() {
@@ -321,8 +336,10 @@ private:
 
     void dispose() override {
         _images.stop();
-        if (clip)
+        if (clip) {
             clip->chest_info->hide();
+            offerHooks().unregisterArtifactChestPopupClip(this);
+        }
         AssetPopup::dispose();
     }
 

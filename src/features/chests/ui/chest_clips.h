@@ -94,6 +94,8 @@ public:
     Child<ClipLabel> tf_hero_rest{this, "tf_hero_rest"};
     Child<ClipLabel> tf_gear_rest{this, "tf_gear_rest", make<ClipLabel>(true)};
     Child<ClipButtonLabeled> button_hero_list{this, "button_hero_list"};
+    /// How the drops are decided.
+    OptionalChild<ClipButton> button_chances{this, "button_chances"};
     Children<ChestDropPresentationRenderer> hero_list{this, "hero_list"};
     Children<ChestDropPresentationRenderer> gear_list{this, "gear_list"};
     Children<ChestDropPresentationRendererSpecial> special_hero_list{this, "special_hero_list"};
@@ -140,6 +142,7 @@ public:
     Child<ClipSprite> blindSideLeft{this, "blindSideLeft"};
     Child<ClipSprite> blindSideRight{this, "blindSideRight"};
     Child<ClipSprite> blindSideTop{this, "blindSideTop"};
+    OptionalChild<GuiClipLayoutContainer> header_layout_container{this, "header_layout_container"};
     void setNode(const Node& node) override;
 };
 
@@ -173,7 +176,8 @@ public:
     Child<SpecialClipLabel> tf_open_pack{this, "tf_open_pack"};
     Child<ChestRewardPopupClipMulti> multi_reward_list{this, "multi_reward_list"};
     Child<ChestRewardPopupRenderer> reward_item{this, "reward_item"};
-    OptionalChild<GuiClipContainer> placeholder_chest{this, "placeholder_chest"};
+    OptionalChild<GuiClipLayoutContainer> placeholder_chest{this, "placeholder_chest"};
+    OptionalChild<GuiClipContainer> placeholder_ribbon{this, "placeholder_ribbon"};
 };
 
 } // namespace velmora

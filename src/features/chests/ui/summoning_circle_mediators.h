@@ -90,6 +90,12 @@ private:
     InventoryItemList _rewardList;
 };
 
+/// The small window of a running offer of the circle, which leads there.
+namespace SummoningCircleOfferWindow {
+inline constexpr const char* WINDOW_NAME = "offerSummoningCircle";
+NavigateExecutor getExecutor();
+} // namespace SummoningCircleOfferWindow
+
 /// Every item of a summon, one by one.
 class SummoningCircleRewardExtendedPopupMediator : public PopupMediator {
 public:

@@ -1,3 +1,6 @@
+#include "base/formatters.h"
+#include "base/game_timer.h"
+#include "base/strings.h"
 #include "features/chests/ui/chest_clips.h"
 #include "features/chests/ui/reward_items_popup.h"
 #include "features/chests/ui/summoning_circle_mediators.h"
@@ -6,12 +9,18 @@
 #include "features/inventory/model/reward_lists.h"
 #include "features/titans/model/player_titan_data.h"
 #include "features/titans/model/titan_description.h"
+#include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/data/rule_storage.h"
+#include "game/offers/hooks.h"
+#include "game/offers/offer_manager.h"
+#include "game/offers/offer_models.h"
+#include "game/offers/presentations.h"
 #include "game/player/game_model.h"
 #include "game/player/player_inventory.h"
 #include "game/tutorial/tutorial.h"
+#include "game/ui/navigation/game_navigator.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/popups/popup_background.h"
 #include "game/ui/tiles/hero_portrait.h"
@@ -133,7 +142,7 @@ private:
         setTexts();
         bindChoices();
         placeTitans();
-        showOffer();
+        followOffers();
 
         mediator->dungeonActivityPoints.onValue(this, [this](int points) { showActivity(points); });
         mediator->signal_resetTimeUpdate.add(this, &SummoningCirclePopUp::showResetTime);
@@ -201,13 +210,44 @@ private:
         fill(clip->content->slot, mediator->titanSimpleList());
     }
 
-    /// Without a running offer of the circle the pack shows its own price and no timer.
+    /// Offers may dress the pack, and the circle's own group lowers its price while it runs.
+    void followOffers() {
+        offerHooks().registerSummoningCirclePopupClip(clip);
+        SpecialOfferViewSlot::attachTo(clip->content->container_pack->button->graphics(),
+                                       offerHooks().summoningCircleOpenPack);
+        _group = &core().events->specialOffer->model().byGroup(SUMMONING_CIRCLE());
+        _group->update.add(this, &SummoningCirclePopUp::showOffer);
+        showOffer();
+    }
+
+    /// With a running offer the pack's own price is crossed out and a plate counts down to the offer's end.
     void showOffer() {
-        // TODO(offers): the "summoningCircle" group's offer: the old price, the discount and its timer
+        if (SpecialOfferModel* previous = _offer.get())
+            previous->update.removeAll(this);
+        GameTimer::instance().oneSecTimer.removeAll(this);
+        _offer = _group->getCurrentOffer();
+
         SummoningCircleContent& content = *clip->content;
-        showPrice(*content.container_pack->button, mediator->circle().getCostPack());
-        content.container_pack->button->setOldCost(nullptr);
-        content.action_timer->graphics()->setVisible(false);
+        const ClanSummoningCircleDescription& circle = mediator->circle();
+        showPrice(*content.container_pack->button, circle.getCostPack());
+        SpecialOfferModel* offer = _offer.get();
+        const Ref<InventoryItem> regular = offer ? circle.cost_pack.outputDisplayFirst() : nullptr;
+        content.container_pack->button->setOldCost(regular.get());
+        content.action_timer->graphics()->setVisible(offer != nullptr);
+        if (!offer)
+            return;
+        offer->update.add(this, &SummoningCirclePopUp::showOffer);
+        content.action_timer->tf_desc->setText(translate("UI_SUMMONING_CIRCLE_OFFER_HURRY_UP"));
+        content.action_timer->tf_discount->setText(
+            concat(translate("UI_COMMON_DISCOUNT"), " ", offer->desc().saleDiscountString()));
+        GameTimer::instance().oneSecTimer.add(this, &SummoningCirclePopUp::showOfferTime);
+        showOfferTime();
+    }
+
+    void showOfferTime() {
+        if (const int left = _group->timeLeft(); left > 0)
+            clip->content->action_timer->tf_timer->setText(
+                TimeFormatter::getTimerStringConstrainedShort(left));
     }
 
     void showActivity(int points) {
@@ -246,10 +286,19 @@ private:
     void dispose() override {
         if (_keys)
             _keys->dispose();
+        if (_group) {
+            _group->update.removeAll(this);
+            if (SpecialOfferModel* offer = _offer.get())
+                offer->update.removeAll(this);
+            GameTimer::instance().oneSecTimer.removeAll(this);
+            offerHooks().unregisterSummoningCirclePopupClip(clip);
+        }
         AssetPopup::dispose();
     }
 
     Ref<InventoryItemCountProxy> _keys;
+    SpecialOfferGroupModel* _group = nullptr;
+    WeakRef<SpecialOfferModel> _offer;
 };
 
 class SummoningCircleRewardPopupClip : public PopupClipBase {
@@ -299,6 +348,72 @@ private:
     }
 };
 
+class RibbonHeaderClip : public GuiClipNestedContainer {
+public:
+    Child<ClipLabel> tf_header{this, "tf_header"};
+};
+
+class SummoningCircleOfferPopupClip : public PopupClipBase {
+public:
+    Child<RibbonHeaderClip> ribbon{this, "ribbon"};
+    OptionalChild<GuiAnimation> ball_animation{this, "ball_animation"};
+    Child<ClipLabel> tf_sale_value{this, "tf_sale_value"};
+    Child<ClipLabel> tf_time_left_label{this, "tf_time_left_label", make<ClipLabel>(true)};
+    Child<ClipLabel> tf_time_left_value{this, "tf_time_left_value", make<ClipLabel>(true)};
+    Child<ClipLayout> layout_texts{
+        this, "layout_texts",
+        ClipLayout::horizontalMiddleCentered(6, tf_time_left_label, tf_time_left_value)};
+    Child<ClipButtonLabeled> btn_navigate{this, "btn_navigate"};
+};
+
+/// Tells of the circle's running offer and leads to the circle; it ends with the offer.
+class SummoningCircleOfferPopup : public AssetPopup<SummoningCircleOfferPopupClip>, public IEscClosable {
+public:
+    SummoningCircleOfferPopup()
+        : AssetPopup(nullptr, "clan_screen.rsx", "dialog_summoning_circle_offer",
+                     SummoningCircleOfferWindow::WINDOW_NAME),
+          _group(core().events->specialOffer->model().byGroup(SUMMONING_CIRCLE())) {}
+
+private:
+    void build() override {
+        _group.update.add(this, &SummoningCircleOfferPopup::closeWhenOver);
+        // The offer may have ended while the window loaded.
+        SpecialOfferModel* offer = _group.getCurrentOffer();
+        if (!offer || _group.timeLeft() <= 0)
+            return close();
+        clip->ribbon->tf_header->setText(translate("UI_POPUP_SUMMONING_CIRCLE_OFFER_TITLE"));
+        clip->tf_time_left_label->setText(translate("UI_SUMMONING_CIRCLE_OFFER_TIMER"));
+        clip->tf_sale_value->setText(offer->desc().saleDiscountString());
+        clip->btn_navigate->initialize(translate("UI_SUMMONING_CIRCLE_BTN_GO"),
+                                       {this, &SummoningCircleOfferPopup::action_navigate});
+        SpecialOffersViewManager::setShown(offer->id());
+        GameTimer::instance().oneSecTimer.add(this, &SummoningCircleOfferPopup::showTimeLeft);
+        showTimeLeft();
+    }
+
+    void showTimeLeft() {
+        clip->tf_time_left_value->setText(TimeFormatter::getTimerStringConstrainedShort(_group.timeLeft()));
+    }
+
+    void closeWhenOver() {
+        if (_group.timeLeft() <= 0 || !_group.getCurrentOffer())
+            close();
+    }
+
+    void action_navigate() {
+        gameNavigator().navigateToSummoningCircle(stashClick("summoning_circle"));
+        close();
+    }
+
+    void dispose() override {
+        _group.update.removeAll(this);
+        GameTimer::instance().oneSecTimer.removeAll(this);
+        AssetPopup::dispose();
+    }
+
+    SpecialOfferGroupModel& _group;
+};
+
 } // namespace
 
 Ref<PopupBase> SummoningCirclePopUpMediator::createPopup() {
@@ -312,6 +427,18 @@ Ref<PopupBase> SummoningCircleRewardPopupMediator::createPopup() {
 Ref<PopupBase> SummoningCircleRewardExtendedPopupMediator::createPopup() {
     return createRewardItemsPopup(this, Translate::translate("UI_DIALOG_SUMMONING_CIRCLE_ALL_REWARDS"), items,
                                   "summoning_circle_rewards");
+}
+
+} // namespace velmora
+
+namespace velmora {
+
+NavigateExecutor SummoningCircleOfferWindow::getExecutor() {
+    return [](const Navigation& request) {
+        // Without a running offer there is nothing to tell of.
+        if (core().events->specialOffer->model().byGroup(SUMMONING_CIRCLE()).getCurrentOffer())
+            openPopup<SummoningCircleOfferPopup>(request.source);
+    };
 }
 
 } // namespace velmora

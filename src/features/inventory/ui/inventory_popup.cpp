@@ -1,5 +1,6 @@
 #include "features/inventory/ui/inventory_popup.h"
 
+#include "features/chests/ui/loot_box_choice_popup.h"
 #include "features/inventory/model/commands.h"
 #include "features/inventory/ui/inventory_markers.h"
 #include "features/inventory/ui/item_amount_popup.h"
@@ -151,8 +152,8 @@ PlayerInventoryPopupMediator::useOfConsumable(InventoryItem& item) const {
         return Use{"UI_INVENTORY_USE",
                    [&item] { PopupList::instance().dialog_hero_add_exp(nullptr, &item); }};
     if (const auto* box = consumable.lootBoxEffect(); box && box->playerChoice)
-        // TODO(chests): the window in which the reward of a box with `playerChoice` is picked
-        return Use{"UI_INVENTORY_OPEN", [] { PopupList::instance().notOpenYet("chest"); }};
+        return Use{"UI_INVENTORY_OPEN",
+                   [this, &consumable] { openLootBoxChoice(consumable, stashClick("open")); }};
     if (consumable.lootBoxEffect())
         return Use{"UI_INVENTORY_OPEN",
                    [this, &item] { make<OpenLootBoxPopupMediator>(item)->open(stashClick("open")); }};

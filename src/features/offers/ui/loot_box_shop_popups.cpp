@@ -122,7 +122,7 @@ public:
 class LootBoxDropListPopup : public AsyncPopupBase, public IEscClosable {
 public:
     explicit LootBoxDropListPopup(InventoryItemList items)
-        : AsyncPopupBase(LootBoxShopWindows::ASSET, nullptr, true, "lootBoxDropList"),
+        : AsyncPopupBase(LootBoxShopWindows::ASSET, nullptr, true, "getDropByBox"),
           _items(std::move(items)) {}
 
 private:

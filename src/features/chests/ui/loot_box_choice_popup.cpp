@@ -1,0 +1,90 @@
+#include "features/chests/ui/loot_box_choice_popup.h"
+
+#include "features/chests/model/loot_box.h"
+#include "features/inventory/model/commands.h"
+#include "features/inventory/ui/multi_reward_popup.h"
+#include "game/core/game_core.h"
+#include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
+#include "game/server/command_manager.h"
+#include "game/ui/popups/popup.h"
+#include "game/ui/tiles/item_tiles.h"
+
+namespace velmora {
+
+using Translate::translate;
+
+namespace {
+
+/// One drop of the box that the player may take, by its place in the drop table.
+struct LootBoxChoice {
+    int index;
+    InventoryItemList items;
+};
+
+class LootBoxChoiceRow : public ClipListItem<LootBoxChoice> {
+public:
+    Child<RewardList> reward_list{this, "reward_list"};
+    Child<ClipButtonLabeled> button_pick{this, "button_pick"};
+
+    void setData(const LootBoxChoice& choice) override {
+        _choice = choice;
+        reward_list->setItems(choice.items);
+        button_pick->setLabel(translate("UI_LOOT_BOX_CHOICE_PICK"));
+        // Rows are reused: one handler, reading the row's current choice.
+        button_pick->signal_click.removeAll(this);
+        button_pick->signal_click.add(this, [this] { signal_select.dispatch(_choice); });
+    }
+
+private:
+    LootBoxChoice _choice;
+};
+
+class LootBoxChoicePopupClip : public PopupClipBase {
+public:
+    Child<ClipLabel> tf_desc{this, "tf_desc"};
+    Child<ClipList<LootBoxChoiceRow>> list{this, "list",
+                                           make<ClipList<LootBoxChoiceRow>>(make<List>(Layout::vertical(8)))};
+    Child<ClipDataProvider> item{this, "loot_box_choice_item", list->itemClipProvider};
+};
+
+class LootBoxChoicePopup : public ThemePopup<LootBoxChoicePopupClip>, public IEscClosable {
+public:
+    explicit LootBoxChoicePopup(const ConsumableDescription& box)
+        : ThemePopup(nullptr, "loot_box_choice_popup", "loot_box_choice"), _box(box) {}
+
+private:
+    void build() override {
+        clip->setTitle(_box.name());
+        clip->tf_desc->setText(translate("UI_LOOT_BOX_CHOICE_DESC"));
+        std::vector<LootBoxChoice> choices;
+        const LootBoxDescription* loot =
+            DataStorage::lootBox().getByIdent(_box.lootBoxEffect()->lootBoxIdent);
+        if (loot && loot->drop)
+            for (const LootBoxDropItemDescription& drop : *loot->drop)
+                choices.push_back({static_cast<int>(choices.size()), drop.reward.outputDisplay()});
+        clip->list->setItems(std::move(choices));
+        clip->list->signal_itemSelected.add(this, &LootBoxChoicePopup::pick);
+    }
+
+    void pick(const LootBoxChoice& choice) {
+        stashClick(concat("pick:", choice.index));
+        core()
+            .commandManager->inventory->consumableUseLootBox(_box, 1, choice.index)
+            ->onClientExecute(this, [this](CommandConsumableUseLootBox& opened) {
+                const PopupStashEventParams source = stashParams();
+                close();
+                openPopup<MultiRewardGroupedPopup>(source, opened.lootBoxRewardValueObjectList());
+            });
+    }
+
+    const ConsumableDescription& _box;
+};
+
+} // namespace
+
+void openLootBoxChoice(const ConsumableDescription& box, const PopupStashEventParams& source) {
+    openPopup<LootBoxChoicePopup>(source, box);
+}
+
+} // namespace velmora
