@@ -1,7 +1,5 @@
 // Playables: from the mission victory's icon through the briefing and the page to the reward.
 
-#include "features/battles/model/battle_thread.h"
-#include "features/battles/ui/battle_screen.h"
 #include "features/campaign/model/mission_commands.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/playables/model/playables.h"
@@ -18,6 +16,7 @@
 #include "game/tutorial/tutorial.h"
 #include "game/ui/game_view.h"
 #include "platform/platform.h"
+#include "support/client/battle_fixture.h"
 #include "support/client/player_driver.h"
 #include "support/client/scripted_web_view.h"
 
@@ -40,14 +39,7 @@ protected:
         core().commandManager->mission->missionStart(
             *DataStorage::mission().getMissionById(id),
             player().heroes->teamGathering->gatherDefaultMissionTeam());
-        waitUntil(isBattleShown);
-        BattleThread& thread = *BattleScreen::instance().thread();
-        waitUntil([&] {
-            if (!thread.completed())
-                thread.fastCompleteBattle();
-            return thread.completed();
-        });
-        settle();
+        fightToTheEnd(*this);
     }
     void openBriefing(int id) {
         view().navigator->navigateTo(PlayableWindows::START, {}, &playable(id));
