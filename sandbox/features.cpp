@@ -53,6 +53,8 @@ void registerFeatures(Registry& registry) {
     FEATURE(registerRobbers);
     FEATURE(registerRaids);
     FEATURE(registerDungeon);
+    FEATURE(registerCinema);
+    FEATURE(registerQuiz);
     FEATURE(registerSocial);
 }
 

@@ -9,5 +9,7 @@ Json chestOpeningCost(const Call& call, const Json& chest, bool pack);
 
 /// Whether the offer runs for the player now.
 bool offerRunning(const Call& call, int offerId);
+/// Whether an offer of the type runs for the player now.
+bool offerTypeRunning(const Call& call, std::string_view type);
 
 } // namespace velmora::sandbox

@@ -252,6 +252,10 @@ bool offerRunning(const Call& call, int offerId) {
                                [&](const Run& run) { return run.offer["id"].asInt() == offerId; });
 }
 
+bool offerTypeRunning(const Call& call, std::string_view type) {
+    return !runningOffers(call, type).empty();
+}
+
 Json chestOpeningCost(const Call& call, const Json& chest, bool pack) {
     const char* key = pack ? "packCost" : "cost";
     for (const Run& run : runningOffers(call, "costReplaceTownChestPack"))

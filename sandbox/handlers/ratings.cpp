@@ -81,6 +81,8 @@ int rivalValue(std::string_view type, int index) {
         return 9000 + 2400 * fromTop;
     if (type == "titanPower")
         return 6000 + 1500 * fromTop;
+    if (type == "quiz")
+        return 40 * fromTop;
     return 2 + fromTop / 3;
 }
 
@@ -93,6 +95,7 @@ Json userTop(Call& call, const std::string& type) {
     }
     const int own = type == "power"        ? strongest(call, "heroes")
                     : type == "titanPower" ? strongest(call, "titans")
+                    : type == "quiz"       ? call.player["quiz"]["points"].asInt()
                                            : call.player["dungeon"]["floor"].asInt();
     entries.push_back({call.userId(), own});
     users.set(call.userId(), userSummary(call.player));
@@ -140,7 +143,8 @@ Json topGet(Call& call) {
     const bool arena = type == "arena" || type == "grand";
     const bool league =
         type == "arenaLeagueGods" || type == "arenaLeagueChampions" || type == "arenaLeagueWinningStreak";
-    require(clan || arena || league || type == "power" || type == "titanPower" || type == "dungeonFloor",
+    require(clan || arena || league || type == "power" || type == "titanPower" || type == "dungeonFloor" ||
+                type == "quiz",
             "NotAvailable", "the sandbox keeps no such rating");
     Json ranking = clan     ? clanTop(call, type)
                    : arena  ? arenaTop(call, type)

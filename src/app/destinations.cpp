@@ -33,6 +33,7 @@
 #include "features/notifications/model/notifications_model.h"
 #include "features/notifications/ui/notification_popups.h"
 #include "features/quests/ui/special_quest_event_popup.h"
+#include "features/quiz/model/quiz.h"
 #include "features/refills/ui/refill_popup.h"
 #include "features/robbers/model/robbers.h"
 #include "features/robbers/ui/robbers_popup.h"
@@ -186,7 +187,10 @@ void GameNavigator::addQuestHelpers() {
     quests.addHelper("stamina", [](Quest, const Source&) {
         view().pushNotifications->showAcceptChain(NotificationTriggerId::valueOf("6"));
     });
-    // TODO(quiz): "toQuiz"
+    quests.addHelper("toQuiz", [](Quest quest, const Source& source) {
+        GameModel::player().quizData->action_quizNavigateTo(
+            Stash::click(concat("goto_quest:", quest.questId), source));
+    });
     quests.addHelper("expPotion", [&](Quest, const Source&) { popups.dialog_hero_add_exp(); });
     // The first open shop that takes the quest's coin; a quest that names none goes to the merchant.
     quests.addHelper("shop", [this](Quest quest, const Source& source) {

@@ -3,6 +3,7 @@
 #include "app/window_keys.h"
 #include "base/global.h"
 #include "display/stage.h"
+#include "features/ads/ui/ad_windows.h"
 #include "features/adventures/model/adventure_view_manager.h"
 #include "features/adventures/ui/adventure_keys.h"
 #include "features/adventures/ui/easter_eggs.h"
@@ -16,6 +17,7 @@
 #include "features/heroes/ui/reward_handler.h"
 #include "features/inventory/ui/inventory_markers.h"
 #include "features/notifications/ui/notification_popups.h"
+#include "features/playables/ui/playable_windows.h"
 #include "features/profile/ui/level_up.h"
 #include "features/promo_codes/ui/promo_codes_popup.h"
 #include "features/rate_us/ui/rate_us_popups.h"
@@ -56,7 +58,7 @@ void GameView::createServices(Stage& gameStage) {
         return Ref<IWindowController>(make<AdventureEasterEggsController>());
     };
 
-    // TODO(ads): start<VideoRewardMessageController>()
+    start<VideoRewardMessageController>();
     start<LevelUpController>();
     start<VipLevelUpController>();
     start<RateUsPopupController>();
@@ -88,7 +90,7 @@ void GameView::init(Sprite& root) {
     start<TestStoreDialogController>();
     start<StartPreloaderController>();
     start<ClanWarErrorMessageController>(clan_war::ClanWarType::GLOBAL);
-    // TODO(playables): start<PlayableViewController>()
+    start<PlayableViewController>();
     installTutorialBridge();
 }
 

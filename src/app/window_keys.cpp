@@ -1,6 +1,7 @@
 #include "app/window_keys.h"
 
 #include "base/translate.h"
+#include "features/ads/ui/ad_windows.h"
 #include "features/arena/ui/arena_popup_mediator.h"
 #include "features/arena/ui/arena_victory.h"
 #include "features/arena/ui/grand_popup_mediator.h"
@@ -33,18 +34,21 @@
 #include "features/offers/ui/summer_sale_popup.h"
 #include "features/offers/ui/triple_skin_bundle_popup.h"
 #include "features/offers/ui/welcome_back_popups.h"
+#include "features/playables/ui/playable_windows.h"
 #include "features/profile/ui/profile_popup.h"
 #include "features/profile/ui/settings_popup.h"
 #include "features/promo_codes/ui/promo_codes_popup.h"
 #include "features/quests/ui/quest_list_popup.h"
 #include "features/quests/ui/quest_navigation.h"
 #include "features/quests/ui/special_quest_event_popup.h"
+#include "features/quiz/ui/quiz_windows.h"
 #include "features/raids/ui/raid_windows.h"
 #include "features/runes/ui/hero_rune_popup.h"
 #include "features/shops/model/shop_data.h"
 #include "features/shops/ui/merchant_windows.h"
 #include "features/shops/ui/shop_popup.h"
 #include "features/shops/ui/single_shop_popup.h"
+#include "features/skins/ui/skin_unlock_popup.h"
 #include "features/titans/ui/titan_list_popup.h"
 #include "features/tower/ui/tower_windows.h"
 #include "features/web/ui/web_view_popup.h"
@@ -127,7 +131,7 @@ void registerWindowKeys(KeyNavigator& keys) {
     keys.registerExecutor(DungeonScreenMediator::WINDOW_NAME,
                           [](const Navigation& request) { DungeonScreenMediator::navigate(request.source); });
 
-    // TODO(quiz): "quiz_popup"
+    registerQuizWindows(keys);
 
     registerChatWindows(keys);
 
@@ -145,6 +149,7 @@ void registerWindowKeys(KeyNavigator& keys) {
     keys.registerExecutor("bundle", BundleNavigation::getExecutor());
     keys.registerExecutor(TripleSkinBundleWindows::WINDOW_NAME, TripleSkinBundleWindows::getExecutor());
     keys.registerExecutor("valkyrie_offer_popup", BundleNavigation::getResourceBundleExecutor());
+    keys.registerExecutor(SkinShopManager::BILLING_OBTAIN_TARGET, skinCoinsBillingExecutor());
 
     keys.registerExecutor(WelcomeBackWindows::WINDOW_NAME, WelcomeBackWindows::getExecutor());
     keys.registerExecutor(WelcomeBackWindows::BONUSES_WINDOW_NAME, WelcomeBackWindows::getBonusesExecutor());
@@ -164,13 +169,13 @@ void registerWindowKeys(KeyNavigator& keys) {
     });
     keys.registerExecutor(NewsFeedPopup::WINDOW_NAME, NewsFeedPopup::getExecutor());
 
-    // TODO(ads): the video gift window of "firstPlacementVideo", and "rewardMultiLine", where videos play
-    keys.registerExecutor("firstPlacementVideo", [](const Navigation&) {
-        PopupList::instance().message(Translate::translate("UI_POPUP_FIRST_PLACEMENT_MESSAGE_COME_LATER"));
-    });
+    keys.registerExecutor(AdWindows::GIFT, AdWindows::giftExecutor());
+    keys.registerExecutor(AdWindows::REWARD_MULTI_LINE, AdWindows::rewardMultiLineExecutor());
     keys.registerExecutor(WebViewPopup::WINDOW_NAME, WebViewPopup::getExecutor());
 
-    // TODO(playables): "playableViewPopup", "playableRewardPopup", "playableStartPopup"
+    keys.registerExecutor(PlayableWindows::VIEW, PlayableWindows::viewExecutor());
+    keys.registerExecutor(PlayableWindows::REWARD, PlayableWindows::rewardExecutor());
+    keys.registerExecutor(PlayableWindows::START, PlayableWindows::startExecutor());
 }
 
 } // namespace velmora

@@ -167,4 +167,7 @@ public:
     virtual Ref<WebView> create() { return nullptr; }
 };
 
+/// The system's web engine over the game window; without a display, a service without web views.
+Ref<WebViewService> makeDesktopWebViews();
+
 } // namespace velmora

@@ -68,6 +68,7 @@ void Platform::useDesktopServices(const std::string& trustedCertificates) {
     webSockets = makeNetworkWebSocketClient(trustedCertificates);
     audio = makeDeviceAudio();
     deviceDataExtension = makeDesktopDeviceData(directories.data);
+    webViews = makeDesktopWebViews();
     language = desktopLanguage();
 }
 

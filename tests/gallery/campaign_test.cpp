@@ -6,8 +6,10 @@
 #include "features/campaign/ui/mission_windows.h"
 #include "features/campaign/ui/world_map_model.h"
 #include "features/heroes/model/player_hero_data.h"
+#include "features/playables/model/playables.h"
 #include "features/teams/model/team_resolver.h"
 #include "features/titans/model/player_titan_data.h"
+#include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
@@ -107,7 +109,10 @@ GALLERY(campaign, victory) {
     auto result = make<MissionBattleResultValueObject>(battleOfFive(true));
     result->reward = RewardData(Json::parse(R"({"gold": 1460, "experience": 36, "gear": {"20": 1, "23": 2},
         "fragmentHero": {"11": 5}, "heroXp": {"1": 460, "2": 460, "3": 460, "4": 460, "5": 460}})"));
-    make<MissionRewardPopupMediator>(player(), result)->open();
+    auto victory = make<MissionRewardPopupMediator>(player(), result);
+    // With the icon of the playable that the victory brought.
+    victory->setPlayable(core().playable->model().getPlayableByMissionId(5));
+    victory->open();
 }
 
 GALLERY(campaign, defeat) {

@@ -8,6 +8,11 @@ namespace velmora::test {
 namespace {
 
 GALLERY(community, drop_chances) {
+    tap("button_chest");
+    tap("button_chances");
+}
+
+GALLERY(community, drop_chances_of_a_page) {
     view().navigator->navigateTo(DropChancesPopup::WINDOW_NAME, {}, CommunityPage::OUTLAND_SECRETS_PAGE);
 }
 

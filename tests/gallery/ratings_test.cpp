@@ -1,3 +1,4 @@
+#include "game/ui/popups/popup_list.h"
 #include "support/client/gallery.h"
 
 namespace velmora::test {
@@ -11,6 +12,12 @@ GALLERY(ratings, power) {
 GALLERY(ratings, clans) {
     tap("button_rating");
     tapText("Clans");
+    settle();
+}
+
+// A window that asks for one rating alone, as the clan raid does for its own.
+GALLERY(ratings, single) {
+    PopupList::instance().dialog_rating({}, {"power"}, {});
     settle();
 }
 

@@ -8,8 +8,10 @@
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/navigation/key_navigator.h"
+#include "platform/platform.h"
 #include "sandbox/call.h"
 #include "support/client/gallery.h"
+#include "support/client/scripted_ad_service.h"
 
 namespace velmora::test {
 namespace {
@@ -33,19 +35,6 @@ void lackingHero(sandbox::Call& call) {
                         {{"id", 1}, {"heroId", 1}, {"availableUntil", call.now + 5400}, {"slots", slots}})}));
 }
 
-/// A video that is ready to be watched.
-class ReadyVideo : public OffersVideo {
-    bool isEnabled() const override { return true; }
-    int limits() const override { return 3; }
-    Ref<AdVideoStatus> prepareVideo() override {
-        const Ref<AdVideoStatus> ready = make<AdVideoStatus>();
-        ready->isAvailable = ready->isInLimits = true;
-        ready->available.setReady();
-        ready->limits.setReady();
-        return ready;
-    }
-};
-
 GALLERY(shops, store) {
     tap("button_shop");
 }
@@ -54,8 +43,11 @@ GALLERY(shops, soul_shop) {
     gameNavigator().navigateToShop(std::string(ShopType::SOUL_SHOP));
 }
 
+// On a device whose ad service has a video ready.
 GALLERY(shops, cinema) {
-    core().offers->video = make<ReadyVideo>();
+    prepareDevice = [](Platform& platform) { platform.ads = make<ScriptedAdService>(); };
+    arrange([](sandbox::Call&) {});
+    settle();
     gameNavigator().navigateToShop(std::string(ShopType::CINEMA));
 }
 

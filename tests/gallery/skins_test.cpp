@@ -24,7 +24,7 @@ GALLERY(skins, unlock) {
 }
 
 GALLERY(skins, unlock_at_a_discount) {
-    arrange([](sandbox::Call& call) { call.player.set("starMoney", 0); });
+    arrange([](sandbox::Call& call) { call.player["inventory"].set("coin", Json::object()); });
     openPopup<SkinUnlockPopup>({}, *player().heroes->getById(1), DataStorage::skin().getSkinById(SKIN),
                                SkinShopProduct{"4.99 USD", 300});
     rest();

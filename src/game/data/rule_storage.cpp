@@ -11,6 +11,7 @@
 #include "features/clan/model/clan_rules.h"
 #include "features/clan_war/model/local_war_description.h"
 #include "features/dungeon/model/dungeon_description.h"
+#include "features/quiz/model/quiz_rule.h"
 #include "features/titan_gifts/model/titan_gift_description.h"
 #include "features/tower/model/tower_description.h"
 #include "game/data/description.h"
@@ -64,7 +65,7 @@ void RuleStorage::init(const Json& data) {
     artifactChestRule = std::make_shared<ArtifactChestRule>(required("artifactChest"),
                                                             getValue("artifactChest_rewardPresentation"));
 
-    // TODO(quiz): quizRule from required("quiz")
+    quizRule = std::make_shared<QuizRule>(required("quiz"));
 
     // TODO(events): ny2018TreeRule from "ny_client"
 }

@@ -61,6 +61,7 @@ public:
     Rule<VipRuleValueObject> vipRule = std::make_shared<VipRuleValueObject>();
     Rule<class MercenaryRuleValueObject> mercenaryRule;
     Rule<class RuleFBVat> fbVATRule;
+    Rule<class QuizRule> quizRule;
 
 private:
     Json _values;

@@ -1,5 +1,7 @@
 #include "game/markers/red_markers.h"
 
+#include "game/offers/video.h"
+
 #include "base/global.h"
 #include "base/scheduler.h"
 #include "features/heroes/model/hero_watcher.h"
@@ -46,7 +48,8 @@ void RedMarkerGlobalMediator::onPlayerInit() {
     const PlayerQuestData& quests = *_player.questData;
     follow(&Self::updateQuests, quests.progress, quests.added, quests.removed);
     follow(&Self::updateChest, _player.refillable->signal_chestUpdate);
-    // TODO(ads): call checkOfferAction once the offer wall's isActionAvailable is ready
+    core().offers->table->isActionAvailable.ready().isReady(
+        this, [this] { checkOfferAction(core().offers->table->isActionAvailable.data().value_or(false)); });
     follow(&Self::updateMail, _player.mail->signal_mailUpdated);
     follow(&Self::updateSummonKeys, _player.signal_takeReward, _player.signal_spendCost);
 }

@@ -107,7 +107,7 @@ TripleSkinBundleValueObject::TripleSkinBundleValueObject(const SkinDescription* 
     Player& player = GameModel::player();
     if (!skin || !skin->skinShopCost)
         return;
-    if (const PlayerBillingDescription* product = SkinShopUtils::billingProduct(*skin);
+    if (const PlayerBillingDescription* product = SkinShopUtils::billingGet(*skin);
         product && !player.canSpend(*skin->skinShopCost))
         _billing = make<BillingPopupValueObject>(*product, player);
 }

@@ -15,6 +15,7 @@
 #include "features/mail/model/player_mail.h"
 #include "features/quests/model/daily_bonus.h"
 #include "features/quests/model/player_quests.h"
+#include "features/quiz/model/quiz.h"
 #include "features/shops/model/special_shop.h"
 #include "features/social/model/player_friends.h"
 #include "features/social/model/social_quest.h"
@@ -82,6 +83,7 @@ Player::Player() {
     mail = make<PlayerMailData>(*this);
     expedition = make<PlayerExpeditionData>();
     dungeon = make<PlayerDungeonData>();
+    quizData = make<PlayerQuizData>();
     friends = make<PlayerFriendData>();
     socialQuestData = make<PlayerSocialQuestData>();
 }
@@ -107,7 +109,7 @@ void Player::init(const Json& user) {
 
     boss->init();
 
-    // TODO(quiz): quizData->init()
+    quizData->init();
 
     // Subscribed here and not at construction, so that the level-up window hears of a new level first.
     _levelData.signal_levelUp.add(this, &Player::handler_levelUp);
@@ -201,7 +203,7 @@ void Player::takeReward(RewardData& reward) {
     for (const PlayerAvatarDescription* avatar : reward.avatarReward)
         avatarData->addAvailable(avatar->id);
 
-    // TODO(quiz): quizData->action_addPoints(reward.quizPoints)
+    quizData->action_addPoints(reward.quizPoints);
 
     if (clan->clan() && (reward.clanActivity != 0 || reward.dungeonActivity != 0))
         clan->clan()->activityUpdateManager.requestUpdate();

@@ -80,6 +80,7 @@ public:
     Ref<class PlayerMailData> mail;
     Ref<class PlayerExpeditionData> expedition;
     Ref<class PlayerDungeonData> dungeon;
+    Ref<class PlayerQuizData> quizData;
     Ref<class PlayerFriendData> friends;
     Ref<class PlayerSocialQuestData> socialQuestData;
 

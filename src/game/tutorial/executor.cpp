@@ -99,13 +99,9 @@ void TutorialTaskExecutor::openWorldMap(TutorialTask& task) {
 
 void TutorialTaskExecutor::startPlayable(TutorialTask& task) {
     const auto* playable = task.target().get<PlayableDescription>();
-    KeyNavigator& keys = *view().navigator;
-    if (!playable)
-        return;
-    if (!keys.hasExecutor("playableViewPopup"))
-        return PopupList::instance().notOpenYet("playableViewPopup"); // TODO(playables): the playable window
-    keys.navigateTo("playableViewPopup", _stashSource,
-                    core().playable->model().getPlayable(playable->playableId));
+    if (playable)
+        view().navigator->navigateTo("playableViewPopup", _stashSource,
+                                     core().playable->model().getPlayable(playable->playableId));
 }
 
 void TutorialTaskExecutor::farmQuest(TutorialTask& task) {

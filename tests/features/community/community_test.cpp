@@ -162,6 +162,14 @@ TEST_F(CommunityTest, TheDropChancesWindowShowsAPagesLinksOrNone) {
     tapBesideWindow();
     rest();
     EXPECT_NE(topWindowName(), DropChancesPopup::WINDOW_NAME);
+
+    GamePopupManager::closeAll();
+    rest();
+    tap("button_chest");
+    tap("button_chances");
+    tapText("All the chances");
+    EXPECT_EQ(opened.back(), "https://community.velmora.example/en/drop-chances")
+        << "the town chest's way in";
 }
 
 TEST_F(CommunityTest, WindowsShowTheirPagesOnceThePlayerHasTheLevel) {
@@ -193,6 +201,7 @@ TEST_F(CommunityTest, WindowsShowTheirPagesOnceThePlayerHasTheLevel) {
     tapText("Read more");
     EXPECT_EQ(opened.back(), "https://community.velmora.example/en/guides/newcomers")
         << "the letter's own page";
+    expectModelMatchesFreshLogin();
 }
 
 TEST_F(CommunityTest, AHeroIsPresentedWithItsOwnPageAndTheServerChatWithTheForum) {

@@ -44,12 +44,12 @@ protected:
 
 TEST_F(Offers, ANewPlayersFirstLoginStartsTheScheduleAndTheirIcons) {
     login();
-    EXPECT_EQ(ids(), (std::vector{101, 102, 103, 104, 105, 107}));
+    EXPECT_EQ(ids(), (std::vector{101, 102, 103, 104, 105, 107, 170}));
     // The icons are registered although the entries were made from the login's own answer.
     std::vector<int> iconOffers;
     for (const auto& icon : offers().getIcons())
         iconOffers.push_back(icon->specialOffer->id());
-    EXPECT_EQ(iconOffers, (std::vector{101, 103, 105, 107}));
+    EXPECT_EQ(iconOffers, (std::vector{101, 103, 105, 107, 170}));
     EXPECT_TRUE(manager().model().ready().isReady());
     // The scheduled offer is known by its start, so the controller wakes for it.
     EXPECT_GT(manager().lib().getById(SCHEDULED)->timeToStart(), 0);
@@ -107,7 +107,7 @@ TEST_F(Offers, UpdatesAddChangeAndEndEntriesAndSayOnceThatTheSetChanged) {
 
     update({}, {102, 103, 104});
     EXPECT_EQ(updates, 1);
-    EXPECT_EQ(ids(), (std::vector{101, 105, 107}));
+    EXPECT_EQ(ids(), (std::vector{101, 105, 107, 170}));
     // The timer offer's icon has left the campaign portal with it.
     EXPECT_FALSE(offers().hooks.homeScreenCampaign.firstElement().value());
 

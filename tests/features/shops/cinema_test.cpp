@@ -1,44 +1,22 @@
 #include "features/shops/ui/cinema_tab.h"
 #include "game/core/game_core.h"
-#include "game/data/reward.h"
+#include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
 #include "game/offers/video.h"
+#include "game/player/player.h"
+#include "game/player/player_inventory.h"
+#include "platform/platform.h"
 #include "support/client/player_driver.h"
+#include "support/client/scripted_ad_service.h"
 
 namespace velmora::test {
 namespace {
 
-/// Videos that are always ready, and end when the test says.
-class ReadyVideos : public OffersVideo {
-public:
-    bool isEnabled() const override { return true; }
-    Ref<AdVideoStatus> prepareVideo() override {
-        if (!shown || shown->completed.isReady()) {
-            shown = make<AdVideoStatus>();
-            shown->isAvailable = true;
-            shown->isInLimits = left > 0;
-            shown->available.setReady();
-            shown->limits.setReady();
-        }
-        return shown;
-    }
-    void showVideo(std::string_view placement) override { placements.emplace_back(placement); }
-    int limits() const override { return left; }
-
-    void finish(bool watched) {
-        Ref<AdVideoStatus> ended = shown;
-        ended->success = watched;
-        ended->completed.setReady();
-        if (watched)
-            giveRewardCompleteSignal.dispatch(RewardData(Json::parse(R"({"coin": {"8": 1}})")));
-    }
-
-    Ref<AdVideoStatus> shown;
-    std::vector<std::string> placements;
-    int left = 3;
-};
-
 class Cinema : public GameTest {
 protected:
+    int tickets() const {
+        return player().inventory->getItemCount(DataStorage::coin().getByIdent("video_ticket"));
+    }
     void openCinema() {
         login(Profile::Veteran);
         settle();
@@ -54,28 +32,41 @@ TEST_F(Cinema, WithoutVideosTheCinemaIsAnOrdinaryTab) {
 }
 
 TEST_F(Cinema, AVideoWatchedToTheEndIsFollowedByTheNextOne) {
-    login(Profile::Veteran);
-    const Ref<ReadyVideos> videos = make<ReadyVideos>();
-    core().offers->video = videos;
-    settle();
-    tap("button_shop");
-    tapText("Cinema");
+    const Ref<ScriptedAdService> ads = make<ScriptedAdService>();
+    prepareDevice = [ads](Platform& platform) { platform.ads = ads; };
+    openCinema();
     EXPECT_EQ(text("tf_video_play_message"), "Watch a video to earn a ticket.");
 
+    const int before = tickets();
     tap("video_play_btn");
-    EXPECT_EQ(videos->placements, std::vector<std::string>{"cinema"});
+    EXPECT_EQ(ads->videosShown, std::vector<std::string>{"cinema"});
     EXPECT_EQ(text("tf_video_play_message"), "Enjoy the show!");
     EXPECT_FALSE(isShown("video_play_btn"));
 
-    videos->finish(true);
+    ads->watch();
     rest();
+    ASSERT_EQ(topWindowName(), "videoRewardMessage") << "the first video of the device is explained once";
+    tap("btn_apply");
+    EXPECT_EQ(tickets(), before + 1);
+    EXPECT_EQ(core().offers->video->limits(), 9);
     EXPECT_EQ(text("tf_video_play_message"), "Watch a video to earn a ticket.");
     EXPECT_TRUE(isShown("video_play_btn"));
 
-    videos->left = 0;
-    videos->finish(false);
+    tap("video_play_btn");
+    ads->skip();
     rest();
-    EXPECT_EQ(text("tf_video_play_message"), "That is all the videos for today. Come back tomorrow.");
+    EXPECT_EQ(tickets(), before + 1) << "a video closed early earns nothing";
+    EXPECT_TRUE(isShown("video_play_btn"));
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(Cinema, TheServerGrantsNoMoreThanTheDaysVideos) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) {
+        call.player.objectAt("cinema").set("viewed", 10);
+        call.player.objectAt("cinema").set("resetTime", call.nextDayTs());
+    });
+    EXPECT_EQ(refusal("cinemaGiveReward", Json::object({{"type", "cinema"}})), "NotAvailable");
 }
 
 } // namespace

@@ -120,9 +120,11 @@ TEST_F(Merchants, AWonMissionBringsAVisitWhoseOfferEquipsTheHero) {
     server().content().addSplit(Json::parse(
         R"({"rule": {"personalMerchant": {"type": "temporary", "minChance": 1, "dailyLimit": 2}}})"));
     startWithLackingHeroes(false);
+    EXPECT_EQ(core().merchant->lib.personalMerchantRule->dailyLimit(), 2);
     winAMission();
-    ASSERT_TRUE(visits().getAvailableMerchant());
-    const int heroId = visits().getAvailableMerchant()->heroId;
+    const Ref<SpecialShopMerchant> visit = visits().getAvailableMerchant();
+    ASSERT_TRUE(visit);
+    const int heroId = visit->heroId;
     const int colour = hero(heroId).color()->color->id;
     wait(1500);
 
@@ -133,6 +135,10 @@ TEST_F(Merchants, AWonMissionBringsAVisitWhoseOfferEquipsTheHero) {
     tap("button_promote");
 
     EXPECT_FALSE(visits().getAvailableMerchant());
+    const Ref<SpecialShopSlotValueObject> first = visit->slots().front();
+    EXPECT_EQ(visit->getSlotByHeroSlotId(first->heroSlotId), first.get());
+    EXPECT_EQ(first->boughtCount, first->count);
+    EXPECT_TRUE(visit->getTotalCost().isEmpty());
     EXPECT_EQ(topWindowName(), "hero_color_up");
     EXPECT_EQ(hero(heroId).color()->color->id, colour + 1);
     expectModelMatchesFreshLogin();

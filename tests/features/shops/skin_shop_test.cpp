@@ -1,32 +1,130 @@
+#include "base/scheduler.h"
+#include "features/billing/model/billing_library.h"
+#include "features/billing/model/billings_manager.h"
+#include "features/billing/model/player_billing_data.h"
+#include "features/billing/model/store.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/skins/model/skin_description.h"
 #include "features/skins/model/skin_shop.h"
 #include "features/skins/ui/skin_unlock_popup.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
+#include "game/data/obtain_type.h"
 #include "game/player/player.h"
+#include "game/player/player_inventory.h"
+#include "game/ui/game_view.h"
+#include "game/ui/navigation/key_navigator.h"
+#include "sandbox/call.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {
 namespace {
 
 constexpr int THEMED = 1001;
+/// The strength coins of the skin's price, and the store's product that sells them.
+constexpr int COIN = 15;
+constexpr int COIN_PRODUCT = 12;
+constexpr int GEMS_PRODUCT = 2;
 
-class SkinShop : public GameTest {};
+class SkinShop : public GameTest {
+protected:
+    void openUnlockWindow(int coins) {
+        login(Profile::Veteran);
+        onServer([coins](sandbox::Call& call) {
+            call.player["inventory"].set("coin", Json::object({{std::to_string(COIN), coins}}));
+        });
+        // The client dates a payment by its own clock, which counts from the whole second of the login: a
+        // login early in a second keeps that date the server's.
+        waitUntil([] { return Scheduler::instance().unixTimeMs() % 1000 < 100; });
+        restart();
+        core().skinShop->model->skinCoinBought.add(this, [this](int id) { coinProducts.push_back(id); });
+        openPopup<SkinUnlockPopup>({}, hero(), DataStorage::skin().getById(THEMED));
+        rest();
+    }
 
-TEST_F(SkinShop, APlayerWhoCannotPaySpendsNothingAndTheSkinIsRememberedForLater) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { call.player.set("starMoney", 10); });
-    PlayerHeroEntry& hero = *player().heroes->getById(1);
-    openPopup<SkinUnlockPopup>({}, hero, DataStorage::skin().getById(THEMED));
-    rest();
+    PlayerHeroEntry& hero() const { return *player().heroes->getById(1); }
+    int coins() const { return player().inventory->getItemCount(DataStorage::coin().getCoinById(COIN)); }
+
+    std::vector<int> coinProducts;
+};
+
+TEST_F(SkinShop, WithCoinsTheSkinIsBoughtAtOnceAndPutOn) {
+    openUnlockWindow(1000);
+    EXPECT_FALSE(isShown("btn_unclock_2"));
 
     tap("btn_unclock_3");
+    ASSERT_EQ(network().calls("heroSkinBuy").size(), 1u);
+    EXPECT_EQ(network().calls("heroSkinBuy")[0]["skinId"].asInt(), THEMED);
+    EXPECT_TRUE(topWindow<HeroBundleRewardPopup>());
+    EXPECT_EQ(hero().currentSkin(), THEMED);
+    EXPECT_EQ(coins(), 300);
+    EXPECT_EQ(core().skinShop->model->getCurrentSkinId(), 0);
+    EXPECT_EQ(core().skinShop->model->getLastSkinId(), 0);
+    EXPECT_TRUE(coinProducts.empty());
+    expectModelMatchesFreshLogin();
+}
 
-    EXPECT_TRUE(network().calls("heroSkinBuy").empty());
-    EXPECT_EQ(player().starmoney(), 10);
-    EXPECT_NE(hero.currentSkin(), THEMED);
+TEST_F(SkinShop, WithoutCoinsTheStoreSellsThemAndTheSkinFollowsWithWhatIsLeft) {
+    openUnlockWindow(0);
+    tap("btn_unclock_2");
+    tap("test_store_dialog/button_buy");
+    rest();
+
+    ASSERT_EQ(network().calls("heroSkinBuy").size(), 1u);
+    EXPECT_EQ(hero().currentSkin(), THEMED);
+    // The product's thousand coins went on the skin; its own three hundred are left.
+    const auto* shown = topWindow<HeroBundleRewardPopup>();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(coins(), 300);
+    EXPECT_EQ(coinProducts, std::vector<int>{COIN_PRODUCT});
+    EXPECT_EQ(core().skinShop->model->getLastSkinId(), 0);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(SkinShop, ACancelledPurchaseWaitsForItsOwnCoinsLaterInTheRunAndBuysTheSkinOnce) {
+    openUnlockWindow(0);
+    // Twice: the second purchase takes the place of the first.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        tap("btn_unclock_2");
+        tap("test_store_dialog/button_cancel");
+        rest();
+        tap("button_ok");
+    }
+    EXPECT_EQ(takeErrors(), std::vector<std::string>{"onPurchaseError"});
     EXPECT_EQ(core().skinShop->model->getLastSkinId(), THEMED);
+
+    // Gems bought meanwhile neither complete the skin nor count as skin coins.
+    core().billing->model()->billingSuccess.dispatch(
+        ProductId::valueOf(player().billingData->getById(GEMS_PRODUCT)->productId));
+    EXPECT_TRUE(network().calls("heroSkinBuy").empty());
+    EXPECT_TRUE(coinProducts.empty());
+
+    // The coin's own way to the store sells the same product, and that ends the waiting purchase.
+    const SkinDescription* skin = DataStorage::skin().getById(THEMED);
+    const auto& hint = skin->skinShopCost->outputDisplayFirst()->item()->obtainNavigatorData;
+    ASSERT_TRUE(hint);
+    view().navigator->navigateTo(hint->target, {}, hint->data);
+    tap("test_store_dialog/button_buy");
+    rest();
+
+    EXPECT_EQ(network().calls("heroSkinBuy").size(), 1u);
+    EXPECT_EQ(hero().currentSkin(), THEMED);
+    EXPECT_EQ(coins(), 300);
+    EXPECT_EQ(coinProducts, std::vector<int>{COIN_PRODUCT});
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(SkinShop, WithoutAStoreTheRouteSaysItIsUnavailableAndSpendsNothing) {
+    clientConfig.services["testStore"] = "";
+    openUnlockWindow(0);
+    tap("btn_unclock_2");
+    rest();
+
+    EXPECT_TRUE(showsText("Purchases are not available on this computer."));
+    EXPECT_TRUE(network().calls("heroSkinBuy").empty());
+    EXPECT_NE(hero().currentSkin(), THEMED);
+    EXPECT_EQ(coins(), 0);
     expectModelMatchesFreshLogin();
 }
 

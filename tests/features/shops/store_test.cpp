@@ -1,3 +1,5 @@
+#include "features/heroes/model/player_hero_data.h"
+#include "features/heroes/model/player_hero_entry.h"
 #include "features/shops/model/shop_manager.h"
 #include "features/shops/ui/shop_popup.h"
 #include "features/shops/ui/single_shop_popup.h"
@@ -170,6 +172,39 @@ TEST_F(Store, TheBossShopSplitsItsGoodsByKindInTheOrderOfTheirSlots) {
     tapText("All");
     EXPECT_EQ(text("cost_panel"), "2");
     EXPECT_EQ(text("cost_panel#1"), "3");
+}
+
+TEST_F(Store, AnAdventuresShopIsFetchedAgainWhenAHeroThatItSellsComesOrEvolves) {
+    // It sells heroes 1 and 2, whom the player has, and gold.
+    server().content().addSplit(Json::parse(
+        R"({"shop": {"10": {"id": 10, "ident": "harvestShop", "teamLevelToUnlock": 1,
+        "requirements": {"adventure": {"id": 1}},
+        "slots": {
+            "1": [{"reward": {"fragmentHero": {"1": 10}}, "cost": {"coin": {"40": 100}}, "clientData": {"slotType": "adventureHero"}}],
+            "2": [{"reward": {"fragmentHero": {"2": 10}}, "cost": {"coin": {"40": 100}}, "clientData": {"slotType": "adventureHero"}}],
+            "3": [{"reward": {"gold": 300}, "cost": {"coin": {"40": 10}}}]
+        }}}})"));
+    login(Profile::Veteran);
+    settle();
+    ASSERT_TRUE(core().shop->utils->isShopAvailable("harvestShop"));
+    const auto fetches = [this] {
+        return std::ranges::count_if(network().calls("shopGet"),
+                                     [](const Json& args) { return args["shopId"].asInt() == 10; });
+    };
+    const auto before = fetches();
+
+    PlayerHeroEntry& sold = *player().heroes->getById(2);
+    sold.signal_evolve.dispatch(sold);
+    player().heroes->signal_newHeroObtained.dispatch(*player().heroes->getById(1));
+    settle();
+    EXPECT_EQ(fetches(), before + 2);
+
+    // A hero that the shop does not sell changes nothing.
+    PlayerHeroEntry& other = *player().heroes->getById(3);
+    other.signal_evolve.dispatch(other);
+    player().heroes->signal_newHeroObtained.dispatch(other);
+    settle();
+    EXPECT_EQ(fetches(), before + 2);
 }
 
 TEST_F(Store, ANewPlayerFindsTheMerchantAndNoShopAboveTheirLevel) {

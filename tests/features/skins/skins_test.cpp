@@ -4,6 +4,7 @@
 #include "game/config/player_settings.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
 #include "game/ui/popups/popup_list.h"
@@ -50,7 +51,8 @@ TEST_F(Skins, ASkinIsUnlockedRaisedAndWorn) {
 }
 
 TEST_F(Skins, ABoughtSkinIsPutOnAndPresented) {
-    const int gems = player().starmoney();
+    // The skin-shop price is in the coins of the hero's stat, which the skin gives some of back.
+    arrange([](sandbox::Call& call) { call.player["inventory"].set("coin", Json::object({{"15", 1200}})); });
     openUnlockWindow();
     tap("btn_unclock_3");
     EXPECT_TRUE(topWindow<HeroBundleRewardPopup>());
@@ -60,7 +62,7 @@ TEST_F(Skins, ABoughtSkinIsPutOnAndPresented) {
     EXPECT_FALSE(topWindow());
     EXPECT_EQ(level(THEMED), 1);
     EXPECT_EQ(hero().currentSkin(), THEMED);
-    EXPECT_EQ(player().starmoney(), gems - 900);
+    EXPECT_EQ(player().inventory->getItemCount(DataStorage::coin().getCoinById(15)), 1200 - 1000 + 300);
     EXPECT_EQ(core().skinShop->model->getLastSkinId(), 0);
     expectModelMatchesFreshLogin();
 }

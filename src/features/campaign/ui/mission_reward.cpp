@@ -8,6 +8,7 @@
 #include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/model/player_hero_entry.h"
 #include "features/playables/model/playables.h"
+#include "features/playables/ui/playable_windows.h"
 #include "game/assets/game_sounds.h"
 #include "game/assets/rsx_asset_storage.h"
 #include "game/assets/sound_player.h"
@@ -253,6 +254,7 @@ public:
     Child<GuiAnimation> star_animation_1{this, "star_animation_1"};
     Child<GuiAnimation> star_animation_2{this, "star_animation_2"};
     Child<GuiAnimation> star_animation_3{this, "star_animation_3"};
+    Child<GuiClipLayoutContainer> playable_container{this, "playable_container"};
 
     GuiAnimation* star(int n) const {
         const GuiAnimation* stars[] = {star_animation_1, star_animation_2, star_animation_3};
@@ -329,7 +331,8 @@ private:
         _flight.start(REWARD_FLIGHT_DELAY_MS,
                       {this, [this] { _rewardAnimations->animList(*clip->item_list, mediator->reward()); }});
         view().graphicsLinker->link(WINDOW_NAME, clip->graphics());
-        // TODO(playables): the playable controller's icon, which opens the playable's briefing
+        if (PlayableData* playable = mediator->playable())
+            PlayableWindows::showIcon(*clip->playable_container->layoutGroup(), *playable, stashParams());
     }
 
     void showStar(int n) {

@@ -10,10 +10,14 @@
 #include "features/billing/ui/bundle_popups.h"
 #include "features/campaign/model/mission_description.h"
 #include "features/campaign/ui/world_map_model.h"
+#include "features/playables/model/playables.h"
+#include "features/playables/ui/playable_windows.h"
 #include "game/assets/asset_storage.h"
 #include "game/assets/loading/asset_loader.h"
 #include "game/assets/popup_theme.h"
 #include "game/assets/rsx_asset_storage.h"
+#include "game/core/game_core.h"
+#include "game/data/data_storage.h"
 #include "game/tutorial/flags.h"
 #include "game/tutorial/tutorial.h"
 #include "game/ui/game_view.h"
@@ -42,6 +46,9 @@ namespace {
 
 constexpr double MARKER_BUBBLE_Y = -60;
 constexpr double BOSS_BUBBLE_Y = 60;
+/// A playable's icon stands small at the top right of its mission's button.
+constexpr double PLAYABLE_MARKER_SCALE = 0.55;
+constexpr double PLAYABLE_MARKER_LIFT = 30;
 
 /// Device pixels per design unit, as the tutorial's circle is measured in pixels.
 double uiScale() {
@@ -365,7 +372,7 @@ void WorldMapViewRenderer::loadTexture() {
         _group->addAsset(asset);
         // Its buttons draw their markers and arrows from the map's common art, which must not go before them.
         _group->addAsset(&mapAsset());
-        // TODO(playables): the assets that the world's playables add to the map
+        // The playables' markers load their own pictures, once the map is built.
     }
     _group->addUsage(this);
     if (_group->completed()) {
@@ -411,7 +418,34 @@ void WorldMapViewRenderer::build() {
         button->setData(_map->getValueObject(button->index(), false));
     startAnimations(visible());
     view().graphicsLinker->link(concat(MAP_PART_NAME, _map->desc->id), _clip->graphics());
-    // TODO(playables): start the world's playable controller
+    PlayableModel& playables = core().playable->model();
+    playables.update.add(this, &WorldMapViewRenderer::markPlayables);
+    playables.remove.add(this, [this](const PlayableId*) { markPlayables(); });
+    markPlayables();
+}
+
+void WorldMapViewRenderer::markPlayables() {
+    if (_playables)
+        std::exchange(_playables, nullptr)->dispose();
+    if (!_clip)
+        return;
+    _playables = make<Sprite>();
+    addChild(_playables);
+    for (const Ref<PlayableData>& playable : core().playable->model().getPlayables()) {
+        const PlayableDescription* description = playable->description();
+        WorldMapMissionButton* button =
+            description ? getButtonByMission(DataStorage::mission().getMissionById(description->mission))
+                        : nullptr;
+        if (!button)
+            continue;
+        // Beside the mission's button, in the part's own units.
+        const Point at = globalToLocal(button->graphics()->localToGlobal({}));
+        auto* marker = _playables->add<Sprite>();
+        marker->setPosition(at.x + button->graphics()->width() * _partScale * 0.6,
+                            at.y - PLAYABLE_MARKER_LIFT);
+        marker->setScale(PLAYABLE_MARKER_SCALE);
+        PlayableWindows::showIcon(*marker, *playable, {});
+    }
 }
 
 std::vector<WorldMapMissionButton*> WorldMapViewRenderer::buttons() const {
@@ -437,6 +471,10 @@ void WorldMapViewRenderer::dropTexture() {
     loader().cancelCallback({this, &WorldMapViewRenderer::build});
     if (_progress)
         _progress->signal_onProgress.removeAll(this);
+    if (_playables)
+        std::exchange(_playables, nullptr)->dispose();
+    core().playable->model().update.removeAll(this);
+    core().playable->model().remove.removeAll(this);
     if (_clip) {
         removeChild(_clip->graphics());
         view().graphicsLinker->unlink(concat(MAP_PART_NAME, _map->desc->id));

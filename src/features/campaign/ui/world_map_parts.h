@@ -190,6 +190,8 @@ private:
     void onButton(WorldMapMissionButton& button);
     std::vector<WorldMapMissionButton*> buttons() const;
     void startAnimations(bool play);
+    /// The icons of the playables of the part's missions.
+    void markPlayables();
 
     Ref<WorldMapListValueObject> _map;
     double _partScale;
@@ -197,6 +199,7 @@ private:
     Ref<WorldMapGuiClip> _clip;
     Ref<ClipProgressBar> _bar;
     Ref<AssetProgressProvider> _progress;
+    Ref<Sprite> _playables;
     bool _loading = false;
 };
 

@@ -94,6 +94,8 @@ public:
     Child<ClipLabel> tf_hero_rest{this, "tf_hero_rest"};
     Child<ClipLabel> tf_gear_rest{this, "tf_gear_rest", make<ClipLabel>(true)};
     Child<ClipButtonLabeled> button_hero_list{this, "button_hero_list"};
+    /// How the drops are decided.
+    OptionalChild<ClipButton> button_chances{this, "button_chances"};
     Children<ChestDropPresentationRenderer> hero_list{this, "hero_list"};
     Children<ChestDropPresentationRenderer> gear_list{this, "gear_list"};
     Children<ChestDropPresentationRendererSpecial> special_hero_list{this, "special_hero_list"};

@@ -1,5 +1,6 @@
 #include "features/chests/ui/chest_clips.h"
 #include "features/chests/ui/chest_popup_mediator.h"
+#include "features/community/model/community.h"
 #include "features/heroes/model/unit_description.h"
 #include "features/heroes/ui/reward_handler.h"
 #include "features/inventory/model/reward_lists.h"
@@ -10,6 +11,8 @@
 #include "game/data/item_description.h"
 #include "game/data/rule_storage.h"
 #include "game/tutorial/tutorial.h"
+#include "game/ui/game_view.h"
+#include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/popups/popup_background.h"
 #include "game/ui/tiles/hero_portrait.h"
@@ -128,6 +131,11 @@ private:
         _clip->drop_block->button_hero_list->initialize(
             translate("UI_CHEST_DROP_BLOCK_HERO_LIST"),
             {_mediator.get(), &ChestPopupMediator::action_showHeroDropList});
+        if (ClipButton* chances = _clip->drop_block->button_chances.get())
+            chances->signal_click.add(this, [this] {
+                view().navigator->navigateTo("dropChances", stashClick("chances"),
+                                             CommunityPage::DROP_CHANCES_PAGE);
+            });
         _clip->free_button_single->initialize(translate("UI_POPUP_CHEST_OPEN"),
                                               {_mediator.get(), &ChestPopupMediator::action_getFreeOne});
         _clip->free_button_single->setFontSize(26);

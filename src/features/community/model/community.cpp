@@ -48,6 +48,7 @@ const CommunityPage* const CommunityPage::KELVARIS_PAGE = valueOf("kelvarisPageI
 const CommunityPage* const CommunityPage::OUTLAND_SECRETS_PAGE = valueOf("outlandSecretsPageId");
 const CommunityPage* const CommunityPage::OUTLAND_PRECEPTOR_PAGE = valueOf("outlandPreceptorPageId");
 const CommunityPage* const CommunityPage::SERVER_CHAT_PAGE = valueOf("serverChatPageId");
+const CommunityPage* const CommunityPage::DROP_CHANCES_PAGE = valueOf("dropChancesPageId");
 
 Community::Community() = default;
 

@@ -23,6 +23,8 @@ public:
     static const CommunityPage* const OUTLAND_SECRETS_PAGE;
     static const CommunityPage* const OUTLAND_PRECEPTOR_PAGE;
     static const CommunityPage* const SERVER_CHAT_PAGE;
+    /// The chances of every chest and event, under the drop-chances window's text.
+    static const CommunityPage* const DROP_CHANCES_PAGE;
 
     static const CommunityPage* valueOf(std::string_view alias);
 

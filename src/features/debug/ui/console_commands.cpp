@@ -52,6 +52,7 @@
 #include "features/profile/ui/level_up.h"
 #include "features/promo_codes/ui/promo_codes_popup.h"
 #include "features/quests/ui/reward_popup.h"
+#include "features/quiz/model/quiz.h"
 #include "features/shops/ui/merchant_windows.h"
 #include "features/teams/ui/gather_mediator.h"
 #include "features/titans/model/titan_description.h"
@@ -420,14 +421,6 @@ ConsoleCommand::Method activeAdventureWindow(std::string key) {
     };
 }
 
-/// For the windows of game modes that are not in the game yet.
-ConsoleCommand::Method notOpenYet(std::string place) {
-    return [place](const Args&) -> Result {
-        PopupList::instance().notOpenYet(place);
-        return std::nullopt;
-    };
-}
-
 ConsoleCommand command(std::string name, std::string help, ConsoleCommand::Method method,
                        std::vector<Arg> args = {}, std::vector<std::string> defaults = {}) {
     return {std::move(name), std::move(method), std::move(help), std::move(args), std::move(defaults)};
@@ -729,8 +722,14 @@ std::vector<ConsoleCommand> consoleCommands() {
                     GameModel::player().tower->openFloorPopup();
                     return std::nullopt;
                 }),
-        // TODO(quiz): run the quiz's navigation.
-        command("quizStart", "quizStart", notOpenYet("quiz")),
+        command("quizStart", "quizStart",
+                [](const Args&) -> Result {
+                    PlayerQuizData& quiz = *GameModel::player().quizData;
+                    if (!quiz.offer())
+                        PopupList::instance().message(translate("UI_QUIZ_NOT_RUNNING"));
+                    quiz.action_quizNavigateTo({});
+                    return std::nullopt;
+                }),
         command("event_map", "Окно карты эвента", activeAdventureWindow("adventure_map")),
         command("event_rating", "Окно рейтинга эвента", activeAdventureWindow("adventure_rating")),
         command("event_ny_tree_upgrade", "Окно роста елки в новогоднем эвенте",

@@ -1,5 +1,6 @@
 #include "features/home/ui/gui_layer.h"
 
+#include "features/ads/ui/ad_windows.h"
 #include "features/adventures/ui/town_button.h"
 #include "features/home/ui/town.h"
 #include "features/inventory/ui/inventory_markers.h"
@@ -84,6 +85,7 @@ void GUILayer::addMenus(DestinationButtons& buttons) {
     add<CornerMenu>(CornerMenu::Side::Left, buttons, std::move(minor));
     add<OfferSideBar>(_source);
     add<RateUsSideButton>(_source);
+    add<VideoGiftTownButton>(_source);
     add<AdventureTownButton>(_source);
 }
 

@@ -3,6 +3,8 @@
 #include "base/formatters.h"
 #include "features/shops/model/shop_manager.h"
 #include "game/assets/sound_player.h"
+#include "game/config/config_manager.h"
+#include "game/config/lib.h"
 #include "game/core/game_core.h"
 #include "game/data/obtain_type.h"
 #include "game/ui/navigation/game_navigator.h"
@@ -207,6 +209,10 @@ std::string ItemInfoPopup::shopOfCurrentItem() const {
         return {};
     const std::vector<std::string> shops =
         core().shop->utils->getShopsByItem(mediator->currentItem().inventoryItem(), true);
+    // The rule's shops come first, in its order, where they sell the item.
+    for (const std::string& preferred : core().config->lib().getRule("itemSearchShopPriority").asStrings())
+        if (std::ranges::find(shops, preferred) != shops.end())
+            return preferred;
     return shops.empty() ? std::string() : shops.front();
 }
 

@@ -1,5 +1,7 @@
 #include "features/mail/ui/mail_popup.h"
 
+#include "features/ads/ui/ad_windows.h"
+
 #include "features/inventory/model/reward_lists.h"
 #include "features/inventory/ui/multi_reward_popup.h"
 #include "features/mail/model/mail_commands.h"
@@ -11,6 +13,7 @@
 #include "game/data/profile_storages.h"
 #include "game/data/rule_storage.h"
 #include "game/markers/red_markers.h"
+#include "game/offers/video.h"
 #include "game/player/game_model.h"
 #include "game/player/user_info.h"
 #include "game/server/command_manager.h"
@@ -87,6 +90,7 @@ public:
     Child<GameScrolledListClip> list_clip{this, "list_clip"};
     Child<ClipButtonLabeled> button_farm_all{this, "button_farm_all"};
     Child<ClipLabel> tf_no_new_mail{this, "tf_no_new_mail"};
+    Child<OfferTableClip> offer_table{this, "offer_table"};
 };
 
 class PlayerMailPopup : public ThemePopup<PlayerMailPopupClip, PlayerMailPopupMediator>,
@@ -109,6 +113,8 @@ public:
 
     void dispose() override {
         Tutorial::removeActionsFrom(this);
+        if (clip)
+            clip->offer_table->destroy();
         ThemePopup::dispose();
     }
 
@@ -128,10 +134,29 @@ private:
         mediator->data()->signal_change.add(this, &PlayerMailPopup::updateEmptyState);
         updateEmptyState();
         Tutorial::addActionsFrom(this);
+        setUpOfferTable();
+    }
+
+    /// The offer wall's banner shows only while the wall runs an action that the player's level may see.
+    void setUpOfferTable() {
+        OfferTableClip& banner = *clip->offer_table;
+        banner.setPlacement(OffersPlacement::MAIL);
+        banner.setStashParams(stashParams());
+        banner.graphics()->setVisible(false);
+        OfferWallTableBase& wall = *core().offers->table;
+        wall.isActionAvailable.ready().isReady(this, [this, &wall, &banner] {
+            const int level = DataStorage::rule().getValue("offerPostedRequirements")["teamLevel"].asInt();
+            if (!wall.isEnabled() || !wall.isActionAvailable.data().value_or(false) ||
+                GameModel::player().teamLevel() < level)
+                return;
+            banner.graphics()->setVisible(true);
+            DisplayObject* list = clip->list_clip->graphics();
+            list->setHeight(list->height() - banner.graphics()->height());
+            wall.logShow(OffersPlacement::MAIL);
+        });
     }
 
     void onActivate() override {
-        // TODO(ads): the offer wall's panel, placement "mail", where the device has an offer wall
         RedMarkerGlobalMediator::instance().setOfferReviewed();
         Tutorial::updateActionsFrom(this);
     }

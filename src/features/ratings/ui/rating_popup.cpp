@@ -201,7 +201,11 @@ void RatingPopup::load() {
     }
     if (requested)
         tabs.selectTab(requested);
-    tabs.tab_layout_container->graphics()->setVisible(_types.size() > 1);
+    // One rating alone stands in the middle, without the column of tabs.
+    const bool single = _types.size() == 1;
+    tabs.tab_layout_container->graphics()->setVisible(!single);
+    if (DisplayObject* page = tabs.tab_content_container->graphics(); single)
+        page->setX((tabs.graphics()->width() - page->width()) / 2);
     tabs.selectedSignal.add(this, &RatingPopup::onTab);
     onTab();
 }

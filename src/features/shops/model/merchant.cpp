@@ -37,6 +37,7 @@ void MerchantLib::init(const Json& libData) {
     const Json rule = requiredSection(libData["rule"], "personalMerchant");
     const Json teamLevelDiscount = requiredSection(rule, "teamLevelDiscount");
     merchantType = rule["type"].asString();
+    personalMerchantRule.emplace(rule);
     requirements = core().requirements->parse(rule["requirements"]);
     discountRequirements = core().requirements->parse(teamLevelDiscount["requirements"]);
     discount = teamLevelDiscount["discount"].asInt();

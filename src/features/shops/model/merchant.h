@@ -56,6 +56,8 @@ public:
     const MerchantItemDescription* getItem(InventoryItemType type, int id) const;
 
     std::string merchantType;
+    /// What the rule says of the temporary merchant's visits.
+    std::optional<PersonalMerchantValueObject> personalMerchantRule;
     Ref<Requirements> requirements;
     Ref<Requirements> discountRequirements;
     /// The percent shown while the team-level discount applies.
@@ -77,6 +79,8 @@ public:
     /// An entry for each slot that is not full, in slot order; none at all when the merchant cannot fill
     /// every one of them.
     std::optional<MerchantSlots> getSlots(const std::vector<Ref<HeroInventorySlotValueObject>>& slots) const;
+    /// The discount shown for an offer: that of its last slot that can still be bought, 0 when none can.
+    int getDiscountAmount(const MerchantSlots& slots) const { return merchantDiscount(slots); }
 
 private:
     /// 0 while the team-level discount does not apply.

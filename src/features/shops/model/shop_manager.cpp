@@ -1,8 +1,10 @@
 #include "features/shops/model/shop_manager.h"
 
 #include "base/numbers.h"
+#include "features/adventures/model/adventure_utils.h"
 #include "features/clan/model/player_clan.h"
 #include "features/heroes/model/player_hero_data.h"
+#include "features/heroes/model/player_hero_entry.h"
 #include "features/souls/model/soul_manager.h"
 #include "game/core/game_core.h"
 #include "game/data/level_storage.h"
@@ -194,6 +196,55 @@ void ShopController::renewAvailable() {
             arm(*_manager.model->getShopByType(type));
 }
 
+void AdventureShopUpdateController::init() {
+    _manager.model->updateSignal.add(this, &AdventureShopUpdateController::follow);
+    GameModel::player().heroes->signal_newHeroObtained.add(this, &AdventureShopUpdateController::onNewHero);
+}
+
+void AdventureShopUpdateController::reset() {
+    for (const auto& [id, hero] : _held)
+        hero->signal_evolve.removeAll(this);
+    _followed.clear();
+    _held.clear();
+}
+
+void AdventureShopUpdateController::follow(ShopModel&) {
+    for (const auto& [id, hero] : _held)
+        hero->signal_evolve.removeAll(this);
+    const PlayerHeroData& heroes = *GameModel::player().heroes;
+    for (const std::string& type : _manager.model->getShopsTypes()) {
+        const ShopModel& shop = *_manager.model->getShopByType(type);
+        if (!shop.desc || !shop.desc->requirements ||
+            std::ranges::none_of(shop.desc->requirements->list(), [](const Ref<IRequirement>& requirement) {
+                return requirement->type() == RequirementAdventureActive::REQUIRE_TYPE;
+            }))
+            continue;
+        for (const Ref<ShopSlotValueObject>& slot : shop.getSlots()) {
+            if (slot->slotType != ShopSlotType::ADVENTURE_HERO || !slot->item)
+                continue;
+            const int heroId = slot->item->item()->id;
+            _followed[heroId] = type;
+            if (PlayerHeroEntry* hero = heroes.getById(heroId)) {
+                _held[heroId] = hero;
+                hero->signal_evolve.add(this, &AdventureShopUpdateController::onEvolve);
+            }
+        }
+    }
+}
+
+void AdventureShopUpdateController::onNewHero(PlayerHeroEntry& hero) {
+    fetchShopOf(hero.id());
+}
+
+void AdventureShopUpdateController::onEvolve(PlayerHeroEntry& hero) {
+    fetchShopOf(hero.id());
+}
+
+void AdventureShopUpdateController::fetchShopOf(int heroId) {
+    if (auto found = _followed.find(heroId); found != _followed.end())
+        _manager.service->shopGet(found->second);
+}
+
 ShopManager::ShopManager() = default;
 
 void ShopManager::construct() {
@@ -206,12 +257,12 @@ void ShopManager::init(const Json& libData) {
     model->init(lib);
     service->init();
     controller->init();
-    // TODO(adventures): follow the heroes that an adventure's shop sells, and fetch that shop again when the
-    // player gets or evolves one
+    adventureController->init();
 }
 
 void ShopManager::onUser(const UserId&) {
     controller->reset();
+    adventureController->reset();
     for (const std::string& type : model->getShopsTypes()) {
         if (utils->isShopAvailable(type))
             service->shopGet(type);

@@ -7,6 +7,7 @@
 
 namespace velmora {
 
+class PlayerHeroEntry;
 class ShopManager;
 
 /// Which shops the player may use, and where an item or a currency is sold.
@@ -59,6 +60,29 @@ private:
     std::map<std::string, Timer, std::less<>> _prefetchTimers;
 };
 
+/// Fetches an adventure's shop again when the player gets or evolves a hero that the shop sells, since its
+/// offer for that hero changes then.
+class AdventureShopUpdateController : public Object {
+public:
+    explicit AdventureShopUpdateController(ShopManager& manager) : _manager(manager) {}
+
+    void init();
+    /// Forgets every hero that it follows.
+    void reset();
+
+private:
+    void follow(ShopModel& shop);
+    void onNewHero(PlayerHeroEntry& hero);
+    void onEvolve(PlayerHeroEntry& hero);
+    void fetchShopOf(int heroId);
+
+    ShopManager& _manager;
+    /// The adventure shop that sells each hero; a hero stays until the user changes.
+    std::map<int, std::string> _followed;
+    /// The followed heroes that the player owns, whose evolution is listened to.
+    std::map<int, Ref<PlayerHeroEntry>> _held;
+};
+
 /// The slot shops: `core().shop`.
 class ShopManager : public CoreManager, public ISessionDataItem {
 public:
@@ -69,6 +93,7 @@ public:
     const Ref<ShopService> service = make<ShopService>(model);
     const Ref<ShopUtils> utils = make<ShopUtils>(lib, model);
     const Ref<ShopController> controller = make<ShopController>(*this);
+    const Ref<AdventureShopUpdateController> adventureController = make<AdventureShopUpdateController>(*this);
 
     void onUser(const UserId& uid) override;
 

@@ -18,6 +18,22 @@ SpecialShopSlotValueObject::SpecialShopSlotValueObject(const Json& record)
       count(record["count"].asInt()),
       heroSlotId(record["heroSlotId"].asInt(-1)) {}
 
+void SpecialShopSlotValueObject::setBoughtCount(int value) {
+    if (value == boughtCount)
+        return;
+    boughtCount = value;
+    setBought(value > 0);
+    update();
+}
+
+PersonalMerchantValueObject::PersonalMerchantValueObject(const Json& rule)
+    : _lifetime(rule["lifetime"].asInt()),
+      _dailyLimit(rule["dailyLimit"].asInt()),
+      _minVipLevel(rule["minVipLevel"].asInt()),
+      _minChance(rule["minChance"].asNumber()),
+      _chanceDelimiter(rule["chanceDelimiter"].asInt()),
+      _dressInstantly(rule["dressInstantly"].asBool()) {}
+
 ResourceListData merchantTotalCost(const MerchantSlots& slots) {
     ResourceListData total;
     for (const Ref<SpecialShopSlotValueObject>& slot : slots)
@@ -61,6 +77,16 @@ SpecialShopMerchant::SpecialShopMerchant(const Json& record)
             _slots.push_back(slot);
     }
     armExpiry();
+}
+
+void SpecialShopMerchant::markSold() {
+    for (const Ref<SpecialShopSlotValueObject>& slot : _slots)
+        slot->setBoughtCount(slot->count);
+}
+
+SpecialShopSlotValueObject* SpecialShopMerchant::getSlotByHeroSlotId(int heroSlotId) const {
+    auto found = std::ranges::find(_slots, heroSlotId, &SpecialShopSlotValueObject::heroSlotId);
+    return found != _slots.end() ? found->get() : nullptr;
 }
 
 int SpecialShopMerchant::timeLeft() const {
@@ -160,6 +186,7 @@ void CommandSpecialShopBuy::clientExecute(Player& player) {
     _reward.emplace(body());
     _merchant->dismiss();
     equipOrPromote(player, _merchant->heroId, _merchant->slots());
+    _merchant->markSold();
     CostCommand::clientExecute(player);
 }
 

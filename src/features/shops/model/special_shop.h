@@ -22,6 +22,12 @@ public:
     int heroSlotId = 0;
 
     bool canBuy() const override { return count > boughtCount; }
+
+private:
+    friend class SpecialShopMerchant;
+
+    /// Tells the tile only of a change.
+    void setBoughtCount(int value);
 };
 
 /// Offer slots by the hero slot that each fills, in the order of the record.
@@ -34,6 +40,31 @@ int merchantDiscount(const MerchantSlots& slots);
 /// A hero below its last colour is promoted to the next; one at the last gets each buyable item in its
 /// slot. A hero that the player does not own is left alone.
 void equipOrPromote(Player& player, int heroId, const MerchantSlots& slots);
+
+/// The rule "personalMerchant" as it describes the server's visits; the client only shows them.
+class PersonalMerchantValueObject {
+public:
+    explicit PersonalMerchantValueObject(const Json& rule);
+
+    /// Seconds that a visit lasts.
+    int lifetime() const { return _lifetime; }
+    /// Visits a day at most.
+    int dailyLimit() const { return _dailyLimit; }
+    int minVipLevel() const { return _minVipLevel; }
+    /// The chance of a visit after a won mission, from 0 to 1.
+    double minChance() const { return _minChance; }
+    int chanceDelimiter() const { return _chanceDelimiter; }
+    /// Whether a bought set is put on at once.
+    bool dressInstantly() const { return _dressInstantly; }
+
+private:
+    int _lifetime;
+    int _dailyLimit;
+    int _minVipLevel;
+    double _minChance;
+    int _chanceDelimiter;
+    bool _dressInstantly;
+};
 
 /// A visit of the merchant, for one hero and until a set time.
 class SpecialShopMerchant : public Object {
@@ -51,6 +82,8 @@ public:
     const int availableUntil;
 
     const MerchantSlots& slots() const { return _slots; }
+    /// Null for a gear slot that the visit does not fill.
+    SpecialShopSlotValueObject* getSlotByHeroSlotId(int heroSlotId) const;
     /// Seconds, never below 0.
     int timeLeft() const;
     bool isAvailable() const { return _available; }
@@ -61,6 +94,10 @@ public:
     void dismiss();
 
 private:
+    friend class CommandSpecialShopBuy;
+
+    /// Every slot has been bought as often as it can be.
+    void markSold();
     void armExpiry();
     void onExpiryTimer();
 

@@ -15,7 +15,7 @@ namespace velmora {
 namespace {
 
 Json cinemaPlacement() {
-    return Json::object({{"ad_format", "RV"}, {"placement", std::string(OffersVideo::CINEMA)}});
+    return Json::object({{"ad_format", "RV"}, {"placement", std::string(VideoPlacement::CINEMA.alias)}});
 }
 
 } // namespace
@@ -95,12 +95,12 @@ void CinemaShopTabContent::showMessage(const char* key, bool button) {
 }
 
 void CinemaShopTabContent::onAvailable() {
-    if (_status && _status->isAvailable && _status->isInLimits)
+    if (_status && _status->isAvailable && _status->isInLimits())
         showMessage("UI_POPUP_SHOP_VIDEO_MESSAGE_PLAY", true);
 }
 
 void CinemaShopTabContent::onLimits() {
-    if (_status && !_status->isInLimits)
+    if (_status && !_status->isInLimits())
         showMessage("UI_POPUP_SHOP_VIDEO_MESSAGE_COME_TOMORROW", false);
 }
 
@@ -124,7 +124,7 @@ void CinemaShopTabContent::onReward(const RewardData& reward) {
 
 void CinemaShopTabContent::startVideo() {
     showMessage("UI_POPUP_SHOP_VIDEO_MESSAGE_IN_SHOWING", false);
-    core().offers->video->showVideo(OffersVideo::CINEMA);
+    core().offers->video->showVideo(VideoPlacement::CINEMA);
 }
 
 } // namespace velmora

@@ -169,7 +169,7 @@ public:
         // The name in the colour of the hero's rank, as a ribbon of that rank would show it.
         if (hero.color())
             label_name->setTextColor(hero.color()->color->textColor);
-        const int discount = merchantDiscount(offer);
+        const int discount = core().merchant->utils->getDiscountAmount(offer);
         for (size_t index = 0; index < inventory_slot.size() && index < slots.size(); ++index) {
             const auto offered =
                 std::ranges::find_if(offer, [&](const Ref<SpecialShopSlotValueObject>& entry) {

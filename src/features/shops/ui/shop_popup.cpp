@@ -121,8 +121,8 @@ void ShopPopup::onAssetLoaded() {
         _cinema = asset()->create<CinemaShopTabContent>("cinema_shop_tab");
         Stash::sendClientStat(
             "ads_placement_impression",
-            Json::object({{"ad_format", "RV"}, {"placement", std::string(OffersVideo::CINEMA)}}), false,
-            ".user.");
+            Json::object({{"ad_format", "RV"}, {"placement", std::string(VideoPlacement::CINEMA.alias)}}),
+            false, ".user.");
     }
 
     if (core().shop->utils->isShopAvailable(ShopType::BOSS)) {

@@ -4,8 +4,6 @@
 
 namespace velmora {
 
-class ProductId;
-
 /// The start-up dialog of skin coins bought while no skin purchase was under way, as a purchase that the
 /// store finished at the next start: once the other dialogs are done, it presents the coins and leads to the
 /// skin that was saved in the skin shop.
@@ -19,7 +17,7 @@ public:
     void showDialog() override;
 
 private:
-    void onBillingSuccess(const ProductId* product);
+    void onSkinCoinBought(int billingId);
 
     int _billingId = 0;
 };

@@ -3,7 +3,10 @@
 #include "base/formatters.h"
 #include "base/strings.h"
 #include "features/battles/ui/scene/hero_preview.h"
+#include "features/billing/model/bank_entries.h"
 #include "features/billing/model/billing_utils.h"
+#include "features/billing/model/player_billing_data.h"
+#include "features/billing/ui/purchase_result_popups.h"
 #include "features/heroes/model/commands.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/skins/model/skin_description.h"
@@ -15,6 +18,7 @@
 #include "game/server/command_manager.h"
 #include "game/ui/images/game_image.h"
 #include "game/ui/popups/popup.h"
+#include "game/ui/popups/popup_list.h"
 #include "game/ui/tiles/cost_button.h"
 #include "game/ui/tiles/item_tiles.h"
 
@@ -52,7 +56,7 @@ public:
 };
 
 SkinUnlockPopup::SkinUnlockPopup(PlayerHeroEntry& hero, const SkinDescription* skin)
-    : SkinUnlockPopup(hero, skin, SkinShopUtils::billingGet(*skin)) {}
+    : SkinUnlockPopup(hero, skin, SkinShopUtils::productOffer(*skin)) {}
 
 SkinUnlockPopup::SkinUnlockPopup(PlayerHeroEntry& hero, const SkinDescription* skin,
                                  std::optional<SkinShopProduct> product)
@@ -182,6 +186,21 @@ void SkinCoinPresentationPopup::onButton() {
     const SkinDescription* skin = DataStorage::skin().getSkinById(core().skinShop->model->getLastSkinId());
     if (PlayerHeroEntry* hero = skin ? GameModel::player().heroes->getById(skin->heroId) : nullptr)
         openPopup<SkinUnlockPopup>(stashParams(), *hero, skin);
+}
+
+NavigateExecutor skinCoinsBillingExecutor() {
+    return [](const Navigation& request) {
+        const PlayerBillingData& catalogue = *GameModel::player().billingData;
+        if (const Json* offers = request.dataAs<Json>())
+            for (const auto& [amount, ids] : offers->members())
+                for (int id : ids.asInts())
+                    if (const PlayerBillingDescription* product = catalogue.getById(id)) {
+                        BillingPurchaseSuccessPopupMediator::buy(
+                            make<BillingPopupValueObject>(*product, GameModel::player()), request.source);
+                        return;
+                    }
+        PopupList::instance().dialog_bank(request.source);
+    };
 }
 
 } // namespace velmora

@@ -2,6 +2,7 @@
 
 #include "features/billing/ui/bundle_reward_popup.h"
 #include "features/skins/model/skin_shop.h"
+#include "game/ui/navigation/key_navigator.h"
 
 namespace velmora {
 
@@ -52,5 +53,8 @@ public:
 private:
     void onButton() override;
 };
+
+/// The key of a skin coin's obtain hint: sells the first of its products that the player's catalogue holds.
+NavigateExecutor skinCoinsBillingExecutor();
 
 } // namespace velmora

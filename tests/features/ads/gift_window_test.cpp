@@ -1,0 +1,119 @@
+// The video gift window, on a device whose ad service the test plays.
+
+#include "features/ads/ui/ad_windows.h"
+#include "game/core/game_core.h"
+#include "game/data/inventory.h"
+#include "game/data/item_description.h"
+#include "game/data/reward.h"
+#include "game/offers/video.h"
+#include "game/player/player.h"
+#include "game/ui/game_view.h"
+#include "platform/platform.h"
+#include "support/client/player_driver.h"
+#include "support/client/scripted_ad_service.h"
+
+namespace velmora::test {
+namespace {
+
+class GiftWindow : public GameTest {
+protected:
+    GiftWindow() {
+        prepareDevice = [this](Platform& platform) { platform.ads = ads; };
+    }
+
+    OffersVideoBase& videos() const { return *core().offers->video; }
+    void openFromTown() {
+        login(Profile::Veteran);
+        GamePopupManager::closeAll();
+        tap("btn_video_gift");
+        wait(3000); // the rewards and the boxes are mixed first
+    }
+    /// The box's video plays to its reward.
+    void openBox(int n) {
+        tap(concat("item_box$", n, "/hit"));
+        ads->watch();
+        settle();
+        wait(1500);
+    }
+
+    const Ref<ScriptedAdService> ads = make<ScriptedAdService>();
+};
+
+TEST_F(GiftWindow, EachBoxOpensAfterItsVideoAndClosingSumsWhatWasWon) {
+    openFromTown();
+    ASSERT_EQ(topWindowName(), AdWindows::GIFT);
+    EXPECT_TRUE(showsText("Pick a box"));
+    const int gems = player().starmoney(), gold = player().gold();
+
+    openBox(2);
+    EXPECT_EQ(ads->videosShown, std::vector<std::string>{"firstPlacement"});
+    EXPECT_EQ(videos().placementAvailable(), 2);
+    EXPECT_EQ(videos().placementViewedIndices(), (std::set<int>{2}));
+    EXPECT_EQ(player().starmoney(), gems + 50) << "the first box gives the first gift";
+    ASSERT_EQ(topWindowName(), "videoRewardMessage") << "the first video of the device is explained once";
+    tap("btn_apply");
+    tap("item_box$2/hit");
+    EXPECT_EQ(ads->videosShown.size(), 1u) << "an opened box takes no click";
+
+    openBox(0);
+    EXPECT_EQ(player().gold(), gold + 20000);
+    tap("button_close");
+    ASSERT_EQ(topWindowName(), AdWindows::REWARD_MULTI_LINE);
+    EXPECT_TRUE(showsText("50"));
+    EXPECT_TRUE(showsText("20 000"));
+    tap("button_ok");
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(GiftWindow, AVideoClosedEarlyOpensNothingAndTheBoxesTakeClicksAgain) {
+    openFromTown();
+    tap("item_box$1/hit");
+    EXPECT_TRUE(showsText("The video is playing"));
+    ads->skip();
+    settle();
+    EXPECT_FALSE(showsText("The video is playing"));
+    EXPECT_EQ(videos().placementAvailable(), 3);
+    openBox(1);
+    EXPECT_EQ(videos().placementAvailable(), 2);
+}
+
+TEST_F(GiftWindow, WithAllGiftsFoundTheButtonLeadsToTheCinema) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) {
+        Json state = call.player.objectAt("cinema");
+        for (int n = 0; n < 3; ++n)
+            state.objectAt("found").set(n, n);
+        state.set("placementViewed", 3);
+    });
+    GamePopupManager::closeAll();
+    view().navigator->navigateTo(AdWindows::GIFT);
+    settle();
+    EXPECT_EQ(text("btn_more"), "More videos");
+    tap("btn_more");
+    EXPECT_EQ(topWindowName(), "store");
+    EXPECT_EQ(refusal("cinemaGiveReward", Json::object({{"type", "firstPlacement"}, {"boxNum", 1}})), "");
+}
+
+class NoAds : public GameTest {};
+
+TEST_F(NoAds, OfTwoConsumablesTheLargerStandsForTheReward) {
+    login();
+    const Ref<InventoryItem> main =
+        AdWindows::mainItem(RewardData(Json::parse(R"({"consumable": {"1": 5, "3": 1}})")));
+    ASSERT_TRUE(main);
+    EXPECT_EQ(main->item()->id, 3);
+    EXPECT_FALSE(AdWindows::mainItem(RewardData()));
+}
+
+TEST_F(NoAds, WithoutAnAdServiceThereIsNoGiftAndTheKeySaysComeLater) {
+    login(Profile::Veteran);
+    GamePopupManager::closeAll();
+    EXPECT_FALSE(isShown("btn_video_gift"));
+    view().navigator->navigateTo(AdWindows::GIFT);
+    settle();
+    EXPECT_TRUE(showsText("Come back later"));
+    EXPECT_TRUE(core().offers->video->prepareVideo()->completed.isReady());
+}
+
+} // namespace
+} // namespace velmora::test

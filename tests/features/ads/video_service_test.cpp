@@ -1,0 +1,100 @@
+// The rewarded-video service against the sandbox, with an ad service that the test plays.
+
+#include "game/core/game_core.h"
+#include "game/offers/video.h"
+#include "platform/platform.h"
+#include "support/client/player_driver.h"
+#include "support/client/scripted_ad_service.h"
+
+namespace velmora::test {
+namespace {
+
+class VideoService : public GameTest {
+protected:
+    VideoService() {
+        prepareDevice = [this](Platform& platform) { platform.ads = ads; };
+    }
+    OffersVideoBase& videos() const { return *core().offers->video; }
+    /// The arguments of every "cinemaGiveReward" so far.
+    std::vector<std::string> rewardCalls() {
+        std::vector<std::string> calls;
+        for (const Json& args : network().calls("cinemaGiveReward"))
+            calls.push_back(args.dump());
+        return calls;
+    }
+
+    const Ref<ScriptedAdService> ads = make<ScriptedAdService>();
+};
+
+TEST_F(VideoService, AVideoReadyBeforeTheCountersBecomesAvailableOnceTheyAreIn) {
+    const Ref<OffersVideoBase> service = make<DisabledOffersVideo>();
+    const Ref<AdVideoStatus> status = make<AdVideoStatus>(*service);
+    status->setAvailableStatus(true);
+    status->setAvailableStatus(false);
+    EXPECT_TRUE(status->isAvailable) << "only the first report counts";
+    EXPECT_FALSE(status->available.isReady());
+    login(Profile::Veteran); // which loads the service's counters
+    EXPECT_TRUE(service->limitsReady().isReady());
+    EXPECT_TRUE(status->available.isReady());
+}
+
+TEST_F(VideoService, WindowsThatPrepareTogetherShareTheVideo) {
+    login(Profile::Veteran);
+    const Ref<AdVideoStatus> status = videos().prepareVideo();
+    EXPECT_TRUE(status->available.isReady() && status->isAvailable);
+    EXPECT_EQ(videos().prepareVideo(), status);
+    EXPECT_EQ(videos().limits(), 10);
+}
+
+TEST_F(VideoService, OnlyAVideoWatchedToItsRewardIsClaimedAndGiftBoxesSayWhichBox) {
+    login(Profile::Veteran);
+    videos().prepareVideo();
+    videos().showVideo(VideoPlacement::CINEMA);
+    ads->skip();
+    settle();
+    EXPECT_TRUE(rewardCalls().empty());
+
+    videos().showVideo(VideoPlacement::CINEMA);
+    ads->watch();
+    settle();
+    videos().showVideo(VideoPlacement::FIRST_PLACEMENT, 2);
+    ads->watch();
+    settle();
+    EXPECT_EQ(rewardCalls(),
+              (std::vector<std::string>{R"({"type":"cinema"})", R"({"type":"firstPlacement","boxNum":2})"}));
+    EXPECT_EQ(videos().limits(), 9);
+    EXPECT_EQ(videos().placementAvailable(), 2);
+    EXPECT_EQ(videos().placementViewedIndices(), (std::set<int>{2}));
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(VideoService, WithTheNetworkDownNothingIsShown) {
+    login(Profile::Veteran);
+    videos().prepareVideo();
+    Platform::instance().network->setConnected(false);
+    settle();
+    videos().showVideo(VideoPlacement::CINEMA);
+    EXPECT_TRUE(ads->videosShown.empty());
+    Platform::instance().network->setConnected(true);
+}
+
+TEST_F(VideoService, WithoutAnAdServiceEveryVideoHasEndedAlready) {
+    prepareDevice = {};
+    login(Profile::Veteran);
+    const Ref<AdVideoStatus> first = videos().prepareVideo(), second = videos().prepareVideo();
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(first->completed.isReady() && !first->success);
+    EXPECT_FALSE(first->available.isReady());
+    EXPECT_FALSE(core().offers->table->isEnabled());
+}
+
+TEST_F(VideoService, TheOfferWallsStatesHaveTheRequirementsOfTheRule) {
+    login();
+    EXPECT_EQ(&OfferWallState::valueOf("show"), &OfferWallState::SHOW());
+    EXPECT_TRUE(core().offers->lib.getRequirements(OfferWallState::SHOW()));
+    EXPECT_FALSE(core().offers->lib.getRequirements(OfferWallState::HIDE()));
+    EXPECT_TRUE(core().offers->table->isEnabled()) << "the ad service has a wall and the bank may show it";
+}
+
+} // namespace
+} // namespace velmora::test

@@ -1,0 +1,150 @@
+// Playables: from the mission victory's icon through the briefing and the page to the reward.
+
+#include "features/battles/model/battle_thread.h"
+#include "features/battles/ui/battle_screen.h"
+#include "features/campaign/model/mission_commands.h"
+#include "features/heroes/model/player_hero_data.h"
+#include "features/playables/model/playables.h"
+#include "features/playables/ui/playable_windows.h"
+#include "features/teams/model/team_resolver.h"
+#include "game/core/game_core.h"
+#include "game/data/data_storage.h"
+#include "game/player/player.h"
+#include "game/server/command_manager.h"
+#include "game/tutorial/event_idents.h"
+#include "game/tutorial/tutorial.h"
+#include "game/ui/game_view.h"
+#include "platform/platform.h"
+#include "support/client/player_driver.h"
+#include "support/client/scripted_web_view.h"
+
+namespace velmora::test {
+namespace {
+
+class PlayableJourneys : public GameTest, public ITutorialConditionListener {
+protected:
+    PlayableJourneys() {
+        prepareDevice = [this](Platform& platform) { platform.webViews = pages; };
+    }
+
+    PlayableData& playable(int id) const {
+        PlayableData* found = core().playable->model().getPlayable(PlayableId::valueOf(id));
+        EXPECT_TRUE(found) << "playable " << id;
+        return *found;
+    }
+    ScriptedWebView& page() const { return *pages->last; }
+    void winMission(int id) {
+        core().commandManager->mission->missionStart(
+            *DataStorage::mission().getMissionById(id),
+            player().heroes->teamGathering->gatherDefaultMissionTeam());
+        waitUntil(isBattleShown);
+        BattleThread& thread = *BattleScreen::instance().thread();
+        waitUntil([&] {
+            if (!thread.completed())
+                thread.fastCompleteBattle();
+            return thread.completed();
+        });
+        settle();
+    }
+    void openBriefing(int id) {
+        view().navigator->navigateTo(PlayableWindows::START, {}, &playable(id));
+        settle();
+    }
+    size_t rewardRequests() { return network().requests("playable_getReward").size(); }
+    /// Counts the tutorial's "playableClose" from now on.
+    void awaitClose() {
+        auto condition = make<TutorialCondition>(TutorialEvents::PLAYABLE_CLOSE);
+        condition->listener = this;
+        Tutorial::events().addCondition(condition);
+    }
+    void triggerCondition(TutorialCondition&) override { ++closes; }
+
+    int closes = 0;
+
+    const Ref<ScriptedWebViews> pages = make<ScriptedWebViews>();
+};
+
+TEST_F(PlayableJourneys, AMissionVictoryLeadsToThePlayableWhoseWinIsRewardedOnce) {
+    login(Profile::Veteran);
+    GamePopupManager::closeAll();
+    ASSERT_FALSE(playable(2).passed());
+    winMission(5);
+    ASSERT_EQ(topWindowName(), "MissionRewardPopup");
+    wait(5000); // the stars and the experience take their time
+    tap(PlayableWindows::ICON_TAG);
+    EXPECT_EQ(topWindowName(), PlayableWindows::START);
+    EXPECT_EQ(text("tf_label_header"), "The Lantern Path");
+    EXPECT_EQ(text("tf_reward_label"), "Win it for the first time to earn:");
+    tap("okButton");
+
+    // The page hears the sound settings before it has loaded, and again each time it has.
+    ASSERT_EQ(topWindowName(), "webView");
+    EXPECT_NE(page().html.find("The path is lit!"), std::string::npos) << "the packaged page is loaded";
+    ASSERT_EQ(page().calls().size(), 1u);
+    EXPECT_EQ(page().calls()[0]["method"].asString(), "setupSoundAndMusic");
+    EXPECT_EQ(page().calls()[0]["arguments"].dump(), "[true,true]");
+    page().finishLoading();
+    EXPECT_EQ(page().calls().size(), 2u);
+
+    const int gold = player().gold();
+    page().pageCalls("winEvent");
+    page().pageCalls("closeEvent");
+    settle();
+    EXPECT_EQ(rewardRequests(), 1u) << "only the first end counts";
+    EXPECT_TRUE(page().closed);
+    ASSERT_EQ(topWindowName(), PlayableWindows::REWARD);
+    EXPECT_TRUE(showsText("Rewards"));
+    EXPECT_TRUE(playable(2).passed());
+    EXPECT_EQ(player().gold(), gold + 1500);
+    awaitClose();
+    tap("okButton");
+    EXPECT_EQ(closes, 1) << "the reward window tells the tutorial that the playable has ended";
+    expectModelMatchesFreshLogin();
+    EXPECT_TRUE(playable(2).passed());
+}
+
+TEST_F(PlayableJourneys, APassedPlayableShowsItsTakenRewardAndItsHeroAfterAnotherWin) {
+    login(Profile::Veteran);
+    GamePopupManager::closeAll();
+    ASSERT_TRUE(playable(1).passed());
+    openBriefing(1);
+    EXPECT_EQ(text("tf_reward_label"), "You have earned these rewards already");
+    tap("okButton");
+    page().pageCalls("reloadEvent");
+    page().pageCalls("winEvent");
+    settle();
+    EXPECT_EQ(rewardRequests(), 0u) << "nothing is asked of the server";
+    ASSERT_EQ(topWindowName(), PlayableWindows::REWARD);
+    EXPECT_FALSE(showsText("Rewards"));
+    EXPECT_EQ(text("okButton"), "OK");
+}
+
+TEST_F(PlayableJourneys, LeavingAndTheBackKeyCloseThePageWithoutAReward) {
+    login(Profile::Veteran);
+    GamePopupManager::closeAll();
+    openBriefing(2);
+    tap("okButton");
+    awaitClose();
+    page().pageCalls("closeEvent");
+    page().pageCalls("winEvent");
+    settle();
+    EXPECT_EQ(closes, 1);
+    EXPECT_NE(topWindowName(), "webView");
+    EXPECT_EQ(rewardRequests(), 0u);
+    EXPECT_FALSE(playable(2).passed());
+
+    openBriefing(2);
+    tap("okButton");
+    pressBack();
+    EXPECT_NE(topWindowName(), "webView");
+}
+
+TEST_F(PlayableJourneys, TheServerListsAPlayableOnlyOnceItsMissionIsWon) {
+    login(Profile::New);
+    EXPECT_TRUE(core().playable->model().getPlayables().empty());
+    EXPECT_EQ(refusal("playable_getReward", Json::object({{"id", 1}})), "NotAvailable");
+    EXPECT_EQ(refusal("playable_getReward", Json::object({{"id", 9}})), "NotFound");
+}
+
+} // namespace
+} // namespace velmora::test

@@ -1,0 +1,173 @@
+#include "base/strings.h"
+#include "features/quiz/model/quiz.h"
+#include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
+#include "game/player/player.h"
+#include "game/player/player_inventory.h"
+#include "game/ui/popups/popup_list.h"
+#include "sandbox/call.h"
+#include "sandbox/registry.h"
+#include "support/client/player_driver.h"
+
+#include <gmock/gmock.h>
+
+namespace velmora::sandbox {
+void registerQuiz(Registry& registry);
+} // namespace velmora::sandbox
+
+namespace velmora::test {
+namespace {
+
+using testing::HasSubstr;
+
+constexpr int QUIZ_OFFER = 170;
+
+class Quiz : public GameTest {
+protected:
+    /// Only the quiz's offer runs.
+    Quiz() {
+        server().options().specialOffers = true;
+        server().content().addSplit(Json::parse(concat(R"({"specialOfferSchedule": [{"offer": )", QUIZ_OFFER,
+                                                       R"(, "from": 0, "to": 1209600}]})")));
+    }
+
+    PlayerQuizData& quiz() const { return *player().quizData; }
+    int tickets() const {
+        return player().inventory->getItemCount(DataStorage::consumable().getById(PlayerQuizData::TICKET_ID));
+    }
+    int points() const { return quiz().property_points().value(); }
+
+    void openQuiz() {
+        tap(concat("offer_", QUIZ_OFFER));
+        rest();
+    }
+    /// Chooses the answer in that place and confirms it.
+    void answer(int slot) {
+        tap(concat("answer$", slot, "/button_answer"));
+        tap("button_confirm");
+        rest();
+    }
+};
+
+TEST_F(Quiz, AQuestionIsBoughtAnsweredInTimeAndPaysItsPointsAndBonus) {
+    login(Profile::Veteran);
+    settle();
+    openQuiz();
+    ASSERT_EQ(topWindowName(), "quiz_start");
+    const int before = points();
+    const int held = tickets();
+    EXPECT_GT(before, 0);
+
+    tap("button_1");
+    ASSERT_EQ(topWindowName(), "quiz_question");
+    EXPECT_EQ(tickets(), held - 1);
+    EXPECT_FALSE(network().calls("quizGetNewQuestion")[0]["x10"].asBool());
+    EXPECT_THAT(text("tf_timed_points"), HasSubstr("30"));
+    wait(6000);
+    EXPECT_THAT(text("tf_timed_points"), HasSubstr("20"));
+    EXPECT_FALSE(isShown("button_confirm"));
+
+    // The first question's right answer is its first.
+    answer(0);
+    EXPECT_TRUE(isShown("answer_panel"));
+    EXPECT_FALSE(isShown("layout_time"));
+    EXPECT_THAT(text("tf_answer_info"), HasSubstr("Right!"));
+    EXPECT_EQ(points(), before + 10 + 20);
+    EXPECT_FALSE(quiz().question());
+
+    tap("button_continue");
+    rest();
+    EXPECT_EQ(topWindowName(), "quiz_start");
+    EXPECT_EQ(network().calls("quizGetInfo").size(), 1u);
+    expectModelMatchesFreshLogin();
+    openQuiz();
+    EXPECT_EQ(points(), before + 30);
+}
+
+TEST_F(Quiz, TenTicketsBuyAQuestionWorthTenTimesAndAWrongAnswerShowsTheRightOne) {
+    login(Profile::Veteran);
+    settle();
+    openQuiz();
+    const int before = points();
+    const int held = tickets();
+    tap("button_10");
+    ASSERT_EQ(topWindowName(), "quiz_question");
+    EXPECT_EQ(tickets(), held - 10);
+    EXPECT_TRUE(network().calls("quizGetNewQuestion")[0]["x10"].asBool());
+    EXPECT_THAT(text("tf_timed_points"), HasSubstr("300"));
+
+    answer(2);
+    EXPECT_THAT(text("tf_answer_info"), HasSubstr("Gems"));
+    EXPECT_EQ(points(), before + 10 * 2);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(Quiz, AQuestionLeftOpenWaitsForTheNextOpeningWithItsAgeGrown) {
+    login(Profile::Veteran);
+    settle();
+    openQuiz();
+    tap("button_1");
+    pressBack();
+    rest();
+    wait(40'000);
+    openQuiz();
+    ASSERT_EQ(topWindowName(), "quiz_question");
+    // The bonus has run out, and the question can still be answered.
+    EXPECT_FALSE(isShown("layout_time"));
+    answer(0);
+    EXPECT_TRUE(isShown("answer_panel"));
+}
+
+TEST_F(Quiz, AFailedFirstAskIsAskedAgainAndASecondOpeningAsksNoMore) {
+    login(Profile::Veteran);
+    settle();
+    server().registry().on("quizGetInfo",
+                           [](sandbox::Call&) { return sandbox::softError("Busy", "Later."); });
+    openQuiz();
+    EXPECT_EQ(topWindowName(), "message_popup");
+    tap("button_ok");
+    rest();
+
+    sandbox::registerQuiz(server().registry());
+    openQuiz();
+    EXPECT_EQ(topWindowName(), "quiz_start");
+    GamePopupManager::closeAll();
+    rest();
+    openQuiz();
+    EXPECT_EQ(topWindowName(), "quiz_start");
+    EXPECT_EQ(network().calls("quizGetInfo").size(), 2u);
+}
+
+TEST_F(Quiz, WithoutItsOfferTheQuizOpensNothingAndAsksNothing) {
+    server().content().addSplit(Json::parse(R"({"specialOfferSchedule": []})"));
+    login(Profile::Veteran);
+    settle();
+    quiz().action_quizNavigateTo({});
+    rest();
+    EXPECT_EQ(topWindowName(), "");
+    EXPECT_TRUE(network().calls("quizGetInfo").empty());
+}
+
+TEST(QuizRule, TheBonusStepsGoByTheirThresholdsAsNumbers) {
+    const QuizRule rule(Json::parse(R"({"timerBonus": {"30": {"quizPoints": 10}, "5": {"quizPoints": 50},
+                                                       "10": {"quizPoints": 30}}})"));
+    for (const auto& [age, bonus, left] :
+         {std::tuple{0, 50, 5}, {5, 30, 5}, {10, 10, 20}, {29, 10, 1}, {30, 0, 0}}) {
+        EXPECT_EQ(rule.getTimerBonus(age), bonus) << age;
+        EXPECT_EQ(rule.getTimerTimeLeft(age), left) << age;
+    }
+}
+
+TEST(QuizQuestion, LeftToRightMarksGoFromTheQuestionAndOneLeadingMarkFromAnAnswer) {
+    const std::string mark = "\xE2\x80\x8E";
+    const QuizQuestionValueObject question(Json::object(
+        {{"question", mark + "Who" + mark + "?"},
+         {"answers", Json::array({Json::object({{"id", 4}, {"answerText", mark + "A" + mark}})})}}));
+    EXPECT_EQ(question.text, "Who?");
+    EXPECT_EQ(question.answers.at(0)->text, "A" + mark);
+    EXPECT_EQ(question.answerById(4), question.answers[0].get());
+    EXPECT_FALSE(question.answerById(5));
+}
+
+} // namespace
+} // namespace velmora::test

@@ -1,0 +1,97 @@
+// Pages in the system's web engine, under a display (as `xvfb-run`): the page and the game talk over the
+// bridge for real. Without a display there is no web engine, and the tests are skipped.
+
+#include "features/playables/model/playables.h"
+#include "features/playables/ui/playable_windows.h"
+#include "game/config/player_settings.h"
+#include "game/core/game_core.h"
+#include "game/player/player.h"
+#include "game/ui/game_view.h"
+#include "platform/device_services.h"
+#include "platform/platform.h"
+#include "support/client/player_driver.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace velmora::test {
+namespace {
+
+/// The engine's views, the last of which the test can script as the player would play.
+class RecordedWebViews : public WebViewService {
+public:
+    explicit RecordedWebViews(Ref<WebViewService> engine) : _engine(std::move(engine)) {}
+
+    Ref<WebView> last;
+
+    bool isSupported() const override { return _engine->isSupported(); }
+    Ref<WebView> create() override { return last = _engine->create(); }
+
+private:
+    Ref<WebViewService> _engine;
+};
+
+class RealPage : public GameTest {
+protected:
+    /// Logs in on a device with the engine's web views.
+    void launchWithEngine() {
+        views = make<RecordedWebViews>(makeDesktopWebViews());
+        ASSERT_TRUE(views->isSupported());
+        prepareDevice = [this](Platform& platform) { platform.webViews = views; };
+        login(Profile::Veteran);
+        GamePopupManager::closeAll();
+    }
+    void waitForPage() {
+        ASSERT_TRUE(views->last);
+        bool loaded = false;
+        views->last->signal_loaded.add(this, [&loaded] { loaded = true; });
+        waitFor([&] { return loaded; });
+    }
+
+    /// The page runs on real time while the game's clock waits.
+    void waitFor(const std::function<bool()>& condition) {
+        for (int n = 0; n < 400 && !condition(); ++n) {
+            wait(25);
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+        ASSERT_TRUE(condition()) << "the page did not answer in ten seconds";
+    }
+
+    Ref<RecordedWebViews> views;
+};
+
+TEST_F(RealPage, APlayableWonInTheWebEngineIsRewarded) {
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no display for the web engine";
+    launchWithEngine();
+    PlayableData& lanterns = *core().playable->model().getPlayable(PlayableId::valueOf(2));
+    view().navigator->navigateTo(PlayableWindows::START, {}, &lanterns);
+    settle();
+    tap("okButton");
+    ASSERT_EQ(topWindowName(), "webView");
+    waitForPage();
+    // The page's own bridge, as its last lantern would call it.
+    views->last->runScript("Verrin.call('reloadEvent'); Verrin.call('winEvent');");
+    waitFor([&] { return topWindowName() == PlayableWindows::REWARD; });
+    EXPECT_TRUE(lanterns.passed());
+    tap("okButton");
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(RealPage, TheNewsFeedPageAsksForItsDataAndLeadsToTheMail) {
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no display for the web engine";
+    launchWithEngine();
+    const PlayerSetting<std::string>& saved = *player().settings->newsFeedSettings;
+    view().navigator->navigateTo("newsFeed");
+    settle();
+    waitForPage();
+    // The page asks for the posts at once, which marks them seen in the player's setting.
+    waitFor([&] { return saved.getValue().find("lastPostTs\":1") != std::string::npos; });
+    views->last->runScript("Verrin.call('navigateTo', null, 'mail');");
+    waitFor([&] { return topWindowName() == "mail"; });
+}
+
+} // namespace
+} // namespace velmora::test
