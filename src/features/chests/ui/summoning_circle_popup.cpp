@@ -11,6 +11,7 @@
 #include "features/titans/model/titan_description.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
+#include "game/data/enum_storage.h"
 #include "game/data/item_storages.h"
 #include "game/data/rule_storage.h"
 #include "game/offers/hooks.h"
@@ -36,10 +37,19 @@ namespace {
 /// A titan that the circle can give, with its stars and its hint; a tap asks about it.
 class TitanPortraitButton : public HeroPortrait {
 public:
+    /// The stars sit on the frame's lower edge.
+    static constexpr double STARS_RISE = 22;
+
     Signal<const TitanDescription*> signal_click;
 
     explicit TitanPortraitButton(const TitanDescription* titan) : _titan(titan) {
         setDataDesc(titan);
+        // The circle's titans come with the stars that they start with.
+        const auto stars = make<MiniHeroStarDisplay>();
+        stars->setWidth(SIZE);
+        stars->setY(SIZE - STARS_RISE);
+        stars->setValue(titan->startingStar ? titan->startingStar->star->id : 0);
+        addChild(stars);
         TooltipHelper::setTooltip(this, TooltipVO::item(make<InventoryItem>(titan, 1)));
         TouchClickController::attachTo(*this).onClick.add(this, [this] { signal_click.dispatch(_titan); });
     }
