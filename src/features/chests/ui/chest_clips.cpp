@@ -10,6 +10,11 @@
 
 namespace velmora {
 
+void showFirstCost(CostButton& button, const ResourceListData& price) {
+    if (const Ref<InventoryItem> first = price.outputDisplayFirst())
+        button.setCost(*first);
+}
+
 MiniHeroStarDisplay::MiniHeroStarDisplay() : _stars(make<HeroStarDisplay>()) {
     setLayout(Layout::horizontal().aligned(HAlign::Center));
     addChild(_stars);

@@ -16,6 +16,9 @@ namespace velmora {
 class HeroPortraitBase;
 class HeroStarDisplay;
 
+/// The first item of the price on the button; an empty price leaves the button as it was.
+void showFirstCost(CostButton& button, const ResourceListData& price);
+
 /// A small row of a hero's stars, sized by its width.
 class MiniHeroStarDisplay : public LayoutGroup {
 public:

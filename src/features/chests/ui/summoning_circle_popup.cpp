@@ -108,11 +108,6 @@ public:
     Child<ClipSprite> line_bottom{this, "line_bottom"};
 };
 
-void showPrice(CostButton& button, const ResourceListData& price) {
-    if (const Ref<InventoryItem> first = price.outputDisplayFirst())
-        button.setCost(*first);
-}
-
 class SummoningCirclePopUp : public AssetPopup<SummoningCirclePopUpClip, SummoningCirclePopUpMediator>,
                              public ITutorialNodePresenter,
                              public ITutorialActionProvider {
@@ -190,8 +185,8 @@ private:
     void bindChoices() {
         SummoningCircleContent& content = *clip->content;
         const ClanSummoningCircleDescription& circle = mediator->circle();
-        showPrice(*content.container_single->button, circle.getCostSingle());
-        showPrice(*content.container_pack10->button, circle.getCostPackX10());
+        showFirstCost(*content.container_single->button, circle.getCostSingle());
+        showFirstCost(*content.container_pack10->button, circle.getCostPackX10());
         const auto summons = [this](bool paid, int amount) {
             return [this, paid, amount] { mediator->action_summon(paid, amount); };
         };
@@ -239,7 +234,7 @@ private:
 
         SummoningCircleContent& content = *clip->content;
         const ClanSummoningCircleDescription& circle = mediator->circle();
-        showPrice(*content.container_pack->button, circle.getCostPack());
+        showFirstCost(*content.container_pack->button, circle.getCostPack());
         SpecialOfferModel* offer = _offer.get();
         const Ref<InventoryItem> regular = offer ? circle.cost_pack.outputDisplayFirst() : nullptr;
         content.container_pack->button->setOldCost(regular.get());
@@ -352,7 +347,7 @@ private:
             translate("UI_DIALOG_SUMMONING_CIRCLE_ALL_REWARDS"),
             {mediator.get(), &SummoningCircleRewardPopupMediator::action_showExtendedRewardsPopup});
         clip->tf_again->setText(translate("UI_DIALOG_SUMMONING_CIRCLE_AGAIN"));
-        showPrice(*clip->cost_button_again, mediator->reSummonCost());
+        showFirstCost(*clip->cost_button_again, mediator->reSummonCost());
         clip->cost_button_again->signal_click.add(mediator.get(),
                                                   &SummoningCircleRewardPopupMediator::action_reSummon);
     }
