@@ -147,6 +147,9 @@ public:
     Child<ClipSprite> blindSideTop{this, "blindSideTop"};
     OptionalChild<GuiClipLayoutContainer> header_layout_container{this, "header_layout_container"};
     void setNode(const Node& node) override;
+
+    /// The curtains keep to the screen's edges and reach its full height.
+    void placeCurtains();
 };
 
 /// One item of an opening; a whole hero shows its stars and a shine.

@@ -88,16 +88,7 @@ public:
 
 /// The curtains keep to the screen's edges, and the title to the header place.
 void placeStage(ChestFullscreenPopupBG& bg, const RsxGameAsset& asset, const std::string& title) {
-    const FullScreenPopupParams screen;
-    DisplayObject* left = bg.blindSideLeft->graphics();
-    DisplayObject* right = bg.blindSideRight->graphics();
-    DisplayObject* top = bg.blindSideTop->graphics();
-    left->setPosition(screen.left(), screen.top());
-    left->setHeight(screen.localAppHeight);
-    right->setPosition(screen.right() - right->width(), screen.top());
-    right->setHeight(screen.localAppHeight);
-    top->setPosition(screen.left(), screen.top());
-    top->setWidth(screen.localAppWidth);
+    bg.placeCurtains();
     if (!bg.header_layout_container)
         return;
     if (const auto plate = createIfThere<MapTitleClip>(asset, "map_title_clip")) {
