@@ -36,28 +36,34 @@ using Translate::translate;
 
 namespace {
 
-/// A titan that the circle can give, with its stars and its hint; a tap asks about it.
-class TitanPortraitButton : public HeroPortrait {
+/// A titan that the circle can give, with the stars that it starts with and its hint.
+class TitanPortrait : public HeroPortrait {
 public:
     /// The stars sit on the frame's lower edge.
     static constexpr double STARS_RISE = 22;
 
-    Signal<const TitanDescription*> signal_click;
-
-    explicit TitanPortraitButton(const TitanDescription* titan) : _titan(titan) {
+    explicit TitanPortrait(const TitanDescription* titan) : _titan(titan) {
         setDataDesc(titan);
-        // The circle's titans come with the stars that they start with.
         const auto stars = make<MiniHeroStarDisplay>();
         stars->setWidth(SIZE);
         stars->setY(SIZE - STARS_RISE);
         stars->setValue(titan->startingStar ? titan->startingStar->star->id : 0);
         addChild(stars);
         TooltipHelper::setTooltip(this, TooltipVO::item(make<InventoryItem>(titan, 1)));
-        TouchClickController::attachTo(*this).onClick.add(this, [this] { signal_click.dispatch(_titan); });
     }
 
-private:
+protected:
     const TitanDescription* _titan;
+};
+
+/// The same, where a tap asks about the titan.
+class TitanPortraitButton : public TitanPortrait {
+public:
+    Signal<const TitanDescription*> signal_click;
+
+    explicit TitanPortraitButton(const TitanDescription* titan) : TitanPortrait(titan) {
+        TouchClickController::attachTo(*this).onClick.add(this, [this] { signal_click.dispatch(_titan); });
+    }
 };
 
 /// A heading over a price button; which ones, the layout names.
