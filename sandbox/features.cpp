@@ -55,6 +55,7 @@ void registerFeatures(Registry& registry) {
     FEATURE(registerDungeon);
     FEATURE(registerCinema);
     FEATURE(registerQuiz);
+    FEATURE(registerNewYear);
     FEATURE(registerSocial);
     FEATURE(registerGlobalClanWar);
 }

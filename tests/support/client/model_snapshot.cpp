@@ -21,6 +21,7 @@
 #include "features/heroes/model/unit_value_object.h"
 #include "features/league/model/league_manager.h"
 #include "features/mail/model/player_mail.h"
+#include "features/new_year/model/new_year_data.h"
 #include "features/playables/model/playables.h"
 #include "features/quests/model/daily_bonus.h"
 #include "features/quests/model/player_quests.h"
@@ -466,6 +467,14 @@ Json chatOf() {
                          {"banUntil", chats.getModel(chat_type::SERVER).banUntil().value_or(0)}});
 }
 
+Json newYearOf(const NewYearData& ny) {
+    return Json::object({{"dayHero", ny.dayHeroId()},
+                         {"eventHero", ny.eventHeroId()},
+                         {"giftsToOpen", ny.giftsToOpen()},
+                         {"treeLevel", ny.treeLevel()},
+                         {"treeExpPercent", ny.treeExpPercent()}});
+}
+
 Json modelSnapshot() {
     Player& player = GameModel::player();
     Json snapshot = Json::object({
@@ -498,6 +507,7 @@ Json modelSnapshot() {
         {"adventures", adventuresOf()},
         {"robbers", robbersOf()},
         {"raids", raidsOf()},
+        {"newYear", newYearOf(*player.ny)},
     });
     // A team apiece, so that one the client alone holds is left out without hiding the others.
     for (const auto& [mode, team] : teamsOf(player).members())
