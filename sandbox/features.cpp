@@ -57,6 +57,7 @@ void registerFeatures(Registry& registry) {
     FEATURE(registerQuiz);
     FEATURE(registerNewYear);
     FEATURE(registerSocial);
+    FEATURE(registerGlobalClanWar);
 }
 
 } // namespace velmora::sandbox

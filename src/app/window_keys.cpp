@@ -21,7 +21,7 @@
 #include "features/chests/ui/three_boxes_popups.h"
 #include "features/clan_war/ui/clan_war_windows.h"
 #include "features/community/ui/drop_chances_popup.h"
-#include "features/dungeon/ui/dungeon_screen.h"
+#include "features/dungeon/ui/dungeon_windows.h"
 #include "features/heroes/ui/description_popups.h"
 #include "features/heroes/ui/hero_list.h"
 #include "features/heroes/ui/window/hero_popup_mediator.h"
@@ -129,15 +129,13 @@ void registerWindowKeys(KeyNavigator& keys) {
     registerBossWindows(keys);
     registerRaidWindows(keys);
 
-    keys.registerExecutor(DungeonScreenMediator::WINDOW_NAME,
-                          [](const Navigation& request) { DungeonScreenMediator::navigate(request.source); });
+    registerDungeonWindows(keys);
 
     registerQuizWindows(keys);
 
     registerChatWindows(keys);
 
     registerClanWarWindows(keys);
-    // TODO(global_clan_war): "clanWarStart", and both results of a "clanWar" battle
     // TODO(clan_war_presentation): "clanWarPresentation"
 
     keys.registerExecutor("bank_gems", bankExecutor());

@@ -15,6 +15,7 @@
 #include "features/chests/model/summoning_circle.h"
 #include "features/clan/model/player_clan.h"
 #include "features/clan_war/model/player_clan_war_data.h"
+#include "features/clan_war/model/war/clan_war_manager.h"
 #include "features/expeditions/model/player_expedition.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/model/unit_value_object.h"
@@ -404,6 +405,19 @@ Json clanWarOf(Player& player) {
         state.objectAt("teams").set(
             concat(defender->userId(), defender->isHeroTeam() ? ":heroes" : ":titans"), units);
     }
+    // The war between servers: its brief info and the attack in progress; its parts come when a window asks.
+    // A finished attack's battles stay with the client until the next brief info, which has none.
+    const clan_war::ClanWarBriefInfo& global =
+        *core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).briefInfo;
+    const clan_war::ClanWarCurrentBattle& attack = global.currentBattle();
+    state.set("global",
+              Json::object({{"enabled", global.clanWarEnable()},
+                            {"hasCurrentWar", global.hasCurrentWar()},
+                            {"myTries", global.myTries()},
+                            {"defendersSetted", global.defendersSetted()},
+                            {"pendingBattle", attack.haveBattle()},
+                            {"foughtBattles",
+                             attack.haveBattle() ? static_cast<int>(attack.prevBattles().size()) : 0}}));
     return state;
 }
 
