@@ -72,9 +72,7 @@ GALLERY(offers, boss_chest_sale) {
 GALLERY(offers, boss_timetable_sale) {
     arrange(offersRun);
     closeHeroOffer(*this);
-    // With every sample offer running, the wide town's second column of offers covers the building.
-    tap(&element("button_boss"));
-    rest();
+    make<BossTimetablePopupMediator>(GameModel::player())->open();
 }
 
 } // namespace
