@@ -55,7 +55,9 @@ void registerFeatures(Registry& registry) {
     FEATURE(registerDungeon);
     FEATURE(registerCinema);
     FEATURE(registerQuiz);
+    FEATURE(registerNewYear);
     FEATURE(registerSocial);
+    FEATURE(registerGlobalClanWar);
 }
 
 } // namespace velmora::sandbox

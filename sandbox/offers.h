@@ -7,6 +7,10 @@ namespace velmora::sandbox {
 /// What an opening of the chest costs this player now: a running offer may sell it cheaper.
 Json chestOpeningCost(const Call& call, const Json& chest, bool pack);
 
+/// A price that a running cost-replace offer may lower: the newest whose "offerData" has a "cost" under the
+/// group and key ("bossChest" and "10", say) sells for that; otherwise the regular price.
+Json offerPrice(const Call& call, std::string_view group, const std::string& key, const Json& regular);
+
 /// Whether the offer runs for the player now.
 bool offerRunning(const Call& call, int offerId);
 /// Whether an offer of the type runs for the player now.

@@ -1,5 +1,6 @@
 #include "sandbox/requirements.h"
 
+#include "sandbox/adventure.h"
 #include "sandbox/economy.h"
 
 namespace velmora::sandbox {
@@ -13,6 +14,8 @@ bool meets(const Call& call, const Json& requirements) {
         if (type == "vipLevel" && vipLevel(call) < value.asInt())
             return false;
         if (type == "inClan" && !call.player["clanId"])
+            return false;
+        if (type == "adventure" && !adventureRuns(call, value["id"].asInt()))
             return false;
     }
     return true;

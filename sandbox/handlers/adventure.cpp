@@ -8,20 +8,25 @@
 #include "sandbox/units.h"
 
 #include <algorithm>
+#include <chrono>
 
-// A player's "adventure" holds their run of the adventure event: "cycleStart" (the day on which its run
-// began), "points", the bosses' levels by id, the rating places whose prizes they took, and their best place.
-// The phases follow the sandbox's clock, so that the sample event always runs: the first began a day before
-// the run's first day, the boss phase starts a day after it, the last phase a day later, and the whole ends
-// four days after that first day. A day after its end, the next run begins.
+// A player's "adventure" holds their run of an adventure event: its "id", "cycleStart" (the day on which the
+// run began), "points", the bosses' levels by id, the rating places whose prizes they took, and their best
+// place. One adventure runs at a time: the New Year's in its season, from December to the tenth of January,
+// the harvest's otherwise. The phases follow the sandbox's clock, so that a sample event always runs: the
+// first began a day before the run's first day, and each adventure's calendar dates the rest (see `spanOf`).
+// A day after a run's end, the next begins.
 
 namespace velmora::sandbox {
 
 namespace {
 
 constexpr int64_t DAY = 24 * 3600;
-constexpr int COMPANIONS = 30;
 constexpr int MAX_BOSS_LEVEL = 5;
+constexpr const char* NEW_YEAR = "new_year";
+/// What a New Year run starts with: the tree's first steps.
+constexpr int NEW_YEAR_SNOWFLAKES = 100;
+constexpr int SNOWFLAKE = 42;
 
 /// A phase's start and end, in days from the run's first day.
 struct PhaseSpan {
@@ -33,15 +38,48 @@ Json adventureLib(const Call& call) {
     return call.lib()["adventure"];
 }
 
-/// The sample's phases, in the order of their start.
+bool inNewYearSeason(int64_t now) {
+    const auto date = std::chrono::year_month_day(
+        std::chrono::floor<std::chrono::days>(std::chrono::sys_seconds(std::chrono::seconds(now))));
+    return date.month() == std::chrono::December ||
+           (date.month() == std::chrono::January && date.day() <= std::chrono::day(10));
+}
+
+/// The adventure whose run starts now.
+Json adventureDueAt(const Call& call, int64_t now) {
+    const std::vector<Json> list = adventureLib(call)["list"].items();
+    const Json newYear = findRecord(list, "label", Json(NEW_YEAR));
+    if (newYear.hasValue() && inNewYearSeason(now))
+        return newYear;
+    return filtered(list, [](const Json& row) { return row["label"] != NEW_YEAR; }).front();
+}
+
+/// The adventure of the player's run.
+Json runningAdventure(const Call& call) {
+    const Json id = call.player["adventure"]["id"];
+    const Json row = findRecord(adventureLib(call)["list"], "id", id);
+    return row.hasValue() ? row : adventureDueAt(call, call.now);
+}
+
+int adventureId(const Call& call) {
+    return runningAdventure(call)["id"].asInt();
+}
+
+/// The run's phases, in the order of their start.
 std::vector<Json> phaseRows(const Call& call) {
-    std::vector<Json> rows = adventureLib(call)["phase"].items();
+    const int id = adventureId(call);
+    std::vector<Json> rows = filtered(adventureLib(call)["phase"].items(),
+                                      [id](const Json& row) { return row["adventureId"].asInt() == id; });
     std::stable_sort(rows.begin(), rows.end(),
                      [](const Json& a, const Json& b) { return a["id"].asInt() < b["id"].asInt(); });
     return rows;
 }
 
-PhaseSpan spanOf(size_t index, size_t count) {
+/// The harvest: a day for each phase but the last, which lasts three. The New Year: the tree grows and the
+/// gifts sell for six days, then its shop stays open for two.
+PhaseSpan spanOf(const Call& call, size_t index, size_t count) {
+    if (runningAdventure(call)["label"] == NEW_YEAR)
+        return phaseRows(call)[index]["type"] == "shop" ? PhaseSpan{5, 7} : PhaseSpan{-1, 5};
     if (index == 0)
         return {-1, 1};
     if (index + 1 == count)
@@ -66,15 +104,18 @@ std::vector<Phase> phases(const Call& call) {
     const std::vector<Json> rows = phaseRows(call);
     std::vector<Phase> dated;
     for (size_t i = 0; i < rows.size(); ++i) {
-        const PhaseSpan span = spanOf(i, rows.size());
+        const PhaseSpan span = spanOf(call, i, rows.size());
         dated.push_back({rows[i], cycleStart(call) + span.start * DAY, cycleStart(call) + span.end * DAY});
     }
     return dated;
 }
 
+/// When the run's last phase ends; 0 without phases.
 int64_t adventureEnd(const Call& call) {
-    const std::vector<Phase> all = phases(call);
-    return all.empty() ? 0 : all.back().end;
+    int64_t end = 0;
+    for (const Phase& phase : phases(call))
+        end = std::max(end, phase.end);
+    return end;
 }
 
 Json state(Call& call) {
@@ -82,11 +123,7 @@ Json state(Call& call) {
 }
 
 void startCycle(Call& call) {
-    for (const Json& quest : adventureLib(call)["quest"].items()) {
-        call.player.objectAt("questsDone").remove(quest["id"].asInt());
-        call.player.objectAt("quests").remove(quest["id"].asInt());
-    }
-    call.player.set("adventure", Json::object({{"cycleStart", call.now / DAY * DAY}}));
+    startAdventureRun(call, adventureDueAt(call, call.now)["label"].asString());
 }
 
 /// The phase whose actions of that type hold the id, if it runs now.
@@ -117,21 +154,16 @@ Json skipCost(const Call& call, int bossId) {
     return Json::object({{"starmoney", 50 * bossLevel(call, bossId)}});
 }
 
-/// The companions' points: a spread from a little to well beyond what a busy player makes.
-int companionPoints(int companion) {
-    return 40 * companion * companion / 3 + 15 * (companion % 4);
-}
-
 int placeOf(int points) {
     int place = 1;
-    for (int companion = 1; companion <= COMPANIONS; ++companion)
-        place += companionPoints(companion) > points;
+    for (int companion = 1; companion <= ADVENTURE_COMPANIONS; ++companion)
+        place += adventureCompanionPoints(companion) > points;
     return place;
 }
 
 /// Adds the points and tells the player of a better place.
 void addPoints(Call& call, const Json& reward) {
-    const int points = reward["adventurePoint"]["1"].asInt();
+    const int points = reward["adventurePoint"][std::to_string(adventureId(call))].asInt();
     if (points <= 0)
         return;
     Json adventure = state(call);
@@ -161,7 +193,7 @@ int questState(const Call& call, const std::vector<Json>& due, int questId) {
 
 /// The event is open to the player.
 bool isOpen(const Call& call) {
-    return meets(call, adventureLib(call)["list"][0]["requirement"]);
+    return meets(call, runningAdventure(call)["requirement"]);
 }
 
 void requireRunning(const Call& call, const std::optional<Phase>& phase) {
@@ -194,7 +226,7 @@ Json adventureGetInfo(Call& call) {
     }
     const Json adventure = call.player["adventure"];
     return Json::object(
-        {{"id", adventureLib(call)["list"][0]["id"]},
+        {{"id", adventureId(call)},
          {"actions", actions},
          {"farmedRewards",
           adventure["farmedRewards"].hasValue() ? adventure["farmedRewards"].clone() : Json::array()},
@@ -253,7 +285,7 @@ Json adventureBossSkip(Call& call) {
 
 Json adventureRatingRewardFarm(Call& call) {
     const int place = call.intArg("place");
-    const Json reward = adventureLib(call)["list"][0]["ratingRewards"][std::to_string(place)];
+    const Json reward = runningAdventure(call)["ratingRewards"][std::to_string(place)];
     require(reward.hasValue(), "NotFound", "no prize for that place");
     Json adventure = state(call);
     const int best = adventure["bestPlace"].asInt();
@@ -262,6 +294,17 @@ Json adventureRatingRewardFarm(Call& call) {
     adventure.arrayAt("farmedRewards").push(place);
     grant(call, reward);
     return Json::object({{"reward", reward.clone()}});
+}
+
+/// What one gift holds: one of the adventure's shown rewards, drawn at random, with the gift's own.
+Json giftContent(Call& call, const Json& gift) {
+    std::vector<Json> shown;
+    for (const auto& [type, list] : runningAdventure(call)["clientData"]["displayRewardList"].members())
+        for (const Json& reward : list.items())
+            shown.push_back(reward);
+    if (shown.empty())
+        return gift["reward"].clone();
+    return sum(gift["reward"], shown[call.random(0, static_cast<int>(shown.size()) - 1)]);
 }
 
 Json adventureGiftSend(Call& call) {
@@ -275,10 +318,19 @@ Json adventureGiftSend(Call& call) {
         require(clan.hasValue(), "NotAvailable", "the player has no clan");
         receivers = static_cast<int>(clan["members"].size()) - 1;
         require(receivers > 0, "NotAvailable", "the clan has nobody else");
+        charge(call, times(gift["cost"], receivers));
+        grantWithPoints(call, gift["reward"]);
+        return Json::object({{"rewards", Json::array({gift["reward"].clone()})}});
     }
-    charge(call, times(gift["cost"], receivers));
-    grantWithPoints(call, gift["reward"]);
-    return Json::object({{"rewards", Json::array({gift["reward"].clone()})}});
+    charge(call, gift["cost"]);
+    // A batch holds so many gifts, each opened on its own.
+    Json rewards = Json::array();
+    for (int n = 0; n < std::max(1, gift["count"].asInt()); ++n) {
+        const Json content = giftContent(call, gift);
+        grantWithPoints(call, content);
+        rewards.push(content);
+    }
+    return Json::object({{"rewards", rewards}});
 }
 
 /// A quest of the adventure pays its points as it is collected.
@@ -294,6 +346,32 @@ void renewCycle(Call& call) {
 }
 
 } // namespace
+
+bool adventureRuns(const Call& call, int id) {
+    if (adventureId(call) != id)
+        return false;
+    const std::vector<Phase> all = phases(call);
+    return std::ranges::any_of(all, [&](const Phase& phase) { return phase.start <= call.now; }) &&
+           call.now < adventureEnd(call);
+}
+
+void startAdventureRun(Call& call, const std::string& label) {
+    const Json adventure = findRecord(adventureLib(call)["list"], "label", Json(label));
+    require(adventure.hasValue(), "NotFound", "no such adventure");
+    for (const Json& quest : adventureLib(call)["quest"].items()) {
+        call.player.objectAt("questsDone").remove(quest["id"].asInt());
+        call.player.objectAt("quests").remove(quest["id"].asInt());
+    }
+    call.player.set("adventure",
+                    Json::object({{"id", adventure["id"]}, {"cycleStart", call.now / DAY * DAY}}));
+    if (label == NEW_YEAR)
+        grant(call,
+              Json::object({{"coin", Json::object({{std::to_string(SNOWFLAKE), NEW_YEAR_SNOWFLAKES}})}}));
+}
+
+int adventureCompanionPoints(int companion) {
+    return 40 * companion * companion / 3 + 15 * (companion % 4);
+}
 
 std::vector<Json> adventureQuestsDue(const Call& call) {
     std::vector<Json> due;

@@ -1,5 +1,5 @@
-#include "sandbox/chests.h"
 #include "sandbox/economy.h"
+#include "sandbox/offers.h"
 #include "sandbox/registry.h"
 
 namespace velmora::sandbox {
@@ -23,12 +23,13 @@ Json state(Call& call) {
 /// may replace it.
 Json priceOf(const Call& call, int amount, bool keys) {
     const Json cost = call.rule("artifactChest")["openCost"];
+    // A running artifact chest sale may sell any opening cheaper.
     if (amount == 100)
-        return replacedOpeningCost(call, "artifactChest", "x100", cost["paid"]["x100"]);
+        return offerPrice(call, "artifactChest", "x100", cost["paid"]["x100"]);
     if (amount == 10)
-        return keys ? replacedOpeningCost(call, "artifactChest", "x10Free", cost["free"]["x10"])
-                    : replacedOpeningCost(call, "artifactChest", "x10", cost["paid"]["x10"]);
-    return replacedOpeningCost(call, "artifactChest", "x1", cost["free"]["x1"]);
+        return keys ? offerPrice(call, "artifactChest", "x10Free", cost["free"]["x10"])
+                    : offerPrice(call, "artifactChest", "x10", cost["paid"]["x10"]);
+    return offerPrice(call, "artifactChest", "x1", cost["free"]["x1"]);
 }
 
 /// The drops of the presentation that the chest's level allows, each as likely as the others.

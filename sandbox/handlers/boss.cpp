@@ -1,5 +1,6 @@
 #include "sandbox/battles.h"
 #include "sandbox/economy.h"
+#include "sandbox/offers.h"
 #include "sandbox/registry.h"
 #include "sandbox/requirements.h"
 #include "sandbox/units.h"
@@ -214,7 +215,10 @@ Json bossOpenChest(Call& call) {
         require(state["starmoneySpent"].asInt() >= chestRule(call)["packX100UnlockStarmoney"].asInt(),
                 "NotAvailable", "a hundred chests are not open yet");
     if (!free) {
-        const Json cost = chestRule(call)["cost"][std::to_string(amount)];
+        const Json regular = chestRule(call)["cost"][std::to_string(amount)];
+        // A running boss chest sale sells the packs cheaper.
+        const Json cost =
+            amount == 1 ? regular : offerPrice(call, "bossChest", std::to_string(amount), regular);
         charge(call, cost);
         state.set("starmoneySpent", state["starmoneySpent"].asInt() + cost["starmoney"].asInt());
     }

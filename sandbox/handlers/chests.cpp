@@ -1,24 +1,8 @@
-#include "sandbox/chests.h"
 #include "sandbox/economy.h"
 #include "sandbox/offers.h"
 #include "sandbox/registry.h"
 
 namespace velmora::sandbox {
-
-Json replacedOpeningCost(const Call& call, std::string_view group, const std::string& key,
-                         const Json& regular) {
-    Json replaced;
-    int newest = 0;
-    for (const Json& offer : call.lib()["specialOffer"].items()) {
-        const int id = offer["id"].asInt();
-        if (const Json cost = offer["offerData"][group][key]["cost"];
-            cost.hasValue() && id > newest && offerRunning(call, id)) {
-            replaced = cost;
-            newest = id;
-        }
-    }
-    return replaced.hasValue() ? replaced : regular;
-}
 
 namespace {
 

@@ -979,8 +979,6 @@ void registerClanWar(Registry& registry) {
     });
     registry.on("clanWarGetWarlordInfo", getWarlordInfo);
     registry.on("clanWarGetBriefInfo", [](Call& call) { return advance(call), briefInfo(call); });
-    // The war between servers is not open on this server.
-    registry.on("globalClanWarGetBriefInfo", [](Call&) { return Json(nullptr); });
     registry.on("clanWarGetDefence", getDefence);
     registry.on("clanWarGetInfo", getInfo);
     registry.on("clanWarEnableWarrior", enableWarrior);

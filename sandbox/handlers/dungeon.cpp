@@ -1,16 +1,32 @@
+#include "base/collections.h"
+#include "sandbox/battles.h"
 #include "sandbox/clans.h"
 #include "sandbox/economy.h"
 #include "sandbox/registry.h"
+#include "sandbox/units.h"
+
+#include <algorithm>
 
 // A player's "dungeon" holds "floorNumber", "respawnFloor", "maxFloorReached", "maxFloorPassed", the unit
-// states "states" ("heroes" and "titans" by unit id) and "floorState" of the current floor ("open" or
-// "finished"). The floor's enemies follow from its description in the static data's "dungeon" section.
+// states "states" ("heroes" and "titans" by unit id), "floorState" of the current floor ("open" or
+// "finished") and "enemies", the current floor's enemy teams, drawn when the player reaches the floor. The
+// floor's kind and save point follow from its description in the static data's "dungeon" section.
+//
+// Hero battles are filed as "clan_dungeon" under the configuration "tower", titan battles as
+// "dungeon_titan" under "titan_tower". The party carries its health from battle to battle; a pulled lever
+// heals it.
 
 namespace velmora::sandbox {
 
 namespace {
 
 constexpr const char* ELEMENTS[] = {"earth", "fire", "water"};
+constexpr const char* HERO_BATTLE = "clan_dungeon";
+constexpr const char* TITAN_BATTLE = "dungeon_titan";
+constexpr size_t HERO_TEAM = 5;
+constexpr size_t TITAN_TEAM = 3;
+/// How far the save-point searches look, as the client's do.
+constexpr int SEARCH_DEPTH = 100;
 
 int staticFloorCount(const Call& call) {
     int count = 0;
@@ -31,6 +47,10 @@ Json floorDescription(const Call& call, int number) {
     return dynamics.empty() ? Json() : dynamics[(number - staticCount - 1) % dynamics.size()];
 }
 
+std::string savePointOf(const Call& call, int number) {
+    return floorDescription(call, number)["savePointInteraction"].asString();
+}
+
 /// "hero", "titanSingle" or "titanChoice", as the client's floor kinds.
 std::string kindOf(const Json& desc) {
     const Json rolls = desc["battleRollData"];
@@ -40,29 +60,102 @@ std::string kindOf(const Json& desc) {
     return rolls.size() > 1 ? "titanChoice" : "titanSingle";
 }
 
-/// The enemy teams of a floor. Elements turn with the floor number, so that each comes up in its turn.
-Json floorObject(const Call& call, const Json& state) {
-    const int number = state["floorNumber"].asInt();
-    const Json desc = floorDescription(call, number);
-    const std::string kind = kindOf(desc);
-    Json enemies = Json::array();
-    const int teams = static_cast<int>(std::max<size_t>(desc["battleRollData"].size(), 1));
-    for (int team = 1; team <= teams; ++team) {
-        Json enemy = Json::object({{"team", team}, {"kind", kind}});
-        if (kind == "hero") {
-            enemy.set("attacker", "neutral");
-        } else {
-            const bool neutral = desc["battleRollData"][team - 1].keys()[0] == "neutral";
-            enemy.set("attacker", neutral ? "neutral" : ELEMENTS[(number + team) % 3]);
-            enemy.set("defender", ELEMENTS[(number + team + 1) % 3]);
-        }
-        enemies.push(enemy);
-    }
-    const std::string element = kind == "hero" ? "neutral" : enemies[0]["attacker"].asString();
-    return Json::object(
-        {{"state", state["floorState"].asString("open")}, {"element", element}, {"enemies", enemies}});
+bool isHeroFloor(const Call& call, int number) {
+    return kindOf(floorDescription(call, number)) == "hero";
 }
 
+int teamCount(const Json& desc) {
+    return static_cast<int>(std::max<size_t>(desc["battleRollData"].size(), 1));
+}
+
+/// Which of the player's titans may fight the team, and of what element it is. Elements turn with the floor
+/// number, so that each comes up in its turn.
+std::string attackerOf(const Json& desc, int number, int team) {
+    if (kindOf(desc) == "hero" || desc["battleRollData"][team - 1].keys()[0] == "neutral")
+        return "neutral";
+    return ELEMENTS[(number + team) % 3];
+}
+
+/// The element that the attacker's beats: water puts out fire, fire burns earth, earth soaks up water.
+std::string defenderOf(int number, int team) {
+    return ELEMENTS[(number + team + 2) % 3];
+}
+
+// Enemies
+
+/// The player's units of a group, strongest first, as models for the enemy's.
+std::vector<Json> strongest(const Call& call, std::string_view group, size_t count) {
+    std::vector<Json> units = call.player[group].items();
+    std::ranges::stable_sort(units, std::greater(), [&](const Json& unit) { return powerOf(call, unit); });
+    if (units.size() > count)
+        units.resize(count);
+    return units;
+}
+
+std::string elementOf(const Call& call, int titanId) {
+    return call.describe("titan", titanId)["element"].asString();
+}
+
+/// The playable heroes, or the playable titans of one element.
+std::vector<int> roster(const Call& call, std::string_view type, std::string_view element) {
+    std::vector<int> ids;
+    for (const Json& unit : call.lib()["hero"].items())
+        if (unit["type"] == type && unit["obtainType"] != "disabled" &&
+            (element.empty() || elementOf(call, unit["id"].asInt()) == element))
+            ids.push_back(unit["id"].asInt());
+    return ids;
+}
+
+/// Deeper floors field stronger units: from a few levels below the player's, up to ten above.
+int levelDelta(int floor) {
+    return std::min(-8 + floor / 5, 10);
+}
+
+/// Short records of units, as `enemyTeam` reads them, each drawn from the pool and modelled on one of the
+/// player's.
+Json drawTeam(Call& call, std::vector<int> pool, const std::vector<Json>& models, int floor) {
+    const int maxLevel = static_cast<int>(call.lib()["level"]["hero"].size());
+    Json units = Json::array();
+    for (const Json& model : models) {
+        if (pool.empty())
+            break;
+        const size_t pick = static_cast<size_t>(call.random(0, static_cast<int>(pool.size()) - 1));
+        const int id = pool[pick];
+        pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(pick));
+        const int level = std::clamp(model["level"].asInt() + levelDelta(floor), 1, maxLevel);
+        const Json unit = makeUnit(call, id, level, model["star"].asInt(), model["color"].asInt());
+        units.push(Json::object({{"id", id},
+                                 {"level", level},
+                                 {"star", unit["star"]},
+                                 {"color", unit["color"]},
+                                 {"power", powerOf(call, unit)}}));
+    }
+    return units;
+}
+
+/// The enemy teams of a floor, drawn when the player reaches it.
+Json drawEnemies(Call& call, int number) {
+    const Json desc = floorDescription(call, number);
+    const bool heroes = kindOf(desc) == "hero";
+    Json teams = Json::array();
+    for (int team = 1; team <= teamCount(desc); ++team)
+        teams.push(
+            heroes ? drawTeam(call, roster(call, "hero", {}), strongest(call, "heroes", HERO_TEAM), number)
+                   : drawTeam(call, roster(call, "titan", defenderOf(number, team)),
+                              strongest(call, "titans", TITAN_TEAM), number));
+    return teams;
+}
+
+int powerOfTeam(const Json& units) {
+    int power = 0;
+    for (const Json& unit : units.items())
+        power += unit["power"].asInt();
+    return power;
+}
+
+// The state
+
+/// The player's dungeon, begun on floor 1.
 Json dungeonOf(Call& call) {
     Json dungeon = call.player.objectAt("dungeon");
     if (!dungeon["floorNumber"].hasValue())
@@ -70,21 +163,51 @@ Json dungeonOf(Call& call) {
             .set("respawnFloor", 0)
             .set("maxFloorReached", 1)
             .set("maxFloorPassed", 0);
+    if (!dungeon["enemies"].hasValue())
+        dungeon.set("enemies", drawEnemies(call, dungeon["floorNumber"].asInt()));
     return dungeon;
 }
 
-/// The state as the client reads it.
-Json stateOf(Call& call, Json dungeon) {
+void enterFloor(Call& call, Json dungeon, int number) {
+    dungeon.set("maxFloorPassed", std::max(dungeon["maxFloorPassed"].asInt(), number - 1))
+        .set("floorNumber", number)
+        .set("maxFloorReached", std::max(dungeon["maxFloorReached"].asInt(), number))
+        .set("floorState", "open")
+        .set("enemies", drawEnemies(call, number));
+}
+
+/// The floor as the client reads it: its state, its element and its enemy teams.
+Json floorObject(const Call& call, const Json& dungeon) {
     const int number = dungeon["floorNumber"].asInt();
+    const Json desc = floorDescription(call, number);
+    const std::string kind = kindOf(desc);
+    Json enemies = Json::array();
+    for (int team = 1; team <= teamCount(desc); ++team) {
+        const Json units = dungeon["enemies"][team - 1].clone();
+        Json enemy = Json::object({{"team", team},
+                                   {"kind", kind},
+                                   {"attacker", attackerOf(desc, number, team)},
+                                   {"units", units},
+                                   {"power", powerOfTeam(units)}});
+        if (kind != "hero")
+            enemy.set("defender", defenderOf(number, team));
+        enemies.push(enemy);
+    }
+    const std::string element = kind == "hero" ? "neutral" : enemies[0]["attacker"].asString();
     return Json::object(
-        {{"floorNumber", number},
-         {"floorType", kindOf(floorDescription(call, number))},
-         {"respawnFloor", dungeon["respawnFloor"].asInt()},
-         {"maxFloorReached", dungeon["maxFloorReached"].asInt()},
-         {"maxFloorPassed", dungeon["maxFloorPassed"].asInt()},
-         {"states", Json::object({{"heroes", dungeon.objectAt("states").objectAt("heroes").clone()},
-                                  {"titans", dungeon.objectAt("states").objectAt("titans").clone()}})},
-         {"floor", floorObject(call, dungeon)}});
+        {{"state", dungeon["floorState"].asString("open")}, {"element", element}, {"enemies", enemies}});
+}
+
+Json stateOf(const Call& call, const Json& dungeon) {
+    const int number = dungeon["floorNumber"].asInt();
+    return Json::object({{"floorNumber", number},
+                         {"floorType", kindOf(floorDescription(call, number))},
+                         {"respawnFloor", dungeon["respawnFloor"].asInt()},
+                         {"maxFloorReached", dungeon["maxFloorReached"].asInt()},
+                         {"maxFloorPassed", dungeon["maxFloorPassed"].asInt()},
+                         {"states", Json::object({{"heroes", dungeon["states"]["heroes"].clone()},
+                                                  {"titans", dungeon["states"]["titans"].clone()}})},
+                         {"floor", floorObject(call, dungeon)}});
 }
 
 /// Open to a member of a clan from the mechanic's team level on.
@@ -94,18 +217,171 @@ bool isOpen(Call& call) {
     return ownClan(call).hasValue() && teamLevel(call) >= needed;
 }
 
+Json openDungeon(Call& call) {
+    require(isOpen(call), "NotAvailable", "the clan dungeon is for clan members of its team level");
+    return dungeonOf(call);
+}
+
+// Save points, found as the client finds them
+
+int searchSavePoint(const Call& call, int from, std::string_view wanted, std::string_view stop = {}) {
+    for (int number = from + 1; number <= from + SEARCH_DEPTH; ++number) {
+        const std::string point = savePointOf(call, number);
+        if (point == wanted)
+            return number;
+        if (!stop.empty() && point == stop)
+            return -1;
+    }
+    return -1;
+}
+
+int nextEntrance(const Call& call, const Json& dungeon) {
+    return searchSavePoint(call, dungeon["respawnFloor"].asInt(), "entrance");
+}
+
+int nextLever(const Call& call, const Json& dungeon) {
+    const int captured = searchSavePoint(call, dungeon["respawnFloor"].asInt(), "lever", "entrance");
+    return searchSavePoint(call, std::max(captured, 0), "lever");
+}
+
+bool waitsAtLever(const Call& call, const Json& dungeon) {
+    return dungeon["floorNumber"].asInt() == nextLever(call, dungeon);
+}
+
+// Rewards
+
+/// Gold, and titanite for the clan, both growing with the floor; titans bring more titanite.
+Json battleReward(const Call& call, int number) {
+    const int titanite = (isHeroFloor(call, number) ? 4 : 6) + number / 10;
+    return Json::object({{"gold", 800 + 40 * number}, {"dungeonActivity", titanite}});
+}
+
+Json saveReward(int lever) {
+    return Json::object(
+        {{"gold", 5000 + 200 * lever}, {"consumable", Json::object({{"2", 2 + lever / 10}})}});
+}
+
+// Handlers
+
 Json dungeonGetInfo(Call& call) {
     if (!isOpen(call))
         return Json::object();
     return stateOf(call, dungeonOf(call));
 }
 
+/// The enemy's attacker element decides which titans may fight it; a hero floor takes heroes.
+void checkTeamKind(Call& call, const Json& enemy, const std::vector<int>& ids) {
+    const bool heroes = enemy["kind"] == "hero";
+    const std::string attacker = enemy["attacker"].asString();
+    for (int id : ids) {
+        const Json desc = call.describe("hero", id);
+        require(desc["type"] == (heroes ? "hero" : "titan"), "InvalidArgument",
+                heroes ? "heroes fight this floor" : "titans fight this floor");
+        require(heroes || attacker == "neutral" || elementOf(call, id) == attacker, "InvalidArgument",
+                concat("only ", attacker, " titans fight this team"));
+    }
+}
+
+Json dungeonStartBattle(Call& call) {
+    Json dungeon = openDungeon(call);
+    require(dungeon["floorState"].asString("open") == "open", "NotAvailable", "the floor is won already");
+    const Json floor = floorObject(call, dungeon);
+    const int teamNum = call.intArg("teamNum");
+    require(teamNum >= 1 && teamNum <= static_cast<int>(floor["enemies"].size()), "InvalidArgument",
+            "the floor has no such enemy team");
+    const Json enemy = floor["enemies"][teamNum - 1];
+    const std::vector<int> ids = call.arg("heroes").asInts();
+    checkTeamKind(call, enemy, ids);
+    const bool heroes = enemy["kind"] == "hero";
+    Json team = battleTeam(call, call.player, ids);
+    const Json states = dungeon["states"][heroes ? "heroes" : "titans"];
+    for (const std::string& id : team.keys()) {
+        const Json state = states[id];
+        require(!state["isDead"].asBool(), "NotAvailable", concat("unit ", id, " has fallen in the dungeon"));
+        if (state.hasValue())
+            team[id].set("state",
+                         Json::object({{"hp", state["hp"]}, {"energy", state["energy"]}, {"isDead", false}}));
+    }
+    saveTeam(call, heroes ? "dungeon_hero" : concat("dungeon_", enemy["attacker"].asString()), ids);
+    // One battle at a time: a start drops the other kind's.
+    call.player["openBattles"].remove(heroes ? TITAN_BATTLE : HERO_BATTLE);
+    return issueBattle(call,
+                       {heroes ? HERO_BATTLE : TITAN_BATTLE, heroes ? "tower" : "titan_tower", team,
+                        Json::array({enemyTeam(call, enemy["units"])}), dungeon["floorNumber"].asString()});
+}
+
+/// The attackers' states at the end of the battle, the fallen included.
+void keepStates(Json dungeon, const Verdict& verdict, std::string_view group) {
+    const Json attackers = verdict.record["attackers"];
+    const std::vector<Json> waves = verdict.record["progress"].items();
+    const Json ends = waves.empty() ? Json() : waves.back()["attackers"]["heroes"];
+    Json states = dungeon.objectAt("states").objectAt(group);
+    for (const std::string& id : attackers.keys()) {
+        const Json end = ends[id];
+        const int maxHp = attackers[id]["hp"].asInt();
+        const bool dead = !end.hasValue() || end["isDead"].asBool() || end["hp"].asInt() <= 0;
+        states.set(id, Json::object({{"hp", dead ? 0 : end["hp"].asInt()},
+                                     {"energy", dead ? 0 : end["energy"].asNumber()},
+                                     {"isDead", dead},
+                                     {"maxHp", maxHp}}));
+    }
+}
+
+Json dungeonEndBattle(Call& call) {
+    Json dungeon = openDungeon(call);
+    const int number = dungeon["floorNumber"].asInt();
+    const bool heroes = isHeroFloor(call, number);
+    if (call.arg("autoBattle").asBool())
+        require(vipLevel(call) >= call.rule("vip")["dungeonAutofight"].asInt(), "NotAvailable",
+                "automatic battles need a higher VIP level");
+    const Verdict verdict = judgeBattle(call, heroes ? HERO_BATTLE : TITAN_BATTLE);
+    if (!verdict.valid)
+        return invalidBattle();
+    require(verdict.record["typeId"].asInt() == number && dungeon["floorState"].asString("open") == "open",
+            "NotAvailable", "another floor is being fought");
+    keepStates(dungeon, verdict, heroes ? "heroes" : "titans");
+    Json answer = Json::object({{"states", Json::object({{"heroes", dungeon["states"]["heroes"].clone()},
+                                                         {"titans", dungeon["states"]["titans"].clone()}})}});
+    if (!verdict.win)
+        return answer;
+    const Json reward = battleReward(call, number);
+    grant(call, reward);
+    // On the lever to pull next the player stays, so that it can be pulled.
+    if (waitsAtLever(call, dungeon))
+        dungeon.set("floorState", "finished")
+            .set("maxFloorPassed", std::max(dungeon["maxFloorPassed"].asInt(), number));
+    else
+        enterFloor(call, dungeon, number + 1);
+    return answer.set("reward", reward)
+        .set("dungeonActivity", ownClan(call)["dungeonPoints"].asInt())
+        .set("rewardMultiplier", 1)
+        .set("dungeon", stateOf(call, dungeon));
+}
+
+/// Pulling the lever captures the entrance below it, which becomes the respawn floor, heals the party and
+/// opens the next floor.
+Json dungeonSaveProgress(Call& call) {
+    Json dungeon = openDungeon(call);
+    const int number = dungeon["floorNumber"].asInt();
+    require(savePointOf(call, number) == "lever" && waitsAtLever(call, dungeon), "NotAvailable",
+            "this floor has no lever to pull");
+    require(dungeon["floorState"] == "finished", "NotAvailable", "the floor's battle is not won yet");
+    const int entrance = nextEntrance(call, dungeon);
+    require(entrance > 0 && entrance < number, "NotAvailable", "no entrance lies below the lever");
+    const Json reward = saveReward(number);
+    grant(call, reward);
+    dungeon.set("respawnFloor", entrance);
+    dungeon.set("states", Json::object({{"heroes", Json::object()}, {"titans", Json::object()}}));
+    enterFloor(call, dungeon, number + 1);
+    return Json::object({{"dungeon", stateOf(call, dungeon)}, {"reward", reward}});
+}
+
 /// The veteran is on floor 13, past the first lever (which captured the entrance of floor 1), with two heroes
-/// and a titan hurt and one hero fallen.
+/// hurt and one fallen.
 void placeVeteran(Call& call, Profile profile) {
     if (profile != Profile::Veteran)
         return;
-    Json dungeon = dungeonOf(call);
+    Json dungeon = call.player.objectAt("dungeon");
     dungeon.set("floorNumber", 13)
         .set("respawnFloor", 1)
         .set("maxFloorReached", 13)
@@ -121,6 +397,9 @@ void placeVeteran(Call& call, Profile profile) {
 void registerDungeon(Registry& registry) {
     registry.profile(placeVeteran);
     registry.on("dungeonGetInfo", dungeonGetInfo);
+    registry.on("dungeonStartBattle", dungeonStartBattle);
+    registry.on("dungeonEndBattle", dungeonEndBattle);
+    registry.on("dungeonSaveProgress", dungeonSaveProgress);
 }
 
 } // namespace velmora::sandbox

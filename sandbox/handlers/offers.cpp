@@ -265,6 +265,21 @@ Json chestOpeningCost(const Call& call, const Json& chest, bool pack) {
     return chest[key];
 }
 
+Json offerPrice(const Call& call, std::string_view group, const std::string& key, const Json& regular) {
+    // As on the client, the newest running offer that names the price wins.
+    Json replaced;
+    int newest = 0;
+    for (const Json& offer : call.lib()["specialOffer"].items()) {
+        const int id = offer["id"].asInt();
+        if (const Json cost = offer["offerData"][group][key]["cost"];
+            cost.hasValue() && id > newest && offerRunning(call, id)) {
+            replaced = cost;
+            newest = id;
+        }
+    }
+    return replaced.hasValue() ? replaced : regular;
+}
+
 void registerOffers(Registry& registry) {
     registry.on("offerGetAll", offerGetAll);
     registry.on("offerFarmReward", offerFarmReward);

@@ -45,6 +45,8 @@ int stateValue(const Call& call, const Json& function) {
         return call.player["billing"]["payments"].asInt();
     if (name == "missionComplete")
         return call.player["missions"][args["id"].asInt()]["stars"].asInt() > 0;
+    if (name == "dungeonMaxFloor")
+        return call.player["dungeon"]["maxFloorReached"].asInt();
     return 0;
 }
 

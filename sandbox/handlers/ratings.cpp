@@ -1,3 +1,4 @@
+#include "sandbox/adventure.h"
 #include "sandbox/arena.h"
 #include "sandbox/registry.h"
 #include "sandbox/units.h"
@@ -77,6 +78,9 @@ int strongest(const Call& call, std::string_view units) {
 /// The rivals' values fall from the first to the last, around what a strong player has.
 int rivalValue(std::string_view type, int index) {
     const int fromTop = RIVALS - index;
+    // The adventure's companions are the first rivals, the strongest first.
+    if (type == "adventure")
+        return index < ADVENTURE_COMPANIONS ? adventureCompanionPoints(ADVENTURE_COMPANIONS - index) : 0;
     if (type == "power")
         return 9000 + 2400 * fromTop;
     if (type == "titanPower")
@@ -95,6 +99,7 @@ Json userTop(Call& call, const std::string& type) {
     }
     const int own = type == "power"        ? strongest(call, "heroes")
                     : type == "titanPower" ? strongest(call, "titans")
+                    : type == "adventure"  ? call.player["adventure"]["points"].asInt()
                     : type == "quiz"       ? call.player["quiz"]["points"].asInt()
                                            : call.player["dungeon"]["floor"].asInt();
     entries.push_back({call.userId(), own});
@@ -144,7 +149,7 @@ Json topGet(Call& call) {
     const bool league =
         type == "arenaLeagueGods" || type == "arenaLeagueChampions" || type == "arenaLeagueWinningStreak";
     require(clan || arena || league || type == "power" || type == "titanPower" || type == "dungeonFloor" ||
-                type == "quiz",
+                type == "adventure" || type == "quiz",
             "NotAvailable", "the sandbox keeps no such rating");
     Json ranking = clan     ? clanTop(call, type)
                    : arena  ? arenaTop(call, type)

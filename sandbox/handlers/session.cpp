@@ -44,14 +44,6 @@ Json answerNothing(Call&) {
     return {};
 }
 
-/// The login asks every feature for its data. Until a feature registers its own handler, it has none.
-void registerEmptyLoginData(Registry& registry) {
-    for (const char* name : {
-             "newYearGetInfo", // TODO(events)
-         })
-        registry.on(name, answerNothing);
-}
-
 } // namespace
 
 void registerSession(Registry& registry) {
@@ -65,7 +57,6 @@ void registerSession(Registry& registry) {
     registry.on("confirmPush", confirmPush, Access::Account);
     for (const char* name : {"stashClient", "clickHouseClient", "reactivateApp"})
         registry.on(name, answerNothing, Access::Anyone);
-    registerEmptyLoginData(registry);
 }
 
 } // namespace velmora::sandbox

@@ -1,6 +1,6 @@
-#include "sandbox/chests.h"
 #include "sandbox/clans.h"
 #include "sandbox/economy.h"
+#include "sandbox/offers.h"
 #include "sandbox/registry.h"
 
 namespace velmora::sandbox {
@@ -29,8 +29,8 @@ Json titanUseSummonCircle(Call& call) {
     if (paid) {
         require(amount == 1 || amount == 10, "InvalidArgs", "gems buy one pack or ten");
         summons = amount * SUMMONS_A_PACK;
-        const Json price = replacedOpeningCost(call, "summoningCircle", "x" + toText(summons),
-                                               circle[amount == 1 ? "cost_pack" : "cost_pack_x10"]);
+        const Json price = offerPrice(call, "summoningCircle", "x" + toText(summons),
+                                      circle[amount == 1 ? "cost_pack" : "cost_pack_x10"]);
         charge(call, price);
         Json state = call.player.objectAt("summoningCircle");
         state.set("starmoneySpent", state["starmoneySpent"].asInt() + price["starmoney"].asInt());
@@ -38,7 +38,7 @@ Json titanUseSummonCircle(Call& call) {
         require(amount >= 1 && amount <= owned(call, "coin", keyId(call)), "InvalidArgs",
                 "a summon takes a key, and there are not so many");
         const Json single =
-            replacedOpeningCost(call, "summoningCircle", toText(circle["id"].asInt()), circle["cost_single"]);
+            offerPrice(call, "summoningCircle", toText(circle["id"].asInt()), circle["cost_single"]);
         charge(call, times(single, amount));
     }
 

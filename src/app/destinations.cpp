@@ -29,6 +29,7 @@
 #include "features/expeditions/ui/expedition_windows.h"
 #include "features/heroes/ui/hero_list.h"
 #include "features/heroes/ui/open_commands.h"
+#include "features/new_year/ui/welcome_popup.h"
 #include "features/news_feed/ui/news_feed_popup.h"
 #include "features/notifications/model/notifications_model.h"
 #include "features/notifications/ui/notification_popups.h"
@@ -130,7 +131,8 @@ void GameNavigator::addMechanics() {
     mechanics.add(M::EXPEDITIONS, opens<ExpeditionMapPopupMediator>);
     mechanics.add(M::ZEPPELIN, opens<ZeppelinPopupMediator>);
     mechanics.add(M::SUBSCRIPTION, opens<SubscriptionPopupMediator>);
-    // TODO(events): NY2018_GIFTS, NY2018_TREE (with its clan prompt), NY2018_WELCOME
+    mechanics.add(M::NY2018_WELCOME, [](const Source& source) { NYWelcomePopupMediator::openFor(source); });
+    // TODO(new_year): NY2018_GIFTS and NY2018_TREE (with its clan prompt), once their windows are built.
     mechanics.add(M::BOSS, [](const Source& source) {
         make<BossTimetablePopupMediator>(GameModel::player())->open(source);
     });

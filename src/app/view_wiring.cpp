@@ -17,6 +17,7 @@
 #include "features/heroes/ui/reward_handler.h"
 #include "features/inventory/ui/inventory_markers.h"
 #include "features/notifications/ui/notification_popups.h"
+#include "features/offers/ui/hero_offer_popup.h"
 #include "features/playables/ui/playable_windows.h"
 #include "features/profile/ui/level_up.h"
 #include "features/promo_codes/ui/promo_codes_popup.h"
@@ -67,6 +68,7 @@ void GameView::createServices(Stage& gameStage) {
     start<PromoCodesViewController>();
     // TODO(clan_war): start<ClanWarPreloaderMessageController>()
     start<MerchantVisitController>();
+    start<SpecialOfferViewsController>();
     setClanIconPainter(clanIconPicture);
 }
 

@@ -21,13 +21,14 @@
 #include "features/chests/ui/three_boxes_popups.h"
 #include "features/clan_war/ui/clan_war_windows.h"
 #include "features/community/ui/drop_chances_popup.h"
-#include "features/dungeon/ui/dungeon_screen.h"
+#include "features/dungeon/ui/dungeon_windows.h"
 #include "features/heroes/ui/description_popups.h"
 #include "features/heroes/ui/hero_list.h"
 #include "features/heroes/ui/window/hero_popup_mediator.h"
 #include "features/inventory/ui/inventory_popup.h"
 #include "features/league/ui/league_windows.h"
 #include "features/mail/ui/mail_popup.h"
+#include "features/new_year/ui/welcome_popup.h"
 #include "features/news_feed/ui/news_feed_popup.h"
 #include "features/offers/ui/loot_box_shop_popups.h"
 #include "features/offers/ui/multi_offer_popup.h"
@@ -128,15 +129,13 @@ void registerWindowKeys(KeyNavigator& keys) {
     registerBossWindows(keys);
     registerRaidWindows(keys);
 
-    keys.registerExecutor(DungeonScreenMediator::WINDOW_NAME,
-                          [](const Navigation& request) { DungeonScreenMediator::navigate(request.source); });
+    registerDungeonWindows(keys);
 
     registerQuizWindows(keys);
 
     registerChatWindows(keys);
 
     registerClanWarWindows(keys);
-    // TODO(global_clan_war): "clanWarStart", and both results of a "clanWar" battle
     // TODO(clan_war_presentation): "clanWarPresentation"
 
     keys.registerExecutor("bank_gems", bankExecutor());
@@ -158,7 +157,8 @@ void registerWindowKeys(KeyNavigator& keys) {
                           SimultaneousMultiOfferWindows::getExecutor());
     keys.registerExecutor(SummerSaleWindows::WINDOW_NAME, SummerSaleWindows::getExecutor());
 
-    // TODO(events): "NYTreeUpgradePopup", "NYWelcomePopup", "NYGiftsPopup"
+    keys.registerExecutor(NYWelcomePopupMediator::WINDOW_NAME, NYWelcomePopupMediator::getExecutor());
+    // TODO(new_year): "NYTreeUpgradePopup" and "NYGiftsPopup", once their windows are built.
 
     keys.registerExecutor(PlayerMailPopupMediator::WINDOW_NAME, PlayerMailPopupMediator::getExecutor());
     keys.registerExecutor(PromoCodesPopup::WINDOW_NAME,

@@ -66,4 +66,10 @@ GALLERY(adventures, rules) {
         std::vector<std::string>{"adventure_harvest.rsx", "ADVENTURE_HARVEST_UI_RULES_TEXT"});
 }
 
+// With a good place: two prizes earned, the larger place to take first.
+GALLERY(adventures, rating) {
+    arrange([](sandbox::Call& call) { call.player.objectAt("adventure").set("bestPlace", 7); });
+    view().navigator->navigateTo(AdventureWindowKeys::RATING, {}, Ref<AdventureModel>(&harvest()));
+}
+
 } // namespace velmora::test

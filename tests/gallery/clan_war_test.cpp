@@ -1,3 +1,4 @@
+#include "base/game_timer.h"
 #include "features/clan/model/player_clan.h"
 #include "features/clan_war/model/clan_war_commands.h"
 #include "features/clan_war/model/local_war_description.h"
@@ -6,15 +7,27 @@
 #include "features/clan_war/ui/overlay_tutor.h"
 #include "features/clan_war/ui/plan_screen.h"
 #include "features/clan_war/ui/start_screen.h"
+#include "features/clan_war/ui/war/battle_result.h"
+#include "features/clan_war/ui/war/members.h"
+#include "features/clan_war/ui/war/plan.h"
+#include "features/clan_war/ui/war/rewards.h"
+#include "features/clan_war/ui/war/select.h"
+#include "features/clan_war/ui/war/start.h"
+#include "features/clan_war/ui/war/tables.h"
+#include "features/clan_war/ui/war/war_map.h"
 #include "features/clan_war/ui/war_log.h"
 #include "features/clan_war/ui/war_screen.h"
 #include "game/assets/popup_theme.h"
 #include "game/assets/rsx_game_asset.h"
+#include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/player/player.h"
+#include "game/player/user_info.h"
 #include "game/ui/popups/clip_based_popup.h"
 #include "game/ui/popups/popup_background.h"
 #include "sandbox/clan_war.h"
+#include "sandbox/global_clan_war.h"
+#include "support/client/battle_fixture.h"
 #include "support/client/gallery.h"
 
 namespace velmora::test {
@@ -171,4 +184,135 @@ GALLERY(clan_war, league_rewards) {
 }
 
 } // namespace
+} // namespace velmora::test
+
+namespace velmora::test {
+namespace {
+
+clan_war::ClanWarModel& globalWar() {
+    return core().clanWar->getModel(clan_war::ClanWarType::GLOBAL);
+}
+
+} // namespace
+
+GALLERY(clan_war, global_members) {
+    arrange(sandbox::globalClanWarJoin);
+    clan_war::ClanWarCurrentWar& war = globalWar().getCurrentWar();
+    settle();
+    make<clan_war::ActiveClanWarMembersPopupMediator>(*war.attack, clan_war::ClanWarType::GLOBAL,
+                                                      war.defense->points())
+        ->open();
+}
+
+GALLERY(clan_war, global_champions) {
+    arrange(sandbox::globalClanWarJoin);
+    globalWar().getNextWarDefence();
+    settle();
+    make<clan_war::ClanWarAssignChampionsPopupMediator>(clan_war::ClanWarType::GLOBAL)->open();
+}
+
+} // namespace velmora::test
+
+namespace velmora::test {
+
+GALLERY(clan_war, global_war_map) {
+    arrange(sandbox::globalClanWarJoin);
+    core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).getCurrentWar();
+    settle();
+    openPopup<clan_war::ClanWarScreen>({}, clan_war::ClanWarType::GLOBAL);
+}
+
+GALLERY(clan_war, global_attack) {
+    arrange(sandbox::globalClanWarJoin);
+    core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).getCurrentWar();
+    settle();
+    make<clan_war::ClanWarFortificationPopupMediator>(clan_war::ClanWarType::GLOBAL,
+                                                      clan_war::ClanWarFortificationId::valueOf(1), true)
+        ->open();
+}
+
+} // namespace velmora::test
+
+namespace velmora::test {
+
+GALLERY(clan_war, global_battle_result) {
+    arrange(sandbox::globalClanWarJoin);
+    // A lost first battle of an attack on a two-team slot, the second still to fight.
+    const Json fought = foughtRecord(*this, "globalClanWar", "global_clan_pvp", unitsAt(30, {1, 2, 3, 4, 5}),
+                                     unitsAt(40, {6, 7, 8, 9, 10}));
+    clan_war::ClanWarCurrentBattle& battle =
+        core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).briefInfo->currentBattle();
+    battle.setDefender(make<UserInfo>(Json::object({{"id", "960001"}, {"name", "Isolde"}, {"level", 64}})));
+    battle.setPrevBattles(Json::array({fought}));
+    battle.setBattleConfig(fought.clone());
+    battle.setEndTime(static_cast<double>(GameTimer::instance().currentServerTime()) + 240);
+    battle.setPoints(clan_war::ClanWarSlotId::valueOf(1), 0, 0, 40, 90);
+    openPopup<clan_war::ClanWarBattleResultPopup>({}, clan_war::ClanWarType::GLOBAL);
+}
+
+} // namespace velmora::test
+
+namespace velmora::test {
+
+GALLERY(clan_war, global_select) {
+    arrange(sandbox::globalClanWarJoin);
+    core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).getCurrentWar();
+    settle();
+    make<clan_war::ClanWarsSelectPopupMediator>()->open();
+}
+
+} // namespace velmora::test
+
+namespace velmora::test {
+
+GALLERY(clan_war, global_start) {
+    arrange(sandbox::globalClanWarJoin);
+    core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).getCurrentWar();
+    settle();
+    make<clan_war::ClanWarStartScreenMediator>(clan_war::ClanWarType::GLOBAL)->open();
+}
+
+GALLERY(clan_war, global_plan) {
+    arrange(sandbox::globalClanWarJoin);
+    core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).getNextWarDefence();
+    settle();
+    openPopup<clan_war::ClanWarPlanScreen>({}, clan_war::ClanWarType::GLOBAL);
+}
+
+GALLERY(clan_war, global_building_plan) {
+    arrange(sandbox::globalClanWarJoin);
+    core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).getNextWarDefence();
+    settle();
+    make<clan_war::ClanWarBuildingPlanPopupMediator>(clan_war::ClanWarType::GLOBAL,
+                                                     clan_war::ClanWarFortificationId::valueOf(1))
+        ->open();
+}
+
+} // namespace velmora::test
+
+namespace velmora::test {
+
+GALLERY(clan_war, global_rewards) {
+    arrange(sandbox::globalClanWarJoin);
+    core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).getTourneyDayInfo();
+    settle();
+    make<clan_war::ClanWarDailyRewardPopupMediator>(clan_war::ClanWarType::GLOBAL)->open();
+}
+
+} // namespace velmora::test
+
+namespace velmora::test {
+
+GALLERY(clan_war, global_table) {
+    arrange(sandbox::globalClanWarJoin);
+    make<clan_war::ClanWarTablePopupMediator>(clan_war::ClanWarType::GLOBAL)->open();
+    settle();
+}
+
+GALLERY(clan_war, global_log) {
+    arrange(sandbox::globalClanWarJoin);
+    make<clan_war::ClanWarLogPopupMediator>(clan_war::ClanWarType::GLOBAL)->open();
+    settle();
+}
+
 } // namespace velmora::test

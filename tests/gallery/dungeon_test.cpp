@@ -1,12 +1,97 @@
+#include "features/battles/model/battle_thread.h"
+#include "features/battles/ui/hud/battle_gui_mediator.h"
+#include "features/dungeon/model/player_dungeon.h"
+#include "features/dungeon/ui/dungeon_battle_floor.h"
 #include "features/dungeon/ui/dungeon_screen.h"
 #include "game/player/game_model.h"
+#include "game/player/player.h"
 #include "support/client/gallery.h"
 
 namespace velmora::test {
 namespace {
 
+/// The veteran on a floor of his dungeon, its enemies drawn anew.
+void enterFloor(sandbox::Call& call, int floor, const char* battle = "open") {
+    call.player["dungeon"]
+        .set("floorNumber", floor)
+        .set("maxFloorReached", floor)
+        .set("floorState", battle)
+        .remove("enemies");
+}
+
+void openScreen(Gallery& gallery) {
+    make<DungeonScreenMediator>(GameModel::player())->open();
+    gallery.rest();
+}
+
 GALLERY(dungeon, screen) {
     make<DungeonScreenMediator>(GameModel::player())->open();
+}
+
+// A won lever: the enemies stand aside and the lever may be pulled.
+GALLERY(dungeon, screen_lever) {
+    arrange([](sandbox::Call& call) { enterFloor(call, 20, "finished"); });
+    openScreen(*this);
+}
+
+GALLERY(dungeon, battle_floor) {
+    openScreen(*this);
+    tap("enemy$0/button_fight");
+}
+
+// Two titan teams to choose between, each fought by titans of one element.
+GALLERY(dungeon, battle_floor_titans) {
+    arrange([](sandbox::Call& call) { enterFloor(call, 12); });
+    openScreen(*this);
+    tap("enemy$0/button_fight");
+}
+
+// The wounded carry their bars, the fallen hero cannot be picked.
+GALLERY(dungeon, team_gather) {
+    openScreen(*this);
+    tap("enemy$0/button_fight");
+    tap("enemy$0/button_fight");
+}
+
+GALLERY(dungeon, team_gather_titans) {
+    arrange([](sandbox::Call& call) {
+        enterFloor(call, 12);
+        call.player["dungeon"]["states"].objectAt("titans").set(
+            "4010", Json::object({{"hp", 0}, {"maxHp", 9000}, {"energy", 0}, {"isDead", true}}));
+    });
+    openScreen(*this);
+    tap("enemy$0/button_fight");
+    tap("enemy$0/button_fight");
+}
+
+GALLERY(dungeon, victory) {
+    showTimeMs = 1500;
+    BattleGuiMediator::enableTestSpeedUp().setValue(true);
+    arrange([](sandbox::Call& call) {
+        call.player["dungeon"].set(
+            "enemies",
+            Json::array({Json::array({Json::object({{"id", 4}, {"level", 1}, {"star", 1}, {"color", 1}})})}));
+    });
+    openScreen(*this);
+    tap("enemy$0/button_fight");
+    tap("enemy$0/button_fight");
+    tap("button_start");
+    waitUntil(isBattleShown);
+    rest();
+    tap("button_auto");
+    // The window stands over the blurred battle.
+    waitUntil([] { return isShown("button_ok"); }, 900000);
+}
+
+GALLERY(dungeon, save_reward) {
+    arrange([](sandbox::Call& call) { enterFloor(call, 20, "finished"); });
+    openScreen(*this);
+    tap("button_lever");
+}
+
+GALLERY(dungeon, rules) {
+    openScreen(*this);
+    tap("button_rules");
 }
 
 } // namespace

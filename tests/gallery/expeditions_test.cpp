@@ -12,5 +12,12 @@ GALLERY(expeditions, map) {
     tap("btn_desk");
 }
 
+// The heroes that no expedition holds, the five strongest picked.
+GALLERY(expeditions, team_gather) {
+    tap("button_expeditions");
+    tap("btn_desk");
+    tap("expedition$2/button_action");
+}
+
 } // namespace
 } // namespace velmora::test

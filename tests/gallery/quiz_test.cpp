@@ -13,7 +13,7 @@ namespace {
 /// Only the quiz's offer runs; the change, to arrange, lets offers reach the player.
 sandbox::Registry::Hook runOnlyTheQuiz(sandbox::Server& server) {
     server.content().addSplit(
-        Json::parse(R"({"specialOfferSchedule": [{"offer": 170, "from": 0, "to": 2000000000}]})"));
+        Json::parse(R"({"specialOfferSchedule": [{"offer": 180, "from": 0, "to": 2000000000}]})"));
     return [](sandbox::Call& call) { call.player.set("specialOffersScheduled", true); };
 }
 

@@ -24,6 +24,7 @@
 #include "features/gear/model/gear_description.h"
 #include "features/heroes/model/hero_description.h"
 #include "features/heroes/model/skill_description.h"
+#include "features/new_year/model/new_year_lib.h"
 #include "features/quests/model/daily_bonus.h"
 #include "features/quests/model/quest_description.h"
 #include "features/runes/model/rune_description.h"
@@ -168,7 +169,7 @@ void DataStorage::fill(const Json& dto) {
 
     lootBox().init(dto["lootBox"]);
 
-    // TODO(events): nyGifts
+    nyGifts().init(dto["eventBox"]);
 
     expeditionSlot().init(dto["expedition"]["slot"]);
     expeditionSlot().initStories(dto["expedition"]["story"]);
@@ -210,6 +211,8 @@ void DataStorage::applyLocale() {
     playerAvatar().applyLocale();
 
     clanWar().applyLocale();
+
+    nyGifts().applyLocale();
 }
 
 } // namespace velmora

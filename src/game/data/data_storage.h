@@ -73,6 +73,7 @@ public:
     static constexpr StorageAccessor<class ExpeditionSlotStorage> expeditionSlot{};
     static constexpr StorageAccessor<class BundleDescriptionStorage> bundle{};
     static constexpr StorageAccessor<class TutorialDescriptionStorage> tutorial{};
+    static constexpr StorageAccessor<class NYGiftsStorage> nyGifts{};
 
 private:
     static void bindItemKinds();

@@ -11,6 +11,7 @@
 #include "features/clan/model/clan_rules.h"
 #include "features/clan_war/model/local_war_description.h"
 #include "features/dungeon/model/dungeon_description.h"
+#include "features/new_year/model/new_year_lib.h"
 #include "features/quiz/model/quiz_rule.h"
 #include "features/titan_gifts/model/titan_gift_description.h"
 #include "features/tower/model/tower_description.h"
@@ -67,7 +68,7 @@ void RuleStorage::init(const Json& data) {
 
     quizRule = std::make_shared<QuizRule>(required("quiz"));
 
-    // TODO(events): ny2018TreeRule from "ny_client"
+    ny2018TreeRule = std::make_shared<NY2018TreeRule>(getValue("ny_client"));
 }
 
 Json RuleStorage::required(std::string_view key) const {

@@ -62,6 +62,7 @@ public:
     Rule<class MercenaryRuleValueObject> mercenaryRule;
     Rule<class RuleFBVat> fbVATRule;
     Rule<class QuizRule> quizRule;
+    Rule<class NY2018TreeRule> ny2018TreeRule;
 
 private:
     Json _values;

@@ -1,5 +1,6 @@
 #include "game/offers/cost_replace.h"
 
+#include "base/strings.h"
 #include "features/chests/model/town_chest.h"
 #include "game/data/resource_list.h"
 
@@ -32,6 +33,14 @@ ResourceListData PlayerSpecialOfferCostReplaceData::chestOne(const ChestDescript
 
 ResourceListData PlayerSpecialOfferCostReplaceData::chestPack(const ChestDescription& chest) const {
     return costOr(findOverride("chest", chest.ident), "packCost", chest.packCost);
+}
+
+ResourceListData PlayerSpecialOfferCostReplaceData::bossChestX10(const ResourceListData& regular) const {
+    return replaced("bossChest", "10", regular);
+}
+
+ResourceListData PlayerSpecialOfferCostReplaceData::bossChestX100(const ResourceListData& regular) const {
+    return replaced("bossChest", "100", regular);
 }
 
 ResourceListData PlayerSpecialOfferCostReplaceData::summoningCircleOpenSingle(const ResourceListData& regular,

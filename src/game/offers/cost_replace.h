@@ -20,6 +20,9 @@ public:
 
     ResourceListData chestOne(const ChestDescription& chest) const;
     ResourceListData chestPack(const ChestDescription& chest) const;
+    /// Under "bossChest", by the number of chests: "10" and "100".
+    ResourceListData bossChestX10(const ResourceListData& regular) const;
+    ResourceListData bossChestX100(const ResourceListData& regular) const;
     /// A summoning circle's price, under "summoningCircle" by the circle's id.
     ResourceListData summoningCircleOpenSingle(const ResourceListData& regular, int circleId) const;
     /// A pack of `summons` summons, under "summoningCircle" by "x5" or "x50".

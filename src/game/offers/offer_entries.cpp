@@ -1,15 +1,24 @@
 #include "game/offers/offer_entries.h"
 
 #include "base/strings.h"
+#include "base/translate.h"
+#include "clip/display/z_sorted_sprite.h"
 #include "features/billing/model/bank_entries.h"
 #include "features/billing/model/player_billing_data.h"
+#include "features/chests/model/town_chest.h"
 #include "game/core/game_core.h"
+#include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
 #include "game/offers/cost_replace.h"
-#include "game/offers/cost_replace_offer.h"
 #include "game/offers/external_style.h"
+#include "game/offers/next_payment.h"
 #include "game/offers/offer_views.h"
+#include "game/offers/offer_windows.h"
 #include "game/player/player_commands.h"
 #include "game/server/command_manager.h"
+#include "game/ui/resources/popup_resource_list.h"
+#include "game/ui/resources/resource_panel_model.h"
+#include "game/ui/text/markup.h"
 
 #include "game/offers/offer_library.h"
 #include <algorithm>
@@ -26,14 +35,94 @@ void registerKind(PlayerSpecialOfferData& data, const char* type) {
 
 } // namespace
 
+std::string PlayerSpecialOfferCostReplaceTownChestPack::localeSale() const {
+    return Translate::translateArgs(localeSaleKey(),
+                                    concat(ColorUtils::hexToRGBFormat(0xFFFF00), saleDiscountString(),
+                                           ColorUtils::hexToRGBFormat(0xFAFFFD)));
+}
+
+ResourceListData PlayerSpecialOfferCostReplaceTownChestPack::oldCost() const {
+    return DataStorage::chest().CHEST_TOWN->packCost;
+}
+
 void PlayerSpecialOfferCostReplaceTownChestPack::start(PlayerSpecialOfferData& data) {
     PlayerSpecialOfferWithTimer::start(data);
     data.costReplace->addModifier(id(), offerData());
+    // The offer's clips are the popup theme's, which is loaded before any offer arrives; subscribing replays
+    // the chests that are shown already.
+    if (!decoratesTownChest())
+        return;
+    data.hooks.homeScreenChest.add(
+        {this, &PlayerSpecialOfferCostReplaceTownChestPack::decorateHomeScreenChest});
+    data.hooks.chestPopupChestIcon.add(
+        {this, &PlayerSpecialOfferCostReplaceTownChestPack::decorateChestIcon});
+    data.hooks.townChestFullscreenPopupClip.add(
+        this, &PlayerSpecialOfferCostReplaceTownChestPack::replacePackButton);
 }
 
 void PlayerSpecialOfferCostReplaceTownChestPack::stop(PlayerSpecialOfferData& data) {
+    data.hooks.homeScreenChest.remove(
+        {this, &PlayerSpecialOfferCostReplaceTownChestPack::decorateHomeScreenChest});
+    data.hooks.chestPopupChestIcon.remove(
+        {this, &PlayerSpecialOfferCostReplaceTownChestPack::decorateChestIcon});
+    data.hooks.townChestFullscreenPopupClip.removeAll(this);
     data.costReplace->removeModifier(id());
     PlayerSpecialOfferWithTimer::stop(data);
+}
+
+void PlayerSpecialOfferCostReplaceTownChestPack::keep(
+    const Ref<SpecialOfferCostReplaceTownChestPackChestIconView>& badge) {
+    std::erase_if(_badges, [](const auto& held) { return held->disposed(); });
+    if (!badge->disposed())
+        _badges.push_back(badge);
+}
+
+void PlayerSpecialOfferCostReplaceTownChestPack::decorateHomeScreenChest(const OfferSpot& spot) {
+    auto* button = spot.as<GuiClipContainer>();
+    Sprite* container = button ? button->container() : nullptr;
+    if (!container || !container->parent())
+        return;
+    auto badge =
+        make<SpecialOfferCostReplaceTownChestPackChestIconView>(*this, assetClipHomeScreenChestOverlay());
+    badge->init();
+    badge->start();
+    if (!badge->graphics())
+        return;
+    // Not the badge's own style: the badge ends with the offer, and this style with it.
+    auto style = make<GuiElementExternalStyle>();
+    RelativeAlignment overChestFoot{.alignHorizontal = "center", .alignVertical = "bottom"};
+    overChestFoot.paddingBottom = 40;
+    style->setNextAbove(badge->graphics(), overChestFoot);
+    // In front of the town's buildings, which are sorted by depth.
+    if (auto* sorted = as<ZSortedSprite>(badge->graphics()))
+        sorted->z = ZSortedSprite::FRONT_Z;
+    style->apply(container, container->parent(), container->parent());
+    if (auto* scene = as<ZSortedSprite>(container->parent()))
+        scene->resortChildren();
+    badge->holdStyle(style);
+    keep(badge);
+}
+
+void PlayerSpecialOfferCostReplaceTownChestPack::decorateChestIcon(const OfferSpot& spot) {
+    DisplayObject* chest = spot.graphics.get();
+    Sprite* grandparent = chest && chest->parent() ? chest->parent()->parent() : nullptr;
+    if (!grandparent)
+        return;
+    auto badge = make<SpecialOfferCostReplaceTownChestPackChestIconView>(*this, assetClipChestOverlay());
+    badge->init();
+    badge->start();
+    if (!badge->graphics())
+        return;
+    badge->displayStyle()->setNextAbove(
+        badge->graphics(),
+        RelativeAlignment{.alignHorizontal = "center", .alignVertical = "top", .internalAlignment = false});
+    badge->displayStyle()->apply(chest, grandparent, grandparent);
+    keep(badge);
+}
+
+void PlayerSpecialOfferCostReplaceTownChestPack::replacePackButton(const OfferSpot& spot) {
+    if (const auto& replace = specialOfferWindows().replaceTownChestPackButton)
+        replace(*this, spot);
 }
 
 PlayerSpecialOfferPaymentReplaceBilling::PlayerSpecialOfferPaymentReplaceBilling(const Json& record)
@@ -64,11 +153,13 @@ void PlayerSpecialOfferPaymentReplaceBilling::start(PlayerSpecialOfferData& data
     PlayerSpecialOfferWithTimer::start(data);
     _data = &data;
     data.hooks.billings.add(this, &PlayerSpecialOfferPaymentReplaceBilling::markBillings);
+    data.hooks.resourcePanel.add({this, &PlayerSpecialOfferPaymentReplaceBilling::decoratePanel});
     data.invalidateBillings();
 }
 
 void PlayerSpecialOfferPaymentReplaceBilling::stop(PlayerSpecialOfferData& data) {
     data.hooks.billings.removeAll(this);
+    data.hooks.resourcePanel.remove({this, &PlayerSpecialOfferPaymentReplaceBilling::decoratePanel});
     PlayerSpecialOfferWithTimer::stop(data);
     data.invalidateBillings();
     core().commandManager->playerCommands->updateBilllingsAndSpecialOffers();
@@ -93,11 +184,27 @@ void PlayerSpecialOfferPaymentReplaceBilling::markBillings(PlayerSpecialOfferHoo
     }
 }
 
+void PlayerSpecialOfferPaymentReplaceBilling::decoratePanel(const OfferSpot& spot) {
+    auto* panel = spot.as<PopupResourcePanelBase>();
+    if (!panel || !panel->data() || panel->data()->item() != DataStorage::pseudo().STARMONEY)
+        return;
+    auto view = make<SpecialOfferPaymentRepeatResourcePanelView>(*this);
+    GuiElementExternalStyle* style = view->displayStyle();
+    if (!style)
+        return;
+    // Hangs centred under the amount.
+    style->apply(panel->tf_value.get(), panel->container(), panel->container());
+    std::erase_if(_panelViews, [](const auto& held) { return held->disposed(); });
+    _panelViews.push_back(view);
+}
+
 void registerOfferEntryKinds(PlayerSpecialOfferData& data) {
     registerKind<PlayerSpecialOfferPaymentReplaceBilling>(data, "replaceBilling");
     registerKind<PlayerSpecialOfferCostReplaceTownChestPack>(data, "costReplaceTownChestPack");
-    registerKind<PlayerSpecialOfferCostReplace>(data, "costReplaceSummoningCirclePack");
-    registerKind<PlayerSpecialOfferCostReplace>(data, "costReplaceArtifactChestPack");
+    registerKind<PlayerSpecialOfferCostReplaceBossChestPack>(data, "costReplaceBossChestPack");
+    registerKind<PlayerSpecialOfferCostReplaceOpenings>(data, "costReplaceArtifactChestPack");
+    registerKind<PlayerSpecialOfferCostReplaceOpenings>(data, "costReplaceSummoningCirclePack");
+    registerKind<PlayerNextPaymentRewardSpecialOffer>(data, "nextPaymentReward");
 }
 
 } // namespace velmora

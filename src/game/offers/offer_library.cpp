@@ -1,6 +1,8 @@
 #include "game/offers/offer_library.h"
 
 #include "base/game_timer.h"
+#include "base/strings.h"
+#include "game/data/description.h"
 
 #include <algorithm>
 
@@ -61,8 +63,12 @@ int OfferLibItem::timeToEnd() const {
 }
 
 void SpecialOffersLib::init(const Json& section) {
-    for (const Json& record : section.items())
+    for (const Json& record : section.items()) {
+        // Two records of one id would run as one offer with the other's data.
+        if (getById(record["id"].asInt()))
+            throw LibParseError(concat("specialOffer: two records have the id ", record["id"].asInt()));
         parseOffer(record);
+    }
 }
 
 Ref<OfferLibItem> SpecialOffersLib::parseOffer(const Json& record) {

@@ -49,6 +49,12 @@ inline const OfferType* SIMPLE_OFFER_WITH_ICON() {
 inline const OfferType* THREE_BOXES() {
     return OfferType::valueOf("threeBoxes");
 }
+inline const OfferType* LOOT_BOX_SHOP() {
+    return OfferType::valueOf("lootBoxShop");
+}
+inline const OfferType* COST_REPLACE_BOSS_CHEST_PACK() {
+    return OfferType::valueOf("costReplaceBossChestPack");
+}
 } // namespace OfferTypes
 
 /// The offers that are shown together in the summoning circle.

@@ -3,7 +3,9 @@
 #include "base/game_timer.h"
 #include "base/numbers.h"
 #include "features/adventures/model/adventures_manager.h"
+#include "features/offers/model/loot_box_shop.h"
 #include "game/core/game_core.h"
+#include "game/offers/offer_library.h"
 #include "game/offers/player_offers.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
@@ -120,7 +122,11 @@ SpecialOfferManager::SpecialOfferManager()
     : _lib(make<SpecialOffersLib>()),
       _model(make<SpecialOffersModel>(*_lib)),
       _service(make<SpecialOffersService>(*_model)),
-      _controller(make<SpecialOfferController>(*_lib, *_model, *_service)) {}
+      _controller(make<SpecialOfferController>(*_lib, *_model, *_service)) {
+    _service->registerActionType(OfferTypes::LOOT_BOX_SHOP(), [] {
+        return Ref<SpecialOfferAction>(make<SpecialOfferLootBoxShopAction>());
+    });
+}
 
 void SpecialOfferManager::init(const Json& libData) {
     _lib->init(libData["specialOffer"]);
@@ -132,7 +138,10 @@ void SpecialOfferManager::init(const Json& libData) {
                                                 }});
     commands.registerExecutor("endSpecialOffers",
                               {this, [this](AnyCommand command, const Json& ids) { onEnd(command, ids); }});
-    core().account->model().userChangeStart.add(this, [this] { _model->reset(); });
+    core().account->model().userChangeStart.add(this, [this] {
+        _service->reset();
+        _model->reset();
+    });
 }
 
 void SpecialOfferManager::acceptRecords(const Json& records) {

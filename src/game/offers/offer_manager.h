@@ -2,14 +2,15 @@
 
 #include "base/scheduler.h"
 #include "game/core/core_manager.h"
+#include "game/offers/offer_actions.h"
 #include "game/offers/offer_models.h"
 
 namespace velmora {
 
 class RPCCommandBase;
 
-/// Asks the server for the player's whole list of offers.
-class SpecialOffersService : public Object {
+/// Asks the server for the player's whole list of offers, and runs what the player does to an offer.
+class SpecialOffersService : public SpecialOfferActions {
 public:
     explicit SpecialOffersService(SpecialOffersModel& model) : _model(model) {}
 

@@ -1,6 +1,7 @@
 #include "game/offers/offer_views.h"
 
 #include "base/game_timer.h"
+#include "base/translate.h"
 #include "game/assets/popup_theme.h"
 #include "game/offers/offer_entries.h"
 #include "game/offers/player_offers.h"
@@ -109,6 +110,132 @@ void SpecialOfferPaymentRepeatOnBillingViewWithTimer::dispose() {
         offer->signal_updated().removeAll(this);
     }
     _offer = nullptr;
+    if (_clip && _clip->graphics()) {
+        _clip->graphics()->removeFromParent();
+        _clip->graphics()->dispose();
+    }
+    _clip = nullptr;
+    Object::dispose();
+}
+
+SpecialOfferPaymentRepeatResourcePanelView::SpecialOfferPaymentRepeatResourcePanelView(
+    PlayerSpecialOfferPaymentReplaceBilling& offer)
+    : _offer(&offer) {
+    const std::string clipName = offer.assetClipOnResourcePanel();
+    if (clipName.empty() || !popupTheme().getClip(clipName))
+        return;
+    _clip = popupTheme().create<SpecialOfferPaymentRepeatResourcePanelClip>(clipName);
+    _clip->graphics()->setName(clipName);
+    _clip->graphics()->setTouchable(false);
+    if (_clip->tf_sale_value)
+        _clip->tf_sale_value->setText(offer.saleValueString());
+    _style = make<GuiElementExternalStyle>();
+    _style->setOverlay(_clip->graphics(), RelativeAlignment{.alignHorizontal = "center",
+                                                            .alignVertical = "bottom",
+                                                            .internalAlignment = false});
+    _style->signal_dispose.add(this, [this] { dispose(); });
+    _style->signal_target_disposed.add(this, [this] { dispose(); });
+    offer.signal_removed.add(this, [this] { dispose(); });
+    offer.signal_updated().add(this, &SpecialOfferPaymentRepeatResourcePanelView::update);
+    update();
+}
+
+void SpecialOfferPaymentRepeatResourcePanelView::update() {
+    const PlayerSpecialOfferPaymentReplaceBilling* offer = _offer.get();
+    if (!offer || !_clip)
+        return;
+    const auto show = [](OptionalChild<ClipLabel>& label, bool shown, const std::string& text) {
+        if (!label)
+            return;
+        label->setVisible(shown);
+        label->setText(text);
+    };
+    const bool days = offer->someDaysLeft();
+    if (_clip->layout_text_label_short) {
+        show(_clip->tf_sale_label, true, Translate::translate(offer->localeTitleKey()));
+        show(_clip->tf_timer_label, true, days ? offer->timerStringConstrainedShort() : offer->timerString());
+    } else {
+        show(_clip->tf_sale_label, days, offer->timerString());
+        show(_clip->tf_timer_label, !days, offer->timerString());
+    }
+}
+
+void SpecialOfferPaymentRepeatResourcePanelView::dispose() {
+    if (PlayerSpecialOfferPaymentReplaceBilling* offer = _offer.get()) {
+        offer->signal_removed.removeAll(this);
+        offer->signal_updated().removeAll(this);
+    }
+    _offer = nullptr;
+    if (Ref<GuiElementExternalStyle> style = std::move(_style)) {
+        style->signal_dispose.removeAll(this);
+        style->signal_target_disposed.removeAll(this);
+        style->dispose();
+    }
+    if (_clip && _clip->graphics()) {
+        _clip->graphics()->removeFromParent();
+        _clip->graphics()->dispose();
+    }
+    _clip = nullptr;
+    Object::dispose();
+}
+
+SpecialOfferCostReplaceTownChestPackChestIconView::SpecialOfferCostReplaceTownChestPackChestIconView(
+    PlayerSpecialOfferCostReplaceTownChestPack& offer, std::string clipName)
+    : _offer(&offer), _clipName(std::move(clipName)) {
+    offer.signal_removed.add(this, [this] { dispose(); });
+    _style->signal_dispose.add(this, [this] { dispose(); });
+    // A window that goes first takes the badge with it; the badge then stops writing to it.
+    _style->signal_target_disposed.add(this, [this] { dispose(); });
+}
+
+void SpecialOfferCostReplaceTownChestPackChestIconView::holdStyle(Ref<GuiElementExternalStyle> style) {
+    _heldStyle = std::move(style);
+    _heldStyle->signal_target_disposed.add(this, [this] { dispose(); });
+}
+
+void SpecialOfferCostReplaceTownChestPackChestIconView::init() {
+    _known = !_clipName.empty() && popupTheme().getClip(_clipName);
+}
+
+void SpecialOfferCostReplaceTownChestPackChestIconView::start() {
+    PlayerSpecialOfferCostReplaceTownChestPack* offer = _offer.get();
+    if (!offer || !_known || _clip)
+        return;
+    _clip = popupTheme().create<SpecialOfferCostReplaceTownChestPackChestIconClip>(_clipName);
+    _clip->graphics()->setName(_clipName);
+    _clip->graphics()->setTouchable(false);
+    if (_clip->tf_text)
+        _clip->tf_text->setText(Translate::translate(offer->localeTitleKey()));
+    if (_clip->tf_sale)
+        _clip->tf_sale->setText(offer->localeSale());
+    if (_clip->tf_sale_value) {
+        const std::string discount = offer->saleDiscountString();
+        _clip->tf_sale_value->setText(Translate::has(discount) ? Translate::translate(discount) : discount);
+    }
+    offer->signal_updated().add(this, &SpecialOfferCostReplaceTownChestPackChestIconView::update);
+    update();
+}
+
+void SpecialOfferCostReplaceTownChestPackChestIconView::update() {
+    const PlayerSpecialOfferCostReplaceTownChestPack* offer = _offer.get();
+    if (!offer || !_clip || !_clip->tf_time)
+        return;
+    _clip->tf_time->setText(_clip->tf_sale_value ? offer->timerStringConstrainedShort()
+                                                 : offer->timerString());
+}
+
+void SpecialOfferCostReplaceTownChestPackChestIconView::dispose() {
+    if (PlayerSpecialOfferCostReplaceTownChestPack* offer = _offer.get()) {
+        offer->signal_removed.removeAll(this);
+        offer->signal_updated().removeAll(this);
+    }
+    _offer = nullptr;
+    for (Ref<GuiElementExternalStyle>* style : {&_style, &_heldStyle})
+        if (const Ref<GuiElementExternalStyle> held = std::exchange(*style, nullptr)) {
+            held->signal_dispose.removeAll(this);
+            held->signal_target_disposed.removeAll(this);
+            held->dispose();
+        }
     if (_clip && _clip->graphics()) {
         _clip->graphics()->removeFromParent();
         _clip->graphics()->dispose();

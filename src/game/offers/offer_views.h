@@ -63,4 +63,72 @@ private:
     Ref<SpecialOfferPaymentRepeatOnBillingClip> _clip;
 };
 
+class SpecialOfferPaymentRepeatResourcePanelClip : public GuiClipNestedContainer {
+public:
+    OptionalChild<ClipLabel> tf_sale_value{this, "tf_sale_value"};
+    OptionalChild<ClipLabel> tf_sale_label{this, "tf_sale_label"};
+    OptionalChild<ClipLabel> tf_timer_label{this, "tf_timer_label"};
+    /// Its presence asks for the short form: the offer's title above the time.
+    OptionalChild<GuiClipNestedContainer> layout_text_label_short{this, "layout_text_label_short"};
+};
+
+/// The badge under the gem amount of a resource panel while a payment-repeat offer runs: the gain and the
+/// time left. It goes with its offer and with its style.
+class SpecialOfferPaymentRepeatResourcePanelView : public Object {
+public:
+    explicit SpecialOfferPaymentRepeatResourcePanelView(PlayerSpecialOfferPaymentReplaceBilling& offer);
+
+    /// Null when the theme lacks the offer's clip; the badge then shows nothing.
+    GuiElementExternalStyle* displayStyle() const { return _style.get(); }
+    bool disposed() const { return !_clip; }
+    void dispose() override;
+
+private:
+    void update();
+
+    WeakRef<PlayerSpecialOfferPaymentReplaceBilling> _offer;
+    Ref<SpecialOfferPaymentRepeatResourcePanelClip> _clip;
+    Ref<GuiElementExternalStyle> _style;
+};
+
+class PlayerSpecialOfferCostReplaceTownChestPack;
+
+class SpecialOfferCostReplaceTownChestPackChestIconClip : public GuiClipNestedContainer {
+public:
+    OptionalChild<ClipLabel> tf_text{this, "tf_text"};
+    OptionalChild<SpecialClipLabel> tf_sale{this, "tf_sale"};
+    /// With it the badge is the large one, which counts days in short.
+    OptionalChild<ClipLabel> tf_sale_value{this, "tf_sale_value"};
+    OptionalChild<ClipLabel> tf_time{this, "tf_time"};
+};
+
+/// A chest sale's badge: the sale, its discount and the time left. It goes with its offer and with its style.
+class SpecialOfferCostReplaceTownChestPackChestIconView : public Object {
+public:
+    SpecialOfferCostReplaceTownChestPackChestIconView(PlayerSpecialOfferCostReplaceTownChestPack& offer,
+                                                      std::string clipName);
+
+    /// Looks the clip up; a clip that the theme lacks shows nothing.
+    void init();
+    /// Binds the clip and starts the time.
+    void start();
+    /// Null until started, and for a clip that the theme lacks.
+    DisplayObject* graphics() const { return _clip ? _clip->graphics() : nullptr; }
+    GuiElementExternalStyle* displayStyle() const { return _style.get(); }
+    /// A style that somebody else applied with the badge in it, which goes with the badge.
+    void holdStyle(Ref<GuiElementExternalStyle> style);
+    bool disposed() const { return !_offer; }
+    void dispose() override;
+
+private:
+    void update();
+
+    WeakRef<PlayerSpecialOfferCostReplaceTownChestPack> _offer;
+    std::string _clipName;
+    bool _known = false;
+    Ref<SpecialOfferCostReplaceTownChestPackChestIconClip> _clip;
+    Ref<GuiElementExternalStyle> _style = make<GuiElementExternalStyle>();
+    Ref<GuiElementExternalStyle> _heldStyle;
+};
+
 } // namespace velmora

@@ -17,15 +17,15 @@ void SpecialOffersViewManager::setShown(int offerId) {
                                       Json(GameTimer::instance().currentServerTime()));
 }
 
-int SpecialOffersViewManager::getShownTime(int offerId) {
+int SpecialOffersViewManager::getShownTime(int offerId) const {
     return core().settings->local().get(concat(SHOWN_KEY, offerId)).asInt();
 }
 
-std::string EventsViewUtil::getDecoration(const BundleModel& bundle) {
+std::string EventsViewUtil::getDecoration(const BundleModel& bundle) const {
     for (const Ref<PlayerSpecialOfferEntry>& entry : GameModel::player().specialOffer->unsafeList())
         if (!entry->decoration().empty() && entry->libItem() && entry->libItem()->id() == bundle.offerId())
             return entry->decoration();
-    return "asset_bundle_decoration.rsx";
+    return DEFAULT_DECORATION;
 }
 
 } // namespace velmora

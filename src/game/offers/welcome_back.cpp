@@ -90,8 +90,10 @@ std::optional<InventoryItemList> PlayerSpecialOfferWelcomeBack::paymentReward() 
 }
 
 void PlayerSpecialOfferWelcomeBack::action_claimFree() {
-    const Ref<CostCommand> command = core().commandManager->playerCommands->specialOfferFarmReward(id());
-    command->onClientExecute(this, [this](CostCommand& farmed) {
+    const Ref<CommandOfferFarmReward> command =
+        core().commandManager->playerCommands->specialOfferFarmReward(id());
+    command->onClientExecute(this, [this](CommandOfferFarmReward& farmed) {
+        farmed.farmReward(GameModel::player());
         _freeRewardObtained.setValue(true);
         signal_freeRewardFarmed.dispatch(farmed.reward().value_or(RewardData()));
     });
@@ -112,7 +114,8 @@ void PlayerSpecialOfferDailyReward::action_farm_daily_reward() {
     if (_farming)
         return;
     _farming = core().commandManager->playerCommands->specialOfferFarmReward(id());
-    _farming->onClientExecute(this, [this](CostCommand& farmed) {
+    _farming->onClientExecute(this, [this](CommandOfferFarmReward& farmed) {
+        farmed.farmReward(GameModel::player());
         _freeRewardObtained = true;
         signal_farmed.dispatch(farmed.reward().value_or(RewardData()));
         _updated.dispatch();

@@ -13,6 +13,7 @@
 #include "features/expeditions/model/player_expedition.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/mail/model/player_mail.h"
+#include "features/new_year/model/new_year_data.h"
 #include "features/quests/model/daily_bonus.h"
 #include "features/quests/model/player_quests.h"
 #include "features/shops/model/special_shop.h"
@@ -148,7 +149,7 @@ void GameModel::fillPlayer(const Json& results) {
 
     player.titanSummoningCircle->initialize(results["titanGetSummoningCircle"]);
 
-    // TODO(events): ny->init with "newYearGetInfo"
+    player.ny->init(results["newYearGetInfo"]);
 }
 
 } // namespace velmora

@@ -13,6 +13,7 @@
 #include "features/expeditions/model/player_expedition.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/mail/model/player_mail.h"
+#include "features/new_year/model/new_year_data.h"
 #include "features/quests/model/daily_bonus.h"
 #include "features/quests/model/player_quests.h"
 #include "features/quiz/model/quiz.h"
@@ -86,6 +87,7 @@ Player::Player() {
     quizData = make<PlayerQuizData>();
     friends = make<PlayerFriendData>();
     socialQuestData = make<PlayerSocialQuestData>();
+    ny = make<NewYearData>(*this);
 }
 
 void Player::init(const Json& user) {

@@ -83,6 +83,7 @@ public:
     Ref<class PlayerQuizData> quizData;
     Ref<class PlayerFriendData> friends;
     Ref<class PlayerSocialQuestData> socialQuestData;
+    Ref<class NewYearData> ny;
 
     Player();
 

@@ -27,13 +27,18 @@ void RefillableRefillCommand::clientExecute(Player& player) {
     CostCommand::clientExecute(player);
 }
 
-void CommandSpecialOfferFarmReward::successHandler() {
+void CommandOfferFarmReward::successHandler() {
     _reward.emplace(body()["reward"]);
     CostCommand::successHandler();
 }
 
-Ref<CostCommand> PlayerCommandList::specialOfferFarmReward(int offerId) {
-    return sendCommand<CommandSpecialOfferFarmReward>(offerId);
+void CommandOfferFarmReward::farmReward(Player& player) {
+    if (_reward)
+        player.takeReward(*_reward);
+}
+
+Ref<CommandOfferFarmReward> PlayerCommandList::specialOfferFarmReward(int offerId) {
+    return sendCommand<CommandOfferFarmReward>(offerId);
 }
 
 Ref<RPCCommandBase> PlayerCommandList::userResetDay() {

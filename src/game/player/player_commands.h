@@ -20,10 +20,15 @@ protected:
 };
 
 /// Takes an offer's free reward; the reward is granted as the server gives it.
-class CommandSpecialOfferFarmReward : public CostCommand {
+/// Takes an offer's free reward. It gives nothing by itself: the offer gives the reward when it has seen it.
+class CommandOfferFarmReward : public CostCommand {
 public:
-    explicit CommandSpecialOfferFarmReward(int offerId)
+    explicit CommandOfferFarmReward(int offerId)
         : CostCommand("offerFarmReward", Json::object({{"offerId", offerId}})) {}
+
+    void clientExecute(Player& player) override {}
+    /// The reward that the server granted, to the player.
+    void farmReward(Player& player);
 
 protected:
     void successHandler() override;
@@ -42,7 +47,7 @@ public:
     Ref<RPCCommandBase> updateBilllingsAndSpecialOffers();
 
     /// Takes the free reward of a running offer; the server checks that there is one to take.
-    Ref<CostCommand> specialOfferFarmReward(int offerId);
+    Ref<CommandOfferFarmReward> specialOfferFarmReward(int offerId);
 };
 
 } // namespace velmora

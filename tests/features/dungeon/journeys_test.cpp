@@ -1,30 +1,200 @@
-// The way into the clan dungeon from the clan's town, by taps.
+// The clan dungeon by taps, from the clan's town, against the sandbox.
 
+#include "features/battles/model/battle_thread.h"
+#include "features/battles/ui/hud/battle_gui_mediator.h"
+#include "features/clan/model/own_clan.h"
+#include "features/clan/model/player_clan.h"
 #include "features/dungeon/model/player_dungeon.h"
+#include "features/dungeon/ui/dungeon_battle_floor.h"
 #include "features/dungeon/ui/dungeon_screen.h"
+#include "features/heroes/model/player_hero_data.h"
+#include "features/titans/model/player_titan_data.h"
 #include "game/player/player.h"
+#include "game/tutorial/actions.h"
 #include "sandbox/registry.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {
 namespace {
 
-class DungeonJourneys : public GameTest {};
+/// An enemy team that any party beats: one unit at the first level.
+Json weakEnemy(int unitId) {
+    return Json::array(
+        {Json::array({Json::object({{"id", unitId}, {"level", 1}, {"star", 1}, {"color", 1}})})});
+}
 
-TEST_F(DungeonJourneys, TheVeteranFindsHisFloorAndItsEnemiesPastTheClanTown) {
+class DungeonJourneys : public GameTest {
+protected:
+    DungeonJourneys() { BattleGuiMediator::enableTestSpeedUp().setValue(true); }
+
+    PlayerDungeonData& dungeon() const { return *player().dungeon; }
+    int clanTitanite() const { return player().clan->clan()->dungeonActivityPoints.value(); }
+
+    void openDungeon() {
+        GamePopupManager::closeAll();
+        rest();
+        tap("btn_clan");
+        tap("button_dungeon");
+        waitUntil([] { return topWindowName() == DungeonScreenMediator::WINDOW_NAME; });
+        rest();
+    }
+    /// Plays the battle that is starting on auto, until the victory window stands over it and is confirmed.
+    void winOnScreen() {
+        waitUntil(isBattleShown);
+        rest();
+        tap("button_auto");
+        waitUntil([] { return !isBattleShown() || isShown("button_ok"); }, 900000);
+        rest();
+        ASSERT_TRUE(isBattleShown()) << "the victory window stands over the battle";
+        EXPECT_TRUE(showsText("Victory"));
+        tap("button_ok");
+        rest();
+        EXPECT_FALSE(isBattleShown()) << "the battle screen closes with the window";
+    }
+    /// What the player sees of the dungeon, units' health included.
+    Json dungeonSeen() const {
+        Json units = Json::object();
+        for (const auto& hero : player().heroes->getList())
+            if (const TowerHeroState* state = dungeon().teamState_heroes->getHeroState(hero->id()))
+                units.set(concat("hero ", hero->id()),
+                          Json::object({{"hp", state->hp}, {"dead", state->isDead}}));
+        for (const auto& titan : player().titans->getList())
+            if (const TowerHeroState* state = dungeon().teamState_titans->getHeroState(titan->id()))
+                units.set(concat("titan ", titan->id()),
+                          Json::object({{"hp", state->hp}, {"dead", state->isDead}}));
+        return Json::object({{"floor", dungeon().floor().value()},
+                             {"respawn", dungeon().respawnFloor().value()},
+                             {"maxReached", dungeon().maxFloorReached().value()},
+                             {"units", units},
+                             {"titanite", clanTitanite()}});
+    }
+    /// The model, the dungeon's state included, is what a fresh login finds.
+    void expectDungeonMatchesFreshLogin() {
+        GamePopupManager::closeAll();
+        const Json played = dungeonSeen();
+        expectModelMatchesFreshLogin();
+        dungeon().initRequest();
+        settle();
+        EXPECT_EQ(played.dump(1), dungeonSeen().dump(1));
+    }
+};
+
+TEST_F(DungeonJourneys, TheVeteranWinsHisFloorAndWalksOnWithHisWounds) {
     login(Profile::Veteran);
-    tap("btn_clan");
-    tap("button_dungeon");
-    ASSERT_NE(topWindow<PopupBase>(), nullptr);
-    EXPECT_EQ(topWindowName(), DungeonScreenMediator::WINDOW_NAME);
+    arrange([](sandbox::Call& call) { call.player["dungeon"].set("enemies", weakEnemy(4)); });
+    openDungeon();
+    const auto* presenter = dynamic_cast<const ITutorialNodePresenter*>(topWindow());
+    ASSERT_TRUE(presenter);
+    EXPECT_EQ(presenter->tutorialNode(), TutorialNodes::CLAN_DUNGEON) << "the tutorial finds the screen";
+    PopupMediator* screen = topWindow()->popupMediator();
+    EXPECT_EQ(DungeonScreenMediator::current(), screen);
+    DungeonScreenMediator::navigate({});
+    rest();
+    EXPECT_EQ(topWindow()->popupMediator(), screen) << "an open dungeon is not opened twice";
     EXPECT_EQ(text("tf_floor"), "Floor 13");
     EXPECT_EQ(text("tf_save"), "The next lever is on floor 20.");
-    EXPECT_TRUE(isShown("enemy$0/button_fight"));
     EXPECT_NE(text("tf_party").find("35%"), std::string::npos)
         << "the first hero carries 3200 of 9000 health";
-    EXPECT_EQ(player().dungeon->floor().value(), 13);
+    const int titanite = clanTitanite();
+    const double partyAt = element("party").x();
+
     tap("enemy$0/button_fight");
-    EXPECT_TRUE(showsText("not open yet")) << "the battles say plainly that they are not built";
+    ASSERT_EQ(topWindowName(), DungeonBattleFloorPopupMediator::WINDOW_NAME);
+    EXPECT_TRUE(showsText("Floor 13"));
+    tap("enemy$0/button_fight");
+    ASSERT_EQ(topWindowName(), "dungeon_team_gather");
+    auto* gathering = as<TeamGatherPopupMediator>(topWindow()->popupMediator());
+    ASSERT_TRUE(gathering);
+    for (const Ref<TeamGatherTile>& tile : gathering->heroList->items())
+        if (!tile->isEmpty() && tile->desc()->id == 3) {
+            ASSERT_TRUE(tile->blockReason()) << "the fallen hero is greyed";
+            gathering->action_pick(*tile);
+        }
+    for (const UnitDescription* unit : gathering->descriptionList())
+        EXPECT_NE(unit->id, 3) << "a fallen hero is picked";
+    tap("button_start");
+    winOnScreen();
+    EXPECT_EQ(topWindowName(), DungeonScreenMediator::WINDOW_NAME);
+    EXPECT_EQ(dungeon().floor().value(), 14);
+    wait(1500);
+    EXPECT_NEAR(element("party").x() - partyAt, element("room$3").x() - element("room$2").x(), 1)
+        << "the party walks on to the next room";
+    EXPECT_EQ(text("tf_floor"), "Floor 14");
+    EXPECT_GT(clanTitanite(), titanite) << "the titanite bar rises";
+    const Json sent = network().calls("dungeonStartBattle").at(0);
+    EXPECT_EQ(sent["teamNum"].asInt(), 1);
+    expectDungeonMatchesFreshLogin();
+}
+
+TEST_F(DungeonJourneys, AWonLeverIsPulledForTheRewardAndANewRespawnRow) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) {
+        call.player["dungeon"]
+            .set("floorNumber", 20)
+            .set("maxFloorReached", 20)
+            .set("enemies", weakEnemy(4020))
+            .set("states", Json::object());
+    });
+    openDungeon();
+    EXPECT_FALSE(isShown("button_lever")) << "the lever waits for the floor's battle";
+    tap("enemy$0/button_fight");
+    tap("enemy$0/button_fight");
+    ASSERT_EQ(topWindowName(), "dungeon_team_gather");
+    tap("button_start");
+    winOnScreen();
+    EXPECT_EQ(dungeon().floor().value(), 20) << "the party stays by the lever";
+    EXPECT_EQ(dungeon().currentFloor()->state_save.value(), DungeonFloorSaveState::CAN_SAVE);
+    ASSERT_TRUE(isShown("button_lever"));
+
+    const int gold = player().gold();
+    tap("button_lever");
+    ASSERT_EQ(topWindowName(), "dungeon_save_reward");
+    EXPECT_TRUE(showsText("floor 11"));
+    tap("button_ok");
+    EXPECT_EQ(topWindowName(), DungeonScreenMediator::WINDOW_NAME);
+    EXPECT_EQ(dungeon().floor().value(), 21);
+    EXPECT_EQ(dungeon().respawnFloor().value(), 11);
+    EXPECT_GT(player().gold(), gold);
+    EXPECT_EQ(text("tf_save"), "The next lever is on floor 30.");
+    expectDungeonMatchesFreshLogin();
+}
+
+TEST_F(DungeonJourneys, AnAutomaticBattleWaitsForItsVipLevelAndThenEndsWithoutWindows) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) {
+        call.player.set("vipPoints", 10);
+        call.player["dungeon"].set("enemies", weakEnemy(4));
+    });
+    openDungeon();
+    tap("enemy$0/button_fight");
+    tap("enemy$0/button_fight");
+    tap("button_auto");
+    EXPECT_TRUE(showsText("auto-fight opens at VIP 2"));
+    EXPECT_TRUE(network().calls("dungeonStartBattle").empty()) << "nothing is sent";
+
+    arrange([](sandbox::Call& call) { call.player.set("vipPoints", 100); });
+    openDungeon();
+    tap("enemy$0/button_fight");
+    tap("enemy$0/button_fight");
+    tap("button_auto");
+    rest();
+    EXPECT_EQ(topWindowName(), DungeonScreenMediator::WINDOW_NAME) << "no window follows";
+    EXPECT_TRUE(network().calls("dungeonEndBattle").at(0)["autoBattle"].asBool());
+    EXPECT_EQ(dungeon().floor().value(), 14);
+    expectDungeonMatchesFreshLogin();
+}
+
+TEST_F(DungeonJourneys, TheDungeonQuestIsCollectedFromTheScreenAndTheNextOneTakesItsPlace) {
+    login(Profile::Veteran);
+    openDungeon();
+    EXPECT_EQ(text("tf_quest"), "Reach floor 10 of the clan dungeon (10/10)");
+    const int gems = player().starmoney();
+    tap("button_finish");
+    EXPECT_EQ(player().starmoney(), gems + 30);
+    GamePopupManager::closeAll();
+    openDungeon();
+    EXPECT_EQ(text("tf_quest"), "Reach floor 20 of the clan dungeon (13/20)");
+    EXPECT_FALSE(isShown("button_finish")) << "a quest in progress cannot be collected";
     expectModelMatchesFreshLogin();
 }
 

@@ -1,6 +1,7 @@
 // The player's way through the airship to the expeditions, by taps.
 
 #include "features/expeditions/model/player_expedition.h"
+#include "features/teams/ui/gather_mediator.h"
 #include "game/player/player.h"
 #include "sandbox/registry.h"
 #include "support/client/player_driver.h"
@@ -31,7 +32,27 @@ TEST_F(ExpeditionJourneys, ATeamIsSentFromTheAirshipAndCollectedOnItsReturn) {
 
     PlayerExpeditionEntry& third = *player().expedition->getExpeditionList().at(2);
     tap("expedition$2/button_action");
+    ASSERT_EQ(topWindowName(), "expedition_team_gather");
+    auto* gathering = as<TeamGatherPopupMediator>(topWindow()->popupMediator());
+    ASSERT_TRUE(gathering);
+    // Only the heroes that no expedition holds are offered; a smaller team is not sent.
+    for (const Ref<TeamGatherTile>& tile : gathering->heroList->items())
+        if (!tile->isEmpty())
+            EXPECT_TRUE(player().expedition->getExpeditionByHero(tile->desc()->id).isNull())
+                << tile->desc()->id;
+    gathering->action_pick(*gathering->teamListDataProvider->items().back());
+    tap("button_start");
+    EXPECT_TRUE(showsText("a full team of 5 heroes"));
+    EXPECT_FALSE(third.isInProgress());
+    GamePopupManager::closeAll();
+    tap("button_expeditions");
+    tap("btn_desk");
+    tap("expedition$2/button_action");
+    const std::vector<const UnitDescription*> team =
+        as<TeamGatherPopupMediator>(topWindow()->popupMediator())->descriptionList();
+    tap("button_start");
     ASSERT_TRUE(third.isInProgress());
+    EXPECT_EQ(network().calls("expeditionSendHeroes").back()["heroes"].asInts().size(), team.size());
     EXPECT_TRUE(showsText("Back in"));
 
     wait((third.duration + 1) * 1000);

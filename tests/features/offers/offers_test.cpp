@@ -4,6 +4,8 @@
 #include "features/chests/model/town_chest.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
+#include "game/data/resource_list.h"
+#include "game/offers/cost_replace.h"
 #include "game/offers/icon_description.h"
 #include "game/offers/offer_library.h"
 #include "game/offers/offer_manager.h"
@@ -44,12 +46,12 @@ protected:
 
 TEST_F(Offers, ANewPlayersFirstLoginStartsTheScheduleAndTheirIcons) {
     login();
-    EXPECT_EQ(ids(), (std::vector{101, 102, 103, 104, 105, 107, 170}));
+    EXPECT_EQ(ids(), (std::vector{190, 101, 102, 103, 104, 105, 107, 108, 180}));
     // The icons are registered although the entries were made from the login's own answer.
     std::vector<int> iconOffers;
     for (const auto& icon : offers().getIcons())
         iconOffers.push_back(icon->specialOffer->id());
-    EXPECT_EQ(iconOffers, (std::vector{101, 103, 105, 107, 170}));
+    EXPECT_EQ(iconOffers, (std::vector{190, 101, 103, 105, 107, 180}));
     EXPECT_TRUE(manager().model().ready().isReady());
     // The scheduled offer is known by its start, so the controller wakes for it.
     EXPECT_GT(manager().lib().getById(SCHEDULED)->timeToStart(), 0);
@@ -107,7 +109,7 @@ TEST_F(Offers, UpdatesAddChangeAndEndEntriesAndSayOnceThatTheSetChanged) {
 
     update({}, {102, 103, 104});
     EXPECT_EQ(updates, 1);
-    EXPECT_EQ(ids(), (std::vector{101, 105, 107, 170}));
+    EXPECT_EQ(ids(), (std::vector{190, 101, 105, 107, 108, 180}));
     // The timer offer's icon has left the campaign portal with it.
     EXPECT_FALSE(offers().hooks.homeScreenCampaign.firstElement().value());
 
@@ -178,6 +180,31 @@ TEST(OfferLibrary, ARecordKeepsWhatItDoesNotRepeatAndStandsOnceInItsGroup) {
     EXPECT_EQ(lib.getByGroup(SUMMONING_CIRCLE()).size(), 1u);
     EXPECT_EQ(OfferGroupType::valueOf("summoningCircle"), SUMMONING_CIRCLE());
     EXPECT_EQ(lib.parseOffer(Json::parse(R"({"id": 8})"))->startDelay(), -1);
+
+    // The static data may not give one id to two offers, as two content files once did.
+    EXPECT_THROW(SpecialOffersLib().init(Json::parse(R"([{"id": 7}, {"id": 8}, {"id": 7}])")), LibParseError);
+}
+
+TEST(CostReplace, ARunningOfferPricesTheOpeningsItNamesAndTheNewestWins) {
+    PlayerSpecialOfferCostReplaceData prices;
+    const auto gems = [](int amount) { return ResourceListData(Json::object({{"starmoney", amount}})); };
+    const ResourceListData regular = gems(1000);
+    prices.addModifier(7, Json::parse(R"({"bossChest": {"10": {"cost": {"starmoney": 700}}},
+        "artifactChest": {"x10Free": {"cost": {"starmoney": 5}}},
+        "summoningCircle": {"3": {"cost": {"starmoney": 9}}, "x50": {"cost": {"starmoney": 400}}}})"));
+    prices.addModifier(9, Json::parse(R"({"bossChest": {"10": {"cost": {"starmoney": 600}}}})"));
+    EXPECT_EQ(prices.bossChestX10(regular).starmoney, 600);
+    EXPECT_EQ(prices.bossChestX100(regular).starmoney, 1000);
+    EXPECT_EQ(prices.artifactChestX10Free(regular).starmoney, 5);
+    EXPECT_EQ(prices.artifactChestX10(regular).starmoney, 1000);
+    EXPECT_EQ(prices.summoningCircleOpenSingle(regular, 3).starmoney, 9);
+    EXPECT_EQ(prices.summoningCircleOpenSingle(regular, 4).starmoney, 1000);
+    EXPECT_EQ(prices.summoningCircleOpenPack10(regular, 50).starmoney, 400);
+    EXPECT_EQ(prices.summoningCircleOpenPack(regular, 5).starmoney, 1000);
+    prices.removeModifier(9);
+    EXPECT_EQ(prices.bossChestX10(regular).starmoney, 700);
+    prices.removeModifier(7);
+    EXPECT_EQ(prices.bossChestX10(regular).starmoney, 1000);
 }
 
 TEST_F(Offers, TheControllerCapsBothWaitsAtAnHour) {

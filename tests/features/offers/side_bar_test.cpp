@@ -13,6 +13,12 @@ protected:
 
 TEST_F(OfferSideBarTest, TheButtonsStandByPriorityCountDownAndATapOpensTheirWindow) {
     login();
+    const std::string before = text("offer_105/tf_time");
+    // The next-payment offer shows itself first, once the town has been clear for a second.
+    wait(1500);
+    ASSERT_EQ(topWindowName(), "specialOffer:102");
+    pressBack();
+    waitUntil([] { return isShown("offer_101"); });
     // Down the column at the right edge, then down the next one to its left, clear of the bottom row.
     std::vector<std::pair<double, double>> places;
     for (const char* name : {"offer_101", "offer_103", "offer_105", "offer_107"}) {
@@ -21,8 +27,6 @@ TEST_F(OfferSideBarTest, TheButtonsStandByPriorityCountDownAndATapOpensTheirWind
     }
     EXPECT_TRUE(std::is_sorted(places.begin(), places.end()));
     EXPECT_FALSE(isShown("offer_102"));
-    const std::string before = text("offer_105/tf_time");
-    wait(2000);
     EXPECT_NE(text("offer_105/tf_time"), before);
 
     tap("offer_105");
@@ -41,6 +45,15 @@ TEST_F(OfferSideBarTest, AnOffersButtonLeavesWithTheOffer) {
     player().specialOffer->applyUpdates({{}, {105}});
     EXPECT_FALSE(isShown("offer_105"));
     EXPECT_TRUE(isShown("offer_101"));
+}
+
+TEST_F(OfferSideBarTest, TheGemPanelCarriesTheDoubledGemsBadgeUntilTheOfferEnds) {
+    login();
+    EXPECT_EQ(text("offer_payment_repeat_on_panel/tf_sale_value"), "x2");
+    EXPECT_EQ(text("offer_payment_repeat_on_panel/tf_sale_label"), "3 days left");
+    player().specialOffer->applyUpdates({{}, {101}});
+    EXPECT_FALSE(isShown("offer_payment_repeat_on_panel"));
+    EXPECT_FALSE(isShown("offer_101"));
 }
 
 } // namespace

@@ -20,7 +20,7 @@ namespace {
 
 using testing::HasSubstr;
 
-constexpr int QUIZ_OFFER = 170;
+constexpr int QUIZ_OFFER = 180;
 
 class Quiz : public GameTest {
 protected:
@@ -116,6 +116,27 @@ TEST_F(Quiz, AQuestionLeftOpenWaitsForTheNextOpeningWithItsAgeGrown) {
     EXPECT_FALSE(isShown("layout_time"));
     answer(0);
     EXPECT_TRUE(isShown("answer_panel"));
+}
+
+TEST_F(Quiz, AFailedAnswerKeepsTheQuestionAndItsChoiceForAnotherTry) {
+    login(Profile::Veteran);
+    settle();
+    openQuiz();
+    tap("button_1");
+    server().registry().on("quizAnswer", [](sandbox::Call&) { return sandbox::softError("Busy", "Later."); });
+    answer(1);
+    tap("button_ok");
+    rest();
+
+    ASSERT_EQ(topWindowName(), "quiz_question");
+    EXPECT_TRUE(quiz().question());
+    EXPECT_TRUE(isShown("button_confirm"));
+    EXPECT_FALSE(isShown("answer_panel"));
+    sandbox::registerQuiz(server().registry());
+    tap("button_confirm");
+    rest();
+    EXPECT_TRUE(isShown("answer_panel"));
+    EXPECT_EQ(network().calls("quizAnswer").size(), 2u);
 }
 
 TEST_F(Quiz, AFailedFirstAskIsAskedAgainAndASecondOpeningAsksNoMore) {

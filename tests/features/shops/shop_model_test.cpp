@@ -45,7 +45,8 @@ protected:
 
 TEST_F(ShopModels, TheStaticDataNamesEveryShopAndItsGoods) {
     const ShopLib& lib = core().shop->lib;
-    EXPECT_EQ(lib.getShopsTypes().size(), 9u);
+    // With the New Year adventure's fair and special shop.
+    EXPECT_EQ(lib.getShopsTypes().size(), 11u);
     const ShopDescription& shop = *lib.getShopByType(ShopType::MERCHANT);
     EXPECT_EQ(shop.name(), "Merchant");
     EXPECT_TRUE(shop.resettable);

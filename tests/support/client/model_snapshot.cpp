@@ -15,11 +15,13 @@
 #include "features/chests/model/summoning_circle.h"
 #include "features/clan/model/player_clan.h"
 #include "features/clan_war/model/player_clan_war_data.h"
+#include "features/clan_war/model/war/clan_war_manager.h"
 #include "features/expeditions/model/player_expedition.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/model/unit_value_object.h"
 #include "features/league/model/league_manager.h"
 #include "features/mail/model/player_mail.h"
+#include "features/new_year/model/new_year_data.h"
 #include "features/playables/model/playables.h"
 #include "features/quests/model/daily_bonus.h"
 #include "features/quests/model/player_quests.h"
@@ -403,6 +405,19 @@ Json clanWarOf(Player& player) {
         state.objectAt("teams").set(
             concat(defender->userId(), defender->isHeroTeam() ? ":heroes" : ":titans"), units);
     }
+    // The war between servers: its brief info and the attack in progress; its parts come when a window asks.
+    // A finished attack's battles stay with the client until the next brief info, which has none.
+    const clan_war::ClanWarBriefInfo& global =
+        *core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).briefInfo;
+    const clan_war::ClanWarCurrentBattle& attack = global.currentBattle();
+    state.set("global",
+              Json::object({{"enabled", global.clanWarEnable()},
+                            {"hasCurrentWar", global.hasCurrentWar()},
+                            {"myTries", global.myTries()},
+                            {"defendersSetted", global.defendersSetted()},
+                            {"pendingBattle", attack.haveBattle()},
+                            {"foughtBattles",
+                             attack.haveBattle() ? static_cast<int>(attack.prevBattles().size()) : 0}}));
     return state;
 }
 
@@ -452,6 +467,14 @@ Json chatOf() {
                          {"banUntil", chats.getModel(chat_type::SERVER).banUntil().value_or(0)}});
 }
 
+Json newYearOf(const NewYearData& ny) {
+    return Json::object({{"dayHero", ny.dayHeroId()},
+                         {"eventHero", ny.eventHeroId()},
+                         {"giftsToOpen", ny.giftsToOpen()},
+                         {"treeLevel", ny.treeLevel()},
+                         {"treeExpPercent", ny.treeExpPercent()}});
+}
+
 Json modelSnapshot() {
     Player& player = GameModel::player();
     Json snapshot = Json::object({
@@ -484,6 +507,7 @@ Json modelSnapshot() {
         {"adventures", adventuresOf()},
         {"robbers", robbersOf()},
         {"raids", raidsOf()},
+        {"newYear", newYearOf(*player.ny)},
     });
     // A team apiece, so that one the client alone holds is left out without hiding the others.
     for (const auto& [mode, team] : teamsOf(player).members())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/adventures/model/adventure_lib.h"
+#include "game/offers/presentations.h"
 
 #include <optional>
 
@@ -23,6 +24,8 @@ public:
 class EventsViewManager : public Object {
 public:
     const Ref<AdventureViewManager> adventure = make<AdventureViewManager>();
+    const Ref<SpecialOffersViewManager> specialOffers = make<SpecialOffersViewManager>();
+    const Ref<EventsViewUtil> util = make<EventsViewUtil>();
 };
 
 } // namespace velmora

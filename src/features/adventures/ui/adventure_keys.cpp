@@ -5,7 +5,11 @@
 #include "features/adventures/ui/boss_popup.h"
 #include "features/adventures/ui/coin_popup.h"
 #include "features/adventures/ui/map_popup.h"
+#include "features/adventures/ui/new_year_gifts.h"
+#include "features/adventures/ui/new_year_popup.h"
+#include "features/adventures/ui/rating_popup.h"
 #include "features/adventures/ui/reward_windows.h"
+#include "features/adventures/ui/shop_windows.h"
 #include "features/campaign/ui/defeat.h"
 #include "features/quests/model/quest_entries.h"
 #include "game/core/game_core.h"
@@ -42,8 +46,14 @@ void AdventureNavigatorController::registerFixedKeys(KeyNavigator& keys) {
     keys.registerExecutor(AdventureWindowKeys::BOSS_WIN, AdventureRewardPopup::getBattleResultExecutor());
     keys.registerExecutor(AdventureWindowKeys::BOSS_DEFEAT, MissionDefeatPopupMediator::getExecutor());
     keys.registerExecutor(AdventureWindowKeys::RULES, AdventureRulesPopup::getExecutor());
-    // TODO(new_year): "adventure_shop", "adventure_rating", "dialog_adventure_special_shop" and the New Year
-    // adventure's windows.
+    keys.registerExecutor(AdventureWindowKeys::SHOP, AdventureShopPopup::getExecutor());
+    keys.registerExecutor(AdventureWindowKeys::SPECIAL_SHOP, AdventureSpecialShopPopup::getExecutor());
+    keys.registerExecutor(AdventureWindowKeys::RATING, AdventureRatingPopup::getExecutor());
+    keys.registerExecutor(AdventureWindowKeys::NEW_YEAR, NewYearPopup::getExecutor());
+    keys.registerExecutor(AdventureWindowKeys::NEW_YEAR_GIFT, NewYearGiftPopup::getExecutor());
+    keys.registerExecutor(AdventureWindowKeys::NEW_YEAR_GIFT_REWARD, NewYearGiftRewardPopup::getExecutor());
+    keys.registerExecutor(AdventureWindowKeys::NEW_YEAR_GUILD_GIFT, NewYearGuildPopup::getExecutor());
+    keys.registerExecutor(AdventureWindowKeys::NEW_YEAR_GUILD_REWARD, NewYearGuildRewardPopup::getExecutor());
 }
 
 void AdventureNavigatorController::update() {
@@ -61,7 +71,8 @@ void AdventureNavigatorController::update() {
             keys.registerExecutor(WindowKey::notEnough(currency),
                                   AdventureCoinPopup::getNotEnoughExecutor(model->id()));
         }
-        // TODO(new_year): each of the adventure's shop types leads to its shop window.
+        for (const std::string& shop : model->desc->shop)
+            keys.registerExecutor(shop, AdventureShopPopup::getExecutorWithAdventureId(model->id()));
     }
 }
 

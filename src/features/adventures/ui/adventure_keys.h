@@ -16,6 +16,12 @@ inline const std::string REWARD = "adventure_reward";
 inline const std::string RULES = "adventure_rules";
 inline const std::string SHOP = "adventure_shop";
 inline const std::string RATING = "adventure_rating";
+inline const std::string SPECIAL_SHOP = "dialog_adventure_special_shop";
+inline const std::string NEW_YEAR = "new_year_adventure";
+inline const std::string NEW_YEAR_GIFT = "new_year_gift";
+inline const std::string NEW_YEAR_GIFT_REWARD = "new_year_gift_reward";
+inline const std::string NEW_YEAR_GUILD_GIFT = "new_year_guild_gift";
+inline const std::string NEW_YEAR_GUILD_REWARD = "new_year_guild_reward";
 inline const WindowKey BOSS_WIN = WindowKey::battleResult(AdventuresLib::BOSS_BATTLE_TYPE.alias, true);
 inline const WindowKey BOSS_DEFEAT = WindowKey::battleResult(AdventuresLib::BOSS_BATTLE_TYPE.alias, false);
 } // namespace AdventureWindowKeys

@@ -143,12 +143,8 @@ void AdventureCoinPopup::onShop() {
     for (const std::string& shop : _desc.shop) {
         if (!velmora::contains(core().shop->utils->getAllShopCostCurrencies(shop), _item))
             continue;
-        // TODO(new_year): the adventure's shop window serves "adventure_shop".
-        if (view().navigator->hasExecutor(AdventureWindowKeys::SHOP))
-            view().navigator->navigateTo(AdventureWindowKeys::SHOP, stashClick("shop"),
-                                         std::pair<AdventureId, std::string>{_desc.id, shop});
-        else
-            PopupList::instance().notOpenYet("shop");
+        view().navigator->navigateTo(AdventureWindowKeys::SHOP, stashClick("shop"),
+                                     std::pair<AdventureId, std::string>{_desc.id, shop});
         return close();
     }
 }

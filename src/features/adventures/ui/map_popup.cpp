@@ -143,7 +143,7 @@ void AdventureMapPopup::wireControls() {
     ui.button_rules->graphics()->setVisible(true);
     if (ui.button_shop) {
         ui.button_shop->initialize(label("_MAP_SHOP_BUTTON"), {this, &AdventureMapPopup::onShop});
-        ui.button_shop->graphics()->setVisible(true);
+        ui.button_shop->graphics()->setVisible(!_model->desc->shop.empty());
     }
     if (ui.button_top) {
         ui.button_top->initialize(label("_MAP_RAITING_BUTTON"), {this, &AdventureMapPopup::onRating});
@@ -234,16 +234,10 @@ void AdventureMapPopup::onEvent() {
 }
 
 void AdventureMapPopup::onShop() {
-    // TODO(new_year): the adventure's shop window serves "adventure_shop".
-    if (!view().navigator->hasExecutor(AdventureWindowKeys::SHOP))
-        return PopupList::instance().notOpenYet("shop");
     view().navigator->navigateTo(AdventureWindowKeys::SHOP, stashClick("shop"), _model->id());
 }
 
 void AdventureMapPopup::onRating() {
-    // TODO(new_year): the adventure's rating window serves "adventure_rating".
-    if (!view().navigator->hasExecutor(AdventureWindowKeys::RATING))
-        return PopupList::instance().notOpenYet("rating");
     view().navigator->navigateTo(AdventureWindowKeys::RATING, stashClick("rating"), _model);
 }
 

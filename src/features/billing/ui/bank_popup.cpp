@@ -237,7 +237,11 @@ public:
         _shown = block;
         addChild(block->graphics());
         block->popupOffset();
-        setX(-width());
+        // The bank and the block stand centred together.
+        const double shift = width() / 2;
+        if (_bank)
+            _bank->setX(_bankX + shift);
+        setX(_bankX + shift - width());
     }
 
     void dispose() override {

@@ -9,6 +9,8 @@
 #include "features/boss/model/player_boss.h"
 #include "game/data/data_storage.h"
 #include "game/data/rule_storage.h"
+#include "game/offers/cost_replace.h"
+#include "game/offers/player_offers.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/player/refillables.h"
@@ -29,8 +31,12 @@ std::optional<ResourceListData> chestCost(int amount, bool free) {
     if (amount == 1 && free)
         return std::nullopt;
     const Json prices = DataStorage::rule().getValue("bossChest")["cost"];
-    // TODO(offers): costReplace's bossChestX10 and bossChestX100
-    return ResourceListData(prices[amount == 1 ? "1" : amount == 100 ? "100" : "10"]);
+    if (amount == 1)
+        return ResourceListData(prices["1"]);
+    // A running boss chest sale sells the packs cheaper.
+    const PlayerSpecialOfferCostReplaceData& offers = *GameModel::player().specialOffer->costReplace;
+    return amount == 100 ? offers.bossChestX100(ResourceListData(prices["100"]))
+                         : offers.bossChestX10(ResourceListData(prices["10"]));
 }
 
 } // namespace

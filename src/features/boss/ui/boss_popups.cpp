@@ -1,5 +1,7 @@
 #include "features/boss/ui/boss_popups.h"
 
+#include "features/offers/ui/boss_chest_sale.h"
+
 #include "base/formatters.h"
 #include "base/game_timer.h"
 #include "features/boss/model/boss_commands.h"
@@ -181,9 +183,21 @@ private:
                                                 mediator->action_select(panel->boss());
                                             });
         clip->list->setItems(mediator->listDataProvider());
+        // A boss chest sale's badge on every boss's start button, once the rows are made.
+        clip->list->list->validate();
+        _sale->init(WINDOW_NAME);
+        _sale->start(nullptr);
+    }
+
+    void dispose() override {
+        _sale->dispose();
+        AssetPopup::dispose();
     }
 
     void updateTries() { clip->tf_tries->setText(triesText(mediator->tries())); }
+
+    Ref<OfferCostReplaceBossChestAddGraphicsBossTimeTableController> _sale =
+        make<OfferCostReplaceBossChestAddGraphicsBossTimeTableController>();
 };
 
 // The recommended heroes

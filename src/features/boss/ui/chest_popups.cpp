@@ -10,12 +10,15 @@
 #include "features/boss/ui/flying_drops.h"
 #include "features/chests/model/loot_box.h"
 #include "features/heroes/model/player_hero_data.h"
+#include "features/offers/ui/boss_chest_sale.h"
 #include "features/shops/model/shop_data.h"
 #include "features/skins/model/skin_description.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/data/rule_storage.h"
+#include "game/offers/cost_replace.h"
+#include "game/offers/player_offers.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/server/command_manager.h"
@@ -138,6 +141,7 @@ public:
             _superPrize->dispose();
         if (_drops)
             _drops->dispose();
+        _sale->dispose();
         AssetPopup::dispose();
     }
 
@@ -150,8 +154,10 @@ protected:
 private:
     void build() override {
         view().graphicsLinker->link(BossChestPopupMediator::WINDOW_NAME, clip->graphics());
-        // TODO(offers): the boss chest cost offer's window controller, which puts its buttons in place of the
-        // packs' and its chest beside anim_idle.
+        // A boss chest sale puts its buttons in place of the packs' before they are priced and wired.
+        _sale->init(BossChestPopupMediator::WINDOW_NAME);
+        _sale->setTargets(clip->cost_button_pack, clip->cost_button_pack100, *clip->anim_idle);
+        _sale->start(nullptr);
         fillSlots();
         _drops = make<FlyingDropLayer>();
         addChild(_drops->graphics());
@@ -244,6 +250,8 @@ private:
 
     Ref<RunnableQueue> _superPrize;
     Ref<FlyingDropLayer> _drops;
+    Ref<OfferCostReplaceBossChestAddGraphicsBossChestController> _sale =
+        make<OfferCostReplaceBossChestAddGraphicsBossChestController>();
 };
 
 // The reward window
@@ -499,10 +507,14 @@ std::vector<Ref<InventoryItem>> BossChestPopupMediator::superPrizeItems() const 
 }
 
 Ref<InventoryItem> BossChestPopupMediator::cost(int amount) const {
-    // TODO(offers): the packs' prices through costReplace's bossChestX10 and bossChestX100
     const Json price = chestRule()["cost"][std::to_string(amount)];
-    return amount == 1 ? RewardData(price).outputDisplayFirst()
-                       : ResourceListData(price).outputDisplayFirst();
+    if (amount == 1)
+        return RewardData(price).outputDisplayFirst();
+    // What a running boss chest sale charges, as the command does.
+    const PlayerSpecialOfferCostReplaceData& offers = *player.specialOffer->costReplace;
+    return (amount == 100 ? offers.bossChestX100(ResourceListData(price))
+                          : offers.bossChestX10(ResourceListData(price)))
+        .outputDisplayFirst();
 }
 
 bool BossChestPopupMediator::hasFreeChest() const {

@@ -1,6 +1,7 @@
 #include "base/formatters.h"
 #include "base/game_timer.h"
 #include "base/strings.h"
+#include "features/adventures/model/adventure_view_manager.h"
 #include "features/chests/ui/chest_clips.h"
 #include "features/chests/ui/reward_items_popup.h"
 #include "features/chests/ui/summoning_circle_mediators.h"
@@ -20,6 +21,7 @@
 #include "game/player/game_model.h"
 #include "game/player/player_inventory.h"
 #include "game/tutorial/tutorial.h"
+#include "game/ui/game_view.h"
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/popups/popup_background.h"
@@ -386,7 +388,7 @@ private:
         clip->tf_sale_value->setText(offer->desc().saleDiscountString());
         clip->btn_navigate->initialize(translate("UI_SUMMONING_CIRCLE_BTN_GO"),
                                        {this, &SummoningCircleOfferPopup::action_navigate});
-        SpecialOffersViewManager::setShown(offer->id());
+        view().events->specialOffers->setShown(offer->id());
         GameTimer::instance().oneSecTimer.add(this, &SummoningCircleOfferPopup::showTimeLeft);
         showTimeLeft();
     }

@@ -10,6 +10,11 @@
 #include "game/data/data_storage.h"
 #include "game/data/item_description.h"
 #include "game/data/rule_storage.h"
+#include "game/offers/hooks.h"
+#include "game/offers/offer_entries.h"
+#include "game/offers/offer_library.h"
+#include "game/player/game_model.h"
+#include "game/player/player.h"
 #include "game/tutorial/tutorial.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
@@ -23,6 +28,12 @@ namespace velmora {
 using Translate::translate;
 
 namespace {
+
+/// The running sale of town chest packs, if any.
+PlayerSpecialOfferCostReplaceTownChestPack* packSale() {
+    return GameModel::player().specialOffer->getSpecialOffer<PlayerSpecialOfferCostReplaceTownChestPack>(
+        OfferTypes::COST_REPLACE_TOWN_CHEST_PACK());
+}
 
 /// The chest's name on the gold header of its own asset.
 class ChestPopupTitle : public PopupTitle {
@@ -81,6 +92,9 @@ private:
         _bg = asset()->create<ChestFullscreenPopupBG>("chest_popup_graphic");
         addChild(_bg->graphics());
         _clip = setupClip<TownChestFullscreenPopupClip>("town_chest_popup_gui");
+        // A pack sale puts its own pack button in, which the prices below then fill.
+        offerHooks().registerTownChestFullscreenPopupClip(_clip);
+        offerHooks().registerChestPopupChestIcon(_bg->chest->idle_gold);
         setSize(screen.baseWidth, screen.baseHeight);
         placeStage(screen);
         _arrow = asset()->create<ChestQuestArrow>("chest_quest_arrow");
@@ -190,6 +204,9 @@ private:
         Ref<InventoryItem> old = chest.chest->cost.outputDisplayFirst();
         if (old)
             old->setAmount(old->amount() * chest.chest->packAmount);
+        // During a sale the regular pack price is crossed out.
+        if (const PlayerSpecialOfferCostReplaceTownChestPack* sale = packSale())
+            old = sale->oldCost().outputDisplayFirst();
         if (const Ref<InventoryItem> pack = chest.cost_multi())
             _clip->cost_button_pack->setCost(*pack);
         _clip->cost_button_pack->setOldCost(old.get());
@@ -225,17 +242,27 @@ private:
         showOffer();
     }
 
-    /// Without a pack offer the window's own discount shows; an offer's plaques wait for the offers.
+    /// Without a pack offer the window's own discount shows. A pack sale shows itself on the chest and on the
+    /// pack button; when it ends, the regular price is back.
     void showOffer() {
-        // TODO(offers): the "costReplaceTownChestPack" offer's plaques, timer and asset
         _clip->tf_chest_desc->graphics()->setVisible(true);
         _clip->action_discount->graphics()->setVisible(false);
         _clip->action_timer->graphics()->setVisible(false);
+        PlayerSpecialOfferCostReplaceTownChestPack* sale = packSale();
+        if (!sale || _sale == sale)
+            return;
+        _sale = sale;
+        sale->signal_removed.add(this, [this] {
+            _sale = nullptr;
+            showPackPrice(_mediator->townChest());
+        });
     }
 
     void dispose() override {
         if (_clip)
             _mediator->townChest().signal_update().removeAll(this);
+        if (PlayerSpecialOfferCostReplaceTownChestPack* sale = _sale.get())
+            sale->signal_removed.removeAll(this);
         AsyncPopupBase::dispose();
     }
 
@@ -244,6 +271,7 @@ private:
     Ref<TownChestFullscreenPopupClip> _clip;
     Ref<ChestQuestArrow> _arrow;
     Ref<ChestPopupTitle> _title;
+    WeakRef<PlayerSpecialOfferCostReplaceTownChestPack> _sale;
 };
 
 class ChestRewardFullscreenPopup

@@ -117,10 +117,13 @@ ClanWarFlagRenderer::ClanWarFlagRenderer(bool right, bool buttonListIgnoreInLayo
 ClanWarFlagRenderer::~ClanWarFlagRenderer() = default;
 
 void ClanWarFlagRenderer::setData(const ClanWarParticipantValueObject& side) {
-    const ClanBasicInfoValueObject& clan = side.info();
+    setData(side.info(), side.pointsEarned());
+}
+
+void ClanWarFlagRenderer::setData(const ClanBasicInfoValueObject& clan, int pointsEarned) {
     tf_name->setText(clan.title());
     clan_icon->setFlag(clan.icon(), 72);
-    tf_points->setText(toText(side.pointsEarned()));
+    tf_points->setText(toText(pointsEarned));
     tf_server->setText(Translate::translateArgs("UI_DIALOG_SERVER_SELECT_SERVER_NAME", clan.serverId()));
     const HAlign align = _right ? HAlign::Left : HAlign::Right;
     for (ClipLayout* layout : {layout_points.get(), layout_title.get()}) {

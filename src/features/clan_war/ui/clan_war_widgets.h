@@ -78,6 +78,7 @@ public:
     ~ClanWarFlagRenderer() override;
 
     void setData(const ClanWarParticipantValueObject& side);
+    void setData(const ClanBasicInfoValueObject& clan, int points);
 
 private:
     bool _right;

@@ -22,6 +22,8 @@ public:
     ~ClanWarSlotMarkClip() override;
 
     void setSlot(bool hero, const ClanWarSlotBase* slot);
+    /// A defender stands in it, or it has fallen.
+    void setMark(bool hero, bool standing, bool fallen);
 };
 
 /// A fortification: its building in the clan's colours, its name and its slots.

@@ -43,11 +43,15 @@ ClanWarSlotMarkClip::ClanWarSlotMarkClip() = default;
 ClanWarSlotMarkClip::~ClanWarSlotMarkClip() = default;
 
 void ClanWarSlotMarkClip::setSlot(bool hero, const ClanWarSlotBase* slot) {
+    const ClanWarSlotState* state = slot ? &slot->slotState() : &ClanWarSlotState::EMPTY;
+    setMark(hero, state == &ClanWarSlotState::READY, state == &ClanWarSlotState::DEFEATED);
+}
+
+void ClanWarSlotMarkClip::setMark(bool hero, bool standing, bool fallen) {
     icon_hero->graphics()->setVisible(hero);
     icon_titan->graphics()->setVisible(!hero);
-    const ClanWarSlotState* state = slot ? &slot->slotState() : &ClanWarSlotState::EMPTY;
-    filled->graphics()->setVisible(state == &ClanWarSlotState::READY);
-    defeated->graphics()->setVisible(state == &ClanWarSlotState::DEFEATED);
+    filled->graphics()->setVisible(standing);
+    defeated->graphics()->setVisible(fallen);
 }
 
 ClanWarBuildingClip::ClanWarBuildingClip() = default;

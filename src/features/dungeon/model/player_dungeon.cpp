@@ -1,5 +1,8 @@
 #include "features/dungeon/model/player_dungeon.h"
 
+#include "features/battles/model/battle_expectant.h"
+#include "features/battles/model/battle_storages.h"
+#include "features/battles/model/mode_threads.h"
 #include "features/dungeon/model/dungeon_commands.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/teams/model/player_team_data.h"
@@ -9,6 +12,8 @@
 #include "game/player/player.h"
 #include "game/server/account/account_manager.h"
 #include "game/server/command_manager.h"
+#include "game/ui/game_view.h"
+#include "game/ui/navigation/key_navigator.h"
 
 namespace velmora {
 
@@ -28,6 +33,14 @@ UnitList firstLiving(const Entries& entries, const PlayerDungeonHeroTeamState& s
         if (living.size() < limit && !states.isDead(entry->id()))
             living.push_back(entry->unit());
     return living;
+}
+
+DungeonCommandList& commands() {
+    return *core().commandManager->dungeon;
+}
+
+void openWindow(const char* key, std::any data, const PopupStashEventParams& source = {}) {
+    view().navigator->navigateTo(key, source, std::move(data));
 }
 
 DungeonFloorType floorTypeByIdent(std::string_view ident) {
@@ -72,7 +85,8 @@ PlayerDungeonBattleEnemy::PlayerDungeonBattleEnemy(const Json& raw)
       attackerType(dungeonElementByIdent(raw["attacker"].asString()).value_or(DungeonFloorElement::NEUTRAL)),
       defenderType(dungeonElementByIdent(raw["defender"].asString())),
       floorType(floorTypeByIdent(raw["kind"].asString())),
-      units(raw["units"].clone()) {}
+      units(raw["units"].clone()),
+      power(raw["power"].asInt()) {}
 
 void PlayerDungeonBattleFloor::updateState(const Json& raw) {
     state_battle.setValue(dungeonBattleStateByIdent(raw["state"].asString())
@@ -141,6 +155,94 @@ void PlayerDungeonData::readFloor(const Json& raw) {
     _maxFloorPassed.setValue(std::max(_maxFloorPassed.value(), _floor.value()));
     _floor.setValue(number);
     _maxFloorReached.setValue(std::max(_maxFloorReached.value(), number));
+}
+
+bool PlayerDungeonData::currentFloorIsTitanBattle() const {
+    return _currentFloor && _currentFloor->type() && isTitanBattle(*_currentFloor->type());
+}
+
+void PlayerDungeonData::action_openFloorPopup(const PopupStashEventParams& source) const {
+    if (_currentFloor)
+        openWindow(DungeonWindowKeys::BATTLE_FLOOR, _currentFloor, source);
+}
+
+void PlayerDungeonData::action_startBattle(const std::vector<Ref<UnitEntry>>&, const Json& serverBattleInfo) {
+    const bool heroes = !currentFloorIsTitanBattle();
+    const auto expectant = make<BattleExpectant>(heroes ? DataStorage::battleConfig().tower()
+                                                        : DataStorage::battleConfig().titan());
+    expectant->setData(serverBattleInfo.clone());
+    const Ref<BattleThread> thread = heroes ? Ref<BattleThread>(make<DungeonHeroBattleThread>(expectant))
+                                            : Ref<BattleThread>(make<TitanBattleThread>(expectant));
+    thread->onComplete.addOnce(this, &PlayerDungeonData::onBattleComplete);
+    // Nothing is sent: the floor and the units stay as they were.
+    thread->onRetreat.addOnce(this, [] { closeBattleScreen(); });
+}
+
+void PlayerDungeonData::onBattleComplete(BattleThread& thread) {
+    const Ref<CommandDungeonEndBattle> end = commands().dungeonEndBattle(thread.battleResult());
+    end->onClientExecute(this, &PlayerDungeonData::onBattleEnd);
+    end->onError(this, [] { closeBattleScreen(); });
+}
+
+void PlayerDungeonData::onBattleEnd(CommandDungeonEndBattle& end) {
+    if (!end.success())
+        return closeBattleScreen();
+    const Ref<CommandDungeonEndBattle> command(&end);
+    if (end.victory()) {
+        // The victory window stands over the battle, which closes when it is confirmed.
+        openWindow(DungeonWindowKeys::VICTORY, command);
+        handleWonBattle(end);
+    } else {
+        closeBattleScreen();
+        openWindow(DungeonWindowKeys::DEFEAT, command);
+    }
+    signal_batlleEnd.dispatch();
+}
+
+Ref<CommandDungeonEndBattle> PlayerDungeonData::action_instantBattle(Ref<MultiBattleResult> battleResult) {
+    const Ref<CommandDungeonEndBattle> end = commands().dungeonAutoEndBattle(std::move(battleResult));
+    end->onClientExecute(this, &PlayerDungeonData::onInstantBattleEnd);
+    end->onError(this, [] { closeBattleScreen(); });
+    return end;
+}
+
+void PlayerDungeonData::onInstantBattleEnd(CommandDungeonEndBattle& end) {
+    closeBattleScreen();
+    signal_batlleEnd.dispatch();
+    if (end.success() && end.victory())
+        handleWonBattle(end);
+}
+
+void PlayerDungeonData::handleWonBattle(const CommandDungeonEndBattle& end) {
+    if (_currentFloor) {
+        _currentFloor->setCompleted();
+        if (currentFloorIsReadyToSave()) {
+            _currentFloor->setSaveState(DungeonFloorSaveState::CAN_SAVE);
+            signal_saveLeverIsAvailable.dispatch();
+        }
+    }
+    if (const Json state = end.body()["dungeon"]; state.hasValue())
+        action_parseNewState(state);
+}
+
+Ref<CommandDungeonSaveProgress> PlayerDungeonData::action_saveProgress() {
+    const Ref<CommandDungeonSaveProgress> save = commands().dungeonSaveProgress();
+    save->signal_complete.add(this, [this](RPCCommandBase& command) {
+        onSaved(static_cast<CommandDungeonSaveProgress&>(command));
+    });
+    return save;
+}
+
+/// Runs before the reward is taken, within the handling of the same answer.
+void PlayerDungeonData::onSaved(CommandDungeonSaveProgress& save) {
+    if (_currentFloor)
+        _currentFloor->setSaveState(DungeonFloorSaveState::ALREADY_SAVED);
+    openWindow(DungeonWindowKeys::SAVE_REWARD, Ref<CommandDungeonSaveProgress>(&save));
+}
+
+void PlayerDungeonData::action_saveRewardTaken(const CommandDungeonSaveProgress& save) {
+    if (const Json state = save.body()["dungeon"]; state.hasValue())
+        action_parseNewState(state);
 }
 
 const DungeonFloorDescription* PlayerDungeonData::previouseFloorDescription() const {

@@ -4,13 +4,30 @@
 #include "base/signal.h"
 #include "features/dungeon/model/dungeon_description.h"
 #include "features/tower/model/player_tower.h"
+#include "game/server/stash.h"
 
 #include <map>
 #include <vector>
 
 namespace velmora {
 
+class BattleThread;
+class CommandDungeonEndBattle;
+class CommandDungeonSaveProgress;
+class MultiBattleResult;
 class Player;
+class UnitEntry;
+
+/// The keys under which the dungeon's windows open, so that the model need not know them.
+struct DungeonWindowKeys {
+    /// Takes the current `PlayerDungeonBattleFloor`.
+    static constexpr const char* BATTLE_FLOOR = "dungeonBattleFloor";
+    /// These take the end command of a won or lost battle.
+    static constexpr const char* VICTORY = "dungeonVictory";
+    static constexpr const char* DEFEAT = "dungeonDefeat";
+    /// Takes the save command; the window hands it back to `action_saveRewardTaken`.
+    static constexpr const char* SAVE_REWARD = "dungeonSaveReward";
+};
 
 /// The element of a titan floor's enemy; a hero enemy is `NEUTRAL`.
 enum class DungeonFloorElement { NEUTRAL, EARTH, FIRE, WATER };
@@ -44,8 +61,9 @@ struct PlayerDungeonBattleEnemy {
     DungeonFloorElement attackerType;
     std::optional<DungeonFloorElement> defenderType;
     DungeonFloorType floorType;
-    /// The enemy's units, as the battle data lists them.
+    /// The enemy's units: "id", "level", "star", "color" and "power".
     Json units;
+    int power;
 };
 
 class PlayerDungeonFloor : public Object {
@@ -132,6 +150,8 @@ public:
     /// Null before the first state.
     PlayerDungeonBattleFloor* currentFloor() const { return _currentFloor.get(); }
     bool currentFloor_canSkip() const { return false; }
+    /// Titans fight the current floor; heroes fight it, and any floor without a kind.
+    bool currentFloorIsTitanBattle() const;
     const DungeonFloorDescription* previouseFloorDescription() const;
 
     // The save-point searches; each gives a floor number or -1.
@@ -140,6 +160,17 @@ public:
     int findNextNotCapturedSaveLeverFloor() const;
     bool currentFloorIsReadyToSave() const { return _floor.value() == findNextNotCapturedSaveLeverFloor(); }
 
+    /// Opens the battle floor window for the current floor.
+    void action_openFloorPopup(const PopupStashEventParams& source) const;
+    /// Opens the battle screen on the start answer.
+    void action_startBattle(const std::vector<Ref<UnitEntry>>& team, const Json& serverBattleInfo);
+    /// Submits a battle computed without the screen; no window follows.
+    Ref<CommandDungeonEndBattle> action_instantBattle(Ref<MultiBattleResult> battleResult);
+    /// Pulls the current floor's lever. The reward window comes with the answer.
+    Ref<CommandDungeonSaveProgress> action_saveProgress();
+    /// The save reward window has been closed: the party goes on from the answer's state.
+    void action_saveRewardTaken(const CommandDungeonSaveProgress& save);
+
     /// The walking party: the saved dungeon hero team as it stands, else the first five living heroes.
     UnitList getActiveHeroes(const Player& player) const;
     /// The living titans of the saved dungeon teams, weakest first, else the first living ones; three at
@@ -147,6 +178,12 @@ public:
     UnitList getActiveTitans(const Player& player) const;
 
 private:
+    void onBattleComplete(BattleThread& thread);
+    void onBattleEnd(CommandDungeonEndBattle& end);
+    void onInstantBattleEnd(CommandDungeonEndBattle& end);
+    void onSaved(CommandDungeonSaveProgress& save);
+    /// Marks the floor won, lights its lever if it is the next one, and reads the answer's new state.
+    void handleWonBattle(const CommandDungeonEndBattle& end);
     void readFloor(const Json& raw);
     /// The first floor above `from` whose save point is `wanted`, within 100 floors; -1 past them, or when
     /// `stop` comes first.

@@ -114,11 +114,15 @@ public:
     Child<ClipButtonLabeled> btn_dealer{this, "btn_dealer"};
     Child<ClipButtonLabeled> btn_subscription{this, "btn_subscription"};
     Child<ClipLabel> tf_caption{this, "tf_caption"};
+    Child<ClipSprite> sofa_bitmap{this, "sofa_bitmap"};
+    Child<ClipButton> sofa_hitTest{this, "sofa_hitTest"};
 };
 
-class ZeppelinPopup : public ThemePopup<ZeppelinPopupClip, ZeppelinPopupMediator> {
+/// The deck has a clip file of its own, so that its large pictures stay out of the theme.
+class ZeppelinPopup : public AssetPopup<ZeppelinPopupClip, ZeppelinPopupMediator> {
 public:
-    explicit ZeppelinPopup(ZeppelinPopupMediator* owner) : ThemePopup(owner, "dialog_zeppelin", "zeppelin") {}
+    explicit ZeppelinPopup(ZeppelinPopupMediator* owner)
+        : AssetPopup(owner, "dialog_zeppelin.rsx", "dialog_zeppelin", "zeppelin") {}
 
 private:
     void build() override {
@@ -133,13 +137,16 @@ private:
         clip->btn_dealer->initialize(translate("UI_ZEPPELIN_POPUP_TF_DEALER"), {mediator, &Z::action_dealer});
         clip->btn_subscription->initialize(translate("UI_ZEPPELIN_POPUP_TF_SUBSCRIPTION"),
                                            {mediator, &Z::action_subscription});
+        clip->sofa_bitmap->graphics()->setTouchable(false);
+        clip->sofa_hitTest->signal_click.add(
+            this, [] { PopupList::instance().message(translate("UI_ZEPPELIN_POPUP_SOFA")); });
         // An artifact-chest offer decorates the hub while it is shown.
         offerHooks().registerZeppelinPopupClip(clip);
     }
 
     void dispose() override {
         offerHooks().unregisterZeppelinPopupClip(clip);
-        ThemePopup::dispose();
+        AssetPopup::dispose();
     }
 };
 
@@ -194,7 +201,21 @@ void ExpeditionMapPopupMediator::action_start(ExpeditionValueObject& expedition)
                                                     PlayerExpeditionData::minTeamSizeToStartExpedition));
         return;
     }
-    player.expedition->sendHeroes(expedition.entry(), team);
+    UnitList initial;
+    for (int id : team)
+        initial.push_back(player.heroes->getById(id)->unit());
+    _gathering = make<ExpeditionTeamGatherPopupMediator>(std::move(initial));
+    const Ref<PlayerExpeditionEntry> entry(&expedition.entry());
+    _gathering->signal_teamGatherComplete.add(this, [this, entry](TeamGatherPopupMediator& gathering) {
+        const std::vector<int> heroes =
+            mapped(gathering.descriptionList(), [](const UnitDescription* unit) { return unit->id; });
+        player.expedition->sendHeroes(*entry, heroes)->onClientExecute(this, [this] {
+            if (_gathering)
+                _gathering->close();
+            _gathering = nullptr;
+        });
+    });
+    _gathering->open(stashClick("start"));
 }
 
 void ExpeditionMapPopupMediator::action_farm(ExpeditionValueObject& expedition) {
@@ -203,6 +224,29 @@ void ExpeditionMapPopupMediator::action_farm(ExpeditionValueObject& expedition) 
         PopupList::instance().message(translateArgs("UI_EXPEDITION_FARMED", reward),
                                       translate("UI_EXPEDITION_FARMED_TITLE"));
     });
+}
+
+ExpeditionTeamGatherPopupMediator::ExpeditionTeamGatherPopupMediator(UnitList team)
+    : TeamGatherPopupMediator(std::move(team)) {
+    startButtonLabel = translate("UI_EXPEDITION_SEND");
+}
+
+UnitList ExpeditionTeamGatherPopupMediator::getAllHeroes() const {
+    UnitList free;
+    for (const Ref<PlayerHeroEntry>& hero : player.heroes->getList())
+        if (player.expedition->getExpeditionByHero(hero->id()).isNull())
+            free.push_back(hero->unit());
+    return free;
+}
+
+/// An expedition takes a full team, so a smaller one says so and stays.
+void ExpeditionTeamGatherPopupMediator::action_complete() {
+    if (heroesSelected() < PlayerExpeditionData::minTeamSizeToStartExpedition) {
+        PopupList::instance().message(
+            translateArgs("UI_EXPEDITION_TEAM_NOT_FULL", PlayerExpeditionData::minTeamSizeToStartExpedition));
+        return;
+    }
+    TeamGatherPopupMediator::action_complete();
 }
 
 ZeppelinPopupMediator::ZeppelinPopupMediator() = default;

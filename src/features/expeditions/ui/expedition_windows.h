@@ -1,9 +1,22 @@
 #pragma once
 
 #include "features/expeditions/model/expedition_value_object.h"
-#include "game/ui/popups/popup_mediator.h"
+#include "features/teams/ui/gather_mediator.h"
 
 namespace velmora {
+
+/// Picks the team of a new expedition from the heroes that no expedition holds. It starts with the strongest
+/// of them and completes only with a full team.
+class ExpeditionTeamGatherPopupMediator : public TeamGatherPopupMediator {
+public:
+    explicit ExpeditionTeamGatherPopupMediator(UnitList team);
+
+    std::optional<std::string> getWindowName() const override { return "expedition_team_gather"; }
+    void action_complete() override;
+
+protected:
+    UnitList getAllHeroes() const override;
+};
 
 /// Every expedition slot: what each expedition brings, its time or its lock, and its start or its farm.
 class ExpeditionMapPopupMediator : public PopupMediator, public IExpeditionValueObjectActions {
@@ -23,11 +36,15 @@ public:
     void action_start(ExpeditionValueObject& expedition) override;
     void action_farm(ExpeditionValueObject& expedition) override;
 
+    /// The team picker opened last, while it is open.
+    ExpeditionTeamGatherPopupMediator* gathering() const { return _gathering; }
+
 private:
     void rebuild();
     void dropExpeditions();
 
     std::vector<Ref<ExpeditionValueObject>> _expeditions;
+    Ref<ExpeditionTeamGatherPopupMediator> _gathering;
 };
 
 /// The airship: its desk and characters lead to the expeditions, the chest and the dealer to their

@@ -1,8 +1,10 @@
 #include "features/offers/model/loot_box_shop.h"
 
 #include "features/chests/model/loot_box.h"
+#include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/offers/offer_library.h"
+#include "game/server/command_manager.h"
 
 namespace velmora {
 
@@ -29,6 +31,40 @@ void CommandOfferBuyItem::successHandler() {
         _received.insert(_received.end(), items.begin(), items.end());
     }
     CostCommand::successHandler();
+}
+
+void SpecialOfferLootBoxShopAction::init(const OfferLibItem& offer, SpecialOfferLootBoxShopItem item) {
+    _offerId = offer.id();
+    _item = std::move(item);
+}
+
+void SpecialOfferLootBoxShopAction::execute() {
+    _command = make<CommandOfferBuyItem>(_offerId, _item);
+    _command->onComplete(this, [this](CommandOfferBuyItem& bought) {
+        _drop = bought.receivedItems();
+        finish(true);
+    });
+    // A cost that the player lacks is refused here, and leads to where more comes from.
+    _command->onError(this, [this] { finish(false); });
+    if (!core().commandManager->executeRPCCommand(_command))
+        finish(false);
+}
+
+void SpecialOfferLootBoxShopAction::finish(bool bought) {
+    if (!_command)
+        return;
+    _success = bought;
+    const Ref<CommandOfferBuyItem> command = std::exchange(_command, nullptr);
+    complete();
+    command->dispose();
+}
+
+void SpecialOfferLootBoxShopAction::dispose() {
+    if (const Ref<CommandOfferBuyItem> command = std::exchange(_command, nullptr))
+        command->dispose();
+    _drop.clear();
+    _success = false;
+    SpecialOfferAction::dispose();
 }
 
 } // namespace velmora

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/data/reward.h"
+#include "game/offers/offer_actions.h"
 #include "game/server/cost_command.h"
 
 namespace velmora {
@@ -32,6 +33,27 @@ protected:
 
 private:
     InventoryItemList _received;
+};
+
+/// Buys one item of a loot-box shop offer. It completes when the server has answered; `success` then says
+/// whether the boxes were opened, and `getDrop` what they held.
+class SpecialOfferLootBoxShopAction : public SpecialOfferAction {
+public:
+    void init(const OfferLibItem& offer, SpecialOfferLootBoxShopItem item);
+    const InventoryItemList& getDrop() const { return _drop; }
+    bool success() const { return _success; }
+
+    void execute() override;
+    void dispose() override;
+
+private:
+    void finish(bool bought);
+
+    int _offerId = 0;
+    SpecialOfferLootBoxShopItem _item;
+    Ref<CommandOfferBuyItem> _command;
+    InventoryItemList _drop;
+    bool _success = false;
 };
 
 } // namespace velmora

@@ -140,39 +140,36 @@ private:
     InventoryItemList _items;
 };
 
-/// Runs one purchase of an offer's shop item at a time.
-class SpecialOfferLootBoxShopAction : public Object {
+/// Buys an offer's shop items through the offer service, which runs one such purchase at a time.
+class LootBoxShopPurchase : public Object {
 public:
     Signal<const InventoryItemList&> signal_success;
     /// The purchase was refused or failed; nothing changed.
     Signal<> signal_failure;
 
-    explicit SpecialOfferLootBoxShopAction(int offerId) : _offerId(offerId) {}
+    explicit LootBoxShopPurchase(SpecialOfferModel& offer) : _offer(&offer) {}
 
-    bool busy() const { return _command != nullptr; }
-
-    /// Tells whether the purchase went out; a cost that the player lacks leads to where more comes from.
+    /// Tells whether the purchase went out.
     bool buy(const SpecialOfferLootBoxShopItem& item) {
-        if (_command)
+        SpecialOffersService& service = core().events->specialOffer->service();
+        const auto action = Ref<SpecialOfferLootBoxShopAction>(
+            as<SpecialOfferLootBoxShopAction>(service.getAction(OfferTypes::LOOT_BOX_SHOP()).get()));
+        if (!action || !_offer)
             return false;
-        const auto command = make<CommandOfferBuyItem>(_offerId, item);
-        if (!core().commandManager->executeRPCCommand(command))
+        action->init(_offer->desc(), item);
+        if (!service.executeAction(action))
             return false;
-        _command = command;
-        command->onClientExecute(this, [this](CommandOfferBuyItem& bought) {
-            _command = nullptr;
-            signal_success.dispatch(bought.receivedItems());
-        });
-        command->onError(this, [this] {
-            _command = nullptr;
-            signal_failure.dispatch();
+        action->ready().isReady(this, [this, action] {
+            if (action->success())
+                signal_success.dispatch(action->getDrop());
+            else
+                signal_failure.dispatch();
         });
         return true;
     }
 
 private:
-    int _offerId;
-    Ref<CommandOfferBuyItem> _command;
+    WeakRef<SpecialOfferModel> _offer;
 };
 
 /// Plays the opening of what was bought and flies the items into the list, with the buy entries again.
@@ -182,7 +179,7 @@ public:
         : AsyncPopupBase(LootBoxShopWindows::ASSET, nullptr, true, "lootBoxOpening"),
           _offer(&offer),
           _received(std::move(received)),
-          _purchase(make<SpecialOfferLootBoxShopAction>(offer.id())) {
+          _purchase(make<LootBoxShopPurchase>(offer)) {
         setBgData({shopAsset(), "bg_clip"});
         _purchase->signal_success.add(this, [this](const InventoryItemList& items) {
             _received = items;
@@ -290,7 +287,7 @@ private:
 
     WeakRef<SpecialOfferModel> _offer;
     InventoryItemList _received;
-    Ref<SpecialOfferLootBoxShopAction> _purchase;
+    Ref<LootBoxShopPurchase> _purchase;
     Ref<LootBoxOpeningPopupClip> _clip;
     Ref<ArtifactFlyingDropLayer> _layer;
     Ref<SpecialOfferLootBoxShopActionsView> _actions;
@@ -306,7 +303,7 @@ public:
         : AsyncPopupBase(LootBoxShopWindows::ASSET, nullptr, true, LootBoxShopWindows::WINDOW_NAME),
           _offer(&offer),
           _items(lootBoxShopItems(offer.desc())),
-          _purchase(make<SpecialOfferLootBoxShopAction>(offer.id())) {
+          _purchase(make<LootBoxShopPurchase>(offer)) {
         setBgData({shopAsset(), "bg_clip"});
         _purchase->signal_success.add(this, &SpecialOfferLootBoxShopPopup::onBought);
     }
@@ -399,7 +396,7 @@ private:
 
     WeakRef<SpecialOfferModel> _offer;
     std::vector<SpecialOfferLootBoxShopItem> _items;
-    Ref<SpecialOfferLootBoxShopAction> _purchase;
+    Ref<LootBoxShopPurchase> _purchase;
     Ref<LootBoxPopupClip> _clip;
     Ref<SpecialOfferLootBoxShopActionsView> _actions;
     Ref<InventoryItemGroupView> _preview;

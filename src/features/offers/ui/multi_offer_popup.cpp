@@ -1,5 +1,6 @@
 #include "features/offers/ui/multi_offer_popup.h"
 
+#include "features/adventures/model/adventure_view_manager.h"
 #include "features/offers/ui/offer_icons.h"
 
 #include "base/formatters.h"
@@ -126,7 +127,7 @@ private:
             if (index >= _offers.size())
                 continue;
             SpecialOfferModel& offer = *_offers[index];
-            SpecialOffersViewManager::setShown(offer.id());
+            view().events->specialOffers->setShown(offer.id());
             const bool live = std::ranges::find(active, &offer, &Ref<SpecialOfferModel>::get) != active.end();
             tile.setData(make<OfferIconValueObject>(offer, static_cast<int>(index) + 1, OfferIconState::OPEN),
                          live, *asset());

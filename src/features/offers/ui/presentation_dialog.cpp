@@ -1,6 +1,7 @@
 #include "features/offers/ui/presentation_dialog.h"
 
 #include "base/game_timer.h"
+#include "features/adventures/model/adventure_view_manager.h"
 #include "game/core/game_core.h"
 #include "game/offers/offer_manager.h"
 #include "game/offers/offer_models.h"
@@ -40,7 +41,7 @@ bool StartupDialogController_SpecialOffer::qualifies(const SpecialOfferModel& of
         offer.completed() || offer.timeToStart() != 0 || !desc.usePresentation() ||
         desc.presentationWindow().empty())
         return false;
-    const int64_t shown = SpecialOffersViewManager::getShownTime(offer.id());
+    const int64_t shown = view().events->specialOffers->getShownTime(offer.id());
     return shown == 0 || shown / DAY != GameTimer::instance().currentServerTime() / DAY;
 }
 

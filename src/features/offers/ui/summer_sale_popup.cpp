@@ -6,6 +6,7 @@
 #include "clip/display/z_sorted_sprite.h"
 #include "display/filters.h"
 #include "display/tween.h"
+#include "features/adventures/model/adventure_view_manager.h"
 #include "features/offers/ui/offer_icons.h"
 #include "game/assets/asset_storage.h"
 #include "game/assets/popup_theme.h"
@@ -302,9 +303,9 @@ private:
 
         SpecialOfferModel* running = _group->getCurrentOffer();
         if (running) {
-            _needShift = SpecialOffersViewManager::getShownTime(running->id()) == 0 &&
+            _needShift = view().events->specialOffers->getShownTime(running->id()) == 0 &&
                          running->timeLeft() > SHIFT_MIN_SECONDS_LEFT;
-            SpecialOffersViewManager::setShown(running->id());
+            view().events->specialOffers->setShown(running->id());
         }
         _current = currentIndex();
         for (const Ref<SpecialOfferModel>& offer : _offers) {
@@ -360,7 +361,7 @@ private:
         if (running == _running.get())
             return;
         _running = running;
-        SpecialOffersViewManager::setShown(running->id());
+        view().events->specialOffers->setShown(running->id());
         _current = currentIndex();
         _icons->setCurrent(_current, true);
     }

@@ -2,6 +2,7 @@
 
 #include "base/strings.h"
 #include "base/translate.h"
+#include "features/adventures/model/adventure_view_manager.h"
 #include "features/billing/model/bank_entries.h"
 #include "features/billing/model/billings_manager.h"
 #include "features/billing/model/player_billing_data.h"
@@ -19,6 +20,7 @@
 #include "game/offers/welcome_back.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
+#include "game/ui/game_view.h"
 #include "game/ui/images/game_image.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/popups/popup_list.h"
@@ -86,7 +88,7 @@ public:
 
 private:
     void onAssetLoaded() override {
-        SpecialOffersViewManager::setShown(_offer->id());
+        view().events->specialOffers->setShown(_offer->id());
         _clip = setupClip<OfferWelcomeBackPopupClip>("dialog_specialOffer_welcomeBack");
         _clip->animation_highlight->gotoAndStop(0);
         _clip->animation_highlight->graphics()->setTouchable(false);

@@ -165,11 +165,11 @@ std::function<void(const Navigation&)> PlayerQuizData::getExecutor() {
     };
 }
 
-CommandQuizGetInfo::CommandQuizGetInfo() : RPCCommandBase("quizGetInfo") {
+CommandQuizGetInfo::CommandQuizGetInfo() : RPCCommandBase(QUIZ_GET_INFO) {
     rpcRequest.writeParam("locale", core().config->locale().localeId());
 }
 
-CommandQuizGetNewQuestion::CommandQuizGetNewQuestion(bool x10) : CostCommand("quizGetNewQuestion") {
+CommandQuizGetNewQuestion::CommandQuizGetNewQuestion(bool x10) : CostCommand(QUIZ_GET_NEW_QUESTION) {
     rpcRequest.writeParam("x10", x10);
     rpcRequest.writeParam("locale", core().config->locale().localeId());
     ResourceListData cost;
@@ -182,7 +182,7 @@ void CommandQuizGetNewQuestion::clientExecute(Player& player) {
     CostCommand::clientExecute(player);
 }
 
-CommandQuizAnswer::CommandQuizAnswer(int age, int answerId) : CostCommand("quizAnswer") {
+CommandQuizAnswer::CommandQuizAnswer(int age, int answerId) : CostCommand(QUIZ_ANSWER) {
     rpcRequest.writeParam("answerId", answerId);
     rpcRequest.writeParam("time", age);
 }

@@ -355,8 +355,15 @@ std::string QuizQuestionPopupMediator::timerString() const {
 }
 
 void QuizQuestionPopupMediator::action_select(const QuizAnswerValueObject& answer) {
+    // One answer at a time; one that fails can be given again.
+    if (_answering || !player.quizData->question())
+        return;
+    _answering = player.quizData->action_answer(answer);
+    const auto again = [this] { _answering = nullptr; };
+    _answering->onError(this, again);
+    _answering->signal_soft_error.add(this, again);
     // After the model's own listener, which has let the question go.
-    player.quizData->action_answer(answer)->onClientExecute(
+    _answering->onClientExecute(
         this, [this](CommandQuizAnswer& command) { signal_rewardReceived.dispatch(command); });
 }
 

@@ -62,6 +62,7 @@ public:
 
 private:
     Ref<QuizQuestionValueObject> _question;
+    Ref<CommandQuizAnswer> _answering;
 };
 
 /// The window keys that the quiz's navigation opens.

@@ -52,40 +52,6 @@ std::string difficultyText(TowerBattleDifficulty difficulty) {
                                                                  : "UI_TOWER_ENEMY_HARD");
 }
 
-/// The health and energy bars under a hero of the tower's team gathering, and the word for a fallen one.
-class TowerHeroBarsClip : public GuiClipNestedContainer {
-public:
-    Child<ClipProgressBar> bar_hp{this, "bar_hp"};
-    Child<ClipProgressBar> bar_energy{this, "bar_energy"};
-    Child<ClipLabel> tf_dead{this, "tf_dead"};
-};
-
-class TowerTeamGatherHeroRenderer : public TeamGatherPopupHeroRenderer {
-protected:
-    void initialize() override {
-        TeamGatherPopupHeroRenderer::initialize();
-        _bars = popupTheme().create<TowerHeroBarsClip>("tower_hero_dead_label");
-        _bars->graphics()->setTouchable(false);
-        addChild(_bars->graphics());
-    }
-
-    void updateState() override {
-        TeamGatherPopupHeroRenderer::updateState();
-        const auto* hero = as<TowerTeamGatherHeroValueObject>(data().get());
-        const bool filled = hero && !hero->isEmpty();
-        _bars->bar_hp->graphics()->setVisible(filled);
-        _bars->bar_energy->graphics()->setVisible(filled);
-        _bars->bar_hp->setValue(filled ? hero->relativeHp() : 0);
-        _bars->bar_energy->setValue(filled ? hero->relativeEnergy() : 0);
-        _bars->tf_dead->setVisible(filled && hero->isDead());
-        if (filled && hero->blockReason())
-            _bars->tf_dead->setText(hero->blockReason()->text);
-    }
-
-private:
-    Ref<TowerHeroBarsClip> _bars;
-};
-
 class TowerTeamGatherPopup : public TeamGatherPopup {
 public:
     explicit TowerTeamGatherPopup(TowerTeamGatherPopupMediator* owner)
@@ -186,6 +152,34 @@ private:
 };
 
 } // namespace
+
+/// The health and energy bars under a hero, and the word for a fallen one.
+class TowerHeroBarsClip : public GuiClipNestedContainer {
+public:
+    Child<ClipProgressBar> bar_hp{this, "bar_hp"};
+    Child<ClipProgressBar> bar_energy{this, "bar_energy"};
+    Child<ClipLabel> tf_dead{this, "tf_dead"};
+};
+
+void TowerTeamGatherHeroRenderer::initialize() {
+    TeamGatherPopupHeroRenderer::initialize();
+    _bars = popupTheme().create<TowerHeroBarsClip>("tower_hero_dead_label");
+    _bars->graphics()->setTouchable(false);
+    addChild(_bars->graphics());
+}
+
+void TowerTeamGatherHeroRenderer::updateState() {
+    TeamGatherPopupHeroRenderer::updateState();
+    const auto* hero = as<TowerTeamGatherHeroValueObject>(data().get());
+    const bool filled = hero && !hero->isEmpty();
+    _bars->bar_hp->graphics()->setVisible(filled);
+    _bars->bar_energy->graphics()->setVisible(filled);
+    _bars->bar_hp->setValue(filled ? hero->relativeHp() : 0);
+    _bars->bar_energy->setValue(filled ? hero->relativeEnergy() : 0);
+    _bars->tf_dead->setVisible(filled && hero->isDead());
+    if (filled && hero->blockReason())
+        _bars->tf_dead->setText(hero->blockReason()->text);
+}
 
 TowerTeamGatherHeroValueObject::TowerTeamGatherHeroValueObject(TeamGatherPopupMediator* picker,
                                                                Ref<UnitEntryValueObject> unit,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/teams/ui/gather_lists.h"
 #include "features/teams/ui/gather_mediator.h"
 #include "features/tower/model/player_tower.h"
 #include "game/player/player.h"
@@ -20,6 +21,19 @@ public:
 
 private:
     std::optional<TowerHeroState> _state;
+};
+
+class TowerHeroBarsClip;
+
+/// A tile of a gathering whose units carry health and energy from earlier battles: its bars under it, and
+/// the word for a fallen unit.
+class TowerTeamGatherHeroRenderer : public TeamGatherPopupHeroRenderer {
+protected:
+    void initialize() override;
+    void updateState() override;
+
+private:
+    Ref<TowerHeroBarsClip> _bars;
 };
 
 /// Gathers the team for one of a battle floor's enemies, from the heroes still standing.

@@ -6,6 +6,7 @@
 #include "game/assets/popup_theme.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
+#include "game/offers/hooks.h"
 #include "game/player/game_model.h"
 #include "game/ui/popups/popup_base.h"
 #include "game/ui/screen_data.h"
@@ -91,6 +92,8 @@ void PopupResourcePanelBase::setData(Ref<ResourcePanelValueObject> data) {
     }
     updateAmount();
     TooltipHelper::setTooltip(graphics(), TooltipVO::of<ResourcePanelTooltipView>(_data->tooltipData()));
+    // Offers may decorate the panel while it is shown.
+    offerHooks().registerResourcePanel(this);
 }
 
 void PopupResourcePanelBase::updateAmount() {
@@ -137,6 +140,7 @@ double PopupResourcePanelBase::layOutInfinity() {
 }
 
 void PopupResourcePanelBase::dispose() {
+    offerHooks().unRegisterResourcePanel(this);
     if (const auto data = std::exchange(_data, nullptr))
         data->signal_amountUpdate.removeAll(this);
     signal_resize.clear();

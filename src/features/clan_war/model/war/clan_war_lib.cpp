@@ -6,6 +6,7 @@
 #include "battle/core/config.h"
 #include "features/battles/model/battle_storages.h"
 #include "features/clan_war/model/war/clan_war_manager.h"
+#include "features/clan_war/model/war/clan_war_model.h"
 #include "features/heroes/model/unit_source_data.h"
 #include "game/data/data_storage.h"
 
@@ -35,6 +36,8 @@ const ClanWarId<Tag>* ClanWarId<Tag>::valueOf(int alias) {
 template class ClanWarId<TierTag>;
 template class ClanWarId<FortificationTag>;
 template class ClanWarId<SlotTag>;
+template class ClanWarId<TourneyTag>;
+template class ClanWarId<TourneyDayTag>;
 
 ClanWarSlotDescription::ClanWarSlotDescription(const Json& data)
     : id(ClanWarSlotId::valueOf(data["id"].asInt())),

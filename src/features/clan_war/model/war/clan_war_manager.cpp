@@ -2,12 +2,20 @@
 
 #include "base/game_timer.h"
 #include "base/strings.h"
+#include "features/battles/model/battle_expectant.h"
+#include "features/battles/model/battle_thread.h"
+#include "features/battles/model/mode_threads.h"
 #include "features/clan/model/player_clan.h"
+#include "features/clan_war/model/war/clan_war_global_commands.h"
+#include "features/heroes/model/hero_description.h"
 #include "game/core/game_core.h"
+#include "game/data/data_storage.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
+#include "game/server/account/account_manager.h"
 #include "game/server/account/user_id.h"
 #include "game/server/command_manager.h"
+#include "game/server/push_client.h"
 
 #include <algorithm>
 
@@ -28,89 +36,6 @@ std::string ClanWarType::upperAlias() const {
     return toUpper(_alias);
 }
 
-std::optional<ClanWarBriefInfoData> ClanWarBriefInfoData::parse(const Json& raw) {
-    if (!raw.isObject() || raw.empty())
-        return std::nullopt;
-    ClanWarBriefInfoData record;
-    record.myTries = raw["myTries"].asInt();
-    if (raw["nextWarTime"].isNumber())
-        record.nextWarTime = raw["nextWarTime"].asNumber();
-    if (raw["nearestWarEndTime"].isNumber())
-        record.nearestWarEndTime = raw["nearestWarEndTime"].asNumber();
-    record.hasActiveWar = raw["hasActiveWar"].asBool();
-    record.arePointsMax = raw["arePointsMax"].asBool();
-    record.hasBothTeams = raw["hasBothTeams"].asBool();
-    return record;
-}
-
-double ClanWarBriefInfo::getTimeLeftToEnabeNextWarDefence() const {
-    if (_nextWarDefenceEnable || std::isnan(_nextWarTime))
-        return 0;
-    return std::max(_nextWarTime - static_cast<double>(GameTimer::instance().currentServerTime()), 0.0);
-}
-
-void ClanWarBriefInfo::setInfo(const std::optional<ClanWarBriefInfoData>& record) {
-    if (record) {
-        setMyTries(record->myTries);
-        _nextWarTime = record->nextWarTime;
-        _nearestWarEndTime = record->nearestWarEndTime;
-        setHasCurrentWar(record->hasActiveWar);
-        setClanWarEnable(true);
-        _arePointsMax = record->arePointsMax;
-        _defendersSetted = record->hasBothTeams;
-    } else {
-        setMyTries(0);
-        _nextWarTime = _nearestWarEndTime = std::nan("");
-        setHasCurrentWar(false);
-        setClanWarEnable(false);
-    }
-    _readyInternal.setReady();
-    _ready.setReady();
-}
-
-void ClanWarBriefInfo::setMyTries(int tries) {
-    if (std::exchange(_myTries, tries) != tries)
-        myTriesUpdate.dispatch();
-}
-
-void ClanWarBriefInfo::setHasCurrentWar(bool has) {
-    if (std::exchange(_hasCurrentWar, has) != has)
-        hasCurrentWarChange.dispatch();
-}
-
-void ClanWarBriefInfo::setNextWarDefenceEnable(bool enable) {
-    if (std::exchange(_nextWarDefenceEnable, enable) != enable)
-        nextWarDefenceEnableChange.dispatch();
-}
-
-void ClanWarBriefInfo::setArePointsMax(bool max) {
-    _arePointsMax = max;
-    arePointsMaxChange.dispatch();
-}
-
-void ClanWarBriefInfo::setDefendersSetted(bool setted) {
-    _defendersSetted = setted;
-    defendersSettedChange.dispatch();
-}
-
-void ClanWarBriefInfo::setClanWarEnable(bool enable) {
-    if (std::exchange(_clanWarEnable, enable) != enable)
-        clanWarEnableChange.dispatch();
-}
-
-void ClanWarBriefInfo::reset() {
-    // A latch that still waits keeps its callers for the next answer.
-    for (Expectant* latch : {&_readyInternal, &_ready})
-        if (latch->isReady()) {
-            latch->destroy();
-            *latch = Expectant();
-        }
-    setClanWarEnable(false);
-    setMyTries(0);
-    _nextWarTime = _nearestWarEndTime = std::nan("");
-    setHasCurrentWar(false);
-}
-
 void ClanWarServiceLocal::init() {
     core().commandManager->addNonBlockingRequest(WARLORD_INFO);
     core().commandManager->addNonBlockingRequest(BRIEF_INFO);
@@ -128,22 +53,365 @@ void ClanWarServiceLocal::reset() {
 
 namespace {
 
-std::string briefInfoRequest(const ClanWarType& type) {
-    return type.addPrefix(ClanWarServiceLocal::BRIEF_INFO);
+bool inFlight(const RPCCommandBase* command) {
+    return command && !command->completeExpectant().isReady() && !command->errorExpectant().isReady() &&
+           !command->softErrorExpectant().isReady();
+}
+
+/// Calls back once the command has ended, well or not.
+template <class Callback>
+void onEnd(RPCCommandBase& command, Object* owner, Callback callback) {
+    command.completeExpectant().isReady(owner, callback);
+    command.errorExpectant().isReady(owner, callback);
+    command.softErrorExpectant().isReady(owner, callback);
+}
+
+Ref<UserInfo> ownCard() {
+    return GameModel::player().getUserInfo();
+}
+
+double serverNow() {
+    return static_cast<double>(GameTimer::instance().currentServerTime());
+}
+
+int64_t toMs(double seconds) {
+    return static_cast<int64_t>(std::ceil(seconds * 1000));
 }
 
 } // namespace
 
 void ClanWarServiceGlobal::init() {
-    core().commandManager->addNonBlockingRequest(briefInfoRequest(_model.type));
+    core().commandManager->addNonBlockingRequest(CommandClanWarGetBriefInfo::getRequest(_model.type));
 }
 
 void ClanWarServiceGlobal::reset() {
-    auto command = make<RPCCommandBase>(briefInfoRequest(_model.type));
-    command->onClientExecute(this, [this](RPCCommandBase& answer) {
-        _model.briefInfo->setInfo(ClanWarBriefInfoData::parse(answer.body()));
-    });
+    executeRPCCommand(make<CommandClanWarGetBriefInfo>(_model));
+    _fill = _enable = _setDefence = _takeEmpty = nullptr;
+}
+
+void ClanWarServiceGlobal::getNextWarDefence() {
+    sendCommand<CommandClanWarGetDefence>(_model);
+}
+
+void ClanWarServiceGlobal::getCurrentWar() {
+    sendCommand<CommandClanWarGetInfo>(_model);
+}
+
+void ClanWarServiceGlobal::getTourneyDayInfo() {
+    const auto command = sendCommand<CommandClanWarGetTourneyDayInfo>(_model);
+    // A failed answer must not leave the part valid for good: the next reading asks again.
+    command->errorExpectant().isReady(this, [this] { _model.tourneyDayInfo->setValid(false); });
+    command->softErrorExpectant().isReady(this, [this] { _model.tourneyDayInfo->setValid(false); });
+}
+
+void ClanWarServiceGlobal::getTourneyInfo() {
+    const auto command = sendCommand<CommandClanWarGetTourneyInfo>(_model);
+    command->errorExpectant().isReady(this, [this] { _model.tourneyInfo->setValid(false); });
+    command->softErrorExpectant().isReady(this, [this] { _model.tourneyInfo->setValid(false); });
+}
+
+void ClanWarServiceGlobal::finishBattles() {
+    sendCommand<CommandClanWarFinishBattles>(_model);
+}
+
+void ClanWarServiceGlobal::getHistory() {
+    sendCommand<CommandClanWarGetHistory>(_model);
+}
+
+void ClanWarServiceGlobal::getHistoryDay(ClanWarTourneyDay& day) {
+    const auto command = sendCommand<CommandClanWarGetDayHistory>(_model, day);
+    const Ref<ClanWarTourneyDay> held(&day);
+    command->errorExpectant().isReady(this, [held] { held->setRecordsValid(false); });
+    command->softErrorExpectant().isReady(this, [held] { held->setRecordsValid(false); });
+}
+
+template <class Command, class... Args>
+void ClanWarServiceGlobal::sendGated(WeakRef<RPCCommandBase>& gate, Args&&... args) {
+    if (inFlight(gate.get()))
+        return;
+    const auto command = make<Command>(_model, std::forward<Args>(args)...);
+    gate = command;
     executeRPCCommand(command);
+}
+
+std::optional<IExpectant> ClanWarServiceGlobal::fillSlot(const ClanWarSlotId* slotId, const UserId& userId) {
+    sendGated<CommandClanWarFillFortification>(_fill, slotId, userId);
+    return _fill->completeExpectant();
+}
+
+void ClanWarServiceGlobal::enableMember(const UserId& userId, bool enable) {
+    sendGated<CommandClanWarEnableWarrior>(_enable, userId, enable);
+}
+
+void ClanWarServiceGlobal::setDefenceTeam(const std::vector<UnitList>& teams, const UnitType& unitType) {
+    sendGated<CommandClanWarSetDefenceTeam>(_setDefence, teams, unitType);
+}
+
+void ClanWarServiceGlobal::takeEmptySlots() {
+    sendGated<CommandClanWarTakeEmptySlots>(_takeEmpty);
+}
+
+Ref<BattleExpectant> ClanWarServiceGlobal::makeBattle(const UnitType& unitType, Ref<UserInfo> defender) {
+    const auto expectant =
+        make<BattleExpectant>(core().clanWar->lib().getBattleConfig(_model.type, unitType));
+    _battleThread = unitType == UnitType::HERO ? Ref<BattleThread>(make<ClanWarHeroBattleThread>(expectant))
+                                               : Ref<BattleThread>(make<ClanWarTitanBattleThread>(expectant));
+    expectant->setDefender(std::move(defender))->setAttacker(ownCard());
+    expectant->ready().isReady(this, [this, expectant] { onBattleReady(*expectant); });
+    return expectant;
+}
+
+void ClanWarServiceGlobal::attack(const ClanWarSlotId* slotId, const std::vector<UnitList>& teams) {
+    if (_battleThread || _model.briefInfo->currentBattle().haveBattle())
+        return;
+    ClanWarSlot& slot = _model.currentWar->attack->getSlot(slotId);
+    const Ref<BattleExpectant> expectant =
+        makeBattle(slot.desc.unitType, _model.currentWar->getUser(slot.defenderId()));
+    executeRPCCommand(make<CommandClanWarAttack>(_model, slotId, teams, expectant));
+}
+
+void ClanWarServiceGlobal::advanceToNextBattle() {
+    ClanWarCurrentBattle& battle = _model.briefInfo->currentBattle();
+    if (inFlight(_advance.get()) || _battleThread || !battle.haveBattle())
+        return;
+    // Every battle after the first of an attack is fought by the hero rules.
+    const Ref<BattleExpectant> expectant = makeBattle(UnitType::HERO, battle.defender());
+    _advance = make<CommandClanWarAdvanceToNextBattle>(_model, expectant);
+    executeRPCCommand(_advance);
+    expectant->setData(battle.battleConfig().clone(), battle.endTime());
+}
+
+void ClanWarServiceGlobal::onBattleReady(BattleExpectant& expectant) {
+    if (expectant.isError()) {
+        _battleThread = nullptr;
+        _advance = nullptr;
+        return;
+    }
+    const auto end = make<CommandClanWarEndBattle>(_model, *_battleThread);
+    onEnd(*end, this, [this] {
+        _battleThread = nullptr;
+        _advance = nullptr;
+    });
+    make<BattleModel>(BattleType::valueOf(ClanWarLibs::BATTLE_TYPE), *_battleThread, end, &_model.type);
+}
+
+void ClanWarServiceGlobal::replayBattle(ClanWarBattleResult& result) {
+    if (_replayThread)
+        return;
+    const UnitDescription* first =
+        result.attackers().empty() ? nullptr : DataStorage::hero().getUnitById(result.attackers().front().id);
+    const bool titan = first && first->unitType == UnitType::TITAN;
+    const auto expectant = make<BattleExpectant>(
+        core().clanWar->lib().getBattleConfig(_model.type, titan ? UnitType::TITAN : UnitType::HERO));
+    _replayThread = titan ? Ref<BattleThread>(make<ClanWarTitanBattleThread>(expectant))
+                          : Ref<BattleThread>(make<ClanWarHeroBattleThread>(expectant));
+    _replayThread->onComplete.addOnce(this, [this] { endReplay(); });
+    _replayThread->onRetreat.addOnce(this, [this] { endReplay(); });
+    expectant->setAttacker(result.attacker())
+        ->setDefender(result.defender())
+        ->setData(result.rawBattle().clone());
+}
+
+void ClanWarServiceGlobal::endReplay() {
+    if (_replayThread) {
+        _replayThread->onComplete.removeAll(this);
+        _replayThread->onRetreat.removeAll(this);
+    }
+    _replayThread = nullptr;
+    closeBattleScreen();
+}
+
+// The controller.
+
+ClanWarController::ClanWarController(ClanWarModel& model, ClanWarServiceBase& service)
+    : _model(model), _service(service) {
+    const auto validate = [this](auto& part, auto request) {
+        return [this, &part, request] {
+            if (part.getValid())
+                return;
+            part.setValid(true);
+            (_service.*request)();
+        };
+    };
+    model.validateCurrentWar.add(this, validate(*model.currentWar, &ClanWarServiceBase::getCurrentWar));
+    model.validateNextWarDefence.add(this,
+                                     validate(*model.nextWarDefence, &ClanWarServiceBase::getNextWarDefence));
+    model.validateTourneyDayInfo.add(this,
+                                     validate(*model.tourneyDayInfo, &ClanWarServiceBase::getTourneyDayInfo));
+    model.validateTourneyInfo.add(this, validate(*model.tourneyInfo, &ClanWarServiceBase::getTourneyInfo));
+    model.validateHistory.add(this, validate(*model.history, &ClanWarServiceBase::getHistory));
+    model.history->validateDayRecords.add(this, [this](ClanWarTourneyDay& day) {
+        if (day.getRecordsValid())
+            return;
+        day.setRecordsValid(true);
+        _service.getHistoryDay(day);
+    });
+}
+
+void ClanWarController::init() {
+    WSSClient& client = core().commandManager->messageClient();
+    const ClanWarType& type = _model.type;
+    client.subscribe(CommandClanWarFillFortification::getRequest(type), {this, &ClanWarController::onFill});
+    client.subscribe(CommandClanWarSetDefenceTeam::getRequest(type),
+                     {this, &ClanWarController::onSetDefenceTeam});
+    client.subscribe("clanWarGuardsman", {this, &ClanWarController::onGuardsman});
+    client.subscribe(CommandClanWarAttack::getRequest(type), {this, &ClanWarController::onAttack});
+    client.subscribe(type.addPrefix("clanWarEndBattle"), {this, &ClanWarController::onEndBattle});
+    client.subscribe(type.addPrefix("clanWarFarmEmpty"), {this, &ClanWarController::onFarmEmpty});
+}
+
+void ClanWarController::reset() {
+    for (Timer* timer : {&_warStart, &_warEnd, &_lock, &_finish})
+        timer->stop();
+    _model.briefInfo->currentBattle().update.removeAll(this);
+    GameModel::player().clan->ready().isReady(this, [this] { membersFromClan(); });
+    _model.briefInfo->ready().isReady(this, [this] { startClock(); });
+    _model.briefInfo->readyInternal().isReady(this, [this] { lockDefence(); });
+}
+
+void ClanWarController::onFill(const SocketClientEvent& event) {
+    for (const JsonMember& entry : event.body()["slots"].members()) {
+        const ClanWarSlotId* slotId = ClanWarSlotId::valueOf(std::stoi(entry.key));
+        if (_model.lib->getSlotById(slotId))
+            _model.nextWarDefence->setMemberAtSlot(
+                slotId, entry.value.isString() ? UserId::valueOf(entry.value) : UserId());
+    }
+}
+
+void ClanWarController::onSetDefenceTeam(const SocketClientEvent& event) {
+    const Json body = event.body();
+    for (const UnitType& type : UnitType::getTypes())
+        if (CommandClanWarSetDefenceTeam::teamType(_model.type, type) == body["type"].asString()) {
+            _model.nextWarDefence->updateTeams(UserId::valueOf(body["userId"]), type,
+                                               parseClanWarTeams(body["team"]["units"], _model.type, type));
+            return;
+        }
+}
+
+void ClanWarController::onGuardsman(const SocketClientEvent& event) {
+    const UserId user = UserId::valueOf(event.body()["userId"]);
+    ClanWarNextWarDefence& defence = *_model.nextWarDefence;
+    if (event.body()["isGuardsman"].asBool()) {
+        defence.addMember(user);
+        return;
+    }
+    for (const UnitType& type : {UnitType::HERO, UnitType::TITAN})
+        if (ClanWarSlot* slot = defence.getUserSlot(user, type))
+            defence.setMemberAtSlot(slot->desc.id, {});
+    defence.removeMember(user);
+}
+
+ClanWarMap& ClanWarController::mapOfDefence(const Json& body) {
+    ClanWarCurrentWar& war = *_model.currentWar;
+    const ClanPrivateInfoValueObject* clan = GameModel::player().clan->clan();
+    if (clan && clan->id() == body["defenceClanId"].asInt())
+        return *war.defense;
+    _model.briefInfo->setArePointsMax(body["arePointsMax"].asBool());
+    return *war.attack;
+}
+
+void ClanWarController::onAttack(const SocketClientEvent& event) {
+    ClanWarCurrentWar& war = *_model.currentWar;
+    if (!war.ready().isReady())
+        return;
+    const Json body = event.body();
+    war.setTries(UserId::valueOf(body["attackerId"]), body["attackerTries"].asInt());
+    const ClanWarSlotId* slotId = ClanWarSlotId::valueOf(body["slot"].asInt());
+    if (_model.lib->getSlotById(slotId))
+        war.mapOfClan(body["defenceClanId"].asInt()).getSlot(slotId).setState(ClanWarSlotState::IN_BATTLE);
+}
+
+void ClanWarController::onEndBattle(const SocketClientEvent& event) {
+    ClanWarCurrentWar& war = *_model.currentWar;
+    if (!war.ready().isReady())
+        return;
+    const Json body = event.body();
+    war.setTries(UserId::valueOf(body["attackerId"]), body["attackerTries"].asInt());
+    ClanWarMap& map = mapOfDefence(body);
+    map.setPoints(body["points"].asInt());
+    if (ClanWarSlot* slot = CommandClanWarGetInfo::parseSlot(body["state"], map, _model))
+        if (slot->state() == ClanWarSlotState::DEFEATED)
+            map.updateUnlockedTiers(slot->desc.fortificationId);
+    _model.history->setValid(false);
+}
+
+void ClanWarController::onFarmEmpty(const SocketClientEvent& event) {
+    if (!_model.currentWar->ready().isReady())
+        return;
+    const Json body = event.body();
+    ClanWarMap& map = mapOfDefence(body);
+    map.setPoints(body["points"].asInt());
+    CommandClanWarTakeEmptySlots::takeEmptySlots(map, *_model.lib);
+    _model.history->setValid(false);
+}
+
+void ClanWarController::membersFromClan() {
+    const ClanPrivateInfoValueObject* clan = GameModel::player().clan->clan();
+    if (!clan || _model.nextWarDefence->ready().isReady())
+        return;
+    _model.nextWarDefence->setMembers({clan->guardsmen.begin(), clan->guardsmen.end()});
+}
+
+void ClanWarController::lockDefence() {
+    ClanWarBriefInfo& brief = *_model.briefInfo;
+    const double left = brief.nextWarTime() - _model.lib->lockNextWarDefenceDuration - serverNow();
+    if (left > 0) {
+        brief.setNextWarDefenceEnable(true);
+        _lock.start(toMs(left), {this, [this] { _model.briefInfo->setNextWarDefenceEnable(false); }});
+    } else {
+        // Also for a war without a next time.
+        brief.setNextWarDefenceEnable(false);
+    }
+}
+
+void ClanWarController::startClock() {
+    ClanWarBriefInfo& brief = *_model.briefInfo;
+    if (!brief.clanWarEnable())
+        return;
+    if (const double start = brief.nextWarTime() - serverNow(); start > 0)
+        _warStart.start(toMs(start), {this, &ClanWarController::onWarStart});
+    if (const double end = brief.nearestWarEndTime() - serverNow(); end > 0)
+        _warEnd.start(toMs(end), {this, &ClanWarController::onWarEnd});
+    brief.currentBattle().update.add(this, &ClanWarController::checkBattle);
+    checkBattle();
+}
+
+void ClanWarController::checkBattle() {
+    _finish.stop();
+    const ClanWarCurrentBattle& battle = _model.briefInfo->currentBattle();
+    if (!battle.haveBattle())
+        return;
+    if (const double left = battle.endTime() - serverNow(); left > 0)
+        _finish.start(toMs(left), {this, &ClanWarController::finish});
+    else
+        finish();
+}
+
+void ClanWarController::finish() {
+    const Ref<BattleModel>& shown = core().battles->model().currentBattle;
+    if (!shown) {
+        _service.finishBattles();
+        return;
+    }
+    // The finish request never leaves before the end request of the battle still on screen.
+    shown->battleResult->executeStarted().isReady(this, [this] { _service.finishBattles(); });
+}
+
+void ClanWarController::onWarStart() {
+    ClanWarBriefInfo& brief = *_model.briefInfo;
+    brief.setNextWarDefenceEnable(true);
+    if (_model.nextWarDefence->isUserMember(core().account->model().currentUserId()))
+        brief.setMyTries(_model.lib->personalAttackLimit);
+    brief.setHasCurrentWar(true);
+    _model.tourneyDayInfo->setValid(false);
+    _model.tourneyInfo->setValid(false);
+    _model.currentWar->setValid(false);
+}
+
+void ClanWarController::onWarEnd() {
+    _model.currentWar->reset();
+    _model.briefInfo->setMyTries(0);
+    _model.briefInfo->setHasCurrentWar(false);
 }
 
 } // namespace velmora::clan_war
@@ -161,6 +429,7 @@ void ClanWarManager::init(const Json& libData) {
     _lib.init(libData);
     _localService->init();
     _globalService->init();
+    _controller->init();
 }
 
 ClanWarModel& ClanWarManager::getModel(const ClanWarType& type) {
@@ -180,6 +449,7 @@ void ClanWarManager::reset() {
     _global->reset();
     _localService->reset();
     _globalService->reset();
+    _controller->reset();
     GameModel::player().clan->signal_clanUpdate.add(this, &ClanWarManager::reset);
 }
 

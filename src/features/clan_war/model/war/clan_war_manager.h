@@ -9,14 +9,25 @@
 
 #include "base/expectant.h"
 #include "base/json.h"
+#include "base/scheduler.h"
 #include "base/signal.h"
 #include "features/clan_war/model/war/clan_war_lib.h"
+#include "features/clan_war/model/war/clan_war_model.h"
 #include "game/core/core_manager.h"
 #include "game/server/account/session_data.h"
+
+#include "features/heroes/model/unit_description.h"
 
 #include <cmath>
 #include <optional>
 #include <string>
+
+namespace velmora {
+class BattleExpectant;
+class BattleThread;
+class RPCCommandBase;
+struct SocketClientEvent;
+} // namespace velmora
 
 namespace velmora::clan_war {
 
@@ -52,106 +63,22 @@ private:
 inline constexpr ClanWarType ClanWarType::LOCAL{"local", "", ""};
 inline constexpr ClanWarType ClanWarType::GLOBAL{"global", "global", "GLOBAL_"};
 
-/// The brief info as one answer brings it.
-struct ClanWarBriefInfoData {
-    /// From the answer of the brief-info request; null when the war is not the clan's.
-    static std::optional<ClanWarBriefInfoData> parse(const Json& raw);
-
-    int myTries = 0;
-    double nextWarTime = std::nan("");
-    double nearestWarEndTime = std::nan("");
-    bool hasActiveWar = false;
-    bool arePointsMax = false;
-    bool hasBothTeams = false;
-};
-
-/// The summary of a war that other windows read first: whether the clan takes part, whether a war runs,
-/// its times and the player's tries.
-class ClanWarBriefInfo : public Object {
-public:
-    Signal<> clanWarEnableChange;
-    Signal<> hasCurrentWarChange;
-    Signal<> myTriesUpdate;
-    Signal<> nextWarDefenceEnableChange;
-    Signal<> arePointsMaxChange;
-    Signal<> defendersSettedChange;
-
-    bool clanWarEnable() const { return _clanWarEnable; }
-    bool hasCurrentWar() const { return _hasCurrentWar; }
-    int myTries() const { return _myTries; }
-    double nextWarTime() const { return _nextWarTime; }
-    double nearestWarEndTime() const { return _nearestWarEndTime; }
-    bool nextWarDefenceEnable() const { return _nextWarDefenceEnable; }
-    bool arePointsMax() const { return _arePointsMax; }
-    bool defendersSetted() const { return _defendersSetted; }
-    /// Set by the first answer after a reset; fetch it anew each time, since a reset replaces it.
-    IExpectant ready() const { return _ready; }
-    IExpectant readyInternal() const { return _readyInternal; }
-    /// 0 while the defence may be changed.
-    double getTimeLeftToEnabeNextWarDefence() const;
-
-    void setInfo(const std::optional<ClanWarBriefInfoData>& record);
-    void setMyTries(int tries);
-    void setHasCurrentWar(bool has);
-    void setNextWarDefenceEnable(bool enable);
-    void setArePointsMax(bool max);
-    void setDefendersSetted(bool setted);
-    void reset();
-
-private:
-    void setClanWarEnable(bool enable);
-
-    bool _clanWarEnable = false;
-    bool _hasCurrentWar = false;
-    int _myTries = 0;
-    double _nextWarTime = std::nan("");
-    double _nearestWarEndTime = std::nan("");
-    bool _nextWarDefenceEnable = false;
-    bool _arePointsMax = false;
-    bool _defendersSetted = false;
-    Expectant _ready;
-    Expectant _readyInternal;
-};
-
-/// A code with which the server refuses to start a battle: "slotInBattle", "slotDefeated" or another.
-struct ClanWarBattleStartError {
-    std::string code;
-};
-
-/// The war under way, of which this far the client keeps what its error windows follow.
-class ClanWarCurrentWar : public Object {
-public:
-    Signal<const ClanWarBattleStartError&> startBattleError;
-
-    void setBattleStartErrorCode(const std::string& code) { startBattleError.dispatch({code}); }
-};
-
-/// The next war's defence, of which this far the client keeps what its error windows follow.
-class ClanWarNextWarDefence : public Object {
-public:
-    /// The server would not fill a slot as asked.
-    Signal<> fillSlotError;
-
-    void fillSlotErrorDispatch() { fillSlotError.dispatch(); }
-};
-
-/// One kind of war as the client knows it. Its parts outlive every reset.
-class ClanWarModel : public Object {
-public:
-    explicit ClanWarModel(const ClanWarType& type) : type(type) {}
-
-    const ClanWarType& type;
-    const Ref<ClanWarBriefInfo> briefInfo = make<ClanWarBriefInfo>();
-    const Ref<ClanWarNextWarDefence> nextWarDefence = make<ClanWarNextWarDefence>();
-    const Ref<ClanWarCurrentWar> currentWar = make<ClanWarCurrentWar>();
-
-    void reset() { briefInfo->reset(); }
-};
-
-/// What a kind of war does on the server's side.
+/// What a kind of war does on the server's side. Each action keeps one request of its kind in flight and
+/// ignores a second call meanwhile.
 class IClanWarService {
 public:
     virtual ~IClanWarService() = default;
+
+    /// An empty user empties the slot. The latch of the request in flight; none for a war that has no such
+    /// request.
+    virtual std::optional<IExpectant> fillSlot(const ClanWarSlotId* slotId, const UserId& userId) = 0;
+    virtual void enableMember(const UserId& userId, bool enable) = 0;
+    virtual void setDefenceTeam(const std::vector<UnitList>& teams, const UnitType& unitType) = 0;
+    /// One team for each defending team of the slot, an empty one where that team is beaten already.
+    virtual void attack(const ClanWarSlotId* slotId, const std::vector<UnitList>& teams) = 0;
+    virtual void advanceToNextBattle() = 0;
+    virtual void takeEmptySlots() = 0;
+    virtual void replayBattle(ClanWarBattleResult& result) = 0;
 };
 
 class ClanWarServiceBase : public Object, public IClanWarService {
@@ -160,6 +87,23 @@ public:
 
     virtual void init() {}
     virtual void reset() {}
+
+    // What the controller asks for; nothing unless a war overrides it.
+    virtual void getNextWarDefence() {}
+    virtual void getCurrentWar() {}
+    virtual void getTourneyDayInfo() {}
+    virtual void getTourneyInfo() {}
+    virtual void finishBattles() {}
+    virtual void getHistory() {}
+    virtual void getHistoryDay(ClanWarTourneyDay& day) {}
+
+    std::optional<IExpectant> fillSlot(const ClanWarSlotId*, const UserId&) override { return std::nullopt; }
+    void enableMember(const UserId&, bool) override {}
+    void setDefenceTeam(const std::vector<UnitList>&, const UnitType&) override {}
+    void attack(const ClanWarSlotId*, const std::vector<UnitList>&) override {}
+    void advanceToNextBattle() override {}
+    void takeEmptySlots() override {}
+    void replayBattle(ClanWarBattleResult&) override {}
 
 protected:
     ClanWarModel& _model;
@@ -178,13 +122,80 @@ public:
     void reset() override;
 };
 
-/// The war between servers; until it opens, only its brief info is asked for.
+/// The war between servers: every part of its model, its plan and its attacks.
 class ClanWarServiceGlobal : public ClanWarServiceBase {
 public:
     using ClanWarServiceBase::ClanWarServiceBase;
 
     void init() override;
     void reset() override;
+
+    void getNextWarDefence() override;
+    void getCurrentWar() override;
+    void getTourneyDayInfo() override;
+    void getTourneyInfo() override;
+    void finishBattles() override;
+    void getHistory() override;
+    void getHistoryDay(ClanWarTourneyDay& day) override;
+
+    std::optional<IExpectant> fillSlot(const ClanWarSlotId* slotId, const UserId& userId) override;
+    void enableMember(const UserId& userId, bool enable) override;
+    void setDefenceTeam(const std::vector<UnitList>& teams, const UnitType& unitType) override;
+    void attack(const ClanWarSlotId* slotId, const std::vector<UnitList>& teams) override;
+    void advanceToNextBattle() override;
+    void takeEmptySlots() override;
+    void replayBattle(ClanWarBattleResult& result) override;
+
+private:
+    /// Sends the command and forgets it in `gate` once it has completed.
+    template <class Command, class... Args>
+    void sendGated(WeakRef<RPCCommandBase>& gate, Args&&... args);
+    Ref<BattleExpectant> makeBattle(const UnitType& unitType, Ref<UserInfo> defender);
+    void onBattleReady(BattleExpectant& expectant);
+    void endReplay();
+
+    WeakRef<RPCCommandBase> _fill;
+    WeakRef<RPCCommandBase> _enable;
+    WeakRef<RPCCommandBase> _setDefence;
+    WeakRef<RPCCommandBase> _takeEmpty;
+    Ref<BattleThread> _battleThread;
+    Ref<RPCCommandBase> _advance;
+    Ref<BattleThread> _replayThread;
+};
+
+/// Keeps the war between servers current by itself: asks for a stale part when it is read, applies the war's
+/// realtime messages, and runs its clock: the war's start and end, the lock of the next war's defence and the
+/// settling of an attack whose time is up.
+class ClanWarController : public Object {
+public:
+    ClanWarController(ClanWarModel& model, ClanWarServiceBase& service);
+
+    void init();
+    void reset();
+
+private:
+    void onFill(const SocketClientEvent& event);
+    void onSetDefenceTeam(const SocketClientEvent& event);
+    void onGuardsman(const SocketClientEvent& event);
+    void onAttack(const SocketClientEvent& event);
+    void onEndBattle(const SocketClientEvent& event);
+    void onFarmEmpty(const SocketClientEvent& event);
+    /// The enemy's map, and the points-maximum flag with it, unless the defending clan is ours.
+    ClanWarMap& mapOfDefence(const Json& body);
+    void membersFromClan();
+    void lockDefence();
+    void startClock();
+    void checkBattle();
+    void finish();
+    void onWarStart();
+    void onWarEnd();
+
+    ClanWarModel& _model;
+    ClanWarServiceBase& _service;
+    Timer _warStart;
+    Timer _warEnd;
+    Timer _lock;
+    Timer _finish;
 };
 
 } // namespace velmora::clan_war
@@ -222,10 +233,13 @@ private:
 
     clan_war::ClanWarLibs _lib;
 
-    const Ref<ClanWarModel> _local = make<ClanWarModel>(ClanWarType::LOCAL);
-    const Ref<ClanWarModel> _global = make<ClanWarModel>(ClanWarType::GLOBAL);
+    const Ref<ClanWarModel> _local = make<ClanWarModel>(ClanWarType::LOCAL, nullptr);
+    const Ref<ClanWarModel> _global =
+        make<ClanWarModel>(ClanWarType::GLOBAL, _lib.getLib(ClanWarType::GLOBAL));
     const Ref<clan_war::ClanWarServiceLocal> _localService = make<clan_war::ClanWarServiceLocal>(*_local);
     const Ref<clan_war::ClanWarServiceGlobal> _globalService = make<clan_war::ClanWarServiceGlobal>(*_global);
+    const Ref<clan_war::ClanWarController> _controller =
+        make<clan_war::ClanWarController>(*_global, *_globalService);
 };
 
 } // namespace velmora

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "sandbox/call.h"
+
+namespace velmora::sandbox {
+
+// The clan war between servers. A clan that takes part keeps its champions under "guardsmen" and its plan
+// under "globalWar"; a member keeps his defence teams under "globalClanWar" of his own document, and his
+// attack in progress there too. The war of a day is a document of kind "globalClanWar", named by both clans.
+
+/// The player's clan takes part from now on, with its companions as champions and an enemy clan of another
+/// server, as the veteran's clan does when the option is on.
+void globalClanWarJoin(Call& call);
+/// The enemy's next champion attacks a slot of the player's clan now, as the calendar would have him do
+/// later.
+void globalClanWarRivalAttacks(Call& call);
+/// The war of the player's clan that is under way; absent when there is none.
+Json globalClanWarOf(Call& call);
+
+} // namespace velmora::sandbox

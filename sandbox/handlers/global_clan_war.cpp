@@ -1,0 +1,1071 @@
+#include "sandbox/global_clan_war.h"
+
+#include "base/collections.h"
+#include "base/strings.h"
+#include "sandbox/battles.h"
+#include "sandbox/clans.h"
+#include "sandbox/economy.h"
+#include "sandbox/registry.h"
+#include "sandbox/server.h"
+#include "sandbox/units.h"
+
+#include <algorithm>
+#include <set>
+
+namespace velmora::sandbox {
+
+namespace {
+
+constexpr int HOUR = 3600;
+constexpr int DAY = 24 * HOUR;
+constexpr int TOURNEY_DAYS = 5;
+/// How long a champion has for all the battles of one attack.
+constexpr int ATTACK_SECONDS = 5 * 60;
+/// The enemy's champions attack this often while a war runs.
+constexpr int RIVAL_ATTACK_PERIOD = 25 * 60;
+constexpr int POINTS_PER_TEAM = 10;
+constexpr size_t TEAM_SIZE = 5;
+constexpr int FIRST_ENEMY_ID = 960000;
+constexpr const char* BATTLE_TYPE = "globalClanWar";
+constexpr const char* ENEMY_TITLE = "Frostveil";
+constexpr const char* ENEMY_NAMES[] = {"Isolde", "Brenvar", "Quillon", "Maeve",
+                                       "Torsk",  "Eluned",  "Harrow",  "Vesna"};
+
+/// The other clans of the tourney, on the two other sandbox servers.
+struct TourneyClan {
+    int id;
+    const char* title;
+    int serverOffset;
+    int flagColor;
+    int iconShape;
+};
+constexpr TourneyClan OTHER_CLANS[] = {{970001, "Emberhold", 1, 3, 4},  {970002, "Saltmarch", 2, 5, 9},
+                                       {970003, "Gloamwood", 1, 2, 12}, {970004, "Ironvale", 2, 6, 2},
+                                       {970005, "Duskreach", 2, 1, 15}, {970006, "Thornwatch", 1, 4, 7}};
+
+Json rule(Call& call) {
+    return call.rule("globalClanWar");
+}
+
+// The calendar: a war every day from the rule's start hour to the end of the day; the plan locks at the lock
+// hour; a tourney is five war days, its fifth the final.
+
+int64_t dayStart(int64_t time) {
+    return time - time % DAY;
+}
+
+int64_t todayWarStart(Call& call) {
+    return dayStart(call.now) + rule(call)["startHour"].asInt() * HOUR;
+}
+
+int64_t nextWarStart(Call& call) {
+    const int64_t today = todayWarStart(call);
+    return call.now < today ? today : today + DAY;
+}
+
+bool warRuns(Call& call) {
+    return call.now >= todayWarStart(call);
+}
+
+bool planLocked(Call& call) {
+    const int64_t lockSeconds = (rule(call)["startHour"].asInt() - rule(call)["lockHour"].asInt()) * HOUR;
+    return !warRuns(call) && call.now >= todayWarStart(call) - lockSeconds;
+}
+
+int tourneyDay(int64_t time) {
+    return static_cast<int>(time / DAY % TOURNEY_DAYS) + 1;
+}
+
+int tourneyId(int64_t time) {
+    return static_cast<int>(time / DAY / TOURNEY_DAYS);
+}
+
+// Clans and members.
+
+Json userOf(Call& call, const std::string& id) {
+    return id == call.userId() ? call.player : call.document("user", id);
+}
+
+Json globalState(Json clan) {
+    return clan.objectAt("globalWar");
+}
+
+/// The player's clan, when it takes part.
+Json warClan(Call& call) {
+    const Json clan = ownClan(call);
+    return clan.hasValue() && clan["globalWar"]["enabled"].asBool() ? clan : Json();
+}
+
+Json requireWarClan(Call& call) {
+    const Json clan = warClan(call);
+    require(clan.hasValue(), "NotAvailable", "the player's clan takes no part in the war between servers");
+    return clan;
+}
+
+bool isGuardsman(const Json& clan, const std::string& id) {
+    return contains(clan["guardsmen"].asStrings(), id);
+}
+
+bool mayManage(Call& call, const Json& user) {
+    const Json role = findRecord(call.lib()["clan"]["role"], "code", user["clanRole"]);
+    return role["permission_edit_champion_status"].asBool();
+}
+
+void pushToMembers(Call& call, const Json& clan, const std::string& type, const Json& body) {
+    for (const std::string& id : clan["members"].asStrings())
+        call.pushTo(id, type, body.clone());
+}
+
+Json clanCard(const Json& clan) {
+    return Json::object({{"id", clan["id"]},
+                         {"title", clan["title"]},
+                         {"icon", clan["icon"].clone()},
+                         {"serverId", clan["serverId"]},
+                         {"guardsmen", clan["guardsmen"].clone()}});
+}
+
+// Defence teams: for each kind, a list of teams of unit ids.
+
+const char* kindOfSlot(const Json& slot) {
+    return slot["type"] == "hero" ? "hero" : "titan";
+}
+
+int slotSize(Call& call, std::string_view kind) {
+    return std::max(1, rule(call)["slotSize"][kind].asInt());
+}
+
+Json teamIdsOf(const Json& user, std::string_view kind) {
+    return user["globalClanWar"]["teams"][kind];
+}
+
+Json unitRecord(const Call& call, const Json& user, int id, bool hero) {
+    const Json unit = user[hero ? "heroes" : "titans"][id];
+    Json record = Json::object(
+        {{"id", id}, {"level", unit["level"]}, {"star", unit["star"]}, {"power", powerOf(call, unit)}});
+    if (hero)
+        record.set("color", unit["color"]);
+    return record;
+}
+
+/// The teams of a kind as unit records.
+Json teamsOf(const Call& call, const Json& user, std::string_view kind) {
+    Json teams = Json::array();
+    for (const Json& team : teamIdsOf(user, kind).items())
+        teams.push(mapped(team.asInts(), [&](int id) { return unitRecord(call, user, id, kind == "hero"); }));
+    return teams;
+}
+
+bool hasBothTeams(const Json& user) {
+    return !teamIdsOf(user, "hero").empty() && !teamIdsOf(user, "titan").empty();
+}
+
+Json defenceTeams(Call& call, const Json& clan) {
+    Json teams = Json::array();
+    for (const std::string& id : clan["members"].asStrings()) {
+        const Json user = userOf(call, id);
+        for (const char* kind : {"hero", "titan"})
+            if (!teamIdsOf(user, kind).empty())
+                teams.push(
+                    Json::object({{"userId", id}, {"type", kind}, {"units", teamsOf(call, user, kind)}}));
+    }
+    return teams;
+}
+
+Json slotsOfLib(Call& call) {
+    return call.lib()["clanWar"]["fortificationSlot"];
+}
+
+Json fortificationOf(Call& call, const Json& slot) {
+    return call.lib()["clanWar"]["fortification"][slot["fortificationId"].asString()];
+}
+
+// The war of a day.
+
+Json warDocument(Call& call, const Json& clan) {
+    const Json id = globalState(clan)["war"];
+    if (!id.hasValue())
+        return {};
+    Json war = call.document("globalClanWar", id.asString());
+    return war["end"].asInt64() > call.now ? war : Json();
+}
+
+Json sideOf(Json war, int clanId) {
+    return war["sides"].objectAt(toText(clanId));
+}
+
+int enemyOf(const Json& war, int clanId) {
+    return war["clans"][0].asInt() == clanId ? war["clans"][1].asInt() : war["clans"][0].asInt();
+}
+
+/// A side as its plan stands when the war starts; the champions get their tries.
+Json sideAtStart(Call& call, const Json& clan) {
+    Json side = Json::object({{"points", 0}, {"slots", Json::object()}, {"tries", Json::object()}});
+    for (const std::string& id : clan["guardsmen"].asStrings())
+        side["tries"].set(id, rule(call)["personalAttackLimit"].asInt());
+    for (const Json& slot : slotsOfLib(call).items()) {
+        const std::string slotId = slot["id"].asString();
+        const int size = slotSize(call, kindOfSlot(slot));
+        Json entry =
+            Json::object({{"state", "empty"}, {"pointsFarmed", 0}, {"totalPoints", size * POINTS_PER_TEAM}});
+        const Json holder = globalState(clan)["plan"][slotId];
+        if (holder.hasValue()) {
+            const Json teams = teamsOf(call, userOf(call, holder.asString()), kindOfSlot(slot));
+            if (!teams.empty()) {
+                Json beaten = Json::array();
+                for (size_t n = 0; n < teams.size(); ++n)
+                    beaten.push(false);
+                entry.set("state", "ready").set("userId", holder).set("teams", teams).set("beaten", beaten);
+            }
+        }
+        side["slots"].set(slotId, entry);
+    }
+    return side;
+}
+
+Json enemyClan(Call& call) {
+    for (const Json& clan : call.documents("clan"))
+        if (!clan.empty() && clan["title"] == ENEMY_TITLE && clan["globalWar"]["enabled"].asBool())
+            return clan;
+    return {};
+}
+
+/// Matches the player's clan with its enemy for the day once the war's hour has come.
+Json currentWar(Call& call, const Json& clan) {
+    Json war = warDocument(call, clan);
+    if (war.hasValue() || !warRuns(call))
+        return war;
+    Json enemy = enemyClan(call);
+    if (!enemy.hasValue())
+        return {};
+    const int id = call.nextId("globalClanWar");
+    war = call.document("globalClanWar", toText(id));
+    war.set("id", id).set("start", todayWarStart(call)).set("end", dayStart(call.now) + DAY);
+    war.set("clans", Json::array({clan["id"], enemy["id"]})).set("rivalAttacks", 0);
+    for (Json side : {clan, enemy}) {
+        war.objectAt("sides").set(side["id"].asString(), sideAtStart(call, side));
+        globalState(side).set("war", id);
+    }
+    war.set("log", Json::array());
+    return war;
+}
+
+bool tierOpen(Call& call, const Json& side, int tier) {
+    if (tier <= 1)
+        return true;
+    for (const JsonMember& fortification : call.lib()["clanWar"]["fortification"].members()) {
+        if (fortification.value["tierUnlock"].asInt() != tier)
+            continue;
+        bool fallen = true;
+        for (const Json& slot : slotsOfLib(call).items())
+            if (slot["fortificationId"] == fortification.value["id"])
+                fallen = fallen && side["slots"][slot["id"].asString()]["state"] == "defeated";
+        if (fallen)
+            return true;
+    }
+    return false;
+}
+
+bool allTaken(const Json& side) {
+    for (const JsonMember& entry : side["slots"].members())
+        if (entry.value["state"] != "defeated")
+            return false;
+    return true;
+}
+
+/// A slot as the client reads it, with its teams' units at the health they are left with.
+Json clientSlot(const std::string& slotId, const Json& entry) {
+    Json slot = Json::object({{"slotId", Json(slotId).asInt()},
+                              {"state", entry["state"]},
+                              {"totalPoints", entry["totalPoints"]},
+                              {"pointsFarmed", entry["pointsFarmed"]}});
+    if (entry["attackerId"].hasValue())
+        slot.set("attackerId", entry["attackerId"]);
+    if (entry["userId"].hasValue()) {
+        Json teams = Json::array();
+        int index = 0;
+        for (const Json& team : entry["teams"].items()) {
+            const bool beaten = entry["beaten"][index++].asBool();
+            teams.push(mapped(team.items(), [&](const Json& unit) {
+                return unit.clone().set(
+                    "state", Json::object({{"hp", beaten ? 0 : 100}, {"maxHp", 100}, {"isDead", beaten}}));
+            }));
+        }
+        slot.set("userId", entry["userId"]).set("teams", teams);
+    }
+    return slot;
+}
+
+Json clientMap(Call& call, const Json& war, const Json& clan) {
+    const Json side = sideOf(war, clan["id"].asInt());
+    Json slots = Json::array();
+    for (const JsonMember& entry : side["slots"].members())
+        slots.push(clientSlot(entry.key, entry.value));
+    // What the other side has taken on this map.
+    const Json attacking = sideOf(war, enemyOf(war, clan["id"].asInt()));
+    Json card = clanCard(clan);
+    card.set("members", mapped(clan["members"].asStrings(),
+                               [&](const std::string& id) { return userSummary(userOf(call, id)); }));
+    return Json::object({{"clan", card},
+                         {"points", attacking["points"]},
+                         {"members", Json(side["tries"].keys())},
+                         {"slots", slots}});
+}
+
+// The player's attack in progress.
+
+Json pendingAttack(Call& call) {
+    return call.player["globalClanWar"]["attack"];
+}
+
+Json attackRecord(Call& call, const Json& attack, bool withBattles) {
+    Json record = Json::object({{"endTime", attack["endTime"]},
+                                {"slotId", attack["slotId"]},
+                                {"defender", userSummary(userOf(call, attack["defenderId"].asString()))},
+                                {"slotPoints", attack["slotPoints"]},
+                                {"fortificationPoints", attack["fortificationPoints"]},
+                                {"attackerPoints", attack["attackerPoints"]},
+                                {"defenderPoints", attack["defenderPoints"]}});
+    if (const Json battle = openBattle(call, BATTLE_TYPE); battle.hasValue())
+        record.set("battle", battle.clone());
+    if (withBattles)
+        record.set("prevBattles", attack["battles"].clone());
+    return record;
+}
+
+Json issueNext(Call& call, Json attack, const Json& entry) {
+    const std::vector<Json> beaten = entry["beaten"].items();
+    for (int index = attack["index"].asInt(); index < static_cast<int>(beaten.size()); ++index) {
+        if (beaten[static_cast<size_t>(index)].asBool())
+            continue;
+        attack.set("index", index);
+        const std::vector<int> ids = attack["teams"][index].asInts();
+        const bool hero = attack["kind"] == "hero";
+        issueBattle(call,
+                    {BATTLE_TYPE, hero ? "global_clan_pvp" : "global_titan_clan_pvp",
+                     battleTeam(call, call.player, ids),
+                     Json::array({enemyTeam(call, entry["teams"][index])}), attack["defenderId"].asString()});
+        return attack;
+    }
+    return {};
+}
+
+/// Settles an attack: its slot stands or falls, the points go to the attacking side, both clans hear of it.
+void settleAttack(Call& call, Json attack) {
+    call.player["openBattles"].remove(BATTLE_TYPE);
+    Json war = call.document("globalClanWar", attack["warId"].asString());
+    const int ours = attack["attackingClanId"].asInt();
+    const int theirs = enemyOf(war, ours);
+    Json attacking = sideOf(war, ours);
+    Json defending = sideOf(war, theirs);
+    const std::string slotId = attack["slotId"].asString();
+    Json entry = defending["slots"][slotId];
+    bool fallen = true;
+    for (const Json& beaten : entry["beaten"].items())
+        fallen = fallen && beaten.asBool();
+    entry.set("state", fallen ? "defeated" : "ready");
+    if (fallen) {
+        entry.set("attackerId", call.userId()).set("pointsFarmed", entry["totalPoints"]);
+        const Json slot = findRecord(slotsOfLib(call), "id", Json(slotId).asInt());
+        bool fortificationFallen = true;
+        for (const Json& other : slotsOfLib(call).items())
+            if (other["fortificationId"] == slot["fortificationId"])
+                fortificationFallen =
+                    fortificationFallen && defending["slots"][other["id"].asString()]["state"] == "defeated";
+        if (fortificationFallen) {
+            const int bonus = fortificationOf(call, slot)["globalPointReward"].asInt();
+            attack.set("fortificationPoints", bonus);
+            attacking.set("points", attacking["points"].asInt() + bonus);
+        }
+    }
+    attack.set("attackerPoints", attacking["points"]).set("defenderPoints", defending["points"]);
+    war.arrayAt("log").push(
+        Json::object({{"attackingClanId", ours},
+                      {"attackerId", call.userId()},
+                      {"defenderId", attack["defenderId"]},
+                      {"slotId", Json(slotId).asInt()},
+                      {"isHero", attack["kind"] == "hero"},
+                      {"win", fallen},
+                      {"points", attack["slotPoints"].asInt() + attack["fortificationPoints"].asInt()},
+                      {"battles", attack["battles"].clone()}}));
+    const Json body = Json::object({{"defenceClanId", theirs},
+                                    {"attackerTries", attacking["tries"][call.userId()]},
+                                    {"attackerId", call.userId()},
+                                    {"arePointsMax", allTaken(defending)},
+                                    {"points", attacking["points"]},
+                                    {"state", clientSlot(slotId, entry)}});
+    for (const int clanId : {ours, theirs})
+        pushToMembers(call, call.document("clan", toText(clanId)), "globalClanWarEndBattle", body);
+    call.player.objectAt("globalClanWar").set("lastAttack", attack.clone());
+    call.player["globalClanWar"].remove("attack");
+}
+
+/// An attack whose time is up is settled with the battles it has.
+void settleIfLate(Call& call) {
+    const Json attack = pendingAttack(call);
+    if (attack.hasValue() && call.now > attack["endTime"].asInt64())
+        settleAttack(call, attack);
+}
+
+// The enemy's champions fight on the sandbox's clock.
+
+void rivalAttack(Call& call, Json war, const Json& enemy, const std::string& attackerId) {
+    const int enemyId = enemy["id"].asInt();
+    const int defendingId = enemyOf(war, enemyId);
+    Json defending = sideOf(war, defendingId);
+    Json attacking = sideOf(war, enemyId);
+    const Json attacker = userOf(call, attackerId);
+    const Json defendingClan = call.document("clan", toText(defendingId));
+    for (const Json& slot : slotsOfLib(call).items()) {
+        const std::string slotId = slot["id"].asString();
+        Json entry = defending["slots"][slotId];
+        const char* kind = kindOfSlot(slot);
+        if (entry["state"] != "ready" || teamIdsOf(attacker, kind).empty() ||
+            !tierOpen(call, defending, fortificationOf(call, slot)["tier"].asInt()))
+            continue;
+        Json tries = attacking["tries"];
+        tries.set(attackerId, std::max(0, tries[attackerId].asInt() - 1));
+        const Json start = Json::object({{"defenceClanId", defendingId},
+                                         {"attackerTries", tries[attackerId]},
+                                         {"attackerId", attackerId},
+                                         {"slot", slot["id"]}});
+        for (const Json& clan : {enemy, defendingClan})
+            pushToMembers(call, clan, "globalClanWarAttack", start);
+        int index = 0;
+        Json battles = Json::array();
+        for (const Json& team : entry["teams"].items()) {
+            if (!entry["beaten"][index].asBool()) {
+                const Verdict verdict = fightBattle(
+                    call, {BATTLE_TYPE,
+                           std::string_view(kind) == "hero" ? "global_clan_pvp" : "global_titan_clan_pvp",
+                           enemyTeam(call, teamsOf(call, attacker, kind)[0]),
+                           Json::array({enemyTeam(call, team)}), entry["userId"].asString()});
+                battles.push(verdict.record);
+                if (verdict.win)
+                    entry["beaten"].set(index, true);
+            }
+            ++index;
+        }
+        bool fallen = true;
+        for (const Json& beaten : entry["beaten"].items())
+            fallen = fallen && beaten.asBool();
+        entry.set("state", fallen ? "defeated" : "ready");
+        int points = 0;
+        if (fallen) {
+            entry.set("attackerId", attackerId).set("pointsFarmed", entry["totalPoints"]);
+            points = entry["totalPoints"].asInt();
+            attacking.set("points", attacking["points"].asInt() + points);
+        }
+        war.arrayAt("log").push(Json::object({{"attackingClanId", enemyId},
+                                              {"attackerId", attackerId},
+                                              {"defenderId", entry["userId"]},
+                                              {"slotId", slot["id"]},
+                                              {"isHero", std::string_view(kind) == "hero"},
+                                              {"win", fallen},
+                                              {"points", points},
+                                              {"battles", battles}}));
+        const Json end = Json::object({{"defenceClanId", defendingId},
+                                       {"attackerTries", tries[attackerId]},
+                                       {"attackerId", attackerId},
+                                       {"arePointsMax", allTaken(defending)},
+                                       {"points", attacking["points"]},
+                                       {"state", clientSlot(slotId, entry)}});
+        for (const Json& clan : {enemy, defendingClan})
+            pushToMembers(call, clan, "globalClanWarEndBattle", end);
+        return;
+    }
+}
+
+void playDueAttacks(Call& call, Json war) {
+    const Json enemy = enemyClan(call);
+    if (!enemy.hasValue())
+        return;
+    const int64_t due =
+        (std::min(call.now, war["end"].asInt64()) - war["start"].asInt64()) / RIVAL_ATTACK_PERIOD;
+    const std::vector<std::string> fighters = enemy["guardsmen"].asStrings();
+    for (int64_t done = war["rivalAttacks"].asInt64(); done < due && !fighters.empty(); ++done) {
+        war.set("rivalAttacks", done + 1);
+        rivalAttack(call, war, enemy, fighters[static_cast<size_t>(done) % fighters.size()]);
+    }
+}
+
+// Answers.
+
+Json briefInfo(Call& call) {
+    const Json clan = warClan(call);
+    if (!clan.hasValue())
+        return nullptr;
+    settleIfLate(call);
+    const Json war = currentWar(call, clan);
+    Json info =
+        Json::object({{"nextWarTime", nextWarStart(call)},
+                      {"nearestWarEndTime", dayStart(war.hasValue() ? call.now : nextWarStart(call)) + DAY},
+                      {"hasActiveWar", war.hasValue()},
+                      {"hasBothTeams", hasBothTeams(call.player)}});
+    if (war.hasValue()) {
+        const int us = clan["id"].asInt();
+        info.set("myTries", sideOf(war, us)["tries"][call.userId()].asInt());
+        info.set("arePointsMax", allTaken(sideOf(war, enemyOf(war, us))));
+    }
+    if (const Json attack = pendingAttack(call); attack.hasValue())
+        info.set("attack", attackRecord(call, attack, true));
+    return info;
+}
+
+Json getDefence(Call& call) {
+    const Json clan = requireWarClan(call);
+    Json slots = Json::object();
+    for (const Json& slot : slotsOfLib(call).items()) {
+        const Json holder = globalState(clan)["plan"][slot["id"].asString()];
+        slots.set(slot["id"].asString(), holder.hasValue() ? holder.clone() : Json(nullptr));
+    }
+    return Json::object(
+        {{"members", clan["guardsmen"].clone()}, {"teams", defenceTeams(call, clan)}, {"slots", slots}});
+}
+
+Json getInfo(Call& call) {
+    const Json clan = requireWarClan(call);
+    const Json war = currentWar(call, clan);
+    if (!war.hasValue())
+        return Json::object();
+    playDueAttacks(call, war);
+    const int us = clan["id"].asInt();
+    const Json enemy = call.document("clan", toText(enemyOf(war, us)));
+    Json users = Json::array();
+    Json tries = Json::object();
+    Json teams = Json::array();
+    for (const Json& side : {clan, enemy}) {
+        for (const std::string& id : side["members"].asStrings())
+            users.push(userSummary(userOf(call, id)));
+        for (const JsonMember& entry : sideOf(war, side["id"].asInt())["tries"].members())
+            tries.set(entry.key, entry.value.clone());
+        for (const Json& team : defenceTeams(call, side).items())
+            teams.push(team);
+    }
+    return Json::object({{"users", users},
+                         {"tries", tries},
+                         {"teams", teams},
+                         {"defense", clientMap(call, war, clan)},
+                         {"attack", clientMap(call, war, enemy)}});
+}
+
+Json enableWarrior(Call& call) {
+    Json clan = requireWarClan(call);
+    require(mayManage(call, call.player), "NotPermitted", "the player's role may not name champions");
+    require(!planLocked(call), "NotAvailable", "the plan is locked until the war starts");
+    const std::string userId = call.textArg("userId");
+    require(contains(clan["members"].asStrings(), userId), "InvalidArgument", "the user is no member");
+    const bool enable = call.arg("enable").asBool();
+    std::vector<std::string> guardsmen = clan["guardsmen"].asStrings();
+    if (enable && !contains(guardsmen, userId)) {
+        require(static_cast<int>(guardsmen.size()) < rule(call)["maxGuardsmen"].asInt(), "LimitReached",
+                "the clan has all the champions it may have");
+        guardsmen.push_back(userId);
+    } else if (!enable) {
+        std::erase(guardsmen, userId);
+        Json plan = globalState(clan).objectAt("plan");
+        for (const JsonMember& entry : plan.members())
+            if (entry.value == userId)
+                plan.set(entry.key, nullptr);
+    }
+    clan.set("guardsmen", Json(guardsmen));
+    pushToMembers(call, clan, "clanWarGuardsman",
+                  Json::object({{"userId", userId}, {"isGuardsman", enable}}));
+    return Json::object({{"result", true}});
+}
+
+Json fillFortification(Call& call) {
+    Json clan = requireWarClan(call);
+    require(!planLocked(call), "NotAvailable", "the plan is locked until the war starts");
+    const std::vector<JsonMember> entries = call.arg("slots").members();
+    require(entries.size() == 1, "InvalidArgument", "one slot at a time");
+    const Json slot = findRecord(slotsOfLib(call), "id", Json(entries[0].key).asInt());
+    require(slot.hasValue(), "InvalidArgument", "there is no such slot");
+    const std::string slotId = slot["id"].asString();
+    Json plan = globalState(clan).objectAt("plan");
+    const Json holder = plan[slotId];
+    const bool manager = mayManage(call, call.player);
+    Json changes = Json::object();
+    if (entries[0].value.isString()) {
+        const std::string userId = entries[0].value.asString();
+        require(manager || userId == call.userId(), "NotPermitted", "only a manager places another member");
+        require(isGuardsman(clan, userId), "InvalidArgument", "the user is no champion");
+        require(static_cast<int>(teamIdsOf(userOf(call, userId), kindOfSlot(slot)).size()) ==
+                    slotSize(call, kindOfSlot(slot)),
+                "InvalidArgument", "the champion has no defence of the slot's kind");
+        require(!holder.hasValue() || manager || holder == call.userId(), "NotPermitted",
+                "only a manager replaces another member");
+        for (const Json& other : slotsOfLib(call).items())
+            if (other["type"] == slot["type"] && plan[other["id"].asString()] == userId &&
+                other["id"] != slot["id"]) {
+                plan.set(other["id"].asString(), nullptr);
+                changes.set(other["id"].asString(), nullptr);
+            }
+        plan.set(slotId, userId);
+        changes.set(slotId, userId);
+    } else {
+        require(!holder.hasValue() || manager || holder == call.userId(), "NotPermitted",
+                "only a manager removes another member");
+        plan.set(slotId, nullptr);
+        changes.set(slotId, nullptr);
+    }
+    pushToMembers(call, clan, "globalClanWarFillFortification", Json::object({{"slots", changes}}));
+    return Json::object({{"result", Json::object({{slotId, 1}})}});
+}
+
+Json setDefenceTeam(Call& call) {
+    Json clan = requireWarClan(call);
+    require(!planLocked(call), "NotAvailable", "the plan is locked until the war starts");
+    const std::string type = call.textArg("type");
+    const char* kind = type == "globalClanDefence_heroes"   ? "hero"
+                       : type == "globalClanDefence_titans" ? "titan"
+                                                            : nullptr;
+    require(kind != nullptr, "InvalidArgument", "no such team type");
+    const std::vector<Json> teams = call.arg("teams").items();
+    require(static_cast<int>(teams.size()) == slotSize(call, kind), "InvalidArgument",
+            "as many teams as a slot holds");
+    std::set<int> seen;
+    Json ids = Json::array();
+    for (const Json& team : teams) {
+        const std::vector<int> units = team.asInts();
+        require(!units.empty() && units.size() <= TEAM_SIZE, "InvalidArgument",
+                "a team of one to five units");
+        for (const int id : units) {
+            require(call.player[std::string_view(kind) == "hero" ? "heroes" : "titans"].has(toText(id)),
+                    "InvalidArgument", "a unit that the player does not own");
+            require(seen.insert(id).second, "InvalidArgument", "a unit in two teams");
+        }
+        ids.push(Json(units));
+    }
+    call.player.objectAt("globalClanWar").objectAt("teams").set(kind, ids);
+    const Json units = teamsOf(call, call.player, kind);
+    pushToMembers(
+        call, clan, "globalClanWarSetDefenceTeam",
+        Json::object(
+            {{"type", type}, {"userId", call.userId()}, {"team", Json::object({{"units", units.clone()}})}}));
+    return Json::object({{"units", units}, {"hasBothTeams", hasBothTeams(call.player)}});
+}
+
+Json takeEmptySlots(Call& call) {
+    const Json clan = requireWarClan(call);
+    Json war = currentWar(call, clan);
+    require(war.hasValue(), "NotAvailable", "no war is under way");
+    const int us = clan["id"].asInt();
+    Json ours = sideOf(war, us);
+    require(ours["tries"].has(call.userId()), "NotPermitted", "the player is no champion of this war");
+    const int enemyId = enemyOf(war, us);
+    Json theirs = sideOf(war, enemyId);
+    for (const Json& slot : slotsOfLib(call).items()) {
+        Json entry = theirs["slots"][slot["id"].asString()];
+        if (entry["state"] == "empty" &&
+            tierOpen(call, theirs, fortificationOf(call, slot)["tier"].asInt())) {
+            entry.set("state", "defeated")
+                .set("pointsFarmed", entry["totalPoints"])
+                .set("attackerId", call.userId());
+            ours.set("points", ours["points"].asInt() + entry["totalPoints"].asInt());
+        }
+    }
+    const Json body = Json::object(
+        {{"defenceClanId", enemyId}, {"arePointsMax", allTaken(theirs)}, {"points", ours["points"]}});
+    for (const Json& side : {clan, call.document("clan", toText(enemyId))})
+        pushToMembers(call, side, "globalClanWarFarmEmpty", body);
+    return Json::object({{"points", ours["points"]}, {"arePointsMax", allTaken(theirs)}});
+}
+
+Json attack(Call& call) {
+    const Json clan = requireWarClan(call);
+    settleIfLate(call);
+    require(!pendingAttack(call).hasValue(), "NotAvailable", "an attack is under way");
+    Json war = currentWar(call, clan);
+    require(war.hasValue(), "NotAvailable", "no war is under way");
+    const int us = clan["id"].asInt();
+    Json ours = sideOf(war, us);
+    require(ours["tries"][call.userId()].asInt() > 0, "NotEnoughTries", "the player has no tries");
+    const int enemyId = enemyOf(war, us);
+    Json theirs = sideOf(war, enemyId);
+    const Json slot = findRecord(slotsOfLib(call), "id", call.arg("slotId"));
+    require(slot.hasValue(), "InvalidArgument", "there is no such slot");
+    require(tierOpen(call, theirs, fortificationOf(call, slot)["tier"].asInt()), "NotAvailable",
+            "the slot's tier is locked");
+    Json entry = theirs["slots"][slot["id"].asString()];
+    if (entry["state"] == "inBattle" || entry["state"] == "defeated")
+        return Json::object({{"error", "battle refused"},
+                             {"errorCode", entry["state"] == "inBattle" ? "slotInBattle" : "slotDefeated"}});
+    require(entry["state"] == "ready", "NotAvailable", "the slot has no defender to attack");
+    const char* kind = kindOfSlot(slot);
+    const std::vector<Json> teams = call.arg("teams").items();
+    require(teams.size() == entry["teams"].size(), "InvalidArgument", "one team for each defending team");
+    std::set<int> seen;
+    for (size_t n = 0; n < teams.size(); ++n) {
+        const std::vector<int> units = teams[n].asInts();
+        require(entry["beaten"][static_cast<int64_t>(n)].asBool() || !units.empty(), "InvalidArgument",
+                "a team for each standing defender");
+        for (const int id : units) {
+            require(call.player[std::string_view(kind) == "hero" ? "heroes" : "titans"].has(toText(id)),
+                    "InvalidArgument", "a unit that the player does not own");
+            require(seen.insert(id).second, "InvalidArgument", "a unit in two teams");
+        }
+    }
+    ours["tries"].set(call.userId(), ours["tries"][call.userId()].asInt() - 1);
+    entry.set("state", "inBattle");
+    Json pending = Json::object({{"warId", war["id"]},
+                                 {"attackingClanId", us},
+                                 {"slotId", slot["id"]},
+                                 {"kind", kind},
+                                 {"defenderId", entry["userId"]},
+                                 {"teams", call.arg("teams").clone()},
+                                 {"index", 0},
+                                 {"endTime", call.now + ATTACK_SECONDS},
+                                 {"battles", Json::array()},
+                                 {"slotPoints", 0},
+                                 {"fortificationPoints", 0},
+                                 {"attackerPoints", ours["points"]},
+                                 {"defenderPoints", theirs["points"]}});
+    pending = issueNext(call, pending, entry);
+    call.player.objectAt("globalClanWar").set("attack", pending);
+    const Json body = Json::object({{"defenceClanId", enemyId},
+                                    {"attackerTries", ours["tries"][call.userId()]},
+                                    {"attackerId", call.userId()},
+                                    {"slot", slot["id"]}});
+    for (const Json& side : {clan, call.document("clan", toText(enemyId))})
+        pushToMembers(call, side, "globalClanWarAttack", body);
+    return Json::object({{"attack", attackRecord(call, pendingAttack(call), false)},
+                         {"myTries", ours["tries"][call.userId()]}});
+}
+
+Json advanceToNextBattle(Call& call) {
+    requireWarClan(call);
+    const Json attack = pendingAttack(call);
+    require(attack.hasValue() && openBattle(call, BATTLE_TYPE).hasValue(), "NotAvailable",
+            "no battle of an attack waits");
+    require(call.now <= attack["endTime"].asInt64(), "NotAvailable", "the attack's time is up");
+    return Json::object();
+}
+
+Json endBattle(Call& call) {
+    requireWarClan(call);
+    Json attack = pendingAttack(call);
+    require(attack.hasValue(), "NotAvailable", "no attack is under way");
+    const Verdict verdict = judgeBattle(call, BATTLE_TYPE);
+    if (!verdict.valid)
+        return invalidBattle();
+    Json war = call.document("globalClanWar", attack["warId"].asString());
+    Json theirs = sideOf(war, enemyOf(war, attack["attackingClanId"].asInt()));
+    Json ours = sideOf(war, attack["attackingClanId"].asInt());
+    Json entry = theirs["slots"][attack["slotId"].asString()];
+    attack["battles"].push(verdict.record);
+    if (verdict.win) {
+        entry["beaten"].set(attack["index"].asInt(), true);
+        attack.set("slotPoints", attack["slotPoints"].asInt() + POINTS_PER_TEAM);
+        ours.set("points", ours["points"].asInt() + POINTS_PER_TEAM);
+    }
+    attack.set("index", attack["index"].asInt() + 1).set("attackerPoints", ours["points"]);
+    const Json next = call.now <= attack["endTime"].asInt64() ? issueNext(call, attack, entry) : Json();
+    if (!next.hasValue()) {
+        settleAttack(call, attack);
+        Json settled = call.player["globalClanWar"]["lastAttack"];
+        Json record = attackRecord(call, settled, false);
+        return Json::object({{"attack", record}, {"arePointsMax", allTaken(theirs)}});
+    }
+    return Json::object({{"attack", attackRecord(call, attack, false)}});
+}
+
+Json finishBattles(Call& call) {
+    requireWarClan(call);
+    if (const Json attack = pendingAttack(call); attack.hasValue())
+        settleAttack(call, attack);
+    return Json::object({{"briefInfo", briefInfo(call)}});
+}
+
+// The tourney: the player's clan, its enemy and six clans of the two other servers.
+
+Json tourneyClans(Call& call, const Json& clan) {
+    Json clans = Json::array({clanCard(clan)});
+    if (const Json enemy = enemyClan(call); enemy.hasValue())
+        clans.push(clanCard(enemy));
+    const int server = call.player["serverId"].asInt();
+    for (const TourneyClan& other : OTHER_CLANS)
+        clans.push(Json::object({{"id", other.id},
+                                 {"title", other.title},
+                                 {"serverId", server + other.serverOffset},
+                                 {"icon", Json::object({{"flagColor1", other.flagColor},
+                                                        {"flagColor2", (other.flagColor + 3) % 8},
+                                                        {"flagShape", other.id % 7},
+                                                        {"iconColor", other.flagColor % 4},
+                                                        {"iconShape", other.iconShape}})}}));
+    return clans;
+}
+
+/// The points of a sample war, the same at every asking.
+int samplePoints(int tourney, int day, int clanIndex) {
+    return 60 + (tourney * 37 + day * 23 + clanIndex * 41) % 140;
+}
+
+Json tourneyDayInfo(Call& call) {
+    requireWarClan(call);
+    const int day = tourneyDay(call.now);
+    return Json::object({{"day", day},
+                         {"totalDays", TOURNEY_DAYS},
+                         {"isFinals", day == TOURNEY_DAYS},
+                         {"tourneyRunning", true}});
+}
+
+Json tourneyInfo(Call& call) {
+    const Json clan = requireWarClan(call);
+    const Json clans = tourneyClans(call, clan);
+    const int tourney = tourneyId(call.now);
+    const int today = tourneyDay(call.now);
+    const Json war = warDocument(call, clan);
+    Json log = Json::array();
+    std::vector<int> totals(clans.size(), 0);
+    const int count = static_cast<int>(clans.size());
+    for (int day = 1; day <= today; ++day)
+        for (int pair = 0; pair < count / 2; ++pair) {
+            // Round robin with the player's clan fixed: its enemy of a day is the one the history names.
+            const auto rotated = [&](int k) { return 1 + ((k + today - day) % (count - 1)); };
+            const int first = pair == 0 ? 0 : rotated(pair);
+            const int second = pair == 0 ? rotated(0) : rotated(count - 1 - pair);
+            const bool live = day == today && pair == 0 && war.hasValue();
+            int attackPoints = samplePoints(tourney, day, first);
+            int defenderPoints = samplePoints(tourney, day, second);
+            if (live) {
+                attackPoints = sideOf(war, clan["id"].asInt())["points"].asInt();
+                defenderPoints = sideOf(war, enemyOf(war, clan["id"].asInt()))["points"].asInt();
+            }
+            Json row = Json::object({{"attackClan", clans[first].clone()},
+                                     {"defenderClan", clans[second].clone()},
+                                     {"day", day},
+                                     {"isWinner", attackPoints > defenderPoints},
+                                     {"isFinals", day == TOURNEY_DAYS},
+                                     {"isToday", day == today},
+                                     {"index", pair}});
+            if (day < today || live)
+                row.set("attackPoints", attackPoints).set("defenderPoints", defenderPoints);
+            if (day < today) {
+                totals[static_cast<size_t>(first)] += attackPoints;
+                totals[static_cast<size_t>(second)] += defenderPoints;
+            }
+            log.push(row);
+        }
+    std::vector<size_t> order(clans.size());
+    for (size_t n = 0; n < order.size(); ++n)
+        order[n] = n;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return totals[a] > totals[b]; });
+    Json top = Json::array();
+    for (size_t place = 0; place < order.size(); ++place)
+        top.push(Json::object({{"place", static_cast<int>(place) + 1},
+                               {"clan", clans[order[place]].clone()},
+                               {"points", totals[order[place]]}}));
+    return Json::object({{"top", top}, {"log", log}});
+}
+
+Json history(Call& call) {
+    const Json clan = requireWarClan(call);
+    const Json clans = tourneyClans(call, clan);
+    const int64_t today = dayStart(call.now);
+    Json days = Json::array();
+    // The tourney under way, then the two before it, each day with one enemy.
+    for (int back = 0; back < TOURNEY_DAYS * 2 + tourneyDay(call.now); ++back) {
+        const int64_t time = today - int64_t{back} * DAY;
+        const bool current = back == 0;
+        if (current && !warRuns(call))
+            continue;
+        const int day = tourneyDay(time);
+        const size_t enemyIndex = 1 + static_cast<size_t>(back) % (clans.size() - 1);
+        const int ours = samplePoints(tourneyId(time), day, 0);
+        const int theirs = samplePoints(tourneyId(time), day, static_cast<int>(enemyIndex));
+        days.push(Json::object({{"timestamp", time},
+                                {"tourneyId", tourneyId(time)},
+                                {"day", day},
+                                {"isCurrent", current},
+                                {"isFinal", day == TOURNEY_DAYS},
+                                {"isWinner", !current && ours > theirs},
+                                {"enemy", clans[enemyIndex].clone()},
+                                {"ourPoints", current ? 0 : ours},
+                                {"enemyPoints", current ? 0 : theirs}}));
+    }
+    return Json::object({{"days", days}});
+}
+
+Json dayHistory(Call& call) {
+    const Json clan = requireWarClan(call);
+    const int64_t time = call.arg("timestamp").asInt64();
+    Json battles = Json::array();
+    const Json war = warDocument(call, clan);
+    if (war.hasValue() && dayStart(war["start"].asInt64()) == time)
+        for (const Json& row : war["log"].items()) {
+            const Json fought = row["battles"][static_cast<int64_t>(row["battles"].size()) - 1];
+            battles.push(Json::object({{"ourAttack", row["attackingClanId"] == clan["id"]},
+                                       {"attacker", userSummary(userOf(call, row["attackerId"].asString()))},
+                                       {"defender", userSummary(userOf(call, row["defenderId"].asString()))},
+                                       {"slotId", row["slotId"]},
+                                       {"isHero", row["isHero"]},
+                                       {"win", row["win"]},
+                                       {"points", row["points"]},
+                                       {"battle", fought.clone()}}));
+        }
+    return Json::object({{"battles", battles}});
+}
+
+// The sample: the veteran's clan and its enemy take part; every member has his defence teams.
+
+std::vector<int> rosterOf(const Json& user, bool titans) {
+    std::vector<int> ids;
+    for (const JsonMember& unit : user[titans ? "titans" : "heroes"].members())
+        ids.push_back(Json(unit.key).asInt());
+    return ids;
+}
+
+std::vector<std::string> slotsOfKind(Call& call, std::string_view kind) {
+    std::vector<std::string> ids;
+    for (const Json& slot : slotsOfLib(call).items())
+        if (kindOfSlot(slot) == kind)
+            ids.push_back(slot["id"].asString());
+    return ids;
+}
+
+/// Enough heroes and titans for a character's defence teams, from a spread of the roster.
+void giveUnits(Call& call, Json user, int index, int level) {
+    for (const bool titans : {false, true}) {
+        std::vector<int> roster;
+        for (const Json& unit : call.lib()["hero"].items())
+            if (unit["type"] == (titans ? "titan" : "hero") && unit["obtainType"] != "disabled")
+                roster.push_back(unit["id"].asInt());
+        Json units = user.objectAt(titans ? "titans" : "heroes");
+        const size_t wanted = TEAM_SIZE * static_cast<size_t>(slotSize(call, titans ? "titan" : "hero"));
+        for (size_t k = 0; k < roster.size() && units.size() < wanted; ++k) {
+            const int id = roster[(static_cast<size_t>(index) * 5 + k) % roster.size()];
+            if (!units.has(toText(id)))
+                units.set(id, makeUnit(call, id, level, 3 + index % 3, 4 + index % 5));
+        }
+    }
+}
+
+/// Both defence teams from the units the user owns: two hero teams of distinct heroes and one titan team.
+void armForWar(Call& call, Json user) {
+    for (const bool titans : {false, true}) {
+        const std::vector<int> roster = rosterOf(user, titans);
+        const int teams = slotSize(call, titans ? "titan" : "hero");
+        Json list = Json::array();
+        for (int n = 0; n < teams; ++n) {
+            std::vector<int> team;
+            for (size_t k = static_cast<size_t>(n) * TEAM_SIZE; k < roster.size() && team.size() < TEAM_SIZE;
+                 ++k)
+                team.push_back(roster[k]);
+            if (!team.empty())
+                list.push(Json(team));
+        }
+        if (static_cast<int>(list.size()) == teams)
+            user.objectAt("globalClanWar").objectAt("teams").set(titans ? "titan" : "hero", list);
+    }
+}
+
+void foundEnemy(Call& call, Json players) {
+    const int id = call.nextId("clan");
+    Json clan = call.document("clan", toText(id));
+    clan.merge(
+        Json::parse(R"({"title": "Frostveil", "description": "From the northern servers, for the crown.",
+        "news": "", "country": 0, "league": 1, "giftsCount": 0, "topActivity": 15000, "level": 4, "minLevel": 45,
+        "activityPoints": 0, "dungeonPoints": 0, "blackList": [], "guardsmen": [], "warriors": [], "roleNames": {},
+        "icon": {"flagColor1": 5, "flagColor2": 1, "flagShape": 3, "iconColor": 2, "iconShape": 11}})"));
+    clan.set("id", id).set("serverId", players["serverId"].asInt() + 1);
+    globalState(clan).set("enabled", true);
+    const std::vector<std::string> heroSlots = slotsOfKind(call, "hero");
+    const std::vector<std::string> titanSlots = slotsOfKind(call, "titan");
+    Json plan = globalState(clan).objectAt("plan");
+    for (int n = 0; n < static_cast<int>(std::size(ENEMY_NAMES)); ++n) {
+        const std::string userId = toText(FIRST_ENEMY_ID + call.nextId("globalClanWarEnemy"));
+        Json user = call.document("user", userId);
+        const int level = 64 - 2 * n;
+        user.merge(Json::object({{"id", userId},
+                                 {"name", ENEMY_NAMES[n]},
+                                 {"level", level},
+                                 {"serverId", clan["serverId"]},
+                                 {"avatarId", 2 + n % 7}}));
+        giveUnits(call, user, n, level);
+        enrol(clan, user, n == 0 ? 255 : 2);
+        armForWar(call, user);
+        clan.arrayAt("guardsmen").push(userId);
+        // Seven hero slots and four titan slots stand; the rest are left empty.
+        const size_t index = static_cast<size_t>(n);
+        if (index < 7 && index < heroSlots.size() && !teamIdsOf(user, "hero").empty())
+            plan.set(heroSlots[index], userId);
+        if (index < 4 && index < titanSlots.size() && !teamIdsOf(user, "titan").empty())
+            plan.set(titanSlots[index], userId);
+    }
+    clan.set("ownerId", clan["members"][0]);
+}
+
+void arrangeGlobalWar(Call& call, Profile profile) {
+    if (profile == Profile::Veteran && call.batch().server.options().globalClanWar)
+        globalClanWarJoin(call);
+}
+
+} // namespace
+
+void globalClanWarJoin(Call& call) {
+    Json clan = ownClan(call);
+    if (!clan.hasValue() || clan["globalWar"]["enabled"].asBool())
+        return;
+    globalState(clan).set("enabled", true);
+    armForWar(call, call.player);
+    std::vector<std::string> guardsmen;
+    int index = 0;
+    for (const std::string& id : clan["members"].asStrings())
+        if (id != call.userId()) {
+            Json companion = userOf(call, id);
+            giveUnits(call, companion, 10 + index++, std::max(30, companion["level"].asInt()));
+            armForWar(call, companion);
+            if (guardsmen.size() < 4)
+                guardsmen.push_back(id);
+        }
+    clan.set("guardsmen", Json(guardsmen));
+    // The companions hold the first hero slots and titan slots of the plan.
+    Json plan = globalState(clan).objectAt("plan");
+    size_t hero = 0;
+    size_t titan = 0;
+    for (const Json& slot : slotsOfLib(call).items()) {
+        const bool isHero = slot["type"] == "hero";
+        size_t& next = isHero ? hero : titan;
+        if (next < guardsmen.size() && !teamIdsOf(userOf(call, guardsmen[next]), kindOfSlot(slot)).empty())
+            plan.set(slot["id"].asString(), guardsmen[next++]);
+    }
+    foundEnemy(call, call.player);
+}
+
+Json globalClanWarOf(Call& call) {
+    const Json clan = warClan(call);
+    return clan.hasValue() ? currentWar(call, clan) : Json();
+}
+
+void globalClanWarRivalAttacks(Call& call) {
+    Json war = globalClanWarOf(call);
+    const Json enemy = enemyClan(call);
+    if (!war.hasValue() || !enemy.hasValue())
+        return;
+    const std::vector<std::string> fighters = enemy["guardsmen"].asStrings();
+    const int done = war["rivalAttacks"].asInt();
+    war.set("rivalAttacks", done + 1);
+    if (!fighters.empty())
+        rivalAttack(call, war, enemy, fighters[static_cast<size_t>(done) % fighters.size()]);
+}
+
+void registerGlobalClanWar(Registry& registry) {
+    registry.profile(arrangeGlobalWar);
+    registry.on("globalClanWarGetBriefInfo", briefInfo);
+    registry.on("globalClanWarGetDefence", getDefence);
+    registry.on("globalClanWarGetInfo", getInfo);
+    registry.on("globalClanWarGetTourneyDayInfo", tourneyDayInfo);
+    registry.on("globalClanWarGetTourneyInfo", tourneyInfo);
+    registry.on("globalClanWarGetHistory", history);
+    registry.on("globalClanWarGetDayHistory", dayHistory);
+    registry.on("globalClanWarFinishBattles", finishBattles);
+    registry.on("globalClanWarEnableWarrior", enableWarrior);
+    registry.on("globalClanWarSetDefenceTeam", setDefenceTeam);
+    registry.on("globalClanWarFillFortification", fillFortification);
+    registry.on("globalClanWarTakeEmptySlots", takeEmptySlots);
+    registry.on("globalClanWarAttack", attack);
+    registry.on("globalClanWarAdvanceToNextBattle", advanceToNextBattle);
+    registry.on("globalClanWarEndBattle", endBattle);
+}
+
+} // namespace velmora::sandbox

@@ -1,0 +1,325 @@
+#include "base/collections.h"
+#include "sandbox/clans.h"
+#include "sandbox/economy.h"
+#include "sandbox/registry.h"
+
+#include <algorithm>
+#include <functional>
+
+// The New Year: a clan's tree grows with the toys its members buy, players send each other gift boxes and
+// open the ones they get, and fireworks reward other players. A clan's "nyTree" holds the tree's experience
+// and level. Gifts are documents of kind "nyGift", shared by sender and receiver: "id", "libId", "ctime",
+// "from" and "to" (user ids, "from" -1 for the game itself), "opened", "reward" once opened, "replayGiftId"
+// once answered, and "reason" for the game's own. The sandbox's clan companions answer a gift a short while
+// after it came, and one of them sends the player a gift each day; a daily quest's gift comes with each day.
+
+namespace velmora::sandbox {
+
+namespace {
+
+constexpr int SYSTEM_SENDER = -1;
+/// How many boxes one request may send.
+constexpr int64_t MAX_GIFTS = 100;
+constexpr int MAX_TOYS = 1000;
+/// How long a companion takes to answer a gift.
+constexpr int ANSWER_DELAY = 10;
+/// The box of the daily quest's gift.
+constexpr int QUEST_GIFT = 1;
+
+Json nyRule(const Call& call) {
+    return call.rule("ny_client");
+}
+
+Json giftBox(const Call& call, int id) {
+    return call.lib()["eventBox"][std::to_string(id)];
+}
+
+bool isCompanion(const Json& user) {
+    return user.has("hoursAway");
+}
+
+/// Each player's own for the season, so that what a gift earns stays the same until it ends.
+int dayHero(const Call& call) {
+    const std::vector<Json> heroes = nyRule(call)["dayHeroes"].items();
+    return heroes.empty() ? 0 : heroes[std::hash<std::string>{}(call.userId()) % heroes.size()].asInt();
+}
+
+// The tree
+
+struct Tree {
+    int level;
+    double percent;
+};
+
+/// The level that so much experience reaches, and how far it has come towards the next, in percent.
+Tree treeAt(const Call& call, int64_t exp) {
+    const std::vector<Json> levels = nyRule(call)["levels"].items();
+    Tree tree{1, 0};
+    for (size_t n = 0; n < levels.size(); ++n) {
+        if (exp < levels[n]["exp"].asInt64())
+            break;
+        tree.level = levels[n]["level"].asInt();
+        const int64_t from = levels[n]["exp"].asInt64();
+        const int64_t to = n + 1 < levels.size() ? levels[n + 1]["exp"].asInt64() : from;
+        tree.percent =
+            to > from ? 100.0 * static_cast<double>(exp - from) / static_cast<double>(to - from) : 100;
+    }
+    return tree;
+}
+
+Tree clanTree(Call& call) {
+    const Json clan = ownClan(call);
+    return treeAt(call, clan.hasValue() ? clan["nyTree"]["exp"].asInt64() : 0);
+}
+
+Json treeFields(const Tree& tree) {
+    return Json::object({{"treeLevel", tree.level}, {"treeExpPercent", tree.percent}});
+}
+
+// Gifts
+
+Json newGift(Call& call, int libId, const std::string& from, const std::string& to) {
+    const int id = call.nextId("nyGift");
+    Json gift = call.document("nyGift", std::to_string(id));
+    gift.set("id", id)
+        .set("libId", libId)
+        .set("ctime", call.now)
+        .set("from", from)
+        .set("to", to)
+        .set("opened", 0);
+    return gift;
+}
+
+/// A gift of the game itself, for that reason.
+void sendSystemGift(Call& call, const std::string& to, int libId, const std::string& reason) {
+    newGift(call, libId, std::to_string(SYSTEM_SENDER), to).set("reason", reason);
+    call.pushTo(to, "nyGiftSend", Json::object({{"userId", SYSTEM_SENDER}, {"amount", 1}}));
+}
+
+std::vector<Json> giftsWhere(Call& call, std::string_view key, const std::string& userId) {
+    return filtered(call.documents("nyGift"),
+                    [&](const Json& gift) { return gift[key].asString() == userId; });
+}
+
+int giftsToOpen(Call& call) {
+    const std::vector<Json> received = giftsWhere(call, "to", call.userId());
+    return static_cast<int>(
+        std::ranges::count_if(received, [](const Json& gift) { return !gift["opened"].asInt(); }));
+}
+
+/// The receiver's reward: the loot box's drop, else one of the random skins, else the fixed reward.
+Json openReward(Call& call, const Json& box) {
+    const Json recipient = box["recipientReward"];
+    if (recipient.has("lootBox")) {
+        const Json lootBox = call.lib()["lootBox"][recipient["lootBox"].asString()];
+        if (lootBox.hasValue())
+            return rollDrop(call, lootBox["dropTable"]);
+    }
+    if (recipient.has("randomSkin")) {
+        const std::vector<std::string> skins = split(recipient["randomSkin"].asString(), ",");
+        const std::string& skin =
+            skins[static_cast<size_t>(call.random(0, static_cast<int>(skins.size()) - 1))];
+        return sum(recipient["reward"], Json::object({{"fragmentSkin", Json::object({{skin, 1}})}}));
+    }
+    return recipient["reward"].clone();
+}
+
+/// The first item of a price, alone: `{"coin": {"44": 10}}` of `{"coin": {"44": 10}, "gold": 5}`.
+Json firstItem(const Json& cost) {
+    for (const auto& [key, value] : cost.members()) {
+        if (!value.isObject())
+            return Json::object({{key, value.clone()}});
+        for (const auto& [id, amount] : value.members())
+            return Json::object({{key, Json::object({{id, amount.clone()}})}});
+    }
+    return {};
+}
+
+Json senderReward(const Call& call, const Json& box, int amount) {
+    const Json sender = box["senderReward"];
+    Json reward = Json::object();
+    const auto add = [&](std::string_view list, int hero) {
+        const int each = sender[list][0]["amount"].asInt();
+        if (each > 0 && hero > 0)
+            reward = sum(reward, resource("fragmentHero", hero, each * amount));
+    };
+    add("dailyHero", dayHero(call));
+    add("eventHero", nyRule(call)["eventHero"].asInt());
+    return reward;
+}
+
+/// The received gift that answers: opened, not yet answered, and from that receiver to this sender.
+void requireAnswerable(const Json& gift, const Call& call, const std::string& receiver) {
+    require(gift.hasValue() && gift["to"].asString() == call.userId() && gift["from"].asString() == receiver,
+            "NotFound", "no such gift to answer");
+    require(gift["opened"].asInt() && !gift["replayGiftId"].asInt(), "NotAvailable",
+            "the gift cannot be answered");
+}
+
+// Handlers
+
+Json newYearGetInfo(Call& call) {
+    return treeFields(clanTree(call))
+        .set("dayHero", dayHero(call))
+        .set("eventHero", nyRule(call)["eventHero"].asInt())
+        .set("giftsToOpen", giftsToOpen(call));
+}
+
+Json newYearDecorateTree(Call& call) {
+    Json clan = ownClan(call);
+    require(clan.hasValue(), "NotAvailable", "the tree is the clan's");
+    const Json option = nyRule(call)["decorateActions"][std::to_string(call.intArg("optionId"))];
+    require(option.hasValue(), "NotFound", "no such toy");
+    const int amount = call.intArg("amount");
+    require(amount >= 1 && amount <= MAX_TOYS, "InvalidArgument", "so many toys cannot be bought");
+    charge(call, times(option["cost"], amount));
+    const Json reward = times(option["reward"], amount);
+    grant(call, reward);
+    Json tree = clan.objectAt("nyTree");
+    const Tree before = treeAt(call, tree["exp"].asInt64());
+    tree.set("exp", tree["exp"].asInt64() + static_cast<int64_t>(option["exp"].asNumber() * amount));
+    const Tree after = treeAt(call, tree["exp"].asInt64());
+    // Each level reached gives every member its gift, and the news.
+    for (int level = before.level + 1; level <= after.level; ++level) {
+        const Json row = findRecord(nyRule(call)["levels"], "level", Json(level));
+        for (const std::string& member : clan["members"].asStrings()) {
+            sendSystemGift(call, member, row["giftId"][0].asInt(), concat("2018treeLevel_", level));
+            call.pushTo(member, "ny2018TreeLevelUp", treeFields(after));
+        }
+    }
+    return treeFields(after).set("reward", reward.clone());
+}
+
+Json fireworksLaunch(Call& call) {
+    const Json fireworks = nyRule(call)["fireworks"];
+    const Json action = nyRule(call)["decorateActions"][fireworks["decorateAction"].asString()];
+    require(action.hasValue(), "NotAvailable", "there are no fireworks");
+    charge(call, action["cost"]);
+    grant(call, action["reward"]);
+    const bool hideName = call.arg("hideName").asBool();
+    const bool hideClan = call.arg("hideClan").asBool();
+    // A launcher who hides their name or clan is not named in any push.
+    Json launch = Json::object({{"serverId", call.player["serverId"]}});
+    if (!hideName)
+        launch.set("name", call.player["name"]);
+    if (!hideClan && call.player["clanTitle"].hasValue())
+        launch.set("clanTitle", call.player["clanTitle"]);
+    // The rewarded are drawn from the other players of the server; the sandbox's companions have no inbox.
+    std::vector<Json> others = filtered(call.documents("user"), [&](const Json& user) {
+        return user["serverId"] == call.player["serverId"] && user["id"] != call.player["id"];
+    });
+    for (int n = 0; n < fireworks["randomPlayersAmount"].asInt() && !others.empty(); ++n) {
+        const size_t pick = static_cast<size_t>(call.random(0, static_cast<int>(others.size()) - 1));
+        Json user = others[pick];
+        others.erase(others.begin() + static_cast<std::ptrdiff_t>(pick));
+        if (!isCompanion(user))
+            call.pushTo(user["id"].asString(), "fireworks", launch.clone());
+    }
+    return treeFields(clanTree(call)).set("reward", action["reward"].clone());
+}
+
+Json newYearGiftSend(Call& call) {
+    const std::string receiver = call.arg("userId").asString();
+    if (receiver == call.userId())
+        return softError("NotAvailable", "a gift to oneself");
+    const Json user = call.document("user", receiver);
+    require(user.hasValue(), "NotFound", "no such player");
+    const int libId = call.intArg("giftNum");
+    const Json box = giftBox(call, libId);
+    require(box.hasValue(), "NotFound", "no such gift");
+    const int64_t amount = call.arg("amount").asInt64();
+    require(amount >= 1 && amount <= MAX_GIFTS, "InvalidArgument", "so many gifts cannot be sent");
+    const int answered = call.arg("inReplayTo").asInt();
+    Json original;
+    if (answered != 0) {
+        original = call.document("nyGift", std::to_string(answered));
+        requireAnswerable(original, call, receiver);
+    }
+    // The price is the first of the box's items, once a box.
+    const Json price = firstItem(box["cost"]);
+    require(price.hasValue(), "NotAvailable", "the gift has no price");
+    charge(call, times(price, static_cast<int>(amount)));
+    Json ids = Json::array();
+    for (int64_t n = 0; n < amount; ++n)
+        ids.push(newGift(call, libId, call.userId(), receiver)["id"]);
+    if (original.hasValue())
+        original.set("replayGiftId", ids[0]);
+    const Json reward = senderReward(call, box, static_cast<int>(amount));
+    grant(call, reward);
+    call.pushTo(receiver, "nyGiftSend", Json::object({{"userId", call.userId()}, {"amount", amount}}));
+    return Json::object({{"giftIds", ids}, {"reward", reward}});
+}
+
+Json newYearGiftOpen(Call& call) {
+    Json gift = call.document("nyGift", std::to_string(call.intArg("giftId")));
+    require(gift.hasValue() && gift["to"].asString() == call.userId(), "NotFound", "no such gift");
+    require(!gift["opened"].asInt(), "NotAvailable", "the gift is open");
+    const Json reward = openReward(call, giftBox(call, gift["libId"].asInt()));
+    grant(call, reward);
+    gift.set("opened", 1).set("reward", reward.clone());
+    return reward;
+}
+
+Json newYearGiftGet(Call& call) {
+    const bool sent = call.intArg("type") == 1;
+    std::vector<Json> gifts = giftsWhere(call, sent ? "from" : "to", call.userId());
+    Json users = Json::object();
+    Json list = Json::array();
+    for (const Json& gift : gifts) {
+        list.push(gift.clone());
+        for (const char* side : {"from", "to"}) {
+            const std::string id = gift[side].asString();
+            if (id == call.userId())
+                users.set(id, userSummary(call.player));
+            else if (const Json user = call.document("user", id); user.hasValue())
+                users.set(id, userSummary(user));
+        }
+    }
+    return Json::object({{"gifts", list}, {"users", users}});
+}
+
+// The companions
+
+/// A companion answers each opened gift from the player after a while, with the box they got.
+void answerAsCompanions(Call& call) {
+    for (Json gift : giftsWhere(call, "from", call.userId())) {
+        if (gift["replayGiftId"].asInt() || gift["answeredBy"].hasValue() ||
+            call.now < gift["ctime"].asInt64() + ANSWER_DELAY)
+            continue;
+        const Json receiver = call.document("user", gift["to"].asString());
+        if (!isCompanion(receiver))
+            continue;
+        gift.set("answeredBy", receiver["id"]);
+        newGift(call, gift["libId"].asInt(), receiver["id"].asString(), call.userId());
+        call.push("nyGiftSend", Json::object({{"userId", receiver["id"]}, {"amount", 1}}));
+    }
+}
+
+/// Each day a companion of the clan sends the player a gift, and the daily quest one of the game's.
+void dailyGifts(Call& call) {
+    sendSystemGift(call, call.userId(), QUEST_GIFT, "quest");
+    const Json clan = ownClan(call);
+    if (!clan.hasValue())
+        return;
+    for (const std::string& member : clan["members"].asStrings())
+        if (const Json user = call.document("user", member); isCompanion(user)) {
+            newGift(call, QUEST_GIFT, member, call.userId());
+            call.push("nyGiftSend", Json::object({{"userId", member}, {"amount", 1}}));
+            return;
+        }
+}
+
+} // namespace
+
+void registerNewYear(Registry& registry) {
+    registry.on("newYearGetInfo", newYearGetInfo);
+    registry.on("newYearDecorateTree", newYearDecorateTree);
+    registry.on("fireworksLaunch", fireworksLaunch);
+    registry.on("newYearGiftSend", newYearGiftSend);
+    registry.on("newYearGiftOpen", newYearGiftOpen);
+    registry.on("newYearGiftGet", newYearGiftGet);
+    registry.afterCall(answerAsCompanions);
+    registry.onNewDay(dailyGifts);
+}
+
+} // namespace velmora::sandbox

@@ -1,0 +1,552 @@
+#include "features/adventures/ui/new_year_gifts.h"
+
+#include "base/logger.h"
+#include "display/tween.h"
+#include "features/adventures/model/action_services.h"
+#include "features/adventures/model/adventure_utils.h"
+#include "features/adventures/model/adventures_manager.h"
+#include "features/adventures/ui/new_year_layout.h"
+#include "features/chests/ui/chest_clips.h"
+#include "features/clan/model/clan_records.h"
+#include "features/clan/model/player_clan.h"
+#include "features/clan/ui/clan_flag.h"
+#include "features/heroes/model/player_hero_data.h"
+#include "features/heroes/model/player_hero_entry.h"
+#include "features/skins/model/player_skins.h"
+#include "features/skins/model/skin_description.h"
+#include "game/assets/popup_theme.h"
+#include "game/assets/rsx_asset_storage.h"
+#include "game/core/game_core.h"
+#include "game/offers/offer_manager.h"
+#include "game/player/game_model.h"
+#include "game/player/player.h"
+#include "game/player/player_inventory.h"
+#include "game/ui/game_view.h"
+#include "game/ui/popups/popup.h"
+#include "game/ui/popups/popup_background.h"
+#include "game/ui/popups/popup_manager.h"
+#include "game/ui/resources/popup_resource_list.h"
+#include "game/ui/resources/reward_animations.h"
+#include "game/ui/tiles/cost_button.h"
+#include "game/ui/tiles/item_tiles.h"
+#include "game/ui/widgets/scrolled_list.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr double CLAN_ICON_SIZE = 72;
+
+RsxGameAsset* assetOf(const AdventureModel& model) {
+    return AssetStorage::rsx().getByName(model.desc->asset);
+}
+
+AdventureAction* giftOf(const AdventureModel& model, const std::string& key) {
+    AdventureAction* action = model.getAction(adventureActionId(AdventureActionType::GIFT, key));
+    ensure(action, concat("the adventure has no gift ", key));
+    return action;
+}
+
+const ResourceListData& costOf(const AdventureAction& gift) {
+    return static_cast<const AdventureActionDescGift&>(*gift.desc).cost;
+}
+
+/// The panels of these gifts' prices, with their "+".
+void setPricePanels(std::initializer_list<const AdventureAction*> gifts,
+                    const PopupStashEventParams& source) {
+    const auto group = make<ResourcePanelValueObjectGroup>(GameModel::player());
+    for (const AdventureAction* gift : gifts)
+        if (const Ref<InventoryItem> price = costOf(*gift).outputDisplayFirst())
+            group->require_item(price->item(), true);
+    GamePopupManager::instance().resourcePanel().setResourcePanelList(group, source);
+}
+
+/// Closes the window once its adventure is over, also if it already is.
+template <class Popup>
+void closeWithAdventure(Popup& popup, AdventureModel& model) {
+    const auto check = [&popup](AdventureModel& changed) {
+        if (changed.state() == AdventureState::COMPLETED)
+            popup.close();
+    };
+    model.stateChange.add(&popup, check);
+    check(model);
+}
+
+int receivers() {
+    const ClanPrivateInfoValueObject* clan = GameModel::player().clan->clan();
+    return clan ? std::max(0, clan->membersCount() - 1) : 0;
+}
+
+} // namespace
+
+/// An item that the gifts may hold, marked when the player owns that skin already.
+class NewYeartInventoryItemRendererWithSelection : public InventoryItemRenderer {
+public:
+    Child<ClipSprite> selected{this, "selected"};
+
+    void setData(const Ref<InventoryItem>& item) override {
+        InventoryItemRenderer::setData(item);
+        update();
+    }
+    void update() {
+        const auto* skin = item() ? item()->item()->as<SkinDescription>() : nullptr;
+        selected->graphics()->setVisible(skin && owns(*skin));
+    }
+
+private:
+    static bool owns(const SkinDescription& skin) {
+        const Player& player = GameModel::player();
+        if (player.inventory->getFragmentCount(&skin) > 0)
+            return true;
+        const PlayerHeroEntry* hero = player.heroes->getById(skin.heroId);
+        return hero && hero->skinData().getSkinLevelByID(skin.id) > 0;
+    }
+};
+
+/// What every New Year gift window shares around its content.
+class NewYearGiftWindowClip : public PopupClipBase {
+public:
+    Child<ClipSprite> decorationTop{this, "decorationTop"};
+    Child<ClipSprite> background{this, "background"};
+    Child<ClipSprite> toys_decoration{this, "toys_decoration"};
+
+    void layOut(DisplayObject& content) {
+        layOutNewYearWindow(*this, *background, content,
+                            {decorationTop->graphics(), toys_decoration->graphics()});
+    }
+};
+
+class NewYearGiftContentClip : public GuiClipNestedContainer {
+public:
+    Child<ClipLabel> tf_header{this, "tf_header"};
+    Children<ClipLabel> tf_reward_desc{this, "tf_reward_desc"};
+    Child<ClipLabel> tf_gift_one{this, "tf_gift_one"};
+    Child<ClipLabel> tf_gift_ten{this, "tf_gift_ten"};
+    Child<CostButton> button_buy_one{this, "button_buy_one"};
+    Child<CostButton> button_buy_ten{this, "button_buy_ten"};
+    Children<NewYeartInventoryItemRendererWithSelection> item_icon{this, "item_icon"};
+    Children<NewYeartInventoryItemRendererWithSelection> item_skin{this, "item_skin"};
+    Children<InventoryItemRenderer> item_toy{this, "item_toy"};
+};
+
+class NewYearGiftClip : public NewYearGiftWindowClip {
+public:
+    Child<NewYearGiftContentClip> content{this, "content"};
+};
+
+namespace {
+
+/// The n-th tile shows the n-th reward's first item, without its counter, as far as both go.
+template <class Tile>
+void fillRewards(const std::vector<Ref<Tile>>& tiles, const std::vector<RewardData>& rewards) {
+    for (size_t n = 0; n < tiles.size() && n < rewards.size(); ++n) {
+        tiles[n]->setData(rewards[n].outputDisplayFirst());
+        if (tiles[n]->item_counter)
+            tiles[n]->item_counter->graphics()->setVisible(false);
+    }
+}
+
+} // namespace
+
+NewYearGiftPopup::NewYearGiftPopup(Ref<AdventureModel> model)
+    : AsyncClipBasedPopup(nullptr, assetOf(*model), std::string(WINDOW_NAME)),
+      _model(std::move(model)),
+      _label(toUpper(_model->desc->label)) {
+    _showPreloader = true;
+}
+
+NavigateExecutor NewYearGiftPopup::getExecutor() {
+    return [](const Navigation& request) {
+        const auto* model = request.dataAs<Ref<AdventureModel>>();
+        AdventureModel* shown = model ? model->get() : core().events->adventure->model->getActive();
+        if (shown)
+            openPopup<NewYearGiftPopup>(request.source, Ref<AdventureModel>(shown));
+    };
+}
+
+AdventureAction* NewYearGiftPopup::gift(const std::string& key) const {
+    return giftOf(*_model, key);
+}
+
+std::string NewYearGiftPopup::text(const char* suffix) const {
+    return Translate::translate(concat("ADVENTURE_", _label, suffix));
+}
+
+void NewYearGiftPopup::onAssetLoaded() {
+    _clip = setupClip<NewYearGiftClip>("dialog_open_gift");
+    const FullScreenPopupParams screen;
+    setSize(screen.baseWidth, screen.baseHeight);
+    _clip->layOut(*_clip->content->graphics());
+    NewYearGiftContentClip& content = *_clip->content;
+    setBuyOne();
+    content.button_buy_ten->setCost(*costOf(*gift(GiftKey::STARMONEY)).outputDisplayFirst());
+    content.button_buy_ten->signal_click.add(this, [this] { buy(GiftKey::STARMONEY); });
+    content.tf_header->setText(text("_UI_CHANGE_COINS_TITLE"));
+    const char* descriptions[] = {"_UI_CHANGE_COINS_GET_1", "_UI_CHANGE_COINS_GET_2",
+                                  "_UI_CHANGE_COINS_GET_3", "_UI_CHANGE_COINS_OTHER"};
+    for (size_t n = 0; n < content.tf_reward_desc.size() && n < std::size(descriptions); ++n)
+        content.tf_reward_desc[n]->setText(text(descriptions[n]));
+    content.tf_gift_ten->setText(text("_UI_CHANGE_COINS_10_BUTTON"));
+    const AdventureDesc& desc = *_model->desc;
+    fillRewards(content.item_icon, desc.getDisplayRewardList("main"));
+    fillRewards(content.item_skin, desc.getDisplayRewardList("secondary"));
+    fillRewards(content.item_toy, desc.getDisplayRewardList("other"));
+    closeWithAdventure(*this, *_model);
+}
+
+void NewYearGiftPopup::setBuyOne() {
+    NewYearGiftContentClip& content = *_clip->content;
+    content.button_buy_one->signal_click.removeAll(this);
+    const AdventureAction* batch = gift(GiftKey::NORMAL_MULTIPLY);
+    const bool single = !GameModel::player().getInsufficientCost(costOf(*batch)).isEmpty();
+    const std::string key = single ? GiftKey::NORMAL : GiftKey::NORMAL_MULTIPLY;
+    content.button_buy_one->setCost(*costOf(*gift(key)).outputDisplayFirst());
+    content.button_buy_one->signal_click.add(this, [this, key] { buy(key); });
+    content.tf_gift_one->setText(text(single ? "_UI_CHANGE_COINS_1_BUTTON" : "_UI_CHANGE_COINS_10_BUTTON"));
+}
+
+void NewYearGiftPopup::updateOwnedMarks() {
+    for (const auto* row : {&_clip->content->item_icon, &_clip->content->item_skin})
+        for (const Ref<NewYeartInventoryItemRendererWithSelection>& tile : *row)
+            tile->update();
+}
+
+void NewYearGiftPopup::onActivate() {
+    setPricePanels({gift(GiftKey::NORMAL), gift(GiftKey::STARMONEY)}, stashParams());
+    if (!_clip)
+        return;
+    setBuyOne();
+    updateOwnedMarks();
+}
+
+void NewYearGiftPopup::buy(const std::string& key) {
+    forgetAwaited();
+    _awaited = gift(key);
+    _awaited->payloadAs<AdventureActionPayloadGift>()->rewardTakeSignal.add(this,
+                                                                            &NewYearGiftPopup::onRewards);
+    core().events->adventure->service->runAction(*_awaited);
+}
+
+void NewYearGiftPopup::onRewards(const std::vector<RewardData>& rewards, AdventureAction& action) {
+    setBuyOne();
+    forgetAwaited();
+    view().navigator->navigateTo(AdventureWindowKeys::NEW_YEAR_GIFT_REWARD, stashClick("buy"),
+                                 NewYearGiftRewards{_model, rewards, &action});
+}
+
+void NewYearGiftPopup::forgetAwaited() {
+    if (auto* payload = _awaited ? _awaited->payloadAs<AdventureActionPayloadGift>() : nullptr)
+        payload->rewardTakeSignal.removeAll(this);
+    _awaited = nullptr;
+}
+
+void NewYearGiftPopup::dispose() {
+    if (_clip) {
+        _clip->content->button_buy_one->signal_click.removeAll(this);
+        _clip->content->button_buy_ten->signal_click.removeAll(this);
+    }
+    forgetAwaited();
+    _model->stateChange.removeAll(this);
+    AsyncClipBasedPopup::dispose();
+}
+
+class NewYearGiftRewardContentClip : public GuiClipNestedContainer {
+public:
+    class RewardList : public GuiClipNestedContainer {
+    public:
+        Children<ChestRewardPopupRenderer> items{this, "items"};
+    };
+
+    Child<ClipLabel> tf_header{this, "tf_header"};
+    Child<ClipLabel> tf_gift_ten{this, "tf_gift_ten"};
+    Child<CostButton> button_ok{this, "button_ok"};
+    Child<ChestRewardPopupRenderer> reward_item{this, "reward_item"};
+    Child<RewardList> multi_reward_list{this, "multi_reward_list"};
+    Child<GuiAnimation> animation{this, "animation"};
+};
+
+class NewYearGiftRewardClip : public NewYearGiftWindowClip {
+public:
+    Child<NewYearGiftRewardContentClip> content{this, "content"};
+};
+
+NewYearGiftRewardPopup::NewYearGiftRewardPopup(NewYearGiftRewards data)
+    : AsyncClipBasedPopup(nullptr, assetOf(*data.model), std::string(WINDOW_NAME)),
+      _data(std::move(data)),
+      _label(toUpper(_data.model->desc->label)) {
+    _showPreloader = true;
+}
+
+NewYearGiftRewardPopup::~NewYearGiftRewardPopup() = default;
+
+NavigateExecutor NewYearGiftRewardPopup::getExecutor() {
+    return [](const Navigation& request) {
+        if (const auto* data = request.dataAs<NewYearGiftRewards>())
+            openPopup<NewYearGiftRewardPopup>(request.source, *data);
+    };
+}
+
+void NewYearGiftRewardPopup::onAssetLoaded() {
+    _clip = setupClip<NewYearGiftRewardClip>("dialog_gift_chest");
+    const FullScreenPopupParams screen;
+    setSize(screen.baseWidth, screen.baseHeight);
+    _clip->layOut(*_clip->content->graphics());
+    NewYearGiftRewardContentClip& content = *_clip->content;
+    content.button_ok->signal_click.add(this, &NewYearGiftRewardPopup::buyAgain);
+    content.tf_header->setText(Translate::translate("ADVENTURE_NEW_YEAR_UI_GET_GIFT_TITLE"));
+    content.tf_gift_ten->setText(Translate::translate("UI_POPUP_CHEST_REWARD_MORE"));
+    content.button_ok->setCost(*costOf(*_data.gift).outputDisplayFirst());
+    content.button_ok->graphics()->setVisible(false);
+    content.tf_gift_ten->setVisible(false);
+    const bool single = _data.rewards.size() == 1;
+    content.multi_reward_list->graphics()->setVisible(!single);
+    content.reward_item->graphics()->setVisible(single);
+    DisplayObject* shown = single ? content.reward_item->graphics() : content.multi_reward_list->graphics();
+    if (single)
+        content.reward_item->setData(_data.rewards.front().outputDisplayFirst());
+    else
+        for (size_t n = 0; n < content.multi_reward_list->items.size() && n < _data.rewards.size(); ++n)
+            content.multi_reward_list->items[n]->setData(_data.rewards[n].outputDisplayFirst());
+    shown->setAlpha(0);
+    _fade = make<Tween>(shown, FADE_SECONDS);
+    _fade->fadeTo(1)->delay(FADE_DELAY)->onComplete(this, &NewYearGiftRewardPopup::startRewardAnimation);
+    content.animation->playOnce();
+    _rewardAnimations = make<RewardAnimations>();
+    setPanel();
+    animationClock().add(_fade);
+    closeWithAdventure(*this, *_data.model);
+}
+
+void NewYearGiftRewardPopup::setPanel() {
+    setPricePanels({_data.gift.get()}, stashParams());
+}
+
+void NewYearGiftRewardPopup::startRewardAnimation() {
+    _started = true;
+    NewYearGiftRewardContentClip& content = *_clip->content;
+    content.button_ok->graphics()->setVisible(true);
+    content.tf_gift_ten->setVisible(true);
+    const auto fly = [this](ChestRewardPopupRenderer& tile, const RewardData& reward) {
+        if (const Ref<InventoryItem> item = reward.outputDisplayFirst())
+            _rewardAnimations->animItem(*tile.item_icon->graphics(), *item, reward);
+    };
+    if (_data.rewards.size() == 1)
+        return fly(*content.reward_item, _data.rewards.front());
+    for (size_t n = 0; n < content.multi_reward_list->items.size() && n < _data.rewards.size(); ++n)
+        fly(*content.multi_reward_list->items[n], _data.rewards[n]);
+}
+
+void NewYearGiftRewardPopup::onActivate() {
+    setPanel();
+    if (!_clip)
+        return;
+    if (!_started) {
+        // The panels hold the new amounts back until the icons arrive.
+        _rewardAnimations->showAndLockPanels(_data.rewards);
+        if (!_fade->isRunning())
+            animationClock().add(_fade);
+    }
+}
+
+void NewYearGiftRewardPopup::onDeactivate() {
+    if (!_clip)
+        return;
+    _rewardAnimations->complete();
+    _rewardAnimations->clearPanels();
+    _fade->stop();
+}
+
+void NewYearGiftRewardPopup::buyAgain() {
+    auto* payload = _data.gift->payloadAs<AdventureActionPayloadGift>();
+    payload->rewardTakeSignal.add(
+        this, [this](const std::vector<RewardData>& rewards, AdventureAction& action) {
+            _data.gift->payloadAs<AdventureActionPayloadGift>()->rewardTakeSignal.removeAll(this);
+            const NewYearGiftRewards next{_data.model, rewards, &action};
+            close();
+            view().navigator->navigateTo(AdventureWindowKeys::NEW_YEAR_GIFT_REWARD, stashClick("buy_again"),
+                                         next);
+        });
+    core().events->adventure->service->runAction(*_data.gift);
+}
+
+void NewYearGiftRewardPopup::dispose() {
+    if (_fade)
+        _fade->stop();
+    if (_rewardAnimations)
+        _rewardAnimations->dispose();
+    if (auto* payload = _data.gift->payloadAs<AdventureActionPayloadGift>())
+        payload->rewardTakeSignal.removeAll(this);
+    _data.model->stateChange.removeAll(this);
+    AsyncClipBasedPopup::dispose();
+}
+
+/// A member who receives the clan gift.
+class NewYearClanMemberListItemRendererClip : public GuiClipNestedContainer {
+public:
+    Child<ClipLabel> tf_nickname{this, "tf_nickname"};
+};
+
+class NewYearClanMemberListItemRenderer : public ListItemRenderer<Ref<ClanMemberValueObject>> {
+public:
+    explicit NewYearClanMemberListItemRenderer(Ref<RsxGameAsset> asset)
+        : _clip(asset->create<NewYearClanMemberListItemRendererClip>("clan_nickname_renderer")) {
+        addChild(_clip->graphics());
+    }
+
+private:
+    void commitData() override { _clip->tf_nickname->setText(data()->nickname()); }
+
+    Ref<NewYearClanMemberListItemRendererClip> _clip;
+};
+
+class NewYearGuildContentClip : public GuiClipNestedContainer {
+public:
+    Child<ClipLabel> tf_header{this, "tf_header"};
+    Child<ClipLabel> tf_gift_message{this, "tf_gift_message"};
+    Child<ClipLabel> tf_gift_message2{this, "tf_gift_message2"};
+    Child<ClipLabel> tf_gift_count{this, "tf_gift_count"};
+    Child<CostButton> button_buy_one{this, "button_buy_one"};
+    Child<CostButton> button_buy_ten{this, "button_buy_ten"};
+    /// The place of the clan's framed icon, which comes from the clans' own asset.
+    Child<GuiClipContainer> clan_icon{this, "clan_icon"};
+    Child<GameScrolledListClip> list_clip{this, "list_clip"};
+};
+
+class NewYearGuildClip : public NewYearGiftWindowClip {
+public:
+    Child<NewYearGuildContentClip> content{this, "content"};
+};
+
+NewYearGuildPopup::NewYearGuildPopup(Ref<AdventureModel> model)
+    : AsyncClipBasedPopup(nullptr, assetOf(*model), std::string(WINDOW_NAME)),
+      _model(std::move(model)),
+      _label(toUpper(_model->desc->label)) {
+    _showPreloader = true;
+}
+
+NavigateExecutor NewYearGuildPopup::getExecutor() {
+    return [](const Navigation& request) {
+        if (const auto* model = request.dataAs<Ref<AdventureModel>>(); model && *model)
+            openPopup<NewYearGuildPopup>(request.source, *model);
+    };
+}
+
+AdventureAction* NewYearGuildPopup::gift(const std::string& key) const {
+    return giftOf(*_model, key);
+}
+
+std::string NewYearGuildPopup::text(const char* suffix) const {
+    return Translate::translate(concat("ADVENTURE_", _label, suffix));
+}
+
+void NewYearGuildPopup::onAssetLoaded() {
+    _clip = setupClip<NewYearGuildClip>("dialog_guild_gift");
+    const FullScreenPopupParams screen;
+    setSize(screen.baseWidth, screen.baseHeight);
+    _clip->layOut(*_clip->content->graphics());
+    NewYearGuildContentClip& content = *_clip->content;
+    const ClanPrivateInfoValueObject* clan = GameModel::player().clan->clan();
+    const int count = receivers();
+    for (const auto& [button, key] : {std::pair{content.button_buy_one.get(), &GiftKey::CLAN},
+                                      std::pair{content.button_buy_ten.get(), &GiftKey::CLAN_STARMONEY}}) {
+        // The description's own item stays as it is.
+        const Ref<InventoryItem> each = costOf(*gift(*key)).outputDisplayFirst();
+        button->setCost(InventoryItem(each->item(), each->amount() * count));
+        // Alone in the clan there is nobody to give to.
+        button->setEnabled(count > 0);
+        button->signal_click.add(this, [this, key] { buy(*key); });
+    }
+    content.tf_header->setText(text("_UI_GUILD_TITLE"));
+    content.tf_gift_message->setText(text("_UI_GUILD_DESC"));
+    content.tf_gift_count->setText(Translate::translateArgs(
+        concat("ADVENTURE_", _label, "_UI_GUILD_SEND_GIFTS"), {std::to_string(count)}));
+    std::vector<Ref<ClanMemberValueObject>> others;
+    if (clan) {
+        content.tf_gift_message2->setText(clan->title());
+        const Ref<ClanIconWithFrameClip> icon = createIconWithFrameClip();
+        icon->setData(clan->icon());
+        DisplayObject* picture = icon->graphics();
+        if (picture->width() > 0)
+            picture->setScale(CLAN_ICON_SIZE / picture->width());
+        content.clan_icon->container()->addChild(picture);
+        for (const Ref<ClanMemberValueObject>& member : clan->members())
+            if (member->id() != GameModel::player().id())
+                others.push_back(member);
+    } else {
+        content.tf_gift_message2->setText(text("_UI_GUILD_NO_CLAN"));
+        content.clan_icon->graphics()->setVisible(false);
+    }
+    GameScrolledList& list = *content.list_clip->list;
+    list.setItemRenderer<NewYearClanMemberListItemRenderer>(Ref<RsxGameAsset>(asset()));
+    list.setLayout(Layout::vertical(2).padded({.top = 4, .bottom = 4, .left = 8}));
+    list.setItems(others);
+    closeWithAdventure(*this, *_model);
+}
+
+void NewYearGuildPopup::onActivate() {
+    setPricePanels({gift(GiftKey::CLAN), gift(GiftKey::CLAN_STARMONEY)}, stashParams());
+}
+
+void NewYearGuildPopup::buy(const std::string& key) {
+    const AdventureActionRun run = core().events->adventure->service->runAction(*gift(key));
+    run.complete.isReady(this, [this] {
+        view().navigator->navigateTo(AdventureWindowKeys::NEW_YEAR_GUILD_REWARD, stashClick("sent"), _model);
+    });
+}
+
+void NewYearGuildPopup::dispose() {
+    if (_clip)
+        for (CostButton* button :
+             {_clip->content->button_buy_one.get(), _clip->content->button_buy_ten.get()})
+            button->signal_click.removeAll(this);
+    _model->stateChange.removeAll(this);
+    AsyncClipBasedPopup::dispose();
+}
+
+class NewYearGuildRewardContentClip : public GuiClipNestedContainer {
+public:
+    Child<ClipLabel> tf_header{this, "tf_header"};
+    Child<ClipLabel> tf_gift_ten{this, "tf_gift_ten"};
+    Child<ClipButtonLabeled> button_ok{this, "button_ok"};
+};
+
+class NewYearGuildRewardClip : public NewYearGiftWindowClip {
+public:
+    Child<NewYearGuildRewardContentClip> content{this, "content"};
+};
+
+NewYearGuildRewardPopup::NewYearGuildRewardPopup(Ref<AdventureModel> model)
+    : AsyncClipBasedPopup(nullptr, assetOf(*model)),
+      _model(std::move(model)),
+      _label(toUpper(_model->desc->label)) {
+    _showPreloader = true;
+}
+
+NavigateExecutor NewYearGuildRewardPopup::getExecutor() {
+    return [](const Navigation& request) {
+        if (const auto* model = request.dataAs<Ref<AdventureModel>>(); model && *model)
+            openPopup<NewYearGuildRewardPopup>(request.source, *model);
+    };
+}
+
+void NewYearGuildRewardPopup::onAssetLoaded() {
+    _clip = setupClip<NewYearGuildRewardClip>("dialog_guild_gift_send");
+    const FullScreenPopupParams screen;
+    setSize(screen.baseWidth, screen.baseHeight);
+    _clip->layOut(*_clip->content->graphics());
+    NewYearGuildRewardContentClip& content = *_clip->content;
+    const std::string prefix = concat("ADVENTURE_", _label);
+    content.tf_header->setText(Translate::translate(prefix + "_UI_GIFTS_SENT_TITLE"));
+    content.button_ok->initialize(Translate::translate(prefix + "_UI_GUILD_SEND_BUTTON"),
+                                  {this, &NewYearGuildRewardPopup::close});
+    content.tf_gift_ten->setText(
+        Translate::translateArgs(prefix + "_UI_GIFTS_SENT_RESULT", {std::to_string(receivers())}));
+    closeWithAdventure(*this, *_model);
+}
+
+void NewYearGuildRewardPopup::dispose() {
+    _model->stateChange.removeAll(this);
+    AsyncClipBasedPopup::dispose();
+}
+
+} // namespace velmora

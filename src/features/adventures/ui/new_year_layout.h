@@ -1,0 +1,17 @@
+#pragma once
+
+#include "game/ui/widgets/popup_clip_base.h"
+
+#include <initializer_list>
+
+namespace velmora {
+
+class ClipSprite;
+
+/// Lays a New Year window over the UI area: its background as high as the area and centred, the given parts
+/// centred across it, the content also down it, and the close button in the left corner, since the right one
+/// belongs to the resource panel. Gives the area's width.
+double layOutNewYearWindow(PopupClipBase& clip, ClipSprite& background, DisplayObject& content,
+                           std::initializer_list<DisplayObject*> centred);
+
+} // namespace velmora

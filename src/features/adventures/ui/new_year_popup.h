@@ -1,0 +1,65 @@
+#pragma once
+
+#include "features/adventures/ui/adventure_keys.h"
+#include "game/ui/popups/clip_based_popup.h"
+
+namespace velmora {
+
+class GuiAnimation;
+class NewYearClip;
+
+/// The New Year adventure's tree, which grows a stage with each visible step of the growing phase that the
+/// player pays for; it leads to the gifts, the clan gift, the rating and the hero of the last step.
+class NewYearPopup : public AsyncClipBasedPopup, public IEscClosable {
+public:
+    static constexpr const char* WINDOW_NAME = "new_year_adventure";
+
+    explicit NewYearPopup(AdventureId id);
+    ~NewYearPopup() override;
+
+    /// Takes the `AdventureId`; in a shop phase that the player may enter, it leads to the shop instead.
+    static NavigateExecutor getExecutor();
+
+    Ref<ResourcePanelValueObjectGroup> resourcePanelList() override;
+    void dispose() override;
+
+protected:
+    std::optional<std::string> getWindowName() const override { return WINDOW_NAME; }
+    void onAssetLoaded() override;
+    void onActivate() override;
+
+private:
+    void place();
+    void wireControls();
+    void update();
+    void updateSteps();
+    void updateTree();
+    void updateRatingGlow();
+    void updateResourcePanel();
+    std::string text(const char* suffix) const;
+
+    void onGrow();
+    void onGrown();
+    void armGrow(bool armed);
+    void forgetAwaited();
+    void onGift();
+    void onGuild();
+    void onRating();
+    void onHero();
+    void onTime();
+    void onPhaseStart(const AdventurePhaseDesc* started);
+    void onStateChange(AdventureModel& model);
+
+    Ref<AdventureModel> _model;
+    std::string _label;
+    const AdventurePhaseDesc* _currentPhase = nullptr;
+    Ref<NewYearClip> _clip;
+    Ref<GuiAnimation> _tree;
+    int _treeLevel = 1;
+    double _areaWidth = 0;
+    Ref<AdventureAction> _awaited;
+    Ref<InventoryItem> _heroReward;
+    bool _growArmed = false;
+};
+
+} // namespace velmora

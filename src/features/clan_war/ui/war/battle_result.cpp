@@ -1,0 +1,200 @@
+#include "features/clan_war/ui/war/battle_result.h"
+
+#include "base/formatters.h"
+#include "base/game_timer.h"
+#include "base/strings.h"
+#include "base/translate.h"
+#include "features/battles/model/battle_statistics.h"
+#include "features/battles/model/battle_thread.h"
+#include "features/battles/model/battles_manager.h"
+#include "features/battles/model/multi_battle_result.h"
+#include "features/heroes/model/unit_value_object.h"
+#include "game/core/game_core.h"
+#include "game/player/game_model.h"
+#include "game/player/player.h"
+#include "game/player/user_info.h"
+#include "game/server/stash.h"
+#include "game/ui/popups/popup_list.h"
+#include "game/ui/tiles/hero_portrait.h"
+#include "game/ui/widgets/popup_clip_base.h"
+
+namespace velmora::clan_war {
+
+namespace {
+
+using Translate::translate;
+using Translate::translateArgs;
+
+UnitValueObjects portraitsOf(const std::vector<UnitSourceData>& units) {
+    UnitValueObjects portraits;
+    for (const UnitSourceData& unit : units)
+        if (auto entry = UnitEntryValueObject::createFromRawData(Json::object(
+                {{"id", unit.id}, {"level", unit.level}, {"star", unit.star}, {"color", unit.color}})))
+            portraits.push_back(entry);
+    return portraits;
+}
+
+bool standing(const UnitSourceData& unit) {
+    return unit.state && unit.state->hp > 0;
+}
+
+} // namespace
+
+class ClanWarBattleRowClip : public GuiClipNestedContainer {
+public:
+    Child<MiniHeroTeamRenderer> attackers{this, "attackers"};
+    Child<ClipLabel> tf_result{this, "tf_result"};
+    Child<MiniHeroTeamRenderer> defenders{this, "defenders"};
+    Child<ClipButtonLabeled> button_info{this, "button_info"};
+};
+
+class ClanWarBattleResultPopupClip : public PopupClipBase {
+public:
+    Child<ClipLabel> tf_header{this, "tf_header"};
+    Child<ClipLabel> tf_attacker{this, "tf_attacker"};
+    Child<ClipLabel> tf_attacker_points{this, "tf_attacker_points"};
+    Child<ClipLabel> tf_vs{this, "tf_vs"};
+    Child<ClipLabel> tf_defender{this, "tf_defender"};
+    Child<ClipLabel> tf_defender_points{this, "tf_defender_points"};
+    Children<ClanWarBattleRowClip> battle{this, "battle"};
+    Child<ClipLabel> tf_countdown{this, "tf_countdown"};
+    Child<ClipLabel> tf_slot_points{this, "tf_slot_points"};
+    Child<ClipLabel> tf_fortification_points{this, "tf_fortification_points"};
+    Child<ClipButtonLabeled> button_ok{this, "button_ok"};
+};
+
+void ClanWarBattleResultPopup::navigate(const Navigation& request) {
+    const auto* data = request.dataAs<BattleResultData>();
+    const auto* type = data ? std::any_cast<const ClanWarType*>(&data->context) : nullptr;
+    closeBattleScreen();
+    openPopup<ClanWarBattleResultPopup>(request.source, type && *type ? **type : ClanWarType::GLOBAL);
+}
+
+ClanWarBattleResultPopup::ClanWarBattleResultPopup(const ClanWarType& type)
+    : ClipBasedPopup(nullptr, type.addPrefix(WINDOW_NAME)), type(type) {}
+
+ClanWarCurrentBattle& ClanWarBattleResultPopup::battle() const {
+    return core().clanWar->getModel(type).briefInfo->currentBattle();
+}
+
+bool ClanWarBattleResultPopup::victory() const {
+    for (const Ref<ClanWarBattleResult>& fought : battle().prevBattles())
+        for (const UnitSourceData& unit : fought->defenders())
+            if (standing(unit))
+                return false;
+    return true;
+}
+
+void ClanWarBattleResultPopup::load() {
+    _clip = setupClip<ClanWarBattleResultPopupClip>("dialog_clan_war_battle_result");
+    _clip->setTitle(translate("UI_CLAN_WAR_BATTLE_RESULT_TITLE"));
+    const Ref<UserInfo> self = GameModel::player().getUserInfo();
+    _clip->tf_attacker->setText(self->nickname());
+    _clip->tf_vs->setText(translate("UI_CLAN_WAR_VS"));
+    _clip->tf_defender->setText(battle().defender() ? battle().defender()->nickname() : "");
+    _clip->button_ok->signal_click.add(this, &ClanWarBattleResultPopup::action_ok);
+    for (size_t index = 0; index < _clip->battle.size(); ++index)
+        _clip->battle[index]->button_info->initialize(
+            translate("UI_CLAN_WAR_BATTLE_INFO"),
+            {this, [this, index] {
+                 if (index >= battle().prevBattles().size())
+                     return;
+                 const Ref<ClanWarBattleResult> fought = battle().prevBattles()[index];
+                 stashClick("infoButton");
+                 // The first asking replays the battle unseen; a second press meanwhile waits for the same
+                 // result.
+                 fought->ready().isReady(this, [fought] {
+                     if (const Ref<MultiBattleResult>& result = fought->result())
+                         PopupList::instance().dialog_battle_statistics(BattleStatisticsValueObject::create(
+                             *result, result->victory(), fought->attacker(), fought->defender()));
+                 });
+             }});
+    battle().update.add(this, &ClanWarBattleResultPopup::show);
+    show();
+}
+
+void ClanWarBattleResultPopup::show() {
+    ClanWarCurrentBattle& current = battle();
+    _clip->tf_attacker_points->setText(translateArgs("UI_CLAN_WAR_MEMBERS_POINTS", current.attackerPoints()));
+    _clip->tf_defender_points->setText(translateArgs("UI_CLAN_WAR_MEMBERS_POINTS", current.defenderPoints()));
+    const auto& fought = current.prevBattles();
+    for (size_t index = 0; index < _clip->battle.size(); ++index) {
+        ClanWarBattleRowClip& row = *_clip->battle[index];
+        row.graphics()->setVisible(index < fought.size());
+        if (index >= fought.size())
+            continue;
+        row.attackers->setUnitTeam(portraitsOf(fought[index]->attackers()));
+        row.defenders->setUnitTeam(portraitsOf(fought[index]->defenders()));
+        const bool beaten = std::ranges::none_of(fought[index]->defenders(), standing);
+        row.tf_result->setText(translate(beaten ? "UI_CLAN_WAR_BATTLE_WON" : "UI_CLAN_WAR_BATTLE_LOST"));
+    }
+    const bool next = current.haveBattle();
+    _clip->tf_countdown->setVisible(next);
+    _clip->tf_slot_points->setVisible(!next);
+    GameTimer::instance().oneSecTimer.removeAll(this);
+    if (next) {
+        _clip->button_ok->setLabel(translate("UI_DIALOG_GRAND_NEXT_BATTLE"));
+        _clip->tf_header->setText(translate("UI_CLAN_WAR_VICTORY_TF_LABEL_HEADER"));
+        _clip->tf_fortification_points->setVisible(false);
+        GameTimer::instance().oneSecTimer.add(this, &ClanWarBattleResultPopup::showCountdown);
+        showCountdown();
+        return;
+    }
+    _clip->button_ok->setLabel(translate("UI_DIALOG_ARENA_VICTORY_OK"));
+    _clip->tf_header->setText(translate(victory() ? "UI_DIALOG_ARENA_VICTORY" : "UI_DIALOG_MISSION_DEFEAT"));
+    _clip->tf_slot_points->setText(concat(translate("UI_CLAN_WAR_VICTORY_TF_LABEL_POINTS_BASE_NOT_VICTORY"),
+                                          " +", current.slotPoints()));
+    const ClanWarLib* lib = core().clanWar->getModel(type).lib;
+    const ClanWarSlotDescription* slot =
+        lib && current.slotId() ? lib->getSlotById(current.slotId()) : nullptr;
+    const ClanWarFortificationDescription* fortification =
+        slot ? lib->getFortificationById(slot->fortificationId) : nullptr;
+    _clip->tf_fortification_points->setVisible(current.fortificationPoints() > 0 && fortification);
+    if (fortification)
+        _clip->tf_fortification_points->setText(
+            concat(translateArgs("UI_CLAN_WAR_VICTORY_TF_LABEL_POINTS_BUILDING", fortification->name()), " +",
+                   current.fortificationPoints()));
+}
+
+void ClanWarBattleResultPopup::showCountdown() {
+    const double left = battle().endTime() - static_cast<double>(GameTimer::instance().currentServerTime());
+    _clip->tf_countdown->setText(translateArgs(
+        "UI_RAID_BOSS_TIME_TILL_END",
+        TimeFormatter::getTimerStringConstrainedShort(static_cast<int64_t>(std::max(0.0, left)))));
+    if (!(left > 0))
+        GameTimer::instance().oneSecTimer.removeAll(this);
+}
+
+void ClanWarBattleResultPopup::action_ok() {
+    const ClanWarCurrentBattle& current = battle();
+    if (current.haveBattle() &&
+        current.endTime() > static_cast<double>(GameTimer::instance().currentServerTime()))
+        core().clanWar->getService(type).advanceToNextBattle();
+    close();
+}
+
+void ClanWarBattleResultPopup::dispose() {
+    battle().update.removeAll(this);
+    GameTimer::instance().oneSecTimer.removeAll(this);
+    ClipBasedPopup::dispose();
+}
+
+IExpectant StartupDialogController_GvgBattleResult::ready() {
+    return core().clanWar->getModel(ClanWarType::GLOBAL).briefInfo->ready();
+}
+
+bool StartupDialogController_GvgBattleResult::isReadyToShow() {
+    return !core().clanWar->getModel(ClanWarType::GLOBAL).briefInfo->currentBattle().prevBattles().empty();
+}
+
+void StartupDialogController_GvgBattleResult::showDialog() {
+    openPopup<ClanWarBattleResultPopup>(Stash::click("gvgBattleResult", {}), ClanWarType::GLOBAL);
+}
+
+void registerClanWarBattleResult(KeyNavigator& keys) {
+    for (const bool win : {true, false})
+        keys.registerExecutor(WindowKey::battleResult(ClanWarLibs::BATTLE_TYPE, win),
+                              ClanWarBattleResultPopup::navigate);
+}
+
+} // namespace velmora::clan_war

@@ -1,0 +1,364 @@
+#include "features/clan_war/ui/war/members.h"
+
+#include "base/strings.h"
+#include "base/translate.h"
+#include "features/clan/model/clan_records.h"
+#include "features/clan/model/own_clan.h"
+#include "features/clan/model/player_clan.h"
+#include "features/clan/ui/clan_widgets.h"
+#include "features/clan_war/model/clan_war_records.h"
+#include "features/clan_war/model/player_clan_war_data.h"
+#include "features/heroes/model/unit_value_object.h"
+#include "game/assets/popup_theme.h"
+#include "game/core/game_core.h"
+#include "game/player/game_model.h"
+#include "game/player/player.h"
+#include "game/ui/popups/clip_based_popup.h"
+#include "game/ui/popups/popup_list.h"
+#include "game/ui/tiles/hero_portrait.h"
+#include "game/ui/widgets/scrolled_list.h"
+
+#include <algorithm>
+
+namespace velmora::clan_war {
+
+namespace {
+
+using Translate::translate;
+using Translate::translateArgs;
+
+ClanPrivateInfoValueObject* ownClan() {
+    return GameModel::player().clan->clan();
+}
+
+/// The first team, as the small portraits show it.
+UnitValueObjects portraitsOf(const ClanWarTeams& teams) {
+    UnitValueObjects units;
+    if (teams.empty())
+        return units;
+    for (const UnitSourceData& unit : teams.front())
+        if (auto entry = UnitEntryValueObject::createFromRawData(Json::object(
+                {{"id", unit.id}, {"level", unit.level}, {"star", unit.star}, {"color", unit.color}})))
+            units.push_back(entry);
+    return units;
+}
+
+std::string powerText(const ClanWarTeams& teams) {
+    return teams.empty() || teams.front().empty()
+               ? translate("UI_CLAN_WAR_NO_TEAM")
+               : translateArgs("UI_CLAN_WAR_TEAM_POWER", teamsPower(teams));
+}
+
+} // namespace
+
+int teamsPower(const ClanWarTeams& teams) {
+    int power = 0;
+    for (const ClanWarUnitTeam& team : teams)
+        for (const UnitSourceData& unit : team)
+            power += unit.power;
+    return power;
+}
+
+// The side's champions.
+
+ActiveClanWarMembersPopupMediator::ActiveClanWarMembersPopupMediator(ClanWarMap& map, const ClanWarType& type,
+                                                                     int points)
+    : ClanPopupMediatorBase(GameModel::player()), type(type), pointsEarned(points), _map(&map) {}
+
+ClanWarCurrentWar& ActiveClanWarMembersPopupMediator::war() const {
+    return core().clanWar->getModel(type).getCurrentWar();
+}
+
+int ActiveClanWarMembersPopupMediator::defencePower(const UserId& id) const {
+    return teamsPower(war().getTeam(id, UnitType::HERO)) + teamsPower(war().getTeam(id, UnitType::TITAN));
+}
+
+std::vector<Ref<ClanMemberValueObject>> ActiveClanWarMembersPopupMediator::members() const {
+    std::vector<Ref<ClanMemberValueObject>> members;
+    if (!clan())
+        return members;
+    for (const UserId& id : _map->members())
+        if (ClanMemberValueObject* member = clan()->getMemberById(id.alias()))
+            members.emplace_back(member);
+    std::ranges::stable_sort(members, [this](const auto& a, const auto& b) {
+        return defencePower(a->uid()) > defencePower(b->uid());
+    });
+    return members;
+}
+
+int ActiveClanWarMembersPopupMediator::triesLeftTotal() const {
+    int tries = 0;
+    for (const Ref<ClanMemberValueObject>& member : members())
+        tries += war().getTries(member->uid());
+    return tries;
+}
+
+int ActiveClanWarMembersPopupMediator::triesMax() const {
+    const ClanWarLib* lib = core().clanWar->getModel(type).lib;
+    return lib ? lib->personalAttackLimit * lib->maxGuardsmen : 0;
+}
+
+namespace {
+
+class ActiveClanWarMemberRowClip : public GuiClipNestedContainer {
+public:
+    Child<ClipLabel> tf_name{this, "tf_name"};
+    Child<ClipLabel> tf_tries{this, "tf_tries"};
+    Child<ClipLabel> tf_power{this, "tf_power"};
+    Child<MiniHeroTeamRenderer> heroes{this, "heroes"};
+    Child<MiniHeroTeamRenderer> titans{this, "titans"};
+};
+
+class ActiveClanWarMemberItemRenderer : public ListItemRenderer<Ref<ClanMemberValueObject>> {
+public:
+    explicit ActiveClanWarMemberItemRenderer(ActiveClanWarMembersPopupMediator* owner)
+        : _owner(owner), _clip(popupTheme().create<ActiveClanWarMemberRowClip>("clan_war_member_row")) {
+        addChild(_clip->graphics());
+        owner->war().updateTries.add(this, [this](const UserId& id) {
+            if (data() && data()->uid() == id)
+                showTries();
+        });
+    }
+
+private:
+    void commitData() override {
+        const ClanWarCurrentWar& war = _owner->war();
+        const UserId& id = data()->uid();
+        _clip->tf_name->setText(data()->nickname());
+        showTries();
+        const ClanWarTeams heroes = war.getTeam(id, UnitType::HERO);
+        const ClanWarTeams titans = war.getTeam(id, UnitType::TITAN);
+        const bool none = portraitsOf(heroes).empty() && portraitsOf(titans).empty();
+        _clip->tf_power->setText(none ? translate("UI_CLAN_WAR_NO_TEAM")
+                                      : translateArgs("UI_CLAN_WAR_TEAM_POWER", _owner->defencePower(id)));
+        _clip->heroes->setUnitTeam(portraitsOf(heroes));
+        _clip->titans->setUnitTeam(portraitsOf(titans));
+    }
+
+    void showTries() {
+        const ClanWarLib* lib = core().clanWar->getModel(_owner->type).lib;
+        _clip->tf_tries->setText(translateArgs("UI_CLAN_WAR_MEMBER_TRIES",
+                                               _owner->war().getTries(data()->uid()),
+                                               lib ? lib->personalAttackLimit : 0));
+    }
+
+    Ref<ActiveClanWarMembersPopupMediator> _owner;
+    Ref<ActiveClanWarMemberRowClip> _clip;
+};
+
+class ActiveClanWarMembersPopupClip : public PopupClipBase {
+public:
+    Child<ClanFlagHolder> flag{this, "flag"};
+    Child<ClipLabel> tf_clan{this, "tf_clan"};
+    Child<ClipLabel> tf_points{this, "tf_points"};
+    Child<ClipLabel> tf_tries{this, "tf_tries"};
+    Child<ClipLabel> tf_empty{this, "tf_empty"};
+    Child<GameScrolledListClip> list{this, "list"};
+};
+
+class ActiveClanWarMembersPopup
+    : public ThemePopup<ActiveClanWarMembersPopupClip, ActiveClanWarMembersPopupMediator> {
+public:
+    explicit ActiveClanWarMembersPopup(ActiveClanWarMembersPopupMediator* owner)
+        : ThemePopup(owner, "dialog_clan_war_members", owner->type.addPrefix("activeClanWarMembers")) {}
+
+    void dispose() override {
+        mediator->war().updateTries.removeAll(this);
+        ThemePopup::dispose();
+    }
+
+private:
+    void build() override {
+        clip->setTitle(translate("UI_CLAN_WAR_MEMBERS_TITLE"));
+        if (const ClanBasicInfoValueObject* clan = mediator->clan()) {
+            clip->flag->setFlag(clan->icon(), 56);
+            clip->tf_clan->setText(clan->title());
+        }
+        clip->tf_points->setText(translateArgs("UI_CLAN_WAR_MEMBERS_POINTS", mediator->pointsEarned));
+        showTries();
+        mediator->war().updateTries.add(this, [this](const UserId&) { showTries(); });
+        GameScrolledList& list = *clip->list->list;
+        list.setLayout(Layout::vertical(4));
+        ActiveClanWarMembersPopupMediator* owner = mediator;
+        list.setItemRendererFactory([owner] { return make<ActiveClanWarMemberItemRenderer>(owner); });
+        const auto members = mediator->members();
+        list.setItems(members);
+        clip->tf_empty->setText(translate("UI_CLAN_WAR_MEMBERS_EMPTY"));
+        clip->tf_empty->setVisible(members.empty());
+    }
+
+    void showTries() {
+        clip->tf_tries->setText(concat("(", mediator->triesLeftTotal(), "/", mediator->triesMax(), ")"));
+    }
+};
+
+} // namespace
+
+Ref<PopupBase> ActiveClanWarMembersPopupMediator::createPopup() {
+    return make<ActiveClanWarMembersPopup>(this);
+}
+
+// Naming the champions.
+
+ClanWarAssignChampionsPopupMediator::ClanWarAssignChampionsPopupMediator(const ClanWarType& type)
+    : ClanPopupMediatorBase(GameModel::player()), type(type) {
+    const auto update = [this] { signal_update.dispatch(); };
+    defence().update.add(this, update);
+    defence().membersUpdate.add(this, update);
+    GameModel::player().clan->clanWarData->property_playerPermission_defenseManagement().signal_update.add(
+        this, update);
+    if (ClanPrivateInfoValueObject* clan = ownClan()) {
+        clan->signal_newMember.add(this, update);
+        clan->signal_dismissedMember.add(this, update);
+    }
+}
+
+void ClanWarAssignChampionsPopupMediator::dispose() {
+    defence().update.removeAll(this);
+    defence().membersUpdate.removeAll(this);
+    GameModel::player()
+        .clan->clanWarData->property_playerPermission_defenseManagement()
+        .signal_update.removeAll(this);
+    if (ClanPrivateInfoValueObject* clan = ownClan()) {
+        clan->signal_newMember.removeAll(this);
+        clan->signal_dismissedMember.removeAll(this);
+    }
+    ClanPopupMediatorBase::dispose();
+}
+
+ClanWarNextWarDefence& ClanWarAssignChampionsPopupMediator::defence() const {
+    return core().clanWar->getModel(type).getNextWarDefence();
+}
+
+std::vector<Ref<ClanMemberValueObject>> ClanWarAssignChampionsPopupMediator::members() const {
+    std::vector<Ref<ClanMemberValueObject>> members;
+    if (const ClanPrivateInfoValueObject* clan = ownClan())
+        members.assign(clan->members().begin(), clan->members().end());
+    const ClanWarNextWarDefence& plan = *core().clanWar->getModel(type).nextWarDefence;
+    std::ranges::stable_partition(members,
+                                  [&](const auto& member) { return plan.isUserMember(member->uid()); });
+    return members;
+}
+
+int ClanWarAssignChampionsPopupMediator::countWarriors() const {
+    return core().clanWar->getModel(type).nextWarDefence->getMembersNumber();
+}
+
+int ClanWarAssignChampionsPopupMediator::maxWarriorCount() const {
+    const ClanWarLib* lib = core().clanWar->getModel(type).lib;
+    return lib ? lib->maxGuardsmen : 0;
+}
+
+std::string ClanWarAssignChampionsPopupMediator::title_master() const {
+    const ClanPrivateInfoValueObject* clan = ownClan();
+    return clan ? highlightedTitle(clan->roleNames().displayedTitle_leader()) : "";
+}
+
+std::string ClanWarAssignChampionsPopupMediator::title_warlord() const {
+    const ClanPrivateInfoValueObject* clan = ownClan();
+    return clan ? highlightedTitle(clan->roleNames().displayedTitle_warlord()) : "";
+}
+
+bool ClanWarAssignChampionsPopupMediator::mayAssign() const {
+    return GameModel::player().clan->clanWarData->property_playerPermission_defenseManagement().value() &&
+           core().clanWar->getModel(type).briefInfo->nextWarDefenceEnable();
+}
+
+void ClanWarAssignChampionsPopupMediator::action_toggle(const ClanMemberValueObject& member) {
+    const bool champion = core().clanWar->getModel(type).nextWarDefence->isUserMember(member.uid());
+    if (!champion && countWarriors() >= maxWarriorCount())
+        return PopupList::instance().message(translateArgs("UI_CLAN_WAR_CHAMPIONS_LIMIT", maxWarriorCount()));
+    core().clanWar->getService(type).enableMember(member.uid(), !champion);
+}
+
+namespace {
+
+class ClanWarChampionRowClip : public GuiClipNestedContainer {
+public:
+    Child<ClipLabel> tf_name{this, "tf_name"};
+    Child<ClipLabel> tf_role{this, "tf_role"};
+    Child<ClipLabel> tf_status{this, "tf_status"};
+    Child<ClipLabel> tf_heroes{this, "tf_heroes"};
+    Child<ClipLabel> tf_titans{this, "tf_titans"};
+    Child<ClipButtonLabeled> button_toggle{this, "button_toggle"};
+};
+
+/// A member with his champion status and defence teams; for a manager, with the button that changes it.
+class ClanWarMemberItemRenderer : public ListItemRenderer<Ref<ClanMemberValueObject>> {
+public:
+    explicit ClanWarMemberItemRenderer(ClanWarAssignChampionsPopupMediator* owner)
+        : _owner(owner), _clip(popupTheme().create<ClanWarChampionRowClip>("clan_war_champion_row")) {
+        addChild(_clip->graphics());
+        _clip->button_toggle->signal_click.add(this, [this] { _owner->action_toggle(*data()); });
+    }
+
+private:
+    void commitData() override {
+        const ClanWarNextWarDefence& plan = *core().clanWar->getModel(_owner->type).nextWarDefence;
+        const UserId& id = data()->uid();
+        const bool champion = plan.isUserMember(id);
+        _clip->tf_name->setText(data()->nickname());
+        _clip->tf_role->setText(data()->clanRoleString());
+        _clip->tf_status->setText(translate(champion ? "UI_CLAN_WAR_CHAMPION" : "UI_CLAN_WAR_NOT_CHAMPION"));
+        _clip->tf_heroes->setText(powerText(plan.getTeam(id, UnitType::HERO).getTeams()));
+        _clip->tf_titans->setText(powerText(plan.getTeam(id, UnitType::TITAN).getTeams()));
+        _clip->button_toggle->setLabel(
+            translate(champion ? "UI_CLAN_WAR_UNMAKE_CHAMPION" : "UI_CLAN_WAR_MAKE_CHAMPION"));
+        _clip->button_toggle->graphics()->setVisible(_owner->mayAssign());
+    }
+
+    Ref<ClanWarAssignChampionsPopupMediator> _owner;
+    Ref<ClanWarChampionRowClip> _clip;
+};
+
+class ClanWarAssignChampionsPopupClip : public PopupClipBase {
+public:
+    Child<ClanFlagHolder> flag{this, "flag"};
+    Child<ClipLabel> tf_clan{this, "tf_clan"};
+    Child<SpecialClipLabel> tf_desc{this, "tf_desc", make<SpecialClipLabel>(true)};
+    Child<SpecialClipLabel> tf_counter{this, "tf_counter", make<SpecialClipLabel>(true)};
+    Child<GameScrolledListClip> list{this, "list"};
+};
+
+class ClanWarAssignChampionsPopup
+    : public ThemePopup<ClanWarAssignChampionsPopupClip, ClanWarAssignChampionsPopupMediator> {
+public:
+    explicit ClanWarAssignChampionsPopup(ClanWarAssignChampionsPopupMediator* owner)
+        : ThemePopup(owner, "dialog_clan_war_assign_champions",
+                     owner->type.addPrefix("clanWarAssignChampions")) {}
+
+private:
+    void build() override {
+        clip->setTitle(translate("UI_CLAN_WAR_MEMBERS_TITLE"));
+        if (const ClanPrivateInfoValueObject* clan = ownClan()) {
+            clip->flag->setFlag(clan->icon(), 56);
+            clip->tf_clan->setText(clan->title());
+        }
+        clip->tf_desc->setText(
+            translateArgs(concat("UI_", mediator->type.upperAlias(), "_CLAN_WAR_MEMBERS_DESC"),
+                          mediator->title_master(), mediator->title_warlord(), mediator->maxWarriorCount()));
+        GameScrolledList& list = *clip->list->list;
+        list.setLayout(Layout::vertical(4));
+        ClanWarAssignChampionsPopupMediator* owner = mediator;
+        list.setItemRendererFactory([owner] { return make<ClanWarMemberItemRenderer>(owner); });
+        mediator->signal_update.add(this, &ClanWarAssignChampionsPopup::show);
+        show();
+    }
+
+    void show() {
+        const int count = mediator->countWarriors();
+        const int most = mediator->maxWarriorCount();
+        const char* countColour = count >= most ? "^{134 233 78}^" : "^{171 53 52}^";
+        clip->tf_counter->setText(
+            concat("^{253 253 250}^(", countColour, count, "^{253 253 250}^/", most, ")"));
+        clip->list->list->setItems(mediator->members());
+    }
+};
+
+} // namespace
+
+Ref<PopupBase> ClanWarAssignChampionsPopupMediator::createPopup() {
+    return make<ClanWarAssignChampionsPopup>(this);
+}
+
+} // namespace velmora::clan_war

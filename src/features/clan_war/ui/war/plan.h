@@ -1,0 +1,55 @@
+#pragma once
+
+// The clan's plan for the next war of a kind: its fortifications with the teams placed in their slots, the
+// window of one fortification where a team is placed or removed, and the choice of a champion for a slot.
+
+#include "features/clan/ui/clan_popup_base.h"
+#include "features/clan_war/model/war/clan_war_manager.h"
+#include "game/ui/popups/clip_based_popup.h"
+
+namespace velmora::clan_war {
+
+/// Whether the player may change another member's placement, and the plan is open.
+bool mayManagePlan(const ClanWarType& type);
+
+/// One fortification of the plan, a row for each of its slots.
+class ClanWarBuildingPlanPopupMediator : public ClanPopupMediatorBase {
+public:
+    ClanWarBuildingPlanPopupMediator(const ClanWarType& type, const ClanWarFortificationId* id);
+    Ref<PopupBase> createPopup() override;
+
+    const ClanWarType& type;
+    const ClanWarFortificationDescription& fortification;
+
+    ClanWarNextWarDefence& defence() const;
+    std::vector<ClanWarSlot*> slots() const;
+    /// The player is a champion with a team of the slot's kind, the plan is open, and his team is elsewhere.
+    bool canSetupUser(const ClanWarSlot& slot) const;
+    bool canRemoveUser(const ClanWarSlot& slot) const;
+    bool canChoose(const ClanWarSlot& slot) const;
+
+    void action_placeMyTeam(ClanWarSlot& slot);
+    void action_choose(ClanWarSlot& slot);
+    void action_remove(ClanWarSlot& slot);
+};
+
+/// The plan screen of a kind of war.
+class ClanWarPlanScreen : public AsyncPopupBase {
+public:
+    static constexpr const char* WINDOW_NAME = "clanWarPlan";
+
+    explicit ClanWarPlanScreen(const ClanWarType& type);
+    ~ClanWarPlanScreen() override;
+
+    const ClanWarType& type;
+
+    void dispose() override;
+
+private:
+    void onAssetLoaded() override;
+    void showBuildings();
+
+    Ref<class ClanWarGlobalPlanScreenClip> _clip;
+};
+
+} // namespace velmora::clan_war

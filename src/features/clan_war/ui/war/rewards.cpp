@@ -1,0 +1,117 @@
+#include "features/clan_war/ui/war/rewards.h"
+
+#include "base/strings.h"
+#include "base/translate.h"
+#include "game/core/game_core.h"
+#include "game/data/inventory.h"
+#include "game/player/game_model.h"
+#include "game/ui/popups/clip_based_popup.h"
+#include "game/ui/widgets/popup_clip_base.h"
+
+#include <algorithm>
+
+namespace velmora::clan_war {
+
+namespace {
+
+using Translate::translate;
+using Translate::translateArgs;
+
+} // namespace
+
+ClanWarDailyRewardPopupMediator::ClanWarDailyRewardPopupMediator(const ClanWarType& type)
+    : ClanPopupMediatorBase(GameModel::player()), type(type) {}
+
+ClanWarTourneyDayInfo& ClanWarDailyRewardPopupMediator::dayInfo() const {
+    return core().clanWar->getModel(type).getTourneyDayInfo();
+}
+
+std::vector<ClanWarDailyRewardDescription> ClanWarDailyRewardPopupMediator::days() const {
+    const ClanWarLib* lib = core().clanWar->getModel(type).lib;
+    std::vector<ClanWarDailyRewardDescription> days = lib ? lib->getDailyRewards() : decltype(days){};
+    std::ranges::sort(days, {}, &ClanWarDailyRewardDescription::day);
+    const size_t total = static_cast<size_t>(std::max(0, dayInfo().totalDays()));
+    if (days.size() > total)
+        days.resize(total);
+    return days;
+}
+
+int ClanWarDailyRewardPopupMediator::rateOf(int day) const {
+    const ClanWarTourneyDayInfo& info = *core().clanWar->getModel(type).tourneyDayInfo;
+    const bool finalToday = info.day() == day && info.isFinals();
+    return finalToday || day == info.totalDays() ? core().clanWar->getModel(type).lib->finalRate : 1;
+}
+
+namespace {
+
+class ClanWarDailyRewardRowClip : public GuiClipNestedContainer {
+public:
+    Child<ClipLabel> tf_day{this, "tf_day"};
+    Child<ClipLabel> tf_win{this, "tf_win"};
+    Child<ClipLabel> tf_lose{this, "tf_lose"};
+    Child<ClipLabel> tf_building{this, "tf_building"};
+};
+
+class ClanWarDailyRewardPopupClip : public PopupClipBase {
+public:
+    Children<ClanWarDailyRewardRowClip> row{this, "row"};
+    Child<ClipLabel> tf_timeout{this, "tf_timeout"};
+};
+
+class ClanWarDailyRewardPopup
+    : public ThemePopup<ClanWarDailyRewardPopupClip, ClanWarDailyRewardPopupMediator> {
+public:
+    explicit ClanWarDailyRewardPopup(ClanWarDailyRewardPopupMediator* owner)
+        : ThemePopup(owner, "dialog_global_clan_war_rewards", owner->type.addPrefix("clanWarDailyReward")) {}
+
+private:
+    void build() override {
+        clip->setTitle(translate("UI_GLOBAL_CLAN_WAR_REWARDS_TITLE"));
+        clip->tf_timeout->setText(translate("UI_GLOBAL_CLAN_WAR_TIMEOUT"));
+        for (const Ref<ClanWarDailyRewardRowClip>& row : clip->row)
+            row->graphics()->setVisible(false);
+        clip->tf_timeout->setVisible(false);
+        mediator->dayInfo().ready().isReady(this, [this] { show(); });
+    }
+
+    void show() {
+        const ClanWarTourneyDayInfo& info = *core().clanWar->getModel(mediator->type).tourneyDayInfo;
+        // The days are listed while a tourney runs.
+        const bool running = info.noTournament();
+        clip->tf_timeout->setVisible(!running);
+        const std::vector<ClanWarDailyRewardDescription> days = running ? mediator->days() : decltype(days){};
+        const ClanWarLib& lib = *core().clanWar->getModel(mediator->type).lib;
+        const Ref<InventoryItem> base = lib.baseReward.outputDisplayFirst();
+        for (size_t index = 0; index < clip->row.size(); ++index) {
+            ClanWarDailyRewardRowClip& row = *clip->row[index];
+            row.graphics()->setVisible(index < days.size());
+            if (index >= days.size() || !base)
+                continue;
+            const int day = days[index].day;
+            const int rate = mediator->rateOf(day);
+            const bool today = info.day() == day;
+            const char* label = today && info.isFinals()  ? "UI_GLOBAL_CLAN_WAR_REWARDS_FINAL_TODAY"
+                                : day == info.totalDays() ? "UI_GLOBAL_CLAN_WAR_REWARDS_FINAL"
+                                : today                   ? "UI_GLOBAL_CLAN_WAR_REWARDS_TODAY"
+                                                          : "UI_GLOBAL_CLAN_WAR_REWARDS_DAY";
+            row.tf_day->setText(translateArgs(label, day));
+            const auto amount = [&](int times) {
+                return concat(times * rate * base->amount(), " ", base->name());
+            };
+            row.tf_win->setText(
+                translateArgs("UI_GLOBAL_CLAN_WAR_REWARDS_WIN", amount(days[index].winReward)));
+            row.tf_lose->setText(
+                translateArgs("UI_GLOBAL_CLAN_WAR_REWARDS_LOSE", amount(days[index].loseReward)));
+            row.tf_building->setText(
+                translateArgs("UI_GLOBAL_CLAN_WAR_REWARDS_BUILDING", amount(lib.buildingRate)));
+        }
+    }
+};
+
+} // namespace
+
+Ref<PopupBase> ClanWarDailyRewardPopupMediator::createPopup() {
+    return make<ClanWarDailyRewardPopup>(this);
+}
+
+} // namespace velmora::clan_war

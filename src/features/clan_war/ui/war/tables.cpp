@@ -1,0 +1,248 @@
+#include "features/clan_war/ui/war/tables.h"
+
+#include "base/formatters.h"
+#include "base/strings.h"
+#include "base/translate.h"
+#include "features/clan/model/clan_records.h"
+#include "game/assets/popup_theme.h"
+#include "game/core/game_core.h"
+#include "game/player/game_model.h"
+#include "game/ui/popups/clip_based_popup.h"
+#include "game/ui/widgets/popup_clip_base.h"
+#include "game/ui/widgets/scrolled_list.h"
+
+#include <algorithm>
+
+namespace velmora::clan_war {
+
+namespace {
+
+using Translate::translate;
+using Translate::translateArgs;
+
+std::string keyOf(const ClanWarType& type, std::string_view rest) {
+    return concat("UI_", type.upperAlias(), rest);
+}
+
+std::string pointsOf(int points) {
+    return points < 0 ? "-" : toText(points);
+}
+
+} // namespace
+
+// The table.
+
+ClanWarTablePopupMediator::ClanWarTablePopupMediator(const ClanWarType& type)
+    : ClanPopupMediatorBase(GameModel::player()), type(type) {}
+
+ClanWarTourneyInfo& ClanWarTablePopupMediator::info() const {
+    return core().clanWar->getModel(type).getTourneyInfo();
+}
+
+std::vector<Ref<ClanWarLogInfo>> ClanWarTablePopupMediator::wars() const {
+    std::vector<Ref<ClanWarLogInfo>> wars = core().clanWar->getModel(type).tourneyInfo->getLog();
+    std::ranges::stable_sort(wars, [](const auto& a, const auto& b) {
+        const int dayA = a->tournayDay() ? a->tournayDay()->alias() : 0;
+        const int dayB = b->tournayDay() ? b->tournayDay()->alias() : 0;
+        return dayA != dayB ? dayA > dayB : a->index() < b->index();
+    });
+    return wars;
+}
+
+namespace {
+
+class ClanWarTableRowClip : public GuiClipNestedContainer {
+public:
+    Child<ClipLabel> tf_left{this, "tf_left"};
+    Child<ClipLabel> tf_middle{this, "tf_middle"};
+    Child<ClipLabel> tf_right{this, "tf_right"};
+};
+
+/// A war of the table, or a clan of the top list.
+struct ClanWarTableRow {
+    std::string left;
+    std::string middle;
+    std::string right;
+};
+
+class ClanWarTableRowRenderer : public ListItemRenderer<ClanWarTableRow> {
+public:
+    ClanWarTableRowRenderer() : _clip(popupTheme().create<ClanWarTableRowClip>("clan_war_table_row")) {
+        addChild(_clip->graphics());
+    }
+
+private:
+    void commitData() override {
+        _clip->tf_left->setText(data().left);
+        _clip->tf_middle->setText(data().middle);
+        _clip->tf_right->setText(data().right);
+    }
+
+    Ref<ClanWarTableRowClip> _clip;
+};
+
+std::string clanName(const Ref<ClanUserInfoValueObject>& clan) {
+    return clan ? concat(clan->title(), " (",
+                         translateArgs("UI_DIALOG_SERVER_SELECT_SERVER_NAME", clan->serverId()), ")")
+                : "";
+}
+
+class ClanWarTablePopupClip : public PopupClipBase {
+public:
+    Child<ClipButtonLabeled> button_tourney{this, "button_tourney"};
+    Child<ClipButtonLabeled> button_top{this, "button_top"};
+    Child<ClipLabel> tf_first{this, "tf_first"};
+    Child<GameScrolledListClip> list{this, "list"};
+    Child<ClipLabel> tf_empty{this, "tf_empty"};
+};
+
+class ClanWarTablePopup : public ThemePopup<ClanWarTablePopupClip, ClanWarTablePopupMediator> {
+public:
+    explicit ClanWarTablePopup(ClanWarTablePopupMediator* owner)
+        : ThemePopup(owner, "dialog_global_clan_war_table", owner->type.addPrefix("clanWarTable")) {}
+
+private:
+    void build() override {
+        const ClanWarType& type = mediator->type;
+        clip->setTitle(translate(keyOf(type, "_CLAN_WAR_TABLE_TITLE")));
+        clip->button_tourney->initialize(translate(keyOf(type, "_CLAN_WAR_TABLE_TAB_TOURNAMENT_TITLE")),
+                                         {this, [this] { show(false); }});
+        clip->button_top->initialize(translate(keyOf(type, "_CLAN_WAR_TABLE_TAB_TOP_TITLE")),
+                                     {this, [this] { show(true); }});
+        GameScrolledList& list = *clip->list->list;
+        list.setLayout(Layout::vertical(4));
+        list.setItemRendererFactory([] { return make<ClanWarTableRowRenderer>(); });
+        clip->tf_empty->setVisible(false);
+        clip->tf_first->setVisible(false);
+        mediator->info().ready().isReady(this, [this] { show(false); });
+    }
+
+    void show(bool top) {
+        std::vector<ClanWarTableRow> rows;
+        const ClanWarTourneyInfo& info = *core().clanWar->getModel(mediator->type).tourneyInfo;
+        clip->tf_first->setVisible(false);
+        if (top) {
+            for (const ClanWarTopInfo& entry : info.getTop())
+                rows.push_back({translateArgs("UI_GLOBAL_CLAN_WAR_TOP_PLACE", entry.place),
+                                clanName(entry.clan),
+                                translateArgs("UI_CLAN_WAR_MEMBERS_POINTS", entry.points)});
+            // The leader of the tourney stands apart.
+            if (!rows.empty()) {
+                clip->tf_first->setText(
+                    concat(rows.front().left, "  ", rows.front().middle, "  ", rows.front().right));
+                clip->tf_first->setVisible(true);
+                rows.erase(rows.begin());
+            }
+        } else {
+            for (const Ref<ClanWarLogInfo>& war : mediator->wars())
+                rows.push_back(
+                    {translateArgs(war->isFinals() ? "UI_GLOBAL_CLAN_WAR_REWARDS_FINAL"
+                                                   : "UI_GLOBAL_CLAN_WAR_REWARDS_DAY",
+                                   war->tournayDay() ? war->tournayDay()->alias() : 0),
+                     concat(clanName(war->attackClan()), "  -  ", clanName(war->defenderClan())),
+                     concat(pointsOf(war->attackPoints()), " : ", pointsOf(war->defenderPoints()))});
+        }
+        const bool empty = rows.empty() && !clip->tf_first->visible();
+        clip->tf_empty->setText(
+            translate(top ? "UI_GLOBAL_CLAN_WAR_TABLE_TAB_TOP_TIMEOUT" : "UI_GLOBAL_CLAN_WAR_TIMEOUT"));
+        clip->tf_empty->setVisible(empty);
+        clip->list->list->setItems(rows);
+    }
+};
+
+} // namespace
+
+Ref<PopupBase> ClanWarTablePopupMediator::createPopup() {
+    return make<ClanWarTablePopup>(this);
+}
+
+// The log.
+
+ClanWarLogPopupMediator::ClanWarLogPopupMediator(const ClanWarType& type)
+    : ClanPopupMediatorBase(GameModel::player()), type(type) {}
+
+ClanWarHistory& ClanWarLogPopupMediator::history() const {
+    return core().clanWar->getModel(type).getHistory();
+}
+
+std::vector<const ClanWarTourneyId*> ClanWarLogPopupMediator::tourneys() const {
+    std::vector<const ClanWarTourneyId*> ids = core().clanWar->getModel(type).history->getTourneys();
+    std::ranges::sort(ids, {}, &ClanWarTourneyId::alias);
+    return ids;
+}
+
+std::string ClanWarLogPopupMediator::closingLine(const ClanWarTourneyId* tourney) const {
+    auto days = core().clanWar->getModel(type).history->getTourneyDays(tourney);
+    if (days.empty())
+        return {};
+    const ClanWarTourneyDay& last =
+        **std::ranges::max_element(days, {}, [](const auto& day) { return day->timestamp; });
+    if (last.isCurrent)
+        return {};
+    if (last.isFinal)
+        return translate(last.isWinner ? "UI_GLOBAL_CLAN_WAR_LOG_VICTORY"
+                                       : "UI_GLOBAL_CLAN_WAR_LOG_DEFEAT_FINAL");
+    return translateArgs("UI_GLOBAL_CLAN_WAR_LOG_DEFEAT_DAY",
+                         last.tourneyDayId ? last.tourneyDayId->alias() : 0);
+}
+
+namespace {
+
+class ClanWarLogPopupClip : public PopupClipBase {
+public:
+    Child<GameScrolledListClip> list{this, "list"};
+    Child<ClipLabel> tf_message{this, "tf_message"};
+};
+
+class ClanWarLogPopup : public ThemePopup<ClanWarLogPopupClip, ClanWarLogPopupMediator> {
+public:
+    explicit ClanWarLogPopup(ClanWarLogPopupMediator* owner)
+        : ThemePopup(owner, "dialog_global_clan_war_table_log", owner->type.addPrefix("clanWarLog")) {}
+
+private:
+    void build() override {
+        clip->setTitle(translate(concat("UI_DIALOG_LOG_", mediator->type.suffix(), "CLANWAR_NAME")));
+        clip->tf_message->setText(translate("UI_POPUP_WARLOG_NO_WARS"));
+        clip->tf_message->setVisible(false);
+        GameScrolledList& list = *clip->list->list;
+        list.setLayout(Layout::vertical(4));
+        list.setItemRendererFactory([] { return make<ClanWarTableRowRenderer>(); });
+        mediator->history().ready().isReady(this, [this] { show(); });
+    }
+
+    void show() {
+        const ClanWarHistory& history = *core().clanWar->getModel(mediator->type).history;
+        std::vector<ClanWarTableRow> rows;
+        for (const ClanWarTourneyId* tourney : mediator->tourneys()) {
+            auto days = history.getTourneyDays(tourney);
+            std::ranges::sort(days, {}, [](const auto& day) { return day->timestamp; });
+            if (days.empty())
+                continue;
+            rows.push_back(
+                {translateArgs("UI_GLOBAL_CLAN_WAR_LOG_TOURNEY_FROM",
+                               DateFormatter::DDMMYYYY(static_cast<int64_t>(days.front()->timestamp))),
+                 "", ""});
+            for (const Ref<ClanWarTourneyDay>& day : days)
+                rows.push_back({translateArgs("UI_GLOBAL_CLAN_WAR_REWARDS_DAY",
+                                              day->tourneyDayId ? day->tourneyDayId->alias() : 0),
+                                clanName(day->enemy),
+                                day->isCurrent
+                                    ? translate("UI_CLAN_WAR_SELECT_WAR_RUNS")
+                                    : concat(day->ourPoints, " : ", day->enemyPoints, "  ",
+                                             translate(day->isWinner ? "UI_CLAN_WAR_BATTLE_WON"
+                                                                     : "UI_CLAN_WAR_BATTLE_LOST"))});
+            if (const std::string line = mediator->closingLine(tourney); !line.empty())
+                rows.push_back({"", line, ""});
+        }
+        clip->tf_message->setVisible(rows.empty());
+        clip->list->list->setItems(rows);
+    }
+};
+
+} // namespace
+
+Ref<PopupBase> ClanWarLogPopupMediator::createPopup() {
+    return make<ClanWarLogPopup>(this);
+}
+
+} // namespace velmora::clan_war

@@ -1,0 +1,434 @@
+#include "features/clan_war/ui/war/war_map.h"
+
+#include "base/game_timer.h"
+#include "base/strings.h"
+#include "base/translate.h"
+#include "display/tween.h"
+#include "features/clan/model/clan_records.h"
+#include "features/clan/model/player_clan.h"
+#include "features/clan_war/ui/clan_war_clips.h"
+#include "features/clan_war/ui/clan_war_widgets.h"
+#include "features/clan_war/ui/fortification_map.h"
+#include "features/clan_war/ui/war/members.h"
+#include "features/heroes/model/hero_description.h"
+#include "features/heroes/model/unit_value_object.h"
+#include "features/teams/ui/gather_mediator.h"
+#include "features/titans/model/titan_description.h"
+#include "game/core/game_core.h"
+#include "game/data/data_storage.h"
+#include "game/player/game_model.h"
+#include "game/player/player.h"
+#include "game/player/user_info.h"
+#include "game/ui/popups/popup_background.h"
+#include "game/ui/tiles/hero_portrait.h"
+#include "game/ui/widgets/popup_clip_base.h"
+
+#include <algorithm>
+
+namespace velmora::clan_war {
+
+namespace {
+
+using Translate::translate;
+using Translate::translateArgs;
+
+ClanWarModel& modelOf(const ClanWarType& type) {
+    return core().clanWar->getModel(type);
+}
+
+bool allFallen(const std::vector<ClanWarSlot*>& slots) {
+    return !slots.empty() && std::ranges::all_of(slots, [](const ClanWarSlot* slot) {
+        return slot->state() == ClanWarSlotState::DEFEATED;
+    });
+}
+
+std::vector<ClanWarSlot*> slotsOf(const ClanWarFortificationDescription& fortification, ClanWarMap& map) {
+    std::vector<ClanWarSlot*> slots;
+    for (const ClanWarSlotDescription* desc : fortification.getSlots())
+        slots.push_back(&map.getSlot(desc->id));
+    return slots;
+}
+
+UnitValueObjects portraitsOf(const ClanWarSlot& slot) {
+    UnitValueObjects units;
+    if (const ClanWarUnitTeam* team = slot.getTeamByOrder(0))
+        for (const UnitSourceData& unit : *team)
+            if (auto entry = UnitEntryValueObject::createFromRawData(Json::object(
+                    {{"id", unit.id}, {"level", unit.level}, {"star", unit.star}, {"color", unit.color}})))
+                units.push_back(entry);
+    return units;
+}
+
+/// Titans for a titan slot's attack, one team.
+class ClanWarAttackTitanGatherPopupMediator : public TeamGatherPopupMediator {
+public:
+    ClanWarAttackTitanGatherPopupMediator() { startButtonLabel = translate("UI_CLAN_WAR_ATTACK"); }
+
+protected:
+    UnitList getAllHeroes() const override {
+        const auto titans = DataStorage::hero().getPlayableTitans();
+        return {titans.begin(), titans.end()};
+    }
+};
+
+} // namespace
+
+void showBuilding(ClanWarBuildingClip& building, const ClanWarFortificationDescription& fortification,
+                  ClanWarMap& map, bool enemy) {
+    building.tf_name->setText(fortification.name());
+    if (map.clan())
+        building.flag->setFlag(map.clan()->icon(), 34);
+    const std::vector<ClanWarSlot*> slots = slotsOf(fortification, map);
+    for (size_t index = 0; index < building.slot.size(); ++index) {
+        const bool used = index < slots.size();
+        building.slot[index]->graphics()->setVisible(used);
+        if (used)
+            building.slot[index]->setMark(slots[index]->desc.unitType == UnitType::HERO,
+                                          slots[index]->state() == ClanWarSlotState::READY ||
+                                              slots[index]->state() == ClanWarSlotState::IN_BATTLE,
+                                          slots[index]->state() == ClanWarSlotState::DEFEATED);
+    }
+    building.tf_points->setText(toText(fortification.pointReward));
+    const bool open = !enemy || map.getIsTierAvailable(fortification.tier);
+    const bool fallen = enemy && allFallen(slots);
+    building.ruin->graphics()->setVisible(fallen);
+    building.lock->graphics()->setVisible(!open);
+    building.graphics()->setAlpha(!open ? 0.5 : fallen ? 0.6 : 1.0);
+}
+
+// A fortification.
+
+ClanWarFortificationPopupMediator::ClanWarFortificationPopupMediator(const ClanWarType& type,
+                                                                     const ClanWarFortificationId* id,
+                                                                     bool enemy)
+    : ClanPopupMediatorBase(GameModel::player()),
+      type(type),
+      fortification(*modelOf(type).lib->getFortificationById(id)),
+      enemy(enemy) {}
+
+ClanWarModel& ClanWarFortificationPopupMediator::model() const {
+    return modelOf(type);
+}
+
+ClanWarMap& ClanWarFortificationPopupMediator::map() const {
+    ClanWarCurrentWar& war = model().getCurrentWar();
+    return enemy ? *war.attack : *war.defense;
+}
+
+std::vector<ClanWarSlot*> ClanWarFortificationPopupMediator::slots() const {
+    return slotsOf(fortification, map());
+}
+
+bool ClanWarFortificationPopupMediator::tierLocked() const {
+    return enemy && !map().getIsTierAvailable(fortification.tier);
+}
+
+int ClanWarFortificationPopupMediator::pointsFarmed() const {
+    const std::vector<ClanWarSlot*> all = slots();
+    int points = allFallen(all) ? fortification.pointReward : 0;
+    for (const ClanWarSlot* slot : all)
+        points += slot->pointsFarmed();
+    return points;
+}
+
+int ClanWarFortificationPopupMediator::pointsTotal() const {
+    int points = fortification.pointReward;
+    for (const ClanWarSlot* slot : slots())
+        points += slot->totalPoints();
+    return points;
+}
+
+std::string ClanWarFortificationPopupMediator::attackRefusal(const ClanWarSlot& slot) const {
+    const ClanWarCurrentWar& war = *model().currentWar;
+    const UserId self = GameModel::player().getUserInfo()->uid();
+    if (tierLocked())
+        return translate("UI_CLAN_WAR_TIER_LOCKED");
+    if (!war.isUserMember(self))
+        return translate("UI_GLOBAL_CLAN_WAR_NOT_MEMBER");
+    if (model().briefInfo->myTries() <= 0)
+        return translate("UI_GLOBAL_CLAN_WAR_NO_TRIES");
+    if (slot.state() != ClanWarSlotState::READY)
+        return translate(concat("UI_CLAN_WAR_SLOT_STATE_", toUpper(slot.state().alias())));
+    return {};
+}
+
+bool ClanWarFortificationPopupMediator::canTakeEmptySlots() const {
+    if (!enemy || tierLocked() || model().briefInfo->myTries() <= 0)
+        return false;
+    const std::vector<ClanWarSlot*> all = slots();
+    return std::ranges::any_of(
+        all, [](const ClanWarSlot* slot) { return slot->state() == ClanWarSlotState::EMPTY; });
+}
+
+void ClanWarFortificationPopupMediator::action_attack(ClanWarSlot& slot) {
+    if (!attackRefusal(slot).empty())
+        return;
+    stashClick("attack");
+    const ClanWarSlotId* slotId = slot.desc.id;
+    const ClanWarType* warType = &type;
+    const auto attack = [slotId, warType](std::vector<UnitList> teams) {
+        core().clanWar->getService(*warType).attack(slotId, teams);
+    };
+    const size_t count = slot.teams() ? slot.teams()->size() : 1;
+    if (slot.desc.unitType == UnitType::HERO) {
+        auto gather = make<MultiTeamGatherPopupMediator>(std::vector<UnitList>(count));
+        gather->signal_teamGatherComplete.add(this,
+                                              [attack, gather = gather.get()](TeamGatherPopupMediator&) {
+                                                  attack(gather->descriptions());
+                                                  gather->close();
+                                              });
+        gather->open();
+        return;
+    }
+    auto gather = make<ClanWarAttackTitanGatherPopupMediator>();
+    gather->signal_teamGatherComplete.add(this, [attack](TeamGatherPopupMediator& done) {
+        attack({done.descriptionList()});
+        done.close();
+    });
+    gather->open();
+}
+
+void ClanWarFortificationPopupMediator::action_takeEmptySlots() {
+    stashClick("take_empty_slots");
+    core().clanWar->getService(type).takeEmptySlots();
+}
+
+namespace {
+
+class ClanWarAttackSlotRowClip : public GuiClipNestedContainer {
+public:
+    Child<ClipLabel> tf_slot{this, "tf_slot"};
+    Child<ClipLabel> tf_defender{this, "tf_defender"};
+    Child<ClipLabel> tf_state{this, "tf_state"};
+    Child<ClipLabel> tf_points{this, "tf_points"};
+    Child<MiniHeroTeamRenderer> team{this, "team"};
+    Child<ClipButtonLabeled> button_attack{this, "button_attack"};
+};
+
+class ClanWarAttackPopupClip : public PopupClipBase {
+public:
+    Children<ClanWarAttackSlotRowClip> row{this, "row"};
+    Child<ClipLabel> tf_points{this, "tf_points"};
+    Child<ClipLabel> tf_tries{this, "tf_tries"};
+    Child<ClipLabel> tf_lock{this, "tf_lock"};
+    Child<ClipButtonLabeled> button_take{this, "button_take"};
+};
+
+class ClanWarAttackPopup : public ThemePopup<ClanWarAttackPopupClip, ClanWarFortificationPopupMediator> {
+public:
+    explicit ClanWarAttackPopup(ClanWarFortificationPopupMediator* owner)
+        : ThemePopup(owner, "dialog_global_clan_war_fortification",
+                     owner->type.addPrefix(owner->enemy ? "clanWarAttack" : "clanWarDefense")) {}
+
+    void dispose() override {
+        for (ClanWarSlot* slot : mediator->slots())
+            slot->update.removeAll(this);
+        mediator->model().briefInfo->myTriesUpdate.removeAll(this);
+        ThemePopup::dispose();
+    }
+
+private:
+    void build() override {
+        clip->setTitle(mediator->fortification.name());
+        clip->button_take->initialize(translate("UI_CLAN_WAR_TAKE_EMPTY_SLOTS"),
+                                      {mediator, &ClanWarFortificationPopupMediator::action_takeEmptySlots});
+        const std::vector<ClanWarSlot*> slots = mediator->slots();
+        for (size_t index = 0; index < clip->row.size() && index < slots.size(); ++index) {
+            ClanWarSlot* slot = slots[index];
+            slot->update.add(this, &ClanWarAttackPopup::show);
+            clip->row[index]->button_attack->initialize(
+                translate("UI_CLAN_WAR_ATTACK"), {this, [this, slot] { mediator->action_attack(*slot); }});
+        }
+        mediator->model().briefInfo->myTriesUpdate.add(this, &ClanWarAttackPopup::show);
+        show();
+    }
+
+    void show() {
+        const ClanWarCurrentWar& war = *mediator->model().currentWar;
+        const std::vector<ClanWarSlot*> slots = mediator->slots();
+        for (size_t index = 0; index < clip->row.size(); ++index) {
+            ClanWarAttackSlotRowClip& row = *clip->row[index];
+            row.graphics()->setVisible(index < slots.size());
+            if (index >= slots.size())
+                continue;
+            const ClanWarSlot& slot = *slots[index];
+            const bool hero = slot.desc.unitType == UnitType::HERO;
+            row.tf_slot->setText(
+                translateArgs("UI_CLAN_WAR_PLAN_SLOT", index + 1,
+                              translate(hero ? "UI_CLAN_WAR_SLOT_HERO" : "UI_CLAN_WAR_SLOT_TITAN")));
+            const Ref<UserInfo>& defender = war.getUser(slot.defenderId());
+            row.tf_defender->setText(defender ? defender->nickname()
+                                              : translate("UI_CLAN_WAR_SLOT_STATE_EMPTY"));
+            row.team->setUnitTeam(portraitsOf(slot));
+            row.team->graphics()->setVisible(bool(slot.defenderId()));
+            row.tf_points->setText(
+                translateArgs("UI_CLAN_WAR_SLOT_POINTS", slot.pointsFarmed(), slot.totalPoints()));
+            const std::string refusal = mediator->enemy ? mediator->attackRefusal(slot) : std::string();
+            const bool defended = slot.state() == ClanWarSlotState::READY;
+            row.tf_state->setText(
+                mediator->enemy && defended && !refusal.empty()
+                    ? refusal
+                    : translate(concat("UI_CLAN_WAR_SLOT_STATE_", toUpper(slot.state().alias()))));
+            row.button_attack->graphics()->setVisible(mediator->enemy && bool(slot.defenderId()));
+            // Greyed with its reason beside it while the slot cannot be attacked.
+            row.button_attack->setEnabled(refusal.empty());
+            row.button_attack->graphics()->setAlpha(refusal.empty() ? 1.0 : 0.5);
+        }
+        clip->tf_points->setText(translateArgs("UI_CLAN_WAR_FORTIFICATION_POINTS", mediator->pointsFarmed(),
+                                               mediator->pointsTotal()));
+        clip->tf_tries->setText(translateArgs("UI_GLOBAL_CLAN_WAR_TRIES",
+                                              mediator->model().briefInfo->myTries(),
+                                              mediator->model().lib->personalAttackLimit));
+        clip->tf_tries->setVisible(mediator->enemy);
+        clip->tf_lock->setText(translate("UI_CLAN_WAR_TIER_LOCKED"));
+        clip->tf_lock->setVisible(mediator->tierLocked());
+        clip->button_take->graphics()->setVisible(mediator->canTakeEmptySlots());
+    }
+};
+
+} // namespace
+
+Ref<PopupBase> ClanWarFortificationPopupMediator::createPopup() {
+    return make<ClanWarAttackPopup>(this);
+}
+
+// The war map.
+
+class ClanWarGlobalScreenSideClip : public GuiClipNestedContainer {
+public:
+    Child<ClanWarFortificationMapClip> map{this, "map"};
+    Child<ClanWarLeftFlagRenderer> banner{this, "banner"};
+    Child<ClipButtonLabeled> button_switch{this, "button_switch"};
+};
+
+class ClanWarGlobalScreenClip : public GuiClipNestedContainer {
+public:
+    Child<ClipSprite> bg{this, "bg"};
+    Child<ClanWarScreenTopClip> top{this, "top"};
+    Child<ClanWarGlobalScreenSideClip> page_us{this, "page_us"};
+    Child<ClanWarGlobalScreenSideClip> page_them{this, "page_them"};
+    Child<ClipLabel> tf_score{this, "tf_score"};
+};
+
+ClanWarScreen::ClanWarScreen(const ClanWarType& type)
+    : AsyncPopupBase("clan_war_map.rsx", nullptr, true, type.addPrefix(WINDOW_NAME)), type(type) {}
+
+ClanWarScreen::~ClanWarScreen() = default;
+
+void ClanWarScreen::onAssetLoaded() {
+    const FullScreenPopupParams screen;
+    setSize(screen.baseWidth, screen.baseHeight);
+    _clip = asset()->create<ClanWarGlobalScreenClip>("clan_war_view");
+    addChild(_clip->graphics());
+    fillScreen(*_clip->bg->graphics());
+    _clip->top->setTitle(translate("UI_CLAN_WAR_MAP_TITLE"));
+    _clip->top->button_close->signal_click.add(this, &PopupBase::close);
+    ClanWarCurrentWar& war = modelOf(type).getCurrentWar();
+    for (const bool ours : {true, false}) {
+        ClanWarGlobalScreenSideClip& page = ours ? *_clip->page_us : *_clip->page_them;
+        page.button_switch->initialize(
+            translate(ours ? "UI_CLAN_WAR_MAP_TO_ENEMY" : "UI_CLAN_WAR_MAP_TO_OURS"),
+            {this, [this, ours] { setState(ours ? 1 : 0); }});
+        page.banner->button_list->signal_click.add(this, [this, ours] { openMembers(ours); });
+        for (size_t index = 0; index < page.map->building.size(); ++index)
+            page.map->building[index]->button->signal_click.add(this, [this, ours, index] {
+                const ClanWarFortificationDescription* fortification =
+                    modelOf(type).lib->getFortificationById(
+                        ClanWarFortificationId::valueOf(static_cast<int>(index) + 1));
+                if (fortification)
+                    selectBuilding(*fortification, !ours);
+            });
+        ClanWarMap& map = ours ? *war.defense : *war.attack;
+        map.pointsUpdate.add(this, &ClanWarScreen::showMaps);
+        map.tierUnlock.add(this, &ClanWarScreen::showMaps);
+    }
+    war.update.add(this, &ClanWarScreen::showMaps);
+    modelOf(type).briefInfo->hasCurrentWarChange.add(this, &ClanWarScreen::checkWarEnd);
+    showMaps();
+    setState(SCREENSTATE_ATTACK, 0);
+    checkWarEnd();
+}
+
+void ClanWarScreen::showMaps() {
+    if (!_clip)
+        return;
+    ClanWarCurrentWar& war = *modelOf(type).currentWar;
+    for (const bool ours : {true, false}) {
+        ClanWarGlobalScreenSideClip& page = ours ? *_clip->page_us : *_clip->page_them;
+        ClanWarMap& map = ours ? *war.defense : *war.attack;
+        // Each side's score is what it has taken on the other's map.
+        if (map.clan())
+            page.banner->setData(*map.clan(), ours ? war.attack->points() : war.defense->points());
+        for (const ClanWarFortificationDescription* fortification : modelOf(type).lib->getFortifications()) {
+            const size_t position = static_cast<size_t>(fortification->id->alias()) - 1;
+            if (position >= page.map->building.size())
+                continue;
+            for (const ClanWarSlotDescription* desc : fortification->getSlots())
+                map.getSlot(desc->id).stateUpdate.add(this, &ClanWarScreen::showMaps);
+            showBuilding(*page.map->building[position], *fortification, map, !ours);
+        }
+    }
+    _clip->tf_score->setText(
+        translateArgs("UI_CLAN_WAR_MAP_SCORE", war.attack->points(), war.defense->points()));
+}
+
+void ClanWarScreen::checkWarEnd() {
+    const double left = modelOf(type).briefInfo->nearestWarEndTime() -
+                        static_cast<double>(GameTimer::instance().currentServerTime());
+    if (!(left > 0) || !modelOf(type).briefInfo->hasCurrentWar())
+        close();
+}
+
+void ClanWarScreen::openMembers(bool ours) {
+    ClanWarCurrentWar& war = *modelOf(type).currentWar;
+    make<ActiveClanWarMembersPopupMediator>(ours ? *war.defense : *war.attack, type,
+                                            ours ? war.attack->points() : war.defense->points())
+        ->open(stashClick(ours ? "membersOurs" : "membersEnemy"));
+}
+
+void ClanWarScreen::selectBuilding(const ClanWarFortificationDescription& fortification, bool enemy) {
+    make<ClanWarFortificationPopupMediator>(type, fortification.id, enemy)
+        ->open(stashClick(enemy ? "selectEnemyBuilding" : "selectMyBuilding"));
+}
+
+void ClanWarScreen::setState(int state, double animationDuration) {
+    if (!_clip)
+        return;
+    const FullScreenPopupParams screen;
+    const double seconds = std::isnan(animationDuration) ? 0.4 : animationDuration;
+    const std::pair<DisplayObject*, double> pages[] = {
+        {_clip->page_us->graphics(), state == SCREENSTATE_DEFEND ? 0.0 : -screen.baseWidth},
+        {_clip->page_them->graphics(), state == SCREENSTATE_ATTACK ? 0.0 : screen.baseWidth}};
+    for (const auto& [page, x] : pages) {
+        animationClock().removeTweens(page);
+        const bool inPlace = x == 0;
+        if (seconds <= 0) {
+            page->setX(x);
+            page->setVisible(inPlace);
+            continue;
+        }
+        page->setVisible(true);
+        tween(page, seconds, Ease::OutCubic)->xTo(x)->onComplete(page, [page, inPlace] {
+            page->setVisible(inPlace);
+        });
+    }
+}
+
+void ClanWarScreen::dispose() {
+    ClanWarModel& model = modelOf(type);
+    for (ClanWarMap* map : {model.currentWar->defense.get(), model.currentWar->attack.get()}) {
+        map->pointsUpdate.removeAll(this);
+        map->tierUnlock.removeAll(this);
+        for (const Ref<ClanWarSlot>& slot : map->getSlots())
+            slot->stateUpdate.removeAll(this);
+    }
+    model.currentWar->update.removeAll(this);
+    model.briefInfo->hasCurrentWarChange.removeAll(this);
+    if (_clip) {
+        animationClock().removeTweens(_clip->page_us->graphics());
+        animationClock().removeTweens(_clip->page_them->graphics());
+    }
+    AsyncPopupBase::dispose();
+}
+
+} // namespace velmora::clan_war

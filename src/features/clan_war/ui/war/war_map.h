@@ -1,0 +1,73 @@
+#pragma once
+
+// The battlefield of a war of a kind: the clan's fortifications and the enemy's on two pages, and the windows
+// of one fortification, where the player attacks a slot or looks over his own defenders.
+
+#include "features/clan/ui/clan_popup_base.h"
+#include "features/clan_war/model/war/clan_war_manager.h"
+#include "game/ui/popups/clip_based_popup.h"
+
+namespace velmora {
+class ClanWarBuildingClip;
+}
+
+namespace velmora::clan_war {
+
+/// Fills a building of the map with a fortification's slots as the map holds them. On the enemy's map the
+/// building follows the war: faded while its tier is locked, and once all its slots have fallen.
+void showBuilding(ClanWarBuildingClip& building, const ClanWarFortificationDescription& fortification,
+                  ClanWarMap& map, bool enemy);
+
+/// A fortification of either side in the war under way.
+class ClanWarFortificationPopupMediator : public ClanPopupMediatorBase {
+public:
+    ClanWarFortificationPopupMediator(const ClanWarType& type, const ClanWarFortificationId* id, bool enemy);
+    Ref<PopupBase> createPopup() override;
+
+    const ClanWarType& type;
+    const ClanWarFortificationDescription& fortification;
+    const bool enemy;
+
+    ClanWarModel& model() const;
+    ClanWarMap& map() const;
+    std::vector<ClanWarSlot*> slots() const;
+    bool tierLocked() const;
+    /// What the slots have given, with the fortification's bonus once all have fallen.
+    int pointsFarmed() const;
+    int pointsTotal() const;
+    /// Why the slot cannot be attacked now; empty when it can.
+    std::string attackRefusal(const ClanWarSlot& slot) const;
+    bool canTakeEmptySlots() const;
+
+    /// Gathers one team for each defending team of the slot and attacks with them.
+    void action_attack(ClanWarSlot& slot);
+    void action_takeEmptySlots();
+};
+
+/// The two pages of the war under way. It closes itself when it is shown after the war's end.
+class ClanWarScreen : public AsyncPopupBase {
+public:
+    static constexpr const char* WINDOW_NAME = "clanWarScreen";
+    static constexpr int SCREENSTATE_DEFEND = 0;
+    static constexpr int SCREENSTATE_ATTACK = 1;
+
+    explicit ClanWarScreen(const ClanWarType& type);
+    ~ClanWarScreen() override;
+
+    const ClanWarType& type;
+
+    /// 0 is the clan's own page, 1 the enemy's; no duration takes the usual page turn.
+    void setState(int state, double animationDuration = std::nan(""));
+    void dispose() override;
+
+private:
+    void onAssetLoaded() override;
+    void showMaps();
+    void checkWarEnd();
+    void openMembers(bool ours);
+    void selectBuilding(const ClanWarFortificationDescription& fortification, bool enemy);
+
+    Ref<class ClanWarGlobalScreenClip> _clip;
+};
+
+} // namespace velmora::clan_war

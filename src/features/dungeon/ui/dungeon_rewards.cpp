@@ -1,0 +1,96 @@
+#include "features/dungeon/ui/dungeon_rewards.h"
+
+#include "base/translate.h"
+#include "game/ui/popups/popup.h"
+#include "game/ui/text/clip_label.h"
+#include "game/ui/tiles/item_tiles.h"
+
+namespace velmora {
+
+using Translate::translate;
+
+namespace {
+
+class DungeonRewardClip : public PopupClipBase {
+public:
+    Child<ClipLabel> tf_header{this, "tf_header"};
+    Child<ClipLabel> tf_text{this, "tf_text"};
+    Children<RewardItemClip> reward_item{this, "reward_item"};
+    Child<ClipButtonLabeled> button_ok{this, "button_ok"};
+
+    void setReward(const RewardData& reward) {
+        const InventoryItemList items = reward.outputDisplay();
+        for (size_t n = 0; n < reward_item.size(); ++n) {
+            reward_item[n]->graphics()->setVisible(n < items.size());
+            if (n < items.size())
+                reward_item[n]->setData(items[n]);
+        }
+    }
+
+    void dispose() override {
+        for (const Ref<RewardItemClip>& tile : reward_item)
+            tile->dispose();
+        PopupClipBase::dispose();
+    }
+};
+
+class DungeonBattleVictoryPopup : public ThemePopup<DungeonRewardClip, DungeonBattleVictoryPopupMediator> {
+public:
+    explicit DungeonBattleVictoryPopup(DungeonBattleVictoryPopupMediator* owner)
+        : ThemePopup(owner, "dialog_dungeon_reward", DungeonBattleVictoryPopupMediator::WINDOW_NAME) {}
+
+private:
+    void build() override {
+        clip->tf_header->setText(translate("UI_DUNGEON_VICTORY_TITLE"));
+        clip->tf_text->setText(translate("UI_DUNGEON_VICTORY_TEXT"));
+        clip->setReward(mediator->reward());
+        clip->button_ok->initialize(translate("UI_DUNGEON_VICTORY_OK"),
+                                    {mediator, &DungeonBattleVictoryPopupMediator::action_confirm});
+    }
+};
+
+class DungeonSaveRewardPopup : public ThemePopup<DungeonRewardClip, DungeonRewardPopupMediator> {
+public:
+    explicit DungeonSaveRewardPopup(DungeonRewardPopupMediator* owner)
+        : ThemePopup(owner, "dialog_dungeon_reward", DungeonRewardPopupMediator::WINDOW_NAME) {}
+
+private:
+    void build() override {
+        clip->tf_header->setText(translate("UI_DUNGEON_SAVE_TITLE"));
+        clip->tf_text->setText(Translate::translateArgs("UI_DUNGEON_SAVE_TEXT", mediator->respawnFloor()));
+        clip->setReward(mediator->reward());
+        clip->button_ok->initialize(translate("UI_DUNGEON_SAVE_OK"),
+                                    {mediator, &DungeonRewardPopupMediator::action_take});
+    }
+};
+
+} // namespace
+
+DungeonBattleVictoryPopupMediator::DungeonBattleVictoryPopupMediator(Player& player,
+                                                                     Ref<CommandDungeonEndBattle> command)
+    : PopupMediator(player), _command(std::move(command)) {}
+
+Ref<PopupBase> DungeonBattleVictoryPopupMediator::createPopup() {
+    return make<DungeonBattleVictoryPopup>(this);
+}
+
+void DungeonBattleVictoryPopupMediator::action_confirm() {
+    signalConfirm.dispatch();
+    close();
+}
+
+DungeonRewardPopupMediator::DungeonRewardPopupMediator(Player& player,
+                                                       Ref<CommandDungeonSaveProgress> command)
+    : PopupMediator(player), _command(std::move(command)) {}
+
+Ref<PopupBase> DungeonRewardPopupMediator::createPopup() {
+    return make<DungeonSaveRewardPopup>(this);
+}
+
+void DungeonRewardPopupMediator::action_take() {
+    const Ref<CommandDungeonSaveProgress> command = _command;
+    close();
+    signal_complete.dispatch(*command);
+}
+
+} // namespace velmora

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "features/clan/ui/clan_popup_base.h"
+
+namespace velmora {
+
+class PlayerSpecialOfferNewYear;
+class PopupBase;
+
+/// The mediators of the New Year windows: a countdown to the season's end, at which the window closes, as it
+/// does when the player leaves the clan.
+class NYPopupMediatorBase : public ClanPopupMediatorBase {
+public:
+    Signal<const std::string&> signal_timerUpdate;
+
+    explicit NYPopupMediatorBase(Player& player);
+
+    /// The season's offer; null without it.
+    PlayerSpecialOfferNewYear* offer() const;
+    /// Empty without the offer.
+    std::string timerText() const;
+    void dispose() override;
+
+private:
+    void onTick();
+};
+
+/// Closes a New Year window when the season's offer goes, or the player leaves the clan.
+class NYPopupCloseControler : public Object {
+public:
+    explicit NYPopupCloseControler(PopupBase& popup);
+
+    void dispose() override;
+
+private:
+    void onClanUpdate();
+
+    WeakRef<PopupBase> _popup;
+    WeakRef<PlayerSpecialOfferNewYear> _offer;
+};
+
+} // namespace velmora

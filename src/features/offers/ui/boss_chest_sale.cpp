@@ -1,0 +1,163 @@
+#include "features/offers/ui/boss_chest_sale.h"
+
+#include "base/strings.h"
+#include "clip/gui/gui_animation.h"
+#include "features/boss/model/boss_description.h"
+#include "game/assets/popup_theme.h"
+#include "game/data/data_storage.h"
+#include "game/data/resource_list.h"
+#include "game/data/rule_storage.h"
+#include "game/offers/external_style.h"
+#include "game/offers/offer_entries.h"
+#include "game/offers/offer_library.h"
+#include "game/offers/offer_views.h"
+#include "game/player/game_model.h"
+#include "game/player/player.h"
+#include "game/ui/game_view.h"
+#include "game/ui/tiles/cost_button.h"
+#include "game/ui/view_services.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr const char* BOSS_CHEST_WINDOW = "bossChest";
+constexpr const char* BOSS_TIMETABLE_WINDOW = "bossTimetable";
+/// What each item of the timetable links its start button under, followed by the boss type's id.
+constexpr const char* TIMETABLE_ITEM = "bossTimetableClipListItem";
+
+/// The running boss chest sale, looked up afresh each time.
+PlayerSpecialOfferCostReplaceBossChestPack* runningSale() {
+    auto* sale =
+        GameModel::player().specialOffer->getSpecialOffer<PlayerSpecialOfferCostReplaceBossChestPack>(
+            OfferTypes::COST_REPLACE_BOSS_CHEST_PACK());
+    return sale && sale->isActive() ? sale : nullptr;
+}
+
+/// The new button takes the old one's place: the one after the old one's index, once the old one is out, so
+/// that buttons replaced from left to right keep their row's order.
+void replaceButton(Ref<CostButton>& old, const Ref<CostButtonWithSale>& replacement) {
+    DisplayObject* graphics = old->graphics();
+    Sprite* parent = graphics->parent();
+    const int index = parent ? parent->getChildIndex(graphics) : -1;
+    const Point place = graphics->position();
+    if (parent)
+        parent->removeChild(graphics);
+    graphics->dispose();
+    if (parent)
+        parent->addChildAt(replacement->graphics(), std::min(index + 1, parent->numChildren()));
+    replacement->graphics()->setPosition(place.x, place.y);
+    old = replacement;
+}
+
+/// The regular price of so many chests, crossed out on the sale's button.
+Ref<InventoryItem> regularPrice(const char* amount) {
+    return ResourceListData(DataStorage::rule().getValue("bossChest")["cost"][amount]).outputDisplayFirst();
+}
+
+} // namespace
+
+void OfferCostReplaceBossChestAddGraphicsBossChestController::setTargets(Ref<CostButton>& pack10,
+                                                                         Ref<CostButton>& pack100,
+                                                                         GuiAnimation& idleChest) {
+    _pack10 = &pack10;
+    _pack100 = &pack100;
+    _idleChest = &idleChest;
+}
+
+std::vector<Ref<RequestableAsset>>
+OfferCostReplaceBossChestAddGraphicsBossChestController::init(const std::string& windowName) {
+    _windowName = windowName;
+    PlayerSpecialOfferCostReplaceBossChestPack* sale = runningSale();
+    if (windowName != BOSS_CHEST_WINDOW || !sale)
+        return {};
+    _badge = make<SpecialOfferCostReplaceTownChestPackChestIconView>(*sale, sale->assetClipChestOverlay());
+    _badge->init();
+    // The sale's clips are the popup theme's, which is loaded already.
+    return {};
+}
+
+void OfferCostReplaceBossChestAddGraphicsBossChestController::start(RewardAnimations*) {
+    PlayerSpecialOfferCostReplaceBossChestPack* sale = runningSale();
+    if (_windowName != BOSS_CHEST_WINDOW || !sale || !_pack10 || !_pack100)
+        return;
+    const std::string clipName = sale->assetClipButtonBuy();
+    if (!clipName.empty() && popupTheme().getClip(clipName)) {
+        for (auto [button, amount] : {std::pair{_pack10, "10"}, std::pair{_pack100, "100"}}) {
+            auto replacement = popupTheme().create<CostButtonWithSale>(clipName);
+            replacement->graphics()->setName((*button)->graphics()->name());
+            replaceButton(*button, replacement);
+            replacement->setOldCost(regularPrice(amount).get());
+        }
+    }
+    GuiAnimation* chest = _idleChest.get();
+    if (!_badge || !chest || !chest->container()->parent())
+        return;
+    _badge->start();
+    if (!_badge->graphics())
+        return;
+    // Directly above the chest's animation, clear of the chest.
+    _badge->displayStyle()->setNextAbove(
+        _badge->graphics(),
+        RelativeAlignment{.alignHorizontal = "center", .alignVertical = "top", .internalAlignment = false});
+    _badge->displayStyle()->apply(chest->container(), chest->container()->parent(),
+                                  chest->container()->parent());
+}
+
+void OfferCostReplaceBossChestAddGraphicsBossChestController::reset() {
+    if (const Ref<SpecialOfferCostReplaceTownChestPackChestIconView> badge = std::exchange(_badge, nullptr))
+        badge->dispose();
+}
+
+void OfferCostReplaceBossChestAddGraphicsBossChestController::dispose() {
+    reset();
+    Object::dispose();
+}
+
+std::vector<Ref<RequestableAsset>>
+OfferCostReplaceBossChestAddGraphicsBossTimeTableController::init(const std::string& windowName) {
+    _windowName = windowName;
+    PlayerSpecialOfferCostReplaceBossChestPack* sale = runningSale();
+    if (windowName != BOSS_TIMETABLE_WINDOW || !sale)
+        return {};
+    // One badge for each boss, in the order of the bosses.
+    for (size_t left = DataStorage::boss().getAllTypesList().size(); left > 0; --left) {
+        auto badge =
+            make<SpecialOfferCostReplaceTownChestPackChestIconView>(*sale, sale->assetClipOutlandOverlay());
+        badge->init();
+        _badges.push_back(badge);
+    }
+    return {};
+}
+
+void OfferCostReplaceBossChestAddGraphicsBossTimeTableController::start(RewardAnimations*) {
+    if (_windowName != BOSS_TIMETABLE_WINDOW || !runningSale())
+        return;
+    const std::vector<const BossTypeDescription*> types = DataStorage::boss().getAllTypesList();
+    for (size_t index = 0; index < types.size() && index < _badges.size(); ++index) {
+        auto* place = as<Sprite>(view().graphicsLinker->getItem(concat(TIMETABLE_ITEM, types[index]->id)));
+        if (!place)
+            continue;
+        SpecialOfferCostReplaceTownChestPackChestIconView& badge = *_badges[index];
+        badge.start();
+        if (DisplayObject* graphics = badge.graphics()) {
+            // Under the button, clear of its label.
+            const double buttonWidth = place->width();
+            const double buttonHeight = place->height();
+            place->addChild(graphics);
+            graphics->setPosition((buttonWidth - graphics->width()) / 2, buttonHeight + 4);
+        }
+    }
+}
+
+void OfferCostReplaceBossChestAddGraphicsBossTimeTableController::reset() {
+    for (const Ref<SpecialOfferCostReplaceTownChestPackChestIconView>& badge : std::exchange(_badges, {}))
+        badge->dispose();
+}
+
+void OfferCostReplaceBossChestAddGraphicsBossTimeTableController::dispose() {
+    reset();
+    Object::dispose();
+}
+
+} // namespace velmora

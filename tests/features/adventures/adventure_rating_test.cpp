@@ -1,0 +1,76 @@
+// The adventure's rating window: the meter's bar and the prizes taken one at a time.
+
+#include "features/adventures/model/adventures_manager.h"
+#include "features/adventures/ui/adventure_keys.h"
+#include "features/adventures/ui/rating_popup.h"
+#include "game/core/game_core.h"
+#include "game/offers/offer_manager.h"
+#include "game/player/player.h"
+#include "game/ui/game_view.h"
+#include "game/ui/widgets/clip_button.h"
+#include "support/client/player_driver.h"
+
+namespace velmora::test {
+
+namespace {
+
+TEST(AdventureRatingMeter, TheBarReachesTheBestPlaceBetweenThePrizes) {
+    const std::vector<int> places = {1, 3, 5, 10, 50};
+    const struct {
+        std::vector<int> places;
+        int best;
+        double fill;
+    } cases[] = {
+        {places, 7, 0.52},  // 0.6 of the way from the slot of 10 to the slot of 5
+        {places, 60, 0.15}, // below every prize
+        {places, 10, 0.4},  // exactly at a prize's slot
+        {places, 1, 1.2},   // the first place fills it, and more
+        {places, 0, 0},     // no place yet
+        {{10}, 15, 0.5},    // one prize: the step before it counts from 0
+        {{}, 7, 0},         // no prizes at all: an empty bar, not a division by zero
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(ratingMeterFill(c.places, c.best), c.fill, 1e-9) << "best place " << c.best;
+}
+
+class AdventureRatingJourney : public GameTest {
+protected:
+    AdventureModel& harvest() const { return *core().events->adventure->model->byId(1); }
+    void openRating() {
+        view().navigator->navigateTo(AdventureWindowKeys::RATING, {}, Ref<AdventureModel>(&harvest()));
+        waitUntil([] { return isShown("tf_record_label"); });
+        rest();
+    }
+};
+
+TEST_F(AdventureRatingJourney, TakeCollectsTheEarnedPrizeWithTheLargestPlaceAndOffersTheNext) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { call.player.objectAt("adventure").set("bestPlace", 7); });
+    openRating();
+    EXPECT_EQ(text("tf_record_label"), "7");
+    const int gold = player().gold();
+
+    tap("button_take");
+    settle();
+    EXPECT_EQ(player().gold(), gold + 20000) << "the prize of place 100";
+    EXPECT_TRUE(harvest().farmedReward().contains(100));
+    EXPECT_TRUE(isShown("button_take")) << "the prize of place 50 is next";
+
+    tap("button_take");
+    tap("button_take");
+    settle();
+    EXPECT_FALSE(isShown("button_take")) << "places 50 and 10 taken, and nothing is left";
+    EXPECT_TRUE(isShown("tf_reward_info_text"));
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(AdventureRatingJourney, WithoutAPlaceThereIsNothingToTake) {
+    login(Profile::Veteran);
+    openRating();
+    EXPECT_EQ(text("tf_record_label"), "?");
+    EXPECT_FALSE(isShown("button_take"));
+    EXPECT_TRUE(isShown("tf_reward_info_text"));
+}
+
+} // namespace
+} // namespace velmora::test

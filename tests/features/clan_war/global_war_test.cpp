@@ -1,0 +1,280 @@
+#include "base/game_timer.h"
+#include "base/scheduler.h"
+#include "features/clan/model/own_clan.h"
+#include "features/clan/model/player_clan.h"
+#include "features/clan_war/model/war/clan_war_manager.h"
+#include "features/heroes/model/hero_description.h"
+#include "game/core/game_core.h"
+#include "game/data/data_storage.h"
+#include "game/player/player.h"
+#include "game/player/user_info.h"
+#include "sandbox/global_clan_war.h"
+#include "sandbox/server.h"
+#include "support/client/battle_fixture.h"
+#include "support/client/client_fixture.h"
+
+namespace velmora::test {
+
+using clan_war::ClanWarCurrentBattle;
+using clan_war::ClanWarCurrentWar;
+using clan_war::ClanWarFortificationDescription;
+using clan_war::ClanWarFortificationId;
+using clan_war::ClanWarHistory;
+using clan_war::ClanWarLogInfo;
+using clan_war::ClanWarModel;
+using clan_war::ClanWarNextWarDefence;
+using clan_war::ClanWarSlot;
+using clan_war::ClanWarSlotDescription;
+using clan_war::ClanWarSlotId;
+using clan_war::ClanWarSlotState;
+using clan_war::ClanWarTeams;
+using clan_war::ClanWarTier;
+using clan_war::ClanWarTourneyDayInfo;
+using clan_war::ClanWarTourneyInfo;
+using clan_war::ClanWarType;
+using clan_war::ClanWarUnitTeam;
+using clan_war::IClanWarService;
+
+namespace {
+
+class GlobalClanWar : public ClientTest {
+protected:
+    void SetUp() override {
+        server().options().globalClanWar = true;
+        login(Profile::Veteran);
+    }
+
+    ClanWarModel& model() const { return core().clanWar->getModel(ClanWarType::GLOBAL); }
+    IClanWarService& service() const { return core().clanWar->getService(ClanWarType::GLOBAL); }
+    UserId self() const { return player().getUserInfo()->uid(); }
+
+    /// Champions named during a war fight from the next one on.
+    void waitForTheNextWar() {
+        const double left =
+            model().briefInfo->nextWarTime() - static_cast<double>(GameTimer::instance().currentServerTime());
+        // Most of a day: the client sleeps through it, as a suspended program does.
+        Scheduler::instance().skip(static_cast<int64_t>(left * 1000) + 2000);
+        settle();
+        ASSERT_TRUE(model().briefInfo->hasCurrentWar());
+    }
+
+    void becomeAChampionForTheNextWar() {
+        waitForAnOpenPlan();
+        service().enableMember(self(), true);
+        settle();
+        waitForTheNextWar();
+    }
+
+    /// The next war's plan may change until its lock, which comes two hours before the war.
+    void waitForAnOpenPlan() {
+        if (!model().briefInfo->nextWarDefenceEnable())
+            waitForTheNextWar();
+        ASSERT_TRUE(model().briefInfo->nextWarDefenceEnable());
+    }
+
+    ClanWarNextWarDefence& loadedDefence() {
+        ClanWarNextWarDefence& defence = model().getNextWarDefence();
+        settle();
+        EXPECT_TRUE(defence.ready().isReady());
+        return defence;
+    }
+
+    ClanWarSlot& emptyDefenceSlot(ClanWarNextWarDefence& defence, const UnitType& type) {
+        for (const ClanWarFortificationDescription* fortification : model().lib->getFortifications())
+            for (const ClanWarSlotDescription* desc : fortification->getSlots())
+                if (ClanWarSlot& slot = defence.getSlot(desc->id);
+                    desc->unitType == type && slot.state() == ClanWarSlotState::EMPTY)
+                    return slot;
+        throw std::logic_error("the plan is full");
+    }
+
+    static std::vector<UnitList> unitsOf(const ClanWarTeams& teams) {
+        std::vector<UnitList> lists;
+        for (const ClanWarUnitTeam& team : teams) {
+            UnitList& units = lists.emplace_back();
+            for (const UnitSourceData& unit : team)
+                units.push_back(DataStorage::hero().getUnitById(unit.id));
+        }
+        return lists;
+    }
+};
+
+} // namespace
+
+TEST_F(GlobalClanWar, TheLeaderNamesAChampionAndPlacesHisTeamsAndAFreshLoginSeesThePlan) {
+    ASSERT_TRUE(model().briefInfo->clanWarEnable());
+    waitForAnOpenPlan();
+    ClanWarNextWarDefence& defence = loadedDefence();
+    EXPECT_EQ(defence.getMembersNumber(), 4);
+    EXPECT_FALSE(defence.isUserMember(self()));
+
+    service().enableMember(self(), true);
+    settle();
+    EXPECT_TRUE(defence.isUserMember(self()));
+    EXPECT_EQ(defence.getMembersNumber(), 5);
+
+    // His two hero teams, in the other order.
+    ClanWarTeams heroes = defence.getTeam(self(), UnitType::HERO).getTeams();
+    ASSERT_EQ(heroes.size(), 2u);
+    std::swap(heroes[0], heroes[1]);
+    service().setDefenceTeam(unitsOf(heroes), UnitType::HERO);
+    settle();
+    EXPECT_EQ(defence.getTeam(self(), UnitType::HERO).getTeams()[0][0].id, heroes[0][0].id);
+    EXPECT_TRUE(model().briefInfo->defendersSetted());
+
+    ClanWarSlot& heroSlot = emptyDefenceSlot(defence, UnitType::HERO);
+    const std::optional<IExpectant> first = service().fillSlot(heroSlot.desc.id, self());
+    ASSERT_TRUE(first);
+    // A second fill while the first is on its way sends nothing and waits for the same answer.
+    EXPECT_TRUE(*service().fillSlot(emptyDefenceSlot(defence, UnitType::TITAN).desc.id, self()) == *first);
+    settle();
+    EXPECT_EQ(heroSlot.defenderId(), self());
+    EXPECT_EQ(heroSlot.state(), ClanWarSlotState::READY);
+    EXPECT_EQ(defence.getTeam(self(), UnitType::HERO).slotId(), heroSlot.desc.id);
+
+    // Moving his hero team empties the slot where it stood.
+    ClanWarSlot& other = emptyDefenceSlot(defence, UnitType::HERO);
+    service().fillSlot(other.desc.id, self());
+    settle();
+    EXPECT_EQ(heroSlot.state(), ClanWarSlotState::EMPTY);
+    EXPECT_FALSE(heroSlot.defenderId());
+    EXPECT_EQ(other.defenderId(), self());
+
+    // Ids are made anew with the next client.
+    const int placed = other.desc.id->alias();
+    expectModelMatchesFreshLogin();
+    ClanWarNextWarDefence& again = loadedDefence();
+    EXPECT_EQ(again.getSlot(ClanWarSlotId::valueOf(placed)).defenderId(), self());
+    EXPECT_EQ(again.getMembersNumber(), 5);
+}
+
+TEST_F(GlobalClanWar, TheSandboxRefusesChangesOutsideTheRules) {
+    waitForAnOpenPlan();
+    const Json slots = serverPlayer()["heroes"];
+    // A champion is placed only with a team of the slot's kind, and teams are of owned units, no unit twice.
+    const int owned = std::stoi(slots.members().front().key);
+    EXPECT_EQ(refusal("globalClanWarSetDefenceTeam",
+                      Json::object({{"type", "globalClanDefence_heroes"},
+                                    {"teams", Json::array({Json::array({owned}), Json::array({owned})})}})),
+              "InvalidArgument");
+    EXPECT_EQ(refusal("globalClanWarSetDefenceTeam",
+                      Json::object({{"type", "globalClanDefence_heroes"},
+                                    {"teams", Json::array({Json::array({owned})})}})),
+              "InvalidArgument");
+    EXPECT_EQ(
+        refusal("globalClanWarFillFortification", Json::object({{"slots", Json::object({{"1", "424242"}})}})),
+        "InvalidArgument");
+    // An attack needs a war, and the finish of an attack that is not there changes nothing.
+    if (!model().briefInfo->hasCurrentWar())
+        EXPECT_EQ(refusal("globalClanWarAttack", Json::object({{"slotId", 1}, {"teams", Json::array()}})),
+                  "NotAvailable");
+    EXPECT_EQ(refusal("globalClanWarEndBattle", Json::object()), "NotAvailable");
+}
+
+TEST_F(GlobalClanWar, AnAttackOnATwoTeamSlotIsFoughtBattleByBattle) {
+    becomeAChampionForTheNextWar();
+    ClanWarCurrentWar& war = model().getCurrentWar();
+    settle();
+    ASSERT_TRUE(war.ready().isReady());
+    ASSERT_TRUE(war.attack->clan());
+    EXPECT_EQ(war.getTries(self()), 2);
+    EXPECT_EQ(model().briefInfo->myTries(), 2);
+
+    const ClanWarFortificationDescription& first =
+        *model().lib->getFortificationById(ClanWarFortificationId::valueOf(1));
+    ClanWarSlot* target = nullptr;
+    for (const ClanWarSlotDescription* desc : first.getSlots())
+        if (ClanWarSlot& slot = war.attack->getSlot(desc->id); slot.state() == ClanWarSlotState::READY)
+            target = &slot;
+    ASSERT_NE(target, nullptr);
+    ASSERT_EQ(target->teams()->size(), 2u);
+    // A fortification of the second tier waits for the first to fall.
+    EXPECT_FALSE(war.attack->getIsTierAvailable(ClanWarTier::valueOf(2)));
+
+    model().getNextWarDefence();
+    settle();
+    service().attack(target->desc.id,
+                     unitsOf(model().nextWarDefence->getTeam(self(), UnitType::HERO).getTeams()));
+    fightToTheEnd(*this);
+    settle();
+    ClanWarCurrentBattle& battle = model().briefInfo->currentBattle();
+    ASSERT_EQ(battle.prevBattles().size(), 1u);
+    EXPECT_TRUE(battle.haveBattle());
+    EXPECT_TRUE(battle.prevBattles()[0]->ready().isReady());
+    EXPECT_EQ(model().briefInfo->myTries(), 1);
+    EXPECT_EQ(target->state(), ClanWarSlotState::IN_BATTLE);
+
+    // The result window closes the first battle's screen as it offers the next battle.
+    Scheduler::instance().runTurn([] { closeBattleScreen(); });
+    service().advanceToNextBattle();
+    fightToTheEnd(*this);
+    settle();
+    EXPECT_FALSE(battle.haveBattle());
+    EXPECT_EQ(battle.prevBattles().size(), 2u);
+    EXPECT_EQ(battle.slotId(), target->desc.id);
+    EXPECT_NE(target->state(), ClanWarSlotState::IN_BATTLE);
+    EXPECT_EQ(battle.attackerPoints(), war.attack->points());
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(GlobalClanWar, AnAttackLeftAfterItsFirstBattleIsSettledAtItsDeadline) {
+    becomeAChampionForTheNextWar();
+    ClanWarCurrentWar& war = model().getCurrentWar();
+    settle();
+    ClanWarSlot* target = nullptr;
+    for (const Ref<ClanWarSlot>& slot : war.attack->getSlots())
+        if (slot->state() == ClanWarSlotState::READY && slot->desc.unitType == UnitType::HERO &&
+            war.attack->getIsTierAvailable(
+                model().lib->getFortificationById(slot->desc.fortificationId)->tier))
+            target = slot.get();
+    ASSERT_NE(target, nullptr);
+    model().getNextWarDefence();
+    settle();
+    service().attack(target->desc.id,
+                     unitsOf(model().nextWarDefence->getTeam(self(), UnitType::HERO).getTeams()));
+    fightToTheEnd(*this);
+    settle();
+
+    // He leaves, and the next login finds the attack still open.
+    restart();
+    waitForGame();
+    ClanWarCurrentBattle& battle = model().briefInfo->currentBattle();
+    ASSERT_TRUE(battle.haveBattle());
+    EXPECT_EQ(battle.prevBattles().size(), 1u);
+    wait(static_cast<int64_t>(battle.endTime() - serverPlayer()["lastLoginTime"].asNumber()) * 1000 + 60000);
+    settle();
+    EXPECT_FALSE(battle.haveBattle());
+    EXPECT_FALSE(serverPlayer()["globalClanWar"]["attack"].hasValue());
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(GlobalClanWar, TheTourneyAndItsHistoryAreAskedForOnceWhileFresh) {
+    ClanWarTourneyDayInfo& day = model().getTourneyDayInfo();
+    ClanWarTourneyInfo& table = model().getTourneyInfo();
+    ClanWarHistory& history = model().getHistory();
+    settle();
+    ASSERT_TRUE(day.ready().isReady());
+    EXPECT_EQ(day.totalDays(), 5);
+    EXPECT_TRUE(day.noTournament());
+    ASSERT_TRUE(table.ready().isReady());
+    EXPECT_EQ(table.getTop().size(), 8u);
+    EXPECT_EQ(table.getTop().front().place, 1);
+    for (const Ref<ClanWarLogInfo>& war : table.getLog())
+        if (!war->isToday())
+            EXPECT_GE(war->attackPoints(), 0);
+    ASSERT_TRUE(history.ready().isReady());
+    EXPECT_GE(history.getTourneys().size(), 2u);
+
+    int updates = 0;
+    history.update.add(this, [&] { ++updates; });
+    model().getHistory();
+    model().getHistory();
+    settle();
+    EXPECT_EQ(updates, 0);
+    history.setValid(false);
+    model().getHistory();
+    settle();
+    EXPECT_EQ(updates, 1);
+}
+
+} // namespace velmora::test

@@ -1,0 +1,170 @@
+// The dungeon's requests against the sandbox: what they apply, and what the server refuses.
+
+#include "features/battles/model/battle_storages.h"
+#include "features/battles/model/instant_battle.h"
+#include "features/clan/model/own_clan.h"
+#include "features/clan/model/player_clan.h"
+#include "features/dungeon/model/dungeon_commands.h"
+#include "features/dungeon/model/player_dungeon.h"
+#include "features/dungeon/ui/dungeon_screen.h"
+#include "features/heroes/model/player_hero_data.h"
+#include "features/titans/model/titan_description.h"
+#include "game/core/game_core.h"
+#include "game/data/data_storage.h"
+#include "game/player/player.h"
+#include "game/server/command_manager.h"
+#include "sandbox/registry.h"
+#include "support/client/player_driver.h"
+
+namespace velmora::test {
+namespace {
+
+class DungeonCommands : public GameTest {
+protected:
+    DungeonCommands() { login(Profile::Veteran); }
+
+    PlayerDungeonData& dungeon() const { return *player().dungeon; }
+    DungeonCommandList& commands() const { return *core().commandManager->dungeon; }
+    ClanPrivateInfoValueObject& clan() const { return *player().clan->clan(); }
+
+    void readDungeon() {
+        dungeon().initRequest();
+        settle();
+    }
+    std::vector<Ref<UnitEntry>> heroes(std::initializer_list<int> ids) const {
+        std::vector<Ref<UnitEntry>> units;
+        for (int id : ids)
+            units.push_back(player().heroes->getById(id));
+        return units;
+    }
+};
+
+TEST_F(DungeonCommands, TheServerTakesNothingOnTrust) {
+    arrange([](sandbox::Call& call) { call.player.set("vipPoints", 10); });
+    struct Case {
+        const char* what;
+        const char* name;
+        const char* args;
+        const char* error;
+    };
+    // The veteran stands on floor 13, a hero floor of one enemy team, with hero 3 fallen.
+    const Case cases[] = {
+        {"a fallen hero", "dungeonStartBattle", R"({"heroes": [1, 3], "teamNum": 1})", "NotAvailable"},
+        {"titans on a hero floor", "dungeonStartBattle", R"({"heroes": [4000], "teamNum": 1})",
+         "InvalidArgument"},
+        {"an enemy team the floor lacks", "dungeonStartBattle", R"({"heroes": [1], "teamNum": 2})",
+         "InvalidArgument"},
+        {"a hero twice", "dungeonStartBattle", R"({"heroes": [1, 1], "teamNum": 1})", "InvalidArgument"},
+        {"an end without a battle", "dungeonEndBattle",
+         R"({"result": {"win": true, "stars": 3}, "progress": [{}], "autoBattle": false})", "NotFound"},
+        {"an automatic end below its VIP level", "dungeonEndBattle",
+         R"({"result": {"win": true, "stars": 3}, "progress": [{}], "autoBattle": true})", "NotAvailable"},
+        {"a lever off a lever floor", "dungeonSaveProgress", "{}", "NotAvailable"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(refusal(c.name, Json::parse(c.args)), c.error) << c.what;
+
+    // Floor 12 offers two titan teams; the first is fought by fire titans only.
+    arrange([](sandbox::Call& call) { call.player["dungeon"].set("floorNumber", 12).remove("enemies"); });
+    EXPECT_EQ(refusal("dungeonStartBattle", Json::parse(R"({"heroes": [4000], "teamNum": 1})")),
+              "InvalidArgument")
+        << "a water titan against the fire titans' enemy";
+    EXPECT_EQ(refusal("dungeonStartBattle", Json::parse(R"({"heroes": [4010, 4011], "teamNum": 1})")), "");
+    readDungeon();
+    for (const PlayerDungeonBattleEnemy* enemy :
+         {dungeon().currentFloor()->enemy_1(), dungeon().currentFloor()->enemy_2()}) {
+        ASSERT_TRUE(enemy);
+        ASSERT_TRUE(enemy->defenderType);
+        EXPECT_EQ(enemy->units.size(), 3u) << "each enemy team is three titans";
+        for (const Json& unit : enemy->units.items())
+            EXPECT_EQ(DataStorage::titan().getTitanById(unit["id"].asInt())->details.element,
+                      identOf(*enemy->defenderType));
+    }
+
+    // A lever whose battle is not won is not pulled.
+    arrange([](sandbox::Call& call) { call.player["dungeon"].set("floorNumber", 20).remove("enemies"); });
+    EXPECT_EQ(refusal("dungeonSaveProgress", Json::object()), "NotAvailable");
+}
+
+// A battle is judged by its replay: a claimed victory that the replay does not give counts as none.
+TEST_F(DungeonCommands, AClaimedVictoryIsRejectedAndChangesNothing) {
+    readDungeon();
+    onServer([this](sandbox::Call& call) {
+        sandbox::Call start(call.batch(), "dungeonStartBattle",
+                            Json::parse(R"({"heroes": [1, 2], "teamNum": 1})"));
+        server().registry().dispatch(start);
+    });
+    const int titanite = clan().dungeonActivityPoints.value();
+    auto claim = make<MultiBattleResult>();
+    claim->setVictory(3);
+    const Ref<CommandDungeonEndBattle> end = complete(commands().dungeonEndBattle(claim));
+    EXPECT_FALSE(end->success());
+    EXPECT_FALSE(end->reward());
+    EXPECT_EQ(dungeon().floor().value(), 13);
+    EXPECT_EQ(dungeon().teamState_heroes->getHeroState(1)->hp, 3200) << "the wounds stay as they were";
+    EXPECT_EQ(clan().dungeonActivityPoints.value(), titanite);
+    EXPECT_EQ(serverPlayer()["dungeon"]["floorNumber"].asInt(), 13);
+    EXPECT_THAT(takeErrors(), testing::Each("CommandDungeonEndBattle"));
+    GamePopupManager::closeAll();
+    expectModelMatchesFreshLogin();
+}
+
+// Titanite is the clan's: the reward shows it, the clan and the player's own figures count it, and the
+// inventory never holds it.
+TEST_F(DungeonCommands, AnAutomaticVictoryCountsItsTitaniteForTheClan) {
+    arrange([](sandbox::Call& call) {
+        call.player.set("vipPoints", 100);
+        call.player["dungeon"].set(
+            "enemies",
+            Json::array({Json::array({Json::object({{"id", 4}, {"level", 1}, {"star", 1}, {"color", 1}})})}));
+    });
+    readDungeon();
+    const int personal = clan().stat.dungeonActivitySum.value();
+    const int gold = player().gold();
+    const Ref<CommandDungeonStartBattle> start =
+        complete(commands().dungeonStartBattle(heroes({1, 2, 4}), 1));
+    const auto run = make<BattleInstantPlay>(
+        start->battleInfo().clone(), BattlePresets(false, false, true, *DataStorage::battleConfig().tower()));
+    run->start();
+    const Ref<CommandDungeonEndBattle> end = complete(dungeon().action_instantBattle(run->result()));
+    ASSERT_TRUE(end->success());
+    ASSERT_TRUE(end->victory());
+    EXPECT_TRUE(network().calls("dungeonEndBattle").at(0)["autoBattle"].asBool());
+    EXPECT_EQ(end->reward()->dungeonActivity, 5) << "four for a hero floor, one more for each ten floors";
+    EXPECT_EQ(player().gold(), gold + end->reward()->gold);
+    EXPECT_EQ(clan().stat.dungeonActivitySum.value(), personal + 5);
+    int clanPoints = 0;
+    onServer([&](sandbox::Call& call) {
+        clanPoints = call.document("clan", call.player["clanId"].asString())["dungeonPoints"].asInt();
+    });
+    EXPECT_EQ(clan().dungeonActivityPoints.value(), clanPoints);
+    EXPECT_EQ(dungeon().floor().value(), 14) << "the floor moves after the automatic victory";
+    expectModelMatchesFreshLogin();
+}
+
+// A save that fails gives the lever back, and the next floor change is a walk again.
+TEST_F(DungeonCommands, AFailedSaveGivesTheLeverBack) {
+    arrange([](sandbox::Call& call) {
+        call.player["dungeon"].set("floorNumber", 20).set("floorState", "finished").remove("enemies");
+    });
+    const auto screen = make<DungeonScreenMediator>(player());
+    screen->open();
+    settle();
+    ASSERT_TRUE(screen->leverIsUsable());
+    server().registry().on("dungeonSaveProgress",
+                           [](sandbox::Call&) { return sandbox::softError("Busy", "The lever is stuck."); });
+    screen->action_initiateSaving();
+    EXPECT_TRUE(screen->saving());
+    EXPECT_FALSE(screen->findFloorValueObject(20)->state_saveCanBeCaptured.value())
+        << "the lever is being pulled";
+    settle();
+    EXPECT_FALSE(screen->saving());
+    EXPECT_TRUE(screen->leverIsUsable());
+    EXPECT_TRUE(screen->findFloorValueObject(20)->state_saveCanBeCaptured.value());
+    EXPECT_EQ(dungeon().currentFloor()->state_save.value(), DungeonFloorSaveState::CAN_SAVE);
+    EXPECT_TRUE(showsText("The lever is stuck."));
+    GamePopupManager::closeAll();
+}
+
+} // namespace
+} // namespace velmora::test

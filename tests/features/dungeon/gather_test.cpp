@@ -1,0 +1,76 @@
+// The battle floor window's choice of enemy, and the gatherings that it opens.
+
+#include "features/dungeon/model/player_dungeon.h"
+#include "features/dungeon/ui/dungeon_battle_floor.h"
+#include "features/titans/model/titan_description.h"
+#include "game/data/data_storage.h"
+#include "game/player/player.h"
+#include "sandbox/registry.h"
+#include "support/client/player_driver.h"
+
+namespace velmora::test {
+namespace {
+
+class DungeonGathering : public GameTest {
+protected:
+    Ref<DungeonBattleFloorPopupMediator> floorWindow() {
+        player().dungeon->initRequest();
+        settle();
+        const auto window = make<DungeonBattleFloorPopupMediator>(player(), player().dungeon->currentFloor());
+        window->open();
+        rest();
+        return window;
+    }
+};
+
+TEST_F(DungeonGathering, AnElementalTitanEnemyIsOfferedOnlyTitansOfItsAttackerElementTheFallenGreyed) {
+    login(Profile::Veteran);
+    // Floor 12 offers two titan teams; the first is fought by fire titans.
+    arrange([](sandbox::Call& call) {
+        call.player["dungeon"].set("floorNumber", 12).remove("enemies");
+        call.player["dungeon"]["states"].objectAt("titans").set(
+            "4010", Json::object({{"hp", 0}, {"maxHp", 9000}, {"energy", 0}, {"isDead", true}}));
+    });
+    const auto window = floorWindow();
+    EXPECT_TRUE(window->isTitanFloor());
+    window->action_chooseDifficulty(1);
+    rest();
+    DungeonTeamGatherPopupMediator* gathering = window->gathering();
+    ASSERT_TRUE(gathering);
+    EXPECT_EQ(gathering->enemyIndex(), 1);
+    int offered = 0;
+    for (const Ref<TeamGatherTile>& tile : gathering->heroList->items()) {
+        if (tile->isEmpty())
+            continue;
+        ++offered;
+        EXPECT_EQ(DataStorage::titan().getTitanById(tile->desc()->id)->details.element, "fire")
+            << tile->desc()->id;
+        EXPECT_EQ(tile->blockReason().has_value(), tile->desc()->id == 4010) << tile->desc()->id;
+    }
+    EXPECT_EQ(offered, 4) << "the veteran's four fire titans";
+    for (const UnitDescription* unit : gathering->descriptionList())
+        EXPECT_NE(unit->id, 4010) << "the fallen titan is not in the first team";
+    GamePopupManager::closeAll();
+}
+
+TEST_F(DungeonGathering, TheSecondEnemyIsAnyDifficultyButTheFirstAndAFloorOfOneOffersNoSecond) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { call.player["dungeon"].set("floorNumber", 12).remove("enemies"); });
+    auto window = floorWindow();
+    window->action_chooseDifficulty(3);
+    rest();
+    ASSERT_TRUE(window->gathering());
+    EXPECT_EQ(window->gathering()->enemyIndex(), 2);
+    GamePopupManager::closeAll();
+
+    arrange([](sandbox::Call& call) { call.player["dungeon"].set("floorNumber", 13).remove("enemies"); });
+    window = floorWindow();
+    EXPECT_FALSE(window->isTitanFloor());
+    window->action_chooseDifficulty(2);
+    EXPECT_FALSE(window->gathering()) << "a floor of one enemy team opens nothing for the second";
+    EXPECT_EQ(window->floorLabel(), "Floor 13");
+    GamePopupManager::closeAll();
+}
+
+} // namespace
+} // namespace velmora::test

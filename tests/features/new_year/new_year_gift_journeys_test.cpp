@@ -1,0 +1,114 @@
+// The New Year adventure's presents for snowflakes and for the clan, in the running client.
+
+#include "features/adventures/model/adventures_manager.h"
+#include "features/adventures/ui/adventure_keys.h"
+#include "features/adventures/ui/new_year_gifts.h"
+#include "features/clan/model/clan_records.h"
+#include "features/clan/model/player_clan.h"
+#include "game/core/game_core.h"
+#include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
+#include "game/offers/offer_manager.h"
+#include "game/player/player.h"
+#include "game/player/player_inventory.h"
+#include "game/ui/game_view.h"
+#include "game/ui/widgets/scrolled_list.h"
+#include "sandbox/adventure.h"
+#include "support/client/player_driver.h"
+
+namespace velmora::test {
+
+namespace {
+
+constexpr int SNOWFLAKE = 42;
+
+class NewYearGiftJourney : public GameTest {
+protected:
+    void SetUp() override {
+        login(Profile::Veteran);
+        arrange([](sandbox::Call& call) {
+            sandbox::startAdventureRun(call, "new_year");
+            call.player.objectAt("inventory").objectAt("coin").set(SNOWFLAKE, 100);
+        });
+    }
+    int snowflakes() const {
+        return player().inventory->getItemCount(DataStorage::coin().getCoinById(SNOWFLAKE));
+    }
+    void openFromTheTree(const char* button) {
+        tap("btn_adventure");
+        waitUntil([] { return topWindowName() == "new_year_adventure"; });
+        rest();
+        tap(button);
+        rest();
+    }
+    int shownRewards() const {
+        int shown = 0;
+        for (int n = 0; n < 10; ++n)
+            shown += isShown(concat("multi_reward_list/items$", n)) ? 1 : 0;
+        return shown;
+    }
+};
+
+TEST_F(NewYearGiftJourney, TheSingleButtonSellsTenWhileTheyAreAffordableThenOne) {
+    openFromTheTree("button_gift");
+    ASSERT_EQ(topWindowName(), "new_year_gift");
+    EXPECT_EQ(text("tf_gift_one"), "Ten presents");
+    EXPECT_EQ(text("button_buy_one/tf_item_cost"), "90");
+
+    tap("button_buy_one");
+    waitUntil([] { return topWindowName() == "new_year_gift_reward"; });
+    rest();
+    EXPECT_EQ(snowflakes(), 10);
+    EXPECT_EQ(shownRewards(), 10) << "a tile for every present";
+
+    tap("button_close");
+    rest();
+    EXPECT_EQ(text("tf_gift_one"), "One present") << "too few left for ten";
+    EXPECT_EQ(text("button_buy_one/tf_item_cost"), "10");
+    tap("button_buy_one");
+    waitUntil([] { return topWindowName() == "new_year_gift_reward"; });
+    rest();
+    EXPECT_TRUE(isShown("reward_item")) << "one present alone";
+    EXPECT_EQ(snowflakes(), 0);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(NewYearGiftJourney, BuyAgainOpensAFreshRewardWindow) {
+    openFromTheTree("button_gift");
+    tap("button_buy_ten");
+    waitUntil([] { return topWindowName() == "new_year_gift_reward"; });
+    rest();
+    wait(2500);
+    NewYearGiftRewardPopup* first = topWindow<NewYearGiftRewardPopup>();
+    const size_t sends = network().calls("adventureGiftSend").size();
+    tap("button_ok");
+    waitUntil(
+        [&] { return topWindow<NewYearGiftRewardPopup>() && topWindow<NewYearGiftRewardPopup>() != first; });
+    EXPECT_EQ(network().calls("adventureGiftSend").size(), sends + 1);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(NewYearGiftJourney, TheClanGiftIsPricedPerOtherMemberAndListsThem) {
+    const ClanPrivateInfoValueObject& clan = *player().clan->clan();
+    const int others = clan.membersCount() - 1;
+    ASSERT_GT(others, 0);
+    openFromTheTree("button_guild");
+    ASSERT_EQ(topWindowName(), "new_year_guild_gift");
+    EXPECT_EQ(text("button_buy_one/tf_item_cost"), std::to_string(5 * others));
+    EXPECT_EQ(text("tf_gift_count"), concat("Presents to send: ", others));
+    EXPECT_EQ(bound<GameScrolledListClip>("list_clip").list->length(), others)
+        << "every member but the player";
+    EXPECT_FALSE(showsText(player().nickname()));
+
+    const int before = snowflakes();
+    tap("button_buy_one");
+    waitUntil([] { return showsText("Presents sent!"); });
+    EXPECT_EQ(snowflakes(), before - 5 * others);
+    tap("button_ok");
+    rest();
+    EXPECT_EQ(topWindowName(), "new_year_guild_gift") << "still open under the result";
+    expectModelMatchesFreshLogin();
+}
+
+} // namespace
+} // namespace velmora::test

@@ -1,0 +1,102 @@
+// The New Year adventure's fair and the special shop, as a player meets them in the running client.
+
+#include "features/adventures/model/adventures_manager.h"
+#include "features/adventures/ui/adventure_keys.h"
+#include "features/heroes/ui/description_popups.h"
+#include "features/shops/model/shop_data.h"
+#include "features/shops/model/shop_manager.h"
+#include "game/core/game_core.h"
+#include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
+#include "game/offers/offer_manager.h"
+#include "game/player/player.h"
+#include "game/player/player_inventory.h"
+#include "game/ui/game_view.h"
+#include "sandbox/adventure.h"
+#include "support/client/player_driver.h"
+
+namespace velmora::test {
+
+namespace {
+
+constexpr AdventureId NEW_YEAR = 2;
+constexpr int SNOWFLAKE = 42;
+constexpr int64_t DAY = 24 * 3600;
+
+class NewYearShopJourney : public GameTest {
+protected:
+    /// The run's sixth day, when the tree has stopped growing and the fair is open.
+    void loginInTheShopPhase() {
+        login(Profile::Veteran);
+        arrange([](sandbox::Call& call) {
+            sandbox::startAdventureRun(call, "new_year");
+            call.player.objectAt("adventure").set("cycleStart", call.now - 5 * DAY - 3600);
+        });
+    }
+    int snowflakes() const {
+        return player().inventory->getItemCount(DataStorage::coin().getCoinById(SNOWFLAKE));
+    }
+    ShopSlotValueObject& fairSlot(int id) const {
+        for (const Ref<ShopSlotValueObject>& slot :
+             core().shop->model->getShopByType("new_year_fair")->getSlots())
+            if (slot->id == id)
+                return *slot;
+        throw std::runtime_error("no such slot");
+    }
+    void openFair() {
+        GamePopupManager::closeAll();
+        view().navigator->navigateTo(AdventureWindowKeys::SHOP, {}, NEW_YEAR);
+        waitUntil([] { return topWindowName() == "adventure_shop"; });
+        rest();
+    }
+};
+
+TEST_F(NewYearShopJourney, InTheShopPhaseTheTreeButtonOpensTheFairWhereSnowflakesBuy) {
+    loginInTheShopPhase();
+    tap("btn_adventure");
+    waitUntil([] { return topWindowName() == "adventure_shop"; });
+    rest();
+    EXPECT_EQ(text("title"), "The New Year Fair");
+    const int before = snowflakes();
+    const int gold = player().gold();
+
+    tap(&element("shop_tab/button_buy"));
+    settle();
+    EXPECT_TRUE(fairSlot(1).bought);
+    EXPECT_EQ(snowflakes(), before - 10);
+    EXPECT_EQ(player().gold(), gold + 20000);
+    EXPECT_TRUE(isShown("shop_tab/tf_bought"));
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(NewYearShopJourney, TheFeaturedHeroGlowsUntilItsPresentationWasOpened) {
+    loginInTheShopPhase();
+    openFair();
+    EXPECT_FALSE(isShown("shop_tab/button_buy#6")) << "the hero and the key are not in the list";
+    EXPECT_TRUE(isShown("hero_slot/info_button/glow"));
+
+    tap("hero_slot/hero_view");
+    waitUntil([] { return topWindow<HeroPresentationPopup>() != nullptr; });
+    GamePopupManager::closeAll();
+    openFair();
+    EXPECT_FALSE(isShown("hero_slot/info_button/glow")) << "seen on this device";
+}
+
+TEST_F(NewYearShopJourney, TheSpecialShopListsEverySlotOfItsShop) {
+    loginInTheShopPhase();
+    AdventureModel& newYear = *core().events->adventure->model->byId(NEW_YEAR);
+    view().navigator->navigateTo(AdventureWindowKeys::SPECIAL_SHOP, {},
+                                 Ref<AdventureAction>(newYear.getAction("shop_new_year_special")));
+    waitUntil([] { return topWindowName() == "dialog_adventure_special_shop"; });
+    rest();
+    EXPECT_TRUE(isShown("button_buy#3")) << "hero and key slots too";
+    EXPECT_EQ(text("tf_item_name"), "20 pieces");
+    const int before = snowflakes();
+    tap(&element("button_buy"));
+    settle();
+    EXPECT_EQ(snowflakes(), before + 20);
+    expectModelMatchesFreshLogin();
+}
+
+} // namespace
+} // namespace velmora::test

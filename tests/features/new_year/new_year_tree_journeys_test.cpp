@@ -1,0 +1,121 @@
+// The New Year adventure's tree as a player grows it in the running client, against the sandbox.
+
+#include "features/adventures/model/adventures_manager.h"
+#include "features/adventures/ui/adventure_keys.h"
+#include "features/heroes/model/player_hero_data.h"
+#include "features/heroes/ui/description_popups.h"
+#include "game/core/game_core.h"
+#include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
+#include "game/offers/offer_manager.h"
+#include "game/player/player.h"
+#include "game/player/player_inventory.h"
+#include "game/server/command_manager.h"
+#include "game/ui/game_view.h"
+#include "sandbox/adventure.h"
+#include "support/client/player_driver.h"
+
+namespace velmora::test {
+
+namespace {
+
+constexpr AdventureId NEW_YEAR = 2;
+constexpr int SNOWFLAKE = 42;
+constexpr int STEPS = 8;
+
+class NewYearTreeJourney : public GameTest {
+protected:
+    void SetUp() override {
+        login(Profile::Veteran);
+        arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "new_year"); });
+    }
+
+    AdventureModel& newYear() const { return *core().events->adventure->model->byId(NEW_YEAR); }
+    AdventureGrowingItem& growing() const { return *newYear().growingItem(); }
+    int snowflakes() const {
+        return player().inventory->getItemCount(DataStorage::coin().getCoinById(SNOWFLAKE));
+    }
+    void setSnowflakes(int amount) {
+        arrange([amount](sandbox::Call& call) {
+            call.player.objectAt("inventory").objectAt("coin").set(SNOWFLAKE, amount);
+        });
+    }
+    /// The window as the town's button opens it.
+    void openTree() {
+        GamePopupManager::closeAll();
+        rest();
+        tap("btn_adventure");
+        waitUntil([] { return topWindowName() == "new_year_adventure"; });
+        rest();
+    }
+    void grow() {
+        tap("button_upgrade");
+        waitUntil([] { return topWindowName() == "quest_completed"; });
+        tap("button_ok");
+        rest();
+    }
+};
+
+TEST_F(NewYearTreeJourney, GrowPaysTheStepAndTheTreeRisesAStageForEachVisibleStep) {
+    openTree();
+    EXPECT_FALSE(isShown("level_counter")) << "nothing grown yet";
+    EXPECT_EQ(text("button_upgrade/tf_item_cost"), "10");
+    const int before = snowflakes();
+
+    grow();
+    EXPECT_EQ(snowflakes(), before - 10) << "the first step's price";
+    EXPECT_EQ(growing().completed(), 1);
+    EXPECT_EQ(text("level_counter/tf_header"), "1");
+    EXPECT_EQ(growing().keyActionsCompleted(), 1) << "the first step is a visible one";
+    EXPECT_TRUE(isShown("tree2_animation_idle")) << "the tree's second stage";
+
+    grow();
+    EXPECT_EQ(text("level_counter/tf_header"), "2") << "a hidden step counts";
+    EXPECT_TRUE(isShown("tree2_animation_idle")) << "but does not raise the tree";
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(NewYearTreeJourney, GrowWithTooFewSnowflakesOpensTheirWindowAndSendsNothing) {
+    setSnowflakes(5);
+    openTree();
+    const size_t farms = network().calls("questFarm").size();
+    tap("button_upgrade");
+    waitUntil([] { return topWindowName() == "adventure_coin"; });
+    EXPECT_EQ(network().calls("questFarm").size(), farms);
+    EXPECT_EQ(growing().completed(), 0);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(NewYearTreeJourney, AfterTheLastStepGrowHidesAndTheHeroIsThePlayers) {
+    setSnowflakes(1000);
+    openTree();
+    for (int step = 0; step < STEPS; ++step)
+        grow();
+    EXPECT_FALSE(isShown("button_upgrade"));
+    EXPECT_TRUE(isShown("tree6_animation_idle"));
+    EXPECT_TRUE(player().heroes->getById(50)) << "the last step's reward";
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(NewYearTreeJourney, ARefusedGrowTakesTheNextTap) {
+    openTree();
+    core().commandManager->registerErrorExecutor("Busy", {this, [] {}});
+    network().fail("questFarm", "Busy");
+    tap("button_upgrade");
+    settle();
+    takeErrors();
+    EXPECT_EQ(topWindowName(), "new_year_adventure");
+    EXPECT_EQ(growing().completed(), 0);
+    grow();
+    EXPECT_EQ(growing().completed(), 1);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(NewYearTreeJourney, TheHeroButtonPresentsTheLastStepsHero) {
+    openTree();
+    tap("button_rules");
+    waitUntil([] { return topWindow<HeroPresentationPopup>() != nullptr; });
+}
+
+} // namespace
+} // namespace velmora::test

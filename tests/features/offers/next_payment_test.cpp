@@ -1,0 +1,67 @@
+#include "features/heroes/model/hero_description.h"
+#include "game/data/data_storage.h"
+#include "game/offers/next_payment.h"
+#include "game/player/player.h"
+#include "game/player/player_inventory.h"
+#include "support/client/player_driver.h"
+
+namespace velmora::test {
+namespace {
+
+constexpr int NEXT_PAYMENT = 102;
+constexpr int HERO = 5;
+
+class NextPayment : public GameTest {
+protected:
+    NextPayment() { server().options().specialOffers = true; }
+
+    PlayerNextPaymentRewardSpecialOffer* offer() {
+        return dynamic_cast<PlayerNextPaymentRewardSpecialOffer*>(
+            player().specialOffer->getSpecialOfferById(NEXT_PAYMENT));
+    }
+    int heroFragments() { return player().inventory->getFragmentCount(DataStorage::hero().getById(HERO)); }
+};
+
+TEST_F(NextPayment, TheOfferShowsItselfOnceAndItsPurchaseBringsThePromisedHero) {
+    login();
+    ASSERT_TRUE(offer());
+    ASSERT_TRUE(offer()->heroDescription());
+    EXPECT_EQ(offer()->heroDescription()->id, HERO);
+    wait(1500);
+    ASSERT_EQ(topWindowName(), "specialOffer:102");
+    EXPECT_TRUE(showsText(offer()->heroDescription()->name()));
+    pressBack();
+    waitUntil([] { return isShown("offer_next_payment_hero"); });
+    EXPECT_NE(topWindowName(), "specialOffer:102");
+
+    // The town chest carries the hero, which opens the same window.
+    tap("offer_next_payment_hero");
+    ASSERT_EQ(topWindowName(), "specialOffer:102");
+    // Its button leads to the bank, whose side bar shows the offer's block; opened from there, the window
+    // has no button back.
+    tap("button_action");
+    ASSERT_EQ(topWindowName(), "bank_gems");
+    EXPECT_TRUE(showsText("With your next purchase"));
+    tap("button_details");
+    ASSERT_EQ(topWindowName(), "specialOffer:102");
+    EXPECT_FALSE(isShown("button_action"));
+    pressBack();
+
+    const int fragments = heroFragments();
+    const int gems = player().starmoney();
+    tap("billings_item$1");
+    tap("test_store_dialog/button_buy");
+    ASSERT_EQ(topWindowName(), "billing_success");
+    tap("button_ok");
+    // The reward window shows the purchase's whole reward, the offer's share with it.
+    ASSERT_EQ(topWindowName(), "HeroBundleRewardPopup");
+    EXPECT_TRUE(showsText("Purchase complete"));
+    EXPECT_FALSE(offer());
+    EXPECT_EQ(heroFragments(), fragments + 30);
+    EXPECT_GT(player().starmoney(), gems + 150);
+    EXPECT_FALSE(isShown("offer_next_payment_hero"));
+    expectModelMatchesFreshLogin();
+}
+
+} // namespace
+} // namespace velmora::test

@@ -1,0 +1,55 @@
+#include "features/chests/model/town_chest.h"
+#include "game/data/data_storage.h"
+#include "game/player/player.h"
+#include "sandbox/call.h"
+#include "support/client/player_driver.h"
+
+namespace velmora::test {
+namespace {
+
+class TownChestSale : public GameTest {
+protected:
+    TownChestSale() { server().options().specialOffers = true; }
+
+    void toTown() {
+        wait(1500);
+        pressBack();
+        waitUntil([] { return isShown("offer_town_chest_sale_small"); });
+    }
+};
+
+TEST_F(TownChestSale, TheChestCarriesTheSaleAndItsPackButtonSellsAtTheSalePrice) {
+    login(Profile::Veteran);
+    toTown();
+    EXPECT_EQ(text("offer_town_chest_sale_small/tf_sale"), "Pack of ten -30%");
+
+    tap("button_chest");
+    ASSERT_EQ(topWindowName(), "chest");
+    EXPECT_EQ(text("offer_town_chest_sale/tf_sale_value"), "-30%");
+    EXPECT_EQ(text("offer_town_chest_pack_button/cost_button_pack/block_old_cost"), "1 800");
+    EXPECT_EQ(text("offer_town_chest_pack_button/cost_button_pack/tf_new_cost"), "1 260");
+    const int gems = player().starmoney();
+    tap("offer_town_chest_pack_button/cost_button_pack");
+    EXPECT_EQ(player().starmoney(), gems - 1260);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(TownChestSale, AfterTheSaleTheWindowsOwnPackButtonShowsTheRegularPrice) {
+    login(Profile::Veteran);
+    // Two days on, the sale is over.
+    arrange([](sandbox::Call& call) { call.player.set("registrationTime", call.now - 2 * 86400 - 10); });
+    wait(1500);
+    pressBack();
+    EXPECT_FALSE(isShown("offer_town_chest_sale_small"));
+    tap("button_chest");
+    ASSERT_EQ(topWindowName(), "chest");
+    EXPECT_FALSE(isShown("offer_town_chest_pack_button"));
+    EXPECT_FALSE(isShown("offer_town_chest_sale"));
+    const ChestDescription& chest = *DataStorage::chest().CHEST_TOWN;
+    const int gems = player().starmoney();
+    tap("cost_button_pack");
+    EXPECT_EQ(player().starmoney(), gems - chest.packCost.starmoney);
+}
+
+} // namespace
+} // namespace velmora::test

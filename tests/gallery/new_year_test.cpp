@@ -1,0 +1,82 @@
+#include "features/adventures/model/adventures_manager.h"
+#include "features/adventures/ui/adventure_keys.h"
+#include "features/adventures/ui/new_year_gifts.h"
+#include "features/new_year/ui/welcome_popup.h"
+#include "game/core/game_core.h"
+#include "game/offers/offer_manager.h"
+#include "game/ui/game_view.h"
+#include "sandbox/adventure.h"
+#include "support/client/gallery.h"
+
+namespace velmora::test {
+namespace {
+
+constexpr AdventureId NEW_YEAR = 2;
+
+AdventureModel& newYear() {
+    return *core().events->adventure->model->byId(NEW_YEAR);
+}
+
+} // namespace
+
+GALLERY(new_year, tree) {
+    arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "new_year"); });
+    view().navigator->navigateTo(AdventureWindowKeys::NEW_YEAR, {}, NEW_YEAR);
+}
+
+// Before any place: no prize to take.
+GALLERY(new_year, rating) {
+    arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "new_year"); });
+    view().navigator->navigateTo(AdventureWindowKeys::RATING, {}, Ref<AdventureModel>(&newYear()));
+}
+
+GALLERY(new_year, gifts) {
+    arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "new_year"); });
+    view().navigator->navigateTo(AdventureWindowKeys::NEW_YEAR_GIFT, {}, Ref<AdventureModel>(&newYear()));
+}
+
+// Ten presents, opened.
+GALLERY(new_year, gift_reward) {
+    arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "new_year"); });
+    showTimeMs = 3000;
+    std::vector<RewardData> rewards;
+    for (int n = 0; n < 10; ++n)
+        rewards.emplace_back(Json::parse(n % 2 ? R"({"gold": 10000})" : R"({"fragmentSkin": {"1050": 1}})"));
+    view().navigator->navigateTo(
+        AdventureWindowKeys::NEW_YEAR_GIFT_REWARD, {},
+        NewYearGiftRewards{&newYear(), rewards, newYear().getAction("gift_starmoney")});
+}
+
+GALLERY(new_year, clan_gift) {
+    arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "new_year"); });
+    view().navigator->navigateTo(AdventureWindowKeys::NEW_YEAR_GUILD_GIFT, {},
+                                 Ref<AdventureModel>(&newYear()));
+}
+
+GALLERY(new_year, clan_gift_sent) {
+    arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "new_year"); });
+    view().navigator->navigateTo(AdventureWindowKeys::NEW_YEAR_GUILD_REWARD, {},
+                                 Ref<AdventureModel>(&newYear()));
+}
+
+GALLERY(new_year, fair) {
+    arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "new_year"); });
+    view().navigator->navigateTo(AdventureWindowKeys::SHOP, {}, NEW_YEAR);
+}
+
+GALLERY(new_year, special_shop) {
+    arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "new_year"); });
+    view().navigator->navigateTo(AdventureWindowKeys::SPECIAL_SHOP, {},
+                                 Ref<AdventureAction>(newYear().getAction("shop_new_year_special")));
+}
+
+// The season's front page, while its offer runs.
+GALLERY(new_year, welcome) {
+    arrange([](sandbox::Call& call) {
+        call.player.objectAt("specialOffers").remove(190);
+        call.player.set("specialOffersScheduled", true);
+    });
+    view().navigator->navigateTo(NYWelcomePopupMediator::WINDOW_NAME, {});
+}
+
+} // namespace velmora::test

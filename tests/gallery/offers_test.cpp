@@ -1,0 +1,79 @@
+#include "features/boss/model/player_boss.h"
+#include "features/boss/ui/boss_popups.h"
+#include "game/offers/next_payment.h"
+#include "game/player/game_model.h"
+#include "game/player/player.h"
+#include "game/ui/popups/popup_manager.h"
+#include "sandbox/call.h"
+#include "support/client/gallery.h"
+
+namespace velmora::test {
+namespace {
+
+constexpr int NEXT_PAYMENT = 102;
+
+void offersRun(sandbox::Call& call) {
+    call.player.set("specialOffersScheduled", true);
+}
+
+PlayerNextPaymentRewardSpecialOffer& nextPayment() {
+    return dynamic_cast<PlayerNextPaymentRewardSpecialOffer&>(
+        *GameModel::player().specialOffer->getSpecialOfferById(NEXT_PAYMENT));
+}
+
+/// The town once the hero offer, which opens by itself, has been closed.
+void closeHeroOffer(PlayerDriver& driver) {
+    driver.wait(1500);
+    GamePopupManager::closeAll();
+    driver.waitUntil([] { return PlayerDriver::isShown("offer_next_payment_hero"); });
+}
+
+GALLERY(offers, town) {
+    arrange(offersRun);
+    closeHeroOffer(*this);
+}
+
+GALLERY(offers, hero_offer) {
+    arrange(offersRun);
+    nextPayment().action_details(false, {});
+}
+
+GALLERY(offers, bank_with_offer) {
+    arrange(offersRun);
+    closeHeroOffer(*this);
+    tap("button_plus");
+}
+
+GALLERY(offers, town_chest_sale) {
+    arrange(offersRun);
+    closeHeroOffer(*this);
+    tap("button_chest");
+}
+
+/// The boss chests of today's first boss are open, with the boss chest sale running.
+void bossChestsOnSale(sandbox::Call& call) {
+    offersRun(call);
+    Json boss = call.player.objectAt("boss");
+    for (const Json& entry : call.lib()["boss"]["list"].items())
+        boss.objectAt("bosses").set(entry["id"].asString(),
+                                    Json::object({{"bossMapId", 2}, {"chestMapId", 2}, {"chestsOpened", 0}}));
+    boss.set("starmoneySpent", 5000);
+}
+
+GALLERY(offers, boss_chest_sale) {
+    arrange(bossChestsOnSale);
+    closeHeroOffer(*this);
+    PlayerBossData& boss = *GameModel::player().boss;
+    boss.action_selectBoss(*boss.getTodayBosses().front()->type());
+    make<BossMapScreenMediator>(GameModel::player())->open();
+    tap("button_chests");
+}
+
+GALLERY(offers, boss_timetable_sale) {
+    arrange(offersRun);
+    closeHeroOffer(*this);
+    tap("button_boss");
+}
+
+} // namespace
+} // namespace velmora::test
