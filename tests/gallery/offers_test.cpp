@@ -72,7 +72,7 @@ GALLERY(offers, boss_chest_sale) {
 GALLERY(offers, boss_timetable_sale) {
     arrange(offersRun);
     closeHeroOffer(*this);
-    tap("button_boss");
+    make<BossTimetablePopupMediator>(GameModel::player())->open();
 }
 
 } // namespace

@@ -81,6 +81,8 @@ public:
     int timeToStart() const;
     int timeToEnd() const;
     const std::string& redirectWindow() const { return _redirectWindow; }
+    /// The special quest event that the offer leads to; 0 for none.
+    int specialQuestEvent() const { return _clientData["specialQuestEvent_type"].asInt(); }
     const std::string& presentationWindow() const { return _presentationWindow; }
     bool usePresentation() const { return _usePresentation; }
     const std::string& prompt() const { return _prompt; }

@@ -8,6 +8,7 @@
 #include "game/data/item_description.h"
 #include "game/data/item_storages.h"
 #include "game/offers/offer_library.h"
+#include "game/offers/sort_order.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/player/player_commands.h"
@@ -24,28 +25,6 @@ void registerKind(PlayerSpecialOfferData& data, const char* type) {
                       [](const Json& record) -> Ref<PlayerSpecialOfferEntry> { return make<Entry>(record); });
 }
 
-/// The kind of an item as the offer's sort order names it: "starmoney" or "coin" for a pseudo resource, else
-/// the kind of item, such as "consumable".
-std::string sortKeyOf(const InventoryItemDescription& item) {
-    if (const auto* pseudo = item.as<PseudoResourceDescription>())
-        return toLower(pseudo->constName);
-    return item.getParserKey();
-}
-
-/// The reward's items in the order of the kinds that the offer names, the others after them.
-InventoryItemList sortedBy(InventoryItemList items, const Json& sortOrder) {
-    const std::vector<std::string> order = sortOrder.asStrings();
-    const auto rank = [&order](const Ref<InventoryItem>& item) {
-        const std::string key = sortKeyOf(*item->item());
-        const auto found = std::ranges::find(order, key);
-        return found - order.begin();
-    };
-    std::stable_sort(
-        items.begin(), items.end(),
-        [&rank](const Ref<InventoryItem>& a, const Ref<InventoryItem>& b) { return rank(a) < rank(b); });
-    return items;
-}
-
 } // namespace
 
 PlayerSpecialOfferWelcomeBack::PlayerSpecialOfferWelcomeBack(const Json& record)
@@ -56,7 +35,7 @@ PlayerSpecialOfferWelcomeBack::PlayerSpecialOfferWelcomeBack(const Json& record)
 void PlayerSpecialOfferWelcomeBack::update(const Json& record) {
     PlayerSpecialOfferWithTimer::update(record);
     _freeRewardData = RewardData(record["reward"]);
-    _freeReward = sortedBy(_freeRewardData.outputDisplay(), record["clientData"]["rewardSortOrder"]);
+    _freeReward = InventoryItemSortOrder(record["clientData"]["rewardSortOrder"]).sortReward(_freeRewardData);
     _freeRewardObtained.setValue(record["freeRewardObtained"].asBool());
     Player& player = GameModel::player();
     const std::vector<Json> billings = record["billings"].items();

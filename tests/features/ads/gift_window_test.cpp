@@ -77,6 +77,19 @@ TEST_F(GiftWindow, AVideoClosedEarlyOpensNothingAndTheBoxesTakeClicksAgain) {
     EXPECT_EQ(videos().placementAvailable(), 2);
 }
 
+TEST_F(GiftWindow, OfflineABoxTakesNoClickAndNoLockIsLeftOver) {
+    openFromTown();
+    Platform::instance().network->setConnected(false);
+    settle();
+    tap("item_box$0/hit");
+    EXPECT_FALSE(showsText("The video is playing"));
+    EXPECT_TRUE(ads->videosShown.empty());
+    Platform::instance().network->setConnected(true);
+    settle();
+    openBox(0);
+    EXPECT_EQ(videos().placementAvailable(), 2);
+}
+
 TEST_F(GiftWindow, WithAllGiftsFoundTheButtonLeadsToTheCinema) {
     login(Profile::Veteran);
     arrange([](sandbox::Call& call) {

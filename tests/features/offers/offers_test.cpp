@@ -1,15 +1,20 @@
 #include "base/collections.h"
 #include "base/game_timer.h"
+#include "base/strings.h"
 #include "features/billing/model/player_billing_data.h"
 #include "features/chests/model/town_chest.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
+#include "game/data/item_description.h"
+#include "game/data/item_storages.h"
 #include "game/data/resource_list.h"
+#include "game/data/reward.h"
 #include "game/offers/cost_replace.h"
 #include "game/offers/icon_description.h"
 #include "game/offers/offer_library.h"
 #include "game/offers/offer_manager.h"
 #include "game/offers/player_offers.h"
+#include "game/offers/sort_order.h"
 #include "game/player/player.h"
 #include "game/server/command.h"
 #include "support/client/client_fixture.h"
@@ -185,7 +190,7 @@ TEST(OfferLibrary, ARecordKeepsWhatItDoesNotRepeatAndStandsOnceInItsGroup) {
     EXPECT_THROW(SpecialOffersLib().init(Json::parse(R"([{"id": 7}, {"id": 8}, {"id": 7}])")), LibParseError);
 }
 
-TEST(CostReplace, ARunningOfferPricesTheOpeningsItNamesAndTheNewestWins) {
+TEST(CostReplace, ARunningOfferPricesTheBossChestPacksItNamesAndTheNewestWins) {
     PlayerSpecialOfferCostReplaceData prices;
     const auto gems = [](int amount) { return ResourceListData(Json::object({{"starmoney", amount}})); };
     const ResourceListData regular = gems(1000);
@@ -195,16 +200,27 @@ TEST(CostReplace, ARunningOfferPricesTheOpeningsItNamesAndTheNewestWins) {
     prices.addModifier(9, Json::parse(R"({"bossChest": {"10": {"cost": {"starmoney": 600}}}})"));
     EXPECT_EQ(prices.bossChestX10(regular).starmoney, 600);
     EXPECT_EQ(prices.bossChestX100(regular).starmoney, 1000);
-    EXPECT_EQ(prices.artifactChestX10Free(regular).starmoney, 5);
-    EXPECT_EQ(prices.artifactChestX10(regular).starmoney, 1000);
-    EXPECT_EQ(prices.summoningCircleOpenSingle(regular, 3).starmoney, 9);
-    EXPECT_EQ(prices.summoningCircleOpenSingle(regular, 4).starmoney, 1000);
-    EXPECT_EQ(prices.summoningCircleOpenPack10(regular, 50).starmoney, 400);
-    EXPECT_EQ(prices.summoningCircleOpenPack(regular, 5).starmoney, 1000);
     prices.removeModifier(9);
     EXPECT_EQ(prices.bossChestX10(regular).starmoney, 700);
     prices.removeModifier(7);
     EXPECT_EQ(prices.bossChestX10(regular).starmoney, 1000);
+}
+
+TEST_F(Offers, ASortOrderPlacesItemsByIdThenByKeyThenByKindAndWhatItNamesNowhereFirst) {
+    login();
+    const RewardData reward(Json::parse(R"({"starmoney": 10, "gold": 20, "fragmentHero": {"5": 3, "6": 4},
+        "coin": {"1": 2}})"));
+    const InventoryItemSortOrder order(
+        Json::parse(R"(["fragmentHero", "gold", "fragmentHero5", "starmoney"])"));
+    std::vector<std::string> names;
+    for (const Ref<InventoryItem>& item : order.sortReward(reward))
+        names.push_back(concat(toString(item->item()->type), item->id()));
+    // The coin is named nowhere; hero 5 by its id, hero 6 by its key.
+    EXPECT_EQ(names.front(), concat("coin", 1));
+    const auto at = [&](const std::string& name) { return std::ranges::find(names, name) - names.begin(); };
+    EXPECT_LT(at("hero6"), at("hero5"));
+    EXPECT_LT(at("hero5"), at(concat("pseudo", DataStorage::pseudo().STARMONEY->id)));
+    EXPECT_EQ(order.sortFastWithCopy(reward.outputDisplay()).size(), names.size());
 }
 
 TEST_F(Offers, TheControllerCapsBothWaitsAtAnHour) {

@@ -40,6 +40,21 @@ TEST_F(OfferSideBarTest, TheDoubledPacksCarryTheGainAndTheTimeLeft) {
     EXPECT_TRUE(showsText("x2"));
 }
 
+TEST_F(OfferSideBarTest, ADoubledPackGrantsTheDoubledGemsAsTheServerGrantsThem) {
+    login();
+    wait(1500);
+    pressBack();
+    tap("button_plus");
+    ASSERT_EQ(topWindowName(), "bank_gems");
+    const int gems = player().starmoney();
+    // The third slot holds the sack of gems, doubled.
+    tap("billings_item$2");
+    tap("test_store_dialog/button_buy");
+    ASSERT_EQ(topWindowName(), "billing_success");
+    EXPECT_EQ(player().starmoney(), gems + 600 + 150);
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(OfferSideBarTest, AnOffersButtonLeavesWithTheOffer) {
     login();
     player().specialOffer->applyUpdates({{}, {105}});

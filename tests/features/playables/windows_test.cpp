@@ -1,12 +1,13 @@
 // Playables: from the mission victory's icon through the briefing and the page to the reward.
 
-#include "features/battles/model/battle_thread.h"
-#include "features/battles/ui/battle_screen.h"
 #include "features/campaign/model/mission_commands.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/playables/model/playables.h"
 #include "features/playables/ui/playable_windows.h"
 #include "features/teams/model/team_resolver.h"
+#include "game/assets/asset_storage.h"
+#include "game/assets/rsx_asset_storage.h"
+#include "game/assets/rsx_game_asset.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/player/player.h"
@@ -15,6 +16,7 @@
 #include "game/tutorial/tutorial.h"
 #include "game/ui/game_view.h"
 #include "platform/platform.h"
+#include "support/client/battle_fixture.h"
 #include "support/client/player_driver.h"
 #include "support/client/scripted_web_view.h"
 
@@ -37,14 +39,7 @@ protected:
         core().commandManager->mission->missionStart(
             *DataStorage::mission().getMissionById(id),
             player().heroes->teamGathering->gatherDefaultMissionTeam());
-        waitUntil(isBattleShown);
-        BattleThread& thread = *BattleScreen::instance().thread();
-        waitUntil([&] {
-            if (!thread.completed())
-                thread.fastCompleteBattle();
-            return thread.completed();
-        });
-        settle();
+        fightToTheEnd(*this);
     }
     void openBriefing(int id) {
         view().navigator->navigateTo(PlayableWindows::START, {}, &playable(id));
@@ -101,6 +96,19 @@ TEST_F(PlayableJourneys, AMissionVictoryLeadsToThePlayableWhoseWinIsRewardedOnce
     EXPECT_EQ(closes, 1) << "the reward window tells the tutorial that the playable has ended";
     expectModelMatchesFreshLogin();
     EXPECT_TRUE(playable(2).passed());
+}
+
+TEST_F(PlayableJourneys, TheVictorysIconKeepsItsPictureWhenTheBriefingCloses) {
+    login(Profile::Veteran);
+    GamePopupManager::closeAll();
+    winMission(5);
+    wait(5000);
+    tap(PlayableWindows::ICON_TAG);
+    tap("button_close");
+    settle();
+    ASSERT_EQ(topWindowName(), "MissionRewardPopup");
+    EXPECT_TRUE(AssetStorage::rsx().getByName("dialog_playable_start.rsx")->completed())
+        << "the icon holds the asset that the briefing shared";
 }
 
 TEST_F(PlayableJourneys, APassedPlayableShowsItsTakenRewardAndItsHeroAfterAnotherWin) {

@@ -79,7 +79,7 @@ TEST_F(RealPage, APlayableWonInTheWebEngineIsRewarded) {
     expectModelMatchesFreshLogin();
 }
 
-TEST_F(RealPage, TheNewsFeedPageAsksForItsDataAndLeadsToTheMail) {
+TEST_F(RealPage, TheNewsFeedPageAsksForItsDataStaysOffFilesAndLeadsToTheMail) {
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "no display for the web engine";
     launchWithEngine();
@@ -89,7 +89,9 @@ TEST_F(RealPage, TheNewsFeedPageAsksForItsDataAndLeadsToTheMail) {
     waitForPage();
     // The page asks for the posts at once, which marks them seen in the player's setting.
     waitFor([&] { return saved.getValue().find("lastPostTs\":1") != std::string::npos; });
-    views->last->runScript("Verrin.call('navigateTo', null, 'mail');");
+    // A file address does not load, so the page stays to call the game a moment later.
+    views->last->runScript("location.href = 'file:///etc/hostname';"
+                           "setTimeout(function () { Verrin.call('navigateTo', null, 'mail'); }, 300);");
     waitFor([&] { return topWindowName() == "mail"; });
 }
 

@@ -390,8 +390,8 @@ private:
     }
 
     void onBox(int number) {
-        // A box takes a click only while a video can be shown for it.
-        if (!_enabled || !_status)
+        // A box takes a click only while a video can be shown for it; the service shows none offline.
+        if (!_enabled || !_status || !core().commandManager->networkEnabled().value())
             return;
         _busy = true;
         _boxNum = number;

@@ -45,7 +45,6 @@ void ClanCityClip::connect(DestinationButtons& buttons) {
     add(button_raid, {"raid", raidRoute()});
 
     offerHooks().registerClanCityClip(this);
-    // TODO(offers): the sale plaque over the summoning circle
 }
 
 TutorialActionsHolder ClanScreen::registerTutorial(const TutorialTarget&) {

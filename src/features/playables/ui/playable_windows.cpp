@@ -30,6 +30,16 @@ constexpr int REWARD_FLIGHT_DELAY_MS = 1000;
 constexpr double HERO_SCALE = 1.35;
 constexpr double RAYS_SCALE = 1.3;
 
+/// Keeps an asset in use for as long as it is held.
+class AssetHold : public Object {
+public:
+    explicit AssetHold(RsxGameAsset& asset) : _asset(&asset) { _asset->addUsage(this); }
+    ~AssetHold() override { _asset->dropUsage(this); }
+
+private:
+    Ref<RsxGameAsset> _asset;
+};
+
 Json idPayload(const PlayableData& playable) {
     return Json::object({{"id", playable.id->alias}});
 }
@@ -341,6 +351,8 @@ void PlayableWindows::showIcon(Sprite& place, PlayableData& playable, const Popu
         AssetStorage::rsx().getByName(passed ? description->assetPassedIdent : description->assetIdent);
     if (!asset)
         return;
+    // The place holds the icons' asset, so that closing a window that shares it does not take the pictures.
+    place.attach(make<AssetHold>(*asset));
     const WeakRef<Sprite> box = &place;
     const Ref<PlayableData> held = &playable;
     const std::string clipName = passed ? description->assetPassedClip : description->assetClip;

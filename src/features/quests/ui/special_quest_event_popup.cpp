@@ -1,7 +1,10 @@
 #include "features/quests/ui/special_quest_event_popup.h"
 
 #include "features/offers/ui/skin_shop_view.h"
+#include "game/core/game_core.h"
 #include "game/offers/bundle_offers.h"
+#include "game/offers/offer_library.h"
+#include "game/offers/offer_manager.h"
 
 #include "base/game_timer.h"
 #include "display/tween.h"
@@ -393,7 +396,13 @@ NavigateExecutor SpecialQuestEventPopupMediator::getExecutor() {
         if (const auto* entry = request.dataAs<WeakRef<PlayerSpecialOfferEntry>>();
             entry && dynamic_cast<PlayerSpecialOfferTripleSkinBundle*>(entry->get()))
             kind = QuestEventType::SKIN_SHOP;
-        // TODO(offers): an offer group selects the last of its items that names an event.
+        // An offer group selects the last of its offers that names an event.
+        if (const auto* group = request.dataAs<const OfferGroupType*>())
+            for (const Ref<OfferLibItem>& offer : core().events->specialOffer->lib().getByGroup(*group))
+                if (const int event = offer->specialQuestEvent()) {
+                    kind = QuestEventType::QUEST;
+                    eventId = event;
+                }
         make<SpecialQuestEventPopupMediator>(GameModel::player(), kind, eventId)->open(request.source);
     };
 }
