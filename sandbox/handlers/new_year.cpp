@@ -150,7 +150,7 @@ Json senderReward(const Call& call, const Json& box, int amount) {
 
 /// The received gift that answers: opened, not yet answered, and from that receiver to this sender.
 void requireAnswerable(const Json& gift, const Call& call, const std::string& receiver) {
-    require(gift.hasValue() && gift["to"].asString() == call.userId() && gift["from"].asString() == receiver,
+    require(gift.has("id") && gift["to"].asString() == call.userId() && gift["from"].asString() == receiver,
             "NotFound", "no such gift to answer");
     require(gift["opened"].asInt() && !gift["replayGiftId"].asInt(), "NotAvailable",
             "the gift cannot be answered");
@@ -222,8 +222,7 @@ Json newYearGiftSend(Call& call) {
     const std::string receiver = call.arg("userId").asString();
     if (receiver == call.userId())
         return softError("NotAvailable", "a gift to oneself");
-    const Json user = call.document("user", receiver);
-    require(user.hasValue(), "NotFound", "no such player");
+    require(call.document("user", receiver).has("id"), "NotFound", "no such player");
     const int libId = call.intArg("giftNum");
     const Json box = giftBox(call, libId);
     require(box.hasValue(), "NotFound", "no such gift");
@@ -252,7 +251,7 @@ Json newYearGiftSend(Call& call) {
 
 Json newYearGiftOpen(Call& call) {
     Json gift = call.document("nyGift", std::to_string(call.intArg("giftId")));
-    require(gift.hasValue() && gift["to"].asString() == call.userId(), "NotFound", "no such gift");
+    require(gift.has("id") && gift["to"].asString() == call.userId(), "NotFound", "no such gift");
     require(!gift["opened"].asInt(), "NotAvailable", "the gift is open");
     const Json reward = openReward(call, giftBox(call, gift["libId"].asInt()));
     grant(call, reward);
@@ -271,7 +270,7 @@ Json newYearGiftGet(Call& call) {
             const std::string id = gift[side].asString();
             if (id == call.userId())
                 users.set(id, userSummary(call.player));
-            else if (const Json user = call.document("user", id); user.hasValue())
+            else if (const Json user = call.document("user", id); user.has("id"))
                 users.set(id, userSummary(user));
         }
     }

@@ -2,6 +2,7 @@
 
 #include "features/billing/ui/bundle_popups.h"
 #include "features/clan_war/ui/war/battle_result.h"
+#include "features/clan_war/ui/war/presentation.h"
 #include "features/league/ui/league_windows.h"
 #include "features/notifications/model/notifications_model.h"
 #include "features/offers/ui/presentation_dialog.h"
@@ -76,12 +77,14 @@ void registerStartupDialogTypes(StartupDialogsViewManager& dialogs) {
     dialogs.registerType<StartupDialogController_DebugMessage>();
     dialogs.registerType<StartupDialogController_Retargeting>();
     dialogs.registerType<StartupDialogController_Notification>();
-    // TODO(clan_war): "gvgPresentationPlan", "gvgPresentationAttack", "gvgPresentation"
     dialogs.registerType<StartupDialogController_SpecialOffer>();
     dialogs.registerType<StartupDialogController_ArenaLeaguesPresentation>();
     dialogs.registerType<StartupDialogController_SkinShopCoin>();
     dialogs.registerType<StartupDialogController_Bundle>();
     dialogs.registerType<clan_war::StartupDialogController_GvgBattleResult>();
+    dialogs.registerType<clan_war::StartupDialogController_GvgPresentationPlan>();
+    dialogs.registerType<clan_war::StartupDialogController_GvgPresentationAttack>();
+    dialogs.registerType<clan_war::StartupDialogController_GvgPresentation>();
 }
 
 } // namespace velmora

@@ -136,7 +136,6 @@ void registerWindowKeys(KeyNavigator& keys) {
     registerChatWindows(keys);
 
     registerClanWarWindows(keys);
-    // TODO(clan_war_presentation): "clanWarPresentation"
 
     keys.registerExecutor("bank_gems", bankExecutor());
     keys.registerExecutor("subscriptionActivated", [](const Navigation& request) {

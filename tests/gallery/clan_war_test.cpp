@@ -10,6 +10,7 @@
 #include "features/clan_war/ui/war/battle_result.h"
 #include "features/clan_war/ui/war/members.h"
 #include "features/clan_war/ui/war/plan.h"
+#include "features/clan_war/ui/war/presentation.h"
 #include "features/clan_war/ui/war/rewards.h"
 #include "features/clan_war/ui/war/select.h"
 #include "features/clan_war/ui/war/start.h"
@@ -313,6 +314,20 @@ GALLERY(clan_war, global_log) {
     arrange(sandbox::globalClanWarJoin);
     make<clan_war::ClanWarLogPopupMediator>(clan_war::ClanWarType::GLOBAL)->open();
     settle();
+}
+
+} // namespace velmora::test
+
+namespace velmora::test {
+
+GALLERY(clan_war, presentation) {
+    make<clan_war::ClanWarStagesPresentationPopupMediator>(clan_war::ClanWarPresentationData{true, false})
+        ->open();
+}
+
+GALLERY(clan_war, presentation_war) {
+    make<clan_war::ClanWarStagesPresentationPopupMediator>(clan_war::ClanWarPresentationData{false, true})
+        ->open();
 }
 
 } // namespace velmora::test

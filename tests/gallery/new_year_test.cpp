@@ -3,6 +3,8 @@
 #include "features/adventures/ui/new_year_gifts.h"
 #include "features/new_year/ui/welcome_popup.h"
 #include "game/core/game_core.h"
+#include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
 #include "game/offers/offer_manager.h"
 #include "game/ui/game_view.h"
 #include "sandbox/adventure.h"
@@ -57,6 +59,12 @@ GALLERY(new_year, clan_gift_sent) {
     arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "new_year"); });
     view().navigator->navigateTo(AdventureWindowKeys::NEW_YEAR_GUILD_REWARD, {},
                                  Ref<AdventureModel>(&newYear()));
+}
+
+// What grow leads to when the snowflakes run short.
+GALLERY(new_year, snowflakes_not_enough) {
+    arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "new_year"); });
+    view().navigator->navigateTo(WindowKey::notEnough(DataStorage::coin().getCoinById(42)), {});
 }
 
 GALLERY(new_year, fair) {

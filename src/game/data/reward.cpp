@@ -9,6 +9,7 @@
 #include "features/billing/model/subscription.h"
 #include "features/heroes/model/hero_description.h"
 #include "features/heroes/model/hero_entry.h"
+#include "features/new_year/model/new_year_lib.h"
 #include "features/skins/model/skin_description.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
@@ -200,8 +201,12 @@ void RewardData::addEventBox(const std::vector<ItemAmount>& addition) {
     sumInto(eventBox, addition);
 }
 
-void RewardData::addEventBoxRawData(const Json&) {
-    // TODO(events): addEventBox with the gifts of DataStorage::nyGifts that the object names
+void RewardData::addEventBoxRawData(const Json& data) {
+    std::vector<ItemAmount> boxes;
+    for (const auto& [id, count] : data.members())
+        if (const NYGiftDescription* box = DataStorage::nyGifts().getNYGifyById(Json(id).asInt()))
+            boxes.push_back({box, count.asInt()});
+    addEventBox(boxes);
 }
 
 InventoryItemList RewardData::getOutputDisplay(bool ignoreHidden) const {

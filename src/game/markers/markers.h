@@ -87,7 +87,5 @@ AbstractNotifyIconController& glowWhen(const Object* owner, ClipButtonLabeledGlo
 
 // TODO(new_year): the prize dot of the new-year gifts that wait to be opened, and the welcome window's boss
 // dots, which are RaidsNotifyIconController's (features/notifications/ui/raid_markers.h).
-// TODO(global_clan_war): the typed dots of the start and plan screens of the war between servers (its tries
-// and its defenders); the selection window of both wars has them.
 
 } // namespace velmora

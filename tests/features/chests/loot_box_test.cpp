@@ -86,6 +86,13 @@ TEST_F(ThreeBoxes, BothWindowsCloseWhenTheFairEnds) {
     EXPECT_NE(topWindowName(), ThreeBoxesWindows::WINDOW_NAME);
 }
 
+TEST_F(ThreeBoxes, TheTimerShowsDaysOnlyBeyondTheLastDay) {
+    loginAtFair(86400 + 5);
+    tap("offer_170");
+    EXPECT_NE(text("timer_text").find("01d 00h 00m"), std::string::npos) << text("timer_text");
+    waitUntil([&] { return text("timer_text").find("24h 00m 00s") != std::string::npos; }, 10000);
+}
+
 TEST_F(ThreeBoxes, AnOfferOfTwoBoxesLeavesTheThirdColumnOut) {
     loginAtFair(3600);
     Json record = Json::parse(R"({"id": 901, "offerType": "threeBoxes",

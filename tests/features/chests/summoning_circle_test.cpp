@@ -110,16 +110,20 @@ protected:
     static constexpr int SALE_PACK = 105;
 
     SummoningCircleSale() { server().options().timedPacks = true; }
+
+    /// The sale's window, with half a minute of the sale left.
+    void openSale() {
+        login(Profile::Veteran);
+        arrange([](sandbox::Call& call) { call.player.set("registrationTime", call.now - 259200 + 30); });
+        restart();
+        GamePopupManager::closeAll();
+        tap(SALE);
+        ASSERT_EQ(topWindowName(), SummoningCircleOfferWindow::WINDOW_NAME);
+    }
 };
 
 TEST_F(SummoningCircleSale, ThePackSellsAtTheSalePriceAndTheWindowsFollowItsEnd) {
-    login(Profile::Veteran);
-    // The sale has half a minute left.
-    arrange([](sandbox::Call& call) { call.player.set("registrationTime", call.now - 259200 + 30); });
-    restart();
-    GamePopupManager::closeAll();
-    tap(SALE);
-    ASSERT_EQ(topWindowName(), SummoningCircleOfferWindow::WINDOW_NAME);
+    openSale();
     EXPECT_EQ(text("tf_sale_value"), "-30%");
     tap("btn_navigate");
     ASSERT_EQ(topWindowName(), "summoning_circle");
@@ -140,12 +144,7 @@ TEST_F(SummoningCircleSale, ThePackSellsAtTheSalePriceAndTheWindowsFollowItsEnd)
 }
 
 TEST_F(SummoningCircleSale, TheSaleWindowOpensOnlyWhileTheSaleRuns) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { call.player.set("registrationTime", call.now - 259200 + 30); });
-    restart();
-    GamePopupManager::closeAll();
-    tap(SALE);
-    ASSERT_EQ(topWindowName(), SummoningCircleOfferWindow::WINDOW_NAME);
+    openSale();
     wait(31000);
     EXPECT_NE(topWindowName(), SummoningCircleOfferWindow::WINDOW_NAME);
 

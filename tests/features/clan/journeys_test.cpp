@@ -44,6 +44,11 @@ protected:
     void joinByTaps(const std::string& title) {
         gameNavigator().navigateToClan();
         rest();
+        // The clan war's presentation greets a player without a clan once, and leads on to the search.
+        if (topWindowName().starts_with("guild_war_presentation")) {
+            tap("button_ok");
+            rest();
+        }
         search(title);
         tap("button_join");
     }

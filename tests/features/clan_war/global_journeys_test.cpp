@@ -1,10 +1,15 @@
+#include "base/game_timer.h"
+#include "base/scheduler.h"
 #include "features/clan_war/model/war/clan_war_manager.h"
 #include "features/clan_war/ui/start_screen.h"
 #include "features/clan_war/ui/war/war_map.h"
+#include "features/heroes/model/hero_description.h"
 #include "game/core/game_core.h"
+#include "game/data/data_storage.h"
 #include "game/player/player.h"
 #include "game/player/user_info.h"
 #include "sandbox/server.h"
+#include "support/client/battle_fixture.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {
@@ -65,6 +70,54 @@ TEST_F(GlobalClanWarJourneys, TheLeaderNamesHimselfAChampionAndPlacesHisHeroTeam
         *core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).nextWarDefence;
     EXPECT_NE(plan.getTeam(player().getUserInfo()->uid(), UnitType::HERO).slotId(), nullptr);
     expectModelMatchesFreshLogin();
+}
+
+TEST_F(GlobalClanWarJourneys, AnAttackLeftAfterItsFirstBattleComesBackAtLoginWithItsResult) {
+    clan_war::ClanWarModel& model = core().clanWar->getModel(clan_war::ClanWarType::GLOBAL);
+    clan_war::IClanWarService& service = core().clanWar->getService(clan_war::ClanWarType::GLOBAL);
+    const UserId self = player().getUserInfo()->uid();
+    service.enableMember(self, true);
+    settle();
+    // He fights from the next war on; the client sleeps through most of a day.
+    Scheduler::instance().skip(
+        static_cast<int64_t>(model.briefInfo->nextWarTime() -
+                             static_cast<double>(GameTimer::instance().currentServerTime())) *
+            1000 +
+        2000);
+    settle();
+    clan_war::ClanWarCurrentWar& war = model.getCurrentWar();
+    model.getNextWarDefence();
+    settle();
+    const clan_war::ClanWarSlotId* target = nullptr;
+    for (const clan_war::ClanWarSlotDescription* slot :
+         model.lib->getFortificationById(clan_war::ClanWarFortificationId::valueOf(1))->getSlots())
+        if (war.attack->getSlot(slot->id).state() == clan_war::ClanWarSlotState::READY)
+            target = slot->id;
+    ASSERT_NE(target, nullptr);
+    std::vector<UnitList> teams;
+    for (const clan_war::ClanWarUnitTeam& team :
+         model.nextWarDefence->getTeam(self, UnitType::HERO).getTeams()) {
+        UnitList& units = teams.emplace_back();
+        for (const UnitSourceData& unit : team)
+            units.push_back(DataStorage::hero().getUnitById(unit.id));
+    }
+    service.attack(target, teams);
+    fightToTheEnd(*this);
+    rest();
+    EXPECT_EQ(topWindowName(), "globalClanWarBattleResult");
+    EXPECT_TRUE(showsText("Next battle"));
+
+    restart();
+    waitForGame();
+    rest();
+    EXPECT_EQ(topWindowName(), "globalClanWarBattleResult");
+    // The next client has a model of its own.
+    EXPECT_EQ(core()
+                  .clanWar->getModel(clan_war::ClanWarType::GLOBAL)
+                  .briefInfo->currentBattle()
+                  .prevBattles()
+                  .size(),
+              1u);
 }
 
 TEST_F(GlobalClanWarJourneys, WithTheWarOffTheWarButtonOpensTheClanWarAtOnce) {

@@ -278,3 +278,33 @@ TEST_F(GlobalClanWar, TheTourneyAndItsHistoryAreAskedForOnceWhileFresh) {
 }
 
 } // namespace velmora::test
+
+namespace velmora::test {
+
+TEST_F(GlobalClanWar, ATourneyRequestThatFailsIsAskedAgainAtTheNextReading) {
+    const auto takePart = [this](bool part) {
+        onServer([part](sandbox::Call& call) {
+            call.document("clan", call.player["clanId"].asString())
+                .objectAt("globalWar")
+                .set("enabled", part);
+        });
+    };
+    takePart(false);
+    // One at a time: a batch ends at its first error.
+    model().getTourneyInfo();
+    settle();
+    model().getTourneyDayInfo();
+    settle();
+    takeErrors();
+    EXPECT_FALSE(model().tourneyInfo->getValid());
+    EXPECT_FALSE(model().tourneyDayInfo->getValid());
+
+    takePart(true);
+    model().getTourneyInfo();
+    model().getTourneyDayInfo();
+    settle();
+    EXPECT_TRUE(model().tourneyInfo->ready().isReady());
+    EXPECT_TRUE(model().tourneyDayInfo->ready().isReady());
+}
+
+} // namespace velmora::test

@@ -93,12 +93,12 @@ TEST_F(HomeWindows, EveryBoxInTheInventoryCanBeOpened) {
         ASSERT_TRUE(inventory->useOf(*item)) << consumable->name();
     }
     EXPECT_GE(boxes, 2);
-    // A box whose reward is picked says that the window for it is not built yet.
+    // A box whose reward is picked opens the window in which the player takes it.
     const ConsumableDescription* choice = DataStorage::consumable().getById(15);
     ASSERT_TRUE(choice->lootBoxEffect()->playerChoice);
     inventory->useOf(*player().inventory->getItemCollection().getItem(choice))->run();
     rest();
-    EXPECT_TRUE(showsText("The builders are still at work here"));
+    EXPECT_EQ(topWindowName(), "loot_box_choice");
 }
 
 TEST_F(HomeWindows, AvatarAndSettingsOutlastARestart) {

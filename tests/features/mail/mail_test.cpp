@@ -218,6 +218,7 @@ TEST_F(MailJourney, LettersAreReadCollectedAndCollectedAll) {
     EXPECT_TRUE(
         showsText("You have climbed from place 285 to place 280 in the arena. Here is your reward for "
                   "the best place you have reached."));
+    EXPECT_TRUE(showsText("Arena tactics")) << "the arena's community links";
     EXPECT_EQ(text("button_farm_all"), "Collect");
     tap("button_farm_all");
     EXPECT_EQ(player().starmoney(), starmoney + 40);

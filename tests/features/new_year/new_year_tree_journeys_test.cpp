@@ -83,6 +83,8 @@ TEST_F(NewYearTreeJourney, GrowWithTooFewSnowflakesOpensTheirWindowAndSendsNothi
     waitUntil([] { return topWindowName() == "adventure_coin"; });
     EXPECT_EQ(network().calls("questFarm").size(), farms);
     EXPECT_EQ(growing().completed(), 0);
+    tap("button_map");
+    waitUntil([] { return topWindowName() == "new_year_adventure"; });
     expectModelMatchesFreshLogin();
 }
 

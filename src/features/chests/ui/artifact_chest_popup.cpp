@@ -1,6 +1,7 @@
 #include "features/artifacts/model/artifact_description.h"
 #include "features/chests/ui/artifact_chest_mediators.h"
 #include "features/chests/ui/artifact_chest_tooltip.h"
+#include "features/chests/ui/chest_clips.h"
 #include "features/chests/ui/reward_items_popup.h"
 #include "features/inventory/model/reward_lists.h"
 #include "game/assets/atlas_storages.h"
@@ -219,11 +220,6 @@ public:
     Child<ArtifactChestInfoClip> chest_info{this, "chest_info"};
 };
 
-void showPrice(CostButton& button, const ResourceListData& price) {
-    if (const Ref<InventoryItem> first = price.outputDisplayFirst())
-        button.setCost(*first);
-}
-
 class ArtifactChestPopup : public AssetPopup<ArtifactChestPopupClip, ArtifactChestPopupMediator>,
                            public ITutorialNodePresenter {
 public:
@@ -283,10 +279,10 @@ private:
     }
 
     void bindButtons() {
-        showPrice(*clip->cost_button_single, mediator->openCostX1());
-        showPrice(*clip->cost_button_pack_key, mediator->openCostX10Free());
-        showPrice(*clip->cost_button_pack, mediator->openCostX10());
-        showPrice(*clip->cost_button_pack100, mediator->openCostX100());
+        showFirstCost(*clip->cost_button_single, mediator->openCostX1());
+        showFirstCost(*clip->cost_button_pack_key, mediator->openCostX10Free());
+        showFirstCost(*clip->cost_button_pack, mediator->openCostX10());
+        showFirstCost(*clip->cost_button_pack100, mediator->openCostX100());
         const auto opens = [this](int amount, bool free) {
             return [this, amount, free] { mediator->action_open(amount, free); };
         };
@@ -382,7 +378,7 @@ private:
         clip->tf_open_again->setText(translate(mediator->openAmount() == 1
                                                    ? "UI_DIALOG_ARTIFACT_CHEST_OPEN_SINGLE"
                                                    : "UI_DIALOG_ARTIFACT_CHEST_OPEN_AGAIN"));
-        showPrice(*clip->cost_button_again, mediator->reOpenCost());
+        showFirstCost(*clip->cost_button_again, mediator->reOpenCost());
         clip->cost_button_again->signal_click.add(mediator.get(),
                                                   &ArtifactChestRewardPopupMediator::action_reOpen);
         whenDisplayed({mediator.get(), &ArtifactChestRewardPopupMediator::action_showLevelUpReward});

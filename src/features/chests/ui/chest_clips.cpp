@@ -5,10 +5,29 @@
 #include "features/heroes/model/unit_description.h"
 #include "game/assets/atlas_storages.h"
 #include "game/data/item_description.h"
+#include "game/ui/popups/popup_background.h"
 #include "game/ui/tiles/hero_portrait.h"
 #include "game/ui/widgets/touch_controllers.h"
 
 namespace velmora {
+
+void ChestFullscreenPopupBG::placeCurtains() {
+    const FullScreenPopupParams screen;
+    DisplayObject* left = blindSideLeft->graphics();
+    DisplayObject* right = blindSideRight->graphics();
+    DisplayObject* top = blindSideTop->graphics();
+    left->setPosition(screen.left(), screen.top());
+    left->setHeight(screen.localAppHeight);
+    right->setPosition(screen.right() - right->width(), screen.top());
+    right->setHeight(screen.localAppHeight);
+    top->setPosition(screen.left(), screen.top());
+    top->setWidth(screen.localAppWidth);
+}
+
+void showFirstCost(CostButton& button, const ResourceListData& price) {
+    if (const Ref<InventoryItem> first = price.outputDisplayFirst())
+        button.setCost(*first);
+}
 
 MiniHeroStarDisplay::MiniHeroStarDisplay() : _stars(make<HeroStarDisplay>()) {
     setLayout(Layout::horizontal().aligned(HAlign::Center));

@@ -16,6 +16,9 @@ namespace velmora {
 class HeroPortraitBase;
 class HeroStarDisplay;
 
+/// The first item of the price on the button; an empty price leaves the button as it was.
+void showFirstCost(CostButton& button, const ResourceListData& price);
+
 /// A small row of a hero's stars, sized by its width.
 class MiniHeroStarDisplay : public LayoutGroup {
 public:
@@ -144,6 +147,9 @@ public:
     Child<ClipSprite> blindSideTop{this, "blindSideTop"};
     OptionalChild<GuiClipLayoutContainer> header_layout_container{this, "header_layout_container"};
     void setNode(const Node& node) override;
+
+    /// The curtains keep to the screen's edges and reach its full height.
+    void placeCurtains();
 };
 
 /// One item of an opening; a whole hero shows its stars and a shine.

@@ -12,6 +12,7 @@
 #include "features/titans/model/titan_description.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
+#include "game/data/enum_storage.h"
 #include "game/data/item_storages.h"
 #include "game/data/rule_storage.h"
 #include "game/offers/hooks.h"
@@ -35,19 +36,34 @@ using Translate::translate;
 
 namespace {
 
-/// A titan that the circle can give, with its stars and its hint; a tap asks about it.
-class TitanPortraitButton : public HeroPortrait {
+/// A titan that the circle can give, with the stars that it starts with and its hint.
+class TitanPortrait : public HeroPortrait {
+public:
+    /// The stars sit on the frame's lower edge.
+    static constexpr double STARS_RISE = 22;
+
+    explicit TitanPortrait(const TitanDescription* titan) : _titan(titan) {
+        setDataDesc(titan);
+        const auto stars = make<MiniHeroStarDisplay>();
+        stars->setWidth(SIZE);
+        stars->setY(SIZE - STARS_RISE);
+        stars->setValue(titan->startingStar ? titan->startingStar->star->id : 0);
+        addChild(stars);
+        TooltipHelper::setTooltip(this, TooltipVO::item(make<InventoryItem>(titan, 1)));
+    }
+
+protected:
+    const TitanDescription* _titan;
+};
+
+/// The same, where a tap asks about the titan.
+class TitanPortraitButton : public TitanPortrait {
 public:
     Signal<const TitanDescription*> signal_click;
 
-    explicit TitanPortraitButton(const TitanDescription* titan) : _titan(titan) {
-        setDataDesc(titan);
-        TooltipHelper::setTooltip(this, TooltipVO::item(make<InventoryItem>(titan, 1)));
+    explicit TitanPortraitButton(const TitanDescription* titan) : TitanPortrait(titan) {
         TouchClickController::attachTo(*this).onClick.add(this, [this] { signal_click.dispatch(_titan); });
     }
-
-private:
-    const TitanDescription* _titan;
 };
 
 /// A heading over a price button; which ones, the layout names.
@@ -99,11 +115,6 @@ public:
     Child<SummoningCircleBottom> bottom{this, "bottom"};
     Child<ClipSprite> line_bottom{this, "line_bottom"};
 };
-
-void showPrice(CostButton& button, const ResourceListData& price) {
-    if (const Ref<InventoryItem> first = price.outputDisplayFirst())
-        button.setCost(*first);
-}
 
 class SummoningCirclePopUp : public AssetPopup<SummoningCirclePopUpClip, SummoningCirclePopUpMediator>,
                              public ITutorialNodePresenter,
@@ -182,8 +193,8 @@ private:
     void bindChoices() {
         SummoningCircleContent& content = *clip->content;
         const ClanSummoningCircleDescription& circle = mediator->circle();
-        showPrice(*content.container_single->button, circle.getCostSingle());
-        showPrice(*content.container_pack10->button, circle.getCostPackX10());
+        showFirstCost(*content.container_single->button, circle.getCostSingle());
+        showFirstCost(*content.container_pack10->button, circle.getCostPackX10());
         const auto summons = [this](bool paid, int amount) {
             return [this, paid, amount] { mediator->action_summon(paid, amount); };
         };
@@ -231,7 +242,7 @@ private:
 
         SummoningCircleContent& content = *clip->content;
         const ClanSummoningCircleDescription& circle = mediator->circle();
-        showPrice(*content.container_pack->button, circle.getCostPack());
+        showFirstCost(*content.container_pack->button, circle.getCostPack());
         SpecialOfferModel* offer = _offer.get();
         const Ref<InventoryItem> regular = offer ? circle.cost_pack.outputDisplayFirst() : nullptr;
         content.container_pack->button->setOldCost(regular.get());
@@ -344,7 +355,7 @@ private:
             translate("UI_DIALOG_SUMMONING_CIRCLE_ALL_REWARDS"),
             {mediator.get(), &SummoningCircleRewardPopupMediator::action_showExtendedRewardsPopup});
         clip->tf_again->setText(translate("UI_DIALOG_SUMMONING_CIRCLE_AGAIN"));
-        showPrice(*clip->cost_button_again, mediator->reSummonCost());
+        showFirstCost(*clip->cost_button_again, mediator->reSummonCost());
         clip->cost_button_again->signal_click.add(mediator.get(),
                                                   &SummoningCircleRewardPopupMediator::action_reSummon);
     }

@@ -55,11 +55,6 @@ Ref<ResourcePanelValueObjectGroup> gemPanel() {
     return panels;
 }
 
-void showPrice(CostButton& button, const ResourceListData& price) {
-    if (const Ref<InventoryItem> first = price.outputDisplayFirst())
-        button.setCost(*first);
-}
-
 /// A clip of the offer's asset, or null for a name that it lacks.
 template <class T>
 Ref<T> createIfThere(const RsxGameAsset& asset, const std::string& name) {
@@ -93,16 +88,7 @@ public:
 
 /// The curtains keep to the screen's edges, and the title to the header place.
 void placeStage(ChestFullscreenPopupBG& bg, const RsxGameAsset& asset, const std::string& title) {
-    const FullScreenPopupParams screen;
-    DisplayObject* left = bg.blindSideLeft->graphics();
-    DisplayObject* right = bg.blindSideRight->graphics();
-    DisplayObject* top = bg.blindSideTop->graphics();
-    left->setPosition(screen.left(), screen.top());
-    left->setHeight(screen.localAppHeight);
-    right->setPosition(screen.right() - right->width(), screen.top());
-    right->setHeight(screen.localAppHeight);
-    top->setPosition(screen.left(), screen.top());
-    top->setWidth(screen.localAppWidth);
+    bg.placeCurtains();
     if (!bg.header_layout_container)
         return;
     if (const auto plate = createIfThere<MapTitleClip>(asset, "map_title_clip")) {
@@ -193,7 +179,7 @@ private:
 
     void showButtons() {
         const PlayerSpecialOfferLootBox& box = _reward->box;
-        showPrice(*_clip->cost_button_more, _reward->pack ? box.x10Cost : box.x1Cost);
+        showFirstCost(*_clip->cost_button_more, _reward->pack ? box.x10Cost : box.x1Cost);
         _clip->tf_open_pack->setText(translate("UI_POPUP_CHEST_REWARD_MORE"));
         _clip->cost_button_more->signal_click.add(this, &LootBoxRewardPopup::action_reBuy);
         _clip->button_ok->initialize(translate("UI_POPUP_CHEST_REWARD_OK"),
@@ -440,8 +426,8 @@ private:
     void refresh() {
         tick();
         _clip->list->setItems(getDropByBox(_box.id));
-        showPrice(*_clip->cost_button_single, _box.x1Cost);
-        showPrice(*_clip->cost_button_pack, _box.x10Cost);
+        showFirstCost(*_clip->cost_button_single, _box.x1Cost);
+        showFirstCost(*_clip->cost_button_pack, _box.x10Cost);
         showBoxArt(*_clip->animation_place_holder, *_asset, _box);
         showFreeOpening();
     }

@@ -126,15 +126,7 @@ private:
     /// resource panels.
     void placeStage(const FullScreenPopupParams& screen) {
         _clip->button_close->graphics()->setPosition(screen.uiRight() - 72, screen.uiTop() + 64);
-        DisplayObject* left = _bg->blindSideLeft->graphics();
-        DisplayObject* right = _bg->blindSideRight->graphics();
-        DisplayObject* top = _bg->blindSideTop->graphics();
-        left->setPosition(screen.left(), screen.top());
-        left->setHeight(screen.localAppHeight);
-        right->setPosition(screen.right() - right->width(), screen.top());
-        right->setHeight(screen.localAppHeight);
-        top->setPosition(screen.left(), screen.top());
-        top->setWidth(screen.localAppWidth);
+        _bg->placeCurtains();
     }
 
     void bindButtons(const ChestPopupValueObject& chest) {

@@ -4,6 +4,7 @@
 #include "features/clan_war/ui/leagues.h"
 #include "features/clan_war/ui/start_screen.h"
 #include "features/clan_war/ui/war/battle_result.h"
+#include "features/clan_war/ui/war/presentation.h"
 #include "features/clan_war/ui/war/select.h"
 #include "features/clan_war/ui/war/start.h"
 #include "game/assets/rsx_asset_storage.h"
@@ -30,6 +31,8 @@ void registerClanWarWindows(KeyNavigator& keys) {
     clan_war::registerClanWarBattleResult(keys);
     keys.registerExecutor(clan_war::ClanWarStartScreenMediator::WINDOW_NAME,
                           clan_war::ClanWarStartScreenMediator::navigate);
+    keys.registerExecutor(clan_war::ClanWarStagesPresentationPopupMediator::WINDOW_NAME,
+                          clan_war::ClanWarStagesPresentationPopupMediator::navigate);
 }
 
 void openClanWar(const PopupStashEventParams& source) {

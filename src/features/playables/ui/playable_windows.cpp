@@ -359,7 +359,8 @@ void PlayableWindows::showIcon(Sprite& place, PlayableData& playable, const Popu
     const Ref<RsxGameAsset> icons = asset;
     AssetStorage::instance().globalLoader->requestAssetWithCallback(
         *asset, {box.get(), [=] {
-                     if (!box)
+                     // A picture that failed to load leaves the mission without its icon.
+                     if (!box || !icons->completed())
                          return;
                      const Ref<ClipButton> icon = icons->create<ClipButton>(clipName);
                      icon->signal_click.add(box.get(), [held, source] {

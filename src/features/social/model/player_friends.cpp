@@ -154,7 +154,7 @@ void PlayerFriendData::onDailyGiftSent(const Friends& friends) {
     for (const Ref<PlayerFriendEntry>& sent : friends)
         if (const auto found = _appByAccountId.find(sent->accountId());
             found != _appByAccountId.end() && found->second == sent)
-            found->second->_canSendGift = false;
+            found->second->setCanSendGift(false);
     signal_update.dispatch();
 }
 

@@ -45,6 +45,8 @@ public:
 private:
     friend class PlayerFriendData;
 
+    void setCanSendGift(bool canSendGift) { _canSendGift = canSendGift; }
+
     std::string _accountId;
     std::string _userId;
     bool _canSendGift = false;

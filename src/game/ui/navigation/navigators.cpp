@@ -10,6 +10,7 @@
 #include "features/shops/model/single_shop_data.h"
 #include "features/souls/model/soul_manager.h"
 #include "features/titans/model/player_titan_data.h"
+#include "game/config/settings.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
@@ -138,7 +139,12 @@ void MechanicNavigator::clan(const Source& source) const {
         return;
     if (isInClan())
         return openClanInfo(Stash::click("clan_info", source));
-    // TODO(clan_war): the first time, open the key "clanWarPresentation" instead and mark it as shown
+    // The first time the clan war's presentation shows the way to a clan.
+    constexpr const char* PRESENTATION = "clanWarPresentation";
+    if (!core().settings->local().get(PRESENTATION).asBool()) {
+        core().settings->local().setValue(PRESENTATION, true);
+        return view().navigator->navigateTo(PRESENTATION, Stash::click(PRESENTATION, source));
+    }
     openClanSearch(Stash::click("clan_search", source));
 }
 

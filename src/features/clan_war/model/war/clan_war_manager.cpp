@@ -98,16 +98,11 @@ void ClanWarServiceGlobal::getCurrentWar() {
 }
 
 void ClanWarServiceGlobal::getTourneyDayInfo() {
-    const auto command = sendCommand<CommandClanWarGetTourneyDayInfo>(_model);
-    // A failed answer must not leave the part valid for good: the next reading asks again.
-    command->errorExpectant().isReady(this, [this] { _model.tourneyDayInfo->setValid(false); });
-    command->softErrorExpectant().isReady(this, [this] { _model.tourneyDayInfo->setValid(false); });
+    sendInvalidatingOnFailure(make<CommandClanWarGetTourneyDayInfo>(_model), *_model.tourneyDayInfo);
 }
 
 void ClanWarServiceGlobal::getTourneyInfo() {
-    const auto command = sendCommand<CommandClanWarGetTourneyInfo>(_model);
-    command->errorExpectant().isReady(this, [this] { _model.tourneyInfo->setValid(false); });
-    command->softErrorExpectant().isReady(this, [this] { _model.tourneyInfo->setValid(false); });
+    sendInvalidatingOnFailure(make<CommandClanWarGetTourneyInfo>(_model), *_model.tourneyInfo);
 }
 
 void ClanWarServiceGlobal::finishBattles() {
@@ -119,10 +114,23 @@ void ClanWarServiceGlobal::getHistory() {
 }
 
 void ClanWarServiceGlobal::getHistoryDay(ClanWarTourneyDay& day) {
-    const auto command = sendCommand<CommandClanWarGetDayHistory>(_model, day);
-    const Ref<ClanWarTourneyDay> held(&day);
-    command->errorExpectant().isReady(this, [held] { held->setRecordsValid(false); });
-    command->softErrorExpectant().isReady(this, [held] { held->setRecordsValid(false); });
+    sendInvalidatingOnFailure(make<CommandClanWarGetDayHistory>(_model, day), day);
+}
+
+template <class Part>
+void ClanWarServiceGlobal::sendInvalidatingOnFailure(const Ref<RPCCommandBase>& command, Part& part) {
+    // A failed answer must not leave the part valid for good: the next reading asks again. This runs before
+    // the error's own handling, which may end the flow for good.
+    const Ref<Part> held(&part);
+    const auto invalidate = [held] {
+        if constexpr (std::is_same_v<Part, ClanWarTourneyDay>)
+            held->setRecordsValid(false);
+        else
+            held->setValid(false);
+    };
+    command->signal_error.add(this, invalidate);
+    command->signal_soft_error.add(this, invalidate);
+    executeRPCCommand(command);
 }
 
 template <class Command, class... Args>

@@ -150,6 +150,9 @@ private:
     /// Sends the command and forgets it in `gate` once it has completed.
     template <class Command, class... Args>
     void sendGated(WeakRef<RPCCommandBase>& gate, Args&&... args);
+    /// A request for a part that stays valid until it is marked not so: a failure marks it at once.
+    template <class Part>
+    void sendInvalidatingOnFailure(const Ref<RPCCommandBase>& command, Part& part);
     Ref<BattleExpectant> makeBattle(const UnitType& unitType, Ref<UserInfo> defender);
     void onBattleReady(BattleExpectant& expectant);
     void endReplay();

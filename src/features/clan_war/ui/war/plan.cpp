@@ -13,6 +13,7 @@
 #include "features/heroes/model/unit_value_object.h"
 #include "game/assets/popup_theme.h"
 #include "game/core/game_core.h"
+#include "game/markers/notify_icons.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/player/user_info.h"
@@ -342,6 +343,9 @@ void ClanWarPlanScreen::onAssetLoaded() {
             if (modelOf(type).lib->getFortificationById(id))
                 make<ClanWarBuildingPlanPopupMediator>(type, id)->open(stashClick("building"));
         });
+    _defenceDot =
+        make<NotifyIconComponent>(make<NotifyIconOwnerDefault>(_clip->button_champions_icon->container()));
+    _defenceDot->addController(make<ClanWarTypeDefenceTeamsIconController>(type));
     ClanWarNextWarDefence& defence = modelOf(type).getNextWarDefence();
     defence.update.add(this, &ClanWarPlanScreen::showBuildings);
     defence.membersUpdate.add(this, &ClanWarPlanScreen::showBuildings);
@@ -384,6 +388,8 @@ void ClanWarPlanScreen::dispose() {
     defence.membersUpdate.removeAll(this);
     for (const Ref<ClanWarSlot>& slot : defence.getSlots())
         slot->update.removeAll(this);
+    if (_defenceDot)
+        _defenceDot->dispose();
     AsyncPopupBase::dispose();
 }
 

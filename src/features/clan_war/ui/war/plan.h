@@ -7,6 +7,10 @@
 #include "features/clan_war/model/war/clan_war_manager.h"
 #include "game/ui/popups/clip_based_popup.h"
 
+namespace velmora {
+class NotifyIconComponent;
+}
+
 namespace velmora::clan_war {
 
 /// Whether the player may change another member's placement, and the plan is open.
@@ -50,6 +54,7 @@ private:
     void showBuildings();
 
     Ref<class ClanWarGlobalPlanScreenClip> _clip;
+    Ref<NotifyIconComponent> _defenceDot;
 };
 
 } // namespace velmora::clan_war

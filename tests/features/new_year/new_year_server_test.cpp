@@ -1,0 +1,94 @@
+// The New Year season's rules: the tree's levels, and what the sandbox refuses of a client.
+
+#include "features/clan/model/clan_records.h"
+#include "features/clan/model/player_clan.h"
+#include "features/new_year/model/new_year_data.h"
+#include "features/new_year/model/new_year_lib.h"
+#include "game/player/player.h"
+#include "support/client/player_driver.h"
+
+namespace velmora::test {
+
+namespace {
+
+TEST(NewYearTreeRule, LevelsOutsideTheListTakeItsEndsAndAGapTakesNone) {
+    Json levels = Json::array();
+    for (int level : {1, 2, 5})
+        levels.push(
+            Json::object({{"level", level}, {"assetLevel", level * 10}, {"giftId", Json::array({1})}}));
+    const NY2018TreeRule rule(Json::object({{"levels", levels}}));
+    const struct {
+        int level;
+        const NY2018TreeLevel* found;
+        int assetLevel;
+    } cases[] = {
+        {0, &rule.levels()[0], 10},
+        {2, &rule.levels()[1], 20},
+        {3, nullptr, 50},
+        {9, &rule.levels()[2], 50},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(rule.getLevelById(c.level), c.found) << c.level;
+        EXPECT_EQ(rule.getAssetLevelByLevel(c.level), c.assetLevel) << c.level;
+    }
+    EXPECT_EQ(NY2018TreeRule(Json()).getAssetLevelByLevel(7), 1) << "without the rule";
+}
+
+TEST(NewYearGift, TheGameSendsGiftsForQuestsAndTreeLevels) {
+    const NewYearGiftData level(Json::parse(R"({"id": 1, "from": -1, "reason": "2018treeLevel_12"})"));
+    EXPECT_TRUE(level.senderIsSystem());
+    EXPECT_TRUE(level.reason_isTreeLevel());
+    EXPECT_FALSE(level.reason_isDaily());
+    EXPECT_EQ(level.treeLevel(), 12);
+    const NewYearGiftData player(Json::parse(R"({"id": 2, "from": 7, "reason": "2018treeLevel_12"})"));
+    EXPECT_FALSE(player.reason_isTreeLevel()) << "only the game's own";
+    EXPECT_EQ(player.treeLevel(), 12);
+    const NewYearGiftData opened(Json::parse(R"({"id": 3, "from": 7, "opened": 1, "replayGiftId": 0})"));
+    EXPECT_TRUE(opened.opened());
+    EXPECT_FALSE(opened.hasReplyGift());
+}
+
+class NewYearServer : public GameTest {};
+
+TEST_F(NewYearServer, TheSandboxChecksWhatTheClientLeavesToIt) {
+    login(Profile::Veteran);
+    std::string companion;
+    for (const Ref<ClanMemberValueObject>& member : player().clan->clan()->members())
+        if (member->id() != player().id())
+            companion = member->id();
+    const auto gift = [&](Json args) {
+        return Json::object({{"userId", companion}, {"giftNum", 1}, {"amount", 1}, {"inReplayTo", 0}})
+            .merge(args);
+    };
+    const struct {
+        const char* name;
+        Json args;
+        const char* error;
+    } cases[] = {
+        {"newYearGiftSend", gift(Json::object({{"userId", "123456789"}})), "NotFound"},
+        {"newYearGiftSend", gift(Json::object({{"amount", 0}})), "InvalidArgument"},
+        {"newYearGiftSend", gift(Json::object({{"amount", 101}})), "InvalidArgument"},
+        {"newYearGiftSend", gift(Json::object({{"giftNum", 99}})), "NotFound"},
+        {"newYearGiftSend", gift(Json::object({{"inReplayTo", 4242}})), "NotFound"},
+        {"newYearGiftOpen", Json::object({{"giftId", 4242}}), "NotFound"},
+        {"newYearDecorateTree", Json::object({{"optionId", 9}, {"amount", 1}}), "NotFound"},
+        {"newYearDecorateTree", Json::object({{"optionId", 1}, {"amount", 1001}}), "InvalidArgument"},
+    };
+    for (const auto& refused : cases)
+        EXPECT_EQ(refusal(refused.name, refused.args), refused.error)
+            << refused.name << " " << refused.args.dump();
+
+    // A gift to oneself is refused softly, and costs nothing.
+    Json answer;
+    onServer([&](sandbox::Call& call) {
+        sandbox::Call request(call.batch(), "newYearGiftSend",
+                              gift(Json::object({{"userId", player().id()}})));
+        request.player = call.player;
+        server().registry().dispatch(request);
+        answer = request.response;
+    });
+    EXPECT_TRUE(answer.has("softError"));
+}
+
+} // namespace
+} // namespace velmora::test
