@@ -1,5 +1,7 @@
 #include "sandbox/battles.h"
+#include "sandbox/clans.h"
 #include "sandbox/economy.h"
+#include "sandbox/global_clan_war.h"
 #include "sandbox/registry.h"
 
 #include <climits>
@@ -7,7 +9,9 @@
 // The requests of the client's debug console. "pushSend" pushes a plain test message to the caller, and
 // "pushBilling" the push of a payment of one of the store's products, without any charge or reward.
 // "testBattleStart" and "testBattleInstant" make up a battle of five random heroes a side for the client to
-// watch; nothing is stored and nothing is given for it.
+// watch; nothing is stored and nothing is given for it. "globalClanWarTestMakeWar" has the caller's clan take
+// part in the war between servers against its rival there, as the veteran's clan does when the server's
+// option is on; the war itself runs in the rule's hours, as every day's does.
 
 namespace velmora::sandbox {
 
@@ -50,6 +54,27 @@ Json testBattle(Call& call) {
                                                   {"defenders", Json::array({randomTeam(call)})}})}});
 }
 
+/// The clan of another server that the caller's clan meets; absent before it takes part.
+Json rivalClan(Call& call, const Json& own) {
+    for (const Json& clan : call.documents("clan"))
+        if (!clan.empty() && clan["id"] != own["id"] && clan["globalWar"]["enabled"].asBool())
+            return clan;
+    return {};
+}
+
+/// The attackers are the caller's own clan; the defenders are its rival, or 0 for whichever it is.
+Json makeGlobalWar(Call& call) {
+    const Json own = ownClan(call);
+    require(own.hasValue() && own["id"].asInt() == call.intArg("attackersId"), "NotAvailable",
+            "the attackers must be the caller's own clan");
+    globalClanWarJoin(call);
+    const Json rival = rivalClan(call, own);
+    const int defenders = call.intArg("defendersId");
+    require(rival.hasValue() && (defenders == 0 || rival["id"].asInt() == defenders), "NotFound",
+            "the defenders must be the clan's rival in the war between servers");
+    return globalClanWarOf(call).hasValue();
+}
+
 } // namespace
 
 void registerDebug(Registry& registry) {
@@ -57,6 +82,7 @@ void registerDebug(Registry& registry) {
     registry.on("pushBilling", pushBilling);
     registry.on("testBattleStart", testBattle);
     registry.on("testBattleInstant", testBattle);
+    registry.on("globalClanWarTestMakeWar", makeGlobalWar);
 }
 
 } // namespace velmora::sandbox

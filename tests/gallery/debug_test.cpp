@@ -1,4 +1,7 @@
+#include "features/clan_war/model/war/clan_war_manager.h"
+#include "game/core/game_core.h"
 #include "platform/input.h"
+#include "sandbox/global_clan_war.h"
 #include "support/client/gallery.h"
 
 namespace velmora::test {
@@ -27,6 +30,17 @@ GALLERY(debug, battle_balance) {
     type("log_console/console_input", "testBalance");
     pressKey(Key::Enter);
     waitUntil([] { return showsText("100 of 100"); });
+}
+
+GALLERY(debug, team_gather_enemy) {
+    clientConfig.console = true;
+    arrange(sandbox::globalClanWarJoin);
+    core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).getCurrentWar();
+    settle();
+    pressKey(Key::Backquote);
+    type("log_console/console_input", "teamGatherEnemy");
+    pressKey(Key::Enter);
+    rest();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "features/battles/model/battle_results.h"
 #include "features/battles/ui/hud/battle_gui_mediator.h"
 #include "features/campaign/ui/mission_reward.h"
+#include "features/clan_war/model/war/clan_war_manager.h"
 #include "features/debug/ui/battle_balance.h"
 #include "features/debug/ui/log_view.h"
 #include "features/heroes/model/hero_description.h"
@@ -13,13 +14,18 @@
 #include "features/heroes/ui/hero_selector.h"
 #include "features/league/model/league_lib.h"
 #include "features/league/model/league_manager.h"
+#include "features/teams/model/player_team_data.h"
 #include "features/teams/ui/gather_mediator.h"
 #include "game/config/game_context.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
+#include "game/data/mechanic_storage.h"
 #include "game/player/player.h"
+#include "game/player/user_info.h"
 #include "platform/application.h"
 #include "platform/input.h"
+#include "sandbox/global_clan_war.h"
+#include "sandbox/server.h"
 #include "support/client/battle_fixture.h"
 #include "support/client/player_driver.h"
 
@@ -302,6 +308,110 @@ TEST_F(ConsoleWindow, SetsTheLeaguesValuesOnTheClientOnly) {
     EXPECT_EQ(league.leagueId()->alias, 2);
     EXPECT_EQ(league.getPlace(), 7);
     EXPECT_EQ(league.battlesPassed(), 3);
+}
+
+/// The veteran's clan is at war with Frostveil, whose champions hold its slots.
+class ConsoleAtWar : public ConsoleWindow {
+protected:
+    void SetUp() override {
+        server().options().globalClanWar = true;
+        ConsoleWindow::SetUp();
+        // The console reads the war as the client holds it, as after a look at the war's map.
+        war().getCurrentWar();
+        settle();
+    }
+    clan_war::ClanWarModel& war() { return core().clanWar->getModel(clan_war::ClanWarType::GLOBAL); }
+    /// The arguments of the last call of that name.
+    Json lastCall(std::string_view name) {
+        settle();
+        const std::vector<Json> calls = network().calls(name);
+        return calls.empty() ? Json() : calls.back();
+    }
+};
+
+TEST_F(ConsoleAtWar, OpensTheWindowsOfTheWarBetweenServers) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"fortificationAttack 1", "globalClanWarAttack"},
+        {"fortificationDefense 1", "globalClanWarDefense"},
+        {"fortificationPlan 1", "globalClanWarBuildingPlan"},
+        {"teamGatherEnemy", "GrandAttackTeamGatherPopup"},
+    };
+    for (const auto& [line, window] : cases) {
+        open();
+        enter(line);
+        EXPECT_EQ(topWindowName(), window) << line;
+        GamePopupManager::closeAll();
+        rest();
+    }
+    open();
+    EXPECT_THROW(enter("fortificationAttack 99"), std::invalid_argument) << "and no window without its data";
+}
+
+TEST_F(ConsoleAtWar, GathersATeamAgainstEachTeamOfTheFirstSlot) {
+    open();
+    enter("teamGatherEnemy");
+    const auto& gather = dynamic_cast<const MultiTeamGatherPopupMediator&>(*topWindow()->popupMediator());
+    const auto& slot = war().getCurrentWar().attack->getSlot(clan_war::ClanWarSlotId::valueOf(1));
+    ASSERT_TRUE(slot.teams());
+    EXPECT_EQ(gather.teamCount(), static_cast<int>(slot.teams()->size()));
+    EXPECT_EQ(gather.descriptions()[0],
+              player().heroes->teamData->getByActivity(MechanicStorage::MISSION).value_or(UnitList{}))
+        << "the campaign's team first";
+}
+
+TEST_F(ConsoleAtWar, SendsTheWarsTestActionsWithHeroesByIdWhateverThePlayerOwns) {
+    const std::string self = player().getUserInfo()->uid().alias();
+    open();
+    enter("enableMember");
+    const Json enable = lastCall("globalClanWarEnableWarrior");
+    EXPECT_EQ(enable["userId"].asString(), self);
+    EXPECT_TRUE(enable["enable"].asBool());
+    open();
+    enter("fillSlot 2");
+    EXPECT_EQ(lastCall("globalClanWarFillFortification")["slots"]["2"].asString(), self);
+
+    open();
+    enter("setDefenceTeam");
+    EXPECT_EQ(lastCall("globalClanWarSetDefenceTeam")["teams"],
+              Json::parse("[[1, 2, 3, 4, 5], [6, 7, 8, 9, 10], [11, 12, 13, 14, 15]]"));
+
+    // Slot 1's first team is beaten, its second still stands: only the second gets heroes.
+    clan_war::ClanWarSlot& slot = war().getCurrentWar().attack->getSlot(clan_war::ClanWarSlotId::valueOf(1));
+    ASSERT_TRUE(slot.teams() && slot.teams()->size() >= 2);
+    clan_war::ClanWarTeams teams = *slot.teams();
+    for (UnitSourceData& unit : teams[0])
+        unit.state.emplace().isDead = true;
+    for (UnitSourceData& unit : teams[1])
+        unit.state.reset();
+    slot.updateTeams(teams);
+    open();
+    enter("clanWarAttack 1");
+    const Json attack = lastCall("globalClanWarAttack");
+    EXPECT_EQ(attack["slotId"].asInt(), 1);
+    EXPECT_EQ(attack["teams"][0], Json::array());
+    EXPECT_EQ(attack["teams"][1], Json::parse("[1, 2, 3, 4, 5]"));
+
+    // The sandbox checks each as it checks the windows' requests.
+    EXPECT_THAT(takeErrors(), testing::UnorderedElementsAre("globalClanWarSetDefenceTeam : InvalidArgument",
+                                                            "globalClanWarAttack : NotEnoughTries"));
+}
+
+TEST_F(ConsoleWindow, PairsThePlayersClanWithItsRivalInTheWarBetweenServers) {
+    const int clan = serverPlayer()["clanId"].asInt();
+    EXPECT_EQ(
+        refusal("globalClanWarTestMakeWar", Json::object({{"attackersId", clan + 1}, {"defendersId", 0}})),
+        "NotAvailable")
+        << "only the caller's own clan";
+    EXPECT_EQ(
+        refusal("globalClanWarTestMakeWar", Json::object({{"attackersId", clan}, {"defendersId", clan}})),
+        "NotFound");
+
+    open();
+    enter(concat("globalClanWarStart ", clan, " 0"));
+    settle();
+    bool atWar = false;
+    onServer([&atWar](sandbox::Call& call) { atWar = sandbox::globalClanWarOf(call).hasValue(); });
+    EXPECT_TRUE(atWar);
 }
 
 } // namespace

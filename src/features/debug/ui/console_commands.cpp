@@ -35,6 +35,9 @@
 #include "features/clan/ui/clan_info_popup.h"
 #include "features/clan/ui/clan_search_popup.h"
 #include "features/clan_war/model/clan_war_commands.h"
+#include "features/clan_war/model/war/clan_war_manager.h"
+#include "features/clan_war/ui/war/plan.h"
+#include "features/clan_war/ui/war/war_map.h"
 #include "features/debug/model/push_commands.h"
 #include "features/debug/ui/battle_balance.h"
 #include "features/debug/ui/battle_verification.h"
@@ -54,7 +57,9 @@
 #include "features/quests/ui/reward_popup.h"
 #include "features/quiz/model/quiz.h"
 #include "features/shops/ui/merchant_windows.h"
+#include "features/teams/model/player_team_data.h"
 #include "features/teams/ui/gather_mediator.h"
+#include "features/teams/ui/gather_popups.h"
 #include "features/titans/model/titan_description.h"
 #include "features/titans/ui/titan_result_popups.h"
 #include "features/tower/model/player_tower.h"
@@ -421,6 +426,141 @@ ConsoleCommand::Method activeAdventureWindow(std::string key) {
     };
 }
 
+using clan_war::ClanWarFortificationId;
+using clan_war::ClanWarSlot;
+using clan_war::ClanWarSlotId;
+using clan_war::ClanWarType;
+using clan_war::ClanWarUnitTeam;
+
+/// A slot on the enemy's map of the war between servers under way; one that the static data lacks fails.
+ClanWarSlot& enemySlot(int id) {
+    return core()
+        .clanWar->getModel(ClanWarType::GLOBAL)
+        .getCurrentWar()
+        .attack->getSlot(ClanWarSlotId::valueOf(id));
+}
+
+std::vector<ClanWarUnitTeam> teamsOf(const ClanWarSlot& slot) {
+    std::vector<ClanWarUnitTeam> teams;
+    for (size_t order = 0; const ClanWarUnitTeam* team = slot.getTeamByOrder(order); ++order)
+        teams.push_back(*team);
+    return teams;
+}
+
+/// The windows of a fortification take its description for granted.
+const ClanWarFortificationId* fortificationById(const std::string& id) {
+    const ClanWarFortificationId* fortification = ClanWarFortificationId::valueOf(std::stoi(id));
+    if (!core().clanWar->getModel(ClanWarType::GLOBAL).lib->getFortificationById(fortification))
+        throw std::invalid_argument(concat("there is no fortification ", id));
+    return fortification;
+}
+
+clan_war::IClanWarService& globalService() {
+    return core().clanWar->getService(ClanWarType::GLOBAL);
+}
+
+/// The heroes from `first` on, by id, whether the player owns them or not.
+UnitList heroesFrom(int first, int count) {
+    UnitList team;
+    for (int id = first; id < first + count; ++id)
+        team.push_back(DataStorage::hero().getHeroById(id));
+    return team;
+}
+
+/// Gathers as many teams as the slot holds, each under the enemy's team that it will fight; the first starts
+/// as the campaign's team. It sends nothing.
+class EnemyTeamsGatherPopupMediator : public MultiTeamGatherPopupMediator, public IGrandGatherEnemy {
+public:
+    explicit EnemyTeamsGatherPopupMediator(std::vector<ClanWarUnitTeam> enemies)
+        : MultiTeamGatherPopupMediator(initialTeams(enemies.size())), _enemies(std::move(enemies)) {}
+
+    Ref<PopupBase> createPopup() override { return make<GrandAttackTeamGatherPopup>(this); }
+
+    int enemyPower() const override {
+        int power = 0;
+        for (const Ref<UnitEntryValueObject>& unit : enemyHeroes())
+            power += unit->getPower();
+        return power;
+    }
+    UnitValueObjects enemyHeroes() const override {
+        UnitValueObjects team;
+        for (const UnitSourceData& unit : _enemies[static_cast<size_t>(selectedTeam().value())])
+            if (auto entry = UnitEntryValueObject::createFromRawData(Json::object(
+                    {{"id", unit.id}, {"level", unit.level}, {"star", unit.star}, {"color", unit.color}})))
+                team.push_back(entry);
+        return team;
+    }
+    std::string enemyTeamTooltip() const override { return {}; }
+
+private:
+    static std::vector<UnitList> initialTeams(size_t count) {
+        if (count == 0)
+            throw std::invalid_argument("the slot has no defending teams");
+        std::vector<UnitList> teams(count);
+        teams[0] = GameModel::player()
+                       .heroes->teamData->getByActivity(MechanicStorage::MISSION)
+                       .value_or(UnitList{});
+        return teams;
+    }
+
+    std::vector<ClanWarUnitTeam> _enemies;
+};
+
+Result teamGatherEnemy(const Args&) {
+    make<EnemyTeamsGatherPopupMediator>(teamsOf(enemySlot(1)))->open();
+    return std::nullopt;
+}
+
+/// One team for each defending team of the slot: five heroes by id for a team that still stands, from hero
+/// 1 on, and an empty one for a team that is beaten.
+Result clanWarAttack(const Args& args) {
+    const ClanWarSlot& slot = enemySlot(std::stoi(args[0]));
+    std::vector<UnitList> teams;
+    int lastHero = 0;
+    for (const ClanWarUnitTeam& enemy : teamsOf(slot)) {
+        const bool standing = std::ranges::any_of(
+            enemy, [](const UnitSourceData& unit) { return !unit.state || !unit.state->isDead; });
+        teams.push_back(standing ? heroesFrom(lastHero + 1, TeamGatherPopupMediator::MAX_TEAM_SIZE)
+                                 : UnitList{});
+        if (standing)
+            lastHero += TeamGatherPopupMediator::MAX_TEAM_SIZE;
+    }
+    globalService().attack(slot.desc.id, teams);
+    return std::nullopt;
+}
+
+/// The heroes 1 to 15 in three teams, whichever the player owns.
+Result setDefenceTeam(const Args&) {
+    std::vector<UnitList> teams;
+    for (int team = 0; team < 3; ++team)
+        teams.push_back(heroesFrom(5 * team + 1, 5));
+    globalService().setDefenceTeam(teams, UnitType::HERO);
+    return std::nullopt;
+}
+
+Result fillSlot(const Args& args) {
+    globalService().fillSlot(ClanWarSlotId::valueOf(std::stoi(args[0])),
+                             core().account->model().currentUserId());
+    return std::nullopt;
+}
+
+/// Pairs two clans in a war between servers; the answer says nothing that the client keeps.
+Result globalClanWarStart(const Args& args) {
+    executeRPCCommand(make<RPCCommandBase>(
+        "globalClanWarTestMakeWar",
+        Json::object({{"attackersId", std::stoi(args[0])}, {"defendersId", std::stoi(args[1])}})));
+    return std::nullopt;
+}
+
+ConsoleCommand::Method fortificationWindow(bool enemy) {
+    return [enemy](const Args& args) -> Result {
+        make<clan_war::ClanWarFortificationPopupMediator>(ClanWarType::GLOBAL, fortificationById(args[0]),
+                                                          enemy)
+            ->open();
+        return std::nullopt;
+    };
+}
+
 ConsoleCommand command(std::string name, std::string help, ConsoleCommand::Method method,
                        std::vector<Arg> args = {}, std::vector<std::string> defaults = {}) {
     return {std::move(name), std::move(method), std::move(help), std::move(args), std::move(defaults)};
@@ -460,6 +600,7 @@ std::vector<ConsoleCommand> consoleCommands() {
                     make<MultiTeamGatherPopupMediator>(std::vector<UnitList>(2))->open();
                     return std::nullopt;
                 }),
+        command("teamGatherEnemy", "открыть окно выбора команды", teamGatherEnemy),
         command("teamGatherTitan", "открыть окно выбора команды",
                 [](const Args&) -> Result {
                     make<TitanTeamGatherPopupMediator>()->open();
@@ -743,6 +884,28 @@ std::vector<ConsoleCommand> consoleCommands() {
                     return std::nullopt;
                 },
                 {Arg::Int, Arg::Int}, {"0", "0"}),
+        command("fortificationAttack", "открыть окно нападения на строение", fortificationWindow(true),
+                {Arg::Int}),
+        command("fortificationDefense", "открыть окно защиты строения", fortificationWindow(false),
+                {Arg::Int}),
+        command("fortificationPlan", "открыть окно выставления команд в строении",
+                [](const Args& args) -> Result {
+                    make<clan_war::ClanWarBuildingPlanPopupMediator>(ClanWarType::GLOBAL,
+                                                                     fortificationById(args[0]))
+                        ->open();
+                    return std::nullopt;
+                },
+                {Arg::Int}),
+        command("setDefenceTeam", "выставить команду защиты", setDefenceTeam),
+        command("clanWarAttack", "напасть на слот", clanWarAttack, {Arg::Int}),
+        command("fillSlot", "выставить защиут в слот", fillSlot, {Arg::Int}),
+        command("enableMember", "выставить защиут в слот",
+                [](const Args&) -> Result {
+                    globalService().enableMember(core().account->model().currentUserId(), true);
+                    return std::nullopt;
+                }),
+        command("globalClanWarStart", "Сматчить два клана и создать битву между ними", globalClanWarStart,
+                {Arg::Int, Arg::Int}),
     };
 }
 
