@@ -33,7 +33,7 @@ struct Options {
     /// Whether the users created from now on are led through the tutorial's chains. Only tests turn it off.
     bool tutorial = true;
     /// Whether the veteran's clan, made from now on, takes part in the war between servers.
-    bool globalClanWar = false;
+    bool globalClanWar = true;
 };
 
 /// What the calls of one request share.

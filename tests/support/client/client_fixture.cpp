@@ -45,15 +45,17 @@ void passTime(int64_t milliseconds) {
 
 } // namespace
 
-// The sample offers change prices and rewards, the league's tour covers the town at login and the tutorial
-// locks the input, so only the tests that ask for them get them.
+// The sample offers change prices and rewards, the league's tour covers the town at login, the tutorial
+// locks the input and the war between servers arms the veteran's clan, so only the tests that ask for them
+// get them.
 TestClient::TestClient()
     : _server({.contentDirectory = contentDir(),
                .specialOffers = false,
                .prompts = false,
                .timedPacks = false,
                .leagueTour = false,
-               .tutorial = false}),
+               .tutorial = false,
+               .globalClanWar = false}),
       _network(_server) {}
 
 TestClient::~TestClient() {
