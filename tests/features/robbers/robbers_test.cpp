@@ -10,6 +10,8 @@
 #include "sandbox/economy.h"
 #include "support/client/player_driver.h"
 
+#include <algorithm>
+
 namespace velmora::test {
 namespace {
 
@@ -96,6 +98,16 @@ TEST_F(Robbers, AThreeStarWinCostsAFightAndStartsTheCooldownAndARaidCostsAFightO
     EXPECT_EQ(fights(), 3);
     EXPECT_EQ(robbers().model().cooldown()->value(), 1);
     expectModelMatchesFreshLogin();
+}
+
+TEST_F(Robbers, TheShopButtonOpensTheRobbersShopOfTheirCoins) {
+    login(Profile::Veteran);
+    tap("button_robbers");
+    tap("button_shop");
+    rest();
+    EXPECT_TRUE(showsText("Robbers' Shop")) << topWindowName();
+    const auto gets = network().calls("shopGet");
+    EXPECT_TRUE(std::ranges::any_of(gets, [](const Json& call) { return call["shopId"].asInt() == 9; }));
 }
 
 TEST_F(Robbers, ALostFightCountsNothingAndARefusedRaidGrantsNothing) {

@@ -45,8 +45,8 @@ protected:
 
 TEST_F(ShopModels, TheStaticDataNamesEveryShopAndItsGoods) {
     const ShopLib& lib = core().shop->lib;
-    // With the New Year adventure's fair and special shop.
-    EXPECT_EQ(lib.getShopsTypes().size(), 11u);
+    // With the New Year adventure's fair and special shop, and the robbers' shop.
+    EXPECT_EQ(lib.getShopsTypes().size(), 12u);
     const ShopDescription& shop = *lib.getShopByType(ShopType::MERCHANT);
     EXPECT_EQ(shop.name(), "Merchant");
     EXPECT_TRUE(shop.resettable);
@@ -66,7 +66,7 @@ TEST_F(ShopModels, AnAvailableShopIsFetchedAtLoginAndTheOthersStayEmpty) {
     EXPECT_FALSE(utils.isShopAvailable(ShopType::TITAN_SOUL_SHOP));
     // The war shop's mechanic opens at a lower level than the veteran's, so its tab waits only on the data.
     EXPECT_TRUE(utils.isShopAvailable(ShopType::CLAN_WAR));
-    EXPECT_EQ(network().calls("shopGet").size(), 9u);
+    EXPECT_EQ(network().calls("shopGet").size(), 10u);
 }
 
 TEST_F(ShopModels, OneBuyIsUnderWayAtATimeInAllShops) {

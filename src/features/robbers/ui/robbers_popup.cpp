@@ -356,7 +356,6 @@ private:
     }
 
     void openShop() {
-        // TODO(shops): the robbers' own shop, "socialShop"
         const PopupStashEventParams click = Stash::click("store:socialShop", stashParams());
         gameNavigator().navigateToShop("socialShop", click);
     }
