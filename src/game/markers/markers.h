@@ -85,7 +85,4 @@ AbstractNotifyIconController& markWhen(const Object* owner, GuiClipNestedContain
 AbstractNotifyIconController& glowWhen(const Object* owner, ClipButtonLabeledGlow* button,
                                        std::function<bool()> holds);
 
-// TODO(new_year): the prize dot of the new-year gifts that wait to be opened, and the welcome window's boss
-// dots, which are RaidsNotifyIconController's (features/notifications/ui/raid_markers.h).
-
 } // namespace velmora
