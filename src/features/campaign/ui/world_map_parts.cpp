@@ -71,6 +71,7 @@ Ref<WorldMapSelectionEffectAnimation> WorldMapSelectionEffectAnimation::create(c
     auto effect = make<WorldMapSelectionEffectAnimation>();
     effect->_animation = mapAsset().create<GuiAnimation>(clipName, false);
     effect->_animation->graphics()->setTouchable(false);
+    effect->_animation->graphics()->setName(clipName);
     return effect;
 }
 
@@ -228,17 +229,21 @@ void WorldMapMissionButton::dispose() {
 
 WorldMapButtonMinor::WorldMapButtonMinor() = default;
 
+// While an offer names the mission, its arrow is the big one of the elite missions.
 Ref<WorldMapSelectionEffectAnimation> WorldMapButtonMinor::createSelectedAnimation() {
-    return WorldMapSelectionEffectAnimation::create("point_animation");
+    return WorldMapSelectionEffectAnimation::create(_bigArrow ? "point_animation_big" : "point_animation");
 }
 
 void WorldMapButtonMinor::updateState() {
+    if (const bool offered = data() && data()->bundle(); offered != _bigArrow) {
+        _bigArrow = offered;
+        replaceSelection(createSelectedAnimation());
+    }
     WorldMapMissionButton::updateState();
     M2Completed_inst0->graphics()->setVisible(isAvailable());
     M2Locked_inst0->graphics()->setVisible(!isAvailable());
     M2Open_inst0->graphics()->setVisible(false);
     updateStarCount();
-    // TODO(offers): the badge "special_offer_3_button" and the big arrow while an offer names the mission
 }
 
 void WorldMapButtonMinor::updateStarCount() {

@@ -112,6 +112,9 @@ protected:
     DisplayObject* stone() const override { return M2Completed_inst0->graphics(); }
     void updateState() override;
     void updateStarCount() override;
+
+private:
+    bool _bigArrow = false;
 };
 
 /// The bubble over an elite mission: its stars, the hero that it drops and the quest marker.
