@@ -3,10 +3,12 @@
 extern "C" {
 
 // Fontconfig hides pointers in offsets, which the leak check cannot follow. The X11 video driver keeps a
-// D-Bus connection for the life of the process, and D-Bus frees its buffers only at exit.
+// D-Bus connection for the life of the process, and D-Bus frees its buffers only at exit. The toolkit under
+// the web view registers its types and settings once, in GLib's memory, and keeps them until exit.
 const char* __lsan_default_suppressions() {
     return "leak:libfontconfig\n"
-           "leak:libdbus\n";
+           "leak:libdbus\n"
+           "leak:libglib-2.0\n";
 }
 
 const char* __lsan_default_options() {
