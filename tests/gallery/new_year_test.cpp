@@ -5,6 +5,7 @@
 #include "features/new_year/model/new_year_lib.h"
 #include "features/new_year/ui/gift_info_popup.h"
 #include "features/new_year/ui/reward_popup.h"
+#include "features/new_year/ui/select_friend_popup.h"
 #include "features/new_year/ui/welcome_popup.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
@@ -119,6 +120,12 @@ GALLERY(new_year, gift_send_reward) {
     const RewardData reward(Json::parse(R"({"fragmentHero": {"50": 10, "51": 4}})"));
     openPopup<NYRewardPopup>({}, Translate::translate("UI_DIALOG_SEND_NY_GIFT_REWARD_TITLE"),
                              reward.outputDisplay());
+}
+
+// Who receives a box: the veteran and the clan.
+GALLERY(new_year, select_friend) {
+    arrange(startSeason);
+    openPopup<SelectFriendToSendNYGiftPopup>({}, *DataStorage::nyGifts().getNYGifyById(2));
 }
 
 } // namespace velmora::test
