@@ -4,6 +4,7 @@
 #include "features/adventures/ui/new_year_gifts.h"
 #include "features/new_year/model/new_year_lib.h"
 #include "features/new_year/ui/gift_info_popup.h"
+#include "features/new_year/ui/gifts_popup.h"
 #include "features/new_year/ui/reward_popup.h"
 #include "features/new_year/ui/select_friend_popup.h"
 #include "features/new_year/ui/welcome_popup.h"
@@ -126,6 +127,32 @@ GALLERY(new_year, gift_send_reward) {
 GALLERY(new_year, select_friend) {
     arrange(startSeason);
     openPopup<SelectFriendToSendNYGiftPopup>({}, *DataStorage::nyGifts().getNYGifyById(2));
+}
+
+// The gifts window on each of its tabs, while the season runs, and after.
+GALLERY(new_year, gifts_send) {
+    arrange(startSeason);
+    view().navigator->navigateTo(NYGiftsPopupMediator::WINDOW_NAME, {});
+}
+
+GALLERY(new_year, gifts_received) {
+    arrange(startSeason);
+    view().navigator->navigateTo(NYGiftsPopupMediator::WINDOW_NAME, {});
+    rest();
+    tapText("Received");
+    rest();
+    tap("btn_open");
+}
+
+GALLERY(new_year, gifts_sent) {
+    arrange(startSeason);
+    view().navigator->navigateTo(NYGiftsPopupMediator::WINDOW_NAME, {});
+    rest();
+    tapText("Sent");
+}
+
+GALLERY(new_year, gifts_after_season) {
+    view().navigator->navigateTo(NYGiftsPopupMediator::WINDOW_NAME, {});
 }
 
 } // namespace velmora::test
