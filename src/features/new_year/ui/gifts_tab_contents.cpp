@@ -31,6 +31,8 @@ constexpr double LIST_TOP = 50;
 constexpr double PAGE_SECONDS = 0.5;
 /// How much higher the drop stands above the answer panel or the answered mark.
 constexpr double DROP_RAISE = 35;
+/// The drops of one, two and three things.
+constexpr const char* DROP_CLIPS[] = {"gift_drop_anim_1", "gift_drop_anim_2", "gift_drop_anim_3"};
 
 std::string timeOf(const NewYearGiftData& gift) {
     const auto seconds = static_cast<int64_t>(gift.ctime);
@@ -377,8 +379,8 @@ private:
         const InventoryItemList items = shown->reward ? shown->reward->outputDisplay() : InventoryItemList{};
         if (!shown->opened() || items.empty())
             return;
-        if (items.size() <= 3) {
-            _drop = _asset->create<NYReceiveItemsAnimation>(concat("gift_drop_anim_", items.size()));
+        if (items.size() <= std::size(DROP_CLIPS)) {
+            _drop = _asset->create<NYReceiveItemsAnimation>(DROP_CLIPS[items.size() - 1]);
             _drop->setItems(items);
             _drop->graphics()->setTouchable(false);
             if (animated)
