@@ -39,9 +39,9 @@ std::string timeOf(const NewYearGiftData& gift) {
     return concat(DateFormatter::DDMMYYYY(seconds), " ", DateFormatter::HHMM(seconds));
 }
 
-/// "ID: " and the user's id, and their clan on a line of its own.
+/// "ID: " and the user's id, and their clan on a line of its own; nothing for a user that the answer lacked.
 std::string userTooltip(const UserInfo* user) {
-    if (!user)
+    if (!user || user->id().empty())
         return {};
     std::string text = "ID: " + user->id();
     if (user->clanInfo())
