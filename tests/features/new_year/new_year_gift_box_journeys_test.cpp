@@ -5,6 +5,7 @@
 #include "features/clan/model/player_clan.h"
 #include "features/heroes/model/hero_description.h"
 #include "features/new_year/model/new_year_data.h"
+#include "features/new_year/new_year_season.h"
 #include "features/new_year/ui/gifts_popup.h"
 #include "features/new_year/ui/welcome_popup.h"
 #include "game/data/data_storage.h"
@@ -23,13 +24,10 @@ constexpr int64_t WEEK = 7 * 24 * 3600;
 
 class NewYearGiftBoxJourney : public GameTest {
 protected:
-    /// The season's offer runs for a week from registration; this player registered so long ago.
     void loginInTheSeason(int64_t registeredAgo = 0) {
         login(Profile::Veteran);
         arrange([registeredAgo](sandbox::Call& call) {
-            call.player.objectAt("specialOffers").remove(190);
-            call.player.set("specialOffersScheduled", true);
-            call.player.set("registrationTime", call.now - registeredAgo);
+            startSeason(call, registeredAgo);
             call.player.objectAt("inventory").objectAt("coin").set(RIBBON, 100);
         });
     }

@@ -1,6 +1,7 @@
 // The gifts window's lists: their order, their pages, and which gifts can be answered.
 
 #include "features/new_year/model/new_year_data.h"
+#include "features/new_year/new_year_season.h"
 #include "features/new_year/ui/gifts_popup.h"
 #include "game/ui/game_view.h"
 #include "support/client/player_driver.h"
@@ -11,12 +12,9 @@ namespace {
 
 class NewYearGiftLists : public GameTest {
 protected:
-    void loginInTheSeason(Profile profile = Profile::Veteran) {
-        login(profile);
-        arrange([](sandbox::Call& call) {
-            call.player.objectAt("specialOffers").remove(190);
-            call.player.set("specialOffersScheduled", true);
-        });
+    void loginInTheSeason() {
+        login(Profile::Veteran);
+        arrange([](sandbox::Call& call) { startSeason(call); });
     }
     /// Gifts to the player from that sender, opened or not, an hour apart.
     void arrangeGifts(int count, const std::string& from, bool opened) {

@@ -1,6 +1,5 @@
 #include "features/new_year/ui/gifts_popup.h"
 
-#include "base/game_timer.h"
 #include "clip/gui/gui_animation.h"
 #include "display/filters.h"
 #include "display/tween.h"
