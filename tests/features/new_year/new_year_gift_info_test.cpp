@@ -65,6 +65,10 @@ TEST_F(NewYearGiftInfo, ALootBoxOfFewThingsFitsTheSmallWindowAndATapBesideItClos
     EXPECT_EQ(shownObjects(element("scroll_slider_container")).size(), 1) << "no bar: nothing to scroll";
     tapBesideWindow();
     EXPECT_EQ(topWindowName(), "");
+
+    infoOf(*DataStorage::nyGifts().getNYGifyById(4))->open();
+    rest();
+    EXPECT_TRUE(showsText("Gems")) << "a box without a loot box shows its fixed reward";
 }
 
 } // namespace
