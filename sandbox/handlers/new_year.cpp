@@ -227,7 +227,10 @@ Json newYearGiftSend(Call& call) {
     const Json box = giftBox(call, libId);
     require(box.hasValue(), "NotFound", "no such gift");
     const int64_t amount = call.arg("amount").asInt64();
-    require(amount >= 1 && amount <= MAX_GIFTS, "InvalidArgument", "so many gifts cannot be sent");
+    require(amount >= 1, "InvalidArgument", "no gift to send");
+    // The window's amount has no bound of its own, so that too many is the player's mistake, told softly.
+    if (amount > MAX_GIFTS)
+        return softError("NotAvailable", "so many gifts cannot be sent at once");
     const int answered = call.arg("inReplayTo").asInt();
     Json original;
     if (answered != 0) {
