@@ -28,6 +28,7 @@
 #include "features/inventory/ui/inventory_popup.h"
 #include "features/league/ui/league_windows.h"
 #include "features/mail/ui/mail_popup.h"
+#include "features/new_year/ui/tree_popup.h"
 #include "features/new_year/ui/welcome_popup.h"
 #include "features/news_feed/ui/news_feed_popup.h"
 #include "features/offers/ui/loot_box_shop_popups.h"
@@ -157,7 +158,8 @@ void registerWindowKeys(KeyNavigator& keys) {
     keys.registerExecutor(SummerSaleWindows::WINDOW_NAME, SummerSaleWindows::getExecutor());
 
     keys.registerExecutor(NYWelcomePopupMediator::WINDOW_NAME, NYWelcomePopupMediator::getExecutor());
-    // TODO(new_year): "NYTreeUpgradePopup" and "NYGiftsPopup", once their windows are built.
+    keys.registerExecutor(NYTreeUpgradePopup::WINDOW_NAME, NYTreeUpgradePopup::getExecutor());
+    // TODO(new_year): "NYGiftsPopup", once its window is built.
 
     keys.registerExecutor(PlayerMailPopupMediator::WINDOW_NAME, PlayerMailPopupMediator::getExecutor());
     keys.registerExecutor(PromoCodesPopup::WINDOW_NAME,

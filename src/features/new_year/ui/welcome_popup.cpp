@@ -217,9 +217,7 @@ void NYWelcomePopupMediator::action_showSpecialQuests() {
 }
 
 void NYWelcomePopupMediator::action_showNYTreeUpgrade() {
-    stashClick("tree");
-    // TODO(new_year): the mechanic NY2018_TREE, once the clan tree's window is built.
-    PopupList::instance().notOpenYet("ny2018_tree");
+    gameNavigator().navigateToMechanic(MechanicStorage::NY2018_TREE, stashClick("tree"));
 }
 
 void NYWelcomePopupMediator::action_showNYGifts() {
