@@ -1,5 +1,6 @@
 #include "features/new_year/ui/fireworks_popup.h"
 #include "features/new_year/ui/tree_popup.h"
+#include "game/player/player.h"
 #include "game/ui/game_view.h"
 #include "sandbox/clans.h"
 #include "support/client/gallery.h"
@@ -26,6 +27,22 @@ GALLERY(new_year, clan_tree) {
 GALLERY(new_year, fireworks) {
     arrange(inTheSeason(0));
     openPopup<NYFireworksLaunchPopup>({});
+}
+
+// The town, as it hears of someone else's fireworks.
+GALLERY(new_year, fireworks_banner) {
+    arrange(inTheSeason(0));
+    // The season's presentations make way for the town.
+    wait(1500);
+    GamePopupManager::closeAll();
+    rest();
+    const int server = player().serverId();
+    onServer([server](sandbox::Call& call) {
+        call.push(
+            "fireworks",
+            Json::object({{"serverId", server}, {"name", "Ashen Wren"}, {"clanTitle", "The Lanterns"}}));
+    });
+    waitUntil([] { return isShown("ny_fireworks_banner"); });
 }
 
 } // namespace velmora::test

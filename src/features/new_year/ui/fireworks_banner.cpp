@@ -3,6 +3,7 @@
 #include "base/game_timer.h"
 #include "base/translate.h"
 #include "display/tween.h"
+#include "features/home/ui/home_screen.h"
 #include "features/new_year/model/new_year_data.h"
 #include "game/assets/popup_theme.h"
 #include "game/player/game_model.h"
@@ -46,7 +47,9 @@ void NYFireworksBannerController::init() {
 
 void NYFireworksBannerController::showNext() {
     Game* game = Game::current();
-    if (_banner || !game || !game->screen || !game->screen->isCurrent(GameScreenType::Home))
+    auto* town = game && game->screen ? dynamic_cast<HomeScreen*>(game->screen->currentScreen()) : nullptr;
+    // The town is there once its cover has gone.
+    if (_banner || !town || !town->scene())
         return;
     NewYearData& ny = *GameModel::player().ny;
     const std::optional<NYFireworksLaunchPersonVO> launch = ny.getNextFirework();
@@ -61,7 +64,8 @@ void NYFireworksBannerController::showNext() {
     const ScreenArea& area = screenData().appArea();
     view->setPosition(area.dx + (area.width - view->width()) / 2, area.dy + TOP);
     view->setAlpha(0);
-    game->addChild(view);
+    // On the town itself, under whatever window opens over it.
+    town->addChild(view);
     _banner = banner;
     tween(view, FADE_SECONDS)->fadeTo(1);
     tween(view, FADE_SECONDS)->delay(SHOW_SECONDS - FADE_SECONDS)->fadeTo(0)->onComplete(this, [this] {
