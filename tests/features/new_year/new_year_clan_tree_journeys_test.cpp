@@ -4,6 +4,7 @@
 #include "base/formatters.h"
 #include "features/new_year/model/new_year_data.h"
 #include "features/new_year/ui/fireworks_banner.h"
+#include "features/new_year/ui/fireworks_popup.h"
 #include "features/new_year/ui/gift_box_view.h"
 #include "features/new_year/ui/tree_drop_animation.h"
 #include "features/new_year/ui/tree_popup.h"
@@ -162,6 +163,53 @@ TEST_F(NewYearClanTreeJourney, ClosingTheTreeWhileToysFlyAppliesTheirTreeAtOnce)
     EXPECT_GT(ny().treeLevel(), level);
     settle();
     expectModelMatchesFreshLogin();
+}
+
+TEST_F(NewYearClanTreeJourney, TheFireworksSendWhatTheBoxesSayAtTheLaunch) {
+    loginInTheSeason();
+    const struct {
+        std::vector<const char*> taps;
+        bool hideName;
+        bool hideClan;
+    } cases[] = {
+        {{}, false, false},
+        {{"check_1"}, false, true},
+        {{"check_2"}, true, false},
+        {{"check_1", "check_1"}, false, false},
+    };
+    for (const auto& row : cases) {
+        openTree();
+        tap("decorate_renderer_3/btn_decorate");
+        waitUntil([] { return isShown("check_1"); });
+        rest();
+        for (const char* box : row.taps)
+            tap(box);
+        tap("btn_send");
+        settle();
+        const Json launch = network().calls("fireworksLaunch").back();
+        EXPECT_EQ(launch["hideName"].asBool(), row.hideName) << row.taps.size();
+        EXPECT_EQ(launch["hideClan"].asBool(), row.hideClan) << row.taps.size();
+    }
+}
+
+TEST_F(NewYearClanTreeJourney, UnpaidFireworksLeaveTheirWindowAndTheTreeOpen) {
+    loginInTheSeason();
+    arrange([](sandbox::Call& call) { call.player.set("starMoney", 50); });
+    openTree();
+    tap("decorate_renderer_3/btn_decorate");
+    waitUntil([] { return isShown("check_1"); });
+    rest();
+    tap("check_2");
+    tap("btn_send");
+    EXPECT_TRUE(network().calls("fireworksLaunch").empty()) << "refused before sending";
+    ASSERT_NE(topWindowName(), NYFireworksLaunchPopup::WINDOW_NAME) << "the way to more gems opens";
+    topWindow()->close();
+    rest();
+    ASSERT_EQ(topWindowName(), NYFireworksLaunchPopup::WINDOW_NAME);
+    EXPECT_TRUE(bound<ClipToggleButton>("check_2").isSelected()) << "with its options";
+    topWindow()->close();
+    rest();
+    EXPECT_EQ(topWindowName(), NYTreeUpgradePopup::WINDOW_NAME);
 }
 
 TEST_F(NewYearClanTreeJourney, TheSeasonsEndClosesTheTreeAndTheWelcome) {

@@ -43,10 +43,6 @@ const NY2018TreeRuleFireworks& fireworks() {
     return DataStorage::rule().ny2018TreeRule->fireworks;
 }
 
-Ref<InventoryItem> firstOf(const ResourceListData* list) {
-    return list ? list->outputDisplayFirst() : nullptr;
-}
-
 RsxGameAsset* assetNamed(const char* name) {
     RsxGameAsset* asset = AssetStorage::rsx().getByName(name);
     ensure(asset, concat("no asset ", name));
@@ -62,6 +58,20 @@ NYFireworksLaunchPopup::NYFireworksLaunchPopup()
 
 NYFireworksLaunchPopup::~NYFireworksLaunchPopup() = default;
 
+Ref<InventoryItem> NYFireworksLaunchPopup::price() const {
+    const NY2018TreeDecorateAction* action = fireworks().decorateAction;
+    return action ? action->cost.outputDisplayFirst() : nullptr;
+}
+
+Ref<InventoryItem> NYFireworksLaunchPopup::decorateActionRewardItem() const {
+    const NY2018TreeDecorateAction* action = fireworks().decorateAction;
+    return action ? action->reward.outputDisplayFirst() : nullptr;
+}
+
+Ref<InventoryItem> NYFireworksLaunchPopup::randomPlayerGiftRewardItem() const {
+    return fireworks().randomPlayerGiftReward.outputDisplayFirst();
+}
+
 void NYFireworksLaunchPopup::onAssetLoaded() {
     _clip = setupClip<NYFireworksLaunchPopupClip>("fireworks_launch_popup");
     NYFireworksLaunchPopupClip& ui = *_clip;
@@ -70,15 +80,14 @@ void NYFireworksLaunchPopup::onAssetLoaded() {
     ui.check_1->setLabel(Translate::translate("UI_FIREWORKS_LAUNCH_POPUP_TF_HIDE_CLANNAME"));
     ui.check_2->setLabel(Translate::translate("UI_FIREWORKS_LAUNCH_POPUP_TF_HIDE_NICKNAME"));
 
-    const NY2018TreeDecorateAction* action = fireworks().decorateAction;
-    const Ref<InventoryItem> launcherReward = firstOf(action ? &action->reward : nullptr);
+    const Ref<InventoryItem> launcherReward = decorateActionRewardItem();
     ui.tf_desc_2->setText(
         Translate::translateArgs("UI_FIREWORKS_LAUNCH_POPUP_TF_DESC_2", fireworks().randomPlayerGiftAmount));
     ui.tf_desc_1->setText(Translate::translateArgs("UI_FIREWORKS_LAUNCH_POPUP_TF_DESC_1",
                                                    launcherReward ? launcherReward->amount() : 0));
-    ui.price->setData(firstOf(action ? &action->cost : nullptr));
+    ui.price->setData(price());
     ui.item1->setData(launcherReward);
-    ui.item2->setData(fireworks().randomPlayerGiftReward.outputDisplayFirst());
+    ui.item2->setData(randomPlayerGiftRewardItem());
     ui.btn_send->initialize(Translate::translate("UI_FIREWORKS_LAUNCH_POPUP_TF_LAUNCH"),
                             {this, &NYFireworksLaunchPopup::action_launch});
 

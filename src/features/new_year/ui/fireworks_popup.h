@@ -6,6 +6,7 @@
 namespace velmora {
 
 class CommandNYFireworksLaunch;
+class InventoryItem;
 class NYFireworksLaunchPopupClip;
 class NYPopupCloseControler;
 
@@ -18,6 +19,10 @@ public:
     NYFireworksLaunchPopup();
     ~NYFireworksLaunchPopup() override;
 
+    /// One launch's price, what the launcher gets, and what each rewarded player gets.
+    Ref<InventoryItem> price() const;
+    Ref<InventoryItem> decorateActionRewardItem() const;
+    Ref<InventoryItem> randomPlayerGiftRewardItem() const;
     bool hideNickname() const { return _property_hideNickname.value(); }
     bool hideClanName() const { return _property_hideClanName.value(); }
 
