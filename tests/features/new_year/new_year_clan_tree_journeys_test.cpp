@@ -3,6 +3,7 @@
 
 #include "base/formatters.h"
 #include "features/new_year/model/new_year_data.h"
+#include "features/new_year/model/new_year_lib.h"
 #include "features/new_year/ui/fireworks_banner.h"
 #include "features/new_year/ui/fireworks_popup.h"
 #include "features/new_year/ui/gift_box_view.h"
@@ -81,8 +82,15 @@ TEST_F(NewYearClanTreeJourney, ToysFallOntoTheTreeAndItGrowsOnceTheyLand) {
     EXPECT_EQ(tree().decorateMultiplierNYTreeCoin(), 1000) << "5000 tokens buy a thousand toys of 5";
     const int level = ny().treeLevel();
     const double percent = ny().treeExpPercent();
-    const UserNYGiftAnimationView* gift = giftView();
+    UserNYGiftAnimationView* gift = giftView();
     ASSERT_TRUE(gift);
+    tap(gift->graphics());
+    waitUntil([] { return topWindowName().starts_with("NYGift"); });
+    rest();
+    EXPECT_TRUE(showsText(DataStorage::nyGifts().getNYGifyById(1)->name()))
+        << "the next level's box is told of";
+    topWindow()->close();
+    rest();
     tap(&element("decorate_renderer_1/btn_decorate"));
     wait(400);
     EXPECT_EQ(network().calls("newYearDecorateTree").back()["amount"].asInt(), 1000);
@@ -108,6 +116,10 @@ TEST_F(NewYearClanTreeJourney, ToysFallOntoTheTreeAndItGrowsOnceTheyLand) {
     EXPECT_TRUE(launch["hideClan"].asBool());
     EXPECT_FALSE(launch["hideName"].asBool());
     EXPECT_FALSE(isShown("tf_toys")) << "every window closes";
+    EXPECT_EQ(topWindowName(), "ny_gift_send_reward");
+    EXPECT_TRUE(showsText("The sky is alight!"));
+    tap("button_ok");
+    EXPECT_EQ(topWindowName(), "");
     expectModelMatchesFreshLogin();
 }
 

@@ -4,6 +4,7 @@
 #include "features/new_year/model/new_year_commands.h"
 #include "features/new_year/model/new_year_lib.h"
 #include "features/new_year/ui/ny_popup_base.h"
+#include "features/new_year/ui/reward_popup.h"
 #include "game/assets/rsx_asset_storage.h"
 #include "game/data/data_storage.h"
 #include "game/data/rule_storage.h"
@@ -112,8 +113,8 @@ void NYFireworksLaunchPopup::action_launch() {
 
 void NYFireworksLaunchPopup::onLaunched(CommandNYFireworksLaunch& command) {
     GamePopupManager::closeAll();
-    // TODO(new_year): the send-reward window, once it is built.
-    (void)command;
+    openPopup<NYRewardPopup>(stashParams(), Translate::translate("UI_DIALOG_NY_TREE_UPGRADE_REWARD_HEADER"),
+                             command.reward() ? command.reward()->outputDisplay() : InventoryItemList{});
 }
 
 Ref<ResourcePanelValueObjectGroup> NYFireworksLaunchPopup::resourcePanelList() {

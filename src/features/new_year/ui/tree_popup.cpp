@@ -9,6 +9,7 @@
 #include "features/new_year/model/new_year_lib.h"
 #include "features/new_year/ui/fireworks_popup.h"
 #include "features/new_year/ui/gift_box_view.h"
+#include "features/new_year/ui/gift_info_popup.h"
 #include "features/new_year/ui/ny_popup_base.h"
 #include "features/new_year/ui/tree_clips.h"
 #include "features/new_year/ui/tree_drop_animation.h"
@@ -143,8 +144,7 @@ void NYTreeUpgradePopup::action_showNYGifts() {
 }
 
 void NYTreeUpgradePopup::action_showNYGiftInfo(const NYGiftDescription& gift) {
-    // TODO(new_year): the gift's info window, once it is built.
-    PopupList::instance().notOpenYet("ny_gift_info");
+    make<NYGiftInfoPopupMediator>(GameModel::player(), gift)->open(stashParams());
 }
 
 Ref<ResourcePanelValueObjectGroup> NYTreeUpgradePopup::resourcePanelList() {
