@@ -24,6 +24,16 @@ GALLERY(new_year, clan_tree) {
     view().navigator->navigateTo(NYTreeUpgradePopup::WINDOW_NAME, {});
 }
 
+// Toys on their way to the tree, and a reward on its way to the counters.
+GALLERY(new_year, clan_tree_toys) {
+    arrange(inTheSeason(1240));
+    view().navigator->navigateTo(NYTreeUpgradePopup::WINDOW_NAME, {});
+    waitUntil([] { return isShown("tf_toys"); });
+    rest();
+    tap(&element("decorate_renderer_1/btn_decorate"));
+    showTimeMs = 700;
+}
+
 GALLERY(new_year, fireworks) {
     arrange(inTheSeason(0));
     openPopup<NYFireworksLaunchPopup>({});
