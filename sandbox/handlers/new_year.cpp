@@ -1,3 +1,4 @@
+#include "sandbox/new_year.h"
 #include "base/collections.h"
 #include "sandbox/clans.h"
 #include "sandbox/economy.h"
@@ -20,6 +21,8 @@ namespace velmora::sandbox {
 namespace {
 
 constexpr int SYSTEM_SENDER = -1;
+/// The offer of "specialOffer" that carries the season.
+constexpr int NEW_YEAR_OFFER = 190;
 /// How many boxes one request may send.
 constexpr int64_t MAX_GIFTS = 100;
 constexpr int MAX_TOYS = 1000;
@@ -351,6 +354,12 @@ void companionFireworks(Call& call) {
 }
 
 } // namespace
+
+void startNewYearSeason(Call& call, int64_t startedAgo) {
+    call.player.objectAt("specialOffers").remove(NEW_YEAR_OFFER);
+    call.player.set("specialOffersScheduled", true);
+    call.player.set("registrationTime", call.now - startedAgo);
+}
 
 void registerNewYear(Registry& registry) {
     registry.on("newYearGetInfo", newYearGetInfo);

@@ -3,6 +3,7 @@
 #include "game/player/player.h"
 #include "game/ui/game_view.h"
 #include "sandbox/clans.h"
+#include "sandbox/new_year.h"
 #include "support/client/gallery.h"
 
 namespace velmora::test {
@@ -11,8 +12,7 @@ namespace {
 /// The season runs, and the clan's tree has grown a few levels.
 sandbox::Registry::Hook inTheSeason(int treeExp) {
     return [treeExp](sandbox::Call& call) {
-        call.player.objectAt("specialOffers").remove(190);
-        call.player.set("specialOffersScheduled", true);
+        sandbox::startNewYearSeason(call);
         sandbox::ownClan(call).objectAt("nyTree").set("exp", treeExp);
     };
 }

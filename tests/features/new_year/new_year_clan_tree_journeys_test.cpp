@@ -15,7 +15,7 @@
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
 #include "game/ui/game_view.h"
-#include "sandbox/clans.h"
+#include "sandbox/new_year.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {
@@ -23,17 +23,14 @@ namespace velmora::test {
 namespace {
 
 constexpr int TREE_COIN = 45;
-constexpr int64_t WEEK = 7 * 24 * 3600;
 
 class NewYearClanTreeJourney : public GameTest {
 protected:
-    /// The season's offer runs for a week from registration; this player registered so long ago.
+    /// The season began so long ago, and the player has so many tokens.
     void loginInTheSeason(int coins = 5000, int64_t registeredAgo = 0) {
         login(Profile::Veteran);
         arrange([=](sandbox::Call& call) {
-            call.player.objectAt("specialOffers").remove(190);
-            call.player.set("specialOffersScheduled", true);
-            call.player.set("registrationTime", call.now - registeredAgo);
+            sandbox::startNewYearSeason(call, registeredAgo);
             call.player.objectAt("inventory").objectAt("coin").set(TREE_COIN, coins);
         });
     }
@@ -225,7 +222,7 @@ TEST_F(NewYearClanTreeJourney, UnpaidFireworksLeaveTheirWindowAndTheTreeOpen) {
 }
 
 TEST_F(NewYearClanTreeJourney, TheSeasonsEndClosesTheTreeAndTheWelcome) {
-    loginInTheSeason(5000, WEEK - 90);
+    loginInTheSeason(5000, sandbox::NEW_YEAR_SEASON - 90);
     GamePopupManager::closeAll();
     view().navigator->navigateTo(NYWelcomePopupMediator::WINDOW_NAME, {});
     waitUntil([] { return isShown("tf_timout"); });

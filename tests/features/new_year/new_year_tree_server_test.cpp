@@ -2,6 +2,7 @@
 // nothing of what a launcher hid.
 
 #include "sandbox/clans.h"
+#include "sandbox/new_year.h"
 #include "sandbox/registry.h"
 #include "sandbox/server.h"
 #include "support/client/player_driver.h"
@@ -18,9 +19,7 @@ protected:
     void SetUp() override {
         login(Profile::Veteran);
         arrange([](sandbox::Call& call) {
-            call.player.objectAt("specialOffers").remove(190);
-            call.player.set("specialOffersScheduled", true);
-            call.player.set("registrationTime", call.now);
+            sandbox::startNewYearSeason(call);
             call.player.objectAt("inventory").objectAt("coin").set(45, 5000);
             // Two other players of the server with accounts of their own, one of them in the clan.
             for (const char* id : {MEMBER, STRANGER}) {
@@ -97,7 +96,7 @@ TEST_F(NewYearTreeServer, FireworksNeverNameWhatTheLauncherHid) {
 }
 
 TEST_F(NewYearTreeServer, TheTreeAndTheFireworksEndWithTheSeason) {
-    arrange([](sandbox::Call& call) { call.player.set("registrationTime", call.now - 8 * 24 * 3600); });
+    arrange([](sandbox::Call& call) { sandbox::startNewYearSeason(call, sandbox::NEW_YEAR_SEASON + 1); });
     EXPECT_EQ(refusal("newYearDecorateTree", Json::object({{"optionId", 1}, {"amount", 1}})), "NotAvailable");
     EXPECT_EQ(refusal("fireworksLaunch", Json::object({{"hideName", false}, {"hideClan", false}})),
               "NotAvailable");
