@@ -2,11 +2,13 @@
 // of other players' fireworks.
 
 #include "base/formatters.h"
+#include "features/home/ui/town_buttons.h"
 #include "features/new_year/model/new_year_data.h"
 #include "features/new_year/model/new_year_lib.h"
 #include "features/new_year/ui/fireworks_banner.h"
 #include "features/new_year/ui/fireworks_popup.h"
 #include "features/new_year/ui/gift_box_view.h"
+#include "features/new_year/ui/tree_clips.h"
 #include "features/new_year/ui/tree_drop_animation.h"
 #include "features/new_year/ui/tree_popup.h"
 #include "features/new_year/ui/welcome_popup.h"
@@ -149,6 +151,42 @@ TEST_F(NewYearClanTreeJourney, TheProgressReadsInShortPercentsAndLevelsCountFrom
     }
     EXPECT_EQ(text("tf_level"), "Level\n1");
     EXPECT_EQ(text("tf_level_new"), "Level\n2");
+
+    // The bar fills upwards from a bottom that stays where it is.
+    const NYTreeUpgradeProgressBarClip& bar = bound<NYTreeUpgradeProgressBarClip>("progressbar_toys");
+    const DisplayObject& fill = *bar.fill->graphics();
+    ny().setTreeExpPercent(100);
+    rest();
+    const double full = fill.height();
+    const double bottom = fill.y() + fill.height();
+    ny().setTreeExpPercent(25);
+    rest();
+    EXPECT_EQ(fill.height(), std::round(full / 4));
+    EXPECT_EQ(fill.y() + fill.height(), bottom);
+    ny().setTreeExpPercent(0);
+    rest();
+    EXPECT_FALSE(fill.visible());
+}
+
+TEST_F(NewYearClanTreeJourney, TheTreeIsDrawnAnewOnlyForANewStage) {
+    loginInTheSeason();
+    openTree();
+    const auto treeButton = [] {
+        for (DisplayObject* shown : shownObjects(element("tree_container")))
+            if (auto* button = as<HomeScreenBuildingButton>(shown->companion()))
+                return button;
+        return static_cast<HomeScreenBuildingButton*>(nullptr);
+    };
+    ny().setTreeLevel(1);
+    ny().setTreeExpPercent(10);
+    const HomeScreenBuildingButton* first = treeButton();
+    ASSERT_TRUE(first);
+    ny().setTreeLevel(3);
+    ny().setTreeExpPercent(20);
+    EXPECT_EQ(treeButton(), first) << "levels 1 to 6 share the first stage";
+    ny().setTreeLevel(8);
+    ny().setTreeExpPercent(30);
+    EXPECT_NE(treeButton(), first) << "level 8 is of the second";
 }
 
 TEST_F(NewYearClanTreeJourney, AnUnpaidDecorationOffersTokensAndDropsNothing) {
