@@ -199,6 +199,19 @@ TEST_F(NewYearClanTreeJourney, AnUnpaidDecorationOffersTokensAndDropsNothing) {
     EXPECT_EQ(ny().treeExpPercent(), percent);
 }
 
+TEST_F(NewYearClanTreeJourney, ASlowAnswerMovesTheTreeWhenItComes) {
+    loginInTheSeason();
+    openTree();
+    const int level = ny().treeLevel();
+    network().inject("newYearDecorateTree", Fault::Delay);
+    tap(&element("decorate_renderer_1/btn_decorate"));
+    wait(2000);
+    EXPECT_EQ(ny().treeLevel(), level) << "the toys have landed, but the answer has not come";
+    settle();
+    EXPECT_GT(ny().treeLevel(), level);
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(NewYearClanTreeJourney, ClosingTheTreeWhileToysFlyAppliesTheirTreeAtOnce) {
     loginInTheSeason();
     openTree();
