@@ -353,6 +353,13 @@ void companionFireworks(Call& call) {
     call.push("fireworks", launchSeenByOthers(launcher, hidden & 1, hidden & 2));
 }
 
+/// The veteran's clan has decorated its tree for a while: it stands at its fifth level, nearly half way on.
+void veteranTree(Call& call, Profile profile) {
+    constexpr int64_t FIFTH_LEVEL_AND_A_HALF = 1240;
+    if (Json clan = ownClan(call); profile == Profile::Veteran && clan.hasValue())
+        clan.objectAt("nyTree").set("exp", FIFTH_LEVEL_AND_A_HALF);
+}
+
 } // namespace
 
 void startNewYearSeason(Call& call, int64_t startedAgo) {
@@ -371,6 +378,7 @@ void registerNewYear(Registry& registry) {
     registry.afterCall(answerAsCompanions);
     registry.onNewDay(dailyGifts);
     registry.onNewDay(companionFireworks);
+    registry.profile(veteranTree);
 }
 
 } // namespace velmora::sandbox
