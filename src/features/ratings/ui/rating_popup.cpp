@@ -1,5 +1,6 @@
 #include "features/ratings/ui/rating_popup.h"
 
+#include "base/collections.h"
 #include "features/clan/model/clan_records.h"
 #include "features/ratings/model/ratings.h"
 #include "game/core/game_core.h"
@@ -11,6 +12,8 @@
 #include "game/ui/widgets/tabs.h"
 
 #include <cctype>
+#include <map>
+#include <memory>
 
 namespace velmora {
 
@@ -79,6 +82,9 @@ private:
 /// A rating's page: the own row with the change of place, the top, and the empty text.
 class RatingTabContent : public TabContentClip {
 public:
+    /// Off, a player who has no place has no own row either, and the top takes its room.
+    bool showsSelfWhenNotPlaced = true;
+
     Child<RatingRowClip> item_self{this, "item_self"};
     Child<ClipSprite> arrow_up{this, "arrow_up"};
     Child<ClipSprite> arrow_down{this, "arrow_down"};
@@ -93,6 +99,8 @@ public:
         list.setItemRenderer<RatingRowRenderer>();
         tf_empty->setText(translate("RATING_EMPTY_FIELD"));
         tf_empty->setVisible(false);
+        _listY = list_clip->graphics()->y();
+        _listHeight = list_clip->list->height();
     }
 
     void show(ITabData& tab) override { setRatingType(std::any_cast<const RatingType*>(tab.data())); }
@@ -124,9 +132,13 @@ private:
         _model->updateSignal.remove({this, &RatingTabContent::onUpdate});
         _model->updateSignal.add({this, &RatingTabContent::onUpdate});
         const RatingValueObject* self = _model->self().get();
-        item_self->graphics()->setVisible(self != nullptr);
+        const bool hidesSelf = self && self->place == 0 && !showsSelfWhenNotPlaced;
+        item_self->graphics()->setVisible(self != nullptr && !hidesSelf);
         if (self)
             item_self->show(*self);
+        const double listY = hidesSelf ? item_self->graphics()->y() : _listY;
+        list_clip->graphics()->setY(listY);
+        list_clip->list->setHeight(_listHeight + _listY - listY);
         const int delta = _model->playerPlaceDelta();
         arrow_up->graphics()->setVisible(delta > 0);
         arrow_down->graphics()->setVisible(delta < 0);
@@ -168,7 +180,94 @@ private:
 
     Ref<RatingModel> _model;
     Ref<SpinnerSprite> _spinner;
+    double _listY = 0;
+    double _listHeight = 0;
 };
+
+class MultiRatingTabContent;
+
+/// Makes each kind's page once: the kinds of one object share a page, which shows whichever its tab last
+/// showed, unless a kind has a page of its own. The pages of a container's kinds are smaller, to leave room
+/// for the row of their tabs.
+class RatingContentFactory {
+public:
+    explicit RatingContentFactory(bool nested) : _nested(nested) {}
+
+    Ref<ITabContent> getContent(const RatingType& type);
+
+private:
+    Ref<RatingTabContent> userPage() const {
+        return popupTheme().create<RatingTabContent>(_nested ? "user_rating_subtab" : "user_rating_tab");
+    }
+
+    bool _nested;
+    std::map<RatingObject, Ref<ITabContent>> _byObject;
+    std::map<const RatingType*, Ref<ITabContent>> _byType;
+};
+
+/// A rating that only groups others: a row of their tabs over the page of the selected one.
+class MultiRatingTabContent : public TabContentClip {
+public:
+    Child<TabsClip> tabs{this, "tabs"};
+
+    void setNode(const Node& node) override {
+        TabContentClip::setNode(node);
+        tabs->tabFactory = [] { return popupTheme().create<PopupSideTab>("rating_sub_tab"); };
+        tabs->setTabsLayout(Layout::horizontal(6).aligned(HAlign::Center, VAlign::Middle));
+    }
+
+    // Showing the same kind again keeps its tabs and their selection.
+    void show(ITabData& tab) override {
+        const auto* type = std::any_cast<const RatingType*>(tab.data());
+        if (type == _shown)
+            return;
+        _shown = type;
+        tabs->clear();
+        if (!_factory)
+            _factory = std::make_unique<RatingContentFactory>(true);
+        for (const RatingType* subtype : type->subtypes)
+            tabs->addTab(make<DefaultTabData>(tabLabel(*subtype), subtype), _factory->getContent(*subtype));
+    }
+    void destroy() override { tabs->destroy(); }
+
+    void selectSubtype(const RatingType* type) {
+        for (const Ref<ITabData>& tab : tabs->getTabs())
+            if (std::any_cast<const RatingType*>(tab->data()) == type)
+                tabs->selectTab(tab.get());
+    }
+    const RatingType* currentSubtype() const {
+        return tabs->currentTab() ? std::any_cast<const RatingType*>(tabs->currentTab()->data()) : nullptr;
+    }
+
+private:
+    const RatingType* _shown = nullptr;
+    std::unique_ptr<RatingContentFactory> _factory;
+};
+
+Ref<ITabContent> RatingContentFactory::getContent(const RatingType& type) {
+    if (&type == RatingType::ARENA_LEAGUE_GODS || &type == RatingType::ARENA_LEAGUE_CHAMPIONS) {
+        Ref<ITabContent>& page = _byType[&type];
+        if (!page) {
+            Ref<RatingTabContent> own = userPage();
+            own->showsSelfWhenNotPlaced = &type != RatingType::ARENA_LEAGUE_GODS;
+            page = own;
+        }
+        return page;
+    }
+    Ref<ITabContent>& page = _byObject[type.object];
+    if (!page) {
+        switch (type.object) {
+        case RatingObject::USER: page = userPage(); break;
+        case RatingObject::CLAN:
+            page = popupTheme().create<RatingTabContent>(_nested ? "clan_rating_subtab" : "clan_rating_tab");
+            break;
+        case RatingObject::CONTAINER:
+            page = popupTheme().create<MultiRatingTabContent>("multi_rating_tab");
+            break;
+        }
+    }
+    return page;
+}
 
 class RatingPopupClip : public PopupClipBase {
 public:
@@ -180,27 +279,23 @@ RatingPopup::RatingPopup(const RatingType* requested, std::vector<const RatingTy
       _requested(requested),
       _types(types.empty() ? defaultTypes() : std::move(types)) {}
 
-RatingTabContent& RatingPopup::contentFor(const RatingType& type) {
-    Ref<RatingTabContent>& content = type.object == RatingObject::CLAN ? _clans : _users;
-    if (!content)
-        content = popupTheme().create<RatingTabContent>(
-            type.object == RatingObject::CLAN ? "clan_rating_tab" : "user_rating_tab");
-    return *content;
-}
-
 void RatingPopup::load() {
     _clip = setupClip<RatingPopupClip>("dialog_rating");
     TabsClip& tabs = *_clip->tabs;
     tabs.setTabsLayout(Layout::vertical(2));
+    RatingContentFactory pages(false);
     const ITabData* requested = nullptr;
     for (const RatingType* type : _types) {
         auto tab = make<DefaultTabData>(tabLabel(*type), type);
-        tabs.addTab(tab, Ref<ITabContent>(&contentFor(*type)));
-        if (type == _requested)
+        tabs.addTab(tab, pages.getContent(*type));
+        if (type == _requested || velmora::contains(type->subtypes, _requested))
             requested = tab.get();
     }
-    if (requested)
+    if (requested) {
         tabs.selectTab(requested);
+        if (auto* container = dynamic_cast<MultiRatingTabContent*>(tabs.getTabContent(requested)))
+            container->selectSubtype(_requested);
+    }
     // One rating alone stands in the middle, without the column of tabs.
     const bool single = _types.size() == 1;
     tabs.tab_layout_container->graphics()->setVisible(!single);
@@ -213,6 +308,12 @@ void RatingPopup::load() {
 void RatingPopup::onTab() {
     _current = std::any_cast<const RatingType*>(_clip->tabs->currentTab()->data());
     _clip->setTitle(titleOf(*_current));
+}
+
+const RatingType* RatingPopup::currentSubtype() const {
+    const TabsClip& tabs = *_clip->tabs;
+    const auto* container = dynamic_cast<const MultiRatingTabContent*>(tabs.getTabContent(tabs.currentTab()));
+    return container ? container->currentSubtype() : nullptr;
 }
 
 void RatingPopup::dispose() {
