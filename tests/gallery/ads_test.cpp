@@ -89,6 +89,11 @@ GIFT_GALLERY(town_gift_button) {
     GamePopupManager::closeAll();
 }
 
+GIFT_GALLERY(bank_offer_wall) {
+    useAds();
+    view().navigator->navigateTo("bank_gems");
+}
+
 GIFT_GALLERY(mail_offer_wall) {
     useAds();
     core().offers->table->isActionAvailable.setData(true);
