@@ -295,13 +295,6 @@ public:
           _renderers(std::move(renderers)),
           _descriptionKey(std::move(descriptionKey)) {}
 
-    void dispose() override {
-        _start.stop();
-        if (_rewardAnimations)
-            _rewardAnimations->dispose();
-        ClipBasedPopup::dispose();
-    }
-
 protected:
     void load() override {
         _clip = setupClip<PromoCodesResultPopupClip>("popup_code_complete");
@@ -330,15 +323,7 @@ protected:
             bar->setVisible(false);
             scroller->setScrollPolicy(ScrollPolicy::Off, ScrollPolicy::Off);
         }
-        _start.start(ANIMATION_DELAY_MS, {this, &PromoCodesResultDefaultPopup::fly});
-    }
-
-    void onDeactivate() override {
-        _start.stop();
-        if (_rewardAnimations) {
-            _rewardAnimations->complete();
-            _rewardAnimations->clearPanels();
-        }
+        flyRewardsLater(ANIMATION_DELAY_MS, {this, &PromoCodesResultDefaultPopup::fly});
     }
 
 private:
@@ -350,7 +335,6 @@ private:
     Renderers _renderers;
     std::string _descriptionKey;
     Ref<PromoCodesResultPopupClip> _clip;
-    Timer _start;
 };
 
 class PromoCodesResultDefaultController : public IHeroCodesResultController {
