@@ -116,6 +116,10 @@ TEST_F(Ratings, TheWindowShowsSevenTabsTheTopAndTheOwnRow) {
     EXPECT_EQ(topWindow<RatingPopup>()->currentType(), RatingType::CLAN);
     EXPECT_TRUE(showsText("Rating of clans"));
     EXPECT_TRUE(showsText("The Lanterns"));
+    tap("item_self");
+    EXPECT_EQ(topWindowName(), "clan_info") << "the own clan's row leads to its window";
+    pressBack();
+    rest();
 
     const size_t fetched = fetches();
     openRatings();
