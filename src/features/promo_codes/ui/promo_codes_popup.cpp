@@ -108,6 +108,12 @@ private:
     std::string _text;
 };
 
+/// The personal merchant that the code brought to town.
+class PromoCodesResultMerchantRenderer : public PromoCodesResultCardRenderer {
+public:
+    PromoCodesResultMerchantRenderer() : PromoCodesResultCardRenderer(translate("UI_HEROCODES_MERCHANT")) {}
+};
+
 /// The picture by which the town's side bar shows a bundle or an offer, with its label and the time left.
 class SideIconClip : public GuiClipNestedContainer {
 public:
@@ -271,7 +277,7 @@ Renderers renderersOf(const Json& reward) {
     for (const std::string& bundle : reward["bundle"].keys())
         renderers.push_back(make<PromoCodesResultBundleRenderer>(Json(bundle).asInt()));
     if (reward.has("personalMerchant"))
-        renderers.push_back(make<PromoCodesResultCardRenderer>(translate("UI_HEROCODES_MERCHANT")));
+        renderers.push_back(make<PromoCodesResultMerchantRenderer>());
     for (const std::string& offer : reward["offer"].keys())
         renderers.push_back(make<PromoCodesResultOfferRenderer>(Json(offer).asInt()));
     return renderers;
