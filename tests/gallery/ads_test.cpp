@@ -4,6 +4,7 @@
 #include "game/offers/video.h"
 #include "game/ui/game_view.h"
 #include "platform/platform.h"
+#include "sandbox/call.h"
 #include "support/client/gallery.h"
 #include "support/client/scripted_ad_service.h"
 
@@ -91,6 +92,13 @@ GIFT_GALLERY(town_gift_button) {
 
 GIFT_GALLERY(bank_offer_wall) {
     useAds();
+    view().navigator->navigateTo("bank_gems");
+}
+
+// Without VIP, the raid's promotion stands beside the wall's banner.
+GIFT_GALLERY(bank_offer_wall_without_vip) {
+    useAds();
+    arrange([](sandbox::Call& call) { call.player.set("vipPoints", 0); });
     view().navigator->navigateTo("bank_gems");
 }
 
