@@ -149,7 +149,8 @@ public:
     Child<GuiClipLayoutContainer> icon{this, "icon"};
     Child<ClipLabel> tf_title{this, "tf_title"};
     Child<ClipLabel> tf_desc{this, "tf_desc"};
-    Child<RewardList> rewards{this, "rewards"};
+    /// A bundle's card only.
+    OptionalChild<RewardList> rewards{this, "rewards"};
     Child<ClipButtonLabeled> button_open{this, "button_open"};
 
     /// A picture that the theme lacks leaves the place empty.
@@ -196,7 +197,7 @@ public:
         if (!desc)
             return PromoCodesResultCardRenderer(Translate::translateArgs("UI_HEROCODES_BUNDLE", _id))
                 .createClip(source);
-        auto clip = popupTheme().create<StoreCardClip>("promo_result_store_card");
+        auto clip = popupTheme().create<StoreCardClip>("promo_result_bundle_card");
         clip->graphics()->setName(concat("bundle_card_", _id));
         clip->setIcon(desc->iconClip.value_or(""), translate("UI_BUNDLE_SIDE_BUTTON"), [id = _id] {
             const BundleModel* bundle = onSale(id);
@@ -235,7 +236,7 @@ public:
         if (!offer || !offer->sideBarIcon().isObject())
             return PromoCodesResultCardRenderer(Translate::translateArgs("UI_HEROCODES_OFFER", _id))
                 .createClip(source);
-        auto clip = popupTheme().create<StoreCardClip>("promo_result_store_card");
+        auto clip = popupTheme().create<StoreCardClip>("promo_result_offer_card");
         clip->graphics()->setName(concat("offer_card_", _id));
         const Json icon = offer->sideBarIcon();
         clip->setIcon(icon["icon"].asString(), translate(icon["iconLabelLocaleId"].asString()), [id = _id] {
@@ -245,7 +246,6 @@ public:
         });
         clip->tf_title->setText(translate(offer->clientData()["locale"]["title"].asString()));
         clip->tf_desc->setText(translate("UI_HEROCODES_OFFER_STARTED"));
-        clip->rewards->graphics()->setVisible(false);
         const std::string key =
             icon["openWindow"].asString().empty() ? offer->redirectWindow() : icon["openWindow"].asString();
         // The entry comes with the same answer, so it is looked for when the button is tapped.
