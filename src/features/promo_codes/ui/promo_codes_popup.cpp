@@ -170,13 +170,13 @@ public:
         icon->container()->addChild(picture);
     }
 
-    /// Without a window to open, the card has no button.
     void dispose() override {
         if (_sideIcon)
             _sideIcon->dispose();
         GuiClipNestedContainer::dispose();
     }
 
+    /// Without a window to open, the card has no button.
     void setOpener(std::function<void()> open) {
         button_open->graphics()->setVisible(open != nullptr);
         if (open)

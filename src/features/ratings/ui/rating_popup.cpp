@@ -67,7 +67,7 @@ public:
     }
 };
 
-/// A row of the top. A clan's row leads to the clan's profile.
+/// A row of the top. A tap on a clan's row is its page's to answer.
 class UserRatingListItemRenderer : public ListItemRenderer<Row> {
 public:
     UserRatingListItemRenderer() : _clip(popupTheme().create<UserRatingListItemRendererClip>("rating_row")) {
@@ -241,8 +241,6 @@ private:
 
     PopupStashEventParams _source;
 };
-
-class MultiRatingTabContent;
 
 /// Makes each kind's page once: the kinds of one object share a page, which shows whichever its tab last
 /// showed, unless a kind has a page of its own. The pages of a container's kinds are smaller, to leave room
