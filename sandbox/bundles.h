@@ -7,8 +7,8 @@ namespace velmora::sandbox {
 // A bundle of the static section "bundle" is on sale for a player who gets the timed packs, from
 // their registration for its "duration" in seconds, until they have bought it "buyLimit" times (once by
 // default). A bundle that names an "offerId" is sold only while that offer runs. The player's "bundles"
-// keeps, by bundle id, how often they bought it, and when a code unlocked it for a player who does not get
-// the timed packs, from when it runs.
+// keeps, by bundle id, how often they bought it and when a promo code unlocked it: such a bundle is on sale
+// for any player, from the redemption.
 
 /// The "bundle" list of "billingGetAll": every bundle that the player has been offered.
 Json bundleRecords(Call& call);
