@@ -5,6 +5,7 @@
 
 namespace velmora {
 
+class BattleGUIAsset;
 class RsxClanIconsAsset;
 class RsxPopupTheme;
 class TutorialGuiAsset;
@@ -27,7 +28,7 @@ public:
     RsxClanIconsAsset* clan_icons() const;
     TutorialGuiAsset* dialog_tutorial() const;
     RsxGameAsset* asset_bundle() const { return getByKey("asset_bundle"); }
-    RsxGameAsset* battle_interface() const { return getByKey("battle_interface"); }
+    BattleGUIAsset* battle_interface() const;
     RsxGameAsset* dialog_battle_defeat() const { return getByKey("dialog_battle_defeat"); }
     RsxGameAsset* birth_day_graphics() const { return getByKey("offer_birthday"); }
     RsxGameAsset* chest_graphics() const { return getByKey("chest_graphics"); }

@@ -8,6 +8,7 @@
 namespace velmora {
 
 class BattleBossHpBar;
+class BattleGUIWaveCounter;
 class BattleGuiCaption;
 class BattleGuiMediator;
 class BattleGuiReplayControlsClip;
@@ -22,6 +23,7 @@ class BattleTeamSkillIcon;
 class GameLabel;
 class PopupBase;
 class Quad;
+class UltTitleView;
 class UserInfo;
 
 namespace battle {
@@ -102,7 +104,7 @@ private:
     Ref<Quad> _bottomGradient;
     Ref<Quad> _darkScreen;
     Ref<BattleGuiTopRight> _topRight;
-    Ref<BattleGuiCaption> _ultTitle;
+    Ref<UltTitleView> _ultTitle;
     Ref<BattleGuiCaption> _loot;
     Ref<BattleGuiToggleButton> _autoButton;
     Ref<BattleGuiReplayUsersClip> _users;
@@ -136,7 +138,7 @@ private:
     void dropTeamSkill();
 
     Ref<BattleHeroPanelRow> _heroButtons;
-    Ref<BattleGuiCaption> _waveCounter;
+    Ref<BattleGUIWaveCounter> _waveCounter;
     Ref<BattleGuiSpeedUpButton> _speedUpButton;
     Ref<LayoutGroup> _teamSkillPlace;
     Ref<BattleTeamSkillIcon> _teamSkill;
