@@ -8,6 +8,7 @@
 namespace velmora {
 
 class ClipSprite;
+class TutorialMessageClip;
 
 /// The parts from which clan flags and icons are put together. Ids count from 0. The clan feature puts them
 /// together (`features/clan/ui/clan_flag.h`).
@@ -39,15 +40,22 @@ public:
 
     using RsxGameAsset::RsxGameAsset;
 
-    template <class MessageClip>
-    Ref<MessageClip> create_tutorialMessage(bool onTheRight, bool bigOne) const {
-        return create<MessageClip>(messageClipName(onTheRight, bigOne));
+    Ref<TutorialMessageClip> create_tutorialMessageLeft() const {
+        return create_tutorialMessage(false, false);
     }
+    Ref<TutorialMessageClip> create_tutorialMessageRight() const {
+        return create_tutorialMessage(true, false);
+    }
+    Ref<TutorialMessageClip> create_tutorialMessageLeftBig() const {
+        return create_tutorialMessage(false, true);
+    }
+    Ref<TutorialMessageClip> create_tutorialMessageRightBig() const {
+        return create_tutorialMessage(true, true);
+    }
+    /// The big ones are for icons too wide for the panel's corner.
+    Ref<TutorialMessageClip> create_tutorialMessage(bool onTheRight, bool bigOne) const;
     /// An empty sprite when there is no such icon.
     Ref<ClipSprite> getIcon(std::string_view iconKey) const;
-
-private:
-    static std::string messageClipName(bool onTheRight, bool bigOne);
 };
 
 /// The ground of a battle, which loads together with its fog and animated layers.
