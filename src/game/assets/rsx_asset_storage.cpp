@@ -42,6 +42,10 @@ BattleGUIAsset* RSXAssetStorage::battle_interface() const {
     return entry<BattleGUIAsset>(BattleGUIAsset::IDENT);
 }
 
+DialogBattleDefeatAsset* RSXAssetStorage::dialog_battle_defeat() const {
+    return entry<DialogBattleDefeatAsset>(DialogBattleDefeatAsset::IDENT);
+}
+
 Ref<RequestableAsset> RSXAssetStorage::createEntry(const std::string& key, const Json& raw) {
     if (key == RsxPopupTheme::IDENT)
         return make<RsxPopupTheme>(raw);
@@ -51,6 +55,8 @@ Ref<RequestableAsset> RSXAssetStorage::createEntry(const std::string& key, const
         return make<TutorialGuiAsset>(raw);
     if (key == BattleGUIAsset::IDENT)
         return make<BattleGUIAsset>(raw);
+    if (key == DialogBattleDefeatAsset::IDENT)
+        return make<DialogBattleDefeatAsset>(raw);
     return make<RsxGameAsset>(raw);
 }
 

@@ -6,6 +6,7 @@
 namespace velmora {
 
 class BattleGUIAsset;
+class DialogBattleDefeatAsset;
 class RsxClanIconsAsset;
 class RsxPopupTheme;
 class TutorialGuiAsset;
@@ -29,7 +30,7 @@ public:
     TutorialGuiAsset* dialog_tutorial() const;
     RsxGameAsset* asset_bundle() const { return getByKey("asset_bundle"); }
     BattleGUIAsset* battle_interface() const;
-    RsxGameAsset* dialog_battle_defeat() const { return getByKey("dialog_battle_defeat"); }
+    DialogBattleDefeatAsset* dialog_battle_defeat() const;
     RsxGameAsset* birth_day_graphics() const { return getByKey("offer_birthday"); }
     RsxGameAsset* chest_graphics() const { return getByKey("chest_graphics"); }
     RsxGameAsset* dialog_boss() const { return getByKey("dialog_boss"); }

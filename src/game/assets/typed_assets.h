@@ -8,6 +8,8 @@
 namespace velmora {
 
 class ClipSprite;
+class GrandBattleResultHeaderClip;
+class MissionDefeatPopupClip;
 class TutorialMessageClip;
 
 /// The parts from which clan flags and icons are put together. Ids count from 0. The clan feature puts them
@@ -56,6 +58,18 @@ public:
     Ref<TutorialMessageClip> create_tutorialMessage(bool onTheRight, bool bigOne) const;
     /// An empty sprite when there is no such icon.
     Ref<ClipSprite> getIcon(std::string_view iconKey) const;
+};
+
+/// The defeat windows' art. Those windows use it while they are open, and it leaves the memory with them.
+/// Its factories are defined beside the clips that they make, in the campaign's and the arena's windows.
+class DialogBattleDefeatAsset : public RsxGameAsset {
+public:
+    static constexpr std::string_view IDENT = "dialog_battle_defeat";
+
+    using RsxGameAsset::RsxGameAsset;
+
+    Ref<MissionDefeatPopupClip> create_dialog_defeat() const;
+    Ref<GrandBattleResultHeaderClip> create_defeat_header_background() const;
 };
 
 /// The ground of a battle, which loads together with its fog and animated layers.
