@@ -231,12 +231,16 @@ void BattleGuiViewBase::cleanUpBattle() {
 BattleGuiReplayUsersClip& BattleGuiViewBase::users() {
     if (!_users) {
         _users = make<BattleGuiReplayUsersClip>();
-        battleInterface().init_block_users(*_users);
+        bindUsers(*_users);
         _users->attacker->setUser(nullptr);
         _users->defender->setUser(nullptr);
         addAnchoredObject(_users->graphics(), {.top = 10, .horizontalCenter = -10});
     }
     return *_users;
+}
+
+void BattleGuiViewBase::bindUsers(BattleGuiReplayUsersClip& block) const {
+    battleInterface().init_block_users(block);
 }
 
 void BattleGuiViewBase::setUsers(const UserInfo* attacker, const UserInfo* defender) {
@@ -453,21 +457,27 @@ void BattleReplayGuiView::construct() {
     // Smaller, so that ten panels and the controls fit side by side.
     constexpr double SCALE = 0.76;
     constexpr double ROW_WIDTH = 5 * BattleHeroPanelRow::PANEL_WIDTH + 4 * 6;
-    const auto teams = LayoutFactory::horizontal(56);
+    const auto teams = make<BattleGuiReplayTeamsClip>();
+    battleInterface().init_block_replay_teams(*teams);
     _attackers = make<BattleHeroPanelRow>(1, 6);
     _defenders = make<BattleHeroPanelRow>(-1, 6);
-    for (const BattleHeroPanelRow* row : {_attackers.get(), _defenders.get()}) {
+    for (const auto& [row, place] : {std::pair{_attackers.get(), teams->layout_attackers.get()},
+                                     std::pair{_defenders.get(), teams->layout_defenders.get()}}) {
         row->graphics->setMinWidth(ROW_WIDTH);
         row->graphics->setScale(SCALE);
-        teams->addChild(row->graphics);
+        place->layoutGroup()->addChild(row->graphics);
     }
-    addAnchoredObject(teams, {.bottom = 10, .horizontalCenter = -10});
+    addAnchoredObject(teams->graphics(), {.bottom = 10, .horizontalCenter = -10});
 
     _replayControls = make<BattleGuiReplayControlsClip>();
     battleInterface().init_block_replay_controls(*_replayControls);
     _replayControls->button_speed->setLabel(Translate::translate("UI_BATTLE_SPEED"));
     setAutoButton(_replayControls->button_auto);
     addAnchoredObject(_replayControls->graphics(), {.right = 16, .bottom = 10});
+}
+
+void BattleReplayGuiView::bindUsers(BattleGuiReplayUsersClip& block) const {
+    battleInterface().init_block_replay_users(block);
 }
 
 void BattleReplayGuiView::subscribeMediator(BattleGuiMediator& mediator) {

@@ -80,6 +80,8 @@ protected:
     /// Where the panel of a unit of that side goes.
     virtual BattleHeroPanelRow& rowFor(int direction) = 0;
     BattleGuiReplayUsersClip& users();
+    /// To the clip of the players' block.
+    virtual void bindUsers(BattleGuiReplayUsersClip& block) const;
     void setAutoButton(Ref<BattleGuiToggleButton> button);
     bool isInteractive() const;
 
@@ -157,6 +159,7 @@ public:
 private:
     void construct() override;
     BattleHeroPanelRow& rowFor(int direction) override { return direction > 0 ? *_attackers : *_defenders; }
+    void bindUsers(BattleGuiReplayUsersClip& block) const override;
 
     Ref<BattleHeroPanelRow> _attackers;
     Ref<BattleHeroPanelRow> _defenders;
