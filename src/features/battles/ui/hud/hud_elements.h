@@ -89,6 +89,7 @@ public:
     Child<ClipLabel> tf_text{this, "tf_text"};
 };
 
+/// Which wave of how many is being fought.
 class BattleGUIWaveCounter : public BattleGuiCaption {
 public:
     void setWaveNumber(int wave, int waveCount);
