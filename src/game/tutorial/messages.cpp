@@ -87,14 +87,9 @@ TutorialMessageClip& TutorialMessageLayer::clip(int index) {
 
 DisplayObject* TutorialMessageLayer::icon(const std::string& key) {
     auto [entry, added] = _icons.try_emplace(key);
-    if (added) {
-        RsxGameAsset* asset = tutorialAsset();
-        // A key that the asset lacks gives an empty icon: the message stands without a picture.
-        if (asset && asset->getClip("icon_" + key))
-            entry->second = asset->getImage("icon_" + key);
-        else
-            entry->second = make<Sprite>();
-    }
+    // A key that the asset lacks gives an empty icon: the message stands without a picture.
+    if (added)
+        entry->second = tutorialAsset()->getIcon(key)->graphics();
     return entry->second;
 }
 
