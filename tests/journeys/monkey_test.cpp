@@ -132,8 +132,10 @@ private:
             back();
         else if (roll < 88)
             resize();
-        else if (roll < 94)
+        else if (roll < 93)
             idle();
+        else if (roll < 94)
+            killTheClient();
         else
             breakTheNextRequest();
         followExitRequest();
@@ -193,6 +195,16 @@ private:
         note(concat("the next request meets fault ", static_cast<int>(fault)));
         network().inject("", fault);
         _faultsInjected = true;
+    }
+
+    /// At whatever moment: in a purchase, a battle, a chest or the mail. Nothing may be lost or given twice,
+    /// which the fresh login at the end checks against the server.
+    void killTheClient() {
+        note("kill the client and start it again");
+        takeFaultErrors();
+        kill();
+        launch();
+        wait(upTo(3000));
     }
 
     /// Quitting, or restarting from an error screen, ends the process: the player starts the game again.
