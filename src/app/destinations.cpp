@@ -29,6 +29,7 @@
 #include "features/expeditions/ui/expedition_windows.h"
 #include "features/heroes/ui/hero_list.h"
 #include "features/heroes/ui/open_commands.h"
+#include "features/new_year/ui/gifts_popup.h"
 #include "features/new_year/ui/tree_popup.h"
 #include "features/new_year/ui/welcome_popup.h"
 #include "features/news_feed/ui/news_feed_popup.h"
@@ -137,7 +138,7 @@ void GameNavigator::addMechanics() {
         if (mechanics.checkIfInClanAndSearchForClanIfNot(source))
             view().navigator->navigateTo(NYTreeUpgradePopup::WINDOW_NAME, source);
     });
-    // TODO(new_year): NY2018_GIFTS, once its window is built.
+    mechanics.add(M::NY2018_GIFTS, [](const Source& source) { NYGiftsPopupMediator::openFor(source); });
     mechanics.add(M::BOSS, [](const Source& source) {
         make<BossTimetablePopupMediator>(GameModel::player())->open(source);
     });

@@ -1,35 +1,44 @@
 #pragma once
 
-#include "clip/gui/gui_animation.h"
+#include "game/ui/popups/popup_effects.h"
 #include "game/ui/widgets/clip_button.h"
 
 namespace velmora {
 
-/// The box of a gift between players, from the clip "user_" and the box's asset: it idles while closed,
-/// stirs under the pointer, and opens once. Only a closed box takes taps.
+class NYGiftDescription;
+class RsxGameAsset;
+
+/// The box of a gift between players: it idles with rays behind it while closed, bounces under a finger,
+/// opens with a sound and then idles open. Only a closed box takes taps.
 class UserNYGiftAnimationView : public ClipButton {
 public:
-    Child<GuiAnimation> idle{this, "idle", make<GuiAnimation>(false)};
-    Child<GuiAnimation> hover{this, "hover", make<GuiAnimation>(false)};
-    Child<GuiAnimation> open{this, "open", make<GuiAnimation>(false)};
-    Child<GuiAnimation> idle2{this, "idle2", make<GuiAnimation>(false)};
-    Child<GuiAnimation> rays{this, "rays", make<GuiAnimation>(false)};
-    Child<GuiClipImage> region{this, "region"};
+    Child<GuiAnimation> idle{this, "idle"};
+    Child<GuiAnimation> hover{this, "hover"};
+    Child<SoundGuiAnimation> open{this, "open"};
+    Child<GuiAnimation> idle2{this, "idle2"};
+    Child<GuiAnimation> rays{this, "rays"};
+    Child<ClipSprite> region{this, "region"};
+
+    /// The clip "user_" and the box's asset, of the asset that the caller names.
+    static Ref<UserNYGiftAnimationView> create(RsxGameAsset& asset, const NYGiftDescription& box);
+
+    UserNYGiftAnimationView();
 
     void setNode(const Node& node) override;
     void setupState(ButtonState state, bool newTouch) override;
     void dispose() override;
 
-    bool giftOpened() const { return _opened; }
+    bool giftOpened() const { return _giftOpened; }
     void setGiftOpened(bool opened);
     void playOpenAnimation();
 
 private:
-    void setOpenedState(bool opened);
-    /// Shows that one alone of the box's own animations.
-    void play(GuiAnimation& animation, bool loop);
+    std::vector<GuiAnimation*> animations() const;
+    void setState(bool opened);
+    void switchTo(GuiAnimation& animation, bool loop);
+    void onPlayedOnce();
 
-    bool _opened = false;
+    bool _giftOpened = false;
     GuiAnimation* _playing = nullptr;
 };
 
