@@ -93,8 +93,10 @@ TEST_F(NewYearClanTreeJourney, ToysFallOntoTheTreeAndItGrowsOnceTheyLand) {
         << "the next level's box is told of";
     topWindow()->close();
     rest();
+    const size_t shown = shownObjects(*topWindow()).size();
     tap(&element("decorate_renderer_1/btn_decorate"));
     wait(400);
+    EXPECT_GE(shownObjects(*topWindow()).size(), shown + 20) << "a thousand toys fly as twenty";
     EXPECT_EQ(network().calls("newYearDecorateTree").back()["amount"].asInt(), 1000);
     EXPECT_EQ(ny().treeLevel(), level) << "the answer is in, but the toys are still flying";
     EXPECT_EQ(ny().treeExpPercent(), percent);
