@@ -338,28 +338,6 @@ void dailyGifts(Call& call) {
         }
 }
 
-/// Each day of the season a companion of the server lights fireworks, sometimes without their name or clan.
-void companionFireworks(Call& call) {
-    if (!offerTypeRunning(call, "newYear"))
-        return;
-    const std::vector<Json> companions = filtered(call.documents("user"), [&](const Json& user) {
-        return isCompanion(user) && user["serverId"] == call.player["serverId"];
-    });
-    if (companions.empty())
-        return;
-    const Json& launcher =
-        companions[static_cast<size_t>(call.random(0, static_cast<int>(companions.size()) - 1))];
-    const int hidden = call.random(0, 3);
-    call.push("fireworks", launchSeenByOthers(launcher, hidden & 1, hidden & 2));
-}
-
-/// The veteran's clan has decorated its tree for a while: it stands at its fifth level, nearly half way on.
-void veteranTree(Call& call, Profile profile) {
-    constexpr int64_t FIFTH_LEVEL_AND_A_HALF = 1240;
-    if (Json clan = ownClan(call); profile == Profile::Veteran && clan.hasValue())
-        clan.objectAt("nyTree").set("exp", FIFTH_LEVEL_AND_A_HALF);
-}
-
 /// The veteran has a season behind them: a clan mate's present, opened and answered, and one sent to another;
 /// and two presents wait: another mate's, and the one that the clan's tree gave at its fifth level.
 void veteranGifts(Call& call, Profile profile) {
@@ -388,6 +366,28 @@ void veteranGifts(Call& call, Profile profile) {
     newGift(call, 3, std::to_string(SYSTEM_SENDER), call.userId())
         .set("ctime", call.now - 5 * 3600)
         .set("reason", "2018treeLevel_5");
+}
+
+/// Each day of the season a companion of the server lights fireworks, sometimes without their name or clan.
+void companionFireworks(Call& call) {
+    if (!offerTypeRunning(call, "newYear"))
+        return;
+    const std::vector<Json> companions = filtered(call.documents("user"), [&](const Json& user) {
+        return isCompanion(user) && user["serverId"] == call.player["serverId"];
+    });
+    if (companions.empty())
+        return;
+    const Json& launcher =
+        companions[static_cast<size_t>(call.random(0, static_cast<int>(companions.size()) - 1))];
+    const int hidden = call.random(0, 3);
+    call.push("fireworks", launchSeenByOthers(launcher, hidden & 1, hidden & 2));
+}
+
+/// The veteran's clan has decorated its tree for a while: it stands at its fifth level, nearly half way on.
+void veteranTree(Call& call, Profile profile) {
+    constexpr int64_t FIFTH_LEVEL_AND_A_HALF = 1240;
+    if (Json clan = ownClan(call); profile == Profile::Veteran && clan.hasValue())
+        clan.objectAt("nyTree").set("exp", FIFTH_LEVEL_AND_A_HALF);
 }
 
 } // namespace

@@ -134,11 +134,11 @@ void GameNavigator::addMechanics() {
     mechanics.add(M::ZEPPELIN, opens<ZeppelinPopupMediator>);
     mechanics.add(M::SUBSCRIPTION, opens<SubscriptionPopupMediator>);
     mechanics.add(M::NY2018_WELCOME, [](const Source& source) { NYWelcomePopupMediator::openFor(source); });
+    mechanics.add(M::NY2018_GIFTS, [](const Source& source) { NYGiftsPopupMediator::openFor(source); });
     mechanics.add(M::NY2018_TREE, [&](const Source& source) {
         if (mechanics.checkIfInClanAndSearchForClanIfNot(source))
             view().navigator->navigateTo(NYTreeUpgradePopup::WINDOW_NAME, source);
     });
-    mechanics.add(M::NY2018_GIFTS, [](const Source& source) { NYGiftsPopupMediator::openFor(source); });
     mechanics.add(M::BOSS, [](const Source& source) {
         make<BossTimetablePopupMediator>(GameModel::player())->open(source);
     });

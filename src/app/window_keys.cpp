@@ -159,8 +159,8 @@ void registerWindowKeys(KeyNavigator& keys) {
     keys.registerExecutor(SummerSaleWindows::WINDOW_NAME, SummerSaleWindows::getExecutor());
 
     keys.registerExecutor(NYWelcomePopupMediator::WINDOW_NAME, NYWelcomePopupMediator::getExecutor());
-    keys.registerExecutor(NYTreeUpgradePopup::WINDOW_NAME, NYTreeUpgradePopup::getExecutor());
     keys.registerExecutor(NYGiftsPopupMediator::WINDOW_NAME, NYGiftsPopupMediator::getExecutor());
+    keys.registerExecutor(NYTreeUpgradePopup::WINDOW_NAME, NYTreeUpgradePopup::getExecutor());
 
     keys.registerExecutor(PlayerMailPopupMediator::WINDOW_NAME, PlayerMailPopupMediator::getExecutor());
     keys.registerExecutor(PromoCodesPopup::WINDOW_NAME,
