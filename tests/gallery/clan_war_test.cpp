@@ -8,6 +8,7 @@
 #include "features/clan_war/ui/plan_screen.h"
 #include "features/clan_war/ui/start_screen.h"
 #include "features/clan_war/ui/war/battle_result.h"
+#include "features/clan_war/ui/war/day_log.h"
 #include "features/clan_war/ui/war/members.h"
 #include "features/clan_war/ui/war/plan.h"
 #include "features/clan_war/ui/war/presentation.h"
@@ -313,6 +314,21 @@ GALLERY(clan_war, global_table) {
 GALLERY(clan_war, global_log) {
     arrange(sandbox::globalClanWarJoin);
     make<clan_war::ClanWarLogPopupMediator>(clan_war::ClanWarType::GLOBAL)->open();
+    settle();
+}
+
+GALLERY(clan_war, global_day_log) {
+    arrange([](sandbox::Call& call) {
+        sandbox::globalClanWarJoin(call);
+        sandbox::globalClanWarRivalAttacks(call);
+    });
+    clan_war::ClanWarModel& model = core().clanWar->getModel(clan_war::ClanWarType::GLOBAL);
+    model.getHistory();
+    settle();
+    const auto window = make<clan_war::ClanWarDayLogPopupMediator>(
+        clan_war::ClanWarType::GLOBAL, clan_war::clanWarBackground(clan_war::ClanWarType::GLOBAL, true));
+    window->open();
+    window->setDay(model.history->currentDay(), clan_war::ClanWarDayLogPopupMediator::TAB_THEIRS);
     settle();
 }
 

@@ -11,6 +11,8 @@
 #include "features/clan_war/ui/war/tables.h"
 #include "features/clan_war/ui/war/war_map.h"
 #include "features/heroes/model/hero_description.h"
+#include "features/shops/model/single_shop_data.h"
+#include "features/shops/ui/single_shop_popup.h"
 #include "features/teams/ui/gather_mediator.h"
 #include "features/titans/model/titan_description.h"
 #include "game/core/game_core.h"
@@ -19,7 +21,10 @@
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/player/user_info.h"
+#include "game/ui/game_view.h"
+#include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/clip_based_popup.h"
+#include "game/ui/popups/rules_popup.h"
 #include "game/ui/widgets/popup_clip_base.h"
 
 namespace velmora::clan_war {
@@ -113,6 +118,20 @@ void ClanWarStartScreenMediator::action_rewards() {
     make<ClanWarDailyRewardPopupMediator>(type)->open(stashClick("rewards"));
 }
 
+void ClanWarStartScreenMediator::onShop() {
+    const Ref<SingleShopPopupData> shop = make<SingleShopPopupData>(std::string(ShopType::CLAN_WAR));
+    shop->setBgData(clanWarBackground(type)).setAssetData("dialog_clan_war_shop.rsx", "dialog_single_shop");
+    view().navigator->navigateTo(SingleShopPopup::WINDOW_NAME,
+                                 Stash::click("guild_war_shop", PopupStashEventParams("clan_war_shop")),
+                                 shop);
+}
+
+void ClanWarStartScreenMediator::action_rules() {
+    RulesPopupData rules{translate(concat("UI_", type.upperAlias(), "_CLAN_WAR_RULES_TEXT"))};
+    rules.bgData = clanWarBackground(type);
+    view().navigator->navigateTo(RulesPopup::WINDOW_NAME, stashClick("guild_war_rules"), rules);
+}
+
 void ClanWarStartScreenMediator::action_attack() {
     if (model().briefInfo->hasCurrentWar())
         openPopup<ClanWarScreen>(stashClick("attack"), type);
@@ -142,6 +161,8 @@ public:
     Child<ClipButtonLabeled> button_rewards{this, "button_rewards"};
     Child<ClipButtonLabeled> button_table{this, "button_table"};
     Child<ClipButtonLabeled> button_log{this, "button_log"};
+    Child<ClipButtonLabeled> button_shop{this, "button_shop"};
+    Child<ClipButtonLabeled> button_rules{this, "button_rules"};
     Child<GuiClipLayoutContainer> button_defence_icon{this, "button_defence_icon"};
     Child<ClipButtonLabeled> button_members_us{this, "button_members_us"};
     Child<ClipButtonLabeled> button_members_them{this, "button_members_them"};
@@ -190,6 +211,10 @@ private:
             {owner, [owner] { make<ClanWarLogPopupMediator>(owner->type)->open(owner->stashClick("log")); }});
         clip->button_rewards->initialize(translate("UI_GLOBAL_CLAN_WAR_REWARDS_BUTTON"),
                                          {owner, &ClanWarStartScreenMediator::action_rewards});
+        clip->button_shop->initialize(translate("UI_DIALOG_ARENA_SHOP"),
+                                      {owner, &ClanWarStartScreenMediator::onShop});
+        clip->button_rules->initialize(translate("UI_CLAN_WAR_MAIN_WINDOW_RULES_BUTTON"),
+                                       {owner, &ClanWarStartScreenMediator::action_rules});
         clip->button_attack->initialize(translate("UI_CLAN_WAR_ATTACK"),
                                         {owner, &ClanWarStartScreenMediator::action_attack});
         clip->button_members_us->initialize(translate("UI_CLAN_WAR_SELECT_OUR_CHAMPIONS"),

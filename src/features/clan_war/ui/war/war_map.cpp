@@ -4,16 +4,21 @@
 #include "base/strings.h"
 #include "base/translate.h"
 #include "display/tween.h"
+#include "features/chat/ui/clan_screen_chat_menu.h"
 #include "features/clan/model/clan_records.h"
 #include "features/clan/model/player_clan.h"
 #include "features/clan_war/ui/clan_war_clips.h"
 #include "features/clan_war/ui/clan_war_widgets.h"
 #include "features/clan_war/ui/fortification_map.h"
+#include "features/clan_war/ui/war/day_log.h"
 #include "features/clan_war/ui/war/members.h"
 #include "features/heroes/model/hero_description.h"
 #include "features/heroes/model/unit_value_object.h"
 #include "features/teams/ui/gather_mediator.h"
 #include "features/titans/model/titan_description.h"
+#include "game/assets/asset_storage.h"
+#include "game/assets/rsx_asset_storage.h"
+#include "game/assets/rsx_game_asset.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/player/game_model.h"
@@ -72,6 +77,11 @@ protected:
 };
 
 } // namespace
+
+PopupBgData clanWarBackground(const ClanWarType& type, bool mirror) {
+    return {AssetStorage::rsx().getByName(concat("clan_war", type.alias(), "_dialog_bg.rsx")),
+            "gvg_dialog_bg", mirror};
+}
 
 void showBuilding(ClanWarBuildingClip& building, const ClanWarFortificationDescription& fortification,
                   ClanWarMap& map, bool enemy) {
@@ -311,7 +321,10 @@ public:
 };
 
 ClanWarScreen::ClanWarScreen(const ClanWarType& type)
-    : AsyncPopupBase("clan_war_map.rsx", nullptr, true, type.addPrefix(WINDOW_NAME)), type(type) {}
+    : AsyncPopupBase("clan_war_map.rsx", nullptr, true, type.addPrefix(WINDOW_NAME)), type(type) {
+    if (RsxGameAsset* buttons = AssetStorage::rsx().getByName(ClanScreenChatMenu::ASSET))
+        addRequiredAsset(buttons);
+}
 
 ClanWarScreen::~ClanWarScreen() = default;
 
@@ -345,6 +358,10 @@ void ClanWarScreen::onAssetLoaded() {
     war.update.add(this, &ClanWarScreen::showMaps);
     modelOf(type).briefInfo->hasCurrentWarChange.add(this, &ClanWarScreen::checkWarEnd);
     showMaps();
+    _chatMenu = make<ClanScreenChatMenu>(stashParams(), screen);
+    addChild(_chatMenu.get());
+    _logMenu = make<ClanScreenLogMenu>(type, stashParams(), screen);
+    addChild(_logMenu.get());
     setState(SCREENSTATE_ATTACK, 0);
     checkWarEnd();
 }
@@ -391,9 +408,17 @@ void ClanWarScreen::selectBuilding(const ClanWarFortificationDescription& fortif
         ->open(stashClick(enemy ? "selectEnemyBuilding" : "selectMyBuilding"));
 }
 
+void ClanWarScreen::followPage(int state) {
+    const bool enemy = state == SCREENSTATE_ATTACK;
+    _chatMenu->setPopupBgData(clanWarBackground(type, !enemy));
+    _logMenu->setup(clanWarBackground(type, !enemy),
+                    enemy ? ClanWarDayLogPopupMediator::TAB_OURS : ClanWarDayLogPopupMediator::TAB_THEIRS);
+}
+
 void ClanWarScreen::setState(int state, double animationDuration) {
     if (!_clip)
         return;
+    followPage(state);
     const FullScreenPopupParams screen;
     const double seconds = std::isnan(animationDuration) ? 0.4 : animationDuration;
     const std::pair<DisplayObject*, double> pages[] = {
@@ -428,6 +453,9 @@ void ClanWarScreen::dispose() {
         animationClock().removeTweens(_clip->page_us->graphics());
         animationClock().removeTweens(_clip->page_them->graphics());
     }
+    for (Sprite* menu : {static_cast<Sprite*>(_chatMenu.get()), static_cast<Sprite*>(_logMenu.get())})
+        if (menu)
+            menu->dispose();
     AsyncPopupBase::dispose();
 }
 
