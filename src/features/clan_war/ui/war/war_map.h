@@ -13,7 +13,8 @@ class ClanWarBuildingClip;
 
 namespace velmora {
 class ClanScreenChatMenu;
-}
+class ClanWarScreenClip;
+} // namespace velmora
 
 namespace velmora::clan_war {
 
@@ -78,7 +79,7 @@ private:
     /// The chat and the log open over the backdrop of the page that is shown, the log on its side's tab.
     void followPage(int state);
 
-    Ref<class ClanWarGlobalScreenClip> _clip;
+    Ref<ClanWarScreenClip> _clip;
     Ref<ClanScreenChatMenu> _chatMenu;
     Ref<ClanScreenLogMenu> _logMenu;
 };
