@@ -153,6 +153,28 @@ TEST_F(GlobalClanWarJourneys, TheWarMapsLogShowsTheDaysBattlesOfThePageItIsOpene
     expectModelMatchesFreshLogin();
 }
 
+TEST_F(GlobalClanWarJourneys, TheWarMapClosesAtTheWarsEndEvenUnderAnotherWindow) {
+    tap("btn_clan");
+    tap("btn_clan_war");
+    rest();
+    tap("card$1/button_attack");
+    rest();
+    tap("page_them/banner/button_list");
+    settle();
+    const clan_war::ClanWarBriefInfo& brief =
+        *core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).briefInfo;
+    Scheduler::instance().skip(
+        static_cast<int64_t>(brief.nearestWarEndTime() -
+                             static_cast<double>(GameTimer::instance().currentServerTime())) *
+            1000 +
+        60000);
+    settle();
+    tap("button_close");
+    rest();
+    EXPECT_EQ(topWindow<clan_war::ClanWarScreen>(), nullptr);
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(GlobalClanWarJourneys, TheStartScreenOpensTheWarShopAndTheRulesOfTheWarBetweenServers) {
     tap("btn_clan");
     tap("btn_clan_war");

@@ -67,7 +67,8 @@ protected:
 
 void ClanWarStartScreenMediator::navigate(const Navigation& request) {
     const auto* type = request.dataAs<const ClanWarType*>();
-    make<ClanWarStartScreenMediator>(type && *type ? **type : ClanWarType::GLOBAL)->open(request.source);
+    if (type && *type)
+        make<ClanWarStartScreenMediator>(**type)->open(Stash::click("navigateToStartScreen", request.source));
 }
 
 ClanWarStartScreenMediator::ClanWarStartScreenMediator(const ClanWarType& type)
@@ -191,6 +192,13 @@ public:
     }
 
 private:
+    /// Back from the plan or the war map, the points are as they are now.
+    void onActivate() override {
+        ThemePopup::onActivate();
+        if (clip)
+            show();
+    }
+
     void build() override {
         clip->setTitle(translate(concat("UI_", mediator->type.upperAlias(), "_CLAN_WAR_SELECT_CARD")));
         ClanWarStartScreenMediator* owner = mediator;
@@ -215,8 +223,7 @@ private:
                                       {owner, &ClanWarStartScreenMediator::onShop});
         clip->button_rules->initialize(translate("UI_CLAN_WAR_MAIN_WINDOW_RULES_BUTTON"),
                                        {owner, &ClanWarStartScreenMediator::action_rules});
-        clip->button_attack->initialize(translate("UI_CLAN_WAR_ATTACK"),
-                                        {owner, &ClanWarStartScreenMediator::action_attack});
+        clip->button_attack->initialize({}, {owner, &ClanWarStartScreenMediator::action_attack});
         clip->button_members_us->initialize(translate("UI_CLAN_WAR_SELECT_OUR_CHAMPIONS"),
                                             {owner, [owner] { owner->action_members(true); }});
         clip->button_members_them->initialize(translate("UI_CLAN_WAR_SELECT_THEIR_CHAMPIONS"),
@@ -273,6 +280,10 @@ private:
             button->setEnabled(open);
             button->graphics()->setAlpha(open ? 1.0 : 0.5);
         }
+        // With no tries left the war is still there to watch.
+        clip->button_attack->setLabel(translate(brief.myTries() > 0 ? "UI_CLAN_WAR_ATTACK_BLOCK_ATTACK"
+                                                                    : "UI_CLAN_WAR_MAIN_WINDOW_LOOK_BUTTON"));
+        clip->button_plan->graphics()->setVisible(brief.nextWarDefenceEnable());
         clip->button_attack->setEnabled(runs);
         clip->button_attack->graphics()->setAlpha(runs ? 1.0 : 0.5);
         showTimer();

@@ -311,7 +311,14 @@ ClanWarScreen::~ClanWarScreen() = default;
 void ClanWarScreen::onAssetLoaded() {
     _clip = asset()->create<ClanWarScreenClip>("clan_war_view");
     _clip->connect(
-        *this, [this](int page) { setState(page); }, [this](bool ours) { openMembers(ours); },
+        *this,
+        [this](int page) {
+            Stash::click(page == SCREENSTATE_ATTACK ? "guild_war_current_war_attack"
+                                                    : "guild_war_current_war_defence",
+                         stashParams());
+            setState(page);
+        },
+        [this](bool ours) { openMembers(ours); },
         [this](bool ours, int position) {
             if (const ClanWarFortificationDescription* fortification =
                     modelOf(type).lib->getFortificationById(ClanWarFortificationId::valueOf(position + 1)))
@@ -333,6 +340,12 @@ void ClanWarScreen::onAssetLoaded() {
     addChild(_logMenu.get());
     setState(SCREENSTATE_ATTACK, 0);
     checkWarEnd();
+}
+
+void ClanWarScreen::onActivate() {
+    AsyncPopupBase::onActivate();
+    if (_clip)
+        checkWarEnd();
 }
 
 void ClanWarScreen::showMaps() {

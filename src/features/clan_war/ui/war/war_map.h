@@ -72,6 +72,8 @@ public:
 
 private:
     void onAssetLoaded() override;
+    /// A screen shown again after the war's end closes.
+    void onActivate() override;
     void showMaps();
     void checkWarEnd();
     void openMembers(bool ours);
