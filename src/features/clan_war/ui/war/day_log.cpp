@@ -2,7 +2,6 @@
 
 #include "base/formatters.h"
 #include "base/logger.h"
-#include "base/strings.h"
 #include "base/translate.h"
 #include "features/chat/ui/clan_screen_chat_menu.h"
 #include "features/clan/model/clan_records.h"
