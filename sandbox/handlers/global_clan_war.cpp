@@ -889,9 +889,39 @@ Json history(Call& call) {
     return Json::object({{"days", days}});
 }
 
+/// The battles of a past war day, the same at every asking: the clan's champions against the enemy's. Only
+/// the war of the day keeps its replays.
+Json pastBattles(Call& call, const Json& clan, int64_t time) {
+    Json battles = Json::array();
+    const std::vector<std::string> champions = clan["guardsmen"].asStrings();
+    const Json slots = slotsOfLib(call);
+    const int64_t seed = time / DAY;
+    for (size_t n = 0; n < 6 && !champions.empty() && slots.size() > 0; ++n) {
+        const bool ourAttack = n % 2 == 0;
+        const Json champion = userSummary(userOf(call, champions[n % champions.size()]));
+        const size_t rivalIndex =
+            static_cast<size_t>(seed + static_cast<int64_t>(n)) % std::size(ENEMY_NAMES);
+        const Json rival = Json::object({{"id", toText(FIRST_ENEMY_ID + 900 + static_cast<int>(rivalIndex))},
+                                         {"name", ENEMY_NAMES[rivalIndex]},
+                                         {"level", 60}});
+        const Json slot = slots[static_cast<int64_t>((seed + static_cast<int64_t>(n)) % slots.size())];
+        const bool win = (seed + static_cast<int64_t>(n)) % 3 != 0;
+        battles.push(Json::object({{"ourAttack", ourAttack},
+                                   {"attacker", ourAttack ? champion : rival},
+                                   {"defender", ourAttack ? rival : champion},
+                                   {"slotId", slot["id"]},
+                                   {"isHero", slot["type"] == "hero"},
+                                   {"win", win},
+                                   {"points", win ? 40 : 0}}));
+    }
+    return battles;
+}
+
 Json dayHistory(Call& call) {
     const Json clan = requireWarClan(call);
     const int64_t time = call.arg("timestamp").asInt64();
+    if (time < dayStart(call.now))
+        return Json::object({{"battles", pastBattles(call, clan, time)}});
     Json battles = Json::array();
     const Json war = warDocument(call, clan);
     if (war.hasValue() && dayStart(war["start"].asInt64()) == time)

@@ -192,6 +192,24 @@ TEST_F(GlobalClanWarJourneys, TheStartScreenOpensTheWarShopAndTheRulesOfTheWarBe
     expectModelMatchesFreshLogin();
 }
 
+TEST_F(GlobalClanWarJourneys, TheLogOfTourneysOpensThePastDaysBattlesWithoutReplays) {
+    tap("btn_clan");
+    tap("btn_clan_war");
+    rest();
+    tap("card$1/button_details");
+    rest();
+    tap("button_log");
+    settle();
+    tapText("Battles");
+    settle();
+    EXPECT_EQ(topWindowName(), "globalClanWarDayLog");
+    EXPECT_FALSE(showsText("No battles."));
+    EXPECT_FALSE(showsText("Replay"));
+    tapText("Their attacks");
+    EXPECT_FALSE(showsText("No battles."));
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(GlobalClanWarJourneys, WithTheWarOffTheWarButtonOpensTheClanWarAtOnce) {
     onServer([](sandbox::Call& call) {
         Json clan = call.document("clan", call.player["clanId"].asString());
