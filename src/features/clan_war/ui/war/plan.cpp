@@ -264,7 +264,7 @@ void ClanWarPlanScreen::onAssetLoaded() {
     _clip->tf_hint->setText(translate("UI_GLOBAL_CLAN_WAR_PLAN_HINT"));
     _defenceDot =
         make<NotifyIconComponent>(make<NotifyIconOwnerDefault>(_clip->button_champions_icon->container()));
-    _defenceDot->addController(make<ClanWarTypeDefenceTeamsIconController>(type));
+    _defenceDot->addController(make<ClanWarSetDefenderTeamsNotifyIconController>(type));
     ClanWarNextWarDefence& defence = modelOf(type).getNextWarDefence();
     defence.update.add(this, &ClanWarPlanScreen::showBuildings);
     defence.membersUpdate.add(this, &ClanWarPlanScreen::showBuildings);

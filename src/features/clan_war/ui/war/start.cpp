@@ -230,10 +230,10 @@ private:
                                               {owner, [owner] { owner->action_members(false); }});
         const auto defence =
             make<NotifyIconComponent>(make<NotifyIconOwnerDefault>(clip->button_defence_icon->container()));
-        defence->addController(make<ClanWarTypeDefenceTeamsIconController>(mediator->type));
+        defence->addController(make<ClanWarSetDefenderTeamsNotifyIconController>(mediator->type));
         const auto attack =
             make<NotifyIconComponent>(make<NotifyIconOwnerDefault>(clip->button_attack_icon->container()));
-        attack->addController(make<ClanWarTypeTriesIconController>(mediator->type));
+        attack->addController(make<ClanWarHaveTriesNotifyIconController>(mediator->type));
         _dots = {defence, attack};
 
         ClanWarModel& model = mediator->model();
