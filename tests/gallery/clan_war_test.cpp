@@ -304,7 +304,7 @@ GALLERY(clan_war, global_rewards) {
     arrange(sandbox::globalClanWarJoin);
     core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).getTourneyDayInfo();
     settle();
-    make<clan_war::ClanWarDailyRewardPopupMediator>(clan_war::ClanWarType::GLOBAL)->open();
+    make<clan_war::ClanWarRewardPopupMediator>(clan_war::ClanWarType::GLOBAL)->open();
 }
 
 } // namespace velmora::test

@@ -116,7 +116,7 @@ void ClanWarStartScreenMediator::action_defence(const UnitType& unitType) {
 }
 
 void ClanWarStartScreenMediator::action_rewards() {
-    make<ClanWarDailyRewardPopupMediator>(type)->open(stashClick("rewards"));
+    make<ClanWarRewardPopupMediator>(type)->open(stashClick("rewards"));
 }
 
 void ClanWarStartScreenMediator::onShop() {
