@@ -1,12 +1,28 @@
 #include "features/dungeon/ui/dungeon_floor_groups.h"
 
+#include "base/global.h"
 #include "base/scheduler.h"
+#include "controls/scroller.h"
+#include "display/sprite.h"
+
+#include <algorithm>
 
 namespace velmora {
 
 int DungeonScreenConfig::columnOf(int floorNumber) {
     const int index = (floorNumber - 1) % ROOMS_PER_FLOOR;
     return isRightExit(floorNumber) ? index : ROOMS_PER_FLOOR - 1 - index;
+}
+
+double DungeonScreenConfig::backLayerX(int horizontalScroll, double layerWidth, int appWidth) {
+    return -(horizontalScroll / static_cast<double>(maxRowScroll(appWidth))) * (layerWidth - appWidth);
+}
+
+int DungeonScreenConfig::backLayerY(int verticalScroll) {
+    int rise = verticalScroll / 4;
+    while (rise > BACK_LAYER_PERIOD)
+        rise -= BACK_LAYER_PERIOD;
+    return -rise;
 }
 
 DungeonFloorValueObject::DungeonFloorValueObject(const DungeonFloorDescription* desc, int number,
@@ -74,10 +90,90 @@ void DungeonFloorValueObject::dispose() {
     Object::dispose();
 }
 
+namespace {
+
+/// What all rows share: the horizontal position, and the room lists on screen that follow it.
+struct DungeonRowScroll : Object {
+    IntProperty position;
+    std::vector<WeakRef<Scroller>> lists;
+};
+
+DungeonRowScroll& rowScroll() {
+    return global<DungeonRowScroll>();
+}
+
+} // namespace
+
+IntProperty& DungeonFloorGroupValueObject::property_horizontalScrollPosition() {
+    return rowScroll().position;
+}
+
+void DungeonFloorGroupValueObject::action_registerList(Scroller& list) {
+    auto& lists = rowScroll().lists;
+    if (std::ranges::none_of(lists, [&](const WeakRef<Scroller>& known) { return known.get() == &list; }))
+        lists.emplace_back(&list);
+}
+
+void DungeonFloorGroupValueObject::action_unregisterList(Scroller& list) {
+    std::erase_if(rowScroll().lists,
+                  [&](const WeakRef<Scroller>& known) { return !known || known.get() == &list; });
+}
+
+Scroller* DungeonFloorGroupValueObject::listToTween() {
+    for (const WeakRef<Scroller>& list : rowScroll().lists)
+        if (list)
+            return list.get();
+    return nullptr;
+}
+
+void DungeonFloorGroupValueObject::action_dispose() {
+    rowScroll().lists.clear();
+    rowScroll().position.dispose();
+}
+
 void DungeonFloorGroupValueObject::dispose() {
     for (const Ref<DungeonFloorValueObject>& room : data)
         room->dispose();
     Object::dispose();
+}
+
+void DungeonScreenState::setScrollPosition(double value) {
+    property_horizontalScrollPosition.setValue(static_cast<int>(value));
+    follow(_current);
+}
+
+void DungeonScreenState::registerHeroContainer(const DungeonFloorGroupValueObject* row, Sprite& container) {
+    _containers[row] = &container;
+    if (row != _unitsRow)
+        return;
+    _current = &container;
+    follow(&container);
+    if (_units)
+        container.addChild(_units.get());
+}
+
+void DungeonScreenState::addHeroes(const DungeonFloorGroupValueObject* row, DisplayObject& units) {
+    _unitsRow = row;
+    _units = &units;
+    if (const auto filed = _containers.find(row); filed != _containers.end() && filed->second) {
+        _current = filed->second;
+        follow(_current);
+    }
+    if (_current)
+        _current->addChild(&units);
+}
+
+void DungeonScreenState::follow(Sprite* container) {
+    if (container)
+        container->setX(-property_horizontalScrollPosition.value());
+}
+
+void DungeonScreenState::dispose() {
+    property_horizontalScrollPosition.dispose();
+    for (Signal<>* signal : {&signal_prepareHeroesToMovement, &signal_battleEnd, &signal_startHeroTravel,
+                             &signal_cheatTeleportHeroes, &signal_readyToSave})
+        signal->clear();
+    _containers.clear();
 }
 
 } // namespace velmora
