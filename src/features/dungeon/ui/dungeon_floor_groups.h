@@ -35,7 +35,7 @@ struct DungeonScreenConfig {
     /// The largest horizontal scroll of a row, on a screen of that width.
     static int maxRowScroll(int appWidth) {
         return FLOOR_PADDING_LEFT + ROOMS_PER_FLOOR * RENDERER_WIDTH +
-               (ROOMS_PER_FLOOR - 1) * HORIZONTAL_GAP + FLOOR_PADDING_RIGHT + HORIZONTAL_GAP - appWidth;
+               (ROOMS_PER_FLOOR - 1) * HORIZONTAL_GAP + FLOOR_PADDING_RIGHT - appWidth;
     }
     /// The back layer crosses its width less one screen while the rows cross from their first room to their
     /// last.

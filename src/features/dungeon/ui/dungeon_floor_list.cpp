@@ -193,7 +193,9 @@ void DungeonFloorGroupRenderer::construct() {
     ListItemRenderer::construct();
     setSize(_screen.localAppWidth, Config::RENDERER_HEIGHT);
     _list = make<DungeonRoomList>();
-    _list->setSize(_screen.localAppWidth, Config::RENDERER_HEIGHT);
+    // One gap wider than the screen, as the right padding is one gap wider than the left: the last room
+    // then centres as the first does.
+    _list->setSize(_screen.localAppWidth + Config::HORIZONTAL_GAP, Config::RENDERER_HEIGHT);
     _list->setItemRenderer<DungeonRoomItemRenderer>();
     _list->signal_rendererAdd.add(this, &DungeonFloorGroupRenderer::onRoomAdd);
     _list->signal_rendererRemove.add(this, &DungeonFloorGroupRenderer::onRoomRemove);
