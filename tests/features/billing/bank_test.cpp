@@ -20,6 +20,7 @@
 #include "sandbox/call.h"
 #include "sandbox/database.h"
 #include "sandbox/server.h"
+#include "features/billing/ui/subscription_popups.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {
@@ -185,7 +186,12 @@ TEST_F(Bank, BuyingTheSubscriptionStartsItsGiftsAndTheSpeedUp) {
     openBank();
     tap("billings_item$0");
     buyInTestStore();
-    EXPECT_EQ(topWindowName(), "subscription_activated");
+    ASSERT_EQ(topWindowName(), "subscription_activated");
+    const auto* reward = as<SubscriptionActivateRewardPopupMediator>(topWindow()->popupMediator());
+    ASSERT_TRUE(reward);
+    EXPECT_FALSE(reward->isRenew) << "a first purchase is no renewal";
+    EXPECT_EQ(reward->level(), 1);
+    EXPECT_TRUE(reward->activationReward && reward->dailyReward);
     tap("button_ok");
     EXPECT_EQ(topWindowName(), "billing_success");
     tap("button_ok");
