@@ -5,6 +5,7 @@
 #include "features/billing/model/store.h"
 #include "features/billing/model/subscription.h"
 #include "features/billing/ui/bank_popup.h"
+#include "features/billing/ui/subscription_popups.h"
 #include "features/quests/model/player_quests.h"
 #include "features/quests/model/quest_entries.h"
 #include "game/core/game_core.h"
@@ -20,7 +21,6 @@
 #include "sandbox/call.h"
 #include "sandbox/database.h"
 #include "sandbox/server.h"
-#include "features/billing/ui/subscription_popups.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {

@@ -106,20 +106,20 @@ void DungeonTitanBattleFloorButtonDisplay::setElements(const DungeonFloorElement
 }
 
 void DungeonAnyBattleFloorClip::createBattleButton(const DungeonFloorValueObject& floor) {
-    if (_display)
-        std::exchange(_display, nullptr)->dispose();
+    if (battle_display)
+        std::exchange(battle_display, nullptr)->dispose();
     const bool titans = floor.desc && floor.desc->type && isTitanBattle(*floor.desc->type);
     if (titans)
-        _display = battle_display_titan->create<DungeonTitanBattleFloorButtonDisplay>();
+        battle_display = battle_display_titan->create<DungeonTitanBattleFloorButtonDisplay>();
     else
-        _display = battle_display_hero->create<DungeonHeroBattleFloorClipButtonDisplay>();
-    battle_display_container->container()->addChild(_display->graphics());
-    _display->createBattleButton(floor);
+        battle_display = battle_display_hero->create<DungeonHeroBattleFloorClipButtonDisplay>();
+    battle_display_container->container()->addChild(battle_display->graphics());
+    battle_display->createBattleButton(floor);
 }
 
 void DungeonAnyBattleFloorClip::dispose() {
-    if (_display)
-        std::exchange(_display, nullptr)->dispose();
+    if (battle_display)
+        std::exchange(battle_display, nullptr)->dispose();
     DungeonBattleFloorClip::dispose();
 }
 

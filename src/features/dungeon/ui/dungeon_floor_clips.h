@@ -90,12 +90,12 @@ public:
     Child<ClipDataProvider> battle_display_hero{this, "battle_display_hero"};
     Child<ClipDataProvider> battle_display_titan{this, "battle_display_titan"};
 
-    DungeonBattleButtonDisplayBase* getBattleDisplayClip() const override { return _display; }
+    DungeonBattleButtonDisplayBase* getBattleDisplayClip() const override { return battle_display; }
     void createBattleButton(const DungeonFloorValueObject& floor) override;
     void dispose() override;
 
 private:
-    Ref<DungeonBattleButtonDisplayBase> _display;
+    Ref<DungeonBattleButtonDisplayBase> battle_display;
 };
 
 /// A room at the end of a row, whose stairs lead to the next row or come from the one before. Its front

@@ -2,6 +2,7 @@
 
 #include "base/global.h"
 #include "base/scheduler.h"
+#include "base/strings.h"
 #include "controls/scroller.h"
 #include "display/sprite.h"
 
@@ -45,7 +46,7 @@ std::string DungeonFloorValueObject::createAsset() const {
         return "dungeon_floor_lever";
     if (desc && isLeftmost)
         return "dungeon_floor_10";
-    return rightExit ? "dungeon_floor_any_battle_right" : "dungeon_floor_any_battle_left";
+    return concat("dungeon_floor_any_battle", rightExit ? "_right" : "_left");
 }
 
 void DungeonFloorValueObject::setPlayerFloor(PlayerDungeonBattleFloor* record) {

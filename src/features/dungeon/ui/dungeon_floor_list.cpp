@@ -65,8 +65,8 @@ void DungeonRoomItemRenderer::unbind() {
         _clip->graphics()->removeFromParent();
         std::exchange(_clip, nullptr)->dispose();
     }
-    while (_front->numChildren() > 0) {
-        DisplayObject* part = _front->getChildAt(_front->numChildren() - 1);
+    while (frontSprite->numChildren() > 0) {
+        DisplayObject* part = frontSprite->getChildAt(frontSprite->numChildren() - 1);
         part->removeFromParent();
         part->dispose();
     }
@@ -93,7 +93,7 @@ void DungeonRoomItemRenderer::bind(DungeonFloorValueObject& floor) {
             });
     }
     if (DungeonBattleFloorWithStairsClip* withStairs = stairs())
-        _front->addChild(withStairs->frontContainer);
+        frontSprite->addChild(withStairs->frontContainer);
     if (auto* lever = as<DungeonLeverFloorClip>(_clip.get()))
         lever->save_display_button->button->signal_click.add(this, [this] {
             if (_floor)
@@ -185,7 +185,7 @@ void DungeonRoomItemRenderer::dispose() {
     signal_select.clear();
     signal_lever.clear();
     unbind();
-    _front->removeFromParent();
+    frontSprite->removeFromParent();
     ListItemRenderer::dispose();
 }
 

@@ -28,7 +28,7 @@ public:
     Signal<DungeonFloorValueObject*> signal_lever;
 
     DungeonFloorClipBase* floorClip() const { return _clip; }
-    Sprite& frontDisplayObject() const { return *_front; }
+    Sprite& frontDisplayObject() const { return *frontSprite; }
 
     void dispose() override;
 
@@ -51,7 +51,7 @@ private:
 
     WeakRef<DungeonFloorValueObject> _floor;
     Ref<DungeonFloorClipBase> _clip;
-    Ref<Sprite> _front = make<Sprite>();
+    Ref<Sprite> frontSprite = make<Sprite>();
 };
 
 /// The container of a row in which the walking figures stand.

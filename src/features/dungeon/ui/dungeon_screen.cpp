@@ -144,7 +144,7 @@ public:
     TutorialNode tutorialNode() const override { return TutorialNodes::CLAN_DUNGEON; }
 
     void dispose() override {
-        _dataReady = _assetReady = false;
+        initializationDataReady = initializationAssetReady = false;
         Scheduler::instance().signal_frame.removeAll(this);
         if (_heroes)
             std::exchange(_heroes, nullptr)->dispose();
@@ -167,7 +167,7 @@ protected:
         view().memory->dispatchOutOfMemory(this);
         AsyncClipBasedPopup::load();
         mediator->whenDataReady({this, [this] {
-                                     _dataReady = true;
+                                     initializationDataReady = true;
                                      tryBuild();
                                  }});
         Scheduler::instance().signal_frame.add(this,
@@ -175,13 +175,13 @@ protected:
     }
 
     void onAssetLoaded() override {
-        _assetReady = true;
+        initializationAssetReady = true;
         tryBuild();
     }
 
 private:
     void tryBuild() {
-        if (_dataReady && _assetReady && !clip && !disposed())
+        if (initializationDataReady && initializationAssetReady && !clip && !disposed())
             build();
     }
 
@@ -195,7 +195,7 @@ private:
         _farBack = art.create<GuiAnimation>("parallaxLayer_far_back");
         addChild(_farBack->graphics());
         _back = art.create<GuiAnimation>("parallaxLayerTest_back");
-        _backWidth = _back->graphics()->width();
+        parallaxLayerTest_back_width = _back->graphics()->width();
         addChild(_back->graphics());
 
         _list = make<DungeonFloorGroupList>(_screen);
@@ -257,7 +257,7 @@ private:
             return;
         const int scroll = DungeonFloorGroupValueObject::property_horizontalScrollPosition().value();
         _back->graphics()->setPosition(
-            _screen.left() + Config::backLayerX(scroll, _backWidth, _screen.localAppWidth),
+            _screen.left() + Config::backLayerX(scroll, parallaxLayerTest_back_width, _screen.localAppWidth),
             _screen.top() + Config::backLayerY(_list->property_verticalScrollPosition.value()));
     }
 
@@ -320,12 +320,12 @@ private:
     const Ref<AnimationClock> _clock = make<AnimationClock>();
     Ref<GuiAnimation> _farBack;
     Ref<GuiAnimation> _back;
-    double _backWidth = 0;
+    double parallaxLayerTest_back_width = 0;
     Ref<DungeonFloorGroupList> _list;
     Ref<ClipButton> _close;
     Ref<DungeonFloorTeamRenderer> _heroes;
-    bool _dataReady = false;
-    bool _assetReady = false;
+    bool initializationDataReady = false;
+    bool initializationAssetReady = false;
     bool _built = false;
 };
 

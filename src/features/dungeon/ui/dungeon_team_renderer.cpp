@@ -146,7 +146,7 @@ void DungeonFloorTeamRenderer::request(HeroRsxAsset* asset, bool isTitan) {
     if (!asset)
         return;
     _assets.emplace_back(asset);
-    std::erase(_casheAssets, Ref<HeroRsxAsset>(asset));
+    std::erase(casheAssets, Ref<HeroRsxAsset>(asset));
     asset->addUsage(this);
     loader().requestAssetWithCallback(*asset, isTitan ? AssetLoader::Callback{this, &Renderer::onTitanLoaded}
                                                       : AssetLoader::Callback{this, &Renderer::onHeroLoaded});
@@ -174,13 +174,13 @@ void DungeonFloorTeamRenderer::addUnit(RequestableAsset& loaded, bool isTitan) {
         hero->view->addToParent(*_scene);
         // A black outline keeps the rider apart from the titan under it.
         const auto saddle = make<ZSortedSprite>();
-        _ridersContainers.push_back(saddle);
+        ridersContainers.push_back(saddle);
         saddle->setFilter(make<GlowFilter>(COLOR_BLACK, 1.2, 2, 1));
         saddle->addChild(hero->view->graphics());
         mount->view->setMarker("MARKER_CONTENT", saddle);
     } else {
         hero->init(*asset);
-        hero->teamIndex = _teamIndexCounter++;
+        hero->teamIndex = teamIndexCounter++;
         const Point place = getHeroTargetPosition(hero->teamIndex, isTitan);
         hero->setPosition(place.x, place.y);
         hero->view->position.direction = direction();
@@ -304,12 +304,12 @@ void DungeonFloorTeamRenderer::teleportHeroes() {
 
 /// After a battle the party is who stands now: the fallen leave it, and saved teams may have changed.
 void DungeonFloorTeamRenderer::rebuild() {
-    _casheAssets = _assets;
+    casheAssets = _assets;
     clearHeroes();
     cancelCallbacks();
     setupHeroes();
-    std::vector<Ref<RequestableAsset>> unused(_casheAssets.begin(), _casheAssets.end());
-    _casheAssets.clear();
+    std::vector<Ref<RequestableAsset>> unused(casheAssets.begin(), casheAssets.end());
+    casheAssets.clear();
     AssetStorage::dropUnusedAssets(unused);
 }
 
@@ -317,15 +317,15 @@ void DungeonFloorTeamRenderer::clearHeroes() {
     for (const Ref<FreeDungeonHero>& hero : _heroes)
         hero->dispose();
     _heroes.clear();
-    for (const Ref<ZSortedSprite>& saddle : _ridersContainers) {
+    for (const Ref<ZSortedSprite>& saddle : ridersContainers) {
         saddle->removeFromParent();
         saddle->dispose();
     }
-    _ridersContainers.clear();
+    ridersContainers.clear();
     for (const Ref<HeroRsxAsset>& asset : _assets)
         asset->dropUsage(this);
     _assets.clear();
-    _teamIndexCounter = 0;
+    teamIndexCounter = 0;
 }
 
 void DungeonFloorTeamRenderer::cancelCallbacks() {

@@ -111,10 +111,10 @@ private:
     Ref<ZSortedSprite> _scene;
     std::vector<Ref<FreeDungeonHero>> _heroes;
     std::vector<Ref<HeroRsxAsset>> _assets;
-    std::vector<Ref<HeroRsxAsset>> _casheAssets;
-    std::vector<Ref<ZSortedSprite>> _ridersContainers;
+    std::vector<Ref<HeroRsxAsset>> casheAssets;
+    std::vector<Ref<ZSortedSprite>> ridersContainers;
     double _spawn = 0;
-    int _teamIndexCounter = 0;
+    int teamIndexCounter = 0;
     bool _transitionIsProgress = false;
     double _transitionSpeed = 0;
 };

@@ -74,7 +74,7 @@ int DungeonScreenFloorTransitionController::currentColumn() const {
 
 void DungeonScreenFloorTransitionController::keep(Motion* motion) {
     if (motion)
-        _animatables.emplace_back(motion);
+        animatables.emplace_back(motion);
 }
 
 template <class F>
@@ -207,14 +207,14 @@ void DungeonScreenFloorTransitionController::action_reset() {
     if (_list)
         _list->setTouchable(true);
     if (AnimationClock* clock = _clock.get())
-        for (const Ref<Motion>& step : _animatables)
+        for (const Ref<Motion>& step : animatables)
             clock->remove(step);
-    _animatables.clear();
+    animatables.clear();
 }
 
 size_t DungeonScreenFloorTransitionController::pendingSteps() const {
     return static_cast<size_t>(
-        std::ranges::count_if(_animatables, [](const Ref<Motion>& step) { return step->isRunning(); }));
+        std::ranges::count_if(animatables, [](const Ref<Motion>& step) { return step->isRunning(); }));
 }
 
 void DungeonScreenFloorTransitionController::dispose() {

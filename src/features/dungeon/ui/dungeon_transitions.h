@@ -81,7 +81,7 @@ private:
     WeakRef<AnimationClock> _clock;
     WeakRef<DungeonFloorValueObject> _prevFloor;
     WeakRef<DungeonFloorValueObject> _nextFloor;
-    std::vector<Ref<Motion>> _animatables;
+    std::vector<Ref<Motion>> animatables;
     const FullScreenPopupParams _screen;
     const int _horizontalShift;
     const int _verticalShift;
