@@ -116,6 +116,18 @@ TEST_F(DungeonViews, ABattlesEndDropsThePassageUnderWay) {
     EXPECT_TRUE(teleports.empty());
 }
 
+TEST_F(DungeonViews, AFloorChangeUnderAWindowWaitsForTheScreenToShowAgain) {
+    DungeonScreenMediator& screen = open();
+    screen.action_showGuide();
+    rest();
+    moveTo(14);
+    wait(500);
+    EXPECT_TRUE(travels.empty()) << "nothing walks while the rules cover the screen";
+    tap("button_close");
+    rest();
+    EXPECT_EQ(travels.size(), 1u);
+}
+
 TEST_F(DungeonViews, HeroesRideTheFreeTitansAndTheOthersWalkInALine) {
     DungeonScreenMediator& screen = open();
     const auto clock = make<AnimationClock>();
