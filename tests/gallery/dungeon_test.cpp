@@ -34,6 +34,19 @@ GALLERY(dungeon, screen_lever) {
     openScreen(*this);
 }
 
+// The party walks in over the bridge that the won floor has laid.
+GALLERY(dungeon, screen_bridge) {
+    openScreen(*this);
+    PlayerDungeonData& dungeon = *GameModel::player().dungeon;
+    dungeon.action_parseNewState(Json::object({{"floorNumber", 14},
+                                               {"floorType", "hero"},
+                                               {"respawnFloor", dungeon.respawnFloor().value()},
+                                               {"maxFloorReached", 14},
+                                               {"maxFloorPassed", 13},
+                                               {"floor", Json::object({{"state", "open"}})}}));
+    showTimeMs = 7000;
+}
+
 GALLERY(dungeon, battle_floor) {
     openScreen(*this);
     tap("battle_display_container/button");
