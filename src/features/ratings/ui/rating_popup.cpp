@@ -170,6 +170,21 @@ private:
     Ref<SpinnerSprite> _spinner;
 };
 
+UserRatingTabContent::UserRatingTabContent()
+    : _content(popupTheme().create<RatingTabContent>("user_rating_tab")) {}
+
+DisplayObject* UserRatingTabContent::graphics() const {
+    return _content->graphics();
+}
+
+void UserRatingTabContent::setRatingType(const RatingType* type) {
+    _content->setRatingType(type);
+}
+
+void UserRatingTabContent::destroy() {
+    _content->destroy();
+}
+
 class RatingPopupClip : public PopupClipBase {
 public:
     Child<TabsClip> tabs{this, "tabs"};

@@ -34,4 +34,18 @@ private:
     Ref<RatingTabContent> _clans;
 };
 
+/// The player rating list of the ratings window, for a window of its own: `setRatingType` shows a rating,
+/// with a spinner until it has loaded, and `destroy` releases it.
+class UserRatingTabContent : public Object {
+public:
+    UserRatingTabContent();
+
+    DisplayObject* graphics() const;
+    void setRatingType(const RatingType* type);
+    void destroy();
+
+private:
+    Ref<RatingTabContent> _content;
+};
+
 } // namespace velmora
