@@ -36,21 +36,19 @@ void ZeppelinPopupButtonBase::showStatus(const std::string& text) {
         tf_status->setText(text);
 }
 
-void ZeppelinPopupDeskButton::bind(Player& player) {
+void ZeppelinExpeditionsButton::bind(Player& player) {
     _expeditions = player.expedition;
-    player.expedition->signal_redDotStateChange.add(this, &ZeppelinPopupDeskButton::update);
-    player.expedition->list().signal_update.add(this, [this](const auto&) { update(); });
-    update();
+    player.expedition->signal_redDotStateChange.add(this, &ZeppelinExpeditionsButton::refresh);
+    player.expedition->list().signal_update.add(this, [this](const auto&) { refresh(); });
+    refresh();
 }
 
-void ZeppelinPopupDeskButton::update() {
-    if (!_expeditions)
-        return;
-    const auto list = _expeditions->getExpeditionList();
-    showNew(std::ranges::any_of(list, [](const auto& entry) { return entry->isReadyToFarm(); }));
+void ZeppelinExpeditionsButton::refresh() {
+    if (_expeditions)
+        update(_expeditions->getExpeditionList());
 }
 
-void ZeppelinPopupDeskButton::dispose() {
+void ZeppelinExpeditionsButton::dispose() {
     if (PlayerExpeditionData* expeditions = _expeditions.get()) {
         expeditions->signal_redDotStateChange.removeAll(this);
         expeditions->list().signal_update.removeAll(this);
@@ -58,27 +56,14 @@ void ZeppelinPopupDeskButton::dispose() {
     ZeppelinPopupButtonBase::dispose();
 }
 
-void ZeppelinPopupCharactersButton::bind(Player& player) {
-    _expeditions = player.expedition;
-    player.expedition->signal_redDotStateChange.add(this, &ZeppelinPopupCharactersButton::update);
-    player.expedition->list().signal_update.add(this, [this](const auto&) { update(); });
-    update();
+void ZeppelinPopupDeskButton::update(const std::vector<Ref<PlayerExpeditionEntry>>& expeditions) {
+    showNew(std::ranges::any_of(expeditions, [](const auto& entry) { return entry->isReadyToFarm(); }));
 }
 
-void ZeppelinPopupCharactersButton::update() {
-    if (!_expeditions)
-        return;
-    const auto list = _expeditions->getExpeditionList();
-    const auto away = std::ranges::count_if(list, [](const auto& entry) { return entry->isInProgress(); });
+void ZeppelinPopupCharactersButton::update(const std::vector<Ref<PlayerExpeditionEntry>>& expeditions) {
+    const auto away =
+        std::ranges::count_if(expeditions, [](const auto& entry) { return entry->isInProgress(); });
     showStatus(away > 0 ? Translate::translateArgs("UI_ZEPPELIN_POPUP_TEAMS_AWAY", away) : std::string());
-}
-
-void ZeppelinPopupCharactersButton::dispose() {
-    if (PlayerExpeditionData* expeditions = _expeditions.get()) {
-        expeditions->signal_redDotStateChange.removeAll(this);
-        expeditions->list().signal_update.removeAll(this);
-    }
-    ZeppelinPopupButtonBase::dispose();
 }
 
 void ZeppelinPopupSubscriptionButton::bind(Player& player) {

@@ -25,28 +25,31 @@ protected:
     void showStatus(const std::string& text);
 };
 
-/// The map desk: its red dot says that a team is back with its reward.
-class ZeppelinPopupDeskButton : public ZeppelinPopupButtonBase {
+/// A spot that shows something of the player's expeditions, anew on every change of them.
+class ZeppelinExpeditionsButton : public ZeppelinPopupButtonBase {
 public:
     void bind(Player& player) override;
     void dispose() override;
 
+protected:
+    virtual void update(const std::vector<Ref<class PlayerExpeditionEntry>>& expeditions) = 0;
+
 private:
-    void update();
+    void refresh();
 
     WeakRef<class PlayerExpeditionData> _expeditions;
 };
 
+/// The map desk: its red dot says that a team is back with its reward.
+class ZeppelinPopupDeskButton : public ZeppelinExpeditionsButton {
+protected:
+    void update(const std::vector<Ref<PlayerExpeditionEntry>>& expeditions) override;
+};
+
 /// The crew: how many of the player's teams are away.
-class ZeppelinPopupCharactersButton : public ZeppelinPopupButtonBase {
-public:
-    void bind(Player& player) override;
-    void dispose() override;
-
-private:
-    void update();
-
-    WeakRef<class PlayerExpeditionData> _expeditions;
+class ZeppelinPopupCharactersButton : public ZeppelinExpeditionsButton {
+protected:
+    void update(const std::vector<Ref<PlayerExpeditionEntry>>& expeditions) override;
 };
 
 class ZeppelinPopupChestButton : public ZeppelinPopupButtonBase {};
