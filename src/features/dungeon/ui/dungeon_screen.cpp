@@ -170,8 +170,11 @@ protected:
                                      initializationDataReady = true;
                                      tryBuild();
                                  }});
-        Scheduler::instance().signal_frame.add(this,
-                                               [this](double seconds) { _clock->advanceTime(seconds); });
+        // Off the stage the screen gets no frames, and everything on its clock waits.
+        Scheduler::instance().signal_frame.add(this, [this](double seconds) {
+            if (stage())
+                _clock->advanceTime(seconds);
+        });
     }
 
     void onAssetLoaded() override {
