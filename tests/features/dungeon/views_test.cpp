@@ -2,6 +2,7 @@
 // transitions, on the screen's own clock.
 
 #include "base/scheduler.h"
+#include "display/sprite.h"
 #include "display/tween.h"
 #include "features/dungeon/model/player_dungeon.h"
 #include "features/dungeon/ui/dungeon_floor_list.h"
@@ -126,6 +127,25 @@ TEST_F(DungeonViews, AFloorChangeUnderAWindowWaitsForTheScreenToShowAgain) {
     tap("button_close");
     rest();
     EXPECT_EQ(travels.size(), 1u);
+}
+
+TEST_F(DungeonViews, ThePartyStandsInTheContainerOfItsOwnRowOnly) {
+    DungeonScreenState state;
+    const auto own = make<DungeonFloorGroupValueObject>(state);
+    const auto other = make<DungeonFloorGroupValueObject>(state);
+    const auto party = make<Sprite>();
+    const auto first = make<Sprite>();
+    const auto second = make<Sprite>();
+    state.addHeroes(own, *party);
+    state.setScrollPosition(300);
+    state.registerHeroContainer(own, *first);
+    EXPECT_EQ(party->parent(), first.get());
+    EXPECT_EQ(first->x(), -300) << "the container follows the rows' scroll";
+    state.registerHeroContainer(other, *first);
+    EXPECT_EQ(party->parent(), nullptr) << "a renderer recycled for another row leaves the party behind";
+    state.registerHeroContainer(own, *second);
+    EXPECT_EQ(party->parent(), second.get());
+    state.dispose();
 }
 
 TEST_F(DungeonViews, HeroesRideTheFreeTitansAndTheOthersWalkInALine) {

@@ -144,9 +144,17 @@ void DungeonScreenState::setScrollPosition(double value) {
 }
 
 void DungeonScreenState::registerHeroContainer(const DungeonFloorGroupValueObject* row, Sprite& container) {
+    // A recycled row renderer brings its container to another row; the party does not go along.
+    std::erase_if(_containers, [&](const auto& filed) { return filed.second.get() == &container; });
     _containers[row] = &container;
-    if (row != _unitsRow)
+    if (row != _unitsRow) {
+        if (_current.get() == &container) {
+            if (_units)
+                _units->removeFromParent();
+            _current = nullptr;
+        }
         return;
+    }
     _current = &container;
     follow(&container);
     if (_units)
