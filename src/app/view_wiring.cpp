@@ -16,6 +16,7 @@
 #include "features/heroes/ui/hero_markers.h"
 #include "features/heroes/ui/reward_handler.h"
 #include "features/inventory/ui/inventory_markers.h"
+#include "features/new_year/ui/fireworks_banner.h"
 #include "features/notifications/ui/notification_popups.h"
 #include "features/offers/ui/hero_offer_popup.h"
 #include "features/playables/ui/playable_windows.h"
@@ -69,6 +70,7 @@ void GameView::createServices(Stage& gameStage) {
     // TODO(clan_war): start<ClanWarPreloaderMessageController>()
     start<MerchantVisitController>();
     start<SpecialOfferViewsController>();
+    start<NYFireworksBannerController>();
     setClanIconPainter(clanIconPicture);
 }
 

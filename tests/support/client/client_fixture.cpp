@@ -18,6 +18,8 @@
 #include "sandbox/test_store.h"
 #include "support/paths.h"
 
+#include <filesystem>
+
 namespace velmora::test {
 
 namespace {
@@ -105,6 +107,25 @@ void TestClient::quit() {
     _platform.reset();
     _network.reset();
     Object::freeUnreferenced();
+}
+
+void TestClient::kill() {
+    namespace fs = std::filesystem;
+    // A closing client flushes its stores, so what the disk held at the kill is put back afterwards.
+    const fs::path device = _device.path();
+    const fs::path kept = device.string() + ".at-kill";
+    fs::remove_all(kept);
+    fs::create_directories(kept);
+    for (const char* folder : {"config", "data"})
+        if (fs::exists(device / folder))
+            fs::copy(device / folder, kept / folder, fs::copy_options::recursive);
+    quit();
+    for (const char* folder : {"config", "data"}) {
+        fs::remove_all(device / folder);
+        if (fs::exists(kept / folder))
+            fs::rename(kept / folder, device / folder);
+    }
+    fs::remove_all(kept);
 }
 
 void TestClient::restart() {

@@ -46,6 +46,8 @@ public:
     void waitForGame();
     /// Ends the client as closing the application does.
     void quit();
+    /// Ends the client as a kill does: whatever it had not flushed to its stores is lost.
+    void kill();
     void restart();
 
     Startup& startup() const { return *_startup; }

@@ -20,6 +20,7 @@
 #include "game/ui/resources/reward_animations.h"
 #include "game/ui/text/markup.h"
 #include "game/ui/tiles/item_tiles.h"
+#include "game/ui/widgets/tabs.h"
 
 namespace velmora {
 
@@ -300,14 +301,13 @@ protected:
     void onAssetLoaded() override {
         _clip = setupClip<QuizRatingPopupClip>("quiz_rating_popup");
         _clip->setTitle(translate("UI_DIALOG_RATING_TITLE"));
-        _users = make<UserRatingTabContent>();
+        _users = createUserRatingContent(*RatingType::QUIZ);
         _clip->user_content->container()->addChild(_users->graphics());
-        _users->setRatingType(RatingType::QUIZ);
     }
 
 private:
     Ref<QuizRatingPopupClip> _clip;
-    Ref<UserRatingTabContent> _users;
+    Ref<TabContentClip> _users;
 };
 } // namespace
 

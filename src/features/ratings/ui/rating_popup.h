@@ -6,7 +6,7 @@ namespace velmora {
 
 class RatingType;
 class RatingPopupClip;
-class RatingTabContent;
+class TabContentClip;
 
 /// The tops of several ratings, a side tab each, with the player's own row over each list.
 class RatingPopup : public ClipBasedPopup, public IEscClosable {
@@ -17,6 +17,8 @@ public:
     explicit RatingPopup(const RatingType* requested = nullptr, std::vector<const RatingType*> types = {});
 
     const RatingType* currentType() const { return _current; }
+    /// The selected kind within a container's tab; null on other tabs.
+    const RatingType* currentSubtype() const;
     void dispose() override;
 
 protected:
@@ -24,28 +26,15 @@ protected:
 
 private:
     void onTab();
-    RatingTabContent& contentFor(const RatingType& type);
 
     const RatingType* _requested;
     std::vector<const RatingType*> _types;
     const RatingType* _current = nullptr;
     Ref<RatingPopupClip> _clip;
-    Ref<RatingTabContent> _users;
-    Ref<RatingTabContent> _clans;
 };
 
-/// The player rating list of the ratings window, for a window of its own: `setRatingType` shows a rating,
-/// with a spinner until it has loaded, and `destroy` releases it.
-class UserRatingTabContent : public Object {
-public:
-    UserRatingTabContent();
-
-    DisplayObject* graphics() const;
-    void setRatingType(const RatingType* type);
-    void destroy();
-
-private:
-    Ref<RatingTabContent> _content;
-};
+/// The player rating list of the ratings window, for a window of its own: it shows that rating, with a
+/// spinner until it has loaded, and `destroy()` releases it.
+Ref<TabContentClip> createUserRatingContent(const RatingType& type);
 
 } // namespace velmora
