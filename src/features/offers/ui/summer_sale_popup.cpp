@@ -7,16 +7,20 @@
 #include "display/filters.h"
 #include "display/tween.h"
 #include "features/adventures/model/adventure_view_manager.h"
+#include "features/battles/ui/scene/hero_preview.h"
+#include "features/heroes/model/hero_description.h"
 #include "features/offers/ui/offer_icons.h"
 #include "game/assets/asset_storage.h"
 #include "game/assets/popup_theme.h"
 #include "game/assets/rsx_asset_storage.h"
 #include "game/core/game_core.h"
+#include "game/data/reward.h"
 #include "game/offers/offer_manager.h"
 #include "game/offers/presentations.h"
 #include "game/ui/game_view.h"
 #include "game/ui/popups/popup.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -33,6 +37,9 @@ constexpr double PHASE_OFFSET_INTERVAL = 2;
 constexpr double WAVING_SPEED = 0.2;
 constexpr double GLIDE_SECONDS = 1.1;
 constexpr int SHIFT_MIN_SECONDS_LEFT = 60;
+/// A hero stands on its feet: this brings it to the size and the middle of the other pictures.
+constexpr double HERO_SCALE = 0.75;
+constexpr double HERO_FOOT = 70;
 
 struct KeyFrame {
     double x = 0, y = 0, z = 0, scale = 1;
@@ -54,11 +61,16 @@ public:
     void setData(Ref<OfferIconValueObject> vo, RsxGameAsset& asset) {
         _vo = std::move(vo);
         graphics()->setName(concat("icon_", _vo->offerIndex));
-        const std::string picture = _vo->offer->desc().clientData()["stateIconType"].asString();
-        if (!picture.empty() && asset.getClip(picture)) {
-            _art = asset.create<ClipSprite>(picture);
-            placer->container()->addChild(_art->graphics());
+        const OfferLibItem& desc = _vo->offer->desc();
+        const OfferStateIconType* icon = desc.stateIconType();
+        if (icon == OfferStateIconTypes::HERO())
+            showHero(desc);
+        else if (icon && asset.getClip(icon->alias())) {
+            _art = asset.create<ClipSprite>(icon->alias());
+            _picture = _art->graphics();
         }
+        if (_picture)
+            placer->container()->addChild(_picture);
         _vo->stateUpdate.add(this, &OfferIconClip::onState);
         showState();
     }
@@ -66,10 +78,29 @@ public:
     void dispose() override {
         animationClock().removeTweens(this);
         animationClock().removeTweens(backLight->graphics());
+        if (_figure)
+            _figure->dispose();
         GuiClipNestedContainer::dispose();
     }
 
 private:
+    /// The first hero whose fragments the offer's reward holds, facing the chain's middle.
+    void showHero(const OfferLibItem& desc) {
+        const InventoryItemList items = RewardData(desc.offerData()["reward"]).getOutputDisplay(false);
+        const auto fragments = std::ranges::find_if(items, [](const Ref<InventoryItem>& item) {
+            return item->isFragment() && item->item()->as<HeroDescription>();
+        });
+        if (fragments == items.end())
+            return;
+        _figure = make<HeroPreviewWithSpinner>();
+        _figure->setTouchable(false);
+        _figure->setScaleX(-HERO_SCALE);
+        _figure->setScaleY(HERO_SCALE);
+        _figure->setY(HERO_FOOT);
+        _figure->loadHero(*(*fragments)->item()->as<HeroDescription>(), 0);
+        _picture = _figure.get();
+    }
+
     void onState() {
         if (_vo->state() == OfferIconState::OPEN)
             animationClock().delayCall(GLIDE_SECONDS, this, &OfferIconClip::showState);
@@ -83,18 +114,23 @@ private:
         const OfferIconState state = _vo->state();
         backLight->graphics()->setAlpha(1);
         backLight->graphics()->setVisible(state == OfferIconState::OPEN);
-        if (!_art)
+        if (_figure)
+            _figure->preview().isPlaying = state == OfferIconState::OPEN;
+        if (!_picture)
             return;
         if (state == OfferIconState::HIDDEN)
-            _art->graphics()->setFilter(ColorMatrixFilter::tint(0x000000, 0.98));
+            _picture->setFilter(ColorMatrixFilter::tint(0x000000, 0.98));
         else if (state == OfferIconState::DISABLED)
-            _art->graphics()->setFilter(popupTheme().filter_disabled());
+            _picture->setFilter(popupTheme().filter_disabled());
         else
-            _art->graphics()->setFilter(nullptr);
+            _picture->setFilter(nullptr);
     }
 
     Ref<OfferIconValueObject> _vo;
     Ref<ClipSprite> _art;
+    Ref<HeroPreviewWithSpinner> _figure;
+    /// The offer's picture or its hero, or null.
+    DisplayObject* _picture = nullptr;
 };
 
 /// Places the icons along the path of the markers and glides them from one offer to the next.
