@@ -1,6 +1,7 @@
 #include "features/offers/ui/side_bar.h"
 #include "game/offers/player_offers.h"
 #include "game/player/player.h"
+#include "game/ui/popups/popup_manager.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {
@@ -69,6 +70,25 @@ TEST_F(OfferSideBarTest, TheGemPanelCarriesTheDoubledGemsBadgeUntilTheOfferEnds)
     player().specialOffer->applyUpdates({{}, {101}});
     EXPECT_FALSE(isShown("offer_payment_repeat_on_panel"));
     EXPECT_FALSE(isShown("offer_101"));
+}
+
+TEST_F(OfferSideBarTest, EverySampleOffersButtonOpensAWindow) {
+    server().options().timedPacks = true;
+    login(Profile::Veteran);
+    wait(1500);
+    GamePopupManager::closeAll();
+    waitUntil([] { return isShown("offer_101"); });
+    std::vector<std::string> buttons;
+    const auto& bar = dynamic_cast<const Sprite&>(element("offer_side_bar"));
+    for (int index = 0; index < bar.numChildren(); ++index)
+        if (const std::string& name = bar.getChildAt(index)->name(); name.starts_with("offer_"))
+            buttons.push_back(name);
+    ASSERT_GT(buttons.size(), 3);
+    for (const std::string& name : buttons) {
+        tap(name);
+        EXPECT_NE(topWindowName(), "") << name;
+        GamePopupManager::closeAll();
+    }
 }
 
 } // namespace
