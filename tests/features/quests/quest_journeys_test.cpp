@@ -1,6 +1,7 @@
 // The quest windows played by taps against the sandbox.
 
 #include "base/game_timer.h"
+#include "controls/list.h"
 #include "features/battles/model/battle_thread.h"
 #include "features/battles/ui/hud/battle_gui_mediator.h"
 #include "features/chests/model/town_chest.h"
@@ -31,6 +32,18 @@ protected:
     void backToTown() {
         GamePopupManager::closeAll();
         rest();
+    }
+    /// Drags the list that holds a row's part up until the part is inside the list.
+    void scrollTo(const std::string& path) {
+        const DisplayObject* list = find(path);
+        while (list && !dynamic_cast<const List*>(list))
+            list = list->parent();
+        ASSERT_TRUE(list) << path;
+        const Point middle = centerOf(list);
+        for (int n = 0; n < 20 && centerOf(find(path)).y > middle.y + list->height() / 2 - 40; ++n) {
+            swipe(middle, {middle.x, middle.y - 120});
+            wait(1500);
+        }
     }
     /// Wins the campaign's next mission from the map.
     void winMission(int index) {
@@ -212,6 +225,30 @@ TEST_F(QuestJourney, AnEventOpensAtAFinishedQuestRepeatsItsChainAndLeavesWhenItE
     EXPECT_TRUE(isShown("day_1"));
     expectModelMatchesFreshLogin();
 }
+
+class QuestGoButtons : public QuestJourney, public testing::WithParamInterface<Profile> {};
+
+TEST_P(QuestGoButtons, EveryShownGoButtonOpensSomething) {
+    login(GetParam());
+    int tapped = 0;
+    for (const char* list : {"btn_quests", "btn_daily_quests"})
+        for (const Ref<PlayerQuestEntry>& quest : quests().getList()) {
+            backToTown();
+            tap(list);
+            const std::string window = topWindowName();
+            const std::string go = row(quest->id(), "button_go");
+            if (!isShown(go))
+                continue;
+            scrollTo(go);
+            tap(go);
+            rest();
+            EXPECT_NE(topWindowName(), window) << list << " " << go;
+            ++tapped;
+        }
+    EXPECT_GT(tapped, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothProfiles, QuestGoButtons, testing::Values(Profile::New, Profile::Veteran));
 
 } // namespace
 } // namespace velmora::test
