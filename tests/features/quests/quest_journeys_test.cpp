@@ -228,13 +228,14 @@ TEST_F(QuestJourney, AnEventOpensAtAFinishedQuestRepeatsItsChainAndLeavesWhenItE
 
 class QuestGoButtons : public QuestJourney, public testing::WithParamInterface<Profile> {};
 
-TEST_P(QuestGoButtons, EveryShownGoButtonOpensSomething) {
+TEST_P(QuestGoButtons, EveryShownGoButtonLeadsOn) {
     login(GetParam());
     int tapped = 0;
-    for (const char* list : {"btn_quests", "btn_daily_quests"})
-        for (const Ref<PlayerQuestEntry>& quest : quests().getList()) {
+    // Taps the Go of each quest that the window shows, opening it again for each.
+    const auto tapEveryGo = [&](const std::function<void()>& open, const PlayerQuestList& list) {
+        for (const Ref<PlayerQuestEntry>& quest : list) {
             backToTown();
-            tap(list);
+            open();
             const std::string window = topWindowName();
             const std::string go = row(quest->id(), "button_go");
             if (!isShown(go))
@@ -242,9 +243,22 @@ TEST_P(QuestGoButtons, EveryShownGoButtonOpensSomething) {
             scrollTo(go);
             tap(go);
             rest();
-            EXPECT_NE(topWindowName(), window) << list << " " << go;
+            // Another window, or another page of this one, as the daily bonus's calendar.
+            EXPECT_TRUE(topWindowName() != window || !isShown(go)) << go;
             ++tapped;
         }
+    };
+    for (const char* list : {"btn_quests", "btn_daily_quests"})
+        tapEveryGo([&] { tap(list); }, quests().getList());
+    for (const Ref<PlayerQuestEventEntry>& event : quests().getEvents())
+        for (const auto* chain : DataStorage::specialQuestEvent().getChainByEventId(event->id))
+            tapEveryGo(
+                [&] {
+                    view().navigator->navigateTo(SpecialQuestEventPopupMediator::WINDOW_NAME, {}, event->id);
+                    rest();
+                    tap(concat("tab_", chain->id));
+                },
+                quests().getSpecialListByEventChainId(chain->id));
     EXPECT_GT(tapped, 3);
 }
 
