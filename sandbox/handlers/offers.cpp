@@ -182,7 +182,7 @@ Json offerFarmReward(Call& call) {
     require(!state["freeRewardObtained"], "AlreadyObtained", "the offer's reward has been taken");
     state.set("freeRewardObtained", true);
     grant(call, reward);
-    return Json::object({{"reward", reward.clone()}});
+    return reward.clone();
 }
 
 /// The item of a loot-box shop's "items", which are keyed by item id.
