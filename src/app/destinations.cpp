@@ -132,7 +132,8 @@ void GameNavigator::addMechanics() {
     mechanics.add(M::ZEPPELIN, opens<ZeppelinPopupMediator>);
     mechanics.add(M::SUBSCRIPTION, opens<SubscriptionPopupMediator>);
     mechanics.add(M::NY2018_WELCOME, [](const Source& source) { NYWelcomePopupMediator::openFor(source); });
-    // TODO(new_year): NY2018_GIFTS and NY2018_TREE (with its clan prompt), once their windows are built.
+    // TODO(new_year): NY2018_TREE (with its clan prompt), once its window is built.
+    // TODO(new_year): NY2018_GIFTS, once its window is built.
     mechanics.add(M::BOSS, [](const Source& source) {
         make<BossTimetablePopupMediator>(GameModel::player())->open(source);
     });

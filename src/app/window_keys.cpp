@@ -157,7 +157,8 @@ void registerWindowKeys(KeyNavigator& keys) {
     keys.registerExecutor(SummerSaleWindows::WINDOW_NAME, SummerSaleWindows::getExecutor());
 
     keys.registerExecutor(NYWelcomePopupMediator::WINDOW_NAME, NYWelcomePopupMediator::getExecutor());
-    // TODO(new_year): "NYTreeUpgradePopup" and "NYGiftsPopup", once their windows are built.
+    // TODO(new_year): "NYTreeUpgradePopup", once its window is built.
+    // TODO(new_year): "NYGiftsPopup", once its window is built.
 
     keys.registerExecutor(PlayerMailPopupMediator::WINDOW_NAME, PlayerMailPopupMediator::getExecutor());
     keys.registerExecutor(PromoCodesPopup::WINDOW_NAME,

@@ -107,13 +107,13 @@ GALLERY(chests, summoning_circle_offer) {
 GALLERY(chests, three_boxes) {
     arrange(withSales);
     GamePopupManager::closeAll();
-    tap("offer_170");
+    tapOnSideBar("offer_170");
 }
 
 GALLERY(chests, three_boxes_box) {
     arrange(withSales);
     GamePopupManager::closeAll();
-    tap("offer_170");
+    tapOnSideBar("offer_170");
     tap("button_open_1");
 }
 
@@ -121,7 +121,7 @@ GALLERY(chests, three_boxes_reward) {
     showTimeMs = 1700;
     arrange(withSales);
     GamePopupManager::closeAll();
-    tap("offer_170");
+    tapOnSideBar("offer_170");
     tap("button_open_1");
     tap("free_button_single");
 }
@@ -130,7 +130,7 @@ GALLERY(chests, three_boxes_reward_pack) {
     showTimeMs = 1700;
     arrange(withSales);
     GamePopupManager::closeAll();
-    tap("offer_170");
+    tapOnSideBar("offer_170");
     tap("button_open_3");
     tap("cost_button_pack");
 }

@@ -1,11 +1,17 @@
+#include "base/translate.h"
 #include "features/adventures/model/adventures_manager.h"
 #include "features/adventures/ui/adventure_keys.h"
 #include "features/adventures/ui/new_year_gifts.h"
+#include "features/new_year/model/new_year_lib.h"
+#include "features/new_year/ui/gift_info_popup.h"
+#include "features/new_year/ui/reward_popup.h"
+#include "features/new_year/ui/select_friend_popup.h"
 #include "features/new_year/ui/welcome_popup.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/offers/offer_manager.h"
+#include "game/player/game_model.h"
 #include "game/ui/game_view.h"
 #include "sandbox/adventure.h"
 #include "support/client/gallery.h"
@@ -17,6 +23,16 @@ constexpr AdventureId NEW_YEAR = 2;
 
 AdventureModel& newYear() {
     return *core().events->adventure->model->byId(NEW_YEAR);
+}
+
+/// The season's offer runs, which its windows need.
+void startSeason(sandbox::Call& call) {
+    call.player.objectAt("specialOffers").remove(190);
+    call.player.set("specialOffersScheduled", true);
+}
+
+void showGiftInfo(int box) {
+    make<NYGiftInfoPopupMediator>(GameModel::player(), *DataStorage::nyGifts().getNYGifyById(box))->open();
 }
 
 } // namespace
@@ -80,11 +96,36 @@ GALLERY(new_year, special_shop) {
 
 // The season's front page, while its offer runs.
 GALLERY(new_year, welcome) {
-    arrange([](sandbox::Call& call) {
-        call.player.objectAt("specialOffers").remove(190);
-        call.player.set("specialOffersScheduled", true);
-    });
+    arrange(startSeason);
     view().navigator->navigateTo(NYWelcomePopupMediator::WINDOW_NAME, {});
+}
+
+// A box of few things, of many, and of skins.
+GALLERY(new_year, gift_info) {
+    arrange(startSeason);
+    showGiftInfo(1);
+}
+
+GALLERY(new_year, gift_info_long) {
+    arrange(startSeason);
+    showGiftInfo(2);
+}
+
+GALLERY(new_year, gift_info_skins) {
+    arrange(startSeason);
+    showGiftInfo(3);
+}
+
+GALLERY(new_year, gift_send_reward) {
+    const RewardData reward(Json::parse(R"({"fragmentHero": {"50": 10, "51": 4}})"));
+    openPopup<NYRewardPopup>({}, Translate::translate("UI_DIALOG_SEND_NY_GIFT_REWARD_TITLE"),
+                             reward.outputDisplay());
+}
+
+// Who receives a box: the veteran and the clan.
+GALLERY(new_year, select_friend) {
+    arrange(startSeason);
+    openPopup<SelectFriendToSendNYGiftPopup>({}, *DataStorage::nyGifts().getNYGifyById(2));
 }
 
 } // namespace velmora::test

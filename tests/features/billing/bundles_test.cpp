@@ -30,7 +30,7 @@ TEST_F(Bundles, TheStartUpPackSellsOnceAndLeaves) {
     EXPECT_EQ(text("tf_timer"), "72:00:00");
     EXPECT_TRUE(isShown("raid_promo"));
     tap("button_close");
-    tap("bundle_1");
+    tapOnSideBar("bundle_1");
     ASSERT_EQ(topWindowName(), "bundle:1");
     const int gems = player().starmoney();
 
@@ -48,7 +48,7 @@ TEST_F(Bundles, TheStartUpPackSellsOnceAndLeaves) {
 TEST_F(Bundles, TheCarouselStepsThroughItsPacksBothWays) {
     login(Profile::New);
     GamePopupManager::closeAll();
-    tap("offer_110");
+    tapOnSideBar("offer_110");
     EXPECT_EQ(topWindowName(), "bundle:2");
     EXPECT_EQ(text("bundle_carousel_view/tf_offer_num"), "1 of 3");
     for (const char* next : {"bundle:3", "bundle:4", "bundle:2"}) {
@@ -65,7 +65,7 @@ TEST_F(Bundles, TheCarouselStepsThroughItsPacksBothWays) {
 TEST_F(Bundles, BuyingTheCarouselsPackClosesItAndCountsThePurchase) {
     login(Profile::New);
     GamePopupManager::closeAll();
-    tap("offer_110");
+    tapOnSideBar("offer_110");
     tap("button_next");
     ASSERT_EQ(topWindowName(), "bundle:3");
     tap("button_to_store");

@@ -41,7 +41,7 @@ protected:
 
 TEST_F(ThreeBoxes, TheFairMarksTheFreeBoxWhichOpensFreeThenTenForGemsUntilTheFairEnds) {
     loginAtFair(3600);
-    tap("offer_170");
+    tapOnSideBar("offer_170");
     ASSERT_EQ(topWindowName(), ThreeBoxesWindows::WINDOW_NAME);
     EXPECT_TRUE(isShown("marker_button_open_1"));
     EXPECT_FALSE(isShown("marker_button_open_2"));
@@ -78,7 +78,7 @@ TEST_F(ThreeBoxes, TheFairMarksTheFreeBoxWhichOpensFreeThenTenForGemsUntilTheFai
 
 TEST_F(ThreeBoxes, BothWindowsCloseWhenTheFairEnds) {
     loginAtFair(20);
-    tap("offer_170");
+    tapOnSideBar("offer_170");
     tap("button_open_2");
     ASSERT_EQ(topWindowName(), "threeBoxesOneBox");
     wait(21000);
@@ -88,7 +88,7 @@ TEST_F(ThreeBoxes, BothWindowsCloseWhenTheFairEnds) {
 
 TEST_F(ThreeBoxes, TheTimerShowsDaysOnlyBeyondTheLastDay) {
     loginAtFair(86400 + 5);
-    tap("offer_170");
+    tapOnSideBar("offer_170");
     EXPECT_NE(text("timer_text").find("01d 00h 00m"), std::string::npos) << text("timer_text");
     waitUntil([&] { return text("timer_text").find("24h 00m 00s") != std::string::npos; }, 10000);
 }

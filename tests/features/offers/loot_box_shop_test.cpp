@@ -22,7 +22,7 @@ protected:
 TEST_F(LootBoxShop, TenBoxesFlyTheirDropAndCanBeBoughtAgain) {
     login(Profile::Veteran);
     GamePopupManager::closeAll();
-    tap("offer_140");
+    tapOnSideBar("offer_140");
     ASSERT_EQ(topWindowName(), "lootBoxPopUp");
     EXPECT_EQ(text("action$1/label"), "Buy 10");
 
@@ -44,7 +44,7 @@ TEST_F(LootBoxShop, TenBoxesFlyTheirDropAndCanBeBoughtAgain) {
 TEST_F(LootBoxShop, TheFairShowsItsOffersOneSoldOutAndItsBoxTileOpensTheShop) {
     login(Profile::Veteran);
     GamePopupManager::closeAll();
-    tap("offer_141");
+    tapOnSideBar("offer_141");
     ASSERT_EQ(topWindowName(), "simultaneousMultiOffer");
     EXPECT_TRUE(isShown("item$0/button_go"));
     EXPECT_TRUE(isShown("item$1/button_go"));
@@ -57,7 +57,7 @@ TEST_F(LootBoxShop, TheFairShowsItsOffersOneSoldOutAndItsBoxTileOpensTheShop) {
 TEST_F(LootBoxShop, TheDropListPutsTheRarestFirst) {
     login(Profile::Veteran);
     GamePopupManager::closeAll();
-    tap("offer_140");
+    tapOnSideBar("offer_140");
     tap("info_button");
     ASSERT_EQ(topWindowName(), "getDropByBox");
     // The gold box's rarest drop is 300 gems, its likeliest 10 000 gold.

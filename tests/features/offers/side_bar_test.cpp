@@ -14,22 +14,31 @@ protected:
 
 TEST_F(OfferSideBarTest, TheButtonsStandByPriorityCountDownAndATapOpensTheirWindow) {
     login();
-    const std::string before = text("offer_105/tf_time");
+    const std::string before = text("offer_101/tf_time");
     // The next-payment offer shows itself first, once the town has been clear for a second.
     wait(1500);
     ASSERT_EQ(topWindowName(), "specialOffer:102");
     pressBack();
     waitUntil([] { return isShown("offer_101"); });
-    // Down the column at the right edge, then down the next one to its left, clear of the bottom row.
-    std::vector<std::pair<double, double>> places;
-    for (const char* name : {"offer_101", "offer_103", "offer_105", "offer_107"}) {
-        places.emplace_back(-element(name).x(), element(name).y());
+    // Down the column at the right edge, clear of the bottom row; what doesn't fit waits behind the more
+    // button.
+    std::vector<double> tops;
+    for (const char* name : {"offer_101", "offer_103", "offer_side_more"}) {
+        tops.push_back(element(name).y());
         EXPECT_LT(element(name).y() + element(name).height(), stage().stageHeight() - 100) << name;
     }
-    EXPECT_TRUE(std::is_sorted(places.begin(), places.end()));
+    EXPECT_TRUE(std::is_sorted(tops.begin(), tops.end()));
+    EXPECT_EQ(text("offer_side_more/tf_label"), "+3");
+    EXPECT_FALSE(isShown("offer_105"));
+    tap("offer_side_more");
+    EXPECT_LT(element("offer_105").x(), element("offer_101").x());
+    EXPECT_LT(element("offer_105").y(), element("offer_107").y());
+    tap("offer_side_more");
+    EXPECT_FALSE(isShown("offer_105"));
     EXPECT_FALSE(isShown("offer_102"));
-    EXPECT_NE(text("offer_105/tf_time"), before);
+    EXPECT_NE(text("offer_101/tf_time"), before);
 
+    tap("offer_side_more");
     tap("offer_105");
     EXPECT_EQ(topWindowName(), "bank_gems");
 }

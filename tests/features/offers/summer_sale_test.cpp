@@ -18,7 +18,7 @@ TEST_F(SummerSale, TheFirstOpeningInTheThirdOfferGlidesToItAndTheNextDoesNot) {
     // Offer 3 of 5 runs, with hours of it left.
     arrange([](sandbox::Call& call) { call.player.set("registrationTime", call.now - 2 * 86400 - 3600); });
     GamePopupManager::closeAll();
-    tap("offer_153");
+    tapOnSideBar("offer_153");
     ASSERT_EQ(topWindowName(), "summerSale");
     // It opens on the offer before, which is lit, and glides on.
     EXPECT_TRUE(isShown("icon_2/backLight"));
@@ -32,7 +32,7 @@ TEST_F(SummerSale, TheFirstOpeningInTheThirdOfferGlidesToItAndTheNextDoesNot) {
     tap("message_panel/button");
     EXPECT_EQ(topWindowName(), "bank_gems");
     GamePopupManager::closeAll();
-    tap("offer_153");
+    tapOnSideBar("offer_153");
     EXPECT_TRUE(isShown("icon_3/backLight"));
     EXPECT_FALSE(isShown("icon_2/backLight"));
 }

@@ -15,7 +15,7 @@ protected:
 TEST_F(TripleSkinBundle, ASkinBoughtFromTheBundleTurnsItsSlotOwned) {
     login(Profile::New);
     GamePopupManager::closeAll();
-    tap("offer_130");
+    tapOnSideBar("offer_130");
     ASSERT_EQ(topWindowName(), "tripleSkinBundle");
     for (const char* slot : {"renderer$0", "renderer$1", "renderer$2"}) {
         EXPECT_EQ(text(concat(slot, "/tf_discount")), "-80%");
@@ -28,7 +28,7 @@ TEST_F(TripleSkinBundle, ASkinBoughtFromTheBundleTurnsItsSlotOwned) {
     EXPECT_EQ(text("tf_header"), "Congratulations!");
     // The first purchase also brings the first VIP level, whose windows follow.
     GamePopupManager::closeAll();
-    tap("offer_130");
+    tapOnSideBar("offer_130");
     EXPECT_TRUE(isShown("renderer$1/bought_symbol"));
     EXPECT_FALSE(isShown("renderer$1/button_to_store"));
     EXPECT_TRUE(isShown("renderer$0/button_to_store"));

@@ -112,6 +112,13 @@ void PlayerDriver::tap(std::string_view path) {
     tapWhenReachable(path, [path] { return find(path); });
 }
 
+void PlayerDriver::tapOnSideBar(const std::string& button) {
+    waitUntil([&button] { return isShown(button) || isShown("offer_side_more"); });
+    if (!isShown(button))
+        tap("offer_side_more");
+    tap(button);
+}
+
 void PlayerDriver::tapText(std::string_view wholeText) {
     tapWhenReachable(wholeText, [wholeText]() -> DisplayObject* {
         for (DisplayObject* object : labelsIn(foreground())) {

@@ -51,6 +51,9 @@ public:
     void pressBack();
     /// Taps the overlay in a corner of the screen.
     void tapBesideWindow();
+    /// Taps a button of the town's side bar ("offer_<id>", "bundle_<id>"), from behind its more button if
+    /// need be.
+    void tapOnSideBar(const std::string& button);
 
     /// Lets time pass until no request is on its way and the top window is loaded and laid out.
     void rest();

@@ -66,6 +66,12 @@ private:
     WeakRef<BundleModel> _bundle;
 };
 
+/// The last place of a full side bar: how many buttons wait behind it, or a cross while they are shown.
+class SideBarMoreButton : public ClipButton {
+public:
+    Child<ClipLabel> tf_label{this, "tf_label"};
+};
+
 void EventButtonClip::setIcon(Ref<SpecialOfferIconDescription> icon) {
     _icon = std::move(icon);
     if (tf_single_line)
@@ -107,6 +113,9 @@ OfferSideBar::OfferSideBar(const PopupStashEventParams& source) : _source(source
     GameModel::player().specialOffer->signal_updated.add(this, &OfferSideBar::rebuild);
     core().billing->bundle().model().update.add(this, &OfferSideBar::rebuild);
     screenData().resize.add(this, &OfferSideBar::place);
+    _more = popupTheme().create<SideBarMoreButton>("offer_side_more");
+    _more->graphics()->setName("offer_side_more");
+    _more->signal_click.add(this, &OfferSideBar::toggleMore);
     rebuild();
 }
 
@@ -128,6 +137,7 @@ void OfferSideBar::rebuild() {
     for (const Ref<EventButtonClip>& button : _buttons)
         addChild(button->graphics());
     addBundleButtons();
+    addChild(_more->graphics());
     place();
 }
 
@@ -163,26 +173,75 @@ void OfferSideBar::clear() {
     _bundleButtons.clear();
 }
 
-// A button that would reach the bottom row starts a new column to the left.
-void OfferSideBar::place() {
-    const UiScreenArea& area = screenData().uiArea();
-    double right = area.left + area.width - GAP;
-    double y = area.top + TOP;
+namespace {
+
+/// Lays the items down from `top`, and starts a new column to the left of the last wherever one would reach
+/// `bottom`. Returns the left edge of the last column.
+double placeColumns(const std::vector<DisplayObject*>& items, double right, double top, double bottom) {
+    double y = top;
     double columnWidth = 0;
-    const auto placeOne = [&](DisplayObject* graphics) {
-        if (y > area.top + TOP && y + graphics->height() > area.top + area.height - BOTTOM) {
+    for (DisplayObject* item : items) {
+        if (y > top && y + item->height() > bottom) {
             right -= columnWidth + GAP;
-            y = area.top + TOP;
+            y = top;
             columnWidth = 0;
         }
-        graphics->setPosition(right - graphics->width(), y);
-        y += graphics->height() + GAP;
-        columnWidth = std::max(columnWidth, graphics->width());
-    };
+        item->setPosition(right - item->width(), y);
+        y += item->height() + GAP;
+        columnWidth = std::max(columnWidth, item->width());
+    }
+    return right - columnWidth;
+}
+
+/// How many of the items, from the first, stack into `height`.
+std::size_t fitting(const std::vector<DisplayObject*>& items, double height) {
+    double used = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        used += items[i]->height() + (i > 0 ? GAP : 0);
+        if (used > height)
+            return i;
+    }
+    return items.size();
+}
+
+} // namespace
+
+// One column at the right edge keeps the town's buildings clear. When the buttons don't all fit, the column
+// ends in the more button, and the rest wait behind it until it is tapped.
+void OfferSideBar::place() {
+    std::vector<DisplayObject*> items;
     for (const Ref<EventButtonClip>& button : _buttons)
-        placeOne(button->graphics());
+        items.push_back(button->graphics());
     for (const Ref<BundleButtonClip>& button : _bundleButtons)
-        placeOne(button->graphics());
+        items.push_back(button->graphics());
+
+    const UiScreenArea& area = screenData().uiArea();
+    const double right = area.left + area.width - GAP;
+    const double top = area.top + TOP;
+    const double bottom = area.top + area.height - BOTTOM;
+    DisplayObject& more = *_more->graphics();
+    for (DisplayObject* item : items)
+        item->setVisible(true);
+    const bool overflows = fitting(items, bottom - top) < items.size();
+    more.setVisible(overflows);
+    if (!overflows) {
+        placeColumns(items, right, top, bottom);
+        return;
+    }
+    const std::size_t shown = std::max<std::size_t>(1, fitting(items, bottom - top - more.height() - GAP));
+    std::vector<DisplayObject*> column(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(shown));
+    column.push_back(&more);
+    const double left = placeColumns(column, right, top, bottom);
+    const std::vector<DisplayObject*> rest(items.begin() + static_cast<std::ptrdiff_t>(shown), items.end());
+    for (DisplayObject* item : rest)
+        item->setVisible(_expanded);
+    placeColumns(rest, left - GAP, top, bottom);
+    _more->tf_label->setText(_expanded ? "×" : concat("+", rest.size()));
+}
+
+void OfferSideBar::toggleMore() {
+    _expanded = !_expanded;
+    place();
 }
 
 void OfferSideBar::open(const EventButtonClip& button) {
@@ -204,6 +263,7 @@ void OfferSideBar::dispose() {
     core().billing->bundle().model().update.removeAll(this);
     screenData().resize.removeAll(this);
     clear();
+    _more->dispose();
     Sprite::dispose();
 }
 

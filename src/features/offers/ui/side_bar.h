@@ -29,7 +29,8 @@ private:
 };
 
 /// The column of offer buttons at the town's right edge, in the order of their priorities. A tap opens the
-/// icon's window, else the offer's, and only through the navigator's keys.
+/// icon's window, else the offer's, and only through the navigator's keys. Buttons that don't fit wait behind
+/// a more button at the column's foot.
 class OfferSideBar : public Sprite {
 public:
     explicit OfferSideBar(const PopupStashEventParams& source);
@@ -43,11 +44,14 @@ private:
     void place();
     void open(const EventButtonClip& button);
     void addBundleButtons();
+    void toggleMore();
 
     PopupStashEventParams _source;
     std::vector<Ref<EventButtonClip>> _buttons;
     /// The available bundles that no offer carries, below the offers.
     std::vector<Ref<class BundleButtonClip>> _bundleButtons;
+    Ref<class SideBarMoreButton> _more;
+    bool _expanded = false;
 };
 
 } // namespace velmora
