@@ -90,11 +90,12 @@ TEST_F(OfferSideBarTest, EverySampleOffersButtonOpensAWindow) {
     std::vector<std::string> buttons;
     const auto& bar = dynamic_cast<const Sprite&>(element("offer_side_bar"));
     for (int index = 0; index < bar.numChildren(); ++index)
-        if (const std::string& name = bar.getChildAt(index)->name(); name.starts_with("offer_"))
+        if (const std::string& name = bar.getChildAt(index)->name();
+            name.starts_with("offer_") && name != "offer_side_more")
             buttons.push_back(name);
     ASSERT_GT(buttons.size(), 3);
     for (const std::string& name : buttons) {
-        tap(name);
+        tapOnSideBar(name);
         EXPECT_NE(topWindowName(), "") << name;
         GamePopupManager::closeAll();
     }

@@ -41,7 +41,7 @@ TEST_F(SummerSale, TheLastDayPicturesTheHeroOfItsRewardWhereOtherDaysHaveAPictur
     login(Profile::Veteran);
     arrange([](sandbox::Call& call) { call.player.set("registrationTime", call.now - 4 * 86400 - 3600); });
     GamePopupManager::closeAll();
-    tap("offer_155");
+    tapOnSideBar("offer_155");
     ASSERT_EQ(topWindowName(), "summerSale");
     wait(2500);
     const auto pictureOf = [](std::string_view icon) -> const DisplayObject* {
