@@ -227,7 +227,10 @@ Json newYearGiftSend(Call& call) {
     const Json box = giftBox(call, libId);
     require(box.hasValue(), "NotFound", "no such gift");
     const int64_t amount = call.arg("amount").asInt64();
-    require(amount >= 1 && amount <= MAX_GIFTS, "InvalidArgument", "so many gifts cannot be sent");
+    require(amount >= 1, "InvalidArgument", "no gift to send");
+    // The window's amount has no bound of its own, so that too many is the player's mistake, told softly.
+    if (amount > MAX_GIFTS)
+        return softError("NotAvailable", "so many gifts cannot be sent at once");
     const int answered = call.arg("inReplayTo").asInt();
     Json original;
     if (answered != 0) {
@@ -308,9 +311,40 @@ void dailyGifts(Call& call) {
         }
 }
 
+/// The veteran has a season behind them: a clan mate's present, opened and answered, and one sent to another;
+/// and two presents wait: another mate's, and the one that the clan's tree gave at its fifth level.
+void veteranGifts(Call& call, Profile profile) {
+    const Json clan = ownClan(call);
+    if (profile != Profile::Veteran || !clan.hasValue())
+        return;
+    std::vector<std::string> mates;
+    for (const std::string& member : clan["members"].asStrings())
+        if (member != call.userId() && isCompanion(call.document("user", member)))
+            mates.push_back(member);
+    if (mates.size() < 2)
+        return;
+    constexpr int BOX = 2;
+    constexpr int64_t DAY = 86400;
+    Json received = newGift(call, BOX, mates[0], call.userId());
+    // A fixed reward, so that the profile draws nothing from the random source of the calls to come.
+    received.set("ctime", call.now - 2 * DAY).set("opened", 1).set("reward", Json::object({{"gold", 25000}}));
+    Json answer = newGift(call, BOX, call.userId(), mates[0]);
+    answer.set("ctime", call.now - 2 * DAY + 600).set("answeredBy", mates[0]);
+    received.set("replayGiftId", answer["id"]);
+    newGift(call, 1, call.userId(), mates[1])
+        .set("ctime", call.now - DAY)
+        .set("opened", 1)
+        .set("answeredBy", mates[1]);
+    newGift(call, 1, mates[1], call.userId()).set("ctime", call.now - 3 * 3600);
+    newGift(call, 3, std::to_string(SYSTEM_SENDER), call.userId())
+        .set("ctime", call.now - 5 * 3600)
+        .set("reason", "2018treeLevel_5");
+}
+
 } // namespace
 
 void registerNewYear(Registry& registry) {
+    registry.profile(veteranGifts);
     registry.on("newYearGetInfo", newYearGetInfo);
     registry.on("newYearDecorateTree", newYearDecorateTree);
     registry.on("fireworksLaunch", fireworksLaunch);

@@ -29,6 +29,7 @@
 #include "features/expeditions/ui/expedition_windows.h"
 #include "features/heroes/ui/hero_list.h"
 #include "features/heroes/ui/open_commands.h"
+#include "features/new_year/ui/gifts_popup.h"
 #include "features/new_year/ui/welcome_popup.h"
 #include "features/news_feed/ui/news_feed_popup.h"
 #include "features/notifications/model/notifications_model.h"
@@ -133,7 +134,7 @@ void GameNavigator::addMechanics() {
     mechanics.add(M::SUBSCRIPTION, opens<SubscriptionPopupMediator>);
     mechanics.add(M::NY2018_WELCOME, [](const Source& source) { NYWelcomePopupMediator::openFor(source); });
     // TODO(new_year): NY2018_TREE (with its clan prompt), once its window is built.
-    // TODO(new_year): NY2018_GIFTS, once its window is built.
+    mechanics.add(M::NY2018_GIFTS, [](const Source& source) { NYGiftsPopupMediator::openFor(source); });
     mechanics.add(M::BOSS, [](const Source& source) {
         make<BossTimetablePopupMediator>(GameModel::player())->open(source);
     });

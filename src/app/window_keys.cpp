@@ -28,6 +28,7 @@
 #include "features/inventory/ui/inventory_popup.h"
 #include "features/league/ui/league_windows.h"
 #include "features/mail/ui/mail_popup.h"
+#include "features/new_year/ui/gifts_popup.h"
 #include "features/new_year/ui/welcome_popup.h"
 #include "features/news_feed/ui/news_feed_popup.h"
 #include "features/offers/ui/loot_box_shop_popups.h"
@@ -158,7 +159,7 @@ void registerWindowKeys(KeyNavigator& keys) {
 
     keys.registerExecutor(NYWelcomePopupMediator::WINDOW_NAME, NYWelcomePopupMediator::getExecutor());
     // TODO(new_year): "NYTreeUpgradePopup", once its window is built.
-    // TODO(new_year): "NYGiftsPopup", once its window is built.
+    keys.registerExecutor(NYGiftsPopupMediator::WINDOW_NAME, NYGiftsPopupMediator::getExecutor());
 
     keys.registerExecutor(PlayerMailPopupMediator::WINDOW_NAME, PlayerMailPopupMediator::getExecutor());
     keys.registerExecutor(PromoCodesPopup::WINDOW_NAME,

@@ -3,7 +3,9 @@
 #include "features/adventures/ui/adventure_keys.h"
 #include "features/adventures/ui/new_year_gifts.h"
 #include "features/new_year/model/new_year_lib.h"
+#include "features/new_year/new_year_season.h"
 #include "features/new_year/ui/gift_info_popup.h"
+#include "features/new_year/ui/gifts_popup.h"
 #include "features/new_year/ui/reward_popup.h"
 #include "features/new_year/ui/select_friend_popup.h"
 #include "features/new_year/ui/welcome_popup.h"
@@ -23,12 +25,6 @@ constexpr AdventureId NEW_YEAR = 2;
 
 AdventureModel& newYear() {
     return *core().events->adventure->model->byId(NEW_YEAR);
-}
-
-/// The season's offer runs, which its windows need.
-void startSeason(sandbox::Call& call) {
-    call.player.objectAt("specialOffers").remove(190);
-    call.player.set("specialOffersScheduled", true);
 }
 
 void showGiftInfo(int box) {
@@ -96,23 +92,23 @@ GALLERY(new_year, special_shop) {
 
 // The season's front page, while its offer runs.
 GALLERY(new_year, welcome) {
-    arrange(startSeason);
+    arrange([](sandbox::Call& call) { startSeason(call); });
     view().navigator->navigateTo(NYWelcomePopupMediator::WINDOW_NAME, {});
 }
 
 // A box of few things, of many, and of skins.
 GALLERY(new_year, gift_info) {
-    arrange(startSeason);
+    arrange([](sandbox::Call& call) { startSeason(call); });
     showGiftInfo(1);
 }
 
 GALLERY(new_year, gift_info_long) {
-    arrange(startSeason);
+    arrange([](sandbox::Call& call) { startSeason(call); });
     showGiftInfo(2);
 }
 
 GALLERY(new_year, gift_info_skins) {
-    arrange(startSeason);
+    arrange([](sandbox::Call& call) { startSeason(call); });
     showGiftInfo(3);
 }
 
@@ -124,8 +120,34 @@ GALLERY(new_year, gift_send_reward) {
 
 // Who receives a box: the veteran and the clan.
 GALLERY(new_year, select_friend) {
-    arrange(startSeason);
+    arrange([](sandbox::Call& call) { startSeason(call); });
     openPopup<SelectFriendToSendNYGiftPopup>({}, *DataStorage::nyGifts().getNYGifyById(2));
+}
+
+// The gifts window on each of its tabs, while the season runs, and after.
+GALLERY(new_year, gifts_send) {
+    arrange([](sandbox::Call& call) { startSeason(call); });
+    view().navigator->navigateTo(NYGiftsPopupMediator::WINDOW_NAME, {});
+}
+
+GALLERY(new_year, gifts_received) {
+    arrange([](sandbox::Call& call) { startSeason(call); });
+    view().navigator->navigateTo(NYGiftsPopupMediator::WINDOW_NAME, {});
+    rest();
+    tapText("Received");
+    rest();
+    tap("btn_open");
+}
+
+GALLERY(new_year, gifts_sent) {
+    arrange([](sandbox::Call& call) { startSeason(call); });
+    view().navigator->navigateTo(NYGiftsPopupMediator::WINDOW_NAME, {});
+    rest();
+    tapText("Sent");
+}
+
+GALLERY(new_year, gifts_after_season) {
+    view().navigator->navigateTo(NYGiftsPopupMediator::WINDOW_NAME, {});
 }
 
 } // namespace velmora::test

@@ -1,6 +1,7 @@
 // What a gift box holds, as its info window tells it.
 
 #include "features/new_year/model/new_year_lib.h"
+#include "features/new_year/new_year_season.h"
 #include "features/new_year/ui/gift_info_popup.h"
 #include "features/skins/model/skin_description.h"
 #include "game/data/data_storage.h"
@@ -16,10 +17,7 @@ class NewYearGiftInfo : public GameTest {
 protected:
     void SetUp() override {
         login(Profile::Veteran);
-        arrange([](sandbox::Call& call) {
-            call.player.objectAt("specialOffers").remove(190);
-            call.player.set("specialOffersScheduled", true);
-        });
+        arrange([](sandbox::Call& call) { startSeason(call); });
     }
     Ref<NYGiftInfoPopupMediator> infoOf(const NYGiftDescription& box) {
         return make<NYGiftInfoPopupMediator>(player(), box);
@@ -67,6 +65,10 @@ TEST_F(NewYearGiftInfo, ALootBoxOfFewThingsFitsTheSmallWindowAndATapBesideItClos
     EXPECT_EQ(shownObjects(element("scroll_slider_container")).size(), 1) << "no bar: nothing to scroll";
     tapBesideWindow();
     EXPECT_EQ(topWindowName(), "");
+
+    infoOf(*DataStorage::nyGifts().getNYGifyById(4))->open();
+    rest();
+    EXPECT_TRUE(showsText("Gems")) << "a box without a loot box shows its fixed reward";
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "features/heroes/model/player_hero_data.h"
 #include "features/new_year/model/new_year_data.h"
 #include "features/new_year/model/new_year_lib.h"
+#include "features/new_year/new_year_season.h"
 #include "features/new_year/ui/select_friend_popup.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
@@ -25,8 +26,7 @@ protected:
     void SetUp() override {
         login(Profile::Veteran);
         arrange([](sandbox::Call& call) {
-            call.player.objectAt("specialOffers").remove(190);
-            call.player.set("specialOffersScheduled", true);
+            startSeason(call);
             call.player.objectAt("inventory").objectAt("coin").set(RIBBON, 100);
         });
     }

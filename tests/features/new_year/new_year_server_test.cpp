@@ -67,7 +67,6 @@ TEST_F(NewYearServer, TheSandboxChecksWhatTheClientLeavesToIt) {
     } cases[] = {
         {"newYearGiftSend", gift(Json::object({{"userId", "123456789"}})), "NotFound"},
         {"newYearGiftSend", gift(Json::object({{"amount", 0}})), "InvalidArgument"},
-        {"newYearGiftSend", gift(Json::object({{"amount", 101}})), "InvalidArgument"},
         {"newYearGiftSend", gift(Json::object({{"giftNum", 99}})), "NotFound"},
         {"newYearGiftSend", gift(Json::object({{"inReplayTo", 4242}})), "NotFound"},
         {"newYearGiftOpen", Json::object({{"giftId", 4242}}), "NotFound"},
@@ -78,16 +77,18 @@ TEST_F(NewYearServer, TheSandboxChecksWhatTheClientLeavesToIt) {
         EXPECT_EQ(refusal(refused.name, refused.args), refused.error)
             << refused.name << " " << refused.args.dump();
 
-    // A gift to oneself is refused softly, and costs nothing.
-    Json answer;
-    onServer([&](sandbox::Call& call) {
-        sandbox::Call request(call.batch(), "newYearGiftSend",
-                              gift(Json::object({{"userId", player().id()}})));
-        request.player = call.player;
-        server().registry().dispatch(request);
-        answer = request.response;
-    });
-    EXPECT_TRUE(answer.has("softError"));
+    // A gift to oneself, and more than one sending may hold, are refused softly, and cost nothing.
+    for (const Json& args :
+         {gift(Json::object({{"userId", player().id()}})), gift(Json::object({{"amount", 101}}))}) {
+        Json answer;
+        onServer([&](sandbox::Call& call) {
+            sandbox::Call request(call.batch(), "newYearGiftSend", args);
+            request.player = call.player;
+            server().registry().dispatch(request);
+            answer = request.response;
+        });
+        EXPECT_TRUE(answer.has("softError")) << args.dump();
+    }
 }
 
 } // namespace

@@ -196,6 +196,9 @@ public:
 private:
     void onAssetLoaded() override {
         InventoryItemList items = mediator->lootBoxItems();
+        // A box of a fixed reward alone would show nothing else.
+        if (items.empty())
+            items = mediator->rewardItems();
         const bool small = items.size() <= SMALL_LIST;
         _clip = setupClip<NYGiftInfoPopupClip>(small ? "ny_small_gift_info" : "ny_gift_info");
         setUp(*_clip);

@@ -46,6 +46,10 @@ void NYPopupMediatorBase::onTick() {
         close();
 }
 
+void NYPopupMediatorBase::stopClosingAtSeasonEnd() {
+    GameTimer::instance().oneSecTimer.removeAll(this);
+}
+
 void NYPopupMediatorBase::dispose() {
     GameTimer::instance().oneSecTimer.removeAll(this);
     signal_timerUpdate.clear();

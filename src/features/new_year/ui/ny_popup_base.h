@@ -21,6 +21,10 @@ public:
     std::string timerText() const;
     void dispose() override;
 
+protected:
+    /// For a window that outlives the season: it no longer closes, nor counts down, at its end.
+    void stopClosingAtSeasonEnd();
+
 private:
     void onTick();
 };

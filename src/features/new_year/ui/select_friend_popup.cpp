@@ -147,6 +147,30 @@ void SelectFriendToSendNYGiftPopup::setSelectedFriend(FriendToSendNYGiftVO* cand
         signal_receiverChange.dispatch();
 }
 
+std::string SelectFriendToSendNYGiftPopup::giftTitle() const {
+    return _gift.name();
+}
+
+Ref<InventoryItem> SelectFriendToSendNYGiftPopup::presentPrice() const {
+    return times(_gift.cost().outputDisplay(), 0, _giftAmount);
+}
+
+Ref<InventoryItem> SelectFriendToSendNYGiftPopup::dailyHeroReward() const {
+    return times(_gift.senderReward().outputDisplay(), 0, _giftAmount);
+}
+
+Ref<InventoryItem> SelectFriendToSendNYGiftPopup::eventHeroReward() const {
+    return times(_gift.senderReward().outputDisplay(), 1, _giftAmount);
+}
+
+bool SelectFriendToSendNYGiftPopup::selectedSelf() const {
+    return _selectedFriend && _selectedFriend->user().id() == GameModel::player().getUserInfo()->id();
+}
+
+int SelectFriendToSendNYGiftPopup::playerServerId() const {
+    return GameModel::player().serverId();
+}
+
 void SelectFriendToSendNYGiftPopup::makeCandidates() {
     Player& player = GameModel::player();
     const Ref<UserInfo> self = player.getUserInfo();
@@ -195,7 +219,7 @@ void SelectFriendToSendNYGiftPopup::updateListData() {
     _clip->tf_empty->setVisible(empty);
     if (empty)
         _clip->tf_empty->setText(
-            translateArgs("UI_DIALOG_SELECT_FRIEND_TO_SEND_GIFT_LIST_EMPTY", GameModel::player().serverId()));
+            translateArgs("UI_DIALOG_SELECT_FRIEND_TO_SEND_GIFT_LIST_EMPTY", playerServerId()));
 }
 
 void SelectFriendToSendNYGiftPopup::onAssetLoaded() {
@@ -241,7 +265,7 @@ void SelectFriendToSendNYGiftPopup::onAssetLoaded() {
     ui.btn_minus->signal_click.add(this, &SelectFriendToSendNYGiftPopup::decrementPresentAmount);
     ui.btn_plus->signal_click.add(this, &SelectFriendToSendNYGiftPopup::incrementPresentAmount);
 
-    ui.tf_header->setText(translateArgs("UI_DIALOG_SELECT_FRIEND_TO_SEND_GIFT_CAPTION", _gift.name()));
+    ui.tf_header->setText(translateArgs("UI_DIALOG_SELECT_FRIEND_TO_SEND_GIFT_CAPTION", giftTitle()));
     ui.tf_search->setText(translate("UI_DIALOG_SELECT_FRIEND_TO_SEND_GIFT_SEARCH"));
     ui.tf_price->setText(translate("UI_DIALOG_SELECT_FRIEND_TO_SEND_GIFT_PRICE"));
     ui.tf_reward->setText(translate("UI_DIALOG_SELECT_FRIEND_TO_SEND_GIFT_REWARD"));
@@ -288,14 +312,13 @@ void SelectFriendToSendNYGiftPopup::updateReceiver() {
 void SelectFriendToSendNYGiftPopup::updateAmount() {
     SelectFriendToSendNYGiftPopupClip& ui = *_clip;
     ui.tf_amount->setText(translateArgs("UI_DIALOG_SELECT_FRIEND_TO_SEND_GIFT_AMOUNT", _giftAmount));
-    if (const Ref<InventoryItem> price = times(_gift.cost().outputDisplay(), 0, _giftAmount))
+    if (const Ref<InventoryItem> price = presentPrice())
         ui.btn_send->setCost(*price);
-    const InventoryItemList reward = _gift.senderReward().outputDisplay();
+    const Ref<InventoryItem> rewards[] = {dailyHeroReward(), eventHeroReward()};
     for (size_t n = 0; n < ui.rewards.size(); ++n) {
-        const Ref<InventoryItem> item = times(reward, n, _giftAmount);
-        ui.rewards[n]->graphics()->setVisible(item != nullptr);
-        if (item)
-            ui.rewards[n]->setData(item);
+        ui.rewards[n]->graphics()->setVisible(rewards[n] != nullptr);
+        if (rewards[n])
+            ui.rewards[n]->setData(rewards[n]);
     }
 }
 
@@ -309,7 +332,7 @@ void SelectFriendToSendNYGiftPopup::action_sendGift() {
         return;
     }
     Player& player = GameModel::player();
-    const Ref<InventoryItem> price = times(_gift.cost().outputDisplay(), 0, _giftAmount);
+    const Ref<InventoryItem> price = presentPrice();
     ResourceListData cost;
     if (price)
         cost.addItem(*price);

@@ -6,6 +6,7 @@
 namespace velmora {
 
 class CommandNYGiftSend;
+class InventoryItem;
 class List;
 class NYGiftDescription;
 class PlayerFriendEntry;
@@ -51,6 +52,15 @@ public:
     void action_sendGift();
     void action_tabSelect(int index);
     bool getTabVisibleByID(const std::string&) const { return false; }
+
+    std::string giftTitle() const;
+    /// The box's first price, for the amount; null for a box without a price.
+    Ref<InventoryItem> presentPrice() const;
+    /// The fragments of the day's hero and of the season's, for the amount; null where the box gives none.
+    Ref<InventoryItem> dailyHeroReward() const;
+    Ref<InventoryItem> eventHeroReward() const;
+    bool selectedSelf() const;
+    int playerServerId() const;
 
     Ref<ResourcePanelValueObjectGroup> resourcePanelList() override;
     void dispose() override;

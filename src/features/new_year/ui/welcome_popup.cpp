@@ -223,9 +223,7 @@ void NYWelcomePopupMediator::action_showNYTreeUpgrade() {
 }
 
 void NYWelcomePopupMediator::action_showNYGifts() {
-    stashClick("gifts");
-    // TODO(new_year): the mechanic NY2018_GIFTS, once the gifts window is built.
-    PopupList::instance().notOpenYet("ny2018_gifts");
+    gameNavigator().navigateToMechanic(MechanicStorage::NY2018_GIFTS, stashClick("gifts"));
 }
 
 void NYWelcomePopupMediator::action_showRating() {

@@ -1,0 +1,155 @@
+// The season's gift boxes in the running client: sending them, opening and answering the ones received, the
+// list of those sent, and the window after the season.
+
+#include "features/clan/model/clan_records.h"
+#include "features/clan/model/player_clan.h"
+#include "features/heroes/model/hero_description.h"
+#include "features/new_year/model/new_year_data.h"
+#include "features/new_year/new_year_season.h"
+#include "features/new_year/ui/gifts_popup.h"
+#include "features/new_year/ui/welcome_popup.h"
+#include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
+#include "game/player/player.h"
+#include "game/player/player_inventory.h"
+#include "game/ui/game_view.h"
+#include "support/client/player_driver.h"
+
+namespace velmora::test {
+
+namespace {
+
+constexpr int RIBBON = 44;
+constexpr int64_t WEEK = 7 * 24 * 3600;
+
+class NewYearGiftBoxJourney : public GameTest {
+protected:
+    void loginInTheSeason(int64_t registeredAgo = 0) {
+        login(Profile::Veteran);
+        arrange([registeredAgo](sandbox::Call& call) {
+            startSeason(call, registeredAgo);
+            call.player.objectAt("inventory").objectAt("coin").set(RIBBON, 100);
+        });
+    }
+    void openFromTheWelcome() {
+        view().navigator->navigateTo(NYWelcomePopupMediator::WINDOW_NAME, {});
+        waitUntil([] { return isShown("tf_timout"); });
+        rest();
+        tap("btn$2");
+        waitUntil([] { return topWindowName() == NYGiftsPopupMediator::WINDOW_NAME; });
+        rest();
+    }
+    void openTab(const std::string& name) {
+        tapText(name);
+        rest();
+    }
+    const ClanMemberValueObject& mate() const {
+        for (const Ref<ClanMemberValueObject>& member : player().clan->clan()->members())
+            if (member->id() != player().getUserInfo()->id())
+                return *member;
+        throw std::runtime_error("the player is alone in the clan");
+    }
+    NYGiftsPopupMediator& gifts() const {
+        return *dynamic_cast<NYGiftsPopupMediator*>(topWindow()->popupMediator());
+    }
+    int eventFragments() const {
+        return player().inventory->getFragmentCount(
+            DataStorage::hero().getHeroById(player().ny->eventHeroId()));
+    }
+    bool receivedTabGlows() { return isShown("red_dot"); }
+};
+
+TEST_F(NewYearGiftBoxJourney, ThreeBoxesToAMateEarnTheirFragmentsAndHisAnswersLightTheReceivedTab) {
+    loginInTheSeason();
+    openFromTheWelcome();
+    EXPECT_TRUE(isShown("gift_$0")) << "the send tab comes first in the season";
+
+    openTab("Received");
+    while (isShown("btn_open"))
+        tap("btn_open");
+    EXPECT_EQ(player().ny->giftsToOpen(), 0);
+    EXPECT_FALSE(receivedTabGlows());
+
+    openTab("Send");
+    tap("gift_$0/btn_send");
+    ASSERT_EQ(topWindowName(), "SelectFriendToSendNYGiftPopup");
+    tapText(mate().nickname());
+    tap("btn_plus");
+    tap("btn_plus");
+    const int fragments = eventFragments();
+    tap("btn_send");
+    rest();
+    EXPECT_EQ(player().inventory->getItemCount(DataStorage::coin().getCoinById(RIBBON)), 70);
+    EXPECT_EQ(eventFragments(), fragments + 6);
+    tap("button_close");
+    rest();
+
+    // The mate takes a while to answer each box, and a push tells of it.
+    wait(11 * 1000);
+    openTab("Sent");
+    waitUntil([this] { return player().ny->giftsToOpen() == 3; });
+    rest();
+    EXPECT_TRUE(receivedTabGlows());
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(NewYearGiftBoxJourney, OpeningDropsTheRewardAndAnsweringMarksTheGiftAndTheSentTabListsTheNewestFirst) {
+    loginInTheSeason();
+    openFromTheWelcome();
+    openTab("Received");
+    const int waiting = player().ny->giftsToOpen();
+    ASSERT_GT(waiting, 0);
+    EXPECT_TRUE(receivedTabGlows());
+
+    tap("btn_open");
+    EXPECT_EQ(player().ny->giftsToOpen(), waiting - 1);
+    EXPECT_TRUE(isShown("drop_container/item1")) << "the reward drops out";
+    ASSERT_TRUE(isShown("info_content/btn_send")) << "a mate's gift can be answered";
+
+    const int ribbons = player().inventory->getItemCount(DataStorage::coin().getCoinById(RIBBON));
+    tap("info_content/btn_send");
+    waitUntil([] { return topWindowName() == "ny_gift_send_reward"; });
+    EXPECT_TRUE(showsText("Present sent!"));
+    const Json answer = network().calls("newYearGiftSend").back();
+    EXPECT_EQ(answer["amount"].asInt(), 1);
+    EXPECT_NE(answer["inReplayTo"].asInt(), 0);
+    EXPECT_LT(player().inventory->getItemCount(DataStorage::coin().getCoinById(RIBBON)), ribbons);
+    tap("button_ok");
+    rest();
+    EXPECT_TRUE(isShown("tf_gift_sent")) << "answered";
+    EXPECT_FALSE(isShown("info_content"));
+
+    openTab("Sent");
+    const std::vector<Ref<NewYearGiftData>>& sent = gifts().gifts;
+    ASSERT_GE(sent.size(), 2);
+    EXPECT_EQ(std::to_string(sent.front()->toId), answer["userId"].asString()) << "the answer is the newest";
+    for (size_t n = 1; n < sent.size(); ++n)
+        EXPECT_GE(sent[n - 1]->ctime, sent[n]->ctime) << "the newest first";
+    EXPECT_EQ(text("tf_title"), concat("Presents sent: ", sent.size()));
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(NewYearGiftBoxJourney, AtTheSeasonsEndItsWindowsCloseAndTheGiftsWindowThenOpensOnTheReceivedTab) {
+    loginInTheSeason(WEEK - 90);
+    openFromTheWelcome();
+    EXPECT_EQ(topWindowName(), NYGiftsPopupMediator::WINDOW_NAME);
+    wait(120 * 1000);
+    settle();
+    EXPECT_NE(topWindowName(), NYGiftsPopupMediator::WINDOW_NAME) << "the season has ended";
+    EXPECT_FALSE(isShown("tf_timout")) << "and the welcome with it";
+
+    view().navigator->navigateTo(NYGiftsPopupMediator::WINDOW_NAME, {});
+    rest();
+    const auto shown = [](const char* label) { return std::ranges::count(texts(), std::string(label)); };
+    EXPECT_EQ(shown("Send"), 0) << "two tabs";
+    EXPECT_EQ(shown("Received"), 1);
+    EXPECT_EQ(shown("Sent"), 1);
+    EXPECT_TRUE(showsText("Presents received")) << "the received tab first";
+    wait(5 * 1000);
+    EXPECT_EQ(topWindowName(), NYGiftsPopupMediator::WINDOW_NAME) << "it stays";
+    EXPECT_FALSE(isShown("info_content")) << "no answers after the season";
+    expectModelMatchesFreshLogin();
+}
+
+} // namespace
+} // namespace velmora::test
