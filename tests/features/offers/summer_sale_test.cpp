@@ -43,12 +43,12 @@ TEST_F(SummerSale, TheLastDayPicturesTheHeroOfItsRewardWhereOtherDaysHaveAPictur
     GamePopupManager::closeAll();
     tapOnSideBar("offer_155");
     ASSERT_EQ(topWindowName(), "summerSale");
-    wait(2500);
     const auto pictureOf = [](std::string_view icon) -> const DisplayObject* {
         const Sprite& placer = dynamic_cast<const Sprite&>(element(concat(icon, "/placer")));
         return placer.numChildren() == 1 ? placer.getChildAt(0) : nullptr;
     };
     EXPECT_TRUE(dynamic_cast<const HeroPreviewWithSpinner*>(pictureOf("icon_5")));
+    wait(2500);
     EXPECT_TRUE(isShown("icon_5/backLight"));
     ASSERT_TRUE(pictureOf("icon_4"));
     EXPECT_FALSE(dynamic_cast<const HeroPreviewWithSpinner*>(pictureOf("icon_4")));

@@ -11,6 +11,7 @@
 #include "features/heroes/model/hero_description.h"
 #include "features/offers/ui/offer_icons.h"
 #include "game/assets/asset_storage.h"
+#include "game/assets/hero_assets.h"
 #include "game/assets/popup_theme.h"
 #include "game/assets/rsx_asset_storage.h"
 #include "game/core/game_core.h"
@@ -41,6 +42,17 @@ constexpr int SHIFT_MIN_SECONDS_LEFT = 60;
 constexpr double HERO_SCALE = 0.75;
 constexpr double HERO_FOOT = 70;
 
+/// The hero whose figure pictures a "hero" offer: the first whose soul stones its reward holds.
+const HeroDescription* rewardHero(const OfferLibItem& offer) {
+    if (offer.stateIconType() != OfferStateIconTypes::HERO())
+        return nullptr;
+    const InventoryItemList items = RewardData(offer.offerData()["reward"]).getOutputDisplay(false);
+    const auto fragments = std::ranges::find_if(items, [](const Ref<InventoryItem>& item) {
+        return item->isFragment() && item->item()->as<HeroDescription>();
+    });
+    return fragments == items.end() ? nullptr : (*fragments)->item()->as<HeroDescription>();
+}
+
 struct KeyFrame {
     double x = 0, y = 0, z = 0, scale = 1;
 };
@@ -64,7 +76,7 @@ public:
         const OfferLibItem& desc = _vo->offer->desc();
         const OfferStateIconType* icon = desc.stateIconType();
         if (icon == OfferStateIconTypes::HERO())
-            showHero(desc);
+            showHero(rewardHero(desc));
         else if (icon && asset.getClip(icon->alias())) {
             _art = asset.create<ClipSprite>(icon->alias());
             _picture = _art->graphics();
@@ -84,20 +96,16 @@ public:
     }
 
 private:
-    /// The first hero whose fragments the offer's reward holds, facing the chain's middle.
-    void showHero(const OfferLibItem& desc) {
-        const InventoryItemList items = RewardData(desc.offerData()["reward"]).getOutputDisplay(false);
-        const auto fragments = std::ranges::find_if(items, [](const Ref<InventoryItem>& item) {
-            return item->isFragment() && item->item()->as<HeroDescription>();
-        });
-        if (fragments == items.end())
+    /// The hero faces the chain's middle; its art has loaded with the window's.
+    void showHero(const HeroDescription* hero) {
+        if (!hero)
             return;
         _figure = make<HeroPreviewWithSpinner>();
         _figure->setTouchable(false);
         _figure->setScaleX(-HERO_SCALE);
         _figure->setScaleY(HERO_SCALE);
         _figure->setY(HERO_FOOT);
-        _figure->loadHero(*(*fragments)->item()->as<HeroDescription>(), 0);
+        _figure->loadHero(*hero, 0);
         _picture = _figure.get();
     }
 
@@ -289,6 +297,9 @@ public:
         for (const Ref<SpecialOfferModel>& offer : _group->getOfferModels()) {
             _offers.push_back(offer);
             _index[offer.get()] = ++index;
+            if (const HeroDescription* hero = rewardHero(offer->desc()))
+                if (HeroRsxAsset* figure = AssetStorage::hero().getByHeroAndSkin(hero->id, 0))
+                    addRequiredAsset(figure);
         }
     }
 
