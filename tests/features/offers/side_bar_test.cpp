@@ -48,6 +48,8 @@ TEST_F(OfferSideBarTest, TheDoubledPacksCarryTheGainAndTheTimeLeft) {
     tap("button_plus");
     ASSERT_EQ(topWindowName(), "bank_gems");
     EXPECT_TRUE(showsText("x2"));
+    // A glow stands behind their pictures.
+    EXPECT_TRUE(isShown("special_offer_energyspent_reward_background"));
 }
 
 TEST_F(OfferSideBarTest, ADoubledPackGrantsTheDoubledGemsAsTheServerGrantsThem) {
