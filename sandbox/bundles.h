@@ -7,13 +7,16 @@ namespace velmora::sandbox {
 // A bundle of the static section "bundle" is on sale for a player who gets the timed packs, from
 // their registration for its "duration" in seconds, until they have bought it "buyLimit" times (once by
 // default). A bundle that names an "offerId" is sold only while that offer runs. The player's "bundles"
-// keeps, by bundle id, how often they bought it.
+// keeps, by bundle id, how often they bought it and when a promo code unlocked it: such a bundle is on sale
+// for any player, from the redemption.
 
 /// The "bundle" list of "billingGetAll": every bundle that the player has been offered.
 Json bundleRecords(Call& call);
 /// Refuses the purchase of a bundle's product that is not on sale, and counts one that is. The answer then
 /// carries the bundle's new state as "bundleUpdate".
 void countBundlePurchase(Call& call, const Json& product);
+/// Puts the bundle on sale for the player, unless it is already, and tells the client by "bundleUpdate".
+void unlockBundle(Call& call, int id);
 /// The reward with its "bundleHeroReward" turned into what the player gets: the hero, the star or the skin,
 /// or the hero's fragments where the player owns the hero already.
 Json expandBundleHeroRewards(const Call& call, const Json& reward);

@@ -58,6 +58,7 @@ void registerFeatures(Registry& registry) {
     FEATURE(registerNewYear);
     FEATURE(registerSocial);
     FEATURE(registerGlobalClanWar);
+    FEATURE(registerSeasons);
 }
 
 } // namespace velmora::sandbox

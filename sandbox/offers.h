@@ -13,6 +13,8 @@ Json offerPrice(const Call& call, std::string_view group, const std::string& key
 
 /// Whether the offer runs for the player now.
 bool offerRunning(const Call& call, int offerId);
+/// Starts the offer for the player now, unless it runs already; the answer tells the client of the start.
+void startOffer(Call& call, int offerId);
 /// Whether an offer of the type runs for the player now.
 bool offerTypeRunning(const Call& call, std::string_view type);
 

@@ -12,13 +12,21 @@ Json boughtState(Call& call, int id) {
     return call.player.objectAt("bundles").objectAt(id);
 }
 
-bool offered(const Call& call, const Json& bundle) {
-    const int offerId = bundle["offerId"].asInt();
-    return call.player["timedPacksScheduled"].asBool() && (offerId == 0 || offerRunning(call, offerId));
+int64_t unlockedAt(const Call& call, const Json& bundle) {
+    return call.player["bundles"][bundle["id"].asInt()]["unlockedAt"].asInt64();
 }
 
+bool offered(const Call& call, const Json& bundle) {
+    const int offerId = bundle["offerId"].asInt();
+    return (call.player["timedPacksScheduled"].asBool() || unlockedAt(call, bundle) != 0) &&
+           (offerId == 0 || offerRunning(call, offerId));
+}
+
+/// A bundle that a code unlocked runs from then.
 int64_t endTime(const Call& call, const Json& bundle) {
-    return call.player["registrationTime"].asInt64(call.now) + bundle["duration"].asInt64();
+    const int64_t from =
+        std::max(unlockedAt(call, bundle), call.player["registrationTime"].asInt64(call.now));
+    return from + bundle["duration"].asInt64();
 }
 
 Json recordOf(Call& call, const Json& bundle) {
@@ -64,6 +72,15 @@ void countBundlePurchase(Call& call, const Json& product) {
             "NotAvailable", "the bundle is not on sale");
     Json state = boughtState(call, id);
     state.set("bought", state["bought"].asInt() + 1);
+    call.extras().set("bundleUpdate", Json::object({{"bundle", Json::array({recordOf(call, bundle)})}}));
+}
+
+void unlockBundle(Call& call, int id) {
+    const Json bundle = call.lib()["bundle"][id];
+    require(bundle.hasValue(), "NotFound", concat("there is no bundle ", id));
+    if (offered(call, bundle) && recordOf(call, bundle)["available"].asBool())
+        return;
+    boughtState(call, id).set("unlockedAt", call.now);
     call.extras().set("bundleUpdate", Json::object({{"bundle", Json::array({recordOf(call, bundle)})}}));
 }
 

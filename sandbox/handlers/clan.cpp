@@ -2,6 +2,7 @@
 #include "base/strings.h"
 #include "sandbox/clans.h"
 #include "sandbox/economy.h"
+#include "sandbox/mail.h"
 #include "sandbox/registry.h"
 
 namespace velmora::sandbox {
@@ -452,8 +453,7 @@ Json clanGetLog(Call& call) {
     return requireClan(call)["log"].clone();
 }
 
-/// A gift is the rule's reward, which waits in the receiver's document for the mail that brings it.
-// TODO(mail): a letter with the rule's "clanGift" reward for each gift
+/// Each gift is a letter from the giver with the rule's reward.
 Json clanSendGifts(Call& call) {
     Json clan = clanWhereAllowed(call, "permission_disband");
     const std::vector<std::string> ids = call.arg("ids").asStrings();
@@ -461,7 +461,8 @@ Json clanSendGifts(Call& call) {
             "not so many gifts");
     for (const std::string& id : ids) {
         require(contains(clan["members"].asStrings(), id), "NotFound", "no such member");
-        raise(id == call.userId() ? call.player : call.document("user", id), "clanGifts", 1);
+        sendLetter(call, id == call.userId() ? call.player : call.document("user", id), "clanGift",
+                   Json::object(), clanRule(call)["clanGift"]["reward"]);
     }
     clan.set("giftsCount", clan["giftsCount"].asInt() - static_cast<int>(ids.size()));
     pushToMembers(call, clan, "clanActivityReward", Json::object({{"gifts", clan["giftsCount"]}}));

@@ -87,8 +87,27 @@ Json senderRecord(const SampleSender& sender) {
         {{"id", sender.id}, {"name", sender.name}, {"avatarId", sender.avatarId}, {"level", sender.level}});
 }
 
+Json mailbox(Json user) {
+    return user.objectAt("mail");
+}
+
 Json mailbox(Call& call) {
-    return call.player.objectAt("mail");
+    return mailbox(call.player);
+}
+
+Json postLetterTo(Call& call, Json receiver, std::string_view type, const Json& params, const Json& reward,
+                  std::string_view senderId, std::string_view message = {}) {
+    const int id = call.nextId("mail");
+    Json letter = Json::object({{"id", id},
+                                {"type", type},
+                                {"senderId", senderId},
+                                {"message", message},
+                                {"reward", reward.clone()},
+                                {"read", 0},
+                                {"params", params.clone()},
+                                {"ctime", call.now}});
+    mailbox(receiver).objectAt("letters").set(toText(id), letter);
+    return letter;
 }
 
 void fillMailbox(Call& call, Profile profile) {
@@ -141,14 +160,15 @@ Json mailFarm(Call& call) {
     return rewards;
 }
 
-/// Tells the player about a letter that has just been posted.
-void announce(Call& call, const Json& letter) {
+/// Tells the receiver about a letter that has just been posted into their mailbox.
+void announce(Call& call, Json receiver, const Json& letter) {
     // A sender without a record of its own, such as the game itself, is the one a mailbox's reader falls back
     // on.
-    Json user = mailbox(call)["users"][letter["senderId"].asString()];
+    Json user = mailbox(receiver)["users"][letter["senderId"].asString()];
     if (!user.hasValue())
         user = call.rule("missingUserConfig");
-    call.push("newMail", Json::object({{"letter", letter.clone()}, {"user", user.clone()}}));
+    call.pushTo(receiver["id"].asString(), "newMail",
+                Json::object({{"letter", letter.clone()}, {"user", user.clone()}}));
 }
 
 /// A hero's new colour brings a gift, worth more the higher the colour.
@@ -158,7 +178,8 @@ void giftForPromotion(Call& call) {
     const int heroId = call.arg("heroId").asInt();
     const int color = call.player["heroes"][toText(heroId)]["color"].asInt();
     const Json params = Json::object({{"hero", heroId}, {"fromColor", color - 1}, {"toColor", color}});
-    announce(call, postLetter(call, "promoteGift", params, Json::object({{"gold", 1000 * color}})));
+    announce(call, call.player,
+             postLetter(call, "promoteGift", params, Json::object({{"gold", 1000 * color}})));
 }
 
 /// Each game day leaves a notice of the day's news.
@@ -174,17 +195,12 @@ void dailyNotice(Call& call) {
 
 Json postLetter(Call& call, std::string_view type, const Json& params, const Json& reward,
                 std::string_view senderId, std::string_view message) {
-    const int id = call.nextId("mail");
-    Json letter = Json::object({{"id", id},
-                                {"type", type},
-                                {"senderId", senderId},
-                                {"message", message},
-                                {"reward", reward.clone()},
-                                {"read", 0},
-                                {"params", params.clone()},
-                                {"ctime", call.now}});
-    mailbox(call).objectAt("letters").set(toText(id), letter);
-    return letter;
+    return postLetterTo(call, call.player, type, params, reward, senderId, message);
+}
+
+void sendLetter(Call& call, Json receiver, std::string_view type, const Json& params, const Json& reward) {
+    mailbox(receiver).objectAt("users").set(call.userId(), userSummary(call.player));
+    announce(call, receiver, postLetterTo(call, receiver, type, params, reward, call.userId()));
 }
 
 void registerMail(Registry& registry) {

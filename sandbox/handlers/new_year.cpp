@@ -1,6 +1,8 @@
 #include "base/collections.h"
 #include "sandbox/clans.h"
 #include "sandbox/economy.h"
+#include "sandbox/mail.h"
+#include "sandbox/offers.h"
 #include "sandbox/registry.h"
 
 #include <algorithm>
@@ -172,6 +174,7 @@ Json newYearDecorateTree(Call& call) {
     require(option.hasValue(), "NotFound", "no such toy");
     const int amount = call.intArg("amount");
     require(amount >= 1 && amount <= MAX_TOYS, "InvalidArgument", "so many toys cannot be bought");
+    require(offerTypeRunning(call, "newYear"), "NotAvailable", "the season is over");
     charge(call, times(option["cost"], amount));
     const Json reward = times(option["reward"], amount);
     grant(call, reward);
@@ -179,41 +182,65 @@ Json newYearDecorateTree(Call& call) {
     const Tree before = treeAt(call, tree["exp"].asInt64());
     tree.set("exp", tree["exp"].asInt64() + static_cast<int64_t>(option["exp"].asNumber() * amount));
     const Tree after = treeAt(call, tree["exp"].asInt64());
-    // Each level reached gives every member its gift, and the news.
+    // Each level reached gives every member its gift. The news goes to the members alone, and not to the
+    // decorator, whose answer carries it and whose toys are still on their way to the tree.
+    const std::vector<std::string> members = clan["members"].asStrings();
     for (int level = before.level + 1; level <= after.level; ++level) {
         const Json row = findRecord(nyRule(call)["levels"], "level", Json(level));
-        for (const std::string& member : clan["members"].asStrings()) {
+        for (const std::string& member : members)
             sendSystemGift(call, member, row["giftId"][0].asInt(), concat("2018treeLevel_", level));
-            call.pushTo(member, "ny2018TreeLevelUp", treeFields(after));
-        }
     }
+    if (after.level > before.level)
+        for (const std::string& member : members)
+            if (member != call.userId())
+                call.pushTo(member, "ny2018TreeLevelUp", treeFields(after));
     return treeFields(after).set("reward", reward.clone());
+}
+
+/// What others learn of a launch: never the name or the clan that the launcher hid.
+Json launchSeenByOthers(const Json& launcher, bool hideName, bool hideClan) {
+    Json launch = Json::object({{"serverId", launcher["serverId"]}});
+    if (!hideName)
+        launch.set("name", launcher["name"]);
+    if (!hideClan && launcher["clanTitle"].hasValue())
+        launch.set("clanTitle", launcher["clanTitle"]);
+    return launch;
+}
+
+/// The share of a rewarded player, by letter, from the launcher unless they hid their name.
+void sendFireworksGift(Call& call, Json receiver, const Json& launch, const Json& reward) {
+    Json params = Json::object();
+    if (launch.has("name"))
+        params.set("nickname", launch["name"]);
+    if (launch.has("clanTitle"))
+        params.set("clanTitle", launch["clanTitle"]);
+    Call theirs(call.batch(), call.name, Json::object());
+    theirs.player = std::move(receiver);
+    postLetter(theirs, "fireworksGift", params, reward, launch.has("name") ? call.userId() : GAME_SENDER);
 }
 
 Json fireworksLaunch(Call& call) {
     const Json fireworks = nyRule(call)["fireworks"];
     const Json action = nyRule(call)["decorateActions"][fireworks["decorateAction"].asString()];
     require(action.hasValue(), "NotAvailable", "there are no fireworks");
+    require(offerTypeRunning(call, "newYear"), "NotAvailable", "the season is over");
     charge(call, action["cost"]);
     grant(call, action["reward"]);
-    const bool hideName = call.arg("hideName").asBool();
-    const bool hideClan = call.arg("hideClan").asBool();
-    // A launcher who hides their name or clan is not named in any push.
-    Json launch = Json::object({{"serverId", call.player["serverId"]}});
-    if (!hideName)
-        launch.set("name", call.player["name"]);
-    if (!hideClan && call.player["clanTitle"].hasValue())
-        launch.set("clanTitle", call.player["clanTitle"]);
-    // The rewarded are drawn from the other players of the server; the sandbox's companions have no inbox.
+    const Json launch =
+        launchSeenByOthers(call.player, call.arg("hideName").asBool(), call.arg("hideClan").asBool());
     std::vector<Json> others = filtered(call.documents("user"), [&](const Json& user) {
         return user["serverId"] == call.player["serverId"] && user["id"] != call.player["id"];
     });
+    // The whole server sees the sky light up.
+    for (const Json& user : others)
+        call.pushTo(user["id"].asString(), "fireworks", launch.clone());
+    // So many of them, drawn at random, share in it; the sandbox's companions have no mailbox.
     for (int n = 0; n < fireworks["randomPlayersAmount"].asInt() && !others.empty(); ++n) {
         const size_t pick = static_cast<size_t>(call.random(0, static_cast<int>(others.size()) - 1));
         Json user = others[pick];
         others.erase(others.begin() + static_cast<std::ptrdiff_t>(pick));
         if (!isCompanion(user))
-            call.pushTo(user["id"].asString(), "fireworks", launch.clone());
+            sendFireworksGift(call, user, launch, fireworks["randomPlayerReward"]);
     }
     return treeFields(clanTree(call)).set("reward", action["reward"].clone());
 }
@@ -341,6 +368,28 @@ void veteranGifts(Call& call, Profile profile) {
         .set("reason", "2018treeLevel_5");
 }
 
+/// Each day of the season a companion of the server lights fireworks, sometimes without their name or clan.
+void companionFireworks(Call& call) {
+    if (!offerTypeRunning(call, "newYear"))
+        return;
+    const std::vector<Json> companions = filtered(call.documents("user"), [&](const Json& user) {
+        return isCompanion(user) && user["serverId"] == call.player["serverId"];
+    });
+    if (companions.empty())
+        return;
+    const Json& launcher =
+        companions[static_cast<size_t>(call.random(0, static_cast<int>(companions.size()) - 1))];
+    const int hidden = call.random(0, 3);
+    call.push("fireworks", launchSeenByOthers(launcher, hidden & 1, hidden & 2));
+}
+
+/// The veteran's clan has decorated its tree for a while: it stands at its fifth level, nearly half way on.
+void veteranTree(Call& call, Profile profile) {
+    constexpr int64_t FIFTH_LEVEL_AND_A_HALF = 1240;
+    if (Json clan = ownClan(call); profile == Profile::Veteran && clan.hasValue())
+        clan.objectAt("nyTree").set("exp", FIFTH_LEVEL_AND_A_HALF);
+}
+
 } // namespace
 
 void registerNewYear(Registry& registry) {
@@ -353,6 +402,8 @@ void registerNewYear(Registry& registry) {
     registry.on("newYearGiftGet", newYearGiftGet);
     registry.afterCall(answerAsCompanions);
     registry.onNewDay(dailyGifts);
+    registry.onNewDay(companionFireworks);
+    registry.profile(veteranTree);
 }
 
 } // namespace velmora::sandbox

@@ -27,19 +27,24 @@ Json offerState(Call& call, int id) {
 
 /// The rows of "specialOfferSchedule", of "timedPackSchedule" for a player who gets the timed packs, and of
 /// "welcomeBackSchedule" for one who has come back. A row that names an offer as "unlockedBy" starts when
-/// the player buys that offer's product, and "to" counts from then.
+/// the player buys that offer's product, and "to" counts from then. An offer that a code started runs from
+/// then for as long as its row lasts, for any player.
 std::vector<Run> schedule(const Call& call) {
     const int64_t registered = call.player["registrationTime"].asInt64(call.now);
     std::vector<Run> runs;
     for (const auto& [section, flag] : {std::pair{"specialOfferSchedule", "specialOffersScheduled"},
                                         std::pair{"timedPackSchedule", "timedPacksScheduled"},
                                         std::pair{"welcomeBackSchedule", "returningPlayer"}}) {
-        if (!call.player[flag])
-            continue;
+        const bool scheduled = call.player[flag].asBool();
         for (const Json& row : call.lib()[section].items()) {
             const Json offer = findRecord(call.lib()["specialOffer"], "id", row["offer"]);
+            const int64_t granted = call.player["specialOffers"][row["offer"].asInt()]["grantedAt"].asInt64();
+            if (!scheduled && granted == 0)
+                continue;
             int64_t from = registered;
-            if (const Json unlockedBy = row["unlockedBy"]; unlockedBy.hasValue())
+            if (granted != 0)
+                from = granted - row["from"].asInt64();
+            else if (const Json unlockedBy = row["unlockedBy"]; unlockedBy.hasValue())
                 from = call.player["specialOffers"][unlockedBy.asInt()]["boughtAt"].asInt64();
             if (offer.hasValue() && from != 0)
                 runs.push_back({offer, from + row["from"].asInt64(), from + row["to"].asInt64()});
@@ -259,6 +264,16 @@ void renewDailyRewards(Call& call) {
 bool offerRunning(const Call& call, int offerId) {
     return std::ranges::any_of(runningOffers(call),
                                [&](const Run& run) { return run.offer["id"].asInt() == offerId; });
+}
+
+void startOffer(Call& call, int offerId) {
+    require(findRecord(call.lib()["specialOffer"], "id", Json(offerId)).hasValue(), "NotFound",
+            concat("there is no offer ", offerId));
+    if (offerRunning(call, offerId))
+        return;
+    Json state = offerState(call, offerId);
+    state.set("grantedAt", call.now);
+    state.remove("announced");
 }
 
 bool offerTypeRunning(const Call& call, std::string_view type) {

@@ -1,10 +1,13 @@
+#include "sandbox/bundles.h"
 #include "sandbox/economy.h"
+#include "sandbox/offers.h"
 #include "sandbox/registry.h"
 
 #include <algorithm>
 
 // "freebieCheck" redeems the sandbox's sample codes, each once per player; the player's "freebies" lists the
-// codes already redeemed. A code is matched as the client sends it, in lower case.
+// codes already redeemed. A code is matched as the client sends it, in lower case. A code's "bundle" puts
+// those bundles on sale for the player, and its "offer" starts those offers.
 
 namespace velmora::sandbox {
 
@@ -21,6 +24,7 @@ const SampleCode SAMPLE_CODES[] = {
     {"welcome2027", R"({"gold": 5000, "starmoney": 50})"},
     {"heroesfair", R"({"consumable": {"1": 3}, "coin": {"1": 100}})",
      R"({"controllerType": "fair", "description": "UI_HEROCODES_WELCOME_DESCRIPTION"})"},
+    {"eveningpass", R"({"gold": 2000, "bundle": {"1": 1}, "offer": {"106": 1}})"},
     {"oldwinter", R"({"gold": 1000})", nullptr, true},
 };
 
@@ -44,6 +48,10 @@ Json freebieCheck(Call& call) {
     redeemed.push(code);
     const Json reward = Json::parse(sample->reward);
     grant(call, reward);
+    for (const std::string& bundle : reward["bundle"].keys())
+        unlockBundle(call, Json(bundle).asInt());
+    for (const std::string& offer : reward["offer"].keys())
+        startOffer(call, Json(offer).asInt());
     Json payload = Json::object({{"reward", reward}});
     if (sample->clientData)
         payload.set("clientData", Json::parse(sample->clientData));

@@ -30,6 +30,7 @@
 #include "features/heroes/ui/hero_list.h"
 #include "features/heroes/ui/open_commands.h"
 #include "features/new_year/ui/gifts_popup.h"
+#include "features/new_year/ui/tree_popup.h"
 #include "features/new_year/ui/welcome_popup.h"
 #include "features/news_feed/ui/news_feed_popup.h"
 #include "features/notifications/model/notifications_model.h"
@@ -133,8 +134,11 @@ void GameNavigator::addMechanics() {
     mechanics.add(M::ZEPPELIN, opens<ZeppelinPopupMediator>);
     mechanics.add(M::SUBSCRIPTION, opens<SubscriptionPopupMediator>);
     mechanics.add(M::NY2018_WELCOME, [](const Source& source) { NYWelcomePopupMediator::openFor(source); });
-    // TODO(new_year): NY2018_TREE (with its clan prompt), once its window is built.
     mechanics.add(M::NY2018_GIFTS, [](const Source& source) { NYGiftsPopupMediator::openFor(source); });
+    mechanics.add(M::NY2018_TREE, [&](const Source& source) {
+        if (mechanics.checkIfInClanAndSearchForClanIfNot(source))
+            view().navigator->navigateTo(NYTreeUpgradePopup::WINDOW_NAME, source);
+    });
     mechanics.add(M::BOSS, [](const Source& source) {
         make<BossTimetablePopupMediator>(GameModel::player())->open(source);
     });

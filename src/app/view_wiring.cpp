@@ -13,9 +13,11 @@
 #include "features/chat/ui/chat_vip_opener.h"
 #include "features/clan/ui/clan_flag.h"
 #include "features/clan_war/ui/error_messages.h"
+#include "features/clan_war/ui/preloader_message.h"
 #include "features/heroes/ui/hero_markers.h"
 #include "features/heroes/ui/reward_handler.h"
 #include "features/inventory/ui/inventory_markers.h"
+#include "features/new_year/ui/fireworks_banner.h"
 #include "features/notifications/ui/notification_popups.h"
 #include "features/offers/ui/hero_offer_popup.h"
 #include "features/playables/ui/playable_windows.h"
@@ -66,9 +68,10 @@ void GameView::createServices(Stage& gameStage) {
     start<BattleResultPopupController>();
     start<ChatVipOpenWindowsController>();
     start<PromoCodesViewController>();
-    // TODO(clan_war): start<ClanWarPreloaderMessageController>()
+    start<ClanWarPreloaderMessageController>();
     start<MerchantVisitController>();
     start<SpecialOfferViewsController>();
+    start<NYFireworksBannerController>();
     setClanIconPainter(clanIconPicture);
 }
 

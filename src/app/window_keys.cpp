@@ -29,6 +29,7 @@
 #include "features/league/ui/league_windows.h"
 #include "features/mail/ui/mail_popup.h"
 #include "features/new_year/ui/gifts_popup.h"
+#include "features/new_year/ui/tree_popup.h"
 #include "features/new_year/ui/welcome_popup.h"
 #include "features/news_feed/ui/news_feed_popup.h"
 #include "features/offers/ui/loot_box_shop_popups.h"
@@ -158,8 +159,8 @@ void registerWindowKeys(KeyNavigator& keys) {
     keys.registerExecutor(SummerSaleWindows::WINDOW_NAME, SummerSaleWindows::getExecutor());
 
     keys.registerExecutor(NYWelcomePopupMediator::WINDOW_NAME, NYWelcomePopupMediator::getExecutor());
-    // TODO(new_year): "NYTreeUpgradePopup", once its window is built.
     keys.registerExecutor(NYGiftsPopupMediator::WINDOW_NAME, NYGiftsPopupMediator::getExecutor());
+    keys.registerExecutor(NYTreeUpgradePopup::WINDOW_NAME, NYTreeUpgradePopup::getExecutor());
 
     keys.registerExecutor(PlayerMailPopupMediator::WINDOW_NAME, PlayerMailPopupMediator::getExecutor());
     keys.registerExecutor(PromoCodesPopup::WINDOW_NAME,

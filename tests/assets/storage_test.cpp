@@ -19,6 +19,7 @@
 #include "game/data/enum_storage.h"
 #include "game/data/inventory.h"
 #include "game/data/item_description.h"
+#include "game/tutorial/message_clip.h"
 #include "game/ui/text/clip_label.h"
 #include "platform/platform.h"
 #include "support/base/temp_dir.h"
@@ -226,7 +227,9 @@ TEST_F(Storages, AHeroHasOneProviderForEachLookUntilItIsDropped) {
 }
 
 TEST_F(Storages, TypedAssetsKnowTheirContent) {
-    ClipBuilder clips = withPictures({"symbol50", "icon_sword", "tutorial_message_left_big"});
+    ClipBuilder clips = withPictures({"symbol50", "icon_sword"});
+    for (const char* message : {"tutorial_message_left_big", "tutorial_message_right"})
+        clips.group(message, {placed(clips.textField("text"), "tf_text")});
     clips.document.invertedResolution = 0.5;
     clips.picture("palette", {0, 0, 4, 1}, 0xFFFF0000);
     for (const char* name : {"art.rsx", "ground.rsx", "fog.rsx"})
@@ -248,7 +251,9 @@ TEST_F(Storages, TypedAssetsKnowTheirContent) {
     TutorialGuiAsset* tutorial = AssetStorage::rsx().dialog_tutorial();
     EXPECT_EQ(tutorial->getIcon("sword")->graphics()->numChildren(), 1);
     EXPECT_EQ(tutorial->getIcon("none")->graphics()->numChildren(), 0);
-    EXPECT_NO_THROW(tutorial->create_tutorialMessage<ClipSprite>(false, true));
+    EXPECT_TRUE(tutorial->create_tutorialMessage(false, true)->tf_text);
+    EXPECT_TRUE(tutorial->create_tutorialMessageRight()->tf_text);
+    EXPECT_ANY_THROW(tutorial->create_tutorialMessageLeft());
 
     BattlegroundAsset* ground = AssetStorage::battleground().defaultAsset();
     load(ground->file());

@@ -166,6 +166,30 @@ TEST_F(Configuration, ANameFollowsItsBestReplacementThroughTheDates) {
     EXPECT_THAT(names, ElementsAre("other.png", "plain.png", "feast.png", "plain.png"));
 }
 
+// The tests' clock starts on a Friday at eight in the morning, and the sandbox's fair runs at weekends.
+TEST_F(Configuration, TheWeekendFairDressesTheStartUpScreenFromSaturdayToMonday) {
+    constexpr int64_t HOUR_MS = 3600 * 1000;
+    login();
+    std::vector<std::string> backgrounds;
+    core().replacement->subscribe("preloader.jpg",
+                                  {this, [&](const std::string& name) { backgrounds.push_back(name); }});
+    const auto storedLogo = [] { return core().settings->local().get("preloaderUrl", {}, true)["logo"]; };
+    EXPECT_EQ(core().replacement->replace("logo.png"), "logo.png");
+    EXPECT_FALSE(storedLogo().hasValue());
+
+    Scheduler::instance().skip(16 * HOUR_MS);
+    settle();
+    EXPECT_EQ(core().replacement->replace("logo.png"), "logo_fair_{lang}.png");
+    EXPECT_THAT(storedLogo().asString(), EndsWith("logo_fair_en.png"));
+    EXPECT_THAT(backgrounds, ElementsAre("preloader.jpg", "preloader_fair.jpg"));
+
+    Scheduler::instance().skip(48 * HOUR_MS);
+    settle();
+    EXPECT_EQ(core().replacement->replace("logo.png"), "logo.png");
+    EXPECT_FALSE(storedLogo().hasValue());
+    EXPECT_THAT(backgrounds, ElementsAre("preloader.jpg", "preloader_fair.jpg", "preloader.jpg"));
+}
+
 TEST_F(Configuration, TheSocialNetworkIsOfferedByRuleAndAPostIsWorded) {
     login();
     EXPECT_FALSE(core().context->platformFacade->socialAvailable().isReady());

@@ -4,6 +4,7 @@
 #include "game/offers/video.h"
 #include "game/ui/game_view.h"
 #include "platform/platform.h"
+#include "sandbox/call.h"
 #include "support/client/gallery.h"
 #include "support/client/scripted_ad_service.h"
 
@@ -87,6 +88,18 @@ GIFT_GALLERY(first_video_message) {
 GIFT_GALLERY(town_gift_button) {
     useAds();
     GamePopupManager::closeAll();
+}
+
+GIFT_GALLERY(bank_offer_wall) {
+    useAds();
+    view().navigator->navigateTo("bank_gems");
+}
+
+// Without VIP, the raid's promotion stands beside the wall's banner.
+GIFT_GALLERY(bank_offer_wall_without_vip) {
+    useAds();
+    arrange([](sandbox::Call& call) { call.player.set("vipPoints", 0); });
+    view().navigator->navigateTo("bank_gems");
 }
 
 GIFT_GALLERY(mail_offer_wall) {

@@ -1,3 +1,4 @@
+#include "clip/gui/gui_animation.h"
 #include "features/battles/model/arena_threads.h"
 #include "features/battles/model/battle_statistics.h"
 #include "features/battles/model/battle_storages.h"
@@ -5,10 +6,16 @@
 #include "features/battles/model/mode_threads.h"
 #include "features/battles/ui/battle_wave.h"
 #include "features/battles/ui/hud/hero_panel.h"
+#include "features/battles/ui/hud/hud_elements.h"
 #include "features/battles/ui/scene/battle_mediator_objects.h"
+#include "features/heroes/model/unit_value_object.h"
+#include "game/assets/rsx_asset_storage.h"
 #include "game/data/data_storage.h"
 #include "game/player/player.h"
+#include "game/ui/popups/popup.h"
 #include "game/ui/popups/popup_list.h"
+#include "game/ui/tiles/hero_portrait.h"
+#include "game/ui/tooltips/item_tooltip.h"
 #include "support/client/battle_fixture.h"
 #include "support/client/gallery.h"
 
@@ -45,7 +52,64 @@ void showStatistics(const Json& record, Ref<UserInfo> user) {
         BattleStatisticsValueObject::createFromInstantReplay(*run));
 }
 
+Ref<UnitEntryValueObject> unit(int id) {
+    return UnitEntryValueObject::createFromRawData(
+        Json::object({{"id", id}, {"level", 60}, {"star", 5}, {"color", 9}}));
+}
+
+/// The battle interface's parts that the sample's screens do not show, on one sheet.
+class BattleInterfaceSheet : public PopupBase {
+    void load() override {
+        setLayout(Layout::vertical(16).centered().padded(24));
+        setBackgroundSkin(createTooltipBackground());
+        const BattleGUIAsset& gui = *AssetStorage::rsx().battle_interface();
+
+        newRow();
+        put(gui.create_portrait_hero())->portrait->setData(unit(1));
+        put(gui.create_portrait_titan())->portrait->setData(unit(4000));
+        put(gui.create_heroBrownBG());
+        put(gui.create_portrait_back_glow())->graphics()->setScale(0.5);
+
+        newRow();
+        for (const auto& [bar, value] : {std::pair{gui.create_battleBarRed(), 0.3},
+                                         {gui.create_battleBarGreen(), 0.8},
+                                         {gui.create_battleBarYellow(), 0.55}})
+            put(bar)->setValue(value);
+        const auto block = put(gui.create_progressbarBlock());
+        block->hp->setValue(0.7);
+        block->energy->setValue(0.4);
+
+        newRow();
+        put(gui.create_speechBubbleGreen())->tf_text->setText("For the crown!");
+        put(gui.create_speechBubbleRed())->tf_text->setText("None shall pass.");
+        put(gui.create_your_team_text_block());
+        put(gui.create_waveCounter())->setWaveNumber(2, 3);
+
+        newRow();
+        put(gui.create_toggleLabeledButton())->label->setText("Auto");
+        put(gui.create_toggleSpeedUpButton());
+        put(gui.create_toggleSoundButton());
+        put(gui.create_togglePlayPauseButton())->setIsSelectedSilently(true);
+    }
+
+    void newRow() { _row = add<LayoutGroup>(Layout::horizontal(16).centered()); }
+
+    template <class T>
+    Ref<T> put(Ref<T> clip) {
+        _row->addChild(clip->graphics());
+        _parts.push_back(clip);
+        return clip;
+    }
+
+    LayoutGroup* _row = nullptr;
+    std::vector<Ref<Object>> _parts;
+};
+
 } // namespace
+
+GALLERY(battles, interface_parts) {
+    openPopup<BattleInterfaceSheet>({});
+}
 
 GALLERY(battles, preloader) {
     const auto expectant = make<BattleExpectant>(DataStorage::battleConfig().pve());

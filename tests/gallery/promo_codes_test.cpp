@@ -26,5 +26,15 @@ GALLERY(promo_codes, result) {
     settle();
 }
 
+// A code that puts a bundle on sale and starts an offer, besides its gold.
+GALLERY(promo_codes, store_cards) {
+    showTimeMs = 3000;
+    tap("btn_settings");
+    tap("button_promo_codes");
+    type("tf_input_name", "eveningpass");
+    tap("button_activate");
+    settle();
+}
+
 } // namespace
 } // namespace velmora::test

@@ -1,3 +1,6 @@
+#include "features/league/ui/league_windows.h"
+#include "game/ui/game_view.h"
+#include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_list.h"
 #include "support/client/gallery.h"
 
@@ -18,6 +21,14 @@ GALLERY(ratings, clans) {
 // A window that asks for one rating alone, as the clan raid does for its own.
 GALLERY(ratings, single) {
     PopupList::instance().dialog_rating({}, {"power"}, {});
+    settle();
+}
+
+// The league's champion leads to the league's ratings, on the gods.
+GALLERY(ratings, league) {
+    view().navigator->navigateTo(ArenaMainPopup::WINDOW_NAME);
+    settle();
+    tap("champion");
     settle();
 }
 

@@ -66,8 +66,9 @@ protected:
         for (const auto& [type, count] : Object::liveObjects()) {
             const bool ofBattle =
                 (type.starts_with("Battle") && !type.starts_with("Battles")) || type == "HeroView";
+            // The battle interface's asset and its fonts come with the start, and never go.
             const bool lasting = type.starts_with("Battleground") || type == "BattleResultPopupController" ||
-                                 type == "BattleScreen";
+                                 type == "BattleScreen" || type == "BattleGUIAsset" || type == "BattleFonts";
             if (count > 0 && ofBattle && !lasting)
                 types.push_back(type);
         }

@@ -132,8 +132,10 @@ private:
             back();
         else if (roll < 88)
             resize();
-        else if (roll < 94)
+        else if (roll < 93)
             idle();
+        else if (roll < 94)
+            killTheClient();
         else
             breakTheNextRequest();
         followExitRequest();
@@ -195,6 +197,16 @@ private:
         _faultsInjected = true;
     }
 
+    /// At whatever moment: in a purchase, a battle, a chest or the mail. Nothing may be lost or given twice,
+    /// which the fresh login at the end checks against the server.
+    void killTheClient() {
+        note("kill the client and start it again");
+        takeFaultErrors();
+        kill();
+        launch();
+        wait(upTo(3000));
+    }
+
     /// Quitting, or restarting from an error screen, ends the process: the player starts the game again.
     void followExitRequest() {
         if (Application::instance().exitRequest() == ExitRequest::None)
@@ -233,11 +245,13 @@ private:
     /// A purchase that the monkey cancels in the test store is reported as the store's error.
     static bool isPlayersOwnDoing(const std::string& error) { return error == "onPurchaseError"; }
 
-    /// A download's third failed attempt is reported too, though it goes on trying.
+    /// A download's third failed attempt is reported too, though it goes on trying; and a receipt that a
+    /// repeated request left twice in the store is reported when the server refuses it the second time.
     static bool isNetworkError(const std::string& error) {
-        static constexpr std::array KINDS{"Timeout",    "timeout", "parse error",  "connection",
-                                          "Connection", "network", "Network",      "Broken",
-                                          "broken",     "HTTP",    "invalid file", "Asset loading fail"};
+        static constexpr std::array KINDS{"Timeout",          "timeout", "parse error",  "connection",
+                                          "Connection",       "network", "Network",      "Broken",
+                                          "broken",           "HTTP",    "invalid file", "Asset loading fail",
+                                          "Duplicate billing"};
         return std::ranges::any_of(KINDS,
                                    [&](const char* kind) { return error.find(kind) != std::string::npos; });
     }

@@ -56,12 +56,12 @@ TEST_F(PopupParts, TheDesignSizeIsFittedToTheScreenAndItsSafeArea) {
 TEST_F(PopupParts, ABackgroundKeepsCoveringTheScreen) {
     login();
     const auto popup = make<PopupBase>();
-    popup->setBgData({&popupTheme(), "popup_preloader"});
+    popup->setBgData({&popupTheme(), "popup_alert"});
     popup->open();
     resizeScreen(1385, 640);
     EXPECT_NEAR(popup->bg()->width(), 1385, 0.01);
 
-    popup->setBgData({&popupTheme(), "popup_preloader", true});
+    popup->setBgData({&popupTheme(), "popup_alert", true});
     EXPECT_NEAR(popup->bg()->width(), 1385, 0.01);
     const DisplayObject* bg = popup->bg();
     popup->close();

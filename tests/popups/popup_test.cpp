@@ -20,7 +20,7 @@ public:
 
 class ProbePopup : public ThemePopup<PopupClipBase, ProbeMediator>, public IEscClosable {
 public:
-    explicit ProbePopup(ProbeMediator* owner) : ThemePopup(owner, "popup_preloader", "probe") {}
+    explicit ProbePopup(ProbeMediator* owner) : ThemePopup(owner, "popup_daily_bonus_vip_needed", "probe") {}
 
 private:
     void build() override {}

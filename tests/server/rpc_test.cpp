@@ -114,6 +114,19 @@ TEST_F(Rpc, ACommandIsAppliedExactlyOnceWhateverTheNetworkDoes) {
     }
 }
 
+TEST_F(Rpc, AClientThatEndsWithCallsOnTheirWayLeavesNoCommandAlive) {
+    // Among the start's calls, the videos' counters, whose listener once held its own command.
+    network().inject("cinemaGetCounters", Fault::DropRequest);
+    launch();
+    waitUntil([&] { return !network().requests("cinemaGetCounters").empty(); });
+    quit();
+    std::vector<std::string> alive;
+    for (const auto& [type, count] : Object::liveObjects())
+        if (count > 0 && type.find("Command") != std::string::npos)
+            alive.push_back(type);
+    EXPECT_THAT(alive, IsEmpty());
+}
+
 TEST_F(Rpc, PausesBetweenBrokenAttemptsGrowUpToTheTimeOut) {
     manager().rpcClient().setRequestTimeout(1);
     manager().rpcClient().setRequestTimeout(0);

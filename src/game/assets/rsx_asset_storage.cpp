@@ -1,5 +1,6 @@
 #include "game/assets/rsx_asset_storage.h"
 
+#include "game/assets/battle_gui_asset.h"
 #include "game/assets/loading/asset_file.h"
 #include "game/assets/loading/ident_replacement.h"
 #include "game/assets/popup_theme.h"
@@ -37,6 +38,14 @@ TutorialGuiAsset* RSXAssetStorage::dialog_tutorial() const {
     return entry<TutorialGuiAsset>(TutorialGuiAsset::IDENT);
 }
 
+BattleGUIAsset* RSXAssetStorage::battle_interface() const {
+    return entry<BattleGUIAsset>(BattleGUIAsset::IDENT);
+}
+
+DialogBattleDefeatAsset* RSXAssetStorage::dialog_battle_defeat() const {
+    return entry<DialogBattleDefeatAsset>(DialogBattleDefeatAsset::IDENT);
+}
+
 Ref<RequestableAsset> RSXAssetStorage::createEntry(const std::string& key, const Json& raw) {
     if (key == RsxPopupTheme::IDENT)
         return make<RsxPopupTheme>(raw);
@@ -44,6 +53,10 @@ Ref<RequestableAsset> RSXAssetStorage::createEntry(const std::string& key, const
         return make<RsxClanIconsAsset>(raw);
     if (key == TutorialGuiAsset::IDENT)
         return make<TutorialGuiAsset>(raw);
+    if (key == BattleGUIAsset::IDENT)
+        return make<BattleGUIAsset>(raw);
+    if (key == DialogBattleDefeatAsset::IDENT)
+        return make<DialogBattleDefeatAsset>(raw);
     return make<RsxGameAsset>(raw);
 }
 

@@ -5,6 +5,8 @@
 
 namespace velmora {
 
+class BattleGUIAsset;
+class DialogBattleDefeatAsset;
 class RsxClanIconsAsset;
 class RsxPopupTheme;
 class TutorialGuiAsset;
@@ -27,8 +29,8 @@ public:
     RsxClanIconsAsset* clan_icons() const;
     TutorialGuiAsset* dialog_tutorial() const;
     RsxGameAsset* asset_bundle() const { return getByKey("asset_bundle"); }
-    RsxGameAsset* battle_interface() const { return getByKey("battle_interface"); }
-    RsxGameAsset* dialog_battle_defeat() const { return getByKey("dialog_battle_defeat"); }
+    BattleGUIAsset* battle_interface() const;
+    DialogBattleDefeatAsset* dialog_battle_defeat() const;
     RsxGameAsset* birth_day_graphics() const { return getByKey("offer_birthday"); }
     RsxGameAsset* chest_graphics() const { return getByKey("chest_graphics"); }
     RsxGameAsset* dialog_boss() const { return getByKey("dialog_boss"); }

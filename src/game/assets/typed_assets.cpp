@@ -5,6 +5,7 @@
 #include "display/bitmap.h"
 #include "game/assets/loading/asset_file.h"
 #include "game/assets/rsx_asset_storage.h"
+#include "game/tutorial/message_clip.h"
 
 #include <algorithm>
 
@@ -53,8 +54,9 @@ Ref<ClipSprite> RsxClanIconsAsset::createEmptyClip() const {
     return create<ClipSprite>("flag_empty");
 }
 
-std::string TutorialGuiAsset::messageClipName(bool onTheRight, bool bigOne) {
-    return concat("tutorial_message_", onTheRight ? "right" : "left", bigOne ? "_big" : "");
+Ref<TutorialMessageClip> TutorialGuiAsset::create_tutorialMessage(bool onTheRight, bool bigOne) const {
+    return create<TutorialMessageClip>(
+        concat("tutorial_message_", onTheRight ? "right" : "left", bigOne ? "_big" : ""));
 }
 
 Ref<ClipSprite> TutorialGuiAsset::getIcon(std::string_view iconKey) const {

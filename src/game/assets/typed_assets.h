@@ -8,6 +8,9 @@
 namespace velmora {
 
 class ClipSprite;
+class GrandBattleResultHeaderClip;
+class MissionDefeatPopupClip;
+class TutorialMessageClip;
 
 /// The parts from which clan flags and icons are put together. Ids count from 0. The clan feature puts them
 /// together (`features/clan/ui/clan_flag.h`).
@@ -39,15 +42,34 @@ public:
 
     using RsxGameAsset::RsxGameAsset;
 
-    template <class MessageClip>
-    Ref<MessageClip> create_tutorialMessage(bool onTheRight, bool bigOne) const {
-        return create<MessageClip>(messageClipName(onTheRight, bigOne));
+    Ref<TutorialMessageClip> create_tutorialMessageLeft() const {
+        return create_tutorialMessage(false, false);
     }
+    Ref<TutorialMessageClip> create_tutorialMessageRight() const {
+        return create_tutorialMessage(true, false);
+    }
+    Ref<TutorialMessageClip> create_tutorialMessageLeftBig() const {
+        return create_tutorialMessage(false, true);
+    }
+    Ref<TutorialMessageClip> create_tutorialMessageRightBig() const {
+        return create_tutorialMessage(true, true);
+    }
+    /// The big ones are for icons too wide for the panel's corner.
+    Ref<TutorialMessageClip> create_tutorialMessage(bool onTheRight, bool bigOne) const;
     /// An empty sprite when there is no such icon.
     Ref<ClipSprite> getIcon(std::string_view iconKey) const;
+};
 
-private:
-    static std::string messageClipName(bool onTheRight, bool bigOne);
+/// The defeat windows' art. Those windows use it while they are open, and it leaves the memory with them.
+/// Its factories are defined beside the clips that they make, in the campaign's and the arena's windows.
+class DialogBattleDefeatAsset : public RsxGameAsset {
+public:
+    static constexpr std::string_view IDENT = "dialog_battle_defeat";
+
+    using RsxGameAsset::RsxGameAsset;
+
+    Ref<MissionDefeatPopupClip> create_dialog_defeat() const;
+    Ref<GrandBattleResultHeaderClip> create_defeat_header_background() const;
 };
 
 /// The ground of a battle, which loads together with its fog and animated layers.

@@ -127,8 +127,10 @@ Ref<AdVideoStatus> OffersVideoBase::prepareVideo() {
 
 void OffersVideoBase::loadCounters() {
     const Ref<CommandCinemaShopGetCounters> command = make<CommandCinemaShopGetCounters>();
-    command->onClientExecute(this, [this, command] {
-        const Json& body = command->body();
+    // The command is handed in rather than held: a command that holds itself outlives a client that ends
+    // while it is on its way.
+    command->onClientExecute(this, [this](CommandCinemaShopGetCounters& loaded) {
+        const Json& body = loaded.body();
         _limits = body["available"].asInt();
         _placementAvailable = body["placementAvailable"].asInt();
         _placementRewards = body["placementRewards"].items();

@@ -5,7 +5,9 @@
 #include "display/events.h"
 #include "game/assets/asset_storage.h"
 #include "game/assets/rsx_asset_storage.h"
+#include "game/assets/typed_assets.h"
 #include "game/server/stash.h"
+#include "game/tutorial/message_clip.h"
 #include "game/tutorial/overlay.h"
 #include "game/tutorial/tutorial.h"
 #include "game/ui/screen_data.h"
@@ -17,9 +19,6 @@
 namespace velmora {
 
 namespace {
-
-constexpr const char* CLIPS[] = {"tutorial_message_left", "tutorial_message_right",
-                                 "tutorial_message_left_big", "tutorial_message_right_big"};
 
 bool given(const Json& value) {
     return value.hasValue() && value.asString() != "" && value.asString() != "0";
@@ -42,8 +41,8 @@ double clearance(double start, double length, double targetStart, double targetL
     return 0;
 }
 
-RsxGameAsset* tutorialAsset() {
-    return AssetStorage::rsx().getByKey("dialog_tutorial");
+TutorialGuiAsset* tutorialAsset() {
+    return AssetStorage::rsx().dialog_tutorial();
 }
 
 } // namespace
@@ -67,16 +66,6 @@ TutorialMessageEntry::TutorialMessageEntry(const Json& view, bool hidePanel) : h
         direction = DIRECTION_RIGHT;
 }
 
-/// The clip of one message: a speech panel beside a character icon, with an optional OK button.
-class TutorialMessageClip : public GuiClipNestedContainer {
-public:
-    Child<ClipLabel> tf_text{this, "tf_text", make<ClipLabelNoFilter>()};
-    Child<ClipButtonLabeled> button_ok{this, "button_ok"};
-    Child<GuiClipContainer> icon_container{this, "icon_container"};
-    Child<GuiClipScale9Image> panel{this, "panel"};
-    OptionalChild<GuiClipScale9Image> bubble{this, "bubble"};
-};
-
 TutorialMessageLayer::TutorialMessageLayer(TutorialLockOverlay& lock) : _lock(lock) {
     lock.targetUpdated.add(this, &TutorialMessageLayer::place);
     lock.signal_touch.add(this, &TutorialMessageLayer::onLockTouch);
@@ -90,7 +79,7 @@ void TutorialMessageLayer::setSize(double width, double height) {
 TutorialMessageClip& TutorialMessageLayer::clip(int index) {
     Ref<TutorialMessageClip>& made = _clips[index];
     if (!made) {
-        made = tutorialAsset()->create<TutorialMessageClip>(CLIPS[index]);
+        made = tutorialAsset()->create_tutorialMessage(index & ON_THE_RIGHT, index & BIG_ONE);
         made->button_ok->initialize("OK", {this, &TutorialMessageLayer::onButtonPressed});
     }
     return *made;
@@ -98,14 +87,9 @@ TutorialMessageClip& TutorialMessageLayer::clip(int index) {
 
 DisplayObject* TutorialMessageLayer::icon(const std::string& key) {
     auto [entry, added] = _icons.try_emplace(key);
-    if (added) {
-        RsxGameAsset* asset = tutorialAsset();
-        // A key that the asset lacks gives an empty icon: the message stands without a picture.
-        if (asset && asset->getClip("icon_" + key))
-            entry->second = asset->getImage("icon_" + key);
-        else
-            entry->second = make<Sprite>();
-    }
+    // A key that the asset lacks gives an empty icon: the message stands without a picture.
+    if (added)
+        entry->second = tutorialAsset()->getIcon(key)->graphics();
     return entry->second;
 }
 

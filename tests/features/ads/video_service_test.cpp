@@ -96,5 +96,18 @@ TEST_F(VideoService, TheOfferWallsStatesHaveTheRequirementsOfTheRule) {
     EXPECT_TRUE(core().offers->table->isEnabled()) << "the ad service has a wall and the bank may show it";
 }
 
+// The wall's banner takes its place in the bank's strip of promotions, and opens the wall at the bank's
+// placement.
+TEST_F(VideoService, TheBankShowsTheWallsBannerBesideItsPromotions) {
+    login();
+    tap("button_plus");
+    ASSERT_EQ(topWindowName(), "bank_gems");
+    EXPECT_TRUE(isShown("raid_promo")) << "a player without VIP";
+    EXPECT_EQ(text("offer/header_tf"), "Free gems");
+    EXPECT_LT(element("raid_promo").x() + element("raid_promo").width(), element("offer").x());
+    tap("offer/offer_button");
+    EXPECT_EQ(ads->wallsShown, std::vector<std::string>{"IAP_Store"});
+}
+
 } // namespace
 } // namespace velmora::test

@@ -20,6 +20,7 @@
 #include "sandbox/call.h"
 #include "sandbox/database.h"
 #include "sandbox/server.h"
+#include "sandbox/test_store.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {
@@ -134,6 +135,26 @@ TEST_F(Bank, APurchaseCutShortArrivesAtTheNextStartAndOnlyOnce) {
     EXPECT_NE(topWindowName(), "billing_success");
     EXPECT_TRUE(storeQueue().empty());
 
+    restart();
+    EXPECT_EQ(player().starmoney(), gems + 100);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(Bank, APurchaseWhoseAnswerIsCutOffFailsAndArrivesAtTheNextStartOnce) {
+    login(Profile::New);
+    openBank();
+    const int gems = player().starmoney();
+    tap("billings_item$1");
+    network().inject(sandbox::TestStore::PATH, Fault::Corrupt);
+    buyInTestStore();
+    EXPECT_EQ(takeErrors(), std::vector<std::string>{"onPurchaseError"});
+    EXPECT_EQ(topWindowName(), "message_popup");
+    EXPECT_EQ(player().starmoney(), gems);
+    EXPECT_EQ(storeQueue().size(), 1u);
+
+    restart();
+    EXPECT_EQ(player().starmoney(), gems + 100);
+    EXPECT_TRUE(storeQueue().empty());
     restart();
     EXPECT_EQ(player().starmoney(), gems + 100);
     expectModelMatchesFreshLogin();

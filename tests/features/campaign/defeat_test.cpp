@@ -5,6 +5,8 @@
 #include "features/heroes/model/unit_value_object.h"
 #include "features/heroes/ui/window/hero_popup_mediator.h"
 #include "features/teams/model/team_resolver.h"
+#include "game/assets/rsx_asset_storage.h"
+#include "game/assets/typed_assets.h"
 #include "game/data/mechanic_storage.h"
 #include "game/player/player.h"
 #include "support/client/player_driver.h"
@@ -60,6 +62,17 @@ TEST_F(MissionDefeat, EachCardLeadsWhereItSays) {
         pressBack();
         ASSERT_EQ(topWindowName(), "mission_defeat");
     }
+}
+
+TEST_F(MissionDefeat, ItsArtLeavesTheMemoryWithTheWindow) {
+    login(Profile::Veteran);
+    openDefeat();
+    const DialogBattleDefeatAsset* art = AssetStorage::rsx().dialog_battle_defeat();
+    ASSERT_TRUE(art && art->data());
+    tap("button_close");
+    rest();
+    EXPECT_NE(topWindowName(), "mission_defeat");
+    EXPECT_FALSE(art->data());
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "features/chat/model/chat_commands.h"
 #include "features/chat/model/chat_manager.h"
 #include "features/chat/model/chats_model.h"
 #include "features/chat/ui/chat_popup.h"
@@ -9,6 +10,7 @@
 #include "game/player/user_info.h"
 #include "game/server/account/account_manager.h"
 #include "game/server/account/accounts_model.h"
+#include "game/server/command_manager.h"
 #include "game/ui/popups/popup_list.h"
 #include "support/client/battle_fixture.h"
 #include "support/client/player_driver.h"
@@ -200,6 +202,20 @@ TEST_F(ChatJourney, AtVipFiveSupportTypesAnswersAndIsRated) {
     ASSERT_EQ(network().calls("chatSendMark").size(), 1u);
     EXPECT_EQ(network().calls("chatSendMark")[0]["mark"].asInt(), 3);
     expectModelMatchesFreshLogin();
+}
+
+// The first post waits out a lost request and reaches the server only just before the second: the server's
+// refusal of the second is the client's own pause message, not an error.
+TEST_F(ChatJourney, APostThatASlowNetworkBringsTooCloseToTheLastAsksThePlayerToWait) {
+    login(Profile::Veteran);
+    network().inject("chatSendText", Fault::DropRequest);
+    core().commandManager->chat->chatSendText("Slow one", chat_type::CLAN);
+    wait(SandboxNetwork::FAULT_DELAY_MS - 1000);
+    const Ref<RPCCommandBase> second = sendCommand<CommandChatSendText>("Quick one", chat_type::CLAN);
+    settle();
+    EXPECT_FALSE(second->completeExpectant().isReady());
+    EXPECT_TRUE(showsText("Please wait 5 seconds between messages."));
+    EXPECT_EQ(last(chat_type::CLAN).text(), "Slow one");
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 // The mailbox: its model, the letters' wording, and the windows played by taps against the sandbox.
 
+#include "features/clan/model/clan_commands.h"
+#include "features/clan/model/clan_value_object.h"
+#include "features/clan/model/player_clan.h"
 #include "features/heroes/model/commands.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/model/player_hero_entry.h"
@@ -8,8 +11,11 @@
 #include "features/mail/model/player_mail.h"
 #include "features/mail/ui/mail_popup.h"
 #include "game/core/game_core.h"
+#include "game/data/data_storage.h"
 #include "game/data/enum_storage.h"
+#include "game/data/item_storages.h"
 #include "game/player/player.h"
+#include "game/player/player_inventory.h"
 #include "game/player/user_info.h"
 #include "game/server/command_manager.h"
 #include "game/ui/popups/popup_manager.h"
@@ -274,6 +280,39 @@ TEST_F(MailJourney, APromotionBringsAGiftLetterByPush) {
     EXPECT_EQ(topWindowName(), "mail_message");
     tap("button_farm_all");
     EXPECT_EQ(player().gold(), gold + 1000 * (color + 1));
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(MailJourney, AClanGiftIsALetterFromTheLeaderWithTheRuleReward) {
+    login(Profile::Veteran);
+    tap("btn_mail");
+    ASSERT_EQ(topWindowName(), "mail");
+    const Ref<PlayerMailPopupMediator> mailbox(&window());
+    const int before = mailbox->data()->length();
+    std::string member;
+    for (const auto& entry : player().clan->clan()->members())
+        if (entry->id() != player().id())
+            member = entry->id();
+    complete(core().commandManager->clan->clanSendGifts({player().id(), member}));
+    waitUntil([&] { return mailbox->data()->length() == before + 1; });
+    const Ref<PlayerMailEntry> gift = mailbox->data()->items().front()->mail();
+    ASSERT_EQ(gift->type(), MailType::CLAN_GIFT);
+    EXPECT_EQ(gift->user()->nickname(), player().nickname());
+    EXPECT_TRUE(showsText(player().nickname()));
+
+    const int gold = player().gold();
+    const ConsumableDescription* stone = DataStorage::consumable().getById(6);
+    const int stones = player().inventory->getItemCount(stone);
+    tap(concat("mail_", gift->id(), "/button_read"));
+    EXPECT_TRUE(showsText("A clan gift"));
+    tap("button_farm_all");
+    EXPECT_EQ(player().gold(), gold + 20000);
+    EXPECT_EQ(player().inventory->getItemCount(stone), stones + 2);
+    onServer([&](sandbox::Call& call) {
+        const Json letters = call.document("user", member)["mail"]["letters"];
+        ASSERT_EQ(letters.size(), 1u) << "the member's own letter";
+        EXPECT_EQ(letters.items().front()["senderId"].asString(), player().id());
+    });
     expectModelMatchesFreshLogin();
 }
 

@@ -1,10 +1,14 @@
 // Promo codes typed into the settings' window and redeemed against the sandbox.
 
 #include "controls/text_input.h"
+#include "features/billing/model/billings_manager.h"
+#include "features/billing/model/bundles.h"
 #include "features/promo_codes/model/promo_codes.h"
 #include "features/promo_codes/ui/promo_codes_popup.h"
 #include "game/config/player_settings.h"
 #include "game/core/game_core.h"
+#include "game/offers/player_offers.h"
+#include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/ui/popups/popup_manager.h"
 #include "support/client/player_driver.h"
@@ -81,6 +85,30 @@ TEST_F(PromoCodes, AControllerTypeNobodyRegisteredShowsTheDefaultResult) {
     tap("button_activate");
     settle();
     ASSERT_EQ(topWindowName(), "promo_code_result");
+}
+
+// The code's bundle goes on sale and its offer starts for a player who gets neither by the calendar, and
+// the result shows them as their stores do, with the way to their windows.
+TEST_F(PromoCodes, ABundleAndAnOfferOfACodeStartAndLeadToTheirWindows) {
+    login();
+    openCodes();
+    type("tf_input_name", "eveningpass");
+    tap("button_activate");
+    settle();
+    ASSERT_EQ(topWindowName(), "promo_code_result");
+    const BundleModel* bundle = core().billing->bundle().model().byId(1);
+    ASSERT_NE(bundle, nullptr);
+    EXPECT_TRUE(bundle->available());
+    EXPECT_NE(GameModel::player().specialOffer->getSpecialOfferById(106), nullptr);
+    EXPECT_TRUE(showsText("Treasury of the Pass"));
+    EXPECT_TRUE(showsText("Evening market"));
+    EXPECT_TRUE(isShown("offer_card_106/button_open"));
+
+    tap("bundle_card_1/button_open");
+    rest();
+    EXPECT_TRUE(showsText("You get:")) << "the bundle's own window";
+    expectModelMatchesFreshLogin();
+    EXPECT_TRUE(core().billing->bundle().model().byId(1)->available());
 }
 
 } // namespace

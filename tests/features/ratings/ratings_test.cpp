@@ -9,6 +9,7 @@
 #include "game/core/game_core.h"
 #include "game/player/player.h"
 #include "game/player/user_info.h"
+#include "game/ui/popups/popup_list.h"
 #include "game/ui/popups/popup_manager.h"
 #include "support/client/player_driver.h"
 
@@ -65,6 +66,15 @@ TEST_F(Ratings, TheClansTopsGoStaleWithTheClansPoints) {
     }
 }
 
+// The New Year's window and the raid's boss ask for these; a refusal would end in the error screen.
+TEST_F(Ratings, TheSeasonsAndTheRaidsKindsAreRankedByTheSandbox) {
+    login(Profile::Veteran);
+    for (const RatingType* type :
+         {RatingType::NY_SEND, RatingType::NY_OPEN, RatingType::NY_TREE_EXP, RatingType::RAID_BOSS_DAMAGE})
+        EXPECT_EQ(refusal("topGet", Json::object({{"type", type->alias}, {"extraId", 190}})), "")
+            << type->alias;
+}
+
 TEST_F(Ratings, AnAnswerBecomesNumberedRowsAndTheOwnRow) {
     login();
     RatingModel model(RatingType::ARENA);
@@ -115,6 +125,10 @@ TEST_F(Ratings, TheWindowShowsSevenTabsTheTopAndTheOwnRow) {
     EXPECT_EQ(topWindow<RatingPopup>()->currentType(), RatingType::CLAN);
     EXPECT_TRUE(showsText("Rating of clans"));
     EXPECT_TRUE(showsText("The Lanterns"));
+    tap("item_self");
+    EXPECT_EQ(topWindowName(), "clan_info") << "the own clan's row leads to its window";
+    pressBack();
+    rest();
 
     const size_t fetched = fetches();
     openRatings();
@@ -123,6 +137,34 @@ TEST_F(Ratings, TheWindowShowsSevenTabsTheTopAndTheOwnRow) {
     openRatings();
     EXPECT_EQ(fetches(), fetched + 1);
     EXPECT_EQ(network().calls("topGet").back()["type"].asString(), "power");
+}
+
+// The league's ratings share one tab, whose own row of tabs picks among them; a player without a place among
+// the gods has no own row there, and the top takes its room.
+TEST_F(Ratings, AContainerTabPicksAmongItsKindsInARowOfTabs) {
+    login();
+    PopupList::instance().dialog_rating("arenaLeagueChampions", {"power", "arenaLeague"}, {});
+    settle();
+    ASSERT_EQ(topWindowName(), "rating");
+    RatingPopup& window = *topWindow<RatingPopup>();
+    EXPECT_EQ(window.currentType(), RatingType::ARENA_LEAGUE);
+    EXPECT_EQ(window.currentSubtype(), RatingType::ARENA_LEAGUE_CHAMPIONS);
+    for (const char* tab : {"Winning streak", "Gods", "Champions"})
+        EXPECT_TRUE(showsText(tab)) << tab;
+    EXPECT_TRUE(isShown("item_self")) << "the champions show the own row without a place";
+
+    tapText("Gods");
+    settle();
+    EXPECT_EQ(window.currentSubtype(), RatingType::ARENA_LEAGUE_GODS);
+    ASSERT_EQ(core().ratings->getRating(RatingType::ARENA_LEAGUE_GODS).self()->place, 0);
+    EXPECT_FALSE(isShown("item_self"));
+
+    tapText("Power");
+    settle();
+    tapText("League");
+    settle();
+    EXPECT_EQ(window.currentSubtype(), RatingType::ARENA_LEAGUE_GODS) << "the row of tabs keeps its choice";
+    EXPECT_TRUE(showsText("Rating of heroes"));
 }
 
 } // namespace

@@ -5,9 +5,12 @@
 #include "base/global.h"
 #include "base/scheduler.h"
 #include "display/stage.h"
+#include "features/clan_war/ui/war/presentation.h"
 #include "features/league/model/league_manager.h"
 #include "game/config/player_settings.h"
+#include "game/config/settings.h"
 #include "game/core/error_reports.h"
+#include "game/core/game_core.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/server/account/account_manager.h"
@@ -17,6 +20,8 @@
 #include "sandbox/news_service.h"
 #include "sandbox/test_store.h"
 #include "support/paths.h"
+
+#include <filesystem>
 
 namespace velmora::test {
 
@@ -76,6 +81,10 @@ void TestClient::launch() {
     if (hasConsented)
         GameModel::instance().ready().isReady(
             _startup, [this] { player().settings->gdprAccepted->setValueClientSide(true); });
+    if (seenClanWarPresentation)
+        GameModel::instance().ready().isReady(_startup, [] {
+            core().settings->local().setValue(clan_war::ClanWarStagesPresentationPopupMediator::SHOWN, true);
+        });
     Scheduler::instance().runTurn([this] { _startup->run(); });
 }
 
@@ -105,6 +114,25 @@ void TestClient::quit() {
     _platform.reset();
     _network.reset();
     Object::freeUnreferenced();
+}
+
+void TestClient::kill() {
+    namespace fs = std::filesystem;
+    // A closing client flushes its stores, so what the disk held at the kill is put back afterwards.
+    const fs::path device = _device.path();
+    const fs::path kept = device.string() + ".at-kill";
+    fs::remove_all(kept);
+    fs::create_directories(kept);
+    for (const char* folder : {"config", "data"})
+        if (fs::exists(device / folder))
+            fs::copy(device / folder, kept / folder, fs::copy_options::recursive);
+    quit();
+    for (const char* folder : {"config", "data"}) {
+        fs::remove_all(device / folder);
+        if (fs::exists(kept / folder))
+            fs::rename(kept / folder, device / folder);
+    }
+    fs::remove_all(kept);
 }
 
 void TestClient::restart() {

@@ -37,6 +37,8 @@ public:
     ClientConfig clientConfig{.reportKey = "reportKeyOfTheTests0"};
     /// Spares the player the consent window.
     bool hasConsented = true;
+    /// Spares the player the clan war's presentation at start-up.
+    bool seenClanWarPresentation = true;
 
     /// Starts the client and returns at once.
     void launch();
@@ -46,6 +48,8 @@ public:
     void waitForGame();
     /// Ends the client as closing the application does.
     void quit();
+    /// Ends the client as a kill does: whatever it had not flushed to its stores is lost.
+    void kill();
     void restart();
 
     Startup& startup() const { return *_startup; }

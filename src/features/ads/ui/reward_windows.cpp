@@ -49,22 +49,6 @@ public:
           _reward(std::move(reward)),
           _items(_reward.outputDisplay()) {}
 
-    void dispose() override {
-        _start.stop();
-        if (_rewardAnimations)
-            std::exchange(_rewardAnimations, nullptr)->dispose();
-        AssetPopup::dispose();
-    }
-
-protected:
-    void onDeactivate() override {
-        _start.stop();
-        if (_rewardAnimations) {
-            _rewardAnimations->complete();
-            _rewardAnimations->clearPanels();
-        }
-    }
-
 private:
     void build() override {
         clip->tf_header->setText(translate("UI_POPUP_FIRST_PLACEMENT_REWARD_TITLE"));
@@ -87,7 +71,7 @@ private:
             growByRow(clip->layout_item_list_2->graphics()->height());
         _rewardAnimations = make<RewardAnimations>();
         _rewardAnimations->showAndLockPanels(_reward);
-        _start.start(FLIGHT_DELAY_MS, {this, &RewardMultiLinePopup::fly});
+        flyRewardsLater(FLIGHT_DELAY_MS, {this, &RewardMultiLinePopup::fly});
     }
 
     void growByRow(double height) {
@@ -107,8 +91,6 @@ private:
     RewardData _reward;
     InventoryItemList _items;
     std::vector<Ref<InventoryItemRenderer>> _tiles;
-    Ref<RewardAnimations> _rewardAnimations;
-    Timer _start;
 };
 
 class ContentDialogClip : public PopupClipBase {

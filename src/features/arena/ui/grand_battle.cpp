@@ -14,6 +14,7 @@
 #include "game/assets/loading/asset_loader.h"
 #include "game/assets/rsx_asset_storage.h"
 #include "game/assets/sound_player.h"
+#include "game/assets/typed_assets.h"
 #include "game/data/data_storage.h"
 #include "game/data/mechanic_storage.h"
 #include "game/ui/tiles/hero_portrait.h"
@@ -69,11 +70,6 @@ public:
     Child<GrandPlayerPanelClip> panel_defender{this, "panel_defender"};
 };
 
-class HeaderClip : public GuiClipNestedContainer {
-public:
-    Child<ClipLabel> tf_label_header{this, "tf_label_header"};
-};
-
 void showStatistics(const GrandBattleResultValueObject& data) {
     const ArenaBattleResultValueObject& battle = data.currentBattle();
     if (battle.result)
@@ -82,6 +78,17 @@ void showStatistics(const GrandBattleResultValueObject& data) {
 }
 
 } // namespace
+
+/// The band behind the title of a grand battle's result: of the theme for a victory, of the defeat's asset
+/// for a defeat.
+class GrandBattleResultHeaderClip : public GuiClipNestedContainer {
+public:
+    Child<ClipLabel> tf_label_header{this, "tf_label_header"};
+};
+
+Ref<GrandBattleResultHeaderClip> DialogBattleDefeatAsset::create_defeat_header_background() const {
+    return create<GrandBattleResultHeaderClip>("defeat_header_background");
+}
 
 /// The score between two battles of an attack. Only its own button goes on; the back key ends the attack.
 class GrandBattleResultSinglePopup : public ThemePopup<GrandBattleResultSinglePopupClip> {
@@ -113,20 +120,20 @@ private:
         clip->panel_attacker->setData(_data->attacker());
         clip->panel_defender->setData(_data->defender());
         if (_data->win())
-            showHeader(popupTheme().create<HeaderClip>("victory_header_background"),
+            showHeader(popupTheme().create<GrandBattleResultHeaderClip>("victory_header_background"),
                        "UI_DIALOG_GRAND_VICTORY");
-        else if ((_defeatAsset = AssetStorage::rsx().getByName("dialog_battle_defeat.rsx"))) {
+        else if ((_defeatAsset = AssetStorage::rsx().dialog_battle_defeat())) {
             _defeatAsset->addUsage(this);
             AssetStorage::instance().globalLoader->requestAssetWithCallback(
                 *_defeatAsset, {this, [this] {
-                                    showHeader(_defeatAsset->create<HeaderClip>("defeat_header_background"),
+                                    showHeader(_defeatAsset->create_defeat_header_background(),
                                                "UI_DIALOG_GRAND_DEFEAT");
                                 }});
         }
     }
 
     /// Behind everything else of the window.
-    void showHeader(const Ref<HeaderClip>& header, const char* text) {
+    void showHeader(const Ref<GrandBattleResultHeaderClip>& header, const char* text) {
         header->tf_label_header->setText(translate(text));
         clip->container_header->container()->addChildAt(header->graphics(), 0);
     }
@@ -137,7 +144,7 @@ private:
     }
 
     Ref<GrandBattleResultValueObject> _data;
-    RsxGameAsset* _defeatAsset = nullptr;
+    DialogBattleDefeatAsset* _defeatAsset = nullptr;
 };
 
 namespace {
@@ -184,7 +191,7 @@ private:
         clip->tf_caption->setText(translate("UI_DIALOG_ARENA_VICTORY_PLACE"));
         clip->tf_place_before->setText(NumberUtils::numberToString(_data->oldPlace()));
         clip->tf_place_after->setText(NumberUtils::numberToString(_data->newPlace()));
-        const auto header = popupTheme().create<HeaderClip>("victory_header_background");
+        const auto header = popupTheme().create<GrandBattleResultHeaderClip>("victory_header_background");
         header->tf_label_header->setText(translate("UI_DIALOG_GRAND_VICTORY"));
         clip->container_header->container()->addChild(header->graphics());
         if (clip->reward_list) {

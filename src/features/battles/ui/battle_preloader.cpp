@@ -2,6 +2,7 @@
 
 #include "base/logger.h"
 #include "clip/gui/gui_animation.h"
+#include "game/assets/battle_gui_asset.h"
 #include "game/assets/loading/asset_loader.h"
 #include "game/assets/rsx_asset_storage.h"
 #include "game/config/config_manager.h"

@@ -15,6 +15,7 @@
 #include "features/clan_war/model/local_war_description.h"
 #include "features/dungeon/model/dungeon_description.h"
 #include "features/tower/model/tower_description.h"
+#include "game/assets/battle_gui_asset.h"
 #include "game/assets/rsx_asset_storage.h"
 #include "game/data/data_storage.h"
 #include "game/data/rule_storage.h"

@@ -16,6 +16,15 @@ namespace {
 /// The store's code for a purchase that could not be made.
 constexpr int ERROR_CODE_UNAVAILABLE = 6;
 
+bool isJson(const std::string& text) {
+    try {
+        Json::parse(text);
+        return true;
+    } catch (const JsonError&) {
+        return false;
+    }
+}
+
 } // namespace
 
 void TestStoreOrder::answer(bool buy) {
@@ -40,10 +49,14 @@ void TestStore::post(Json request, Delegate<const std::string&> onAnswer,
     call->signal_complete.add(
         this, [this, call = call.get(), onAnswer, onFailure](const HttpResponse& response) {
             std::erase_if(_calls, [call](const Ref<HttpCall>& held) { return held.get() == call; });
-            if (response.ok())
-                onAnswer(response.body);
-            else
-                onFailure(response.error.empty() ? response.body : response.error);
+            if (!response.ok())
+                return onFailure(response.error.empty() ? response.body : response.error);
+            // A store on the device never answers with half a message; this one is across a network, so an
+            // answer that was cut off fails as the call would. A purchase that it held stays in the store's
+            // queue and comes with the next list of products.
+            if (!isJson(response.body))
+                return onFailure("the store's answer is broken");
+            onAnswer(response.body);
         });
     _calls.push_back(std::move(call));
 }

@@ -1,6 +1,9 @@
 #include "features/billing/ui/bank_popup.h"
 
+#include "controls/scroller.h"
+#include "display/filters.h"
 #include "display/tween.h"
+#include "features/ads/ui/ad_windows.h"
 #include "features/billing/model/billing_library.h"
 #include "features/billing/model/billings_manager.h"
 #include "features/billing/model/player_billing_data.h"
@@ -22,6 +25,7 @@
 #include "game/device/social.h"
 #include "game/offers/external_style.h"
 #include "game/offers/player_offers.h"
+#include "game/offers/video.h"
 #include "game/player/game_model.h"
 #include "game/ui/game_view.h"
 #include "game/ui/images/game_image.h"
@@ -213,7 +217,8 @@ public:
     Child<GuiClipLayoutContainer> layout_progress_bar{this, "layout_progress_bar"};
     Child<BillingPromoButtonClip> raid_promo{this, "raid_promo"};
     Child<BillingPromoButtonClip> raid_promo2{this, "raid_promo2"};
-    Child<GuiClipContainer> offer{this, "offer"};
+    Child<GuiClipLayoutContainer> promo_row{this, "promo_row"};
+    Child<OfferTableClip> offer{this, "offer"};
     Child<AccountSettingsClip> account_settings{this, "account_settings"};
     Child<ClipLabel> tf_vat{this, "tf_vat"};
     Child<GuiClipContainer> spinner_place{this, "spinner_place"};
@@ -296,6 +301,8 @@ public:
     explicit BillingPopup(BillingPopupMediator* owner) : ThemePopup(owner, "dialog_billing", WINDOW_NAME) {}
 
     void dispose() override {
+        if (clip)
+            clip->offer->destroy();
         for (const Ref<PlayerBillingDescription>& waiting : _waitingFor)
             waiting->ready().isReady({this, &BillingPopup::updateState}, false);
         _waitingFor.clear();
@@ -336,8 +343,46 @@ private:
         mediator->sideBarUpdatedSignal.add(this, &BillingPopup::updateSideBar);
         updateSideBar();
         showVat();
-        // The offer wall needs the ads service, which this platform does not have.
-        clip->offer->graphics()->setVisible(false);
+        setUpOfferTable();
+        buildPromoStrip();
+    }
+
+    /// The offer wall's banner, where the device's ad service has a wall and the rule lets the bank show it.
+    void setUpOfferTable() {
+        OfferTableClip& banner = *clip->offer;
+        banner.setPlacement(OffersPlacement::BANK);
+        banner.setStashParams(stashParams());
+        if (core().offers->table->isEnabled())
+            core().offers->table->logShow(OffersPlacement::BANK);
+    }
+
+    /// Two promotions fit side by side; a third scrolls in beside them.
+    void buildPromoStrip() {
+        DisplayObject* place = clip->promo_row->graphics();
+        _promoStrip =
+            make<ScrollContainer>(Layout::horizontal(PROMO_GAP).aligned(HAlign::Center, VAlign::Middle));
+        _promoStrip->setScrollPolicy(ScrollPolicy::On, ScrollPolicy::Off);
+        _promoStrip->setSize(place->width(), place->height());
+        auto fade = make<EdgeFadeFilter>(Direction::Horizontal);
+        fade->first = fade->second = {.width = PROMO_GAP * 2, .alpha = 0.3, .power = 4};
+        _promoStrip->setFilter(fade);
+        clip->promo_row->container()->addChild(_promoStrip);
+        arrangePromos();
+    }
+
+    void arrangePromos() {
+        if (!_promoStrip)
+            return;
+        const std::pair<DisplayObject*, bool> promos[] = {
+            {clip->raid_promo->graphics(), GameModel::player().vipLevel()->level == 0},
+            {clip->raid_promo2->graphics(), core().config->lib().getRule("promocode")["enable"].asBool()},
+            {clip->offer->graphics(), core().offers->table->isEnabled()}};
+        for (const auto& [promo, shown] : promos) {
+            promo->removeFromParent();
+            promo->setVisible(shown);
+            if (shown)
+                _promoStrip->viewPort().addChild(Ref<DisplayObject>(promo));
+        }
     }
 
     void onActivate() override { mediator->setupBillings(); }
@@ -398,7 +443,7 @@ private:
         setupRaidPromo();
         BillingPromoButtonClip& promo = *clip->raid_promo2;
         promo.tf_desc->setText(translate("UI_CASH_HEROCODES"));
-        promo.graphics()->setVisible(core().config->lib().getRule("promocode")["enable"].asBool());
+        arrangePromos();
         promo.signal_click.removeAll(this);
         promo.signal_click.add(
             this, [this] { view().navigator->navigateTo("promoCodes", stashClick("promo_codes")); });
@@ -411,8 +456,6 @@ private:
 
     void setupRaidPromo() {
         BillingPromoButtonClip& promo = *clip->raid_promo;
-        const bool shown = GameModel::player().vipLevel()->level == 0;
-        promo.graphics()->setVisible(shown);
         promo.tf_desc->setText(translate("UI_DIALOG_BILLING_GRAID_PROMO"));
         promo.button->initialize(translate("UI_DIALOG_GRAND_LOG_DETAILS"),
                                  {this, &BillingPopup::openRaidPromo});
@@ -453,8 +496,11 @@ private:
             clip->tf_vat->setText(Translate::translateArgs("UI_BILLING_POPUP_VAT", vat));
     }
 
+    static constexpr double PROMO_GAP = 16;
+
     Ref<SpinnerSprite> _spinner;
     Ref<BillingPopupSideBar> _sideBar;
+    Ref<ScrollContainer> _promoStrip;
     std::vector<Ref<PlayerBillingDescription>> _waitingFor;
 };
 

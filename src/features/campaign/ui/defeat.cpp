@@ -18,6 +18,7 @@
 #include "features/titans/model/titan_watcher.h"
 #include "features/titans/ui/titan_popup_mediator.h"
 #include "game/assets/rsx_asset_storage.h"
+#include "game/assets/typed_assets.h"
 #include "game/config/config_manager.h"
 #include "game/config/lib.h"
 #include "game/config/locale.h"
@@ -218,6 +219,8 @@ public:
     }
 };
 
+} // namespace
+
 /// The strip along the bottom: the way to the battle's statistics, and community links.
 class DefeatBottomBar : public GuiClipNestedContainer {
 public:
@@ -236,11 +239,18 @@ public:
     Child<ClipSprite> bottom_bg{this, "bottom_bg"};
 };
 
+Ref<MissionDefeatPopupClip> DialogBattleDefeatAsset::create_dialog_defeat() const {
+    return create<MissionDefeatPopupClip>("dialog_defeat");
+}
+
+namespace {
+
 /// What both kinds of defeat window share; `create` runs once and `update` on every return to the top.
-class DefeatPopup : public AsyncPopupBase {
+class DefeatPopup : public AsyncClipBasedPopup {
 public:
     DefeatPopup(MissionDefeatPopupMediator* owner)
-        : AsyncPopupBase("dialog_battle_defeat.rsx", owner, true, std::string("mission_defeat")),
+        : AsyncClipBasedPopup(owner, AssetStorage::rsx().dialog_battle_defeat(),
+                              std::string("mission_defeat")),
           mediator(owner),
           _localizationName(localizationAsset()) {
         if (RsxGameAsset* localization = AssetStorage::rsx().getByName(_localizationName))
@@ -258,7 +268,8 @@ protected:
     }
 
     void onAssetLoaded() override {
-        clip = setupClip<MissionDefeatPopupClip>("dialog_defeat");
+        clip = AssetStorage::rsx().dialog_battle_defeat()->create_dialog_defeat();
+        showClip(*clip);
         const FullScreenPopupParams screen;
         setSize(screen.baseWidth, screen.baseHeight);
         clip->button_close->graphics()->setPosition(screen.uiRight() - 72, screen.uiTop() + 16);

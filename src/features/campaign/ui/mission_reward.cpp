@@ -9,6 +9,7 @@
 #include "features/heroes/model/player_hero_entry.h"
 #include "features/playables/model/playables.h"
 #include "features/playables/ui/playable_windows.h"
+#include "game/assets/battle_gui_asset.h"
 #include "game/assets/game_sounds.h"
 #include "game/assets/rsx_asset_storage.h"
 #include "game/assets/sound_player.h"

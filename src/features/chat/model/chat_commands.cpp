@@ -1,13 +1,17 @@
 #include "features/chat/model/chat_commands.h"
 
 #include "base/game_timer.h"
+#include "base/translate.h"
 #include "features/chat/model/chat_manager.h"
 #include "features/chat/model/chat_service.h"
 #include "features/chat/model/chat_utils.h"
 #include "features/chat/model/chats_model.h"
 #include "game/core/game_core.h"
+#include "game/data/data_storage.h"
+#include "game/data/rule_storage.h"
 #include "game/server/account/account_manager.h"
 #include "game/server/account/accounts_model.h"
+#include "game/ui/popups/popup_list.h"
 
 #include <charconv>
 
@@ -32,8 +36,15 @@ int64_t leadingNumber(const std::string& id) {
 
 } // namespace
 
+void ChatPostCommand::onRpc_errorHandler(const CommandResultError& error) {
+    if (error.name != "TooFast")
+        return RPCCommandBase::onRpc_errorHandler(error);
+    PopupList::instance().message(Translate::translateArgs("UI_POPUP_CHAT_MESSAGE_TIMEOUT",
+                                                           DataStorage::rule().chatRule->minTimeoutSeconds));
+}
+
 CommandChatSendText::CommandChatSendText(const std::string& text, const ChatType* chatType)
-    : RPCCommandBase("chatSendText", Json::object({{"chatType", chatType->entry()}, {"text", text}})) {}
+    : ChatPostCommand("chatSendText", Json::object({{"chatType", chatType->entry()}, {"text", text}})) {}
 
 CommandChatBan::CommandChatBan(const std::string& userId, uint32_t banId)
     : RPCCommandBase("chatBan", Json::object({{"id", userId}, {"banId", banId}})) {}
@@ -41,14 +52,14 @@ CommandChatBan::CommandChatBan(const std::string& userId, uint32_t banId)
 CommandChatAcceptChallenge::CommandChatAcceptChallenge(int messageId, const std::vector<int>& heroes,
                                                        bool isTitanBattle, Ref<UserInfo> attacker,
                                                        Ref<UserInfo> defender)
-    : RPCCommandBase("chatAcceptChallenge", Json::object({{"messageId", messageId}, {"heroes", heroes}})),
+    : ChatPostCommand("chatAcceptChallenge", Json::object({{"messageId", messageId}, {"heroes", heroes}})),
       isTitanBattle(isTitanBattle),
       attacker(std::move(attacker)),
       defender(std::move(defender)) {}
 
 CommandChatSendReplay::CommandChatSendReplay(const ChatType* chatType, const std::string& replayId,
                                              const std::string& text)
-    : RPCCommandBase(
+    : ChatPostCommand(
           "chatSendReplay",
           Json::object({{"chatType", chatType->entry()}, {"replayId", replayId}, {"text", text}})) {}
 

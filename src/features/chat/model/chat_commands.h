@@ -12,7 +12,18 @@ class UserInfo;
 
 // The requests that change what others see: texts, replays, challenge acceptance, bans and the black list.
 
-class CommandChatSendText : public RPCCommandBase {
+/// A post, which the server refuses while the pause since the player's last one runs. The client keeps the
+/// pause too, but a slow network can bring two posts to the server closer together than they were sent: the
+/// player is told to wait, as the client would have told them.
+class ChatPostCommand : public RPCCommandBase {
+public:
+    using RPCCommandBase::RPCCommandBase;
+
+protected:
+    void onRpc_errorHandler(const CommandResultError& error) override;
+};
+
+class CommandChatSendText : public ChatPostCommand {
 public:
     CommandChatSendText(const std::string& text, const ChatType* chatType);
 };
@@ -22,7 +33,7 @@ public:
     CommandChatBan(const std::string& userId, uint32_t banId);
 };
 
-class CommandChatAcceptChallenge : public RPCCommandBase {
+class CommandChatAcceptChallenge : public ChatPostCommand {
 public:
     CommandChatAcceptChallenge(int messageId, const std::vector<int>& heroes, bool isTitanBattle,
                                Ref<UserInfo> attacker, Ref<UserInfo> defender);
@@ -31,7 +42,7 @@ public:
     const Ref<UserInfo> attacker, defender;
 };
 
-class CommandChatSendReplay : public RPCCommandBase {
+class CommandChatSendReplay : public ChatPostCommand {
 public:
     CommandChatSendReplay(const ChatType* chatType, const std::string& replayId, const std::string& text);
 };

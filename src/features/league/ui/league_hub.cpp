@@ -402,7 +402,8 @@ private:
         _clip->champion->graphics()->setVisible(false);
         _clip->champion->tf_label->setText(translate("ARENA_LEAGUE_MAIN_CHAMPION"));
         TouchClickController::attachTo(*_clip->champion->graphics()).onClick.add(this, [this] {
-            PopupList::instance().dialog_rating(RatingType::ARENA_LEAGUE_GODS->alias, {}, stashParams());
+            PopupList::instance().dialog_rating(RatingType::ARENA_LEAGUE_GODS->alias,
+                                                {RatingType::ARENA_LEAGUE->alias}, stashParams());
         });
         buildJudge();
         GameTimer::instance().oneSecTimer.add(this, &ArenaMainWindow::updateTimer);

@@ -103,9 +103,11 @@ void NewYearData::onFireworks(const SocketClientEvent& message) {
 }
 
 std::optional<NYFireworksLaunchPersonVO> NewYearData::getNextFirework() {
-    if (_nextFirework >= _fireworks.size())
+    if (_fireworks.empty())
         return std::nullopt;
-    return _fireworks[_nextFirework++];
+    NYFireworksLaunchPersonVO next = std::move(_fireworks.front());
+    _fireworks.pop_front();
+    return next;
 }
 
 NewYearGiftData::NewYearGiftData(const Json& data)

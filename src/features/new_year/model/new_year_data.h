@@ -4,6 +4,7 @@
 #include "game/data/reward.h"
 #include "game/offers/player_offers.h"
 
+#include <deque>
 #include <optional>
 
 namespace velmora {
@@ -71,7 +72,7 @@ public:
     /// The New Year offer, while the player has it.
     PlayerSpecialOfferNewYear* offer() const;
 
-    /// The next launch not handed out yet, in order of arrival.
+    /// The next launch not handed out yet, in order of arrival; it leaves the queue.
     std::optional<NYFireworksLaunchPersonVO> getNextFirework();
 
 private:
@@ -87,8 +88,7 @@ private:
     int _giftsToOpen = 0;
     int _treeLevel = 1;
     double _treeExpPercent = 0;
-    std::vector<NYFireworksLaunchPersonVO> _fireworks;
-    size_t _nextFirework = 0;
+    std::deque<NYFireworksLaunchPersonVO> _fireworks;
 };
 
 /// One gift as the gift lists show it.

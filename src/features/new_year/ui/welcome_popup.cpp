@@ -15,6 +15,7 @@
 #include "features/raids/model/raids_manager.h"
 #include "features/ratings/model/ratings.h"
 #include "features/ratings/ui/rating_popup.h"
+#include "game/assets/rsx_asset_storage.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/mechanic_storage.h"
@@ -25,6 +26,7 @@
 #include "game/ui/popups/popup.h"
 #include "game/ui/popups/popup_background.h"
 #include "game/ui/popups/popup_list.h"
+#include "game/ui/view_services.h"
 
 namespace velmora {
 
@@ -68,9 +70,18 @@ public:
     explicit NYWelcomePopup(NYWelcomePopupMediator* owner)
         : AssetPopup(owner, "dialog_ny_welcome_popup.rsx", "ny_welcome_popup_gui") {
         setBgData({asset(), "ny_dialog_bg"});
+        // The tree's window opens from here, and finds its pictures loaded.
+        for (const char* name : {"new_year_2018_button.rsx", "dialog_ny_tree_upgrade.rsx"})
+            if (RsxGameAsset* tree = AssetStorage::rsx().getByName(name)) {
+                tree->addUsage(this);
+                _treeAssets.emplace_back(tree);
+            }
+        view().memory->outOfMemory.add(this, [this](const Object*) { dropTreeAssets(); });
     }
 
     void dispose() override {
+        view().memory->outOfMemory.removeAll(this);
+        dropTreeAssets();
         _setUp.stop();
         for (NotifyIconComponent* marker : _markers)
             marker->dispose();
@@ -187,7 +198,13 @@ private:
         make<HeroDescriptionPopUpMediator>(hero, true)->open(stashClick("ny_welcome_popup_gui"));
     }
 
+    void dropTreeAssets() {
+        for (const Ref<RsxGameAsset>& tree : std::exchange(_treeAssets, {}))
+            tree->dropUsage(this);
+    }
+
     Json _data;
+    std::vector<Ref<RsxGameAsset>> _treeAssets;
     Timer _setUp;
     std::vector<NotifyIconComponent*> _markers;
     Ref<NYPopupCloseControler> _closer;
@@ -217,9 +234,7 @@ void NYWelcomePopupMediator::action_showSpecialQuests() {
 }
 
 void NYWelcomePopupMediator::action_showNYTreeUpgrade() {
-    stashClick("tree");
-    // TODO(new_year): the mechanic NY2018_TREE, once the clan tree's window is built.
-    PopupList::instance().notOpenYet("ny2018_tree");
+    gameNavigator().navigateToMechanic(MechanicStorage::NY2018_TREE, stashClick("tree"));
 }
 
 void NYWelcomePopupMediator::action_showNYGifts() {

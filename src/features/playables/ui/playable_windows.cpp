@@ -237,27 +237,12 @@ public:
         Stash::sendClientStat("playable.getReward", idPayload(*_playable));
     }
 
-    void dispose() override {
-        _flight.stop();
-        if (_rewardAnimations)
-            std::exchange(_rewardAnimations, nullptr)->dispose();
-        AssetPopup::dispose();
-    }
-
 protected:
     void construct() override {
         AssetPopup::construct();
         if (_passed)
             if (HeroRsxAsset* figure = AssetStorage::hero().getByHeroAndSkin(heroId(), 0))
                 addRequiredAsset(figure);
-    }
-
-    void onDeactivate() override {
-        _flight.stop();
-        if (_rewardAnimations) {
-            _rewardAnimations->complete();
-            _rewardAnimations->clearPanels();
-        }
     }
 
 private:
@@ -302,16 +287,14 @@ private:
         _list = rewardList(*clip->reward_layout_container, *_reward, false);
         _rewardAnimations = make<RewardAnimations>();
         _rewardAnimations->showAndLockPanels(*_reward);
-        _flight.start(REWARD_FLIGHT_DELAY_MS,
-                      {this, [this] { _rewardAnimations->animList(*_list, *_reward); }});
+        flyRewardsLater(REWARD_FLIGHT_DELAY_MS,
+                        {this, [this] { _rewardAnimations->animList(*_list, *_reward); }});
     }
 
     Ref<PlayableData> _playable;
     const bool _passed;
     std::optional<RewardData> _reward;
     Ref<List> _list;
-    Ref<RewardAnimations> _rewardAnimations;
-    Timer _flight;
 };
 
 } // namespace

@@ -1,14 +1,28 @@
 #include "features/promo_codes/ui/promo_codes_popup.h"
 
+#include "base/formatters.h"
+#include "base/game_timer.h"
+#include "features/billing/model/billings_manager.h"
+#include "features/billing/model/bundles.h"
+#include "features/billing/ui/bundle_popups.h"
 #include "features/community/ui/link_panel.h"
 #include "features/promo_codes/model/promo_codes.h"
 #include "game/core/game_core.h"
+#include "game/offers/offer_library.h"
+#include "game/offers/offer_manager.h"
+#include "game/offers/player_offers.h"
+#include "game/player/game_model.h"
+#include "game/player/player.h"
+#include "game/ui/game_view.h"
+#include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup.h"
+#include "game/ui/popups/popup_list.h"
 #include "game/ui/resources/reward_animations.h"
 #include "game/ui/text/clip_input.h"
 #include "game/ui/tiles/item_tiles.h"
 #include "game/ui/widgets/scrolled_list.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace velmora {
@@ -43,7 +57,8 @@ std::string upper(std::string text) {
 /// One entry of the result window: a clip, and the reward whose items fly from it.
 class PromoCodesResultRenderer : public Object {
 public:
-    virtual Ref<IGuiClip> createClip() = 0;
+    /// Clicks inside it count for the window's source.
+    virtual Ref<IGuiClip> createClip(const PopupStashEventParams& source) = 0;
     virtual const RewardData* rewardData() const { return nullptr; }
     /// Flies the reward's items from their tiles.
     virtual void animate(RewardAnimations&) const {}
@@ -58,7 +73,7 @@ class PromoCodesResultRewardDataRenderer : public PromoCodesResultRenderer {
 public:
     explicit PromoCodesResultRewardDataRenderer(RewardData reward) : _reward(std::move(reward)) {}
 
-    Ref<IGuiClip> createClip() override {
+    Ref<IGuiClip> createClip(const PopupStashEventParams&) override {
         _clip = popupTheme().create<RewardEntryClip>("promo_result_reward");
         _clip->rewards->setItems(_reward.outputDisplay());
         return _clip;
@@ -78,13 +93,12 @@ public:
     Child<ClipLabel> tf_card{this, "tf_card"};
 };
 
-/// A bundle, the personal merchant or a special offer, named by the text it was made with.
-// TODO(billing): draw the bundle and the offer as their stores do, once bundles and offers are read
+/// The personal merchant, or a bundle or an offer that the static data does not describe, in words.
 class PromoCodesResultCardRenderer : public PromoCodesResultRenderer {
 public:
     explicit PromoCodesResultCardRenderer(std::string text) : _text(std::move(text)) {}
 
-    Ref<IGuiClip> createClip() override {
+    Ref<IGuiClip> createClip(const PopupStashEventParams&) override {
         auto clip = popupTheme().create<CardClip>("promo_result_card");
         clip->tf_card->setText(_text);
         return clip;
@@ -92,6 +106,165 @@ public:
 
 private:
     std::string _text;
+};
+
+/// The personal merchant that the code brought to town.
+class PromoCodesResultMerchantRenderer : public PromoCodesResultCardRenderer {
+public:
+    PromoCodesResultMerchantRenderer() : PromoCodesResultCardRenderer(translate("UI_HEROCODES_MERCHANT")) {}
+};
+
+/// The picture by which the town's side bar shows a bundle or an offer, with its label and the time left.
+class SideIconClip : public GuiClipNestedContainer {
+public:
+    OptionalChild<ClipLabel> tf_time{this, "tf_time"};
+    OptionalChild<ClipLabel> tf_single_line{this, "tf_single_line"};
+
+    /// The time is asked for again every second, and is empty while it is not known.
+    void show(const std::string& label, std::function<std::string()> timeLeft) {
+        if (tf_single_line)
+            tf_single_line->setText(label);
+        _timeLeft = std::move(timeLeft);
+        updateTime();
+        GameTimer::instance().oneSecTimer.add(this, &SideIconClip::updateTime);
+    }
+
+    void dispose() override {
+        GameTimer::instance().oneSecTimer.removeAll(this);
+        GuiClipNestedContainer::dispose();
+    }
+
+private:
+    void updateTime() {
+        if (tf_time)
+            tf_time->setText(_timeLeft());
+    }
+
+    std::function<std::string()> _timeLeft;
+};
+
+/// A bundle or an offer: its side-bar picture, its title and words, and a button to its window.
+class StoreCardClip : public GuiClipNestedContainer {
+public:
+    Child<GuiClipLayoutContainer> icon{this, "icon"};
+    Child<ClipLabel> tf_title{this, "tf_title"};
+    Child<ClipLabel> tf_desc{this, "tf_desc"};
+    /// A bundle's card only.
+    OptionalChild<RewardList> rewards{this, "rewards"};
+    Child<ClipButtonLabeled> button_open{this, "button_open"};
+
+    /// A picture that the theme lacks leaves the place empty.
+    void setIcon(const std::string& clipName, const std::string& label,
+                 std::function<std::string()> timeLeft) {
+        if (clipName.empty() || !popupTheme().getClip(clipName))
+            return;
+        _sideIcon = popupTheme().create<SideIconClip>(clipName);
+        _sideIcon->show(label, std::move(timeLeft));
+        DisplayObject* picture = _sideIcon->graphics();
+        picture->setTouchable(false);
+        const double scale = std::min({1.0, icon->graphics()->width() / std::max(1.0, picture->width()),
+                                       icon->graphics()->height() / std::max(1.0, picture->height())});
+        picture->setScale(scale);
+        picture->setPosition((icon->graphics()->width() - picture->width() * scale) / 2,
+                             (icon->graphics()->height() - picture->height() * scale) / 2);
+        icon->container()->addChild(picture);
+    }
+
+    void dispose() override {
+        if (_sideIcon)
+            _sideIcon->dispose();
+        GuiClipNestedContainer::dispose();
+    }
+
+    /// Without a window to open, the card has no button.
+    void setOpener(std::function<void()> open) {
+        button_open->graphics()->setVisible(open != nullptr);
+        if (open)
+            button_open->initialize(translate("UI_HEROCODES_OPEN"), {this, std::move(open)});
+    }
+
+private:
+    Ref<SideIconClip> _sideIcon;
+};
+
+/// A bundle that the code put on sale, as the bundle's own window and its side-bar button show it.
+class PromoCodesResultBundleRenderer : public PromoCodesResultRenderer {
+public:
+    explicit PromoCodesResultBundleRenderer(BundleId id) : _id(id) {}
+
+    Ref<IGuiClip> createClip(const PopupStashEventParams& source) override {
+        const BundleDescription* desc = core().billing->bundle().lib().get(_id);
+        if (!desc)
+            return PromoCodesResultCardRenderer(Translate::translateArgs("UI_HEROCODES_BUNDLE", _id))
+                .createClip(source);
+        auto clip = popupTheme().create<StoreCardClip>("promo_result_bundle_card");
+        clip->graphics()->setName(concat("bundle_card_", _id));
+        clip->setIcon(desc->iconClip.value_or(""), translate("UI_BUNDLE_SIDE_BUTTON"), [id = _id] {
+            const BundleModel* bundle = onSale(id);
+            return bundle ? TimeFormatter::toDHorHMS(bundle->secondsLeft()) : std::string();
+        });
+        clip->tf_title->setText(translate(desc->titleLocaleKey));
+        clip->tf_desc->setText(translate(desc->descLocaleKey));
+        clip->rewards->setItems(BundlesUtils::getRewardList(*desc));
+        // The bundle's state comes with the same answer, so it is looked at when the button is tapped.
+        clip->setOpener([id = _id, source] {
+            if (BundleModel* bundle = onSale(id))
+                BundleNavigation::navigateToBundle(bundle, source);
+            else
+                PopupList::instance().message(translate("UI_HEROCODES_NOT_ON_SALE"));
+        });
+        return clip;
+    }
+
+private:
+    static BundleModel* onSale(BundleId id) {
+        BundleModel* bundle = core().billing->bundle().model().byId(id);
+        return bundle && bundle->available() ? bundle : nullptr;
+    }
+
+    BundleId _id;
+};
+
+/// An offer that the code started, as the town's side bar shows it; its button opens what the side bar's
+/// does.
+class PromoCodesResultOfferRenderer : public PromoCodesResultRenderer {
+public:
+    explicit PromoCodesResultOfferRenderer(OfferId id) : _id(id) {}
+
+    Ref<IGuiClip> createClip(const PopupStashEventParams& source) override {
+        const OfferLibItem* offer = core().events->specialOffer->lib().getById(_id);
+        if (!offer || !offer->sideBarIcon().isObject())
+            return PromoCodesResultCardRenderer(Translate::translateArgs("UI_HEROCODES_OFFER", _id))
+                .createClip(source);
+        auto clip = popupTheme().create<StoreCardClip>("promo_result_offer_card");
+        clip->graphics()->setName(concat("offer_card_", _id));
+        const Json icon = offer->sideBarIcon();
+        clip->setIcon(icon["icon"].asString(), translate(icon["iconLabelLocaleId"].asString()), [id = _id] {
+            const auto* running = dynamic_cast<const PlayerSpecialOfferWithTimer*>(
+                GameModel::player().specialOffer->getSpecialOfferById(id));
+            return running ? running->timerStringDHorHMS() : std::string();
+        });
+        clip->tf_title->setText(translate(offer->clientData()["locale"]["title"].asString()));
+        clip->tf_desc->setText(translate("UI_HEROCODES_OFFER_STARTED"));
+        const std::string key =
+            icon["openWindow"].asString().empty() ? offer->redirectWindow() : icon["openWindow"].asString();
+        // The entry comes with the same answer, so it is looked for when the button is tapped.
+        if (!key.empty() && view().navigator->hasExecutor(key))
+            clip->setOpener([id = _id, key, source] {
+                if (PlayerSpecialOfferEntry* entry =
+                        GameModel::player().specialOffer->getSpecialOfferById(id))
+                    view().navigator->navigateFromData(key, Stash::click(concat("specialOffer:", id), source),
+                                                       WeakRef<PlayerSpecialOfferEntry>(entry));
+                else
+                    PopupList::instance().message(translate("UI_HEROCODES_NOT_ON_SALE"));
+            });
+        else
+            clip->setOpener(nullptr);
+        return clip;
+    }
+
+private:
+    OfferId _id;
 };
 
 using Renderers = std::vector<Ref<PromoCodesResultRenderer>>;
@@ -102,13 +275,11 @@ Renderers renderersOf(const Json& reward) {
     if (!data.outputDisplay().empty())
         renderers.push_back(make<PromoCodesResultRewardDataRenderer>(std::move(data)));
     for (const std::string& bundle : reward["bundle"].keys())
-        renderers.push_back(
-            make<PromoCodesResultCardRenderer>(Translate::translateArgs("UI_HEROCODES_BUNDLE", bundle)));
+        renderers.push_back(make<PromoCodesResultBundleRenderer>(Json(bundle).asInt()));
     if (reward.has("personalMerchant"))
-        renderers.push_back(make<PromoCodesResultCardRenderer>(translate("UI_HEROCODES_MERCHANT")));
+        renderers.push_back(make<PromoCodesResultMerchantRenderer>());
     for (const std::string& offer : reward["offer"].keys())
-        renderers.push_back(
-            make<PromoCodesResultCardRenderer>(Translate::translateArgs("UI_HEROCODES_OFFER", offer)));
+        renderers.push_back(make<PromoCodesResultOfferRenderer>(Json(offer).asInt()));
     return renderers;
 }
 
@@ -130,13 +301,6 @@ public:
           _renderers(std::move(renderers)),
           _descriptionKey(std::move(descriptionKey)) {}
 
-    void dispose() override {
-        _start.stop();
-        if (_rewardAnimations)
-            _rewardAnimations->dispose();
-        ClipBasedPopup::dispose();
-    }
-
 protected:
     void load() override {
         _clip = setupClip<PromoCodesResultPopupClip>("popup_code_complete");
@@ -152,7 +316,7 @@ protected:
         for (const Ref<PromoCodesResultRenderer>& renderer : _renderers) {
             if (const RewardData* reward = renderer->rewardData())
                 _rewardAnimations->showAndLockPanels(*reward);
-            if (const Ref<IGuiClip> clip = renderer->createClip()) {
+            if (const Ref<IGuiClip> clip = renderer->createClip(stashParams())) {
                 scroller->viewPort().addChild(clip->graphics());
                 ++entries;
             }
@@ -165,15 +329,7 @@ protected:
             bar->setVisible(false);
             scroller->setScrollPolicy(ScrollPolicy::Off, ScrollPolicy::Off);
         }
-        _start.start(ANIMATION_DELAY_MS, {this, &PromoCodesResultDefaultPopup::fly});
-    }
-
-    void onDeactivate() override {
-        _start.stop();
-        if (_rewardAnimations) {
-            _rewardAnimations->complete();
-            _rewardAnimations->clearPanels();
-        }
+        flyRewardsLater(ANIMATION_DELAY_MS, {this, &PromoCodesResultDefaultPopup::fly});
     }
 
 private:
@@ -185,7 +341,6 @@ private:
     Renderers _renderers;
     std::string _descriptionKey;
     Ref<PromoCodesResultPopupClip> _clip;
-    Timer _start;
 };
 
 class PromoCodesResultDefaultController : public IHeroCodesResultController {
@@ -262,7 +417,9 @@ void PromoCodesPopup::activate() {
     if (code.empty() || code == "0")
         return;
     const Ref<RPCCommandGetPromoCode> command = core().promoCodes->execute(code);
-    command->ready().isReady(this, [this, command] { onAnswer(*command); });
+    // Not held by its own listener: a command that holds itself outlives a client that ends while it is on
+    // its way. Its latch goes with it.
+    command->ready().isReady(this, [this, raw = command.get()] { onAnswer(*raw); });
 }
 
 void PromoCodesPopup::onAnswer(RPCCommandGetPromoCode& command) {

@@ -6,7 +6,6 @@ namespace velmora {
 
 class RatingType;
 class RatingPopupClip;
-class RatingTabContent;
 
 /// The tops of several ratings, a side tab each, with the player's own row over each list.
 class RatingPopup : public ClipBasedPopup, public IEscClosable {
@@ -17,6 +16,8 @@ public:
     explicit RatingPopup(const RatingType* requested = nullptr, std::vector<const RatingType*> types = {});
 
     const RatingType* currentType() const { return _current; }
+    /// The selected kind within a container's tab; null on other tabs.
+    const RatingType* currentSubtype() const;
     void dispose() override;
 
 protected:
@@ -24,14 +25,11 @@ protected:
 
 private:
     void onTab();
-    RatingTabContent& contentFor(const RatingType& type);
 
     const RatingType* _requested;
     std::vector<const RatingType*> _types;
     const RatingType* _current = nullptr;
     Ref<RatingPopupClip> _clip;
-    Ref<RatingTabContent> _users;
-    Ref<RatingTabContent> _clans;
 };
 
 } // namespace velmora

@@ -3,9 +3,11 @@
 #include "base/global.h"
 #include "base/logger.h"
 #include "clip/gui/gui_animation.h"
+#include "game/assets/battle_gui_asset.h"
 #include "game/assets/loading/asset_loader.h"
 #include "game/assets/popup_theme.h"
 #include "game/assets/rsx_asset_storage.h"
+#include "game/ui/popups/preloader_clip.h"
 #include "game/ui/screen_data.h"
 #include "game/ui/widgets/clip_button.h"
 
@@ -48,20 +50,6 @@ void ClipBasedPopup::centerPopupBy(const DisplayObject* graphics, double offsetX
     setSize(box.width + 2 * (box.x - offsetX), box.height + 2 * (box.y - offsetY));
 }
 
-/// Stands in for a window whose assets are on their way.
-class BattlePreloaderPopupClip : public PopupClipBase {
-public:
-    Child<GuiAnimation> animation{this, "animation"};
-    Child<GuiClipScale3Image> progress_bg{this, "progress_bg"};
-    Child<GuiClipScale3Image> progress_bar{this, "progress_bar"};
-
-    void setProgress(double fraction) {
-        constexpr double STUB = 4;
-        const double full = progress_bg->image()->width() - 10;
-        progress_bar->image()->setWidth(std::trunc(STUB + (full - STUB) * fraction));
-    }
-};
-
 AsyncClipBasedPopup::AsyncClipBasedPopup(PopupMediator* mediator, RsxGameAsset* asset,
                                          std::optional<std::string> windowName)
     : ClipBasedPopup(mediator, std::move(windowName)),
@@ -97,7 +85,7 @@ void AsyncClipBasedPopup::load() {
 void AsyncClipBasedPopup::checkAndShowProgress() {
     if (!_showPreloader)
         return;
-    _preloader = popupTheme().create<BattlePreloaderPopupClip>("popup_preloader");
+    _preloader = AssetStorage::rsx().battle_interface()->create_preloaderPopup();
     _preloader->button_close->signal_click.add(this, &AsyncClipBasedPopup::closeWithMediator);
     addChild(_preloader->graphics());
     onScreenResize();

@@ -33,8 +33,7 @@ protected:
     void whenDisplayed(const Delegate<>& callback);
     /// Sizes the popup so that the object sits in its middle.
     void centerPopupBy(const DisplayObject* graphics, double offsetX = 0, double offsetY = 0);
-
-private:
+    /// Shows a clip that the popup has made, as `setupClip` does.
     void showClip(PopupClipBase& clip);
 };
 

@@ -61,9 +61,14 @@ void PopupBase::dispose() {
     unload();
     if (_bg)
         _bg->dispose();
+    _rewardFlight.stop();
     if (_rewardAnimations)
         _rewardAnimations->dispose();
     LayoutGroup::dispose();
+}
+
+void PopupBase::flyRewardsLater(int delayMs, const Delegate<>& fly) {
+    _rewardFlight.start(delayMs, fly);
 }
 
 void PopupBase::runInitialization() {
@@ -100,6 +105,7 @@ void PopupBase::activate() {
 
 void PopupBase::deactivate() {
     _active = false;
+    _rewardFlight.stop();
     if (_rewardAnimations) {
         _rewardAnimations->complete();
         _rewardAnimations->clearPanels();

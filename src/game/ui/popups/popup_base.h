@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/expectant.h"
+#include "base/scheduler.h"
 #include "controls/layout_group.h"
 #include "game/server/stash.h"
 
@@ -92,6 +93,10 @@ protected:
     void sendTimeLog(const char* type, int64_t startTime) const;
 
     Ref<PopupMediator> _popupMediator;
+    /// Sends the icons of the rewards that `_rewardAnimations` holds locked on their way `delayMs` from now,
+    /// by `fly`. Leaving the window lands them at once, and closing it ends the wait.
+    void flyRewardsLater(int delayMs, const Delegate<>& fly);
+
     /// A window in which rewards fly makes its own.
     Ref<RewardAnimations> _rewardAnimations;
 
@@ -102,6 +107,7 @@ private:
     void activate();
     void deactivate();
 
+    Timer _rewardFlight;
     std::optional<std::string> _givenName;
     PopupStashEventParams _stashParams;
     PopupBgData _bgData;

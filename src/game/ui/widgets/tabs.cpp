@@ -112,6 +112,7 @@ void TabsClip::clear() {
     _toggle->signal_updateSelectedItem.removeAll(this);
     while (!_tabs.empty())
         removeTab(_tabs.back().data);
+    _currentTab = nullptr;
     _toggle->signal_updateSelectedItem.add(this, &TabsClip::handler_tabSelected);
 }
 

@@ -96,7 +96,7 @@ public:
     void addTab(Ref<ITabData> tab, Ref<ITabContent> content);
     /// With `dispose`, a page that serves no other tab ends too.
     void removeTab(const ITabData* tab, bool dispose = false);
-    /// Leaves the pages alive.
+    /// Leaves the pages alive; the next tab added becomes current.
     void clear();
     void selectTab(const ITabData* tab);
     /// Ends every page.

@@ -54,8 +54,9 @@ Ref<Quad> createBottomGradient() {
     return gradient;
 }
 
-Ref<BattleGuiCaption> createCaption(std::string_view clipName) {
-    auto caption = battleInterface().create<BattleGuiCaption>(clipName);
+/// Hidden until it has something to say.
+template <class Caption>
+Ref<Caption> quiet(Ref<Caption> caption) {
     caption->graphics()->setTouchable(false);
     caption->graphics()->setVisible(false);
     return caption;
@@ -72,9 +73,9 @@ void BattleGuiViewBase::construct() {
     graphics->addChild(_bottomGradient);
     graphics->addChild(_controls);
 
-    _ultTitle = createCaption("ult_decor");
+    _ultTitle = quiet(battleInterface().create_ultTitle());
     addAnchoredObject(_ultTitle->graphics(), {.top = 92, .horizontalCenter = 0});
-    _loot = createCaption("loot_counter");
+    _loot = quiet(battleInterface().create<BattleGuiCaption>("loot_counter"));
     addAnchoredObject(_loot->graphics(), {.top = 16, .left = 16});
     _attackersEffects = make<BattleTeamEffectBar>();
     addAnchoredObject(_attackersEffects->graphics, {.top = 92, .left = 16});
@@ -204,6 +205,7 @@ bool BattleGuiViewBase::isInteractive() const {
 
 void BattleGuiViewBase::advanceTime(double seconds) {
     _clock->advanceTime(seconds);
+    _ultTitle->advanceTime(seconds);
     for (const Ref<BattleHeroPanelClip>& panel : _panels)
         panel->update(seconds, isInteractive() && panel->hero().isPlayerSide);
     _attackersEffects->update();
@@ -228,12 +230,17 @@ void BattleGuiViewBase::cleanUpBattle() {
 
 BattleGuiReplayUsersClip& BattleGuiViewBase::users() {
     if (!_users) {
-        _users = battleInterface().create<BattleGuiReplayUsersClip>("block_users");
+        _users = make<BattleGuiReplayUsersClip>();
+        bindUsers(*_users);
         _users->attacker->setUser(nullptr);
         _users->defender->setUser(nullptr);
         addAnchoredObject(_users->graphics(), {.top = 10, .horizontalCenter = -10});
     }
     return *_users;
+}
+
+void BattleGuiViewBase::bindUsers(BattleGuiReplayUsersClip& block) const {
+    battleInterface().init_block_users(block);
 }
 
 void BattleGuiViewBase::setUsers(const UserInfo* attacker, const UserInfo* defender) {
@@ -275,16 +282,8 @@ void BattleGuiViewBase::alterGuiElement(const battle::AlterGuiEvent& event) {
 }
 
 void BattleGuiViewBase::startUlt(const std::string& text) {
-    if (text.empty())
-        return;
-    DisplayObject* title = _ultTitle->graphics();
-    _ultTitle->tf_text->setText(text);
-    title->setVisible(true);
-    title->setAlpha(0);
-    title->setX(-60);
-    _clock->removeTweens(title);
-    _clock->tween(title, 0.2, Ease::OutCubic)->xTo(0)->fadeTo(1);
-    _clock->tween(title, 0.25, Ease::InCubic)->delay(1.3)->xTo(60)->fadeTo(0);
+    if (!text.empty())
+        _ultTitle->addTitle(text);
 }
 
 void BattleGuiViewBase::addTeamEffect(const battle::TeamEffectEvent& event) {
@@ -358,16 +357,16 @@ void BattleGuiView::construct() {
     BattleGuiViewBase::construct();
     _heroButtons = make<BattleHeroPanelRow>(1, 14);
     addAnchoredObject(_heroButtons->graphics, {.bottom = 12, .horizontalCenter = 0});
-    _waveCounter = createCaption("mission_wave_counter");
+    _waveCounter = quiet(battleInterface().create_waveCounter());
     addAnchoredObject(_waveCounter->graphics(), {.top = 16, .horizontalCenter = 0});
     _teamSkillPlace = make<LayoutGroup>();
     addAnchoredObject(_teamSkillPlace, {.bottom = 10, .left = 20});
 
-    const auto autoButton = battleInterface().create<BattleGuiToggleButton>("toggleLabeledButton");
+    const auto autoButton = battleInterface().create_toggleLabeledButton();
     autoButton->graphics()->setName("button_auto");
     autoButton->graphics()->setVisible(Tutorial::flags().autoBattleAvailable());
     setAutoButton(autoButton);
-    _speedUpButton = battleInterface().create<BattleGuiSpeedUpButton>("ButtonToggleSpeedBase");
+    _speedUpButton = battleInterface().create_toggleSpeedUpButton();
     _speedUpButton->graphics()->setName("button_speed_up");
     const auto column = LayoutFactory::vertical(6);
     column->addChild(autoButton->graphics());
@@ -389,9 +388,8 @@ void BattleGuiView::subscribeMediator(BattleGuiMediator& mediator) {
 
     const int waves = controller.progressInfo.waveCount();
     _waveCounter->graphics()->setVisible(waves > 1);
-    controller.progressInfo.waveIndex().onValue(_subscriber, [this, waves](int wave) {
-        _waveCounter->tf_text->setText(Translate::translateArgs("UI_BATTLE_WAVE", wave, waves));
-    });
+    controller.progressInfo.waveIndex().onValue(
+        _subscriber, [this, waves](int wave) { _waveCounter->setWaveNumber(wave, waves); });
 }
 
 void BattleGuiView::attachHeroPanel(BattleHeroControllerWithPanel& hero) {
@@ -459,20 +457,27 @@ void BattleReplayGuiView::construct() {
     // Smaller, so that ten panels and the controls fit side by side.
     constexpr double SCALE = 0.76;
     constexpr double ROW_WIDTH = 5 * BattleHeroPanelRow::PANEL_WIDTH + 4 * 6;
-    const auto teams = LayoutFactory::horizontal(56);
+    const auto teams = make<BattleGuiReplayTeamsClip>();
+    battleInterface().init_block_replay_teams(*teams);
     _attackers = make<BattleHeroPanelRow>(1, 6);
     _defenders = make<BattleHeroPanelRow>(-1, 6);
-    for (const BattleHeroPanelRow* row : {_attackers.get(), _defenders.get()}) {
+    for (const auto& [row, place] : {std::pair{_attackers.get(), teams->layout_attackers.get()},
+                                     std::pair{_defenders.get(), teams->layout_defenders.get()}}) {
         row->graphics->setMinWidth(ROW_WIDTH);
         row->graphics->setScale(SCALE);
-        teams->addChild(row->graphics);
+        place->layoutGroup()->addChild(row->graphics);
     }
-    addAnchoredObject(teams, {.bottom = 10, .horizontalCenter = -10});
+    addAnchoredObject(teams->graphics(), {.bottom = 10, .horizontalCenter = -10});
 
-    _replayControls = battleInterface().create<BattleGuiReplayControlsClip>("block_replay_controls");
+    _replayControls = make<BattleGuiReplayControlsClip>();
+    battleInterface().init_block_replay_controls(*_replayControls);
     _replayControls->button_speed->setLabel(Translate::translate("UI_BATTLE_SPEED"));
     setAutoButton(_replayControls->button_auto);
     addAnchoredObject(_replayControls->graphics(), {.right = 16, .bottom = 10});
+}
+
+void BattleReplayGuiView::bindUsers(BattleGuiReplayUsersClip& block) const {
+    battleInterface().init_block_replay_users(block);
 }
 
 void BattleReplayGuiView::subscribeMediator(BattleGuiMediator& mediator) {

@@ -8,6 +8,7 @@
 namespace velmora {
 
 class BattleBossHpBar;
+class BattleGUIWaveCounter;
 class BattleGuiCaption;
 class BattleGuiMediator;
 class BattleGuiReplayControlsClip;
@@ -22,6 +23,7 @@ class BattleTeamSkillIcon;
 class GameLabel;
 class PopupBase;
 class Quad;
+class UltTitleView;
 class UserInfo;
 
 namespace battle {
@@ -78,6 +80,8 @@ protected:
     /// Where the panel of a unit of that side goes.
     virtual BattleHeroPanelRow& rowFor(int direction) = 0;
     BattleGuiReplayUsersClip& users();
+    /// To the clip of the players' block.
+    virtual void bindUsers(BattleGuiReplayUsersClip& block) const;
     void setAutoButton(Ref<BattleGuiToggleButton> button);
     bool isInteractive() const;
 
@@ -102,7 +106,7 @@ private:
     Ref<Quad> _bottomGradient;
     Ref<Quad> _darkScreen;
     Ref<BattleGuiTopRight> _topRight;
-    Ref<BattleGuiCaption> _ultTitle;
+    Ref<UltTitleView> _ultTitle;
     Ref<BattleGuiCaption> _loot;
     Ref<BattleGuiToggleButton> _autoButton;
     Ref<BattleGuiReplayUsersClip> _users;
@@ -136,7 +140,7 @@ private:
     void dropTeamSkill();
 
     Ref<BattleHeroPanelRow> _heroButtons;
-    Ref<BattleGuiCaption> _waveCounter;
+    Ref<BattleGUIWaveCounter> _waveCounter;
     Ref<BattleGuiSpeedUpButton> _speedUpButton;
     Ref<LayoutGroup> _teamSkillPlace;
     Ref<BattleTeamSkillIcon> _teamSkill;
@@ -155,6 +159,7 @@ public:
 private:
     void construct() override;
     BattleHeroPanelRow& rowFor(int direction) override { return direction > 0 ? *_attackers : *_defenders; }
+    void bindUsers(BattleGuiReplayUsersClip& block) const override;
 
     Ref<BattleHeroPanelRow> _attackers;
     Ref<BattleHeroPanelRow> _defenders;

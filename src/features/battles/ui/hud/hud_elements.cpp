@@ -2,14 +2,17 @@
 
 #include "base/formatters.h"
 #include "base/strings.h"
+#include "base/translate.h"
 #include "battle/data/hero_description.h"
 #include "battle/engine/hero.h"
 #include "battle/skills/effect.h"
 #include "battle/view/manual_action.h"
 #include "controls/layout_group.h"
+#include "display/tween.h"
 #include "features/battles/ui/scene/battle_hero.h"
 #include "game/assets/rsx_asset_storage.h"
 #include "game/player/user_info.h"
+#include "game/ui/tiles/hero_portrait.h"
 #include "game/ui/tiles/player_portrait.h"
 
 #include <algorithm>
@@ -23,14 +26,9 @@ Texture* pictureOr(const std::string& name, const char* plain) {
     return battleInterface().getTexture(battleInterface().getClip(name) ? name : plain);
 }
 
-class BattleTeamEffectIcon : public BattleGuiCaption {
-public:
-    Child<GuiClipImage> icon{this, "icon"};
-};
-
 } // namespace
 
-RsxGameAsset& battleInterface() {
+BattleGUIAsset& battleInterface() {
     return *AssetStorage::rsx().battle_interface();
 }
 
@@ -101,7 +99,7 @@ BattleTeamEffectBar::BattleTeamEffectBar() : graphics(LayoutFactory::vertical(6)
 }
 
 void BattleTeamEffectBar::add(const battle::TeamEffect& effect, const std::string& fx) {
-    const auto entry = battleInterface().create<BattleTeamEffectIcon>("team_effect_icon");
+    const auto entry = battleInterface().createTeamEffectIcon();
     entry->icon->image()->setTexture(pictureOr(fx, "team_effect"));
     graphics->addChild(entry->graphics());
     _entries.push_back({&effect, entry});
@@ -147,6 +145,36 @@ void BattleTeamSkillIcon::tryToActivate() {
 BattleGuiSpeedUpButton::BattleGuiSpeedUpButton() = default;
 
 BattleGuiTopRight::BattleGuiTopRight() = default;
+
+void BattleGUIWaveCounter::setWaveNumber(int wave, int waveCount) {
+    tf_text->setText(Translate::translateArgs("UI_BATTLE_WAVE", wave, waveCount));
+}
+
+UltTitleView::UltTitleView() : _clock(make<AnimationClock>()) {}
+
+void UltTitleView::addTitle(const std::string& text) {
+    DisplayObject* title = graphics();
+    tf_text->setText(text);
+    title->setVisible(true);
+    title->setAlpha(0);
+    title->setX(-60);
+    _clock->removeTweens(title);
+    _clock->tween(title, 0.2, Ease::OutCubic)->xTo(0)->fadeTo(1);
+    _clock->tween(title, 0.25, Ease::InCubic)->delay(1.3)->xTo(60)->fadeTo(0);
+}
+
+void UltTitleView::advanceTime(double seconds) {
+    _clock->advanceTime(seconds);
+}
+
+void BattleGuiYourTeamTextBlockClip::setNode(const Node& node) {
+    BattleGuiCaption::setNode(node);
+    tf_text->setText(Translate::translate("UI_BATTLE_YOUR_TEAM"));
+}
+
+BattleGUIHeroPortrait::BattleGUIHeroPortrait() = default;
+
+BattleGuiReplayTeamsClip::BattleGuiReplayTeamsClip() = default;
 
 BattleGuiReplayUsersClip::BattleGuiReplayUsersClip() = default;
 

@@ -2,14 +2,17 @@
 
 #include "base/property.h"
 #include "clip/gui/gui_elements.h"
-#include "game/assets/rsx_game_asset.h"
+#include "game/assets/battle_gui_asset.h"
 #include "game/ui/text/clip_label.h"
 #include "game/ui/widgets/clip_button.h"
 #include "game/ui/widgets/clip_progress_bar.h"
+#include "game/ui/widgets/popup_clip_base.h"
 
 namespace velmora {
 
+class AnimationClock;
 class BattleHero;
+class HeroPortrait;
 class LayoutGroup;
 class PlayerPortraitClip;
 class UserInfo;
@@ -20,7 +23,7 @@ class TeamEffect;
 } // namespace battle
 
 /// The mandatory asset that holds the HUD's clips.
-RsxGameAsset& battleInterface();
+BattleGUIAsset& battleInterface();
 /// Moves a bar some of the way to a value from 0 to 1; one that has no value yet jumps there.
 void slideBar(ClipProgressBar& bar, double value, double seconds);
 
@@ -59,6 +62,16 @@ private:
     Child<ClipSprite> icon_lock{this, "icon_lock"};
 };
 
+/// The window of a paused battle.
+class BattlePausePopupClip : public PopupClipBase {
+public:
+    Child<BattleGuiToggleButton> button_sounds{this, "button_sounds"};
+    Child<BattleGuiToggleButton> button_music{this, "button_music"};
+    Child<ClipLabel> tf_notice{this, "tf_notice"};
+    Child<ClipButtonLabeled> button_retreat{this, "button_retreat"};
+    Child<ClipButtonLabeled> button_continue{this, "button_continue"};
+};
+
 class BattleGuiTopRight : public GuiClipNestedContainer {
 public:
     BattleGuiTopRight();
@@ -70,10 +83,73 @@ public:
     Child<ClipLabel> tf_timer{this, "tf_timer"};
 };
 
-/// A plate with one line of text: the wave counter, the title of an ultimate, the count of the loot.
+/// A plate with one line of text.
 class BattleGuiCaption : public GuiClipNestedContainer {
 public:
     Child<ClipLabel> tf_text{this, "tf_text"};
+};
+
+/// Which wave of how many is being fought.
+class BattleGUIWaveCounter : public BattleGuiCaption {
+public:
+    void setWaveNumber(int wave, int waveCount);
+};
+
+/// The name of an ultimate, which slides in and out on its own clock, in real time.
+class UltTitleView : public BattleGuiCaption {
+public:
+    UltTitleView();
+
+    void addTitle(const std::string& text);
+    void advanceTime(double seconds);
+
+private:
+    const Ref<AnimationClock> _clock;
+};
+
+/// The plate of a team effect, with the seconds that it has left.
+class BattleTeamEffectIconClip : public BattleGuiCaption {
+public:
+    Child<GuiClipImage> icon{this, "icon"};
+};
+
+/// "Your team", over the side of the player.
+class BattleGuiYourTeamTextBlockClip : public BattleGuiCaption {
+public:
+    void setNode(const Node& node) override;
+};
+
+/// A green, red or yellow bar of health.
+class BattleHpBarClip : public ClipProgressBar {};
+
+/// The health and energy of a unit.
+class BattleGUIProgressbarBlock : public GuiClipNestedContainer {
+public:
+    Child<ClipProgressBar> hp{this, "hp"};
+    Child<ClipProgressBar> energy{this, "energy"};
+};
+
+/// A unit's portrait on its plate: brown for heroes, blue for titans.
+class BattleGUIHeroPortrait : public GuiClipNestedContainer {
+public:
+    BattleGUIHeroPortrait();
+
+    Child<HeroPortrait> portrait{this, "portrait"};
+};
+
+/// What a unit says, in green for the player's side and red for the other.
+class BattleSpeechBubble : public GuiClipNestedContainer {
+public:
+    Child<ClipLabel> tf_text{this, "tf_text"};
+};
+
+/// The two teams of a replay side by side.
+class BattleGuiReplayTeamsClip : public GuiClipNestedContainer {
+public:
+    BattleGuiReplayTeamsClip();
+
+    Child<GuiClipLayoutContainer> layout_attackers{this, "layout_attackers"};
+    Child<GuiClipLayoutContainer> layout_defenders{this, "layout_defenders"};
 };
 
 class BattleGuiUserPanel : public GuiClipNestedContainer {

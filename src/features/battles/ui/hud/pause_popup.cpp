@@ -26,23 +26,14 @@ LeavingTexts textsOf(Leaving leaving) {
     }
 }
 
-class BattlePausePopupClip : public PopupClipBase {
+class BattlePausePopup : public ClipBasedPopup {
 public:
-    Child<BattleGuiToggleButton> button_sounds{this, "button_sounds"};
-    Child<BattleGuiToggleButton> button_music{this, "button_music"};
-    Child<ClipLabel> tf_notice{this, "tf_notice"};
-    Child<ClipButtonLabeled> button_retreat{this, "button_retreat"};
-    Child<ClipButtonLabeled> button_continue{this, "button_continue"};
-};
-
-class BattlePausePopup : public ThemePopup<BattlePausePopupClip, BattlePausePopupMediator> {
-public:
-    explicit BattlePausePopup(BattlePausePopupMediator* owner) : ThemePopup(owner, "popup_battle_pause") {}
+    explicit BattlePausePopup(BattlePausePopupMediator* owner) : ClipBasedPopup(owner), mediator(owner) {}
 
 private:
-    RsxGameAsset& clipAsset() const override { return battleInterface(); }
-
-    void build() override {
+    void load() override {
+        clip = battleInterface().create_pausePopup();
+        showClip(*clip);
         const LeavingTexts texts = textsOf(mediator->leaving);
         clip->setTitle(translate("UI_POPUP_BATTLE_PAUSE_TITLE"));
         clip->tf_notice->setText(translate(texts.notice));
@@ -60,6 +51,9 @@ private:
         button.initialize(translate(text), {this, write}, setting.getValue());
         setting.onChanged.add(&button, &BattleGuiToggleButton::setIsSelectedSilently);
     }
+
+    const Ref<BattlePausePopupMediator> mediator;
+    Ref<BattlePausePopupClip> clip;
 };
 
 } // namespace

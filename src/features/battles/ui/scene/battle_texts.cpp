@@ -5,9 +5,8 @@
 #include "display/text/text_block.h"
 #include "features/battles/ui/scene/hero_view.h"
 #include "game/assets/asset_storage.h"
-#include "game/assets/font_storage.h"
-
-#include <algorithm>
+#include "game/assets/battle_gui_asset.h"
+#include "game/assets/rsx_asset_storage.h"
 
 namespace velmora {
 namespace {
@@ -18,13 +17,6 @@ constexpr double FADE_TIME = 0.35;
 constexpr double RISE = 46;
 constexpr double HIGHEST = 95;
 constexpr int FONT_SIZE = 25;
-
-/// The outlined font has no letters beyond ASCII.
-BitmapFont* fontFor(std::string_view text) {
-    const FontAssetStorage& fonts = AssetStorage::font();
-    const bool isAscii = std::ranges::all_of(text, [](unsigned char each) { return each < 0x80; });
-    return isAscii && fonts.numbersLarge() ? fonts.numbersLarge() : fonts.getBitmapFont(FONT_SIZE);
-}
 
 } // namespace
 
@@ -40,7 +32,9 @@ void BattleTextAnimationController::show(const HeroView& over, std::string text,
         if (taken > HIGHEST)
             older->age = std::max(older->age, LIFETIME - FADE_TIME / 2);
     }
-    const BitmapTextFormat format{.font = fontFor(text), .size = FONT_SIZE * size, .color = color};
+    const BitmapTextFormat format{.font = AssetStorage::rsx().battle_interface()->fonts->forText(text),
+                                  .size = FONT_SIZE * size,
+                                  .color = color};
     BitmapText* view = container->add<BitmapText>(format, std::move(text));
     view->alignPivot();
     view->setScale(0);

@@ -1,0 +1,109 @@
+// What the sandbox tells others of a player's tree and fireworks: the tree's news only to the clan, and
+// nothing of what a launcher hid.
+
+#include "features/new_year/new_year_season.h"
+#include "sandbox/clans.h"
+#include "sandbox/registry.h"
+#include "sandbox/server.h"
+#include "support/client/player_driver.h"
+
+namespace velmora::test {
+
+namespace {
+
+/// How long the season's offer runs.
+constexpr int64_t SEASON = 7 * 24 * 3600;
+
+constexpr const char* MEMBER = "930001";
+constexpr const char* STRANGER = "930002";
+
+class NewYearTreeServer : public GameTest {
+protected:
+    void SetUp() override {
+        login(Profile::Veteran);
+        arrange([](sandbox::Call& call) {
+            startSeason(call);
+            call.player.objectAt("inventory").objectAt("coin").set(45, 5000);
+            // Two other players of the server with accounts of their own, one of them in the clan.
+            for (const char* id : {MEMBER, STRANGER}) {
+                Json user = call.document("user", id);
+                user.set("id", id)
+                    .set("accountId", concat("account-", id))
+                    .set("serverId", call.player["serverId"])
+                    .set("name", concat("Player ", id));
+            }
+            sandbox::enrol(sandbox::ownClan(call), call.document("user", MEMBER), 1);
+        });
+    }
+
+    /// Runs the call on the player's behalf; the pushes that it would send, by account.
+    std::multimap<std::string, sandbox::PushMessage> pushesOf(const std::string& name, const Json& args) {
+        std::multimap<std::string, sandbox::PushMessage> sent;
+        onServer([&](sandbox::Call& call) {
+            sandbox::Call request(call.batch(), name, args);
+            request.player = call.player;
+            server().registry().dispatch(request);
+            EXPECT_FALSE(request.response.has("error")) << request.response.dump();
+            for (const sandbox::PushMessage& push : call.batch().pushes)
+                sent.emplace(push.accountId, push);
+            call.batch().pushes.clear();
+        });
+        return sent;
+    }
+    static bool has(const std::multimap<std::string, sandbox::PushMessage>& pushes,
+                    const std::string& account, const std::string& type) {
+        const auto [from, to] = pushes.equal_range(account);
+        return std::any_of(from, to, [&](const auto& entry) { return entry.second.type == type; });
+    }
+};
+
+TEST_F(NewYearTreeServer, ALevelUpIsNewsForTheOtherMembersAlone) {
+    const std::string own = serverPlayer()["accountId"].asString();
+    const auto pushes = pushesOf("newYearDecorateTree", Json::object({{"optionId", 1}, {"amount", 1000}}));
+    EXPECT_TRUE(has(pushes, concat("account-", MEMBER), "ny2018TreeLevelUp"));
+    EXPECT_TRUE(has(pushes, concat("account-", MEMBER), "nyGiftSend")) << "and each level's gift";
+    EXPECT_FALSE(has(pushes, concat("account-", STRANGER), "ny2018TreeLevelUp"));
+    EXPECT_FALSE(has(pushes, own, "ny2018TreeLevelUp")) << "the decorator's answer carries it";
+}
+
+TEST_F(NewYearTreeServer, FireworksNeverNameWhatTheLauncherHid) {
+    const struct {
+        bool hideName;
+        bool hideClan;
+    } cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    for (const auto& row : cases) {
+        const auto pushes = pushesOf("fireworksLaunch",
+                                     Json::object({{"hideName", row.hideName}, {"hideClan", row.hideClan}}));
+        const auto stranger = pushes.find(concat("account-", STRANGER));
+        ASSERT_NE(stranger, pushes.end()) << "the whole server sees the sky light up";
+        const Json body = stranger->second.body;
+        EXPECT_EQ(body.has("name"), !row.hideName) << body.dump();
+        EXPECT_EQ(body.has("clanTitle"), !row.hideClan) << body.dump();
+        EXPECT_EQ(body["serverId"], serverPlayer()["serverId"]);
+    }
+    // A rewarded player's letter tells no more than the push.
+    std::vector<Json> letters;
+    for (int n = 0; n < 40 && letters.empty(); ++n) {
+        pushesOf("fireworksLaunch", Json::object({{"hideName", true}, {"hideClan", true}}));
+        onServer([&](sandbox::Call& call) {
+            letters = call.document("user", STRANGER)["mail"]["letters"].items();
+        });
+    }
+    ASSERT_FALSE(letters.empty()) << "ten of the server's players are rewarded at each launch";
+    for (const Json& letter : letters) {
+        EXPECT_EQ(letter["type"].asString(), "fireworksGift");
+        EXPECT_FALSE(letter["params"].has("nickname")) << letter.dump();
+        EXPECT_FALSE(letter["params"].has("clanTitle")) << letter.dump();
+        EXPECT_NE(letter["senderId"].asString(), serverPlayer()["id"].asString());
+    }
+}
+
+TEST_F(NewYearTreeServer, TheTreeAndTheFireworksEndWithTheSeason) {
+    arrange([](sandbox::Call& call) { startSeason(call, SEASON + 1); });
+    EXPECT_EQ(refusal("newYearDecorateTree", Json::object({{"optionId", 1}, {"amount", 1}})), "NotAvailable");
+    EXPECT_EQ(refusal("fireworksLaunch", Json::object({{"hideName", false}, {"hideClan", false}})),
+              "NotAvailable");
+}
+
+} // namespace
+} // namespace velmora::test

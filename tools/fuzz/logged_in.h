@@ -1,0 +1,45 @@
+#pragma once
+
+// What the fuzzers that feed a running client share.
+
+#include "base/json.h"
+#include "support/client/player_driver.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace velmora::test {
+
+/// One client for the whole run, logged in as the veteran, since a login takes far longer than an input.
+/// `prepare` puts in device services before the first launch.
+inline PlayerDriver& loggedIn(const std::function<void(PlayerDriver&)>& prepare = {}) {
+    static PlayerDriver* const client = [&] {
+        auto* started = new PlayerDriver;
+        if (prepare)
+            started->prepareDevice = [started, prepare](Platform&) { prepare(*started); };
+        started->login(Profile::Veteran);
+        return started;
+    }();
+    return *client;
+}
+
+inline std::string_view textOf(const std::uint8_t* data, std::size_t size) {
+    return {reinterpret_cast<const char*>(data), size};
+}
+
+/// The input as JSON; absent when it is not JSON.
+inline Json jsonOf(std::string_view text) {
+    try {
+        return Json::parse(text);
+    } catch (const JsonError&) {
+        return Json();
+    }
+}
+
+/// Lets the client take in what it was given, and forgets the errors that it reported: refusing is fine.
+inline void digest(PlayerDriver& client) {
+    client.wait(20);
+    client.takeErrors();
+}
+
+} // namespace velmora::test
