@@ -5,6 +5,7 @@
 #include "features/home/ui/town_buttons.h"
 #include "features/new_year/model/new_year_data.h"
 #include "features/new_year/model/new_year_lib.h"
+#include "features/new_year/new_year_season.h"
 #include "features/new_year/ui/fireworks_banner.h"
 #include "features/new_year/ui/fireworks_popup.h"
 #include "features/new_year/ui/gift_box_view.h"
@@ -14,15 +15,20 @@
 #include "features/new_year/ui/welcome_popup.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
+#include "game/data/mechanic_storage.h"
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
 #include "game/ui/game_view.h"
-#include "sandbox/new_year.h"
+#include "game/ui/navigation/game_navigator.h"
+#include "sandbox/clans.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {
 
 namespace {
+
+/// How long the season's offer runs.
+constexpr int64_t SEASON = 7 * 24 * 3600;
 
 constexpr int TREE_COIN = 45;
 
@@ -32,7 +38,7 @@ protected:
     void loginInTheSeason(int coins = 5000, int64_t registeredAgo = 0) {
         login(Profile::Veteran);
         arrange([=](sandbox::Call& call) {
-            sandbox::startNewYearSeason(call, registeredAgo);
+            startSeason(call, registeredAgo);
             call.player.objectAt("inventory").objectAt("coin").set(TREE_COIN, coins);
         });
     }
@@ -90,8 +96,10 @@ TEST_F(NewYearClanTreeJourney, ToysFallOntoTheTreeAndItGrowsOnceTheyLand) {
         << "the next level's box is told of";
     topWindow()->close();
     rest();
+    const size_t shown = shownObjects(*topWindow()).size();
     tap(&element("decorate_renderer_1/btn_decorate"));
     wait(400);
+    EXPECT_GE(shownObjects(*topWindow()).size(), shown + 20) << "a thousand toys fly as twenty";
     EXPECT_EQ(network().calls("newYearDecorateTree").back()["amount"].asInt(), 1000);
     EXPECT_EQ(ny().treeLevel(), level) << "the answer is in, but the toys are still flying";
     EXPECT_EQ(ny().treeExpPercent(), percent);
@@ -272,8 +280,34 @@ TEST_F(NewYearClanTreeJourney, UnpaidFireworksLeaveTheirWindowAndTheTreeOpen) {
     EXPECT_EQ(topWindowName(), NYTreeUpgradePopup::WINDOW_NAME);
 }
 
+TEST_F(NewYearClanTreeJourney, TheTreeIsTheClansAndClosesWithTheMembership) {
+    login(Profile::New);
+    arrange([](sandbox::Call& call) {
+        startSeason(call);
+        call.player.set("level", 20);
+    });
+    gameNavigator().navigateToMechanic(MechanicStorage::NY2018_TREE);
+    rest();
+    EXPECT_EQ(topWindowName(), "clan_search_popup") << "a player without a clan is asked to find one";
+
+    GamePopupManager::closeAll();
+    onServer([](sandbox::Call& call) {
+        sandbox::enrol(sandbox::clanTitled(call, "Open Hearth"), call.player, 2);
+    });
+    restart();
+    gameNavigator().navigateToMechanic(MechanicStorage::NY2018_TREE);
+    waitUntil([] { return isShown("tf_toys"); });
+    rest();
+    onServer([](sandbox::Call& call) {
+        const Json clan = sandbox::ownClan(call);
+        sandbox::dismissFromClan(call, clan, call.userId(), clan["ownerId"].asString());
+    });
+    rest();
+    EXPECT_FALSE(isShown("tf_toys")) << "the tree is the clan's";
+}
+
 TEST_F(NewYearClanTreeJourney, TheSeasonsEndClosesTheTreeAndTheWelcome) {
-    loginInTheSeason(5000, sandbox::NEW_YEAR_SEASON - 90);
+    loginInTheSeason(5000, SEASON - 90);
     GamePopupManager::closeAll();
     view().navigator->navigateTo(NYWelcomePopupMediator::WINDOW_NAME, {});
     waitUntil([] { return isShown("tf_timout"); });
