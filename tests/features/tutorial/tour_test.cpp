@@ -89,6 +89,14 @@ TEST_F(Tour, AFirstStartLetsOnlyThePortalAndThenTheFirstMissionReact) {
     expectModelMatchesFreshLogin();
 }
 
+TEST_F(Tour, TheOffersWindowsWaitWhileTheTourLeads) {
+    server().options().specialOffers = server().options().timedPacks = true;
+    login();
+    wait(5000);
+    EXPECT_TRUE(says(1));
+    EXPECT_EQ(topWindowName(), "");
+}
+
 TEST_F(Tour, TheFirstMissionIsFoughtAsTheTourScriptsIt) {
     reachTheFirstMission();
     waitUntil(isBattleShown);

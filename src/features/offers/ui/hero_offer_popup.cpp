@@ -11,6 +11,7 @@
 #include "game/offers/offer_windows.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
+#include "game/tutorial/tutorial.h"
 #include "game/ui/game_view.h"
 #include "game/ui/popups/auto_popup.h"
 #include "game/ui/popups/clip_based_popup.h"
@@ -100,16 +101,23 @@ private:
     }
 };
 
-/// Entries that arrive before the town is up wait for it.
+/// Entries that arrive before the town is up wait for it, and for the tour to let the player go.
 class AutoPopupQueue : public Object {
 public:
     void add(const Ref<AutoPopupQueueEntry>& entry) {
         _waiting.push_back(entry);
-        view().viewReady().isReady(this, &AutoPopupQueue::showWaiting);
+        // A moment after the town is up, by when a tour that the town starts has begun.
+        view().viewReady().isReady(
+            this, [this] { _tourCheck.start(TOUR_START_MS, {this, &AutoPopupQueue::showWaiting}); });
     }
 
 private:
+    static constexpr int64_t TOUR_START_MS = 250;
+    static constexpr int64_t TOUR_CHECK_MS = 2000;
+
     void showWaiting() {
+        if (Tutorial::tutorialInProgress())
+            return _tourCheck.start(TOUR_CHECK_MS, {this, &AutoPopupQueue::showWaiting});
         std::ranges::stable_sort(_waiting, {}, &AutoPopupQueueEntry::order);
         for (const Ref<AutoPopupQueueEntry>& entry : std::exchange(_waiting, {}))
             if (!entry->withdrawn())
@@ -117,6 +125,7 @@ private:
     }
 
     std::vector<Ref<AutoPopupQueueEntry>> _waiting;
+    Timer _tourCheck;
 };
 
 } // namespace
