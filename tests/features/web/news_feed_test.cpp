@@ -137,7 +137,7 @@ TEST_F(NewsFeed, ThePageGetsItsDataAndNavigatesToAnotherWindowAfterClosing) {
     settle();
     pages->last->ask("navigateTo", Json::array({HeroPopupMediator::WINDOW_NAME}));
     settle();
-    EXPECT_EQ(takeErrors(), std::vector<std::string>{"NewsFeedPopup:: no window"});
+    EXPECT_EQ(takeErrors(), std::vector<std::string>{"KeyNavigator:: window refused its data"});
     EXPECT_EQ(ErrorController::instance().screen(), nullptr);
     view().navigator->navigateTo(NewsFeedPopup::WINDOW_NAME);
     settle();

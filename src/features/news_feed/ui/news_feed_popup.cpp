@@ -21,11 +21,7 @@ std::string argument(const std::vector<Json>& arguments, size_t index) {
 void followLink(const std::string& key, const PopupStashEventParams& source) {
     if (!view().navigator->hasExecutor(key))
         return reportError("NewsFeedPopup:: no window", {}, key);
-    try {
-        view().navigator->navigateTo(key, source);
-    } catch (const std::exception& refused) {
-        reportError("NewsFeedPopup:: no window", key, refused.what());
-    }
+    view().navigator->navigateFromData(key, source);
 }
 
 } // namespace
