@@ -147,6 +147,24 @@ TEST_F(PackerTest, LaysOutLinksAndDrawsAWindowTheSameEveryTime) {
     EXPECT_EQ(pixels->pixel(16, 50) & 0xffffff, 0x0000ff);
 }
 
+TEST_F(PackerTest, PutsAGroupsPicturesOnPagesOfTheirOwn) {
+    write("clips/a.xml", R"(<clips><asset file="dialog_basic">
+          <picture clip="plain" width="8" height="8"><rect width="8" height="8" fill="#f00"/></picture>
+          <picture clip="shared" width="8" height="8"><rect width="8" height="8" fill="#0f0"/></picture>
+          <picture clip="badge" page="town" width="8" height="8"><rect width="8" height="8"/></picture>
+          <stack clip="button" page="town">
+            <picture width="8" height="8"><rect width="8" height="8" fill="#0f0"/></picture>
+          </stack>
+        </asset></clips>)");
+    pack();
+    Ref<ClipAsset> common = asset("dialog_basic");
+    auto pageOf = [&](const char* clip) { return common->getClipByName(clip)->frame()->image->id; };
+    ASSERT_EQ(common->images().size(), 2U);
+    // The button draws what "shared" draws, so "shared" comes along to the town's page.
+    EXPECT_EQ(pageOf("shared"), pageOf("badge"));
+    EXPECT_NE(pageOf("plain"), pageOf("badge"));
+}
+
 /// Shows a text field's name as its text.
 struct NameLabel : GuiClipObject {
     using Fonts = std::map<int, Ref<BitmapFont>>;

@@ -179,6 +179,8 @@ private:
         AtlasLayout::Size size;
         std::function<Bytes()> png;
         std::vector<uint32_t> frames;
+        /// The group whose pages it lies on; empty for the common pages.
+        std::string page;
     };
 
     uint32_t once(const std::string& key, const std::function<uint32_t()>& add) {
@@ -202,7 +204,15 @@ private:
         });
     }
 
+    // The pictures drawn within a definition lie on the pages it names; a clip it uses names its own.
     uint32_t addDefinition(const Element& definition, const std::string& name) {
+        const std::string outer = std::exchange(_page, definition.get("page"));
+        uint32_t index = buildDefinition(definition, name);
+        _page = outer;
+        return index;
+    }
+
+    uint32_t buildDefinition(const Element& definition, const std::string& name) {
         if (definition.tag == "picture")
             return addPicture(definition, name);
         if (definition.tag == "animation")
@@ -254,7 +264,16 @@ private:
         if (isNew)
             _pictures.push_back(std::move(picture));
         _pictures[known->second].frames.push_back(*_document.clips[index].timeline[0].frame);
+        _pictureOfClip[index] = known->second;
+        claim(index);
         return index;
+    }
+
+    // A drawing that the common pages share with a group moves to the group's pages, whichever came first.
+    void claim(uint32_t pictureClip) {
+        std::string& page = _pictures[_pictureOfClip.at(pictureClip)].page;
+        if (page.empty())
+            page = _page;
     }
 
     uint32_t addContainer(const Element& container, const Box& bounds, const std::string& name) {
@@ -313,9 +332,12 @@ private:
         std::string size = concat(' ', placed.width, 'x', placed.height);
         if (element.tag == "use")
             return namedClip(element, element.required("clip"));
-        if (element.tag == "picture")
-            return once(concat(drawingOf(element), element.get("origin"), '/', element.get("grid")),
-                        [&] { return addPicture(element, ""); });
+        if (element.tag == "picture") {
+            uint32_t index = once(concat(drawingOf(element), element.get("origin"), '/', element.get("grid")),
+                                  [&] { return addPicture(element, ""); });
+            claim(index);
+            return index;
+        }
         if (element.tag == "text")
             return _document.addClip(textField(element, bounds));
         if (element.tag == "box")
@@ -347,33 +369,45 @@ private:
             .bounds = {-2, -2, box.width + extra, box.height + extra}, .timeline = {{}}, .textField = field};
     }
 
+    // Each group gets pages of its own, so that a screen which draws one group uploads only its pages.
     void packPictures() {
-        auto sizes = mapped(_pictures, [](const Picture& picture) { return picture.size; });
+        std::map<std::string, std::vector<size_t>> groups;
+        for (size_t i = 0; i < _pictures.size(); ++i)
+            groups[_pictures[i].page].push_back(i);
+        for (const auto& [name, members] : groups)
+            packGroup(members);
+    }
+
+    void packGroup(const std::vector<size_t>& members) {
+        auto sizes = mapped(members, [&](size_t i) { return _pictures[i].size; });
         AtlasLayout atlas(sizes, PAGE_SIDE, 2 * PAGE_SIDE);
+        auto first = static_cast<uint32_t>(_document.images.size());
         for (int page = 0; page < std::ssize(atlas.pages); ++page)
-            _document.images.push_back({concat(_source.element.get("file"), '_', page), pageOf(atlas, page)});
-        for (size_t i = 0; i < _pictures.size(); ++i) {
-            for (uint32_t index : _pictures[i].frames) {
-                _document.frames[index].image = atlas.places[i].page;
-                _document.frames[index].area.x = atlas.places[i].x;
-                _document.frames[index].area.y = atlas.places[i].y;
+            _document.images.push_back({concat(_source.element.get("file"), '_', _document.images.size()),
+                                        pageOf(atlas, page, members)});
+        for (size_t m = 0; m < members.size(); ++m) {
+            for (uint32_t index : _pictures[members[m]].frames) {
+                _document.frames[index].image = first + atlas.places[m].page;
+                _document.frames[index].area.x = atlas.places[m].x;
+                _document.frames[index].area.y = atlas.places[m].y;
             }
         }
     }
 
-    Bytes pageOf(const AtlasLayout& atlas, int page) const {
-        std::vector<size_t> members;
+    Bytes pageOf(const AtlasLayout& atlas, int page, const std::vector<size_t>& members) const {
+        std::vector<size_t> onPage;
         std::string key = concat("page ", _scale, _context.sharedDefs);
-        for (size_t i = 0; i < _pictures.size(); ++i) {
-            if (atlas.places[i].page == page) {
-                members.push_back(i);
-                key += concat(atlas.places[i].x, ',', atlas.places[i].y, _pictures[i].key);
+        for (size_t m = 0; m < members.size(); ++m) {
+            if (atlas.places[m].page == page) {
+                onPage.push_back(m);
+                key += concat(atlas.places[m].x, ',', atlas.places[m].y, _pictures[members[m]].key);
             }
         }
         return _context.cache.get(key, [&] {
             Pixels pixels(atlas.pages[page].width, atlas.pages[page].height);
-            for (size_t i : members)
-                pixels.paste(Pixels::fromPng(_pictures[i].png()), atlas.places[i].x, atlas.places[i].y);
+            for (size_t m : onPage)
+                pixels.paste(Pixels::fromPng(_pictures[members[m]].png()), atlas.places[m].x,
+                             atlas.places[m].y);
             return pixels.toPng();
         });
     }
@@ -387,6 +421,9 @@ private:
     std::set<std::string> _underway;
     std::vector<Picture> _pictures;
     std::map<std::string, size_t> _pictureIndices;
+    std::map<uint32_t, size_t> _pictureOfClip;
+    /// The group of the definition being built.
+    std::string _page;
 };
 
 } // namespace

@@ -20,9 +20,10 @@ void checkSpelling(const Element& element) {
     static const std::set<std::string_view> tags = {"use",   "text", "box",    "space", "marker", "picture",
                                                     "stack", "row",  "column", "group", "play"};
     static const std::set<std::string_view> attributes = {
-        "name",  "clip",  "x",       "y",       "width",   "height",  "at",     "grow",  "float", "margin",
-        "gap",   "items", "justify", "padding", "origin",  "grid",    "size",   "color", "align", "lines",
-        "alpha", "tint",  "blend",   "scale",   "scale-x", "scale-y", "rotate", "flip",  "sound", "ease"};
+        "name",    "clip",    "x",      "y",     "width",   "height",  "at",     "grow",
+        "float",   "margin",  "gap",    "items", "justify", "padding", "origin", "grid",
+        "size",    "color",   "align",  "lines", "alpha",   "tint",    "blend",  "scale",
+        "scale-x", "scale-y", "rotate", "flip",  "sound",   "ease",    "page"};
     if (!tags.contains(element.tag))
         element.fail("is neither a layout element nor a template");
     for (const auto& [name, value] : element.attributes)
