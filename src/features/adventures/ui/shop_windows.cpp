@@ -406,13 +406,6 @@ void AdventureShopPopup::onActivate() {
     setShopPanel(*_model, _shop, false, stashParams());
 }
 
-void AdventureShopPopup::onDeactivate() {
-    if (_rewardAnimations) {
-        _rewardAnimations->complete();
-        _rewardAnimations->clearPanels();
-    }
-}
-
 void AdventureShopPopup::onBought(ShopSlotValueObject& slot) {
     if (active() && _clip)
         flyBoughtItem(*_rewardAnimations, *_clip->shop_tab, slot);
@@ -533,13 +526,6 @@ void AdventureSpecialShopPopup::onAssetLoaded() {
 
 void AdventureSpecialShopPopup::onActivate() {
     setShopPanel(*_model, _shop, true, stashParams());
-}
-
-void AdventureSpecialShopPopup::onDeactivate() {
-    if (_rewardAnimations) {
-        _rewardAnimations->complete();
-        _rewardAnimations->clearPanels();
-    }
 }
 
 void AdventureSpecialShopPopup::onBought(ShopSlotValueObject& slot) {
