@@ -14,6 +14,9 @@ void globalClanWarJoin(Call& call);
 /// The enemy's next champion attacks a slot of the player's clan now, as the calendar would have him do
 /// later.
 void globalClanWarRivalAttacks(Call& call);
+/// The winner of the last tourney, with its flag, server and the victory's border, as the player's first
+/// login after its final brings it as the extra data "lastGlobalWarWinner".
+Json lastGlobalWarWinner(Call& call);
 /// The war of the player's clan that is under way; absent when there is none.
 Json globalClanWarOf(Call& call);
 

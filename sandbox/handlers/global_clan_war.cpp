@@ -778,20 +778,23 @@ Json finishBattles(Call& call) {
 
 // The tourney: the player's clan, its enemy and six clans of the two other servers.
 
+Json otherClanCard(Call& call, const TourneyClan& other) {
+    return Json::object({{"id", other.id},
+                         {"title", other.title},
+                         {"serverId", call.player["serverId"].asInt() + other.serverOffset},
+                         {"icon", Json::object({{"flagColor1", other.flagColor},
+                                                {"flagColor2", (other.flagColor + 3) % 8},
+                                                {"flagShape", other.id % 7},
+                                                {"iconColor", other.flagColor % 4},
+                                                {"iconShape", other.iconShape}})}});
+}
+
 Json tourneyClans(Call& call, const Json& clan) {
     Json clans = Json::array({clanCard(clan)});
     if (const Json enemy = enemyClan(call); enemy.hasValue())
         clans.push(clanCard(enemy));
-    const int server = call.player["serverId"].asInt();
     for (const TourneyClan& other : OTHER_CLANS)
-        clans.push(Json::object({{"id", other.id},
-                                 {"title", other.title},
-                                 {"serverId", server + other.serverOffset},
-                                 {"icon", Json::object({{"flagColor1", other.flagColor},
-                                                        {"flagColor2", (other.flagColor + 3) % 8},
-                                                        {"flagShape", other.id % 7},
-                                                        {"iconColor", other.flagColor % 4},
-                                                        {"iconShape", other.iconShape}})}}));
+        clans.push(otherClanCard(call, other));
     return clans;
 }
 
@@ -886,9 +889,39 @@ Json history(Call& call) {
     return Json::object({{"days", days}});
 }
 
+/// The battles of a past war day, the same at every asking: the clan's champions against the enemy's. Only
+/// the war of the day keeps its replays.
+Json pastBattles(Call& call, const Json& clan, int64_t time) {
+    Json battles = Json::array();
+    const std::vector<std::string> champions = clan["guardsmen"].asStrings();
+    const Json slots = slotsOfLib(call);
+    const int64_t seed = time / DAY;
+    for (size_t n = 0; n < 6 && !champions.empty() && slots.size() > 0; ++n) {
+        const bool ourAttack = n % 2 == 0;
+        const Json champion = userSummary(userOf(call, champions[n % champions.size()]));
+        const size_t rivalIndex =
+            static_cast<size_t>(seed + static_cast<int64_t>(n)) % std::size(ENEMY_NAMES);
+        const Json rival = Json::object({{"id", toText(FIRST_ENEMY_ID + 900 + static_cast<int>(rivalIndex))},
+                                         {"name", ENEMY_NAMES[rivalIndex]},
+                                         {"level", 60}});
+        const Json slot = slots[static_cast<int64_t>((seed + static_cast<int64_t>(n)) % slots.size())];
+        const bool win = (seed + static_cast<int64_t>(n)) % 3 != 0;
+        battles.push(Json::object({{"ourAttack", ourAttack},
+                                   {"attacker", ourAttack ? champion : rival},
+                                   {"defender", ourAttack ? rival : champion},
+                                   {"slotId", slot["id"]},
+                                   {"isHero", slot["type"] == "hero"},
+                                   {"win", win},
+                                   {"points", win ? 40 : 0}}));
+    }
+    return battles;
+}
+
 Json dayHistory(Call& call) {
     const Json clan = requireWarClan(call);
     const int64_t time = call.arg("timestamp").asInt64();
+    if (time < dayStart(call.now))
+        return Json::object({{"battles", pastBattles(call, clan, time)}});
     Json battles = Json::array();
     const Json war = warDocument(call, clan);
     if (war.hasValue() && dayStart(war["start"].asInt64()) == time)
@@ -995,6 +1028,44 @@ void foundEnemy(Call& call, Json players) {
     clan.set("ownerId", clan["members"][0]);
 }
 
+// The winner of the last tourney, which every player of the server hears of once, with his first login after
+// its final: what comes before the login's answer reaches no command of the client's.
+
+/// A clan of this server that takes part: the player's own, else the first there is.
+Json announcingClan(Call& call) {
+    if (const Json own = warClan(call); own.hasValue())
+        return own;
+    for (const Json& clan : call.documents("clan"))
+        if (!clan.empty() && clan["title"] != ENEMY_TITLE && clan["globalWar"]["enabled"].asBool())
+            return clan;
+    return {};
+}
+
+/// The clan that won the tourney's final, in the log of a clan of this server: itself when it won, else its
+/// enemy of the day. Without such a clan, one of the other servers' won.
+Json tourneyWinner(Call& call, int tourney) {
+    const Json clan = announcingClan(call);
+    if (!clan.hasValue())
+        return otherClanCard(call, OTHER_CLANS[static_cast<size_t>(tourney) % std::size(OTHER_CLANS)]);
+    const Json clans = tourneyClans(call, clan);
+    const int64_t finalDay = int64_t{tourney} * TOURNEY_DAYS + TOURNEY_DAYS - 1;
+    const int64_t back = dayStart(call.now) / DAY - finalDay;
+    const size_t enemyIndex = 1 + static_cast<size_t>(back) % (clans.size() - 1);
+    const bool won = samplePoints(tourney, TOURNEY_DAYS, 0) >
+                     samplePoints(tourney, TOURNEY_DAYS, static_cast<int>(enemyIndex));
+    return clans[won ? 0 : enemyIndex];
+}
+
+void announceWinner(Call& call) {
+    if (call.name != "mobileLogin" || !call.batch().server.options().globalClanWar || call.player.empty())
+        return;
+    const int finished = tourneyId(call.now) - 1;
+    if (call.player["globalClanWar"]["winnerTourney"].asInt(-1) >= finished)
+        return;
+    call.player.objectAt("globalClanWar").set("winnerTourney", finished);
+    call.extras().set("lastGlobalWarWinner", lastGlobalWarWinner(call));
+}
+
 void arrangeGlobalWar(Call& call, Profile profile) {
     if (profile == Profile::Veteran && call.batch().server.options().globalClanWar)
         globalClanWarJoin(call);
@@ -1037,6 +1108,16 @@ Json globalClanWarOf(Call& call) {
     return clan.hasValue() ? currentWar(call, clan) : Json();
 }
 
+Json lastGlobalWarWinner(Call& call) {
+    const Json winner = tourneyWinner(call, tourneyId(call.now) - 1);
+    // The winner's flag wears the border of the clan war's victory.
+    const Json border = findRecord(call.lib()["clan"]["border"], "id", Json(0));
+    return Json::object({{"icon", winner["icon"].clone()},
+                         {"serverId", winner["serverId"]},
+                         {"title", winner["title"]},
+                         {"border", Json::object({{"id", 0}, {"icon", border["icon"].clone()}})}});
+}
+
 void globalClanWarRivalAttacks(Call& call) {
     Json war = globalClanWarOf(call);
     const Json enemy = enemyClan(call);
@@ -1051,6 +1132,7 @@ void globalClanWarRivalAttacks(Call& call) {
 
 void registerGlobalClanWar(Registry& registry) {
     registry.profile(arrangeGlobalWar);
+    registry.afterCall(announceWinner);
     registry.on("globalClanWarGetBriefInfo", briefInfo);
     registry.on("globalClanWarGetDefence", getDefence);
     registry.on("globalClanWarGetInfo", getInfo);

@@ -1,4 +1,3 @@
-#include "sandbox/new_year.h"
 #include "base/collections.h"
 #include "sandbox/clans.h"
 #include "sandbox/economy.h"
@@ -21,8 +20,6 @@ namespace velmora::sandbox {
 namespace {
 
 constexpr int SYSTEM_SENDER = -1;
-/// The offer of "specialOffer" that carries the season.
-constexpr int NEW_YEAR_OFFER = 190;
 /// How many boxes one request may send.
 constexpr int64_t MAX_GIFTS = 100;
 constexpr int MAX_TOYS = 1000;
@@ -394,12 +391,6 @@ void veteranTree(Call& call, Profile profile) {
 }
 
 } // namespace
-
-void startNewYearSeason(Call& call, int64_t startedAgo) {
-    call.player.objectAt("specialOffers").remove(NEW_YEAR_OFFER);
-    call.player.set("specialOffersScheduled", true);
-    call.player.set("registrationTime", call.now - startedAgo);
-}
 
 void registerNewYear(Registry& registry) {
     registry.profile(veteranGifts);

@@ -90,6 +90,13 @@ int rivalValue(std::string_view type, int index) {
     return 2 + fromTop / 3;
 }
 
+/// The New Year's gift boxes that the player sent, or received and opened.
+int giftsCounted(Call& call, std::string_view side, bool openedOnly) {
+    return static_cast<int>(std::ranges::count_if(call.documents("nyGift"), [&](const Json& gift) {
+        return gift[side].asString() == call.userId() && (!openedOnly || gift["opened"].asInt());
+    }));
+}
+
 Json userTop(Call& call, const std::string& type) {
     std::vector<Entry> entries;
     Json users = Json::object();
@@ -101,6 +108,8 @@ Json userTop(Call& call, const std::string& type) {
                     : type == "titanPower" ? strongest(call, "titans")
                     : type == "adventure"  ? call.player["adventure"]["points"].asInt()
                     : type == "quiz"       ? call.player["quiz"]["points"].asInt()
+                    : type == "nySend"     ? giftsCounted(call, "from", false)
+                    : type == "nyOpen"     ? giftsCounted(call, "to", true)
                                            : call.player["dungeon"]["floor"].asInt();
     entries.push_back({call.userId(), own});
     users.set(call.userId(), userSummary(call.player));
@@ -120,21 +129,48 @@ Json arenaTop(Call& call, const std::string& type) {
     return Json::object({{"ranked", list}, {"users", users}});
 }
 
-Json clanTop(Call& call, const std::string& type) {
+int sampleClanValue(const SampleClan& clan, std::string_view type) {
+    if (type == "clanDungeon")
+        return clan.dungeon;
+    if (type == "nyTreeExp")
+        return clan.activity / 16;
+    if (type == "raidBossDamage")
+        return clan.activity * 57;
+    return clan.activity;
+}
+
+/// The damage that the clan's members dealt to the raid's bosses this week, every stage together.
+int raidDamage(const Json& clan) {
+    int damage = 0;
+    for (const Json& member : clan["raid"]["stat"].items())
+        for (const Json& stage : member.items())
+            damage += stage["damage"].asInt();
+    return damage;
+}
+
+int clanValue(Call& call, const Json& clan, std::string_view type) {
+    if (type == "nyTreeExp")
+        return clan["nyTree"]["exp"].asInt();
+    if (type == "raidBossDamage")
+        return raidDamage(clan);
     const bool dungeon = type == "clanDungeon";
+    int points = 0;
+    for (const std::string& member : clan["members"].asStrings()) {
+        const Json user = member == call.userId() ? call.player : call.document("user", member);
+        points += user["clanStat"][dungeon ? "dungeonActivitySum" : "activitySum"].asInt();
+    }
+    return points;
+}
+
+Json clanTop(Call& call, const std::string& type) {
     std::vector<Entry> entries;
     Json clans = Json::array();
     for (const SampleClan& clan : SAMPLE_CLANS) {
-        entries.push_back({toText(clan.id), dungeon ? clan.dungeon : clan.activity});
+        entries.push_back({toText(clan.id), sampleClanValue(clan, type)});
         clans.push(Json::object({{"id", clan.id}, {"title", clan.title}, {"icon", Json::object()}}));
     }
     for (const Json& clan : call.documents("clan")) {
-        int points = 0;
-        for (const std::string& member : clan["members"].asStrings()) {
-            const Json user = member == call.userId() ? call.player : call.document("user", member);
-            points += user["clanStat"][dungeon ? "dungeonActivitySum" : "activitySum"].asInt();
-        }
-        entries.push_back({clan["id"].asString(), points});
+        entries.push_back({clan["id"].asString(), clanValue(call, clan, type)});
         clans.push(
             Json::object({{"id", clan["id"]}, {"title", clan["title"]}, {"icon", clan["icon"].clone()}}));
     }
@@ -144,12 +180,13 @@ Json clanTop(Call& call, const std::string& type) {
 
 Json topGet(Call& call) {
     const std::string type = call.textArg("type");
-    const bool clan = type == "clan" || type == "clanDungeon";
+    const bool clan =
+        type == "clan" || type == "clanDungeon" || type == "nyTreeExp" || type == "raidBossDamage";
     const bool arena = type == "arena" || type == "grand";
     const bool league =
         type == "arenaLeagueGods" || type == "arenaLeagueChampions" || type == "arenaLeagueWinningStreak";
     require(clan || arena || league || type == "power" || type == "titanPower" || type == "dungeonFloor" ||
-                type == "adventure" || type == "quiz",
+                type == "adventure" || type == "quiz" || type == "nySend" || type == "nyOpen",
             "NotAvailable", "the sandbox keeps no such rating");
     Json ranking = clan     ? clanTop(call, type)
                    : arena  ? arenaTop(call, type)

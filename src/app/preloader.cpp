@@ -2,6 +2,7 @@
 
 #include "base/progress.h"
 #include "base/translate.h"
+#include "features/clan_war/ui/preloader_message.h"
 #include "game/assets/asset_storage.h"
 #include "game/assets/loading/asset_file.h"
 #include "game/assets/loading/asset_loader.h"
@@ -84,7 +85,7 @@ MobilePreloaderView::MobilePreloaderView(Ref<IProgressData> progress)
 void MobilePreloaderView::construct() {
     _art = make<PackagedClips>("preloader/preloader.rsx");
     _art->load().isReady(this, &MobilePreloaderView::build);
-    // TODO(clan_war): the ClanWarPreloaderMessage goes above the clip
+    _winnerBanner = make<ClanWarPreloaderMessage>();
 }
 
 void MobilePreloaderView::choosePictures() {
@@ -106,6 +107,7 @@ void MobilePreloaderView::build() {
     _clip = _art->asset().create<PreloaderClip>("loader_clip");
     _clip->progress->setValue(0);
     addChild(_clip->graphics());
+    addChild(_winnerBanner);
 
     // The bar does not wait for the pictures, so one that cannot be read does not stop the start.
     choosePictures();
@@ -189,6 +191,7 @@ void MobilePreloaderView::dispose() {
     if (isDisposed())
         return;
     _tipTimer.stop();
+    _winnerBanner->dispose();
     Sprite::dispose();
     for (ImageFile* file : {_backgroundFile.get(), _logoFile.get()})
         if (file)

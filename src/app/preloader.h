@@ -8,6 +8,7 @@
 namespace velmora {
 
 class AssetLoader;
+class ClanWarPreloaderMessage;
 class IProgressData;
 class Image;
 class ImageFile;
@@ -49,6 +50,7 @@ private:
     Ref<PreloaderClip> _clip;
     Ref<Image> _background;
     Ref<Image> _logo;
+    Ref<ClanWarPreloaderMessage> _winnerBanner;
     /// The share of a background's excess width that is cut off at the left.
     double _shiftRatio = 0.5;
     std::vector<TextDataDto> _rows;

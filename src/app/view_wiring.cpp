@@ -13,6 +13,7 @@
 #include "features/chat/ui/chat_vip_opener.h"
 #include "features/clan/ui/clan_flag.h"
 #include "features/clan_war/ui/error_messages.h"
+#include "features/clan_war/ui/preloader_message.h"
 #include "features/heroes/ui/hero_markers.h"
 #include "features/heroes/ui/reward_handler.h"
 #include "features/inventory/ui/inventory_markers.h"
@@ -67,7 +68,7 @@ void GameView::createServices(Stage& gameStage) {
     start<BattleResultPopupController>();
     start<ChatVipOpenWindowsController>();
     start<PromoCodesViewController>();
-    // TODO(clan_war): start<ClanWarPreloaderMessageController>()
+    start<ClanWarPreloaderMessageController>();
     start<MerchantVisitController>();
     start<SpecialOfferViewsController>();
     start<NYFireworksBannerController>();

@@ -1,4 +1,6 @@
+#include "app/preloader.h"
 #include "base/game_timer.h"
+#include "base/progress.h"
 #include "features/clan/model/player_clan.h"
 #include "features/clan_war/model/clan_war_commands.h"
 #include "features/clan_war/model/local_war_description.h"
@@ -6,8 +8,10 @@
 #include "features/clan_war/ui/leagues.h"
 #include "features/clan_war/ui/overlay_tutor.h"
 #include "features/clan_war/ui/plan_screen.h"
+#include "features/clan_war/ui/preloader_message.h"
 #include "features/clan_war/ui/start_screen.h"
 #include "features/clan_war/ui/war/battle_result.h"
+#include "features/clan_war/ui/war/day_log.h"
 #include "features/clan_war/ui/war/members.h"
 #include "features/clan_war/ui/war/plan.h"
 #include "features/clan_war/ui/war/presentation.h"
@@ -20,16 +24,19 @@
 #include "features/clan_war/ui/war_screen.h"
 #include "game/assets/popup_theme.h"
 #include "game/assets/rsx_game_asset.h"
+#include "game/config/settings.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/player/player.h"
 #include "game/player/user_info.h"
+#include "game/server/command_manager.h"
 #include "game/ui/popups/clip_based_popup.h"
 #include "game/ui/popups/popup_background.h"
 #include "sandbox/clan_war.h"
 #include "sandbox/global_clan_war.h"
 #include "support/client/battle_fixture.h"
 #include "support/client/gallery.h"
+#include "support/display/stage_fixture.h"
 
 namespace velmora::test {
 namespace {
@@ -297,7 +304,7 @@ GALLERY(clan_war, global_rewards) {
     arrange(sandbox::globalClanWarJoin);
     core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).getTourneyDayInfo();
     settle();
-    make<clan_war::ClanWarDailyRewardPopupMediator>(clan_war::ClanWarType::GLOBAL)->open();
+    make<clan_war::ClanWarRewardPopupMediator>(clan_war::ClanWarType::GLOBAL)->open();
 }
 
 } // namespace velmora::test
@@ -316,6 +323,21 @@ GALLERY(clan_war, global_log) {
     settle();
 }
 
+GALLERY(clan_war, global_day_log) {
+    arrange([](sandbox::Call& call) {
+        sandbox::globalClanWarJoin(call);
+        sandbox::globalClanWarRivalAttacks(call);
+    });
+    clan_war::ClanWarModel& model = core().clanWar->getModel(clan_war::ClanWarType::GLOBAL);
+    model.getHistory();
+    settle();
+    const auto window = make<clan_war::ClanWarDayLogPopupMediator>(
+        clan_war::ClanWarType::GLOBAL, clan_war::clanWarBackground(clan_war::ClanWarType::GLOBAL, true));
+    window->open();
+    window->setDay(model.history->currentDay(), clan_war::ClanWarDayLogPopupMediator::TAB_THEIRS);
+    settle();
+}
+
 } // namespace velmora::test
 
 namespace velmora::test {
@@ -328,6 +350,24 @@ GALLERY(clan_war, presentation) {
 GALLERY(clan_war, presentation_war) {
     make<clan_war::ClanWarStagesPresentationPopupMediator>(clan_war::ClanWarPresentationData{false, true})
         ->open();
+}
+
+} // namespace velmora::test
+
+namespace velmora::test {
+
+/// The preloader of the next start, with the banner of the last tourney's winner over it.
+GALLERY(clan_war, preloader_winner) {
+    core().settings->local().setValue(ClanWarPreloaderMessageController::CLAN_WAR_MESSAGE_SHOW, true, true);
+    server().registry().on("galleryLastWinner", [](sandbox::Call& call) {
+        call.extras().set(ClanWarPreloaderMessage::EXTRA_KEY, sandbox::lastGlobalWarWinner(call));
+        return Json::object();
+    });
+    const auto preloader = make<MobilePreloaderView>(make<ProgressPack>());
+    StageDriver::stage().addChild(preloader);
+    rest();
+    core().commandManager->request("galleryLastWinner");
+    settle();
 }
 
 } // namespace velmora::test

@@ -1,9 +1,9 @@
+#include "features/new_year/new_year_season.h"
 #include "features/new_year/ui/fireworks_popup.h"
 #include "features/new_year/ui/tree_popup.h"
 #include "game/player/player.h"
 #include "game/ui/game_view.h"
 #include "sandbox/clans.h"
-#include "sandbox/new_year.h"
 #include "support/client/gallery.h"
 
 namespace velmora::test {
@@ -12,7 +12,7 @@ namespace {
 /// The season runs, and the clan's tree has grown a few levels.
 sandbox::Registry::Hook inTheSeason(int treeExp) {
     return [treeExp](sandbox::Call& call) {
-        sandbox::startNewYearSeason(call);
+        startSeason(call);
         sandbox::ownClan(call).objectAt("nyTree").set("exp", treeExp);
     };
 }

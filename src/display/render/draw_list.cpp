@@ -1,6 +1,7 @@
 #include "display/render/draw_list.h"
 
 #include <algorithm>
+#include <limits>
 #include <span>
 #include <utility>
 
@@ -16,6 +17,27 @@ struct PlacedQuad {
 
     bool overlaps(const PlacedQuad& other) const {
         return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
+    }
+};
+
+/// The smallest box around some quads. A coordinate that is not a number widens nothing, as such a quad
+/// overlaps nothing.
+struct Bounds {
+    float left = std::numeric_limits<float>::infinity(), top = left;
+    float right = -left, bottom = -left;
+
+    void add(const PlacedQuad& quad) {
+        if (quad.left < left)
+            left = quad.left;
+        if (quad.top < top)
+            top = quad.top;
+        if (quad.right > right)
+            right = quad.right;
+        if (quad.bottom > bottom)
+            bottom = quad.bottom;
+    }
+    bool overlaps(const PlacedQuad& quad) const {
+        return left < quad.right && quad.left < right && top < quad.bottom && quad.top < bottom;
     }
 };
 
@@ -41,20 +63,33 @@ void DrawList::regroup(std::size_t firstCall) {
     if (given.empty() || std::ranges::any_of(given, usesLayer))
         return;
 
-    // A quad joins the first call that suits it and is not drawn before anything that the quad covers.
+    // A quad joins the first call that suits it and is not drawn before anything that the quad covers: no
+    // earlier call than the latest that holds a quad under it. Each group's bounds spare the look at its
+    // quads when the new one lies outside them all.
     std::vector<DrawCall> groups;
     std::vector<PlacedQuad> quads;
+    std::vector<Bounds> bounds;
+    std::vector<std::vector<std::size_t>> members;
     for (const DrawCall& call : given) {
         for (std::size_t index = call.firstQuad; index < call.firstQuad + call.quadCount; ++index) {
             PlacedQuad quad = placeOf(vertices, index);
-            for (const PlacedQuad& earlier : quads)
-                if (earlier.group > quad.group && earlier.overlaps(quad))
-                    quad.group = earlier.group;
+            for (std::size_t group = groups.size(); group-- > 1;) {
+                const auto under = [&](std::size_t earlier) { return quads[earlier].overlaps(quad); };
+                if (bounds[group].overlaps(quad) && std::ranges::any_of(members[group], under)) {
+                    quad.group = group;
+                    break;
+                }
+            }
             while (quad.group < groups.size() && !canShare(groups[quad.group], call))
                 ++quad.group;
-            if (quad.group == groups.size())
+            if (quad.group == groups.size()) {
                 groups.emplace_back(call).quadCount = 0;
+                bounds.emplace_back();
+                members.emplace_back();
+            }
             ++groups[quad.group].quadCount;
+            bounds[quad.group].add(quad);
+            members[quad.group].push_back(quads.size());
             quads.push_back(quad);
         }
     }

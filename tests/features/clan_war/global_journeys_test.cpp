@@ -8,6 +8,7 @@
 #include "game/data/data_storage.h"
 #include "game/player/player.h"
 #include "game/player/user_info.h"
+#include "sandbox/global_clan_war.h"
 #include "sandbox/server.h"
 #include "support/client/battle_fixture.h"
 #include "support/client/player_driver.h"
@@ -118,6 +119,95 @@ TEST_F(GlobalClanWarJourneys, AnAttackLeftAfterItsFirstBattleComesBackAtLoginWit
                   .prevBattles()
                   .size(),
               1u);
+}
+
+TEST_F(GlobalClanWarJourneys, TheWarMapsLogShowsTheDaysBattlesOfThePageItIsOpenedOn) {
+    onServer(sandbox::globalClanWarRivalAttacks);
+    tap("btn_clan");
+    tap("btn_clan_war");
+    rest();
+    tap("card$1/button_attack");
+    rest();
+    // From the enemy's page the log opens on the clan's own attacks, of which there are none yet.
+    tap("btn_log");
+    settle();
+    EXPECT_EQ(topWindowName(), "globalClanWarDayLog");
+    EXPECT_TRUE(showsText("No battles."));
+    EXPECT_EQ(text("tf_defender"), "Frostveil");
+    tap("button_close");
+    tap("page_them/button_switch");
+    rest();
+    tap("btn_log");
+    settle();
+    EXPECT_EQ(text("tf_attacker"), "Frostveil");
+    EXPECT_TRUE(showsText("Replay"));
+    tapText("Replay");
+    waitUntil([] { return topWindowName() != "globalClanWarDayLog"; });
+    const std::string battle = topWindowName();
+    waitUntil([] { return topWindowName() == "globalClanWarDayLog"; }, 600000);
+    EXPECT_EQ(battle, "BattleScreen");
+    tap("button_close");
+    tap("btn_chat");
+    settle();
+    EXPECT_EQ(topWindowName(), "chats");
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(GlobalClanWarJourneys, TheWarMapClosesAtTheWarsEndEvenUnderAnotherWindow) {
+    tap("btn_clan");
+    tap("btn_clan_war");
+    rest();
+    tap("card$1/button_attack");
+    rest();
+    tap("page_them/banner/button_list");
+    settle();
+    const clan_war::ClanWarBriefInfo& brief =
+        *core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).briefInfo;
+    Scheduler::instance().skip(
+        static_cast<int64_t>(brief.nearestWarEndTime() -
+                             static_cast<double>(GameTimer::instance().currentServerTime())) *
+            1000 +
+        60000);
+    settle();
+    tap("button_close");
+    rest();
+    EXPECT_EQ(topWindow<clan_war::ClanWarScreen>(), nullptr);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(GlobalClanWarJourneys, TheStartScreenOpensTheWarShopAndTheRulesOfTheWarBetweenServers) {
+    tap("btn_clan");
+    tap("btn_clan_war");
+    rest();
+    tap("card$1/button_details");
+    rest();
+    tap("button_rules");
+    settle();
+    EXPECT_EQ(topWindowName(), "RulesPopup");
+    EXPECT_TRUE(showsText("tourney of five war days"));
+    tap("button_close");
+    tap("button_shop");
+    settle();
+    EXPECT_EQ(topWindowName(), "store:clanWar");
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(GlobalClanWarJourneys, TheLogOfTourneysOpensThePastDaysBattlesWithoutReplays) {
+    tap("btn_clan");
+    tap("btn_clan_war");
+    rest();
+    tap("card$1/button_details");
+    rest();
+    tap("button_log");
+    settle();
+    tapText("Battles");
+    settle();
+    EXPECT_EQ(topWindowName(), "globalClanWarDayLog");
+    EXPECT_FALSE(showsText("No battles."));
+    EXPECT_FALSE(showsText("Replay"));
+    tapText("Their attacks");
+    EXPECT_FALSE(showsText("No battles."));
+    expectModelMatchesFreshLogin();
 }
 
 TEST_F(GlobalClanWarJourneys, WithTheWarOffTheWarButtonOpensTheClanWarAtOnce) {

@@ -207,3 +207,20 @@ TEST_F(ClanWarJourneys, ARefusedBattleOfTheWarBetweenServersShowsItsReason) {
 
 } // namespace
 } // namespace velmora::test
+
+namespace velmora::test {
+
+TEST_F(ClanWarJourneys, AtStartUpAMemberWhoIsNoChampionMeetsTheWarsStagesAndGoesIntoTheWar) {
+    seenClanWarPresentation = false;
+    login(Profile::Veteran);
+    rest();
+    EXPECT_EQ(topWindowName(), "guild_war_presentation_window_not_champion_1");
+    tapText("To the war");
+    rest();
+    EXPECT_NE(topWindow<ClanWarStartScreen>(), nullptr);
+    expectModelMatchesFreshLogin();
+    // Once is enough.
+    EXPECT_EQ(topWindowName(), "");
+}
+
+} // namespace velmora::test

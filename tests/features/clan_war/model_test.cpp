@@ -166,8 +166,8 @@ TEST_F(ClanWarModel, AFoughtBattlesTeamsEndInTheStateItsProgressGivesThem) {
 TEST_F(ClanWarModel, EachKindOfWarsDotsFollowItsBriefInfo) {
     login(Profile::Veteran);
     using clan_war::ClanWarType;
-    const auto localTries = make<ClanWarTypeTriesIconController>(ClanWarType::LOCAL);
-    const auto globalDefence = make<ClanWarTypeDefenceTeamsIconController>(ClanWarType::GLOBAL);
+    const auto localTries = make<ClanWarHaveTriesNotifyIconController>(ClanWarType::LOCAL);
+    const auto globalDefence = make<ClanWarSetDefenderTeamsNotifyIconController>(ClanWarType::GLOBAL);
     EXPECT_EQ(globalDefence->icon(), NotifyIcon::EMPTY_ICON) << "the war between servers is off";
     clan_war::ClanWarBriefInfo& local = *core().clanWar->getModel(ClanWarType::LOCAL).briefInfo;
     local.setInfo(clan_war::ClanWarBriefInfoData{.myTries = 2});

@@ -39,6 +39,21 @@ TEST_F(Navigating, KeysOfDifferentKindsNeverMatchAndAnUnknownOneIsAnError) {
     }
 }
 
+// An offer's or a page's key may name a window that needs more than it is given, such as a hero's.
+TEST_F(Navigating, AKeyFromDataOpensWhatItCanAndReportsAWindowThatRefusesItsData) {
+    login();
+    KeyNavigator keys;
+    keys.registerExecutor("hero", [](const Navigation& request) {
+        if (!request.dataAs<int>())
+            throw std::invalid_argument("illegal hero data");
+    });
+    EXPECT_TRUE(keys.navigateFromData(std::string("hero"), {}, 7));
+    EXPECT_FALSE(keys.navigateFromData(std::string("no_such_window")));
+    EXPECT_TRUE(takeErrors().empty()) << "a key without an action is left to the caller";
+    EXPECT_FALSE(keys.navigateFromData(std::string("hero"), {}, std::string("an offer")));
+    EXPECT_EQ(takeErrors(), std::vector<std::string>{"KeyNavigator:: window refused its data"});
+}
+
 TEST_F(Navigating, ALowTeamLevelIsExplainedAndOpensNothingElse) {
     login();
     const std::pair<MechanicSlot, std::string> refusals[] = {

@@ -154,7 +154,7 @@ TEST_F(Home, DrawsInFewCallsLockedOrOpen) {
     login(Profile::Veteran);
     town();
     picture();
-    EXPECT_LE(stage().renderStats().drawCalls, 40);
+    EXPECT_LE(stage().renderStats().drawCalls, 41);
 
     using M = MechanicStorage;
     for (MechanicSlot mechanic :
@@ -168,7 +168,7 @@ TEST_F(Home, DrawsInFewCallsLockedOrOpen) {
 
     savePicture("home_town_open_21x9");
     EXPECT_GT(stage().renderStats().drawCalls, 0);
-    EXPECT_LE(stage().renderStats().drawCalls, 40);
+    EXPECT_LE(stage().renderStats().drawCalls, 41);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "features/home/ui/town_buttons.h"
 #include "features/new_year/model/new_year_data.h"
 #include "features/new_year/model/new_year_lib.h"
+#include "features/new_year/new_year_season.h"
 #include "features/new_year/ui/fireworks_banner.h"
 #include "features/new_year/ui/fireworks_popup.h"
 #include "features/new_year/ui/gift_box_view.h"
@@ -17,12 +18,14 @@
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
 #include "game/ui/game_view.h"
-#include "sandbox/new_year.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {
 
 namespace {
+
+/// How long the season's offer runs.
+constexpr int64_t SEASON = 7 * 24 * 3600;
 
 constexpr int TREE_COIN = 45;
 
@@ -32,7 +35,7 @@ protected:
     void loginInTheSeason(int coins = 5000, int64_t registeredAgo = 0) {
         login(Profile::Veteran);
         arrange([=](sandbox::Call& call) {
-            sandbox::startNewYearSeason(call, registeredAgo);
+            startSeason(call, registeredAgo);
             call.player.objectAt("inventory").objectAt("coin").set(TREE_COIN, coins);
         });
     }
@@ -90,8 +93,10 @@ TEST_F(NewYearClanTreeJourney, ToysFallOntoTheTreeAndItGrowsOnceTheyLand) {
         << "the next level's box is told of";
     topWindow()->close();
     rest();
+    const size_t shown = shownObjects(*topWindow()).size();
     tap(&element("decorate_renderer_1/btn_decorate"));
     wait(400);
+    EXPECT_GE(shownObjects(*topWindow()).size(), shown + 20) << "a thousand toys fly as twenty";
     EXPECT_EQ(network().calls("newYearDecorateTree").back()["amount"].asInt(), 1000);
     EXPECT_EQ(ny().treeLevel(), level) << "the answer is in, but the toys are still flying";
     EXPECT_EQ(ny().treeExpPercent(), percent);
@@ -273,7 +278,7 @@ TEST_F(NewYearClanTreeJourney, UnpaidFireworksLeaveTheirWindowAndTheTreeOpen) {
 }
 
 TEST_F(NewYearClanTreeJourney, TheSeasonsEndClosesTheTreeAndTheWelcome) {
-    loginInTheSeason(5000, sandbox::NEW_YEAR_SEASON - 90);
+    loginInTheSeason(5000, SEASON - 90);
     GamePopupManager::closeAll();
     view().navigator->navigateTo(NYWelcomePopupMediator::WINDOW_NAME, {});
     waitUntil([] { return isShown("tf_timout"); });

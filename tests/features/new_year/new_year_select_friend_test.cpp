@@ -118,5 +118,18 @@ TEST_F(NewYearSelectFriend, ThreeBoxesToAMateCostThreePricesAndEarnThreeRewards)
     expectModelMatchesFreshLogin();
 }
 
+TEST_F(NewYearSelectFriend, MoreBoxesThanOneSendingHoldsAreRefusedWithAMessageAndCostNothing) {
+    arrange(
+        [](sandbox::Call& call) { call.player.objectAt("inventory").objectAt("coin").set(RIBBON, 5000); });
+    open();
+    tapText(mate().nickname());
+    topWindow<SelectFriendToSendNYGiftPopup>()->setGiftAmount(101);
+    tap("btn_send");
+    rest();
+    EXPECT_EQ(topWindowName(), "message_popup");
+    EXPECT_EQ(ribbons(), 5000);
+    expectModelMatchesFreshLogin();
+}
+
 } // namespace
 } // namespace velmora::test

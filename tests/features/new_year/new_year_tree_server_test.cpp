@@ -1,8 +1,8 @@
 // What the sandbox tells others of a player's tree and fireworks: the tree's news only to the clan, and
 // nothing of what a launcher hid.
 
+#include "features/new_year/new_year_season.h"
 #include "sandbox/clans.h"
-#include "sandbox/new_year.h"
 #include "sandbox/registry.h"
 #include "sandbox/server.h"
 #include "support/client/player_driver.h"
@@ -10,6 +10,9 @@
 namespace velmora::test {
 
 namespace {
+
+/// How long the season's offer runs.
+constexpr int64_t SEASON = 7 * 24 * 3600;
 
 constexpr const char* MEMBER = "930001";
 constexpr const char* STRANGER = "930002";
@@ -19,7 +22,7 @@ protected:
     void SetUp() override {
         login(Profile::Veteran);
         arrange([](sandbox::Call& call) {
-            sandbox::startNewYearSeason(call);
+            startSeason(call);
             call.player.objectAt("inventory").objectAt("coin").set(45, 5000);
             // Two other players of the server with accounts of their own, one of them in the clan.
             for (const char* id : {MEMBER, STRANGER}) {
@@ -96,7 +99,7 @@ TEST_F(NewYearTreeServer, FireworksNeverNameWhatTheLauncherHid) {
 }
 
 TEST_F(NewYearTreeServer, TheTreeAndTheFireworksEndWithTheSeason) {
-    arrange([](sandbox::Call& call) { sandbox::startNewYearSeason(call, sandbox::NEW_YEAR_SEASON + 1); });
+    arrange([](sandbox::Call& call) { startSeason(call, SEASON + 1); });
     EXPECT_EQ(refusal("newYearDecorateTree", Json::object({{"optionId", 1}, {"amount", 1}})), "NotAvailable");
     EXPECT_EQ(refusal("fireworksLaunch", Json::object({{"hideName", false}, {"hideClan", false}})),
               "NotAvailable");

@@ -66,6 +66,15 @@ TEST_F(Ratings, TheClansTopsGoStaleWithTheClansPoints) {
     }
 }
 
+// The New Year's window and the raid's boss ask for these; a refusal would end in the error screen.
+TEST_F(Ratings, TheSeasonsAndTheRaidsKindsAreRankedByTheSandbox) {
+    login(Profile::Veteran);
+    for (const RatingType* type :
+         {RatingType::NY_SEND, RatingType::NY_OPEN, RatingType::NY_TREE_EXP, RatingType::RAID_BOSS_DAMAGE})
+        EXPECT_EQ(refusal("topGet", Json::object({{"type", type->alias}, {"extraId", 190}})), "")
+            << type->alias;
+}
+
 TEST_F(Ratings, AnAnswerBecomesNumberedRowsAndTheOwnRow) {
     login();
     RatingModel model(RatingType::ARENA);

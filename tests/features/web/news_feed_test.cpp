@@ -1,5 +1,6 @@
 // The news feed's checks against the sandbox's news service, and the page's data.
 
+#include "features/heroes/ui/window/hero_popup_mediator.h"
 #include "features/news_feed/model/news_feed.h"
 #include "features/news_feed/ui/news_feed_popup.h"
 #include "game/config/player_settings.h"
@@ -7,6 +8,7 @@
 #include "game/player/player.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
+#include "game/ui/shell/error_controller.h"
 #include "game/web/web_view_bridge.h"
 #include "platform/device_services.h"
 #include "platform/platform.h"
@@ -130,6 +132,13 @@ TEST_F(NewsFeed, ThePageGetsItsDataAndNavigatesToAnotherWindowAfterClosing) {
     page.ask("navigateTo", Json::array({"no_such_window"}));
     settle();
     EXPECT_EQ(takeErrors(), std::vector<std::string>{"NewsFeedPopup:: no window"});
+    // A hero's window, which needs its hero: refused the same way, and the game goes on.
+    view().navigator->navigateTo(NewsFeedPopup::WINDOW_NAME);
+    settle();
+    pages->last->ask("navigateTo", Json::array({HeroPopupMediator::WINDOW_NAME}));
+    settle();
+    EXPECT_EQ(takeErrors(), std::vector<std::string>{"KeyNavigator:: window refused its data"});
+    EXPECT_EQ(ErrorController::instance().screen(), nullptr);
     view().navigator->navigateTo(NewsFeedPopup::WINDOW_NAME);
     settle();
     pages->last->ask("navigateTo", Json::array({"mail"}));

@@ -5,9 +5,12 @@
 #include "base/global.h"
 #include "base/scheduler.h"
 #include "display/stage.h"
+#include "features/clan_war/ui/war/presentation.h"
 #include "features/league/model/league_manager.h"
 #include "game/config/player_settings.h"
+#include "game/config/settings.h"
 #include "game/core/error_reports.h"
+#include "game/core/game_core.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/server/account/account_manager.h"
@@ -78,6 +81,10 @@ void TestClient::launch() {
     if (hasConsented)
         GameModel::instance().ready().isReady(
             _startup, [this] { player().settings->gdprAccepted->setValueClientSide(true); });
+    if (seenClanWarPresentation)
+        GameModel::instance().ready().isReady(_startup, [] {
+            core().settings->local().setValue(clan_war::ClanWarStagesPresentationPopupMediator::SHOWN, true);
+        });
     Scheduler::instance().runTurn([this] { _startup->run(); });
 }
 

@@ -37,6 +37,8 @@ public:
     ClientConfig clientConfig{.reportKey = "reportKeyOfTheTests0"};
     /// Spares the player the consent window.
     bool hasConsented = true;
+    /// Spares the player the clan war's presentation at start-up.
+    bool seenClanWarPresentation = true;
 
     /// Starts the client and returns at once.
     void launch();

@@ -6,6 +6,8 @@
 #include "game/ui/widgets/auto_size.h"
 #include "game/ui/widgets/clip_button.h"
 #include "game/ui/widgets/clip_layout.h"
+#include "game/ui/widgets/popup_clip_base.h"
+#include "game/ui/widgets/scrolled_list.h"
 
 namespace velmora {
 
@@ -57,6 +59,36 @@ public:
     ~ClanWarTutorPanel() override;
 
     void setText(std::string text);
+};
+
+/// A battle of a day's log, with its replay, its statistics and the button that shares it.
+class ClanWarDayBattleClip : public GuiClipNestedContainer {
+public:
+    Child<ClipLabel> tf_attacker{this, "tf_attacker"};
+    Child<ClipLabel> tf_defender{this, "tf_defender"};
+    Child<ClipLabel> tf_kind{this, "tf_kind"};
+    Child<ClipLabel> tf_result{this, "tf_result"};
+    Child<ClipButtonLabeled> button_replay{this, "button_replay"};
+    Child<ClipButtonLabeled> button_info{this, "button_info"};
+    Child<ClipButtonLabeled> button_share{this, "button_share"};
+};
+
+/// A row of a day's log: a battle, or a line in its place.
+class ClanWarDayRowClip : public GuiClipNestedContainer {
+public:
+    Child<ClanWarDayBattleClip> battle{this, "battle"};
+    Child<ClipLabel> tf_note{this, "tf_note"};
+};
+
+/// A war day's log: a tab for each side's attacks, both clans, the date and the battles.
+class ClanWarDayLogPopupClip : public PopupClipBase {
+public:
+    Children<ClipButtonLabeled> tab{this, "tab"};
+    Child<ClipLabel> tf_attacker{this, "tf_attacker"};
+    Child<ClipLabel> tf_defender{this, "tf_defender"};
+    Child<ClipLabel> tf_date{this, "tf_date"};
+    Child<GameScrolledListClip> list{this, "list"};
+    Child<ClipLabel> tf_empty{this, "tf_empty"};
 };
 
 } // namespace velmora

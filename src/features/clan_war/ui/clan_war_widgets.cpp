@@ -89,24 +89,24 @@ const clan_war::ClanWarBriefInfo& briefInfo(const clan_war::ClanWarType& type) {
 
 } // namespace
 
-ClanWarTypeTriesIconController::ClanWarTypeTriesIconController(const clan_war::ClanWarType& type)
+ClanWarHaveTriesNotifyIconController::ClanWarHaveTriesNotifyIconController(const clan_war::ClanWarType& type)
     : _type(type) {
     watch(briefInfo(type).myTriesUpdate, briefInfo(type).arePointsMaxChange);
 }
 
-NotifyIcon ClanWarTypeTriesIconController::icon() const {
+NotifyIcon ClanWarHaveTriesNotifyIconController::icon() const {
     const clan_war::ClanWarBriefInfo& brief = briefInfo(_type);
     return brief.myTries() > 0 && !brief.arePointsMax() && brief.clanWarEnable() ? NotifyIcon::NEW_ICON
                                                                                  : NotifyIcon::EMPTY_ICON;
 }
 
-ClanWarTypeDefenceTeamsIconController::ClanWarTypeDefenceTeamsIconController(
+ClanWarSetDefenderTeamsNotifyIconController::ClanWarSetDefenderTeamsNotifyIconController(
     const clan_war::ClanWarType& type)
     : _type(type) {
     watch(briefInfo(type).defendersSettedChange);
 }
 
-NotifyIcon ClanWarTypeDefenceTeamsIconController::icon() const {
+NotifyIcon ClanWarSetDefenderTeamsNotifyIconController::icon() const {
     const clan_war::ClanWarBriefInfo& brief = briefInfo(_type);
     return brief.clanWarEnable() && !brief.defendersSetted() ? NotifyIcon::NEW_ICON : NotifyIcon::EMPTY_ICON;
 }

@@ -42,9 +42,9 @@ public:
 
 /// A kind of war's dot while its brief info says the player has tries left and the clan's points are not all
 /// taken.
-class ClanWarTypeTriesIconController : public INotifyIconController {
+class ClanWarHaveTriesNotifyIconController : public INotifyIconController {
 public:
-    explicit ClanWarTypeTriesIconController(const clan_war::ClanWarType& type);
+    explicit ClanWarHaveTriesNotifyIconController(const clan_war::ClanWarType& type);
     NotifyIcon icon() const override;
 
 private:
@@ -52,9 +52,9 @@ private:
 };
 
 /// A kind of war's dot while the clan takes part in it and the player's defenders are not set.
-class ClanWarTypeDefenceTeamsIconController : public INotifyIconController {
+class ClanWarSetDefenderTeamsNotifyIconController : public INotifyIconController {
 public:
-    explicit ClanWarTypeDefenceTeamsIconController(const clan_war::ClanWarType& type);
+    explicit ClanWarSetDefenderTeamsNotifyIconController(const clan_war::ClanWarType& type);
     NotifyIcon icon() const override;
 
 private:

@@ -8,6 +8,7 @@
 #include "features/clan_war/model/local_war_description.h"
 #include "features/clan_war/model/player_clan_war_data.h"
 #include "features/clan_war/ui/fortification_map.h"
+#include "features/clan_war/ui/war_window_clips.h"
 #include "game/assets/asset_storage.h"
 #include "game/assets/rsx_asset_storage.h"
 #include "game/assets/rsx_game_asset.h"
@@ -159,17 +160,6 @@ void ClanWarPlanScreenMediator::action_selectPlanBuilding(
 
 // The plan's screen.
 
-class ClanWarPlanScreenClip : public GuiClipNestedContainer {
-public:
-    Child<ClipSprite> bg{this, "bg"};
-    Child<ClanWarScreenTopClip> top{this, "top"};
-    Child<ClanWarFortificationMapClip> map{this, "map"};
-    Child<ClipButtonLabeled> button_champions{this, "button_champions"};
-    Child<GuiClipLayoutContainer> button_champions_icon{this, "button_champions_icon"};
-    Child<ClipLabel> tf_champions{this, "tf_champions"};
-    Child<SpecialClipLabel> tf_hint{this, "tf_hint", make<SpecialClipLabel>()};
-};
-
 ClanWarPlanScreen::ClanWarPlanScreen(ClanWarPlanScreenMediator* mediator)
     : AsyncPopupBase(ASSET, mediator, true, WINDOW_NAME), _mediator(mediator) {
     if (RsxGameAsset* tutor = AssetStorage::rsx().getByName("clan_war_tutor.rsx"))
@@ -179,26 +169,17 @@ ClanWarPlanScreen::ClanWarPlanScreen(ClanWarPlanScreenMediator* mediator)
 ClanWarPlanScreen::~ClanWarPlanScreen() = default;
 
 void ClanWarPlanScreen::onAssetLoaded() {
-    const FullScreenPopupParams screen;
-    setSize(screen.baseWidth, screen.baseHeight);
     _clip = asset()->create<ClanWarPlanScreenClip>("clan_war_plan_view");
-    addChild(_clip->graphics());
-    fillScreen(*_clip->bg->graphics());
-    _clip->top->setTitle(translate("UI_CLAN_WAR_VIEW_LABEL_PLAN"));
-    _clip->top->button_close->signal_click.add(this, &PopupBase::close);
-    _clip->button_champions->initialize(translate("UI_CLAN_WAR_PLAN_CHAMPIONS"),
-                                        {_mediator, &ClanWarPlanScreenMediator::action_assignChampions});
+    _clip->connect(
+        *this, {_mediator, &ClanWarPlanScreenMediator::action_assignChampions}, [this](int position) {
+            if (const auto* fortification = DataStorage::clanWar().getFortificationById(position + 1))
+                _mediator->action_selectPlanBuilding(*fortification);
+        });
     keepToScreenCorner(_clip->button_champions->graphics(), true, false);
     keepToScreenCorner(_clip->tf_champions.get(), true, false);
     keepToScreenCorner(_clip->button_champions_icon->graphics(), true, false);
     _clip->tf_hint->setText(
         translateArgs("UI_CLAN_WAR_PLAN_HINT", _mediator->title_leader(), _mediator->title_warlord()));
-    for (size_t index = 0; index < _clip->map->building.size(); ++index)
-        _clip->map->building[index]->button->signal_click.add(this, [this, index] {
-            if (const auto* fortification =
-                    DataStorage::clanWar().getFortificationById(static_cast<int>(index) + 1))
-                _mediator->action_selectPlanBuilding(*fortification);
-        });
     _mediator->signal_defendersUpdate().add(this, &ClanWarPlanScreen::showBuildings);
     clanWarData().signal_warriorsUpdate.add(this, &ClanWarPlanScreen::showBuildings);
     clanWarData().signal_defendersUpdate.add(this, &ClanWarPlanScreen::showBuildings);
@@ -273,22 +254,6 @@ void ClanWarBuildingPlanPopupMediator::action_remove(ClanWarPlanSlotValueObject&
 
 namespace {
 
-class ClanWarPlanSlotRowClip : public GuiClipNestedContainer {
-public:
-    Child<ClipLabel> tf_slot{this, "tf_slot"};
-    Child<ClipLabel> tf_defender{this, "tf_defender"};
-    Child<ClipLabel> tf_power{this, "tf_power"};
-    Child<MiniHeroTeamRenderer> team{this, "team"};
-    Child<ClipButtonLabeled> button_place{this, "button_place"};
-    Child<ClipButtonLabeled> button_choose{this, "button_choose"};
-    Child<ClipButtonLabeled> button_remove{this, "button_remove"};
-};
-
-class ClanWarBuildingPlanPopupClip : public PopupClipBase {
-public:
-    Children<ClanWarPlanSlotRowClip> row{this, "row"};
-};
-
 class ClanWarBuildingPlanPopup
     : public ThemePopup<ClanWarBuildingPlanPopupClip, ClanWarBuildingPlanPopupMediator> {
 public:
@@ -305,12 +270,9 @@ private:
             if (index >= slots.size())
                 continue;
             ClanWarPlanSlotValueObject* slot = slots[index];
-            row.button_place->initialize(translate("UI_CLAN_WAR_PLAN_PLACE_MY_TEAM"),
-                                         {this, [this, slot] { mediator->action_placeMyTeam(*slot); }});
-            row.button_choose->initialize(translate("UI_CLAN_WAR_PLAN_CHOOSE_DEFENDER"),
-                                          {this, [this, slot] { mediator->action_chooseDefender(*slot); }});
-            row.button_remove->initialize(translate("UI_CLAN_WAR_PLAN_REMOVE"),
-                                          {this, [this, slot] { mediator->action_remove(*slot); }});
+            row.setActions({this, [this, slot] { mediator->action_placeMyTeam(*slot); }},
+                           {this, [this, slot] { mediator->action_chooseDefender(*slot); }},
+                           {this, [this, slot] { mediator->action_remove(*slot); }});
             slot->signal_updateState.add(this, [this, index] { showRow(index); });
             slot->signal_updatedTeam.add(this,
                                          [this, index](ClanWarPlanSlotValueObject&) { showRow(index); });
@@ -321,18 +283,15 @@ private:
     void showRow(size_t index) {
         ClanWarPlanSlotRowClip& row = *clip->row[index];
         const ClanWarPlanSlotValueObject& slot = *mediator->slots()[index];
-        row.tf_slot->setText(
-            translateArgs("UI_CLAN_WAR_PLAN_SLOT", slot.slotNumber(), teamKind(slot.isHeroSlot())));
         const ClanWarDefenderValueObject* defender = slot.defender();
         const UserInfo* user = defender ? defender->user() : nullptr;
-        row.tf_defender->setText(defender ? (user ? user->nickname() : defender->userId())
-                                          : translate("UI_CLAN_WAR_PLAN_SLOT_EMPTY"));
-        row.tf_power->setText(defender ? translateArgs("UI_CLAN_WAR_TEAM_POWER", slot.teamPower()) : "");
+        row.setDefender(
+            translateArgs("UI_CLAN_WAR_PLAN_SLOT", slot.slotNumber(), teamKind(slot.isHeroSlot())),
+            defender ? std::optional(user ? user->nickname() : defender->userId()) : std::nullopt,
+            slot.teamPower());
         row.team->setUnitTeam(slot.team());
-        row.team->graphics()->setVisible(defender);
-        row.button_place->graphics()->setVisible(slot.canSetupUser());
-        row.button_choose->graphics()->setVisible(slot.canSetupUser() && slot.playerIsAdmin());
-        row.button_remove->graphics()->setVisible(slot.canRemoveUser());
+        row.setButtons(slot.canSetupUser(), slot.canSetupUser() && slot.playerIsAdmin(),
+                       slot.canRemoveUser());
     }
 };
 
@@ -365,46 +324,28 @@ void ClanWarDefenderSelectPopupMediator::action_select(ClanWarDefenderValueObjec
 
 namespace {
 
-class ClanWarDefenderRowClip : public GuiClipNestedContainer {
-public:
-    Child<ClipLabel> tf_name{this, "tf_name"};
-    Child<ClipLabel> tf_power{this, "tf_power"};
-    Child<ClipLabel> tf_place{this, "tf_place"};
-    Child<MiniHeroTeamRenderer> team{this, "team"};
-    Child<ClipButtonLabeled> button_select{this, "button_select"};
-};
-
 class ClanWarDefenderRowRenderer : public ListItemRenderer<Ref<ClanWarDefenderValueObject>> {
 public:
     explicit ClanWarDefenderRowRenderer(ClanWarDefenderSelectPopupMediator* mediator)
         : _mediator(mediator), _clip(popupTheme().create<ClanWarDefenderRowClip>("clan_war_defender_row")) {
         addChild(_clip->graphics());
-        _clip->button_select->initialize(translate("UI_CLAN_WAR_PLAN_SELECT"),
-                                         {this, [this] {
-                                              if (data() && _mediator)
-                                                  _mediator->action_select(*data());
-                                          }});
+        _clip->setSelect({this, [this] {
+                              if (data() && _mediator)
+                                  _mediator->action_select(*data());
+                          }});
     }
 
 private:
     void commitData() override {
         const ClanWarDefenderValueObject& defender = *data();
-        _clip->tf_name->setText(defender.user() ? defender.user()->nickname() : defender.userId());
-        _clip->tf_power->setText(translateArgs("UI_CLAN_WAR_TEAM_POWER", defender.teamPower()));
         const ClanWarSlotDescription* slot = defender.currentSlotDesc();
-        _clip->tf_place->setText(slot ? slot->fortificationDesc->name()
-                                      : translate("UI_CLAN_WAR_POSITION_NONE"));
+        _clip->setDefender(defender.user() ? defender.user()->nickname() : defender.userId(),
+                           defender.teamPower(), slot ? slot->fortificationDesc->name() : "");
         _clip->team->setUnitTeam(defender.team());
     }
 
     WeakRef<ClanWarDefenderSelectPopupMediator> _mediator;
     Ref<ClanWarDefenderRowClip> _clip;
-};
-
-class ClanWarDefenderSelectPopupClip : public PopupClipBase {
-public:
-    Child<GameScrolledListClip> list{this, "list"};
-    Child<ClipLabel> tf_empty{this, "tf_empty"};
 };
 
 class ClanWarDefenderSelectPopup
@@ -415,15 +356,8 @@ public:
 
 private:
     void build() override {
-        clip->setTitle(translate("UI_CLAN_WAR_PLAN_CHOOSE_DEFENDER"));
-        GameScrolledList& list = *clip->list->list;
-        list.setLayout(Layout::vertical(6));
         ClanWarDefenderSelectPopupMediator* owner = mediator;
-        list.setItemRendererFactory([owner] { return make<ClanWarDefenderRowRenderer>(owner); });
-        const auto defenders = mediator->defenders();
-        list.setItems(defenders);
-        clip->tf_empty->setText(translate("UI_CLAN_WAR_PLAN_NO_DEFENDERS"));
-        clip->tf_empty->setVisible(defenders.empty());
+        clip->show(mediator->defenders(), [owner] { return make<ClanWarDefenderRowRenderer>(owner); }, 6);
     }
 };
 
@@ -480,16 +414,6 @@ void ClanWarAssignChampionsPopupMediator::action_toggle(const std::string& userI
 }
 
 namespace {
-
-class ClanWarChampionRowClip : public GuiClipNestedContainer {
-public:
-    Child<ClipLabel> tf_name{this, "tf_name"};
-    Child<ClipLabel> tf_role{this, "tf_role"};
-    Child<ClipLabel> tf_status{this, "tf_status"};
-    Child<ClipLabel> tf_heroes{this, "tf_heroes"};
-    Child<ClipLabel> tf_titans{this, "tf_titans"};
-    Child<ClipButtonLabeled> button_toggle{this, "button_toggle"};
-};
 
 class ClanWarChampionRowRenderer : public ListItemRenderer<ClanWarChampionRow> {
 public:

@@ -346,23 +346,6 @@ void ClanWarLogBattlePopupMediator::action_openMemberList_defender() {
 
 namespace {
 
-class ClanWarDayBattleClip : public GuiClipNestedContainer {
-public:
-    Child<ClipLabel> tf_attacker{this, "tf_attacker"};
-    Child<ClipLabel> tf_defender{this, "tf_defender"};
-    Child<ClipLabel> tf_kind{this, "tf_kind"};
-    Child<ClipLabel> tf_result{this, "tf_result"};
-    Child<ClipButtonLabeled> button_replay{this, "button_replay"};
-    Child<ClipButtonLabeled> button_info{this, "button_info"};
-    Child<ClipButtonLabeled> button_share{this, "button_share"};
-};
-
-class ClanWarDayRowClip : public GuiClipNestedContainer {
-public:
-    Child<ClanWarDayBattleClip> battle{this, "battle"};
-    Child<ClipLabel> tf_note{this, "tf_note"};
-};
-
 std::string nameOf(const UserInfo* user) {
     return user ? user->nickname() : translate("UI_CLAN_WAR_LOG_NOBODY");
 }
@@ -421,17 +404,7 @@ private:
     Ref<ClanWarDayRowClip> _clip;
 };
 
-class ClanWarLogBattlePopupClip : public PopupClipBase {
-public:
-    Children<ClipButtonLabeled> tab{this, "tab"};
-    Child<ClipLabel> tf_attacker{this, "tf_attacker"};
-    Child<ClipLabel> tf_defender{this, "tf_defender"};
-    Child<ClipLabel> tf_date{this, "tf_date"};
-    Child<GameScrolledListClip> list{this, "list"};
-    Child<ClipLabel> tf_empty{this, "tf_empty"};
-};
-
-class ClanWarLogBattlePopup : public ThemePopup<ClanWarLogBattlePopupClip, ClanWarLogBattlePopupMediator> {
+class ClanWarLogBattlePopup : public ThemePopup<ClanWarDayLogPopupClip, ClanWarLogBattlePopupMediator> {
 public:
     explicit ClanWarLogBattlePopup(ClanWarLogBattlePopupMediator* owner)
         : ThemePopup(owner, "dialog_clan_war_day_log", "clan_war_day_log") {}

@@ -9,6 +9,7 @@
 #include "features/clan_war/model/player_clan_war_data.h"
 #include "features/clan_war/ui/fortification_map.h"
 #include "features/clan_war/ui/plan_screen.h"
+#include "features/clan_war/ui/war_window_clips.h"
 #include "game/assets/asset_storage.h"
 #include "game/assets/rsx_asset_storage.h"
 #include "game/assets/rsx_game_asset.h"
@@ -87,22 +88,6 @@ void ClanWarScreenMediator::action_openMembers(bool ours) {
 
 // The war map.
 
-class ClanWarScreenSideClip : public GuiClipNestedContainer {
-public:
-    Child<ClanWarFortificationMapClip> map{this, "map"};
-    Child<ClanWarLeftFlagRenderer> banner{this, "banner"};
-    Child<ClipButtonLabeled> button_switch{this, "button_switch"};
-};
-
-class ClanWarScreenClip : public GuiClipNestedContainer {
-public:
-    Child<ClipSprite> bg{this, "bg"};
-    Child<ClanWarScreenTopClip> top{this, "top"};
-    Child<ClanWarScreenSideClip> page_us{this, "page_us"};
-    Child<ClanWarScreenSideClip> page_them{this, "page_them"};
-    Child<ClipLabel> tf_score{this, "tf_score"};
-};
-
 ClanWarScreen::ClanWarScreen(ClanWarScreenMediator* mediator)
     : AsyncPopupBase(ClanWarPlanScreen::ASSET, mediator, true, WINDOW_NAME), _mediator(mediator) {
     if (RsxGameAsset* tutor = AssetStorage::rsx().getByName("clan_war_tutor.rsx"))
@@ -112,29 +97,18 @@ ClanWarScreen::ClanWarScreen(ClanWarScreenMediator* mediator)
 ClanWarScreen::~ClanWarScreen() = default;
 
 void ClanWarScreen::onAssetLoaded() {
-    const FullScreenPopupParams screen;
-    setSize(screen.baseWidth, screen.baseHeight);
     _clip = asset()->create<ClanWarScreenClip>("clan_war_view");
-    addChild(_clip->graphics());
-    fillScreen(*_clip->bg->graphics());
-    _clip->top->setTitle(translate("UI_CLAN_WAR_MAP_TITLE"));
-    _clip->top->button_close->signal_click.add(this, &PopupBase::close);
+    _clip->connect(
+        *this, [this](int page) { setState(page); },
+        [this](bool ours) { _mediator->action_openMembers(ours); },
+        [this](bool ours, int position) {
+            const auto* fortification = DataStorage::clanWar().getFortificationById(position + 1);
+            if (!fortification)
+                return;
+            ours ? _mediator->action_selectMyBuilding(*fortification)
+                 : _mediator->action_selectEnemyBuilding(*fortification);
+        });
     for (const bool ours : {true, false}) {
-        ClanWarScreenSideClip& page = ours ? *_clip->page_us : *_clip->page_them;
-        page.button_switch->initialize(
-            translate(ours ? "UI_CLAN_WAR_MAP_TO_ENEMY" : "UI_CLAN_WAR_MAP_TO_OURS"),
-            {this, [this, ours] { setState(ours ? 1 : 0); }});
-        page.banner->button_list->signal_click.add(this,
-                                                   [this, ours] { _mediator->action_openMembers(ours); });
-        for (size_t index = 0; index < page.map->building.size(); ++index)
-            page.map->building[index]->button->signal_click.add(this, [this, ours, index] {
-                const auto* fortification =
-                    DataStorage::clanWar().getFortificationById(static_cast<int>(index) + 1);
-                if (!fortification)
-                    return;
-                ours ? _mediator->action_selectMyBuilding(*fortification)
-                     : _mediator->action_selectEnemyBuilding(*fortification);
-            });
         ClanWarParticipantValueObject& side =
             ours ? _mediator->participant_us() : _mediator->participant_them();
         if (const IntProperty* points = side.property_points())
@@ -158,7 +132,7 @@ void ClanWarScreen::showMaps() {
     if (!_clip)
         return;
     for (const bool ours : {true, false}) {
-        ClanWarScreenSideClip& page = ours ? *_clip->page_us : *_clip->page_them;
+        ClanWarScreenSideClip& page = _clip->page(ours);
         ClanWarParticipantValueObject& side =
             ours ? _mediator->participant_us() : _mediator->participant_them();
         page.banner->setData(side);
@@ -184,39 +158,18 @@ void ClanWarScreen::showMaps() {
                                            _mediator->participant_them().pointsEarned()));
 }
 
-/// The pages lie side by side; the screen slides the one asked for into place.
 void ClanWarScreen::setState(int state, double animationDuration) {
     _state = state;
-    if (!_clip)
-        return;
-    const FullScreenPopupParams screen;
-    const double seconds = std::isnan(animationDuration) ? PAGE_SECONDS : animationDuration;
-    const std::pair<DisplayObject*, double> pages[] = {
-        {_clip->page_us->graphics(), state == 0 ? 0.0 : -screen.baseWidth},
-        {_clip->page_them->graphics(), state == 1 ? 0.0 : screen.baseWidth}};
-    // The page out of place is hidden once it has slid away.
-    for (const auto& [page, x] : pages) {
-        animationClock().removeTweens(page);
-        const bool inPlace = x == 0;
-        if (seconds <= 0) {
-            page->setX(x);
-            page->setVisible(inPlace);
-            continue;
-        }
-        page->setVisible(true);
-        tween(page, seconds, Ease::OutCubic)->xTo(x)->onComplete(page, [page, inPlace] {
-            page->setVisible(inPlace);
-        });
-    }
+    if (_clip)
+        _clip->turnTo(state,
+                      std::isnan(animationDuration) ? ClanWarScreenClip::PAGE_SECONDS : animationDuration);
 }
 
 void ClanWarScreen::dispose() {
     if (_tutor)
         _tutor->dispose();
-    if (_clip) {
-        animationClock().removeTweens(_clip->page_us->graphics());
-        animationClock().removeTweens(_clip->page_them->graphics());
-    }
+    if (_clip)
+        _clip->stopTurning();
     AsyncPopupBase::dispose();
 }
 
@@ -404,15 +357,6 @@ std::vector<Ref<ClanWarMemberFullInfoValueObject>> ActiveClanWarMembersPopupMedi
 
 namespace {
 
-class ClanWarMemberRowClip : public GuiClipNestedContainer {
-public:
-    Child<ClipLabel> tf_name{this, "tf_name"};
-    Child<ClipLabel> tf_tries{this, "tf_tries"};
-    Child<ClipLabel> tf_power{this, "tf_power"};
-    Child<MiniHeroTeamRenderer> heroes{this, "heroes"};
-    Child<MiniHeroTeamRenderer> titans{this, "titans"};
-};
-
 class ClanWarMemberRowRenderer : public ListItemRenderer<Ref<ClanWarMemberFullInfoValueObject>> {
 public:
     ClanWarMemberRowRenderer() : _clip(popupTheme().create<ClanWarMemberRowClip>("clan_war_member_row")) {
@@ -432,16 +376,6 @@ private:
     Ref<ClanWarMemberRowClip> _clip;
 };
 
-class ActiveClanWarMembersPopupClip : public PopupClipBase {
-public:
-    Child<ClanFlagHolder> flag{this, "flag"};
-    Child<ClipLabel> tf_clan{this, "tf_clan"};
-    Child<ClipLabel> tf_points{this, "tf_points"};
-    Child<ClipLabel> tf_tries{this, "tf_tries"};
-    Child<ClipLabel> tf_empty{this, "tf_empty"};
-    Child<GameScrolledListClip> list{this, "list"};
-};
-
 class ActiveClanWarMembersPopup
     : public ThemePopup<ActiveClanWarMembersPopupClip, ActiveClanWarMembersPopupMediator> {
 public:
@@ -450,20 +384,11 @@ public:
 
 private:
     void build() override {
-        clip->setTitle(translate("UI_CLAN_WAR_MEMBERS_TITLE"));
-        clip->flag->setFlag(mediator->clan().icon(), 56);
-        clip->tf_clan->setText(mediator->clan().title());
-        clip->tf_points->setText(translateArgs("UI_CLAN_WAR_MEMBERS_POINTS", mediator->pointsEarned()));
+        clip->show(&mediator->clan(), mediator->pointsEarned(), mediator->members(),
+                   [] { return make<ClanWarMemberRowRenderer>(); });
         mediator->triesLeftTotal().onValue(this, [this](int left) {
             clip->tf_tries->setText(translateArgs("UI_CLAN_WAR_MEMBERS_TRIES", left, mediator->triesMax()));
         });
-        GameScrolledList& list = *clip->list->list;
-        list.setLayout(Layout::vertical(4));
-        list.setItemRendererFactory([] { return make<ClanWarMemberRowRenderer>(); });
-        const auto members = mediator->members();
-        list.setItems(members);
-        clip->tf_empty->setText(translate("UI_CLAN_WAR_MEMBERS_EMPTY"));
-        clip->tf_empty->setVisible(members.empty());
     }
 };
 

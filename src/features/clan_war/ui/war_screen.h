@@ -115,11 +115,12 @@ private:
     IntProperty _noTries{0};
 };
 
+class ClanWarScreenClip;
+
 /// Both sides' maps on two pages, ours first, with each side's banner and points.
 class ClanWarScreen : public AsyncPopupBase, public IClanWarScreen {
 public:
     static constexpr const char* WINDOW_NAME = "clan_war_map";
-    static constexpr double PAGE_SECONDS = 0.4;
 
     explicit ClanWarScreen(ClanWarScreenMediator* mediator);
     ~ClanWarScreen() override;
@@ -134,7 +135,7 @@ private:
     void showMaps();
 
     Ref<ClanWarScreenMediator> _mediator;
-    Ref<class ClanWarScreenClip> _clip;
+    Ref<ClanWarScreenClip> _clip;
     Ref<ClanWarScreenTutorClip> _tutor;
     int _state = 1;
 };

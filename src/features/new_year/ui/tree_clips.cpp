@@ -135,8 +135,12 @@ void NYTreeButtonController::build() {
 }
 
 Point NYTreeButtonController::getRandomPositionOnHitForSize(double width, double height) const {
-    if (_hits.empty())
-        return {};
+    // A tree without areas takes its toys in its middle.
+    if (_hits.empty()) {
+        const DisplayObject* space = _button && _button->hit ? _button->hit->graphics() : nullptr;
+        const Rect tree = space ? _button->graphics()->getBounds(space) : Rect{};
+        return {tree.x + tree.width / 2, tree.y + tree.height / 2};
+    }
     const double r = randomUnit() * _weights.back();
     const size_t n =
         std::min<size_t>(std::ranges::lower_bound(_weights, r) - _weights.begin(), _hits.size() - 1);

@@ -106,7 +106,7 @@ public:
 
     HomeScreenBuildingButton* button() const { return _button; }
     /// A point of the tree, in the coordinates of the button's `hit`, at least `width` and `height` inside
-    /// one of its areas; the larger an area, the likelier. Without areas it is the origin.
+    /// one of its areas; the larger an area, the likelier. Without areas it is the tree's middle.
     Point getRandomPositionOnHitForSize(double width, double height) const;
     void dispose() override;
 

@@ -287,7 +287,8 @@ void NYTreeUpgradePopup::dispose() {
         newYear().signal_treeExpChange.removeAll(this);
         _coins->signal_update.removeAll(this);
         _coins->dispose();
-        _tree->dispose();
+        if (_tree)
+            _tree->dispose();
         if (_gift)
             _gift->dispose();
     }

@@ -16,6 +16,14 @@ std::string argument(const std::vector<Json>& arguments, size_t index) {
     return index < arguments.size() ? arguments[index].asString() : std::string();
 }
 
+/// The page is not ours: it may name a window that does not exist, or one that needs more than its key, such
+/// as a hero's. Either is refused with a report, and the game goes on.
+void followLink(const std::string& key, const PopupStashEventParams& source) {
+    if (!view().navigator->hasExecutor(key))
+        return reportError("NewsFeedPopup:: no window", {}, key);
+    view().navigator->navigateFromData(key, source);
+}
+
 } // namespace
 
 NewsFeedPopup::NewsFeedPopup() : WebViewPopup(core().newsFeed->templateUrl()) {}
@@ -41,12 +49,7 @@ void NewsFeedPopup::addCallbacks() {
         const std::string key = argument(arguments, 0);
         const PopupStashEventParams source = stashParams();
         close();
-        Scheduler::instance().post({nullptr, [key, source] {
-                                        if (view().navigator->hasExecutor(key))
-                                            view().navigator->navigateTo(key, source);
-                                        else
-                                            reportError("NewsFeedPopup:: no window", {}, key);
-                                    }});
+        Scheduler::instance().post({nullptr, [key, source] { followLink(key, source); }});
         return Json();
     });
     addCallback("getSystemSettings", [](const std::vector<Json>&) { return core().newsFeed->getState(); });

@@ -175,8 +175,8 @@ private:
             navigator().navigateTo(target, source,
                                    WeakRef<PlayerSpecialOfferEntry>(
                                        GameModel::player().specialOffer->getSpecialOfferById(desc.id())));
-        } else if (!target.empty() && navigator().hasExecutor(target)) {
-            navigator().navigateTo(target, source, group);
+        } else if (!target.empty()) {
+            navigator().navigateFromData(target, source, group);
         }
         close();
     }

@@ -61,12 +61,12 @@ void StartupDialogController_SpecialOffer::showDialog() {
         return;
     const PopupStashEventParams source("global");
     if (const OfferGroupType* group = offer->desc().group()) {
-        navigator.navigateTo(offer->desc().presentationWindow(), source, group);
+        navigator.navigateFromData(offer->desc().presentationWindow(), source, group);
         return;
     }
     if (PlayerSpecialOfferEntry* entry = GameModel::player().specialOffer->getSpecialOfferById(offer->id()))
-        navigator.navigateTo(offer->desc().presentationWindow(), source,
-                             WeakRef<PlayerSpecialOfferEntry>(entry));
+        navigator.navigateFromData(offer->desc().presentationWindow(), source,
+                                   WeakRef<PlayerSpecialOfferEntry>(entry));
 }
 
 } // namespace velmora

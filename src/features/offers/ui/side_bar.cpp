@@ -251,8 +251,8 @@ void OfferSideBar::open(const EventButtonClip& button) {
     const KeyNavigator& navigator = *view().navigator;
     const PopupStashEventParams source =
         Stash::click(concat("specialOffer:", icon.specialOffer->id()), _source);
-    if (!key.empty() && navigator.hasExecutor(key))
-        navigator.navigateTo(
+    if (!key.empty())
+        navigator.navigateFromData(
             key, source,
             WeakRef<PlayerSpecialOfferEntry>(
                 GameModel::player().specialOffer->getSpecialOfferById(icon.specialOffer->id())));

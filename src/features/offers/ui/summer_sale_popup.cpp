@@ -383,8 +383,8 @@ private:
         if (!_panelOffer)
             return;
         const std::string& target = _panelOffer->desc().redirectWindow();
-        if (!target.empty() && view().navigator->hasExecutor(target))
-            view().navigator->navigateTo(target, stashParams());
+        if (!target.empty())
+            view().navigator->navigateFromData(target, stashParams());
         close();
     }
 

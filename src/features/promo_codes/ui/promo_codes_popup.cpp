@@ -253,8 +253,8 @@ public:
             clip->setOpener([id = _id, key, source] {
                 if (PlayerSpecialOfferEntry* entry =
                         GameModel::player().specialOffer->getSpecialOfferById(id))
-                    view().navigator->navigateTo(key, Stash::click(concat("specialOffer:", id), source),
-                                                 WeakRef<PlayerSpecialOfferEntry>(entry));
+                    view().navigator->navigateFromData(key, Stash::click(concat("specialOffer:", id), source),
+                                                       WeakRef<PlayerSpecialOfferEntry>(entry));
                 else
                     PopupList::instance().message(translate("UI_HEROCODES_NOT_ON_SALE"));
             });
@@ -417,7 +417,9 @@ void PromoCodesPopup::activate() {
     if (code.empty() || code == "0")
         return;
     const Ref<RPCCommandGetPromoCode> command = core().promoCodes->execute(code);
-    command->ready().isReady(this, [this, command] { onAnswer(*command); });
+    // Not held by its own listener: a command that holds itself outlives a client that ends while it is on
+    // its way. Its latch goes with it.
+    command->ready().isReady(this, [this, raw = command.get()] { onAnswer(*raw); });
 }
 
 void PromoCodesPopup::onAnswer(RPCCommandGetPromoCode& command) {

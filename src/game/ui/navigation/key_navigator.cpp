@@ -1,6 +1,7 @@
 #include "game/ui/navigation/key_navigator.h"
 
 #include "base/strings.h"
+#include "game/core/error_reports.h"
 #include "game/data/description.h"
 
 #include <stdexcept>
@@ -29,6 +30,19 @@ void KeyNavigator::navigateTo(const WindowKey& target, const PopupStashEventPara
     // A copy, since the action may replace itself.
     NavigateExecutor executor = found->second;
     executor({target, source, std::move(data)});
+}
+
+bool KeyNavigator::navigateFromData(const WindowKey& target, const PopupStashEventParams& source,
+                                    std::any data) const {
+    if (!hasExecutor(target))
+        return false;
+    try {
+        navigateTo(target, source, std::move(data));
+        return true;
+    } catch (const std::exception& refused) {
+        reportError("KeyNavigator:: window refused its data", target.toString(), refused.what());
+        return false;
+    }
 }
 
 } // namespace velmora

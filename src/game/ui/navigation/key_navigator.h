@@ -74,6 +74,11 @@ public:
     /// Throws for a key without an action, so ask `hasExecutor` first about one that comes from data.
     void navigateTo(const WindowKey& target, const PopupStashEventParams& source = {},
                     std::any data = {}) const;
+    /// For a key that outside data names (an offer's, a page's): a key without an action opens nothing, and a
+    /// window that refuses what it is given (a hero's window without its hero) is reported, so that the game
+    /// goes on. False when nothing opened.
+    bool navigateFromData(const WindowKey& target, const PopupStashEventParams& source = {},
+                          std::any data = {}) const;
 
 private:
     std::map<WindowKey, NavigateExecutor> _executors;

@@ -8,6 +8,7 @@
 #include "features/battles/model/battle_thread.h"
 #include "features/battles/model/battles_manager.h"
 #include "features/battles/model/multi_battle_result.h"
+#include "features/clan_war/ui/war_window_clips.h"
 #include "features/heroes/model/unit_value_object.h"
 #include "game/core/game_core.h"
 #include "game/player/game_model.h"
@@ -24,15 +25,6 @@ namespace {
 
 using Translate::translate;
 using Translate::translateArgs;
-
-UnitValueObjects portraitsOf(const std::vector<UnitSourceData>& units) {
-    UnitValueObjects portraits;
-    for (const UnitSourceData& unit : units)
-        if (auto entry = UnitEntryValueObject::createFromRawData(Json::object(
-                {{"id", unit.id}, {"level", unit.level}, {"star", unit.star}, {"color", unit.color}})))
-            portraits.push_back(entry);
-    return portraits;
-}
 
 bool standing(const UnitSourceData& unit) {
     return unit.state && unit.state->hp > 0;
@@ -123,8 +115,8 @@ void ClanWarBattleResultPopup::show() {
         row.graphics()->setVisible(index < fought.size());
         if (index >= fought.size())
             continue;
-        row.attackers->setUnitTeam(portraitsOf(fought[index]->attackers()));
-        row.defenders->setUnitTeam(portraitsOf(fought[index]->defenders()));
+        row.attackers->setUnitTeam(unitPortraits(fought[index]->attackers()));
+        row.defenders->setUnitTeam(unitPortraits(fought[index]->defenders()));
         const bool beaten = std::ranges::none_of(fought[index]->defenders(), standing);
         row.tf_result->setText(translate(beaten ? "UI_CLAN_WAR_BATTLE_WON" : "UI_CLAN_WAR_BATTLE_LOST"));
     }

@@ -8,6 +8,7 @@
 #include "features/clan/ui/clan_widgets.h"
 #include "features/clan_war/model/clan_war_records.h"
 #include "features/clan_war/model/player_clan_war_data.h"
+#include "features/clan_war/ui/war_window_clips.h"
 #include "features/heroes/model/unit_value_object.h"
 #include "game/assets/popup_theme.h"
 #include "game/core/game_core.h"
@@ -33,14 +34,7 @@ ClanPrivateInfoValueObject* ownClan() {
 
 /// The first team, as the small portraits show it.
 UnitValueObjects portraitsOf(const ClanWarTeams& teams) {
-    UnitValueObjects units;
-    if (teams.empty())
-        return units;
-    for (const UnitSourceData& unit : teams.front())
-        if (auto entry = UnitEntryValueObject::createFromRawData(Json::object(
-                {{"id", unit.id}, {"level", unit.level}, {"star", unit.star}, {"color", unit.color}})))
-            units.push_back(entry);
-    return units;
+    return teams.empty() ? UnitValueObjects() : unitPortraits(teams.front());
 }
 
 std::string powerText(const ClanWarTeams& teams) {
@@ -100,19 +94,10 @@ int ActiveClanWarMembersPopupMediator::triesMax() const {
 
 namespace {
 
-class ActiveClanWarMemberRowClip : public GuiClipNestedContainer {
-public:
-    Child<ClipLabel> tf_name{this, "tf_name"};
-    Child<ClipLabel> tf_tries{this, "tf_tries"};
-    Child<ClipLabel> tf_power{this, "tf_power"};
-    Child<MiniHeroTeamRenderer> heroes{this, "heroes"};
-    Child<MiniHeroTeamRenderer> titans{this, "titans"};
-};
-
 class ActiveClanWarMemberItemRenderer : public ListItemRenderer<Ref<ClanMemberValueObject>> {
 public:
     explicit ActiveClanWarMemberItemRenderer(ActiveClanWarMembersPopupMediator* owner)
-        : _owner(owner), _clip(popupTheme().create<ActiveClanWarMemberRowClip>("clan_war_member_row")) {
+        : _owner(owner), _clip(popupTheme().create<ClanWarMemberRowClip>("clan_war_member_row")) {
         addChild(_clip->graphics());
         owner->war().updateTries.add(this, [this](const UserId& id) {
             if (data() && data()->uid() == id)
@@ -143,17 +128,7 @@ private:
     }
 
     Ref<ActiveClanWarMembersPopupMediator> _owner;
-    Ref<ActiveClanWarMemberRowClip> _clip;
-};
-
-class ActiveClanWarMembersPopupClip : public PopupClipBase {
-public:
-    Child<ClanFlagHolder> flag{this, "flag"};
-    Child<ClipLabel> tf_clan{this, "tf_clan"};
-    Child<ClipLabel> tf_points{this, "tf_points"};
-    Child<ClipLabel> tf_tries{this, "tf_tries"};
-    Child<ClipLabel> tf_empty{this, "tf_empty"};
-    Child<GameScrolledListClip> list{this, "list"};
+    Ref<ClanWarMemberRowClip> _clip;
 };
 
 class ActiveClanWarMembersPopup
@@ -169,22 +144,11 @@ public:
 
 private:
     void build() override {
-        clip->setTitle(translate("UI_CLAN_WAR_MEMBERS_TITLE"));
-        if (const ClanBasicInfoValueObject* clan = mediator->clan()) {
-            clip->flag->setFlag(clan->icon(), 56);
-            clip->tf_clan->setText(clan->title());
-        }
-        clip->tf_points->setText(translateArgs("UI_CLAN_WAR_MEMBERS_POINTS", mediator->pointsEarned));
+        ActiveClanWarMembersPopupMediator* owner = mediator;
+        clip->show(mediator->clan(), mediator->pointsEarned, mediator->members(),
+                   [owner] { return make<ActiveClanWarMemberItemRenderer>(owner); });
         showTries();
         mediator->war().updateTries.add(this, [this](const UserId&) { showTries(); });
-        GameScrolledList& list = *clip->list->list;
-        list.setLayout(Layout::vertical(4));
-        ActiveClanWarMembersPopupMediator* owner = mediator;
-        list.setItemRendererFactory([owner] { return make<ActiveClanWarMemberItemRenderer>(owner); });
-        const auto members = mediator->members();
-        list.setItems(members);
-        clip->tf_empty->setText(translate("UI_CLAN_WAR_MEMBERS_EMPTY"));
-        clip->tf_empty->setVisible(members.empty());
     }
 
     void showTries() {
@@ -272,16 +236,6 @@ void ClanWarAssignChampionsPopupMediator::action_toggle(const ClanMemberValueObj
 }
 
 namespace {
-
-class ClanWarChampionRowClip : public GuiClipNestedContainer {
-public:
-    Child<ClipLabel> tf_name{this, "tf_name"};
-    Child<ClipLabel> tf_role{this, "tf_role"};
-    Child<ClipLabel> tf_status{this, "tf_status"};
-    Child<ClipLabel> tf_heroes{this, "tf_heroes"};
-    Child<ClipLabel> tf_titans{this, "tf_titans"};
-    Child<ClipButtonLabeled> button_toggle{this, "button_toggle"};
-};
 
 /// A member with his champion status and defence teams; for a manager, with the button that changes it.
 class ClanWarMemberItemRenderer : public ListItemRenderer<Ref<ClanMemberValueObject>> {

@@ -10,6 +10,7 @@
 #include "features/clan_war/ui/clan_war_widgets.h"
 #include "features/clan_war/ui/fortification_map.h"
 #include "features/clan_war/ui/war/members.h"
+#include "features/clan_war/ui/war_window_clips.h"
 #include "features/heroes/model/unit_value_object.h"
 #include "game/assets/popup_theme.h"
 #include "game/core/game_core.h"
@@ -48,13 +49,8 @@ std::string kindOf(const UnitType& type) {
 }
 
 UnitValueObjects portraitsOf(const ClanWarSlot& slot) {
-    UnitValueObjects units;
-    if (const ClanWarUnitTeam* team = slot.getTeamByOrder(0))
-        for (const UnitSourceData& unit : *team)
-            if (auto entry = UnitEntryValueObject::createFromRawData(Json::object(
-                    {{"id", unit.id}, {"level", unit.level}, {"star", unit.star}, {"color", unit.color}})))
-                units.push_back(entry);
-    return units;
+    const ClanWarUnitTeam* team = slot.getTeamByOrder(0);
+    return team ? unitPortraits(*team) : UnitValueObjects();
 }
 
 std::vector<ClanWarSlot*> planSlots(const ClanWarType& type,
@@ -99,52 +95,26 @@ public:
     }
 };
 
-class ClanWarDefenderRowClip : public GuiClipNestedContainer {
-public:
-    Child<ClipLabel> tf_name{this, "tf_name"};
-    Child<ClipLabel> tf_power{this, "tf_power"};
-    Child<ClipLabel> tf_place{this, "tf_place"};
-    Child<MiniHeroTeamRenderer> team{this, "team"};
-    Child<ClipButtonLabeled> button_select{this, "button_select"};
-};
-
 class ClanWarDefenderRowRenderer : public ListItemRenderer<UserId> {
 public:
     explicit ClanWarDefenderRowRenderer(ClanWarGlobalDefenderSelectPopupMediator* owner)
         : _owner(owner), _clip(popupTheme().create<ClanWarDefenderRowClip>("clan_war_defender_row")) {
         addChild(_clip->graphics());
-        _clip->button_select->initialize(translate("UI_CLAN_WAR_PLAN_SELECT"),
-                                         {this, [this] { _owner->action_select(data()); }});
+        _clip->setSelect({this, [this] { _owner->action_select(data()); }});
     }
 
 private:
     void commitData() override {
         const ClanWarTeam& team = _owner->teamOf(data());
-        _clip->tf_name->setText(nameOf(team.userId()));
-        _clip->tf_power->setText(translateArgs("UI_CLAN_WAR_TEAM_POWER", team.power()));
-        _clip->tf_place->setText(team.slotId()
-                                     ? translateArgs("UI_GLOBAL_CLAN_WAR_PLACED", team.slotId()->alias())
-                                     : translate("UI_CLAN_WAR_POSITION_NONE"));
-        UnitValueObjects units;
-        if (const ClanWarUnitTeam* first = team.getTeamByOrder(0))
-            for (const UnitSourceData& unit : *first)
-                if (auto entry =
-                        UnitEntryValueObject::createFromRawData(Json::object({{"id", unit.id},
-                                                                              {"level", unit.level},
-                                                                              {"star", unit.star},
-                                                                              {"color", unit.color}})))
-                    units.push_back(entry);
-        _clip->team->setUnitTeam(units);
+        _clip->setDefender(nameOf(team.userId()), team.power(),
+                           team.slotId() ? translateArgs("UI_GLOBAL_CLAN_WAR_PLACED", team.slotId()->alias())
+                                         : "");
+        const ClanWarUnitTeam* first = team.getTeamByOrder(0);
+        _clip->team->setUnitTeam(first ? unitPortraits(*first) : UnitValueObjects());
     }
 
     Ref<ClanWarGlobalDefenderSelectPopupMediator> _owner;
     Ref<ClanWarDefenderRowClip> _clip;
-};
-
-class ClanWarDefenderSelectPopupClip : public PopupClipBase {
-public:
-    Child<GameScrolledListClip> list{this, "list"};
-    Child<ClipLabel> tf_empty{this, "tf_empty"};
 };
 
 class ClanWarDefenderSelectPopup
@@ -156,15 +126,8 @@ public:
 
 private:
     void build() override {
-        clip->setTitle(translate("UI_CLAN_WAR_PLAN_CHOOSE_DEFENDER"));
-        GameScrolledList& list = *clip->list->list;
-        list.setLayout(Layout::vertical(4));
         ClanWarGlobalDefenderSelectPopupMediator* owner = mediator;
-        list.setItemRendererFactory([owner] { return make<ClanWarDefenderRowRenderer>(owner); });
-        const auto defenders = mediator->defenders();
-        list.setItems(defenders);
-        clip->tf_empty->setText(translate("UI_CLAN_WAR_PLAN_NO_DEFENDERS"));
-        clip->tf_empty->setVisible(defenders.empty());
+        clip->show(mediator->defenders(), [owner] { return make<ClanWarDefenderRowRenderer>(owner); }, 4);
     }
 };
 
@@ -227,22 +190,6 @@ void ClanWarBuildingPlanPopupMediator::action_remove(ClanWarSlot& slot) {
 
 namespace {
 
-class ClanWarPlanSlotRowClip : public GuiClipNestedContainer {
-public:
-    Child<ClipLabel> tf_slot{this, "tf_slot"};
-    Child<ClipLabel> tf_defender{this, "tf_defender"};
-    Child<ClipLabel> tf_power{this, "tf_power"};
-    Child<MiniHeroTeamRenderer> team{this, "team"};
-    Child<ClipButtonLabeled> button_place{this, "button_place"};
-    Child<ClipButtonLabeled> button_choose{this, "button_choose"};
-    Child<ClipButtonLabeled> button_remove{this, "button_remove"};
-};
-
-class ClanWarBuildingPlanPopupClip : public PopupClipBase {
-public:
-    Children<ClanWarPlanSlotRowClip> row{this, "row"};
-};
-
 class ClanWarBuildingPlanPopup
     : public ThemePopup<ClanWarBuildingPlanPopupClip, ClanWarBuildingPlanPopupMediator> {
 public:
@@ -262,12 +209,9 @@ private:
         for (size_t index = 0; index < clip->row.size() && index < slots.size(); ++index) {
             ClanWarSlot* slot = slots[index];
             ClanWarPlanSlotRowClip& row = *clip->row[index];
-            row.button_place->initialize(translate("UI_CLAN_WAR_PLAN_PLACE_MY_TEAM"),
-                                         {this, [this, slot] { mediator->action_placeMyTeam(*slot); }});
-            row.button_choose->initialize(translate("UI_CLAN_WAR_PLAN_CHOOSE_DEFENDER"),
-                                          {this, [this, slot] { mediator->action_choose(*slot); }});
-            row.button_remove->initialize(translate("UI_CLAN_WAR_PLAN_REMOVE"),
-                                          {this, [this, slot] { mediator->action_remove(*slot); }});
+            row.setActions({this, [this, slot] { mediator->action_placeMyTeam(*slot); }},
+                           {this, [this, slot] { mediator->action_choose(*slot); }},
+                           {this, [this, slot] { mediator->action_remove(*slot); }});
             slot->update.add(this, &ClanWarBuildingPlanPopup::show);
         }
         show();
@@ -281,19 +225,12 @@ private:
             if (index >= slots.size())
                 continue;
             const ClanWarSlot& slot = *slots[index];
-            row.tf_slot->setText(
-                translateArgs("UI_CLAN_WAR_PLAN_SLOT", index + 1, kindOf(slot.desc.unitType)));
-            row.tf_defender->setText(slot.defenderId() ? nameOf(slot.defenderId())
-                                                       : translate("UI_CLAN_WAR_PLAN_SLOT_EMPTY"));
-            int power = 0;
-            if (slot.teams())
-                power = teamsPower(*slot.teams());
-            row.tf_power->setText(slot.defenderId() ? translateArgs("UI_CLAN_WAR_TEAM_POWER", power) : "");
+            row.setDefender(translateArgs("UI_CLAN_WAR_PLAN_SLOT", index + 1, kindOf(slot.desc.unitType)),
+                            slot.defenderId() ? std::optional(nameOf(slot.defenderId())) : std::nullopt,
+                            slot.teams() ? teamsPower(*slot.teams()) : 0);
             row.team->setUnitTeam(portraitsOf(slot));
-            row.team->graphics()->setVisible(bool(slot.defenderId()));
-            row.button_place->graphics()->setVisible(mediator->canSetupUser(slot));
-            row.button_choose->graphics()->setVisible(mediator->canChoose(slot));
-            row.button_remove->graphics()->setVisible(mediator->canRemoveUser(slot));
+            row.setButtons(mediator->canSetupUser(slot), mediator->canChoose(slot),
+                           mediator->canRemoveUser(slot));
         }
     }
 };
@@ -306,46 +243,28 @@ Ref<PopupBase> ClanWarBuildingPlanPopupMediator::createPopup() {
 
 // The plan screen.
 
-class ClanWarGlobalPlanScreenClip : public GuiClipNestedContainer {
-public:
-    Child<ClipSprite> bg{this, "bg"};
-    Child<ClanWarScreenTopClip> top{this, "top"};
-    Child<ClanWarFortificationMapClip> map{this, "map"};
-    Child<ClipButtonLabeled> button_champions{this, "button_champions"};
-    Child<GuiClipLayoutContainer> button_champions_icon{this, "button_champions_icon"};
-    Child<ClipLabel> tf_champions{this, "tf_champions"};
-    Child<SpecialClipLabel> tf_hint{this, "tf_hint", make<SpecialClipLabel>()};
-};
-
 ClanWarPlanScreen::ClanWarPlanScreen(const ClanWarType& type)
     : AsyncPopupBase("clan_war_map.rsx", nullptr, true, type.addPrefix(WINDOW_NAME)), type(type) {}
 
 ClanWarPlanScreen::~ClanWarPlanScreen() = default;
 
 void ClanWarPlanScreen::onAssetLoaded() {
-    const FullScreenPopupParams screen;
-    setSize(screen.baseWidth, screen.baseHeight);
-    _clip = asset()->create<ClanWarGlobalPlanScreenClip>("clan_war_plan_view");
-    addChild(_clip->graphics());
-    fillScreen(*_clip->bg->graphics());
-    _clip->top->setTitle(translate("UI_CLAN_WAR_VIEW_LABEL_PLAN"));
-    _clip->top->button_close->signal_click.add(this, &PopupBase::close);
+    _clip = asset()->create<ClanWarPlanScreenClip>("clan_war_plan_view");
     const ClanWarType* warType = &type;
-    _clip->button_champions->initialize(translate("UI_CLAN_WAR_PLAN_CHAMPIONS"),
-                                        {this, [this, warType] {
-                                             make<ClanWarAssignChampionsPopupMediator>(*warType)->open(
-                                                 stashClick("members"));
-                                         }});
+    _clip->connect(*this,
+                   {this,
+                    [this, warType] {
+                        make<ClanWarAssignChampionsPopupMediator>(*warType)->open(stashClick("members"));
+                    }},
+                   [this](int position) {
+                       const ClanWarFortificationId* id = ClanWarFortificationId::valueOf(position + 1);
+                       if (modelOf(type).lib->getFortificationById(id))
+                           make<ClanWarBuildingPlanPopupMediator>(type, id)->open(stashClick("building"));
+                   });
     _clip->tf_hint->setText(translate("UI_GLOBAL_CLAN_WAR_PLAN_HINT"));
-    for (size_t index = 0; index < _clip->map->building.size(); ++index)
-        _clip->map->building[index]->button->signal_click.add(this, [this, index] {
-            const ClanWarFortificationId* id = ClanWarFortificationId::valueOf(static_cast<int>(index) + 1);
-            if (modelOf(type).lib->getFortificationById(id))
-                make<ClanWarBuildingPlanPopupMediator>(type, id)->open(stashClick("building"));
-        });
     _defenceDot =
         make<NotifyIconComponent>(make<NotifyIconOwnerDefault>(_clip->button_champions_icon->container()));
-    _defenceDot->addController(make<ClanWarTypeDefenceTeamsIconController>(type));
+    _defenceDot->addController(make<ClanWarSetDefenderTeamsNotifyIconController>(type));
     ClanWarNextWarDefence& defence = modelOf(type).getNextWarDefence();
     defence.update.add(this, &ClanWarPlanScreen::showBuildings);
     defence.membersUpdate.add(this, &ClanWarPlanScreen::showBuildings);

@@ -8,8 +8,9 @@
 #include "game/ui/popups/clip_based_popup.h"
 
 namespace velmora {
+class ClanWarPlanScreenClip;
 class NotifyIconComponent;
-}
+} // namespace velmora
 
 namespace velmora::clan_war {
 
@@ -53,7 +54,7 @@ private:
     void onAssetLoaded() override;
     void showBuildings();
 
-    Ref<class ClanWarGlobalPlanScreenClip> _clip;
+    Ref<ClanWarPlanScreenClip> _clip;
     Ref<NotifyIconComponent> _defenceDot;
 };
 

@@ -19,14 +19,14 @@ using Translate::translateArgs;
 
 } // namespace
 
-ClanWarDailyRewardPopupMediator::ClanWarDailyRewardPopupMediator(const ClanWarType& type)
+ClanWarRewardPopupMediator::ClanWarRewardPopupMediator(const ClanWarType& type)
     : ClanPopupMediatorBase(GameModel::player()), type(type) {}
 
-ClanWarTourneyDayInfo& ClanWarDailyRewardPopupMediator::dayInfo() const {
+ClanWarTourneyDayInfo& ClanWarRewardPopupMediator::dayInfo() const {
     return core().clanWar->getModel(type).getTourneyDayInfo();
 }
 
-std::vector<ClanWarDailyRewardDescription> ClanWarDailyRewardPopupMediator::days() const {
+std::vector<ClanWarDailyRewardDescription> ClanWarRewardPopupMediator::days() const {
     const ClanWarLib* lib = core().clanWar->getModel(type).lib;
     std::vector<ClanWarDailyRewardDescription> days = lib ? lib->getDailyRewards() : decltype(days){};
     std::ranges::sort(days, {}, &ClanWarDailyRewardDescription::day);
@@ -36,7 +36,7 @@ std::vector<ClanWarDailyRewardDescription> ClanWarDailyRewardPopupMediator::days
     return days;
 }
 
-int ClanWarDailyRewardPopupMediator::rateOf(int day) const {
+int ClanWarRewardPopupMediator::rateOf(int day) const {
     const ClanWarTourneyDayInfo& info = *core().clanWar->getModel(type).tourneyDayInfo;
     const bool finalToday = info.day() == day && info.isFinals();
     return finalToday || day == info.totalDays() ? core().clanWar->getModel(type).lib->finalRate : 1;
@@ -44,7 +44,7 @@ int ClanWarDailyRewardPopupMediator::rateOf(int day) const {
 
 namespace {
 
-class ClanWarDailyRewardRowClip : public GuiClipNestedContainer {
+class ClanWarRewardRowClip : public GuiClipNestedContainer {
 public:
     Child<ClipLabel> tf_day{this, "tf_day"};
     Child<ClipLabel> tf_win{this, "tf_win"};
@@ -52,23 +52,22 @@ public:
     Child<ClipLabel> tf_building{this, "tf_building"};
 };
 
-class ClanWarDailyRewardPopupClip : public PopupClipBase {
+class ClanWarRewardPopupClip : public PopupClipBase {
 public:
-    Children<ClanWarDailyRewardRowClip> row{this, "row"};
+    Children<ClanWarRewardRowClip> row{this, "row"};
     Child<ClipLabel> tf_timeout{this, "tf_timeout"};
 };
 
-class ClanWarDailyRewardPopup
-    : public ThemePopup<ClanWarDailyRewardPopupClip, ClanWarDailyRewardPopupMediator> {
+class ClanWarRewardPopup : public ThemePopup<ClanWarRewardPopupClip, ClanWarRewardPopupMediator> {
 public:
-    explicit ClanWarDailyRewardPopup(ClanWarDailyRewardPopupMediator* owner)
+    explicit ClanWarRewardPopup(ClanWarRewardPopupMediator* owner)
         : ThemePopup(owner, "dialog_global_clan_war_rewards", owner->type.addPrefix("clanWarDailyReward")) {}
 
 private:
     void build() override {
         clip->setTitle(translate("UI_GLOBAL_CLAN_WAR_REWARDS_TITLE"));
         clip->tf_timeout->setText(translate("UI_GLOBAL_CLAN_WAR_TIMEOUT"));
-        for (const Ref<ClanWarDailyRewardRowClip>& row : clip->row)
+        for (const Ref<ClanWarRewardRowClip>& row : clip->row)
             row->graphics()->setVisible(false);
         clip->tf_timeout->setVisible(false);
         mediator->dayInfo().ready().isReady(this, [this] { show(); });
@@ -83,7 +82,7 @@ private:
         const ClanWarLib& lib = *core().clanWar->getModel(mediator->type).lib;
         const Ref<InventoryItem> base = lib.baseReward.outputDisplayFirst();
         for (size_t index = 0; index < clip->row.size(); ++index) {
-            ClanWarDailyRewardRowClip& row = *clip->row[index];
+            ClanWarRewardRowClip& row = *clip->row[index];
             row.graphics()->setVisible(index < days.size());
             if (index >= days.size() || !base)
                 continue;
@@ -110,8 +109,8 @@ private:
 
 } // namespace
 
-Ref<PopupBase> ClanWarDailyRewardPopupMediator::createPopup() {
-    return make<ClanWarDailyRewardPopup>(this);
+Ref<PopupBase> ClanWarRewardPopupMediator::createPopup() {
+    return make<ClanWarRewardPopup>(this);
 }
 
 } // namespace velmora::clan_war

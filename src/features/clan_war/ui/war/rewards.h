@@ -8,9 +8,9 @@
 
 namespace velmora::clan_war {
 
-class ClanWarDailyRewardPopupMediator : public ClanPopupMediatorBase {
+class ClanWarRewardPopupMediator : public ClanPopupMediatorBase {
 public:
-    explicit ClanWarDailyRewardPopupMediator(const ClanWarType& type);
+    explicit ClanWarRewardPopupMediator(const ClanWarType& type);
     Ref<PopupBase> createPopup() override;
 
     const ClanWarType& type;

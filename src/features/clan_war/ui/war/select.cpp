@@ -203,8 +203,8 @@ private:
             const auto attack =
                 make<NotifyIconComponent>(make<NotifyIconOwnerDefault>(card.button_attack_icon->container()));
             if (isGlobal(*type)) {
-                details->addController(make<ClanWarTypeDefenceTeamsIconController>(*type));
-                attack->addController(make<ClanWarTypeTriesIconController>(*type));
+                details->addController(make<ClanWarSetDefenderTeamsNotifyIconController>(*type));
+                attack->addController(make<ClanWarHaveTriesNotifyIconController>(*type));
             } else {
                 details->addController(make<ClanWarDefenceTeamsIconController>());
                 attack->addController(make<ClanWarTriesIconController>());

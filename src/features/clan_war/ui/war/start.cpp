@@ -11,6 +11,8 @@
 #include "features/clan_war/ui/war/tables.h"
 #include "features/clan_war/ui/war/war_map.h"
 #include "features/heroes/model/hero_description.h"
+#include "features/shops/model/single_shop_data.h"
+#include "features/shops/ui/single_shop_popup.h"
 #include "features/teams/ui/gather_mediator.h"
 #include "features/titans/model/titan_description.h"
 #include "game/core/game_core.h"
@@ -19,7 +21,10 @@
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/player/user_info.h"
+#include "game/ui/game_view.h"
+#include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/clip_based_popup.h"
+#include "game/ui/popups/rules_popup.h"
 #include "game/ui/widgets/popup_clip_base.h"
 
 namespace velmora::clan_war {
@@ -62,7 +67,8 @@ protected:
 
 void ClanWarStartScreenMediator::navigate(const Navigation& request) {
     const auto* type = request.dataAs<const ClanWarType*>();
-    make<ClanWarStartScreenMediator>(type && *type ? **type : ClanWarType::GLOBAL)->open(request.source);
+    if (type && *type)
+        make<ClanWarStartScreenMediator>(**type)->open(Stash::click("navigateToStartScreen", request.source));
 }
 
 ClanWarStartScreenMediator::ClanWarStartScreenMediator(const ClanWarType& type)
@@ -110,7 +116,21 @@ void ClanWarStartScreenMediator::action_defence(const UnitType& unitType) {
 }
 
 void ClanWarStartScreenMediator::action_rewards() {
-    make<ClanWarDailyRewardPopupMediator>(type)->open(stashClick("rewards"));
+    make<ClanWarRewardPopupMediator>(type)->open(stashClick("rewards"));
+}
+
+void ClanWarStartScreenMediator::onShop() {
+    const Ref<SingleShopPopupData> shop = make<SingleShopPopupData>(std::string(ShopType::CLAN_WAR));
+    shop->setBgData(clanWarBackground(type)).setAssetData("dialog_clan_war_shop.rsx", "dialog_single_shop");
+    view().navigator->navigateTo(SingleShopPopup::WINDOW_NAME,
+                                 Stash::click("guild_war_shop", PopupStashEventParams("clan_war_shop")),
+                                 shop);
+}
+
+void ClanWarStartScreenMediator::action_rules() {
+    RulesPopupData rules{translate(concat("UI_", type.upperAlias(), "_CLAN_WAR_RULES_TEXT"))};
+    rules.bgData = clanWarBackground(type);
+    view().navigator->navigateTo(RulesPopup::WINDOW_NAME, stashClick("guild_war_rules"), rules);
 }
 
 void ClanWarStartScreenMediator::action_attack() {
@@ -142,6 +162,8 @@ public:
     Child<ClipButtonLabeled> button_rewards{this, "button_rewards"};
     Child<ClipButtonLabeled> button_table{this, "button_table"};
     Child<ClipButtonLabeled> button_log{this, "button_log"};
+    Child<ClipButtonLabeled> button_shop{this, "button_shop"};
+    Child<ClipButtonLabeled> button_rules{this, "button_rules"};
     Child<GuiClipLayoutContainer> button_defence_icon{this, "button_defence_icon"};
     Child<ClipButtonLabeled> button_members_us{this, "button_members_us"};
     Child<ClipButtonLabeled> button_members_them{this, "button_members_them"};
@@ -170,6 +192,13 @@ public:
     }
 
 private:
+    /// Back from the plan or the war map, the points are as they are now.
+    void onActivate() override {
+        ThemePopup::onActivate();
+        if (clip)
+            show();
+    }
+
     void build() override {
         clip->setTitle(translate(concat("UI_", mediator->type.upperAlias(), "_CLAN_WAR_SELECT_CARD")));
         ClanWarStartScreenMediator* owner = mediator;
@@ -190,18 +219,21 @@ private:
             {owner, [owner] { make<ClanWarLogPopupMediator>(owner->type)->open(owner->stashClick("log")); }});
         clip->button_rewards->initialize(translate("UI_GLOBAL_CLAN_WAR_REWARDS_BUTTON"),
                                          {owner, &ClanWarStartScreenMediator::action_rewards});
-        clip->button_attack->initialize(translate("UI_CLAN_WAR_ATTACK"),
-                                        {owner, &ClanWarStartScreenMediator::action_attack});
+        clip->button_shop->initialize(translate("UI_DIALOG_ARENA_SHOP"),
+                                      {owner, &ClanWarStartScreenMediator::onShop});
+        clip->button_rules->initialize(translate("UI_CLAN_WAR_MAIN_WINDOW_RULES_BUTTON"),
+                                       {owner, &ClanWarStartScreenMediator::action_rules});
+        clip->button_attack->initialize({}, {owner, &ClanWarStartScreenMediator::action_attack});
         clip->button_members_us->initialize(translate("UI_CLAN_WAR_SELECT_OUR_CHAMPIONS"),
                                             {owner, [owner] { owner->action_members(true); }});
         clip->button_members_them->initialize(translate("UI_CLAN_WAR_SELECT_THEIR_CHAMPIONS"),
                                               {owner, [owner] { owner->action_members(false); }});
         const auto defence =
             make<NotifyIconComponent>(make<NotifyIconOwnerDefault>(clip->button_defence_icon->container()));
-        defence->addController(make<ClanWarTypeDefenceTeamsIconController>(mediator->type));
+        defence->addController(make<ClanWarSetDefenderTeamsNotifyIconController>(mediator->type));
         const auto attack =
             make<NotifyIconComponent>(make<NotifyIconOwnerDefault>(clip->button_attack_icon->container()));
-        attack->addController(make<ClanWarTypeTriesIconController>(mediator->type));
+        attack->addController(make<ClanWarHaveTriesNotifyIconController>(mediator->type));
         _dots = {defence, attack};
 
         ClanWarModel& model = mediator->model();
@@ -248,6 +280,10 @@ private:
             button->setEnabled(open);
             button->graphics()->setAlpha(open ? 1.0 : 0.5);
         }
+        // With no tries left the war is still there to watch.
+        clip->button_attack->setLabel(translate(brief.myTries() > 0 ? "UI_CLAN_WAR_ATTACK_BLOCK_ATTACK"
+                                                                    : "UI_CLAN_WAR_MAIN_WINDOW_LOOK_BUTTON"));
+        clip->button_plan->graphics()->setVisible(brief.nextWarDefenceEnable());
         clip->button_attack->setEnabled(runs);
         clip->button_attack->graphics()->setAlpha(runs ? 1.0 : 0.5);
         showTimer();

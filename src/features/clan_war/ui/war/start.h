@@ -1,7 +1,8 @@
 #pragma once
 
 // The start screen of a kind of war: whether a war runs and its countdown, both clans and their points, the
-// player's tries, and the ways to the plan, the champions, the defence teams, the war map and the members.
+// player's tries, and the ways to the plan, the champions, the defence teams, the war map, the members, the
+// tourney, the log, the rewards, the shop and the rules.
 
 #include "features/clan/ui/clan_popup_base.h"
 #include "features/clan_war/model/war/clan_war_manager.h"
@@ -28,6 +29,9 @@ public:
     /// Gathers the teams that a slot of the kind holds, and sends them as the player's defence.
     void action_defence(const UnitType& unitType);
     void action_rewards();
+    /// The war's own shop, over the war's backdrop.
+    void onShop();
+    void action_rules();
     void action_attack();
     void action_members(bool ours);
 };

@@ -4,6 +4,8 @@
 #include "base/strings.h"
 #include "base/translate.h"
 #include "features/clan/model/clan_records.h"
+#include "features/clan_war/ui/war/day_log.h"
+#include "features/clan_war/ui/war/war_map.h"
 #include "game/assets/popup_theme.h"
 #include "game/core/game_core.h"
 #include "game/player/game_model.h"
@@ -56,19 +58,25 @@ public:
     Child<ClipLabel> tf_left{this, "tf_left"};
     Child<ClipLabel> tf_middle{this, "tf_middle"};
     Child<ClipLabel> tf_right{this, "tf_right"};
+    Child<ClipButtonLabeled> button_open{this, "button_open"};
 };
 
-/// A war of the table, or a clan of the top list.
+/// A war of the table, a clan of the top list, or a day of the log, which opens its battles.
 struct ClanWarTableRow {
     std::string left;
     std::string middle;
     std::string right;
+    std::function<void()> open;
 };
 
 class ClanWarTableRowRenderer : public ListItemRenderer<ClanWarTableRow> {
 public:
     ClanWarTableRowRenderer() : _clip(popupTheme().create<ClanWarTableRowClip>("clan_war_table_row")) {
         addChild(_clip->graphics());
+        _clip->button_open->initialize(translate("UI_CLAN_WAR_LOG_OPEN_DAY"), {this, [this] {
+                                                                                   if (data().open)
+                                                                                       data().open();
+                                                                               }});
     }
 
 private:
@@ -76,6 +84,7 @@ private:
         _clip->tf_left->setText(data().left);
         _clip->tf_middle->setText(data().middle);
         _clip->tf_right->setText(data().right);
+        _clip->button_open->graphics()->setVisible(bool(data().open));
     }
 
     Ref<ClanWarTableRowClip> _clip;
@@ -171,6 +180,12 @@ std::vector<const ClanWarTourneyId*> ClanWarLogPopupMediator::tourneys() const {
     return ids;
 }
 
+void ClanWarLogPopupMediator::action_openDay(ClanWarTourneyDay& day) {
+    const auto window = make<ClanWarDayLogPopupMediator>(type, clanWarBackground(type));
+    window->open(stashClick("day"));
+    window->setDay(&day, ClanWarDayLogPopupMediator::TAB_OURS);
+}
+
 std::string ClanWarLogPopupMediator::closingLine(const ClanWarTourneyId* tourney) const {
     auto days = core().clanWar->getModel(type).history->getTourneyDays(tourney);
     if (days.empty())
@@ -223,14 +238,18 @@ private:
                                DateFormatter::DDMMYYYY(static_cast<int64_t>(days.front()->timestamp))),
                  "", ""});
             for (const Ref<ClanWarTourneyDay>& day : days)
-                rows.push_back({translateArgs("UI_GLOBAL_CLAN_WAR_REWARDS_DAY",
+                rows.push_back({translateArgs("UI_GLOBAL_CLAN_WAR_LOG_DAY",
+                                              DateFormatter::DDMMYYYY(static_cast<int64_t>(day->timestamp)),
                                               day->tourneyDayId ? day->tourneyDayId->alias() : 0),
                                 clanName(day->enemy),
-                                day->isCurrent
-                                    ? translate("UI_CLAN_WAR_SELECT_WAR_RUNS")
-                                    : concat(day->ourPoints, " : ", day->enemyPoints, "  ",
-                                             translate(day->isWinner ? "UI_CLAN_WAR_BATTLE_WON"
-                                                                     : "UI_CLAN_WAR_BATTLE_LOST"))});
+                                day->isCurrent ? translate("UI_CLAN_WAR_SELECT_WAR_RUNS")
+                                               : concat(day->ourPoints, " : ", day->enemyPoints, "  ",
+                                                        translate(day->isWinner ? "UI_CLAN_WAR_BATTLE_WON"
+                                                                                : "UI_CLAN_WAR_BATTLE_LOST")),
+                                [owner = WeakRef<ClanWarLogPopupMediator>(mediator.get()), day] {
+                                    if (owner)
+                                        owner->action_openDay(*day);
+                                }});
             if (const std::string line = mediator->closingLine(tourney); !line.empty())
                 rows.push_back({"", line, ""});
         }

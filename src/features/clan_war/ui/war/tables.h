@@ -27,6 +27,8 @@ public:
     ClanWarHistory& history() const;
     /// The tourneys, oldest first.
     std::vector<const ClanWarTourneyId*> tourneys() const;
+    /// Opens the day's battles, on the clan's attacks.
+    void action_openDay(ClanWarTourneyDay& day);
     /// The line that closes a tourney; empty while it runs.
     std::string closingLine(const ClanWarTourneyId* tourney) const;
 };

@@ -4,16 +4,22 @@
 #include "base/strings.h"
 #include "base/translate.h"
 #include "display/tween.h"
+#include "features/chat/ui/clan_screen_chat_menu.h"
 #include "features/clan/model/clan_records.h"
 #include "features/clan/model/player_clan.h"
 #include "features/clan_war/ui/clan_war_clips.h"
 #include "features/clan_war/ui/clan_war_widgets.h"
 #include "features/clan_war/ui/fortification_map.h"
+#include "features/clan_war/ui/war/day_log.h"
 #include "features/clan_war/ui/war/members.h"
+#include "features/clan_war/ui/war_window_clips.h"
 #include "features/heroes/model/hero_description.h"
 #include "features/heroes/model/unit_value_object.h"
 #include "features/teams/ui/gather_mediator.h"
 #include "features/titans/model/titan_description.h"
+#include "game/assets/asset_storage.h"
+#include "game/assets/rsx_asset_storage.h"
+#include "game/assets/rsx_game_asset.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/player/game_model.h"
@@ -50,13 +56,8 @@ std::vector<ClanWarSlot*> slotsOf(const ClanWarFortificationDescription& fortifi
 }
 
 UnitValueObjects portraitsOf(const ClanWarSlot& slot) {
-    UnitValueObjects units;
-    if (const ClanWarUnitTeam* team = slot.getTeamByOrder(0))
-        for (const UnitSourceData& unit : *team)
-            if (auto entry = UnitEntryValueObject::createFromRawData(Json::object(
-                    {{"id", unit.id}, {"level", unit.level}, {"star", unit.star}, {"color", unit.color}})))
-                units.push_back(entry);
-    return units;
+    const ClanWarUnitTeam* team = slot.getTeamByOrder(0);
+    return team ? unitPortraits(*team) : UnitValueObjects();
 }
 
 /// Titans for a titan slot's attack, one team.
@@ -72,6 +73,11 @@ protected:
 };
 
 } // namespace
+
+PopupBgData clanWarBackground(const ClanWarType& type, bool mirror) {
+    return {AssetStorage::rsx().getByName(concat("clan_war", type.alias(), "_dialog_bg.rsx")),
+            "gvg_dialog_bg", mirror};
+}
 
 void showBuilding(ClanWarBuildingClip& building, const ClanWarFortificationDescription& fortification,
                   ClanWarMap& map, bool enemy) {
@@ -294,50 +300,32 @@ Ref<PopupBase> ClanWarFortificationPopupMediator::createPopup() {
 
 // The war map.
 
-class ClanWarGlobalScreenSideClip : public GuiClipNestedContainer {
-public:
-    Child<ClanWarFortificationMapClip> map{this, "map"};
-    Child<ClanWarLeftFlagRenderer> banner{this, "banner"};
-    Child<ClipButtonLabeled> button_switch{this, "button_switch"};
-};
-
-class ClanWarGlobalScreenClip : public GuiClipNestedContainer {
-public:
-    Child<ClipSprite> bg{this, "bg"};
-    Child<ClanWarScreenTopClip> top{this, "top"};
-    Child<ClanWarGlobalScreenSideClip> page_us{this, "page_us"};
-    Child<ClanWarGlobalScreenSideClip> page_them{this, "page_them"};
-    Child<ClipLabel> tf_score{this, "tf_score"};
-};
-
 ClanWarScreen::ClanWarScreen(const ClanWarType& type)
-    : AsyncPopupBase("clan_war_map.rsx", nullptr, true, type.addPrefix(WINDOW_NAME)), type(type) {}
+    : AsyncPopupBase("clan_war_map.rsx", nullptr, true, type.addPrefix(WINDOW_NAME)), type(type) {
+    if (RsxGameAsset* buttons = AssetStorage::rsx().getByName(ClanScreenChatMenu::ASSET))
+        addRequiredAsset(buttons);
+}
 
 ClanWarScreen::~ClanWarScreen() = default;
 
 void ClanWarScreen::onAssetLoaded() {
-    const FullScreenPopupParams screen;
-    setSize(screen.baseWidth, screen.baseHeight);
-    _clip = asset()->create<ClanWarGlobalScreenClip>("clan_war_view");
-    addChild(_clip->graphics());
-    fillScreen(*_clip->bg->graphics());
-    _clip->top->setTitle(translate("UI_CLAN_WAR_MAP_TITLE"));
-    _clip->top->button_close->signal_click.add(this, &PopupBase::close);
+    _clip = asset()->create<ClanWarScreenClip>("clan_war_view");
+    _clip->connect(
+        *this,
+        [this](int page) {
+            Stash::click(page == SCREENSTATE_ATTACK ? "guild_war_current_war_attack"
+                                                    : "guild_war_current_war_defence",
+                         stashParams());
+            setState(page);
+        },
+        [this](bool ours) { openMembers(ours); },
+        [this](bool ours, int position) {
+            if (const ClanWarFortificationDescription* fortification =
+                    modelOf(type).lib->getFortificationById(ClanWarFortificationId::valueOf(position + 1)))
+                selectBuilding(*fortification, !ours);
+        });
     ClanWarCurrentWar& war = modelOf(type).getCurrentWar();
     for (const bool ours : {true, false}) {
-        ClanWarGlobalScreenSideClip& page = ours ? *_clip->page_us : *_clip->page_them;
-        page.button_switch->initialize(
-            translate(ours ? "UI_CLAN_WAR_MAP_TO_ENEMY" : "UI_CLAN_WAR_MAP_TO_OURS"),
-            {this, [this, ours] { setState(ours ? 1 : 0); }});
-        page.banner->button_list->signal_click.add(this, [this, ours] { openMembers(ours); });
-        for (size_t index = 0; index < page.map->building.size(); ++index)
-            page.map->building[index]->button->signal_click.add(this, [this, ours, index] {
-                const ClanWarFortificationDescription* fortification =
-                    modelOf(type).lib->getFortificationById(
-                        ClanWarFortificationId::valueOf(static_cast<int>(index) + 1));
-                if (fortification)
-                    selectBuilding(*fortification, !ours);
-            });
         ClanWarMap& map = ours ? *war.defense : *war.attack;
         map.pointsUpdate.add(this, &ClanWarScreen::showMaps);
         map.tierUnlock.add(this, &ClanWarScreen::showMaps);
@@ -345,8 +333,19 @@ void ClanWarScreen::onAssetLoaded() {
     war.update.add(this, &ClanWarScreen::showMaps);
     modelOf(type).briefInfo->hasCurrentWarChange.add(this, &ClanWarScreen::checkWarEnd);
     showMaps();
+    const FullScreenPopupParams screen;
+    _chatMenu = make<ClanScreenChatMenu>(stashParams(), screen);
+    addChild(_chatMenu.get());
+    _logMenu = make<ClanScreenLogMenu>(type, stashParams(), screen);
+    addChild(_logMenu.get());
     setState(SCREENSTATE_ATTACK, 0);
     checkWarEnd();
+}
+
+void ClanWarScreen::onActivate() {
+    AsyncPopupBase::onActivate();
+    if (_clip)
+        checkWarEnd();
 }
 
 void ClanWarScreen::showMaps() {
@@ -354,7 +353,7 @@ void ClanWarScreen::showMaps() {
         return;
     ClanWarCurrentWar& war = *modelOf(type).currentWar;
     for (const bool ours : {true, false}) {
-        ClanWarGlobalScreenSideClip& page = ours ? *_clip->page_us : *_clip->page_them;
+        ClanWarScreenSideClip& page = _clip->page(ours);
         ClanWarMap& map = ours ? *war.defense : *war.attack;
         // Each side's score is what it has taken on the other's map.
         if (map.clan())
@@ -391,27 +390,18 @@ void ClanWarScreen::selectBuilding(const ClanWarFortificationDescription& fortif
         ->open(stashClick(enemy ? "selectEnemyBuilding" : "selectMyBuilding"));
 }
 
+void ClanWarScreen::followPage(int state) {
+    const bool enemy = state == SCREENSTATE_ATTACK;
+    _chatMenu->setPopupBgData(clanWarBackground(type, !enemy));
+    _logMenu->setup(clanWarBackground(type, !enemy),
+                    enemy ? ClanWarDayLogPopupMediator::TAB_OURS : ClanWarDayLogPopupMediator::TAB_THEIRS);
+}
+
 void ClanWarScreen::setState(int state, double animationDuration) {
     if (!_clip)
         return;
-    const FullScreenPopupParams screen;
-    const double seconds = std::isnan(animationDuration) ? 0.4 : animationDuration;
-    const std::pair<DisplayObject*, double> pages[] = {
-        {_clip->page_us->graphics(), state == SCREENSTATE_DEFEND ? 0.0 : -screen.baseWidth},
-        {_clip->page_them->graphics(), state == SCREENSTATE_ATTACK ? 0.0 : screen.baseWidth}};
-    for (const auto& [page, x] : pages) {
-        animationClock().removeTweens(page);
-        const bool inPlace = x == 0;
-        if (seconds <= 0) {
-            page->setX(x);
-            page->setVisible(inPlace);
-            continue;
-        }
-        page->setVisible(true);
-        tween(page, seconds, Ease::OutCubic)->xTo(x)->onComplete(page, [page, inPlace] {
-            page->setVisible(inPlace);
-        });
-    }
+    followPage(state);
+    _clip->turnTo(state, std::isnan(animationDuration) ? ClanWarScreenClip::PAGE_SECONDS : animationDuration);
 }
 
 void ClanWarScreen::dispose() {
@@ -424,10 +414,11 @@ void ClanWarScreen::dispose() {
     }
     model.currentWar->update.removeAll(this);
     model.briefInfo->hasCurrentWarChange.removeAll(this);
-    if (_clip) {
-        animationClock().removeTweens(_clip->page_us->graphics());
-        animationClock().removeTweens(_clip->page_them->graphics());
-    }
+    if (_clip)
+        _clip->stopTurning();
+    for (Sprite* menu : {static_cast<Sprite*>(_chatMenu.get()), static_cast<Sprite*>(_logMenu.get())})
+        if (menu)
+            menu->dispose();
     AsyncPopupBase::dispose();
 }
 

@@ -11,7 +11,17 @@ namespace velmora {
 class ClanWarBuildingClip;
 }
 
+namespace velmora {
+class ClanScreenChatMenu;
+class ClanWarScreenClip;
+} // namespace velmora
+
 namespace velmora::clan_war {
+
+class ClanScreenLogMenu;
+
+/// The backdrop of the war's windows, the other way round behind the clan's own page.
+PopupBgData clanWarBackground(const ClanWarType& type, bool mirror = false);
 
 /// Fills a building of the map with a fortification's slots as the map holds them. On the enemy's map the
 /// building follows the war: faded while its tier is locked, and once all its slots have fallen.
@@ -62,12 +72,18 @@ public:
 
 private:
     void onAssetLoaded() override;
+    /// A screen shown again after the war's end closes.
+    void onActivate() override;
     void showMaps();
     void checkWarEnd();
     void openMembers(bool ours);
     void selectBuilding(const ClanWarFortificationDescription& fortification, bool enemy);
+    /// The chat and the log open over the backdrop of the page that is shown, the log on its side's tab.
+    void followPage(int state);
 
-    Ref<class ClanWarGlobalScreenClip> _clip;
+    Ref<ClanWarScreenClip> _clip;
+    Ref<ClanScreenChatMenu> _chatMenu;
+    Ref<ClanScreenLogMenu> _logMenu;
 };
 
 } // namespace velmora::clan_war

@@ -1,0 +1,231 @@
+#include "features/clan_war/ui/war/day_log.h"
+
+#include "base/formatters.h"
+#include "base/logger.h"
+#include "base/translate.h"
+#include "features/chat/ui/clan_screen_chat_menu.h"
+#include "features/clan/model/clan_records.h"
+#include "features/clan/model/player_clan.h"
+#include "features/clan_war/ui/clan_war_clips.h"
+#include "features/home/ui/town_buttons.h"
+#include "game/assets/asset_storage.h"
+#include "game/assets/popup_theme.h"
+#include "game/assets/rsx_asset_storage.h"
+#include "game/assets/rsx_game_asset.h"
+#include "game/core/game_core.h"
+#include "game/player/game_model.h"
+#include "game/player/player.h"
+#include "game/player/user_info.h"
+#include "game/ui/popups/clip_based_popup.h"
+#include "game/ui/popups/popup_background.h"
+#include "game/ui/widgets/popup_clip_base.h"
+#include "game/ui/widgets/scrolled_list.h"
+
+namespace velmora::clan_war {
+
+namespace {
+
+using Translate::translate;
+using Translate::translateArgs;
+
+std::string nameOf(const Ref<UserInfo>& user) {
+    return user && !user->nickname().empty() ? user->nickname() : translate("UI_CLAN_WAR_LOG_NOBODY");
+}
+
+} // namespace
+
+ClanWarDayLogPopupMediator::ClanWarDayLogPopupMediator(const ClanWarType& type, PopupBgData bgData)
+    : ClanPopupMediatorBase(GameModel::player()), type(type), bgData(std::move(bgData)) {}
+
+void ClanWarDayLogPopupMediator::setDay(ClanWarTourneyDay* day, int tabIndex) {
+    if (_day)
+        _day->recordsUpdate.removeAll(this);
+    _day = Ref<ClanWarTourneyDay>(day);
+    _given = true;
+    _tab = tabIndex == TAB_THEIRS ? TAB_THEIRS : TAB_OURS;
+    if (_day) {
+        _day->recordsUpdate.add(this, [this] { signal_update.dispatch(); });
+        // Asks for the day's battles when the copy is not valid.
+        _day->getRecords();
+    }
+    signal_update.dispatch();
+}
+
+std::vector<ClanWarDayBattleRecord> ClanWarDayLogPopupMediator::battles() const {
+    std::vector<ClanWarDayBattleRecord> rows;
+    if (!_day || !_day->recordsReady())
+        return rows;
+    for (const ClanWarDayBattleRecord& record : _day->getRecords())
+        if (record.ourAttack == (_tab == TAB_OURS))
+            rows.push_back(record);
+    return rows;
+}
+
+void ClanWarDayLogPopupMediator::action_selectTab(int index) {
+    if (index == _tab)
+        return;
+    stashClick(index == TAB_OURS ? "day_log_attack" : "day_log_defence");
+    _tab = index;
+    signal_update.dispatch();
+}
+
+void ClanWarDayLogPopupMediator::action_replay(const ClanWarDayBattleRecord& record) {
+    if (!record.battle.hasValue())
+        return;
+    stashClick("replay");
+    const auto result = make<ClanWarBattleResult>(record.battle.clone(), record.defender, record.attacker);
+    core().clanWar->getService(type).replayBattle(*result);
+}
+
+namespace {
+
+class ClanWarDayLogRowRenderer : public ListItemRenderer<ClanWarDayBattleRecord> {
+public:
+    explicit ClanWarDayLogRowRenderer(ClanWarDayLogPopupMediator* mediator)
+        : _mediator(mediator), _clip(popupTheme().create<ClanWarDayRowClip>("clan_war_day_row")) {
+        addChild(_clip->graphics());
+        ClanWarDayBattleClip& battle = *_clip->battle;
+        battle.button_replay->initialize(translate("UI_CLAN_WAR_LOG_REPLAY"),
+                                         {this, [this] {
+                                              if (_mediator)
+                                                  _mediator->action_replay(data());
+                                          }});
+        // The war between servers keeps no statistics of a logged battle, and shares none.
+        battle.button_info->graphics()->setVisible(false);
+        battle.button_share->graphics()->setVisible(false);
+        _clip->tf_note->setVisible(false);
+    }
+
+private:
+    void commitData() override {
+        const ClanWarDayBattleRecord& record = data();
+        ClanWarDayBattleClip& battle = *_clip->battle;
+        battle.tf_attacker->setText(nameOf(record.attacker));
+        battle.tf_defender->setText(nameOf(record.defender));
+        battle.tf_kind->setText(
+            translate(record.isHero ? "UI_CLAN_WAR_SLOT_HERO" : "UI_CLAN_WAR_SLOT_TITAN"));
+        battle.tf_result->setText(record.win ? translateArgs("UI_GLOBAL_CLAN_WAR_DAY_LOG_WON", record.points)
+                                             : translate("UI_CLAN_WAR_LOG_BATTLE_LOST"));
+        battle.button_replay->graphics()->setVisible(record.battle.hasValue());
+    }
+
+    WeakRef<ClanWarDayLogPopupMediator> _mediator;
+    Ref<ClanWarDayRowClip> _clip;
+};
+
+} // namespace
+
+class ClanWarDayLogPopup : public ThemePopup<ClanWarDayLogPopupClip, ClanWarDayLogPopupMediator> {
+public:
+    explicit ClanWarDayLogPopup(ClanWarDayLogPopupMediator* owner)
+        : ThemePopup(owner, "dialog_clan_war_day_log", owner->type.addPrefix("clanWarDayLog")) {
+        if (owner->bgData.asset)
+            setBgData(owner->bgData);
+    }
+
+private:
+    void build() override {
+        clip->setTitle(translate("UI_CLAN_WAR_LOG_DAY_TITLE"));
+        const char* names[] = {"UI_CLAN_WAR_LOG_DAY_TAB_0", "UI_GLOBAL_CLAN_WAR_DAY_LOG_TAB_1"};
+        for (size_t index = 0; index < clip->tab.size() && index < std::size(names); ++index)
+            clip->tab[index]->initialize(
+                translate(names[index]),
+                {this, [this, index] { mediator->action_selectTab(static_cast<int>(index)); }});
+        GameScrolledList& list = *clip->list->list;
+        list.setLayout(Layout::vertical(4));
+        ClanWarDayLogPopupMediator* owner = mediator;
+        list.setItemRendererFactory([owner] { return make<ClanWarDayLogRowRenderer>(owner); });
+        mediator->signal_update.add(this, &ClanWarDayLogPopup::show);
+        show();
+    }
+
+    void show() {
+        const ClanWarTourneyDay* day = mediator->day();
+        for (size_t index = 0; index < clip->tab.size(); ++index) {
+            clip->tab[index]->graphics()->setVisible(day);
+            RsxPopupTheme::setDisabledFilter(clip->tab[index]->graphics(),
+                                             static_cast<int>(index) != mediator->tab());
+        }
+        const ClanPrivateInfoValueObject* own = GameModel::player().clan->clan();
+        const std::string ours = own ? own->title() : "";
+        const std::string theirs = day && day->enemy ? day->enemy->title() : "";
+        const bool attack = mediator->tab() == ClanWarDayLogPopupMediator::TAB_OURS;
+        clip->tf_attacker->setText(day ? (attack ? ours : theirs) : "");
+        clip->tf_defender->setText(day ? (attack ? theirs : ours) : "");
+        clip->tf_date->setText(
+            day ? translateArgs("UI_GLOBAL_CLAN_WAR_LOG_DAY",
+                                DateFormatter::DDMMYYYY(static_cast<int64_t>(day->timestamp)),
+                                day->tourneyDayId ? day->tourneyDayId->alias() : 0)
+                : "");
+        const std::vector<ClanWarDayBattleRecord> battles = mediator->battles();
+        clip->list->list->setItems(battles);
+        // Nothing to say while the day or its battles are on their way.
+        const bool waiting = !mediator->dayGiven() || (day && !day->recordsReady());
+        clip->tf_empty->setText(
+            translate(day ? "UI_CLAN_WAR_LOG_DAY_EMPTY" : "UI_GLOBAL_CLAN_WAR_DAY_LOG_NO_WAR"));
+        clip->tf_empty->setVisible(!waiting && battles.empty());
+    }
+};
+
+Ref<PopupBase> ClanWarDayLogPopupMediator::createPopup() {
+    return make<ClanWarDayLogPopup>(this);
+}
+
+// The log button.
+
+class ClanScreenLogMenuClip : public GuiClipNestedContainer {
+public:
+    Child<HomeScreenGuiClipButton> btn_log{this, "btn_log"};
+};
+
+ClanScreenLogMenu::ClanScreenLogMenu(const ClanWarType& type, PopupStashEventParams source,
+                                     const FullScreenPopupParams& screen)
+    : _type(type), _source(std::move(source)) {
+    RsxGameAsset* asset = AssetStorage::rsx().getByName(ClanScreenChatMenu::ASSET);
+    ensure(asset, "the log menu's asset is missing");
+    _clip = asset->create<ClanScreenLogMenuClip>("clan_war_log_button_block");
+    addChild(_clip->graphics());
+    _clip->btn_log->setLabel(translate("UI_MAINMENU_LOG"));
+    _clip->btn_log->signal_click.add(this, &ClanScreenLogMenu::open);
+    const Rect bounds = _clip->graphics()->localBounds();
+    setPosition(screen.uiRight() - bounds.right() - ClanScreenChatMenu::MARGIN,
+                screen.uiBottom() - bounds.bottom() - ClanScreenChatMenu::MARGIN);
+}
+
+ClanScreenLogMenu::~ClanScreenLogMenu() = default;
+
+void ClanScreenLogMenu::setup(PopupBgData bgData, int tabIndex) {
+    _bgData = std::move(bgData);
+    _tabIndex = tabIndex;
+}
+
+void ClanScreenLogMenu::open() {
+    forgetWindow();
+    const auto window = make<ClanWarDayLogPopupMediator>(_type, _bgData);
+    _window = window.get();
+    window->open(Stash::click("log", _source))->closeSignal.add(this, [this] { forgetWindow(); });
+    _waiting = true;
+    core().clanWar->getModel(_type).getHistory().ready().isReady(this, &ClanScreenLogMenu::onHistory);
+}
+
+void ClanScreenLogMenu::onHistory() {
+    _waiting = false;
+    if (_window)
+        _window->setDay(core().clanWar->getModel(_type).history->currentDay(), _tabIndex);
+}
+
+void ClanScreenLogMenu::forgetWindow() {
+    if (_waiting)
+        core().clanWar->getModel(_type).history->ready().isReady(this, &ClanScreenLogMenu::onHistory, false);
+    _waiting = false;
+    _window = nullptr;
+}
+
+void ClanScreenLogMenu::dispose() {
+    forgetWindow();
+    if (_clip)
+        _clip->dispose();
+    Sprite::dispose();
+}
+
+} // namespace velmora::clan_war

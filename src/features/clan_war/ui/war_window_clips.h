@@ -1,0 +1,194 @@
+#pragma once
+
+// The clips of the windows that both kinds of war draw alike: the war map's pages, a building's plan, the
+// choice of a defender and a side's members.
+
+#include "base/translate.h"
+#include "features/clan/ui/clan_widgets.h"
+#include "features/clan_war/ui/fortification_map.h"
+#include "game/ui/tiles/hero_portrait.h"
+#include "game/ui/widgets/popup_clip_base.h"
+#include "game/ui/widgets/scrolled_list.h"
+
+#include <functional>
+#include <optional>
+
+namespace velmora {
+
+class PopupBase;
+struct UnitSourceData;
+
+/// The portraits of a team as a war's records hold it.
+UnitValueObjects unitPortraits(const std::vector<UnitSourceData>& units);
+
+/// Lays the rows out one below the other, each made by the factory, and shows the text in their place while
+/// there are none.
+template <class Row, class Factory>
+void showRows(GameScrolledListClip& list, ClipLabel& empty, const std::vector<Row>& rows, Factory factory,
+              std::string emptyText, double gap = 4) {
+    GameScrolledList& scrolled = *list.list;
+    scrolled.setLayout(Layout::vertical(gap));
+    scrolled.setItemRendererFactory(std::move(factory));
+    scrolled.setItems(rows);
+    empty.setText(std::move(emptyText));
+    empty.setVisible(rows.empty());
+}
+
+/// A side's page of the war map: its fortifications, its banner and the button to the other page.
+class ClanWarScreenSideClip : public GuiClipNestedContainer {
+public:
+    Child<ClanWarFortificationMapClip> map{this, "map"};
+    Child<ClanWarLeftFlagRenderer> banner{this, "banner"};
+    Child<ClipButtonLabeled> button_switch{this, "button_switch"};
+};
+
+/// The war map: the clan's own page and the enemy's side by side, under the title bar and the score.
+class ClanWarScreenClip : public GuiClipNestedContainer {
+public:
+    static constexpr double PAGE_SECONDS = 0.4;
+
+    Child<ClipSprite> bg{this, "bg"};
+    Child<ClanWarScreenTopClip> top{this, "top"};
+    Child<ClanWarScreenSideClip> page_us{this, "page_us"};
+    Child<ClanWarScreenSideClip> page_them{this, "page_them"};
+    Child<ClipLabel> tf_score{this, "tf_score"};
+
+    ClanWarScreenClip();
+    ~ClanWarScreenClip() override;
+
+    ClanWarScreenSideClip& page(bool ours) { return ours ? *page_us : *page_them; }
+    /// Fills the screen, titles it, and sends its clicks: the close button, each page's turn to the other,
+    /// its banner's members and its buildings by their position on the map.
+    void connect(PopupBase& screen, const std::function<void(int page)>& turn,
+                 const std::function<void(bool ours)>& members,
+                 const std::function<void(bool ours, int position)>& building);
+    /// Page 0 is the clan's own, 1 the enemy's. It slides into place, at once for no time, and the other
+    /// hides once it has slid away.
+    void turnTo(int page, double seconds);
+    void stopTurning();
+};
+
+/// The plan: the clan's fortifications, the champions' button with its count, and a hint.
+class ClanWarPlanScreenClip : public GuiClipNestedContainer {
+public:
+    Child<ClipSprite> bg{this, "bg"};
+    Child<ClanWarScreenTopClip> top{this, "top"};
+    Child<ClanWarFortificationMapClip> map{this, "map"};
+    Child<ClipButtonLabeled> button_champions{this, "button_champions"};
+    Child<GuiClipLayoutContainer> button_champions_icon{this, "button_champions_icon"};
+    Child<ClipLabel> tf_champions{this, "tf_champions"};
+    Child<SpecialClipLabel> tf_hint{this, "tf_hint", make<SpecialClipLabel>()};
+
+    ClanWarPlanScreenClip();
+    ~ClanWarPlanScreenClip() override;
+
+    /// Fills the screen, titles it, and sends its clicks: the close button, the champions and the buildings
+    /// by their position on the map.
+    void connect(PopupBase& screen, const Delegate<>& champions,
+                 const std::function<void(int position)>& building);
+};
+
+/// A slot of a building's plan: the slot, its defender with his power and team, and the buttons that change
+/// who stands there.
+class ClanWarPlanSlotRowClip : public GuiClipNestedContainer {
+public:
+    Child<ClipLabel> tf_slot{this, "tf_slot"};
+    Child<ClipLabel> tf_defender{this, "tf_defender"};
+    Child<ClipLabel> tf_power{this, "tf_power"};
+    Child<MiniHeroTeamRenderer> team{this, "team"};
+    Child<ClipButtonLabeled> button_place{this, "button_place"};
+    Child<ClipButtonLabeled> button_choose{this, "button_choose"};
+    Child<ClipButtonLabeled> button_remove{this, "button_remove"};
+
+    ClanWarPlanSlotRowClip();
+    ~ClanWarPlanSlotRowClip() override;
+
+    /// Placing the player's own team, choosing a champion, taking the defender away.
+    void setActions(const Delegate<>& place, const Delegate<>& choose, const Delegate<>& remove);
+    /// None for an empty slot, whose team and power stay hidden.
+    void setDefender(const std::string& slot, const std::optional<std::string>& defender, int power);
+    void setButtons(bool place, bool choose, bool remove);
+};
+
+class ClanWarBuildingPlanPopupClip : public PopupClipBase {
+public:
+    Children<ClanWarPlanSlotRowClip> row{this, "row"};
+};
+
+/// A champion who may stand in a slot: his name, power, team and where he stands now.
+class ClanWarDefenderRowClip : public GuiClipNestedContainer {
+public:
+    Child<ClipLabel> tf_name{this, "tf_name"};
+    Child<ClipLabel> tf_power{this, "tf_power"};
+    Child<ClipLabel> tf_place{this, "tf_place"};
+    Child<MiniHeroTeamRenderer> team{this, "team"};
+    Child<ClipButtonLabeled> button_select{this, "button_select"};
+
+    ClanWarDefenderRowClip();
+    ~ClanWarDefenderRowClip() override;
+
+    void setSelect(const Delegate<>& select);
+    /// An empty place for one who stands nowhere.
+    void setDefender(const std::string& name, int power, const std::string& place);
+};
+
+class ClanWarDefenderSelectPopupClip : public PopupClipBase {
+public:
+    Child<GameScrolledListClip> list{this, "list"};
+    Child<ClipLabel> tf_empty{this, "tf_empty"};
+
+    /// The window's title, and the champions or the text that there are none.
+    template <class Defender, class Factory>
+    void show(const std::vector<Defender>& defenders, Factory factory, double gap) {
+        setTitle(Translate::translate("UI_CLAN_WAR_PLAN_CHOOSE_DEFENDER"));
+        showRows(*list, *tf_empty, defenders, std::move(factory),
+                 Translate::translate("UI_CLAN_WAR_PLAN_NO_DEFENDERS"), gap);
+    }
+};
+
+/// A member of the clan with his champion status and defence teams, and the button that changes the status.
+class ClanWarChampionRowClip : public GuiClipNestedContainer {
+public:
+    Child<ClipLabel> tf_name{this, "tf_name"};
+    Child<ClipLabel> tf_role{this, "tf_role"};
+    Child<ClipLabel> tf_status{this, "tf_status"};
+    Child<ClipLabel> tf_heroes{this, "tf_heroes"};
+    Child<ClipLabel> tf_titans{this, "tf_titans"};
+    Child<ClipButtonLabeled> button_toggle{this, "button_toggle"};
+};
+
+/// A member of a side in the war: his tries, his defence's power and both his teams.
+class ClanWarMemberRowClip : public GuiClipNestedContainer {
+public:
+    Child<ClipLabel> tf_name{this, "tf_name"};
+    Child<ClipLabel> tf_tries{this, "tf_tries"};
+    Child<ClipLabel> tf_power{this, "tf_power"};
+    Child<MiniHeroTeamRenderer> heroes{this, "heroes"};
+    Child<MiniHeroTeamRenderer> titans{this, "titans"};
+};
+
+class ActiveClanWarMembersPopupClip : public PopupClipBase {
+public:
+    Child<ClanFlagHolder> flag{this, "flag"};
+    Child<ClipLabel> tf_clan{this, "tf_clan"};
+    Child<ClipLabel> tf_points{this, "tf_points"};
+    Child<ClipLabel> tf_tries{this, "tf_tries"};
+    Child<ClipLabel> tf_empty{this, "tf_empty"};
+    Child<GameScrolledListClip> list{this, "list"};
+
+    /// The side's clan, when it is known, its points, and its members or the text that there are none.
+    template <class Member, class Factory>
+    void show(const ClanBasicInfoValueObject* clan, int points, const std::vector<Member>& members,
+              Factory factory) {
+        setTitle(Translate::translate("UI_CLAN_WAR_MEMBERS_TITLE"));
+        if (clan) {
+            flag->setFlag(clan->icon(), 56);
+            tf_clan->setText(clan->title());
+        }
+        tf_points->setText(Translate::translateArgs("UI_CLAN_WAR_MEMBERS_POINTS", points));
+        showRows(*list, *tf_empty, members, std::move(factory),
+                 Translate::translate("UI_CLAN_WAR_MEMBERS_EMPTY"));
+    }
+};
+
+} // namespace velmora
