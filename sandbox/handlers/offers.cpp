@@ -187,7 +187,15 @@ Json offerFarmReward(Call& call) {
     require(!state["freeRewardObtained"], "AlreadyObtained", "the offer's reward has been taken");
     state.set("freeRewardObtained", true);
     grant(call, reward);
-    return Json::object({{"reward", reward.clone()}});
+    return reward.clone();
+}
+
+/// The item of a loot-box shop's "items", which are keyed by item id.
+Json itemOf(const Json& items, int itemId) {
+    for (const JsonMember& item : items.members())
+        if (Json(item.key).asInt() == itemId)
+            return item.value;
+    return {};
 }
 
 /// Buys an item of an offer's shop for in-game currency. An item of a loot box is opened here, once for each
@@ -199,24 +207,25 @@ Json offerBuyItem(Call& call) {
     const auto run =
         std::find_if(runs.begin(), runs.end(), [id](const Run& r) { return r.offer["id"].asInt() == id; });
     require(run != runs.end(), "NotFound", "the offer is not running");
-    const Json item = findRecord(run->offer["offerData"]["items"], "id", Json(itemId));
+    const Json item = itemOf(run->offer["offerData"]["items"], itemId);
     require(item.hasValue(), "NotFound", "the offer sells no such item");
     charge(call, item["cost"]);
-    if (!item["lootBox"].hasValue()) {
-        grant(call, item["reward"]);
-        return Json::object({{"reward", item["reward"].clone()}});
+    // One reward record an opening of the item's boxes; a reward without boxes is one record.
+    const Json reward = item["reward"];
+    const std::vector<JsonMember> boxes = reward["lootBox"].members();
+    if (boxes.empty()) {
+        grant(call, reward);
+        return Json::array({reward.clone()});
     }
-    const Json box = call.lib()["lootBox"][item["lootBox"].asString()];
+    const Json box = call.lib()["lootBox"][boxes.front().key];
     require(box["dropTable"].isArray(), "NotFound", "the loot box has no drop");
-    Json total = Json::object();
     Json drops = Json::array();
-    for (int opening = 0; opening < item["lootBoxCount"].asInt(1); ++opening) {
+    for (int opening = 0; opening < boxes.front().value.asInt(1); ++opening) {
         const Json drop = rollDrop(call, box["dropTable"]);
         grant(call, drop);
-        total = sum(total, drop);
         drops.push(drop);
     }
-    return Json::object({{"reward", total}, {"rewardList", drops}});
+    return drops;
 }
 
 /// The product that a completed purchase bought; null for any other call.

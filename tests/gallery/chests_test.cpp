@@ -98,6 +98,12 @@ GALLERY(chests, summoning_circle_sale) {
     openSummoningCircle();
 }
 
+GALLERY(chests, artifact_chest_sale) {
+    arrange(withSales);
+    GamePopupManager::closeAll();
+    tapOnSideBar("offer_172");
+}
+
 GALLERY(chests, summoning_circle_offer) {
     arrange(withSales);
     GamePopupManager::closeAll();

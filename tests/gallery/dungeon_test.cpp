@@ -34,22 +34,35 @@ GALLERY(dungeon, screen_lever) {
     openScreen(*this);
 }
 
+// The party walks in over the bridge that the won floor has laid.
+GALLERY(dungeon, screen_bridge) {
+    openScreen(*this);
+    PlayerDungeonData& dungeon = *GameModel::player().dungeon;
+    dungeon.action_parseNewState(Json::object({{"floorNumber", 14},
+                                               {"floorType", "hero"},
+                                               {"respawnFloor", dungeon.respawnFloor().value()},
+                                               {"maxFloorReached", 14},
+                                               {"maxFloorPassed", 13},
+                                               {"floor", Json::object({{"state", "open"}})}}));
+    showTimeMs = 7000;
+}
+
 GALLERY(dungeon, battle_floor) {
     openScreen(*this);
-    tap("enemy$0/button_fight");
+    tap("battle_display_container/button");
 }
 
 // Two titan teams to choose between, each fought by titans of one element.
 GALLERY(dungeon, battle_floor_titans) {
     arrange([](sandbox::Call& call) { enterFloor(call, 12); });
     openScreen(*this);
-    tap("enemy$0/button_fight");
+    tap("battle_display_container/button");
 }
 
 // The wounded carry their bars, the fallen hero cannot be picked.
 GALLERY(dungeon, team_gather) {
     openScreen(*this);
-    tap("enemy$0/button_fight");
+    tap("battle_display_container/button");
     tap("enemy$0/button_fight");
 }
 
@@ -60,7 +73,7 @@ GALLERY(dungeon, team_gather_titans) {
             "4010", Json::object({{"hp", 0}, {"maxHp", 9000}, {"energy", 0}, {"isDead", true}}));
     });
     openScreen(*this);
-    tap("enemy$0/button_fight");
+    tap("battle_display_container/button");
     tap("enemy$0/button_fight");
 }
 
@@ -73,7 +86,7 @@ GALLERY(dungeon, victory) {
             Json::array({Json::array({Json::object({{"id", 4}, {"level", 1}, {"star", 1}, {"color", 1}})})}));
     });
     openScreen(*this);
-    tap("enemy$0/button_fight");
+    tap("battle_display_container/button");
     tap("enemy$0/button_fight");
     tap("button_start");
     waitUntil(isBattleShown);
@@ -86,12 +99,13 @@ GALLERY(dungeon, victory) {
 GALLERY(dungeon, save_reward) {
     arrange([](sandbox::Call& call) { enterFloor(call, 20, "finished"); });
     openScreen(*this);
-    tap("button_lever");
+    tap("save_display_button/button");
+    wait(1600);
 }
 
 GALLERY(dungeon, rules) {
     openScreen(*this);
-    tap("button_rules");
+    tap("button_guide");
 }
 
 } // namespace

@@ -49,6 +49,14 @@ protected:
     /// Longer than any battle, with all its waves.
     static constexpr int BATTLE_PATIENCE_MS = 900000;
 
+    /// Every feature as a player meets them, which the other tests leave out unless they ask: the offers and
+    /// the season, the prompts, the timed packs, the league's tour and the war between servers.
+    Monkey() {
+        sandbox::Options& options = server().options();
+        options.specialOffers = options.prompts = options.timedPacks = true;
+        options.leagueTour = options.globalClanWar = true;
+    }
+
     void SetUp() override {
         std::fprintf(stderr, "monkey: seed %u, %d actions (VELMORA_MONKEY_SEED=%u replays it)\n", _run.seed,
                      _run.actions, _run.seed);
@@ -105,6 +113,8 @@ protected:
             return;
         rest();
         takeFaultErrors();
+        // A fault armed by the last actions would meet the fresh login that the model is compared with.
+        network().clearPlans();
         std::fprintf(stderr, "monkey: %zu windows seen:", _windowsSeen.size());
         for (const std::string& window : _windowsSeen)
             std::fprintf(stderr, " %s", window.c_str());

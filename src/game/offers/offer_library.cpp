@@ -34,10 +34,14 @@ void OfferLibItem::applyClientData(const Json& data) {
     _clientData = data;
     if (data.has("group"))
         _group = OfferGroupType::valueOf(data["group"].asString());
+    if (data.has("state_icon_type"))
+        _stateIconType = OfferStateIconType::valueOf(data["state_icon_type"].asString());
     if (data["locale"].has("prompt"))
         _prompt = data["locale"]["prompt"].asString();
     if (data.has("redirectWindow"))
         _redirectWindow = data["redirectWindow"].asString();
+    if (data.has("soldOutMessage"))
+        _soldOutMessage = data["soldOutMessage"].asString();
     if (data.has("presentationTexts"))
         _presentationTexts = data["presentationTexts"].asStrings();
     if (data.has("usePresentation"))

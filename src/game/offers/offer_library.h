@@ -29,6 +29,15 @@ private:
 
 using OfferType = InternedKey<struct OfferTypeTag>;
 using OfferGroupType = InternedKey<struct OfferGroupTypeTag>;
+/// The clip that pictures an offer in the windows of its group.
+using OfferStateIconType = InternedKey<struct OfferStateIconTypeTag>;
+
+namespace OfferStateIconTypes {
+/// Asks for a figure of the hero that the offer's reward holds.
+inline const OfferStateIconType* HERO() {
+    return OfferStateIconType::valueOf("hero");
+}
+} // namespace OfferStateIconTypes
 
 namespace OfferTypes {
 inline const OfferType* TIMER() {
@@ -74,6 +83,8 @@ public:
     /// Null until a record names the kind.
     const OfferType* type() const { return _type; }
     const OfferGroupType* group() const { return _group; }
+    /// Null when the offer names no picture.
+    const OfferStateIconType* stateIconType() const { return _stateIconType; }
     const Json& clientData() const { return _clientData; }
     const Json& offerData() const { return _offerData; }
     int startTime() const { return _startTime; }
@@ -86,6 +97,8 @@ public:
     const std::string& presentationWindow() const { return _presentationWindow; }
     bool usePresentation() const { return _usePresentation; }
     const std::string& prompt() const { return _prompt; }
+    /// The text of a window's tile while the offer can no longer be taken.
+    const std::string& soldOutMessage() const { return _soldOutMessage; }
     const std::vector<std::string>& presentationTexts() const { return _presentationTexts; }
     const std::string& saleDiscountString() const { return _saleDiscountString; }
     /// The icon records, null when the offer has none.
@@ -102,6 +115,7 @@ private:
     int _id;
     const OfferType* _type = nullptr;
     const OfferGroupType* _group = nullptr;
+    const OfferStateIconType* _stateIconType = nullptr;
     Json _clientData;
     Json _offerData;
     int _startTime = 0;
@@ -110,6 +124,7 @@ private:
     std::string _presentationWindow;
     bool _usePresentation = false;
     std::string _prompt;
+    std::string _soldOutMessage;
     std::vector<std::string> _presentationTexts;
     std::string _saleDiscountString;
     Json _sideBarIcon;

@@ -8,6 +8,18 @@
 
 namespace velmora {
 
+namespace {
+
+/// A view's own display objects leave their place and go with it.
+void dropGraphics(DisplayObject* graphics) {
+    if (!graphics)
+        return;
+    graphics->removeFromParent();
+    graphics->dispose();
+}
+
+} // namespace
+
 SpecialOfferInventoryIconWithTimerAndArrow::SpecialOfferInventoryIconWithTimerAndArrow(
     PlayerSpecialOfferWithTimer& offer, SpecialOfferViewSlotEntry& entry)
     : _offer(&offer) {
@@ -42,10 +54,7 @@ void SpecialOfferInventoryIconWithTimerAndArrow::dispose() {
         style->signal_dispose.removeAll(this);
         style->dispose();
     }
-    if (_clip && _clip->graphics()) {
-        _clip->graphics()->removeFromParent();
-        _clip->graphics()->dispose();
-    }
+    dropGraphics(_clip ? _clip->graphics() : nullptr);
     _clip = nullptr;
     ISpecialOfferViewSlotObject::dispose();
 }
@@ -68,6 +77,11 @@ SpecialOfferPaymentRepeatOnBillingViewWithTimer::SpecialOfferPaymentRepeatOnBill
         return;
     _clip = popupTheme().create<SpecialOfferPaymentRepeatOnBillingClip>(clipName);
     _clip->graphics()->setTouchable(false);
+    if (popupTheme().getClip(BACKGROUND)) {
+        _background = popupTheme().create<ClipSprite>(BACKGROUND);
+        _background->graphics()->setName(BACKGROUND);
+        _background->graphics()->setTouchable(false);
+    }
     if (_clip->tf_sale_value)
         _clip->tf_sale_value->setText(offer.saleValueString());
     offer.signal_removed.add(this, [this] { dispose(); });
@@ -83,6 +97,8 @@ SpecialOfferPaymentRepeatOnBillingViewWithTimer::createStyle(PlayerSpecialOfferP
     auto style = make<GuiElementExternalStyle>();
     style->setOverlay(view->graphics(),
                       RelativeAlignment{.alignHorizontal = "center", .alignVertical = "top"});
+    if (view->_background)
+        style->setBackground(view->_background->graphics(), RelativeAlignment{});
     style->signal_dispose.add(view.get(), [raw = view.get()] { raw->dispose(); });
     // The bank's tile may go first; the overlay then stops writing to it.
     style->signal_target_disposed.add(view.get(), [raw = view.get()] { raw->dispose(); });
@@ -110,11 +126,10 @@ void SpecialOfferPaymentRepeatOnBillingViewWithTimer::dispose() {
         offer->signal_updated().removeAll(this);
     }
     _offer = nullptr;
-    if (_clip && _clip->graphics()) {
-        _clip->graphics()->removeFromParent();
-        _clip->graphics()->dispose();
-    }
+    dropGraphics(graphics());
+    dropGraphics(_background ? _background->graphics() : nullptr);
     _clip = nullptr;
+    _background = nullptr;
     Object::dispose();
 }
 
@@ -171,10 +186,7 @@ void SpecialOfferPaymentRepeatResourcePanelView::dispose() {
         style->signal_target_disposed.removeAll(this);
         style->dispose();
     }
-    if (_clip && _clip->graphics()) {
-        _clip->graphics()->removeFromParent();
-        _clip->graphics()->dispose();
-    }
+    dropGraphics(_clip ? _clip->graphics() : nullptr);
     _clip = nullptr;
     Object::dispose();
 }
@@ -236,10 +248,7 @@ void SpecialOfferCostReplaceTownChestPackChestIconView::dispose() {
             held->signal_target_disposed.removeAll(this);
             held->dispose();
         }
-    if (_clip && _clip->graphics()) {
-        _clip->graphics()->removeFromParent();
-        _clip->graphics()->dispose();
-    }
+    dropGraphics(_clip ? _clip->graphics() : nullptr);
     _clip = nullptr;
     Object::dispose();
 }

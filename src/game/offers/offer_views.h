@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clip/gui/gui_clip.h"
+#include "clip/gui/gui_elements.h"
 #include "game/offers/view_slots.h"
 #include "game/ui/text/clip_label.h"
 
@@ -51,7 +52,11 @@ class SpecialOfferPaymentRepeatOnBillingViewWithTimer : public Object {
 public:
     explicit SpecialOfferPaymentRepeatOnBillingViewWithTimer(PlayerSpecialOfferPaymentReplaceBilling& offer);
 
-    /// A new style with this view as its overlay; null when the theme lacks the offer's clip.
+    /// The theme's glow behind the picture of a product that an offer makes better.
+    static constexpr const char* BACKGROUND = "special_offer_energyspent_reward_background";
+
+    /// A new style with this view as its overlay and the glow as its background; null when the theme lacks
+    /// the offer's clip.
     static Ref<GuiElementExternalStyle> createStyle(PlayerSpecialOfferPaymentReplaceBilling& offer);
     DisplayObject* graphics() const { return _clip ? _clip->graphics() : nullptr; }
     void dispose() override;
@@ -61,6 +66,7 @@ private:
 
     WeakRef<PlayerSpecialOfferPaymentReplaceBilling> _offer;
     Ref<SpecialOfferPaymentRepeatOnBillingClip> _clip;
+    Ref<ClipSprite> _background;
 };
 
 class SpecialOfferPaymentRepeatResourcePanelClip : public GuiClipNestedContainer {

@@ -27,8 +27,9 @@ void RefillableRefillCommand::clientExecute(Player& player) {
     CostCommand::clientExecute(player);
 }
 
+// The answer is the reward record itself.
 void CommandOfferFarmReward::successHandler() {
-    _reward.emplace(body()["reward"]);
+    _reward.emplace(body());
     CostCommand::successHandler();
 }
 

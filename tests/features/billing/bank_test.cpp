@@ -5,6 +5,7 @@
 #include "features/billing/model/store.h"
 #include "features/billing/model/subscription.h"
 #include "features/billing/ui/bank_popup.h"
+#include "features/billing/ui/subscription_popups.h"
 #include "features/quests/model/player_quests.h"
 #include "features/quests/model/quest_entries.h"
 #include "game/core/game_core.h"
@@ -206,7 +207,12 @@ TEST_F(Bank, BuyingTheSubscriptionStartsItsGiftsAndTheSpeedUp) {
     openBank();
     tap("billings_item$0");
     buyInTestStore();
-    EXPECT_EQ(topWindowName(), "subscription_activated");
+    ASSERT_EQ(topWindowName(), "subscription_activated");
+    const auto* reward = as<SubscriptionActivateRewardPopupMediator>(topWindow()->popupMediator());
+    ASSERT_TRUE(reward);
+    EXPECT_FALSE(reward->isRenew) << "a first purchase is no renewal";
+    EXPECT_EQ(reward->level(), 1);
+    EXPECT_TRUE(reward->activationReward && reward->dailyReward);
     tap("button_ok");
     EXPECT_EQ(topWindowName(), "billing_success");
     tap("button_ok");

@@ -11,7 +11,9 @@
 #include "game/player/player_inventory.h"
 #include "game/server/command_manager.h"
 #include "game/ui/navigation/game_navigator.h"
+#include "game/ui/popups/popup_manager.h"
 #include "sandbox/call.h"
+#include "sandbox/server.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {
@@ -141,5 +143,27 @@ TEST_F(ArtifactChest, ALevelThatTheDataLacksShowsAFullBar) {
 }
 
 } // namespace
+
+TEST_F(ArtifactChest, TheTimedSaleLeadsToTheChestAndChargesItsPriceForTenOpenings) {
+    server().options().timedPacks = true;
+    login(Profile::Veteran);
+    wait(1500);
+    GamePopupManager::closeAll();
+    tapOnSideBar("offer_172");
+    ASSERT_EQ(topWindowName(), "artifact_chest");
+    rest();
+    // The sale's price, beside the regular one crossed out.
+    EXPECT_TRUE(showsText("315"));
+    EXPECT_TRUE(showsText("450"));
+    const int gems = player().starmoney();
+    const int level = player().artifactChest->level();
+    tap("cost_button_pack");
+    // The ten openings reach the next level, whose reward holds gems too.
+    ASSERT_EQ(player().artifactChest->level(), level + 1);
+    const int levelUpGems =
+        DataStorage::rule().artifactChestRule->getChestLelevById(level + 1)->levelUpReward.starmoney;
+    EXPECT_EQ(player().starmoney(), gems - 315 + levelUpGems);
+    expectModelMatchesFreshLogin();
+}
 
 } // namespace velmora::test

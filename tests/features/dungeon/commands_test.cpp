@@ -154,10 +154,12 @@ TEST_F(DungeonCommands, AFailedSaveGivesTheLeverBack) {
     server().registry().on("dungeonSaveProgress",
                            [](sandbox::Call&) { return sandbox::softError("Busy", "The lever is stuck."); });
     screen->action_initiateSaving();
-    EXPECT_TRUE(screen->saving());
     EXPECT_FALSE(screen->findFloorValueObject(20)->state_saveCanBeCaptured.value())
         << "the lever is being pulled";
+    EXPECT_EQ(network().calls("dungeonSaveProgress").size(), 0u) << "the save waits for its lead-in";
+    wait(1600);
     settle();
+    EXPECT_EQ(network().calls("dungeonSaveProgress").size(), 1u);
     EXPECT_FALSE(screen->saving());
     EXPECT_TRUE(screen->leverIsUsable());
     EXPECT_TRUE(screen->findFloorValueObject(20)->state_saveCanBeCaptured.value());

@@ -7,10 +7,12 @@
 #include "features/dungeon/model/player_dungeon.h"
 #include "features/dungeon/ui/dungeon_battle_floor.h"
 #include "features/dungeon/ui/dungeon_screen.h"
+#include "features/dungeon/ui/titanite_progress_bar.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/titans/model/player_titan_data.h"
 #include "game/player/player.h"
 #include "game/tutorial/actions.h"
+#include "game/ui/widgets/clip_button.h"
 #include "sandbox/registry.h"
 #include "support/client/player_driver.h"
 
@@ -29,6 +31,10 @@ protected:
 
     PlayerDungeonData& dungeon() const { return *player().dungeon; }
     int clanTitanite() const { return player().clan->clan()->dungeonActivityPoints.value(); }
+    /// Where the rows stand across.
+    static double shownScroll() {
+        return DungeonFloorGroupValueObject::property_horizontalScrollPosition().value();
+    }
 
     void openDungeon() {
         GamePopupManager::closeAll();
@@ -91,14 +97,15 @@ TEST_F(DungeonJourneys, TheVeteranWinsHisFloorAndWalksOnWithHisWounds) {
     DungeonScreenMediator::navigate({});
     rest();
     EXPECT_EQ(topWindow()->popupMediator(), screen) << "an open dungeon is not opened twice";
-    EXPECT_EQ(text("tf_floor"), "Floor 13");
-    EXPECT_EQ(text("tf_save"), "The next lever is on floor 20.");
-    EXPECT_NE(text("tf_party").find("35%"), std::string::npos)
-        << "the first hero carries 3200 of 9000 health";
+    EXPECT_EQ(text("floor_number"), "13") << "the view stands on the party's room";
+    auto* mediator = DungeonScreenMediator::current();
+    DungeonScreenFloorTransitionController& view = *mediator->transitionController();
+    EXPECT_EQ(shownScroll(), view.columnPosition(2));
     const int titanite = clanTitanite();
-    const double partyAt = element("party").x();
+    int walks = 0;
+    mediator->state.signal_startHeroTravel.add(mediator, [&walks] { ++walks; });
 
-    tap("enemy$0/button_fight");
+    tap("battle_display_container/button");
     ASSERT_EQ(topWindowName(), DungeonBattleFloorPopupMediator::WINDOW_NAME);
     EXPECT_TRUE(showsText("Floor 13"));
     tap("enemy$0/button_fight");
@@ -116,11 +123,15 @@ TEST_F(DungeonJourneys, TheVeteranWinsHisFloorAndWalksOnWithHisWounds) {
     winOnScreen();
     EXPECT_EQ(topWindowName(), DungeonScreenMediator::WINDOW_NAME);
     EXPECT_EQ(dungeon().floor().value(), 14);
-    wait(1500);
-    EXPECT_NEAR(element("party").x() - partyAt, element("room$3").x() - element("room$2").x(), 1)
-        << "the party walks on to the next room";
-    EXPECT_EQ(text("tf_floor"), "Floor 14");
+    EXPECT_EQ(walks, 1) << "the party sets off";
+    EXPECT_EQ(view.prevFloor()->number, 13);
+    wait(3000);
+    EXPECT_EQ(shownScroll(), view.columnPosition(3)) << "the view follows the party over the bridge";
+    EXPECT_EQ(mediator->findFloorValueObject(13)->state_battle.value(),
+              DungeonFloorBattleState::BATTLE_FINISHED);
+    EXPECT_TRUE(mediator->findFloorValueObject(14)->property_isCurrent.value());
     EXPECT_GT(clanTitanite(), titanite) << "the titanite bar rises";
+    EXPECT_EQ(bound<TitaniteProgressBarClip>("progress_titanite").value(), clanTitanite());
     const Json sent = network().calls("dungeonStartBattle").at(0);
     EXPECT_EQ(sent["teamNum"].asInt(), 1);
     expectDungeonMatchesFreshLogin();
@@ -136,18 +147,22 @@ TEST_F(DungeonJourneys, AWonLeverIsPulledForTheRewardAndANewRespawnRow) {
             .set("states", Json::object());
     });
     openDungeon();
-    EXPECT_FALSE(isShown("button_lever")) << "the lever waits for the floor's battle";
-    tap("enemy$0/button_fight");
+    EXPECT_FALSE(bound<ClipButton>("save_display_button/button").isEnabled())
+        << "the lever waits for the floor's battle";
+    tap("battle_display_container/button");
     tap("enemy$0/button_fight");
     ASSERT_EQ(topWindowName(), "dungeon_team_gather");
     tap("button_start");
     winOnScreen();
     EXPECT_EQ(dungeon().floor().value(), 20) << "the party stays by the lever";
     EXPECT_EQ(dungeon().currentFloor()->state_save.value(), DungeonFloorSaveState::CAN_SAVE);
-    ASSERT_TRUE(isShown("button_lever"));
+    ASSERT_TRUE(bound<ClipButton>("save_display_button/button").isEnabled());
 
     const int gold = player().gold();
-    tap("button_lever");
+    tap("save_display_button/button");
+    EXPECT_NE(topWindowName(), "dungeon_save_reward") << "the save animation plays first";
+    wait(1600);
+    rest();
     ASSERT_EQ(topWindowName(), "dungeon_save_reward");
     EXPECT_TRUE(showsText("floor 11"));
     tap("button_ok");
@@ -155,7 +170,10 @@ TEST_F(DungeonJourneys, AWonLeverIsPulledForTheRewardAndANewRespawnRow) {
     EXPECT_EQ(dungeon().floor().value(), 21);
     EXPECT_EQ(dungeon().respawnFloor().value(), 11);
     EXPECT_GT(player().gold(), gold);
-    EXPECT_EQ(text("tf_save"), "The next lever is on floor 30.");
+    EXPECT_EQ(dungeon().findNextNotCapturedSaveLeverFloor(), 30);
+    wait(5000);
+    EXPECT_EQ(shownScroll(), DungeonScreenMediator::current()->transitionController()->columnPosition(0))
+        << "the party comes back in at the new row";
     expectDungeonMatchesFreshLogin();
 }
 
@@ -166,7 +184,7 @@ TEST_F(DungeonJourneys, AnAutomaticBattleWaitsForItsVipLevelAndThenEndsWithoutWi
         call.player["dungeon"].set("enemies", weakEnemy(4));
     });
     openDungeon();
-    tap("enemy$0/button_fight");
+    tap("battle_display_container/button");
     tap("enemy$0/button_fight");
     tap("button_auto");
     EXPECT_TRUE(showsText("auto-fight opens at VIP 2"));
@@ -174,7 +192,7 @@ TEST_F(DungeonJourneys, AnAutomaticBattleWaitsForItsVipLevelAndThenEndsWithoutWi
 
     arrange([](sandbox::Call& call) { call.player.set("vipPoints", 100); });
     openDungeon();
-    tap("enemy$0/button_fight");
+    tap("battle_display_container/button");
     tap("enemy$0/button_fight");
     tap("button_auto");
     rest();

@@ -30,7 +30,7 @@ protected:
     }
     static std::vector<int> firstFloors(const DungeonScreenMediator& screen) {
         std::vector<int> firsts;
-        for (const auto& row : screen.floorList)
+        for (const auto& row : screen.floorList->items())
             firsts.push_back(std::ranges::min(row->data, {}, &DungeonFloorValueObject::number)->number);
         return firsts;
     }
@@ -60,7 +60,7 @@ TEST_F(DungeonScreenRows, TheListRunsFromTheUncapturedEntranceToTheRowBelowThePa
 
 TEST_F(DungeonScreenRows, ALeftRowRunsBackwardsAndEachRoomTakesTheClipOfItsPlace) {
     const auto screen = screenOn(13, 0);
-    const auto& leftRow = screen->floorList[1]->data;
+    const auto& leftRow = screen->floorList->items()[1]->data;
     std::vector<int> numbers;
     for (const auto& room : leftRow)
         numbers.push_back(room->number);

@@ -17,6 +17,9 @@ TEST_F(ExpeditionJourneys, ATeamIsSentFromTheAirshipAndCollectedOnItsReturn) {
         call.player.objectAt("billing").objectAt("subscription").set("endTime", 0);
     });
     tap("button_expeditions");
+    EXPECT_TRUE(isShown("btn_desk/icon_new")) << "the desk says that a team is back";
+    EXPECT_EQ(text("btn_characters/tf_status"), "Teams away: 1");
+    EXPECT_EQ(text("btn_subscription/tf_status"), "") << "no subscription is active";
     tap("btn_desk");
     EXPECT_EQ(text("expedition$4/tf_state"), "Needs a subscription") << "a locked premium slot says why";
     EXPECT_FALSE(isShown("expedition$4/button_action")) << "and offers no start";
@@ -28,6 +31,7 @@ TEST_F(ExpeditionJourneys, ATeamIsSentFromTheAirshipAndCollectedOnItsReturn) {
     EXPECT_GT(player().gold(), gold);
     GamePopupManager::closeAll();
     tap("button_expeditions");
+    EXPECT_FALSE(isShown("btn_desk/icon_new"));
     tap("btn_desk");
 
     PlayerExpeditionEntry& third = *player().expedition->getExpeditionList().at(2);

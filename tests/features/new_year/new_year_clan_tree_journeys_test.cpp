@@ -15,9 +15,12 @@
 #include "features/new_year/ui/welcome_popup.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
+#include "game/data/mechanic_storage.h"
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
 #include "game/ui/game_view.h"
+#include "game/ui/navigation/game_navigator.h"
+#include "sandbox/clans.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {
@@ -275,6 +278,32 @@ TEST_F(NewYearClanTreeJourney, UnpaidFireworksLeaveTheirWindowAndTheTreeOpen) {
     topWindow()->close();
     rest();
     EXPECT_EQ(topWindowName(), NYTreeUpgradePopup::WINDOW_NAME);
+}
+
+TEST_F(NewYearClanTreeJourney, TheTreeIsTheClansAndClosesWithTheMembership) {
+    login(Profile::New);
+    arrange([](sandbox::Call& call) {
+        startSeason(call);
+        call.player.set("level", 20);
+    });
+    gameNavigator().navigateToMechanic(MechanicStorage::NY2018_TREE);
+    rest();
+    EXPECT_EQ(topWindowName(), "clan_search_popup") << "a player without a clan is asked to find one";
+
+    GamePopupManager::closeAll();
+    onServer([](sandbox::Call& call) {
+        sandbox::enrol(sandbox::clanTitled(call, "Open Hearth"), call.player, 2);
+    });
+    restart();
+    gameNavigator().navigateToMechanic(MechanicStorage::NY2018_TREE);
+    waitUntil([] { return isShown("tf_toys"); });
+    rest();
+    onServer([](sandbox::Call& call) {
+        const Json clan = sandbox::ownClan(call);
+        sandbox::dismissFromClan(call, clan, call.userId(), clan["ownerId"].asString());
+    });
+    rest();
+    EXPECT_FALSE(isShown("tf_toys")) << "the tree is the clan's";
 }
 
 TEST_F(NewYearClanTreeJourney, TheSeasonsEndClosesTheTreeAndTheWelcome) {

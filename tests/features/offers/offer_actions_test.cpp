@@ -1,3 +1,4 @@
+#include "features/chests/model/loot_box.h"
 #include "features/offers/model/loot_box_shop.h"
 #include "game/core/game_core.h"
 #include "game/offers/offer_library.h"
@@ -43,6 +44,20 @@ TEST_F(OfferActions, OnePurchaseOfAKindRunsAtATimeAndTheKindIsFreeWhenItsWaiters
     EXPECT_TRUE(oneBox->success());
     EXPECT_EQ(oneBox->getDrop().size(), 1u);
     expectModelMatchesFreshLogin();
+}
+
+TEST_F(OfferActions, ShopItemsAreKeyedByIdAndSellTheFirstKindOfBoxThatTheirRewardNames) {
+    login(Profile::Veteran);
+    OfferLibItem offer(1);
+    offer.parseData(Json::parse(R"({"offerType": "lootBoxShop", "offerData": {"items": {
+        "7": {"cost": {"gold": 10}, "reward": {"lootBox": {"shop_box_gems": 3, "shop_box_gold": 1}}},
+        "8": {"cost": {"gold": 10}, "reward": {"lootBox": {"no_such_box": 1}}},
+        "9": {"cost": {"gold": 10}, "reward": {"gold": 5}}}}})"));
+    const std::vector<SpecialOfferLootBoxShopItem> items = lootBoxShopItems(offer);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].id, 7);
+    EXPECT_EQ(items[0].lootBox->ident, "shop_box_gems");
+    EXPECT_EQ(items[0].lootBoxCount, 3);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "features/offers/ui/side_bar.h"
 #include "game/offers/player_offers.h"
 #include "game/player/player.h"
+#include "game/ui/popups/popup_manager.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {
@@ -47,6 +48,8 @@ TEST_F(OfferSideBarTest, TheDoubledPacksCarryTheGainAndTheTimeLeft) {
     tap("button_plus");
     ASSERT_EQ(topWindowName(), "bank_gems");
     EXPECT_TRUE(showsText("x2"));
+    // A glow stands behind their pictures.
+    EXPECT_TRUE(isShown("special_offer_energyspent_reward_background"));
 }
 
 TEST_F(OfferSideBarTest, ADoubledPackGrantsTheDoubledGemsAsTheServerGrantsThem) {
@@ -78,6 +81,26 @@ TEST_F(OfferSideBarTest, TheGemPanelCarriesTheDoubledGemsBadgeUntilTheOfferEnds)
     player().specialOffer->applyUpdates({{}, {101}});
     EXPECT_FALSE(isShown("offer_payment_repeat_on_panel"));
     EXPECT_FALSE(isShown("offer_101"));
+}
+
+TEST_F(OfferSideBarTest, EverySampleOffersButtonOpensAWindow) {
+    server().options().timedPacks = true;
+    login(Profile::Veteran);
+    wait(1500);
+    GamePopupManager::closeAll();
+    waitUntil([] { return isShown("offer_101"); });
+    std::vector<std::string> buttons;
+    const auto& bar = dynamic_cast<const Sprite&>(element("offer_side_bar"));
+    for (int index = 0; index < bar.numChildren(); ++index)
+        if (const std::string& name = bar.getChildAt(index)->name();
+            name.starts_with("offer_") && name != "offer_side_more")
+            buttons.push_back(name);
+    ASSERT_GT(buttons.size(), 3);
+    for (const std::string& name : buttons) {
+        tapOnSideBar(name);
+        EXPECT_NE(topWindowName(), "") << name;
+        GamePopupManager::closeAll();
+    }
 }
 
 } // namespace

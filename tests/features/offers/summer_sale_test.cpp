@@ -1,3 +1,5 @@
+#include "base/strings.h"
+#include "features/battles/ui/scene/hero_preview.h"
 #include "game/ui/popups/popup_manager.h"
 #include "sandbox/call.h"
 #include "sandbox/server.h"
@@ -33,6 +35,23 @@ TEST_F(SummerSale, TheFirstOpeningInTheThirdOfferGlidesToItAndTheNextDoesNot) {
     tapOnSideBar("offer_153");
     EXPECT_TRUE(isShown("icon_3/backLight"));
     EXPECT_FALSE(isShown("icon_2/backLight"));
+}
+
+TEST_F(SummerSale, TheLastDayPicturesTheHeroOfItsRewardWhereOtherDaysHaveAPicture) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { call.player.set("registrationTime", call.now - 4 * 86400 - 3600); });
+    GamePopupManager::closeAll();
+    tapOnSideBar("offer_155");
+    ASSERT_EQ(topWindowName(), "summerSale");
+    const auto pictureOf = [](std::string_view icon) -> const DisplayObject* {
+        const Sprite& placer = dynamic_cast<const Sprite&>(element(concat(icon, "/placer")));
+        return placer.numChildren() == 1 ? placer.getChildAt(0) : nullptr;
+    };
+    EXPECT_TRUE(dynamic_cast<const HeroPreviewWithSpinner*>(pictureOf("icon_5")));
+    wait(2500);
+    EXPECT_TRUE(isShown("icon_5/backLight"));
+    ASSERT_TRUE(pictureOf("icon_4"));
+    EXPECT_FALSE(dynamic_cast<const HeroPreviewWithSpinner*>(pictureOf("icon_4")));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The quest windows played by taps against the sandbox.
 
 #include "base/game_timer.h"
+#include "controls/list.h"
 #include "features/battles/model/battle_thread.h"
 #include "features/battles/ui/hud/battle_gui_mediator.h"
 #include "features/chests/model/town_chest.h"
@@ -31,6 +32,18 @@ protected:
     void backToTown() {
         GamePopupManager::closeAll();
         rest();
+    }
+    /// Drags the list that holds a row's part up until the part is inside the list.
+    void scrollTo(const std::string& path) {
+        const DisplayObject* list = find(path);
+        while (list && !dynamic_cast<const List*>(list))
+            list = list->parent();
+        ASSERT_TRUE(list) << path;
+        const Point middle = centerOf(list);
+        for (int n = 0; n < 20 && centerOf(find(path)).y > middle.y + list->height() / 2 - 40; ++n) {
+            swipe(middle, {middle.x, middle.y - 120});
+            wait(1500);
+        }
     }
     /// Wins the campaign's next mission from the map.
     void winMission(int index) {
@@ -212,6 +225,44 @@ TEST_F(QuestJourney, AnEventOpensAtAFinishedQuestRepeatsItsChainAndLeavesWhenItE
     EXPECT_TRUE(isShown("day_1"));
     expectModelMatchesFreshLogin();
 }
+
+class QuestGoButtons : public QuestJourney, public testing::WithParamInterface<Profile> {};
+
+TEST_P(QuestGoButtons, EveryShownGoButtonLeadsOn) {
+    login(GetParam());
+    int tapped = 0;
+    // Taps the Go of each quest that the window shows, opening it again for each.
+    const auto tapEveryGo = [&](const std::function<void()>& open, const PlayerQuestList& list) {
+        for (const Ref<PlayerQuestEntry>& quest : list) {
+            backToTown();
+            open();
+            const std::string window = topWindowName();
+            const std::string go = row(quest->id(), "button_go");
+            if (!isShown(go))
+                continue;
+            scrollTo(go);
+            tap(go);
+            rest();
+            // Another window, or another page of this one, as the daily bonus's calendar.
+            EXPECT_TRUE(topWindowName() != window || !isShown(go)) << go;
+            ++tapped;
+        }
+    };
+    for (const char* list : {"btn_quests", "btn_daily_quests"})
+        tapEveryGo([&] { tap(list); }, quests().getList());
+    for (const Ref<PlayerQuestEventEntry>& event : quests().getEvents())
+        for (const auto* chain : DataStorage::specialQuestEvent().getChainByEventId(event->id))
+            tapEveryGo(
+                [&] {
+                    view().navigator->navigateTo(SpecialQuestEventPopupMediator::WINDOW_NAME, {}, event->id);
+                    rest();
+                    tap(concat("tab_", chain->id));
+                },
+                quests().getSpecialListByEventChainId(chain->id));
+    EXPECT_GT(tapped, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothProfiles, QuestGoButtons, testing::Values(Profile::New, Profile::Veteran));
 
 } // namespace
 } // namespace velmora::test

@@ -82,6 +82,10 @@ TEST_F(Quiz, AQuestionIsBoughtAnsweredInTimeAndPaysItsPointsAndBonus) {
     expectModelMatchesFreshLogin();
     openQuiz();
     EXPECT_EQ(points(), before + 30);
+    tap("boring_buttonClip_inst0");
+    rest();
+    EXPECT_EQ(topWindowName(), "quiz_rating") << "the rating opens in a window of its own";
+    EXPECT_TRUE(isShown("user_content/item_self"));
 }
 
 TEST_F(Quiz, TenTicketsBuyAQuestionWorthTenTimesAndAWrongAnswerShowsTheRightOne) {

@@ -62,6 +62,8 @@ public:
     /// Answers in the server's place.
     void answer(std::string match, HttpResponse response);
     void fail(std::string match, const std::string& errorName, const std::string& description = "refused");
+    /// Forgets the faults and answers that no request has met yet.
+    void clearPlans() { _plans.clear(); }
 
     /// The arguments of the calls of that name so far; a retry does not count.
     std::vector<Json> calls(std::string_view name) const;

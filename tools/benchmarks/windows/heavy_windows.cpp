@@ -90,5 +90,19 @@ const Figure chat("chat_1000_open_cpu", "ms", [] {
     return openCpuMs(client, "btn_chat", PlayerDriver::topWindowName(), openChat);
 });
 
+/// The veteran's clan dungeon: the rows of rooms, the walking party and the panel, from the clan's town.
+/// While it is open the town lets its large pictures go, as it does for every memory-heavy view; the first
+/// touch on the town decodes them again, which is the town's cost, so that touch comes before the press.
+const Figure dungeon("dungeon_screen_open_cpu", "ms", [] {
+    PlayerDriver client;
+    client.login(test::Profile::Veteran);
+    return openCpuMs(client, "button_dungeon", "clan_dungeon", [&] {
+        client.tap("btn_clan");
+        client.rest();
+        const Rect button = PlayerDriver::element("button_dungeon").getBounds(&PlayerDriver::stage());
+        PlayerDriver::stage().hitTest({button.x + button.width / 2, button.y + button.height / 2});
+    });
+});
+
 } // namespace
 } // namespace velmora::bench

@@ -16,11 +16,6 @@ using Translate::translate;
 
 namespace {
 
-InventoryItemList firstItemOf(const RewardData& reward) {
-    const Ref<InventoryItem> first = reward.outputDisplayFirst();
-    return first ? InventoryItemList{first} : InventoryItemList{};
-}
-
 class SubscriptionPopupClip : public PopupClipBase {
 public:
     Child<ClipLabel> tf_state{this, "tf_state"};
@@ -91,16 +86,15 @@ public:
 
 private:
     void build() override {
-        clip->setTitle(translate("UI_ZEPPELIN_POPUP_TF_SUBSCRIPTION"));
-        clip->tf_message->setText(translate(mediator->isRenewal() ? "UI_DIALOG_SUBSCRIPTION_RENEWED"
-                                                                  : "UI_DIALOG_SUBSCRIPTION_ACTIVATED"));
+        clip->setTitle(mediator->title);
+        clip->tf_message->setText(translate(mediator->isRenew ? "UI_DIALOG_SUBSCRIPTION_RENEWED"
+                                                              : "UI_DIALOG_SUBSCRIPTION_ACTIVATED"));
         clip->tf_daily_caption->setText(translate("UI_DIALOG_SUBSCRIPTION_DAILY"));
-        const PlayerSubscriptionInfoValueObject& info = GameModel::player().subscription->subscriptionInfo();
-        if (const SubscriptionDescription* current = info.current())
-            if (const SubscriptionLevelDescription* level = current->level(info.currentLevel().value())) {
-                clip->level_reward->setItems(firstItemOf(level->levelUpReward));
-                clip->daily_reward->setItems(firstItemOf(level->dailyReward));
-            }
+        const auto shown = [](const Ref<InventoryItem>& item) {
+            return item ? InventoryItemList{item} : InventoryItemList{};
+        };
+        clip->level_reward->setItems(shown(mediator->activationReward));
+        clip->daily_reward->setItems(shown(mediator->dailyReward));
         clip->button_ok->initialize(translate("UI_COMMON_OK"), {mediator, &PopupMediator::close});
     }
 };
@@ -131,8 +125,30 @@ Ref<PopupBase> SubscriptionActivateRewardPopupMediator::createPopup() {
     return make<SubscriptionActivateRewardPopup>(this);
 }
 
-bool SubscriptionActivateRewardPopupMediator::isRenewal() const {
-    return player.subscription->subscriptionInfo().currentLevel().value() > 1;
+namespace {
+
+/// The current subscription's first level of the player's present level.
+const SubscriptionLevelDescription* currentLevelOf(const Player& player) {
+    const PlayerSubscriptionInfoValueObject& info = player.subscription->subscriptionInfo();
+    const SubscriptionDescription* current = info.current();
+    return current ? current->level(info.currentLevel().value()) : nullptr;
+}
+
+} // namespace
+
+SubscriptionActivateRewardPopupMediator::SubscriptionActivateRewardPopupMediator(Player& player)
+    : SubscriptionActivateRewardPopupMediator(player, currentLevelOf(player)) {}
+
+SubscriptionActivateRewardPopupMediator::SubscriptionActivateRewardPopupMediator(
+    Player& player, const SubscriptionLevelDescription* found)
+    : PopupMediator(player),
+      title(translate("UI_ZEPPELIN_POPUP_TF_SUBSCRIPTION")),
+      activationReward(found ? found->levelUpReward.outputDisplayFirst() : nullptr),
+      dailyReward(found ? found->dailyReward.outputDisplayFirst() : nullptr),
+      isRenew(player.subscription->subscriptionInfo().currentLevel().value() > 1) {}
+
+int SubscriptionActivateRewardPopupMediator::level() const {
+    return player.subscription->subscriptionInfo().currentLevel().value();
 }
 
 } // namespace velmora

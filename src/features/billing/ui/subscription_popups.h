@@ -2,7 +2,12 @@
 
 #include "game/ui/popups/popup_mediator.h"
 
+#include <string>
+
 namespace velmora {
+
+class InventoryItem;
+struct SubscriptionLevelDescription;
 
 /// The subscription: whether it is on and for how long, its daily gifts, collecting them, and buying it.
 class SubscriptionPopupMediator : public PopupMediator {
@@ -18,14 +23,25 @@ public:
     void action_buy();
 };
 
-/// Says that the subscription is on, with the gift of its level and its daily reward.
+/// Says that the subscription is on, with the gift of its level and its daily reward. It is made once the
+/// subscription model has taken the purchase.
 class SubscriptionActivateRewardPopupMediator : public PopupMediator {
 public:
-    explicit SubscriptionActivateRewardPopupMediator(Player& player) : PopupMediator(player) {}
+    explicit SubscriptionActivateRewardPopupMediator(Player& player);
 
     Ref<PopupBase> createPopup() override;
-    /// A level above the first is a renewal.
-    bool isRenewal() const;
+
+    const std::string title;
+    /// The subscription's level now.
+    int level() const;
+    /// The first items of the level's gift and of its daily reward; null where no level matches.
+    const Ref<InventoryItem> activationReward;
+    const Ref<InventoryItem> dailyReward;
+    /// The level found when the window was made is above the first: the purchase renewed it.
+    const bool isRenew;
+
+private:
+    SubscriptionActivateRewardPopupMediator(Player& player, const SubscriptionLevelDescription* found);
 };
 
 } // namespace velmora

@@ -210,8 +210,8 @@ public:
     Children<ArtifactChestRewardRenderer> slot{this, "slot"};
     Child<CostButton> cost_button_single{this, "cost_button_single"};
     Child<CostButton> cost_button_pack_key{this, "cost_button_pack_key"};
-    Child<CostButton> cost_button_pack{this, "cost_button_pack"};
-    Child<CostButton> cost_button_pack100{this, "cost_button_pack100"};
+    Child<CostButtonWithSale> cost_button_pack{this, "cost_button_pack"};
+    Child<CostButtonWithSale> cost_button_pack100{this, "cost_button_pack100"};
     Child<ClipLabel> tf_open_single{this, "tf_open_single"};
     Child<ClipLabel> tf_open_pack_key{this, "tf_open_pack_key"};
     Child<ClipLabel> tf_open_pack{this, "tf_open_pack"};
@@ -266,6 +266,15 @@ private:
                                        around, around);
     }
 
+    /// While a sale makes the gems' price cheaper, the regular price stands beside it, crossed out.
+    static void showSalePrice(CostButtonWithSale& button, const ResourceListData& charged,
+                              const std::optional<ResourceListData>& regular) {
+        showFirstCost(button, charged);
+        const bool sale = regular && regular->serialize() != charged.serialize();
+        const Ref<InventoryItem> old = sale ? regular->outputDisplayFirst() : nullptr;
+        button.setOldCost(old.get());
+    }
+
     void setTexts() {
         clip->header_tf->setText(translate("UI_DIALOG_ARTIFACT_CHEST"));
         clip->tf_open_single->setText(translate("UI_DIALOG_ARTIFACT_CHEST_OPEN_SINGLE"));
@@ -281,8 +290,8 @@ private:
     void bindButtons() {
         showFirstCost(*clip->cost_button_single, mediator->openCostX1());
         showFirstCost(*clip->cost_button_pack_key, mediator->openCostX10Free());
-        showFirstCost(*clip->cost_button_pack, mediator->openCostX10());
-        showFirstCost(*clip->cost_button_pack100, mediator->openCostX100());
+        showSalePrice(*clip->cost_button_pack, mediator->openCostX10(), mediator->rule().openCostX10);
+        showSalePrice(*clip->cost_button_pack100, mediator->openCostX100(), mediator->rule().openCostX100);
         const auto opens = [this](int amount, bool free) {
             return [this, amount, free] { mediator->action_open(amount, free); };
         };

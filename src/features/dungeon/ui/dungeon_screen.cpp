@@ -2,7 +2,7 @@
 
 #include "base/scheduler.h"
 #include "base/translate.h"
-#include "display/easing.h"
+#include "controls/layout_group.h"
 #include "display/tween.h"
 #include "features/clan/model/clan_activity_rewards.h"
 #include "features/clan/model/own_clan.h"
@@ -10,7 +10,10 @@
 #include "features/dungeon/model/dungeon_commands.h"
 #include "features/dungeon/model/player_dungeon.h"
 #include "features/dungeon/ui/dungeon_battle_floor.h"
+#include "features/dungeon/ui/dungeon_floor_list.h"
+#include "features/dungeon/ui/dungeon_team_renderer.h"
 #include "features/dungeon/ui/titanite_progress_bar.h"
+#include "features/heroes/model/player_hero_data.h"
 #include "features/quests/model/commands.h"
 #include "features/quests/model/player_quests.h"
 #include "features/quests/model/quest_value_object.h"
@@ -18,6 +21,7 @@
 #include "features/titans/model/player_titan_data.h"
 #include "features/titans/model/titan_watcher.h"
 #include "game/assets/asset_storage.h"
+#include "game/assets/hero_assets.h"
 #include "game/assets/rsx_asset_storage.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
@@ -26,221 +30,278 @@
 #include "game/player/player.h"
 #include "game/server/command_manager.h"
 #include "game/tutorial/actions.h"
+#include "game/ui/game_view.h"
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/popups/popup_list.h"
-#include "game/ui/tiles/hero_portrait.h"
 #include "game/ui/tiles/item_tiles.h"
+#include "game/ui/view_services.h"
 
 namespace velmora {
 
 namespace {
 
+using Config = DungeonScreenConfig;
 using Translate::translate;
 using Translate::translateArgs;
-
-class DungeonEnemyRowClip : public GuiClipNestedContainer {
-public:
-    Child<ClipLabel> tf_enemy{this, "tf_enemy"};
-    Child<ClipButtonLabeled> button_fight{this, "button_fight"};
-};
-
-/// One room of the party's row: its floor, what it holds and whether the party has passed it.
-class DungeonRoomClip : public GuiClipNestedContainer {
-public:
-    Child<GuiClipContainer> room_art{this, "room_art"};
-    Child<ClipSprite> highlight{this, "highlight"};
-    Child<ClipLabel> tf_number{this, "tf_number"};
-    Child<ClipLabel> tf_state{this, "tf_state"};
-    Child<ClipLabel> tf_save{this, "tf_save"};
-
-    void show(const DungeonFloorValueObject& room) {
-        showArt(room.createAsset());
-        tf_number->setText(std::to_string(room.number));
-        const bool current = room.property_isCurrent.value();
-        const bool passed = room.state_battle.value() == DungeonFloorBattleState::BATTLE_FINISHED;
-        highlight->graphics()->setVisible(current);
-        tf_state->setText(translate(current  ? "UI_DUNGEON_ROOM_PARTY"
-                                    : passed ? "UI_DUNGEON_ROOM_PASSED"
-                                             : "UI_DUNGEON_ROOM_AHEAD"));
-        graphics()->setAlpha(current || passed ? 1 : 0.6);
-        tf_save->setText(saveText(room));
-    }
-
-private:
-    /// The room's drawing from the dungeon's floor art, made anew only when the kind of room changes.
-    void showArt(const std::string& clipName) {
-        if (clipName == _artName)
-            return;
-        _artName = clipName;
-        if (_art)
-            _art->graphics()->removeFromParent();
-        _art = AssetStorage::rsx().dungeon_floors()->create<ClipSprite>(clipName);
-        room_art->container()->addChild(_art->graphics());
-    }
-
-    static std::string saveText(const DungeonFloorValueObject& room) {
-        if (!room.saveInteractionType)
-            return {};
-        const bool entrance = room.saveInteractionType == SaveInteractionType::ENTRANCE;
-        if (room.state_saveIsCaptured.value())
-            return translate(entrance ? "UI_DUNGEON_ROOM_ENTRANCE_CAPTURED" : "UI_DUNGEON_ROOM_LEVER_PULLED");
-        return translate(entrance ? "UI_DUNGEON_ROOM_ENTRANCE" : "UI_DUNGEON_ROOM_LEVER");
-    }
-
-    std::string _artName;
-    Ref<ClipSprite> _art;
-};
-
-class DungeonScreenClip : public PopupClipBase {
-public:
-    Child<ClipLabel> tf_floor{this, "tf_floor"};
-    Child<ClipLabel> tf_save{this, "tf_save"};
-    Child<ClipLabel> tf_titanite{this, "tf_titanite"};
-    Child<ClipLabel> tf_party{this, "tf_party"};
-    Children<DungeonEnemyRowClip> enemy{this, "enemy"};
-    Child<ClipButtonLabeled> button_lever{this, "button_lever"};
-    Child<ClipButtonLabeled> button_rules{this, "button_rules"};
-    Child<ClipButtonLabeled> button_titans{this, "button_titans"};
-    Child<ClipSprite> icon_new{this, "icon_new"};
-    Children<DungeonRoomClip> room{this, "room"};
-    Child<MiniHeroTeamRenderer> party{this, "party"};
-    Child<ClipLabel> tf_titanite_yours{this, "tf_titanite_yours"};
-    Child<TitaniteProgressBarClip> progress_titanite{this, "progress_titanite"};
-    Child<RewardItemClip> reward_item{this, "reward_item"};
-    Child<ClipLabel> tf_quest{this, "tf_quest"};
-    Child<ClipLabel> tf_label_questReward{this, "tf_label_questReward"};
-    Child<RewardItemClip> quest_reward{this, "quest_reward"};
-    Child<ClipButtonLabeled> button_finish{this, "button_finish"};
-};
 
 bool isDungeonQuest(const PlayerQuestEntry& quest) {
     const QuestConditionFunction* function = quest.desc()->farmCondition.stateFunc;
     return function && function->ident == "dungeonMaxFloor";
 }
 
-/// "Name 40%" for a hurt unit, the bare name for a whole one.
-std::string unitsText(const UnitList& units, const PlayerDungeonHeroTeamState& states) {
-    std::vector<std::string> parts;
-    for (const UnitDescription* unit : units) {
-        const TowerHeroState* state = states.getHeroState(unit->id);
-        if (!state || state->maxHp <= 0)
-            parts.push_back(unit->name());
-        else
-            parts.push_back(
-                translateArgs("UI_DUNGEON_UNIT_HEALTH", unit->name(), state->hp * 100 / state->maxHp));
-    }
-    return join(parts, ", ");
+/// Moves parts of a clip into a layout made in code, which takes the place of the first of them.
+Ref<LayoutGroup> gather(const Layout& layout, std::initializer_list<DisplayObject*> parts) {
+    const auto group = make<LayoutGroup>(layout);
+    DisplayObject* first = *parts.begin();
+    group->setPosition(first->x(), first->y());
+    if (Sprite* parent = first->parent())
+        parent->addChild(group);
+    for (DisplayObject* part : parts)
+        group->addChild(part);
+    return group;
 }
+
+/// Parts that keep the places that the clip gave them, as one member of a layout.
+Ref<LayoutGroup> keepPlaces(std::initializer_list<DisplayObject*> parts) {
+    double left = std::numeric_limits<double>::infinity(), top = left;
+    for (const DisplayObject* part : parts) {
+        left = std::min(left, part->x());
+        top = std::min(top, part->y());
+    }
+    const auto group = make<LayoutGroup>();
+    for (DisplayObject* part : parts) {
+        part->setPosition(part->x() - left, part->y() - top);
+        group->addChild(part);
+    }
+    group->setPosition(left, top);
+    return group;
+}
+
+} // namespace
+
+/// The panel at the bottom of the screen: the dungeon quest, the clan's titanite, the rules and the titans.
+class DungeonScreenClip : public GuiClipNestedContainer {
+public:
+    Child<ClipButtonLabeled> button_finish{this, "button_finish"};
+    Child<ClipButtonLabeled> button_guide{this, "button_guide"};
+    Child<ClipButtonLabeled> button_titans{this, "button_titans"};
+    Child<ClipSprite> icon_new{this, "icon_new"};
+    Child<ClipLabel> tf_label_questReward{this, "tf_label_questReward", make<ClipLabel>(true)};
+    Child<ClipLabel> tf_quest{this, "tf_quest"};
+    Child<ClipLabel> tf_titanite{this, "tf_titanite"};
+    Child<ClipLabel> tf_titanite_yours{this, "tf_titanite_yours"};
+    Child<ClipSprite> dungeonActivityIcon50_inst0{this, "dungeonActivityIcon50_inst0"};
+    Child<TitaniteProgressBarClip> progress_titanite{this, "progress_titanite"};
+    Child<InventoryItemRenderer> reward_item{this, "reward_item"};
+    Child<QuestRewardItemRenderer> quest_reward{this, "quest_reward"};
+
+    Ref<LayoutGroup> layout_reward;
+    Ref<LayoutGroup> layout_quest;
+    Ref<LayoutGroup> layout_titanite_progress;
+    Ref<LayoutGroup> layout_titanite;
+
+    void setNode(const Node& node) override {
+        GuiClipNestedContainer::setNode(node);
+        icon_new->graphics()->setTouchable(false);
+        layout_quest = gather(Layout::vertical(12).aligned(HAlign::Center, VAlign::Middle), {tf_quest.get()});
+        layout_reward = make<LayoutGroup>(Layout::horizontal(8).centered());
+        for (DisplayObject* part : {static_cast<DisplayObject*>(tf_label_questReward.get()),
+                                    static_cast<DisplayObject*>(quest_reward->graphics()),
+                                    static_cast<DisplayObject*>(button_finish->graphics())})
+            layout_reward->addChild(part);
+        layout_quest->addChild(layout_reward);
+        layout_titanite =
+            gather(Layout::vertical(8).aligned(HAlign::Center, VAlign::Middle), {tf_titanite.get()});
+        layout_titanite_progress =
+            keepPlaces({dungeonActivityIcon50_inst0->graphics(), progress_titanite->graphics(),
+                        tf_titanite_yours.get(), reward_item->graphics()});
+        layout_titanite->addChild(layout_titanite_progress);
+    }
+};
+
+namespace {
 
 /// The party walks from room to room on the screen's own clock, which stands while the screen gets no
 /// frames.
-class DungeonScreen : public AssetPopup<DungeonScreenClip, DungeonScreenMediator>,
-                      public ITutorialNodePresenter {
+class DungeonScreen : public AsyncClipBasedPopup, public ITutorialNodePresenter {
 public:
-    static constexpr double WALK_SECONDS = 1.2;
-    static constexpr double PARTY_SLOT = 40;
-
     explicit DungeonScreen(DungeonScreenMediator* owner)
-        : AssetPopup(owner, "dungeon_floors.rsx", "dialog_dungeon", DungeonScreenMediator::WINDOW_NAME) {}
+        : AsyncClipBasedPopup(owner, AssetStorage::rsx().dungeon_floors(),
+                              DungeonScreenMediator::WINDOW_NAME),
+          mediator(owner) {
+        Player& player = owner->owner();
+        for (const UnitDescription* titan : player.dungeon->getActiveTitans(player))
+            if (HeroRsxAsset* asset = AssetStorage::hero().getByHeroAndSkin(titan->id, 0))
+                addRequiredAsset(asset);
+        for (const UnitDescription* hero : player.dungeon->getActiveHeroes(player))
+            if (const PlayerHeroEntry* entry = player.heroes->getById(hero->id))
+                if (HeroRsxAsset* asset =
+                        AssetStorage::hero().getByHeroAndSkin(hero->id, entry->currentSkin()))
+                    addRequiredAsset(asset);
+    }
 
     TutorialNode tutorialNode() const override { return TutorialNodes::CLAN_DUNGEON; }
 
     void dispose() override {
+        initializationDataReady = initializationAssetReady = false;
         Scheduler::instance().signal_frame.removeAll(this);
-        AssetPopup::dispose();
+        if (_heroes)
+            std::exchange(_heroes, nullptr)->dispose();
+        if (_list) {
+            _list->signal_rendererAdd.removeAll(this);
+            _list->signal_rendererRemove.removeAll(this);
+        }
+        _clock->purge();
+        AsyncClipBasedPopup::dispose();
+    }
+
+    void onScreenResize() override {
+        AsyncClipBasedPopup::onScreenResize();
+        if (_built)
+            layOut();
+    }
+
+protected:
+    void load() override {
+        view().memory->dispatchOutOfMemory(this);
+        AsyncClipBasedPopup::load();
+        mediator->whenDataReady({this, [this] {
+                                     initializationDataReady = true;
+                                     tryBuild();
+                                 }});
+        // Off the stage the screen gets no frames, and everything on its clock waits.
+        Scheduler::instance().signal_frame.add(this, [this](double seconds) {
+            if (stage())
+                _clock->advanceTime(seconds);
+        });
+    }
+
+    void onAssetLoaded() override {
+        initializationAssetReady = true;
+        tryBuild();
     }
 
 private:
-    void build() override {
-        clip->setTitle(translate("UI_DUNGEON_TITLE"));
-        clip->button_lever->initialize(translate("UI_DUNGEON_PULL_LEVER"),
-                                       {mediator, &DungeonScreenMediator::action_initiateSaving});
-        clip->button_rules->initialize(translate("UI_DUNGEON_RULES"),
-                                       {mediator, &DungeonScreenMediator::action_showGuide});
-        clip->button_titans->initialize(translate("UI_DUNGEON_TITANS"),
-                                        {mediator, &DungeonScreenMediator::action_showTitans});
-        clip->icon_new->graphics()->setTouchable(false);
+    void tryBuild() {
+        if (initializationDataReady && initializationAssetReady && !clip && !disposed())
+            build();
+    }
+
+    void build() {
+        RsxGameAsset& art = *asset();
+        clip = art.create<DungeonScreenClip>("dungeon_view_main");
+        mediator->property_currentQuest.signal_update.add(this, [this](const auto&) { showQuest(); });
+        showQuest();
+        setSize(_screen.baseWidth, _screen.baseHeight);
+
+        _farBack = art.create<GuiAnimation>("parallaxLayer_far_back");
+        addChild(_farBack->graphics());
+        _back = art.create<GuiAnimation>("parallaxLayerTest_back");
+        parallaxLayerTest_back_width = _back->graphics()->width();
+        addChild(_back->graphics());
+
+        _list = make<DungeonFloorGroupList>(_screen);
+        _list->signal_rendererAdd.add(this, &DungeonScreen::onRowAdd);
+        _list->signal_rendererRemove.add(this, &DungeonScreen::onRowRemove);
+        _list->setDataProvider(mediator->floorList);
+        _list->property_verticalScrollPosition.signal_update.add(this, &DungeonScreen::placeBackLayer);
+        addChild(_list);
+
+        addChild(clip->graphics());
+        _close = art.create<ClipButton>("dungeon_close_button");
+        _close->signal_click.add(this, &PopupBase::close);
+        addChild(_close->graphics());
+        layOut();
+
         clip->tf_label_questReward->setText(translate("UI_DIALOG_QUEST_REWARD"));
         clip->button_finish->initialize(translate("UI_DIALOG_QUEST_FARM"),
                                         {mediator, &DungeonScreenMediator::action_farmCurrentQuest});
-        for (size_t n = 0; n < clip->enemy.size(); ++n)
-            clip->enemy[n]->button_fight->initialize(translate("UI_DUNGEON_FIGHT"),
-                                                     {mediator, &DungeonScreenMediator::action_selectFloor});
-        mediator->signal_update.add(this, &DungeonScreen::update);
-        mediator->signal_floorUpdate.add(this, &DungeonScreen::walk);
-        Scheduler::instance().signal_frame.add(this,
-                                               [this](double seconds) { _clock->advanceTime(seconds); });
+        clip->tf_titanite->setText(translate("UI_DUNGEON_VIEW_MAIN_TF_TITANITE"));
+        clip->button_guide->initialize(translate("UI_TOWER_RULES"),
+                                       {mediator, &DungeonScreenMediator::action_showGuide});
+        clip->button_titans->initialize(translate("UI_DIALOG_HERO_ELEMENT_NAVIGATE_TO_TITAN"),
+                                        {mediator, &DungeonScreenMediator::action_showTitans});
+
+        const auto titanite = [this](const int&) { showTitanite(); };
+        mediator->property_dungeonActivityPoints.signal_update.add(this, titanite);
+        mediator->property_dungeonMaxActivityPoints.signal_update.add(this, titanite);
+        mediator->property_nextTitaniteReward.signal_update.add(this,
+                                                                [this](const auto&) { showTitanite(); });
         mediator->action_initUIValues();
-        update();
-        placeParty();
+        showTitanite();
+        mediator->signal_currentQuestProgressUpdate.add(this, &DungeonScreen::showQuestProgress);
+
+        mediator->transitionController()->initialize(*_list);
+        DungeonFloorGroupValueObject::property_horizontalScrollPosition().signal_update.add(
+            this, [this](const int&) { placeBackLayer(); });
+        mediator->property_titanWatcherIconState.onValue(
+            this, [this](bool shown) { clip->icon_new->graphics()->setVisible(shown); });
+
+        _heroes = make<DungeonFloorTeamRenderer>(mediator->state, *_clock, mediator->owner());
+        _heroes->start();
+        mediator->transitionController()->addToJuggler(*_clock);
+        _built = true;
     }
 
-    /// Under the room's middle, kept within the row.
-    double partyX(int column) const {
-        const double width = PARTY_SLOT * static_cast<double>(_partySize);
-        const DisplayObject& first = *clip->room.front()->graphics();
-        const DisplayObject& last = *clip->room.back()->graphics();
-        const DisplayObject& room = *clip->room[static_cast<size_t>(std::clamp(column, 0, 4))]->graphics();
-        return std::clamp(room.x() + room.width() / 2 - width / 2, first.x(),
-                          last.x() + last.width() - width);
+    void layOut() {
+        DisplayObject* far = _farBack->graphics();
+        far->setPosition(_screen.left(), _screen.top());
+        far->setSize(_screen.localAppWidth, _screen.localAppHeight);
+        _list->setPosition(_screen.left(), _screen.top());
+        _list->setSize(_screen.localAppWidth, _screen.localAppHeight);
+        clip->graphics()->setPosition(_screen.baseWidth / 2.0, _screen.uiBottom());
+        _close->graphics()->setPosition(_screen.uiRight(), _screen.uiTop());
+        placeBackLayer();
     }
 
-    /// Where the party stands, at once.
-    void placeParty() {
-        _partyRow = mediator->state.rowVo;
-        clip->party->graphics()->setX(partyX(mediator->state.columnIndex));
+    void placeBackLayer() {
+        if (!_back || !_list)
+            return;
+        const int scroll = DungeonFloorGroupValueObject::property_horizontalScrollPosition().value();
+        _back->graphics()->setPosition(
+            _screen.left() + Config::backLayerX(scroll, parallaxLayerTest_back_width, _screen.localAppWidth),
+            _screen.top() + Config::backLayerY(_list->property_verticalScrollPosition.value()));
     }
 
-    /// Along the row to the new room; a new row is entered at once.
-    void walk() {
-        _clock->removeTweens(clip->party->graphics());
-        if (mediator->state.rowVo != _partyRow)
-            return placeParty();
-        _clock->tween(clip->party->graphics(), WALK_SECONDS, Ease::InOutQuad)
-            ->xTo(partyX(mediator->state.columnIndex));
+    void onRowAdd(ItemRenderer& renderer) {
+        auto* row = as<DungeonFloorGroupRenderer>(&renderer);
+        if (!row)
+            return;
+        row->signal_select.add(mediator, &DungeonScreenMediator::action_selectFloor);
+        row->signal_saveProgress.add(mediator, &DungeonScreenMediator::action_initiateSaving);
+        DungeonFloorGroupValueObject::action_registerList(row->list());
     }
 
-    void showParty() {
-        UnitValueObjects party;
-        for (const UnitDescription* unit : mediator->party())
-            if (Ref<UnitEntryValueObject> shown = UnitEntryValueObject::create(unit))
-                party.push_back(shown);
-        _partySize = party.size();
-        clip->party->setUnitTeam(std::move(party));
-        clip->party->graphics()->setVisible(mediator->dungeon().initialized());
-        // The rows come with the first state.
-        if (!_partyRow && mediator->state.rowVo)
-            placeParty();
+    void onRowRemove(ItemRenderer& renderer) {
+        auto* row = as<DungeonFloorGroupRenderer>(&renderer);
+        if (!row)
+            return;
+        row->signal_select.removeAll(mediator);
+        row->signal_saveProgress.removeAll(mediator);
+        DungeonFloorGroupValueObject::action_unregisterList(row->list());
     }
-
-    void showRow() {
-        const DungeonFloorGroupValueObject* row = mediator->state.rowVo;
-        for (size_t n = 0; n < clip->room.size(); ++n) {
-            const bool shown = row && n < row->data.size();
-            clip->room[n]->graphics()->setVisible(shown);
-            if (shown)
-                clip->room[n]->show(*row->data[n]);
-        }
-    }
-
-    const Ref<AnimationClock> _clock = make<AnimationClock>();
-    const DungeonFloorGroupValueObject* _partyRow = nullptr;
-    size_t _partySize = 0;
 
     void showQuest() {
+        if (!clip)
+            return;
         const Ref<PlayerQuestValueObject>& quest = mediator->property_currentQuest.value();
-        clip->tf_label_questReward->setVisible(quest != nullptr);
-        clip->quest_reward->graphics()->setVisible(quest && !quest->rewards().empty());
-        clip->button_finish->graphics()->setVisible(quest && quest->canFarm());
+        clip->layout_reward->setVisible(quest != nullptr);
         if (!quest) {
             clip->tf_quest->setText(translate("UI_DUNGEON_VIEW_MAIN_TF_QUEST"));
             return;
         }
+        clip->quest_reward->setData(quest->rewards().empty() ? nullptr : quest->rewards().front());
+        showQuestProgress();
+    }
+
+    void showQuestProgress() {
+        const Ref<PlayerQuestValueObject>& quest = mediator->property_currentQuest.value();
+        if (!quest)
+            return;
         clip->tf_quest->setText(
             concat(quest->taskDescription(), " (", quest->progressCurrent(), "/", quest->progressMax(), ")"));
-        if (!quest->rewards().empty())
-            clip->quest_reward->setData(quest->rewards().front());
+        clip->button_finish->graphics()->setVisible(quest->canFarm());
     }
 
     void showTitanite() {
@@ -256,44 +317,30 @@ private:
             clip->reward_item->setData(reward);
     }
 
-    void update() {
-        PlayerDungeonData& dungeon = mediator->dungeon();
-        clip->tf_floor->setText(dungeon.initialized() ? mediator->floorLabel()
-                                                      : translate("UI_DUNGEON_LOADING"));
-        clip->tf_save->setText(dungeon.initialized() ? mediator->saveLabel() : std::string());
-        clip->tf_titanite->setText(translate("UI_DUNGEON_VIEW_MAIN_TF_TITANITE"));
-        showTitanite();
-        showQuest();
-        showRow();
-        showParty();
-        clip->icon_new->graphics()->setVisible(mediator->property_titanWatcherIconState.value());
-        clip->tf_party->setText(dungeon.initialized() ? mediator->partyLabel() : std::string());
-        const PlayerDungeonBattleFloor* floor = dungeon.currentFloor();
-        const PlayerDungeonBattleEnemy* enemies[] = {floor ? floor->enemy_1() : nullptr,
-                                                     floor ? floor->enemy_2() : nullptr};
-        for (size_t n = 0; n < clip->enemy.size(); ++n) {
-            DungeonEnemyRowClip& row = *clip->enemy[n];
-            const PlayerDungeonBattleEnemy* enemy = n < 2 ? enemies[n] : nullptr;
-            row.graphics()->setVisible(enemy != nullptr);
-            if (!enemy)
-                continue;
-            row.tf_enemy->setText(DungeonScreenMediator::enemyLabel(*enemy));
-            // Once the floor is won its enemies stand aside, until the lever is pulled.
-            row.button_fight->graphics()->setVisible(floor->state_battle.value() !=
-                                                     DungeonFloorBattleState::BATTLE_FINISHED);
-        }
-        clip->button_lever->graphics()->setVisible(mediator->leverIsUsable());
-    }
+    const Ref<DungeonScreenMediator> mediator;
+    Ref<DungeonScreenClip> clip;
+    const FullScreenPopupParams _screen;
+    const Ref<AnimationClock> _clock = make<AnimationClock>();
+    Ref<GuiAnimation> _farBack;
+    Ref<GuiAnimation> _back;
+    double parallaxLayerTest_back_width = 0;
+    Ref<DungeonFloorGroupList> _list;
+    Ref<ClipButton> _close;
+    Ref<DungeonFloorTeamRenderer> _heroes;
+    bool initializationDataReady = false;
+    bool initializationAssetReady = false;
+    bool _built = false;
 };
 
 } // namespace
 
 DungeonScreenMediator::DungeonScreenMediator(Player& player) : ClanPopupMediatorBase(player) {
-    const auto update = [this] { signal_update.dispatch(); };
-    dungeon().signal_batlleEnd.add(this, update);
-    dungeon().signal_saveLeverIsAvailable.add(this, update);
-    if (auto* clan = player.clan->clan())
-        clan->dungeonActivityPoints.signal_update.add(this, &DungeonScreenMediator::updateTitanite);
+    if (dungeon().initialized()) {
+        onDataReady();
+    } else {
+        dungeon().signal_init.addOnce(this, &DungeonScreenMediator::onDataReady);
+        dungeon().initRequest({this, &DungeonScreenMediator::onNotOpen});
+    }
     player.questData->added.add(this, [this](PlayerQuestEntry& quest) {
         if (isDungeonQuest(quest))
             setCurrentQuest(&quest);
@@ -303,45 +350,51 @@ DungeonScreenMediator::DungeonScreenMediator(Player& player) : ClanPopupMediator
             setCurrentQuest(nullptr);
     });
     updateQuest();
+    if (auto* clan = player.clan->clan())
+        clan->dungeonActivityPoints.signal_update.add(this, &DungeonScreenMediator::updateTitanite);
     const auto watchTitans = [this] {
         property_titanWatcherIconState.setValue(this->player.titans->watcher->hasAvailableTitanUpgrades());
     };
-    player.titans->watcher->signal_update.add(this, [this, watchTitans] {
-        watchTitans();
-        signal_update.dispatch();
-    });
+    player.titans->watcher->signal_update.add(this, watchTitans);
     watchTitans();
-    if (dungeon().initialized()) {
-        buildList();
-    } else {
-        dungeon().signal_init.addOnce(this, [this] {
-            buildList();
-            signal_update.dispatch();
-        });
-        dungeon().initRequest({this, &DungeonScreenMediator::onNotOpen});
-    }
+}
+
+void DungeonScreenMediator::onDataReady() {
+    buildList();
+    dungeon().floor().signal_update.add(this, &DungeonScreenMediator::onFloorChange);
+    dungeon().signal_batlleEnd.add(this, &DungeonScreenMediator::onBattleEnd);
+    dungeon().signal_saveLeverIsAvailable.add(this, [this] {
+        if (_transitionController)
+            _transitionController->action_scrollToSaveLever();
+    });
+    _transitionController = make<DungeonScreenFloorTransitionController>(*this);
+}
+
+void DungeonScreenMediator::whenDataReady(const Delegate<>& callback) {
+    if (dungeon().initialized() && _transitionController)
+        callback();
+    else
+        dungeon().signal_init.addOnce(callback);
 }
 
 /// From the first floor of the current row, or the uncaptured entrance below it, to the row under the
 /// current one.
 void DungeonScreenMediator::buildList() {
     const int floor = currentFloor();
-    _firstFloor =
-        (floor - 1) / DungeonScreenConfig::ROOMS_PER_FLOOR * DungeonScreenConfig::ROOMS_PER_FLOOR + 1;
+    _firstFloor = (floor - 1) / Config::ROOMS_PER_FLOOR * Config::ROOMS_PER_FLOOR + 1;
     if (const int entrance = dungeon().getNextNotCapturedSaveEntrance();
         entrance > 0 && entrance < _firstFloor)
         _firstFloor = entrance;
     _lastFloor = _firstFloor - 1;
-    while (_lastFloor <= floor + DungeonScreenConfig::ROOMS_PER_FLOOR)
+    while (_lastFloor <= floor + Config::ROOMS_PER_FLOOR)
         addRow();
-    dungeon().floor().signal_update.add(this, &DungeonScreenMediator::onFloorChange);
 }
 
 void DungeonScreenMediator::addRow() {
-    const auto row = make<DungeonFloorGroupValueObject>();
+    const auto row = make<DungeonFloorGroupValueObject>(state);
     const int lastSaved = dungeon().findLastCapturedSaveLeverFloor();
     const int floor = currentFloor();
-    const int rooms = DungeonScreenConfig::ROOMS_PER_FLOOR;
+    const int rooms = Config::ROOMS_PER_FLOOR;
     for (int i = 0; i < rooms; ++i) {
         const int number = _lastFloor + 1 + i;
         const auto room = make<DungeonFloorValueObject>(
@@ -357,15 +410,14 @@ void DungeonScreenMediator::addRow() {
         row->data.insert(right ? row->data.end() : row->data.begin(), room);
     }
     _lastFloor += rooms;
-    floorList.push_back(row);
+    floorList->addItem(row);
 }
 
 void DungeonScreenMediator::onFloorChange(int floor) {
-    _saving = false;
-    if (floor + DungeonScreenConfig::ROOMS_PER_FLOOR > _lastFloor)
+    if (floor + Config::ROOMS_PER_FLOOR > _lastFloor)
         addRow();
     const int lastSaved = dungeon().findLastCapturedSaveLeverFloor();
-    for (const Ref<DungeonFloorGroupValueObject>& row : floorList)
+    for (const Ref<DungeonFloorGroupValueObject>& row : floorList->items())
         for (size_t column = 0; column < row->data.size(); ++column) {
             DungeonFloorValueObject& room = *row->data[column];
             if (room.number == floor) {
@@ -377,7 +429,30 @@ void DungeonScreenMediator::onFloorChange(int floor) {
             }
         }
     signal_floorUpdate.dispatch();
-    signal_update.dispatch();
+    // A window over the screen takes it off the stage; the walk waits until the screen is back.
+    PopupBase* screen = popup();
+    if (!screen || screen->stage())
+        return startTransition();
+    screen->signal_addedToStage.removeAll(this);
+    screen->signal_addedToStage.addOnce(this, &DungeonScreenMediator::startTransition);
+}
+
+void DungeonScreenMediator::startTransition() {
+    if (!_transitionController)
+        return;
+    const int floor = currentFloor();
+    if (std::exchange(_saving, false)) {
+        _transitionController->action_completeSave(floor - 1, floor);
+        return;
+    }
+    state.signal_prepareHeroesToMovement.dispatch();
+    _transitionController->action_transition(floor - 1, floor);
+}
+
+void DungeonScreenMediator::onBattleEnd() {
+    if (_transitionController)
+        _transitionController->action_reset();
+    state.signal_battleEnd.dispatch();
 }
 
 int DungeonScreenMediator::currentFloor() const {
@@ -385,11 +460,11 @@ int DungeonScreenMediator::currentFloor() const {
 }
 
 int DungeonScreenMediator::currentFloorGroupIndex() const {
-    return (currentFloor() - _firstFloor) / DungeonScreenConfig::ROOMS_PER_FLOOR;
+    return (currentFloor() - _firstFloor) / Config::ROOMS_PER_FLOOR;
 }
 
 DungeonFloorValueObject* DungeonScreenMediator::findFloorValueObject(int floor) const {
-    for (const Ref<DungeonFloorGroupValueObject>& row : floorList)
+    for (const Ref<DungeonFloorGroupValueObject>& row : floorList->items())
         for (const Ref<DungeonFloorValueObject>& room : row->data)
             if (room->number == floor)
                 return room;
@@ -399,6 +474,7 @@ DungeonFloorValueObject* DungeonScreenMediator::findFloorValueObject(int floor) 
 void DungeonScreenMediator::action_initUIValues() {
     if (disposed())
         return;
+    updateQuest();
     const auto* clan = player.clan->clan();
     updateTitanite(clan ? clan->dungeonActivityPoints.value() : 0);
 }
@@ -415,7 +491,6 @@ void DungeonScreenMediator::updateTitanite(int clanPoints) {
         Ref<InventoryItem> reward = thresholds.getNextRewardItem(clanPoints);
         property_nextTitaniteReward.setValue(reward ? reward : make<InventoryItem>(nullptr, 0));
     }
-    signal_update.dispatch();
 }
 
 Ref<PopupBase> DungeonScreenMediator::createPopup() {
@@ -423,19 +498,24 @@ Ref<PopupBase> DungeonScreenMediator::createPopup() {
 }
 
 void DungeonScreenMediator::dispose() {
-    for (const Ref<DungeonFloorGroupValueObject>& row : floorList)
-        row->dispose();
+    if (auto* clan = player.clan->clan())
+        clan->dungeonActivityPoints.signal_update.removeAll(this);
     setCurrentQuest(nullptr);
     player.questData->added.removeAll(this);
     player.questData->removed.removeAll(this);
     player.titans->watcher->signal_update.removeAll(this);
-    dungeon().signal_init.removeAll(this);
     dungeon().floor().signal_update.removeAll(this);
     dungeon().signal_batlleEnd.removeAll(this);
     dungeon().signal_saveLeverIsAvailable.removeAll(this);
-    // The clan may be gone already: the screen closes when the player leaves it.
-    if (auto* clan = player.clan->clan())
-        clan->dungeonActivityPoints.signal_update.removeAll(this);
+    dungeon().signal_init.removeAll(this);
+    if (PopupBase* screen = popup())
+        screen->signal_addedToStage.removeAll(this);
+    DungeonFloorGroupValueObject::action_dispose();
+    if (_transitionController)
+        _transitionController->dispose();
+    state.dispose();
+    for (const Ref<DungeonFloorGroupValueObject>& row : floorList->items())
+        row->dispose();
     ClanPopupMediatorBase::dispose();
 }
 
@@ -474,53 +554,27 @@ void DungeonScreenMediator::onNotOpen() {
     PopupList::instance().message(translate("UI_DUNGEON_NOT_OPEN"));
 }
 
-std::string DungeonScreenMediator::floorLabel() const {
-    return translateArgs("UI_DUNGEON_SCREEN_FLOOR", dungeon().floor().value());
-}
-
-std::string DungeonScreenMediator::saveLabel() const {
-    const int lever = dungeon().findNextNotCapturedSaveLeverFloor();
-    return lever > 0 ? translateArgs("UI_DUNGEON_SAVE_POINTS", lever) : std::string();
-}
-
-UnitList DungeonScreenMediator::party() const {
-    return dungeon().currentFloorIsTitanBattle() ? dungeon().getActiveTitans(player)
-                                                 : dungeon().getActiveHeroes(player);
-}
-
-std::string DungeonScreenMediator::partyLabel() const {
-    const bool titans = dungeon().currentFloorIsTitanBattle();
-    return translateArgs(
-        titans ? "UI_DUNGEON_PARTY_TITANS" : "UI_DUNGEON_PARTY_HEROES",
-        unitsText(party(), titans ? *dungeon().teamState_titans : *dungeon().teamState_heroes));
-}
-
-std::string DungeonScreenMediator::enemyLabel(const PlayerDungeonBattleEnemy& enemy) {
-    return DungeonBattleFloorPopupMediator::enemyLabel(enemy);
-}
-
 bool DungeonScreenMediator::leverIsUsable() const {
     const PlayerDungeonBattleFloor* floor = dungeon().currentFloor();
     return !_saving && floor && floor->state_save.value() == DungeonFloorSaveState::CAN_SAVE;
 }
 
-void DungeonScreenMediator::action_selectFloor() {
+void DungeonScreenMediator::action_selectFloor(DungeonFloorValueObject*) {
     dungeon().action_openFloorPopup(stashClick("dungeon_floor"));
 }
 
-/// The lever's room and the entrance that it captures play their save, and the save is sent.
-void DungeonScreenMediator::action_initiateSaving() {
-    if (!leverIsUsable())
+/// The lever's room and the entrance that it captures play their save, and the save goes once its lead-in
+/// is over.
+void DungeonScreenMediator::action_initiateSaving(DungeonFloorValueObject*) {
+    if (!leverIsUsable() || !_transitionController)
         return;
-    for (int floor : {currentFloor(), dungeon().getNextNotCapturedSaveEntrance()})
-        if (DungeonFloorValueObject* room = findFloorValueObject(floor))
-            room->action_playSaveAnimation();
-    action_save();
+    state.signal_readyToSave.removeAll(this);
+    state.signal_readyToSave.addOnce(this, &DungeonScreenMediator::action_save);
+    _transitionController->action_startSave(currentFloor(), dungeon().getNextNotCapturedSaveEntrance());
 }
 
 void DungeonScreenMediator::action_save() {
     _saving = true;
-    signal_update.dispatch();
     const Ref<CommandDungeonSaveProgress> save = dungeon().action_saveProgress();
     save->onError(this, &DungeonScreenMediator::onSaveFailed);
     save->signal_soft_error.add(this, &DungeonScreenMediator::onSaveFailed);
@@ -533,7 +587,8 @@ void DungeonScreenMediator::onSaveFailed() {
         floor->setSaveState(DungeonFloorSaveState::CAN_SAVE);
     if (DungeonFloorValueObject* lever = findFloorValueObject(currentFloor()))
         lever->state_saveCanBeCaptured.setValue(true);
-    signal_update.dispatch();
+    if (_transitionController)
+        _transitionController->action_transition(-1, currentFloor());
 }
 
 void DungeonScreenMediator::updateQuest() {
@@ -554,12 +609,8 @@ void DungeonScreenMediator::setCurrentQuest(PlayerQuestEntry* entry) {
     }
     Ref<PlayerQuestValueObject> quest = entry ? make<PlayerQuestValueObject>(*entry, false) : nullptr;
     if (quest)
-        quest->signal_progressUpdate().add(this, [this] {
-            signal_currentQuestProgressUpdate.dispatch();
-            signal_update.dispatch();
-        });
+        quest->signal_progressUpdate().add(this, [this] { signal_currentQuestProgressUpdate.dispatch(); });
     property_currentQuest.setValue(std::move(quest));
-    signal_update.dispatch();
 }
 
 void DungeonScreenMediator::action_farmCurrentQuest() {

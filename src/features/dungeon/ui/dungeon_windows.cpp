@@ -70,8 +70,10 @@ void openSaveReward(const Navigation& request) {
 } // namespace
 
 void registerDungeonWindows(KeyNavigator& keys) {
-    keys.registerExecutor(DungeonScreenMediator::WINDOW_NAME,
-                          [](const Navigation& request) { DungeonScreenMediator::navigate(request.source); });
+    // The key always opens a screen of its own, whatever is open.
+    keys.registerExecutor(DungeonScreenMediator::WINDOW_NAME, [](const Navigation& request) {
+        make<DungeonScreenMediator>(GameModel::player())->open(request.source);
+    });
     keys.registerExecutor(DungeonWindowKeys::BATTLE_FLOOR, openBattleFloor);
     keys.registerExecutor(DungeonWindowKeys::VICTORY, openVictory);
     keys.registerExecutor(DungeonWindowKeys::DEFEAT, openDefeat);

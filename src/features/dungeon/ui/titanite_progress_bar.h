@@ -8,16 +8,18 @@
 
 namespace velmora {
 
-/// The clan's dungeon activity of the day, towards its next reward.
+/// The clan's titanite towards its next threshold, with the figures on the bar.
 class TitaniteProgressBarClip : public ClipProgressBar {
 public:
-    Child<ClipLabel> tf_value{this, "tf_value"};
+    Child<ClipLabel> tf_progress_value{this, "tf_progress_value"};
+
+    TitaniteProgressBarClip() { minWidth = 13; }
 
 protected:
     void updateFillWidth() override {
         ClipProgressBar::updateFillWidth();
-        tf_value->setText(concat(NumberUtils::numberToString(toInt32(roundHalfUp(value()))), " / ",
-                                 NumberUtils::numberToString(maxValue())));
+        tf_progress_value->setText(concat(NumberUtils::numberToString(toInt32(roundHalfUp(value()))), "/",
+                                          NumberUtils::numberToString(maxValue())));
     }
 };
 

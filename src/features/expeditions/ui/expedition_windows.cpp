@@ -1,14 +1,17 @@
 #include "features/expeditions/ui/expedition_windows.h"
 #include "base/collections.h"
+#include "clip/gui/gui_animation.h"
 #include "features/expeditions/model/expedition_commands.h"
 #include "features/expeditions/model/expedition_slots.h"
 #include "features/expeditions/model/player_expedition.h"
+#include "features/expeditions/ui/zeppelin_buttons.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "game/data/mechanic_storage.h"
 #include "game/offers/hooks.h"
 #include "game/player/game_model.h"
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/popups/popup.h"
+#include "game/ui/widgets/clip_layout.h"
 
 #include <algorithm>
 
@@ -108,14 +111,32 @@ private:
 
 class ZeppelinPopupClip : public PopupClipBase {
 public:
-    Child<ClipButtonLabeled> btn_desk{this, "btn_desk"};
-    Child<ClipButtonLabeled> btn_characters{this, "btn_characters"};
-    Child<ClipButtonLabeled> btn_chest{this, "btn_chest"};
-    Child<ClipButtonLabeled> btn_dealer{this, "btn_dealer"};
-    Child<ClipButtonLabeled> btn_subscription{this, "btn_subscription"};
+    Child<GuiAnimation> clouds_left{this, "clouds_left"};
+    Child<GuiAnimation> clouds_right{this, "clouds_right"};
+    Child<GuiAnimation> clouds_sky{this, "clouds_sky"};
+    Child<GuiAnimation> clouds_tunnel{this, "clouds_tunnel"};
+    Child<GuiAnimation> bg_anim{this, "bg_anim"};
+    Child<ZeppelinPopupDeskButton> btn_desk{this, "btn_desk"};
+    Child<ZeppelinPopupCharactersButton> btn_characters{this, "btn_characters"};
+    Child<ZeppelinPopupChestButton> btn_chest{this, "btn_chest"};
+    Child<ZeppelinPopupDealerButton> btn_dealer{this, "btn_dealer"};
+    Child<ZeppelinPopupSubscriptionButton> btn_subscription{this, "btn_subscription"};
+    Child<GuiClipLayoutContainer> layout_special_offer{this, "layout_special_offer"};
     Child<ClipLabel> tf_caption{this, "tf_caption"};
     Child<ClipSprite> sofa_bitmap{this, "sofa_bitmap"};
     Child<ClipButton> sofa_hitTest{this, "sofa_hitTest"};
+
+    std::vector<ZeppelinPopupButtonBase*> buttons() const {
+        return {btn_desk.get(), btn_characters.get(), btn_chest.get(), btn_dealer.get(),
+                btn_subscription.get()};
+    }
+
+    void dispose() override {
+        // The spots follow the player's expeditions and subscription until they go.
+        for (ZeppelinPopupButtonBase* button : buttons())
+            button->dispose();
+        PopupClipBase::dispose();
+    }
 };
 
 /// The deck has a clip file of its own, so that its large pictures stay out of the theme.
@@ -137,6 +158,8 @@ private:
         clip->btn_dealer->initialize(translate("UI_ZEPPELIN_POPUP_TF_DEALER"), {mediator, &Z::action_dealer});
         clip->btn_subscription->initialize(translate("UI_ZEPPELIN_POPUP_TF_SUBSCRIPTION"),
                                            {mediator, &Z::action_subscription});
+        for (ZeppelinPopupButtonBase* button : clip->buttons())
+            button->bind(mediator->owner());
         clip->sofa_bitmap->graphics()->setTouchable(false);
         clip->sofa_hitTest->signal_click.add(
             this, [] { PopupList::instance().message(translate("UI_ZEPPELIN_POPUP_SOFA")); });

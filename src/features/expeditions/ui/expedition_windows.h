@@ -57,6 +57,7 @@ public:
     ZeppelinPopupMediator();
 
     Ref<PopupBase> createPopup() override;
+    Player& owner() const { return player; }
 
     void action_expeditions();
     void action_chest();

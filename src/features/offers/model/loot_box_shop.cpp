@@ -10,11 +10,15 @@ namespace velmora {
 
 std::vector<SpecialOfferLootBoxShopItem> lootBoxShopItems(const OfferLibItem& offer) {
     std::vector<SpecialOfferLootBoxShopItem> items;
-    for (const Json& raw : offer.offerData()["items"].items()) {
-        const LootBoxDescription* box = DataStorage::lootBox().getByIdent(raw["lootBox"].asString());
+    for (const JsonMember& item : offer.offerData()["items"].members()) {
+        // The reward names its boxes by ident, with their count; an item sells the first kind only.
+        const std::vector<JsonMember> boxes = item.value["reward"]["lootBox"].members();
+        if (boxes.empty())
+            continue;
+        const LootBoxDescription* box = DataStorage::lootBox().getByIdent(boxes.front().key);
         if (box && box->drop)
-            items.push_back(
-                {raw["id"].asInt(), ResourceListData(raw["cost"]), box, raw["lootBoxCount"].asInt()});
+            items.push_back({Json(item.key).asInt(), ResourceListData(item.value["cost"]), box,
+                             boxes.front().value.asInt()});
     }
     return items;
 }
@@ -24,12 +28,16 @@ CommandOfferBuyItem::CommandOfferBuyItem(int offerId, const SpecialOfferLootBoxS
     _cost = item.cost;
 }
 
+// The answer holds one reward record an opening: the reward is their sum, the drop what each displays.
 void CommandOfferBuyItem::successHandler() {
-    _reward.emplace(body()["reward"]);
-    for (const Json& drop : body()["rewardList"].items()) {
-        const InventoryItemList items = RewardData(drop).getOutputDisplay(false);
+    RewardData reward;
+    for (const Json& opening : body().items()) {
+        const RewardData drop(opening);
+        const InventoryItemList items = drop.getOutputDisplay(false);
         _received.insert(_received.end(), items.begin(), items.end());
+        reward.add(drop);
     }
+    _reward.emplace(std::move(reward));
     CostCommand::successHandler();
 }
 

@@ -61,8 +61,8 @@ public:
         const PlayerSpecialOfferEntry* entry =
             GameModel::player().specialOffer->getSpecialOfferById(offer.id());
         const bool active = live && entry && entry->isActive();
-        const std::string picture = desc.clientData()["stateIconType"].asString();
-        if (!picture.empty() && asset.getClip(picture)) {
+        const OfferStateIconType* icon = desc.stateIconType();
+        if (const std::string picture = icon ? icon->alias() : std::string(); asset.getClip(picture)) {
             const Ref<ClipSprite> art = asset.create<ClipSprite>(picture);
             art->graphics()->setTouchable(false);
             placer->container()->addChild(art->graphics());
@@ -70,7 +70,7 @@ public:
                 art->graphics()->setFilter(popupTheme().filter_disabled());
         }
         text_label_1->setText(translate(desc.prompt()));
-        text_label_2->setText(translate(desc.clientData()["locale"]["soldOut"].asString()));
+        text_label_2->setText(translate(desc.soldOutMessage()));
         const OfferGroupType* group = desc.group();
         button_go->initialize(group ? translate(keyOf(*group) + "_UI_BUTTON_GO") : std::string(),
                               {this, [this] { signal_navigate.dispatch(*_vo); }});

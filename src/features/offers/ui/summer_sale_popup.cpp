@@ -7,16 +7,21 @@
 #include "display/filters.h"
 #include "display/tween.h"
 #include "features/adventures/model/adventure_view_manager.h"
+#include "features/battles/ui/scene/hero_preview.h"
+#include "features/heroes/model/hero_description.h"
 #include "features/offers/ui/offer_icons.h"
 #include "game/assets/asset_storage.h"
+#include "game/assets/hero_assets.h"
 #include "game/assets/popup_theme.h"
 #include "game/assets/rsx_asset_storage.h"
 #include "game/core/game_core.h"
+#include "game/data/reward.h"
 #include "game/offers/offer_manager.h"
 #include "game/offers/presentations.h"
 #include "game/ui/game_view.h"
 #include "game/ui/popups/popup.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -33,6 +38,20 @@ constexpr double PHASE_OFFSET_INTERVAL = 2;
 constexpr double WAVING_SPEED = 0.2;
 constexpr double GLIDE_SECONDS = 1.1;
 constexpr int SHIFT_MIN_SECONDS_LEFT = 60;
+/// A hero stands on its feet: this brings it to the size and the middle of the other pictures.
+constexpr double HERO_SCALE = 0.75;
+constexpr double HERO_FOOT = 70;
+
+/// The hero whose figure pictures a "hero" offer: the first whose soul stones its reward holds.
+const HeroDescription* rewardHero(const OfferLibItem& offer) {
+    if (offer.stateIconType() != OfferStateIconTypes::HERO())
+        return nullptr;
+    const InventoryItemList items = RewardData(offer.offerData()["reward"]).getOutputDisplay(false);
+    const auto fragments = std::ranges::find_if(items, [](const Ref<InventoryItem>& item) {
+        return item->isFragment() && item->item()->as<HeroDescription>();
+    });
+    return fragments == items.end() ? nullptr : (*fragments)->item()->as<HeroDescription>();
+}
 
 struct KeyFrame {
     double x = 0, y = 0, z = 0, scale = 1;
@@ -54,11 +73,16 @@ public:
     void setData(Ref<OfferIconValueObject> vo, RsxGameAsset& asset) {
         _vo = std::move(vo);
         graphics()->setName(concat("icon_", _vo->offerIndex));
-        const std::string picture = _vo->offer->desc().clientData()["stateIconType"].asString();
-        if (!picture.empty() && asset.getClip(picture)) {
-            _art = asset.create<ClipSprite>(picture);
-            placer->container()->addChild(_art->graphics());
+        const OfferLibItem& desc = _vo->offer->desc();
+        const OfferStateIconType* icon = desc.stateIconType();
+        if (icon == OfferStateIconTypes::HERO())
+            showHero(rewardHero(desc));
+        else if (icon && asset.getClip(icon->alias())) {
+            _art = asset.create<ClipSprite>(icon->alias());
+            _picture = _art->graphics();
         }
+        if (_picture)
+            placer->container()->addChild(_picture);
         _vo->stateUpdate.add(this, &OfferIconClip::onState);
         showState();
     }
@@ -66,10 +90,25 @@ public:
     void dispose() override {
         animationClock().removeTweens(this);
         animationClock().removeTweens(backLight->graphics());
+        if (_figure)
+            _figure->dispose();
         GuiClipNestedContainer::dispose();
     }
 
 private:
+    /// The hero faces the chain's middle; its art has loaded with the window's.
+    void showHero(const HeroDescription* hero) {
+        if (!hero)
+            return;
+        _figure = make<HeroPreviewWithSpinner>();
+        _figure->setTouchable(false);
+        _figure->setScaleX(-HERO_SCALE);
+        _figure->setScaleY(HERO_SCALE);
+        _figure->setY(HERO_FOOT);
+        _figure->loadHero(*hero, 0);
+        _picture = _figure.get();
+    }
+
     void onState() {
         if (_vo->state() == OfferIconState::OPEN)
             animationClock().delayCall(GLIDE_SECONDS, this, &OfferIconClip::showState);
@@ -83,18 +122,23 @@ private:
         const OfferIconState state = _vo->state();
         backLight->graphics()->setAlpha(1);
         backLight->graphics()->setVisible(state == OfferIconState::OPEN);
-        if (!_art)
+        if (_figure)
+            _figure->preview().isPlaying = state == OfferIconState::OPEN;
+        if (!_picture)
             return;
         if (state == OfferIconState::HIDDEN)
-            _art->graphics()->setFilter(ColorMatrixFilter::tint(0x000000, 0.98));
+            _picture->setFilter(ColorMatrixFilter::tint(0x000000, 0.98));
         else if (state == OfferIconState::DISABLED)
-            _art->graphics()->setFilter(popupTheme().filter_disabled());
+            _picture->setFilter(popupTheme().filter_disabled());
         else
-            _art->graphics()->setFilter(nullptr);
+            _picture->setFilter(nullptr);
     }
 
     Ref<OfferIconValueObject> _vo;
     Ref<ClipSprite> _art;
+    Ref<HeroPreviewWithSpinner> _figure;
+    /// The offer's picture or its hero, or null.
+    DisplayObject* _picture = nullptr;
 };
 
 /// Places the icons along the path of the markers and glides them from one offer to the next.
@@ -253,6 +297,9 @@ public:
         for (const Ref<SpecialOfferModel>& offer : _group->getOfferModels()) {
             _offers.push_back(offer);
             _index[offer.get()] = ++index;
+            if (const HeroDescription* hero = rewardHero(offer->desc()))
+                if (HeroRsxAsset* figure = AssetStorage::hero().getByHeroAndSkin(hero->id, 0))
+                    addRequiredAsset(figure);
         }
     }
 

@@ -20,6 +20,7 @@
 #include "game/ui/resources/reward_animations.h"
 #include "game/ui/text/markup.h"
 #include "game/ui/tiles/item_tiles.h"
+#include "game/ui/widgets/tabs.h"
 
 namespace velmora {
 
@@ -266,6 +267,34 @@ private:
     RewardData _reward;
 };
 
+class QuizRatingPopupClip : public PopupClipBase {
+public:
+    Child<GuiClipContainer> user_content{this, "user_content"};
+};
+
+/// The quiz's player rating, in a window of its own; it has no mediator.
+class QuizRatingPopup : public AsyncPopupBase {
+public:
+    QuizRatingPopup() : AsyncPopupBase("quiz_rating.rsx", nullptr, true, "quiz_rating") {}
+
+    void dispose() override {
+        if (_users)
+            std::exchange(_users, nullptr)->destroy();
+        AsyncPopupBase::dispose();
+    }
+
+protected:
+    void onAssetLoaded() override {
+        _clip = setupClip<QuizRatingPopupClip>("quiz_rating_popup");
+        _clip->setTitle(translate("UI_DIALOG_RATING_TITLE"));
+        _users = createUserRatingContent(*RatingType::QUIZ);
+        _clip->user_content->container()->addChild(_users->graphics());
+    }
+
+private:
+    Ref<QuizRatingPopupClip> _clip;
+    Ref<TabContentClip> _users;
+};
 } // namespace
 
 QuizStartPopupMediator::QuizStartPopupMediator() {
@@ -315,8 +344,7 @@ void QuizStartPopupMediator::getQuestion(bool x10) {
 }
 
 void QuizStartPopupMediator::navigate_rating() {
-    openPopup<RatingPopup>(stashClick("rating_quiz"), RatingType::QUIZ,
-                           std::vector<const RatingType*>{RatingType::QUIZ});
+    openPopup<QuizRatingPopup>(stashClick("rating_quiz"));
 }
 
 void QuizStartPopupMediator::navigate_event() {

@@ -385,4 +385,10 @@ void RatingPopup::dispose() {
     ClipBasedPopup::dispose();
 }
 
+Ref<TabContentClip> createUserRatingContent(const RatingType& type) {
+    const auto page = popupTheme().create<UserRatingTabContent>("user_rating_tab");
+    page->setRatingType(&type);
+    return page;
+}
+
 } // namespace velmora

@@ -6,6 +6,7 @@ namespace velmora {
 
 class RatingType;
 class RatingPopupClip;
+class TabContentClip;
 
 /// The tops of several ratings, a side tab each, with the player's own row over each list.
 class RatingPopup : public ClipBasedPopup, public IEscClosable {
@@ -31,5 +32,9 @@ private:
     const RatingType* _current = nullptr;
     Ref<RatingPopupClip> _clip;
 };
+
+/// The player rating list of the ratings window, for a window of its own: it shows that rating, with a
+/// spinner until it has loaded, and `destroy()` releases it.
+Ref<TabContentClip> createUserRatingContent(const RatingType& type);
 
 } // namespace velmora

@@ -1,0 +1,231 @@
+// The dungeon screen's views: the terrain and layers, the rooms' clips, the walking party and the
+// transitions, on the screen's own clock.
+
+#include "base/scheduler.h"
+#include "display/sprite.h"
+#include "display/tween.h"
+#include "features/dungeon/model/player_dungeon.h"
+#include "features/dungeon/ui/dungeon_floor_list.h"
+#include "features/dungeon/ui/dungeon_screen.h"
+#include "features/dungeon/ui/dungeon_team_renderer.h"
+#include "game/data/data_storage.h"
+#include "game/player/player.h"
+#include "support/client/player_driver.h"
+
+#include <numeric>
+
+namespace velmora::test {
+namespace {
+
+using Config = DungeonScreenConfig;
+
+TEST(DungeonTerrain, TheGroundIsStraightBetweenPointsAndLevelBeyondThem) {
+    const DungeonHeroTerrainHeight slope({{0, 0}, {100, 50}});
+    for (const auto& [x, height] :
+         std::vector<std::pair<double, double>>{{-10, 0}, {40, 20}, {100, 50}, {250, 50}})
+        EXPECT_EQ(slope.getHeight(x, 0), height) << x;
+    EXPECT_EQ(DungeonHeroTerrainHeight().getHeight(40, 0), 0);
+}
+
+TEST(DungeonLayers, TheBackLayerCrossesItsWidthAndRepeatsAsItRises) {
+    for (const auto& [scroll, y] : std::vector<std::pair<int, int>>{{2252, -563}, {2256, -1}, {4504, -563}})
+        EXPECT_EQ(Config::backLayerY(scroll), y) << scroll;
+    EXPECT_EQ(Config::backLayerX(0, 1600), 0);
+    EXPECT_EQ(Config::backLayerX(5780, 1600), -600);
+}
+
+/// The veteran's screen, opened and placed, with the times at which the party's signals came.
+class DungeonViews : public GameTest {
+protected:
+    DungeonViews() { login(Profile::Veteran); }
+
+    DungeonScreenMediator& open() {
+        _screen = make<DungeonScreenMediator>(player());
+        _screen->open();
+        settle();
+        rest();
+        DungeonScreenState& state = _screen->state;
+        state.signal_cheatTeleportHeroes.add(_screen, [this] { teleports.push_back(sinceStart()); });
+        state.signal_startHeroTravel.add(_screen, [this] { travels.push_back(sinceStart()); });
+        return *_screen;
+    }
+    /// Moves the party as a battle's end would, and notes the time.
+    void moveTo(int floor) {
+        _start = Scheduler::instance().now();
+        dungeon().action_parseNewState(Json::object({{"floorNumber", floor},
+                                                     {"floorType", "hero"},
+                                                     {"respawnFloor", dungeon().respawnFloor().value()},
+                                                     {"maxFloorReached", floor},
+                                                     {"maxFloorPassed", floor - 1},
+                                                     {"floor", Json::object({{"state", "open"}})}}));
+    }
+    double sinceStart() const { return static_cast<double>(Scheduler::instance().now() - _start) / 1000; }
+    static int shownScroll() {
+        return DungeonFloorGroupValueObject::property_horizontalScrollPosition().value();
+    }
+    PlayerDungeonData& dungeon() const { return *player().dungeon; }
+
+    std::vector<double> teleports;
+    std::vector<double> travels;
+
+private:
+    Ref<DungeonScreenMediator> _screen;
+    int64_t _start = 0;
+};
+
+TEST_F(DungeonViews, TheViewStandsOnThePartysRoomAndCrossesTheBridgeFast) {
+    DungeonScreenMediator& screen = open();
+    DungeonScreenFloorTransitionController& view = *screen.transitionController();
+    EXPECT_EQ(shownScroll(), view.columnPosition(2)) << "floor 13 stands in the middle of its row";
+    double bridgeAt = -1;
+    screen.findFloorValueObject(13)->signal_playBridge.add(&screen, [&] { bridgeAt = sinceStart(); });
+    moveTo(14);
+    wait(2500);
+    ASSERT_EQ(travels.size(), 1u);
+    EXPECT_NEAR(travels[0], 0, 0.05);
+    EXPECT_NEAR(bridgeAt, 0.5, 0.05) << "the bridge is laid as the view reaches it";
+    ASSERT_EQ(teleports.size(), 1u);
+    EXPECT_NEAR(teleports[0], 1.55, 0.05);
+    EXPECT_EQ(shownScroll(), view.columnPosition(3));
+}
+
+TEST_F(DungeonViews, TheStairsTakeTheViewToTheRowsEndThenDownToTheNewRoom) {
+    DungeonScreenMediator& screen = open();
+    DungeonScreenFloorTransitionController& view = *screen.transitionController();
+    moveTo(15);
+    wait(3000);
+    teleports.clear();
+    moveTo(16);
+    wait(1150);
+    const FullScreenPopupParams app;
+    EXPECT_EQ(shownScroll(), Config::maxRowScroll(app.localAppWidth)) << "at the right end of the row";
+    wait(3900);
+    ASSERT_EQ(teleports.size(), 1u);
+    EXPECT_NEAR(teleports[0], 1.525, 0.05) << "the party is placed in the new row half-way down";
+    EXPECT_EQ(shownScroll(), view.columnPosition(4)) << "floor 16 is the rightmost room of a left row";
+    EXPECT_EQ(screen.currentFloorGroupIndex(), 1);
+}
+
+TEST_F(DungeonViews, ABattlesEndDropsThePassageUnderWay) {
+    DungeonScreenMediator& screen = open();
+    moveTo(14);
+    wait(200);
+    EXPECT_GT(screen.transitionController()->pendingSteps(), 0u);
+    dungeon().signal_batlleEnd.dispatch();
+    EXPECT_EQ(screen.transitionController()->pendingSteps(), 0u);
+    wait(2000);
+    EXPECT_TRUE(teleports.empty());
+}
+
+TEST_F(DungeonViews, AFloorChangeUnderAWindowWaitsForTheScreenToShowAgain) {
+    DungeonScreenMediator& screen = open();
+    screen.action_showGuide();
+    rest();
+    moveTo(14);
+    wait(500);
+    EXPECT_TRUE(travels.empty()) << "nothing walks while the rules cover the screen";
+    tap("button_close");
+    rest();
+    EXPECT_EQ(travels.size(), 1u);
+}
+
+TEST_F(DungeonViews, ThePartyStandsInTheContainerOfItsOwnRowOnly) {
+    DungeonScreenState state;
+    const auto own = make<DungeonFloorGroupValueObject>(state);
+    const auto other = make<DungeonFloorGroupValueObject>(state);
+    const auto party = make<Sprite>();
+    const auto first = make<Sprite>();
+    const auto second = make<Sprite>();
+    state.addHeroes(own, *party);
+    state.setScrollPosition(300);
+    state.registerHeroContainer(own, *first);
+    EXPECT_EQ(party->parent(), first.get());
+    EXPECT_EQ(first->x(), -300) << "the container follows the rows' scroll";
+    state.registerHeroContainer(other, *first);
+    EXPECT_EQ(party->parent(), nullptr) << "a renderer recycled for another row leaves the party behind";
+    state.registerHeroContainer(own, *second);
+    EXPECT_EQ(party->parent(), second.get());
+    state.dispose();
+}
+
+TEST_F(DungeonViews, HeroesRideTheFreeTitansAndTheOthersWalkInALine) {
+    DungeonScreenMediator& screen = open();
+    const auto clock = make<AnimationClock>();
+    const auto party = make<DungeonFloorTeamRenderer>(screen.state, *clock, player());
+    party->start();
+    settle();
+    const size_t titans = dungeon().getActiveTitans(player()).size();
+    const size_t heroes = dungeon().getActiveHeroes(player()).size();
+    const auto line = [&] {
+        std::vector<int> indices;
+        size_t riders = 0;
+        for (const auto& figure : party->heroes()) {
+            if (figure->isRider)
+                ++riders;
+            else
+                indices.push_back(figure->teamIndex);
+        }
+        EXPECT_EQ(riders, std::min(titans, heroes));
+        return indices;
+    };
+    std::vector<int> expected(titans + heroes - std::min(titans, heroes));
+    std::iota(expected.begin(), expected.end(), 0);
+    EXPECT_EQ(line(), expected) << "titans come first, and the heroes left over walk behind them";
+
+    FreeDungeonHero& walker = *party->heroes().front();
+    for (const auto& [x, shown] :
+         std::vector<std::pair<double, bool>>{{25, false}, {26, true}, {6755, false}}) {
+        walker.setPosition(x, 0);
+        party->advanceTime(0);
+        EXPECT_EQ(walker.view->position.visible, shown) << x;
+    }
+    screen.state.signal_battleEnd.dispatch();
+    settle();
+    EXPECT_EQ(line(), expected) << "the line is set up anew after a battle";
+    party->dispose();
+}
+
+TEST_F(DungeonViews, ARoomShowsItsFloorsBridgeAndResumesItsSave) {
+    open();
+    const auto& floors = DataStorage::dungeon();
+    const auto room = [](const Ref<DungeonFloorValueObject>& floor) {
+        const auto renderer = make<DungeonRoomItemRenderer>();
+        renderer->setData(floor);
+        renderer->validate();
+        return renderer;
+    };
+    for (const auto& [number, x] : std::vector<std::pair<int, double>>{{3, 1019}, {8, -289}}) {
+        const auto floor =
+            make<DungeonFloorValueObject>(floors.getDescriptionByFloorNumber(number), number, false, false);
+        floor->setFloorState(true, false);
+        GuiAnimation* bridge = room(floor)->floorClip()->bridge();
+        ASSERT_TRUE(bridge) << number;
+        EXPECT_EQ(bridge->graphics()->x(), x) << number;
+    }
+    const auto unknown = make<DungeonFloorValueObject>(nullptr, 7, false, false);
+    const auto plain = room(unknown);
+    EXPECT_TRUE(plain->floorClip()->floor_number->text().empty())
+        << "a floor without a description shows no number";
+    EXPECT_FALSE(plain->floorClip()->bridge());
+
+    const auto lever = make<DungeonFloorValueObject>(floors.getDescriptionByFloorNumber(20), 20, false, true);
+    lever->action_playSaveAnimation();
+    const auto entrance =
+        make<DungeonFloorValueObject>(floors.getDescriptionByFloorNumber(11), 11, true, false);
+    entrance->action_playSaveAnimation();
+    wait(1500);
+    const auto leverRoom = room(lever);
+    auto& chains = *as<DungeonLeverFloorClip>(leverRoom->floorClip())->animation_save_chains;
+    EXPECT_TRUE(chains.isPlaying());
+    wait(2400);
+    EXPECT_TRUE(chains.isPlaying()) << "the save plays on to its end";
+    wait(200);
+    EXPECT_FALSE(chains.isPlaying());
+    entrance->state_saveIsCaptured.setValue(false);
+    auto* gate = as<DungeonEntranceFloorClip>(room(entrance)->floorClip());
+    ASSERT_TRUE(gate);
+    EXPECT_TRUE(gate->flag_captured->graphics()->visible()) << "a save that is over shows as captured";
+}
+
+} // namespace
+} // namespace velmora::test
