@@ -54,8 +54,6 @@ public:
     double templateBaseline() const;
     /// Whether the text has a character, line breaks apart, that needs the system font.
     bool lacksSymbols(std::string_view text) const;
-    /// The two kinds of space, which have nothing to draw.
-    static bool isEmptySymbol(char32_t code) { return code == U' ' || code == U'\u00A0'; }
     /// The restriction that a text input of this font gets: it excludes nothing.
     static std::string getFontSymbols(const BitmapFont*) { return "^"; }
 

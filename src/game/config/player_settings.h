@@ -42,7 +42,6 @@ public:
     /// cannot hold (for an unsigned one: a fraction, below 0 or past 2^32 - 1) changes nothing and is only
     /// logged.
     void setValue(const Json& value);
-    void resetValue() { setValue(nullptr); }
     /// Announces the value and sends nothing.
     void setValueClientSide(T value);
     void syncronize(const Json& value) override;

@@ -141,7 +141,6 @@ public:
     Inventory& operator=(const Inventory& other) { return *this = Inventory(other); }
     Inventory& operator=(Inventory&&) noexcept = default;
 
-    bool holdsFragments() const { return _fragments; }
     std::span<const InventoryItemType> typeList() const {
         return _fragments ? FRAGMENT_TYPE_LIST : TYPE_LIST;
     }

@@ -58,7 +58,6 @@ public:
 
     const std::vector<RecordEvent>& records() const { return _records; }
     const std::vector<DelayedClick>& queue() const { return _queue; }
-    bool isRecording() const { return _recording; }
     void advanceTime(double seconds);
 
     void addRecord(const std::string& event, std::vector<Json> params, std::optional<int> timeStamp = {});

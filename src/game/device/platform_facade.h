@@ -79,7 +79,6 @@ private:
 /// Offers the social network when the rule "fbEnabled" says so. No login is wired, so it never connects.
 class MobilePlatformFacade : public PlatformFacade {
 public:
-    bool isConnecting() const { return _connecting; }
     void connectToSocial() override { _connecting = true; }
     void showInviteBox(Delegate<const U2URequestSendResult&> onComplete = {}) override;
     void postToWall(const StoryPostParams& story, Delegate<const StoryPostResult&> onComplete = {}) override;

@@ -48,8 +48,6 @@ enum class ActionType { OBTAIN, EVOLVE, PROMOTE, GAIN, HOLD };
 
 std::string typeOf(ObjectType object);
 std::string typeOf(ActionType action);
-std::optional<ObjectType> objectTypeOf(std::string_view type);
-std::optional<ActionType> actionTypeOf(std::string_view type);
 
 /// One wall post.
 struct StoryPostParams {

@@ -166,10 +166,6 @@ void PlayerSpecialOfferTripleSkinBundle::start(PlayerSpecialOfferData& data) {
     _iconAsset = clientData()["iconAsset"].asString();
 }
 
-IExpectant PlayerSpecialOfferTripleSkinBundle::pricesReady() const {
-    return _pricesIn;
-}
-
 void PlayerSpecialOfferTripleSkinBundle::takeBillings() {
     Player& player = GameModel::player();
     for (int id : addBillingIds())

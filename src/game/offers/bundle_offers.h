@@ -114,8 +114,6 @@ public:
     std::vector<int> addBillingIds() const { return offerData()["addBillingIds"].asInts(); }
     const std::string& titleLocale() const { return _titleLocale; }
     const std::string& iconAsset() const { return _iconAsset; }
-    /// Ready once the catalogue has its store prices.
-    IExpectant pricesReady() const;
     void updateDataList();
     /// Each skin whose id the extra billing ids name is sold by the catalogue product of that id.
     void takeBillings();

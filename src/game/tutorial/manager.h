@@ -20,7 +20,6 @@ public:
 
     const TutorialTaskChainDescription& description() const { return _description; }
     bool complete() const { return _complete; }
-    TutorialTask* currentTask() const { return _currentTask; }
 
     /// Resumes after the task that saved this progress.
     void initialize(int progressIndex);

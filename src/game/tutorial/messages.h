@@ -28,8 +28,6 @@ public:
     /// The fractions of the free room at which a position string puts the message.
     static Point relativePosition(const std::string& position, double width, double height);
 
-    TutorialMessageClip* currentClip() const { return _current; }
-
     Rect localBounds() const override { return {0, 0, _width, _height}; }
 
 private:

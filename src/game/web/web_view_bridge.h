@@ -55,7 +55,6 @@ public:
     /// The web view was closed from its own side, as by the device's back key.
     Signal<> signal_backClicked;
 
-    bool hasView() const { return _view != nullptr; }
     /// Loads the page, placed under `internalBaseUrl` + "/" + path when a path is given.
     void openData(std::string_view html, const std::string& path = {});
     /// In window pixels.

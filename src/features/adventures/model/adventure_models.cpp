@@ -2,6 +2,8 @@
 
 #include "base/collections.h"
 #include "base/game_timer.h"
+#include "base/logger.h"
+#include "base/strings.h"
 #include "features/adventures/model/adventures_service.h"
 
 #include <algorithm>
@@ -166,6 +168,12 @@ void AdventureModel::dispose() {
 AdventureModel* AdventureModels::byId(AdventureId id) const {
     const Ref<AdventureModel>* found = _models.get(id);
     return found ? found->get() : nullptr;
+}
+
+AdventureModel& AdventureModels::get(AdventureId id) const {
+    AdventureModel* model = byId(id);
+    ensure(model, concat("no model of adventure ", id));
+    return *model;
 }
 
 AdventureModel* AdventureModels::getActive() const {

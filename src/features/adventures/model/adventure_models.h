@@ -143,6 +143,8 @@ public:
     AdventureModels(const AdventuresLib& lib, AdventuresService& service) : _lib(lib), _service(service) {}
 
     AdventureModel* byId(AdventureId id) const;
+    /// Throws for an adventure that has no model yet.
+    AdventureModel& get(AdventureId id) const;
     /// The first to have become active of those that are; null when none is.
     AdventureModel* getActive() const;
     const std::vector<AdventureModel*>& getAllActive() const { return _active.values(); }

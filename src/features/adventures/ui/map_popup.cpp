@@ -31,12 +31,6 @@ AdventuresManager& adventures() {
     return *core().events->adventure;
 }
 
-AdventureModel& modelOf(AdventureId id) {
-    AdventureModel* model = adventures().model->byId(id);
-    ensure(model, concat("no model of adventure ", id));
-    return *model;
-}
-
 bool readyOnSector(const AdventureAction& action) {
     return action.desc->placement == AdventureActionPlacement::SECTOR &&
            action.state() == AdventureActionState::READY_TO_FARM;
@@ -45,9 +39,9 @@ bool readyOnSector(const AdventureAction& action) {
 } // namespace
 
 AdventureMapPopup::AdventureMapPopup(AdventureId id)
-    : AsyncClipBasedPopup(nullptr, AssetStorage::rsx().getByName(modelOf(id).desc->asset),
+    : AsyncClipBasedPopup(nullptr, AssetStorage::rsx().getByName(adventures().model->get(id).desc->asset),
                           std::string(WINDOW_NAME)),
-      _model(&modelOf(id)),
+      _model(&adventures().model->get(id)),
       _label(toUpper(_model->desc->label)) {
     _showPreloader = true;
     for (const Ref<AdventureAction>& action : _model->actions()) {

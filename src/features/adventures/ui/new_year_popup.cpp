@@ -97,12 +97,6 @@ AdventuresManager& adventures() {
     return *core().events->adventure;
 }
 
-AdventureModel& modelOf(AdventureId id) {
-    AdventureModel* model = adventures().model->byId(id);
-    ensure(model, concat("no model of adventure ", id));
-    return *model;
-}
-
 PlayerQuestEntry* questOf(const AdventureAction* action) {
     const auto* quest = action ? action->payloadAs<AdventureActionPayloadQuest>() : nullptr;
     return quest ? quest->getModel() : nullptr;
@@ -127,9 +121,9 @@ void centreX(DisplayObject* object, double width) {
 } // namespace
 
 NewYearPopup::NewYearPopup(AdventureId id)
-    : AsyncClipBasedPopup(nullptr, AssetStorage::rsx().getByName(modelOf(id).desc->asset),
+    : AsyncClipBasedPopup(nullptr, AssetStorage::rsx().getByName(adventures().model->get(id).desc->asset),
                           std::string(WINDOW_NAME)),
-      _model(&modelOf(id)),
+      _model(&adventures().model->get(id)),
       _label(toUpper(_model->desc->label)) {
     _showPreloader = true;
     if (RsxGameAsset* tree = treeAssetOf(*_model->desc))
@@ -143,7 +137,7 @@ NavigateExecutor NewYearPopup::getExecutor() {
         const auto* id = request.dataAs<AdventureId>();
         if (!id)
             return;
-        const AdventureDesc& desc = *modelOf(*id).desc;
+        const AdventureDesc& desc = *adventures().model->get(*id).desc;
         const AdventurePhaseDesc* phase = adventures().utils->getCurrentPhase(*id);
         if (phase && phase->type == AdventurePhaseType::SHOP &&
             core().requirements->isMet(*desc.requirements))

@@ -86,27 +86,11 @@ void AdventureRewardPopup::onAssetLoaded() {
     setSize(screen.baseWidth, screen.baseHeight);
     _rewardAnimations = make<RewardAnimations>();
     _rewardAnimations->showAndLockPanels(_reward);
-    _start.start(FLIGHT_DELAY_MS, {this, &AdventureRewardPopup::fly});
+    flyRewardsLater(FLIGHT_DELAY_MS, {this, &AdventureRewardPopup::fly});
 }
 
 void AdventureRewardPopup::fly() {
     _rewardAnimations->animList(*_clip->list_layout, _reward);
-}
-
-void AdventureRewardPopup::onDeactivate() {
-    if (!_clip)
-        return;
-    // Covered or closed, the window gives the panels their amounts and flies no more.
-    _start.stop();
-    _rewardAnimations->complete();
-    _rewardAnimations->clearPanels();
-}
-
-void AdventureRewardPopup::dispose() {
-    _start.stop();
-    if (_rewardAnimations)
-        _rewardAnimations->dispose();
-    AsyncClipBasedPopup::dispose();
 }
 
 } // namespace velmora

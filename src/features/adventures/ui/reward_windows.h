@@ -27,12 +27,10 @@ public:
     static NavigateExecutor getBattleResultExecutor();
 
     Ref<ResourcePanelValueObjectGroup> resourcePanelList() override;
-    void dispose() override;
 
 protected:
     std::optional<std::string> getWindowName() const override { return WINDOW_NAME; }
     void onAssetLoaded() override;
-    void onDeactivate() override;
 
 private:
     void fly();
@@ -40,7 +38,6 @@ private:
     const AdventureDesc& _desc;
     RewardData _reward;
     Ref<AdventureRewardClip> _clip;
-    Timer _start;
 };
 
 } // namespace velmora

@@ -39,14 +39,8 @@ AdventuresManager& adventures() {
     return *core().events->adventure;
 }
 
-AdventureModel& modelOf(AdventureId id) {
-    AdventureModel* model = adventures().model->byId(id);
-    ensure(model, concat("no model of adventure ", id));
-    return *model;
-}
-
 RsxGameAsset* assetOf(AdventureId id) {
-    return AssetStorage::rsx().getByName(modelOf(id).desc->asset);
+    return AssetStorage::rsx().getByName(adventures().model->get(id).desc->asset);
 }
 
 bool isSlotType(const ShopSlotValueObject& slot, std::string_view type) {
@@ -336,7 +330,7 @@ public:
 
 AdventureShopPopup::AdventureShopPopup(AdventureId id, std::string shop)
     : AsyncClipBasedPopup(nullptr, assetOf(id), std::string(WINDOW_NAME)),
-      _model(&modelOf(id)),
+      _model(&adventures().model->get(id)),
       _label(toUpper(_model->desc->label)),
       _shop(std::move(shop)) {
     if (_shop.empty() && !_model->desc->shop.empty())
@@ -412,13 +406,6 @@ void AdventureShopPopup::onActivate() {
     setShopPanel(*_model, _shop, false, stashParams());
 }
 
-void AdventureShopPopup::onDeactivate() {
-    if (_rewardAnimations) {
-        _rewardAnimations->complete();
-        _rewardAnimations->clearPanels();
-    }
-}
-
 void AdventureShopPopup::onBought(ShopSlotValueObject& slot) {
     if (active() && _clip)
         flyBoughtItem(*_rewardAnimations, *_clip->shop_tab, slot);
@@ -490,7 +477,7 @@ public:
 AdventureSpecialShopPopup::AdventureSpecialShopPopup(Ref<AdventureAction> action)
     : AsyncClipBasedPopup(nullptr, assetOf(action->adventureId), std::string(WINDOW_NAME)),
       _action(std::move(action)),
-      _model(&modelOf(_action->adventureId)),
+      _model(&adventures().model->get(_action->adventureId)),
       _label(toUpper(_model->desc->label)) {
     if (const auto* shop = dynamic_cast<const AdventureActionDescShop*>(_action->desc))
         _shop = shop->shopType;
@@ -539,13 +526,6 @@ void AdventureSpecialShopPopup::onAssetLoaded() {
 
 void AdventureSpecialShopPopup::onActivate() {
     setShopPanel(*_model, _shop, true, stashParams());
-}
-
-void AdventureSpecialShopPopup::onDeactivate() {
-    if (_rewardAnimations) {
-        _rewardAnimations->complete();
-        _rewardAnimations->clearPanels();
-    }
 }
 
 void AdventureSpecialShopPopup::onBought(ShopSlotValueObject& slot) {

@@ -31,7 +31,6 @@ protected:
     std::optional<std::string> getWindowName() const override { return WINDOW_NAME; }
     void onAssetLoaded() override;
     void onActivate() override;
-    void onDeactivate() override;
 
 private:
     void place();
@@ -59,7 +58,6 @@ protected:
     std::optional<std::string> getWindowName() const override { return WINDOW_NAME; }
     void onAssetLoaded() override;
     void onActivate() override;
-    void onDeactivate() override;
 
 private:
     void onBought(ShopSlotValueObject& slot);

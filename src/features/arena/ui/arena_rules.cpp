@@ -6,7 +6,7 @@
 #include "game/ui/lists/rules_and_lists.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/tiles/item_tiles.h"
-#include "game/ui/widgets/scrolled_list.h"
+#include "game/ui/widgets/scrolled_popup_clip.h"
 
 namespace velmora {
 
@@ -38,12 +38,8 @@ public:
 
 } // namespace
 
-class ArenaRulesPopupClip : public PopupClipBase {
+class ArenaRulesPopupClip : public ScrolledPopupClip {
 public:
-    Child<ClipSpriteUntouchable> gradient_top{this, "gradient_top"};
-    Child<ClipSpriteUntouchable> gradient_bottom{this, "gradient_bottom"};
-    Child<ClipLayout> list_container{this, "list_container", ClipLayout::vertical(4)};
-    Child<GuiClipLayoutContainer> scroll_slider_container{this, "scroll_slider_container"};
     Child<ArenaRulesContentClip> scroll_content{this, "scroll_content"};
 };
 
@@ -90,12 +86,8 @@ std::string ArenaRulesPopup::rulesText() const {
 void ArenaRulesPopup::load() {
     const auto clip = setupClip<ArenaRulesPopupClip>("dialog_arena_rules");
     clip->setTitle(translate("UI_DIALOG_ARENA_RULES"));
-    auto* bar = clip->scroll_slider_container->container()->add<GameScrollBar>();
-    bar->setHeight(clip->scroll_slider_container->graphics()->height());
-    auto* scroller = clip->list_container->add<GameScrollContainer>(bar, clip->gradient_top->graphics(),
-                                                                    clip->gradient_bottom->graphics());
-    scroller->setLayout(Layout::vertical(8).aligned(HAlign::Center).padded({.top = 16, .bottom = 16}));
-    scroller->setSize(clip->list_container->width(), clip->list_container->height());
+    GameScrollContainer* scroller =
+        clip->addScroller(Layout::vertical(8).aligned(HAlign::Center).padded({.top = 16, .bottom = 16}));
 
     ArenaRulesContentClip& content = *clip->scroll_content;
     content.tf_label_place->setText(translate("UI_POPUP_ARENA_RULES_PLACE_LABEL"));

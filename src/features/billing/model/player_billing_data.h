@@ -58,7 +58,6 @@ public:
     std::string costString() const;
     /// Empty until the store has told.
     const std::string& currencyCode() const { return _currencyCode; }
-    const MobilePlatformProductBilling* productData() const { return _productData.get(); }
     /// The store's price and currency are in.
     IExpectant ready() const { return _ready; }
 

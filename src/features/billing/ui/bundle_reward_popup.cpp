@@ -39,11 +39,6 @@ public:
     Child<ClipButtonLabeled> button_ok{this, "button_ok"};
 };
 
-void HeroBundleRewardPopup::dispose() {
-    _flight.stop();
-    AsyncPopupBase::dispose();
-}
-
 InventoryItemList HeroBundleRewardPopupDescription::sortedItems() const {
     InventoryItemList items = reward.getOutputDisplay(true);
     const auto weight = [this](const InventoryItem& item) {
@@ -99,24 +94,17 @@ std::string HeroBundleRewardPopup::clipName(size_t items) const {
     return items > 4 ? "dialog_bundle_reward_6" : "dialog_bundle_reward_4";
 }
 
+// A window on top lands the icons and puts the counters back; the next activation waits the whole second
+// again.
 void HeroBundleRewardPopup::onActivate() {
     awaitFlight();
-}
-
-void HeroBundleRewardPopup::onDeactivate() {
-    // A window on top puts the counters back; the next activation waits the whole second again.
-    _flight.stop();
-    if (_rewardAnimations) {
-        _rewardAnimations->complete();
-        _rewardAnimations->clearPanels();
-    }
 }
 
 void HeroBundleRewardPopup::awaitFlight() {
     if (_flown || !_clip)
         return;
     _rewardAnimations->showAndLockPanels(_content.reward);
-    _flight.start(FLIGHT_DELAY_MS, {this, &HeroBundleRewardPopup::letItemsFly});
+    flyRewardsLater(FLIGHT_DELAY_MS, {this, &HeroBundleRewardPopup::letItemsFly});
 }
 
 void HeroBundleRewardPopup::letItemsFly() {

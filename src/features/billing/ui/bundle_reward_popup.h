@@ -34,8 +34,6 @@ public:
                                    std::optional<std::string> windowName = {})
         : AsyncPopupBase(assetName, nullptr, true, std::move(windowName)), _content(std::move(content)) {}
 
-    void dispose() override;
-
 protected:
     virtual void onButton() { close(); }
     /// Of the asset, for so many items.
@@ -44,13 +42,11 @@ protected:
 private:
     void onAssetLoaded() override;
     void onActivate() override;
-    void onDeactivate() override;
     void awaitFlight();
     void letItemsFly();
 
     HeroBundleRewardPopupDescription _content;
     Ref<HeroBundleRewardPopupClip> _clip;
-    Timer _flight;
     bool _flown = false;
 };
 

@@ -40,7 +40,6 @@ public:
     Ref<InventoryItem> cost(int amount) const;
     bool hasFreeChest() const;
     bool x100Available() const;
-    const Ref<InventoryItem>& reopenCost() const { return _reopenCost; }
 
     Ref<PopupBase> createPopup() override;
     Ref<ResourcePanelValueObjectGroup> resourcePanelList() override;

@@ -277,19 +277,9 @@ public:
     TutorialNode tutorialNode() const override { return TutorialNodes::REWARD_MISSION; }
 
     void dispose() override {
-        _flight.stop();
         if (clip)
             view().graphicsLinker->unlink(WINDOW_NAME);
         ThemePopup::dispose();
-    }
-
-protected:
-    void onDeactivate() override {
-        _flight.stop();
-        if (_rewardAnimations) {
-            _rewardAnimations->complete();
-            _rewardAnimations->clearPanels();
-        }
     }
 
 private:
@@ -329,8 +319,9 @@ private:
 
         _rewardAnimations = make<RewardAnimations>();
         _rewardAnimations->showAndLockPanels(mediator->reward());
-        _flight.start(REWARD_FLIGHT_DELAY_MS,
-                      {this, [this] { _rewardAnimations->animList(*clip->item_list, mediator->reward()); }});
+        flyRewardsLater(
+            REWARD_FLIGHT_DELAY_MS,
+            {this, [this] { _rewardAnimations->animList(*clip->item_list, mediator->reward()); }});
         view().graphicsLinker->link(WINDOW_NAME, clip->graphics());
         if (PlayableData* playable = mediator->playable())
             PlayableWindows::showIcon(*clip->playable_container->layoutGroup(), *playable, stashParams());
@@ -353,7 +344,6 @@ private:
 
     Ref<RewardPopupHeroList> _heroes;
     Ref<HeroPopupFloatingTextContainer> _floatingTexts;
-    Timer _flight;
 };
 
 Ref<PopupBase> MissionRewardPopupMediator::createPopup() {

@@ -100,8 +100,6 @@ public:
     /// `index` counts from 1 among the missions of one kind; null past their end.
     WorldMapViewMissionValueObject* getValueObject(int index, bool isRepeatable) const;
     WorldMapViewMissionValueObject* getMissionDataById(int id) const;
-    const WorldMapMissionList& majorList() const { return _major; }
-    const WorldMapMissionList& minorList() const { return _minor; }
     void action_selectMission(WorldMapViewMissionValueObject& vo);
 
     void updateMissionList(Player& player);

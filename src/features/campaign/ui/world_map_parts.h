@@ -171,7 +171,6 @@ public:
     WorldMapViewRenderer(WorldMapListValueObject& world, double partScale);
 
     WorldMapListValueObject& map() const { return *_map; }
-    WorldMapGuiClip* mapClip() const { return _clip; }
     /// The world's asset, and what must load with it.
     GroupRequestableAsset* asset() const { return _group; }
     bool isBuilt() const { return _clip; }

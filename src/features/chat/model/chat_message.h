@@ -38,7 +38,6 @@ public:
     explicit ChatMessageReplayData(const Json& message);
 
     const std::string& enemyID() const { return _enemyID; }
-    void setEnemyID(std::string id) { _enemyID = std::move(id); }
     const Ref<UserInfo>& enemy() const { return _enemy; }
     void setEnemy(Ref<UserInfo> enemy) { _enemy = std::move(enemy); }
 

@@ -53,7 +53,6 @@ public:
     /// True when the text went out or waits in the queue; false when it was refused, with a message.
     bool action_send(const std::string& text, const ChatType* chatType);
 
-    bool serverChatSubscribed() const { return _serverChatSubscribed; }
     size_t queuedCount() const { return _queue.size(); }
 
 private:

@@ -95,9 +95,6 @@ public:
     void hide() override;
     void destroy() override;
 
-    /// The state shown: "available", "promo" or "notAvailable".
-    std::string shownState() const { return _shown; }
-
 private:
     bool withinWorkHours() const;
     void chooseState();

@@ -274,10 +274,6 @@ private:
     void onDeactivate() override {
         if (_fade)
             _fade->stop();
-        if (!_rewardAnimations)
-            return;
-        _rewardAnimations->complete();
-        _rewardAnimations->clearPanels();
     }
 
     void dispose() override {

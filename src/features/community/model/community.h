@@ -65,8 +65,6 @@ public:
     /// Empty for a page without links.
     const std::vector<CommunityLink>& getLinks(const CommunityPage* page) const;
 
-    int unlockLevel() const { return _unlockLevel; }
-
 protected:
     void init(const Json& libData) override;
 

@@ -19,7 +19,6 @@ public:
     const SpecialOfferIconDescription* icon() const { return _icon.get(); }
     /// The one set from outside, else the icon's, else 0.
     int priority() const;
-    void setPriority(int priority) { _priority = priority; }
     void updateTime();
     void dispose() override;
 

@@ -58,7 +58,7 @@ void RewardPopup::load() {
     AssetStorage::sound().dailyBonus()->play();
     _rewardAnimations = make<RewardAnimations>();
     _rewardAnimations->showAndLockPanels(_reward);
-    _flight.start(FLIGHT_DELAY_MS, {this, &RewardPopup::fly});
+    flyRewardsLater(FLIGHT_DELAY_MS, {this, &RewardPopup::fly});
 }
 
 void RewardPopup::fly() {
@@ -66,26 +66,11 @@ void RewardPopup::fly() {
         _rewardAnimations->animItem(*_clip->items[cell]->graphics(), *_shown[cell], _reward);
 }
 
-void RewardPopup::onDeactivate() {
-    _flight.stop();
-    if (_rewardAnimations) {
-        _rewardAnimations->complete();
-        _rewardAnimations->clearPanels();
-    }
-}
-
 void RewardPopup::close() {
     if (_quest)
         Stash::click(concat("get_reward:", _quest->id()), stashParams());
     Tutorial::events().triggerEvent_rewardDialogClosed();
     ClipBasedPopup::close();
-}
-
-void RewardPopup::dispose() {
-    _flight.stop();
-    if (_rewardAnimations)
-        _rewardAnimations->dispose();
-    ClipBasedPopup::dispose();
 }
 
 } // namespace velmora

@@ -41,11 +41,9 @@ public:
     TutorialNode tutorialNode() const override { return TutorialNavigator::REWARD_QUEST; }
     TutorialActionsHolder registerTutorial(const TutorialTarget& target) override;
     void close() override;
-    void dispose() override;
 
 private:
     void load() override;
-    void onDeactivate() override;
     void fly();
 
     RewardData _reward;
@@ -54,8 +52,6 @@ private:
     std::string _title;
     std::string _label;
     Ref<QuestRewardPopupClip> _clip;
-    Ref<RewardAnimations> _rewardAnimations;
-    Timer _flight;
 };
 
 } // namespace velmora

@@ -344,10 +344,6 @@ private:
     void onDeactivate() override {
         if (_current)
             _current->hide();
-        if (_clip) {
-            _rewardAnimations->complete();
-            _rewardAnimations->clearPanels();
-        }
     }
 
     const Ref<SpecialQuestEventPopupMediator> _mediator;

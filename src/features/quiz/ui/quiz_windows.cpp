@@ -159,20 +159,8 @@ public:
     explicit QuizQuestionPopup(QuizQuestionPopupMediator* owner)
         : AssetPopup(owner, "quiz_popup.rsx", "quiz_question_popup", "quiz_question") {}
 
-    void onDeactivate() override {
-        _animationStart.stop();
-        if (_animations) {
-            _animations->complete();
-            _animations->clearPanels();
-        }
-        AssetPopup::onDeactivate();
-    }
-
     void dispose() override {
         GameTimer::instance().oneSecTimer.removeAll(this);
-        _animationStart.stop();
-        if (_animations)
-            _animations->dispose();
         AssetPopup::dispose();
     }
 
@@ -265,20 +253,18 @@ private:
         clip->answer_panel->tf_answer_reward->setText(translateArgs("UI_QUIZ_QUESTION_POPUP_REWARD",
                                                                     white(std::to_string(_reward.quizPoints)),
                                                                     white(std::to_string(amount))));
-        _animations = make<RewardAnimations>();
-        _animations->showAndLockPanels(_reward);
-        _animationStart.start(ANIMATION_DELAY_MS,
-                              {this, [this, shown] {
-                                   auto& tiles = clip->answer_panel->items;
-                                   for (size_t n = 0; n < std::min(tiles.size(), shown.size()); ++n)
-                                       _animations->animItem(*tiles[n]->graphics(), *shown[n], _reward);
-                               }});
+        _rewardAnimations = make<RewardAnimations>();
+        _rewardAnimations->showAndLockPanels(_reward);
+        flyRewardsLater(ANIMATION_DELAY_MS,
+                        {this, [this, shown] {
+                             auto& tiles = clip->answer_panel->items;
+                             for (size_t n = 0; n < std::min(tiles.size(), shown.size()); ++n)
+                                 _rewardAnimations->animItem(*tiles[n]->graphics(), *shown[n], _reward);
+                         }});
     }
 
     const QuizAnswerValueObject* _selected = nullptr;
     RewardData _reward;
-    Timer _animationStart;
-    Ref<RewardAnimations> _animations;
 };
 
 class QuizRatingPopupClip : public PopupClipBase {

@@ -630,23 +630,6 @@ public:
         AsyncPopupBase::close();
     }
 
-    void dispose() override {
-        _flight.stop();
-        if (_animations)
-            _animations->dispose();
-        AsyncPopupBase::dispose();
-    }
-
-protected:
-    void onDeactivate() override {
-        AsyncPopupBase::onDeactivate();
-        _flight.stop();
-        if (_animations) {
-            _animations->complete();
-            _animations->clearPanels();
-        }
-    }
-
 private:
     void onAssetLoaded() override {
         _clip = setupClip<RaidBossRewardClip>("dialog_raid_boss_reward");
@@ -668,17 +651,15 @@ private:
         _clip->tf_reward_empty->setVisible(items.empty());
         _clip->reward_list->setItemRenderer<MissionRewardPopupRewardRendererSmall>();
         _clip->reward_list->setItems(items);
-        _animations = make<RewardAnimations>();
-        _animations->showAndLockPanels(_reward);
-        _flight.start(FLIGHT_DELAY_MS,
-                      {this, [this] { _animations->animList(*_clip->reward_list, _reward); }});
+        _rewardAnimations = make<RewardAnimations>();
+        _rewardAnimations->showAndLockPanels(_reward);
+        flyRewardsLater(FLIGHT_DELAY_MS,
+                        {this, [this] { _rewardAnimations->animList(*_clip->reward_list, _reward); }});
     }
 
     Ref<CommandClanRaidEndBattle> _end;
     RewardData _reward;
     Ref<RaidBossRewardClip> _clip;
-    Ref<RewardAnimations> _animations;
-    Timer _flight;
 };
 
 void openReward(const Navigation& request) {

@@ -69,13 +69,6 @@ void SingleShopPopup::onBought(ShopSlotValueObject& slot) {
         flyBoughtItem(*_rewardAnimations, *_clip->shop_tab, slot);
 }
 
-void SingleShopPopup::onDeactivate() {
-    if (_rewardAnimations) {
-        _rewardAnimations->complete();
-        _rewardAnimations->clearPanels();
-    }
-}
-
 void SingleShopPopup::dispose() {
     core().shop->model->boughtSignal.removeAll(this);
     if (_clip) {

@@ -25,7 +25,6 @@ public:
 
 private:
     void onAssetLoaded() override;
-    void onDeactivate() override;
     void dispose() override;
     void onBought(ShopSlotValueObject& slot);
 

@@ -45,11 +45,6 @@ bool PlayerSocialQuestData::hasReferrer() const {
     return _player && _player->flags->getFlag(PlayerFlagData::FLAG_HAS_REFERRER);
 }
 
-void PlayerSocialQuestData::setHasReferrer(bool value) {
-    if (_player)
-        _player->flags->setFlag(PlayerFlagData::FLAG_HAS_REFERRER, value);
-}
-
 bool PlayerSocialQuestData::canFarm() const {
     return !_farmed && _groupJoined && _posted && stepCompleted_friendCount() && _referrerSet;
 }

@@ -34,7 +34,6 @@ public:
     bool stepCompleted_friendCount() const { return _friendsInvited >= _friendsNeeded; }
     bool stepCompleted_referrerSet() const { return _referrerSet; }
     bool hasReferrer() const;
-    void setHasReferrer(bool value);
     bool canFarm() const;
 
     /// Fires its signal every time, done before or not.

@@ -14,7 +14,6 @@ class ZSortedSprite;
 class FreeTowerHero : public FreeHero {
 public:
     void setTeamPositionIndex(int index) { _index = index; }
-    int teamPositionIndex() const { return _index; }
 
 protected:
     /// Smaller than in battle, so that five fit on a floor.

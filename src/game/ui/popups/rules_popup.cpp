@@ -2,7 +2,7 @@
 
 #include "base/logger.h"
 #include "game/ui/popups/popup.h"
-#include "game/ui/widgets/scrolled_list.h"
+#include "game/ui/widgets/scrolled_popup_clip.h"
 
 namespace velmora {
 
@@ -14,12 +14,8 @@ public:
     Child<ClipLayout> layout{this, "layout", ClipLayout::verticalCenter(20, tf_rules)};
 };
 
-class RulesPopupClip : public PopupClipBase {
+class RulesPopupClip : public ScrolledPopupClip {
 public:
-    Child<ClipSpriteUntouchable> gradient_top{this, "gradient_top"};
-    Child<ClipSpriteUntouchable> gradient_bottom{this, "gradient_bottom"};
-    Child<ClipLayout> list_container{this, "list_container", ClipLayout::vertical(4)};
-    Child<GuiClipLayoutContainer> scroll_slider_container{this, "scroll_slider_container"};
     Child<RulesContentClip> scroll_content{this, "scroll_content"};
 };
 
@@ -42,12 +38,8 @@ void RulesPopup::onAssetLoaded() {
     const auto clip = setupClip<RulesPopupClip>(_clipName);
     clip->setTitle(Translate::translate("UI_POPUP_RULES_TITLE"));
 
-    auto* bar = clip->scroll_slider_container->container()->add<GameScrollBar>();
-    bar->setHeight(clip->scroll_slider_container->graphics()->height());
-    auto* scroller = clip->list_container->add<GameScrollContainer>(bar, clip->gradient_top->graphics(),
-                                                                    clip->gradient_bottom->graphics());
-    scroller->setLayout(Layout::vertical(8).aligned(HAlign::Center).padded({.top = 16, .bottom = 16}));
-    scroller->setSize(clip->list_container->width(), clip->list_container->height());
+    GameScrollContainer* scroller =
+        clip->addScroller(Layout::vertical(8).aligned(HAlign::Center).padded({.top = 16, .bottom = 16}));
 
     RulesContentClip& content = *clip->scroll_content;
     content.tf_rules->setText(_text);

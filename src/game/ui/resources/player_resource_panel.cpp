@@ -281,10 +281,6 @@ void CostItemPanel::setData(Ref<InventoryItem> item) {
     onAmount();
 }
 
-void CostItemPanel::setLabelStyle(const LabelLook& style) {
-    _amount->setTextFormat(style.textFormat());
-}
-
 void CostItemPanel::draw(Invalid what) {
     if (_item && what & Invalid::Data)
         _amount->setText(NumberUtils::numberToString(_item->amount()));

@@ -80,7 +80,6 @@ public:
 
     /// Hidden while it has none.
     void setData(Ref<InventoryItem> item);
-    void setLabelStyle(const LabelLook& style);
     void dispose() override;
 
 protected:

@@ -56,11 +56,6 @@ void AvatarDescRenderer::setData(const PlayerAvatarDescription* avatar) {
     applyDirection();
 }
 
-void AvatarDescRenderer::setDirection(int direction) {
-    _direction = direction;
-    applyDirection();
-}
-
 void AvatarDescRenderer::setIcon(ImageDataRef icon) {
     GameImage::from(_picture).setImage(std::move(icon));
 }

@@ -21,8 +21,6 @@ public:
     const PlayerAvatarDescription* data() const { return _data; }
     /// Null shows a stand-in.
     void setData(const PlayerAvatarDescription* avatar);
-    /// 1 or -1, which mirrors it.
-    void setDirection(int direction);
     void setBgTexture(Texture* texture) { _background->setTexture(texture); }
     void setIcon(ImageDataRef icon);
 

@@ -74,20 +74,6 @@ void AutoSizePanel::setNode(const Node& node) {
     fit();
 }
 
-void AutoSizePanel::setHorizontalAutoSize(bool follows) {
-    if (std::exchange(_horizontalAutoSize, follows) == follows)
-        return;
-    _content->setWidth(follows ? UNSET : _width);
-    fit();
-}
-
-void AutoSizePanel::setVerticalAutoSize(bool follows) {
-    if (std::exchange(_verticalAutoSize, follows) == follows)
-        return;
-    _content->setHeight(follows ? UNSET : _height);
-    fit();
-}
-
 void AutoSizePanel::setWidth(double width) {
     if (std::exchange(_width, width) == width)
         return;

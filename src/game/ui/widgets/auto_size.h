@@ -73,8 +73,6 @@ public:
 
     bool horizontalAutoSize() const { return _horizontalAutoSize; }
     bool verticalAutoSize() const { return _verticalAutoSize; }
-    void setHorizontalAutoSize(bool follows);
-    void setVerticalAutoSize(bool follows);
 
     /// The fixed size, whether it is in use or not. Writing another stops that axis from following.
     double width() const { return _width; }

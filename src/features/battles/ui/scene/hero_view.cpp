@@ -153,16 +153,6 @@ void HeroView::setIsMoving(int moving) {
         _controller->setMoving(moving);
 }
 
-void HeroView::setIdlePlaybackSpeed(double speed) {
-    if (_animation)
-        _animation->idlePlaybackSpeed = speed;
-}
-
-void HeroView::setGlobalPlaybackSpeed(double speed) {
-    if (_animation)
-        _animation->globalPlaybackSpeed = speed;
-}
-
 void HeroView::setWeaponRotation(double rotation, double duration, int tweenStyle, double delay) {
     if (_animation)
         _animation->setWeaponRotation(rotation, duration, tweenStyle, delay);

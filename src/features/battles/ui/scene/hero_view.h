@@ -69,8 +69,6 @@ public:
     void stopOnFirstFrame(const AnimationIdent& ident);
     void disableAndStopWhenCompleted();
     void setIsMoving(int moving);
-    void setIdlePlaybackSpeed(double speed);
-    void setGlobalPlaybackSpeed(double speed);
     void setWeaponRotation(double rotation, double duration, int tweenStyle, double delay);
     /// Not a number without a figure.
     double getAnimationDuration(const AnimationIdent& ident) const;
