@@ -161,7 +161,7 @@ IGuiClip* GuiClipUtils::memberFor(const INeedNestedParsing& object, std::vector<
     if (element)
         bound[member - object.members().data()] = true;
     else
-        trace(concat(": wrong member type, IGuiClip expected, got ", name));
+        trace(concat(": Неверный тип переменной, ожидался IGuiClip, получен ", name));
     return element;
 }
 

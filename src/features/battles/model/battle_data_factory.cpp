@@ -66,7 +66,7 @@ void addGrade(BattleStats& stats, const HeroDescription& hero, const Grade& grad
     if (const HeroStarEvolutionData* star = starOf(hero, grade.star))
         stats.addMultiply(star->statGrowthData, grade.level);
     else
-        logger.debug("Hero", hero.name(), "has no star", grade.star);
+        logger.debug("Для героя", hero.name(), "не описана звезда", grade.star);
     for (const RuneTypeDescription* rune : hero.getRunes())
         if (rune)
             stats.addBuff(rune->stat, rune->getValueByLevel(grade.rune));
@@ -90,7 +90,7 @@ void addTitanStats(BattleStats& stats, const TitanDescription& titan, const Grad
     const TitanLevel* top = DataStorage::level().getTitanLevelByExp(INT_MAX);
     const bool tooHigh = top && grade.level > top->level;
     if (tooHigh)
-        logger.debug("Level", grade.level, "is above the highest titan level:", top->level);
+        logger.debug("Уровень", grade.level, "выше максимального возможного уровня титана:", top->level);
     stats.add(titan.getStatsByLevelAndStar(tooHigh ? top : DataStorage::level().getTitanLevel(grade.level),
                                            DataStorage::enums().getById_titanEvolutionStar(grade.star)));
 }
@@ -208,8 +208,8 @@ BattleHeroDescription* BattleDataFactory::addHeroByColor(bool toAttackers, int h
     }
     const HeroColorData* color = hero->getColorData(wanted);
     if (!color && hero->isPlayable()) {
-        invalidMessage = concat(wanted->name, wanted->minorIdentFraction(), " is not described for hero `",
-                                hero->name(), "`");
+        invalidMessage =
+            concat(wanted->name, wanted->minorIdentFraction(), " не описан для героя `", hero->name(), "`");
         return nullptr;
     }
     BattleStats stats = hero->baseStats;

@@ -16,8 +16,8 @@ constexpr Color PROMPT_COLOR = 0x807253;
 void ClipInput::setNode(const Node& node) {
     const ClipTextField* field = node.clip->textField();
     if (!field) {
-        GuiClipUtils::reportMismatch(
-            concat(typeName(), ": the asset has no TextFieldData for clip ", node.clip->className));
+        GuiClipUtils::reportMismatch(concat(typeName(), " Для клипа ассета с клипом ", node.clip->className,
+                                            " не определена TextFieldData"));
         return;
     }
     const bool centred = field->align == ClipTextField::ALIGN_CENTER;
