@@ -39,6 +39,9 @@ TEST(TutorialGraph, FindsTheFirstStepWithinATree) {
     EXPECT_EQ(graph.findNextNode(Nodes::HERO, Nodes::HOME_SCREEN), Nodes::HEROES);
     EXPECT_EQ(graph.findNextNode(Nodes::CLAN_SCREEN, Nodes::ACTION_TITAN_GIFT_UPGRADE), Nodes::RUNE_HEROES);
     EXPECT_EQ(graph.findNextNode(Nodes::WORLD_MAP, Nodes::MISSION), Nodes::MISSION);
+    EXPECT_TRUE(graph.opensFrom(Nodes::HEROES, Nodes::HOME_SCREEN));
+    EXPECT_TRUE(graph.opensFrom(Nodes::MISSION, Nodes::WORLD_MAP));
+    EXPECT_FALSE(graph.opensFrom(Nodes::HOME_SCREEN, Nodes::HEROES));
     EXPECT_FALSE(graph.findNextNode(Nodes::HOME_SCREEN, Nodes::CLAN_SCREEN));
     EXPECT_FALSE(graph.getNodeByName("battleScreen"));
     EXPECT_EQ(TutorialNode::getNodeByName("actionOk"), Nodes::ACTION_MAIL_FARM_ALL);

@@ -91,7 +91,7 @@ void PlayerSpecialOfferCostReplaceTownChestPack::decorateHomeScreenChest(const O
     // Not the badge's own style: the badge ends with the offer, and this style with it.
     auto style = make<GuiElementExternalStyle>();
     RelativeAlignment overChestFoot{.alignHorizontal = "center", .alignVertical = "bottom"};
-    overChestFoot.paddingBottom = 40;
+    overChestFoot.paddingBottom = 60;
     style->setNextAbove(badge->graphics(), overChestFoot);
     // In front of the town's buildings, which are sorted by depth.
     if (auto* sorted = as<ZSortedSprite>(badge->graphics()))

@@ -129,10 +129,16 @@ void TutorialNavigator::advanceTime() {
         recompute();
 }
 
+// The way home from a window is its close button, which names no node of its own.
+bool TutorialNavigator::closesTowards(const TutorialActiveAction& action, TutorialNode next) const {
+    return action.node == ACTION_CLOSE && next && _currentNode && states.opensFrom(_currentNode, next);
+}
+
 void TutorialNavigator::recompute() {
     std::erase_if(_registrations, [](const Registration& r) { return !r.provider; });
     std::vector<WeakRef<ITutorialButton>> allowed;
     TutorialOverlay* overlay = _overlay.get();
+    _closeLeadsOn = false;
     if (!_task || _task->shouldLockScreen(_currentNode)) {
         if (overlay)
             overlay->setActiveButtons(allowed);
@@ -143,7 +149,9 @@ void TutorialNavigator::recompute() {
         if (!registration.holder.isActive())
             continue;
         for (const TutorialActiveAction& action : registration.holder.actions() | std::views::reverse) {
-            if (_task->isActionAllowed(action, _nextNode)) {
+            const bool closes = closesTowards(action, _nextNode);
+            _closeLeadsOn |= closes;
+            if (closes || _task->isActionAllowed(action, _nextNode)) {
                 allowed.push_back(action.button);
                 _hasActiveAction = true;
             }

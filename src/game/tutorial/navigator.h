@@ -24,6 +24,8 @@ public:
     TutorialNode currentNode() const { return _currentNode; }
     bool tutorialShouldWait() const { return isBlockingNode(_currentNode); }
     bool hasTask() const { return _task != nullptr; }
+    /// Whether the way on is to close the top window, which the back key does as well as its button.
+    bool closeLeadsOn() const { return _closeLeadsOn; }
     TutorialTask* task() const { return _task; }
     /// The neighbour of the current node on the way to the task's target.
     TutorialNode nextNode() const { return _nextNode; }
@@ -54,6 +56,7 @@ private:
     void advanceTime();
     void reroute();
     void recompute();
+    bool closesTowards(const TutorialActiveAction& action, TutorialNode next) const;
     Registration* registrationOf(const ITutorialActionProvider* provider);
     void park(ITutorialActionProvider* provider);
 
@@ -62,6 +65,7 @@ private:
     Ref<TutorialTask> _task;
     TutorialNode _nextNode;
     bool _hasActiveAction = false;
+    bool _closeLeadsOn = false;
     bool _invalidated = false;
     bool _exitTutorialBlockingState = false;
     std::vector<Registration> _registrations;

@@ -172,7 +172,12 @@ void TutorialStateMachineResolver::addLinks(TutorialNode from, std::initializer_
     for (const TutorialNode& node : nodes) {
         _steps.emplace_back(from, node);
         _steps.emplace_back(node, from);
+        _opensFrom.emplace_back(node, from);
     }
+}
+
+bool TutorialStateMachineResolver::opensFrom(TutorialNode window, TutorialNode below) const {
+    return contains(_opensFrom, std::pair{window, below});
 }
 
 TutorialNode TutorialStateMachineResolver::getNodeByName(std::string_view name) const {

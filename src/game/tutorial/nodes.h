@@ -136,9 +136,12 @@ public:
     TutorialNode getNodeByName(std::string_view name) const;
     /// The neighbour of `source` on the way to `target`; none when there is no way.
     TutorialNode findNextNode(TutorialNode source, TutorialNode target) const;
+    /// Whether `window` opens from `below`, so that closing it leads back there.
+    bool opensFrom(TutorialNode window, TutorialNode below) const;
 
 private:
     std::vector<std::pair<TutorialNode, TutorialNode>> _steps;
+    std::vector<std::pair<TutorialNode, TutorialNode>> _opensFrom;
 };
 
 } // namespace velmora

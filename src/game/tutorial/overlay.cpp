@@ -36,10 +36,12 @@ struct Circle {
 };
 
 Circle circleOf(ITutorialButton& button, const DisplayObject& space) {
-    const Rect bounds = button.graphics()->getBounds(&space);
+    // An own circle is placed from the button's origin: its bounds also hold whatever points at it.
     if (const auto* own = dynamic_cast<const ITutorialButtonBoundsProvider*>(&button))
-        return {{bounds.x + own->tutorialButtonOffsetX(), bounds.y + own->tutorialButtonOffsetY()},
+        return {button.graphics()->matrixTo(&space).transform(
+                    {own->tutorialButtonOffsetX(), own->tutorialButtonOffsetY()}),
                 own->tutorialButtonRadius()};
+    const Rect bounds = button.graphics()->getBounds(&space);
     return {{bounds.x + bounds.width / 2, bounds.y + bounds.height / 2},
             std::min(bounds.width, bounds.height) / 2 + TutorialLockOverlay::CIRCLE_MARGIN};
 }

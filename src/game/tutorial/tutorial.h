@@ -31,6 +31,8 @@ public:
     static bool inputIsBlocked();
     /// Input is blocked or the player is being led somewhere, so nothing else should open by itself.
     static bool tutorialInProgress() { return inputIsBlocked() || navigator().hasTask(); }
+    /// Whether the back key may close the top window: nothing is locked, or closing it is the way on.
+    static bool backIsAllowed() { return !inputIsBlocked() || navigator().closeLeadsOn(); }
 
     // For screens; the popup manager does this for windows.
     static void registerNode(const ITutorialNodePresenter* presenter) {

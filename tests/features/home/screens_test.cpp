@@ -9,6 +9,8 @@
 #include "game/data/reward.h"
 #include "game/markers/red_markers.h"
 #include "game/player/player.h"
+#include "game/tutorial/events.h"
+#include "game/tutorial/tutorial.h"
 #include "game/ui/game.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/game_navigator.h"
@@ -65,6 +67,30 @@ TEST_F(Home, GivesWayToWindowsAndComesBackBehindItsCover) {
     EXPECT_NE(topWindow<ExitPopup>(), nullptr);
     pressBack();
     EXPECT_EQ(topWindow(), nullptr);
+}
+
+/// Opens a window the moment the tour hears that the town is on display, as a step that ends there does.
+class WindowOnArrival : public Object, public ITutorialConditionListener {
+public:
+    void triggerCondition(TutorialCondition&) override { openPopup<ExitPopup>({}); }
+};
+
+TEST_F(Home, AWindowThatTheTourOpensOnArrivalDoesNotBreakTheTown) {
+    login();
+    town();
+    auto listener = make<WindowOnArrival>();
+    auto arrival = make<TutorialCondition>(TutorialEvents::NAVIGATION_COMPLETE_ANY);
+    arrival->listener = listener.get();
+    Tutorial::events().addCondition(arrival);
+
+    revisit();
+    wait(500);
+    EXPECT_NE(topWindow<ExitPopup>(), nullptr);
+    EXPECT_EQ(home().scene(), nullptr);
+
+    Tutorial::events().removeCondition(arrival.get());
+    GamePopupManager::closeAll();
+    town();
 }
 
 TEST_F(Home, FreesItsArtOnlyWhileCoveredAndLeaksNothingOverVisits) {

@@ -235,6 +235,10 @@ TEST_F(Tour, AReadyDailyQuestIsFarmedWithoutATapAndTheSavedStepBringsTheArtifact
     ASSERT_TRUE(says(11));
     const int potions = player().inventory->getItemCount(DataStorage::consumable().getById(10));
     tap("btn_heroes");
+    rest();
+    // The way back to the town is the window's close button, which the lock lights, and the back key.
+    EXPECT_TRUE(Tutorial::inputIsBlocked());
+    EXPECT_TRUE(Tutorial::backIsAllowed());
     pressBack();
     // The quest's experience brings a level, and the tour waits for its window to close.
     tap("okButton");

@@ -96,9 +96,11 @@ void HomeScreen::releaseBlock() {
 
     showContent();
     _blockPreloader->graphics()->removeFromParent();
+    // Armed before the tour hears of the town: a step that it ends there may open a window at once, and that
+    // clears the town and stops this timer.
+    _timer.start(2 * MIN_TIMEOUT_DELAY, {this, [this] { _scene->graphics()->setTouchable(true); }});
     Tutorial::registerNode(this);
     Tutorial::addActionsFrom(this);
-    _timer.start(2 * MIN_TIMEOUT_DELAY, {this, [this] { _scene->graphics()->setTouchable(true); }});
     _screenReady.setReady();
     Tutorial::events().triggerEqualDataCondition("homeScreenShowed");
     view().startupDialogs->showNext();

@@ -358,7 +358,7 @@ void GamePopupManager::onKeyDown(KeyEvent& event) {
     if (!_active || event.key != Key::Back || event.consumed)
         return;
     event.consume();
-    if (!Tutorial::inputIsBlocked())
+    if (Tutorial::backIsAllowed())
         topMostPopupBackAction();
 }
 
