@@ -89,6 +89,21 @@ TEST_F(Bank, ANewPlayerBuysGemsAndReachesTheFirstVipLevel) {
     expectModelMatchesFreshLogin();
 }
 
+TEST_F(Bank, ASlowAnswerLeavesTheServersTimeOfThePaymentNotTheClients) {
+    login(Profile::New);
+    openBank();
+    tap("billings_item$2");
+    network().inject("billingCompleteMobileTransaction", Fault::Delay);
+    buyInTestStore();
+    wait(SandboxNetwork::FAULT_DELAY_MS);
+    settle();
+    int64_t stamped = 0;
+    onServer([&](sandbox::Call& call) { stamped = call.player["billing"]["lastPaymentTime"].asInt64(); });
+    ASSERT_GT(stamped, 0);
+    EXPECT_EQ(core().billing->model()->lastPaymentTime(), stamped);
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(Bank, APurchaseThatOutlastsTheBankStillShowsItsResultAndThenTheLevelUp) {
     login(Profile::New);
     openBank();

@@ -5,6 +5,7 @@
 #include "features/chat/model/chat_utils.h"
 #include "features/chat/model/chats_model.h"
 #include "game/core/game_core.h"
+#include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/server/account/account_manager.h"
 #include "game/server/account/accounts_model.h"
@@ -184,6 +185,36 @@ TEST_F(ChatModelTest, RealtimeMessagesKeepAClosedChannelClosedAndTheVipChannelDr
     EXPECT_EQ(vip.typingNickname(), "");
     EXPECT_TRUE(channel(chat_type::ANNOUNCEMENT).isUserSubscribed(UserId::valueOf("42")));
     EXPECT_TRUE(chat().utils().isBanned(channel(chat_type::SERVER)));
+}
+
+TEST_F(ChatModelTest, TheServersStampOnTheOwnCopyOfAPostReplacesTheClientsEstimate) {
+    login(Profile::Veteran);
+    settle();
+    ASSERT_TRUE(chat().service().action_send("First!", chat_type::CLAN));
+    settle();
+    const double sentAt = chat().model().lastMessageTime().value_or(0);
+    ASSERT_GT(sentAt, 0);
+    const std::string self = GameModel::player().id();
+    onServer([&](sandbox::Call& call) {
+        call.push("chatMessage", Json::object({{"chatType", "clan"},
+                                               {"id", 900},
+                                               {"userId", "someone"},
+                                               {"messageType", "text"},
+                                               {"ctime", sentAt + 30},
+                                               {"data", Json::object({{"text", "not ours"}})}}));
+    });
+    settle();
+    EXPECT_EQ(chat().model().lastMessageTime(), sentAt) << "another's message says nothing of our pause";
+    onServer([&](sandbox::Call& call) {
+        call.push("chatMessage", Json::object({{"chatType", "clan"},
+                                               {"id", 901},
+                                               {"userId", self},
+                                               {"messageType", "text"},
+                                               {"ctime", sentAt + 1},
+                                               {"data", Json::object({{"text", "ours, stamped late"}})}}));
+    });
+    settle();
+    EXPECT_EQ(chat().model().lastMessageTime(), sentAt + 1);
 }
 
 TEST(ChatUtilsTest, FindsTheFirstWebLinkAndCutsLongTexts) {

@@ -328,6 +328,9 @@ void MobileBillingsController::complete(const MobilePlatformPaymentResult& payme
             player.billingData->buy(done.grantedReward());
         done.signal_paymentSuccess.dispatch(done);
         _model->onBillingSuccess(done.product().productId);
+        // Our clock's stamp serves until the server's, taken when the receipt came in, is known.
+        sendCommand<CommandBillingGetLast>()->onClientExecute(
+            this, [this](CommandBillingGetLast& last) { _model->setLastUpdateData(last.lastUpdateDate()); });
     });
 }
 

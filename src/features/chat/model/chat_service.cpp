@@ -181,7 +181,12 @@ void ChatService::clearLog(const ChatType* chatType) {
 }
 
 void ChatService::addMessage(const ChatType* chatType, const Json& data) {
-    chats().getModel(chatType).addMessage(make<ChatLogMessage>(data));
+    const auto message = make<ChatLogMessage>(data);
+    // The post was stamped with our clock when it left; the server's stamp on its copy is the one that
+    // counts.
+    if (message->userId() == GameModel::player().id() && message->ctime() > 0)
+        chats().setLastMessageTime(message->ctime());
+    chats().getModel(chatType).addMessage(message);
 }
 
 void ChatService::banUser(const std::string& userId, double banUntil) {
