@@ -1,0 +1,82 @@
+// Windows of every feature look like one game's: titles on the ribbon across the frame's top edge.
+
+#include "features/ads/ui/ad_windows.h"
+#include "features/adventures/model/adventure_models.h"
+#include "features/adventures/model/adventures_manager.h"
+#include "features/adventures/ui/adventure_keys.h"
+#include "features/arena/ui/arena_refills.h"
+#include "game/core/game_core.h"
+#include "game/data/reward.h"
+#include "game/offers/offer_manager.h"
+#include "game/offers/player_offers.h"
+#include "game/player/game_model.h"
+#include "game/player/player.h"
+#include "game/ui/game_view.h"
+#include "game/ui/navigation/key_navigator.h"
+#include "support/client/player_driver.h"
+
+namespace velmora::test {
+namespace {
+
+class WindowLooks : public GameTest {
+protected:
+    WindowLooks() { server().options().specialOffers = true; }
+
+    void openPromoCodes() {
+        tap("btn_settings");
+        tap("button_promo_codes");
+    }
+    static Ref<AdventureModel> adventure(int id) { return core().events->adventure->model->byId(id); }
+    static Rect boundsOf(std::string_view name) { return element(name).getBounds(&stage()); }
+    void open(const std::function<void()>& opening) {
+        GamePopupManager::closeAll();
+        rest();
+        opening();
+        rest();
+    }
+};
+
+TEST_F(WindowLooks, TitlesStandOnTheRibbonAcrossTheFramesTopEdge) {
+    login();
+    arrange([](sandbox::Call& call) {
+        call.player.set("returningPlayer", true);
+        call.player.set("level", 60);
+    });
+    const struct {
+        const char* window;
+        const char* title;
+        const char* frame;
+        std::function<void()> open;
+    } windows[] = {
+        {"the promo codes", "tf_header", "dialog_frame", [&] { openPromoCodes(); }},
+        {"a promo code's gift", "tf_header", "dialog_frame",
+         [&] {
+             openPromoCodes();
+             type("tf_input_name", "welcome2027");
+             tap("button_activate");
+         }},
+        {"the welcome back", "tf_header", "dialog_frame",
+         [] {
+             view().navigator->navigateTo("offer_welcome_back", {},
+                                          WeakRef<PlayerSpecialOfferEntry>(
+                                              GameModel::player().specialOffer->getSpecialOfferById(120)));
+         }},
+        {"the arena's wait", "tf_header", "dialog_frame",
+         [] { make<ArenaCooldownAlertPopupMediator>()->open(); }},
+        {"the gifts' reward", "tf_header", "bg",
+         [] {
+             view().navigator->navigateTo(AdWindows::REWARD_MULTI_LINE, {},
+                                          RewardData(Json::parse(R"({"starmoney": 50})")));
+         }},
+        {"the harvest's rating", "title", "dialog_frame",
+         [] { view().navigator->navigateTo(AdventureWindowKeys::RATING, {}, adventure(1)); }},
+    };
+    for (const auto& [window, title, frame, opening] : windows) {
+        open(opening);
+        const Rect label = boundsOf(title);
+        EXPECT_NEAR(label.y + label.height / 2, boundsOf(frame).y, 24) << window;
+    }
+}
+
+} // namespace
+} // namespace velmora::test
