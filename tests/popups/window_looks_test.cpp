@@ -1,10 +1,13 @@
-// Windows of every feature look like one game's: titles on the ribbon across the frame's top edge.
+// Windows of every feature look like one game's: titles on the ribbon across the frame's top edge, and frames
+// that stretch by their slices.
 
+#include "display/image.h"
 #include "features/ads/ui/ad_windows.h"
 #include "features/adventures/model/adventure_models.h"
 #include "features/adventures/model/adventures_manager.h"
 #include "features/adventures/ui/adventure_keys.h"
 #include "features/arena/ui/arena_refills.h"
+#include "features/league/ui/league_windows.h"
 #include "game/core/game_core.h"
 #include "game/data/reward.h"
 #include "game/offers/offer_manager.h"
@@ -76,6 +79,13 @@ TEST_F(WindowLooks, TitlesStandOnTheRibbonAcrossTheFramesTopEdge) {
         const Rect label = boundsOf(title);
         EXPECT_NEAR(label.y + label.height / 2, boundsOf(frame).y, 24) << window;
     }
+}
+
+TEST_F(WindowLooks, TheLeaguesTriesWindowStretchesItsFrameBySlices) {
+    login(Profile::Veteran);
+    open([] { ArenaLeagueBuyTriesPopup::show({}); });
+    EXPECT_NE(as<Scale9Image>(&element("bg")), nullptr)
+        << "a frame stretched as one picture swells its corners";
 }
 
 } // namespace
