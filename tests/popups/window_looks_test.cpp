@@ -1,5 +1,5 @@
-// Windows of every feature look like one game's: titles on the ribbon across the frame's top edge, and frames
-// that stretch by their slices.
+// Windows of every feature look like one game's: titles on the ribbon across the frame's top edge, frames
+// that stretch by their slices, and nothing of the screen's counters over a title.
 
 #include "display/image.h"
 #include "features/ads/ui/ad_windows.h"
@@ -16,6 +16,8 @@
 #include "game/player/player.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
+#include "game/ui/resources/popup_resource_list.h"
+#include "sandbox/adventure.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {
@@ -86,6 +88,19 @@ TEST_F(WindowLooks, TheLeaguesTriesWindowStretchesItsFrameBySlices) {
     open([] { ArenaLeagueBuyTriesPopup::show({}); });
     EXPECT_NE(as<Scale9Image>(&element("bg")), nullptr)
         << "a frame stretched as one picture swells its corners";
+}
+
+// The special shop counts each of its goods beside the currency, from the right over half its band.
+TEST_F(WindowLooks, TheCountersOverAFullScreenShopLeaveItsTitleClear) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "new_year"); });
+    open([] {
+        view().navigator->navigateTo(AdventureWindowKeys::SPECIAL_SHOP, {},
+                                     Ref<AdventureAction>(adventure(2)->getAction("shop_new_year_special")));
+    });
+    const Rect title = boundsOf("title");
+    const Rect counters = GamePopupManager::instance().resourcePanel().panel()->getBounds(&stage());
+    EXPECT_LT(title.x + title.width, counters.x);
 }
 
 } // namespace
