@@ -1,5 +1,6 @@
 // Windows of every feature look like one game's: titles on the ribbon across the frame's top edge, frames
-// that stretch by their slices, and nothing of the screen's counters over a title.
+// that stretch by their slices, nothing of the screen's counters over a title, and texts that end inside
+// their panels.
 
 #include "display/image.h"
 #include "features/ads/ui/ad_windows.h"
@@ -7,6 +8,7 @@
 #include "features/adventures/model/adventures_manager.h"
 #include "features/adventures/ui/adventure_keys.h"
 #include "features/arena/ui/arena_refills.h"
+#include "features/billing/ui/vip_popups.h"
 #include "features/league/ui/league_windows.h"
 #include "game/core/game_core.h"
 #include "game/data/reward.h"
@@ -101,6 +103,17 @@ TEST_F(WindowLooks, TheCountersOverAFullScreenShopLeaveItsTitleClear) {
     const Rect title = boundsOf("title");
     const Rect counters = GamePopupManager::instance().resourcePanel().panel()->getBounds(&stage());
     EXPECT_LT(title.x + title.width, counters.x);
+}
+
+// A label of a number of lines grows with its text, but the panel around it keeps the height of those lines.
+TEST_F(WindowLooks, EveryVipLevelsBenefitsEndInsideTheirPanel) {
+    login(Profile::Veteran);
+    for (int vip = 1; vip <= 10; ++vip) {
+        open([&] { make<VipLevelUpPopupMediator>(GameModel::player(), vip)->open(); });
+        const Rect benefits = boundsOf("tf_benefits");
+        EXPECT_LE(benefits.y + as<Label>(&element("tf_benefits"))->textSize().y, boundsOf("button_ok").y)
+            << "VIP " << vip;
+    }
 }
 
 } // namespace
