@@ -1,6 +1,6 @@
 // Windows of every feature look like one game's: titles on the ribbon across the frame's top edge, frames
-// that stretch by their slices, nothing of the screen's counters over a title, and texts that end inside
-// their panels.
+// that stretch by their slices, nothing of the screen's counters over a title, texts that end inside their
+// panels, and windows low enough to leave their ribbon on the screen.
 
 #include "display/image.h"
 #include "features/ads/ui/ad_windows.h"
@@ -18,6 +18,7 @@
 #include "game/player/player.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
+#include "game/ui/popups/popup_list.h"
 #include "game/ui/resources/popup_resource_list.h"
 #include "sandbox/adventure.h"
 #include "support/client/player_driver.h"
@@ -113,6 +114,22 @@ TEST_F(WindowLooks, EveryVipLevelsBenefitsEndInsideTheirPanel) {
         const Rect benefits = boundsOf("tf_benefits");
         EXPECT_LE(benefits.y + as<Label>(&element("tf_benefits"))->textSize().y, boundsOf("button_ok").y)
             << "VIP " << vip;
+    }
+}
+
+// The ribbon rises 24 above the frame, so on a 16:9 screen a window is at most 592 tall.
+TEST_F(WindowLooks, TheTallestWindowsLeaveTheirRibbonOnTheScreen) {
+    login(Profile::Veteran);
+    const struct {
+        const char* window;
+        std::function<void()> open;
+    } windows[] = {
+        {"the bank", [] { PopupList::instance().dialog_bank(); }},
+        {"the chat", [&] { tap("btn_chat"); }},
+    };
+    for (const auto& [window, opening] : windows) {
+        open(opening);
+        EXPECT_GE(boundsOf("dialog_frame").y, 24) << window;
     }
 }
 
