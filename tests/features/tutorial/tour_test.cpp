@@ -131,6 +131,33 @@ TEST_F(Tour, ARestartResumesAfterTheLastSavedStep) {
     waitUntil([] { return says(5); });
 }
 
+// A restart begins in the town, so the tour leads to the map again before it speaks of the pass.
+TEST_F(Tour, ARestartOnTheMapLeadsBackThereFromTheTown) {
+    login();
+    tapAside();
+    tap("button_campaign");
+    ASSERT_TRUE(says(3));
+    restart();
+    EXPECT_EQ(topWindowName(), "");
+    EXPECT_FALSE(says(3));
+    EXPECT_TRUE(says(2));
+    StageDriver::tap(&element("btn_inventory"));
+    rest();
+    EXPECT_EQ(topWindowName(), "");
+    tap("button_campaign");
+    EXPECT_TRUE(says(3));
+    tap("world_1/minor$0");
+    waitUntil(isBattleShown);
+}
+
+// The progress that a restart on the map left before its step saved nothing.
+TEST_F(Tour, AnEarlierSaveOnTheMapResumesInTheTown) {
+    resumeAt(2);
+    EXPECT_TRUE(says(2));
+    tap("button_campaign");
+    EXPECT_TRUE(says(3));
+}
+
 TEST_F(Tour, OnTheProfileEveryButtonWorksAndClosingTheNicknameWindowEndsTheFirstChain) {
     resumeAt(8);
     ASSERT_TRUE(says(14));
@@ -143,7 +170,7 @@ TEST_F(Tour, OnTheProfileEveryButtonWorksAndClosingTheNicknameWindowEndsTheFirst
     frames(2);
     EXPECT_TRUE(Tutorial::flags().mainTutorialCompleted());
     EXPECT_TRUE(Tutorial::flags().checkChainComplete("firstSteps"));
-    EXPECT_EQ(serverPlayer()["tutorial"]["1"].asInt(), 9);
+    EXPECT_EQ(serverPlayer()["tutorial"]["1"].asInt(), 22) << "passed for good";
     expectModelMatchesFreshLogin();
 }
 
@@ -183,12 +210,26 @@ TEST_F(Tour, AClanMemberWhoHasNotSeenTheClanScreenIsLedThere) {
     EXPECT_FALSE(says(Translate::translate("UI_TUTORIAL_CLAN_SCREEN_PROMPT")));
 }
 
-// Past the first chain and at the clans' level: the second points at the guild, which alone reacts.
+// What the last steps of the chains saved; a later start finds every chain passed, and runs none.
+TEST_F(Tour, ChainsPassedBeforeARestartStayPassed) {
+    login();
+    arrange([](sandbox::Call& call) { call.player.objectAt("tutorial").set(1, 9).set(2, 3).set(3, 3); });
+    for (const char* chain : {"firstSteps", "clanIntro", "arenaHint"})
+        EXPECT_TRUE(Tutorial::flags().checkChainComplete(chain)) << chain;
+    restart();
+    EXPECT_FALSE(Tutorial::tutorialInProgress());
+    for (const char* chain : {"firstSteps", "clanIntro", "arenaHint"})
+        EXPECT_TRUE(Tutorial::flags().checkChainComplete(chain)) << chain;
+    expectModelMatchesFreshLogin();
+}
+
+// Past the first chain, as its last step saved it, and at the clans' level: the second points at the guild,
+// which alone reacts.
 TEST_F(Tour, AtTheClansLevelAnArrowPointsAtTheGuild) {
     login();
     arrange([](sandbox::Call& call) {
         call.player.set("level", 15);
-        call.player.objectAt("tutorial").set(1, 20).set(3, 4);
+        call.player.objectAt("tutorial").set(1, 9).set(3, 3);
     });
     ASSERT_TRUE(says(15));
     EXPECT_TRUE(Tutorial::inputIsBlocked());
