@@ -1,10 +1,14 @@
 #include "base/translate.h"
+#include "battle/engine/hero.h"
 #include "controls/label.h"
 #include "display/image.h"
 #include "features/battles/model/mode_threads.h"
 #include "features/battles/ui/battle_controller.h"
 #include "features/battles/ui/battle_screen.h"
 #include "features/battles/ui/hud/battle_gui_mediator.h"
+#include "features/battles/ui/scene/battle_hero.h"
+#include "features/battles/ui/scene/battle_mediator_objects.h"
+#include "features/battles/ui/scene/hero_view.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/player/player.h"
@@ -63,6 +67,17 @@ protected:
         login(profile);
         arrange([progress](sandbox::Call& call) { call.player.objectAt("tutorial").set(1, progress); });
     }
+    /// The player's heroes whose figures stand within the screen.
+    static int heroesInSight() {
+        const BattleMediatorObjects* objects = BattleScreen::instance().objects();
+        const Rect screen{0, 0, static_cast<double>(stage().stageWidth()),
+                          static_cast<double>(stage().stageHeight())};
+        int seen = 0;
+        for (const Ref<BattleHero>& hero : objects ? objects->getAllHeroes() : std::vector<Ref<BattleHero>>{})
+            seen += objects->isPlayerSideTeam(*hero->hero->team) && hero->view->graphics()->stage() &&
+                    hero->view->graphics()->getBounds(nullptr).intersects(screen);
+        return seen;
+    }
     static bool battlePaused() {
         const BattleThread* thread = BattleScreen::instance().thread();
         return thread && thread->controller() && thread->controller()->isPaused();
@@ -103,8 +118,10 @@ TEST_F(Tour, TheFirstMissionIsFoughtAsTheTourScriptsIt) {
     rest();
     EXPECT_TRUE(Tutorial::flags().tutorialMission());
     EXPECT_TRUE(dynamic_cast<TutorialMissionBattleThread*>(BattleScreen::instance().thread()));
-    ASSERT_TRUE(says(5));
+    // Once the heroes have come onto the field.
+    waitUntil([] { return says(5); });
     EXPECT_TRUE(battlePaused());
+    EXPECT_EQ(heroesInSight(), 3) << "they are told to watch their heroes";
     EXPECT_FALSE(isShown("button_pause"));
     tapAside();
     EXPECT_FALSE(battlePaused());
