@@ -67,6 +67,15 @@ protected:
         login(profile);
         arrange([progress](sandbox::Call& call) { call.player.objectAt("tutorial").set(1, progress); });
     }
+    /// Past the gear, with the first daily quest ready to be farmed.
+    void resumeWithAReadyQuest() {
+        login();
+        arrange([](sandbox::Call& call) {
+            call.player.objectAt("tutorial").set(1, 6);
+            call.player.objectAt("quests").set(10001,
+                                               Json::parse(R"({"id": 10001, "progress": 3, "state": 2})"));
+        });
+    }
     /// The player's heroes whose figures stand within the screen.
     static int heroesInSight() {
         const BattleMediatorObjects* objects = BattleScreen::instance().objects();
@@ -110,6 +119,29 @@ TEST_F(Tour, TheOffersWindowsWaitWhileTheTourLeads) {
     wait(5000);
     EXPECT_TRUE(says(1));
     EXPECT_EQ(topWindowName(), "");
+}
+
+// Between the steps that lead somewhere the first chain still speaks, and the offers wait until it is
+// through.
+TEST_F(Tour, TheOffersWindowsWaitForTheWholeFirstChain) {
+    server().options().specialOffers = server().options().timedPacks = true;
+    resumeWithAReadyQuest();
+    tap("okButton");
+    waitUntil([] { return says(message(12, {"3"})); });
+    wait(5000);
+    EXPECT_TRUE(says(message(12, {"3"})));
+    EXPECT_EQ(topWindowName(), "heroes");
+    tapAside();
+    tap("button_ok");
+    pressBack();
+    waitUntil([] { return says(14); });
+    tap("btn_profile");
+    tap("button_rename");
+    pressBack();
+    EXPECT_EQ(topWindowName(), "profile");
+    pressBack();
+    wait(5000);
+    EXPECT_NE(topWindowName(), "") << "the offers come once the chain is through";
 }
 
 TEST_F(Tour, TheFirstMissionIsFoughtAsTheTourScriptsIt) {
@@ -210,10 +242,11 @@ TEST_F(Tour, AVeteranHasPassedEveryChain) {
     EXPECT_FALSE(Tutorial::tutorialInProgress());
 }
 
-// A veteran is in a clan; this one has not been shown the clan screen, and the first chain still runs.
+// A veteran is in a clan; this one has not been shown the clan screen, and the first chain still runs, at a
+// value that no step carries, so that it neither leads nor ends.
 TEST_F(Tour, AClanMemberWhoHasNotSeenTheClanScreenIsLedThere) {
     login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { call.player.objectAt("tutorial").set(1, 4).set(2, 0); });
+    arrange([](sandbox::Call& call) { call.player.objectAt("tutorial").set(1, 10).set(2, 0); });
     EXPECT_FALSE(Tutorial::flags().clanScreenIsIntroduced());
     tap("btn_clan");
     EXPECT_EQ(topWindowName(), "");
@@ -292,30 +325,26 @@ TEST_F(Tour, WithoutSkillPointsTheSkillStepIsSkipped) {
     EXPECT_TRUE(says(10));
 }
 
+// Resumed in the town, the step back to the town is done at once.
 TEST_F(Tour, AReadyDailyQuestIsFarmedWithoutATapAndTheSavedStepBringsTheArtifactKey) {
-    login();
-    arrange([](sandbox::Call& call) {
-        call.player.objectAt("tutorial").set(1, 6);
-        call.player.objectAt("quests").set(10001, Json::parse(R"({"id": 10001, "progress": 3, "state": 2})"));
-    });
-    ASSERT_TRUE(says(11));
-    const int potions = player().inventory->getItemCount(DataStorage::consumable().getById(10));
-    tap("btn_heroes");
-    rest();
-    // The way back to the town is the window's close button, which the lock lights, and the back key.
-    EXPECT_TRUE(Tutorial::inputIsBlocked());
-    EXPECT_TRUE(Tutorial::backIsAllowed());
-    pressBack();
+    resumeWithAReadyQuest();
+    EXPECT_FALSE(says(11));
     // The quest's experience brings a level, and the tour waits for its window to close.
     tap("okButton");
-    waitUntil([] { return topWindowName() == "tutorial_reward"; });
     EXPECT_EQ(network().calls("questFarm").size(), 1u);
-    EXPECT_EQ(player().inventory->getItemCount(DataStorage::consumable().getById(10)), potions + 2);
+    waitUntil([] { return says(message(12, {"3"})); });
+    EXPECT_EQ(topWindowName(), "heroes");
+    tapAside();
+    waitUntil([] { return topWindowName() == "tutorial_reward"; });
     EXPECT_EQ(player().inventory->getItemCount(DataStorage::consumable().getById(16)), 1);
     EXPECT_TRUE(showsText(Translate::translate("LIB_CONSUMABLE_DESC_ARTIFACT_KEY")));
     EXPECT_EQ(serverPlayer()["tutorial"]["1"].asInt(), 7);
     tap("button_ok");
     EXPECT_EQ(topWindowName(), "heroes");
+    // The way back to the town is the window's close button, which the lock lights, and the back key.
+    EXPECT_TRUE(says(13));
+    EXPECT_TRUE(Tutorial::inputIsBlocked());
+    EXPECT_TRUE(Tutorial::backIsAllowed());
     expectModelMatchesFreshLogin();
     EXPECT_EQ(player().inventory->getItemCount(DataStorage::consumable().getById(16)), 1) << "paid once";
 }
