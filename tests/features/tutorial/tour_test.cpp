@@ -9,6 +9,7 @@
 #include "features/battles/ui/scene/battle_hero.h"
 #include "features/battles/ui/scene/battle_mediator_objects.h"
 #include "features/battles/ui/scene/hero_view.h"
+#include "game/config/player_settings.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/player/player.h"
@@ -167,6 +168,35 @@ TEST_F(Tour, TheFirstMissionIsFoughtAsTheTourScriptsIt) {
     EXPECT_FALSE(Tutorial::flags().tutorialMission());
     EXPECT_EQ(player().tutorial->getChainProgress(1), 4);
     expectModelMatchesFreshLogin();
+}
+
+// The tour's own sound switch stands above the lock, over the battle's, and shows the same setting.
+TEST_F(Tour, TheToursSoundSwitchCoversTheBattlesOwn) {
+    reachTheFirstMission();
+    waitUntil([] { return says(5); });
+    std::vector<DisplayObject*> switches;
+    for (DisplayObject* object : shownObjects(stage()))
+        if (object->name() == "button_sound")
+            switches.push_back(object);
+    ASSERT_EQ(switches.size(), 2u);
+    EXPECT_EQ(switches[0]->getBounds(nullptr), switches[1]->getBounds(nullptr));
+    // Selected, and showing the one face that says so.
+    const auto showsTheSetting = [this, &switches] {
+        const bool on = player().settings->playSounds->getValue();
+        return std::ranges::all_of(switches, [on](DisplayObject* object) {
+            std::vector<std::string> faces;
+            for (DisplayObject* shown : shownObjects(*object))
+                if (shown->name().starts_with("toggle_"))
+                    faces.push_back(shown->name());
+            return as<ClipToggleButton>(object->companion())->isSelected() == on &&
+                   faces == std::vector<std::string>{on ? "toggle_on" : "toggle_off"};
+        });
+    };
+    EXPECT_TRUE(showsTheSetting());
+    StageDriver::tap(switches.back());
+    rest();
+    EXPECT_FALSE(player().settings->playSounds->getValue());
+    EXPECT_TRUE(showsTheSetting());
 }
 
 TEST_F(Tour, ARestartResumesAfterTheLastSavedStep) {
