@@ -290,5 +290,21 @@ TEST_F(LeagueHubOpening, AHubWaitingForTheModelBuildsAfterAResetAndBelowTheLevel
     EXPECT_TRUE(showsText("35"));
 }
 
+TEST_F(LeagueJourney, TheToursSecondPageFramesTheFightButtonAndItsOkLeavesItClear) {
+    server().options().leagueTour = true;
+    login(Profile::Veteran);
+    rest();
+    openHub();
+    wait(2500);
+    tap("button_ok");
+    wait(3500);
+
+    const Rect fight = element("start_button").getBounds(nullptr);
+    const Rect panel = element("start_panel").getBounds(nullptr);
+    EXPECT_TRUE(panel.contains(fight.center()));
+    EXPECT_LE(panel.right(), fight.right() + 20);
+    EXPECT_FALSE(element("button_ok").getBounds(nullptr).intersects(fight));
+}
+
 } // namespace
 } // namespace velmora::test
