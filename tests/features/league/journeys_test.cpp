@@ -290,12 +290,17 @@ TEST_F(LeagueHubOpening, AHubWaitingForTheModelBuildsAfterAResetAndBelowTheLevel
     EXPECT_TRUE(showsText("35"));
 }
 
-TEST_F(LeagueJourney, TheToursSecondPageFramesTheFightButtonAndItsOkLeavesItClear) {
+TEST_F(LeagueJourney, TheToursPagesFrameTheButtonsTheySpeakOfAndItsOkLeavesTheFightClear) {
     server().options().leagueTour = true;
     login(Profile::Veteran);
     rest();
     openHub();
     wait(2500);
+    for (const auto& [panel, button] :
+         {std::pair{"shop_panel", "shop_button"}, {"defense_panel", "defence_button"}})
+        EXPECT_NEAR(element(panel).getBounds(nullptr).center().x,
+                    element(button).getBounds(nullptr).center().x, 4)
+            << panel;
     tap("button_ok");
     wait(3500);
 
