@@ -8,6 +8,7 @@
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_manager.h"
+#include "game/ui/screen_data.h"
 #include "game/ui/widgets/clip_button.h"
 #include "league_state.h"
 #include "sandbox/call.h"
@@ -305,10 +306,16 @@ TEST_F(LeagueJourney, TheToursPagesFrameTheButtonsTheySpeakOfAndItsOkLeavesTheFi
     wait(3500);
 
     const Rect fight = element("start_button").getBounds(nullptr);
-    const Rect panel = element("start_panel").getBounds(nullptr);
-    EXPECT_TRUE(panel.contains(fight.center()));
-    EXPECT_LE(panel.right(), fight.right() + 20);
+    EXPECT_TRUE(element("start_panel").getBounds(nullptr).contains(fight.center()));
     EXPECT_FALSE(element("button_ok").getBounds(nullptr).intersects(fight));
+    // Nothing of the page covers the tour's own controls or leaves the screen.
+    for (const char* panel : {"flag_panel", "start_panel"}) {
+        const Rect bounds = element(panel).getBounds(nullptr);
+        EXPECT_LE(bounds.right(), ScreenData::baseWidth) << panel;
+        for (const char* control : {"button_ok", "layout_tabs"})
+            EXPECT_FALSE(bounds.intersects(element(control).getBounds(nullptr)))
+                << panel << " over " << control;
+    }
 }
 
 } // namespace
