@@ -12,7 +12,8 @@ public:
 };
 
 /// The art of the common windows, and the library that other packed clip files link to.
-/// A window builds its clip from it by name: `popupTheme().create<ShopPopupClip>("dialog_shop")`.
+/// Its window and widget clips are made by factories declared beside their classes, each one call of
+/// `create`: `Ref<PopupSideTab> create_side_dialog_tab()` makes the clip "dialog_side_tab".
 class RsxPopupTheme : public RsxGameAsset {
 public:
     static constexpr std::string_view IDENT = "dialog_basic";
