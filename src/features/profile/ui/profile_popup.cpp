@@ -2,6 +2,7 @@
 
 #include "features/profile/model/users_manager.h"
 #include "features/profile/ui/player_summary.h"
+#include "game/assets/popup_theme.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/profile_storages.h"
@@ -63,11 +64,15 @@ public:
     Child<GameScrolledListClip> looks{this, "looks"};
 };
 
+Ref<PlayerProfilePopupClip> create_dialog_player_profile() {
+    return popupTheme().create<PlayerProfilePopupClip>("dialog_profile");
+}
+
 class PlayerProfilePopup : public ThemePopup<PlayerProfilePopupClip, PlayerProfilePopupMediator>,
                            public ITutorialNodePresenter {
 public:
     explicit PlayerProfilePopup(PlayerProfilePopupMediator* owner)
-        : ThemePopup(owner, "dialog_profile", "profile") {}
+        : ThemePopup(owner, create_dialog_player_profile, "profile") {}
 
     TutorialNode tutorialNode() const override { return TutorialNavigator::PROFILE; }
 
