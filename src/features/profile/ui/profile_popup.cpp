@@ -26,13 +26,17 @@ public:
     Child<ClipSprite> icon_lock{this, "icon_lock"};
 };
 
+Ref<AvatarPickRendererClip> create_renderer_avatar_select() {
+    return popupTheme().create<AvatarPickRendererClip>("avatar_pick_renderer");
+}
+
 class LookRenderer : public ListItemRenderer<Look> {
 public:
     explicit LookRenderer(PlayerProfilePopupMediator* mediator) : _mediator(mediator) {}
 
 private:
     void initialize() override {
-        _clip = popupTheme().create<AvatarPickRendererClip>("profile_look");
+        _clip = create_renderer_avatar_select();
         _clip->graphics()->setName("look");
         _clip->signal_click.add(this, [this] { _mediator->action_wear(data()); });
         addChild(_clip->graphics());
