@@ -88,8 +88,8 @@ public:
                             bool showPreloader = true, std::optional<std::string> windowName = {});
 };
 
-/// The usual window: one clip of the popup theme, filled in by `build`. The clip comes from its factory, which
-/// is declared beside the clip's class, or else by its name. The item window's sale, shortened:
+/// The usual window: one clip of the popup theme, filled in by `build`. The clip comes from its factory,
+/// which is declared beside the clip's class, or else by its name. The item window's sale, shortened:
 ///
 ///     class ItemAmountPopup : public ThemePopup<SellItemPopupClip, ItemAmountMediator> {
 ///     public:
