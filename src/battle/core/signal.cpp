@@ -2,11 +2,20 @@
 
 #include "battle/core/exception.h"
 
+#include <vector>
+
 namespace velmora::battle {
+
+struct SignalList {
+    std::vector<AnyCallback> slots;
+    int users = 1;
+};
 
 namespace {
 
 constexpr int MAX_DEPTH = 100;
+/// Enough for the signals of several battles at once.
+constexpr std::size_t KEPT_LISTS = 4096;
 
 class DepthGuard {
 public:
@@ -21,11 +30,86 @@ private:
     int& _depth;
 };
 
+/// The lists of signals that are gone, kept with their room: a battle makes signals for nearly every cast and
+/// effect, and drops them all at its end.
+class ListPool {
+public:
+    ListPool() = default;
+    ListPool(const ListPool&) = delete;
+    ListPool& operator=(const ListPool&) = delete;
+    ~ListPool() {
+        for (SignalList* list : _free)
+            delete list;
+        closed = true;
+    }
+
+    SignalList* take() {
+        if (_free.empty())
+            return new SignalList;
+        SignalList* list = _free.back();
+        _free.pop_back();
+        list->slots.clear();
+        list->users = 1;
+        return list;
+    }
+
+    void keep(SignalList* list) {
+        if (_free.size() < KEPT_LISTS) {
+            _free.push_back(list);
+        } else {
+            delete list;
+        }
+    }
+
+    /// Signals that outlive their thread's pool free their lists themselves.
+    static inline thread_local bool closed = false;
+
+private:
+    std::vector<SignalList*> _free;
+};
+
+thread_local ListPool pool;
+
+SignalList* newList() {
+    return ListPool::closed ? new SignalList : pool.take();
+}
+
+void release(SignalList* list) {
+    if (!list || --list->users > 0)
+        return;
+    if (ListPool::closed) {
+        delete list;
+    } else {
+        pool.keep(list);
+    }
+}
+
+/// A dispatch's hold on the list it began with.
+class ListHold {
+public:
+    explicit ListHold(SignalList* list) : _list(list) {
+        if (_list)
+            ++_list->users;
+    }
+    ListHold(const ListHold&) = delete;
+    ListHold& operator=(const ListHold&) = delete;
+    ~ListHold() { release(_list); }
+
+    const AnyCallback& operator[](std::size_t i) const { return _list->slots[i]; }
+
+private:
+    SignalList* _list;
+};
+
 } // namespace
+
+SignalBase::~SignalBase() {
+    release(_callbacks);
+}
 
 int SignalBase::find(const AnyCallback& callback) const {
     for (std::size_t i = _count; i-- > 0;) {
-        if ((*_callbacks)[i] == callback)
+        if (_callbacks->slots[i] == callback)
             return static_cast<int>(i);
     }
     return -1;
@@ -35,10 +119,11 @@ void SignalBase::insert(const AnyCallback& callback) {
     if (find(callback) >= 0)
         return;
     if (!_callbacks)
-        _callbacks = std::make_shared<List>();
-    if (_count == _callbacks->size())
-        _callbacks->emplace_back();
-    (*_callbacks)[_count++] = callback;
+        _callbacks = newList();
+    std::vector<AnyCallback>& slots = _callbacks->slots;
+    if (_count == slots.size())
+        slots.emplace_back();
+    slots[_count++] = callback;
 }
 
 bool SignalBase::erase(const AnyCallback& callback) {
@@ -46,10 +131,13 @@ bool SignalBase::erase(const AnyCallback& callback) {
     if (index < 0)
         return false;
     if (_blocked) {
-        _callbacks = std::make_shared<List>(*_callbacks);
+        SignalList* copy = newList();
+        copy->slots = _callbacks->slots;
+        release(std::exchange(_callbacks, copy));
         _blocked = false;
     }
-    (*_callbacks)[static_cast<std::size_t>(index)] = (*_callbacks)[--_count];
+    std::vector<AnyCallback>& slots = _callbacks->slots;
+    slots[static_cast<std::size_t>(index)] = slots[--_count];
     return true;
 }
 
@@ -57,7 +145,7 @@ bool SignalBase::removeAll() {
     if (_count == 0)
         return false;
     if (_blocked) {
-        _callbacks = nullptr;
+        release(std::exchange(_callbacks, nullptr));
         _blocked = false;
     }
     _count = 0;
@@ -71,9 +159,9 @@ void SignalBase::dispatch(void* const* arguments) {
                         std::string("too deep invocation in SignalNotifier ") + _name);
     }
     _blocked = true;
-    const std::shared_ptr<List> callbacks = _callbacks;
+    const ListHold callbacks(_callbacks);
     for (std::size_t i = _count; i-- > 0;)
-        (*callbacks)[i].invoke(arguments);
+        callbacks[i].invoke(arguments);
     _blocked = false;
 }
 
