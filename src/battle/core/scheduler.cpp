@@ -57,7 +57,7 @@ CallbackNode* Scheduler::schedule(const AnyCallback& callback, double at) {
 }
 
 void Scheduler::scheduleSequence(double delay, double count, const AnyCallback& action,
-                                 const AnyCallback& final, std::vector<CallbackNode*>* nodes) {
+                                 const AnyCallback& final, RecycledVector<CallbackNode*>* nodes) {
     const int steps = toInt32(count);
     if (steps > MAX_SEQUENCE_LENGTH) {
         throw Exception(ExceptionType::ArgumentError,
