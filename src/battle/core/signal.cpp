@@ -1,21 +1,22 @@
 #include "battle/core/signal.h"
 
 #include "battle/core/exception.h"
+#include "battle/core/recycled.h"
 
-#include <vector>
+#include <new>
 
 namespace velmora::battle {
 
 struct SignalList {
-    std::vector<AnyCallback> slots;
+    RecycledVector<AnyCallback> slots;
     int users = 1;
 };
 
 namespace {
 
 constexpr int MAX_DEPTH = 100;
-/// Enough for the signals of several battles at once.
-constexpr std::size_t KEPT_LISTS = 4096;
+/// Most signals have a few listeners.
+constexpr std::size_t FIRST_ROOM = 4;
 
 class DepthGuard {
 public:
@@ -30,58 +31,16 @@ private:
     int& _depth;
 };
 
-/// The lists of signals that are gone, kept with their room: a battle makes signals for nearly every cast and
-/// effect, and drops them all at its end.
-class ListPool {
-public:
-    ListPool() = default;
-    ListPool(const ListPool&) = delete;
-    ListPool& operator=(const ListPool&) = delete;
-    ~ListPool() {
-        for (SignalList* list : _free)
-            delete list;
-        closed = true;
-    }
-
-    SignalList* take() {
-        if (_free.empty())
-            return new SignalList;
-        SignalList* list = _free.back();
-        _free.pop_back();
-        list->slots.clear();
-        list->users = 1;
-        return list;
-    }
-
-    void keep(SignalList* list) {
-        if (_free.size() < KEPT_LISTS) {
-            _free.push_back(list);
-        } else {
-            delete list;
-        }
-    }
-
-    /// Signals that outlive their thread's pool free their lists themselves.
-    static inline thread_local bool closed = false;
-
-private:
-    std::vector<SignalList*> _free;
-};
-
-thread_local ListPool pool;
-
+// A battle makes signals for nearly every cast and effect, and drops them all at its end.
 SignalList* newList() {
-    return ListPool::closed ? new SignalList : pool.take();
+    return new (takeRecycled(sizeof(SignalList))) SignalList;
 }
 
 void release(SignalList* list) {
     if (!list || --list->users > 0)
         return;
-    if (ListPool::closed) {
-        delete list;
-    } else {
-        pool.keep(list);
-    }
+    list->~SignalList();
+    giveRecycled(list, sizeof(SignalList));
 }
 
 /// A dispatch's hold on the list it began with.
@@ -118,9 +77,11 @@ int SignalBase::find(const AnyCallback& callback) const {
 void SignalBase::insert(const AnyCallback& callback) {
     if (find(callback) >= 0)
         return;
-    if (!_callbacks)
+    if (!_callbacks) {
         _callbacks = newList();
-    std::vector<AnyCallback>& slots = _callbacks->slots;
+        _callbacks->slots.reserve(FIRST_ROOM);
+    }
+    RecycledVector<AnyCallback>& slots = _callbacks->slots;
     if (_count == slots.size())
         slots.emplace_back();
     slots[_count++] = callback;
@@ -136,7 +97,7 @@ bool SignalBase::erase(const AnyCallback& callback) {
         release(std::exchange(_callbacks, copy));
         _blocked = false;
     }
-    std::vector<AnyCallback>& slots = _callbacks->slots;
+    RecycledVector<AnyCallback>& slots = _callbacks->slots;
     slots[static_cast<std::size_t>(index)] = slots[--_count];
     return true;
 }
