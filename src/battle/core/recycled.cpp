@@ -24,6 +24,7 @@ struct Janitor {
         }
     }
 
+    /// Set by the first block taken, so that the thread's janitor exists, and so runs, once it has work.
     bool armed = false;
 };
 

@@ -9,6 +9,18 @@ namespace velmora::battle {
 
 namespace recycling {
 
+// Under the address sanitizer every block goes back to the heap at once, so that a use after free in a
+// battle is still caught.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool ENABLED = false;
+#else
+inline constexpr bool ENABLED = true;
+#endif
+#else
+inline constexpr bool ENABLED = true;
+#endif
+
 inline constexpr std::size_t SMALLEST = 16;
 /// Blocks of 16 bytes to 32 kB, the size of an arena's block; larger ones come from the heap each time.
 inline constexpr std::size_t SIZES = 12;
@@ -45,7 +57,7 @@ void giveToHeap(void* block);
 inline void* takeRecycled(std::size_t bytes) {
     using namespace recycling;
     const std::size_t index = sizeIndex(bytes);
-    if (index < SIZES) {
+    if (ENABLED && index < SIZES) {
         if (FreeBlock* block = bins.free[index]) {
             bins.free[index] = block->next;
             bins.kept[index] -= SMALLEST << index;
@@ -58,7 +70,7 @@ inline void* takeRecycled(std::size_t bytes) {
 inline void giveRecycled(void* block, std::size_t bytes) {
     using namespace recycling;
     const std::size_t index = sizeIndex(bytes);
-    if (index < SIZES && bins.kept[index] < KEPT_BYTES) {
+    if (ENABLED && index < SIZES && bins.kept[index] < KEPT_BYTES) {
         bins.free[index] = new (block) FreeBlock{bins.free[index]};
         bins.kept[index] += SMALLEST << index;
         return;
