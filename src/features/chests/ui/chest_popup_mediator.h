@@ -127,4 +127,9 @@ private:
     ChestRewardPresentation::List _heroes;
 };
 
+class ChestRewardHeroesListPopUpClip;
+
+/// The heroes that the town chest may give.
+Ref<ChestRewardHeroesListPopUpClip> create_dialog_chest_reward_hero_list();
+
 } // namespace velmora

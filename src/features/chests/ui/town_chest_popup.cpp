@@ -346,6 +346,8 @@ public:
     }
 };
 
+} // namespace
+
 class ChestRewardHeroesListPopUpClip : public PopupClipBase {
 public:
     Child<ClipList<ChestRewardHeroesListRendererClip>> list{
@@ -356,6 +358,8 @@ public:
 Ref<ChestRewardHeroesListPopUpClip> create_dialog_chest_reward_hero_list() {
     return popupTheme().create<ChestRewardHeroesListPopUpClip>("popup_chest_reward_hero_list");
 }
+
+namespace {
 
 class ChestRewardHeroesListPopUp
     : public ThemePopup<ChestRewardHeroesListPopUpClip, ChestRewardHeroesListPopUpMediator>,
