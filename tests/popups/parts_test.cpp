@@ -135,6 +135,7 @@ TEST_F(PopupParts, EveryFactoryOfTheThemeBuildsItsClipWithAllItsChildren) {
         factory("popup_hero_description_info", create_dialog_hero_description),
         factory("popup_skin_info", create_dialog_skin_info),
         factory("popup_chest_reward_hero_list", create_dialog_chest_reward_hero_list),
+        factory("chest_reward_hero_list_item", create_dialog_chest_reward_hero_list_item),
         factory("dialog_hero_select", create_dialog_hero_select),
         factory("dialog_tower_team_gather", create_dialog_tower_team_gather),
         factory("dialog_arena_team_gather", create_dialog_arena_team_gather),
