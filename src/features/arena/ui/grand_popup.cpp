@@ -187,11 +187,8 @@ private:
         clip->tf_placement_amount->setText(
             Translate::translateArgs("UI_DIALOG_GRAND_PLACEMENT_REWARD", mediator->coinsByHour()));
         const bool placed = mediator->place() != 0;
-        for (ClipButtonLabeled* button : {static_cast<ClipButtonLabeled*>(clip->button_start),
-                                          static_cast<ClipButtonLabeled*>(clip->button_collect)}) {
-            button->setEnabled(placed);
-            button->graphics()->setAlpha(placed ? 1 : 0.5);
-        }
+        setAvailable(*clip->button_start, placed);
+        updateCollect();
         for (ClipLabel* label : {clip->tf_label_1.get(), clip->tf_label_2.get(), clip->tf_label_3.get(),
                                  clip->tf_label_power.get(), clip->tf_power.get()})
             label->setVisible(placed);
@@ -227,6 +224,17 @@ private:
             return;
         clip->icon_has_reward->graphics()->setVisible(false);
         clip->tf_amount->setText(NumberUtils::numberToString(mediator->farmableCoins()));
+        updateCollect();
+    }
+
+    /// Only a placed player with coins waiting has something to collect.
+    void updateCollect() {
+        setAvailable(*clip->button_collect, mediator->place() != 0 && mediator->farmableCoins() > 0);
+    }
+
+    static void setAvailable(ClipButtonLabeled& button, bool available) {
+        button.setEnabled(available);
+        button.graphics()->setAlpha(available ? 1 : 0.5);
     }
 
     void tick() {

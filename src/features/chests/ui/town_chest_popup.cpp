@@ -22,6 +22,7 @@
 #include "game/ui/popups/popup.h"
 #include "game/ui/popups/popup_background.h"
 #include "game/ui/tiles/hero_portrait.h"
+#include "game/ui/tiles/item_tiles.h"
 #include "game/ui/widgets/clip_list.h"
 
 namespace velmora {
@@ -301,12 +302,7 @@ private:
         clip->tf_label_item_name->graphics()->setVisible(!multi);
         clip->tf_item_name->graphics()->setVisible(!multi);
         if (multi) {
-            std::vector<Ref<ChestRewardPopupRenderer>>& cells = clip->multi_reward_list->items;
-            for (size_t i = 0; i < cells.size(); ++i) {
-                cells[i]->graphics()->setVisible(i < items.size());
-                if (i < items.size())
-                    cells[i]->setData(items[i]);
-            }
+            showItemsInTiles(clip->multi_reward_list->items, items);
             clip->tf_label_item_name_multi->setText(translate("UI_CHEST_REWARD_MULTI"));
         } else if (!items.empty()) {
             clip->reward_item->setData(items.front());
