@@ -26,7 +26,6 @@ constexpr int RIVALS = 150;
 constexpr int TEAM_SIZE = 5;
 constexpr int GRAND_TEAMS = 3;
 constexpr int ENEMIES_OFFERED = 3;
-constexpr int HOUR = 3600;
 constexpr size_t LOG_KEPT = 60;
 constexpr int GRAND_COIN = 2;
 

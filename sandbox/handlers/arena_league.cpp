@@ -28,8 +28,6 @@ namespace velmora::sandbox {
 
 namespace {
 
-constexpr int64_t DAY = 86400;
-constexpr int64_t HOUR = 3600;
 constexpr int64_t RESULTS_BEFORE_DAY_END = 2 * HOUR;
 constexpr int TEAM_SIZE = 5;
 constexpr int ENEMIES_OFFERED = 3;
