@@ -7,6 +7,7 @@
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_manager.h"
+#include "game/ui/screen_data.h"
 #include "game/ui/widgets/clip_button.h"
 #include "league_state.h"
 #include "sandbox/call.h"
@@ -273,6 +274,33 @@ TEST_F(LeagueHubOpening, AHubWaitingForTheModelBuildsAfterAResetAndBelowTheLevel
     rest();
     EXPECT_NE(topWindowName(), "arena_main");
     EXPECT_TRUE(showsText("35"));
+}
+
+TEST_F(LeagueJourney, TheToursPagesFrameTheButtonsTheySpeakOfAndItsOkLeavesTheFightClear) {
+    server().options().leagueTour = true;
+    login(Profile::Veteran);
+    rest();
+    openHub();
+    wait(2500);
+    for (const auto& [panel, button] :
+         {std::pair{"shop_panel", "shop_button"}, {"defense_panel", "defence_button"}})
+        EXPECT_NEAR(element(panel).getBounds(nullptr).center().x,
+                    element(button).getBounds(nullptr).center().x, 4)
+            << panel;
+    tap("button_ok");
+    wait(3500);
+
+    const Rect fight = element("start_button").getBounds(nullptr);
+    EXPECT_TRUE(element("start_panel").getBounds(nullptr).contains(fight.center()));
+    EXPECT_FALSE(element("button_ok").getBounds(nullptr).intersects(fight));
+    // Nothing of the page covers the tour's own controls or leaves the screen.
+    for (const char* panel : {"flag_panel", "start_panel"}) {
+        const Rect bounds = element(panel).getBounds(nullptr);
+        EXPECT_LE(bounds.right(), ScreenData::baseWidth) << panel;
+        for (const char* control : {"button_ok", "layout_tabs"})
+            EXPECT_FALSE(bounds.intersects(element(control).getBounds(nullptr)))
+                << panel << " over " << control;
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "features/quests/model/quest_value_object.h"
 #include "game/assets/asset_storage.h"
 #include "game/assets/game_sounds.h"
+#include "game/assets/popup_theme.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_description.h"
 #include "game/data/rule_storage.h"
@@ -348,12 +349,16 @@ public:
     Child<ClipDataProvider> item{this, "chest_reward_hero_list_item", list->itemClipProvider};
 };
 
+Ref<ChestRewardHeroesListPopUpClip> create_dialog_chest_reward_hero_list() {
+    return popupTheme().create<ChestRewardHeroesListPopUpClip>("popup_chest_reward_hero_list");
+}
+
 class ChestRewardHeroesListPopUp
     : public ThemePopup<ChestRewardHeroesListPopUpClip, ChestRewardHeroesListPopUpMediator>,
       public IEscClosable {
 public:
     explicit ChestRewardHeroesListPopUp(ChestRewardHeroesListPopUpMediator* owner)
-        : ThemePopup(owner, "popup_chest_reward_hero_list", "chest_hero_list") {}
+        : ThemePopup(owner, create_dialog_chest_reward_hero_list, "chest_hero_list") {}
 
 private:
     void build() override {
