@@ -20,6 +20,7 @@
 #include "game/player/game_model.h"
 #include "game/player/player_inventory.h"
 #include "game/server/command.h"
+#include "game/ui/game_view.h"
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/popups/popup_background.h"
@@ -73,6 +74,11 @@ NYTreeUpgradePopup::~NYTreeUpgradePopup() = default;
 
 NavigateExecutor NYTreeUpgradePopup::getExecutor() {
     return [](const Navigation& request) { openPopup<NYTreeUpgradePopup>(request.source); };
+}
+
+void NYTreeUpgradePopup::navigate(const PopupStashEventParams& source) {
+    if (gameNavigator().mechanicHelper.checkIfInClanAndSearchForClanIfNot(source))
+        view().navigator->navigateTo(WINDOW_NAME, source);
 }
 
 int NYTreeUpgradePopup::nyTreeDisplayedLevel() const {
