@@ -41,7 +41,7 @@
 #include "features/refills/ui/refill_popup.h"
 #include "features/robbers/model/robbers.h"
 #include "features/robbers/ui/robbers_popup.h"
-#include "features/runes/ui/forge_tabs.h"
+#include "features/runes/ui/hero_rune_list_popup.h"
 #include "features/shops/model/shop_manager.h"
 #include "features/shops/ui/merchant_windows.h"
 #include "features/shops/ui/shop_popup.h"
@@ -93,13 +93,7 @@ void GameNavigator::addMechanics() {
         if (mechanics.checkTeamLevel(M::CLAN) && !mechanics.isInClan())
             mechanics.checkIfInClanAndSearchForClanIfNot(source);
     });
-    mechanics.add(M::ENCHANT, [&](const Source& source) {
-        if (mechanics.isInClan())
-            PopupList::instance().dialog_hero_rune_list(source,
-                                                        std::string(HeroEnchantTabType::SYMBOLS_TYPE));
-        else
-            mechanics.clan(source);
-    });
+    mechanics.add(M::ENCHANT, HeroRuneListPopup::navigateToRunes);
     mechanics.add(M::ARENA, ArenaPopupMediator::navigate);
     mechanics.add(M::GRAND, GrandPopupMediator::navigate);
     mechanics.add(M::CHEST, opens<ChestPopupMediator>);
@@ -109,11 +103,7 @@ void GameNavigator::addMechanics() {
     mechanics.add(M::RATING, RatingPopup::navigate);
     mechanics.add(M::NEWS_FEED, NewsFeedPopup::navigate);
     mechanics.add(M::PERSONAL_MERCHANT, [](const Source&) { SpecialShopPopupMediator::openAvailable(); });
-    mechanics.add(M::TITAN_GIFT, [&](const Source& source) {
-        if (mechanics.checkIfInClanAndSearchForClanIfNot(source))
-            PopupList::instance().dialog_hero_rune_list(source,
-                                                        std::string(HeroEnchantTabType::ELEMENTS_TYPE));
-    });
+    mechanics.add(M::TITAN_GIFT, HeroRuneListPopup::navigateToTitanGift);
     mechanics.add(M::CLAN_PVP, openClanWar);
     mechanics.add(M::ARTIFACT, opens<HeroArtifactListPopupMediator>);
     mechanics.add(M::ARTIFACT_MERCHANT, opens<ArtifactStorePopupMediator>);
