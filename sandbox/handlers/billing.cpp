@@ -13,7 +13,6 @@ namespace velmora::sandbox {
 
 namespace {
 
-constexpr int DAY = 86400;
 constexpr const char* ALREADY_COMPLETED = "Already: completed";
 
 /// The products that this player is offered: every record of "billing" that the store has a price for,

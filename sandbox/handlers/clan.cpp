@@ -14,8 +14,6 @@ constexpr int OFFICER = 3;
 constexpr int WARLORD = 4;
 constexpr int LEADER = 255;
 
-constexpr int HOUR = 3600;
-constexpr int DAY = 24 * HOUR;
 /// The sandbox's own characters are numbered from here, out of the way of real users.
 constexpr int FIRST_COMPANION_ID = 900000;
 

@@ -15,6 +15,8 @@ public:
     explicit GrandPopupMediator(Player& player);
 
     static NavigateExecutor getExecutor();
+    /// The way to the mode, once the player has a hero that its teams accept.
+    static void navigate(const PopupStashEventParams& source);
     Ref<PopupBase> createPopup() override;
 
     /// Each defence of the owned heroes at the grand level; counts their power for `defendersPower`.

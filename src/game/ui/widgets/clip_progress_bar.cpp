@@ -57,6 +57,14 @@ void ClipProgressBar::setMaxValue(int value) {
         updateFillWidth();
 }
 
+void ClipProgressBar::setRange(int from, int to, double value) {
+    const bool full = to <= from;
+    _minValue = full ? 0 : from;
+    _maxValue = full ? 1 : to;
+    _value = full ? 1 : value;
+    updateFillWidth();
+}
+
 void ClipProgressBar::setMaxWidth(int width) {
     maxWidth = width;
     bg->graphics()->setWidth(width);

@@ -22,6 +22,8 @@ public:
     void setValue(double value);
     void setMinValue(int value);
     void setMaxValue(int value);
+    /// The value between `from` and `to`; a range with nothing in it, such as the last level's, shows full.
+    void setRange(int from, int to, double value);
     /// Stretches the bar.
     void setMaxWidth(int width);
 
