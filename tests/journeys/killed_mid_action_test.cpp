@@ -1,7 +1,18 @@
 // Kills the client in the middle of what gives or takes: a purchase, a chest, the mail and battles. Started
 // again, the player has what an uninterrupted run gives, or what they had before it, and never anything else.
 
+#include "base/scheduler.h"
 #include "base/strings.h"
+#include "features/boss/model/boss_description.h"
+#include "features/boss/model/player_boss.h"
+#include "features/heroes/model/hero_description.h"
+#include "features/heroes/model/player_hero_data.h"
+#include "game/data/mechanic_storage.h"
+#include "game/offers/player_offers.h"
+#include "game/player/player.h"
+#include "game/ui/game_view.h"
+#include "game/ui/navigation/game_navigator.h"
+#include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_manager.h"
 #include "support/client/battle_fixture.h"
 #include "support/client/player_driver.h"
@@ -10,6 +21,8 @@
 
 namespace velmora::test {
 namespace {
+
+class Veteran;
 
 /// A moment of a flow: the player taps a part, and the call that it sends may be answered or not.
 struct Step {
@@ -21,11 +34,22 @@ struct Step {
     int battleMs = 0;
     /// What the window shows first, before the part may be tapped.
     int waitMs = 0;
+    /// The part is found by its whole text rather than by its path.
+    std::string text = {};
+    /// Taps that depend on the player's model, in place of the path.
+    std::function<void(Veteran&)> act = {};
 };
 
 struct Flow {
     const char* name;
     std::vector<Step> steps;
+    /// Brings the player to the flow's first window where no tap in the town leads there, the same way in
+    /// every run.
+    std::function<void(Veteran&)> open = {};
+    /// The parts of the document in which the flow's mode counts its battles and rewards.
+    std::vector<const char*> records = {};
+    /// What the sandbox gives the users that it creates, such as the offers of its schedule.
+    void (*serve)(sandbox::Options&) = nullptr;
 };
 
 void PrintTo(const Flow& flow, std::ostream* out) {
@@ -34,7 +58,7 @@ void PrintTo(const Flow& flow, std::ostream* out) {
 
 /// What the player owns and how far they have come, in the server's document; not the times that each login
 /// and request note down, which differ from run to run.
-Json holdings(const Json& player) {
+Json holdings(const Json& player, const Flow& flow) {
     static constexpr std::array OWNED{"starMoney", "gold",       "vipPoints",    "experience",
                                       "level",     "inventory",  "heroes",       "titans",
                                       "missions",  "questsDone", "artifactChest"};
@@ -46,6 +70,9 @@ Json holdings(const Json& player) {
         letters.push_back(id);
     kept.set("letters", Json(letters));
     kept.set("towerPoints", player["tower"]["points"].clone());
+    kept.set("payments", player["billing"]["payments"].clone());
+    for (const char* key : flow.records)
+        kept.set(key, player[key].clone());
     return kept;
 }
 
@@ -64,22 +91,45 @@ std::string differences(const Json& a, const Json& b) {
 /// The veteran on the home screen of a sandbox of their own, which draws the same chances in every run.
 class Veteran : public PlayerDriver {
 public:
-    Veteran() {
+    explicit Veteran(const Flow& flow) {
+        if (flow.serve)
+            flow.serve(server().options());
         login(Profile::Veteran);
         GamePopupManager::closeAll();
         rest();
+        if (flow.open) {
+            flow.open(*this);
+            rest();
+        }
     }
 
     /// Waits for the part, taps it and lets the client go on at once.
     void press(const Step& step) {
-        waitUntil([&] { return isShown(step.path); });
-        rest();
-        wait(step.waitMs);
-        StageDriver::tap(&element(step.path));
-        if (step.battleMs > 0) {
-            waitUntil(isBattleShown);
-            if (isShown("button_auto"))
-                StageDriver::tap(&element("button_auto"));
+        try {
+            reach(step);
+            if (step.battleMs > 0) {
+                waitUntil(isBattleShown);
+                if (isShown("button_auto"))
+                    StageDriver::tap(&element("button_auto"));
+            }
+        } catch (const std::exception& error) {
+            throw std::runtime_error(
+                concat(error.what(), ", at ", step.path, step.text, " over ", topWindowName()));
+        }
+    }
+    void reach(const Step& step) {
+        if (step.act) {
+            rest();
+            step.act(*this);
+        } else if (!step.text.empty()) {
+            rest();
+            wait(step.waitMs);
+            tapText(step.text);
+        } else {
+            waitUntil([&] { return isShown(step.path); });
+            rest();
+            wait(step.waitMs);
+            StageDriver::tap(&element(step.path));
         }
     }
 
@@ -91,7 +141,9 @@ public:
         rest();
     }
     void waitForTheResult() {
-        waitUntil([] { return !isBattleShown() || isShown("button_continue"); }, 900000);
+        // A raid's battle ends by itself on its reward window.
+        waitUntil([] { return !isBattleShown() || isShown("button_continue") || isShown("okButton"); },
+                  900000);
     }
 };
 
@@ -99,7 +151,7 @@ class KilledMidAction : public testing::TestWithParam<Flow> {
 protected:
     /// Plays the flow as far as the step, kills the client after a while, and starts it again.
     Json killedAt(size_t last, int afterMs, bool loseTheAnswer) {
-        Veteran player;
+        Veteran player(GetParam());
         const std::vector<Step>& steps = GetParam().steps;
         for (size_t step = 0; step < last; ++step)
             player.play(steps[step]);
@@ -117,7 +169,7 @@ protected:
         for (const std::string& error : player.takeErrors())
             EXPECT_TRUE(loseTheAnswer && error == "Duplicate billing") << error;
         player.expectModelMatchesFreshLogin();
-        return holdings(player.serverPlayer());
+        return holdings(player.serverPlayer(), GetParam());
     }
 };
 
@@ -127,20 +179,21 @@ TEST_P(KilledMidAction, LosesNothingAndGivesNothingTwice) {
     std::vector<Json> resting;
     std::vector<Json> afterStep;
     {
-        Veteran player;
-        resting.push_back(holdings(player.serverPlayer()));
+        Veteran player(GetParam());
+        const auto held = [&] { return holdings(player.serverPlayer(), GetParam()); };
+        resting.push_back(held());
         for (const Step& step : steps) {
             if (step.battleMs > 0) {
                 player.press(step);
                 player.settle();
-                resting.push_back(holdings(player.serverPlayer()));
+                resting.push_back(held());
                 player.waitForTheResult();
                 player.rest();
             } else {
                 player.play(step);
             }
             player.settle();
-            afterStep.push_back(holdings(player.serverPlayer()));
+            afterStep.push_back(held());
             resting.push_back(afterStep.back());
         }
     }
@@ -172,26 +225,105 @@ TEST_P(KilledMidAction, LosesNothingAndGivesNothingTwice) {
     }
 }
 
+/// Up to three of the heroes that the boss of the day recommends.
+void pickTheRecommended(Veteran& player) {
+    int heroes = 3;
+    for (const HeroDescription* hero : player.player().boss->currentBoss().value()->type()->recommendedHeroes)
+        if (player.player().heroes->getById(hero->id) && heroes-- > 0)
+            player.tap(concat("unit_", hero->id));
+}
+
+void withTimedPacks(sandbox::Options& options) {
+    options.timedPacks = true;
+}
+
+void withSpecialOffers(sandbox::Options& options) {
+    options.specialOffers = true;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Flows, KilledMidAction,
-    testing::Values(Flow{"TownChest", {{"button_chest"}, {"cost_button_pack", "chestBuy"}, {"button_ok"}}},
-                    Flow{"Mail", {{"btn_mail"}, {"button_farm_all", "mailFarm"}}},
-                    Flow{"Purchase",
-                         {{"button_plus"},
-                          {"billings_item$1"},
-                          {"test_store_dialog/button_buy", "billingCompleteMobileTransaction"}}},
-                    Flow{"Mission",
-                         {{"button_campaign"},
-                          {"world_3/major$0", "", 0, 1000},
-                          {"button_start"},
-                          {"button_start", "missionEnd", 60000},
-                          {"button_finish"}}},
-                    Flow{"Tower",
-                         {{"button_tower"},
-                          {"floor_1/button", "", 0, 3000},
-                          {"enemy$0/button_fight"},
-                          {"button_start", "towerEndBattle", 60000},
-                          {"button_ok"}}}),
+    testing::Values(
+        Flow{"TownChest", {{"button_chest"}, {"cost_button_pack", "chestBuy"}, {"button_ok"}}},
+        Flow{"Mail", {{"btn_mail"}, {"button_farm_all", "mailFarm"}}},
+        Flow{"Purchase",
+             {{"button_plus"},
+              {"billings_item$1"},
+              {"test_store_dialog/button_buy", "billingCompleteMobileTransaction"}}},
+        Flow{"Mission",
+             {{"button_campaign"},
+              {"world_3/major$0", "", 0, 1000},
+              {"button_start"},
+              {"button_start", "missionEnd", 60000},
+              {"button_finish"}}},
+        Flow{"Tower",
+             {{"button_tower"},
+              {"floor_1/button", "", 0, 3000},
+              {"enemy$0/button_fight"},
+              {"button_start", "towerEndBattle", 60000},
+              {"button_ok"}}},
+        // Out of tries, the veteran buys them and picks the attackers.
+        Flow{"Arena",
+             {{"button_arena"},
+              {"player_3/button_attack"},
+              {"button_buy", "arenaBuyBattles"},
+              {"button_start", "arenaAttack", 60000}}},
+        Flow{"Boss",
+             {{"button_boss"},
+              {.text = "Choose"},
+              {"button_attack"},
+              {.act = pickTheRecommended},
+              {"button_start", "bossEndBattle", 60000}},
+             {},
+             {"boss"}},
+        Flow{"Robbers", {{"button_robbers"}, {"robber_4/button_fight", "robberEnd", 60000}}, {}, {"robbers"}},
+        Flow{"Dungeon",
+             {{"btn_clan"},
+              {"button_dungeon"},
+              {"battle_display_container/button"},
+              {"enemy$0/button_fight"},
+              {"button_start", "dungeonEndBattle", 60000}},
+             {},
+             {"dungeon"}},
+        Flow{"Raid",
+             {{"button_clan"},
+              {"button_raid"},
+              {"btn_attack"},
+              {.text = "Gorran"},
+              {"button_start", "clanRaidEndBattle", 60000}},
+             // Past the minute in which the first companion holds the boss.
+             [](Veteran&) { Scheduler::instance().skip(60000); },
+             {"raidTries"}},
+        Flow{"League",
+             {{"start_button"}, {"btn_attack", "arenaLeagueEndBattle", 60000}},
+             [](Veteran& player) { view().navigator->navigateTo("arena_main"); },
+             {"league"}},
+        Flow{"ArtifactChest",
+             {{"cost_button_pack_key", "artifactChestOpen"}},
+             [](Veteran&) { gameNavigator().navigateToMechanic(MechanicStorage::ARTIFACT_CHEST); }},
+        Flow{"TitanChest",
+             {{"btn_clan"}, {"button_summoncircle"}, {"cost_button_single", "titanUseSummonCircle"}},
+             {},
+             {"summoningCircle"}},
+        Flow{"ChestSale",
+             {{"button_chest"}, {"offer_town_chest_pack_button/cost_button_pack", "chestBuy"}},
+             [](Veteran& player) {
+                 // The sale's own window comes a moment after the login.
+                 player.wait(1500);
+                 player.pressBack();
+                 player.waitUntil([] { return GameTest::isShown("offer_town_chest_sale_small"); });
+             },
+             {},
+             withSpecialOffers},
+        Flow{"ResourcePack",
+             {{"button_to_store"}, {"test_store_dialog/button_buy", "billingCompleteMobileTransaction"}},
+             [](Veteran& player) {
+                 view().navigator->navigateTo("valkyrie_offer_popup", {},
+                                              WeakRef<PlayerSpecialOfferEntry>(
+                                                  player.player().specialOffer->getSpecialOfferById(160)));
+             },
+             {"specialOffers"},
+             withTimedPacks}),
     [](const testing::TestParamInfo<Flow>& info) { return std::string(info.param.name); });
 
 } // namespace
