@@ -46,7 +46,8 @@ struct Flow {
     /// Brings the player to the flow's first window where no tap in the town leads there, the same way in
     /// every run.
     std::function<void(Veteran&)> open = {};
-    /// The parts of the document in which the flow's mode counts its battles and rewards.
+    /// The parts of the document in which the flow's mode counts its battles and rewards; the times that they
+    /// note down are left out.
     std::vector<const char*> records = {};
     /// What the sandbox gives the users that it creates, such as the offers of its schedule.
     void (*serve)(sandbox::Options&) = nullptr;
@@ -71,8 +72,13 @@ Json holdings(const Json& player, const Flow& flow) {
     kept.set("letters", Json(letters));
     kept.set("towerPoints", player["tower"]["points"].clone());
     kept.set("payments", player["billing"]["payments"].clone());
-    for (const char* key : flow.records)
-        kept.set(key, player[key].clone());
+    for (const char* key : flow.records) {
+        Json record = player[key].clone();
+        for (const auto& [name, value] : player[key].members())
+            if (name.ends_with("Time"))
+                record.remove(name);
+        kept.set(key, record);
+    }
     return kept;
 }
 
@@ -267,7 +273,23 @@ INSTANTIATE_TEST_SUITE_P(
              {{"button_arena"},
               {"player_3/button_attack"},
               {"button_buy", "arenaBuyBattles"},
-              {"button_start", "arenaAttack", 60000}}},
+              {"button_start", "arenaAttack", 60000}},
+             {},
+             {"arena"}},
+        // Three defence teams set, then three attack teams picked against the first rival.
+        Flow{"GrandArena",
+             {{"button_grand"},
+              {"button_defenders"},
+              {"button_start"},
+              {"button_start"},
+              {"button_start"},
+              {"button_start"},
+              {"enemy$0/button_attack"},
+              {"button_start"},
+              {"button_start"},
+              {"button_start", "grandAttack", 60000}},
+             {},
+             {"grand"}},
         Flow{"Boss",
              {{"button_boss"},
               {.text = "Choose"},
@@ -315,6 +337,11 @@ INSTANTIATE_TEST_SUITE_P(
              },
              {},
              withSpecialOffers},
+        Flow{"LootBox",
+             {{"action$1/button", "offerBuyItem"}},
+             [](Veteran& player) { player.tapOnSideBar("offer_140"); },
+             {"specialOffers"},
+             withTimedPacks},
         Flow{"ResourcePack",
              {{"button_to_store"}, {"test_store_dialog/button_buy", "billingCompleteMobileTransaction"}},
              [](Veteran& player) {
