@@ -1,19 +1,25 @@
 // Kills the client in the middle of what gives or takes: a purchase, a chest, the mail and battles. Started
 // again, the player has what an uninterrupted run gives, or what they had before it, and never anything else.
 
+#include "base/game_timer.h"
 #include "base/scheduler.h"
 #include "base/strings.h"
 #include "features/boss/model/boss_description.h"
 #include "features/boss/model/player_boss.h"
+#include "features/clan_war/model/war/clan_war_manager.h"
 #include "features/heroes/model/hero_description.h"
 #include "features/heroes/model/player_hero_data.h"
+#include "game/core/game_core.h"
+#include "game/data/data_storage.h"
 #include "game/data/mechanic_storage.h"
 #include "game/offers/player_offers.h"
 #include "game/player/player.h"
+#include "game/player/user_info.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_manager.h"
+#include "sandbox/call.h"
 #include "support/client/battle_fixture.h"
 #include "support/client/player_driver.h"
 
@@ -51,6 +57,8 @@ struct Flow {
     std::vector<const char*> records = {};
     /// What the sandbox gives the users that it creates, such as the offers of its schedule.
     void (*serve)(sandbox::Options&) = nullptr;
+    /// What the mode counts, where its record also holds what differs from run to run.
+    Json (*progress)(const Json& player) = nullptr;
 };
 
 void PrintTo(const Flow& flow, std::ostream* out) {
@@ -79,6 +87,8 @@ Json holdings(const Json& player, const Flow& flow) {
                 record.remove(name);
         kept.set(key, record);
     }
+    if (flow.progress)
+        kept.set("progress", flow.progress(player));
     return kept;
 }
 
@@ -239,6 +249,59 @@ void pickTheRecommended(Veteran& player) {
             player.tap(concat("unit_", hero->id));
 }
 
+/// Into the war between servers that the veteran's clan fights next, in which he takes part.
+void toTheNextWar(Veteran& player) {
+    clan_war::ClanWarModel& model = core().clanWar->getModel(clan_war::ClanWarType::GLOBAL);
+    core()
+        .clanWar->getService(clan_war::ClanWarType::GLOBAL)
+        .enableMember(player.player().getUserInfo()->uid(), true);
+    player.settle();
+    Scheduler::instance().skip(
+        static_cast<int64_t>(model.briefInfo->nextWarTime() -
+                             static_cast<double>(GameTimer::instance().currentServerTime())) *
+            1000 +
+        2000);
+    player.settle();
+    // Both are fetched when first asked for.
+    model.getCurrentWar();
+    model.getNextWarDefence();
+    player.settle();
+}
+
+/// Attacks the first slot of the gate that is ready, with the teams of his defence.
+void attackTheGate(Veteran& player) {
+    clan_war::ClanWarModel& model = core().clanWar->getModel(clan_war::ClanWarType::GLOBAL);
+    const clan_war::ClanWarCurrentWar& war = model.getCurrentWar();
+    const clan_war::ClanWarSlotId* target = nullptr;
+    for (const clan_war::ClanWarSlotDescription* slot :
+         model.lib->getFortificationById(clan_war::ClanWarFortificationId::valueOf(1))->getSlots())
+        if (!target && war.attack->getSlot(slot->id).state() == clan_war::ClanWarSlotState::READY)
+            target = slot->id;
+    ASSERT_NE(target, nullptr);
+    std::vector<UnitList> teams;
+    for (const clan_war::ClanWarUnitTeam& team :
+         model.nextWarDefence->getTeam(player.player().getUserInfo()->uid(), UnitType::HERO).getTeams()) {
+        UnitList& units = teams.emplace_back();
+        for (const UnitSourceData& unit : team)
+            units.push_back(DataStorage::hero().getUnitById(unit.id));
+    }
+    core().clanWar->getService(clan_war::ClanWarType::GLOBAL).attack(target, teams);
+}
+
+/// How far the attack has come. Each run of the flow starts where the clock of the run before it stopped, a
+/// war later, so the war's own numbers and times differ.
+Json attackProgress(const Json& player) {
+    const Json attack = player["globalClanWar"]["attack"];
+    return Json::object({{"slotId", attack["slotId"].clone()},
+                         {"index", attack["index"].clone()},
+                         {"battles", static_cast<int>(attack["battles"].items().size())},
+                         {"points", attack["attackerPoints"].clone()}});
+}
+
+void withTheWarBetweenServers(sandbox::Options& options) {
+    options.globalClanWar = true;
+}
+
 void withTimedPacks(sandbox::Options& options) {
     options.timedPacks = true;
 }
@@ -337,9 +400,31 @@ INSTANTIATE_TEST_SUITE_P(
              },
              {},
              withSpecialOffers},
+        Flow{"WarBetweenServers",
+             {{.grant = "globalClanWarEndBattle", .battleMs = 60000, .act = attackTheGate}},
+             toTheNextWar,
+             {},
+             withTheWarBetweenServers,
+             attackProgress},
         Flow{"LootBox",
              {{"action$1/button", "offerBuyItem"}},
              [](Veteran& player) { player.tapOnSideBar("offer_140"); },
+             {"specialOffers"},
+             withTimedPacks},
+        // The free opening of the first box, then ten of it for gems.
+        Flow{"ThreeBoxes",
+             {{"button_open_1"},
+              {"free_button_single", "lootBoxBuy"},
+              {"button_ok", "", 0, 1500},
+              {"cost_button_pack", "lootBoxBuy"}},
+             [](Veteran& player) {
+                 // An hour before the fair's end.
+                 player.arrange([](sandbox::Call& call) {
+                     call.player.set("registrationTime", call.now - 5 * 86400 + 3600);
+                 });
+                 GamePopupManager::closeAll();
+                 player.tapOnSideBar("offer_170");
+             },
              {"specialOffers"},
              withTimedPacks},
         Flow{"ResourcePack",
