@@ -4,6 +4,9 @@
 #include "base/game_timer.h"
 #include "base/scheduler.h"
 #include "base/strings.h"
+#include "features/adventures/model/adventure_lib.h"
+#include "features/adventures/model/adventure_models.h"
+#include "features/adventures/model/adventures_manager.h"
 #include "features/boss/model/boss_description.h"
 #include "features/boss/model/player_boss.h"
 #include "features/clan_war/model/war/clan_war_manager.h"
@@ -12,6 +15,7 @@
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/mechanic_storage.h"
+#include "game/offers/offer_manager.h"
 #include "game/offers/player_offers.h"
 #include "game/player/player.h"
 #include "game/player/user_info.h"
@@ -83,7 +87,7 @@ Json holdings(const Json& player, const Flow& flow) {
     for (const char* key : flow.records) {
         Json record = player[key].clone();
         for (const auto& [name, value] : player[key].members())
-            if (name.ends_with("Time"))
+            if (name.ends_with("Time") || name.ends_with("Start"))
                 record.remove(name);
         kept.set(key, record);
     }
@@ -298,6 +302,27 @@ Json attackProgress(const Json& player) {
                          {"points", attack["attackerPoints"].clone()}});
 }
 
+/// To the map of the harvest in its second day, where the boss of its second phase is awake, and to its far
+/// end where the boss lies.
+void toTheAwakeBoss(Veteran& player) {
+    player.arrange([](sandbox::Call& call) {
+        call.player.objectAt("adventure").set("cycleStart", call.now + 10 - 86400);
+    });
+    GamePopupManager::closeAll();
+    player.rest();
+    player.tap("btn_adventure");
+    player.waitUntil([] { return GameTest::topWindowName() == "adventure_map"; });
+    player.rest();
+    while (GameTest::isShown("adventure_splash"))
+        player.tap("adventure_splash/button");
+    const AdventureModel& harvest = *core().events->adventure->model->byId(1);
+    player.wait((harvest.desc->getPhase(12)->startTime - GameTimer::instance().currentServerTime()) * 1000 +
+                1500);
+    player.settle();
+    for (int n = 0; n < 3; ++n)
+        player.drag({1000, 300}, {100, 300});
+}
+
 void withTheWarBetweenServers(sandbox::Options& options) {
     options.globalClanWar = true;
 }
@@ -370,6 +395,22 @@ INSTANTIATE_TEST_SUITE_P(
               {"button_start", "dungeonEndBattle", 60000}},
              {},
              {"dungeon"}},
+        // A floor of a single titan team, whose enemies the sandbox draws afresh.
+        Flow{"DungeonTitans",
+             {{"btn_clan"},
+              {"button_dungeon"},
+              {"battle_display_container/button"},
+              {"enemy$0/button_fight"},
+              {"button_start", "dungeonEndBattle", 60000}},
+             [](Veteran& player) {
+                 player.arrange([](sandbox::Call& call) {
+                     Json dungeon = call.player.objectAt("dungeon");
+                     dungeon.set("floorNumber", 14).set("maxFloorReached", 14).set("floorState", "open");
+                     dungeon.remove("enemies");
+                 });
+                 GamePopupManager::closeAll();
+             },
+             {"dungeon"}},
         Flow{"Raid",
              {{"button_clan"},
               {"button_raid"},
@@ -406,6 +447,20 @@ INSTANTIATE_TEST_SUITE_P(
              {},
              withTheWarBetweenServers,
              attackProgress},
+        Flow{"AdventureBoss",
+             {{.act =
+                   [](Veteran& player) {
+                       // The first tap brings the boss to the front, the second opens it.
+                       player.tap("sector$5/boss");
+                       player.tap("sector$5/boss");
+                   }},
+              {"button_fight"},
+              {"unit_1"},
+              {"unit_2"},
+              {"unit_3"},
+              {"button_start", "adventureBossEnd", 60000}},
+             toTheAwakeBoss,
+             {"adventure"}},
         Flow{"LootBox",
              {{"action$1/button", "offerBuyItem"}},
              [](Veteran& player) { player.tapOnSideBar("offer_140"); },
