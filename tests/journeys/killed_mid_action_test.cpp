@@ -56,8 +56,7 @@ struct Flow {
     /// Brings the player to the flow's first window where no tap in the town leads there, the same way in
     /// every run.
     std::function<void(Veteran&)> open = {};
-    /// The parts of the document in which the flow's mode counts its battles and rewards; the times that they
-    /// note down are left out.
+    /// The parts of the document in which the flow's mode counts its battles and rewards.
     std::vector<const char*> records = {};
     /// What the sandbox gives the users that it creates, such as the offers of its schedule.
     void (*serve)(sandbox::Options&) = nullptr;
@@ -67,6 +66,17 @@ struct Flow {
 
 void PrintTo(const Flow& flow, std::ostream* out) {
     *out << flow.name;
+}
+
+/// The record, less the times that it notes down at any depth, which move with each run's clock.
+Json withoutTimes(const Json& record) {
+    if (!record.isObject())
+        return record.clone();
+    Json kept = Json::object();
+    for (const auto& [name, value] : record.members())
+        if (!name.ends_with("Time") && !name.ends_with("Start"))
+            kept.set(name, withoutTimes(value));
+    return kept;
 }
 
 /// What the player owns and how far they have come, in the server's document; not the times that each login
@@ -84,13 +94,8 @@ Json holdings(const Json& player, const Flow& flow) {
     kept.set("letters", Json(letters));
     kept.set("towerPoints", player["tower"]["points"].clone());
     kept.set("payments", player["billing"]["payments"].clone());
-    for (const char* key : flow.records) {
-        Json record = player[key].clone();
-        for (const auto& [name, value] : player[key].members())
-            if (name.ends_with("Time") || name.ends_with("Start"))
-                record.remove(name);
-        kept.set(key, record);
-    }
+    for (const char* key : flow.records)
+        kept.set(key, withoutTimes(player[key]));
     if (flow.progress)
         kept.set("progress", flow.progress(player));
     return kept;
@@ -424,6 +429,11 @@ INSTANTIATE_TEST_SUITE_P(
              {{"start_button"}, {"btn_attack", "arenaLeagueEndBattle", 60000}},
              [](Veteran& player) { view().navigator->navigateTo("arena_main"); },
              {"league"}},
+        // The subscription's daily gems and the airship's gift, in one call.
+        Flow{"Subscription",
+             {{"button_collect", "subscriptionFarm"}},
+             [](Veteran&) { gameNavigator().navigateToMechanic(MechanicStorage::SUBSCRIPTION); },
+             {"billing"}},
         Flow{"ArtifactChest",
              {{"cost_button_pack_key", "artifactChestOpen"}},
              [](Veteran&) { gameNavigator().navigateToMechanic(MechanicStorage::ARTIFACT_CHEST); }},
