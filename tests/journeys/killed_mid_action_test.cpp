@@ -9,6 +9,7 @@
 #include "features/adventures/model/adventures_manager.h"
 #include "features/boss/model/boss_description.h"
 #include "features/boss/model/player_boss.h"
+#include "features/campaign/model/trials.h"
 #include "features/clan_war/model/war/clan_war_manager.h"
 #include "features/heroes/model/hero_description.h"
 #include "features/heroes/model/player_hero_data.h"
@@ -24,6 +25,7 @@
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_manager.h"
 #include "sandbox/call.h"
+#include "sandbox/server.h"
 #include "support/client/battle_fixture.h"
 #include "support/client/player_driver.h"
 
@@ -328,6 +330,17 @@ void toTheAwakeBoss(Veteran& player) {
         player.drag({1000, 300}, {100, 300});
 }
 
+/// A trial of one weak wave, which the sample content lacks, and no window starts.
+void withATrial(Veteran& player) {
+    player.server().content().addSplit(Json::parse(R"({"trial": {"battle": {"9": {"id": 9, "waves": {"0":
+        {"enemies": {"0": {"id": 1001, "lvl": 1, "drop": {"0": {"reward": {"gold": 70}}}}}}}}}}})"));
+    player.restart();
+}
+
+void startTheTrial(Veteran&) {
+    trialStart(*DataStorage::trial().getById(9), {1, 2});
+}
+
 void withTheWarBetweenServers(sandbox::Options& options) {
     options.globalClanWar = true;
 }
@@ -416,6 +429,7 @@ INSTANTIATE_TEST_SUITE_P(
                  GamePopupManager::closeAll();
              },
              {"dungeon"}},
+        Flow{"Trial", {{.grant = "trialEnd", .battleMs = 60000, .act = startTheTrial}}, withATrial},
         Flow{"Raid",
              {{"button_clan"},
               {"button_raid"},
