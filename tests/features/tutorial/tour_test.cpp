@@ -15,6 +15,7 @@
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
 #include "game/player/refillables.h"
+#include "game/tutorial/messages.h"
 #include "game/tutorial/progress.h"
 #include "game/tutorial/task.h"
 #include "game/tutorial/tutorial.h"
@@ -77,15 +78,30 @@ protected:
                                                Json::parse(R"({"id": 10001, "progress": 3, "state": 2})"));
         });
     }
-    /// The player's heroes whose figures stand within the screen.
+    /// What the tour's message covers: its panel and its speaker.
+    static std::vector<Rect> messageBounds() {
+        std::vector<Rect> covered;
+        for (DisplayObject* object : shownObjects(stage()))
+            if (auto* layer = dynamic_cast<TutorialMessageLayer*>(object))
+                for (DisplayObject* part : shownObjects(*layer))
+                    if (part->name() == "panel" || part->name() == "icon_container")
+                        covered.push_back(part->getBounds(nullptr));
+        return covered;
+    }
+    /// Whether the player sees all of it, beside the tour's message.
+    static bool inSight(const DisplayObject& object) {
+        const Rect bounds = object.getBounds(nullptr);
+        return object.stage() && bounds.x >= 0 && bounds.y >= 0 && bounds.right() <= stage().stageWidth() &&
+               bounds.bottom() <= stage().stageHeight() &&
+               std::ranges::none_of(messageBounds(),
+                                    [&](const Rect& part) { return part.intersects(bounds); });
+    }
+    /// The player's heroes whose figures stand in sight.
     static int heroesInSight() {
         const BattleMediatorObjects* objects = BattleScreen::instance().objects();
-        const Rect screen{0, 0, static_cast<double>(stage().stageWidth()),
-                          static_cast<double>(stage().stageHeight())};
         int seen = 0;
         for (const Ref<BattleHero>& hero : objects ? objects->getAllHeroes() : std::vector<Ref<BattleHero>>{})
-            seen += objects->isPlayerSideTeam(*hero->hero->team) && hero->view->graphics()->stage() &&
-                    hero->view->graphics()->getBounds(nullptr).intersects(screen);
+            seen += objects->isPlayerSideTeam(*hero->hero->team) && inSight(*hero->view->graphics());
         return seen;
     }
     static bool battlePaused() {
@@ -349,10 +365,16 @@ TEST_F(Tour, TheSkillStepLetsOnlyTheKeyedSkillBeUpgraded) {
     expectModelMatchesFreshLogin();
 }
 
+// And the gear step's message keeps clear of the hero's gear.
 TEST_F(Tour, WithoutSkillPointsTheSkillStepIsSkipped) {
     resumeAt(5);
     EXPECT_FALSE(says(message(9, {"your heroes"})));
     EXPECT_TRUE(says(10));
+    tap("btn_heroes");
+    tap("hero_1");
+    ASSERT_TRUE(says(10));
+    for (int slot = 0; slot < 6; ++slot)
+        EXPECT_TRUE(inSight(element(concat("inventory_slot$", slot)))) << slot;
 }
 
 // Resumed in the town, the step back to the town is done at once.
@@ -364,10 +386,13 @@ TEST_F(Tour, AReadyDailyQuestIsFarmedWithoutATapAndTheSavedStepBringsTheArtifact
     EXPECT_EQ(network().calls("questFarm").size(), 1u);
     waitUntil([] { return says(message(12, {"3"})); });
     EXPECT_EQ(topWindowName(), "heroes");
+    for (const char* hero : {"hero_1", "hero_2", "hero_3"})
+        EXPECT_TRUE(inSight(element(hero))) << hero << " under the message that speaks of it";
     tapAside();
     waitUntil([] { return topWindowName() == "tutorial_reward"; });
     EXPECT_EQ(player().inventory->getItemCount(DataStorage::consumable().getById(16)), 1);
     EXPECT_TRUE(showsText(Translate::translate("LIB_CONSUMABLE_DESC_ARTIFACT_KEY")));
+    EXPECT_TRUE(inSight(element("tf_text"))) << "what the key is for, under the next message";
     EXPECT_EQ(serverPlayer()["tutorial"]["1"].asInt(), 7);
     tap("button_ok");
     EXPECT_EQ(topWindowName(), "heroes");
