@@ -393,6 +393,11 @@ TEST_F(Tour, AReadyDailyQuestIsFarmedWithoutATapAndTheSavedStepBringsTheArtifact
     EXPECT_EQ(player().inventory->getItemCount(DataStorage::consumable().getById(16)), 1);
     EXPECT_TRUE(showsText(Translate::translate("LIB_CONSUMABLE_DESC_ARTIFACT_KEY")));
     EXPECT_TRUE(inSight(element("tf_text"))) << "what the key is for, under the next message";
+    const auto middle = [](const char* name) {
+        const Rect bounds = element(name).getBounds(nullptr);
+        return bounds.x + bounds.width / 2;
+    };
+    EXPECT_NEAR(middle("tf_text"), middle("button_ok"), 1) << "the text stands in the middle, as its button";
     EXPECT_EQ(serverPlayer()["tutorial"]["1"].asInt(), 7);
     tap("button_ok");
     EXPECT_EQ(topWindowName(), "heroes");
