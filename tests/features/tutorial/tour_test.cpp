@@ -181,6 +181,12 @@ TEST_F(Tour, TheFirstMissionIsFoughtAsTheTourScriptsIt) {
     tap("button_finish");
     frames(2);
     EXPECT_TRUE(says(8));
+    // Back in the mission's window, which shows the stars just won.
+    ASSERT_EQ(topWindowName(), "mission_enter");
+    EXPECT_EQ(
+        std::ranges::count_if(shownObjects(*topWindow()),
+                              [](DisplayObject* object) { return object->name().starts_with("star$"); }),
+        3);
     EXPECT_FALSE(Tutorial::flags().tutorialMission());
     EXPECT_EQ(player().tutorial->getChainProgress(1), 4);
     expectModelMatchesFreshLogin();
