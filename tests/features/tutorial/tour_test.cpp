@@ -9,6 +9,7 @@
 #include "features/battles/ui/scene/battle_hero.h"
 #include "features/battles/ui/scene/battle_mediator_objects.h"
 #include "features/battles/ui/scene/hero_view.h"
+#include "features/profile/ui/player_summary.h"
 #include "game/config/player_settings.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
@@ -262,6 +263,15 @@ TEST_F(Tour, AnEarlierSaveOnTheMapResumesInTheTown) {
 TEST_F(Tour, OnTheProfileEveryButtonWorksAndClosingTheNicknameWindowEndsTheFirstChain) {
     resumeAt(8);
     ASSERT_TRUE(says(14));
+    // The lock's circle stands round the portrait, not in the middle of the panel.
+    const auto& panel = bound<PlayerSummaryClip>("btn_profile");
+    const Point centre = element("btn_profile")
+                             .matrixTo(&stage())
+                             .transform({panel.tutorialButtonOffsetX(), panel.tutorialButtonOffsetY()});
+    const Rect portrait = element("btn_profile/portrait_container").getBounds(nullptr);
+    EXPECT_NEAR(centre.x, portrait.x + portrait.width / 2, 1);
+    EXPECT_NEAR(centre.y, portrait.y + portrait.height / 2, 1);
+    EXPECT_GE(panel.tutorialButtonRadius(), portrait.width / 2);
     EXPECT_FALSE(Tutorial::flags().mainTutorialCompleted());
     tap("btn_profile");
     EXPECT_FALSE(Tutorial::inputIsBlocked());
