@@ -70,13 +70,13 @@ protected:
         login(profile);
         arrange([progress](sandbox::Call& call) { call.player.objectAt("tutorial").set(1, progress); });
     }
-    /// Past the gear, with the first daily quest ready to be farmed.
+    /// Past the gear, with the first mission won, which makes its quest ready to be farmed.
     void resumeWithAReadyQuest() {
         login();
         arrange([](sandbox::Call& call) {
             call.player.objectAt("tutorial").set(1, 6);
-            call.player.objectAt("quests").set(10001,
-                                               Json::parse(R"({"id": 10001, "progress": 3, "state": 2})"));
+            call.player.objectAt("missions").set(1, Json::object({{"id", 1}, {"stars", 3}}));
+            call.player.set("experience", 20); // one short of the next level, which the quest then brings
         });
     }
     /// What the tour's message covers: its panel and its speaker.
@@ -394,7 +394,7 @@ TEST_F(Tour, WithoutSkillPointsTheSkillStepIsSkipped) {
 }
 
 // Resumed in the town, the step back to the town is done at once.
-TEST_F(Tour, AReadyDailyQuestIsFarmedWithoutATapAndTheSavedStepBringsTheArtifactKey) {
+TEST_F(Tour, TheFirstMissionsQuestIsFarmedWithoutATapAndTheSavedStepBringsTheArtifactKey) {
     resumeWithAReadyQuest();
     EXPECT_FALSE(says(11));
     // The quest's experience brings a level, and the tour waits for its window to close.
