@@ -9,12 +9,14 @@
 #include "features/battles/ui/scene/battle_hero.h"
 #include "features/battles/ui/scene/battle_mediator_objects.h"
 #include "features/battles/ui/scene/hero_view.h"
+#include "features/profile/ui/player_summary.h"
 #include "game/config/player_settings.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
 #include "game/player/refillables.h"
+#include "game/tutorial/messages.h"
 #include "game/tutorial/progress.h"
 #include "game/tutorial/task.h"
 #include "game/tutorial/tutorial.h"
@@ -68,24 +70,39 @@ protected:
         login(profile);
         arrange([progress](sandbox::Call& call) { call.player.objectAt("tutorial").set(1, progress); });
     }
-    /// Past the gear, with the first daily quest ready to be farmed.
+    /// Past the gear, with the first mission won, which makes its quest ready to be farmed.
     void resumeWithAReadyQuest() {
         login();
         arrange([](sandbox::Call& call) {
             call.player.objectAt("tutorial").set(1, 6);
-            call.player.objectAt("quests").set(10001,
-                                               Json::parse(R"({"id": 10001, "progress": 3, "state": 2})"));
+            call.player.objectAt("missions").set(1, Json::object({{"id", 1}, {"stars", 3}}));
+            call.player.set("experience", 20); // one short of the next level, which the quest then brings
         });
     }
-    /// The player's heroes whose figures stand within the screen.
+    /// What the tour's message covers: its panel and its speaker.
+    static std::vector<Rect> messageBounds() {
+        std::vector<Rect> covered;
+        for (DisplayObject* object : shownObjects(stage()))
+            if (auto* layer = dynamic_cast<TutorialMessageLayer*>(object))
+                for (DisplayObject* part : shownObjects(*layer))
+                    if (part->name() == "panel" || part->name() == "icon_container")
+                        covered.push_back(part->getBounds(nullptr));
+        return covered;
+    }
+    /// Whether the player sees all of it, beside the tour's message.
+    static bool inSight(const DisplayObject& object) {
+        const Rect bounds = object.getBounds(nullptr);
+        return object.stage() && bounds.x >= 0 && bounds.y >= 0 && bounds.right() <= stage().stageWidth() &&
+               bounds.bottom() <= stage().stageHeight() &&
+               std::ranges::none_of(messageBounds(),
+                                    [&](const Rect& part) { return part.intersects(bounds); });
+    }
+    /// The player's heroes whose figures stand in sight.
     static int heroesInSight() {
         const BattleMediatorObjects* objects = BattleScreen::instance().objects();
-        const Rect screen{0, 0, static_cast<double>(stage().stageWidth()),
-                          static_cast<double>(stage().stageHeight())};
         int seen = 0;
         for (const Ref<BattleHero>& hero : objects ? objects->getAllHeroes() : std::vector<Ref<BattleHero>>{})
-            seen += objects->isPlayerSideTeam(*hero->hero->team) && hero->view->graphics()->stage() &&
-                    hero->view->graphics()->getBounds(nullptr).intersects(screen);
+            seen += objects->isPlayerSideTeam(*hero->hero->team) && inSight(*hero->view->graphics());
         return seen;
     }
     static bool battlePaused() {
@@ -165,6 +182,12 @@ TEST_F(Tour, TheFirstMissionIsFoughtAsTheTourScriptsIt) {
     tap("button_finish");
     frames(2);
     EXPECT_TRUE(says(8));
+    // Back in the mission's window, which shows the stars just won.
+    ASSERT_EQ(topWindowName(), "mission_enter");
+    EXPECT_EQ(
+        std::ranges::count_if(shownObjects(*topWindow()),
+                              [](DisplayObject* object) { return object->name().starts_with("star$"); }),
+        3);
     EXPECT_FALSE(Tutorial::flags().tutorialMission());
     EXPECT_EQ(player().tutorial->getChainProgress(1), 4);
     expectModelMatchesFreshLogin();
@@ -240,6 +263,15 @@ TEST_F(Tour, AnEarlierSaveOnTheMapResumesInTheTown) {
 TEST_F(Tour, OnTheProfileEveryButtonWorksAndClosingTheNicknameWindowEndsTheFirstChain) {
     resumeAt(8);
     ASSERT_TRUE(says(14));
+    // The lock's circle stands round the portrait, not in the middle of the panel.
+    const auto& panel = bound<PlayerSummaryClip>("btn_profile");
+    const Point centre = element("btn_profile")
+                             .matrixTo(&stage())
+                             .transform({panel.tutorialButtonOffsetX(), panel.tutorialButtonOffsetY()});
+    const Rect portrait = element("btn_profile/portrait_container").getBounds(nullptr);
+    EXPECT_NEAR(centre.x, portrait.x + portrait.width / 2, 1);
+    EXPECT_NEAR(centre.y, portrait.y + portrait.height / 2, 1);
+    EXPECT_GE(panel.tutorialButtonRadius(), portrait.width / 2);
     EXPECT_FALSE(Tutorial::flags().mainTutorialCompleted());
     tap("btn_profile");
     EXPECT_FALSE(Tutorial::inputIsBlocked());
@@ -349,14 +381,20 @@ TEST_F(Tour, TheSkillStepLetsOnlyTheKeyedSkillBeUpgraded) {
     expectModelMatchesFreshLogin();
 }
 
+// And the gear step's message keeps clear of the hero's gear.
 TEST_F(Tour, WithoutSkillPointsTheSkillStepIsSkipped) {
     resumeAt(5);
     EXPECT_FALSE(says(message(9, {"your heroes"})));
     EXPECT_TRUE(says(10));
+    tap("btn_heroes");
+    tap("hero_1");
+    ASSERT_TRUE(says(10));
+    for (int slot = 0; slot < 6; ++slot)
+        EXPECT_TRUE(inSight(element(concat("inventory_slot$", slot)))) << slot;
 }
 
 // Resumed in the town, the step back to the town is done at once.
-TEST_F(Tour, AReadyDailyQuestIsFarmedWithoutATapAndTheSavedStepBringsTheArtifactKey) {
+TEST_F(Tour, TheFirstMissionsQuestIsFarmedWithoutATapAndTheSavedStepBringsTheArtifactKey) {
     resumeWithAReadyQuest();
     EXPECT_FALSE(says(11));
     // The quest's experience brings a level, and the tour waits for its window to close.
@@ -364,10 +402,18 @@ TEST_F(Tour, AReadyDailyQuestIsFarmedWithoutATapAndTheSavedStepBringsTheArtifact
     EXPECT_EQ(network().calls("questFarm").size(), 1u);
     waitUntil([] { return says(message(12, {"3"})); });
     EXPECT_EQ(topWindowName(), "heroes");
+    for (const char* hero : {"hero_1", "hero_2", "hero_3"})
+        EXPECT_TRUE(inSight(element(hero))) << hero << " under the message that speaks of it";
     tapAside();
     waitUntil([] { return topWindowName() == "tutorial_reward"; });
     EXPECT_EQ(player().inventory->getItemCount(DataStorage::consumable().getById(16)), 1);
     EXPECT_TRUE(showsText(Translate::translate("LIB_CONSUMABLE_DESC_ARTIFACT_KEY")));
+    EXPECT_TRUE(inSight(element("tf_text"))) << "what the key is for, under the next message";
+    const auto middle = [](const char* name) {
+        const Rect bounds = element(name).getBounds(nullptr);
+        return bounds.x + bounds.width / 2;
+    };
+    EXPECT_NEAR(middle("tf_text"), middle("button_ok"), 1) << "the text stands in the middle, as its button";
     EXPECT_EQ(serverPlayer()["tutorial"]["1"].asInt(), 7);
     tap("button_ok");
     EXPECT_EQ(topWindowName(), "heroes");
