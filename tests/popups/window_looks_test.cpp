@@ -78,6 +78,7 @@ TEST_F(WindowLooks, TitlesStandOnTheRibbonAcrossTheFramesTopEdge) {
          }},
         {"the harvest's rating", "title", "dialog_frame",
          [] { view().navigator->navigateTo(AdventureWindowKeys::RATING, {}, adventure(1)); }},
+        {"the league's tries", "tf_header", "bg", [] { ArenaLeagueBuyTriesPopup::show({}); }},
     };
     for (const auto& [window, title, frame, opening] : windows) {
         open(opening);
