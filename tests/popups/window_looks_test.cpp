@@ -127,6 +127,11 @@ TEST_F(WindowLooks, TheTallestWindowsLeaveTheirRibbonOnTheScreen) {
     } windows[] = {
         {"the bank", [] { PopupList::instance().dialog_bank(); }},
         {"the chat", [&] { tap("btn_chat"); }},
+        {"a letter",
+         [&] {
+             tap("btn_mail");
+             tap("button_read");
+         }},
     };
     for (const auto& [window, opening] : windows) {
         open(opening);
