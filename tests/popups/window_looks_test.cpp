@@ -10,6 +10,8 @@
 #include "features/arena/ui/arena_refills.h"
 #include "features/billing/ui/vip_popups.h"
 #include "features/league/ui/league_windows.h"
+#include "features/notifications/model/notification_lib.h"
+#include "features/notifications/ui/notification_popups.h"
 #include "game/core/game_core.h"
 #include "game/data/reward.h"
 #include "game/offers/offer_manager.h"
@@ -79,6 +81,9 @@ TEST_F(WindowLooks, TitlesStandOnTheRibbonAcrossTheFramesTopEdge) {
         {"the harvest's rating", "title", "dialog_frame",
          [] { view().navigator->navigateTo(AdventureWindowKeys::RATING, {}, adventure(1)); }},
         {"the league's tries", "tf_header", "bg", [] { ArenaLeagueBuyTriesPopup::show({}); }},
+        {"the reminders' question", "tf_title", "back",
+         [] { view().pushNotifications->showAcceptChain(NotificationTriggerId::valueOf("2")); }},
+        {"the reminders' how-to", "tf_title", "back", [] { view().pushNotifications->showHowtoPopup(); }},
     };
     for (const auto& [window, title, frame, opening] : windows) {
         open(opening);
