@@ -1,6 +1,6 @@
 // Windows of every feature look like one game's: titles on the ribbon across the frame's top edge, frames
 // that stretch by their slices, nothing of the screen's counters over a title, texts that end inside their
-// panels, and windows low enough to leave their ribbon on the screen.
+// panels and clear of each other, and windows low enough to leave their ribbon on the screen.
 
 #include "display/image.h"
 #include "features/ads/ui/ad_windows.h"
@@ -142,6 +142,18 @@ TEST_F(WindowLooks, TheTallestWindowsLeaveTheirRibbonOnTheScreen) {
         open(opening);
         EXPECT_GE(boundsOf("dialog_frame").y, 24) << window;
     }
+}
+
+// The veteran has every shop open: eight tabs, with the row that refreshes the goods below them.
+TEST_F(WindowLooks, TheShopsRefreshRowStandsBelowItsTabs) {
+    login(Profile::Veteran);
+    open([&] { tap("button_shop"); });
+    double tabsEnd = 0;
+    for (DisplayObject* object : shownObjects(*topWindow()))
+        if (object->name() == "tf_label_up" || object->name() == "tf_label_selected")
+            tabsEnd = std::max(tabsEnd, object->getBounds(&stage()).bottom());
+    EXPECT_GT(tabsEnd, 0);
+    EXPECT_LE(tabsEnd, boundsOf("refresh_block_layout_container").y);
 }
 
 } // namespace
