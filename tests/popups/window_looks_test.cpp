@@ -12,6 +12,7 @@
 #include "features/league/ui/league_windows.h"
 #include "features/notifications/model/notification_lib.h"
 #include "features/notifications/ui/notification_popups.h"
+#include "features/rate_us/model/rate_us.h"
 #include "game/core/game_core.h"
 #include "game/data/reward.h"
 #include "game/offers/offer_manager.h"
@@ -84,6 +85,8 @@ TEST_F(WindowLooks, TitlesStandOnTheRibbonAcrossTheFramesTopEdge) {
         {"the reminders' question", "tf_title", "back",
          [] { view().pushNotifications->showAcceptChain(NotificationTriggerId::valueOf("2")); }},
         {"the reminders' how-to", "tf_title", "back", [] { view().pushNotifications->showHowtoPopup(); }},
+        {"the thanks for a rating", "tf_header", "back",
+         [] { core().rateUs->model->newReward(RewardData(Json::object({{"stamina", 30}}))); }},
     };
     for (const auto& [window, title, frame, opening] : windows) {
         open(opening);
