@@ -9,6 +9,7 @@
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_manager.h"
+#include "sandbox/test_store.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {
@@ -45,6 +46,36 @@ TEST_F(Bundles, TheStartUpPackSellsOnceAndLeaves) {
     EXPECT_FALSE(bundles().byId(1)->available());
     GamePopupManager::closeAll();
     EXPECT_FALSE(isShown("bundle_1"));
+    expectModelMatchesFreshLogin();
+}
+
+// A purchase whose store answer is cut off leaves its receipt in the store, and the pack still on sale: a
+// player who buys it again pays twice for a pack sold once. The receipt that comes too late is refunded
+// rather than refused, which would fail every start that brings it.
+TEST_F(Bundles, APackPaidTwiceIsGrantedOnceAndTheSecondPaymentIsRefunded) {
+    login(Profile::New);
+    ASSERT_EQ(topWindowName(), "bundle:1");
+    const int gems = player().starmoney();
+    tap("button_to_store");
+    network().inject(sandbox::TestStore::PATH, Fault::Corrupt);
+    buyInTestStore();
+    EXPECT_EQ(takeErrors(), std::vector<std::string>{"onPurchaseError"});
+    tap("button_ok");
+    tap("button_to_store");
+    buyInTestStore();
+    EXPECT_EQ(topWindowName(), "billing_success");
+
+    restart();
+    EXPECT_TRUE(showsText("no longer on sale"));
+    EXPECT_EQ(player().starmoney(), gems + 600);
+    EXPECT_EQ(bundles().byId(1)->bought(), 1);
+    Json queue;
+    onServer([&](sandbox::Call& call) {
+        queue = call.document("storeQueue", call.player["accountId"].asString())["receipts"].clone();
+    });
+    EXPECT_TRUE(queue.empty());
+    restart();
+    EXPECT_EQ(player().starmoney(), gems + 600);
     expectModelMatchesFreshLogin();
 }
 
