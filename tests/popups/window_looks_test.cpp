@@ -12,6 +12,7 @@
 #include "features/league/ui/league_windows.h"
 #include "features/notifications/model/notification_lib.h"
 #include "features/notifications/ui/notification_popups.h"
+#include "features/quiz/model/quiz.h"
 #include "features/rate_us/model/rate_us.h"
 #include "game/core/game_core.h"
 #include "game/data/reward.h"
@@ -24,6 +25,8 @@
 #include "game/ui/popups/popup_list.h"
 #include "game/ui/resources/popup_resource_list.h"
 #include "sandbox/adventure.h"
+#include "sandbox/call.h"
+#include "sandbox/server.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {
@@ -139,6 +142,15 @@ TEST_F(WindowLooks, TheTallestWindowsLeaveTheirRibbonOnTheScreen) {
          [&] {
              tap("btn_mail");
              tap("button_read");
+         }},
+        {"the quiz's rating",
+         [&] {
+             server().content().addSplit(
+                 Json::parse(R"({"specialOfferSchedule": [{"offer": 180, "from": 0, "to": 2000000000}]})"));
+             arrange([](sandbox::Call& call) { call.player.set("specialOffersScheduled", true); });
+             view().navigator->navigateTo(PlayerQuizData::EXECUTOR_KEY, {});
+             rest();
+             tap("boring_buttonClip_inst0");
          }},
     };
     for (const auto& [window, opening] : windows) {
