@@ -172,6 +172,8 @@ public:
     }
 };
 
+} // namespace
+
 class ArenaLogEntryPopupClip : public PopupClipBase {
 public:
     Child<ArenaLogEntryPopupTeam> player_1{this, "player_1"};
@@ -181,6 +183,8 @@ public:
 Ref<ArenaLogEntryPopupClip> create_dialog_arena_log_info() {
     return popupTheme().create<ArenaLogEntryPopupClip>("popup_arena_log_info");
 }
+
+namespace {
 
 /// Both teams of one logged battle.
 class ArenaLogEntryPopup : public ThemePopup<ArenaLogEntryPopupClip>, public IEscClosable {
@@ -241,6 +245,8 @@ public:
     Child<ClipButton> btn_chat{this, "btn_chat"};
 };
 
+} // namespace
+
 class GrandLogInfoClip : public PopupClipBase {
 public:
     Child<ClipLabel> tf_attacker{this, "tf_attacker"};
@@ -255,6 +261,8 @@ Ref<GrandLogInfoClip> create_dialog_grand_log_info() {
 Ref<GrandLogInfoClip> create_dialog_grand_log_info_2_elements() {
     return popupTheme().create<GrandLogInfoClip>("dialog_grand_log_info_2_elements");
 }
+
+namespace {
 
 /// The battles of one grand attack, each with both teams, who won it and its replay.
 class GrandLogInfoPopup : public ThemePopup<GrandLogInfoClip>, public IEscClosable {

@@ -22,6 +22,8 @@ namespace {
 constexpr double REROLL_FADE_SECONDS = 0.4;
 constexpr double REROLL_DISABLED_ALPHA = 0.5;
 
+} // namespace
+
 class ArenaPopupClip : public PopupClipBase {
 public:
     Child<ClipButtonLabeled> btn_team{this, "btn_team"};
@@ -59,6 +61,8 @@ private:
 Ref<ArenaPopupClip> create_dialog_arena() {
     return popupTheme().create<ArenaPopupClip>("dialog_arena");
 }
+
+namespace {
 
 /// The classic arena: the player's defence and place, the tries and the wait, and three enemies.
 class ArenaPopup : public ThemePopup<ArenaPopupClip, ArenaPopupMediator>,

@@ -121,4 +121,9 @@ private:
     Timer _rerollUnlock;
 };
 
+class ArenaPopupClip;
+
+/// The arena's window.
+Ref<ArenaPopupClip> create_dialog_arena();
+
 } // namespace velmora

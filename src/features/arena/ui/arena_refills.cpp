@@ -24,6 +24,8 @@ PlayerRefillableEntry& entryOf(int id) {
     return *GameModel::player().refillable->getById(id);
 }
 
+} // namespace
+
 class ArenaCooldownAlertPopupClip : public PopupClipBase {
 public:
     Child<ClipLabel> tf_header{this, "tf_header"};
@@ -36,6 +38,8 @@ public:
 Ref<ArenaCooldownAlertPopupClip> create_dialog_arena_cd_alert() {
     return popupTheme().create<ArenaCooldownAlertPopupClip>("popup_arena_cd_alert");
 }
+
+namespace {
 
 /// Closes and reports when the skip is bought; closing it otherwise cancels.
 class ArenaCooldownAlertPopup

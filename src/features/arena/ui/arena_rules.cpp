@@ -44,13 +44,9 @@ public:
     Child<ArenaRulesContentClip> scroll_content{this, "scroll_content"};
 };
 
-namespace {
-
 Ref<ArenaRulesPopupClip> create_dialog_arena_rules() {
     return popupTheme().create<ArenaRulesPopupClip>("dialog_arena_rules");
 }
-
-} // namespace
 
 ArenaRulesPopupValueObject::ArenaRulesPopupValueObject(int arenaPlace, int grandPlace)
     : _arenaPlace(arenaPlace),

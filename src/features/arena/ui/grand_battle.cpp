@@ -60,6 +60,8 @@ public:
     }
 };
 
+} // namespace
+
 class GrandBattleResultSinglePopupClip : public PopupClipBase {
 public:
     Child<GuiClipContainer> container_header{this, "container_header"};
@@ -74,6 +76,8 @@ public:
 Ref<GrandBattleResultSinglePopupClip> create_dialog_grand_victory_single() {
     return popupTheme().create<GrandBattleResultSinglePopupClip>("dialog_grand_victory_single");
 }
+
+namespace {
 
 void showStatistics(const GrandBattleResultValueObject& data) {
     const ArenaBattleResultValueObject& battle = data.currentBattle();
@@ -95,13 +99,9 @@ Ref<GrandBattleResultHeaderClip> DialogBattleDefeatAsset::create_defeat_header_b
     return create<GrandBattleResultHeaderClip>("defeat_header_background");
 }
 
-namespace {
-
 Ref<GrandBattleResultHeaderClip> create_victory_header_background() {
     return popupTheme().create<GrandBattleResultHeaderClip>("victory_header_background");
 }
-
-} // namespace
 
 /// The score between two battles of an attack. Only its own button goes on; the back key ends the attack.
 class GrandBattleResultSinglePopup : public ThemePopup<GrandBattleResultSinglePopupClip> {

@@ -53,8 +53,6 @@ private:
     static PlayerRefillableEntry& entry(int id) { return *GameModel::player().refillable->getById(id); }
 };
 
-namespace {
-
 class GrandPopupClip : public PopupClipBase {
 public:
     std::array<Ref<MiniHeroTeamRenderer>, 3> teams;
@@ -102,6 +100,8 @@ public:
 Ref<GrandPopupClip> create_dialog_grand_arena() {
     return popupTheme().create<GrandPopupClip>("dialog_grand_arena");
 }
+
+namespace {
 
 /// The grand arena: three defences and their power, the place and its coins, the battles and the wait.
 class GrandPopup : public ThemePopup<GrandPopupClip, GrandPopupMediator>, public IEscClosable {
@@ -265,6 +265,8 @@ private:
     std::vector<Ref<CommandGrandFarmCoins>> _collections;
 };
 
+} // namespace
+
 class GrandSelectEnemyPopupClip : public PopupClipBase {
 public:
     Child<ClipButtonLabeled> button_refresh{this, "button_refresh"};
@@ -274,6 +276,8 @@ public:
 Ref<GrandSelectEnemyPopupClip> create_dialog_grand_select_enemy() {
     return popupTheme().create<GrandSelectEnemyPopupClip>("dialog_grand_select_enemy");
 }
+
+namespace {
 
 /// Three grand enemies to choose from; a rival's hidden teams are explained on his panel.
 class GrandSelectEnemyPopup : public ThemePopup<GrandSelectEnemyPopupClip, GrandSelectEnemyPopupMediator>,

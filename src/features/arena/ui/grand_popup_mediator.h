@@ -64,4 +64,12 @@ private:
     Property<ArenaEnemies> _enemyList;
 };
 
+class GrandPopupClip;
+class GrandSelectEnemyPopupClip;
+
+/// The grand arena's window.
+Ref<GrandPopupClip> create_dialog_grand_arena();
+/// The grand arena's choice of an enemy.
+Ref<GrandSelectEnemyPopupClip> create_dialog_grand_select_enemy();
+
 } // namespace velmora

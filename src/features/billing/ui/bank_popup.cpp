@@ -207,6 +207,8 @@ public:
     Child<ClipButtonLabeled> button_setttings{this, "button_setttings"};
 };
 
+} // namespace
+
 class BillingPopupClip : public PopupClipBase {
 public:
     Children<BillingItemClip> billings_item{this, "billings_item"};
@@ -228,6 +230,8 @@ public:
 Ref<BillingPopupClip> create_dialog_billing() {
     return popupTheme().create<BillingPopupClip>("dialog_billing");
 }
+
+namespace {
 
 /// Where an offer stands beside the bank. A block that goes fades out while the bank moves back.
 class BillingPopupSideBar : public Sprite {

@@ -46,6 +46,8 @@ private:
     }
 };
 
+} // namespace
+
 class VipBenefitPopupClip : public PopupClipBase {
 public:
     Child<BillingVipLevelBlock> vip_level{this, "vip_level"};
@@ -59,6 +61,8 @@ public:
 Ref<VipBenefitPopupClip> create_dialog_vip_benefit() {
     return popupTheme().create<VipBenefitPopupClip>("dialog_vip_benefit");
 }
+
+namespace {
 
 class VipBenefitPopup : public ThemePopup<VipBenefitPopupClip, VipBenefitPopupMediator>, public IEscClosable {
 public:

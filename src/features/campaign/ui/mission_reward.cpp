@@ -252,6 +252,8 @@ private:
     Ref<RewardHeroExpDisplayValueObject> _hero;
 };
 
+} // namespace
+
 class MissionRewardDialogClip : public PopupClipBase {
 public:
     Child<ClipLabel> tf_header{this, "tf_header"};
@@ -275,8 +277,6 @@ public:
 Ref<MissionRewardDialogClip> create_dialog_victory() {
     return popupTheme().create<MissionRewardDialogClip>("dialog_victory");
 }
-
-} // namespace
 
 /// The victory screen of a mission.
 class MissionRewardPopup : public ThemePopup<MissionRewardDialogClip, MissionRewardPopupMediator>,

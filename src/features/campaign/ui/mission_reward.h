@@ -132,4 +132,9 @@ public:
     explicit RewardPopupHeroList(RendererFactory factory);
 };
 
+class MissionRewardDialogClip;
+
+/// The victory window of a mission.
+Ref<MissionRewardDialogClip> create_dialog_victory();
+
 } // namespace velmora

@@ -20,8 +20,6 @@ namespace velmora {
 
 using Translate::translate;
 
-namespace {
-
 class ChatUserInfoPopUpClip : public PopupClipBase {
 public:
     Child<PlayerPortraitClip> portrait{this, "portrait"};
@@ -41,6 +39,8 @@ public:
 Ref<ChatUserInfoPopUpClip> create_dialog_chat_user_info() {
     return popupTheme().create<ChatUserInfoPopUpClip>("popup_chat_user_info");
 }
+
+namespace {
 
 class ChatUserInfoPopUp : public ThemePopup<ChatUserInfoPopUpClip, ChatUserInfoPopUpMediator>,
                           public IEscClosable {

@@ -326,32 +326,53 @@ private:
     }
 };
 
+} // namespace
+
 /// One hero of the chest's list: portrait, name and what marks it.
-class ChestRewardHeroesListRendererClip : public ClipListItem<ChestRewardPresentationValueObject> {
+class ChestRewardHeroesListRendererClip : public GuiClipNestedContainer {
 public:
     Child<HeroPortraitBase> portrait{this, "portrait"};
     Child<ClipLabel> tf_name{this, "tf_name"};
     Child<ClipLabel> tf_mark{this, "tf_mark"};
-
-    void setData(const ChestRewardPresentationValueObject& entry) override {
-        portrait->setDataDesc(entry.item->as<UnitDescription>());
-        tf_name->setText(entry.item->name());
-        tf_mark->setText(entry.is_unique ? translate("UI_CHEST_HERO_UNIQUE")
-                         : entry.is_new  ? translate("UI_CHEST_NEW")
-                                         : "");
-    }
 };
+
+Ref<ChestRewardHeroesListRendererClip> create_dialog_chest_reward_hero_list_item() {
+    return popupTheme().create<ChestRewardHeroesListRendererClip>("chest_reward_hero_list_item");
+}
+
+namespace {
+
+class ChestRewardHeroesListRenderer : public ListItemRenderer<ChestRewardPresentationValueObject> {
+public:
+    ChestRewardHeroesListRenderer() : _clip(create_dialog_chest_reward_hero_list_item()) {
+        addChild(_clip->graphics());
+    }
+
+private:
+    void commitData() override {
+        const ChestRewardPresentationValueObject& entry = data();
+        _clip->portrait->setDataDesc(entry.item->as<UnitDescription>());
+        _clip->tf_name->setText(entry.item->name());
+        _clip->tf_mark->setText(entry.is_unique ? translate("UI_CHEST_HERO_UNIQUE")
+                                : entry.is_new  ? translate("UI_CHEST_NEW")
+                                                : "");
+    }
+
+    Ref<ChestRewardHeroesListRendererClip> _clip;
+};
+
+} // namespace
 
 class ChestRewardHeroesListPopUpClip : public PopupClipBase {
 public:
-    Child<ClipList<ChestRewardHeroesListRendererClip>> list{
-        this, "list", make<ClipList<ChestRewardHeroesListRendererClip>>(make<List>(Layout::tiledRows(8)))};
-    Child<ClipDataProvider> item{this, "chest_reward_hero_list_item", list->itemClipProvider};
+    Child<ClipListBase> list{this, "list", make<ClipListBase>(make<List>(Layout::tiledRows(8)))};
 };
 
 Ref<ChestRewardHeroesListPopUpClip> create_dialog_chest_reward_hero_list() {
     return popupTheme().create<ChestRewardHeroesListPopUpClip>("popup_chest_reward_hero_list");
 }
+
+namespace {
 
 class ChestRewardHeroesListPopUp
     : public ThemePopup<ChestRewardHeroesListPopUpClip, ChestRewardHeroesListPopUpMediator>,
@@ -363,7 +384,8 @@ public:
 private:
     void build() override {
         clip->setTitle(translate("UI_CHEST_HERO_LIST_TITLE"));
-        clip->list->setItems(mediator->rewardHeros());
+        clip->list->list->setItemRenderer<ChestRewardHeroesListRenderer>();
+        clip->list->list->setItems(mediator->rewardHeros());
     }
 };
 

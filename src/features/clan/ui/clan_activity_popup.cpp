@@ -124,6 +124,8 @@ public:
     Child<ClipButton> button_plus{this, "button_plus"};
 };
 
+} // namespace
+
 class ClanItemForActivityPopupClip : public PopupClipBase {
 public:
     Child<ClipLabel> tf_text{this, "tf_text"};
@@ -137,6 +139,8 @@ public:
 Ref<ClanItemForActivityPopupClip> create_dialog_clan_item_for_activity() {
     return popupTheme().create<ClanItemForActivityPopupClip>("dialog_clan_item_for_activity");
 }
+
+namespace {
 
 class ClanItemForActivityPopup
     : public ThemePopup<ClanItemForActivityPopupClip, ClanItemForActivityPopupMediator> {

@@ -83,11 +83,11 @@ public:
     }
 };
 
-namespace {
-
 Ref<HeroDescriptionPopUpClip> create_dialog_hero_description() {
     return popupTheme().create<HeroDescriptionPopUpClip>("popup_hero_description_info");
 }
+
+namespace {
 
 class HeroPresentationPopupClip : public HeroDescriptionPopUpClip {
 public:

@@ -79,4 +79,7 @@ private:
     Ref<LinkPanelController> _links;
 };
 
+/// A hero's description.
+Ref<HeroDescriptionPopUpClip> create_dialog_hero_description();
+
 } // namespace velmora

@@ -85,13 +85,9 @@ public:
     Child<TabsClip> tabs{this, "tabs"};
 };
 
-namespace {
-
 Ref<PlayerInventoryPopupClip> create_dialog_player_inventory() {
     return popupTheme().create<PlayerInventoryPopupClip>("dialog_inventory");
 }
-
-} // namespace
 
 PlayerInventoryPopupMediator::PlayerInventoryPopupMediator() {
     auto announce = [this] { signal_update.dispatch(); };

@@ -14,8 +14,6 @@ namespace velmora {
 
 using Translate::translate;
 
-namespace {
-
 class SellItemPopupClip : public PopupClipBase {
 public:
     Child<InventoryItemIcon> item_icon{this, "item_icon"};
@@ -40,10 +38,16 @@ Ref<SellItemPopupClip> create_dialog_player_inventory_sell_item() {
     return popupTheme().create<SellItemPopupClip>("dialog_inventory_item_sell");
 }
 
+Ref<SellItemPopupClip> create_dialog_player_inventory_use_stamina() {
+    return popupTheme().create<SellItemPopupClip>("dialog_inventory_item_use");
+}
+
+namespace {
+
 class ItemAmountPopup : public ThemePopup<SellItemPopupClip, ItemAmountMediator> {
 public:
     explicit ItemAmountPopup(ItemAmountMediator* owner)
-        : ThemePopup(owner, create_dialog_player_inventory_sell_item, "inventory_" + owner->name()) {}
+        : ThemePopup(owner, owner->clip(), "inventory_" + owner->name()) {}
 
 private:
     void build() override {

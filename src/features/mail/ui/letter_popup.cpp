@@ -33,11 +33,11 @@ public:
     Child<ClipButtonLabeled> button_farm_all{this, "button_farm_all"};
 };
 
-namespace {
-
 Ref<PlayerMailEntryPopupClip> create_dialog_mail_entry() {
     return popupTheme().create<PlayerMailEntryPopupClip>("dialog_mail_message");
 }
+
+namespace {
 
 constexpr int GAP = 8;
 constexpr int PROMOTION_GAP = 15;

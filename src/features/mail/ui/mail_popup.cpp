@@ -55,6 +55,8 @@ private:
     int _counterCoinId;
 };
 
+} // namespace
+
 class PlayerMailRendererClip : public GuiClipNestedContainer {
 public:
     Child<PlayerPortraitClip> portrait{this, "portrait"};
@@ -67,6 +69,8 @@ public:
 Ref<PlayerMailRendererClip> create_renderer_mail() {
     return popupTheme().create<PlayerMailRendererClip>("mail_panel");
 }
+
+namespace {
 
 class PlayerMailListItemRenderer : public ListItemRenderer<Row> {
 public:
@@ -90,6 +94,8 @@ private:
     Ref<PlayerMailRendererClip> _clip;
 };
 
+} // namespace
+
 class PlayerMailPopupClip : public PopupClipBase {
 public:
     Child<GameScrolledListClip> list_clip{this, "list_clip"};
@@ -101,6 +107,8 @@ public:
 Ref<PlayerMailPopupClip> create_dialog_mail() {
     return popupTheme().create<PlayerMailPopupClip>("dialog_mail");
 }
+
+namespace {
 
 class PlayerMailPopup : public ThemePopup<PlayerMailPopupClip, PlayerMailPopupMediator>,
                         public IEscClosable,

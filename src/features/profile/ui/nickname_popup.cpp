@@ -50,6 +50,8 @@ bool hasMatch(std::string_view text, const std::string& literal) {
     }
 }
 
+} // namespace
+
 class PlayerNicknameChangePopupClip : public PopupClipBase {
 public:
     Child<ClipLabel> tf_current{this, "tf_current"};
@@ -64,6 +66,8 @@ public:
 Ref<PlayerNicknameChangePopupClip> create_popup_player_nickname_change() {
     return popupTheme().create<PlayerNicknameChangePopupClip>("popup_profile_nickname");
 }
+
+namespace {
 
 class PlayerNicknameChangePopup
     : public ThemePopup<PlayerNicknameChangePopupClip, PlayerNicknameChangePopupMediator>,

@@ -17,8 +17,6 @@ namespace velmora {
 using Translate::translate;
 using Look = PlayerProfilePopupMediator::Look;
 
-namespace {
-
 class AvatarPickRendererClip : public ClipButton {
 public:
     Child<PlayerPortraitClip> portrait{this, "portrait"};
@@ -29,6 +27,8 @@ public:
 Ref<AvatarPickRendererClip> create_renderer_avatar_select() {
     return popupTheme().create<AvatarPickRendererClip>("avatar_pick_renderer");
 }
+
+namespace {
 
 class LookRenderer : public ListItemRenderer<Look> {
 public:
@@ -59,6 +59,8 @@ private:
     Ref<AvatarPickRendererClip> _clip;
 };
 
+} // namespace
+
 class PlayerProfilePopupClip : public PopupClipBase {
 public:
     Child<PlayerSummaryClip> summary{this, "summary"};
@@ -71,6 +73,8 @@ public:
 Ref<PlayerProfilePopupClip> create_dialog_player_profile() {
     return popupTheme().create<PlayerProfilePopupClip>("dialog_profile");
 }
+
+namespace {
 
 class PlayerProfilePopup : public ThemePopup<PlayerProfilePopupClip, PlayerProfilePopupMediator>,
                            public ITutorialNodePresenter {

@@ -26,6 +26,8 @@ namespace {
 
 using Day = Ref<DailyBonusValueObject>;
 
+} // namespace
+
 class DailyBonusPopupVipNeededClip : public PopupClipBase {
 public:
     Child<ClipLabel> tf_message{this, "tf_message"};
@@ -36,6 +38,8 @@ public:
 Ref<DailyBonusPopupVipNeededClip> create_popup_daily_bonus_vip_needed() {
     return popupTheme().create<DailyBonusPopupVipNeededClip>("popup_daily_bonus_vip_needed");
 }
+
+namespace {
 
 /// Says which VIP level the day's second reward needs, and leads to the bank where it can be reached.
 class DailyBonusPopupVipNeeded : public ThemePopup<DailyBonusPopupVipNeededClip>, public IEscClosable {
@@ -66,6 +70,8 @@ public:
     Child<ClipLabel> item_counter{this, "item_counter"};
 };
 
+} // namespace
+
 class DailyBonusPopupTileClip : public GuiClipNestedContainer {
 public:
     Child<ClipLabel> tf_day{this, "tf_day"};
@@ -83,6 +89,8 @@ public:
 Ref<DailyBonusPopupTileClip> create_renderer_daily_bonus() {
     return popupTheme().create<DailyBonusPopupTileClip>("renderer_daily_bonus");
 }
+
+namespace {
 
 /// One day of the calendar. A tap takes what today still has: the reward, its VIP second take, or both.
 class DailyBonusPopupTile : public ListItemRenderer<Day> {

@@ -138,6 +138,8 @@ class AlchemyResultRow : public ListItemRenderer<AlchemyRewardValueObject> {
     Ref<AlchemyResultClip> _clip;
 };
 
+} // namespace
+
 class AlchemyPopupClip : public RefillPopupClip {
 public:
     Child<CostButton> button_buy_many{this, "button_buy_many"};
@@ -150,6 +152,8 @@ public:
 Ref<AlchemyPopupClip> create_dialog_alchemy() {
     return popupTheme().create<AlchemyPopupClip>("dialog_alchemy");
 }
+
+namespace {
 
 class AlchemyPopup : public RefillPopup<AlchemyPopupClip, AlchemyPopupMediator>,
                      public ITutorialNodePresenter,

@@ -14,8 +14,6 @@ namespace velmora {
 using Translate::translate;
 using Translate::translateArgs;
 
-namespace {
-
 class SkinInfoPopUpClip : public PopupClipBase {
 public:
     Child<GuiClipContainer> hero_position{this, "hero_position"};
@@ -31,6 +29,8 @@ public:
 Ref<SkinInfoPopUpClip> create_dialog_skin_info() {
     return popupTheme().create<SkinInfoPopUpClip>("popup_skin_info");
 }
+
+namespace {
 
 class SkinInfoPopUp : public ThemePopup<SkinInfoPopUpClip, SkinInfoPopUpMediator>, public IEscClosable {
 public:

@@ -88,7 +88,9 @@ public:
     Child<ClipSprite> chosen{this, "chosen"};
 };
 
-class TowerBattleFloorClip : public PopupClipBase {
+} // namespace
+
+class TowerBattleFloorPopupClip : public PopupClipBase {
 public:
     Children<TowerEnemyCard> enemy{this, "enemy"};
     Child<ClipLabel> tf_hint{this, "tf_hint"};
@@ -97,11 +99,13 @@ public:
     Child<ClipButtonLabeled> button_next{this, "button_next"};
 };
 
-Ref<TowerBattleFloorClip> create_dialog_tower_battle_floor() {
-    return popupTheme().create<TowerBattleFloorClip>("dialog_tower_battle_floor");
+Ref<TowerBattleFloorPopupClip> create_dialog_tower_battle_floor() {
+    return popupTheme().create<TowerBattleFloorPopupClip>("dialog_tower_battle_floor");
 }
 
-class TowerBattleFloorPopup : public ThemePopup<TowerBattleFloorClip, TowerBattleFloorPopupMediator> {
+namespace {
+
+class TowerBattleFloorPopup : public ThemePopup<TowerBattleFloorPopupClip, TowerBattleFloorPopupMediator> {
 public:
     explicit TowerBattleFloorPopup(TowerBattleFloorPopupMediator* owner)
         : ThemePopup(owner, create_dialog_tower_battle_floor, std::string(TowerWindowKeys::BATTLE_FLOOR)) {}
@@ -159,20 +163,16 @@ private:
 } // namespace
 
 /// The health and energy bars under a hero, and the word for a fallen one.
-class TowerHeroBarsClip : public GuiClipNestedContainer {
+class TowerTeamGatherPopupHeroRendererDeadLabelClip : public GuiClipNestedContainer {
 public:
     Child<ClipProgressBar> bar_hp{this, "bar_hp"};
     Child<ClipProgressBar> bar_energy{this, "bar_energy"};
     Child<ClipLabel> tf_dead{this, "tf_dead"};
 };
 
-namespace {
-
-Ref<TowerHeroBarsClip> tower_hero_dead_label() {
-    return popupTheme().create<TowerHeroBarsClip>("tower_hero_dead_label");
+Ref<TowerTeamGatherPopupHeroRendererDeadLabelClip> tower_hero_dead_label() {
+    return popupTheme().create<TowerTeamGatherPopupHeroRendererDeadLabelClip>("tower_hero_dead_label");
 }
-
-} // namespace
 
 void TowerTeamGatherHeroRenderer::initialize() {
     TeamGatherPopupHeroRenderer::initialize();

@@ -45,7 +45,9 @@ public:
     Child<ClipLabel> tf_bought{this, "tf_bought"};
 };
 
-class TowerBuffFloorClip : public PopupClipBase {
+} // namespace
+
+class TowerBuffFloorPopupClip : public PopupClipBase {
 public:
     Child<ClipLabel> tf_floor{this, "tf_floor"};
     Child<ClipLabel> tf_points{this, "tf_points"};
@@ -54,11 +56,13 @@ public:
     Child<ClipButtonLabeled> button_next{this, "button_next"};
 };
 
-Ref<TowerBuffFloorClip> create_dialog_tower_buff_floor() {
-    return popupTheme().create<TowerBuffFloorClip>("dialog_tower_buff_floor");
+Ref<TowerBuffFloorPopupClip> create_dialog_tower_buff_floor() {
+    return popupTheme().create<TowerBuffFloorPopupClip>("dialog_tower_buff_floor");
 }
 
-class TowerBuffFloorPopup : public ThemePopup<TowerBuffFloorClip, TowerBuffFloorPopupMediator> {
+namespace {
+
+class TowerBuffFloorPopup : public ThemePopup<TowerBuffFloorPopupClip, TowerBuffFloorPopupMediator> {
 public:
     explicit TowerBuffFloorPopup(TowerBuffFloorPopupMediator* owner)
         : ThemePopup(owner, create_dialog_tower_buff_floor, std::string(TowerWindowKeys::BUFF_FLOOR)) {}
@@ -119,8 +123,10 @@ public:
     Child<ClipProgressBar> bar_energy{this, "bar_energy"};
 };
 
+} // namespace
+
 /// A candidate hero: its portrait and bars, greyed when the buff cannot take it.
-class TowerBuffSelectHeroItem : public ClipButton {
+class TowerBuffSelectHeroItemClip : public ClipButton {
 public:
     Child<HeroPortrait> portrait{this, "portrait"};
     Child<TowerHeroBars> bars{this, "bars"};
@@ -128,9 +134,11 @@ public:
     Child<ClipSprite> selected{this, "selected"};
 };
 
-Ref<TowerBuffSelectHeroItem> create_tower_buff_select_hero_item() {
-    return popupTheme().create<TowerBuffSelectHeroItem>("tower_buff_select_hero_item");
+Ref<TowerBuffSelectHeroItemClip> create_tower_buff_select_hero_item() {
+    return popupTheme().create<TowerBuffSelectHeroItemClip>("tower_buff_select_hero_item");
 }
+
+namespace {
 
 class TowerBuffSelectHeroRenderer : public ListItemRenderer<Ref<TowerBuffSelectHeroValueObject>> {
 public:
@@ -188,22 +196,26 @@ private:
     }
 
     WeakRef<TowerBuffSelectHeroPopupMediator> _selection;
-    Ref<TowerBuffSelectHeroItem> _item;
+    Ref<TowerBuffSelectHeroItemClip> _item;
 };
 
-class TowerBuffSelectHeroClip : public PopupClipBase {
+} // namespace
+
+class TowerBuffSelectHeroPopupClip : public PopupClipBase {
 public:
     Child<ClipLabel> tf_desc{this, "tf_desc"};
     Child<GameScrolledListClip> list_clip{this, "list_clip"};
     Child<ClipButtonLabeled> button_ok{this, "button_ok"};
 };
 
-Ref<TowerBuffSelectHeroClip> create_tower_buff_select_hero_dialog() {
-    return popupTheme().create<TowerBuffSelectHeroClip>("tower_buff_select_hero_dialog");
+Ref<TowerBuffSelectHeroPopupClip> create_tower_buff_select_hero_dialog() {
+    return popupTheme().create<TowerBuffSelectHeroPopupClip>("tower_buff_select_hero_dialog");
 }
 
+namespace {
+
 class TowerBuffSelectHeroPopup
-    : public ThemePopup<TowerBuffSelectHeroClip, TowerBuffSelectHeroPopupMediator> {
+    : public ThemePopup<TowerBuffSelectHeroPopupClip, TowerBuffSelectHeroPopupMediator> {
 public:
     explicit TowerBuffSelectHeroPopup(TowerBuffSelectHeroPopupMediator* owner)
         : ThemePopup(owner, create_tower_buff_select_hero_dialog, "towerBuffSelectHero") {}

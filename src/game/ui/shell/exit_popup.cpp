@@ -6,8 +6,6 @@
 
 namespace velmora {
 
-namespace {
-
 class ExitPopupClip : public PopupClipBase {
 public:
     Child<ClipLabel> tf_message{this, "tf_message"};
@@ -18,8 +16,6 @@ public:
 Ref<ExitPopupClip> create_dialog_exit() {
     return popupTheme().create<ExitPopupClip>("exit_popup");
 }
-
-} // namespace
 
 void ExitPopup::load() {
     using Translate::translate;
