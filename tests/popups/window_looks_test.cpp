@@ -1,6 +1,6 @@
 // Windows of every feature look like one game's: titles on the ribbon across the frame's top edge, frames
 // that stretch by their slices, nothing of the screen's counters over a title, texts that end inside their
-// panels, and windows low enough to leave their ribbon on the screen.
+// panels and clear of each other, and windows low enough to leave their ribbon on the screen.
 
 #include "display/image.h"
 #include "features/ads/ui/ad_windows.h"
@@ -10,6 +10,10 @@
 #include "features/arena/ui/arena_refills.h"
 #include "features/billing/ui/vip_popups.h"
 #include "features/league/ui/league_windows.h"
+#include "features/notifications/model/notification_lib.h"
+#include "features/notifications/ui/notification_popups.h"
+#include "features/quiz/model/quiz.h"
+#include "features/rate_us/model/rate_us.h"
 #include "game/core/game_core.h"
 #include "game/data/reward.h"
 #include "game/offers/offer_manager.h"
@@ -21,6 +25,8 @@
 #include "game/ui/popups/popup_list.h"
 #include "game/ui/resources/popup_resource_list.h"
 #include "sandbox/adventure.h"
+#include "sandbox/call.h"
+#include "sandbox/server.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {
@@ -78,6 +84,12 @@ TEST_F(WindowLooks, TitlesStandOnTheRibbonAcrossTheFramesTopEdge) {
          }},
         {"the harvest's rating", "title", "dialog_frame",
          [] { view().navigator->navigateTo(AdventureWindowKeys::RATING, {}, adventure(1)); }},
+        {"the league's tries", "tf_header", "bg", [] { ArenaLeagueBuyTriesPopup::show({}); }},
+        {"the reminders' question", "tf_title", "back",
+         [] { view().pushNotifications->showAcceptChain(NotificationTriggerId::valueOf("2")); }},
+        {"the reminders' how-to", "tf_title", "back", [] { view().pushNotifications->showHowtoPopup(); }},
+        {"the thanks for a rating", "tf_header", "back",
+         [] { core().rateUs->model->newReward(RewardData(Json::object({{"stamina", 30}}))); }},
     };
     for (const auto& [window, title, frame, opening] : windows) {
         open(opening);
@@ -126,11 +138,37 @@ TEST_F(WindowLooks, TheTallestWindowsLeaveTheirRibbonOnTheScreen) {
     } windows[] = {
         {"the bank", [] { PopupList::instance().dialog_bank(); }},
         {"the chat", [&] { tap("btn_chat"); }},
+        {"a letter",
+         [&] {
+             tap("btn_mail");
+             tap("button_read");
+         }},
+        {"the quiz's rating",
+         [&] {
+             server().content().addSplit(
+                 Json::parse(R"({"specialOfferSchedule": [{"offer": 180, "from": 0, "to": 2000000000}]})"));
+             arrange([](sandbox::Call& call) { call.player.set("specialOffersScheduled", true); });
+             view().navigator->navigateTo(PlayerQuizData::EXECUTOR_KEY, {});
+             rest();
+             tap("boring_buttonClip_inst0");
+         }},
     };
     for (const auto& [window, opening] : windows) {
         open(opening);
         EXPECT_GE(boundsOf("dialog_frame").y, 24) << window;
     }
+}
+
+// The veteran has every shop open: eight tabs, with the row that refreshes the goods below them.
+TEST_F(WindowLooks, TheShopsRefreshRowStandsBelowItsTabs) {
+    login(Profile::Veteran);
+    open([&] { tap("button_shop"); });
+    double tabsEnd = 0;
+    for (DisplayObject* object : shownObjects(*topWindow()))
+        if (object->name() == "tf_label_up" || object->name() == "tf_label_selected")
+            tabsEnd = std::max(tabsEnd, object->getBounds(&stage()).bottom());
+    EXPECT_GT(tabsEnd, 0);
+    EXPECT_LE(tabsEnd, boundsOf("refresh_block_layout_container").y);
 }
 
 } // namespace
