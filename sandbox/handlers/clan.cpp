@@ -165,11 +165,6 @@ Json publicRecord(Call& call, const Json& clan, bool withMembers) {
     return record;
 }
 
-void pushToMembers(Call& call, const Json& clan, const std::string& type, const Json& body) {
-    for (const std::string& id : clan["members"].asStrings())
-        call.pushTo(id, type, body);
-}
-
 void pushInfoUpdate(Call& call, const Json& clan) {
     pushToMembers(call, clan, "clanInfoUpdated",
                   Json::object({{"icon", clan["icon"].clone()},
@@ -741,6 +736,15 @@ void registerClan(Registry& registry) {
     registry.on("clanSendGifts", clanSendGifts);
     registry.on("clanItemsForActivity", clanItemsForActivity);
     registry.on("refillableSkipClanCooldown", skipCooldown);
+}
+
+void pushToMembers(Call& call, const Json& clan, const std::string& type, const Json& body) {
+    for (const std::string& id : clan["members"].asStrings())
+        call.pushTo(id, type, body);
+}
+
+bool mayNameChampions(Call& call, const Json& user) {
+    return roleRecord(call, user["clanRole"].asInt())["permission_edit_champion_status"].asBool();
 }
 
 } // namespace velmora::sandbox

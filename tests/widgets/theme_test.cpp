@@ -59,7 +59,7 @@ TEST_F(ThemeTest, TheWidgetsFindTheirArt) {
 
     const auto button = popupTheme().create<ClipButtonLabeled>("green_labeled_button_130");
     button->setLabel("Collect");
-    const auto bar = popupTheme().create<ClipProgressBar>("hero_xp_progressbar");
+    const auto bar = create_component_progressbar();
     bar->setValue(0.6);
     auto* row = column->add<LayoutGroup>(Layout::horizontal(24).centered());
     row->addChild(button->graphics());

@@ -13,6 +13,7 @@
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
 #include "game/player/refillables.h"
+#include "game/ui/widgets/clip_button.h"
 #include "sandbox/economy.h"
 #include "sandbox/units.h"
 #include "support/client/battle_fixture.h"
@@ -200,6 +201,8 @@ TEST_F(ArenaJourney, TheVeteranCollectsHisCoinsAndLooksBackOverHisGrandBattles) 
     tap("button_collect");
     EXPECT_EQ(player().inventory->getItemCount(coin), owned + farmed);
     EXPECT_EQ(text("tf_amount"), "0");
+    // Until the next coin there is nothing to collect.
+    EXPECT_FALSE(as<ClipButton>(element("button_collect").companion())->isEnabled());
 
     tap("button_logs");
     // The fourth attack of the log is a series of three; the second its only one of two.

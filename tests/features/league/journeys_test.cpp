@@ -1,16 +1,17 @@
 // The league arena played by taps, against the sandbox's leagues of rivals.
 
 #include "base/game_timer.h"
-#include "features/battles/model/battle_thread.h"
 #include "features/battles/ui/battle_screen.h"
 #include "features/league/model/league_manager.h"
 #include "game/core/game_core.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_manager.h"
+#include "game/ui/screen_data.h"
 #include "game/ui/widgets/clip_button.h"
 #include "league_state.h"
 #include "sandbox/call.h"
+#include "support/client/battle_fixture.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {
@@ -19,14 +20,6 @@ namespace {
 class LeagueJourney : public GameTest {
 protected:
     ArenaModel& model() const { return core().arena->model(); }
-    /// After days have passed, only the league is compared with a fresh login's.
-    void expectLeagueMatchesFreshLogin() {
-        model().getReady();
-        settle();
-        const Json played = leagueState();
-        restart();
-        EXPECT_EQ(played.dump(1), leagueState().dump(1));
-    }
 
     void openHub() {
         GamePopupManager::closeAll();
@@ -36,14 +29,7 @@ protected:
     }
 
     void fightToTheEnd() {
-        waitUntil(isBattleShown);
-        BattleThread& thread = *BattleScreen::instance().thread();
-        waitUntil([&] {
-            if (!thread.completed())
-                thread.fastCompleteBattle();
-            return thread.completed();
-        });
-        settle();
+        test::fightToTheEnd(*this);
         rest();
     }
 
@@ -207,7 +193,7 @@ TEST_F(LeagueJourney, TomorrowsDefenceIsSetOnceAndStandsWhenTheDayEnds) {
     rest();
     ASSERT_EQ(topWindowName(), "arenaLeagueLogPopup");
     EXPECT_TRUE(showsText("Points of the day:"));
-    expectLeagueMatchesFreshLogin();
+    expectLeagueMatchesFreshLogin(*this);
 }
 
 TEST_F(LeagueJourney, TheTablesOpenOnHisGroupAndTheLogReplaysABattle) {
@@ -256,7 +242,7 @@ TEST_F(LeagueJourney, ThePeriodEndsTheHubAndTheNextStartOpensItAgain) {
     rest();
     EXPECT_EQ(topWindowName(), "arena_main");
     EXPECT_TRUE(model().getIsActive());
-    expectLeagueMatchesFreshLogin();
+    expectLeagueMatchesFreshLogin(*this);
 }
 
 } // namespace
@@ -288,6 +274,33 @@ TEST_F(LeagueHubOpening, AHubWaitingForTheModelBuildsAfterAResetAndBelowTheLevel
     rest();
     EXPECT_NE(topWindowName(), "arena_main");
     EXPECT_TRUE(showsText("35"));
+}
+
+TEST_F(LeagueJourney, TheToursPagesFrameTheButtonsTheySpeakOfAndItsOkLeavesTheFightClear) {
+    server().options().leagueTour = true;
+    login(Profile::Veteran);
+    rest();
+    openHub();
+    wait(2500);
+    for (const auto& [panel, button] :
+         {std::pair{"shop_panel", "shop_button"}, {"defense_panel", "defence_button"}})
+        EXPECT_NEAR(element(panel).getBounds(nullptr).center().x,
+                    element(button).getBounds(nullptr).center().x, 4)
+            << panel;
+    tap("button_ok");
+    wait(3500);
+
+    const Rect fight = element("start_button").getBounds(nullptr);
+    EXPECT_TRUE(element("start_panel").getBounds(nullptr).contains(fight.center()));
+    EXPECT_FALSE(element("button_ok").getBounds(nullptr).intersects(fight));
+    // Nothing of the page covers the tour's own controls or leaves the screen.
+    for (const char* panel : {"flag_panel", "start_panel"}) {
+        const Rect bounds = element(panel).getBounds(nullptr);
+        EXPECT_LE(bounds.right(), ScreenData::baseWidth) << panel;
+        for (const char* control : {"button_ok", "layout_tabs"})
+            EXPECT_FALSE(bounds.intersects(element(control).getBounds(nullptr)))
+                << panel << " over " << control;
+    }
 }
 
 } // namespace

@@ -88,6 +88,20 @@ TEST_F(Store, APaidRefreshShowsNewGoodsAndTheNextPrice) {
     expectModelMatchesFreshLogin();
 }
 
+TEST_F(Store, EveryTabOfTheVeteransStoreStandsAboveTheRefreshRow) {
+    openStore();
+    const Rect refresh = element("refresh_block_layout_container").getBounds(nullptr);
+    const size_t tabs = ShopPopup::tabShops().size();
+    ASSERT_GE(tabs, 8u);
+
+    // One tab is selected, the others are up.
+    size_t seen = 0;
+    for (std::string_view name : {"tf_label_up", "tf_label_selected"})
+        for (int index = 0; DisplayObject* label = find(concat(name, "#", index)); ++index, ++seen)
+            EXPECT_LE(label->getBounds(nullptr).bottom(), refresh.y) << pathOf(*label);
+    EXPECT_EQ(seen, tabs);
+}
+
 TEST_F(Store, TheGoodsFetchedAheadComeAtTheirTimeAndTheTimerStartsAgain) {
     openStore();
     Scheduler::instance().skip((shop(ShopType::MERCHANT).getTimeLeft() - 2) * int64_t(1000));

@@ -4,6 +4,7 @@
 #include "features/arena/ui/arena_panels.h"
 #include "features/arena/ui/grand_popup_mediator.h"
 #include "game/assets/item_textures.h"
+#include "game/assets/popup_theme.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/data/refillable_storage.h"
@@ -98,10 +99,15 @@ public:
     void setSkipAvailable(bool available) { cooldowns_panel->graphics()->setVisible(available); }
 };
 
+Ref<GrandPopupClip> create_dialog_grand_arena() {
+    return popupTheme().create<GrandPopupClip>("dialog_grand_arena");
+}
+
 /// The grand arena: three defences and their power, the place and its coins, the battles and the wait.
 class GrandPopup : public ThemePopup<GrandPopupClip, GrandPopupMediator>, public IEscClosable {
 public:
-    explicit GrandPopup(GrandPopupMediator* owner) : ThemePopup(owner, "dialog_grand_arena", "grandArena") {}
+    explicit GrandPopup(GrandPopupMediator* owner)
+        : ThemePopup(owner, create_dialog_grand_arena, "grandArena") {}
 
     void onDeactivate() override {
         ThemePopup::onDeactivate();
@@ -181,11 +187,8 @@ private:
         clip->tf_placement_amount->setText(
             Translate::translateArgs("UI_DIALOG_GRAND_PLACEMENT_REWARD", mediator->coinsByHour()));
         const bool placed = mediator->place() != 0;
-        for (ClipButtonLabeled* button : {static_cast<ClipButtonLabeled*>(clip->button_start),
-                                          static_cast<ClipButtonLabeled*>(clip->button_collect)}) {
-            button->setEnabled(placed);
-            button->graphics()->setAlpha(placed ? 1 : 0.5);
-        }
+        setAvailable(*clip->button_start, placed);
+        updateCollect();
         for (ClipLabel* label : {clip->tf_label_1.get(), clip->tf_label_2.get(), clip->tf_label_3.get(),
                                  clip->tf_label_power.get(), clip->tf_power.get()})
             label->setVisible(placed);
@@ -221,6 +224,17 @@ private:
             return;
         clip->icon_has_reward->graphics()->setVisible(false);
         clip->tf_amount->setText(NumberUtils::numberToString(mediator->farmableCoins()));
+        updateCollect();
+    }
+
+    /// Only a placed player with coins waiting has something to collect.
+    void updateCollect() {
+        setAvailable(*clip->button_collect, mediator->place() != 0 && mediator->farmableCoins() > 0);
+    }
+
+    static void setAvailable(ClipButtonLabeled& button, bool available) {
+        button.setEnabled(available);
+        button.graphics()->setAlpha(available ? 1 : 0.5);
     }
 
     void tick() {
@@ -257,12 +271,16 @@ public:
     Children<ArenaEnemyPanelClip> enemy{this, "enemy"};
 };
 
+Ref<GrandSelectEnemyPopupClip> create_dialog_grand_select_enemy() {
+    return popupTheme().create<GrandSelectEnemyPopupClip>("dialog_grand_select_enemy");
+}
+
 /// Three grand enemies to choose from; a rival's hidden teams are explained on his panel.
 class GrandSelectEnemyPopup : public ThemePopup<GrandSelectEnemyPopupClip, GrandSelectEnemyPopupMediator>,
                               public IEscClosable {
 public:
     explicit GrandSelectEnemyPopup(GrandSelectEnemyPopupMediator* owner)
-        : ThemePopup(owner, "dialog_grand_select_enemy") {}
+        : ThemePopup(owner, create_dialog_grand_select_enemy) {}
 
 private:
     void build() override {

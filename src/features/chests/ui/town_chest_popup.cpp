@@ -7,6 +7,7 @@
 #include "features/quests/model/quest_value_object.h"
 #include "game/assets/asset_storage.h"
 #include "game/assets/game_sounds.h"
+#include "game/assets/popup_theme.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_description.h"
 #include "game/data/rule_storage.h"
@@ -21,6 +22,7 @@
 #include "game/ui/popups/popup.h"
 #include "game/ui/popups/popup_background.h"
 #include "game/ui/tiles/hero_portrait.h"
+#include "game/ui/tiles/item_tiles.h"
 #include "game/ui/widgets/clip_list.h"
 
 namespace velmora {
@@ -300,12 +302,7 @@ private:
         clip->tf_label_item_name->graphics()->setVisible(!multi);
         clip->tf_item_name->graphics()->setVisible(!multi);
         if (multi) {
-            std::vector<Ref<ChestRewardPopupRenderer>>& cells = clip->multi_reward_list->items;
-            for (size_t i = 0; i < cells.size(); ++i) {
-                cells[i]->graphics()->setVisible(i < items.size());
-                if (i < items.size())
-                    cells[i]->setData(items[i]);
-            }
+            showItemsInTiles(clip->multi_reward_list->items, items);
             clip->tf_label_item_name_multi->setText(translate("UI_CHEST_REWARD_MULTI"));
         } else if (!items.empty()) {
             clip->reward_item->setData(items.front());
@@ -352,12 +349,16 @@ public:
     Child<ClipDataProvider> item{this, "chest_reward_hero_list_item", list->itemClipProvider};
 };
 
+Ref<ChestRewardHeroesListPopUpClip> create_dialog_chest_reward_hero_list() {
+    return popupTheme().create<ChestRewardHeroesListPopUpClip>("popup_chest_reward_hero_list");
+}
+
 class ChestRewardHeroesListPopUp
     : public ThemePopup<ChestRewardHeroesListPopUpClip, ChestRewardHeroesListPopUpMediator>,
       public IEscClosable {
 public:
     explicit ChestRewardHeroesListPopUp(ChestRewardHeroesListPopUpMediator* owner)
-        : ThemePopup(owner, "popup_chest_reward_hero_list", "chest_hero_list") {}
+        : ThemePopup(owner, create_dialog_chest_reward_hero_list, "chest_hero_list") {}
 
 private:
     void build() override {

@@ -5,6 +5,7 @@
 #include "features/clan/model/clan_rules.h"
 #include "features/clan/model/player_clan.h"
 #include "features/clan/ui/clan_widgets.h"
+#include "game/assets/popup_theme.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/data/mechanic_storage.h"
@@ -133,11 +134,15 @@ public:
     Child<CostButton> button_give{this, "button_give"};
 };
 
+Ref<ClanItemForActivityPopupClip> create_dialog_clan_item_for_activity() {
+    return popupTheme().create<ClanItemForActivityPopupClip>("dialog_clan_item_for_activity");
+}
+
 class ClanItemForActivityPopup
     : public ThemePopup<ClanItemForActivityPopupClip, ClanItemForActivityPopupMediator> {
 public:
     explicit ClanItemForActivityPopup(ClanItemForActivityPopupMediator* owner)
-        : ThemePopup(owner, "dialog_clan_items_for_activity", "clan_items_for_activity") {}
+        : ThemePopup(owner, create_dialog_clan_item_for_activity, "clan_items_for_activity") {}
 
 private:
     void build() override {

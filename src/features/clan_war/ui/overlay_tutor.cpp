@@ -4,12 +4,14 @@
 #include "base/logger.h"
 #include "base/translate.h"
 #include "controls/scroller.h"
+#include "display/image.h"
 #include "display/tween.h"
 #include "game/assets/rsx_game_asset.h"
 #include "game/config/player_settings.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/ui/popups/popup_background.h"
+#include "game/ui/screen_data.h"
 #include "game/ui/widgets/toggle_group.h"
 
 #include <deque>
@@ -81,7 +83,9 @@ void OverlayTutorClip::setNode(const Node& node) {
     const FullScreenPopupParams screen;
     bg->graphics()->setPosition(screen.left(), screen.top());
     bg->graphics()->setSize(screen.localAppWidth, screen.localAppHeight);
-    moveBy(button_ok->graphics(), screen.uiOffsetX, screen.uiOffsetY);
+    // OK keeps to the corner that the layout gives it.
+    const bool okOnTheLeft = button_ok->graphics()->x() < ScreenData::baseWidth / 2.0;
+    moveBy(button_ok->graphics(), okOnTheLeft ? -screen.uiOffsetX : screen.uiOffsetX, screen.uiOffsetY);
     moveBy(layout_tabs->graphics(), 0, screen.uiOffsetY);
     moveBy(button_info->graphics(), -screen.uiOffsetX, -screen.uiOffsetY);
     layout_tabs->layoutGroup()->setLayout(Layout::horizontal(6).centered());
@@ -103,15 +107,23 @@ void OverlayTutorClip::dispose() {
 void OverlayTutorClip::createScroll(std::vector<DisplayObject*> pages) {
     const FullScreenPopupParams screen;
     _pages = std::move(pages);
-    _layoutGroup = make<LayoutGroup>(Layout::horizontal(0));
-    for (DisplayObject* page : _pages)
-        _layoutGroup->addChild(page);
+    _pageStrip = make<Sprite>();
+    for (size_t index = 0; index < _pages.size(); ++index) {
+        // Each page spans the screen, whatever part of it its panels cover, so that paging lands on it.
+        auto extent = make<Quad>(screen.baseWidth, screen.baseHeight);
+        extent->setVisible(false);
+        extent->setTouchable(false);
+        extent->setX(static_cast<double>(index) * screen.baseWidth);
+        _pageStrip->addChild(extent);
+        _pages[index]->setX(static_cast<double>(index) * screen.baseWidth);
+        _pageStrip->addChild(_pages[index]);
+    }
     _scrollContainer = make<ScrollContainer>();
     _scrollContainer->setScrollPolicy(ScrollPolicy::On, ScrollPolicy::Off);
     _scrollContainer->setSize(screen.baseWidth, screen.baseHeight);
     _scrollContainer->setPageWidth(screen.baseWidth);
     _scrollContainer->setSnapToPages(true);
-    _scrollContainer->viewPort().addChild(_layoutGroup);
+    _scrollContainer->viewPort().addChild(_pageStrip);
     _scrollContainer->signal_scrollStart.add(this, &OverlayTutorClip::onScrollStart);
     _scrollContainer->signal_scrollComplete.add(this, &OverlayTutorClip::onScrollComplete);
     container()->addChildAt(_scrollContainer, 1);

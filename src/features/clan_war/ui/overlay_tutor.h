@@ -14,7 +14,7 @@
 namespace velmora {
 
 class GuiClipLayoutContainer;
-class LayoutGroup;
+class Sprite;
 class RsxGameAsset;
 class ScrollContainer;
 class ToggleGroup;
@@ -106,7 +106,8 @@ protected:
     /// The seen flag as it was when the clip was made.
     const bool _tutorShown;
     Ref<ScrollContainer> _scrollContainer;
-    Ref<LayoutGroup> _layoutGroup;
+    /// The pages side by side, a screen's width apart.
+    Ref<Sprite> _pageStrip;
     Ref<ToggleGroup> _toggle;
     PopupStashEventParams _stashParams;
 

@@ -12,7 +12,7 @@ namespace velmora {
 class ShopSlotValueObject;
 
 class HeroDescription;
-class HeroDescriptionPopupClip;
+class HeroDescriptionPopUpClip;
 class LayoutGroup;
 class LinkPanelController;
 
@@ -46,7 +46,7 @@ public:
 
 protected:
     void onAssetLoaded() override;
-    void showHero(HeroDescriptionPopupClip& clip);
+    void showHero(HeroDescriptionPopUpClip& clip);
 
     const HeroDescription* _hero;
 };

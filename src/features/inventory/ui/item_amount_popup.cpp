@@ -3,6 +3,7 @@
 #include "features/inventory/model/commands.h"
 #include "features/inventory/ui/multi_reward_popup.h"
 #include "game/assets/item_textures.h"
+#include "game/assets/popup_theme.h"
 #include "game/core/game_core.h"
 #include "game/data/item_storages.h"
 #include "game/server/command_manager.h"
@@ -35,10 +36,14 @@ public:
     Child<ClipButtonLabeled> button_sell{this, "button_sell"};
 };
 
+Ref<SellItemPopupClip> create_dialog_player_inventory_sell_item() {
+    return popupTheme().create<SellItemPopupClip>("dialog_inventory_item_sell");
+}
+
 class ItemAmountPopup : public ThemePopup<SellItemPopupClip, ItemAmountMediator> {
 public:
     explicit ItemAmountPopup(ItemAmountMediator* owner)
-        : ThemePopup(owner, "dialog_inventory_item_sell", "inventory_" + owner->name()) {}
+        : ThemePopup(owner, create_dialog_player_inventory_sell_item, "inventory_" + owner->name()) {}
 
 private:
     void build() override {

@@ -847,7 +847,7 @@ public:
     Child<ClipButton> button_close{this, "button_close"};
     Child<ClipLabel> tf_label_buy{this, "tf_label_buy"};
     Child<SpecialClipLabel> tf_label_tries{this, "tf_label_tries"};
-    Child<ClipSprite> bg{this, "bg"};
+    Child<GuiClipScale9Image> bg{this, "bg"};
 };
 
 /// Sells the period's one pack of tries; the button is the purchase.

@@ -7,6 +7,7 @@
 #include "features/mail/model/mail_commands.h"
 #include "features/mail/model/mail_texts.h"
 #include "features/mail/ui/letter_popup.h"
+#include "game/assets/popup_theme.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
@@ -63,9 +64,13 @@ public:
     Child<ClipButtonLabeled> button_read{this, "button_read"};
 };
 
+Ref<PlayerMailRendererClip> create_renderer_mail() {
+    return popupTheme().create<PlayerMailRendererClip>("mail_panel");
+}
+
 class PlayerMailListItemRenderer : public ListItemRenderer<Row> {
 public:
-    PlayerMailListItemRenderer() : _clip(popupTheme().create<PlayerMailRendererClip>("mail_panel")) {
+    PlayerMailListItemRenderer() : _clip(create_renderer_mail()) {
         _clip->button_read->initialize(translate("UI_DIALOG_MAIL_READ"),
                                        {this, [this] { dispatchDataEvent(EVENT_SELECT); }});
         addChild(_clip->graphics());
@@ -93,13 +98,17 @@ public:
     Child<OfferTableClip> offer_table{this, "offer_table"};
 };
 
+Ref<PlayerMailPopupClip> create_dialog_mail() {
+    return popupTheme().create<PlayerMailPopupClip>("dialog_mail");
+}
+
 class PlayerMailPopup : public ThemePopup<PlayerMailPopupClip, PlayerMailPopupMediator>,
                         public IEscClosable,
                         public ITutorialNodePresenter,
                         public ITutorialActionProvider {
 public:
     explicit PlayerMailPopup(PlayerMailPopupMediator* owner)
-        : ThemePopup(owner, "dialog_mail", PlayerMailPopupMediator::WINDOW_NAME) {}
+        : ThemePopup(owner, create_dialog_mail, PlayerMailPopupMediator::WINDOW_NAME) {}
 
     TutorialNode tutorialNode() const override { return TutorialNodes::MAIL; }
 

@@ -28,7 +28,7 @@ constexpr TutorialNode TITAN_GIFT_HEROES{"titanGiftHeroes"};
 class ForgeHeroRenderer : public ListItemRenderer<Hero> {
 private:
     void initialize() override {
-        _clip = popupTheme().create<HeroPopupMiniHeroListItemClip>("hero_dialog_mini_hero");
+        _clip = create_hero_popup_mini_item();
         _clip->signal_click.add(this, [this] { dispatchDataEvent(EVENT_SELECT); });
         _clip->glow_select->graphics()->setVisible(false);
         addChild(_clip->graphics());

@@ -7,6 +7,7 @@
 #include "features/teams/ui/gather_popups.h"
 #include "features/tower/model/tower_commands.h"
 #include "features/tower/ui/skip_windows.h"
+#include "game/assets/popup_theme.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/rule_storage.h"
@@ -55,7 +56,7 @@ std::string difficultyText(TowerBattleDifficulty difficulty) {
 class TowerTeamGatherPopup : public TeamGatherPopup {
 public:
     explicit TowerTeamGatherPopup(TowerTeamGatherPopupMediator* owner)
-        : TeamGatherPopup(owner, "dialog_tower_team_gather"), _tower(*owner) {}
+        : TeamGatherPopup(owner, create_dialog_tower_team_gather), _tower(*owner) {}
 
 protected:
     List::RendererFactory heroListItemRendererFactory() const override {
@@ -96,10 +97,14 @@ public:
     Child<ClipButtonLabeled> button_next{this, "button_next"};
 };
 
+Ref<TowerBattleFloorClip> create_dialog_tower_battle_floor() {
+    return popupTheme().create<TowerBattleFloorClip>("dialog_tower_battle_floor");
+}
+
 class TowerBattleFloorPopup : public ThemePopup<TowerBattleFloorClip, TowerBattleFloorPopupMediator> {
 public:
     explicit TowerBattleFloorPopup(TowerBattleFloorPopupMediator* owner)
-        : ThemePopup(owner, "dialog_tower_battle_floor", std::string(TowerWindowKeys::BATTLE_FLOOR)) {}
+        : ThemePopup(owner, create_dialog_tower_battle_floor, std::string(TowerWindowKeys::BATTLE_FLOOR)) {}
 
 private:
     void build() override {
@@ -161,9 +166,17 @@ public:
     Child<ClipLabel> tf_dead{this, "tf_dead"};
 };
 
+namespace {
+
+Ref<TowerHeroBarsClip> tower_hero_dead_label() {
+    return popupTheme().create<TowerHeroBarsClip>("tower_hero_dead_label");
+}
+
+} // namespace
+
 void TowerTeamGatherHeroRenderer::initialize() {
     TeamGatherPopupHeroRenderer::initialize();
-    _bars = popupTheme().create<TowerHeroBarsClip>("tower_hero_dead_label");
+    _bars = tower_hero_dead_label();
     _bars->graphics()->setTouchable(false);
     addChild(_bars->graphics());
 }

@@ -5,6 +5,7 @@
 #include "features/heroes/model/player_hero_data.h"
 #include "features/teams/model/team_resolver.h"
 #include "features/tower/model/tower_commands.h"
+#include "game/assets/popup_theme.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
@@ -53,10 +54,14 @@ public:
     Child<ClipButtonLabeled> button_next{this, "button_next"};
 };
 
+Ref<TowerBuffFloorClip> create_dialog_tower_buff_floor() {
+    return popupTheme().create<TowerBuffFloorClip>("dialog_tower_buff_floor");
+}
+
 class TowerBuffFloorPopup : public ThemePopup<TowerBuffFloorClip, TowerBuffFloorPopupMediator> {
 public:
     explicit TowerBuffFloorPopup(TowerBuffFloorPopupMediator* owner)
-        : ThemePopup(owner, "dialog_tower_buff_floor", std::string(TowerWindowKeys::BUFF_FLOOR)) {}
+        : ThemePopup(owner, create_dialog_tower_buff_floor, std::string(TowerWindowKeys::BUFF_FLOOR)) {}
 
 private:
     void build() override {
@@ -123,11 +128,14 @@ public:
     Child<ClipSprite> selected{this, "selected"};
 };
 
+Ref<TowerBuffSelectHeroItem> create_tower_buff_select_hero_item() {
+    return popupTheme().create<TowerBuffSelectHeroItem>("tower_buff_select_hero_item");
+}
+
 class TowerBuffSelectHeroRenderer : public ListItemRenderer<Ref<TowerBuffSelectHeroValueObject>> {
 public:
     explicit TowerBuffSelectHeroRenderer(TowerBuffSelectHeroPopupMediator* selection)
-        : _selection(selection),
-          _item(popupTheme().create<TowerBuffSelectHeroItem>("tower_buff_select_hero_item")) {
+        : _selection(selection), _item(create_tower_buff_select_hero_item()) {
         addChild(_item->graphics());
         _item->signal_click.add(this, [this] {
             if (data() && _selection)
@@ -190,11 +198,15 @@ public:
     Child<ClipButtonLabeled> button_ok{this, "button_ok"};
 };
 
+Ref<TowerBuffSelectHeroClip> create_tower_buff_select_hero_dialog() {
+    return popupTheme().create<TowerBuffSelectHeroClip>("tower_buff_select_hero_dialog");
+}
+
 class TowerBuffSelectHeroPopup
     : public ThemePopup<TowerBuffSelectHeroClip, TowerBuffSelectHeroPopupMediator> {
 public:
     explicit TowerBuffSelectHeroPopup(TowerBuffSelectHeroPopupMediator* owner)
-        : ThemePopup(owner, "tower_buff_select_hero_dialog", "towerBuffSelectHero") {}
+        : ThemePopup(owner, create_tower_buff_select_hero_dialog, "towerBuffSelectHero") {}
 
 private:
     void build() override {

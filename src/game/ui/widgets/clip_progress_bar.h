@@ -39,4 +39,7 @@ private:
     int _maxValue = 1;
 };
 
+/// A bar of the popup theme; the hero's experience bar unless another bar is named.
+Ref<ClipProgressBar> create_component_progressbar(std::string_view clipName = "hero_xp_progressbar");
+
 } // namespace velmora
