@@ -70,7 +70,16 @@ Json TestStore::purchase(const Json& request) {
     const std::string productId = request["productId"].asString();
     if (!product(_lib, productId)["price"].isNumber())
         throw std::invalid_argument("the test store does not sell " + productId);
+    const std::string orderId = request["order"].asString();
+    if (orderId.empty())
+        throw std::invalid_argument("the test store needs the order's number");
+    // A repeated request is the same order, which has its receipt already.
+    Json& order = _ledger.document("storeOrder", concat(request["account"].asString(), ":", orderId));
+    if (order.has("receipt"))
+        return Json::object(
+            {{"productId", order["productId"].clone()}, {"receipt", order["receipt"].clone()}});
     const std::string token = randomToken();
+    order = Json::object({{"productId", productId}, {"receipt", token}});
     receipt(_ledger, token) = Json::object({{"account", request["account"].clone()},
                                             {"user", request["user"].clone()},
                                             {"productId", productId},

@@ -8,7 +8,8 @@ class Transaction;
 
 /// The store that sells the static data's products without charging anything. Its ledger lives in the
 /// sandbox's database: each receipt is a random token bound to the account and the user who bought, and it
-/// waits in the account's queue until the client finishes it.
+/// waits in the account's queue until the client finishes it. A purchase names its order, which gets one
+/// receipt however often its request arrives.
 class TestStore {
 public:
     static constexpr const char* PATH = "/store/";

@@ -176,6 +176,35 @@ TEST_F(Bank, APurchaseWhoseAnswerIsCutOffFailsAndArrivesAtTheNextStartOnce) {
     expectModelMatchesFreshLogin();
 }
 
+// A purchase that the network brings to the store twice is one order: one receipt, granted once. A second
+// receipt would wait in the store and be granted at the next start, or, for a pack sold once, refused.
+TEST_F(Bank, APurchaseThatReachesTheStoreTwiceIsBoughtOnce) {
+    login(Profile::New);
+    openBank();
+    const int gems = player().starmoney();
+    tap("billings_item$1");
+    network().inject(sandbox::TestStore::PATH, Fault::Repeat);
+    buyInTestStore();
+    EXPECT_EQ(topWindowName(), "billing_success");
+    EXPECT_EQ(player().starmoney(), gems + 100);
+    EXPECT_TRUE(storeQueue().empty());
+
+    restart();
+    EXPECT_EQ(player().starmoney(), gems + 100);
+    GamePopupManager::closeAll();
+    openBank();
+    const auto payments = [this] {
+        int count = 0;
+        onServer([&](sandbox::Call& call) { count = call.player["billing"]["payments"].asInt(); });
+        return count;
+    };
+    EXPECT_EQ(payments(), 1);
+    tap("billings_item$1");
+    buyInTestStore();
+    EXPECT_EQ(payments(), 2) << "a later order is a purchase of its own";
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(Bank, TheVeteranSeesTheBonusBrowsesVipAndMeetsTheRunningSubscription) {
     login(Profile::Veteran);
     // The VIP plate of the town's player panel leads to the bank as well.

@@ -163,11 +163,12 @@ TEST_F(Roster, RewardWindowsStackUnlessHeldAndThenFollowOneAnother) {
     EXPECT_EQ(GamePopupManager::instance().popupCount(), 1);
 }
 
-TEST_F(Roster, DescriptionKeysIgnoreOtherDataAndDoWithoutAPicture) {
+TEST_F(Roster, DescriptionKeysRefuseOtherDataAndDoWithoutAPicture) {
     login();
     for (const char* key : {"heroDescription", "heroPresentation"})
         view().navigator->navigateTo(key, {}, 4);
     EXPECT_FALSE(topWindow());
+    EXPECT_EQ(takeErrors(), std::vector<std::string>(2, "KeyNavigator:: window refused its data"));
 
     view().navigator->navigateTo("heroPresentation", {}, HeroPresentationPopup::Request{hero(1001)});
     rest();

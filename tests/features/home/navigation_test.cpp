@@ -3,11 +3,16 @@
 #include "game/data/item_storages.h"
 #include "game/data/mechanic_storage.h"
 #include "game/data/refillable_storage.h"
+#include "game/ui/game.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/navigation/key_navigator.h"
+#include "game/ui/screens/screen_manager.h"
+#include "game/ui/shell/error_screens.h"
 #include "support/client/player_driver.h"
 
+#include <algorithm>
+#include <any>
 #include <functional>
 
 namespace velmora::test {
@@ -52,6 +57,41 @@ TEST_F(Navigating, AKeyFromDataOpensWhatItCanAndReportsAWindowThatRefusesItsData
     EXPECT_TRUE(takeErrors().empty()) << "a key without an action is left to the caller";
     EXPECT_FALSE(keys.navigateFromData(std::string("hero"), {}, std::string("an offer")));
     EXPECT_EQ(takeErrors(), std::vector<std::string>{"KeyNavigator:: window refused its data"});
+}
+
+// Every key, opened alone and with data of the wrong kind, as a careless caller or outside data would: its
+// window opens on what it can or refuses with a report, and nothing throws, strands the player or stays half
+// built.
+TEST_F(Navigating, EveryWindowKeyOpensAloneOrRefusesAndLeavesTheWayHome) {
+    login(Profile::Veteran);
+    const auto errorScreen = [] {
+        return std::ranges::any_of(shownObjects(stage()),
+                                   [](DisplayObject* shown) { return as<AlertScreen>(shown) != nullptr; });
+    };
+    const auto atHome = [] {
+        return !topWindow() && Game::instance().screen->isCurrent(GameScreenType::Home);
+    };
+    const std::pair<const char*, std::any> given[] = {
+        {"nothing", {}}, {"a number", Json(999999)}, {"a text", std::string("junk")}};
+    for (const WindowKey& key : view().navigator->keys())
+        for (const auto& [kind, data] : given) {
+            SCOPED_TRACE(concat(key.toString(), " given ", kind));
+            EXPECT_NO_THROW({
+                view().navigator->navigateTo(key, {}, data);
+                rest();
+            });
+            for (const std::string& error : takeErrors())
+                EXPECT_EQ(error, "KeyNavigator:: window refused its data");
+            EXPECT_FALSE(errorScreen());
+            // Back leads home, but from a question that the player must answer, such as the consent.
+            for (int press = 0; press < 3 && !atHome(); ++press)
+                pressBack();
+            GamePopupManager::closeAll();
+            rest();
+            EXPECT_TRUE(atHome()) << topWindowName();
+        }
+    tap("btn_heroes");
+    EXPECT_EQ(topWindowName(), "heroes") << "the town still answers";
 }
 
 TEST_F(Navigating, ALowTeamLevelIsExplainedAndOpensNothingElse) {
@@ -116,8 +156,10 @@ TEST_F(Navigating, AQuestGoesByItsHelperBeforeItsMechanic) {
         EXPECT_EQ(quests.hasNavigatorForQuestEntry(goal), !expected.empty());
     }
     EXPECT_FALSE(quests.hasNavigatorForQuestEntry({6, "nowhere"}));
-    EXPECT_THROW(quests.helpWithQuest({7, "unitMission", nullptr, Json::object({{"id", 99999}})}, {}),
-                 std::runtime_error);
+    // A unit that no mission fields leads to the campaign, as the fragments of a hero that none drops do.
+    quests.helpWithQuest({7, "unitMission", nullptr, Json::object({{"id", 99999}})}, {});
+    rest();
+    EXPECT_EQ(topWindowName(), "campaign");
 }
 
 } // namespace

@@ -129,7 +129,7 @@ private:
 
 NavigateExecutor AdWindows::rewardMultiLineExecutor() {
     return [](const Navigation& request) {
-        if (const auto* reward = request.dataAs<RewardData>())
+        if (const auto* reward = request.required<RewardData>("a reward"))
             openPopup<RewardMultiLinePopup>(request.source, *reward);
     };
 }

@@ -24,7 +24,7 @@ namespace {
 
 /// Leads to where the action's quest progresses.
 void helpWithQuest(const Navigation& request) {
-    const auto* action = request.dataAs<Ref<AdventureAction>>();
+    const auto* action = request.required<Ref<AdventureAction>>("a quest's action");
     const auto* quest = action ? (*action)->payloadAs<AdventureActionPayloadQuest>() : nullptr;
     if (PlayerQuestEntry* entry = quest ? quest->getModel() : nullptr)
         gameNavigator().questHelper.helpWithQuest(QuestGoal::of(*entry->desc()), request.source);

@@ -54,7 +54,7 @@ AdventureBossPopup::AdventureBossPopup(Ref<AdventureAction> action)
 
 NavigateExecutor AdventureBossPopup::getExecutor() {
     return [](const Navigation& request) {
-        if (const auto* action = request.dataAs<Ref<AdventureAction>>())
+        if (const auto* action = request.required<Ref<AdventureAction>>("the boss's action"))
             openPopup<AdventureBossPopup>(request.source, *action);
     };
 }

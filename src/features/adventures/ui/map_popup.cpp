@@ -54,7 +54,7 @@ AdventureMapPopup::AdventureMapPopup(AdventureId id)
 
 NavigateExecutor AdventureMapPopup::getExecutor() {
     return [](const Navigation& request) {
-        if (const auto* id = request.dataAs<AdventureId>())
+        if (const auto* id = request.required<AdventureId>("its adventure"))
             openPopup<AdventureMapPopup>(request.source, *id);
     };
 }

@@ -47,6 +47,13 @@ AdventureAction* giftOf(const AdventureModel& model, const std::string& key) {
     return action;
 }
 
+/// Whether the adventure sells all these gifts; another kind of adventure has none of them.
+bool hasGifts(const AdventureModel& model, std::initializer_list<const std::string*> keys) {
+    return std::ranges::all_of(keys, [&](const std::string* key) {
+        return model.getAction(adventureActionId(AdventureActionType::GIFT, *key)) != nullptr;
+    });
+}
+
 const ResourceListData& costOf(const AdventureAction& gift) {
     return static_cast<const AdventureActionDescGift&>(*gift.desc).cost;
 }
@@ -154,8 +161,9 @@ NavigateExecutor NewYearGiftPopup::getExecutor() {
     return [](const Navigation& request) {
         const auto* model = request.dataAs<Ref<AdventureModel>>();
         AdventureModel* shown = model ? model->get() : core().events->adventure->model->getActive();
-        if (shown)
-            openPopup<NewYearGiftPopup>(request.source, Ref<AdventureModel>(shown));
+        if (!shown || !hasGifts(*shown, {&GiftKey::NORMAL, &GiftKey::NORMAL_MULTIPLY, &GiftKey::STARMONEY}))
+            return request.refuse("an adventure that sells gifts");
+        openPopup<NewYearGiftPopup>(request.source, Ref<AdventureModel>(shown));
     };
 }
 
@@ -276,7 +284,7 @@ NewYearGiftRewardPopup::~NewYearGiftRewardPopup() = default;
 
 NavigateExecutor NewYearGiftRewardPopup::getExecutor() {
     return [](const Navigation& request) {
-        if (const auto* data = request.dataAs<NewYearGiftRewards>())
+        if (const auto* data = request.required<NewYearGiftRewards>("the gifts opened"))
             openPopup<NewYearGiftRewardPopup>(request.source, *data);
     };
 }
@@ -421,7 +429,10 @@ NewYearGuildPopup::NewYearGuildPopup(Ref<AdventureModel> model)
 
 NavigateExecutor NewYearGuildPopup::getExecutor() {
     return [](const Navigation& request) {
-        if (const auto* model = request.dataAs<Ref<AdventureModel>>(); model && *model)
+        const auto* model = request.required<Ref<AdventureModel>>("its adventure");
+        if (model && !hasGifts(**model, {&GiftKey::CLAN, &GiftKey::CLAN_STARMONEY}))
+            return request.refuse("an adventure that sells gifts to the clan");
+        if (model)
             openPopup<NewYearGuildPopup>(request.source, *model);
     };
 }
@@ -519,7 +530,7 @@ NewYearGuildRewardPopup::NewYearGuildRewardPopup(Ref<AdventureModel> model)
 
 NavigateExecutor NewYearGuildRewardPopup::getExecutor() {
     return [](const Navigation& request) {
-        if (const auto* model = request.dataAs<Ref<AdventureModel>>(); model && *model)
+        if (const auto* model = request.required<Ref<AdventureModel>>("its adventure"))
             openPopup<NewYearGuildRewardPopup>(request.source, *model);
     };
 }

@@ -134,7 +134,7 @@ NewYearPopup::~NewYearPopup() = default;
 
 NavigateExecutor NewYearPopup::getExecutor() {
     return [](const Navigation& request) {
-        const auto* id = request.dataAs<AdventureId>();
+        const auto* id = request.required<AdventureId>("its adventure");
         if (!id)
             return;
         const AdventureDesc& desc = *adventures().model->get(*id).desc;

@@ -296,7 +296,7 @@ AdventureRatingPopup::~AdventureRatingPopup() = default;
 
 NavigateExecutor AdventureRatingPopup::getExecutor() {
     return [](const Navigation& request) {
-        if (const auto* model = request.dataAs<Ref<AdventureModel>>(); model && *model)
+        if (const auto* model = request.required<Ref<AdventureModel>>("its adventure"))
             openPopup<AdventureRatingPopup>(request.source, *model);
     };
 }

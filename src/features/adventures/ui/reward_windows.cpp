@@ -33,7 +33,8 @@ const AdventureDesc& adventureOf(AdventureId id) {
 NavigateExecutor AdventureRulesPopup::getExecutor() {
     return [](const Navigation& request) {
         const auto* data = request.dataAs<std::vector<std::string>>();
-        ensure(data && data->size() == 2, "the adventure's rules need their asset and their text");
+        if (!data || data->size() != 2)
+            return request.refuse("the adventure's asset and the key of its rules");
         RsxGameAsset* asset = AssetStorage::rsx().getByName((*data)[0]);
         openPopup<RulesPopup>(request.source, RulesPopupData{Translate::translate((*data)[1]),
                                                              PopupBgData{asset, "adventure_back"}, (*data)[0],
@@ -51,14 +52,14 @@ AdventureRewardPopup::AdventureRewardPopup(RewardData reward, AdventureId id)
 
 NavigateExecutor AdventureRewardPopup::getExecutor() {
     return [](const Navigation& request) {
-        if (const auto* data = request.dataAs<AdventureActionReward>())
+        if (const auto* data = request.required<AdventureActionReward>("an adventure's reward"))
             openPopup<AdventureRewardPopup>(request.source, data->reward, data->id);
     };
 }
 
 NavigateExecutor AdventureRewardPopup::getBattleResultExecutor() {
     return [](const Navigation& request) {
-        const auto* data = request.dataAs<BattleResultData>();
+        const auto* data = request.required<BattleResultData>("a battle's result");
         const auto* id = data ? std::any_cast<AdventureId>(&data->context) : nullptr;
         if (id && data->result)
             openPopup<AdventureRewardPopup>(request.source, data->result->reward().value_or(RewardData()),

@@ -349,6 +349,8 @@ NavigateExecutor AdventureShopPopup::getExecutor() {
             openPopup<AdventureShopPopup>(request.source, *id);
         } else if (const auto* pair = request.dataAs<std::pair<AdventureId, std::string>>()) {
             openPopup<AdventureShopPopup>(request.source, pair->first, pair->second);
+        } else {
+            request.refuse("its adventure, or the action of its shop");
         }
     };
 }
@@ -487,7 +489,7 @@ AdventureSpecialShopPopup::AdventureSpecialShopPopup(Ref<AdventureAction> action
 
 NavigateExecutor AdventureSpecialShopPopup::getExecutor() {
     return [](const Navigation& request) {
-        if (const auto* action = request.dataAs<Ref<AdventureAction>>())
+        if (const auto* action = request.required<Ref<AdventureAction>>("the action of its shop"))
             openPopup<AdventureSpecialShopPopup>(request.source, *action);
     };
 }

@@ -123,7 +123,7 @@ private:
 
 NavigateExecutor ArenaVictoryPopup::getExecutor() {
     return [](const Navigation& request) {
-        if (const auto* result = request.dataAs<Ref<ArenaBattleResultValueObject>>())
+        if (const auto* result = request.required<Ref<ArenaBattleResultValueObject>>("a battle's result"))
             openPopup<ArenaVictoryWindow>(request.source, *result);
     };
 }

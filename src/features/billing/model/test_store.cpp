@@ -1,6 +1,7 @@
 #include "features/billing/model/test_store.h"
 
 #include "base/global.h"
+#include "base/numbers.h"
 #include "game/core/game_core.h"
 #include "game/server/account/account_manager.h"
 #include "game/server/account/accounts_model.h"
@@ -88,7 +89,9 @@ void TestStore::purchase(const std::string& productId) {
 void TestStore::onConfirmed(const std::string& productId, bool buy) {
     if (!buy)
         return signal_purchaseError.dispatch("RESULT_USER_CANCELED");
-    post(Json::object({{"op", "purchase"}, {"productId", productId}}),
+    // The order's own number, so that a request that the network repeats buys once.
+    const std::string order = std::to_string(static_cast<uint64_t>(randomUnit() * 0x1p53));
+    post(Json::object({{"op", "purchase"}, {"productId", productId}, {"order", order}}),
          {this, [this](const std::string& payload) { signal_purchased.dispatch(payload); }},
          {this, [this, productId](const std::string&) {
               signal_purchaseError.dispatch(purchaseFailure(productId));

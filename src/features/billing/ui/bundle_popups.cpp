@@ -681,6 +681,8 @@ std::function<void(const Navigation&)> BundleNavigation::getResourceBundleExecut
         const auto* entry = request.dataAs<WeakRef<PlayerSpecialOfferEntry>>();
         if (auto* offer = entry ? dynamic_cast<PlayerSpecialOfferBundle*>(entry->get()) : nullptr)
             openPopup<ResourceBundleSpecialOfferPopup>(request.source, offer);
+        else
+            request.refuse("a bundle's offer");
     };
 }
 

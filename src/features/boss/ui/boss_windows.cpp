@@ -58,7 +58,7 @@ private:
 
 /// The chests of the boss just beaten come after the victory window.
 void openVictory(const Navigation& request) {
-    const auto* end = request.dataAs<Ref<CommandBossEndBattle>>();
+    const auto* end = request.required<Ref<CommandBossEndBattle>>("the battle's end");
     if (!end)
         return closeBattleScreen();
     Player& player = GameModel::player();
@@ -71,7 +71,8 @@ void openVictory(const Navigation& request) {
 }
 
 void openDefeat(const Navigation& request) {
-    if (const auto* end = request.dataAs<Ref<CommandBossEndBattle>>(); end && (*end)->commandResult())
+    if (const auto* end = request.required<Ref<CommandBossEndBattle>>("the battle's end");
+        end && (*end)->commandResult())
         make<MissionDefeatPopupMediator>(GameModel::player(), (*end)->commandResult(), MechanicStorage::BOSS)
             ->open(request.source);
 }

@@ -146,7 +146,7 @@ Ref<MissionDefeatPopupMediator> MissionDefeatPopupMediator::show(Ref<MultiBattle
 
 NavigateExecutor MissionDefeatPopupMediator::getExecutor() {
     return [](const Navigation& request) {
-        if (const auto* data = request.dataAs<BattleResultData>(); data && data->result)
+        if (const auto* data = request.required<BattleResultData>("a battle's result"); data && data->result)
             if (BattleResultValueObject* result = data->result->battleResult())
                 make<MissionDefeatPopupMediator>(GameModel::player(), result)->open(request.source);
         closeBattleScreen();
@@ -155,7 +155,7 @@ NavigateExecutor MissionDefeatPopupMediator::getExecutor() {
 
 NavigateExecutor MissionDefeatPopupMediator::getMissionExecutor() {
     return [](const Navigation& request) {
-        if (const auto* defeat = request.dataAs<MissionDefeat>())
+        if (const auto* defeat = request.required<MissionDefeat>("a mission's defeat"))
             make<MissionDefeatPopupMediator>(GameModel::player(), defeat->result, MechanicStorage::MISSION)
                 ->open(request.source);
     };

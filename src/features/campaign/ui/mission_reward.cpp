@@ -117,7 +117,7 @@ MissionRewardPopupMediator::MissionRewardPopupMediator(Player& player,
 
 NavigateExecutor MissionRewardPopupMediator::getExecutor() {
     return [](const Navigation& request) {
-        const auto* victory = request.dataAs<MissionVictory>();
+        const auto* victory = request.required<MissionVictory>("a mission's victory");
         if (!victory)
             return;
         const auto mediator = make<MissionRewardPopupMediator>(GameModel::player(), victory->result);

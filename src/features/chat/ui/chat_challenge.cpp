@@ -133,7 +133,7 @@ void ChatChallengeAttackTeamGatherPopupMediator::action_complete() {
 
 NavigateExecutor SendChallengePopup::getExecutor() {
     return [](const Navigation& request) {
-        const auto* data = request.dataAs<ChallengePopupData>();
+        const auto* data = request.required<ChallengePopupData>("whom to challenge");
         if (!data)
             return;
         auto popup = make<SendChallengePopup>(*data);

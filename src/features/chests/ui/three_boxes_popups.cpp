@@ -609,6 +609,8 @@ NavigateExecutor ThreeBoxesWindows::getExecutor() {
         RsxGameAsset* asset = offer ? AssetStorage::rsx().getByName(offer->assetIdent()) : nullptr;
         if (!ended(offer) && asset)
             openPopup<ThreeBoxesFullScreenPopUp>(request.source, *offer, asset);
+        else
+            request.refuse("a running offer of three boxes whose art is known");
     };
 }
 

@@ -19,20 +19,20 @@ namespace {
 
 template <class T>
 const T* dataOf(const Navigation& request) {
-    const auto* data = request.dataAs<Ref<T>>();
-    return data && *data ? data->get() : nullptr;
+    const auto* data = request.required<Ref<T>>("what the dungeon gives it");
+    return data ? data->get() : nullptr;
 }
 
 void openBattleFloor(const Navigation& request) {
-    if (const auto* floor = request.dataAs<Ref<PlayerDungeonBattleFloor>>(); floor && *floor)
+    if (const auto* floor = request.required<Ref<PlayerDungeonBattleFloor>>("its floor"))
         make<DungeonBattleFloorPopupMediator>(GameModel::player(), *floor)->open(request.source);
 }
 
 /// Over the battle scene when one is shown, its controls hidden and the scene blurred; the battle screen
 /// closes when the victory is confirmed.
 void openVictory(const Navigation& request) {
-    const auto* end = request.dataAs<Ref<CommandDungeonEndBattle>>();
-    if (!end || !*end)
+    const auto* end = request.required<Ref<CommandDungeonEndBattle>>("the battle's end");
+    if (!end)
         return;
     Player& player = GameModel::player();
     const auto window = make<DungeonBattleVictoryPopupMediator>(player, *end);
@@ -56,8 +56,8 @@ void openDefeat(const Navigation& request) {
 }
 
 void openSaveReward(const Navigation& request) {
-    const auto* save = request.dataAs<Ref<CommandDungeonSaveProgress>>();
-    if (!save || !*save)
+    const auto* save = request.required<Ref<CommandDungeonSaveProgress>>("the save's answer");
+    if (!save)
         return;
     Player& player = GameModel::player();
     const auto window = make<DungeonRewardPopupMediator>(player, *save);

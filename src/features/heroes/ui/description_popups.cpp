@@ -122,7 +122,7 @@ void HeroDescriptionPopUpMediator::showRecieveInfo() {
 
 NavigateExecutor HeroDescriptionPopup::getExecutor() {
     return [](const Navigation& request) {
-        if (const auto* hero = request.dataAs<const HeroDescription*>(); hero && *hero)
+        if (const auto* hero = request.required<const HeroDescription*>("a hero"))
             openPopup<HeroDescriptionPopup>(request.source, *hero);
     };
 }
@@ -139,11 +139,15 @@ void HeroDescriptionPopup::showHero(HeroDescriptionPopUpClip& clip) {
 
 NavigateExecutor HeroPresentationPopup::getExecutor() {
     return [](const Navigation& request) {
-        if (const auto* wanted = request.dataAs<Request>(); wanted && wanted->hero)
+        if (const auto* wanted = request.dataAs<Request>(); wanted && wanted->hero) {
             openPopup<HeroPresentationPopup>(request.source, wanted->hero, wanted->clipName);
-        else if (const auto* slot = request.dataAs<Ref<ShopSlotValueObject>>())
-            if (const Ref<HeroPresentationPopup> popup = withShopSlot(*slot))
-                popup->open(request.source);
+            return;
+        }
+        const auto* slot = request.dataAs<Ref<ShopSlotValueObject>>();
+        if (const Ref<HeroPresentationPopup> popup = slot ? withShopSlot(*slot) : nullptr)
+            popup->open(request.source);
+        else
+            request.refuse("a hero, or a shop's slot that sells one");
     };
 }
 

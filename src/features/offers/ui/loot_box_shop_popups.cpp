@@ -430,6 +430,8 @@ NavigateExecutor LootBoxShopWindows::getExecutor() {
         }
         if (offer)
             openPopup<SpecialOfferLootBoxShopPopup>(request.source, *offer);
+        else
+            request.refuse("a running loot box shop, or its group");
     };
 }
 

@@ -197,7 +197,7 @@ NavigateExecutor SimultaneousMultiOfferWindows::getExecutor() {
             if (const PlayerSpecialOfferEntry* held = entry->get(); held && held->libItem())
                 group = held->libItem()->group();
         if (!group || !AssetStorage::rsx().getByName(assetOf(*group)))
-            return;
+            return request.refuse("a group of offers whose art is known");
         openPopup<SimultaneousMultiOfferPopup>(request.source,
                                                core().events->specialOffer->model().byGroup(group));
     };

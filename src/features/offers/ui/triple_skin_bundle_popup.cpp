@@ -179,6 +179,8 @@ NavigateExecutor TripleSkinBundleWindows::getExecutor() {
             offer = dynamic_cast<PlayerSpecialOfferTripleSkinBundle*>(entry->get());
         if (offer)
             openPopup<TripleSkinBundlePopup>(request.source, *offer);
+        else
+            request.refuse("a running offer of three skins");
     };
 }
 

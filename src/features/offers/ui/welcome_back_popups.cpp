@@ -302,14 +302,14 @@ NavigateExecutor WelcomeBackWindows::getExecutor() {
         const auto* entry = request.dataAs<WeakRef<PlayerSpecialOfferEntry>>();
         auto* offer = entry ? dynamic_cast<PlayerSpecialOfferWelcomeBack*>(entry->get()) : nullptr;
         if (!offer || !knownAsset(offer->assetIdent()))
-            return;
+            return request.refuse("a welcome-back offer whose art is known");
         openPopup<OfferWelcomeBackPopup>(request.source, *offer);
     };
 }
 
 NavigateExecutor WelcomeBackWindows::getBonusesExecutor() {
     return [](const Navigation& request) {
-        const auto* ids = request.dataAs<std::vector<int>>();
+        const auto* ids = request.required<std::vector<int>>("the ids of its offers");
         if (const auto window = ids ? SpecialOfferWelcomeBackBonusesPopup::create(*ids) : nullptr) {
             window->stashSourceClick = request.source;
             window->open();

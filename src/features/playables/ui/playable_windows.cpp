@@ -79,7 +79,7 @@ Ref<List> rewardList(GuiClipLayoutContainer& place, const RewardData& reward, bo
 }
 
 PlayableData* playableOf(const Navigation& request) {
-    const auto* playable = request.dataAs<PlayableData*>();
+    const auto* playable = request.required<PlayableData*>("a playable");
     return playable ? *playable : nullptr;
 }
 
@@ -320,7 +320,7 @@ NavigateExecutor PlayableWindows::viewExecutor() {
 
 NavigateExecutor PlayableWindows::rewardExecutor() {
     return [](const Navigation& request) {
-        if (const auto* won = request.dataAs<PlayableReward>())
+        if (const auto* won = request.required<PlayableReward>("a playable's reward"))
             openPopup<PlayableRewardPopup>(request.source, won->reward, *won->playable);
     };
 }

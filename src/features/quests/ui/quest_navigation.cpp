@@ -1,6 +1,5 @@
 #include "features/quests/ui/quest_navigation.h"
 
-#include "base/strings.h"
 #include "features/campaign/model/mission_description.h"
 #include "features/heroes/model/hero_description.h"
 #include "game/data/data_storage.h"
@@ -8,8 +7,6 @@
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_list.h"
-
-#include <stdexcept>
 
 namespace velmora::QuestNavigation {
 
@@ -36,8 +33,9 @@ void unitMission(const Navigation& request) {
         for (const Ref<BattleEnemyValueObject>& enemy : mission->enemyList)
             if (enemy->id() == heroId && (!first || mission->id < first->id))
                 first = mission;
+    // Like a hero's fragments that no mission drops.
     if (!first)
-        throw std::runtime_error(concat("mission with heroId=", heroId, " not found"));
+        return gameNavigator().navigateToMission(nullptr, request.source);
     gameNavigator().mechanicHelper.openWorldMap(first, request.source);
 }
 
@@ -45,6 +43,8 @@ void resourceGet(const Navigation& request) {
     QuestGoal goal = goalOf(request);
     if (Ref<InventoryItem> wanted = RewardData(goal.functionArgs).outputDisplayFirst())
         PopupList::instance().popup_item_info(wanted->item(), nullptr, request.source, goal.amount);
+    else
+        request.refuse("a quest goal that names a resource");
 }
 
 } // namespace velmora::QuestNavigation

@@ -388,6 +388,8 @@ void registerQuizWindows(KeyNavigator& keys) {
         make<QuizStartPopupMediator>()->open(request.source);
     });
     keys.registerExecutor(QuizWindowKeys::QUESTION, [](const Navigation& request) {
+        if (!GameModel::player().quizData->question())
+            return request.refuse("a question that the player has drawn");
         make<QuizQuestionPopupMediator>()->open(request.source);
     });
 }

@@ -656,7 +656,7 @@ private:
 };
 
 void openReward(const Navigation& request) {
-    if (const auto* data = request.dataAs<BattleResultData>())
+    if (const auto* data = request.required<BattleResultData>("a battle's result"))
         openPopup<RaidBossRewardPopup>(request.source, *data);
 }
 

@@ -30,8 +30,8 @@ namespace {
 
 NavigateExecutor forgeExecutor(HeroEnchantTabType* (*tab)()) {
     return [tab](const Navigation& request) {
-        const auto* const* hero = request.dataAs<const HeroDescription*>();
-        if (!hero || !*hero)
+        const auto* const* hero = request.required<const HeroDescription*>("a hero");
+        if (!hero)
             return;
         if (!GameModel::player().clan->clan())
             return gameNavigator().navigateToClan(request.source);

@@ -269,7 +269,7 @@ EquipShopPopup::EquipShopPopup(PlayerHeroEntry& hero)
 
 NavigateExecutor EquipShopPopup::getExecutor() {
     return [](const Navigation& navigation) {
-        if (const auto* hero = navigation.dataAs<PlayerHeroEntry*>(); hero && *hero)
+        if (const auto* hero = navigation.required<PlayerHeroEntry*>("a hero whom the player owns"))
             openPopup<EquipShopPopup>(navigation.source, **hero);
     };
 }

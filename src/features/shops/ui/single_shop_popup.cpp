@@ -40,7 +40,7 @@ SingleShopPopup::SingleShopPopup(Ref<SingleShopPopupData> data)
 
 NavigateExecutor SingleShopPopup::getExecutor() {
     return [](const Navigation& navigation) {
-        if (const auto* data = navigation.dataAs<Ref<SingleShopPopupData>>())
+        if (const auto* data = navigation.required<Ref<SingleShopPopupData>>("its shop"))
             openPopup<SingleShopPopup>(navigation.source, *data);
     };
 }

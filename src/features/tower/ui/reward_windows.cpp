@@ -198,7 +198,7 @@ TowerRewardPopupMediator::TowerRewardPopupMediator(Player& player, const Command
 
 NavigateExecutor TowerRewardPopupMediator::getExecutor() {
     return [](const Navigation& request) {
-        if (const auto* end = request.dataAs<Ref<CommandTowerEndBattle>>()) {
+        if (const auto* end = request.required<Ref<CommandTowerEndBattle>>("the battle's end")) {
             make<TowerRewardPopupMediator>(GameModel::player(), **end)->open(request.source);
             AssetStorage::sound().battleWin()->play();
         }

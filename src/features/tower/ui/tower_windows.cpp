@@ -23,14 +23,14 @@ namespace {
 template <class Floor, class Mediator>
 NavigateExecutor floorWindow() {
     return [](const Navigation& request) {
-        if (const auto* floor = request.dataAs<Ref<Floor>>())
+        if (const auto* floor = request.required<Ref<Floor>>("its floor"))
             make<Mediator>(GameModel::player(), **floor)->open(request.source);
     };
 }
 
 /// The model's choice between skipping the floor and fighting it.
 void openSkipFloor(const Navigation& request) {
-    const auto* floor = request.dataAs<Ref<PlayerTowerBattleFloor>>();
+    const auto* floor = request.required<Ref<PlayerTowerBattleFloor>>("its floor");
     if (!floor)
         return;
     Player& player = GameModel::player();
@@ -43,7 +43,8 @@ void openSkipFloor(const Navigation& request) {
 }
 
 void openDefeat(const Navigation& request) {
-    if (const auto* end = request.dataAs<Ref<CommandTowerEndBattle>>(); end && (*end)->commandResult())
+    if (const auto* end = request.required<Ref<CommandTowerEndBattle>>("the battle's end");
+        end && (*end)->commandResult())
         make<MissionDefeatPopupMediator>(GameModel::player(), (*end)->commandResult(), MechanicStorage::TOWER)
             ->open(request.source);
 }

@@ -8,6 +8,17 @@
 
 namespace velmora {
 
+namespace {
+
+constexpr const char* REFUSED = "KeyNavigator:: window refused its data";
+
+} // namespace
+
+void Navigation::refuse(std::string_view needs) const {
+    _refused = true;
+    reportError(REFUSED, target.toString(), std::string(needs));
+}
+
 WindowKey WindowKey::battleResult(const std::string& battleType, bool win) {
     return {Kind::BattleResult, battleType + (win ? "_true" : "_false")};
 }
@@ -22,14 +33,16 @@ void KeyNavigator::registerExecutor(const WindowKey& target, NavigateExecutor ex
     _executors.insert_or_assign(target, std::move(executor));
 }
 
+std::vector<WindowKey> KeyNavigator::keys() const {
+    std::vector<WindowKey> all;
+    for (const auto& [key, executor] : _executors)
+        all.push_back(key);
+    return all;
+}
+
 void KeyNavigator::navigateTo(const WindowKey& target, const PopupStashEventParams& source,
                               std::any data) const {
-    auto found = _executors.find(target);
-    if (found == _executors.end())
-        throw std::logic_error("executor not registered! target=" + target.toString());
-    // A copy, since the action may replace itself.
-    NavigateExecutor executor = found->second;
-    executor({target, source, std::move(data)});
+    run({target, source, std::move(data)});
 }
 
 bool KeyNavigator::navigateFromData(const WindowKey& target, const PopupStashEventParams& source,
@@ -37,12 +50,21 @@ bool KeyNavigator::navigateFromData(const WindowKey& target, const PopupStashEve
     if (!hasExecutor(target))
         return false;
     try {
-        navigateTo(target, source, std::move(data));
-        return true;
+        return run({target, source, std::move(data)});
     } catch (const std::exception& refused) {
-        reportError("KeyNavigator:: window refused its data", target.toString(), refused.what());
+        reportError(REFUSED, target.toString(), refused.what());
         return false;
     }
+}
+
+bool KeyNavigator::run(const Navigation& request) const {
+    auto found = _executors.find(request.target);
+    if (found == _executors.end())
+        throw std::logic_error("executor not registered! target=" + request.target.toString());
+    // A copy, since the action may replace itself.
+    NavigateExecutor executor = found->second;
+    executor(request);
+    return !request.refused();
 }
 
 } // namespace velmora

@@ -7,6 +7,8 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 namespace velmora {
 
@@ -45,16 +47,42 @@ private:
 };
 
 /// One request for a window, as its action receives it.
+///
+/// An action that cannot open on what it is given refuses before it builds anything: it calls `refuse`, or
+/// takes its data through `required`, and returns. It never throws, so that a key opened alone or with the
+/// wrong data leaves the game as it was.
 struct Navigation {
+    Navigation(WindowKey target, PopupStashEventParams source = {}, std::any data = {})
+        : target(std::move(target)), source(std::move(source)), data(std::move(data)) {}
+
     /// The data if it is exactly a `T`, else null. What comes from the static data or the server is a `Json`.
     template <class T>
     const T* dataAs() const {
         return std::any_cast<T>(&data);
     }
 
+    /// The data if it is a `T` and, for a pointer or a reference, not null; else the window refuses it.
+    template <class T>
+    const T* required(std::string_view needs) const {
+        const T* given = dataAs<T>();
+        if constexpr (std::is_pointer_v<T> || requires(const T& value) { value.get() == nullptr; })
+            if (given && !*given)
+                given = nullptr;
+        if (!given)
+            refuse(needs);
+        return given;
+    }
+
+    /// Reports that the window cannot open with what it was given, and why.
+    void refuse(std::string_view needs) const;
+    bool refused() const { return _refused; }
+
     WindowKey target;
     PopupStashEventParams source;
     std::any data;
+
+private:
+    mutable bool _refused = false;
 };
 
 using NavigateExecutor = std::function<void(const Navigation&)>;
@@ -71,6 +99,8 @@ public:
     /// Replaces the action that the key had.
     void registerExecutor(const WindowKey& target, NavigateExecutor executor);
     bool hasExecutor(const WindowKey& target) const { return _executors.contains(target); }
+    /// Every key that has an action.
+    std::vector<WindowKey> keys() const;
     /// Throws for a key without an action, so ask `hasExecutor` first about one that comes from data.
     void navigateTo(const WindowKey& target, const PopupStashEventParams& source = {},
                     std::any data = {}) const;
@@ -81,6 +111,9 @@ public:
                           std::any data = {}) const;
 
 private:
+    /// False when the window refused what it was given, which it has reported.
+    bool run(const Navigation& request) const;
+
     std::map<WindowKey, NavigateExecutor> _executors;
 };
 

@@ -28,9 +28,8 @@ RulesPopup::RulesPopup(const RulesPopupData& data)
 
 NavigateExecutor RulesPopup::getExecutor() {
     return [](const Navigation& navigation) {
-        const auto* data = navigation.dataAs<RulesPopupData>();
-        ensure(data, "the rules window needs a RulesPopupData");
-        openPopup<RulesPopup>(navigation.source, *data);
+        if (const auto* data = navigation.required<RulesPopupData>("its text and art"))
+            openPopup<RulesPopup>(navigation.source, *data);
     };
 }
 

@@ -66,8 +66,7 @@ protected:
 } // namespace
 
 void ClanWarStartScreenMediator::navigate(const Navigation& request) {
-    const auto* type = request.dataAs<const ClanWarType*>();
-    if (type && *type)
+    if (const auto* type = request.required<const ClanWarType*>("the kind of war"))
         make<ClanWarStartScreenMediator>(**type)->open(Stash::click("navigateToStartScreen", request.source));
 }
 

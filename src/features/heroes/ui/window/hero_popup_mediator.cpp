@@ -93,6 +93,8 @@ NavigateExecutor HeroPopupMediator::getExecutor() {
     return [](const Navigation& navigation) {
         const auto* hero = navigation.dataAs<const HeroDescription*>();
         PlayerHeroEntry* owned = hero && *hero ? GameModel::player().heroes->getById((*hero)->id) : nullptr;
+        if (!owned)
+            return navigation.refuse("a hero whom the player owns");
         make<Self>(owned)->open(navigation.source);
     };
 }
