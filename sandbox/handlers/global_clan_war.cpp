@@ -16,8 +16,7 @@ namespace velmora::sandbox {
 
 namespace {
 
-constexpr int HOUR = 3600;
-constexpr int DAY = 24 * HOUR;
+constexpr const char* RULE = "globalClanWar";
 constexpr int TOURNEY_DAYS = 5;
 /// How long a champion has for all the battles of one attack.
 constexpr int ATTACK_SECONDS = 5 * 60;
@@ -44,32 +43,18 @@ constexpr TourneyClan OTHER_CLANS[] = {{970001, "Emberhold", 1, 3, 4},  {970002,
                                        {970005, "Duskreach", 2, 1, 15}, {970006, "Thornwatch", 1, 4, 7}};
 
 Json rule(Call& call) {
-    return call.rule("globalClanWar");
+    return call.rule(RULE);
 }
 
-// The calendar: a war every day from the rule's start hour to the end of the day; the plan locks at the lock
-// hour; a tourney is five war days, its fifth the final.
-
-int64_t dayStart(int64_t time) {
-    return time - time % DAY;
-}
-
-int64_t todayWarStart(Call& call) {
-    return dayStart(call.now) + rule(call)["startHour"].asInt() * HOUR;
-}
-
-int64_t nextWarStart(Call& call) {
-    const int64_t today = todayWarStart(call);
-    return call.now < today ? today : today + DAY;
-}
+// The calendar: the plan locks at the rule's lock hour; a tourney is five war days, its fifth the final.
 
 bool warRuns(Call& call) {
-    return call.now >= todayWarStart(call);
+    return call.now >= todayWarStart(call, RULE);
 }
 
 bool planLocked(Call& call) {
     const int64_t lockSeconds = (rule(call)["startHour"].asInt() - rule(call)["lockHour"].asInt()) * HOUR;
-    return !warRuns(call) && call.now >= todayWarStart(call) - lockSeconds;
+    return !warRuns(call) && call.now >= todayWarStart(call, RULE) - lockSeconds;
 }
 
 int tourneyDay(int64_t time) {
@@ -229,7 +214,7 @@ Json currentWar(Call& call, const Json& clan) {
         return {};
     const int id = call.nextId("globalClanWar");
     war = call.document("globalClanWar", toText(id));
-    war.set("id", id).set("start", todayWarStart(call)).set("end", dayStart(call.now) + DAY);
+    war.set("id", id).set("start", todayWarStart(call, RULE)).set("end", dayStart(call.now) + DAY);
     war.set("clans", Json::array({clan["id"], enemy["id"]})).set("rivalAttacks", 0);
     for (Json side : {clan, enemy}) {
         war.objectAt("sides").set(side["id"].asString(), sideAtStart(call, side));
@@ -486,11 +471,11 @@ Json briefInfo(Call& call) {
         return nullptr;
     settleIfLate(call);
     const Json war = currentWar(call, clan);
-    Json info =
-        Json::object({{"nextWarTime", nextWarStart(call)},
-                      {"nearestWarEndTime", dayStart(war.hasValue() ? call.now : nextWarStart(call)) + DAY},
-                      {"hasActiveWar", war.hasValue()},
-                      {"hasBothTeams", hasBothTeams(call.player)}});
+    Json info = Json::object(
+        {{"nextWarTime", nextWarStart(call, RULE)},
+         {"nearestWarEndTime", dayStart(war.hasValue() ? call.now : nextWarStart(call, RULE)) + DAY},
+         {"hasActiveWar", war.hasValue()},
+         {"hasBothTeams", hasBothTeams(call.player)}});
     if (war.hasValue()) {
         const int us = clan["id"].asInt();
         info.set("myTries", sideOf(war, us)["tries"][call.userId()].asInt());
