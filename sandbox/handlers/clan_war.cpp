@@ -137,10 +137,6 @@ Json defenceRecord(Call& call, const Json& clan) {
         {{"league", clan["league"]}, {"warriors", warriors}, {"teams", teams}, {"slots", slots}});
 }
 
-Json fortificationOf(Call& call, const Json& slot) {
-    return call.lib()["clanWar"]["fortification"][slot["fortificationId"].asString()];
-}
-
 std::string_view kindOfSlot(const Json& slot) {
     return slot["type"] == "hero" ? HEROES : TITANS;
 }
@@ -198,22 +194,6 @@ Json startWar(Call& call, Json attackers, Json defenders) {
     }
     war.set("log", Json::object({{"attack", Json::array()}, {"defence", Json::array()}}));
     return war;
-}
-
-bool tierOpen(Call& call, const Json& side, int tier) {
-    if (tier <= 1)
-        return true;
-    for (const JsonMember& fortification : call.lib()["clanWar"]["fortification"].members()) {
-        if (fortification.value["tierUnlock"].asInt() != tier)
-            continue;
-        bool fallen = true;
-        for (const Json& slot : call.lib()["clanWar"]["fortificationSlot"].items())
-            if (slot["fortificationId"] == fortification.value["id"])
-                fallen = fallen && side["slots"][slot["id"].asString()]["status"] == "defeated";
-        if (fallen)
-            return true;
-    }
-    return false;
 }
 
 /// What the client shows of a side's slot.
@@ -334,7 +314,7 @@ void characterAttacks(Call& call, Json war, const Json& attackingClan, const std
         Json entry = defending["slots"][slot["id"].asString()];
         const std::string_view kind = kindOfSlot(slot);
         if (entry["status"] != "ready" || teamIds(attacker, kind).empty() ||
-            !tierOpen(call, defending, fortificationOf(call, slot)["tier"].asInt()))
+            !tierOpen(call, defending, fortificationOf(call, slot)["tier"].asInt(), "status"))
             continue;
         const Json clanWarBody =
             Json::object({{"clanId", attackingId}, {"attackerId", attackerId}, {"slotId", slot["id"]}});
@@ -627,7 +607,7 @@ Json takeEmptySlots(Call& call) {
     for (const Json& slot : call.lib()["clanWar"]["fortificationSlot"].items()) {
         Json entry = theirs["slots"][slot["id"].asString()];
         if (entry["status"] != "empty" ||
-            !tierOpen(call, theirs, fortificationOf(call, slot)["tier"].asInt()))
+            !tierOpen(call, theirs, fortificationOf(call, slot)["tier"].asInt(), "status"))
             continue;
         entry.set("status", "defeated")
             .set("pointsFarmed", entry["totalPoints"])
@@ -913,6 +893,26 @@ void arrangeClanWar(Call& call, Profile profile) {
 }
 
 } // namespace
+
+Json fortificationOf(Call& call, const Json& slot) {
+    return call.lib()["clanWar"]["fortification"][slot["fortificationId"].asString()];
+}
+
+bool tierOpen(Call& call, const Json& side, int tier, std::string_view stateKey) {
+    if (tier <= 1)
+        return true;
+    for (const JsonMember& fortification : call.lib()["clanWar"]["fortification"].members()) {
+        if (fortification.value["tierUnlock"].asInt() != tier)
+            continue;
+        bool fallen = true;
+        for (const Json& slot : call.lib()["clanWar"]["fortificationSlot"].items())
+            if (slot["fortificationId"] == fortification.value["id"])
+                fallen = fallen && side["slots"][slot["id"].asString()][stateKey] == "defeated";
+        if (fallen)
+            return true;
+    }
+    return false;
+}
 
 Json clanWarOf(Call& call) {
     const Json clan = ownClan(call);

@@ -3,6 +3,7 @@
 #include "base/collections.h"
 #include "base/strings.h"
 #include "sandbox/battles.h"
+#include "sandbox/clan_war.h"
 #include "sandbox/clans.h"
 #include "sandbox/economy.h"
 #include "sandbox/registry.h"
@@ -150,10 +151,6 @@ Json slotsOfLib(Call& call) {
     return call.lib()["clanWar"]["fortificationSlot"];
 }
 
-Json fortificationOf(Call& call, const Json& slot) {
-    return call.lib()["clanWar"]["fortification"][slot["fortificationId"].asString()];
-}
-
 // The war of a day.
 
 Json warDocument(Call& call, const Json& clan) {
@@ -222,22 +219,6 @@ Json currentWar(Call& call, const Json& clan) {
     }
     war.set("log", Json::array());
     return war;
-}
-
-bool tierOpen(Call& call, const Json& side, int tier) {
-    if (tier <= 1)
-        return true;
-    for (const JsonMember& fortification : call.lib()["clanWar"]["fortification"].members()) {
-        if (fortification.value["tierUnlock"].asInt() != tier)
-            continue;
-        bool fallen = true;
-        for (const Json& slot : slotsOfLib(call).items())
-            if (slot["fortificationId"] == fortification.value["id"])
-                fallen = fallen && side["slots"][slot["id"].asString()]["state"] == "defeated";
-        if (fallen)
-            return true;
-    }
-    return false;
 }
 
 bool allTaken(const Json& side) {
@@ -395,7 +376,7 @@ void rivalAttack(Call& call, Json war, const Json& enemy, const std::string& att
         Json entry = defending["slots"][slotId];
         const char* kind = kindOfSlot(slot);
         if (entry["state"] != "ready" || teamIdsOf(attacker, kind).empty() ||
-            !tierOpen(call, defending, fortificationOf(call, slot)["tier"].asInt()))
+            !tierOpen(call, defending, fortificationOf(call, slot)["tier"].asInt(), "state"))
             continue;
         Json tries = attacking["tries"];
         tries.set(attackerId, std::max(0, tries[attackerId].asInt() - 1));
@@ -632,7 +613,7 @@ Json takeEmptySlots(Call& call) {
     for (const Json& slot : slotsOfLib(call).items()) {
         Json entry = theirs["slots"][slot["id"].asString()];
         if (entry["state"] == "empty" &&
-            tierOpen(call, theirs, fortificationOf(call, slot)["tier"].asInt())) {
+            tierOpen(call, theirs, fortificationOf(call, slot)["tier"].asInt(), "state")) {
             entry.set("state", "defeated")
                 .set("pointsFarmed", entry["totalPoints"])
                 .set("attackerId", call.userId());
@@ -659,7 +640,7 @@ Json attack(Call& call) {
     Json theirs = sideOf(war, enemyId);
     const Json slot = findRecord(slotsOfLib(call), "id", call.arg("slotId"));
     require(slot.hasValue(), "InvalidArgument", "there is no such slot");
-    require(tierOpen(call, theirs, fortificationOf(call, slot)["tier"].asInt()), "NotAvailable",
+    require(tierOpen(call, theirs, fortificationOf(call, slot)["tier"].asInt(), "state"), "NotAvailable",
             "the slot's tier is locked");
     Json entry = theirs["slots"][slot["id"].asString()];
     if (entry["state"] == "inBattle" || entry["state"] == "defeated")
