@@ -15,4 +15,12 @@ void clanWarStartNow(Call& call);
 /// The war of the player's clan that is under way; absent when there is none.
 Json clanWarOf(Call& call);
 
+// The fortifications of the static data, which the war between servers builds on too.
+
+/// The fortification that a slot of the static data stands in.
+Json fortificationOf(Call& call, const Json& slot);
+/// Whether a side's slots of the tier may be attacked: the first tier always, a later one once every slot of
+/// a fortification that unlocks it is defeated. `stateKey` names the member of the side's slot that says so.
+bool tierOpen(Call& call, const Json& side, int tier, std::string_view stateKey);
+
 } // namespace velmora::sandbox

@@ -9,6 +9,8 @@ namespace velmora::sandbox {
 
 /// The player's clan; absent outside one.
 Json ownClan(Call& call);
+/// The player's clan; refuses the call outside one.
+Json requireClan(Call& call);
 /// Makes a user, the player or another, a member.
 void enrol(Json clan, Json user, int role);
 /// The answer of "clanGetInfo" about the player's own clan, with the player's own figures.
@@ -23,5 +25,15 @@ Json clanTitled(Call& call, std::string_view title);
 void pushToMembers(Call& call, const Json& clan, const std::string& type, const Json& body);
 /// Whether the user's role may name the clan's champions in a war.
 bool mayNameChampions(Call& call, const Json& user);
+
+// The calendar of the clan wars, on the server's clock: a war every day from the hour of the rule's
+// "startHour" to the end of the day.
+
+/// The midnight that begins the day of `time`.
+int64_t dayStart(int64_t time);
+/// When today's war of the rule starts, passed or not.
+int64_t todayWarStart(Call& call, std::string_view ruleName);
+/// When the next war of the rule starts: today's while it is still to come, else tomorrow's.
+int64_t nextWarStart(Call& call, std::string_view ruleName);
 
 } // namespace velmora::sandbox

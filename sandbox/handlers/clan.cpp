@@ -49,12 +49,6 @@ Json statOf(const Json& user) {
     return stat;
 }
 
-Json requireClan(Call& call) {
-    const Json clan = ownClan(call);
-    require(clan.hasValue(), "NotAvailable", "the player is in no clan");
-    return clan;
-}
-
 // Roles and rights.
 
 Json roleRecord(Call& call, int code) {
@@ -649,6 +643,25 @@ void countGifts(Call& call, Json clan, int before) {
 
 Json ownClan(Call& call) {
     return call.player["clanId"] ? call.document("clan", call.player["clanId"].asString()) : Json();
+}
+
+Json requireClan(Call& call) {
+    const Json clan = ownClan(call);
+    require(clan.hasValue(), "NotAvailable", "the player is in no clan");
+    return clan;
+}
+
+int64_t dayStart(int64_t time) {
+    return time - time % DAY;
+}
+
+int64_t todayWarStart(Call& call, std::string_view ruleName) {
+    return dayStart(call.now) + call.rule(ruleName)["startHour"].asInt() * HOUR;
+}
+
+int64_t nextWarStart(Call& call, std::string_view ruleName) {
+    const int64_t today = todayWarStart(call, ruleName);
+    return call.now < today ? today : today + DAY;
 }
 
 void enrol(Json clan, Json user, int role) {

@@ -14,8 +14,7 @@ namespace velmora::sandbox {
 
 namespace {
 
-constexpr int HOUR = 3600;
-constexpr int DAY = 24 * HOUR;
+constexpr const char* RULE = "clanWar";
 /// The plan locks this long before a war starts.
 constexpr int LOCK_SECONDS = 15 * 60;
 /// How often the rival's champions and the companions attack while a war runs.
@@ -33,32 +32,15 @@ constexpr const char* RIVAL_TITLE = "Red Talon";
 constexpr const char* RIVAL_NAMES[] = {"Kaelthorn",  "Vexmoor", "Brannoc", "Sylrith",
                                        "Grimhollow", "Tarquin", "Mordwyn", "Ravenna"};
 
-// The calendar, on the server's clock: a war from the rule's hour to the end of the day, every day.
-
-int64_t dayStart(int64_t time) {
-    return time - time % DAY;
-}
-
-int startHour(Call& call) {
-    return call.rule("clanWar")["startHour"].asInt();
-}
-
-int64_t todayWarStart(Call& call) {
-    return dayStart(call.now) + startHour(call) * HOUR;
-}
-
-int64_t nextWarStart(Call& call) {
-    const int64_t today = todayWarStart(call);
-    return call.now < today ? today : today + DAY;
-}
+// The calendar: the plan locks a little before each war.
 
 int64_t nextLock(Call& call) {
-    const int64_t lock = nextWarStart(call) - LOCK_SECONDS;
+    const int64_t lock = nextWarStart(call, RULE) - LOCK_SECONDS;
     return call.now < lock ? lock : lock + DAY;
 }
 
 bool planLocked(Call& call) {
-    return nextWarStart(call) < nextLock(call);
+    return nextWarStart(call, RULE) < nextLock(call);
 }
 
 /// The year and the week from the Monday on or after the last day of the year before, and the day in it.
@@ -90,12 +72,6 @@ Json seasonOf(int64_t time) {
 }
 
 // Clans and members.
-
-Json requireClan(Call& call) {
-    const Json clan = ownClan(call);
-    require(clan.hasValue(), "NotAvailable", "the player is in no clan");
-    return clan;
-}
 
 Json userOf(Call& call, const std::string& id) {
     return id == call.userId() ? call.player : call.document("user", id);
@@ -161,10 +137,6 @@ Json defenceRecord(Call& call, const Json& clan) {
         {{"league", clan["league"]}, {"warriors", warriors}, {"teams", teams}, {"slots", slots}});
 }
 
-Json fortificationOf(Call& call, const Json& slot) {
-    return call.lib()["clanWar"]["fortification"][slot["fortificationId"].asString()];
-}
-
 std::string_view kindOfSlot(const Json& slot) {
     return slot["type"] == "hero" ? HEROES : TITANS;
 }
@@ -187,10 +159,10 @@ int enemyOf(const Json& war, int clanId) {
 /// Both sides' slots come from their plans as the war starts.
 Json sideAtStart(Call& call, const Json& clan) {
     Json side = Json::object({{"points", 0}, {"slots", Json::object()}, {"tries", Json::object()}});
-    const int limit = call.rule("clanWar")["personalAttackLimit"].asInt();
+    const int limit = call.rule(RULE)["personalAttackLimit"].asInt();
     for (const std::string& id : clan["warriors"].asStrings())
         side["tries"].set(id, limit);
-    const int points = call.rule("clanWar")["victoryPointsPerFortificationTeam"].asInt();
+    const int points = call.rule(RULE)["victoryPointsPerFortificationTeam"].asInt();
     for (const Json& slot : call.lib()["clanWar"]["fortificationSlot"].items()) {
         const std::string slotId = slot["id"].asString();
         const Json userId = warState(clan)["plan"][slotId];
@@ -222,22 +194,6 @@ Json startWar(Call& call, Json attackers, Json defenders) {
     }
     war.set("log", Json::object({{"attack", Json::array()}, {"defence", Json::array()}}));
     return war;
-}
-
-bool tierOpen(Call& call, const Json& side, int tier) {
-    if (tier <= 1)
-        return true;
-    for (const JsonMember& fortification : call.lib()["clanWar"]["fortification"].members()) {
-        if (fortification.value["tierUnlock"].asInt() != tier)
-            continue;
-        bool fallen = true;
-        for (const Json& slot : call.lib()["clanWar"]["fortificationSlot"].items())
-            if (slot["fortificationId"] == fortification.value["id"])
-                fallen = fallen && side["slots"][slot["id"].asString()]["status"] == "defeated";
-        if (fallen)
-            return true;
-    }
-    return false;
 }
 
 /// What the client shows of a side's slot.
@@ -290,7 +246,7 @@ bool allDefeated(const Json& side) {
 }
 
 Json warInfo(Call& call, const Json& clan) {
-    Json info = Json::object({{"nextWarTime", nextWarStart(call)}, {"nextLockTime", nextLock(call)}});
+    Json info = Json::object({{"nextWarTime", nextWarStart(call, RULE)}, {"nextLockTime", nextLock(call)}});
     const Json war = warDocument(call, clan);
     if (!war.hasValue() || call.now >= war["end"].asInt64())
         return info;
@@ -358,7 +314,7 @@ void characterAttacks(Call& call, Json war, const Json& attackingClan, const std
         Json entry = defending["slots"][slot["id"].asString()];
         const std::string_view kind = kindOfSlot(slot);
         if (entry["status"] != "ready" || teamIds(attacker, kind).empty() ||
-            !tierOpen(call, defending, fortificationOf(call, slot)["tier"].asInt()))
+            !tierOpen(call, defending, fortificationOf(call, slot)["tier"].asInt(), "status"))
             continue;
         const Json clanWarBody =
             Json::object({{"clanId", attackingId}, {"attackerId", attackerId}, {"slotId", slot["id"]}});
@@ -495,8 +451,8 @@ void advance(Call& call) {
             endWar(call, war);
         war = warDocument(call, clan);
     }
-    const int64_t start = todayWarStart(call);
-    const int minimum = call.rule("clanWar")["matchmakingMinOccupiedSlots"].asInt();
+    const int64_t start = todayWarStart(call, RULE);
+    const int minimum = call.rule(RULE)["matchmakingMinOccupiedSlots"].asInt();
     if (war.hasValue() || call.now < start || warState(clan)["matchedDay"].asInt64() == dayStart(call.now) ||
         occupiedSlots(clan) < minimum)
         return;
@@ -515,7 +471,7 @@ Json briefInfo(Call& call) {
     return Json::object(
         {{"myTries", info["myTries"].asInt()},
          {"nextWarTime", info["nextWarTime"]},
-         {"nearestWarEndTime", active ? info["endTime"] : Json(dayStart(nextWarStart(call)) + DAY)},
+         {"nearestWarEndTime", active ? info["endTime"] : Json(dayStart(nextWarStart(call, RULE)) + DAY)},
          {"hasActiveWar", active},
          {"arePointsMax", info["arePointsMax"].asBool()},
          {"hasBothTeams", !teamIds(user, HEROES).empty() && !teamIds(user, TITANS).empty()}});
@@ -651,7 +607,7 @@ Json takeEmptySlots(Call& call) {
     for (const Json& slot : call.lib()["clanWar"]["fortificationSlot"].items()) {
         Json entry = theirs["slots"][slot["id"].asString()];
         if (entry["status"] != "empty" ||
-            !tierOpen(call, theirs, fortificationOf(call, slot)["tier"].asInt()))
+            !tierOpen(call, theirs, fortificationOf(call, slot)["tier"].asInt(), "status"))
             continue;
         entry.set("status", "defeated")
             .set("pointsFarmed", entry["totalPoints"])
@@ -937,6 +893,26 @@ void arrangeClanWar(Call& call, Profile profile) {
 }
 
 } // namespace
+
+Json fortificationOf(Call& call, const Json& slot) {
+    return call.lib()["clanWar"]["fortification"][slot["fortificationId"].asString()];
+}
+
+bool tierOpen(Call& call, const Json& side, int tier, std::string_view stateKey) {
+    if (tier <= 1)
+        return true;
+    for (const JsonMember& fortification : call.lib()["clanWar"]["fortification"].members()) {
+        if (fortification.value["tierUnlock"].asInt() != tier)
+            continue;
+        bool fallen = true;
+        for (const Json& slot : call.lib()["clanWar"]["fortificationSlot"].items())
+            if (slot["fortificationId"] == fortification.value["id"])
+                fallen = fallen && side["slots"][slot["id"].asString()][stateKey] == "defeated";
+        if (fallen)
+            return true;
+    }
+    return false;
+}
 
 Json clanWarOf(Call& call) {
     const Json clan = ownClan(call);

@@ -3,6 +3,7 @@
 #include "base/collections.h"
 #include "base/strings.h"
 #include "sandbox/battles.h"
+#include "sandbox/clan_war.h"
 #include "sandbox/clans.h"
 #include "sandbox/economy.h"
 #include "sandbox/registry.h"
@@ -16,8 +17,7 @@ namespace velmora::sandbox {
 
 namespace {
 
-constexpr int HOUR = 3600;
-constexpr int DAY = 24 * HOUR;
+constexpr const char* RULE = "globalClanWar";
 constexpr int TOURNEY_DAYS = 5;
 /// How long a champion has for all the battles of one attack.
 constexpr int ATTACK_SECONDS = 5 * 60;
@@ -44,32 +44,18 @@ constexpr TourneyClan OTHER_CLANS[] = {{970001, "Emberhold", 1, 3, 4},  {970002,
                                        {970005, "Duskreach", 2, 1, 15}, {970006, "Thornwatch", 1, 4, 7}};
 
 Json rule(Call& call) {
-    return call.rule("globalClanWar");
+    return call.rule(RULE);
 }
 
-// The calendar: a war every day from the rule's start hour to the end of the day; the plan locks at the lock
-// hour; a tourney is five war days, its fifth the final.
-
-int64_t dayStart(int64_t time) {
-    return time - time % DAY;
-}
-
-int64_t todayWarStart(Call& call) {
-    return dayStart(call.now) + rule(call)["startHour"].asInt() * HOUR;
-}
-
-int64_t nextWarStart(Call& call) {
-    const int64_t today = todayWarStart(call);
-    return call.now < today ? today : today + DAY;
-}
+// The calendar: the plan locks at the rule's lock hour; a tourney is five war days, its fifth the final.
 
 bool warRuns(Call& call) {
-    return call.now >= todayWarStart(call);
+    return call.now >= todayWarStart(call, RULE);
 }
 
 bool planLocked(Call& call) {
     const int64_t lockSeconds = (rule(call)["startHour"].asInt() - rule(call)["lockHour"].asInt()) * HOUR;
-    return !warRuns(call) && call.now >= todayWarStart(call) - lockSeconds;
+    return !warRuns(call) && call.now >= todayWarStart(call, RULE) - lockSeconds;
 }
 
 int tourneyDay(int64_t time) {
@@ -165,10 +151,6 @@ Json slotsOfLib(Call& call) {
     return call.lib()["clanWar"]["fortificationSlot"];
 }
 
-Json fortificationOf(Call& call, const Json& slot) {
-    return call.lib()["clanWar"]["fortification"][slot["fortificationId"].asString()];
-}
-
 // The war of a day.
 
 Json warDocument(Call& call, const Json& clan) {
@@ -229,7 +211,7 @@ Json currentWar(Call& call, const Json& clan) {
         return {};
     const int id = call.nextId("globalClanWar");
     war = call.document("globalClanWar", toText(id));
-    war.set("id", id).set("start", todayWarStart(call)).set("end", dayStart(call.now) + DAY);
+    war.set("id", id).set("start", todayWarStart(call, RULE)).set("end", dayStart(call.now) + DAY);
     war.set("clans", Json::array({clan["id"], enemy["id"]})).set("rivalAttacks", 0);
     for (Json side : {clan, enemy}) {
         war.objectAt("sides").set(side["id"].asString(), sideAtStart(call, side));
@@ -237,22 +219,6 @@ Json currentWar(Call& call, const Json& clan) {
     }
     war.set("log", Json::array());
     return war;
-}
-
-bool tierOpen(Call& call, const Json& side, int tier) {
-    if (tier <= 1)
-        return true;
-    for (const JsonMember& fortification : call.lib()["clanWar"]["fortification"].members()) {
-        if (fortification.value["tierUnlock"].asInt() != tier)
-            continue;
-        bool fallen = true;
-        for (const Json& slot : slotsOfLib(call).items())
-            if (slot["fortificationId"] == fortification.value["id"])
-                fallen = fallen && side["slots"][slot["id"].asString()]["state"] == "defeated";
-        if (fallen)
-            return true;
-    }
-    return false;
 }
 
 bool allTaken(const Json& side) {
@@ -410,7 +376,7 @@ void rivalAttack(Call& call, Json war, const Json& enemy, const std::string& att
         Json entry = defending["slots"][slotId];
         const char* kind = kindOfSlot(slot);
         if (entry["state"] != "ready" || teamIdsOf(attacker, kind).empty() ||
-            !tierOpen(call, defending, fortificationOf(call, slot)["tier"].asInt()))
+            !tierOpen(call, defending, fortificationOf(call, slot)["tier"].asInt(), "state"))
             continue;
         Json tries = attacking["tries"];
         tries.set(attackerId, std::max(0, tries[attackerId].asInt() - 1));
@@ -486,11 +452,11 @@ Json briefInfo(Call& call) {
         return nullptr;
     settleIfLate(call);
     const Json war = currentWar(call, clan);
-    Json info =
-        Json::object({{"nextWarTime", nextWarStart(call)},
-                      {"nearestWarEndTime", dayStart(war.hasValue() ? call.now : nextWarStart(call)) + DAY},
-                      {"hasActiveWar", war.hasValue()},
-                      {"hasBothTeams", hasBothTeams(call.player)}});
+    Json info = Json::object(
+        {{"nextWarTime", nextWarStart(call, RULE)},
+         {"nearestWarEndTime", dayStart(war.hasValue() ? call.now : nextWarStart(call, RULE)) + DAY},
+         {"hasActiveWar", war.hasValue()},
+         {"hasBothTeams", hasBothTeams(call.player)}});
     if (war.hasValue()) {
         const int us = clan["id"].asInt();
         info.set("myTries", sideOf(war, us)["tries"][call.userId()].asInt());
@@ -647,7 +613,7 @@ Json takeEmptySlots(Call& call) {
     for (const Json& slot : slotsOfLib(call).items()) {
         Json entry = theirs["slots"][slot["id"].asString()];
         if (entry["state"] == "empty" &&
-            tierOpen(call, theirs, fortificationOf(call, slot)["tier"].asInt())) {
+            tierOpen(call, theirs, fortificationOf(call, slot)["tier"].asInt(), "state")) {
             entry.set("state", "defeated")
                 .set("pointsFarmed", entry["totalPoints"])
                 .set("attackerId", call.userId());
@@ -674,7 +640,7 @@ Json attack(Call& call) {
     Json theirs = sideOf(war, enemyId);
     const Json slot = findRecord(slotsOfLib(call), "id", call.arg("slotId"));
     require(slot.hasValue(), "InvalidArgument", "there is no such slot");
-    require(tierOpen(call, theirs, fortificationOf(call, slot)["tier"].asInt()), "NotAvailable",
+    require(tierOpen(call, theirs, fortificationOf(call, slot)["tier"].asInt(), "state"), "NotAvailable",
             "the slot's tier is locked");
     Json entry = theirs["slots"][slot["id"].asString()];
     if (entry["state"] == "inBattle" || entry["state"] == "defeated")

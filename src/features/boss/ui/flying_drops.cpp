@@ -84,6 +84,26 @@ Instance takeFrom(std::vector<Instance>& pool) {
     return record;
 }
 
+/// Steps every icon of a layer. An ended one is handed to `ended`, leaves the layer and waits in the pool;
+/// `complete` fires when the last has gone.
+template <class Instance, class Update, class Ended>
+void advanceIcons(std::vector<Instance>& active, std::vector<Instance>& pool, const Sprite& layer,
+                  Signal<>& complete, Update update, Ended ended) {
+    const bool hadIcons = !active.empty();
+    std::erase_if(active, [&](Instance& icon) {
+        if (update(icon))
+            return false;
+        ended(icon);
+        if (icon.view->parent() == &layer)
+            icon.view->removeFromParent(true);
+        icon.view = nullptr;
+        pool.push_back(std::move(icon));
+        return true;
+    });
+    if (hadIcons && active.empty())
+        complete.dispatch();
+}
+
 } // namespace
 
 // FlyingDropLayer
@@ -133,18 +153,9 @@ Point FlyingDropLayer::panelTarget(const InventoryItem& item) const {
 }
 
 void FlyingDropLayer::advanceTime(double timeDelta) {
-    const bool hadIcons = !_active.empty();
-    std::erase_if(_active, [&](Instance& icon) {
-        if (update(icon, timeDelta))
-            return false;
-        if (icon.view->parent() == _graphics.get())
-            icon.view->removeFromParent(true);
-        icon.view = nullptr;
-        _pool.push_back(std::move(icon));
-        return true;
-    });
-    if (hadIcons && _active.empty())
-        _complete.dispatch();
+    advanceIcons(
+        _active, _pool, *_graphics, _complete, [&](Instance& icon) { return update(icon, timeDelta); },
+        [](Instance&) {});
 }
 
 bool FlyingDropLayer::update(Instance& icon, double timeDelta) {
@@ -242,19 +253,9 @@ void ArtifactFlyingDropLayer::addChestItem(double x, double y, Ref<InventoryItem
 }
 
 void ArtifactFlyingDropLayer::advanceTime(double timeDelta) {
-    const bool hadIcons = !_active.empty();
-    std::erase_if(_active, [&](Instance& icon) {
-        if (update(icon, timeDelta))
-            return false;
-        report(icon);
-        if (icon.view->parent() == _graphics.get())
-            icon.view->removeFromParent(true);
-        icon.view = nullptr;
-        _pool.push_back(std::move(icon));
-        return true;
-    });
-    if (hadIcons && _active.empty())
-        _complete.dispatch();
+    advanceIcons(
+        _active, _pool, *_graphics, _complete, [&](Instance& icon) { return update(icon, timeDelta); },
+        [this](Instance& icon) { report(icon); });
 }
 
 void ArtifactFlyingDropLayer::report(Instance& icon) {
