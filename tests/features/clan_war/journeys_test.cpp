@@ -116,9 +116,15 @@ TEST_F(ClanWarJourneys, TheWarStartsAndThePlayerTakesTheEnemysEmptyFortification
     tap("button_attack");
     ASSERT_NE(topWindow<ClanWarScreen>(), nullptr);
     leaveTheTutorial();
-    tap("page_them/map/building$1/button");
+    tap("maps/enemy_map/building$1/button");
     tap("button_take");
     EXPECT_EQ(war().currentWar()->participant_us().pointsEarned(), 120);
+    // The enemy's banner, refilled with the points while the fortification's window covered the map, keeps
+    // the clan's name and its members button.
+    tap("button_close");
+    EXPECT_EQ(text("vs_header/attacker_info/tf_name"), "Red Talon");
+    tap("vs_header/attacker_info/button_list");
+    EXPECT_TRUE(showsText("Red Talon"));
     expectModelMatchesFreshLogin();
 }
 

@@ -309,7 +309,7 @@ ClanWarScreen::ClanWarScreen(const ClanWarType& type)
 ClanWarScreen::~ClanWarScreen() = default;
 
 void ClanWarScreen::onAssetLoaded() {
-    _clip = asset()->create<ClanWarScreenClip>("clan_war_view");
+    _clip = asset()->create<ClanWarScreenClip>(concat(type.alias(), "_clan_war_view"));
     _clip->connect(
         *this,
         [this](int page) {
@@ -324,14 +324,24 @@ void ClanWarScreen::onAssetLoaded() {
                     modelOf(type).lib->getFortificationById(ClanWarFortificationId::valueOf(position + 1)))
                 selectBuilding(*fortification, !ours);
         });
+    _clip->signal_turnStart.add(this, [this] {
+        for (const int page : {SCREENSTATE_DEFEND, SCREENSTATE_ATTACK})
+            _clip->pageButton(page).graphics()->setVisible(false);
+    });
+    _clip->signal_turnComplete.add(this, &ClanWarScreen::followPage);
     ClanWarCurrentWar& war = modelOf(type).getCurrentWar();
+    if (war.defense->clan())
+        _clip->vs_header->defender_info->setData(*war.defense->clan(), war.attack->points());
+    if (war.attack->clan())
+        _clip->vs_header->attacker_info->setData(*war.attack->clan(), war.defense->points());
     for (const bool ours : {true, false}) {
         ClanWarMap& map = ours ? *war.defense : *war.attack;
-        map.pointsUpdate.add(this, &ClanWarScreen::showMaps);
+        map.pointsUpdate.add(this, &ClanWarScreen::showScore);
         map.tierUnlock.add(this, &ClanWarScreen::showMaps);
     }
     war.update.add(this, &ClanWarScreen::showMaps);
     modelOf(type).briefInfo->hasCurrentWarChange.add(this, &ClanWarScreen::checkWarEnd);
+    showScore();
     showMaps();
     const FullScreenPopupParams screen;
     _chatMenu = make<ClanScreenChatMenu>(stashParams(), screen);
@@ -339,6 +349,7 @@ void ClanWarScreen::onAssetLoaded() {
     _logMenu = make<ClanScreenLogMenu>(type, stashParams(), screen);
     addChild(_logMenu.get());
     setState(SCREENSTATE_ATTACK, 0);
+    followPage(SCREENSTATE_ATTACK);
     checkWarEnd();
 }
 
@@ -348,27 +359,31 @@ void ClanWarScreen::onActivate() {
         checkWarEnd();
 }
 
+void ClanWarScreen::showScore() {
+    if (!_clip)
+        return;
+    // Each side's score is what it has taken on the other's map.
+    const ClanWarCurrentWar& war = *modelOf(type).currentWar;
+    _clip->vs_header->attacker_info->tf_points->setText(toText(war.defense->points()));
+    _clip->vs_header->defender_info->tf_points->setText(toText(war.attack->points()));
+}
+
 void ClanWarScreen::showMaps() {
     if (!_clip)
         return;
     ClanWarCurrentWar& war = *modelOf(type).currentWar;
     for (const bool ours : {true, false}) {
-        ClanWarScreenSideClip& page = _clip->page(ours);
+        ClanWarFortificationMapClip& page = _clip->maps->map(ours);
         ClanWarMap& map = ours ? *war.defense : *war.attack;
-        // Each side's score is what it has taken on the other's map.
-        if (map.clan())
-            page.banner->setData(*map.clan(), ours ? war.attack->points() : war.defense->points());
         for (const ClanWarFortificationDescription* fortification : modelOf(type).lib->getFortifications()) {
             const size_t position = static_cast<size_t>(fortification->id->alias()) - 1;
-            if (position >= page.map->building.size())
+            if (position >= page.building.size())
                 continue;
             for (const ClanWarSlotDescription* desc : fortification->getSlots())
                 map.getSlot(desc->id).stateUpdate.add(this, &ClanWarScreen::showMaps);
-            showBuilding(*page.map->building[position], *fortification, map, !ours);
+            showBuilding(*page.building[position], *fortification, map, !ours);
         }
     }
-    _clip->tf_score->setText(
-        translateArgs("UI_CLAN_WAR_MAP_SCORE", war.attack->points(), war.defense->points()));
 }
 
 void ClanWarScreen::checkWarEnd() {
@@ -392,16 +407,16 @@ void ClanWarScreen::selectBuilding(const ClanWarFortificationDescription& fortif
 
 void ClanWarScreen::followPage(int state) {
     const bool enemy = state == SCREENSTATE_ATTACK;
+    _clip->attack_ui->graphics()->setVisible(enemy);
+    _clip->defense_ui->graphics()->setVisible(!enemy);
     _chatMenu->setPopupBgData(clanWarBackground(type, !enemy));
     _logMenu->setup(clanWarBackground(type, !enemy),
                     enemy ? ClanWarDayLogPopupMediator::TAB_OURS : ClanWarDayLogPopupMediator::TAB_THEIRS);
 }
 
 void ClanWarScreen::setState(int state, double animationDuration) {
-    if (!_clip)
-        return;
-    followPage(state);
-    _clip->turnTo(state, std::isnan(animationDuration) ? ClanWarScreenClip::PAGE_SECONDS : animationDuration);
+    if (_clip)
+        _clip->turnTo(state, animationDuration);
 }
 
 void ClanWarScreen::dispose() {
@@ -414,8 +429,6 @@ void ClanWarScreen::dispose() {
     }
     model.currentWar->update.removeAll(this);
     model.briefInfo->hasCurrentWarChange.removeAll(this);
-    if (_clip)
-        _clip->stopTurning();
     for (Sprite* menu : {static_cast<Sprite*>(_chatMenu.get()), static_cast<Sprite*>(_logMenu.get())})
         if (menu)
             menu->dispose();
