@@ -1,14 +1,17 @@
 #include "base/scheduler.h"
 #include "display/stage.h"
 #include "display/tween.h"
+#include "features/heroes/model/hero_description.h"
 #include "features/home/ui/clan_screen.h"
 #include "features/home/ui/home_scene.h"
 #include "features/home/ui/home_screen.h"
 #include "game/assets/rsx_asset_storage.h"
+#include "game/data/data_storage.h"
 #include "game/data/mechanic_storage.h"
 #include "game/data/reward.h"
 #include "game/markers/red_markers.h"
 #include "game/player/player.h"
+#include "game/player/player_inventory.h"
 #include "game/tutorial/events.h"
 #include "game/tutorial/tutorial.h"
 #include "game/ui/game.h"
@@ -149,6 +152,20 @@ TEST_F(Home, TheClanButtonLeadsAMemberToTheClansTown) {
     EXPECT_NE(topWindow<ClanScreen>(), nullptr);
     tap("button_close");
     EXPECT_EQ(topWindow(), nullptr);
+}
+
+TEST_F(Home, TheClanTownsSoulMerchantSellsTheStonesOfTitans) {
+    login(Profile::Veteran);
+    tap("btn_clan");
+    tap("button_titanSoulShop");
+    rest();
+    ASSERT_EQ(topWindowName(), "store:titanSoulShop");
+    const UnitDescription* titan = DataStorage::hero().getUnitById(4000);
+    const int stones = player().inventory->getFragmentCount(titan);
+    tap("button_buy");
+    rest();
+    EXPECT_EQ(player().inventory->getFragmentCount(titan), stones + 10);
+    expectModelMatchesFreshLogin();
 }
 
 TEST_F(Home, EveryBuildingAnswersATap) {
