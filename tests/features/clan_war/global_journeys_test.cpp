@@ -223,7 +223,7 @@ TEST_F(GlobalClanWarJourneys, TheStartScreenWeighsTheClansPointsAndLeadsToTheWar
     expectModelMatchesFreshLogin();
 }
 
-TEST_F(GlobalClanWarJourneys, TheStartScreenOpensTheWarShopAndTheRulesOfTheWarBetweenServers) {
+TEST_F(GlobalClanWarJourneys, TheStartScreenOpensTheRulesTheRewardsAndTheShopOfTheWarBetweenServers) {
     tap("btn_clan");
     tap("btn_clan_war");
     rest();
@@ -233,6 +233,10 @@ TEST_F(GlobalClanWarJourneys, TheStartScreenOpensTheWarShopAndTheRulesOfTheWarBe
     settle();
     EXPECT_EQ(topWindowName(), "RulesPopup");
     EXPECT_TRUE(showsText("tourney of five war days"));
+    tap("button_close");
+    tap("button_rewards");
+    settle();
+    EXPECT_TRUE(showsText("Victory: 30 000 Gold")) << "amounts in groups of three, as everywhere";
     tap("button_close");
     tap("button_shop");
     settle();
