@@ -162,9 +162,16 @@ TEST_F(ClanWarJourneys, TheLeaguesShowTheClansPlaceAndEachLeaguesTop) {
     tap("button_leagues");
     settle();
     EXPECT_TRUE(showsText("Your clan: Silver League, place 3"));
+    // The table agrees: the clan is third in its league, and in no other.
+    const std::vector<std::string> rows = texts();
+    const auto ours = std::ranges::find(rows, "Lantern Watch");
+    ASSERT_NE(ours, rows.end());
+    EXPECT_EQ(*std::prev(ours), "3");
+    EXPECT_EQ(*std::next(ours), "140");
     tapText("Gold League");
     settle();
-    EXPECT_TRUE(showsText("Lantern Watch") || showsText("Red Talon"));
+    EXPECT_FALSE(showsText("Lantern Watch"));
+    EXPECT_TRUE(showsText("Red Talon"));
     tap("button_close");
     tap("button_rewards");
     settle();
