@@ -150,7 +150,7 @@ void ClanWarScreen::showMaps() {
     if (!_clip)
         return;
     for (const bool ours : {true, false}) {
-        ClanWarFortificationMapClip& map = _clip->maps->map(ours);
+        ClanWarMapClip& map = _clip->maps->map(ours);
         ClanWarParticipantValueObject& side =
             ours ? _mediator->participant_us() : _mediator->participant_them();
         ClanWarFlagRenderer& banner =

@@ -87,7 +87,7 @@ void ClanWarScreenClip::connect(PopupBase& screen, const std::function<void(int 
         ClanWarFlagRenderer& side =
             ours ? static_cast<ClanWarFlagRenderer&>(*vs_header->defender_info) : *vs_header->attacker_info;
         side.button_list->signal_click.add(&screen, [members, ours] { members(ours); });
-        ClanWarFortificationMapClip& map = maps->map(ours);
+        ClanWarMapClip& map = maps->map(ours);
         for (size_t index = 0; index < map.building.size(); ++index)
             map.building[index]->button->signal_click.add(
                 &screen, [building, ours, index] { building(ours, static_cast<int>(index)); });

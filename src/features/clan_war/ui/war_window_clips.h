@@ -62,14 +62,14 @@ public:
 /// Both sides' maps in one strip, each where the clip puts it; `size` gives the strip's size.
 class ClanWarMapsClip : public GuiClipNestedContainer {
 public:
-    Child<ClanWarFortificationMapClip> enemy_map{this, "enemy_map"};
-    Child<ClanWarFortificationMapClip> my_map{this, "my_map"};
+    Child<ClanWarMapClip> enemy_map{this, "enemy_map"};
+    Child<ClanWarMapClip> my_map{this, "my_map"};
     Child<ClipSprite> size{this, "size"};
 
     ClanWarMapsClip();
     ~ClanWarMapsClip() override;
 
-    ClanWarFortificationMapClip& map(bool ours) { return ours ? *my_map : *enemy_map; }
+    ClanWarMapClip& map(bool ours) { return ours ? *my_map : *enemy_map; }
 };
 
 class StopScrollContainer;
@@ -127,7 +127,7 @@ class ClanWarPlanScreenClip : public GuiClipNestedContainer {
 public:
     Child<ClipSprite> bg{this, "bg"};
     Child<ClanWarScreenTopClip> top{this, "top"};
-    Child<ClanWarFortificationMapClip> map{this, "map"};
+    Child<ClanWarMapClip> map{this, "map"};
     Child<ClipButtonLabeled> button_champions{this, "button_champions"};
     Child<GuiClipLayoutContainer> button_champions_icon{this, "button_champions_icon"};
     Child<ClipLabel> tf_champions{this, "tf_champions"};

@@ -373,7 +373,7 @@ void ClanWarScreen::showMaps() {
         return;
     ClanWarCurrentWar& war = *modelOf(type).currentWar;
     for (const bool ours : {true, false}) {
-        ClanWarFortificationMapClip& page = _clip->maps->map(ours);
+        ClanWarMapClip& page = _clip->maps->map(ours);
         ClanWarMap& map = ours ? *war.defense : *war.attack;
         for (const ClanWarFortificationDescription* fortification : modelOf(type).lib->getFortifications()) {
             const size_t position = static_cast<size_t>(fortification->id->alias()) - 1;
