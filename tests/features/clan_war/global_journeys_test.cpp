@@ -9,6 +9,8 @@
 #include "game/data/data_storage.h"
 #include "game/player/player.h"
 #include "game/player/user_info.h"
+#include "game/ui/game_view.h"
+#include "game/ui/view_services.h"
 #include "game/ui/widgets/clip_progress_bar.h"
 #include "sandbox/global_clan_war.h"
 #include "sandbox/server.h"
@@ -163,6 +165,30 @@ TEST_F(GlobalClanWarJourneys, TheWarMapsLogShowsTheDaysBattlesOfThePageItIsOpene
     tap("btn_chat");
     settle();
     EXPECT_EQ(topWindowName(), "chats");
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(GlobalClanWarJourneys, UnderAnotherHeavyScreenTheWarMapLetsItsPartsGoAndComesBackOnTheEnemysPage) {
+    tap("btn_clan");
+    tap("btn_clan_war");
+    rest();
+    tap("card$1/button_attack");
+    rest();
+    tap("attack_ui");
+    rest();
+    tap("vs_header/attacker_info/button_list");
+    settle();
+    // The members' window stands for a heavy screen that asks for the memory.
+    view().memory->dispatchOutOfMemory(topWindow());
+    EXPECT_FALSE(isShown("vs_header"));
+    tap("button_close");
+    rest();
+    ASSERT_NE(topWindow<clan_war::ClanWarScreen>(), nullptr);
+    EXPECT_TRUE(isShown("attack_ui"));
+    EXPECT_FALSE(isShown("defense_ui"));
+    EXPECT_EQ(text("vs_header/attacker_info/tf_name"), "Frostveil");
+    tap("button_close");
+    rest();
     expectModelMatchesFreshLogin();
 }
 

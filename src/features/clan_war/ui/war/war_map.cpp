@@ -25,8 +25,10 @@
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/player/user_info.h"
+#include "game/ui/game_view.h"
 #include "game/ui/popups/popup_background.h"
 #include "game/ui/tiles/hero_portrait.h"
+#include "game/ui/view_services.h"
 #include "game/ui/widgets/popup_clip_base.h"
 
 #include <algorithm>
@@ -304,6 +306,21 @@ ClanWarScreen::ClanWarScreen(const ClanWarType& type)
     : AsyncPopupBase("clan_war_map.rsx", nullptr, true, type.addPrefix(WINDOW_NAME)), type(type) {
     if (RsxGameAsset* buttons = AssetStorage::rsx().getByName(ClanScreenChatMenu::ASSET))
         addRequiredAsset(buttons);
+    // Under another heavy screen the map lets its assets go, and builds itself anew when it is back.
+    view().memory->outOfMemory.add(this, [this](const Object* owner) {
+        if (owner != this && _clip && !active())
+            unload();
+    });
+}
+
+void ClanWarScreen::load() {
+    view().memory->dispatchOutOfMemory(this);
+    AsyncPopupBase::load();
+}
+
+void ClanWarScreen::onUnload() {
+    release();
+    AsyncPopupBase::onUnload();
 }
 
 ClanWarScreen::~ClanWarScreen() = default;
@@ -419,7 +436,7 @@ void ClanWarScreen::setState(int state, double animationDuration) {
         _clip->turnTo(state, animationDuration);
 }
 
-void ClanWarScreen::dispose() {
+void ClanWarScreen::release() {
     ClanWarModel& model = modelOf(type);
     for (ClanWarMap* map : {model.currentWar->defense.get(), model.currentWar->attack.get()}) {
         map->pointsUpdate.removeAll(this);
@@ -432,6 +449,14 @@ void ClanWarScreen::dispose() {
     for (Sprite* menu : {static_cast<Sprite*>(_chatMenu.get()), static_cast<Sprite*>(_logMenu.get())})
         if (menu)
             menu->dispose();
+    _chatMenu = nullptr;
+    _logMenu = nullptr;
+    _clip = nullptr;
+}
+
+void ClanWarScreen::dispose() {
+    view().memory->outOfMemory.removeAll(this);
+    release();
     AsyncPopupBase::dispose();
 }
 

@@ -71,7 +71,12 @@ public:
     void dispose() override;
 
 private:
+    /// Asks other heavy screens to let their assets go.
+    void load() override;
     void onAssetLoaded() override;
+    void onUnload() override;
+    /// Drops the subscriptions and the parts that the assets built.
+    void release();
     /// A screen shown again after the war's end closes.
     void onActivate() override;
     /// Each side's points in the header.
