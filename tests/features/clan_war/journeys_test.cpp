@@ -196,6 +196,24 @@ TEST_F(ClanWarJourneys, TheTutorialIsSeenOnceAndTheInfoButtonBringsItBack) {
     EXPECT_TRUE(tutorialSeen());
 }
 
+TEST_F(ClanWarJourneys, ThePlansTutorialFramesWhatItExplains) {
+    login(Profile::Veteran);
+    openTheWar();
+    leaveTheTutorial();
+    tap("button_defense_green");
+    rest();
+    // The first panel frames the slots of the first fortification, the second the champions' button.
+    const auto frames = [](const char* panel, const char* target) {
+        const Rect frame = element(panel).getBounds(&stage());
+        const Rect shown = element(target).getBounds(&stage());
+        const double x = shown.x + shown.width / 2;
+        const double y = shown.y + shown.height / 2;
+        return x > frame.x && x < frame.right() && y > frame.y && y < frame.bottom();
+    };
+    EXPECT_TRUE(frames("page_1/apply_panel", "map/building$0/slot$1"));
+    EXPECT_TRUE(frames("page_1/championship_panel", "button_champions"));
+}
+
 TEST_F(ClanWarJourneys, TheRulesAndTheWarsShopOpenFromTheStartScreen) {
     login(Profile::Veteran);
     openTheWar();
