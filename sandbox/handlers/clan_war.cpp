@@ -669,20 +669,30 @@ Json dayHistory(Call& call) {
 Json leagueTop(Call& call) {
     const int league = call.intArg("league");
     const bool current = call.arg("current").asBool();
-    Json top = Json::array();
+    // The player's clan stands where its own league info puts it, that week, and in no other table.
+    const Json own = ownClan(call);
+    const Json info = own.hasValue() ? warState(own)["leagueInfo"] : Json();
+    const bool ownTable = info.hasValue() && info[current ? "leagueId" : "prevLeague"].asInt() == league;
+    const int ownPlace = ownTable ? info[current ? "clanPlace" : "prevPosition"].asInt() : 0;
+    const int first = ownTable ? info[current ? "points" : "prevPoints"].asInt() + 30 * (ownPlace - 1)
+                               : (current ? 300 : 420) - 10 * league;
     std::vector<Json> clans;
     for (const Json& clan : call.documents("clan"))
-        if (!clan.empty() && clan["serverId"] == call.player["serverId"])
+        if (!clan.empty() && clan["serverId"] == call.player["serverId"] &&
+            (!own.hasValue() || clan["id"] != own["id"]))
             clans.push_back(clan);
-    for (size_t n = 0; n < clans.size() && top.size() < 8; ++n) {
-        const Json& clan = clans[(n + static_cast<size_t>(league) * 3) % clans.size()];
-        top.push(
-            Json::object({{"place", top.size() + 1},
-                          {"points", (current ? 300 : 420) - 30 * static_cast<int>(top.size()) - 10 * league},
-                          {"clan", Json::object({{"id", clan["id"]},
-                                                 {"title", clan["title"]},
-                                                 {"icon", clan["icon"].clone()},
-                                                 {"serverId", clan["serverId"]}})}}));
+    Json top = Json::array();
+    for (size_t n = 0;
+         top.size() < 8 && (n < clans.size() || static_cast<int>(top.size()) + 1 == ownPlace);) {
+        const int place = static_cast<int>(top.size()) + 1;
+        const Json& clan =
+            place == ownPlace ? own : clans[(n++ + static_cast<size_t>(league) * 3) % clans.size()];
+        top.push(Json::object({{"place", place},
+                               {"points", first - 30 * (place - 1)},
+                               {"clan", Json::object({{"id", clan["id"]},
+                                                      {"title", clan["title"]},
+                                                      {"icon", clan["icon"].clone()},
+                                                      {"serverId", clan["serverId"]}})}}));
     }
     return Json::object({{"top", top}});
 }

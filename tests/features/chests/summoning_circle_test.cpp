@@ -1,3 +1,4 @@
+#include "display/sprite.h"
 #include "features/chests/model/summoning_circle.h"
 #include "features/chests/ui/summoning_circle_mediators.h"
 #include "features/dungeon/ui/titanite_progress_bar.h"
@@ -71,6 +72,16 @@ TEST_F(SummoningCircle, AKeySummonAndAPackOpenTheTenPacks) {
         pressBack(); // a titan summoned whole greets the player
     EXPECT_TRUE(isShown("cost_button_pack10"));
     expectModelMatchesFreshLogin();
+}
+
+TEST_F(SummoningCircle, EachTitanThatTheCircleGivesFitsItsPlace) {
+    login(Profile::Veteran);
+    openCircle();
+    for (const char* place : {"slotUltra$0", "slot$0", "slot$5"}) {
+        auto& box = dynamic_cast<Sprite&>(element(place));
+        ASSERT_EQ(box.numChildren(), 1) << place;
+        EXPECT_LE(box.getChildAt(0)->getBounds(&stage()).width, box.getBounds(&stage()).width + 1) << place;
+    }
 }
 
 TEST_F(SummoningCircle, AllKeysSummonAsManyAsTheKeysAndNoMore) {

@@ -1,4 +1,5 @@
 #include "base/formatters.h"
+#include "display/sprite.h"
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/model/player_clan.h"
 #include "features/heroes/model/hero_description.h"
@@ -121,7 +122,12 @@ TEST_F(ClanJourneys, AFounderPicksAFreeTitleAFlagAndALevel) {
     tap("button_ok");
 
     tap("button_flag");
+    const auto flagHeight = [] {
+        return dynamic_cast<Sprite&>(element("flag")).getChildAt(0)->getBounds(&stage()).height;
+    };
+    const double firstHeight = flagHeight();
     tap("button_right$0");
+    EXPECT_NEAR(flagHeight(), firstHeight, 1) << "each new flag keeps the size";
     tap("button_right$3");
     const std::string flagShown = text("tf_position$0");
     tap("button_apply");

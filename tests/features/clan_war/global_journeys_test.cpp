@@ -2,12 +2,16 @@
 #include "base/scheduler.h"
 #include "features/clan_war/model/war/clan_war_manager.h"
 #include "features/clan_war/ui/start_screen.h"
+#include "features/clan_war/ui/war/start.h"
 #include "features/clan_war/ui/war/war_map.h"
 #include "features/heroes/model/hero_description.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/player/player.h"
 #include "game/player/user_info.h"
+#include "game/ui/game_view.h"
+#include "game/ui/view_services.h"
+#include "game/ui/widgets/clip_progress_bar.h"
 #include "sandbox/global_clan_war.h"
 #include "sandbox/server.h"
 #include "support/client/battle_fixture.h"
@@ -39,10 +43,10 @@ TEST_F(GlobalClanWarJourneys, TheWarButtonOffersBothWarsAndTheEnemyMapShowsWhyHe
     rest();
     ASSERT_NE(topWindow<clan_war::ClanWarScreen>(), nullptr);
     // The veteran is no champion of this war, so the slots of the enemy's first fortification say so.
-    tap("page_them/map/building$0/button");
+    tap("maps/enemy_map/building$0/button");
     EXPECT_TRUE(showsText("Only the war's champions attack."));
     tap("button_close");
-    tap("top/button_close");
+    tap("button_close");
     rest();
     tap("card$1/button_members_them");
     EXPECT_TRUE(showsText("Frostveil"));
@@ -56,14 +60,16 @@ TEST_F(GlobalClanWarJourneys, TheLeaderNamesHimselfAChampionAndPlacesHisHeroTeam
     rest();
     tap("card$1/button_details");
     rest();
+    // While the day's war runs, the plan for the next one is the blue button.
+    EXPECT_FALSE(isShown("button_defense_green"));
+    tap("button_defense_blue");
+    rest();
     tap("button_champions");
     EXPECT_TRUE(showsText("(4/10)"));
     tapText("Make champion");
     rest();
     EXPECT_TRUE(showsText("(5/10)"));
     tap("button_close");
-    tap("button_plan");
-    rest();
     tap("map/building$0/button");
     tapText("Place my team");
     rest();
@@ -135,8 +141,17 @@ TEST_F(GlobalClanWarJourneys, TheWarMapsLogShowsTheDaysBattlesOfThePageItIsOpene
     EXPECT_TRUE(showsText("No battles."));
     EXPECT_EQ(text("tf_defender"), "Frostveil");
     tap("button_close");
-    tap("page_them/button_switch");
-    rest();
+    // The enemy's page shows the bar back at the left edge; while the page turns neither bar shows, and
+    // then the bar to the enemy's page does, at the right edge.
+    EXPECT_EQ(text("attack_ui/label"), "◀ To our fortifications");
+    EXPECT_NEAR(element("attack_ui").getBounds(&stage()).x, 0, 4);
+    EXPECT_FALSE(isShown("defense_ui"));
+    tap("attack_ui");
+    wait(100);
+    EXPECT_FALSE(isShown("attack_ui") || isShown("defense_ui"));
+    wait(1000);
+    EXPECT_FALSE(isShown("attack_ui"));
+    EXPECT_NEAR(element("defense_ui").getBounds(&stage()).right(), stage().stageWidth(), 4);
     tap("btn_log");
     settle();
     EXPECT_EQ(text("tf_attacker"), "Frostveil");
@@ -153,13 +168,37 @@ TEST_F(GlobalClanWarJourneys, TheWarMapsLogShowsTheDaysBattlesOfThePageItIsOpene
     expectModelMatchesFreshLogin();
 }
 
+TEST_F(GlobalClanWarJourneys, UnderAnotherHeavyScreenTheWarMapLetsItsPartsGoAndComesBackOnTheEnemysPage) {
+    tap("btn_clan");
+    tap("btn_clan_war");
+    rest();
+    tap("card$1/button_attack");
+    rest();
+    tap("attack_ui");
+    rest();
+    tap("vs_header/attacker_info/button_list");
+    settle();
+    // The members' window stands for a heavy screen that asks for the memory.
+    view().memory->dispatchOutOfMemory(topWindow());
+    EXPECT_FALSE(isShown("vs_header"));
+    tap("button_close");
+    rest();
+    ASSERT_NE(topWindow<clan_war::ClanWarScreen>(), nullptr);
+    EXPECT_TRUE(isShown("attack_ui"));
+    EXPECT_FALSE(isShown("defense_ui"));
+    EXPECT_EQ(text("vs_header/attacker_info/tf_name"), "Frostveil");
+    tap("button_close");
+    rest();
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(GlobalClanWarJourneys, TheWarMapClosesAtTheWarsEndEvenUnderAnotherWindow) {
     tap("btn_clan");
     tap("btn_clan_war");
     rest();
     tap("card$1/button_attack");
     rest();
-    tap("page_them/banner/button_list");
+    tap("vs_header/attacker_info/button_list");
     settle();
     const clan_war::ClanWarBriefInfo& brief =
         *core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).briefInfo;
@@ -175,7 +214,42 @@ TEST_F(GlobalClanWarJourneys, TheWarMapClosesAtTheWarsEndEvenUnderAnotherWindow)
     expectModelMatchesFreshLogin();
 }
 
-TEST_F(GlobalClanWarJourneys, TheStartScreenOpensTheWarShopAndTheRulesOfTheWarBetweenServers) {
+TEST_F(GlobalClanWarJourneys, TheStartScreenWeighsTheClansPointsAndLeadsToTheWarAndItsSides) {
+    onServer(sandbox::globalClanWarRivalAttacks);
+    tap("btn_clan");
+    tap("btn_clan_war");
+    rest();
+    tap("card$1/button_details");
+    rest();
+    ASSERT_NE(topWindow<clan_war::ClanWarStartScreen>(), nullptr);
+    const clan_war::ClanWarCurrentWar& war =
+        *core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).currentWar;
+    // Only the enemy has taken points: they are on its flag, and the bar leans all its way.
+    ASSERT_GT(war.defense->points(), 0);
+    ASSERT_EQ(war.attack->points(), 0);
+    EXPECT_EQ(text("attack_block/attacker_info/tf_name"), "Frostveil");
+    EXPECT_EQ(text("attack_block/attacker_info/tf_points"), toText(war.defense->points()));
+    EXPECT_EQ(text("attack_block/defender_info/tf_points"), "0");
+    EXPECT_EQ(bound<ClipProgressBar>("attack_block/progress").value(), 0);
+    EXPECT_FALSE(isShown("panel_no_war"));
+    EXPECT_TRUE(showsText("The war day ends in"));
+    EXPECT_EQ(text("top/header"), "War between servers");
+    EXPECT_FALSE(isShown("attack_block/tf_tries")) << "the veteran is no champion of this war";
+
+    tap("attack_block/defender_info/button_list");
+    settle();
+    EXPECT_EQ(topWindowName(), "globalActiveClanWarMembers");
+    tap("button_close");
+    tap("attack_block/button_attack");
+    rest();
+    ASSERT_NE(topWindow<clan_war::ClanWarScreen>(), nullptr);
+    tap("button_close");
+    rest();
+    EXPECT_NE(topWindow<clan_war::ClanWarStartScreen>(), nullptr);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(GlobalClanWarJourneys, TheStartScreenOpensTheRulesTheRewardsAndTheShopOfTheWarBetweenServers) {
     tap("btn_clan");
     tap("btn_clan_war");
     rest();
@@ -185,6 +259,10 @@ TEST_F(GlobalClanWarJourneys, TheStartScreenOpensTheWarShopAndTheRulesOfTheWarBe
     settle();
     EXPECT_EQ(topWindowName(), "RulesPopup");
     EXPECT_TRUE(showsText("tourney of five war days"));
+    tap("button_close");
+    tap("button_rewards");
+    settle();
+    EXPECT_TRUE(showsText("Victory: 30 000 Gold")) << "amounts in groups of three, as everywhere";
     tap("button_close");
     tap("button_shop");
     settle();

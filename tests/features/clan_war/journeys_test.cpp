@@ -116,9 +116,15 @@ TEST_F(ClanWarJourneys, TheWarStartsAndThePlayerTakesTheEnemysEmptyFortification
     tap("button_attack");
     ASSERT_NE(topWindow<ClanWarScreen>(), nullptr);
     leaveTheTutorial();
-    tap("page_them/map/building$1/button");
+    tap("maps/enemy_map/building$1/button");
     tap("button_take");
     EXPECT_EQ(war().currentWar()->participant_us().pointsEarned(), 120);
+    // The enemy's banner, refilled with the points while the fortification's window covered the map, keeps
+    // the clan's name and its members button.
+    tap("button_close");
+    EXPECT_EQ(text("vs_header/attacker_info/tf_name"), "Red Talon");
+    tap("vs_header/attacker_info/button_list");
+    EXPECT_TRUE(showsText("Red Talon"));
     expectModelMatchesFreshLogin();
 }
 
@@ -156,9 +162,16 @@ TEST_F(ClanWarJourneys, TheLeaguesShowTheClansPlaceAndEachLeaguesTop) {
     tap("button_leagues");
     settle();
     EXPECT_TRUE(showsText("Your clan: Silver League, place 3"));
+    // The table agrees: the clan is third in its league, and in no other.
+    const std::vector<std::string> rows = texts();
+    const auto ours = std::ranges::find(rows, "Lantern Watch");
+    ASSERT_NE(ours, rows.end());
+    EXPECT_EQ(*std::prev(ours), "3");
+    EXPECT_EQ(*std::next(ours), "140");
     tapText("Gold League");
     settle();
-    EXPECT_TRUE(showsText("Lantern Watch") || showsText("Red Talon"));
+    EXPECT_FALSE(showsText("Lantern Watch"));
+    EXPECT_TRUE(showsText("Red Talon"));
     tap("button_close");
     tap("button_rewards");
     settle();
@@ -181,6 +194,24 @@ TEST_F(ClanWarJourneys, TheTutorialIsSeenOnceAndTheInfoButtonBringsItBack) {
     restart();
     waitForGame();
     EXPECT_TRUE(tutorialSeen());
+}
+
+TEST_F(ClanWarJourneys, ThePlansTutorialFramesWhatItExplains) {
+    login(Profile::Veteran);
+    openTheWar();
+    leaveTheTutorial();
+    tap("button_defense_green");
+    rest();
+    // The first panel frames the slots of the first fortification, the second the champions' button.
+    const auto frames = [](const char* panel, const char* target) {
+        const Rect frame = element(panel).getBounds(&stage());
+        const Rect shown = element(target).getBounds(&stage());
+        const double x = shown.x + shown.width / 2;
+        const double y = shown.y + shown.height / 2;
+        return x > frame.x && x < frame.right() && y > frame.y && y < frame.bottom();
+    };
+    EXPECT_TRUE(frames("page_1/apply_panel", "map/building$0/slot$1"));
+    EXPECT_TRUE(frames("page_1/championship_panel", "button_champions"));
 }
 
 TEST_F(ClanWarJourneys, TheRulesAndTheWarsShopOpenFromTheStartScreen) {

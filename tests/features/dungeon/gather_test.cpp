@@ -69,6 +69,11 @@ TEST_F(DungeonGathering, TheSecondEnemyIsAnyDifficultyButTheFirstAndAFloorOfOneO
     window->action_chooseDifficulty(2);
     EXPECT_FALSE(window->gathering()) << "a floor of one enemy team opens nothing for the second";
     EXPECT_EQ(window->floorLabel(), "Floor 13");
+    rest();
+    const Rect card = element("enemy$0").getBounds(&stage());
+    const Rect shown = topWindow()->getBounds(&stage());
+    EXPECT_NEAR(card.x + card.width / 2, shown.x + shown.width / 2, 4)
+        << "the lone card stands in the middle";
     GamePopupManager::closeAll();
 }
 

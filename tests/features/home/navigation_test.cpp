@@ -119,7 +119,7 @@ TEST_F(Navigating, ALowTeamLevelIsExplainedAndOpensNothingElse) {
 TEST_F(Navigating, APlaceNotBuiltYetSaysSoUnderItsName) {
     login(Profile::Veteran);
     const std::pair<std::function<void()>, std::string> taps[] = {
-        {[] { gameNavigator().navigateToShop("titanSoulShop"); }, "Merchant"},
+        {[] { gameNavigator().navigateToShop("godfather"); }, "Merchant"},
     };
     for (const auto& [tapOn, title] : taps) {
         tapOn();

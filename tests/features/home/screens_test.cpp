@@ -1,14 +1,20 @@
 #include "base/scheduler.h"
+#include "clip/model/clip_textures.h"
+#include "display/image.h"
 #include "display/stage.h"
 #include "display/tween.h"
+#include "features/heroes/model/hero_description.h"
 #include "features/home/ui/clan_screen.h"
 #include "features/home/ui/home_scene.h"
 #include "features/home/ui/home_screen.h"
+#include "game/assets/popup_theme.h"
 #include "game/assets/rsx_asset_storage.h"
+#include "game/data/data_storage.h"
 #include "game/data/mechanic_storage.h"
 #include "game/data/reward.h"
 #include "game/markers/red_markers.h"
 #include "game/player/player.h"
+#include "game/player/player_inventory.h"
 #include "game/tutorial/events.h"
 #include "game/tutorial/tutorial.h"
 #include "game/ui/game.h"
@@ -149,6 +155,46 @@ TEST_F(Home, TheClanButtonLeadsAMemberToTheClansTown) {
     EXPECT_NE(topWindow<ClanScreen>(), nullptr);
     tap("button_close");
     EXPECT_EQ(topWindow(), nullptr);
+}
+
+/// What the stage draws of the theme from its pages other than the town's own, by path.
+std::vector<std::string> themePiecesOffTheTownPage() {
+    const ClipAsset& theme = *popupTheme().data();
+    std::map<const Texture*, std::uint32_t> pageOf;
+    for (const Frame& frame : theme.frames())
+        if (const ClipFrame* drawn = ClipImageCache::getClipFrame(frame); drawn && drawn->texture)
+            pageOf.emplace(&drawn->texture->root(), frame.image->id);
+    const std::uint32_t town = theme.getClipByName("plate")->frame()->image->id;
+    std::vector<std::string> off;
+    for (DisplayObject* object : shownObjects(StageDriver::stage()))
+        if (const auto* image = as<ImageBase>(object); image && image->texture())
+            if (const auto page = pageOf.find(&image->texture()->root());
+                page != pageOf.end() && page->second != town)
+                off.push_back(pathOf(*object));
+    return off;
+}
+
+TEST_F(Home, TheClansTownDrawsTheThemeFromTheTownPageAlone) {
+    login(Profile::Veteran);
+    tap("btn_clan");
+    rest();
+    picture();
+    EXPECT_EQ(themePiecesOffTheTownPage(), std::vector<std::string>());
+    EXPECT_LE(stage().renderStats().drawCalls, 41);
+}
+
+TEST_F(Home, TheClanTownsSoulMerchantSellsTheStonesOfTitans) {
+    login(Profile::Veteran);
+    tap("btn_clan");
+    tap("button_titanSoulShop");
+    rest();
+    ASSERT_EQ(topWindowName(), "store:titanSoulShop");
+    const UnitDescription* titan = DataStorage::hero().getUnitById(4000);
+    const int stones = player().inventory->getFragmentCount(titan);
+    tap("button_buy");
+    rest();
+    EXPECT_EQ(player().inventory->getFragmentCount(titan), stones + 10);
+    expectModelMatchesFreshLogin();
 }
 
 TEST_F(Home, EveryBuildingAnswersATap) {

@@ -4,6 +4,7 @@
 #include "clip/gui/gui_clip_utils.h"
 #include "game/ui/popups/popup_mediator.h"
 #include "game/ui/resources/popup_resource_list.h"
+#include "game/ui/tiles/item_tiles.h"
 #include "game/ui/widgets/clip_button.h"
 
 namespace velmora::test {
@@ -46,6 +47,7 @@ void Gallery::exhibit(const std::string& name, Shape shape) {
     DisplayObject& root = topWindow() ? static_cast<DisplayObject&>(*topWindow()) : stage();
     checkLabels(root);
     checkButtons(root);
+    checkRewardRows(root);
     if (topWindow())
         checkClosing(*topWindow());
 }
@@ -104,6 +106,21 @@ void Gallery::checkButtons(DisplayObject& root) const {
         if (box.x < -TOLERANCE || box.y < -TOLERANCE || box.right() > stage().stageWidth() + TOLERANCE ||
             box.bottom() > stage().stageHeight() + TOLERANCE)
             ADD_FAILURE() << pathOf(*object) << " reaches off the screen";
+    }
+}
+
+void Gallery::checkRewardRows(DisplayObject& root) const {
+    // A row of rewards scrolls sideways only: a tile taller than the row loses its amount at the bottom.
+    for (DisplayObject* object : shownObjects(root)) {
+        auto* row = as<RewardList>(object);
+        if (!row)
+            continue;
+        for (DisplayObject* tile : shownObjects(*row))
+            if (as<ItemRenderer>(tile) && tile->getBounds(row).bottom() > row->height() + TOLERANCE) {
+                ADD_FAILURE() << pathOf(*row) << " (" << row->height() << " high) cuts its tiles ("
+                              << tile->getBounds(row).height << " high)";
+                break;
+            }
     }
 }
 

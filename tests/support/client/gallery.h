@@ -7,7 +7,8 @@
 namespace velmora::test {
 
 /// Shows one window to the veteran, looks it over, takes its picture and closes it. It fails on content that
-/// the code misses, a logged error, a text that does not fit, a button off the screen, or a leak.
+/// the code misses, a logged error, a text that does not fit, a button off the screen, a row of rewards that
+/// cuts its tiles, or a leak.
 class Gallery : public GameTest {
 protected:
     enum class Shape { Wide, Tall };
@@ -30,6 +31,7 @@ private:
     void prepareClient();
     void checkLabels(DisplayObject& root) const;
     void checkButtons(DisplayObject& root) const;
+    void checkRewardRows(DisplayObject& root) const;
     void checkClosing(PopupBase& window);
 
     Shape _shape = Shape::Wide;

@@ -215,6 +215,8 @@ private:
                 if (i >= titans.size())
                     continue;
                 auto portrait = places[i]->layoutGroup()->add<TitanPortraitButton>(titans[i]);
+                // A place may be smaller than a portrait: the portrait shrinks to it, as one bound to a box.
+                portrait->setScale(places[i]->graphics()->width() / HeroPortraitBase::SIZE);
                 portrait->signal_click.add(mediator.get(),
                                            &SummoningCirclePopUpMediator::action_showTitanInfo);
             }

@@ -68,6 +68,8 @@ void ClanFlagHolder::show(const ClanIconValueObject& icon, double height, bool s
         container()->addChild(_flag->graphics());
     }
     square ? _flag->setupSquare(icon) : _flag->setupFlag(icon);
+    // Measured unscaled, so that a flag shown again keeps its height.
+    _flag->graphics()->setScale(1);
     const double natural = _flag->graphics()->height();
     if (natural > 0)
         _flag->graphics()->setScale(height / natural);

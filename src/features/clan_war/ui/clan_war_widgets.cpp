@@ -54,6 +54,11 @@ std::string clanWarClock(int64_t targetTime) {
                   twoDigits(seconds % 60));
 }
 
+double clanWarBalance(int ours, int theirs) {
+    const int total = ours + theirs;
+    return total == 0 ? 50 : 50 + 50.0 * (ours - theirs) / total;
+}
+
 void fillScreen(DisplayObject& background) {
     const FullScreenPopupParams screen;
     background.setPosition(screen.left(), screen.top());
@@ -126,7 +131,12 @@ void ClanWarFlagRenderer::setData(const ClanBasicInfoValueObject& clan, int poin
     tf_points->setText(toText(pointsEarned));
     tf_server->setText(Translate::translateArgs("UI_DIALOG_SERVER_SELECT_SERVER_NAME", clan.serverId()));
     const HAlign align = _right ? HAlign::Left : HAlign::Right;
+    // A banner refilled while its screen is off the display list (under a window) keeps its title as it
+    // stands: emptied then, it would lose the name and the members button for good.
+    const bool titled = layout_title->stage() != nullptr;
     for (ClipLayout* layout : {layout_points.get(), layout_title.get()}) {
+        if (layout == layout_title.get() && !titled)
+            continue;
         layout->removeChildren();
         layout->setLayout(
             Layout::horizontal(layout == layout_points.get() ? 6 : 16).aligned(align, VAlign::Middle));
@@ -137,7 +147,7 @@ void ClanWarFlagRenderer::setData(const ClanBasicInfoValueObject& clan, int poin
     DisplayObject* button = button_list->graphics();
     for (DisplayObject* part : _right ? std::vector{icon, points} : std::vector{points, icon})
         layout_points->addChild(part);
-    if (!layout_title->stage())
+    if (!titled)
         return tf_name->setAutoSize(false);
     for (DisplayObject* part : _right ? std::vector{name, button} : std::vector{button, name})
         if (part != button || !_buttonListIgnoreInLayout)

@@ -23,6 +23,9 @@ PlayerClanWarData& clanWarData();
 std::string clanWarTimeLeft(int64_t targetTime);
 /// Always "hh:mm:ss", the hours counting past a day.
 std::string clanWarClock(int64_t targetTime);
+/// Where the balance bar of a start screen stands, from 0 (every point the enemy's) to 100 (every point the
+/// clan's), 50 while neither has any.
+double clanWarBalance(int ours, int theirs);
 /// Stretches a screen's background over the whole application area.
 void fillScreen(DisplayObject& background);
 

@@ -46,12 +46,12 @@ public:
 };
 
 /// The six buildings, the one of fortification n at position n - 1.
-class ClanWarFortificationMapClip : public GuiClipNestedContainer {
+class ClanWarMapClip : public GuiClipNestedContainer {
 public:
     Children<ClanWarBuildingClip> building{this, "building"};
 
-    ClanWarFortificationMapClip();
-    ~ClanWarFortificationMapClip() override;
+    ClanWarMapClip();
+    ~ClanWarMapClip() override;
 };
 
 } // namespace velmora

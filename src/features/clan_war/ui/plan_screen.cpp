@@ -82,8 +82,8 @@ void ClanWarBuildingClip::setData(const ClanWarFortificationDescription& fortifi
     tf_points->setText(toText(fortification.pointReward));
 }
 
-ClanWarFortificationMapClip::ClanWarFortificationMapClip() = default;
-ClanWarFortificationMapClip::~ClanWarFortificationMapClip() = default;
+ClanWarMapClip::ClanWarMapClip() = default;
+ClanWarMapClip::~ClanWarMapClip() = default;
 
 void keepToScreenCorner(DisplayObject* element, bool right, bool bottom) {
     const FullScreenPopupParams screen;

@@ -416,9 +416,7 @@ void ClanWarStartScreen::showPoints() {
     ClanWarStartScreenAttackBlockClip& attack = *_clip->middle->attack_block;
     attack.attacker_info->tf_points->setText(toText(them->pointsEarned()));
     attack.defender_info->tf_points->setText(toText(us->pointsEarned()));
-    const int total = us->pointsEarned() + them->pointsEarned();
-    attack.progress->setValue(total == 0 ? 50
-                                         : 50 + 50.0 * (us->pointsEarned() - them->pointsEarned()) / total);
+    attack.progress->setValue(clanWarBalance(us->pointsEarned(), them->pointsEarned()));
 }
 
 void ClanWarStartScreen::applyDefenceState() {

@@ -118,7 +118,6 @@ void ClanWarScreen::onAssetLoaded() {
                 this, [this](const ClanWarSlotState*) { showMaps(); });
     }
     showMaps();
-    setState(1, 0);
 
     RsxGameAsset* tutorAsset = AssetStorage::rsx().getByName("clan_war_tutor.rsx");
     _tutor = tutorAsset->create<ClanWarScreenTutorClip>(ClanWarScreenTutorClip::CLIP);
@@ -126,26 +125,48 @@ void ClanWarScreen::onAssetLoaded() {
     _tutor->setScreen(this);
     _tutor->setStashParams(_mediator->stashParams());
     addChild(_tutor->graphics());
+
+    // While a page turns neither bar nor the tutorial shows; then the bar to the other page does, and the
+    // tutorial over the enemy's page.
+    _clip->signal_turnStart.add(this, [this] {
+        _clip->attack_ui->graphics()->setVisible(false);
+        _clip->defense_ui->graphics()->setVisible(false);
+        _tutor->graphics()->setVisible(false);
+    });
+    _clip->signal_turnComplete.add(this, &ClanWarScreen::followPage);
+    setState(ClanWarScreenClip::PAGE_THEIRS, 0);
+    followPage(ClanWarScreenClip::PAGE_THEIRS);
+}
+
+void ClanWarScreen::followPage(int page) {
+    _state = page;
+    const bool enemy = page == ClanWarScreenClip::PAGE_THEIRS;
+    _clip->attack_ui->graphics()->setVisible(enemy);
+    _clip->defense_ui->graphics()->setVisible(!enemy);
+    _tutor->graphics()->setVisible(enemy);
 }
 
 void ClanWarScreen::showMaps() {
     if (!_clip)
         return;
     for (const bool ours : {true, false}) {
-        ClanWarScreenSideClip& page = _clip->page(ours);
+        ClanWarMapClip& map = _clip->maps->map(ours);
         ClanWarParticipantValueObject& side =
             ours ? _mediator->participant_us() : _mediator->participant_them();
-        page.banner->setData(side);
+        ClanWarFlagRenderer& banner =
+            ours ? static_cast<ClanWarFlagRenderer&>(*_clip->vs_header->defender_info)
+                 : *_clip->vs_header->attacker_info;
+        banner.setData(side);
         for (const ClanWarFortificationDescription* fortification :
              DataStorage::clanWar().getFortificationList()) {
             const size_t position = static_cast<size_t>(fortification->id) - 1;
-            if (position >= page.map->building.size())
+            if (position >= map.building.size())
                 continue;
             std::vector<const ClanWarSlotBase*> slots;
             for (const ClanWarSlotValueObject* slot :
                  ours ? _mediator->getOurSlots(*fortification) : _mediator->getEnemySlots(*fortification))
                 slots.push_back(slot);
-            ClanWarBuildingClip& building = *page.map->building[position];
+            ClanWarBuildingClip& building = *map.building[position];
             building.setData(*fortification, side.info().icon(), slots);
             const bool open =
                 !slots.empty() &&
@@ -153,23 +174,16 @@ void ClanWarScreen::showMaps() {
             building.lock->graphics()->setVisible(!open && !building.ruin->graphics()->visible());
         }
     }
-    _clip->tf_score->setText(translateArgs("UI_CLAN_WAR_MAP_SCORE",
-                                           _mediator->participant_us().pointsEarned(),
-                                           _mediator->participant_them().pointsEarned()));
 }
 
 void ClanWarScreen::setState(int state, double animationDuration) {
-    _state = state;
     if (_clip)
-        _clip->turnTo(state,
-                      std::isnan(animationDuration) ? ClanWarScreenClip::PAGE_SECONDS : animationDuration);
+        _clip->turnTo(state, animationDuration);
 }
 
 void ClanWarScreen::dispose() {
     if (_tutor)
         _tutor->dispose();
-    if (_clip)
-        _clip->stopTurning();
     AsyncPopupBase::dispose();
 }
 

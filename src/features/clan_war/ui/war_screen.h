@@ -133,6 +133,7 @@ public:
 private:
     void onAssetLoaded() override;
     void showMaps();
+    void followPage(int page);
 
     Ref<ClanWarScreenMediator> _mediator;
     Ref<ClanWarScreenClip> _clip;

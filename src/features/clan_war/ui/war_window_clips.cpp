@@ -1,10 +1,11 @@
 #include "features/clan_war/ui/war_window_clips.h"
 
-#include "display/tween.h"
 #include "features/heroes/model/unit_source_data.h"
 #include "features/heroes/model/unit_value_object.h"
+#include "game/ui/images/clip_images.h"
 #include "game/ui/popups/popup_background.h"
 #include "game/ui/popups/popup_base.h"
+#include "game/ui/widgets/stop_scroll_container.h"
 
 namespace velmora {
 
@@ -32,50 +33,112 @@ void fillScreenWith(Clip& clip, PopupBase& screen) {
 
 } // namespace
 
+ClanWarScreenView_VSClip::ClanWarScreenView_VSClip() = default;
+ClanWarScreenView_VSClip::~ClanWarScreenView_VSClip() = default;
+
+ClanWarScreenView_AttackUIClip::ClanWarScreenView_AttackUIClip() = default;
+ClanWarScreenView_AttackUIClip::~ClanWarScreenView_AttackUIClip() = default;
+
+void ClanWarScreenView_AttackUIClip::setBarWidth(double width) {
+    DisplayObject& bar = *bg->graphics();
+    const double labelToRight = bar.x() + bar.width() - label->x();
+    bar.setWidth(width);
+    label->setX(bar.x() + width - labelToRight);
+}
+
+ClanWarMapsClip::ClanWarMapsClip() = default;
+ClanWarMapsClip::~ClanWarMapsClip() = default;
+
 ClanWarScreenClip::ClanWarScreenClip() = default;
 ClanWarScreenClip::~ClanWarScreenClip() = default;
+
+void ClanWarScreenClip::setNode(const Node& node) {
+    GuiClipNestedContainer::setNode(node);
+    const FullScreenPopupParams screen;
+    defense_ui->setBarWidth(screen.baseWidth);
+    if (sky_anim)
+        sky_anim->setPlaybackSpeed(0.15);
+}
 
 void ClanWarScreenClip::connect(PopupBase& screen, const std::function<void(int page)>& turn,
                                 const std::function<void(bool ours)>& members,
                                 const std::function<void(bool ours, int position)>& building) {
     fillScreenWith(*this, screen);
-    top->setTitle(translate("UI_CLAN_WAR_MAP_TITLE"));
-    top->button_close->signal_click.add(&screen, &PopupBase::close);
+    const FullScreenPopupParams params;
+    DisplayObject& band = *header_bg->graphics();
+    band.setPosition(params.left(), params.top());
+    band.setSize(params.localAppWidth, band.height() - params.top());
+    // The header, the close button and the page bars keep to the top of the UI area, the bar to the enemy's
+    // page and the close button to its right, the bar back to its left.
+    for (DisplayObject* top :
+         {vs_header->graphics(), button_close->graphics(), defense_ui->graphics(), attack_ui->graphics()})
+        top->setY(top->y() - params.uiOffsetY);
+    for (DisplayObject* right : {button_close->graphics(), defense_ui->graphics()})
+        right->setX(right->x() + params.uiOffsetX);
+    attack_ui->graphics()->setX(attack_ui->graphics()->x() - params.uiOffsetX);
+    placeMaps();
+
+    button_close->signal_click.add(&screen, &PopupBase::close);
+    attack_ui->label->setText(translate("UI_CLAN_WAR_VIEW_LABEL_DEFEND"));
+    attack_ui->signal_click.add(&screen, [turn] { turn(PAGE_OURS); });
+    defense_ui->label->setText(translate("UI_CLAN_WAR_VIEW_LABEL_ATTACK"));
+    defense_ui->signal_click.add(&screen, [turn] { turn(PAGE_THEIRS); });
     for (const bool ours : {true, false}) {
-        ClanWarScreenSideClip& side = page(ours);
-        side.button_switch->initialize(
-            translate(ours ? "UI_CLAN_WAR_MAP_TO_ENEMY" : "UI_CLAN_WAR_MAP_TO_OURS"),
-            {&screen, [turn, ours] { turn(ours ? 1 : 0); }});
-        side.banner->button_list->signal_click.add(&screen, [members, ours] { members(ours); });
-        for (size_t index = 0; index < side.map->building.size(); ++index)
-            side.map->building[index]->button->signal_click.add(
+        ClanWarFlagRenderer& side =
+            ours ? static_cast<ClanWarFlagRenderer&>(*vs_header->defender_info) : *vs_header->attacker_info;
+        side.button_list->signal_click.add(&screen, [members, ours] { members(ours); });
+        ClanWarMapClip& map = maps->map(ours);
+        for (size_t index = 0; index < map.building.size(); ++index)
+            map.building[index]->button->signal_click.add(
                 &screen, [building, ours, index] { building(ours, static_cast<int>(index)); });
     }
 }
 
-void ClanWarScreenClip::turnTo(int state, double seconds) {
+void ClanWarScreenClip::placeMaps() {
+    // Each map goes to the middle of its page, a page being as wide as the application.
     const FullScreenPopupParams screen;
-    const std::pair<DisplayObject*, double> pages[] = {
-        {page_us->graphics(), state == 0 ? 0.0 : -screen.baseWidth},
-        {page_them->graphics(), state == 1 ? 0.0 : screen.baseWidth}};
-    for (const auto& [side, x] : pages) {
-        animationClock().removeTweens(side);
-        const bool inPlace = x == 0;
-        if (seconds <= 0) {
-            side->setX(x);
-            side->setVisible(inPlace);
-            continue;
-        }
-        side->setVisible(true);
-        tween(side, seconds, Ease::OutCubic)->xTo(x)->onComplete(side, [side, inPlace] {
-            side->setVisible(inPlace);
-        });
-    }
+    DisplayObject& strip = *maps->graphics();
+    const Rect size = maps->size->graphics()->getBounds(&strip);
+    const double mapWidth = size.width * strip.scaleX() / 2;
+    const double shift = screen.leftOffset() - (mapWidth - screen.baseWidth) / 2;
+    maps->my_map->graphics()->setX(maps->my_map->graphics()->x() + shift);
+    maps->enemy_map->graphics()->setX(maps->enemy_map->graphics()->x() + 3 * shift);
+    maps->size->graphics()->setWidth(2.0 * screen.localAppWidth / strip.scaleX());
+
+    _pages = make<StopScrollContainer>();
+    _pages->setScrollPolicy(ScrollPolicy::On, ScrollPolicy::Off);
+    _pages->setSize(screen.localAppWidth, screen.baseHeight);
+    _pages->setPosition(screen.left(), 0);
+    _pages->setPageWidth(screen.localAppWidth);
+    _pages->setSnapToPages(true);
+    Sprite& parent = *strip.parent();
+    parent.addChildAt(_pages, parent.getChildIndex(&strip));
+    strip.setPosition(0, strip.y());
+    _pages->viewPort().addChild(&strip);
+    _pages->signal_scrollStart.add(this, [this] { signal_turnStart.dispatch(); });
+    _pages->signal_scrollComplete.add(this, &ClanWarScreenClip::onTurnComplete);
 }
 
-void ClanWarScreenClip::stopTurning() {
-    animationClock().removeTweens(page_us->graphics());
-    animationClock().removeTweens(page_them->graphics());
+void ClanWarScreenClip::onTurnComplete() {
+    signal_turnComplete.dispatch(page());
+}
+
+void ClanWarScreenClip::turnTo(int state, double seconds) {
+    if (_pages)
+        _pages->scrollToPageIndex(state, -1, std::isnan(seconds) ? UNSET : seconds);
+}
+
+int ClanWarScreenClip::page() const {
+    return _pages ? std::min(_pages->horizontal().pageIndex(), PAGE_THEIRS) : PAGE_THEIRS;
+}
+
+void ClanWarScreenClip::dispose() {
+    if (_pages) {
+        _pages->stopScrolling();
+        _pages->signal_scrollStart.removeAll(this);
+        _pages->signal_scrollComplete.removeAll(this);
+    }
+    GuiClipNestedContainer::dispose();
 }
 
 ClanWarPlanScreenClip::ClanWarPlanScreenClip() = default;

@@ -4,6 +4,7 @@
 // choice of a defender and a side's members.
 
 #include "base/translate.h"
+#include "clip/gui/gui_animation.h"
 #include "features/clan/ui/clan_widgets.h"
 #include "features/clan_war/ui/fortification_map.h"
 #include "game/ui/tiles/hero_portrait.h"
@@ -34,38 +35,91 @@ void showRows(GameScrolledListClip& list, ClipLabel& empty, const std::vector<Ro
     empty.setVisible(rows.empty());
 }
 
-/// A side's page of the war map: its fortifications, its banner and the button to the other page.
-class ClanWarScreenSideClip : public GuiClipNestedContainer {
+/// The war map's header: the enemy clan on the left, the own clan on the right, each with its points and the
+/// button to its members.
+class ClanWarScreenView_VSClip : public GuiClipNestedContainer {
 public:
-    Child<ClanWarFortificationMapClip> map{this, "map"};
-    Child<ClanWarLeftFlagRenderer> banner{this, "banner"};
-    Child<ClipButtonLabeled> button_switch{this, "button_switch"};
+    Child<ClanWarRightFlagRenderer> defender_info{this, "defender_info"};
+    Child<ClanWarLeftFlagRenderer> attacker_info{this, "attacker_info"};
+
+    ClanWarScreenView_VSClip();
+    ~ClanWarScreenView_VSClip() override;
 };
 
-/// The war map: the clan's own page and the enemy's side by side, under the title bar and the score.
+/// A bar that turns the war map to the other page.
+class ClanWarScreenView_AttackUIClip : public ClipButton {
+public:
+    Child<ClipSprite> bg{this, "bg"};
+    Child<ClipLabel> label{this, "label"};
+
+    ClanWarScreenView_AttackUIClip();
+    ~ClanWarScreenView_AttackUIClip() override;
+
+    /// Stretches the bar, its label keeping its distance from the right edge.
+    void setBarWidth(double width);
+};
+
+/// Both sides' maps in one strip, each where the clip puts it; `size` gives the strip's size.
+class ClanWarMapsClip : public GuiClipNestedContainer {
+public:
+    Child<ClanWarMapClip> enemy_map{this, "enemy_map"};
+    Child<ClanWarMapClip> my_map{this, "my_map"};
+    Child<ClipSprite> size{this, "size"};
+
+    ClanWarMapsClip();
+    ~ClanWarMapsClip() override;
+
+    ClanWarMapClip& map(bool ours) { return ours ? *my_map : *enemy_map; }
+};
+
+class StopScrollContainer;
+
+/// The war map: the clan's own fortifications on the first page and the enemy's on the second, which the
+/// player swipes between or turns with the page bars; both clans in the header band.
 class ClanWarScreenClip : public GuiClipNestedContainer {
 public:
-    static constexpr double PAGE_SECONDS = 0.4;
+    static constexpr int PAGE_OURS = 0;
+    static constexpr int PAGE_THEIRS = 1;
 
     Child<ClipSprite> bg{this, "bg"};
-    Child<ClanWarScreenTopClip> top{this, "top"};
-    Child<ClanWarScreenSideClip> page_us{this, "page_us"};
-    Child<ClanWarScreenSideClip> page_them{this, "page_them"};
-    Child<ClipLabel> tf_score{this, "tf_score"};
+    Child<ClipTiledImage> header_bg{this, "header_bg"};
+    Child<ClipButton> button_close{this, "button_close"};
+    OptionalChild<GuiAnimation> sky_anim{this, "sky_anim"};
+    Child<ClanWarMapsClip> maps{this, "maps"};
+    Child<ClanWarScreenView_VSClip> vs_header{this, "vs_header"};
+    /// Shown on the own page, it leads to the enemy's.
+    Child<ClanWarScreenView_AttackUIClip> defense_ui{this, "defense_ui"};
+    /// Shown on the enemy's page, it leads to the own.
+    Child<ClanWarScreenView_AttackUIClip> attack_ui{this, "attack_ui"};
+
+    /// A turn of the page began, or ended on the page given.
+    Signal<> signal_turnStart;
+    Signal<int> signal_turnComplete;
 
     ClanWarScreenClip();
     ~ClanWarScreenClip() override;
 
-    ClanWarScreenSideClip& page(bool ours) { return ours ? *page_us : *page_them; }
-    /// Fills the screen, titles it, and sends its clicks: the close button, each page's turn to the other,
-    /// its banner's members and its buildings by their position on the map.
+    void setNode(const Node& node) override;
+    void dispose() override;
+
+    ClanWarScreenView_AttackUIClip& pageButton(int page) {
+        return page == PAGE_OURS ? *defense_ui : *attack_ui;
+    }
+    /// Fills the screen, puts each map in the middle of its page, and sends its clicks: the close button, the
+    /// page bars (with the page they lead to), a side's members and a building by its position on a map.
     void connect(PopupBase& screen, const std::function<void(int page)>& turn,
                  const std::function<void(bool ours)>& members,
                  const std::function<void(bool ours, int position)>& building);
-    /// Page 0 is the clan's own, 1 the enemy's. It slides into place, at once for no time, and the other
-    /// hides once it has slid away.
+    /// Scrolls to the page: at once for 0 seconds, in the usual page turn for NaN.
     void turnTo(int page, double seconds);
-    void stopTurning();
+    /// The page in view, or that a turn under way ends on.
+    int page() const;
+
+private:
+    void placeMaps();
+    void onTurnComplete();
+
+    Ref<StopScrollContainer> _pages;
 };
 
 /// The plan: the clan's fortifications, the champions' button with its count, and a hint.
@@ -73,7 +127,7 @@ class ClanWarPlanScreenClip : public GuiClipNestedContainer {
 public:
     Child<ClipSprite> bg{this, "bg"};
     Child<ClanWarScreenTopClip> top{this, "top"};
-    Child<ClanWarFortificationMapClip> map{this, "map"};
+    Child<ClanWarMapClip> map{this, "map"};
     Child<ClipButtonLabeled> button_champions{this, "button_champions"};
     Child<GuiClipLayoutContainer> button_champions_icon{this, "button_champions_icon"};
     Child<ClipLabel> tf_champions{this, "tf_champions"};

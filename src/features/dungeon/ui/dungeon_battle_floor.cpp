@@ -123,6 +123,11 @@ private:
                 translate("UI_DUNGEON_FIGHT"),
                 {this, [this, difficulty] { mediator->action_chooseDifficulty(difficulty); }});
         }
+        // A floor of one enemy team shows its card in the middle, not in the first of two places.
+        if (clip->enemy.size() == 2 && !enemies[1]) {
+            DisplayObject& first = *clip->enemy[0]->graphics();
+            first.setX((first.x() + clip->enemy[1]->graphics()->x()) / 2);
+        }
     }
 };
 

@@ -20,9 +20,13 @@ void GameNavigator::construct() {
     addMechanics();
     addRefills();
     addCoins();
-    const Ref<SingleShopPopupData> warShop = make<SingleShopPopupData>("clanWar");
-    warShop->setAssetData("dialog_clan_war_shop.rsx", "dialog_single_shop");
-    shopHelper.registerSingleShop(warShop);
+    // Shops that the shop window has no tab for open on their own.
+    for (const auto& [shop, asset] : {std::pair{"clanWar", "dialog_clan_war_shop.rsx"},
+                                      std::pair{"titanSoulShop", "dialog_titan_soul_shop.rsx"}}) {
+        const Ref<SingleShopPopupData> single = make<SingleShopPopupData>(shop);
+        single->setAssetData(asset, "dialog_single_shop");
+        shopHelper.registerSingleShop(single);
+    }
 }
 
 bool GameNavigator::isMechanicEnabled(const MechanicDescription* mechanic) {

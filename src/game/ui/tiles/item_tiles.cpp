@@ -150,6 +150,9 @@ RewardList::RewardList() : List(Layout::horizontal(5)) {
 void RewardList::setNode(const Node& node) {
     fitToNode(*this, node);
     setLayout(layout().centered());
+    // A row lower than a full tile takes the small ones, which keep their amounts in view.
+    if (height() < FULL_TILE_SIZE)
+        setItemRenderer<MissionRewardPopupRewardRendererSmall>();
 }
 
 RewardDialogRibbonHeader::RewardDialogRibbonHeader() = default;

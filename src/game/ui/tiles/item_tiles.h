@@ -122,10 +122,14 @@ public:
 /// A row of tiles that scrolls sideways: `list->setItems(reward.outputDisplay())`. It can bind to a box.
 class RewardList : public List, public IGuiClip {
 public:
+    /// The height of the theme's "inventory_tile".
+    static constexpr double FULL_TILE_SIZE = 96;
+
     RewardList();
 
     RewardList* graphics() override { return this; }
-    /// Centres the tiles in the box, for as long as they all fit.
+    /// Centres the tiles in the box, for as long as they all fit; a box lower than a full tile shows small
+    /// ones.
     void setNode(const Node& node) override;
 };
 

@@ -2,6 +2,7 @@
 
 #include "base/strings.h"
 #include "base/translate.h"
+#include "clip/gui/gui_elements.h"
 #include "features/clan/model/player_clan.h"
 #include "features/clan_war/model/player_clan_war_data.h"
 #include "game/config/settings.h"
@@ -78,7 +79,7 @@ class ClanWarStageClip : public GuiClipNestedContainer {
 public:
     Child<ClipLabel> tf{this, "tf"};
     Child<ClipSprite> icon_check{this, "icon_check"};
-    Child<ClipSprite> selection{this, "selection"};
+    Child<GuiClipScale9Image> selection{this, "selection"};
 };
 
 class ClanWarStagesPresentationPopupClip : public PopupClipBase {

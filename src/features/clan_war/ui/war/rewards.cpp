@@ -1,5 +1,6 @@
 #include "features/clan_war/ui/war/rewards.h"
 
+#include "base/formatters.h"
 #include "base/strings.h"
 #include "base/translate.h"
 #include "game/core/game_core.h"
@@ -95,7 +96,9 @@ private:
                                                           : "UI_GLOBAL_CLAN_WAR_REWARDS_DAY";
             row.tf_day->setText(translateArgs(label, day));
             const auto amount = [&](int times) {
-                return concat(times * rate * base->amount(), " ", base->name());
+                return concat(
+                    NumberUtils::numberToString(static_cast<int64_t>(times) * rate * base->amount()), " ",
+                    base->name());
             };
             row.tf_win->setText(
                 translateArgs("UI_GLOBAL_CLAN_WAR_REWARDS_WIN", amount(days[index].winReward)));

@@ -4,17 +4,26 @@
 #include "base/strings.h"
 #include "base/translate.h"
 #include "features/clan/model/clan_records.h"
+#include "features/clan/model/own_clan.h"
+#include "features/clan_war/model/player_clan_war_data.h"
 #include "features/clan_war/ui/clan_war_widgets.h"
+#include "features/clan_war/ui/start_screen.h"
 #include "features/clan_war/ui/war/members.h"
 #include "features/clan_war/ui/war/plan.h"
 #include "features/clan_war/ui/war/rewards.h"
 #include "features/clan_war/ui/war/tables.h"
 #include "features/clan_war/ui/war/war_map.h"
+#include "features/clan_war/ui/war_window_clips.h"
 #include "features/heroes/model/hero_description.h"
 #include "features/shops/model/single_shop_data.h"
 #include "features/shops/ui/single_shop_popup.h"
 #include "features/teams/ui/gather_mediator.h"
 #include "features/titans/model/titan_description.h"
+#include "game/assets/asset_storage.h"
+#include "game/assets/loading/asset_loader.h"
+#include "game/assets/popup_theme.h"
+#include "game/assets/rsx_asset_storage.h"
+#include "game/assets/rsx_game_asset.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/markers/notify_icons.h"
@@ -24,8 +33,9 @@
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/clip_based_popup.h"
+#include "game/ui/popups/popup_background.h"
 #include "game/ui/popups/rules_popup.h"
-#include "game/ui/widgets/popup_clip_base.h"
+#include "game/ui/view_services.h"
 
 namespace velmora::clan_war {
 
@@ -63,6 +73,13 @@ protected:
     }
 };
 
+constexpr const char* MAP_ASSET = "clan_war_map.rsx";
+
+/// The countdown to a time of the brief info; a time not set reads as nothing left.
+std::string timeLeft(double target) {
+    return clanWarTimeLeft(std::isnan(target) ? 0 : static_cast<int64_t>(target));
+}
+
 } // namespace
 
 void ClanWarStartScreenMediator::navigate(const Navigation& request) {
@@ -73,20 +90,54 @@ void ClanWarStartScreenMediator::navigate(const Navigation& request) {
 ClanWarStartScreenMediator::ClanWarStartScreenMediator(const ClanWarType& type)
     : ClanPopupMediatorBase(GameModel::player()), type(type) {}
 
+Ref<PopupBase> ClanWarStartScreenMediator::createPopup() {
+    return make<ClanWarStartScreen>(this);
+}
+
 ClanWarModel& ClanWarStartScreenMediator::model() const {
     return core().clanWar->getModel(type);
 }
 
-bool ClanWarStartScreenMediator::isMember() const {
-    return model().nextWarDefence->isUserMember(self());
+bool ClanWarStartScreenMediator::isWarrior() const {
+    return model().currentWar->isUserMember(self());
 }
 
-void ClanWarStartScreenMediator::action_plan() {
+std::string ClanWarStartScreenMediator::timeLeft_warEnd() const {
+    return timeLeft(model().briefInfo->nearestWarEndTime());
+}
+
+std::string ClanWarStartScreenMediator::timeLeft_warStart() const {
+    const ClanWarBriefInfo& brief = *model().briefInfo;
+    return timeLeft(brief.hasCurrentWar() ? std::nan("") : brief.nextWarTime());
+}
+
+void ClanWarStartScreenMediator::action_navigateToPlan() {
     openPopup<ClanWarPlanScreen>(stashClick("plan"), type);
 }
 
-void ClanWarStartScreenMediator::action_champions() {
-    make<ClanWarAssignChampionsPopupMediator>(type)->open(stashClick("members"));
+void ClanWarStartScreenMediator::action_navigateToWar() {
+    if (model().briefInfo->hasCurrentWar())
+        openPopup<ClanWarScreen>(stashClick("attack"), type);
+}
+
+void ClanWarStartScreenMediator::action_navigateToLeagues() {
+    make<ClanWarTablePopupMediator>(type)->open(stashClick("leagues"));
+}
+
+void ClanWarStartScreenMediator::action_navigateToLog() {
+    make<ClanWarLogPopupMediator>(type)->open(stashClick("log"));
+}
+
+void ClanWarStartScreenMediator::action_openMemberList_our() {
+    ClanWarCurrentWar& war = model().getCurrentWar();
+    make<ActiveClanWarMembersPopupMediator>(*war.defense, type, war.attack->points())
+        ->open(stashClick("membersOurs"));
+}
+
+void ClanWarStartScreenMediator::action_openMemberList_enemy() {
+    ClanWarCurrentWar& war = model().getCurrentWar();
+    make<ActiveClanWarMembersPopupMediator>(*war.attack, type, war.defense->points())
+        ->open(stashClick("membersEnemy"));
 }
 
 void ClanWarStartScreenMediator::action_defence(const UnitType& unitType) {
@@ -132,180 +183,242 @@ void ClanWarStartScreenMediator::action_rules() {
     view().navigator->navigateTo(RulesPopup::WINDOW_NAME, stashClick("guild_war_rules"), rules);
 }
 
-void ClanWarStartScreenMediator::action_attack() {
-    if (model().briefInfo->hasCurrentWar())
-        openPopup<ClanWarScreen>(stashClick("attack"), type);
+// The screen.
+
+ClanWarStartScreen::ClanWarStartScreen(ClanWarStartScreenMediator* mediator)
+    : AsyncPopupBase(concat(mediator->type.alias(), "_dialog_clan_war_start_view.rsx"), mediator, true,
+                     mediator->type.addPrefix("clanWarStart")),
+      _mediator(mediator) {
+    setBgData(clanWarBackground(mediator->type));
+    // The war map comes up at once from here; its asset loads while the player reads this screen.
+    _mapAsset = AssetStorage::rsx().getByName(MAP_ASSET);
+    if (_mapAsset) {
+        _mapAsset->addUsage(this);
+        AssetStorage::instance().globalLoader->requestAsset(*_mapAsset);
+    }
+    view().memory->outOfMemory.add(this, [this](const Object*) { releaseMap(); });
 }
 
-void ClanWarStartScreenMediator::action_members(bool ours) {
-    ClanWarCurrentWar& war = model().getCurrentWar();
-    make<ActiveClanWarMembersPopupMediator>(ours ? *war.defense : *war.attack, type,
-                                            ours ? war.attack->points() : war.defense->points())
-        ->open(stashClick(ours ? "membersOurs" : "membersEnemy"));
+ClanWarStartScreen::~ClanWarStartScreen() = default;
+
+void ClanWarStartScreen::releaseMap() {
+    if (_mapAsset)
+        _mapAsset->dropUsage(this);
+    _mapAsset = nullptr;
 }
 
-namespace {
+void ClanWarStartScreen::load() {
+    view().memory->dispatchOutOfMemory(this);
+    AsyncPopupBase::load();
+}
 
-class ClanWarGlobalStartClip : public PopupClipBase {
-public:
-    Child<ClipLabel> tf_state{this, "tf_state"};
-    Child<ClipLabel> tf_timer{this, "tf_timer"};
-    Child<ClipLabel> tf_us{this, "tf_us"};
-    Child<ClipLabel> tf_them{this, "tf_them"};
-    Child<ClipLabel> tf_tries{this, "tf_tries"};
-    Child<ClipLabel> tf_defence{this, "tf_defence"};
-    Child<ClipButtonLabeled> button_plan{this, "button_plan"};
-    Child<ClipButtonLabeled> button_champions{this, "button_champions"};
-    Child<ClipButtonLabeled> button_heroes{this, "button_heroes"};
-    Child<ClipButtonLabeled> button_titans{this, "button_titans"};
-    Child<ClipButtonLabeled> button_rewards{this, "button_rewards"};
-    Child<ClipButtonLabeled> button_table{this, "button_table"};
-    Child<ClipButtonLabeled> button_log{this, "button_log"};
-    Child<ClipButtonLabeled> button_shop{this, "button_shop"};
-    Child<ClipButtonLabeled> button_rules{this, "button_rules"};
-    Child<GuiClipLayoutContainer> button_defence_icon{this, "button_defence_icon"};
-    Child<ClipButtonLabeled> button_members_us{this, "button_members_us"};
-    Child<ClipButtonLabeled> button_members_them{this, "button_members_them"};
-    Child<ClipButtonLabeled> button_attack{this, "button_attack"};
-    Child<GuiClipLayoutContainer> button_attack_icon{this, "button_attack_icon"};
-};
+void ClanWarStartScreen::onAssetLoaded() {
+    if (disposed())
+        return;
+    const FullScreenPopupParams screen;
+    setSize(screen.baseWidth, screen.baseHeight);
+    _clip = asset()->create<ClanWarStartScreenClip>("clan_war_start_view");
+    addChild(_clip->graphics());
+    fillScreen(*_clip->bg->graphics());
+    ClanWarStartScreenMiddleClip& middle = *_clip->middle;
+    ClanWarStartScreenAttackBlockClip& attack = *middle.attack_block;
+    attack.progress->setMaxValue(100);
+    attack.progress->setValue(50);
+    if (const ClanPrivateInfoValueObject* clan = clanWarData().playerClan())
+        middle.defense_icon->setFlag(clan->icon(), 76);
+    setupButtons();
 
-class ClanWarGlobalStartScreen : public ThemePopup<ClanWarGlobalStartClip, ClanWarStartScreenMediator> {
-public:
-    explicit ClanWarGlobalStartScreen(ClanWarStartScreenMediator* owner)
-        : ThemePopup(owner, "dialog_global_clan_war_start", owner->type.addPrefix("clanWarStart")) {}
+    ClanWarModel& model = _mediator->model();
+    ClanWarBriefInfo& brief = *model.briefInfo;
+    showDefenceState();
+    ClanWarCurrentWar& war = model.getCurrentWar();
+    war.updateTries.add(this, [this](const UserId&) { showAttackLabel(); });
+    showAttackLabel();
+    const auto defence =
+        make<NotifyIconComponent>(make<NotifyIconOwnerDefault>(middle.button_defense_icon->container()));
+    defence->addController(make<ClanWarSetDefenderTeamsNotifyIconController>(_mediator->type));
+    const auto tries =
+        make<NotifyIconComponent>(make<NotifyIconOwnerDefault>(attack.button_attack_icon->container()));
+    tries->addController(make<ClanWarHaveTriesNotifyIconController>(_mediator->type));
+    _dots = {defence, tries};
+    brief.myTriesUpdate.add(this, &ClanWarStartScreen::showTries);
+    showTries();
+    GameTimer::instance().oneSecTimer.add(this, &ClanWarStartScreen::tick);
+    tick();
+    brief.hasCurrentWarChange.add(this, &ClanWarStartScreen::showWarState);
+    showWarState();
+    ClanWarNextWarDefence& plan = model.getNextWarDefence();
+    plan.membersUpdate.add(this, &ClanWarStartScreen::showFighter);
+    showFighter();
+    plan.update.add(this, &ClanWarStartScreen::showTeams);
+    plan.updateTeam.add(this, [this](const ClanWarTeam&) { showTeams(); });
+    for (ClanWarMap* map : {war.defense.get(), war.attack.get()})
+        map->pointsUpdate.add(this, &ClanWarStartScreen::showPoints);
+    brief.nextWarDefenceEnableChange.add(this, &ClanWarStartScreen::showDefenceState);
+    _built = true;
+}
 
-    void dispose() override {
-        GameTimer::instance().oneSecTimer.removeAll(this);
-        ClanWarModel& model = mediator->model();
-        model.briefInfo->hasCurrentWarChange.removeAll(this);
-        model.briefInfo->myTriesUpdate.removeAll(this);
-        model.briefInfo->nextWarDefenceEnableChange.removeAll(this);
-        model.nextWarDefence->update.removeAll(this);
-        model.nextWarDefence->membersUpdate.removeAll(this);
+void ClanWarStartScreen::setupButtons() {
+    ClanWarStartScreenMediator* owner = _mediator.get();
+    const std::string alias = owner->type.upperAlias();
+    ClanWarStartScreenMiddleClip& middle = *_clip->middle;
+    _clip->top->setTitle(translate(concat("UI_", alias, "_CLANMENU_WAR")));
+    _clip->top->button_close->signal_click.add(this, &PopupBase::close);
+    middle.tf_defense_header->setText(translate("UI_CLAN_WAR_START_DEFENSE_PLAN"));
+    middle.tf_defense_lock->setText(translate(concat("UI_", alias, "_CLAN_WAR_START_VIEW_TF_LOCK_TOOLTIP")));
+    middle.tf_tries->setText(translate(concat("UI_", alias, "_CLAN_WAR_MAIN_WINDOW_TEAM_FIX_TEXT")));
+    middle.tf_no_war_header->setText(
+        translate(concat("UI_", alias, "_CLAN_WAR_START_VIEW_TF_NO_WAR_HEADER")));
+    for (ClipButtonLabeled* plan : {middle.button_defense_blue.get(), middle.button_defense_green.get()})
+        plan->initialize(translate("UI_CLAN_WAR_VIEW_LABEL_PLAN"),
+                         {owner, &ClanWarStartScreenMediator::action_navigateToPlan});
+    middle.attack_block->button_attack->signal_click.add(owner,
+                                                         &ClanWarStartScreenMediator::action_navigateToWar);
+    middle.button_leagues->initialize(translate(concat("UI_", alias, "_GLAN_WAR_TOURNAMENT")),
+                                      {owner, &ClanWarStartScreenMediator::action_navigateToLeagues});
+    middle.button_log->initialize(translate("UI_DIALOG_ARENA_LOGS"),
+                                  {owner, &ClanWarStartScreenMediator::action_navigateToLog});
+    middle.button_shop->initialize(translate("UI_DIALOG_ARENA_SHOP"),
+                                   {owner, &ClanWarStartScreenMediator::onShop});
+    middle.button_rules->initialize(translate("UI_CLAN_WAR_MAIN_WINDOW_RULES_BUTTON"),
+                                    {owner, &ClanWarStartScreenMediator::action_rules});
+    middle.button_rewards->initialize(translate("UI_CLAN_WAR_MAIN_WINDOW_REWARDS_BUTTON"),
+                                      {owner, &ClanWarStartScreenMediator::action_rewards});
+    // The player's own teams for the plan: the hero teams that a hero slot holds, and one titan team.
+    for (const auto& [panel, unitType, label] :
+         {std::tuple{middle.hero_team.get(), UnitType::HERO,
+                     "UI_CLAN_WAR_START_VIEW_TF_LABEL_DEFENDERS_HEROES"},
+          std::tuple{middle.titan_team.get(), UnitType::TITAN,
+                     "UI_CLAN_WAR_START_VIEW_TF_LABEL_DEFENDERS_TITANS"}}) {
+        panel->tf_label_defenders->setText(translate(label));
+        const UnitType kind = unitType;
+        panel->button_gather->signal_click.add(owner, [owner, kind] { owner->action_defence(kind); });
+    }
+}
+
+void ClanWarStartScreen::showWarState() {
+    ClanWarStartScreenMiddleClip& middle = *_clip->middle;
+    const bool war = _mediator->model().briefInfo->hasCurrentWar();
+    middle.attack_block->graphics()->setVisible(war);
+    for (DisplayObject* peace :
+         {static_cast<DisplayObject*>(middle.tf_no_war_header.get()), middle.panel_no_war->graphics(),
+          static_cast<DisplayObject*>(middle.tf_tries.get())})
+        peace->setVisible(!war);
+    if (war)
+        _mediator->model().getCurrentWar().ready().isReady(this, &ClanWarStartScreen::showFlags);
+    showDefenceState();
+}
+
+void ClanWarStartScreen::showFlags() {
+    if (!_clip)
+        return;
+    const ClanWarCurrentWar& war = *_mediator->model().currentWar;
+    ClanWarStartScreenAttackBlockClip& attack = *_clip->middle->attack_block;
+    if (war.defense->clan())
+        attack.defender_info->setData(*war.defense->clan(), war.attack->points());
+    if (war.attack->clan())
+        attack.attacker_info->setData(*war.attack->clan(), war.defense->points());
+    showPoints();
+    ClanWarStartScreenMediator* owner = _mediator.get();
+    for (ClanWarFlagRenderer* flag : {static_cast<ClanWarFlagRenderer*>(attack.defender_info.get()),
+                                      static_cast<ClanWarFlagRenderer*>(attack.attacker_info.get())})
+        flag->button_list->signal_click.removeAll(owner);
+    attack.defender_info->button_list->signal_click.add(
+        owner, &ClanWarStartScreenMediator::action_openMemberList_our);
+    attack.attacker_info->button_list->signal_click.add(
+        owner, &ClanWarStartScreenMediator::action_openMemberList_enemy);
+}
+
+void ClanWarStartScreen::showPoints() {
+    if (!_clip)
+        return;
+    const ClanWarCurrentWar& war = *_mediator->model().currentWar;
+    const int ours = war.attack->points();
+    const int theirs = war.defense->points();
+    ClanWarStartScreenAttackBlockClip& attack = *_clip->middle->attack_block;
+    attack.attacker_info->tf_points->setText(toText(theirs));
+    attack.defender_info->tf_points->setText(toText(ours));
+    attack.progress->setValue(clanWarBalance(ours, theirs));
+}
+
+void ClanWarStartScreen::showDefenceState() {
+    ClanWarStartScreenMiddleClip& middle = *_clip->middle;
+    const ClanWarBriefInfo& brief = *_mediator->model().briefInfo;
+    const bool locked = !brief.nextWarDefenceEnable();
+    middle.layout_defense_lock->setVisible(locked);
+    middle.button_defense_icon->graphics()->setVisible(!locked);
+    middle.button_defense_blue->graphics()->setVisible(!locked && brief.hasCurrentWar());
+    middle.button_defense_green->graphics()->setVisible(!locked && !brief.hasCurrentWar());
+    showTeams();
+}
+
+void ClanWarStartScreen::showTeams() {
+    showTeam(*_clip->middle->hero_team, UnitType::HERO);
+    showTeam(*_clip->middle->titan_team, UnitType::TITAN);
+}
+
+/// The first team of the kind as the plan holds it; a locked plan keeps its gathering closed.
+void ClanWarStartScreen::showTeam(ClanWarDefenderTeamClip& panel, const UnitType& unitType) {
+    const ClanWarModel& model = _mediator->model();
+    const ClanWarUnitTeam* team = model.nextWarDefence->getTeam(self(), unitType).getTeamByOrder(0);
+    const UnitValueObjects units = team ? unitPortraits(*team) : UnitValueObjects();
+    panel.setUnitTeam(units);
+    const bool open = model.briefInfo->nextWarDefenceEnable();
+    panel.button_gather->graphics()->setVisible(units.empty() || open);
+    panel.button_gather->setEnabled(open);
+    RsxPopupTheme::setDisabledFilter(panel.button_gather->graphics(), !open);
+}
+
+void ClanWarStartScreen::showTries() {
+    const ClanWarModel& model = _mediator->model();
+    if (model.briefInfo->hasCurrentWar())
+        _clip->middle->attack_block->tf_tries->setText(translateArgs(
+            "UI_GLOBAL_CLAN_WAR_TRIES", model.briefInfo->myTries(), model.lib->personalAttackLimit));
+}
+
+/// With no tries left the war is still there to watch.
+void ClanWarStartScreen::showAttackLabel() {
+    _clip->middle->attack_block->button_attack->setLabel(
+        translate(_mediator->model().briefInfo->myTries() > 0 ? "UI_CLAN_WAR_ATTACK_BLOCK_ATTACK"
+                                                              : "UI_CLAN_WAR_MAIN_WINDOW_LOOK_BUTTON"));
+}
+
+void ClanWarStartScreen::showFighter() {
+    _clip->middle->attack_block->isPlayerWarrior(_mediator->isWarrior());
+}
+
+void ClanWarStartScreen::tick() {
+    _clip->middle->panel_no_war->tf->setText(_mediator->timeLeft_warStart());
+    _clip->middle->attack_block->tf_state->setText(
+        translateArgs(concat("UI_", _mediator->type.upperAlias(), "_CLAN_WAR_ATTACK_BLOCK_TF_STATE"),
+                      _mediator->timeLeft_warEnd()));
+}
+
+void ClanWarStartScreen::onActivate() {
+    AsyncPopupBase::onActivate();
+    if (_built)
+        showPoints();
+}
+
+void ClanWarStartScreen::dispose() {
+    ClanWarModel& model = _mediator->model();
+    if (_built) {
+        ClanWarBriefInfo& brief = *model.briefInfo;
+        for (Signal<>* signal :
+             {&brief.hasCurrentWarChange, &brief.myTriesUpdate, &brief.nextWarDefenceEnableChange,
+              &model.nextWarDefence->membersUpdate, &model.nextWarDefence->update,
+              &model.currentWar->defense->pointsUpdate, &model.currentWar->attack->pointsUpdate})
+            signal->removeAll(this);
         model.nextWarDefence->updateTeam.removeAll(this);
-        model.currentWar->update.removeAll(this);
+        model.currentWar->updateTries.removeAll(this);
         for (const Ref<NotifyIconComponent>& dot : _dots)
             dot->dispose();
-        ThemePopup::dispose();
     }
-
-private:
-    /// Back from the plan or the war map, the points are as they are now.
-    void onActivate() override {
-        ThemePopup::onActivate();
-        if (clip)
-            show();
-    }
-
-    void build() override {
-        clip->setTitle(translate(concat("UI_", mediator->type.upperAlias(), "_CLAN_WAR_SELECT_CARD")));
-        ClanWarStartScreenMediator* owner = mediator;
-        clip->button_plan->initialize(translate("UI_CLAN_WAR_VIEW_LABEL_PLAN"),
-                                      {owner, &ClanWarStartScreenMediator::action_plan});
-        clip->button_champions->initialize(translate("UI_CLAN_WAR_PLAN_CHAMPIONS"),
-                                           {owner, &ClanWarStartScreenMediator::action_champions});
-        clip->button_heroes->initialize(translate("UI_GLOBAL_CLAN_WAR_DEFENCE_HEROES"),
-                                        {owner, [owner] { owner->action_defence(UnitType::HERO); }});
-        clip->button_titans->initialize(translate("UI_GLOBAL_CLAN_WAR_DEFENCE_TITANS"),
-                                        {owner, [owner] { owner->action_defence(UnitType::TITAN); }});
-        clip->button_table->initialize(
-            translate("UI_GLOBAL_CLAN_WAR_TABLE_BUTTON"),
-            {owner,
-             [owner] { make<ClanWarTablePopupMediator>(owner->type)->open(owner->stashClick("table")); }});
-        clip->button_log->initialize(
-            translate("UI_GLOBAL_CLAN_WAR_LOG_BUTTON"),
-            {owner, [owner] { make<ClanWarLogPopupMediator>(owner->type)->open(owner->stashClick("log")); }});
-        clip->button_rewards->initialize(translate("UI_GLOBAL_CLAN_WAR_REWARDS_BUTTON"),
-                                         {owner, &ClanWarStartScreenMediator::action_rewards});
-        clip->button_shop->initialize(translate("UI_DIALOG_ARENA_SHOP"),
-                                      {owner, &ClanWarStartScreenMediator::onShop});
-        clip->button_rules->initialize(translate("UI_CLAN_WAR_MAIN_WINDOW_RULES_BUTTON"),
-                                       {owner, &ClanWarStartScreenMediator::action_rules});
-        clip->button_attack->initialize({}, {owner, &ClanWarStartScreenMediator::action_attack});
-        clip->button_members_us->initialize(translate("UI_CLAN_WAR_SELECT_OUR_CHAMPIONS"),
-                                            {owner, [owner] { owner->action_members(true); }});
-        clip->button_members_them->initialize(translate("UI_CLAN_WAR_SELECT_THEIR_CHAMPIONS"),
-                                              {owner, [owner] { owner->action_members(false); }});
-        const auto defence =
-            make<NotifyIconComponent>(make<NotifyIconOwnerDefault>(clip->button_defence_icon->container()));
-        defence->addController(make<ClanWarSetDefenderTeamsNotifyIconController>(mediator->type));
-        const auto attack =
-            make<NotifyIconComponent>(make<NotifyIconOwnerDefault>(clip->button_attack_icon->container()));
-        attack->addController(make<ClanWarHaveTriesNotifyIconController>(mediator->type));
-        _dots = {defence, attack};
-
-        ClanWarModel& model = mediator->model();
-        ClanWarNextWarDefence& plan = model.getNextWarDefence();
-        ClanWarCurrentWar& war = model.getCurrentWar();
-        for (const Signal<>* signal :
-             {&model.briefInfo->hasCurrentWarChange, &model.briefInfo->myTriesUpdate,
-              &model.briefInfo->nextWarDefenceEnableChange, &plan.update, &plan.membersUpdate, &war.update})
-            signal->add(this, &ClanWarGlobalStartScreen::show);
-        plan.updateTeam.add(this, [this](const ClanWarTeam&) { show(); });
-        GameTimer::instance().oneSecTimer.add(this, &ClanWarGlobalStartScreen::showTimer);
-        show();
-    }
-
-    void show() {
-        ClanWarModel& model = mediator->model();
-        const ClanWarBriefInfo& brief = *model.briefInfo;
-        const ClanWarCurrentWar& war = *model.currentWar;
-        const bool runs = brief.hasCurrentWar();
-        clip->tf_state->setText(
-            translate(runs ? "UI_CLAN_WAR_SELECT_WAR_RUNS" : "UI_CLAN_WAR_SELECT_NO_WAR"));
-        const bool sides = runs && war.defense->clan() && war.attack->clan();
-        if (sides) {
-            clip->tf_us->setText(concat(war.defense->clan()->title(), "  ", war.attack->points()));
-            clip->tf_them->setText(concat(war.defense->points(), "  ", war.attack->clan()->title()));
-        }
-        for (ClipLabel* label : {clip->tf_us.get(), clip->tf_them.get()})
-            label->setVisible(sides);
-        for (ClipButtonLabeled* button : {clip->button_members_us.get(), clip->button_members_them.get()})
-            button->graphics()->setVisible(sides);
-        clip->tf_tries->setText(
-            translateArgs("UI_GLOBAL_CLAN_WAR_TRIES", brief.myTries(), model.lib->personalAttackLimit));
-        clip->tf_tries->setVisible(runs && war.isUserMember(self()));
-        const ClanWarNextWarDefence& plan = *model.nextWarDefence;
-        const int placed = static_cast<int>(std::ranges::count_if(
-            plan.getSlots(), [](const Ref<ClanWarSlot>& slot) { return slot->defenderId() == self(); }));
-        clip->tf_defence->setText(brief.nextWarDefenceEnable()
-                                      ? translateArgs("UI_GLOBAL_CLAN_WAR_DEFENCE_STATE",
-                                                      plan.getMembersNumber(), model.lib->maxGuardsmen,
-                                                      placed)
-                                      : translate("UI_CLAN_WAR_START_VIEW_TF_LOCK_TOOLTIP"));
-        for (ClipButtonLabeled* button : {clip->button_heroes.get(), clip->button_titans.get()}) {
-            const bool open = brief.nextWarDefenceEnable();
-            button->setEnabled(open);
-            button->graphics()->setAlpha(open ? 1.0 : 0.5);
-        }
-        // With no tries left the war is still there to watch.
-        clip->button_attack->setLabel(translate(brief.myTries() > 0 ? "UI_CLAN_WAR_ATTACK_BLOCK_ATTACK"
-                                                                    : "UI_CLAN_WAR_MAIN_WINDOW_LOOK_BUTTON"));
-        clip->button_plan->graphics()->setVisible(brief.nextWarDefenceEnable());
-        clip->button_attack->setEnabled(runs);
-        clip->button_attack->graphics()->setAlpha(runs ? 1.0 : 0.5);
-        showTimer();
-    }
-
-    void showTimer() {
-        const ClanWarBriefInfo& brief = *mediator->model().briefInfo;
-        const bool runs = brief.hasCurrentWar();
-        const double target = runs ? brief.nearestWarEndTime() : brief.nextWarTime();
-        clip->tf_timer->setText(
-            std::isnan(target)
-                ? ""
-                : translateArgs(runs ? "UI_CLAN_WAR_SELECT_WAR_ENDS_IN" : "UI_CLAN_WAR_SELECT_NEXT_WAR_IN",
-                                clanWarTimeLeft(static_cast<int64_t>(target))));
-    }
-
-    std::vector<Ref<NotifyIconComponent>> _dots;
-};
-
-} // namespace
-
-Ref<PopupBase> ClanWarStartScreenMediator::createPopup() {
-    return make<ClanWarGlobalStartScreen>(this);
+    model.currentWar->ready().isReady(this, &ClanWarStartScreen::showFlags, false);
+    GameTimer::instance().oneSecTimer.removeAll(this);
+    view().memory->outOfMemory.removeAll(this);
+    releaseMap();
+    AsyncPopupBase::dispose();
 }
 
 } // namespace velmora::clan_war

@@ -127,6 +127,9 @@ private:
     }
 
     void show(bool top) {
+        // The tab not shown stands greyed beside the one that is.
+        RsxPopupTheme::setDisabledFilter(clip->button_tourney->graphics(), top);
+        RsxPopupTheme::setDisabledFilter(clip->button_top->graphics(), !top);
         std::vector<ClanWarTableRow> rows;
         const ClanWarTourneyInfo& info = *core().clanWar->getModel(mediator->type).tourneyInfo;
         clip->tf_first->setVisible(false);

@@ -25,8 +25,10 @@
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/player/user_info.h"
+#include "game/ui/game_view.h"
 #include "game/ui/popups/popup_background.h"
 #include "game/ui/tiles/hero_portrait.h"
+#include "game/ui/view_services.h"
 #include "game/ui/widgets/popup_clip_base.h"
 
 #include <algorithm>
@@ -304,12 +306,27 @@ ClanWarScreen::ClanWarScreen(const ClanWarType& type)
     : AsyncPopupBase("clan_war_map.rsx", nullptr, true, type.addPrefix(WINDOW_NAME)), type(type) {
     if (RsxGameAsset* buttons = AssetStorage::rsx().getByName(ClanScreenChatMenu::ASSET))
         addRequiredAsset(buttons);
+    // Under another heavy screen the map lets its assets go, and builds itself anew when it is back.
+    view().memory->outOfMemory.add(this, [this](const Object* owner) {
+        if (owner != this && _clip && !active())
+            unload();
+    });
+}
+
+void ClanWarScreen::load() {
+    view().memory->dispatchOutOfMemory(this);
+    AsyncPopupBase::load();
+}
+
+void ClanWarScreen::onUnload() {
+    release();
+    AsyncPopupBase::onUnload();
 }
 
 ClanWarScreen::~ClanWarScreen() = default;
 
 void ClanWarScreen::onAssetLoaded() {
-    _clip = asset()->create<ClanWarScreenClip>("clan_war_view");
+    _clip = asset()->create<ClanWarScreenClip>(concat(type.alias(), "_clan_war_view"));
     _clip->connect(
         *this,
         [this](int page) {
@@ -324,14 +341,24 @@ void ClanWarScreen::onAssetLoaded() {
                     modelOf(type).lib->getFortificationById(ClanWarFortificationId::valueOf(position + 1)))
                 selectBuilding(*fortification, !ours);
         });
+    _clip->signal_turnStart.add(this, [this] {
+        for (const int page : {SCREENSTATE_DEFEND, SCREENSTATE_ATTACK})
+            _clip->pageButton(page).graphics()->setVisible(false);
+    });
+    _clip->signal_turnComplete.add(this, &ClanWarScreen::followPage);
     ClanWarCurrentWar& war = modelOf(type).getCurrentWar();
+    if (war.defense->clan())
+        _clip->vs_header->defender_info->setData(*war.defense->clan(), war.attack->points());
+    if (war.attack->clan())
+        _clip->vs_header->attacker_info->setData(*war.attack->clan(), war.defense->points());
     for (const bool ours : {true, false}) {
         ClanWarMap& map = ours ? *war.defense : *war.attack;
-        map.pointsUpdate.add(this, &ClanWarScreen::showMaps);
+        map.pointsUpdate.add(this, &ClanWarScreen::showScore);
         map.tierUnlock.add(this, &ClanWarScreen::showMaps);
     }
     war.update.add(this, &ClanWarScreen::showMaps);
     modelOf(type).briefInfo->hasCurrentWarChange.add(this, &ClanWarScreen::checkWarEnd);
+    showScore();
     showMaps();
     const FullScreenPopupParams screen;
     _chatMenu = make<ClanScreenChatMenu>(stashParams(), screen);
@@ -339,6 +366,7 @@ void ClanWarScreen::onAssetLoaded() {
     _logMenu = make<ClanScreenLogMenu>(type, stashParams(), screen);
     addChild(_logMenu.get());
     setState(SCREENSTATE_ATTACK, 0);
+    followPage(SCREENSTATE_ATTACK);
     checkWarEnd();
 }
 
@@ -348,27 +376,31 @@ void ClanWarScreen::onActivate() {
         checkWarEnd();
 }
 
+void ClanWarScreen::showScore() {
+    if (!_clip)
+        return;
+    // Each side's score is what it has taken on the other's map.
+    const ClanWarCurrentWar& war = *modelOf(type).currentWar;
+    _clip->vs_header->attacker_info->tf_points->setText(toText(war.defense->points()));
+    _clip->vs_header->defender_info->tf_points->setText(toText(war.attack->points()));
+}
+
 void ClanWarScreen::showMaps() {
     if (!_clip)
         return;
     ClanWarCurrentWar& war = *modelOf(type).currentWar;
     for (const bool ours : {true, false}) {
-        ClanWarScreenSideClip& page = _clip->page(ours);
+        ClanWarMapClip& page = _clip->maps->map(ours);
         ClanWarMap& map = ours ? *war.defense : *war.attack;
-        // Each side's score is what it has taken on the other's map.
-        if (map.clan())
-            page.banner->setData(*map.clan(), ours ? war.attack->points() : war.defense->points());
         for (const ClanWarFortificationDescription* fortification : modelOf(type).lib->getFortifications()) {
             const size_t position = static_cast<size_t>(fortification->id->alias()) - 1;
-            if (position >= page.map->building.size())
+            if (position >= page.building.size())
                 continue;
             for (const ClanWarSlotDescription* desc : fortification->getSlots())
                 map.getSlot(desc->id).stateUpdate.add(this, &ClanWarScreen::showMaps);
-            showBuilding(*page.map->building[position], *fortification, map, !ours);
+            showBuilding(*page.building[position], *fortification, map, !ours);
         }
     }
-    _clip->tf_score->setText(
-        translateArgs("UI_CLAN_WAR_MAP_SCORE", war.attack->points(), war.defense->points()));
 }
 
 void ClanWarScreen::checkWarEnd() {
@@ -392,19 +424,19 @@ void ClanWarScreen::selectBuilding(const ClanWarFortificationDescription& fortif
 
 void ClanWarScreen::followPage(int state) {
     const bool enemy = state == SCREENSTATE_ATTACK;
+    _clip->attack_ui->graphics()->setVisible(enemy);
+    _clip->defense_ui->graphics()->setVisible(!enemy);
     _chatMenu->setPopupBgData(clanWarBackground(type, !enemy));
     _logMenu->setup(clanWarBackground(type, !enemy),
                     enemy ? ClanWarDayLogPopupMediator::TAB_OURS : ClanWarDayLogPopupMediator::TAB_THEIRS);
 }
 
 void ClanWarScreen::setState(int state, double animationDuration) {
-    if (!_clip)
-        return;
-    followPage(state);
-    _clip->turnTo(state, std::isnan(animationDuration) ? ClanWarScreenClip::PAGE_SECONDS : animationDuration);
+    if (_clip)
+        _clip->turnTo(state, animationDuration);
 }
 
-void ClanWarScreen::dispose() {
+void ClanWarScreen::release() {
     ClanWarModel& model = modelOf(type);
     for (ClanWarMap* map : {model.currentWar->defense.get(), model.currentWar->attack.get()}) {
         map->pointsUpdate.removeAll(this);
@@ -414,11 +446,17 @@ void ClanWarScreen::dispose() {
     }
     model.currentWar->update.removeAll(this);
     model.briefInfo->hasCurrentWarChange.removeAll(this);
-    if (_clip)
-        _clip->stopTurning();
     for (Sprite* menu : {static_cast<Sprite*>(_chatMenu.get()), static_cast<Sprite*>(_logMenu.get())})
         if (menu)
             menu->dispose();
+    _chatMenu = nullptr;
+    _logMenu = nullptr;
+    _clip = nullptr;
+}
+
+void ClanWarScreen::dispose() {
+    view().memory->outOfMemory.removeAll(this);
+    release();
     AsyncPopupBase::dispose();
 }
 

@@ -71,14 +71,23 @@ public:
     void dispose() override;
 
 private:
+    /// Asks other heavy screens to let their assets go.
+    void load() override;
     void onAssetLoaded() override;
+    void onUnload() override;
+    /// Drops the subscriptions and the parts that the assets built.
+    void release();
     /// A screen shown again after the war's end closes.
     void onActivate() override;
+    /// Each side's points in the header.
+    void showScore();
+    /// The buildings of both maps; the enemy's follow the war.
     void showMaps();
     void checkWarEnd();
     void openMembers(bool ours);
     void selectBuilding(const ClanWarFortificationDescription& fortification, bool enemy);
-    /// The chat and the log open over the backdrop of the page that is shown, the log on its side's tab.
+    /// The bar to the other page shows; the chat and the log open over the backdrop of the page that is
+    /// shown, the log on its side's tab.
     void followPage(int state);
 
     Ref<ClanWarScreenClip> _clip;
