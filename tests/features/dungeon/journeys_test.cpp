@@ -218,7 +218,8 @@ TEST_F(DungeonJourneys, TheDungeonQuestIsCollectedFromTheScreenAndTheNextOneTake
 
 TEST_F(DungeonJourneys, ADungeonNotOpenToThePlayerClosesWithAMessage) {
     login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { call.player.set("level", 19); });
+    // With no experience, or the next experience gained would lift the level back past the dungeon's.
+    arrange([](sandbox::Call& call) { call.player.set("level", 19).set("experience", 0); });
     make<DungeonScreenMediator>(player())->open();
     rest();
     EXPECT_FALSE(player().dungeon->initialized());
