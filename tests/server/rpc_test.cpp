@@ -184,6 +184,32 @@ TEST_F(Rpc, AServerErrorFailsTheWholeBatchThroughItsExecutor) {
     EXPECT_EQ(applied + appliedOnServer(), 0);
 }
 
+TEST_F(Rpc, ABatchFailsAsAWholeButIsReportedUnderTheCallTheServerRefused) {
+    server().registry().on("closedShop", [](sandbox::Call&) -> Json {
+        sandbox::require(false, "NotAvailable", "the shop is closed");
+        return nullptr;
+    });
+    std::vector<std::string> heard;
+    manager().registerErrorExecutor(
+        "NotAvailable", {this, [&](RPCCommandBase& command) { heard.push_back(command.errorTitle()); }});
+    count();
+    echo(1);
+    sendCommand("closedShop");
+    settle();
+    EXPECT_THAT(heard, ElementsAre("closedShop : NotAvailable", "closedShop : NotAvailable",
+                                   "closedShop : NotAvailable"));
+
+    // Without an executor the first command of the batch raises the error, still under the refused call.
+    manager().registerErrorExecutor("NotAvailable", {});
+    count();
+    echo(1);
+    const auto refused = sendCommand("closedShop");
+    settle();
+    EXPECT_THAT(takeErrors(), ElementsAre("closedShop : NotAvailable"));
+    EXPECT_FALSE(refused->errorExpectant().isReady());
+    EXPECT_EQ(applied + appliedOnServer(), 0);
+}
+
 TEST_F(Rpc, ASoftErrorOrAFailingListenerStaysWithItsOwnCommand) {
     std::string shown;
     manager().signal_softError.add(this, [&](const std::string& text, const std::string&) { shown = text; });

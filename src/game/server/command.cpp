@@ -105,10 +105,14 @@ void RPCCommandBase::successHandler() {
     _postComplete.dispatch({*this});
 }
 
+std::string RPCCommandBase::errorTitle() const {
+    return concat(_error->call.empty() ? type() : _error->call, " : ", _error->name);
+}
+
 void RPCCommandBase::onRpc_errorHandler(const CommandResultError& error) {
     _error = error;
     completeWithError();
-    logger.error(error.message);
+    logger.error(errorTitle(), error.message);
 }
 
 void RPCCommandBase::onRpc_softErrorHandler(const Json& softError) {

@@ -73,6 +73,8 @@ public:
     const CommandResult& result() const { return _result; }
     const Json& body() const { return _result.body; }
     const std::optional<CommandResultError>& error() const { return _error; }
+    /// The server error as reported: the refused call, or this command's own, and the error's name.
+    std::string errorTitle() const;
     const std::optional<CommandResultError>& softError() const { return _softError; }
 
     IExpectant completeExpectant() const { return _complete; }

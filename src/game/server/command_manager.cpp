@@ -142,7 +142,7 @@ void CommandManager::displayError(RPCCommandBase& command) {
     const CommandResultError& error = *command.error();
     const auto* executor = findValue(_errorExecutors, error.name);
     if (!executor || !*executor)
-        throw CriticalError(concat(command.type(), " : ", error.name), error.message, error.name);
+        throw CriticalError(command.errorTitle(), error.message, error.name);
     (*executor)({command});
 }
 

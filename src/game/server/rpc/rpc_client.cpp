@@ -205,9 +205,11 @@ void RpcClient::endExchange(RpcEntryBase& entry) {
 void RpcClient::deliver(RpcEntryBase& entry, const std::string& text) {
     const RpcResponse response(text, asksForSecrets(entry.request));
     if (const Json error = response.error(); error.hasValue()) {
-        // These texts go on to logs and error reports.
+        // These texts go on to logs and error reports. The error belongs to the whole batch, so each command
+        // hears it, but it is told under the call that the server refused.
         const CommandResultError safe{withoutKey(error["name"], initializer.auth_key),
-                                      withoutKey(error["description"], initializer.auth_key)};
+                                      withoutKey(error["description"], initializer.auth_key),
+                                      entry.request.nameOf(response.errorRequestIdent())};
         for (RPCCommandBase* command : entry.commands)
             command->onRpc_errorHandler(safe);
         return;

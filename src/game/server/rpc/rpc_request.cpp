@@ -13,6 +13,11 @@ std::vector<std::string> RpcRequest::names() const {
     return mapped(_calls, [](const RpcCall& call) { return call.name; });
 }
 
+std::string RpcRequest::nameOf(std::string_view ident) const {
+    const auto call = std::ranges::find(_calls, ident, &RpcCall::ident);
+    return call == _calls.end() ? std::string() : call->name;
+}
+
 void RpcRequest::writeParam(std::string_view key, Json value) {
     _calls.at(0).args.set(key, std::move(value));
 }

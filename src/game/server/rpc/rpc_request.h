@@ -22,6 +22,8 @@ public:
 
     const std::vector<RpcCall>& calls() const { return _calls; }
     std::vector<std::string> names() const;
+    /// The name of the call with that identifier; empty when there is none.
+    std::string nameOf(std::string_view ident) const;
     // Of the first call.
     const std::string& name() const { return _calls.at(0).name; }
     const Json& body() const { return _calls.at(0).args; }
@@ -43,6 +45,8 @@ private:
 struct CommandResultError {
     std::string name;
     std::string message;
+    /// The call that the server says it refused. Empty when it names none, which leaves the command's own.
+    std::string call = {};
 };
 
 /// A parsed answer. Text that is not JSON becomes an error answer.
@@ -55,6 +59,8 @@ public:
 
     /// Has no value unless the request failed as a whole.
     Json error() const { return _body["error"]; }
+    /// The identifier of the call that the error names; empty when it names none.
+    std::string errorRequestIdent() const { return error()["call"]["ident"].asString(); }
     Json session() const { return _body["session"]; }
     /// The results whose identifier has the prefix, by identifier without it.
     Json formattedResults(std::string_view prefix = {}) const;
