@@ -1,6 +1,7 @@
 #include "sandbox/offers.h"
 #include "sandbox/economy.h"
 #include "sandbox/registry.h"
+#include "sandbox/requirements.h"
 #include "sandbox/server.h"
 #include "sandbox/test_store.h"
 
@@ -28,7 +29,8 @@ Json offerState(Call& call, int id) {
 /// The rows of "specialOfferSchedule", of "timedPackSchedule" for a player who gets the timed packs, and of
 /// "welcomeBackSchedule" for one who has come back. A row that names an offer as "unlockedBy" starts when
 /// the player buys that offer's product, and "to" counts from then. An offer that a code started runs from
-/// then for as long as its row lasts, for any player.
+/// then for as long as its row lasts, for any player. A row with a "requirement" waits until the player meets
+/// it, so that a new player is not met by deals for buildings still closed to them.
 std::vector<Run> schedule(const Call& call) {
     const int64_t registered = call.player["registrationTime"].asInt64(call.now);
     std::vector<Run> runs;
@@ -39,7 +41,7 @@ std::vector<Run> schedule(const Call& call) {
         for (const Json& row : call.lib()[section].items()) {
             const Json offer = findRecord(call.lib()["specialOffer"], "id", row["offer"]);
             const int64_t granted = call.player["specialOffers"][row["offer"].asInt()]["grantedAt"].asInt64();
-            if (!scheduled && granted == 0)
+            if (granted == 0 && (!scheduled || !meets(call, row["requirement"])))
                 continue;
             int64_t from = registered;
             if (granted != 0)

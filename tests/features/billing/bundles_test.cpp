@@ -21,6 +21,12 @@ protected:
 
     static BundlesModel& bundles() { return core().billing->bundle().model(); }
     void buyInTestStore() { tap("test_store_dialog/button_buy"); }
+    /// The carousel's offer waits for level 10.
+    void loginWithTheCarousel() {
+        login(Profile::New);
+        arrange([](sandbox::Call& call) { call.player.set("level", 10); });
+        GamePopupManager::closeAll();
+    }
 };
 
 TEST_F(Bundles, TheStartUpPackSellsOnceAndLeaves) {
@@ -80,8 +86,7 @@ TEST_F(Bundles, APackPaidTwiceIsGrantedOnceAndTheSecondPaymentIsRefunded) {
 }
 
 TEST_F(Bundles, TheCarouselStepsThroughItsPacksBothWays) {
-    login(Profile::New);
-    GamePopupManager::closeAll();
+    loginWithTheCarousel();
     tapOnSideBar("offer_110");
     EXPECT_EQ(topWindowName(), "bundle:2");
     EXPECT_EQ(text("bundle_carousel_view/tf_offer_num"), "1 of 3");
@@ -97,8 +102,7 @@ TEST_F(Bundles, TheCarouselStepsThroughItsPacksBothWays) {
 }
 
 TEST_F(Bundles, BuyingTheCarouselsPackClosesItAndCountsThePurchase) {
-    login(Profile::New);
-    GamePopupManager::closeAll();
+    loginWithTheCarousel();
     tapOnSideBar("offer_110");
     tap("button_next");
     ASSERT_EQ(topWindowName(), "bundle:3");

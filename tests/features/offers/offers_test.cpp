@@ -31,6 +31,12 @@ class Offers : public ClientTest {
 protected:
     Offers() { server().options().specialOffers = true; }
 
+    /// A player far enough on for every sample offer, the boss chest's at level 22 the last of them.
+    void loginAtAnyOffersLevel() {
+        login();
+        arrange([](sandbox::Call& call) { call.player.set("level", 22); });
+    }
+
     PlayerSpecialOfferData& offers() { return *player().specialOffer; }
     SpecialOfferManager& manager() { return *core().events->specialOffer; }
     int64_t now() { return GameTimer::instance().currentServerTime(); }
@@ -49,8 +55,17 @@ protected:
     }
 };
 
-TEST_F(Offers, ANewPlayersFirstLoginStartsTheScheduleAndTheirIcons) {
+TEST_F(Offers, ANewPlayerMeetsOnlyTheStarterOffersAndTheRestWaitForTheirLevels) {
     login();
+    EXPECT_EQ(ids(), (std::vector{101, 102}));
+    EXPECT_EQ(offers().getIcons().size(), 1U);
+    arrange([](sandbox::Call& call) { call.player.set("level", 10); });
+    EXPECT_EQ(ids(), (std::vector{190, 101, 102, 103, 104, 105, 107, 180}));
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(Offers, ANewPlayersFirstLoginStartsTheScheduleAndTheirIcons) {
+    loginAtAnyOffersLevel();
     EXPECT_EQ(ids(), (std::vector{190, 101, 102, 103, 104, 105, 107, 108, 180}));
     // The icons are registered although the entries were made from the login's own answer.
     std::vector<int> iconOffers;
@@ -65,7 +80,7 @@ TEST_F(Offers, ANewPlayersFirstLoginStartsTheScheduleAndTheirIcons) {
 }
 
 TEST_F(Offers, AScheduledOfferArrivesWithin30SecondsOfItsStartAndEndsWithItsTime) {
-    login();
+    loginAtAnyOffersLevel();
     const int64_t start = now() + manager().lib().getById(SCHEDULED)->timeToStart();
     waitUntil([&] { return offers().getSpecialOfferById(SCHEDULED) != nullptr; }, 11 * 60 * 1000);
     EXPECT_LE(now(), start + 30);
@@ -78,7 +93,7 @@ TEST_F(Offers, AScheduledOfferArrivesWithin30SecondsOfItsStartAndEndsWithItsTime
 }
 
 TEST_F(Offers, AnOfferThatRunsOutAsksForTheListsOnceEach) {
-    login();
+    loginAtAnyOffersLevel();
     // A day later, when the timer offer has half a minute left.
     arrange([](sandbox::Call& call) { call.player.set("registrationTime", call.now - 86400 + 30); });
     const size_t lists = network().calls("offerGetAll").size();
@@ -95,7 +110,7 @@ TEST_F(Offers, AnOfferThatRunsOutAsksForTheListsOnceEach) {
 }
 
 TEST_F(Offers, UpdatesAddChangeAndEndEntriesAndSayOnceThatTheSetChanged) {
-    login();
+    loginAtAnyOffersLevel();
     int updates = 0;
     offers().signal_updated.add(this, [&] { ++updates; });
     PlayerSpecialOfferEntry* held = offers().getSpecialOfferById(SIMPLE);
@@ -124,7 +139,7 @@ TEST_F(Offers, UpdatesAddChangeAndEndEntriesAndSayOnceThatTheSetChanged) {
 }
 
 TEST_F(Offers, ARemovedEntrysAlarmCannotEndANewerEntryOfTheSameOffer) {
-    login();
+    loginAtAnyOffersLevel();
     update({record(950, "timer", now() + 20)});
     update({}, {950});
     update({record(950, "timer", now() + 100)});
@@ -135,7 +150,7 @@ TEST_F(Offers, ARemovedEntrysAlarmCannotEndANewerEntryOfTheSameOffer) {
 }
 
 TEST_F(Offers, ResetDropsWhatTheListLacksAndAlwaysSaysSo) {
-    login();
+    loginAtAnyOffersLevel();
     int updates = 0;
     offers().signal_updated.add(this, [&] { ++updates; });
     offers().reset(Json::array({record(REPLACE_BILLING, "replaceBilling", now() + 500)}));
@@ -147,7 +162,7 @@ TEST_F(Offers, ResetDropsWhatTheListLacksAndAlwaysSaysSo) {
 }
 
 TEST_F(Offers, TheServerSellsTheDoubledPacksWhileTheOfferRunsAndChargesTheSalePrice) {
-    login();
+    loginAtAnyOffersLevel();
     std::vector<int> products;
     for (const auto& product : player().billingData->list())
         products.push_back(product->id);
@@ -207,7 +222,7 @@ TEST(CostReplace, ARunningOfferPricesTheBossChestPacksItNamesAndTheNewestWins) {
 }
 
 TEST_F(Offers, ASortOrderPlacesItemsByIdThenByKeyThenByKindAndWhatItNamesNowhereFirst) {
-    login();
+    loginAtAnyOffersLevel();
     const RewardData reward(Json::parse(R"({"starmoney": 10, "gold": 20, "fragmentHero": {"5": 3, "6": 4},
         "coin": {"1": 2}})"));
     const InventoryItemSortOrder order(
@@ -224,7 +239,7 @@ TEST_F(Offers, ASortOrderPlacesItemsByIdThenByKeyThenByKindAndWhatItNamesNowhere
 }
 
 TEST_F(Offers, TheControllerCapsBothWaitsAtAnHour) {
-    login();
+    loginAtAnyOffersLevel();
     offers().reset(Json::array());
     manager().lib().parseOffer(Json::object({{"id", SCHEDULED}, {"startDate", now() + 40 * 86400}}));
     manager().lib().parseOffer(Json::object(

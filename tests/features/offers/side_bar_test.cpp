@@ -10,10 +10,16 @@ namespace {
 class OfferSideBarTest : public GameTest {
 protected:
     OfferSideBarTest() { server().options().specialOffers = true; }
+
+    /// A player far enough on for every sample offer on the side bar.
+    void loginWithEveryOffer() {
+        login();
+        arrange([](sandbox::Call& call) { call.player.set("level", 22); });
+    }
 };
 
 TEST_F(OfferSideBarTest, TheButtonsStandByPriorityCountDownAndATapOpensTheirWindow) {
-    login();
+    loginWithEveryOffer();
     const std::string before = text("offer_101/tf_time");
     // The next-payment offer shows itself first, once the town has been clear for a second.
     wait(1500);
@@ -44,7 +50,7 @@ TEST_F(OfferSideBarTest, TheButtonsStandByPriorityCountDownAndATapOpensTheirWind
 }
 
 TEST_F(OfferSideBarTest, TheDoubledPacksCarryTheGainAndTheTimeLeft) {
-    login();
+    loginWithEveryOffer();
     tap("button_plus");
     ASSERT_EQ(topWindowName(), "bank_gems");
     EXPECT_TRUE(showsText("x2"));
@@ -53,7 +59,7 @@ TEST_F(OfferSideBarTest, TheDoubledPacksCarryTheGainAndTheTimeLeft) {
 }
 
 TEST_F(OfferSideBarTest, ADoubledPackGrantsTheDoubledGemsAsTheServerGrantsThem) {
-    login();
+    loginWithEveryOffer();
     wait(1500);
     pressBack();
     tap("button_plus");
@@ -68,14 +74,14 @@ TEST_F(OfferSideBarTest, ADoubledPackGrantsTheDoubledGemsAsTheServerGrantsThem) 
 }
 
 TEST_F(OfferSideBarTest, AnOffersButtonLeavesWithTheOffer) {
-    login();
+    loginWithEveryOffer();
     player().specialOffer->applyUpdates({{}, {105}});
     EXPECT_FALSE(isShown("offer_105"));
     EXPECT_TRUE(isShown("offer_101"));
 }
 
 TEST_F(OfferSideBarTest, TheGemPanelCarriesTheDoubledGemsBadgeUntilTheOfferEnds) {
-    login();
+    loginWithEveryOffer();
     EXPECT_EQ(text("offer_payment_repeat_on_panel/tf_sale_value"), "x2");
     EXPECT_EQ(text("offer_payment_repeat_on_panel/tf_sale_label"), "3 days left");
     player().specialOffer->applyUpdates({{}, {101}});

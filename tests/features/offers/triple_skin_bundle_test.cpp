@@ -14,6 +14,8 @@ protected:
 
 TEST_F(TripleSkinBundle, ASkinBoughtFromTheBundleTurnsItsSlotOwned) {
     login(Profile::New);
+    // The skin bundle waits for the skins, which open at level 12.
+    arrange([](sandbox::Call& call) { call.player.set("level", 12); });
     GamePopupManager::closeAll();
     tapOnSideBar("offer_130");
     ASSERT_EQ(topWindowName(), "tripleSkinBundle");
