@@ -30,10 +30,16 @@ TEST_F(OfferSideBarTest, TheButtonsStandByPriorityCountDownAndATapOpensTheirWind
     EXPECT_TRUE(std::is_sorted(tops.begin(), tops.end()));
     EXPECT_EQ(text("offer_side_more/tf_label"), "+3");
     EXPECT_FALSE(isShown("offer_105"));
+    EXPECT_FALSE(isShown("side_bar_backdrop"));
     tap("offer_side_more");
     EXPECT_LT(element("offer_105").x(), element("offer_101").x());
     EXPECT_LT(element("offer_105").y(), element("offer_107").y());
+    // A dim plate lies between the shown rest and the town's buildings.
+    for (const char* name : {"offer_105", "offer_107"})
+        EXPECT_TRUE(element("side_bar_backdrop").getBounds(nullptr).contains(centerOf(&element(name))))
+            << name;
     tap("offer_side_more");
+    EXPECT_FALSE(isShown("side_bar_backdrop"));
     EXPECT_FALSE(isShown("offer_105"));
     EXPECT_FALSE(isShown("offer_102"));
     EXPECT_NE(text("offer_101/tf_time"), before);
