@@ -18,6 +18,11 @@ TEST_F(OfferSideBarTest, TheButtonsStandByPriorityCountDownAndATapOpensTheirWind
     // The next-payment offer shows itself first, once the town has been clear for a second.
     wait(1500);
     ASSERT_EQ(topWindowName(), "specialOffer:102");
+    // Its two rewards stand in the middle of their row, under its caption.
+    const Rect first = element("item$0").getBounds(nullptr);
+    const Rect second = element("item$1").getBounds(nullptr);
+    EXPECT_FALSE(isShown("item$2"));
+    EXPECT_NEAR((first.x + second.right()) / 2, centerOf(&element("tf_label_reward")).x, 2);
     pressBack();
     waitUntil([] { return isShown("offer_101"); });
     // Down the column at the right edge, clear of the bottom row; what doesn't fit waits behind the more
