@@ -1,5 +1,6 @@
 #include "game/ui/navigation/game_navigator.h"
 
+#include "features/shops/model/shop_data.h"
 #include "features/shops/model/single_shop_data.h"
 #include "game/data/mechanic_storage.h"
 #include "game/ui/game.h"
@@ -23,6 +24,8 @@ void GameNavigator::construct() {
     const Ref<SingleShopPopupData> warShop = make<SingleShopPopupData>("clanWar");
     warShop->setAssetData("dialog_clan_war_shop.rsx", "dialog_single_shop");
     shopHelper.registerSingleShop(warShop);
+    // The league's shop has no tab in the general shop window, so it opens in a window of its own.
+    shopHelper.registerSingleShop(make<SingleShopPopupData>(std::string(ShopType::ARENA_LEAGUE)));
 }
 
 bool GameNavigator::isMechanicEnabled(const MechanicDescription* mechanic) {
