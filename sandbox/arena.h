@@ -7,6 +7,10 @@ namespace velmora::sandbox {
 /// The ids of the arenas' rivals, the strongest first. Their documents hold "heroes" (short unit records by
 /// id) and, under "arena", the "heroes" of their classic defence.
 std::vector<std::string> arenaRivals(Call& call);
+/// A unit of the user's "heroes"; a rival's short record is made into a whole unit.
+Json arenaUnit(const Call& call, const Json& user, int id);
+/// What those of the user's units are worth together.
+int teamPower(const Call& call, const Json& user, const std::vector<int>& ids);
 
 } // namespace velmora::sandbox
 

@@ -12,6 +12,8 @@ namespace velmora::sandbox {
 
 /// The "bundle" list of "billingGetAll": every bundle that the player has been offered.
 Json bundleRecords(Call& call);
+/// Whether a product may be sold now: it belongs to no bundle, or its bundle is on sale.
+bool onSale(const Call& call, const Json& product);
 /// Refuses the purchase of a bundle's product that is not on sale, and counts one that is. The answer then
 /// carries the bundle's new state as "bundleUpdate".
 void countBundlePurchase(Call& call, const Json& product);

@@ -20,6 +20,11 @@ void require(bool condition, std::string_view errorName, std::string_view descri
 /// The response that shows the player a message and leaves their model alone. It undoes nothing.
 Json softError(std::string_view name, std::string_view message);
 
+// Spans of `Call::now`, in seconds.
+constexpr int64_t HOUR = 3600;
+constexpr int64_t DAY = 24 * HOUR;
+constexpr int64_t WEEK = 7 * DAY;
+
 /// One call as its handler sees it. Whatever it changes in a document is saved if the whole request succeeds.
 class Call {
 public:

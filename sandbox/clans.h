@@ -19,5 +19,9 @@ void addClanActivity(Call& call, int activity, int dungeonActivity);
 void dismissFromClan(Call& call, Json clan, const std::string& userId, const std::string& byUserId);
 /// The sandbox's clan of that title on the player's server; absent if there is none.
 Json clanTitled(Call& call, std::string_view title);
+/// Sends the push to every member of the clan, the player included.
+void pushToMembers(Call& call, const Json& clan, const std::string& type, const Json& body);
+/// Whether the user's role may name the clan's champions in a war.
+bool mayNameChampions(Call& call, const Json& user);
 
 } // namespace velmora::sandbox

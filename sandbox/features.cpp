@@ -36,7 +36,7 @@ void registerFeatures(Registry& registry) {
     FEATURE(registerLootBoxes);
     FEATURE(registerOffers);
     FEATURE(registerExpeditions);
-    // Last, since quests watch all the others.
+    // Quests count what the profile pieces above them give; after each call they catch up with every feature.
     FEATURE(registerQuests);
     FEATURE(registerBoss);
     FEATURE(registerMail);

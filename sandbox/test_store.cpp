@@ -79,12 +79,15 @@ Json TestStore::purchase(const Json& request) {
     return Json::object({{"productId", productId}, {"receipt", token}});
 }
 
-Json TestStore::finish(const Json& request) {
-    Json receipts = queue(request["account"].asString()).arrayAt("receipts");
-    const std::string token = request["receipt"].asString();
+void TestStore::dequeue(Json queue, const std::string& token) {
+    Json receipts = queue.arrayAt("receipts");
     for (int64_t index = 0; index < static_cast<int64_t>(receipts.size()); ++index)
         if (receipts[index].asString() == token)
             receipts.remove(index--);
+}
+
+Json TestStore::finish(const Json& request) {
+    dequeue(queue(request["account"].asString()), request["receipt"].asString());
     return Json::object();
 }
 

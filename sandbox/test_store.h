@@ -26,6 +26,9 @@ public:
     static std::string priceText(double price, const std::string& currency = CURRENCY);
     /// The ledger's record of a receipt: {"account", "user", "productId", "completed"}; empty if unknown.
     static Json& receipt(Transaction& ledger, const std::string& token);
+    /// Takes the receipt out of an account's queue, {"receipts": [...]}, whether the client finished it or
+    /// the server gave it back.
+    static void dequeue(Json queue, const std::string& token);
 
 private:
     Json products(const Json& request);

@@ -21,7 +21,6 @@ namespace velmora::sandbox {
 
 namespace {
 
-constexpr int64_t DAY = 24 * 3600;
 constexpr int MAX_BOSS_LEVEL = 5;
 constexpr const char* NEW_YEAR = "new_year";
 /// What a New Year run starts with: the tree's first steps.

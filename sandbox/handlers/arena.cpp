@@ -26,7 +26,6 @@ constexpr int RIVALS = 150;
 constexpr int TEAM_SIZE = 5;
 constexpr int GRAND_TEAMS = 3;
 constexpr int ENEMIES_OFFERED = 3;
-constexpr int HOUR = 3600;
 constexpr size_t LOG_KEPT = 60;
 constexpr int GRAND_COIN = 2;
 
@@ -159,13 +158,6 @@ std::vector<Team> defenceOf(const Json& user, const Arena& arena) {
     return mapped(heroes.items(), [](const Json& team) { return team.asInts(); });
 }
 
-Json unitOf(const Call& call, const Json& user, int id) {
-    const Json unit = user["heroes"][id];
-    return isRival(user)
-               ? makeUnit(call, id, unit["level"].asInt(), unit["star"].asInt(), unit["color"].asInt())
-               : unit;
-}
-
 Json fightTeam(const Call& call, const Json& user, const Team& ids) {
     if (!isRival(user))
         return battleTeam(call, user, ids);
@@ -175,13 +167,6 @@ Json fightTeam(const Call& call, const Json& user, const Team& ids) {
 /// The units as the client shows them.
 Json shownTeam(const Json& user, const Team& ids) {
     return mapped(ids, [&](int id) { return user["heroes"][id].clone(); });
-}
-
-int teamPower(const Call& call, const Json& user, const Team& ids) {
-    int power = 0;
-    for (int id : ids)
-        power += powerOf(call, unitOf(call, user, id));
-    return power;
 }
 
 /// Refuses a team that is empty, too large, repeats a hero, or names one that the player lacks or that is
@@ -631,6 +616,20 @@ void startArenas(Call& call, Profile profile) {
 }
 
 } // namespace
+
+Json arenaUnit(const Call& call, const Json& user, int id) {
+    const Json unit = user["heroes"][id];
+    return isRival(user)
+               ? makeUnit(call, id, unit["level"].asInt(), unit["star"].asInt(), unit["color"].asInt())
+               : unit;
+}
+
+int teamPower(const Call& call, const Json& user, const std::vector<int>& ids) {
+    int power = 0;
+    for (int id : ids)
+        power += powerOf(call, arenaUnit(call, user, id));
+    return power;
+}
 
 std::vector<std::string> arenaRivals(Call& call) {
     ladder(call);

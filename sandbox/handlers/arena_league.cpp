@@ -28,8 +28,6 @@ namespace velmora::sandbox {
 
 namespace {
 
-constexpr int64_t DAY = 86400;
-constexpr int64_t HOUR = 3600;
 constexpr int64_t RESULTS_BEFORE_DAY_END = 2 * HOUR;
 constexpr int TEAM_SIZE = 5;
 constexpr int ENEMIES_OFFERED = 3;
@@ -180,24 +178,10 @@ std::vector<int> defenceOf(const Call& call, const Json& user) {
     return owned;
 }
 
-Json unitOf(const Call& call, const Json& user, int id) {
-    const Json unit = user["heroes"][id];
-    return user["rival"].asBool()
-               ? makeUnit(call, id, unit["level"].asInt(), unit["star"].asInt(), unit["color"].asInt())
-               : unit;
-}
-
 Json shownTeam(const Call& call, const Json& user, const std::vector<int>& ids) {
     return mapped(ids, [&](int id) {
-        return unitOf(call, user, id).clone().set("power", powerOf(call, unitOf(call, user, id)));
+        return arenaUnit(call, user, id).clone().set("power", powerOf(call, arenaUnit(call, user, id)));
     });
-}
-
-int teamPower(const Call& call, const Json& user, const std::vector<int>& ids) {
-    int power = 0;
-    for (int id : ids)
-        power += powerOf(call, unitOf(call, user, id));
-    return power;
 }
 
 Json fightTeam(const Call& call, const Json& user, const std::vector<int>& ids) {

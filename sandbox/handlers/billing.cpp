@@ -13,7 +13,6 @@ namespace velmora::sandbox {
 
 namespace {
 
-constexpr int DAY = 86400;
 constexpr const char* ALREADY_COMPLETED = "Already: completed";
 
 /// The products that this player is offered: every record of "billing" that the store has a price for,
@@ -89,6 +88,16 @@ void addLetter(Call& call, const Json& product, const Json& goods) {
     postLetter(call, "promo", Json::object({{"productId", product["productId"].clone()}}), goods);
 }
 
+/// A receipt that comes after its pack went off sale, sold out or over, as a second payment for a pack sold
+/// once does. The store takes it back and charges nothing, so that it neither stays to fail every start nor
+/// grants the pack twice.
+Json refund(Call& call, Json receipt, const std::string& token) {
+    receipt.set("completed", true).set("refunded", true);
+    TestStore::dequeue(call.document("storeQueue", receipt["account"].asString()), token);
+    return softError("NotAvailable",
+                     "This pack is no longer on sale, so the store has refunded the purchase.");
+}
+
 Json completeTransaction(Call& call) {
     // The price, currency and country that the client sends are its own word; the catalogue decides.
     const std::string token = call.textArg("receipt");
@@ -104,6 +113,8 @@ Json completeTransaction(Call& call) {
 
     const Json product = TestStore::product(call.lib(), receipt["productId"].asString());
     require(product.hasValue(), "NotFound", "the catalogue no longer sells this product");
+    if (!onSale(call, product))
+        return refund(call, receipt, token);
     countBundlePurchase(call, product);
     Json goods = expandBundleHeroRewards(call, product["reward"]).clone();
     const int gems = goods["starmoney"].asInt();

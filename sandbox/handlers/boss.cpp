@@ -17,7 +17,6 @@ namespace velmora::sandbox {
 
 namespace {
 
-constexpr int64_t DAY = 24 * 3600;
 constexpr int CHEST_AMOUNTS[] = {1, 10, 100};
 
 Json bossSection(const Call& call) {
@@ -26,7 +25,7 @@ Json bossSection(const Call& call) {
 
 /// 1 for Monday to 7 for Sunday, of the player's current game day.
 int weekDay(const Call& call) {
-    const int64_t dayStart = call.nextDayTs() - DAY + call.player["timeZone"].asInt() * 3600;
+    const int64_t dayStart = call.nextDayTs() - DAY + call.player["timeZone"].asInt() * HOUR;
     // The first day of the clock was a Thursday.
     return static_cast<int>((dayStart / DAY + 3) % 7) + 1;
 }

@@ -29,15 +29,17 @@ int64_t endTime(const Call& call, const Json& bundle) {
     return from + bundle["duration"].asInt64();
 }
 
+bool available(const Call& call, const Json& bundle) {
+    const int bought = call.player["bundles"][bundle["id"].asInt()]["bought"].asInt();
+    return endTime(call, bundle) > call.now && bought < bundle["buyLimit"].asInt(1);
+}
+
 Json recordOf(Call& call, const Json& bundle) {
     const int id = bundle["id"].asInt();
-    const int bought = boughtState(call, id)["bought"].asInt();
-    const int64_t end = endTime(call, bundle);
-    const bool available = end > call.now && bought < bundle["buyLimit"].asInt(1);
     return Json::object({{"id", id},
-                         {"endTime", end},
-                         {"bought", bought},
-                         {"available", available},
+                         {"endTime", endTime(call, bundle)},
+                         {"bought", boughtState(call, id)["bought"].asInt()},
+                         {"available", available(call, bundle)},
                          {"offerId", bundle["offerId"].asInt()}});
 }
 
@@ -63,13 +65,20 @@ Json bundleRecords(Call& call) {
     return list;
 }
 
+bool onSale(const Call& call, const Json& product) {
+    const int id = product["bundleId"].asInt();
+    if (id == 0)
+        return true;
+    const Json bundle = call.lib()["bundle"][id];
+    return bundle.hasValue() && offered(call, bundle) && available(call, bundle);
+}
+
 void countBundlePurchase(Call& call, const Json& product) {
     const int id = product["bundleId"].asInt();
     if (id == 0)
         return;
+    require(onSale(call, product), "NotAvailable", "the bundle is not on sale");
     const Json bundle = call.lib()["bundle"][id];
-    require(bundle.hasValue() && offered(call, bundle) && recordOf(call, bundle)["available"].asBool(),
-            "NotAvailable", "the bundle is not on sale");
     Json state = boughtState(call, id);
     state.set("bought", state["bought"].asInt() + 1);
     call.extras().set("bundleUpdate", Json::object({{"bundle", Json::array({recordOf(call, bundle)})}}));
@@ -78,7 +87,7 @@ void countBundlePurchase(Call& call, const Json& product) {
 void unlockBundle(Call& call, int id) {
     const Json bundle = call.lib()["bundle"][id];
     require(bundle.hasValue(), "NotFound", concat("there is no bundle ", id));
-    if (offered(call, bundle) && recordOf(call, bundle)["available"].asBool())
+    if (offered(call, bundle) && available(call, bundle))
         return;
     boughtState(call, id).set("unlockedAt", call.now);
     call.extras().set("bundleUpdate", Json::object({{"bundle", Json::array({recordOf(call, bundle)})}}));

@@ -12,7 +12,6 @@ namespace velmora::sandbox {
 
 namespace {
 
-constexpr int HOUR = 3600;
 /// The sandbox's chatters of the server channel, out of the way of real users and clan companions.
 constexpr int FIRST_CHATTER_ID = 910000;
 constexpr size_t HISTORY_SENT = 100;

@@ -14,8 +14,6 @@ constexpr int OFFICER = 3;
 constexpr int WARLORD = 4;
 constexpr int LEADER = 255;
 
-constexpr int HOUR = 3600;
-constexpr int DAY = 24 * HOUR;
 /// The sandbox's own characters are numbered from here, out of the way of real users.
 constexpr int FIRST_COMPANION_ID = 900000;
 
@@ -163,11 +161,6 @@ Json publicRecord(Call& call, const Json& clan, bool withMembers) {
         record.set("members",
                    mapped(membersOf(call, clan), [](const Json& user) { return userSummary(user); }));
     return record;
-}
-
-void pushToMembers(Call& call, const Json& clan, const std::string& type, const Json& body) {
-    for (const std::string& id : clan["members"].asStrings())
-        call.pushTo(id, type, body);
 }
 
 void pushInfoUpdate(Call& call, const Json& clan) {
@@ -741,6 +734,15 @@ void registerClan(Registry& registry) {
     registry.on("clanSendGifts", clanSendGifts);
     registry.on("clanItemsForActivity", clanItemsForActivity);
     registry.on("refillableSkipClanCooldown", skipCooldown);
+}
+
+void pushToMembers(Call& call, const Json& clan, const std::string& type, const Json& body) {
+    for (const std::string& id : clan["members"].asStrings())
+        call.pushTo(id, type, body);
+}
+
+bool mayNameChampions(Call& call, const Json& user) {
+    return roleRecord(call, user["clanRole"].asInt())["permission_edit_champion_status"].asBool();
 }
 
 } // namespace velmora::sandbox

@@ -105,16 +105,6 @@ bool isMember(const Json& clan, const std::string& userId) {
     return contains(clan["members"].asStrings(), userId);
 }
 
-bool mayManageDefence(Call& call, const Json& user) {
-    const Json role = findRecord(call.lib()["clan"]["role"], "code", user["clanRole"]);
-    return role["permission_edit_champion_status"].asBool();
-}
-
-void pushToMembers(Call& call, const Json& clan, const std::string& type, const Json& body) {
-    for (const std::string& id : clan["members"].asStrings())
-        call.pushTo(id, type, body.clone());
-}
-
 Json warState(Json clan) {
     return clan.objectAt("clanWar");
 }
@@ -553,7 +543,7 @@ Json getInfo(Call& call) {
 
 Json enableWarrior(Call& call) {
     Json clan = requireClan(call);
-    require(mayManageDefence(call, call.player), "NotPermitted", "the player's role may not name champions");
+    require(mayNameChampions(call, call.player), "NotPermitted", "the player's role may not name champions");
     require(!planLocked(call), "NotAvailable", "the plan is locked until the war starts");
     std::vector<std::string> warriors = clan["warriors"].asStrings();
     for (const JsonMember& entry : call.arg("users").members()) {
@@ -613,7 +603,7 @@ Json fillFortification(Call& call) {
     const Json slot = findRecord(call.lib()["clanWar"]["fortificationSlot"], "id", Json(slotId).asInt());
     require(slot.hasValue(), "InvalidArgument", concat("there is no slot ", slotId));
     Json plan = warState(clan).objectAt("plan");
-    const bool manager = mayManageDefence(call, call.player);
+    const bool manager = mayNameChampions(call, call.player);
     const Json current = plan[slotId];
     const Json userId = slots[0].value;
     Json changes = Json::object();

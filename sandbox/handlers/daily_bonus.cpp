@@ -11,7 +11,6 @@ namespace velmora::sandbox {
 
 namespace {
 
-constexpr int HOUR = 3600;
 /// The hero of the month goes round these, who no sample profile has yet.
 constexpr int HEROES_OF_THE_MONTH[] = {6, 12, 18};
 

@@ -146,7 +146,7 @@ void sendVeteranTeams(Call& call, Profile profile) {
         expedition.set("heroes", Json(heroes)).set("endTime", endTime).set("status", STATUS_IN_PROGRESS);
     };
     send(1, {7, 8, 9, 10, 11}, call.now - 60);
-    send(2, {13, 14, 15, 16, 17}, call.now + 3 * 3600);
+    send(2, {13, 14, 15, 16, 17}, call.now + 3 * HOUR);
 }
 
 } // namespace

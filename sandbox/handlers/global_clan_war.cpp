@@ -106,16 +106,6 @@ bool isGuardsman(const Json& clan, const std::string& id) {
     return contains(clan["guardsmen"].asStrings(), id);
 }
 
-bool mayManage(Call& call, const Json& user) {
-    const Json role = findRecord(call.lib()["clan"]["role"], "code", user["clanRole"]);
-    return role["permission_edit_champion_status"].asBool();
-}
-
-void pushToMembers(Call& call, const Json& clan, const std::string& type, const Json& body) {
-    for (const std::string& id : clan["members"].asStrings())
-        call.pushTo(id, type, body.clone());
-}
-
 Json clanCard(const Json& clan) {
     return Json::object({{"id", clan["id"]},
                          {"title", clan["title"]},
@@ -550,7 +540,7 @@ Json getInfo(Call& call) {
 
 Json enableWarrior(Call& call) {
     Json clan = requireWarClan(call);
-    require(mayManage(call, call.player), "NotPermitted", "the player's role may not name champions");
+    require(mayNameChampions(call, call.player), "NotPermitted", "the player's role may not name champions");
     require(!planLocked(call), "NotAvailable", "the plan is locked until the war starts");
     const std::string userId = call.textArg("userId");
     require(contains(clan["members"].asStrings(), userId), "InvalidArgument", "the user is no member");
@@ -583,7 +573,7 @@ Json fillFortification(Call& call) {
     const std::string slotId = slot["id"].asString();
     Json plan = globalState(clan).objectAt("plan");
     const Json holder = plan[slotId];
-    const bool manager = mayManage(call, call.player);
+    const bool manager = mayNameChampions(call, call.player);
     Json changes = Json::object();
     if (entries[0].value.isString()) {
         const std::string userId = entries[0].value.asString();

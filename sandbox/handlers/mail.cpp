@@ -12,7 +12,6 @@ namespace velmora::sandbox {
 
 namespace {
 
-constexpr int HOUR = 3600;
 /// The game's letters get the client's own sender.
 constexpr const char* NOBODY = GAME_SENDER;
 

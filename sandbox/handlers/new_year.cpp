@@ -351,7 +351,6 @@ void veteranGifts(Call& call, Profile profile) {
     if (mates.size() < 2)
         return;
     constexpr int BOX = 2;
-    constexpr int64_t DAY = 86400;
     Json received = newGift(call, BOX, mates[0], call.userId());
     // A fixed reward, so that the profile draws nothing from the random source of the calls to come.
     received.set("ctime", call.now - 2 * DAY).set("opened", 1).set("reward", Json::object({{"gold", 25000}}));
@@ -362,9 +361,9 @@ void veteranGifts(Call& call, Profile profile) {
         .set("ctime", call.now - DAY)
         .set("opened", 1)
         .set("answeredBy", mates[1]);
-    newGift(call, 1, mates[1], call.userId()).set("ctime", call.now - 3 * 3600);
+    newGift(call, 1, mates[1], call.userId()).set("ctime", call.now - 3 * HOUR);
     newGift(call, 3, std::to_string(SYSTEM_SENDER), call.userId())
-        .set("ctime", call.now - 5 * 3600)
+        .set("ctime", call.now - 5 * HOUR)
         .set("reason", "2018treeLevel_5");
 }
 

@@ -15,9 +15,6 @@ namespace {
 
 constexpr int AVAILABLE = 1;
 constexpr int CAN_BE_FARMED = 2;
-constexpr int HOUR = 3600;
-constexpr int DAY = 24 * HOUR;
-constexpr int WEEK = 7 * DAY;
 /// The client's hour changes this many seconds after ours.
 constexpr int CLIENT_DELAY = 6;
 

@@ -21,12 +21,9 @@ namespace velmora::sandbox {
 
 namespace {
 
-constexpr int64_t DAY = 24 * 3600;
-constexpr int64_t WEEK = 7 * DAY;
 constexpr int64_t HOLD = 60;
 /// Minutes from one companion's hold to the next one's.
 constexpr int64_t SPACING = 7;
-constexpr int64_t HOUR = 3600;
 constexpr const char* BATTLE = "raid_boss";
 /// Per mille of the boss's health that a companion takes in one hold.
 constexpr int COMPANION_DAMAGE = 1;

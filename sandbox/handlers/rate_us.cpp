@@ -10,7 +10,6 @@ namespace velmora::sandbox {
 
 namespace {
 
-constexpr int DAY = 86400;
 constexpr int SHORT_COOLDOWN = 3 * DAY;
 constexpr int LONG_COOLDOWN = 30 * DAY;
 /// Once completed, it does not ask again for years.

@@ -35,9 +35,10 @@ int winsOf(Call& call, int id) {
     return progressOf(call, id)["winsCount"].asInt();
 }
 
-/// The first robber is open; each later one after a win over the robber before it.
+/// The first robber is open; each later one after a win over the robber before it, in the order of the data,
+/// which keys them by id.
 void requireOpen(Call& call, int id) {
-    const Json list = robbers(call);
+    const std::vector<Json> list = robbers(call).items();
     for (size_t n = 1; n < list.size(); ++n)
         if (list[n]["id"].asInt() == id)
             require(winsOf(call, list[n - 1]["id"].asInt()) > 0, "NotAvailable",

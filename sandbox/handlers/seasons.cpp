@@ -7,8 +7,6 @@ namespace velmora::sandbox {
 
 namespace {
 
-constexpr int64_t DAY = 86400;
-constexpr int64_t WEEK = 7 * DAY;
 /// The first day counted from is a Thursday.
 constexpr int64_t MONDAY_OFFSET = 3 * DAY;
 

@@ -59,11 +59,11 @@ Json shopOf(const Call& call) {
 
 /// The reset moments of the day that holds the moment, and of the day around it, in order.
 std::vector<int64_t> resetMoments(const Json& shop, int64_t moment) {
-    const int64_t day = moment - moment % 86400;
+    const int64_t day = moment - moment % DAY;
     std::vector<int64_t> moments;
-    for (int64_t offset : {-86400, 0, 86400})
+    for (int64_t offset : {-DAY, int64_t{0}, DAY})
         for (const Json& hour : shop["resetTimes"].items())
-            moments.push_back(day + offset + hour.asInt64() * 3600);
+            moments.push_back(day + offset + hour.asInt64() * HOUR);
     std::ranges::sort(moments);
     return moments;
 }

@@ -37,10 +37,11 @@
 #include "features/notifications/ui/notification_popups.h"
 #include "features/quests/ui/special_quest_event_popup.h"
 #include "features/quiz/model/quiz.h"
+#include "features/ratings/ui/rating_popup.h"
 #include "features/refills/ui/refill_popup.h"
 #include "features/robbers/model/robbers.h"
 #include "features/robbers/ui/robbers_popup.h"
-#include "features/runes/ui/forge_tabs.h"
+#include "features/runes/ui/hero_rune_list_popup.h"
 #include "features/shops/model/shop_manager.h"
 #include "features/shops/ui/merchant_windows.h"
 #include "features/shops/ui/shop_popup.h"
@@ -92,40 +93,17 @@ void GameNavigator::addMechanics() {
         if (mechanics.checkTeamLevel(M::CLAN) && !mechanics.isInClan())
             mechanics.checkIfInClanAndSearchForClanIfNot(source);
     });
-    mechanics.add(M::ENCHANT, [&](const Source& source) {
-        if (mechanics.isInClan())
-            PopupList::instance().dialog_hero_rune_list(source,
-                                                        std::string(HeroEnchantTabType::SYMBOLS_TYPE));
-        else
-            mechanics.clan(source);
-    });
-    mechanics.add(M::ARENA, [&](const Source& source) {
-        if (mechanics.checkHeroes(M::ARENA))
-            make<ArenaPopupMediator>(GameModel::player())->open(source);
-    });
-    mechanics.add(M::GRAND, [&](const Source& source) {
-        if (mechanics.checkHeroes(M::GRAND))
-            make<GrandPopupMediator>(GameModel::player())->open(source);
-    });
+    mechanics.add(M::ENCHANT, HeroRuneListPopup::navigateToRunes);
+    mechanics.add(M::ARENA, ArenaPopupMediator::navigate);
+    mechanics.add(M::GRAND, GrandPopupMediator::navigate);
     mechanics.add(M::CHEST, opens<ChestPopupMediator>);
     mechanics.add(M::SKILLS, opens<HeroListPopupMediator>);
     mechanics.add(M::MISSION, [this](const Source& source) { navigateToMission(nullptr, source); });
     mechanics.add(M::TOWER, opens<TowerScreenMediator>);
-    mechanics.add(M::RATING, [&](const Source& source) {
-        if (mechanics.checkTeamLevel(M::RATING))
-            PopupList::instance().dialog_rating({}, {}, source);
-    });
-    mechanics.add(M::NEWS_FEED, [&](const Source& source) {
-        if (mechanics.checkTeamLevel(M::NEWS_FEED))
-            GameNavigator::isMechanicEnabled(M::NEWS_FEED) ? PopupList::instance().dialog_news_feed(source)
-                                                           : NewsFeedPopup::showOffMessage();
-    });
+    mechanics.add(M::RATING, RatingPopup::navigate);
+    mechanics.add(M::NEWS_FEED, NewsFeedPopup::navigate);
     mechanics.add(M::PERSONAL_MERCHANT, [](const Source&) { SpecialShopPopupMediator::openAvailable(); });
-    mechanics.add(M::TITAN_GIFT, [&](const Source& source) {
-        if (mechanics.checkIfInClanAndSearchForClanIfNot(source))
-            PopupList::instance().dialog_hero_rune_list(source,
-                                                        std::string(HeroEnchantTabType::ELEMENTS_TYPE));
-    });
+    mechanics.add(M::TITAN_GIFT, HeroRuneListPopup::navigateToTitanGift);
     mechanics.add(M::CLAN_PVP, openClanWar);
     mechanics.add(M::ARTIFACT, opens<HeroArtifactListPopupMediator>);
     mechanics.add(M::ARTIFACT_MERCHANT, opens<ArtifactStorePopupMediator>);
@@ -133,15 +111,10 @@ void GameNavigator::addMechanics() {
     mechanics.add(M::EXPEDITIONS, opens<ExpeditionMapPopupMediator>);
     mechanics.add(M::ZEPPELIN, opens<ZeppelinPopupMediator>);
     mechanics.add(M::SUBSCRIPTION, opens<SubscriptionPopupMediator>);
-    mechanics.add(M::NY2018_WELCOME, [](const Source& source) { NYWelcomePopupMediator::openFor(source); });
-    mechanics.add(M::NY2018_GIFTS, [](const Source& source) { NYGiftsPopupMediator::openFor(source); });
-    mechanics.add(M::NY2018_TREE, [&](const Source& source) {
-        if (mechanics.checkIfInClanAndSearchForClanIfNot(source))
-            view().navigator->navigateTo(NYTreeUpgradePopup::WINDOW_NAME, source);
-    });
-    mechanics.add(M::BOSS, [](const Source& source) {
-        make<BossTimetablePopupMediator>(GameModel::player())->open(source);
-    });
+    mechanics.add(M::NY2018_WELCOME, NYWelcomePopupMediator::openFor);
+    mechanics.add(M::NY2018_GIFTS, NYGiftsPopupMediator::openFor);
+    mechanics.add(M::NY2018_TREE, NYTreeUpgradePopup::navigate);
+    mechanics.add(M::BOSS, BossTimetablePopupMediator::navigate);
     mechanics.add(RobbersLib::mechanic(), [](const Source& source) { openRobbers(source); });
 }
 

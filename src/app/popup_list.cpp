@@ -13,7 +13,6 @@
 #include "features/titans/ui/titan_description_popup.h"
 #include "features/titans/ui/titan_evolve_cost_popup.h"
 #include "features/titans/ui/titan_popup_mediator.h"
-#include "game/ui/popups/popup_manager.h"
 
 #include "features/battles/ui/statistics_popup.h"
 #include "features/chat/ui/chat_user_card.h"
@@ -106,18 +105,10 @@ void PopupList::dialog_soulshop_sell_fragments(bool notEnoughCoins, const Source
 
 void PopupList::dialog_titan(const TitanDescription* titan) const {
     Player& player = GameModel::player();
-    PlayerTitanEntry* owned = player.titans->getById(titan->id);
-    if (!owned)
-        return dialog_titan_description(titan);
-    TitanPopupMediator* open = TitanPopupMediator::current();
-    if (!open || !open->popup())
-        return void(make<TitanPopupMediator>(player, *owned)->open());
-    // One titan window: the open one comes to the top with the titan asked for.
-    const Ref<PopupBase> window = open->popup();
-    GamePopupManager& popups = GamePopupManager::instance();
-    popups.removePopUp(window);
-    open->setTitan(owned);
-    popups.addPopUp(window);
+    if (PlayerTitanEntry* owned = player.titans->getById(titan->id))
+        TitanPopupMediator::show(player, *owned);
+    else
+        dialog_titan_description(titan);
 }
 
 void PopupList::dialog_titan_description(const TitanDescription* titan, const Source& source) const {

@@ -4,14 +4,9 @@
 #include "features/clan_war/ui/war/battle_result.h"
 #include "features/clan_war/ui/war/presentation.h"
 #include "features/league/ui/league_windows.h"
-#include "features/notifications/model/notifications_model.h"
+#include "features/notifications/ui/notification_popups.h"
 #include "features/offers/ui/presentation_dialog.h"
 #include "features/skins/ui/skin_coin_dialog.h"
-#include "game/config/game_context.h"
-#include "game/core/game_core.h"
-#include "game/server/stash.h"
-#include "game/ui/game_view.h"
-#include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_list.h"
 #include "game/ui/shell/startup_dialogs.h"
 
@@ -48,27 +43,6 @@ private:
     std::string _message;
     Timer _timer;
     Expectant _ready;
-};
-
-/// Opens the window of the kind of notification that launched the client, when its kind names one.
-class StartupDialogController_Notification : public IStartupDialogController {
-public:
-    static constexpr const char* ALIAS = "notification";
-
-    explicit StartupDialogController_Notification(const Json&) {}
-
-    bool isReadyToShow() override {
-        const std::optional<std::string> key = window();
-        return key && view().navigator->hasExecutor(*key);
-    }
-    void showDialog() override { view().navigator->navigateTo(*window(), Stash::click("notification")); }
-
-private:
-    static std::optional<std::string> window() {
-        const NotificationDescription* kind =
-            core().notifications->lib->getNotificationData(core().context->notificationIdent);
-        return kind ? kind->openWindow : std::nullopt;
-    }
 };
 
 } // namespace

@@ -57,7 +57,6 @@
 #include "features/web/ui/web_view_popup.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
-#include "game/player/game_model.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_base.h"
 #include "game/ui/popups/popup_list.h"
@@ -66,6 +65,16 @@
 #include "game/ui/shell/error_controller.h"
 
 namespace velmora {
+
+namespace {
+
+/// The action for a window that needs nothing but where it was asked from.
+template <class Popup>
+NavigateExecutor popupExecutorOf() {
+    return [](const Navigation& request) { openPopup<Popup>(request.source); };
+}
+
+} // namespace
 
 // One line a key, by feature. What a key does with its data belongs with its window, in `getExecutor`.
 void registerWindowKeys(KeyNavigator& keys) {
@@ -78,8 +87,7 @@ void registerWindowKeys(KeyNavigator& keys) {
 
     keys.registerExecutor("inventory", executorOf<PlayerInventoryPopupMediator>());
     keys.registerExecutor("profile", executorOf<PlayerProfilePopupMediator>());
-    keys.registerExecutor("settings",
-                          [](const Navigation& request) { openPopup<SettingsPopup>(request.source); });
+    keys.registerExecutor("settings", popupExecutorOf<SettingsPopup>());
 
     keys.registerExecutor(HeroPopupMediator::WINDOW_NAME, HeroPopupMediator::getExecutor());
     keys.registerExecutor("heroes", executorOf<HeroListPopupMediator>());
@@ -140,12 +148,8 @@ void registerWindowKeys(KeyNavigator& keys) {
     registerClanWarWindows(keys);
 
     keys.registerExecutor("bank_gems", bankExecutor());
-    keys.registerExecutor("subscriptionActivated", [](const Navigation& request) {
-        make<SubscriptionActivateRewardPopupMediator>(GameModel::player())->open(request.source);
-    });
-    keys.registerExecutor("GoldRaidTicketPromo", [](const Navigation& request) {
-        openPopup<GoldRaidTicketInfoPopup>(request.source, "GoldRaidTicketPromo");
-    });
+    keys.registerExecutor("subscriptionActivated", SubscriptionActivateRewardPopupMediator::getExecutor());
+    keys.registerExecutor("GoldRaidTicketPromo", popupExecutorOf<GoldRaidTicketInfoPopup>());
     keys.registerExecutor("bundle", BundleNavigation::getExecutor());
     keys.registerExecutor(TripleSkinBundleWindows::WINDOW_NAME, TripleSkinBundleWindows::getExecutor());
     keys.registerExecutor("valkyrie_offer_popup", BundleNavigation::getResourceBundleExecutor());
@@ -163,8 +167,7 @@ void registerWindowKeys(KeyNavigator& keys) {
     keys.registerExecutor(NYTreeUpgradePopup::WINDOW_NAME, NYTreeUpgradePopup::getExecutor());
 
     keys.registerExecutor(PlayerMailPopupMediator::WINDOW_NAME, PlayerMailPopupMediator::getExecutor());
-    keys.registerExecutor(PromoCodesPopup::WINDOW_NAME,
-                          [](const Navigation& request) { openPopup<PromoCodesPopup>(request.source); });
+    keys.registerExecutor(PromoCodesPopup::WINDOW_NAME, popupExecutorOf<PromoCodesPopup>());
     keys.registerExecutor(DropChancesPopup::WINDOW_NAME, DropChancesPopup::getExecutor());
     keys.registerExecutor("friends", [](const Navigation&) {
         PopupList::instance().message(Translate::translate("UI_FRIENDS_NEED_SOCIAL_NETWORK"));

@@ -111,10 +111,6 @@ std::string DDMMYYYY(int64_t timestamp) {
     return localTime(timestamp, "%d-%m-%Y");
 }
 
-std::string DDMMYYYY_HHMMSS(int64_t timestamp) {
-    return localTime(timestamp, "%d-%m-%Y %H:%M:%S");
-}
-
 } // namespace DateFormatter
 
 namespace NumberUtils {

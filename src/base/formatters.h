@@ -55,7 +55,6 @@ namespace DateFormatter {
 std::string HHMM(int64_t timestamp);
 std::string HHMMSS(int64_t timestamp);
 std::string DDMMYYYY(int64_t timestamp);
-std::string DDMMYYYY_HHMMSS(int64_t timestamp);
 } // namespace DateFormatter
 
 namespace NumberUtils {

@@ -4,8 +4,6 @@
 
 #include <chrono>
 #include <map>
-#include <mutex>
-#include <vector>
 
 namespace velmora {
 namespace {
@@ -34,17 +32,13 @@ struct Scheduler::State {
     int64_t realStart = millisecondsOf<std::chrono::steady_clock>();
     std::optional<int64_t> virtualTime;
     int64_t virtualEpoch = 0;
-
-    std::mutex mutex;
-    std::vector<std::function<void()>> fromThreads;
-    std::function<void()> wakeUp;
 };
 
 Scheduler::Scheduler() : _state(std::make_unique<State>()) {}
 Scheduler::~Scheduler() = default;
 
 Scheduler& Scheduler::instance() {
-    // Never destroyed: timers in statics and late worker threads may still reach it at exit.
+    // Never destroyed: timers in statics may still reach it at exit.
     static auto* scheduler = new Scheduler;
     return *scheduler;
 }
@@ -66,18 +60,6 @@ Scheduler::TimerKey Scheduler::schedule(int64_t dueTime, const Delegate<>& callb
 
 void Scheduler::after(int64_t delayMs, const Delegate<>& callback) {
     schedule(now() + std::clamp<int64_t>(delayMs, 0, INT64_MAX / 2), callback);
-}
-
-void Scheduler::postFromThread(std::function<void()> task) {
-    std::lock_guard lock(_state->mutex);
-    _state->fromThreads.push_back(std::move(task));
-    if (_state->wakeUp)
-        _state->wakeUp();
-}
-
-void Scheduler::setWakeUp(std::function<void()> wakeUp) {
-    std::lock_guard lock(_state->mutex);
-    _state->wakeUp = std::move(wakeUp);
 }
 
 void Scheduler::runTurn(const std::function<void()>& code) {
@@ -104,12 +86,6 @@ void Scheduler::report(std::exception_ptr error) {
 
 void Scheduler::runDue() {
     runTurn([this] { signal_poll.dispatch(); });
-
-    std::unique_lock lock(_state->mutex);
-    auto tasks = std::exchange(_state->fromThreads, {});
-    lock.unlock();
-    for (const auto& task : tasks)
-        runTurn(task);
 
     // What these callbacks post waits for the next pass, so that a chain of posts cannot starve the frames.
     TimerKey limit{now(), _state->nextSerial};
@@ -172,8 +148,6 @@ void Scheduler::skip(int64_t milliseconds) {
 
 void Scheduler::cancelAll() {
     auto dropped = std::exchange(_state->timers, {});
-    std::lock_guard lock(_state->mutex);
-    _state->fromThreads.clear();
 }
 
 void Timer::start(int64_t delayMs, const Delegate<>& callback) {

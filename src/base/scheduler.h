@@ -36,20 +36,16 @@ public:
     void post(const Delegate<>& callback) { after(0, callback); }
     /// Calls back once, unless the owner goes first. Use a `Timer` to be able to cancel.
     void after(int64_t delayMs, const Delegate<>& callback);
-    /// The one call that other threads may make. The task must not capture a `Ref`, `WeakRef` or `Delegate`.
-    void postFromThread(std::function<void()> task);
 
     // For the loop that drives the scheduler.
 
     /// Runs code as a turn; within another turn it only shields the caller from exceptions.
     void runTurn(const std::function<void()>& code);
-    /// Polls the services and runs what other threads posted and the timers that are due.
+    /// Polls the services and runs the timers that are due.
     void runDue();
     void runFrame();
     /// When the earliest timer is due, on the clock of `now`.
     std::optional<int64_t> nextDueTime() const;
-    /// Sets what `postFromThread` calls, on the posting thread, to end the loop's wait.
-    void setWakeUp(std::function<void()> wakeUp);
 
     // Virtual time, which moves only when told to.
 

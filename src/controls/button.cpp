@@ -20,15 +20,6 @@ void Button::dispose() {
     Control::dispose();
 }
 
-void Button::setDefaultSkin(Ref<DisplayObject> skin) {
-    removeChild(_skin.get());
-    _skin = std::move(skin);
-    _skinSize = _skin ? Point{_skin->width(), _skin->height()} : Point{};
-    if (_skin)
-        addChildAt(_skin, 0);
-    invalidate(Invalid::Styles);
-}
-
 void Button::setIcon(Ref<DisplayObject> icon) {
     removeChild(_icon.get());
     _icon = std::move(icon);
@@ -39,15 +30,11 @@ void Button::setIcon(Ref<DisplayObject> icon) {
 
 void Button::draw(Invalid) {
     const ScopedFlag arranging(_isArranging);
-    LayoutBounds bounds = limits();
-    bounds.width.min = std::max(bounds.width.min, _skinSize.x);
-    bounds.height.min = std::max(bounds.height.min, _skinSize.y);
+    const LayoutBounds bounds = limits();
     _label->setMaxWidth(bounds.width.room() - _content.padding.left - _content.padding.right);
 
-    const ContentSize content = arrangeChildren(*this, _content, bounds, _skin.get());
+    const ContentSize content = arrangeChildren(*this, _content, bounds);
     setMeasuredSize(bounds.width.resolve(content.width), bounds.height.resolve(content.height));
-    if (_skin)
-        _skin->setSize(actualWidth(), actualHeight());
 }
 
 DisplayObject* Button::hitTestContent(Point point) {

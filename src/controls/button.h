@@ -17,8 +17,6 @@ public:
     /// For its format.
     Label& labelControl() const { return *_label; }
 
-    /// The button is at least as large as the skin is when given.
-    void setDefaultSkin(Ref<DisplayObject> skin);
     void setIcon(Ref<DisplayObject> icon);
     void setPadding(Insets padding) { change(_content, _content.padded(padding), Invalid::Layout); }
     /// Between the icon and the label.
@@ -38,10 +36,8 @@ private:
     void onTouch(TouchEvent& event);
 
     Layout _content = Layout::horizontal().centered();
-    Ref<DisplayObject> _skin;
     Ref<DisplayObject> _icon;
     Ref<Label> _label;
-    Point _skinSize;
     bool _isArranging = false;
 };
 

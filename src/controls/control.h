@@ -47,13 +47,11 @@ public:
     double actualWidth() const { return _actualWidth; }
     double actualHeight() const { return _actualHeight; }
     double explicitWidth() const { return _limits.width.fixed; }
-    double explicitHeight() const { return _limits.height.fixed; }
 
     // These limit a measured size only.
     double maxWidth() const { return _limits.width.max; }
     double maxHeight() const { return _limits.height.max; }
     void setMinWidth(double width) { change(_limits.width.min, width, Invalid::Size); }
-    void setMinHeight(double height) { change(_limits.height.min, height, Invalid::Size); }
     void setMaxWidth(double width) { change(_limits.width.max, width, Invalid::Size); }
     void setMaxHeight(double height) { change(_limits.height.max, height, Invalid::Size); }
 

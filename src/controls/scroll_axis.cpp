@@ -88,7 +88,7 @@ void ScrollAxis::animateTo(double position, double seconds, Ease ease) {
 
 void ScrollAxis::settle() {
     if (snapToPages)
-        animateTo(pagePosition(nearestPage(_position)), pageThrowDuration);
+        animateTo(pagePosition(nearestPage(_position)), PAGE_THROW_DURATION);
     else
         animateTo(_position, SPRING_BACK_DURATION);
 }
@@ -139,7 +139,7 @@ void ScrollAxis::throwToPage() {
     if (std::abs(_velocity) < PAGE_TURN_SPEED || pageSize() <= 0)
         return settle();
     const double pages = _position / pageSize();
-    animateTo((_velocity > 0 ? std::ceil(pages) : std::floor(pages)) * pageSize(), pageThrowDuration);
+    animateTo((_velocity > 0 ? std::ceil(pages) : std::floor(pages)) * pageSize(), PAGE_THROW_DURATION);
 }
 
 void ScrollAxis::throwFreely() {

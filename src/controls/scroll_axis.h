@@ -22,7 +22,7 @@ public:
     bool snapToPages = false;
     /// The size of a page; unset means the size of the view.
     double explicitPageSize = UNSET;
-    double pageThrowDuration = 0.5;
+    static constexpr double PAGE_THROW_DURATION = 0.5;
 
     /// Takes new sizes and brings a resting position back into range.
     void setExtents(double view, double content);

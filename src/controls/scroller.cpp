@@ -59,7 +59,7 @@ void Scroller::scrollToPageIndex(int horizontalPage, int verticalPage, double se
     requestScroll([=, this] {
         animateTo(horizontalPage < 0 ? UNSET : _x.pagePosition(horizontalPage),
                   verticalPage < 0 ? UNSET : _y.pagePosition(verticalPage),
-                  std::isnan(seconds) ? _x.pageThrowDuration : seconds);
+                  std::isnan(seconds) ? ScrollAxis::PAGE_THROW_DURATION : seconds);
     });
 }
 
@@ -246,7 +246,8 @@ void Scroller::onWheel(WheelEvent& event) {
     if (!axis.snapToPages)
         axis.animateTo(axis.targetPosition() + notches * WHEEL_STEP, WHEEL_DURATION);
     else if (!axis.isMoving())
-        axis.animateTo(axis.pagePosition(axis.pageIndex() + (notches > 0 ? 1 : -1)), axis.pageThrowDuration);
+        axis.animateTo(axis.pagePosition(axis.pageIndex() + (notches > 0 ? 1 : -1)),
+                       ScrollAxis::PAGE_THROW_DURATION);
     trackMotion();
 }
 

@@ -55,7 +55,6 @@ public:
     void setSnapToPages(bool snap) { _x.snapToPages = _y.snapToPages = snap; }
     void setPageWidth(double width) { _x.explicitPageSize = width; }
     void setPageHeight(double height) { _y.explicitPageSize = height; }
-    void setPageThrowDuration(double seconds) { _x.pageThrowDuration = _y.pageThrowDuration = seconds; }
     /// For scrolls asked for by code.
     void setScrollEase(Ease ease) { _ease = ease; }
     void setClipContent(bool clip) { change(_clipContent, clip, Invalid::Size); }

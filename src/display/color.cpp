@@ -2,8 +2,6 @@
 
 #include "display/geometry.h"
 
-#include <cmath>
-
 namespace velmora {
 namespace {
 
@@ -51,23 +49,8 @@ ColorMatrix& ColorMatrix::adjustBrightness(double amount) {
     return *this = then(linear(1, amount * 255));
 }
 
-ColorMatrix& ColorMatrix::adjustContrast(double amount) {
-    return *this = then(linear(1 + amount, -128 * amount));
-}
-
 ColorMatrix& ColorMatrix::adjustSaturation(double amount) {
     return *this = then(towardsLuminance({1, 1, 1}, -amount));
-}
-
-ColorMatrix& ColorMatrix::adjustHue(double amount) {
-    // A rotation about the grey axis that keeps the luminance.
-    constexpr double SINE_TERMS[3][3] = {
-        {-LUMA[0], -LUMA[1], 1 - LUMA[2]}, {0.143, 0.14, -0.283}, {LUMA[0] - 1, LUMA[1], LUMA[2]}};
-    ColorMatrix rotation = towardsLuminance({1, 1, 1}, 1 - std::cos(amount * PI));
-    for (int row = 0; row < 3; ++row)
-        for (int column = 0; column < 3; ++column)
-            rotation.values[row * COLUMNS + column] += std::sin(amount * PI) * SINE_TERMS[row][column];
-    return *this = then(rotation);
 }
 
 ColorMatrix& ColorMatrix::tint(Color color, double amount) {

@@ -36,9 +36,7 @@ struct ColorMatrix {
 
     // Amounts run from -1 to 1, and 0 changes nothing.
     ColorMatrix& adjustBrightness(double amount);
-    ColorMatrix& adjustContrast(double amount);
     ColorMatrix& adjustSaturation(double amount);
-    ColorMatrix& adjustHue(double amount);
     /// Moves every colour towards `color` at its own luminance; an amount of 1 leaves only that hue.
     ColorMatrix& tint(Color color, double amount = 1);
 

@@ -48,10 +48,7 @@ public:
     double scaleY() const { return _scaleY; }
     double scale() const { return _scaleX; }
     double rotation() const { return _rotation; }
-    double pivotX() const { return _pivotX; }
-    double pivotY() const { return _pivotY; }
     double skewX() const { return _skewX; }
-    double skewY() const { return _skewY; }
 
     void setX(double x) { place(_x, x); }
     void setY(double y) { place(_y, y); }
@@ -66,8 +63,6 @@ public:
     void setPivot(double x, double y) { setPivotX(x), setPivotY(y); }
     /// Puts the pivot at these fractions of the bounds: the centre, unless told otherwise.
     void alignPivot(double horizontal = 0.5, double vertical = 0.5);
-    void setSkewX(double radians) { place(_skewX, radians); }
-    void setSkewY(double radians) { place(_skewY, radians); }
 
     /// From this object's space to its parent's.
     const Matrix& transformationMatrix() const {

@@ -29,7 +29,7 @@ public:
     static Ref<ColorMatrixFilter> saturation(double amount);
     static Ref<ColorMatrixFilter> tint(Color color, double amount = 1);
 
-    /// May be adjusted in place: `filter->matrix().adjustContrast(0.2)`.
+    /// May be adjusted in place: `filter->matrix().adjustBrightness(0.2)`.
     ColorMatrix& matrix() { return _matrix; }
     void setMatrix(const ColorMatrix& matrix) { _matrix = matrix; }
 

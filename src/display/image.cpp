@@ -147,7 +147,7 @@ void Scale3Image::render(Painter& painter) {
     const double frameHeight = _texture->frameHeight();
     const auto sliced = [&](double textureLength, double length, double crossScale) {
         return slicedAxis(textureLength, _textures.firstRegionSize, _textures.secondRegionSize, length,
-                          crossScale * _textureScale, 1 / _texture->scale());
+                          crossScale, 1 / _texture->scale());
     };
     if (_textures.direction == Direction::Horizontal)
         drawBands(painter, *this, sliced(frameWidth, _width, _height / frameHeight),
@@ -170,16 +170,15 @@ void Scale9Image::render(Painter& painter) {
         return;
     const Rect& grid = _textures.grid;
     const double texel = 1 / _texture->scale();
-    drawBands(painter, *this,
-              slicedAxis(_texture->frameWidth(), grid.x, grid.width, _width, _textureScale, texel),
-              slicedAxis(_texture->frameHeight(), grid.y, grid.height, _height, _textureScale, texel));
+    drawBands(painter, *this, slicedAxis(_texture->frameWidth(), grid.x, grid.width, _width, 1, texel),
+              slicedAxis(_texture->frameHeight(), grid.y, grid.height, _height, 1, texel));
 }
 
 void TiledImage::render(Painter& painter) {
     if (!_texture)
         return;
-    const double tileWidth = _texture->frameWidth() * _textureScale;
-    const double tileHeight = _texture->frameHeight() * _textureScale;
+    const double tileWidth = _texture->frameWidth();
+    const double tileHeight = _texture->frameHeight();
     if (!(tileWidth > 0 && tileHeight > 0))
         return;
     // Staying half a texel inside keeps the atlas neighbours out of the seams.
@@ -187,7 +186,7 @@ void TiledImage::render(Painter& painter) {
     for (double y = 0; y < _height; y += tileHeight) {
         for (double x = 0; x < _width; x += tileWidth) {
             const Rect tile{x, y, std::min(tileWidth, _width - x), std::min(tileHeight, _height - y)};
-            const Rect source{0, 0, tile.width / _textureScale, tile.height / _textureScale};
+            const Rect source{0, 0, tile.width, tile.height};
             painter.drawRegion(*_texture, source.inflated(-inset, -inset), tile, _color, _smoothing);
         }
     }

@@ -98,14 +98,8 @@ public:
     /// Takes the matrix's scale as a size (that many times the texture's) and keeps only its sign as scale.
     void setTransformationMatrix(const Matrix& matrix) override;
 
-    /// Scales the parts that do not stretch: corners, ends or tiles.
-    double textureScale() const { return _textureScale; }
-    void setTextureScale(double scale) { _textureScale = scale; }
-
 protected:
     using ImageBase::ImageBase;
-
-    double _textureScale = 1;
 };
 
 /// A bar with two ends and a middle that stretches.
@@ -158,7 +152,6 @@ public:
              double alpha = 1);
     void add(Texture& texture, const Matrix& placement, Color color = COLOR_WHITE, double alpha = 1);
     void reset() { _quads.clear(); }
-    int numQuads() const { return static_cast<int>(_quads.size()); }
 
     void setSmoothing(Smoothing smoothing) { _smoothing = smoothing; }
     /// Draws with the origin on a whole pixel, which keeps text crisp.

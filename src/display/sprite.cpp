@@ -97,15 +97,6 @@ void Sprite::setChildIndex(DisplayObject* child, int index) {
     onChildrenReordered();
 }
 
-void Sprite::swapChildren(DisplayObject* first, DisplayObject* second) {
-    const int firstIndex = getChildIndex(first);
-    const int secondIndex = getChildIndex(second);
-    if (firstIndex < 0 || secondIndex < 0)
-        return;
-    std::swap(_children[firstIndex], _children[secondIndex]);
-    onChildrenReordered();
-}
-
 void Sprite::sortChildren(const std::function<bool(const DisplayObject&, const DisplayObject&)>& isBelow) {
     // An insertion sort: scenes sort every frame and hardly change, and it needs no buffer.
     bool moved = false;

@@ -45,7 +45,6 @@ public:
     int getChildIndex(const DisplayObject* child) const;
     /// The index is clamped; does nothing for an object that is not a child.
     void setChildIndex(DisplayObject* child, int index);
-    void swapChildren(DisplayObject* first, DisplayObject* second);
     /// Stable, and quick for children that are nearly in order.
     void sortChildren(const std::function<bool(const DisplayObject&, const DisplayObject&)>& isBelow);
 
@@ -54,7 +53,6 @@ public:
     void setClipRect(const std::optional<Rect>& rect) { _clipRect = rect; }
 
     /// Makes the sprite itself the target of touches on its children.
-    bool touchGroup() const { return _touchGroup; }
     void setTouchGroup(bool group) { _touchGroup = group; }
 
     /// The box around all children, the invisible ones included.

@@ -35,7 +35,7 @@ Tween* Tween::reset(Object* target, double seconds, Ease ease) {
     _curve = nullptr;
     _ease = ease;
     _totalTime = seconds > 0 ? seconds : 0;
-    _delay = _repeatDelay = 0;
+    _delay = 0;
     _repeatCount = 1;
     _reverse = false;
     rewind();
@@ -119,11 +119,6 @@ Tween* Tween::repeat(int count, bool reverse) {
     return this;
 }
 
-Tween* Tween::repeatDelay(double seconds) {
-    _repeatDelay = seconds;
-    return this;
-}
-
 double Tween::advance(double seconds) {
     if (_needsTarget && !_target.get())
         _complete = true;
@@ -155,10 +150,10 @@ double Tween::advance(double seconds) {
             signal_complete.dispatch();
             return surplus;
         }
-        _currentTime = surplus - _repeatDelay;
+        _currentTime = surplus;
         signal_repeat.dispatch();
         // Repetitions that take no time would never use the surplus up.
-        if (_totalTime + _repeatDelay <= 0)
+        if (_totalTime <= 0)
             break;
     }
     return 0;

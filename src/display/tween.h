@@ -75,7 +75,6 @@ public:
     Tween* delay(double seconds);
     /// Plays `count` times in all, 0 meaning for ever; with `reverse`, every second time backwards.
     Tween* repeat(int count, bool reverse = false);
-    Tween* repeatDelay(double seconds);
 
     // Each takes what Signal::add takes: an owner, and a method or a lambda.
     template <class O, class F>
@@ -96,7 +95,6 @@ public:
     }
 
     Object* target() const { return _target.get(); }
-    double totalTime() const { return _totalTime; }
     /// Within the current repetition; negative during a delay.
     double currentTime() const { return _currentTime; }
     /// After easing.
@@ -130,7 +128,6 @@ private:
     double _totalTime = 0;
     double _currentTime = 0;
     double _delay = 0;
-    double _repeatDelay = 0;
     double _progress = 0;
     int _repeatCount = 1;
     int _cycle = 0;

@@ -25,7 +25,6 @@ ExitRequest runEventLoop(Window& window) {
     Scheduler& scheduler = Scheduler::instance();
     const Application& application = Application::instance();
     const auto now = [&] { return double(scheduler.now()); };
-    scheduler.setWakeUp(&Window::wakeUp);
 
     double nextFrame = now();
     while (application.exitRequest() == ExitRequest::None) {
@@ -39,7 +38,6 @@ ExitRequest runEventLoop(Window& window) {
             scheduler.runTurn([&] { window.signal_paint.dispatch(); });
         }
     }
-    scheduler.setWakeUp(nullptr);
     return application.exitRequest();
 }
 

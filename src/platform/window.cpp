@@ -262,12 +262,6 @@ void Window::pumpEvents(int waitMilliseconds) {
             Scheduler::instance().runTurn([&] { _native->handle(event); });
 }
 
-void Window::wakeUp() {
-    SDL_Event event{};
-    event.type = SDL_USEREVENT;
-    SDL_PushEvent(&event);
-}
-
 void Window::present() {
     SDL_GL_SwapWindow(_native->window);
 }

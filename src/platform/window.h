@@ -53,8 +53,6 @@ public:
 
     /// Waits up to the given time for input, then dispatches all that has arrived, here and on Application.
     void pumpEvents(int waitMilliseconds);
-    /// Ends that wait early; any thread may call it.
-    static void wakeUp();
     /// Shows what was drawn.
     void present();
 

@@ -3,7 +3,10 @@
 #include "clip/gui/gui_animation.h"
 #include "clip/gui/gui_elements.h"
 #include "clip/model/clip_textures.h"
+#include "display/filters.h"
+#include "display/sprite.h"
 #include "display/text/bitmap_font.h"
+#include "features/teams/ui/gather_popups.h"
 #include "game/assets/atlas_storages.h"
 #include "game/assets/font_storage.h"
 #include "game/assets/hero_assets.h"
@@ -21,6 +24,7 @@
 #include "game/data/item_description.h"
 #include "game/tutorial/message_clip.h"
 #include "game/ui/text/clip_label.h"
+#include "game/ui/widgets/clip_progress_bar.h"
 #include "platform/platform.h"
 #include "support/base/temp_dir.h"
 #include "support/clip/clip_builder.h"
@@ -290,6 +294,58 @@ TEST_F(Storages, ItemsAreFramedByKindAndThenByRarity) {
         EXPECT_EQ(AssetStorageUtil::getItemFrameTexture(InventoryItem(&item))->name(), whole);
         EXPECT_EQ(AssetStorageUtil::getItemFrameTexture(InventoryFragmentItem(&item))->name(), fragment);
         EXPECT_EQ(AssetStorageUtil::getItemGUIIcon(item)->name(), "missing_texture");
+    }
+}
+
+TEST_F(Storages, TheThemesFactoriesMakeTheClipsTheyName) {
+    ClipBuilder clips;
+    for (const auto& [bar, width] :
+         {std::pair{"hero_xp_progressbar", 200.0}, {"campaign_progress_bar", 360.0}})
+        clips.group(bar, {placed(clips.picture(concat(bar, "_bg"), {0, 0, width, 20}), "bg")});
+    // The two pickers share a class; only the arena's clip shows an enemy.
+    clips.group("dialog_tower_team_gather", {placed(clips.textField("power"), "tf_my_power")});
+    clips.group("dialog_arena_team_gather", {placed(clips.textField("power"), "tf_my_power"),
+                                             placed(clips.textField("enemy"), "tf_label_enemy_team")});
+    serve("dialog_basic.rsx", clips);
+    storage().initData(
+        Json::parse(R"({"rsx": {"dialog_basic": {"ident": "dialog_basic", "asset": "dialog_basic.rsx"}}})"));
+    load(&popupTheme());
+
+    EXPECT_EQ(create_component_progressbar()->graphics()->width(), 200);
+    EXPECT_EQ(create_component_progressbar("campaign_progress_bar")->graphics()->width(), 360);
+    EXPECT_ANY_THROW(create_component_progressbar("no_such_bar"));
+    EXPECT_TRUE(create_dialog_arena_team_gather()->tf_label_enemy_team);
+    EXPECT_FALSE(create_dialog_tower_team_gather()->tf_label_enemy_team);
+}
+
+TEST(PopupTheme, TheDisabledLookGoesOnlyOnABareObjectAndOffOnlyWhereItIs) {
+    EXPECT_NE(RsxPopupTheme::filter_disabled(), RsxPopupTheme::filter_disabled());
+
+    enum After { NONE, THE_SAME, A_NEW_DISABLED };
+    const Ref<Filter> glow = make<GlowFilter>(0xFFFFFF);
+    const Ref<Filter> grey = ColorMatrixFilter::saturation(-1); // the same base, not the disabled look
+    const Ref<Filter> disabled = RsxPopupTheme::filter_disabled();
+    struct Case {
+        Ref<Filter> before;
+        bool value;
+        After after;
+    };
+    for (const Case& test : {Case{nullptr, true, A_NEW_DISABLED},
+                             {nullptr, false, NONE},
+                             {glow, true, THE_SAME},
+                             {glow, false, THE_SAME},
+                             {grey, true, THE_SAME},
+                             {grey, false, THE_SAME},
+                             {disabled, true, THE_SAME},
+                             {disabled, false, NONE}}) {
+        const auto object = make<Sprite>();
+        object->setFilter(test.before);
+        RsxPopupTheme::setDisabledFilter(object.get(), test.value);
+        SCOPED_TRACE(testing::Message() << test.before.get() << " " << test.value);
+        if (test.after == A_NEW_DISABLED)
+            EXPECT_TRUE(as<DisabledColorFilter>(object->filter()));
+        else
+            EXPECT_EQ(object->filter(), test.after == NONE ? nullptr : test.before.get());
     }
 }
 

@@ -1,7 +1,7 @@
 #include "battle/core/exception.h"
 #include "support/battle/probe_scripts.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 namespace velmora::battle {
 namespace {
@@ -99,7 +99,8 @@ TEST(Targeting, ConvertedUnitTurnsOnItsAlliesButNotOnItself) {
     for (const int version : {118, 159}) {
         Lineup lineup(version);
         lineup.caster->skills->changeTargetTeam(*lineup.caster->team);
-        EXPECT_EQ(lineup.caster->skills->getAutoAttack()->range->objects(), std::vector{&lineup.ally->body});
+        EXPECT_THAT(lineup.caster->skills->getAutoAttack()->range->objects(),
+                    testing::ElementsAre(&lineup.ally->body));
         SkillCast& cast = lineup.cast;
         cast.reset(*lineup.caster->skills->getAutoAttack(), *lineup.caster->skills);
         EXPECT_EQ(nearestEnemyOrStop(cast), &lineup.ally.hero());

@@ -62,7 +62,7 @@ GALLERY(popups, tabs_and_panels) {
     const auto window = openPopup<RulesPopup>({}, RulesPopupData{});
     rest();
     for (const int index : {0, 1, 2}) {
-        const auto tab = popupTheme().create<PopupSideTab>("dialog_side_tab");
+        const auto tab = create_side_dialog_tab();
         tab->setLabel(std::array{"Town", "Arena", "Clan"}[index]);
         tab->setSelected(index == 0);
         tab->setNewIcon(index == 2);

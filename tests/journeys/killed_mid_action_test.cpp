@@ -1,8 +1,31 @@
 // Kills the client in the middle of what gives or takes: a purchase, a chest, the mail and battles. Started
 // again, the player has what an uninterrupted run gives, or what they had before it, and never anything else.
 
+#include "base/game_timer.h"
+#include "base/scheduler.h"
 #include "base/strings.h"
+#include "features/adventures/model/adventure_lib.h"
+#include "features/adventures/model/adventure_models.h"
+#include "features/adventures/model/adventures_manager.h"
+#include "features/boss/model/boss_description.h"
+#include "features/boss/model/player_boss.h"
+#include "features/campaign/model/trials.h"
+#include "features/clan_war/model/war/clan_war_manager.h"
+#include "features/heroes/model/hero_description.h"
+#include "features/heroes/model/player_hero_data.h"
+#include "game/core/game_core.h"
+#include "game/data/data_storage.h"
+#include "game/data/mechanic_storage.h"
+#include "game/offers/offer_manager.h"
+#include "game/offers/player_offers.h"
+#include "game/player/player.h"
+#include "game/player/user_info.h"
+#include "game/ui/game_view.h"
+#include "game/ui/navigation/game_navigator.h"
+#include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_manager.h"
+#include "sandbox/call.h"
+#include "sandbox/server.h"
 #include "support/client/battle_fixture.h"
 #include "support/client/player_driver.h"
 
@@ -10,6 +33,8 @@
 
 namespace velmora::test {
 namespace {
+
+class Veteran;
 
 /// A moment of a flow: the player taps a part, and the call that it sends may be answered or not.
 struct Step {
@@ -21,20 +46,44 @@ struct Step {
     int battleMs = 0;
     /// What the window shows first, before the part may be tapped.
     int waitMs = 0;
+    /// The part is found by its whole text rather than by its path.
+    std::string text = {};
+    /// Taps that depend on the player's model, in place of the path.
+    std::function<void(Veteran&)> act = {};
 };
 
 struct Flow {
     const char* name;
     std::vector<Step> steps;
+    /// Brings the player to the flow's first window where no tap in the town leads there, the same way in
+    /// every run.
+    std::function<void(Veteran&)> open = {};
+    /// The parts of the document in which the flow's mode counts its battles and rewards.
+    std::vector<const char*> records = {};
+    /// What the sandbox gives the users that it creates, such as the offers of its schedule.
+    void (*serve)(sandbox::Options&) = nullptr;
+    /// What the mode counts, where its record also holds what differs from run to run.
+    Json (*progress)(const Json& player) = nullptr;
 };
 
 void PrintTo(const Flow& flow, std::ostream* out) {
     *out << flow.name;
 }
 
+/// The record, less the times that it notes down at any depth, which move with each run's clock.
+Json withoutTimes(const Json& record) {
+    if (!record.isObject())
+        return record.clone();
+    Json kept = Json::object();
+    for (const auto& [name, value] : record.members())
+        if (!name.ends_with("Time") && !name.ends_with("Start"))
+            kept.set(name, withoutTimes(value));
+    return kept;
+}
+
 /// What the player owns and how far they have come, in the server's document; not the times that each login
 /// and request note down, which differ from run to run.
-Json holdings(const Json& player) {
+Json holdings(const Json& player, const Flow& flow) {
     static constexpr std::array OWNED{"starMoney", "gold",       "vipPoints",    "experience",
                                       "level",     "inventory",  "heroes",       "titans",
                                       "missions",  "questsDone", "artifactChest"};
@@ -46,6 +95,11 @@ Json holdings(const Json& player) {
         letters.push_back(id);
     kept.set("letters", Json(letters));
     kept.set("towerPoints", player["tower"]["points"].clone());
+    kept.set("payments", player["billing"]["payments"].clone());
+    for (const char* key : flow.records)
+        kept.set(key, withoutTimes(player[key]));
+    if (flow.progress)
+        kept.set("progress", flow.progress(player));
     return kept;
 }
 
@@ -64,22 +118,45 @@ std::string differences(const Json& a, const Json& b) {
 /// The veteran on the home screen of a sandbox of their own, which draws the same chances in every run.
 class Veteran : public PlayerDriver {
 public:
-    Veteran() {
+    explicit Veteran(const Flow& flow) {
+        if (flow.serve)
+            flow.serve(server().options());
         login(Profile::Veteran);
         GamePopupManager::closeAll();
         rest();
+        if (flow.open) {
+            flow.open(*this);
+            rest();
+        }
     }
 
     /// Waits for the part, taps it and lets the client go on at once.
     void press(const Step& step) {
-        waitUntil([&] { return isShown(step.path); });
-        rest();
-        wait(step.waitMs);
-        StageDriver::tap(&element(step.path));
-        if (step.battleMs > 0) {
-            waitUntil(isBattleShown);
-            if (isShown("button_auto"))
-                StageDriver::tap(&element("button_auto"));
+        try {
+            reach(step);
+            if (step.battleMs > 0) {
+                waitUntil(isBattleShown);
+                if (isShown("button_auto"))
+                    StageDriver::tap(&element("button_auto"));
+            }
+        } catch (const std::exception& error) {
+            throw std::runtime_error(
+                concat(error.what(), ", at ", step.path, step.text, " over ", topWindowName()));
+        }
+    }
+    void reach(const Step& step) {
+        if (step.act) {
+            rest();
+            step.act(*this);
+        } else if (!step.text.empty()) {
+            rest();
+            wait(step.waitMs);
+            tapText(step.text);
+        } else {
+            waitUntil([&] { return isShown(step.path); });
+            rest();
+            wait(step.waitMs);
+            StageDriver::tap(&element(step.path));
         }
     }
 
@@ -91,7 +168,9 @@ public:
         rest();
     }
     void waitForTheResult() {
-        waitUntil([] { return !isBattleShown() || isShown("button_continue"); }, 900000);
+        // A raid's battle ends by itself on its reward window.
+        waitUntil([] { return !isBattleShown() || isShown("button_continue") || isShown("okButton"); },
+                  900000);
     }
 };
 
@@ -99,7 +178,7 @@ class KilledMidAction : public testing::TestWithParam<Flow> {
 protected:
     /// Plays the flow as far as the step, kills the client after a while, and starts it again.
     Json killedAt(size_t last, int afterMs, bool loseTheAnswer) {
-        Veteran player;
+        Veteran player(GetParam());
         const std::vector<Step>& steps = GetParam().steps;
         for (size_t step = 0; step < last; ++step)
             player.play(steps[step]);
@@ -117,7 +196,7 @@ protected:
         for (const std::string& error : player.takeErrors())
             EXPECT_TRUE(loseTheAnswer && error == "Duplicate billing") << error;
         player.expectModelMatchesFreshLogin();
-        return holdings(player.serverPlayer());
+        return holdings(player.serverPlayer(), GetParam());
     }
 };
 
@@ -127,20 +206,21 @@ TEST_P(KilledMidAction, LosesNothingAndGivesNothingTwice) {
     std::vector<Json> resting;
     std::vector<Json> afterStep;
     {
-        Veteran player;
-        resting.push_back(holdings(player.serverPlayer()));
+        Veteran player(GetParam());
+        const auto held = [&] { return holdings(player.serverPlayer(), GetParam()); };
+        resting.push_back(held());
         for (const Step& step : steps) {
             if (step.battleMs > 0) {
                 player.press(step);
                 player.settle();
-                resting.push_back(holdings(player.serverPlayer()));
+                resting.push_back(held());
                 player.waitForTheResult();
                 player.rest();
             } else {
                 player.play(step);
             }
             player.settle();
-            afterStep.push_back(holdings(player.serverPlayer()));
+            afterStep.push_back(held());
             resting.push_back(afterStep.back());
         }
     }
@@ -172,26 +252,269 @@ TEST_P(KilledMidAction, LosesNothingAndGivesNothingTwice) {
     }
 }
 
+/// Up to three of the heroes that the boss of the day recommends.
+void pickTheRecommended(Veteran& player) {
+    int heroes = 3;
+    for (const HeroDescription* hero : player.player().boss->currentBoss().value()->type()->recommendedHeroes)
+        if (player.player().heroes->getById(hero->id) && heroes-- > 0)
+            player.tap(concat("unit_", hero->id));
+}
+
+/// Into the war between servers that the veteran's clan fights next, in which he takes part.
+void toTheNextWar(Veteran& player) {
+    clan_war::ClanWarModel& model = core().clanWar->getModel(clan_war::ClanWarType::GLOBAL);
+    core()
+        .clanWar->getService(clan_war::ClanWarType::GLOBAL)
+        .enableMember(player.player().getUserInfo()->uid(), true);
+    player.settle();
+    Scheduler::instance().skip(
+        static_cast<int64_t>(model.briefInfo->nextWarTime() -
+                             static_cast<double>(GameTimer::instance().currentServerTime())) *
+            1000 +
+        2000);
+    player.settle();
+    // Both are fetched when first asked for.
+    model.getCurrentWar();
+    model.getNextWarDefence();
+    player.settle();
+}
+
+/// Attacks the first slot of the gate that is ready, with the teams of his defence.
+void attackTheGate(Veteran& player) {
+    clan_war::ClanWarModel& model = core().clanWar->getModel(clan_war::ClanWarType::GLOBAL);
+    const clan_war::ClanWarCurrentWar& war = model.getCurrentWar();
+    const clan_war::ClanWarSlotId* target = nullptr;
+    for (const clan_war::ClanWarSlotDescription* slot :
+         model.lib->getFortificationById(clan_war::ClanWarFortificationId::valueOf(1))->getSlots())
+        if (!target && war.attack->getSlot(slot->id).state() == clan_war::ClanWarSlotState::READY)
+            target = slot->id;
+    ASSERT_NE(target, nullptr);
+    std::vector<UnitList> teams;
+    for (const clan_war::ClanWarUnitTeam& team :
+         model.nextWarDefence->getTeam(player.player().getUserInfo()->uid(), UnitType::HERO).getTeams()) {
+        UnitList& units = teams.emplace_back();
+        for (const UnitSourceData& unit : team)
+            units.push_back(DataStorage::hero().getUnitById(unit.id));
+    }
+    core().clanWar->getService(clan_war::ClanWarType::GLOBAL).attack(target, teams);
+}
+
+/// How far the attack has come. Each run of the flow starts where the clock of the run before it stopped, a
+/// war later, so the war's own numbers and times differ.
+Json attackProgress(const Json& player) {
+    const Json attack = player["globalClanWar"]["attack"];
+    return Json::object({{"slotId", attack["slotId"].clone()},
+                         {"index", attack["index"].clone()},
+                         {"battles", static_cast<int>(attack["battles"].items().size())},
+                         {"points", attack["attackerPoints"].clone()}});
+}
+
+/// To the map of the harvest in its second day, where the boss of its second phase is awake, and to its far
+/// end where the boss lies.
+void toTheAwakeBoss(Veteran& player) {
+    player.arrange([](sandbox::Call& call) {
+        call.player.objectAt("adventure").set("cycleStart", call.now + 10 - 86400);
+    });
+    GamePopupManager::closeAll();
+    player.rest();
+    player.tap("btn_adventure");
+    player.waitUntil([] { return GameTest::topWindowName() == "adventure_map"; });
+    player.rest();
+    while (GameTest::isShown("adventure_splash"))
+        player.tap("adventure_splash/button");
+    const AdventureModel& harvest = *core().events->adventure->model->byId(1);
+    player.wait((harvest.desc->getPhase(12)->startTime - GameTimer::instance().currentServerTime()) * 1000 +
+                1500);
+    player.settle();
+    for (int n = 0; n < 3; ++n)
+        player.drag({1000, 300}, {100, 300});
+}
+
+/// A trial of one weak wave, which the sample content lacks, and no window starts.
+void withATrial(Veteran& player) {
+    player.server().content().addSplit(Json::parse(R"({"trial": {"battle": {"9": {"id": 9, "waves": {"0":
+        {"enemies": {"0": {"id": 1001, "lvl": 1, "drop": {"0": {"reward": {"gold": 70}}}}}}}}}}})"));
+    player.restart();
+}
+
+void startTheTrial(Veteran&) {
+    trialStart(*DataStorage::trial().getById(9), {1, 2});
+}
+
+void withTheWarBetweenServers(sandbox::Options& options) {
+    options.globalClanWar = true;
+}
+
+void withTimedPacks(sandbox::Options& options) {
+    options.timedPacks = true;
+}
+
+void withSpecialOffers(sandbox::Options& options) {
+    options.specialOffers = true;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Flows, KilledMidAction,
-    testing::Values(Flow{"TownChest", {{"button_chest"}, {"cost_button_pack", "chestBuy"}, {"button_ok"}}},
-                    Flow{"Mail", {{"btn_mail"}, {"button_farm_all", "mailFarm"}}},
-                    Flow{"Purchase",
-                         {{"button_plus"},
-                          {"billings_item$1"},
-                          {"test_store_dialog/button_buy", "billingCompleteMobileTransaction"}}},
-                    Flow{"Mission",
-                         {{"button_campaign"},
-                          {"world_3/major$0", "", 0, 1000},
-                          {"button_start"},
-                          {"button_start", "missionEnd", 60000},
-                          {"button_finish"}}},
-                    Flow{"Tower",
-                         {{"button_tower"},
-                          {"floor_1/button", "", 0, 3000},
-                          {"enemy$0/button_fight"},
-                          {"button_start", "towerEndBattle", 60000},
-                          {"button_ok"}}}),
+    testing::Values(
+        Flow{"TownChest", {{"button_chest"}, {"cost_button_pack", "chestBuy"}, {"button_ok"}}},
+        Flow{"Mail", {{"btn_mail"}, {"button_farm_all", "mailFarm"}}},
+        Flow{"Purchase",
+             {{"button_plus"},
+              {"billings_item$1"},
+              {"test_store_dialog/button_buy", "billingCompleteMobileTransaction"}}},
+        Flow{"Mission",
+             {{"button_campaign"},
+              {"world_3/major$0", "", 0, 1000},
+              {"button_start"},
+              {"button_start", "missionEnd", 60000},
+              {"button_finish"}}},
+        Flow{"Tower",
+             {{"button_tower"},
+              {"floor_1/button", "", 0, 3000},
+              {"enemy$0/button_fight"},
+              {"button_start", "towerEndBattle", 60000},
+              {"button_ok"}}},
+        // Out of tries, the veteran buys them and picks the attackers.
+        Flow{"Arena",
+             {{"button_arena"},
+              {"player_3/button_attack"},
+              {"button_buy", "arenaBuyBattles"},
+              {"button_start", "arenaAttack", 60000}},
+             {},
+             {"arena"}},
+        // Three defence teams set, then three attack teams picked against the first rival.
+        Flow{"GrandArena",
+             {{"button_grand"},
+              {"button_defenders"},
+              {"button_start"},
+              {"button_start"},
+              {"button_start"},
+              {"button_start"},
+              {"enemy$0/button_attack"},
+              {"button_start"},
+              {"button_start"},
+              {"button_start", "grandAttack", 60000}},
+             {},
+             {"grand"}},
+        Flow{"Boss",
+             {{"button_boss"},
+              {.text = "Choose"},
+              {"button_attack"},
+              {.act = pickTheRecommended},
+              {"button_start", "bossEndBattle", 60000}},
+             {},
+             {"boss"}},
+        Flow{"Robbers", {{"button_robbers"}, {"robber_4/button_fight", "robberEnd", 60000}}, {}, {"robbers"}},
+        Flow{"Dungeon",
+             {{"btn_clan"},
+              {"button_dungeon"},
+              {"battle_display_container/button"},
+              {"enemy$0/button_fight"},
+              {"button_start", "dungeonEndBattle", 60000}},
+             {},
+             {"dungeon"}},
+        // A floor of a single titan team, whose enemies the sandbox draws afresh.
+        Flow{"DungeonTitans",
+             {{"btn_clan"},
+              {"button_dungeon"},
+              {"battle_display_container/button"},
+              {"enemy$0/button_fight"},
+              {"button_start", "dungeonEndBattle", 60000}},
+             [](Veteran& player) {
+                 player.arrange([](sandbox::Call& call) {
+                     Json dungeon = call.player.objectAt("dungeon");
+                     dungeon.set("floorNumber", 14).set("maxFloorReached", 14).set("floorState", "open");
+                     dungeon.remove("enemies");
+                 });
+                 GamePopupManager::closeAll();
+             },
+             {"dungeon"}},
+        Flow{"Trial", {{.grant = "trialEnd", .battleMs = 60000, .act = startTheTrial}}, withATrial},
+        Flow{"Raid",
+             {{"button_clan"},
+              {"button_raid"},
+              {"btn_attack"},
+              {.text = "Gorran"},
+              {"button_start", "clanRaidEndBattle", 60000}},
+             // Past the minute in which the first companion holds the boss.
+             [](Veteran&) { Scheduler::instance().skip(60000); },
+             {"raidTries"}},
+        Flow{"League",
+             {{"start_button"}, {"btn_attack", "arenaLeagueEndBattle", 60000}},
+             [](Veteran& player) { view().navigator->navigateTo("arena_main"); },
+             {"league"}},
+        // The subscription's daily gems and the airship's gift, in one call.
+        Flow{"Subscription",
+             {{"button_collect", "subscriptionFarm"}},
+             [](Veteran&) { gameNavigator().navigateToMechanic(MechanicStorage::SUBSCRIPTION); },
+             {"billing"}},
+        Flow{"ArtifactChest",
+             {{"cost_button_pack_key", "artifactChestOpen"}},
+             [](Veteran&) { gameNavigator().navigateToMechanic(MechanicStorage::ARTIFACT_CHEST); }},
+        Flow{"TitanChest",
+             {{"btn_clan"}, {"button_summoncircle"}, {"cost_button_single", "titanUseSummonCircle"}},
+             {},
+             {"summoningCircle"}},
+        Flow{"ChestSale",
+             {{"button_chest"}, {"offer_town_chest_pack_button/cost_button_pack", "chestBuy"}},
+             [](Veteran& player) {
+                 // The sale's own window comes a moment after the login.
+                 player.wait(1500);
+                 player.pressBack();
+                 player.waitUntil([] { return GameTest::isShown("offer_town_chest_sale_small"); });
+             },
+             {},
+             withSpecialOffers},
+        Flow{"WarBetweenServers",
+             {{.grant = "globalClanWarEndBattle", .battleMs = 60000, .act = attackTheGate}},
+             toTheNextWar,
+             {},
+             withTheWarBetweenServers,
+             attackProgress},
+        Flow{"AdventureBoss",
+             {{.act =
+                   [](Veteran& player) {
+                       // The first tap brings the boss to the front, the second opens it.
+                       player.tap("sector$5/boss");
+                       player.tap("sector$5/boss");
+                   }},
+              {"button_fight"},
+              {"unit_1"},
+              {"unit_2"},
+              {"unit_3"},
+              {"button_start", "adventureBossEnd", 60000}},
+             toTheAwakeBoss,
+             {"adventure"}},
+        Flow{"LootBox",
+             {{"action$1/button", "offerBuyItem"}},
+             [](Veteran& player) { player.tapOnSideBar("offer_140"); },
+             {"specialOffers"},
+             withTimedPacks},
+        // The free opening of the first box, then ten of it for gems.
+        Flow{"ThreeBoxes",
+             {{"button_open_1"},
+              {"free_button_single", "lootBoxBuy"},
+              {"button_ok", "", 0, 1500},
+              {"cost_button_pack", "lootBoxBuy"}},
+             [](Veteran& player) {
+                 // An hour before the fair's end.
+                 player.arrange([](sandbox::Call& call) {
+                     call.player.set("registrationTime", call.now - 5 * 86400 + 3600);
+                 });
+                 GamePopupManager::closeAll();
+                 player.tapOnSideBar("offer_170");
+             },
+             {"specialOffers"},
+             withTimedPacks},
+        Flow{"ResourcePack",
+             {{"button_to_store"}, {"test_store_dialog/button_buy", "billingCompleteMobileTransaction"}},
+             [](Veteran& player) {
+                 view().navigator->navigateTo("valkyrie_offer_popup", {},
+                                              WeakRef<PlayerSpecialOfferEntry>(
+                                                  player.player().specialOffer->getSpecialOfferById(160)));
+             },
+             {"specialOffers"},
+             withTimedPacks}),
     [](const testing::TestParamInfo<Flow>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -64,9 +64,12 @@ await "the consent" repeat_until "logged window.close.*GDPRPopup" click 568 386
 sleep 3
 await "the greetings to close" repeat_until no_window_open back
 
+# A loaded machine may take a while to draw the town once its last window has closed.
 mkdir -p "$screens"
-import -window "$window" "$screens/real_window.png"
-(($(identify -format %k "$screens/real_window.png") > 1000)) || { echo "The home screen is blank." >&2; exit 1; }
+town_drawn() {
+  import -window "$window" "$screens/real_window.png" && (($(identify -format %k "$screens/real_window.png") > 1000))
+}
+await "the home screen to be drawn, not blank" town_drawn
 
 await "the heroes" repeat_until "logged window.open.*heroes" double_click 1077 590
 sleep 1

@@ -1,11 +1,49 @@
+#include "features/arena/ui/arena_log.h"
+#include "features/arena/ui/arena_popup_mediator.h"
+#include "features/arena/ui/arena_refills.h"
+#include "features/arena/ui/arena_rules.h"
+#include "features/arena/ui/grand_battle.h"
+#include "features/arena/ui/grand_popup_mediator.h"
+#include "features/billing/ui/bank_popup.h"
+#include "features/billing/ui/vip_popups.h"
+#include "features/campaign/ui/mission_reward.h"
+#include "features/chat/ui/chat_user_card.h"
+#include "features/chests/ui/chest_popup_mediator.h"
+#include "features/clan/ui/clan_activity_popup.h"
+#include "features/heroes/ui/description_popups.h"
+#include "features/heroes/ui/hero_list.h"
+#include "features/heroes/ui/mini_hero_list.h"
+#include "features/heroes/ui/reward_hero_popup.h"
+#include "features/inventory/ui/inventory_popup.h"
+#include "features/inventory/ui/item_amount_popup.h"
+#include "features/mail/ui/letter_popup.h"
+#include "features/mail/ui/mail_popup.h"
+#include "features/profile/ui/nickname_popup.h"
+#include "features/profile/ui/profile_popup.h"
+#include "features/quests/ui/daily_bonus_view.h"
+#include "features/refills/ui/refill_popup.h"
+#include "features/shops/ui/shop_grid.h"
+#include "features/skins/ui/skin_info_popup.h"
+#include "features/teams/ui/gather_popups.h"
+#include "features/tower/ui/battle_floor.h"
+#include "features/tower/ui/buff_floor.h"
 #include "game/assets/popup_theme.h"
+#include "game/ui/lists/rules_and_lists.h"
 #include "game/ui/popups/popup_background.h"
 #include "game/ui/popups/popup_effects.h"
 #include "game/ui/screen_data.h"
+#include "game/ui/shell/exit_popup.h"
+#include "game/ui/tiles/item_icon.h"
+#include "game/ui/widgets/clip_button.h"
+#include "game/ui/widgets/clip_progress_bar.h"
 #include "game/ui/widgets/tabs.h"
 #include "platform/device_services.h"
 #include "platform/platform.h"
 #include "support/client/player_driver.h"
+
+#include <gmock/gmock.h>
+
+#include <functional>
 
 namespace velmora::test {
 namespace {
@@ -66,6 +104,90 @@ TEST_F(PopupParts, ABackgroundKeepsCoveringTheScreen) {
     const DisplayObject* bg = popup->bg();
     popup->close();
     EXPECT_FALSE(bg->parent());
+}
+
+/// A factory of the theme, under the name of the clip that it builds.
+struct Factory {
+    const char* clip;
+    std::function<bool()> builds;
+};
+
+template <class Make>
+Factory factory(const char* clip, Make make) {
+    return {clip, [make] { return make() != nullptr; }};
+}
+
+TEST_F(PopupParts, EveryFactoryOfTheThemeBuildsItsClipWithAllItsChildren) {
+    login();
+    std::vector<std::string> mismatches;
+    GuiClipUtils::signal_contentMismatch().add(
+        this, [&mismatches](const std::string& message) { mismatches.push_back(message); });
+    const std::vector<Factory> factories = {
+        factory("green_labeled_button_130", button_label18),
+        factory("squareButton_settings", button_settings),
+        factory("hero_xp_progressbar", [] { return create_component_progressbar(); }),
+        factory("inventory_item_icon", create_inventory_item_icon),
+        factory("dialog_side_tab", create_side_dialog_tab),
+        factory("dialog_hero_list", create_dialog_hero_list),
+        factory("dialog_hero_list_hero_panel", create_dialog_hero_list_item),
+        factory("hero_dialog_mini_hero", create_hero_popup_mini_item),
+        factory("dialog_hero_reward", create_dialog_reward_hero),
+        factory("popup_hero_description_info", create_dialog_hero_description),
+        factory("popup_skin_info", create_dialog_skin_info),
+        factory("popup_chest_reward_hero_list", create_dialog_chest_reward_hero_list),
+        factory("chest_reward_hero_list_item", create_dialog_chest_reward_hero_list_item),
+        factory("dialog_hero_select", create_dialog_hero_select),
+        factory("dialog_tower_team_gather", create_dialog_tower_team_gather),
+        factory("dialog_arena_team_gather", create_dialog_arena_team_gather),
+        factory("dialog_grand_team_gather", create_dialog_dialog_grand_team_gather),
+        factory("dialog_grand_team_gather_defenders", create_dialog_dialog_grand_team_gather_defenders),
+        factory("tower_hero_dead_label", tower_hero_dead_label),
+        factory("dialog_victory", create_dialog_victory),
+        factory("hero_list_panel", create_hero_list_panel),
+        factory("hero_list_panel_pvp", create_hero_list_panel_pvp),
+        factory("dialog_grand_victory_single", create_dialog_grand_victory_single),
+        factory("victory_header_background", create_victory_header_background),
+        factory("dialog_arena", create_dialog_arena),
+        factory("dialog_arena_rules", create_dialog_arena_rules),
+        factory("arena_rules_renderer", create_renderer_arena_rules),
+        factory("grand_rules_renderer", create_grand_arena_rules),
+        factory("popup_arena_cd_alert", create_dialog_arena_cd_alert),
+        factory("popup_arena_log_info", create_dialog_arena_log_info),
+        factory("dialog_grand_arena", create_dialog_grand_arena),
+        factory("dialog_grand_select_enemy", create_dialog_grand_select_enemy),
+        factory("dialog_grand_log_info", create_dialog_grand_log_info),
+        factory("dialog_grand_log_info_2_elements", create_dialog_grand_log_info_2_elements),
+        factory("dialog_tower_battle_floor", create_dialog_tower_battle_floor),
+        factory("dialog_tower_buff_floor", create_dialog_tower_buff_floor),
+        factory("tower_buff_select_hero_dialog", create_tower_buff_select_hero_dialog),
+        factory("tower_buff_select_hero_item", create_tower_buff_select_hero_item),
+        factory("dialog_daily_bonus", create_dialog_daily_bonus),
+        factory("renderer_daily_bonus", create_renderer_daily_bonus),
+        factory("popup_daily_bonus_vip_needed", create_popup_daily_bonus_vip_needed),
+        factory("dialog_inventory", create_dialog_player_inventory),
+        factory("dialog_inventory_item_sell", create_dialog_player_inventory_sell_item),
+        factory("dialog_inventory_item_use", create_dialog_player_inventory_use_stamina),
+        factory("dialog_alchemy", create_dialog_alchemy),
+        factory("shop_tile", create_renderer_shop),
+        factory("dialog_billing", create_dialog_billing),
+        factory("dialog_vip_benefit", create_dialog_vip_benefit),
+        factory("dialog_mail", create_dialog_mail),
+        factory("dialog_mail_message", create_dialog_mail_entry),
+        factory("mail_panel", create_renderer_mail),
+        factory("dialog_profile", create_dialog_player_profile),
+        factory("popup_profile_nickname", create_popup_player_nickname_change),
+        factory("avatar_pick_renderer", create_renderer_avatar_select),
+        factory("popup_chat_user_info", create_dialog_chat_user_info),
+        factory("dialog_clan_item_for_activity", create_dialog_clan_item_for_activity),
+        factory("exit_popup", create_dialog_exit),
+    };
+    for (const Factory& each : factories) {
+        SCOPED_TRACE(each.clip);
+        bool built = false;
+        EXPECT_NO_THROW(built = each.builds());
+        EXPECT_TRUE(built);
+    }
+    EXPECT_THAT(mismatches, testing::IsEmpty());
 }
 
 class Page : public Object, public ITabContent {

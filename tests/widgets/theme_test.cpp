@@ -57,13 +57,13 @@ TEST_F(ThemeTest, TheWidgetsFindTheirArt) {
     EXPECT_EQ(window->header_layout_container->container()->numChildren(), 1);
     column->addChild(window->header_layout_container->graphics());
 
-    const auto button = popupTheme().create<ClipButtonLabeled>("green_labeled_button_130");
+    const auto button = button_label18();
     button->setLabel("Collect");
-    const auto bar = popupTheme().create<ClipProgressBar>("hero_xp_progressbar");
+    const auto bar = create_component_progressbar();
     bar->setValue(0.6);
     auto* row = column->add<LayoutGroup>(Layout::horizontal(24).centered());
     row->addChild(button->graphics());
-    row->addChild(popupTheme().create<ClipButton>("squareButton_settings")->graphics());
+    row->addChild(button_settings()->graphics());
     row->addChild(bar->graphics());
 
     const auto slider = make<GameScrollBar>();

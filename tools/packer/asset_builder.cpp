@@ -112,9 +112,9 @@ public:
         return definition ? *definition : nullptr;
     }
 
-    Box boundsOf(const Element& use) {
+    Rect boundsOf(const Element& use) {
         std::string name = use.required(use.tag == "alias" ? "of" : "clip");
-        if (const Box* known = findValue(_bounds, name))
+        if (const Rect* known = findValue(_bounds, name))
             return *known;
         const Element* definition = ownDefinition(name);
         if (!definition && !_common)
@@ -131,7 +131,7 @@ public:
     std::string describeLinks(const Element& element) {
         std::string text;
         if ((element.tag == "use" || element.tag == "alias") && !element.get("clip").starts_with('=')) {
-            Box bounds = boundsOf(element);
+            Rect bounds = boundsOf(element);
             text = concat(bounds.x, ',', bounds.y, ',', bounds.width, ',', bounds.height, ';');
         }
         for (const Element& child : element.children)
@@ -144,7 +144,7 @@ public:
 private:
     const AssetSource& _source;
     std::unique_ptr<ClipFinder> _common;
-    std::map<std::string, Box> _bounds;
+    std::map<std::string, Rect> _bounds;
     std::set<std::string> _measuring;
 };
 
@@ -225,7 +225,7 @@ private:
     }
 
     uint32_t addPicture(const Element& picture, const std::string& name) {
-        Box bounds = _finder.layout.boundsOf(picture);
+        Rect bounds = _finder.layout.boundsOf(picture);
         AtlasLayout::Size size{toInt32(std::ceil(bounds.width * _scale)),
                                toInt32(std::ceil(bounds.height * _scale))};
         if (std::max(size.width, size.height) > 2 * PAGE_SIDE - 8)
@@ -238,7 +238,7 @@ private:
         return index;
     }
 
-    static ClipGrid gridOf(const Element& picture, const Box& bounds) {
+    static ClipGrid gridOf(const Element& picture, const Rect& bounds) {
         Insets edge = Insets::of(picture, "grid");
         double width = bounds.width - edge.left - edge.right, height = bounds.height - edge.top - edge.bottom;
         if (width <= 0 || height <= 0 || picture.has("origin"))
@@ -257,8 +257,8 @@ private:
     }
 
     // The frame learns its place when the atlas is packed.
-    uint32_t addImage(const std::string& name, const Box& bounds, Picture picture) {
-        Box area{0, 0, static_cast<double>(picture.size.width), static_cast<double>(picture.size.height)};
+    uint32_t addImage(const std::string& name, const Rect& bounds, Picture picture) {
+        Rect area{0, 0, static_cast<double>(picture.size.width), static_cast<double>(picture.size.height)};
         uint32_t index = _document.addImageClip(name, 0, area, bounds.x, bounds.y);
         auto [known, isNew] = _pictureIndices.emplace(picture.key, _pictures.size());
         if (isNew)
@@ -276,7 +276,7 @@ private:
             page = _page;
     }
 
-    uint32_t addContainer(const Element& container, const Box& bounds, const std::string& name) {
+    uint32_t addContainer(const Element& container, const Rect& bounds, const std::string& name) {
         return _document.addClip(
             {.className = name, .bounds = bounds, .timeline = {entryOf(container, bounds, false)}});
     }
@@ -301,7 +301,7 @@ private:
         return static_cast<uint32_t>(sound - _document.sounds.begin());
     }
 
-    ClipDocument::Entry entryOf(const Element& container, const Box& bounds, bool isAnimated) {
+    ClipDocument::Entry entryOf(const Element& container, const Rect& bounds, bool isAnimated) {
         ClipDocument::Entry entry;
         uint32_t layer = 0;
         for (const Placed& placed : _finder.layout.arrange(container, bounds)) {
@@ -328,7 +328,7 @@ private:
 
     uint32_t clipOf(const Placed& placed) {
         const Element& element = *placed.element;
-        Box bounds{0, 0, placed.width, placed.height};
+        Rect bounds{0, 0, placed.width, placed.height};
         std::string size = concat(' ', placed.width, 'x', placed.height);
         if (element.tag == "use")
             return namedClip(element, element.required("clip"));
@@ -356,7 +356,7 @@ private:
         return once(content, [&] { return addContainer(element, bounds, ""); });
     }
 
-    static Clip textField(const Element& text, const Box& box) {
+    static Clip textField(const Element& text, const Rect& box) {
         ClipTextField field{.name = text.get("name"),
                             .fontClass = "Roboto",
                             .fontHeight = text.number("size", 18),

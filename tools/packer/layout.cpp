@@ -53,12 +53,12 @@ std::pair<double, double> sidesOf(const Element& element, std::string_view attri
     return axis == 0 ? std::pair(insets.left, insets.right) : std::pair(insets.top, insets.bottom);
 }
 
-Transform operator*(const Transform& p, const Transform& q) {
+Matrix operator*(const Matrix& p, const Matrix& q) {
     return {p.a * q.a + p.c * q.b, p.b * q.a + p.d * q.b,          p.a * q.c + p.c * q.d,
             p.b * q.c + p.d * q.d, p.a * q.tx + p.c * q.ty + p.tx, p.b * q.tx + p.d * q.ty + p.ty};
 }
 
-Transform turnOf(const Element& element) {
+Matrix turnOf(const Element& element) {
     double scale = element.number("scale", 1), angle = element.number("rotate") * std::numbers::pi / 180;
     double sx = scale * element.number("scale-x", 1), sy = scale * element.number("scale-y", 1);
     return {sx * std::cos(angle), sx * std::sin(angle), -sy * std::sin(angle), sy * std::cos(angle)};
@@ -70,7 +70,7 @@ bool Layout::isContainer(const Element& element) {
     return isFlow(element) || element.tag == "stack" || element.tag == "group";
 }
 
-Box Layout::boundsOf(const Element& definition) const {
+Rect Layout::boundsOf(const Element& definition) const {
     auto sizeOn = [&](Axis axis) {
         return hasFixedSize(definition, axis) ? definition.number(SIZE[axis]) : contentSize(definition, axis);
     };
@@ -86,7 +86,7 @@ Box Layout::boundsOf(const Element& definition) const {
     return {0 - origin[0], 0 - origin[1], width, height};
 }
 
-Box Layout::ownBounds(const Element& element) const {
+Rect Layout::ownBounds(const Element& element) const {
     return element.tag == "use" ? _boundsOfUse(element) : boundsOf(element);
 }
 
@@ -96,7 +96,7 @@ double Layout::naturalSize(const Element& element, Axis axis) const {
     if (element.tag == "text")
         return axis == X ? 0 : std::ceil(element.number("size", 18) * 1.1 * element.number("lines", 1)) + 2;
     if (element.tag == "use") {
-        Box bounds = _boundsOfUse(element);
+        Rect bounds = _boundsOfUse(element);
         return element.has(SIZE[axis]) ? 0 : axis == X ? bounds.width : bounds.height;
     }
     return isContainer(element) && element.tag != "group" ? contentSize(element, axis) : 0;
@@ -142,7 +142,7 @@ Layout::Span Layout::alignWithin(const Element& child, Axis axis, Span room, con
     // With nothing to align it to, x and y say where the child's own origin goes.
     if (child.tag != "use" && child.tag != "picture")
         return {room.start, length};
-    Box bounds = ownBounds(child);
+    Rect bounds = ownBounds(child);
     double origin = axis == X ? bounds.x / bounds.width : bounds.y / bounds.height;
     return {room.start + (std::isfinite(origin) ? origin * length : 0), length};
 }
@@ -180,13 +180,13 @@ std::vector<Layout::Span> Layout::distribute(const Element& flow, Axis axis, Spa
     return spans;
 }
 
-std::vector<Placed> Layout::arrange(const Element& container, const Box& box) const {
+std::vector<Placed> Layout::arrange(const Element& container, const Rect& box) const {
     std::vector<Placed> placed;
     arrangeInto(container, box, {.alpha = 1, .tint = 0xffffff, .blend = "normal"}, placed);
     return placed;
 }
 
-void Layout::arrangeInto(const Element& container, const Box& box, const Placed& parent,
+void Layout::arrangeInto(const Element& container, const Rect& box, const Placed& parent,
                          std::vector<Placed>& out) const {
     Insets padding = Insets::of(container, "padding");
     Span whole[] = {{box.x, box.width}, {box.y, box.height}};
@@ -226,20 +226,20 @@ void Layout::place(const Element& child, Span x, Span y, const Placed& parent,
                   child.get("blend", parent.blend)};
 
     // A clip is stretched into its spans and turns around its origin; anything else is made in that size.
-    Transform fit;
+    Matrix fit;
     double originX = x.start + child.number("x"), originY = y.start + child.number("y");
     if (child.tag == "use" || child.tag == "picture") {
-        Box bounds = ownBounds(child);
+        Rect bounds = ownBounds(child);
         fit.a = bounds.width > 0 ? placed.width / bounds.width : 1;
         fit.d = bounds.height > 0 ? placed.height / bounds.height : 1;
         originX -= bounds.x * fit.a * scale;
         originY -= bounds.y * fit.d * scale;
         if (child.get("flip") == "y")
-            fit = Transform{1, 0, 0, -1, 0, (2 * bounds.y + bounds.height) * fit.d} * fit;
+            fit = Matrix{1, 0, 0, -1, 0, (2 * bounds.y + bounds.height) * fit.d} * fit;
         else if (child.flag("flip"))
-            fit = Transform{-1, 0, 0, 1, (2 * bounds.x + bounds.width) * fit.a, 0} * fit;
+            fit = Matrix{-1, 0, 0, 1, (2 * bounds.x + bounds.width) * fit.a, 0} * fit;
     }
-    placed.matrix = parent.matrix * Transform{.tx = originX, .ty = originY} * turnOf(child) * fit;
+    placed.matrix = parent.matrix * Matrix{.tx = originX, .ty = originY} * turnOf(child) * fit;
 
     if (isContainer(child) && !child.has("name"))
         arrangeInto(child, {0, 0, placed.width, placed.height}, placed, out);

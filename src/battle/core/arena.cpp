@@ -13,13 +13,17 @@ Arena::~Arena() {
     for (auto finalizer = _finalizers.rbegin(); finalizer != _finalizers.rend(); ++finalizer) {
         finalizer->destroy(finalizer->object);
     }
+    for (const Block& block : _blocks) {
+        giveRecycled(block.bytes, block.size);
+    }
 }
 
 void* Arena::allocate(std::size_t bytes) {
     bytes = (bytes + ALIGNMENT - 1) / ALIGNMENT * ALIGNMENT;
     if (bytes > _left) {
         _left = std::max(bytes, BLOCK_SIZE);
-        _next = _blocks.emplace_back(new std::byte[_left]).get();
+        _next = static_cast<std::byte*>(takeRecycled(_left));
+        _blocks.push_back({_next, _left});
         _size += _left;
     }
     void* result = _next;

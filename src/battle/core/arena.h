@@ -1,11 +1,11 @@
 #pragma once
 
+#include "battle/core/recycled.h"
+
 #include <cstddef>
-#include <memory>
 #include <new>
 #include <type_traits>
 #include <utility>
-#include <vector>
 
 namespace velmora::battle {
 
@@ -41,8 +41,13 @@ private:
 
     void* allocate(std::size_t bytes);
 
-    std::vector<std::unique_ptr<std::byte[]>> _blocks;
-    std::vector<Finalizer> _finalizers;
+    struct Block {
+        std::byte* bytes;
+        std::size_t size;
+    };
+
+    RecycledVector<Block> _blocks;
+    RecycledVector<Finalizer> _finalizers;
     std::byte* _next = nullptr;
     std::size_t _left = 0;
     std::size_t _size = 0;

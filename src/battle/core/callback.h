@@ -20,7 +20,7 @@ public:
     explicit operator bool() const { return _invoke != nullptr; }
 
     bool operator==(const AnyCallback& other) const {
-        return _serial == other._serial && (_serial != 0 || std::memcmp(_storage, other._storage, SIZE) == 0);
+        return _serial == other._serial && (_serial != 0 || sameStorage(other));
     }
 
     void invoke(void* const* arguments) const {
@@ -31,10 +31,23 @@ public:
 
 protected:
     static constexpr std::size_t SIZE = 32;
+    static constexpr std::size_t WORDS = SIZE / sizeof(std::uint64_t);
 
     static std::uint64_t newSerial() {
         static thread_local std::uint64_t serial = 0;
         return ++serial;
+    }
+
+    /// Signals compare every listener they add against those they hold, so this stays a few loads.
+    bool sameStorage(const AnyCallback& other) const {
+        std::uint64_t mine[WORDS];
+        std::uint64_t theirs[WORDS];
+        std::memcpy(mine, _storage, SIZE);
+        std::memcpy(theirs, other._storage, SIZE);
+        std::uint64_t difference = 0;
+        for (std::size_t i = 0; i < WORDS; ++i)
+            difference |= mine[i] ^ theirs[i];
+        return difference == 0;
     }
 
     void (*_invoke)(const void* storage, void* const* arguments) = nullptr;

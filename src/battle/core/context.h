@@ -28,17 +28,23 @@ public:
     template <class T>
     T& local() {
         static const std::size_t slot = newSlot();
-        if (slot >= _locals.size())
-            _locals.resize(slot + 1);
-        if (!_locals[slot]) {
-            T& made = arena.make<T>();
-            _locals[slot] = &made;
-        }
-        return *static_cast<T*>(_locals[slot]);
+        if (slot < _locals.size() && _locals[slot])
+            return *static_cast<T*>(_locals[slot]);
+        return makeLocal<T>(slot);
     }
 
 private:
     static std::size_t newSlot();
+
+    // Kept apart from `local`, which scripts call at every step.
+    template <class T>
+    [[gnu::noinline]] T& makeLocal(std::size_t slot) {
+        if (slot >= _locals.size())
+            _locals.resize(slot + 1);
+        T& made = arena.make<T>();
+        _locals[slot] = &made;
+        return made;
+    }
 
     std::vector<void*> _locals;
 };

@@ -12,6 +12,8 @@ namespace {
 
 /// Far beyond any skill; keeps a wild hit count from filling the memory.
 constexpr int MAX_SEQUENCE_LENGTH = 100'000;
+/// Most schedulers hold a few callbacks at a time; the list starts with room for them.
+constexpr std::size_t FIRST_ROOM = 4;
 
 struct NodePool {
     std::vector<CallbackNode*> free;
@@ -43,6 +45,8 @@ CallbackNode* Scheduler::schedule(const AnyCallback& callback, double at) {
     at = Timeline::roundTime(at);
     CallbackNode& node = takeNode();
     node = {at, callback};
+    if (_callbacks.capacity() == 0)
+        _callbacks.reserve(FIRST_ROOM);
     _callbacks.push_back(&node);
 
     if (at < time) {
@@ -57,7 +61,7 @@ CallbackNode* Scheduler::schedule(const AnyCallback& callback, double at) {
 }
 
 void Scheduler::scheduleSequence(double delay, double count, const AnyCallback& action,
-                                 const AnyCallback& final, std::vector<CallbackNode*>* nodes) {
+                                 const AnyCallback& final, RecycledVector<CallbackNode*>* nodes) {
     const int steps = toInt32(count);
     if (steps > MAX_SEQUENCE_LENGTH) {
         throw Exception(ExceptionType::ArgumentError,

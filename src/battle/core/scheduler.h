@@ -1,6 +1,7 @@
 #pragma once
 
 #include "battle/core/callback.h"
+#include "battle/core/recycled.h"
 #include "battle/core/signal.h"
 #include "battle/core/timeline.h"
 
@@ -43,12 +44,12 @@ public:
 protected:
     CallbackNode* schedule(const AnyCallback& callback, double at);
     void scheduleSequence(double delay, double count, const AnyCallback& action, const AnyCallback& final,
-                          std::vector<CallbackNode*>* nodes);
+                          RecycledVector<CallbackNode*>* nodes);
     /// Drops one callback. The scheduler still wakes at its time, which counts as an event.
     void disposeCallback(std::size_t index);
 
     /// In the order of adding; dropped callbacks leave a null until the next run.
-    std::vector<CallbackNode*> _callbacks;
+    RecycledVector<CallbackNode*> _callbacks;
     /// What the callbacks are called with, for the kinds that pass something.
     void* _argument = nullptr;
 
@@ -82,7 +83,7 @@ private:
     void updateTime(double newTime);
 
     Timeline& _timeline;
-    std::vector<Node> _callbacks;
+    RecycledVector<Node> _callbacks;
 };
 
 /// Something that enters the battle and leaves it again: a body or an effect.

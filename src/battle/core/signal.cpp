@@ -1,12 +1,22 @@
 #include "battle/core/signal.h"
 
 #include "battle/core/exception.h"
+#include "battle/core/recycled.h"
+
+#include <new>
 
 namespace velmora::battle {
+
+struct SignalList {
+    RecycledVector<AnyCallback> slots;
+    int users = 1;
+};
 
 namespace {
 
 constexpr int MAX_DEPTH = 100;
+/// Most signals have a few listeners.
+constexpr std::size_t FIRST_ROOM = 4;
 
 class DepthGuard {
 public:
@@ -21,11 +31,44 @@ private:
     int& _depth;
 };
 
+// A battle makes signals for nearly every cast and effect, and drops them all at its end.
+SignalList* newList() {
+    return new (takeRecycled(sizeof(SignalList))) SignalList;
+}
+
+void release(SignalList* list) {
+    if (!list || --list->users > 0)
+        return;
+    list->~SignalList();
+    giveRecycled(list, sizeof(SignalList));
+}
+
+/// A dispatch's hold on the list it began with.
+class ListHold {
+public:
+    explicit ListHold(SignalList* list) : _list(list) {
+        if (_list)
+            ++_list->users;
+    }
+    ListHold(const ListHold&) = delete;
+    ListHold& operator=(const ListHold&) = delete;
+    ~ListHold() { release(_list); }
+
+    const AnyCallback& operator[](std::size_t i) const { return _list->slots[i]; }
+
+private:
+    SignalList* _list;
+};
+
 } // namespace
+
+SignalBase::~SignalBase() {
+    release(_callbacks);
+}
 
 int SignalBase::find(const AnyCallback& callback) const {
     for (std::size_t i = _count; i-- > 0;) {
-        if ((*_callbacks)[i] == callback)
+        if (_callbacks->slots[i] == callback)
             return static_cast<int>(i);
     }
     return -1;
@@ -34,11 +77,14 @@ int SignalBase::find(const AnyCallback& callback) const {
 void SignalBase::insert(const AnyCallback& callback) {
     if (find(callback) >= 0)
         return;
-    if (!_callbacks)
-        _callbacks = std::make_shared<List>();
-    if (_count == _callbacks->size())
-        _callbacks->emplace_back();
-    (*_callbacks)[_count++] = callback;
+    if (!_callbacks) {
+        _callbacks = newList();
+        _callbacks->slots.reserve(FIRST_ROOM);
+    }
+    RecycledVector<AnyCallback>& slots = _callbacks->slots;
+    if (_count == slots.size())
+        slots.emplace_back();
+    slots[_count++] = callback;
 }
 
 bool SignalBase::erase(const AnyCallback& callback) {
@@ -46,10 +92,13 @@ bool SignalBase::erase(const AnyCallback& callback) {
     if (index < 0)
         return false;
     if (_blocked) {
-        _callbacks = std::make_shared<List>(*_callbacks);
+        SignalList* copy = newList();
+        copy->slots = _callbacks->slots;
+        release(std::exchange(_callbacks, copy));
         _blocked = false;
     }
-    (*_callbacks)[static_cast<std::size_t>(index)] = (*_callbacks)[--_count];
+    RecycledVector<AnyCallback>& slots = _callbacks->slots;
+    slots[static_cast<std::size_t>(index)] = slots[--_count];
     return true;
 }
 
@@ -57,7 +106,7 @@ bool SignalBase::removeAll() {
     if (_count == 0)
         return false;
     if (_blocked) {
-        _callbacks = nullptr;
+        release(std::exchange(_callbacks, nullptr));
         _blocked = false;
     }
     _count = 0;
@@ -71,9 +120,9 @@ void SignalBase::dispatch(void* const* arguments) {
                         std::string("too deep invocation in SignalNotifier ") + _name);
     }
     _blocked = true;
-    const std::shared_ptr<List> callbacks = _callbacks;
+    const ListHold callbacks(_callbacks);
     for (std::size_t i = _count; i-- > 0;)
-        (*callbacks)[i].invoke(arguments);
+        callbacks[i].invoke(arguments);
     _blocked = false;
 }
 

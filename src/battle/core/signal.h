@@ -3,10 +3,11 @@
 #include "battle/core/callback.h"
 
 #include <cstddef>
-#include <memory>
-#include <vector>
 
 namespace velmora::battle {
+
+/// The listeners of one signal, shared with the dispatches that run over them.
+struct SignalList;
 
 /// Any signal of the battle, for listeners that do not care what it passes.
 ///
@@ -17,6 +18,7 @@ public:
     explicit SignalBase(const char* name) : _name(name) {}
     SignalBase(const SignalBase&) = delete;
     SignalBase& operator=(const SignalBase&) = delete;
+    ~SignalBase();
 
     void add(const Callback<>& callback) { insert(callback); }
     bool remove(const Callback<>& callback) { return erase(callback); }
@@ -31,11 +33,9 @@ protected:
     void dispatch(void* const* arguments);
 
 private:
-    using List = std::vector<AnyCallback>;
-
     const char* _name;
     /// Shared with a running dispatch, which keeps its own list when a listener is removed.
-    std::shared_ptr<List> _callbacks;
+    SignalList* _callbacks = nullptr;
     std::size_t _count = 0;
     bool _blocked = false;
 };

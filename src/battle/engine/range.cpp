@@ -18,6 +18,9 @@ constexpr double EDGE = 1e-6;
 /// same instant. Holding on to such a catch for a moment lets the clock move.
 constexpr double CATCH_HOLD_TIME = 0.05;
 
+/// A range mostly watches the bodies of a team or two.
+constexpr std::size_t FIRST_ROOM = 8;
+
 } // namespace
 
 RangeBase::RangeBase(Timeline& timeline, MovingBody& base, double radius)
@@ -42,6 +45,8 @@ void RangeBase::setRadius(double radius) {
 bool RangeBase::watch(MovingBody& body) {
     if (_disposed || &body == &base || std::ranges::find(_objects, &body) != _objects.end())
         return false;
+    if (_objects.capacity() == 0)
+        _objects.reserve(FIRST_ROOM);
     _objects.push_back(&body);
     body.onMove.add({this, &RangeBase::onChange});
     return true;

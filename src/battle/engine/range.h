@@ -1,5 +1,6 @@
 #pragma once
 
+#include "battle/core/recycled.h"
 #include "battle/core/signal.h"
 #include "battle/core/timeline.h"
 
@@ -24,7 +25,7 @@ public:
     double getRadius() const { return _radius; }
     void setRadius(double radius);
 
-    const std::vector<MovingBody*>& objects() const { return _objects; }
+    const RecycledVector<MovingBody*>& objects() const { return _objects; }
     bool hasNoObjects() const { return _objects.empty(); }
     /// The base itself and bodies already watched are ignored.
     void addObject(MovingBody& body);
@@ -66,7 +67,7 @@ private:
 
     Timeline& _timeline;
     double _radius;
-    std::vector<MovingBody*> _objects;
+    RecycledVector<MovingBody*> _objects;
     bool _onTimeline = false;
     bool _disposed = false;
 };

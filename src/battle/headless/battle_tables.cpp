@@ -43,8 +43,9 @@ BattleTables::BattleTables(const Json& staticData)
     for (const Json& skill : staticData["skill"].items()) {
         const int id = skill["id"].asInt();
         const Json behavior = Json::object().merge(skill["behavior"]).set("tags", skill["tags"]);
-        _skills.insert_or_assign(id, SkillEntry{skill["tier"].asInt(), skill["battleVersion"].asInt(),
-                                                skill["disabled"].asBool(), behavior});
+        _skills.erase(id);
+        _skills.try_emplace(id, skill["tier"].asInt(), skill["battleVersion"].asInt(),
+                            skill["disabled"].asBool(), behavior);
         _skillsByHero[skill["hero"].asInt()].push_back(id);
     }
 }
@@ -93,7 +94,16 @@ void BattleTables::readUnit(BattleHeroDescription& hero, const Json& record, int
 
 void BattleTables::addSkills(BattleHeroDescription& hero, const Json& skillLevels, int version) const {
     const auto add = [&](const SkillEntry& skill, int level) {
-        hero.addSkill({level, &hero, skill.tier, skill.behavior, BattleSkillDescription::Form::staticData});
+        const BattleSkillDescription* read = readOnce(skill);
+        if (!read) {
+            hero.addSkill(
+                {level, &hero, skill.tier, skill.behavior, BattleSkillDescription::Form::staticData});
+            return;
+        }
+        BattleSkillDescription copy = *read;
+        copy.level = level;
+        copy.hero = &hero;
+        hero.addSkill(std::move(copy));
     };
     if (const SkillEntry* autoAttack = skillByHeroAndTier(hero.heroId, 0, version)) {
         add(*autoAttack, 0);
@@ -113,6 +123,19 @@ void BattleTables::addSkills(BattleHeroDescription& hero, const Json& skillLevel
     if (hero.type == "boss" && _skills.contains(BOSS_EFFECTS_IMMUNE_SKILL_ID)) {
         add(_skills.at(BOSS_EFFECTS_IMMUNE_SKILL_ID), lastLevel);
     }
+}
+
+const BattleSkillDescription* BattleTables::readOnce(const SkillEntry& skill) {
+    std::call_once(skill.reading, [&] {
+        // A behaviour that cannot be read is left to each unit to read, and to fail on, as before.
+        try {
+            skill.read.emplace(0, nullptr, skill.tier, skill.behavior,
+                               BattleSkillDescription::Form::staticData);
+        } catch (const std::exception&) {
+            skill.read.reset();
+        }
+    });
+    return skill.read ? &*skill.read : nullptr;
 }
 
 const BattleTables::SkillEntry* BattleTables::skillByHeroAndTier(int heroId, int tier, int version) const {

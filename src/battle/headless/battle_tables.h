@@ -4,6 +4,8 @@
 #include "battle/data/battle_data.h"
 
 #include <map>
+#include <mutex>
+#include <optional>
 
 namespace velmora::battle {
 
@@ -34,11 +36,17 @@ private:
         int battleVersion;
         bool disabled;
         Json behavior;
+        /// The behaviour as read for the first unit that has the skill, and copied for the others. Absent
+        /// when it cannot be read, which fails for each unit as it always did.
+        mutable std::once_flag reading;
+        mutable std::optional<BattleSkillDescription> read;
     };
 
     void addSkills(BattleHeroDescription& hero, const Json& skillLevels, int version) const;
     void addWeaponSkills(BattleHeroDescription& hero, const Json& slots, const Json& owned) const;
     const SkillEntry* skillByHeroAndTier(int heroId, int tier, int version) const;
+    /// The skill's behaviour, read at its first use and copied for each unit; null when it cannot be read.
+    static const BattleSkillDescription* readOnce(const SkillEntry& skill);
 
     std::map<std::string, BattleConfig, std::less<>> _configs;
     std::map<int, Json> _units;

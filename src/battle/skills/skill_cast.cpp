@@ -119,7 +119,7 @@ void SkillCast::stopAnimation(bool onlyIfInLoop) const {
 void SkillCast::dropInterruptibleSteps() {
     // Nodes are recycled and this list is never pruned, so an ordinary step that got the node of a
     // finished uninterrupted one survives too. Stored battles depend on that.
-    std::vector<CallbackNode*> kept;
+    RecycledVector<CallbackNode*> kept;
     for (std::size_t i = 0; i < _callbacks.size(); ++i) {
         CallbackNode* node = _callbacks[i];
         if (node && std::ranges::find(_uninterruptedCallbacks, node) != _uninterruptedCallbacks.end()) {

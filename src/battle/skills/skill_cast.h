@@ -269,7 +269,7 @@ private:
     Effect* applyDot(double value, double duration, Fx animation, bool keepHeroDirection);
 
     SignalNotifier<SkillCast&> _onStop{"skillCast.onStop"};
-    std::vector<CallbackNode*> _uninterruptedCallbacks;
+    RecycledVector<CallbackNode*> _uninterruptedCallbacks;
     ContextScheduler* _displayScheduler = nullptr;
     ContextScheduler* _displaySchedulerUninterrupted = nullptr;
 };

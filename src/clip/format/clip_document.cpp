@@ -35,7 +35,7 @@ public:
         }
     }
 
-    void box(const ClipDocument::Box& box) { reals({box.x, box.y, box.width, box.height}); }
+    void box(const Rect& box) { reals({box.x, box.y, box.width, box.height}); }
 
     void text(std::string_view bytes) {
         number(bytes.size());
@@ -54,7 +54,7 @@ void writeFrame(RecordWriter& out, const ClipDocument::Frame& frame) {
 }
 
 std::string encodeNode(const ClipDocument::Placement& node, std::size_t position) {
-    const ClipDocument::Transform& m = node.matrix;
+    const Matrix& m = node.matrix;
     const bool transformed = m.a != 1 || m.b != 0 || m.c != 0 || m.d != 1;
     const bool named = !node.name.empty();
     const bool blended = node.blendMode != "normal";
@@ -182,14 +182,14 @@ std::uint32_t ClipDocument::addClip(Clip clip) {
     return static_cast<std::uint32_t>(clips.size() - 1);
 }
 
-std::uint32_t ClipDocument::addImageClip(std::string className, std::uint32_t image, Box area, double left,
+std::uint32_t ClipDocument::addImageClip(std::string className, std::uint32_t image, Rect area, double left,
                                          double top) {
     const double unit = invertedResolution > 0 ? invertedResolution : 1;
     const std::int32_t offsetX = toInt32(std::round(-2 * left / unit - area.width));
     const std::int32_t offsetY = toInt32(std::round(-2 * top / unit - area.height));
     frames.push_back({.image = image, .area = area, .doubleOffsetX = offsetX, .doubleOffsetY = offsetY});
-    const Box bounds{-(offsetX + area.width) * unit / 2, -(offsetY + area.height) * unit / 2,
-                     area.width * unit, area.height * unit};
+    const Rect bounds{-(offsetX + area.width) * unit / 2, -(offsetY + area.height) * unit / 2,
+                      area.width * unit, area.height * unit};
     const Entry entry{.frame = static_cast<std::uint32_t>(frames.size() - 1)};
     return addClip({.className = std::move(className), .bounds = bounds, .timeline = {entry}});
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clip/format/records.h"
+#include "display/geometry.h"
 
 #include <cstdint>
 #include <limits>
@@ -48,23 +49,6 @@ namespace velmora {
 ///
 /// Equal placements are stored once, and so are entries that repeat the one before.
 struct ClipDocument {
-    struct Box {
-        double x = 0;
-        double y = 0;
-        double width = 0;
-        double height = 0;
-    };
-
-    /// Maps (x, y) to (a x + c y + tx, b x + d y + ty). Stored with 32-bit precision, as boxes are.
-    struct Transform {
-        double a = 1;
-        double b = 0;
-        double c = 0;
-        double d = 1;
-        double tx = 0;
-        double ty = 0;
-    };
-
     /// One atlas page.
     struct Image {
         std::string name;
@@ -74,10 +58,10 @@ struct ClipDocument {
     /// A picture on an atlas page. All its figures are pixels.
     struct Frame {
         std::uint32_t image = 0;
-        Box area;
+        Rect area;
         /// The untrimmed box relative to the stored pixels (x and y are 0 or less), for a texture that must
         /// keep its transparent margin. Other pictures are better cropped and given an origin.
-        std::optional<Box> trim;
+        std::optional<Rect> trim;
         /// -2 * left - area.width, where `left` is the stored pixels' left edge in the clip. Likewise y.
         std::int32_t doubleOffsetX = 0;
         std::int32_t doubleOffsetY = 0;
@@ -90,7 +74,8 @@ struct ClipDocument {
         /// drawing order. Left out, it is the placement's index in the entry.
         std::optional<std::uint32_t> layer;
         std::string name;
-        Transform matrix;
+        /// Stored with 32-bit precision, as boxes are.
+        Matrix matrix;
         std::string blendMode = "normal"; ///< Or "add", or another mode that the renderer knows.
         ColorMode colorMode = ColorMode::DEFAULT;
         double colorAlpha = 1;                      ///< For ColorMode::ALPHA.
@@ -111,7 +96,7 @@ struct ClipDocument {
 
     struct Clip {
         std::string className; ///< Found without regard to case. May be empty for a clip nobody looks up.
-        Box bounds;
+        Rect bounds;
         std::vector<Entry> timeline;
         bool marker = false;
         std::string linkSymbol;
@@ -145,7 +130,7 @@ struct ClipDocument {
 
     /// Appends a frame for the pixels `area` of page `image`, and a picture clip whose top left corner is at
     /// (left, top), rounded to half a pixel. Gives the clip's index. Set `invertedResolution` first.
-    std::uint32_t addImageClip(std::string className, std::uint32_t image, Box area, double left = 0,
+    std::uint32_t addImageClip(std::string className, std::uint32_t image, Rect area, double left = 0,
                                double top = 0);
 };
 

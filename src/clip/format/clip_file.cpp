@@ -12,7 +12,6 @@ namespace velmora {
 
 namespace {
 
-using Box = ClipDocument::Box;
 using EntryKind = ClipFile::EntryKind;
 
 constexpr std::size_t CHECKSUM_SIZE = 4;
@@ -71,7 +70,7 @@ private:
     }
 
     std::string text() { return std::string(_in.readBytes(number())); }
-    Box box() { return {real(), real(), real(), real()}; }
+    Rect box() { return {real(), real(), real(), real()}; }
 
     ClipFile::Image image() { return {text(), text()}; }
 
@@ -145,24 +144,24 @@ bool isUsableResolution(double invertedResolution) {
 }
 
 /// Pages are decoded only when first drawn, so their size is read from the PNG header.
-Box pageBox(const ClipFile::Image& image) {
+Rect pageBox(const ClipFile::Image& image) {
     constexpr std::string_view HEADER("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16);
     if (!image.png.starts_with(HEADER) || image.png.size() < HEADER.size() + 8)
         throw ClipFormatError(concat("image \"", image.name, "\" is not a PNG file"));
     ByteReader size(std::string_view(image.png).substr(HEADER.size()));
-    const Box page{0, 0, static_cast<double>(size.readUint32()), static_cast<double>(size.readUint32())};
+    const Rect page{0, 0, static_cast<double>(size.readUint32()), static_cast<double>(size.readUint32())};
     if (std::min(page.width, page.height) < 1 || std::max(page.width, page.height) > ClipFile::MAX_IMAGE_SIDE)
         throw ClipFormatError(concat("image \"", image.name, "\" is empty or too large"));
     return page;
 }
 
 void checkFrames(const ClipFile& file) {
-    std::vector<Box> pages;
+    std::vector<Rect> pages;
     for (const ClipFile::Image& image : file.images)
         pages.push_back(pageBox(image));
     for (const ClipDocument::Frame& frame : file.frames) {
         require(frame.image < pages.size(), "a frame names an image that the file lacks");
-        const Box& area = frame.area;
+        const Rect& area = frame.area;
         require(std::min({area.x, area.y, area.width, area.height}) >= 0 &&
                     area.x + area.width <= pages[frame.image].width &&
                     area.y + area.height <= pages[frame.image].height,

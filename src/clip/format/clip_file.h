@@ -49,7 +49,7 @@ struct ClipFile {
         std::string className;
         std::string linkSymbol;
         bool marker = false;
-        ClipDocument::Box bounds;
+        Rect bounds;
         double invertedResolution = 1;
         std::vector<Entry> timeline;
     };

@@ -38,9 +38,4 @@ void GuiClipContainer::setChild(DisplayObject* child, bool shown) {
         container()->addChild(child);
 }
 
-void GuiClipContainer::setZ(double z) {
-    if (auto* sorted = as<ZSortedSprite>(graphics()))
-        sorted->z = z;
-}
-
 } // namespace velmora

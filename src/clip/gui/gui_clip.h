@@ -161,8 +161,6 @@ public:
     virtual Sprite* container() { return _container.get(); }
     /// Adds the display object to the container or removes it, unless that is so already.
     void setChild(DisplayObject* child, bool shown);
-    /// Sets the sort key of a container that has one.
-    void setZ(double z);
 
 protected:
     /// A subclass may replace it before binding.

@@ -17,10 +17,6 @@ namespace {
 
 constexpr std::string_view GENERATED_NAME = "instance";
 
-Rect toRect(const ClipDocument::Box& box) {
-    return {box.x, box.y, box.width, box.height};
-}
-
 BlendMode toBlendMode(const std::string& name) {
     if (name == "normal")
         return BlendMode::AUTO;
@@ -30,10 +26,9 @@ BlendMode toBlendMode(const std::string& name) {
 }
 
 State toState(const ClipDocument::Placement& placement) {
-    const auto& [a, b, c, d, tx, ty] = placement.matrix;
     State state{.name = placement.name,
                 .blendMode = toBlendMode(placement.blendMode),
-                .matrix = {a, b, c, d, tx, ty},
+                .matrix = placement.matrix,
                 .colorMode = placement.colorMode,
                 .colorAlpha = placement.colorAlpha,
                 .colorMultiplier = placement.colorMultiplier};
@@ -118,7 +113,7 @@ Ref<ClipAsset> ClipAsset::fromBitmap(Ref<Bitmap> bitmap) {
     const double height = std::max(0, bitmap->height() - 2);
     ClipFile file;
     file.images.emplace_back();
-    file.frames.push_back({.area = {1, 1, width, height}, .trim = ClipDocument::Box{0, 0, width, height}});
+    file.frames.push_back({.area = {1, 1, width, height}, .trim = Rect{0, 0, width, height}});
     file.clips.push_back({.timeline = {{.kind = ClipFile::EntryKind::Frame}}});
     Ref<ClipAsset> asset = make<ClipAsset>("generated", std::move(file));
     asset->_images.front().bitmapData = std::move(bitmap);
@@ -135,8 +130,8 @@ void ClipAsset::buildPictures(ClipFile& file) {
     for (const ClipDocument::Frame& frame : file.frames) {
         _frames.push_back({.id = static_cast<std::uint32_t>(_frames.size()),
                            .image = &_images[frame.image],
-                           .area = toRect(frame.area),
-                           .frame = frame.trim ? std::optional(toRect(*frame.trim)) : std::nullopt,
+                           .area = frame.area,
+                           .frame = frame.trim,
                            .doubleOffsetX = frame.doubleOffsetX,
                            .doubleOffsetY = frame.doubleOffsetY});
         _images[frame.image].frames.push_back(&_frames.back());
@@ -172,7 +167,7 @@ void ClipAsset::buildClips(ClipFile& file) {
                       .className = std::move(source.className),
                       .resource = this,
                       .holder = this,
-                      .bounds = toRect(source.bounds),
+                      .bounds = source.bounds,
                       .marker = source.marker,
                       .linkSymbol = std::move(source.linkSymbol),
                       .invertedResolution = source.invertedResolution,

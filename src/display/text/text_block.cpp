@@ -115,10 +115,6 @@ Point TextBlock::textSize() const {
     return layout().size;
 }
 
-int TextBlock::numLines() const {
-    return static_cast<int>(layout().lines.size());
-}
-
 bool TextBlock::isTruncated() const {
     return layout().truncated;
 }

@@ -35,7 +35,6 @@ public:
 
     /// The widest line by the height of all lines; 0 by 0 for no text.
     Point textSize() const;
-    int numLines() const;
     bool isTruncated() const;
     virtual double lineHeight() const = 0;
     /// From the top of a line.

@@ -8,11 +8,14 @@ namespace velmora {
 /// The look of a disabled object. Its type tells it from the filters that others put on.
 class DisabledColorFilter : public ColorMatrixFilter {
 public:
+    // The brown 0x372F25, three times as bright: the tint scales each pixel's luminance by the colour, and
+    // the darker shade would all but black the art out.
     DisabledColorFilter() { matrix().tint(0xA58D6F, 1); }
 };
 
 /// The art of the common windows, and the library that other packed clip files link to.
-/// A window builds its clip from it by name: `popupTheme().create<ShopPopupClip>("dialog_shop")`.
+/// Its window and widget clips are made by factories declared beside their classes, each one call of
+/// `create`: `Ref<PopupSideTab> create_side_dialog_tab()` makes the clip "dialog_side_tab".
 class RsxPopupTheme : public RsxGameAsset {
 public:
     static constexpr std::string_view IDENT = "dialog_basic";

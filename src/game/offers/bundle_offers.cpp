@@ -29,12 +29,6 @@ namespace velmora {
 
 namespace {
 
-template <class Entry>
-void registerKind(PlayerSpecialOfferData& data, const char* type) {
-    data.registerType(OfferType::valueOf(type),
-                      [](const Json& record) -> Ref<PlayerSpecialOfferEntry> { return make<Entry>(record); });
-}
-
 std::vector<PlayerSpecialOfferLootBox> boxesOf(const Json& lootBoxes) {
     std::vector<PlayerSpecialOfferLootBox> boxes;
     for (const JsonMember& member : lootBoxes.members())
@@ -193,11 +187,11 @@ PlayerSpecialOfferQuiz::PlayerSpecialOfferQuiz(const Json& record)
       currency(currencyOf(record["clientData"]["currency"])) {}
 
 void registerBundleOfferKinds(PlayerSpecialOfferData& data) {
-    registerKind<PlayerSpecialOfferBundle>(data, "subscriptionBundle");
-    registerKind<PlayerSpecialOfferBundleCarousel>(data, "bundleCarousel");
-    registerKind<PlayerSpecialOfferTripleSkinBundle>(data, "sideBarIcon_tripleSkinBundle");
-    registerKind<PlayerSpecialOfferThreeBoxes>(data, "threeBoxes");
-    registerKind<PlayerSpecialOfferQuiz>(data, "quiz");
+    data.registerType<PlayerSpecialOfferBundle>("subscriptionBundle");
+    data.registerType<PlayerSpecialOfferBundleCarousel>("bundleCarousel");
+    data.registerType<PlayerSpecialOfferTripleSkinBundle>("sideBarIcon_tripleSkinBundle");
+    data.registerType<PlayerSpecialOfferThreeBoxes>("threeBoxes");
+    data.registerType<PlayerSpecialOfferQuiz>("quiz");
 }
 
 } // namespace velmora

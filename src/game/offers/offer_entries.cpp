@@ -25,16 +25,6 @@
 
 namespace velmora {
 
-namespace {
-
-template <class Entry>
-void registerKind(PlayerSpecialOfferData& data, const char* type) {
-    data.registerType(OfferType::valueOf(type),
-                      [](const Json& record) -> Ref<PlayerSpecialOfferEntry> { return make<Entry>(record); });
-}
-
-} // namespace
-
 std::string PlayerSpecialOfferCostReplaceTownChestPack::localeSale() const {
     return Translate::translateArgs(localeSaleKey(),
                                     concat(ColorUtils::hexToRGBFormat(0xFFFF00), saleDiscountString(),
@@ -201,12 +191,12 @@ void PlayerSpecialOfferPaymentReplaceBilling::decoratePanel(const OfferSpot& spo
 }
 
 void registerOfferEntryKinds(PlayerSpecialOfferData& data) {
-    registerKind<PlayerSpecialOfferPaymentReplaceBilling>(data, "replaceBilling");
-    registerKind<PlayerSpecialOfferCostReplaceTownChestPack>(data, "costReplaceTownChestPack");
-    registerKind<PlayerSpecialOfferCostReplaceBossChestPack>(data, "costReplaceBossChestPack");
-    registerKind<PlayerSpecialOfferCostReplaceOpenings>(data, "costReplaceArtifactChestPack");
-    registerKind<PlayerSpecialOfferCostReplaceOpenings>(data, "costReplaceSummoningCirclePack");
-    registerKind<PlayerNextPaymentRewardSpecialOffer>(data, "nextPaymentReward");
+    data.registerType<PlayerSpecialOfferPaymentReplaceBilling>("replaceBilling");
+    data.registerType<PlayerSpecialOfferCostReplaceTownChestPack>("costReplaceTownChestPack");
+    data.registerType<PlayerSpecialOfferCostReplaceBossChestPack>("costReplaceBossChestPack");
+    data.registerType<PlayerSpecialOfferCostReplaceOpenings>("costReplaceArtifactChestPack");
+    data.registerType<PlayerSpecialOfferCostReplaceOpenings>("costReplaceSummoningCirclePack");
+    data.registerType<PlayerNextPaymentRewardSpecialOffer>("nextPaymentReward");
 }
 
 } // namespace velmora

@@ -175,17 +175,15 @@ void PlayerSpecialOfferWithTimer::withdrawAlarm() {
 
 PlayerSpecialOfferData::PlayerSpecialOfferData() : costReplace(make<PlayerSpecialOfferCostReplaceData>()) {
     for (const char* kind : OFFER_KINDS)
-        registerType(OfferType::valueOf(kind), [](const Json& record) -> Ref<PlayerSpecialOfferEntry> {
-            return make<PlayerSpecialOfferWithTimer>(record);
-        });
+        registerType<PlayerSpecialOfferWithTimer>(kind);
     registerOfferEntryKinds(*this);
     registerBundleOfferKinds(*this);
     registerWelcomeBackOfferKinds(*this);
     SpecialOfferInventoryIconWithTimerAndArrow::registerKind();
 }
 
-void PlayerSpecialOfferData::registerType(const OfferType* type, EntryFactory factory) {
-    _types[type] = std::move(factory);
+void PlayerSpecialOfferData::registerType(const std::string& kind, EntryFactory factory) {
+    _types[OfferType::valueOf(kind)] = std::move(factory);
 }
 
 void PlayerSpecialOfferData::init(const Json& records) {

@@ -137,8 +137,14 @@ public:
     getIcons(const std::function<bool(const SpecialOfferIconDescription&)>& filter = {});
     const std::vector<Ref<PlayerSpecialOfferEntry>>& unsafeList() const { return _entries; }
 
-    /// Says which entry a kind of offer makes. Kinds without one are ignored.
-    void registerType(const OfferType* type, EntryFactory factory);
+    /// Says which entry a kind of offer makes: `registerType<PlayerSpecialOfferQuiz>("quiz")`. Kinds without
+    /// one are ignored.
+    template <class Entry>
+    void registerType(const std::string& kind) {
+        registerType(kind,
+                     [](const Json& record) -> Ref<PlayerSpecialOfferEntry> { return make<Entry>(record); });
+    }
+    void registerType(const std::string& kind, EntryFactory factory);
 
     // For the entries.
     void specialOfferEnded(PlayerSpecialOfferEntry& entry);

@@ -17,16 +17,6 @@
 
 namespace velmora {
 
-namespace {
-
-template <class Entry>
-void registerKind(PlayerSpecialOfferData& data, const char* type) {
-    data.registerType(OfferType::valueOf(type),
-                      [](const Json& record) -> Ref<PlayerSpecialOfferEntry> { return make<Entry>(record); });
-}
-
-} // namespace
-
 PlayerSpecialOfferWelcomeBack::PlayerSpecialOfferWelcomeBack(const Json& record)
     : PlayerSpecialOfferWithTimer(record) {
     PlayerSpecialOfferWelcomeBack::update(record);
@@ -118,9 +108,9 @@ const PlayerBillingDescription* PlayerSpecialOfferPaymentRepeatWelcomeBackBonuse
 }
 
 void registerWelcomeBackOfferKinds(PlayerSpecialOfferData& data) {
-    registerKind<PlayerSpecialOfferWelcomeBack>(data, "welcomeBack");
-    registerKind<PlayerSpecialOfferDailyReward>(data, "dailyReward");
-    registerKind<PlayerSpecialOfferPaymentRepeatWelcomeBackBonuses>(data, "paymentRepeatWelcomeBackBonuses");
+    data.registerType<PlayerSpecialOfferWelcomeBack>("welcomeBack");
+    data.registerType<PlayerSpecialOfferDailyReward>("dailyReward");
+    data.registerType<PlayerSpecialOfferPaymentRepeatWelcomeBackBonuses>("paymentRepeatWelcomeBackBonuses");
 }
 
 } // namespace velmora

@@ -51,7 +51,7 @@ public:
     Signal<const RewardData&> signal_takeReward;
 
     // The sub-models, which live as long as the player and may keep a plain reference to it. A new one takes
-    // a line here, one in the constructor and one in `GameModel::onLoginComplete`.
+    // a line here, one in the constructor and, if the login brings its state, one in `GameModel::fillPlayer`.
     Ref<class PlayerArtifactChest> artifactChest;
     Ref<class PlayerAvatarData> avatarData;
     Ref<class PlayerAvatarBorderData> borderData;

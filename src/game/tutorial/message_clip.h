@@ -6,6 +6,9 @@
 namespace velmora {
 
 /// The clip of one message: a speech panel beside a character icon, with an optional OK button.
+///
+/// The panel follows its text and keeps the margins that were drawn. The edge that faces the speaker and
+/// the bottom edge stay where they were drawn, so the speaker and the panel's tail stand still.
 class TutorialMessageClip : public GuiClipNestedContainer {
 public:
     Child<ClipLabel> tf_text{this, "tf_text", make<ClipLabelNoFilter>()};
@@ -13,6 +16,17 @@ public:
     Child<GuiClipContainer> icon_container{this, "icon_container"};
     Child<GuiClipScale9Image> panel{this, "panel"};
     OptionalChild<GuiClipScale9Image> bubble{this, "bubble"};
+
+    void setNode(const Node& node) override;
+    /// Sets the text, shows the OK button or not, and fits the panel round them.
+    void show(std::string text, bool withButton);
+
+private:
+    /// The panel as it was drawn, for the most text that it was drawn for.
+    Rect _drawn;
+    Insets _margin;
+    double _buttonGap = 0;
+    bool _speakerOnTheLeft = true;
 };
 
 } // namespace velmora

@@ -14,6 +14,7 @@
 #include "game/ui/text/clip_label.h"
 #include "game/ui/widgets/clip_button.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace velmora {
@@ -64,6 +65,47 @@ TutorialMessageEntry::TutorialMessageEntry(const Json& view, bool hidePanel) : h
         direction = DIRECTION_LEFT;
     else if (position.find("directionRight") != std::string::npos)
         direction = DIRECTION_RIGHT;
+}
+
+void TutorialMessageClip::setNode(const Node& node) {
+    GuiClipNestedContainer::setNode(node);
+    // The binder has reported what the content lacks.
+    if (!panel || !button_ok || !icon_container)
+        return;
+    _drawn = panel->graphics()->bounds();
+    const Rect button = button_ok->graphics()->bounds();
+    _margin = {.top = tf_text->y() - _drawn.y,
+               .right = _drawn.right() - tf_text->x() - tf_text->assetWidth(),
+               .bottom = _drawn.bottom() - button.bottom(),
+               .left = tf_text->x() - _drawn.x};
+    _buttonGap = button.y - tf_text->y() - tf_text->assetHeight();
+    _speakerOnTheLeft = icon_container->graphics()->x() < _drawn.x;
+}
+
+void TutorialMessageClip::show(std::string text, bool withButton) {
+    tf_text->setText(std::move(text));
+    tf_text->validate();
+    const Point written = tf_text->textSize();
+    DisplayObject& button = *button_ok->graphics();
+    button.setVisible(withButton);
+    const Rect buttonBounds = button.bounds();
+
+    const double content = std::max(written.x, withButton ? buttonBounds.width : 0.0);
+    const double width = std::min(_drawn.width, _margin.left + content + _margin.right);
+    const double left = _speakerOnTheLeft ? _drawn.x : _drawn.right() - width;
+    double bottom = _drawn.bottom() - _margin.bottom;
+    if (withButton) {
+        button.setX(button.x() + left + (width - buttonBounds.width) / 2 - buttonBounds.x);
+        button.setY(button.y() + bottom - buttonBounds.bottom());
+        bottom -= buttonBounds.height + _buttonGap;
+    }
+    tf_text->setX(left + _margin.left);
+    tf_text->setY(bottom - written.y);
+
+    Scale9Image& plate = *panel->graphics();
+    const double top = tf_text->y() - _margin.top;
+    plate.setPosition({left, top});
+    plate.setSize(width, _drawn.bottom() - top);
 }
 
 TutorialMessageLayer::TutorialMessageLayer(TutorialLockOverlay& lock) : _lock(lock) {
@@ -128,8 +170,7 @@ void TutorialMessageLayer::applyMessage(const TutorialMessageEntry& message) {
     picture->setX(_relative.x > 0.5 ? picture->width() : 0);
     chosen.icon_container->container()->addChild(picture);
     chosen.panel->graphics()->setVisible(!message.hidePanel);
-    chosen.tf_text->setText(message.text);
-    chosen.button_ok->graphics()->setVisible(message.needButton);
+    chosen.show(message.text, message.needButton);
     // Without its button a message only speaks, and the buttons beneath it stay within reach.
     chosen.graphics()->setTouchable(message.needButton);
     place();

@@ -46,10 +46,23 @@ Circle circleOf(ITutorialButton& button, const DisplayObject& space) {
             std::min(bounds.width, bounds.height) / 2 + TutorialLockOverlay::CIRCLE_MARGIN};
 }
 
+/// A switch that shows one face when on and the other when off.
+class TutorialSoundToggle : public ClipToggleButton {
+public:
+    Child<ClipSprite> toggle_on{this, "toggle_on"};
+    Child<ClipSprite> toggle_off{this, "toggle_off"};
+
+protected:
+    void updateViewState() override {
+        toggle_on->graphics()->setVisible(isSelected());
+        toggle_off->graphics()->setVisible(!isSelected());
+    }
+};
+
 /// The tutorial's stand-in for the battle's controls: a sound switch at the top right.
 class TutorialSoundButtonClip : public GuiClipNestedContainer {
 public:
-    Child<ClipToggleButton> button_sound{this, "button_sound"};
+    Child<TutorialSoundToggle> button_sound{this, "button_sound"};
 };
 
 } // namespace
@@ -231,10 +244,13 @@ void TutorialOverlay::setupSoundButton() {
                         Tutorial::bridge().battleIsInteractive();
     if (!wanted)
         return removeSoundButton();
+    // Over the battle's own switch, which the battle's corner keeps as far from the edges.
+    constexpr double FROM_TOP = 10, FROM_RIGHT = 12;
     const UiScreenArea& area = screenData().uiArea();
-    _soundGroup->setX(area.left + area.width - _soundGroup->width());
-    _soundGroup->setY(area.top);
-    container->addChildAt(_soundGroup, 1);
+    _soundGroup->setX(area.left + area.width - FROM_RIGHT - _soundGroup->width());
+    _soundGroup->setY(area.top + FROM_TOP);
+    // Just above the lock, which swallows every touch below it, and under the messages.
+    container->addChildAt(_soundGroup, container->getChildIndex(_locker) + 1);
 }
 
 void TutorialOverlay::removeSoundButton() {

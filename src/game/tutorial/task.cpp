@@ -128,6 +128,14 @@ void TutorialTask::start() {
         return finish("skip");
     if (!completeCondition)
         return finish("auto");
+    // A step that leads where the player already stands, as one resumed in the town after a restart, is done:
+    // its navigation has come before it, and would never come again while he stays.
+    if (completeCondition->ident == TutorialEvents::NAVIGATION_COMPLETE &&
+        Tutorial::events().checkState(*completeCondition)) {
+        sendStat("tutor.task.complete", "regular");
+        _manager->completeTask(*this);
+        return complete();
+    }
     _started = true;
     _manager->execute(*this);
     for (const Ref<TutorialCondition>& interest : std::vector(_interests))

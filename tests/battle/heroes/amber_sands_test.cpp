@@ -7,12 +7,9 @@
 namespace velmora::battle {
 namespace {
 
+using test::lostHp;
 using test::TestBattle;
 using testing::ElementsAre;
-
-std::vector<int> lostHp(const auto&... units) {
-    return {units.lostHp()...};
-}
 
 constexpr const char* TAMER_ATTACK = R"({"duration": 5, "projectile": {"x": 0, "y": 0, "speed": 1},
     "prime": {"c": 50, "type": "physical"}, "secondary": {"c": 10}})";

@@ -7,14 +7,11 @@
 namespace velmora::battle {
 namespace {
 
+using test::lostHp;
 using test::TestBattle;
 using testing::ElementsAre;
 
 constexpr const char* FAST_SHOT = R"("projectile": {"x": 0, "y": 0, "speed": 1000})";
-
-std::vector<int> lostHp(const auto&... units) {
-    return {units.lostHp()...};
-}
 
 std::string skillData(std::string_view fields) {
     return "{" + std::string(FAST_SHOT) + ", " + std::string(fields) + "}";

@@ -6,12 +6,9 @@
 namespace velmora::battle {
 namespace {
 
+using test::lostHp;
 using test::TestBattle;
 using testing::ElementsAre;
-
-std::vector<int> lostHp(const auto&... units) {
-    return {units.lostHp()...};
-}
 
 TEST(VevizorScripts, TakesAShareOfPhysicalHitsOnTheWeakestAlly) {
     TestBattle fight;

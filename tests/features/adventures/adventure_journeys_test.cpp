@@ -5,8 +5,6 @@
 #include "features/adventures/model/adventure_utils.h"
 #include "features/adventures/model/adventures_manager.h"
 #include "features/adventures/ui/adventure_keys.h"
-#include "features/battles/model/battle_thread.h"
-#include "features/battles/ui/battle_screen.h"
 #include "features/campaign/model/mission_commands.h"
 #include "features/campaign/model/mission_description.h"
 #include "features/chests/model/town_chest.h"
@@ -21,6 +19,7 @@
 #include "game/server/command_manager.h"
 #include "game/ui/game_view.h"
 #include "sandbox/economy.h"
+#include "support/client/battle_fixture.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {
@@ -73,14 +72,7 @@ protected:
         settle();
     }
     void fight() {
-        waitUntil(isBattleShown);
-        BattleThread& thread = *BattleScreen::instance().thread();
-        waitUntil([&] {
-            if (!thread.completed())
-                thread.fastCompleteBattle();
-            return thread.completed();
-        });
-        settle();
+        fightToTheEnd(*this);
         rest();
     }
 };

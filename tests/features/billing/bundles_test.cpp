@@ -9,6 +9,7 @@
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_manager.h"
+#include "sandbox/test_store.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {
@@ -27,7 +28,10 @@ TEST_F(Bundles, TheStartUpPackSellsOnceAndLeaves) {
     ASSERT_EQ(topWindowName(), "bundle:1");
     EXPECT_EQ(text("tf_old_price"), "24,95 USD");
     EXPECT_EQ(text("button_to_store"), "4,99 USD");
-    EXPECT_EQ(text("tf_timer"), "72:00:00");
+    EXPECT_EQ(text("tf_timer"), "03d 00h 00m");
+    // Each amount once, on the line under the item's name.
+    EXPECT_EQ(text("reward_item$0/tf_item_amount"), "600");
+    EXPECT_FALSE(isShown("reward_item$0/item_counter"));
     EXPECT_TRUE(isShown("raid_promo"));
     tap("button_close");
     tapOnSideBar("bundle_1");
@@ -42,6 +46,36 @@ TEST_F(Bundles, TheStartUpPackSellsOnceAndLeaves) {
     EXPECT_FALSE(bundles().byId(1)->available());
     GamePopupManager::closeAll();
     EXPECT_FALSE(isShown("bundle_1"));
+    expectModelMatchesFreshLogin();
+}
+
+// A purchase whose store answer is cut off leaves its receipt in the store, and the pack still on sale: a
+// player who buys it again pays twice for a pack sold once. The receipt that comes too late is refunded
+// rather than refused, which would fail every start that brings it.
+TEST_F(Bundles, APackPaidTwiceIsGrantedOnceAndTheSecondPaymentIsRefunded) {
+    login(Profile::New);
+    ASSERT_EQ(topWindowName(), "bundle:1");
+    const int gems = player().starmoney();
+    tap("button_to_store");
+    network().inject(sandbox::TestStore::PATH, Fault::Corrupt);
+    buyInTestStore();
+    EXPECT_EQ(takeErrors(), std::vector<std::string>{"onPurchaseError"});
+    tap("button_ok");
+    tap("button_to_store");
+    buyInTestStore();
+    EXPECT_EQ(topWindowName(), "billing_success");
+
+    restart();
+    EXPECT_TRUE(showsText("no longer on sale"));
+    EXPECT_EQ(player().starmoney(), gems + 600);
+    EXPECT_EQ(bundles().byId(1)->bought(), 1);
+    Json queue;
+    onServer([&](sandbox::Call& call) {
+        queue = call.document("storeQueue", call.player["accountId"].asString())["receipts"].clone();
+    });
+    EXPECT_TRUE(queue.empty());
+    restart();
+    EXPECT_EQ(player().starmoney(), gems + 600);
     expectModelMatchesFreshLogin();
 }
 

@@ -178,4 +178,29 @@ TEST_F(MissionCommands, EliteTriesAreCheckedBeforeAnythingIsSent) {
 }
 
 } // namespace
+// The tour keeps the window of the first mission under its battle, so the window must follow the progress
+// that the battle brings: the stars and raids of a first win, and an elite mission's tries.
+TEST_F(MissionCommands, AnOpenMissionWindowShowsTheWinThatComesWhileItIsOpen) {
+    login();
+    struct Case {
+        int mission;
+        std::string tries;
+    };
+    for (const Case& fought : {Case{1, ""}, Case{4, "Tries today: 2/3"}}) {
+        make<MissionEnterPopupMediator>(player(), mission(fought.mission))->open();
+        rest();
+        EXPECT_FALSE(isShown("star$0"));
+        EXPECT_FALSE(isShown("button_raid"));
+
+        missions().updateMissionProgress(mission(fought.mission),
+                                         Json::object({{"win", true}, {"stars", 3}}));
+        rest();
+        for (int n = 0; n < 3; ++n)
+            EXPECT_TRUE(isShown(concat("star$", n))) << fought.mission << " star " << n;
+        EXPECT_TRUE(isShown("button_raid")) << fought.mission;
+        EXPECT_EQ(isShown("tf_tries") ? text("tf_tries") : "", fought.tries) << fought.mission;
+        GamePopupManager::closeAll();
+    }
+}
+
 } // namespace velmora::test

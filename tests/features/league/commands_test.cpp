@@ -17,14 +17,6 @@ namespace {
 class LeagueCommands : public ClientTest {
 protected:
     ArenaModel& model() const { return core().arena->model(); }
-    /// After days have passed, only the league is compared with a fresh login's.
-    void expectLeagueMatchesFreshLogin() {
-        model().getReady();
-        settle();
-        const Json played = leagueState();
-        restart();
-        EXPECT_EQ(played.dump(1), leagueState().dump(1));
-    }
     ArenaService& service() const { return core().arena->service(); }
 
     /// Moves the veteran into the first group of another league, at the start of his day.
@@ -206,7 +198,7 @@ TEST_F(LeagueCommands, TheDaysEndWritesItsResultAndTomorrowsDefenceStands) {
     EXPECT_EQ(std::ranges::count_if(
                   entries, [](const Ref<Object>& entry) { return as<ArenaLegueLogDayResult>(entry); }),
               3);
-    expectLeagueMatchesFreshLogin();
+    expectLeagueMatchesFreshLogin(*this);
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 // The league arena played by taps, against the sandbox's leagues of rivals.
 
 #include "base/game_timer.h"
-#include "features/battles/model/battle_thread.h"
 #include "features/battles/ui/battle_screen.h"
 #include "features/league/model/league_manager.h"
 #include "game/core/game_core.h"
@@ -12,6 +11,7 @@
 #include "game/ui/widgets/clip_button.h"
 #include "league_state.h"
 #include "sandbox/call.h"
+#include "support/client/battle_fixture.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {
@@ -20,14 +20,6 @@ namespace {
 class LeagueJourney : public GameTest {
 protected:
     ArenaModel& model() const { return core().arena->model(); }
-    /// After days have passed, only the league is compared with a fresh login's.
-    void expectLeagueMatchesFreshLogin() {
-        model().getReady();
-        settle();
-        const Json played = leagueState();
-        restart();
-        EXPECT_EQ(played.dump(1), leagueState().dump(1));
-    }
 
     void openHub() {
         GamePopupManager::closeAll();
@@ -37,14 +29,7 @@ protected:
     }
 
     void fightToTheEnd() {
-        waitUntil(isBattleShown);
-        BattleThread& thread = *BattleScreen::instance().thread();
-        waitUntil([&] {
-            if (!thread.completed())
-                thread.fastCompleteBattle();
-            return thread.completed();
-        });
-        settle();
+        test::fightToTheEnd(*this);
         rest();
     }
 
@@ -212,7 +197,7 @@ TEST_F(LeagueJourney, TomorrowsDefenceIsSetOnceAndStandsWhenTheDayEnds) {
     rest();
     ASSERT_EQ(topWindowName(), "arenaLeagueLogPopup");
     EXPECT_TRUE(showsText("Points of the day:"));
-    expectLeagueMatchesFreshLogin();
+    expectLeagueMatchesFreshLogin(*this);
 }
 
 TEST_F(LeagueJourney, TheTablesOpenOnHisGroupAndTheLogReplaysABattle) {
@@ -261,7 +246,7 @@ TEST_F(LeagueJourney, ThePeriodEndsTheHubAndTheNextStartOpensItAgain) {
     rest();
     EXPECT_EQ(topWindowName(), "arena_main");
     EXPECT_TRUE(model().getIsActive());
-    expectLeagueMatchesFreshLogin();
+    expectLeagueMatchesFreshLogin(*this);
 }
 
 } // namespace

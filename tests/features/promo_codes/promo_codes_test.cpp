@@ -78,6 +78,25 @@ TEST_F(PromoCodes, ACodeGivesItsGiftOnceAndIsRemembered) {
     EXPECT_EQ(core().promoCodes->receivedCodes(), std::vector<std::string>{"welcome2027"});
 }
 
+// A gift of a few items is a window as tall as its tiles, which ends in its OK button.
+TEST_F(PromoCodes, APlainGiftFitsItsTilesAndClosesByItsOkButton) {
+    login();
+    openCodes();
+    type("tf_input_name", "welcome2027");
+    tap("button_activate");
+    settle();
+    ASSERT_EQ(topWindowName(), "promo_code_result");
+    const auto bottom = [](const Rect& box) { return box.y + box.height; };
+    const Rect tiles = element("rewards").getBounds(&stage());
+    const Rect ok = element("button_ok").getBounds(&stage());
+    const Rect frame = element("dialog_frame").getBounds(&stage());
+    EXPECT_LT(ok.y - bottom(tiles), 60);
+    EXPECT_GT(ok.y, bottom(tiles));
+    EXPECT_LT(bottom(frame) - bottom(ok), 60);
+    tap("button_ok");
+    EXPECT_NE(topWindowName(), "promo_code_result");
+}
+
 TEST_F(PromoCodes, AControllerTypeNobodyRegisteredShowsTheDefaultResult) {
     login();
     openCodes();

@@ -100,6 +100,17 @@ TEST_F(Robbers, AThreeStarWinCostsAFightAndStartsTheCooldownAndARaidCostsAFightO
     expectModelMatchesFreshLogin();
 }
 
+// The static data keys the robbers by id; the sandbox reads them in its order, as the client does.
+TEST_F(Robbers, TheSandboxOpensTheFirstRobberAndEachLaterOneAfterTheOneBefore) {
+    login(Profile::Veteran);
+    const auto start = [this](int n) {
+        return refusal("robberStart", Json::object({{"id", n}, {"heroes", Json::array({1})}}));
+    };
+    for (const auto& [robber, refused] :
+         std::vector<std::pair<int, std::string>>{{1, ""}, {4, ""}, {5, "NotAvailable"}, {8, "NotAvailable"}})
+        EXPECT_EQ(start(robber), refused) << "robber " << robber;
+}
+
 TEST_F(Robbers, TheShopButtonOpensTheRobbersShopOfTheirCoins) {
     login(Profile::Veteran);
     tap("button_robbers");

@@ -1,6 +1,4 @@
 #include "base/formatters.h"
-#include "features/battles/model/battle_thread.h"
-#include "features/battles/ui/battle_screen.h"
 #include "features/campaign/model/mission_commands.h"
 #include "features/heroes/model/hero_inventory.h"
 #include "features/heroes/model/player_hero_data.h"
@@ -18,6 +16,7 @@
 #include "game/ui/navigation/key_navigator.h"
 #include "sandbox/economy.h"
 #include "sandbox/units.h"
+#include "support/client/battle_fixture.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {
@@ -46,14 +45,7 @@ protected:
         core().commandManager->mission->missionStart(
             *DataStorage::mission().getMissionById(1),
             player().heroes->teamGathering->gatherDefaultMissionTeam());
-        waitUntil(isBattleShown);
-        BattleThread& thread = *BattleScreen::instance().thread();
-        waitUntil([&] {
-            if (!thread.completed())
-                thread.fastCompleteBattle();
-            return thread.completed();
-        });
-        settle();
+        fightToTheEnd(*this);
         GamePopupManager::closeAll();
     }
 

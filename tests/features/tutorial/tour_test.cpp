@@ -1,15 +1,22 @@
 #include "base/translate.h"
+#include "battle/engine/hero.h"
 #include "controls/label.h"
 #include "display/image.h"
 #include "features/battles/model/mode_threads.h"
 #include "features/battles/ui/battle_controller.h"
 #include "features/battles/ui/battle_screen.h"
 #include "features/battles/ui/hud/battle_gui_mediator.h"
+#include "features/battles/ui/scene/battle_hero.h"
+#include "features/battles/ui/scene/battle_mediator_objects.h"
+#include "features/battles/ui/scene/hero_view.h"
+#include "features/profile/ui/player_summary.h"
+#include "game/config/player_settings.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
 #include "game/player/refillables.h"
+#include "game/tutorial/messages.h"
 #include "game/tutorial/progress.h"
 #include "game/tutorial/task.h"
 #include "game/tutorial/tutorial.h"
@@ -63,6 +70,41 @@ protected:
         login(profile);
         arrange([progress](sandbox::Call& call) { call.player.objectAt("tutorial").set(1, progress); });
     }
+    /// Past the gear, with the first mission won, which makes its quest ready to be farmed.
+    void resumeWithAReadyQuest() {
+        login();
+        arrange([](sandbox::Call& call) {
+            call.player.objectAt("tutorial").set(1, 6);
+            call.player.objectAt("missions").set(1, Json::object({{"id", 1}, {"stars", 3}}));
+            call.player.set("experience", 20); // one short of the next level, which the quest then brings
+        });
+    }
+    /// What the tour's message covers: its panel and its speaker.
+    static std::vector<Rect> messageBounds() {
+        std::vector<Rect> covered;
+        for (DisplayObject* object : shownObjects(stage()))
+            if (auto* layer = dynamic_cast<TutorialMessageLayer*>(object))
+                for (DisplayObject* part : shownObjects(*layer))
+                    if (part->name() == "panel" || part->name() == "icon_container")
+                        covered.push_back(part->getBounds(nullptr));
+        return covered;
+    }
+    /// Whether the player sees all of it, beside the tour's message.
+    static bool inSight(const DisplayObject& object) {
+        const Rect bounds = object.getBounds(nullptr);
+        return object.stage() && bounds.x >= 0 && bounds.y >= 0 && bounds.right() <= stage().stageWidth() &&
+               bounds.bottom() <= stage().stageHeight() &&
+               std::ranges::none_of(messageBounds(),
+                                    [&](const Rect& part) { return part.intersects(bounds); });
+    }
+    /// The player's heroes whose figures stand in sight.
+    static int heroesInSight() {
+        const BattleMediatorObjects* objects = BattleScreen::instance().objects();
+        int seen = 0;
+        for (const Ref<BattleHero>& hero : objects ? objects->getAllHeroes() : std::vector<Ref<BattleHero>>{})
+            seen += objects->isPlayerSideTeam(*hero->hero->team) && inSight(*hero->view->graphics());
+        return seen;
+    }
     static bool battlePaused() {
         const BattleThread* thread = BattleScreen::instance().thread();
         return thread && thread->controller() && thread->controller()->isPaused();
@@ -97,14 +139,39 @@ TEST_F(Tour, TheOffersWindowsWaitWhileTheTourLeads) {
     EXPECT_EQ(topWindowName(), "");
 }
 
+// Between the steps that lead somewhere the first chain still speaks, and the offers wait until it is
+// through.
+TEST_F(Tour, TheOffersWindowsWaitForTheWholeFirstChain) {
+    server().options().specialOffers = server().options().timedPacks = true;
+    resumeWithAReadyQuest();
+    tap("okButton");
+    waitUntil([] { return says(message(12, {"3"})); });
+    wait(5000);
+    EXPECT_TRUE(says(message(12, {"3"})));
+    EXPECT_EQ(topWindowName(), "heroes");
+    tapAside();
+    tap("button_ok");
+    pressBack();
+    waitUntil([] { return says(14); });
+    tap("btn_profile");
+    tap("button_rename");
+    pressBack();
+    EXPECT_EQ(topWindowName(), "profile");
+    pressBack();
+    wait(5000);
+    EXPECT_NE(topWindowName(), "") << "the offers come once the chain is through";
+}
+
 TEST_F(Tour, TheFirstMissionIsFoughtAsTheTourScriptsIt) {
     reachTheFirstMission();
     waitUntil(isBattleShown);
     rest();
     EXPECT_TRUE(Tutorial::flags().tutorialMission());
     EXPECT_TRUE(dynamic_cast<TutorialMissionBattleThread*>(BattleScreen::instance().thread()));
-    ASSERT_TRUE(says(5));
+    // Once the heroes have come onto the field.
+    waitUntil([] { return says(5); });
     EXPECT_TRUE(battlePaused());
+    EXPECT_EQ(heroesInSight(), 3) << "they are told to watch their heroes";
     EXPECT_FALSE(isShown("button_pause"));
     tapAside();
     EXPECT_FALSE(battlePaused());
@@ -115,9 +182,44 @@ TEST_F(Tour, TheFirstMissionIsFoughtAsTheTourScriptsIt) {
     tap("button_finish");
     frames(2);
     EXPECT_TRUE(says(8));
+    // Back in the mission's window, which shows the stars just won.
+    ASSERT_EQ(topWindowName(), "mission_enter");
+    EXPECT_EQ(
+        std::ranges::count_if(shownObjects(*topWindow()),
+                              [](DisplayObject* object) { return object->name().starts_with("star$"); }),
+        3);
     EXPECT_FALSE(Tutorial::flags().tutorialMission());
     EXPECT_EQ(player().tutorial->getChainProgress(1), 4);
     expectModelMatchesFreshLogin();
+}
+
+// The tour's own sound switch stands above the lock, over the battle's, and shows the same setting.
+TEST_F(Tour, TheToursSoundSwitchCoversTheBattlesOwn) {
+    reachTheFirstMission();
+    waitUntil([] { return says(5); });
+    std::vector<DisplayObject*> switches;
+    for (DisplayObject* object : shownObjects(stage()))
+        if (object->name() == "button_sound")
+            switches.push_back(object);
+    ASSERT_EQ(switches.size(), 2u);
+    EXPECT_EQ(switches[0]->getBounds(nullptr), switches[1]->getBounds(nullptr));
+    // Selected, and showing the one face that says so.
+    const auto showsTheSetting = [this, &switches] {
+        const bool on = player().settings->playSounds->getValue();
+        return std::ranges::all_of(switches, [on](DisplayObject* object) {
+            std::vector<std::string> faces;
+            for (DisplayObject* shown : shownObjects(*object))
+                if (shown->name().starts_with("toggle_"))
+                    faces.push_back(shown->name());
+            return as<ClipToggleButton>(object->companion())->isSelected() == on &&
+                   faces == std::vector<std::string>{on ? "toggle_on" : "toggle_off"};
+        });
+    };
+    EXPECT_TRUE(showsTheSetting());
+    StageDriver::tap(switches.back());
+    rest();
+    EXPECT_FALSE(player().settings->playSounds->getValue());
+    EXPECT_TRUE(showsTheSetting());
 }
 
 TEST_F(Tour, ARestartResumesAfterTheLastSavedStep) {
@@ -131,9 +233,45 @@ TEST_F(Tour, ARestartResumesAfterTheLastSavedStep) {
     waitUntil([] { return says(5); });
 }
 
+// A restart begins in the town, so the tour leads to the map again before it speaks of the pass.
+TEST_F(Tour, ARestartOnTheMapLeadsBackThereFromTheTown) {
+    login();
+    tapAside();
+    tap("button_campaign");
+    ASSERT_TRUE(says(3));
+    restart();
+    EXPECT_EQ(topWindowName(), "");
+    EXPECT_FALSE(says(3));
+    EXPECT_TRUE(says(2));
+    StageDriver::tap(&element("btn_inventory"));
+    rest();
+    EXPECT_EQ(topWindowName(), "");
+    tap("button_campaign");
+    EXPECT_TRUE(says(3));
+    tap("world_1/minor$0");
+    waitUntil(isBattleShown);
+}
+
+// The progress that a restart on the map left before its step saved nothing.
+TEST_F(Tour, AnEarlierSaveOnTheMapResumesInTheTown) {
+    resumeAt(2);
+    EXPECT_TRUE(says(2));
+    tap("button_campaign");
+    EXPECT_TRUE(says(3));
+}
+
 TEST_F(Tour, OnTheProfileEveryButtonWorksAndClosingTheNicknameWindowEndsTheFirstChain) {
     resumeAt(8);
     ASSERT_TRUE(says(14));
+    // The lock's circle stands round the portrait, not in the middle of the panel.
+    const auto& panel = bound<PlayerSummaryClip>("btn_profile");
+    const Point centre = element("btn_profile")
+                             .matrixTo(&stage())
+                             .transform({panel.tutorialButtonOffsetX(), panel.tutorialButtonOffsetY()});
+    const Rect portrait = element("btn_profile/portrait_container").getBounds(nullptr);
+    EXPECT_NEAR(centre.x, portrait.x + portrait.width / 2, 1);
+    EXPECT_NEAR(centre.y, portrait.y + portrait.height / 2, 1);
+    EXPECT_GE(panel.tutorialButtonRadius(), portrait.width / 2);
     EXPECT_FALSE(Tutorial::flags().mainTutorialCompleted());
     tap("btn_profile");
     EXPECT_FALSE(Tutorial::inputIsBlocked());
@@ -143,7 +281,7 @@ TEST_F(Tour, OnTheProfileEveryButtonWorksAndClosingTheNicknameWindowEndsTheFirst
     frames(2);
     EXPECT_TRUE(Tutorial::flags().mainTutorialCompleted());
     EXPECT_TRUE(Tutorial::flags().checkChainComplete("firstSteps"));
-    EXPECT_EQ(serverPlayer()["tutorial"]["1"].asInt(), 9);
+    EXPECT_EQ(serverPlayer()["tutorial"]["1"].asInt(), 22) << "passed for good";
     expectModelMatchesFreshLogin();
 }
 
@@ -166,10 +304,11 @@ TEST_F(Tour, AVeteranHasPassedEveryChain) {
     EXPECT_FALSE(Tutorial::tutorialInProgress());
 }
 
-// A veteran is in a clan; this one has not been shown the clan screen, and the first chain still runs.
+// A veteran is in a clan; this one has not been shown the clan screen, and the first chain still runs, at a
+// value that no step carries, so that it neither leads nor ends.
 TEST_F(Tour, AClanMemberWhoHasNotSeenTheClanScreenIsLedThere) {
     login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { call.player.objectAt("tutorial").set(1, 4).set(2, 0); });
+    arrange([](sandbox::Call& call) { call.player.objectAt("tutorial").set(1, 10).set(2, 0); });
     EXPECT_FALSE(Tutorial::flags().clanScreenIsIntroduced());
     tap("btn_clan");
     EXPECT_EQ(topWindowName(), "");
@@ -183,12 +322,26 @@ TEST_F(Tour, AClanMemberWhoHasNotSeenTheClanScreenIsLedThere) {
     EXPECT_FALSE(says(Translate::translate("UI_TUTORIAL_CLAN_SCREEN_PROMPT")));
 }
 
-// Past the first chain and at the clans' level: the second points at the guild, which alone reacts.
+// What the last steps of the chains saved; a later start finds every chain passed, and runs none.
+TEST_F(Tour, ChainsPassedBeforeARestartStayPassed) {
+    login();
+    arrange([](sandbox::Call& call) { call.player.objectAt("tutorial").set(1, 9).set(2, 3).set(3, 3); });
+    for (const char* chain : {"firstSteps", "clanIntro", "arenaHint"})
+        EXPECT_TRUE(Tutorial::flags().checkChainComplete(chain)) << chain;
+    restart();
+    EXPECT_FALSE(Tutorial::tutorialInProgress());
+    for (const char* chain : {"firstSteps", "clanIntro", "arenaHint"})
+        EXPECT_TRUE(Tutorial::flags().checkChainComplete(chain)) << chain;
+    expectModelMatchesFreshLogin();
+}
+
+// Past the first chain, as its last step saved it, and at the clans' level: the second points at the guild,
+// which alone reacts.
 TEST_F(Tour, AtTheClansLevelAnArrowPointsAtTheGuild) {
     login();
     arrange([](sandbox::Call& call) {
         call.player.set("level", 15);
-        call.player.objectAt("tutorial").set(1, 20).set(3, 4);
+        call.player.objectAt("tutorial").set(1, 9).set(3, 3);
     });
     ASSERT_TRUE(says(15));
     EXPECT_TRUE(Tutorial::inputIsBlocked());
@@ -228,36 +381,46 @@ TEST_F(Tour, TheSkillStepLetsOnlyTheKeyedSkillBeUpgraded) {
     expectModelMatchesFreshLogin();
 }
 
+// And the gear step's message keeps clear of the hero's gear.
 TEST_F(Tour, WithoutSkillPointsTheSkillStepIsSkipped) {
     resumeAt(5);
     EXPECT_FALSE(says(message(9, {"your heroes"})));
     EXPECT_TRUE(says(10));
+    tap("btn_heroes");
+    tap("hero_1");
+    ASSERT_TRUE(says(10));
+    for (int slot = 0; slot < 6; ++slot)
+        EXPECT_TRUE(inSight(element(concat("inventory_slot$", slot)))) << slot;
 }
 
-TEST_F(Tour, AReadyDailyQuestIsFarmedWithoutATapAndTheSavedStepBringsTheArtifactKey) {
-    login();
-    arrange([](sandbox::Call& call) {
-        call.player.objectAt("tutorial").set(1, 6);
-        call.player.objectAt("quests").set(10001, Json::parse(R"({"id": 10001, "progress": 3, "state": 2})"));
-    });
-    ASSERT_TRUE(says(11));
-    const int potions = player().inventory->getItemCount(DataStorage::consumable().getById(10));
-    tap("btn_heroes");
-    rest();
-    // The way back to the town is the window's close button, which the lock lights, and the back key.
-    EXPECT_TRUE(Tutorial::inputIsBlocked());
-    EXPECT_TRUE(Tutorial::backIsAllowed());
-    pressBack();
+// Resumed in the town, the step back to the town is done at once.
+TEST_F(Tour, TheFirstMissionsQuestIsFarmedWithoutATapAndTheSavedStepBringsTheArtifactKey) {
+    resumeWithAReadyQuest();
+    EXPECT_FALSE(says(11));
     // The quest's experience brings a level, and the tour waits for its window to close.
     tap("okButton");
-    waitUntil([] { return topWindowName() == "tutorial_reward"; });
     EXPECT_EQ(network().calls("questFarm").size(), 1u);
-    EXPECT_EQ(player().inventory->getItemCount(DataStorage::consumable().getById(10)), potions + 2);
+    waitUntil([] { return says(message(12, {"3"})); });
+    EXPECT_EQ(topWindowName(), "heroes");
+    for (const char* hero : {"hero_1", "hero_2", "hero_3"})
+        EXPECT_TRUE(inSight(element(hero))) << hero << " under the message that speaks of it";
+    tapAside();
+    waitUntil([] { return topWindowName() == "tutorial_reward"; });
     EXPECT_EQ(player().inventory->getItemCount(DataStorage::consumable().getById(16)), 1);
     EXPECT_TRUE(showsText(Translate::translate("LIB_CONSUMABLE_DESC_ARTIFACT_KEY")));
+    EXPECT_TRUE(inSight(element("tf_text"))) << "what the key is for, under the next message";
+    const auto middle = [](const char* name) {
+        const Rect bounds = element(name).getBounds(nullptr);
+        return bounds.x + bounds.width / 2;
+    };
+    EXPECT_NEAR(middle("tf_text"), middle("button_ok"), 1) << "the text stands in the middle, as its button";
     EXPECT_EQ(serverPlayer()["tutorial"]["1"].asInt(), 7);
     tap("button_ok");
     EXPECT_EQ(topWindowName(), "heroes");
+    // The way back to the town is the window's close button, which the lock lights, and the back key.
+    EXPECT_TRUE(says(13));
+    EXPECT_TRUE(Tutorial::inputIsBlocked());
+    EXPECT_TRUE(Tutorial::backIsAllowed());
     expectModelMatchesFreshLogin();
     EXPECT_EQ(player().inventory->getItemCount(DataStorage::consumable().getById(16)), 1) << "paid once";
 }

@@ -51,6 +51,11 @@ private:
     double _energy = 0;
 };
 
+/// The health that each unit has lost, in order: `EXPECT_THAT(lostHp(near, far), ElementsAre(100, 0))`.
+std::vector<int> lostHp(const auto&... units) {
+    return {units.lostHp()...};
+}
+
 /// A small battle for tests, shown on a `RecordingScene`. It is the current battle while it lives.
 ///
 /// Units are of level 10 with 10000 hp and no other stats, so damage arrives as dealt and nothing is

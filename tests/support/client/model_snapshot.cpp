@@ -475,6 +475,12 @@ Json newYearOf(const NewYearData& ny) {
                          {"treeExpPercent", ny.treeExpPercent()}});
 }
 
+Json rateUsOf() {
+    const RateUsModel& rateUs = *core().rateUs->model;
+    return Json::object({{"cooldown", int64_t(rateUs.cooldown())},
+                         {"shortAttemptsLeft", int64_t(rateUs.shortAttemptsLeft())}});
+}
+
 Json modelSnapshot() {
     Player& player = GameModel::player();
     Json snapshot = Json::object({
@@ -498,8 +504,7 @@ Json modelSnapshot() {
         {"mail", mailOf(player)},
         {"offers", offersOf(player)},
         {"expeditions", expeditionsOf(*player.expedition)},
-        {"rateUs", Json::object({{"cooldown", int64_t(core().rateUs->model->cooldown())},
-                                 {"shortAttemptsLeft", int64_t(core().rateUs->model->shortAttemptsLeft())}})},
+        {"rateUs", rateUsOf()},
         {"bundles", bundlesOf()},
         {"clanWar", clanWarOf(player)},
         {"league", leagueOf(core().arena->model())},

@@ -51,7 +51,7 @@ std::string silentWave(int milliseconds) {
 
 std::uint32_t ClipBuilder::picture(std::string name, const Rect& box, std::uint32_t argb) {
     const double unit = document.invertedResolution > 0 ? document.invertedResolution : 1;
-    const ClipDocument::Box area{0, 0, box.width / unit, box.height / unit};
+    const Rect area{0, 0, box.width / unit, box.height / unit};
     document.images.push_back({name, solidPng(int(area.width), int(area.height), argb)});
     return document.addImageClip(name, document.images.size() - 1, area, box.x, box.y);
 }

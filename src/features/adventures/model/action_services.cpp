@@ -32,12 +32,6 @@ AdventuresService& service() {
     return *core().events->adventure->service;
 }
 
-/// The clan members other than the player, to whom a clan gift goes.
-int giftReceivers() {
-    const ClanPrivateInfoValueObject* clan = GameModel::player().clan->clan();
-    return clan ? std::max(0, clan->membersCount() - 1) : 0;
-}
-
 } // namespace
 
 PlayerQuestEntry* AdventureActionPayloadQuest::getModel() const {
@@ -214,6 +208,11 @@ void RPCCommandAdventureBossEnd::clientExecute(Player& player) {
     completeWithResult(make<BattleResultValueObject>(_outcome));
 }
 
+int RPCCommandAdventureGiftSend::clanReceivers() {
+    const ClanPrivateInfoValueObject* clan = GameModel::player().clan->clan();
+    return clan ? std::max(0, clan->membersCount() - 1) : 0;
+}
+
 RPCCommandAdventureGiftSend::RPCCommandAdventureGiftSend(AdventureAction& gift)
     : CostCommand("adventureGiftSend",
                   Json::object({{"adventureId", gift.adventureId},
@@ -222,7 +221,7 @@ RPCCommandAdventureGiftSend::RPCCommandAdventureGiftSend(AdventureAction& gift)
     const auto& desc = static_cast<const AdventureActionDescGift&>(*gift.desc);
     _cost = desc.cost;
     if (desc.forClan)
-        _cost->multiply(giftReceivers());
+        _cost->multiply(clanReceivers());
 }
 
 void RPCCommandAdventureGiftSend::clientExecute(Player& player) {

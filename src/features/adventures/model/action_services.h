@@ -147,6 +147,10 @@ public:
 
 class RPCCommandAdventureGiftSend : public CostCommand {
 public:
+    /// The clan members other than the player, to whom a clan gift goes; a clan gift costs its price for
+    /// each.
+    static int clanReceivers();
+
     explicit RPCCommandAdventureGiftSend(AdventureAction& gift);
 
     void clientExecute(Player& player) override;

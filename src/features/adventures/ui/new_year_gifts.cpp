@@ -72,11 +72,6 @@ void closeWithAdventure(Popup& popup, AdventureModel& model) {
     check(model);
 }
 
-int receivers() {
-    const ClanPrivateInfoValueObject* clan = GameModel::player().clan->clan();
-    return clan ? std::max(0, clan->membersCount() - 1) : 0;
-}
-
 } // namespace
 
 /// An item that the gifts may hold, marked when the player owns that skin already.
@@ -446,7 +441,7 @@ void NewYearGuildPopup::onAssetLoaded() {
     _clip->layOut(*_clip->content->graphics());
     NewYearGuildContentClip& content = *_clip->content;
     const ClanPrivateInfoValueObject* clan = GameModel::player().clan->clan();
-    const int count = receivers();
+    const int count = RPCCommandAdventureGiftSend::clanReceivers();
     for (const auto& [button, key] : {std::pair{content.button_buy_one.get(), &GiftKey::CLAN},
                                       std::pair{content.button_buy_ten.get(), &GiftKey::CLAN_STARMONEY}}) {
         // The description's own item stays as it is.
@@ -539,8 +534,8 @@ void NewYearGuildRewardPopup::onAssetLoaded() {
     content.tf_header->setText(Translate::translate(prefix + "_UI_GIFTS_SENT_TITLE"));
     content.button_ok->initialize(Translate::translate(prefix + "_UI_GUILD_SEND_BUTTON"),
                                   {this, &NewYearGuildRewardPopup::close});
-    content.tf_gift_ten->setText(
-        Translate::translateArgs(prefix + "_UI_GIFTS_SENT_RESULT", {std::to_string(receivers())}));
+    content.tf_gift_ten->setText(Translate::translateArgs(
+        prefix + "_UI_GIFTS_SENT_RESULT", {std::to_string(RPCCommandAdventureGiftSend::clanReceivers())}));
     closeWithAdventure(*this, *_model);
 }
 

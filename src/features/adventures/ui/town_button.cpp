@@ -5,6 +5,7 @@
 #include "base/translate.h"
 #include "features/adventures/model/adventure_models.h"
 #include "features/adventures/model/adventures_manager.h"
+#include "features/rate_us/model/rate_us.h"
 #include "game/assets/popup_theme.h"
 #include "game/core/game_core.h"
 #include "game/offers/offer_manager.h"
@@ -26,11 +27,17 @@ public:
 namespace {
 
 constexpr double LEFT = 10;
-/// Below the player's panel and the rate-us button.
-constexpr double TOP = 196;
+/// Right under the player's panel: the buildings below it leave that much room in every shape of the screen.
+constexpr double TOP = 106;
+/// Under the rate-us button, while that shows in the same corner.
+constexpr double BELOW_RATE_US = 192;
 
 AdventureModels& models() {
     return *core().events->adventure->model;
+}
+
+bool rateUsShown() {
+    return core().rateUs->model->showRateUsIcon().isReady();
 }
 
 } // namespace
@@ -44,6 +51,7 @@ AdventureTownButton::AdventureTownButton(const PopupStashEventParams& source) : 
             .requirements->subscrube(*model->desc->requirements)
             .isReady(this, &AdventureTownButton::rebuild);
     screenData().resize.add(this, &AdventureTownButton::place);
+    core().rateUs->model->signal_icon_updated.add(this, &AdventureTownButton::place);
     GameTimer::instance().oneSecTimer.add(this, &AdventureTownButton::updateTime);
     rebuild();
 }
@@ -79,7 +87,7 @@ void AdventureTownButton::rebuild() {
 void AdventureTownButton::place() {
     const UiScreenArea& area = screenData().uiArea();
     if (_button)
-        _button->graphics()->setPosition(area.left + LEFT, area.top + TOP);
+        _button->graphics()->setPosition(area.left + LEFT, area.top + (rateUsShown() ? BELOW_RATE_US : TOP));
 }
 
 void AdventureTownButton::updateTime() {
@@ -101,6 +109,7 @@ void AdventureTownButton::dispose() {
     models().start.removeAll(this);
     models().complete.removeAll(this);
     screenData().resize.removeAll(this);
+    core().rateUs->model->signal_icon_updated.removeAll(this);
     GameTimer::instance().oneSecTimer.removeAll(this);
     if (_button)
         _button->dispose();

@@ -13,6 +13,7 @@
 #include "features/campaign/model/mission_commands.h"
 #include "features/chat/ui/send_replay_popup.h"
 #include "features/clan/model/player_clan.h"
+#include "game/assets/popup_theme.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/player/game_model.h"
@@ -171,17 +172,25 @@ public:
     }
 };
 
+} // namespace
+
 class ArenaLogEntryPopupClip : public PopupClipBase {
 public:
     Child<ArenaLogEntryPopupTeam> player_1{this, "player_1"};
     Child<ArenaLogEntryPopupTeam> player_2{this, "player_2"};
 };
 
+Ref<ArenaLogEntryPopupClip> create_dialog_arena_log_info() {
+    return popupTheme().create<ArenaLogEntryPopupClip>("popup_arena_log_info");
+}
+
+namespace {
+
 /// Both teams of one logged battle.
 class ArenaLogEntryPopup : public ThemePopup<ArenaLogEntryPopupClip>, public IEscClosable {
 public:
     explicit ArenaLogEntryPopup(Ref<ArenaLogEntryVOProxy> vo)
-        : ThemePopup(nullptr, "popup_arena_log_info"), _vo(std::move(vo)) {}
+        : ThemePopup(nullptr, create_dialog_arena_log_info), _vo(std::move(vo)) {}
 
 private:
     void build() override {
@@ -236,6 +245,8 @@ public:
     Child<ClipButton> btn_chat{this, "btn_chat"};
 };
 
+} // namespace
+
 class GrandLogInfoClip : public PopupClipBase {
 public:
     Child<ClipLabel> tf_attacker{this, "tf_attacker"};
@@ -243,12 +254,22 @@ public:
     Children<GrandLogInfoBattleClip> battles{this, "battles"};
 };
 
+Ref<GrandLogInfoClip> create_dialog_grand_log_info() {
+    return popupTheme().create<GrandLogInfoClip>("dialog_grand_log_info");
+}
+
+Ref<GrandLogInfoClip> create_dialog_grand_log_info_2_elements() {
+    return popupTheme().create<GrandLogInfoClip>("dialog_grand_log_info_2_elements");
+}
+
+namespace {
+
 /// The battles of one grand attack, each with both teams, who won it and its replay.
 class GrandLogInfoPopup : public ThemePopup<GrandLogInfoClip>, public IEscClosable {
 public:
     explicit GrandLogInfoPopup(Ref<GrandBattleResult> entry)
-        : ThemePopup(nullptr, entry->battles().size() == 2 ? "dialog_grand_log_info_2_elements"
-                                                           : "dialog_grand_log_info"),
+        : ThemePopup(nullptr, entry->battles().size() == 2 ? create_dialog_grand_log_info_2_elements
+                                                           : create_dialog_grand_log_info),
           _entry(std::move(entry)) {}
 
 private:

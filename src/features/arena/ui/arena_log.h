@@ -60,4 +60,14 @@ private:
     std::vector<Ref<GrandLogListEntryValueObject>> _logData;
 };
 
+class ArenaLogEntryPopupClip;
+class GrandLogInfoClip;
+
+/// Both teams of one battle of the arena's log.
+Ref<ArenaLogEntryPopupClip> create_dialog_arena_log_info();
+/// The battles of one grand attack.
+Ref<GrandLogInfoClip> create_dialog_grand_log_info();
+/// The same, for an attack of two battles.
+Ref<GrandLogInfoClip> create_dialog_grand_log_info_2_elements();
+
 } // namespace velmora

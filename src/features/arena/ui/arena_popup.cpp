@@ -3,6 +3,7 @@
 #include "features/arena/ui/arena_panels.h"
 #include "features/arena/ui/arena_popup_mediator.h"
 #include "features/heroes/model/unit_value_object.h"
+#include "game/assets/popup_theme.h"
 #include "game/core/game_core.h"
 #include "game/data/mechanic_storage.h"
 #include "game/requirements/requirements.h"
@@ -20,6 +21,8 @@ namespace {
 
 constexpr double REROLL_FADE_SECONDS = 0.4;
 constexpr double REROLL_DISABLED_ALPHA = 0.5;
+
+} // namespace
 
 class ArenaPopupClip : public PopupClipBase {
 public:
@@ -55,13 +58,19 @@ private:
     bool _skipAvailable = false;
 };
 
+Ref<ArenaPopupClip> create_dialog_arena() {
+    return popupTheme().create<ArenaPopupClip>("dialog_arena");
+}
+
+namespace {
+
 /// The classic arena: the player's defence and place, the tries and the wait, and three enemies.
 class ArenaPopup : public ThemePopup<ArenaPopupClip, ArenaPopupMediator>,
                    public ITutorialNodePresenter,
                    public ITutorialActionProvider,
                    public IEscClosable {
 public:
-    explicit ArenaPopup(ArenaPopupMediator* owner) : ThemePopup(owner, "dialog_arena", "arena") {}
+    explicit ArenaPopup(ArenaPopupMediator* owner) : ThemePopup(owner, create_dialog_arena, "arena") {}
 
     TutorialNode tutorialNode() const override { return TutorialNodes::ARENA; }
     TutorialActionsHolder registerTutorial(const TutorialTarget&) override {

@@ -131,6 +131,11 @@ NavigateExecutor ArenaPopupMediator::getExecutor() {
     };
 }
 
+void ArenaPopupMediator::navigate(const PopupStashEventParams& source) {
+    if (gameNavigator().mechanicHelper.checkHeroes(MechanicStorage::ARENA))
+        make<ArenaPopupMediator>(GameModel::player())->open(source);
+}
+
 void ArenaPopupMediator::dispose() {
     _rerollUnlock.stop();
     _rerollBlocked.dispose();

@@ -83,6 +83,8 @@ public:
     explicit ArenaPopupMediator(Player& player);
 
     static NavigateExecutor getExecutor();
+    /// The way to the mode, once the player has a hero that its teams accept.
+    static void navigate(const PopupStashEventParams& source);
     Ref<PopupBase> createPopup() override;
     void dispose() override;
 
@@ -120,5 +122,10 @@ private:
     BooleanProperty _rerollBlocked{true};
     Timer _rerollUnlock;
 };
+
+class ArenaPopupClip;
+
+/// The arena's window.
+Ref<ArenaPopupClip> create_dialog_arena();
 
 } // namespace velmora

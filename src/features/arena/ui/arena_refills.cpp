@@ -3,6 +3,7 @@
 #include "base/game_timer.h"
 #include "features/arena/model/arena_commands.h"
 #include "features/arena/model/arena_description.h"
+#include "game/assets/popup_theme.h"
 #include "game/data/data_storage.h"
 #include "game/player/game_model.h"
 #include "game/player/refillables.h"
@@ -23,6 +24,8 @@ PlayerRefillableEntry& entryOf(int id) {
     return *GameModel::player().refillable->getById(id);
 }
 
+} // namespace
+
 class ArenaCooldownAlertPopupClip : public PopupClipBase {
 public:
     Child<ClipLabel> tf_header{this, "tf_header"};
@@ -32,13 +35,19 @@ public:
     Child<CostButton> btn_skip_cooldown{this, "btn_skip_cooldown"};
 };
 
+Ref<ArenaCooldownAlertPopupClip> create_dialog_arena_cd_alert() {
+    return popupTheme().create<ArenaCooldownAlertPopupClip>("popup_arena_cd_alert");
+}
+
+namespace {
+
 /// Closes and reports when the skip is bought; closing it otherwise cancels.
 class ArenaCooldownAlertPopup
     : public ThemePopup<ArenaCooldownAlertPopupClip, ArenaCooldownAlertPopupMediator>,
       public IEscClosable {
 public:
     explicit ArenaCooldownAlertPopup(ArenaCooldownAlertPopupMediator* owner)
-        : ThemePopup(owner, "popup_arena_cd_alert", owner->name()) {}
+        : ThemePopup(owner, create_dialog_arena_cd_alert, owner->name()) {}
 
 private:
     void build() override {

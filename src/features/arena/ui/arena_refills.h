@@ -47,4 +47,9 @@ public:
     GrandCooldownAlertPopupMediator();
 };
 
+class ArenaCooldownAlertPopupClip;
+
+/// The offer to skip the arena's wait between battles.
+Ref<ArenaCooldownAlertPopupClip> create_dialog_arena_cd_alert();
+
 } // namespace velmora

@@ -1,5 +1,6 @@
 #include "features/arena/ui/arena_rules.h"
 
+#include "game/assets/popup_theme.h"
 #include "game/data/data_storage.h"
 #include "game/data/inventory.h"
 #include "game/data/item_storages.h"
@@ -43,6 +44,10 @@ public:
     Child<ArenaRulesContentClip> scroll_content{this, "scroll_content"};
 };
 
+Ref<ArenaRulesPopupClip> create_dialog_arena_rules() {
+    return popupTheme().create<ArenaRulesPopupClip>("dialog_arena_rules");
+}
+
 ArenaRulesPopupValueObject::ArenaRulesPopupValueObject(int arenaPlace, int grandPlace)
     : _arenaPlace(arenaPlace),
       _grandPlace(grandPlace),
@@ -84,7 +89,8 @@ std::string ArenaRulesPopup::rulesText() const {
 }
 
 void ArenaRulesPopup::load() {
-    const auto clip = setupClip<ArenaRulesPopupClip>("dialog_arena_rules");
+    const auto clip = create_dialog_arena_rules();
+    showClip(*clip);
     clip->setTitle(translate("UI_DIALOG_ARENA_RULES"));
     GameScrollContainer* scroller =
         clip->addScroller(Layout::vertical(8).aligned(HAlign::Center).padded({.top = 16, .bottom = 16}));
@@ -104,7 +110,7 @@ void ArenaRulesPopup::load() {
 
 void ArenaRulesPopup::setupRewards(Sprite& scrollContainer) {
     for (const ArenaRewardDescription& row : _vo.rewardsByPlace()) {
-        const auto clip = popupTheme().create<ArenaRulesPlaceRewardClip>("arena_rules_renderer");
+        const auto clip = create_renderer_arena_rules();
         clip->tf_place->setText(rangeText(row.placeFrom, row.placeTo));
         clip->reward_items->show(row.arenaDailyReward.outputDisplay());
         scrollContainer.addChild(clip->graphics());
@@ -122,7 +128,7 @@ void GrandRulesPopup::setupRewards(Sprite& scrollContainer) {
         size_t last = first;
         while (last + 1 < rows.size() && rows[last + 1].grandHourlyReward == rows[first].grandHourlyReward)
             ++last;
-        const auto clip = popupTheme().create<ArenaRulesPlaceRewardClip>("grand_rules_renderer");
+        const auto clip = create_grand_arena_rules();
         clip->tf_place->setText(rangeText(rows[first].placeFrom, rows[last].placeTo));
         clip->reward_items->show({make<InventoryItem>(coin, rows[first].grandHourlyReward)});
         scrollContainer.addChild(clip->graphics());

@@ -60,4 +60,7 @@ protected:
     void setupRewards(Sprite& scrollContainer) override;
 };
 
+/// The arenas' rules.
+Ref<ArenaRulesPopupClip> create_dialog_arena_rules();
+
 } // namespace velmora

@@ -16,7 +16,7 @@ namespace velmora {
 using Translate::translate;
 
 void ArenaVictoryPopupHeroItemRenderer::createPanelClip() {
-    _panel = popupTheme().create<RewardDialogHeroPanelBase>("hero_list_panel_pvp");
+    _panel = create_hero_list_panel_pvp();
     addChild(_panel->graphics());
 }
 

@@ -12,6 +12,7 @@
 #include "game/assets/asset_storage.h"
 #include "game/assets/game_sounds.h"
 #include "game/assets/loading/asset_loader.h"
+#include "game/assets/popup_theme.h"
 #include "game/assets/rsx_asset_storage.h"
 #include "game/assets/sound_player.h"
 #include "game/assets/typed_assets.h"
@@ -59,6 +60,8 @@ public:
     }
 };
 
+} // namespace
+
 class GrandBattleResultSinglePopupClip : public PopupClipBase {
 public:
     Child<GuiClipContainer> container_header{this, "container_header"};
@@ -69,6 +72,12 @@ public:
     Child<GrandPlayerPanelClip> panel_attacker{this, "panel_attacker"};
     Child<GrandPlayerPanelClip> panel_defender{this, "panel_defender"};
 };
+
+Ref<GrandBattleResultSinglePopupClip> create_dialog_grand_victory_single() {
+    return popupTheme().create<GrandBattleResultSinglePopupClip>("dialog_grand_victory_single");
+}
+
+namespace {
 
 void showStatistics(const GrandBattleResultValueObject& data) {
     const ArenaBattleResultValueObject& battle = data.currentBattle();
@@ -90,13 +99,17 @@ Ref<GrandBattleResultHeaderClip> DialogBattleDefeatAsset::create_defeat_header_b
     return create<GrandBattleResultHeaderClip>("defeat_header_background");
 }
 
+Ref<GrandBattleResultHeaderClip> create_victory_header_background() {
+    return popupTheme().create<GrandBattleResultHeaderClip>("victory_header_background");
+}
+
 /// The score between two battles of an attack. Only its own button goes on; the back key ends the attack.
 class GrandBattleResultSinglePopup : public ThemePopup<GrandBattleResultSinglePopupClip> {
 public:
     Signal<> signal_continue;
 
     explicit GrandBattleResultSinglePopup(Ref<GrandBattleResultValueObject> data)
-        : ThemePopup(nullptr, "dialog_grand_victory_single"), _data(std::move(data)) {}
+        : ThemePopup(nullptr, create_dialog_grand_victory_single), _data(std::move(data)) {}
 
     void dispose() override {
         dropDefeatAsset();
@@ -120,8 +133,7 @@ private:
         clip->panel_attacker->setData(_data->attacker());
         clip->panel_defender->setData(_data->defender());
         if (_data->win())
-            showHeader(popupTheme().create<GrandBattleResultHeaderClip>("victory_header_background"),
-                       "UI_DIALOG_GRAND_VICTORY");
+            showHeader(create_victory_header_background(), "UI_DIALOG_GRAND_VICTORY");
         else if ((_defeatAsset = AssetStorage::rsx().dialog_battle_defeat())) {
             _defeatAsset->addUsage(this);
             AssetStorage::instance().globalLoader->requestAssetWithCallback(
@@ -191,7 +203,7 @@ private:
         clip->tf_caption->setText(translate("UI_DIALOG_ARENA_VICTORY_PLACE"));
         clip->tf_place_before->setText(NumberUtils::numberToString(_data->oldPlace()));
         clip->tf_place_after->setText(NumberUtils::numberToString(_data->newPlace()));
-        const auto header = popupTheme().create<GrandBattleResultHeaderClip>("victory_header_background");
+        const auto header = create_victory_header_background();
         header->tf_label_header->setText(translate("UI_DIALOG_GRAND_VICTORY"));
         clip->container_header->container()->addChild(header->graphics());
         if (clip->reward_list) {

@@ -55,4 +55,12 @@ private:
     int _index = 0;
 };
 
+class GrandBattleResultSinglePopupClip;
+class GrandBattleResultHeaderClip;
+
+/// The score between two battles of a grand attack.
+Ref<GrandBattleResultSinglePopupClip> create_dialog_grand_victory_single();
+/// The banner over a won battle's result.
+Ref<GrandBattleResultHeaderClip> create_victory_header_background();
+
 } // namespace velmora

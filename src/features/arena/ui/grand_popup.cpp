@@ -4,6 +4,7 @@
 #include "features/arena/ui/arena_panels.h"
 #include "features/arena/ui/grand_popup_mediator.h"
 #include "game/assets/item_textures.h"
+#include "game/assets/popup_theme.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/data/refillable_storage.h"
@@ -52,8 +53,6 @@ private:
     static PlayerRefillableEntry& entry(int id) { return *GameModel::player().refillable->getById(id); }
 };
 
-namespace {
-
 class GrandPopupClip : public PopupClipBase {
 public:
     std::array<Ref<MiniHeroTeamRenderer>, 3> teams;
@@ -98,10 +97,17 @@ public:
     void setSkipAvailable(bool available) { cooldowns_panel->graphics()->setVisible(available); }
 };
 
+Ref<GrandPopupClip> create_dialog_grand_arena() {
+    return popupTheme().create<GrandPopupClip>("dialog_grand_arena");
+}
+
+namespace {
+
 /// The grand arena: three defences and their power, the place and its coins, the battles and the wait.
 class GrandPopup : public ThemePopup<GrandPopupClip, GrandPopupMediator>, public IEscClosable {
 public:
-    explicit GrandPopup(GrandPopupMediator* owner) : ThemePopup(owner, "dialog_grand_arena", "grandArena") {}
+    explicit GrandPopup(GrandPopupMediator* owner)
+        : ThemePopup(owner, create_dialog_grand_arena, "grandArena") {}
 
     void onDeactivate() override {
         ThemePopup::onDeactivate();
@@ -259,18 +265,26 @@ private:
     std::vector<Ref<CommandGrandFarmCoins>> _collections;
 };
 
+} // namespace
+
 class GrandSelectEnemyPopupClip : public PopupClipBase {
 public:
     Child<ClipButtonLabeled> button_refresh{this, "button_refresh"};
     Children<ArenaEnemyPanelClip> enemy{this, "enemy"};
 };
 
+Ref<GrandSelectEnemyPopupClip> create_dialog_grand_select_enemy() {
+    return popupTheme().create<GrandSelectEnemyPopupClip>("dialog_grand_select_enemy");
+}
+
+namespace {
+
 /// Three grand enemies to choose from; a rival's hidden teams are explained on his panel.
 class GrandSelectEnemyPopup : public ThemePopup<GrandSelectEnemyPopupClip, GrandSelectEnemyPopupMediator>,
                               public IEscClosable {
 public:
     explicit GrandSelectEnemyPopup(GrandSelectEnemyPopupMediator* owner)
-        : ThemePopup(owner, "dialog_grand_select_enemy") {}
+        : ThemePopup(owner, create_dialog_grand_select_enemy) {}
 
 private:
     void build() override {

@@ -31,6 +31,11 @@ NavigateExecutor GrandPopupMediator::getExecutor() {
     };
 }
 
+void GrandPopupMediator::navigate(const PopupStashEventParams& source) {
+    if (gameNavigator().mechanicHelper.checkHeroes(MechanicStorage::GRAND))
+        make<GrandPopupMediator>(GameModel::player())->open(source);
+}
+
 std::vector<std::vector<Ref<HeroEntryValueObject>>> GrandPopupMediator::defenders() {
     const int minLevel = MechanicStorage::GRAND->minHeroLevel;
     _defendersPower = 0;

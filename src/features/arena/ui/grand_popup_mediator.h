@@ -15,6 +15,8 @@ public:
     explicit GrandPopupMediator(Player& player);
 
     static NavigateExecutor getExecutor();
+    /// The way to the mode, once the player has a hero that its teams accept.
+    static void navigate(const PopupStashEventParams& source);
     Ref<PopupBase> createPopup() override;
 
     /// Each defence of the owned heroes at the grand level; counts their power for `defendersPower`.
@@ -63,5 +65,13 @@ public:
 private:
     Property<ArenaEnemies> _enemyList;
 };
+
+class GrandPopupClip;
+class GrandSelectEnemyPopupClip;
+
+/// The grand arena's window.
+Ref<GrandPopupClip> create_dialog_grand_arena();
+/// The grand arena's choice of an enemy.
+Ref<GrandSelectEnemyPopupClip> create_dialog_grand_select_enemy();
 
 } // namespace velmora

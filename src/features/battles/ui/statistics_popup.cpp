@@ -110,7 +110,7 @@ private:
         LayoutGroup& column = *clip->tab_layout_container->layoutGroup();
         column.setLayout(Layout::vertical(4));
         for (const StatisticTab& tab : TABS) {
-            const auto button = popupTheme().create<PopupSideTab>("dialog_side_tab");
+            const auto button = create_side_dialog_tab();
             button->setLabel(translate(tab.label));
             column.addChild(button->graphics());
             _toggle->addItem(button);

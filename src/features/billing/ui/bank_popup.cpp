@@ -14,6 +14,7 @@
 #include "features/billing/ui/raid_promo_popups.h"
 #include "features/billing/ui/vip_badge.h"
 #include "features/billing/ui/vip_popups.h"
+#include "game/assets/popup_theme.h"
 #include "game/config/config_manager.h"
 #include "game/config/game_context.h"
 #include "game/config/lib.h"
@@ -206,6 +207,8 @@ public:
     Child<ClipButtonLabeled> button_setttings{this, "button_setttings"};
 };
 
+} // namespace
+
 class BillingPopupClip : public PopupClipBase {
 public:
     Children<BillingItemClip> billings_item{this, "billings_item"};
@@ -223,6 +226,12 @@ public:
     Child<ClipLabel> tf_vat{this, "tf_vat"};
     Child<GuiClipContainer> spinner_place{this, "spinner_place"};
 };
+
+Ref<BillingPopupClip> create_dialog_billing() {
+    return popupTheme().create<BillingPopupClip>("dialog_billing");
+}
+
+namespace {
 
 /// Where an offer stands beside the bank. A block that goes fades out while the bank moves back.
 class BillingPopupSideBar : public Sprite {
@@ -298,7 +307,8 @@ class BillingPopup : public ThemePopup<BillingPopupClip, BillingPopupMediator>,
 public:
     static constexpr const char* WINDOW_NAME = "bank_gems";
 
-    explicit BillingPopup(BillingPopupMediator* owner) : ThemePopup(owner, "dialog_billing", WINDOW_NAME) {}
+    explicit BillingPopup(BillingPopupMediator* owner)
+        : ThemePopup(owner, create_dialog_billing, WINDOW_NAME) {}
 
     void dispose() override {
         if (clip)

@@ -61,4 +61,9 @@ private:
 /// Opens the bank for a key of the navigator.
 NavigateExecutor bankExecutor();
 
+class BillingPopupClip;
+
+/// The bank.
+Ref<BillingPopupClip> create_dialog_billing();
+
 } // namespace velmora

@@ -84,6 +84,9 @@ public:
             return;
         }
         tile->setData(item);
+        // The amount has a line of its own where the cell has one.
+        if (tf_item_amount && tile->item_counter)
+            tile->item_counter->graphics()->setVisible(false);
         tf_item_name->setText(item->name());
         const bool wholeHero = item->item()->as<HeroDescription>() && !item->isFragment();
         if (tf_item_amount)
@@ -286,9 +289,9 @@ protected:
         GameTimer::instance().oneSecTimer.add(this, &BundlePopupBase::handler_updateTimer);
     }
 
-    /// Once a second while the window is built.
+    /// Once a second while the window is built. Days read as days, as on the offers' windows.
     void handler_updateTimer() {
-        clip->tf_timer->setText(TimeFormatter::toMS2(mediator->bundle().secondsLeft()));
+        clip->tf_timer->setText(TimeFormatter::toTypicalTime(mediator->bundle().secondsLeft()));
     }
 
     void showHero(GuiClipContainer& place, const HeroDescription& hero, int skinId) {

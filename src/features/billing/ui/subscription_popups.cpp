@@ -121,6 +121,12 @@ void SubscriptionPopupMediator::action_buy() {
     make<BillingPopupMediator>(GameModel::player())->open(source);
 }
 
+NavigateExecutor SubscriptionActivateRewardPopupMediator::getExecutor() {
+    return [](const Navigation& request) {
+        make<SubscriptionActivateRewardPopupMediator>(GameModel::player())->open(request.source);
+    };
+}
+
 Ref<PopupBase> SubscriptionActivateRewardPopupMediator::createPopup() {
     return make<SubscriptionActivateRewardPopup>(this);
 }

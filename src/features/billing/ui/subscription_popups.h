@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_mediator.h"
 
 #include <string>
@@ -28,6 +29,9 @@ public:
 class SubscriptionActivateRewardPopupMediator : public PopupMediator {
 public:
     explicit SubscriptionActivateRewardPopupMediator(Player& player);
+
+    /// For the key "subscriptionActivated": the window of the logged-in player.
+    static NavigateExecutor getExecutor();
 
     Ref<PopupBase> createPopup() override;
 

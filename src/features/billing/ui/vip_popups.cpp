@@ -3,6 +3,7 @@
 #include "base/global.h"
 #include "features/billing/ui/bank_popup.h"
 #include "features/billing/ui/vip_badge.h"
+#include "game/assets/popup_theme.h"
 #include "game/data/data_storage.h"
 #include "game/data/level_storage.h"
 #include "game/player/game_model.h"
@@ -45,6 +46,8 @@ private:
     }
 };
 
+} // namespace
+
 class VipBenefitPopupClip : public PopupClipBase {
 public:
     Child<BillingVipLevelBlock> vip_level{this, "vip_level"};
@@ -55,10 +58,16 @@ public:
     Child<ClipButtonLabeled> button_to_store{this, "button_to_store"};
 };
 
+Ref<VipBenefitPopupClip> create_dialog_vip_benefit() {
+    return popupTheme().create<VipBenefitPopupClip>("dialog_vip_benefit");
+}
+
+namespace {
+
 class VipBenefitPopup : public ThemePopup<VipBenefitPopupClip, VipBenefitPopupMediator>, public IEscClosable {
 public:
     explicit VipBenefitPopup(VipBenefitPopupMediator* owner)
-        : ThemePopup(owner, "dialog_vip_benefits", "vip_benefits") {}
+        : ThemePopup(owner, create_dialog_vip_benefit, "vip_benefits") {}
 
 private:
     void build() override {

@@ -74,4 +74,9 @@ private:
     std::vector<VipBenefitValueObject> _benefits;
 };
 
+class VipBenefitPopupClip;
+
+/// What each VIP level gives.
+Ref<VipBenefitPopupClip> create_dialog_vip_benefit();
+
 } // namespace velmora

@@ -474,6 +474,10 @@ BossTimetablePopupMediator::BossTimetablePopupMediator(Player& player) : PopupMe
                                                                     player.boss->getLevelByBoss(*boss)));
 }
 
+void BossTimetablePopupMediator::navigate(const PopupStashEventParams& source) {
+    make<BossTimetablePopupMediator>(GameModel::player())->open(source);
+}
+
 NavigateExecutor BossTimetablePopupMediator::getExecutor() {
     return [](const Navigation& request) {
         gameNavigator().navigateToMechanic(MechanicStorage::BOSS, request.source);

@@ -71,6 +71,8 @@ public:
 
     /// Opens the mode as the town's building does, past its level check.
     static NavigateExecutor getExecutor();
+    /// The building's own way in.
+    static void navigate(const PopupStashEventParams& source);
 
     const std::vector<Ref<BossTimetablePopupValueObjectBase>>& listDataProvider() const { return _list; }
     PlayerRefillableEntry* tries() const;

@@ -121,7 +121,7 @@ InventoryItemDropParticle::InventoryItemDropParticle(const InventoryItemDescript
                popupTheme().getClip(name)) {
         picture = popupTheme().create<ClipSprite>(name)->graphics();
     } else {
-        const auto icon = popupTheme().create<InventoryItemIcon>("inventory_item_icon");
+        const auto icon = create_inventory_item_icon();
         icon->setItemDescription(item);
         picture = icon->graphics();
     }

@@ -46,7 +46,7 @@ double power3(double r) {
 }
 
 Ref<DisplayObject> itemIcon(const InventoryItem& item) {
-    const auto icon = popupTheme().create<InventoryItemIcon>("inventory_item_icon");
+    const auto icon = create_inventory_item_icon();
     icon->setItem(item);
     const Ref<DisplayObject> view = icon->graphics();
     view->setTouchable(false);

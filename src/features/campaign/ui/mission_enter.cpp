@@ -87,12 +87,9 @@ std::string MissionGatherPopupMediator::text_dialogCaption() const {
 }
 
 MissionEnterPopupMediator::MissionEnterPopupMediator(Player& player, const MissionDescription& mission)
-    : PopupMediator(player),
-      _desc(mission),
-      _entry(player.missions->getByDesc(&mission)),
-      _drops(make<MissionDropListProvider>(mission)) {
-    if (PlayerEliteMissionEntry* elite = eliteEntry())
-        elite->eliteTries->signal_update.add(this, &MissionEnterPopupMediator::onEliteTriesUpdate);
+    : PopupMediator(player), _desc(mission), _drops(make<MissionDropListProvider>(mission)) {
+    followEliteTries();
+    player.missions->signal_missionProgress.add(this, &MissionEnterPopupMediator::onMissionProgress);
     player.signal_update.stamina.add(this, [this] { signal_raidUpdate.dispatch(); });
 
     std::vector<Ref<BattleEnemyValueObject>> enemies = mission.enemyList;
@@ -148,8 +145,13 @@ const ResourceListData& MissionEnterPopupMediator::staminaCost() const {
     return _desc.totalCost;
 }
 
+PlayerMissionEntry* MissionEnterPopupMediator::mission() const {
+    return player.missions->getByDesc(&_desc);
+}
+
 int MissionEnterPopupMediator::stars() const {
-    return _entry ? _entry->stars() : 0;
+    const PlayerMissionEntry* entry = mission();
+    return entry ? entry->stars() : 0;
 }
 
 int MissionEnterPopupMediator::maxStars() const {
@@ -161,7 +163,7 @@ bool MissionEnterPopupMediator::isElite() const {
 }
 
 PlayerEliteMissionEntry* MissionEnterPopupMediator::eliteEntry() const {
-    return as<PlayerEliteMissionEntry>(_entry.get());
+    return as<PlayerEliteMissionEntry>(mission());
 }
 
 int MissionEnterPopupMediator::eliteTriesAvailable() const {
@@ -178,7 +180,7 @@ int MissionEnterPopupMediator::eliteRefillsLeft() const {
 }
 
 bool MissionEnterPopupMediator::canRaid() const {
-    return _entry && _entry->stars() == maxStars();
+    return stars() == maxStars();
 }
 
 int MissionEnterPopupMediator::raidMaxCount() const {
@@ -276,6 +278,25 @@ void MissionEnterPopupMediator::onRewardPopupClosed() {
 void MissionEnterPopupMediator::onEliteTriesUpdate() {
     signal_eliteTriesUpdate.dispatch();
     signal_raidUpdate.dispatch();
+}
+
+// The window may stay open, or under the battle, while the mission is fought: a first win brings the entry
+// and its tries only then.
+void MissionEnterPopupMediator::onMissionProgress(PlayerMissionEntry& entry) {
+    if (entry.desc() != &_desc)
+        return;
+    followEliteTries();
+    signal_progressUpdate.dispatch();
+}
+
+void MissionEnterPopupMediator::followEliteTries() {
+    PlayerEliteMissionEntry* elite = eliteEntry();
+    if (!elite || _followedTries.get() == elite->eliteTries.get())
+        return;
+    if (PlayerEliteMissionRefillableEntry* previous = _followedTries.get())
+        previous->signal_update.removeAll(this);
+    _followedTries = elite->eliteTries.get();
+    elite->eliteTries->signal_update.add(this, &MissionEnterPopupMediator::onEliteTriesUpdate);
 }
 
 EliteTriesRefillPopupMediator::EliteTriesRefillPopupMediator(PlayerEliteMissionEntry& entry)

@@ -15,6 +15,7 @@ class GuiElementExternalStyle;
 class InventoryItemValueObject;
 class MissionDescription;
 class PlayerEliteMissionEntry;
+class PlayerEliteMissionRefillableEntry;
 class PlayerMissionEntry;
 class RaidMultiRewardGroupedPopup;
 
@@ -81,6 +82,8 @@ public:
     /// The energy or the tries have changed, so the raid counts may have as well.
     Signal<> signal_raidUpdate;
     Signal<> signal_eliteTriesUpdate;
+    /// The mission has been fought again, so its stars and raids may have changed.
+    Signal<> signal_progressUpdate;
 
     MissionEnterPopupMediator(Player& player, const MissionDescription& mission);
     Ref<PopupBase> createPopup() override;
@@ -88,8 +91,8 @@ public:
     void dispose() override;
 
     const MissionDescription& desc() const { return _desc; }
-    /// Null for a mission never fought.
-    PlayerMissionEntry* mission() const { return _entry; }
+    /// The player's progress as it is now; null for a mission never fought.
+    PlayerMissionEntry* mission() const;
     std::string name() const;
     std::string textDescription() const;
     const ResourceListData& staminaCost() const;
@@ -119,9 +122,11 @@ private:
     void onStarted();
     void onRaid(CommandMissionRaid& command);
     void onEliteTriesUpdate();
+    void onMissionProgress(PlayerMissionEntry& entry);
+    void followEliteTries();
 
     const MissionDescription& _desc;
-    WeakRef<PlayerMissionEntry> _entry;
+    WeakRef<PlayerEliteMissionRefillableEntry> _followedTries;
     Ref<MissionDropListProvider> _drops;
     std::vector<Ref<MissionEnemyListValueObject>> _enemyList;
     Ref<InventoryItem> _itemToLookFor;

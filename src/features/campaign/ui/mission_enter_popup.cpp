@@ -109,6 +109,7 @@ private:
         clip->button_raid_max->signal_click.add(mediator, &MissionEnterPopupMediator::action_raidMax);
         mediator->signal_raidUpdate.add(this, &MissionEnterPopup::update);
         mediator->signal_eliteTriesUpdate.add(this, &MissionEnterPopup::update);
+        mediator->signal_progressUpdate.add(this, &MissionEnterPopup::update);
         update();
     }
 

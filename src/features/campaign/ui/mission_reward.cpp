@@ -11,6 +11,7 @@
 #include "features/playables/ui/playable_windows.h"
 #include "game/assets/battle_gui_asset.h"
 #include "game/assets/game_sounds.h"
+#include "game/assets/popup_theme.h"
 #include "game/assets/rsx_asset_storage.h"
 #include "game/assets/sound_player.h"
 #include "game/data/data_storage.h"
@@ -153,6 +154,14 @@ void MissionRewardPopupMediator::dispose() {
         hero->signal_xpTween.clear();
 }
 
+Ref<RewardDialogHeroPanelBase> create_hero_list_panel() {
+    return popupTheme().create<RewardDialogHeroPanelBase>("hero_list_panel");
+}
+
+Ref<RewardDialogHeroPanelBase> create_hero_list_panel_pvp() {
+    return popupTheme().create<RewardDialogHeroPanelBase>("hero_list_panel_pvp");
+}
+
 void RewardDialogHeroItemRendererBase::initialize() {
     ListItemRenderer::initialize();
     createPanelClip();
@@ -163,7 +172,7 @@ void RewardDialogHeroItemRendererBase::initialize() {
 }
 
 void RewardDialogHeroItemRendererBase::createPanelClip() {
-    _panel = popupTheme().create<RewardDialogHeroPanelBase>("hero_list_panel");
+    _panel = create_hero_list_panel();
     addChild(_panel->graphics());
 }
 
@@ -202,7 +211,7 @@ public:
 private:
     void initialize() override {
         RewardDialogHeroItemRendererBase::initialize();
-        _bar = popupTheme().create<ClipProgressBar>("hero_xp_progressbar");
+        _bar = create_component_progressbar();
         _bar->graphics()->setPosition(10, _panel->graphics()->height() + 6);
         _bar->graphics()->setWidth(_panel->graphics()->width() - 20);
         addChild(_bar->graphics());
@@ -243,6 +252,8 @@ private:
     Ref<RewardHeroExpDisplayValueObject> _hero;
 };
 
+} // namespace
+
 class MissionRewardDialogClip : public PopupClipBase {
 public:
     Child<ClipLabel> tf_header{this, "tf_header"};
@@ -263,7 +274,9 @@ public:
     }
 };
 
-} // namespace
+Ref<MissionRewardDialogClip> create_dialog_victory() {
+    return popupTheme().create<MissionRewardDialogClip>("dialog_victory");
+}
 
 /// The victory screen of a mission.
 class MissionRewardPopup : public ThemePopup<MissionRewardDialogClip, MissionRewardPopupMediator>,
@@ -272,7 +285,7 @@ public:
     static constexpr const char* WINDOW_NAME = "MissionRewardPopup";
 
     explicit MissionRewardPopup(MissionRewardPopupMediator* owner)
-        : ThemePopup(owner, "dialog_victory", std::string(WINDOW_NAME)) {}
+        : ThemePopup(owner, create_dialog_victory, std::string(WINDOW_NAME)) {}
 
     TutorialNode tutorialNode() const override { return TutorialNodes::REWARD_MISSION; }
 

@@ -109,6 +109,11 @@ public:
     Child<ClipLabel> tf_hero_name{this, "tf_hero_name"};
 };
 
+/// The panel of a mission's result.
+Ref<RewardDialogHeroPanelBase> create_hero_list_panel();
+/// The panel of an arena victory.
+Ref<RewardDialogHeroPanelBase> create_hero_list_panel_pvp();
+
 /// A hero of a battle result's strip: the portrait on its panel, and the name.
 class RewardDialogHeroItemRendererBase : public ListItemRenderer<Ref<UnitEntryValueObject>> {
 protected:
@@ -126,5 +131,10 @@ class RewardPopupHeroList : public List {
 public:
     explicit RewardPopupHeroList(RendererFactory factory);
 };
+
+class MissionRewardDialogClip;
+
+/// The victory window of a mission.
+Ref<MissionRewardDialogClip> create_dialog_victory();
 
 } // namespace velmora

@@ -385,7 +385,7 @@ void WorldMapViewRenderer::loadTexture() {
         return;
     }
     if (!_bar) {
-        _bar = popupTheme().create<ClipProgressBar>("campaign_progress_bar");
+        _bar = create_component_progressbar("campaign_progress_bar");
         DisplayObject* bar = _bar->graphics();
         bar->setPosition(std::round((1000 * _partScale - bar->width()) / 2),
                          std::round((640 * _partScale) / 2));

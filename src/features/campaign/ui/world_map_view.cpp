@@ -382,7 +382,7 @@ void WorldMapView::build() {
     _container->removeFromParent();
     updateControls();
 
-    _progressBar = popupTheme().create<ClipProgressBar>("campaign_progress_bar");
+    _progressBar = create_component_progressbar("campaign_progress_bar");
     DisplayObject* bar = _progressBar->graphics();
     bar->setPosition(std::round((screen.baseWidth - bar->width()) / 2), std::round(screen.baseHeight / 2.0));
     addChild(bar);

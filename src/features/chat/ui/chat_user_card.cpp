@@ -8,6 +8,7 @@
 #include "features/clan/model/clan_records.h"
 #include "features/clan/model/clan_value_object.h"
 #include "features/clan/ui/clan_search_popup.h"
+#include "game/assets/popup_theme.h"
 #include "game/core/game_core.h"
 #include "game/player/player.h"
 #include "game/player/user_info.h"
@@ -18,8 +19,6 @@
 namespace velmora {
 
 using Translate::translate;
-
-namespace {
 
 class ChatUserInfoPopUpClip : public PopupClipBase {
 public:
@@ -37,11 +36,17 @@ public:
     Child<ClipButtonLabeled> button_ban_3{this, "button_ban_3"};
 };
 
+Ref<ChatUserInfoPopUpClip> create_dialog_chat_user_info() {
+    return popupTheme().create<ChatUserInfoPopUpClip>("popup_chat_user_info");
+}
+
+namespace {
+
 class ChatUserInfoPopUp : public ThemePopup<ChatUserInfoPopUpClip, ChatUserInfoPopUpMediator>,
                           public IEscClosable {
 public:
     explicit ChatUserInfoPopUp(ChatUserInfoPopUpMediator* owner)
-        : ThemePopup(owner, "popup_chat_user_info", "chat_user_info") {}
+        : ThemePopup(owner, create_dialog_chat_user_info, "chat_user_info") {}
 
 private:
     void build() override {

@@ -46,4 +46,9 @@ private:
     Ref<ClanValueObject> _clan;
 };
 
+class ChatUserInfoPopUpClip;
+
+/// The card of a player met in the chat.
+Ref<ChatUserInfoPopUpClip> create_dialog_chat_user_info();
+
 } // namespace velmora

@@ -45,9 +45,7 @@ public:
     void show(const ArtifactChestProgress& progress, int experience) {
         const int span = progress.nextLevelExp - progress.levelExp;
         _full = span <= 0;
-        setMinValue(0);
-        setMaxValue(_full ? 1 : span);
-        setValue(_full ? 1 : experience - progress.levelExp);
+        setRange(0, span, experience - progress.levelExp);
         tf_level->setText(toText(progress.level));
     }
 

@@ -127,4 +127,12 @@ private:
     ChestRewardPresentation::List _heroes;
 };
 
+class ChestRewardHeroesListPopUpClip;
+class ChestRewardHeroesListRendererClip;
+
+/// The heroes that the town chest may give.
+Ref<ChestRewardHeroesListPopUpClip> create_dialog_chest_reward_hero_list();
+/// One hero of that list.
+Ref<ChestRewardHeroesListRendererClip> create_dialog_chest_reward_hero_list_item();
+
 } // namespace velmora

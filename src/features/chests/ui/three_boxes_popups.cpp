@@ -169,12 +169,7 @@ private:
                 _clip->reward_item->setData(items.front());
             return;
         }
-        std::vector<Ref<ChestRewardPopupRenderer>>& cells = _clip->multi_reward_list->items;
-        for (size_t i = 0; i < cells.size(); ++i) {
-            cells[i]->graphics()->setVisible(i < items.size());
-            if (i < items.size())
-                cells[i]->setData(items[i]);
-        }
+        showItemsInTiles(_clip->multi_reward_list->items, items);
     }
 
     void showButtons() {

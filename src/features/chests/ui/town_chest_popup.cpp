@@ -7,6 +7,7 @@
 #include "features/quests/model/quest_value_object.h"
 #include "game/assets/asset_storage.h"
 #include "game/assets/game_sounds.h"
+#include "game/assets/popup_theme.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_description.h"
 #include "game/data/rule_storage.h"
@@ -21,6 +22,7 @@
 #include "game/ui/popups/popup.h"
 #include "game/ui/popups/popup_background.h"
 #include "game/ui/tiles/hero_portrait.h"
+#include "game/ui/tiles/item_tiles.h"
 #include "game/ui/widgets/clip_list.h"
 
 namespace velmora {
@@ -300,12 +302,7 @@ private:
         clip->tf_label_item_name->graphics()->setVisible(!multi);
         clip->tf_item_name->graphics()->setVisible(!multi);
         if (multi) {
-            std::vector<Ref<ChestRewardPopupRenderer>>& cells = clip->multi_reward_list->items;
-            for (size_t i = 0; i < cells.size(); ++i) {
-                cells[i]->graphics()->setVisible(i < items.size());
-                if (i < items.size())
-                    cells[i]->setData(items[i]);
-            }
+            showItemsInTiles(clip->multi_reward_list->items, items);
             clip->tf_label_item_name_multi->setText(translate("UI_CHEST_REWARD_MULTI"));
         } else if (!items.empty()) {
             clip->reward_item->setData(items.front());
@@ -329,40 +326,66 @@ private:
     }
 };
 
+} // namespace
+
 /// One hero of the chest's list: portrait, name and what marks it.
-class ChestRewardHeroesListRendererClip : public ClipListItem<ChestRewardPresentationValueObject> {
+class ChestRewardHeroesListRendererClip : public GuiClipNestedContainer {
 public:
     Child<HeroPortraitBase> portrait{this, "portrait"};
     Child<ClipLabel> tf_name{this, "tf_name"};
     Child<ClipLabel> tf_mark{this, "tf_mark"};
-
-    void setData(const ChestRewardPresentationValueObject& entry) override {
-        portrait->setDataDesc(entry.item->as<UnitDescription>());
-        tf_name->setText(entry.item->name());
-        tf_mark->setText(entry.is_unique ? translate("UI_CHEST_HERO_UNIQUE")
-                         : entry.is_new  ? translate("UI_CHEST_NEW")
-                                         : "");
-    }
 };
+
+Ref<ChestRewardHeroesListRendererClip> create_dialog_chest_reward_hero_list_item() {
+    return popupTheme().create<ChestRewardHeroesListRendererClip>("chest_reward_hero_list_item");
+}
+
+namespace {
+
+class ChestRewardHeroesListRenderer : public ListItemRenderer<ChestRewardPresentationValueObject> {
+public:
+    ChestRewardHeroesListRenderer() : _clip(create_dialog_chest_reward_hero_list_item()) {
+        addChild(_clip->graphics());
+    }
+
+private:
+    void commitData() override {
+        const ChestRewardPresentationValueObject& entry = data();
+        _clip->portrait->setDataDesc(entry.item->as<UnitDescription>());
+        _clip->tf_name->setText(entry.item->name());
+        _clip->tf_mark->setText(entry.is_unique ? translate("UI_CHEST_HERO_UNIQUE")
+                                : entry.is_new  ? translate("UI_CHEST_NEW")
+                                                : "");
+    }
+
+    Ref<ChestRewardHeroesListRendererClip> _clip;
+};
+
+} // namespace
 
 class ChestRewardHeroesListPopUpClip : public PopupClipBase {
 public:
-    Child<ClipList<ChestRewardHeroesListRendererClip>> list{
-        this, "list", make<ClipList<ChestRewardHeroesListRendererClip>>(make<List>(Layout::tiledRows(8)))};
-    Child<ClipDataProvider> item{this, "chest_reward_hero_list_item", list->itemClipProvider};
+    Child<ClipListBase> list{this, "list", make<ClipListBase>(make<List>(Layout::tiledRows(8)))};
 };
+
+Ref<ChestRewardHeroesListPopUpClip> create_dialog_chest_reward_hero_list() {
+    return popupTheme().create<ChestRewardHeroesListPopUpClip>("popup_chest_reward_hero_list");
+}
+
+namespace {
 
 class ChestRewardHeroesListPopUp
     : public ThemePopup<ChestRewardHeroesListPopUpClip, ChestRewardHeroesListPopUpMediator>,
       public IEscClosable {
 public:
     explicit ChestRewardHeroesListPopUp(ChestRewardHeroesListPopUpMediator* owner)
-        : ThemePopup(owner, "popup_chest_reward_hero_list", "chest_hero_list") {}
+        : ThemePopup(owner, create_dialog_chest_reward_hero_list, "chest_hero_list") {}
 
 private:
     void build() override {
         clip->setTitle(translate("UI_CHEST_HERO_LIST_TITLE"));
-        clip->list->setItems(mediator->rewardHeros());
+        clip->list->list->setItemRenderer<ChestRewardHeroesListRenderer>();
+        clip->list->list->setItems(mediator->rewardHeros());
     }
 };
 

@@ -5,6 +5,7 @@
 #include "features/clan/model/clan_rules.h"
 #include "features/clan/model/player_clan.h"
 #include "features/clan/ui/clan_widgets.h"
+#include "game/assets/popup_theme.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/data/mechanic_storage.h"
@@ -123,6 +124,8 @@ public:
     Child<ClipButton> button_plus{this, "button_plus"};
 };
 
+} // namespace
+
 class ClanItemForActivityPopupClip : public PopupClipBase {
 public:
     Child<ClipLabel> tf_text{this, "tf_text"};
@@ -133,11 +136,17 @@ public:
     Child<CostButton> button_give{this, "button_give"};
 };
 
+Ref<ClanItemForActivityPopupClip> create_dialog_clan_item_for_activity() {
+    return popupTheme().create<ClanItemForActivityPopupClip>("dialog_clan_item_for_activity");
+}
+
+namespace {
+
 class ClanItemForActivityPopup
     : public ThemePopup<ClanItemForActivityPopupClip, ClanItemForActivityPopupMediator> {
 public:
     explicit ClanItemForActivityPopup(ClanItemForActivityPopupMediator* owner)
-        : ThemePopup(owner, "dialog_clan_items_for_activity", "clan_items_for_activity") {}
+        : ThemePopup(owner, create_dialog_clan_item_for_activity, "clan_items_for_activity") {}
 
 private:
     void build() override {

@@ -77,4 +77,9 @@ private:
     std::vector<Ref<InventoryItem>> _choice;
 };
 
+class ClanItemForActivityPopupClip;
+
+/// The items that count for the clan's activity.
+Ref<ClanItemForActivityPopupClip> create_dialog_clan_item_for_activity();
+
 } // namespace velmora

@@ -18,14 +18,7 @@ public:
     Children<RewardItemClip> reward_item{this, "reward_item"};
     Child<ClipButtonLabeled> button_ok{this, "button_ok"};
 
-    void setReward(const RewardData& reward) {
-        const InventoryItemList items = reward.outputDisplay();
-        for (size_t n = 0; n < reward_item.size(); ++n) {
-            reward_item[n]->graphics()->setVisible(n < items.size());
-            if (n < items.size())
-                reward_item[n]->setData(items[n]);
-        }
-    }
+    void setReward(const RewardData& reward) { showItemsInTiles(reward_item, reward.outputDisplay()); }
 
     void dispose() override {
         for (const Ref<RewardItemClip>& tile : reward_item)

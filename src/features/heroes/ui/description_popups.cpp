@@ -70,7 +70,7 @@ private:
 
 } // namespace
 
-class HeroDescriptionPopupClip : public PopupClipBase {
+class HeroDescriptionPopUpClip : public PopupClipBase {
 public:
     Child<HeroInfoClipController> info{this, "info"};
     /// Null in a clip that lacks it.
@@ -83,9 +83,13 @@ public:
     }
 };
 
+Ref<HeroDescriptionPopUpClip> create_dialog_hero_description() {
+    return popupTheme().create<HeroDescriptionPopUpClip>("popup_hero_description_info");
+}
+
 namespace {
 
-class HeroPresentationPopupClip : public HeroDescriptionPopupClip {
+class HeroPresentationPopupClip : public HeroDescriptionPopUpClip {
 public:
     Child<GuiClipImage> bgImage{this, "bgImage"};
     Child<ClipLayout> link_panel{this, "link_panel", ClipLayout::horizontalMiddleCentered(10)};
@@ -93,11 +97,11 @@ public:
     OptionalChild<GuiClipLayoutContainer> shop_slot{this, "shop_slot"};
 };
 
-class HeroDescriptionInfoPopup : public ThemePopup<HeroDescriptionPopupClip, HeroDescriptionPopUpMediator>,
+class HeroDescriptionInfoPopup : public ThemePopup<HeroDescriptionPopUpClip, HeroDescriptionPopUpMediator>,
                                  public IEscClosable {
 public:
     explicit HeroDescriptionInfoPopup(HeroDescriptionPopUpMediator* owner)
-        : ThemePopup(owner, "popup_hero_description_info") {}
+        : ThemePopup(owner, create_dialog_hero_description) {}
 
 private:
     void build() override {
@@ -124,10 +128,10 @@ NavigateExecutor HeroDescriptionPopup::getExecutor() {
 }
 
 void HeroDescriptionPopup::onAssetLoaded() {
-    showHero(*setupClip<HeroDescriptionPopupClip>("dialog_hero_description"));
+    showHero(*setupClip<HeroDescriptionPopUpClip>("dialog_hero_description"));
 }
 
-void HeroDescriptionPopup::showHero(HeroDescriptionPopupClip& clip) {
+void HeroDescriptionPopup::showHero(HeroDescriptionPopUpClip& clip) {
     clip.show(*_hero, {this, [this] {
                            PopupList::instance().popup_item_info(_hero, nullptr, stashClick("item_info"));
                        }});

@@ -12,7 +12,7 @@ namespace velmora {
 class ShopSlotValueObject;
 
 class HeroDescription;
-class HeroDescriptionPopupClip;
+class HeroDescriptionPopUpClip;
 class LayoutGroup;
 class LinkPanelController;
 
@@ -46,7 +46,7 @@ public:
 
 protected:
     void onAssetLoaded() override;
-    void showHero(HeroDescriptionPopupClip& clip);
+    void showHero(HeroDescriptionPopUpClip& clip);
 
     const HeroDescription* _hero;
 };
@@ -78,5 +78,8 @@ private:
     Ref<ShopSlotValueObject> _slot;
     Ref<LinkPanelController> _links;
 };
+
+/// A hero's description.
+Ref<HeroDescriptionPopUpClip> create_dialog_hero_description();
 
 } // namespace velmora

@@ -69,7 +69,7 @@ private:
     using Self = HeroListItemRenderer;
 
     void initialize() override {
-        _clip = createUnitTile(*this, "dialog_hero_list_hero_panel");
+        _clip = createUnitTile(*this, create_dialog_hero_list_item());
         _gear = popupTheme().create<HeroListPanelInventoryList>("hero_list_gear");
         _clip->gear_list_layout_container->container()->addChild(_gear->graphics());
         heroMarkers().model->popupClosedSignal.add(this, &Self::updateRedDot);
@@ -136,7 +136,8 @@ class HeroListPopup : public ThemePopup<HeroListDialogClip, HeroListPopupMediato
                       public ITutorialNodePresenter,
                       public ITutorialActionProvider {
 public:
-    explicit HeroListPopup(HeroListPopupMediator* owner) : ThemePopup(owner, "dialog_hero_list", "heroes") {
+    explicit HeroListPopup(HeroListPopupMediator* owner)
+        : ThemePopup(owner, create_dialog_hero_list, "heroes") {
         GameImageCacheLocker::instance().start(this);
     }
 
@@ -225,8 +226,7 @@ void HeroListPopupMediator::disposeTiles() {
         tile->dispose();
 }
 
-Ref<HeroListDialogItemClip> createUnitTile(ItemRenderer& tile, const std::string& clipName) {
-    auto clip = popupTheme().create<HeroListDialogItemClip>(clipName);
+Ref<HeroListDialogItemClip> createUnitTile(ItemRenderer& tile, Ref<HeroListDialogItemClip> clip) {
     for (ClipButton* button : std::initializer_list<ClipButton*>{clip->bg_button, clip->button_summon})
         button->signal_click.add(&tile, [&tile] { tile.dispatchDataEvent(ItemRenderer::EVENT_SELECT); });
     tile.addChild(clip->graphics());
@@ -245,6 +245,10 @@ TutorialActionsHolder unitTileActions(ItemRenderer& tile, const HeroListDialogIt
 
 HeroListDialogClip::HeroListDialogClip() = default;
 
+Ref<HeroListDialogClip> create_dialog_hero_list() {
+    return popupTheme().create<HeroListDialogClip>("dialog_hero_list");
+}
+
 void HeroListDialogClip::setNode(const Node& node) {
     PopupClipBase::setNode(node);
     list_clip->list->setLayout(Layout::tiledRows(2).padded({.top = 24, .bottom = 6, .left = 8}));
@@ -258,6 +262,10 @@ void HeroListDialogClip::showLinkPanel() {
 }
 
 HeroListDialogItemClip::HeroListDialogItemClip() = default;
+
+Ref<HeroListDialogItemClip> create_dialog_hero_list_item() {
+    return popupTheme().create<HeroListDialogItemClip>("dialog_hero_list_hero_panel");
+}
 
 void HeroListDialogItemClip::setNode(const Node& node) {
     GuiClipNestedContainer::setNode(node);

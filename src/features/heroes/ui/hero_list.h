@@ -57,6 +57,8 @@ public:
     void showLinkPanel();
 };
 
+Ref<HeroListDialogClip> create_dialog_hero_list();
+
 /// One unit of such a list: a `<unit_list_tile>`.
 class HeroListDialogItemClip : public GuiClipNestedContainer {
 public:
@@ -84,8 +86,10 @@ public:
     void showOwnership(bool owned, int fragments, int fragmentsNeeded);
 };
 
-/// Puts a tile made from the clip `clipName` on `tile`. Tapping it or its summon button selects it.
-Ref<HeroListDialogItemClip> createUnitTile(ItemRenderer& tile, const std::string& clipName);
+Ref<HeroListDialogItemClip> create_dialog_hero_list_item();
+
+/// Puts `clip` on `tile`. Tapping it or its summon button selects it.
+Ref<HeroListDialogItemClip> createUnitTile(ItemRenderer& tile, Ref<HeroListDialogItemClip> clip);
 
 /// Lets the tutorial open `unit` from its tile, or summon it with the tile's button.
 TutorialActionsHolder unitTileActions(ItemRenderer& tile, const HeroListDialogItemClip& clip,

@@ -30,7 +30,7 @@ public:
 
 private:
     void initialize() override {
-        _clip = popupTheme().create<HeroPopupMiniHeroListItemClip>("hero_dialog_mini_hero");
+        _clip = create_hero_popup_mini_item();
         _clip->graphics()->setName("mini_hero");
         _clip->signal_click.add(this, &ItemRenderer::select);
         addChild(_clip->graphics());
@@ -132,5 +132,9 @@ void HeroPopupMiniHeroList::refreshExternalScrollElements() {
 }
 
 HeroPopupMiniHeroListItemClip::HeroPopupMiniHeroListItemClip() = default;
+
+Ref<HeroPopupMiniHeroListItemClip> create_hero_popup_mini_item() {
+    return popupTheme().create<HeroPopupMiniHeroListItemClip>("hero_dialog_mini_hero");
+}
 
 } // namespace velmora

@@ -8,7 +8,7 @@ namespace velmora {
 class HeroPortrait;
 class PlayerHeroListValueObject;
 
-/// One portrait of such a strip: the theme's clip "hero_dialog_mini_hero".
+/// One portrait of such a strip.
 class HeroPopupMiniHeroListItemClip : public ClipButton {
 public:
     HeroPopupMiniHeroListItemClip();
@@ -17,6 +17,8 @@ public:
     Child<ClipSprite> glow_select{this, "glow_select"};
     Child<ClipSprite> hero_notify{this, "hero_notify"};
 };
+
+Ref<HeroPopupMiniHeroListItemClip> create_hero_popup_mini_item();
 
 /// The strip of portraits by which a window switches heroes. Listen to `signal_change`.
 ///

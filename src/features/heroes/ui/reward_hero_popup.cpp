@@ -9,6 +9,7 @@
 #include "features/heroes/ui/upgrade_popups.h"
 #include "game/assets/asset_storage.h"
 #include "game/assets/game_sounds.h"
+#include "game/assets/popup_theme.h"
 #include "game/device/posting.h"
 #include "game/player/game_model.h"
 #include "game/ui/tiles/item_tiles.h"
@@ -34,6 +35,10 @@ HeroPreviewWithSpinner* RewardHeroPopupClip::showUnit(const UnitDescription& uni
 }
 
 RewardHeroPopupClip::RewardHeroPopupClip() = default;
+
+Ref<RewardHeroPopupClip> create_dialog_reward_hero() {
+    return popupTheme().create<RewardHeroPopupClip>("dialog_hero_reward");
+}
 
 void RewardHeroPopupClip::showStars(int count) {
     const bool isEpic = count >= UnitDescription::MAX_STARS;

@@ -36,6 +36,8 @@ public:
     void showFragments(const UnitDescription& unit, int count);
 };
 
+Ref<RewardHeroPopupClip> create_dialog_reward_hero();
+
 /// Greets a new hero, or soul stones that came in its place. Closing it lets the next such window out.
 class RewardHeroPopup : public ThemePopup<RewardHeroPopupClip>,
                         public IEscClosable,
@@ -44,7 +46,7 @@ class RewardHeroPopup : public ThemePopup<RewardHeroPopupClip>,
 public:
     /// 0 shards is the whole hero.
     explicit RewardHeroPopup(const HeroDescription* heroDesc, int shards = 0)
-        : ThemePopup(nullptr, "dialog_hero_reward"), _heroDesc(heroDesc), _shards(shards) {}
+        : ThemePopup(nullptr, create_dialog_reward_hero), _heroDesc(heroDesc), _shards(shards) {}
 
     const HeroDescription* heroDesc() const { return _heroDesc; }
     int shards() const { return _shards; }

@@ -6,6 +6,7 @@
 #include "features/inventory/ui/item_amount_popup.h"
 #include "features/inventory/ui/item_info_mediator.h"
 #include "features/souls/model/soul_manager.h"
+#include "game/assets/popup_theme.h"
 #include "game/core/game_core.h"
 #include "game/data/enum_storage.h"
 #include "game/data/item_storages.h"
@@ -83,6 +84,10 @@ class PlayerInventoryPopupClip : public PopupClipBase {
 public:
     Child<TabsClip> tabs{this, "tabs"};
 };
+
+Ref<PlayerInventoryPopupClip> create_dialog_player_inventory() {
+    return popupTheme().create<PlayerInventoryPopupClip>("dialog_inventory");
+}
 
 PlayerInventoryPopupMediator::PlayerInventoryPopupMediator() {
     auto announce = [this] { signal_update.dispatch(); };
@@ -165,7 +170,7 @@ void PlayerInventoryPopupMediator::action_sell(InventoryItem& item) const {
 }
 
 PlayerInventoryPopup::PlayerInventoryPopup(PlayerInventoryPopupMediator* owner)
-    : ThemePopup(owner, "dialog_inventory", "inventory") {}
+    : ThemePopup(owner, create_dialog_player_inventory, "inventory") {}
 
 void PlayerInventoryPopup::build() {
     clip->setTitle(translate("UI_MAINMENU_INVENTORY"));

@@ -61,4 +61,7 @@ private:
     Ref<ListCollection<Ref<InventoryItem>>> _items;
 };
 
+/// The inventory.
+Ref<PlayerInventoryPopupClip> create_dialog_player_inventory();
+
 } // namespace velmora

@@ -3,6 +3,7 @@
 #include "features/inventory/model/commands.h"
 #include "features/inventory/ui/multi_reward_popup.h"
 #include "game/assets/item_textures.h"
+#include "game/assets/popup_theme.h"
 #include "game/core/game_core.h"
 #include "game/data/item_storages.h"
 #include "game/server/command_manager.h"
@@ -12,8 +13,6 @@
 namespace velmora {
 
 using Translate::translate;
-
-namespace {
 
 class SellItemPopupClip : public PopupClipBase {
 public:
@@ -35,10 +34,20 @@ public:
     Child<ClipButtonLabeled> button_sell{this, "button_sell"};
 };
 
+Ref<SellItemPopupClip> create_dialog_player_inventory_sell_item() {
+    return popupTheme().create<SellItemPopupClip>("dialog_inventory_item_sell");
+}
+
+Ref<SellItemPopupClip> create_dialog_player_inventory_use_stamina() {
+    return popupTheme().create<SellItemPopupClip>("dialog_inventory_item_use");
+}
+
+namespace {
+
 class ItemAmountPopup : public ThemePopup<SellItemPopupClip, ItemAmountMediator> {
 public:
     explicit ItemAmountPopup(ItemAmountMediator* owner)
-        : ThemePopup(owner, "dialog_inventory_item_sell", "inventory_" + owner->name()) {}
+        : ThemePopup(owner, owner->clip(), "inventory_" + owner->name()) {}
 
 private:
     void build() override {

@@ -7,18 +7,30 @@
 
 namespace velmora {
 
+class SellItemPopupClip;
+
+/// The choice of how many of an item to sell; opening boxes asks it in the same window.
+Ref<SellItemPopupClip> create_dialog_player_inventory_sell_item();
+/// The same choice for stamina potions to drink.
+Ref<SellItemPopupClip> create_dialog_player_inventory_use_stamina();
+
 /// Asks how many of an owned item to sell or to use.
 class ItemAmountMediator : public PopupMediator {
 public:
     /// The amount has changed.
     Signal<> signal_update;
 
+    using ClipFactory = Ref<SellItemPopupClip> (*)();
+
     /// `name` is the window's, and in upper case names its text: UI_INVENTORY_<NAME>.
-    ItemAmountMediator(InventoryItem& item, std::string name) : _item(&item), _name(std::move(name)) {}
+    ItemAmountMediator(InventoryItem& item, std::string name,
+                       ClipFactory clip = create_dialog_player_inventory_sell_item)
+        : _item(&item), _name(std::move(name)), _clip(clip) {}
 
     Ref<PopupBase> createPopup() override;
 
     const std::string& name() const { return _name; }
+    ClipFactory clip() const { return _clip; }
     InventoryItem& item() const { return *_item; }
     int amount() const { return _amount; }
     /// Held between 1 and what the player has.
@@ -34,6 +46,7 @@ protected:
 private:
     Ref<InventoryItem> _item;
     std::string _name;
+    ClipFactory _clip;
     int _amount = 1;
 };
 
@@ -50,7 +63,8 @@ private:
 
 class UseStaminaItemPopupMediator : public ItemAmountMediator {
 public:
-    explicit UseStaminaItemPopupMediator(InventoryItem& potion) : ItemAmountMediator(potion, "use") {}
+    explicit UseStaminaItemPopupMediator(InventoryItem& potion)
+        : ItemAmountMediator(potion, "use", create_dialog_player_inventory_use_stamina) {}
 
     Ref<ResourcePanelValueObjectGroup> resourcePanelList() override;
     void action_confirm() override;

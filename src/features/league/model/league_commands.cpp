@@ -30,13 +30,6 @@ Json idsOf(const UnitList& heroes) {
     return Json(TeamsUtils::toIds(heroes));
 }
 
-std::vector<HeroEntrySourceData> heroesOf(const Json& list) {
-    std::vector<HeroEntrySourceData> heroes;
-    for (const Json& hero : list.items())
-        heroes.emplace_back(hero);
-    return heroes;
-}
-
 Ref<ArenaLeagueBattleResultDTO> resultOf(Ref<MultiBattleResult> battle, const Json& answer) {
     RewardData reward(answer["reward"]);
     battle->setReward(reward);
@@ -120,7 +113,7 @@ void CommandArenaGetTablePage::clientExecute(Player& player) {
         const std::string userId = row["userId"].asString();
         const Json user = users[userId];
         ArenaLeagueTableData data{make<UserInfo>(), static_cast<int>(rows.size()) + 1, row["points"].asInt(),
-                                  row["defencePower"].asInt(), heroesOf(row["defence"])};
+                                  row["defencePower"].asInt(), leagueTeamOf(row["defence"])};
         if (user.hasValue())
             data.user = make<UserInfo>(user);
         if (_day == ArenaLeagueDay::TODAY() && user.hasValue() && data.user->id() == player.id())

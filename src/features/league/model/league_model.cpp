@@ -18,13 +18,6 @@ int64_t runtimeNow() {
     return Scheduler::instance().now();
 }
 
-std::vector<HeroEntrySourceData> heroesOf(const Json& list) {
-    std::vector<HeroEntrySourceData> heroes;
-    for (const Json& hero : list.items())
-        heroes.emplace_back(hero);
-    return heroes;
-}
-
 /// Destroys a latch, so that whoever waits on it is dropped, and puts a fresh one in its place.
 void renew(Expectant& latch) {
     latch.destroy();
@@ -32,6 +25,13 @@ void renew(Expectant& latch) {
 }
 
 } // namespace
+
+std::vector<HeroEntrySourceData> leagueTeamOf(const Json& list) {
+    std::vector<HeroEntrySourceData> heroes;
+    for (const Json& hero : list.items())
+        heroes.emplace_back(hero);
+    return heroes;
+}
 
 Ref<ArenaLeagueEnemyData> ArenaLeagueEnemyData::createFromRaw(const Json& raw) {
     auto enemy = make<ArenaLeagueEnemyData>();
@@ -42,7 +42,7 @@ Ref<ArenaLeagueEnemyData> ArenaLeagueEnemyData::createFromRaw(const Json& raw) {
     enemy->pointsMultiplier = raw["pointsMultiplier"].asInt();
     if (raw["user"].hasValue())
         enemy->user = make<UserInfo>(raw["user"]);
-    enemy->_team = heroesOf(raw["heroes"]);
+    enemy->_team = leagueTeamOf(raw["heroes"]);
     return enemy;
 }
 
@@ -296,7 +296,7 @@ bool ArenaModel::applyInfo(const Json& info) {
     if (info.has("groupCount"))
         _groupSize = info["groupCount"].asInt();
     if (info.has("defence"))
-        _defence = heroesOf(info["defence"]);
+        _defence = leagueTeamOf(info["defence"]);
     if (info.has("defencePower"))
         _defencePower = info["defencePower"].asInt();
     if (info.has("newDefence")) {

@@ -96,6 +96,9 @@ private:
     int64_t _deadline = 0;
 };
 
+/// The heroes of a team as the league's answers list them.
+std::vector<HeroEntrySourceData> leagueTeamOf(const Json& list);
+
 /// One row of a group table.
 struct ArenaLeagueTableData {
     Ref<UserInfo> user;

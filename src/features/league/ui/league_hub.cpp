@@ -845,9 +845,10 @@ class ArenaLeagueTriesPopupClip : public GuiClipNestedContainer {
 public:
     Child<CostButton> button_buy{this, "button_buy"};
     Child<ClipButton> button_close{this, "button_close"};
+    Child<ClipLabel> tf_header{this, "tf_header"};
     Child<ClipLabel> tf_label_buy{this, "tf_label_buy"};
     Child<SpecialClipLabel> tf_label_tries{this, "tf_label_tries"};
-    Child<ClipSprite> bg{this, "bg"};
+    Child<GuiClipScale9Image> bg{this, "bg"};
 };
 
 /// Sells the period's one pack of tries; the button is the purchase.
@@ -870,6 +871,7 @@ private:
         addChild(_clip->graphics());
         const ArenaLib& lib = arena().lib();
         _clip->button_close->signal_click.add(this, [this] { close(); });
+        _clip->tf_header->setText(translate("ARENA_LEAGUE_BUY_TRIES_HEADER"));
         _clip->tf_label_tries->setText(
             Translate::translateArgs("ARENA_LEAGUE_BUY_MORE_TRIES", lib.triesCount));
         _clip->tf_label_buy->setText(Translate::translateArgs("ARENA_LEAGUE_FIGHTS_PASSED", lib.startTries));

@@ -6,6 +6,7 @@
 #include "features/heroes/model/unit_value_object.h"
 #include "features/mail/model/mail_commands.h"
 #include "features/mail/ui/mail_popup.h"
+#include "game/assets/popup_theme.h"
 #include "game/core/game_core.h"
 #include "game/player/game_model.h"
 #include "game/server/command_manager.h"
@@ -31,6 +32,10 @@ public:
     Children<RewardItemClip> reward_tiles{this, "reward_tiles"};
     Child<ClipButtonLabeled> button_farm_all{this, "button_farm_all"};
 };
+
+Ref<PlayerMailEntryPopupClip> create_dialog_mail_entry() {
+    return popupTheme().create<PlayerMailEntryPopupClip>("dialog_mail_message");
+}
 
 namespace {
 
@@ -65,7 +70,8 @@ PlayerMailEntryPopup::PlayerMailEntryPopup(Ref<PlayerMailEntryValueObject> row, 
     : ClipBasedPopup(nullptr, "mail_message"), _row(std::move(row)), _rewardFilter(std::move(rewardFilter)) {}
 
 void PlayerMailEntryPopup::load() {
-    _clip = setupClip<PlayerMailEntryPopupClip>("dialog_mail_message");
+    _clip = create_dialog_mail_entry();
+    showClip(*_clip);
     _clip->setTitle(translate("UI_DIALOG_MAIL_TITLE"));
     _clip->tf_label_reward->setText(translate("UI_DIALOG_MAIL_ENTRY_REWARD"));
     _clip->tf_body->setText(concat(_row->title, "\n\n", _row->text));

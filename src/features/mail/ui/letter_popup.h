@@ -41,4 +41,7 @@ private:
     bool _active = false;
 };
 
+/// One letter, opened.
+Ref<PlayerMailEntryPopupClip> create_dialog_mail_entry();
+
 } // namespace velmora

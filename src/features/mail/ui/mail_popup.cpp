@@ -7,6 +7,7 @@
 #include "features/mail/model/mail_commands.h"
 #include "features/mail/model/mail_texts.h"
 #include "features/mail/ui/letter_popup.h"
+#include "game/assets/popup_theme.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
@@ -54,6 +55,8 @@ private:
     int _counterCoinId;
 };
 
+} // namespace
+
 class PlayerMailRendererClip : public GuiClipNestedContainer {
 public:
     Child<PlayerPortraitClip> portrait{this, "portrait"};
@@ -63,9 +66,15 @@ public:
     Child<ClipButtonLabeled> button_read{this, "button_read"};
 };
 
+Ref<PlayerMailRendererClip> create_renderer_mail() {
+    return popupTheme().create<PlayerMailRendererClip>("mail_panel");
+}
+
+namespace {
+
 class PlayerMailListItemRenderer : public ListItemRenderer<Row> {
 public:
-    PlayerMailListItemRenderer() : _clip(popupTheme().create<PlayerMailRendererClip>("mail_panel")) {
+    PlayerMailListItemRenderer() : _clip(create_renderer_mail()) {
         _clip->button_read->initialize(translate("UI_DIALOG_MAIL_READ"),
                                        {this, [this] { dispatchDataEvent(EVENT_SELECT); }});
         addChild(_clip->graphics());
@@ -85,6 +94,8 @@ private:
     Ref<PlayerMailRendererClip> _clip;
 };
 
+} // namespace
+
 class PlayerMailPopupClip : public PopupClipBase {
 public:
     Child<GameScrolledListClip> list_clip{this, "list_clip"};
@@ -93,13 +104,19 @@ public:
     Child<OfferTableClip> offer_table{this, "offer_table"};
 };
 
+Ref<PlayerMailPopupClip> create_dialog_mail() {
+    return popupTheme().create<PlayerMailPopupClip>("dialog_mail");
+}
+
+namespace {
+
 class PlayerMailPopup : public ThemePopup<PlayerMailPopupClip, PlayerMailPopupMediator>,
                         public IEscClosable,
                         public ITutorialNodePresenter,
                         public ITutorialActionProvider {
 public:
     explicit PlayerMailPopup(PlayerMailPopupMediator* owner)
-        : ThemePopup(owner, "dialog_mail", PlayerMailPopupMediator::WINDOW_NAME) {}
+        : ThemePopup(owner, create_dialog_mail, PlayerMailPopupMediator::WINDOW_NAME) {}
 
     TutorialNode tutorialNode() const override { return TutorialNodes::MAIL; }
 

@@ -76,4 +76,12 @@ private:
     Ref<MailRows> _data = make<MailRows>();
 };
 
+class PlayerMailPopupClip;
+class PlayerMailRendererClip;
+
+/// The mailbox.
+Ref<PlayerMailPopupClip> create_dialog_mail();
+/// A letter's row in the mailbox.
+Ref<PlayerMailRendererClip> create_renderer_mail();
+
 } // namespace velmora

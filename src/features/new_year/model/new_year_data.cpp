@@ -17,16 +17,16 @@ namespace velmora {
 
 namespace {
 
+constexpr const char* NEW_YEAR_OFFER = "newYear";
+
 const OfferType* newYearOffer() {
-    return OfferType::valueOf("newYear");
+    return OfferType::valueOf(NEW_YEAR_OFFER);
 }
 
 } // namespace
 
 NewYearData::NewYearData(Player& player) : _player(player) {
-    player.specialOffer->registerType(newYearOffer(), [](const Json& record) -> Ref<PlayerSpecialOfferEntry> {
-        return make<PlayerSpecialOfferNewYear>(record);
-    });
+    player.specialOffer->registerType<PlayerSpecialOfferNewYear>(NEW_YEAR_OFFER);
 }
 
 void NewYearData::init(const Json& data) {

@@ -44,17 +44,11 @@ const NY2018TreeRuleFireworks& fireworks() {
     return DataStorage::rule().ny2018TreeRule->fireworks;
 }
 
-RsxGameAsset* assetNamed(const char* name) {
-    RsxGameAsset* asset = AssetStorage::rsx().getByName(name);
-    ensure(asset, concat("no asset ", name));
-    return asset;
-}
-
 } // namespace
 
 NYFireworksLaunchPopup::NYFireworksLaunchPopup()
-    : AsyncClipBasedPopup(nullptr, assetNamed("dialog_ny_start_firework.rsx"), std::string(WINDOW_NAME)) {
-    setBgData({assetNamed("ny_dialog_bg.rsx"), "ny_dialog_bg"});
+    : AsyncClipBasedPopup(nullptr, newYearAsset("dialog_ny_start_firework.rsx"), std::string(WINDOW_NAME)) {
+    setBgData({newYearAsset("ny_dialog_bg.rsx"), "ny_dialog_bg"});
 }
 
 NYFireworksLaunchPopup::~NYFireworksLaunchPopup() = default;

@@ -2,15 +2,23 @@
 
 #include "base/formatters.h"
 #include "base/game_timer.h"
+#include "base/logger.h"
 #include "base/translate.h"
 #include "features/clan/model/player_clan.h"
 #include "features/new_year/model/new_year_data.h"
+#include "game/assets/rsx_asset_storage.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/ui/popups/popup_base.h"
 #include "game/ui/text/markup.h"
 
 namespace velmora {
+
+RsxGameAsset* newYearAsset(const char* name) {
+    RsxGameAsset* asset = AssetStorage::rsx().getByName(name);
+    ensure(asset, concat("no asset ", name));
+    return asset;
+}
 
 namespace {
 

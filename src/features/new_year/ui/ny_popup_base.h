@@ -6,6 +6,10 @@ namespace velmora {
 
 class PlayerSpecialOfferNewYear;
 class PopupBase;
+class RsxGameAsset;
+
+/// A packed asset of the season's windows, which the content must have.
+RsxGameAsset* newYearAsset(const char* name);
 
 /// The mediators of the New Year windows: a countdown to the season's end, at which the window closes, as it
 /// does when the player leaves the clan.

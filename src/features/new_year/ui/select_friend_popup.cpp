@@ -276,7 +276,7 @@ void SelectFriendToSendNYGiftPopup::onAssetLoaded() {
     LayoutGroup& column = *ui.layout_tabs->layoutGroup();
     column.setLayout(Layout::vertical(4));
     for (const std::string& id : _tabs) {
-        const auto button = popupTheme().create<PopupSideTab>("dialog_side_tab");
+        const auto button = create_side_dialog_tab();
         button->setNewIcon(false);
         button->setLabel(translate("UI_DIALOG_SELECT_FRIEND_TO_SEND_GIFT_" + toUpper(id)));
         button->marker_icon->graphics()->setVisible(getTabVisibleByID(id));

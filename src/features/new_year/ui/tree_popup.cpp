@@ -20,6 +20,7 @@
 #include "game/player/game_model.h"
 #include "game/player/player_inventory.h"
 #include "game/server/command.h"
+#include "game/ui/game_view.h"
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/popups/popup_background.h"
@@ -36,12 +37,6 @@ constexpr const char* TREE_COIN = "ny_tree_coin";
 constexpr double PANEL_RIGHT_GAP = 15;
 constexpr double PANEL_TOP = 13;
 constexpr double GIFT_SCALE = 0.4;
-
-RsxGameAsset* assetNamed(const char* name) {
-    RsxGameAsset* asset = AssetStorage::rsx().getByName(name);
-    ensure(asset, concat("no asset ", name));
-    return asset;
-}
 
 const NY2018TreeRule& treeRule() {
     return *DataStorage::rule().ny2018TreeRule;
@@ -69,16 +64,21 @@ void placeBounds(DisplayObject& object, double left, double top) {
 } // namespace
 
 NYTreeUpgradePopup::NYTreeUpgradePopup()
-    : AsyncClipBasedPopup(nullptr, assetNamed("dialog_ny_tree_upgrade.rsx"), std::string(WINDOW_NAME)),
+    : AsyncClipBasedPopup(nullptr, newYearAsset("dialog_ny_tree_upgrade.rsx"), std::string(WINDOW_NAME)),
       _drops(make<NYTreeUpgradePopupDropAnimationController>()) {
-    setBgData({assetNamed("ny_dialog_bg.rsx"), "ny_dialog_bg"});
-    addRequiredAsset(assetNamed(TREE_ASSET));
+    setBgData({newYearAsset("ny_dialog_bg.rsx"), "ny_dialog_bg"});
+    addRequiredAsset(newYearAsset(TREE_ASSET));
 }
 
 NYTreeUpgradePopup::~NYTreeUpgradePopup() = default;
 
 NavigateExecutor NYTreeUpgradePopup::getExecutor() {
     return [](const Navigation& request) { openPopup<NYTreeUpgradePopup>(request.source); };
+}
+
+void NYTreeUpgradePopup::navigate(const PopupStashEventParams& source) {
+    if (gameNavigator().mechanicHelper.checkIfInClanAndSearchForClanIfNot(source))
+        view().navigator->navigateTo(WINDOW_NAME, source);
 }
 
 int NYTreeUpgradePopup::nyTreeDisplayedLevel() const {
@@ -189,7 +189,7 @@ void NYTreeUpgradePopup::onAssetLoaded() {
     updateProgress();
     updateGift();
 
-    _tree = make<NYTreeButtonController>(*assetNamed(TREE_ASSET), "button_new_year",
+    _tree = make<NYTreeButtonController>(*newYearAsset(TREE_ASSET), "button_new_year",
                                          *ui.tree_container->container());
     _drops->init(*this, ui, *_tree);
     addChild(_drops->graphics());

@@ -25,6 +25,8 @@ public:
     ~NYTreeUpgradePopup() override;
 
     static NavigateExecutor getExecutor();
+    /// The tree is the clan's: without one, the way to a clan.
+    static void navigate(const PopupStashEventParams& source);
 
     /// The clan's level as players count it, from 1.
     int nyTreeDisplayedLevel() const;

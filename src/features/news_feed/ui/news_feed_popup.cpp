@@ -6,7 +6,9 @@
 #include "features/news_feed/model/news_feed.h"
 #include "game/core/error_reports.h"
 #include "game/core/game_core.h"
+#include "game/data/mechanic_storage.h"
 #include "game/ui/game_view.h"
+#include "game/ui/navigation/game_navigator.h"
 #include "game/ui/popups/popup_list.h"
 
 namespace velmora {
@@ -32,6 +34,16 @@ void NewsFeedPopup::showOffMessage() {
     PopupList::instance().message(Translate::translate("NEWSFEED_OFF_DESC"),
                                   Translate::translate("NEWSFEED_OFF_TITLE"),
                                   Translate::translate("NEWSFEED_OFF_BACK"));
+}
+
+void NewsFeedPopup::navigate(const PopupStashEventParams& source) {
+    using M = MechanicStorage;
+    if (!gameNavigator().mechanicHelper.checkTeamLevel(M::NEWS_FEED))
+        return;
+    if (GameNavigator::isMechanicEnabled(M::NEWS_FEED))
+        PopupList::instance().dialog_news_feed(source);
+    else
+        showOffMessage();
 }
 
 NavigateExecutor NewsFeedPopup::getExecutor() {

@@ -15,6 +15,8 @@ public:
     /// The window, or the message that the news feed is off when the rules do not offer it.
     static NavigateExecutor getExecutor();
     static void showOffMessage();
+    /// The way from the town: past the mode's team level, the feed, or the message while it is switched off.
+    static void navigate(const PopupStashEventParams& source);
 
 protected:
     std::optional<std::string> getWindowName() const override { return WINDOW_NAME; }

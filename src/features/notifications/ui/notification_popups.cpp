@@ -6,7 +6,9 @@
 #include "game/config/player_settings.h"
 #include "game/core/game_core.h"
 #include "game/player/game_model.h"
+#include "game/server/stash.h"
 #include "game/ui/game_view.h"
+#include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/popups/stackable_popup.h"
 #include "game/ui/view_services.h"
@@ -166,6 +168,21 @@ void NotificationsPopupControler::fakeIosWindow() {
                                              notifications().service->initFCM();
                                              GameModel::player().questData->update();
                                          }}});
+}
+
+bool StartupDialogController_Notification::isReadyToShow() {
+    const std::optional<std::string> key = window();
+    return key && view().navigator->hasExecutor(*key);
+}
+
+void StartupDialogController_Notification::showDialog() {
+    view().navigator->navigateTo(*window(), Stash::click("notification"));
+}
+
+std::optional<std::string> StartupDialogController_Notification::window() {
+    const NotificationDescription* kind =
+        core().notifications->lib->getNotificationData(core().context->notificationIdent);
+    return kind ? kind->openWindow : std::nullopt;
 }
 
 } // namespace velmora

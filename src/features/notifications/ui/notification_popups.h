@@ -1,6 +1,10 @@
 #pragma once
 
 #include "base/object.h"
+#include "game/ui/shell/startup_dialogs.h"
+
+#include <optional>
+#include <string>
 
 namespace velmora {
 
@@ -25,6 +29,20 @@ private:
     void openAccept(const NotificationTriggerId* id, bool acceptChain);
     void onAccepted(const NotificationTriggerId* id, bool acceptChain);
     void switchOn(const NotificationTriggerId* id);
+};
+
+/// Opens the window of the kind of notification that launched the client, when its kind names one.
+class StartupDialogController_Notification : public IStartupDialogController {
+public:
+    static constexpr const char* ALIAS = "notification";
+
+    explicit StartupDialogController_Notification(const Json&) {}
+
+    bool isReadyToShow() override;
+    void showDialog() override;
+
+private:
+    static std::optional<std::string> window();
 };
 
 } // namespace velmora

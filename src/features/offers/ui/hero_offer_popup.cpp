@@ -11,6 +11,7 @@
 #include "game/offers/offer_windows.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
+#include "game/tutorial/flags.h"
 #include "game/tutorial/tutorial.h"
 #include "game/ui/game_view.h"
 #include "game/ui/popups/auto_popup.h"
@@ -112,7 +113,8 @@ private:
     }
 };
 
-/// Entries that arrive before the town is up wait for it, and for the tour to let the player go.
+/// Entries that arrive before the town is up wait for it, and for the tour to let the player go: for the
+/// whole first chain, whose steps between the ones that lead somewhere still speak to the player.
 class AutoPopupQueue : public Object {
 public:
     void add(const Ref<AutoPopupQueueEntry>& entry) {
@@ -127,7 +129,7 @@ private:
     static constexpr int64_t TOUR_CHECK_MS = 2000;
 
     void showWaiting() {
-        if (Tutorial::tutorialInProgress())
+        if (Tutorial::tutorialInProgress() || !Tutorial::flags().mainTutorialCompleted())
             return _tourCheck.start(TOUR_CHECK_MS, {this, &AutoPopupQueue::showWaiting});
         std::ranges::stable_sort(_waiting, {}, &AutoPopupQueueEntry::order);
         for (const Ref<AutoPopupQueueEntry>& entry : std::exchange(_waiting, {}))

@@ -2,6 +2,7 @@
 
 #include "base/logger.h"
 #include "features/profile/model/users_manager.h"
+#include "game/assets/popup_theme.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/profile_storages.h"
@@ -49,6 +50,8 @@ bool hasMatch(std::string_view text, const std::string& literal) {
     }
 }
 
+} // namespace
+
 class PlayerNicknameChangePopupClip : public PopupClipBase {
 public:
     Child<ClipLabel> tf_current{this, "tf_current"};
@@ -60,12 +63,18 @@ public:
     Child<CostButton> button_paid{this, "button_paid"};
 };
 
+Ref<PlayerNicknameChangePopupClip> create_popup_player_nickname_change() {
+    return popupTheme().create<PlayerNicknameChangePopupClip>("popup_profile_nickname");
+}
+
+namespace {
+
 class PlayerNicknameChangePopup
     : public ThemePopup<PlayerNicknameChangePopupClip, PlayerNicknameChangePopupMediator>,
       public ITutorialNodePresenter {
 public:
     explicit PlayerNicknameChangePopup(PlayerNicknameChangePopupMediator* owner)
-        : ThemePopup(owner, "dialog_nickname", "nickname_change") {}
+        : ThemePopup(owner, create_popup_player_nickname_change, "nickname_change") {}
 
     TutorialNode tutorialNode() const override { return TutorialNavigator::NICKNAME_CHANGE_POPUP; }
 

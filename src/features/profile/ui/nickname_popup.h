@@ -40,4 +40,9 @@ private:
     bool _isValidInput = false;
 };
 
+class PlayerNicknameChangePopupClip;
+
+/// The window in which the player picks a new name.
+Ref<PlayerNicknameChangePopupClip> create_popup_player_nickname_change();
+
 } // namespace velmora

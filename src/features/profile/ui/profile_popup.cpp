@@ -2,6 +2,7 @@
 
 #include "features/profile/model/users_manager.h"
 #include "features/profile/ui/player_summary.h"
+#include "game/assets/popup_theme.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/profile_storages.h"
@@ -16,8 +17,6 @@ namespace velmora {
 using Translate::translate;
 using Look = PlayerProfilePopupMediator::Look;
 
-namespace {
-
 class AvatarPickRendererClip : public ClipButton {
 public:
     Child<PlayerPortraitClip> portrait{this, "portrait"};
@@ -25,13 +24,19 @@ public:
     Child<ClipSprite> icon_lock{this, "icon_lock"};
 };
 
+Ref<AvatarPickRendererClip> create_renderer_avatar_select() {
+    return popupTheme().create<AvatarPickRendererClip>("avatar_pick_renderer");
+}
+
+namespace {
+
 class LookRenderer : public ListItemRenderer<Look> {
 public:
     explicit LookRenderer(PlayerProfilePopupMediator* mediator) : _mediator(mediator) {}
 
 private:
     void initialize() override {
-        _clip = popupTheme().create<AvatarPickRendererClip>("profile_look");
+        _clip = create_renderer_avatar_select();
         _clip->graphics()->setName("look");
         _clip->signal_click.add(this, [this] { _mediator->action_wear(data()); });
         addChild(_clip->graphics());
@@ -54,6 +59,8 @@ private:
     Ref<AvatarPickRendererClip> _clip;
 };
 
+} // namespace
+
 class PlayerProfilePopupClip : public PopupClipBase {
 public:
     Child<PlayerSummaryClip> summary{this, "summary"};
@@ -63,11 +70,17 @@ public:
     Child<GameScrolledListClip> looks{this, "looks"};
 };
 
+Ref<PlayerProfilePopupClip> create_dialog_player_profile() {
+    return popupTheme().create<PlayerProfilePopupClip>("dialog_profile");
+}
+
+namespace {
+
 class PlayerProfilePopup : public ThemePopup<PlayerProfilePopupClip, PlayerProfilePopupMediator>,
                            public ITutorialNodePresenter {
 public:
     explicit PlayerProfilePopup(PlayerProfilePopupMediator* owner)
-        : ThemePopup(owner, "dialog_profile", "profile") {}
+        : ThemePopup(owner, create_dialog_player_profile, "profile") {}
 
     TutorialNode tutorialNode() const override { return TutorialNavigator::PROFILE; }
 

@@ -26,4 +26,12 @@ public:
     void action_rename();
 };
 
+class PlayerProfilePopupClip;
+class AvatarPickRendererClip;
+
+/// The player's profile window.
+Ref<PlayerProfilePopupClip> create_dialog_player_profile();
+/// A tile of the profile's look picker.
+Ref<AvatarPickRendererClip> create_renderer_avatar_select();
+
 } // namespace velmora

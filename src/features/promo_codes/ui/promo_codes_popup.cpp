@@ -42,6 +42,8 @@ public:
 namespace {
 
 constexpr int ANIMATION_DELAY_MS = 200;
+constexpr double ENTRY_GAP = 10;
+constexpr double LIST_PADDING = 16;
 constexpr double DISABLED_ALPHA = 0.5;
 
 bool isCodeChar(char c) {
@@ -52,6 +54,19 @@ std::string upper(std::string text) {
     for (char& c : text)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
+}
+
+/// Takes `by` out of a clip's height across the middle of one of its parts: what spans that line gets
+/// shorter, and what lies below it moves up.
+void shrinkAcross(DisplayObject& clip, const DisplayObject& part, double by) {
+    const double line = part.y() + part.height() / 2;
+    for (const Ref<DisplayObject>& child : as<Sprite>(&clip)->children()) {
+        const Rect box = child->getBounds(&clip);
+        if (box.y >= line)
+            child->setY(child->y() - by);
+        else if (box.y + box.height > line)
+            child->setHeight(child->height() - by);
+    }
 }
 
 /// One entry of the result window: a clip, and the reward whose items fly from it.
@@ -291,6 +306,7 @@ public:
     Child<ClipLayout> list_container{this, "list_container", ClipLayout::vertical(4)};
     Child<GuiClipLayoutContainer> scroll_slider_container{this, "scroll_slider_container"};
     Child<ClipLabel> tf_defauilt{this, "tf_defauilt"};
+    Child<ClipButtonLabeled> button_ok{this, "button_ok"};
 };
 
 /// What an accepted code brought, its items flying to the counters.
@@ -305,19 +321,20 @@ protected:
     void load() override {
         _clip = setupClip<PromoCodesResultPopupClip>("popup_code_complete");
         _clip->tf_header->setText(translate("UI_HEROCODES_GIFT_SUCCESS"));
+        _clip->button_ok->initialize(translate("UI_COMMON_OK"), {this, [this] { close(); }});
         auto* bar = _clip->scroll_slider_container->container()->add<GameScrollBar>();
-        bar->setHeight(_clip->scroll_slider_container->graphics()->height());
         auto* scroller = _clip->list_container->add<GameScrollContainer>(bar, _clip->gradient_top->graphics(),
                                                                          _clip->gradient_bottom->graphics());
-        scroller->setLayout(Layout::vertical(10).aligned(HAlign::Center, VAlign::Middle));
-        scroller->setSize(_clip->list_container->width(), _clip->list_container->height());
+        scroller->setLayout(Layout::vertical(ENTRY_GAP).aligned(HAlign::Center, VAlign::Middle));
         _rewardAnimations = make<RewardAnimations>();
         int entries = 0;
+        double entriesHeight = -ENTRY_GAP;
         for (const Ref<PromoCodesResultRenderer>& renderer : _renderers) {
             if (const RewardData* reward = renderer->rewardData())
                 _rewardAnimations->showAndLockPanels(*reward);
             if (const Ref<IGuiClip> clip = renderer->createClip(stashParams())) {
                 scroller->viewPort().addChild(clip->graphics());
+                entriesHeight += clip->graphics()->height() + ENTRY_GAP;
                 ++entries;
             }
         }
@@ -325,6 +342,9 @@ protected:
         _clip->tf_defauilt->setVisible(entries == 0);
         _clip->tf_defauilt->setText(
             translate(_descriptionKey.empty() ? "UI_HEROCODES_OFFER_UNKNOWN" : _descriptionKey));
+        fitListTo(entries > 0 ? entriesHeight : _clip->tf_defauilt->assetHeight());
+        bar->setHeight(_clip->scroll_slider_container->graphics()->height());
+        scroller->setSize(_clip->list_container->width(), _clip->list_container->height());
         if (entries == 1) {
             bar->setVisible(false);
             scroller->setScrollPolicy(ScrollPolicy::Off, ScrollPolicy::Off);
@@ -333,6 +353,18 @@ protected:
     }
 
 private:
+    /// The list is as tall as the cards of a bundle and an offer need; a few tiles, or the words alone,
+    /// take the spare room out of the window, so that its OK button stays close to them.
+    void fitListTo(double contentHeight) {
+        const double spare = _clip->list_container->height() - contentHeight - 2 * LIST_PADDING;
+        if (spare <= 0)
+            return;
+        shrinkAcross(*_clip->graphics(), *_clip->list_container->graphics(), spare);
+        _clip->tf_defauilt->setY(_clip->tf_defauilt->y() - spare / 2);
+        setSize(_clip->dialog_frame->graphics()->width(), _clip->dialog_frame->graphics()->height());
+        onScreenResize();
+    }
+
     void fly() {
         for (const Ref<PromoCodesResultRenderer>& renderer : _renderers)
             renderer->animate(*_rewardAnimations);

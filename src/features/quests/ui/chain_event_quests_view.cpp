@@ -112,13 +112,7 @@ private:
         setName(concat("quest_", row.id()));
         row.signal_progressUpdate().add(this, &SpecialQuestListItemRenderer::updateProgress);
         row.removeAnimationProgress.signal_update.add(this, &SpecialQuestListItemRenderer::updateRemoval);
-        const InventoryItemList& rewards = row.rewards();
-        for (size_t tile = 0; tile < _clip->reward_items.size(); ++tile) {
-            const bool shown = tile < rewards.size();
-            if (shown)
-                _clip->reward_items[tile]->setData(rewards[tile]);
-            _clip->reward_items[tile]->graphics()->setVisible(shown);
-        }
+        showItemsInTiles(_clip->reward_items, row.rewards());
         updateProgress();
         updateRemoval(row.removeAnimationProgress.value());
         Tutorial::addActionsFrom(this);

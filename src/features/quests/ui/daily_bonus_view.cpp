@@ -5,6 +5,7 @@
 #include "features/quests/model/daily_bonus.h"
 #include "features/quests/ui/daily_bonus_list.h"
 #include "game/assets/asset_storage.h"
+#include "game/assets/popup_theme.h"
 #include "game/assets/rsx_asset_storage.h"
 #include "game/core/game_core.h"
 #include "game/data/inventory.h"
@@ -25,6 +26,8 @@ namespace {
 
 using Day = Ref<DailyBonusValueObject>;
 
+} // namespace
+
 class DailyBonusPopupVipNeededClip : public PopupClipBase {
 public:
     Child<ClipLabel> tf_message{this, "tf_message"};
@@ -32,11 +35,17 @@ public:
     Child<ClipButtonLabeled> button_bank{this, "button_bank"};
 };
 
+Ref<DailyBonusPopupVipNeededClip> create_popup_daily_bonus_vip_needed() {
+    return popupTheme().create<DailyBonusPopupVipNeededClip>("popup_daily_bonus_vip_needed");
+}
+
+namespace {
+
 /// Says which VIP level the day's second reward needs, and leads to the bank where it can be reached.
 class DailyBonusPopupVipNeeded : public ThemePopup<DailyBonusPopupVipNeededClip>, public IEscClosable {
 public:
     explicit DailyBonusPopupVipNeeded(int vipLevel)
-        : ThemePopup(nullptr, "popup_daily_bonus_vip_needed", "daily_bonus_vip_needed"),
+        : ThemePopup(nullptr, create_popup_daily_bonus_vip_needed, "daily_bonus_vip_needed"),
           _vipLevel(vipLevel) {}
 
 private:
@@ -61,6 +70,8 @@ public:
     Child<ClipLabel> item_counter{this, "item_counter"};
 };
 
+} // namespace
+
 class DailyBonusPopupTileClip : public GuiClipNestedContainer {
 public:
     Child<ClipLabel> tf_day{this, "tf_day"};
@@ -75,6 +86,12 @@ public:
     Child<ClipSprite> layout_quad{this, "layout_quad"};
 };
 
+Ref<DailyBonusPopupTileClip> create_renderer_daily_bonus() {
+    return popupTheme().create<DailyBonusPopupTileClip>("renderer_daily_bonus");
+}
+
+namespace {
+
 /// One day of the calendar. A tap takes what today still has: the reward, its VIP second take, or both.
 class DailyBonusPopupTile : public ListItemRenderer<Day> {
 public:
@@ -83,7 +100,7 @@ public:
 
 private:
     void initialize() override {
-        _clip = popupTheme().create<DailyBonusPopupTileClip>("renderer_daily_bonus");
+        _clip = create_renderer_daily_bonus();
         addChild(_clip->graphics());
         // Above the clip, so that the grey of a taken day leaves the check mark bright.
         addChild(_clip->icon_check->graphics());

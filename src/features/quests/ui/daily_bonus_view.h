@@ -37,4 +37,12 @@ private:
 /// Opens the window that says which VIP level a day's second reward needs.
 void openDailyBonusVipNeeded(int vipLevel, const PopupStashEventParams& source = {});
 
+class DailyBonusPopupTileClip;
+class DailyBonusPopupVipNeededClip;
+
+/// A day's tile of the daily bonus.
+Ref<DailyBonusPopupTileClip> create_renderer_daily_bonus();
+/// The notice that a day's double reward needs a VIP level.
+Ref<DailyBonusPopupVipNeededClip> create_popup_daily_bonus_vip_needed();
+
 } // namespace velmora

@@ -14,6 +14,7 @@
 #include "game/offers/player_offers.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
+#include "game/server/rpc/rpc_command_name.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
 
@@ -165,11 +166,12 @@ std::function<void(const Navigation&)> PlayerQuizData::getExecutor() {
     };
 }
 
-CommandQuizGetInfo::CommandQuizGetInfo() : RPCCommandBase(QUIZ_GET_INFO) {
+CommandQuizGetInfo::CommandQuizGetInfo() : RPCCommandBase(RpcCommandName::QUIZ_GET_INFO) {
     rpcRequest.writeParam("locale", core().config->locale().localeId());
 }
 
-CommandQuizGetNewQuestion::CommandQuizGetNewQuestion(bool x10) : CostCommand(QUIZ_GET_NEW_QUESTION) {
+CommandQuizGetNewQuestion::CommandQuizGetNewQuestion(bool x10)
+    : CostCommand(RpcCommandName::QUIZ_GET_NEW_QUESTION) {
     rpcRequest.writeParam("x10", x10);
     rpcRequest.writeParam("locale", core().config->locale().localeId());
     ResourceListData cost;
@@ -182,7 +184,7 @@ void CommandQuizGetNewQuestion::clientExecute(Player& player) {
     CostCommand::clientExecute(player);
 }
 
-CommandQuizAnswer::CommandQuizAnswer(int age, int answerId) : CostCommand(QUIZ_ANSWER) {
+CommandQuizAnswer::CommandQuizAnswer(int age, int answerId) : CostCommand(RpcCommandName::QUIZ_ANSWER) {
     rpcRequest.writeParam("answerId", answerId);
     rpcRequest.writeParam("time", age);
 }

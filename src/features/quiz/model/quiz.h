@@ -93,16 +93,12 @@ private:
 
 class CommandQuizGetInfo : public RPCCommandBase {
 public:
-    static constexpr const char* QUIZ_GET_INFO = "quizGetInfo";
-
     CommandQuizGetInfo();
 };
 
 /// Costs one ticket, or ten with `x10`; the answer is the new question.
 class CommandQuizGetNewQuestion : public CostCommand {
 public:
-    static constexpr const char* QUIZ_GET_NEW_QUESTION = "quizGetNewQuestion";
-
     explicit CommandQuizGetNewQuestion(bool x10);
 
     void clientExecute(Player& player) override;
@@ -110,8 +106,6 @@ public:
 
 class CommandQuizAnswer : public CostCommand {
 public:
-    static constexpr const char* QUIZ_ANSWER = "quizAnswer";
-
     /// `age` in whole seconds.
     CommandQuizAnswer(int age, int answerId);
 

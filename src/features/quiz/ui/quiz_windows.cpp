@@ -240,12 +240,7 @@ private:
 
     void showReward() {
         const InventoryItemList shown = _reward.outputDisplay();
-        auto& tiles = clip->answer_panel->items;
-        for (size_t n = 0; n < tiles.size(); ++n) {
-            tiles[n]->graphics()->setVisible(n < shown.size());
-            if (n < shown.size())
-                tiles[n]->setData(shown[n]);
-        }
+        showItemsInTiles(clip->answer_panel->items, shown);
         int amount = 0;
         for (const Ref<InventoryItem>& item : shown)
             if (item->item()->type != InventoryItemType::PSEUDO)

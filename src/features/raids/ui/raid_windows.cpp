@@ -203,14 +203,7 @@ public:
         tf_reward->setText(translate("UI_RAID_BOSS_REWARD"));
     }
 
-    void setReward(const RewardData& reward) {
-        const InventoryItemList items = reward.outputDisplay();
-        for (size_t n = 0; n < reward_item.size(); ++n) {
-            reward_item[n]->graphics()->setVisible(n < items.size());
-            if (n < items.size())
-                reward_item[n]->setData(items[n]);
-        }
-    }
+    void setReward(const RewardData& reward) { showItemsInTiles(reward_item, reward.outputDisplay()); }
 
     void dispose() override {
         for (const Ref<RewardItemClip>& tile : reward_item)

@@ -5,12 +5,14 @@
 #include "features/clan/model/player_clan.h"
 #include "features/ratings/model/ratings.h"
 #include "game/core/game_core.h"
+#include "game/data/mechanic_storage.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/player/user_info.h"
 #include "game/ui/images/spinner.h"
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/popups/popup.h"
+#include "game/ui/popups/popup_list.h"
 #include "game/ui/tiles/player_portrait.h"
 #include "game/ui/widgets/scrolled_list.h"
 #include "game/ui/widgets/tabs.h"
@@ -336,6 +338,11 @@ class RatingPopupClip : public PopupClipBase {
 public:
     Child<TabsClip> tabs{this, "tabs"};
 };
+
+void RatingPopup::navigate(const PopupStashEventParams& source) {
+    if (gameNavigator().mechanicHelper.checkTeamLevel(MechanicStorage::RATING))
+        PopupList::instance().dialog_rating({}, {}, source);
+}
 
 RatingPopup::RatingPopup(const RatingType* requested, std::vector<const RatingType*> types)
     : ClipBasedPopup(nullptr, WINDOW_NAME),

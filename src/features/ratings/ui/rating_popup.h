@@ -16,6 +16,9 @@ public:
     /// Without kinds it shows the default tabs; a requested kind that has no tab leaves the first selected.
     explicit RatingPopup(const RatingType* requested = nullptr, std::vector<const RatingType*> types = {});
 
+    /// The way from the town, past the mode's team level: the default tabs.
+    static void navigate(const PopupStashEventParams& source);
+
     const RatingType* currentType() const { return _current; }
     /// The selected kind within a container's tab; null on other tabs.
     const RatingType* currentSubtype() const;

@@ -5,6 +5,7 @@
 #include "features/refills/model/commands.h"
 #include "game/assets/asset_storage.h"
 #include "game/assets/game_sounds.h"
+#include "game/assets/popup_theme.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
@@ -44,6 +45,8 @@ class RefillPopup : public ThemePopup<WindowClip, Mediator> {
 public:
     explicit RefillPopup(Mediator* owner, std::string clipName = "dialog_refill")
         : ThemePopup<WindowClip, Mediator>(owner, std::move(clipName), owner->name()) {}
+    RefillPopup(Mediator* owner, typename ThemePopup<WindowClip, Mediator>::Factory factory)
+        : ThemePopup<WindowClip, Mediator>(owner, factory, owner->name()) {}
 
 protected:
     void build() override {
@@ -135,6 +138,8 @@ class AlchemyResultRow : public ListItemRenderer<AlchemyRewardValueObject> {
     Ref<AlchemyResultClip> _clip;
 };
 
+} // namespace
+
 class AlchemyPopupClip : public RefillPopupClip {
 public:
     Child<CostButton> button_buy_many{this, "button_buy_many"};
@@ -144,11 +149,17 @@ public:
     Child<GameScrolledListClip> results{this, "results"};
 };
 
+Ref<AlchemyPopupClip> create_dialog_alchemy() {
+    return popupTheme().create<AlchemyPopupClip>("dialog_alchemy");
+}
+
+namespace {
+
 class AlchemyPopup : public RefillPopup<AlchemyPopupClip, AlchemyPopupMediator>,
                      public ITutorialNodePresenter,
                      public ITutorialActionProvider {
 public:
-    explicit AlchemyPopup(AlchemyPopupMediator* owner) : RefillPopup(owner, "dialog_alchemy") {}
+    explicit AlchemyPopup(AlchemyPopupMediator* owner) : RefillPopup(owner, create_dialog_alchemy) {}
 
     TutorialNode tutorialNode() const override { return TutorialNavigator::ALCHEMY; }
     TutorialActionsHolder registerTutorial(const TutorialTarget&) override {

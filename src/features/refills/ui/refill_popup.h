@@ -92,4 +92,9 @@ private:
     Ref<RPCCommandBase> use(bool many);
 };
 
+class AlchemyPopupClip;
+
+/// The alchemy window, which turns gems into gold.
+Ref<AlchemyPopupClip> create_dialog_alchemy();
+
 } // namespace velmora

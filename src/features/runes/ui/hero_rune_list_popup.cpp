@@ -9,6 +9,8 @@
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/tutorial/tutorial.h"
+#include "game/ui/navigation/game_navigator.h"
+#include "game/ui/popups/popup_list.h"
 #include "game/ui/tiles/hero_portrait.h"
 #include "game/ui/widgets/scrolled_list.h"
 
@@ -28,7 +30,7 @@ constexpr TutorialNode TITAN_GIFT_HEROES{"titanGiftHeroes"};
 class ForgeHeroRenderer : public ListItemRenderer<Hero> {
 private:
     void initialize() override {
-        _clip = popupTheme().create<HeroPopupMiniHeroListItemClip>("hero_dialog_mini_hero");
+        _clip = create_hero_popup_mini_item();
         _clip->signal_click.add(this, [this] { dispatchDataEvent(EVENT_SELECT); });
         _clip->glow_select->graphics()->setVisible(false);
         addChild(_clip->graphics());
@@ -90,6 +92,19 @@ public:
     Child<TabsClip> tabs{this, "tabs"};
     Child<GuiClipLayoutContainer> position_placer{this, "position_placer"};
 };
+
+void HeroRuneListPopup::navigateToRunes(const PopupStashEventParams& source) {
+    const MechanicNavigator& mechanics = gameNavigator().mechanicHelper;
+    if (mechanics.isInClan())
+        PopupList::instance().dialog_hero_rune_list(source, std::string(HeroEnchantTabType::SYMBOLS_TYPE));
+    else
+        mechanics.clan(source);
+}
+
+void HeroRuneListPopup::navigateToTitanGift(const PopupStashEventParams& source) {
+    if (gameNavigator().mechanicHelper.checkIfInClanAndSearchForClanIfNot(source))
+        PopupList::instance().dialog_hero_rune_list(source, std::string(HeroEnchantTabType::ELEMENTS_TYPE));
+}
 
 HeroRuneListPopup::HeroRuneListPopup(HeroEnchantTabType* tab)
     : ThemePopup(nullptr, "dialog_hero_list_forge", WINDOW_NAME),

@@ -20,6 +20,11 @@ public:
     /// On the symbols page when none is given.
     explicit HeroRuneListPopup(HeroEnchantTabType* tab = nullptr);
 
+    // The ways in from the town. The forge is for members of a clan: without one, the runes lead to the
+    // clan's building and the titans' gift to the clan search.
+    static void navigateToRunes(const PopupStashEventParams& source);
+    static void navigateToTitanGift(const PopupStashEventParams& source);
+
     HeroEnchantTabType* selectedTab() const { return _tab; }
     TutorialNode tutorialNode() const override;
     TutorialActionsHolder registerTutorial(const TutorialTarget& target) override;

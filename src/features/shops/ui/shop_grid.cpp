@@ -53,8 +53,12 @@ void ShopTileClip::hideHighlight() {
         highlight_item->gotoAndStop(0);
 }
 
+Ref<ShopTileClip> create_renderer_shop() {
+    return popupTheme().create<ShopTileClip>("shop_tile");
+}
+
 void ShopPopupItemRenderer::initialize() {
-    _clip = popupTheme().create<ShopTileClip>(_clipName);
+    _clip = _clipName.empty() ? create_renderer_shop() : popupTheme().create<ShopTileClip>(_clipName);
     _clip->button_buy->initialize(translate("UI_SHOP_BUY"), {this, [this] {
                                                                  if (hasData())
                                                                      core().shop->service->slotBuy(data());

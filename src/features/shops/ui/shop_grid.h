@@ -54,11 +54,16 @@ public:
     void hideHighlight();
 };
 
+/// The usual tile of a shop's grid.
+Ref<ShopTileClip> create_renderer_shop();
+
 /// A slot of the grid, drawn on a `ShopTileClip`.
 class ShopPopupItemRenderer : public ListItemRenderer<Ref<ShopSlotValueObject>> {
 public:
+    /// The usual tile.
+    ShopPopupItemRenderer() = default;
     /// A clip of the popup theme with the tile's children.
-    explicit ShopPopupItemRenderer(std::string clipName = "shop_tile") : _clipName(std::move(clipName)) {}
+    explicit ShopPopupItemRenderer(std::string clipName) : _clipName(std::move(clipName)) {}
 
     ShopTileClip& clip() const { return *_clip; }
     void dispose() override;

@@ -4,6 +4,7 @@
 #include "features/battles/ui/scene/hero_preview.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/skins/ui/skin_texts.h"
+#include "game/assets/popup_theme.h"
 #include "game/data/data_storage.h"
 #include "game/player/player_inventory.h"
 #include "game/ui/popups/popup.h"
@@ -12,8 +13,6 @@ namespace velmora {
 
 using Translate::translate;
 using Translate::translateArgs;
-
-namespace {
 
 class SkinInfoPopUpClip : public PopupClipBase {
 public:
@@ -27,10 +26,16 @@ public:
     Child<ClipButtonLabeled> button_action{this, "button_action"};
 };
 
+Ref<SkinInfoPopUpClip> create_dialog_skin_info() {
+    return popupTheme().create<SkinInfoPopUpClip>("popup_skin_info");
+}
+
+namespace {
+
 class SkinInfoPopUp : public ThemePopup<SkinInfoPopUpClip, SkinInfoPopUpMediator>, public IEscClosable {
 public:
     explicit SkinInfoPopUp(SkinInfoPopUpMediator* owner)
-        : ThemePopup(owner, "popup_skin_info", "skin_info") {}
+        : ThemePopup(owner, create_dialog_skin_info, "skin_info") {}
 
 private:
     void build() override {

@@ -33,4 +33,9 @@ private:
     const SkinDescription* _skin;
 };
 
+class SkinInfoPopUpClip;
+
+/// A skin's window.
+Ref<SkinInfoPopUpClip> create_dialog_skin_info();
+
 } // namespace velmora

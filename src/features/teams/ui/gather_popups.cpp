@@ -2,6 +2,7 @@
 
 #include "base/formatters.h"
 #include "features/teams/ui/gather_lists.h"
+#include "game/assets/popup_theme.h"
 #include "game/ui/tooltips/tooltip.h"
 
 namespace velmora {
@@ -59,6 +60,9 @@ private:
 TeamGatherPopup::TeamGatherPopup(TeamGatherPopupMediator* owner, std::string clipName)
     : ClipBasedPopup(owner, owner->getWindowName()), mediator(owner), _clipName(std::move(clipName)) {}
 
+TeamGatherPopup::TeamGatherPopup(TeamGatherPopupMediator* owner, ClipFactory factory)
+    : ClipBasedPopup(owner, owner->getWindowName()), mediator(owner), _factory(factory) {}
+
 TutorialActionsHolder TeamGatherPopup::registerTutorial(const TutorialTarget&) {
     return TutorialActionsHolder::create(this)
         .addCloseButton(clip->button_close)
@@ -74,7 +78,12 @@ List::RendererFactory TeamGatherPopup::heroListItemRendererFactory() const {
 }
 
 void TeamGatherPopup::load() {
-    clip = createClip(_clipName);
+    if (_factory) {
+        clip = _factory();
+        showClip(*clip);
+    } else {
+        clip = createClip(_clipName);
+    }
     createLists();
     clip->tf_label_my_power->setText(translate("UI_COMMON_HERO_POWER_COLON"));
     clip->tf_label_empty_team->setText(mediator->emptyTeamString());
@@ -189,5 +198,25 @@ std::string GrandAttackTeamGatherPopup::completeLabel() const {
 }
 
 TeamGatherPopupGuiClip::TeamGatherPopupGuiClip() = default;
+
+Ref<TeamGatherPopupGuiClip> create_dialog_hero_select() {
+    return popupTheme().create<TeamGatherPopupGuiClip>("dialog_hero_select");
+}
+
+Ref<TeamGatherPopupGuiClip> create_dialog_tower_team_gather() {
+    return popupTheme().create<TeamGatherPopupGuiClip>("dialog_tower_team_gather");
+}
+
+Ref<TeamGatherPopupGuiClip> create_dialog_arena_team_gather() {
+    return popupTheme().create<TeamGatherPopupGuiClip>("dialog_arena_team_gather");
+}
+
+Ref<TeamGatherPopupGuiClip> create_dialog_dialog_grand_team_gather() {
+    return popupTheme().create<TeamGatherPopupGuiClip>("dialog_grand_team_gather");
+}
+
+Ref<TeamGatherPopupGuiClip> create_dialog_dialog_grand_team_gather_defenders() {
+    return popupTheme().create<TeamGatherPopupGuiClip>("dialog_grand_team_gather_defenders");
+}
 
 } // namespace velmora

@@ -32,10 +32,19 @@ public:
     OptionalChild<GrandTeamSelectorClip> team_selector{this, "team_selector"};
 };
 
+Ref<TeamGatherPopupGuiClip> create_dialog_hero_select();
+Ref<TeamGatherPopupGuiClip> create_dialog_tower_team_gather();
+Ref<TeamGatherPopupGuiClip> create_dialog_arena_team_gather();
+Ref<TeamGatherPopupGuiClip> create_dialog_dialog_grand_team_gather();
+Ref<TeamGatherPopupGuiClip> create_dialog_dialog_grand_team_gather_defenders();
+
 /// The base of every picker's window: the grid, the strip, the team's power and the start button.
 class TeamGatherPopup : public ClipBasedPopup, public ITutorialNodePresenter, public ITutorialActionProvider {
 public:
+    using ClipFactory = Ref<TeamGatherPopupGuiClip> (*)();
+
     TeamGatherPopup(TeamGatherPopupMediator* owner, std::string clipName);
+    TeamGatherPopup(TeamGatherPopupMediator* owner, ClipFactory factory);
 
     TutorialNode tutorialNode() const override { return mediator->tutorialNode(); }
     TutorialActionsHolder registerTutorial(const TutorialTarget& target) override;
@@ -60,6 +69,7 @@ private:
     void createLists();
 
     std::string _clipName;
+    ClipFactory _factory = nullptr;
     Ref<TeamGatherFlyingHeroController> _flights;
 };
 
@@ -67,7 +77,7 @@ private:
 class TeamGatherRSXPopup : public TeamGatherPopup {
 public:
     explicit TeamGatherRSXPopup(TeamGatherPopupMediator* owner)
-        : TeamGatherPopup(owner, "dialog_hero_select") {}
+        : TeamGatherPopup(owner, create_dialog_hero_select) {}
 
 protected:
     void build() override;
@@ -77,7 +87,7 @@ protected:
 class ArenaAttackTeamGatherPopupWithEnemyTeam : public TeamGatherPopup {
 public:
     explicit ArenaAttackTeamGatherPopupWithEnemyTeam(SingleTeamGatherWithEnemyPopupMediator* owner)
-        : TeamGatherPopup(owner, "dialog_arena_team_gather"), _attack(*owner) {}
+        : TeamGatherPopup(owner, create_dialog_arena_team_gather), _attack(*owner) {}
 
 protected:
     void build() override;
@@ -90,8 +100,8 @@ private:
 class MultiTeamGatherPopup : public TeamGatherPopup {
 public:
     explicit MultiTeamGatherPopup(MultiTeamGatherPopupMediator* owner,
-                                  std::string clipName = "dialog_grand_team_gather_defenders")
-        : TeamGatherPopup(owner, std::move(clipName)), multiMediator(*owner) {}
+                                  ClipFactory factory = create_dialog_dialog_grand_team_gather_defenders)
+        : TeamGatherPopup(owner, factory), multiMediator(*owner) {}
 
     TutorialActionsHolder registerTutorial(const TutorialTarget& target) override;
 
@@ -138,7 +148,7 @@ public:
     /// The mediator is a `MultiTeamGatherPopupMediator` and an `IGrandGatherEnemy`.
     template <class Mediator>
     explicit GrandAttackTeamGatherPopup(Mediator* owner)
-        : MultiTeamGatherPopup(owner, "dialog_grand_team_gather"), _enemy(*owner) {}
+        : MultiTeamGatherPopup(owner, create_dialog_dialog_grand_team_gather), _enemy(*owner) {}
 
 protected:
     void build() override;

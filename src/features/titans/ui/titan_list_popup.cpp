@@ -5,6 +5,7 @@
 #include "features/titans/ui/titan_description_popup.h"
 #include "features/titans/ui/titan_evolve_cost_popup.h"
 #include "features/titans/ui/titan_popup_mediator.h"
+#include "game/assets/popup_theme.h"
 #include "game/player/game_model.h"
 #include "game/tutorial/tutorial.h"
 
@@ -26,7 +27,10 @@ public:
 private:
     using Self = TitanListItemRenderer;
 
-    void initialize() override { _clip = createUnitTile(*this, "dialog_titan_list_titan_panel"); }
+    void initialize() override {
+        _clip = createUnitTile(*this,
+                               popupTheme().create<HeroListDialogItemClip>("dialog_titan_list_titan_panel"));
+    }
 
     void commitData() override {
         PlayerTitanListValueObject& titan = *data();
@@ -70,7 +74,7 @@ class TitanListPopup : public ThemePopup<HeroListDialogClip, TitanListPopupMedia
                        public ITutorialActionProvider {
 public:
     explicit TitanListPopup(TitanListPopupMediator* owner)
-        : ThemePopup(owner, "dialog_hero_list", TitanListPopupMediator::WINDOW_NAME) {}
+        : ThemePopup(owner, create_dialog_hero_list, TitanListPopupMediator::WINDOW_NAME) {}
 
     TutorialNode tutorialNode() const override { return TutorialNavigator::TITAN_LIST; }
 

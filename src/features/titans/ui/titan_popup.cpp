@@ -54,13 +54,6 @@ public:
     Child<ListClip> titan_list{this, "titan_list"};
 };
 
-void fillBar(ClipProgressBar& bar, int from, int to, int value) {
-    const bool full = to <= from;
-    bar.setMinValue(full ? 0 : from);
-    bar.setMaxValue(full ? 1 : to);
-    bar.setValue(full ? 1 : value);
-}
-
 class TitanPopup : public AssetPopup<TitanPopupClip, Mediator>,
                    public IEscClosable,
                    public ITutorialNodePresenter,
@@ -147,7 +140,7 @@ private:
     void showLevel() {
         const bool limited = mediator->atLevelLimit();
         const int next = mediator->xpNextLevel();
-        fillBar(*clip->progressbar_xp, mediator->xpCurrentLevel(), next, mediator->xpCurrent());
+        clip->progressbar_xp->setRange(mediator->xpCurrentLevel(), next, mediator->xpCurrent());
         clip->tf_label_xp->setText(
             next > 0 ? concat(numberToString(mediator->xpCurrent()), "/", numberToString(next))
                      : numberToString(mediator->xpCurrent()));
@@ -184,7 +177,7 @@ private:
     void showFragments() {
         const int count = mediator->soulstoneCount();
         const int needed = mediator->soulstoneMaxCount();
-        fillBar(*clip->progressbar_fragments, 0, needed, count);
+        clip->progressbar_fragments->setRange(0, needed, count);
         clip->tf_fragments->setText(mediator->soulstoneMax() ? toText(count) : concat(count, "/", needed));
         clip->button_evolve->graphics()->setVisible(!mediator->soulstoneMax());
         clip->button_evolve->setGlow(mediator->actionAvailable_evolve());

@@ -18,6 +18,7 @@
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/popups/message_popups.h"
 #include "game/ui/popups/popup_list.h"
+#include "game/ui/popups/popup_manager.h"
 #include "game/ui/resources/resource_panel_model.h"
 
 #include <algorithm>
@@ -46,6 +47,17 @@ int starmoneyFor(int missing) {
 
 TitanPopupMediator* TitanPopupMediator::current() {
     return latest().get();
+}
+
+void TitanPopupMediator::show(Player& player, PlayerTitanEntry& titan) {
+    TitanPopupMediator* open = current();
+    if (!open || !open->popup())
+        return void(make<TitanPopupMediator>(player, titan)->open());
+    const Ref<PopupBase> window = open->popup();
+    GamePopupManager& popups = GamePopupManager::instance();
+    popups.removePopUp(window);
+    open->setTitan(&titan);
+    popups.addPopUp(window);
 }
 
 TitanPopupMediator::TitanPopupMediator(Player& owner, PlayerTitanEntry& titan) : PopupMediator(owner) {

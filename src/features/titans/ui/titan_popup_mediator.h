@@ -35,6 +35,8 @@ public:
 
     /// The window made last, while it is open.
     static TitanPopupMediator* current();
+    /// Opens the titan's window. There is one: an open one comes to the top with this titan.
+    static void show(Player& player, PlayerTitanEntry& titan);
 
     TitanPopupMediator(Player& player, PlayerTitanEntry& titan);
     Ref<PopupBase> createPopup() override;

@@ -2,7 +2,6 @@
 
 #include "base/strings.h"
 #include "features/heroes/ui/mini_hero_list.h"
-#include "game/assets/popup_theme.h"
 #include "game/ui/tiles/hero_portrait.h"
 #include "game/ui/widgets/clip_button.h"
 
@@ -18,7 +17,7 @@ constexpr double ROW_HEIGHT = 112 * SCALE;
 } // namespace
 
 void TitanMiniListItem::initialize() {
-    _clip = popupTheme().create<HeroPopupMiniHeroListItemClip>("hero_dialog_mini_hero");
+    _clip = create_hero_popup_mini_item();
     _clip->graphics()->setName("mini_titan");
     _clip->graphics()->setScale(SCALE);
     _clip->signal_click.add(this, &ItemRenderer::select);

@@ -7,6 +7,7 @@
 #include "features/teams/ui/gather_popups.h"
 #include "features/tower/model/tower_commands.h"
 #include "features/tower/ui/skip_windows.h"
+#include "game/assets/popup_theme.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/rule_storage.h"
@@ -55,7 +56,7 @@ std::string difficultyText(TowerBattleDifficulty difficulty) {
 class TowerTeamGatherPopup : public TeamGatherPopup {
 public:
     explicit TowerTeamGatherPopup(TowerTeamGatherPopupMediator* owner)
-        : TeamGatherPopup(owner, "dialog_tower_team_gather"), _tower(*owner) {}
+        : TeamGatherPopup(owner, create_dialog_tower_team_gather), _tower(*owner) {}
 
 protected:
     List::RendererFactory heroListItemRendererFactory() const override {
@@ -87,7 +88,9 @@ public:
     Child<ClipSprite> chosen{this, "chosen"};
 };
 
-class TowerBattleFloorClip : public PopupClipBase {
+} // namespace
+
+class TowerBattleFloorPopupClip : public PopupClipBase {
 public:
     Children<TowerEnemyCard> enemy{this, "enemy"};
     Child<ClipLabel> tf_hint{this, "tf_hint"};
@@ -96,10 +99,16 @@ public:
     Child<ClipButtonLabeled> button_next{this, "button_next"};
 };
 
-class TowerBattleFloorPopup : public ThemePopup<TowerBattleFloorClip, TowerBattleFloorPopupMediator> {
+Ref<TowerBattleFloorPopupClip> create_dialog_tower_battle_floor() {
+    return popupTheme().create<TowerBattleFloorPopupClip>("dialog_tower_battle_floor");
+}
+
+namespace {
+
+class TowerBattleFloorPopup : public ThemePopup<TowerBattleFloorPopupClip, TowerBattleFloorPopupMediator> {
 public:
     explicit TowerBattleFloorPopup(TowerBattleFloorPopupMediator* owner)
-        : ThemePopup(owner, "dialog_tower_battle_floor", std::string(TowerWindowKeys::BATTLE_FLOOR)) {}
+        : ThemePopup(owner, create_dialog_tower_battle_floor, std::string(TowerWindowKeys::BATTLE_FLOOR)) {}
 
 private:
     void build() override {
@@ -154,16 +163,20 @@ private:
 } // namespace
 
 /// The health and energy bars under a hero, and the word for a fallen one.
-class TowerHeroBarsClip : public GuiClipNestedContainer {
+class TowerTeamGatherPopupHeroRendererDeadLabelClip : public GuiClipNestedContainer {
 public:
     Child<ClipProgressBar> bar_hp{this, "bar_hp"};
     Child<ClipProgressBar> bar_energy{this, "bar_energy"};
     Child<ClipLabel> tf_dead{this, "tf_dead"};
 };
 
+Ref<TowerTeamGatherPopupHeroRendererDeadLabelClip> tower_hero_dead_label() {
+    return popupTheme().create<TowerTeamGatherPopupHeroRendererDeadLabelClip>("tower_hero_dead_label");
+}
+
 void TowerTeamGatherHeroRenderer::initialize() {
     TeamGatherPopupHeroRenderer::initialize();
-    _bars = popupTheme().create<TowerHeroBarsClip>("tower_hero_dead_label");
+    _bars = tower_hero_dead_label();
     _bars->graphics()->setTouchable(false);
     addChild(_bars->graphics());
 }

@@ -23,7 +23,7 @@ private:
     std::optional<TowerHeroState> _state;
 };
 
-class TowerHeroBarsClip;
+class TowerTeamGatherPopupHeroRendererDeadLabelClip;
 
 /// A tile of a gathering whose units carry health and energy from earlier battles: its bars under it, and
 /// the word for a fallen unit.
@@ -33,7 +33,7 @@ protected:
     void updateState() override;
 
 private:
-    Ref<TowerHeroBarsClip> _bars;
+    Ref<TowerTeamGatherPopupHeroRendererDeadLabelClip> _bars;
 };
 
 /// Gathers the team for one of a battle floor's enemies, from the heroes still standing.
@@ -94,5 +94,12 @@ private:
     Ref<PlayerTowerBattleFloor> _floor;
     Ref<TowerTeamGatherPopupMediator> _gathering;
 };
+
+class TowerBattleFloorPopupClip;
+
+/// A battle floor of the tower.
+Ref<TowerBattleFloorPopupClip> create_dialog_tower_battle_floor();
+/// A hero's health and energy as the tower carries them over, or the word that it has fallen.
+Ref<TowerTeamGatherPopupHeroRendererDeadLabelClip> tower_hero_dead_label();
 
 } // namespace velmora

@@ -5,6 +5,7 @@
 #include "features/heroes/model/player_hero_data.h"
 #include "features/teams/model/team_resolver.h"
 #include "features/tower/model/tower_commands.h"
+#include "game/assets/popup_theme.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
@@ -44,7 +45,9 @@ public:
     Child<ClipLabel> tf_bought{this, "tf_bought"};
 };
 
-class TowerBuffFloorClip : public PopupClipBase {
+} // namespace
+
+class TowerBuffFloorPopupClip : public PopupClipBase {
 public:
     Child<ClipLabel> tf_floor{this, "tf_floor"};
     Child<ClipLabel> tf_points{this, "tf_points"};
@@ -53,10 +56,16 @@ public:
     Child<ClipButtonLabeled> button_next{this, "button_next"};
 };
 
-class TowerBuffFloorPopup : public ThemePopup<TowerBuffFloorClip, TowerBuffFloorPopupMediator> {
+Ref<TowerBuffFloorPopupClip> create_dialog_tower_buff_floor() {
+    return popupTheme().create<TowerBuffFloorPopupClip>("dialog_tower_buff_floor");
+}
+
+namespace {
+
+class TowerBuffFloorPopup : public ThemePopup<TowerBuffFloorPopupClip, TowerBuffFloorPopupMediator> {
 public:
     explicit TowerBuffFloorPopup(TowerBuffFloorPopupMediator* owner)
-        : ThemePopup(owner, "dialog_tower_buff_floor", std::string(TowerWindowKeys::BUFF_FLOOR)) {}
+        : ThemePopup(owner, create_dialog_tower_buff_floor, std::string(TowerWindowKeys::BUFF_FLOOR)) {}
 
 private:
     void build() override {
@@ -114,8 +123,10 @@ public:
     Child<ClipProgressBar> bar_energy{this, "bar_energy"};
 };
 
+} // namespace
+
 /// A candidate hero: its portrait and bars, greyed when the buff cannot take it.
-class TowerBuffSelectHeroItem : public ClipButton {
+class TowerBuffSelectHeroItemClip : public ClipButton {
 public:
     Child<HeroPortrait> portrait{this, "portrait"};
     Child<TowerHeroBars> bars{this, "bars"};
@@ -123,11 +134,16 @@ public:
     Child<ClipSprite> selected{this, "selected"};
 };
 
+Ref<TowerBuffSelectHeroItemClip> create_tower_buff_select_hero_item() {
+    return popupTheme().create<TowerBuffSelectHeroItemClip>("tower_buff_select_hero_item");
+}
+
+namespace {
+
 class TowerBuffSelectHeroRenderer : public ListItemRenderer<Ref<TowerBuffSelectHeroValueObject>> {
 public:
     explicit TowerBuffSelectHeroRenderer(TowerBuffSelectHeroPopupMediator* selection)
-        : _selection(selection),
-          _item(popupTheme().create<TowerBuffSelectHeroItem>("tower_buff_select_hero_item")) {
+        : _selection(selection), _item(create_tower_buff_select_hero_item()) {
         addChild(_item->graphics());
         _item->signal_click.add(this, [this] {
             if (data() && _selection)
@@ -180,21 +196,29 @@ private:
     }
 
     WeakRef<TowerBuffSelectHeroPopupMediator> _selection;
-    Ref<TowerBuffSelectHeroItem> _item;
+    Ref<TowerBuffSelectHeroItemClip> _item;
 };
 
-class TowerBuffSelectHeroClip : public PopupClipBase {
+} // namespace
+
+class TowerBuffSelectHeroPopupClip : public PopupClipBase {
 public:
     Child<ClipLabel> tf_desc{this, "tf_desc"};
     Child<GameScrolledListClip> list_clip{this, "list_clip"};
     Child<ClipButtonLabeled> button_ok{this, "button_ok"};
 };
 
+Ref<TowerBuffSelectHeroPopupClip> create_tower_buff_select_hero_dialog() {
+    return popupTheme().create<TowerBuffSelectHeroPopupClip>("tower_buff_select_hero_dialog");
+}
+
+namespace {
+
 class TowerBuffSelectHeroPopup
-    : public ThemePopup<TowerBuffSelectHeroClip, TowerBuffSelectHeroPopupMediator> {
+    : public ThemePopup<TowerBuffSelectHeroPopupClip, TowerBuffSelectHeroPopupMediator> {
 public:
     explicit TowerBuffSelectHeroPopup(TowerBuffSelectHeroPopupMediator* owner)
-        : ThemePopup(owner, "tower_buff_select_hero_dialog", "towerBuffSelectHero") {}
+        : ThemePopup(owner, create_tower_buff_select_hero_dialog, "towerBuffSelectHero") {}
 
 private:
     void build() override {

@@ -95,4 +95,15 @@ private:
     Ref<TowerBuffSelectHeroPopupMediator> _selection;
 };
 
+class TowerBuffFloorPopupClip;
+class TowerBuffSelectHeroPopupClip;
+class TowerBuffSelectHeroItemClip;
+
+/// A buff floor of the tower.
+Ref<TowerBuffFloorPopupClip> create_dialog_tower_buff_floor();
+/// The choice of the hero that a buff goes to.
+Ref<TowerBuffSelectHeroPopupClip> create_tower_buff_select_hero_dialog();
+/// A hero of that choice.
+Ref<TowerBuffSelectHeroItemClip> create_tower_buff_select_hero_item();
+
 } // namespace velmora

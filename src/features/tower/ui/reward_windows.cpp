@@ -108,7 +108,7 @@ class TowerCompleteRewardPopup : public ThemePopup<DailyBonusPopupClip, TowerCom
                                  public IEscClosable {
 public:
     explicit TowerCompleteRewardPopup(TowerCompleteRewardPopupMediator* owner)
-        : ThemePopup(owner, "dialog_daily_bonus", "tower_complete_reward") {}
+        : ThemePopup(owner, create_dialog_daily_bonus, "tower_complete_reward") {}
 
 private:
     void build() override {
@@ -173,7 +173,7 @@ private:
         scroll.viewPort().addChild(_content->graphics());
 
         for (const TowerRewardDescription& tier : mediator->rewardsByPlace()) {
-            const auto row = popupTheme().create<ArenaRulesPlaceRewardClip>("arena_rules_renderer");
+            const auto row = create_renderer_arena_rules();
             row->tf_place->setText(Translate::translateArgs("UI_POPUP_TOWER_RULES_PLACE", tier.pointsEarned));
             row->reward_items->show(tier.reward.outputDisplay());
             scroll.viewPort().addChild(row->graphics());

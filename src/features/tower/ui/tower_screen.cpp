@@ -467,7 +467,7 @@ void TowerScreen::load() {
         _assetReady = true;
         return tryBuild();
     }
-    _progressBar = popupTheme().create<ClipProgressBar>("campaign_progress_bar");
+    _progressBar = create_component_progressbar("campaign_progress_bar");
     const FullScreenPopupParams screen;
     DisplayObject* bar = _progressBar->graphics();
     bar->setPosition(std::round((screen.baseWidth - bar->width()) / 2), std::round(screen.baseHeight / 2.0));

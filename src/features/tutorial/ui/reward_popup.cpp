@@ -12,7 +12,7 @@ public:
     Child<ClipLabel> tf_header{this, "tf_header"};
     Child<InventoryItemRenderer> item{this, "item"};
     Child<ClipSprite> new_mark{this, "new_mark"};
-    Child<ClipLabel> tf_text{this, "tf_text", make<ClipLabel>(true)};
+    Child<ClipLabel> tf_text{this, "tf_text"};
     Child<ClipButtonLabeled> button_ok{this, "button_ok"};
 };
 

@@ -115,8 +115,8 @@ public:
                          bool isNew) override {
         const InventoryItemList shown = reward.outputDisplay();
         TutorialRewardExtendedPopupValueObject entry{shown.empty() ? nullptr : shown.front(), text, isNew};
-        GamePopupManager::instance().addPopUp(make<TutorialRewardExtendedPopup>(std::vector{entry}, title),
-                                              false);
+        // Modal as every reward window, so that the window below comes back to the tour when it closes.
+        GamePopupManager::instance().addPopUp(make<TutorialRewardExtendedPopup>(std::vector{entry}, title));
     }
 };
 

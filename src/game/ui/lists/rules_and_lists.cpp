@@ -1,5 +1,6 @@
 #include "game/ui/lists/rules_and_lists.h"
 
+#include "game/assets/popup_theme.h"
 #include "game/ui/text/clip_label.h"
 
 namespace velmora {
@@ -15,6 +16,18 @@ void RulesRewardItems::dispose() {
     GuiClipNestedContainer::dispose();
 }
 
+Ref<ArenaRulesPlaceRewardClip> create_renderer_arena_rules() {
+    return popupTheme().create<ArenaRulesPlaceRewardClip>("arena_rules_renderer");
+}
+
+Ref<ArenaRulesPlaceRewardClip> create_grand_arena_rules() {
+    return popupTheme().create<ArenaRulesPlaceRewardClip>("grand_rules_renderer");
+}
+
 DailyBonusPopupClip::DailyBonusPopupClip() = default;
+
+Ref<DailyBonusPopupClip> create_dialog_daily_bonus() {
+    return popupTheme().create<DailyBonusPopupClip>("dialog_daily_bonus");
+}
 
 } // namespace velmora

@@ -21,16 +21,20 @@ public:
     void dispose() override;
 };
 
-/// A row of a rules window, the popup theme's "arena_rules_renderer": a place, or a number of points, and
-/// what it earns.
+/// A row of a rules window: a place, or a number of points, and what it earns.
 class ArenaRulesPlaceRewardClip : public GuiClipNestedContainer {
 public:
     Child<ClipLabel> tf_place{this, "tf_place"};
     Child<RulesRewardItems> reward_items{this, "reward_items"};
 };
 
-/// A titled window with a caption over the place of a scrolling list, the popup theme's "dialog_daily_bonus":
-/// the window puts its list into `list_container` and the list's scroll bar into `scroll_slider_container`.
+/// The row of the arena's and the tower's rules.
+Ref<ArenaRulesPlaceRewardClip> create_renderer_arena_rules();
+/// The row of the grand arena's rules.
+Ref<ArenaRulesPlaceRewardClip> create_grand_arena_rules();
+
+/// A titled window with a caption over the place of a scrolling list: the window puts its list into
+/// `list_container` and the list's scroll bar into `scroll_slider_container`.
 class DailyBonusPopupClip : public PopupClipBase {
 public:
     Child<ClipLabel> tf_caption{this, "tf_caption"};
@@ -41,5 +45,7 @@ public:
 
     DailyBonusPopupClip();
 };
+
+Ref<DailyBonusPopupClip> create_dialog_daily_bonus();
 
 } // namespace velmora

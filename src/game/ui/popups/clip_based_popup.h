@@ -88,12 +88,13 @@ public:
                             bool showPreloader = true, std::optional<std::string> windowName = {});
 };
 
-/// The usual window: one clip of the popup theme, filled in by `build`. The item window's sale, shortened:
+/// The usual window: one clip of the popup theme, filled in by `build`. The clip comes from its factory,
+/// which is declared beside the clip's class, or else by its name. The item window's sale, shortened:
 ///
 ///     class ItemAmountPopup : public ThemePopup<SellItemPopupClip, ItemAmountMediator> {
 ///     public:
 ///         explicit ItemAmountPopup(ItemAmountMediator* owner)
-///             : ThemePopup(owner, "dialog_inventory_item_sell", "inventory_" + owner->name()) {}
+///             : ThemePopup(owner, create_dialog_player_inventory_sell_item, "inventory_" + owner->name()) {}
 ///
 ///     private:
 ///         void build() override {
@@ -103,8 +104,12 @@ public:
 template <class WindowClip, class Mediator = PopupMediator>
 class ThemePopup : public ClipBasedPopup {
 public:
+    using Factory = Ref<WindowClip> (*)();
+
     ThemePopup(Mediator* owner, std::string clipName, std::optional<std::string> windowName = {})
         : ClipBasedPopup(owner, std::move(windowName)), mediator(owner), _clipName(std::move(clipName)) {}
+    ThemePopup(Mediator* owner, Factory factory, std::optional<std::string> windowName = {})
+        : ClipBasedPopup(owner, std::move(windowName)), mediator(owner), _factory(factory) {}
 
 protected:
     virtual void build() = 0;
@@ -115,11 +120,17 @@ protected:
 
 private:
     void load() final {
-        clip = setupClip<WindowClip>(_clipName);
+        if (_factory) {
+            clip = _factory();
+            showClip(*clip);
+        } else {
+            clip = setupClip<WindowClip>(_clipName);
+        }
         build();
     }
 
     std::string _clipName;
+    Factory _factory = nullptr;
 };
 
 /// The same for a window with a packed clip file of its own; `clip` is null until `build` runs.

@@ -4,7 +4,6 @@
 #include "base/strings.h"
 #include "display/tween.h"
 #include "game/assets/item_textures.h"
-#include "game/assets/popup_theme.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/ui/game.h"
@@ -78,7 +77,7 @@ Ref<DisplayObject> createIcon(const InventoryItem& item, bool asResource) {
     }
     if (asResource)
         return make<Image>(AssetStorageUtil::getItemGUIIcon(*item.item()));
-    const auto icon = popupTheme().create<InventoryItemIcon>("inventory_item_icon");
+    const auto icon = create_inventory_item_icon();
     icon->setItem(item);
     return icon->graphics();
 }

@@ -1,11 +1,10 @@
 #include "game/ui/shell/exit_popup.h"
 
+#include "game/assets/popup_theme.h"
 #include "game/ui/popups/popup.h"
 #include "platform/application.h"
 
 namespace velmora {
-
-namespace {
 
 class ExitPopupClip : public PopupClipBase {
 public:
@@ -14,11 +13,14 @@ public:
     Child<ClipButtonLabeled> button_confirm{this, "button_confirm"};
 };
 
-} // namespace
+Ref<ExitPopupClip> create_dialog_exit() {
+    return popupTheme().create<ExitPopupClip>("exit_popup");
+}
 
 void ExitPopup::load() {
     using Translate::translate;
-    const auto clip = setupClip<ExitPopupClip>("exit_popup");
+    const auto clip = create_dialog_exit();
+    showClip(*clip);
     clip->setTitle(translate("UI_EXIT_WINDOW_TITLE"));
     clip->tf_message->setText(translate("UI_EXIT_WINDOW_MESSAGE"));
     clip->button_reject->initialize(translate("UI_EXIT_WINDOW_REJECT_BUTTON"),

@@ -18,4 +18,9 @@ private:
     void action_reject();
 };
 
+class ExitPopupClip;
+
+/// The question whether to leave the game.
+Ref<ExitPopupClip> create_dialog_exit();
+
 } // namespace velmora

@@ -10,6 +10,7 @@
 #include "game/requirements/requirements.h"
 #include "game/server/account/account_manager.h"
 #include "game/server/account/accounts_model.h"
+#include "game/tutorial/flags.h"
 #include "game/tutorial/tutorial.h"
 #include "game/ui/game_view.h"
 
@@ -193,7 +194,9 @@ void StartupDialogsViewManager::buildQueue() {
 }
 
 void StartupDialogsViewManager::showNext() {
-    if (Tutorial::tutorialInProgress() || !_queue || !view().viewReady().isReady())
+    // The first chain of the tour speaks between the steps that lead somewhere too.
+    if (Tutorial::tutorialInProgress() || !Tutorial::flags().mainTutorialCompleted() || !_queue ||
+        !view().viewReady().isReady())
         return;
     if (_nextIdx < _queue->size())
         (*_queue)[_nextIdx++]->show();

@@ -22,6 +22,10 @@ constexpr double BASELINE = 0.75;
 
 InventoryItemIcon::InventoryItemIcon() = default;
 
+Ref<InventoryItemIcon> create_inventory_item_icon() {
+    return popupTheme().create<InventoryItemIcon>("inventory_item_icon");
+}
+
 void InventoryItemIcon::setItemDescription(const InventoryItemDescription& description) {
     show(AssetStorageUtil::getItemDescFrameTexture(description), description);
 }

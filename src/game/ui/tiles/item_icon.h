@@ -9,7 +9,7 @@ class InventoryItem;
 class InventoryItemCountProxy;
 class InventoryItemDescription;
 
-/// An item's picture in its frame, as a button. The theme's clip is "inventory_item_icon".
+/// An item's picture in its frame, as a button, made by `create_inventory_item_icon`.
 class InventoryItemIcon : public ClipButton {
 public:
     InventoryItemIcon();
@@ -27,6 +27,8 @@ public:
 private:
     void show(Texture* frame, const InventoryItemDescription& description);
 };
+
+Ref<InventoryItemIcon> create_inventory_item_icon();
 
 /// The amount in the corner of a tile. Its plate grows to the left of its origin.
 class InventoryItemCounterClip : public GuiClipNestedContainer {

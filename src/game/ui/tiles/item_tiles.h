@@ -141,4 +141,15 @@ public:
     void setNode(const Node& node) override;
 };
 
+/// Gives the tiles the items in order and hides the tiles left over; items beyond the last tile are not
+/// shown.
+template <class Tile>
+void showItemsInTiles(const std::vector<Ref<Tile>>& tiles, const InventoryItemList& items) {
+    for (size_t n = 0; n < tiles.size(); ++n) {
+        tiles[n]->graphics()->setVisible(n < items.size());
+        if (n < items.size())
+            tiles[n]->setData(items[n]);
+    }
+}
+
 } // namespace velmora

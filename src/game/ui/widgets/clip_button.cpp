@@ -2,6 +2,7 @@
 
 #include "display/filters.h"
 #include "display/tween.h"
+#include "game/assets/popup_theme.h"
 #include "game/assets/sound_player.h"
 
 #include <algorithm>
@@ -230,5 +231,13 @@ void ToggleRadioButton::updateViewState() {
 }
 
 CheckBoxLabeledGuiToggleButton::CheckBoxLabeledGuiToggleButton() = default;
+
+Ref<ClipButtonLabeled> button_label18() {
+    return popupTheme().create<ClipButtonLabeled>("green_labeled_button_130");
+}
+
+Ref<ClipButton> button_settings() {
+    return popupTheme().create<ClipButton>("squareButton_settings");
+}
 
 } // namespace velmora

@@ -186,4 +186,9 @@ public:
     void setLabel(std::string text) { guiClipLabel->setText(std::move(text)); }
 };
 
+/// The popup theme's green labelled button, 130 wide.
+Ref<ClipButtonLabeled> button_label18();
+/// The popup theme's round button with the settings' cog.
+Ref<ClipButton> button_settings();
+
 } // namespace velmora

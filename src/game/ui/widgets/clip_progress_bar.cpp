@@ -1,6 +1,7 @@
 #include "game/ui/widgets/clip_progress_bar.h"
 
 #include "clip/gui/gui_clip_utils.h"
+#include "game/assets/popup_theme.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,6 +57,14 @@ void ClipProgressBar::setMaxValue(int value) {
         updateFillWidth();
 }
 
+void ClipProgressBar::setRange(int from, int to, double value) {
+    const bool full = to <= from;
+    _minValue = full ? 0 : from;
+    _maxValue = full ? 1 : to;
+    _value = full ? 1 : value;
+    updateFillWidth();
+}
+
 void ClipProgressBar::setMaxWidth(int width) {
     maxWidth = width;
     bg->graphics()->setWidth(width);
@@ -73,6 +82,10 @@ void ClipProgressBar::updateFillWidth() {
     image->setVisible(_value != 0 && ratio > 0);
     if (image->visible())
         image->setWidth(std::min(fullWidth, std::max<double>(minWidth, fullWidth * ratio)));
+}
+
+Ref<ClipProgressBar> create_component_progressbar(std::string_view clipName) {
+    return popupTheme().create<ClipProgressBar>(clipName);
 }
 
 } // namespace velmora

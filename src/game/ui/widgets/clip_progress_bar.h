@@ -22,6 +22,8 @@ public:
     void setValue(double value);
     void setMinValue(int value);
     void setMaxValue(int value);
+    /// The value between `from` and `to`; a range with nothing in it, such as the last level's, shows full.
+    void setRange(int from, int to, double value);
     /// Stretches the bar.
     void setMaxWidth(int width);
 
@@ -38,5 +40,8 @@ private:
     int _minValue = 0;
     int _maxValue = 1;
 };
+
+/// A bar of the popup theme; the hero's experience bar unless another bar is named.
+Ref<ClipProgressBar> create_component_progressbar(std::string_view clipName = "hero_xp_progressbar");
 
 } // namespace velmora

@@ -18,6 +18,10 @@ void destroyPage(ITabContent& page) {
 
 PopupSideTab::PopupSideTab() = default;
 
+Ref<PopupSideTab> create_side_dialog_tab() {
+    return popupTheme().create<PopupSideTab>("dialog_side_tab");
+}
+
 void PopupSideTab::setData(Ref<ITabData> tab) {
     _data = std::move(tab);
     setLabel(_data->label());
@@ -64,7 +68,7 @@ void TabsClip::addTab(Ref<ITabData> tab, Ref<ITabContent> content) {
     if (tabFactory)
         button = tabFactory();
     else
-        button = popupTheme().create<PopupSideTab>("dialog_side_tab");
+        button = create_side_dialog_tab();
     button->setData(tab);
     tab_layout_container->container()->addChild(button->graphics());
     _tabs.push_back({std::move(tab), std::move(content), button});

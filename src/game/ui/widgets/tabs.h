@@ -76,6 +76,8 @@ private:
     Ref<ITabData> _data;
 };
 
+Ref<PopupSideTab> create_side_dialog_tab();
+
 /// A strip of tab buttons that swaps the pages in a container.
 class TabsClip : public GuiClipNestedContainer {
 public:

@@ -105,13 +105,6 @@ Scale3Textures ribbonOf(const HeroColor& color) {
     return popupTheme().getScale3Textures(popupTheme().getClip(name) ? name : "RibbonWhiteHeader_76_76_1");
 }
 
-void fillBar(ClipProgressBar& bar, int from, int to, int value) {
-    const bool endless = to <= from;
-    bar.setMinValue(endless ? 0 : from);
-    bar.setMaxValue(endless ? 1 : to);
-    bar.setValue(endless ? 1 : value);
-}
-
 class HeroPopup : public AssetPopup<HeroPopupClip, Mediator>,
                   public IEscClosable,
                   public ITutorialNodePresenter,
@@ -316,7 +309,7 @@ void HeroPopup::updateFragments() {
     const int count = mediator->soulstoneCount();
     const int cost = mediator->soulstoneMaxCount();
     clip->setStarCount(hero().starCount());
-    fillBar(*clip->progressbar_fragments, 0, cost, count);
+    clip->progressbar_fragments->setRange(0, cost, count);
     clip->tf_fragments->setText(mediator->soulstoneMax() ? toText(count) : concat(count, "/", cost));
 
     const bool evolvable = mediator->watch().evolvable();
@@ -330,7 +323,7 @@ void HeroPopup::updateFragments() {
 void HeroPopup::updateExperience() {
     const int experience = hero().experience();
     const int next = mediator->xpNextLevel();
-    fillBar(*clip->progressbar_xp, mediator->xpCurrentLevel(), next, experience);
+    clip->progressbar_xp->setRange(mediator->xpCurrentLevel(), next, experience);
     clip->tf_label_xp->setText(next > 0 ? concat(numberToString(experience), "/", numberToString(next))
                                         : numberToString(experience));
     clip->tf_level->setText(toText(hero().levelNumber()));

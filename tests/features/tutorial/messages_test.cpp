@@ -1,0 +1,82 @@
+#include "controls/label.h"
+#include "game/tutorial/descriptions.h"
+#include "game/tutorial/task.h"
+#include "game/tutorial/tutorial.h"
+#include "support/client/player_driver.h"
+
+namespace velmora::test {
+namespace {
+
+/// Messages of steps built by hand, over the town of a player who has passed the tour.
+class TourMessage : public GameTest {
+protected:
+    TourMessage() { login(Profile::Veteran); }
+
+    void say(const std::string& text, bool confirm, const std::string& position = "center") {
+        static const TutorialTaskDescription handMade;
+        const auto task = make<TutorialTask>(handMade, nullptr);
+        task->completeCondition =
+            make<TutorialCondition>(confirm ? TutorialEvents::TUTORIAL_OK : TutorialEvents::MAIL_FARM);
+        task->message.emplace(
+            Json::parse(concat(R"({"id": 4, "icon": "mentor", "position": ")", position, "\"}")));
+        task->message->text = text;
+        task->message->needButton = confirm;
+        Tutorial::startCustomTask(task);
+        rest();
+    }
+
+    /// The label that reads the text; its clip is its parent.
+    static Label& label(const std::string& text) {
+        for (DisplayObject* object : shownObjects(stage()))
+            if (auto* label = as<Label>(object); label && label->text() == text)
+                return *label;
+        throw std::runtime_error(concat("no message reads \"", text, "\""));
+    }
+    static Rect panelOf(const Label& text) {
+        return text.parent()->getChildByName("panel")->getBounds(nullptr);
+    }
+    static bool holds(const Rect& outer, const Rect& inner) {
+        return inner.x >= outer.x - 0.5 && inner.y >= outer.y - 0.5 && inner.right() <= outer.right() + 0.5 &&
+               inner.bottom() <= outer.bottom() + 0.5;
+    }
+};
+
+TEST_F(TourMessage, ThePanelKeepsRoomOnlyForWhatItShows) {
+    const std::string shortText = "For Velmora!";
+    std::string longText;
+    for (int i = 0; i < 5; ++i)
+        longText += "The roads beyond the town are dangerous these days, traveller. ";
+    struct Case {
+        std::string text;
+        bool confirm;
+    };
+    std::vector<Rect> panels;
+    std::optional<double> marginsWithButton;
+    for (const auto& [text, confirm] :
+         {Case{shortText, false}, Case{shortText, true}, Case{longText, true}}) {
+        SCOPED_TRACE(concat(text.size(), " characters, OK ", confirm));
+        say(text, confirm);
+        const Label& shown = label(text);
+        const Rect panel = panels.emplace_back(panelOf(shown));
+        const Rect field = shown.getBounds(nullptr);
+        const Rect written{field.x, field.y, shown.textSize().x, shown.textSize().y};
+        EXPECT_TRUE(holds(panel, written)) << "the text stands on its panel";
+        if (confirm) {
+            const Rect button = element("button_ok").getBounds(nullptr);
+            EXPECT_TRUE(holds(panel, button));
+            EXPECT_GE(button.y, written.bottom()) << "the button stands below the text";
+            // However long the text, the panel holds it and the button with the same margins.
+            const double margins = panel.height - written.height - button.height;
+            EXPECT_NEAR(margins, marginsWithButton.value_or(margins), 1);
+            marginsWithButton = margins;
+        }
+        Tutorial::events().triggerEvent_tutorialOk();
+        Tutorial::events().triggerEqualDataCondition(TutorialEvents::MAIL_FARM);
+        rest();
+    }
+    EXPECT_LT(panels[0].height * 2, panels[2].height) << "a short message gets a small panel";
+    EXPECT_LT(panels[0].width * 2, panels[2].width) << "as wide as its line";
+}
+
+} // namespace
+} // namespace velmora::test

@@ -1,0 +1,175 @@
+// Windows of every feature look like one game's: titles on the ribbon across the frame's top edge, frames
+// that stretch by their slices, nothing of the screen's counters over a title, texts that end inside their
+// panels and clear of each other, and windows low enough to leave their ribbon on the screen.
+
+#include "display/image.h"
+#include "features/ads/ui/ad_windows.h"
+#include "features/adventures/model/adventure_models.h"
+#include "features/adventures/model/adventures_manager.h"
+#include "features/adventures/ui/adventure_keys.h"
+#include "features/arena/ui/arena_refills.h"
+#include "features/billing/ui/vip_popups.h"
+#include "features/league/ui/league_windows.h"
+#include "features/notifications/model/notification_lib.h"
+#include "features/notifications/ui/notification_popups.h"
+#include "features/quiz/model/quiz.h"
+#include "features/rate_us/model/rate_us.h"
+#include "game/core/game_core.h"
+#include "game/data/reward.h"
+#include "game/offers/offer_manager.h"
+#include "game/offers/player_offers.h"
+#include "game/player/game_model.h"
+#include "game/player/player.h"
+#include "game/ui/game_view.h"
+#include "game/ui/navigation/key_navigator.h"
+#include "game/ui/popups/popup_list.h"
+#include "game/ui/resources/popup_resource_list.h"
+#include "sandbox/adventure.h"
+#include "sandbox/call.h"
+#include "sandbox/server.h"
+#include "support/client/player_driver.h"
+
+namespace velmora::test {
+namespace {
+
+class WindowLooks : public GameTest {
+protected:
+    WindowLooks() { server().options().specialOffers = true; }
+
+    void openPromoCodes() {
+        tap("btn_settings");
+        tap("button_promo_codes");
+    }
+    static Ref<AdventureModel> adventure(int id) { return core().events->adventure->model->byId(id); }
+    static Rect boundsOf(std::string_view name) { return element(name).getBounds(&stage()); }
+    void open(const std::function<void()>& opening) {
+        GamePopupManager::closeAll();
+        rest();
+        opening();
+        rest();
+    }
+};
+
+TEST_F(WindowLooks, TitlesStandOnTheRibbonAcrossTheFramesTopEdge) {
+    login();
+    arrange([](sandbox::Call& call) {
+        call.player.set("returningPlayer", true);
+        call.player.set("level", 60);
+    });
+    const struct {
+        const char* window;
+        const char* title;
+        const char* frame;
+        std::function<void()> open;
+    } windows[] = {
+        {"the promo codes", "tf_header", "dialog_frame", [&] { openPromoCodes(); }},
+        {"a promo code's gift", "tf_header", "dialog_frame",
+         [&] {
+             openPromoCodes();
+             type("tf_input_name", "welcome2027");
+             tap("button_activate");
+         }},
+        {"the welcome back", "tf_header", "dialog_frame",
+         [] {
+             view().navigator->navigateTo("offer_welcome_back", {},
+                                          WeakRef<PlayerSpecialOfferEntry>(
+                                              GameModel::player().specialOffer->getSpecialOfferById(120)));
+         }},
+        {"the arena's wait", "tf_header", "dialog_frame",
+         [] { make<ArenaCooldownAlertPopupMediator>()->open(); }},
+        {"the gifts' reward", "tf_header", "bg",
+         [] {
+             view().navigator->navigateTo(AdWindows::REWARD_MULTI_LINE, {},
+                                          RewardData(Json::parse(R"({"starmoney": 50})")));
+         }},
+        {"the harvest's rating", "title", "dialog_frame",
+         [] { view().navigator->navigateTo(AdventureWindowKeys::RATING, {}, adventure(1)); }},
+        {"the league's tries", "tf_header", "bg", [] { ArenaLeagueBuyTriesPopup::show({}); }},
+        {"the reminders' question", "tf_title", "back",
+         [] { view().pushNotifications->showAcceptChain(NotificationTriggerId::valueOf("2")); }},
+        {"the reminders' how-to", "tf_title", "back", [] { view().pushNotifications->showHowtoPopup(); }},
+        {"the thanks for a rating", "tf_header", "back",
+         [] { core().rateUs->model->newReward(RewardData(Json::object({{"stamina", 30}}))); }},
+    };
+    for (const auto& [window, title, frame, opening] : windows) {
+        open(opening);
+        const Rect label = boundsOf(title);
+        EXPECT_NEAR(label.y + label.height / 2, boundsOf(frame).y, 24) << window;
+    }
+}
+
+TEST_F(WindowLooks, TheLeaguesTriesWindowStretchesItsFrameBySlices) {
+    login(Profile::Veteran);
+    open([] { ArenaLeagueBuyTriesPopup::show({}); });
+    EXPECT_NE(as<Scale9Image>(&element("bg")), nullptr)
+        << "a frame stretched as one picture swells its corners";
+}
+
+// The special shop counts each of its goods beside the currency, from the right over half its band.
+TEST_F(WindowLooks, TheCountersOverAFullScreenShopLeaveItsTitleClear) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "new_year"); });
+    open([] {
+        view().navigator->navigateTo(AdventureWindowKeys::SPECIAL_SHOP, {},
+                                     Ref<AdventureAction>(adventure(2)->getAction("shop_new_year_special")));
+    });
+    const Rect title = boundsOf("title");
+    const Rect counters = GamePopupManager::instance().resourcePanel().panel()->getBounds(&stage());
+    EXPECT_LT(title.x + title.width, counters.x);
+}
+
+// A label of a number of lines grows with its text, but the panel around it keeps the height of those lines.
+TEST_F(WindowLooks, EveryVipLevelsBenefitsEndInsideTheirPanel) {
+    login(Profile::Veteran);
+    for (int vip = 1; vip <= 10; ++vip) {
+        open([&] { make<VipLevelUpPopupMediator>(GameModel::player(), vip)->open(); });
+        const Rect benefits = boundsOf("tf_benefits");
+        EXPECT_LE(benefits.y + as<Label>(&element("tf_benefits"))->textSize().y, boundsOf("button_ok").y)
+            << "VIP " << vip;
+    }
+}
+
+// The ribbon rises 24 above the frame, so on a 16:9 screen a window is at most 592 tall.
+TEST_F(WindowLooks, TheTallestWindowsLeaveTheirRibbonOnTheScreen) {
+    login(Profile::Veteran);
+    const struct {
+        const char* window;
+        std::function<void()> open;
+    } windows[] = {
+        {"the bank", [] { PopupList::instance().dialog_bank(); }},
+        {"the chat", [&] { tap("btn_chat"); }},
+        {"a letter",
+         [&] {
+             tap("btn_mail");
+             tap("button_read");
+         }},
+        {"the quiz's rating",
+         [&] {
+             server().content().addSplit(
+                 Json::parse(R"({"specialOfferSchedule": [{"offer": 180, "from": 0, "to": 2000000000}]})"));
+             arrange([](sandbox::Call& call) { call.player.set("specialOffersScheduled", true); });
+             view().navigator->navigateTo(PlayerQuizData::EXECUTOR_KEY, {});
+             rest();
+             tap("boring_buttonClip_inst0");
+         }},
+    };
+    for (const auto& [window, opening] : windows) {
+        open(opening);
+        EXPECT_GE(boundsOf("dialog_frame").y, 24) << window;
+    }
+}
+
+// The veteran has every shop open: eight tabs, with the row that refreshes the goods below them.
+TEST_F(WindowLooks, TheShopsRefreshRowStandsBelowItsTabs) {
+    login(Profile::Veteran);
+    open([&] { tap("button_shop"); });
+    double tabsEnd = 0;
+    for (DisplayObject* object : shownObjects(*topWindow()))
+        if (object->name() == "tf_label_up" || object->name() == "tf_label_selected")
+            tabsEnd = std::max(tabsEnd, object->getBounds(&stage()).bottom());
+    EXPECT_GT(tabsEnd, 0);
+    EXPECT_LE(tabsEnd, boundsOf("refresh_block_layout_container").y);
+}
+
+} // namespace
+} // namespace velmora::test
