@@ -103,9 +103,11 @@ void PlayerSpecialOfferCostReplaceTownChestPack::decorateChestIcon(const OfferSp
     badge->start();
     if (!badge->graphics())
         return;
-    badge->displayStyle()->setNextAbove(
-        badge->graphics(),
-        RelativeAlignment{.alignHorizontal = "center", .alignVertical = "top", .internalAlignment = false});
+    // The chest's rays turn and its sparks come and go, so its bounds change from frame to frame: the badge
+    // stands on the top of the chest's place, which stays where it is.
+    RelativeAlignment overChest{.alignHorizontal = "center", .internalAlignment = false};
+    overChest.paddingTop = -badge->graphics()->height();
+    badge->displayStyle()->setNextAbove(badge->graphics(), overChest);
     badge->displayStyle()->apply(chest, grandparent, grandparent);
     keep(badge);
 }

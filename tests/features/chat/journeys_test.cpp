@@ -56,6 +56,8 @@ TEST_F(ChatJourney, TheVeteranTalksInTheClanChatWhereAQueuedTextWaitsForThePause
     openFromTheClanTown();
     ASSERT_NE(topWindow<ChatPopup>(), nullptr);
     EXPECT_EQ(topWindow<ChatPopup>()->selectedTab(), chat_type::CLAN);
+    EXPECT_GE(element("header_layout_container").getBounds(nullptr).y, 0)
+        << "the title's ribbon is on the screen";
     EXPECT_FALSE(player().clan->clan()->hasUnreadNews()) << "showing the clan tab reads the news";
     EXPECT_FALSE(channel(chat_type::CLAN).haveNewMessage());
 

@@ -91,7 +91,8 @@ TEST_F(LeagueJourney, TheVeteranIsShownRoundTheLeaguesAndOpensTheirWindows) {
 
     for (const auto& [button, window] :
          {std::pair("defence_button", "arenaDefense"), std::pair("table_button", "arenaLeagueTopPopup"),
-          std::pair("rules_button", "ArenaLeaguesRulesWindow")}) {
+          std::pair("rules_button", "ArenaLeaguesRulesWindow"),
+          std::pair("shop_button", "store:arenaLeague")}) {
         tap(button);
         rest();
         EXPECT_EQ(topWindowName(), window);
@@ -99,6 +100,9 @@ TEST_F(LeagueJourney, TheVeteranIsShownRoundTheLeaguesAndOpensTheirWindows) {
         rest();
         EXPECT_EQ(topWindowName(), "arena_main");
     }
+    // The shop is the league's own, not the general shop's first tab.
+    EXPECT_TRUE(std::ranges::any_of(network().calls("shopGet"),
+                                    [](const Json& call) { return call["shopId"].asInt() == 20; }));
     expectModelMatchesFreshLogin();
 }
 

@@ -24,6 +24,11 @@ TEST_F(OfferSideBarTest, TheButtonsStandByPriorityCountDownAndATapOpensTheirWind
     // The next-payment offer shows itself first, once the town has been clear for a second.
     wait(1500);
     ASSERT_EQ(topWindowName(), "specialOffer:102");
+    // Its two rewards stand in the middle of their row, under its caption.
+    const Rect first = element("item$0").getBounds(nullptr);
+    const Rect second = element("item$1").getBounds(nullptr);
+    EXPECT_FALSE(isShown("item$2"));
+    EXPECT_NEAR((first.x + second.right()) / 2, centerOf(&element("tf_label_reward")).x, 2);
     pressBack();
     waitUntil([] { return isShown("offer_101"); });
     // Down the column at the right edge, clear of the bottom row; what doesn't fit waits behind the more
@@ -36,10 +41,16 @@ TEST_F(OfferSideBarTest, TheButtonsStandByPriorityCountDownAndATapOpensTheirWind
     EXPECT_TRUE(std::is_sorted(tops.begin(), tops.end()));
     EXPECT_EQ(text("offer_side_more/tf_label"), "+3");
     EXPECT_FALSE(isShown("offer_105"));
+    EXPECT_FALSE(isShown("side_bar_backdrop"));
     tap("offer_side_more");
     EXPECT_LT(element("offer_105").x(), element("offer_101").x());
     EXPECT_LT(element("offer_105").y(), element("offer_107").y());
+    // A dim plate lies between the shown rest and the town's buildings.
+    for (const char* name : {"offer_105", "offer_107"})
+        EXPECT_TRUE(element("side_bar_backdrop").getBounds(nullptr).contains(centerOf(&element(name))))
+            << name;
     tap("offer_side_more");
+    EXPECT_FALSE(isShown("side_bar_backdrop"));
     EXPECT_FALSE(isShown("offer_105"));
     EXPECT_FALSE(isShown("offer_102"));
     EXPECT_NE(text("offer_101/tf_time"), before);

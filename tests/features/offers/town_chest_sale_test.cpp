@@ -34,6 +34,21 @@ TEST_F(TownChestSale, TheChestCarriesTheSaleAndItsPackButtonSellsAtTheSalePrice)
     expectModelMatchesFreshLogin();
 }
 
+TEST_F(TownChestSale, TheBadgeKeepsItsPlaceOverTheChestWhenTheRewardCloses) {
+    login(Profile::Veteran);
+    toTown();
+    tap("button_chest");
+    wait(1500);
+    const Rect before = element("offer_town_chest_sale").getBounds(nullptr);
+    tap("free_button_single");
+    ASSERT_EQ(topWindowName(), "chest_reward");
+    tap("button_ok");
+    wait(1500);
+    const Rect after = element("offer_town_chest_sale").getBounds(nullptr);
+    EXPECT_NEAR(after.x, before.x, 1);
+    EXPECT_NEAR(after.y, before.y, 1);
+}
+
 TEST_F(TownChestSale, AfterTheSaleTheWindowsOwnPackButtonShowsTheRegularPrice) {
     login(Profile::Veteran);
     // Two days on, the sale is over.

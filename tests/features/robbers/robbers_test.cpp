@@ -121,6 +121,25 @@ TEST_F(Robbers, TheShopButtonOpensTheRobbersShopOfTheirCoins) {
     EXPECT_TRUE(std::ranges::any_of(gets, [](const Json& call) { return call["shopId"].asInt() == 9; }));
 }
 
+TEST_F(Robbers, TheArrowsLeaveTheBandsRewardsClear) {
+    login(Profile::Veteran);
+    tap("button_robbers");
+    rest();
+    int arrows = 0;
+    for (const char* arrow : {"leftArrow", "rightArrow"}) {
+        const DisplayObject* shown = find(arrow);
+        if (!shown)
+            continue;
+        ++arrows;
+        const Rect bounds = shown->getBounds(nullptr);
+        for (DisplayObject* part : shownObjects(element("list_clip")))
+            if (part->name().starts_with("tf_reward_stars") || part->name().starts_with("reward"))
+                EXPECT_FALSE(bounds.intersects(part->getBounds(nullptr)))
+                    << arrow << " over " << pathOf(*part);
+    }
+    EXPECT_GT(arrows, 0);
+}
+
 TEST_F(Robbers, ALostFightCountsNothingAndARefusedRaidGrantsNothing) {
     login(Profile::Veteran);
     arrange([](sandbox::Call& call) {

@@ -66,6 +66,9 @@ TEST_F(TowerScreenTest, TheShopOpensAndTheRulesListTheTiersWithTheOneReached) {
     EXPECT_EQ(text("tf_place"), "0");
     EXPECT_FALSE(isShown("reward_block")) << "no tier is reached without points";
     EXPECT_TRUE(showsText("600 points"));
+    // The list's caption follows the points line without the hidden reward's room between them.
+    const Rect points = element("tf_place").getBounds(nullptr);
+    EXPECT_LT(element("tf_reward_list_caption").getBounds(nullptr).y - (points.y + points.height), 30);
     GamePopupManager::closeAll();
 
     arrange([](sandbox::Call& call) { call.player["tower"].set("points", 60); });

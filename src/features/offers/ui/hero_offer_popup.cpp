@@ -66,11 +66,7 @@ private:
         clip->tf_label_reward->setText(translate("UI_POPUP_BUNDLE_REWARD"));
         clip->tf_label_timer->setText(translate("UI_POPUP_BUNDLE_TIMER"));
         const InventoryItemList items = content.reward.outputDisplay();
-        for (size_t index = 0; index < clip->item.size(); ++index) {
-            clip->item[index]->graphics()->setVisible(index < items.size());
-            if (index < items.size())
-                clip->item[index]->setData(items[index]);
-        }
+        showItems(items);
         showHero(items);
         clip->button_action->graphics()->setVisible(content.hasButton);
         clip->button_action->initialize(content.buttonLabel,
@@ -78,6 +74,21 @@ private:
         offer->signal_removed.add(this, &HeroSpecialOfferPopup::close);
         offer->signal_updated().add(this, &HeroSpecialOfferPopup::updateTimer);
         updateTimer();
+    }
+
+    /// The row keeps room for four tiles, so the shown ones move to its middle.
+    void showItems(const InventoryItemList& items) {
+        const auto& tiles = clip->item;
+        const size_t shown = std::min(items.size(), tiles.size());
+        const double step = tiles.size() > 1 ? tiles[1]->graphics()->x() - tiles[0]->graphics()->x() : 0;
+        const double shift = step * static_cast<double>(tiles.size() - shown) / 2;
+        for (size_t index = 0; index < tiles.size(); ++index) {
+            tiles[index]->graphics()->setVisible(index < shown);
+            if (index >= shown)
+                continue;
+            tiles[index]->setData(items[index]);
+            tiles[index]->graphics()->setX(tiles[index]->graphics()->x() + shift);
+        }
     }
 
     void showHero(const InventoryItemList& items) {

@@ -66,6 +66,12 @@ private:
     WeakRef<BundleModel> _bundle;
 };
 
+/// The plate behind the buttons that the more button shows.
+class SideBarBackdrop : public GuiClipNestedContainer {
+public:
+    Child<ClipSprite> bg{this, "bg"};
+};
+
 /// The last place of a full side bar: how many buttons wait behind it, or a cross while they are shown.
 class SideBarMoreButton : public ClipButton {
 public:
@@ -116,6 +122,11 @@ OfferSideBar::OfferSideBar(const PopupStashEventParams& source) : _source(source
     _more = popupTheme().create<SideBarMoreButton>("offer_side_more");
     _more->graphics()->setName("offer_side_more");
     _more->signal_click.add(this, &OfferSideBar::toggleMore);
+    _backdrop = popupTheme().create<SideBarBackdrop>("offer_side_backdrop");
+    // Not "offer_" like the buttons, which are found by that name.
+    _backdrop->graphics()->setName("side_bar_backdrop");
+    _backdrop->graphics()->setTouchable(false);
+    addChild(_backdrop->graphics());
     rebuild();
 }
 
@@ -237,6 +248,20 @@ void OfferSideBar::place() {
         item->setVisible(_expanded);
     placeColumns(rest, left - GAP, top, bottom);
     _more->tf_label->setText(_expanded ? "×" : concat("+", rest.size()));
+    placeBackdrop(rest);
+}
+
+// The shown rest lies over the town's buildings and their names: a dim plate behind it keeps it readable.
+void OfferSideBar::placeBackdrop(const std::vector<DisplayObject*>& rest) {
+    DisplayObject& backdrop = *_backdrop->graphics();
+    backdrop.setVisible(_expanded && !rest.empty());
+    if (!backdrop.visible())
+        return;
+    Rect area = rest.front()->getBounds(this);
+    for (DisplayObject* item : rest)
+        area = area.united(item->getBounds(this));
+    backdrop.setPosition(area.x - GAP, area.y - GAP);
+    _backdrop->bg->graphics()->setSize(area.width + 2 * GAP, area.height + 2 * GAP);
 }
 
 void OfferSideBar::toggleMore() {

@@ -44,12 +44,15 @@ private:
     void open(const EventButtonClip& button);
     void addBundleButtons();
     void toggleMore();
+    void placeBackdrop(const std::vector<DisplayObject*>& rest);
 
     PopupStashEventParams _source;
     std::vector<Ref<EventButtonClip>> _buttons;
     /// The available bundles that no offer carries, below the offers.
     std::vector<Ref<class BundleButtonClip>> _bundleButtons;
     Ref<class SideBarMoreButton> _more;
+    /// Behind the buttons that the more button shows.
+    Ref<class SideBarBackdrop> _backdrop;
     bool _expanded = false;
 };
 

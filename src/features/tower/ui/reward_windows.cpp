@@ -166,11 +166,10 @@ private:
         _content->tf_place->setText(NumberUtils::numberToString(mediator->myPoints()));
         _content->tf_label_reward->setText(translate("UI_POPUP_TOWER_LABEL_REWARD"));
         _content->tf_reward_list_caption->setText(translate("UI_POPUP_TOWER_REWARD_LIST_CAPTION"));
-        const auto& reward = mediator->myReward();
-        _content->reward_block->graphics()->setVisible(reward.has_value());
-        _content->tf_label_reward->setVisible(reward.has_value());
-        if (reward)
+        if (const auto& reward = mediator->myReward())
             _content->reward_block->show(*reward);
+        else
+            leaveOutTheReward();
         scroll.viewPort().addChild(_content->graphics());
 
         for (const TowerRewardDescription& tier : mediator->rewardsByPlace()) {
@@ -180,6 +179,14 @@ private:
             scroll.viewPort().addChild(row->graphics());
             _rows.push_back(row);
         }
+    }
+
+    /// Without a tier reached, the list's caption moves up into the reward's room, which leaves no hole.
+    void leaveOutTheReward() {
+        ClipLabel& caption = *_content->tf_reward_list_caption;
+        caption.setY(_content->tf_label_reward->y());
+        _content->tf_label_reward->removeFromParent();
+        _content->reward_block->graphics()->removeFromParent();
     }
 
     Ref<TowerRulesContentClip> _content;

@@ -1,5 +1,6 @@
 #include "game/ui/navigation/game_navigator.h"
 
+#include "features/shops/model/shop_data.h"
 #include "features/shops/model/single_shop_data.h"
 #include "game/data/mechanic_storage.h"
 #include "game/ui/game.h"
@@ -27,6 +28,7 @@ void GameNavigator::construct() {
         single->setAssetData(asset, "dialog_single_shop");
         shopHelper.registerSingleShop(single);
     }
+    shopHelper.registerSingleShop(make<SingleShopPopupData>(std::string(ShopType::ARENA_LEAGUE)));
 }
 
 bool GameNavigator::isMechanicEnabled(const MechanicDescription* mechanic) {
