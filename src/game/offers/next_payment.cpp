@@ -131,12 +131,12 @@ public:
             _clip->tile->setData(hero != items.end() ? *hero : items.front());
         _clip->tile->graphics()->setTouchable(false);
         _clip->signal_click.add(this, [this] { signal_click.dispatch(); });
-        // Over the whole town, so that no neighbouring building takes its touches. Past the chest's top
-        // corner: clear of the arena's name and of a sale's badge over the chest's foot.
-        displayStyle->setOverlay(_clip->graphics(), RelativeAlignment{.alignHorizontal = "right",
+        // Over the whole town, so that no neighbouring building takes its touches. On the grass left of the
+        // chest: clear of the arena's name above it, the Merchant beside it and a sale's badge over its foot.
+        displayStyle->setOverlay(_clip->graphics(), RelativeAlignment{.alignHorizontal = "left",
                                                                       .alignVertical = "top",
-                                                                      .paddingRight = -36,
-                                                                      .paddingTop = -20});
+                                                                      .paddingLeft = 35,
+                                                                      .paddingTop = -69});
         displayStyle->signal_target_disposed.add(this, [this] { dispose(); });
         displayStyle->signal_dispose.add(this, [this] { dispose(); });
         offer.signal_removed.add(this, [this] { dispose(); });

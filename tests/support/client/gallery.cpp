@@ -31,6 +31,28 @@ void collectParts(DisplayObject& object, std::vector<WeakRef<Object>>& parts) {
             collectParts(*child, parts);
 }
 
+/// The pictures drawn behind the label, from its own container up to the root, that hold it across: the
+/// backdrops of its panels and its frame. A text of several lines grows downwards past them without being too
+/// small itself.
+std::vector<const DisplayObject*> backdropsOf(const Label& label, const DisplayObject& root,
+                                              DisplayObject& stage) {
+    std::vector<const DisplayObject*> backdrops;
+    const Rect box = label.getBounds(&stage);
+    const DisplayObject* inside = &label;
+    for (const Sprite* parent = label.parent(); parent && inside != &root;
+         inside = parent, parent = parent->parent())
+        for (const Ref<DisplayObject>& child : parent->children()) {
+            if (child.get() == inside)
+                break;
+            const Rect behind = child->getBounds(&stage);
+            const bool across = behind.x <= box.x + 1 && box.right() <= behind.right() + 1;
+            const bool below = behind.y <= box.y + 1 && box.y < behind.bottom() - TOLERANCE;
+            if (!as<const Label>(child.get()) && across && below)
+                backdrops.push_back(child.get());
+        }
+    return backdrops;
+}
+
 } // namespace
 
 void Gallery::exhibit(const std::string& name, Shape shape) {
@@ -82,6 +104,16 @@ void Gallery::checkLabels(DisplayObject& root) const {
         if ((overflows || label->isTruncated()) && !_mayBeCut.contains(label->name()))
             ADD_FAILURE() << pathOf(*label) << " (" << label->actualWidth() << " x " << label->actualHeight()
                           << ") is too small for: " << words;
+
+        if (!label->wordWrap() || isClipped(*label))
+            continue;
+        const Rect box = label->getBounds(&stage());
+        const double textBottom = box.y + label->textSize().y;
+        for (const DisplayObject* backdrop : backdropsOf(*label, root, stage()))
+            if (textBottom > backdrop->getBounds(&stage()).bottom() + TOLERANCE)
+                ADD_FAILURE() << pathOf(*label) << " runs "
+                              << textBottom - backdrop->getBounds(&stage()).bottom() << " px past "
+                              << pathOf(*backdrop) << ": " << words;
     }
 }
 

@@ -80,7 +80,10 @@ protected:
 
     void showAmount() {
         const std::optional<int> owned = amount();
-        tf_value->setText(owned ? NumberUtils::numberToString(_locks.shown(*owned)) : "");
+        const int shown = owned ? _locks.shown(*owned) : 0;
+        // Until the first of an item new to the bag lands, there is nothing of it to count.
+        const bool none = shown <= 0 && _item->type != InventoryItemType::PSEUDO;
+        tf_value->setText(owned && !none ? NumberUtils::numberToString(shown) : "");
     }
 
 private:
