@@ -9,6 +9,8 @@
 #include "features/adventures/ui/adventure_keys.h"
 #include "features/arena/ui/arena_refills.h"
 #include "features/billing/ui/vip_popups.h"
+#include "features/clan_war/ui/plan_screen.h"
+#include "features/clan_war/ui/war/tables.h"
 #include "features/league/ui/league_windows.h"
 #include "features/notifications/model/notification_lib.h"
 #include "features/notifications/ui/notification_popups.h"
@@ -26,6 +28,7 @@
 #include "game/ui/resources/popup_resource_list.h"
 #include "sandbox/adventure.h"
 #include "sandbox/call.h"
+#include "sandbox/global_clan_war.h"
 #include "sandbox/server.h"
 #include "support/client/player_driver.h"
 
@@ -152,6 +155,15 @@ TEST_F(WindowLooks, TheTallestWindowsLeaveTheirRibbonOnTheScreen) {
              rest();
              tap("boring_buttonClip_inst0");
          }},
+        {"the war's champions",
+         [] { make<ClanWarAssignChampionsPopupMediator>(GameModel::player())->open(); }},
+        {"the server war's table",
+         [&] {
+             arrange(sandbox::globalClanWarJoin);
+             make<clan_war::ClanWarTablePopupMediator>(clan_war::ClanWarType::GLOBAL)->open();
+         }},
+        {"the server war's log",
+         [] { make<clan_war::ClanWarLogPopupMediator>(clan_war::ClanWarType::GLOBAL)->open(); }},
     };
     for (const auto& [window, opening] : windows) {
         open(opening);

@@ -316,6 +316,29 @@ private:
     WeakRef<SpecialOfferModel> _offer;
 };
 
+class SummoningCircleRewardTileClip : public GuiClipNestedContainer {
+public:
+    Child<RewardItemClip> tile{this, "tile"};
+    Child<ClipLabel> tf_name{this, "tf_name"};
+};
+
+/// A summoned titan's tile names the titan, for a player who does not know them all by their faces yet.
+class SummoningCircleRewardRenderer : public ListItemRenderer<Ref<InventoryItem>> {
+public:
+    explicit SummoningCircleRewardRenderer(RsxGameAsset* asset)
+        : _clip(asset->create<SummoningCircleRewardTileClip>("summoning_circle_reward_tile")) {
+        addChild(_clip->graphics());
+    }
+
+private:
+    void commitData() override {
+        _clip->tile->setData(data());
+        _clip->tf_name->setText(data()->name());
+    }
+
+    Ref<SummoningCircleRewardTileClip> _clip;
+};
+
 class SummoningCircleRewardPopupClip : public PopupClipBase {
 public:
     Child<RewardList> reward_list{this, "reward_list"};
@@ -345,6 +368,7 @@ public:
 private:
     void build() override {
         clip->setTitle(translate("UI_DIALOG_SUMMONING_CIRCLE_REWARD"));
+        clip->reward_list->setItemRenderer<SummoningCircleRewardRenderer>(asset());
         clip->reward_list->setItems(mediator->mergedRewardsList());
         const Ref<InventoryItem> bonus = mediator->bonusReward();
         clip->tf_bonus->graphics()->setVisible(bonus != nullptr);

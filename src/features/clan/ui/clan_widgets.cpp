@@ -124,8 +124,11 @@ void ClanMemberRowClip::setData(const ClanMemberListValueObject& entry) {
         entry.activityShown
             ? translateArgs("UI_CLAN_MEMBER_ACTIVITY", NumberUtils::numberToString(member.activitySum()))
             : "");
-    tf_online->setText(member.online() ? translate("UI_CLAN_INFO_ONLINE")
-                                       : lastSeen(member.lastTimeOnline()));
+    // Online stands out in green; a time last seen is a plain label.
+    tf_online->graphics()->setVisible(member.online());
+    tf_online->setText(translate("UI_CLAN_INFO_ONLINE"));
+    tf_last_seen->graphics()->setVisible(!member.online());
+    tf_last_seen->setText(member.online() ? "" : lastSeen(member.lastTimeOnline()));
 }
 
 } // namespace velmora

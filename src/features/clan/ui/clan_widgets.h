@@ -78,7 +78,7 @@ private:
     Ref<ClanListEntryClip> _clip;
 };
 
-/// A member's row: name, level, role, activity and whether they are online.
+/// A member's row: name, level, role, activity and whether they are online, or else when they were last seen.
 class ClanMemberRowClip : public GuiClipNestedContainer {
 public:
     Child<ClipLabel> tf_name{this, "tf_name"};
@@ -86,6 +86,7 @@ public:
     Child<ClipLabel> tf_role{this, "tf_role"};
     Child<ClipLabel> tf_activity{this, "tf_activity"};
     Child<ClipLabel> tf_online{this, "tf_online"};
+    Child<ClipLabel> tf_last_seen{this, "tf_last_seen"};
     /// Only where the player may change the member's place in the clan.
     OptionalChild<ClipButtonLabeled> button_role{this, "button_role"};
     OptionalChild<ClipButtonLabeled> button_dismiss{this, "button_dismiss"};
