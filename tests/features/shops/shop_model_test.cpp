@@ -45,8 +45,8 @@ protected:
 
 TEST_F(ShopModels, TheStaticDataNamesEveryShopAndItsGoods) {
     const ShopLib& lib = core().shop->lib;
-    // With the New Year adventure's fair and special shop, and the robbers' shop.
-    EXPECT_EQ(lib.getShopsTypes().size(), 12u);
+    // With the New Year adventure's fair and special shop, the robbers' shop and the clan's Soul Merchant.
+    EXPECT_EQ(lib.getShopsTypes().size(), 13u);
     const ShopDescription& shop = *lib.getShopByType(ShopType::MERCHANT);
     EXPECT_EQ(shop.name(), "Merchant");
     EXPECT_TRUE(shop.resettable);
@@ -63,10 +63,11 @@ TEST_F(ShopModels, AnAvailableShopIsFetchedAtLoginAndTheOthersStayEmpty) {
     EXPECT_GT(merchant().getTimeLeft(), 0);
     const ShopUtils& utils = *core().shop->utils;
     EXPECT_TRUE(utils.isShopAvailable(ShopType::SOUL_SHOP));
-    EXPECT_FALSE(utils.isShopAvailable(ShopType::TITAN_SOUL_SHOP));
+    // The Soul Merchant serves clan members of team level 20, as the veteran is.
+    EXPECT_TRUE(utils.isShopAvailable(ShopType::TITAN_SOUL_SHOP));
     // The war shop's mechanic opens at a lower level than the veteran's, so its tab waits only on the data.
     EXPECT_TRUE(utils.isShopAvailable(ShopType::CLAN_WAR));
-    EXPECT_EQ(network().calls("shopGet").size(), 10u);
+    EXPECT_EQ(network().calls("shopGet").size(), 11u);
 }
 
 TEST_F(ShopModels, OneBuyIsUnderWayAtATimeInAllShops) {
