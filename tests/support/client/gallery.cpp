@@ -7,6 +7,10 @@
 #include "game/ui/tiles/item_tiles.h"
 #include "game/ui/widgets/clip_button.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 namespace velmora::test {
 
 namespace {
@@ -142,13 +146,23 @@ void Gallery::checkButtons(DisplayObject& root) const {
 }
 
 void Gallery::checkRewardRows(DisplayObject& root) const {
-    // A row of rewards scrolls sideways only: a tile taller than the row loses its amount at the bottom.
+    // A row of rewards scrolls sideways only: a tile taller than the row loses its amount at the bottom. A
+    // list that lays its tiles out in lines, as the hundred drops do, scrolls down instead and is left alone.
     for (DisplayObject* object : shownObjects(root)) {
         auto* row = as<RewardList>(object);
         if (!row)
             continue;
+        std::vector<DisplayObject*> tiles;
         for (DisplayObject* tile : shownObjects(*row))
-            if (as<ItemRenderer>(tile) && tile->getBounds(row).bottom() > row->height() + TOLERANCE) {
+            if (as<ItemRenderer>(tile))
+                tiles.push_back(tile);
+        const auto inLines = [&](DisplayObject* tile) {
+            return std::abs(tile->getBounds(row).y - tiles.front()->getBounds(row).y) > TOLERANCE;
+        };
+        if (tiles.empty() || std::ranges::any_of(tiles, inLines))
+            continue;
+        for (DisplayObject* tile : tiles)
+            if (tile->getBounds(row).bottom() > row->height() + TOLERANCE) {
                 ADD_FAILURE() << pathOf(*row) << " (" << row->height() << " high) cuts its tiles ("
                               << tile->getBounds(row).height << " high)";
                 break;
