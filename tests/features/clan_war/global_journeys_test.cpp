@@ -12,6 +12,7 @@
 #include "game/ui/game_view.h"
 #include "game/ui/view_services.h"
 #include "game/ui/widgets/clip_progress_bar.h"
+#include "sandbox/clan_war.h"
 #include "sandbox/global_clan_war.h"
 #include "sandbox/server.h"
 #include "support/client/battle_fixture.h"
@@ -36,10 +37,10 @@ TEST_F(GlobalClanWarJourneys, TheWarButtonOffersBothWarsAndTheEnemyMapShowsWhyHe
     rest();
     EXPECT_EQ(topWindowName(), "clanWarsSelectPopup");
     EXPECT_TRUE(showsText("War between servers"));
-    EXPECT_TRUE(showsText("The war is on!"));
-    EXPECT_TRUE(showsText("Frostveil"));
+    EXPECT_TRUE(showsText("The war day is on!"));
+    EXPECT_EQ(text("global_clan_war/attacker_info/tf_name"), "Frostveil");
 
-    tap("card$1/button_attack");
+    tap("global_clan_war/button_attack_layout/button_attack");
     rest();
     ASSERT_NE(topWindow<clan_war::ClanWarScreen>(), nullptr);
     // The veteran is no champion of this war, so the slots of the enemy's first fortification say so.
@@ -48,17 +49,47 @@ TEST_F(GlobalClanWarJourneys, TheWarButtonOffersBothWarsAndTheEnemyMapShowsWhyHe
     tap("button_close");
     tap("button_close");
     rest();
-    tap("card$1/button_members_them");
+    tap("global_clan_war/attacker_info/button_list");
     EXPECT_TRUE(showsText("Frostveil"));
     tap("button_close");
     expectModelMatchesFreshLogin();
+}
+
+// Each card shows its war's banners while it runs, and the time to the next war in its panel while it does
+// not; only the war between servers names the clans' servers.
+TEST_F(GlobalClanWarJourneys, TheWarCardsShowBothSidesBannersOrTheTimeToTheNextWar) {
+    tap("btn_clan");
+    tap("btn_clan_war");
+    rest();
+    EXPECT_FALSE(isShown("clan_war/defender_info"));
+    EXPECT_FALSE(isShown("clan_war/button_attack_layout"));
+    EXPECT_TRUE(text("clan_war/panel_no_war/tf").starts_with("00:59:")) << text("clan_war/panel_no_war/tf");
+    const clan_war::ClanWarCurrentWar& global =
+        *core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).currentWar;
+    EXPECT_EQ(text("global_clan_war/defender_info/tf_name"), "Lantern Watch");
+    EXPECT_EQ(text("global_clan_war/defender_info/tf_points"), toText(global.attack->points()));
+    EXPECT_EQ(text("global_clan_war/attacker_info/tf_points"), toText(global.defense->points()));
+    EXPECT_TRUE(isShown("global_clan_war/attacker_info/tf_server"));
+    EXPECT_FALSE(isShown("global_clan_war/panel_no_war"));
+    // No champion of it, he has no tries, and his way to the map reads as watching.
+    EXPECT_FALSE(isShown("global_clan_war/tf_attempts"));
+    EXPECT_EQ(text("global_clan_war/button_attack_layout/button_attack"), "Watch the war");
+
+    tap("button_close");
+    onServer([](sandbox::Call& call) { sandbox::clanWarStartNow(call); });
+    tap("btn_clan_war");
+    rest();
+    EXPECT_EQ(text("clan_war/attacker_info/tf_name"), "Red Talon");
+    EXPECT_FALSE(isShown("clan_war/attacker_info/tf_server"));
+    EXPECT_FALSE(isShown("clan_war/panel_no_war"));
+    EXPECT_TRUE(isShown("clan_war/button_attack_layout/button_attack"));
 }
 
 TEST_F(GlobalClanWarJourneys, TheLeaderNamesHimselfAChampionAndPlacesHisHeroTeams) {
     tap("btn_clan");
     tap("btn_clan_war");
     rest();
-    tap("card$1/button_details");
+    tap("global_clan_war/button_details_layout/button_details");
     rest();
     // While the day's war runs, the plan for the next one is the blue button.
     EXPECT_FALSE(isShown("button_defense_green"));
@@ -132,7 +163,7 @@ TEST_F(GlobalClanWarJourneys, TheWarMapsLogShowsTheDaysBattlesOfThePageItIsOpene
     tap("btn_clan");
     tap("btn_clan_war");
     rest();
-    tap("card$1/button_attack");
+    tap("global_clan_war/button_attack_layout/button_attack");
     rest();
     // From the enemy's page the log opens on the clan's own attacks, of which there are none yet.
     tap("btn_log");
@@ -172,7 +203,7 @@ TEST_F(GlobalClanWarJourneys, UnderAnotherHeavyScreenTheWarMapLetsItsPartsGoAndC
     tap("btn_clan");
     tap("btn_clan_war");
     rest();
-    tap("card$1/button_attack");
+    tap("global_clan_war/button_attack_layout/button_attack");
     rest();
     tap("attack_ui");
     rest();
@@ -196,7 +227,7 @@ TEST_F(GlobalClanWarJourneys, TheWarMapClosesAtTheWarsEndEvenUnderAnotherWindow)
     tap("btn_clan");
     tap("btn_clan_war");
     rest();
-    tap("card$1/button_attack");
+    tap("global_clan_war/button_attack_layout/button_attack");
     rest();
     tap("vs_header/attacker_info/button_list");
     settle();
@@ -219,7 +250,7 @@ TEST_F(GlobalClanWarJourneys, TheStartScreenWeighsTheClansPointsAndLeadsToTheWar
     tap("btn_clan");
     tap("btn_clan_war");
     rest();
-    tap("card$1/button_details");
+    tap("global_clan_war/button_details_layout/button_details");
     rest();
     ASSERT_NE(topWindow<clan_war::ClanWarStartScreen>(), nullptr);
     const clan_war::ClanWarCurrentWar& war =
@@ -253,7 +284,7 @@ TEST_F(GlobalClanWarJourneys, TheStartScreenOpensTheRulesTheRewardsAndTheShopOfT
     tap("btn_clan");
     tap("btn_clan_war");
     rest();
-    tap("card$1/button_details");
+    tap("global_clan_war/button_details_layout/button_details");
     rest();
     tap("button_rules");
     settle();
@@ -274,7 +305,7 @@ TEST_F(GlobalClanWarJourneys, TheLogOfTourneysOpensThePastDaysBattlesWithoutRepl
     tap("btn_clan");
     tap("btn_clan_war");
     rest();
-    tap("card$1/button_details");
+    tap("global_clan_war/button_details_layout/button_details");
     rest();
     tap("button_log");
     settle();
