@@ -245,6 +245,75 @@ TEST_F(GlobalClanWarJourneys, TheWarMapClosesAtTheWarsEndEvenUnderAnotherWindow)
     expectModelMatchesFreshLogin();
 }
 
+// The enemy's fortifications: the bonus and the tries line while the tier is open, the lock in its place
+// while it is not; the window closes with the war.
+TEST_F(GlobalClanWarJourneys, AnEnemyFortificationShowsItsBonusOrItsTiersLockAndClosesWithTheWar) {
+    clan_war::ClanWarModel& model = core().clanWar->getModel(clan_war::ClanWarType::GLOBAL);
+    model.getCurrentWar();
+    settle();
+    const auto open = [this](int id) {
+        make<clan_war::ClanWarFortificationPopupMediator>(clan_war::ClanWarType::GLOBAL,
+                                                          clan_war::ClanWarFortificationId::valueOf(id), true)
+            ->open();
+        rest();
+    };
+    open(1);
+    EXPECT_EQ(topWindowName(), "globalClanWarAttack");
+    EXPECT_EQ(text("bonus/tf_value"), "+100");
+    EXPECT_EQ(text("tf_total"), "+0");
+    EXPECT_EQ(text("tf_tries"), "Only the war's champions attack.");
+    tap("button_close");
+    open(3);
+    EXPECT_FALSE(isShown("bonus"));
+    EXPECT_EQ(text("tf_tries"), "Take a fortification of the first tier to open this one.");
+
+    Scheduler::instance().skip(
+        static_cast<int64_t>(model.briefInfo->nearestWarEndTime() -
+                             static_cast<double>(GameTimer::instance().currentServerTime())) *
+            1000 +
+        60000);
+    settle();
+    EXPECT_NE(topWindowName(), "globalClanWarAttack");
+}
+
+// The clan's own fortification names each defender's state, and shows the points only of a slot that has
+// given some. By the middle of the war day the enemy has taken some slots and not others.
+TEST_F(GlobalClanWarJourneys, TheClansFortificationShowsEachDefendersStateAndThePointsTakenFromHim) {
+    clan_war::ClanWarModel& model = core().clanWar->getModel(clan_war::ClanWarType::GLOBAL);
+    model.getCurrentWar();
+    settle();
+    const struct {
+        const clan_war::ClanWarSlotState& state;
+        const char* status;
+        bool points;
+    } cases[] = {
+        {clan_war::ClanWarSlotState::READY, "Holds the slot", false},
+        {clan_war::ClanWarSlotState::DEFEATED, "Defeated", true},
+    };
+    for (const auto& [state, status, points] : cases) {
+        const clan_war::ClanWarFortificationDescription* found = nullptr;
+        size_t row = 0;
+        for (const clan_war::ClanWarFortificationDescription* fortification : model.lib->getFortifications())
+            for (size_t index = 0; !found && index < fortification->getSlots().size(); ++index)
+                if (const clan_war::ClanWarSlot& slot =
+                        model.currentWar->defense->getSlot(fortification->getSlots()[index]->id);
+                    &slot.state() == &state && slot.defenderId()) {
+                    found = fortification;
+                    row = index;
+                }
+        ASSERT_NE(found, nullptr) << status;
+        make<clan_war::ClanWarFortificationPopupMediator>(clan_war::ClanWarType::GLOBAL, found->id, false)
+            ->open();
+        rest();
+        EXPECT_EQ(topWindowName(), "globalClanWarDefense");
+        const std::string path = concat("row$", row, "/");
+        EXPECT_EQ(text(path + "tf_status"), status);
+        EXPECT_EQ(isShown(path + "tf_points"), points) << status;
+        EXPECT_FALSE(isShown(path + "tf_free"));
+        tap("button_close");
+    }
+}
+
 TEST_F(GlobalClanWarJourneys, TheStartScreenWeighsTheClansPointsAndLeadsToTheWarAndItsSides) {
     onServer(sandbox::globalClanWarRivalAttacks);
     tap("btn_clan");

@@ -28,7 +28,8 @@ PopupBgData clanWarBackground(const ClanWarType& type, bool mirror = false);
 void showBuilding(ClanWarBuildingClip& building, const ClanWarFortificationDescription& fortification,
                   ClanWarMap& map, bool enemy);
 
-/// A fortification of either side in the war under way.
+/// A fortification of either side in the war under way: the enemy's opens its attack window
+/// (`ClanWarAttackPopup`), the clan's own its defence window (`ClanWarDefensePopup`).
 class ClanWarFortificationPopupMediator : public ClanPopupMediatorBase {
 public:
     ClanWarFortificationPopupMediator(const ClanWarType& type, const ClanWarFortificationId* id, bool enemy);
@@ -44,7 +45,8 @@ public:
     bool tierLocked() const;
     /// What the slots have given, with the fortification's bonus once all have fallen.
     int pointsFarmed() const;
-    int pointsTotal() const;
+    /// The player's tries, or why a player who is no champion of the war has none.
+    std::string triesText() const;
     /// Why the slot cannot be attacked now; empty when it can.
     std::string attackRefusal(const ClanWarSlot& slot) const;
     bool canTakeEmptySlots() const;
