@@ -245,6 +245,30 @@ TEST_F(GlobalClanWarJourneys, TheWarMapClosesAtTheWarsEndEvenUnderAnotherWindow)
     expectModelMatchesFreshLogin();
 }
 
+// The buildings of the enemy's map follow their slots and their tier themselves; the clan's own keep their
+// look whatever befalls their slots.
+TEST_F(GlobalClanWarJourneys, TheEnemysBuildingsFadeWhileLockedAndOnceTakenAndTheClansOwnNever) {
+    clan_war::ClanWarModel& model = core().clanWar->getModel(clan_war::ClanWarType::GLOBAL);
+    model.getCurrentWar();
+    settle();
+    openPopup<clan_war::ClanWarScreen>({}, clan_war::ClanWarType::GLOBAL);
+    rest();
+    const auto alpha = [](const char* building) { return element(building).alpha(); };
+    EXPECT_EQ(alpha("enemy_map/building$2"), 0.5) << "its tier waits for the first";
+    EXPECT_TRUE(isShown("enemy_map/building$2/lock"));
+    EXPECT_EQ(alpha("enemy_map/building$0"), 1.0);
+
+    // Every slot of the first fortification falls, on both sides.
+    for (clan_war::ClanWarMap* map : {model.currentWar->attack.get(), model.currentWar->defense.get()})
+        for (const clan_war::ClanWarSlotDescription* slot :
+             model.lib->getFortificationById(clan_war::ClanWarFortificationId::valueOf(1))->getSlots())
+            map->getSlot(slot->id).setState(clan_war::ClanWarSlotState::DEFEATED);
+    EXPECT_EQ(alpha("enemy_map/building$0"), 0.6);
+    EXPECT_TRUE(isShown("enemy_map/building$0/ruin"));
+    EXPECT_EQ(alpha("my_map/building$0"), 1.0);
+    EXPECT_FALSE(isShown("my_map/building$0/ruin"));
+}
+
 // The enemy's fortifications: the bonus and the tries line while the tier is open, the lock in its place
 // while it is not; the window closes with the war.
 TEST_F(GlobalClanWarJourneys, AnEnemyFortificationShowsItsBonusOrItsTiersLockAndClosesWithTheWar) {

@@ -82,29 +82,6 @@ PopupBgData clanWarBackground(const ClanWarType& type, bool mirror) {
             "gvg_dialog_bg", mirror};
 }
 
-void showBuilding(ClanWarBuildingClip& building, const ClanWarFortificationDescription& fortification,
-                  ClanWarMap& map, bool enemy) {
-    building.tf_name->setText(fortification.name());
-    if (map.clan())
-        building.flag->setFlag(map.clan()->icon(), 34);
-    const std::vector<ClanWarSlot*> slots = slotsOf(fortification, map);
-    for (size_t index = 0; index < building.slot.size(); ++index) {
-        const bool used = index < slots.size();
-        building.slot[index]->graphics()->setVisible(used);
-        if (used)
-            building.slot[index]->setMark(slots[index]->desc.unitType == UnitType::HERO,
-                                          slots[index]->state() == ClanWarSlotState::READY ||
-                                              slots[index]->state() == ClanWarSlotState::IN_BATTLE,
-                                          slots[index]->state() == ClanWarSlotState::DEFEATED);
-    }
-    building.tf_points->setText(toText(fortification.pointReward));
-    const bool open = !enemy || map.getIsTierAvailable(fortification.tier);
-    const bool fallen = enemy && allFallen(slots);
-    building.ruin->graphics()->setVisible(fallen);
-    building.lock->graphics()->setVisible(!open);
-    building.graphics()->setAlpha(!open ? 0.5 : fallen ? 0.6 : 1.0);
-}
-
 // A fortification.
 
 ClanWarFortificationPopupMediator::ClanWarFortificationPopupMediator(const ClanWarType& type,
@@ -496,7 +473,6 @@ void ClanWarScreen::onAssetLoaded() {
     for (const bool ours : {true, false}) {
         ClanWarMap& map = ours ? *war.defense : *war.attack;
         map.pointsUpdate.add(this, &ClanWarScreen::showScore);
-        map.tierUnlock.add(this, &ClanWarScreen::showMaps);
     }
     war.update.add(this, &ClanWarScreen::showMaps);
     modelOf(type).briefInfo->hasCurrentWarChange.add(this, &ClanWarScreen::checkWarEnd);
@@ -534,13 +510,17 @@ void ClanWarScreen::showMaps() {
     for (const bool ours : {true, false}) {
         ClanWarMapClip& page = _clip->maps->map(ours);
         ClanWarMap& map = ours ? *war.defense : *war.attack;
+        if (map.clan())
+            page.setClanIcon(map.clan()->icon());
         for (const ClanWarFortificationDescription* fortification : modelOf(type).lib->getFortifications()) {
             const size_t position = static_cast<size_t>(fortification->id->alias()) - 1;
             if (position >= page.building.size())
                 continue;
-            for (const ClanWarSlotDescription* desc : fortification->getSlots())
-                map.getSlot(desc->id).stateUpdate.add(this, &ClanWarScreen::showMaps);
-            showBuilding(*page.building[position], *fortification, map, !ours);
+            ClanWarBuildingComponent& building = *page.building[position];
+            building.init(type, &map);
+            building.setDesc(fortification->id, type);
+            for (ClanWarSlot* slot : slotsOf(*fortification, map))
+                building.addSlot(*slot);
         }
     }
 }
@@ -582,9 +562,6 @@ void ClanWarScreen::release() {
     ClanWarModel& model = modelOf(type);
     for (ClanWarMap* map : {model.currentWar->defense.get(), model.currentWar->attack.get()}) {
         map->pointsUpdate.removeAll(this);
-        map->tierUnlock.removeAll(this);
-        for (const Ref<ClanWarSlot>& slot : map->getSlots())
-            slot->stateUpdate.removeAll(this);
     }
     model.currentWar->update.removeAll(this);
     model.briefInfo->hasCurrentWarChange.removeAll(this);

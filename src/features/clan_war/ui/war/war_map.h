@@ -8,10 +8,6 @@
 #include "game/ui/popups/clip_based_popup.h"
 
 namespace velmora {
-class ClanWarBuildingClip;
-}
-
-namespace velmora {
 class ClanScreenChatMenu;
 class ClanWarScreenClip;
 } // namespace velmora
@@ -22,11 +18,6 @@ class ClanScreenLogMenu;
 
 /// The backdrop of the war's windows, the other way round behind the clan's own page.
 PopupBgData clanWarBackground(const ClanWarType& type, bool mirror = false);
-
-/// Fills a building of the map with a fortification's slots as the map holds them. On the enemy's map the
-/// building follows the war: faded while its tier is locked, and once all its slots have fallen.
-void showBuilding(ClanWarBuildingClip& building, const ClanWarFortificationDescription& fortification,
-                  ClanWarMap& map, bool enemy);
 
 /// A fortification of either side in the war under way: the enemy's opens its attack window
 /// (`ClanWarAttackPopup`), the clan's own its defence window (`ClanWarDefensePopup`).
