@@ -99,10 +99,13 @@ void ClanWarBuildingComponent::updateLook() {
     for (size_t index = 0; index < slot.size(); ++index) {
         slot[index]->graphics()->setVisible(index < _slots.size());
         if (index < _slots.size()) {
+            // A plan's slot stands once a defender is placed in it, a war's while it is held.
             const clan_war::ClanWarSlot& one = *_slots[index];
+            const ClanWarSlotState& state = one.state();
             slot[index]->setMark(one.desc.unitType == UnitType::HERO,
-                                 one.defenderId() && one.state() != ClanWarSlotState::DEFEATED,
-                                 one.state() == ClanWarSlotState::DEFEATED);
+                                 state == ClanWarSlotState::READY || state == ClanWarSlotState::IN_BATTLE ||
+                                     (state == ClanWarSlotState::EMPTY && one.defenderId()),
+                                 state == ClanWarSlotState::DEFEATED);
         }
     }
     // On the clan's own maps the building keeps its look, whatever its slots' state.
