@@ -205,6 +205,8 @@ public:
     Child<ClipLabel> tf_slot{this, "tf_slot"};
     Child<ClipLabel> tf_defender{this, "tf_defender"};
     Children<MiniHeroTeamRenderer> team{this, "team"};
+    /// A titan slot's one team stands in the middle of the row, as a hero slot's two do.
+    Child<ClipLayout> layout_teams{this, "layout_teams", ClipLayout::verticalMiddleCenter(6, team)};
     Child<ClipLabel> tf_status{this, "tf_status"};
     Child<ClipLabel> tf_free{this, "tf_free"};
     Child<ClipLabel> tf_points{this, "tf_points"};
