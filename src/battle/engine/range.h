@@ -110,7 +110,7 @@ private:
     void onObjectRemoved(const MovingBody& body) override;
 
     /// Reported, and not to be reported again until they have left.
-    std::vector<const MovingBody*> _inside;
+    RecycledVector<const MovingBody*> _inside;
     MovingBody* _next = nullptr;
 };
 
