@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace velmora::battle {
@@ -22,6 +23,8 @@ std::vector<std::string> namesIn(const auto& scripts) {
     for (const auto& entry : scripts) {
         names.push_back(entry.first);
     }
+    // The table keeps no order, and the seeds must pick the same names on every build.
+    std::ranges::sort(names);
     return names;
 }
 

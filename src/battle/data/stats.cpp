@@ -205,6 +205,14 @@ Json BattleStats::serialize() const {
     return withoutZeros(allStats(BASE_STATS, *this));
 }
 
+std::optional<std::pair<std::string_view, double>> BattleStats::firstNonZero() const {
+    for (const auto& stat : BASE_STATS) {
+        if (const double value = stat.get(*this); value != 0)
+            return std::pair(stat.name, value);
+    }
+    return std::nullopt;
+}
+
 std::string BattleStats::toString() const {
     return statLines(serialize());
 }

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace velmora {
 class Json;
@@ -55,6 +56,8 @@ struct BattleStats {
 
     /// The stats that are not 0, by name.
     Json serialize() const;
+    /// The first of those, without making them all: what a weapon raises.
+    std::optional<std::pair<std::string_view, double>> firstNonZero() const;
     std::string toString() const;
 
     bool operator==(const BattleStats&) const = default;

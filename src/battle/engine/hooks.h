@@ -1,10 +1,10 @@
 #pragma once
 
 #include "battle/core/callback.h"
+#include "battle/core/recycled.h"
 #include "battle/core/signal.h"
 
 #include <limits>
-#include <vector>
 
 namespace velmora::battle {
 
@@ -98,7 +98,7 @@ private:
 
     double _initialValue;
     double _previousValue = std::numeric_limits<double>::quiet_NaN();
-    std::vector<Modifier> _modifiers;
+    RecycledVector<Modifier> _modifiers;
 };
 
 /// A named flag that is enabled while no reason blocks it. Any object's address can be a reason.
@@ -130,7 +130,7 @@ private:
     void onEffectRemoved(BattleEntity& effect) { unblock(&effect); }
     void onCastStopped(SkillCast& cast) { unblock(&cast); }
 
-    std::vector<const void*> _reasons;
+    RecycledVector<const void*> _reasons;
     bool _enabled = true;
 };
 

@@ -162,11 +162,18 @@ double PrimeRange::exitTime() const {
     return std::min(INFINITY_TIME, latest);
 }
 
+bool PrimeRange::holdsAny(bool crossing) const {
+    // As `isOccupied() || any touches()`, but with each gap measured once: ranges settle at every move. Only
+    // the crossing event lets go of a body that is leaving over the edge.
+    const bool keepsEdge = !crossing && _occupied;
+    return std::ranges::any_of(objects(), [&](const MovingBody* body) {
+        const double gap = gapTo(*body);
+        return gap < -EDGE || (gap <= EDGE && (keepsEdge || closingSpeed(*body) >= 0));
+    });
+}
+
 void PrimeRange::settle(bool crossing) {
-    // Only the crossing event lets go of a body that is leaving over the edge.
-    const bool occupied =
-        (!crossing && isOccupied()) ||
-        std::ranges::any_of(objects(), [&](const MovingBody* body) { return touches(*body); });
+    const bool occupied = holdsAny(crossing);
     const bool changed = std::exchange(_occupied, occupied) != occupied;
     if (changed && occupied)
         _occupiedSince = now();

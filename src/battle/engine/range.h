@@ -83,6 +83,8 @@ private:
     void evaluate() override { settle(false); }
     void onRangeCrossed() override { settle(true); }
     void settle(bool crossing);
+    /// Whether the range counts as occupied after a change, or at a crossing.
+    bool holdsAny(bool crossing) const;
     double exitTime() const;
 
     bool _occupied = false;
@@ -108,7 +110,7 @@ private:
     void onObjectRemoved(const MovingBody& body) override;
 
     /// Reported, and not to be reported again until they have left.
-    std::vector<const MovingBody*> _inside;
+    RecycledVector<const MovingBody*> _inside;
     MovingBody* _next = nullptr;
 };
 

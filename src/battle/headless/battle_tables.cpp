@@ -37,6 +37,9 @@ BattleTables::BattleTables(const Json& staticData)
       _artifacts(byId(staticData["artifact"]["id"])),
       _artifactEffects(byId(staticData["artifact"]["battleEffect"])),
       _weaponType(findBy(staticData["artifact"]["type"], "type", "weapon")) {
+    for (const Json& star : _weaponType["evolution"].items()) {
+        _weaponStars.try_emplace(star["star"].asString(), star);
+    }
     for (const Json& entry : staticData["battleConfig"].items()) {
         _configs.insert_or_assign(entry["ident"].asString(), BattleConfig::fromJson(entry["config"]));
     }
@@ -164,23 +167,24 @@ const BattleTables::SkillEntry* BattleTables::skillByHeroAndTier(int heroId, int
 void BattleTables::addWeaponSkills(BattleHeroDescription& hero, const Json& slots, const Json& owned) const {
     for (std::size_t slot = 0; slot < std::min(slots.size(), owned.size()); ++slot) {
         const Json artifact = find(_artifacts, slots[slot].asInt());
-        const Json star = findBy(_weaponType["evolution"], "star", owned[slot]["star"]);
+        const auto evolution = _weaponStars.find(owned[slot]["star"].asString());
         const int level = owned[slot]["level"].asInt();
-        if (artifact["type"].asString() != "weapon" || star.isAbsent() || level <= 0) {
+        if (artifact["type"].asString() != "weapon" || evolution == _weaponStars.end() || level <= 0) {
             continue;
         }
+        const Json& star = evolution->second;
         BattleStats stats;
         for (const int effectId : artifact["battleEffect"].asInts()) {
             const Json atLevel = find(_artifactEffects, effectId)["battleStatData"]["levels"][level];
             stats.addMultiply(BattleStats::fromRawData(atLevel), star["battleEffectMultiplier"].asNumber());
         }
         // A weapon raises one stat.
-        if (const auto raised = stats.serialize().members(); !raised.empty()) {
+        if (const auto raised = stats.firstNonZero()) {
             const double duration =
                 artifact["effectDuration"].asNumber(_weaponType["effectDuration"].asNumber());
             hero.addSkill(ArtifactSkillDescriptionFactory::create(hero, star["applyChancePercent"].asInt(),
-                                                                  duration, raised[0].key,
-                                                                  raised[0].value.asNumber()));
+                                                                  duration, std::string(raised->first),
+                                                                  raised->second));
         }
     }
 }

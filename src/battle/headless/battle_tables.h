@@ -56,6 +56,8 @@ private:
     std::map<int, Json> _artifacts;
     std::map<int, Json> _artifactEffects;
     Json _weaponType;
+    /// The weapons' evolution by star, as the units' records name it.
+    std::map<std::string, Json, std::less<>> _weaponStars;
 };
 
 } // namespace velmora::battle

@@ -3,11 +3,11 @@
 #include "battle/core/context.h"
 
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 
@@ -106,10 +106,19 @@ Script& makeScript(Args&&... args) {
 }
 
 /// The scripts by the names under which the data asks for them. Each family adds its own.
+///
+/// Every effect that a battle makes is looked up here by name, so the tables hash the names.
 class ScriptTable {
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+
 public:
     using SkillMaker = SkillScript& (*)();
     using EffectMaker = EffectScript& (*)(Effect&);
+    template <class Maker>
+    using ByName = std::unordered_map<std::string, Maker, NameHash, std::equal_to<>>;
 
     /// Registers a skill script under its behaviour name, such as "Melee".
     template <class Script>
@@ -123,8 +132,9 @@ public:
         addEffect(ident, [](Effect& owner) -> EffectScript& { return Context::make<Script>(owner); });
     }
 
-    const std::map<std::string, SkillMaker, std::less<>>& skills() const { return _skills; }
-    const std::map<std::string, EffectMaker, std::less<>>& effects() const { return _effects; }
+    /// In no particular order.
+    const ByName<SkillMaker>& skills() const { return _skills; }
+    const ByName<EffectMaker>& effects() const { return _effects; }
 
     /// A new script, or null when none is registered under the name.
     SkillScript* createSkill(std::string_view behavior) const;
@@ -134,8 +144,8 @@ private:
     void addSkill(std::string_view behavior, SkillMaker maker);
     void addEffect(std::string_view ident, EffectMaker maker);
 
-    std::map<std::string, SkillMaker, std::less<>> _skills;
-    std::map<std::string, EffectMaker, std::less<>> _effects;
+    ByName<SkillMaker> _skills;
+    ByName<EffectMaker> _effects;
 };
 
 } // namespace velmora::battle

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "battle/core/recycled.h"
 #include "battle/core/signal.h"
 #include "battle/core/timeline.h"
 
 #include <functional>
 #include <string>
-#include <vector>
 
 namespace velmora::battle {
 
@@ -80,7 +80,7 @@ private:
     void createRange(double radius);
     void removeRange();
 
-    std::vector<SkillCondition> _conditions;
+    RecycledVector<SkillCondition> _conditions;
     bool _disposed = false;
 };
 

@@ -12,6 +12,7 @@
 #include "battle/view/proxies.h"
 
 #include <algorithm>
+#include <ranges>
 
 namespace velmora::battle {
 
@@ -20,9 +21,10 @@ namespace {
 constexpr double ANY_SQUARED_DISTANCE = 1e11;
 constexpr double EMPTY_TEAM_CENTER = 100;
 
-/// The first of the heroes with the least score, if that is below the limit.
-template <class Score>
-Hero* leastBelow(const std::vector<Hero*>& heroes, double limit, Score score) {
+/// The first of the heroes with the least score, if that is below the limit. The heroes may be a filtered
+/// view, which spares the nearest-unit questions, asked at every step, a copy of the team.
+template <class Heroes, class Score>
+Hero* leastBelow(Heroes&& heroes, double limit, Score score) {
     Hero* best = nullptr;
     for (Hero* hero : heroes) {
         const double value = score(*hero);
@@ -34,16 +36,18 @@ Hero* leastBelow(const std::vector<Hero*>& heroes, double limit, Score score) {
     return best;
 }
 
-template <class Score>
-Hero* greatestPositive(const std::vector<Hero*>& heroes, Score score) {
+template <class Heroes, class Score>
+Hero* greatestPositive(Heroes&& heroes, Score score) {
     return leastBelow(heroes, 0, [&](Hero& hero) { return -static_cast<double>(score(hero)); });
 }
 
-Hero* nearestOf(const std::vector<Hero*>& heroes, double base, double limit = MAX_SQUARED_DISTANCE) {
+template <class Heroes>
+Hero* nearestOf(Heroes&& heroes, double base, double limit = MAX_SQUARED_DISTANCE) {
     return leastBelow(heroes, limit, [&](const Hero& hero) { return squaredDistance(base, hero.body.x); });
 }
 
-Hero* furthestOf(const std::vector<Hero*>& heroes, double base) {
+template <class Heroes>
+Hero* furthestOf(Heroes&& heroes, double base) {
     return greatestPositive(heroes, [&](const Hero& hero) { return squaredDistance(base, hero.body.x); });
 }
 
@@ -51,6 +55,18 @@ template <class Test>
 std::vector<Hero*> filtered(std::vector<Hero*> heroes, Test test) {
     std::erase_if(heroes, [&](const Hero* hero) { return !test(*hero); });
     return heroes;
+}
+
+template <class Test>
+auto passing(const std::vector<Hero*>& heroes, Test test) {
+    return heroes | std::views::filter([test](const Hero* hero) { return test(*hero); });
+}
+
+/// As `candidates`, without the copy.
+auto available(const TeamTargetSelector& selector, const Hero* self, const Hero* heroToExclude = nullptr) {
+    return passing(selector.team->heroes, [&selector, self, heroToExclude](const Hero& hero) {
+        return &hero != heroToExclude && !selector.heroIsNotAvailable(hero, self);
+    });
 }
 
 int distanceAhead(const Hero& hero, double position, int direction) {
@@ -132,16 +148,16 @@ void TeamTargetSelector::random(SkillCast& cast) const {
 }
 
 void TeamTargetSelector::nearest(SkillCast& cast, double base) const {
-    selectIfFound(cast, nearestOf(candidates(cast.hero), base));
+    selectIfFound(cast, nearestOf(available(*this, cast.hero), base));
 }
 
 void TeamTargetSelector::furthest(SkillCast& cast, double base) const {
-    selectIfFound(cast, furthestOf(candidates(cast.hero), base));
+    selectIfFound(cast, furthestOf(available(*this, cast.hero), base));
 }
 
 void TeamTargetSelector::furthestInFront(SkillCast& cast, Hero& hero) const {
     const int direction = hero.getCurrentDirection();
-    selectIfFound(cast, greatestPositive(candidates(cast.hero), [&](const Hero& other) {
+    selectIfFound(cast, greatestPositive(available(*this, cast.hero), [&](const Hero& other) {
                       return distanceAhead(other, hero.body.x, direction);
                   }));
 }
@@ -256,16 +272,16 @@ Hero* TeamTargetSelector::inDirection(const SkillCast& cast, double position, in
 }
 
 Hero* TeamTargetSelector::getNearest(const Hero& hero) const {
-    return nearestOf(candidates(&hero), hero.body.x);
+    return nearestOf(available(*this, &hero), hero.body.x);
 }
 
 Hero* TeamTargetSelector::getNearestToPosition(double base, const Hero* self) const {
-    return nearestOf(candidates(self), base, ANY_SQUARED_DISTANCE);
+    return nearestOf(available(*this, self), base, ANY_SQUARED_DISTANCE);
 }
 
 Hero* TeamTargetSelector::getNearestToPositionAvailable(double base) const {
     const auto counts = [](const Hero& hero) { return !hero.isDead() || !hero.canBeTargeted.isEnabled(); };
-    return nearestOf(filtered(team->heroes, counts), base);
+    return nearestOf(passing(team->heroes, counts), base);
 }
 
 Hero* TeamTargetSelector::getAnyNearestToPosition(double base, const Hero* self) const {
@@ -274,7 +290,7 @@ Hero* TeamTargetSelector::getAnyNearestToPosition(double base, const Hero* self)
             return &hero != self && !hero.isDead();
         return TeamTargetSelector::heroIsNotAvailable(hero, self);
     };
-    return nearestOf(filtered(team->heroes, counts), base, ANY_SQUARED_DISTANCE);
+    return nearestOf(passing(team->heroes, counts), base, ANY_SQUARED_DISTANCE);
 }
 
 double TeamTargetSelector::getCenter() const {
@@ -334,12 +350,12 @@ void TeamAllyTargetSelector::minRelativeHpExcludes(SkillCast& cast, const Hero* 
 }
 
 void TeamAllyTargetSelector::minHpExcludes(SkillCast& cast, const Hero* heroToExclude) const {
-    selectOrEmpty(cast, leastBelow(candidates(cast.hero, heroToExclude), HeroStats::INFINITE_HP,
+    selectOrEmpty(cast, leastBelow(available(*this, cast.hero, heroToExclude), HeroStats::INFINITE_HP,
                                    [](const Hero& ally) { return ally.state->hp; }));
 }
 
 Hero* TeamAllyTargetSelector::getNearestToPosition(double base, const Hero* self) const {
-    return nearestOf(candidates(self), base);
+    return nearestOf(available(*this, self), base);
 }
 
 bool TeamTargetAreaSelector::heroIsNotAvailable(const Hero& hero, const Hero* self) const {
