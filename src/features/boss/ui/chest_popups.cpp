@@ -164,7 +164,7 @@ private:
         const FullScreenPopupParams screen;
         setSize(screen.baseWidth, screen.baseHeight);
         clip->bg->fill(screen);
-        clip->button_close->graphics()->setPosition(screen.uiRight() - 72, screen.uiTop() + 64);
+        clip->button_close->graphics()->setPosition(screen.closeButtonPosition());
         setTexts();
         bindButtons();
         mediator->signal_update.add(this, &BossChestPopup::updateButtons);
@@ -296,7 +296,7 @@ private:
         const FullScreenPopupParams screen;
         setSize(screen.baseWidth, screen.baseHeight);
         clip->bg->fill(screen);
-        clip->button_close->graphics()->setPosition(screen.uiRight() - 72, screen.uiTop() + 64);
+        clip->button_close->graphics()->setPosition(screen.closeButtonPosition());
         _row = make<Sprite>();
         // The row is centred across the screen at the height of its place.
         _rowCentre = {screen.baseWidth / 2.0, clip->reward_list_container->graphics()->y() + ENTRY_SIZE / 2};

@@ -423,7 +423,7 @@ private:
         _clip = setupClip<RaidBossAttackPopupClip>("dialog_boss_attack");
         const FullScreenPopupParams screen;
         setSize(screen.baseWidth, screen.baseHeight);
-        _clip->button_close->graphics()->setPosition(screen.uiRight() - 72, screen.uiTop() + 64);
+        _clip->button_close->graphics()->setPosition(screen.closeButtonPosition());
         _clip->tf_results->setText(translate("UI_RAID_BOSS_CALCULATING_RESULTS"));
         _clip->btn_attack->initialize(translate("UI_RAID_BOSS_ATTACK_BUTTON"),
                                       {this, &RaidBossAttackPopup::attack});

@@ -262,7 +262,7 @@ private:
         _clip->header_bg->graphics()->setWidth(screen.localAppWidth);
         _clip->leftArrow->graphics()->setX(screen.left() + 8);
         _clip->rightArrow->graphics()->setX(screen.right() - 8 - _clip->rightArrow->graphics()->width());
-        _clip->button_close->graphics()->setPosition(screen.uiRight() - 72, screen.uiTop() + 64);
+        _clip->button_close->graphics()->setPosition(screen.closeButtonPosition());
         _clip->button_shop->graphics()->setX(_clip->button_shop->graphics()->x() + screen.uiOffsetX);
         _clip->list_clip->graphics()->setX(screen.left());
         list().setWidth(screen.localAppWidth);
