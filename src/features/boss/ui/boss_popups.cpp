@@ -300,8 +300,7 @@ private:
     void build() override {
         const FullScreenPopupParams screen;
         setSize(screen.baseWidth, screen.baseHeight);
-        clip->bg->graphics()->setPosition(screen.left(), screen.top());
-        clip->bg->graphics()->setSize(screen.localAppWidth, screen.localAppHeight);
+        screen.cover(*clip->bg->graphics());
         clip->button_close->graphics()->setPosition(screen.closeButtonPosition());
         clip->tf_tries_label->setText(translate("UI_DIALOG_BOSS_BOSSES_LEFT"));
         clip->tf_label_recommended->setText(translate("UI_DIALOG_BOSS_RECOMMENDED_HEROES_TITLE"));

@@ -92,8 +92,7 @@ public:
 
     /// Over the whole application area, with its lower corners at the area's.
     void fill(const FullScreenPopupParams& screen) {
-        bottom->graphics()->setPosition(screen.left(), screen.top());
-        bottom->graphics()->setSize(screen.localAppWidth, screen.localAppHeight);
+        screen.cover(*bottom->graphics());
         left_bottom->graphics()->setPosition(screen.left(),
                                              screen.bottom() - left_bottom->graphics()->height());
         right_bottom->graphics()->setPosition(screen.right() - right_bottom->graphics()->width(),

@@ -233,8 +233,7 @@ private:
         clip->button_close->graphics()->setPosition(screen.closeButtonPosition());
         clip->chest_info->graphics()->setVisible(false);
         for (DisplayObject* cover : {clip->chest_bg->graphics(), clip->chest_info->bg->graphics()}) {
-            cover->setPosition(screen.left(), screen.top());
-            cover->setSize(screen.localAppWidth, screen.localAppHeight);
+            screen.cover(*cover);
         }
 
         setTexts();

@@ -146,8 +146,7 @@ private:
         _clip = setupClip<ChestRewardFullscreenPopupClip>("chest_reward_popup");
         const FullScreenPopupParams screen;
         if (DisplayObject* stage = _clip->bg->graphics()) {
-            stage->setPosition(screen.left(), screen.top());
-            stage->setSize(screen.localAppWidth, screen.localAppHeight);
+            screen.cover(*stage);
         }
         showItems();
         showButtons();

@@ -290,8 +290,7 @@ private:
         // The dimmed stage reaches the screen's edges.
         const FullScreenPopupParams screen;
         if (DisplayObject* stage = clip->bg->graphics()) {
-            stage->setPosition(screen.left(), screen.top());
-            stage->setSize(screen.localAppWidth, screen.localAppHeight);
+            screen.cover(*stage);
         }
         const ChestRewardPopupValueObject& reward = mediator->reward();
         const InventoryItemList items = reward.reward->rewardList();

@@ -256,8 +256,7 @@ private:
     void placeOnScreen() {
         const FullScreenPopupParams screen;
         setSize(screen.baseWidth, screen.baseHeight);
-        _clip->bg->graphics()->setPosition(screen.left(), screen.top());
-        _clip->bg->graphics()->setSize(screen.localAppWidth, screen.localAppHeight);
+        screen.cover(*_clip->bg->graphics());
         _clip->header_bg->graphics()->setX(screen.left());
         _clip->header_bg->graphics()->setWidth(screen.localAppWidth);
         _clip->leftArrow->graphics()->setX(screen.left() + 8);

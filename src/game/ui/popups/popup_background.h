@@ -33,6 +33,8 @@ struct FullScreenPopupParams {
 
     /// Where a full-screen window's close button stands: the UI area's top right, below the resource panels.
     Point closeButtonPosition() const { return {uiRight() - 72.0, uiTop() + 64.0}; }
+    /// Spreads the object over the whole app area, as a backdrop does.
+    void cover(DisplayObject& object) const;
 
     double scale;
     int baseWidth;
