@@ -53,13 +53,9 @@ RaidsManager& raids() {
     return *core().raids;
 }
 
-int64_t now() {
-    return GameTimer::instance().currentServerTime();
-}
-
 /// Whole days above 30 hours, a part day counting as a whole one; else hours, minutes and seconds.
 std::string countdown(int64_t until) {
-    const int64_t left = std::max<int64_t>(until - now(), 0);
+    const int64_t left = std::max<int64_t>(until - serverNow(), 0);
     if (left > DAYS_FROM)
         return translateArgs("UI_DIALOG_BILLING_SUBSCRIPTION_DAYS", (left + 86399) / 86400);
     return TimeFormatter::toMS2(left);
