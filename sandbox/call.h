@@ -61,6 +61,8 @@ public:
     /// A document that users share, such as `document("clan", "7")`; empty if new, and deleted when emptied.
     /// Other users are the documents of kind "user".
     Json document(const std::string& kind, const std::string& id);
+    /// A user's document: the caller's own `player`, or another's.
+    Json user(const std::string& id) { return id == userId() ? player : document("user", id); }
     /// The documents of a kind, oldest first.
     std::vector<Json> documents(const std::string& kind);
     /// The next number of a named sequence, from 1.

@@ -128,11 +128,6 @@ Json userAt(Call& call, const Arena& arena, int place) {
                                                                : Json();
 }
 
-/// The one whose id it is: the player's own document, or another's.
-Json userById(Call& call, const std::string& id) {
-    return id == call.userId() ? call.player : call.document("user", id);
-}
-
 void swapPlaces(Call& call, const Arena& arena, int better, int worse) {
     std::vector<std::string> ids = ranks(call, arena);
     std::swap(ids[better - 1], ids[worse - 1]);
@@ -339,7 +334,7 @@ void settle(Call& call, const Arena& arena, const Fight& fight, const Json& atta
     const bool climbs = fight.win && target < from;
     if (climbs) {
         swapPlaces(call, arena, target, from);
-        noteBest(userById(call, attacker["id"].asString()), arena, target);
+        noteBest(call.user(attacker["id"].asString()), arena, target);
         call.pushTo(defender["id"].asString(), "arenaPlaceChanged",
                     Json::object({{"type", arena.key}, {"place", from}}));
     }
@@ -347,7 +342,7 @@ void settle(Call& call, const Arena& arena, const Fight& fight, const Json& atta
         replay["result"].set("oldPlace", from).set("newPlace", climbs ? target : from);
     for (const Json& side : {attacker, defender})
         if (!isRival(side))
-            addToLog(userById(call, side["id"].asString()), arena, fight.replays);
+            addToLog(call.user(side["id"].asString()), arena, fight.replays);
 }
 
 /// The enemy must be one of those last offered to the player, and the player must have a try and no wait.
@@ -582,7 +577,7 @@ Json battleGetByType(Call& call) {
         replays.push(replay.clone());
         for (const char* side : {"userId", "typeId"}) {
             const std::string id = replay[side].asString();
-            users.set(id, userSummary(userById(call, id)));
+            users.set(id, userSummary(call.user(id)));
         }
     }
     return Json::object({{"replays", replays}, {"users", users}});

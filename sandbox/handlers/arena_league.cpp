@@ -163,10 +163,6 @@ int ownPlace(Call& call) {
 
 // Teams.
 
-Json userById(Call& call, const std::string& id) {
-    return id == call.userId() ? call.player : call.document("user", id);
-}
-
 /// A player's defence leaves out the heroes that he no longer has.
 std::vector<int> defenceOf(const Call& call, const Json& user) {
     if (user["rival"].asBool())
@@ -308,7 +304,7 @@ Json enter(Call& call) {
 // Enemies.
 
 Json enemyRecord(Call& call, const std::string& id, int place, int multiplier) {
-    const Json user = userById(call, id);
+    const Json user = call.user(id);
     const std::vector<int> defence = defenceOf(call, user);
     return Json::object({{"userId", user["id"]},
                          {"place", place},
@@ -416,7 +412,7 @@ Json battleAnswer(Call& call, const Outcome& outcome) {
 }
 
 BattleSetup setupAgainst(Call& call, const std::string& enemyId, const std::vector<int>& team) {
-    const Json enemy = userById(call, enemyId);
+    const Json enemy = call.user(enemyId);
     return {BATTLE_TYPE, "pvp_manual", battleTeam(call, call.player, team),
             Json::array({fightTeam(call, enemy, defenceOf(call, enemy))}), enemyId};
 }
@@ -496,7 +492,7 @@ Json arenaLeagueGetGroup(Call& call) {
     Json users = Json::object();
     Json list = Json::array();
     for (const Row& row : rows) {
-        const Json user = userById(call, row.id);
+        const Json user = call.user(row.id);
         const std::vector<int> defence = defenceOf(call, user);
         users.set(row.id, userSummary(user));
         list.push(Json::object({{"userId", Json(row.id).asInt64()},
@@ -521,7 +517,7 @@ Json arenaLeagueGetUserHistory(Call& call) {
         replays.push(replay.clone());
         for (const char* side : {"userId", "typeId"}) {
             const std::string user = replay[side].asString();
-            users.set(user, userSummary(userById(call, user)));
+            users.set(user, userSummary(call.user(user)));
         }
     }
     return Json::object({{"history", own["history"].clone()}, {"users", users}, {"replays", replays}});
@@ -652,7 +648,7 @@ Json leagueTop(Call& call, const std::string& type) {
     Json users = Json::object();
     for (const Row& row : rows) {
         list.push(Json::object({{"objectId", row.id}, {"points", row.points}}));
-        users.set(row.id, userSummary(userById(call, row.id)));
+        users.set(row.id, userSummary(call.user(row.id)));
     }
     return Json::object({{"ranked", list}, {"users", users}});
 }

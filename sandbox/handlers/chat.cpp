@@ -71,7 +71,7 @@ Json chatState(Call& call) {
 }
 
 Json chatStateOf(Call& call, const std::string& userId) {
-    return (userId == call.userId() ? call.player : call.document("user", userId)).objectAt("chat");
+    return call.user(userId).objectAt("chat");
 }
 
 bool isClanChannel(std::string_view type) {
@@ -169,16 +169,12 @@ Json newMessage(Call& call, Json room, std::string_view type, const std::string&
     return message;
 }
 
-Json userDocument(Call& call, const std::string& id) {
-    return id == call.userId() ? call.player : call.document("user", id);
-}
-
 /// A message as it goes out: with its author's record, and its support member's.
 Json outgoing(Call& call, const Json& message) {
     Json sent = message.clone();
     const std::string author = message["userId"].asString();
     if (!author.empty())
-        if (const Json user = userDocument(call, author); !user.empty())
+        if (const Json user = call.user(author); !user.empty())
             sent.set("user", chatUser(user));
     if (const std::string manager = message["managerId"].asString(); !manager.empty())
         for (const SupportMemberSample& member : SUPPORT)
@@ -243,7 +239,7 @@ Json history(Call& call, std::string_view type) {
             const std::string id = key.asString();
             if (id.empty() || users.has(id))
                 continue;
-            if (const Json user = userDocument(call, id); !user.empty())
+            if (const Json user = call.user(id); !user.empty())
                 users.set(id, chatUser(user));
         }
     Json answer = Json::object({{"messages", mapped(messages, [](const Json& m) { return m.clone(); })},

@@ -35,9 +35,7 @@ void raise(Json holder, std::string_view key, int points) {
 }
 
 std::vector<Json> membersOf(Call& call, const Json& clan) {
-    return mapped(clan["members"].asStrings(), [&](const std::string& id) {
-        return id == call.userId() ? call.player : call.document("user", id);
-    });
+    return mapped(clan["members"].asStrings(), [&](const std::string& id) { return call.user(id); });
 }
 
 Json statOf(const Json& user) {
@@ -448,8 +446,7 @@ Json clanSendGifts(Call& call) {
             "not so many gifts");
     for (const std::string& id : ids) {
         require(contains(clan["members"].asStrings(), id), "NotFound", "no such member");
-        sendLetter(call, id == call.userId() ? call.player : call.document("user", id), "clanGift",
-                   Json::object(), clanRule(call)["clanGift"]["reward"]);
+        sendLetter(call, call.user(id), "clanGift", Json::object(), clanRule(call)["clanGift"]["reward"]);
     }
     clan.set("giftsCount", clan["giftsCount"].asInt() - static_cast<int>(ids.size()));
     pushToMembers(call, clan, "clanActivityReward", Json::object({{"gifts", clan["giftsCount"]}}));
@@ -702,7 +699,7 @@ void addClanActivity(Call& call, int activity, int dungeonActivity) {
 }
 
 void dismissFromClan(Call& call, Json clan, const std::string& userId, const std::string& byUserId) {
-    Json user = userId == call.userId() ? call.player : call.document("user", userId);
+    Json user = call.user(userId);
     raise(clan, "activityPoints", -user["clanStat"]["todayActivity"].asInt());
     const Json body = Json::object(
         {{"userId", userId}, {"byUserId", byUserId}, {"activityPoints", clan["activityPoints"]}});

@@ -94,4 +94,9 @@ private:
     std::vector<AlarmEvent> _alarms;
 };
 
+/// The server's clock in whole seconds, as most models read it.
+inline int64_t serverNow() {
+    return GameTimer::instance().currentServerTime();
+}
+
 } // namespace velmora

@@ -15,10 +15,6 @@ namespace {
 
 constexpr Logger logger("game.player::PlayerRefillableData");
 
-int64_t now() {
-    return GameTimer::instance().currentServerTime();
-}
-
 } // namespace
 
 PlayerRefillableEntry::PlayerRefillableEntry(const RefillableDescription& desc, const Player& player)
@@ -43,7 +39,7 @@ void PlayerRefillableEntry::dispose() {
 int PlayerRefillableEntry::value() const {
     if (_desc.refillSeconds <= 0)
         return _amount;
-    const int64_t accrued = toInt64(static_cast<double>(now() - _lastRefill) / _desc.refillSeconds);
+    const int64_t accrued = toInt64(static_cast<double>(serverNow() - _lastRefill) / _desc.refillSeconds);
     return static_cast<int>(std::max<int64_t>(_amount, std::min<int64_t>(_amount + accrued, maxValue())));
 }
 
@@ -56,7 +52,7 @@ int64_t PlayerRefillableEntry::nextUnitTime() const {
 }
 
 int PlayerRefillableEntry::refillTimeLeft() const {
-    return value() >= maxValue() ? 0 : static_cast<int>(nextUnitTime() - now());
+    return value() >= maxValue() ? 0 : static_cast<int>(nextUnitTime() - serverNow());
 }
 
 ResourceListData PlayerRefillableEntry::refillCost() const {
@@ -80,7 +76,7 @@ void PlayerRefillableEntry::spend(int amount) {
     // The clock stands still at the maximum, and starts with the spending.
     if (const int current = value(); current >= maxValue()) {
         _amount = current;
-        _lastRefill = now();
+        _lastRefill = serverNow();
     }
     _amount -= amount;
     signal_update.dispatch();
@@ -223,7 +219,7 @@ void PlayerRefillableData::freeChestOpen(int freeRefillId) {
 void PlayerRefillableData::freeLootBoxOpen(int freeRefillId) {
     if (PlayerRefillableEntry* entry = getById(freeRefillId)) {
         entry->storeAccrued();
-        entry->_lastRefill = now() + PlayerRefillableEntry::CLIENT_REFILL_DELAY;
+        entry->_lastRefill = serverNow() + PlayerRefillableEntry::CLIENT_REFILL_DELAY;
         freeChestOpen(freeRefillId);
     }
 }

@@ -12,10 +12,6 @@ namespace velmora {
 
 namespace {
 
-int64_t now() {
-    return GameTimer::instance().currentServerTime();
-}
-
 const QuestAdventureDescription* questOf(const AdventureAction& action) {
     const auto* payload = action.payloadAs<AdventureActionPayloadQuest>();
     PlayerQuestEntry* entry = payload ? payload->getModel() : nullptr;
@@ -65,7 +61,7 @@ AdventureUtils::isModelHaveNewPhase(const AdventureModel& model) const {
 std::vector<const AdventurePhaseDesc*> AdventureUtils::getActivePhases(const AdventureModel& model) const {
     std::vector<const AdventurePhaseDesc*> running;
     for (const AdventurePhaseDesc* phase : model.desc->phases())
-        if (phase->runsAt(now()))
+        if (phase->runsAt(serverNow()))
             running.push_back(phase);
     return running;
 }
@@ -75,7 +71,7 @@ const AdventurePhaseDesc* AdventureUtils::getCurrentPhase(AdventureId adventureI
     const AdventurePhaseDesc* current = nullptr;
     if (adventure)
         for (const AdventurePhaseDesc* phase : adventure->phases())
-            if (phase->runsAt(now()) && (!current || phase->startTime > current->startTime))
+            if (phase->runsAt(serverNow()) && (!current || phase->startTime > current->startTime))
                 current = phase;
     return current;
 }
@@ -83,7 +79,7 @@ const AdventurePhaseDesc* AdventureUtils::getCurrentPhase(AdventureId adventureI
 int AdventureUtils::getPhaseTimeLeft(AdventurePhaseId phaseId, AdventureId adventureId) const {
     const AdventureDesc* adventure = _manager.lib->byId(adventureId);
     const AdventurePhaseDesc* phase = adventure ? adventure->getPhase(phaseId) : nullptr;
-    const int64_t time = now();
+    const int64_t time = serverNow();
     if (!phase || phase->endTime <= time)
         return 0;
     int64_t until = phase->endTime;

@@ -95,8 +95,7 @@ void AdventureMapPopup::onAssetLoaded() {
 void AdventureMapPopup::buildMap() {
     const FullScreenPopupParams screen;
     const auto decor = asset()->create<ClipSprite>("adventure_map_decor");
-    decor->graphics()->setPosition(screen.left(), screen.top());
-    decor->graphics()->setSize(screen.localAppWidth, screen.localAppHeight);
+    screen.cover(*decor->graphics());
     decor->graphics()->setTouchable(false);
     addChild(decor->graphics());
 

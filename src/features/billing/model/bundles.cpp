@@ -20,10 +20,6 @@ namespace velmora {
 
 namespace {
 
-int64_t serverNow() {
-    return GameTimer::instance().currentServerTime();
-}
-
 /// The "id" of the second entry of the requirement's missions; a list or an object keyed by number.
 int missionOf(const Json& requirement) {
     const Json missions = requirement["mission"];

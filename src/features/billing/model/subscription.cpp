@@ -14,14 +14,6 @@
 
 namespace velmora {
 
-namespace {
-
-int64_t now() {
-    return GameTimer::instance().currentServerTime();
-}
-
-} // namespace
-
 SubscriptionDescription::SubscriptionDescription(const Json& record)
     : ident(record["ident"].asString()),
       dailyReward(record["reward"]),
@@ -54,19 +46,19 @@ void PlayerSubscriptionInfoValueObject::update(const Json& raw) {
 }
 
 bool PlayerSubscriptionInfoValueObject::isActive() const {
-    return _current && _endTime > now();
+    return _current && _endTime > serverNow();
 }
 
 bool PlayerSubscriptionInfoValueObject::buyAvailable() const {
-    return !isActive() || now() >= _renewTime;
+    return !isActive() || serverNow() >= _renewTime;
 }
 
 int PlayerSubscriptionInfoValueObject::hoursLeft() const {
-    return static_cast<int>(std::max<int64_t>(0, _endTime - now()) / 3600);
+    return static_cast<int>(std::max<int64_t>(0, _endTime - serverNow()) / 3600);
 }
 
 int PlayerSubscriptionInfoValueObject::secondsLeftToRenew() const {
-    return static_cast<int>(std::max<int64_t>(0, _renewTime - now()));
+    return static_cast<int>(std::max<int64_t>(0, _renewTime - serverNow()));
 }
 
 std::string PlayerSubscriptionInfoValueObject::localeTimeLeft() const {

@@ -300,9 +300,8 @@ private:
     void build() override {
         const FullScreenPopupParams screen;
         setSize(screen.baseWidth, screen.baseHeight);
-        clip->bg->graphics()->setPosition(screen.left(), screen.top());
-        clip->bg->graphics()->setSize(screen.localAppWidth, screen.localAppHeight);
-        clip->button_close->graphics()->setPosition(screen.uiRight() - 72, screen.uiTop() + 64);
+        screen.cover(*clip->bg->graphics());
+        clip->button_close->graphics()->setPosition(screen.closeButtonPosition());
         clip->tf_tries_label->setText(translate("UI_DIALOG_BOSS_BOSSES_LEFT"));
         clip->tf_label_recommended->setText(translate("UI_DIALOG_BOSS_RECOMMENDED_HEROES_TITLE"));
         for (size_t n = 0; n < clip->tf_stage.size(); ++n)

@@ -109,9 +109,6 @@ private:
 /// The chosen boss's path: its level, the entries won and to come, the tries and the way into battle.
 class BossMapScreenMediator : public PopupMediator {
 public:
-    /// The map's entries in two stages of three.
-    static constexpr int ENTRIES = 6;
-
     explicit BossMapScreenMediator(Player& player);
 
     Signal<> signal_update;

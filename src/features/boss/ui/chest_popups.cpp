@@ -92,8 +92,7 @@ public:
 
     /// Over the whole application area, with its lower corners at the area's.
     void fill(const FullScreenPopupParams& screen) {
-        bottom->graphics()->setPosition(screen.left(), screen.top());
-        bottom->graphics()->setSize(screen.localAppWidth, screen.localAppHeight);
+        screen.cover(*bottom->graphics());
         left_bottom->graphics()->setPosition(screen.left(),
                                              screen.bottom() - left_bottom->graphics()->height());
         right_bottom->graphics()->setPosition(screen.right() - right_bottom->graphics()->width(),
@@ -164,7 +163,7 @@ private:
         const FullScreenPopupParams screen;
         setSize(screen.baseWidth, screen.baseHeight);
         clip->bg->fill(screen);
-        clip->button_close->graphics()->setPosition(screen.uiRight() - 72, screen.uiTop() + 64);
+        clip->button_close->graphics()->setPosition(screen.closeButtonPosition());
         setTexts();
         bindButtons();
         mediator->signal_update.add(this, &BossChestPopup::updateButtons);
@@ -296,7 +295,7 @@ private:
         const FullScreenPopupParams screen;
         setSize(screen.baseWidth, screen.baseHeight);
         clip->bg->fill(screen);
-        clip->button_close->graphics()->setPosition(screen.uiRight() - 72, screen.uiTop() + 64);
+        clip->button_close->graphics()->setPosition(screen.closeButtonPosition());
         _row = make<Sprite>();
         // The row is centred across the screen at the height of its place.
         _rowCentre = {screen.baseWidth / 2.0, clip->reward_list_container->graphics()->y() + ENTRY_SIZE / 2};

@@ -277,8 +277,7 @@ protected:
         DisplayObject* bar = clip->bottom_bar->graphics();
         bar->setY(bar->y() + screen.uiBottom() - screen.baseHeight);
         DisplayObject* gloom = clip->bg->graphics();
-        gloom->setPosition(screen.left(), screen.top());
-        gloom->setSize(screen.localAppWidth, screen.localAppHeight);
+        screen.cover(*gloom);
         DisplayObject* background = clip->bottom_bg->graphics();
         background->setPosition(screen.left(), bar->y());
         background->setSize(screen.localAppWidth, screen.bottom() - bar->y());

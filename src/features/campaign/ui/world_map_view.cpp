@@ -356,8 +356,7 @@ void WorldMapView::build() {
     _pageStep = 1 / (PART_WIDTH * partScale);
 
     _decor = mapAsset()->create<ClipSprite>("campaign_map_decor")->graphics();
-    _decor->setPosition(screen.left(), screen.top());
-    _decor->setSize(screen.localAppWidth, screen.localAppHeight);
+    screen.cover(*_decor);
     addChild(_decor);
 
     _container =

@@ -26,10 +26,6 @@ const ChatRuleValueObject& rule() {
     return *DataStorage::rule().chatRule;
 }
 
-int64_t now() {
-    return GameTimer::instance().currentServerTime();
-}
-
 ChatsModel& chats() {
     return core().chat->model();
 }
@@ -230,7 +226,7 @@ bool ChatService::action_send(const std::string& text, const ChatType* chatType)
         return false;
     }
     const int64_t elapsed =
-        chats().lastMessageTime() ? now() - static_cast<int64_t>(*chats().lastMessageTime()) : 0;
+        chats().lastMessageTime() ? serverNow() - static_cast<int64_t>(*chats().lastMessageTime()) : 0;
     if (_queue.empty() && elapsed > static_cast<int64_t>(rule().minTimeoutSeconds) + 1) {
         core().commandManager->chat->chatSendText(text, chatType);
         return true;

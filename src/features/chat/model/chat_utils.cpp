@@ -34,10 +34,6 @@ std::string format(int64_t seconds, const char* pattern) {
     return std::string(text, std::strftime(text, sizeof text, pattern, &local));
 }
 
-int64_t now() {
-    return GameTimer::instance().currentServerTime();
-}
-
 } // namespace
 
 namespace chat_dates {
@@ -72,14 +68,14 @@ void ChatUtils::updateClanLog() {
 }
 
 std::string ChatUtils::formatTime(int64_t seconds) const {
-    return localTime(seconds).tm_mday == localTime(now()).tm_mday ? chat_dates::hoursMinutes(seconds)
-                                                                  : chat_dates::dayMonthYear(seconds);
+    return localTime(seconds).tm_mday == localTime(serverNow()).tm_mday ? chat_dates::hoursMinutes(seconds)
+                                                                        : chat_dates::dayMonthYear(seconds);
 }
 
 std::optional<double> ChatUtils::getBanTime(const ChatModel& model) const {
     if (!model.banUntil())
         return std::nullopt;
-    return *model.banUntil() - static_cast<double>(now());
+    return *model.banUntil() - static_cast<double>(serverNow());
 }
 
 bool ChatUtils::isBanned(const ChatModel& model) const {
@@ -93,7 +89,7 @@ bool ChatUtils::inBlackList(const UserInfo* user) const {
 
 bool ChatUtils::checkMessageTimeout() const {
     const std::optional<double> last = core().chat->model().lastMessageTime();
-    const int64_t elapsed = last ? now() - static_cast<int64_t>(*last) : 0;
+    const int64_t elapsed = last ? serverNow() - static_cast<int64_t>(*last) : 0;
     const uint32_t pause = DataStorage::rule().chatRule->minTimeoutSeconds;
     if (elapsed > static_cast<int64_t>(pause) + 1)
         return true;

@@ -43,10 +43,6 @@ const ChatLib& lib() {
     return core().chat->lib();
 }
 
-int64_t serverNow() {
-    return GameTimer::instance().currentServerTime();
-}
-
 /// A local hour of the day for a UTC one, as the device's clock reads it now.
 std::string localHour(int utcHour) {
     const int offsetMinutes = chat_dates::utcOffsetMinutes(serverNow());

@@ -230,11 +230,10 @@ private:
     void build() override {
         const FullScreenPopupParams screen;
         setSize(screen.baseWidth, screen.baseHeight);
-        clip->button_close->graphics()->setPosition(screen.uiRight() - 72, screen.uiTop() + 64);
+        clip->button_close->graphics()->setPosition(screen.closeButtonPosition());
         clip->chest_info->graphics()->setVisible(false);
         for (DisplayObject* cover : {clip->chest_bg->graphics(), clip->chest_info->bg->graphics()}) {
-            cover->setPosition(screen.left(), screen.top());
-            cover->setSize(screen.localAppWidth, screen.localAppHeight);
+            screen.cover(*cover);
         }
 
         setTexts();

@@ -146,8 +146,7 @@ private:
         _clip = setupClip<ChestRewardFullscreenPopupClip>("chest_reward_popup");
         const FullScreenPopupParams screen;
         if (DisplayObject* stage = _clip->bg->graphics()) {
-            stage->setPosition(screen.left(), screen.top());
-            stage->setSize(screen.localAppWidth, screen.localAppHeight);
+            screen.cover(*stage);
         }
         showItems();
         showButtons();
@@ -391,7 +390,7 @@ private:
         }
         _clip = setupClip<ThreeBoxesFullScreenPopUpCurrentBoxClip>("three_box_popup_current_box_gui");
         setSize(screen.baseWidth, screen.baseHeight);
-        _clip->button_close->graphics()->setPosition(screen.uiRight() - 72, screen.uiTop() + 64);
+        _clip->button_close->graphics()->setPosition(screen.closeButtonPosition());
 
         _clip->reward_text->setText(translate("UI_DIALOG_THREE_BOXES_REWARD"));
         _clip->btn_back->initialize(translate("UI_DIALOG_THREE_BOXES_BACK"),
@@ -503,7 +502,7 @@ private:
         }
         _clip = setupClip<ThreeBoxesFullScreenPopUpClip>("three_box_popup_gui");
         setSize(screen.baseWidth, screen.baseHeight);
-        _clip->button_close->graphics()->setPosition(screen.uiRight() - 72, screen.uiTop() + 64);
+        _clip->button_close->graphics()->setPosition(screen.closeButtonPosition());
         _clip->box_bottom->graphics()->setX(screen.left());
         _clip->box_bottom->graphics()->setWidth(screen.localAppWidth);
         _clip->info_text->setText(translate("UI_DIALOG_THREE_BOXES_INFO"));

@@ -127,7 +127,7 @@ private:
     /// The curtains keep to the screen's edges and reach its full height; the close button sits under the
     /// resource panels.
     void placeStage(const FullScreenPopupParams& screen) {
-        _clip->button_close->graphics()->setPosition(screen.uiRight() - 72, screen.uiTop() + 64);
+        _clip->button_close->graphics()->setPosition(screen.closeButtonPosition());
         _bg->placeCurtains();
     }
 
@@ -290,8 +290,7 @@ private:
         // The dimmed stage reaches the screen's edges.
         const FullScreenPopupParams screen;
         if (DisplayObject* stage = clip->bg->graphics()) {
-            stage->setPosition(screen.left(), screen.top());
-            stage->setSize(screen.localAppWidth, screen.localAppHeight);
+            screen.cover(*stage);
         }
         const ChestRewardPopupValueObject& reward = mediator->reward();
         const InventoryItemList items = reward.reward->rewardList();

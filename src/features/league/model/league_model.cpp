@@ -10,10 +10,6 @@ namespace velmora {
 
 namespace {
 
-int64_t serverNow() {
-    return GameTimer::instance().currentServerTime();
-}
-
 int64_t runtimeNow() {
     return Scheduler::instance().now();
 }

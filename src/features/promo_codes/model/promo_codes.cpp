@@ -20,10 +20,6 @@ public:
     }
 };
 
-int64_t serverNow() {
-    return GameTimer::instance().currentServerTime();
-}
-
 } // namespace
 
 const PromoCodeType* PromoCodeType::valueOf(std::string_view alias) {

@@ -19,10 +19,6 @@ namespace velmora {
 
 namespace {
 
-int64_t now() {
-    return GameTimer::instance().currentServerTime();
-}
-
 template <class T>
 void removeFrom(std::vector<T*>& list, T* value) {
     std::erase(list, value);
@@ -168,19 +164,19 @@ RaidStage* RaidModel::getStage(const RaidStageId* stageId) const {
 }
 
 int64_t RaidModel::timeToStart() const {
-    return _state == RaidState::WAITING ? std::max<int64_t>(_start - now(), 0) : 0;
+    return _state == RaidState::WAITING ? std::max<int64_t>(_start - serverNow(), 0) : 0;
 }
 
 int64_t RaidModel::timeLeft() const {
-    return std::max<int64_t>(_end - now(), 0);
+    return std::max<int64_t>(_end - serverNow(), 0);
 }
 
 int64_t RaidModel::nearestUpdateTime() const {
-    return std::max<int64_t>(_nextChange - now(), 0);
+    return std::max<int64_t>(_nextChange - serverNow(), 0);
 }
 
 void RaidModel::updateState(bool setReady) {
-    const int64_t time = now();
+    const int64_t time = serverNow();
     if (_nextChange > time && !setReady)
         return;
     _nextChange = 0;

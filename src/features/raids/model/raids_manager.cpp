@@ -35,10 +35,6 @@ RaidsManager& raids() {
     return *core().raids;
 }
 
-int64_t now() {
-    return GameTimer::instance().currentServerTime();
-}
-
 std::optional<int> parseKey(std::string_view key) {
     int value = 0;
     if (std::from_chars(key.data(), key.data() + key.size(), value).ec != std::errc())
@@ -229,7 +225,7 @@ void RaidsService::onStarted(RaidStage& stage, BattleExpectant& expectant) {
 const RaidStageDesc* RaidsUtils::getNearestStageStart(const RaidId* raidId) {
     const RaidStageDesc* nearest = nullptr;
     for (const RaidStageDesc* stage : raids().lib().getRaidStages(raidId))
-        if (stage->startTime > now() && (!nearest || stage->startTime < nearest->startTime))
+        if (stage->startTime > serverNow() && (!nearest || stage->startTime < nearest->startTime))
             nearest = stage;
     return nearest;
 }
@@ -242,7 +238,7 @@ bool RaidsUtils::hasRecommendedHeroes(const BossDescription& boss) {
 
 const RaidId* RaidsUtils::getActive() {
     for (const Ref<RaidStageDesc>& stage : raids().lib().getStages())
-        if (stage->startTime <= now() && now() < stage->endTime)
+        if (stage->startTime <= serverNow() && serverNow() < stage->endTime)
             return stage->raidId;
     return nullptr;
 }

@@ -53,13 +53,9 @@ RaidsManager& raids() {
     return *core().raids;
 }
 
-int64_t now() {
-    return GameTimer::instance().currentServerTime();
-}
-
 /// Whole days above 30 hours, a part day counting as a whole one; else hours, minutes and seconds.
 std::string countdown(int64_t until) {
-    const int64_t left = std::max<int64_t>(until - now(), 0);
+    const int64_t left = std::max<int64_t>(until - serverNow(), 0);
     if (left > DAYS_FROM)
         return translateArgs("UI_DIALOG_BILLING_SUBSCRIPTION_DAYS", (left + 86399) / 86400);
     return TimeFormatter::toMS2(left);
@@ -423,7 +419,7 @@ private:
         _clip = setupClip<RaidBossAttackPopupClip>("dialog_boss_attack");
         const FullScreenPopupParams screen;
         setSize(screen.baseWidth, screen.baseHeight);
-        _clip->button_close->graphics()->setPosition(screen.uiRight() - 72, screen.uiTop() + 64);
+        _clip->button_close->graphics()->setPosition(screen.closeButtonPosition());
         _clip->tf_results->setText(translate("UI_RAID_BOSS_CALCULATING_RESULTS"));
         _clip->btn_attack->initialize(translate("UI_RAID_BOSS_ATTACK_BUTTON"),
                                       {this, &RaidBossAttackPopup::attack});

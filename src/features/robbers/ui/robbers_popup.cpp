@@ -256,13 +256,12 @@ private:
     void placeOnScreen() {
         const FullScreenPopupParams screen;
         setSize(screen.baseWidth, screen.baseHeight);
-        _clip->bg->graphics()->setPosition(screen.left(), screen.top());
-        _clip->bg->graphics()->setSize(screen.localAppWidth, screen.localAppHeight);
+        screen.cover(*_clip->bg->graphics());
         _clip->header_bg->graphics()->setX(screen.left());
         _clip->header_bg->graphics()->setWidth(screen.localAppWidth);
         _clip->leftArrow->graphics()->setX(screen.left() + 8);
         _clip->rightArrow->graphics()->setX(screen.right() - 8 - _clip->rightArrow->graphics()->width());
-        _clip->button_close->graphics()->setPosition(screen.uiRight() - 72, screen.uiTop() + 64);
+        _clip->button_close->graphics()->setPosition(screen.closeButtonPosition());
         _clip->button_shop->graphics()->setX(_clip->button_shop->graphics()->x() + screen.uiOffsetX);
         _clip->list_clip->graphics()->setX(screen.left());
         list().setWidth(screen.localAppWidth);

@@ -565,8 +565,7 @@ void TowerScreen::layOut() {
     DisplayObject* blackout = _clip->complete_panel_blackout->graphics();
     blackout->setPosition(screen.left(), screen.top() - main->y());
     blackout->setSize(screen.localAppWidth, screen.localAppHeight);
-    _list->setPosition(screen.left(), screen.top());
-    _list->setSize(screen.localAppWidth, screen.localAppHeight);
+    screen.cover(*_list);
 }
 
 void TowerScreen::onScreenResize() {

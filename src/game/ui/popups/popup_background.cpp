@@ -18,6 +18,11 @@ FullScreenPopupParams::FullScreenPopupParams(int frameWidth, int frameHeight)
       localAppWidth(toInt32(screenData().appArea().width * scale)),
       localAppHeight(toInt32(screenData().appArea().height * scale)) {}
 
+void FullScreenPopupParams::cover(DisplayObject& object) const {
+    object.setPosition(left(), top());
+    object.setSize(localAppWidth, localAppHeight);
+}
+
 int FullScreenPopupParams::leftOffset() const {
     return toInt32(screenData().uiArea().left * scale + uiOffsetX);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "display/geometry.h"
 #include "game/ui/popups/popup_base.h"
 
 namespace velmora {
@@ -29,6 +30,11 @@ struct FullScreenPopupParams {
     int uiRight() const { return baseWidth + uiOffsetX; }
     int uiTop() const { return -uiOffsetY; }
     int uiBottom() const { return baseHeight + uiOffsetY; }
+
+    /// Where a full-screen window's close button stands: the UI area's top right, below the resource panels.
+    Point closeButtonPosition() const { return {uiRight() - 72.0, uiTop() + 64.0}; }
+    /// Spreads the object over the whole app area, as a backdrop does.
+    void cover(DisplayObject& object) const;
 
     double scale;
     int baseWidth;
