@@ -64,18 +64,57 @@ TEST_F(GlobalClanWarJourneys, TheLeaderNamesHimselfAChampionAndPlacesHisHeroTeam
     EXPECT_FALSE(isShown("button_defense_green"));
     tap("button_defense_blue");
     rest();
-    tap("button_champions");
+    tap("button_members");
     EXPECT_TRUE(showsText("(4/10)"));
     tapText("Make champion");
     rest();
     EXPECT_TRUE(showsText("(5/10)"));
     tap("button_close");
-    tap("map/building$0/button");
+    tap("plan_map/building$0/button");
     tapText("Place my team");
     rest();
     const clan_war::ClanWarNextWarDefence& plan =
         *core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).nextWarDefence;
     EXPECT_NE(plan.getTeam(player().getUserInfo()->uid(), UnitType::HERO).slotId(), nullptr);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(GlobalClanWarJourneys, ThePlansOwnPanelCountsHisTeamsInSlotsAndLeadsToHisDefenceTeams) {
+    tap("btn_clan");
+    tap("btn_clan_war");
+    rest();
+    tap("card$1/button_details");
+    rest();
+    tap("button_defense_blue");
+    rest();
+    // The veteran has saved both kinds of team but is no champion yet, and none of his teams stands in a
+    // slot.
+    EXPECT_EQ(text("champion_panel/tf_champion_state"), "Not a champion");
+    EXPECT_EQ(text("champion_panel/tf_champion_count"), "Your teams in the slots: 0 / 2");
+    EXPECT_TRUE(showsText("My defence teams"));
+
+    tap("button_members");
+    tapText("Make champion");
+    rest();
+    tap("button_close");
+    EXPECT_EQ(text("champion_panel/tf_champion_state"), "Champion");
+    // The counter counts what stands in a slot, once the fortification's window closes onto the plan.
+    tap("plan_map/building$0/button");
+    tapText("Place my team");
+    rest();
+    tap("button_close");
+    rest();
+    EXPECT_EQ(text("champion_panel/tf_champion_count"), "Your teams in the slots: 1 / 2");
+
+    tap("button_apply");
+    rest();
+    ASSERT_EQ(topWindowName(), "globalClanWarSelectDefenders");
+    EXPECT_EQ(text("tf_defenders_message"), "Your defence is set. You may change it until the plan locks.");
+    EXPECT_TRUE(isShown("defender_team_heroes/team$1"));
+    EXPECT_FALSE(isShown("defender_team_titans/team$1")) << "a titan slot holds one team";
+    tap("defender_team_titans/button_gather");
+    rest();
+    EXPECT_NE(topWindowName(), "globalClanWarSelectDefenders");
     expectModelMatchesFreshLogin();
 }
 
