@@ -12,6 +12,7 @@
 #include "game/ui/game_view.h"
 #include "game/ui/view_services.h"
 #include "game/ui/widgets/clip_progress_bar.h"
+#include "sandbox/clans.h"
 #include "sandbox/global_clan_war.h"
 #include "sandbox/server.h"
 #include "support/client/battle_fixture.h"
@@ -302,11 +303,25 @@ TEST_F(GlobalClanWarJourneys, TheStartScreenOpensTheRulesTheRewardsAndTheShopOfT
     tap("button_rewards");
     settle();
     EXPECT_TRUE(showsText("Victory: 30 000 Gold")) << "amounts in groups of three, as everywhere";
+    EXPECT_TRUE(isShown("flag_row")) << "a clan without a cup plays for the victors' border";
     tap("button_close");
     tap("button_shop");
     settle();
     EXPECT_EQ(topWindowName(), "store:clanWar");
     expectModelMatchesFreshLogin();
+}
+
+TEST_F(GlobalClanWarJourneys, AClanThatHasACupSeesOnlyTheDaysAmongItsRewards) {
+    arrange([](sandbox::Call& call) { sandbox::ownClan(call)["icon"].set("cup", 1); });
+    tap("btn_clan");
+    tap("btn_clan_war");
+    rest();
+    tap("card$1/button_details");
+    rest();
+    tap("button_rewards");
+    settle();
+    EXPECT_TRUE(showsText("Victory: 30 000 Gold"));
+    EXPECT_FALSE(isShown("flag_row"));
 }
 
 TEST_F(GlobalClanWarJourneys, TheLogOfTourneysOpensThePastDaysBattlesWithoutReplays) {
