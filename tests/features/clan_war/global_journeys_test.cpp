@@ -65,13 +65,13 @@ TEST_F(GlobalClanWarJourneys, TheLeaderNamesHimselfAChampionAndPlacesHisHeroTeam
     EXPECT_FALSE(isShown("button_defense_green"));
     tap("button_defense_blue");
     rest();
-    tap("button_members");
+    tap("button_champions");
     EXPECT_TRUE(showsText("(4/10)"));
     tapText("Make champion");
     rest();
     EXPECT_TRUE(showsText("(5/10)"));
     tap("button_close");
-    tap("plan_map/building$0/button");
+    tap("map/building$0/button");
     tapText("Place my team");
     rest();
     const clan_war::ClanWarNextWarDefence& plan =
@@ -81,10 +81,7 @@ TEST_F(GlobalClanWarJourneys, TheLeaderNamesHimselfAChampionAndPlacesHisHeroTeam
 }
 
 TEST_F(GlobalClanWarJourneys, ThePlansOwnPanelCountsHisTeamsInSlotsAndLeadsToHisDefenceTeams) {
-    tap("btn_clan");
-    tap("btn_clan_war");
-    rest();
-    tap("card$1/button_details");
+    make<clan_war::ClanWarStartScreenMediator>(clan_war::ClanWarType::GLOBAL)->open();
     rest();
     tap("button_defense_blue");
     rest();
@@ -94,13 +91,13 @@ TEST_F(GlobalClanWarJourneys, ThePlansOwnPanelCountsHisTeamsInSlotsAndLeadsToHis
     EXPECT_EQ(text("champion_panel/tf_champion_count"), "Your teams in the slots: 0 / 2");
     EXPECT_TRUE(showsText("My defence teams"));
 
-    tap("button_members");
+    tap("button_champions");
     tapText("Make champion");
     rest();
     tap("button_close");
     EXPECT_EQ(text("champion_panel/tf_champion_state"), "Champion");
     // The counter counts what stands in a slot, once the fortification's window closes onto the plan.
-    tap("plan_map/building$0/button");
+    tap("map/building$0/button");
     tapText("Place my team");
     rest();
     tap("button_close");
@@ -313,10 +310,7 @@ TEST_F(GlobalClanWarJourneys, TheStartScreenOpensTheRulesTheRewardsAndTheShopOfT
 
 TEST_F(GlobalClanWarJourneys, AClanThatHasACupSeesOnlyTheDaysAmongItsRewards) {
     arrange([](sandbox::Call& call) { sandbox::ownClan(call)["icon"].set("cup", 1); });
-    tap("btn_clan");
-    tap("btn_clan_war");
-    rest();
-    tap("card$1/button_details");
+    make<clan_war::ClanWarStartScreenMediator>(clan_war::ClanWarType::GLOBAL)->open();
     rest();
     tap("button_rewards");
     settle();

@@ -420,7 +420,7 @@ public:
     Child<ClipLabel> tf_champion_status{this, "tf_champion_status"};
     Child<ClipLabel> tf_champion_state{this, "tf_champion_state"};
     Child<ClipLabel> tf_champion_count{this, "tf_champion_count"};
-    Child<ClipButtonLabeled> button_members{this, "button_members"};
+    Child<ClipButtonLabeled> button_champions{this, "button_champions"};
     Child<ClipButtonLabeled> button_apply{this, "button_apply"};
     Child<GuiClipLayoutContainer> button_apply_icon{this, "button_apply_icon"};
 
@@ -434,7 +434,7 @@ class ClanWarPlanScreenClip : public GuiClipNestedContainer {
 public:
     Child<ClipSprite> bg{this, "bg"};
     Child<ClanWarScreenTopClip> top{this, "top"};
-    Child<ClanWarMapClip> plan_map{this, "plan_map"};
+    Child<ClanWarMapClip> map{this, "map"};
     Child<ClanWarPlanChampionClip> champion_panel{this, "champion_panel"};
     Child<SpecialClipLabel> tf_hint{this, "tf_hint", make<SpecialClipLabel>()};
 };
@@ -452,7 +452,7 @@ void ClanWarPlanScreen::onAssetLoaded() {
     fillScreen(*_clip->bg->graphics());
     _clip->top->setTitle(translate(concat("UI_", type.upperAlias(), "_CLAN_WARPLAN_VIEW_TF_HEADER")));
     _clip->top->button_close->signal_click.add(this, &PopupBase::close);
-    ClanWarMapClip& map = *_clip->plan_map;
+    ClanWarMapClip& map = *_clip->map;
     for (size_t position = 0; position < map.building.size(); ++position)
         map.building[position]->button->signal_click.add(this, [this, position] {
             const ClanWarFortificationId* id =
@@ -467,11 +467,11 @@ void ClanWarPlanScreen::onAssetLoaded() {
     keepToScreenCorner(panel.graphics(), true, true);
     panel.tf_champion_status->setText(translate("UI_CLAN_WAR_PLAN_WINDOW_CHAMP_STATUS"));
     const ClanWarType* warType = &type;
-    panel.button_members->initialize(translate("UI_CLAN_WAR_MEMBERS_TITLE"),
-                                     {this, [this, warType] {
-                                          make<ClanWarAssignChampionsPopupMediator>(*warType)->open(
-                                              stashClick("members"));
-                                      }});
+    panel.button_champions->initialize(translate("UI_CLAN_WAR_MEMBERS_TITLE"),
+                                       {this, [this, warType] {
+                                            make<ClanWarAssignChampionsPopupMediator>(*warType)->open(
+                                                stashClick("members"));
+                                        }});
     panel.button_apply->initialize("", {this, &ClanWarPlanScreen::showDefendersSelect});
     _defenceDot =
         make<NotifyIconComponent>(make<NotifyIconOwnerDefault>(panel.button_apply_icon->container()));
@@ -505,9 +505,9 @@ void ClanWarPlanScreen::showBuildings() {
     const ClanPrivateInfoValueObject* clan = GameModel::player().clan->clan();
     for (const ClanWarFortificationDescription* fortification : modelOf(type).lib->getFortifications()) {
         const size_t position = static_cast<size_t>(fortification->id->alias()) - 1;
-        if (position >= _clip->plan_map->building.size())
+        if (position >= _clip->map->building.size())
             continue;
-        ClanWarBuildingClip& building = *_clip->plan_map->building[position];
+        ClanWarBuildingClip& building = *_clip->map->building[position];
         building.tf_name->setText(fortification->name());
         if (clan)
             building.flag->setFlag(clan->icon(), 34);
