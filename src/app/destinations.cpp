@@ -126,8 +126,8 @@ void GameNavigator::addRefills() {
     refillableHelper.add("arena_cooldown", opensWithoutSource<ArenaCooldownAlertPopupMediator>);
     refillableHelper.add("grand_arena_battle", opensWithoutSource<GrandBattlesRefillPopupMediator>);
     refillableHelper.add("grand_arena_cooldown", opensWithoutSource<GrandCooldownAlertPopupMediator>);
-    refillableHelper.add("boss_battle", opensWithoutSource<BossBattlesRefillPopupMediator>);
-    refillableHelper.add("boss_cooldown", opensWithoutSource<BossCooldownPopupMediator>);
+    refillableHelper.add("boss_battle", opens<BossBattlesRefillPopupMediator>);
+    refillableHelper.add("boss_cooldown", opens<BossCooldownPopupMediator>);
 }
 
 void GameNavigator::addCoins() {

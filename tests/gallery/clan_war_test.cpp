@@ -239,6 +239,17 @@ GALLERY(clan_war, global_attack) {
         ->open();
 }
 
+GALLERY(clan_war, global_defence) {
+    arrange(sandbox::globalClanWarJoin);
+    core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).getCurrentWar();
+    settle();
+    onServer(sandbox::globalClanWarRivalAttacks);
+    settle();
+    make<clan_war::ClanWarFortificationPopupMediator>(clan_war::ClanWarType::GLOBAL,
+                                                      clan_war::ClanWarFortificationId::valueOf(1), false)
+        ->open();
+}
+
 } // namespace velmora::test
 
 namespace velmora::test {

@@ -1,8 +1,10 @@
 #include "features/new_year/new_year_season.h"
 #include "features/new_year/ui/fireworks_popup.h"
 #include "features/new_year/ui/tree_popup.h"
+#include "game/data/mechanic_storage.h"
 #include "game/player/player.h"
 #include "game/ui/game_view.h"
+#include "game/ui/navigation/game_navigator.h"
 #include "sandbox/clans.h"
 #include "support/client/gallery.h"
 
@@ -32,6 +34,15 @@ GALLERY(new_year, clan_tree_toys) {
     rest();
     tap(&element("decorate_renderer_1/btn_decorate"));
     showTimeMs = 700;
+}
+
+// A player without a clan hears why the tree needs one.
+GALLERY(new_year, clan_tree_without_clan) {
+    arrange([](sandbox::Call& call) {
+        startSeason(call);
+        sandbox::dismissFromClan(call, sandbox::ownClan(call), call.userId(), "1");
+    });
+    gameNavigator().navigateToMechanic(MechanicStorage::NY2018_TREE);
 }
 
 GALLERY(new_year, fireworks) {

@@ -485,6 +485,11 @@ INSTANTIATE_TEST_SUITE_P(
               {"button_start", "adventureBossEnd", 60000}},
              toTheAwakeBoss,
              {"adventure"}},
+        Flow{"LootBox",
+             {{"action$1/button", "offerBuyItem"}},
+             [](Veteran& player) { player.tapOnSideBar("offer_140"); },
+             {"specialOffers"},
+             withTimedPacks},
         // The free opening of the first box, then ten of it for gems.
         Flow{"ThreeBoxes",
              {{"button_open_1"},

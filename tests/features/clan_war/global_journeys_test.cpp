@@ -12,6 +12,7 @@
 #include "game/ui/game_view.h"
 #include "game/ui/view_services.h"
 #include "game/ui/widgets/clip_progress_bar.h"
+#include "sandbox/clan_war.h"
 #include "sandbox/clans.h"
 #include "sandbox/global_clan_war.h"
 #include "sandbox/server.h"
@@ -37,10 +38,10 @@ TEST_F(GlobalClanWarJourneys, TheWarButtonOffersBothWarsAndTheEnemyMapShowsWhyHe
     rest();
     EXPECT_EQ(topWindowName(), "clanWarsSelectPopup");
     EXPECT_TRUE(showsText("War between servers"));
-    EXPECT_TRUE(showsText("The war is on!"));
-    EXPECT_TRUE(showsText("Frostveil"));
+    EXPECT_TRUE(showsText("The war day is on!"));
+    EXPECT_EQ(text("global_clan_war/attacker_info/tf_name"), "Frostveil");
 
-    tap("card$1/button_attack");
+    tap("global_clan_war/button_attack_layout/button_attack");
     rest();
     ASSERT_NE(topWindow<clan_war::ClanWarScreen>(), nullptr);
     // The veteran is no champion of this war, so the slots of the enemy's first fortification say so.
@@ -49,17 +50,47 @@ TEST_F(GlobalClanWarJourneys, TheWarButtonOffersBothWarsAndTheEnemyMapShowsWhyHe
     tap("button_close");
     tap("button_close");
     rest();
-    tap("card$1/button_members_them");
+    tap("global_clan_war/attacker_info/button_list");
     EXPECT_TRUE(showsText("Frostveil"));
     tap("button_close");
     expectModelMatchesFreshLogin();
+}
+
+// Each card shows its war's banners while it runs, and the time to the next war in its panel while it does
+// not; only the war between servers names the clans' servers.
+TEST_F(GlobalClanWarJourneys, TheWarCardsShowBothSidesBannersOrTheTimeToTheNextWar) {
+    tap("btn_clan");
+    tap("btn_clan_war");
+    rest();
+    EXPECT_FALSE(isShown("clan_war/defender_info"));
+    EXPECT_FALSE(isShown("clan_war/button_attack_layout"));
+    EXPECT_TRUE(text("clan_war/panel_no_war/tf").starts_with("00:59:")) << text("clan_war/panel_no_war/tf");
+    const clan_war::ClanWarCurrentWar& global =
+        *core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).currentWar;
+    EXPECT_EQ(text("global_clan_war/defender_info/tf_name"), "Lantern Watch");
+    EXPECT_EQ(text("global_clan_war/defender_info/tf_points"), toText(global.attack->points()));
+    EXPECT_EQ(text("global_clan_war/attacker_info/tf_points"), toText(global.defense->points()));
+    EXPECT_TRUE(isShown("global_clan_war/attacker_info/tf_server"));
+    EXPECT_FALSE(isShown("global_clan_war/panel_no_war"));
+    // No champion of it, he has no tries, and his way to the map reads as watching.
+    EXPECT_FALSE(isShown("global_clan_war/tf_attempts"));
+    EXPECT_EQ(text("global_clan_war/button_attack_layout/button_attack"), "Watch the war");
+
+    tap("button_close");
+    onServer([](sandbox::Call& call) { sandbox::clanWarStartNow(call); });
+    tap("btn_clan_war");
+    rest();
+    EXPECT_EQ(text("clan_war/attacker_info/tf_name"), "Red Talon");
+    EXPECT_FALSE(isShown("clan_war/attacker_info/tf_server"));
+    EXPECT_FALSE(isShown("clan_war/panel_no_war"));
+    EXPECT_TRUE(isShown("clan_war/button_attack_layout/button_attack"));
 }
 
 TEST_F(GlobalClanWarJourneys, TheLeaderNamesHimselfAChampionAndPlacesHisHeroTeams) {
     tap("btn_clan");
     tap("btn_clan_war");
     rest();
-    tap("card$1/button_details");
+    tap("global_clan_war/button_details_layout/button_details");
     rest();
     // While the day's war runs, the plan for the next one is the blue button.
     EXPECT_FALSE(isShown("button_defense_green"));
@@ -169,7 +200,7 @@ TEST_F(GlobalClanWarJourneys, TheWarMapsLogShowsTheDaysBattlesOfThePageItIsOpene
     tap("btn_clan");
     tap("btn_clan_war");
     rest();
-    tap("card$1/button_attack");
+    tap("global_clan_war/button_attack_layout/button_attack");
     rest();
     // From the enemy's page the log opens on the clan's own attacks, of which there are none yet.
     tap("btn_log");
@@ -209,7 +240,7 @@ TEST_F(GlobalClanWarJourneys, UnderAnotherHeavyScreenTheWarMapLetsItsPartsGoAndC
     tap("btn_clan");
     tap("btn_clan_war");
     rest();
-    tap("card$1/button_attack");
+    tap("global_clan_war/button_attack_layout/button_attack");
     rest();
     tap("attack_ui");
     rest();
@@ -233,7 +264,7 @@ TEST_F(GlobalClanWarJourneys, TheWarMapClosesAtTheWarsEndEvenUnderAnotherWindow)
     tap("btn_clan");
     tap("btn_clan_war");
     rest();
-    tap("card$1/button_attack");
+    tap("global_clan_war/button_attack_layout/button_attack");
     rest();
     tap("vs_header/attacker_info/button_list");
     settle();
@@ -251,12 +282,105 @@ TEST_F(GlobalClanWarJourneys, TheWarMapClosesAtTheWarsEndEvenUnderAnotherWindow)
     expectModelMatchesFreshLogin();
 }
 
+// The buildings of the enemy's map follow their slots and their tier themselves; the clan's own keep their
+// look whatever befalls their slots.
+TEST_F(GlobalClanWarJourneys, TheEnemysBuildingsFadeWhileLockedAndOnceTakenAndTheClansOwnNever) {
+    clan_war::ClanWarModel& model = core().clanWar->getModel(clan_war::ClanWarType::GLOBAL);
+    model.getCurrentWar();
+    settle();
+    openPopup<clan_war::ClanWarScreen>({}, clan_war::ClanWarType::GLOBAL);
+    rest();
+    const auto alpha = [](const char* building) { return element(building).alpha(); };
+    EXPECT_EQ(alpha("enemy_map/building$2"), 0.5) << "its tier waits for the first";
+    EXPECT_TRUE(isShown("enemy_map/building$2/lock"));
+    EXPECT_EQ(alpha("enemy_map/building$0"), 1.0);
+
+    // Every slot of the first fortification falls, on both sides.
+    for (clan_war::ClanWarMap* map : {model.currentWar->attack.get(), model.currentWar->defense.get()})
+        for (const clan_war::ClanWarSlotDescription* slot :
+             model.lib->getFortificationById(clan_war::ClanWarFortificationId::valueOf(1))->getSlots())
+            map->getSlot(slot->id).setState(clan_war::ClanWarSlotState::DEFEATED);
+    EXPECT_EQ(alpha("enemy_map/building$0"), 0.6);
+    EXPECT_TRUE(isShown("enemy_map/building$0/ruin"));
+    EXPECT_EQ(alpha("my_map/building$0"), 1.0);
+    EXPECT_FALSE(isShown("my_map/building$0/ruin"));
+}
+
+// The enemy's fortifications: the bonus and the tries line while the tier is open, the lock in its place
+// while it is not; the window closes with the war.
+TEST_F(GlobalClanWarJourneys, AnEnemyFortificationShowsItsBonusOrItsTiersLockAndClosesWithTheWar) {
+    clan_war::ClanWarModel& model = core().clanWar->getModel(clan_war::ClanWarType::GLOBAL);
+    model.getCurrentWar();
+    settle();
+    const auto open = [this](int id) {
+        make<clan_war::ClanWarFortificationPopupMediator>(clan_war::ClanWarType::GLOBAL,
+                                                          clan_war::ClanWarFortificationId::valueOf(id), true)
+            ->open();
+        rest();
+    };
+    open(1);
+    EXPECT_EQ(topWindowName(), "globalClanWarAttack");
+    EXPECT_EQ(text("bonus/tf_value"), "+100");
+    EXPECT_EQ(text("tf_total"), "+0");
+    EXPECT_EQ(text("tf_tries"), "Only the war's champions attack.");
+    tap("button_close");
+    open(3);
+    EXPECT_FALSE(isShown("bonus"));
+    EXPECT_EQ(text("tf_tries"), "Take a fortification of the first tier to open this one.");
+
+    Scheduler::instance().skip(
+        static_cast<int64_t>(model.briefInfo->nearestWarEndTime() -
+                             static_cast<double>(GameTimer::instance().currentServerTime())) *
+            1000 +
+        60000);
+    settle();
+    EXPECT_NE(topWindowName(), "globalClanWarAttack");
+}
+
+// The clan's own fortification names each defender's state, and shows the points only of a slot that has
+// given some. By the middle of the war day the enemy has taken some slots and not others.
+TEST_F(GlobalClanWarJourneys, TheClansFortificationShowsEachDefendersStateAndThePointsTakenFromHim) {
+    clan_war::ClanWarModel& model = core().clanWar->getModel(clan_war::ClanWarType::GLOBAL);
+    model.getCurrentWar();
+    settle();
+    const struct {
+        const clan_war::ClanWarSlotState& state;
+        const char* status;
+        bool points;
+    } cases[] = {
+        {clan_war::ClanWarSlotState::READY, "Holds the slot", false},
+        {clan_war::ClanWarSlotState::DEFEATED, "Defeated", true},
+    };
+    for (const auto& [state, status, points] : cases) {
+        const clan_war::ClanWarFortificationDescription* found = nullptr;
+        size_t row = 0;
+        for (const clan_war::ClanWarFortificationDescription* fortification : model.lib->getFortifications())
+            for (size_t index = 0; !found && index < fortification->getSlots().size(); ++index)
+                if (const clan_war::ClanWarSlot& slot =
+                        model.currentWar->defense->getSlot(fortification->getSlots()[index]->id);
+                    &slot.state() == &state && slot.defenderId()) {
+                    found = fortification;
+                    row = index;
+                }
+        ASSERT_NE(found, nullptr) << status;
+        make<clan_war::ClanWarFortificationPopupMediator>(clan_war::ClanWarType::GLOBAL, found->id, false)
+            ->open();
+        rest();
+        EXPECT_EQ(topWindowName(), "globalClanWarDefense");
+        const std::string path = concat("row$", row, "/");
+        EXPECT_EQ(text(path + "tf_status"), status);
+        EXPECT_EQ(isShown(path + "tf_points"), points) << status;
+        EXPECT_FALSE(isShown(path + "tf_free"));
+        tap("button_close");
+    }
+}
+
 TEST_F(GlobalClanWarJourneys, TheStartScreenWeighsTheClansPointsAndLeadsToTheWarAndItsSides) {
     onServer(sandbox::globalClanWarRivalAttacks);
     tap("btn_clan");
     tap("btn_clan_war");
     rest();
-    tap("card$1/button_details");
+    tap("global_clan_war/button_details_layout/button_details");
     rest();
     ASSERT_NE(topWindow<clan_war::ClanWarStartScreen>(), nullptr);
     const clan_war::ClanWarCurrentWar& war =
@@ -290,7 +414,7 @@ TEST_F(GlobalClanWarJourneys, TheStartScreenOpensTheRulesTheRewardsAndTheShopOfT
     tap("btn_clan");
     tap("btn_clan_war");
     rest();
-    tap("card$1/button_details");
+    tap("global_clan_war/button_details_layout/button_details");
     rest();
     tap("button_rules");
     settle();
@@ -322,7 +446,7 @@ TEST_F(GlobalClanWarJourneys, TheLogOfTourneysOpensThePastDaysBattlesWithoutRepl
     tap("btn_clan");
     tap("btn_clan_war");
     rest();
-    tap("card$1/button_details");
+    tap("global_clan_war/button_details_layout/button_details");
     rest();
     tap("button_log");
     settle();

@@ -217,6 +217,29 @@ TEST_F(GlobalClanWar, AnAttackOnATwoTeamSlotIsFoughtBattleByBattle) {
     expectModelMatchesFreshLogin();
 }
 
+// An attack that the client never hears the start of, as when it is killed, goes with the client that sent
+// it.
+TEST_F(GlobalClanWar, AnAttackCutOffByAKillIsFreedWithItsClient) {
+    becomeAChampionForTheNextWar();
+    ClanWarCurrentWar& war = model().getCurrentWar();
+    settle();
+    ClanWarSlot* target = nullptr;
+    for (const Ref<ClanWarSlot>& slot : war.attack->getSlots())
+        if (slot->state() == ClanWarSlotState::READY && slot->desc.unitType == UnitType::HERO)
+            target = slot.get();
+    ASSERT_NE(target, nullptr);
+    model().getNextWarDefence();
+    settle();
+    Scheduler::instance().runTurn([&] {
+        service().attack(target->desc.id,
+                         unitsOf(model().nextWarDefence->getTeam(self(), UnitType::HERO).getTeams()));
+    });
+    kill();
+    EXPECT_EQ(Object::liveObjects()["BattleExpectant"], 0);
+    launch();
+    waitForGame();
+}
+
 TEST_F(GlobalClanWar, AnAttackLeftAfterItsFirstBattleIsSettledAtItsDeadline) {
     becomeAChampionForTheNextWar();
     ClanWarCurrentWar& war = model().getCurrentWar();

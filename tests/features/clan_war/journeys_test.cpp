@@ -214,6 +214,18 @@ TEST_F(ClanWarJourneys, ThePlansTutorialFramesWhatItExplains) {
     EXPECT_TRUE(frames("page_1/championship_panel", "button_champions"));
 }
 
+// The info button shows over the enemy's page only, whose bar leads back to the own.
+TEST_F(ClanWarJourneys, TheWarMapsInfoButtonLeavesThePageBarClear) {
+    login(Profile::Veteran);
+    arrange(sandbox::clanWarStartNow);
+    complete(war().action_getStatus());
+    make<ClanWarScreenMediator>(player())->open();
+    rest();
+    leaveTheTutorial();
+    EXPECT_FALSE(
+        element("button_info").getBounds(&stage()).intersects(element("attack_ui").getBounds(&stage())));
+}
+
 TEST_F(ClanWarJourneys, TheRulesAndTheWarsShopOpenFromTheStartScreen) {
     login(Profile::Veteran);
     openTheWar();

@@ -288,16 +288,16 @@ TEST_F(NewYearClanTreeJourney, TheTreeIsTheClansAndClosesWithTheMembership) {
     });
     gameNavigator().navigateToMechanic(MechanicStorage::NY2018_TREE);
     rest();
-    EXPECT_EQ(topWindowName(), "clan_search_popup") << "a player without a clan is asked to find one";
-
-    GamePopupManager::closeAll();
-    onServer([](sandbox::Call& call) {
-        sandbox::enrol(sandbox::clanTitled(call, "Open Hearth"), call.player, 2);
-    });
-    restart();
-    gameNavigator().navigateToMechanic(MechanicStorage::NY2018_TREE);
+    EXPECT_TRUE(showsText("The clan's tree")) << "a player without a clan hears why the tree needs one";
+    tap("button_ok");
+    EXPECT_EQ(topWindowName(), "clan_search_popup");
+    type("tf_name_input", "hearth");
+    tap("btn_search");
+    tap("button_join");
     waitUntil([] { return isShown("tf_toys"); });
+    EXPECT_EQ(topWindowName(), NYTreeUpgradePopup::WINDOW_NAME) << "joining goes on to the tree";
     rest();
+
     onServer([](sandbox::Call& call) {
         const Json clan = sandbox::ownClan(call);
         sandbox::dismissFromClan(call, clan, call.userId(), clan["ownerId"].asString());

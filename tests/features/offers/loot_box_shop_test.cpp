@@ -41,6 +41,21 @@ TEST_F(LootBoxShop, TenBoxesFlyTheirDropAndCanBeBoughtAgain) {
     expectModelMatchesFreshLogin();
 }
 
+// A purchase whose answer never comes, as when the client is killed, goes with the client that made it.
+TEST_F(LootBoxShop, APurchaseThatNeverEndsIsFreedWithItsClient) {
+    login(Profile::Veteran);
+    GamePopupManager::closeAll();
+    tapOnSideBar("offer_140");
+    // Killed while the call is on its way.
+    StageDriver::tap(&element("action$1/button"));
+    ASSERT_EQ(network().calls("offerBuyItem").size(), 1u);
+    kill();
+    for (const char* type : {"SpecialOfferLootBoxShopAction", "CommandOfferBuyItem"})
+        EXPECT_EQ(Object::liveObjects()[type], 0) << type;
+    launch();
+    waitForGame();
+}
+
 TEST_F(LootBoxShop, TheFairShowsItsOffersOneSoldOutAndItsBoxTileOpensTheShop) {
     login(Profile::Veteran);
     GamePopupManager::closeAll();

@@ -109,6 +109,22 @@ TEST_F(Raids, AFailedStartLetsTheNextStartGoOut) {
     waitUntil(isBattleShown);
 }
 
+// A start that the client never hears the end of, as when it is killed, goes with the client that sent it.
+TEST_F(Raids, AStartCutOffByAKillIsFreedWithItsClient) {
+    login(Profile::Veteran);
+    Scheduler::instance().skip(60000);
+    openRaid();
+    tap("btn_attack");
+    tapText("Gorran");
+    StageDriver::tap(&element("button_start"));
+    ASSERT_EQ(network().calls("clanRaidStartBattle").size(), 1u);
+    kill();
+    for (const char* type : {"BattleExpectant", "RaidStage"})
+        EXPECT_EQ(Object::liveObjects()[type], 0) << type;
+    launch();
+    waitForGame();
+}
+
 // A failed statistics request is forgotten, so that the next reading asks again.
 TEST_F(Raids, AFailedStatisticsRequestIsAskedAgain) {
     login(Profile::Veteran);

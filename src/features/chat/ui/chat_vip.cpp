@@ -251,7 +251,7 @@ void ChatContentVipNotAvailable::setNode(const Node& node) {
     GuiClipNestedContainer::setNode(node);
     tf_description->setWordWrap(true);
     supportBtn->initialize(
-        translate("UI_SETTINGS_SUPPORT"),
+        translate("UI_POPUP_SETTINGS_SUPPORT_BUTTON"),
         {this, [] {
              // Without the page there is nothing to open: say so rather than do nothing.
              if (core().config->lib().getRuleOrDefault("supportUrl", "").asString().empty())

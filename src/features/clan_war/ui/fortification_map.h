@@ -10,6 +10,17 @@ struct ClanIconValueObject;
 class ClanWarFortificationDescription;
 class ClanWarSlotBase;
 
+namespace clan_war {
+class ClanWarFortificationDescription;
+class ClanWarMap;
+class ClanWarSlot;
+class ClanWarType;
+template <class Tag>
+class ClanWarId;
+struct FortificationTag;
+using ClanWarFortificationId = ClanWarId<FortificationTag>;
+} // namespace clan_war
+
 /// One slot of a building: the kind of team it takes, and whether a defender stands there or it fell.
 class ClanWarSlotMarkClip : public GuiClipNestedContainer {
 public:
@@ -26,8 +37,9 @@ public:
     void setMark(bool hero, bool standing, bool fallen);
 };
 
-/// A fortification: its building in the clan's colours, its name and its slots.
-class ClanWarBuildingClip : public GuiClipNestedContainer {
+/// A fortification: its building in the clan's colours, its name and its slots. In the war between servers
+/// the building follows its slots itself: `init`, then `setDesc` and `addSlot` for each slot in order.
+class ClanWarBuildingComponent : public GuiClipNestedContainer {
 public:
     Child<ClipButton> button{this, "button"};
     Child<ClanFlagHolder> flag{this, "flag"};
@@ -37,21 +49,42 @@ public:
     Child<ClipSprite> lock{this, "lock"};
     Child<ClipSprite> ruin{this, "ruin"};
 
-    ClanWarBuildingClip();
-    ~ClanWarBuildingClip() override;
+    ClanWarBuildingComponent();
+    ~ClanWarBuildingComponent() override;
 
     /// The slots in the fortification's order; a slot that the map lacks shows empty.
     void setData(const ClanWarFortificationDescription& fortification, const ClanIconValueObject& colours,
                  const std::vector<const ClanWarSlotBase*>& slots);
+
+    /// Starts the building anew for a kind of war, without slots. On the map of another clan than the
+    /// player's it follows the war: faded while its tier is locked, and once all its slots have fallen.
+    void init(const clan_war::ClanWarType& type, clan_war::ClanWarMap* warMap = nullptr);
+    void setDesc(const clan_war::ClanWarFortificationId* fortificationId, const clan_war::ClanWarType& type);
+    void addSlot(clan_war::ClanWarSlot& slot);
+    /// The fortification, once `setDesc` has named it.
+    const clan_war::ClanWarFortificationDescription* desc() const { return _desc; }
+
+    void dispose() override;
+
+private:
+    void release();
+    void updateLook();
+
+    clan_war::ClanWarMap* _warMap = nullptr;
+    const clan_war::ClanWarFortificationDescription* _desc = nullptr;
+    std::vector<clan_war::ClanWarSlot*> _slots;
 };
 
 /// The six buildings, the one of fortification n at position n - 1.
 class ClanWarMapClip : public GuiClipNestedContainer {
 public:
-    Children<ClanWarBuildingClip> building{this, "building"};
+    Children<ClanWarBuildingComponent> building{this, "building"};
 
     ClanWarMapClip();
     ~ClanWarMapClip() override;
+
+    /// Every building flies the clan's flag.
+    void setClanIcon(const ClanIconValueObject& icon);
 };
 
 } // namespace velmora

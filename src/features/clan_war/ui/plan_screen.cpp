@@ -38,53 +38,6 @@ std::string teamKind(bool hero) {
 
 } // namespace
 
-// The map.
-
-ClanWarSlotMarkClip::ClanWarSlotMarkClip() = default;
-ClanWarSlotMarkClip::~ClanWarSlotMarkClip() = default;
-
-void ClanWarSlotMarkClip::setSlot(bool hero, const ClanWarSlotBase* slot) {
-    const ClanWarSlotState* state = slot ? &slot->slotState() : &ClanWarSlotState::EMPTY;
-    setMark(hero, state == &ClanWarSlotState::READY, state == &ClanWarSlotState::DEFEATED);
-}
-
-void ClanWarSlotMarkClip::setMark(bool hero, bool standing, bool fallen) {
-    icon_hero->graphics()->setVisible(hero);
-    icon_titan->graphics()->setVisible(!hero);
-    filled->graphics()->setVisible(standing);
-    defeated->graphics()->setVisible(fallen);
-}
-
-ClanWarBuildingClip::ClanWarBuildingClip() = default;
-ClanWarBuildingClip::~ClanWarBuildingClip() = default;
-
-void ClanWarBuildingClip::setData(const ClanWarFortificationDescription& fortification,
-                                  const ClanIconValueObject& colours,
-                                  const std::vector<const ClanWarSlotBase*>& slots) {
-    tf_name->setText(fortification.name());
-    flag->setFlag(colours, 34);
-    bool fallen = !fortification.teamSlots.empty();
-    for (size_t index = 0; index < slot.size(); ++index) {
-        const bool used = index < fortification.teamSlots.size();
-        slot[index]->graphics()->setVisible(used);
-        if (!used)
-            continue;
-        const ClanWarSlotDescription* desc = fortification.teamSlots[index];
-        const ClanWarSlotBase* found = nullptr;
-        for (const ClanWarSlotBase* candidate : slots)
-            if (candidate && candidate->id() == desc->id)
-                found = candidate;
-        slot[index]->setSlot(desc->isHeroSlot, found);
-        fallen = fallen && found && &found->slotState() == &ClanWarSlotState::DEFEATED;
-    }
-    ruin->graphics()->setVisible(fallen);
-    lock->graphics()->setVisible(false);
-    tf_points->setText(toText(fortification.pointReward));
-}
-
-ClanWarMapClip::ClanWarMapClip() = default;
-ClanWarMapClip::~ClanWarMapClip() = default;
-
 void keepToScreenCorner(DisplayObject* element, bool right, bool bottom) {
     const FullScreenPopupParams screen;
     element->setPosition(element->x() + (right ? screen.uiOffsetX : -screen.uiOffsetX),

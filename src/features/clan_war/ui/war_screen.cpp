@@ -166,7 +166,7 @@ void ClanWarScreen::showMaps() {
             for (const ClanWarSlotValueObject* slot :
                  ours ? _mediator->getOurSlots(*fortification) : _mediator->getEnemySlots(*fortification))
                 slots.push_back(slot);
-            ClanWarBuildingClip& building = *map.building[position];
+            ClanWarBuildingComponent& building = *map.building[position];
             building.setData(*fortification, side.info().icon(), slots);
             const bool open =
                 !slots.empty() &&

@@ -22,6 +22,7 @@
 #include "game/server/command.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/game_navigator.h"
+#include "game/ui/popups/message_popups.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/popups/popup_background.h"
 #include "game/ui/popups/popup_manager.h"
@@ -77,8 +78,25 @@ NavigateExecutor NYTreeUpgradePopup::getExecutor() {
 }
 
 void NYTreeUpgradePopup::navigate(const PopupStashEventParams& source) {
-    if (gameNavigator().mechanicHelper.checkIfInClanAndSearchForClanIfNot(source))
-        view().navigator->navigateTo(WINDOW_NAME, source);
+    const MechanicNavigator& mechanics = gameNavigator().mechanicHelper;
+    // The tree comes with the season's gifts, whatever level the tree itself opens at.
+    if (!mechanics.checkTeamLevel(MechanicStorage::NY2018_GIFTS))
+        return;
+    // A player who joins a clan on the way comes back here as its member.
+    const Delegate<> again{nullptr, [] { navigate({}); }};
+    if (mechanics.isInClan()) {
+        if (mechanics.checkIfInClanAndSearchForClanIfNot(source, again))
+            view().navigator->navigateTo(WINDOW_NAME, source);
+        return;
+    }
+    const Ref<MessageWideButtonPopup> prompt = openPopup<MessageWideButtonPopup>(
+        {}, Translate::translate("UI_DIALOG_NY_WELCOME_NAVIGATE_TREE_DESC"),
+        Translate::translate("UI_DIALOG_NY_WELCOME_NAVIGATE_TREE_TITLE"), true,
+        Translate::translate("UI_DIALOG_NY_WELCOME_NAVIGATE_TREE_BUTTON"));
+    prompt->signal_ok.add(nullptr, [source, again] {
+        if (gameNavigator().mechanicHelper.checkIfInClanAndSearchForClanIfNot(source, again))
+            again();
+    });
 }
 
 int NYTreeUpgradePopup::nyTreeDisplayedLevel() const {

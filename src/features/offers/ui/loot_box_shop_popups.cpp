@@ -159,9 +159,11 @@ public:
         action->init(_offer->desc(), item);
         if (!service.executeAction(action))
             return false;
-        action->ready().isReady(this, [this, action] {
-            if (action->success())
-                signal_success.dispatch(action->getDrop());
+        // The action keeps its waiters, so a waiter that held it would keep it for ever when the purchase
+        // never ends, as when the client is killed; the service holds it until it is ready.
+        action->ready().isReady(this, [this, raw = action.get()] {
+            if (raw->success())
+                signal_success.dispatch(raw->getDrop());
             else
                 signal_failure.dispatch();
         });

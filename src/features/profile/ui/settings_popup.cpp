@@ -62,7 +62,7 @@ void SettingsPopup::load() {
         Translate::translate("UI_SETTINGS_PROMO_CODES"),
         {this, [this] { view().navigator->navigateTo("promoCodes", stashClick("promo_codes")); }});
     clip->button_support->initialize(
-        Translate::translate("UI_SETTINGS_SUPPORT"),
+        Translate::translate("UI_POPUP_SETTINGS_SUPPORT_BUTTON"),
         {this,
          [this] { view().navigator->navigateTo(ErrorController::SUPPORT_LINK, stashClick("support")); }});
 }

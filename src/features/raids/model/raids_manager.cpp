@@ -208,9 +208,11 @@ void RaidsService::startBattle(RaidStage& stage) {
         throw std::logic_error("team is empty");
     _pending = make<BattleExpectant>(raids().lib().battleConfig());
     const Ref<RaidStage> fought(&stage);
-    const Ref<BattleExpectant> expectant = _pending;
+    // A waiter on the latch must not hold the latch's owner, or a start that never ends, as when the client
+    // is killed, keeps it for ever; `_pending` holds it until it is ready.
+    BattleExpectant* expectant = _pending;
     expectant->ready().isReady(this, [this, fought, expectant] { onStarted(*fought, *expectant); });
-    sendCommand<CommandClanRaidStartBattle>(stage, team, expectant);
+    sendCommand<CommandClanRaidStartBattle>(stage, team, _pending);
 }
 
 void RaidsService::onStarted(RaidStage& stage, BattleExpectant& expectant) {

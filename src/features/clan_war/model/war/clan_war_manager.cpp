@@ -165,7 +165,9 @@ Ref<BattleExpectant> ClanWarServiceGlobal::makeBattle(const UnitType& unitType, 
     _battleThread = unitType == UnitType::HERO ? Ref<BattleThread>(make<ClanWarHeroBattleThread>(expectant))
                                                : Ref<BattleThread>(make<ClanWarTitanBattleThread>(expectant));
     expectant->setDefender(std::move(defender))->setAttacker(ownCard());
-    expectant->ready().isReady(this, [this, expectant] { onBattleReady(*expectant); });
+    // A waiter on the latch must not hold the latch's owner, or a start that never ends, as when the client
+    // is killed, keeps it for ever; the thread holds it until it is ready.
+    expectant->ready().isReady(this, [this, raw = expectant.get()] { onBattleReady(*raw); });
     return expectant;
 }
 

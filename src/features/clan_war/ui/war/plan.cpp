@@ -507,23 +507,16 @@ void ClanWarPlanScreen::showBuildings() {
         const size_t position = static_cast<size_t>(fortification->id->alias()) - 1;
         if (position >= _clip->map->building.size())
             continue;
-        ClanWarBuildingClip& building = *_clip->map->building[position];
-        building.tf_name->setText(fortification->name());
-        if (clan)
-            building.flag->setFlag(clan->icon(), 34);
-        const std::vector<ClanWarSlot*> slots = planSlots(type, *fortification);
-        for (size_t index = 0; index < building.slot.size(); ++index) {
-            building.slot[index]->graphics()->setVisible(index < slots.size());
-            if (index < slots.size()) {
-                slots[index]->update.add(this, &ClanWarPlanScreen::showBuildings);
-                building.slot[index]->setMark(slots[index]->desc.unitType == UnitType::HERO,
-                                              bool(slots[index]->defenderId()), false);
-            }
+        ClanWarBuildingComponent& building = *_clip->map->building[position];
+        building.init(type);
+        building.setDesc(fortification->id, type);
+        for (ClanWarSlot* slot : planSlots(type, *fortification)) {
+            slot->update.add(this, &ClanWarPlanScreen::showBuildings);
+            building.addSlot(*slot);
         }
-        building.tf_points->setText(toText(fortification->pointReward));
-        building.ruin->graphics()->setVisible(false);
-        building.lock->graphics()->setVisible(false);
     }
+    if (clan)
+        _clip->map->setClanIcon(clan->icon());
 }
 
 void ClanWarPlanScreen::onPlayerIsWarriorChange() {

@@ -1,6 +1,8 @@
 #include "features/clan_war/ui/war/select.h"
 
+#include "base/expectant.h"
 #include "base/game_timer.h"
+#include "base/scheduler.h"
 #include "base/strings.h"
 #include "base/translate.h"
 #include "features/clan/model/clan_records.h"
@@ -19,6 +21,7 @@
 #include "game/player/player.h"
 #include "game/player/user_info.h"
 #include "game/ui/game_view.h"
+#include "game/ui/images/spinner.h"
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/popups/clip_based_popup.h"
 #include "game/ui/widgets/popup_clip_base.h"
@@ -40,27 +43,6 @@ ClanWarModel& globalModel() {
 
 PlayerClanWarData& localWar() {
     return *GameModel::player().clan->clanWarData;
-}
-
-struct SideView {
-    std::string title;
-    int points = 0;
-};
-
-/// The player's side first; both empty until the war's sides are known.
-std::pair<std::optional<SideView>, std::optional<SideView>> sidesOf(const ClanWarType& type) {
-    if (isGlobal(type)) {
-        const ClanWarCurrentWar& war = *globalModel().currentWar;
-        if (!war.defense->clan() || !war.attack->clan())
-            return {};
-        return {SideView{war.defense->clan()->title(), war.attack->points()},
-                SideView{war.attack->clan()->title(), war.defense->points()}};
-    }
-    const PlayerClanWarCurrentInfo* war = localWar().currentWar();
-    if (!war)
-        return {};
-    return {SideView{war->participant_us().info().title(), war->participant_us().pointsEarned()},
-            SideView{war->participant_them().info().title(), war->participant_them().pointsEarned()}};
 }
 
 } // namespace
@@ -101,6 +83,32 @@ int ClanWarsSelectPopupMediator::myTries(const ClanWarType& type) const {
     return war && localWar().property_playerIsWarrior().value() ? war->myTries().value() : -1;
 }
 
+std::string ClanWarsSelectPopupMediator::triesText(const ClanWarType& type) const {
+    const int tries = std::max(myTries(type), 0);
+    if (isGlobal(type))
+        return translateArgs("UI_GLOBAL_CLAN_WAR_TRIES", tries, globalModel().lib->personalAttackLimit);
+    const PlayerClanWarCurrentInfo* war = localWar().currentWar();
+    return translateArgs("UI_CLAN_WAR_ATTACK_BLOCK_TF_TRIES", tries,
+                         war ? war->participant_us().tries()->displayValue_triesLeft().value() : 0);
+}
+
+std::optional<std::pair<ClanWarsSelectPopupMediator::Side, ClanWarsSelectPopupMediator::Side>>
+ClanWarsSelectPopupMediator::sides(const ClanWarType& type) const {
+    if (isGlobal(type)) {
+        // The clan owns the defence map, and each map's points are what the other side has taken on it.
+        const ClanWarCurrentWar& war = *globalModel().currentWar;
+        if (!war.defense->clan() || !war.attack->clan())
+            return std::nullopt;
+        return std::pair{Side{war.defense->clan().get(), war.attack->points()},
+                         Side{war.attack->clan().get(), war.defense->points()}};
+    }
+    const PlayerClanWarCurrentInfo* war = localWar().currentWar();
+    if (!war)
+        return std::nullopt;
+    return std::pair{Side{&war->participant_us().info(), war->participant_us().pointsEarned()},
+                     Side{&war->participant_them().info(), war->participant_them().pointsEarned()}};
+}
+
 void ClanWarsSelectPopupMediator::action_details(const ClanWarType& type) {
     if (!isGlobal(type))
         return void(make<velmora::ClanWarStartScreenMediator>(player)->open(stashClick("details")));
@@ -134,140 +142,301 @@ void ClanWarsSelectPopupMediator::action_members(const ClanWarType& type, bool o
 
 namespace {
 
-class ClanWarsSelectCardClip : public GuiClipNestedContainer {
+/// A button of a card with the container of its red dot.
+class ClanWarsSelectDetailsLayout : public GuiClipNestedContainer {
 public:
-    Child<ClipLabel> tf_label{this, "tf_label"};
-    Child<ClipLabel> tf_no_war_header{this, "tf_no_war_header"};
-    Child<ClipLabel> tf_timer{this, "tf_timer"};
-    Child<ClipLabel> tf_us{this, "tf_us"};
-    Child<ClipLabel> tf_us_points{this, "tf_us_points"};
-    Child<ClipLabel> tf_them{this, "tf_them"};
-    Child<ClipLabel> tf_them_points{this, "tf_them_points"};
-    Child<ClipButtonLabeled> button_members_us{this, "button_members_us"};
-    Child<ClipButtonLabeled> button_members_them{this, "button_members_them"};
-    Child<ClipLabel> tf_attempts{this, "tf_attempts"};
     Child<ClipButtonLabeled> button_details{this, "button_details"};
     Child<GuiClipLayoutContainer> button_details_icon{this, "button_details_icon"};
+};
+
+class ClanWarsSelectAttackLayout : public GuiClipNestedContainer {
+public:
     Child<ClipButtonLabeled> button_attack{this, "button_attack"};
     Child<GuiClipLayoutContainer> button_attack_icon{this, "button_attack_icon"};
 };
 
-class ClanWarsSelectPopupClip : public PopupClipBase {
+/// One war's card: whether the war runs, the time to its end or to the next, both clans with their points,
+/// the player's tries, and the ways to its start screen and its map. As it stands it serves the war between
+/// servers, whose current war it waits for behind a spinner.
+class ClanWarsSelectComponent : public GuiClipNestedContainer {
 public:
-    Children<ClanWarsSelectCardClip> card{this, "card"};
+    Child<ClipLabel> tf_title{this, "tf_title"};
+    Child<ClipLabel> tf_no_war_header{this, "tf_no_war_header"};
+    Child<ClipLabel> tf_label{this, "tf_label"};
+    Child<ClipLabel> tf_timer{this, "tf_timer"};
+    Child<SpecialClipLabel> tf_attempts{this, "tf_attempts", make<SpecialClipLabel>()};
+    Child<ClanWarNoWarPanelClip> panel_no_war{this, "panel_no_war"};
+    Child<ClipSprite> icon_VP{this, "icon_VP"};
+    Child<ClanWarRightFlagRenderer> defender_info{this, "defender_info"};
+    Child<ClanWarLeftFlagRenderer> attacker_info{this, "attacker_info"};
+    Child<ClanWarsSelectDetailsLayout> button_details_layout{this, "button_details_layout"};
+    Child<ClanWarsSelectAttackLayout> button_attack_layout{this, "button_attack_layout"};
+    /// Details stands alone in its middle while there is no war.
+    Child<ClipLayout> layout_buttons{
+        this, "layout_buttons",
+        ClipLayout::horizontalMiddleCentered(12, button_details_layout, button_attack_layout)};
+    Child<GuiClipLayoutContainer> layout_spinner{this, "layout_spinner"};
+    /// The countdown to the next war, inside its panel.
+    ClipLabel* tf_war_start_in = nullptr;
+    ClipButtonLabeled* button_details = nullptr;
+    ClipButtonLabeled* button_attack = nullptr;
+
+    explicit ClanWarsSelectComponent(const ClanWarType& type = ClanWarType::GLOBAL) : type(type) {}
+
+    const ClanWarType& type;
+
+    /// Binds the card to its window, whose clicks it records, and shows its war.
+    void setup(ClanWarsSelectPopupMediator& owner) {
+        _owner = &owner;
+        tf_war_start_in = panel_no_war->tf.get();
+        button_details = button_details_layout->button_details.get();
+        button_attack = button_attack_layout->button_attack.get();
+        tf_title->setText(translate(concat("UI_", type.upperAlias(), "_CLAN_WAR_SELECT_CARD")));
+        button_details->signal_click.add(this, [this] { _owner->action_details(type); });
+        button_attack->signal_click.add(this, [this] { _owner->action_attack(type); });
+        defender_info->button_list->signal_click.add(this, [this] { _owner->action_members(type, true); });
+        attacker_info->button_list->signal_click.add(this, [this] { _owner->action_members(type, false); });
+        hideAll();
+        testWar();
+        GameTimer::instance().oneSecTimer.add(this, &ClanWarsSelectComponent::showTimer);
+    }
+
+    /// The war's data has come: the card shows it and follows its changes.
+    virtual void onReady() {
+        dropSpinner();
+        showState();
+        unsubscribe();
+        subscribe();
+    }
+
+    void dispose() override {
+        if (!_owner)
+            return GuiClipNestedContainer::dispose();
+        GameTimer::instance().oneSecTimer.removeAll(this);
+        globalModel().briefInfo->hasCurrentWarChange.removeAll(this);
+        readiness().isReady(this, &ClanWarsSelectComponent::onReady, false);
+        unsubscribe();
+        for (ClipButton* button : std::initializer_list<ClipButton*>{button_details, button_attack,
+                                                                     defender_info->button_list.get(),
+                                                                     attacker_info->button_list.get()})
+            button->signal_click.removeAll(this);
+        for (const Ref<NotifyIconComponent>& dot : {_detailsDot, _attackDot})
+            if (dot)
+                dot->dispose();
+        dropSpinner();
+        GuiClipNestedContainer::dispose();
+    }
+
+protected:
+    /// Set once the war's data is there to show.
+    virtual IExpectant readiness() const { return globalModel().currentWar->ready(); }
+
+    virtual void testWar() {
+        ClanWarBriefInfo& brief = *globalModel().briefInfo;
+        brief.hasCurrentWarChange.removeAll(this);
+        brief.hasCurrentWarChange.add(this, &ClanWarsSelectComponent::testWar);
+        if (!brief.hasCurrentWar())
+            return showState();
+        if (!_spinner) {
+            _spinner = SpinnerSprite::create();
+            layout_spinner->container()->addChild(_spinner->graphics());
+        }
+        _spinner->play();
+        hideAll();
+        // Reading the war lets a stale copy come anew.
+        globalModel().getCurrentWar().ready().isReady(this, &ClanWarsSelectComponent::onReady);
+    }
+
+    virtual void subscribe() {
+        ClanWarModel& global = globalModel();
+        for (const ClanWarMap* map : {global.currentWar->defense.get(), global.currentWar->attack.get()})
+            map->pointsUpdate.add(this, &ClanWarsSelectComponent::showFlags);
+        global.briefInfo->myTriesUpdate.add(this, &ClanWarsSelectComponent::showLabels);
+    }
+
+    virtual void unsubscribe() {
+        ClanWarModel& global = globalModel();
+        for (const ClanWarMap* map : {global.currentWar->defense.get(), global.currentWar->attack.get()})
+            map->pointsUpdate.removeAll(this);
+        global.briefInfo->myTriesUpdate.removeAll(this);
+    }
+
+    virtual void addDots(NotifyIconComponent& details, NotifyIconComponent& attack) {
+        details.addController(make<ClanWarSetDefenderTeamsNotifyIconController>(type));
+        attack.addController(make<ClanWarHaveTriesNotifyIconController>(type));
+    }
+
+    void showState() {
+        const bool war = _owner->warRuns(type);
+        if (war)
+            showFlags();
+        if (!_detailsDot) {
+            _detailsDot = make<NotifyIconComponent>(
+                make<NotifyIconOwnerDefault>(button_details_layout->button_details_icon->container()));
+            _attackDot = make<NotifyIconComponent>(
+                make<NotifyIconOwnerDefault>(button_attack_layout->button_attack_icon->container()));
+            addDots(*_detailsDot, *_attackDot);
+        }
+        button_details_layout->graphics()->setVisible(true);
+        setShown({panel_no_war->graphics(), tf_no_war_header.get()}, !war);
+        setShown({button_attack_layout->graphics(), defender_info->graphics(), attacker_info->graphics(),
+                  tf_label.get(), tf_timer.get(), icon_VP->graphics()},
+                 war);
+        showLabels();
+    }
+
+    void showLabels() {
+        const bool war = _owner->warRuns(type);
+        const int tries = _owner->myTries(type);
+        tf_attempts->setVisible(war && tries >= 0);
+        tf_no_war_header->setText(translate(concat("UI_", prefix(), "CLAN_WAR_START_VIEW_TF_NO_WAR_HEADER")));
+        tf_label->setText(translate(concat("UI_", prefix(), "CLAN_WAR_ATTACK_BLOCK_TF_STATE_HEADER")));
+        button_details->setLabel(translate("UI_CLAN_WAR_DETAILS"));
+        button_attack->setLabel(
+            translate(tries > 0 ? "UI_CLAN_WAR_ATTACK_BLOCK_ATTACK" : "UI_CLAN_WAR_MAIN_WINDOW_LOOK_BUTTON"));
+        if (war)
+            tf_attempts->setText(_owner->triesText(type));
+        showTimer();
+    }
+
+    void showTimer() {
+        const std::string left = clanWarTimeLeft(_owner->timerTarget(type));
+        if (_owner->warRuns(type))
+            tf_timer->setText(
+                translateArgs(concat("UI_", prefix(), "CLAN_WAR_ATTACK_BLOCK_TF_STATE_TIME"), left));
+        else
+            tf_war_start_in->setText(left);
+    }
+
+    /// A side that is not known yet leaves its flag as it was.
+    void showFlags() {
+        const auto sides = _owner->sides(type);
+        if (!sides)
+            return;
+        defender_info->setData(*sides->first.clan, sides->first.points);
+        attacker_info->setData(*sides->second.clan, sides->second.points);
+    }
+
+    ClanWarsSelectPopupMediator* _owner = nullptr;
+
+private:
+    /// The war of this server keeps plain keys.
+    std::string prefix() const { return isGlobal(type) ? concat(type.upperAlias(), "_") : std::string(); }
+
+    static void setShown(std::initializer_list<DisplayObject*> parts, bool shown) {
+        for (DisplayObject* part : parts)
+            part->setVisible(shown);
+    }
+
+    void hideAll() {
+        setShown({panel_no_war->graphics(), tf_no_war_header.get(), button_attack_layout->graphics(),
+                  defender_info->graphics(), attacker_info->graphics(), tf_label.get(), tf_timer.get(),
+                  tf_attempts.get(), icon_VP->graphics(), button_details_layout->graphics()},
+                 false);
+    }
+
+    void dropSpinner() {
+        if (const Ref<SpinnerSprite> spinner = std::exchange(_spinner, nullptr)) {
+            spinner->graphics()->removeFromParent();
+            spinner->dispose();
+        }
+    }
+
+    Ref<NotifyIconComponent> _detailsDot;
+    Ref<NotifyIconComponent> _attackDot;
+    Ref<SpinnerSprite> _spinner;
 };
 
-class ClanWarsSelectPopup : public ThemePopup<ClanWarsSelectPopupClip, ClanWarsSelectPopupMediator> {
+/// The card of this server's war: it asks for the war's status as it is made and shows the war once the
+/// answer has come.
+class StandartClanWarsSelectComponent : public ClanWarsSelectComponent {
+public:
+    StandartClanWarsSelectComponent() : ClanWarsSelectComponent(ClanWarType::LOCAL) {}
+
+    void dispose() override {
+        _statusTimer.stop();
+        localWar().signal_currentWarGetInfo.removeAll(this);
+        ClanWarsSelectComponent::dispose();
+        _latch.destroy();
+    }
+
+protected:
+    IExpectant readiness() const override { return _latch; }
+
+    void testWar() override {
+        // The server's war names no server.
+        for (ClanWarFlagRenderer* flag : {static_cast<ClanWarFlagRenderer*>(defender_info.get()),
+                                          static_cast<ClanWarFlagRenderer*>(attacker_info.get())})
+            flag->tf_server->setVisible(false);
+        localWar().signal_currentWarGetInfo.add(this, [this] {
+            localWar().signal_currentWarGetInfo.removeAll(this);
+            _latch.setReady();
+        });
+        localWar().action_getStatus();
+        _latch.isReady(this, &ClanWarsSelectComponent::onReady);
+    }
+
+    /// While the next war is ahead, its status is asked for again as it starts.
+    void onReady() override {
+        ClanWarsSelectComponent::onReady();
+        const int64_t ahead = localWar().time_nextWar() - GameTimer::instance().currentServerTime();
+        if (ahead > 0)
+            _statusTimer.start(ahead * 1000, {this, [] {
+                                                  if (!localWar().currentWar())
+                                                      localWar().action_getStatus();
+                                              }});
+    }
+
+    void subscribe() override {
+        PlayerClanWarData& war = localWar();
+        for (Signal<>* trigger :
+             {&war.signal_attackAvaliableForMeUpdate, &war.signal_myTriesUpdate, &war.hasActiveWarChange})
+            trigger->add(this, &StandartClanWarsSelectComponent::showState);
+    }
+
+    void unsubscribe() override {
+        PlayerClanWarData& war = localWar();
+        for (Signal<>* trigger :
+             {&war.signal_attackAvaliableForMeUpdate, &war.signal_myTriesUpdate, &war.hasActiveWarChange})
+            trigger->removeAll(this);
+    }
+
+    void addDots(NotifyIconComponent& details, NotifyIconComponent& attack) override {
+        details.addController(make<ClanWarDefenceTeamsIconController>());
+        attack.addController(make<ClanWarTriesIconController>());
+    }
+
+private:
+    Expectant _latch;
+    Timer _statusTimer;
+};
+
+class ClanWarsSelectClip : public PopupClipBase {
+public:
+    Child<StandartClanWarsSelectComponent> clan_war{this, "clan_war"};
+    Child<ClanWarsSelectComponent> global_clan_war{this, "global_clan_war"};
+};
+
+class ClanWarsSelectPopup : public ThemePopup<ClanWarsSelectClip, ClanWarsSelectPopupMediator> {
 public:
     explicit ClanWarsSelectPopup(ClanWarsSelectPopupMediator* owner)
         : ThemePopup(owner, "dialog_clan_wars_select", ClanWarsSelectPopupMediator::WINDOW_NAME) {}
 
     void dispose() override {
-        GameTimer::instance().oneSecTimer.removeAll(this);
-        ClanWarModel& global = globalModel();
-        for (const ClanWarMap* map : {global.currentWar->defense.get(), global.currentWar->attack.get()})
-            map->pointsUpdate.removeAll(this);
-        global.currentWar->update.removeAll(this);
-        global.briefInfo->hasCurrentWarChange.removeAll(this);
-        global.briefInfo->myTriesUpdate.removeAll(this);
-        localWar().hasActiveWarChange.removeAll(this);
-        localWar().signal_myTriesUpdate.removeAll(this);
-        for (const Ref<NotifyIconComponent>& dot : _dots)
-            dot->dispose();
+        globalModel().briefInfo->clanWarEnableChange.removeAll(this);
         ThemePopup::dispose();
     }
 
 private:
-    static const ClanWarType& typeOf(size_t card) {
-        return card == 0 ? ClanWarType::LOCAL : ClanWarType::GLOBAL;
-    }
-
     void build() override {
         clip->setTitle(translate("UI_CLAN_WAR_SELECT_TITLE"));
-        for (size_t index = 0; index < clip->card.size(); ++index) {
-            ClanWarsSelectCardClip& card = *clip->card[index];
-            const ClanWarType* type = &typeOf(index);
-            card.tf_label->setText(translate(concat("UI_", type->upperAlias(), "_CLAN_WAR_SELECT_CARD")));
-            card.button_details->initialize(translate("UI_CLAN_WAR_SELECT_DETAILS"),
-                                            {this, [this, type] { mediator->action_details(*type); }});
-            card.button_attack->initialize(translate("UI_CLAN_WAR_ATTACK"),
-                                           {this, [this, type] { mediator->action_attack(*type); }});
-            card.button_members_us->initialize(
-                translate("UI_CLAN_WAR_SELECT_OUR_CHAMPIONS"),
-                {this, [this, type] { mediator->action_members(*type, true); }});
-            card.button_members_them->initialize(
-                translate("UI_CLAN_WAR_SELECT_THEIR_CHAMPIONS"),
-                {this, [this, type] { mediator->action_members(*type, false); }});
-            const auto details = make<NotifyIconComponent>(
-                make<NotifyIconOwnerDefault>(card.button_details_icon->container()));
-            const auto attack =
-                make<NotifyIconComponent>(make<NotifyIconOwnerDefault>(card.button_attack_icon->container()));
-            if (isGlobal(*type)) {
-                details->addController(make<ClanWarSetDefenderTeamsNotifyIconController>(*type));
-                attack->addController(make<ClanWarHaveTriesNotifyIconController>(*type));
-            } else {
-                details->addController(make<ClanWarDefenceTeamsIconController>());
-                attack->addController(make<ClanWarTriesIconController>());
-            }
-            _dots.push_back(details);
-            _dots.push_back(attack);
-        }
-        ClanWarModel& global = globalModel();
-        // Reading the war lets a stale copy come anew.
-        ClanWarCurrentWar& war = global.getCurrentWar();
-        for (const ClanWarMap* map : {war.defense.get(), war.attack.get()})
-            map->pointsUpdate.add(this, &ClanWarsSelectPopup::show);
-        war.update.add(this, &ClanWarsSelectPopup::show);
-        global.briefInfo->hasCurrentWarChange.add(this, &ClanWarsSelectPopup::show);
-        global.briefInfo->myTriesUpdate.add(this, &ClanWarsSelectPopup::show);
-        localWar().hasActiveWarChange.add(this, &ClanWarsSelectPopup::show);
-        localWar().signal_myTriesUpdate.add(this, &ClanWarsSelectPopup::show);
-        GameTimer::instance().oneSecTimer.add(this, &ClanWarsSelectPopup::showTimers);
-        show();
+        clip->clan_war->setup(*mediator);
+        clip->global_clan_war->setup(*mediator);
+        globalModel().briefInfo->clanWarEnableChange.add(this, [this] {
+            if (!globalModel().briefInfo->clanWarEnable())
+                close();
+        });
     }
-
-    void show() {
-        for (size_t index = 0; index < clip->card.size(); ++index) {
-            ClanWarsSelectCardClip& card = *clip->card[index];
-            const ClanWarType& type = typeOf(index);
-            const bool runs = mediator->warRuns(type);
-            card.tf_no_war_header->setText(
-                translate(runs ? "UI_CLAN_WAR_SELECT_WAR_RUNS" : "UI_CLAN_WAR_SELECT_NO_WAR"));
-            const auto [ours, theirs] = sidesOf(type);
-            const bool sides = runs && ours && theirs;
-            for (ClipLabel* label :
-                 {card.tf_us.get(), card.tf_us_points.get(), card.tf_them.get(), card.tf_them_points.get()})
-                label->setVisible(sides);
-            for (ClipButtonLabeled* button : {card.button_members_us.get(), card.button_members_them.get()})
-                button->graphics()->setVisible(sides);
-            if (sides) {
-                card.tf_us->setText(ours->title);
-                card.tf_us_points->setText(translateArgs("UI_CLAN_WAR_MEMBERS_POINTS", ours->points));
-                card.tf_them->setText(theirs->title);
-                card.tf_them_points->setText(translateArgs("UI_CLAN_WAR_MEMBERS_POINTS", theirs->points));
-            }
-            const int tries = mediator->myTries(type);
-            card.tf_attempts->setVisible(runs && tries >= 0);
-            card.tf_attempts->setText(translateArgs("UI_CLAN_WAR_SELECT_TRIES", std::max(tries, 0)));
-            card.button_attack->setEnabled(runs);
-            card.button_attack->graphics()->setAlpha(runs ? 1.0 : 0.5);
-        }
-        showTimers();
-    }
-
-    void showTimers() {
-        for (size_t index = 0; index < clip->card.size(); ++index) {
-            const ClanWarType& type = typeOf(index);
-            const int64_t target = mediator->timerTarget(type);
-            clip->card[index]->tf_timer->setText(
-                target > 0 ? translateArgs(mediator->warRuns(type) ? "UI_CLAN_WAR_SELECT_WAR_ENDS_IN"
-                                                                   : "UI_CLAN_WAR_SELECT_NEXT_WAR_IN",
-                                           clanWarTimeLeft(target))
-                           : "");
-        }
-    }
-
-    std::vector<Ref<NotifyIconComponent>> _dots;
 };
 
 } // namespace

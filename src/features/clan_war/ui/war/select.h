@@ -7,6 +7,10 @@
 #include "features/clan_war/model/war/clan_war_manager.h"
 #include "game/ui/navigation/key_navigator.h"
 
+namespace velmora {
+class ClanBasicInfoValueObject;
+}
+
 namespace velmora::clan_war {
 
 class ClanWarsSelectPopupMediator : public ClanPopupMediatorBase {
@@ -20,12 +24,21 @@ public:
     ClanWarsSelectPopupMediator();
     Ref<PopupBase> createPopup() override;
 
-    /// Whether the kind of war runs now, and its side's points and names once they are known.
+    /// A side of a war: its clan and the points it has taken.
+    struct Side {
+        const ClanBasicInfoValueObject* clan = nullptr;
+        int points = 0;
+    };
+
     bool warRuns(const ClanWarType& type) const;
     /// The end of the war under way, or the start of the next.
     int64_t timerTarget(const ClanWarType& type) const;
     /// -1 for a player who does not fight in it.
     int myTries(const ClanWarType& type) const;
+    /// The player's tries, as the war's start screen words them.
+    std::string triesText(const ClanWarType& type) const;
+    /// The player's clan and the enemy, while both are known.
+    std::optional<std::pair<Side, Side>> sides(const ClanWarType& type) const;
 
     void action_details(const ClanWarType& type);
     void action_attack(const ClanWarType& type);

@@ -28,6 +28,7 @@
 #include "game/ui/game_view.h"
 #include "game/ui/popups/popup_background.h"
 #include "game/ui/tiles/hero_portrait.h"
+#include "game/ui/tooltips/tooltip.h"
 #include "game/ui/view_services.h"
 #include "game/ui/widgets/popup_clip_base.h"
 
@@ -81,29 +82,6 @@ PopupBgData clanWarBackground(const ClanWarType& type, bool mirror) {
             "gvg_dialog_bg", mirror};
 }
 
-void showBuilding(ClanWarBuildingClip& building, const ClanWarFortificationDescription& fortification,
-                  ClanWarMap& map, bool enemy) {
-    building.tf_name->setText(fortification.name());
-    if (map.clan())
-        building.flag->setFlag(map.clan()->icon(), 34);
-    const std::vector<ClanWarSlot*> slots = slotsOf(fortification, map);
-    for (size_t index = 0; index < building.slot.size(); ++index) {
-        const bool used = index < slots.size();
-        building.slot[index]->graphics()->setVisible(used);
-        if (used)
-            building.slot[index]->setMark(slots[index]->desc.unitType == UnitType::HERO,
-                                          slots[index]->state() == ClanWarSlotState::READY ||
-                                              slots[index]->state() == ClanWarSlotState::IN_BATTLE,
-                                          slots[index]->state() == ClanWarSlotState::DEFEATED);
-    }
-    building.tf_points->setText(toText(fortification.pointReward));
-    const bool open = !enemy || map.getIsTierAvailable(fortification.tier);
-    const bool fallen = enemy && allFallen(slots);
-    building.ruin->graphics()->setVisible(fallen);
-    building.lock->graphics()->setVisible(!open);
-    building.graphics()->setAlpha(!open ? 0.5 : fallen ? 0.6 : 1.0);
-}
-
 // A fortification.
 
 ClanWarFortificationPopupMediator::ClanWarFortificationPopupMediator(const ClanWarType& type,
@@ -139,11 +117,11 @@ int ClanWarFortificationPopupMediator::pointsFarmed() const {
     return points;
 }
 
-int ClanWarFortificationPopupMediator::pointsTotal() const {
-    int points = fortification.pointReward;
-    for (const ClanWarSlot* slot : slots())
-        points += slot->totalPoints();
-    return points;
+std::string ClanWarFortificationPopupMediator::triesText() const {
+    if (!model().currentWar->isUserMember(GameModel::player().getUserInfo()->uid()))
+        return translate(concat("UI_", type.upperAlias(), "_DEFENDER_TEAM_RENDERER_TF_WARNING_NOT_WARRIOR"));
+    return translateArgs("UI_GLOBAL_CLAN_WAR_TRIES", model().briefInfo->myTries(),
+                         model().lib->personalAttackLimit);
 }
 
 std::string ClanWarFortificationPopupMediator::attackRefusal(const ClanWarSlot& slot) const {
@@ -203,7 +181,14 @@ void ClanWarFortificationPopupMediator::action_takeEmptySlots() {
 
 namespace {
 
-class ClanWarAttackSlotRowClip : public GuiClipNestedContainer {
+std::string slotTitle(size_t index, const ClanWarSlot& slot) {
+    return translateArgs(
+        "UI_CLAN_WAR_PLAN_SLOT", index + 1,
+        translate(slot.desc.unitType == UnitType::HERO ? "UI_CLAN_WAR_SLOT_HERO" : "UI_CLAN_WAR_SLOT_TITAN"));
+}
+
+/// A slot of the enemy's fortification: its defender and his first team, what it has given, and the attack.
+class ClanWarAttackListRenderer : public GuiClipNestedContainer {
 public:
     Child<ClipLabel> tf_slot{this, "tf_slot"};
     Child<ClipLabel> tf_defender{this, "tf_defender"};
@@ -213,57 +198,171 @@ public:
     Child<ClipButtonLabeled> button_attack{this, "button_attack"};
 };
 
-class ClanWarAttackPopupClip : public PopupClipBase {
+/// A slot of the clan's own fortification: every team of its defender, his state, and what the enemy has
+/// taken from it.
+class ClanWarDefenseListRenderer : public GuiClipNestedContainer {
 public:
-    Children<ClanWarAttackSlotRowClip> row{this, "row"};
+    Child<ClipLabel> tf_slot{this, "tf_slot"};
+    Child<ClipLabel> tf_defender{this, "tf_defender"};
+    Children<MiniHeroTeamRenderer> team{this, "team"};
+    /// A titan slot's one team stands in the middle of the row, as a hero slot's two do.
+    Child<ClipLayout> layout_teams{this, "layout_teams", ClipLayout::verticalMiddleCenter(6, team)};
+    Child<ClipLabel> tf_status{this, "tf_status"};
+    Child<ClipLabel> tf_free{this, "tf_free"};
     Child<ClipLabel> tf_points{this, "tf_points"};
+
+    void setData(size_t index, const ClanWarSlot& slot, const ClanWarCurrentWar& war) {
+        tf_slot->setText(slotTitle(index, slot));
+        for (size_t order = 0; order < team.size(); ++order) {
+            const ClanWarUnitTeam* units = slot.getTeamByOrder(order);
+            team[order]->graphics()->setVisible(units);
+            if (units) {
+                std::vector<UnitSourceData> sorted = *units;
+                std::ranges::sort(sorted, UnitUtils::sortByBattleOrder);
+                team[order]->setUnitTeam(unitPortraits(sorted));
+            }
+        }
+        const Ref<UserInfo>& defender = war.getUser(slot.defenderId());
+        tf_defender->setText(defender ? defender->nickname() : std::string());
+        tf_points->setVisible(slot.pointsFarmed() > 0);
+        tf_points->setText(translateArgs("UI_CLAN_WAR_SLOT_POINTS", slot.pointsFarmed(), slot.totalPoints()));
+        const ClanWarSlotState& state = slot.state();
+        const bool defended = bool(slot.defenderId());
+        tf_status->setVisible(defended);
+        tf_free->setVisible(!defended);
+        if (defended)
+            tf_status->setText(translate(
+                state == ClanWarSlotState::IN_BATTLE  ? "UI_CLAN_WAR_TEAM_RENDERER_IN_BATTLE"
+                : state == ClanWarSlotState::DEFEATED ? "UI_CLAN_WAR_TEAM_RENDERER_DEFEATED"
+                                                      : "UI_DEFENDER_TEAM_RENDERER_WAR_TF_TEAM_STATUS"));
+        else
+            // An empty slot that has fallen gave its points to the enemy.
+            tf_free->setText(translate(state == ClanWarSlotState::DEFEATED
+                                           ? "UI_DEFENDER_TEAM_RENDERER_WAR_FREE_SLOT_TAKEN"
+                                           : "UI_DEFENDER_TEAM_RENDERER_WAR_TF_LABEL_FREE"));
+    }
+};
+
+template <class Row>
+class ClanWarFortificationPopupClip : public PopupClipBase {
+public:
+    Children<Row> row{this, "row"};
+};
+
+/// The bonus that taking every slot of the fortification adds.
+class ClanWarFortificationBonusClip : public GuiClipNestedContainer {
+public:
+    Child<ClipSprite> bg{this, "bg"};
+    Child<ClipLabel> tf_label{this, "tf_label"};
+    Child<ClipLabel> tf_value{this, "tf_value"};
+};
+
+class ClanWarAttackPopupClip : public ClanWarFortificationPopupClip<ClanWarAttackListRenderer> {
+public:
+    Child<ClanWarFortificationBonusClip> bonus{this, "bonus"};
+    Child<ClipLabel> tf_label_total{this, "tf_label_total"};
+    Child<ClipLabel> tf_total{this, "tf_total"};
     Child<ClipLabel> tf_tries{this, "tf_tries"};
-    Child<ClipLabel> tf_lock{this, "tf_lock"};
     Child<ClipButtonLabeled> button_take{this, "button_take"};
 };
 
-class ClanWarAttackPopup : public ThemePopup<ClanWarAttackPopupClip, ClanWarFortificationPopupMediator> {
+/// Both windows of a fortification: a row for each of its slots, drawn anew whenever one of them changes.
+template <class Clip>
+class ClanWarFortificationPopup : public ThemePopup<Clip, ClanWarFortificationPopupMediator> {
 public:
-    explicit ClanWarAttackPopup(ClanWarFortificationPopupMediator* owner)
-        : ThemePopup(owner, "dialog_global_clan_war_fortification",
-                     owner->type.addPrefix(owner->enemy ? "clanWarAttack" : "clanWarDefense")) {}
+    ClanWarFortificationPopup(ClanWarFortificationPopupMediator* owner, std::string clipName)
+        : ThemePopup<Clip, ClanWarFortificationPopupMediator>(
+              owner, std::move(clipName),
+              owner->type.addPrefix(owner->enemy ? "clanWarAttack" : "clanWarDefense")) {
+        // The backdrop turns round behind the clan's own side, as the war map's does.
+        this->setBgData(clanWarBackground(owner->type, !owner->enemy));
+    }
 
     void dispose() override {
-        for (ClanWarSlot* slot : mediator->slots())
+        for (ClanWarSlot* slot : this->mediator->slots())
             slot->update.removeAll(this);
-        mediator->model().briefInfo->myTriesUpdate.removeAll(this);
-        ThemePopup::dispose();
+        ThemePopup<Clip, ClanWarFortificationPopupMediator>::dispose();
+    }
+
+protected:
+    virtual void show() = 0;
+
+    void build() override {
+        this->clip->setTitle(translateArgs(this->mediator->enemy
+                                               ? "UI_POPUP_BUILDING_SELECTED_ATTACK_TF_HEADER"
+                                               : "UI_POPUP_BUILDING_SELECTED_DEFENSE_TF_HEADER",
+                                           this->mediator->fortification.name()));
+        for (ClanWarSlot* slot : this->mediator->slots())
+            slot->update.add(this, &ClanWarFortificationPopup::show);
+    }
+
+    /// The rows of the slots that the fortification has; the others hide.
+    template <class Draw>
+    void showRows(Draw draw) {
+        const std::vector<ClanWarSlot*> slots = this->mediator->slots();
+        for (size_t index = 0; index < this->clip->row.size(); ++index) {
+            this->clip->row[index]->graphics()->setVisible(index < slots.size());
+            if (index < slots.size())
+                draw(*this->clip->row[index], index, *slots[index]);
+        }
+    }
+};
+
+/// The enemy's fortification: its slots to attack, its bonus, what has been taken from it, and the player's
+/// tries or why he has none. It closes at the war's end.
+class ClanWarAttackPopup : public ClanWarFortificationPopup<ClanWarAttackPopupClip> {
+public:
+    explicit ClanWarAttackPopup(ClanWarFortificationPopupMediator* owner)
+        : ClanWarFortificationPopup(owner, "popup_fortification_attack") {}
+
+    void dispose() override {
+        ClanWarModel& model = mediator->model();
+        for (ClanWarMap* map : {model.currentWar->attack.get()}) {
+            map->tierUnlock.removeAll(this);
+            map->pointsUpdate.removeAll(this);
+        }
+        model.briefInfo->myTriesUpdate.removeAll(this);
+        model.briefInfo->hasCurrentWarChange.removeAll(this);
+        ClanWarFortificationPopup::dispose();
     }
 
 private:
     void build() override {
-        clip->setTitle(mediator->fortification.name());
+        ClanWarFortificationPopup::build();
+        const ClanWarFortificationDescription& fortification = mediator->fortification;
+        clip->bonus->tf_label->setText(translate("UI_POPUP_BUILDING_SELECTED_ATTACK_TF_LABEL_BONUS"));
+        clip->bonus->tf_value->setText(concat("+", fortification.pointReward));
+        TooltipHelper::setTooltip(
+            clip->bonus->bg->graphics(),
+            TooltipVO::text(translateArgs("UI_POPUP_BUILDING_SELECTED_TF_DESC", fortification.pointReward)));
+        clip->tf_label_total->setText(translate("UI_POPUP_BUILDING_SELECTED_ATTACK_TF_LABEL_TOTAL_POINTS"));
         clip->button_take->initialize(translate("UI_CLAN_WAR_TAKE_EMPTY_SLOTS"),
                                       {mediator, &ClanWarFortificationPopupMediator::action_takeEmptySlots});
         const std::vector<ClanWarSlot*> slots = mediator->slots();
         for (size_t index = 0; index < clip->row.size() && index < slots.size(); ++index) {
             ClanWarSlot* slot = slots[index];
-            slot->update.add(this, &ClanWarAttackPopup::show);
             clip->row[index]->button_attack->initialize(
                 translate("UI_CLAN_WAR_ATTACK"), {this, [this, slot] { mediator->action_attack(*slot); }});
         }
-        mediator->model().briefInfo->myTriesUpdate.add(this, &ClanWarAttackPopup::show);
+        ClanWarModel& model = mediator->model();
+        ClanWarMap& enemy = *model.currentWar->attack;
+        enemy.tierUnlock.add(this, &ClanWarAttackPopup::show);
+        enemy.pointsUpdate.add(this, &ClanWarAttackPopup::show);
+        model.briefInfo->myTriesUpdate.add(this, &ClanWarAttackPopup::show);
+        model.briefInfo->hasCurrentWarChange.add(this, &ClanWarAttackPopup::checkWarEnd);
         show();
+        checkWarEnd();
     }
 
-    void show() {
+    void checkWarEnd() {
+        if (!mediator->model().briefInfo->hasCurrentWar())
+            close();
+    }
+
+    void show() override {
         const ClanWarCurrentWar& war = *mediator->model().currentWar;
-        const std::vector<ClanWarSlot*> slots = mediator->slots();
-        for (size_t index = 0; index < clip->row.size(); ++index) {
-            ClanWarAttackSlotRowClip& row = *clip->row[index];
-            row.graphics()->setVisible(index < slots.size());
-            if (index >= slots.size())
-                continue;
-            const ClanWarSlot& slot = *slots[index];
-            const bool hero = slot.desc.unitType == UnitType::HERO;
-            row.tf_slot->setText(
-                translateArgs("UI_CLAN_WAR_PLAN_SLOT", index + 1,
-                              translate(hero ? "UI_CLAN_WAR_SLOT_HERO" : "UI_CLAN_WAR_SLOT_TITAN")));
+        showRows([&](ClanWarAttackListRenderer& row, size_t index, const ClanWarSlot& slot) {
+            row.tf_slot->setText(slotTitle(index, slot));
             const Ref<UserInfo>& defender = war.getUser(slot.defenderId());
             row.tf_defender->setText(defender ? defender->nickname()
                                               : translate("UI_CLAN_WAR_SLOT_STATE_EMPTY"));
@@ -271,33 +370,55 @@ private:
             row.team->graphics()->setVisible(bool(slot.defenderId()));
             row.tf_points->setText(
                 translateArgs("UI_CLAN_WAR_SLOT_POINTS", slot.pointsFarmed(), slot.totalPoints()));
-            const std::string refusal = mediator->enemy ? mediator->attackRefusal(slot) : std::string();
+            const std::string refusal = mediator->attackRefusal(slot);
             const bool defended = slot.state() == ClanWarSlotState::READY;
             row.tf_state->setText(
-                mediator->enemy && defended && !refusal.empty()
+                defended && !refusal.empty()
                     ? refusal
                     : translate(concat("UI_CLAN_WAR_SLOT_STATE_", toUpper(slot.state().alias()))));
-            row.button_attack->graphics()->setVisible(mediator->enemy && bool(slot.defenderId()));
+            row.button_attack->graphics()->setVisible(bool(slot.defenderId()));
             // Greyed with its reason beside it while the slot cannot be attacked.
             row.button_attack->setEnabled(refusal.empty());
             row.button_attack->graphics()->setAlpha(refusal.empty() ? 1.0 : 0.5);
-        }
-        clip->tf_points->setText(translateArgs("UI_CLAN_WAR_FORTIFICATION_POINTS", mediator->pointsFarmed(),
-                                               mediator->pointsTotal()));
-        clip->tf_tries->setText(translateArgs("UI_GLOBAL_CLAN_WAR_TRIES",
-                                              mediator->model().briefInfo->myTries(),
-                                              mediator->model().lib->personalAttackLimit));
-        clip->tf_tries->setVisible(mediator->enemy);
-        clip->tf_lock->setText(translate("UI_CLAN_WAR_TIER_LOCKED"));
-        clip->tf_lock->setVisible(mediator->tierLocked());
+        });
+        clip->tf_total->setText(concat("+", mediator->pointsFarmed()));
+        const bool locked = mediator->tierLocked();
+        clip->bonus->graphics()->setVisible(!locked);
+        clip->tf_tries->setText(locked ? translate(concat("UI_POPUP_BUILDING_SELECTED_ATTACK_TIER_",
+                                                          mediator->fortification.tier->alias(), "_LOCK_MSG"))
+                                       : mediator->triesText());
         clip->button_take->graphics()->setVisible(mediator->canTakeEmptySlots());
+    }
+};
+
+/// The clan's own fortification: who holds each slot, with which teams, and what the enemy has taken. It
+/// stays open when the war ends.
+class ClanWarDefensePopup
+    : public ClanWarFortificationPopup<ClanWarFortificationPopupClip<ClanWarDefenseListRenderer>> {
+public:
+    explicit ClanWarDefensePopup(ClanWarFortificationPopupMediator* owner)
+        : ClanWarFortificationPopup(owner, "popup_fortification_defense") {}
+
+private:
+    void build() override {
+        ClanWarFortificationPopup::build();
+        show();
+    }
+
+    void show() override {
+        const ClanWarCurrentWar& war = *mediator->model().currentWar;
+        showRows([&](ClanWarDefenseListRenderer& row, size_t index, const ClanWarSlot& slot) {
+            row.setData(index, slot, war);
+        });
     }
 };
 
 } // namespace
 
 Ref<PopupBase> ClanWarFortificationPopupMediator::createPopup() {
-    return make<ClanWarAttackPopup>(this);
+    if (enemy)
+        return make<ClanWarAttackPopup>(this);
+    return make<ClanWarDefensePopup>(this);
 }
 
 // The war map.
@@ -354,7 +475,6 @@ void ClanWarScreen::onAssetLoaded() {
     for (const bool ours : {true, false}) {
         ClanWarMap& map = ours ? *war.defense : *war.attack;
         map.pointsUpdate.add(this, &ClanWarScreen::showScore);
-        map.tierUnlock.add(this, &ClanWarScreen::showMaps);
     }
     war.update.add(this, &ClanWarScreen::showMaps);
     modelOf(type).briefInfo->hasCurrentWarChange.add(this, &ClanWarScreen::checkWarEnd);
@@ -392,13 +512,17 @@ void ClanWarScreen::showMaps() {
     for (const bool ours : {true, false}) {
         ClanWarMapClip& page = _clip->maps->map(ours);
         ClanWarMap& map = ours ? *war.defense : *war.attack;
+        if (map.clan())
+            page.setClanIcon(map.clan()->icon());
         for (const ClanWarFortificationDescription* fortification : modelOf(type).lib->getFortifications()) {
             const size_t position = static_cast<size_t>(fortification->id->alias()) - 1;
             if (position >= page.building.size())
                 continue;
-            for (const ClanWarSlotDescription* desc : fortification->getSlots())
-                map.getSlot(desc->id).stateUpdate.add(this, &ClanWarScreen::showMaps);
-            showBuilding(*page.building[position], *fortification, map, !ours);
+            ClanWarBuildingComponent& building = *page.building[position];
+            building.init(type, &map);
+            building.setDesc(fortification->id, type);
+            for (ClanWarSlot* slot : slotsOf(*fortification, map))
+                building.addSlot(*slot);
         }
     }
 }
@@ -440,9 +564,6 @@ void ClanWarScreen::release() {
     ClanWarModel& model = modelOf(type);
     for (ClanWarMap* map : {model.currentWar->defense.get(), model.currentWar->attack.get()}) {
         map->pointsUpdate.removeAll(this);
-        map->tierUnlock.removeAll(this);
-        for (const Ref<ClanWarSlot>& slot : map->getSlots())
-            slot->stateUpdate.removeAll(this);
     }
     model.currentWar->update.removeAll(this);
     model.briefInfo->hasCurrentWarChange.removeAll(this);

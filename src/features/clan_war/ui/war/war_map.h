@@ -8,10 +8,6 @@
 #include "game/ui/popups/clip_based_popup.h"
 
 namespace velmora {
-class ClanWarBuildingClip;
-}
-
-namespace velmora {
 class ClanScreenChatMenu;
 class ClanWarScreenClip;
 } // namespace velmora
@@ -23,12 +19,8 @@ class ClanScreenLogMenu;
 /// The backdrop of the war's windows, the other way round behind the clan's own page.
 PopupBgData clanWarBackground(const ClanWarType& type, bool mirror = false);
 
-/// Fills a building of the map with a fortification's slots as the map holds them. On the enemy's map the
-/// building follows the war: faded while its tier is locked, and once all its slots have fallen.
-void showBuilding(ClanWarBuildingClip& building, const ClanWarFortificationDescription& fortification,
-                  ClanWarMap& map, bool enemy);
-
-/// A fortification of either side in the war under way.
+/// A fortification of either side in the war under way: the enemy's opens its attack window
+/// (`ClanWarAttackPopup`), the clan's own its defence window (`ClanWarDefensePopup`).
 class ClanWarFortificationPopupMediator : public ClanPopupMediatorBase {
 public:
     ClanWarFortificationPopupMediator(const ClanWarType& type, const ClanWarFortificationId* id, bool enemy);
@@ -44,7 +36,8 @@ public:
     bool tierLocked() const;
     /// What the slots have given, with the fortification's bonus once all have fallen.
     int pointsFarmed() const;
-    int pointsTotal() const;
+    /// The player's tries, or why a player who is no champion of the war has none.
+    std::string triesText() const;
     /// Why the slot cannot be attacked now; empty when it can.
     std::string attackRefusal(const ClanWarSlot& slot) const;
     bool canTakeEmptySlots() const;
