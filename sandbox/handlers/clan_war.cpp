@@ -103,7 +103,9 @@ Json teamIds(const Json& user, std::string_view kind) {
 
 Json unitRecord(const Call& call, const Json& user, int id, bool hero) {
     const Json unit = user[hero ? "heroes" : "titans"][id];
-    Json record = Json::object({{"id", id}, {"level", unit["level"]}, {"star", unit["star"]}});
+    // A titan's power comes with its record; the client works out a hero's from its level, stars and colour.
+    Json record = Json::object(
+        {{"id", id}, {"level", unit["level"]}, {"star", unit["star"]}, {"power", powerOf(call, unit)}});
     if (hero)
         record.set("color", unit["color"]);
     return record;

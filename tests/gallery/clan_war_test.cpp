@@ -298,6 +298,15 @@ GALLERY(clan_war, global_plan) {
     openPopup<clan_war::ClanWarPlanScreen>({}, clan_war::ClanWarType::GLOBAL);
 }
 
+GALLERY(clan_war, global_select_defenders) {
+    arrange(sandbox::globalClanWarJoin);
+    core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).getNextWarDefence();
+    settle();
+    openPopup<clan_war::ClanWarPlanScreen>({}, clan_war::ClanWarType::GLOBAL);
+    rest();
+    tap("button_apply");
+}
+
 GALLERY(clan_war, global_building_plan) {
     arrange(sandbox::globalClanWarJoin);
     core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).getNextWarDefence();

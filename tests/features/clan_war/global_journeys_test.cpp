@@ -13,6 +13,7 @@
 #include "game/ui/view_services.h"
 #include "game/ui/widgets/clip_progress_bar.h"
 #include "sandbox/clan_war.h"
+#include "sandbox/clans.h"
 #include "sandbox/global_clan_war.h"
 #include "sandbox/server.h"
 #include "support/client/battle_fixture.h"
@@ -107,6 +108,42 @@ TEST_F(GlobalClanWarJourneys, TheLeaderNamesHimselfAChampionAndPlacesHisHeroTeam
     const clan_war::ClanWarNextWarDefence& plan =
         *core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).nextWarDefence;
     EXPECT_NE(plan.getTeam(player().getUserInfo()->uid(), UnitType::HERO).slotId(), nullptr);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(GlobalClanWarJourneys, ThePlansOwnPanelCountsHisTeamsInSlotsAndLeadsToHisDefenceTeams) {
+    make<clan_war::ClanWarStartScreenMediator>(clan_war::ClanWarType::GLOBAL)->open();
+    rest();
+    tap("button_defense_blue");
+    rest();
+    // The veteran has saved both kinds of team but is no champion yet, and none of his teams stands in a
+    // slot.
+    EXPECT_EQ(text("champion_panel/tf_champion_state"), "Not a champion");
+    EXPECT_EQ(text("champion_panel/tf_champion_count"), "Your teams in the slots: 0 / 2");
+    EXPECT_TRUE(showsText("My defence teams"));
+
+    tap("button_champions");
+    tapText("Make champion");
+    rest();
+    tap("button_close");
+    EXPECT_EQ(text("champion_panel/tf_champion_state"), "Champion");
+    // The counter counts what stands in a slot, once the fortification's window closes onto the plan.
+    tap("map/building$0/button");
+    tapText("Place my team");
+    rest();
+    tap("button_close");
+    rest();
+    EXPECT_EQ(text("champion_panel/tf_champion_count"), "Your teams in the slots: 1 / 2");
+
+    tap("button_apply");
+    rest();
+    ASSERT_EQ(topWindowName(), "globalClanWarSelectDefenders");
+    EXPECT_EQ(text("tf_defenders_message"), "Your defence is set. You may change it until the plan locks.");
+    EXPECT_TRUE(isShown("defender_team_heroes/team$1"));
+    EXPECT_FALSE(isShown("defender_team_titans/team$1")) << "a titan slot holds one team";
+    tap("defender_team_titans/button_gather");
+    rest();
+    EXPECT_NE(topWindowName(), "globalClanWarSelectDefenders");
     expectModelMatchesFreshLogin();
 }
 
@@ -387,11 +424,22 @@ TEST_F(GlobalClanWarJourneys, TheStartScreenOpensTheRulesTheRewardsAndTheShopOfT
     tap("button_rewards");
     settle();
     EXPECT_TRUE(showsText("Victory: 30 000 Gold")) << "amounts in groups of three, as everywhere";
+    EXPECT_TRUE(isShown("flag_row")) << "a clan without a cup plays for the victors' border";
     tap("button_close");
     tap("button_shop");
     settle();
     EXPECT_EQ(topWindowName(), "store:clanWar");
     expectModelMatchesFreshLogin();
+}
+
+TEST_F(GlobalClanWarJourneys, AClanThatHasACupSeesOnlyTheDaysAmongItsRewards) {
+    arrange([](sandbox::Call& call) { sandbox::ownClan(call)["icon"].set("cup", 1); });
+    make<clan_war::ClanWarStartScreenMediator>(clan_war::ClanWarType::GLOBAL)->open();
+    rest();
+    tap("button_rewards");
+    settle();
+    EXPECT_TRUE(showsText("Victory: 30 000 Gold"));
+    EXPECT_FALSE(isShown("flag_row"));
 }
 
 TEST_F(GlobalClanWarJourneys, TheLogOfTourneysOpensThePastDaysBattlesWithoutReplays) {

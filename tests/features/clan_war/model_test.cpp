@@ -63,6 +63,9 @@ TEST_F(ClanWarModel, TheVeteransClanPlansItsDefenceAndAFreshLoginSeesTheSamePlan
     EXPECT_FALSE(war().defenseLocked());
 
     const std::string companion = companionOutsideThePlan();
+    ASSERT_NE(war().getDefenderByUid(companion, false), nullptr);
+    EXPECT_GT(war().getDefenderByUid(companion, false)->teamPower(), 0)
+        << "a titan's power comes with its record";
     complete(war().action_clanWarEnableWarrior({companion}, {}));
     EXPECT_EQ(war().warriorsCount(), 6);
 

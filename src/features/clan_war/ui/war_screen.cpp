@@ -382,7 +382,10 @@ private:
         const ClanWarMemberFullInfoValueObject& row = *data();
         _clip->tf_name->setText(row.member().nickname());
         _clip->tf_tries->setText(translateArgs("UI_CLAN_WAR_MEMBER_TRIES", row.tries(), row.triesMax));
-        _clip->tf_power->setText(translateArgs("UI_CLAN_WAR_TEAM_POWER", row.getHeroesAndTitansPower()));
+        const auto power = [](const ClanWarDefenderValueObject* team) {
+            return team ? std::optional(team->teamPower()) : std::nullopt;
+        };
+        _clip->setPower(power(row.heroes()), power(row.titans()));
         _clip->heroes->setUnitTeam(row.heroes() ? row.heroes()->team() : ClanWarTeam());
         _clip->titans->setUnitTeam(row.titans() ? row.titans()->team() : ClanWarTeam());
     }

@@ -179,6 +179,15 @@ void ClanWarPlanSlotRowClip::setButtons(bool place, bool choose, bool remove) {
     button_remove->graphics()->setVisible(remove);
 }
 
+void ClanWarMemberRowClip::setPower(std::optional<int> heroes, std::optional<int> titans) {
+    const auto power = [](std::optional<int> value) {
+        return value ? Translate::translateArgs("UI_CLAN_WAR_TEAM_POWER", *value)
+                     : translate("UI_CLAN_WAR_MEMBERS_NO_COMMAND");
+    };
+    tf_heroes->setText(Translate::translateArgs("UI_CLAN_WAR_MEMBERS_HEROES", power(heroes)));
+    tf_titans->setText(Translate::translateArgs("UI_CLAN_WAR_MEMBERS_TITANS", power(titans)));
+}
+
 ClanWarDefenderRowClip::ClanWarDefenderRowClip() = default;
 ClanWarDefenderRowClip::~ClanWarDefenderRowClip() = default;
 

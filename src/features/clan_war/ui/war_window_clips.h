@@ -216,9 +216,13 @@ class ClanWarMemberRowClip : public GuiClipNestedContainer {
 public:
     Child<ClipLabel> tf_name{this, "tf_name"};
     Child<ClipLabel> tf_tries{this, "tf_tries"};
-    Child<ClipLabel> tf_power{this, "tf_power"};
+    Child<ClipLabel> tf_heroes{this, "tf_heroes"};
     Child<MiniHeroTeamRenderer> heroes{this, "heroes"};
+    Child<ClipLabel> tf_titans{this, "tf_titans"};
     Child<MiniHeroTeamRenderer> titans{this, "titans"};
+
+    /// Each kind's power over its team; a member without a team of a kind says so.
+    void setPower(std::optional<int> heroes, std::optional<int> titans);
 };
 
 class ActiveClanWarMembersPopupClip : public PopupClipBase {

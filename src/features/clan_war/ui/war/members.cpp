@@ -37,10 +37,14 @@ UnitValueObjects portraitsOf(const ClanWarTeams& teams) {
     return teams.empty() ? UnitValueObjects() : unitPortraits(teams.front());
 }
 
+/// A member has a team of a kind when its first team has a unit.
+bool hasTeam(const ClanWarTeams& teams) {
+    return !teams.empty() && !teams.front().empty();
+}
+
 std::string powerText(const ClanWarTeams& teams) {
-    return teams.empty() || teams.front().empty()
-               ? translate("UI_CLAN_WAR_NO_TEAM")
-               : translateArgs("UI_CLAN_WAR_TEAM_POWER", teamsPower(teams));
+    return !hasTeam(teams) ? translate("UI_CLAN_WAR_NO_TEAM")
+                           : translateArgs("UI_CLAN_WAR_TEAM_POWER", teamsPower(teams));
 }
 
 } // namespace
@@ -113,9 +117,10 @@ private:
         showTries();
         const ClanWarTeams heroes = war.getTeam(id, UnitType::HERO);
         const ClanWarTeams titans = war.getTeam(id, UnitType::TITAN);
-        const bool none = portraitsOf(heroes).empty() && portraitsOf(titans).empty();
-        _clip->tf_power->setText(none ? translate("UI_CLAN_WAR_NO_TEAM")
-                                      : translateArgs("UI_CLAN_WAR_TEAM_POWER", _owner->defencePower(id)));
+        const auto power = [](const ClanWarTeams& teams) {
+            return hasTeam(teams) ? std::optional(teamsPower(teams)) : std::nullopt;
+        };
+        _clip->setPower(power(heroes), power(titans));
         _clip->heroes->setUnitTeam(portraitsOf(heroes));
         _clip->titans->setUnitTeam(portraitsOf(titans));
     }

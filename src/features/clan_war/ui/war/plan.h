@@ -8,14 +8,20 @@
 #include "game/ui/popups/clip_based_popup.h"
 
 namespace velmora {
-class ClanWarPlanScreenClip;
 class NotifyIconComponent;
 } // namespace velmora
 
 namespace velmora::clan_war {
 
+class ClanWarPlanScreenClip;
+
 /// Whether the player may change another member's placement, and the plan is open.
 bool mayManagePlan(const ClanWarType& type);
+
+/// Gathers the player's defence teams of a kind, as many as a slot of that kind holds, from those he has
+/// saved, and sends them when he is done.
+void gatherDefenceTeam(const ClanWarType& type, const UnitType& unitType,
+                       const PopupStashEventParams& source);
 
 /// One fortification of the plan, a row for each of its slots.
 class ClanWarBuildingPlanPopupMediator : public ClanPopupMediatorBase {
@@ -52,7 +58,13 @@ public:
 
 private:
     void onAssetLoaded() override;
+    void onActivate() override;
     void showBuildings();
+    /// The player's champion status, and what the apply button offers him.
+    void onPlayerIsWarriorChange();
+    /// How many of the player's two teams stand in a slot.
+    void updateCommandsCount();
+    void showDefendersSelect();
 
     Ref<ClanWarPlanScreenClip> _clip;
     Ref<NotifyIconComponent> _defenceDot;

@@ -3,9 +3,13 @@
 #include "base/formatters.h"
 #include "base/strings.h"
 #include "base/translate.h"
+#include "features/clan/model/clan_records.h"
+#include "features/clan/model/player_clan.h"
+#include "features/clan/ui/clan_widgets.h"
 #include "game/core/game_core.h"
 #include "game/data/inventory.h"
 #include "game/player/game_model.h"
+#include "game/player/player.h"
 #include "game/ui/popups/clip_based_popup.h"
 #include "game/ui/widgets/popup_clip_base.h"
 
@@ -53,8 +57,16 @@ public:
     Child<ClipLabel> tf_building{this, "tf_building"};
 };
 
+/// The flag with the victor's border, which a clan without a cup wins with the tourney.
+class ClanWarRewardFlagClip : public GuiClipNestedContainer {
+public:
+    Child<ClanFlagHolder> flag{this, "flag"};
+    Child<ClipLabel> tf_flag{this, "tf_flag"};
+};
+
 class ClanWarRewardPopupClip : public PopupClipBase {
 public:
+    Child<ClanWarRewardFlagClip> flag_row{this, "flag_row"};
     Children<ClanWarRewardRowClip> row{this, "row"};
     Child<ClipLabel> tf_timeout{this, "tf_timeout"};
 };
@@ -70,6 +82,7 @@ private:
         clip->tf_timeout->setText(translate("UI_GLOBAL_CLAN_WAR_TIMEOUT"));
         for (const Ref<ClanWarRewardRowClip>& row : clip->row)
             row->graphics()->setVisible(false);
+        clip->flag_row->graphics()->setVisible(false);
         clip->tf_timeout->setVisible(false);
         mediator->dayInfo().ready().isReady(this, [this] { show(); });
     }
@@ -80,6 +93,7 @@ private:
         const bool running = info.noTournament();
         clip->tf_timeout->setVisible(!running);
         const std::vector<ClanWarDailyRewardDescription> days = running ? mediator->days() : decltype(days){};
+        showFlag(running);
         const ClanWarLib& lib = *core().clanWar->getModel(mediator->type).lib;
         const Ref<InventoryItem> base = lib.baseReward.outputDisplayFirst();
         for (size_t index = 0; index < clip->row.size(); ++index) {
@@ -107,6 +121,19 @@ private:
             row.tf_building->setText(
                 translateArgs("UI_GLOBAL_CLAN_WAR_REWARDS_BUILDING", amount(lib.buildingRate)));
         }
+    }
+
+    void showFlag(bool running) {
+        const ClanPrivateInfoValueObject* clan = GameModel::player().clan->clan();
+        const bool shown = running && clan && clan->icon().cup == 0;
+        clip->flag_row->graphics()->setVisible(shown);
+        if (!shown)
+            return;
+        ClanIconValueObject victors = clan->icon();
+        victors.borderId = CLAN_WAR_WIN_BORDER_ID;
+        clip->flag_row->flag->setFlag(victors, 56);
+        clip->flag_row->tf_flag->setText(
+            translate(concat("UI_", mediator->type.upperAlias(), "REWARD_FLAG_FOR_WIN")));
     }
 };
 

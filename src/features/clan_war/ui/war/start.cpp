@@ -14,18 +14,14 @@
 #include "features/clan_war/ui/war/tables.h"
 #include "features/clan_war/ui/war/war_map.h"
 #include "features/clan_war/ui/war_window_clips.h"
-#include "features/heroes/model/hero_description.h"
 #include "features/shops/model/single_shop_data.h"
 #include "features/shops/ui/single_shop_popup.h"
-#include "features/teams/ui/gather_mediator.h"
-#include "features/titans/model/titan_description.h"
 #include "game/assets/asset_storage.h"
 #include "game/assets/loading/asset_loader.h"
 #include "game/assets/popup_theme.h"
 #include "game/assets/rsx_asset_storage.h"
 #include "game/assets/rsx_game_asset.h"
 #include "game/core/game_core.h"
-#include "game/data/data_storage.h"
 #include "game/markers/notify_icons.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
@@ -47,31 +43,6 @@ using Translate::translateArgs;
 UserId self() {
     return GameModel::player().getUserInfo()->uid();
 }
-
-/// The player's defence teams of a kind as the plan holds them, for the gathering to start from.
-std::vector<UnitList> currentTeams(const ClanWarNextWarDefence& defence, const UnitType& type, int count) {
-    std::vector<UnitList> lists(static_cast<size_t>(count));
-    const ClanWarTeams teams = defence.getTeam(self(), type).getTeams();
-    for (size_t index = 0; index < teams.size() && index < lists.size(); ++index)
-        for (const UnitSourceData& unit : teams[index])
-            if (const UnitDescription* desc = DataStorage::hero().getUnitById(unit.id))
-                lists[index].push_back(desc);
-    return lists;
-}
-
-class ClanWarDefenceTitanGatherPopupMediator : public TeamGatherPopupMediator {
-public:
-    explicit ClanWarDefenceTitanGatherPopupMediator(UnitList team)
-        : TeamGatherPopupMediator(std::move(team)) {
-        startButtonLabel = translate("UI_DIALOG_ARENA_DEFENDER_TEAM_GATHER_START");
-    }
-
-protected:
-    UnitList getAllHeroes() const override {
-        const auto titans = DataStorage::hero().getPlayableTitans();
-        return {titans.begin(), titans.end()};
-    }
-};
 
 constexpr const char* MAP_ASSET = "clan_war_map.rsx";
 
@@ -141,28 +112,8 @@ void ClanWarStartScreenMediator::action_openMemberList_enemy() {
 }
 
 void ClanWarStartScreenMediator::action_defence(const UnitType& unitType) {
-    const ClanWarType* warType = &type;
-    const UnitType kind = unitType;
-    const auto send = [warType, kind](const std::vector<UnitList>& teams) {
-        core().clanWar->getService(*warType).setDefenceTeam(teams, kind);
-    };
-    const int count = model().lib->getSlotSize(unitType);
-    const std::vector<UnitList> teams = currentTeams(*model().nextWarDefence, unitType, count);
-    if (unitType == UnitType::HERO) {
-        auto gather = make<MultiTeamGatherPopupMediator>(teams);
-        gather->signal_teamGatherComplete.add(this, [send, gather = gather.get()](TeamGatherPopupMediator&) {
-            send(gather->descriptions());
-            gather->close();
-        });
-        gather->open(stashClick("defence_heroes"));
-        return;
-    }
-    auto gather = make<ClanWarDefenceTitanGatherPopupMediator>(teams.empty() ? UnitList() : teams.front());
-    gather->signal_teamGatherComplete.add(this, [send](TeamGatherPopupMediator& done) {
-        send({done.descriptionList()});
-        done.close();
-    });
-    gather->open(stashClick("defence_titans"));
+    gatherDefenceTeam(type, unitType,
+                      stashClick(unitType == UnitType::HERO ? "defence_heroes" : "defence_titans"));
 }
 
 void ClanWarStartScreenMediator::action_rewards() {
