@@ -167,5 +167,23 @@ TEST_F(WorldMap, NoBubbleCoversAnotherMissionsStarsOrStone) {
                             << part << ": the bubble of " << owner << " covers " << other;
 }
 
+// The first bundle names the bear's mission, whose bubble shows the bear and its stars.
+TEST_F(WorldMap, ABundlesBadgeStandsClearOfItsMissionsBubble) {
+    server().options().timedPacks = true;
+    wonUpTo(1);
+    const auto map = open(WorldMapViewMediatorInitParams::createWithMission(mission(1)));
+    map->open();
+    rest();
+    waitUntil([] { return isShown("bundle_badge"); });
+
+    const DisplayObject& badge = element("bundle_badge");
+    DisplayObject* button = badge.parent();
+    while (!button->name().starts_with("major$"))
+        button = button->parent();
+    for (DisplayObject* piece : shownObjects(*button))
+        if (piece->name().starts_with("bubble_bg") || piece->name() == "marker_container_hero_portrait_inst0")
+            EXPECT_FALSE(badge.getBounds(nullptr).intersects(piece->getBounds(nullptr))) << piece->name();
+}
+
 } // namespace
 } // namespace velmora::test

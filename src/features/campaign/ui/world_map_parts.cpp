@@ -26,6 +26,8 @@
 #include "game/ui/view_services.h"
 #include "game/ui/widgets/clip_progress_bar.h"
 
+#include <algorithm>
+
 namespace velmora {
 
 /// A world's map clip, with its buttons numbered by kind from 1.
@@ -161,11 +163,23 @@ void WorldMapMissionButton::showBundleBadge() {
     DisplayObject& badge = *_bundleBadge->graphics();
     badge.setName("bundle_badge");
     badge.setScale(0.6);
-    badge.setPosition(-badge.width() / 2, -badge.height() - 24);
     selection_place->container()->addChild(&badge);
+    placeBundleBadge();
     _bundleBadge->signal_click.add(this, [bundle = WeakRef<BundleModel>(bundle)] {
         BundleNavigation::navigateToBundle(bundle.get(), Stash::click("bundle_badge", {}));
     });
+}
+
+void WorldMapMissionButton::placeBundleBadge() {
+    if (!_bundleBadge)
+        return;
+    DisplayObject& badge = *_bundleBadge->graphics();
+    badge.setPosition(-badge.width() / 2, bundleBadgeBottom() - badge.height());
+}
+
+double WorldMapMissionButton::bundleBadgeBottom() const {
+    constexpr double OVER_THE_ARROW = 24;
+    return -OVER_THE_ARROW;
 }
 
 void WorldMapMissionButton::setupState(ButtonState state, bool) {
@@ -341,6 +355,16 @@ void WorldMapButtonMajor::updateState() {
         _marker->setFilter(nullptr);
     }
     updateStarCount();
+    placeBundleBadge();
+}
+
+// The badge stands over the bubble while there is one, so that it hides neither its hero nor its stars.
+double WorldMapButtonMajor::bundleBadgeBottom() const {
+    constexpr double GAP = 6;
+    const double overTheArrow = WorldMapMissionButton::bundleBadgeBottom();
+    if (!tooltip->graphics()->visible())
+        return overTheArrow;
+    return std::min(overTheArrow, tooltip->graphics()->getBounds(effectLayer()).y - GAP);
 }
 
 void WorldMapButtonMajor::updateStarCount() {

@@ -73,6 +73,9 @@ protected:
     virtual void updateStarCount() = 0;
     void setSelection(bool on, bool fast);
     void replaceSelection(Ref<WorldMapSelectionEffectAnimation> effect);
+    /// Where the bundle's badge ends, in the arrow's place: above the arrow, or above what stands there too.
+    virtual double bundleBadgeBottom() const;
+    void placeBundleBadge();
     void dispatchClickSignal() override;
     void playClickSound() override {}
 
@@ -158,6 +161,7 @@ protected:
     DisplayObject* stone() const override { return base->graphics(); }
     void updateState() override;
     void updateStarCount() override;
+    double bundleBadgeBottom() const override;
 
 private:
     Ref<DisplayObject> _marker;
