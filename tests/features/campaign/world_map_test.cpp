@@ -1,3 +1,6 @@
+#include "features/billing/model/billings_manager.h"
+#include "features/billing/model/bundles.h"
+#include "features/campaign/model/mission_description.h"
 #include "features/campaign/model/player_missions.h"
 #include "features/campaign/ui/world_map_model.h"
 #include "features/quests/model/quest_description.h"
@@ -167,22 +170,21 @@ TEST_F(WorldMap, NoBubbleCoversAnotherMissionsStarsOrStone) {
                             << part << ": the bubble of " << owner << " covers " << other;
 }
 
-// The first bundle names the bear's mission, whose bubble shows the bear and its stars.
-TEST_F(WorldMap, ABundlesBadgeStandsClearOfItsMissionsBubble) {
+// The first bundle names the bear's mission, an elite one: its bubble shows the bear and its stars, and only
+// a normal mission takes a bundle's badge.
+TEST_F(WorldMap, ABundleMarksNoEliteMission) {
     server().options().timedPacks = true;
     wonUpTo(1);
+    const BundleModel* bundle = core().billing->bundle().model().getLastActive();
+    ASSERT_TRUE(bundle);
+    ASSERT_TRUE(mission(bundle->desc()->requirementMissionId).isHeroic);
     const auto map = open(WorldMapViewMediatorInitParams::createWithMission(mission(1)));
     map->open();
     rest();
-    waitUntil([] { return isShown("bundle_badge"); });
-
-    const DisplayObject& badge = element("bundle_badge");
-    DisplayObject* button = badge.parent();
-    while (!button->name().starts_with("major$"))
-        button = button->parent();
-    for (DisplayObject* piece : shownObjects(*button))
-        if (piece->name().starts_with("bubble_bg") || piece->name() == "marker_container_hero_portrait_inst0")
-            EXPECT_FALSE(badge.getBounds(nullptr).intersects(piece->getBounds(nullptr))) << piece->name();
+    waitUntil([] { return isShown("world_1/major$1"); });
+    EXPECT_EQ(button(*map, bundle->desc()->requirementMissionId).bundle(), bundle);
+    EXPECT_FALSE(isShown("offer_badge"));
+    EXPECT_FALSE(isShown("bundle_badge"));
 }
 
 } // namespace

@@ -7,7 +7,6 @@
 #include "display/image.h"
 #include "display/tween.h"
 #include "features/billing/model/bundles.h"
-#include "features/billing/ui/bundle_popups.h"
 #include "features/campaign/model/mission_description.h"
 #include "features/campaign/ui/world_map_model.h"
 #include "features/playables/model/playables.h"
@@ -25,8 +24,6 @@
 #include "game/ui/screen_data.h"
 #include "game/ui/view_services.h"
 #include "game/ui/widgets/clip_progress_bar.h"
-
-#include <algorithm>
 
 namespace velmora {
 
@@ -146,40 +143,6 @@ void WorldMapMissionButton::updateState() {
     _isAvailable = _data && _data->available();
     graphics()->setUseHandCursor(_isAvailable);
     setSelection(_data && _data->isCurrent(), false);
-    showBundleBadge();
-}
-
-void WorldMapMissionButton::showBundleBadge() {
-    BundleModel* bundle = _data ? _data->bundle() : nullptr;
-    const std::string clip = bundle ? bundle->desc()->iconClip.value_or("") : "";
-    if (_bundleBadge) {
-        _bundleBadge->graphics()->removeFromParent();
-        _bundleBadge->dispose();
-        _bundleBadge = nullptr;
-    }
-    if (clip.empty() || !popupTheme().getClip(clip))
-        return;
-    _bundleBadge = popupTheme().create<ClipButton>(clip);
-    DisplayObject& badge = *_bundleBadge->graphics();
-    badge.setName("bundle_badge");
-    badge.setScale(0.6);
-    selection_place->container()->addChild(&badge);
-    placeBundleBadge();
-    _bundleBadge->signal_click.add(this, [bundle = WeakRef<BundleModel>(bundle)] {
-        BundleNavigation::navigateToBundle(bundle.get(), Stash::click("bundle_badge", {}));
-    });
-}
-
-void WorldMapMissionButton::placeBundleBadge() {
-    if (!_bundleBadge)
-        return;
-    DisplayObject& badge = *_bundleBadge->graphics();
-    badge.setPosition(-badge.width() / 2, bundleBadgeBottom() - badge.height());
-}
-
-double WorldMapMissionButton::bundleBadgeBottom() const {
-    constexpr double OVER_THE_ARROW = 24;
-    return -OVER_THE_ARROW;
 }
 
 void WorldMapMissionButton::setupState(ButtonState state, bool) {
@@ -232,8 +195,6 @@ double WorldMapMissionButton::tutorialButtonRadius() const {
 
 void WorldMapMissionButton::dispose() {
     leaveData();
-    if (_bundleBadge)
-        _bundleBadge->dispose();
     _data = nullptr;
     Tutorial::removeActionsFrom(this);
     if (_fade)
@@ -252,12 +213,27 @@ void WorldMapButtonMinor::updateState() {
     if (const bool offered = data() && data()->bundle(); offered != _bigArrow) {
         _bigArrow = offered;
         replaceSelection(createSelectedAnimation());
+        showOfferBadge(offered);
     }
     WorldMapMissionButton::updateState();
     M2Completed_inst0->graphics()->setVisible(isAvailable());
     M2Locked_inst0->graphics()->setVisible(!isAvailable());
     M2Open_inst0->graphics()->setVisible(false);
     updateStarCount();
+}
+
+// The badge sits on the stone's upper corner, clear of the arrow above it.
+void WorldMapButtonMinor::showOfferBadge(bool shown) {
+    if (_offerBadge)
+        std::exchange(_offerBadge, nullptr)->removeFromParent();
+    if (!shown)
+        return;
+    _offerBadge = mapAsset().create<ClipSprite>("special_offer_3_button")->graphics();
+    _offerBadge->setName("offer_badge");
+    const Rect stoneBounds = stone()->getBounds(content());
+    _offerBadge->setPosition(stoneBounds.right() - _offerBadge->width() * 0.6,
+                             stoneBounds.y - _offerBadge->height() * 0.4);
+    content()->addChild(_offerBadge);
 }
 
 void WorldMapButtonMinor::updateStarCount() {
@@ -355,16 +331,6 @@ void WorldMapButtonMajor::updateState() {
         _marker->setFilter(nullptr);
     }
     updateStarCount();
-    placeBundleBadge();
-}
-
-// The badge stands over the bubble while there is one, so that it hides neither its hero nor its stars.
-double WorldMapButtonMajor::bundleBadgeBottom() const {
-    constexpr double GAP = 6;
-    const double overTheArrow = WorldMapMissionButton::bundleBadgeBottom();
-    if (!tooltip->graphics()->visible())
-        return overTheArrow;
-    return std::min(overTheArrow, tooltip->graphics()->getBounds(effectLayer()).y - GAP);
 }
 
 void WorldMapButtonMajor::updateStarCount() {

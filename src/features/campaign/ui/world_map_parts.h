@@ -73,9 +73,6 @@ protected:
     virtual void updateStarCount() = 0;
     void setSelection(bool on, bool fast);
     void replaceSelection(Ref<WorldMapSelectionEffectAnimation> effect);
-    /// Where the bundle's badge ends, in the arrow's place: above the arrow, or above what stands there too.
-    virtual double bundleBadgeBottom() const;
-    void placeBundleBadge();
     void dispatchClickSignal() override;
     void playClickSound() override {}
 
@@ -87,11 +84,8 @@ private:
     void leaveData();
     void onProgress();
     void onCurrent();
-    void showBundleBadge();
 
     WeakRef<WorldMapViewMissionValueObject> _data;
-    /// The last active bundle's picture over its mission, which opens the bundle.
-    Ref<ClipButton> _bundleBadge;
     Ref<WorldMapSelectionEffectAnimation> _selection;
     Ref<Tween> _fade;
     int _index = 0;
@@ -117,7 +111,10 @@ protected:
     void updateStarCount() override;
 
 private:
+    void showOfferBadge(bool shown);
+
     bool _bigArrow = false;
+    Ref<DisplayObject> _offerBadge;
 };
 
 /// The bubble over an elite mission: its stars, the hero that it drops and the quest marker.
@@ -161,7 +158,6 @@ protected:
     DisplayObject* stone() const override { return base->graphics(); }
     void updateState() override;
     void updateStarCount() override;
-    double bundleBadgeBottom() const override;
 
 private:
     Ref<DisplayObject> _marker;
