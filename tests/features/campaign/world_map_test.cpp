@@ -3,6 +3,7 @@
 #include "features/campaign/model/mission_description.h"
 #include "features/campaign/model/player_missions.h"
 #include "features/campaign/ui/world_map_model.h"
+#include "features/playables/ui/playable_windows.h"
 #include "features/quests/model/quest_description.h"
 #include "game/assets/asset_storage.h"
 #include "game/assets/loading/asset_loader.h"
@@ -185,6 +186,21 @@ TEST_F(WorldMap, ABundleMarksNoEliteMission) {
     EXPECT_EQ(button(*map, bundle->desc()->requirementMissionId).bundle(), bundle);
     EXPECT_FALSE(isShown("offer_badge"));
     EXPECT_FALSE(isShown("bundle_badge"));
+}
+
+// The second mission brings a playable; the third, beside it, is the next one and has the arrow.
+TEST_F(WorldMap, APlayablesIconKeepsClearOfTheNextMissionsArrow) {
+    wonUpTo(2);
+    const auto map = open();
+    map->open();
+    rest();
+    waitUntil([] { return isShown(PlayableWindows::ICON_TAG); });
+    rest();
+    ASSERT_TRUE(button(*map, 3).isCurrent());
+    const Rect icon = element(PlayableWindows::ICON_TAG).getBounds(nullptr);
+    EXPECT_FALSE(icon.intersects(element("world_1/minor$2").getBounds(nullptr)));
+    EXPECT_TRUE(icon.intersects(element("world_1/minor$1").getBounds(nullptr).inflated(30, 30)))
+        << "it stands by its own mission";
 }
 
 } // namespace

@@ -45,7 +45,7 @@ namespace {
 
 constexpr double MARKER_BUBBLE_Y = -60;
 constexpr double BOSS_BUBBLE_Y = 60;
-/// A playable's icon stands small at the top right of its mission's button.
+/// A playable's icon stands small at the top left of its mission's button: the campaign runs left to right.
 constexpr double PLAYABLE_MARKER_SCALE = 0.55;
 constexpr double PLAYABLE_MARKER_LIFT = 30;
 
@@ -433,13 +433,14 @@ void WorldMapViewRenderer::markPlayables() {
                         : nullptr;
         if (!button)
             continue;
-        // Beside the mission's button, in the part's own units.
+        // Beside the mission's button, in the part's own units, on the side away from the next mission's
+        // arrow.
         const Point at = globalToLocal(button->graphics()->localToGlobal({}));
         auto* marker = _playables->add<Sprite>();
-        marker->setPosition(at.x + button->graphics()->width() * _partScale * 0.6,
+        marker->setPosition(at.x - button->graphics()->width() * _partScale * 0.6,
                             at.y - PLAYABLE_MARKER_LIFT);
         marker->setScale(PLAYABLE_MARKER_SCALE);
-        PlayableWindows::showIcon(*marker, *playable, {});
+        PlayableWindows::showIcon(*marker, *playable, {}, true);
     }
 }
 
