@@ -10,6 +10,7 @@ namespace velmora {
 class BattleThread;
 class DescriptionBase;
 class Json;
+class PlayerQuestEntry;
 class RewardData;
 class TutorialTask;
 class UnitDescription;
@@ -36,6 +37,8 @@ public:
     /// The reward of the artifacts' introduction: one tile with its text; `isNew` marks the tile.
     virtual void showIntroReward(const RewardData& reward, const std::string& text, const std::string& title,
                                  bool isNew) {}
+    /// The reward of a quest that the tour has collected for the player.
+    virtual void showQuestReward(PlayerQuestEntry& quest) {}
 };
 
 } // namespace velmora

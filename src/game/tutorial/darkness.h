@@ -14,6 +14,9 @@ public:
 
     void setSize(double width, double height);
     void setCircle(double centerX, double centerY, double radius, double blurBorder = 1);
+    /// The clear circle in the quad's own space.
+    Point circleCenter() const { return {circleCenterX, circleCenterY}; }
+    double circleRadius() const { return circleR; }
 
     Rect localBounds() const override { return {0, 0, _width, _height}; }
     void render(Painter& painter) override;

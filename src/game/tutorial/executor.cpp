@@ -107,8 +107,12 @@ void TutorialTaskExecutor::startPlayable(TutorialTask& task) {
 void TutorialTaskExecutor::farmQuest(TutorialTask& task) {
     const QuestDescription* quest = task.target().quest();
     PlayerQuestEntry* entry = quest ? GameModel::player().questData->getQuest(quest->id) : nullptr;
-    if (entry && entry->canFarm())
-        core().commandManager->quest->questFarm(*entry);
+    if (!entry || !entry->canFarm())
+        return;
+    // The player did not tap for it, so the reward is shown: the tour's next step waits for its window.
+    core().commandManager->quest->questFarm(*entry)->onClientExecute(
+        this,
+        [entry = Ref<PlayerQuestEntry>(entry)](AnyCommand) { Tutorial::bridge().showQuestReward(*entry); });
 }
 
 void TutorialTaskExecutor::dropChestTimer(TutorialTask&) {

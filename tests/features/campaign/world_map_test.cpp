@@ -1,5 +1,9 @@
+#include "features/billing/model/billings_manager.h"
+#include "features/billing/model/bundles.h"
+#include "features/campaign/model/mission_description.h"
 #include "features/campaign/model/player_missions.h"
 #include "features/campaign/ui/world_map_model.h"
+#include "features/playables/ui/playable_windows.h"
 #include "features/quests/model/quest_description.h"
 #include "game/assets/asset_storage.h"
 #include "game/assets/loading/asset_loader.h"
@@ -165,6 +169,38 @@ TEST_F(WorldMap, NoBubbleCoversAnotherMissionsStarsOrStone) {
                     for (const Rect& mark : neighbour.marks)
                         EXPECT_TRUE(other == owner || !bubble.intersects(mark))
                             << part << ": the bubble of " << owner << " covers " << other;
+}
+
+// The first bundle names the bear's mission, an elite one: its bubble shows the bear and its stars, and only
+// a normal mission takes a bundle's badge.
+TEST_F(WorldMap, ABundleMarksNoEliteMission) {
+    server().options().timedPacks = true;
+    wonUpTo(1);
+    const BundleModel* bundle = core().billing->bundle().model().getLastActive();
+    ASSERT_TRUE(bundle);
+    ASSERT_TRUE(mission(bundle->desc()->requirementMissionId).isHeroic);
+    const auto map = open(WorldMapViewMediatorInitParams::createWithMission(mission(1)));
+    map->open();
+    rest();
+    waitUntil([] { return isShown("world_1/major$1"); });
+    EXPECT_EQ(button(*map, bundle->desc()->requirementMissionId).bundle(), bundle);
+    EXPECT_FALSE(isShown("offer_badge"));
+    EXPECT_FALSE(isShown("bundle_badge"));
+}
+
+// The second mission brings a playable; the third, beside it, is the next one and has the arrow.
+TEST_F(WorldMap, APlayablesIconKeepsClearOfTheNextMissionsArrow) {
+    wonUpTo(2);
+    const auto map = open();
+    map->open();
+    rest();
+    waitUntil([] { return isShown(PlayableWindows::ICON_TAG); });
+    rest();
+    ASSERT_TRUE(button(*map, 3).isCurrent());
+    const Rect icon = element(PlayableWindows::ICON_TAG).getBounds(nullptr);
+    EXPECT_FALSE(icon.intersects(element("world_1/minor$2").getBounds(nullptr)));
+    EXPECT_TRUE(icon.intersects(element("world_1/minor$1").getBounds(nullptr).inflated(30, 30)))
+        << "it stands by its own mission";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "battle/engine/hero.h"
 #include "controls/label.h"
 #include "display/image.h"
+#include "display/text/text_block.h"
 #include "features/battles/model/mode_threads.h"
 #include "features/battles/ui/battle_controller.h"
 #include "features/battles/ui/battle_screen.h"
@@ -16,6 +17,7 @@
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
 #include "game/player/refillables.h"
+#include "game/tutorial/darkness.h"
 #include "game/tutorial/messages.h"
 #include "game/tutorial/progress.h"
 #include "game/tutorial/task.h"
@@ -105,6 +107,19 @@ protected:
             seen += objects->isPlayerSideTeam(*hero->hero->team) && inSight(*hero->view->graphics());
         return seen;
     }
+    /// The clear circle of the lock, on the screen: its centre and its radius.
+    static std::pair<Point, double> litCircle() {
+        for (DisplayObject* object : shownObjects(stage()))
+            if (const auto* darkness = dynamic_cast<TutorialDarknessFragmentCircle*>(object))
+                return {darkness->localToGlobal(darkness->circleCenter()), darkness->circleRadius()};
+        return {};
+    }
+    static const DisplayObject* shownText(const std::string& text) {
+        for (DisplayObject* object : shownObjects(stage()))
+            if (const auto* block = dynamic_cast<TextBlock*>(object); block && block->text() == text)
+                return object;
+        return nullptr;
+    }
     static bool battlePaused() {
         const BattleThread* thread = BattleScreen::instance().thread();
         return thread && thread->controller() && thread->controller()->isPaused();
@@ -144,6 +159,7 @@ TEST_F(Tour, TheOffersWindowsWaitWhileTheTourLeads) {
 TEST_F(Tour, TheOffersWindowsWaitForTheWholeFirstChain) {
     server().options().specialOffers = server().options().timedPacks = true;
     resumeWithAReadyQuest();
+    tap("button_ok");
     tap("okButton");
     waitUntil([] { return says(message(12, {"3"})); });
     wait(5000);
@@ -173,8 +189,11 @@ TEST_F(Tour, TheFirstMissionIsFoughtAsTheTourScriptsIt) {
     EXPECT_TRUE(battlePaused());
     EXPECT_EQ(heroesInSight(), 3) << "they are told to watch their heroes";
     EXPECT_FALSE(isShown("button_pause"));
+    EXPECT_EQ(shownText(message(4)), nullptr) << "the knight's call waits, so that no message covers it";
     tapAside();
     EXPECT_FALSE(battlePaused());
+    waitUntil([] { return shownText(message(4)) != nullptr; });
+    EXPECT_TRUE(inSight(*shownText(message(4))));
 
     // The first mission is over before any ultimate is ready; the next step waits for the reward's close.
     waitUntil([] { return topWindowName() == "MissionRewardPopup"; });
@@ -387,6 +406,12 @@ TEST_F(Tour, WithoutSkillPointsTheSkillStepIsSkipped) {
     EXPECT_FALSE(says(message(9, {"your heroes"})));
     EXPECT_TRUE(says(10));
     tap("btn_heroes");
+    // The hero's card is wide, and the circle rings its portrait.
+    const auto [centre, radius] = litCircle();
+    const Rect portrait = element("hero_1/portrait").getBounds(nullptr);
+    EXPECT_TRUE(portrait.contains(centre));
+    EXPECT_GE(radius, std::max(portrait.width, portrait.height) / 2);
+    EXPECT_LT(radius, element("hero_1").getBounds(nullptr).width / 2);
     tap("hero_1");
     ASSERT_TRUE(says(10));
     for (int slot = 0; slot < 6; ++slot)
@@ -397,9 +422,15 @@ TEST_F(Tour, WithoutSkillPointsTheSkillStepIsSkipped) {
 TEST_F(Tour, TheFirstMissionsQuestIsFarmedWithoutATapAndTheSavedStepBringsTheArtifactKey) {
     resumeWithAReadyQuest();
     EXPECT_FALSE(says(11));
-    // The quest's experience brings a level, and the tour waits for its window to close.
-    tap("okButton");
+    // The quest's reward is shown, as when the player collects it, and the heroes wait for it.
+    waitUntil([] { return topWindowName() == "quest_completed"; });
     EXPECT_EQ(network().calls("questFarm").size(), 1u);
+    wait(2000);
+    EXPECT_EQ(topWindowName(), "quest_completed");
+    EXPECT_FALSE(says(message(12, {"3"})));
+    tap("button_ok");
+    // Its experience brings a level, and the tour waits for that window to close too.
+    tap("okButton");
     waitUntil([] { return says(message(12, {"3"})); });
     EXPECT_EQ(topWindowName(), "heroes");
     for (const char* hero : {"hero_1", "hero_2", "hero_3"})
@@ -409,6 +440,7 @@ TEST_F(Tour, TheFirstMissionsQuestIsFarmedWithoutATapAndTheSavedStepBringsTheArt
     EXPECT_EQ(player().inventory->getItemCount(DataStorage::consumable().getById(16)), 1);
     EXPECT_TRUE(showsText(Translate::translate("LIB_CONSUMABLE_DESC_ARTIFACT_KEY")));
     EXPECT_TRUE(inSight(element("tf_text"))) << "what the key is for, under the next message";
+    EXPECT_TRUE(inSight(element("new_mark")));
     const auto middle = [](const char* name) {
         const Rect bounds = element(name).getBounds(nullptr);
         return bounds.x + bounds.width / 2;

@@ -7,7 +7,6 @@
 #include "display/image.h"
 #include "display/tween.h"
 #include "features/billing/model/bundles.h"
-#include "features/billing/ui/bundle_popups.h"
 #include "features/campaign/model/mission_description.h"
 #include "features/campaign/ui/world_map_model.h"
 #include "features/playables/model/playables.h"
@@ -46,7 +45,7 @@ namespace {
 
 constexpr double MARKER_BUBBLE_Y = -60;
 constexpr double BOSS_BUBBLE_Y = 60;
-/// A playable's icon stands small at the top right of its mission's button.
+/// A playable's icon stands small at the top left of its mission's button: the campaign runs left to right.
 constexpr double PLAYABLE_MARKER_SCALE = 0.55;
 constexpr double PLAYABLE_MARKER_LIFT = 30;
 
@@ -144,28 +143,6 @@ void WorldMapMissionButton::updateState() {
     _isAvailable = _data && _data->available();
     graphics()->setUseHandCursor(_isAvailable);
     setSelection(_data && _data->isCurrent(), false);
-    showBundleBadge();
-}
-
-void WorldMapMissionButton::showBundleBadge() {
-    BundleModel* bundle = _data ? _data->bundle() : nullptr;
-    const std::string clip = bundle ? bundle->desc()->iconClip.value_or("") : "";
-    if (_bundleBadge) {
-        _bundleBadge->graphics()->removeFromParent();
-        _bundleBadge->dispose();
-        _bundleBadge = nullptr;
-    }
-    if (clip.empty() || !popupTheme().getClip(clip))
-        return;
-    _bundleBadge = popupTheme().create<ClipButton>(clip);
-    DisplayObject& badge = *_bundleBadge->graphics();
-    badge.setName("bundle_badge");
-    badge.setScale(0.6);
-    badge.setPosition(-badge.width() / 2, -badge.height() - 24);
-    selection_place->container()->addChild(&badge);
-    _bundleBadge->signal_click.add(this, [bundle = WeakRef<BundleModel>(bundle)] {
-        BundleNavigation::navigateToBundle(bundle.get(), Stash::click("bundle_badge", {}));
-    });
 }
 
 void WorldMapMissionButton::setupState(ButtonState state, bool) {
@@ -218,8 +195,6 @@ double WorldMapMissionButton::tutorialButtonRadius() const {
 
 void WorldMapMissionButton::dispose() {
     leaveData();
-    if (_bundleBadge)
-        _bundleBadge->dispose();
     _data = nullptr;
     Tutorial::removeActionsFrom(this);
     if (_fade)
@@ -238,12 +213,27 @@ void WorldMapButtonMinor::updateState() {
     if (const bool offered = data() && data()->bundle(); offered != _bigArrow) {
         _bigArrow = offered;
         replaceSelection(createSelectedAnimation());
+        showOfferBadge(offered);
     }
     WorldMapMissionButton::updateState();
     M2Completed_inst0->graphics()->setVisible(isAvailable());
     M2Locked_inst0->graphics()->setVisible(!isAvailable());
     M2Open_inst0->graphics()->setVisible(false);
     updateStarCount();
+}
+
+// The badge sits on the stone's upper corner, clear of the arrow above it.
+void WorldMapButtonMinor::showOfferBadge(bool shown) {
+    if (_offerBadge)
+        std::exchange(_offerBadge, nullptr)->removeFromParent();
+    if (!shown)
+        return;
+    _offerBadge = mapAsset().create<ClipSprite>("special_offer_3_button")->graphics();
+    _offerBadge->setName("offer_badge");
+    const Rect stoneBounds = stone()->getBounds(content());
+    _offerBadge->setPosition(stoneBounds.right() - _offerBadge->width() * 0.6,
+                             stoneBounds.y - _offerBadge->height() * 0.4);
+    content()->addChild(_offerBadge);
 }
 
 void WorldMapButtonMinor::updateStarCount() {
@@ -443,13 +433,14 @@ void WorldMapViewRenderer::markPlayables() {
                         : nullptr;
         if (!button)
             continue;
-        // Beside the mission's button, in the part's own units.
+        // Beside the mission's button, in the part's own units, on the side away from the next mission's
+        // arrow.
         const Point at = globalToLocal(button->graphics()->localToGlobal({}));
         auto* marker = _playables->add<Sprite>();
-        marker->setPosition(at.x + button->graphics()->width() * _partScale * 0.6,
+        marker->setPosition(at.x - button->graphics()->width() * _partScale * 0.6,
                             at.y - PLAYABLE_MARKER_LIFT);
         marker->setScale(PLAYABLE_MARKER_SCALE);
-        PlayableWindows::showIcon(*marker, *playable, {});
+        PlayableWindows::showIcon(*marker, *playable, {}, true);
     }
 }
 

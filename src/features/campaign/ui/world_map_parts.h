@@ -84,11 +84,8 @@ private:
     void leaveData();
     void onProgress();
     void onCurrent();
-    void showBundleBadge();
 
     WeakRef<WorldMapViewMissionValueObject> _data;
-    /// The last active bundle's picture over its mission, which opens the bundle.
-    Ref<ClipButton> _bundleBadge;
     Ref<WorldMapSelectionEffectAnimation> _selection;
     Ref<Tween> _fade;
     int _index = 0;
@@ -114,7 +111,10 @@ protected:
     void updateStarCount() override;
 
 private:
+    void showOfferBadge(bool shown);
+
     bool _bigArrow = false;
+    Ref<DisplayObject> _offerBadge;
 };
 
 /// The bubble over an elite mission: its stars, the hero that it drops and the quest marker.

@@ -271,6 +271,7 @@ void HeroListDialogItemClip::setNode(const Node& node) {
     GuiClipNestedContainer::setNode(node);
     for (const Ref<DisplayObject>& part : container()->children())
         part->setTouchable(part == bg_button->graphics() || part == button_summon->graphics());
+    bg_button->ringPart(bg_button->graphics(), portrait->graphics());
     button_summon->setLabel(translate("UI_DIALOG_HERO_LIST_SUMMON"));
     tf_fragment_label->setText(translate("UI_DIALOG_HERO_LIST_ITEM_FRAGMENT_COUNT"));
 }

@@ -2,6 +2,7 @@
 
 #include "features/heroes/model/hero_list_value_object.h"
 #include "game/tutorial/actions.h"
+#include "game/tutorial/ringed_button.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/tiles/hero_portrait.h"
 #include "game/ui/widgets/clip_progress_bar.h"
@@ -59,12 +60,15 @@ public:
 
 Ref<HeroListDialogClip> create_dialog_hero_list();
 
+/// A card's face, which the tour rings by the card's portrait.
+class UnitCardButton : public CutePanelClipButton, public TutorialRingedButton {};
+
 /// One unit of such a list: a `<unit_list_tile>`.
 class HeroListDialogItemClip : public GuiClipNestedContainer {
 public:
     HeroListDialogItemClip();
 
-    Child<CutePanelClipButton> bg_button{this, "bg_button"};
+    Child<UnitCardButton> bg_button{this, "bg_button"};
     Child<HeroPortrait> portrait{this, "portrait"};
     /// The red dot.
     Child<ClipSpriteUntouchable> NewIcon_inst0{this, "NewIcon_inst0"};

@@ -325,7 +325,8 @@ NavigateExecutor PlayableWindows::rewardExecutor() {
     };
 }
 
-void PlayableWindows::showIcon(Sprite& place, PlayableData& playable, const PopupStashEventParams& source) {
+void PlayableWindows::showIcon(Sprite& place, PlayableData& playable, const PopupStashEventParams& source,
+                               bool endsAtPlace) {
     const PlayableDescription* description = playable.description();
     if (!description)
         return;
@@ -351,6 +352,8 @@ void PlayableWindows::showIcon(Sprite& place, PlayableData& playable, const Popu
                                                       Stash::click("playable_icon", source), held.get());
                      });
                      icon->graphics()->setName(PlayableWindows::ICON_TAG);
+                     if (endsAtPlace)
+                         icon->graphics()->setX(-icon->graphics()->width());
                      box->addChild(icon->graphics());
                      box->attach(icon);
                      view().graphicsLinker->link(PlayableWindows::ICON_TAG, icon->graphics());

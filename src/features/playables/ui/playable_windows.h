@@ -23,8 +23,10 @@ NavigateExecutor viewExecutor();
 /// Takes a `PlayableReward`.
 NavigateExecutor rewardExecutor();
 
-/// Puts the playable's icon into the place; a tap opens its briefing. The icon shows once its asset is in.
-void showIcon(Sprite& place, PlayableData& playable, const PopupStashEventParams& source);
+/// Puts the playable's icon into the place; a tap opens its briefing. The icon shows once its asset is in;
+/// with `endsAtPlace`, it ends at the place's origin rather than starts there.
+void showIcon(Sprite& place, PlayableData& playable, const PopupStashEventParams& source,
+              bool endsAtPlace = false);
 
 } // namespace PlayableWindows
 

@@ -7,9 +7,6 @@
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/player/user_info.h"
-#include "game/tutorial/overlay.h"
-
-#include <algorithm>
 
 namespace velmora {
 
@@ -19,8 +16,7 @@ void PlayerSummaryClip::setNode(const Node& node) {
     ClipButton::setNode(node);
     _portrait = PlayerPortraitClip::create();
     portrait_container->container()->addChild(_portrait->graphics());
-    const Rect portrait = portrait_container->graphics()->getBounds(graphics());
-    _portraitCentre = {portrait.x + portrait.width / 2, portrait.y + portrait.height / 2};
+    ringPart(graphics(), portrait_container->graphics());
 
     Player& player = GameModel::player();
     PlayerUpdateSignalDispatcher& on = player.signal_update;
@@ -29,11 +25,6 @@ void PlayerSummaryClip::setNode(const Node& node) {
           &player.avatarData->signal_updateAvatar, &player.borderData->signal_updateBorder})
         signal->add(this, &PlayerSummaryClip::update);
     update();
-}
-
-double PlayerSummaryClip::tutorialButtonRadius() const {
-    const Rect portrait = portrait_container->graphics()->getBounds(nullptr);
-    return std::max(portrait.width, portrait.height) / 2 + TutorialLockOverlay::CIRCLE_MARGIN;
 }
 
 void PlayerSummaryClip::update() {

@@ -1,20 +1,16 @@
 #pragma once
 
-#include "game/tutorial/actions.h"
+#include "game/tutorial/ringed_button.h"
 #include "game/ui/tiles/player_portrait.h"
 #include "game/ui/widgets/clip_progress_bar.h"
 
 namespace velmora {
 
-/// The player's portrait, name, VIP level and way to the next team level, kept up to date.
-class PlayerSummaryClip : public ClipButton, public ITutorialButtonBoundsProvider {
+/// The player's portrait, name, VIP level and way to the next team level, kept up to date. The tour rings
+/// its portrait.
+class PlayerSummaryClip : public ClipButton, public TutorialRingedButton {
 public:
     PlayerSummaryClip();
-
-    // The tour lights the portrait, not the middle of the whole panel.
-    double tutorialButtonOffsetX() const override { return _portraitCentre.x; }
-    double tutorialButtonOffsetY() const override { return _portraitCentre.y; }
-    double tutorialButtonRadius() const override;
 
     Child<GuiClipContainer> portrait_container{this, "portrait_container"};
     Child<ClipLabel> tf_nickname{this, "tf_nickname"};
@@ -28,7 +24,6 @@ private:
     void update();
 
     Ref<PlayerPortraitClip> _portrait;
-    Point _portraitCentre;
 };
 
 } // namespace velmora

@@ -12,6 +12,8 @@
 #include "features/heroes/model/skill_description.h"
 #include "features/heroes/model/unit_description.h"
 #include "features/heroes/ui/hero_markers.h"
+#include "features/quests/model/quest_entries.h"
+#include "features/quests/ui/reward_popup.h"
 #include "features/tutorial/ui/reward_popup.h"
 #include "game/data/enum_storage.h"
 #include "game/data/reward.h"
@@ -20,6 +22,7 @@
 #include "game/player/player_inventory.h"
 #include "game/tutorial/bridge.h"
 #include "game/tutorial/task.h"
+#include "game/ui/popups/popup_base.h"
 #include "game/ui/popups/popup_manager.h"
 
 namespace velmora {
@@ -117,6 +120,9 @@ public:
         TutorialRewardExtendedPopupValueObject entry{shown.empty() ? nullptr : shown.front(), text, isNew};
         // Modal as every reward window, so that the window below comes back to the tour when it closes.
         GamePopupManager::instance().addPopUp(make<TutorialRewardExtendedPopup>(std::vector{entry}, title));
+    }
+    void showQuestReward(PlayerQuestEntry& quest) override {
+        openPopup<RewardPopup>({}, quest.reward(), Ref<PlayerQuestEntry>(&quest));
     }
 };
 
