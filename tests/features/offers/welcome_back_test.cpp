@@ -17,7 +17,7 @@ protected:
 TEST_F(WelcomeBack, AReturningPlayerTakesTheGiftBuysThePackAndGetsTheBonuses) {
     login(Profile::Veteran);
     ASSERT_EQ(topWindowName(), "offer_welcome_back");
-    EXPECT_EQ(text("tf_header"), "Welcome back, heroine!");
+    EXPECT_EQ(text("tf_header"), "Welcome back, champion!");
     EXPECT_FALSE(isShown("button_close"));
     const int gems = player().starmoney();
 
