@@ -39,7 +39,7 @@ TEST_F(WelcomeBack, AReturningPlayerTakesTheGiftBuysThePackAndGetsTheBonuses) {
     EXPECT_EQ(player().starmoney(), gems + 200 + 550);
     tap("button_ok");
     ASSERT_EQ(topWindowName(), "offer_welcome_back_bonuses");
-    EXPECT_EQ(text("tf_chest_sale/label"), "-25%");
+    EXPECT_EQ(text("tf_chest_sale/label"), "-40%");
     EXPECT_EQ(text("tf_billing_sale/label"), "x2");
     EXPECT_EQ(player().specialOffer->getSpecialOfferById(120), nullptr);
 
