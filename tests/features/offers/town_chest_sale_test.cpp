@@ -1,6 +1,7 @@
 #include "features/chests/model/town_chest.h"
 #include "game/data/data_storage.h"
 #include "game/player/player.h"
+#include "game/ui/popups/popup_manager.h"
 #include "sandbox/call.h"
 #include "support/client/player_driver.h"
 
@@ -32,6 +33,25 @@ TEST_F(TownChestSale, TheChestCarriesTheSaleAndItsPackButtonSellsAtTheSalePrice)
     tap("offer_town_chest_pack_button/cost_button_pack");
     EXPECT_EQ(player().starmoney(), gems - 1260);
     expectModelMatchesFreshLogin();
+}
+
+TEST_F(TownChestSale, OfTwoPackSalesOnlyTheOneWhosePriceHoldsShowsItself) {
+    server().options().returning = true;
+    login(Profile::Veteran);
+    // The welcome back's pack is bought: its chest sale, the newer offer, runs beside the standing one.
+    arrange([](sandbox::Call& call) {
+        call.player.objectAt("specialOffers").objectAt(120).set("boughtAt", call.now);
+    });
+    GamePopupManager::closeAll();
+    waitUntil([] { return isShown("offer_town_chest_sale_small"); });
+    EXPECT_EQ(text("offer_town_chest_sale_small/tf_sale"), "-40%");
+    EXPECT_FALSE(isShown("offer_town_chest_sale_small#1")) << "a second badge over the first";
+
+    tap("button_chest");
+    ASSERT_EQ(topWindowName(), "chest");
+    EXPECT_EQ(text("offer_town_chest_sale/tf_sale_value"), "40%");
+    EXPECT_FALSE(isShown("offer_town_chest_sale#1"));
+    EXPECT_EQ(text("offer_town_chest_pack_button/cost_button_pack/tf_new_cost"), "1 080");
 }
 
 TEST_F(TownChestSale, TheBadgeKeepsItsPlaceOverTheChestWhenTheRewardCloses) {
