@@ -27,6 +27,7 @@ TEST_F(TownChestSale, TheChestCarriesTheSaleAndItsPackButtonSellsAtTheSalePrice)
     tap("button_chest");
     ASSERT_EQ(topWindowName(), "chest");
     EXPECT_EQ(text("offer_town_chest_sale/tf_sale_value"), "-30%");
+    EXPECT_FALSE(isShown("tf_chest_desc")) << "the chest's own discount gives way to the sale's";
     EXPECT_EQ(text("offer_town_chest_pack_button/cost_button_pack/block_old_cost"), "1 800");
     EXPECT_EQ(text("offer_town_chest_pack_button/cost_button_pack/tf_new_cost"), "1 260");
     const int gems = player().starmoney();
@@ -80,6 +81,7 @@ TEST_F(TownChestSale, AfterTheSaleTheWindowsOwnPackButtonShowsTheRegularPrice) {
     ASSERT_EQ(topWindowName(), "chest");
     EXPECT_FALSE(isShown("offer_town_chest_pack_button"));
     EXPECT_FALSE(isShown("offer_town_chest_sale"));
+    EXPECT_EQ(text("tf_chest_desc"), "10 percent off the pack");
     const ChestDescription& chest = *DataStorage::chest().CHEST_TOWN;
     const int gems = player().starmoney();
     tap("cost_button_pack");
