@@ -33,6 +33,7 @@ constexpr int CRIT_CHANCE = 5;
 constexpr double CRIT_MULTIPLIER = 1.5;
 constexpr double NORMAL_STRENGTH = 0.85;
 constexpr double HARD_STRENGTH = 1.15;
+constexpr int VETERAN_SKULLS = 12;
 
 struct Opponent {
     const char* name;
@@ -644,10 +645,14 @@ void startNewDay(Call& call) {
     newClimb(call, climb["best"].asInt(), climb["completed"].asBool(), climb["crownsCount"].asInt());
 }
 
-/// The veteran has skull coins for the buffs of the first floors.
+/// The veteran has skull coins for the buffs of the first floors, and no more: the stock of every other coin
+/// would make the day's own coin worthless.
 void giveSkulls(Call& call, Profile profile) {
-    if (profile == Profile::Veteran)
-        grant(call, resource("coin", skullId(call), 12));
+    if (profile != Profile::Veteran)
+        return;
+    if (const int held = owned(call, "coin", skullId(call)); held > 0)
+        charge(call, resource("coin", skullId(call), held));
+    grant(call, resource("coin", skullId(call), VETERAN_SKULLS));
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/view_services.h"
+#include "sandbox/call.h"
+#include "sandbox/economy.h"
 #include "support/client/gallery.h"
 
 namespace velmora::test {
@@ -113,6 +115,11 @@ GALLERY(arena, rules) {
 }
 
 GALLERY(arena, grand) {
+    make<GrandPopupMediator>(veteran())->open();
+}
+
+GALLERY(arena, grand_wait) {
+    arrange([](sandbox::Call& call) { sandbox::Refillable(call, "grand_arena_cooldown").spend(1); });
     make<GrandPopupMediator>(veteran())->open();
 }
 

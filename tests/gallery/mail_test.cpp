@@ -23,6 +23,13 @@ GALLERY(mail, letter) {
     tap(readButtonOf("arena"));
 }
 
+// The letters' titles caption their rows of rewards.
+GALLERY(mail, collect_all) {
+    tap("btn_mail");
+    tap("button_farm_all");
+    showTimeMs = 3200;
+}
+
 GALLERY(mail, promotion_letter) {
     tap("btn_mail");
     tap(readButtonOf("promoteGift"));

@@ -35,6 +35,13 @@ ResourceListData PlayerSpecialOfferCostReplaceData::chestPack(const ChestDescrip
     return costOr(findOverride("chest", chest.ident), "packCost", chest.packCost);
 }
 
+int PlayerSpecialOfferCostReplaceData::chestPackOffer(const ChestDescription& chest) const {
+    for (auto modifier = _modifiers.rbegin(); modifier != _modifiers.rend(); ++modifier)
+        if (modifier->second["chest"][chest.ident]["packCost"].hasValue())
+            return modifier->first;
+    return 0;
+}
+
 ResourceListData PlayerSpecialOfferCostReplaceData::bossChestX10(const ResourceListData& regular) const {
     return replaced("bossChest", "10", regular);
 }

@@ -20,6 +20,8 @@ public:
 
     ResourceListData chestOne(const ChestDescription& chest) const;
     ResourceListData chestPack(const ChestDescription& chest) const;
+    /// The offer whose pack price of the chest holds; 0 when the regular one does.
+    int chestPackOffer(const ChestDescription& chest) const;
     /// Under "bossChest", by the number of chests: "10" and "100".
     ResourceListData bossChestX10(const ResourceListData& regular) const;
     ResourceListData bossChestX100(const ResourceListData& regular) const;

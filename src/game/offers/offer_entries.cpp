@@ -14,6 +14,9 @@
 #include "game/offers/next_payment.h"
 #include "game/offers/offer_views.h"
 #include "game/offers/offer_windows.h"
+#include "game/offers/player_offers.h"
+#include "game/player/game_model.h"
+#include "game/player/player.h"
 #include "game/player/player_commands.h"
 #include "game/server/command_manager.h"
 #include "game/ui/resources/popup_resource_list.h"
@@ -38,10 +41,28 @@ ResourceListData PlayerSpecialOfferCostReplaceTownChestPack::oldCost() const {
 void PlayerSpecialOfferCostReplaceTownChestPack::start(PlayerSpecialOfferData& data) {
     PlayerSpecialOfferWithTimer::start(data);
     data.costReplace->addModifier(id(), offerData());
-    // The offer's clips are the popup theme's, which is loaded before any offer arrives; subscribing replays
-    // the chests that are shown already.
     if (!decoratesTownChest())
         return;
+    decorate(data);
+    redecorateOthers(data);
+}
+
+void PlayerSpecialOfferCostReplaceTownChestPack::stop(PlayerSpecialOfferData& data) {
+    undecorate(data);
+    data.costReplace->removeModifier(id());
+    if (decoratesTownChest())
+        redecorateOthers(data);
+    PlayerSpecialOfferWithTimer::stop(data);
+}
+
+bool PlayerSpecialOfferCostReplaceTownChestPack::pricesTownPack() const {
+    const ChestDescription* town = DataStorage::chest().CHEST_TOWN;
+    return town && GameModel::player().specialOffer->costReplace->chestPackOffer(*town) == id();
+}
+
+void PlayerSpecialOfferCostReplaceTownChestPack::decorate(PlayerSpecialOfferData& data) {
+    // The offer's clips are the popup theme's, which is loaded before any offer arrives; subscribing replays
+    // the chests that are shown already.
     data.hooks.homeScreenChest.add(
         {this, &PlayerSpecialOfferCostReplaceTownChestPack::decorateHomeScreenChest});
     data.hooks.chestPopupChestIcon.add(
@@ -50,14 +71,24 @@ void PlayerSpecialOfferCostReplaceTownChestPack::start(PlayerSpecialOfferData& d
         this, &PlayerSpecialOfferCostReplaceTownChestPack::replacePackButton);
 }
 
-void PlayerSpecialOfferCostReplaceTownChestPack::stop(PlayerSpecialOfferData& data) {
+void PlayerSpecialOfferCostReplaceTownChestPack::undecorate(PlayerSpecialOfferData& data) {
     data.hooks.homeScreenChest.remove(
         {this, &PlayerSpecialOfferCostReplaceTownChestPack::decorateHomeScreenChest});
     data.hooks.chestPopupChestIcon.remove(
         {this, &PlayerSpecialOfferCostReplaceTownChestPack::decorateChestIcon});
     data.hooks.townChestFullscreenPopupClip.removeAll(this);
-    data.costReplace->removeModifier(id());
-    PlayerSpecialOfferWithTimer::stop(data);
+    for (const Ref<SpecialOfferCostReplaceTownChestPackChestIconView>& badge : std::exchange(_badges, {}))
+        if (!badge->disposed())
+            badge->dispose();
+}
+
+void PlayerSpecialOfferCostReplaceTownChestPack::redecorateOthers(PlayerSpecialOfferData& data) {
+    for (const Ref<PlayerSpecialOfferEntry>& entry : data.unsafeList())
+        if (auto* other = as<PlayerSpecialOfferCostReplaceTownChestPack>(entry.get());
+            other && other != this && other->decoratesTownChest()) {
+            other->undecorate(data);
+            other->decorate(data);
+        }
 }
 
 void PlayerSpecialOfferCostReplaceTownChestPack::keep(
@@ -68,6 +99,8 @@ void PlayerSpecialOfferCostReplaceTownChestPack::keep(
 }
 
 void PlayerSpecialOfferCostReplaceTownChestPack::decorateHomeScreenChest(const OfferSpot& spot) {
+    if (!pricesTownPack())
+        return;
     auto* button = spot.as<GuiClipContainer>();
     Sprite* container = button ? button->container() : nullptr;
     if (!container || !container->parent())
@@ -94,6 +127,8 @@ void PlayerSpecialOfferCostReplaceTownChestPack::decorateHomeScreenChest(const O
 }
 
 void PlayerSpecialOfferCostReplaceTownChestPack::decorateChestIcon(const OfferSpot& spot) {
+    if (!pricesTownPack())
+        return;
     DisplayObject* chest = spot.graphics.get();
     Sprite* grandparent = chest && chest->parent() ? chest->parent()->parent() : nullptr;
     if (!grandparent)
@@ -113,6 +148,8 @@ void PlayerSpecialOfferCostReplaceTownChestPack::decorateChestIcon(const OfferSp
 }
 
 void PlayerSpecialOfferCostReplaceTownChestPack::replacePackButton(const OfferSpot& spot) {
+    if (!pricesTownPack())
+        return;
     if (const auto& replace = specialOfferWindows().replaceTownChestPackButton)
         replace(*this, spot);
 }

@@ -34,6 +34,12 @@ protected:
     virtual bool decoratesTownChest() const { return true; }
 
 private:
+    /// Of two pack sales only the one whose price holds shows itself, so that their badges never overlap.
+    bool pricesTownPack() const;
+    void decorate(PlayerSpecialOfferData& data);
+    void undecorate(PlayerSpecialOfferData& data);
+    /// The other pack sales take their badges down, and the one whose price now holds puts its own up.
+    void redecorateOthers(PlayerSpecialOfferData& data);
     void decorateHomeScreenChest(const OfferSpot& spot);
     void decorateChestIcon(const OfferSpot& spot);
     void replacePackButton(const OfferSpot& spot);

@@ -72,6 +72,8 @@ TEST_F(BossWindows, AWonBattleLeadsToTheFreeChestAndAPackThatReplacesTheRow) {
     tap("button_continue");
     ASSERT_EQ(topWindowName(), BossChestPopupMediator::WINDOW_NAME);
     EXPECT_FALSE(isShown("cost_button_single")) << "the free chest stands in its place";
+    EXPECT_EQ(text("tf_drop_pack2"), "Outland Coin");
+    EXPECT_EQ(text("tf_drop_pack3"), "Gold and goods") << "a row of several items is not named after one";
 
     tap("cost_button_pack_key");
     ASSERT_EQ(topWindowName(), "bossChestReward");

@@ -156,7 +156,7 @@ TEST_F(ClanJourneys, ADismissedMemberIsToldAndTheClansWindowsClose) {
         sandbox::dismissFromClan(call, clan, call.userId(), clan["ownerId"].asString());
     });
     rest();
-    EXPECT_TRUE(showsText(player().male() ? "A free warrior may join" : "A free heroine may join"));
+    EXPECT_TRUE(showsText("A free warrior may join")) << "a desktop knows no gender, so the text needs none";
     tap("button_ok");
     EXPECT_EQ(topWindow(), nullptr);
     EXPECT_EQ(membership().clan(), nullptr);

@@ -1,6 +1,7 @@
 #include "features/chests/model/town_chest.h"
 #include "game/data/data_storage.h"
 #include "game/player/player.h"
+#include "game/ui/popups/popup_manager.h"
 #include "sandbox/call.h"
 #include "support/client/player_driver.h"
 
@@ -26,12 +27,32 @@ TEST_F(TownChestSale, TheChestCarriesTheSaleAndItsPackButtonSellsAtTheSalePrice)
     tap("button_chest");
     ASSERT_EQ(topWindowName(), "chest");
     EXPECT_EQ(text("offer_town_chest_sale/tf_sale_value"), "-30%");
+    EXPECT_FALSE(isShown("tf_chest_desc")) << "the chest's own discount gives way to the sale's";
     EXPECT_EQ(text("offer_town_chest_pack_button/cost_button_pack/block_old_cost"), "1 800");
     EXPECT_EQ(text("offer_town_chest_pack_button/cost_button_pack/tf_new_cost"), "1 260");
     const int gems = player().starmoney();
     tap("offer_town_chest_pack_button/cost_button_pack");
     EXPECT_EQ(player().starmoney(), gems - 1260);
     expectModelMatchesFreshLogin();
+}
+
+TEST_F(TownChestSale, OfTwoPackSalesOnlyTheOneWhosePriceHoldsShowsItself) {
+    server().options().returning = true;
+    login(Profile::Veteran);
+    // The welcome back's pack is bought: its chest sale, the newer offer, runs beside the standing one.
+    arrange([](sandbox::Call& call) {
+        call.player.objectAt("specialOffers").objectAt(120).set("boughtAt", call.now);
+    });
+    GamePopupManager::closeAll();
+    waitUntil([] { return isShown("offer_town_chest_sale_small"); });
+    EXPECT_EQ(text("offer_town_chest_sale_small/tf_sale"), "-40%");
+    EXPECT_FALSE(isShown("offer_town_chest_sale_small#1")) << "a second badge over the first";
+
+    tap("button_chest");
+    ASSERT_EQ(topWindowName(), "chest");
+    EXPECT_EQ(text("offer_town_chest_sale/tf_sale_value"), "40%");
+    EXPECT_FALSE(isShown("offer_town_chest_sale#1"));
+    EXPECT_EQ(text("offer_town_chest_pack_button/cost_button_pack/tf_new_cost"), "1 080");
 }
 
 TEST_F(TownChestSale, TheBadgeKeepsItsPlaceOverTheChestWhenTheRewardCloses) {
@@ -60,6 +81,7 @@ TEST_F(TownChestSale, AfterTheSaleTheWindowsOwnPackButtonShowsTheRegularPrice) {
     ASSERT_EQ(topWindowName(), "chest");
     EXPECT_FALSE(isShown("offer_town_chest_pack_button"));
     EXPECT_FALSE(isShown("offer_town_chest_sale"));
+    EXPECT_EQ(text("tf_chest_desc"), "10 percent off the pack");
     const ChestDescription& chest = *DataStorage::chest().CHEST_TOWN;
     const int gems = player().starmoney();
     tap("cost_button_pack");

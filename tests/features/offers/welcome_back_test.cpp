@@ -1,3 +1,5 @@
+#include "features/billing/ui/bundle_reward_popup.h"
+#include "game/data/reward.h"
 #include "game/offers/player_offers.h"
 #include "game/player/player.h"
 #include "game/ui/game_view.h"
@@ -17,7 +19,7 @@ protected:
 TEST_F(WelcomeBack, AReturningPlayerTakesTheGiftBuysThePackAndGetsTheBonuses) {
     login(Profile::Veteran);
     ASSERT_EQ(topWindowName(), "offer_welcome_back");
-    EXPECT_EQ(text("tf_header"), "Welcome back, heroine!");
+    EXPECT_EQ(text("tf_header"), "Welcome back, champion!");
     EXPECT_FALSE(isShown("button_close"));
     const int gems = player().starmoney();
 
@@ -32,11 +34,12 @@ TEST_F(WelcomeBack, AReturningPlayerTakesTheGiftBuysThePackAndGetsTheBonuses) {
     tap("button_buy");
     tap("test_store_dialog/button_buy");
     EXPECT_EQ(topWindowName(), "offer_welcome_back_reward");
+    EXPECT_TRUE(showsText("Large Experience Potion")) << "every good of the pack is listed";
     // The pack's 500 gems, with the veteran's VIP bonus of a tenth.
     EXPECT_EQ(player().starmoney(), gems + 200 + 550);
     tap("button_ok");
     ASSERT_EQ(topWindowName(), "offer_welcome_back_bonuses");
-    EXPECT_EQ(text("tf_chest_sale/label"), "-25%");
+    EXPECT_EQ(text("tf_chest_sale/label"), "-40%");
     EXPECT_EQ(text("tf_billing_sale/label"), "x2");
     EXPECT_EQ(player().specialOffer->getSpecialOfferById(120), nullptr);
 
@@ -44,6 +47,24 @@ TEST_F(WelcomeBack, AReturningPlayerTakesTheGiftBuysThePackAndGetsTheBonuses) {
     EXPECT_EQ(topWindowName(), "bank_gems");
     EXPECT_TRUE(showsText("x2"));
     expectModelMatchesFreshLogin();
+}
+
+// The pack's goods with the gift of a next-payment offer make five.
+TEST_F(WelcomeBack, ThePurchaseWindowListsFiveGoods) {
+    login(Profile::Veteran);
+    GamePopupManager::closeAll();
+    openPopup<WelcomeBackRewardPopup>(
+        {},
+        HeroBundleRewardPopupDescription{.title = "Purchase complete",
+                                         .buttonLabel = "OK",
+                                         .reward = RewardData(Json::parse(
+                                             R"({"starmoney": 700, "gold": 200000, "consumable": {"3": 5},
+                                                 "vipPoints": 20, "fragmentHero": {"5": 30}})"))},
+        "offer_welcome_back.rsx");
+    rest();
+    ASSERT_EQ(topWindowName(), WelcomeBackRewardPopup::WINDOW_NAME);
+    for (const char* name : {"Gems", "Gold", "Large Experience Potion", "VIP points", "Vixa (soul stone)"})
+        EXPECT_TRUE(showsText(name)) << name;
 }
 
 TEST_F(WelcomeBack, TheBonusesWindowOpensOnlyForEntriesOfTheRightKinds) {

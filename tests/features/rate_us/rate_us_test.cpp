@@ -111,6 +111,8 @@ TEST_F(RateUsService, AHeldRewardWaitsForBothTheAnswerAndTheReturn) {
             Application::instance().signal_focusGained.dispatch();
         settle();
         EXPECT_EQ(rewards, returnFirst ? 30 : 0);
+        EXPECT_GT(model().cooldown(), GameTimer::instance().currentServerTime())
+            << "it rests from the answer on";
         Application::instance().signal_focusGained.dispatch();
         EXPECT_EQ(rewards, 30);
         EXPECT_EQ(player().stamina(), stamina + 30);

@@ -178,7 +178,8 @@ TEST_F(TowerModel, AHeroThatAStateNoLongerListsIsWholeAgain) {
 
 TEST_F(TowerModel, TheDayResetSpendsEveryHeldSkullAndNoMore) {
     const CoinDescription* skull = tower().skullCoin();
-    ASSERT_GT(player().inventory->getItemCount(skull), 0);
+    ASSERT_EQ(player().inventory->getItemCount(skull), 12)
+        << "the veteran holds the first floors' buffs, not the stock of every coin";
     tower().reset(state(R"({"floorNumber": 1, "floorType": "battle"})"));
     EXPECT_EQ(player().inventory->getItemCount(skull), 0);
     tower().reset(state(R"({"floorNumber": 1, "floorType": "battle"})"));

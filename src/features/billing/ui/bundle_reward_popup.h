@@ -36,10 +36,10 @@ public:
 
 protected:
     virtual void onButton() { close(); }
-    /// Of the asset, for so many items.
-    virtual std::string clipName(size_t items) const;
 
 private:
+    /// Of the asset, for so many items.
+    std::string clipName(size_t items) const;
     void onAssetLoaded() override;
     void onActivate() override;
     void awaitFlight();
@@ -56,9 +56,6 @@ public:
     static constexpr const char* WINDOW_NAME = "offer_welcome_back_reward";
 
     WelcomeBackRewardPopup(HeroBundleRewardPopupDescription content, const std::string& assetIdent);
-
-private:
-    std::string clipName(size_t) const override { return "dialog_bundle_reward_4"; }
 };
 
 } // namespace velmora

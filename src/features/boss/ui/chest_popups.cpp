@@ -173,11 +173,12 @@ private:
     }
 
     /// The boss's coins in the upper row, everything else in the lower; each row's first place is its
-    /// caption.
+    /// caption, the name of its item, or a word for all of them when the row holds several items.
     void fillSlots() {
         const size_t half = clip->slot.size() / 2;
         size_t coins = 1;
         size_t others = half + 1;
+        std::string othersName;
         for (const LootBoxDropItemDescription& drop : mediator->drops()) {
             const Ref<InventoryItem> item = shownItem(drop);
             if (!item)
@@ -189,8 +190,14 @@ private:
             const auto tile = popupTheme().create<InventoryItemRenderer>("inventory_item_small");
             tile->setData(item);
             clip->slot[next++]->container()->addChild(tile->graphics());
-            (coin ? clip->tf_drop_pack2 : clip->tf_drop_pack3)->setText(item->name());
+            if (coin)
+                clip->tf_drop_pack2->setText(item->name());
+            else
+                othersName = othersName.empty() || othersName == item->name()
+                                 ? item->name()
+                                 : translate("UI_OUTLAND_CHEST_OTHER_DROPS");
         }
+        clip->tf_drop_pack3->setText(othersName);
     }
 
     void setTexts() {

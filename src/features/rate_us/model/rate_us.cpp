@@ -113,6 +113,10 @@ void RateUsService::successComplete(bool showOnInvoke) {
 }
 
 void RateUsService::onComplete(RPCCommandBase& command) {
+    // The prompt rests from the answer on, even while the gift waits for the player's return, which a
+    // desktop without a browser never brings.
+    if (command.body().hasValue())
+        receiveCooldown(command.body());
     if (_showOnInvoke)
         _held = &command;
     else
@@ -134,7 +138,6 @@ void RateUsService::takeReward(const Json& body) {
     _model.newReward(reward);
     PlayerRefillableData& refillables = *GameModel::player().refillable;
     refillables.add(refillables.stamina(), reward.stamina);
-    receiveCooldown(body);
 }
 
 void RateUsService::sendMessage(const std::string& message, int value) {
