@@ -23,6 +23,7 @@
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/ui/game_view.h"
+#include "game/ui/navigation/game_navigator.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_list.h"
 #include "game/ui/resources/popup_resource_list.h"
@@ -181,6 +182,19 @@ TEST_F(WindowLooks, TheShopsRefreshRowStandsBelowItsTabs) {
             tabsEnd = std::max(tabsEnd, object->getBounds(&stage()).bottom());
     EXPECT_GT(tabsEnd, 0);
     EXPECT_LE(tabsEnd, boundsOf("refresh_block_layout_container").y);
+}
+
+// The circle's summons bring no bonus in the sample data, and its band would stand empty between the titans
+// and the buttons.
+TEST_F(WindowLooks, TheCirclesRewardWindowClosesTheBandOfAMissingBonus) {
+    login(Profile::Veteran);
+    open([&] {
+        gameNavigator().navigateToSummoningCircle();
+        rest();
+        tap("cost_button_pack");
+    });
+    ASSERT_FALSE(isShown("bonus_item"));
+    EXPECT_LE(boundsOf("button_ok").y - boundsOf("reward_list").bottom(), 40);
 }
 
 } // namespace

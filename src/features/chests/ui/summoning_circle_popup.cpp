@@ -370,12 +370,12 @@ private:
         clip->setTitle(translate("UI_DIALOG_SUMMONING_CIRCLE_REWARD"));
         clip->reward_list->setItemRenderer<SummoningCircleRewardRenderer>(asset());
         clip->reward_list->setItems(mediator->mergedRewardsList());
-        const Ref<InventoryItem> bonus = mediator->bonusReward();
-        clip->tf_bonus->graphics()->setVisible(bonus != nullptr);
-        clip->bonus_item->graphics()->setVisible(bonus != nullptr);
-        clip->tf_bonus->setText(translate("UI_DIALOG_SUMMONING_CIRCLE_BONUS"));
-        if (bonus)
+        if (const Ref<InventoryItem> bonus = mediator->bonusReward()) {
+            clip->tf_bonus->setText(translate("UI_DIALOG_SUMMONING_CIRCLE_BONUS"));
             clip->bonus_item->setData(bonus);
+        } else {
+            foldAway(*clip, {clip->tf_bonus->graphics(), clip->bonus_item->graphics()});
+        }
         clip->button_ok->initialize(translate("UI_COMMON_OK"), {this, &SummoningCircleRewardPopup::close});
         clip->button_more->initialize(
             translate("UI_DIALOG_SUMMONING_CIRCLE_ALL_REWARDS"),
