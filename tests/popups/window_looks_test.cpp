@@ -8,6 +8,7 @@
 #include "features/adventures/model/adventures_manager.h"
 #include "features/adventures/ui/adventure_keys.h"
 #include "features/arena/ui/arena_refills.h"
+#include "features/arena/ui/grand_popup_mediator.h"
 #include "features/billing/ui/vip_popups.h"
 #include "features/clan_war/ui/plan_screen.h"
 #include "features/clan_war/ui/war/tables.h"
@@ -196,6 +197,13 @@ TEST_F(WindowLooks, TheCirclesRewardWindowClosesTheBandOfAMissingBonus) {
     ASSERT_FALSE(isShown("bonus_item"));
     EXPECT_LE(boundsOf("button_ok").y - boundsOf("reward_list").bottom(), 40);
 }
+
+// The arena's battles come back by the hour, as its own clock counts them.
+TEST_F(WindowLooks, ARefillsClockCountsTheHoursToItsNextUnit) {
+    login(Profile::Veteran);
+    open([] { make<ArenaBattlesRefillPopupMediator>()->open(); });
+    EXPECT_THAT(text("tf_timer"),
+                testing::MatchesRegex("You have 0 of 5\\. Next in 0[01]:[0-5][0-9]:[0-5][0-9]\\."));}
 
 } // namespace
 } // namespace velmora::test
