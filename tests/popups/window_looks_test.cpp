@@ -203,7 +203,33 @@ TEST_F(WindowLooks, ARefillsClockCountsTheHoursToItsNextUnit) {
     login(Profile::Veteran);
     open([] { make<ArenaBattlesRefillPopupMediator>()->open(); });
     EXPECT_THAT(text("tf_timer"),
-                testing::MatchesRegex("You have 0 of 5\\. Next in 0[01]:[0-5][0-9]:[0-5][0-9]\\."));}
+                testing::MatchesRegex("You have 0 of 5\\. Next in 0[01]:[0-5][0-9]:[0-5][0-9]\\."));
+}
+
+// Without a wait to skip, the grand arena's battles left stand in the middle of the room that they share with
+// it.
+TEST_F(WindowLooks, TheGrandArenasBattlesLeftStandInTheMiddleWithoutAWait) {
+    login(Profile::Veteran);
+    open([] { make<GrandPopupMediator>(GameModel::player())->open(); });
+    ASSERT_FALSE(isShown("cooldowns_panel"));
+    EXPECT_NEAR(boundsOf("battle_count_panel").center().x, boundsOf("button_start").center().x, 2);
+}
+
+// The veteran's town chest has two drops for its four gear cells; a row of them stands in the middle of its
+// panel.
+TEST_F(WindowLooks, TheTownChestsRowsOfDropsStandInTheMiddleOfTheirPanel) {
+    login(Profile::Veteran);
+    open([&] { tap("button_chest"); });
+    const double middle = boundsOf("drop_block").center().x;
+    for (const char* row : {"hero_list", "gear_list"}) {
+        Rect shown;
+        for (int cell = 0; cell < 4; ++cell)
+            if (const DisplayObject* drop = find(concat(row, "$", cell)))
+                shown = shown.isEmpty() ? drop->getBounds(&stage()) : shown.united(drop->getBounds(&stage()));
+        ASSERT_FALSE(shown.isEmpty()) << row;
+        EXPECT_NEAR(shown.center().x, middle, 2) << row;
+    }
+}
 
 } // namespace
 } // namespace velmora::test

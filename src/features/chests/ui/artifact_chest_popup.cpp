@@ -206,6 +206,8 @@ public:
     Child<ClipLabel> tf_drop_pack2{this, "tf_drop_pack2"};
     Child<ClipLabel> tf_drop_pack3{this, "tf_drop_pack3"};
     Children<ArtifactChestRewardRenderer> slot{this, "slot"};
+    /// The level's drops, fewer than the slots, in the middle of their panel.
+    Child<ClipLayout> slot_layout{this, "slot_layout", ClipLayout::horizontalCentered(6, slot)};
     Child<CostButton> cost_button_single{this, "cost_button_single"};
     Child<CostButton> cost_button_pack_key{this, "cost_button_pack_key"};
     Child<CostButtonWithSale> cost_button_pack{this, "cost_button_pack"};

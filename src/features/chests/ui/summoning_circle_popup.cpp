@@ -96,6 +96,11 @@ public:
                                            choice("tf_open_pack", "cost_button_pack")};
     Child<SummonChoiceClip> container_pack10{this, "container_pack10",
                                              choice("tf_open_pack10", "cost_button_pack10")};
+    // A price that the circle does not offer leaves the other in the middle.
+    Child<ClipLayout> layout_keys{this, "layout_keys",
+                                  ClipLayout::horizontalCentered(14, container_single, container_all)};
+    Child<ClipLayout> layout_gems{this, "layout_gems",
+                                  ClipLayout::horizontalCentered(14, container_pack, container_pack10)};
 };
 
 class SummoningCircleBottom : public GuiClipNestedContainer {
