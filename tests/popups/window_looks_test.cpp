@@ -231,5 +231,20 @@ TEST_F(WindowLooks, TheTownChestsRowsOfDropsStandInTheMiddleOfTheirPanel) {
     }
 }
 
+// The fair's boxes stand on its shelf; the chest of the stage behind them would be a fourth box on the
+// curtain.
+TEST_F(WindowLooks, TheFairShowsItsThreeBoxesAndNoFourth) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { call.player.set("timedPacksScheduled", true); });
+    for (const bool oneBox : {false, true}) {
+        open([&] {
+            tapOnSideBar("offer_170");
+            if (oneBox)
+                tap("button_open_1");
+        });
+        EXPECT_FALSE(isShown("chest")) << (oneBox ? "one box" : "the fair");
+    }
+}
+
 } // namespace
 } // namespace velmora::test
