@@ -246,5 +246,17 @@ TEST_F(WindowLooks, TheFairShowsItsThreeBoxesAndNoFourth) {
     }
 }
 
+// During a pack sale the town chest names the sale's discount alone, and the sale's badge stays clear of the
+// drops' panel.
+TEST_F(WindowLooks, TheTownChestOnSaleNamesOneDiscountBesideItsDrops) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { call.player.set("specialOffersScheduled", true); });
+    wait(1500);
+    open([&] { tap("button_chest"); });
+    EXPECT_FALSE(isShown("tf_chest_desc")) << "the window's own discount of the pack";
+    EXPECT_TRUE(showsText("Pack of ten -30%"));
+    EXPECT_LE(boundsOf("drop_block").right(), boundsOf("tf_sale_value").x);
+}
+
 } // namespace
 } // namespace velmora::test

@@ -239,15 +239,16 @@ private:
     /// Without a pack offer the window's own discount shows. A pack sale shows itself on the chest and on the
     /// pack button; when it ends, the regular price is back.
     void showOffer() {
-        _clip->tf_chest_desc->graphics()->setVisible(true);
+        PlayerSpecialOfferCostReplaceTownChestPack* sale = packSale();
+        _clip->tf_chest_desc->graphics()->setVisible(sale == nullptr);
         _clip->action_discount->graphics()->setVisible(false);
         _clip->action_timer->graphics()->setVisible(false);
-        PlayerSpecialOfferCostReplaceTownChestPack* sale = packSale();
         if (!sale || _sale == sale)
             return;
         _sale = sale;
         sale->signal_removed.add(this, [this] {
             _sale = nullptr;
+            _clip->tf_chest_desc->graphics()->setVisible(true);
             showPackPrice(_mediator->townChest());
         });
     }
