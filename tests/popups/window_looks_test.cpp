@@ -258,5 +258,13 @@ TEST_F(WindowLooks, TheTownChestOnSaleNamesOneDiscountBesideItsDrops) {
     EXPECT_LE(boundsOf("drop_block").right(), boundsOf("tf_sale_value").x);
 }
 
+// The bank's promotions stand in a strip under its packs; without any, the bank ends under its packs.
+TEST_F(WindowLooks, TheBankWithoutPromotionsEndsUnderItsPacks) {
+    login(Profile::Veteran);
+    open([] { PopupList::instance().dialog_bank(); });
+    ASSERT_FALSE(isShown("raid_promo"));
+    EXPECT_LE(boundsOf("dialog_frame").bottom() - boundsOf("billings_item$5").bottom(), 60);
+}
+
 } // namespace
 } // namespace velmora::test

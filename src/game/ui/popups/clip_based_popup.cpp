@@ -53,16 +53,20 @@ void ClipBasedPopup::foldAway(PopupClipBase& clip, std::initializer_list<Display
         bottom = std::max(bottom, box.bottom());
         part->setVisible(false);
     }
+    // The band goes with one of the gaps beside it: the one below, or at the foot the one above.
     std::vector<DisplayObject*> below;
     double next = std::numeric_limits<double>::infinity();
-    for (const Ref<DisplayObject>& part : parts.children())
-        if (const double partTop = part->getBounds(&parts).y; partTop >= bottom) {
+    double above = -next;
+    for (const Ref<DisplayObject>& part : parts.children()) {
+        const Rect box = part->getBounds(&parts);
+        if (box.y >= bottom) {
             below.push_back(part.get());
-            next = std::min(next, partTop);
+            next = std::min(next, box.y);
+        } else if (box.bottom() <= top) {
+            above = std::max(above, box.bottom());
         }
-    if (below.empty())
-        return;
-    const double rise = next - top;
+    }
+    const double rise = below.empty() ? bottom - above : next - top;
     for (DisplayObject* part : below)
         part->setY(part->y() - rise);
     DisplayObject* frame = clip.dialog_frame ? clip.dialog_frame->graphics() : clip.bg->graphics();
