@@ -18,6 +18,7 @@
 #include "features/quiz/model/quiz.h"
 #include "features/rate_us/model/rate_us.h"
 #include "game/core/game_core.h"
+#include "game/data/mechanic_storage.h"
 #include "game/data/reward.h"
 #include "game/offers/offer_manager.h"
 #include "game/offers/player_offers.h"
@@ -256,6 +257,15 @@ TEST_F(WindowLooks, TheTownChestOnSaleNamesOneDiscountBesideItsDrops) {
     EXPECT_FALSE(isShown("tf_chest_desc")) << "the window's own discount of the pack";
     EXPECT_TRUE(showsText("Pack of ten -30%"));
     EXPECT_LE(boundsOf("drop_block").right(), boundsOf("tf_sale_value").x);
+}
+
+// Without its hundredfold opening, the artifact chest's two prices stand under the middle of its drops.
+TEST_F(WindowLooks, TheArtifactChestsPricesStandUnderItsDrops) {
+    login(Profile::Veteran);
+    open([] { gameNavigator().navigateToMechanic(MechanicStorage::ARTIFACT_CHEST); });
+    ASSERT_FALSE(isShown("cost_button_pack100"));
+    const Rect prices = boundsOf("cost_button_pack_key").united(boundsOf("cost_button_pack"));
+    EXPECT_NEAR(prices.center().x, boundsOf("slot_layout").center().x, 2);
 }
 
 // The bank's promotions stand in a strip under its packs; without any, the bank ends under its packs.
