@@ -11,6 +11,8 @@ std::vector<std::string> arenaRivals(Call& call);
 Json arenaUnit(const Call& call, const Json& user, int id);
 /// What those of the user's units are worth together.
 int teamPower(const Call& call, const Json& user, const std::vector<int>& ids);
+/// What the user's defence in the arena of that key, "arena" or "grand", is worth, every team together.
+int defencePower(const Call& call, const Json& user, std::string_view arena);
 
 } // namespace velmora::sandbox
 

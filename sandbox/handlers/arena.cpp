@@ -227,10 +227,7 @@ int shownTeams(const Call& call, int place) {
 Json enemyRecord(Call& call, const Arena& arena, const Json& user, int place) {
     const std::vector<Team> teams = defenceOf(user, arena);
     Json record = Json::object({{"userId", user["id"]}, {"place", place}, {"user", userSummary(user)}});
-    int power = 0;
-    for (const Team& team : teams)
-        power += teamPower(call, user, team);
-    record.set("power", power);
+    record.set("power", defencePower(call, user, arena.key));
     if (arena.teams == 1)
         return record.set("heroes", shownTeam(user, teams[0]));
     Json shown = Json::array();
@@ -623,6 +620,13 @@ int teamPower(const Call& call, const Json& user, const std::vector<int>& ids) {
     int power = 0;
     for (int id : ids)
         power += powerOf(call, arenaUnit(call, user, id));
+    return power;
+}
+
+int defencePower(const Call& call, const Json& user, std::string_view arena) {
+    int power = 0;
+    for (const Team& team : defenceOf(user, arena == GRAND.key ? GRAND : CLASSIC))
+        power += teamPower(call, user, team);
     return power;
 }
 

@@ -7,8 +7,9 @@
 
 // "topGet" ranks the player among the sandbox's own rivals, forty players and eight clans whose values are
 // fixed, and the clans that players have made. The player's values come from their own document: the power
-// of their five strongest heroes or titans, their places in both arenas, their clan's activity. The last
-// place given for each kind is kept under "ratings", so that the next answer tells how far the player moved.
+// of their five strongest heroes or titans, their places in both arenas and what their defences there are
+// worth, their clan's activity. The last place given for each kind is kept under "ratings", so that the next
+// answer tells how far the player moved.
 
 namespace velmora::sandbox {
 
@@ -117,14 +118,15 @@ Json userTop(Call& call, const std::string& type) {
     return Json::object({{"ranked", ranked(entries)}, {"users", users}});
 }
 
-/// The arenas rank by their own ladders, which the arena keeps; the value shown is the place.
+/// The arenas rank by their own ladders, which the arena keeps; beside the place stands what the defence is
+/// worth, as the arena shows its rivals.
 Json arenaTop(Call& call, const std::string& type) {
     Json list = Json::array();
     Json users = Json::object();
-    int place = 0;
     for (const std::string& id : call.document("arena", "ladder")[type].asStrings()) {
-        list.push(Json::object({{"objectId", id}, {"points", ++place}}));
-        users.set(id, userSummary(id == call.userId() ? call.player : call.document("user", id)));
+        const Json user = id == call.userId() ? call.player : call.document("user", id);
+        list.push(Json::object({{"objectId", id}, {"points", defencePower(call, user, type)}}));
+        users.set(id, userSummary(user));
     }
     return Json::object({{"ranked", list}, {"users", users}});
 }

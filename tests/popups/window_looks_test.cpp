@@ -8,6 +8,7 @@
 #include "features/adventures/model/adventures_manager.h"
 #include "features/adventures/ui/adventure_keys.h"
 #include "features/arena/ui/arena_refills.h"
+#include "features/arena/ui/grand_popup_mediator.h"
 #include "features/billing/ui/vip_popups.h"
 #include "features/clan_war/ui/plan_screen.h"
 #include "features/clan_war/ui/war/tables.h"
@@ -17,12 +18,14 @@
 #include "features/quiz/model/quiz.h"
 #include "features/rate_us/model/rate_us.h"
 #include "game/core/game_core.h"
+#include "game/data/mechanic_storage.h"
 #include "game/data/reward.h"
 #include "game/offers/offer_manager.h"
 #include "game/offers/player_offers.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/ui/game_view.h"
+#include "game/ui/navigation/game_navigator.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_list.h"
 #include "game/ui/resources/popup_resource_list.h"
@@ -181,6 +184,96 @@ TEST_F(WindowLooks, TheShopsRefreshRowStandsBelowItsTabs) {
             tabsEnd = std::max(tabsEnd, object->getBounds(&stage()).bottom());
     EXPECT_GT(tabsEnd, 0);
     EXPECT_LE(tabsEnd, boundsOf("refresh_block_layout_container").y);
+}
+
+// The circle's summons bring no bonus in the sample data, and its band would stand empty between the titans
+// and the buttons.
+TEST_F(WindowLooks, TheCirclesRewardWindowClosesTheBandOfAMissingBonus) {
+    login(Profile::Veteran);
+    open([&] {
+        gameNavigator().navigateToSummoningCircle();
+        rest();
+        tap("cost_button_pack");
+    });
+    ASSERT_FALSE(isShown("bonus_item"));
+    EXPECT_LE(boundsOf("button_ok").y - boundsOf("reward_list").bottom(), 40);
+}
+
+// The arena's battles come back by the hour, as its own clock counts them.
+TEST_F(WindowLooks, ARefillsClockCountsTheHoursToItsNextUnit) {
+    login(Profile::Veteran);
+    open([] { make<ArenaBattlesRefillPopupMediator>()->open(); });
+    EXPECT_THAT(text("tf_timer"),
+                testing::MatchesRegex("You have 0 of 5\\. Next in 0[01]:[0-5][0-9]:[0-5][0-9]\\."));
+}
+
+// Without a wait to skip, the grand arena's battles left stand in the middle of the room that they share with
+// it.
+TEST_F(WindowLooks, TheGrandArenasBattlesLeftStandInTheMiddleWithoutAWait) {
+    login(Profile::Veteran);
+    open([] { make<GrandPopupMediator>(GameModel::player())->open(); });
+    ASSERT_FALSE(isShown("cooldowns_panel"));
+    EXPECT_NEAR(boundsOf("battle_count_panel").center().x, boundsOf("button_start").center().x, 2);
+}
+
+// The veteran's town chest has two drops for its four gear cells; a row of them stands in the middle of its
+// panel.
+TEST_F(WindowLooks, TheTownChestsRowsOfDropsStandInTheMiddleOfTheirPanel) {
+    login(Profile::Veteran);
+    open([&] { tap("button_chest"); });
+    const double middle = boundsOf("drop_block").center().x;
+    for (const char* row : {"hero_list", "gear_list"}) {
+        Rect shown;
+        for (int cell = 0; cell < 4; ++cell)
+            if (const DisplayObject* drop = find(concat(row, "$", cell)))
+                shown = shown.isEmpty() ? drop->getBounds(&stage()) : shown.united(drop->getBounds(&stage()));
+        ASSERT_FALSE(shown.isEmpty()) << row;
+        EXPECT_NEAR(shown.center().x, middle, 2) << row;
+    }
+}
+
+// The fair's boxes stand on its shelf; the chest of the stage behind them would be a fourth box on the
+// curtain.
+TEST_F(WindowLooks, TheFairShowsItsThreeBoxesAndNoFourth) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { call.player.set("timedPacksScheduled", true); });
+    for (const bool oneBox : {false, true}) {
+        open([&] {
+            tapOnSideBar("offer_170");
+            if (oneBox)
+                tap("button_open_1");
+        });
+        EXPECT_FALSE(isShown("chest")) << (oneBox ? "one box" : "the fair");
+    }
+}
+
+// During a pack sale the town chest names the sale's discount alone, and the sale's badge stays clear of the
+// drops' panel.
+TEST_F(WindowLooks, TheTownChestOnSaleNamesOneDiscountBesideItsDrops) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { call.player.set("specialOffersScheduled", true); });
+    wait(1500);
+    open([&] { tap("button_chest"); });
+    EXPECT_FALSE(isShown("tf_chest_desc")) << "the window's own discount of the pack";
+    EXPECT_TRUE(showsText("Pack of ten -30%"));
+    EXPECT_LE(boundsOf("drop_block").right(), boundsOf("tf_sale_value").x);
+}
+
+// Without its hundredfold opening, the artifact chest's two prices stand under the middle of its drops.
+TEST_F(WindowLooks, TheArtifactChestsPricesStandUnderItsDrops) {
+    login(Profile::Veteran);
+    open([] { gameNavigator().navigateToMechanic(MechanicStorage::ARTIFACT_CHEST); });
+    ASSERT_FALSE(isShown("cost_button_pack100"));
+    const Rect prices = boundsOf("cost_button_pack_key").united(boundsOf("cost_button_pack"));
+    EXPECT_NEAR(prices.center().x, boundsOf("slot_layout").center().x, 2);
+}
+
+// The bank's promotions stand in a strip under its packs; without any, the bank ends under its packs.
+TEST_F(WindowLooks, TheBankWithoutPromotionsEndsUnderItsPacks) {
+    login(Profile::Veteran);
+    open([] { PopupList::instance().dialog_bank(); });
+    ASSERT_FALSE(isShown("raid_promo"));
+    EXPECT_LE(boundsOf("dialog_frame").bottom() - boundsOf("billings_item$5").bottom(), 60);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "features/dungeon/ui/dungeon_team_renderer.h"
 #include "game/data/data_storage.h"
 #include "game/player/player.h"
+#include "game/ui/text/clip_label.h"
 #include "support/client/player_driver.h"
 
 #include <numeric>
@@ -127,6 +128,29 @@ TEST_F(DungeonViews, AFloorChangeUnderAWindowWaitsForTheScreenToShowAgain) {
     tap("button_close");
     rest();
     EXPECT_EQ(travels.size(), 1u);
+}
+
+// A floor update marks the bottom panel, which takes what it shows again before the next frame that draws the
+// screen: at once on the screen, and once the screen is back from under a window. Nothing else redraws it.
+TEST_F(DungeonViews, AFloorUpdateRedrawsThePanelBeforeTheNextFrameThatShowsIt) {
+    DungeonScreenMediator& screen = open();
+    const std::string quest = text("tf_quest");
+    const auto spoil = [] { bound<ClipLabel>("tf_quest").setText("stale"); };
+    spoil();
+    rest();
+    EXPECT_EQ(text("tf_quest"), "stale");
+    moveTo(14);
+    rest();
+    EXPECT_EQ(text("tf_quest"), quest);
+
+    spoil();
+    screen.action_showGuide();
+    rest();
+    moveTo(15);
+    wait(500);
+    tap("button_close");
+    rest();
+    EXPECT_EQ(text("tf_quest"), quest);
 }
 
 TEST_F(DungeonViews, ThePartyStandsInTheContainerOfItsOwnRowOnly) {

@@ -1,5 +1,7 @@
 // The ratings: when a top is fetched, how an answer becomes rows, and the window played by taps.
 
+#include "base/formatters.h"
+#include "features/arena/model/player_arena_data.h"
 #include "features/clan/model/clan_records.h"
 #include "features/clan/model/own_clan.h"
 #include "features/clan/model/player_clan.h"
@@ -137,6 +139,24 @@ TEST_F(Ratings, TheWindowShowsSevenTabsTheTopAndTheOwnRow) {
     openRatings();
     EXPECT_EQ(fetches(), fetched + 1);
     EXPECT_EQ(network().calls("topGet").back()["type"].asString(), "power");
+}
+
+// The arenas rank by their ladders, so a row's value is what its defence is worth, not its place once more.
+TEST_F(Ratings, TheArenasRowsShowTheDefencesPowerBesideThePlace) {
+    login(Profile::Veteran);
+    openRatings();
+    for (const char* tab : {"Arena", "Grand arena"}) {
+        tapText(tab);
+        settle();
+        for (const char* row : {"item_self", "rating_row_1", "rating_row_2"})
+            EXPECT_NE(text(concat(row, "/tf_value")), text(concat(row, "/tf_place"))) << tab << ": " << row;
+        const PlayerArenaData& arena = tab == std::string_view("Arena") ? *player().arena : *player().grand;
+        int power = 0;
+        for (const UnitList& team : arena.getDefenders())
+            for (const UnitDescription* unit : team)
+                power += player().heroes->getById(unit->id)->getPower();
+        EXPECT_EQ(text("item_self/tf_value"), NumberUtils::numberToString(power)) << tab;
+    }
 }
 
 // The league's ratings share one tab, whose own row of tabs picks among them; a player without a place among

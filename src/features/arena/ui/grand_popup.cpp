@@ -16,6 +16,7 @@
 #include "game/ui/resources/reward_animations.h"
 #include "game/ui/tiles/hero_portrait.h"
 #include "game/ui/tooltips/tooltip.h"
+#include "game/ui/widgets/clip_layout.h"
 
 namespace velmora {
 
@@ -78,6 +79,9 @@ public:
     Child<GuiClipImage> icon_reward_placement{this, "icon_reward_placement"};
     Child<ArenaBattleCountClip> battle_count_panel{this, "battle_count_panel"};
     Child<ArenaCooldownsClip> cooldowns_panel{this, "cooldowns_panel"};
+    /// Without the wait, the battles left stand in the middle.
+    Child<ClipLayout> layout_battles{this, "layout_battles",
+                                     ClipLayout::horizontalCentered(12, battle_count_panel, cooldowns_panel)};
     Child<ClipButtonLabeledGlow> button_start{this, "button_start"};
     Child<ClipButtonLabeled> button_defenders{this, "button_defenders"};
     Child<ClipButtonLabeled> button_logs{this, "button_logs"};

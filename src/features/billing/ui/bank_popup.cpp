@@ -378,6 +378,11 @@ private:
         _promoStrip->setFilter(fade);
         clip->promo_row->container()->addChild(_promoStrip);
         arrangePromos();
+        // Promotions only ever go, as the player's VIP level rises: a strip without one at the start stays
+        // empty.
+        if (_promoStrip->viewPort().numChildren() == 0)
+            foldAway(*clip, {clip->promo_row->graphics(), clip->raid_promo->graphics(),
+                             clip->raid_promo2->graphics(), clip->offer->graphics()});
     }
 
     void arrangePromos() {

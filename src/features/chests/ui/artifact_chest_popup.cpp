@@ -206,6 +206,8 @@ public:
     Child<ClipLabel> tf_drop_pack2{this, "tf_drop_pack2"};
     Child<ClipLabel> tf_drop_pack3{this, "tf_drop_pack3"};
     Children<ArtifactChestRewardRenderer> slot{this, "slot"};
+    /// The level's drops, fewer than the slots, in the middle of their panel.
+    Child<ClipLayout> slot_layout{this, "slot_layout", ClipLayout::horizontalCentered(6, slot)};
     Child<CostButton> cost_button_single{this, "cost_button_single"};
     Child<CostButton> cost_button_pack_key{this, "cost_button_pack_key"};
     Child<CostButtonWithSale> cost_button_pack{this, "cost_button_pack"};
@@ -214,6 +216,15 @@ public:
     Child<ClipLabel> tf_open_pack_key{this, "tf_open_pack_key"};
     Child<ClipLabel> tf_open_pack{this, "tf_open_pack"};
     Child<ClipLabel> tf_open_pack100{this, "tf_open_pack100"};
+    // Each price with its caption, and the row of them, which closes up when the hundred is not offered.
+    Child<ClipLayout> price_single{
+        this, "price_single",
+        ClipLayout::none(tf_open_single, tf_open_pack_key, cost_button_single, cost_button_pack_key)};
+    Child<ClipLayout> price_pack{this, "price_pack", ClipLayout::none(tf_open_pack, cost_button_pack)};
+    Child<ClipLayout> price_pack100{this, "price_pack100",
+                                    ClipLayout::none(tf_open_pack100, cost_button_pack100)};
+    Child<ClipLayout> layout_prices{
+        this, "layout_prices", ClipLayout::horizontalCentered(14, price_single, price_pack, price_pack100)};
     Child<ClipButtonLabeled> info_button{this, "info_button"};
     Child<ArtifactChestInfoClip> chest_info{this, "chest_info"};
 };
@@ -322,11 +333,7 @@ private:
         clip->progressbar->show(progress, mediator->artifactChest().experience());
     }
 
-    void updateX100() {
-        const bool shown = mediator->x100Avaliable();
-        clip->cost_button_pack100->graphics()->setVisible(shown);
-        clip->tf_open_pack100->graphics()->setVisible(shown);
-    }
+    void updateX100() { clip->price_pack100->setVisible(mediator->x100Avaliable()); }
 
     void updateKeys() {
         const bool pack = mediator->artifactChestKeysAmount() >= 10;

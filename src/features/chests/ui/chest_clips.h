@@ -101,6 +101,9 @@ public:
     OptionalChild<ClipButton> button_chances{this, "button_chances"};
     Children<ChestDropPresentationRenderer> hero_list{this, "hero_list"};
     Children<ChestDropPresentationRenderer> gear_list{this, "gear_list"};
+    // A chest with fewer drops than cells shows them in the middle.
+    Child<ClipLayout> hero_layout{this, "hero_layout", ClipLayout::horizontalCentered(8, hero_list)};
+    Child<ClipLayout> gear_layout{this, "gear_layout", ClipLayout::horizontalCentered(6, gear_list)};
     Children<ChestDropPresentationRendererSpecial> special_hero_list{this, "special_hero_list"};
     Child<ClipLayout> others_layout{this, "others_layout",
                                     ClipLayout::horizontalMiddleCentered(5, tf_gear_rest, button_hero_list)};

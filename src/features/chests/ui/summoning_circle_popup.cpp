@@ -96,6 +96,11 @@ public:
                                            choice("tf_open_pack", "cost_button_pack")};
     Child<SummonChoiceClip> container_pack10{this, "container_pack10",
                                              choice("tf_open_pack10", "cost_button_pack10")};
+    // A price that the circle does not offer leaves the other in the middle.
+    Child<ClipLayout> layout_keys{this, "layout_keys",
+                                  ClipLayout::horizontalCentered(14, container_single, container_all)};
+    Child<ClipLayout> layout_gems{this, "layout_gems",
+                                  ClipLayout::horizontalCentered(14, container_pack, container_pack10)};
 };
 
 class SummoningCircleBottom : public GuiClipNestedContainer {
@@ -370,12 +375,12 @@ private:
         clip->setTitle(translate("UI_DIALOG_SUMMONING_CIRCLE_REWARD"));
         clip->reward_list->setItemRenderer<SummoningCircleRewardRenderer>(asset());
         clip->reward_list->setItems(mediator->mergedRewardsList());
-        const Ref<InventoryItem> bonus = mediator->bonusReward();
-        clip->tf_bonus->graphics()->setVisible(bonus != nullptr);
-        clip->bonus_item->graphics()->setVisible(bonus != nullptr);
-        clip->tf_bonus->setText(translate("UI_DIALOG_SUMMONING_CIRCLE_BONUS"));
-        if (bonus)
+        if (const Ref<InventoryItem> bonus = mediator->bonusReward()) {
+            clip->tf_bonus->setText(translate("UI_DIALOG_SUMMONING_CIRCLE_BONUS"));
             clip->bonus_item->setData(bonus);
+        } else {
+            foldAway(*clip, {clip->tf_bonus->graphics(), clip->bonus_item->graphics()});
+        }
         clip->button_ok->initialize(translate("UI_COMMON_OK"), {this, &SummoningCircleRewardPopup::close});
         clip->button_more->initialize(
             translate("UI_DIALOG_SUMMONING_CIRCLE_ALL_REWARDS"),

@@ -86,9 +86,11 @@ public:
     Child<ClipLabel> tf_title{this, "tf_title"};
 };
 
-/// The curtains keep to the screen's edges, and the title to the header place.
+/// The curtains keep to the screen's edges, and the title to the header place. The boxes stand in the windows
+/// themselves, and the stage's own chest would be one box too many beside them.
 void placeStage(ChestFullscreenPopupBG& bg, const RsxGameAsset& asset, const std::string& title) {
     bg.placeCurtains();
+    bg.chest->graphics()->setVisible(false);
     if (!bg.header_layout_container)
         return;
     if (const auto plate = createIfThere<MapTitleClip>(asset, "map_title_clip")) {
@@ -385,8 +387,6 @@ private:
         if ((_bg = createIfThere<ChestFullscreenPopupBG>(*_asset, "easter_popup_graphic"))) {
             addChild(_bg->graphics());
             placeStage(*_bg, *_asset, getTitleByBox(_box));
-            // The box itself stands in the window; the stage's own would crowd its prices.
-            _bg->chest->graphics()->setVisible(false);
         }
         _clip = setupClip<ThreeBoxesFullScreenPopUpCurrentBoxClip>("three_box_popup_current_box_gui");
         setSize(screen.baseWidth, screen.baseHeight);

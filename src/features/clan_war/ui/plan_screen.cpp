@@ -384,8 +384,11 @@ private:
         const ClanWarChampionRow& row = data();
         _clip->tf_name->setText(row.member->nickname());
         _clip->tf_role->setText(row.member->clanRoleString());
-        _clip->tf_status->setText(
-            translate(row.champion ? "UI_CLAN_WAR_CHAMPION" : "UI_CLAN_WAR_NOT_CHAMPION"));
+        // A champion stands out in green; a member who is none is a plain label.
+        _clip->tf_status->graphics()->setVisible(row.champion);
+        _clip->tf_status->setText(translate("UI_CLAN_WAR_CHAMPION"));
+        _clip->tf_status_not->graphics()->setVisible(!row.champion);
+        _clip->tf_status_not->setText(translate("UI_CLAN_WAR_NOT_CHAMPION"));
         const auto power = [](const Ref<ClanWarDefenderValueObject>& team) {
             return team ? translateArgs("UI_CLAN_WAR_TEAM_POWER", team->teamPower())
                         : translate("UI_CLAN_WAR_NO_TEAM");

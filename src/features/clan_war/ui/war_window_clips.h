@@ -206,6 +206,7 @@ public:
     Child<ClipLabel> tf_name{this, "tf_name"};
     Child<ClipLabel> tf_role{this, "tf_role"};
     Child<ClipLabel> tf_status{this, "tf_status"};
+    Child<ClipLabel> tf_status_not{this, "tf_status_not"};
     Child<ClipLabel> tf_heroes{this, "tf_heroes"};
     Child<ClipLabel> tf_titans{this, "tf_titans"};
     Child<ClipButtonLabeled> button_toggle{this, "button_toggle"};

@@ -182,6 +182,11 @@ protected:
         tryBuild();
     }
 
+    void onActivate() override {
+        AsyncClipBasedPopup::onActivate();
+        updateElements();
+    }
+
 private:
     void tryBuild() {
         if (initializationDataReady && initializationAssetReady && !clip && !disposed())
@@ -231,12 +236,12 @@ private:
         mediator->action_initUIValues();
         showTitanite();
         mediator->signal_currentQuestProgressUpdate.add(this, &DungeonScreen::showQuestProgress);
+        mediator->signal_floorUpdate.add(this, &DungeonScreen::markElements);
 
         mediator->transitionController()->initialize(*_list);
         DungeonFloorGroupValueObject::property_horizontalScrollPosition().signal_update.add(
             this, [this](const int&) { placeBackLayer(); });
-        mediator->property_titanWatcherIconState.onValue(
-            this, [this](bool shown) { clip->icon_new->graphics()->setVisible(shown); });
+        mediator->property_titanWatcherIconState.onValue(this, [this](bool) { showTitansDot(); });
 
         _heroes = make<DungeonFloorTeamRenderer>(mediator->state, *_clock, mediator->owner());
         _heroes->start();
@@ -280,6 +285,26 @@ private:
         row->signal_select.removeAll(mediator);
         row->signal_saveProgress.removeAll(mediator);
         DungeonFloorGroupValueObject::action_unregisterList(row->list());
+    }
+
+    /// A floor update only marks the panel: what it shows is taken again before the next frame that draws the
+    /// screen, or when the screen is the active window again, once for any number of updates.
+    void markElements() {
+        _elementsVisible = true;
+        whenDisplayed({this, &DungeonScreen::updateElements});
+    }
+
+    void updateElements() {
+        if (!_elementsVisible || !_built)
+            return;
+        _elementsVisible = false;
+        showQuest();
+        showTitanite();
+        showTitansDot();
+    }
+
+    void showTitansDot() {
+        clip->icon_new->graphics()->setVisible(mediator->property_titanWatcherIconState.value());
     }
 
     void showQuest() {
@@ -330,6 +355,8 @@ private:
     bool initializationDataReady = false;
     bool initializationAssetReady = false;
     bool _built = false;
+    /// The redraw flag "elements_visible", raised on every floor update.
+    bool _elementsVisible = false;
 };
 
 } // namespace

@@ -74,8 +74,9 @@ private:
         if (!this->clip->tf_timer || this->disposed())
             return;
         std::string text = translateArgs("UI_REFILL_AMOUNT", entry.value(), entry.maxValue());
+        // The arenas' battles come back by the hour: a clock of minutes alone would read "00:00" then.
         if (entry.refillTimeLeft() > 0)
-            text += translateArgs("UI_REFILL_NEXT", TimeFormatter::toMS(entry.refillTimeLeft()));
+            text += translateArgs("UI_REFILL_NEXT", TimeFormatter::toMS2(entry.refillTimeLeft()));
         this->clip->tf_timer->setText(text);
     }
 };

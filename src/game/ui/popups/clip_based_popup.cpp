@@ -11,6 +11,8 @@
 #include "game/ui/screen_data.h"
 #include "game/ui/widgets/clip_button.h"
 
+#include <limits>
+
 namespace velmora {
 
 ClipBasedPopup::ClipBasedPopup(PopupMediator* mediator, std::optional<std::string> windowName)
@@ -39,6 +41,37 @@ void ClipBasedPopup::showClip(PopupClipBase& clip) {
         setSize(frame->width(), frame->height());
     if (clip.button_close)
         clip.button_close->signal_click.add(this, &ClipBasedPopup::close);
+}
+
+void ClipBasedPopup::foldAway(PopupClipBase& clip, std::initializer_list<DisplayObject*> band) {
+    Sprite& parts = *clip.container();
+    double top = std::numeric_limits<double>::infinity();
+    double bottom = -top;
+    for (DisplayObject* part : band) {
+        const Rect box = part->getBounds(&parts);
+        top = std::min(top, box.y);
+        bottom = std::max(bottom, box.bottom());
+        part->setVisible(false);
+    }
+    // The band goes with one of the gaps beside it: the one below, or at the foot the one above.
+    std::vector<DisplayObject*> below;
+    double next = std::numeric_limits<double>::infinity();
+    double above = -next;
+    for (const Ref<DisplayObject>& part : parts.children()) {
+        const Rect box = part->getBounds(&parts);
+        if (box.y >= bottom) {
+            below.push_back(part.get());
+            next = std::min(next, box.y);
+        } else if (box.bottom() <= top) {
+            above = std::max(above, box.bottom());
+        }
+    }
+    const double rise = below.empty() ? bottom - above : next - top;
+    for (DisplayObject* part : below)
+        part->setY(part->y() - rise);
+    DisplayObject* frame = clip.dialog_frame ? clip.dialog_frame->graphics() : clip.bg->graphics();
+    frame->setHeight(frame->height() - rise);
+    setSize(frame->width(), frame->height());
 }
 
 void ClipBasedPopup::whenDisplayed(const Delegate<>& callback) {

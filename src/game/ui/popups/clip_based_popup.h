@@ -35,6 +35,9 @@ protected:
     void centerPopupBy(const DisplayObject* graphics, double offsetX = 0, double offsetY = 0);
     /// Shows a clip that the popup has made, as `setupClip` does.
     void showClip(PopupClipBase& clip);
+    /// Hides parts of a shown clip that have a band of the frame to themselves, and closes the band: what
+    /// lies below it moves up, and the frame and the popup shorten by as much.
+    void foldAway(PopupClipBase& clip, std::initializer_list<DisplayObject*> band);
 };
 
 /// A popup whose assets load when it opens, behind a progress bar if that takes a while.
