@@ -143,6 +143,15 @@ TEST_F(Resources, TheClanPlateCountsTheClansActivityAndHidesOutsideAClan) {
     EXPECT_EQ(shownObjects(*side).size(), 1u);
 }
 
+// The plate follows its clan before it is given its item, and at the start of a day there is no activity yet.
+TEST_F(Resources, TheClanPlateOfADayWithoutActivityCountsNought) {
+    player().clan->clan()->activityPoints.setValue(0);
+    auto* side = stage().add<PlayerResourcePanel>();
+    side->setName("side");
+    ASSERT_TRUE(side->addPanelItem(pseudo().CLAN_ACTIVITY));
+    EXPECT_EQ(text("side"), "0");
+}
+
 TEST_F(Resources, APackReusesItsPanels) {
     const auto row = make<LayoutGroup>();
     const auto pack = make<ResourcePackPanel>(row);

@@ -79,6 +79,9 @@ protected:
     }
 
     void showAmount() {
+        // The clan's plate follows its clan as it is built, before it is given its item.
+        if (!_item)
+            return;
         const std::optional<int> owned = amount();
         const int shown = owned ? _locks.shown(*owned) : 0;
         // Until the first of an item new to the bag lands, there is nothing of it to count.
