@@ -43,6 +43,10 @@ GALLERY(shops, soul_shop) {
     gameNavigator().navigateToShop(std::string(ShopType::SOUL_SHOP));
 }
 
+GALLERY(shops, titan_soul_shop) {
+    gameNavigator().navigateToShop(std::string(ShopType::TITAN_SOUL_SHOP));
+}
+
 // On a device whose ad service has a video ready.
 GALLERY(shops, cinema) {
     prepareDevice = [](Platform& platform) { platform.ads = make<ScriptedAdService>(); };

@@ -17,6 +17,7 @@
 #include "features/notifications/ui/notification_popups.h"
 #include "features/quiz/model/quiz.h"
 #include "features/rate_us/model/rate_us.h"
+#include "features/tower/ui/tower_screen_mediator.h"
 #include "game/core/game_core.h"
 #include "game/data/mechanic_storage.h"
 #include "game/data/reward.h"
@@ -33,6 +34,7 @@
 #include "sandbox/call.h"
 #include "sandbox/global_clan_war.h"
 #include "sandbox/server.h"
+#include "sandbox/tower.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {
@@ -109,6 +111,26 @@ TEST_F(WindowLooks, TheLeaguesTriesWindowStretchesItsFrameBySlices) {
     open([] { ArenaLeagueBuyTriesPopup::show({}); });
     EXPECT_NE(as<Scale9Image>(&element("bg")), nullptr)
         << "a frame stretched as one picture swells its corners";
+}
+
+// The buffs' panel stands over the top left of the screen, where the current floor's hall begins.
+TEST_F(WindowLooks, TheTowersBuffsLeaveTheCurrentFloorsNumberInSight) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) {
+        sandbox::enterTowerFloor(call, 4);
+        call.player["tower"].set("effects", Json::object({{"percentBuff_allAttacks", 10}}));
+    });
+    open([] { make<TowerScreenMediator>(GameModel::player())->open(); });
+    const Rect buffs = boundsOf("buff_block");
+    int numbers = 0;
+    for (int n = 0; isShown(concat("floor_number#", n)); ++n) {
+        const std::string path = concat("floor_number#", n);
+        if (text(path) != "4")
+            continue;
+        ++numbers;
+        EXPECT_FALSE(boundsOf(path).intersects(buffs));
+    }
+    EXPECT_EQ(numbers, 1);
 }
 
 // The special shop counts each of its goods beside the currency, from the right over half its band.
