@@ -111,9 +111,14 @@ Json unitRecord(const Call& call, const Json& user, int id, bool hero) {
     return record;
 }
 
+// A unit missing from a member's document leaves his team rather than failing the whole answer.
 Json teamUnits(const Call& call, const Json& user, std::string_view kind) {
     const bool hero = kind == HEROES;
-    return mapped(teamIds(user, kind).asInts(), [&](int id) { return unitRecord(call, user, id, hero); });
+    Json units = Json::array();
+    for (const int id : teamIds(user, kind).asInts())
+        if (user[hero ? "heroes" : "titans"][id].hasValue())
+            units.push(unitRecord(call, user, id, hero));
+    return units;
 }
 
 Json defenceRecord(Call& call, const Json& clan) {
