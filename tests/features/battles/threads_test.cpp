@@ -36,6 +36,13 @@ protected:
     }
     Json duel() { return foughtRecord(*this, "arena", "pvp", unitsAt(40, {1, 2, 3}), unitsAt(10, {4, 5})); }
 
+    /// The player's own attack on the arena, as the arena's end request leaves it.
+    Ref<ArenaBattleThread> attack(const Json& record) {
+        auto thread = make<ArenaBattleThread>(expectantOf(record));
+        thread->commandResult = ArenaBattleResultValueObject::parseArenaLogEntry(record);
+        return thread;
+    }
+
     /// Battle seconds in one second of frames.
     double paceOf(const BattleThread& thread) {
         const double before = thread.currentBattle()->engine().timeline.time;
@@ -180,8 +187,7 @@ TEST_F(BattleThreads, AnArenaBattleThatEndsOtherwiseHereAsksFirst) {
     const auto open = [this](int version) {
         const Json record = duel();
         record["result"].set("win", false).set("serverVersion", version);
-        auto thread = make<ArenaBattleThread>(expectantOf(record));
-        thread->commandResult = ArenaBattleResultValueObject::parseArenaLogEntry(record);
+        auto thread = attack(record);
         waitUntil([] { return topWindowName() == "message_popup"; });
         return thread;
     };
@@ -205,6 +211,39 @@ TEST_F(BattleThreads, AnArenaBattleThatEndsOtherwiseHereAsksFirst) {
     thread = open(170);
     EXPECT_TRUE(thread->disposed());
     EXPECT_EQ(player().sharedObjectStorage->refreshMeta()->replayId, thread->commandResult->replayId);
+}
+
+TEST_F(BattleThreads, TheInvalidationSwitchFailsOnlyTheNextCheckThatAgrees) {
+    using Invalidate = ArenaBattleThread::Invalidate;
+    const struct {
+        Invalidate how;
+        const char* says;
+        bool reported; // only a battle of the same rules that ends otherwise here is sent for a look
+    } cases[] = {
+        {Invalidate::High, "Reload the game to watch it.", false},
+        {Invalidate::Low, "An old battle", false},
+        {Invalidate::Same, "The server's result counts.", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.how));
+        ArenaBattleThread::invalidateNextBattle(c.how);
+        const auto forced = attack(duel());
+        waitUntil([] { return topWindowName() == "message_popup"; });
+        EXPECT_TRUE(showsText(c.says));
+        GamePopupManager::closeAll();
+        wait(100);
+        EXPECT_TRUE(forced->disposed());
+        const auto reports = takeErrors();
+        EXPECT_EQ(!reports.empty(), c.reported);
+        EXPECT_THAT(reports, testing::Each("PVP:InvalidArenaBattle"));
+
+        const auto next = attack(duel());
+        waitUntil(isBattleShown);
+        EXPECT_NE(topWindowName(), "message_popup");
+        tap("button_pause");
+        tapText("Leave");
+        EXPECT_TRUE(next->disposed());
+    }
 }
 
 TEST_F(BattleThreads, EveryKindOfReplayStartsAndCanBeLeft) {
