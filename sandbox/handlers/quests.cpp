@@ -23,6 +23,15 @@ int countUnits(const Json& units, Test passes) {
     return static_cast<int>(filtered(units.items(), passes).size());
 }
 
+/// The kinds of notification that the player has chosen to be told of. A desktop sends no push token, so the
+/// choice kept with the account is what stands for allowing them.
+int remindersChosen(const Call& call) {
+    int chosen = 0;
+    for (const auto& [key, value] : call.player["settings"].members())
+        chosen += key.starts_with("push.") && value.asBool();
+    return chosen;
+}
+
 /// The value of a "stateFunc". A feature adds its own here.
 int stateValue(const Call& call, const Json& function) {
     const std::string name = function["name"].asString();
@@ -44,6 +53,8 @@ int stateValue(const Call& call, const Json& function) {
         return call.player["missions"][args["id"].asInt()]["stars"].asInt() > 0;
     if (name == "dungeonMaxFloor")
         return call.player["dungeon"]["maxFloorReached"].asInt();
+    if (name == "notificationAccept")
+        return remindersChosen(call);
     return 0;
 }
 

@@ -316,14 +316,14 @@ void PlayerNextPaymentRewardSpecialOffer::decorateChest(const OfferSpot& spot) {
 
 void PlayerNextPaymentRewardSpecialOffer::onBillingResult(
     CommandBillingCompleteMobileTransaction& completion) {
-    const RewardData reward(completion.body()["reward"]);
     const auto& updates = completion.result().specialOfferUpdates;
     const bool updated = updates && std::ranges::any_of(updates->updated, [this](const Json& record) {
                              return record["id"].asInt() == id();
                          });
     if (updated || !specialOfferWindows().showPurchaseReward)
         return;
-    specialOfferWindows().showPurchaseReward(localeText("title"), reward);
+    // The window that made the purchase shows its whole reward; this one shows what the offer added to it.
+    specialOfferWindows().showPurchaseReward(localeText("title"), _reward);
 }
 
 } // namespace velmora

@@ -171,21 +171,29 @@ TEST_F(WorldMap, NoBubbleCoversAnotherMissionsStarsOrStone) {
                             << part << ": the bubble of " << owner << " covers " << other;
 }
 
-// The first bundle names the bear's mission, an elite one: its bubble shows the bear and its stars, and only
-// a normal mission takes a bundle's badge.
-TEST_F(WorldMap, ABundleMarksNoEliteMission) {
+// The first bundle names a normal mission, which takes its badge and, once current, the big arrow; the elite
+// missions keep their bubbles to themselves.
+TEST_F(WorldMap, TheFirstBundleMarksItsMission) {
     server().options().timedPacks = true;
     wonUpTo(1);
     const BundleModel* bundle = core().billing->bundle().model().getLastActive();
     ASSERT_TRUE(bundle);
-    ASSERT_TRUE(mission(bundle->desc()->requirementMissionId).isHeroic);
+    const int marked = bundle->desc()->requirementMissionId;
+    ASSERT_FALSE(mission(marked).isHeroic);
     const auto map = open(WorldMapViewMediatorInitParams::createWithMission(mission(1)));
     map->open();
     rest();
-    waitUntil([] { return isShown("world_1/major$1"); });
-    EXPECT_EQ(button(*map, bundle->desc()->requirementMissionId).bundle(), bundle);
-    EXPECT_FALSE(isShown("offer_badge"));
-    EXPECT_FALSE(isShown("bundle_badge"));
+    waitUntil([] { return isShown("offer_badge"); });
+    EXPECT_EQ(button(*map, marked).bundle(), bundle);
+    const auto badges = std::ranges::count_if(
+        shownObjects(stage()), [](DisplayObject* object) { return object->name() == "offer_badge"; });
+    EXPECT_EQ(badges, 1);
+    // The N-th normal button of the part shows the N-th normal mission of its world.
+    int normalBefore = 0;
+    for (int id = 1; id < marked; ++id)
+        normalBefore += mission(id).world == mission(marked).world && !mission(id).isHeroic;
+    const Rect stone = element(concat("world_1/minor$", normalBefore)).getBounds(nullptr);
+    EXPECT_TRUE(element("offer_badge").getBounds(nullptr).intersects(stone)) << "on the mission it names";
 }
 
 // The second mission brings a playable; the third, beside it, is the next one and has the arrow.

@@ -5,6 +5,7 @@
 #include "features/mail/model/player_mail.h"
 #include "features/notifications/model/notifications_model.h"
 #include "features/notifications/ui/raid_markers.h"
+#include "features/quests/model/player_quests.h"
 #include "features/raids/model/raids.h"
 #include "features/raids/model/raids_manager.h"
 #include "features/rate_us/model/rate_us.h"
@@ -149,6 +150,41 @@ TEST_F(Notifications, TheDailyListsNotificationQuestAsksAndThenGoes) {
     EXPECT_FALSE(isShown("quest_10090/button_go")) << "the list redraws without it";
 }
 
+// A yes keeps the two reminders with the account, and the server then gives the quest, done, whose reward the
+// player collects; choosing them in the settings does the same, and the list never shows the quest twice.
+TEST_F(Notifications, TheNotificationQuestPaysOnceItsRemindersAreChosen) {
+    login();
+    EXPECT_FALSE(pushSwitch("stamina_full")) << "off until the player chooses it";
+    tap("btn_daily_quests");
+    tap("quest_10090/button_go");
+    rest();
+    ASSERT_EQ(topWindowName(), "notificationAcceptPopup");
+    tap("button_confirm");
+    settle();
+    EXPECT_TRUE(serverPlayer()["settings"]["push.daily_bonus"].asBool());
+    ASSERT_EQ(topWindowName(), "notificationAcceptPopup") << "the how-to window";
+    tap("button_confirm");
+    rest();
+    ASSERT_EQ(topWindowName(), "quests_daily");
+    ASSERT_TRUE(isShown("quest_10090/button_finish"));
+    EXPECT_FALSE(isShown("quest_10090/button_go"));
+    const int stamina = player().stamina();
+    tap("quest_10090/button_finish");
+    settle();
+    EXPECT_EQ(player().stamina(), stamina + 20);
+    expectModelMatchesFreshLogin();
+
+    // The next day the quest comes again for as long as the reminders stay on, and never beside its stand-in.
+    onServer([](sandbox::Call& call) { call.player.objectAt("questsDone").remove("10090"); });
+    restart();
+    ASSERT_TRUE(player().questData->getQuest(10090));
+    model().setNotificationQuestIsActive(true);
+    const PlayerQuestList daily = player().questData->getDailyList();
+    EXPECT_EQ(
+        std::ranges::count_if(daily, [](const Ref<PlayerQuestEntry>& entry) { return entry->id() == 10090; }),
+        1);
+}
+
 TEST_F(Notifications, ALaunchFromANotificationOpensTheWindowOfItsKind) {
     prepareDevice = [](Platform&) {
         Application::instance().invoke(
@@ -174,6 +210,8 @@ TEST_F(Notifications, APushServiceSendsEveryTokenAndATokenAsksOnlyForSwitchedOff
         << "a refresh sends even the same token";
     EXPECT_EQ(updates, 0);
 
+    player().settings->notificationsSettings.at("stamina_full")->setValue(true);
+    settle();
     closeStaminaRefill();
     EXPECT_NE(topWindowName(), "notificationAcceptPopup") << "its kind is on";
     EXPECT_TRUE(model().checkNotificationRequest(NotificationTriggerId::valueOf("1")));

@@ -53,9 +53,11 @@ TEST_F(NextPayment, TheOfferShowsItselfOnceAndItsPurchaseBringsThePromisedHero) 
     tap("test_store_dialog/button_buy");
     ASSERT_EQ(topWindowName(), "billing_success");
     tap("button_ok");
-    // The reward window shows the purchase's whole reward, the offer's share with it.
+    // The purchase's own window has shown what it bought; the offer's shows what the offer added to it.
     ASSERT_EQ(topWindowName(), "HeroBundleRewardPopup");
-    EXPECT_TRUE(showsText("Purchase complete"));
+    EXPECT_TRUE(showsText("A hero for your next purchase"));
+    EXPECT_TRUE(showsText("Vixa (soul stone)"));
+    EXPECT_FALSE(showsText("VIP points")) << "the purchase's own goods are not shown again";
     EXPECT_FALSE(offer());
     EXPECT_EQ(heroFragments(), fragments + 30);
     EXPECT_GT(player().starmoney(), gems + 150);

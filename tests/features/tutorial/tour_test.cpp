@@ -14,6 +14,7 @@
 #include "game/config/player_settings.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
+#include "game/data/mechanic_storage.h"
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
 #include "game/player/refillables.h"
@@ -300,7 +301,7 @@ TEST_F(Tour, OnTheProfileEveryButtonWorksAndClosingTheNicknameWindowEndsTheFirst
     frames(2);
     EXPECT_TRUE(Tutorial::flags().mainTutorialCompleted());
     EXPECT_TRUE(Tutorial::flags().checkChainComplete("firstSteps"));
-    EXPECT_EQ(serverPlayer()["tutorial"]["1"].asInt(), 22) << "passed for good";
+    EXPECT_EQ(serverPlayer()["tutorial"]["1"].asInt(), 21) << "passed for good";
     expectModelMatchesFreshLogin();
 }
 
@@ -376,17 +377,22 @@ TEST_F(Tour, AtTheClansLevelAnArrowPointsAtTheGuild) {
     EXPECT_EQ(topWindowName(), "");
 }
 
-TEST_F(Tour, TheSkillStepLetsOnlyTheKeyedSkillBeUpgraded) {
-    resumeAt(5);
-    // Below the arena's level, so that its hint keeps out of the way.
-    arrange([](sandbox::Call& call) {
-        call.player.set("level", 9);
-        Json hero = sandbox::makeUnit(call, 1, 8, 1, 2);
+// Skills open at a later team level than the first chain reaches, so their step waits for it. The hero is at
+// the level that the first missions leave him, coloured up so that a second skill shows beside the keyed one.
+TEST_F(Tour, OnceSkillsOpenTheTourLetsOnlyTheKeyedSkillBeUpgraded) {
+    login();
+    const int skillsLevel = MechanicStorage::SKILLS->teamLevel;
+    arrange([skillsLevel](sandbox::Call& call) {
+        call.player.set("level", skillsLevel - 1);
+        call.player.objectAt("tutorial").set(1, 21);
+        Json hero = sandbox::makeUnit(call, 1, 2, 1, 2);
         for (const std::string& skill : hero["skills"].keys())
             hero.objectAt("skills").set(skill, 1);
         call.player.objectAt("heroes").set(1, hero);
     });
     const std::string skillStep = message(9, {"your heroes"});
+    EXPECT_FALSE(says(skillStep));
+    arrange([skillsLevel](sandbox::Call& call) { call.player.set("level", skillsLevel); });
     ASSERT_TRUE(says(skillStep));
     tap("btn_heroes");
     tap("hero_1");
@@ -397,13 +403,13 @@ TEST_F(Tour, TheSkillStepLetsOnlyTheKeyedSkillBeUpgraded) {
     tap("skill_item_1/button_upgrade");
     EXPECT_FALSE(says(skillStep));
     EXPECT_EQ(network().calls("heroUpgradeSkill").size(), 1u);
+    EXPECT_EQ(serverPlayer()["tutorial"]["4"].asInt(), 4) << "passed for good";
     expectModelMatchesFreshLogin();
 }
 
-// And the gear step's message keeps clear of the hero's gear.
-TEST_F(Tour, WithoutSkillPointsTheSkillStepIsSkipped) {
+// Back from the first mission the tour goes on to the gear, and its message keeps clear of the hero's gear.
+TEST_F(Tour, BackInTheTownTheTourLeadsToTheGear) {
     resumeAt(5);
-    EXPECT_FALSE(says(message(9, {"your heroes"})));
     EXPECT_TRUE(says(10));
     tap("btn_heroes");
     // The hero's card is wide, and the circle rings its portrait.

@@ -92,7 +92,8 @@ PlayerQuestList PlayerQuestData::getReadyToFarm(QuestType kind) const {
 PlayerQuestList PlayerQuestData::getDailyList() const {
     PlayerQuestList list = getByType(QuestType::DAILY);
     const NotificationsModel& notifications = *core().notifications->model;
-    if (notifications.notificationQuestIsActive())
+    // Once the server has given the quest itself, its stand-in would only show it twice.
+    if (notifications.notificationQuestIsActive() && !getQuest(notifications.notificationQuestId()))
         if (const QuestDescription* quest =
                 DataStorage::quest().getQuestById(notifications.notificationQuestId()))
             list.push_back(&make<PlayerFakeNotificationQuestEntry>(*quest)->applyUpdate(
