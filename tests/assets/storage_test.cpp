@@ -203,7 +203,7 @@ TEST_F(Storages, TheFirstSectionStaysAndMandatoryFilesAreListedPerMention) {
     EXPECT_TRUE(permanent->completed() && !dot->isDisposed());
 }
 
-TEST_F(Storages, TheContentsPlainArtComesAsItsOwnClass) {
+TEST_F(Storages, TheContentsArtComesAsItsOwnClass) {
     startUp();
     RSXAssetStorage& rsx = AssetStorage::rsx();
     const std::pair<RsxGameAsset*, std::string_view> art[] = {
@@ -213,6 +213,7 @@ TEST_F(Storages, TheContentsPlainArtComesAsItsOwnClass) {
         {rsx.dungeon_floors(), "parallaxLayerTest_front"},
         {rsx.tower_floors(), "tower_door"},
         {rsx.rune_icons(), "physicalattack"},
+        {rsx.world_map(), "point_animation_big"},
     };
     for (const auto& [asset, clip] : art) {
         ASSERT_NE(asset, nullptr) << clip;

@@ -46,6 +46,10 @@ DialogBattleDefeatAsset* RSXAssetStorage::dialog_battle_defeat() const {
     return typed<DialogBattleDefeatAsset>();
 }
 
+WorldMapGUIAsset* RSXAssetStorage::world_map() const {
+    return typed<WorldMapGUIAsset>();
+}
+
 namespace {
 
 /// The entry of the first class whose key is the entry's, or a plain one.
@@ -60,7 +64,7 @@ Ref<RequestableAsset> createTyped(const std::string& key, const Json& raw) {
 
 Ref<RequestableAsset> RSXAssetStorage::createEntry(const std::string& key, const Json& raw) {
     return createTyped<RsxPopupTheme, RsxClanIconsAsset, TutorialGuiAsset, BattleGUIAsset,
-                       DialogBattleDefeatAsset, ChestGraphicsAsset, EventChestGraphicsAsset,
+                       DialogBattleDefeatAsset, WorldMapGUIAsset, ChestGraphicsAsset, EventChestGraphicsAsset,
                        BirthDayGraphicsAsset, DungeonFloorsAsset, TowerFloorsAsset, RsxRuneIconAsset>(key,
                                                                                                       raw);
 }

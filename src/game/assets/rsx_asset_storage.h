@@ -10,6 +10,7 @@ class DialogBattleDefeatAsset;
 class RsxClanIconsAsset;
 class RsxPopupTheme;
 class TutorialGuiAsset;
+class WorldMapGUIAsset;
 
 /// The packed clip assets: those of the "rsx" section by key, and any other by its file name.
 class RSXAssetStorage : public AssetTypeStorage {
@@ -43,7 +44,7 @@ public:
     RsxRuneIconAsset* rune_icons() const { return typed<RsxRuneIconAsset>(); }
     RsxGameAsset* titan_icons() const { return getByKey("titan_icons"); }
     TowerFloorsAsset* tower_floors() const { return typed<TowerFloorsAsset>(); }
-    RsxGameAsset* world_map() const { return getByKey("world_map"); }
+    WorldMapGUIAsset* world_map() const;
     /// By name each time, so that it follows the seasons.
     RsxGameAsset* main_screen() { return getByName("main_screen.rsx"); }
 
