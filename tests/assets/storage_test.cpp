@@ -203,6 +203,26 @@ TEST_F(Storages, TheFirstSectionStaysAndMandatoryFilesAreListedPerMention) {
     EXPECT_TRUE(permanent->completed() && !dot->isDisposed());
 }
 
+TEST_F(Storages, TheContentsArtComesAsItsOwnClass) {
+    startUp();
+    RSXAssetStorage& rsx = AssetStorage::rsx();
+    const std::pair<RsxGameAsset*, std::string_view> art[] = {
+        {rsx.chest_graphics(), "chest_popup_graphic"},
+        {rsx.event_chest_graphics(), "chest_garland"},
+        {rsx.birth_day_graphics(), "birthday_cake"},
+        {rsx.dungeon_floors(), "parallaxLayerTest_front"},
+        {rsx.tower_floors(), "tower_door"},
+        {rsx.rune_icons(), "physicalattack"},
+        {rsx.world_map(), "point_animation_big"},
+    };
+    for (const auto& [asset, clip] : art) {
+        ASSERT_NE(asset, nullptr) << clip;
+        load(asset);
+        EXPECT_NE(asset->getClip(clip), nullptr) << clip;
+    }
+    EXPECT_THAT(errors, ElementsAre());
+}
+
 TEST_F(Storages, AHeroHasOneProviderForEachLookUntilItIsDropped) {
     ClipBuilder clips = withPictures({"IDLE", "RUN", "wolf_RUN", "skin_defender"});
     clips.marker("marker_skin_defender");

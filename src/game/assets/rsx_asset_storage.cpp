@@ -27,37 +27,46 @@ Texture* RSXAssetStorage::getTexture(std::string_view clipName, std::string_view
 }
 
 RsxPopupTheme* RSXAssetStorage::popup_theme() const {
-    return entry<RsxPopupTheme>(RsxPopupTheme::IDENT);
+    return typed<RsxPopupTheme>();
 }
 
 RsxClanIconsAsset* RSXAssetStorage::clan_icons() const {
-    return entry<RsxClanIconsAsset>(RsxClanIconsAsset::IDENT);
+    return typed<RsxClanIconsAsset>();
 }
 
 TutorialGuiAsset* RSXAssetStorage::dialog_tutorial() const {
-    return entry<TutorialGuiAsset>(TutorialGuiAsset::IDENT);
+    return typed<TutorialGuiAsset>();
 }
 
 BattleGUIAsset* RSXAssetStorage::battle_interface() const {
-    return entry<BattleGUIAsset>(BattleGUIAsset::IDENT);
+    return typed<BattleGUIAsset>();
 }
 
 DialogBattleDefeatAsset* RSXAssetStorage::dialog_battle_defeat() const {
-    return entry<DialogBattleDefeatAsset>(DialogBattleDefeatAsset::IDENT);
+    return typed<DialogBattleDefeatAsset>();
 }
 
+WorldMapGUIAsset* RSXAssetStorage::world_map() const {
+    return typed<WorldMapGUIAsset>();
+}
+
+namespace {
+
+/// The entry of the first class whose key is the entry's, or a plain one.
+template <class... Typed>
+Ref<RequestableAsset> createTyped(const std::string& key, const Json& raw) {
+    Ref<RequestableAsset> made;
+    ((key == Typed::IDENT && (made = make<Typed>(raw))) || ...);
+    return made ? made : make<RsxGameAsset>(raw);
+}
+
+} // namespace
+
 Ref<RequestableAsset> RSXAssetStorage::createEntry(const std::string& key, const Json& raw) {
-    if (key == RsxPopupTheme::IDENT)
-        return make<RsxPopupTheme>(raw);
-    if (key == RsxClanIconsAsset::IDENT)
-        return make<RsxClanIconsAsset>(raw);
-    if (key == TutorialGuiAsset::IDENT)
-        return make<TutorialGuiAsset>(raw);
-    if (key == BattleGUIAsset::IDENT)
-        return make<BattleGUIAsset>(raw);
-    if (key == DialogBattleDefeatAsset::IDENT)
-        return make<DialogBattleDefeatAsset>(raw);
-    return make<RsxGameAsset>(raw);
+    return createTyped<RsxPopupTheme, RsxClanIconsAsset, TutorialGuiAsset, BattleGUIAsset,
+                       DialogBattleDefeatAsset, WorldMapGUIAsset, ChestGraphicsAsset, EventChestGraphicsAsset,
+                       BirthDayGraphicsAsset, DungeonFloorsAsset, TowerFloorsAsset, RsxRuneIconAsset>(key,
+                                                                                                      raw);
 }
 
 } // namespace velmora

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "game/assets/art_assets.h"
 #include "game/assets/asset_storage.h"
-#include "game/assets/rsx_game_asset.h"
 
 namespace velmora {
 
@@ -10,6 +10,7 @@ class DialogBattleDefeatAsset;
 class RsxClanIconsAsset;
 class RsxPopupTheme;
 class TutorialGuiAsset;
+class WorldMapGUIAsset;
 
 /// The packed clip assets: those of the "rsx" section by key, and any other by its file name.
 class RSXAssetStorage : public AssetTypeStorage {
@@ -31,24 +32,30 @@ public:
     RsxGameAsset* asset_bundle() const { return getByKey("asset_bundle"); }
     BattleGUIAsset* battle_interface() const;
     DialogBattleDefeatAsset* dialog_battle_defeat() const;
-    RsxGameAsset* birth_day_graphics() const { return getByKey("offer_birthday"); }
-    RsxGameAsset* chest_graphics() const { return getByKey("chest_graphics"); }
+    BirthDayGraphicsAsset* birth_day_graphics() const { return typed<BirthDayGraphicsAsset>(); }
+    ChestGraphicsAsset* chest_graphics() const { return typed<ChestGraphicsAsset>(); }
     RsxGameAsset* dialog_boss() const { return getByKey("dialog_boss"); }
     RsxGameAsset* dialog_test_battle() const { return getByKey("dialog_test_battle"); }
-    RsxGameAsset* dungeon_floors() const { return getByKey("dungeon_floors"); }
+    DungeonFloorsAsset* dungeon_floors() const { return typed<DungeonFloorsAsset>(); }
     RsxGameAsset* easter_graphics() const { return getByKey("easter_graphics"); }
-    RsxGameAsset* event_chest_graphics() const { return getByKey("chest_graphics_ny"); }
+    EventChestGraphicsAsset* event_chest_graphics() const { return typed<EventChestGraphicsAsset>(); }
     RsxGameAsset* event_icons() const { return getByKey("event_icons"); }
     RsxGameAsset* game_sound() const { return getByKey("game_sound"); }
-    RsxGameAsset* rune_icons() const { return getByKey("rune_icons"); }
+    RsxRuneIconAsset* rune_icons() const { return typed<RsxRuneIconAsset>(); }
     RsxGameAsset* titan_icons() const { return getByKey("titan_icons"); }
-    RsxGameAsset* tower_floors() const { return getByKey("tower_floors"); }
-    RsxGameAsset* world_map() const { return getByKey("world_map"); }
+    TowerFloorsAsset* tower_floors() const { return typed<TowerFloorsAsset>(); }
+    WorldMapGUIAsset* world_map() const;
     /// By name each time, so that it follows the seasons.
     RsxGameAsset* main_screen() { return getByName("main_screen.rsx"); }
 
 protected:
     Ref<RequestableAsset> createEntry(const std::string& key, const Json& raw) override;
+
+private:
+    template <class T>
+    T* typed() const {
+        return entry<T>(T::IDENT);
+    }
 };
 
 } // namespace velmora

@@ -66,6 +66,10 @@ Ref<ClipSprite> TutorialGuiAsset::getIcon(std::string_view iconKey) const {
     return icon;
 }
 
+Ref<ClipSprite> WorldMapGUIAsset::create_mission_marker_sprite(std::string_view name) const {
+    return create<ClipSprite>(name);
+}
+
 BattlegroundAsset::BattlegroundAsset(const Json& raw)
     : RsxGameAsset(raw),
       mapGuiMarker(raw["mapGuiMarker"].asString()),

@@ -11,6 +11,7 @@ class ClipSprite;
 class GrandBattleResultHeaderClip;
 class MissionDefeatPopupClip;
 class TutorialMessageClip;
+class WorldMapSelectionEffectAnimation;
 
 /// The parts from which clan flags and icons are put together. Ids count from 0. The clan feature puts them
 /// together (`features/clan/ui/clan_flag.h`).
@@ -70,6 +71,20 @@ public:
 
     Ref<MissionDefeatPopupClip> create_dialog_defeat() const;
     Ref<GrandBattleResultHeaderClip> create_defeat_header_background() const;
+};
+
+/// The campaign's map: its decor and controls, the arrows over a mission and the missions' markers. The
+/// arrows' factories are defined beside their class, in the campaign's map parts.
+class WorldMapGUIAsset : public RsxGameAsset {
+public:
+    static constexpr std::string_view IDENT = "world_map";
+
+    using RsxGameAsset::RsxGameAsset;
+
+    Ref<WorldMapSelectionEffectAnimation> create_super_arrow() const;
+    Ref<WorldMapSelectionEffectAnimation> create_super_arrow_big() const;
+    /// The marker that stands over a major mission, by its clip's name.
+    Ref<ClipSprite> create_mission_marker_sprite(std::string_view name) const;
 };
 
 /// The ground of a battle, which loads together with its fog and animated layers.

@@ -1,4 +1,5 @@
 #include "features/artifacts/model/artifact_description.h"
+#include "features/artifacts/model/titan_artifact_description.h"
 #include "features/artifacts/ui/artifact_stats_text.h"
 #include "features/artifacts/ui/hero_artifacts_popup.h"
 #include "features/heroes/model/player_hero_data.h"
@@ -126,6 +127,23 @@ TEST_F(Artifacts, TheStatsTextHasFourForms) {
         artifact->initialize(Json::object({{"star", c.star}, {"level", c.level}}));
         EXPECT_EQ(SpecialCharData::parse(getStatsText(*artifact, c.evolution, c.levelUp)).plainText, c.text);
     }
+}
+
+TEST_F(Artifacts, ATitansGearIsDescribedByItsKindAndElement) {
+    const std::pair<int, std::string_view> cases[] = {
+        {4002, "Comes to the aid of a team of fire titans."},
+        {4102, "Burns whatever it strikes. Raises the titan's attack and the attack of its element."},
+        {4203,
+         "Holds like the roots of a mountain. Raises the titan's health and the armour of its element."},
+        {4301, "Strengthens its titan's element in attack and in defence."},
+    };
+    for (const auto& [id, text] : cases)
+        EXPECT_EQ(DataStorage::titanArtifact().getById(id)->descText(), text) << id;
+
+    const BattleStatList lines = DataStorage::titanArtifact().getById(4102)->getStatValueObjects(2, 3, false);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].ident + " " + lines[0].value() + ", " + lines[1].ident + " " + lines[1].value(),
+              "physicalAttack 135, elementAttack 54");
 }
 
 } // namespace

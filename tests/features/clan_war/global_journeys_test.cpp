@@ -129,6 +129,8 @@ TEST_F(GlobalClanWarJourneys, ThePlansOwnPanelCountsHisTeamsInSlotsAndLeadsToHis
     EXPECT_EQ(text("champion_panel/tf_champion_state"), "Champion");
     // The counter counts what stands in a slot, once the fortification's window closes onto the plan.
     tap("map/building$0/button");
+    EXPECT_EQ(text("tf_header"), "Defenders of Bridge");
+    EXPECT_EQ(text("tf_desc"), "Taking every slot of this fortification earns 100 points more.");
     tapText("Place my team");
     rest();
     tap("button_close");

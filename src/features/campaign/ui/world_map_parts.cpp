@@ -15,6 +15,7 @@
 #include "game/assets/loading/asset_loader.h"
 #include "game/assets/popup_theme.h"
 #include "game/assets/rsx_asset_storage.h"
+#include "game/assets/typed_assets.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/tutorial/flags.h"
@@ -54,8 +55,8 @@ double uiScale() {
     return 1 / screenData().appScale();
 }
 
-RsxGameAsset& mapAsset() {
-    RsxGameAsset* asset = AssetStorage::rsx().world_map();
+WorldMapGUIAsset& mapAsset() {
+    WorldMapGUIAsset* asset = AssetStorage::rsx().world_map();
     ensure(asset, "the static data lacks the asset \"world_map\"");
     return *asset;
 }
@@ -66,12 +67,21 @@ AssetLoader& loader() {
 
 } // namespace
 
-Ref<WorldMapSelectionEffectAnimation> WorldMapSelectionEffectAnimation::create(const char* clipName) {
+Ref<WorldMapSelectionEffectAnimation> WorldMapSelectionEffectAnimation::create(const RsxGameAsset& asset,
+                                                                               const char* clipName) {
     auto effect = make<WorldMapSelectionEffectAnimation>();
-    effect->_animation = mapAsset().create<GuiAnimation>(clipName, false);
+    effect->_animation = asset.create<GuiAnimation>(clipName, false);
     effect->_animation->graphics()->setTouchable(false);
     effect->_animation->graphics()->setName(clipName);
     return effect;
+}
+
+Ref<WorldMapSelectionEffectAnimation> WorldMapGUIAsset::create_super_arrow() const {
+    return WorldMapSelectionEffectAnimation::create(*this, "point_animation");
+}
+
+Ref<WorldMapSelectionEffectAnimation> WorldMapGUIAsset::create_super_arrow_big() const {
+    return WorldMapSelectionEffectAnimation::create(*this, "point_animation_big");
 }
 
 DisplayObject* WorldMapSelectionEffectAnimation::graphics() const {
@@ -206,7 +216,7 @@ WorldMapButtonMinor::WorldMapButtonMinor() = default;
 
 // While an offer names the mission, its arrow is the big one of the elite missions.
 Ref<WorldMapSelectionEffectAnimation> WorldMapButtonMinor::createSelectedAnimation() {
-    return WorldMapSelectionEffectAnimation::create(_bigArrow ? "point_animation_big" : "point_animation");
+    return _bigArrow ? mapAsset().create_super_arrow_big() : mapAsset().create_super_arrow();
 }
 
 void WorldMapButtonMinor::updateState() {
@@ -307,7 +317,7 @@ void WorldMapMissionTooltip::dispose() {
 WorldMapButtonMajor::WorldMapButtonMajor() = default;
 
 Ref<WorldMapSelectionEffectAnimation> WorldMapButtonMajor::createSelectedAnimation() {
-    return WorldMapSelectionEffectAnimation::create("point_animation_big");
+    return mapAsset().create_super_arrow_big();
 }
 
 void WorldMapButtonMajor::updateState() {
@@ -317,7 +327,7 @@ void WorldMapButtonMajor::updateState() {
         std::exchange(_marker, nullptr)->removeFromParent();
     const std::string name = data() ? data()->marker_name() : std::string();
     if (!name.empty()) {
-        _marker = mapAsset().create<ClipSprite>(name)->graphics();
+        _marker = mapAsset().create_mission_marker_sprite(name)->graphics();
         gui_marker_container->container()->addChild(_marker);
     }
     const bool boss = toLower(name).find("boss") != std::string::npos;

@@ -12,6 +12,7 @@ class GroupRequestableAsset;
 class GuiAnimation;
 class MissionDescription;
 class RequestableAsset;
+class RsxGameAsset;
 class Tween;
 class WorldMapGuiClip;
 class WorldMapListValueObject;
@@ -20,8 +21,8 @@ class WorldMapViewMissionValueObject;
 /// The looping arrow over the current or the pressed mission.
 class WorldMapSelectionEffectAnimation : public Object {
 public:
-    /// Null when the map's asset lacks the clip.
-    static Ref<WorldMapSelectionEffectAnimation> create(const char* clipName);
+    /// Throws when the asset lacks the clip. The map's asset makes the two arrows.
+    static Ref<WorldMapSelectionEffectAnimation> create(const RsxGameAsset& asset, const char* clipName);
 
     DisplayObject* graphics() const;
     bool doubleSpeed() const { return _doubleSpeed; }

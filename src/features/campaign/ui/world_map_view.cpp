@@ -11,6 +11,7 @@
 #include "features/quests/model/quest_value_object.h"
 #include "game/assets/loading/asset_loader.h"
 #include "game/assets/rsx_asset_storage.h"
+#include "game/assets/typed_assets.h"
 #include "game/data/data_storage.h"
 #include "game/data/rule_storage.h"
 #include "game/player/game_model.h"
@@ -37,7 +38,7 @@ AssetLoader& loader() {
     return *AssetStorage::instance().globalLoader;
 }
 
-RsxGameAsset* mapAsset() {
+WorldMapGUIAsset* mapAsset() {
     return AssetStorage::rsx().world_map();
 }
 

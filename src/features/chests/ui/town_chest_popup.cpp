@@ -8,6 +8,7 @@
 #include "game/assets/asset_storage.h"
 #include "game/assets/game_sounds.h"
 #include "game/assets/popup_theme.h"
+#include "game/assets/rsx_asset_storage.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_description.h"
 #include "game/data/rule_storage.h"
@@ -63,12 +64,12 @@ private:
     double _minBgWidth = 519;
 };
 
-class TownChestFullscreenPopup : public AsyncPopupBase,
+class TownChestFullscreenPopup : public AsyncClipBasedPopup,
                                  public ITutorialActionProvider,
                                  public ITutorialNodePresenter {
 public:
     explicit TownChestFullscreenPopup(ChestPopupMediator* owner)
-        : AsyncPopupBase("chest_graphics.rsx", owner, true, "chest"), _mediator(owner) {}
+        : AsyncClipBasedPopup(owner, AssetStorage::rsx().chest_graphics(), "chest"), _mediator(owner) {}
 
     TutorialNode tutorialNode() const override { return TutorialNodes::CHESTS; }
 
@@ -258,7 +259,7 @@ private:
             _mediator->townChest().signal_update().removeAll(this);
         if (PlayerSpecialOfferCostReplaceTownChestPack* sale = _sale.get())
             sale->signal_removed.removeAll(this);
-        AsyncPopupBase::dispose();
+        AsyncClipBasedPopup::dispose();
     }
 
     const Ref<ChestPopupMediator> _mediator;

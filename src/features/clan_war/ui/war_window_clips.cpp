@@ -179,6 +179,14 @@ void ClanWarPlanSlotRowClip::setButtons(bool place, bool choose, bool remove) {
     button_remove->graphics()->setVisible(remove);
 }
 
+void ClanWarBuildingPlanPopupClip::setFortification(std::string_view war, const std::string& name,
+                                                    int pointReward) {
+    setTitle(translate(concat("UI_", war, "_POPUP_BUILDING_SELECTED_TF_TITLE")));
+    tf_header->setText(Translate::translateArgs("UI_POPUP_BUILDING_SELECTED_TF_HEADER", name));
+    tf_desc->setText(Translate::translateArgs("UI_POPUP_BUILDING_SELECTED_TF_DESC", pointReward));
+    tf_warning->setText(translate("UI_POPUP_BUILDING_SELECTED_TF_WARNING"));
+}
+
 void ClanWarMemberRowClip::setPower(std::optional<int> heroes, std::optional<int> titans) {
     const auto power = [](std::optional<int> value) {
         return value ? Translate::translateArgs("UI_CLAN_WAR_TEAM_POWER", *value)

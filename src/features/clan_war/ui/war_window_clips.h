@@ -166,7 +166,14 @@ public:
 
 class ClanWarBuildingPlanPopupClip : public PopupClipBase {
 public:
+    Child<ClipLabel> tf_header{this, "tf_header"};
+    Child<ClipLabel> tf_desc{this, "tf_desc"};
+    Child<ClipLabel> tf_warning{this, "tf_warning"};
     Children<ClanWarPlanSlotRowClip> row{this, "row"};
+
+    /// The war's title, the fortification's name with what taking all of it is worth, and that the plan
+    /// holds for the next war. The war is named as its texts' keys name it, "LOCAL" or "GLOBAL".
+    void setFortification(std::string_view war, const std::string& name, int pointReward);
 };
 
 /// A champion who may stand in a slot: his name, power, team and where he stands now.
