@@ -215,7 +215,8 @@ public:
 
 private:
     void build() override {
-        clip->setTitle(mediator->fortification().name());
+        clip->showFortification("LOCAL", mediator->fortification().name(),
+                                mediator->fortification().pointReward);
         const auto& slots = mediator->slots();
         for (size_t index = 0; index < clip->row.size(); ++index) {
             ClanWarPlanSlotRowClip& row = *clip->row[index];

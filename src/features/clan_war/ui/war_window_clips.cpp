@@ -1,5 +1,6 @@
 #include "features/clan_war/ui/war_window_clips.h"
 
+#include "base/strings.h"
 #include "features/heroes/model/unit_source_data.h"
 #include "features/heroes/model/unit_value_object.h"
 #include "game/ui/images/clip_images.h"
@@ -177,6 +178,14 @@ void ClanWarPlanSlotRowClip::setButtons(bool place, bool choose, bool remove) {
     button_place->graphics()->setVisible(place);
     button_choose->graphics()->setVisible(choose);
     button_remove->graphics()->setVisible(remove);
+}
+
+void ClanWarBuildingPlanPopupClip::showFortification(std::string_view upperAlias, const std::string& name,
+                                                     int pointReward) {
+    setTitle(translate(concat("UI_", upperAlias, "_POPUP_BUILDING_SELECTED_TF_TITLE")));
+    tf_header->setText(Translate::translateArgs("UI_POPUP_BUILDING_SELECTED_TF_HEADER", name));
+    tf_desc->setText(Translate::translateArgs("UI_POPUP_BUILDING_SELECTED_TF_DESC", pointReward));
+    tf_warning->setText(translate("UI_POPUP_BUILDING_SELECTED_TF_WARNING"));
 }
 
 void ClanWarMemberRowClip::setPower(std::optional<int> heroes, std::optional<int> titans) {

@@ -166,7 +166,14 @@ public:
 
 class ClanWarBuildingPlanPopupClip : public PopupClipBase {
 public:
+    Child<ClipLabel> tf_header{this, "tf_header"};
+    Child<ClipLabel> tf_desc{this, "tf_desc"};
     Children<ClanWarPlanSlotRowClip> row{this, "row"};
+    Child<ClipLabel> tf_warning{this, "tf_warning"};
+
+    /// The plan's title for the kind of war (its alias in capitals), the fortification's name and the bonus
+    /// for taking all of it, and the warning that the plan locks.
+    void showFortification(std::string_view upperAlias, const std::string& name, int pointReward);
 };
 
 /// A champion who may stand in a slot: his name, power, team and where he stands now.

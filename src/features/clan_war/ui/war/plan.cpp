@@ -210,7 +210,8 @@ public:
 
 private:
     void build() override {
-        clip->setTitle(mediator->fortification.name());
+        clip->showFortification(mediator->type.upperAlias(), mediator->fortification.name(),
+                                mediator->fortification.pointReward);
         const std::vector<ClanWarSlot*> slots = mediator->slots();
         for (size_t index = 0; index < clip->row.size() && index < slots.size(); ++index) {
             ClanWarSlot* slot = slots[index];
