@@ -217,6 +217,8 @@ TEST_F(ArenaJourney, TheVeteranCollectsHisCoinsAndLooksBackOverHisGrandBattles) 
     tap("button_rules");
     EXPECT_EQ(text("tf_place"), "64");
     EXPECT_THAT(text("tf_label_reward"), testing::HasSubstr("37"));
+    // Grand arena coins come by the hour.
+    EXPECT_TRUE(showsText("125 an hour"));
     pressBack();
     pressBack();
     tap("button_arena");

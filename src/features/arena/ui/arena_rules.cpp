@@ -130,7 +130,10 @@ void GrandRulesPopup::setupRewards(Sprite& scrollContainer) {
             ++last;
         const auto clip = create_grand_arena_rules();
         clip->tf_place->setText(rangeText(rows[first].placeFrom, rows[last].placeTo));
-        clip->reward_items->show({make<InventoryItem>(coin, rows[first].grandHourlyReward)});
+        const int coins = rows[first].grandHourlyReward;
+        clip->reward_items->show({make<InventoryItem>(coin, coins)});
+        clip->reward_items->reward_item[0]->setAmountText(
+            translateArgs("UI_DIALOG_GRAND_PLACEMENT_REWARD", coins));
         scrollContainer.addChild(clip->graphics());
         first = last + 1;
     }

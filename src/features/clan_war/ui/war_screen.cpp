@@ -381,13 +381,15 @@ private:
     void commitData() override {
         const ClanWarMemberFullInfoValueObject& row = *data();
         _clip->tf_name->setText(row.member().nickname());
-        _clip->tf_tries->setText(translateArgs("UI_CLAN_WAR_MEMBER_TRIES", row.tries(), row.triesMax));
+        _clip->setTries(row.tries(), row.triesMax);
         const auto power = [](const ClanWarDefenderValueObject* team) {
             return team ? std::optional(team->teamPower()) : std::nullopt;
         };
         _clip->setPower(power(row.heroes()), power(row.titans()));
-        _clip->heroes->setUnitTeam(row.heroes() ? row.heroes()->team() : ClanWarTeam());
-        _clip->titans->setUnitTeam(row.titans() ? row.titans()->team() : ClanWarTeam());
+        const auto teams = [](const ClanWarDefenderValueObject* team) {
+            return team ? std::vector<UnitValueObjects>{team->team()} : std::vector<UnitValueObjects>();
+        };
+        _clip->setTeams(teams(row.heroes()), teams(row.titans()));
     }
 
     Ref<ClanWarMemberRowClip> _clip;

@@ -1,10 +1,13 @@
 #include "features/clan_war/ui/war_window_clips.h"
 
+#include "base/strings.h"
 #include "features/heroes/model/unit_source_data.h"
 #include "features/heroes/model/unit_value_object.h"
 #include "game/ui/images/clip_images.h"
 #include "game/ui/popups/popup_background.h"
 #include "game/ui/popups/popup_base.h"
+#include "game/ui/tooltips/tooltip.h"
+#include "game/ui/tooltips/tooltip_view.h"
 #include "game/ui/widgets/stop_scroll_container.h"
 
 namespace velmora {
@@ -30,6 +33,32 @@ void fillScreenWith(Clip& clip, PopupBase& screen) {
     screen.addChild(clip.graphics());
     fillScreen(*clip.bg->graphics());
 }
+
+/// A member's defence teams, heroes first.
+struct ClanWarDefenderTeams {
+    std::vector<UnitValueObjects> teams;
+
+    bool empty() const { return teams.empty(); }
+};
+
+/// Every defence team of a member, one row each: the member row has room for the first of each kind only.
+class ClanWarDefenderDoubleTooltipView : public TooltipView<ClanWarDefenderTeams> {
+protected:
+    void initialize() override {
+        setLayout(Layout::vertical(4).aligned(HAlign::Center).padded(14));
+        setBackgroundSkin(createTooltipBackground());
+    }
+
+    void fill(const ClanWarDefenderTeams& defence) override {
+        removeChildren(true);
+        for (const UnitValueObjects& team : defence.teams) {
+            const auto row = make<TeamView>();
+            row->setScale(0.6);
+            row->setUnitTeam(team);
+            addChild(row);
+        }
+    }
+};
 
 } // namespace
 
@@ -185,6 +214,23 @@ void ClanWarBuildingPlanPopupClip::setFortification(std::string_view war, const 
     tf_header->setText(Translate::translateArgs("UI_POPUP_BUILDING_SELECTED_TF_HEADER", name));
     tf_desc->setText(Translate::translateArgs("UI_POPUP_BUILDING_SELECTED_TF_DESC", pointReward));
     tf_warning->setText(translate("UI_POPUP_BUILDING_SELECTED_TF_WARNING"));
+}
+
+void ClanWarMemberRowClip::setTries(int left, int most) {
+    tf_tries->setText(concat(left, " / ", most));
+}
+
+void ClanWarMemberRowClip::setTeams(std::vector<UnitValueObjects> heroes,
+                                    std::vector<UnitValueObjects> titans) {
+    std::erase_if(heroes, [](const UnitValueObjects& team) { return team.empty(); });
+    std::erase_if(titans, [](const UnitValueObjects& team) { return team.empty(); });
+    this->heroes->setUnitTeam(heroes.empty() ? UnitValueObjects() : heroes.front());
+    this->titans->setUnitTeam(titans.empty() ? UnitValueObjects() : titans.front());
+    ClanWarDefenderTeams defence{std::move(heroes)};
+    defence.teams.insert(defence.teams.end(), titans.begin(), titans.end());
+    TooltipHelper::setTooltip(graphics(), defence.empty()
+                                              ? TooltipVO::text(translate("UI_CLAN_WAR_MEMBERS_EMPTY_SLOT"))
+                                              : TooltipVO::of<ClanWarDefenderDoubleTooltipView>(defence));
 }
 
 void ClanWarMemberRowClip::setPower(std::optional<int> heroes, std::optional<int> titans) {

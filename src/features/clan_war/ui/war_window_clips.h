@@ -229,8 +229,12 @@ public:
     Child<ClipLabel> tf_titans{this, "tf_titans"};
     Child<MiniHeroTeamRenderer> titans{this, "titans"};
 
+    /// His tries left of the most he has.
+    void setTries(int left, int most);
     /// Each kind's power over its team; a member without a team of a kind says so.
     void setPower(std::optional<int> heroes, std::optional<int> titans);
+    /// Each kind's teams: the row shows the first of each, and its hint all of them, or that he has none.
+    void setTeams(std::vector<UnitValueObjects> heroes, std::vector<UnitValueObjects> titans);
 };
 
 class ActiveClanWarMembersPopupClip : public PopupClipBase {
@@ -239,6 +243,9 @@ public:
     Child<ClipLabel> tf_clan{this, "tf_clan"};
     Child<ClipLabel> tf_points{this, "tf_points"};
     Child<ClipLabel> tf_tries{this, "tf_tries"};
+    Child<ClipLabel> tf_column_member{this, "tf_column_member"};
+    Child<ClipLabel> tf_column_tries{this, "tf_column_tries"};
+    Child<ClipLabel> tf_column_teams{this, "tf_column_teams"};
     Child<ClipLabel> tf_empty{this, "tf_empty"};
     Child<GameScrolledListClip> list{this, "list"};
 
@@ -247,6 +254,9 @@ public:
     void show(const ClanBasicInfoValueObject* clan, int points, const std::vector<Member>& members,
               Factory factory) {
         setTitle(Translate::translate("UI_CLAN_WAR_MEMBERS_TITLE"));
+        tf_column_member->setText(Translate::translate("UI_CLAN_WAR_MEMBERS_MEMBER"));
+        tf_column_tries->setText(Translate::translate("UI_CLAN_WAR_MEMBERS_ATTEMPTS"));
+        tf_column_teams->setText(Translate::translate("UI_CLAN_WAR_MEMBERS_DESENSE_COMMANDS"));
         if (clan) {
             flag->setFlag(clan->icon(), 56);
             tf_clan->setText(clan->title());

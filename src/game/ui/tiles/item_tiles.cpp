@@ -110,11 +110,15 @@ void QuestRewardItemRenderer::setData(Ref<InventoryItem> item) {
     graphics()->setVisible(_item);
     if (!_item)
         return;
-    tf_amount->setText(NumberUtils::numberToString(_item->amount()));
-    tf_amount->validate();
-    setWidth(tf_amount->x() + tf_amount->width() + CHIP_PADDING);
+    setAmountText(NumberUtils::numberToString(_item->amount()));
     showIcon(*_item->item());
     TooltipHelper::setTooltip(graphics(), TooltipVO::text(_item->name()));
+}
+
+void QuestRewardItemRenderer::setAmountText(const std::string& text) {
+    tf_amount->setText(text);
+    tf_amount->validate();
+    setWidth(tf_amount->x() + tf_amount->width() + CHIP_PADDING);
 }
 
 void QuestRewardItemRenderer::setWidth(double width) {

@@ -91,6 +91,8 @@ public:
     InventoryItem* data() const { return _item; }
     /// Null hides it.
     void setData(Ref<InventoryItem> item);
+    /// Another text where the amount stands, such as a rate; the chip widens to it.
+    void setAmountText(const std::string& text);
     void setWidth(double width);
 
 private:

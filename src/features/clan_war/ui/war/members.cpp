@@ -32,9 +32,11 @@ ClanPrivateInfoValueObject* ownClan() {
     return GameModel::player().clan->clan();
 }
 
-/// The first team, as the small portraits show it.
-UnitValueObjects portraitsOf(const ClanWarTeams& teams) {
-    return teams.empty() ? UnitValueObjects() : unitPortraits(teams.front());
+std::vector<UnitValueObjects> portraitsOfEach(const ClanWarTeams& teams) {
+    std::vector<UnitValueObjects> portraits;
+    for (const ClanWarUnitTeam& team : teams)
+        portraits.push_back(unitPortraits(team));
+    return portraits;
 }
 
 /// A member has a team of a kind when its first team has a unit.
@@ -121,15 +123,12 @@ private:
             return hasTeam(teams) ? std::optional(teamsPower(teams)) : std::nullopt;
         };
         _clip->setPower(power(heroes), power(titans));
-        _clip->heroes->setUnitTeam(portraitsOf(heroes));
-        _clip->titans->setUnitTeam(portraitsOf(titans));
+        _clip->setTeams(portraitsOfEach(heroes), portraitsOfEach(titans));
     }
 
     void showTries() {
         const ClanWarLib* lib = core().clanWar->getModel(_owner->type).lib;
-        _clip->tf_tries->setText(translateArgs("UI_CLAN_WAR_MEMBER_TRIES",
-                                               _owner->war().getTries(data()->uid()),
-                                               lib ? lib->personalAttackLimit : 0));
+        _clip->setTries(_owner->war().getTries(data()->uid()), lib ? lib->personalAttackLimit : 0);
     }
 
     Ref<ActiveClanWarMembersPopupMediator> _owner;
@@ -276,6 +275,9 @@ public:
     Child<ClipLabel> tf_clan{this, "tf_clan"};
     Child<SpecialClipLabel> tf_desc{this, "tf_desc", make<SpecialClipLabel>(true)};
     Child<SpecialClipLabel> tf_counter{this, "tf_counter", make<SpecialClipLabel>(true)};
+    Child<ClipLabel> tf_column_member{this, "tf_column_member"};
+    Child<ClipLabel> tf_column_status{this, "tf_column_status"};
+    Child<ClipLabel> tf_column_teams{this, "tf_column_teams"};
     Child<GameScrolledListClip> list{this, "list"};
 };
 
@@ -296,6 +298,9 @@ private:
         clip->tf_desc->setText(
             translateArgs(concat("UI_", mediator->type.upperAlias(), "_CLAN_WAR_MEMBERS_DESC"),
                           mediator->title_master(), mediator->title_warlord(), mediator->maxWarriorCount()));
+        clip->tf_column_member->setText(translate("UI_CLAN_WAR_MEMBERS_MEMBER"));
+        clip->tf_column_status->setText(translate("UI_CLAN_WAR_MEMBERS_STATUS"));
+        clip->tf_column_teams->setText(translate("UI_CLAN_WAR_MEMBERS_DESENSE_COMMANDS"));
         GameScrolledList& list = *clip->list->list;
         list.setLayout(Layout::vertical(4));
         ClanWarAssignChampionsPopupMediator* owner = mediator;
