@@ -72,7 +72,7 @@ GALLERY(bundles, loot_box_shop) {
 GALLERY(bundles, loot_box_opening) {
     arrange(withOffers);
     openLootBoxShop();
-    tap("action$1/button");
+    tap("action$2/button");
     showTimeMs = 3000;
 }
 

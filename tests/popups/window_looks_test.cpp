@@ -11,6 +11,7 @@
 #include "features/arena/ui/grand_popup_mediator.h"
 #include "features/billing/ui/vip_popups.h"
 #include "features/clan_war/ui/plan_screen.h"
+#include "features/clan_war/ui/war/rewards.h"
 #include "features/clan_war/ui/war/tables.h"
 #include "features/league/ui/league_windows.h"
 #include "features/notifications/model/notification_lib.h"
@@ -219,6 +220,16 @@ TEST_F(WindowLooks, TheCirclesRewardWindowClosesTheBandOfAMissingBonus) {
     });
     ASSERT_FALSE(isShown("bonus_item"));
     EXPECT_LE(boundsOf("button_ok").y - boundsOf("reward_list").bottom(), 40);
+}
+
+// The frame has room for six days and the flag; the sample tourney has five days, and the clan no cup.
+TEST_F(WindowLooks, TheWarsDailyRewardsEndUnderTheirLastDay) {
+    login(Profile::Veteran);
+    arrange(sandbox::globalClanWarJoin);
+    open([] { make<clan_war::ClanWarRewardPopupMediator>(clan_war::ClanWarType::GLOBAL)->open(); });
+    ASSERT_TRUE(isShown("row$4"));
+    ASSERT_FALSE(isShown("row$5"));
+    EXPECT_LE(boundsOf("dialog_frame").bottom() - boundsOf("row$4").bottom(), 40);
 }
 
 // The arena's battles come back by the hour, as its own clock counts them.

@@ -24,18 +24,21 @@ TEST_F(LootBoxShop, TenBoxesFlyTheirDropAndCanBeBoughtAgain) {
     GamePopupManager::closeAll();
     tapOnSideBar("offer_140");
     ASSERT_EQ(topWindowName(), "lootBoxPopUp");
-    EXPECT_EQ(text("action$1/label"), "Buy 10");
+    // One box in three lots, each named by its count.
+    EXPECT_EQ(text("action$0/label"), "Buy 1");
+    EXPECT_EQ(text("action$1/label"), "Buy 5");
+    EXPECT_EQ(text("action$2/label"), "Buy 10");
 
-    tap("action$1/button");
+    tap("action$2/button");
     ASSERT_EQ(topWindowName(), "lootBoxOpening");
-    EXPECT_FALSE(isShown("ui/action$1/button"));
+    EXPECT_FALSE(isShown("ui/action$2/button"));
     wait(3000);
     EXPECT_EQ(shownRewards(), 10);
-    EXPECT_TRUE(isShown("ui/action$1/button"));
+    EXPECT_TRUE(isShown("ui/action$2/button"));
 
     // Bought again from the opening window, with gold this time.
     tap("ui/action$0/button");
-    EXPECT_FALSE(isShown("ui/action$1/button"));
+    EXPECT_FALSE(isShown("ui/action$2/button"));
     wait(3000);
     EXPECT_EQ(shownRewards(), 1);
     expectModelMatchesFreshLogin();

@@ -29,7 +29,7 @@ TEST_F(OfferActions, OnePurchaseOfAKindRunsAtATimeAndTheKindIsFreeWhenItsWaiters
     login(Profile::Veteran);
     EXPECT_FALSE(service().getAction(OfferTypes::TIMER()));
 
-    const auto tenBoxes = purchase(1);
+    const auto tenBoxes = purchase(2);
     const auto oneBox = purchase(0);
     ASSERT_TRUE(service().executeAction(tenBoxes));
     EXPECT_FALSE(service().executeAction(oneBox));
@@ -50,13 +50,13 @@ TEST_F(OfferActions, ShopItemsAreKeyedByIdAndSellTheFirstKindOfBoxThatTheirRewar
     login(Profile::Veteran);
     OfferLibItem offer(1);
     offer.parseData(Json::parse(R"({"offerType": "lootBoxShop", "offerData": {"items": {
-        "7": {"cost": {"gold": 10}, "reward": {"lootBox": {"shop_box_gems": 3, "shop_box_gold": 1}}},
+        "7": {"cost": {"gold": 10}, "reward": {"lootBox": {"easter_box_gold": 3, "shop_box_gold": 1}}},
         "8": {"cost": {"gold": 10}, "reward": {"lootBox": {"no_such_box": 1}}},
         "9": {"cost": {"gold": 10}, "reward": {"gold": 5}}}}})"));
     const std::vector<SpecialOfferLootBoxShopItem> items = lootBoxShopItems(offer);
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].id, 7);
-    EXPECT_EQ(items[0].lootBox->ident, "shop_box_gems");
+    EXPECT_EQ(items[0].lootBox->ident, "easter_box_gold");
     EXPECT_EQ(items[0].lootBoxCount, 3);
 }
 

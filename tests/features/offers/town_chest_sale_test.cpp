@@ -50,7 +50,8 @@ TEST_F(TownChestSale, OfTwoPackSalesOnlyTheOneWhosePriceHoldsShowsItself) {
 
     tap("button_chest");
     ASSERT_EQ(topWindowName(), "chest");
-    EXPECT_EQ(text("offer_town_chest_sale/tf_sale_value"), "40%");
+    EXPECT_EQ(text("offer_town_chest_sale/tf_sale_value"), "-40%")
+        << "written as the badge in the town writes it";
     EXPECT_FALSE(isShown("offer_town_chest_sale#1"));
     EXPECT_EQ(text("offer_town_chest_pack_button/cost_button_pack/tf_new_cost"), "1 080");
 }

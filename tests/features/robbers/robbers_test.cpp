@@ -140,6 +140,20 @@ TEST_F(Robbers, TheArrowsLeaveTheBandsRewardsClear) {
     EXPECT_GT(arrows, 0);
 }
 
+// A raid shows the player's plate and the counters at the top of the screen while its reward flies.
+TEST_F(Robbers, ARaidsCountersLeaveTheDescriptionClear) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { call.player["robbers"]["3"].set("stars", 3); });
+    tap("button_robbers");
+    tap("leftArrow");
+    wait(500);
+    tap("robber_3/button_raid");
+    // The player's plate: his portrait with its level, and his experience beside it.
+    ASSERT_TRUE(isShown("portrait/level_plate"));
+    const DisplayObject& plate = *element("portrait/level_plate").parent()->parent();
+    EXPECT_LE(plate.getBounds(nullptr).bottom(), element("tf_label_desc").getBounds(nullptr).y);
+}
+
 TEST_F(Robbers, ALostFightCountsNothingAndARefusedRaidGrantsNothing) {
     login(Profile::Veteran);
     arrange([](sandbox::Call& call) {

@@ -159,6 +159,10 @@ TEST_F(Merchants, TheOldPriceShowsOnlyWhereADiscountLeavesOne) {
         rest();
         EXPECT_EQ(isShown("tf_old_price") ? text("tf_old_price") : "", oldPrice) << discount;
         EXPECT_EQ(text("cost_panel"), "144");
+        // The slots' discount is written as the total's.
+        for (const std::string& shown : texts())
+            if (shown.ends_with("%"))
+                EXPECT_EQ(shown, concat("-", discount, "%"));
     }
 }
 

@@ -31,8 +31,8 @@ void ArenaRewardListItemRenderer::commitData() {
         _chip->setData(data());
 }
 
-void setupRewardChipList(List& list) {
-    list.setLayout(Layout::horizontal(10).aligned(HAlign::Center).padded(5));
+void setupRewardChipList(List& list, HAlign align) {
+    list.setLayout(Layout::horizontal(10).aligned(align).padded(5));
     list.setScrollPolicy(ScrollPolicy::Off, ScrollPolicy::Off);
     list.setItemRenderer<ArenaRewardListItemRenderer>();
 }
@@ -91,7 +91,8 @@ private:
         }
 
         clip->tf_label_battle_reward->setText(translate("UI_DIALOG_ARENA_VICTORY_BATTLE_REWARD"));
-        setupRewardChipList(*clip->battle_reward_list);
+        // The battle's reward follows its label.
+        setupRewardChipList(*clip->battle_reward_list, HAlign::Left);
         clip->battle_reward_list->setItems(result.reward ? result.reward->outputDisplay()
                                                          : InventoryItemList());
 

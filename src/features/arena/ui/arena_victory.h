@@ -27,7 +27,7 @@ private:
 };
 
 /// Lays out every chip of a reward in one row, without scrolling.
-void setupRewardChipList(List& list);
+void setupRewardChipList(List& list, HAlign align = HAlign::Center);
 
 /// Whether a battle from `oldPlace` to `newPlace` has moved the player into another row of daily rewards;
 /// a place that the player has lost since counts instead of the old one.

@@ -191,7 +191,7 @@ private:
         _clip->tf_chest_desc->setText(
             discount ? Translate::translateArgs("UI_TOWN_CHEST_POPUP_DISCOUNT", *discount) : "");
         _clip->action_discount->tf_discount->setText(translate("UI_COMMON_DISCOUNT"));
-        _clip->action_discount->old_discount->setText(discount ? concat(*discount, "%") : "");
+        _clip->action_discount->old_discount->setText(discount ? concat("-", *discount, "%") : "");
         _clip->action_timer->tf_desc->setText(translate("UI_TOWN_CHEST_POPUP_ACTION_DESC"));
     }
 

@@ -41,7 +41,10 @@ public:
     Child<ClipLabel> tf_paid{this, "tf_paid"};
     Child<CostButton> button_buy_points{this, "button_buy_points"};
     Child<ClipLabel> tf_paid_state{this, "tf_paid_state"};
+    Child<ClipLabel> tf_ways{this, "tf_ways"};
+    Child<ClipLabel> tf_items{this, "tf_items"};
     Child<ClipLabel> tf_runes{this, "tf_runes"};
+    Child<ClipLabel> tf_campaign{this, "tf_campaign"};
     Child<ClipButtonLabeled> button_items{this, "button_items"};
     Child<ClipButtonLabeled> button_forge{this, "button_forge"};
     Child<ClipButtonLabeled> button_campaign{this, "button_campaign"};
@@ -74,6 +77,9 @@ private:
                                                   &ClanActivityRewardPopupMediator::action_purchasePoints);
         setUsable(*clip->button_buy_points, mediator->paidPointsAvailable());
         clip->tf_paid_state->setText(translate("UI_CLAN_ACTIVITY_PAID_UNAVAILABLE"));
+        clip->tf_ways->setText(translate("UI_CLAN_ACTIVITY_WAYS"));
+        clip->tf_items->setText(translate("UI_CLAN_ACTIVITY_ITEMS_WAY"));
+        clip->tf_campaign->setText(translate("UI_CLAN_ACTIVITY_CAMPAIGN_WAY"));
         clip->button_items->initialize(translate("UI_CLAN_ACTIVITY_ITEMS"),
                                        {mediator, &ClanActivityRewardPopupMediator::action_itemExchange});
         clip->button_forge->initialize(translate("UI_CLAN_ACTIVITY_FORGE"),

@@ -385,17 +385,11 @@ private:
         const ClanWarChampionRow& row = data();
         _clip->tf_name->setText(row.member->nickname());
         _clip->tf_role->setText(row.member->clanRoleString());
-        // A champion stands out in green; a member who is none is a plain label.
-        _clip->tf_status->graphics()->setVisible(row.champion);
-        _clip->tf_status->setText(translate("UI_CLAN_WAR_CHAMPION"));
-        _clip->tf_status_not->graphics()->setVisible(!row.champion);
-        _clip->tf_status_not->setText(translate("UI_CLAN_WAR_NOT_CHAMPION"));
+        // A record without units is no team.
         const auto power = [](const Ref<ClanWarDefenderValueObject>& team) {
-            return team ? translateArgs("UI_CLAN_WAR_TEAM_POWER", team->teamPower())
-                        : translate("UI_CLAN_WAR_NO_TEAM");
+            return team && !team->team().empty() ? std::optional(team->teamPower()) : std::nullopt;
         };
-        _clip->tf_heroes->setText(power(row.heroes));
-        _clip->tf_titans->setText(power(row.titans));
+        _clip->show(row.champion, power(row.heroes), power(row.titans));
         _clip->button_toggle->setLabel(
             translate(row.champion ? "UI_CLAN_WAR_UNMAKE_CHAMPION" : "UI_CLAN_WAR_MAKE_CHAMPION"));
         _clip->button_toggle->graphics()->setVisible(_mediator && _mediator->mayAssign());

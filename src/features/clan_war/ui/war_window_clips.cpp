@@ -1,5 +1,6 @@
 #include "features/clan_war/ui/war_window_clips.h"
 
+#include "base/formatters.h"
 #include "base/strings.h"
 #include "features/heroes/model/unit_source_data.h"
 #include "features/heroes/model/unit_value_object.h"
@@ -198,7 +199,9 @@ void ClanWarPlanSlotRowClip::setDefender(const std::string& slot, const std::opt
                                          int power) {
     tf_slot->setText(slot);
     tf_defender->setText(defender ? *defender : translate("UI_CLAN_WAR_PLAN_SLOT_EMPTY"));
-    tf_power->setText(defender ? Translate::translateArgs("UI_CLAN_WAR_TEAM_POWER", power) : "");
+    tf_power->setText(
+        defender ? Translate::translateArgs("UI_CLAN_WAR_TEAM_POWER", NumberUtils::numberToString(power))
+                 : "");
     team->graphics()->setVisible(bool(defender));
 }
 
@@ -233,13 +236,32 @@ void ClanWarMemberRowClip::setTeams(std::vector<UnitValueObjects> heroes,
                                               : TooltipVO::of<ClanWarDefenderDoubleTooltipView>(defence));
 }
 
-void ClanWarMemberRowClip::setPower(std::optional<int> heroes, std::optional<int> titans) {
-    const auto power = [](std::optional<int> value) {
-        return value ? Translate::translateArgs("UI_CLAN_WAR_TEAM_POWER", *value)
-                     : translate("UI_CLAN_WAR_MEMBERS_NO_COMMAND");
+namespace {
+
+/// "Heroes: 23 258", or "Heroes: no team" for a member without a team of that kind.
+void showPower(ClipLabel& heroesLabel, ClipLabel& titansLabel, std::optional<int> heroes,
+               std::optional<int> titans) {
+    const auto power = [](const char* kind, std::optional<int> value) {
+        return Translate::translateArgs(kind, value ? NumberUtils::numberToString(*value)
+                                                    : translate("UI_CLAN_WAR_MEMBERS_NO_COMMAND"));
     };
-    tf_heroes->setText(Translate::translateArgs("UI_CLAN_WAR_MEMBERS_HEROES", power(heroes)));
-    tf_titans->setText(Translate::translateArgs("UI_CLAN_WAR_MEMBERS_TITANS", power(titans)));
+    heroesLabel.setText(power("UI_CLAN_WAR_MEMBERS_HEROES", heroes));
+    titansLabel.setText(power("UI_CLAN_WAR_MEMBERS_TITANS", titans));
+}
+
+} // namespace
+
+void ClanWarMemberRowClip::setPower(std::optional<int> heroes, std::optional<int> titans) {
+    showPower(*tf_heroes, *tf_titans, heroes, titans);
+}
+
+void ClanWarChampionRowClip::show(bool champion, std::optional<int> heroes, std::optional<int> titans) {
+    // A champion stands out in green; a member who is none is a plain label.
+    tf_status->graphics()->setVisible(champion);
+    tf_status->setText(translate("UI_CLAN_WAR_CHAMPION"));
+    tf_status_not->graphics()->setVisible(!champion);
+    tf_status_not->setText(translate("UI_CLAN_WAR_NOT_CHAMPION"));
+    showPower(*tf_heroes, *tf_titans, heroes, titans);
 }
 
 ClanWarDefenderRowClip::ClanWarDefenderRowClip() = default;
@@ -251,7 +273,7 @@ void ClanWarDefenderRowClip::setSelect(const Delegate<>& select) {
 
 void ClanWarDefenderRowClip::setDefender(const std::string& name, int power, const std::string& place) {
     tf_name->setText(name);
-    tf_power->setText(Translate::translateArgs("UI_CLAN_WAR_TEAM_POWER", power));
+    tf_power->setText(Translate::translateArgs("UI_CLAN_WAR_TEAM_POWER", NumberUtils::numberToString(power)));
     tf_place->setText(place.empty() ? translate("UI_CLAN_WAR_POSITION_NONE") : place);
 }
 

@@ -217,6 +217,9 @@ public:
     Child<ClipLabel> tf_heroes{this, "tf_heroes"};
     Child<ClipLabel> tf_titans{this, "tf_titans"};
     Child<ClipButtonLabeled> button_toggle{this, "button_toggle"};
+
+    /// The member's status and each kind's power; a member without a team of a kind says so.
+    void show(bool champion, std::optional<int> heroes, std::optional<int> titans);
 };
 
 /// A member of a side in the war: his tries, his defence's power and both his teams.

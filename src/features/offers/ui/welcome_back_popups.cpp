@@ -215,7 +215,7 @@ private:
         _clip->button_chest->initialize(translate("UI_SPECIALOFFER_WELCOME_BACK_BONUSES_TO_CHEST"),
                                         {this, &SpecialOfferWelcomeBackBonusesPopup::action_toChest});
         _clip->tf_panel_chest_header->setText(translate("UI_SPECIALOFFER_WELCOME_BACK_BONUSES_CHEST_DESC"));
-        _clip->tf_chest_sale->label->setText("-" + _chest->saleDiscountString());
+        _clip->tf_chest_sale->label->setText(_chest->saleDiscountString());
         _clip->tf_label_timer->setText(translate("UI_POPUP_BUNDLE_TIMER"));
         if (const PlayerBillingDescription* product = _billing->playerBilling()) {
             const ImageDataRef picture = make<BillingPopupValueObject>(*product, GameModel::player())->icon();

@@ -89,7 +89,7 @@ public:
         for (DisplayObject* part : std::initializer_list<DisplayObject*>{
                  tf_discount->graphics(), discount_icon->graphics(), item_glow->graphics()})
             part->setVisible(offered);
-        tf_discount->setText(concat(discount, "%"));
+        tf_discount->setText(concat("-", discount, "%"));
     }
 };
 

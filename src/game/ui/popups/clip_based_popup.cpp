@@ -43,7 +43,7 @@ void ClipBasedPopup::showClip(PopupClipBase& clip) {
         clip.button_close->signal_click.add(this, &ClipBasedPopup::close);
 }
 
-void ClipBasedPopup::foldAway(PopupClipBase& clip, std::initializer_list<DisplayObject*> band) {
+void ClipBasedPopup::foldAway(PopupClipBase& clip, const std::vector<DisplayObject*>& band) {
     Sprite& parts = *clip.container();
     double top = std::numeric_limits<double>::infinity();
     double bottom = -top;

@@ -37,7 +37,7 @@ protected:
     void showClip(PopupClipBase& clip);
     /// Hides parts of a shown clip that have a band of the frame to themselves, and closes the band: what
     /// lies below it moves up, and the frame and the popup shorten by as much.
-    void foldAway(PopupClipBase& clip, std::initializer_list<DisplayObject*> band);
+    void foldAway(PopupClipBase& clip, const std::vector<DisplayObject*>& band);
 };
 
 /// A popup whose assets load when it opens, behind a progress bar if that takes a while.

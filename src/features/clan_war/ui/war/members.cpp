@@ -44,9 +44,8 @@ bool hasTeam(const ClanWarTeams& teams) {
     return !teams.empty() && !teams.front().empty();
 }
 
-std::string powerText(const ClanWarTeams& teams) {
-    return !hasTeam(teams) ? translate("UI_CLAN_WAR_NO_TEAM")
-                           : translateArgs("UI_CLAN_WAR_TEAM_POWER", teamsPower(teams));
+std::optional<int> powerOf(const ClanWarTeams& teams) {
+    return hasTeam(teams) ? std::optional(teamsPower(teams)) : std::nullopt;
 }
 
 } // namespace
@@ -119,10 +118,7 @@ private:
         showTries();
         const ClanWarTeams heroes = war.getTeam(id, UnitType::HERO);
         const ClanWarTeams titans = war.getTeam(id, UnitType::TITAN);
-        const auto power = [](const ClanWarTeams& teams) {
-            return hasTeam(teams) ? std::optional(teamsPower(teams)) : std::nullopt;
-        };
-        _clip->setPower(power(heroes), power(titans));
+        _clip->setPower(powerOf(heroes), powerOf(titans));
         _clip->setTeams(portraitsOfEach(heroes), portraitsOfEach(titans));
     }
 
@@ -257,9 +253,8 @@ private:
         const bool champion = plan.isUserMember(id);
         _clip->tf_name->setText(data()->nickname());
         _clip->tf_role->setText(data()->clanRoleString());
-        _clip->tf_status->setText(translate(champion ? "UI_CLAN_WAR_CHAMPION" : "UI_CLAN_WAR_NOT_CHAMPION"));
-        _clip->tf_heroes->setText(powerText(plan.getTeam(id, UnitType::HERO).getTeams()));
-        _clip->tf_titans->setText(powerText(plan.getTeam(id, UnitType::TITAN).getTeams()));
+        _clip->show(champion, powerOf(plan.getTeam(id, UnitType::HERO).getTeams()),
+                    powerOf(plan.getTeam(id, UnitType::TITAN).getTeams()));
         _clip->button_toggle->setLabel(
             translate(champion ? "UI_CLAN_WAR_UNMAKE_CHAMPION" : "UI_CLAN_WAR_MAKE_CHAMPION"));
         _clip->button_toggle->graphics()->setVisible(_owner->mayAssign());

@@ -121,6 +121,26 @@ private:
             row.tf_building->setText(
                 translateArgs("UI_GLOBAL_CLAN_WAR_REWARDS_BUILDING", amount(lib.buildingRate)));
         }
+        foldHiddenBands();
+    }
+
+    /// The frame has room for the flag, six days and the timeout; what is hidden gives its room back.
+    void foldHiddenBands() {
+        std::vector<DisplayObject*> parts{clip->flag_row->graphics()};
+        for (const Ref<ClanWarRewardRowClip>& row : clip->row)
+            parts.push_back(row->graphics());
+        parts.push_back(clip->tf_timeout->graphics());
+        std::vector<DisplayObject*> band;
+        for (DisplayObject* part : parts) {
+            if (!part->visible()) {
+                band.push_back(part);
+                continue;
+            }
+            if (!band.empty())
+                foldAway(*clip, std::exchange(band, {}));
+        }
+        if (!band.empty())
+            foldAway(*clip, band);
     }
 
     void showFlag(bool running) {
