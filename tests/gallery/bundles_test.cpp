@@ -41,6 +41,11 @@ GALLERY(bundles, hero) {
     openBundle(2);
 }
 
+GALLERY(bundles, first_hero) {
+    arrange(withOffers);
+    openBundle(5);
+}
+
 GALLERY(bundles, skin) {
     arrange(withOffers);
     openBundle(3);

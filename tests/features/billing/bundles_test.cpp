@@ -1,9 +1,11 @@
+#include "base/strings.h"
 #include "features/billing/model/billings_manager.h"
 #include "features/billing/model/bundles.h"
 #include "features/billing/ui/bundle_carousel.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/model/player_hero_entry.h"
 #include "game/core/game_core.h"
+#include "game/data/level_storage.h"
 #include "game/offers/player_offers.h"
 #include "game/player/player.h"
 #include "game/ui/game_view.h"
@@ -82,6 +84,26 @@ TEST_F(Bundles, APackPaidTwiceIsGrantedOnceAndTheSecondPaymentIsRefunded) {
     EXPECT_TRUE(queue.empty());
     restart();
     EXPECT_EQ(player().starmoney(), gems + 600);
+    expectModelMatchesFreshLogin();
+}
+
+// The first hero's pack says what VIP level it leads to and which mission it is offered for; the purchase
+// keeps the promise.
+TEST_F(Bundles, TheFirstHerosPackBringsHimAndTheVipLevelItNames) {
+    login(Profile::New);
+    GamePopupManager::closeAll();
+    tapOnSideBar("bundle_5");
+    ASSERT_EQ(topWindowName(), "bundle:5");
+    EXPECT_EQ(text("tf_mission_lock"), "Offered to see you through Foxglove Keep.");
+    const std::string promised = text("tf_vip_after");
+    ASSERT_FALSE(player().heroes->getById(9));
+
+    tap("button_to_store");
+    buyInTestStore();
+    EXPECT_EQ(promised, concat("VIP ", player().vipLevel()->level, " after this purchase"));
+    EXPECT_GT(player().vipLevel()->level, 0);
+    EXPECT_TRUE(player().heroes->getById(9));
+    EXPECT_EQ(bundles().byId(5)->bought(), 1);
     expectModelMatchesFreshLogin();
 }
 

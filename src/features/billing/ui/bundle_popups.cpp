@@ -13,9 +13,12 @@
 #include "features/billing/model/store.h"
 #include "features/billing/ui/bundle_carousel.h"
 #include "features/billing/ui/purchase_result_popups.h"
+#include "features/campaign/model/mission_description.h"
 #include "features/heroes/model/hero_description.h"
+#include "features/heroes/model/hero_entry.h"
 #include "features/heroes/model/player_hero_entry.h"
 #include "features/heroes/model/skill_description.h"
+#include "features/heroes/model/unit_value_object.h"
 #include "features/heroes/ui/skill_tooltip.h"
 #include "features/skins/model/skin_description.h"
 #include "game/assets/asset_storage.h"
@@ -30,6 +33,7 @@
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/text/markup.h"
+#include "game/ui/tiles/hero_portrait.h"
 #include "game/ui/tiles/item_tiles.h"
 
 namespace velmora {
@@ -204,6 +208,16 @@ public:
     Children<BundleSkillLineClip> skill{this, "skill"};
 };
 
+/// The first hero's window: the hero as the bundle brings him, what VIP level the purchase reaches, and the
+/// mission that the offer is for.
+class Bundle3PopupClip : public Bundle4PopupClip {
+public:
+    Child<HeroPortrait> hero_portrait{this, "hero_portrait"};
+    Child<ClipLabel> tf_hero_grade{this, "tf_hero_grade"};
+    Child<ClipLabel> tf_vip_after{this, "tf_vip_after"};
+    Child<ClipLabel> tf_mission_lock{this, "tf_mission_lock"};
+};
+
 class SkinBundlePopupClip : public BundlePopupClipBase {
 public:
     Child<GuiClipContainer> hero_position{this, "hero_position"};
@@ -318,12 +332,17 @@ private:
     }
 };
 
-class Bundle4Popup : public BundlePopupBase<Bundle4PopupClip, GenericHeroBundlePopupMediator> {
+/// A hero and his skills; `Bundle3Popup` adds to it.
+template <class Clip = Bundle4PopupClip, class Mediator = GenericHeroBundlePopupMediator>
+class HeroBundlePopup : public BundlePopupBase<Clip, Mediator> {
 public:
-    explicit Bundle4Popup(GenericHeroBundlePopupMediator* owner)
-        : BundlePopupBase(owner, "dialog_bundle_hero") {}
+    explicit HeroBundlePopup(Mediator* owner, const std::string& clipName = "dialog_bundle_hero")
+        : BundlePopupBase<Clip, Mediator>(owner, clipName) {}
 
-private:
+protected:
+    using BundlePopupBase<Clip, Mediator>::clip;
+    using BundlePopupBase<Clip, Mediator>::mediator;
+
     void fill() override {
         clip->tf_hero_name->setText(mediator->hero.name());
         clip->tf_label_skills->setText(translate("UI_POPUP_BUNDLE_HERO_SKILLS"));
@@ -336,7 +355,30 @@ private:
                 line.tf_skill_desc->setText(skills[index].desc());
             }
         }
-        showHero(*clip->hero_position, mediator->hero, 0);
+        this->showHero(*clip->hero_position, mediator->hero, 0);
+    }
+};
+
+using Bundle4Popup = HeroBundlePopup<>;
+
+class Bundle3Popup : public HeroBundlePopup<Bundle3PopupClip, Bundle3PopupMediator> {
+public:
+    explicit Bundle3Popup(Bundle3PopupMediator* owner) : HeroBundlePopup(owner, "dialog_bundle_first_hero") {}
+
+private:
+    void fill() override {
+        HeroBundlePopup::fill();
+        // The stage is lower here, to leave room for what follows him.
+        clip->hero_position->graphics()->setScale(0.75);
+        const Ref<HeroEntry> entry = mediator->heroEntry();
+        clip->hero_portrait->setData(make<HeroEntryValueObject>(&mediator->hero, entry.get()));
+        clip->tf_hero_grade->setText(translateArgs("UI_POPUP_BUNDLE_HERO_STARS", entry->starCount()));
+        clip->tf_vip_after->setText(translateArgs("UI_POPUP_BUNDLE_VIP_AFTER", mediator->vipLevel()));
+        const MissionDescription* mission =
+            DataStorage::mission().getMissionById(mediator->desc().requirementMissionId);
+        clip->tf_mission_lock->setVisible(mediator->isMissionLocked() && mission);
+        if (mission)
+            clip->tf_mission_lock->setText(translateArgs("UI_POPUP_BUNDLE_MISSION_LOCKED", mission->name()));
     }
 };
 
@@ -553,6 +595,10 @@ Ref<PopupBase> GenericHeroBundlePopupMediator::createPopup() {
 
 Bundle3PopupMediator::Bundle3PopupMediator(Player& owner, BundleModel& bundle, const HeroDescription& hero)
     : GenericHeroBundlePopupMediator(owner, bundle, hero) {}
+
+Ref<PopupBase> Bundle3PopupMediator::createPopup() {
+    return make<Bundle3Popup>(this);
+}
 
 Ref<HeroEntry> Bundle3PopupMediator::heroEntry() const {
     return desc().bundleHeroReward().front()->heroEntry();

@@ -115,6 +115,7 @@ public:
     static constexpr int HERO_ID = 9;
 
     Bundle3PopupMediator(Player& owner, BundleModel& bundle, const HeroDescription& hero);
+    Ref<PopupBase> createPopup() override;
 
     Ref<HeroEntry> heroEntry() const;
     int vipLevel() const;

@@ -57,7 +57,8 @@ PopupBgData leagueBackground() {
 class TeamTooltipView : public TooltipView<ArenaLeagueTableData> {
 protected:
     void initialize() override {
-        setLayout(Layout::vertical(6).aligned(HAlign::Center).padded(10));
+        setLayout(Layout::vertical(6).aligned(HAlign::Center).padded(14));
+        setBackgroundSkin(createTooltipBackground());
         _team = make<LayoutGroup>(Layout::horizontal(4));
         addChild(_team);
         _power = GameLabel::size20();

@@ -36,7 +36,7 @@ private:
     void check() {
         std::optional<int64_t> nextEnd;
         const int64_t now = GameTimer::instance().currentServerTime();
-        for (const IdentReplacementDesc& entry : _manager._entriesBySource.at(_source)) {
+        for (const IdentReplacementDesc& entry : _manager.lib().getTargets(_source)) {
             if (!applies(entry))
                 awaitEntry(entry);
             for (const auto& requirement : requirementsOf(entry).list())
@@ -65,27 +65,34 @@ private:
     Timer _timer;
 };
 
-void IdentReplacementManager::init(const Json& libData) {
-    core().account->model().userChangeStart.add(this, [this] { _trackers.clear(); });
+void IdentReplacementLib::init(const Json& libData) {
     for (const Json& row : libData["identReplacement"].items())
         _entriesBySource[row["source"].asString()].push_back(
             {row["source"].asString(), row["target"].asString(), row["requirement"].asString(),
              row["priority"].asInt()});
 }
 
-std::string IdentReplacementManager::replace(const std::string& source) const {
+const std::vector<IdentReplacementDesc>& IdentReplacementLib::getTargets(const std::string& source) const {
+    static const std::vector<IdentReplacementDesc> none;
     const auto entries = _entriesBySource.find(source);
-    if (entries == _entriesBySource.end())
-        return source;
+    return entries == _entriesBySource.end() ? none : entries->second;
+}
+
+void IdentReplacementManager::init(const Json& libData) {
+    core().account->model().userChangeStart.add(this, [this] { _trackers.clear(); });
+    _lib.init(libData);
+}
+
+std::string IdentReplacementManager::replace(const std::string& source) const {
     const IdentReplacementDesc* best = nullptr;
-    for (const IdentReplacementDesc& entry : entries->second)
+    for (const IdentReplacementDesc& entry : _lib.getTargets(source))
         if (applies(entry) && (!best || entry.priority > best->priority))
             best = &entry;
     return best ? best->target : source;
 }
 
 void IdentReplacementManager::subscribe(const std::string& source, const Listener& onChange) {
-    if (!_entriesBySource.contains(source))
+    if (!_lib.haveSource(source))
         return onChange(source);
     if (!_trackers.contains(source))
         _trackers.emplace(source, make<Tracker>(*this, source));

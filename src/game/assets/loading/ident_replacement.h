@@ -17,6 +17,19 @@ struct IdentReplacementDesc {
     int priority = 0;
 };
 
+/// The static data's entries by the name that they replace, each name's in the order read.
+class IdentReplacementLib {
+public:
+    void init(const Json& libData);
+
+    bool haveSource(const std::string& source) const { return _entriesBySource.contains(source); }
+    /// None for a name that no entry replaces.
+    const std::vector<IdentReplacementDesc>& getTargets(const std::string& source) const;
+
+private:
+    std::map<std::string, std::vector<IdentReplacementDesc>> _entriesBySource;
+};
+
 /// Swaps asset names for their seasonal versions.
 class IdentReplacementManager : public CoreManager {
 public:
@@ -27,13 +40,14 @@ public:
     /// Calls back now and at every change, until the user changes.
     void subscribe(const std::string& source, const Listener& onChange);
     void unSubscribe(const std::string& source, const Listener& onChange);
+    const IdentReplacementLib& lib() const { return _lib; }
 
 private:
     class Tracker;
 
     void init(const Json& libData) override;
 
-    std::map<std::string, std::vector<IdentReplacementDesc>> _entriesBySource;
+    IdentReplacementLib _lib;
     std::map<std::string, Ref<Tracker>> _trackers;
 };
 
