@@ -27,8 +27,8 @@ else()
   set(hot_level -O0)
   add_compile_options(-Werror)
 endif()
-# The battle's many small functions call each other across files; thin link-time optimisation inlines them,
-# which makes battles about a tenth faster. Its cache keeps relinking quick.
+# The battle engine's many small functions call each other across files; thin link-time optimisation inlines
+# them, which makes battles about a tenth faster. Its cache keeps relinking quick.
 if(VELMORA_MODE STREQUAL "play" AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   set(VELMORA_LINK_TIME_OPTIMISATION ON)
   add_link_options(-flto=thin -Wl,--plugin-opt=cache-dir=${PROJECT_BINARY_DIR}/lto-cache)
