@@ -9,8 +9,11 @@
 #include "features/adventures/model/adventures_manager.h"
 #include "features/boss/model/boss_description.h"
 #include "features/boss/model/player_boss.h"
+#include "features/campaign/model/player_missions.h"
 #include "features/campaign/model/trials.h"
 #include "features/chests/ui/loot_box_choice_popup.h"
+#include "features/clan/model/clan_records.h"
+#include "features/clan/model/player_clan.h"
 #include "features/clan_war/model/war/clan_war_manager.h"
 #include "features/heroes/model/hero_description.h"
 #include "features/heroes/model/player_hero_data.h"
@@ -198,10 +201,12 @@ protected:
             player.play(steps[step]);
         if (loseTheAnswer)
             player.network().inject(steps[last].grant, Fault::DropAnswer);
+        // An earlier step may have sent the same call.
+        const size_t sent = player.network().calls(steps[last].grant).size();
         player.press(steps[last]);
         // A battle's result goes out at its end.
         if (loseTheAnswer)
-            player.waitUntil([&] { return !player.network().calls(steps[last].grant).empty(); }, 900000);
+            player.waitUntil([&] { return player.network().calls(steps[last].grant).size() > sent; }, 900000);
         player.wait(afterMs);
         player.kill();
         player.launch();
@@ -313,14 +318,20 @@ void attackTheGate(Veteran& player) {
     core().clanWar->getService(clan_war::ClanWarType::GLOBAL).attack(target, teams);
 }
 
-/// How far the attack has come. Each run of the flow starts where the clock of the run before it stopped, a
-/// war later, so the war's own numbers and times differ.
-Json attackProgress(sandbox::Call& call) {
-    const Json attack = call.player["globalClanWar"]["attack"];
+/// How far an attack has come.
+Json attackSummary(const Json& attack) {
     return Json::object({{"slotId", attack["slotId"].clone()},
                          {"index", attack["index"].clone()},
                          {"battles", static_cast<int>(attack["battles"].items().size())},
                          {"points", attack["attackerPoints"].clone()}});
+}
+
+/// The attack under way and the one settled last. Each run of the flow starts where the clock of the run
+/// before it stopped, a war later, so the war's own numbers and times differ.
+Json attackProgress(sandbox::Call& call) {
+    const Json war = call.player["globalClanWar"];
+    return Json::object(
+        {{"attack", attackSummary(war["attack"])}, {"lastAttack", attackSummary(war["lastAttack"])}});
 }
 
 /// To the map of the harvest in its second day, where the boss of its second phase is awake, and to its far
@@ -453,16 +464,42 @@ Json receivedGifts(sandbox::Call& call) {
     return kept;
 }
 
-/// The season's gift boxes received, in the gifts window.
-void toTheReceivedGifts(Veteran& player) {
-    player.arrange([](sandbox::Call& call) { startSeason(call); });
+/// The season's gift boxes that the player has sent, by whom they went to. Each is a document of its own.
+Json sentGifts(sandbox::Call& call) {
+    Json kept = Json::object();
+    for (const Json& gift : call.documents("nyGift"))
+        if (gift["from"].asString() == call.userId())
+            kept.set(gift["id"].asString(), gift["to"].clone());
+    return kept;
+}
+
+/// A tab of the season's gifts window, with ribbons enough to send boxes.
+void toTheGifts(Veteran& player, std::string_view tab) {
+    player.arrange([](sandbox::Call& call) {
+        startSeason(call);
+        call.player.objectAt("inventory").objectAt("coin").set(44, 100);
+    });
     GamePopupManager::closeAll();
     view().navigator->navigateTo(NYWelcomePopupMediator::WINDOW_NAME, {});
     player.waitUntil([] { return GameTest::isShown("tf_timout"); });
     player.rest();
     player.tap("btn$2");
     player.rest();
-    player.tapText("Received");
+    player.tapText(tab);
+}
+
+/// The first of the player's clanmates, to whom a gift box goes.
+void pickAMate(Veteran& player) {
+    for (const Ref<ClanMemberValueObject>& member : player.player().clan->clan()->members())
+        if (member->id() != player.player().getUserInfo()->id())
+            return player.tapText(member->nickname());
+}
+
+/// The sample's heroic mission, whose three tries of the day are spent.
+constexpr int HEROIC_MISSION = 27;
+
+void withTheHeroicTriesSpent(sandbox::Call& call) {
+    call.player["missions"][HEROIC_MISSION].set("triesSpent", 3);
 }
 
 void withTheTowerChests(sandbox::Call& call) {
@@ -619,6 +656,13 @@ INSTANTIATE_TEST_SUITE_P(
              {},
              withTheWarBetweenServers,
              attackProgress},
+        // The attack's next battle, which the first one's result leads to.
+        Flow{"WarBetweenServersNext",
+             {{.battleMs = 60000, .act = attackTheGate}, {"button_ok", "globalClanWarEndBattle", 60000}},
+             toTheNextWar,
+             {},
+             withTheWarBetweenServers,
+             attackProgress},
         Flow{"AdventureBoss",
              {{.act =
                    [](Veteran& player) {
@@ -669,6 +713,12 @@ INSTANTIATE_TEST_SUITE_P(
              {{"button_buy", "shopBuy"}},
              [](Veteran&) { gameNavigator().navigateToShop(std::string(ShopType::TITAN_SOUL_SHOP)); },
              {"shops"}},
+        Flow{"BossTries",
+             {{"button_boss"}, {.text = "Choose"}, {"button_buy_tries"}, {"button_buy", "bossBuyTries"}},
+             {},
+             {},
+             nullptr,
+             refills},
         Flow{"ArtifactMerchant",
              {{"lot_one/button_buy", "artifactFragmentBuy"}},
              [](Veteran&) { gameNavigator().navigateToMechanic(MechanicStorage::ARTIFACT_MERCHANT); }},
@@ -697,6 +747,13 @@ INSTANTIATE_TEST_SUITE_P(
              {{"button_tower"}, {"floor_1/button", "", 0, 3000}, {"button_cost", "towerFullSkip"}},
              arranged<withTheTowerDoneYesterday>,
              {"tower"}},
+        Flow{"HeroicTries",
+             {{"button_buy", "missionBuyTries"}},
+             [](Veteran& player) {
+                 arranged<withTheHeroicTriesSpent>(player);
+                 gameNavigator().navigateToRefillableMission(
+                     *player.player().missions->eliteMissionGetById(HEROIC_MISSION));
+             }},
         Flow{"MissionRaid",
              {{"button_campaign"}, {"world_3/major$0", "", 0, 1000}, {"button_raid", "missionRaid"}}},
         // The camp opens at the first band not beaten; the arrow turns back to those beaten with three stars.
@@ -766,8 +823,19 @@ INSTANTIATE_TEST_SUITE_P(
              {{"button_expeditions"}, {"btn_desk"}, {"expedition$0/button_action", "expeditionFarm"}},
              {},
              {"expedition"}},
-        Flow{
-            "NewYearGift", {{"btn_open", "newYearGiftOpen"}}, toTheReceivedGifts, {}, nullptr, receivedGifts},
+        Flow{"NewYearGift",
+             {{"btn_open", "newYearGiftOpen"}},
+             [](Veteran& player) { toTheGifts(player, "Received"); },
+             {},
+             nullptr,
+             receivedGifts},
+        // A box bought with ribbons for a clanmate.
+        Flow{"NewYearGiftSent",
+             {{"gift_$0/btn_send"}, {.act = pickAMate}, {"btn_send", "newYearGiftSend"}},
+             [](Veteran& player) { toTheGifts(player, "Send"); },
+             {},
+             nullptr,
+             sentGifts},
         // The floor's battle played at once, without its scene.
         Flow{"DungeonAuto",
              {{"btn_clan"},
