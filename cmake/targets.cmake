@@ -94,7 +94,9 @@ function(velmora_folder_programs kind output main)
     if(kind STREQUAL "tests")
       velmora_compile_as(${target} ${quick_level} test)
       velmora_test_cost(cost ${label})
-      gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_PREFIX ${label}.
+      # Each program lists its tests once linked, in parallel with the rest of the build, and not one after
+      # another when ctest starts (some 25 s after a full build).
+      gtest_discover_tests(${target} DISCOVERY_MODE POST_BUILD DISCOVERY_TIMEOUT 60 TEST_PREFIX ${label}.
                            NO_PRETTY_VALUES PROPERTIES LABELS ${label} TIMEOUT 900 COST ${cost})
     else()
       velmora_compile_as(${target} ${hot_level} standard)
