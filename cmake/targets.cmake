@@ -58,6 +58,17 @@ function(velmora_fixtures_for out label)
   endif()
 endfunction()
 
+# How long a folder's tests take, for the order in which ctest starts them until it has timed them itself. The
+# journeys play the whole client for a minute or more each; started last, they would keep a few cores busy
+# while the others stand idle.
+function(velmora_test_cost out label)
+  if(label STREQUAL "journeys")
+    set(${out} 1000 PARENT_SCOPE)
+  else()
+    set(${out} 0 PARENT_SCOPE)
+  endif()
+endfunction()
+
 # One program for each folder, named and labelled after it.
 function(velmora_folder_programs kind output main)
   file(GLOB folders LIST_DIRECTORIES true CONFIGURE_DEPENDS ${ARGN})
@@ -82,8 +93,11 @@ function(velmora_folder_programs kind output main)
     add_dependencies(${kind} ${target})
     if(kind STREQUAL "tests")
       velmora_compile_as(${target} ${quick_level} test)
-      gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_PREFIX ${label}.
-                           NO_PRETTY_VALUES PROPERTIES LABELS ${label} TIMEOUT 900)
+      velmora_test_cost(cost ${label})
+      # Each program lists its tests once linked, in parallel with the rest of the build, and not one after
+      # another when ctest starts (some 25 s after a full build).
+      gtest_discover_tests(${target} DISCOVERY_MODE POST_BUILD DISCOVERY_TIMEOUT 60 TEST_PREFIX ${label}.
+                           NO_PRETTY_VALUES PROPERTIES LABELS ${label} TIMEOUT 900 COST ${cost})
     else()
       velmora_compile_as(${target} ${hot_level} standard)
     endif()
