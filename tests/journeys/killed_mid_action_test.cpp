@@ -398,6 +398,7 @@ void arranged(Veteran& player) {
     GamePopupManager::closeAll();
 }
 
+/// The league of the first fights, whose battles may be fought at once, in place of the veteran's.
 void inTheQualification(sandbox::Call& call) {
     call.player["league"].set("league", 1).set("group", 0);
 }

@@ -82,7 +82,7 @@ TEST_F(TownChestSale, AfterTheSaleTheWindowsOwnPackButtonShowsTheRegularPrice) {
     ASSERT_EQ(topWindowName(), "chest");
     EXPECT_FALSE(isShown("offer_town_chest_pack_button"));
     EXPECT_FALSE(isShown("offer_town_chest_sale"));
-    EXPECT_EQ(text("tf_chest_desc"), "10 percent off the pack");
+    EXPECT_EQ(text("tf_chest_desc"), "Pack of ten -10%") << "written as the sales write it";
     const ChestDescription& chest = *DataStorage::chest().CHEST_TOWN;
     const int gems = player().starmoney();
     tap("cost_button_pack");

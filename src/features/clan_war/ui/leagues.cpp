@@ -216,6 +216,13 @@ public:
     Children<ClipLabel> tf_division{this, "tf_division"};
     Children<RewardList> division_rewards{this, "division_rewards"};
 
+    // A division's reward follows its places.
+    void setNode(const Node& node) override {
+        GuiClipNestedContainer::setNode(node);
+        for (const Ref<RewardList>& rewards : division_rewards)
+            rewards->setLayout(rewards->layout().aligned(HAlign::Left, VAlign::Middle));
+    }
+
     void setData(const ClanWarLeagueDescription& league) {
         tf_name->setText(league.name());
         tf_promotion->setText(
