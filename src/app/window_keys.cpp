@@ -15,10 +15,7 @@
 #include "features/campaign/ui/mission_reward.h"
 #include "features/campaign/ui/world_map_view.h"
 #include "features/chat/ui/chat_popup.h"
-#include "features/chests/ui/artifact_chest_mediators.h"
-#include "features/chests/ui/chest_popup_mediator.h"
-#include "features/chests/ui/summoning_circle_mediators.h"
-#include "features/chests/ui/three_boxes_popups.h"
+#include "features/chests/ui/chest_windows.h"
 #include "features/clan_war/ui/clan_war_windows.h"
 #include "features/community/ui/drop_chances_popup.h"
 #include "features/dungeon/ui/dungeon_windows.h"
@@ -41,16 +38,11 @@
 #include "features/profile/ui/profile_popup.h"
 #include "features/profile/ui/settings_popup.h"
 #include "features/promo_codes/ui/promo_codes_popup.h"
-#include "features/quests/ui/quest_list_popup.h"
-#include "features/quests/ui/quest_navigation.h"
-#include "features/quests/ui/special_quest_event_popup.h"
+#include "features/quests/ui/quest_windows.h"
 #include "features/quiz/ui/quiz_windows.h"
 #include "features/raids/ui/raid_windows.h"
 #include "features/runes/ui/hero_rune_popup.h"
-#include "features/shops/model/shop_data.h"
-#include "features/shops/ui/merchant_windows.h"
-#include "features/shops/ui/shop_popup.h"
-#include "features/shops/ui/single_shop_popup.h"
+#include "features/shops/ui/shop_windows.h"
 #include "features/skins/ui/skin_unlock_popup.h"
 #include "features/titans/ui/titan_list_popup.h"
 #include "features/tower/ui/tower_windows.h"
@@ -103,31 +95,11 @@ void registerWindowKeys(KeyNavigator& keys) {
     keys.registerExecutor("MissionRewardPopup", MissionRewardPopupMediator::getExecutor());
     keys.registerExecutor("mission_defeat", MissionDefeatPopupMediator::getMissionExecutor());
 
-    keys.registerExecutor("heroFragment", QuestNavigation::heroFragment);
-    keys.registerExecutor("resourceGet", QuestNavigation::resourceGet);
-    keys.registerExecutor("unitMission", QuestNavigation::unitMission);
-    keys.registerExecutor("quests", QuestListPopupMediator::getExecutor());
-    keys.registerExecutor(QuestListPopupMediator::WINDOW_NAME_NORMAL, QuestListPopupMediator::getExecutor());
-    keys.registerExecutor(QuestListPopupMediator::WINDOW_NAME_DAILY, QuestListPopupMediator::getExecutor());
-    keys.registerExecutor(SpecialQuestEventPopupMediator::WINDOW_NAME,
-                          SpecialQuestEventPopupMediator::getExecutor());
-    keys.registerExecutor("daily_bonus", SpecialQuestEventPopupMediator::getDailyBonusExecutor());
+    registerQuestWindows(keys);
 
-    keys.registerExecutor("chest", executorOf<ChestPopupMediator>());
-    keys.registerExecutor(ArtifactChestPopupMediator::WINDOW_NAME, ArtifactChestPopupMediator::getExecutor());
-    keys.registerExecutor(SummoningCirclePopUpMediator::WINDOW_NAME,
-                          SummoningCirclePopUpMediator::getExecutor());
-    keys.registerExecutor(SummoningCircleOfferWindow::WINDOW_NAME, SummoningCircleOfferWindow::getExecutor());
-    keys.registerExecutor(ThreeBoxesWindows::WINDOW_NAME, ThreeBoxesWindows::getExecutor());
+    registerChestWindows(keys);
 
-    keys.registerExecutor(ShopPopup::WINDOW_NAME, ShopPopup::getExecutor(std::string(ShopType::MERCHANT)));
-    keys.registerExecutor(SingleShopPopup::WINDOW_NAME, SingleShopPopup::getExecutor());
-    keys.registerExecutor(EquipShopPopup::WINDOW_NAME, EquipShopPopup::getExecutor());
-    for (const ConsumableDescription* ticket :
-         DataStorage::consumable().getItemsByType(ConsumableDescriptionStorage::RAID_TICKET)) {
-        keys.registerExecutor(ticket, ShopPopup::getExecutor(std::string(ShopType::CINEMA)));
-        break;
-    }
+    registerShopWindows(keys);
 
     keys.registerExecutor(DataStorage::coin().getByIdent("arena"), ArenaPopupMediator::getExecutor());
     keys.registerExecutor(ArenaVictoryPopup::WINDOW_NAME, ArenaVictoryPopup::getExecutor());
