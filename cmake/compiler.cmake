@@ -27,6 +27,18 @@ else()
   set(hot_level -O0)
   add_compile_options(-Werror)
 endif()
+# The battle engine's many small functions call each other across files; thin link-time optimisation inlines
+# them, which makes battles about a tenth faster. Its cache keeps relinking quick.
+if(VELMORA_MODE STREQUAL "play" AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  set(VELMORA_LINK_TIME_OPTIMISATION ON)
+  add_link_options(-flto=thin -Wl,--plugin-opt=cache-dir=${PROJECT_BINARY_DIR}/lto-cache)
+endif()
+# Under the sanitizers the hot code at -O0 (values, drawing and battles, which every test logs in, draws and
+# fights through) took most of the tests' time. At -O1, with the frame pointers kept, reports still show every
+# frame.
+if(VELMORA_MODE STREQUAL "check")
+  set(hot_level -O1)
+endif()
 if(VELMORA_MODE MATCHES "^(check|fuzz)$")
   set(sanitizers -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all)
   list(APPEND language_flags ${sanitizers} -fno-omit-frame-pointer)

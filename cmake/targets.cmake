@@ -8,10 +8,11 @@ function(velmora_sources out)
   set(${out} ${sources} PARENT_SCOPE)
 endfunction()
 
-# velmora_library(name FOLDERS ... [USES libraries] [WRAPS third-party libraries] [HOT] [TEST])
-# HOT code is optimised harder. What a library wraps stays out of its headers.
+# velmora_library(name FOLDERS ... [USES libraries] [WRAPS third-party libraries] [HOT] [LTO] [TEST])
+# HOT code is optimised harder, LTO code also at link time where the preset allows. What a library wraps stays
+# out of its headers.
 function(velmora_library name)
-  cmake_parse_arguments(arg "HOT;TEST" "" "FOLDERS;USES;WRAPS" ${ARGN})
+  cmake_parse_arguments(arg "HOT;LTO;TEST" "" "FOLDERS;USES;WRAPS" ${ARGN})
   velmora_sources(sources ${arg_FOLDERS})
   if(NOT sources)
     add_library(velmora_${name} INTERFACE)
@@ -24,6 +25,9 @@ function(velmora_library name)
     add_library(velmora_${name} STATIC ${sources})
   endif()
   set_target_properties(velmora_${name} PROPERTIES OPTIMIZE_DEPENDENCIES ON)
+  if(arg_LTO AND VELMORA_LINK_TIME_OPTIMISATION)
+    set_target_properties(velmora_${name} PROPERTIES INTERPROCEDURAL_OPTIMIZATION ON)
+  endif()
   target_link_libraries(velmora_${name} PUBLIC ${arg_USES} PRIVATE ${arg_WRAPS})
   if(arg_TEST)
     velmora_compile_as(velmora_${name} ${quick_level} test)
@@ -54,6 +58,17 @@ function(velmora_fixtures_for out label)
   endif()
 endfunction()
 
+# How long a folder's tests take, for the order in which ctest starts them until it has timed them itself. The
+# journeys play the whole client for a minute or more each; started last, they would keep a few cores busy
+# while the others stand idle.
+function(velmora_test_cost out label)
+  if(label STREQUAL "journeys")
+    set(${out} 1000 PARENT_SCOPE)
+  else()
+    set(${out} 0 PARENT_SCOPE)
+  endif()
+endfunction()
+
 # One program for each folder, named and labelled after it.
 function(velmora_folder_programs kind output main)
   file(GLOB folders LIST_DIRECTORIES true CONFIGURE_DEPENDS ${ARGN})
@@ -78,8 +93,11 @@ function(velmora_folder_programs kind output main)
     add_dependencies(${kind} ${target})
     if(kind STREQUAL "tests")
       velmora_compile_as(${target} ${quick_level} test)
-      gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_PREFIX ${label}.
-                           NO_PRETTY_VALUES PROPERTIES LABELS ${label} TIMEOUT 900)
+      velmora_test_cost(cost ${label})
+      # Each program lists its tests once linked, in parallel with the rest of the build, and not one after
+      # another when ctest starts (some 25 s after a full build).
+      gtest_discover_tests(${target} DISCOVERY_MODE POST_BUILD DISCOVERY_TIMEOUT 60 TEST_PREFIX ${label}.
+                           NO_PRETTY_VALUES PROPERTIES LABELS ${label} TIMEOUT 900 COST ${cost})
     else()
       velmora_compile_as(${target} ${hot_level} standard)
     endif()

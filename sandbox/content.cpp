@@ -38,6 +38,18 @@ std::optional<std::string> Content::read(std::string_view path) const {
 void Content::addSplit(const Json& split) {
     _splits.push(split.clone());
     _lib.mergeDeep(split.clone());
+    _indexes.clear();
+}
+
+const std::vector<Json>& Content::recordsWith(std::string_view section, std::string_view field,
+                                              int value) const {
+    auto [index, made] = _indexes.try_emplace(concat(section, "/", field));
+    if (made)
+        for (const Json& record : _lib[section].items())
+            index->second[record[field].asInt()].push_back(record);
+    static const std::vector<Json> none;
+    const auto records = index->second.find(value);
+    return records == index->second.end() ? none : records->second;
 }
 
 std::string Content::require(std::string_view path) const {

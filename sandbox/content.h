@@ -2,7 +2,10 @@
 
 #include "base/json.h"
 
+#include <map>
 #include <optional>
+#include <unordered_map>
+#include <vector>
 
 namespace velmora::sandbox {
 
@@ -24,6 +27,8 @@ public:
     /// The static data, with the splits merged in.
     const Json& lib() const { return _lib; }
     const Json& splits() const { return _splits; }
+    /// The records of a section of the static data whose `field` holds `value`, in the section's order.
+    const std::vector<Json>& recordsWith(std::string_view section, std::string_view field, int value) const;
     /// Overrides part of the static data, here and in every client that logs in later. Use objects and plain
     /// values only: a client merges lists position by position.
     void addSplit(const Json& split);
@@ -36,6 +41,9 @@ private:
     Json _assetLib;
     Json _lib;
     Json _splits = Json::array();
+    /// By section and field, made at first use and dropped by a split: the sandbox looks up a hero's skills
+    /// among all of them for every power it works out.
+    mutable std::map<std::string, std::unordered_map<int, std::vector<Json>>> _indexes;
 };
 
 } // namespace velmora::sandbox

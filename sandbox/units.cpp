@@ -4,10 +4,12 @@
 #include "base/strings.h"
 #include "battle/data/stats.h"
 #include "sandbox/economy.h"
+#include "sandbox/server.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <ranges>
 
 namespace velmora::sandbox {
 namespace {
@@ -147,9 +149,8 @@ BattleStats titanStats(const Call& call, const Json& titan) {
 }
 
 std::vector<Json> skillRecords(const Call& call, int unitId) {
-    std::vector<Json> skills = call.lib()["skill"].items();
-    std::erase_if(skills,
-                  [&](const Json& skill) { return skill["hero"].asInt() != unitId || skill["disabled"]; });
+    std::vector<Json> skills = call.batch().server.content().recordsWith("skill", "hero", unitId);
+    std::erase_if(skills, [](const Json& skill) { return bool(skill["disabled"]); });
     return skills;
 }
 
@@ -212,6 +213,19 @@ int powerOf(const Call& call, const Json& unit) {
     const double weapon = worth(artifactStats(call, unit, true), powerPerStat) *
                           call.rule("artifactWeaponPowerMultiplier").asNumber();
     return toInt32(worth(heroStats(call, unit), powerPerStat) + weapon + skillsPower(call, unit));
+}
+
+std::vector<Json> strongestUnits(const Call& call, std::string_view group, size_t count) {
+    // A unit's power takes a walk through the static data, so each is worked out once, not at each
+    // comparison.
+    std::vector<std::pair<int, Json>> ranked;
+    for (Json& unit : call.player[group].items())
+        ranked.emplace_back(powerOf(call, unit), std::move(unit));
+    std::ranges::stable_sort(ranked, std::greater(), &std::pair<int, Json>::first);
+    std::vector<Json> units;
+    for (auto& [power, unit] : ranked | std::views::take(count))
+        units.push_back(std::move(unit));
+    return units;
 }
 
 Json battleRecord(const Call& call, const Json& unit) {

@@ -19,6 +19,9 @@ Json battleRecord(const Call& call, const Json& unit);
 /// that names a unit twice or one that the user does not own.
 Json battleTeam(const Call& call, const Json& user, const std::vector<int>& ids);
 int powerOf(const Call& call, const Json& unit);
+/// At most `count` of the player's units of a group ("heroes" or "titans"), strongest first; of equals, the
+/// one the group lists first.
+std::vector<Json> strongestUnits(const Call& call, std::string_view group, size_t count);
 /// Keeps a team of the player's for "teamGetAll".
 void saveTeam(Call& call, std::string_view key, const std::vector<int>& ids);
 

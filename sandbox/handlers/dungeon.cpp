@@ -83,15 +83,6 @@ std::string defenderOf(int number, int team) {
 
 // Enemies
 
-/// The player's units of a group, strongest first, as models for the enemy's.
-std::vector<Json> strongest(const Call& call, std::string_view group, size_t count) {
-    std::vector<Json> units = call.player[group].items();
-    std::ranges::stable_sort(units, std::greater(), [&](const Json& unit) { return powerOf(call, unit); });
-    if (units.size() > count)
-        units.resize(count);
-    return units;
-}
-
 std::string elementOf(const Call& call, int titanId) {
     return call.describe("titan", titanId)["element"].asString();
 }
@@ -139,10 +130,10 @@ Json drawEnemies(Call& call, int number) {
     const bool heroes = kindOf(desc) == "hero";
     Json teams = Json::array();
     for (int team = 1; team <= teamCount(desc); ++team)
-        teams.push(
-            heroes ? drawTeam(call, roster(call, "hero", {}), strongest(call, "heroes", HERO_TEAM), number)
-                   : drawTeam(call, roster(call, "titan", defenderOf(number, team)),
-                              strongest(call, "titans", TITAN_TEAM), number));
+        teams.push(heroes ? drawTeam(call, roster(call, "hero", {}),
+                                     strongestUnits(call, "heroes", HERO_TEAM), number)
+                          : drawTeam(call, roster(call, "titan", defenderOf(number, team)),
+                                     strongestUnits(call, "titans", TITAN_TEAM), number));
     return teams;
 }
 

@@ -106,17 +106,6 @@ Json opponent(Call& call, size_t index) {
     return user;
 }
 
-/// The player's strongest heroes, strongest first.
-std::vector<Json> strongest(const Call& call) {
-    std::vector<Json> heroes;
-    for (const Json& hero : call.player["heroes"].items())
-        heroes.push_back(hero);
-    std::ranges::stable_sort(heroes, std::greater(), [&](const Json& hero) { return powerOf(call, hero); });
-    if (heroes.size() > TEAM_SIZE)
-        heroes.resize(TEAM_SIZE);
-    return heroes;
-}
-
 std::vector<int> playableHeroes(const Call& call) {
     std::vector<int> ids;
     for (const Json& hero : call.lib()["hero"].items())
@@ -151,7 +140,7 @@ int powerOfTeam(const Json& team) {
 
 /// A team of other heroes whose power comes nearest to `strength` times that of the player's best.
 Json scaledTeam(Call& call, double strength) {
-    const std::vector<Json> models = strongest(call);
+    const std::vector<Json> models = strongestUnits(call, "heroes", TEAM_SIZE);
     std::vector<int> pool = playableHeroes(call);
     std::vector<int> ids;
     while (ids.size() < models.size() && !pool.empty()) {

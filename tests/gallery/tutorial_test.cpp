@@ -35,6 +35,11 @@ GALLERY(tutorial, message_big) {
     say(R"({"id": 17, "param1": "10", "param2": "3", "position": "center", "icon": "mentor_big"})", {}, true);
 }
 
+// The arena's hint, which speaks without a speaker while the player goes on.
+GALLERY(tutorial, hint) {
+    say(R"({"id": 18, "position": "bottom"})", {}, false);
+}
+
 GALLERY(tutorial, arrow) {
     say(R"({"id": 2, "position": "bottom directionRight", "icon": "hero7"})", Nodes::WORLD_MAP, false,
         std::make_shared<const TutorialGuiObjectEntry>(Json::parse(

@@ -9,13 +9,24 @@
 #include "features/adventures/model/adventures_manager.h"
 #include "features/boss/model/boss_description.h"
 #include "features/boss/model/player_boss.h"
+#include "features/campaign/model/player_missions.h"
 #include "features/campaign/model/trials.h"
+#include "features/chests/ui/loot_box_choice_popup.h"
+#include "features/clan/model/clan_records.h"
+#include "features/clan/model/player_clan.h"
 #include "features/clan_war/model/war/clan_war_manager.h"
 #include "features/heroes/model/hero_description.h"
 #include "features/heroes/model/player_hero_data.h"
+#include "features/new_year/new_year_season.h"
+#include "features/new_year/ui/welcome_popup.h"
+#include "features/shops/model/shop_data.h"
+#include "features/skins/model/skin_description.h"
+#include "features/skins/ui/skin_unlock_popup.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
 #include "game/data/mechanic_storage.h"
+#include "game/data/refillable_storage.h"
 #include "game/offers/offer_manager.h"
 #include "game/offers/player_offers.h"
 #include "game/player/player.h"
@@ -25,7 +36,11 @@
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_manager.h"
 #include "sandbox/call.h"
+#include "sandbox/clan_war.h"
+#include "sandbox/economy.h"
 #include "sandbox/server.h"
+#include "sandbox/tower.h"
+#include "sandbox/units.h"
 #include "support/client/battle_fixture.h"
 #include "support/client/player_driver.h"
 
@@ -62,8 +77,9 @@ struct Flow {
     std::vector<const char*> records = {};
     /// What the sandbox gives the users that it creates, such as the offers of its schedule.
     void (*serve)(sandbox::Options&) = nullptr;
-    /// What the mode counts, where its record also holds what differs from run to run.
-    Json (*progress)(const Json& player) = nullptr;
+    /// What the mode counts, where its record also holds what differs from run to run, or lies outside the
+    /// player's document.
+    Json (*progress)(sandbox::Call& call) = nullptr;
 };
 
 void PrintTo(const Flow& flow, std::ostream* out) {
@@ -81,9 +97,10 @@ Json withoutTimes(const Json& record) {
     return kept;
 }
 
-/// What the player owns and how far they have come, in the server's document; not the times that each login
+/// What the player owns and how far they have come, in the server's documents; not the times that each login
 /// and request note down, which differ from run to run.
-Json holdings(const Json& player, const Flow& flow) {
+Json holdings(TestClient& client, const Flow& flow) {
+    const Json player = client.serverPlayer();
     static constexpr std::array OWNED{"starMoney", "gold",       "vipPoints",    "experience",
                                       "level",     "inventory",  "heroes",       "titans",
                                       "missions",  "questsDone", "artifactChest"};
@@ -99,7 +116,7 @@ Json holdings(const Json& player, const Flow& flow) {
     for (const char* key : flow.records)
         kept.set(key, withoutTimes(player[key]));
     if (flow.progress)
-        kept.set("progress", flow.progress(player));
+        client.onServer([&](sandbox::Call& call) { kept.set("progress", flow.progress(call)); });
     return kept;
 }
 
@@ -184,10 +201,12 @@ protected:
             player.play(steps[step]);
         if (loseTheAnswer)
             player.network().inject(steps[last].grant, Fault::DropAnswer);
+        // An earlier step may have sent the same call.
+        const size_t sent = player.network().calls(steps[last].grant).size();
         player.press(steps[last]);
         // A battle's result goes out at its end.
         if (loseTheAnswer)
-            player.waitUntil([&] { return !player.network().calls(steps[last].grant).empty(); }, 900000);
+            player.waitUntil([&] { return player.network().calls(steps[last].grant).size() > sent; }, 900000);
         player.wait(afterMs);
         player.kill();
         player.launch();
@@ -196,7 +215,7 @@ protected:
         for (const std::string& error : player.takeErrors())
             EXPECT_TRUE(loseTheAnswer && error == "Duplicate billing") << error;
         player.expectModelMatchesFreshLogin();
-        return holdings(player.serverPlayer(), GetParam());
+        return holdings(player, GetParam());
     }
 };
 
@@ -207,7 +226,7 @@ TEST_P(KilledMidAction, LosesNothingAndGivesNothingTwice) {
     std::vector<Json> afterStep;
     {
         Veteran player(GetParam());
-        const auto held = [&] { return holdings(player.serverPlayer(), GetParam()); };
+        const auto held = [&] { return holdings(player, GetParam()); };
         resting.push_back(held());
         for (const Step& step : steps) {
             if (step.battleMs > 0) {
@@ -299,14 +318,20 @@ void attackTheGate(Veteran& player) {
     core().clanWar->getService(clan_war::ClanWarType::GLOBAL).attack(target, teams);
 }
 
-/// How far the attack has come. Each run of the flow starts where the clock of the run before it stopped, a
-/// war later, so the war's own numbers and times differ.
-Json attackProgress(const Json& player) {
-    const Json attack = player["globalClanWar"]["attack"];
+/// How far an attack has come.
+Json attackSummary(const Json& attack) {
     return Json::object({{"slotId", attack["slotId"].clone()},
                          {"index", attack["index"].clone()},
                          {"battles", static_cast<int>(attack["battles"].items().size())},
                          {"points", attack["attackerPoints"].clone()}});
+}
+
+/// The attack under way and the one settled last. Each run of the flow starts where the clock of the run
+/// before it stopped, a war later, so the war's own numbers and times differ.
+Json attackProgress(sandbox::Call& call) {
+    const Json war = call.player["globalClanWar"];
+    return Json::object(
+        {{"attack", attackSummary(war["attack"])}, {"lastAttack", attackSummary(war["lastAttack"])}});
 }
 
 /// To the map of the harvest in its second day, where the boss of its second phase is awake, and to its far
@@ -339,6 +364,166 @@ void withATrial(Veteran& player) {
 
 void startTheTrial(Veteran&) {
     trialStart(*DataStorage::trial().getById(9), {1, 2});
+}
+
+/// Past the overlay tutorial of a window of this server's war: OK turns its pages, then closes it.
+void leaveTheWarsTutorial(Veteran& player) {
+    for (int page = 0; page < 2 && GameTest::isShown("button_ok"); ++page) {
+        player.wait(4500);
+        player.tap("button_ok");
+        player.wait(1000);
+    }
+}
+
+/// This server's war, started at once against the rival, on its start screen.
+void toThisServersWar(Veteran& player) {
+    player.arrange(sandbox::clanWarStartNow);
+    GamePopupManager::closeAll();
+    player.rest();
+    player.tap("btn_clan");
+    player.tap("btn_clan_war");
+    player.rest();
+    leaveTheWarsTutorial(player);
+}
+
+/// Both sides of the war: their slots, points and tries. The war is a document of its own.
+Json thisServersWar(sandbox::Call& call) {
+    return withoutTimes(sandbox::clanWarOf(call)["sides"]);
+}
+
+/// Changes the player in the sandbox before the flow, and starts the client again to see it.
+template <auto change>
+void arranged(Veteran& player) {
+    player.arrange(change);
+    GamePopupManager::closeAll();
+}
+
+void inTheQualification(sandbox::Call& call) {
+    call.player["league"].set("league", 1).set("group", 0);
+}
+
+/// The refills' amounts and purchases of the day, without the moments that their clocks count from.
+Json refills(sandbox::Call& call) {
+    Json kept = Json::object();
+    for (const Json& refill : call.player["refillable"].items())
+        kept.set(refill["id"].asString(), Json::object({{"amount", refill["amount"].clone()},
+                                                        {"boughtToday", refill["boughtToday"].clone()}}));
+    return kept;
+}
+
+/// Enough of the coins that a themed skin of the first hero costs.
+void withSkinCoins(sandbox::Call& call) {
+    call.player["inventory"].set("coin", Json::object({{"15", 1000}}));
+}
+
+/// Heroes 1 and 2 at blue with no gear, and nothing in the bag that would fill a slot, so that the merchant
+/// sells them their gear.
+void withHeroesLackingGear(sandbox::Call& call) {
+    call.player.set("inventory", Json::object());
+    for (int id : {1, 2})
+        call.player.objectAt("heroes").set(id, sandbox::makeUnit(call, id, 30, 1, 3));
+}
+
+/// A merchant visiting for hero 1 for an hour, who sells its last four slots.
+void withAMerchantsVisit(sandbox::Call& call) {
+    withHeroesLackingGear(call);
+    Json slots = Json::array();
+    for (int slot : {2, 3, 4, 5})
+        slots.push(Json::object({{"id", slot},
+                                 {"slotId", slot},
+                                 {"heroSlotId", slot},
+                                 {"bought", 0},
+                                 {"count", 1},
+                                 {"discount", 40},
+                                 {"cost", Json::object({{"starmoney", 36}})},
+                                 {"reward", sandbox::resource("gear", 14, 1)}}));
+    call.player.arrayAt("personalMerchant")
+        .push(
+            Json::object({{"id", 7}, {"heroId", 1}, {"availableUntil", call.now + 3600}, {"slots", slots}}));
+}
+
+/// What of each visit is bought; a visit bought out leaves.
+Json merchantVisits(sandbox::Call& call) {
+    Json kept = Json::object();
+    for (const Json& visit : call.player["personalMerchant"].items()) {
+        std::vector<int> bought;
+        for (const Json& slot : visit["slots"].items())
+            bought.push_back(slot["bought"].asInt());
+        kept.set(visit["id"].asString(), Json(bought));
+    }
+    return kept;
+}
+
+/// The season's gift boxes that the player has received, and which of them are open. Each is a document of
+/// its own.
+Json receivedGifts(sandbox::Call& call) {
+    Json kept = Json::object();
+    for (const Json& gift : call.documents("nyGift"))
+        if (gift["to"].asString() == call.userId())
+            kept.set(gift["id"].asString(), gift["opened"].clone());
+    return kept;
+}
+
+/// The season's gift boxes that the player has sent, by whom they went to. Each is a document of its own.
+Json sentGifts(sandbox::Call& call) {
+    Json kept = Json::object();
+    for (const Json& gift : call.documents("nyGift"))
+        if (gift["from"].asString() == call.userId())
+            kept.set(gift["id"].asString(), gift["to"].clone());
+    return kept;
+}
+
+/// A tab of the season's gifts window, with ribbons enough to send boxes.
+void toTheGifts(Veteran& player, std::string_view tab) {
+    player.arrange([](sandbox::Call& call) {
+        startSeason(call);
+        call.player.objectAt("inventory").objectAt("coin").set(44, 100);
+    });
+    GamePopupManager::closeAll();
+    view().navigator->navigateTo(NYWelcomePopupMediator::WINDOW_NAME, {});
+    player.waitUntil([] { return GameTest::isShown("tf_timout"); });
+    player.rest();
+    player.tap("btn$2");
+    player.rest();
+    player.tapText(tab);
+}
+
+/// The first of the player's clanmates, to whom a gift box goes.
+void pickAMate(Veteran& player) {
+    for (const Ref<ClanMemberValueObject>& member : player.player().clan->clan()->members())
+        if (member->id() != player.player().getUserInfo()->id())
+            return player.tapText(member->nickname());
+}
+
+/// The sample's heroic mission, whose three tries of the day are spent.
+constexpr int HEROIC_MISSION = 27;
+
+void withTheHeroicTriesSpent(sandbox::Call& call) {
+    call.player["missions"][HEROIC_MISSION].set("triesSpent", 3);
+}
+
+void withTheTowerChests(sandbox::Call& call) {
+    sandbox::enterTowerFloor(call, 5);
+    call.player.set("vipPoints", 100);
+}
+
+void withASkippableFloor(sandbox::Call& call) {
+    call.player["tower"].set("yesterdayBest", 1);
+}
+
+void withTheTowerDoneYesterday(sandbox::Call& call) {
+    call.player["tower"].set("completedYesterday", true);
+}
+
+void atTheFirstBuffFloor(sandbox::Call& call) {
+    sandbox::enterTowerFloor(call, 2);
+}
+
+/// Every boss's chests are at their second map, which the veteran has won.
+void withTheBossChests(sandbox::Call& call) {
+    for (const Json& entry : call.lib()["boss"]["list"].items())
+        call.player.objectAt("boss").objectAt("bosses").set(
+            entry["id"].asString(), Json::object({{"bossMapId", 2}, {"chestMapId", 2}, {"chestsOpened", 0}}));
 }
 
 void withTheWarBetweenServers(sandbox::Options& options) {
@@ -471,6 +656,13 @@ INSTANTIATE_TEST_SUITE_P(
              {},
              withTheWarBetweenServers,
              attackProgress},
+        // The attack's next battle, which the first one's result leads to.
+        Flow{"WarBetweenServersNext",
+             {{.battleMs = 60000, .act = attackTheGate}, {"button_ok", "globalClanWarEndBattle", 60000}},
+             toTheNextWar,
+             {},
+             withTheWarBetweenServers,
+             attackProgress},
         Flow{"AdventureBoss",
              {{.act =
                    [](Veteran& player) {
@@ -514,7 +706,158 @@ INSTANTIATE_TEST_SUITE_P(
                                                   player.player().specialOffer->getSpecialOfferById(160)));
              },
              {"specialOffers"},
-             withTimedPacks}),
+             withTimedPacks},
+        Flow{"Shop", {{"button_shop"}, {"button_buy", "shopBuy"}}, {}, {"shops"}},
+        Flow{"ShopRefresh", {{"button_shop"}, {"refresh_button", "shopRefresh"}}, {}, {"shops"}},
+        Flow{"SoulMerchant",
+             {{"button_buy", "shopBuy"}},
+             [](Veteran&) { gameNavigator().navigateToShop(std::string(ShopType::TITAN_SOUL_SHOP)); },
+             {"shops"}},
+        Flow{"BossTries",
+             {{"button_boss"}, {.text = "Choose"}, {"button_buy_tries"}, {"button_buy", "bossBuyTries"}},
+             {},
+             {},
+             nullptr,
+             refills},
+        Flow{"ArtifactMerchant",
+             {{"lot_one/button_buy", "artifactFragmentBuy"}},
+             [](Veteran&) { gameNavigator().navigateToMechanic(MechanicStorage::ARTIFACT_MERCHANT); }},
+        Flow{
+            "BossChest",
+            {{"button_boss"}, {.text = "Choose"}, {"button_chests"}, {"cost_button_single", "bossOpenChest"}},
+            arranged<withTheBossChests>,
+            {"boss"}},
+        Flow{"TowerChests",
+             {{"button_tower"},
+              {"floor_5/button", "", 0, 3000},
+              {"chest$0", "towerOpenChest"},
+              {"chest$1", "towerOpenChest"}},
+             arranged<withTheTowerChests>,
+             {"tower"}},
+        Flow{"TowerSkip",
+             {{"button_tower"}, {"floor_1/button", "", 0, 3000}, {"button_main", "towerSkipFloor"}},
+             arranged<withASkippableFloor>,
+             {"tower"}},
+        Flow{"TowerBuff",
+             {{"button_tower"}, {"floor_2/button", "", 0, 3000}, {"buff$0", "towerBuyBuff"}},
+             arranged<atTheFirstBuffFloor>,
+             {"tower"}},
+        // Every floor at once, the team climbing all the way.
+        Flow{"TowerFullSkip",
+             {{"button_tower"}, {"floor_1/button", "", 0, 3000}, {"button_cost", "towerFullSkip"}},
+             arranged<withTheTowerDoneYesterday>,
+             {"tower"}},
+        Flow{"HeroicTries",
+             {{"button_buy", "missionBuyTries"}},
+             [](Veteran& player) {
+                 arranged<withTheHeroicTriesSpent>(player);
+                 gameNavigator().navigateToRefillableMission(
+                     *player.player().missions->eliteMissionGetById(HEROIC_MISSION));
+             }},
+        Flow{"MissionRaid",
+             {{"button_campaign"}, {"world_3/major$0", "", 0, 1000}, {"button_raid", "missionRaid"}}},
+        // The camp opens at the first band not beaten; the arrow turns back to those beaten with three stars.
+        Flow{"RobbersRaid",
+             {{"button_robbers"},
+              {.grant = "robberRaid",
+               .act =
+                   [](Veteran& player) {
+                       for (int page = 0; page < 3 && GameTest::isShown("leftArrow"); ++page) {
+                           player.tap("leftArrow");
+                           player.wait(1000);
+                       }
+                       player.tap("robber_1/button_raid");
+                   }}},
+             {},
+             {"robbers"}},
+        // The veteran's league has no instant battles; the qualification has.
+        Flow{"LeagueInstant",
+             {{"start_button"}, {"btn_instant_attack", "arenaLeagueInstantBattle"}},
+             [](Veteran& player) {
+                 arranged<inTheQualification>(player);
+                 view().navigator->navigateTo("arena_main");
+             },
+             {"league"}},
+        Flow{"BoxOfChoice",
+             {{"button_pick", "consumableUseLootBox"}},
+             [](Veteran&) { openLootBoxChoice(*DataStorage::consumable().getById(15), {}); }},
+        Flow{"Alchemy",
+             {{"button_buy_many", "refillableAlchemyUse"}},
+             [](Veteran&) { gameNavigator().navigateToRefillable(DataStorage::refillable().ALCHEMY); },
+             {},
+             nullptr,
+             refills},
+        Flow{"Stamina",
+             {{"button_buy", "refillableBuyStamina"}},
+             [](Veteran&) { gameNavigator().navigateToRefillableStamina(); },
+             {},
+             nullptr,
+             refills},
+        Flow{"SkinShop",
+             {{"btn_unclock_3", "heroSkinBuy"}},
+             [](Veteran& player) {
+                 arranged<withSkinCoins>(player);
+                 openPopup<SkinUnlockPopup>({}, *player.player().heroes->getById(1),
+                                            DataStorage::skin().getById(1001));
+             }},
+        // The hero window leads to the merchant, who sells the hero the gear of its colour in one purchase.
+        Flow{"Merchant",
+             {{"button_promote"}, {"button_promote", "personalMerchantEquipHero"}},
+             [](Veteran& player) {
+                 arranged<withHeroesLackingGear>(player);
+                 view().navigator->navigateTo("heroPopup", {}, player.player().heroes->getById(1)->hero());
+             }},
+        Flow{"MerchantVisit",
+             {{"button_promote", "personalMerchantBuy"}},
+             [](Veteran& player) {
+                 arranged<withAMerchantsVisit>(player);
+                 player.rest();
+                 GamePopupManager::closeAll();
+                 gameNavigator().navigateToMechanic(MechanicStorage::PERSONAL_MERCHANT);
+             },
+             {},
+             nullptr,
+             merchantVisits},
+        // The veteran's team that is back from its expedition.
+        Flow{"Expedition",
+             {{"button_expeditions"}, {"btn_desk"}, {"expedition$0/button_action", "expeditionFarm"}},
+             {},
+             {"expedition"}},
+        Flow{"NewYearGift",
+             {{"btn_open", "newYearGiftOpen"}},
+             [](Veteran& player) { toTheGifts(player, "Received"); },
+             {},
+             nullptr,
+             receivedGifts},
+        // A box bought with ribbons for a clanmate.
+        Flow{"NewYearGiftSent",
+             {{"gift_$0/btn_send"}, {.act = pickAMate}, {"btn_send", "newYearGiftSend"}},
+             [](Veteran& player) { toTheGifts(player, "Send"); },
+             {},
+             nullptr,
+             sentGifts},
+        // The floor's battle played at once, without its scene.
+        Flow{"DungeonAuto",
+             {{"btn_clan"},
+              {"button_dungeon"},
+              {"battle_display_container/button"},
+              {"enemy$0/button_fight"},
+              {"button_auto", "dungeonEndBattle"}},
+             {},
+             {"dungeon"}},
+        // The enemy's first titan fortification stands empty, and the champion takes it without a battle.
+        Flow{"ThisServersWar",
+             {{.act =
+                   [](Veteran& player) {
+                       player.tap("button_attack");
+                       leaveTheWarsTutorial(player);
+                   }},
+              {"maps/enemy_map/building$1/button"},
+              {"button_take", "clanWarTakeEmptySlots"}},
+             toThisServersWar,
+             {},
+             nullptr,
+             thisServersWar}),
     [](const testing::TestParamInfo<Flow>& info) { return std::string(info.param.name); });
 
 } // namespace

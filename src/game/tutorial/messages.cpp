@@ -169,7 +169,10 @@ void TutorialMessageLayer::applyMessage(const TutorialMessageEntry& message) {
     picture->setScaleX(_relative.x > 0.5 ? -1 : 1);
     picture->setX(_relative.x > 0.5 ? picture->width() : 0);
     chosen.icon_container->container()->addChild(picture);
+    // The tail is the panel's own, so it goes with it.
     chosen.panel->graphics()->setVisible(!message.hidePanel);
+    if (chosen.bubble)
+        chosen.bubble->graphics()->setVisible(!message.hidePanel);
     chosen.show(message.text, message.needButton);
     // Without its button a message only speaks, and the buttons beneath it stay within reach.
     chosen.graphics()->setTouchable(message.needButton);

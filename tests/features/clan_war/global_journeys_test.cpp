@@ -56,6 +56,25 @@ TEST_F(GlobalClanWarJourneys, TheWarButtonOffersBothWarsAndTheEnemyMapShowsWhyHe
     expectModelMatchesFreshLogin();
 }
 
+// The war's entry waits for the war between servers to say whether it is on; a second way in while it
+// waits (a double tap, a link beside the button) is the same one, so one window opens, from the first.
+TEST_F(GlobalClanWarJourneys, WaysInWhileTheWarsStateIsAskedForOpenOneWindow) {
+    core().clanWar->reset();
+    ASSERT_FALSE(core().clanWar->getModel(clan_war::ClanWarType::GLOBAL).briefInfo->ready().isReady());
+    view().navigator->navigateTo("clanWarsSelectPopup", PopupStashEventParams("first"));
+    view().navigator->navigateTo("clanWarsSelectPopup", PopupStashEventParams("second"));
+    rest();
+    ASSERT_EQ(topWindowName(), "clanWarsSelectPopup");
+    EXPECT_EQ(topWindow()->stashSourceClick.windowName(), "first");
+    tap("button_close");
+    rest();
+    EXPECT_NE(topWindowName(), "clanWarsSelectPopup");
+    // Once answered, the way in opens the window again.
+    view().navigator->navigateTo("clanWarsSelectPopup", PopupStashEventParams("third"));
+    rest();
+    EXPECT_EQ(topWindowName(), "clanWarsSelectPopup");
+}
+
 // Each card shows its war's banners while it runs, and the time to the next war in its panel while it does
 // not; only the war between servers names the clans' servers.
 TEST_F(GlobalClanWarJourneys, TheWarCardsShowBothSidesBannersOrTheTimeToTheNextWar) {

@@ -36,6 +36,15 @@ protected:
     }
 
     bool tutorialSeen() const { return player().settings->clanWarTutor.at("clanWarStartScreen")->getValue(); }
+
+    /// Whether a tutorial panel's frame holds the middle of what it explains.
+    static bool frames(const char* panel, const char* target) {
+        const Rect frame = element(concat(panel, "/frame")).getBounds(&stage());
+        const Rect shown = element(target).getBounds(&stage());
+        const double x = shown.x + shown.width / 2;
+        const double y = shown.y + shown.height / 2;
+        return x > frame.x && x < frame.right() && y > frame.y && y < frame.bottom();
+    }
 };
 
 TEST_F(ClanWarJourneys, TheLeaderPlansTheDefenceFromTheClanScreen) {
@@ -49,6 +58,10 @@ TEST_F(ClanWarJourneys, TheLeaderPlansTheDefenceFromTheClanScreen) {
     leaveTheTutorial();
     tap("button_champions");
     EXPECT_TRUE(showsText("Champions: 5 / 6"));
+    // The leader, first of the champions, has gathered no titans for the war.
+    EXPECT_EQ(text("tf_name"), "Stormwarden");
+    EXPECT_EQ(text("tf_titans"), "Titans: no team");
+    EXPECT_THAT(text("tf_heroes"), testing::MatchesRegex("Heroes: [1-9][0-9]* [0-9]{3}"));
     tapText("Make champion");
     EXPECT_TRUE(showsText("Champions: 6 / 6"));
     tapText("Make champion");
@@ -203,13 +216,6 @@ TEST_F(ClanWarJourneys, ThePlansTutorialFramesWhatItExplains) {
     tap("button_defense_green");
     rest();
     // The first panel frames the slots of the first fortification, the second the champions' button.
-    const auto frames = [](const char* panel, const char* target) {
-        const Rect frame = element(panel).getBounds(&stage());
-        const Rect shown = element(target).getBounds(&stage());
-        const double x = shown.x + shown.width / 2;
-        const double y = shown.y + shown.height / 2;
-        return x > frame.x && x < frame.right() && y > frame.y && y < frame.bottom();
-    };
     EXPECT_TRUE(frames("page_1/apply_panel", "map/building$0/slot$1"));
     EXPECT_TRUE(frames("page_1/championship_panel", "button_champions"));
 }
@@ -224,6 +230,26 @@ TEST_F(ClanWarJourneys, TheWarMapsInfoButtonLeavesThePageBarClear) {
     leaveTheTutorial();
     EXPECT_FALSE(
         element("button_info").getBounds(&stage()).intersects(element("attack_ui").getBounds(&stage())));
+}
+
+// The start screen's first showing: the defence down to the plan's button, the countdown, and the merchant's
+// button alone of the buttons on the right; each message on the screen.
+TEST_F(ClanWarJourneys, TheStartScreensTutorialFramesWhatItExplains) {
+    login(Profile::Veteran);
+    openTheWar();
+    ASSERT_TRUE(isShown("content/merchant_panel"));
+    for (const auto& [panel, target, framed] : {std::tuple{"content/defense_panel", "hero_team", true},
+                                                {"content/defense_panel", "titan_team", true},
+                                                {"content/defense_panel", "button_defense_green", true},
+                                                {"content/attack_panel", "panel_no_war", true},
+                                                {"content/merchant_panel", "button_shop", true},
+                                                {"content/merchant_panel", "button_rules", false}}) {
+        EXPECT_EQ(frames(panel, target), framed) << panel << " and " << target;
+        const Rect message = element(concat(panel, "/message")).getBounds(&stage());
+        EXPECT_TRUE(message.x >= 0 && message.right() <= stage().stageWidth() &&
+                    message.bottom() <= stage().stageHeight())
+            << panel;
+    }
 }
 
 TEST_F(ClanWarJourneys, TheRulesAndTheWarsShopOpenFromTheStartScreen) {

@@ -1,3 +1,4 @@
+#include "base/game_timer.h"
 #include "features/adventures/model/action_services.h"
 #include "features/adventures/model/adventures_manager.h"
 #include "features/arena/model/player_arena_data.h"
@@ -251,8 +252,11 @@ Json arenaOf(const PlayerArenaData& arena) {
     return state;
 }
 
+// The coins as they will stand when the game day ends: they grow by the hour, and so while the client starts
+// again between two snapshots.
 Json grandOf(const PlayerGrandData& grand) {
-    return arenaOf(grand).set("coins", grand.currentCoins());
+    return arenaOf(grand).set("coins",
+                              grand.coinsAt(static_cast<double>(GameTimer::instance().nextDayTimestamp())));
 }
 
 Json shopsOf(Player& player) {

@@ -172,10 +172,13 @@ const ArenaDescription& PlayerGrandData::description() const {
 }
 
 int PlayerGrandData::currentCoins() const {
+    return coinsAt(static_cast<double>(GameTimer::instance().currentServerTime()));
+}
+
+int PlayerGrandData::coinsAt(double moment) const {
     if (!_coins)
         return 0;
-    const double elapsed = static_cast<double>(GameTimer::instance().currentServerTime()) - _lastUpdateTime;
-    return toInt32(std::trunc(*_coins + elapsed * coinsByHour() / SECONDS_IN_HOUR));
+    return toInt32(std::trunc(*_coins + (moment - _lastUpdateTime) * coinsByHour() / SECONDS_IN_HOUR));
 }
 
 int PlayerGrandData::coinsByHour() const {

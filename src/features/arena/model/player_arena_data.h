@@ -98,6 +98,8 @@ public:
 
     /// What can be collected now; the place held now rates the whole time since the last count.
     int currentCoins() const;
+    /// What can be collected at another moment, in server seconds, at the place held now.
+    int coinsAt(double moment) const;
     int coinsByHour() const;
     void updateCoins(double newCount, int64_t newTime);
 

@@ -84,8 +84,9 @@ private:
     void commitData() override {
         const PlayerMailEntryValueObject& row = *data();
         setName(concat("mail_", row.mail()->id()));
+        // A letter gives its sender's avatar and no level, so the level plate would stand empty.
+        _clip->portrait->setBorderAndLevel(nullptr);
         _clip->portrait->setAvatarDescriptionOnly(row.avatar());
-        _clip->portrait->setBorder(PlayerPortraitClip::DEFAULT_BORDER_ID);
         _clip->tf_subject->setText(row.title);
         _clip->tf_from->setText(row.userName());
         _clip->tf_date->setText(row.date());

@@ -11,6 +11,7 @@
 #include "game/ui/screen_data.h"
 #include "game/ui/widgets/clip_button.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace velmora {
@@ -58,6 +59,9 @@ void ClipBasedPopup::foldAway(PopupClipBase& clip, const std::vector<DisplayObje
     double next = std::numeric_limits<double>::infinity();
     double above = -next;
     for (const Ref<DisplayObject>& part : parts.children()) {
+        // A label that has not measured its text yet has no height, and would count as below itself.
+        if (std::ranges::find(band, part.get()) != band.end())
+            continue;
         const Rect box = part->getBounds(&parts);
         if (box.y >= bottom) {
             below.push_back(part.get());

@@ -99,8 +99,10 @@ private:
     void build() override {
         const ClanWarPresentationData& data = mediator->data;
         clip->setTitle(translate("UI_CLAN_PRESENTATION_WINDOW_TITLE"));
+        // The reminder has a band of its own, which closes when it is not for this player today.
         clip->tf->setText(translate("UI_CLAN_PRESENTATION_WINDOW_TOMORROW"));
-        clip->tf->setVisible(data.isChampion && !data.isStage2);
+        if (!data.isChampion || data.isStage2)
+            foldAway(*clip, {clip->tf->graphics()});
         const char* who = data.isChampion ? "CHAMPION" : "NOT_CHAMPION";
         const size_t current = data.isStage2 ? 1 : 0;
         for (size_t index = 0; index < clip->stage.size(); ++index) {

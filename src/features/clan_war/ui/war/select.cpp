@@ -45,11 +45,26 @@ PlayerClanWarData& localWar() {
     return *GameModel::player().clan->clanWarData;
 }
 
+/// A way in that waits for the war between servers to say whether it is on. Only its wait holds it, so it
+/// goes with a client that goes before the answer.
+class WaitingWayIn : public Object {};
+
+WeakRef<WaitingWayIn>& waitingWayIn() {
+    static WeakRef<WaitingWayIn> wayIn;
+    return wayIn;
+}
+
 } // namespace
 
 void ClanWarsSelectPopupMediator::navigate(const Navigation& request) {
+    // A second way in while the first waits is the same one: one window opens, from the first.
+    if (waitingWayIn().get())
+        return;
     const PopupStashEventParams source = request.source;
-    globalModel().briefInfo->ready().isReady(nullptr, [source] {
+    const auto wayIn = make<WaitingWayIn>();
+    waitingWayIn() = wayIn;
+    globalModel().briefInfo->ready().isReady(nullptr, [source, wayIn] {
+        waitingWayIn().reset();
         if (globalModel().briefInfo->clanWarEnable())
             return void(make<ClanWarsSelectPopupMediator>()->open(source));
         make<velmora::ClanWarStartScreenMediator>(GameModel::player())
