@@ -5,10 +5,7 @@
 #include "features/arena/ui/arena_popup_mediator.h"
 #include "features/arena/ui/arena_victory.h"
 #include "features/arena/ui/grand_popup_mediator.h"
-#include "features/billing/ui/bank_popup.h"
-#include "features/billing/ui/bundle_popups.h"
-#include "features/billing/ui/raid_promo_popups.h"
-#include "features/billing/ui/subscription_popups.h"
+#include "features/billing/ui/billing_windows.h"
 #include "features/boss/ui/boss_windows.h"
 #include "features/campaign/model/mission_commands.h"
 #include "features/campaign/ui/defeat.h"
@@ -19,22 +16,14 @@
 #include "features/clan_war/ui/clan_war_windows.h"
 #include "features/community/ui/drop_chances_popup.h"
 #include "features/dungeon/ui/dungeon_windows.h"
-#include "features/heroes/ui/description_popups.h"
-#include "features/heroes/ui/hero_list.h"
-#include "features/heroes/ui/window/hero_popup_mediator.h"
+#include "features/heroes/ui/hero_windows.h"
 #include "features/inventory/ui/inventory_popup.h"
 #include "features/league/ui/league_windows.h"
 #include "features/mail/ui/mail_popup.h"
-#include "features/new_year/ui/gifts_popup.h"
-#include "features/new_year/ui/tree_popup.h"
-#include "features/new_year/ui/welcome_popup.h"
+#include "features/new_year/ui/new_year_windows.h"
 #include "features/news_feed/ui/news_feed_popup.h"
-#include "features/offers/ui/loot_box_shop_popups.h"
-#include "features/offers/ui/multi_offer_popup.h"
-#include "features/offers/ui/summer_sale_popup.h"
-#include "features/offers/ui/triple_skin_bundle_popup.h"
-#include "features/offers/ui/welcome_back_popups.h"
-#include "features/playables/ui/playable_windows.h"
+#include "features/offers/ui/offer_windows.h"
+#include "features/playables/ui/playable_keys.h"
 #include "features/profile/ui/profile_popup.h"
 #include "features/profile/ui/settings_popup.h"
 #include "features/promo_codes/ui/promo_codes_popup.h"
@@ -68,7 +57,8 @@ NavigateExecutor popupExecutorOf() {
 
 } // namespace
 
-// One line a key, by feature. What a key does with its data belongs with its window, in `getExecutor`.
+// By feature: a call to the feature's own `register…Windows`, or, for a feature of a key or two, its lines.
+// What a key does with its data belongs with its window, in `getExecutor`.
 void registerWindowKeys(KeyNavigator& keys) {
     keys.registerExecutor(ErrorController::SUPPORT_LINK,
                           [](const Navigation&) { ErrorController::instance().callSupport(); });
@@ -81,10 +71,7 @@ void registerWindowKeys(KeyNavigator& keys) {
     keys.registerExecutor("profile", executorOf<PlayerProfilePopupMediator>());
     keys.registerExecutor("settings", popupExecutorOf<SettingsPopup>());
 
-    keys.registerExecutor(HeroPopupMediator::WINDOW_NAME, HeroPopupMediator::getExecutor());
-    keys.registerExecutor("heroes", executorOf<HeroListPopupMediator>());
-    keys.registerExecutor(HeroDescriptionPopup::WINDOW_NAME, HeroDescriptionPopup::getExecutor());
-    keys.registerExecutor(HeroPresentationPopup::WINDOW_NAME, HeroPresentationPopup::getExecutor());
+    registerHeroWindows(keys);
 
     keys.registerExecutor(TitanListPopupMediator::WINDOW_NAME, TitanListPopupMediator::getExecutor());
 
@@ -119,24 +106,12 @@ void registerWindowKeys(KeyNavigator& keys) {
 
     registerClanWarWindows(keys);
 
-    keys.registerExecutor("bank_gems", bankExecutor());
-    keys.registerExecutor("subscriptionActivated", SubscriptionActivateRewardPopupMediator::getExecutor());
-    keys.registerExecutor("GoldRaidTicketPromo", popupExecutorOf<GoldRaidTicketInfoPopup>());
-    keys.registerExecutor("bundle", BundleNavigation::getExecutor());
-    keys.registerExecutor(TripleSkinBundleWindows::WINDOW_NAME, TripleSkinBundleWindows::getExecutor());
-    keys.registerExecutor("valkyrie_offer_popup", BundleNavigation::getResourceBundleExecutor());
+    registerBillingWindows(keys);
     keys.registerExecutor(SkinShopManager::BILLING_OBTAIN_TARGET, skinCoinsBillingExecutor());
 
-    keys.registerExecutor(WelcomeBackWindows::WINDOW_NAME, WelcomeBackWindows::getExecutor());
-    keys.registerExecutor(WelcomeBackWindows::BONUSES_WINDOW_NAME, WelcomeBackWindows::getBonusesExecutor());
-    keys.registerExecutor(LootBoxShopWindows::WINDOW_NAME, LootBoxShopWindows::getExecutor());
-    keys.registerExecutor(SimultaneousMultiOfferWindows::WINDOW_NAME,
-                          SimultaneousMultiOfferWindows::getExecutor());
-    keys.registerExecutor(SummerSaleWindows::WINDOW_NAME, SummerSaleWindows::getExecutor());
+    registerOfferWindows(keys);
 
-    keys.registerExecutor(NYWelcomePopupMediator::WINDOW_NAME, NYWelcomePopupMediator::getExecutor());
-    keys.registerExecutor(NYGiftsPopupMediator::WINDOW_NAME, NYGiftsPopupMediator::getExecutor());
-    keys.registerExecutor(NYTreeUpgradePopup::WINDOW_NAME, NYTreeUpgradePopup::getExecutor());
+    registerNewYearWindows(keys);
 
     keys.registerExecutor(PlayerMailPopupMediator::WINDOW_NAME, PlayerMailPopupMediator::getExecutor());
     keys.registerExecutor(PromoCodesPopup::WINDOW_NAME, popupExecutorOf<PromoCodesPopup>());
@@ -150,9 +125,7 @@ void registerWindowKeys(KeyNavigator& keys) {
     keys.registerExecutor(AdWindows::REWARD_MULTI_LINE, AdWindows::rewardMultiLineExecutor());
     keys.registerExecutor(WebViewPopup::WINDOW_NAME, WebViewPopup::getExecutor());
 
-    keys.registerExecutor(PlayableWindows::VIEW, PlayableWindows::viewExecutor());
-    keys.registerExecutor(PlayableWindows::REWARD, PlayableWindows::rewardExecutor());
-    keys.registerExecutor(PlayableWindows::START, PlayableWindows::startExecutor());
+    registerPlayableWindows(keys);
 }
 
 } // namespace velmora
