@@ -5,52 +5,33 @@
 #include "features/arena/ui/arena_popup_mediator.h"
 #include "features/arena/ui/arena_victory.h"
 #include "features/arena/ui/grand_popup_mediator.h"
-#include "features/billing/ui/bank_popup.h"
-#include "features/billing/ui/bundle_popups.h"
-#include "features/billing/ui/raid_promo_popups.h"
-#include "features/billing/ui/subscription_popups.h"
+#include "features/billing/ui/billing_windows.h"
 #include "features/boss/ui/boss_windows.h"
 #include "features/campaign/model/mission_commands.h"
 #include "features/campaign/ui/defeat.h"
 #include "features/campaign/ui/mission_reward.h"
 #include "features/campaign/ui/world_map_view.h"
 #include "features/chat/ui/chat_popup.h"
-#include "features/chests/ui/artifact_chest_mediators.h"
-#include "features/chests/ui/chest_popup_mediator.h"
-#include "features/chests/ui/summoning_circle_mediators.h"
-#include "features/chests/ui/three_boxes_popups.h"
+#include "features/chests/ui/chest_windows.h"
 #include "features/clan_war/ui/clan_war_windows.h"
 #include "features/community/ui/drop_chances_popup.h"
 #include "features/dungeon/ui/dungeon_windows.h"
-#include "features/heroes/ui/description_popups.h"
-#include "features/heroes/ui/hero_list.h"
-#include "features/heroes/ui/window/hero_popup_mediator.h"
+#include "features/heroes/ui/hero_windows.h"
 #include "features/inventory/ui/inventory_popup.h"
 #include "features/league/ui/league_windows.h"
 #include "features/mail/ui/mail_popup.h"
-#include "features/new_year/ui/gifts_popup.h"
-#include "features/new_year/ui/tree_popup.h"
-#include "features/new_year/ui/welcome_popup.h"
+#include "features/new_year/ui/new_year_windows.h"
 #include "features/news_feed/ui/news_feed_popup.h"
-#include "features/offers/ui/loot_box_shop_popups.h"
-#include "features/offers/ui/multi_offer_popup.h"
-#include "features/offers/ui/summer_sale_popup.h"
-#include "features/offers/ui/triple_skin_bundle_popup.h"
-#include "features/offers/ui/welcome_back_popups.h"
-#include "features/playables/ui/playable_windows.h"
+#include "features/offers/ui/offer_windows.h"
+#include "features/playables/ui/playable_keys.h"
 #include "features/profile/ui/profile_popup.h"
 #include "features/profile/ui/settings_popup.h"
 #include "features/promo_codes/ui/promo_codes_popup.h"
-#include "features/quests/ui/quest_list_popup.h"
-#include "features/quests/ui/quest_navigation.h"
-#include "features/quests/ui/special_quest_event_popup.h"
+#include "features/quests/ui/quest_windows.h"
 #include "features/quiz/ui/quiz_windows.h"
 #include "features/raids/ui/raid_windows.h"
 #include "features/runes/ui/hero_rune_popup.h"
-#include "features/shops/model/shop_data.h"
-#include "features/shops/ui/merchant_windows.h"
-#include "features/shops/ui/shop_popup.h"
-#include "features/shops/ui/single_shop_popup.h"
+#include "features/shops/ui/shop_windows.h"
 #include "features/skins/ui/skin_unlock_popup.h"
 #include "features/titans/ui/titan_list_popup.h"
 #include "features/tower/ui/tower_windows.h"
@@ -76,7 +57,8 @@ NavigateExecutor popupExecutorOf() {
 
 } // namespace
 
-// One line a key, by feature. What a key does with its data belongs with its window, in `getExecutor`.
+// By feature: a call to the feature's own `register…Windows`, or, for a feature of a key or two, its lines.
+// What a key does with its data belongs with its window, in `getExecutor`.
 void registerWindowKeys(KeyNavigator& keys) {
     keys.registerExecutor(ErrorController::SUPPORT_LINK,
                           [](const Navigation&) { ErrorController::instance().callSupport(); });
@@ -89,10 +71,7 @@ void registerWindowKeys(KeyNavigator& keys) {
     keys.registerExecutor("profile", executorOf<PlayerProfilePopupMediator>());
     keys.registerExecutor("settings", popupExecutorOf<SettingsPopup>());
 
-    keys.registerExecutor(HeroPopupMediator::WINDOW_NAME, HeroPopupMediator::getExecutor());
-    keys.registerExecutor("heroes", executorOf<HeroListPopupMediator>());
-    keys.registerExecutor(HeroDescriptionPopup::WINDOW_NAME, HeroDescriptionPopup::getExecutor());
-    keys.registerExecutor(HeroPresentationPopup::WINDOW_NAME, HeroPresentationPopup::getExecutor());
+    registerHeroWindows(keys);
 
     keys.registerExecutor(TitanListPopupMediator::WINDOW_NAME, TitanListPopupMediator::getExecutor());
 
@@ -103,31 +82,11 @@ void registerWindowKeys(KeyNavigator& keys) {
     keys.registerExecutor("MissionRewardPopup", MissionRewardPopupMediator::getExecutor());
     keys.registerExecutor("mission_defeat", MissionDefeatPopupMediator::getMissionExecutor());
 
-    keys.registerExecutor("heroFragment", QuestNavigation::heroFragment);
-    keys.registerExecutor("resourceGet", QuestNavigation::resourceGet);
-    keys.registerExecutor("unitMission", QuestNavigation::unitMission);
-    keys.registerExecutor("quests", QuestListPopupMediator::getExecutor());
-    keys.registerExecutor(QuestListPopupMediator::WINDOW_NAME_NORMAL, QuestListPopupMediator::getExecutor());
-    keys.registerExecutor(QuestListPopupMediator::WINDOW_NAME_DAILY, QuestListPopupMediator::getExecutor());
-    keys.registerExecutor(SpecialQuestEventPopupMediator::WINDOW_NAME,
-                          SpecialQuestEventPopupMediator::getExecutor());
-    keys.registerExecutor("daily_bonus", SpecialQuestEventPopupMediator::getDailyBonusExecutor());
+    registerQuestWindows(keys);
 
-    keys.registerExecutor("chest", executorOf<ChestPopupMediator>());
-    keys.registerExecutor(ArtifactChestPopupMediator::WINDOW_NAME, ArtifactChestPopupMediator::getExecutor());
-    keys.registerExecutor(SummoningCirclePopUpMediator::WINDOW_NAME,
-                          SummoningCirclePopUpMediator::getExecutor());
-    keys.registerExecutor(SummoningCircleOfferWindow::WINDOW_NAME, SummoningCircleOfferWindow::getExecutor());
-    keys.registerExecutor(ThreeBoxesWindows::WINDOW_NAME, ThreeBoxesWindows::getExecutor());
+    registerChestWindows(keys);
 
-    keys.registerExecutor(ShopPopup::WINDOW_NAME, ShopPopup::getExecutor(std::string(ShopType::MERCHANT)));
-    keys.registerExecutor(SingleShopPopup::WINDOW_NAME, SingleShopPopup::getExecutor());
-    keys.registerExecutor(EquipShopPopup::WINDOW_NAME, EquipShopPopup::getExecutor());
-    for (const ConsumableDescription* ticket :
-         DataStorage::consumable().getItemsByType(ConsumableDescriptionStorage::RAID_TICKET)) {
-        keys.registerExecutor(ticket, ShopPopup::getExecutor(std::string(ShopType::CINEMA)));
-        break;
-    }
+    registerShopWindows(keys);
 
     keys.registerExecutor(DataStorage::coin().getByIdent("arena"), ArenaPopupMediator::getExecutor());
     keys.registerExecutor(ArenaVictoryPopup::WINDOW_NAME, ArenaVictoryPopup::getExecutor());
@@ -147,24 +106,12 @@ void registerWindowKeys(KeyNavigator& keys) {
 
     registerClanWarWindows(keys);
 
-    keys.registerExecutor("bank_gems", bankExecutor());
-    keys.registerExecutor("subscriptionActivated", SubscriptionActivateRewardPopupMediator::getExecutor());
-    keys.registerExecutor("GoldRaidTicketPromo", popupExecutorOf<GoldRaidTicketInfoPopup>());
-    keys.registerExecutor("bundle", BundleNavigation::getExecutor());
-    keys.registerExecutor(TripleSkinBundleWindows::WINDOW_NAME, TripleSkinBundleWindows::getExecutor());
-    keys.registerExecutor("valkyrie_offer_popup", BundleNavigation::getResourceBundleExecutor());
+    registerBillingWindows(keys);
     keys.registerExecutor(SkinShopManager::BILLING_OBTAIN_TARGET, skinCoinsBillingExecutor());
 
-    keys.registerExecutor(WelcomeBackWindows::WINDOW_NAME, WelcomeBackWindows::getExecutor());
-    keys.registerExecutor(WelcomeBackWindows::BONUSES_WINDOW_NAME, WelcomeBackWindows::getBonusesExecutor());
-    keys.registerExecutor(LootBoxShopWindows::WINDOW_NAME, LootBoxShopWindows::getExecutor());
-    keys.registerExecutor(SimultaneousMultiOfferWindows::WINDOW_NAME,
-                          SimultaneousMultiOfferWindows::getExecutor());
-    keys.registerExecutor(SummerSaleWindows::WINDOW_NAME, SummerSaleWindows::getExecutor());
+    registerOfferWindows(keys);
 
-    keys.registerExecutor(NYWelcomePopupMediator::WINDOW_NAME, NYWelcomePopupMediator::getExecutor());
-    keys.registerExecutor(NYGiftsPopupMediator::WINDOW_NAME, NYGiftsPopupMediator::getExecutor());
-    keys.registerExecutor(NYTreeUpgradePopup::WINDOW_NAME, NYTreeUpgradePopup::getExecutor());
+    registerNewYearWindows(keys);
 
     keys.registerExecutor(PlayerMailPopupMediator::WINDOW_NAME, PlayerMailPopupMediator::getExecutor());
     keys.registerExecutor(PromoCodesPopup::WINDOW_NAME, popupExecutorOf<PromoCodesPopup>());
@@ -178,9 +125,7 @@ void registerWindowKeys(KeyNavigator& keys) {
     keys.registerExecutor(AdWindows::REWARD_MULTI_LINE, AdWindows::rewardMultiLineExecutor());
     keys.registerExecutor(WebViewPopup::WINDOW_NAME, WebViewPopup::getExecutor());
 
-    keys.registerExecutor(PlayableWindows::VIEW, PlayableWindows::viewExecutor());
-    keys.registerExecutor(PlayableWindows::REWARD, PlayableWindows::rewardExecutor());
-    keys.registerExecutor(PlayableWindows::START, PlayableWindows::startExecutor());
+    registerPlayableWindows(keys);
 }
 
 } // namespace velmora

@@ -373,8 +373,7 @@ void AdventureShopPopup::onAssetLoaded() {
         Translate::translate(concat("ADVENTURE_", _label, "_UI_SHOP_TITLE_", toUpper(_shop))));
     if (_clip->tf_promt)
         _clip->tf_promt->setText(Translate::translate(concat("ADVENTURE_", _label, "_UI_SHOP_DESC")));
-    _rewardAnimations = make<RewardAnimations>();
-    core().shop->model->boughtSignal.add(this, &AdventureShopPopup::onBought);
+    _rewardAnimations = flyPurchases(*this, [this] { return _clip ? _clip->shop_tab.get() : nullptr; });
     place();
     _clip->shop_tab->setupLayout(screen.localAppHeight, HEADER_HEIGHT);
     if (_clip->hero_slot) {
@@ -408,13 +407,7 @@ void AdventureShopPopup::onActivate() {
     setShopPanel(*_model, _shop, false, stashParams());
 }
 
-void AdventureShopPopup::onBought(ShopSlotValueObject& slot) {
-    if (active() && _clip)
-        flyBoughtItem(*_rewardAnimations, *_clip->shop_tab, slot);
-}
-
 void AdventureShopPopup::dispose() {
-    core().shop->model->boughtSignal.removeAll(this);
     if (_clip) {
         if (_clip->hero_slot)
             _clip->hero_slot->dispose();
@@ -504,8 +497,7 @@ void AdventureSpecialShopPopup::onAssetLoaded() {
     _clip->title->setText(Translate::translate(shopKey + "_TITLE"));
     if (_clip->tf_promt)
         _clip->tf_promt->setText(Translate::translate(concat("ADVENTURE_", _label, "_UI_SHOP_DESC")));
-    _rewardAnimations = make<RewardAnimations>();
-    core().shop->model->boughtSignal.add(this, &AdventureSpecialShopPopup::onBought);
+    _rewardAnimations = flyPurchases(*this, [this] { return _clip ? _clip->shop_tab.get() : nullptr; });
     AdventureSpecialShopClip& clip = *_clip;
     pinDecor({{clip.decorTopRight, true, false},
               {clip.decorTop, false, false},
@@ -530,13 +522,7 @@ void AdventureSpecialShopPopup::onActivate() {
     setShopPanel(*_model, _shop, true, stashParams());
 }
 
-void AdventureSpecialShopPopup::onBought(ShopSlotValueObject& slot) {
-    if (active() && _clip)
-        flyBoughtItem(*_rewardAnimations, *_clip->shop_tab, slot);
-}
-
 void AdventureSpecialShopPopup::dispose() {
-    core().shop->model->boughtSignal.removeAll(this);
     if (_clip) {
         _rewardAnimations->dispose();
         _clip->shop_tab->destroy();

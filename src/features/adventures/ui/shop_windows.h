@@ -34,7 +34,6 @@ protected:
 
 private:
     void place();
-    void onBought(ShopSlotValueObject& slot);
 
     Ref<AdventureModel> _model;
     std::string _label;
@@ -60,8 +59,6 @@ protected:
     void onActivate() override;
 
 private:
-    void onBought(ShopSlotValueObject& slot);
-
     Ref<AdventureAction> _action;
     Ref<AdventureModel> _model;
     std::string _label;

@@ -11,6 +11,7 @@
 #include "game/tutorial/nodes.h"
 #include "game/tutorial/target.h"
 #include "game/tutorial/tutorial.h"
+#include "game/ui/popups/popup_base.h"
 #include "game/ui/resources/resource_panel_model.h"
 #include "game/ui/resources/reward_animations.h"
 #include "game/ui/text/clip_label.h"
@@ -255,16 +256,25 @@ Ref<ResourcePanelValueObjectGroup> shopCurrencies(std::string_view shopType) {
     return panels;
 }
 
-void flyBoughtItem(RewardAnimations& animations, const CommonShopTabContent& grid,
-                   const ShopSlotValueObject& slot) {
-    ShopTileClip* tile = grid.tileOf(slot);
-    const Ref<InventoryItem> item = slot.reward.outputDisplayFirst();
-    if (!tile || !item)
-        return;
-    FakeRewardForOutput reward;
-    reward.addItem(item);
-    animations.showAndLockPanels(reward);
-    animations.animItem(*tile->item_renderer->graphics(), *item, reward);
+Ref<RewardAnimations> flyPurchases(PopupBase& popup, std::function<const CommonShopTabContent*()> grid) {
+    Ref<RewardAnimations> animations = make<RewardAnimations>();
+    // The window owns the animations, and the listener goes with the window.
+    RewardAnimations* flights = animations.get();
+    core().shop->model->boughtSignal.add(
+        &popup, [&popup, flights, grid = std::move(grid)](ShopSlotValueObject& slot) {
+            const CommonShopTabContent* shown = grid();
+            if (!popup.active() || popup.disposed() || !shown)
+                return;
+            ShopTileClip* tile = shown->tileOf(slot);
+            const Ref<InventoryItem> item = slot.reward.outputDisplayFirst();
+            if (!tile || !item)
+                return;
+            FakeRewardForOutput reward;
+            reward.addItem(item);
+            flights->showAndLockPanels(reward);
+            flights->animItem(*tile->item_renderer->graphics(), *item, reward);
+        });
+    return animations;
 }
 
 } // namespace velmora

@@ -10,6 +10,7 @@
 namespace velmora {
 
 class ClipButtonLabeled;
+class PopupBase;
 class RewardAnimations;
 class ResourcePanelValueObjectGroup;
 class ClipLabel;
@@ -126,9 +127,9 @@ private:
 
 /// The shop's currencies for the resource panel, each with its way to more where the data allows it.
 Ref<ResourcePanelValueObjectGroup> shopCurrencies(std::string_view shopType);
-/// Flies the first item of a bought slot from its tile to the panels; nothing for a slot that the grid does
-/// not show.
-void flyBoughtItem(RewardAnimations& animations, const CommonShopTabContent& grid,
-                   const ShopSlotValueObject& slot);
+/// Makes a shop window's reward animations, and flies the first item of each slot bought from then on, while
+/// the window is active, from its tile in the grid that `grid` gives to the panels. Nothing flies for a slot
+/// that the grid does not show, nor while `grid` gives none.
+Ref<RewardAnimations> flyPurchases(PopupBase& popup, std::function<const CommonShopTabContent*()> grid);
 
 } // namespace velmora

@@ -153,9 +153,8 @@ void ShopPopup::onAssetLoaded() {
     row.tf_refresh_text->setText(translate("UI_SHOP_REFRESH_AT"));
     row.refresh_button->signal_click.add(this, [this] { core().shop->service->shopRefresh(_current); });
 
-    _rewardAnimations = make<RewardAnimations>();
+    _rewardAnimations = flyPurchases(*this, [this] { return currentContent(); });
     GameTimer::instance().oneSecTimer.add(this, &ShopPopup::updateRefreshTime);
-    core().shop->model->boughtSignal.add(this, &ShopPopup::onBought);
     _loaded = true;
     onTabSelected();
 }
@@ -177,7 +176,6 @@ void ShopPopup::onDeactivate() {
 
 void ShopPopup::dispose() {
     GameTimer::instance().oneSecTimer.removeAll(this);
-    core().shop->model->boughtSignal.removeAll(this);
     if (_loaded) {
         hoverSounds().shop.shopClosed();
         _clip->tabs->destroy();
@@ -246,11 +244,6 @@ void ShopPopup::updateRefreshTime() {
     const ShopModel* shop = core().shop->model->getShopByType(_current);
     _clip->refresh_block_layout_container->tf_refresh_time->setText(
         TimeFormatter::toMS2(shop ? shop->getTimeLeft() : 0));
-}
-
-void ShopPopup::onBought(ShopSlotValueObject& slot) {
-    if (CommonShopTabContent* content = currentContent(); content && active())
-        flyBoughtItem(*_rewardAnimations, *content, slot);
 }
 
 void ShopPopup::finishRewardAnimations() {

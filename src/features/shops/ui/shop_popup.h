@@ -42,7 +42,6 @@ private:
     void onTabSelected();
     void updateRefreshPrice();
     void updateRefreshTime();
-    void onBought(ShopSlotValueObject& slot);
     void finishRewardAnimations();
     CommonShopTabContent* currentContent() const;
     /// The shared grid, unless the shop has a content of its own.

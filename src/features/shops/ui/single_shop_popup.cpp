@@ -52,8 +52,7 @@ void SingleShopPopup::onAssetLoaded() {
         _clip->setTitle(shop->name());
     if (_clip->tf_promt)
         _clip->tf_promt->setText(Translate::translate(captionKey(_data->shop)));
-    _rewardAnimations = make<RewardAnimations>();
-    core().shop->model->boughtSignal.add(this, &SingleShopPopup::onBought);
+    _rewardAnimations = flyPurchases(*this, [this] { return _clip->shop_tab.get(); });
 }
 
 Ref<ResourcePanelValueObjectGroup> SingleShopPopup::resourcePanelList() {
@@ -64,13 +63,7 @@ TutorialNode SingleShopPopup::tutorialNode() const {
     return _data->getOrDefaultTutorialNode();
 }
 
-void SingleShopPopup::onBought(ShopSlotValueObject& slot) {
-    if (active())
-        flyBoughtItem(*_rewardAnimations, *_clip->shop_tab, slot);
-}
-
 void SingleShopPopup::dispose() {
-    core().shop->model->boughtSignal.removeAll(this);
     if (_clip) {
         _rewardAnimations->dispose();
         _clip->shop_tab->destroy();

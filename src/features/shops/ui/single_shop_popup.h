@@ -26,7 +26,6 @@ public:
 private:
     void onAssetLoaded() override;
     void dispose() override;
-    void onBought(ShopSlotValueObject& slot);
 
     Ref<SingleShopPopupData> _data;
     Ref<SingleShopClip> _clip;
