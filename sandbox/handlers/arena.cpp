@@ -15,7 +15,9 @@
 // ids, newest first); the grand arena adds "coin" and "coinTime".
 //
 // The sandbox's rivals fill the ladders. They are users without an account whose "heroes" hold short unit
-// records ("id", "level", "star", "color"), made into whole units only when they fight or are shown.
+// records ("id", "level", "star", "color"), made into whole units only when they fight or are shown. Below
+// them stand novices, as weak as a player who has just opened the arena, so that a newcomer's first rivals
+// are within his reach.
 
 namespace velmora::sandbox {
 
@@ -23,9 +25,12 @@ namespace {
 
 constexpr int FIRST_RIVAL_ID = 800000;
 constexpr int RIVALS = 150;
+constexpr int NOVICES = 30;
 constexpr int TEAM_SIZE = 5;
 constexpr int GRAND_TEAMS = 3;
 constexpr int ENEMIES_OFFERED = 3;
+/// The widest gap between two offered places: the farthest offer is six of them above the player.
+constexpr int WIDEST_STEP = 5;
 constexpr size_t LOG_KEPT = 60;
 constexpr int GRAND_COIN = 2;
 
@@ -58,13 +63,34 @@ std::vector<int> roster(const Call& call) {
     return heroes;
 }
 
-/// Stronger toward place 1: higher levels, stars and colours, and the same heroes never twice in a row.
-void addRival(Call& call, Json ladder, int index, const std::vector<int>& heroes) {
+std::string rivalId(int index) {
+    return toText(FIRST_RIVAL_ID + index + 1);
+}
+
+struct Tier {
+    int level;
+    int star;
+    int color;
+    int heroes;
+};
+
+/// Stronger toward place 1: higher levels, stars and colours. The novices at the foot go down from four
+/// heroes of level 9 to one of level 1.
+Tier tierOf(int index) {
+    if (index >= RIVALS) {
+        const double strength = static_cast<double>(RIVALS + NOVICES - 1 - index) / (NOVICES - 1);
+        return {1 + static_cast<int>(std::lround(8 * strength * strength)), 1, 1,
+                1 + static_cast<int>(std::lround(3 * strength))};
+    }
     const double strength = static_cast<double>(RIVALS - 1 - index) / (RIVALS - 1);
-    const int level = 10 + static_cast<int>(std::lround(50 * strength));
-    const int star = 1 + static_cast<int>(strength * 4.99);
-    const int color = 1 + static_cast<int>(strength * 8.99);
-    const std::string id = toText(FIRST_RIVAL_ID + index + 1);
+    return {10 + static_cast<int>(std::lround(50 * strength)), 1 + static_cast<int>(strength * 4.99),
+            1 + static_cast<int>(strength * 8.99), TEAM_SIZE};
+}
+
+/// A rival of the tier his index gives, with the same heroes never twice in a row.
+void addRival(Call& call, Json ladder, int index, const std::vector<int>& heroes) {
+    const auto [level, star, color, size] = tierOf(index);
+    const std::string id = rivalId(index);
     const std::vector<Json> names = call.lib()["nickname"].items();
     const std::string name = names[index % names.size()]["pre_1"].asString() +
                              names[(index * 7 + 3) % names.size()]["suf_1"].asString();
@@ -79,7 +105,7 @@ void addRival(Call& call, Json ladder, int index, const std::vector<int>& heroes
     Json teams = Json::array();
     for (int team = 0; team < GRAND_TEAMS; ++team) {
         Team ids;
-        for (int slot = 0; slot < TEAM_SIZE; ++slot) {
+        for (int slot = 0; slot < size; ++slot) {
             // 17 is prime to the roster's size, so the fifteen picks differ.
             const int hero = heroes[(index * 11 + (team * TEAM_SIZE + slot) * 17) % heroes.size()];
             rival.objectAt("heroes").set(
@@ -94,12 +120,22 @@ void addRival(Call& call, Json ladder, int index, const std::vector<int>& heroes
     ladder.arrayAt(GRAND.key).push(id);
 }
 
+/// The rivals a ladder holds: none before its first need, and no novices if it was made before they came.
+int rivalsIn(const Json& ladder) {
+    if (ladder.empty())
+        return 0;
+    return std::ranges::count(ladder[CLASSIC.key].asStrings(), rivalId(RIVALS)) > 0 ? RIVALS + NOVICES
+                                                                                    : RIVALS;
+}
+
+/// Made at the first need; an older ladder gets the novices at its foot, below the players who stand there.
 Json ladder(Call& call) {
     Json ladder = call.document("arena", "ladder");
-    if (!ladder.empty())
+    const int made = rivalsIn(ladder);
+    if (made == RIVALS + NOVICES)
         return ladder;
     const std::vector<int> heroes = roster(call);
-    for (int index = 0; index < RIVALS; ++index)
+    for (int index = made; index < RIVALS + NOVICES; ++index)
         addRival(call, ladder, index, heroes);
     return ladder;
 }
@@ -236,10 +272,11 @@ Json enemyRecord(Call& call, const Arena& arena, const Json& user, int place) {
     return record.set("heroes", shown);
 }
 
-/// Better places than the player's, further apart the further away; below him only where too few are above.
+/// Better places than the player's, further apart the further away but never far above him; below him only
+/// where too few are above.
 std::vector<int> enemyPlaces(int place, int ladderSize) {
     const int from = place > 0 ? place : ladderSize + 1;
-    const int step = std::max(1, from / 12);
+    const int step = std::clamp(from / 12, 1, WIDEST_STEP);
     std::vector<int> places;
     for (int k = ENEMIES_OFFERED; k >= 1; --k) {
         int target = from - step * k * (k + 1) / 2;
@@ -634,7 +671,7 @@ std::vector<std::string> arenaRivals(Call& call) {
     ladder(call);
     std::vector<std::string> ids;
     for (int index = 0; index < RIVALS; ++index)
-        ids.push_back(toText(FIRST_RIVAL_ID + index + 1));
+        ids.push_back(rivalId(index));
     return ids;
 }
 

@@ -41,10 +41,11 @@ struct SampleLetter {
     bool veteranOnly = false;
 };
 
-// Between them the two mailboxes show every kind of letter that the client words on its own.
+// Between them the two mailboxes show every kind of letter that the client words on its own. A new
+// account gets only what it could have earned on its first day: no arena places, no hero promoted.
 const SampleLetter SAMPLE_LETTERS[] = {
-    {"arena", NOBODY, 2, R"({"lastBest": 285, "best": 280})", R"({"starmoney": 40})"},
-    {"top", NOBODY, 5, R"({"arena": 12})", R"({"coin": {"1": 120}})"},
+    {"arena", NOBODY, 2, R"({"lastBest": 285, "best": 280})", R"({"starmoney": 40})", "", false, true},
+    {"top", NOBODY, 5, R"({"arena": 12})", R"({"coin": {"1": 120}})", "", false, true},
     {"top", NOBODY, 30, R"({"arena": 5, "grand": 3})", R"({"coin": {"1": 200, "2": 150}})", "", false, true},
     {"top", NOBODY, 54, R"({"arena": 5, "grand": 7})", R"({"coin": {"2": 90}})", "", false, true},
     {"clanActivity", NOBODY, 7, R"({"points": 1250})", R"({"coin": {"4": 60}})", "", false, true},
@@ -57,7 +58,8 @@ const SampleLetter SAMPLE_LETTERS[] = {
      false, true},
     {"clanWarWeekly", NOBODY, 26, R"({"league": 2, "position": 4, "division": 1})", R"({"starmoney": 150})",
      "", false, true},
-    {"promoteGift", NOBODY, 3, R"({"hero": 1, "fromColor": 1, "toColor": 2})", R"({"gold": 5000})"},
+    {"promoteGift", NOBODY, 3, R"({"hero": 1, "fromColor": 1, "toColor": 2})", R"({"gold": 5000})", "", false,
+     true},
     {"artifactChestLevelUp", "920002", 15, R"({"nickname": "Tovald the Grey", "level": 10})",
      R"({"consumable": {"1": 2}})", "", false, true},
     {"fireworksGift", "920001", 17, R"({"nickname": "Ashen Wren", "clanTitle": "The Lanterns"})",

@@ -14,6 +14,7 @@
 #include "game/player/player_inventory.h"
 #include "game/player/refillables.h"
 #include "game/ui/widgets/clip_button.h"
+#include "sandbox/arena.h"
 #include "sandbox/economy.h"
 #include "sandbox/units.h"
 #include "support/client/battle_fixture.h"
@@ -74,6 +75,32 @@ TEST_F(ArenaJourney, ANewcomerGetsADefenceAndAPlaceAndClimbsByAWin) {
     tap("button_ok");
     EXPECT_EQ(text("tf_place"), std::to_string(target));
     expectModelMatchesFreshLogin();
+}
+
+TEST_F(ArenaJourney, ANewPlayersFirstRivalsAreWithinHisReach) {
+    login();
+    arrange([](sandbox::Call& call) { call.player.set("level", 10); });
+    tap("button_arena");
+    const int start = player().arena->getPlace();
+    std::vector<std::pair<int, int>> offered;
+    for (const auto& enemy : *player().arena->getEnemies())
+        offered.emplace_back(enemy->place(), enemy->power());
+    ASSERT_EQ(offered.size(), 3u);
+    int power = 0;
+    onServer([&](sandbox::Call& call) { power = sandbox::defencePower(call, call.player, "arena"); });
+    ASSERT_GT(power, 0);
+    for (const auto& [place, enemyPower] : offered) {
+        EXPECT_GE(place, start - 30) << "offered from near his own place";
+        EXPECT_LT(enemyPower, 5 * power) << "place " << place;
+    }
+    // The nearest is the weakest, and he is beaten.
+    const auto [target, weakest] = offered.back();
+    EXPECT_LT(weakest, power);
+    tap("player_3/button_attack");
+    startIfAsked();
+    fightToTheEnd();
+    ASSERT_EQ(topWindowName(), "arenaVictoryPopup");
+    EXPECT_EQ(player().arena->getPlace(), target);
 }
 
 TEST_F(ArenaJourney, WithoutTriesOrWhileTheWaitRunsTheAttackGoesOnAfterTheRefill) {

@@ -43,6 +43,20 @@ TEST_F(ChatWindows, TheSandboxChecksRightsRolesAndLimitsWhateverTheClientSends) 
         EXPECT_NE(refusal(name, args), "") << name << " " << args.dump();
 }
 
+// A newcomer has no community links under the welcome, and the list rises into their band.
+TEST_F(ChatWindows, WithoutLinksTheServerChatsListStandsUnderTheWelcome) {
+    login(Profile::New);
+    view().navigator->navigateTo(ChatPopup::WINDOW_NAME, {}, ChatPopupData{chat_type::SERVER, {}});
+    rest();
+    EXPECT_FALSE(isShown("link_layout"));
+    const Rect welcome = element("title_tf").getBounds(nullptr);
+    const Rect list = element("chat_list_message").getBounds(nullptr);
+    const Rect input = element("message_bg").getBounds(nullptr);
+    EXPECT_LT(list.y - welcome.bottom(), 40);
+    EXPECT_LE(list.bottom(), input.y);
+    EXPECT_GT(list.bottom(), input.y - 30) << "the list keeps its foot";
+}
+
 TEST_F(ChatWindows, ANewcomerIsBelowTheServerChatsLevelAndInNoClan) {
     login(Profile::New);
     EXPECT_EQ(refusal("chatSendText", Json::object({{"chatType", "server"}, {"text", "Hello there"}})),

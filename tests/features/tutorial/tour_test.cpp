@@ -141,6 +141,7 @@ TEST_F(Tour, AFirstStartLetsOnlyThePortalAndThenTheFirstMissionReact) {
     tap("button_campaign");
     EXPECT_EQ(topWindowName(), "campaign");
     EXPECT_TRUE(says(3));
+    EXPECT_TRUE(inSight(element("close"))) << "the map's close button";
     StageDriver::tap(&element("world_1/minor$1"));
     rest();
     EXPECT_EQ(topWindowName(), "campaign");
@@ -204,6 +205,11 @@ TEST_F(Tour, TheFirstMissionIsFoughtAsTheTourScriptsIt) {
     EXPECT_TRUE(says(8));
     // Back in the mission's window, which shows the stars just won.
     ASSERT_EQ(topWindowName(), "mission_enter");
+    rest();
+    const auto loot = shownObjects(element("drop_list"));
+    EXPECT_TRUE(std::ranges::any_of(loot, [](DisplayObject* tile) {
+        return tile->name() == "item_image" && inSight(*tile);
+    })) << "the loot just won";
     EXPECT_EQ(
         std::ranges::count_if(shownObjects(*topWindow()),
                               [](DisplayObject* object) { return object->name().starts_with("star$"); }),
@@ -397,6 +403,8 @@ TEST_F(Tour, OnceSkillsOpenTheTourLetsOnlyTheKeyedSkillBeUpgraded) {
     tap("btn_heroes");
     tap("hero_1");
     EXPECT_EQ(topWindowName(), "hero");
+    for (const char* part : {"layout_name/label_name", "inventory_slot$0", "skill_item_1/tf_name"})
+        EXPECT_TRUE(inSight(element(part))) << part;
     StageDriver::tap(&element("skill_item_2/button_upgrade"));
     rest();
     EXPECT_TRUE(says(skillStep));

@@ -84,7 +84,20 @@ void ChatContentServer::showLinks() {
         _links = make<LinkPanelController>(*link_layout);
     _links->setStashParams(_stashParams);
     const CommunityPage* page = CommunityPage::SERVER_CHAT_PAGE;
-    _links->setPage(core().community->getAvailable(page) ? page : nullptr);
+    const bool available = core().community->getAvailable(page);
+    _links->setPage(available ? page : nullptr);
+    foldLinks(!available);
+}
+
+// Without links their band would stand empty under the welcome, so the list takes its room.
+void ChatContentServer::foldLinks(bool fold) {
+    if (fold == (_linksRise > 0))
+        return;
+    DisplayObject* list = chat_list_message->graphics();
+    const double rise = fold ? list->y() - link_layout->graphics()->y() : -_linksRise;
+    _linksRise = fold ? rise : 0;
+    list->setY(list->y() - rise);
+    chat_list_message->setHeight(list->height() + rise);
 }
 
 void ChatContentServer::addListeners() {

@@ -27,8 +27,11 @@ protected:
 private:
     void onBanUntilChange();
     void showLinks();
+    void foldLinks(bool fold);
 
     Ref<LinkPanelController> _links;
+    /// How far the list has risen into the band of the links, while there are none.
+    double _linksRise = 0;
 };
 
 /// The clan's training room: challenges between members, and replays.

@@ -150,7 +150,7 @@ void GameScrolledClipBase::setNode(const Node& node) {
 void GameScrolledClipBase::setWidth(double width) {
     const double growth = width - std::exchange(_size.x, width);
     for (IGuiClip* part : std::initializer_list<IGuiClip*>{top_line, bottom_line, gradient_top,
-                                                           gradient_bottom, list_container})
+                                                           gradient_bottom, list_container, list_backdrop})
         adjust(part, {.width = growth});
     adjust(scroll_slider_container, {.x = growth});
     _scroller->setWidth(list_container->layoutGroup()->actualWidth());
@@ -162,6 +162,7 @@ void GameScrolledClipBase::setHeight(double height) {
     adjust(gradient_bottom, {.y = growth});
     adjust(scroll_slider_container, {.height = growth});
     adjust(list_container, {.height = growth});
+    adjust(list_backdrop, {.height = growth});
     if (slider)
         slider->setHeight(scroll_slider_container->layoutGroup()->actualHeight());
     _scroller->setHeight(list_container->layoutGroup()->actualHeight());

@@ -124,6 +124,7 @@ public:
     OptionalChild<ClipSprite> gradient_bottom{this, "gradient_bottom"};
     OptionalChild<GuiClipScale3Image> top_line{this, "top_line"};
     OptionalChild<GuiClipScale3Image> bottom_line{this, "bottom_line"};
+    OptionalChild<GuiClipScale9Image> list_backdrop{this, "list_backdrop"};
     Ref<GameScrollBar> slider;
 
     void setNode(const Node& node) override;
