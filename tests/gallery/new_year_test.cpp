@@ -15,6 +15,7 @@
 #include "game/offers/offer_manager.h"
 #include "game/player/game_model.h"
 #include "game/ui/game_view.h"
+#include "game/ui/popups/popup_manager.h"
 #include "sandbox/adventure.h"
 #include "support/client/gallery.h"
 
@@ -39,6 +40,16 @@ GALLERY(new_year, tree) {
 }
 
 // Before any place: no prize to take.
+// In December the adventure and the season run together.
+GALLERY(new_year, town) {
+    arrange([](sandbox::Call& call) {
+        sandbox::startAdventureRun(call, "new_year");
+        startSeason(call);
+    });
+    wait(1500);
+    GamePopupManager::closeAll();
+}
+
 GALLERY(new_year, rating) {
     arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "new_year"); });
     view().navigator->navigateTo(AdventureWindowKeys::RATING, {}, Ref<AdventureModel>(&newYear()));

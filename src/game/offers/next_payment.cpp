@@ -131,12 +131,13 @@ public:
             _clip->tile->setData(hero != items.end() ? *hero : items.front());
         _clip->tile->graphics()->setTouchable(false);
         _clip->signal_click.add(this, [this] { signal_click.dispatch(); });
-        // Over the whole town, so that no neighbouring building takes its touches. On the grass left of the
-        // chest: clear of the arena's name above it, the Merchant beside it and a sale's badge over its foot.
-        displayStyle->setOverlay(_clip->graphics(), RelativeAlignment{.alignHorizontal = "left",
+        // Over the whole town, so that no neighbouring building takes its touches. Beside the chest's top,
+        // towards the Merchant, since the screen's edge is close on its left: clear of the arena's name above
+        // it and of a sale's badge over its foot.
+        displayStyle->setOverlay(_clip->graphics(), RelativeAlignment{.alignHorizontal = "right",
                                                                       .alignVertical = "top",
-                                                                      .paddingLeft = 35,
-                                                                      .paddingTop = -69});
+                                                                      .paddingRight = -24,
+                                                                      .paddingTop = -55});
         displayStyle->signal_target_disposed.add(this, [this] { dispose(); });
         displayStyle->signal_dispose.add(this, [this] { dispose(); });
         offer.signal_removed.add(this, [this] { dispose(); });

@@ -1,4 +1,5 @@
 #include "base/formatters.h"
+#include "base/numbers.h"
 #include "features/battles/ui/scene/hero_preview.h"
 #include "features/heroes/ui/hero_widgets.h"
 #include "features/titans/model/player_titan_data.h"
@@ -160,13 +161,18 @@ private:
         clip->button_gems->setCost(*mediator->levelUpCost());
     }
 
+    // A titan's stats are written whole, as its star-up window writes them.
+    static BattleStatValueObject whole(const BattleStatValueObject& stat) {
+        return {stat.ident, roundHalfUp(stat.statValue), stat.unitType};
+    }
+
     // The lines of the hero window's stats, two abreast so that the window stays low.
     void showStats() {
         LayoutGroup& lines = *clip->stat_list->layoutGroup();
         lines.removeChildren(true);
         for (const BattleStatValueObject& stat : mediator->statList()) {
             const auto line = clipAsset().create<HeroPopupStatListItemRenderer>("titan_stat_line");
-            line->setData(stat);
+            line->setData(whole(stat));
             line->setStriped(lines.numChildren() / STATS_PER_ROW % 2 == 0);
             lines.addChild(line->graphics());
         }
@@ -185,7 +191,7 @@ private:
     }
 
     void showStatGain(const BattleStatValueObject& gain) {
-        const std::string text = concat(gain.name(), gain.statValue < 0 ? " " : " +", gain.value());
+        const std::string text = concat(gain.name(), gain.statValue < 0 ? " " : " +", whole(gain).value());
         _floatingTexts->fromObject_horizontalCentered(clip->hero_position->graphics(), text, 0, -260, 300);
     }
 
