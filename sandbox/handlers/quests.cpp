@@ -4,6 +4,7 @@
 #include "sandbox/registry.h"
 
 #include <algorithm>
+#include <set>
 
 // A player's "quests" holds the records of the quests that they have, and "questsDone" marks the collected
 // ones, both by quest id. After every call the quests catch up with the player, and what has changed goes out
@@ -155,10 +156,13 @@ QuestChanges catchUp(Call& call) {
     QuestChanges changes;
     Json held = call.player.objectAt("quests");
     const std::vector<Json> due = questsDue(call);
+    std::set<int> dueIds;
+    for (const Json& quest : due)
+        dueIds.insert(quest["id"].asInt());
     // What is no longer due, such as the quests of an event that has ended, goes; the client learns of it
     // from the "questGetAll" that the event's end or the new day makes it send.
     for (const auto& [id, record] : held.members())
-        if (!findRecord(due, "id", record["id"]).hasValue())
+        if (!dueIds.contains(record["id"].asInt()))
             held.remove(id);
     for (const Json& quest : due) {
         const Json condition = quest["farmCondition"];

@@ -164,8 +164,11 @@ std::uint8_t Bitmap::alpha(int x, int y) const {
         const bool wasPacked = _bytes.empty();
         const std::vector<std::uint8_t>& bytes = unpacked();
         _alpha.resize(bytes.size() / BYTES_PER_PIXEL);
-        for (std::size_t i = 0; i < _alpha.size(); ++i)
-            _alpha[i] = bytes[BYTES_PER_PIXEL * i + 3];
+        // Through raw pointers, since a touch may wait on this for a whole atlas in an unoptimised build.
+        const std::uint8_t* from = bytes.data() + 3;
+        std::uint8_t* to = _alpha.data();
+        for (std::size_t i = 0, count = _alpha.size(); i < count; ++i)
+            to[i] = from[BYTES_PER_PIXEL * i];
         if (wasPacked)
             repack();
     }

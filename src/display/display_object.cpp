@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace velmora {
 namespace {
@@ -200,7 +201,20 @@ Object* DisplayObject::companion() const {
     return _extras && !_extras->companionLink.isFreed() ? _extras->companion : nullptr;
 }
 
+void FrameSignal::markOwner() const {
+    if (std::exchange(_owner._listensToFrames, true))
+        return;
+    for (DisplayObject* object = &_owner; object; object = object->_parent)
+        ++object->_frameListenersWithin;
+}
+
 void DisplayObject::setParent(Sprite* parent) {
+    if (const int listeners = _frameListenersWithin) {
+        for (DisplayObject* above = _parent; above; above = above->_parent)
+            above->_frameListenersWithin -= listeners;
+        for (DisplayObject* above = parent; above; above = above->_parent)
+            above->_frameListenersWithin += listeners;
+    }
     _parent = parent;
     if (_extras)
         _extras->heldCompanion = parent ? companion() : nullptr;

@@ -14,8 +14,38 @@ namespace velmora {
 
 class Filter;
 class Painter;
+class DisplayObject;
 class Sprite;
 class Stage;
+
+/// `signal_enterFrame`: its first listener marks its object, so that a frame walks only the branches that
+/// hold one.
+class FrameSignal : public Signal<double> {
+public:
+    explicit FrameSignal(DisplayObject& owner) : _owner(owner) {}
+
+    template <class... Args>
+    void add(Args&&... args) const {
+        markOwner();
+        Signal::add(std::forward<Args>(args)...);
+    }
+    template <class... Args>
+    void addOnce(Args&&... args) const {
+        markOwner();
+        Signal::addOnce(std::forward<Args>(args)...);
+    }
+    template <class... Args>
+    void sign(bool subscribe, Args&&... args) const {
+        if (subscribe)
+            markOwner();
+        Signal::sign(subscribe, std::forward<Args>(args)...);
+    }
+
+private:
+    void markOwner() const;
+
+    DisplayObject& _owner;
+};
 
 /// Anything that has a place on the display list. Angles are radians, clockwise.
 class DisplayObject : public Object {
@@ -26,7 +56,7 @@ public:
     Signal<> signal_addedToStage;
     Signal<> signal_removedFromStage;
     /// Every frame while on the stage, with the seconds passed.
-    Signal<double> signal_enterFrame;
+    FrameSignal signal_enterFrame{*this};
     Signal<> signal_disposed;
 
     DisplayObject();
@@ -177,6 +207,7 @@ protected:
     virtual void onRemovedFromStage() {}
 
 private:
+    friend class FrameSignal;
     friend class Sprite;
     friend class Stage;
 
@@ -234,6 +265,9 @@ private:
     bool _useHandCursor = false;
     bool _disposed = false;
     bool _leavingStage = false;
+    bool _listensToFrames = false;
+    /// The objects of this branch, this one included, that have ever had a frame listener.
+    int _frameListenersWithin = 0;
     Ref<Filter> _filter;
     Sprite* _parent = nullptr;
     Stage* _stage = nullptr;

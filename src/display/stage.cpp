@@ -118,7 +118,9 @@ void Stage::dispatchEnterFrame(double seconds) {
 }
 
 void Stage::collectFrameListeners(DisplayObject& object, std::vector<DisplayObject*>& listeners) {
-    if (!object.signal_enterFrame.isEmpty())
+    if (object._frameListenersWithin == 0)
+        return;
+    if (object._listensToFrames && !object.signal_enterFrame.isEmpty())
         listeners.push_back(&object);
     if (const Sprite* sprite = object.asSprite())
         for (const auto& child : sprite->children())

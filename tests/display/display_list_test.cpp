@@ -94,6 +94,28 @@ TEST_F(DisplayList, FramesReachOnlyWhatIsOnTheStage) {
     EXPECT_THAT(log, ElementsAre("first"));
 }
 
+// A frame walks only the branches that hold a listener, so a branch that listens must be found wherever it
+// goes, still parents first and in the order of the children.
+TEST_F(DisplayList, FramesFollowAListeningBranchWhereverItGoes) {
+    auto* left = stage().add<Sprite>();
+    auto* right = stage().add<Sprite>();
+    auto branch = make<Sprite>();
+    auto* leaf = branch->add<Sprite>()->add<Sprite>();
+    leaf->signal_enterFrame.add(leaf, [&] { log.push_back("leaf"); });
+    right->signal_enterFrame.add(right, [&] { log.push_back("right"); });
+
+    left->addChild(branch);
+    frames(1);
+    right->addChild(branch);
+    frames(1);
+    branch->removeFromParent();
+    frames(1);
+    left->addChild(branch);
+    leaf->signal_enterFrame.removeAll(leaf);
+    frames(1);
+    EXPECT_THAT(log, ElementsAre("leaf", "right", "right", "leaf", "right", "right"));
+}
+
 TEST_F(DisplayList, EventsBubbleWithTheirDataUntilStopped) {
     struct Shout : DisplayEvent {
         std::string word;

@@ -7,6 +7,7 @@
 #include "platform/application.h"
 #include "support/client/player_driver.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <deque>
@@ -24,16 +25,19 @@ namespace velmora::test {
 namespace {
 
 /// What a run is, from the environment: VELMORA_MONKEY_SEED replays a run, VELMORA_MONKEY_ACTIONS lengthens
-/// it.
+/// it, and VELMORA_MONKEY_MINUTES ends a long one at the first checkpoint after that many minutes, as if it
+/// had been asked for that many actions.
 struct MonkeyRun {
     std::uint32_t seed;
     int actions;
+    double minutes;
 
     static MonkeyRun fromEnvironment() {
         const char* seed = std::getenv("VELMORA_MONKEY_SEED");
         const char* actions = std::getenv("VELMORA_MONKEY_ACTIONS");
+        const char* minutes = std::getenv("VELMORA_MONKEY_MINUTES");
         return {seed ? static_cast<std::uint32_t>(std::stoul(seed)) : 20261228u,
-                actions ? std::stoi(actions) : 1000};
+                actions ? std::stoi(actions) : 1000, minutes ? std::stod(minutes) : 0};
     }
 };
 
@@ -44,7 +48,7 @@ struct MonkeyRun {
 class Monkey : public GameTest {
 protected:
     static constexpr int CHECKPOINT_EVERY = 50;
-    static constexpr int PROGRESS_EVERY = 5000;
+    static constexpr int PROGRESS_EVERY = 1000;
     static constexpr int BACK_PRESSES_TO_HOME = 12;
     /// Longer than any battle, with all its waves.
     static constexpr int BATTLE_PATIENCE_MS = 900000;
@@ -105,8 +109,15 @@ protected:
             if (HasFatalFailure())
                 return;
             if (action % PROGRESS_EVERY == 0)
-                std::fprintf(stderr, "monkey: %d actions, %zu objects alive at home\n", action,
-                             _liveCounts.back());
+                std::fprintf(stderr,
+                             "monkey: %d actions, %zu objects alive at home, %zu windows seen, %.1f min\n",
+                             action, _liveCounts.back(), _windowsSeen.size(), minutesPlayed());
+            if (action % CHECKPOINT_EVERY == 0 && _run.minutes > 0 && minutesPlayed() >= _run.minutes) {
+                std::fprintf(stderr,
+                             "monkey: out of time after %d actions (VELMORA_MONKEY_ACTIONS=%d replays it)\n",
+                             action, action);
+                break;
+            }
         }
         goHome();
         if (HasFatalFailure())
@@ -124,6 +135,11 @@ protected:
     const std::vector<size_t>& liveCounts() const { return _liveCounts; }
 
 private:
+    double minutesPlayed() const {
+        return std::chrono::duration<double, std::ratio<60>>(std::chrono::steady_clock::now() - _started)
+            .count();
+    }
+
     int upTo(int count) { return static_cast<int>(_random() % static_cast<std::uint32_t>(count)); }
 
     void note(std::string action) {
@@ -361,6 +377,7 @@ private:
     }
 
     const MonkeyRun _run = MonkeyRun::fromEnvironment();
+    const std::chrono::steady_clock::time_point _started = std::chrono::steady_clock::now();
     std::mt19937 _random{_run.seed};
     std::deque<std::string> _recent;
     std::vector<size_t> _liveCounts;

@@ -114,6 +114,17 @@ TEST_F(Rpc, ACommandIsAppliedExactlyOnceWhateverTheNetworkDoes) {
     }
 }
 
+// The lost attempt is cancelled once the retry is answered, and no longer holds up whoever waits for a quiet
+// network; several such losses in a row once outlasted a patient wait.
+TEST_F(Rpc, AnAttemptGivenUpForARetryIsOffTheNetwork) {
+    for (const Fault fault : {Fault::DropRequest, Fault::DropAnswer}) {
+        network().inject("count", fault);
+        const int64_t start = Scheduler::instance().now();
+        complete(count());
+        EXPECT_LT(Scheduler::instance().now() - start, HttpRequest::STALL_MS);
+    }
+}
+
 TEST_F(Rpc, AClientThatEndsWithCallsOnTheirWayLeavesNoCommandAlive) {
     // Among the start's calls, the videos' counters, whose listener once held its own command.
     network().inject("cinemaGetCounters", Fault::DropRequest);

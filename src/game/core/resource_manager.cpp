@@ -76,4 +76,8 @@ bool ResourceManager::checkCost(const ResourceListData& cost) const {
     return false;
 }
 
+void ResourceManager::showWayToMore(const InventoryItemDescription& item, const Source& source) const {
+    explainItem(item, source);
+}
+
 } // namespace velmora

@@ -20,6 +20,7 @@
 #include "game/player/player_inventory.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/game_navigator.h"
+#include "game/ui/resources/popup_resource_list.h"
 #include "sandbox/clans.h"
 #include "support/client/player_driver.h"
 
@@ -205,6 +206,22 @@ TEST_F(NewYearClanTreeJourney, AnUnpaidDecorationOffersTokensAndDropsNothing) {
     EXPECT_TRUE(network().calls("newYearDecorateTree").empty()) << "refused before sending";
     EXPECT_NE(topWindowName(), NYTreeUpgradePopup::WINDOW_NAME) << "the way to more tokens opens";
     EXPECT_EQ(ny().treeExpPercent(), percent);
+}
+
+// No window claims the tokens, so their plus shows the way to more as an unpaid decoration does; it once
+// failed with the key navigator's error.
+TEST_F(NewYearClanTreeJourney, TheTokensPlusShowsTheWayToMore) {
+    loginInTheSeason(10);
+    openTree();
+    const DisplayObject* plus = nullptr;
+    for (DisplayObject* shown : shownObjects(stage()))
+        if (const auto* panel = as<PopupResourcePanelBase>(shown->companion());
+            panel && panel->data() && panel->data()->item()->id == TREE_COIN)
+            plus = panel->button_plus->graphics();
+    ASSERT_TRUE(plus);
+    StageDriver::tap(plus);
+    rest();
+    EXPECT_NE(topWindowName(), NYTreeUpgradePopup::WINDOW_NAME);
 }
 
 TEST_F(NewYearClanTreeJourney, ASlowAnswerMovesTheTreeWhenItComes) {

@@ -104,11 +104,18 @@ SandboxNetwork::Plan SandboxNetwork::takePlan(const HttpRequest& request) {
 }
 
 void SandboxNetwork::serve(const Ref<HttpCall>& call, const Plan& plan) {
-    // What is lost ends as on a real network: at the request's time limit, or once the stall is noticed.
+    // What is lost ends as on a real network: at the request's time limit, or once the stall is noticed. A
+    // call that the client cancels meanwhile, as a retry that was answered does, is off the network at once.
     const auto timeOut = [&] {
         const std::int64_t limit =
             call->request().timeoutMs > 0 ? call->request().timeoutMs : HttpRequest::STALL_MS;
-        after(limit, [call] { call->finish({.failure = HttpFailure::timeout, .error = "timed out"}); });
+        _lost.push_back(call);
+        Scheduler::instance().after(
+            limit, {this, [this, call] {
+                        std::erase_if(_lost,
+                                      [&](const Ref<HttpCall>& lost) { return lost.get() == call.get(); });
+                        call->finish({.failure = HttpFailure::timeout, .error = "timed out"});
+                    }});
     };
     if (plan.fault == Fault::DropRequest)
         return timeOut();
@@ -146,6 +153,10 @@ void SandboxNetwork::after(int64_t delayMs, std::function<void()> step) {
                                               --_underway;
                                               step();
                                           }});
+}
+
+bool SandboxNetwork::isQuiet() const {
+    return _underway == 0 && std::ranges::none_of(_lost, &HttpCall::active);
 }
 
 void SandboxNetwork::inject(std::string match, Fault fault) {
@@ -189,6 +200,7 @@ void SandboxNetwork::reset() {
         socket->close();
     Scheduler::instance().cancelAll();
     _underway = 0;
+    _lost.clear();
 }
 
 } // namespace velmora::test

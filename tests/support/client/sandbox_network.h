@@ -76,7 +76,7 @@ public:
     SandboxSocket* socket() const { return _socket; }
     int socketsOpened() const { return _socketsOpened; }
     /// No request or frame is on its way.
-    bool isQuiet() const { return _underway == 0; }
+    bool isQuiet() const;
     /// Forgets the connections of a client that has gone.
     void reset();
 
@@ -97,6 +97,8 @@ private:
 
     sandbox::Server& _server;
     std::vector<Plan> _plans;
+    /// Lost calls, which end only at their time limit unless the client gives up on them first.
+    std::vector<Ref<HttpCall>> _lost;
     Ref<SandboxSocket> _socket;
     int _socketsOpened = 0;
     int _underway = 0;

@@ -4,6 +4,8 @@
 #include "base/game_timer.h"
 #include "base/strings.h"
 #include "base/translate.h"
+#include "game/core/game_core.h"
+#include "game/core/resource_manager.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/data/obtain_type.h"
@@ -27,13 +29,16 @@ std::string nameAndValue(const InventoryItemDescription& item, const std::string
     return concat(item.name(), ": ", ColorUtils::hexToRGBFormat(0xF9FFFF), value);
 }
 
+/// An item that no window claims, such as the New Year tree's coin, is explained as a missing one would be.
 void navigateToSource(const InventoryItemDescription& item, const PopupStashEventParams& click) {
     const KeyNavigator& navigator = *view().navigator;
     const auto& obtain = item.obtainNavigatorData;
     if (obtain && navigator.hasExecutor(obtain->target))
         navigator.navigateTo(obtain->target, click, obtain->data);
-    else
+    else if (navigator.hasExecutor(&item))
         navigator.navigateTo(&item, click);
+    else
+        core().resources->showWayToMore(item, click);
 }
 
 } // namespace
