@@ -108,10 +108,10 @@ TEST_F(TutorialHooks, AWindowIsReachedAtOnceAndClosedOnTheNextFrame) {
 
 TEST_F(TutorialHooks, ASavedTaskBringsItsRewardAndWhatThatUnlocks) {
     server().content().addSplit(Json::parse(
-        R"({"tutorial": {"task": [{"id": 1, "chainId": 4, "saveState": 2, "reward": {"experience": 500}}]}})"));
+        R"({"tutorial": {"task": [{"id": 1, "chainId": 9, "saveState": 2, "reward": {"experience": 500}}]}})"));
     login();
     // The sandbox saves only a chain that the player has open.
-    onServer([](sandbox::Call& call) { call.player.objectAt("tutorial").set(4, 0); });
+    onServer([](sandbox::Call& call) { call.player.objectAt("tutorial").set(9, 0); });
     EXPECT_TRUE(Tutorial::flags().returnToMap());
     EXPECT_FALSE(Tutorial::flags().hideBattlePauseButton());
     await("tutorialProgressSaved");
@@ -121,7 +121,7 @@ TEST_F(TutorialHooks, ASavedTaskBringsItsRewardAndWhatThatUnlocks) {
     complete(sendCommand<CommandTutorialSaveProgress>(1));
     EXPECT_EQ(fired(), "tutorialProgressSaved()unlockedMechanics(skills)");
     expectModelMatchesFreshLogin();
-    EXPECT_EQ(player().tutorial->getChainProgress(4), 2);
+    EXPECT_EQ(player().tutorial->getChainProgress(9), 2);
 }
 
 } // namespace
