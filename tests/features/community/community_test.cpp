@@ -16,6 +16,7 @@
 #include "game/ui/popups/popup_manager.h"
 #include "platform/application.h"
 #include "sandbox/call.h"
+#include "sandbox/mail.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {
@@ -174,6 +175,11 @@ TEST_F(CommunityTest, TheDropChancesWindowShowsAPagesLinksOrNone) {
 
 TEST_F(CommunityTest, WindowsShowTheirPagesOnceThePlayerHasTheLevel) {
     login();
+    // A new account's mailbox holds no arena place of its own.
+    arrange([](sandbox::Call& call) {
+        sandbox::postLetter(call, "arena", Json::parse(R"({"lastBest": 285, "best": 280})"),
+                            Json::parse(R"({"starmoney": 40})"));
+    });
     tap("btn_settings");
     tap("button_promo_codes");
     EXPECT_FALSE(showsText("Codes are given away on our community pages."));
