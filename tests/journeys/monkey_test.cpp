@@ -271,13 +271,24 @@ private:
     /// A purchase that the monkey cancels in the test store is reported as the store's error.
     static bool isPlayersOwnDoing(const std::string& error) { return error == "onPurchaseError"; }
 
-    /// A download's third failed attempt is reported too, though it goes on trying; and a receipt that a
-    /// repeated request left twice in the store is reported when the server refuses it the second time.
+    /// A download's third failed attempt is reported too, though it goes on trying; a receipt that a
+    /// repeated request left twice in the store is reported when the server refuses it the second time;
+    /// and the store's list of products fails only when its call across the network does.
     static bool isNetworkError(const std::string& error) {
-        static constexpr std::array KINDS{"Timeout",          "timeout", "parse error",  "connection",
-                                          "Connection",       "network", "Network",      "Broken",
-                                          "broken",           "HTTP",    "invalid file", "Asset loading fail",
-                                          "Duplicate billing"};
+        static constexpr std::array KINDS{"Timeout",
+                                          "timeout",
+                                          "parse error",
+                                          "connection",
+                                          "Connection",
+                                          "network",
+                                          "Network",
+                                          "Broken",
+                                          "broken",
+                                          "HTTP",
+                                          "invalid file",
+                                          "Asset loading fail",
+                                          "Duplicate billing",
+                                          "On product info error"};
         return std::ranges::any_of(KINDS,
                                    [&](const char* kind) { return error.find(kind) != std::string::npos; });
     }
