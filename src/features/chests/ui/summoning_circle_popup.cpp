@@ -355,20 +355,14 @@ public:
     Child<CostButton> cost_button_again{this, "cost_button_again"};
 };
 
-/// What a summon gave, added up; the titans' own windows follow it.
+/// What a summon gave, added up; the titans' own windows follow it, however it closes.
 class SummoningCircleRewardPopup
-    : public AssetPopup<SummoningCircleRewardPopupClip, SummoningCircleRewardPopupMediator> {
+    : public ReleasesHeldRewards<
+          AssetPopup<SummoningCircleRewardPopupClip, SummoningCircleRewardPopupMediator>> {
 public:
     explicit SummoningCircleRewardPopup(SummoningCircleRewardPopupMediator* owner)
-        : AssetPopup(owner, "clan_screen.rsx", "summoning_circle_reward_popup", "summoning_circle_reward") {}
-
-    /// However it closes, the held titan windows come out.
-    void close() override {
-        if (disposed())
-            return;
-        AssetPopup::close();
-        HeroRewardPopupHandler::instance().release();
-    }
+        : ReleasesHeldRewards(owner, "clan_screen.rsx", "summoning_circle_reward_popup",
+                              "summoning_circle_reward") {}
 
 private:
     void build() override {

@@ -112,21 +112,21 @@ struct LootBoxRewardVO : Object {
 };
 
 /// What one purchase gave, over the box bursting open, with the way to buy the same again.
-class LootBoxRewardPopup : public ClipBasedPopup {
+class LootBoxRewardPopup : public ReleasesHeldRewards<ClipBasedPopup> {
 public:
     Signal<const LootBoxRewardVO&, const PopupStashEventParams&> signal_reBuy;
 
     LootBoxRewardPopup(Ref<LootBoxRewardVO> reward, Ref<RsxGameAsset> asset)
-        : ClipBasedPopup(nullptr, "loot_box_reward"), _reward(std::move(reward)), _asset(std::move(asset)) {}
+        : ReleasesHeldRewards(nullptr, "loot_box_reward"),
+          _reward(std::move(reward)),
+          _asset(std::move(asset)) {}
 
     Ref<ResourcePanelValueObjectGroup> resourcePanelList() override { return gemPanel(); }
 
     /// Ignored while the box is still opening.
     void close() override {
-        if (disposed() || _contentTimer.running())
-            return;
-        ClipBasedPopup::close();
-        HeroRewardPopupHandler::instance().release();
+        if (!_contentTimer.running())
+            ReleasesHeldRewards::close();
     }
 
     void action_reBuy() {

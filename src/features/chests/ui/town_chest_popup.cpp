@@ -270,22 +270,15 @@ private:
     WeakRef<PlayerSpecialOfferCostReplaceTownChestPack> _sale;
 };
 
+/// However it closes, the new heroes' windows may come out.
 class ChestRewardFullscreenPopup
-    : public ThemePopup<ChestRewardFullscreenPopupClip, ChestRewardPopupMediator>,
+    : public ReleasesHeldRewards<ThemePopup<ChestRewardFullscreenPopupClip, ChestRewardPopupMediator>>,
       public ITutorialNodePresenter {
 public:
     explicit ChestRewardFullscreenPopup(ChestRewardPopupMediator* owner)
-        : ThemePopup(owner, "chest_reward_popup", "chest_reward") {}
+        : ReleasesHeldRewards(owner, "chest_reward_popup", "chest_reward") {}
 
     TutorialNode tutorialNode() const override { return TutorialNodes::REWARD_CHEST; }
-
-    /// However it closes, the new heroes' windows may come out.
-    void close() override {
-        if (disposed())
-            return;
-        ThemePopup::close();
-        HeroRewardPopupHandler::instance().release();
-    }
 
 private:
     void build() override {

@@ -59,4 +59,18 @@ private:
     std::vector<int> _history;
 };
 
+/// A reward window that lets the held hero and titan windows out however it closes, once.
+template <class Popup>
+class ReleasesHeldRewards : public Popup {
+public:
+    using Popup::Popup;
+
+    void close() override {
+        if (this->disposed())
+            return;
+        Popup::close();
+        HeroRewardPopupHandler::instance().release();
+    }
+};
+
 } // namespace velmora

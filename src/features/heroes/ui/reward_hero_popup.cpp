@@ -59,8 +59,7 @@ void RewardHeroPopupClip::showFragments(const UnitDescription& unit, int count) 
 void RewardHeroPopup::close() {
     if (disposed())
         return;
-    ThemePopup::close();
-    HeroRewardPopupHandler::instance().release();
+    ReleasesHeldRewards::close();
     Tutorial::events().triggerEvent_rewardHeroDialogClosed();
 }
 

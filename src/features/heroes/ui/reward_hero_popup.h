@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/heroes/ui/reward_handler.h"
 #include "game/tutorial/actions.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/popups/stackable_popup.h"
@@ -39,14 +40,14 @@ public:
 Ref<RewardHeroPopupClip> create_dialog_reward_hero();
 
 /// Greets a new hero, or soul stones that came in its place. Closing it lets the next such window out.
-class RewardHeroPopup : public ThemePopup<RewardHeroPopupClip>,
+class RewardHeroPopup : public ReleasesHeldRewards<ThemePopup<RewardHeroPopupClip>>,
                         public IEscClosable,
                         public IStackablePopup,
                         public ITutorialNodePresenter {
 public:
     /// 0 shards is the whole hero.
     explicit RewardHeroPopup(const HeroDescription* heroDesc, int shards = 0)
-        : ThemePopup(nullptr, create_dialog_reward_hero), _heroDesc(heroDesc), _shards(shards) {}
+        : ReleasesHeldRewards(nullptr, create_dialog_reward_hero), _heroDesc(heroDesc), _shards(shards) {}
 
     const HeroDescription* heroDesc() const { return _heroDesc; }
     int shards() const { return _shards; }

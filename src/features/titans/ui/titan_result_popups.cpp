@@ -105,13 +105,16 @@ public:
     Child<TitanChestBlockClip> chest_block{this, "chest_block"};
 };
 
-class RewardTitanPopup : public ThemePopup<RewardTitanPopupClip>,
+/// However it closes, the next reward may come out.
+class RewardTitanPopup : public ReleasesHeldRewards<ThemePopup<RewardTitanPopupClip>>,
                          public IStackablePopup,
                          public ITutorialNodePresenter,
                          public ITutorialActionProvider {
 public:
     RewardTitanPopup(const TitanDescription* titan, int shards)
-        : ThemePopup(nullptr, "dialog_titan_reward", "titan_reward"), _titanDesc(titan), _shards(shards) {}
+        : ReleasesHeldRewards(nullptr, "dialog_titan_reward", "titan_reward"),
+          _titanDesc(titan),
+          _shards(shards) {}
 
     const TitanDescription* titanDesc() const { return _titanDesc; }
     int shards() const { return _shards; }
@@ -119,14 +122,6 @@ public:
     TutorialNode tutorialNode() const override { return TutorialNodes::REWARD_HERO; }
     TutorialActionsHolder registerTutorial(const TutorialTarget&) override {
         return TutorialActionsHolder::create(this);
-    }
-
-    /// However it closes, the next reward may come out.
-    void close() override {
-        if (disposed())
-            return;
-        ThemePopup::close();
-        HeroRewardPopupHandler::instance().release();
     }
 
 private:
