@@ -30,6 +30,7 @@
 #include "features/heroes/ui/hero_list.h"
 #include "features/heroes/ui/open_commands.h"
 #include "features/new_year/ui/gifts_popup.h"
+#include "features/new_year/ui/new_year_windows.h"
 #include "features/new_year/ui/tree_popup.h"
 #include "features/new_year/ui/welcome_popup.h"
 #include "features/news_feed/ui/news_feed_popup.h"
@@ -150,57 +151,29 @@ void GameNavigator::addQuestHelpers() {
         navigateToRefillable(DataStorage::refillable().ALCHEMY, source);
     });
     quests.addHelper("starmoneySubscription", [&](Quest, const Source&) { popups.dialog_bank(); });
-    quests.addHelper("clanActivity", [this](Quest quest, const Source& source) {
-        if (!mechanicHelper.isInClan())
-            return navigateToMechanic(quest.mechanic, source);
-        make<ClanActivityRewardPopupMediator>(_player)->open(Stash::click("clan_rewards", source));
-    });
+    quests.addHelper("clanActivity", ClanActivityRewardPopupMediator::helpWithQuest);
     quests.addHelper("cinema", [this](Quest, const Source& source) { navigateToShop("cinema", source); });
     quests.addHelper("skin", [this](Quest, const Source& source) {
-        OpenSkinTabHeroPopUpCommand{_player, Stash::click("goto_quest:", source)}.execute();
+        OpenSkinTabHeroPopUpCommand{_player, source}.execute();
     });
-    quests.addHelper("heroList", [&](Quest quest, const Source& source) {
-        popups.dialog_hero_list(Stash::click(concat("goto_quest:", quest.questId), source));
-    });
+    quests.addHelper("heroList", [&](Quest, const Source& source) { popups.dialog_hero_list(source); });
     quests.addHelper("bank", [&](Quest, const Source& source) { popups.dialog_bank(source); });
     quests.addHelper("pushAccept",
                      [](Quest, const Source&) { core().notifications->service->fakeNewDayQuestNavigated(); });
     quests.addHelper("stamina", [](Quest, const Source&) {
         view().pushNotifications->showAcceptChain(NotificationTriggerId::valueOf("6"));
     });
-    quests.addHelper("toQuiz", [](Quest quest, const Source& source) {
-        GameModel::player().quizData->action_quizNavigateTo(
-            Stash::click(concat("goto_quest:", quest.questId), source));
+    quests.addHelper("toQuiz", [](Quest, const Source& source) {
+        GameModel::player().quizData->action_quizNavigateTo(source);
     });
     quests.addHelper("expPotion", [&](Quest, const Source&) { popups.dialog_hero_add_exp(); });
-    // The first open shop that takes the quest's coin; a quest that names none goes to the merchant.
-    quests.addHelper("shop", [this](Quest quest, const Source& source) {
-        const Source click = Stash::click(concat("goto_quest:", quest.questId), source);
-        const CoinDescription* coin = DataStorage::coin().getById(quest.functionArgs["id"].asInt());
-        if (!coin)
-            return navigateToShop(std::string(ShopType::MERCHANT), click);
-        for (const std::string& shop : core().shop->utils->getShopsByCurrency(coin))
-            if (core().shop->utils->isShopAvailable(shop))
-                return navigateToShop(shop, click);
-    });
+    quests.addHelper("shop", ShopPopup::helpWithQuest);
     quests.addHelper("summonCircle",
                      [this](Quest, const Source& source) { navigateToSummoningCircle(source); });
-    quests.addHelper("newYearResourceQuest", [this](Quest quest, const Source& source) {
-        const CoinDescription* coin = DataStorage::coin().getById(quest.functionArgs["id"].asInt());
-        if (!coin || quest.functionArgs["type"].asString() != "coin")
-            return;
-        if (coin->ident == CoinDescription::NY_GIFT_COIN)
-            navigateToMechanic(M::NY2018_GIFTS, source);
-        else if (coin->ident == CoinDescription::NY_TREE_COIN)
-            navigateToMechanic(M::NY2018_TREE, source);
-    });
+    quests.addHelper("newYearResourceQuest", helpWithNewYearResourceQuest);
 
-    quests.addMechanic(M::ARENA, [this](Quest quest, const Source& source) {
-        navigateToMechanic(quest.functionArgs["type"].asString() == "grand" ? M::GRAND : M::ARENA, source);
-    });
-    quests.addMechanic(M::MISSION, [this](Quest quest, const Source& source) {
-        navigateToMission(DataStorage::mission().getMissionById(quest.functionArgs["id"].asInt()), source);
-    });
+    quests.addMechanic(M::ARENA, ArenaPopupMediator::helpWithQuest);
+    quests.addMechanic(M::MISSION, WorldMapView::helpWithQuest);
     quests.addMechanic(M::CLAN, ownMechanic);
     quests.addMechanic(M::ENCHANT, ownMechanic);
 }

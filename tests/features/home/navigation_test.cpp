@@ -3,10 +3,12 @@
 #include "game/data/item_storages.h"
 #include "game/data/mechanic_storage.h"
 #include "game/data/refillable_storage.h"
+#include "game/server/stash.h"
 #include "game/ui/game.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/navigation/key_navigator.h"
+#include "game/ui/popups/popup_manager.h"
 #include "game/ui/screens/screen_manager.h"
 #include "game/ui/shell/error_screens.h"
 #include "support/client/player_driver.h"
@@ -160,6 +162,24 @@ TEST_F(Navigating, AQuestGoesByItsHelperBeforeItsMechanic) {
     quests.helpWithQuest({7, "unitMission", nullptr, Json::object({{"id", 99999}})}, {});
     rest();
     EXPECT_EQ(topWindowName(), "campaign");
+}
+
+TEST_F(Navigating, AQuestsGoButtonIsOneClickWhicheverHelperTakesIt) {
+    login(Profile::Veteran);
+    const char* helpers[] = {"heroList", "shop", "skin", "toQuiz", "clanActivity"};
+    for (const char* helper : helpers) {
+        gameNavigator().questHelper.helpWithQuest({.questId = 8, .mechanicHelper = helper},
+                                                  PopupStashEventParams("quests"));
+        rest();
+        GamePopupManager::closeAll();
+        rest();
+    }
+    wait(StashEventAggregator::PERIOD_MS + 100);
+    size_t clicks = 0;
+    for (const Json& call : network().calls("stashClient"))
+        for (const Json& event : call["data"].items())
+            clicks += event["params"]["buttonName"].asString() == "goto_quest:8";
+    EXPECT_EQ(clicks, std::size(helpers));
 }
 
 } // namespace

@@ -136,6 +136,11 @@ void ArenaPopupMediator::navigate(const PopupStashEventParams& source) {
         make<ArenaPopupMediator>(GameModel::player())->open(source);
 }
 
+void ArenaPopupMediator::helpWithQuest(const QuestGoal& quest, const PopupStashEventParams& source) {
+    const bool grand = quest.functionArgs["type"].asString() == "grand";
+    gameNavigator().navigateToMechanic(grand ? MechanicStorage::GRAND : MechanicStorage::ARENA, source);
+}
+
 void ArenaPopupMediator::dispose() {
     _rerollUnlock.stop();
     _rerollBlocked.dispose();

@@ -17,6 +17,7 @@ class InventoryItem;
 class PlayerRefillableEntry;
 class RPCCommandBase;
 class TeamGatherPopupMediator;
+struct QuestGoal;
 
 /// What the main windows of both arenas share: the arena's state, its tries and its wait, its shop, and a
 /// window that takes no touch while one of its commands is on its way.
@@ -85,6 +86,8 @@ public:
     static NavigateExecutor getExecutor();
     /// The way to the mode, once the player has a hero that its teams accept.
     static void navigate(const PopupStashEventParams& source);
+    /// An arena quest leads to the grand arena when it names it, and here otherwise.
+    static void helpWithQuest(const QuestGoal& quest, const PopupStashEventParams& source);
     Ref<PopupBase> createPopup() override;
     void dispose() override;
 

@@ -18,6 +18,7 @@
 #include "game/tutorial/tutorial.h"
 #include "game/ui/game_view.h"
 #include "game/ui/images/game_image.h"
+#include "game/ui/navigation/game_navigator.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/popups/popup_background.h"
 #include "game/ui/view_services.h"
@@ -319,6 +320,11 @@ WorldMapView::WorldMapView(WorldMapViewMediator* mediator)
         Tutorial::updateActionsFrom(this);
     });
     _mediator->updateQuest.add(this, &WorldMapView::updateQuest);
+}
+
+void WorldMapView::helpWithQuest(const QuestGoal& quest, const PopupStashEventParams& source) {
+    gameNavigator().navigateToMission(DataStorage::mission().getMissionById(quest.functionArgs["id"].asInt()),
+                                      source);
 }
 
 Ref<PopupBase> WorldMapView::openMission(const MissionDescription& mission,

@@ -13,6 +13,7 @@ class WorldMapControlsGuiClip;
 class WorldMapListValueObject;
 class WorldMapViewMediator;
 class WorldMapViewScrollContainer;
+struct QuestGoal;
 
 /// The campaign: the worlds side by side in one scrolled row, with arrows between them and the quest on the
 /// way.
@@ -27,6 +28,8 @@ public:
                                       const PopupStashEventParams& source = {});
     /// For the key "campaign": the map at its default world.
     static NavigateExecutor getExecutor();
+    /// A mission quest opens the map on the mission that it names, or at its default world.
+    static void helpWithQuest(const QuestGoal& quest, const PopupStashEventParams& source);
 
     IExpectant loaded() override { return _ready; }
     TutorialNode tutorialNode() const override;

@@ -196,6 +196,13 @@ private:
 
 } // namespace
 
+void ClanActivityRewardPopupMediator::helpWithQuest(const QuestGoal& quest,
+                                                    const PopupStashEventParams& source) {
+    if (!gameNavigator().mechanicHelper.isInClan())
+        return gameNavigator().navigateToMechanic(quest.mechanic, source);
+    make<ClanActivityRewardPopupMediator>(GameModel::player())->open(Stash::click("clan_rewards", source));
+}
+
 ClanActivityRewardPopupMediator::ClanActivityRewardPopupMediator(Player& player)
     : PopupMediator(player),
       _pointsCost(DataStorage::rule().clanRule->paidActivityPoints_cost.outputDisplayFirst()),

@@ -5,6 +5,8 @@
 
 namespace velmora {
 
+struct QuestGoal;
+
 /// The clan's activity of the day: its thresholds and their rewards, the player's share, and the ways to
 /// earn more.
 class ClanActivityRewardPopupMediator : public PopupMediator {
@@ -17,6 +19,8 @@ public:
 
     explicit ClanActivityRewardPopupMediator(Player& player);
 
+    /// Outside a clan the quest leads to the clan's own way in.
+    static void helpWithQuest(const QuestGoal& quest, const PopupStashEventParams& source);
     Ref<PopupBase> createPopup() override;
 
     bool hasClan() const;

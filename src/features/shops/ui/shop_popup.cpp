@@ -11,7 +11,9 @@
 #include "features/souls/model/soul_manager.h"
 #include "game/assets/item_textures.h"
 #include "game/core/game_core.h"
+#include "game/data/data_storage.h"
 #include "game/data/item_description.h"
+#include "game/data/item_storages.h"
 #include "game/data/level_storage.h"
 #include "game/offers/video.h"
 #include "game/player/game_model.h"
@@ -100,6 +102,15 @@ NavigateExecutor ShopPopup::getExecutor(std::string shopType) {
         if (shop && shop->levelRequirement->teamLevel <= GameModel::player().teamLevel())
             gameNavigator().navigateToShop(shopType, navigation.source);
     };
+}
+
+void ShopPopup::helpWithQuest(const QuestGoal& quest, const PopupStashEventParams& source) {
+    const CoinDescription* coin = DataStorage::coin().getById(quest.functionArgs["id"].asInt());
+    if (!coin)
+        return gameNavigator().navigateToShop(std::string(ShopType::MERCHANT), source);
+    for (const std::string& shop : core().shop->utils->getShopsByCurrency(coin))
+        if (core().shop->utils->isShopAvailable(shop))
+            return gameNavigator().navigateToShop(shop, source);
 }
 
 std::vector<std::string> ShopPopup::tabShops() {

@@ -11,6 +11,7 @@ class CommonShopTabContent;
 class PlayerRefillableEntry;
 class ShopPopupClip;
 class ShopSlotValueObject;
+struct QuestGoal;
 
 /// The store: a side tab for each shop that the player may use, its goods, the time to its next goods and
 /// their paid refresh. It keeps no state of the shops: it shows `core().shop`.
@@ -23,6 +24,8 @@ public:
 
     /// Opens the shop for a player who has its level, through the game navigator.
     static NavigateExecutor getExecutor(std::string shopType);
+    /// The first open shop that takes the quest's coin; a quest that names none goes to the merchant.
+    static void helpWithQuest(const QuestGoal& quest, const PopupStashEventParams& source);
 
     /// The shops that get a tab, in the order of the static data.
     static std::vector<std::string> tabShops();
