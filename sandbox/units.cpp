@@ -215,6 +215,14 @@ int powerOf(const Call& call, const Json& unit) {
     return toInt32(worth(heroStats(call, unit), powerPerStat) + weapon + skillsPower(call, unit));
 }
 
+Json unitSummary(const Call& call, const Json& unit) {
+    return Json::object({{"id", unit["id"]},
+                         {"level", unit["level"]},
+                         {"star", unit["star"]},
+                         {"color", unit["color"]},
+                         {"power", powerOf(call, unit)}});
+}
+
 std::vector<Json> strongestUnits(const Call& call, std::string_view group, size_t count) {
     // A unit's power takes a walk through the static data, so each is worked out once, not at each
     // comparison.

@@ -19,6 +19,8 @@ Json battleRecord(const Call& call, const Json& unit);
 /// that names a unit twice or one that the user does not own.
 Json battleTeam(const Call& call, const Json& user, const std::vector<int>& ids);
 int powerOf(const Call& call, const Json& unit);
+/// A unit as a team's short record shows it: "id", "level", "star", a hero's "color", and "power".
+Json unitSummary(const Call& call, const Json& unit);
 /// At most `count` of the player's units of a group ("heroes" or "titans"), strongest first; of equals, the
 /// one the group lists first.
 std::vector<Json> strongestUnits(const Call& call, std::string_view group, size_t count);

@@ -101,23 +101,13 @@ Json teamIds(const Json& user, std::string_view kind) {
     return user["clanWar"]["teams"][kind];
 }
 
-Json unitRecord(const Call& call, const Json& user, int id, bool hero) {
-    const Json unit = user[hero ? "heroes" : "titans"][id];
-    // A titan's power comes with its record; the client works out a hero's from its level, stars and colour.
-    Json record = Json::object(
-        {{"id", id}, {"level", unit["level"]}, {"star", unit["star"]}, {"power", powerOf(call, unit)}});
-    if (hero)
-        record.set("color", unit["color"]);
-    return record;
-}
-
 // A unit missing from a member's document leaves his team rather than failing the whole answer.
 Json teamUnits(const Call& call, const Json& user, std::string_view kind) {
     const bool hero = kind == HEROES;
     Json units = Json::array();
     for (const int id : teamIds(user, kind).asInts())
-        if (user[hero ? "heroes" : "titans"][id].hasValue())
-            units.push(unitRecord(call, user, id, hero));
+        if (const Json unit = user[hero ? "heroes" : "titans"][id]; unit.hasValue())
+            units.push(unitSummary(call, unit));
     return units;
 }
 

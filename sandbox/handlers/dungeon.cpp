@@ -115,11 +115,7 @@ Json drawTeam(Call& call, std::vector<int> pool, const std::vector<Json>& models
         pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(pick));
         const int level = std::clamp(model["level"].asInt() + levelDelta(floor), 1, maxLevel);
         const Json unit = makeUnit(call, id, level, model["star"].asInt(), model["color"].asInt());
-        units.push(Json::object({{"id", id},
-                                 {"level", level},
-                                 {"star", unit["star"]},
-                                 {"color", unit["color"]},
-                                 {"power", powerOf(call, unit)}}));
+        units.push(unitSummary(call, unit));
     }
     return units;
 }

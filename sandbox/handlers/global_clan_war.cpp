@@ -114,20 +114,13 @@ Json teamIdsOf(const Json& user, std::string_view kind) {
     return user["globalClanWar"]["teams"][kind];
 }
 
-Json unitRecord(const Call& call, const Json& user, int id, bool hero) {
-    const Json unit = user[hero ? "heroes" : "titans"][id];
-    Json record = Json::object(
-        {{"id", id}, {"level", unit["level"]}, {"star", unit["star"]}, {"power", powerOf(call, unit)}});
-    if (hero)
-        record.set("color", unit["color"]);
-    return record;
-}
-
 /// The teams of a kind as unit records.
 Json teamsOf(const Call& call, const Json& user, std::string_view kind) {
     Json teams = Json::array();
     for (const Json& team : teamIdsOf(user, kind).items())
-        teams.push(mapped(team.asInts(), [&](int id) { return unitRecord(call, user, id, kind == "hero"); }));
+        teams.push(mapped(team.asInts(), [&](int id) {
+            return unitSummary(call, user[kind == "hero" ? "heroes" : "titans"][id]);
+        }));
     return teams;
 }
 

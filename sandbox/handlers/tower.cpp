@@ -121,12 +121,8 @@ Json teamAt(const Call& call, const std::vector<int>& ids, const std::vector<Jso
     for (size_t i = 0; i < ids.size(); ++i) {
         const Json& model = models[i];
         const int level = std::clamp(model["level"].asInt() + levelDelta, 1, maxLevel);
-        Json unit = makeUnit(call, ids[i], level, model["star"].asInt(), model["color"].asInt());
-        team.push(Json::object({{"id", ids[i]},
-                                {"level", level},
-                                {"star", unit["star"]},
-                                {"color", unit["color"]},
-                                {"power", powerOf(call, unit)}}));
+        team.push(
+            unitSummary(call, makeUnit(call, ids[i], level, model["star"].asInt(), model["color"].asInt())));
     }
     return team;
 }
