@@ -2,7 +2,6 @@
 // locked building in town.
 
 #include "base/translate.h"
-#include "features/arena/model/arena_description.h"
 #include "features/arena/ui/arena_popup_mediator.h"
 #include "features/arena/ui/arena_refills.h"
 #include "features/arena/ui/grand_popup_mediator.h"
@@ -11,8 +10,6 @@
 #include "features/billing/ui/bundle_popups.h"
 #include "features/billing/ui/subscription_popups.h"
 #include "features/boss/ui/boss_popups.h"
-#include "features/campaign/model/mission_description.h"
-#include "features/campaign/model/player_missions.h"
 #include "features/campaign/ui/mission_enter.h"
 #include "features/campaign/ui/world_map_model.h"
 #include "features/campaign/ui/world_map_view.h"
@@ -59,9 +56,7 @@
 #include "game/server/command_manager.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/game_navigator.h"
-#include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_list.h"
-#include "game/ui/popups/popup_manager.h"
 
 namespace velmora {
 
@@ -205,12 +200,7 @@ void GameNavigator::navigateToTitans(const Source& source) {
 }
 
 void GameNavigator::navigateToSummoningCircle(const Source& source) {
-    if (!mechanicHelper.checkIfInClanAndSearchForClanIfNot(source))
-        return;
-    if (SummoningCirclePopUpMediator* open = SummoningCirclePopUpMediator::current(); open && open->popup())
-        GamePopupManager::instance().addPopUp(open->popup());
-    else
-        make<SummoningCirclePopUpMediator>(_player)->open(source);
+    SummoningCirclePopUpMediator::navigate(source);
 }
 
 void MechanicNavigator::openWorldMap(const MissionDescription* mission, const Source& source) const {

@@ -17,6 +17,7 @@
 #include "game/player/player_inventory.h"
 #include "game/server/command_manager.h"
 #include "game/ui/navigation/game_navigator.h"
+#include "game/ui/popups/popup_base.h"
 #include "game/ui/popups/popup_list.h"
 #include "game/ui/popups/popup_manager.h"
 #include "game/ui/resources/resource_panel_model.h"
@@ -60,6 +61,15 @@ SummoningCirclePopUpMediator::SummoningCirclePopUpMediator(Player& owner) : Popu
     dungeonActivityPoints.setValueSilently(todayDungeonActivity());
     GameTimer::instance().oneSecTimer.add(this, &SummoningCirclePopUpMediator::tick);
     tick();
+}
+
+void SummoningCirclePopUpMediator::navigate(const PopupStashEventParams& source) {
+    if (!gameNavigator().mechanicHelper.checkIfInClanAndSearchForClanIfNot(source))
+        return;
+    if (SummoningCirclePopUpMediator* open = current(); open && open->popup())
+        GamePopupManager::instance().addPopUp(open->popup());
+    else
+        make<SummoningCirclePopUpMediator>(GameModel::player())->open(source);
 }
 
 NavigateExecutor SummoningCirclePopUpMediator::getExecutor() {

@@ -26,6 +26,7 @@ public:
     explicit SummoningCirclePopUpMediator(Player& player);
 
     /// Goes through the clan gate; an open circle comes to the top.
+    static void navigate(const PopupStashEventParams& source);
     static NavigateExecutor getExecutor();
     /// The open circle's mediator, or null.
     static SummoningCirclePopUpMediator* current();
