@@ -79,11 +79,21 @@ TEST_F(Configuration, PlayerSettingsReachTheServerAndFallSilentInTheBackground) 
     EXPECT_TRUE(settings.playSounds->getValue());
     EXPECT_EQ(settings.skinShopSavedSkin->getValue(), 0);
 
+    // Each change sends the value it made; the answers to the first two must not undo the third.
     for (const bool on : {false, true, false})
         settings.playMusic->setValue(on);
     settle();
-    EXPECT_THAT(network().calls("settingsSet"), SizeIs(3));
+    std::vector<Json> sent;
+    for (const Json& arguments : network().calls("settingsSet"))
+        sent.push_back(arguments["music"]);
+    EXPECT_THAT(sent, ElementsAre(Json(false), Json(true), Json(false)));
     EXPECT_THAT(music, ElementsAre(false, true, false));
+
+    // The server's confirmation is the value kept, over one set on this side alone meanwhile.
+    settings.showSkillDetails->setValue(true);
+    settings.showSkillDetails->setValueClientSide(false);
+    settle();
+    EXPECT_TRUE(settings.showSkillDetails->getValue());
 
     std::vector<bool> sounds;
     settings.playSounds->onChanged.add(this, [&](bool on) { sounds.push_back(on); });

@@ -5,6 +5,7 @@
 #include "features/inventory/ui/multi_reward_popup.h"
 #include "features/profile/ui/level_up.h"
 #include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
 #include "game/data/level_storage.h"
 #include "game/ui/popups/popup.h"
 #include "support/client/gallery.h"
@@ -18,6 +19,12 @@ GALLERY(items, recipe) {
 
 GALLERY(items, drop_sources) {
     PopupList::instance().popup_item_info(DataStorage::gear().getById(10));
+    tap("craft_recipe_list/tf_amount");
+}
+
+// The recipe's fragments are sold in one shop, which their obtain type names.
+GALLERY(items, obtain_source) {
+    PopupList::instance().popup_item_info(DataStorage::scroll().getById(37));
     tap("craft_recipe_list/tf_amount");
 }
 

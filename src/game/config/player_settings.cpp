@@ -4,7 +4,8 @@
 #include "base/translate.h"
 #include "features/notifications/model/notifications_model.h"
 #include "game/core/game_core.h"
-#include "game/server/command.h"
+#include "game/player/player_commands.h"
+#include "game/server/command_manager.h"
 #include "platform/application.h"
 
 namespace velmora {
@@ -61,12 +62,8 @@ void PlayerSetting<T>::setValue(const Json& given) {
     if (value == _value)
         return;
     setValueClientSide(value);
-    _lastChange = sendCommand("settingsSet", Json::object({{getName(), value}}));
-    // The answer to an earlier change must not undo a later one.
-    _lastChange->onClientExecute(this, [this, value](RPCCommandBase& command) {
-        if (&command == _lastChange)
-            syncronize(value);
-    });
+    _lastSent = value;
+    core().commandManager->playerCommands->changeSettingsParameter(*this);
 }
 
 template <class T>
@@ -80,6 +77,13 @@ void PlayerSetting<T>::syncronize(const Json& value) {
     const std::optional<T> typed = value.hasValue() ? readAs<T>(value) : _default;
     if (typed && *typed != _value)
         setValueClientSide(*typed);
+}
+
+template <class T>
+void PlayerSetting<T>::confirm(const Json& value) {
+    // The answer to an earlier change must not undo a later one.
+    if (value.hasValue() && readAs<T>(value) == _lastSent)
+        syncronize(value);
 }
 
 template class PlayerSetting<bool>;

@@ -6,20 +6,24 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace velmora {
-
-class RPCCommandBase;
 
 /// One setting kept on the game server, as the wire sees it.
 class PlayerSettingsParameter : public Object {
 public:
     const std::string& getName() const { return _name; }
+    /// The current value as the server keeps it.
+    virtual Json getJsonValue() const = 0;
 
     /// Takes the server's value: absent or null is the default, and one of another type is ignored.
     virtual void syncronize(const Json& value) = 0;
     void syncronizeFromObject(const Json& settings) { syncronize(settings[_name]); }
+    /// Takes the server's confirmation of a value sent. Changes can overtake each other's answers, so only
+    /// the last one sent is taken.
+    virtual void confirm(const Json& value) = 0;
 
 protected:
     explicit PlayerSettingsParameter(std::string name) : _name(std::move(name)) {}
@@ -38,6 +42,7 @@ public:
         : PlayerSettingsParameter(std::move(name)), _default(fallback), _value(fallback) {}
 
     const T& getValue() const { return _value; }
+    Json getJsonValue() const override { return Json(_value); }
     /// Announces a change and sends it to the server; null stands for the default. A value that the type
     /// cannot hold (for an unsigned one: a fraction, below 0 or past 2^32 - 1) changes nothing and is only
     /// logged.
@@ -45,11 +50,12 @@ public:
     /// Announces the value and sends nothing.
     void setValueClientSide(T value);
     void syncronize(const Json& value) override;
+    void confirm(const Json& value) override;
 
 private:
     T _default;
     T _value;
-    WeakRef<RPCCommandBase> _lastChange;
+    std::optional<T> _lastSent;
 };
 
 extern template class PlayerSetting<bool>;
@@ -90,8 +96,9 @@ public:
 
     /// Takes the result of "settingsGetAll".
     void init(const Json& settings);
+    /// Stores a value that the server confirmed (`CommandPlayerSettingsSet`).
     void syncronizeParameter(PlayerSettingsParameter& parameter, const Json& value) {
-        parameter.syncronize(value);
+        parameter.confirm(value);
     }
 
 private:

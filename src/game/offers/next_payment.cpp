@@ -133,10 +133,11 @@ public:
         _clip->signal_click.add(this, [this] { signal_click.dispatch(); });
         // Over the whole town, so that no neighbouring building takes its touches. Beside the chest's top,
         // towards the Merchant, since the screen's edge is close on its left: clear of the arena's name above
-        // it and of a sale's badge over its foot.
+        // it and of a sale's badge over its foot, with its time no wider than the tile, so that it meets
+        // neither that badge nor the Merchant's crate.
         displayStyle->setOverlay(_clip->graphics(), RelativeAlignment{.alignHorizontal = "right",
                                                                       .alignVertical = "top",
-                                                                      .paddingRight = -24,
+                                                                      .paddingRight = -18,
                                                                       .paddingTop = -55});
         displayStyle->signal_target_disposed.add(this, [this] { dispose(); });
         displayStyle->signal_dispose.add(this, [this] { dispose(); });
@@ -170,7 +171,7 @@ public:
 private:
     void update() {
         if (_offer && _clip && _clip->tf_time)
-            _clip->tf_time->setText(_offer->timerStringConstrainedShort());
+            _clip->tf_time->setText(_offer->timerStringDHorHMS());
         // The town lays its buildings out after it registers them, and again at every resize.
         if (displayStyle)
             displayStyle->align();

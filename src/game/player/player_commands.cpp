@@ -2,6 +2,7 @@
 
 #include "features/billing/model/player_billing_data.h"
 #include "features/billing/model/subscription.h"
+#include "game/config/player_settings.h"
 #include "game/player/day_reset.h"
 #include "game/player/player.h"
 #include "game/player/refillables.h"
@@ -38,8 +39,22 @@ void CommandOfferFarmReward::farmReward(Player& player) {
         player.takeReward(*_reward);
 }
 
+CommandPlayerSettingsSet::CommandPlayerSettingsSet(PlayerSettingsParameter& parameter)
+    : RPCCommandBase("settingsSet", Json::object({{parameter.getName(), parameter.getJsonValue()}})),
+      _parameter(&parameter),
+      _value(parameter.getJsonValue()) {}
+
+void CommandPlayerSettingsSet::clientExecute(Player& player) {
+    player.settings->syncronizeParameter(*_parameter, _value);
+    RPCCommandBase::clientExecute(player);
+}
+
 Ref<CommandOfferFarmReward> PlayerCommandList::specialOfferFarmReward(int offerId) {
     return sendCommand<CommandOfferFarmReward>(offerId);
+}
+
+Ref<CommandPlayerSettingsSet> PlayerCommandList::changeSettingsParameter(PlayerSettingsParameter& parameter) {
+    return sendCommand<CommandPlayerSettingsSet>(parameter);
 }
 
 Ref<RPCCommandBase> PlayerCommandList::userResetDay() {

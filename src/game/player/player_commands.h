@@ -5,6 +5,7 @@
 namespace velmora {
 
 class PlayerRefillableEntry;
+class PlayerSettingsParameter;
 
 /// Buys one refill of a refillable: battles, tries, the skip of a cooldown.
 class RefillableRefillCommand : public CostCommand {
@@ -34,6 +35,20 @@ protected:
     void successHandler() override;
 };
 
+/// Stores one player setting on the server: the setting's name with the value it has when the command is
+/// made.
+class CommandPlayerSettingsSet : public RPCCommandBase {
+public:
+    explicit CommandPlayerSettingsSet(PlayerSettingsParameter& parameter);
+
+    /// The server's confirmation becomes the setting's value.
+    void clientExecute(Player& player) override;
+
+private:
+    Ref<PlayerSettingsParameter> _parameter;
+    Json _value;
+};
+
 /// The commands that concern the player as a whole.
 class PlayerCommandList : public Object {
 public:
@@ -48,6 +63,8 @@ public:
 
     /// Takes the free reward of a running offer; the server checks that there is one to take.
     Ref<CommandOfferFarmReward> specialOfferFarmReward(int offerId);
+    /// Sends a setting's current value, which a setting does itself when it changes.
+    Ref<CommandPlayerSettingsSet> changeSettingsParameter(PlayerSettingsParameter& parameter);
 };
 
 } // namespace velmora

@@ -1,13 +1,16 @@
+#include "features/heroes/model/hero_description.h"
 #include "features/refills/ui/refill_popup.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/data/mechanic_storage.h"
+#include "game/data/obtain_type.h"
 #include "game/data/refillable_storage.h"
 #include "game/server/stash.h"
 #include "game/ui/game.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/navigation/key_navigator.h"
+#include "game/ui/popups/popup_list.h"
 #include "game/ui/popups/popup_manager.h"
 #include "game/ui/screens/screen_manager.h"
 #include "game/ui/shell/error_screens.h"
@@ -180,6 +183,44 @@ TEST_F(Navigating, AQuestsGoButtonIsOneClickWhicheverHelperTakesIt) {
         for (const Json& event : call["data"].items())
             clicks += event["params"]["buttonName"].asString() == "goto_quest:8";
     EXPECT_EQ(clicks, std::size(helpers));
+}
+
+TEST_F(Navigating, AnItemsSourceLeadsWhereItsObtainTypeSays) {
+    login(Profile::Veteran);
+    const InventoryObtainTypeNavigator& obtain = gameNavigator().heroObtainTypeHelper;
+    struct Case {
+        std::string type, window, shown;
+    };
+    const Case cases[] = {
+        {"shop:arena", "store", "Arena Shop"},
+        {"shop:soulshop", "store", "Soul Shop"},
+        {"tower:tower", "store", "Tower Shop"},
+        {"mechanic:arena", "arena", ""},
+        {"chest:anything", "chest", ""},
+        {"event::2", "special_quest", "Stalls"},
+        {"event", "special_quest", "Rewards collected this month"},
+        {"tower:nowhere", "", ""},
+        {"mechanic:nowhere", "", ""},
+        {"disabled", "", ""},
+    };
+    for (const Case& each : cases) {
+        obtain.navigate(*InventoryItemObtainType::getObject(each.type), PopupStashEventParams("item_info"));
+        rest();
+        EXPECT_EQ(topWindowName(), each.window) << each.type;
+        if (!each.shown.empty())
+            EXPECT_TRUE(showsText(each.shown)) << each.type;
+        GamePopupManager::closeAll();
+        rest();
+    }
+}
+
+TEST_F(Navigating, TheFirstHeroesSoulStonesPointToTheSoulShopWhichWaitsForAHeroWithEveryStar) {
+    login();
+    PopupList::instance().popup_item_info(DataStorage::hero().getById(1));
+    rest();
+    EXPECT_TRUE(showsText("Soul stones are sold for Soul Coins in the Soul Shop"));
+    tap("button_obtain");
+    EXPECT_TRUE(showsText("The Soul Shop opens once you have a hero with"));
 }
 
 } // namespace

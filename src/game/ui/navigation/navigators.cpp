@@ -191,8 +191,10 @@ InventoryObtainTypeNavigator::InventoryObtainTypeNavigator(GameNavigator& owner,
     : NavigatorBase(owner, owningPlayer) {
     using Type = const InventoryItemObtainType&;
     _methods["shop"] = [this](Type type, const Source& source) { navigateToShop(type.typeSubject, source); };
+    // Only a shop that the shop library knows: the tower names its shops by their types.
     _methods["tower"] = [this](Type type, const Source& source) {
-        navigator.navigateToShop(type.typeSubject, source);
+        if (navigator.shopHelper.requirementOf(type.typeSubject))
+            navigator.navigateToShop(type.typeSubject, source);
     };
     _methods["chest"] = [this](Type, const Source& source) {
         navigator.navigateToMechanic(MechanicStorage::CHEST, source);
