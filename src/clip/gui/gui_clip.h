@@ -139,6 +139,17 @@ public:
     Children(const Children&) = default;
     Children& operator=(const Children&) = default;
     using std::vector<Ref<T>>::operator=;
+
+    /// Shows the first `count` children, each filled by `fill(child, index)`, and hides the rest.
+    template <class Fill>
+    void showFirst(size_t count, Fill fill) const {
+        for (size_t index = 0; index < this->size(); ++index) {
+            T& child = *(*this)[index];
+            child.graphics()->setVisible(index < count);
+            if (index < count)
+                fill(child, index);
+        }
+    }
 };
 
 template <class T>

@@ -47,11 +47,7 @@ public:
         _clip = popupTheme().create<SpecialOfferNextPaymentRewardViewClip>(BLOCK_CLIP);
         _clip->tf_title->setText(translate("UI_SPECIALOFFER_NEXT_PAYMENT_BLOCK_TITLE"));
         const InventoryItemList items = offer.reward().outputDisplay();
-        for (size_t index = 0; index < _clip->item.size(); ++index) {
-            _clip->item[index]->graphics()->setVisible(index < items.size());
-            if (index < items.size())
-                _clip->item[index]->setData(items[index]);
-        }
+        _clip->item.showFirst(items.size(), [&](auto& child, size_t index) { child.setData(items[index]); });
         offer.signal_updated().add(this, &SpecialOfferNextPaymentRewardView::update);
         update();
     }

@@ -280,11 +280,7 @@ private:
         clip->tf_attacker->setText(_entry->isDefensiveBattle() ? enemy : yours);
         clip->tf_defender->setText(_entry->isDefensiveBattle() ? yours : enemy);
         const auto& battles = _entry->battles();
-        for (size_t index = 0; index < clip->battles.size(); ++index) {
-            GrandLogInfoBattleClip& part = *clip->battles[index];
-            part.graphics()->setVisible(index < battles.size());
-            if (index >= battles.size())
-                continue;
+        clip->battles.showFirst(battles.size(), [&](GrandLogInfoBattleClip& part, size_t index) {
             const ArenaBattleResultValueObject& battle = *battles[index];
             part.tf_header->setText(Translate::translateArgs("UI_DIALOG_GRAND_LOG_BATTLE", index + 1));
             part.block_attacker->show(battle.result ? battle.result->attackers : UnitValueObjects(),
@@ -294,7 +290,7 @@ private:
             part.button_replay->signal_click.add(this, [this, index] { replay(index); });
             part.btn_chat->graphics()->setVisible(GameModel::player().clan->clan() != nullptr);
             part.btn_chat->signal_click.add(this, [this, index] { sendReplay(index); });
-        }
+        });
     }
 
     void replay(size_t index) {

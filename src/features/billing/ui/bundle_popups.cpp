@@ -289,12 +289,8 @@ protected:
         clip->button_to_store->initialize(mediator->billing().costString(),
                                           {mediator, &Mediator::action_buy});
         const InventoryItemList rewards = mediator->rewardList();
-        for (size_t index = 0; index < clip->reward_item.size(); ++index) {
-            BundlePopupRewardClip& cell = *clip->reward_item[index];
-            cell.graphics()->setVisible(index < rewards.size());
-            if (index < rewards.size())
-                cell.setData(rewards[index]);
-        }
+        clip->reward_item.showFirst(
+            rewards.size(), [&](BundlePopupRewardClip& cell, size_t index) { cell.setData(rewards[index]); });
         fill();
         clip->arrows->setup(*mediator);
         handler_updateTimer();
@@ -347,14 +343,10 @@ protected:
         clip->tf_hero_name->setText(mediator->hero.name());
         clip->tf_label_skills->setText(translate("UI_POPUP_BUNDLE_HERO_SKILLS"));
         const auto& skills = mediator->skills;
-        for (size_t index = 0; index < clip->skill.size(); ++index) {
-            BundleSkillLineClip& line = *clip->skill[index];
-            line.graphics()->setVisible(index < skills.size());
-            if (index < skills.size()) {
-                line.tf_skill_name->setText(skills[index].name());
-                line.tf_skill_desc->setText(skills[index].desc());
-            }
-        }
+        clip->skill.showFirst(skills.size(), [&](BundleSkillLineClip& line, size_t index) {
+            line.tf_skill_name->setText(skills[index].name());
+            line.tf_skill_desc->setText(skills[index].desc());
+        });
         this->showHero(*clip->hero_position, mediator->hero, 0);
     }
 };
@@ -426,12 +418,9 @@ private:
         _clip->tf_old_price->setText(desc.billing ? oldPriceOf(*desc.billing) : std::string());
         _clip->button_to_store->initialize(desc.billing ? desc.billing->costString() : std::string(),
                                            {this, &ResourceBundleSpecialOfferPopup::action_buy});
-        for (size_t index = 0; index < _clip->reward_item.size(); ++index) {
-            BundlePopupRewardClip& cell = *_clip->reward_item[index];
-            cell.graphics()->setVisible(index < desc.rewardList.size());
-            if (index < desc.rewardList.size())
-                cell.setData(desc.rewardList[index]);
-        }
+        _clip->reward_item.showFirst(desc.rewardList.size(), [&](BundlePopupRewardClip& cell, size_t index) {
+            cell.setData(desc.rewardList[index]);
+        });
         // The raid promo line and the arrows stay as the clip has them; this window does not use them.
         _clip->raid_promo->graphics()->setVisible(false);
         _clip->arrows->graphics()->setVisible(false);

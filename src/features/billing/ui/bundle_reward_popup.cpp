@@ -76,14 +76,10 @@ void HeroBundleRewardPopup::onAssetLoaded() {
         openPopup<GoldRaidTicketPromoPopup>(stashParams());
     });
 
-    for (size_t index = 0; index < _clip->reward_item.size(); ++index) {
-        BundlePopupRewardClip& slot = *_clip->reward_item[index];
-        slot.graphics()->setVisible(index < items.size());
-        if (index < items.size()) {
-            slot.tile->setData(items[index]);
-            slot.tf_name->setText(items[index]->name());
-        }
-    }
+    _clip->reward_item.showFirst(items.size(), [&](BundlePopupRewardClip& slot, size_t index) {
+        slot.tile->setData(items[index]);
+        slot.tf_name->setText(items[index]->name());
+    });
 
     _rewardAnimations = make<RewardAnimations>();
     if (active())

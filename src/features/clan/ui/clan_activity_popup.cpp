@@ -60,16 +60,12 @@ private:
     void build() override {
         clip->setTitle(translate("UI_CLAN_ACTIVITY_TITLE"));
         const auto& thresholds = mediator->rewardList();
-        for (size_t index = 0; index < clip->threshold.size(); ++index) {
-            ClanThresholdClip& row = *clip->threshold[index];
-            row.graphics()->setVisible(index < thresholds.size());
-            if (index >= thresholds.size())
-                continue;
+        clip->threshold.showFirst(thresholds.size(), [&](ClanThresholdClip& row, size_t index) {
             row.tf_points->setText(
                 translateArgs("UI_CLAN_ACTIVITY_THRESHOLD",
                               NumberUtils::numberToString(thresholds[index]->activityPoints)));
             row.rewards->setItems(thresholds[index]->rewardDisplay);
-        }
+        });
         clip->tf_paid->setText(translateArgs("UI_CLAN_ACTIVITY_PAID", mediator->paidPoints()));
         if (const InventoryItem* cost = mediator->pointsCost())
             clip->button_buy_points->setCost(*cost);
@@ -175,16 +171,12 @@ private:
             return;
         const auto& choice = mediator->choice();
         clip->tf_none->setVisible(choice.empty());
-        for (size_t index = 0; index < clip->row.size(); ++index) {
-            ClanItemRowClip& row = *clip->row[index];
-            row.graphics()->setVisible(index < choice.size());
-            if (index >= choice.size())
-                continue;
+        clip->row.showFirst(choice.size(), [&](ClanItemRowClip& row, size_t index) {
             const InventoryItem& stone = *choice[index];
             row.item->setData(make<InventoryItem>(stone.item(), mediator->owned(stone)));
             row.tf_name->setText(stone.name());
             row.tf_amount->setText(toText(stone.amount()));
-        }
+        });
         clip->tf_points->setText(
             translateArgs("UI_CLAN_ITEMS_POINTS", NumberUtils::numberToString(mediator->points())));
         clip->tf_left->setText(

@@ -163,12 +163,9 @@ private:
             clip->week[index]->initialize(translate(concat("UI_CLAN_WAR_LEAGUES_", tabs[index])),
                                           {this, [this, index] { choose(_league, index == 1); }});
         const auto leagues = mediator->clanWarLeagues();
-        for (size_t index = 0; index < clip->league.size(); ++index) {
-            clip->league[index]->graphics()->setVisible(index < leagues.size());
-            if (index < leagues.size())
-                clip->league[index]->initialize(leagues[index]->name(),
-                                                {this, [this, index] { choose(index, _current); }});
-        }
+        clip->league.showFirst(leagues.size(), [&](auto& child, size_t index) {
+            child.initialize(leagues[index]->name(), {this, [this, index] { choose(index, _current); }});
+        });
         clip->button_rewards->initialize(translate("UI_CLAN_WAR_LEAGUES_REWARDS"),
                                          {mediator, &ClanWarLeaguesPopupMediator::action_showRewardsPopup});
         GameScrolledList& list = *clip->list->list;
@@ -313,12 +310,9 @@ void ClanWarRewardsPopup::onAssetLoaded() {
     _clip = setupClip<ClanWarRewardsPopupClip>("dialog_clan_war_leagues");
     _clip->setTitle(translate("UI_CLAN_WAR_LEAGUES_REWARDS_TAB"));
     const auto leagues = allLeagues();
-    for (size_t index = 0; index < _clip->league.size(); ++index) {
-        _clip->league[index]->graphics()->setVisible(index < leagues.size());
-        if (index < leagues.size())
-            _clip->league[index]->initialize(leagues[index]->name(),
-                                             {this, [this, index] { select(index); }});
-    }
+    _clip->league.showFirst(leagues.size(), [&](auto& child, size_t index) {
+        child.initialize(leagues[index]->name(), {this, [this, index] { select(index); }});
+    });
     select(0);
 }
 

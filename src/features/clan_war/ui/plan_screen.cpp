@@ -218,11 +218,7 @@ private:
         clip->setFortification("LOCAL", mediator->fortification().name(),
                                mediator->fortification().pointReward);
         const auto& slots = mediator->slots();
-        for (size_t index = 0; index < clip->row.size(); ++index) {
-            ClanWarPlanSlotRowClip& row = *clip->row[index];
-            row.graphics()->setVisible(index < slots.size());
-            if (index >= slots.size())
-                continue;
+        clip->row.showFirst(slots.size(), [&](ClanWarPlanSlotRowClip& row, size_t index) {
             ClanWarPlanSlotValueObject* slot = slots[index];
             row.setActions({this, [this, slot] { mediator->action_placeMyTeam(*slot); }},
                            {this, [this, slot] { mediator->action_chooseDefender(*slot); }},
@@ -231,7 +227,7 @@ private:
             slot->signal_updatedTeam.add(this,
                                          [this, index](ClanWarPlanSlotValueObject&) { showRow(index); });
             showRow(index);
-        }
+        });
     }
 
     void showRow(size_t index) {

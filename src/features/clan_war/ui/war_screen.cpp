@@ -272,11 +272,7 @@ private:
 
     void show() {
         const auto& slots = mediator->slots();
-        for (size_t index = 0; index < clip->row.size(); ++index) {
-            ClanWarWarSlotRowClip& row = *clip->row[index];
-            row.graphics()->setVisible(index < slots.size());
-            if (index >= slots.size())
-                continue;
+        clip->row.showFirst(slots.size(), [&](ClanWarWarSlotRowClip& row, size_t index) {
             const ClanWarSlotValueObject& slot = *slots[index];
             row.tf_slot->setText(translateArgs(
                 "UI_CLAN_WAR_PLAN_SLOT", slot.slotNumber(),
@@ -291,7 +287,7 @@ private:
                 translateArgs("UI_CLAN_WAR_SLOT_POINTS", slot.pointsFarmed(), slot.pointsTotal()));
             row.team->setUnitTeam(slot.team());
             row.team->graphics()->setVisible(slot.defender());
-        }
+        });
         clip->tf_points->setText(translateArgs("UI_CLAN_WAR_FORTIFICATION_POINTS", mediator->pointsFarmed(),
                                                mediator->pointsTotal()));
         clip->tf_lock->setText(translate("UI_CLAN_WAR_TIER_LOCKED"));

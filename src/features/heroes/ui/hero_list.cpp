@@ -50,11 +50,7 @@ public:
     Children<HeroListPanelInventoryListPanel> slot{this, "slot"};
 
     void setSlots(const HeroSlotList& slots) {
-        for (size_t index = 0; index < slot.size(); ++index) {
-            slot[index]->graphics()->setVisible(index < slots.size());
-            if (index < slots.size())
-                slot[index]->setData(*slots[index]);
-        }
+        slot.showFirst(slots.size(), [&](auto& child, size_t index) { child.setData(*slots[index]); });
     }
 };
 

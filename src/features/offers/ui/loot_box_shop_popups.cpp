@@ -64,18 +64,14 @@ public:
                                        std::vector<SpecialOfferLootBoxShopItem> items)
         : _items(std::move(items)) {
         std::ranges::sort(_items, {}, &SpecialOfferLootBoxShopItem::id);
-        for (size_t index = 0; index < slots.size(); ++index) {
-            ActionClip& slot = *slots[index];
-            slot.graphics()->setVisible(index < _items.size());
-            if (index >= _items.size())
-                continue;
+        slots.showFirst(_items.size(), [&](ActionClip& slot, size_t index) {
             const SpecialOfferLootBoxShopItem& item = _items[index];
             slot.label->setText(Translate::translateArgs("UI_BUY_X", item.lootBoxCount));
             if (const Ref<InventoryItem> cost = item.cost.outputDisplayFirst())
                 slot.button->setCost(*cost);
             slot.button->signal_click.add(this, [this, index] { click.dispatch(_items[index]); });
             _buttons.push_back(slot.button.get());
-        }
+        });
     }
 
     void setVisible(bool visible) {
@@ -130,11 +126,7 @@ private:
         const auto clip = setupClip<InventoryListClip>("dialog_inventory_list_clip");
         clip->tf_header->setText(translate("UI_DIALOG_LOOT_BOX_SHOP_TITLE"));
         clip->tf_message->setText(translate("UI_DIALOG_LOOT_BOX_DROP_MESSAGE"));
-        for (size_t index = 0; index < clip->item.size(); ++index) {
-            clip->item[index]->graphics()->setVisible(index < _items.size());
-            if (index < _items.size())
-                clip->item[index]->setData(_items[index]);
-        }
+        clip->item.showFirst(_items.size(), [&](auto& child, size_t index) { child.setData(_items[index]); });
     }
 
     InventoryItemList _items;

@@ -121,18 +121,14 @@ private:
         if (group.timeLeft() <= 0)
             return close();
         const auto& active = group.getActiveModels();
-        for (size_t index = 0; index < _clip->item.size(); ++index) {
-            SimultaneousMultiOfferItem& tile = *_clip->item[index];
-            tile.graphics()->setVisible(index < _offers.size());
-            if (index >= _offers.size())
-                continue;
+        _clip->item.showFirst(_offers.size(), [&](SimultaneousMultiOfferItem& tile, size_t index) {
             SpecialOfferModel& offer = *_offers[index];
             view().events->specialOffers->setShown(offer.id());
             const bool live = std::ranges::find(active, &offer, &Ref<SpecialOfferModel>::get) != active.end();
             tile.setData(make<OfferIconValueObject>(offer, static_cast<int>(index) + 1, OfferIconState::OPEN),
                          live, *asset());
             tile.signal_navigate.add(this, &SimultaneousMultiOfferPopup::leadOn);
-        }
+        });
         group.update.add(this, [this] {
             if (_group && _group->timeLeft() <= 0)
                 close();

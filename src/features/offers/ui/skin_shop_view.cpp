@@ -219,12 +219,9 @@ void SkinShopView::initialize() {
     const PlayerSpecialOfferTripleSkinBundle* offer = _mediator->offer();
     const size_t count = offer ? offer->dataList().size() : 0;
     _clip->tf_empty->graphics()->setVisible(count == 0);
-    for (size_t index = 0; index < _clip->renderer.size(); ++index) {
-        SkinShopViewRendererClip& slot = *_clip->renderer[index];
-        slot.graphics()->setVisible(index < count);
-        if (index < count)
-            slot.setData(*offer->dataList()[index], *_mediator, _stashParams);
-    }
+    _clip->renderer.showFirst(count, [&](SkinShopViewRendererClip& slot, size_t index) {
+        slot.setData(*offer->dataList()[index], *_mediator, _stashParams);
+    });
     GameTimer::instance().oneSecTimer.add(this, &SkinShopView::updateTime);
     updateTime();
 }

@@ -126,17 +126,13 @@ private:
         PlayerSpecialOfferTripleSkinBundle& offer = *_offer;
         offer.takeBillings();
         const auto& entries = offer.dataList();
-        for (size_t index = 0; index < clip->renderer.size(); ++index) {
-            TripleSkinBundlePopupRendererClip& slot = *clip->renderer[index];
-            slot.graphics()->setVisible(index < entries.size());
-            if (index < entries.size())
-                slot.setData(
-                    *entries[index],
-                    {this, [this, entry = WeakRef<TripleSkinBundleValueObject>(entries[index].get())] {
-                         if (TripleSkinBundleValueObject* held = entry.get())
-                             action_buy(*held);
-                     }});
-        }
+        clip->renderer.showFirst(entries.size(), [&](TripleSkinBundlePopupRendererClip& slot, size_t index) {
+            slot.setData(*entries[index],
+                         {this, [this, entry = WeakRef<TripleSkinBundleValueObject>(entries[index].get())] {
+                              if (TripleSkinBundleValueObject* held = entry.get())
+                                  action_buy(*held);
+                          }});
+        });
         clip->tf_label_timer->setText(translate("UI_POPUP_BUNDLE_TIMER"));
         clip->tf_header->setText(translate(offer.titleLocale()));
         GameTimer::instance().oneSecTimer.add(this, &TripleSkinBundlePopup::updateTimer);

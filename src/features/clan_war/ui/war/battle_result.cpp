@@ -110,16 +110,12 @@ void ClanWarBattleResultPopup::show() {
     _clip->tf_attacker_points->setText(translateArgs("UI_CLAN_WAR_MEMBERS_POINTS", current.attackerPoints()));
     _clip->tf_defender_points->setText(translateArgs("UI_CLAN_WAR_MEMBERS_POINTS", current.defenderPoints()));
     const auto& fought = current.prevBattles();
-    for (size_t index = 0; index < _clip->battle.size(); ++index) {
-        ClanWarBattleRowClip& row = *_clip->battle[index];
-        row.graphics()->setVisible(index < fought.size());
-        if (index >= fought.size())
-            continue;
+    _clip->battle.showFirst(fought.size(), [&](ClanWarBattleRowClip& row, size_t index) {
         row.attackers->setUnitTeam(unitPortraits(fought[index]->attackers()));
         row.defenders->setUnitTeam(unitPortraits(fought[index]->defenders()));
         const bool beaten = std::ranges::none_of(fought[index]->defenders(), standing);
         row.tf_result->setText(translate(beaten ? "UI_CLAN_WAR_BATTLE_WON" : "UI_CLAN_WAR_BATTLE_LOST"));
-    }
+    });
     const bool next = current.haveBattle();
     _clip->tf_countdown->setVisible(next);
     _clip->tf_slot_points->setVisible(!next);

@@ -226,11 +226,7 @@ private:
 
     void show() {
         const std::vector<ClanWarSlot*> slots = mediator->slots();
-        for (size_t index = 0; index < clip->row.size(); ++index) {
-            ClanWarPlanSlotRowClip& row = *clip->row[index];
-            row.graphics()->setVisible(index < slots.size());
-            if (index >= slots.size())
-                continue;
+        clip->row.showFirst(slots.size(), [&](ClanWarPlanSlotRowClip& row, size_t index) {
             const ClanWarSlot& slot = *slots[index];
             row.setDefender(translateArgs("UI_CLAN_WAR_PLAN_SLOT", index + 1, kindOf(slot.desc.unitType)),
                             slot.defenderId() ? std::optional(nameOf(slot.defenderId())) : std::nullopt,
@@ -238,7 +234,7 @@ private:
             row.team->setUnitTeam(portraitsOf(slot));
             row.setButtons(mediator->canSetupUser(slot), mediator->canChoose(slot),
                            mediator->canRemoveUser(slot));
-        }
+        });
     }
 };
 
