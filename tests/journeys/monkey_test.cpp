@@ -3,6 +3,8 @@
 #include "base/object.h"
 #include "base/scheduler.h"
 #include "base/strings.h"
+#include "game/core/game_core.h"
+#include "game/server/account/account_manager.h"
 #include "game/ui/shell/error_screens.h"
 #include "platform/application.h"
 #include "support/client/player_driver.h"
@@ -50,6 +52,7 @@ protected:
     static constexpr int CHECKPOINT_EVERY = 50;
     static constexpr int PROGRESS_EVERY = 1000;
     static constexpr int BACK_PRESSES_TO_HOME = 12;
+    static constexpr int64_t LOGIN_PATIENCE_MS = 5 * 60 * 1000;
     /// Longer than any battle, with all its waves.
     static constexpr int BATTLE_PATIENCE_MS = 900000;
 
@@ -341,7 +344,11 @@ private:
         for (DisplayObject* shown : shownObjects(*errorScreen()))
             if (shown->name() == "button_ok") {
                 note("reload from the error screen");
-                return StageDriver::tap(shown), rest();
+                StageDriver::tap(shown);
+                // The screen stays up until the new login is done, as a player sees; one that fails leaves it
+                // up for another try.
+                return waitUntil([] { return !errorScreen() || !core().account->service().isBusy(); },
+                                 LOGIN_PATIENCE_MS);
             }
         note("the error screen offers no reload; starting the game again");
         takeFaultErrors();
