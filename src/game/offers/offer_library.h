@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/interned.h"
 #include "base/json.h"
 #include "base/object.h"
 
@@ -13,16 +14,11 @@ namespace velmora {
 template <class Tag>
 class InternedKey {
 public:
-    static const InternedKey* valueOf(const std::string& key) {
-        static std::map<std::string, std::unique_ptr<InternedKey>> cache;
-        auto& slot = cache[key];
-        if (!slot)
-            slot.reset(new InternedKey(key));
-        return slot.get();
-    }
+    static const InternedKey* valueOf(const std::string& key) { return interned<InternedKey>(key); }
     const std::string& alias() const { return _alias; }
 
 private:
+    friend const InternedKey* interned<InternedKey>(std::string_view);
     explicit InternedKey(std::string alias) : _alias(std::move(alias)) {}
     std::string _alias;
 };

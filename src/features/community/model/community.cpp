@@ -1,5 +1,6 @@
 #include "features/community/model/community.h"
 
+#include "base/interned.h"
 #include "base/json.h"
 #include "base/strings.h"
 #include "game/config/config_manager.h"
@@ -35,11 +36,7 @@ Json pickAlternative(const Json& alternatives, const std::string& locale) {
 } // namespace
 
 const CommunityPage* CommunityPage::valueOf(std::string_view alias) {
-    static std::map<std::string, std::unique_ptr<CommunityPage>, std::less<>> pages;
-    auto found = pages.find(alias);
-    if (found == pages.end())
-        found = pages.emplace(std::string(alias), std::make_unique<CommunityPage>(std::string(alias))).first;
-    return found->second.get();
+    return interned<CommunityPage>(alias);
 }
 
 const CommunityPage* const CommunityPage::HERO_GUIDE_PAGE = valueOf("heroGuidePageId");

@@ -1,16 +1,11 @@
 #include "features/mail/model/mail_type.h"
 
-#include <map>
-#include <memory>
+#include "base/interned.h"
 
 namespace velmora {
 
 const MailType* MailType::valueOf(std::string_view alias) {
-    static std::map<std::string, std::unique_ptr<MailType>, std::less<>> types;
-    auto found = types.find(alias);
-    if (found == types.end())
-        found = types.emplace(std::string(alias), std::make_unique<MailType>(std::string(alias))).first;
-    return found->second.get();
+    return interned<MailType>(alias);
 }
 
 const MailType* const MailType::TEST = valueOf("test");

@@ -1,6 +1,7 @@
 #include "features/promo_codes/model/promo_codes.h"
 
 #include "base/game_timer.h"
+#include "base/interned.h"
 #include "game/config/player_settings.h"
 #include "game/core/game_core.h"
 #include "game/player/game_model.h"
@@ -23,11 +24,7 @@ public:
 } // namespace
 
 const PromoCodeType* PromoCodeType::valueOf(std::string_view alias) {
-    static std::map<std::string, std::unique_ptr<PromoCodeType>, std::less<>> types;
-    auto found = types.find(alias);
-    if (found == types.end())
-        found = types.emplace(std::string(alias), std::make_unique<PromoCodeType>(std::string(alias))).first;
-    return found->second.get();
+    return interned<PromoCodeType>(alias);
 }
 
 const PromoCodeType* const PromoCodeType::ERROR = valueOf("error");

@@ -27,11 +27,7 @@ void removeFrom(std::vector<T*>& list, T* value) {
 } // namespace
 
 const RaidStartBattleErrorCode* RaidStartBattleErrorCode::valueOf(const std::string& text) {
-    static std::map<std::string, std::unique_ptr<RaidStartBattleErrorCode>> codes;
-    std::unique_ptr<RaidStartBattleErrorCode>& found = codes[text];
-    if (!found)
-        found.reset(new RaidStartBattleErrorCode(text));
-    return found.get();
+    return interned<RaidStartBattleErrorCode>(text);
 }
 
 const RaidStartBattleErrorCode* RaidStartBattleErrorCode::BLOCKED() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/expectant.h"
+#include "base/interned.h"
 #include "base/signal.h"
 #include "features/heroes/model/unit_source_data.h"
 #include "game/data/reward.h"
@@ -56,6 +57,7 @@ public:
     const std::string alias;
 
 private:
+    friend const RaidStartBattleErrorCode* interned<RaidStartBattleErrorCode>(std::string_view);
     explicit RaidStartBattleErrorCode(std::string text) : alias(std::move(text)) {}
 };
 
