@@ -461,6 +461,8 @@ TEST_F(Tour, TheFirstMissionsQuestIsFarmedWithoutATapAndTheSavedStepBringsTheArt
     };
     EXPECT_NEAR(middle("tf_text"), middle("button_ok"), 1) << "the text stands in the middle, as its button";
     EXPECT_EQ(serverPlayer()["tutorial"]["1"].asInt(), 7);
+    rest();
+    EXPECT_FALSE(says(13)) << "the next step waits for the gift's window to close";
     tap("button_ok");
     EXPECT_EQ(topWindowName(), "heroes");
     // The way back to the town is the window's close button, which the lock lights, and the back key.
