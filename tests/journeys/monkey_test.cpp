@@ -5,7 +5,10 @@
 #include "base/strings.h"
 #include "game/ui/shell/error_screens.h"
 #include "platform/application.h"
+#include "platform/platform.h"
 #include "support/client/player_driver.h"
+#include "support/client/scripted_ad_service.h"
+#include "support/client/scripted_web_view.h"
 
 #include <chrono>
 #include <csignal>
@@ -54,11 +57,18 @@ protected:
     static constexpr int BATTLE_PATIENCE_MS = 900000;
 
     /// Every feature as a player meets them, which the other tests leave out unless they ask: the offers and
-    /// the season, the prompts, the timed packs, the league's tour and the war between servers.
+    /// the season, the prompts, the timed packs, the league's tour and the war between servers; and a phone's
+    /// videos and web pages, without which the gift boxes, the cinema and the news feed stay shut.
     Monkey() {
         sandbox::Options& options = server().options();
         options.specialOffers = options.prompts = options.timedPacks = true;
         options.leagueTour = options.globalClanWar = true;
+        prepareDevice = [this](Platform& platform) {
+            platform.ads = _ads = make<ScriptedAdService>();
+            platform.webViews = _pages = make<ScriptedWebViews>();
+            _videosEnded = 0;
+            _pageLoaded = nullptr;
+        };
     }
 
     void SetUp() override {
@@ -164,6 +174,7 @@ private:
             killTheClient();
         else
             breakTheNextRequest();
+        playTheDevice();
         followExitRequest();
         takeFaultErrors();
         if (const std::string window = topWindowName(); !window.empty())
@@ -231,6 +242,22 @@ private:
         kill();
         launch();
         wait(upTo(3000));
+    }
+
+    /// A video that began is watched to its reward, or now and then closed before it; a page that opened
+    /// finishes loading.
+    void playTheDevice() {
+        if (_ads->videosShown.size() > _videosEnded) {
+            ++_videosEnded;
+            const bool watched = upTo(4) != 0;
+            note(watched ? "the video is watched" : "the video is closed before its end");
+            watched ? _ads->watch() : _ads->skip();
+        }
+        if (_pages->last && !_pages->last->closed && _pageLoaded != _pages->last.get()) {
+            _pageLoaded = _pages->last.get();
+            note("the page finishes loading");
+            _pages->last->finishLoading();
+        }
     }
 
     /// Quitting, or restarting from an error screen, ends the process: the player starts the game again.
@@ -393,6 +420,10 @@ private:
     std::deque<std::string> _recent;
     std::vector<size_t> _liveCounts;
     std::set<std::string> _windowsSeen;
+    Ref<ScriptedAdService> _ads;
+    Ref<ScriptedWebViews> _pages;
+    size_t _videosEnded = 0;
+    const ScriptedWebView* _pageLoaded = nullptr;
     bool _faultsInjected = false;
 };
 
