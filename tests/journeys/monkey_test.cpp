@@ -57,12 +57,13 @@ protected:
     static constexpr int BATTLE_PATIENCE_MS = 900000;
 
     /// Every feature as a player meets them, which the other tests leave out unless they ask: the offers and
-    /// the season, the prompts, the timed packs, the league's tour and the war between servers; and a phone's
-    /// videos and web pages, without which the gift boxes, the cinema and the news feed stay shut.
+    /// the season, the prompts, the timed packs, the league's tour, the war between servers and the welcome
+    /// of a player back from a long absence; and a phone's videos and web pages, without which the gift
+    /// boxes, the cinema and the news feed stay shut.
     Monkey() {
         sandbox::Options& options = server().options();
         options.specialOffers = options.prompts = options.timedPacks = true;
-        options.leagueTour = options.globalClanWar = true;
+        options.leagueTour = options.globalClanWar = options.returning = true;
         prepareDevice = [this](Platform& platform) {
             platform.ads = _ads = make<ScriptedAdService>();
             platform.webViews = _pages = make<ScriptedWebViews>();
@@ -182,18 +183,27 @@ private:
     }
 
     /// Taps the middle of an element on the screen, in the top window when one is open: mostly something that
-    /// looks tappable, now and then any named part.
+    /// looks tappable, now and then any named part. Half the time it is one never tapped in that window, or
+    /// the first buttons of each window, close among them, would keep it from going any deeper.
     void tapSomething() {
         const bool buttonsOnly = upTo(4) != 0;
-        std::vector<DisplayObject*> targets;
+        const bool untriedOnly = upTo(2) != 0;
+        const std::string windowKey = concat(topWindowName(), ": ");
+        std::vector<DisplayObject*> targets, untried;
         DisplayObject* window = topWindow();
         for (DisplayObject* shown : shownObjects(window ? *window : stage()))
-            if ((buttonsOnly ? shown->useHandCursor() : !shown->name().empty()) && onScreen(*shown))
+            if ((buttonsOnly ? shown->useHandCursor() : !shown->name().empty()) && onScreen(*shown)) {
                 targets.push_back(shown);
-        if (targets.empty())
+                if (!_tapped.contains(windowKey + pathOf(*shown)))
+                    untried.push_back(shown);
+            }
+        const std::vector<DisplayObject*>& choice = untriedOnly && !untried.empty() ? untried : targets;
+        if (choice.empty())
             return idle();
-        DisplayObject* target = targets[upTo(static_cast<int>(targets.size()))];
-        note(concat("tap ", pathOf(*target)));
+        DisplayObject* target = choice[upTo(static_cast<int>(choice.size()))];
+        const std::string path = pathOf(*target);
+        _tapped.insert(windowKey + path);
+        note(concat("tap ", path));
         StageDriver::tap(target);
         wait(upTo(800));
     }
@@ -420,6 +430,8 @@ private:
     std::deque<std::string> _recent;
     std::vector<size_t> _liveCounts;
     std::set<std::string> _windowsSeen;
+    /// Each as its window's name and its path.
+    std::set<std::string> _tapped;
     Ref<ScriptedAdService> _ads;
     Ref<ScriptedWebViews> _pages;
     size_t _videosEnded = 0;
