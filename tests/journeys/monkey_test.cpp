@@ -3,6 +3,7 @@
 #include "base/object.h"
 #include "base/scheduler.h"
 #include "base/strings.h"
+#include "controls/text_input.h"
 #include "game/ui/shell/error_screens.h"
 #include "platform/application.h"
 #include "platform/platform.h"
@@ -183,8 +184,8 @@ private:
     }
 
     /// Taps the middle of an element on the screen, in the top window when one is open: mostly something that
-    /// looks tappable, now and then any named part. Half the time it is one never tapped in that window, or
-    /// the first buttons of each window, close among them, would keep it from going any deeper.
+    /// looks tappable or a field, now and then any named part. Half the time it is one never tapped in that
+    /// window, or the first buttons of each window, close among them, would keep it from going any deeper.
     void tapSomething() {
         const bool buttonsOnly = upTo(4) != 0;
         const bool untriedOnly = upTo(2) != 0;
@@ -192,7 +193,8 @@ private:
         std::vector<DisplayObject*> targets, untried;
         DisplayObject* window = topWindow();
         for (DisplayObject* shown : shownObjects(window ? *window : stage()))
-            if ((buttonsOnly ? shown->useHandCursor() : !shown->name().empty()) && onScreen(*shown)) {
+            if ((buttonsOnly ? shown->useHandCursor() || as<TextInput>(shown) : !shown->name().empty()) &&
+                onScreen(*shown)) {
                 targets.push_back(shown);
                 if (!_tapped.contains(windowKey + pathOf(*shown)))
                     untried.push_back(shown);
@@ -206,6 +208,27 @@ private:
         note(concat("tap ", path));
         StageDriver::tap(target);
         wait(upTo(800));
+        typeIntoField();
+    }
+
+    /// A field that took the keyboard gets a word: a name, markup, or one of the sandbox's promotional codes,
+    /// spent or not, since a random word is never a code.
+    void typeIntoField() {
+        static constexpr std::array WORDS{"welcome2027",
+                                          "heroesfair",
+                                          "eveningpass",
+                                          "oldwinter",
+                                          "nosuchcode",
+                                          "Stormwarden",
+                                          "^{252 40 40}^red^{/color}^ ^{sprite:none}^",
+                                          "42"};
+        const TextInput* field = TextInput::focused();
+        if (!field || !field->isEditable() || upTo(4) == 0)
+            return;
+        const char* word = WORDS[upTo(WORDS.size())];
+        note(concat("type \"", word, "\""));
+        typeText(word);
+        wait(upTo(500));
     }
 
     void dragSomewhere() {
