@@ -78,7 +78,7 @@ TEST(Movement, BodyRespectsBordersAndTurnsTowardsItsGoal) {
     StrikeBattle fight;
     TestUnit& hero = fight.attacker().at(50);
     hero->setVelocityInBoundaries(-100, 2);
-    EXPECT_EQ(hero->body.vx, 0);
+    EXPECT_EQ(hero->body.vx(), 0);
 
     hero->setVelocity(-50);
     hero->moveTill(150, [&] { hero->setVelocity(0); });

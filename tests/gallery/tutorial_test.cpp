@@ -49,7 +49,7 @@ GALLERY(tutorial, arrow) {
 GALLERY(tutorial, reward) {
     Tutorial::bridge().showIntroReward(RewardData(Json::parse(R"({"consumable": {"16": 1}})")),
                                        Translate::translate("LIB_CONSUMABLE_DESC_ARTIFACT_KEY"),
-                                       Translate::translate("LIB_MAIL_TYPE_FREEBIE_GROUP_TEXT"), true);
+                                       Translate::translate("LIB_MAIL_TYPE_FREEBIE_GROUP_TEXT"), true, [] {});
 }
 
 } // namespace

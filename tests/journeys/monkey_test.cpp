@@ -3,9 +3,15 @@
 #include "base/object.h"
 #include "base/scheduler.h"
 #include "base/strings.h"
+#include "controls/text_input.h"
+#include "game/core/game_core.h"
+#include "game/server/account/account_manager.h"
 #include "game/ui/shell/error_screens.h"
 #include "platform/application.h"
+#include "platform/platform.h"
 #include "support/client/player_driver.h"
+#include "support/client/scripted_ad_service.h"
+#include "support/client/scripted_web_view.h"
 
 #include <chrono>
 #include <csignal>
@@ -50,15 +56,24 @@ protected:
     static constexpr int CHECKPOINT_EVERY = 50;
     static constexpr int PROGRESS_EVERY = 1000;
     static constexpr int BACK_PRESSES_TO_HOME = 12;
+    static constexpr int64_t LOGIN_PATIENCE_MS = 5 * 60 * 1000;
     /// Longer than any battle, with all its waves.
     static constexpr int BATTLE_PATIENCE_MS = 900000;
 
     /// Every feature as a player meets them, which the other tests leave out unless they ask: the offers and
-    /// the season, the prompts, the timed packs, the league's tour and the war between servers.
+    /// the season, the prompts, the timed packs, the league's tour, the war between servers and the welcome
+    /// of a player back from a long absence; and a phone's videos and web pages, without which the gift
+    /// boxes, the cinema and the news feed stay shut.
     Monkey() {
         sandbox::Options& options = server().options();
         options.specialOffers = options.prompts = options.timedPacks = true;
-        options.leagueTour = options.globalClanWar = true;
+        options.leagueTour = options.globalClanWar = options.returning = true;
+        prepareDevice = [this](Platform& platform) {
+            platform.ads = _ads = make<ScriptedAdService>();
+            platform.webViews = _pages = make<ScriptedWebViews>();
+            _videosEnded = 0;
+            _pageLoaded = nullptr;
+        };
     }
 
     void SetUp() override {
@@ -164,6 +179,7 @@ private:
             killTheClient();
         else
             breakTheNextRequest();
+        playTheDevice();
         followExitRequest();
         takeFaultErrors();
         if (const std::string window = topWindowName(); !window.empty())
@@ -171,20 +187,51 @@ private:
     }
 
     /// Taps the middle of an element on the screen, in the top window when one is open: mostly something that
-    /// looks tappable, now and then any named part.
+    /// looks tappable or a field, now and then any named part. Half the time it is one never tapped in that
+    /// window, or the first buttons of each window, close among them, would keep it from going any deeper.
     void tapSomething() {
         const bool buttonsOnly = upTo(4) != 0;
-        std::vector<DisplayObject*> targets;
+        const bool untriedOnly = upTo(2) != 0;
+        const std::string windowKey = concat(topWindowName(), ": ");
+        std::vector<DisplayObject*> targets, untried;
         DisplayObject* window = topWindow();
         for (DisplayObject* shown : shownObjects(window ? *window : stage()))
-            if ((buttonsOnly ? shown->useHandCursor() : !shown->name().empty()) && onScreen(*shown))
+            if ((buttonsOnly ? shown->useHandCursor() || as<TextInput>(shown) : !shown->name().empty()) &&
+                onScreen(*shown)) {
                 targets.push_back(shown);
-        if (targets.empty())
+                if (!_tapped.contains(windowKey + pathOf(*shown)))
+                    untried.push_back(shown);
+            }
+        const std::vector<DisplayObject*>& choice = untriedOnly && !untried.empty() ? untried : targets;
+        if (choice.empty())
             return idle();
-        DisplayObject* target = targets[upTo(static_cast<int>(targets.size()))];
-        note(concat("tap ", pathOf(*target)));
+        DisplayObject* target = choice[upTo(static_cast<int>(choice.size()))];
+        const std::string path = pathOf(*target);
+        _tapped.insert(windowKey + path);
+        note(concat("tap ", path));
         StageDriver::tap(target);
         wait(upTo(800));
+        typeIntoField();
+    }
+
+    /// A field that took the keyboard gets a word: a name, markup, or one of the sandbox's promotional codes,
+    /// spent or not, since a random word is never a code.
+    void typeIntoField() {
+        static constexpr std::array WORDS{"welcome2027",
+                                          "heroesfair",
+                                          "eveningpass",
+                                          "oldwinter",
+                                          "nosuchcode",
+                                          "Stormwarden",
+                                          "^{252 40 40}^red^{/color}^ ^{sprite:none}^",
+                                          "42"};
+        const TextInput* field = TextInput::focused();
+        if (!field || !field->isEditable() || upTo(4) == 0)
+            return;
+        const char* word = WORDS[upTo(WORDS.size())];
+        note(concat("type \"", word, "\""));
+        typeText(word);
+        wait(upTo(500));
     }
 
     void dragSomewhere() {
@@ -231,6 +278,22 @@ private:
         kill();
         launch();
         wait(upTo(3000));
+    }
+
+    /// A video that began is watched to its reward, or now and then closed before it; a page that opened
+    /// finishes loading.
+    void playTheDevice() {
+        if (_ads->videosShown.size() > _videosEnded) {
+            ++_videosEnded;
+            const bool watched = upTo(4) != 0;
+            note(watched ? "the video is watched" : "the video is closed before its end");
+            watched ? _ads->watch() : _ads->skip();
+        }
+        if (_pages->last && !_pages->last->closed && _pageLoaded != _pages->last.get()) {
+            _pageLoaded = _pages->last.get();
+            note("the page finishes loading");
+            _pages->last->finishLoading();
+        }
     }
 
     /// Quitting, or restarting from an error screen, ends the process: the player starts the game again.
@@ -341,7 +404,11 @@ private:
         for (DisplayObject* shown : shownObjects(*errorScreen()))
             if (shown->name() == "button_ok") {
                 note("reload from the error screen");
-                return StageDriver::tap(shown), rest();
+                StageDriver::tap(shown);
+                // The screen stays up until the new login is done, as a player sees; one that fails leaves it
+                // up for another try.
+                return waitUntil([] { return !errorScreen() || !core().account->service().isBusy(); },
+                                 LOGIN_PATIENCE_MS);
             }
         note("the error screen offers no reload; starting the game again");
         takeFaultErrors();
@@ -393,6 +460,12 @@ private:
     std::deque<std::string> _recent;
     std::vector<size_t> _liveCounts;
     std::set<std::string> _windowsSeen;
+    /// Each as its window's name and its path.
+    std::set<std::string> _tapped;
+    Ref<ScriptedAdService> _ads;
+    Ref<ScriptedWebViews> _pages;
+    size_t _videosEnded = 0;
+    const ScriptedWebView* _pageLoaded = nullptr;
     bool _faultsInjected = false;
 };
 

@@ -4,6 +4,7 @@
 
 #include "base/json.h"
 #include "support/client/player_driver.h"
+#include "support/environment.h"
 
 #include <cstdint>
 #include <functional>
@@ -11,9 +12,12 @@
 namespace velmora::test {
 
 /// One client for the whole run, logged in as the veteran, since a login takes far longer than an input.
-/// `prepare` puts in device services before the first launch.
+/// `prepare` puts in device services before the first launch. It runs on virtual time, as the tests do, so
+/// that what waits for a timer costs no real time.
 inline PlayerDriver& loggedIn(const std::function<void(PlayerDriver&)>& prepare = {}) {
     static PlayerDriver* const client = [&] {
+        isolateProcess();
+        resetProcess();
         auto* started = new PlayerDriver;
         if (prepare)
             started->prepareDevice = [started, prepare](Platform&) { prepare(*started); };

@@ -20,17 +20,17 @@ double BattleBody::setPositionInBoundaries(double x) {
 
 void BattleBody::setVelocity(double value) {
     value += 0.0; // Turns a negative zero into zero.
-    if (value == body.vx)
+    if (value == body.vx())
         return;
-    body.vx = value;
+    body.setVxQuietly(value);
     body.onMove.fire(body);
-    BattleLog::heroMove(*this, value, body.x);
+    BattleLog::heroMove(*this, value, body.x());
 }
 
 void BattleBody::setVelocityInBoundaries(double value, double possibleDuration) {
-    if (value == body.vx)
+    if (value == body.vx())
         return;
-    const double end = body.x + value * possibleDuration;
+    const double end = body.x() + value * possibleDuration;
     const bool leavesField = (end < engine->config.leftBattleBorder && value < 0) ||
                              (end > engine->config.rightBattleBorder && value > 0);
     setVelocity(leavesField ? 0 : value);
@@ -38,18 +38,18 @@ void BattleBody::setVelocityInBoundaries(double value, double possibleDuration) 
 
 void BattleBody::moveTill(double target, const Callback<>& onPositionReached, double velocity) {
     if (velocity == 0)
-        velocity = body.vx;
+        velocity = body.vx();
     if (velocity == 0)
         return;
-    if ((target > body.x) != (velocity > 0))
+    if ((target > body.x()) != (velocity > 0))
         velocity = -velocity;
     if (onPositionReached)
-        add(onPositionReached, now() + (target - body.x) / velocity);
+        add(onPositionReached, now() + (target - body.x()) / velocity);
     setVelocity(velocity);
 }
 
 int BattleBody::getCurrentDirection() {
-    return lastDirection = body.vx > 0 ? 1 : -1;
+    return lastDirection = body.vx() > 0 ? 1 : -1;
 }
 
 double BattleBody::getVisualPosition() const {
@@ -62,7 +62,7 @@ void BattleBody::dispose() {
 }
 
 std::string BattleBody::toString() const {
-    return (body.vx > 0 ? "`+p" : "`-p") + std::to_string(toInt32(body.x)) + "`";
+    return (body.vx() > 0 ? "`+p" : "`-p") + std::to_string(toInt32(body.x())) + "`";
 }
 
 } // namespace velmora::battle

@@ -17,11 +17,14 @@ class BattleBody : public BattleEntity {
 public:
     BattleBody(BattleEngine& engine, double size);
 
-    double position() const { return body.x; }
-    double distanceTo(double x) const { return std::abs(body.x - x); }
+    double position() const { return body.x(); }
+    double distanceTo(double x) const { return std::abs(body.x() - x); }
 
     /// These two tell nobody; `body.setX` also tells the ranges and the view.
-    double setPosition(double x) { return body.x = x; }
+    double setPosition(double x) {
+        body.placeQuietly(x);
+        return x;
+    }
     double setPositionInBoundaries(double x);
 
     void setVelocity(double value);

@@ -80,7 +80,7 @@ DamageValue DamageValue::create(double damage, SkillCast& source, DamageType typ
 }
 
 double DamageValue::getSourcePosition() const {
-    return source && source->hero ? source->hero->body.x : 0;
+    return source && source->hero ? source->hero->body.x() : 0;
 }
 
 DamageManager::Nesting::Nesting(DamageManager& manager) : _manager(manager) {

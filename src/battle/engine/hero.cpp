@@ -165,11 +165,11 @@ void Hero::stopMovement() {
 
 int Hero::legacyDirection() const {
     if (!skills)
-        return (body.vx > 0) - (body.vx < 0);
+        return (body.vx() > 0) - (body.vx() < 0);
     const Hero* nearest = skills->enemyTeam->targetSelector.getNearest(*this);
     if (!nearest)
         return 0;
-    return nearest->body.x > body.x ? 1 : -1;
+    return nearest->body.x() > body.x() ? 1 : -1;
 }
 
 void Hero::updateCurrentDirection() {

@@ -14,7 +14,7 @@ int squaredDistance(double a, double b) {
 }
 
 void MovingBody::setX(double value) {
-    x = value;
+    placeQuietly(value);
     onMove.fire(*this);
 }
 
@@ -23,14 +23,68 @@ void MovingBody::setSize(double value) {
     onMove.fire(*this);
 }
 
+void MovingBody::placeQuietly(double value) {
+    if (_parkedIn)
+        _nextStep = stepsSoFar();
+    _x = value;
+}
+
+void MovingBody::setVxQuietly(double value) {
+    catchUp();
+    _vx = value;
+}
+
+void MovingBody::takeMissedSteps() const {
+    const RecycledVector<double>& steps = _parkedIn->_steps;
+    for (; _nextStep < steps.size(); ++_nextStep)
+        _x += _vx * steps[_nextStep];
+}
+
+std::size_t MovingBody::stepsSoFar() const {
+    return _parkedIn->_steps.size();
+}
+
+void MovingBody::hold() {
+    if (_parkedIn)
+        _parkedIn->unpark(*this);
+    ++_holds;
+}
+
+void MovementManager::add(MovingBody& body) {
+    if (body._parkedIn == this)
+        unpark(body);
+    _objects.push_back(&body);
+}
+
 void MovementManager::remove(MovingBody& body) {
+    if (body._parkedIn == this)
+        unpark(body);
     const auto last = std::find(_objects.rbegin(), _objects.rend(), &body);
     if (last != _objects.rend())
         _objects.erase(std::next(last).base());
 }
 
 bool MovementManager::has(const MovingBody& body) const {
-    return std::ranges::find(_objects, &body) != _objects.end();
+    return body._parkedIn == this || std::ranges::find(_objects, &body) != _objects.end();
+}
+
+void MovementManager::park(MovingBody& body) {
+    // A body listed twice moves twice a step; it stays listed.
+    if (body._holds > 0 || std::ranges::count(_objects, &body) != 1)
+        return;
+    // Each body moves by itself, so the order of the others does not matter.
+    *std::ranges::find(_objects, &body) = _objects.back();
+    _objects.pop_back();
+    body._parkedIn = this;
+    body._nextStep = _steps.size();
+    ++_parked;
+}
+
+void MovementManager::unpark(MovingBody& body) {
+    body.takeMissedSteps();
+    body._parkedIn = nullptr;
+    --_parked;
+    _objects.push_back(&body);
 }
 
 void MovementManager::update(const Timeline& timeline) {
@@ -38,7 +92,9 @@ void MovementManager::update(const Timeline& timeline) {
         return;
     const double elapsed = timeline.time - oldTime;
     for (MovingBody* body : _objects)
-        body->x += body->vx * elapsed;
+        body->_x += body->_vx * elapsed;
+    if (_parked > 0)
+        _steps.push_back(elapsed);
     oldTime = timeline.time;
 }
 
@@ -67,8 +123,9 @@ MovingBody* HeroMovement::getNearest() const {
         return nullptr;
     MovingBody* nearest = nullptr;
     int best = MAX_SQUARED_DISTANCE;
+    _range->catchUpIfDisposed();
     for (MovingBody* body : _range->objects()) {
-        const int distance = squaredDistance(_hero.body.x, body->x);
+        const int distance = squaredDistance(_hero.body.x(), body->heldX());
         if (distance < best) {
             best = distance;
             nearest = body;
@@ -86,19 +143,19 @@ void HeroMovement::adjustToTarget() {
     }
     int direction = _hero.team->direction;
     if (const MovingBody* nearest = getNearest())
-        direction = nearest->x > _hero.body.x ? 1 : -1;
+        direction = nearest->x() > _hero.body.x() ? 1 : -1;
     _hero.walk(direction);
 }
 
 int HeroMovement::getVisualDirection(bool ignoreDirectionLock) const {
     if (!_range || (!ignoreDirectionLock && !_hero.canMove.isEnabled()))
         return _hero.lastDirection;
-    if (_hero.canWalk.isEnabled() && _hero.body.vx != 0)
-        return _hero.body.vx > 0 ? 1 : -1;
+    if (_hero.canWalk.isEnabled() && _hero.body.vx() != 0)
+        return _hero.body.vx() > 0 ? 1 : -1;
     const MovingBody* nearest = getNearest();
     if (!nearest)
         return _hero.lastDirection;
-    return nearest->x > _hero.body.x ? 1 : -1;
+    return nearest->x() > _hero.body.x() ? 1 : -1;
 }
 
 } // namespace velmora::battle

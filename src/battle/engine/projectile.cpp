@@ -41,7 +41,7 @@ void ProjectileEntity::dispatchCollision() {
     // Bounded by the bodies there are, since a handler may put the ones it has hit back.
     for (std::size_t left = range.objects().size(); left > 0 && !disposed; --left) {
         const auto beside = std::ranges::find_if(range.objects(), [&](const MovingBody* other) {
-            return (other->x - first.x) * (other->x - first.x) < 1e-14;
+            return (other->x() - first.x()) * (other->x() - first.x()) < 1e-14;
         });
         if (beside == range.objects().end())
             break;
@@ -85,16 +85,17 @@ void ProjectileEntity::dispose() {
         BattleLog::logString("this projectile was already disposed");
         return;
     }
-    // The body flies on, since other ranges may be watching it.
     BattleBody::dispose();
     skillCast->decrementCreatedObjects();
     onRemove.fire(*this);
     range.dispose();
     range.onOccupied.removeAll();
+    // The body flies on, since a range or a script may still look at it; parked, it moves only then.
+    engine->movement.park(body);
 }
 
 std::string ProjectileEntity::toString() const {
-    return (body.vx > 0 ? "`+pj" : "`-pj") + std::to_string(toInt32(body.x)) + "`";
+    return (body.vx() > 0 ? "`+pj" : "`-pj") + std::to_string(toInt32(body.x())) + "`";
 }
 
 ProjectileFactory& ProjectileFactory::setup(SkillCast& cast) {
@@ -105,7 +106,7 @@ ProjectileFactory& ProjectileFactory::setup(SkillCast& cast) {
     factory.skillCast = &cast;
     factory.targetTeam = caster.enemyTeam;
     factory.targetBothTeams = false;
-    factory.position = caster.body.x;
+    factory.position = caster.body.x();
     factory.spawnOffset = param ? caster.getProjectileSpawnOffset(*param) : 0;
     factory.speed = param ? param->speed : 0;
     factory.direction = caster.getCurrentDirection();
@@ -127,7 +128,7 @@ ProjectileEntity& ProjectileFactory::singleTarget(Hero& target, const HitHandler
 ProjectileEntity& ProjectileFactory::closest(const HitHandler& handler) {
     const Hero& caster = skillCast->caster();
     Hero* chosen = caster.skills->enemyTeam->targetSelector.getNearest(caster);
-    const bool isNearest = chosen == skillCast->enemyTeam->getNearestToPositionAvailable(caster.body.x);
+    const bool isNearest = chosen == skillCast->enemyTeam->getNearestToPositionAvailable(caster.body.x());
     return launchAt(isNearest ? nullptr : chosen, ProjectileMovementIdent::DEFAULT, handler);
 }
 
@@ -142,10 +143,10 @@ ProjectileEntity& ProjectileFactory::launchAt(Hero* target, ProjectileMovementId
 ProjectileEntity& ProjectileFactory::create(const HitHandler& handler) {
     ProjectileEntity& projectile = Context::make<ProjectileEntity>(*skillCast, *targetTeam);
     MovingBody& body = projectile.body;
-    body.x = position + spawnOffset * direction;
-    body.vx = speed * direction;
+    body.placeQuietly(position + spawnOffset * direction);
+    body.setVxQuietly(speed * direction);
     if (prioritizedTarget)
-        body.vx = prioritizedTarget->body.x > body.x ? speed : -speed;
+        body.setVxQuietly(prioritizedTarget->body.x() > body.x() ? speed : -speed);
     collectTargets(projectile);
 
     if (spawnOffset > 0) {
@@ -185,7 +186,7 @@ void ProjectileFactory::hitAtSpawn(ProjectileEntity& projectile, Team& team,
     Hero& caster = skillCast->caster();
     const double reach =
         std::abs(spawnOffset + caster.engine->config.heroSize + PROJECTILE_SIZE + 1e-7) * 0.5;
-    team.targetAreaSelector.inArea(*skillCast, caster.body.x + reach * direction, reach, &caster);
+    team.targetAreaSelector.inArea(*skillCast, caster.body.x() + reach * direction, reach, &caster);
 
     for (Hero* hero : std::vector(skillCast->targets)) {
         if (prioritizedTarget && hero != prioritizedTarget)

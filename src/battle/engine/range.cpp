@@ -25,16 +25,20 @@ constexpr std::size_t FIRST_ROOM = 8;
 
 RangeBase::RangeBase(Timeline& timeline, MovingBody& base, double radius)
     : base(base), _timeline(timeline), _radius(radius) {
+    base.hold();
     base.onMove.add({this, &RangeBase::onChange});
 }
 
 bool RangeBase::inRange(const MovingBody& target) const {
-    return target.x + target.size + _radius > base.x - 1e-12 &&
-           target.x - target.size - _radius < base.x + 1e-12;
+    catchUpIfDisposed();
+    return target.x() + target.size + _radius > base.heldX() - 1e-12 &&
+           target.x() - target.size - _radius < base.heldX() + 1e-12;
 }
 
 bool RangeBase::inRangeStrict(const MovingBody& target) const {
-    return target.x + target.size + _radius > base.x && target.x - target.size - _radius < base.x;
+    catchUpIfDisposed();
+    return target.x() + target.size + _radius > base.heldX() &&
+           target.x() - target.size - _radius < base.heldX();
 }
 
 void RangeBase::setRadius(double radius) {
@@ -48,6 +52,7 @@ bool RangeBase::watch(MovingBody& body) {
     if (_objects.capacity() == 0)
         _objects.reserve(FIRST_ROOM);
     _objects.push_back(&body);
+    body.hold();
     body.onMove.add({this, &RangeBase::onChange});
     return true;
 }
@@ -55,6 +60,8 @@ bool RangeBase::watch(MovingBody& body) {
 bool RangeBase::unwatch(MovingBody& body) {
     if (std::erase(_objects, &body) == 0)
         return false;
+    if (!_disposed)
+        body.release();
     body.onMove.remove({this, &RangeBase::onChange});
     onObjectRemoved(body);
     return true;
@@ -82,28 +89,37 @@ void RangeBase::dispose() {
     if (std::exchange(_disposed, true))
         return;
     base.onMove.remove({this, &RangeBase::onChange});
-    for (MovingBody* body : _objects)
+    base.release();
+    for (MovingBody* body : _objects) {
         body->onMove.remove({this, &RangeBase::onChange});
+        body->release();
+    }
     if (_onTimeline)
         _timeline.remove(*this);
     time = INFINITY_TIME;
 }
 
+void RangeBase::catchUpBodies() const {
+    base.catchUp();
+    for (const MovingBody* body : _objects)
+        body->catchUp();
+}
+
 double RangeBase::gapTo(const MovingBody& body) const {
     const double reach = body.size + _radius;
     if (reach >= 0)
-        return std::abs(body.x - base.x) - reach;
+        return std::abs(body.heldX() - base.heldX()) - reach;
     // A negative reach is met once the base has gone that far past the body's centre.
-    const double motion = base.vx - body.vx;
+    const double motion = base.vx() - body.vx();
     if (motion == 0)
         return INFINITY_TIME;
-    return (motion > 0 ? body.x - base.x : base.x - body.x) - reach;
+    return (motion > 0 ? body.heldX() - base.heldX() : base.heldX() - body.heldX()) - reach;
 }
 
 double RangeBase::closingSpeed(const MovingBody& body) const {
     if (body.size + _radius < 0)
-        return std::abs(base.vx - body.vx);
-    return body.x > base.x ? base.vx - body.vx : body.vx - base.vx;
+        return std::abs(base.vx() - body.vx());
+    return body.heldX() > base.heldX() ? base.vx() - body.vx() : body.vx() - base.vx();
 }
 
 bool RangeBase::touches(const MovingBody& body) const {
@@ -139,6 +155,7 @@ void RangeBase::onTime(Timeline& /*timeline*/) {
 }
 
 bool PrimeRange::isOccupied() const {
+    catchUpIfDisposed();
     // Positions count rather than the last report, since a body can be placed without notice.
     return std::ranges::any_of(objects(), [&](const MovingBody* body) {
         const double gap = gapTo(*body);
@@ -151,11 +168,11 @@ double PrimeRange::exitTime() const {
     for (const MovingBody* body : objects()) {
         if (!(gapTo(*body) <= EDGE))
             continue;
-        const double velocity = body->vx - base.vx;
+        const double velocity = body->vx() - base.vx();
         if (velocity == 0)
             return INFINITY_TIME;
         const double edge = std::copysign(body->size + getRadius(), velocity);
-        latest = std::max(latest, now() + (edge - (body->x - base.x)) / velocity);
+        latest = std::max(latest, now() + (edge - (body->heldX() - base.heldX())) / velocity);
     }
     if (latest - _occupiedSince < EDGE)
         return now() + CATCH_HOLD_TIME;

@@ -32,9 +32,14 @@ public:
     void removeObject(MovingBody& body);
     void setTargets(const std::vector<MovingBody*>& bodies);
 
-    /// Stops all reporting.
+    /// Stops all reporting, and lets go of the bodies.
     void dispose();
     bool isDisposed() const { return _disposed; }
+    /// The bodies of a disposed range may be parked since; what it is still asked reads them caught up.
+    void catchUpIfDisposed() const {
+        if (_disposed)
+            catchUpBodies();
+    }
 
     MovingBody& base;
     SignalNotifier<> onOccupied{"Range.onOccupied"};
@@ -62,6 +67,7 @@ protected:
 private:
     void onTime(Timeline& timeline) override;
     void onChange();
+    void catchUpBodies() const;
     bool watch(MovingBody& body);
     bool unwatch(MovingBody& body);
 

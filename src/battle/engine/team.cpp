@@ -111,7 +111,7 @@ double Team::getCenter(double fallback) const {
     for (const Hero* hero : heroes) {
         if (hero->isDead())
             continue;
-        sum += hero->body.x;
+        sum += hero->body.x();
         ++living;
     }
     return living > 0 ? sum / living : fallback;

@@ -11,7 +11,7 @@ namespace velmora::battle {
 
 HeroSpawn::HeroSpawn(Hero& parent, std::string_view namePostfix, int idOffset, BattleHeroDescription* reused)
     : desc(reused ? reused : &parent.desc->createSpawn(namePostfix, idOffset)),
-      x(parent.body.x),
+      x(parent.body.x()),
       y(parent.anchors().ground.y),
       energyPerKill(parent.engine->config.energyPerKill),
       speed(parent.engine->config.defaultHeroSpeed),

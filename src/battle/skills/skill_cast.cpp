@@ -196,7 +196,7 @@ void SkillCast::selectNearestTarget() {
     Hero* nearest = nullptr;
     int best = MAX_SQUARED_DISTANCE;
     for (Hero* entry : targets) {
-        const int distance = squaredDistance(caster().body.x, entry->body.x);
+        const int distance = squaredDistance(caster().body.x(), entry->body.x());
         if (distance < best) {
             best = distance;
             nearest = entry;
@@ -206,8 +206,8 @@ void SkillCast::selectNearestTarget() {
 }
 
 bool SkillCast::compareCloserToHero(const Hero& a, const Hero& b) const {
-    const double x = caster().body.x;
-    return squaredDistance(x, a.body.x) < squaredDistance(x, b.body.x);
+    const double x = caster().body.x();
+    return squaredDistance(x, a.body.x()) < squaredDistance(x, b.body.x());
 }
 
 void SkillCast::shuffleTargets(int count) {

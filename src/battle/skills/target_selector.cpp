@@ -43,12 +43,12 @@ Hero* greatestPositive(Heroes&& heroes, Score score) {
 
 template <class Heroes>
 Hero* nearestOf(Heroes&& heroes, double base, double limit = MAX_SQUARED_DISTANCE) {
-    return leastBelow(heroes, limit, [&](const Hero& hero) { return squaredDistance(base, hero.body.x); });
+    return leastBelow(heroes, limit, [&](const Hero& hero) { return squaredDistance(base, hero.body.x()); });
 }
 
 template <class Heroes>
 Hero* furthestOf(Heroes&& heroes, double base) {
-    return greatestPositive(heroes, [&](const Hero& hero) { return squaredDistance(base, hero.body.x); });
+    return greatestPositive(heroes, [&](const Hero& hero) { return squaredDistance(base, hero.body.x()); });
 }
 
 template <class Test>
@@ -70,11 +70,11 @@ auto available(const TeamTargetSelector& selector, const Hero* self, const Hero*
 }
 
 int distanceAhead(const Hero& hero, double position, int direction) {
-    return toInt32((hero.body.x - position) * direction);
+    return toInt32((hero.body.x() - position) * direction);
 }
 
 bool isWithin(const Hero& hero, double position, double distance) {
-    return (hero.body.x - position) * (hero.body.x - position) <= distance * distance;
+    return (hero.body.x() - position) * (hero.body.x() - position) <= distance * distance;
 }
 
 void selectIfFound(SkillCast& cast, Hero* hero) {
@@ -101,7 +101,7 @@ struct Stretch {
 };
 
 Stretch stretchAhead(const Hero& hero, bool facesLeft, double farOffset, double closeOffset) {
-    const double x = hero.body.x;
+    const double x = hero.body.x();
     return facesLeft ? Stretch{x - farOffset, x - closeOffset} : Stretch{x + closeOffset, x + farOffset};
 }
 
@@ -158,7 +158,7 @@ void TeamTargetSelector::furthest(SkillCast& cast, double base) const {
 void TeamTargetSelector::furthestInFront(SkillCast& cast, Hero& hero) const {
     const int direction = hero.getCurrentDirection();
     selectIfFound(cast, greatestPositive(available(*this, cast.hero), [&](const Hero& other) {
-                      return distanceAhead(other, hero.body.x, direction);
+                      return distanceAhead(other, hero.body.x(), direction);
                   }));
 }
 
@@ -166,7 +166,7 @@ void TeamTargetSelector::furthestSome(SkillCast& cast, Hero& hero, int count) co
     const int direction = hero.getCurrentDirection();
     const int walkPosition = cast.index;
     const auto isFurther = [&](const Hero& a, const Hero& b) {
-        return distanceAhead(a, hero.body.x, direction) > distanceAhead(b, hero.body.x, direction);
+        return distanceAhead(a, hero.body.x(), direction) > distanceAhead(b, hero.body.x(), direction);
     };
     fit(cast, isFurther, count);
     cast.index = walkPosition;
@@ -218,7 +218,7 @@ bool TeamTargetSelector::inAreaAround(SkillCast& cast, const BattleBody* source,
     if (!source)
         return false;
     const int walkPosition = cast.index;
-    const bool found = inArea(cast, source->body.x, distance, source->body.hero);
+    const bool found = inArea(cast, source->body.x(), distance, source->body.hero);
     cast.index = walkPosition;
     return found;
 }
@@ -235,7 +235,8 @@ void TeamTargetSelector::inTouchWithFront(SkillCast& cast, Hero& hero, double fa
                                           double closeOffset) const {
     const Stretch stretch = stretchAhead(hero, hero.getCurrentDirection() < 0, farOffset, closeOffset);
     selectWhere(cast, [&](const Hero& other) {
-        return other.body.x + other.body.size >= stretch.from && other.body.x - other.body.size <= stretch.to;
+        return other.body.x() + other.body.size >= stretch.from &&
+               other.body.x() - other.body.size <= stretch.to;
     });
     show(cast, stretch, hero.body.size);
 }
@@ -250,15 +251,17 @@ void TeamTargetSelector::inFrontMelee(SkillCast& cast, Hero& hero, double farOff
     stretch.to -= facesLeft ? closeMargin : farMargin;
 
     selectWhere(cast, [&](const Hero& other) {
-        return other.body.x + other.body.size > stretch.from && other.body.x - other.body.size < stretch.to;
+        return other.body.x() + other.body.size > stretch.from &&
+               other.body.x() - other.body.size < stretch.to;
     });
     show(cast, stretch, hero.body.size);
 }
 
 void TeamTargetSelector::inFront(SkillCast& cast, Hero& hero, double farOffset, double closeOffset) const {
     const Stretch stretch = stretchAhead(hero, hero.getCurrentDirection() < 0, farOffset, closeOffset);
-    selectWhere(cast,
-                [&](const Hero& other) { return other.body.x > stretch.from && other.body.x < stretch.to; });
+    selectWhere(cast, [&](const Hero& other) {
+        return other.body.x() > stretch.from && other.body.x() < stretch.to;
+    });
     show(cast, stretch);
 }
 
@@ -272,7 +275,7 @@ Hero* TeamTargetSelector::inDirection(const SkillCast& cast, double position, in
 }
 
 Hero* TeamTargetSelector::getNearest(const Hero& hero) const {
-    return nearestOf(available(*this, &hero), hero.body.x);
+    return nearestOf(available(*this, &hero), hero.body.x());
 }
 
 Hero* TeamTargetSelector::getNearestToPosition(double base, const Hero* self) const {
@@ -308,9 +311,9 @@ void TeamAllyTargetSelector::all(SkillCast& cast) const {
 void TeamAllyTargetSelector::furthestInFront(SkillCast& cast, Hero& hero) const {
     const bool facesRight = hero.getCurrentDirection() > 0;
     const auto isAhead = [&](const Hero& ally) {
-        return facesRight ? ally.body.x >= hero.body.x : ally.body.x <= hero.body.x;
+        return facesRight ? ally.body.x() >= hero.body.x() : ally.body.x() <= hero.body.x();
     };
-    Hero* furthest = furthestOf(filtered(candidates(cast.hero), isAhead), hero.body.x);
+    Hero* furthest = furthestOf(filtered(candidates(cast.hero), isAhead), hero.body.x());
     cast.select(furthest ? furthest : &hero);
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/logger.h"
 #include "clip/gui/gui_clip_utils.h"
+#include "display/bitmap.h"
 #include "game/assets/loading/asset_file.h"
 #include "game/assets/loading/texture_memory.h"
 
@@ -41,21 +42,30 @@ void TextureAtlasAsset::prepare(AssetProvider& provider) {
 void TextureAtlasAsset::doComplete() {
     if (_completed || !_xml || !_image)
         return;
-    pugi::xml_document document;
-    if (const auto parsed = document.load_buffer(_xml->bytes().data(), _xml->bytes().size()); !parsed) {
-        logger.error(_xml->fileName(), ":", parsed.description());
+    try {
+        _textures = readTextures(*_image->getTexture(this), _xml->bytes(), ident());
+    } catch (const GraphicsError& error) {
+        logger.error(_xml->fileName(), ":", error.what());
         return;
     }
-    const Ref<Texture> page = _image->getTexture(this);
+    _completed = true;
+}
+
+TextureAtlasAsset::Textures TextureAtlasAsset::readTextures(Texture& page, std::string_view xml,
+                                                            std::string_view ident) {
+    pugi::xml_document document;
+    if (const auto parsed = document.load_buffer(xml.data(), xml.size()); !parsed)
+        throw GraphicsError(parsed.description());
+    Textures textures;
     for (const pugi::xml_node& node : document.document_element().children("SubTexture")) {
         const Rect frame = readRect(node, "frameX", "frameY", "frameWidth", "frameHeight");
         const std::string name = node.attribute("name").as_string();
-        const Ref<Texture> texture = page->subTexture(readRect(node, "x", "y", "width", "height"),
-                                                      frame.isEmpty() ? std::nullopt : std::optional(frame));
-        texture->setName(concat(name, " ", ident()));
-        _textures[name] = texture;
+        const Ref<Texture> texture = page.subTexture(readRect(node, "x", "y", "width", "height"),
+                                                     frame.isEmpty() ? std::nullopt : std::optional(frame));
+        texture->setName(concat(name, " ", ident));
+        textures[name] = texture;
     }
-    _completed = true;
+    return textures;
 }
 
 void TextureAtlasAsset::doDropData() {

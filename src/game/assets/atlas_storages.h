@@ -16,6 +16,10 @@ public:
     explicit TextureAtlasAsset(const Json& raw);
     TextureAtlasAsset(Ref<RawDataFile> xml, Ref<ImageFile> image);
 
+    using Textures = std::map<std::string, Ref<Texture>, std::less<>>;
+    /// The regions of the page that an atlas description names. Throws GraphicsError when it is not XML.
+    static Textures readTextures(Texture& page, std::string_view xml, std::string_view ident);
+
     /// Null when it is not loaded or lacks the name.
     Texture* getTexture(std::string_view name) const;
 
@@ -29,7 +33,7 @@ protected:
 private:
     Ref<RawDataFile> _xml;
     Ref<ImageFile> _image;
-    std::map<std::string, Ref<Texture>, std::less<>> _textures;
+    Textures _textures;
     bool _completed = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "base/object.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,9 +35,12 @@ public:
     /// The battle on the screen is one that the player plays.
     virtual bool battleIsInteractive() const { return false; }
 
-    /// The reward of the artifacts' introduction: one tile with its text; `isNew` marks the tile.
+    /// The reward of the artifacts' introduction: one tile with its text; `isNew` marks the tile. `onClosed`
+    /// runs once the window has gone, at once where none is shown.
     virtual void showIntroReward(const RewardData& reward, const std::string& text, const std::string& title,
-                                 bool isNew) {}
+                                 bool isNew, std::function<void()> onClosed) {
+        onClosed();
+    }
     /// The reward of a quest that the tour has collected for the player.
     virtual void showQuestReward(PlayerQuestEntry& quest) {}
 };

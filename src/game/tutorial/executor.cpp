@@ -120,8 +120,15 @@ void TutorialTaskExecutor::dropChestTimer(TutorialTask&) {
         GameModel::player().refillable->tutorialDropChestTimer(chest->freeRefill);
 }
 
+// The gift's window opens on the answer to the save, after the task has ended: the next task waits for the
+// window to close, so that its message never stands over the gift.
 void TutorialTaskExecutor::claimArtifactIntroReward(TutorialTask& task) {
+    task.holdNextTask();
     task.signal_onReward.addOnce(this, &TutorialTaskExecutor::showIntroReward);
+    task.signal_onSaved.addOnce(this, [](TutorialTask& saved) {
+        if (!saved.reward())
+            saved.releaseNextTask();
+    });
 }
 
 void TutorialTaskExecutor::showIntroReward(TutorialTask& task) {
@@ -132,7 +139,8 @@ void TutorialTaskExecutor::showIntroReward(TutorialTask& task) {
     const std::string text =
         Translate::translate(Translate::has(introKey) ? introKey : "LIB_CONSUMABLE_DESC_ARTIFACT_KEY");
     Tutorial::bridge().showIntroReward(*reward, text,
-                                       Translate::translate("LIB_MAIL_TYPE_FREEBIE_GROUP_TEXT"), true);
+                                       Translate::translate("LIB_MAIL_TYPE_FREEBIE_GROUP_TEXT"), true,
+                                       [shown = Ref<TutorialTask>(&task)] { shown->releaseNextTask(); });
 }
 
 void TutorialTaskExecutor::say(TutorialTask& task, bool enemy) {

@@ -39,8 +39,10 @@ void TutorialTaskChain::initialize(int progressIndex) {
 }
 
 void TutorialTaskChain::dispose() {
-    if (const Ref<TutorialTask> task = std::exchange(_currentTask, nullptr))
+    if (const Ref<TutorialTask> task = std::exchange(_currentTask, nullptr)) {
+        task->signal_onNextTaskReleased.removeAll(this);
         task->dispose();
+    }
     dropChildren();
 }
 
@@ -99,6 +101,9 @@ void TutorialTaskChain::onCurrentCompleted(TutorialTask& task) {
     const TutorialTaskDescription* next = _description.getNextParentTask(&task.description());
     if (!next)
         return completeChain();
+    if (task.holdsNextTask())
+        return task.signal_onNextTaskReleased.addOnce(
+            this, [this, next](TutorialTask& held) { tryStartTask(next, &held); });
     tryStartTask(next, &task);
 }
 
@@ -211,7 +216,7 @@ void TutorialTaskManager::checkTutorialProgress(TutorialTask& task) {
         if (PlayerTutorialData* progress = _progress.get())
             progress->setChainProgress(chain->description().id, row.saveState);
     if (!chain || (row.saveState <= 0 && row.tutorialStep <= 0 && !row.serverMethod))
-        return;
+        return task.saved();
     core().commandManager->executeRPCCommand(make<CommandTutorialSaveProgress>(task));
     if (task.serverMethodExecutor)
         task.serverMethodExecutor->execute(task);

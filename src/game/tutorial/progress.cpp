@@ -48,12 +48,14 @@ CommandTutorialSaveProgress::CommandTutorialSaveProgress(TutorialTask& task)
 void CommandTutorialSaveProgress::clientExecute(Player& player) {
     Tutorial::events().triggerEvent_tutorialProgressSaved();
     RPCCommandBase::clientExecute(player);
-    if (!body().has("reward"))
-        return;
-    const RewardData reward(body()["reward"]);
+    if (body().has("reward")) {
+        const RewardData reward(body()["reward"]);
+        if (_task)
+            _task->setReward(reward);
+        player.takeReward(reward);
+    }
     if (_task)
-        _task->setReward(reward);
-    player.takeReward(reward);
+        _task->saved();
 }
 
 } // namespace velmora

@@ -221,6 +221,11 @@ void TutorialTask::setReward(const RewardData& reward) {
     signal_onReward.dispatch(*this);
 }
 
+void TutorialTask::releaseNextTask() {
+    if (std::exchange(_holdsNextTask, false))
+        signal_onNextTaskReleased.dispatch(*this);
+}
+
 bool TutorialTask::isInterestedIn(const TutorialCondition& condition) const {
     return std::any_of(_interests.begin(), _interests.end(), [&](const Ref<TutorialCondition>& interest) {
         return matches(condition, interest.get());

@@ -46,6 +46,11 @@ public:
     Signal<TutorialTask&> signal_onComplete;
     /// Outlives the task: the answer to its save comes later.
     Signal<TutorialTask&> signal_onReward;
+    /// Outlives the task: its save has been answered, after `signal_onReward`; at once for a row that saves
+    /// nothing.
+    Signal<TutorialTask&> signal_onSaved;
+    /// Outlives the task: the chain's next task, which `holdNextTask` kept back, may start.
+    Signal<TutorialTask&> signal_onNextTaskReleased;
     Signal<TutorialTask&> signal_onDispose;
     /// A condition that the running task keeps, and passes on each time it fires.
     Signal<TutorialCondition&, TutorialTask&> triggeredInterestedIn;
@@ -68,6 +73,9 @@ public:
     void addInterestedInCondition(Ref<TutorialCondition> condition);
     /// Raises the tutorial-battle counter until the task is disposed, whether it completes or not.
     void holdTutorialBattle();
+    /// Keeps the chain's next task back after this one ends, until `releaseNextTask`: for what this one
+    /// shows once its save is answered.
+    void holdNextTask() { _holdsNextTask = true; }
 
     Ref<TutorialCondition> startCondition;
     Ref<TutorialCondition> completeCondition;
@@ -92,6 +100,7 @@ public:
     const RewardData* reward() const { return _reward.get(); }
     TutorialTask* previousTask() const { return _previousTask; }
     bool wasCompleted() const { return _wasCompleted; }
+    bool holdsNextTask() const { return _holdsNextTask; }
     bool isDisposed() const { return _disposed; }
     /// "{goMission 5}".
     std::string toString() const;
@@ -102,6 +111,8 @@ public:
     void complete();
     void dispose() override;
     void setReward(const RewardData& reward);
+    void saved() { signal_onSaved.dispatch(*this); }
+    void releaseNextTask();
     void triggerHideMessage() { signal_onHideMessage.dispatch(*this); }
 
 private:
@@ -130,6 +141,7 @@ private:
     bool _wasCompleted = false;
     bool _disposed = false;
     bool _holdsTutorialBattle = false;
+    bool _holdsNextTask = false;
 };
 
 } // namespace velmora

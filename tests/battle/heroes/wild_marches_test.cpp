@@ -418,10 +418,10 @@ TEST(DeerScripts, TheStormPullsHigherLevelsMoreWeakly) {
         auto& enemy = fight.defender();
 
         fight.castAndApply(deer, 1);
-        EXPECT_NEAR(enemy->body.vx, 17.143 * share, 0.001);
+        EXPECT_NEAR(enemy->body.vx(), 17.143 * share, 0.001);
         EXPECT_FALSE(enemy->canWalk.isEnabled());
         fight.run(3.01);
-        EXPECT_EQ(enemy->body.vx, 0);
+        EXPECT_EQ(enemy->body.vx(), 0);
         EXPECT_TRUE(enemy->canWalk.isEnabled());
     }
 }

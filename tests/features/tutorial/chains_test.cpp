@@ -232,6 +232,18 @@ TEST_F(TutorialChains, TheTourEndsItsMissionAtOnceAndGoesOnWhenTheRewardHasClose
     expectModelMatchesFreshLogin();
 }
 
+// The step after a gift waits for the gift's window, but only for one that opens: a row that saves nothing,
+// or whose save pays nothing, lets the chain go on.
+TEST_F(TutorialChains, AGiftWithoutAWindowHoldsNoStepBack) {
+    // A null clears the save state that the sample row in the same place would lend it.
+    openChain(R"([{"id": 901, "chainId": 9, "name": "action_claimArtifactIntroReward", "saveState": null},
+                  {"id": 902, "chainId": 9, "name": "action_claimArtifactIntroReward", "saveState": 1},
+                  {"id": 903, "chainId": 9, "name": "action_nothing", "saveState": 3}])");
+    waitUntil(probeComplete);
+    EXPECT_EQ(serverPlayer()["tutorial"]["9"].asInt(), 3);
+    EXPECT_EQ(topWindowName(), "");
+}
+
 TEST_F(TutorialChains, TheTutorialRequirementIsMetWhenItsChainCompletes) {
     openChain(R"([{"id": 901, "chainId": 9, "name": "textWaitingForEvent", "params": ["mailFarm"]}])");
     EXPECT_TRUE(make<TutorialRequirement>(Json("no such chain"))->isCompleted());

@@ -430,6 +430,11 @@ TEST_F(Tour, BackInTheTownTheTourLeadsToTheGear) {
     ASSERT_TRUE(says(10));
     for (int slot = 0; slot < 6; ++slot)
         EXPECT_TRUE(inSight(element(concat("inventory_slot$", slot)))) << slot;
+    // The hero in his new gear stays in sight while the next message sends the player home.
+    tap("button_promote");
+    waitUntil([] { return says(11); });
+    for (const char* part : {"hero_position", "tf_power", "inventory_slot$0", "inventory_slot$1"})
+        EXPECT_TRUE(inSight(element(part))) << part;
 }
 
 // Resumed in the town, the step back to the town is done at once.
@@ -461,10 +466,13 @@ TEST_F(Tour, TheFirstMissionsQuestIsFarmedWithoutATapAndTheSavedStepBringsTheArt
     };
     EXPECT_NEAR(middle("tf_text"), middle("button_ok"), 1) << "the text stands in the middle, as its button";
     EXPECT_EQ(serverPlayer()["tutorial"]["1"].asInt(), 7);
+    rest();
+    EXPECT_FALSE(says(13)) << "the next step waits for the gift's window to close";
     tap("button_ok");
     EXPECT_EQ(topWindowName(), "heroes");
     // The way back to the town is the window's close button, which the lock lights, and the back key.
     EXPECT_TRUE(says(13));
+    EXPECT_TRUE(inSight(element("hero_1"))) << "the hero just dressed, under the message";
     EXPECT_TRUE(Tutorial::inputIsBlocked());
     EXPECT_TRUE(Tutorial::backIsAllowed());
     expectModelMatchesFreshLogin();

@@ -45,12 +45,14 @@ std::vector<Json> sampleRecords() {
     return records;
 }
 
-// Five against five, with building the teams from their records counted in.
+// Five against five, with building the teams from their records counted in. The best of 30 passes over the
+// 50 battles, about a second: on a shared machine a few passes, a fifth of a second, can all fall in a busy
+// moment.
 const Figure speed("battle_speed", "simulated s/s", [] {
     const BattleTables tables(test::sampleBattleStaticData());
     const std::vector<Json> records = sampleRecords();
     double seconds = 0;
-    const double ms = bestCpuMs(5, [&] {
+    const double ms = bestCpuMs(30, [&] {
         seconds = 0;
         for (const Json& record : records) {
             seconds += runBattleRecord(record, {}, tables).waves[0].duration;

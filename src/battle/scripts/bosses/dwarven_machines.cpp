@@ -108,7 +108,7 @@ struct DwarfDrillAutoAttack : SkillScript {
     void onHeroMove() {
         SkillCast& cast = *initedSkillCast;
         Hero& drill = cast.caster();
-        if (drill.body.vx != 0 || std::exchange(heroPosed, true))
+        if (drill.body.vx() != 0 || std::exchange(heroPosed, true))
             return;
         drill.canBeMoved.block(&drill);
         drill.canWalk.block(&drill);

@@ -72,7 +72,7 @@ struct DwarvenTurretSpawn : SkillScript {
 
     void onHeroMove() {
         Hero& engineer = initedSkillCast->caster();
-        if (engineer.body.vx != 0 || std::exchange(heroPosed, true))
+        if (engineer.body.vx() != 0 || std::exchange(heroPosed, true))
             return;
         for (Disabler* flag :
              {&engineer.canWalk, &engineer.canMove, &engineer.canUseSkills, &engineer.skills->canCast})

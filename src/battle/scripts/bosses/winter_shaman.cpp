@@ -99,7 +99,7 @@ struct WinterShamanBossAttack : SkillScript {
     void initCast(SkillCast& cast) override {
         Hero& boss = cast.caster();
         boss.body.onMove.add([&boss] {
-            if (boss.body.vx == 0)
+            if (boss.body.vx() == 0)
                 boss.viewProxy->setAnimation(Animation::IDLE, "_IN");
         });
         applyTrait(cast, "ControlReduce", {0.2});

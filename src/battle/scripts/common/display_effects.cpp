@@ -53,7 +53,7 @@ struct EffectFlipAnimation : EffectScript {
         Hero& unit = target();
         const int direction = unit.getCurrentDirection();
         if (direction != oldDirection && oldDirection != 0) {
-            unit.viewProxy->setAnimation(unit.body.vx != 0 ? Animation::RUN : Animation::IDLE, "_FLIP");
+            unit.viewProxy->setAnimation(unit.body.vx() != 0 ? Animation::RUN : Animation::IDLE, "_FLIP");
             lastFlipEndTime = effect.now() + 0.5;
             // A plain block: it stays for good when the effect ends before its release. Replays rely on it.
             unit.canWalk.block(&effect);

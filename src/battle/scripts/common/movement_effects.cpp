@@ -84,7 +84,7 @@ struct EffectFollowAlly : EffectScript {
     }
 
     void placePoint() {
-        point.vx = leader.body.vx;
+        point.setVxQuietly(leader.body.vx());
         point.setX(leader.position() - leader.getCurrentDirection() * xOffset);
     }
 
@@ -150,9 +150,9 @@ struct EffectObstacle : EffectScript {
     /// Tells whether the unit is free, as it is while it moves out of the wall.
     bool putOnEdge(const Walker& walker) const {
         MovingBody& body = walker.unit->body;
-        const bool pressing = (body.x > x && body.vx <= 0) || (body.x < x && body.vx >= 0);
+        const bool pressing = (body.x() > x && body.vx() <= 0) || (body.x() < x && body.vx() >= 0);
         if (walker.previousX != x) {
-            body.x = walker.previousX < x ? x - size : x + size;
+            body.placeQuietly(walker.previousX < x ? x - size : x + size);
         }
         return !pressing;
     }
@@ -160,7 +160,7 @@ struct EffectObstacle : EffectScript {
     /// Tells whether the unit is free. Only one that comes from the left is expected; replays rely on it.
     bool awaitArrival(Walker& walker) {
         const MovingBody& body = walker.unit->body;
-        const double wait = body.vx > 0 && body.x < x ? (x - size - body.x) / body.vx : 0;
+        const double wait = body.vx() > 0 && body.x() < x ? (x - size - body.x()) / body.vx() : 0;
         if (wait > EPSILON) {
             effect.add([this, &walker] { check(walker); }, effect.now() + wait + EPSILON);
         }
@@ -177,7 +177,7 @@ struct EffectPermanentStop : EffectScript {
     }
 
     void onMove() {
-        if (unit.body.vx != 0) {
+        if (unit.body.vx() != 0) {
             return;
         }
         unit.body.onMove.remove({this, &EffectPermanentStop::onMove});

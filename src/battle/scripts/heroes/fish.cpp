@@ -12,7 +12,7 @@ namespace {
 constexpr const char* BUFF_IDENT = "FishBuffNextAttack";
 
 int directionOf(const ProjectileEntity& projectile) {
-    return projectile.body.vx < 0 ? -1 : 1;
+    return projectile.body.vx() < 0 ? -1 : 1;
 }
 
 /// A flight time that the timeline can hold: a projectile that does not move never arrives.

@@ -339,9 +339,9 @@ private:
 
         const double start = first->position() - direction * AREA * scale;
         const double end = last->position() + direction * AREA * scale;
-        storm.body.x = start;
-        storm.body.vx = direction * 85 * scale * 1.4;
-        const double travelTime = (end - start) / storm.body.vx;
+        storm.body.placeQuietly(start);
+        storm.body.setVxQuietly(direction * 85 * scale * 1.4);
+        const double travelTime = (end - start) / storm.body.vx();
         cast.deferredUninterruptedSequence(
             STEP, std::ceil(travelTime / STEP),
             [this, &storm](SkillCast& cast) { doHit(cast, storm.position()); },

@@ -6,7 +6,7 @@ namespace velmora::battle {
 namespace {
 
 void smashUnder(const ProjectileEntity& wave, double radius) {
-    scene().displayEvent(SmashGroundEvent{wave.position(), radius, wave.body.vx > 0 ? 1 : -1});
+    scene().displayEvent(SmashGroundEvent{wave.position(), radius, wave.body.vx() > 0 ? 1 : -1});
 }
 
 struct TitanWaterAutoAttack : TitanSlam {
@@ -109,7 +109,7 @@ struct TitanWaterSpecialUlt : SkillScript {
             cast.effect("TitanWaterSpecialUlt", {1 - cast.primeValue() / 100}, Fx::FX1);
         });
         wave.deferredAction(1.4166666666666667, {&wave, &ProjectileEntity::dispose});
-        wave.deferredSequence(0.2, 7, [&wave] { smashUnder(wave, std::abs(wave.body.vx) * 0.2); });
+        wave.deferredSequence(0.2, 7, [&wave] { smashUnder(wave, std::abs(wave.body.vx()) * 0.2); });
     }
 };
 

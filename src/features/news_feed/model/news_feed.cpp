@@ -142,12 +142,16 @@ bool NewsFeedManager::hasNews() const {
 }
 
 ISignal<>& NewsFeedManager::newPostsSignal() {
-    const int64_t now = Scheduler::instance().now();
-    if (_service && _lastCheckMs + _checkIntervalMs < now) {
-        _lastCheckMs = now;
-        _service->checkForNews();
-    }
+    if (_lastCheckMs + _checkIntervalMs < Scheduler::instance().now())
+        checkNow();
     return _newPosts;
+}
+
+void NewsFeedManager::checkNow() {
+    if (!_service)
+        return;
+    _lastCheckMs = Scheduler::instance().now();
+    _service->checkForNews();
 }
 
 Json NewsFeedManager::getState() {

@@ -67,6 +67,8 @@ public:
 
     // For tests.
     double currentPostTs() const { return _currentPostTs; }
+    /// Asks for news now, whenever the last check was.
+    void checkNow();
     const Json& newsCache() const { return _newsCache; }
 
 protected:

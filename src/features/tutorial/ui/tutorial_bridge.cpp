@@ -115,11 +115,13 @@ public:
     }
 
     void showIntroReward(const RewardData& reward, const std::string& text, const std::string& title,
-                         bool isNew) override {
+                         bool isNew, std::function<void()> onClosed) override {
         const InventoryItemList shown = reward.outputDisplay();
         TutorialRewardExtendedPopupValueObject entry{shown.empty() ? nullptr : shown.front(), text, isNew};
+        const auto popup = make<TutorialRewardExtendedPopup>(std::vector{entry}, title);
+        popup->closeSignal.addOnce(this, [onClosed = std::move(onClosed)] { onClosed(); });
         // Modal as every reward window, so that the window below comes back to the tour when it closes.
-        GamePopupManager::instance().addPopUp(make<TutorialRewardExtendedPopup>(std::vector{entry}, title));
+        GamePopupManager::instance().addPopUp(popup);
     }
     void showQuestReward(PlayerQuestEntry& quest) override {
         openPopup<RewardPopup>({}, quest.reward(), Ref<PlayerQuestEntry>(&quest));

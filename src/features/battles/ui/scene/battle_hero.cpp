@@ -171,7 +171,7 @@ int BattleHero::movement() const {
     // Before the start the clock stands still, whatever speed the body has.
     if (hero->engine->timeline.time == 0 || !hero->canWalk.isEnabled())
         return Moving::MOVING_NONE;
-    if (hero->body.vx * view->direction() > 0)
+    if (hero->body.vx() * view->direction() > 0)
         return Moving::MOVING_X;
     return std::abs(_body->ySpeed()) > STRAFE_SPEED ? Moving::MOVING_Y : Moving::MOVING_NONE;
 }

@@ -315,7 +315,7 @@ void BattleMediator::addProjectileHitFx(const battle::ProjectileEntity&, const H
 void BattleMediator::addProjectileFx(const battle::ProjectileEntity& projectile, EffectAnimationIdent ident,
                                      const BattleSkillDescription* skill, double dz) {
     addSceneFx(projectile.position(), ident, skill, projectile.getCurrentTarget(),
-               projectile.body.vx < 0 ? -1 : 1, dz);
+               projectile.body.vx() < 0 ? -1 : 1, dz);
 }
 
 void BattleMediator::addComplexFx(battle::ViewTransformProvider& provider,

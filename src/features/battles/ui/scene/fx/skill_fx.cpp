@@ -138,14 +138,14 @@ ProjectileFx::ProjectileFx(FxShapes& shapes, FxLook look, const battle::Projecti
     if (target && movement == battle::ProjectileMovementIdent::DEFAULT)
         _arcLength = target->x - _startX;
     moveTo(place());
-    pointAlong({projectile.body.vx, 0}, _size);
+    pointAlong({projectile.body.vx(), 0}, _size);
 }
 
 std::optional<battle::ViewPosition> ProjectileFx::nextTarget(double x) const {
     const battle::Hero* nearest = nullptr;
     for (const battle::MovingBody* body : _projectile.range.objects()) {
-        const bool isAhead = (body->x - x) * _projectile.body.vx > 0;
-        if (body->hero && isAhead && (!nearest || std::abs(body->x - x) < nearest->distanceTo(x)))
+        const bool isAhead = (body->x() - x) * _projectile.body.vx() > 0;
+        if (body->hero && isAhead && (!nearest || std::abs(body->x() - x) < nearest->distanceTo(x)))
             nearest = body->hero;
     }
     const BattleHero* shown = nearest ? _objects->getHeroByDescription(nearest->desc) : nullptr;
