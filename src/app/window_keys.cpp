@@ -39,23 +39,13 @@
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/ui/navigation/key_navigator.h"
-#include "game/ui/popups/popup_base.h"
+#include "game/ui/popups/popup_executor.h"
 #include "game/ui/popups/popup_list.h"
 #include "game/ui/popups/rules_popup.h"
 #include "game/ui/shell/consent.h"
 #include "game/ui/shell/error_controller.h"
 
 namespace velmora {
-
-namespace {
-
-/// The action for a window that needs nothing but where it was asked from.
-template <class Popup>
-NavigateExecutor popupExecutorOf() {
-    return [](const Navigation& request) { openPopup<Popup>(request.source); };
-}
-
-} // namespace
 
 // By feature: a call to the feature's own `register…Windows`, or, for a feature of a key or two, its lines.
 // What a key does with its data belongs with its window, in `getExecutor`.

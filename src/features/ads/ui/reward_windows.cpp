@@ -12,6 +12,7 @@
 #include "game/player/game_model.h"
 #include "game/ui/images/game_image.h"
 #include "game/ui/popups/popup.h"
+#include "game/ui/popups/popup_executor.h"
 #include "game/ui/popups/popup_manager.h"
 #include "game/ui/resources/reward_animations.h"
 #include "game/ui/tiles/item_tiles.h"
@@ -128,10 +129,7 @@ private:
 } // namespace
 
 NavigateExecutor AdWindows::rewardMultiLineExecutor() {
-    return [](const Navigation& request) {
-        if (const auto* reward = request.required<RewardData>("a reward"))
-            openPopup<RewardMultiLinePopup>(request.source, *reward);
-    };
+    return popupExecutorOf<RewardMultiLinePopup, RewardData>("a reward");
 }
 
 VideoRewardMessageController::VideoRewardMessageController() {

@@ -15,6 +15,7 @@
 #include "game/offers/offer_manager.h"
 #include "game/player/game_model.h"
 #include "game/ui/popups/popup.h"
+#include "game/ui/popups/popup_executor.h"
 #include "game/ui/tiles/cost_button.h"
 #include "game/ui/tiles/hero_portrait.h"
 #include "game/ui/tiles/item_tiles.h"
@@ -53,10 +54,7 @@ AdventureBossPopup::AdventureBossPopup(Ref<AdventureAction> action)
 }
 
 NavigateExecutor AdventureBossPopup::getExecutor() {
-    return [](const Navigation& request) {
-        if (const auto* action = request.required<Ref<AdventureAction>>("the boss's action"))
-            openPopup<AdventureBossPopup>(request.source, *action);
-    };
+    return popupExecutorOf<AdventureBossPopup, Ref<AdventureAction>>("the boss's action");
 }
 
 Ref<ResourcePanelValueObjectGroup> AdventureBossPopup::resourcePanelList() {

@@ -17,6 +17,7 @@
 #include "game/ui/game_view.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/popups/popup_background.h"
+#include "game/ui/popups/popup_executor.h"
 #include "game/ui/resources/reward_animations.h"
 #include "game/ui/view_services.h"
 #include "game/ui/widgets/stop_scroll_container.h"
@@ -53,10 +54,7 @@ AdventureMapPopup::AdventureMapPopup(AdventureId id)
 }
 
 NavigateExecutor AdventureMapPopup::getExecutor() {
-    return [](const Navigation& request) {
-        if (const auto* id = request.required<AdventureId>("its adventure"))
-            openPopup<AdventureMapPopup>(request.source, *id);
-    };
+    return popupExecutorOf<AdventureMapPopup, AdventureId>("its adventure");
 }
 
 Ref<ResourcePanelValueObjectGroup> AdventureMapPopup::resourcePanelList() {

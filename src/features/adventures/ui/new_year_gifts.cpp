@@ -24,6 +24,7 @@
 #include "game/ui/game_view.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/popups/popup_background.h"
+#include "game/ui/popups/popup_executor.h"
 #include "game/ui/popups/popup_manager.h"
 #include "game/ui/resources/popup_resource_list.h"
 #include "game/ui/resources/reward_animations.h"
@@ -283,10 +284,7 @@ NewYearGiftRewardPopup::NewYearGiftRewardPopup(NewYearGiftRewards data)
 NewYearGiftRewardPopup::~NewYearGiftRewardPopup() = default;
 
 NavigateExecutor NewYearGiftRewardPopup::getExecutor() {
-    return [](const Navigation& request) {
-        if (const auto* data = request.required<NewYearGiftRewards>("the gifts opened"))
-            openPopup<NewYearGiftRewardPopup>(request.source, *data);
-    };
+    return popupExecutorOf<NewYearGiftRewardPopup, NewYearGiftRewards>("the gifts opened");
 }
 
 void NewYearGiftRewardPopup::onAssetLoaded() {
@@ -529,10 +527,7 @@ NewYearGuildRewardPopup::NewYearGuildRewardPopup(Ref<AdventureModel> model)
 }
 
 NavigateExecutor NewYearGuildRewardPopup::getExecutor() {
-    return [](const Navigation& request) {
-        if (const auto* model = request.required<Ref<AdventureModel>>("its adventure"))
-            openPopup<NewYearGuildRewardPopup>(request.source, *model);
-    };
+    return popupExecutorOf<NewYearGuildRewardPopup, Ref<AdventureModel>>("its adventure");
 }
 
 void NewYearGuildRewardPopup::onAssetLoaded() {

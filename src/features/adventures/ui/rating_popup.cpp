@@ -13,6 +13,7 @@
 #include "game/server/command.h"
 #include "game/ui/game_view.h"
 #include "game/ui/popups/popup.h"
+#include "game/ui/popups/popup_executor.h"
 #include "game/ui/resources/reward_animations.h"
 #include "game/ui/tiles/item_tiles.h"
 #include "game/ui/widgets/scrolled_list.h"
@@ -295,10 +296,7 @@ AdventureRatingPopup::AdventureRatingPopup(Ref<AdventureModel> model)
 AdventureRatingPopup::~AdventureRatingPopup() = default;
 
 NavigateExecutor AdventureRatingPopup::getExecutor() {
-    return [](const Navigation& request) {
-        if (const auto* model = request.required<Ref<AdventureModel>>("its adventure"))
-            openPopup<AdventureRatingPopup>(request.source, *model);
-    };
+    return popupExecutorOf<AdventureRatingPopup, Ref<AdventureModel>>("its adventure");
 }
 
 void AdventureRatingPopup::onAssetLoaded() {

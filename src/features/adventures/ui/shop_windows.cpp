@@ -19,6 +19,7 @@
 #include "game/ui/game_view.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/popups/popup_background.h"
+#include "game/ui/popups/popup_executor.h"
 #include "game/ui/popups/popup_manager.h"
 #include "game/ui/resources/popup_resource_list.h"
 #include "game/ui/resources/resource_panel_model.h"
@@ -481,10 +482,7 @@ AdventureSpecialShopPopup::AdventureSpecialShopPopup(Ref<AdventureAction> action
 }
 
 NavigateExecutor AdventureSpecialShopPopup::getExecutor() {
-    return [](const Navigation& request) {
-        if (const auto* action = request.required<Ref<AdventureAction>>("the action of its shop"))
-            openPopup<AdventureSpecialShopPopup>(request.source, *action);
-    };
+    return popupExecutorOf<AdventureSpecialShopPopup, Ref<AdventureAction>>("the action of its shop");
 }
 
 void AdventureSpecialShopPopup::onAssetLoaded() {

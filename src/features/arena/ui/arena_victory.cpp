@@ -9,6 +9,7 @@
 #include "game/data/data_storage.h"
 #include "game/player/game_model.h"
 #include "game/ui/popups/popup.h"
+#include "game/ui/popups/popup_executor.h"
 #include "game/ui/tiles/item_tiles.h"
 
 namespace velmora {
@@ -123,10 +124,7 @@ private:
 } // namespace
 
 NavigateExecutor ArenaVictoryPopup::getExecutor() {
-    return [](const Navigation& request) {
-        if (const auto* result = request.required<Ref<ArenaBattleResultValueObject>>("a battle's result"))
-            openPopup<ArenaVictoryWindow>(request.source, *result);
-    };
+    return popupExecutorOf<ArenaVictoryWindow, Ref<ArenaBattleResultValueObject>>("a battle's result");
 }
 
 } // namespace velmora

@@ -12,6 +12,7 @@
 #include "game/data/data_storage.h"
 #include "game/ui/images/game_image.h"
 #include "game/ui/popups/popup.h"
+#include "game/ui/popups/popup_executor.h"
 #include "game/ui/tooltips/tooltip.h"
 
 #include <algorithm>
@@ -121,10 +122,7 @@ void HeroDescriptionPopUpMediator::showRecieveInfo() {
 }
 
 NavigateExecutor HeroDescriptionPopup::getExecutor() {
-    return [](const Navigation& request) {
-        if (const auto* hero = request.required<const HeroDescription*>("a hero"))
-            openPopup<HeroDescriptionPopup>(request.source, *hero);
-    };
+    return popupExecutorOf<HeroDescriptionPopup, const HeroDescription*>("a hero");
 }
 
 void HeroDescriptionPopup::onAssetLoaded() {

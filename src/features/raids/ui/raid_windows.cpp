@@ -25,6 +25,7 @@
 #include "game/ui/popups/message_popups.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/popups/popup_background.h"
+#include "game/ui/popups/popup_executor.h"
 #include "game/ui/popups/popup_list.h"
 #include "game/ui/popups/popup_manager.h"
 #include "game/ui/resources/reward_animations.h"
@@ -651,17 +652,13 @@ private:
     Ref<RaidBossRewardClip> _clip;
 };
 
-void openReward(const Navigation& request) {
-    if (const auto* data = request.required<BattleResultData>("a battle's result"))
-        openPopup<RaidBossRewardPopup>(request.source, *data);
-}
-
 } // namespace
 
 void registerRaidWindows(KeyNavigator& keys) {
     keys.registerExecutor(ATTACK_WINDOW, openAttack);
     for (const bool win : {true, false})
-        keys.registerExecutor(WindowKey::battleResult(RaidsLib::BOSS_BATTLE_TYPE, win), openReward);
+        keys.registerExecutor(WindowKey::battleResult(RaidsLib::BOSS_BATTLE_TYPE, win),
+                              popupExecutorOf<RaidBossRewardPopup, BattleResultData>("a battle's result"));
 }
 
 } // namespace velmora
