@@ -2,15 +2,10 @@
 
 #include "base/translate.h"
 #include "features/ads/ui/ad_windows.h"
-#include "features/arena/ui/arena_popup_mediator.h"
-#include "features/arena/ui/arena_victory.h"
-#include "features/arena/ui/grand_popup_mediator.h"
+#include "features/arena/ui/arena_windows.h"
 #include "features/billing/ui/billing_windows.h"
 #include "features/boss/ui/boss_windows.h"
-#include "features/campaign/model/mission_commands.h"
-#include "features/campaign/ui/defeat.h"
-#include "features/campaign/ui/mission_reward.h"
-#include "features/campaign/ui/world_map_view.h"
+#include "features/campaign/ui/campaign_windows.h"
 #include "features/chat/ui/chat_popup.h"
 #include "features/chests/ui/chest_windows.h"
 #include "features/clan_war/ui/clan_war_windows.h"
@@ -36,8 +31,6 @@
 #include "features/titans/ui/titan_list_popup.h"
 #include "features/tower/ui/tower_windows.h"
 #include "features/web/ui/web_view_popup.h"
-#include "game/data/data_storage.h"
-#include "game/data/item_storages.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_executor.h"
 #include "game/ui/popups/popup_list.h"
@@ -68,9 +61,7 @@ void registerWindowKeys(KeyNavigator& keys) {
     keys.registerExecutor(HeroRunePopup::SYMBOLS_NAME, HeroRunePopup::getSymbolsExecutor());
     keys.registerExecutor(HeroRunePopup::ELEMENTS_NAME, HeroRunePopup::getElementsExecutor());
 
-    keys.registerExecutor(WorldMapView::WINDOW_NAME, WorldMapView::getExecutor());
-    keys.registerExecutor("MissionRewardPopup", MissionRewardPopupMediator::getExecutor());
-    keys.registerExecutor("mission_defeat", MissionDefeatPopupMediator::getMissionExecutor());
+    registerCampaignWindows(keys);
 
     registerQuestWindows(keys);
 
@@ -78,9 +69,7 @@ void registerWindowKeys(KeyNavigator& keys) {
 
     registerShopWindows(keys);
 
-    keys.registerExecutor(DataStorage::coin().getByIdent("arena"), ArenaPopupMediator::getExecutor());
-    keys.registerExecutor(ArenaVictoryPopup::WINDOW_NAME, ArenaVictoryPopup::getExecutor());
-    keys.registerExecutor(DataStorage::coin().getByIdent("grand_arena"), GrandPopupMediator::getExecutor());
+    registerArenaWindows(keys);
     registerLeagueWindows(keys);
 
     registerTowerWindows(keys);
