@@ -96,18 +96,15 @@ void ClanWarBuildingComponent::addSlot(clan_war::ClanWarSlot& added) {
 
 void ClanWarBuildingComponent::updateLook() {
     using clan_war::ClanWarSlotState;
-    for (size_t index = 0; index < slot.size(); ++index) {
-        slot[index]->graphics()->setVisible(index < _slots.size());
-        if (index < _slots.size()) {
-            // A plan's slot stands once a defender is placed in it, a war's while it is held.
-            const clan_war::ClanWarSlot& one = *_slots[index];
-            const ClanWarSlotState& state = one.state();
-            slot[index]->setMark(one.desc.unitType == UnitType::HERO,
-                                 state == ClanWarSlotState::READY || state == ClanWarSlotState::IN_BATTLE ||
-                                     (state == ClanWarSlotState::EMPTY && one.defenderId()),
-                                 state == ClanWarSlotState::DEFEATED);
-        }
-    }
+    slot.showFirst(_slots.size(), [&](ClanWarSlotMarkClip& mark, size_t index) {
+        // A plan's slot stands once a defender is placed in it, a war's while it is held.
+        const clan_war::ClanWarSlot& one = *_slots[index];
+        const ClanWarSlotState& state = one.state();
+        mark.setMark(one.desc.unitType == UnitType::HERO,
+                     state == ClanWarSlotState::READY || state == ClanWarSlotState::IN_BATTLE ||
+                         (state == ClanWarSlotState::EMPTY && one.defenderId()),
+                     state == ClanWarSlotState::DEFEATED);
+    });
     // On the clan's own maps the building keeps its look, whatever its slots' state.
     const ClanPrivateInfoValueObject* own = GameModel::player().clan->clan();
     const bool enemy = _warMap && _warMap->clan() && (!own || _warMap->clan()->id() != own->id());

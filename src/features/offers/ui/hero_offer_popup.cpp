@@ -82,13 +82,10 @@ private:
         const size_t shown = std::min(items.size(), tiles.size());
         const double step = tiles.size() > 1 ? tiles[1]->graphics()->x() - tiles[0]->graphics()->x() : 0;
         const double shift = step * static_cast<double>(tiles.size() - shown) / 2;
-        for (size_t index = 0; index < tiles.size(); ++index) {
-            tiles[index]->graphics()->setVisible(index < shown);
-            if (index >= shown)
-                continue;
-            tiles[index]->setData(items[index]);
-            tiles[index]->graphics()->setX(tiles[index]->graphics()->x() + shift);
-        }
+        tiles.showFirst(shown, [&](auto& tile, size_t index) {
+            tile.setData(items[index]);
+            tile.graphics()->setX(tile.graphics()->x() + shift);
+        });
     }
 
     void showHero(const InventoryItemList& items) {

@@ -96,11 +96,9 @@ private:
         showFlag(running);
         const ClanWarLib& lib = *core().clanWar->getModel(mediator->type).lib;
         const Ref<InventoryItem> base = lib.baseReward.outputDisplayFirst();
-        for (size_t index = 0; index < clip->row.size(); ++index) {
-            ClanWarRewardRowClip& row = *clip->row[index];
-            row.graphics()->setVisible(index < days.size());
-            if (index >= days.size() || !base)
-                continue;
+        clip->row.showFirst(days.size(), [&](ClanWarRewardRowClip& row, size_t index) {
+            if (!base)
+                return;
             const int day = days[index].day;
             const int rate = mediator->rateOf(day);
             const bool today = info.day() == day;
@@ -120,7 +118,7 @@ private:
                 translateArgs("UI_GLOBAL_CLAN_WAR_REWARDS_LOSE", amount(days[index].loseReward)));
             row.tf_building->setText(
                 translateArgs("UI_GLOBAL_CLAN_WAR_REWARDS_BUILDING", amount(lib.buildingRate)));
-        }
+        });
         foldHiddenBands();
     }
 

@@ -300,11 +300,8 @@ protected:
     template <class Draw>
     void showRows(Draw draw) {
         const std::vector<ClanWarSlot*> slots = this->mediator->slots();
-        for (size_t index = 0; index < this->clip->row.size(); ++index) {
-            this->clip->row[index]->graphics()->setVisible(index < slots.size());
-            if (index < slots.size())
-                draw(*this->clip->row[index], index, *slots[index]);
-        }
+        this->clip->row.showFirst(slots.size(),
+                                  [&](auto& row, size_t index) { draw(row, index, *slots[index]); });
     }
 };
 
