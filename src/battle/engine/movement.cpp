@@ -69,11 +69,13 @@ bool MovementManager::has(const MovingBody& body) const {
 }
 
 void MovementManager::park(MovingBody& body) {
+    const auto listed = std::ranges::find(_objects, &body);
     // A body listed twice moves twice a step; it stays listed.
-    if (body._holds > 0 || std::ranges::count(_objects, &body) != 1)
+    if (body._holds > 0 || listed == _objects.end() ||
+        std::find(std::next(listed), _objects.end(), &body) != _objects.end())
         return;
     // Each body moves by itself, so the order of the others does not matter.
-    *std::ranges::find(_objects, &body) = _objects.back();
+    *listed = _objects.back();
     _objects.pop_back();
     body._parkedIn = this;
     body._nextStep = _steps.size();

@@ -78,11 +78,11 @@ struct SkillLevelHolder {
 } // namespace
 
 EffectParams::EffectParams(std::initializer_list<EffectParam> values)
-    : _list(&Context::make<std::vector<EffectParam>>(values)) {}
+    : _list(&Context::make<RecycledVector<EffectParam>>(values)) {}
 
 void EffectParams::append(EffectParam value) {
     if (!_list)
-        _list = &Context::make<std::vector<EffectParam>>();
+        _list = &Context::make<RecycledVector<EffectParam>>();
     _list->push_back(std::move(value));
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "battle/core/recycled.h"
+
 #include <any>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <vector>
 
 namespace velmora::battle {
 
@@ -42,7 +43,8 @@ private:
 
 /// The parameters of an effect, written `{damage, ticks}`.
 ///
-/// Copies share one list, as do all the effects that one call applies.
+/// Copies share one list, as do all the effects that one call applies. A battle makes such lists for most of
+/// its effects, so they are recycled.
 class EffectParams {
 public:
     EffectParams() = default;
@@ -54,7 +56,7 @@ public:
     const EffectParam& operator[](std::size_t index) const;
 
 private:
-    std::vector<EffectParam>* _list = nullptr;
+    RecycledVector<EffectParam>* _list = nullptr;
 };
 
 } // namespace velmora::battle

@@ -18,7 +18,9 @@ namespace velmora::battle {
 
 namespace {
 constexpr const char* RANGE_CONDITION = "rangeOccupied";
-}
+/// A skill mostly waits for its unit's actions, its skills and a target in range; a few wait for more.
+constexpr std::size_t FIRST_CONDITIONS = 4;
+} // namespace
 
 SkillScript& scriptOf(const BattleSkillDescription& skill) {
     if (!skill.behaviorProvider) {
@@ -53,6 +55,8 @@ void Skill::initCastConditions() {
 }
 
 void Skill::addCondition(std::function<bool()> test, SignalBase& signal, std::string name) {
+    if (_conditions.capacity() == 0)
+        _conditions.reserve(FIRST_CONDITIONS);
     _conditions.push_back({std::move(test), std::move(name)});
     signal.add({this, &Skill::checkConditions});
 }
