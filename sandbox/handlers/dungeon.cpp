@@ -142,14 +142,15 @@ int powerOfTeam(const Json& units) {
 
 // The state
 
-/// The player's dungeon, begun on floor 1.
+/// The player's dungeon. A new party comes in by the gate of floor 1, a room without a battle, and fights
+/// first on floor 2.
 Json dungeonOf(Call& call) {
     Json dungeon = call.player.objectAt("dungeon");
     if (!dungeon["floorNumber"].hasValue())
-        dungeon.set("floorNumber", 1)
+        dungeon.set("floorNumber", 2)
             .set("respawnFloor", 0)
-            .set("maxFloorReached", 1)
-            .set("maxFloorPassed", 0);
+            .set("maxFloorReached", 2)
+            .set("maxFloorPassed", 1);
     if (!dungeon["enemies"].hasValue())
         dungeon.set("enemies", drawEnemies(call, dungeon["floorNumber"].asInt()));
     return dungeon;

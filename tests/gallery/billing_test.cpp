@@ -66,6 +66,15 @@ GALLERY(billing, subscription) {
     make<SubscriptionPopupMediator>()->open();
 }
 
+// Below the airship's level, without its gift.
+GALLERY(billing, subscription_of_a_new_player) {
+    arrange([](sandbox::Call& call) {
+        call.player.set("level", 20);
+        call.player.objectAt("billing").remove("subscription");
+    });
+    make<SubscriptionPopupMediator>()->open();
+}
+
 GALLERY(billing, subscription_activated) {
     make<SubscriptionActivateRewardPopupMediator>(GameModel::player())->open();
 }

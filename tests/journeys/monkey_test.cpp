@@ -336,7 +336,8 @@ private:
 
     /// A download's third failed attempt is reported too, though it goes on trying; a receipt that a
     /// repeated request left twice in the store is reported when the server refuses it the second time;
-    /// and the store's list of products fails only when its call across the network does.
+    /// the store's list of products fails only when its call across the network does; and the news feed's
+    /// service reports a lost answer, or one cut off, under its own name.
     static bool isNetworkError(const std::string& error) {
         static constexpr std::array KINDS{"Timeout",
                                           "timeout",
@@ -351,7 +352,9 @@ private:
                                           "invalid file",
                                           "Asset loading fail",
                                           "Duplicate billing",
-                                          "On product info error"};
+                                          "On product info error",
+                                          "NewsFeedService:: error loading",
+                                          "NewsFeedService:: unknown response"};
         return std::ranges::any_of(KINDS,
                                    [&](const char* kind) { return error.find(kind) != std::string::npos; });
     }

@@ -227,6 +227,17 @@ TEST_F(DungeonJourneys, ADungeonNotOpenToThePlayerClosesWithAMessage) {
     EXPECT_TRUE(showsText("not open to you yet"));
 }
 
+// The gate's room holds no battle: a party that never went in finds its first one on the floor above.
+TEST_F(DungeonJourneys, ANewPartyFindsItsFirstBattleAboveTheGate) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { call.player.remove("dungeon"); });
+    openDungeon();
+    EXPECT_EQ(dungeon().floor().value(), 2);
+    tap("battle_display_container/button");
+    tap("enemy$0/button_fight");
+    EXPECT_EQ(topWindowName(), "dungeon_team_gather");
+}
+
 TEST_F(DungeonJourneys, AFewTitansKeepThePlayerOut) {
     login(Profile::Veteran);
     arrange([](sandbox::Call& call) {

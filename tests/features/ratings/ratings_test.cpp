@@ -13,6 +13,7 @@
 #include "game/player/user_info.h"
 #include "game/ui/popups/popup_list.h"
 #include "game/ui/popups/popup_manager.h"
+#include "sandbox/call.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {
@@ -139,6 +140,19 @@ TEST_F(Ratings, TheWindowShowsSevenTabsTheTopAndTheOwnRow) {
     openRatings();
     EXPECT_EQ(fetches(), fetched + 1);
     EXPECT_EQ(network().calls("topGet").back()["type"].asString(), "power");
+}
+
+TEST_F(Ratings, APlayerWithoutAClanHasNoRowOfHisOwnInTheClansRatings) {
+    login();
+    arrange([](sandbox::Call& call) { call.player.set("level", 10); });
+    openRatings();
+    tapText("Clans");
+    settle();
+    EXPECT_TRUE(showsText("The Lanterns"));
+    EXPECT_FALSE(isShown("item_self"));
+    tapText("Power");
+    settle();
+    EXPECT_EQ(text("item_self/tf_name"), player().nickname());
 }
 
 // The arenas rank by their ladders, so a row's value is what its defence is worth, not its place once more.

@@ -3,6 +3,7 @@
 #include "features/billing/model/subscription.h"
 #include "features/billing/ui/bank_popup.h"
 #include "game/core/game_core.h"
+#include "game/data/data_storage.h"
 #include "game/player/game_model.h"
 #include "game/player/player_commands.h"
 #include "game/server/command_manager.h"
@@ -16,14 +17,19 @@ using Translate::translate;
 
 namespace {
 
+class SubscriptionZeppelinPanel : public GuiClipNestedContainer {
+public:
+    Child<ClipLabel> tf_zeppelin_caption{this, "tf_zeppelin_caption"};
+    Child<RewardList> zeppelin_reward{this, "zeppelin_reward"};
+};
+
 class SubscriptionPopupClip : public PopupClipBase {
 public:
     Child<ClipLabel> tf_state{this, "tf_state"};
     Child<ClipLabel> tf_time_left{this, "tf_time_left"};
     Child<ClipLabel> tf_daily_caption{this, "tf_daily_caption"};
     Child<RewardList> daily_reward{this, "daily_reward"};
-    Child<ClipLabel> tf_zeppelin_caption{this, "tf_zeppelin_caption"};
-    Child<RewardList> zeppelin_reward{this, "zeppelin_reward"};
+    Child<SubscriptionZeppelinPanel> zeppelin_panel{this, "zeppelin_panel"};
     Child<ClipLabel> tf_collected{this, "tf_collected"};
     Child<ClipButtonLabeled> button_collect{this, "button_collect"};
     Child<ClipButtonLabeled> button_buy{this, "button_buy"};
@@ -39,7 +45,7 @@ private:
     void build() override {
         clip->setTitle(translate("UI_DIALOG_SUBSCRIPTION_HEADER"));
         clip->tf_daily_caption->setText(translate("UI_DIALOG_SUBSCRIPTION_DAILY"));
-        clip->tf_zeppelin_caption->setText(translate("UI_DIALOG_SUBSCRIPTION_ZEPPELIN"));
+        clip->zeppelin_panel->tf_zeppelin_caption->setText(translate("UI_DIALOG_SUBSCRIPTION_ZEPPELIN"));
         clip->button_collect->initialize(translate("UI_DIALOG_SUBSCRIPTION_COLLECT"),
                                          {mediator, &SubscriptionPopupMediator::action_collect});
         clip->button_buy->initialize(translate("UI_DIALOG_SUBSCRIPTION_BUY"),
@@ -57,14 +63,22 @@ private:
         clip->tf_time_left->setText(
             active ? Translate::translateArgs("UI_DIALOG_SUBSCRIPTION_TIME_LEFT", info.localeTimeLeft())
                    : "");
-        clip->daily_reward->setItems(data.dailyReward().reward().outputDisplay());
-        const bool hasZeppelinGift = !data.currentZeppelinGift().reward().isEmpty();
-        clip->tf_zeppelin_caption->graphics()->setVisible(hasZeppelinGift);
-        clip->zeppelin_reward->setItems(data.currentZeppelinGift().reward().outputDisplay());
+        clip->daily_reward->setItems(active ? data.dailyReward().reward().outputDisplay()
+                                            : firstDailyGift().outputDisplay());
+        clip->zeppelin_panel->graphics()->setVisible(!data.currentZeppelinGift().reward().isEmpty());
+        clip->zeppelin_panel->zeppelin_reward->setItems(data.currentZeppelinGift().reward().outputDisplay());
         clip->button_collect->graphics()->setVisible(data.canFarm());
         clip->tf_collected->setText(active && !data.canFarm() ? translate("UI_DIALOG_SUBSCRIPTION_COLLECTED")
                                                               : "");
         clip->button_buy->graphics()->setVisible(info.buyAvailable());
+    }
+
+    /// What a first purchase gives every day: the server sends no daily reward to a player who never
+    /// subscribed, and an empty box would tell him nothing.
+    static RewardData firstDailyGift() {
+        const SubscriptionDescription* subscription = DataStorage::subscription().theSubscription();
+        const SubscriptionLevelDescription* first = subscription ? subscription->level(1) : nullptr;
+        return first ? first->dailyReward : RewardData{};
     }
 };
 

@@ -3,6 +3,9 @@
 #include "game/ui/images/clip_images.h"
 #include "game/ui/popups/popup_background.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace velmora {
 
 ClanWarScreenTopClip::ClanWarScreenTopClip() = default;
@@ -39,6 +42,24 @@ ClanWarTutorPanel::~ClanWarTutorPanel() = default;
 
 void ClanWarTutorPanel::setText(std::string text) {
     message->tf_message->setText(std::move(text));
+}
+
+bool ClanWarDayLogPopupClip::fitRows(size_t rows) {
+    // The list's rows are the "clan_war_day_row" clip, and its area keeps this much round them.
+    constexpr double ROW_HEIGHT = 64;
+    constexpr double AREA_PADDING = 8;
+    const double shown = static_cast<double>(std::max<size_t>(rows, 2));
+    const double wanted = shown * (ROW_HEIGHT + ROW_GAP) - ROW_GAP + AREA_PADDING;
+    const double full = list->list_container->layoutGroup()->actualHeight() + AREA_PADDING + _cut;
+    const double cut = std::max(0.0, full - wanted);
+    const double change = cut - std::exchange(_cut, cut);
+    if (change == 0)
+        return false;
+    list->setHeight(full - cut);
+    tf_empty->graphics()->setY(tf_empty->graphics()->y() - change / 2);
+    DisplayObject& frame = *dialog_frame->graphics();
+    frame.setHeight(frame.height() - change);
+    return true;
 }
 
 } // namespace velmora

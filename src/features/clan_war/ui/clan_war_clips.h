@@ -89,6 +89,18 @@ public:
     Child<ClipLabel> tf_date{this, "tf_date"};
     Child<GameScrolledListClip> list{this, "list"};
     Child<ClipLabel> tf_empty{this, "tf_empty"};
+
+    /// The gap between the list's rows.
+    static constexpr double ROW_GAP = 4;
+
+    /// A day of few battles leaves no empty rows below them: the list, and the window with it, is as high as
+    /// `rows` rows, or two while it has none to hold its empty state, and never higher than its layout.
+    /// Returns whether the height changed.
+    bool fitRows(size_t rows);
+
+private:
+    /// What has been taken off the layout's height.
+    double _cut = 0;
 };
 
 } // namespace velmora

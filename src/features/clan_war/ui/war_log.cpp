@@ -26,6 +26,8 @@
 #include "game/ui/popups/popup_list.h"
 #include "game/ui/widgets/scrolled_list.h"
 
+#include <algorithm>
+
 namespace velmora {
 
 namespace {
@@ -274,11 +276,20 @@ ClanWarLogBattlePopupMediator::createData(ClanWarLogBattles& records) {
     return rows;
 }
 
+const std::vector<Ref<ClanWarLogBattleValueObjectBase>>& ClanWarLogBattlePopupMediator::rowsOf(int tab) {
+    if (!_rows[tab])
+        _rows[tab] = createData(tab == TAB_ATTACK ? _log->attack() : _log->defence());
+    return *_rows[tab];
+}
+
+size_t ClanWarLogBattlePopupMediator::longestTab() {
+    return std::max(rowsOf(TAB_ATTACK).size(), rowsOf(TAB_DEFENCE).size());
+}
+
 void ClanWarLogBattlePopupMediator::action_selectTab(int index) {
     const bool attack = index == TAB_ATTACK;
     stashClick(attack ? "guild_war_journal_attack" : "guild_war_journal_defence");
-    if (!_rows[index])
-        _rows[index] = createData(attack ? _log->attack() : _log->defence());
+    rowsOf(index);
     _attacker = attack ? _log->attacker() : _log->defender();
     _defender = attack ? _log->defender() : _log->attacker();
     _selectedTab = index;
@@ -417,11 +428,14 @@ private:
                 mediator->tabsNames()[index],
                 {this, [this, index] { mediator->action_selectTab(static_cast<int>(index)); }});
         GameScrolledList& list = *clip->list->list;
-        list.setLayout(Layout::vertical(4));
+        list.setLayout(Layout::vertical(ClanWarDayLogPopupClip::ROW_GAP));
         ClanWarLogBattlePopupMediator* owner = mediator;
         list.setItemRendererFactory([owner] { return make<ClanWarDayRowRenderer>(owner); });
         clip->tf_date->setText(mediator->warDateString());
         clip->tf_empty->setText(translate("UI_CLAN_WAR_LOG_DAY_EMPTY"));
+        // The longer tab sets the height, so that the tabs stay put as the player turns between them.
+        clip->fitRows(mediator->longestTab());
+        setSize(clip->dialog_frame->graphics()->width(), clip->dialog_frame->graphics()->height());
         mediator->signal_tabUpdate.add(this, &ClanWarLogBattlePopup::show);
         mediator->action_selectTab(ClanWarLogBattlePopupMediator::TAB_ATTACK);
     }

@@ -103,6 +103,8 @@ public:
 
     const std::vector<std::string>& tabsNames() const { return _tabsNames; }
     const std::vector<Ref<ClanWarLogBattleValueObjectBase>>& dataProvider() const;
+    /// The rows of the tab that has more.
+    size_t longestTab();
     int selectedTabIndex() const { return _selectedTab; }
     ClanWarParticipantValueObject& attacker() const { return *_attacker; }
     ClanWarParticipantValueObject& defender() const { return *_defender; }
@@ -121,6 +123,7 @@ public:
 
 private:
     void openMembers(ClanWarParticipantValueObject& side);
+    const std::vector<Ref<ClanWarLogBattleValueObjectBase>>& rowsOf(int tab);
 
     Ref<ClanWarLogWarEntry> _log;
     std::vector<std::string> _tabsNames;

@@ -173,7 +173,9 @@ private:
         _model->updateSignal.remove({this, &UserRatingTabContent::onUpdate});
         _model->updateSignal.add({this, &UserRatingTabContent::onUpdate});
         const RatingValueObject* self = _model->self().get();
-        const bool hidesSelf = self && self->place == 0 && !showsSelfWhenNotPlaced;
+        // A clan's rating has no row of his own for a player without a clan.
+        const bool hidesSelf =
+            self && ((self->place == 0 && !showsSelfWhenNotPlaced) || (!self->clan && !self->user));
         item_self->graphics()->setVisible(self != nullptr && !hidesSelf);
         if (self)
             item_self->commitData(*self);

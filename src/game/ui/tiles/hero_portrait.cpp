@@ -213,9 +213,16 @@ void MiniHeroTeamRenderer::setUnitTeam(UnitValueObjects units) {
     }
 }
 
-TeamView::TeamView() : List(Layout::horizontal().padded(6)) {
+TeamView::TeamView() : List(Layout::horizontal().padded(PADDING)) {
     setItemRenderer<MissionEnterPopupEnemyRenderer>();
     setScrollPolicy(ScrollPolicy::Off, ScrollPolicy::Off);
+}
+
+void TeamView::setNode(const Node& node) {
+    fitToNode(*this, node);
+    const double scale = std::min(1.0, actualHeight() / (HeroPortraitBase::SIZE + 2 * PADDING));
+    setScale(scale);
+    setSize(actualWidth() / scale, actualHeight() / scale);
 }
 
 void TeamView::setTeam(const std::vector<Ref<HeroEntryValueObject>>& heroes) {

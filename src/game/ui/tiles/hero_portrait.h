@@ -146,13 +146,16 @@ protected:
     void commitData() override { portrait->setData(data()); }
 };
 
-/// A team in full-size portraits, its front line at the right. It can bind to a box.
+/// A team in full-size portraits, its front line at the right. It can bind to a box; one lower than a row of
+/// portraits takes the row shrunk to its height, rather than cut off.
 class TeamView : public List, public IGuiClip {
 public:
+    static constexpr double PADDING = 6;
+
     TeamView();
 
     TeamView* graphics() override { return this; }
-    void setNode(const Node& node) override { fitToNode(*this, node); }
+    void setNode(const Node& node) override;
 
     void setTeam(const std::vector<Ref<HeroEntryValueObject>>& heroes);
     void setUnitTeam(UnitValueObjects units);

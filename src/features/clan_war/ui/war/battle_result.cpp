@@ -19,6 +19,9 @@
 #include "game/ui/tiles/hero_portrait.h"
 #include "game/ui/widgets/popup_clip_base.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace velmora::clan_war {
 
 namespace {
@@ -36,6 +39,7 @@ class ClanWarBattleRowClip : public GuiClipNestedContainer {
 public:
     Child<MiniHeroTeamRenderer> attackers{this, "attackers"};
     Child<ClipLabel> tf_result{this, "tf_result"};
+    Child<ClipLabel> tf_result_lost{this, "tf_result_lost"};
     Child<MiniHeroTeamRenderer> defenders{this, "defenders"};
     Child<ClipButtonLabeled> button_info{this, "button_info"};
 };
@@ -114,8 +118,12 @@ void ClanWarBattleResultPopup::show() {
         row.attackers->setUnitTeam(unitPortraits(fought[index]->attackers()));
         row.defenders->setUnitTeam(unitPortraits(fought[index]->defenders()));
         const bool beaten = std::ranges::none_of(fought[index]->defenders(), standing);
-        row.tf_result->setText(translate(beaten ? "UI_CLAN_WAR_BATTLE_WON" : "UI_CLAN_WAR_BATTLE_LOST"));
+        row.tf_result->setText(translate("UI_CLAN_WAR_BATTLE_WON"));
+        row.tf_result_lost->setText(translate("UI_CLAN_WAR_BATTLE_LOST"));
+        row.tf_result->setVisible(beaten);
+        row.tf_result_lost->setVisible(!beaten);
     });
+    fitRows(fought.size());
     const bool next = current.haveBattle();
     _clip->tf_countdown->setVisible(next);
     _clip->tf_slot_points->setVisible(!next);
@@ -142,6 +150,27 @@ void ClanWarBattleResultPopup::show() {
         _clip->tf_fortification_points->setText(
             concat(translateArgs("UI_CLAN_WAR_VICTORY_TF_LABEL_POINTS_BUILDING", fortification->name()), " +",
                    current.fortificationPoints()));
+}
+
+/// Battles not fought yet take no room: what lies below the last row shown moves up, and the window
+/// shortens with it, so that an attack's first battle does not sit over the room of two more.
+void ClanWarBattleResultPopup::fitRows(size_t fought) {
+    const size_t rows = _clip->battle.size();
+    if (rows < 2)
+        return;
+    const double step = _clip->battle[1]->graphics()->y() - _clip->battle[0]->graphics()->y();
+    const double cut = step * static_cast<double>(rows - std::clamp<size_t>(fought, 1, rows));
+    const double change = cut - std::exchange(_cut, cut);
+    if (change == 0)
+        return;
+    for (DisplayObject* below : std::initializer_list<DisplayObject*>{
+             _clip->tf_countdown->graphics(), _clip->tf_slot_points->graphics(),
+             _clip->tf_fortification_points->graphics(), _clip->button_ok->graphics()})
+        below->setY(below->y() - change);
+    DisplayObject& frame = *_clip->dialog_frame->graphics();
+    frame.setHeight(frame.height() - change);
+    setSize(frame.width(), frame.height());
+    onScreenResize();
 }
 
 void ClanWarBattleResultPopup::showCountdown() {

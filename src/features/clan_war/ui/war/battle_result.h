@@ -31,8 +31,11 @@ private:
     void load() override;
     void show();
     void showCountdown();
+    void fitRows(size_t fought);
 
     Ref<class ClanWarBattleResultPopupClip> _clip;
+    /// What the rows of battles not fought yet have taken off the window's height.
+    double _cut = 0;
 };
 
 /// At login, the window of an attack that was left before its last battle.

@@ -21,6 +21,8 @@
 #include "game/ui/widgets/popup_clip_base.h"
 #include "game/ui/widgets/scrolled_list.h"
 
+#include <algorithm>
+
 namespace velmora::clan_war {
 
 namespace {
@@ -61,6 +63,15 @@ std::vector<ClanWarDayBattleRecord> ClanWarDayLogPopupMediator::battles() const 
     return rows;
 }
 
+size_t ClanWarDayLogPopupMediator::longestTab() const {
+    if (!_day || !_day->recordsReady())
+        return 0;
+    const std::vector<ClanWarDayBattleRecord>& records = _day->getRecords();
+    const auto ours = static_cast<size_t>(std::ranges::count_if(
+        records, [](const ClanWarDayBattleRecord& record) { return record.ourAttack; }));
+    return std::max(ours, records.size() - ours);
+}
+
 void ClanWarDayLogPopupMediator::action_selectTab(int index) {
     if (index == _tab)
         return;
@@ -90,9 +101,13 @@ public:
                                               if (_mediator)
                                                   _mediator->action_replay(data());
                                           }});
-        // The war between servers keeps no statistics of a logged battle, and shares none.
+        // The war between servers keeps no statistics of a logged battle, and shares none: the replay takes
+        // the row's end, where the share button stands in the other war's log.
         battle.button_info->graphics()->setVisible(false);
         battle.button_share->graphics()->setVisible(false);
+        DisplayObject& replay = *battle.button_replay->graphics();
+        const DisplayObject& share = *battle.button_share->graphics();
+        replay.setX(share.x() + share.width() - replay.width());
         _clip->tf_note->setVisible(false);
     }
 
@@ -132,7 +147,7 @@ private:
                 translate(names[index]),
                 {this, [this, index] { mediator->action_selectTab(static_cast<int>(index)); }});
         GameScrolledList& list = *clip->list->list;
-        list.setLayout(Layout::vertical(4));
+        list.setLayout(Layout::vertical(ClanWarDayLogPopupClip::ROW_GAP));
         ClanWarDayLogPopupMediator* owner = mediator;
         list.setItemRendererFactory([owner] { return make<ClanWarDayLogRowRenderer>(owner); });
         mediator->signal_update.add(this, &ClanWarDayLogPopup::show);
@@ -164,6 +179,11 @@ private:
         clip->tf_empty->setText(
             translate(day ? "UI_CLAN_WAR_LOG_DAY_EMPTY" : "UI_GLOBAL_CLAN_WAR_DAY_LOG_NO_WAR"));
         clip->tf_empty->setVisible(!waiting && battles.empty());
+        // The longer tab sets the height, so that the tabs stay put as the player turns between them.
+        if (clip->fitRows(mediator->longestTab())) {
+            setSize(clip->dialog_frame->graphics()->width(), clip->dialog_frame->graphics()->height());
+            onScreenResize();
+        }
     }
 };
 

@@ -37,6 +37,8 @@ public:
     int tab() const { return _tab; }
     /// The tab's battles, in the server's order; empty until they have come.
     std::vector<ClanWarDayBattleRecord> battles() const;
+    /// The battles of the tab that has more; none until they have come.
+    size_t longestTab() const;
 
     void action_selectTab(int index);
     void action_replay(const ClanWarDayBattleRecord& record);
