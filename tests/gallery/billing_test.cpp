@@ -66,6 +66,12 @@ GALLERY(billing, subscription) {
     make<SubscriptionPopupMediator>()->open();
 }
 
+// Without a subscription, the window shows what its first level brings.
+GALLERY(billing, subscription_offer) {
+    arrange([](sandbox::Call& call) { call.player.objectAt("billing").remove("subscription"); });
+    make<SubscriptionPopupMediator>()->open();
+}
+
 GALLERY(billing, subscription_activated) {
     make<SubscriptionActivateRewardPopupMediator>(GameModel::player())->open();
 }

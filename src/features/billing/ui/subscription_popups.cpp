@@ -3,6 +3,7 @@
 #include "features/billing/model/subscription.h"
 #include "features/billing/ui/bank_popup.h"
 #include "game/core/game_core.h"
+#include "game/data/data_storage.h"
 #include "game/player/game_model.h"
 #include "game/player/player_commands.h"
 #include "game/server/command_manager.h"
@@ -39,7 +40,6 @@ private:
     void build() override {
         clip->setTitle(translate("UI_DIALOG_SUBSCRIPTION_HEADER"));
         clip->tf_daily_caption->setText(translate("UI_DIALOG_SUBSCRIPTION_DAILY"));
-        clip->tf_zeppelin_caption->setText(translate("UI_DIALOG_SUBSCRIPTION_ZEPPELIN"));
         clip->button_collect->initialize(translate("UI_DIALOG_SUBSCRIPTION_COLLECT"),
                                          {mediator, &SubscriptionPopupMediator::action_collect});
         clip->button_buy->initialize(translate("UI_DIALOG_SUBSCRIPTION_BUY"),
@@ -57,14 +57,29 @@ private:
         clip->tf_time_left->setText(
             active ? Translate::translateArgs("UI_DIALOG_SUBSCRIPTION_TIME_LEFT", info.localeTimeLeft())
                    : "");
+        if (!active)
+            return showOffer(info.buyAvailable());
+        clip->tf_zeppelin_caption->setText(translate("UI_DIALOG_SUBSCRIPTION_ZEPPELIN"));
         clip->daily_reward->setItems(data.dailyReward().reward().outputDisplay());
         const bool hasZeppelinGift = !data.currentZeppelinGift().reward().isEmpty();
         clip->tf_zeppelin_caption->graphics()->setVisible(hasZeppelinGift);
         clip->zeppelin_reward->setItems(data.currentZeppelinGift().reward().outputDisplay());
         clip->button_collect->graphics()->setVisible(data.canFarm());
-        clip->tf_collected->setText(active && !data.canFarm() ? translate("UI_DIALOG_SUBSCRIPTION_COLLECTED")
-                                                              : "");
+        clip->tf_collected->setText(data.canFarm() ? "" : translate("UI_DIALOG_SUBSCRIPTION_COLLECTED"));
         clip->button_buy->graphics()->setVisible(info.buyAvailable());
+    }
+
+    /// Without a subscription there is nothing of the player's to show: what its first level brings instead.
+    void showOffer(bool buyAvailable) {
+        const SubscriptionDescription* offered = DataStorage::subscription().theSubscription();
+        const SubscriptionLevelDescription* first = offered ? offered->level(1) : nullptr;
+        clip->daily_reward->setItems(first ? first->dailyReward.outputDisplay() : InventoryItemList{});
+        clip->tf_zeppelin_caption->setText(translate("UI_DIALOG_SUBSCRIPTION_AT_ONCE"));
+        clip->tf_zeppelin_caption->graphics()->setVisible(first != nullptr);
+        clip->zeppelin_reward->setItems(first ? first->levelUpReward.outputDisplay() : InventoryItemList{});
+        clip->button_collect->graphics()->setVisible(false);
+        clip->tf_collected->setText("");
+        clip->button_buy->graphics()->setVisible(buyAvailable);
     }
 };
 
