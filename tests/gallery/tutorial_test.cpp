@@ -35,9 +35,10 @@ GALLERY(tutorial, message_big) {
     say(R"({"id": 17, "param1": "10", "param2": "3", "position": "center", "icon": "mentor_big"})", {}, true);
 }
 
-// The arena's hint, which speaks without a speaker while the player goes on.
+// The arena's hint, which speaks without a button while the player goes on; its panel's tail points at the
+// speaker.
 GALLERY(tutorial, hint) {
-    say(R"({"id": 18, "position": "bottom"})", {}, false);
+    say(R"({"id": 18, "position": "bottom", "icon": "mentor"})", {}, false);
 }
 
 GALLERY(tutorial, arrow) {
