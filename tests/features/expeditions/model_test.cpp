@@ -133,6 +133,21 @@ TEST_F(ExpeditionModel, LockReasonsComeInOrderAndOnlyForANewExpedition) {
     lost->dispose();
 }
 
+// The login brings no expeditions below their level; reaching it in play brings them.
+TEST_F(ExpeditionModel, TheListIsAskedForOnceTheExpeditionsOpen) {
+    login(Profile::New);
+    ASSERT_TRUE(player().expedition->getExpeditionList().empty());
+    const size_t asked = network().calls("expeditionGet").size();
+    onServer([](sandbox::Call& call) { call.player.set("level", 25).set("experience", 0); });
+    RewardData experience;
+    experience.addRawData(Json::parse(R"({"experience": 5000})"));
+    player().takeReward(experience);
+    ASSERT_GE(player().teamLevel(), 25);
+    settle();
+    EXPECT_EQ(network().calls("expeditionGet").size(), asked + 1);
+    EXPECT_FALSE(player().expedition->getExpeditionList().empty());
+}
+
 TEST_F(ExpeditionModel, ATeamGoesOutComesBackAndIsFarmed) {
     login(Profile::Veteran);
     EXPECT_TRUE(inSlot(1).isReadyToFarm()) << "the veteran's first team is back";

@@ -1,7 +1,10 @@
 #include "features/expeditions/model/player_expedition.h"
 #include "base/game_timer.h"
 #include "features/expeditions/model/expedition_commands.h"
+#include "game/core/game_core.h"
+#include "game/data/mechanic_storage.h"
 #include "game/player/game_model.h"
+#include "game/requirements/requirements.h"
 #include "game/server/command_manager.h"
 
 #include <algorithm>
@@ -77,6 +80,14 @@ void PlayerExpeditionEntry::onEndTime() {
         return;
     status.setValue(STATUS_READY_TO_FARM);
     readyToFarm.setValue(true);
+}
+
+// Below the expeditions' team level the login brings none, so the list is asked for once they open.
+void PlayerExpeditionData::init(const Json& raw) {
+    updateExpeditions(raw);
+    const Requirements& unlock = *MechanicStorage::EXPEDITIONS->requirements;
+    if (!core().requirements->isMet(unlock))
+        core().requirements->subscrube(unlock).isReady(this, [this] { requestUpdate(); });
 }
 
 Ref<RPCCommandBase> PlayerExpeditionData::requestUpdate() {

@@ -70,7 +70,7 @@ public:
     /// Something that decides the expeditions' red dot may have changed.
     Signal<> signal_redDotStateChange;
 
-    void init(const Json& raw) { updateExpeditions(raw); }
+    void init(const Json& raw);
     Ref<RPCCommandBase> requestUpdate();
     Ref<RPCCommandBase> sendHeroes(const PlayerExpeditionEntry& entry, const std::vector<int>& heroes);
     Ref<CommandExpeditionFarm> farm(const ExpeditionValueObject& expedition);
