@@ -34,13 +34,6 @@ int64_t toInt64(double value) {
     return std::isnan(value) ? 0 : value > 0 ? INT64_MAX : INT64_MIN;
 }
 
-double roundHalfUp(double value) {
-    // Not floor(value + 0.5): that sum rounds, which lifts 0.49999999999999994 to 1 and odd numbers past 2^52
-    // by one. The distance to the floor is exact.
-    const double below = std::floor(value);
-    return value - below >= 0.5 ? below + 1 : below;
-}
-
 std::string numberText(double value) {
     if (std::isnan(value))
         return "NaN";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -25,8 +26,14 @@ inline uint32_t toUint32(double value) {
 /// Cuts toward zero and saturates; NaN gives 0.
 int64_t toInt64(double value);
 
-/// The nearest whole number, exactly; a half goes toward positive infinity, so -2.5 gives -2.
-double roundHalfUp(double value);
+/// The nearest whole number, exactly; a half goes toward positive infinity, so -2.5 gives -2. Inline, since
+/// battles round most of their figures and the battle code is optimised across its own files only.
+inline double roundHalfUp(double value) {
+    // Not floor(value + 0.5): that sum rounds, which lifts 0.49999999999999994 to 1 and odd numbers past 2^52
+    // by one. The distance to the floor is exact.
+    const double below = std::floor(value);
+    return value - below >= 0.5 ? below + 1 : below;
+}
 
 /// The shortest text that reads back as the same number: "3", "0.1", "1e+21", "NaN", "-Infinity".
 std::string numberText(double value);

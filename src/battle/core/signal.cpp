@@ -3,6 +3,7 @@
 #include "battle/core/exception.h"
 #include "battle/core/recycled.h"
 
+#include <cassert>
 #include <new>
 
 namespace velmora::battle {
@@ -75,8 +76,12 @@ int SignalBase::find(const AnyCallback& callback) const {
 }
 
 void SignalBase::insert(const AnyCallback& callback) {
-    if (find(callback) >= 0)
-        return;
+    if (find(callback) < 0)
+        append(callback);
+}
+
+void SignalBase::append(const AnyCallback& callback) {
+    assert(find(callback) < 0);
     if (!_callbacks) {
         _callbacks = newList();
         _callbacks->slots.reserve(FIRST_ROOM);

@@ -27,6 +27,9 @@ public:
 
 protected:
     void insert(const AnyCallback& callback);
+    /// As `insert`, for a callback known not to be held: a body's signal may have a listener for every range
+    /// of the battle, and searching them all on each add costs more than the dispatches.
+    void append(const AnyCallback& callback);
     bool erase(const AnyCallback& callback);
     /// The callback's place in the list, or -1.
     int find(const AnyCallback& callback) const;
@@ -47,6 +50,8 @@ public:
     explicit SignalNotifier(const char* name = "") : SignalBase(name) {}
 
     void add(const Callback<Args...>& callback) { insert(callback); }
+    /// As `add`, for a callback that the caller knows this signal does not hold.
+    void addNew(const Callback<Args...>& callback) { append(callback); }
     bool remove(const Callback<Args...>& callback) { return erase(callback); }
     bool has(const Callback<Args...>& callback) const { return find(callback) >= 0; }
 

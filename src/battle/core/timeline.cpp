@@ -6,6 +6,11 @@
 #include "battle/core/version.h"
 #include "battle/view/proxies.h"
 
+#include <algorithm>
+#include <bit>
+#include <cassert>
+#include <cstdint>
+
 namespace velmora::battle {
 
 namespace {
@@ -35,6 +40,7 @@ bool Timeline::isClose(const TimelineObject& object) const {
 void Timeline::appendClose(TimelineObject& object) {
     object.timelinePosition = static_cast<int>(_close.size());
     _close.push_back(&object);
+    _closeTimes.push_back(object.time);
 }
 
 void Timeline::removeClose(TimelineObject& object) {
@@ -42,6 +48,8 @@ void Timeline::removeClose(TimelineObject& object) {
     last->timelinePosition = object.timelinePosition;
     _close[object.timelinePosition] = last;
     _close.pop_back();
+    _closeTimes[object.timelinePosition] = _closeTimes.back();
+    _closeTimes.pop_back();
     object.timelinePosition = -1;
 }
 
@@ -56,13 +64,18 @@ void Timeline::add(TimelineObject& object) {
 }
 
 void Timeline::update(TimelineObject& object, double newTime) {
+    object.time = newTime;
     if (object.timelinePosition != -1 && object.timelinePosition < std::ssize(_close)) {
-        if (newTime > _frontTime && isClose(object))
+        if (!isClose(object))
+            return;
+        if (newTime > _frontTime) {
             removeClose(object);
+        } else {
+            _closeTimes[object.timelinePosition] = newTime;
+        }
     } else if (newTime <= _frontTime) {
         appendClose(object);
     }
-    object.time = newTime;
 }
 
 void Timeline::remove(TimelineObject& object) {
@@ -84,11 +97,13 @@ void Timeline::clear() {
         object->timelinePosition = object->_listPosition = -1;
     _all.clear();
     _close.clear();
+    _closeTimes.clear();
 }
 
 bool Timeline::increaseFront() {
     _frontTime += CLOSE_TIME;
     _close.clear();
+    _closeTimes.clear();
     bool anyPlanned = false;
     for (TimelineObject* object : _all) {
         if (object->time < _frontTime)
@@ -127,12 +142,17 @@ void Timeline::advanceTime(double target, int lastEventIndex) {
         if (timeAdvancementInterrupted)
             break;
 
+        // By their bits, as a time may be NaN in a damaged record.
+        assert(std::ranges::equal(
+            _close, _closeTimes, {},
+            [](const TimelineObject* object) { return std::bit_cast<std::uint64_t>(object->time); },
+            [](double time) { return std::bit_cast<std::uint64_t>(time); }));
         TimelineObject* nearest = nullptr;
         double nearestTime = _frontTime + 1;
-        for (TimelineObject* object : _close) {
-            if (object->time < nearestTime) {
-                nearest = object;
-                nearestTime = object->time;
+        for (std::size_t i = 0; i < _closeTimes.size(); ++i) {
+            if (_closeTimes[i] < nearestTime) {
+                nearest = _close[i];
+                nearestTime = _closeTimes[i];
             }
         }
         if (nearestTime > _frontTime && _frontTime <= target + tolerance) {

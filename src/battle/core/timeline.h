@@ -82,6 +82,9 @@ private:
     double _frontTime = CLOSE_TIME;
     std::vector<TimelineObject*> _all;
     std::vector<TimelineObject*> _close;
+    /// The times of the near list, side by side: the search for the next event reads them without visiting
+    /// each object. An object's time changes only through `update` while it is near.
+    std::vector<double> _closeTimes;
 };
 
 } // namespace velmora::battle

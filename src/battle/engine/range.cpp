@@ -53,7 +53,8 @@ bool RangeBase::watch(MovingBody& body) {
         _objects.reserve(FIRST_ROOM);
     _objects.push_back(&body);
     body.hold();
-    body.onMove.add({this, &RangeBase::onChange});
+    // A range listens to the bodies it watches and to its base, and to no other.
+    body.onMove.addNew({this, &RangeBase::onChange});
     return true;
 }
 

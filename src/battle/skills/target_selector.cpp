@@ -127,7 +127,13 @@ std::vector<Hero*> TeamTargetSelector::candidates(const Hero* self, const Hero* 
 
 template <class Test>
 void TeamTargetSelector::selectWhere(SkillCast& cast, Test test) const {
-    cast.setTargets(filtered(candidates(cast.hero), test));
+    // The new targets take the room of the old ones, which they replace: most selections would otherwise
+    // allocate. Every hero still meets the availability test before any meets `test`.
+    std::vector<Hero*> chosen = std::move(cast.targets);
+    chosen.assign(team->heroes.begin(), team->heroes.end());
+    std::erase_if(chosen, [&](const Hero* hero) { return heroIsNotAvailable(*hero, cast.hero); });
+    std::erase_if(chosen, [&](const Hero* hero) { return !test(*hero); });
+    cast.setTargets(std::move(chosen));
 }
 
 void TeamTargetSelector::all(SkillCast& cast) const {
