@@ -83,11 +83,7 @@ void PopupList::dialog_nickname() const {
 
 void PopupList::dialog_rating(const std::string& type, const std::vector<std::string>& types,
                               const Source& source) const {
-    std::vector<const RatingType*> kinds;
-    for (const std::string& alias : types)
-        if (const RatingType* kind = RatingType::valueOf(alias))
-            kinds.push_back(kind);
-    openPopup<RatingPopup>(source, RatingType::valueOf(type), std::move(kinds));
+    openPopup<RatingPopup>(source, RatingType::valueOf(type), RatingType::valuesOf(types));
 }
 
 void PopupList::dialog_runes(const HeroDescription* hero, const Source& source,
