@@ -9,7 +9,6 @@
 #include "features/runes/ui/hero_rune_popup.h"
 #include "features/skins/ui/skin_info_popup.h"
 #include "features/souls/ui/sell_fragments_popup.h"
-#include "features/titans/model/player_titan_data.h"
 #include "features/titans/ui/titan_description_popup.h"
 #include "features/titans/ui/titan_evolve_cost_popup.h"
 #include "features/titans/ui/titan_popup_mediator.h"
@@ -100,11 +99,7 @@ void PopupList::dialog_soulshop_sell_fragments(bool notEnoughCoins, const Source
 }
 
 void PopupList::dialog_titan(const TitanDescription* titan) const {
-    Player& player = GameModel::player();
-    if (PlayerTitanEntry* owned = player.titans->getById(titan->id))
-        TitanPopupMediator::show(player, *owned);
-    else
-        dialog_titan_description(titan);
+    TitanPopupMediator::showOrDescribe(GameModel::player(), titan);
 }
 
 void PopupList::dialog_titan_description(const TitanDescription* titan, const Source& source) const {
