@@ -9,7 +9,6 @@
 #include "features/runes/ui/hero_rune_popup.h"
 #include "features/skins/ui/skin_info_popup.h"
 #include "features/souls/ui/sell_fragments_popup.h"
-#include "features/titans/model/player_titan_data.h"
 #include "features/titans/ui/titan_description_popup.h"
 #include "features/titans/ui/titan_evolve_cost_popup.h"
 #include "features/titans/ui/titan_popup_mediator.h"
@@ -83,11 +82,7 @@ void PopupList::dialog_nickname() const {
 
 void PopupList::dialog_rating(const std::string& type, const std::vector<std::string>& types,
                               const Source& source) const {
-    std::vector<const RatingType*> kinds;
-    for (const std::string& alias : types)
-        if (const RatingType* kind = RatingType::valueOf(alias))
-            kinds.push_back(kind);
-    openPopup<RatingPopup>(source, RatingType::valueOf(type), std::move(kinds));
+    openPopup<RatingPopup>(source, RatingType::valueOf(type), RatingType::valuesOf(types));
 }
 
 void PopupList::dialog_runes(const HeroDescription* hero, const Source& source,
@@ -104,11 +99,7 @@ void PopupList::dialog_soulshop_sell_fragments(bool notEnoughCoins, const Source
 }
 
 void PopupList::dialog_titan(const TitanDescription* titan) const {
-    Player& player = GameModel::player();
-    if (PlayerTitanEntry* owned = player.titans->getById(titan->id))
-        TitanPopupMediator::show(player, *owned);
-    else
-        dialog_titan_description(titan);
+    TitanPopupMediator::showOrDescribe(GameModel::player(), titan);
 }
 
 void PopupList::dialog_titan_description(const TitanDescription* titan, const Source& source) const {

@@ -108,8 +108,7 @@ void GameModel::fillPlayer(const Json& results) {
 
     player.billingData->update(results["billingGetAll"]);
 
-    player.questData->init(results["questGetAll"]);
-    player.questData->initEvents(results["questGetEvents"]);
+    player.questData->init(results["questGetAll"], results["questGetEvents"]);
 
     player.arena->init(results["arenaGetAll"]);
     player.grand->init(results["arenaGetAll"]);

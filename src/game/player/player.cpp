@@ -141,10 +141,7 @@ Ref<UserInfo> Player::getUserInfo() const {
                               {"level", teamLevel()},
                               {"avatarId", avatarData->avatarId()},
                               {"borderId", borderData->borderId()}});
-    if (const ClanPrivateInfoValueObject* own = clan->clan()) {
-        user.set("clanId", own->id()).set("clanIcon", own->icon().serialize());
-        user.set("clanTitle", own->title()).set("serverId", own->serverId());
-    }
+    clan->describeIn(user);
     return make<UserInfo>(user);
 }
 
@@ -207,8 +204,7 @@ void Player::takeReward(RewardData& reward) {
 
     quizData->action_addPoints(reward.quizPoints);
 
-    if (clan->clan() && (reward.clanActivity != 0 || reward.dungeonActivity != 0))
-        clan->clan()->activityUpdateManager.requestUpdate();
+    clan->action_takeReward(reward);
 
     inventory->getFragmentCollection().add(reward.fragmentCollection);
     inventory->getItemCollection().add(reward.inventoryCollection);

@@ -3,6 +3,7 @@
 #include "base/translate.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
+#include "game/data/reward.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/player/refillables.h"
@@ -80,6 +81,18 @@ void PlayerClanData::action_updateServerData() {
         if (_clan && command.body()["clan"])
             _clan->internal_updateServerInfo(command.body());
     });
+}
+
+void PlayerClanData::action_takeReward(const RewardData& reward) {
+    if (_clan && (reward.clanActivity != 0 || reward.dungeonActivity != 0))
+        _clan->activityUpdateManager.requestUpdate();
+}
+
+void PlayerClanData::describeIn(Json& user) const {
+    if (!_clan)
+        return;
+    user.set("clanId", _clan->id()).set("clanIcon", _clan->icon().serialize());
+    user.set("clanTitle", _clan->title()).set("serverId", _clan->serverId());
 }
 
 void PlayerClanData::onDismissMember(const SocketClientEvent& message) {

@@ -8,7 +8,9 @@
 
 namespace velmora {
 
+class Json;
 class Player;
+class RewardData;
 struct SocketClientEvent;
 
 /// The player's membership of a clan, kept current by the clan commands and the push messages.
@@ -41,6 +43,11 @@ public:
     void action_disband() { action_leave(); }
     /// Fetches the activity figures and the members' statistics anew.
     void action_updateServerData();
+    /// A reward that brings activity leaves the clan's figures old: they are fetched anew.
+    void action_takeReward(const RewardData& reward);
+
+    /// Adds the clan's id, icon, title and server to the user as others see them; nothing outside a clan.
+    void describeIn(Json& user) const;
 
 private:
     void setClan(const Json& answer, int roleCode);

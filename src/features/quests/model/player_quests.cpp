@@ -24,7 +24,7 @@ const QuestSpecialDescription* specialOf(const Ref<PlayerQuestEntry>& entry) {
 
 } // namespace
 
-void PlayerQuestData::init(const Json& list) {
+void PlayerQuestData::init(const Json& list, const Json& eventList) {
     for (const auto& [id, entry] : std::exchange(_entries, {}))
         entry->dispose();
     for (const Json& record : list.items())
@@ -33,6 +33,7 @@ void PlayerQuestData::init(const Json& list) {
     // Adventure quests carry the special events that they change.
     core().commandManager->registerExecutor(
         "questEvents", {this, [this](AnyCommand, const Json& events) { updateEvents(events, false); }});
+    initEvents(eventList);
 }
 
 void PlayerQuestData::initEvents(const Json& list) {

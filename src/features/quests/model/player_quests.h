@@ -25,9 +25,8 @@ public:
 
     explicit PlayerQuestData(const Player& player) : _player(player) {}
 
-    // These take the answers of "questGetAll" and "questGetEvents" at login, and fire nothing.
-    void init(const Json& list);
-    void initEvents(const Json& list);
+    /// Takes the answers of "questGetAll" and "questGetEvents" at login, and fires nothing.
+    void init(const Json& list, const Json& eventList);
 
     /// Null for a quest that the player does not have.
     PlayerQuestEntry* getQuest(QuestId id) const;
@@ -65,6 +64,7 @@ public:
     void update() { updated.dispatch(); }
 
 private:
+    void initEvents(const Json& list);
     /// Null when the record is of no quest that the player can have.
     PlayerQuestEntry* createEntry(const Json& record);
     PlayerQuestEntry& store(const QuestDescription& quest);

@@ -104,6 +104,14 @@ const RatingType* RatingType::valueOf(std::string_view alias) {
     return found != kinds().end() ? found->second : nullptr;
 }
 
+std::vector<const RatingType*> RatingType::valuesOf(const std::vector<std::string>& aliases) {
+    std::vector<const RatingType*> found;
+    for (const std::string& alias : aliases)
+        if (const RatingType* kind = valueOf(alias))
+            found.push_back(kind);
+    return found;
+}
+
 void RatingModel::update(RatingRows list, Ref<RatingValueObject> self, int placeDelta) {
     _list = std::move(list);
     _self = std::move(self);

@@ -41,6 +41,8 @@ public:
 
     /// Null for an alias that names no kind.
     static const RatingType* valueOf(std::string_view alias);
+    /// The kinds of the aliases, in their order, without those that name none.
+    static std::vector<const RatingType*> valuesOf(const std::vector<std::string>& aliases);
 
     const std::string alias;
     const RatingObject object;

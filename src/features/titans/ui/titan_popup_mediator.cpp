@@ -4,6 +4,7 @@
 #include "features/titans/model/commands.h"
 #include "features/titans/model/player_titan_data.h"
 #include "features/titans/model/titan_watcher.h"
+#include "features/titans/ui/titan_description_popup.h"
 #include "features/titans/ui/titan_evolve_cost_popup.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
@@ -58,6 +59,13 @@ void TitanPopupMediator::show(Player& player, PlayerTitanEntry& titan) {
     popups.removePopUp(window);
     open->setTitan(&titan);
     popups.addPopUp(window);
+}
+
+void TitanPopupMediator::showOrDescribe(Player& player, const TitanDescription* titan) {
+    if (PlayerTitanEntry* owned = player.titans->getById(titan->id))
+        show(player, *owned);
+    else
+        make<TitanDescriptionPopupMediator>(player, titan)->open();
 }
 
 TitanPopupMediator::TitanPopupMediator(Player& owner, PlayerTitanEntry& titan) : PopupMediator(owner) {

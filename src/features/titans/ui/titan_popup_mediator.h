@@ -10,6 +10,7 @@ class ConsumableDescription;
 class CostCommand;
 class InventoryItem;
 class InventoryItemCountProxy;
+class TitanDescription;
 
 /// The window of an owned titan: its level and how to raise it with potions or gems, its star and soul
 /// stones, and a row of the player's titans to switch between.
@@ -37,6 +38,8 @@ public:
     static TitanPopupMediator* current();
     /// Opens the titan's window. There is one: an open one comes to the top with this titan.
     static void show(Player& player, PlayerTitanEntry& titan);
+    /// The window of the titan if the player owns it, or else its description.
+    static void showOrDescribe(Player& player, const TitanDescription* titan);
 
     TitanPopupMediator(Player& player, PlayerTitanEntry& titan);
     Ref<PopupBase> createPopup() override;
