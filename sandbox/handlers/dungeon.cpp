@@ -51,6 +51,20 @@ std::string savePointOf(const Call& call, int number) {
     return floorDescription(call, number)["savePointInteraction"].asString();
 }
 
+/// The client draws the first floor and a save entrance as a gate, a room without a battle, unless the
+/// entrance stands at the end of its row, where the stairs' room with a battle is drawn instead.
+bool isGate(const Call& call, int number) {
+    const int column = (number - 1) % 5;
+    const bool rightmost = (number - 1) / 5 % 2 == 0 ? column == 4 : column == 0;
+    return floorDescription(call, number)["id"].asInt() == 1 ||
+           (!rightmost && savePointOf(call, number) == "entrance");
+}
+
+/// The floor where a party that arrives at `number` fights: it walks on through a gate.
+int battleFloorFrom(const Call& call, int number) {
+    return isGate(call, number) ? number + 1 : number;
+}
+
 /// "hero", "titanSingle" or "titanChoice", as the client's floor kinds.
 std::string kindOf(const Json& desc) {
     const Json rolls = desc["battleRollData"];
@@ -142,21 +156,23 @@ int powerOfTeam(const Json& units) {
 
 // The state
 
-/// The player's dungeon. A new party comes in by the gate of floor 1, a room without a battle, and fights
-/// first on floor 2.
+/// The player's dungeon. A new party comes in by the gate of floor 1 and fights first on the floor above.
 Json dungeonOf(Call& call) {
     Json dungeon = call.player.objectAt("dungeon");
+    const int first = battleFloorFrom(call, 1);
     if (!dungeon["floorNumber"].hasValue())
-        dungeon.set("floorNumber", 2)
+        dungeon.set("floorNumber", first)
             .set("respawnFloor", 0)
-            .set("maxFloorReached", 2)
-            .set("maxFloorPassed", 1);
+            .set("maxFloorReached", first)
+            .set("maxFloorPassed", first - 1);
     if (!dungeon["enemies"].hasValue())
         dungeon.set("enemies", drawEnemies(call, dungeon["floorNumber"].asInt()));
     return dungeon;
 }
 
+/// Moves the party on to floor `number`, or through its gate to the floor above.
 void enterFloor(Call& call, Json dungeon, int number) {
+    number = battleFloorFrom(call, number);
     dungeon.set("maxFloorPassed", std::max(dungeon["maxFloorPassed"].asInt(), number - 1))
         .set("floorNumber", number)
         .set("maxFloorReached", std::max(dungeon["maxFloorReached"].asInt(), number))
@@ -347,7 +363,7 @@ Json dungeonEndBattle(Call& call) {
 }
 
 /// Pulling the lever captures the entrance below it, which becomes the respawn floor, heals the party and
-/// opens the next floor.
+/// opens the next floor: through the next entrance's gate when it stands there.
 Json dungeonSaveProgress(Call& call) {
     Json dungeon = openDungeon(call);
     const int number = dungeon["floorNumber"].asInt();

@@ -167,13 +167,17 @@ TEST_F(DungeonJourneys, AWonLeverIsPulledForTheRewardAndANewRespawnRow) {
     EXPECT_TRUE(showsText("floor 11"));
     tap("button_ok");
     EXPECT_EQ(topWindowName(), DungeonScreenMediator::WINDOW_NAME);
-    EXPECT_EQ(dungeon().floor().value(), 21);
+    EXPECT_EQ(dungeon().floor().value(), 22) << "the party walks through the gate of floor 21 to its battle";
     EXPECT_EQ(dungeon().respawnFloor().value(), 11);
     EXPECT_GT(player().gold(), gold);
     EXPECT_EQ(dungeon().findNextNotCapturedSaveLeverFloor(), 30);
-    wait(5000);
-    EXPECT_EQ(shownScroll(), DungeonScreenMediator::current()->transitionController()->columnPosition(0))
-        << "the party comes back in at the new row";
+    DungeonScreenFloorTransitionController& view = *DungeonScreenMediator::current()->transitionController();
+    wait(2600);
+    EXPECT_EQ(shownScroll(), 0) << "the party comes back in at the start of the new row, by its gate";
+    wait(2400);
+    EXPECT_EQ(shownScroll(), view.columnPosition(1));
+    tap("battle_display_container/button");
+    EXPECT_EQ(topWindowName(), DungeonBattleFloorPopupMediator::WINDOW_NAME) << "its room holds a battle";
     expectDungeonMatchesFreshLogin();
 }
 
