@@ -77,6 +77,25 @@ TEST_F(GiftWindow, AVideoClosedEarlyOpensNothingAndTheBoxesTakeClicksAgain) {
     EXPECT_EQ(videos().placementAvailable(), 2);
 }
 
+// Found by the monkey: the answer to the first video's gift was lost and retried, and the same box played a
+// second video, whose gift the server refused.
+TEST_F(GiftWindow, ABoxWhoseGiftIsOnItsWayTakesNoSecondVideo) {
+    openFromTown();
+    network().inject("cinemaGiveReward", Fault::DropAnswer);
+    tap("item_box$1/hit");
+    ads->watch();
+    wait(500);
+    // The first video of the device is explained.
+    tap(&element("btn_apply"));
+    wait(500);
+    tap(&element("item_box$1/hit"));
+    EXPECT_EQ(ads->videosShown.size(), 1u);
+    settle();
+    EXPECT_EQ(videos().placementAvailable(), 2);
+    EXPECT_EQ(videos().placementViewedIndices(), (std::set<int>{1}));
+    EXPECT_TRUE(takeErrors().empty());
+}
+
 TEST_F(GiftWindow, OfflineABoxTakesNoClickAndNoLockIsLeftOver) {
     openFromTown();
     Platform::instance().network->setConnected(false);

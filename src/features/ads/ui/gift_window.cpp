@@ -64,6 +64,8 @@ public:
 
     void setBoxNum(int number) { _boxNum = number; }
     bool isOpened() const { return _opened; }
+    /// Its video was watched: it takes no second one while the server's answer, with its gift, is on its way.
+    void setWatched() { _opened = true; }
     /// Leaves the box on the last frame of its opening when that is playing.
     void setOpened() {
         _opened = true;
@@ -405,6 +407,8 @@ private:
         if (!_status)
             return;
         if (_status->success) {
+            if (_boxNum < std::ssize(content().item_box))
+                content().item_box[_boxNum]->setWatched();
             videos().giveRewardCompleteSignal.addOnce(this, &FirstPlacementVideoPopup::onReward);
             addToLocalCounter(AdWindows::VIDEO_WATCHED);
         } else {
