@@ -79,20 +79,60 @@ set(standard_headers algorithm array cmath cstdint cstring deque functional map 
     stdexcept string string_view unordered_map unordered_set utility variant vector)
 set(test_headers ${standard_headers} gtest/gtest.h gmock/gmock.h)
 
-# Gives a target its optimisation level and a precompiled header of the `standard` or the `test` headers.
-# CMake's own precompiled headers name the checkout's path and so defeat the cache; these hold only system
-# headers and are the same bytes in every checkout.
+# Without a compiler cache, as in a cold build from a fresh clone, each large library also precompiles the few
+# headers of our own from which most of its files' includes follow: parsing those again for every file took a
+# third of such a build. A cache does better without them. They name the checkout, so checkouts could no longer
+# share the cache, and a change to any one of them would miss every file of the library.
+if(CCACHE AND NOT DEFINED ENV{CCACHE_DISABLE})
+  set(own_headers_default OFF)
+else()
+  set(own_headers_default ON)
+endif()
+option(VELMORA_PRECOMPILE_OWN_HEADERS "Precompile our own most included headers too" ${own_headers_default})
+set(battle_headers ${standard_headers})
+set(sandbox_headers ${standard_headers})
+set(client_headers ${standard_headers})
+set(client_test_headers ${test_headers})
+if(VELMORA_PRECOMPILE_OWN_HEADERS)
+  list(APPEND battle_headers battle/scripts/common/common.h)
+  list(APPEND sandbox_headers sandbox/economy.h sandbox/registry.h sandbox/units.h)
+  set(client_own base/game_timer.h base/logger.h base/property.h clip/gui/gui_animation.h
+      features/battles/model/multi_battle_result.h features/heroes/model/player_hero_entry.h
+      game/assets/asset_storage.h game/core/game_core.h game/data/data_storage.h game/data/item_storages.h
+      game/data/mechanic_storage.h game/player/game_model.h game/player/user_info.h
+      game/server/account/session_data.h game/server/cost_command.h game/tutorial/actions.h
+      game/ui/navigation/key_navigator.h game/ui/popups/clip_based_popup.h game/ui/tooltips/tooltip.h
+      game/ui/widgets/scrolled_list.h)
+  list(APPEND client_headers ${client_own})
+  list(APPEND client_test_headers ${client_own} support/client/gallery.h)
+endif()
+
+# Gives a target its optimisation level and a precompiled header of one of the sets above. CMake's own
+# precompiled headers name the checkout's path and so defeat the cache; those of system headers alone are the
+# same bytes in every checkout. Sets of the same headers share one.
 function(velmora_compile_as target level headers)
   target_compile_options(${target} PRIVATE ${level})
+  foreach(same test standard)
+    if("${${headers}_headers}" STREQUAL "${${same}_headers}")
+      set(headers ${same})
+    endif()
+  endforeach()
+  set(name pch_${headers}${level})
+  if(NOT headers MATCHES "^(standard|test)$")
+    get_directory_property(folders DIRECTORY ${PROJECT_SOURCE_DIR} INCLUDE_DIRECTORIES)
+    list(TRANSFORM folders PREPEND "-I")
+  endif()
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND VELMORA_PRECOMPILE_OWN_HEADERS)
+    velmora_gcc_pch(${target} ${name} "${level}" "${folders}" ${${headers}_headers})
+  endif()
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     return()
   endif()
-  set(name pch_${headers}${level})
   set(pch ${PROJECT_BINARY_DIR}/${name}.pch)
   if(NOT TARGET ${name})
     list(TRANSFORM ${headers}_headers PREPEND "--include=" OUTPUT_VARIABLE includes)
     add_custom_command(OUTPUT ${pch} DEPFILE ${pch}.d WORKING_DIRECTORY / COMMENT "Precompiling ${name}"
-      COMMAND ${CMAKE_CXX_COMPILER} ${language_flags} ${level} ${includes} -fpch-instantiate-templates
+      COMMAND ${CMAKE_CXX_COMPILER} ${language_flags} ${level} ${folders} ${includes} -fpch-instantiate-templates
               -Xclang -fno-pch-timestamp -MD -MF ${pch}.d -x c++-header /usr/include/features.h -o ${pch})
     add_custom_target(${name} DEPENDS ${pch})
   endif()
@@ -100,4 +140,23 @@ function(velmora_compile_as target level headers)
   target_compile_options(${target} PRIVATE "SHELL:-Xclang -include-pch -Xclang ${name}.pch")
   get_target_property(sources ${target} SOURCES)
   set_source_files_properties(${sources} PROPERTIES OBJECT_DEPENDS ${pch})
+endfunction()
+
+# GCC finds a precompiled header beside the header that a file includes first. Its precompiled headers name the
+# checkout even when they hold only system headers, so it has them on the same terms as our own headers.
+function(velmora_gcc_pch target name level folders)
+  set(header ${PROJECT_BINARY_DIR}/${name}.h)
+  if(NOT TARGET ${name})
+    list(TRANSFORM ARGN REPLACE "(.+)" "#include <\\1>\n" OUTPUT_VARIABLE includes)
+    string(JOIN "" includes ${includes})
+    file(CONFIGURE OUTPUT ${header} CONTENT "${includes}" @ONLY)
+    add_custom_command(OUTPUT ${header}.gch DEPFILE ${header}.gch.d COMMENT "Precompiling ${name}"
+      COMMAND ${CMAKE_CXX_COMPILER} ${language_flags} ${level} ${folders} -MD -MF ${header}.gch.d
+              -x c++-header ${header} -o ${header}.gch)
+    add_custom_target(${name} DEPENDS ${header}.gch)
+  endif()
+  add_dependencies(${target} ${name})
+  target_compile_options(${target} PRIVATE -Winvalid-pch "SHELL:-include ${header}")
+  get_target_property(sources ${target} SOURCES)
+  set_source_files_properties(${sources} PROPERTIES OBJECT_DEPENDS ${header}.gch)
 endfunction()
