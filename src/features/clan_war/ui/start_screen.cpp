@@ -470,8 +470,11 @@ void ClanWarStartScreen::dispose() {
         war.signal_currentWarGetInfo.removeAll(this);
         war.property_redMarkerClanTries().signal_update.removeAll(this);
         war.property_playerIsWarrior().signal_update.removeAll(this);
-        _defenceDot->dispose();
-        _attackDot->dispose();
+        // A build that an error broke off leaves them unmade.
+        if (_defenceDot)
+            _defenceDot->dispose();
+        if (_attackDot)
+            _attackDot->dispose();
         for (const auto& side : _followedSides)
             if (const IntProperty* points = side->property_points())
                 points->signal_update.removeAll(this);
