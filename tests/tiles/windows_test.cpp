@@ -2,6 +2,7 @@
 #include "features/inventory/ui/item_info_popup.h"
 #include "features/inventory/ui/multi_reward_popup.h"
 #include "features/profile/ui/nickname_popup.h"
+#include "features/quests/ui/quest_list_popup.h"
 #include "game/core/resource_manager.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
@@ -12,6 +13,9 @@
 #include "game/ui/popups/popup.h"
 #include "game/ui/resources/popup_resource_list.h"
 #include "game/ui/resources/reward_animations.h"
+#include "sandbox/call.h"
+#include "sandbox/economy.h"
+#include "sandbox/registry.h"
 #include "support/client/player_driver.h"
 
 #include <numeric>
@@ -23,6 +27,7 @@ using RewardWindow = GameTest;
 using ItemWindow = GameTest;
 using ProfileWindows = GameTest;
 using Shortage = GameTest;
+using QuestWindow = GameTest;
 
 PopupResourceList& panels() {
     return *GamePopupManager::instance().resourcePanel().panel();
@@ -71,6 +76,30 @@ TEST_F(RewardWindow, ClosingInMidFlightLeavesTheWindowBelowItsPanels) {
     pressBack();
     EXPECT_EQ(icons.numChildren(), 0);
     EXPECT_TRUE(panels().getPanelItemByDesc(DataStorage::pseudo().COIN));
+}
+
+TEST_F(QuestWindow, ARewardItemThatNoChipShowsStillReachesItsCounter) {
+    login(Profile::Veteran);
+    // The row's chips show the gems and the fragments; the answer brings gold besides.
+    const Json reward = Json::parse(R"({"starmoney": 100, "fragmentHero": {"12": 10}, "gold": 500})");
+    server().registry().on("questFarm", [reward](sandbox::Call& call) {
+        const int id = call.intArg("questId");
+        call.player.objectAt("quests").remove(id);
+        call.player.objectAt("questsDone").set(id, true);
+        sandbox::grant(call, reward);
+        return reward.clone();
+    });
+    make<QuestListPopupMediator>(player(), QuestListPopupMediator::TAB_NORMAL)->open();
+    tap("quest_601/button_finish");
+    const Sprite& icons = *Game::instance().resourcePanelsLayer->animationsLayer();
+    waitUntil([&] { return icons.numChildren() > 0; }, 3000);
+    waitUntil([&] { return icons.numChildren() == 0; }, 4000);
+    for (const InventoryItemDescription* item :
+         {DataStorage::pseudo().STARMONEY, DataStorage::pseudo().COIN}) {
+        const IPanelItem* counter = panels().getPanelItemByDesc(item);
+        ASSERT_TRUE(counter) << item->name();
+        EXPECT_FALSE(counter->getLock()) << item->name();
+    }
 }
 
 TEST_F(ItemWindow, CraftingAPartLeadsBackUpTheChain) {

@@ -284,6 +284,8 @@ private:
             _rewardAnimations->animItem(*place, *flight.item, reward);
             stage()->removeChild(place);
         }
+        // A reward item that the row had no chip for would hold its counter back until the window goes.
+        _rewardAnimations->unlockUnflown(reward);
     }
 
     struct Flight {

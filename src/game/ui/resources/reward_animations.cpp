@@ -266,6 +266,20 @@ void RewardAnimations::unlock(const RewardData& reward) {
             release(*lock);
 }
 
+void RewardAnimations::unlockUnflown(const RewardData& reward) {
+    const LockedReward* locked = find(reward);
+    if (!locked)
+        return;
+    std::set<IResourcePanel*> panels;
+    for (const Ref<LockObject>& lock : std::vector(locked->locks))
+        if (!lock->flying) {
+            panels.insert(panelFor(lock->item));
+            release(*lock);
+        }
+    for (IResourcePanel* panel : panels)
+        hideWhenIdle(panel);
+}
+
 void RewardAnimations::complete() {
     for (const Ref<DisplayObject>& icon : std::exchange(_icons, {})) {
         animationClock().removeTweens(icon);

@@ -58,6 +58,8 @@ public:
     void animList(List& list, const RewardData& reward);
     /// Releases it at once, without a flight.
     void unlock(const RewardData& reward);
+    /// Releases at once what no icon carries: the items that the window had no tile to fly from.
+    void unlockUnflown(const RewardData& reward);
 
     /// Ends all flights, and lets every counter show its full value.
     void complete();
