@@ -19,6 +19,8 @@
 #include "game/player/player_inventory.h"
 #include "game/player/refillables.h"
 #include "game/tutorial/darkness.h"
+#include "game/tutorial/descriptions.h"
+#include "game/tutorial/manager.h"
 #include "game/tutorial/messages.h"
 #include "game/tutorial/progress.h"
 #include "game/tutorial/task.h"
@@ -348,13 +350,21 @@ TEST_F(Tour, AClanMemberWhoHasNotSeenTheClanScreenIsLedThere) {
     EXPECT_FALSE(says(Translate::translate("UI_TUTORIAL_CLAN_SCREEN_PROMPT")));
 }
 
-// What the last steps of the chains saved; a later start finds every chain passed, and runs none.
+// Each chain stands before its last steps, which save its length: a later start finds every chain passed,
+// and runs none of them again, not even one whose last step is always skipped. Only the skills' chain,
+// still waiting for its level, runs on.
 TEST_F(Tour, ChainsPassedBeforeARestartStayPassed) {
     login();
     arrange([](sandbox::Call& call) { call.player.objectAt("tutorial").set(1, 9).set(2, 3).set(3, 3); });
-    for (const char* chain : {"firstSteps", "clanIntro", "arenaHint"})
+    for (const char* chain : {"firstSteps", "clanIntro", "arenaHint"}) {
         EXPECT_TRUE(Tutorial::flags().checkChainComplete(chain)) << chain;
+        const TutorialTaskChainDescription* description = DataStorage::tutorial().getChainByIdent(chain);
+        EXPECT_EQ(serverPlayer()["tutorial"][std::to_string(description->id)].asInt(), description->length())
+            << chain;
+    }
     restart();
+    for (const Ref<TutorialTaskChain>& running : Tutorial::taskManager().chains())
+        EXPECT_EQ(running->description().ident, "skillsIntro") << "runs again though passed";
     EXPECT_FALSE(Tutorial::tutorialInProgress());
     for (const char* chain : {"firstSteps", "clanIntro", "arenaHint"})
         EXPECT_TRUE(Tutorial::flags().checkChainComplete(chain)) << chain;
