@@ -177,6 +177,15 @@ TEST_F(Forge, BothPagesShowTheHeroPickedOnEither) {
     EXPECT_TRUE(isShown("leftArrow"));
 }
 
+TEST_F(Forge, TheHeroListMarksNoHero) {
+    PopupList::instance().dialog_hero_rune_list();
+    ASSERT_EQ(topWindowName(), "heroes_rune");
+    ASSERT_TRUE(isShown("hero_1"));
+    EXPECT_FALSE(isShown("hero_notify"));
+    tapText("Elements");
+    EXPECT_FALSE(isShown("hero_notify"));
+}
+
 TEST_F(Forge, TheHerosRunePageSaysWhyRunesAreClosed) {
     struct Case {
         const char* change;

@@ -15,6 +15,7 @@
 #include "game/data/item_storages.h"
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
+#include "game/ui/widgets/clip_button.h"
 #include "sandbox/economy.h"
 #include "sandbox/tower.h"
 #include "support/client/player_driver.h"
@@ -170,6 +171,31 @@ TEST_F(TowerJourney, BuffsAreBoughtForSkullsAndTheHealthBuffOnlyForTheWounded) {
     wait(6000);
     EXPECT_EQ(tower().floor().value(), 3);
     expectModelMatchesFreshLogin();
+}
+
+// One hero at full health, one fallen, the rest never fought: none of them may take the health buff.
+TEST_F(TowerJourney, TheHealthBuffFindsNoHeroWhenNoneIsWounded) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) {
+        sandbox::enterTowerFloor(call, 2);
+        wound(call, 1, 5000);
+        wound(call, 2, 0, true);
+    });
+    openTower();
+    tapCurrentFloor();
+    tap("buff$1");
+    ASSERT_EQ(topWindowName(), "towerBuffSelectHero");
+    auto* selection = as<TowerBuffSelectHeroPopupMediator>(topWindow()->popupMediator());
+    ASSERT_TRUE(selection);
+    const size_t sent = network().calls("towerBuyBuff").size();
+    EXPECT_FALSE(bound<ClipButton>("button_ok").isEnabled());
+    for (const auto& hero : selection->heroes()) {
+        EXPECT_FALSE(hero->isAvailable()) << hero->id();
+        selection->action_select(*hero);
+        EXPECT_FALSE(bound<ClipButton>("button_ok").isEnabled()) << hero->id();
+    }
+    EXPECT_EQ(network().calls("towerBuyBuff").size(), sent);
+    EXPECT_EQ(topWindowName(), "towerBuffSelectHero");
 }
 
 TEST_F(TowerJourney, ChestsOpenAtRisingPricesAndTheThirdWaitsForItsVipLevel) {

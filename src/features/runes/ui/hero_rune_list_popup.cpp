@@ -33,6 +33,8 @@ private:
         _clip = create_hero_popup_mini_item();
         _clip->signal_click.add(this, [this] { dispatchDataEvent(EVENT_SELECT); });
         _clip->glow_select->graphics()->setVisible(false);
+        // The hero window's red dots speak of what the hero window can do, not the forge.
+        _clip->hero_notify->graphics()->setVisible(false);
         addChild(_clip->graphics());
         setSize(_clip->graphics()->width(), _clip->graphics()->height());
     }
