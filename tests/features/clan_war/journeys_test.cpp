@@ -7,9 +7,13 @@
 #include "features/heroes/model/player_hero_data.h"
 #include "features/teams/model/player_team_data.h"
 #include "features/titans/model/player_titan_data.h"
+#include "game/assets/asset_storage.h"
+#include "game/assets/rsx_asset_storage.h"
+#include "game/assets/typed_assets.h"
 #include "game/config/player_settings.h"
 #include "game/core/game_core.h"
 #include "game/player/player.h"
+#include "game/ui/images/image_loaders.h"
 #include "sandbox/clan_war.h"
 #include "support/client/player_driver.h"
 
@@ -84,6 +88,20 @@ TEST_F(ClanWarJourneys, TheLeaderPlansTheDefenceFromTheClanScreen) {
     tap("map/building$2/button");
     EXPECT_EQ(text("row$2/tf_defender"), player().nickname());
     expectModelMatchesFreshLogin();
+}
+
+// A flag's border is a picture of the clan icons asset, and its window counts as the asset's user until it
+// closes; the flags drawn afterwards still find the asset loaded.
+TEST_F(ClanWarJourneys, TheWarScreenDrawsFlagsAfterAWindowWithABorderHasClosed) {
+    login(Profile::Veteran);
+    const Ref<GameImageLoader> border = GameImageLoader::load(*ImageData::rsx("clan_icons", "border0"));
+    rest();
+    ASSERT_TRUE(border->ready().isReady());
+    border->dispose();
+    EXPECT_TRUE(AssetStorage::rsx().clan_icons()->completed());
+
+    openTheWar();
+    EXPECT_NE(topWindow<ClanWarStartScreen>(), nullptr);
 }
 
 TEST_F(ClanWarJourneys, TheTitanTeamGatheredClearsTheDefenceDot) {
