@@ -205,6 +205,23 @@ TEST_F(Bank, APurchaseThatReachesTheStoreTwiceIsBoughtOnce) {
     expectModelMatchesFreshLogin();
 }
 
+// The server keeps the answer to each request, so a confirmation that reaches it twice gets the first
+// answer, reward and all, once more: granted once, and not taken for a receipt completed before.
+TEST_F(Bank, AConfirmationThatReachesTheServerTwiceIsGrantedOnceOnBothSides) {
+    login(Profile::New);
+    openBank();
+    const int gems = player().starmoney();
+    tap("billings_item$1");
+    network().inject("billingCompleteMobileTransaction", Fault::Repeat);
+    buyInTestStore();
+    EXPECT_EQ(topWindowName(), "billing_success");
+    EXPECT_EQ(player().starmoney(), gems + 100);
+    EXPECT_EQ(takeErrors(), std::vector<std::string>{});
+    onServer([](sandbox::Call& call) { EXPECT_EQ(call.player["billing"]["payments"].asInt(), 1); });
+    EXPECT_TRUE(storeQueue().empty());
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(Bank, TheVeteranSeesTheBonusBrowsesVipAndMeetsTheRunningSubscription) {
     login(Profile::Veteran);
     // The VIP plate of the town's player panel leads to the bank as well.
