@@ -1,5 +1,6 @@
 #include "sandbox/battles.h"
 
+#include "battle/core/context.h"
 #include "battle/core/exception.h"
 #include "battle/core/version.h"
 #include "battle/headless/headless_battle.h"
@@ -99,6 +100,34 @@ Verdict fightBattle(Call& call, const BattleSetup& setup) {
 
 Json invalidBattle() {
     return Json::object({{"error", "Invalid battle"}, {"serverVersion", battle::Version::last}});
+}
+
+Json fullHp(const Call& call, const Json& team, std::string_view config) {
+    const battle::BattleTables tables(call.lib());
+    battle::BattleContext context;
+    const battle::BattleScope scope(context);
+    const auto units = tables.createTeam(team, Json(), battle::Version::last);
+    Json hp = Json::object();
+    for (const battle::BattleHeroDescription* unit : units->heroes)
+        hp.set(unit->id, unit->getInitialHp(tables.config(config)));
+    return hp;
+}
+
+Json endStates(const Call& call, const Verdict& verdict) {
+    const Json attackers = verdict.record["attackers"];
+    const Json maxHp = fullHp(call, attackers, verdict.record["config"].asString());
+    const std::vector<Json> waves = verdict.record["progress"].items();
+    const Json ends = waves.empty() ? Json() : waves.back()["attackers"]["heroes"];
+    Json states = Json::object();
+    for (const std::string& id : attackers.keys()) {
+        const Json end = ends[id];
+        const bool dead = !end.hasValue() || end["isDead"].asBool() || end["hp"].asInt() <= 0;
+        states.set(id, Json::object({{"hp", dead ? 0 : end["hp"].asInt()},
+                                     {"energy", dead ? 0 : end["energy"].asNumber()},
+                                     {"isDead", dead},
+                                     {"maxHp", maxHp[id]}}));
+    }
+    return states;
 }
 
 } // namespace velmora::sandbox

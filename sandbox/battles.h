@@ -57,5 +57,12 @@ Verdict judgeBattle(Call& call, std::string_view type);
 Verdict fightBattle(Call& call, const BattleSetup& setup);
 /// The response to a battle that was not valid.
 Json invalidBattle();
+/// The health with which each unit of a team (records keyed by battle id) starts a battle of that
+/// configuration unhurt, by battle id: the hp that its record lists with what its strength and its passive
+/// skills add. Modes whose wounds carry over measure them against it.
+Json fullHp(const Call& call, const Json& team, std::string_view config);
+/// The attackers' states at the end of a judged battle, the fallen included, by battle id: "hp", "energy",
+/// "isDead" and "maxHp", the battle's own maximum.
+Json endStates(const Call& call, const Verdict& verdict);
 
 } // namespace velmora::sandbox

@@ -314,23 +314,6 @@ Json dungeonStartBattle(Call& call) {
                         Json::array({enemyTeam(call, enemy["units"])}), dungeon["floorNumber"].asString()});
 }
 
-/// The attackers' states at the end of the battle, the fallen included.
-void keepStates(Json dungeon, const Verdict& verdict, std::string_view group) {
-    const Json attackers = verdict.record["attackers"];
-    const std::vector<Json> waves = verdict.record["progress"].items();
-    const Json ends = waves.empty() ? Json() : waves.back()["attackers"]["heroes"];
-    Json states = dungeon.objectAt("states").objectAt(group);
-    for (const std::string& id : attackers.keys()) {
-        const Json end = ends[id];
-        const int maxHp = attackers[id]["hp"].asInt();
-        const bool dead = !end.hasValue() || end["isDead"].asBool() || end["hp"].asInt() <= 0;
-        states.set(id, Json::object({{"hp", dead ? 0 : end["hp"].asInt()},
-                                     {"energy", dead ? 0 : end["energy"].asNumber()},
-                                     {"isDead", dead},
-                                     {"maxHp", maxHp}}));
-    }
-}
-
 Json dungeonEndBattle(Call& call) {
     Json dungeon = openDungeon(call);
     const int number = dungeon["floorNumber"].asInt();
@@ -343,7 +326,7 @@ Json dungeonEndBattle(Call& call) {
         return invalidBattle();
     require(verdict.record["typeId"].asInt() == number && dungeon["floorState"].asString("open") == "open",
             "NotAvailable", "another floor is being fought");
-    keepStates(dungeon, verdict, heroes ? "heroes" : "titans");
+    dungeon.objectAt("states").objectAt(heroes ? "heroes" : "titans").merge(endStates(call, verdict));
     Json answer = Json::object({{"states", Json::object({{"heroes", dungeon["states"]["heroes"].clone()},
                                                          {"titans", dungeon["states"]["titans"].clone()}})}});
     if (!verdict.win)

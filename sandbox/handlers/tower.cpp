@@ -381,22 +381,6 @@ Json towerStartBattle(Call& call) {
                               climb["floorNumber"].asString(), Json::object({{"attackers", buffs}})});
 }
 
-/// The attackers' states at the end of the battle, the fallen included.
-void keepSurvivors(Json climb, const Verdict& verdict) {
-    const Json attackers = verdict.record["attackers"];
-    const std::vector<Json> waves = verdict.record["progress"].items();
-    const Json ends = waves.empty() ? Json() : waves.back()["attackers"]["heroes"];
-    for (const std::string& id : attackers.keys()) {
-        const Json end = ends[id];
-        const int maxHp = attackers[id]["hp"].asInt();
-        const bool dead = !end.hasValue() || end["isDead"].asBool() || end["hp"].asInt() <= 0;
-        climb.objectAt("heroes").set(id, Json::object({{"hp", dead ? 0 : end["hp"].asInt()},
-                                                       {"energy", dead ? 0 : end["energy"].asNumber()},
-                                                       {"isDead", dead},
-                                                       {"maxHp", maxHp}}));
-    }
-}
-
 Json towerEndBattle(Call& call) {
     Json climb = climbOf(call);
     const Verdict verdict = judgeBattle(call, "tower");
@@ -405,7 +389,7 @@ Json towerEndBattle(Call& call) {
     Json floor = currentFloorOf(call, climb, "battle");
     require(verdict.record["typeId"].asInt() == climb["floorNumber"].asInt() && floor["state"].asInt() == 1,
             "NotAvailable", "another floor is being fought");
-    keepSurvivors(climb, verdict);
+    climb.objectAt("heroes").merge(endStates(call, verdict));
     Json answer = Json::object({{"states", Json::object({{"heroes", climb["heroes"].clone()}})}});
     if (!verdict.win)
         return answer;
@@ -438,7 +422,8 @@ void applyToHero(Call& call, Json climb, int heroId, const Json& buff) {
     Json state = climb["heroes"][id];
     require(heroCanTake(state, effect), "NotAvailable", concat("hero ", heroId, " cannot take this buff"));
     if (!state.hasValue()) {
-        const int maxHp = battleRecord(call, ownedHero(call, heroId))["hp"].asInt();
+        const Json record = Json::object({{id, battleRecord(call, ownedHero(call, heroId))}});
+        const int maxHp = fullHp(call, record, "tower")[id].asInt();
         state = climb.objectAt("heroes").objectAt(id);
         state.set("hp", maxHp).set("maxHp", maxHp).set("energy", 0).set("isDead", false);
     }

@@ -1,7 +1,12 @@
 // The tower's requests against the sandbox: what they send, what they apply, and what the server refuses.
 
+#include "battle/data/hero_description.h"
+#include "battle/engine/battle_engine.h"
+#include "battle/engine/hero.h"
+#include "battle/engine/team.h"
 #include "features/battles/model/battle_thread.h"
 #include "features/battles/ui/battle_screen.h"
+#include "features/battles/ui/battle_wave.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/teams/model/team_resolver.h"
 #include "features/tower/model/player_tower.h"
@@ -134,6 +139,35 @@ TEST_F(TowerCommands, AWonBattlesPointsFollowItsStarsAndAnAnswerWithoutThemGives
 
     auto end = make<CommandTowerEndBattle>(make<MultiBattleResult>());
     EXPECT_EQ(end->towerPoint(), 0);
+    expectModelMatchesFreshLogin();
+}
+
+// The battle gives a hero more health than its record lists (strength and passive skills add to it); the
+// carried-over state is measured against the battle's maximum, also for a hero whose first state comes from
+// a buff.
+TEST_F(TowerCommands, TheCarriedHealthIsMeasuredAgainstTheBattlesMaximum) {
+    const int tonicked = strongest().front()->id();
+    arrange([](sandbox::Call& call) { sandbox::enterTowerFloor(call, 7); });
+    complete(commands().towerBuyBuff(*DataStorage::tower().getBuffById(5), tonicked));
+    ASSERT_TRUE(serverPlayer()["tower"]["heroes"][tonicked].hasValue());
+
+    arrange([](sandbox::Call& call) { sandbox::enterTowerFloor(call, 8); });
+    complete(commands().towerStartBattleWithDifficulty(strongest(), TowerBattleDifficulty::NORMAL));
+    waitUntil(isBattleShown);
+    const BattleThread& thread = *BattleScreen::instance().thread();
+    waitForBattleTime(*this, thread, 0.01);
+    std::map<int, int> maxHp;
+    for (battle::Hero* hero : thread.currentBattle()->engine().objects.attackers().heroes) {
+        maxHp[hero->desc->heroId] = hero->getMaxHp();
+        EXPECT_EQ(hero->state->hp, hero->getMaxHp()) << "hero " << hero->desc->heroId << " starts wounded";
+    }
+    ASSERT_TRUE(maxHp.contains(tonicked));
+    fightToTheEnd(*this);
+    for (const auto& [id, max] : maxHp) {
+        const Json state = serverPlayer()["tower"]["heroes"][id];
+        EXPECT_EQ(state["maxHp"].asInt(), max) << id;
+        EXPECT_LE(state["hp"].asInt(), max) << id;
+    }
     expectModelMatchesFreshLogin();
 }
 
