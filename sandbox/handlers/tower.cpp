@@ -24,8 +24,9 @@ namespace velmora::sandbox {
 
 namespace {
 
-/// The sandbox's tower opponents are numbered from here, out of the way of real users and companions.
-constexpr int FIRST_OPPONENT_ID = 910000;
+/// The sandbox's tower opponents are numbered from here, out of the way of real users and of the sandbox's
+/// other characters (companions, chatters, rivals).
+constexpr int FIRST_OPPONENT_ID = 980000;
 constexpr int TEAM_SIZE = 5;
 constexpr int MAX_ENERGY = 1000;
 constexpr int CHESTS = 3;

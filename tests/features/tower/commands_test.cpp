@@ -171,6 +171,18 @@ TEST_F(TowerCommands, TheCarriedHealthIsMeasuredAgainstTheBattlesMaximum) {
     expectModelMatchesFreshLogin();
 }
 
+// The enemies belong to the tower's own characters, whom nobody else borrows: none of them speaks in the
+// server's chat.
+TEST_F(TowerCommands, TheEnemiesOwnersAreNoChatters) {
+    onServer([](sandbox::Call& call) {
+        const Json chat = call.document("chat", concat("server_", call.player["serverId"].asString()));
+        ASSERT_FALSE(chat["messages"].empty());
+        for (const std::string& owner : call.player["tower"]["floor"]["users"].keys())
+            for (const Json& message : chat["messages"].items())
+                EXPECT_NE(message["userId"].asString(), owner);
+    });
+}
+
 TEST_F(TowerCommands, TheServerTakesNothingOnTrust) {
     arrange([](sandbox::Call& call) {
         call.player["tower"].objectAt("heroes").set(
