@@ -32,8 +32,11 @@ constexpr int MAX_ENERGY = 1000;
 constexpr int CHESTS = 3;
 constexpr int CRIT_CHANCE = 5;
 constexpr double CRIT_MULTIPLIER = 1.5;
-constexpr double NORMAL_STRENGTH = 0.85;
-constexpr double HARD_STRENGTH = 1.15;
+/// The normal enemy's share of the power of the player's best five, on the first floor and on the last; the
+/// hard enemy's is higher by a step.
+constexpr double FIRST_FLOOR_STRENGTH = 0.6;
+constexpr double LAST_FLOOR_STRENGTH = 1.15;
+constexpr double HARD_STEP = 0.3;
 constexpr int VETERAN_SKULLS = 12;
 
 struct Opponent {
@@ -168,12 +171,19 @@ Json enemyOf(Call& call, size_t opponentIndex, double strength) {
     return Json::object({{"userId", owner["id"]}, {"power", powerOfTeam(team)}, {"heroes", team}});
 }
 
-Json battleFloor(Call& call) {
+/// The climb grows harder floor by floor.
+double normalStrength(const Call& call, int number) {
+    const double height = static_cast<double>(number - 1) / std::max(1, floorCount(call) - 1);
+    return FIRST_FLOOR_STRENGTH + (LAST_FLOOR_STRENGTH - FIRST_FLOOR_STRENGTH) * height;
+}
+
+Json battleFloor(Call& call, int number) {
+    const double strength = normalStrength(call, number);
     const size_t first = static_cast<size_t>(call.random(0, std::size(OPPONENTS) - 1));
     const size_t second =
         (first + 1 + static_cast<size_t>(call.random(0, std::size(OPPONENTS) - 2))) % std::size(OPPONENTS);
     Json enemies = Json::object(
-        {{"1", enemyOf(call, first, NORMAL_STRENGTH)}, {"2", enemyOf(call, second, HARD_STRENGTH)}});
+        {{"1", enemyOf(call, first, strength)}, {"2", enemyOf(call, second, strength + HARD_STEP)}});
     Json users = Json::object();
     for (size_t index : {first, second}) {
         Json user = userSummary(opponent(call, index));
@@ -221,7 +231,7 @@ void enterFloor(Call& call, Json climb, int number) {
     const std::string type = description["type"].asString();
     climb.set("floorNumber", number).set("floorType", type);
     if (type == "battle")
-        climb.set("floor", battleFloor(call));
+        climb.set("floor", battleFloor(call, number));
     else if (type == "buff")
         climb.set("floor", buffFloor(call, number));
     else

@@ -171,6 +171,24 @@ TEST_F(TowerCommands, TheCarriedHealthIsMeasuredAgainstTheBattlesMaximum) {
     expectModelMatchesFreshLogin();
 }
 
+// The climb grows harder: the hard enemy is stronger than the normal one, and the last floors than the first.
+TEST_F(TowerCommands, TheEnemiesGrowStrongerUpTheTower) {
+    const auto powers = [this](int floor) {
+        std::pair<int, int> power;
+        onServer([&](sandbox::Call& call) {
+            sandbox::enterTowerFloor(call, floor);
+            const Json enemies = call.player["tower"]["floor"]["userData"];
+            power = {enemies["1"]["power"].asInt(), enemies["2"]["power"].asInt()};
+        });
+        return power;
+    };
+    const auto [firstNormal, firstHard] = powers(1);
+    const auto [lastNormal, lastHard] = powers(49);
+    EXPECT_LT(firstNormal, firstHard);
+    EXPECT_LT(lastNormal, lastHard);
+    EXPECT_LT(firstNormal * 3 / 2, lastNormal);
+}
+
 // The enemies belong to the tower's own characters, whom nobody else borrows: none of them speaks in the
 // server's chat.
 TEST_F(TowerCommands, TheEnemiesOwnersAreNoChatters) {
