@@ -65,6 +65,32 @@ TEST_F(RewardWindow, RowsComeOneByOneAndTheCounterRisesAsTheirIconsLand) {
     EXPECT_FALSE(topWindow());
 }
 
+TEST_F(RewardWindow, AFewRowsLeaveNoRoomForMoreAndManyScrollInTheFullWindow) {
+    login();
+    const RewardData reward(Json::parse(R"({"gold": 10})"));
+    // The frame's height, and how far the button stands below the list's foot.
+    const auto measure = [&](int rows) {
+        openPopup<MultiRewardGroupedPopup>({}, make<RewardValueObjectList>(std::vector(rows, reward)));
+        waitUntil([] { return isShown("button_farm"); });
+        rest();
+        const DisplayObject& frame = *find("dialog_frame");
+        const std::pair size{frame.height(), find("button_farm")->getBounds(&frame).y -
+                                                 find("rows")->getBounds(&frame).bottom()};
+        GamePopupManager::closeAll();
+        rest();
+        return size;
+    };
+    const auto [one, oneGap] = measure(1);
+    const auto [two, twoGap] = measure(2);
+    const auto [many, manyGap] = measure(8);
+    const auto [more, moreGap] = measure(9);
+    EXPECT_GT(two, one);
+    EXPECT_GT(many, two);
+    EXPECT_NEAR(more, many, 0.01);
+    for (const double gap : {oneGap, twoGap, moreGap})
+        EXPECT_NEAR(gap, manyGap, 0.01);
+}
+
 TEST_F(RewardWindow, ClosingInMidFlightLeavesTheWindowBelowItsPanels) {
     login();
     PopupList::instance().popup_item_info(DataStorage::gear().getById(1));

@@ -19,6 +19,8 @@ public:
     Child<SpecialClipLabel> tf_0{this, "tf_0"};
     Child<SpecialClipLabel> tf_1{this, "tf_1"};
     Child<SpecialClipLabel> tf_2{this, "tf_2"};
+    Child<ClipLayout> layout_tf_1{this, "layout_tf_1",
+                                  ClipLayout::verticalMiddleCenter(10, tf_0, tf_1, tf_2)};
     Child<GuiClipImage> image{this, "image"};
     Child<ClipButtonLabeled> button_go{this, "button_go"};
 };
@@ -59,6 +61,9 @@ void GoldRaidTicketPromoPopup::load() {
     _clip->tf_0->setText(topText());
     _clip->tf_1->setText(middleText());
     _clip->tf_2->setText(bottomText());
+    // Each text takes the height of its own lines, so that the three are centred as they read.
+    for (SpecialClipLabel* label : {_clip->tf_0.get(), _clip->tf_1.get(), _clip->tf_2.get()})
+        label->setHeight(UNSET);
     _clip->tf_0->graphics()->setVisible(!topText().empty());
     _clip->button_go->initialize(buttonLabel(), {this, &GoldRaidTicketPromoPopup::buttonAction});
     _clip->image->graphics()->setVisible(false);

@@ -3,6 +3,10 @@
 #include "game/ui/popups/popup.h"
 #include "game/ui/resources/reward_animations.h"
 
+#include <algorithm>
+#include <array>
+#include <utility>
+
 namespace velmora {
 
 namespace {
@@ -12,6 +16,12 @@ constexpr int ANIMATION_STEP_MS = 500;
 constexpr size_t ROWS_AT_ONCE = 2;
 constexpr double SCROLL_SECONDS = 0.25;
 constexpr double SCROLL_SECONDS_PER_ROW = 0.1;
+/// A row is the "multi_reward_row" clip; the list keeps this gap between rows and this padding round them,
+/// and its area as much again.
+constexpr double ROW_HEIGHT = 112;
+constexpr double ROW_GAP = 6;
+constexpr double LIST_PADDING = 4;
+constexpr double AREA_PADDING = 4;
 
 class MultiRewardRendererClip : public GuiClipNestedContainer {
 public:
@@ -63,6 +73,30 @@ void MultiRewardGroupedPopupClip::setItemLookingFor(InventoryItemValueObject* it
     item_to_look_for->graphics()->setVisible(item);
     item_to_look_for->setEnabled(false);
     looking_for_panel->graphics()->setVisible(item);
+}
+
+void MultiRewardGroupedPopupClip::fitRows(size_t count) {
+    const double shown = static_cast<double>(std::max<size_t>(count, 1));
+    const double wanted = shown * (ROW_HEIGHT + ROW_GAP) - ROW_GAP + 2 * (LIST_PADDING + AREA_PADDING);
+    const double full = rows->list_container->layoutGroup()->actualHeight() + 2 * AREA_PADDING + _cut;
+    const double cut = std::max(0.0, full - wanted);
+    const double change = cut - std::exchange(_cut, cut);
+    if (change == 0)
+        return;
+    Sprite& parts = *container();
+    DisplayObject& frame = *dialog_frame->graphics();
+    // The looking-for panel stands beside the list, at the window's middle; what lies below follows its foot.
+    const std::array<DisplayObject*, 3> beside{looking_for_panel->graphics(), tf_looking_for->graphics(),
+                                               item_to_look_for->graphics()};
+    for (DisplayObject* part : beside)
+        part->setY(part->y() - change / 2);
+    const double foot = rows->graphics()->getBounds(&parts).bottom();
+    for (const Ref<DisplayObject>& part : parts.children())
+        if (part != &frame && std::ranges::find(beside, part.get()) == beside.end() &&
+            part->getBounds(&parts).y >= foot - 1)
+            part->setY(part->y() - change);
+    rows->setHeight(full - cut);
+    frame.setHeight(frame.height() - change);
 }
 
 MultiRewardGroupedPopup::MultiRewardGroupedPopup(Ref<RewardValueObjectList> vo,
@@ -122,6 +156,9 @@ void MultiRewardGroupedPopup::reveal() {
     clearList();
     list().setItemRenderer<MultiRewardRenderer>(asset(), _vo, _filter);
     list().setDataProvider(_shownRows);
+    // Every row is known from the start, though they come one by one.
+    clip->fitRows(rows().size());
+    setSize(clip->dialog_frame->graphics()->width(), clip->dialog_frame->graphics()->height());
     for (const Row& row : rows())
         _rewardAnimations->showAndLockPanels(row->reward());
     if (rows().size() <= ROWS_AT_ONCE)

@@ -24,6 +24,13 @@ public:
 
     /// Null hides the panel.
     void setItemLookingFor(InventoryItemValueObject* item);
+    /// A reward of few rows leaves no room for rows that never come: the list is as high as `count` rows,
+    /// and never higher than its layout; what lies below it moves with its foot, and the frame shortens.
+    void fitRows(size_t count);
+
+private:
+    /// What has been taken off the layout's height.
+    double _cut = 0;
 };
 
 /// Reveals several rewards row by row, and flies their items to the resource panels:

@@ -35,11 +35,11 @@ namespace {
 
 using Entry = Ref<QuestEventValueObjectBase>;
 
-/// What the window counts an entry's height, and by how much each overlaps the one above.
-constexpr double ENTRY_HEIGHT = 112;
-constexpr double ENTRY_OVERLAP = 10;
-constexpr double ENTRY_PITCH = ENTRY_HEIGHT - ENTRY_OVERLAP;
-constexpr double LIST_TOP = 5;
+/// An entry's height, as "event_renderer" draws it, and the gap below it. The list pages by whole entries, so
+/// that no page begins with the end of the entry above.
+constexpr double ENTRY_HEIGHT = 96;
+constexpr double ENTRY_GAP = 4;
+constexpr double ENTRY_PITCH = ENTRY_HEIGHT + ENTRY_GAP;
 constexpr double ARROW_SECONDS = 0.3;
 constexpr double ARROW_DISABLED_ALPHA = 0.3;
 
@@ -259,10 +259,9 @@ private:
         const DisplayObject& frame = *_clip->dialog_frame->graphics();
         setSize(frame.width(), frame.height());
         QuestEventList& list = *_clip->event_list;
-        list.setLayout(
-            Layout::vertical(-ENTRY_OVERLAP)
-                .padded({.top = LIST_TOP,
-                         .bottom = std::fmod(list.actualHeight(), ENTRY_PITCH) - ENTRY_OVERLAP - LIST_TOP}));
+        // What is left under the last whole entry in view pads the end, so that the last page is a whole one.
+        list.setLayout(Layout::vertical(ENTRY_GAP).padded(
+            {.bottom = std::fmod(list.actualHeight() + ENTRY_GAP, ENTRY_PITCH)}));
         list.setSnapToPages(true);
         list.setPageHeight(ENTRY_PITCH);
         list.setItemRenderer<QuestEventListItemRenderer>();

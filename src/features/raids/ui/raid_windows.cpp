@@ -597,8 +597,12 @@ public:
     Child<ClipLabel> tf_label_header{this, "tf_label_header"};
     Child<ClipLabel> tf_boss_name{this, "tf_boss_name"};
     Child<ClipLabel> tf_health{this, "tf_health"};
-    Child<ClipLabel> tf_damage_desc{this, "tf_damage_desc"};
-    Child<ClipLabel> tf_damage{this, "tf_damage"};
+    Child<ClipLabel> tf_damage_desc{this, "tf_damage_desc", make<ClipLabel>(true)};
+    Child<ClipSprite> sword_img{this, "sword_img"};
+    Child<ClipLabel> tf_damage{this, "tf_damage", make<ClipLabel>(true)};
+    Child<ClipLayout> layout_damage{
+        this, "layout_damage",
+        ClipLayout::horizontalMiddleCentered(10, tf_damage_desc, sword_img, tf_damage)};
     Child<ClipLabel> tf_reward_label{this, "tf_reward_label"};
     Child<ClipLabel> tf_reward_empty{this, "tf_reward_empty"};
     Child<RewardList> reward_list{this, "reward_list"};
