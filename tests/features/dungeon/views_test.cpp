@@ -10,6 +10,7 @@
 #include "features/dungeon/ui/dungeon_team_renderer.h"
 #include "game/data/data_storage.h"
 #include "game/player/player.h"
+#include "game/ui/popups/popup_manager.h"
 #include "game/ui/text/clip_label.h"
 #include "support/client/player_driver.h"
 
@@ -105,6 +106,36 @@ TEST_F(DungeonViews, TheStairsTakeTheViewToTheRowsEndThenDownToTheNewRoom) {
     EXPECT_NEAR(teleports[0], 1.525, 0.05) << "the party is placed in the new row half-way down";
     EXPECT_EQ(shownScroll(), view.columnPosition(4)) << "floor 16 is the rightmost room of a left row";
     EXPECT_EQ(screen.currentFloorGroupIndex(), 1);
+}
+
+/// The room of a floor, from the top of the floor list, in base units.
+double roomTop(int floor) {
+    DungeonFloorGroupList* list = nullptr;
+    for (DisplayObject* object : shownObjects(*GamePopupManager::instance().topMostPopup()))
+        if (auto* found = as<DungeonFloorGroupList>(object))
+            list = found;
+    if (!list)
+        return -1;
+    for (DisplayObject* object : shownObjects(*list))
+        if (auto* room = as<DungeonRoomItemRenderer>(object);
+            room && room->hasData() && room->data()->number == floor)
+            return room->getBounds(list).y;
+    ADD_FAILURE() << "no room of floor " << floor << " in view";
+    return -1;
+}
+
+TEST_F(DungeonViews, OnATallerScreenTheFirstRowStandsAsFarDownAsTheRest) {
+    resizeScreen(1136, 852);
+    DungeonScreenMediator& screen = open();
+    const int shift = Config::verticalShift(FullScreenPopupParams().localAppHeight);
+    ASSERT_GT(shift, 0);
+    ASSERT_EQ(screen.currentFloorGroupIndex(), 0) << "floor 13 is in the list's first row";
+    EXPECT_NEAR(roomTop(13), shift, 1);
+    moveTo(15);
+    wait(3000);
+    moveTo(16);
+    wait(5000);
+    EXPECT_NEAR(roomTop(16), shift, 1) << "and so does the row below it";
 }
 
 TEST_F(DungeonViews, ABattlesEndDropsThePassageUnderWay) {

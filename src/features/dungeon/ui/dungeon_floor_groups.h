@@ -4,6 +4,7 @@
 #include "base/signal.h"
 #include "features/dungeon/model/player_dungeon.h"
 
+#include <algorithm>
 #include <map>
 
 namespace velmora {
@@ -43,6 +44,8 @@ struct DungeonScreenConfig {
     /// It rises at a quarter of the rows' speed, with a pattern that repeats every `BACK_LAYER_PERIOD`.
     static int backLayerY(int verticalScroll);
     static constexpr int BACK_LAYER_PERIOD = 563;
+    /// How far below the top of a taller screen the current row stands, leaving the lower part to the panel.
+    static int verticalShift(int appHeight) { return std::max(0, appHeight - SCREEN_HEIGHT - 40); }
 };
 
 /// One room of the dungeon screen: one floor, as the rows show it.

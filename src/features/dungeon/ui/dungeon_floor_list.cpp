@@ -289,7 +289,9 @@ void DungeonFloorGroupRenderer::dispose() {
 }
 
 DungeonFloorGroupList::DungeonFloorGroupList(const FullScreenPopupParams& screen)
-    : List(Layout::vertical(Config::VERTICAL_GAP).padded({.bottom = 0})) {
+    : List(Layout::vertical(Config::VERTICAL_GAP)
+               .padded(
+                   {.top = static_cast<double>(Config::verticalShift(screen.localAppHeight)), .bottom = 0})) {
     scrollOnlyByCode(*this);
     setSelectable(false);
     setItemRendererFactory([screen] { return make<DungeonFloorGroupRenderer>(screen); });

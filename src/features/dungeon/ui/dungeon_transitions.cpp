@@ -37,9 +37,7 @@ int& DungeonScreenFloorTransitionController::numBridgeTransitionsInSession() {
 
 DungeonScreenFloorTransitionController::DungeonScreenFloorTransitionController(
     DungeonScreenMediator& mediator)
-    : _mediator(mediator),
-      _horizontalShift((_screen.localAppWidth - Config::SCREEN_WIDTH) / 2),
-      _verticalShift(std::max(0, _screen.localAppHeight - Config::SCREEN_HEIGHT - 40)) {}
+    : _mediator(mediator), _horizontalShift((_screen.localAppWidth - Config::SCREEN_WIDTH) / 2) {}
 
 void DungeonScreenFloorTransitionController::initialize(DungeonFloorGroupList& floorList) {
     _list = &floorList;
@@ -56,8 +54,10 @@ double DungeonScreenFloorTransitionController::columnPosition(int column) const 
            column * (Config::RENDERER_WIDTH + Config::HORIZONTAL_GAP);
 }
 
+/// The floor list starts with a padding of the screen's vertical shift, so that its first row, too, can stand
+/// that far below the top: a row's top in the list, less the shift, is its own place.
 double DungeonScreenFloorTransitionController::rowPosition(int row) const {
-    return row * (Config::RENDERER_HEIGHT + Config::VERTICAL_GAP) - _verticalShift;
+    return row * (Config::RENDERER_HEIGHT + Config::VERTICAL_GAP);
 }
 
 DungeonScreenState& DungeonScreenFloorTransitionController::state() const {

@@ -84,7 +84,6 @@ private:
     std::vector<Ref<Motion>> animatables;
     const FullScreenPopupParams _screen;
     const int _horizontalShift;
-    const int _verticalShift;
 };
 
 } // namespace velmora
