@@ -185,7 +185,7 @@ SpecialOfferWindows& specialOfferWindows() {
 }
 
 PlayerNextPaymentRewardSpecialOffer::PlayerNextPaymentRewardSpecialOffer(const Json& record)
-    : PlayerSpecialOfferWithTimer(record), _autoPopup(make<AutoPopupQueueEntry>(AUTO_POPUP_ORDER)) {
+    : PlayerSpecialOfferWithTimer(record), _autoPopup(make<AutoPopupQueueEntry>(AUTO_POPUP_ORDER, id())) {
     PlayerNextPaymentRewardSpecialOffer::update(record);
     _autoPopup->signal_open.add(this, &PlayerNextPaymentRewardSpecialOffer::onAutoPopupOpen);
 }

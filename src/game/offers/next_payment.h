@@ -35,7 +35,7 @@ public:
     std::string stashWindowName;
 };
 
-/// A reward for the player's next store purchase. While it runs it shows itself once by the automatic queue,
+/// A reward for the player's next store purchase. While it runs it shows itself by the automatic queue,
 /// as a block beside the bank and as the hero over the town chest; the purchase that uses it up shows what it
 /// brought.
 class PlayerNextPaymentRewardSpecialOffer : public PlayerSpecialOfferWithTimer {

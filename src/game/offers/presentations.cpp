@@ -21,6 +21,12 @@ int SpecialOffersViewManager::getShownTime(int offerId) const {
     return core().settings->local().get(concat(SHOWN_KEY, offerId)).asInt();
 }
 
+bool SpecialOffersViewManager::shownToday(int offerId) const {
+    constexpr int64_t DAY = 86400;
+    const int64_t shown = getShownTime(offerId);
+    return shown != 0 && shown / DAY == GameTimer::instance().currentServerTime() / DAY;
+}
+
 std::string EventsViewUtil::getDecoration(const BundleModel& bundle) const {
     for (const Ref<PlayerSpecialOfferEntry>& entry : GameModel::player().specialOffer->unsafeList())
         if (!entry->decoration().empty() && entry->libItem() && entry->libItem()->id() == bundle.offerId())

@@ -1,3 +1,4 @@
+#include "base/scheduler.h"
 #include "base/strings.h"
 #include "features/billing/model/billings_manager.h"
 #include "features/billing/model/bundles.h"
@@ -55,6 +56,21 @@ TEST_F(Bundles, TheStartUpPackSellsOnceAndLeaves) {
     GamePopupManager::closeAll();
     EXPECT_FALSE(isShown("bundle_1"));
     expectModelMatchesFreshLogin();
+}
+
+TEST_F(Bundles, TheStartUpPackOpensByItselfOnceADay) {
+    login(Profile::New);
+    ASSERT_EQ(topWindowName(), "bundle:1");
+    tap("button_close");
+
+    restart();
+    EXPECT_NE(topWindowName(), "bundle:1");
+    EXPECT_TRUE(isShown("bundle_1")) << "the side bar still sells it";
+
+    quit();
+    Scheduler::instance().skip(24 * 3600 * 1000);
+    restart();
+    EXPECT_EQ(topWindowName(), "bundle:1");
 }
 
 // A purchase whose store answer is cut off leaves its receipt in the store, and the pack still on sale: a

@@ -1,3 +1,4 @@
+#include "base/scheduler.h"
 #include "features/heroes/model/hero_description.h"
 #include "game/data/data_storage.h"
 #include "game/offers/next_payment.h"
@@ -63,6 +64,26 @@ TEST_F(NextPayment, TheOfferShowsItselfOnceAndItsPurchaseBringsThePromisedHero) 
     EXPECT_GT(player().starmoney(), gems + 150);
     EXPECT_FALSE(isShown("offer_next_payment_hero"));
     expectModelMatchesFreshLogin();
+}
+
+TEST_F(NextPayment, TheWindowOpensByItselfOnceADayNotAtEveryLogin) {
+    login();
+    wait(1500);
+    ASSERT_EQ(topWindowName(), "specialOffer:102");
+    pressBack();
+
+    restart();
+    wait(3000);
+    ASSERT_TRUE(offer());
+    EXPECT_NE(topWindowName(), "specialOffer:102") << "it was shown today";
+    EXPECT_TRUE(isShown("offer_next_payment_hero")) << "the town chest still carries the hero";
+
+    // Virtual time starts at 08:00 UTC, so this is the next day.
+    quit();
+    Scheduler::instance().skip(17 * 3600 * 1000);
+    restart();
+    wait(1500);
+    EXPECT_EQ(topWindowName(), "specialOffer:102");
 }
 
 } // namespace

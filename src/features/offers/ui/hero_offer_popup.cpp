@@ -2,6 +2,7 @@
 
 #include "base/game_timer.h"
 #include "base/translate.h"
+#include "features/adventures/model/adventure_view_manager.h"
 #include "features/battles/ui/scene/hero_preview.h"
 #include "features/billing/ui/bundle_reward_popup.h"
 #include "features/heroes/model/hero_description.h"
@@ -9,6 +10,7 @@
 #include "game/data/item_description.h"
 #include "game/offers/next_payment.h"
 #include "game/offers/offer_windows.h"
+#include "game/offers/presentations.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/tutorial/flags.h"
@@ -111,7 +113,8 @@ private:
 };
 
 /// Entries that arrive before the town is up wait for it, and for the tour to let the player go: for the
-/// whole first chain, whose steps between the ones that lead somewhere still speak to the player.
+/// whole first chain, whose steps between the ones that lead somewhere still speak to the player. An offer
+/// whose window it showed today waits for the next login of another day: each login makes its entry anew.
 class AutoPopupQueue : public Object {
 public:
     void add(const Ref<AutoPopupQueueEntry>& entry) {
@@ -129,9 +132,12 @@ private:
         if (Tutorial::tutorialInProgress() || !Tutorial::flags().mainTutorialCompleted())
             return _tourCheck.start(TOUR_CHECK_MS, {this, &AutoPopupQueue::showWaiting});
         std::ranges::stable_sort(_waiting, {}, &AutoPopupQueueEntry::order);
+        SpecialOffersViewManager& shown = *view().events->specialOffers;
         for (const Ref<AutoPopupQueueEntry>& entry : std::exchange(_waiting, {}))
-            if (!entry->withdrawn())
+            if (!entry->withdrawn() && !shown.shownToday(entry->offerId)) {
+                shown.setShown(entry->offerId);
                 entry->signal_open.dispatch(PopupStashEventParams("global"));
+            }
     }
 
     std::vector<Ref<AutoPopupQueueEntry>> _waiting;

@@ -1,6 +1,5 @@
 #include "features/offers/ui/presentation_dialog.h"
 
-#include "base/game_timer.h"
 #include "features/adventures/model/adventure_view_manager.h"
 #include "game/core/game_core.h"
 #include "game/offers/offer_manager.h"
@@ -15,8 +14,6 @@
 namespace velmora {
 
 namespace {
-
-constexpr int64_t DAY = 86400;
 
 SpecialOffersModel& model() {
     return core().events->specialOffer->model();
@@ -41,8 +38,7 @@ bool StartupDialogController_SpecialOffer::qualifies(const SpecialOfferModel& of
         offer.completed() || offer.timeToStart() != 0 || !desc.usePresentation() ||
         desc.presentationWindow().empty())
         return false;
-    const int64_t shown = view().events->specialOffers->getShownTime(offer.id());
-    return shown == 0 || shown / DAY != GameTimer::instance().currentServerTime() / DAY;
+    return !view().events->specialOffers->shownToday(offer.id());
 }
 
 bool StartupDialogController_SpecialOffer::isReadyToShow() {
