@@ -130,8 +130,11 @@ bool isRunning(const Call& call, const Json& eventId) {
 
 /// The descriptions of the quests that the player should have now.
 std::vector<Json> questsDue(const Call& call) {
+    // A quest of the day, once given, stays until the day renews, though its start condition lapse: the
+    // client is told only of its progress.
     std::vector<Json> due = filtered(questsOfKind(call, "daily"), [&](const Json& quest) {
-        return !isDone(call, quest) && isMet(call, quest["startCondition"]);
+        return !isDone(call, quest) && (call.player["quests"][quest["id"].asInt()].hasValue() ||
+                                        isMet(call, quest["startCondition"]));
     });
     const auto isChainOpen = [&](int id) {
         return isMet(call, findRecord(call.lib()["quest"]["chain"], "id", id)["startCondition"]);

@@ -4,14 +4,19 @@
 #include "base/scheduler.h"
 #include "base/strings.h"
 #include "controls/text_input.h"
+#include "features/clan/model/clan_commands.h"
 #include "game/core/game_core.h"
 #include "game/server/account/account_manager.h"
+#include "game/server/command_manager.h"
+#include "game/tutorial/darkness.h"
+#include "game/tutorial/tutorial.h"
 #include "game/ui/shell/error_screens.h"
 #include "platform/application.h"
 #include "platform/platform.h"
 #include "support/client/player_driver.h"
 #include "support/client/scripted_ad_service.h"
 #include "support/client/scripted_web_view.h"
+#include "support/environment.h"
 
 #include <chrono>
 #include <csignal>
@@ -47,6 +52,27 @@ struct MonkeyRun {
     }
 };
 
+/// Who plays and in what world, chosen by the seed so that it replays the same. The player is the veteran
+/// back from a long absence, a new player who has yet to consent and to follow the tutorial, or the veteran
+/// who leaves his clan at once and looks for another. Every other run has the developers' console, starts a
+/// day before the New Year season and meets the visiting merchant of the rules in place of the permanent one.
+struct MonkeyWorld {
+    enum class Player { Veteran, Newcomer, ClanLeaver };
+
+    Player player;
+    bool console;
+    bool visitingMerchant;
+    int64_t startTime;
+
+    static MonkeyWorld of(std::uint32_t seed) {
+        constexpr std::array PLAYERS{Player::Veteran, Player::Newcomer, Player::ClanLeaver};
+        // 30 November 2026 at 08:00 UTC.
+        constexpr int64_t BEFORE_THE_SEASON_MS = 1'796'025'600'000;
+        const bool other = seed % 2 != 0;
+        return {PLAYERS[seed % 3], other, other, other ? BEFORE_THE_SEASON_MS : START_TIME_MS};
+    }
+};
+
 /// Plays the whole client as a careless player would: taps whatever is shown, drags, presses back, resizes
 /// the window and waits, while the network now and then delays, drops or breaks a request. It must never
 /// crash, never leave the player stuck, never keep more and more objects alive, and end with the model of a
@@ -56,6 +82,8 @@ protected:
     static constexpr int CHECKPOINT_EVERY = 50;
     static constexpr int PROGRESS_EVERY = 1000;
     static constexpr int BACK_PRESSES_TO_HOME = 12;
+    /// More than the longest of the tutorial's chains takes.
+    static constexpr int TUTORIAL_TAPS_TO_HOME = 200;
     static constexpr int64_t LOGIN_PATIENCE_MS = 5 * 60 * 1000;
     /// Longer than any battle, with all its waves.
     static constexpr int BATTLE_PATIENCE_MS = 900000;
@@ -67,7 +95,16 @@ protected:
     Monkey() {
         sandbox::Options& options = server().options();
         options.specialOffers = options.prompts = options.timedPacks = true;
-        options.leagueTour = options.globalClanWar = options.returning = true;
+        options.leagueTour = options.globalClanWar = true;
+        const bool newcomer = _world.player == MonkeyWorld::Player::Newcomer;
+        options.returning = !newcomer;
+        options.tutorial = newcomer;
+        hasConsented = !newcomer;
+        clientConfig.console = _world.console;
+        if (_world.visitingMerchant)
+            server().content().addSplit(Json::parse(
+                R"({"rule": {"personalMerchant": {"type": "temporary", "minChance": 1, "dailyLimit": 3}}})"));
+        Scheduler::instance().useVirtualClock(_world.startTime);
         prepareDevice = [this](Platform& platform) {
             platform.ads = _ads = make<ScriptedAdService>();
             platform.webViews = _pages = make<ScriptedWebViews>();
@@ -77,8 +114,10 @@ protected:
     }
 
     void SetUp() override {
-        std::fprintf(stderr, "monkey: seed %u, %d actions (VELMORA_MONKEY_SEED=%u replays it)\n", _run.seed,
-                     _run.actions, _run.seed);
+        static constexpr std::array PLAYERS{"the veteran", "a new player", "the veteran who leaves his clan"};
+        std::fprintf(stderr, "monkey: seed %u, %d actions (VELMORA_MONKEY_SEED=%u replays it), %s%s\n",
+                     _run.seed, _run.actions, _run.seed, PLAYERS[static_cast<int>(_world.player)],
+                     _world.console ? ", with the console, the season and the visiting merchant" : "");
         tellOnCrash(this);
     }
 
@@ -116,7 +155,9 @@ protected:
     }
 
     void play() {
-        login(Profile::Veteran);
+        login(_world.player == MonkeyWorld::Player::Newcomer ? Profile::New : Profile::Veteran);
+        if (_world.player == MonkeyWorld::Player::ClanLeaver)
+            leaveTheClan();
         for (int action = 1; action <= _run.actions; ++action) {
             act();
             if (action % CHECKPOINT_EVERY == 0)
@@ -165,7 +206,9 @@ private:
 
     void act() {
         const int roll = upTo(100);
-        if (roll < 62)
+        if (Tutorial::inputIsBlocked() && roll < 75)
+            followTheTutorial();
+        else if (roll < 62)
             tapSomething();
         else if (roll < 72)
             dragSomewhere();
@@ -174,9 +217,11 @@ private:
         else if (roll < 88)
             resize();
         else if (roll < 93)
-            idle();
+            upTo(20) ? idle() : sleep();
         else if (roll < 94)
             killTheClient();
+        else if (roll < 95 && _world.console)
+            useTheConsole();
         else
             breakTheNextRequest();
         playTheDevice();
@@ -212,6 +257,21 @@ private:
         StageDriver::tap(target);
         wait(upTo(800));
         typeIntoField();
+    }
+
+    /// While the tutorial holds the input, a player taps what its circle lights, or beside its message to
+    /// read on.
+    void followTheTutorial() {
+        for (DisplayObject* shown : shownObjects(stage()))
+            if (const auto* darkness = dynamic_cast<TutorialDarknessFragmentCircle*>(shown)) {
+                const Point lit = darkness->localToGlobal(darkness->circleCenter());
+                note(concat("tap what the tutorial lights, at ", lit.x, ",", lit.y));
+                StageDriver::tap(lit);
+                return wait(upTo(800));
+            }
+        note("tap beside the tutorial's message");
+        StageDriver::tap(Point{stage().stageWidth() / 2.0, 40});
+        wait(upTo(800));
     }
 
     /// A field that took the keyboard gets a word: a name, markup, or one of the sandbox's promotional codes,
@@ -259,6 +319,40 @@ private:
         const int milliseconds = upTo(3) ? upTo(2000) : upTo(90000);
         note(concat("wait ", milliseconds, " ms"));
         wait(milliseconds);
+    }
+
+    /// The phone is put away for the night, or for a day: the game goes to the background and its clock
+    /// jumps, so that the daily resets, a run's later phases and the seasons come.
+    void sleep() {
+        const int64_t hours = 6 + upTo(19);
+        note(concat("the phone sleeps for ", hours, " h"));
+        Application& application = Application::instance();
+        Scheduler::instance().runTurn([&] { application.setActive(false); });
+        Scheduler::instance().skip(hours * 3600 * 1000);
+        Scheduler::instance().runTurn([&] { application.setActive(true); });
+        wait(1100);
+    }
+
+    /// The backquote shows the console, as the developers' page says, and a command that opens a window is
+    /// typed into it; the backquote also hides it again.
+    void useTheConsole() {
+        static constexpr std::array COMMANDS{"testVerification", "testBalance"};
+        note("the backquote");
+        pressKey(Key::Backquote);
+        if (!isShown("log_console/console_input"))
+            return;
+        const char* command = COMMANDS[upTo(COMMANDS.size())];
+        note(concat("the console runs ", command));
+        StageDriver::tap(&element("log_console/console_input"));
+        typeText(command);
+        pressKey(Key::Enter);
+        wait(upTo(800));
+    }
+
+    /// The veteran leads his clan, so he leaves it by disbanding it, as its window's button does.
+    void leaveTheClan() {
+        note("the veteran disbands his clan");
+        complete(core().commandManager->clan->clanDisband());
     }
 
     void breakTheNextRequest() {
@@ -361,7 +455,7 @@ private:
 
     /// Every screen leads back home by the back key, and an error screen by its reload button or a new start.
     void goHome() {
-        for (int step = 0; step < BACK_PRESSES_TO_HOME; ++step) {
+        for (int step = 0, led = 0; step < BACK_PRESSES_TO_HOME; ++step) {
             finishStarting();
             if (HasFatalFailure())
                 return;
@@ -369,6 +463,11 @@ private:
             settle();
             if (errorScreen()) {
                 leaveErrorScreen();
+            } else if (topWindow() && !Tutorial::backIsAllowed() && led < TUTORIAL_TAPS_TO_HOME) {
+                // The tutorial's steps are not back presses: a chain may lead through many windows.
+                followTheTutorial();
+                ++led;
+                --step;
             } else if (topWindowName() == "BattleScreen") {
                 // A battle is left by its end, which a player waits for; back only pauses it.
                 if (isShown("button_continue"))
@@ -376,8 +475,12 @@ private:
                 note("waiting for the battle to end");
                 // Its end may meet a broken answer, whose error screen covers the battle.
                 const auto inBattle = [] { return topWindowName() == "BattleScreen" && !errorScreen(); };
-                for (int waited = 0; waited < BATTLE_PATIENCE_MS && inBattle(); waited += 1000)
+                for (int waited = 0; waited < BATTLE_PATIENCE_MS && inBattle(); waited += 1000) {
+                    // The tutorial's battle waits for the player to cast what it lights.
+                    if (Tutorial::inputIsBlocked())
+                        followTheTutorial();
                     wait(1000);
+                }
                 if (inBattle()) {
                     savePicture("monkey_stranded");
                     FAIL() << "the battle never ends; its picture is monkey_stranded.png";
@@ -458,6 +561,7 @@ private:
     }
 
     const MonkeyRun _run = MonkeyRun::fromEnvironment();
+    const MonkeyWorld _world = MonkeyWorld::of(_run.seed);
     const std::chrono::steady_clock::time_point _started = std::chrono::steady_clock::now();
     std::mt19937 _random{_run.seed};
     std::deque<std::string> _recent;

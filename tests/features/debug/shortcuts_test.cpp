@@ -47,6 +47,19 @@ TEST_F(Shortcuts, WithTheConsoleTheBackquoteIsItsAndCtrlBackquoteThePanels) {
     EXPECT_TRUE(isShown("log_console")) << "Ctrl+backquote leaves the console alone";
 }
 
+// It stands over the corner of the heroes' button, which the tutorial lights for a new player.
+TEST_F(Shortcuts, TheFramePanelLetsTapsThroughToTheButtonBeneath) {
+    clientConfig.console = true;
+    login(Profile::Veteran);
+    const Rect panel = element("stats_overlay").getBounds(nullptr);
+    const Rect button = element("btn_heroes").getBounds(nullptr);
+    ASSERT_TRUE(panel.intersects(button));
+    const Rect both = panel.intersection(button);
+    StageDriver::tap(both.center());
+    rest();
+    EXPECT_EQ(topWindowName(), "heroes");
+}
+
 TEST_F(Shortcuts, PushTestsReachTheSandboxForKnownProductsOnly) {
     clientConfig.console = true;
     login(Profile::Veteran);

@@ -185,6 +185,25 @@ TEST_F(Notifications, TheNotificationQuestPaysOnceItsRemindersAreChosen) {
         1);
 }
 
+// A quest of the day stays the day's once given: a reminder switched off again only undoes its progress, and
+// the client never offers what the server no longer has.
+TEST_F(Notifications, AReminderSwitchedOffAgainLeavesTheNotificationQuestUndone) {
+    login();
+    const auto choose = [this](const char* ident, bool chosen) {
+        player().settings->notificationsSettings.at(ident)->setValue(chosen);
+        settle();
+    };
+    choose("stamina_full", true);
+    choose("daily_bonus", true);
+    ASSERT_TRUE(player().questData->getQuest(10090) && player().questData->getQuest(10090)->canFarm());
+    choose("daily_bonus", false);
+    const PlayerQuestEntry* quest = player().questData->getQuest(10090);
+    ASSERT_TRUE(quest);
+    EXPECT_FALSE(quest->canFarm());
+    EXPECT_EQ(refusal("questFarm", Json::object({{"questId", 10090}})), "NotAvailable");
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(Notifications, ALaunchFromANotificationOpensTheWindowOfItsKind) {
     prepareDevice = [](Platform&) {
         Application::instance().invoke(

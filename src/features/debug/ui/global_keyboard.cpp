@@ -23,6 +23,8 @@ constexpr double PERIOD = 0.5;
 
 StatsOverlay::StatsOverlay() {
     setName("stats_overlay");
+    // It only shows figures, over the corner of the town's buttons, which must still take taps.
+    setTouchable(false);
     add<Quad>(WIDTH, HEIGHT, Color(0x101418))->setAlpha(0.8);
     _text = make<Label>();
     _text->setTextFormat({.size = 11, .color = 0x9FFFA0});
