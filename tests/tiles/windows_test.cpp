@@ -46,18 +46,6 @@ protected:
             return reward.clone();
         });
     }
-    /// Lets the reward's icons fly and land, then expects no counter of its items to hold anything back.
-    void expectCountersFreeOnceLanded(const RewardData& reward) {
-        const ResourcePanelsLayer& layer = *Game::instance().resourcePanelsLayer;
-        const Sprite& icons = *layer.animationsLayer();
-        waitUntil([&] { return icons.numChildren() > 0; }, 3000);
-        waitUntil([&] { return icons.numChildren() == 0; }, 4000);
-        for (const Ref<InventoryItem>& item : reward.outputDisplay())
-            for (const IResourcePanel* panel :
-                 {static_cast<IResourcePanel*>(&panels()), layer.getPanelByItem(item->item())})
-                if (const IPanelItem* counter = panel ? panel->getPanelItemByDesc(item->item()) : nullptr)
-                    EXPECT_FALSE(counter->getLock()) << item->name();
-    }
 };
 
 TEST(RewardFlight, AnAmountIsSplitIntoAFewDozenShares) {
