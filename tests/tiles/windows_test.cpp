@@ -1,3 +1,4 @@
+#include "controls/scroll_bar.h"
 #include "features/gear/model/gear_description.h"
 #include "features/inventory/ui/item_info_popup.h"
 #include "features/inventory/ui/multi_reward_popup.h"
@@ -132,6 +133,24 @@ TEST_F(QuestWindow, TheRewardPopupReleasesTheItemsBeyondItsThreeCells) {
     ASSERT_EQ(reward.outputDisplay().size(), 4u);
     openPopup<RewardPopup>({}, reward, nullptr);
     expectCountersFreeOnceLanded(reward);
+}
+
+TEST_F(QuestWindow, EachListsScrollBarRunsTheLengthOfItsPlace) {
+    login(Profile::Veteran);
+    const auto expectFullBar = [](std::string_view place) {
+        DisplayObject& box = element(place);
+        const auto* bar = dynamic_cast<const ScrollBar*>(box.asSprite()->getChildAt(0));
+        ASSERT_TRUE(bar) << place;
+        EXPECT_EQ(bar->height(), box.height()) << place;
+    };
+    view().navigator->navigateTo(SpecialQuestEventPopupMediator::WINDOW_NAME, {}, 1);
+    rest();
+    expectFullBar("scroll_bar");
+    tap("event_daily");
+    expectFullBar("scroll_slider_container");
+    GamePopupManager::closeAll();
+    tap("btn_quests");
+    expectFullBar("scroll_slider_container");
 }
 
 TEST_F(ItemWindow, CraftingAPartLeadsBackUpTheChain) {

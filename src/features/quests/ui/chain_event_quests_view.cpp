@@ -304,6 +304,7 @@ public:
                 part.object->setHeight(part.height + lift + deltaHeight);
         }
         quest_list->setHeight(quest_list_container->container()->height());
+        quest_list->verticalScrollBar()->setHeight(scroll_bar->container()->height());
     }
 
 private:
