@@ -1,8 +1,11 @@
+#include "controls/scroll_bar.h"
 #include "features/gear/model/gear_description.h"
 #include "features/inventory/ui/item_info_popup.h"
 #include "features/inventory/ui/multi_reward_popup.h"
 #include "features/profile/ui/nickname_popup.h"
 #include "features/quests/ui/quest_list_popup.h"
+#include "features/quests/ui/reward_popup.h"
+#include "features/quests/ui/special_quest_event_popup.h"
 #include "game/core/resource_manager.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
@@ -27,11 +30,24 @@ using RewardWindow = GameTest;
 using ItemWindow = GameTest;
 using ProfileWindows = GameTest;
 using Shortage = GameTest;
-using QuestWindow = GameTest;
 
 PopupResourceList& panels() {
     return *GamePopupManager::instance().resourcePanel().panel();
 }
+
+class QuestWindow : public GameTest {
+protected:
+    /// The sandbox grants this reward for any quest, whatever the quest's own.
+    void answerQuestFarmWith(const Json& reward) {
+        server().registry().on("questFarm", [reward](sandbox::Call& call) {
+            const int id = call.intArg("questId");
+            call.player.objectAt("quests").remove(id);
+            call.player.objectAt("questsDone").set(id, true);
+            sandbox::grant(call, reward);
+            return reward.clone();
+        });
+    }
+};
 
 TEST(RewardFlight, AnAmountIsSplitIntoAFewDozenShares) {
     for (const auto& [amount, icons] : {std::pair{0, 0}, {1, 1}, {45, 45}, {46, 23}, {100, 25}, {1000, 27}}) {
@@ -108,13 +124,7 @@ TEST_F(QuestWindow, ARewardItemThatNoChipShowsStillReachesItsCounter) {
     login(Profile::Veteran);
     // The row's chips show the gems and the fragments; the answer brings gold besides.
     const Json reward = Json::parse(R"({"starmoney": 100, "fragmentHero": {"12": 10}, "gold": 500})");
-    server().registry().on("questFarm", [reward](sandbox::Call& call) {
-        const int id = call.intArg("questId");
-        call.player.objectAt("quests").remove(id);
-        call.player.objectAt("questsDone").set(id, true);
-        sandbox::grant(call, reward);
-        return reward.clone();
-    });
+    answerQuestFarmWith(reward);
     make<QuestListPopupMediator>(player(), QuestListPopupMediator::TAB_NORMAL)->open();
     tap("quest_601/button_finish");
     const Sprite& icons = *Game::instance().resourcePanelsLayer->animationsLayer();
@@ -126,6 +136,47 @@ TEST_F(QuestWindow, ARewardItemThatNoChipShowsStillReachesItsCounter) {
         ASSERT_TRUE(counter) << item->name();
         EXPECT_FALSE(counter->getLock()) << item->name();
     }
+}
+
+/// More items than the reward window has cells, two of them beyond the tiles of the event's first quest.
+const char* const MANY_ITEMS =
+    R"({"consumable": {"1": 3}, "gold": 5000, "starmoney": 100, "fragmentHero": {"6": 10}})";
+
+TEST_F(QuestWindow, AnEventQuestsRowReleasesTheRewardItemsThatItHasNoTileFor) {
+    login(Profile::Veteran);
+    const Json reward = Json::parse(MANY_ITEMS);
+    answerQuestFarmWith(reward);
+    view().navigator->navigateTo(SpecialQuestEventPopupMediator::WINDOW_NAME, {}, 1);
+    rest();
+    tap("tab_1");
+    tap("quest_20101/button_finish");
+    expectCountersFreeOnceLanded(RewardData(reward));
+}
+
+TEST_F(QuestWindow, TheRewardPopupReleasesTheItemsBeyondItsThreeCells) {
+    login(Profile::Veteran);
+    const RewardData reward(Json::parse(MANY_ITEMS));
+    ASSERT_EQ(reward.outputDisplay().size(), 4u);
+    openPopup<RewardPopup>({}, reward, nullptr);
+    expectCountersFreeOnceLanded(reward);
+}
+
+TEST_F(QuestWindow, EachListsScrollBarRunsTheLengthOfItsPlace) {
+    login(Profile::Veteran);
+    const auto expectFullBar = [](std::string_view place) {
+        DisplayObject& box = element(place);
+        const auto* bar = dynamic_cast<const ScrollBar*>(box.asSprite()->getChildAt(0));
+        ASSERT_TRUE(bar) << place;
+        EXPECT_EQ(bar->height(), box.height()) << place;
+    };
+    view().navigator->navigateTo(SpecialQuestEventPopupMediator::WINDOW_NAME, {}, 1);
+    rest();
+    expectFullBar("scroll_bar");
+    tap("event_daily");
+    expectFullBar("scroll_slider_container");
+    GamePopupManager::closeAll();
+    tap("btn_quests");
+    expectFullBar("scroll_slider_container");
 }
 
 TEST_F(ItemWindow, CraftingAPartLeadsBackUpTheChain) {

@@ -152,6 +152,8 @@ TEST_F(Robbers, ARaidsCountersLeaveTheDescriptionClear) {
     ASSERT_TRUE(isShown("portrait/level_plate"));
     const DisplayObject& plate = *element("portrait/level_plate").parent()->parent();
     EXPECT_LE(plate.getBounds(nullptr).bottom(), element("tf_label_desc").getBounds(nullptr).y);
+    // Gold flies from the raid button; the experience and the coins do not hold their counters back.
+    expectCountersFreeOnceLanded(robbers().lib().getDesc(id(3))->getReward(3));
 }
 
 TEST_F(Robbers, ALostFightCountsNothingAndARefusedRaidGrantsNothing) {

@@ -2,6 +2,10 @@
 
 #include "base/strings.h"
 #include "controls/label.h"
+#include "game/data/reward.h"
+#include "game/ui/game.h"
+#include "game/ui/resources/popup_resource_list.h"
+#include "game/ui/resources/reward_animations.h"
 #include "game/ui/text/markup.h"
 
 #include <algorithm>
@@ -164,6 +168,18 @@ void PlayerDriver::pressBack() {
 void PlayerDriver::tapBesideWindow() {
     tap(Point{2, stage().stageHeight() - 2.0});
     rest();
+}
+
+void PlayerDriver::expectCountersFreeOnceLanded(const RewardData& reward) {
+    const ResourcePanelsLayer& layer = *Game::instance().resourcePanelsLayer;
+    const Sprite& icons = *layer.animationsLayer();
+    waitUntil([&] { return icons.numChildren() > 0; }, 3000);
+    waitUntil([&] { return icons.numChildren() == 0; }, 4000);
+    IResourcePanel* window = GamePopupManager::instance().resourcePanel().panel();
+    for (const Ref<InventoryItem>& item : reward.outputDisplay())
+        for (const IResourcePanel* panel : {window, layer.getPanelByItem(item->item())})
+            if (const IPanelItem* counter = panel ? panel->getPanelItemByDesc(item->item()) : nullptr)
+                EXPECT_FALSE(counter->getLock()) << item->name();
 }
 
 void PlayerDriver::rest() {

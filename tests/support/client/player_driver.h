@@ -5,6 +5,10 @@
 #include "support/client/client_fixture.h"
 #include "support/display/stage_fixture.h"
 
+namespace velmora {
+class RewardData;
+}
+
 namespace velmora::test {
 
 /// Plays the running client as a player does, by the names that elements have in their clips.
@@ -59,6 +63,8 @@ public:
     void rest();
     /// In pixels.
     void resizeScreen(int width, int height);
+    /// Lets the reward's icons fly and land, then expects no counter of its items to hold anything back.
+    void expectCountersFreeOnceLanded(const RewardData& reward);
 
 private:
     void tapWhenReachable(std::string_view description, const std::function<DisplayObject*()>& lookUp);

@@ -197,8 +197,11 @@ std::string QuestEventSkinShopValueObject::name() const {
     return offer ? translate(offer->titleLocale()) : std::string();
 }
 
+/// The offer names its badge among the event window's pictures.
 ImageDataRef QuestEventSkinShopValueObject::iconAsset() const {
-    return ImageData::simpleFile("event_button_000.png");
+    const PlayerSpecialOfferTripleSkinBundle* offer = _mediator->offer();
+    return offer && !offer->iconAsset().empty() ? ImageData::rsx("event_quest.rsx", offer->iconAsset())
+                                                : ImageData::simpleFile("event_button_000.png");
 }
 
 double QuestEventSkinShopValueObject::endTime() const {

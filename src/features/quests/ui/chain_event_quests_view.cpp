@@ -163,17 +163,18 @@ private:
         if (reward.outputDisplay().empty())
             return PopupList::instance().message(translate("UI_POPUP_QUEST_REWARD_HEADER"));
         _rewardAnimations->showAndLockPanels(reward);
-        Stage* screen = stage();
-        if (!screen)
-            return;
-        for (const auto& [bounds, item] : _from) {
-            const auto place = make<Quad>(bounds.width, bounds.height);
-            place->setPosition(bounds.x, bounds.y);
-            place->setAlpha(0);
-            screen->addChild(place);
-            _rewardAnimations->animItem(*place, *item, reward);
-            screen->removeChild(place);
-        }
+        if (Stage* screen = stage())
+            for (const auto& [bounds, item] : _from) {
+                const auto place = make<Quad>(bounds.width, bounds.height);
+                place->setPosition(bounds.x, bounds.y);
+                place->setAlpha(0);
+                screen->addChild(place);
+                _rewardAnimations->animItem(*place, *item, reward);
+                screen->removeChild(place);
+            }
+        // An item that the row had no tile for, or one that the answer brings besides, would hold its counter
+        // back until the window goes.
+        _rewardAnimations->unlockUnflown(reward);
     }
 
     void onGo() {
@@ -303,6 +304,7 @@ public:
                 part.object->setHeight(part.height + lift + deltaHeight);
         }
         quest_list->setHeight(quest_list_container->container()->height());
+        quest_list->verticalScrollBar()->setHeight(scroll_bar->container()->height());
     }
 
 private:

@@ -220,6 +220,7 @@ public:
         for (ClipSprite* gradient : {gradient_top.get(), gradient_bottom.get()})
             gradient->graphics()->setTouchable(false);
         auto* bar = scroll_slider_container->container()->add<GameScrollBar>();
+        bar->setHeight(scroll_slider_container->graphics()->height());
         list = make<DailyBonusPopupList>(bar, gradient_top->graphics(), gradient_bottom->graphics());
         list->matchContainer(list_container->container());
     }

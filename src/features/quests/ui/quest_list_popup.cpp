@@ -205,6 +205,7 @@ private:
         _clip = setupClip<QuestListPopupClip>("dialog_quest_list");
         _rewardAnimations = make<RewardAnimations>();
         auto* bar = _clip->scroll_slider_container->container()->add<GameScrollBar>();
+        bar->setHeight(_clip->scroll_slider_container->graphics()->height());
         _list =
             make<GameScrolledList>(bar, _clip->gradient_top->graphics(), _clip->gradient_bottom->graphics());
         _list->matchContainer(_clip->quest_list_container->container());

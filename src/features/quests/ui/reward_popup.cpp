@@ -64,6 +64,8 @@ void RewardPopup::load() {
 void RewardPopup::fly() {
     for (size_t cell = 0; cell < std::min(CELLS, _shown.size()); ++cell)
         _rewardAnimations->animItem(*_clip->items[cell]->graphics(), *_shown[cell], _reward);
+    // The items beyond the cells would hold their counters back until the window goes.
+    _rewardAnimations->unlockUnflown(_reward);
 }
 
 void RewardPopup::close() {

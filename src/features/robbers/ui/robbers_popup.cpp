@@ -102,12 +102,13 @@ public:
         button_raid->graphics()->setVisible(open && best == STAR_COUNTS);
     }
 
-    /// The raid's reward flies from the raid button.
+    /// The raid's first reward item flies from the raid button; the others reach their counters at once.
     void onRaidComplete(RewardAnimations& animations) {
         const RewardData& reward = _robber->getReward(STAR_COUNTS);
         if (const Ref<InventoryItem> first = reward.outputDisplayFirst()) {
             animations.showAndLockPanels(reward);
             animations.animItem(*button_raid->graphics(), *first, reward);
+            animations.unlockUnflown(reward);
         }
     }
 
