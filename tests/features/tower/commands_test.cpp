@@ -79,8 +79,8 @@ TEST_F(TowerCommands, TheEndOfTheClimbCountsTheBattleFloorsBelow) {
     tower().parseNewState(Json::parse(R"({"floorNumber": 4, "floorType": "battle"})"));
     tower().towerEndMessage();
     rest();
-    EXPECT_TRUE(
-        showsText("All your heroes have fallen after 2 battle floors. Come back tomorrow for a new climb."));
+    EXPECT_TRUE(showsText(
+        "All your heroes have fallen. Battle floors passed today: 2. Come back tomorrow for a new climb."));
     GamePopupManager::closeAll();
     tower().parseNewState(Json::parse(R"({"floorNumber": 3, "floorType": "battle"})"));
     tower().towerEndMessage();

@@ -85,7 +85,7 @@ public:
     Child<ClipLabel> tf_points{this, "tf_points"};
     Child<ClipLabel> tf_skulls{this, "tf_skulls"};
     Child<ClipButtonLabeled> button_fight{this, "button_fight"};
-    Child<ClipSprite> chosen{this, "chosen"};
+    Child<GuiClipScale9Image> chosen{this, "chosen"};
 };
 
 } // namespace

@@ -231,7 +231,10 @@ private:
         TowerBuffSelectHeroPopupMediator* selection = mediator;
         list.setItemRendererFactory([selection] { return make<TowerBuffSelectHeroRenderer>(selection); });
         list.setItems(mediator->heroes());
-        mediator->selection().onValue(this, [this](const int& id) { clip->button_ok->setEnabled(id != 0); });
+        mediator->selection().onValue(this, [this](const int& id) {
+            clip->button_ok->setEnabled(id != 0);
+            RsxPopupTheme::setDisabledFilter(clip->button_ok->graphics(), id == 0);
+        });
     }
 };
 
