@@ -226,6 +226,52 @@ TEST_F(QuestJourney, AnEventOpensAtAFinishedQuestRepeatsItsChainAndLeavesWhenItE
     expectModelMatchesFreshLogin();
 }
 
+TEST_F(QuestJourney, TheEventListPagesByWholeEntries) {
+    // Each event twice over, so that the list holds more entries than it shows.
+    server().registry().on("questGetEvents", [](sandbox::Call& call) {
+        Json events = Json::array();
+        for (const Json& type : call.lib()["specialQuestEvent"]["type"].items())
+            for (const int copy : {0, 100})
+                events.push(type["event"]
+                                .clone()
+                                .set("id", type["id"].asInt() + copy)
+                                .set("sortOrder", type["sortOrder"])
+                                .set("endTime", call.now + 3 * 86400));
+        return events;
+    });
+    login(Profile::Veteran);
+    view().navigator->navigateTo(SpecialQuestEventPopupMediator::WINDOW_NAME, {});
+    rest();
+    const DisplayObject* entry = find("event_daily");
+    while (entry && !dynamic_cast<const List*>(entry))
+        entry = entry->parent();
+    ASSERT_TRUE(entry);
+    const List& list = *static_cast<const List*>(entry);
+    // The names of the entries that the list's edges cut through.
+    const auto cut = [&] {
+        std::vector<std::string> names;
+        for (int index = 0; index < list.length(); ++index) {
+            const ItemRenderer* row = list.rendererAt(index);
+            if (!row || !row->visible())
+                continue;
+            const Rect box = row->getBounds(&list);
+            for (const double edge : {0.0, list.actualHeight()})
+                if (box.y < edge - 0.5 && box.bottom() > edge + 0.5)
+                    names.push_back(row->name());
+        }
+        return names;
+    };
+    EXPECT_EQ(cut(), std::vector<std::string>{});
+    tap("arrow_down");
+    wait(1000);
+    EXPECT_GT(list.verticalScrollPosition(), 0);
+    EXPECT_EQ(cut(), std::vector<std::string>{});
+    tap("arrow_up");
+    wait(1000);
+    EXPECT_EQ(list.verticalScrollPosition(), 0);
+    EXPECT_EQ(cut(), std::vector<std::string>{});
+}
+
 class QuestGoButtons : public QuestJourney, public testing::WithParamInterface<Profile> {};
 
 TEST_P(QuestGoButtons, EveryShownGoButtonLeadsOn) {

@@ -48,6 +48,9 @@ std::vector<const DisplayObject*> backdropsOf(const Label& label, const DisplayO
         for (const Ref<DisplayObject>& child : parent->children()) {
             if (child.get() == inside)
                 break;
+            // What is hidden stands behind nothing.
+            if (!child->visible())
+                continue;
             const Rect behind = child->getBounds(&stage);
             const bool across = behind.x <= box.x + 1 && box.right() <= behind.right() + 1;
             const bool below = behind.y <= box.y + 1 && box.y < behind.bottom() - TOLERANCE;

@@ -47,7 +47,11 @@ private:
     void commitData() override {
         const InventoryItemList items =
             FakeRewardForOutput(_filter).withReward(data()->reward()).outputDisplay();
-        clip->tf_caption->setText(_list->caption(*data()));
+        // The caption's lines stand level with the tiles, at the row's middle, however many they are.
+        ClipLabel& caption = *clip->tf_caption;
+        caption.setText(_list->caption(*data()));
+        caption.validate();
+        caption.setY((ROW_HEIGHT - caption.textSize().y) / 2);
         clip->tf_empty->setVisible(items.empty());
         clip->layout_item_list->setItems(items);
     }

@@ -132,8 +132,16 @@ class QuizAnswerPanelClip : public GuiClipNestedContainer {
 public:
     Child<SpecialClipLabel> tf_answer_info{this, "tf_answer_info"};
     Child<SpecialClipLabel> tf_answer_reward{this, "tf_answer_reward"};
+    Child<ClipLayout> layout_answer{this, "layout_answer",
+                                    ClipLayout::verticalMiddleCenter(14, tf_answer_info, tf_answer_reward)};
     Children<InventoryItemRenderer> items{this, "items"};
     Child<ClipButtonLabeled> button_continue{this, "button_continue"};
+
+    /// Each text takes the height of its own lines.
+    void fitTexts() {
+        for (SpecialClipLabel* label : {tf_answer_info.get(), tf_answer_reward.get()})
+            label->setHeight(UNSET);
+    }
 };
 
 class QuizTimeClip : public GuiClipNestedContainer {
@@ -226,6 +234,7 @@ private:
             clip->answer_panel->tf_answer_info->setText(translateArgs(
                 "UI_QUIZ_QUESTION_POPUP_INCORRECT", chosen, white(right ? right->text : std::string("?"))));
         }
+        clip->answer_panel->fitTexts();
         clip->layout_time->graphics()->setVisible(false);
         GameTimer::instance().oneSecTimer.removeAll(this);
         clip->button_confirm->graphics()->setVisible(false);
