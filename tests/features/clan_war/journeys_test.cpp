@@ -39,6 +39,14 @@ protected:
         }
     }
 
+    /// The defence plan, from the start screen, past the start screen's tutorial.
+    void openThePlan() {
+        openTheWar();
+        leaveTheTutorial();
+        tap("button_defense_green");
+        rest();
+    }
+
     bool tutorialSeen() const { return player().settings->clanWarTutor.at("clanWarStartScreen")->getValue(); }
 
     /// Whether a tutorial panel's frame holds the middle of what it explains.
@@ -227,14 +235,19 @@ TEST_F(ClanWarJourneys, TheTutorialIsSeenOnceAndTheInfoButtonBringsItBack) {
     EXPECT_TRUE(tutorialSeen());
 }
 
+// The first panel frames the slots of the first fortification, the second the champions' button.
 TEST_F(ClanWarJourneys, ThePlansTutorialFramesWhatItExplains) {
     login(Profile::Veteran);
-    openTheWar();
-    leaveTheTutorial();
-    tap("button_defense_green");
-    rest();
-    // The first panel frames the slots of the first fortification, the second the champions' button.
+    openThePlan();
     EXPECT_TRUE(frames("page_1/apply_panel", "map/building$0/slot$1"));
+    EXPECT_TRUE(frames("page_1/championship_panel", "button_champions"));
+}
+
+// A taller screen stretches the header's band down from its top; the champions' button stays clear of it.
+TEST_F(ClanWarJourneys, OnATallerScreenThePlansTutorialStillFramesTheChampionsButton) {
+    login(Profile::Veteran);
+    resizeScreen(1136, 852);
+    openThePlan();
     EXPECT_TRUE(frames("page_1/championship_panel", "button_champions"));
 }
 

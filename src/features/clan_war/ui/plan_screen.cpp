@@ -128,9 +128,13 @@ void ClanWarPlanScreen::onAssetLoaded() {
             if (const auto* fortification = DataStorage::clanWar().getFortificationById(position + 1))
                 _mediator->action_selectPlanBuilding(*fortification);
         });
-    keepToScreenCorner(_clip->button_champions->graphics(), true, false);
-    keepToScreenCorner(_clip->tf_champions.get(), true, false);
-    keepToScreenCorner(_clip->button_champions_icon->graphics(), true, false);
+    // The champions keep to the right edge of the screen, under the header's band, which a taller screen
+    // stretches up to its top.
+    const FullScreenPopupParams screen;
+    for (DisplayObject* part :
+         std::initializer_list<DisplayObject*>{_clip->button_champions->graphics(), _clip->tf_champions.get(),
+                                               _clip->button_champions_icon->graphics()})
+        part->setX(part->x() + screen.uiOffsetX);
     _clip->tf_hint->setText(
         translateArgs("UI_CLAN_WAR_PLAN_HINT", _mediator->title_leader(), _mediator->title_warlord()));
     _mediator->signal_defendersUpdate().add(this, &ClanWarPlanScreen::showBuildings);
