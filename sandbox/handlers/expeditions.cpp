@@ -26,7 +26,8 @@ Json listOf(Call& call) {
 }
 
 /// A new expedition for the slot. Its story and rarity follow from its id, so that making one draws nothing
-/// from the sandbox's dice, which the battles share.
+/// from the sandbox's dice, which the battles share. The rarities take turns from the easiest, so the
+/// first slots that open get the easiest expeditions.
 Json newExpedition(Call& call, int slotId) {
     std::vector<int> stories;
     for (const Json& story : section(call)["story"].items())
@@ -36,7 +37,7 @@ Json newExpedition(Call& call, int slotId) {
     const int id = state["nextId"].asInt(1);
     state.set("nextId", id + 1);
     const Json rarities = section(call)["rarity"];
-    const Json rarity = rarities[std::to_string(1 + id % static_cast<int>(rarities.size()))];
+    const Json rarity = rarities[std::to_string(1 + (id - 1) % static_cast<int>(rarities.size()))];
     return Json::object({{"id", id},
                          {"slotId", slotId},
                          {"storyId", stories.empty() ? 0 : stories[id % stories.size()]},

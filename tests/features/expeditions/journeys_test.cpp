@@ -1,5 +1,6 @@
 // The player's way through the airship to the expeditions, by taps.
 
+#include "base/scheduler.h"
 #include "features/expeditions/model/player_expedition.h"
 #include "features/teams/ui/gather_mediator.h"
 #include "game/player/player.h"
@@ -59,7 +60,9 @@ TEST_F(ExpeditionJourneys, ATeamIsSentFromTheAirshipAndCollectedOnItsReturn) {
     EXPECT_EQ(network().calls("expeditionSendHeroes").back()["heroes"].asInts().size(), team.size());
     EXPECT_TRUE(showsText("Back in"));
 
-    wait((third.duration + 1) * 1000);
+    // The hours away pass at once, and the game clock's alarm still turns it ready.
+    Scheduler::instance().skip(third.duration * 1000);
+    wait(1000);
     EXPECT_TRUE(showsText("The team is back!"));
     const int farmed = third.id;
     tap("expedition$2/button_action");

@@ -1,14 +1,18 @@
 // The expedition list and its requests against the sandbox.
 
+#include "base/scheduler.h"
 #include "features/expeditions/model/expedition_commands.h"
 #include "features/expeditions/model/expedition_slots.h"
 #include "features/expeditions/model/expedition_value_object.h"
 #include "features/expeditions/model/player_expedition.h"
+#include "features/heroes/model/player_hero_data.h"
+#include "features/heroes/model/player_hero_entry.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/player/player.h"
 #include "game/server/command_manager.h"
 #include "sandbox/registry.h"
+#include "sandbox/units.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {
@@ -148,6 +152,23 @@ TEST_F(ExpeditionModel, TheListIsAskedForOnceTheExpeditionsOpen) {
     EXPECT_FALSE(player().expedition->getExpeditionList().empty());
 }
 
+// A player who has just reached the airship can send a team on the first expedition: five heroes at the
+// team's level, at their first star and colour, reach its power. The slots after it ask for more.
+TEST_F(ExpeditionModel, TheFirstExpeditionsAskForThePowerOfATeamThatJustOpenedThem) {
+    login(Profile::New);
+    arrange([](sandbox::Call& call) {
+        call.player.set("level", 25).set("experience", 0);
+        for (int id = 1; id <= PlayerExpeditionData::minTeamSizeToStartExpedition; ++id)
+            call.player.objectAt("heroes").set(id, sandbox::makeUnit(call, id, 25));
+    });
+    int teamPower = 0;
+    for (const Ref<PlayerHeroEntry>& hero : player().heroes->getList())
+        teamPower += hero->getPower();
+    EXPECT_GE(teamPower, inSlot(1).power);
+    EXPECT_LT(inSlot(1).power, inSlot(2).power);
+    EXPECT_LT(inSlot(2).power, inSlot(3).power);
+}
+
 TEST_F(ExpeditionModel, ATeamGoesOutComesBackAndIsFarmed) {
     login(Profile::Veteran);
     EXPECT_TRUE(inSlot(1).isReadyToFarm()) << "the veteran's first team is back";
@@ -162,7 +183,9 @@ TEST_F(ExpeditionModel, ATeamGoesOutComesBackAndIsFarmed) {
     EXPECT_EQ(refusal("expeditionFarm", Json::object({{"expeditionId", third.id}})), "NotAvailable");
 
     follow(expeditions());
-    wait((third.duration + 1) * 1000);
+    // The hours away pass at once, and the game clock's alarm still turns it ready.
+    Scheduler::instance().skip(third.duration * 1000);
+    wait(1000);
     EXPECT_TRUE(third.readyToFarm.value()) << "the end time turns it ready without a request";
     EXPECT_GE(counts.redDots, 1);
     const Counts before = counts;

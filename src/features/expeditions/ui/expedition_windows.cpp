@@ -1,5 +1,6 @@
 #include "features/expeditions/ui/expedition_windows.h"
 #include "base/collections.h"
+#include "base/formatters.h"
 #include "clip/gui/gui_animation.h"
 #include "features/expeditions/model/expedition_commands.h"
 #include "features/expeditions/model/expedition_slots.h"
@@ -72,7 +73,8 @@ private:
     void show(ExpeditionRowClip& row, ExpeditionValueObject& expedition) {
         row.tf_name->setText(expedition.name());
         row.tf_location->setText(expedition.story() ? expedition.story()->location() : std::string());
-        row.tf_power->setText(translateArgs("UI_EXPEDITION_POWER", expedition.power()));
+        row.tf_power->setText(
+            translateArgs("UI_EXPEDITION_POWER", NumberUtils::numberToString(expedition.power())));
         row.tf_reward->setText(rewardText(expedition));
         row.tf_state->setText(stateText(expedition));
         expedition.signal_timer.removeAll(this);
