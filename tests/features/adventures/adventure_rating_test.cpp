@@ -8,6 +8,7 @@
 #include "game/player/player.h"
 #include "game/ui/game_view.h"
 #include "game/ui/widgets/clip_button.h"
+#include "sandbox/adventure.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {
@@ -35,9 +36,10 @@ TEST(AdventureRatingMeter, TheBarReachesTheBestPlaceBetweenThePrizes) {
 
 class AdventureRatingJourney : public GameTest {
 protected:
-    AdventureModel& harvest() const { return *core().events->adventure->model->byId(1); }
-    void openRating() {
-        view().navigator->navigateTo(AdventureWindowKeys::RATING, {}, Ref<AdventureModel>(&harvest()));
+    static AdventureModel& adventure(int id) { return *core().events->adventure->model->byId(id); }
+    AdventureModel& harvest() const { return adventure(1); }
+    void openRating(int id = 1) {
+        view().navigator->navigateTo(AdventureWindowKeys::RATING, {}, Ref<AdventureModel>(&adventure(id)));
         waitUntil([] { return isShown("tf_record_label"); });
         rest();
     }
@@ -70,6 +72,19 @@ TEST_F(AdventureRatingJourney, WithoutAPlaceThereIsNothingToTake) {
     EXPECT_EQ(text("tf_record_label"), "?");
     EXPECT_FALSE(isShown("button_take"));
     EXPECT_TRUE(isShown("tf_reward_info_text"));
+}
+
+// Each adventure's own file holds the rules window that the rating's button opens: the New Year's lacked it.
+TEST_F(AdventureRatingJourney, TheRulesButtonOpensTheRulesOfEitherAdventure) {
+    for (const auto [id, label] : {std::pair{1, "harvest"}, {2, "new_year"}}) {
+        login(Profile::Veteran);
+        arrange([label](sandbox::Call& call) { sandbox::startAdventureRun(call, label); });
+        openRating(id);
+        tap("button_rules");
+        rest();
+        EXPECT_EQ(topWindowName(), "RulesPopup") << label;
+        EXPECT_TRUE(isShown("tf_rules")) << label;
+    }
 }
 
 } // namespace

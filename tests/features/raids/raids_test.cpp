@@ -4,6 +4,8 @@
 #include "base/scheduler.h"
 #include "features/battles/model/battle_thread.h"
 #include "features/battles/ui/hud/battle_gui_mediator.h"
+#include "features/boss/model/boss_description.h"
+#include "features/boss/ui/boss_popups.h"
 #include "features/raids/model/raids_manager.h"
 #include "game/core/game_core.h"
 #include "game/ui/widgets/clip_button.h"
@@ -55,6 +57,24 @@ TEST_F(Raids, ABattleEndsByItselfAndItsDamageAndRewardAreShown) {
     EXPECT_LT(health(), before);
     EXPECT_EQ(text("tf_count"), concat("Attacks left: ", tries - 1));
     expectModelMatchesFreshLogin();
+}
+
+// A new player lacks them: a hero that the player lacks opens its description, as the boss's do.
+TEST_F(Raids, ARecommendedHeroThatThePlayerLacksOpensItsDescription) {
+    login(Profile::Veteran);
+    std::vector<int> recommended;
+    for (const auto& hero : recommendedHeroesOf(player(), *stage().desc.boss, 100))
+        recommended.push_back(hero->hero()->id);
+    arrange([&](sandbox::Call& call) {
+        for (const int id : recommended)
+            call.player["heroes"].remove(id);
+    });
+    openRaid();
+    tap("boss_info/hero$0");
+    rest();
+    EXPECT_EQ(topWindowName(), "HeroDescriptionInfoPopup");
+    pressBack();
+    EXPECT_EQ(topWindowName(), "raidBossAttack");
 }
 
 TEST_F(Raids, WhileACompanionHoldsTheBossTheNoticeNamesItAndStartsOnceTheHoldIsOver) {

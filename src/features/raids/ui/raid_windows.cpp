@@ -13,6 +13,7 @@
 #include "features/clan/ui/clan_search_popup.h"
 #include "features/heroes/model/hero_description.h"
 #include "features/heroes/model/player_hero_data.h"
+#include "features/heroes/ui/open_commands.h"
 #include "features/raids/model/raids_manager.h"
 #include "features/ratings/model/ratings.h"
 #include "game/core/game_core.h"
@@ -149,9 +150,13 @@ public:
         BossInfoPanel::setNode(node);
         tf_label_recommended->setText(translate("UI_RAID_BOSS_RECOMMENDED_HEROES"));
         button_recommended->signal_click.add(this, &BossInfoPanelWithHeroes::handler_recommended);
+        // A hero that the player lacks opens its description.
         for (const Ref<MiniHeroPortraitClipWithCheck>& portrait : hero)
-            portrait->signal_clickData.add(this, [](UnitEntryValueObject& unit) {
-                PopupList::instance().dialog_hero(static_cast<const HeroEntryValueObject&>(unit).hero());
+            portrait->signal_clickData.add(this, [this](UnitEntryValueObject& unit) {
+                OpenHeroPopUpCommand{.player = GameModel::player(),
+                                     .hero = static_cast<const HeroEntryValueObject&>(unit).hero(),
+                                     .source = Stash::click("hero", _source)}
+                    .execute();
             });
     }
 
