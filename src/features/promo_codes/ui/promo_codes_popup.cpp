@@ -323,6 +323,7 @@ protected:
         _clip->tf_header->setText(translate("UI_HEROCODES_GIFT_SUCCESS"));
         _clip->button_ok->initialize(translate("UI_COMMON_OK"), {this, [this] { close(); }});
         auto* bar = _clip->scroll_slider_container->container()->add<GameScrollBar>();
+        bar->setHeight(_clip->scroll_slider_container->graphics()->height());
         auto* scroller = _clip->list_container->add<GameScrollContainer>(bar, _clip->gradient_top->graphics(),
                                                                          _clip->gradient_bottom->graphics());
         scroller->setLayout(Layout::vertical(ENTRY_GAP).aligned(HAlign::Center, VAlign::Middle));

@@ -1,7 +1,6 @@
 #include "features/quests/ui/chain_event_quests_view.h"
 
 #include "display/filters.h"
-#include "display/image.h"
 #include "display/stage.h"
 #include "display/tween.h"
 #include "features/quests/model/commands.h"
@@ -163,15 +162,8 @@ private:
         if (reward.outputDisplay().empty())
             return PopupList::instance().message(translate("UI_POPUP_QUEST_REWARD_HEADER"));
         _rewardAnimations->showAndLockPanels(reward);
-        if (Stage* screen = stage())
-            for (const auto& [bounds, item] : _from) {
-                const auto place = make<Quad>(bounds.width, bounds.height);
-                place->setPosition(bounds.x, bounds.y);
-                place->setAlpha(0);
-                screen->addChild(place);
-                _rewardAnimations->animItem(*place, *item, reward);
-                screen->removeChild(place);
-            }
+        for (const auto& [bounds, item] : _from)
+            _rewardAnimations->animItemFrom(bounds, *item, reward);
         // An item that the row had no tile for, or one that the answer brings besides, would hold its counter
         // back until the window goes.
         _rewardAnimations->unlockUnflown(reward);

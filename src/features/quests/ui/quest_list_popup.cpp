@@ -1,6 +1,5 @@
 #include "features/quests/ui/quest_list_popup.h"
 
-#include "display/image.h"
 #include "display/stage.h"
 #include "features/notifications/model/notifications_model.h"
 #include "features/quests/model/commands.h"
@@ -277,14 +276,8 @@ private:
         const Ref<CommandQuestFarm> command = std::exchange(_awaited, nullptr);
         const RewardData& reward = *command->reward();
         _rewardAnimations->showAndLockPanels(reward);
-        for (const Flight& flight : _flights) {
-            const auto place = make<Quad>(flight.from.width, flight.from.height);
-            place->setPosition(flight.from.x, flight.from.y);
-            place->setAlpha(0);
-            stage()->addChild(place);
-            _rewardAnimations->animItem(*place, *flight.item, reward);
-            stage()->removeChild(place);
-        }
+        for (const Flight& flight : _flights)
+            _rewardAnimations->animItemFrom(flight.from, *flight.item, reward);
         // A reward item that the row had no chip for would hold its counter back until the window goes.
         _rewardAnimations->unlockUnflown(reward);
     }

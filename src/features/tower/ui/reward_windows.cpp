@@ -117,6 +117,7 @@ private:
         clip->gradient_top->graphics()->setVisible(false);
         clip->gradient_bottom->graphics()->setVisible(false);
         auto* bar = clip->scroll_slider_container->container()->add<GameScrollBar>();
+        bar->setHeight(clip->scroll_slider_container->graphics()->height());
         _list = make<DailyBonusPopupList>(bar);
         _list->matchContainer(clip->list_container->container());
         _list->setItemRenderer<TowerRewardItemRenderer>();

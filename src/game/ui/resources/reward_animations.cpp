@@ -2,6 +2,8 @@
 
 #include "base/collections.h"
 #include "base/strings.h"
+#include "display/image.h"
+#include "display/stage.h"
 #include "display/tween.h"
 #include "game/assets/item_textures.h"
 #include "game/data/data_storage.h"
@@ -246,6 +248,19 @@ void RewardAnimations::animItem(const DisplayObject& source, const InventoryItem
     for (int i = 0; i < count; ++i)
         fly(createView(item, asResource), *locks[i], start, places[i], target,
             randomBetween(0, SECONDS_PER_ICON * count));
+}
+
+void RewardAnimations::animItemFrom(const Rect& onStage, const InventoryItem& item,
+                                    const RewardData& reward) {
+    Stage* screen = _layer ? _layer->stage() : nullptr;
+    if (!screen)
+        return;
+    const auto place = make<Quad>(onStage.width, onStage.height);
+    place->setPosition(onStage.x, onStage.y);
+    place->setAlpha(0);
+    screen->addChild(place);
+    animItem(*place, item, reward);
+    screen->removeChild(place);
 }
 
 void RewardAnimations::animList(List& list, const RewardData& reward) {

@@ -54,6 +54,8 @@ public:
 
     // These take the reward that was locked, or a copy of it.
     void animItem(const DisplayObject& source, const InventoryItem& item, const RewardData& reward);
+    /// From where a source stood on the stage, for one that has gone by the time the reward comes.
+    void animItemFrom(const Rect& onStage, const InventoryItem& item, const RewardData& reward);
     /// The list must show the reward's items, in their order.
     void animList(List& list, const RewardData& reward);
     /// Releases it at once, without a flight.
