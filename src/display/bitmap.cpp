@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace velmora {
 namespace {
@@ -114,6 +115,13 @@ void Bitmap::unpack() const {
 void Bitmap::repack() const {
     if (_packed)
         _bytes = std::vector<std::uint8_t>();
+}
+
+std::vector<std::uint8_t> Bitmap::takePixels() const {
+    if (!_packed)
+        return _bytes;
+    unpacked();
+    return std::exchange(_bytes, {});
 }
 
 std::vector<std::uint8_t>& Bitmap::writable() {

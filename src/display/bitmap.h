@@ -43,6 +43,9 @@ public:
 
     /// Frees the pixels of a `decodeLater` bitmap that was never changed, until they are needed again.
     void repack() const;
+    /// The pixels, for the caller to keep. A `decodeLater` bitmap that was never changed hands over its own
+    /// rather than a copy, and is left packed.
+    std::vector<std::uint8_t> takePixels() const;
 
     /// 0xAARRGGBB; 0 outside the bitmap.
     std::uint32_t pixel(int x, int y) const;

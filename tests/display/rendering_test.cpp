@@ -312,6 +312,12 @@ TEST_F(Rendering, APictureReadsBackAndACorruptOneIsAnError) {
     for (const std::size_t length : {std::size_t(0), std::size_t(3), std::size_t(20), png.size() / 2})
         EXPECT_THROW(Bitmap::decode(std::span(png).first(length)), GraphicsError) << length;
 
+    // Drawn, a packed picture hands its pixels over to the upload, and unpacks them again when read.
+    const Ref<Bitmap> drawn = Bitmap::decodeLater(png);
+    group.add<Image>(Texture::fromBitmap(drawn))->setX(100);
+    expectPixels({{105, 5, 0x123456}, {5, 5, 0x123456}});
+    EXPECT_EQ(drawn->pixel(5, 5), 0xFF123456);
+
     // Hit tests read a packed picture's alpha, which must follow later changes of its pixels.
     const Ref<Bitmap> packed = Bitmap::decodeLater(png);
     EXPECT_EQ(packed->alpha(5, 5), 0xFF);

@@ -358,8 +358,7 @@ private:
         auto found = _uploads.find(&root);
         if (found == _uploads.end()) {
             const Bitmap& bitmap = *root.bitmap();
-            std::vector<std::uint8_t> pixels(bitmap.bytes().begin(), bitmap.bytes().end());
-            bitmap.repack();
+            std::vector<std::uint8_t> pixels = bitmap.takePixels();
             premultiply(pixels);
             auto gpu = std::make_unique<GpuTexture>(bitmap.width(), bitmap.height(), pixels.data());
             found = _uploads.emplace(&root, Upload{const_cast<Texture*>(&root), std::move(gpu)}).first;
