@@ -272,6 +272,13 @@ bool mayBuySkip(const Call& call, const Json& climb) {
     return climb["yesterdayBest"].asInt() < maxSkipFloor(call) && !climb["skipBought"].asBool();
 }
 
+/// The highest floor whose battle may be skipped today: yesterday's best, or the last skippable once a skip
+/// is bought.
+int maySkipUpTo(const Call& call, const Json& climb) {
+    const int bought = climb["skipBought"].asBool() ? maxSkipFloor(call) : 0;
+    return std::max(climb["yesterdayBest"].asInt(), bought);
+}
+
 bool mayFullSkip(const Json& climb) {
     return climb["completedYesterday"].asBool() && !climb["fullSkipped"].asBool() &&
            !climb["chestSkip"].asBool();
@@ -282,7 +289,7 @@ Json stateOf(const Call& call, const Json& climb) {
     for (const char* key : {"floorNumber", "floorType", "floor", "points", "effects", "reward",
                             "chestsOpened", "skipBought", "chestSkip", "crownsCount"})
         state.set(key, climb[key].clone());
-    state.set("maySkipFloor", climb["yesterdayBest"]);
+    state.set("maySkipFloor", maySkipUpTo(call, climb));
     state.set("mayBuySkip", mayBuySkip(call, climb));
     state.set("mayFullSkip", mayFullSkip(climb));
     if (mayFullSkip(climb))
@@ -477,17 +484,12 @@ Json towerBuyBuff(Call& call) {
     return stateOf(call, climb);
 }
 
-bool maySkipCurrent(const Call& call, const Json& climb) {
-    const int number = climb["floorNumber"].asInt();
-    return number <= climb["yesterdayBest"].asInt() ||
-           (climb["skipBought"].asBool() && number <= maxSkipFloor(call));
-}
-
 Json towerSkipFloor(Call& call) {
     Json climb = climbOf(call);
     const Json floor = currentFloorOf(call, climb, "battle");
     require(floor["state"].asInt() != 2, "NotAvailable", "the floor is won already");
-    require(maySkipCurrent(call, climb), "NotAvailable", "this floor cannot be skipped");
+    require(climb["floorNumber"].asInt() <= maySkipUpTo(call, climb), "NotAvailable",
+            "this floor cannot be skipped");
     const Json reward =
         battleReward(call, floorDescription(call, climb["floorNumber"].asInt()), bestStars(call));
     grant(call, reward);

@@ -250,6 +250,9 @@ TEST_F(TowerJourney, FloorsAreSkippedFreeBoughtAndAllAtOnce) {
     EXPECT_EQ(player().starmoney(), gems - 80);
     EXPECT_EQ(tower().floor().value(), 4);
     EXPECT_TRUE(tower().skipBought());
+    wait(6000);
+    tapCurrentFloor();
+    EXPECT_EQ(topWindowName(), TowerWindowKeys::SKIP_FLOOR) << "the bought skip reaches floor 14";
 
     arrange([](sandbox::Call& call) { call.player["tower"].set("completedYesterday", true); });
     openTower();

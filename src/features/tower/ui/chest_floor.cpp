@@ -131,6 +131,7 @@ private:
         for (size_t n = 0; n < clip->chest.size() && n < chests.size(); ++n)
             clip->chest[n]->show(*chests[n]);
         clip->button_next->setEnabled(mediator->canProceed());
+        RsxPopupTheme::setDisabledFilter(clip->button_next->graphics(), !mediator->canProceed());
     }
 
     /// What a chest has just given flies from it to the counters.
