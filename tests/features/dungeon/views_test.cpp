@@ -8,6 +8,8 @@
 #include "features/dungeon/ui/dungeon_floor_list.h"
 #include "features/dungeon/ui/dungeon_screen.h"
 #include "features/dungeon/ui/dungeon_team_renderer.h"
+#include "game/assets/asset_storage.h"
+#include "game/assets/hero_assets.h"
 #include "game/data/data_storage.h"
 #include "game/player/player.h"
 #include "game/ui/popups/popup_manager.h"
@@ -237,6 +239,33 @@ TEST_F(DungeonViews, HeroesRideTheFreeTitansAndTheOthersWalkInALine) {
     screen.state.signal_battleEnd.dispatch();
     settle();
     EXPECT_EQ(line(), expected) << "the line is set up anew after a battle";
+    party->dispose();
+}
+
+// The titans of the party fall, and others whose figures the screen has not loaded take their place: the
+// heroes, whose figures are in at once, still wait to ride them rather than walk ahead of them.
+TEST_F(DungeonViews, HeroesWaitForTitansStillLoadingToRideThem) {
+    DungeonScreenMediator& screen = open();
+    Json fallen = Json::object();
+    for (const UnitDescription* titan : dungeon().getActiveTitans(player()))
+        fallen.set(std::to_string(titan->id),
+                   Json::object({{"hp", 0}, {"maxHp", 9000}, {"energy", 0}, {"isDead", true}}));
+    dungeon().teamState_titans->parse(fallen);
+    const size_t titans = dungeon().getActiveTitans(player()).size();
+    const size_t heroes = dungeon().getActiveHeroes(player()).size();
+    ASSERT_GT(titans, 0u);
+    ASSERT_FALSE(
+        AssetStorage::hero().getByHeroAndSkin(dungeon().getActiveTitans(player())[0]->id, 0)->completed());
+
+    const auto clock = make<AnimationClock>();
+    const auto party = make<DungeonFloorTeamRenderer>(screen.state, *clock, player());
+    party->start();
+    settle();
+    ASSERT_EQ(party->heroes().size(), titans + heroes);
+    for (size_t n = 0; n < titans; ++n)
+        EXPECT_TRUE(party->heroes()[n]->isTitan) << "the titans join first";
+    EXPECT_EQ(std::ranges::count_if(party->heroes(), [](const auto& figure) { return figure->isRider; }),
+              static_cast<std::ptrdiff_t>(std::min(titans, heroes)));
     party->dispose();
 }
 

@@ -307,5 +307,32 @@ TEST_F(LeagueJourney, TheToursPagesFrameTheButtonsTheySpeakOfAndItsOkLeavesTheFi
     }
 }
 
+// A taller screen takes the header to its top, and the panels over it follow: the row of pages must show them
+// there rather than cut them at the base screen's edge.
+TEST_F(LeagueJourney, OnATallerScreenTheToursPanelsShowWholeOverTheHeader) {
+    server().options().leagueTour = true;
+    login(Profile::Veteran);
+    resizeScreen(1136, 852);
+    rest();
+    openHub();
+    wait(2500);
+    for (const auto& [panel, button] :
+         {std::pair{"shop_panel", "shop_button"}, {"defense_panel", "defence_button"}}) {
+        const DisplayObject& shown = element(panel);
+        const Rect bounds = shown.getBounds(nullptr);
+        EXPECT_TRUE(bounds.contains(element(button).getBounds(nullptr).center())) << panel;
+        for (const Sprite* parent = shown.parent(); parent; parent = parent->parent()) {
+            if (!parent->clipRect())
+                continue;
+            const Rect& clip = *parent->clipRect();
+            const Point from = parent->localToGlobal({clip.x, clip.y});
+            const Point to = parent->localToGlobal({clip.right(), clip.bottom()});
+            EXPECT_TRUE(from.x <= bounds.x + 1 && from.y <= bounds.y + 1 && bounds.right() <= to.x + 1 &&
+                        bounds.bottom() <= to.y + 1)
+                << panel << " is cut";
+        }
+    }
+}
+
 } // namespace
 } // namespace velmora::test

@@ -104,24 +104,31 @@ void OverlayTutorClip::dispose() {
     GuiClipNestedContainer::dispose();
 }
 
-void OverlayTutorClip::createScroll(std::vector<DisplayObject*> pages) {
+void OverlayTutorClip::createScroll(std::vector<DisplayObject*> pages, bool overApplicationArea) {
     const FullScreenPopupParams screen;
+    // Where the row shows, in the clip's space; each page keeps the base screen's coordinates in it.
+    const Rect area =
+        overApplicationArea
+            ? Rect::fromEdges(screen.left(), screen.top(), screen.right(), screen.bottom())
+            : Rect{0, 0, static_cast<double>(screen.baseWidth), static_cast<double>(screen.baseHeight)};
     _pages = std::move(pages);
     _pageStrip = make<Sprite>();
     for (size_t index = 0; index < _pages.size(); ++index) {
-        // Each page spans the screen, whatever part of it its panels cover, so that paging lands on it.
-        auto extent = make<Quad>(screen.baseWidth, screen.baseHeight);
+        const double pageX = static_cast<double>(index) * area.width;
+        // Each page spans the row, whatever part of it its panels cover, so that paging lands on it.
+        auto extent = make<Quad>(area.width, area.height);
         extent->setVisible(false);
         extent->setTouchable(false);
-        extent->setX(static_cast<double>(index) * screen.baseWidth);
+        extent->setX(pageX);
         _pageStrip->addChild(extent);
-        _pages[index]->setX(static_cast<double>(index) * screen.baseWidth);
+        _pages[index]->setPosition(pageX - area.x, _pages[index]->y() - area.y);
         _pageStrip->addChild(_pages[index]);
     }
     _scrollContainer = make<ScrollContainer>();
     _scrollContainer->setScrollPolicy(ScrollPolicy::On, ScrollPolicy::Off);
-    _scrollContainer->setSize(screen.baseWidth, screen.baseHeight);
-    _scrollContainer->setPageWidth(screen.baseWidth);
+    _scrollContainer->setPosition(area.x, area.y);
+    _scrollContainer->setSize(area.width, area.height);
+    _scrollContainer->setPageWidth(area.width);
     _scrollContainer->setSnapToPages(true);
     _scrollContainer->viewPort().addChild(_pageStrip);
     _scrollContainer->signal_scrollStart.add(this, &OverlayTutorClip::onScrollStart);
@@ -276,8 +283,9 @@ void ClanWarPlanScreenTutorPage2::setNode(const Node& node) {
     teams_panel->setText(translate("UI_CLAN_WAR_PLAN_SCREEN_TUTOR_4"));
 }
 
-void PagedClanWarTutorClip::startPaging(DisplayObject* page1, DisplayObject* page2) {
-    createScroll({page1, page2});
+void PagedClanWarTutorClip::startPaging(DisplayObject* page1, DisplayObject* page2,
+                                        bool overApplicationArea) {
+    createScroll({page1, page2}, overApplicationArea);
     _showAnim = !_tutorShown;
     changeVisibility(!_tutorShown);
 }

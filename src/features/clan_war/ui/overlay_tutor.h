@@ -91,8 +91,9 @@ protected:
     /// Either statistic may be empty for none.
     OverlayTutorClip(const OverlayTutorType& type, std::string statOpen, std::string statClose);
 
-    /// Lays the pages side by side in a row that scrolls a page at a time.
-    void createScroll(std::vector<DisplayObject*> pages);
+    /// Lays the pages side by side in a row that scrolls a page at a time: a row of the base screen, or one
+    /// of the whole application area, whose panels may then follow the screen's edges past the base screen.
+    void createScroll(std::vector<DisplayObject*> pages, bool overApplicationArea = false);
     virtual void changeVisibility(bool showOverlay);
     virtual void onScrollComplete();
     /// A fade from transparent in `FADE_SECONDS`, after the delay.
@@ -203,7 +204,7 @@ protected:
     virtual void fadeInSecondPage() = 0;
     /// Shown, or brought back by the info button.
     virtual void onOverlayShown() {}
-    void startPaging(DisplayObject* page1, DisplayObject* page2);
+    void startPaging(DisplayObject* page1, DisplayObject* page2, bool overApplicationArea = false);
 
     bool _showAnim = false;
 };

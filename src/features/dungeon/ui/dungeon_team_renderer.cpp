@@ -148,8 +148,21 @@ void DungeonFloorTeamRenderer::request(HeroRsxAsset* asset, bool isTitan) {
     _assets.emplace_back(asset);
     std::erase(casheAssets, Ref<HeroRsxAsset>(asset));
     asset->addUsage(this);
-    loader().requestAssetWithCallback(*asset, isTitan ? AssetLoader::Callback{this, &Renderer::onTitanLoaded}
-                                                      : AssetLoader::Callback{this, &Renderer::onHeroLoaded});
+    _arriving.push_back({asset, isTitan});
+    loader().requestAssetWithCallback(*asset, {this, &Renderer::onLoaded});
+}
+
+/// The figures join in the order asked for, whichever asset comes in first: a titan still loading keeps the
+/// heroes after it waiting, so that they find it free to ride rather than walking ahead of it.
+void DungeonFloorTeamRenderer::onLoaded(RequestableAsset& asset) {
+    for (Arriving& arriving : _arriving)
+        if (arriving.asset.get() == &asset)
+            arriving.loaded = true;
+    while (!_arriving.empty() && _arriving.front().loaded) {
+        const Arriving next = _arriving.front();
+        _arriving.erase(_arriving.begin());
+        addUnit(*next.asset, next.isTitan);
+    }
 }
 
 void DungeonFloorTeamRenderer::addUnit(RequestableAsset& loaded, bool isTitan) {
@@ -329,8 +342,8 @@ void DungeonFloorTeamRenderer::clearHeroes() {
 }
 
 void DungeonFloorTeamRenderer::cancelCallbacks() {
-    loader().cancelCallback({this, &Renderer::onTitanLoaded});
-    loader().cancelCallback({this, &Renderer::onHeroLoaded});
+    loader().cancelCallback({this, &Renderer::onLoaded});
+    _arriving.clear();
 }
 
 void DungeonFloorTeamRenderer::dispose() {

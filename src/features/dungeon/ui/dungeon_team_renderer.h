@@ -92,8 +92,7 @@ public:
 private:
     void setupHeroes();
     void request(HeroRsxAsset* asset, bool isTitan);
-    void onTitanLoaded(RequestableAsset& asset) { addUnit(asset, true); }
-    void onHeroLoaded(RequestableAsset& asset) { addUnit(asset, false); }
+    void onLoaded(RequestableAsset& asset);
     void addUnit(RequestableAsset& asset, bool isTitan);
     void prepareHeroesToMovement();
     void teleportHeroes();
@@ -113,6 +112,13 @@ private:
     std::vector<Ref<HeroRsxAsset>> _assets;
     std::vector<Ref<HeroRsxAsset>> casheAssets;
     std::vector<Ref<ZSortedSprite>> ridersContainers;
+    /// The figures asked for and not made yet, in the order in which they join the party: titans first.
+    struct Arriving {
+        Ref<HeroRsxAsset> asset;
+        bool isTitan;
+        bool loaded = false;
+    };
+    std::vector<Arriving> _arriving;
     double _spawn = 0;
     int teamIndexCounter = 0;
     bool _transitionIsProgress = false;

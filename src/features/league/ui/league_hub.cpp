@@ -303,7 +303,7 @@ public:
         for (ClanWarTutorPanel* panel : {page_1->shop_panel.get(), page_1->defense_panel.get()})
             moveBy(panel->graphics(), -screen.uiOffsetX, -screen.uiOffsetY);
         moveBy(page_2->start_panel->graphics(), screen.uiOffsetX, screen.uiOffsetY);
-        startPaging(page_1->graphics(), page_2->graphics());
+        startPaging(page_1->graphics(), page_2->graphics(), true);
         if (_tutorShown)
             return;
         fadeIn(page_1->shop_panel->graphics(), 0);
