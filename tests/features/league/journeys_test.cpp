@@ -68,6 +68,10 @@ TEST_F(LeagueJourney, ThePresentationLeadsANewcomerToTheHubAndItsJudge) {
     EXPECT_EQ(text("name_tf"), "Qualification");
     // The judge tells a newcomer what the qualification asks.
     EXPECT_TRUE(showsText("3 more fights today"));
+    EXPECT_TRUE(showsText("a day pays 40 000 gold"));
+    // Its first flag is a day without a fight, which keeps him in the qualification.
+    EXPECT_TRUE(showsText("No fight yet"));
+    EXPECT_FALSE(showsText("Fewer than 0 fights"));
     expectModelMatchesFreshLogin();
 }
 
