@@ -66,6 +66,11 @@ TEST_F(GlobalClanWarNewcomer, HisClanTakesPartOnceHeReachesTheWarsLevel) {
     ASSERT_EQ(topWindowName(), "clanWarsSelectPopup");
     EXPECT_TRUE(showsText("War between servers"));
     EXPECT_FALSE(serverPlayer()["globalClanWar"]["teams"].hasValue());
+    // His hero teams are a defence: their last team is saved, not led into a battle.
+    tap("global_clan_war/button_details_layout/button_details");
+    tap("hero_team/button_gather");
+    tap("button_start");
+    EXPECT_EQ(text("button_start"), "Save");
     expectModelMatchesFreshLogin();
 }
 
