@@ -805,7 +805,8 @@ private:
             return;
         const Ref<ArenaRulesPlaceRewardClip> row = panel_provider->create<ArenaRulesPlaceRewardClip>();
         row->tf_place->setText(name);
-        row->reward_layout->layoutGroup()->setLayout(Layout::horizontal(8).aligned(HAlign::Right));
+        row->reward_layout->layoutGroup()->setLayout(
+            Layout::horizontal(8).aligned(HAlign::Right, VAlign::Middle));
         for (const Ref<InventoryItem>& item : items) {
             const Ref<LeagueRewardLine> line = row->panel_provider->create<LeagueRewardLine>();
             line->icon->setItem(*item);
