@@ -186,8 +186,12 @@ int vipLevel(const Call& call) {
     return level;
 }
 
+int mechanicLevel(const Call& call, std::string_view type) {
+    return findRecord(call.lib()["mechanic"]["level"], "type", type)["teamLevel"].asInt();
+}
+
 void requireMechanic(const Call& call, std::string_view type) {
-    const int level = findRecord(call.lib()["mechanic"]["level"], "type", type)["teamLevel"].asInt();
+    const int level = mechanicLevel(call, type);
     require(teamLevel(call) >= level, "NotAvailable", concat(type, " opens at team level ", level));
 }
 

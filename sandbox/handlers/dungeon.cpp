@@ -216,9 +216,7 @@ Json stateOf(const Call& call, const Json& dungeon) {
 
 /// Open to a member of a clan from the mechanic's team level on.
 bool isOpen(Call& call) {
-    const int needed =
-        findRecord(call.lib()["mechanic"]["level"], "type", "clan_dungeon")["teamLevel"].asInt();
-    return ownClan(call).hasValue() && teamLevel(call) >= needed;
+    return ownClan(call).hasValue() && teamLevel(call) >= mechanicLevel(call, "clan_dungeon");
 }
 
 Json openDungeon(Call& call) {

@@ -92,8 +92,7 @@ bool heldElsewhere(Call& call, int heroId) {
 }
 
 bool isOpen(const Call& call) {
-    return teamLevel(call) >=
-           findRecord(call.lib()["mechanic"]["level"], "type", "expeditions")["teamLevel"].asInt();
+    return teamLevel(call) >= mechanicLevel(call, "expeditions");
 }
 
 /// Nothing below the mechanic's level, so that the login's batch goes through.

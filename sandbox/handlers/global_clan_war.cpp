@@ -18,6 +18,7 @@ namespace velmora::sandbox {
 namespace {
 
 constexpr const char* RULE = "globalClanWar";
+constexpr const char* MECHANIC = "global_clan_pvp";
 constexpr int TOURNEY_DAYS = 5;
 /// How long a champion has for all the battles of one attack.
 constexpr int ATTACK_SECONDS = 5 * 60;
@@ -77,9 +78,13 @@ Json globalState(Json clan) {
 }
 
 /// The player's clan, when it takes part.
+bool takesPart(const Json& clan) {
+    return clan["globalWar"]["enabled"].asBool();
+}
+
 Json warClan(Call& call) {
     const Json clan = ownClan(call);
-    return clan.hasValue() && clan["globalWar"]["enabled"].asBool() ? clan : Json();
+    return clan.hasValue() && takesPart(clan) ? clan : Json();
 }
 
 Json requireWarClan(Call& call) {
@@ -189,7 +194,7 @@ Json sideAtStart(Call& call, const Json& clan) {
 
 Json enemyClan(Call& call) {
     for (const Json& clan : call.documents("clan"))
-        if (!clan.empty() && clan["title"] == ENEMY_TITLE && clan["globalWar"]["enabled"].asBool())
+        if (!clan.empty() && clan["title"] == ENEMY_TITLE && takesPart(clan))
             return clan;
     return {};
 }
@@ -439,7 +444,20 @@ void playDueAttacks(Call& call, Json war) {
 
 // Answers.
 
+void enrolClan(Call& call, Json clan);
+
+/// A clan takes part once one of its members who reaches the war's team level asks about it, at his next
+/// login or when he joins the clan, so that a player who grows into the war finds it with his clan. His own
+/// defence teams are his to set.
+void enrolAtTheWarsLevel(Call& call) {
+    if (!call.batch().server.options().globalClanWar || teamLevel(call) < mechanicLevel(call, MECHANIC))
+        return;
+    if (Json clan = ownClan(call); clan.hasValue() && !takesPart(clan))
+        enrolClan(call, clan);
+}
+
 Json briefInfo(Call& call) {
+    enrolAtTheWarsLevel(call);
     const Json clan = warClan(call);
     if (!clan.hasValue())
         return nullptr;
@@ -985,7 +1003,7 @@ Json announcingClan(Call& call) {
     if (const Json own = warClan(call); own.hasValue())
         return own;
     for (const Json& clan : call.documents("clan"))
-        if (!clan.empty() && clan["title"] != ENEMY_TITLE && clan["globalWar"]["enabled"].asBool())
+        if (!clan.empty() && clan["title"] != ENEMY_TITLE && takesPart(clan))
             return clan;
     return {};
 }
@@ -1015,19 +1033,10 @@ void announceWinner(Call& call) {
     call.extras().set("lastGlobalWarWinner", lastGlobalWarWinner(call));
 }
 
-void arrangeGlobalWar(Call& call, Profile profile) {
-    if (profile == Profile::Veteran && call.batch().server.options().globalClanWar)
-        globalClanWarJoin(call);
-}
-
-} // namespace
-
-void globalClanWarJoin(Call& call) {
-    Json clan = ownClan(call);
-    if (!clan.hasValue() || clan["globalWar"]["enabled"].asBool())
-        return;
+/// The clan takes part from now on, with the player's companions as its champions, against a clan of
+/// another server.
+void enrolClan(Call& call, Json clan) {
     globalState(clan).set("enabled", true);
-    armForWar(call, call.player);
     std::vector<std::string> guardsmen;
     int index = 0;
     for (const std::string& id : clan["members"].asStrings())
@@ -1050,6 +1059,21 @@ void globalClanWarJoin(Call& call) {
             plan.set(slot["id"].asString(), guardsmen[next++]);
     }
     foundEnemy(call, call.player);
+}
+
+void arrangeGlobalWar(Call& call, Profile profile) {
+    if (profile == Profile::Veteran && call.batch().server.options().globalClanWar)
+        globalClanWarJoin(call);
+}
+
+} // namespace
+
+void globalClanWarJoin(Call& call) {
+    Json clan = ownClan(call);
+    if (!clan.hasValue() || takesPart(clan))
+        return;
+    armForWar(call, call.player);
+    enrolClan(call, clan);
 }
 
 Json globalClanWarOf(Call& call) {

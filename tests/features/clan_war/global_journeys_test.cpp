@@ -10,6 +10,8 @@
 #include "game/player/player.h"
 #include "game/player/user_info.h"
 #include "game/ui/game_view.h"
+#include "game/ui/navigation/key_navigator.h"
+#include "game/ui/popups/popup_manager.h"
 #include "game/ui/view_services.h"
 #include "game/ui/widgets/clip_progress_bar.h"
 #include "sandbox/clan_war.h"
@@ -30,7 +32,47 @@ protected:
     }
 };
 
+/// A new player who joins a clan of the sandbox's.
+class GlobalClanWarNewcomer : public GameTest {
+protected:
+    void SetUp() override { server().options().globalClanWar = true; }
+
+    void setLevel(int level) {
+        arrange([level](sandbox::Call& call) {
+            call.player.set("level", level);
+            if (!call.player["clanId"].hasValue())
+                sandbox::enrol(sandbox::clanTitled(call, "Open Hearth"), call.player, 1);
+        });
+    }
+
+    void openTheWar() {
+        GamePopupManager::closeAll();
+        view().navigator->navigateTo("clanWarsSelectPopup");
+        rest();
+    }
+};
+
 } // namespace
+
+// His clan joins the war between servers when he grows to its level, so that he meets it among the level's
+// unlocks; his own defence teams are still his to set.
+TEST_F(GlobalClanWarNewcomer, HisClanTakesPartOnceHeReachesTheWarsLevel) {
+    login();
+    setLevel(34);
+    openTheWar();
+    EXPECT_NE(topWindow<ClanWarStartScreen>(), nullptr) << topWindowName();
+    setLevel(35);
+    openTheWar();
+    ASSERT_EQ(topWindowName(), "clanWarsSelectPopup");
+    EXPECT_TRUE(showsText("War between servers"));
+    EXPECT_FALSE(serverPlayer()["globalClanWar"]["teams"].hasValue());
+    // His hero teams are a defence: their last team is saved, not led into a battle.
+    tap("global_clan_war/button_details_layout/button_details");
+    tap("hero_team/button_gather");
+    tap("button_start");
+    EXPECT_EQ(text("button_start"), "Save");
+    expectModelMatchesFreshLogin();
+}
 
 TEST_F(GlobalClanWarJourneys, TheWarButtonOffersBothWarsAndTheEnemyMapShowsWhyHeMayNotAttack) {
     tap("btn_clan");
@@ -482,6 +524,8 @@ TEST_F(GlobalClanWarJourneys, TheLogOfTourneysOpensThePastDaysBattlesWithoutRepl
 }
 
 TEST_F(GlobalClanWarJourneys, WithTheWarOffTheWarButtonOpensTheClanWarAtOnce) {
+    // Off for the sandbox too, which would enrol the clan again for a member of the war's level.
+    server().options().globalClanWar = false;
     onServer([](sandbox::Call& call) {
         Json clan = call.document("clan", call.player["clanId"].asString());
         clan.objectAt("globalWar").set("enabled", false);

@@ -9,6 +9,7 @@
 #include "game/ui/popups/popup_manager.h"
 #include "game/ui/screen_data.h"
 #include "game/ui/widgets/clip_button.h"
+#include "game/ui/widgets/scrolled_list.h"
 #include "league_state.h"
 #include "sandbox/call.h"
 #include "support/client/battle_fixture.h"
@@ -67,6 +68,10 @@ TEST_F(LeagueJourney, ThePresentationLeadsANewcomerToTheHubAndItsJudge) {
     EXPECT_EQ(text("name_tf"), "Qualification");
     // The judge tells a newcomer what the qualification asks.
     EXPECT_TRUE(showsText("3 more fights today"));
+    EXPECT_TRUE(showsText("a day pays 40 000 gold"));
+    // Its first flag is a day without a fight, which keeps him in the qualification.
+    EXPECT_TRUE(showsText("No fight yet"));
+    EXPECT_FALSE(showsText("Fewer than 0 fights"));
     expectModelMatchesFreshLogin();
 }
 
@@ -104,6 +109,30 @@ TEST_F(LeagueJourney, TheVeteranIsShownRoundTheLeaguesAndOpensTheirWindows) {
     EXPECT_TRUE(std::ranges::any_of(network().calls("shopGet"),
                                     [](const Json& call) { return call["shopId"].asInt() == 20; }));
     expectModelMatchesFreshLogin();
+}
+
+// The rules end with the prizes of every league: the list scrolls down to the last of them.
+TEST_F(LeagueJourney, TheRulesScrollDownToTheirLastPrize) {
+    login(Profile::Veteran);
+    openHub();
+    tap("rules_button");
+    rest();
+    const DisplayObject& area = element("list_clip");
+    Scroller& list = *bound<GameScrolledContainerClip>("list_clip").scrollContainer;
+    list.setVerticalScrollPosition(list.maxVerticalScrollPosition());
+    rest();
+    const Rect shown = area.getBounds(nullptr);
+    const Rect last = element("tf_rewards_title#5").getBounds(nullptr);
+    EXPECT_EQ(text("tf_rewards_title#5"), "Places of the Champions");
+    EXPECT_LE(last.bottom(), shown.bottom());
+    // The blocks stand one under the other: the last row of a day's rewards, the qualification's, stays
+    // above the title of the places' rewards.
+    double dayRowBottom = 0;
+    for (int row = 0; isShown(concat("tf_place#", row)); ++row)
+        if (text(concat("tf_place#", row)) == "Qualification")
+            dayRowBottom = element(concat("tf_place#", row)).getBounds(nullptr).bottom();
+    EXPECT_GT(dayRowBottom, 0);
+    EXPECT_LE(dayRowBottom, last.y);
 }
 
 TEST_F(LeagueJourney, AFightEndsOnItsHonestResultAndTheModelFollowsTheServer) {

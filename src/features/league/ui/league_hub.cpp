@@ -632,7 +632,8 @@ private:
         const ArenaLib& lib = arena().lib();
         _clip->judge->graphics()->setVisible(model.leagueId() == ArenaLeagueId::QUALIFICATION_ID());
         const ArenaLeagueDescription* qualification = lib.byId(ArenaLeagueId::QUALIFICATION_ID());
-        const int nextGold = goldOf(lib.getNextLeague(ArenaLeagueId::QUALIFICATION_ID()));
+        const std::string nextGold =
+            NumberUtils::numberToString(goldOf(lib.getNextLeague(ArenaLeagueId::QUALIFICATION_ID())));
         const bool old = model.qualificationCount() < 1;
         const bool done = model.battlesPassed() >= 3;
         std::string text;

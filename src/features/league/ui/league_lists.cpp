@@ -764,12 +764,16 @@ public:
                 league_info[panel++]->setupLeague(*league);
         for (; panel < league_info.size(); ++panel)
             league_info[panel]->graphics()->setVisible(false);
+        // The blocks and their rows grow the list downwards: the clip's empty columns would keep them out of
+        // it.
+        layout->layoutGroup()->setHeight(UNSET);
         layout->layoutGroup()->setLayout(Layout::vertical(10).aligned(HAlign::Center));
         std::vector<Ref<ArenaRulesPrizeBlockClip>> blocks;
         for (int number = 1; number <= 6; ++number) {
             const Ref<ArenaRulesPrizeBlockClip> block =
                 prize_panel_provider->create<ArenaRulesPrizeBlockClip>();
             block->tf_rewards_title->setText(translate(concat("ARENA_LEAGUE_RULES_PRIZE_TEXT_", number)));
+            block->layout_prize->layoutGroup()->setHeight(UNSET);
             block->layout_prize->layoutGroup()->setLayout(Layout::vertical(6).aligned(HAlign::Center));
             layout->layoutGroup()->addChild(block->graphics());
             blocks.push_back(block);
@@ -801,7 +805,8 @@ private:
             return;
         const Ref<ArenaRulesPlaceRewardClip> row = panel_provider->create<ArenaRulesPlaceRewardClip>();
         row->tf_place->setText(name);
-        row->reward_layout->layoutGroup()->setLayout(Layout::horizontal(8).aligned(HAlign::Right));
+        row->reward_layout->layoutGroup()->setLayout(
+            Layout::horizontal(8).aligned(HAlign::Right, VAlign::Middle));
         for (const Ref<InventoryItem>& item : items) {
             const Ref<LeagueRewardLine> line = row->panel_provider->create<LeagueRewardLine>();
             line->icon->setItem(*item);

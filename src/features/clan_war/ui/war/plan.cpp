@@ -392,6 +392,7 @@ void gatherDefenceTeam(const ClanWarType& type, const UnitType& unitType,
         currentTeams(*modelOf(type).nextWarDefence, unitType, modelOf(type).lib->getSlotSize(unitType));
     if (unitType == UnitType::HERO) {
         auto gather = make<MultiTeamGatherPopupMediator>(teams);
+        gather->startButtonLabel = translate("UI_DIALOG_ARENA_DEFENDER_TEAM_GATHER_START");
         gather->signal_teamGatherComplete.add(gather.get(),
                                               [send, gather = gather.get()](TeamGatherPopupMediator&) {
                                                   send(gather->descriptions());
