@@ -227,6 +227,10 @@ private:
         playTheDevice();
         followExitRequest();
         takeFaultErrors();
+        seeTheTopWindow();
+    }
+
+    void seeTheTopWindow() {
         if (const std::string window = topWindowName(); !window.empty())
             _windowsSeen.insert(window);
     }
@@ -267,11 +271,14 @@ private:
                 const Point lit = darkness->localToGlobal(darkness->circleCenter());
                 note(concat("tap what the tutorial lights, at ", lit.x, ",", lit.y));
                 StageDriver::tap(lit);
-                return wait(upTo(800));
+                wait(upTo(800));
+                // It leads on through windows of its own, also on the way home.
+                return seeTheTopWindow();
             }
         note("tap beside the tutorial's message");
         StageDriver::tap(Point{stage().stageWidth() / 2.0, 40});
         wait(upTo(800));
+        seeTheTopWindow();
     }
 
     /// A field that took the keyboard gets a word: a name, markup, or one of the sandbox's promotional codes,
