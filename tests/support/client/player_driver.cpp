@@ -18,13 +18,19 @@ namespace {
 constexpr int PATIENCE_MS = 5000;
 constexpr int GLANCE_MS = 50;
 
-void collectShown(DisplayObject& object, std::vector<DisplayObject*>& found) {
+/// Visits the object and what is shown inside it, parents first, until the visitor returns true. Tests look
+/// for their elements on every step of time, so a search stops at what it finds.
+template <class Visitor>
+bool visitShown(DisplayObject& object, const Visitor& visit) {
     if (!object.visible())
-        return;
-    found.push_back(&object);
+        return false;
+    if (visit(object))
+        return true;
     if (const Sprite* sprite = object.asSprite())
         for (const Ref<DisplayObject>& child : sprite->children())
-            collectShown(*child, found);
+            if (visitShown(*child, visit))
+                return true;
+    return false;
 }
 
 DisplayObject* findBelow(DisplayObject& root, std::string_view path) {
@@ -34,15 +40,14 @@ DisplayObject* findBelow(DisplayObject& root, std::string_view path) {
     const bool isCounted = hash != std::string_view::npos;
     int toSkip = isCounted ? std::stoi(std::string(step.substr(hash + 1))) : 0;
 
-    for (DisplayObject* object : shownObjects(root)) {
-        if (object == &root || object->name() != step.substr(0, hash) || toSkip-- > 0)
-            continue;
-        DisplayObject* found =
-            slash == std::string_view::npos ? object : findBelow(*object, path.substr(slash + 1));
-        if (found || isCounted)
-            return found;
-    }
-    return nullptr;
+    DisplayObject* found = nullptr;
+    visitShown(root, [&](DisplayObject& object) {
+        if (&object == &root || object.name() != step.substr(0, hash) || toSkip-- > 0)
+            return false;
+        found = slash == std::string_view::npos ? &object : findBelow(object, path.substr(slash + 1));
+        return found || isCounted;
+    });
+    return found;
 }
 
 DisplayObject& foreground() {
@@ -66,7 +71,10 @@ std::string plainText(const Label& label) {
 
 std::vector<DisplayObject*> shownObjects(DisplayObject& root) {
     std::vector<DisplayObject*> found;
-    collectShown(root, found);
+    visitShown(root, [&](DisplayObject& object) {
+        found.push_back(&object);
+        return false;
+    });
     return found;
 }
 
@@ -79,8 +87,9 @@ std::string pathOf(const DisplayObject& object) {
 }
 
 DisplayObject* PlayerDriver::find(std::string_view path) {
-    DisplayObject* inWindow = findBelow(foreground(), path);
-    return inWindow ? inWindow : findBelow(stage(), path);
+    DisplayObject& front = foreground();
+    DisplayObject* inFront = findBelow(front, path);
+    return inFront || &front == &stage() ? inFront : findBelow(stage(), path);
 }
 
 DisplayObject& PlayerDriver::element(std::string_view path) {

@@ -14,13 +14,29 @@ std::vector<Json> callsOf(const HttpRequest& request) {
     return Json::parse(request.body)["calls"].items();
 }
 
-bool matches(const HttpRequest& request, std::string_view match) {
+bool matches(const HttpRequest& request, const std::vector<Json>& calls, std::string_view match) {
     return request.url.find(match) != std::string::npos ||
-           std::ranges::any_of(callsOf(request),
-                               [&](const Json& call) { return call["name"].asString() == match; });
+           std::ranges::any_of(calls, [&](const Json& call) { return call["name"].asString() == match; });
 }
 
 } // namespace
+
+void RequestLog::clear() {
+    _requests.clear();
+    _calls.clear();
+}
+
+void RequestLog::add(HttpRequest request) {
+    _requests.push_back(std::move(request));
+    _calls.emplace_back();
+}
+
+const std::vector<Json>& RequestLog::callsAt(size_t index) const {
+    std::optional<std::vector<Json>>& calls = _calls[index];
+    if (!calls)
+        calls = callsOf(_requests[index]);
+    return *calls;
+}
 
 class SandboxNetwork::Socket : public SandboxSocket, private sandbox::PushConnection {
 public:
@@ -84,18 +100,19 @@ Ref<WebSocketClient> SandboxNetwork::webSockets() {
 }
 
 Ref<HttpCall> SandboxNetwork::send(HttpRequest request) {
-    log.push_back(request);
+    log.add(request);
     const Ref<HttpCall> call = make<HttpCall>(std::move(request));
-    after(LATENCY_MS, [this, call, plan = takePlan(call->request())] { serve(call, plan); });
+    after(LATENCY_MS, [this, call, plan = takePlan(log.size() - 1)] { serve(call, plan); });
     return call;
 }
 
-SandboxNetwork::Plan SandboxNetwork::takePlan(const HttpRequest& request) {
+SandboxNetwork::Plan SandboxNetwork::takePlan(size_t logged) {
+    const HttpRequest& request = log[logged];
     // The address of a statistic holds all sorts of words.
     if (request.url.find("clientStat/") != std::string::npos)
         return {};
-    const auto found =
-        std::ranges::find_if(_plans, [&](const Plan& plan) { return matches(request, plan.match); });
+    const auto found = std::ranges::find_if(
+        _plans, [&](const Plan& plan) { return matches(request, log.callsAt(logged), plan.match); });
     if (found == _plans.end())
         return {};
     Plan plan = std::move(*found);
@@ -175,16 +192,17 @@ void SandboxNetwork::fail(std::string match, const std::string& errorName, const
 std::vector<Json> SandboxNetwork::distinctCalls() const {
     std::vector<Json> all;
     std::set<std::string> signatures;
-    for (const HttpRequest& request : log)
-        if (signatures.insert(findHeader(request.headers, "X-Auth-Signature")).second)
-            std::ranges::copy(callsOf(request), std::back_inserter(all));
+    for (size_t i = 0; i < log.size(); ++i)
+        if (signatures.insert(findHeader(log[i].headers, "X-Auth-Signature")).second)
+            std::ranges::copy(log.callsAt(i), std::back_inserter(all));
     return all;
 }
 
 std::vector<Json> SandboxNetwork::calls(std::string_view name) const {
     const auto named =
         filtered(distinctCalls(), [&](const Json& call) { return call["name"].asString() == name; });
-    return mapped(named, [](const Json& call) { return call["args"]; });
+    // The log keeps what it parsed, so the test gets arguments of its own to change.
+    return mapped(named, [](const Json& call) { return call["args"].clone(); });
 }
 
 std::vector<std::string> SandboxNetwork::callNames() const {
@@ -192,7 +210,11 @@ std::vector<std::string> SandboxNetwork::callNames() const {
 }
 
 std::vector<HttpRequest> SandboxNetwork::requests(std::string_view match) const {
-    return filtered(log, [&](const HttpRequest& request) { return matches(request, match); });
+    std::vector<HttpRequest> found;
+    for (size_t i = 0; i < log.size(); ++i)
+        if (matches(log[i], log.callsAt(i), match))
+            found.push_back(log[i]);
+    return found;
 }
 
 void SandboxNetwork::reset() {

@@ -41,14 +41,37 @@ public:
     virtual void end(WebSocketEnd reason) = 0;
 };
 
+/// The requests so far, each attempt included. A test may read them and clear them.
+class RequestLog {
+public:
+    using value_type = HttpRequest;
+    using iterator = std::vector<HttpRequest>::const_iterator;
+    using const_iterator = iterator;
+
+    iterator begin() const { return _requests.begin(); }
+    iterator end() const { return _requests.end(); }
+    size_t size() const { return _requests.size(); }
+    bool empty() const { return _requests.empty(); }
+    const HttpRequest& operator[](size_t index) const { return _requests[index]; }
+    void clear();
+
+    void add(HttpRequest request);
+    /// The calls that a request to the sandbox holds, parsed once: tests that wait for a call ask again on
+    /// every step of time.
+    const std::vector<Json>& callsAt(size_t index) const;
+
+private:
+    std::vector<HttpRequest> _requests;
+    mutable std::vector<std::optional<std::vector<Json>>> _calls;
+};
+
 /// Carries the client's HTTP and WebSocket traffic to a sandbox in the same process, on the scheduler's time.
 class SandboxNetwork : public HttpClient {
 public:
     static constexpr int LATENCY_MS = 5;
     static constexpr int FAULT_DELAY_MS = 7000;
 
-    /// Every request so far, each attempt included.
-    std::vector<HttpRequest> log;
+    RequestLog log;
 
     explicit SandboxNetwork(sandbox::Server& server) : _server(server) {}
 
@@ -89,7 +112,8 @@ private:
         std::optional<HttpResponse> response = {};
     };
 
-    Plan takePlan(const HttpRequest& request);
+    /// The plan that the logged request meets, if any.
+    Plan takePlan(size_t logged);
     void serve(const Ref<HttpCall>& call, const Plan& plan);
     HttpResponse ask(const HttpRequest& request);
     void after(int64_t delayMs, std::function<void()> step);
