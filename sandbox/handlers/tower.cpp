@@ -546,8 +546,10 @@ Json openChest(Call& call, Json climb, int num) {
     Json chest = floor["chests"][num];
     const Json rewards = floor["chestRewards"];
     const char* const kinds[] = {"gold", "coin", "item"};
-    Json reward = rewards[kinds[call.random(0, 2)]].clone();
-    const bool crit = call.random(1, CRIT_CHANCE) == 1;
+    const std::string_view kind = kinds[call.random(0, 2)];
+    Json reward = rewards[kind].clone();
+    // Only gold and coins come out multiplied, so only they may be told as a crit.
+    const bool crit = kind != "item" && call.random(1, CRIT_CHANCE) == 1;
     if (crit)
         raiseGoldAndCoins(reward, CRIT_MULTIPLIER);
     reward = withVipBonus(call, reward);

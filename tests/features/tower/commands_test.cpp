@@ -189,6 +189,26 @@ TEST_F(TowerCommands, TheEnemiesGrowStrongerUpTheTower) {
     EXPECT_LT(firstNormal * 3 / 2, lastNormal);
 }
 
+// A crit multiplies gold and coins; an item comes out as it is, and is never told as a crit.
+TEST_F(TowerCommands, OnlyGoldAndCoinsComeOutOfAChestMultiplied) {
+    int items = 0;
+    onServer([&](sandbox::Call& call) {
+        for (int round = 0; round < 20; ++round) {
+            sandbox::enterTowerFloor(call, 5);
+            for (int num = 0; num < 3; ++num) {
+                sandbox::Call open(call.batch(), "towerOpenChest", Json::object({{"num", num}}));
+                server().registry().dispatch(open);
+                const Json chest = open.response["chest"];
+                if (!chest["reward"].has("consumable"))
+                    continue;
+                ++items;
+                EXPECT_EQ(chest["critMultiplier"].asNumber(), 1) << "round " << round << ", chest " << num;
+            }
+        }
+    });
+    EXPECT_GT(items, 10);
+}
+
 // The enemies belong to the tower's own characters, whom nobody else borrows: none of them speaks in the
 // server's chat.
 TEST_F(TowerCommands, TheEnemiesOwnersAreNoChatters) {
