@@ -329,14 +329,22 @@ Json offerEnemies(Call& call) {
     const int place = grouped ? placeIn(rows, call.userId()) : static_cast<int>(others.size()) + 1;
     const int at = std::clamp(place - 1, 0, static_cast<int>(others.size()));
     std::vector<std::pair<int, int>> picks; // index in `others`, multiplier
+    const int last = static_cast<int>(others.size()) - 1;
+    const auto taken = [&picks](int index) {
+        return std::ranges::count(picks, index, &std::pair<int, int>::first) > 0;
+    };
     for (auto [offset, multiplier] : {std::pair(-3, 2), std::pair(-1, 1), std::pair(0, 1)}) {
         if (others.empty())
             break;
-        int index = std::clamp(at + offset, 0, static_cast<int>(others.size()) - 1);
-        while (index >= 0 && index < static_cast<int>(others.size()) &&
-               std::ranges::count(picks, index, &std::pair<int, int>::first))
-            ++index;
-        if (index >= 0 && index < static_cast<int>(others.size()))
+        // The next free rival below the aim, or above it at the foot of the group.
+        const int aim = std::clamp(at + offset, 0, last);
+        int below = aim;
+        while (below <= last && taken(below))
+            ++below;
+        int above = aim;
+        while (above >= 0 && taken(above))
+            --above;
+        if (const int index = below <= last ? below : above; index >= 0)
             picks.emplace_back(index, multiplier);
     }
     Json offered = Json::array();

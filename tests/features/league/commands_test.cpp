@@ -41,6 +41,20 @@ protected:
     }
 };
 
+// A newcomer meets the foot of the lowest league's first group, as the last of a group meets the foot of his
+// own: three opponents, with no empty slot while the group has rivals enough.
+TEST_F(LeagueCommands, ANewcomerAtTheFootOfTheLeaguesMeetsThreeOpponents) {
+    login();
+    arrange([](sandbox::Call& call) { call.player.set("level", 35); });
+    model().getReady();
+    settle();
+    ASSERT_TRUE(model().getReady().isReady());
+    EXPECT_EQ(model().leagueId(), ArenaLeagueId::QUALIFICATION_ID());
+    ASSERT_EQ(model().getEnemies().size(), 3u);
+    for (const Ref<ArenaLeagueEnemyData>& enemy : model().getEnemies())
+        EXPECT_FALSE(enemy->isEmptySlot());
+}
+
 TEST_F(LeagueCommands, TheVeteranIsFetchedAtLoginInOneBatch) {
     login(Profile::Veteran);
     ASSERT_TRUE(model().getReady().isReady());
