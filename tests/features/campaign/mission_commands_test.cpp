@@ -11,6 +11,7 @@
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/player/player.h"
+#include "game/player/refillables.h"
 #include "game/server/command_manager.h"
 #include "game/ui/tiles/hero_portrait.h"
 #include "support/client/player_driver.h"
@@ -103,6 +104,32 @@ TEST_F(MissionCommands, ARaidListsEachRunAndTakesThemAll) {
     settle();
     EXPECT_EQ(clanActivity.value(), activity + 18);
     expectModelMatchesFreshLogin();
+}
+
+// Beside the ten runs, a smaller largest raid would read as a second, cheaper ten: it stands in their place.
+TEST_F(MissionCommands, TheMissionWindowOffersTheLargestRaidInPlaceOfTenRunsItCannotPay) {
+    login(Profile::Veteran);
+    const Ref<MissionEnterPopupMediator> window = make<MissionEnterPopupMediator>(player(), mission(9));
+    window->open();
+    const int cost = window->staminaCost().stamina;
+    PlayerRefillableData& refillables = *player().refillable;
+    struct Case {
+        int stamina;
+        const char* multi;
+        const char* most;
+    };
+    for (const Case& c : {Case{12 * cost, "Raid ×10", "Raid ×12"}, Case{10 * cost, "Raid ×10", nullptr},
+                          Case{9 * cost + cost - 1, nullptr, "Raid ×9"}, Case{2 * cost, nullptr, "Raid ×2"},
+                          Case{cost, "Raid ×10", nullptr}, Case{cost - 1, "Raid ×10", nullptr}}) {
+        ASSERT_GE(refillables.stamina()->value(), c.stamina);
+        refillables.spend(refillables.stamina(), refillables.stamina()->value() - c.stamina);
+        rest();
+        EXPECT_TRUE(isShown("button_raid")) << c.stamina;
+        EXPECT_EQ(isShown("button_raid_multi") ? text("button_raid_multi") : "", c.multi ? c.multi : "")
+            << c.stamina;
+        EXPECT_EQ(isShown("button_raid_max") ? text("button_raid_max") : "", c.most ? c.most : "")
+            << c.stamina;
+    }
 }
 
 TEST_F(MissionCommands, TheMissionWindowOffersOnlyRaidsThatTheTriesCanPay) {

@@ -143,13 +143,16 @@ private:
         clip->button_raid->graphics()->setVisible(canRaid);
         // An elite mission with fewer tries a day than ten runs could never raid ten times: buying tries back
         // would leave as many as before.
-        const bool offerMultiple =
+        const bool tenCanBeBought =
             canRaid && (!mediator->isElite() ||
                         mediator->eliteTriesMax() >= MissionEnterPopupMediator::raidMultipleCount);
-        clip->button_raid_multi->graphics()->setVisible(offerMultiple);
-        // The largest raid is offered only when it goes beyond the others.
+        // The largest raid is offered when it goes beyond the others. Short of ten runs it stands in place of
+        // the ten, which could not be paid: side by side, the two would read as two prices of one raid.
         const bool offerMost =
-            canRaid && most > 1 && (!offerMultiple || most != MissionEnterPopupMediator::raidMultipleCount);
+            canRaid && most > 1 && (!tenCanBeBought || most != MissionEnterPopupMediator::raidMultipleCount);
+        const bool offerMultiple =
+            tenCanBeBought && !(offerMost && most < MissionEnterPopupMediator::raidMultipleCount);
+        clip->button_raid_multi->graphics()->setVisible(offerMultiple);
         clip->button_raid_max->graphics()->setVisible(offerMost);
         clip->button_raid_max->setLabel(translateArgs("UI_MISSION_RAID_TIMES", most));
     }
