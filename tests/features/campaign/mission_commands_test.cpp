@@ -16,6 +16,8 @@
 #include "game/ui/tiles/hero_portrait.h"
 #include "support/client/player_driver.h"
 
+#include <set>
+
 namespace velmora::test {
 
 namespace {
@@ -113,6 +115,7 @@ TEST_F(MissionCommands, TheMissionWindowOffersTheLargestRaidInPlaceOfTenRunsItCa
     window->open();
     const int cost = window->staminaCost().stamina;
     PlayerRefillableData& refillables = *player().refillable;
+    std::set<double> gaps, rightEnds;
     struct Case {
         int stamina;
         const char* multi;
@@ -129,7 +132,16 @@ TEST_F(MissionCommands, TheMissionWindowOffersTheLargestRaidInPlaceOfTenRunsItCa
             << c.stamina;
         EXPECT_EQ(isShown("button_raid_max") ? text("button_raid_max") : "", c.most ? c.most : "")
             << c.stamina;
+        // The raids shown close up beside the start, with no gap where one stands hidden.
+        const double once = element("button_raid").getBounds(nullptr).right();
+        const Rect next = element(c.multi ? "button_raid_multi" : "button_raid_max").getBounds(nullptr);
+        const Rect last = element(c.most ? "button_raid_max" : "button_raid_multi").getBounds(nullptr);
+        gaps.insert(next.x - once);
+        rightEnds.insert(last.right());
     }
+    EXPECT_NEAR(*gaps.begin(), *gaps.rbegin(), 0.5);
+    EXPECT_GT(*gaps.begin(), 0);
+    EXPECT_NEAR(*rightEnds.begin(), *rightEnds.rbegin(), 0.5);
 }
 
 TEST_F(MissionCommands, TheMissionWindowOffersOnlyRaidsThatTheTriesCanPay) {
