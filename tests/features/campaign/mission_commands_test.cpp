@@ -11,9 +11,12 @@
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/player/player.h"
+#include "game/player/refillables.h"
 #include "game/server/command_manager.h"
 #include "game/ui/tiles/hero_portrait.h"
 #include "support/client/player_driver.h"
+
+#include <set>
 
 namespace velmora::test {
 
@@ -103,6 +106,42 @@ TEST_F(MissionCommands, ARaidListsEachRunAndTakesThemAll) {
     settle();
     EXPECT_EQ(clanActivity.value(), activity + 18);
     expectModelMatchesFreshLogin();
+}
+
+// Beside the ten runs, a smaller largest raid would read as a second, cheaper ten: it stands in their place.
+TEST_F(MissionCommands, TheMissionWindowOffersTheLargestRaidInPlaceOfTenRunsItCannotPay) {
+    login(Profile::Veteran);
+    const Ref<MissionEnterPopupMediator> window = make<MissionEnterPopupMediator>(player(), mission(9));
+    window->open();
+    const int cost = window->staminaCost().stamina;
+    PlayerRefillableData& refillables = *player().refillable;
+    std::set<double> gaps, rightEnds;
+    struct Case {
+        int stamina;
+        const char* multi;
+        const char* most;
+    };
+    for (const Case& c : {Case{12 * cost, "Raid ×10", "Raid ×12"}, Case{10 * cost, "Raid ×10", nullptr},
+                          Case{9 * cost + cost - 1, nullptr, "Raid ×9"}, Case{2 * cost, nullptr, "Raid ×2"},
+                          Case{cost, "Raid ×10", nullptr}, Case{cost - 1, "Raid ×10", nullptr}}) {
+        ASSERT_GE(refillables.stamina()->value(), c.stamina);
+        refillables.spend(refillables.stamina(), refillables.stamina()->value() - c.stamina);
+        rest();
+        EXPECT_TRUE(isShown("button_raid")) << c.stamina;
+        EXPECT_EQ(isShown("button_raid_multi") ? text("button_raid_multi") : "", c.multi ? c.multi : "")
+            << c.stamina;
+        EXPECT_EQ(isShown("button_raid_max") ? text("button_raid_max") : "", c.most ? c.most : "")
+            << c.stamina;
+        // The raids shown close up beside the start, with no gap where one stands hidden.
+        const double once = element("button_raid").getBounds(nullptr).right();
+        const Rect next = element(c.multi ? "button_raid_multi" : "button_raid_max").getBounds(nullptr);
+        const Rect last = element(c.most ? "button_raid_max" : "button_raid_multi").getBounds(nullptr);
+        gaps.insert(next.x - once);
+        rightEnds.insert(last.right());
+    }
+    EXPECT_NEAR(*gaps.begin(), *gaps.rbegin(), 0.5);
+    EXPECT_GT(*gaps.begin(), 0);
+    EXPECT_NEAR(*rightEnds.begin(), *rightEnds.rbegin(), 0.5);
 }
 
 TEST_F(MissionCommands, TheMissionWindowOffersOnlyRaidsThatTheTriesCanPay) {

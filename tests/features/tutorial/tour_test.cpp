@@ -163,15 +163,16 @@ TEST_F(Tour, TheOffersWindowsWaitWhileTheTourLeads) {
 TEST_F(Tour, TheOffersWindowsWaitForTheWholeFirstChain) {
     server().options().specialOffers = server().options().timedPacks = true;
     resumeWithAReadyQuest();
-    tap("button_ok");
-    tap("okButton");
     waitUntil([] { return says(message(12, {"3"})); });
     wait(5000);
     EXPECT_TRUE(says(message(12, {"3"})));
     EXPECT_EQ(topWindowName(), "heroes");
     tapAside();
-    tap("button_ok");
     pressBack();
+    tap("button_ok");
+    tap("okButton");
+    tap("button_ok");
+    tapAside();
     waitUntil([] { return says(14); });
     tap("btn_profile");
     tap("button_rename");
@@ -440,31 +441,34 @@ TEST_F(Tour, BackInTheTownTheTourLeadsToTheGear) {
     ASSERT_TRUE(says(10));
     for (int slot = 0; slot < 6; ++slot)
         EXPECT_TRUE(inSight(element(concat("inventory_slot$", slot)))) << slot;
-    // The hero in his new gear stays in sight while the next message sends the player home.
+    // The list of heroes follows, and the message that speaks of them leaves them in sight.
     tap("button_promote");
-    waitUntil([] { return says(11); });
-    for (const char* part : {"hero_position", "tf_power", "inventory_slot$0", "inventory_slot$1"})
-        EXPECT_TRUE(inSight(element(part))) << part;
+    waitUntil([] { return says(message(12, {"3"})); });
+    EXPECT_EQ(topWindowName(), "heroes");
+    for (const char* hero : {"hero_1", "hero_2", "hero_3"})
+        EXPECT_TRUE(inSight(element(hero))) << hero;
 }
 
-// Resumed in the town, the step back to the town is done at once.
+// Resumed in the town, the tour opens the heroes again before it speaks of them, and the quest waits until
+// the player is back in the town, where its message sends him.
 TEST_F(Tour, TheFirstMissionsQuestIsFarmedWithoutATapAndTheSavedStepBringsTheArtifactKey) {
     resumeWithAReadyQuest();
-    EXPECT_FALSE(says(11));
-    // The quest's reward is shown, as when the player collects it, and the heroes wait for it.
-    waitUntil([] { return topWindowName() == "quest_completed"; });
-    EXPECT_EQ(network().calls("questFarm").size(), 1u);
-    wait(2000);
-    EXPECT_EQ(topWindowName(), "quest_completed");
-    EXPECT_FALSE(says(message(12, {"3"})));
-    tap("button_ok");
-    // Its experience brings a level, and the tour waits for that window to close too.
-    tap("okButton");
     waitUntil([] { return says(message(12, {"3"})); });
     EXPECT_EQ(topWindowName(), "heroes");
     for (const char* hero : {"hero_1", "hero_2", "hero_3"})
         EXPECT_TRUE(inSight(element(hero))) << hero << " under the message that speaks of it";
     tapAside();
+    ASSERT_TRUE(says(11));
+    EXPECT_TRUE(Tutorial::backIsAllowed());
+    EXPECT_EQ(network().calls("questFarm").size(), 0u) << "no reward over the heroes";
+    pressBack();
+    // The quest's reward is shown in the town, as when the player collects it.
+    waitUntil([] { return topWindowName() == "quest_completed"; });
+    EXPECT_EQ(network().calls("questFarm").size(), 1u);
+    EXPECT_FALSE(isShown("hero_1")) << "the heroes are left behind";
+    tap("button_ok");
+    // Its experience brings a level, and the tour waits for that window to close too.
+    tap("okButton");
     waitUntil([] { return topWindowName() == "tutorial_reward"; });
     EXPECT_EQ(player().inventory->getItemCount(DataStorage::consumable().getById(16)), 1);
     EXPECT_TRUE(showsText(Translate::translate("LIB_CONSUMABLE_DESC_ARTIFACT_KEY")));
@@ -479,12 +483,10 @@ TEST_F(Tour, TheFirstMissionsQuestIsFarmedWithoutATapAndTheSavedStepBringsTheArt
     rest();
     EXPECT_FALSE(says(13)) << "the next step waits for the gift's window to close";
     tap("button_ok");
-    EXPECT_EQ(topWindowName(), "heroes");
-    // The way back to the town is the window's close button, which the lock lights, and the back key.
+    EXPECT_EQ(topWindowName(), "");
     EXPECT_TRUE(says(13));
-    EXPECT_TRUE(inSight(element("hero_1"))) << "the hero just dressed, under the message";
-    EXPECT_TRUE(Tutorial::inputIsBlocked());
-    EXPECT_TRUE(Tutorial::backIsAllowed());
+    tapAside();
+    EXPECT_TRUE(says(14));
     expectModelMatchesFreshLogin();
     EXPECT_EQ(player().inventory->getItemCount(DataStorage::consumable().getById(16)), 1) << "paid once";
 }

@@ -9,6 +9,7 @@
 #include "game/ui/tiles/item_tiles.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 
 namespace velmora {
@@ -107,6 +108,10 @@ private:
             translateArgs("UI_MISSION_RAID_TIMES", MissionEnterPopupMediator::raidMultipleCount),
             {mediator, &MissionEnterPopupMediator::action_raidMultuple});
         clip->button_raid_max->signal_click.add(mediator, &MissionEnterPopupMediator::action_raidMax);
+        for (size_t n = 0; n < _raidSlotEnds.size(); ++n) {
+            const DisplayObject& button = *raidButtons()[n]->graphics();
+            _raidSlotEnds[n] = button.x() + button.width();
+        }
         mediator->signal_raidUpdate.add(this, &MissionEnterPopup::update);
         mediator->signal_eliteTriesUpdate.add(this, &MissionEnterPopup::update);
         mediator->signal_progressUpdate.add(this, &MissionEnterPopup::update);
@@ -143,16 +148,37 @@ private:
         clip->button_raid->graphics()->setVisible(canRaid);
         // An elite mission with fewer tries a day than ten runs could never raid ten times: buying tries back
         // would leave as many as before.
-        const bool offerMultiple =
+        const bool tenCanBeBought =
             canRaid && (!mediator->isElite() ||
                         mediator->eliteTriesMax() >= MissionEnterPopupMediator::raidMultipleCount);
-        clip->button_raid_multi->graphics()->setVisible(offerMultiple);
-        // The largest raid is offered only when it goes beyond the others.
+        // The largest raid is offered when it goes beyond the others. Short of ten runs it stands in place of
+        // the ten, which could not be paid: side by side, the two would read as two prices of one raid.
         const bool offerMost =
-            canRaid && most > 1 && (!offerMultiple || most != MissionEnterPopupMediator::raidMultipleCount);
+            canRaid && most > 1 && (!tenCanBeBought || most != MissionEnterPopupMediator::raidMultipleCount);
+        const bool offerMultiple =
+            tenCanBeBought && !(offerMost && most < MissionEnterPopupMediator::raidMultipleCount);
+        clip->button_raid_multi->graphics()->setVisible(offerMultiple);
         clip->button_raid_max->graphics()->setVisible(offerMost);
         clip->button_raid_max->setLabel(translateArgs("UI_MISSION_RAID_TIMES", most));
+        placeRaids();
     }
+
+    std::array<ClipButtonLabeled*, 3> raidButtons() const {
+        return {clip->button_raid.get(), clip->button_raid_multi.get(), clip->button_raid_max.get()};
+    }
+    /// The raids shown close up beside the start, so that a hidden one leaves no gap among them.
+    void placeRaids() {
+        size_t slot = _raidSlotEnds.size();
+        const auto buttons = raidButtons();
+        for (auto button = buttons.rbegin(); button != buttons.rend(); ++button) {
+            DisplayObject& shown = *(*button)->graphics();
+            if (shown.visible())
+                shown.setX(_raidSlotEnds[--slot] - shown.width());
+        }
+    }
+
+    /// Where each raid button's right edge stands in the layout.
+    std::array<double, 3> _raidSlotEnds{};
 };
 
 Ref<PopupBase> MissionEnterPopupMediator::createPopup() {
