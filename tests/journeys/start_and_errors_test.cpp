@@ -77,6 +77,9 @@ TEST_F(Journey, FirstStartAsksForConsentAndTheSecondDoesNot) {
     EXPECT_FALSE(view().viewReady().isReady());
 
     tap("button_read");
+    // The terms keep their margins inside the scrolled list.
+    EXPECT_EQ(element("tf_description").x(), 39);
+    EXPECT_EQ(element("tf_description").y(), 42);
     tap("button_accept");
     ASSERT_TRUE(topWindow<GDPRAcceptPopup>());
     pressBack();

@@ -108,6 +108,10 @@ TEST_F(Bundles, APackPaidTwiceIsGrantedOnceAndTheSecondPaymentIsRefunded) {
 TEST_F(Bundles, TheFirstHerosPackBringsHimAndTheVipLevelItNames) {
     login(Profile::New);
     GamePopupManager::closeAll();
+    // Both packs that a new player is offered stand on the side bar by their own names.
+    waitUntil([] { return isShown("bundle_1") && isShown("bundle_5"); });
+    EXPECT_EQ(text("bundle_1/tf_single_line"), "Treasury");
+    EXPECT_EQ(text("bundle_5/tf_single_line"), "Gorran");
     tapOnSideBar("bundle_5");
     ASSERT_EQ(topWindowName(), "bundle:5");
     EXPECT_EQ(text("tf_mission_lock"), "Offered to see you through Foxglove Keep.");

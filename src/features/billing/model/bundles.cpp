@@ -2,6 +2,7 @@
 
 #include "base/game_timer.h"
 #include "base/strings.h"
+#include "base/translate.h"
 #include "features/billing/model/bundle_hero_reward.h"
 #include "features/heroes/model/hero_description.h"
 #include "features/heroes/model/player_hero_data.h"
@@ -235,6 +236,11 @@ InventoryItemList BundlesUtils::getRewardList(const BundleDescription& desc) {
             item = reward.heroFragments;
     }
     return list;
+}
+
+std::string BundlesUtils::sideBarLabel(const BundleDescription& desc) {
+    const std::string own = concat("LIB_BUNDLE_", desc.id, "_ICON");
+    return Translate::translate(Translate::has(own) ? own : "UI_BUNDLE_SIDE_BUTTON");
 }
 
 bool BundlesUtils::sortReward(const Ref<InventoryItem>& a, const Ref<InventoryItem>& b) {

@@ -174,6 +174,9 @@ namespace BundlesUtils {
 InventoryItemList getRewardList(const BundleDescription& desc);
 /// Gems, then heroes, then other pseudo resources, then the rest.
 bool sortReward(const Ref<InventoryItem>& a, const Ref<InventoryItem>& b);
+/// The name on the bundle's side-bar button: its own short name ("LIB_BUNDLE_<id>_ICON", as an offer's icon
+/// has), so that two packs on sale at once can be told apart, or the word for any pack.
+std::string sideBarLabel(const BundleDescription& desc);
 } // namespace BundlesUtils
 
 /// `core().billing->bundle()`: joins the static bundles with what the server says of them, and announces

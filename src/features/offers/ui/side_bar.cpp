@@ -44,8 +44,8 @@ public:
 
     void setBundle(BundleModel& bundle) {
         _bundle = &bundle;
-        if (tf_single_line)
-            tf_single_line->setText(Translate::translate("UI_BUNDLE_SIDE_BUTTON"));
+        if (tf_single_line && bundle.desc())
+            tf_single_line->setText(BundlesUtils::sideBarLabel(*bundle.desc()));
         updateTime();
         GameTimer::instance().oneSecTimer.add(this, &BundleButtonClip::updateTime);
     }

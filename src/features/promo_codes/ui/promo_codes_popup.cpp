@@ -214,7 +214,7 @@ public:
                 .createClip(source);
         auto clip = popupTheme().create<StoreCardClip>("promo_result_bundle_card");
         clip->graphics()->setName(concat("bundle_card_", _id));
-        clip->setIcon(desc->iconClip.value_or(""), translate("UI_BUNDLE_SIDE_BUTTON"), [id = _id] {
+        clip->setIcon(desc->iconClip.value_or(""), BundlesUtils::sideBarLabel(*desc), [id = _id] {
             const BundleModel* bundle = onSale(id);
             return bundle ? TimeFormatter::toDHorHMS(bundle->secondsLeft()) : std::string();
         });

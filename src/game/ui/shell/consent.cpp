@@ -43,8 +43,10 @@ public:
         GDPRClipBase::setNode(node);
         tf_description->setWidth(tf_description->assetWidth());
         list_clip->scrollContainer->setLayout(
-            Layout::vertical().padded({.top = 24, .bottom = 24, .left = 32}));
+            Layout::vertical().padded({.top = 42, .bottom = 42, .left = 39}));
         list_clip->scrollContainer->viewPort().addChild(tf_description);
+        if (list_clip->top_line)
+            list_clip->top_line->graphics()->setVisible(false);
     }
 };
 
