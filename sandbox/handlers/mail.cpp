@@ -78,7 +78,7 @@ const SampleLetter SAMPLE_LETTERS[] = {
     {"dailyGift", "920001", 6, "{}", R"({"stamina": 10})"},
     {"mass", NOBODY, 60, "{}", R"({"gold": 500})", "The servers will rest for an hour tomorrow at dawn.",
      true},
-    {"tower", NOBODY, 32, "{}", R"({"coin": {"3": 80}})"},
+    {"tower", NOBODY, 32, "{}", R"({"coin": {"3": 80}})", "", false, true},
     {"serverMerge", NOBODY, 100, "{}", R"({"gold": 1000})", "", false, true},
     {"gameUpdate", NOBODY, 70, "{}", "{}"},
 };

@@ -248,6 +248,14 @@ TEST_F(MailJourney, LettersAreReadCollectedAndCollectedAll) {
     expectModelMatchesFreshLogin();
 }
 
+TEST_F(MailJourney, ANewAccountHasNoRewardOfAFeatureStillLocked) {
+    login();
+    tap("btn_mail");
+    ASSERT_EQ(topWindowName(), "mail");
+    EXPECT_TRUE(lists("fireworksGift"));
+    EXPECT_FALSE(lists("tower")) << "the tower opens far above the first level";
+}
+
 TEST_F(MailJourney, APromotionBringsAGiftLetterByPush) {
     login();
     arrange([](sandbox::Call& call) {
