@@ -1,11 +1,13 @@
 #include "features/gear/model/gear_description.h"
 #include "features/heroes/model/hero_list_value_object.h"
 #include "features/heroes/model/player_hero_data.h"
+#include "features/heroes/model/unit_value_object.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/ui/images/game_image.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/text/floating_text.h"
+#include "game/ui/tiles/hero_portrait.h"
 #include "game/ui/tiles/icon_cycling.h"
 #include "game/ui/tiles/item_tiles.h"
 #include "game/ui/tooltips/tooltip_layer.h"
@@ -166,6 +168,43 @@ TEST_F(Tiles, AHeroListEntryFollowsItsHeroFromFragmentsToOwned) {
     player().heroes->addRewardHeroes({{hero}});
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(entry->sortValue(), 1000 + entry->getPower());
+}
+
+// A short team stands in the middle of its row, as a full one does; a reversed row keeps it at its edge.
+TEST_F(Tiles, AShortTeamStandsInTheMiddleOfItsRow) {
+    const auto row = popupTheme().create<MiniHeroTeamRenderer>("mini_team");
+    const auto team = [](int size) {
+        UnitValueObjects units;
+        for (int id = 1; id <= size; ++id)
+            units.push_back(
+                UnitEntryValueObject::createFromRawData(Json::object({{"id", id}, {"level", 10}})));
+        return units;
+    };
+    const auto slotX = [&] {
+        std::vector<double> xs;
+        for (const auto& slot : row->hero)
+            xs.push_back(slot->graphics()->x());
+        return xs;
+    };
+    const size_t slots = row->hero.size();
+    ASSERT_GE(slots, 4u);
+    const std::vector<double> drawn = slotX();
+    const double middle = (drawn.front() + drawn.back()) / 2;
+
+    for (const size_t shown : {size_t{1}, slots - 2, slots - 1}) {
+        row->setUnitTeam(team(static_cast<int>(shown)));
+        const std::vector<double> xs = slotX();
+        EXPECT_DOUBLE_EQ((xs[0] + xs[shown - 1]) / 2, middle) << shown << " shown";
+        EXPECT_TRUE(row->hero[shown - 1]->graphics()->visible());
+        EXPECT_FALSE(row->hero[shown]->graphics()->visible());
+    }
+    row->setUnitTeam(team(static_cast<int>(slots)));
+    EXPECT_EQ(slotX(), drawn);
+
+    row->setReversed(true);
+    row->setUnitTeam(team(2));
+    EXPECT_EQ(slotX(), drawn);
+    EXPECT_TRUE(row->hero[slots - 1]->graphics()->visible());
 }
 
 } // namespace

@@ -205,12 +205,29 @@ void MiniHeroTeamRenderer::setTeam(const std::vector<Ref<HeroEntryValueObject>>&
 
 void MiniHeroTeamRenderer::setUnitTeam(UnitValueObjects units) {
     std::stable_sort(units.begin(), units.end(), UnitEntryValueObject::sortReversed);
+    const size_t shown = std::min(units.size(), hero.size());
     units.resize(hero.size());
     for (size_t i = 0; i < hero.size(); ++i) {
         MiniHeroPortraitClip& slot = *hero[_reversed ? hero.size() - 1 - i : i];
         slot.setData(units[i]);
         slot.setEnabled(false);
     }
+    centre(shown);
+}
+
+void MiniHeroTeamRenderer::centre(size_t shown) {
+    if (_slotX.size() != hero.size()) {
+        _slotX.clear();
+        for (const auto& slot : hero)
+            _slotX.push_back(slot->graphics()->x());
+    }
+    double shift = 0;
+    if (!_reversed && shown > 0 && shown < hero.size()) {
+        // Half the gap between the row's middle and the middle of its shown slots.
+        shift = (_slotX[0] + _slotX.back() - _slotX[0] - _slotX[shown - 1]) / 2;
+    }
+    for (size_t i = 0; i < hero.size(); ++i)
+        hero[i]->graphics()->setX(_slotX[i] + shift);
 }
 
 TeamView::TeamView() : List(Layout::horizontal().padded(PADDING)) {

@@ -121,7 +121,8 @@ public:
     void setChecked(bool checked);
 };
 
-/// A fixed row of small portraits, filled in battle order.
+/// A fixed row of small portraits, filled in battle order. A team shorter than the row stands in its middle,
+/// as a full one does; a reversed row faces another team and keeps its front line at its edge.
 class MiniHeroTeamRenderer : public GuiClipNestedContainer {
 public:
     Children<MiniHeroPortraitClipWithLevel> hero{this, "hero"};
@@ -132,7 +133,10 @@ public:
     void setUnitTeam(UnitValueObjects units);
 
 private:
+    void centre(size_t shown);
+
     bool _reversed = false;
+    std::vector<double> _slotX; ///< Where the layout drew the slots.
 };
 
 /// A row of a list that is one portrait.
