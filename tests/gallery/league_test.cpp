@@ -25,6 +25,11 @@ GALLERY(league, hub_tour) {
     navigate(ArenaMainPopup::WINDOW_NAME);
 }
 
+GALLERY(league, hub_qualification) {
+    arrange([](sandbox::Call& call) { call.player.remove("league"); });
+    navigate(ArenaMainPopup::WINDOW_NAME);
+}
+
 GALLERY(league, select_enemy) {
     navigate(ArenaSelectEnemyPopup::WINDOW_NAME);
 }
