@@ -34,6 +34,15 @@ GALLERY(league, select_enemy) {
     navigate(ArenaSelectEnemyPopup::WINDOW_NAME);
 }
 
+GALLERY(league, select_enemy_clans) {
+    arrange([](sandbox::Call& call) {
+        for (Json user : call.documents("user"))
+            for (const char* key : {"clanId", "clanTitle", "clanIcon"})
+                user.set(key, call.player[key].clone());
+    });
+    navigate(ArenaSelectEnemyPopup::WINDOW_NAME);
+}
+
 GALLERY(league, defence) {
     navigate(ArenaDefensePopup::WINDOW_NAME);
 }
