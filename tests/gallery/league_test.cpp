@@ -25,7 +25,21 @@ GALLERY(league, hub_tour) {
     navigate(ArenaMainPopup::WINDOW_NAME);
 }
 
+GALLERY(league, hub_qualification) {
+    arrange([](sandbox::Call& call) { call.player.remove("league"); });
+    navigate(ArenaMainPopup::WINDOW_NAME);
+}
+
 GALLERY(league, select_enemy) {
+    navigate(ArenaSelectEnemyPopup::WINDOW_NAME);
+}
+
+GALLERY(league, select_enemy_clans) {
+    arrange([](sandbox::Call& call) {
+        for (Json user : call.documents("user"))
+            for (const char* key : {"clanId", "clanTitle", "clanIcon"})
+                user.set(key, call.player[key].clone());
+    });
     navigate(ArenaSelectEnemyPopup::WINDOW_NAME);
 }
 

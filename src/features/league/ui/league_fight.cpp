@@ -21,6 +21,7 @@
 #include "game/ui/tiles/hero_portrait.h"
 #include "game/ui/tiles/item_tiles.h"
 #include "game/ui/tiles/player_portrait.h"
+#include "game/ui/widgets/clip_layout.h"
 #include "game/ui/widgets/touch_controllers.h"
 
 namespace velmora {
@@ -92,6 +93,8 @@ public:
     Child<PlayerPortraitClip> player_portrait{this, "player_portrait"};
     Child<GuiClipContainer> clan_icon{this, "clan_icon"};
     Child<ClipSprite> icon_power{this, "icon_power"};
+    Child<ClipLayout> layout_icon{this, "layout_icon",
+                                  ClipLayout::horizontalMiddleCentered(2, player_portrait, clan_icon)};
 
     void setNode(const Node& node) override {
         GuiClipNestedContainer::setNode(node);
@@ -118,6 +121,9 @@ public:
         tf_nickname->setText(enemy.user ? enemy.user->nickname() : "");
         player_portrait->setData(enemy.user.get());
         showClanIcon(*clan_icon, enemy.user.get(), CLAN_ICON_SIZE);
+        // Without a clan the portrait stands alone in the middle of the card.
+        clan_icon->graphics()->setVisible(enemy.user && enemy.user->clanInfo());
+        announceResize(*clan_icon->graphics());
     }
 
     void setSelected(bool selected) { selection->graphics()->setVisible(selected); }

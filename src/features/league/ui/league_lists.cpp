@@ -32,6 +32,7 @@
 #include "game/ui/tiles/player_portrait.h"
 #include "game/ui/tooltips/tooltip.h"
 #include "game/ui/tooltips/tooltip_view.h"
+#include "game/ui/widgets/auto_size.h"
 #include "game/ui/widgets/clip_list.h"
 #include "game/ui/widgets/scrolled_list.h"
 #include "game/ui/widgets/tabs.h"
@@ -744,7 +745,7 @@ class ArenaLeaguesRulesContentClip : public GuiClipNestedContainer {
 public:
     Child<ClipLabel> tf_rules{this, "tf_rules"};
     Child<ClipLabel> tf_rewards{this, "tf_rewards"};
-    Child<ClipLabel> tf_full_rules{this, "tf_full_rules"};
+    Child<AutoSizeLabel> tf_full_rules{this, "tf_full_rules", make<AutoSizeLabel>(true)};
     Children<ArenaLeagueInfoClip> league_info{this, "league_info"};
     Child<GuiClipLayoutContainer> layout{this, "layout"};
     Child<ClipDataProvider> prize_panel_provider{this, "prize_panel_provider"};
@@ -754,7 +755,7 @@ public:
     void setNode(const Node& node) override {
         GuiClipNestedContainer::setNode(node);
         tf_rules->setText(translate("ARENA_LEAGUE_RULES_BRIEFTEXT"));
-        tf_full_rules->setText(translate("ARENA_LEAGUE_RULES_FULLTEXT"));
+        setFullRules(translate("ARENA_LEAGUE_RULES_FULLTEXT"));
         tf_rewards->setText(translate("ARENA_LEAGUE_RULES_REWARD"));
         const std::vector<const ArenaLeagueDescription*>& leagues = arena().lib().getAll();
         size_t panel = 0;
@@ -794,6 +795,17 @@ public:
     }
 
 private:
+    /// The plate takes the text's height, and what the clip drew beneath it moves by as much.
+    void setFullRules(std::string text) {
+        DisplayObject* plate = tf_full_rules->graphics();
+        const double drawnBottom = plate->y() + plate->height();
+        tf_full_rules->setText(std::move(text));
+        const double shift = plate->y() + plate->height() - drawnBottom;
+        for (const Ref<DisplayObject>& child : container()->children())
+            if (child->y() >= drawnBottom)
+                child->setY(child->y() + shift);
+    }
+
     void addRow(ArenaRulesPrizeBlockClip& block, const std::string& name, const ResourceListData* reward,
                 bool noBorders) {
         if (!reward)
