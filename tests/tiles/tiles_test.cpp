@@ -4,6 +4,7 @@
 #include "features/heroes/model/unit_value_object.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
+#include "game/data/profile_storages.h"
 #include "game/ui/images/game_image.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/text/floating_text.h"
@@ -81,6 +82,33 @@ TEST_F(Tiles, AGearTileTellsTheLevelThatItNeeds) {
     tile->setData(make<InventoryItem>(DataStorage::gear().getById(10), 2));
     press(centerOf(tile->graphics()));
     EXPECT_TRUE(showsText("Required hero level: 7"));
+}
+
+TEST_F(Tiles, AQuestChipShowsAResourceBareAndAnyOtherItemOnItsPlate) {
+    const auto chip = popupTheme().create<QuestRewardItemRenderer>("reward_chip");
+    stage().addChild(chip->graphics());
+    struct Case {
+        Ref<InventoryItem> item;
+        bool bare;
+        bool plated;
+    };
+    const Case cases[] = {
+        {make<InventoryItem>(DataStorage::pseudo().XP, 20), true, false},
+        {make<InventoryFragmentItem>(DataStorage::hero().getById(1), 10), false, true},
+        {make<InventoryItem>(DataStorage::pseudo().COIN, 3000), true, false},
+        {make<InventoryItem>(DataStorage::border().getById(2)), false, false},
+        {make<InventoryItem>(DataStorage::gear().getById(10), 2), false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item->name());
+        chip->setData(c.item);
+        EXPECT_EQ(chip->icon_coin->graphics()->visible(), c.bare);
+        EXPECT_EQ(chip->icon_bg->graphics()->visible(), c.plated);
+        EXPECT_EQ(chip->icon->graphics()->visible(), c.plated);
+        EXPECT_DOUBLE_EQ(chip->bg->image()->getBounds(chip->graphics()).right(),
+                         chip->tf_amount->x() + chip->tf_amount->width() + 10)
+            << "the plate reaches just past the amount";
+    }
 }
 
 TEST_F(Tiles, APictureLoadsBehindASpinnerAndAReplacedLoadNeverArrives) {
