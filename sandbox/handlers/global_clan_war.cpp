@@ -77,11 +77,11 @@ Json globalState(Json clan) {
     return clan.objectAt("globalWar");
 }
 
-/// The player's clan, when it takes part.
 bool takesPart(const Json& clan) {
     return clan["globalWar"]["enabled"].asBool();
 }
 
+/// The player's clan, when it takes part.
 Json warClan(Call& call) {
     const Json clan = ownClan(call);
     return clan.hasValue() && takesPart(clan) ? clan : Json();

@@ -24,8 +24,10 @@ PlayerQuestValueObject::PlayerQuestValueObject(PlayerQuestEntry& entry, bool has
 
 void PlayerQuestValueObject::updateRewards() {
     if (const int subscription = _entry->reward().farmSubscription) {
-        const SubscriptionDescription* daily = DataStorage::subscription().getSubscriptionById(subscription);
-        _rewards = daily ? daily->dailyReward.outputDisplay() : InventoryItemList();
+        // An unknown subscription leaves the items as they were.
+        if (const SubscriptionDescription* daily =
+                DataStorage::subscription().getSubscriptionById(subscription))
+            _rewards = daily->dailyReward.outputDisplay();
     } else {
         _rewards = _entry->reward().outputDisplay();
     }

@@ -223,8 +223,8 @@ void MiniHeroTeamRenderer::centre(size_t shown) {
     }
     double shift = 0;
     if (!_reversed && shown > 0 && shown < hero.size()) {
-        // Half the gap between the row's middle and the middle of its shown slots.
-        shift = (_slotX[0] + _slotX.back() - _slotX[0] - _slotX[shown - 1]) / 2;
+        // From the middle of the shown slots to the middle of the row.
+        shift = (_slotX.back() - _slotX[shown - 1]) / 2;
     }
     for (size_t i = 0; i < hero.size(); ++i)
         hero[i]->graphics()->setX(_slotX[i] + shift);
