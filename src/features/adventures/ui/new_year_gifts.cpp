@@ -38,10 +38,6 @@ namespace {
 
 constexpr double CLAN_ICON_SIZE = 72;
 
-RsxGameAsset* assetOf(const AdventureModel& model) {
-    return AssetStorage::rsx().getByName(model.desc->asset);
-}
-
 AdventureAction* giftOf(const AdventureModel& model, const std::string& key) {
     AdventureAction* action = model.getAction(adventureActionId(AdventureActionType::GIFT, key));
     ensure(action, concat("the adventure has no gift ", key));
@@ -67,17 +63,6 @@ void setPricePanels(std::initializer_list<const AdventureAction*> gifts,
         if (const Ref<InventoryItem> price = costOf(*gift).outputDisplayFirst())
             group->require_item(price->item(), true);
     GamePopupManager::instance().resourcePanel().setResourcePanelList(group, source);
-}
-
-/// Closes the window once its adventure is over, also if it already is.
-template <class Popup>
-void closeWithAdventure(Popup& popup, AdventureModel& model) {
-    const auto check = [&popup](AdventureModel& changed) {
-        if (changed.state() == AdventureState::COMPLETED)
-            popup.close();
-    };
-    model.stateChange.add(&popup, check);
-    check(model);
 }
 
 } // namespace
@@ -119,6 +104,42 @@ public:
     }
 };
 
+NewYearGiftWindow::NewYearGiftWindow(Ref<AdventureModel> model, std::optional<std::string> windowName)
+    : AsyncClipBasedPopup(nullptr, AssetStorage::rsx().getByName(model->desc->asset), std::move(windowName)),
+      _model(std::move(model)),
+      _label(toUpper(_model->desc->label)) {}
+
+AdventureAction* NewYearGiftWindow::gift(const std::string& key) const {
+    return giftOf(*_model, key);
+}
+
+std::string NewYearGiftWindow::text(const char* suffix) const {
+    return Translate::translate(concat("ADVENTURE_", _label, suffix));
+}
+
+template <class Clip>
+Ref<Clip> NewYearGiftWindow::setupWindow(std::string_view clipName) {
+    Ref<Clip> clip = setupClip<Clip>(clipName);
+    const FullScreenPopupParams screen;
+    setSize(screen.baseWidth, screen.baseHeight);
+    clip->layOut(*clip->content->graphics());
+    return clip;
+}
+
+void NewYearGiftWindow::closeWithAdventure() {
+    const auto check = [this](AdventureModel& changed) {
+        if (changed.state() == AdventureState::COMPLETED)
+            close();
+    };
+    _model->stateChange.add(this, check);
+    check(*_model);
+}
+
+void NewYearGiftWindow::dispose() {
+    _model->stateChange.removeAll(this);
+    AsyncClipBasedPopup::dispose();
+}
+
 class NewYearGiftContentClip : public GuiClipNestedContainer {
 public:
     Child<ClipLabel> tf_header{this, "tf_header"};
@@ -152,11 +173,7 @@ void fillRewards(const std::vector<Ref<Tile>>& tiles, const std::vector<RewardDa
 } // namespace
 
 NewYearGiftPopup::NewYearGiftPopup(Ref<AdventureModel> model)
-    : AsyncClipBasedPopup(nullptr, assetOf(*model), std::string(WINDOW_NAME)),
-      _model(std::move(model)),
-      _label(toUpper(_model->desc->label)) {
-    _showPreloader = true;
-}
+    : NewYearGiftWindow(std::move(model), std::string(WINDOW_NAME)) {}
 
 NavigateExecutor NewYearGiftPopup::getExecutor() {
     return [](const Navigation& request) {
@@ -168,19 +185,8 @@ NavigateExecutor NewYearGiftPopup::getExecutor() {
     };
 }
 
-AdventureAction* NewYearGiftPopup::gift(const std::string& key) const {
-    return giftOf(*_model, key);
-}
-
-std::string NewYearGiftPopup::text(const char* suffix) const {
-    return Translate::translate(concat("ADVENTURE_", _label, suffix));
-}
-
 void NewYearGiftPopup::onAssetLoaded() {
-    _clip = setupClip<NewYearGiftClip>("dialog_open_gift");
-    const FullScreenPopupParams screen;
-    setSize(screen.baseWidth, screen.baseHeight);
-    _clip->layOut(*_clip->content->graphics());
+    _clip = setupWindow<NewYearGiftClip>("dialog_open_gift");
     NewYearGiftContentClip& content = *_clip->content;
     setBuyOne();
     content.button_buy_ten->setCost(*costOf(*gift(GiftKey::STARMONEY)).outputDisplayFirst());
@@ -195,7 +201,7 @@ void NewYearGiftPopup::onAssetLoaded() {
     fillRewards(content.item_icon, desc.getDisplayRewardList("main"));
     fillRewards(content.item_skin, desc.getDisplayRewardList("secondary"));
     fillRewards(content.item_toy, desc.getDisplayRewardList("other"));
-    closeWithAdventure(*this, *_model);
+    closeWithAdventure();
 }
 
 void NewYearGiftPopup::setBuyOne() {
@@ -250,8 +256,7 @@ void NewYearGiftPopup::dispose() {
         _clip->content->button_buy_ten->signal_click.removeAll(this);
     }
     forgetAwaited();
-    _model->stateChange.removeAll(this);
-    AsyncClipBasedPopup::dispose();
+    NewYearGiftWindow::dispose();
 }
 
 class NewYearGiftRewardContentClip : public GuiClipNestedContainer {
@@ -275,11 +280,7 @@ public:
 };
 
 NewYearGiftRewardPopup::NewYearGiftRewardPopup(NewYearGiftRewards data)
-    : AsyncClipBasedPopup(nullptr, assetOf(*data.model), std::string(WINDOW_NAME)),
-      _data(std::move(data)),
-      _label(toUpper(_data.model->desc->label)) {
-    _showPreloader = true;
-}
+    : NewYearGiftWindow(data.model, std::string(WINDOW_NAME)), _data(std::move(data)) {}
 
 NewYearGiftRewardPopup::~NewYearGiftRewardPopup() = default;
 
@@ -288,10 +289,7 @@ NavigateExecutor NewYearGiftRewardPopup::getExecutor() {
 }
 
 void NewYearGiftRewardPopup::onAssetLoaded() {
-    _clip = setupClip<NewYearGiftRewardClip>("dialog_gift_chest");
-    const FullScreenPopupParams screen;
-    setSize(screen.baseWidth, screen.baseHeight);
-    _clip->layOut(*_clip->content->graphics());
+    _clip = setupWindow<NewYearGiftRewardClip>("dialog_gift_chest");
     NewYearGiftRewardContentClip& content = *_clip->content;
     content.button_ok->signal_click.add(this, &NewYearGiftRewardPopup::buyAgain);
     content.tf_header->setText(Translate::translate("ADVENTURE_NEW_YEAR_UI_GET_GIFT_TITLE"));
@@ -315,7 +313,7 @@ void NewYearGiftRewardPopup::onAssetLoaded() {
     _rewardAnimations = make<RewardAnimations>();
     setPanel();
     animationClock().add(_fade);
-    closeWithAdventure(*this, *_data.model);
+    closeWithAdventure();
 }
 
 void NewYearGiftRewardPopup::setPanel() {
@@ -377,8 +375,7 @@ void NewYearGiftRewardPopup::dispose() {
         _rewardAnimations->dispose();
     if (auto* payload = _data.gift->payloadAs<AdventureActionPayloadGift>())
         payload->rewardTakeSignal.removeAll(this);
-    _data.model->stateChange.removeAll(this);
-    AsyncClipBasedPopup::dispose();
+    NewYearGiftWindow::dispose();
 }
 
 /// A member who receives the clan gift.
@@ -419,11 +416,7 @@ public:
 };
 
 NewYearGuildPopup::NewYearGuildPopup(Ref<AdventureModel> model)
-    : AsyncClipBasedPopup(nullptr, assetOf(*model), std::string(WINDOW_NAME)),
-      _model(std::move(model)),
-      _label(toUpper(_model->desc->label)) {
-    _showPreloader = true;
-}
+    : NewYearGiftWindow(std::move(model), std::string(WINDOW_NAME)) {}
 
 NavigateExecutor NewYearGuildPopup::getExecutor() {
     return [](const Navigation& request) {
@@ -435,19 +428,8 @@ NavigateExecutor NewYearGuildPopup::getExecutor() {
     };
 }
 
-AdventureAction* NewYearGuildPopup::gift(const std::string& key) const {
-    return giftOf(*_model, key);
-}
-
-std::string NewYearGuildPopup::text(const char* suffix) const {
-    return Translate::translate(concat("ADVENTURE_", _label, suffix));
-}
-
 void NewYearGuildPopup::onAssetLoaded() {
-    _clip = setupClip<NewYearGuildClip>("dialog_guild_gift");
-    const FullScreenPopupParams screen;
-    setSize(screen.baseWidth, screen.baseHeight);
-    _clip->layOut(*_clip->content->graphics());
+    _clip = setupWindow<NewYearGuildClip>("dialog_guild_gift");
     NewYearGuildContentClip& content = *_clip->content;
     const ClanPrivateInfoValueObject* clan = GameModel::player().clan->clan();
     const int count = RPCCommandAdventureGiftSend::clanReceivers();
@@ -484,7 +466,7 @@ void NewYearGuildPopup::onAssetLoaded() {
     list.setItemRenderer<NewYearClanMemberListItemRenderer>(Ref<RsxGameAsset>(asset()));
     list.setLayout(Layout::vertical(2).padded({.top = 4, .bottom = 4, .left = 8}));
     list.setItems(others);
-    closeWithAdventure(*this, *_model);
+    closeWithAdventure();
 }
 
 void NewYearGuildPopup::onActivate() {
@@ -503,8 +485,7 @@ void NewYearGuildPopup::dispose() {
         for (CostButton* button :
              {_clip->content->button_buy_one.get(), _clip->content->button_buy_ten.get()})
             button->signal_click.removeAll(this);
-    _model->stateChange.removeAll(this);
-    AsyncClipBasedPopup::dispose();
+    NewYearGiftWindow::dispose();
 }
 
 class NewYearGuildRewardContentClip : public GuiClipNestedContainer {
@@ -520,34 +501,21 @@ public:
 };
 
 NewYearGuildRewardPopup::NewYearGuildRewardPopup(Ref<AdventureModel> model)
-    : AsyncClipBasedPopup(nullptr, assetOf(*model)),
-      _model(std::move(model)),
-      _label(toUpper(_model->desc->label)) {
-    _showPreloader = true;
-}
+    : NewYearGiftWindow(std::move(model), std::nullopt) {}
 
 NavigateExecutor NewYearGuildRewardPopup::getExecutor() {
     return popupExecutorOf<NewYearGuildRewardPopup, Ref<AdventureModel>>("its adventure");
 }
 
 void NewYearGuildRewardPopup::onAssetLoaded() {
-    _clip = setupClip<NewYearGuildRewardClip>("dialog_guild_gift_send");
-    const FullScreenPopupParams screen;
-    setSize(screen.baseWidth, screen.baseHeight);
-    _clip->layOut(*_clip->content->graphics());
+    _clip = setupWindow<NewYearGuildRewardClip>("dialog_guild_gift_send");
     NewYearGuildRewardContentClip& content = *_clip->content;
     const std::string prefix = concat("ADVENTURE_", _label);
-    content.tf_header->setText(Translate::translate(prefix + "_UI_GIFTS_SENT_TITLE"));
-    content.button_ok->initialize(Translate::translate(prefix + "_UI_GUILD_SEND_BUTTON"),
-                                  {this, &NewYearGuildRewardPopup::close});
+    content.tf_header->setText(text("_UI_GIFTS_SENT_TITLE"));
+    content.button_ok->initialize(text("_UI_GUILD_SEND_BUTTON"), {this, &NewYearGuildRewardPopup::close});
     content.tf_gift_ten->setText(Translate::translateArgs(
         prefix + "_UI_GIFTS_SENT_RESULT", {std::to_string(RPCCommandAdventureGiftSend::clanReceivers())}));
-    closeWithAdventure(*this, *_model);
-}
-
-void NewYearGuildRewardPopup::dispose() {
-    _model->stateChange.removeAll(this);
-    AsyncClipBasedPopup::dispose();
+    closeWithAdventure();
 }
 
 } // namespace velmora

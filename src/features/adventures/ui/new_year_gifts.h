@@ -11,8 +11,30 @@ class NewYearGuildClip;
 class NewYearGuildRewardClip;
 class Tween;
 
+/// What the New Year gift windows share: their adventure, whose asset they are drawn from, whose texts they
+/// show and whose end closes them.
+class NewYearGiftWindow : public AsyncClipBasedPopup, public IEscClosable {
+public:
+    void dispose() override;
+
+protected:
+    NewYearGiftWindow(Ref<AdventureModel> model, std::optional<std::string> windowName);
+
+    AdventureAction* gift(const std::string& key) const;
+    /// The adventure's own text, "ADVENTURE_<label><suffix>".
+    std::string text(const char* suffix) const;
+    /// Makes the window's clip on the whole screen, its frame laid out around the content.
+    template <class Clip>
+    Ref<Clip> setupWindow(std::string_view clipName);
+    /// Closes the window once its adventure is over, also if it already is.
+    void closeWithAdventure();
+
+    Ref<AdventureModel> _model;
+    std::string _label;
+};
+
 /// Gifts for the New Year adventure's coins: what they may hold, one or a batch for coins, a batch for gems.
-class NewYearGiftPopup : public AsyncClipBasedPopup, public IEscClosable {
+class NewYearGiftPopup : public NewYearGiftWindow {
 public:
     static constexpr const char* WINDOW_NAME = "new_year_gift";
 
@@ -29,16 +51,12 @@ protected:
     void onActivate() override;
 
 private:
-    AdventureAction* gift(const std::string& key) const;
-    std::string text(const char* suffix) const;
     void setBuyOne();
     void updateOwnedMarks();
     void buy(const std::string& key);
     void onRewards(const std::vector<RewardData>& rewards, AdventureAction& action);
     void forgetAwaited();
 
-    Ref<AdventureModel> _model;
-    std::string _label;
     Ref<NewYearGiftClip> _clip;
     Ref<AdventureAction> _awaited;
 };
@@ -51,7 +69,7 @@ struct NewYearGiftRewards {
 };
 
 /// Opens what a purchase of gifts brought, then offers the same purchase again.
-class NewYearGiftRewardPopup : public AsyncClipBasedPopup, public IEscClosable {
+class NewYearGiftRewardPopup : public NewYearGiftWindow {
 public:
     static constexpr const char* WINDOW_NAME = "new_year_gift_reward";
     static constexpr double FADE_DELAY = 1.4;
@@ -77,14 +95,13 @@ private:
     void setPanel();
 
     NewYearGiftRewards _data;
-    std::string _label;
     bool _started = false;
     Ref<NewYearGiftRewardClip> _clip;
     Ref<Tween> _fade;
 };
 
 /// A gift for every other member of the player's clan, priced per receiver.
-class NewYearGuildPopup : public AsyncClipBasedPopup, public IEscClosable {
+class NewYearGuildPopup : public NewYearGiftWindow {
 public:
     static constexpr const char* WINDOW_NAME = "new_year_guild_gift";
 
@@ -101,31 +118,23 @@ protected:
     void onActivate() override;
 
 private:
-    AdventureAction* gift(const std::string& key) const;
-    std::string text(const char* suffix) const;
     void buy(const std::string& key);
 
-    Ref<AdventureModel> _model;
-    std::string _label;
     Ref<NewYearGuildClip> _clip;
 };
 
 /// Confirms how many clan gifts went out.
-class NewYearGuildRewardPopup : public AsyncClipBasedPopup, public IEscClosable {
+class NewYearGuildRewardPopup : public NewYearGiftWindow {
 public:
     explicit NewYearGuildRewardPopup(Ref<AdventureModel> model);
 
     /// Takes the `AdventureModel`.
     static NavigateExecutor getExecutor();
 
-    void dispose() override;
-
 protected:
     void onAssetLoaded() override;
 
 private:
-    Ref<AdventureModel> _model;
-    std::string _label;
     Ref<NewYearGuildRewardClip> _clip;
 };
 
