@@ -29,7 +29,7 @@ namespace velmora {
 namespace {
 
 AdventuresService& service() {
-    return *core().events->adventure->service;
+    return *adventures().service;
 }
 
 } // namespace
@@ -244,7 +244,7 @@ RPCCommandAdventureRatingRewardFarm::RPCCommandAdventureRatingRewardFarm(Adventu
 
 void RPCCommandAdventureRatingRewardFarm::successHandler() {
     // The rating window reads both when the completion reaches it.
-    if (AdventureModel* model = core().events->adventure->model->byId(_adventure))
+    if (AdventureModel* model = adventures().model->byId(_adventure))
         model->addFarmedReward(_place);
     _reward.emplace(body()["reward"]);
     GameModel::player().takeReward(*_reward);

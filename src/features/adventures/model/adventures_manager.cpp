@@ -8,6 +8,7 @@
 #include "features/quests/model/commands.h"
 #include "features/ratings/model/ratings.h"
 #include "game/core/game_core.h"
+#include "game/offers/offer_manager.h"
 #include "game/player/game_model.h"
 #include "game/requirements/requirements.h"
 #include "game/server/account/account_manager.h"
@@ -113,6 +114,10 @@ void AdventuresController::onRank(const SocketClientEvent& message) {
     if (AdventureModel* active = _manager.model->getActive())
         active->setBestPlace(message.data["body"]["bestPlace"].asInt());
     core().ratings->setRatingInvalid(RatingType::ADVENTURE);
+}
+
+AdventuresManager& adventures() {
+    return *core().events->adventure;
 }
 
 } // namespace velmora

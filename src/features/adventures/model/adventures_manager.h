@@ -60,4 +60,7 @@ private:
     Ref<AdventuresController> _controller;
 };
 
+/// `core().events->adventure`.
+AdventuresManager& adventures();
+
 } // namespace velmora

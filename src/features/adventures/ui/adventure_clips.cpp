@@ -1,6 +1,7 @@
 #include "features/adventures/ui/adventure_clips.h"
 
 #include "base/translate.h"
+#include "game/assets/rsx_asset_storage.h"
 #include "game/ui/popups/popup_background.h"
 
 namespace velmora {
@@ -13,6 +14,10 @@ void show(const Ref<ClipSprite>& sprite, bool shown) {
 }
 
 } // namespace
+
+RsxGameAsset* adventureAsset(const AdventureDesc& adventure) {
+    return AssetStorage::rsx().getByName(adventure.asset);
+}
 
 void AdventureActionButtonBase::setNode(const Node& node) {
     ClipButton::setNode(node);

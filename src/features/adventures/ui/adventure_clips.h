@@ -11,6 +11,11 @@
 
 namespace velmora {
 
+class RsxGameAsset;
+
+/// The asset that the adventure's static data names, from which its windows are drawn.
+RsxGameAsset* adventureAsset(const AdventureDesc& adventure);
+
 /// A button of the map that stands for one action.
 class IAdventureActionButton {
 public:

@@ -12,7 +12,6 @@
 #include "features/adventures/ui/shop_windows.h"
 #include "features/campaign/ui/defeat.h"
 #include "features/quests/model/quest_entries.h"
-#include "game/core/game_core.h"
 #include "game/offers/offer_manager.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/game_navigator.h"
@@ -34,7 +33,7 @@ void helpWithQuest(const Navigation& request) {
 
 void AdventureNavigatorController::construct() {
     Object::construct();
-    core().events->adventure->model->start.add(this, [this](AdventureModel&) { update(); });
+    adventures().model->start.add(this, [this](AdventureModel&) { update(); });
     update();
 }
 
@@ -58,7 +57,7 @@ void AdventureNavigatorController::registerFixedKeys(KeyNavigator& keys) {
 
 void AdventureNavigatorController::update() {
     KeyNavigator& keys = *view().navigator;
-    AdventureModels& models = *core().events->adventure->model;
+    AdventureModels& models = *adventures().model;
     if (!_inited && models.getActive()) {
         registerFixedKeys(keys);
         _inited = true;

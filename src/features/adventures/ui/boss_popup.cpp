@@ -2,13 +2,13 @@
 
 #include "features/adventures/model/action_services.h"
 #include "features/adventures/model/adventures_manager.h"
+#include "features/adventures/ui/adventure_clips.h"
 #include "features/boss/model/boss_description.h"
 #include "features/heroes/model/hero_description.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/model/unit_value_object.h"
 #include "features/teams/model/player_team_data.h"
 #include "features/teams/ui/gather_mediator.h"
-#include "game/assets/rsx_asset_storage.h"
 #include "game/core/game_core.h"
 #include "game/core/resource_manager.h"
 #include "game/data/data_storage.h"
@@ -42,8 +42,8 @@ const AdventureActionDescBoss& bossOf(const AdventureAction& action) {
 }
 
 RsxGameAsset* assetOf(const AdventureAction& action) {
-    const AdventureDesc* adventure = core().events->adventure->lib->byId(action.adventureId);
-    return adventure ? AssetStorage::rsx().getByName(adventure->asset) : nullptr;
+    const AdventureDesc* adventure = adventures().lib->byId(action.adventureId);
+    return adventure ? adventureAsset(*adventure) : nullptr;
 }
 
 } // namespace
@@ -102,7 +102,7 @@ void AdventureBossPopup::fight() {
     const Ref<AdventureAction> action = _action;
     gather->signal_teamGatherComplete.addOnce(this, [action, &boss](TeamGatherPopupMediator& picker) {
         GameModel::player().heroes->teamData->saveTeam(picker.descriptionList(), &boss.mechanic);
-        core().events->adventure->service->runAction(*action);
+        adventures().service->runAction(*action);
         picker.close();
     });
     gather->open(stashClick("adventure_boss"));

@@ -4,9 +4,9 @@
 #include "base/logger.h"
 #include "features/adventures/model/adventure_utils.h"
 #include "features/adventures/model/adventures_manager.h"
+#include "features/adventures/ui/adventure_clips.h"
 #include "features/shops/model/shop_data.h"
 #include "features/shops/model/shop_manager.h"
-#include "game/assets/rsx_asset_storage.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
@@ -33,19 +33,10 @@ public:
     Child<ClipButtonLabeled> button_shop{this, "button_shop"};
 };
 
-namespace {
-
-const AdventureDesc& adventureOf(AdventureId id) {
-    return core().events->adventure->lib->get(id);
-}
-
-} // namespace
-
 AdventureCoinPopup::AdventureCoinPopup(const InventoryItemDescription* item, AdventureId id, bool notEnough)
-    : AsyncClipBasedPopup(nullptr, AssetStorage::rsx().getByName(adventureOf(id).asset),
-                          std::string(WINDOW_NAME)),
+    : AsyncClipBasedPopup(nullptr, adventureAsset(adventures().lib->get(id)), std::string(WINDOW_NAME)),
       _item(item),
-      _desc(adventureOf(id)),
+      _desc(adventures().lib->get(id)),
       _notEnough(notEnough) {
     setBgData({asset(), "adventure_back"});
 }
@@ -93,7 +84,7 @@ void AdventureCoinPopup::onAssetLoaded() {
     _clip->resourse_icon_clip->setItemDescription(*_item);
     const std::string label = _desc.keyPrefix();
     const std::string prefix = currencyPrefix();
-    const bool running = core().events->adventure->utils->getCurrentPhase(_desc.id);
+    const bool running = adventures().utils->getCurrentPhase(_desc.id);
     const char* desc = !_notEnough ? "UI_COIN_DESC" : running ? "NOT_ENOUGH" : "NOT_ENOUGH_NO_ACTIONS";
     _clip->desc_tf->setText(Translate::translate(prefix + desc));
     _clip->button_map->graphics()->setVisible(running);

@@ -6,7 +6,6 @@
 #include "features/adventures/model/adventures_manager.h"
 #include "features/quests/model/quest_entries.h"
 #include "game/assets/rsx_asset_storage.h"
-#include "game/core/game_core.h"
 #include "game/offers/offer_manager.h"
 #include "game/ui/game_view.h"
 #include "game/ui/resources/reward_animations.h"
@@ -17,10 +16,6 @@ namespace velmora {
 namespace {
 
 constexpr double GROWN = 1.15;
-
-AdventuresManager& adventures() {
-    return *core().events->adventure;
-}
 
 bool inWindow(const AdventureAction& action, const std::string& windowName) {
     const AdventureActionDesc& desc = *action.desc;

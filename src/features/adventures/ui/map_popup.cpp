@@ -9,7 +9,6 @@
 #include "features/adventures/ui/comics.h"
 #include "features/adventures/ui/map_sectors.h"
 #include "features/adventures/ui/mentor.h"
-#include "game/assets/rsx_asset_storage.h"
 #include "game/core/game_core.h"
 #include "game/offers/offer_manager.h"
 #include "game/player/game_model.h"
@@ -28,10 +27,6 @@ namespace velmora {
 
 namespace {
 
-AdventuresManager& adventures() {
-    return *core().events->adventure;
-}
-
 bool readyOnSector(const AdventureAction& action) {
     return action.desc->placement == AdventureActionPlacement::SECTOR &&
            action.state() == AdventureActionState::READY_TO_FARM;
@@ -40,7 +35,7 @@ bool readyOnSector(const AdventureAction& action) {
 } // namespace
 
 AdventureMapPopup::AdventureMapPopup(AdventureId id)
-    : AsyncClipBasedPopup(nullptr, AssetStorage::rsx().getByName(adventures().model->get(id).desc->asset),
+    : AsyncClipBasedPopup(nullptr, adventureAsset(*adventures().model->get(id).desc),
                           std::string(WINDOW_NAME)),
       _model(&adventures().model->get(id)),
       _label(toUpper(_model->desc->label)) {

@@ -6,7 +6,6 @@
 #include "features/adventures/model/adventures_manager.h"
 #include "features/adventures/ui/adventure_clips.h"
 #include "features/adventures/ui/mentor.h"
-#include "game/core/game_core.h"
 #include "game/offers/offer_manager.h"
 
 #include <algorithm>
@@ -129,8 +128,8 @@ void AdventureSector::updateState() {
     }
     if (_clip->hint_tf) {
         const HashSet<AdventureAction*>& inactive = _model->getInactiveActions();
-        _clip->hint_tf->setVisible(
-            !opened && core().events->adventure->utils->isSectorNext({inactive.begin(), inactive.end()}));
+        _clip->hint_tf->setVisible(!opened &&
+                                   adventures().utils->isSectorNext({inactive.begin(), inactive.end()}));
         _clip->hint_tf->setText(Translate::translate("ADVENTURE_SECTOR_HINT"));
     }
 }

@@ -10,7 +10,6 @@
 #include "features/boss/model/boss_description.h"
 #include "features/quests/model/player_quests.h"
 #include "features/shops/model/shop_data.h"
-#include "game/core/game_core.h"
 #include "game/data/mechanic_storage.h"
 #include "game/offers/offer_manager.h"
 #include "game/ui/game_view.h"
@@ -150,7 +149,7 @@ void AdventureMentorActionQuestController::executeAction() {
         return;
     const Ref<PlayerQuestEntry> entry = _entry;
     const AdventureId adventure = _action->adventureId;
-    const AdventureActionRun run = core().events->adventure->service->runAction(*_action);
+    const AdventureActionRun run = adventures().service->runAction(*_action);
     // Only a farm that the server has taken shows its reward.
     if (!run.sent() || !entry)
         return;
@@ -216,7 +215,7 @@ void AdventureMentor::setAction(AdventureAction* action) {
     for (const Ref<ClipSprite>& picture : _clip.icon)
         picture->graphics()->setVisible(false);
     _action = action;
-    if (AdventureModel* model = core().events->adventure->model->byId(action->adventureId))
+    if (AdventureModel* model = adventures().model->byId(action->adventureId))
         model->phaseStart.add(this, &AdventureMentor::onPhaseStart);
     if (IAdventureActionButton* button = buttonOf(*action)) {
         button->signal_action.add(this, &AdventureMentor::step);
@@ -237,7 +236,7 @@ void AdventureMentor::release() {
         button->setSelect(false);
     }
     _action->stateUpdate.removeAll(this);
-    if (AdventureModel* model = core().events->adventure->model->byId(_action->adventureId))
+    if (AdventureModel* model = adventures().model->byId(_action->adventureId))
         model->phaseStart.removeAll(this);
     controllerOf(*_action)->clear();
     _action = nullptr;

@@ -5,6 +5,7 @@
 #include "features/adventures/model/action_services.h"
 #include "features/adventures/model/adventure_utils.h"
 #include "features/adventures/model/adventures_manager.h"
+#include "features/adventures/ui/adventure_clips.h"
 #include "features/adventures/ui/new_year_layout.h"
 #include "features/chests/ui/chest_clips.h"
 #include "features/clan/model/clan_records.h"
@@ -15,8 +16,6 @@
 #include "features/skins/model/player_skins.h"
 #include "features/skins/model/skin_description.h"
 #include "game/assets/popup_theme.h"
-#include "game/assets/rsx_asset_storage.h"
-#include "game/core/game_core.h"
 #include "game/offers/offer_manager.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
@@ -105,7 +104,7 @@ public:
 };
 
 NewYearGiftWindow::NewYearGiftWindow(Ref<AdventureModel> model, std::optional<std::string> windowName)
-    : AsyncClipBasedPopup(nullptr, AssetStorage::rsx().getByName(model->desc->asset), std::move(windowName)),
+    : AsyncClipBasedPopup(nullptr, adventureAsset(*model->desc), std::move(windowName)),
       _model(std::move(model)),
       _label(toUpper(_model->desc->label)) {}
 
@@ -178,7 +177,7 @@ NewYearGiftPopup::NewYearGiftPopup(Ref<AdventureModel> model)
 NavigateExecutor NewYearGiftPopup::getExecutor() {
     return [](const Navigation& request) {
         const auto* model = request.dataAs<Ref<AdventureModel>>();
-        AdventureModel* shown = model ? model->get() : core().events->adventure->model->getActive();
+        AdventureModel* shown = model ? model->get() : adventures().model->getActive();
         if (!shown || !hasGifts(*shown, {&GiftKey::NORMAL, &GiftKey::NORMAL_MULTIPLY, &GiftKey::STARMONEY}))
             return request.refuse("an adventure that sells gifts");
         openPopup<NewYearGiftPopup>(request.source, Ref<AdventureModel>(shown));
@@ -234,7 +233,7 @@ void NewYearGiftPopup::buy(const std::string& key) {
     _awaited = gift(key);
     _awaited->payloadAs<AdventureActionPayloadGift>()->rewardTakeSignal.add(this,
                                                                             &NewYearGiftPopup::onRewards);
-    core().events->adventure->service->runAction(*_awaited);
+    adventures().service->runAction(*_awaited);
 }
 
 void NewYearGiftPopup::onRewards(const std::vector<RewardData>& rewards, AdventureAction& action) {
@@ -365,7 +364,7 @@ void NewYearGiftRewardPopup::buyAgain() {
             view().navigator->navigateTo(AdventureWindowKeys::NEW_YEAR_GIFT_REWARD, stashClick("buy_again"),
                                          next);
         });
-    core().events->adventure->service->runAction(*_data.gift);
+    adventures().service->runAction(*_data.gift);
 }
 
 void NewYearGiftRewardPopup::dispose() {
@@ -474,7 +473,7 @@ void NewYearGuildPopup::onActivate() {
 }
 
 void NewYearGuildPopup::buy(const std::string& key) {
-    const AdventureActionRun run = core().events->adventure->service->runAction(*gift(key));
+    const AdventureActionRun run = adventures().service->runAction(*gift(key));
     run.complete.isReady(this, [this] {
         view().navigator->navigateTo(AdventureWindowKeys::NEW_YEAR_GUILD_REWARD, stashClick("sent"), _model);
     });

@@ -7,6 +7,7 @@
 #include "features/adventures/model/action_services.h"
 #include "features/adventures/model/adventure_utils.h"
 #include "features/adventures/model/adventures_manager.h"
+#include "features/adventures/ui/adventure_clips.h"
 #include "features/adventures/ui/new_year_layout.h"
 #include "features/clan/model/player_clan.h"
 #include "features/heroes/model/hero_description.h"
@@ -93,10 +94,6 @@ namespace {
 
 constexpr int TIME_GAP = 8;
 
-AdventuresManager& adventures() {
-    return *core().events->adventure;
-}
-
 PlayerQuestEntry* questOf(const AdventureAction* action) {
     const auto* quest = action ? action->payloadAs<AdventureActionPayloadQuest>() : nullptr;
     return quest ? quest->getModel() : nullptr;
@@ -121,7 +118,7 @@ void centreX(DisplayObject* object, double width) {
 } // namespace
 
 NewYearPopup::NewYearPopup(AdventureId id)
-    : AsyncClipBasedPopup(nullptr, AssetStorage::rsx().getByName(adventures().model->get(id).desc->asset),
+    : AsyncClipBasedPopup(nullptr, adventureAsset(*adventures().model->get(id).desc),
                           std::string(WINDOW_NAME)),
       _model(&adventures().model->get(id)),
       _label(toUpper(_model->desc->label)) {

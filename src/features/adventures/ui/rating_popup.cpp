@@ -3,8 +3,8 @@
 #include "base/logger.h"
 #include "features/adventures/model/adventures_manager.h"
 #include "features/adventures/model/adventures_service.h"
+#include "features/adventures/ui/adventure_clips.h"
 #include "features/ratings/model/ratings.h"
-#include "game/assets/rsx_asset_storage.h"
 #include "game/core/game_core.h"
 #include "game/offers/offer_manager.h"
 #include "game/player/game_model.h"
@@ -241,8 +241,7 @@ private:
         if (!_candidate)
             return;
         const Ref<AdventureRatingPrizeItem> prize = _candidate;
-        const Ref<RPCCommandBase> farm =
-            core().events->adventure->service->farmReward(_data->id(), prize->data->place);
+        const Ref<RPCCommandBase> farm = adventures().service->farmReward(_data->id(), prize->data->place);
         button_take->setEnabled(false);
         _animations->showPanels(prize->data->rewardData);
         farm->signal_complete.addOnce(this, [this, prize](AnyCommand) { onTaken(*prize); });
@@ -287,7 +286,7 @@ public:
 };
 
 AdventureRatingPopup::AdventureRatingPopup(Ref<AdventureModel> model)
-    : AsyncClipBasedPopup(nullptr, AssetStorage::rsx().getByName(model->desc->asset)),
+    : AsyncClipBasedPopup(nullptr, adventureAsset(*model->desc)),
       _model(std::move(model)),
       _label(toUpper(_model->desc->label)) {
     _showPreloader = true;

@@ -2,9 +2,9 @@
 
 #include "base/logger.h"
 #include "features/adventures/model/adventures_manager.h"
+#include "features/adventures/ui/adventure_clips.h"
 #include "features/battles/model/battle_thread.h"
 #include "game/assets/rsx_asset_storage.h"
-#include "game/core/game_core.h"
 #include "game/offers/offer_manager.h"
 #include "game/player/game_model.h"
 #include "game/ui/popups/popup.h"
@@ -22,14 +22,6 @@ public:
     Child<RewardList> list_layout{this, "list_layout"};
 };
 
-namespace {
-
-const AdventureDesc& adventureOf(AdventureId id) {
-    return core().events->adventure->lib->get(id);
-}
-
-} // namespace
-
 NavigateExecutor AdventureRulesPopup::getExecutor() {
     return [](const Navigation& request) {
         const auto* data = request.dataAs<std::vector<std::string>>();
@@ -43,9 +35,8 @@ NavigateExecutor AdventureRulesPopup::getExecutor() {
 }
 
 AdventureRewardPopup::AdventureRewardPopup(RewardData reward, AdventureId id)
-    : AsyncClipBasedPopup(nullptr, AssetStorage::rsx().getByName(adventureOf(id).asset),
-                          std::string(WINDOW_NAME)),
-      _desc(adventureOf(id)),
+    : AsyncClipBasedPopup(nullptr, adventureAsset(adventures().lib->get(id)), std::string(WINDOW_NAME)),
+      _desc(adventures().lib->get(id)),
       _reward(std::move(reward)) {
     setBgData({asset(), "adventure_back"});
 }

@@ -3,6 +3,7 @@
 #include "base/game_timer.h"
 #include "base/logger.h"
 #include "features/adventures/model/adventures_manager.h"
+#include "features/adventures/ui/adventure_clips.h"
 #include "features/battles/ui/scene/hero_preview.h"
 #include "features/heroes/model/hero_description.h"
 #include "features/heroes/ui/description_popups.h"
@@ -11,7 +12,6 @@
 #include "features/shops/model/shop_service.h"
 #include "features/shops/ui/shop_grid.h"
 #include "game/assets/popup_theme.h"
-#include "game/assets/rsx_asset_storage.h"
 #include "game/config/settings.h"
 #include "game/core/game_core.h"
 #include "game/offers/offer_manager.h"
@@ -35,14 +35,6 @@ constexpr double PANEL_TOP = 10;
 constexpr double PANEL_RIGHT = 100;
 constexpr double HERO_SCALE = 0.8;
 constexpr const char* SHOW_PRESENTATION_HERO = "show_presentation_hero_";
-
-AdventuresManager& adventures() {
-    return *core().events->adventure;
-}
-
-RsxGameAsset* assetOf(AdventureId id) {
-    return AssetStorage::rsx().getByName(adventures().model->get(id).desc->asset);
-}
 
 bool isSlotType(const ShopSlotValueObject& slot, std::string_view type) {
     return slot.slotType == type;
@@ -330,7 +322,8 @@ public:
 };
 
 AdventureShopPopup::AdventureShopPopup(AdventureId id, std::string shop)
-    : AsyncClipBasedPopup(nullptr, assetOf(id), std::string(WINDOW_NAME)),
+    : AsyncClipBasedPopup(nullptr, adventureAsset(*adventures().model->get(id).desc),
+                          std::string(WINDOW_NAME)),
       _model(&adventures().model->get(id)),
       _label(toUpper(_model->desc->label)),
       _shop(std::move(shop)) {
@@ -471,7 +464,8 @@ public:
 };
 
 AdventureSpecialShopPopup::AdventureSpecialShopPopup(Ref<AdventureAction> action)
-    : AsyncClipBasedPopup(nullptr, assetOf(action->adventureId), std::string(WINDOW_NAME)),
+    : AsyncClipBasedPopup(nullptr, adventureAsset(*adventures().model->get(action->adventureId).desc),
+                          std::string(WINDOW_NAME)),
       _action(std::move(action)),
       _model(&adventures().model->get(_action->adventureId)),
       _label(toUpper(_model->desc->label)) {

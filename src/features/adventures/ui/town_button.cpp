@@ -33,7 +33,7 @@ constexpr double TOP = 106;
 constexpr double BELOW_RATE_US = 192;
 
 AdventureModels& models() {
-    return *core().events->adventure->model;
+    return *adventures().model;
 }
 
 bool rateUsShown() {
