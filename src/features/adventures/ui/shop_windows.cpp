@@ -71,39 +71,58 @@ void setShopPanel(const AdventureModel& model, const std::string& shop, bool wit
     panel.panel()->setRightOffset(PANEL_RIGHT);
 }
 
-/// Decorations at the corners and edges of the screen, which take no touches.
-struct EdgeDecor {
-    OptionalChild<ClipSprite>& sprite;
-    bool right;
-    bool bottom;
-};
-
-void pinDecor(std::initializer_list<EdgeDecor> decor) {
-    const FullScreenPopupParams screen;
-    for (const EdgeDecor& entry : decor) {
-        if (!entry.sprite)
-            continue;
-        DisplayObject* sprite = entry.sprite->graphics();
-        sprite->setTouchable(false);
-        if (entry.right)
-            sprite->setX(sprite->x() + screen.rightOffset());
-        sprite->setY(entry.bottom ? sprite->y() + screen.bottomOffset() : sprite->y() - screen.topOffset());
-    }
-}
-
-/// The header band from the screen's left edge over its whole width, down from its top.
-void stretchHeader(OptionalChild<GuiClipScale3Image>& header) {
-    if (!header)
-        return;
-    const FullScreenPopupParams screen;
-    DisplayObject* band = header->graphics();
-    const double height = band->height();
-    band->setPosition(screen.left(), screen.top());
-    band->setWidth(screen.localAppWidth);
-    band->setHeight(height * (screen.topOffset() - screen.uiOffsetY + height) / height);
-}
-
 } // namespace
+
+/// What both shops' windows have round their goods: a header band with the title and prompt, and decorations
+/// at the corners and edges of the screen.
+class AdventureShopFrameClip : public PopupClipBase {
+public:
+    OptionalChild<ClipLabel> tf_promt{this, "tf_promt", make<ClipLabel>(true)};
+    OptionalChild<ClipSprite> decorTopLeft{this, "decorTopLeft"};
+    OptionalChild<ClipSprite> decorTop{this, "decorTop"};
+    OptionalChild<ClipSprite> decorTopRight{this, "decorTopRight"};
+    OptionalChild<ClipSprite> decorBottomLeft{this, "decorBottomLeft"};
+    OptionalChild<ClipSprite> decorBottom{this, "decorBottom"};
+    OptionalChild<ClipSprite> decorBottomRight{this, "decorBottomRight"};
+    OptionalChild<GuiClipScale3Image> header_bg{this, "header_bg"};
+    Child<ClipLabel> title{this, "title", make<ClipLabel>(true)};
+    Child<ClipLayout> title_layout{this, "title_layout", ClipLayout::horizontalMiddleCentered(0, title)};
+    Child<ClipLayout> text_layout{this, "text_layout", ClipLayout::horizontalMiddleCentered(0, tf_promt)};
+
+    /// Pins the decorations to the screen's edges, where they take no touches, and stretches the header band
+    /// up to the screen's top; its texts and the close button go up with it.
+    void placeFrame() {
+        const FullScreenPopupParams screen;
+        struct Edge {
+            OptionalChild<ClipSprite>& sprite;
+            bool right;
+            bool bottom;
+        };
+        for (const Edge& edge : {Edge{decorTopLeft, false, false}, Edge{decorTop, false, false},
+                                 Edge{decorTopRight, true, false}, Edge{decorBottomLeft, false, true},
+                                 Edge{decorBottom, false, true}, Edge{decorBottomRight, true, true}}) {
+            if (!edge.sprite)
+                continue;
+            DisplayObject* decor = edge.sprite->graphics();
+            decor->setTouchable(false);
+            if (edge.right)
+                decor->setX(decor->x() + screen.rightOffset());
+            decor->setY(edge.bottom ? decor->y() + screen.bottomOffset() : decor->y() - screen.topOffset());
+        }
+        if (header_bg) {
+            DisplayObject* band = header_bg->graphics();
+            const double height = band->height();
+            band->setPosition(screen.left(), screen.top());
+            band->setWidth(screen.localAppWidth);
+            band->setHeight(height * (screen.topOffset() - screen.uiOffsetY + height) / height);
+        }
+        for (DisplayObject* header :
+             std::initializer_list<DisplayObject*>{title_layout.get(), text_layout.get()})
+            header->setY(header->y() - screen.topOffset());
+        DisplayObject* close = button_close->graphics();
+        close->setPosition(close->x() + screen.uiOffsetX, close->y() - screen.uiOffsetY);
+    }
+};
 
 /// The clickable figure of a hero, with an info button that glows until the hero was presented.
 class HeroSpecialView : public ClipButton {
@@ -295,26 +314,15 @@ public:
     }
 };
 
-class AdventureShopClip : public PopupClipBase {
+class AdventureShopClip : public AdventureShopFrameClip {
 public:
-    OptionalChild<ClipLabel> tf_promt{this, "tf_promt", make<ClipLabel>(true)};
     Child<AdventureShopTabContent> shop_tab{this, "shop_tab"};
-    OptionalChild<ClipSprite> decorTopLeft{this, "decorTopLeft"};
-    OptionalChild<ClipSprite> decorTop{this, "decorTop"};
-    OptionalChild<ClipSprite> decorTopRight{this, "decorTopRight"};
-    OptionalChild<ClipSprite> decorBottomLeft{this, "decorBottomLeft"};
-    OptionalChild<ClipSprite> decorBottom{this, "decorBottom"};
-    OptionalChild<ClipSprite> decorBottomRight{this, "decorBottomRight"};
-    OptionalChild<GuiClipScale3Image> header_bg{this, "header_bg"};
     OptionalChild<AdventureShopSlotHero> hero_slot{this, "hero_slot"};
     OptionalChild<ClipSprite> curtain_1{this, "curtain_1"};
     OptionalChild<ClipSprite> curtain_2{this, "curtain_2"};
-    Child<ClipLabel> title{this, "title", make<ClipLabel>(true)};
-    Child<ClipLayout> title_layout{this, "title_layout", ClipLayout::horizontalMiddleCentered(0, title)};
-    Child<ClipLayout> text_layout{this, "text_layout", ClipLayout::horizontalMiddleCentered(0, tf_promt)};
 
     void setNode(const Node& node) override {
-        PopupClipBase::setNode(node);
+        AdventureShopFrameClip::setNode(node);
         for (OptionalChild<ClipSprite>* curtain : {&curtain_1, &curtain_2})
             if (*curtain)
                 (*curtain)->graphics()->setTouchable(false);
@@ -378,23 +386,14 @@ void AdventureShopPopup::onAssetLoaded() {
 
 void AdventureShopPopup::place() {
     AdventureShopClip& clip = *_clip;
-    pinDecor({{clip.decorTopLeft, false, false},
-              {clip.decorTop, false, false},
-              {clip.decorTopRight, true, false},
-              {clip.decorBottom, false, true},
-              {clip.decorBottomLeft, false, true},
-              {clip.decorBottomRight, true, true}});
-    if (clip.decorTopLeft)
-        clip.decorTopLeft->graphics()->setX(FullScreenPopupParams().left());
-    if (clip.decorBottomLeft)
-        clip.decorBottomLeft->graphics()->setX(FullScreenPopupParams().left());
-    stretchHeader(clip.header_bg);
+    clip.placeFrame();
+    // This shop's left decorations stand at the screen's very edge, and its goods go up with the header.
     const FullScreenPopupParams screen;
-    for (DisplayObject* top : std::initializer_list<DisplayObject*>{
-             clip.title_layout.get(), clip.text_layout.get(), clip.shop_tab->graphics()})
-        top->setY(top->y() - screen.topOffset());
-    DisplayObject* close = clip.button_close->graphics();
-    close->setPosition(close->x() + screen.uiOffsetX, close->y() - screen.uiOffsetY);
+    for (const OptionalChild<ClipSprite>* left : {&clip.decorTopLeft, &clip.decorBottomLeft})
+        if (*left)
+            (*left)->graphics()->setX(screen.left());
+    DisplayObject* goods = clip.shop_tab->graphics();
+    goods->setY(goods->y() - screen.topOffset());
 }
 
 void AdventureShopPopup::onActivate() {
@@ -445,22 +444,11 @@ public:
     }
 };
 
-class AdventureSpecialShopClip : public PopupClipBase {
+class AdventureSpecialShopClip : public AdventureShopFrameClip {
 public:
-    OptionalChild<ClipLabel> tf_promt{this, "tf_promt", make<ClipLabel>(true)};
     Child<AdventureSpecialShopTabContent> shop_tab{this, "shop_tab"};
     Child<ClipLabel> tf_desc{this, "tf_desc"};
-    OptionalChild<ClipSprite> decorTopLeft{this, "decorTopLeft"};
-    OptionalChild<ClipSprite> decorTop{this, "decorTop"};
-    OptionalChild<ClipSprite> decorTopRight{this, "decorTopRight"};
-    OptionalChild<ClipSprite> decorBottomLeft{this, "decorBottomLeft"};
-    OptionalChild<ClipSprite> decorBottom{this, "decorBottom"};
-    OptionalChild<ClipSprite> decorBottomRight{this, "decorBottomRight"};
-    OptionalChild<GuiClipScale3Image> header_bg{this, "header_bg"};
-    Child<ClipLabel> title{this, "title", make<ClipLabel>(true)};
     OptionalChildren<ClipSprite> decoration{this, "decoration"};
-    Child<ClipLayout> title_layout{this, "title_layout", ClipLayout::horizontalMiddleCentered(0, title)};
-    Child<ClipLayout> text_layout{this, "text_layout", ClipLayout::horizontalMiddleCentered(0, tf_promt)};
 };
 
 AdventureSpecialShopPopup::AdventureSpecialShopPopup(Ref<AdventureAction> action)
@@ -491,20 +479,8 @@ void AdventureSpecialShopPopup::onAssetLoaded() {
         _clip->tf_promt->setText(Translate::translate(concat("ADVENTURE_", _label, "_UI_SHOP_DESC")));
     _rewardAnimations = flyPurchases(*this, [this] { return _clip ? _clip->shop_tab.get() : nullptr; });
     AdventureSpecialShopClip& clip = *_clip;
-    pinDecor({{clip.decorTopRight, true, false},
-              {clip.decorTop, false, false},
-              {clip.decorBottom, false, true},
-              {clip.decorTopLeft, false, false},
-              {clip.decorBottomLeft, false, true},
-              {clip.decorBottomRight, true, true}});
-    stretchHeader(clip.header_bg);
-    // The header's texts go up with its band, which is stretched to the screen's top.
-    for (DisplayObject* header :
-         std::initializer_list<DisplayObject*>{clip.title_layout.get(), clip.text_layout.get()})
-        header->setY(header->y() - screen.topOffset());
+    clip.placeFrame();
     clip.shop_tab->setupLayout();
-    DisplayObject* close = clip.button_close->graphics();
-    close->setPosition(close->x() + screen.uiOffsetX, close->y() - screen.uiOffsetY);
     for (const Ref<ClipSprite>& sprite : clip.decoration)
         sprite->graphics()->setTouchable(false);
     clip.tf_desc->setText(Translate::translate(shopKey + "_SHOP_DESC"));
