@@ -57,9 +57,7 @@ void GameView::createServices(Stage& gameStage) {
     dialogManager = make<DialogManager>();
     memory = make<MemoryManager>();
     events = make<EventsViewManager>();
-    global<WindowControllerFactory>().make = [] {
-        return Ref<IWindowController>(make<AdventureEasterEggsController>());
-    };
+    global<WindowControllerFactory>().make = AdventureEasterEggsController::create;
 
     start<VideoRewardMessageController>();
     start<LevelUpController>();

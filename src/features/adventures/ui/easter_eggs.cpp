@@ -212,6 +212,10 @@ void AdventureEasterEggsPlacerController::dispose() {
     Object::dispose();
 }
 
+Ref<IWindowController> AdventureEasterEggsController::create() {
+    return make<AdventureEasterEggsController>();
+}
+
 std::vector<Ref<RequestableAsset>> AdventureEasterEggsController::init(const std::string& windowName) {
     std::vector<Ref<RequestableAsset>> assets;
     AdventureModel* model = adventures().model->getActive();

@@ -85,6 +85,9 @@ private:
 /// The finds that an adventure hides in one window, by placer.
 class AdventureEasterEggsController : public Object, public IWindowController {
 public:
+    /// One for each window, as `WindowControllerFactory` makes them.
+    static Ref<IWindowController> create();
+
     std::vector<Ref<RequestableAsset>> init(const std::string& windowName) override;
     void start(RewardAnimations* rewardAnimations) override;
     void reset() override;
