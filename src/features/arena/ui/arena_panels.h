@@ -2,6 +2,8 @@
 
 // The parts that the windows of both arenas share.
 
+#include "base/game_timer.h"
+#include "base/translate.h"
 #include "features/arena/model/player_arena_data.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/tiles/cost_button.h"
@@ -77,6 +79,46 @@ public:
 
     /// `reversed` fills the team from its last slot.
     void show(const UnitValueObjects& units, bool won, bool reversed = false);
+};
+
+/// What the main windows of both arenas share: their tries and wait, kept up to date, and no touch while one
+/// of their commands is on its way. The clip has a `battle_count_panel`, a `cooldowns_panel` and
+/// `setSkipAvailable`.
+template <class WindowClip, class Mediator>
+class ArenaMainWindow : public ThemePopup<WindowClip, Mediator>, public IEscClosable {
+protected:
+    using ThemePopup<WindowClip, Mediator>::ThemePopup;
+
+    /// Wires the tries' "+" and the wait's skip, and follows the tries and the clock from now on.
+    void buildTries() {
+        WindowClip& clip = *this->clip;
+        Mediator& mediator = *this->mediator;
+        clip.battle_count_panel->tf_header->setText(Translate::translate("UI_DIALOG_ARENA_BATTLE_COUNT"));
+        clip.battle_count_panel->battle_count_refillable->btn_plus->signal_click.add(
+            this, [this] { this->mediator->action_buyTries(); });
+        clip.cooldowns_panel->btn_skip_cooldown->signal_click.add(
+            this, [this] { this->mediator->action_skipCooldown_immediate(); });
+        mediator.onAttemptsCountUpdate.add(this, &ArenaMainWindow::updateTries);
+        mediator.onButtonsLock.add(this, [this] { this->setTouchable(false); });
+        mediator.onButtonsUnlock.add(this, [this] { this->setTouchable(true); });
+        GameTimer::instance().oneSecTimer.add(this, &ArenaMainWindow::tick);
+        updateTries();
+    }
+
+    /// Every second: the wait, and whether its skip is offered.
+    virtual void tick() {
+        if (!this->clip)
+            return;
+        this->clip->setSkipAvailable(this->mediator->skipOffered());
+        this->clip->cooldowns_panel->update(*this->mediator);
+    }
+
+private:
+    void updateTries() {
+        this->clip->battle_count_panel->setValues(this->mediator->attemptsCount(),
+                                                  this->mediator->attemptsMaxCount());
+        ArenaMainWindow::tick();
+    }
 };
 
 /// The user's clan icon in its frame, as large as `size`; nothing without a user or a clan.

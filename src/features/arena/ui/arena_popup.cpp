@@ -65,12 +65,11 @@ Ref<ArenaPopupClip> create_dialog_arena() {
 namespace {
 
 /// The classic arena: the player's defence and place, the tries and the wait, and three enemies.
-class ArenaPopup : public ThemePopup<ArenaPopupClip, ArenaPopupMediator>,
+class ArenaPopup : public ArenaMainWindow<ArenaPopupClip, ArenaPopupMediator>,
                    public ITutorialNodePresenter,
-                   public ITutorialActionProvider,
-                   public IEscClosable {
+                   public ITutorialActionProvider {
 public:
-    explicit ArenaPopup(ArenaPopupMediator* owner) : ThemePopup(owner, create_dialog_arena, "arena") {}
+    explicit ArenaPopup(ArenaPopupMediator* owner) : ArenaMainWindow(owner, create_dialog_arena, "arena") {}
 
     TutorialNode tutorialNode() const override { return TutorialNodes::ARENA; }
     TutorialActionsHolder registerTutorial(const TutorialTarget&) override {
@@ -89,7 +88,6 @@ private:
         clip->tf_label_my_team->setText(translate("UI_DIALOG_ARENA_MY_TEAM"));
         clip->tf_label_my_power->setText(translate("UI_DIALOG_ARENA_POWER"));
         clip->tf_label_place->setText(translate("UI_DIALOG_ARENA_MY_PLACE"));
-        clip->battle_count_panel->tf_header->setText(translate("UI_DIALOG_ARENA_BATTLE_COUNT"));
         for (ArenaEnemyPanelClip* panel : clip->enemies()) {
             panel->signal_pick.add(
                 this, [this](const Ref<PlayerArenaEnemy>& enemy) { mediator->action_attack(enemy); });
@@ -110,15 +108,10 @@ private:
         const MechanicDescription* leagues = MechanicStorage::ARENA_LEAGUE;
         clip->btn_leagues->graphics()->setVisible(leagues &&
                                                   core().requirements->isMet(*leagues->requirements));
-        clip->battle_count_panel->battle_count_refillable->btn_plus->signal_click.add(
-            this, [this] { mediator->action_buyTries(nullptr); });
-        clip->cooldowns_panel->btn_skip_cooldown->signal_click.add(
-            &arena, &ArenaPopupMediator::action_skipCooldown_immediate);
         clip->button_rerollEnemies->initialize(translate("UI_DIALOG_ARENA_REROLL_ENEMIES"),
                                                {&arena, &ArenaPopupMediator::action_rerollEnemies});
 
-        updateTimer();
-        updateTries();
+        buildTries();
         updatePlace();
         updateDefenders();
         arena.action_rerollEnemies();
@@ -126,11 +119,7 @@ private:
         arena.onEnemiesUpdate().add(this, &ArenaPopup::updateEnemies);
         arena.onDefendersUpdate().add(this, &ArenaPopup::updateDefenders);
         arena.onPlaceUpdate().add(this, &ArenaPopup::updatePlace);
-        arena.onAttemptsCountUpdate.add(this, &ArenaPopup::updateTries);
-        arena.onButtonsLock.add(this, [this] { setTouchable(false); });
-        arena.onButtonsUnlock.add(this, [this] { setTouchable(true); });
         arena.property_rerollBlocked().onValue(this, &ArenaPopup::updateReroll);
-        GameTimer::instance().oneSecTimer.add(this, &ArenaPopup::updateTimer);
         updateEnemies();
     }
 
@@ -147,23 +136,6 @@ private:
     }
 
     void updatePlace() { clip->tf_place->setText(placeText(mediator->place())); }
-
-    void updateTries() {
-        clip->battle_count_panel->setValues(mediator->attemptsCount(), mediator->attemptsMaxCount());
-        updateSkipOffer();
-        clip->cooldowns_panel->update(*mediator);
-    }
-
-    void updateSkipOffer() {
-        clip->setSkipAvailable(mediator->skippedCooldowns() < 1 && mediator->attemptsCount() > 0);
-    }
-
-    void updateTimer() {
-        if (!clip)
-            return;
-        updateSkipOffer();
-        clip->cooldowns_panel->update(*mediator);
-    }
 
     void updateReroll(bool blocked) {
         DisplayObject* button = clip->button_rerollEnemies->graphics();

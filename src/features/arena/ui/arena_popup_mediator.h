@@ -47,6 +47,8 @@ public:
     bool refuseFullTries() const;
     /// 0 while the wait between attacks runs.
     int skippedCooldowns() const;
+    /// The wait's skip is offered while the wait runs and a try is left.
+    bool skipOffered() const { return skippedCooldowns() < 1 && attemptsCount() > 0; }
     /// What skipping the wait costs now.
     Ref<InventoryItem> cost_skipCooldown() const;
     const CoinDescription* shopResource() const;

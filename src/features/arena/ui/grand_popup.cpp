@@ -108,10 +108,10 @@ Ref<GrandPopupClip> create_dialog_grand_arena() {
 namespace {
 
 /// The grand arena: three defences and their power, the place and its coins, the battles and the wait.
-class GrandPopup : public ThemePopup<GrandPopupClip, GrandPopupMediator>, public IEscClosable {
+class GrandPopup : public ArenaMainWindow<GrandPopupClip, GrandPopupMediator> {
 public:
     explicit GrandPopup(GrandPopupMediator* owner)
-        : ThemePopup(owner, create_dialog_grand_arena, "grandArena") {}
+        : ArenaMainWindow(owner, create_dialog_grand_arena, "grandArena") {}
 
     void onDeactivate() override {
         ThemePopup::onDeactivate();
@@ -139,7 +139,6 @@ private:
         clip->tf_label_place->setText(translate("UI_DIALOG_GRAND_ARENA_TF_LABEL_PLACE"));
         clip->tf_label_power->setText(translate("UI_DIALOG_GRAND_ARENA_TF_LABEL_POWER"));
         clip->tf_label_no_defenders->setText(translate("UI_DIALOG_GRAND_ARENA_TF_LABEL_NO_DEFENDERS"));
-        clip->battle_count_panel->tf_header->setText(translate("UI_DIALOG_ARENA_BATTLE_COUNT"));
         clip->tf_label_1->setText("1");
         clip->tf_label_2->setText("2");
         clip->tf_label_3->setText("3");
@@ -160,10 +159,6 @@ private:
                                               {&grand, &GrandPopupMediator::action_setupTeam});
         clip->button_no_defenders->setFontSize(24);
         clip->button_collect->initialize(translate("UI_DIALOG_ARENA_GET"), {this, &GrandPopup::collect});
-        clip->cooldowns_panel->btn_skip_cooldown->signal_click.add(
-            &grand, &GrandPopupMediator::action_skipCooldown_immediate);
-        clip->battle_count_panel->battle_count_refillable->btn_plus->signal_click.add(
-            this, [this] { mediator->action_buyTries(false); });
 
         clip->icon_has_reward->graphics()->setVisible(false);
         Texture* coin = AssetStorageUtil::getItemGUIIcon(*grand.shopResource());
@@ -173,14 +168,10 @@ private:
         grand.onCoinsUpdate().add(this, &GrandPopup::updateCoins);
         grand.onDefendersUpdate().add(this, &GrandPopup::updateDefenders);
         grand.onPlaceUpdate().add(this, &GrandPopup::updatePlace);
-        grand.onAttemptsCountUpdate.add(this, &GrandPopup::updateBattleCount);
-        grand.onButtonsLock.add(this, [this] { setTouchable(false); });
-        grand.onButtonsUnlock.add(this, [this] { setTouchable(true); });
-        GameTimer::instance().oneSecTimer.add(this, &GrandPopup::tick);
 
         updatePlace();
         updateDefenders();
-        updateBattleCount();
+        buildTries();
         tick();
         attachMarker<GrandAreaButtonNotifyController>(clip->button_collect);
         attachMarker<GrandAreaFightButtonNotifyController>(clip->button_start);
@@ -213,16 +204,6 @@ private:
         clip->tf_power->setText(NumberUtils::numberToString(mediator->defendersPower()));
     }
 
-    void updateBattleCount() {
-        clip->battle_count_panel->setValues(mediator->attemptsCount(), mediator->attemptsMaxCount());
-        updateSkipOffer();
-        clip->cooldowns_panel->update(*mediator);
-    }
-
-    void updateSkipOffer() {
-        clip->setSkipAvailable(mediator->skippedCooldowns() < 1 && mediator->attemptsCount() > 0);
-    }
-
     void updateCoins() {
         if (!clip)
             return;
@@ -241,11 +222,8 @@ private:
         button.graphics()->setAlpha(available ? 1 : 0.5);
     }
 
-    void tick() {
-        if (!clip)
-            return;
-        updateSkipOffer();
-        clip->cooldowns_panel->update(*mediator);
+    void tick() override {
+        ArenaMainWindow::tick();
         updateCoins();
     }
 
