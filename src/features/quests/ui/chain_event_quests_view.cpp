@@ -5,6 +5,7 @@
 #include "display/tween.h"
 #include "features/quests/model/commands.h"
 #include "features/quests/model/player_quests.h"
+#include "features/quests/ui/quest_list_popup.h"
 #include "features/quests/ui/special_quest_event_popup.h"
 #include "game/assets/asset_storage.h"
 #include "game/assets/rsx_asset_storage.h"
@@ -79,12 +80,8 @@ public:
         : _stashParams(std::move(stashParams)), _rewardAnimations(std::move(rewardAnimations)) {}
 
     TutorialActionsHolder registerTutorial(const TutorialTarget&) override {
-        TutorialActionsHolder holder = TutorialActionsHolder::create(this);
-        if (!hasData())
-            return holder;
-        const QuestDescription* quest = DataStorage::quest().getQuestById(data()->id());
-        return holder.addButtonWithKey(TutorialNavigator::ACTION_QUEST_FARM, _clip->button_finish, quest)
-            .addButtonWithKey(TutorialNavigator::ACTION_QUEST_GO, _clip->button_go, quest);
+        return questRowTutorial(this, hasData() ? data().get() : nullptr, _clip->button_finish,
+                                _clip->button_go);
     }
 
     void setHeight(double height) override { ListItemRenderer::setHeight(std::trunc(height)); }

@@ -88,12 +88,8 @@ public:
     const QuestListItemClip& clip() const { return *_clip; }
 
     TutorialActionsHolder registerTutorial(const TutorialTarget&) override {
-        TutorialActionsHolder holder = TutorialActionsHolder::create(this);
-        if (!hasData())
-            return holder;
-        const QuestDescription* quest = DataStorage::quest().getQuestById(data()->id());
-        return holder.addButtonWithKey(TutorialNavigator::ACTION_QUEST_FARM, _clip->button_finish, quest)
-            .addButtonWithKey(TutorialNavigator::ACTION_QUEST_GO, _clip->button_go, quest);
+        return questRowTutorial(this, hasData() ? data().get() : nullptr, _clip->button_finish,
+                                _clip->button_go);
     }
 
     void dispose() override {
@@ -296,6 +292,16 @@ private:
 };
 
 } // namespace
+
+TutorialActionsHolder questRowTutorial(DisplayObject* row, const PlayerQuestValueObject* quest,
+                                       ITutorialButton* finish, ITutorialButton* go) {
+    TutorialActionsHolder holder = TutorialActionsHolder::create(row);
+    if (!quest)
+        return holder;
+    const QuestDescription* description = DataStorage::quest().getQuestById(quest->id());
+    return holder.addButtonWithKey(TutorialNavigator::ACTION_QUEST_FARM, finish, description)
+        .addButtonWithKey(TutorialNavigator::ACTION_QUEST_GO, go, description);
+}
 
 QuestListPopupMediator::QuestListPopupMediator(Player& owner, int tab)
     : PopupMediator(owner),

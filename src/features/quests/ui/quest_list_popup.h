@@ -9,9 +9,17 @@
 namespace velmora {
 
 class CommandQuestFarm;
+class DisplayObject;
+class ITutorialButton;
 class QuestMechanicNavigator;
+class TutorialActionsHolder;
 
 using QuestRows = ListCollection<Ref<PlayerQuestValueObject>>;
+
+/// What the tutorial points at in a quest's row: its buttons that collect the quest and that lead to its
+/// task.
+TutorialActionsHolder questRowTutorial(DisplayObject* row, const PlayerQuestValueObject* quest,
+                                       ITutorialButton* finish, ITutorialButton* go);
 
 /// The player's quests of one kind, daily or normal, with a button to collect each finished one.
 class QuestListPopupMediator : public PopupMediator {
