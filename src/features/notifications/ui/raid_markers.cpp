@@ -2,17 +2,8 @@
 
 #include "features/raids/model/raids.h"
 #include "features/raids/model/raids_manager.h"
-#include "game/core/game_core.h"
 
 namespace velmora {
-
-namespace {
-
-RaidsManager& raids() {
-    return *core().raids;
-}
-
-} // namespace
 
 RaidsNotifyIconController::RaidsNotifyIconController(const RaidId* raidId) : _raidId(raidId) {
     raids().enableChange.add(this, &RaidsNotifyIconController::onEnableChange);

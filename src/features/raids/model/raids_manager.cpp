@@ -29,11 +29,11 @@
 
 namespace velmora {
 
-namespace {
-
 RaidsManager& raids() {
     return *core().raids;
 }
+
+namespace {
 
 std::optional<int> parseKey(std::string_view key) {
     int value = 0;

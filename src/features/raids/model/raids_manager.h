@@ -127,4 +127,7 @@ private:
     bool _enable = false;
 };
 
+/// `core().raids`.
+RaidsManager& raids();
+
 } // namespace velmora

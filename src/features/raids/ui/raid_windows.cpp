@@ -51,10 +51,6 @@ constexpr double LOCK_FADE = 0.1;
 constexpr double LOCK_PAUSE = 2;
 constexpr int FLIGHT_DELAY_MS = 1000;
 
-RaidsManager& raids() {
-    return *core().raids;
-}
-
 /// Whole days above 30 hours, a part day counting as a whole one; else hours, minutes and seconds.
 std::string countdown(int64_t until) {
     const int64_t left = std::max<int64_t>(until - serverNow(), 0);
