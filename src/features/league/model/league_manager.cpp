@@ -234,4 +234,8 @@ void ArenaManager::onUser(const UserId&) {
     _controller->init();
 }
 
+ArenaManager& arena() {
+    return *core().arena;
+}
+
 } // namespace velmora

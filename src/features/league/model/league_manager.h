@@ -103,4 +103,7 @@ private:
     Ref<ArenaController> _controller = make<ArenaController>(*this);
 };
 
+/// `core().arena`.
+ArenaManager& arena();
+
 } // namespace velmora

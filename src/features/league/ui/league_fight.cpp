@@ -30,10 +30,6 @@ using Translate::translate;
 
 namespace {
 
-ArenaManager& arena() {
-    return *core().arena;
-}
-
 constexpr double CLAN_ICON_SIZE = 44;
 
 int leagueMinLevel() {

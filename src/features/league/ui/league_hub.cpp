@@ -49,10 +49,6 @@ constexpr double BAR_HEIGHT = 44;
 constexpr uint32_t DEFAULT_FLAG_COLOR = 4471109;
 constexpr const char* BG_ASSET = "arena_dialog_bg.rsx";
 
-ArenaManager& arena() {
-    return *core().arena;
-}
-
 PopupBgData leagueBackground() {
     return {AssetStorage::rsx().getByName(BG_ASSET), "arena_dialog_bg"};
 }

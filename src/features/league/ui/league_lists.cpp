@@ -44,10 +44,6 @@ using Translate::translate;
 
 namespace {
 
-ArenaManager& arena() {
-    return *core().arena;
-}
-
 PopupBgData leagueBackground() {
     return {AssetStorage::rsx().getByName("arena_dialog_bg.rsx"), "arena_dialog_bg"};
 }
