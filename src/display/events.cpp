@@ -8,10 +8,6 @@ Point Touch::location(const DisplayObject* space) const {
     return space ? space->globalToLocal(position) : position;
 }
 
-Point Touch::previousLocation(const DisplayObject* space) const {
-    return space ? space->globalToLocal(previousPosition) : previousPosition;
-}
-
 bool Touch::isTouching(const DisplayObject* object) const {
     return object && object->contains(target.get());
 }

@@ -30,14 +30,11 @@ struct Touch {
     TouchPhase phase = TouchPhase::Hover;
     /// In stage coordinates.
     Point position;
-    Point previousPosition;
     /// Seconds, on the scheduler's clock.
     double timestamp = 0;
     Ref<DisplayObject> target;
 
     Point location(const DisplayObject* space) const;
-    Point previousLocation(const DisplayObject* space) const;
-    Point movement(const DisplayObject* space) const { return location(space) - previousLocation(space); }
     /// Whether the target is that object or lies inside it.
     bool isTouching(const DisplayObject* object) const;
 };

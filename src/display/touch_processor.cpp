@@ -32,7 +32,7 @@ void TouchProcessor::inject(int id, TouchPhase phase, Point position) {
         pointer->id = id;
         pointer->position = position;
     }
-    pointer->previousPosition = std::exchange(pointer->position, position);
+    pointer->position = position;
     pointer->timestamp = double(Scheduler::instance().now()) / 1000;
 
     if (aiming)
@@ -117,9 +117,8 @@ TouchEvent TouchProcessor::makeEvent(int id, TouchPhase phase) const {
     for (const Pointer& pointer : _pointers) {
         const bool changed = pointer.id == id;
         const TouchPhase resting = pointer.down ? TouchPhase::Stationary : TouchPhase::Hover;
-        event.touches.push_back({pointer.id, changed ? phase : resting, pointer.position,
-                                 changed ? pointer.previousPosition : pointer.position, pointer.timestamp,
-                                 pointer.target()});
+        event.touches.push_back(
+            {pointer.id, changed ? phase : resting, pointer.position, pointer.timestamp, pointer.target()});
     }
     return event;
 }

@@ -29,7 +29,6 @@ private:
         /// Set from the mouse's release until it is next announced as hovering.
         bool justReleased = false;
         Point position;
-        Point previousPosition;
         double timestamp = 0;
         /// The target and its ancestors. When the target leaves the stage, the nearest that stays inherits.
         std::vector<WeakRef<DisplayObject>> lineage;

@@ -28,7 +28,6 @@ public:
     void stopOnFrame(int frame);
 
     int currentFrame() const;
-    void setCurrentFrame(int frame);
     int lastFrame() const { return length() - 1; }
 
     /// Negative plays backwards.
