@@ -63,7 +63,6 @@ public:
     }
 
     void setBoxNum(int number) { _boxNum = number; }
-    bool isOpened() const { return _opened; }
     /// Its video was watched: it takes no second one while the server's answer, with its gift, is on its way.
     void setWatched() { _opened = true; }
     /// Leaves the box on the last frame of its opening when that is playing.

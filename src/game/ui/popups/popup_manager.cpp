@@ -21,11 +21,6 @@ namespace velmora {
 
 namespace {
 
-template <class T>
-bool erase(std::vector<Ref<T>>& list, const DisplayObject* popup) {
-    return std::erase_if(list, [popup](const Ref<T>& entry) { return entry.get() == popup; }) > 0;
-}
-
 void sendWindowStat(const char* type, const PopupBase& popup) {
     if (!popup.stashParams().windowName().empty())
         Stash::queue({type, popup.stashParams()});
@@ -179,9 +174,9 @@ void GamePopupManager::addPopUp(Ref<DisplayObject> popup, bool isModal, bool isC
     if (!_popups.empty() && _popups.back() == popup)
         return;
     // One that is open further down comes to the top, and is not listed twice.
-    erase(_popups, popup);
-    erase(_modalStack, popup);
-    erase(_centered, popup);
+    std::erase(_popups, popup);
+    std::erase(_modalStack, popup);
+    std::erase(_centered, popup);
 
     if (isModal)
         pushModal(*popup);
@@ -300,9 +295,9 @@ DisplayObject* GamePopupManager::removePopUp(DisplayObject* popup, bool dispose)
 }
 
 void GamePopupManager::unregister(DisplayObject& popup) {
-    erase(_popups, &popup);
-    erase(_modalStack, &popup);
-    erase(_centered, &popup);
+    std::erase(_popups, &popup);
+    std::erase(_modalStack, &popup);
+    std::erase(_centered, &popup);
     leaveTutorial(popup);
     if (auto* window = as<PopupBase>(&popup)) {
         window->signal_resize.removeAll(this);
