@@ -24,6 +24,11 @@ protected:
     }
 };
 
+template <class Storage>
+concept LooksUpById = requires(const Storage& storage) { storage.getById(1); };
+// A mission is asked for by its mode; the trials keep the storages' common lookup.
+static_assert(!LooksUpById<MissionStorage> && LooksUpById<TrialStorage>);
+
 TEST_F(MissionProgress, TheChainRunsInOrderOfPlayOverGapsAndWorlds) {
     MissionStorage storage;
     storage.init(Json::parse(R"([
