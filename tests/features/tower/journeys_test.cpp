@@ -15,6 +15,7 @@
 #include "game/data/item_storages.h"
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
+#include "game/ui/text/clip_label.h"
 #include "game/ui/widgets/clip_button.h"
 #include "sandbox/economy.h"
 #include "sandbox/tower.h"
@@ -136,6 +137,8 @@ TEST_F(TowerJourney, ALostHardBattleKeepsTheFloorAndTheFallenStayOut) {
     expectModelMatchesFreshLogin();
 }
 
+// Bought for skulls, and the health buff only for the wounded; a price beyond the skulls left turns to the
+// warning colour.
 TEST_F(TowerJourney, BuffsAreBoughtForSkullsAndTheHealthBuffOnlyForTheWounded) {
     login(Profile::Veteran);
     arrange([](sandbox::Call& call) {
@@ -147,6 +150,8 @@ TEST_F(TowerJourney, BuffsAreBoughtForSkullsAndTheHealthBuffOnlyForTheWounded) {
     tapCurrentFloor();
     ASSERT_EQ(topWindowName(), TowerWindowKeys::BUFF_FLOOR);
     const int before = skulls();
+    const auto lastPriceColor = [] { return bound<ClipLabel>("buff$2/tf_cost").textColor(); };
+    const Color plain = lastPriceColor();
     tap("buff$0");
     EXPECT_EQ(skulls(), before - 6);
     ASSERT_EQ(screen()->buffList().size(), 1u);
@@ -165,7 +170,9 @@ TEST_F(TowerJourney, BuffsAreBoughtForSkullsAndTheHealthBuffOnlyForTheWounded) {
     wait(1000);
     EXPECT_EQ(topWindowName(), "towerBuffSelectHero") << "the bar is still filling";
     wait(1000);
-    EXPECT_EQ(topWindowName(), TowerWindowKeys::BUFF_FLOOR);
+    ASSERT_EQ(topWindowName(), TowerWindowKeys::BUFF_FLOOR);
+    ASSERT_LT(skulls(), 5);
+    EXPECT_NE(lastPriceColor(), plain) << "5 skulls, and fewer left";
     tap("button_close");
     tap("floor_2/button_arrow");
     wait(6000);
