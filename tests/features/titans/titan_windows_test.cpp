@@ -143,6 +143,7 @@ TEST_F(TitanWindows, AGreetingClosedByItsCrossStillLetsTheNextOneOut) {
         {{"titanCard", Json::object({{toText(titans[0]->id), 5}, {toText(titans[1]->id), 7}})}})));
     EXPECT_NE(topWindowName(), "titan_reward");
     HeroRewardPopupHandler::instance().release();
+    rest();
     ASSERT_EQ(topWindowName(), "titan_reward");
     EXPECT_EQ(text("tf_caption"), "5 soul stones");
     tap("button_close");
