@@ -237,7 +237,7 @@ public:
     Child<ClipLabel> tf_state{this, "tf_state"};
     Child<ClipLabel> tf_health{this, "tf_health"};
     Child<ClipLabel> tf_points{this, "tf_points"};
-    Child<MiniHeroTeamRenderer> team{this, "team"};
+    Child<MiniHeroTeamRenderer> team{this, "team", MiniHeroTeamRenderer::atStart()};
 };
 
 class ClanWarFortificationPopupClip : public PopupClipBase {

@@ -222,7 +222,7 @@ void MiniHeroTeamRenderer::centre(size_t shown) {
             _slotX.push_back(slot->graphics()->x());
     }
     double shift = 0;
-    if (!_reversed && shown > 0 && shown < hero.size()) {
+    if (!_reversed && _shortTeam == ShortTeam::Centred && shown > 0 && shown < hero.size()) {
         // From the middle of the shown slots to the middle of the row.
         shift = (_slotX.back() - _slotX[shown - 1]) / 2;
     }

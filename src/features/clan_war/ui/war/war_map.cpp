@@ -194,7 +194,7 @@ public:
     Child<ClipLabel> tf_defender{this, "tf_defender"};
     Child<ClipLabel> tf_state{this, "tf_state"};
     Child<ClipLabel> tf_points{this, "tf_points"};
-    Child<MiniHeroTeamRenderer> team{this, "team"};
+    Child<MiniHeroTeamRenderer> team{this, "team", MiniHeroTeamRenderer::atStart()};
     Child<ClipButtonLabeled> button_attack{this, "button_attack"};
 };
 
