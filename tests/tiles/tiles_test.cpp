@@ -240,6 +240,8 @@ TEST_F(Tiles, AShortTeamStandsInTheMiddleOfItsRow) {
     listed->setUnitTeam(team(2));
     EXPECT_EQ(slotX(listed.get()), drawn);
     EXPECT_TRUE(listed->hero[0]->graphics()->visible());
+    EXPECT_GT(listed->shownRight(), drawn[1]);
+    EXPECT_LE(listed->shownRight(), drawn[2]) << "what follows may close up to the second portrait";
 }
 
 } // namespace

@@ -215,6 +215,14 @@ void MiniHeroTeamRenderer::setUnitTeam(UnitValueObjects units) {
     centre(shown);
 }
 
+double MiniHeroTeamRenderer::shownRight() const {
+    double right = 0;
+    for (const auto& slot : hero)
+        if (const DisplayObject* portrait = slot->graphics(); portrait->visible())
+            right = std::max(right, portrait->x() + portrait->width());
+    return right;
+}
+
 void MiniHeroTeamRenderer::centre(size_t shown) {
     if (_slotX.size() != hero.size()) {
         _slotX.clear();

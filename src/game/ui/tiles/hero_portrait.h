@@ -138,6 +138,8 @@ public:
     void setReversed(bool reversed) { _reversed = reversed; }
     void setTeam(const std::vector<Ref<HeroEntryValueObject>>& heroes);
     void setUnitTeam(UnitValueObjects units);
+    /// Where the portraits shown end, in the row's own space: what follows a short team may close up to it.
+    double shownRight() const;
 
 private:
     void centre(size_t shown);
@@ -171,6 +173,8 @@ public:
 
     void setTeam(const std::vector<Ref<HeroEntryValueObject>>& heroes);
     void setUnitTeam(UnitValueObjects units);
+    /// Where the portraits shown end, in the row's own space: what follows a short team may close up to it.
+    double shownRight() const;
 };
 
 } // namespace velmora

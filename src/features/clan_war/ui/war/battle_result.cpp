@@ -37,10 +37,10 @@ bool standing(const UnitSourceData& unit) {
 
 class ClanWarBattleRowClip : public GuiClipNestedContainer {
 public:
-    Child<MiniHeroTeamRenderer> attackers{this, "attackers"};
+    Child<MiniHeroTeamRenderer> attackers{this, "attackers", MiniHeroTeamRenderer::atStart()};
     Child<ClipLabel> tf_result{this, "tf_result"};
     Child<ClipLabel> tf_result_lost{this, "tf_result_lost"};
-    Child<MiniHeroTeamRenderer> defenders{this, "defenders"};
+    Child<MiniHeroTeamRenderer> defenders{this, "defenders", MiniHeroTeamRenderer::atStart()};
     Child<ClipButtonLabeled> button_info{this, "button_info"};
 };
 
