@@ -89,7 +89,7 @@ void ClanWarScreenMediator::action_openMembers(bool ours) {
 // The war map.
 
 ClanWarScreen::ClanWarScreen(ClanWarScreenMediator* mediator)
-    : AsyncPopupBase(ClanWarPlanScreen::ASSET, mediator, true, WINDOW_NAME), _mediator(mediator) {
+    : AsyncPopupBase(ASSET, mediator, true, WINDOW_NAME), _mediator(mediator) {
     if (RsxGameAsset* tutor = AssetStorage::rsx().getByName("clan_war_tutor.rsx"))
         addRequiredAsset(tutor);
 }

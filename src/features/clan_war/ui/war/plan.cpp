@@ -438,7 +438,7 @@ public:
 };
 
 ClanWarPlanScreen::ClanWarPlanScreen(const ClanWarType& type)
-    : AsyncPopupBase("clan_war_map.rsx", nullptr, true, type.addPrefix(WINDOW_NAME)), type(type) {}
+    : AsyncPopupBase("clan_war_plan_map.rsx", nullptr, true, type.addPrefix(WINDOW_NAME)), type(type) {}
 
 ClanWarPlanScreen::~ClanWarPlanScreen() = default;
 
