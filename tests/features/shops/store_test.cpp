@@ -92,7 +92,7 @@ TEST_F(Store, EveryTabOfTheVeteransStoreStandsAboveTheRefreshRow) {
     openStore();
     const Rect refresh = element("refresh_block_layout_container").getBounds(nullptr);
     const size_t tabs = ShopPopup::tabShops().size();
-    ASSERT_GE(tabs, 8u);
+    ASSERT_GE(tabs, 9u);
 
     // One tab is selected, the others are up.
     size_t seen = 0;
