@@ -10,6 +10,7 @@
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/popups/popup_list.h"
 #include "game/ui/resources/resource_panel_model.h"
+#include "game/ui/widgets/scrolled_list.h"
 #include "sandbox/economy.h"
 #include "support/client/player_driver.h"
 
@@ -100,6 +101,19 @@ TEST_F(Store, EveryTabOfTheVeteransStoreStandsAboveTheRefreshRow) {
         for (int index = 0; DisplayObject* label = find(concat(name, "#", index)); ++index, ++seen)
             EXPECT_LE(label->getBounds(nullptr).bottom(), refresh.y) << pathOf(*label);
     EXPECT_EQ(seen, tabs);
+}
+
+// One grid serves every tab: a shop chosen after another is shown from its first row.
+TEST_F(Store, AnotherTabStartsAtItsFirstRow) {
+    openStore();
+    GameScrolledList& list = *bound<GameScrolledListClip>("list_clip").list;
+    ASSERT_GT(list.maxVerticalScrollPosition(), 0);
+    list.setVerticalScrollPosition(list.maxVerticalScrollPosition());
+    rest();
+
+    tapText("Clan Shop");
+    ASSERT_EQ(topWindow<ShopPopup>()->currentShop(), ShopType::GUILD);
+    EXPECT_EQ(list.verticalScrollPosition(), 0);
 }
 
 TEST_F(Store, TheGoodsFetchedAheadComeAtTheirTimeAndTheTimerStartsAgain) {

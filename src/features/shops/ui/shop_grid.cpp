@@ -146,11 +146,15 @@ void CommonShopTabContent::setShop(const std::string& shopType, Ref<ShopSlotValu
                                    ShopSlotFilter filter) {
     if (_followed)
         _followed->updateSignal.removeAll(this);
+    const bool another = shopType != _shop;
     _shop = shopType;
     _filter = std::move(filter);
     if (slot)
         _currentType = slot->slotType;
     updateGrid();
+    // The grid keeps its place through its own shop's changes, not into the next shop's goods.
+    if (another)
+        list_clip->list->setVerticalScrollPosition(0);
     _followed = model();
     if (_followed)
         _followed->updateSignal.add(this, [this] { updateGrid(); });
