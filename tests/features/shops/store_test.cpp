@@ -202,6 +202,27 @@ TEST_F(Store, TheBossShopSplitsItsGoodsByKindInTheOrderOfTheirSlots) {
     EXPECT_EQ(text("cost_panel#1"), "3");
 }
 
+TEST_F(Store, ALongPriceStaysClearOfItsBuyButton) {
+    server().content().addSplit(Json::parse(
+        R"({"shop": {"9": {"id": 9, "ident": "boss", "nameKey": "UI_MAINMENU_BOSS", "teamLevelToUnlock": 1,
+        "slots": {
+            "1": [{"reward": {"gold": 300}, "cost": {"gold": 110000}}],
+            "2": [{"reward": {"gold": 300}, "cost": {"starmoney": 150}}]
+        }}}})"));
+    login(Profile::Veteran);
+    settle();
+    gameNavigator().navigateToShop(std::string(ShopType::BOSS));
+    rest();
+    ASSERT_EQ(text("cost_panel"), "110 000");
+
+    for (const std::string suffix : {"", "#1"}) {
+        const Rect price = element("cost_panel" + suffix).getBounds(nullptr);
+        const Rect tile = element("bg" + suffix).getBounds(nullptr);
+        EXPECT_LE(price.right(), element("button_buy" + suffix).getBounds(nullptr).x) << suffix;
+        EXPECT_GE(price.x, tile.x) << suffix;
+    }
+}
+
 TEST_F(Store, AnAdventuresShopIsFetchedAgainWhenAHeroThatItSellsComesOrEvolves) {
     // It sells heroes 1 and 2, whom the player has, and gold.
     server().content().addSplit(Json::parse(

@@ -98,8 +98,11 @@ void ShopPopupItemRenderer::update() {
     _clip->button_buy->setEnabled(!slot.bought);
     _clip->cost_panel->graphics()->setVisible(!slot.bought);
     _clip->tf_bought->graphics()->setVisible(slot.bought);
-    if (Ref<InventoryItem> price = slot.cost.outputDisplayFirst())
+    if (Ref<InventoryItem> price = slot.cost.outputDisplayFirst()) {
         _clip->cost_panel->setCostData(price);
+        // The bought mark spans the row that the price shares with the button, 4 apart.
+        _clip->cost_panel->fitWithin(_clip->tf_bought->width() - 4 - _clip->button_buy->graphics()->width());
+    }
 }
 
 CommonShopTabContent::CommonShopTabContent() : _typeToggle(make<ToggleGroup>()) {}
