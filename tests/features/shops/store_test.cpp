@@ -207,7 +207,8 @@ TEST_F(Store, ALongPriceStaysClearOfItsBuyButton) {
         R"({"shop": {"9": {"id": 9, "ident": "boss", "nameKey": "UI_MAINMENU_BOSS", "teamLevelToUnlock": 1,
         "slots": {
             "1": [{"reward": {"gold": 300}, "cost": {"gold": 110000}}],
-            "2": [{"reward": {"gold": 300}, "cost": {"starmoney": 150}}]
+            "2": [{"reward": {"gold": 300}, "cost": {"gold": 90000}}],
+            "3": [{"reward": {"gold": 300}, "cost": {"starmoney": 150}}]
         }}}})"));
     login(Profile::Veteran);
     settle();
@@ -215,12 +216,19 @@ TEST_F(Store, ALongPriceStaysClearOfItsBuyButton) {
     rest();
     ASSERT_EQ(text("cost_panel"), "110 000");
 
-    for (const std::string suffix : {"", "#1"}) {
-        const Rect price = element("cost_panel" + suffix).getBounds(nullptr);
-        const Rect tile = element("bg" + suffix).getBounds(nullptr);
-        EXPECT_LE(price.right(), element("button_buy" + suffix).getBounds(nullptr).x) << suffix;
-        EXPECT_GE(price.x, tile.x) << suffix;
+    for (const std::string suffix : {"", "#1", "#2"}) {
+        const Rect amount = element("cost_panel" + suffix + "/tf_item_cost").getBounds(nullptr);
+        EXPECT_LE(amount.right(), element("button_buy" + suffix).getBounds(nullptr).x) << suffix;
+        EXPECT_GE(element("cost_panel" + suffix).getBounds(nullptr).x,
+                  element("bg" + suffix).getBounds(nullptr).x)
+            << suffix;
     }
+    // A price that fits keeps its type.
+    const auto height = [](const std::string& panel) {
+        return element(panel + "/tf_item_cost").getBounds(nullptr).height;
+    };
+    EXPECT_LT(height("cost_panel"), height("cost_panel#2"));
+    EXPECT_EQ(height("cost_panel#1"), height("cost_panel#2"));
 }
 
 TEST_F(Store, AnAdventuresShopIsFetchedAgainWhenAHeroThatItSellsComesOrEvolves) {

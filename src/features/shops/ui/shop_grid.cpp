@@ -100,8 +100,10 @@ void ShopPopupItemRenderer::update() {
     _clip->tf_bought->graphics()->setVisible(slot.bought);
     if (Ref<InventoryItem> price = slot.cost.outputDisplayFirst()) {
         _clip->cost_panel->setCostData(price);
-        // The bought mark spans the row that the price shares with the button, 4 apart.
-        _clip->cost_panel->fitWithin(_clip->tf_bought->width() - 4 - _clip->button_buy->graphics()->width());
+        // The price shares a centred row with the button, 4 apart, as wide as the bought mark; the row may
+        // reach 4 into the tile's padding on either side.
+        _clip->cost_panel->fitWithin(_clip->tf_bought->assetWidth() + 4 -
+                                     _clip->button_buy->graphics()->width());
     }
 }
 

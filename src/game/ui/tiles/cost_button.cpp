@@ -91,9 +91,8 @@ void CostPanel::setCostData(Ref<InventoryItem> cost) {
 }
 
 void CostPanel::fitWithin(double width) {
-    // The plate ends its margins past the amount's start, or the amount ends the panel.
-    const double room =
-        pricePlate ? width - pricePlate->image()->x() - PLATE_MARGINS : width - tf_item_cost->x();
+    // The end of the plate may tuck under what stands beside the panel; the amount may not.
+    const double room = width - tf_item_cost->x();
     tf_item_cost->validate();
     if (tf_item_cost->width() <= room)
         return;
