@@ -13,7 +13,7 @@
 // A player's "tower" is the day's climb: "floorNumber", "floorType" and "floor" (the current floor as the
 // client reads it), "points", "effects" (team buffs by kind), "heroes" (states by hero id), "reward" (the
 // chest rewards of the day, in order), "chestsOpened", "skipBought", "chestSkip", "fullSkipped", "best" (the
-// highest battle floor won or skipped today) and "completed". What yesterday allows is kept as
+// highest battle floor won or skipped today), "completed" and "resetToday". What yesterday allows is kept as
 // "yesterdayBest" and "completedYesterday"; "crownsCount" counts the towers completed.
 //
 // A battle floor's enemies belong to the sandbox's own characters, users of their own, each with a team
@@ -607,6 +607,22 @@ Json towerFullSkip(Call& call) {
     return stateOf(call, climb).set("reward", paid);
 }
 
+/// Once a day, a player of the rule's VIP level climbs again from the first floor with his heroes whole and
+/// no buffs. What the day has earned, bought or used stays: its points, best floor and completion, the bought
+/// skip, the full skip and the chest skip.
+Json towerReset(Call& call) {
+    const Json climb = climbOf(call);
+    require(vipLevel(call) >= call.rule("vip")["towerReset"].asInt(), "NotAvailable",
+            "the reset needs a higher VIP level");
+    require(!climb["resetToday"].asBool(), "NotAvailable", "the tower has been reset today");
+    Json fresh = newClimb(call, climb["yesterdayBest"].asInt(), climb["completedYesterday"].asBool(),
+                          climb["crownsCount"].asInt());
+    for (const char* kept : {"points", "best", "completed", "skipBought", "fullSkipped", "chestSkip"})
+        fresh.set(kept, climb[kept].clone());
+    fresh.set("resetToday", true);
+    return stateOf(call, fresh);
+}
+
 /// The best reward that the day's points have earned comes by mail.
 void sendPointsReward(Call& call, int points) {
     Json earned;
@@ -660,6 +676,7 @@ void registerTower(Registry& registry) {
     registry.on("towerBuySkip", towerBuySkip);
     registry.on("towerFullSkip", towerFullSkip);
     registry.on("towerOpenChest", towerOpenChest);
+    registry.on("towerReset", towerReset);
 }
 
 } // namespace velmora::sandbox

@@ -36,6 +36,8 @@ void GameTimer::nextFrame() {
     ++_frame;
     if (_frame % (5 * Scheduler::FRAME_RATE) == 0)
         fiveSecTimer.dispatch();
+    if (_frame % (10 * Scheduler::FRAME_RATE) == 0)
+        tenSecTimer.dispatch();
     if (_frame % (60 * Scheduler::FRAME_RATE) == 0)
         oneMinTimer.dispatch();
     oneFrameTimer.dispatch();

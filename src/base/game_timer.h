@@ -31,8 +31,9 @@ public:
 
     Signal<> oneFrameTimer;
     Signal<> oneSecTimer;
-    /// These two are counted in frames, so they come late when frames are slow.
+    /// These three are counted in frames, so they come late when frames are slow.
     Signal<> fiveSecTimer;
+    Signal<> tenSecTimer;
     Signal<> oneMinTimer;
     /// Once after a game day has ended, however many have.
     Signal<> onMidnightTimer;

@@ -9,7 +9,9 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
+#include <string>
 
 namespace velmora {
 namespace {
@@ -57,6 +59,9 @@ void dispatchKey(Signal<KeyEvent&>& signal, SDL_Keysym key) {
     signal.dispatch(event);
 }
 
+/// How far apart, in pixels, the two clicks of a double click may be.
+constexpr int DOUBLE_CLICK_RADIUS = 32;
+
 /// A quick mouse reports far more often than we draw; only the last of a run of moves matters.
 bool isSuperseded(const SDL_Event& event) {
     SDL_Event next;
@@ -86,6 +91,8 @@ struct Window::Native {
     void handleWindowEvent(Uint8 event);
     void handleFinger(const SDL_TouchFingerEvent& event, TouchPhase phase);
     void moveMouse(TouchPhase phase, int x, int y);
+    void pressMouse(const SDL_MouseButtonEvent& button);
+    bool repeatsUnseenClick(const SDL_MouseButtonEvent& button) const;
 
     Window& owner;
     SDL_Window* window = nullptr;
@@ -94,6 +101,12 @@ struct Window::Native {
     bool videoStarted = false;
     bool showsHand = false;
     bool mouseDown = false;
+    /// The press of the second click of a double click, and its release, are dropped.
+    bool droppingClick = false;
+    /// Frames shown so far, and how many had been shown when the last click ended, and where.
+    uint64_t framesShown = 0;
+    std::optional<uint64_t> releaseFrame;
+    SDL_Point releasePosition{};
     PointerInput mouse;
     /// The fingers that are down; a finger's touch id is its place here plus one.
     std::vector<std::optional<SDL_FingerID>> fingers;
@@ -104,6 +117,7 @@ void Window::Native::startVideo(bool offscreen) {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // Clicks slower than this each count, however quickly a player repeats them.
     SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_TIME, "300");
+    SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, std::to_string(DOUBLE_CLICK_RADIUS).c_str());
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (offscreen) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
@@ -153,12 +167,8 @@ void Window::Native::handle(const SDL_Event& event) {
         return moveMouse(mouseDown ? TouchPhase::Moved : TouchPhase::Hover, event.motion.x, event.motion.y);
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-        // The second click of a double click asks for what the first did: it would otherwise close the window
-        // that the first opened, or buy a second time. Every button takes it as one press.
-        if (event.button.button == SDL_BUTTON_LEFT && event.button.clicks % 2 != 0) {
-            mouseDown = event.type == SDL_MOUSEBUTTONDOWN;
-            moveMouse(mouseDown ? TouchPhase::Began : TouchPhase::Ended, event.button.x, event.button.y);
-        }
+        if (event.button.button == SDL_BUTTON_LEFT)
+            pressMouse(event.button);
         return;
     case SDL_MOUSEWHEEL:
         return owner.signal_wheel.dispatch({mouse.x, mouse.y, event.wheel.preciseX, event.wheel.preciseY});
@@ -174,6 +184,32 @@ void Window::Native::handle(const SDL_Event& event) {
     case SDL_TEXTINPUT: return owner.signal_text.dispatch(event.text.text);
     default: return;
     }
+}
+
+// The second click of a double click asks for what the first did: it would otherwise close the window that
+// the first opened, or buy a second time. Every button takes it as one press.
+void Window::Native::pressMouse(const SDL_MouseButtonEvent& button) {
+    const bool down = button.type == SDL_MOUSEBUTTONDOWN;
+    if (down)
+        droppingClick = button.clicks % 2 == 0 || (button.clicks == 1 && repeatsUnseenClick(button));
+    if (droppingClick)
+        return;
+    mouseDown = down;
+    if (!down) {
+        releaseFrame = framesShown;
+        releasePosition = {button.x, button.y};
+    }
+    moveMouse(down ? TouchPhase::Began : TouchPhase::Ended, button.x, button.y);
+}
+
+// The system counts a double click by the time at which we read its clicks, so a first click whose window
+// took long to build leaves its second to be read late, and counted as a first. A click on the same place
+// that comes before a frame could show what the last one did was made without seeing it: it is that click's
+// second.
+bool Window::Native::repeatsUnseenClick(const SDL_MouseButtonEvent& button) const {
+    return releaseFrame && framesShown <= *releaseFrame + 1 &&
+           std::abs(button.x - releasePosition.x) <= DOUBLE_CLICK_RADIUS &&
+           std::abs(button.y - releasePosition.y) <= DOUBLE_CLICK_RADIUS;
 }
 
 void Window::Native::handleWindowEvent(Uint8 event) {
@@ -264,6 +300,7 @@ void Window::pumpEvents(int waitMilliseconds) {
 
 void Window::present() {
     SDL_GL_SwapWindow(_native->window);
+    ++_native->framesShown;
 }
 
 } // namespace velmora

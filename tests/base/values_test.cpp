@@ -10,6 +10,7 @@
 #include <cmath>
 #include <gmock/gmock.h>
 #include <iomanip>
+#include <map>
 #include <random>
 
 namespace velmora {
@@ -187,6 +188,31 @@ TEST(GameTimer, RingsAlarmsInOrderAndAnnouncesOneMidnightAfterAPause) {
     Scheduler::instance().advance(3000);
     clock.nextFrame();
     EXPECT_EQ(trace, "|ab");
+}
+
+// Any minute of frames holds twelve five-second, six ten-second and one one-minute signal; a frame on which
+// they meet gives them from the shortest up, and the frame's own signal last.
+TEST(GameTimer, CountsItsPeriodicSignalsInFrames) {
+    GameTimer& clock = GameTimer::instance();
+    std::string frame;
+    std::map<std::string, int> counts;
+    std::string meeting;
+    struct : Object {
+    } listener;
+    clock.fiveSecTimer.add(&listener, [&] { frame += "5"; });
+    clock.tenSecTimer.add(&listener, [&] { frame += "10"; });
+    clock.oneMinTimer.add(&listener, [&] { frame += "60"; });
+    clock.oneFrameTimer.add(&listener, [&] { frame += "."; });
+    for (int n = 0; n < 60 * Scheduler::FRAME_RATE; ++n) {
+        frame.clear();
+        clock.nextFrame();
+        ++counts[frame];
+        if (frame.find("60") != std::string::npos)
+            meeting = frame;
+    }
+    EXPECT_EQ(counts["5."], 6);
+    EXPECT_EQ(counts["510."], 5);
+    EXPECT_EQ(meeting, "51060.");
 }
 
 } // namespace

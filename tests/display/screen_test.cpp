@@ -114,6 +114,37 @@ TEST_F(OnScreen, ADoubleClickIsOnePress) {
     EXPECT_THAT(log, ElementsAre("press", "press", "press"));
 }
 
+// The system counts a double click by when it is read, so after a long frame its second click comes as a
+// first. On the same place, before a frame has shown what the first did, it is still one press.
+TEST_F(OnScreen, ASecondClickReadLateIsOnePressUntilAFrameHasShownTheFirst) {
+    stage->setStageSize(568, 320);
+    auto* button = stage->add<Quad>(200, 100);
+    button->signal_touch.add(button, [&](TouchEvent& event) {
+        if (event.getTouch(button, TouchPhase::Began))
+            log.push_back("press");
+    });
+    const auto click = [](int x) {
+        pushMouseButton(SDL_MOUSEBUTTONDOWN, x, 50);
+        pushMouseButton(SDL_MOUSEBUTTONUP, x, 50);
+    };
+    click(50);
+    click(50);
+    window.pumpEvents(0);
+    EXPECT_EQ(log.size(), 1u) << "both read in one turn";
+    window.present();
+    click(50);
+    window.pumpEvents(0);
+    EXPECT_EQ(log.size(), 1u) << "read after the frame that the first click drew, not yet shown";
+    click(150);
+    window.pumpEvents(0);
+    EXPECT_EQ(log.size(), 2u) << "elsewhere";
+    window.present();
+    window.present();
+    click(150);
+    window.pumpEvents(0);
+    EXPECT_EQ(log.size(), 3u) << "after a frame has shown the first";
+}
+
 TEST_F(OnScreen, TheWindowShrinksNoFurtherThanTheDesignSizeOrTheScreen) {
     SDL_Window* native = SDL_GL_GetCurrentWindow();
     ASSERT_TRUE(native);

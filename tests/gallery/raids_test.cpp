@@ -29,8 +29,9 @@ GALLERY(raids, blocked) {
     tap("button_start");
 }
 
+// At rest: the rewards have flown to their counters.
 GALLERY(raids, reward) {
-    showTimeMs = 1500;
+    showTimeMs = 3000;
     BattleGuiMediator::enableTestSpeedUp().setValue(true);
     // Past the minute in which a companion holds the boss.
     Scheduler::instance().skip(60000);

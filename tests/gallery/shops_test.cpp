@@ -43,6 +43,10 @@ GALLERY(shops, soul_shop) {
     gameNavigator().navigateToShop(std::string(ShopType::SOUL_SHOP));
 }
 
+GALLERY(shops, grand_arena_shop) {
+    gameNavigator().navigateToShop(std::string(ShopType::GRAND_ARENA));
+}
+
 GALLERY(shops, titan_soul_shop) {
     gameNavigator().navigateToShop(std::string(ShopType::TITAN_SOUL_SHOP));
 }

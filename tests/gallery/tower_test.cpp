@@ -94,10 +94,12 @@ GALLERY(tower, reward) {
     waitUntil([] { return topWindowName() == TowerWindowKeys::VICTORY; }, 900000);
 }
 
+// One buff bought, and four skulls left: enough for the next, too few for the last.
 GALLERY(tower, buff_floor) {
     arrange([](sandbox::Call& call) {
         sandbox::enterTowerFloor(call, 2);
         call.player["tower"]["floor"][0].set("bought", true);
+        sandbox::setOwned(call, "coin", sandbox::coinId(call, "skull"), 4);
     });
     openCurrentFloor(*this);
 }

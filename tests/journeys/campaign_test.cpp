@@ -61,7 +61,7 @@ protected:
         tap("btn_heroes");
         if (isShown("hero_4/button_summon")) {
             tap("hero_4/button_summon");
-            tap("button_evolve");
+            tap("button_ok");
             tap("okButton");
         }
         for (const Ref<PlayerHeroEntry>& hero : player().heroes->getList()) {

@@ -355,7 +355,7 @@ void toTheAwakeBoss(Veteran& player) {
         player.drag({1000, 300}, {100, 300});
 }
 
-/// A trial of one weak wave, which the sample content lacks, and no window starts.
+/// A trial of one weak wave, shorter than the sample's; no window starts a trial.
 void withATrial(Veteran& player) {
     player.server().content().addSplit(Json::parse(R"({"trial": {"battle": {"9": {"id": 9, "waves": {"0":
         {"enemies": {"0": {"id": 1001, "lvl": 1, "drop": {"0": {"reward": {"gold": 70}}}}}}}}}}})"));

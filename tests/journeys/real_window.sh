@@ -71,7 +71,10 @@ town_drawn() {
 }
 await "the home screen to be drawn, not blank" town_drawn
 
-await "the heroes" repeat_until "logged window.open.*heroes" double_click 1077 590
+# Once: a repeated double click could come after the heroes had opened, and close them as a click beside a window
+# does. The town is drawn, so it takes the first.
+double_click 1077 590
+await "the heroes" logged "window.open.*heroes"
 sleep 1
 if logged "window.close.*heroes"; then
   echo "The second click of a double click closed the heroes that the first had opened." >&2

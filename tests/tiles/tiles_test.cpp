@@ -198,7 +198,8 @@ TEST_F(Tiles, AHeroListEntryFollowsItsHeroFromFragmentsToOwned) {
     EXPECT_EQ(entry->sortValue(), 1000 + entry->getPower());
 }
 
-// A short team stands in the middle of its row, as a full one does; a reversed row keeps it at its edge.
+// A short team stands in the middle of its row, as a full one does; a reversed row keeps it at its edge, and
+// a row of a list at its start.
 TEST_F(Tiles, AShortTeamStandsInTheMiddleOfItsRow) {
     const auto row = popupTheme().create<MiniHeroTeamRenderer>("mini_team");
     const auto team = [](int size) {
@@ -208,9 +209,9 @@ TEST_F(Tiles, AShortTeamStandsInTheMiddleOfItsRow) {
                 UnitEntryValueObject::createFromRawData(Json::object({{"id", id}, {"level", 10}})));
         return units;
     };
-    const auto slotX = [&] {
+    const auto slotX = [&](const MiniHeroTeamRenderer* of = nullptr) {
         std::vector<double> xs;
-        for (const auto& slot : row->hero)
+        for (const auto& slot : (of ? of : row.get())->hero)
             xs.push_back(slot->graphics()->x());
         return xs;
     };
@@ -233,6 +234,14 @@ TEST_F(Tiles, AShortTeamStandsInTheMiddleOfItsRow) {
     row->setUnitTeam(team(2));
     EXPECT_EQ(slotX(), drawn);
     EXPECT_TRUE(row->hero[slots - 1]->graphics()->visible());
+
+    const auto listed =
+        popupTheme().create<MiniHeroTeamRenderer>("mini_team", MiniHeroTeamRenderer::ShortTeam::AtStart);
+    listed->setUnitTeam(team(2));
+    EXPECT_EQ(slotX(listed.get()), drawn);
+    EXPECT_TRUE(listed->hero[0]->graphics()->visible());
+    EXPECT_GT(listed->shownRight(), drawn[1]);
+    EXPECT_LE(listed->shownRight(), drawn[2]) << "what follows may close up to the second portrait";
 }
 
 } // namespace

@@ -54,6 +54,7 @@ void RuleStorage::init(const Json& data) {
     towerRule = std::make_shared<TowerRuleValueObject>(required("tower"));
 
     arenaRule = std::make_shared<ArenaRuleValueObject>(required("arena"));
+    titanArenaRule = std::make_shared<TitanArenaRule>(required("titanArena"));
 
     townChestRule = std::make_shared<TownChestRule>(required("townChest"));
 

@@ -56,6 +56,7 @@ public:
     Rule<struct ClanWarRuleValueObject> clanWarRule;
     Rule<struct DungeonRuleValueObject> dungeonRule;
     Rule<struct TitanGiftResourceRule> titanGiftResource;
+    Rule<struct TitanArenaRule> titanArenaRule;
     Rule<class TowerRuleValueObject> towerRule;
     Rule<struct TownChestRule> townChestRule;
     Rule<VipRuleValueObject> vipRule = std::make_shared<VipRuleValueObject>();

@@ -61,8 +61,8 @@ Ref<RPCCommandBase> PlayerCommandList::userResetDay() {
     return sendCommand<CommandUserResetDay>();
 }
 
-Ref<RPCCommandBase> PlayerCommandList::userGetInfoByIds(const std::vector<std::string>& userIds) {
-    return sendCommand("userGetInfoByIds", Json::object({{"ids", userIds}}));
+Ref<CommandUserGetInfoByIds> PlayerCommandList::userGetInfoByIds(const std::vector<std::string>& userIds) {
+    return sendCommand<CommandUserGetInfoByIds>(userIds);
 }
 
 Ref<RPCCommandBase> PlayerCommandList::subscriptionGetInfo() {

@@ -49,12 +49,19 @@ private:
     Json _value;
 };
 
+/// Other users as anybody may see them: one user object for each id that the server knows, which the caller
+/// reads.
+class CommandUserGetInfoByIds : public RPCCommandBase {
+public:
+    explicit CommandUserGetInfoByIds(const std::vector<std::string>& userIds)
+        : RPCCommandBase("userGetInfoByIds", Json::object({{"ids", userIds}})) {}
+};
+
 /// The commands that concern the player as a whole.
 class PlayerCommandList : public Object {
 public:
     Ref<RPCCommandBase> userResetDay();
-    /// The answer is a list of user objects.
-    Ref<RPCCommandBase> userGetInfoByIds(const std::vector<std::string>& userIds);
+    Ref<CommandUserGetInfoByIds> userGetInfoByIds(const std::vector<std::string>& userIds);
 
     Ref<RPCCommandBase> subscriptionGetInfo();
     Ref<CostCommand> subscriptionFarmGifts(bool farmZeppelinGift = true);

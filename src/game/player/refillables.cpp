@@ -26,8 +26,8 @@ PlayerRefillableEntry::PlayerRefillableEntry(const RefillableDescription& desc, 
 
 void PlayerRefillableEntry::init(const Json& serverEntry) {
     _amount = serverEntry["amount"].asInt();
-    _lastRefill = serverEntry["lastRefill"].asInt64() + CLIENT_REFILL_DELAY;
-    _refillCount = serverEntry["boughtToday"].asInt();
+    setLastRefill(serverEntry["lastRefill"].asInt64());
+    setRefillCount(serverEntry["boughtToday"].asInt());
     signal_update.dispatch();
 }
 
@@ -198,7 +198,7 @@ void PlayerRefillableData::empty(PlayerRefillableEntry* entry) {
 void PlayerRefillableData::refill(PlayerRefillableEntry* entry) {
     if (!entry)
         return;
-    ++entry->_refillCount;
+    entry->setRefillCount(entry->refillCount() + 1);
     add(entry, entry->refillAmount());
 }
 
@@ -211,7 +211,7 @@ void PlayerRefillableData::add(PlayerRefillableEntry* entry, int amount) {
 
 void PlayerRefillableData::freeChestOpen(int freeRefillId) {
     if (PlayerRefillableEntry* entry = getById(freeRefillId)) {
-        ++entry->_refillCount;
+        entry->setRefillCount(entry->refillCount() + 1);
         spend(entry, 1);
     }
 }
@@ -219,7 +219,7 @@ void PlayerRefillableData::freeChestOpen(int freeRefillId) {
 void PlayerRefillableData::freeLootBoxOpen(int freeRefillId) {
     if (PlayerRefillableEntry* entry = getById(freeRefillId)) {
         entry->storeAccrued();
-        entry->_lastRefill = serverNow() + PlayerRefillableEntry::CLIENT_REFILL_DELAY;
+        entry->setLastRefill(serverNow());
         freeChestOpen(freeRefillId);
     }
 }

@@ -61,6 +61,9 @@ private:
     friend class PlayerRefillableData;
 
     void add(int amount);
+    /// To a refill point in the server's time, which the client counts from a second later.
+    void setLastRefill(int64_t time) { _lastRefill = time + CLIENT_REFILL_DELAY; }
+    void setRefillCount(int count) { _refillCount = count; }
     void storeAccrued();
     int64_t nextUnitTime() const;
     void updateAlarm();

@@ -6,6 +6,8 @@
 #include "features/battles/model/battle_thread.h"
 #include "features/battles/model/battles_manager.h"
 #include "features/battles/ui/battle_screen.h"
+#include "features/shops/model/shop_data.h"
+#include "features/shops/ui/shop_popup.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
@@ -268,18 +270,30 @@ TEST_F(ArenaJourney, FullTriesAreNotSoldAgain) {
     EXPECT_TRUE(network().calls("grandBuyBattles").empty());
 }
 
-TEST_F(ArenaJourney, TheArenaButtonsLeadToTheShopAndTheRating) {
+TEST_F(ArenaJourney, TheArenaButtonsLeadToTheirShopsAndTheRating) {
     login(Profile::Veteran);
     GamePopupManager::closeAll();
     tap("button_arena");
     tap("btn_shop");
-    EXPECT_EQ(topWindowName(), "store");
+    ASSERT_EQ(topWindowName(), "store");
+    EXPECT_EQ(topWindow<ShopPopup>()->currentShop(), ShopType::ARENA);
     GamePopupManager::closeAll();
+
+    // The grand arena's coins buy in a shop of their own.
     tap("button_grand");
-    // The static data has no grand arena shop yet.
     tap("button_shop");
-    EXPECT_EQ(topWindowName(), "message_popup");
-    pressBack();
+    ASSERT_EQ(topWindowName(), "store");
+    ASSERT_EQ(topWindow<ShopPopup>()->currentShop(), ShopType::GRAND_ARENA);
+    const CoinDescription* coin = DataStorage::coin().getByIdent(CoinDescription::GRAND_ARENA);
+    const int coins = player().inventory->getItemCount(coin);
+    tap("button_buy");
+    settle();
+    EXPECT_LT(player().inventory->getItemCount(coin), coins);
+    EXPECT_TRUE(isShown("tf_bought"));
+    expectModelMatchesFreshLogin();
+    GamePopupManager::closeAll();
+
+    tap("button_grand");
     tap("button_top");
     EXPECT_EQ(topWindowName(), "rating");
 }

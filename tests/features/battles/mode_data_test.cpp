@@ -23,6 +23,9 @@ TEST_F(ModeData, ArenaPlacesFindTheirRowAndTheirHiddenTeams) {
     const ArenaRuleValueObject& rule = *DataStorage::rule().arenaRule;
     EXPECT_THAT(*rule.resolveGrandHideTopMessage(1), testing::HasSubstr("11 to 50"));
     EXPECT_FALSE(rule.resolveGrandHideTopMessage(3) || rule.resolveGrandHideTopMessage(-1));
+    const TitanArenaRule& titans = *DataStorage::rule().titanArenaRule;
+    EXPECT_EQ(titans.pointsTotal_attack(), 20);
+    EXPECT_EQ(titans.pointsTotal_defense(), 10);
 }
 
 TEST_F(ModeData, TheTowerCountsFloorsAndPricesChests) {

@@ -59,5 +59,17 @@ TEST_F(StorePrices, AnAnswerWithAForeignRecordAsksAgainAtOnceAndThenGivesUp) {
     EXPECT_EQ(player().billingData->getByProductId(left)->costString(), "0 NAN");
 }
 
+// A purchase that the store reports before it has priced the product waits for the price; a client that ends
+// meanwhile lets go of it and of the product's record.
+TEST_F(StorePrices, APurchaseWaitingForItsPriceGoesWithTheClient) {
+    login();
+    ASSERT_FALSE(_store->batches.empty());
+    const std::string product = _store->batches.back().front();
+    _store->signal_purchased.dispatch(Json::object({{"productId", product}, {"receipt", "unpriced"}}).dump());
+    settle();
+    quit();
+    EXPECT_EQ(Object::liveObjects()["MobilePlatformProductBilling"], 0);
+}
+
 } // namespace
 } // namespace velmora::test

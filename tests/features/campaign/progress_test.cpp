@@ -1,6 +1,8 @@
 #include "base/game_timer.h"
 #include "features/campaign/model/player_missions.h"
 #include "features/campaign/model/trials.h"
+#include "features/heroes/model/player_hero_data.h"
+#include "features/teams/model/team_resolver.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_description.h"
 #include "game/player/player.h"
@@ -23,6 +25,11 @@ protected:
         missions().updateMissionProgress(*where, Json::object({{"win", stars > 0}, {"stars", stars}}));
     }
 };
+
+template <class Storage>
+concept LooksUpById = requires(const Storage& storage) { storage.getById(1); };
+// A mission is asked for by its mode; the trials keep the storages' common lookup.
+static_assert(!LooksUpById<MissionStorage> && LooksUpById<TrialStorage>);
 
 TEST_F(MissionProgress, TheChainRunsInOrderOfPlayOverGapsAndWorlds) {
     MissionStorage storage;
@@ -94,13 +101,34 @@ TEST_F(MissionProgress, AnItemOfAClosedMissionIsListedButNotDropable) {
 TEST_F(MissionProgress, TrialsAreGroupedByTheirType) {
     server().content().addSplit(Json::parse(R"({"trial": {
         "type": {"sky": {"type": "sky", "questType": 2}},
-        "battle": [{"id": 1, "type": "sky", "effects": {"attackers": ["gale"]}}, {"id": 2, "type": "lost"}]}})"));
+        "battle": {"91": {"id": 91, "type": "sky", "effects": {"attackers": ["gale"]}},
+                   "92": {"id": 92, "type": "lost"}}}})"));
     login();
 
     const auto trials = DataStorage::trial().getByGroup(TrialStorage::GROUP_TYPE_TRIAL);
-    ASSERT_EQ(trials.size(), 1u);
-    EXPECT_EQ(trials[0]->attackersEffects, std::vector<std::string>{"gale"});
+    const auto ids = mapped(trials, [](const TrialDescription* trial) { return trial->id; });
+    EXPECT_TRUE(contains(ids, 91) && !contains(ids, 92));
+    EXPECT_EQ(DataStorage::trial().getById(91)->attackersEffects, std::vector<std::string>{"gale"});
+    EXPECT_EQ(DataStorage::trial().getById(92)->type, nullptr);
     EXPECT_TRUE(player().trials->isTypeAvailable("sky"));
+}
+
+// The sample trials are all open, each in its group, and the veteran wins the first for what its enemies
+// carry.
+TEST_F(MissionProgress, TheSampleTrialsAreOpenAndPayTheirDrop) {
+    login(Profile::Veteran);
+    const TrialStorage& storage = DataStorage::trial();
+    EXPECT_EQ(storage.getByGroup(TrialStorage::GROUP_TYPE_TRIAL).size(), 2u);
+    EXPECT_EQ(storage.getByGroup(TrialStorage::GROUP_TYPE_CHRONO_PORTAL).size(), 1u);
+    for (const TrialDescription* trial : storage.getList())
+        EXPECT_TRUE(trial->type && player().trials->isTypeAvailable(trial->type->type)) << trial->id;
+
+    const TrialDescription& first = *storage.getById(1);
+    const int gold = player().gold();
+    trialStart(first, mapped(player().heroes->teamGathering->strongest(5),
+                             [](const Ref<PlayerHeroEntry>& hero) { return hero->id(); }));
+    waitUntil([&] { return player().gold() == gold + first.consolidatedDrop.gold; });
+    expectModelMatchesFreshLogin();
 }
 
 } // namespace

@@ -71,6 +71,22 @@ TEST_F(TownChestWindows, TheHeroListPutsTheUniqueHeroFirst) {
     EXPECT_EQ(text("tf_mark"), "Unique");
 }
 
+// A hero that the chest shows, in the window or in its list, opens the hero's window, or its description for
+// a hero whom the player has yet to get.
+TEST_F(TownChestWindows, ATappedHeroOpensItsWindowOrDescription) {
+    login(Profile::Veteran);
+    tap("button_chest");
+    tap("hero_list$0");
+    EXPECT_EQ(topWindowName(), "hero");
+    pressBack();
+    ASSERT_EQ(topWindowName(), "chest");
+
+    tap("button_hero_list");
+    ASSERT_EQ(text("tf_mark"), "Unique");
+    tap("portrait");
+    EXPECT_EQ(topWindowName(), "HeroDescriptionInfoPopup");
+}
+
 TEST_F(TownChestWindows, ABoxOfChoiceOpensWithTheDropThePlayerTakes) {
     login(Profile::Veteran);
     const ConsumableDescription* coffer = DataStorage::consumable().getById(SMITHS_COFFER);

@@ -130,7 +130,7 @@ TEST_F(HeroWindow, Evolves) {
     startWith(10, 1, R"({"fragmentHero": {"1": 25}})");
     open();
     tap("button_evolve");
-    tap("button_evolve");
+    tap("button_ok");
 
     EXPECT_TRUE(showsText("Hero evolved!"));
     EXPECT_EQ(text("stat$0/tf_stat_scale_after"), toText(hero().star()->statGrowthData.strength));

@@ -45,7 +45,7 @@ TEST_F(Roster, SummoningGreetsTheHeroAndTurnsItsTileIntoAnOwnedOne) {
     loginWithStones(1'000'000);
     tap("btn_heroes");
     tap("hero_4/button_summon");
-    tap("button_evolve");
+    tap("button_ok");
     EXPECT_EQ(greeted(), std::pair(STRANGER, 0));
     EXPECT_EQ(text("tf_hero_name"), hero(STRANGER)->name());
 
@@ -63,7 +63,7 @@ TEST_F(Roster, ASummonThatCannotBePaidLeadsToMoreGoldAndChangesNothing) {
     loginWithStones(0);
     tap("btn_heroes");
     tap("hero_4/button_summon");
-    tap("button_evolve");
+    tap("button_ok");
     EXPECT_NE(topWindowName(), "hero_evolve_cost");
     pressBack();
     EXPECT_EQ(topWindowName(), "hero_evolve_cost");
@@ -77,7 +77,7 @@ TEST_F(Roster, EvolvingChargesTheGoldShownAndCelebratesEvenWhileRewardsAreHeld) 
     const int gold = player().gold();
     HeroRewardPopupHandler::instance().hold();
     const int price = PopupList::instance().popup_hero_evolve_cost(hero(3))->evolveCost()->amount();
-    tap("button_evolve");
+    tap("button_ok");
     EXPECT_EQ(player().heroes->getById(3)->starCount(), stars + 1);
     EXPECT_EQ(player().gold(), gold - price);
     tap("shareButton");

@@ -229,6 +229,23 @@ TEST_F(LeagueJourney, TomorrowsDefenceIsSetOnceAndStandsWhenTheDayEnds) {
     expectLeagueMatchesFreshLogin(*this);
 }
 
+// The client may end while one of the league's pickers is open: the picker goes with it, and so do its tiles
+// and their heroes.
+TEST_F(LeagueJourney, APickerOpenWhenTheClientEndsGoesWithIt) {
+    for (const char* window : {"defence_button", "start_button"}) {
+        login(Profile::Veteran);
+        openHub();
+        tap(window);
+        rest();
+        tap("btn_select_team");
+        rest();
+        ASSERT_TRUE(isShown("button_start")) << window;
+        quit();
+        for (const auto& [type, count] : Object::liveObjects())
+            EXPECT_EQ(count, 0) << type << " outlives the client, from " << window;
+    }
+}
+
 TEST_F(LeagueJourney, TheTablesOpenOnHisGroupAndTheLogReplaysABattle) {
     login(Profile::Veteran);
     openHub();

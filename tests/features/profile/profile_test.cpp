@@ -4,6 +4,9 @@
 #include "game/data/profile_storages.h"
 #include "game/player/avatar_data.h"
 #include "game/player/player.h"
+#include "game/player/player_commands.h"
+#include "game/player/user_info.h"
+#include "game/server/command_manager.h"
 #include "support/client/client_fixture.h"
 
 namespace velmora::test {
@@ -65,6 +68,25 @@ TEST_F(PlayerProfile, ANewTimeZoneLogsInAgain) {
 
     EXPECT_EQ(player().timeZone(), -5);
     EXPECT_THAT(network().calls("mobileLogin").back().dump(), testing::HasSubstr("restart_timeZoneChange"));
+}
+
+// Another user is told as anybody may see him, and an id that the server does not know is left out.
+TEST_F(PlayerProfile, OtherUsersAreToldByIdWithoutTheirOwnAffairs) {
+    arrange([](sandbox::Call& call) {
+        call.document("user", "931001")
+            .set("id", "931001")
+            .set("name", "Wrenfield")
+            .set("level", 41)
+            .set("gold", 777)
+            .set("serverId", call.player["serverId"]);
+    });
+    const auto command = complete(core().commandManager->playerCommands->userGetInfoByIds({"404", "931001"}));
+    ASSERT_EQ(command->body().size(), 1u);
+    const Json user = command->body()[0];
+    EXPECT_FALSE(user.has("gold"));
+    const auto info = make<UserInfo>(user);
+    EXPECT_EQ(info->nickname(), "Wrenfield");
+    EXPECT_EQ(info->level(), 41);
 }
 
 } // namespace

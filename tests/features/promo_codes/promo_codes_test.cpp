@@ -78,6 +78,20 @@ TEST_F(PromoCodes, ACodeGivesItsGiftOnceAndIsRemembered) {
     EXPECT_EQ(core().promoCodes->receivedCodes(), std::vector<std::string>{"welcome2027"});
 }
 
+// A redemption that the server answers with an error never sets its latch, and still goes with the client.
+TEST_F(PromoCodes, ARedemptionThatFailsIsFreedWithTheClient) {
+    login();
+    openCodes();
+    type("tf_input_name", "welcome2027");
+    network().fail("freebieCheck", "Broken");
+    tap("button_activate");
+    settle();
+    EXPECT_EQ(takeErrors().size(), 1u);
+    quit();
+    for (const auto& [type, count] : Object::liveObjects())
+        EXPECT_EQ(count, 0) << type << " outlives the client";
+}
+
 // A gift of a few items is a window as tall as its tiles, which ends in its OK button.
 TEST_F(PromoCodes, APlainGiftFitsItsTilesAndClosesByItsOkButton) {
     login();

@@ -45,8 +45,9 @@ protected:
 
 TEST_F(ShopModels, TheStaticDataNamesEveryShopAndItsGoods) {
     const ShopLib& lib = core().shop->lib;
-    // With the New Year adventure's fair and special shop, the robbers' shop and the clan's Soul Merchant.
-    EXPECT_EQ(lib.getShopsTypes().size(), 13u);
+    // With the New Year adventure's fair and special shop, the robbers' shop, the clan's Soul Merchant and
+    // the grand arena's shop.
+    EXPECT_EQ(lib.getShopsTypes().size(), 14u);
     const ShopDescription& shop = *lib.getShopByType(ShopType::MERCHANT);
     EXPECT_EQ(shop.name(), "Merchant");
     EXPECT_TRUE(shop.resettable);
@@ -67,7 +68,7 @@ TEST_F(ShopModels, AnAvailableShopIsFetchedAtLoginAndTheOthersStayEmpty) {
     EXPECT_TRUE(utils.isShopAvailable(ShopType::TITAN_SOUL_SHOP));
     // The war shop's mechanic opens at a lower level than the veteran's, so its tab waits only on the data.
     EXPECT_TRUE(utils.isShopAvailable(ShopType::CLAN_WAR));
-    EXPECT_EQ(network().calls("shopGet").size(), 11u);
+    EXPECT_EQ(network().calls("shopGet").size(), 12u);
 }
 
 TEST_F(ShopModels, OneBuyIsUnderWayAtATimeInAllShops) {

@@ -10,6 +10,7 @@
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/popups/popup_list.h"
 #include "game/ui/resources/resource_panel_model.h"
+#include "game/ui/widgets/scrolled_list.h"
 #include "sandbox/economy.h"
 #include "support/client/player_driver.h"
 
@@ -92,7 +93,7 @@ TEST_F(Store, EveryTabOfTheVeteransStoreStandsAboveTheRefreshRow) {
     openStore();
     const Rect refresh = element("refresh_block_layout_container").getBounds(nullptr);
     const size_t tabs = ShopPopup::tabShops().size();
-    ASSERT_GE(tabs, 8u);
+    ASSERT_GE(tabs, 9u);
 
     // One tab is selected, the others are up.
     size_t seen = 0;
@@ -100,6 +101,19 @@ TEST_F(Store, EveryTabOfTheVeteransStoreStandsAboveTheRefreshRow) {
         for (int index = 0; DisplayObject* label = find(concat(name, "#", index)); ++index, ++seen)
             EXPECT_LE(label->getBounds(nullptr).bottom(), refresh.y) << pathOf(*label);
     EXPECT_EQ(seen, tabs);
+}
+
+// One grid serves every tab: a shop chosen after another is shown from its first row.
+TEST_F(Store, AnotherTabStartsAtItsFirstRow) {
+    openStore();
+    GameScrolledList& list = *bound<GameScrolledListClip>("list_clip").list;
+    ASSERT_GT(list.maxVerticalScrollPosition(), 0);
+    list.setVerticalScrollPosition(list.maxVerticalScrollPosition());
+    rest();
+
+    tapText("Clan Shop");
+    ASSERT_EQ(topWindow<ShopPopup>()->currentShop(), ShopType::GUILD);
+    EXPECT_EQ(list.verticalScrollPosition(), 0);
 }
 
 TEST_F(Store, TheGoodsFetchedAheadComeAtTheirTimeAndTheTimerStartsAgain) {
@@ -186,6 +200,35 @@ TEST_F(Store, TheBossShopSplitsItsGoodsByKindInTheOrderOfTheirSlots) {
     tapText("All");
     EXPECT_EQ(text("cost_panel"), "2");
     EXPECT_EQ(text("cost_panel#1"), "3");
+}
+
+TEST_F(Store, ALongPriceStaysClearOfItsBuyButton) {
+    server().content().addSplit(Json::parse(
+        R"({"shop": {"9": {"id": 9, "ident": "boss", "nameKey": "UI_MAINMENU_BOSS", "teamLevelToUnlock": 1,
+        "slots": {
+            "1": [{"reward": {"gold": 300}, "cost": {"gold": 110000}}],
+            "2": [{"reward": {"gold": 300}, "cost": {"gold": 90000}}],
+            "3": [{"reward": {"gold": 300}, "cost": {"starmoney": 150}}]
+        }}}})"));
+    login(Profile::Veteran);
+    settle();
+    gameNavigator().navigateToShop(std::string(ShopType::BOSS));
+    rest();
+    ASSERT_EQ(text("cost_panel"), "110 000");
+
+    for (const std::string suffix : {"", "#1", "#2"}) {
+        const Rect amount = element("cost_panel" + suffix + "/tf_item_cost").getBounds(nullptr);
+        EXPECT_LE(amount.right(), element("button_buy" + suffix).getBounds(nullptr).x) << suffix;
+        EXPECT_GE(element("cost_panel" + suffix).getBounds(nullptr).x,
+                  element("bg" + suffix).getBounds(nullptr).x)
+            << suffix;
+    }
+    // A price that fits keeps its type.
+    const auto height = [](const std::string& panel) {
+        return element(panel + "/tf_item_cost").getBounds(nullptr).height;
+    };
+    EXPECT_LT(height("cost_panel"), height("cost_panel#2"));
+    EXPECT_EQ(height("cost_panel#1"), height("cost_panel#2"));
 }
 
 TEST_F(Store, AnAdventuresShopIsFetchedAgainWhenAHeroThatItSellsComesOrEvolves) {

@@ -44,16 +44,17 @@ TEST_F(TitanWindows, ATitanIsSummonedRaisedWithPotionsAndGemsAndEvolved) {
     // Those that can be summoned come first.
     EXPECT_TRUE(isShown(tile(titan, "button_summon")));
     tap(tile(titan, "button_summon"));
-    EXPECT_EQ(text("header_layout_container"), "Summon the titan");
-    // The text names the stones and the button the gold: together they are the whole price.
+    EXPECT_EQ(text("tf_label_header"), "Summon the titan");
+    // The text names the stones and the plate the gold: together they are the whole price.
     const EvolutionStar& first = *titan->startingStar->star;
     const int stones = first.summonFragmentCost, gold = first.summonGoldCost.gold;
     EXPECT_EQ(text("tf_message"),
               concat("Will join you in return for ", stones, " soul stones and the gold below."));
-    EXPECT_EQ(text("button_evolve"), NumberUtils::numberToString(gold));
+    EXPECT_EQ(text("cost_panel/tf_item_cost"), NumberUtils::numberToString(gold));
+    EXPECT_EQ(text("button_ok"), "Summon");
     const int stonesBefore = player().inventory->getFragmentCollection().getItemCount(titan);
     const int goldBefore = player().gold();
-    tap("button_evolve");
+    tap("button_ok");
     ASSERT_TRUE(owned(titan));
     EXPECT_EQ(player().inventory->getFragmentCollection().getItemCount(titan), stonesBefore - stones);
     EXPECT_EQ(player().gold(), goldBefore - gold);
@@ -79,8 +80,9 @@ TEST_F(TitanWindows, ATitanIsSummonedRaisedWithPotionsAndGemsAndEvolved) {
     EXPECT_EQ(text("tf_level"), concat(3, "/", TitanPopupMediator::current()->levelMax()));
 
     tap("button_evolve");
-    EXPECT_EQ(text("header_layout_container"), "Evolve the titan");
-    tap("button_evolve");
+    EXPECT_EQ(text("tf_label_header"), "Evolve the titan");
+    EXPECT_EQ(text("button_ok"), "Evolve");
+    tap("button_ok");
     EXPECT_EQ(entry.starCount(), 2);
     EXPECT_EQ(topWindowName(), "titan_star_up");
     tap("shareButton");
@@ -141,6 +143,7 @@ TEST_F(TitanWindows, AGreetingClosedByItsCrossStillLetsTheNextOneOut) {
         {{"titanCard", Json::object({{toText(titans[0]->id), 5}, {toText(titans[1]->id), 7}})}})));
     EXPECT_NE(topWindowName(), "titan_reward");
     HeroRewardPopupHandler::instance().release();
+    rest();
     ASSERT_EQ(topWindowName(), "titan_reward");
     EXPECT_EQ(text("tf_caption"), "5 soul stones");
     tap("button_close");

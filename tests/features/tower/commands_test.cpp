@@ -271,6 +271,28 @@ TEST_F(TowerCommands, TheServerTakesNothingOnTrust) {
     EXPECT_EQ(refusal("towerOpenChest", Json::parse(R"({"num": 2})")), "NotAvailable") << "below VIP 3";
 }
 
+// A player of VIP 6 climbs again once a day: from the first floor, with his fallen heroes back, and with the
+// points that the day has earned.
+TEST_F(TowerCommands, AResetClimbsAgainOnceADayAndKeepsTheDaysPoints) {
+    arrange([](sandbox::Call& call) {
+        sandbox::enterTowerFloor(call, 4);
+        call.player.set("vipPoints", 1000);
+        call.player["tower"]
+            .set("points", 40)
+            .objectAt("heroes")
+            .set(2, Json::object({{"hp", 0}, {"maxHp", 900}, {"energy", 0}, {"isDead", true}}));
+    });
+    EXPECT_EQ(refusal("towerReset", Json::object()), "NotAvailable") << "at VIP 5";
+
+    arrange([](sandbox::Call& call) { call.player.set("vipPoints", 2000); });
+    complete(commands().towerReset());
+    EXPECT_EQ(tower().floor().value(), 1);
+    EXPECT_EQ(tower().points().value(), 40);
+    EXPECT_EQ(tower().heroes().getHeroState(2), nullptr);
+    EXPECT_EQ(refusal("towerReset", Json::object()), "NotAvailable") << "a second reset on the same day";
+    expectModelMatchesFreshLogin();
+}
+
 // A battle is judged by its replay: a claimed victory that the replay does not give counts as none.
 TEST_F(TowerCommands, AClaimedVictoryIsJudgedByItsReplay) {
     arrange([](sandbox::Call& call) { call.player["tower"]["floor"].set("state", 1).set("difficulty", 1); });

@@ -5,6 +5,7 @@
 #include "features/battles/ui/battle_screen.h"
 #include "features/battles/ui/hud/battle_gui_mediator.h"
 #include "features/heroes/model/player_hero_data.h"
+#include "features/teams/model/team_resolver.h"
 #include "features/teams/ui/gather_mediator.h"
 #include "features/tower/model/player_tower.h"
 #include "features/tower/ui/buff_floor.h"
@@ -15,9 +16,11 @@
 #include "game/data/item_storages.h"
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
+#include "game/ui/text/clip_label.h"
 #include "game/ui/widgets/clip_button.h"
 #include "sandbox/economy.h"
 #include "sandbox/tower.h"
+#include "sandbox/units.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {
@@ -136,6 +139,38 @@ TEST_F(TowerJourney, ALostHardBattleKeepsTheFloorAndTheFallenStayOut) {
     expectModelMatchesFreshLogin();
 }
 
+// A hero of the saved team has fallen: the screen walks the four who stand, and the next floor's team takes
+// the strongest hero still standing in the fallen one's place.
+TEST_F(TowerJourney, AFallenHerosPlaceInTheSavedTeamGoesToTheStrongestStanding) {
+    login(Profile::Veteran);
+    const std::vector<int> saved = {1, 2, 3, 4, 5};
+    arrange([&](sandbox::Call& call) {
+        sandbox::saveTeam(call, "tower", saved);
+        wound(call, 3, 0, true);
+    });
+    openTower();
+    EXPECT_FALSE(showsFigureOf(3));
+    EXPECT_EQ(screen()->screenHero()->towerScreenHero().figures().size(), 4u);
+    tapCurrentFloor();
+    tap("enemy$0/button_fight");
+    ASSERT_EQ(topWindowName(), "tower_team_gather");
+    const auto* gathering = as<TeamGatherPopupMediator>(topWindow()->popupMediator());
+    ASSERT_TRUE(gathering);
+    const UnitList candidates = player().heroes->teamGathering->getTowerHeroesDescriptions();
+    const auto newcomer = std::ranges::find_if(
+        candidates, [&](const UnitDescription* unit) { return !contains(saved, unit->id); });
+    ASSERT_NE(newcomer, candidates.end());
+    std::vector<int> team;
+    for (const UnitDescription* unit : gathering->descriptionList())
+        team.push_back(unit->id);
+    std::ranges::sort(team);
+    std::vector<int> expected = {1, 2, 4, 5, (*newcomer)->id};
+    std::ranges::sort(expected);
+    EXPECT_EQ(team, expected);
+}
+
+// Bought for skulls, and the health buff only for the wounded; a price beyond the skulls left turns to the
+// warning colour.
 TEST_F(TowerJourney, BuffsAreBoughtForSkullsAndTheHealthBuffOnlyForTheWounded) {
     login(Profile::Veteran);
     arrange([](sandbox::Call& call) {
@@ -147,6 +182,8 @@ TEST_F(TowerJourney, BuffsAreBoughtForSkullsAndTheHealthBuffOnlyForTheWounded) {
     tapCurrentFloor();
     ASSERT_EQ(topWindowName(), TowerWindowKeys::BUFF_FLOOR);
     const int before = skulls();
+    const auto lastPriceColor = [] { return bound<ClipLabel>("buff$2/tf_cost").textColor(); };
+    const Color plain = lastPriceColor();
     tap("buff$0");
     EXPECT_EQ(skulls(), before - 6);
     ASSERT_EQ(screen()->buffList().size(), 1u);
@@ -165,7 +202,9 @@ TEST_F(TowerJourney, BuffsAreBoughtForSkullsAndTheHealthBuffOnlyForTheWounded) {
     wait(1000);
     EXPECT_EQ(topWindowName(), "towerBuffSelectHero") << "the bar is still filling";
     wait(1000);
-    EXPECT_EQ(topWindowName(), TowerWindowKeys::BUFF_FLOOR);
+    ASSERT_EQ(topWindowName(), TowerWindowKeys::BUFF_FLOOR);
+    ASSERT_LT(skulls(), 5);
+    EXPECT_NE(lastPriceColor(), plain) << "5 skulls, and fewer left";
     tap("button_close");
     tap("floor_2/button_arrow");
     wait(6000);

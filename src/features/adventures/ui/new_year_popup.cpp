@@ -168,9 +168,22 @@ void NewYearPopup::place() {
         layOutNewYearWindow(*_clip, *_clip->background, *_clip->content->graphics(),
                             {_clip->decorationTop->graphics(), _clip->snow->graphics(),
                              _clip->tf_header->graphics(), _clip->ribbon_154_154_2_inst0->graphics()});
-    _clip->decorationLeft->graphics()->setX(0);
-    DisplayObject* right = _clip->decorationRight->graphics();
-    right->setX(_areaWidth - right->width());
+    placeSideDecorations();
+}
+
+// The garlands at the sides belong to the picture: they grow with the background, from where it drew them,
+// and stand at the area's edges, the right one mirrored.
+void NewYearPopup::placeSideDecorations() {
+    const DisplayObject& back = *_clip->background->graphics();
+    DisplayObject& left = *_clip->decorationLeft->graphics();
+    DisplayObject& right = *_clip->decorationRight->graphics();
+    for (DisplayObject* side : {&left, &right}) {
+        side->setScaleX(std::copysign(back.scaleY(), side->scaleX()));
+        side->setScaleY(back.scaleY());
+        side->setY(back.y() + side->y() * back.scaleY());
+    }
+    left.setX(left.x() - left.bounds().x);
+    right.setX(right.x() + _areaWidth - right.bounds().right());
 }
 
 void NewYearPopup::wireControls() {

@@ -30,6 +30,7 @@ protected:
 
 private:
     void place();
+    void placeSideDecorations();
     void wireControls();
     void update();
     void updateSteps();

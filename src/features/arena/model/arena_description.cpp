@@ -46,6 +46,10 @@ ArenaRuleValueObject::ArenaRuleValueObject(const Json& rule)
       arenaEnemiesRerollCooldown(rule["arenaEnemiesRerollCooldown"].asNumber()),
       grandRewardNotifyPrize(rule["grandRewardNotifyPrize"].asInt()) {}
 
+TitanArenaRule::TitanArenaRule(const Json& rule)
+    : scorePerTitanAtk(rule["scorePerTitanAtk"].asInt()),
+      scorePerTitanDef(rule["scorePerTitanDef"].asInt()) {}
+
 std::optional<std::string> ArenaRuleValueObject::resolveGrandHideTopMessage(int shown) const {
     if (!entryAt(grandHideTop, shown))
         return {};

@@ -58,4 +58,18 @@ struct ArenaRuleValueObject {
     int grandRewardNotifyPrize;
 };
 
+/// The points that a titan arena battle brings for each titan beaten, in attack and in defence.
+struct TitanArenaRule {
+    static constexpr int TEAM_SIZE = 5;
+
+    explicit TitanArenaRule(const Json& rule);
+
+    /// For a whole team beaten.
+    int pointsTotal_attack() const { return TEAM_SIZE * scorePerTitanAtk; }
+    int pointsTotal_defense() const { return TEAM_SIZE * scorePerTitanDef; }
+
+    int scorePerTitanAtk;
+    int scorePerTitanDef;
+};
+
 } // namespace velmora

@@ -57,9 +57,10 @@ private:
 class GrandPopupClip : public PopupClipBase {
 public:
     std::array<Ref<MiniHeroTeamRenderer>, 3> teams;
-    Child<MiniHeroTeamRenderer> team1{this, "team1"};
-    Child<MiniHeroTeamRenderer> team2{this, "team2"};
-    Child<MiniHeroTeamRenderer> team3{this, "team3"};
+    // Numbered rows, one over the other: a short team keeps to the column of the full ones.
+    Child<MiniHeroTeamRenderer> team1{this, "team1", MiniHeroTeamRenderer::atStart()};
+    Child<MiniHeroTeamRenderer> team2{this, "team2", MiniHeroTeamRenderer::atStart()};
+    Child<MiniHeroTeamRenderer> team3{this, "team3", MiniHeroTeamRenderer::atStart()};
     Child<ClipLabel> tf_label_1{this, "tf_label_1"};
     Child<ClipLabel> tf_label_2{this, "tf_label_2"};
     Child<ClipLabel> tf_label_3{this, "tf_label_3"};

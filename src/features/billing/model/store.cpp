@@ -309,7 +309,8 @@ void MobileBillingsController::applyPurchase(const Json& payload) {
         throw std::runtime_error("incorrect currency command");
     }
     const Ref<MobileBillingBuyCommand> buyer = std::move(_currentCommand);
-    const Ref<MobilePlatformProductBilling> record = getProductData(payment.productId);
+    // The record's own latch must not hold the record, or a price that never comes keeps both for ever.
+    MobilePlatformProductBilling* record = getProductData(payment.productId);
     record->ready().isReady(this, [this, payment, record, buyer] { complete(payment, record, buyer); });
 }
 

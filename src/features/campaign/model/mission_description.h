@@ -101,7 +101,9 @@ class MissionStorage : public DescriptionStorage<MissionDescription> {
 public:
     void init(const Json& data) override;
 
-    const MissionDescription* getMissionById(int id) const { return getById(id); }
+    const MissionDescription* getMissionById(int id) const { return DescriptionStorage::getById(id); }
+    /// A mission is asked for by its mode, which is always the normal one here.
+    const MissionDescription* getById(int id) const = delete;
     const std::vector<const MissionDescription*>& getNormalModeList() const { return getList(); }
     std::vector<const MissionDescription*> getByWorld(int world) const;
     const MissionDescription* getByWorldIndex(int world, int index) const;

@@ -36,6 +36,8 @@ constexpr double ROW_TEXT_TOP = 34;
 constexpr double ROW_PADDING = 10;
 constexpr double OWN_ROW_INDENT = 40;
 constexpr int CLEAR_INPUT_DELAY_MS = 16;
+/// Between a challenge's team and its power, as the layout has it.
+constexpr double CHALLENGE_POWER_GAP = 12;
 
 bool isWebLink(const std::string& link) {
     return link.starts_with("http://") || link.starts_with("https://");
@@ -59,7 +61,7 @@ public:
 
 class ChatChallengeBlockClip : public GuiClipNestedContainer {
 public:
-    Child<MiniHeroTeamRenderer> challenge_team{this, "challenge_team"};
+    Child<MiniHeroTeamRenderer> challenge_team{this, "challenge_team", MiniHeroTeamRenderer::atStart()};
     Child<ClipLabel> tf_power{this, "tf_power"};
     Child<ClipButtonLabeled> button_accept{this, "button_accept"};
 };
@@ -167,7 +169,10 @@ private:
     GuiClipNestedContainer& challengeBlock(const ChatPopupLogValueObject& entry,
                                            const ChatMessageChallengeData& challenge) {
         auto& clip = block<ChatChallengeBlockClip>(_challenge, "chat_challenge_block");
-        clip.challenge_team->setUnitTeam(challenge.enemy()->getTeam(0));
+        MiniHeroTeamRenderer& team = *clip.challenge_team;
+        team.setUnitTeam(challenge.enemy()->getTeam(0));
+        // The power follows the last portrait, also of a short team.
+        clip.tf_power->setX(team.graphics()->x() + team.shownRight() + CHALLENGE_POWER_GAP);
         clip.tf_power->setText(Translate::translateArgs(
             challenge.isTitanBattle() ? "UI_CHAT_CHALLENGE_TITAN_POWER" : "UI_CHAT_CHALLENGE_HERO_POWER",
             NumberUtils::numberToString(challenge.enemy()->power())));

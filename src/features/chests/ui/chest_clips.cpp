@@ -53,6 +53,7 @@ void ChestQuestArrow::setReward(const InventoryItem& item) {
 }
 
 void ChestDropPresentationRenderer::setData(const ChestRewardPresentationValueObject* entry) {
+    _item = entry ? entry->item : nullptr;
     graphics()->setVisible(entry != nullptr);
     if (!entry)
         return;

@@ -76,6 +76,11 @@ public:
 
     /// Null hides the cell.
     void setData(const ChestRewardPresentationValueObject* entry);
+    /// The hero shown, or null.
+    const InventoryItemDescription* item() const { return _item; }
+
+private:
+    const InventoryItemDescription* _item = nullptr;
 };
 
 class ChestDropPresentationRendererSpecial : public ChestDropPresentationRenderer {};

@@ -4,7 +4,9 @@
 #include "base/formatters.h"
 #include "base/game_timer.h"
 #include "base/translate.h"
+#include "features/heroes/model/hero_description.h"
 #include "features/heroes/model/player_hero_data.h"
+#include "features/heroes/ui/open_commands.h"
 #include "features/heroes/ui/reward_handler.h"
 #include "features/inventory/model/reward_lists.h"
 #include "features/quests/model/player_quests.h"
@@ -38,6 +40,12 @@ ResourceListData singlePrice(const ChestDescription& chest) {
 
 ResourceListData packPrice(const ChestDescription& chest) {
     return GameModel::player().specialOffer->costReplace->chestPack(chest);
+}
+
+/// A hero of the chest's lists: the hero's window, or its description while the player lacks the hero.
+void showChestHero(Player& player, const InventoryItemDescription* item, const PopupStashEventParams& click) {
+    if (const auto* hero = item ? item->as<HeroDescription>() : nullptr)
+        OpenHeroPopUpCommand{.player = player, .hero = hero, .source = click}.execute();
 }
 
 } // namespace
@@ -216,6 +224,10 @@ void ChestPopupMediator::action_showHeroDropList() {
     make<ChestRewardHeroesListPopUpMediator>(player, std::move(heroes))->open(stashClick("hero_list"));
 }
 
+void ChestPopupMediator::action_showHero(const InventoryItemDescription* hero) {
+    showChestHero(player, hero, stashClick("hero"));
+}
+
 void ChestPopupMediator::send(bool free, bool pack, const PopupStashEventParams& click) {
     Ref<CommandChestBuy> command = chestBuy(*_townChest->chest, free, pack);
     // Refused before sending: the command manager has offered the way to more.
@@ -276,6 +288,10 @@ ChestRewardHeroesListPopUpMediator::ChestRewardHeroesListPopUpMediator(Player& o
     };
     std::stable_sort(_heroes.begin(), _heroes.end(),
                      [&](const auto& a, const auto& b) { return key(a) > key(b); });
+}
+
+void ChestRewardHeroesListPopUpMediator::action_showHero(const InventoryItemDescription* hero) {
+    showChestHero(player, hero, stashClick("hero"));
 }
 
 } // namespace velmora

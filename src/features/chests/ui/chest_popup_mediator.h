@@ -73,6 +73,7 @@ public:
     void action_buySingle();
     void action_buyPack();
     void action_showHeroDropList();
+    void action_showHero(const InventoryItemDescription* hero);
 
 private:
     ChestRewardPresentation::List buildHeroMiscReward() const;
@@ -122,6 +123,7 @@ public:
 
     Ref<PopupBase> createPopup() override;
     const ChestRewardPresentation::List& rewardHeros() const { return _heroes; }
+    void action_showHero(const InventoryItemDescription* hero);
 
 private:
     ChestRewardPresentation::List _heroes;

@@ -25,6 +25,7 @@
 #include "game/ui/tiles/hero_portrait.h"
 #include "game/ui/tiles/item_tiles.h"
 #include "game/ui/widgets/clip_list.h"
+#include "game/ui/widgets/touch_controllers.h"
 
 namespace velmora {
 
@@ -155,9 +156,13 @@ private:
 
     void fillDropBlock(const ChestPopupValueObject& chest) {
         ChestDropBlockClip& block = *_clip->drop_block;
-        const auto fill = [](auto& cells, const ChestRewardPresentation::List& list) {
-            for (size_t i = 0; i < cells.size(); ++i)
+        const auto fill = [this](auto& cells, const ChestRewardPresentation::List& list) {
+            for (size_t i = 0; i < cells.size(); ++i) {
                 cells[i]->setData(i < list.size() ? &list[i] : nullptr);
+                TouchClickController::attachTo(*cells[i]->graphics())
+                    .onClick.add(this,
+                                 [this, cell = cells[i].get()] { _mediator->action_showHero(cell->item()); });
+            }
         };
         fill(block.hero_list, chest.heroReward);
         fill(block.gear_list, chest.heroMiscReward);
@@ -338,8 +343,13 @@ namespace {
 
 class ChestRewardHeroesListRenderer : public ListItemRenderer<ChestRewardPresentationValueObject> {
 public:
+    static constexpr std::string_view EVENT_SHOW = "ChestHero.EVENT_SHOW";
+
     ChestRewardHeroesListRenderer() : _clip(create_dialog_chest_reward_hero_list_item()) {
         addChild(_clip->graphics());
+        TouchClickController::attachTo(*_clip->graphics()).onClick.add(this, [this] {
+            dispatchDataEvent(EVENT_SHOW);
+        });
     }
 
 private:
@@ -380,6 +390,11 @@ private:
         clip->setTitle(translate("UI_CHEST_HERO_LIST_TITLE"));
         clip->list->list->setItemRenderer<ChestRewardHeroesListRenderer>();
         clip->list->list->setItems(mediator->rewardHeros());
+        clip->list->list->onItemEvent<ChestRewardPresentationValueObject>(
+            ChestRewardHeroesListRenderer::EVENT_SHOW, this,
+            [this](const ChestRewardPresentationValueObject& entry) {
+                mediator->action_showHero(entry.item);
+            });
     }
 };
 

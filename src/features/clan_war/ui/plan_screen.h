@@ -105,7 +105,7 @@ void keepToScreenCorner(DisplayObject* element, bool right, bool bottom);
 class ClanWarPlanScreen : public AsyncPopupBase, public IClanWarPlanScreen {
 public:
     static constexpr const char* WINDOW_NAME = "clan_war_plan";
-    static constexpr const char* ASSET = "clan_war_map.rsx";
+    static constexpr const char* ASSET = "clan_war_plan_map.rsx";
 
     explicit ClanWarPlanScreen(ClanWarPlanScreenMediator* mediator);
     ~ClanWarPlanScreen() override;

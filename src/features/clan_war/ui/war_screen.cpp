@@ -89,7 +89,7 @@ void ClanWarScreenMediator::action_openMembers(bool ours) {
 // The war map.
 
 ClanWarScreen::ClanWarScreen(ClanWarScreenMediator* mediator)
-    : AsyncPopupBase(ClanWarPlanScreen::ASSET, mediator, true, WINDOW_NAME), _mediator(mediator) {
+    : AsyncPopupBase(ASSET, mediator, true, WINDOW_NAME), _mediator(mediator) {
     if (RsxGameAsset* tutor = AssetStorage::rsx().getByName("clan_war_tutor.rsx"))
         addRequiredAsset(tutor);
 }
@@ -237,7 +237,7 @@ public:
     Child<ClipLabel> tf_state{this, "tf_state"};
     Child<ClipLabel> tf_health{this, "tf_health"};
     Child<ClipLabel> tf_points{this, "tf_points"};
-    Child<MiniHeroTeamRenderer> team{this, "team"};
+    Child<MiniHeroTeamRenderer> team{this, "team", MiniHeroTeamRenderer::atStart()};
 };
 
 class ClanWarFortificationPopupClip : public PopupClipBase {

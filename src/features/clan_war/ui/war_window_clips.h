@@ -149,7 +149,7 @@ public:
     Child<ClipLabel> tf_slot{this, "tf_slot"};
     Child<ClipLabel> tf_defender{this, "tf_defender"};
     Child<ClipLabel> tf_power{this, "tf_power"};
-    Child<MiniHeroTeamRenderer> team{this, "team"};
+    Child<MiniHeroTeamRenderer> team{this, "team", MiniHeroTeamRenderer::atStart()};
     Child<ClipButtonLabeled> button_place{this, "button_place"};
     Child<ClipButtonLabeled> button_choose{this, "button_choose"};
     Child<ClipButtonLabeled> button_remove{this, "button_remove"};
@@ -182,7 +182,7 @@ public:
     Child<ClipLabel> tf_name{this, "tf_name"};
     Child<ClipLabel> tf_power{this, "tf_power"};
     Child<ClipLabel> tf_place{this, "tf_place"};
-    Child<MiniHeroTeamRenderer> team{this, "team"};
+    Child<MiniHeroTeamRenderer> team{this, "team", MiniHeroTeamRenderer::atStart()};
     Child<ClipButtonLabeled> button_select{this, "button_select"};
 
     ClanWarDefenderRowClip();
@@ -228,9 +228,9 @@ public:
     Child<ClipLabel> tf_name{this, "tf_name"};
     Child<ClipLabel> tf_tries{this, "tf_tries"};
     Child<ClipLabel> tf_heroes{this, "tf_heroes"};
-    Child<MiniHeroTeamRenderer> heroes{this, "heroes"};
+    Child<MiniHeroTeamRenderer> heroes{this, "heroes", MiniHeroTeamRenderer::atStart()};
     Child<ClipLabel> tf_titans{this, "tf_titans"};
-    Child<MiniHeroTeamRenderer> titans{this, "titans"};
+    Child<MiniHeroTeamRenderer> titans{this, "titans", MiniHeroTeamRenderer::atStart()};
 
     /// His tries left of the most he has.
     void setTries(int left, int most);

@@ -33,14 +33,14 @@ public:
 
     TutorialActionsHolder registerTutorial(const TutorialTarget&) override {
         return TutorialActionsHolder::create(this)
-            .addButton(TutorialNavigator::ACTION_EVOLVE_HERO, clip->button_evolve)
+            .addButton(TutorialNavigator::ACTION_EVOLVE_HERO, clip->button_ok)
             .addCloseButton(clip->button_close);
     }
 
 private:
     void build() override {
-        clip->show(mediator->entryValueObject(), mediator->evolveCost());
-        clip->button_evolve->signal_click.add(mediator, &HeroEvolveCostPopupMediator::action_evolve);
+        clip->show(mediator->entryValueObject(), mediator->evolveCost(),
+                   {mediator, &HeroEvolveCostPopupMediator::action_evolve});
     }
 };
 
@@ -74,24 +74,25 @@ void HeroEvolveCostPopupMediator::onComplete() {
 
 HeroEvolveCostPopupClip::HeroEvolveCostPopupClip() = default;
 
-void HeroEvolveCostPopupClip::show(UnitEntryValueObject& unit, const InventoryItem* cost) {
+void HeroEvolveCostPopupClip::show(UnitEntryValueObject& unit, Ref<InventoryItem> cost,
+                                   const Delegate<>& onConfirm) {
     const std::string keys = unit.owned() ? "UI_POPUP_HERO_COST_EVOLVE_" : "UI_POPUP_HERO_COST_SUMMON_";
     const EvolutionStar& star = *starOnOffer(unit);
-    setTitle(translate(keys + "TITLE"));
-    portrait->setData(&unit);
-    tf_name->setText(unit.name());
-    // The stones are named here and the gold on the button, so that the text and the price tell one cost.
+    tf_label_header->setText(translate(keys + "TITLE"));
+    hero_portrait->setData(&unit);
+    tf_hero_name->setText(unit.name());
+    // The stones are named here and the gold on the plate, so that the text and the price tell one cost.
     tf_message->setText(
         Translate::translateArgs(keys + (cost ? "TEXT" : "TEXT_FREE"),
                                  unit.owned() ? star.evolveFragmentCost : star.summonFragmentCost));
     stars->setValue(star.id);
-    tf_cost_label->setText(translate(keys + "PRICE"));
-    if (cost) {
-        button_evolve->setCost(*cost);
-    } else {
-        button_evolve->icon_currency->graphics()->removeFromParent();
-        button_evolve->tf_item_cost->setText(translate("UI_POPUP_HERO_COST_FREE"));
-    }
+    // A free step has no plate; the text then names the stones alone.
+    if (cost)
+        cost_panel->setCostData(std::move(cost));
+    else
+        cost_panel->graphics()->removeFromParent();
+    button_ok->initialize(
+        translate(unit.owned() ? "UI_DIALOG_HERO_LIST_EVOLVE" : "UI_DIALOG_HERO_LIST_SUMMON"), onConfirm);
 }
 
 } // namespace velmora

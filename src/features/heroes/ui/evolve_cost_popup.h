@@ -5,7 +5,7 @@
 
 namespace velmora {
 
-class CostButton;
+class CostPanel;
 class HeroPortrait;
 class HeroStarDisplay;
 
@@ -33,20 +33,22 @@ private:
     Ref<PlayerHeroEntryValueObject> _entryValueObject;
 };
 
-/// The theme's clip "popup_hero_evolve", which serves heroes and titans.
+/// The theme's clip "popup_hero_evolve", which serves heroes and titans: the price stands on its plate, and
+/// the button says what it does.
 class HeroEvolveCostPopupClip : public PopupClipBase {
 public:
     HeroEvolveCostPopupClip();
 
-    Child<HeroPortrait> portrait{this, "portrait"};
-    Child<ClipLabel> tf_name{this, "tf_name"};
+    Child<ClipLabel> tf_label_header{this, "tf_label_header"};
+    Child<HeroPortrait> hero_portrait{this, "hero_portrait"};
+    Child<ClipLabel> tf_hero_name{this, "tf_hero_name"};
     Child<ClipLabel> tf_message{this, "tf_message"};
     Child<HeroStarDisplay> stars{this, "stars"};
-    Child<ClipLabel> tf_cost_label{this, "tf_cost_label"};
-    Child<CostButton> button_evolve{this, "button_evolve"};
+    Child<CostPanel> cost_panel{this, "cost_panel"};
+    Child<ClipButtonLabeled> button_ok{this, "button_ok"};
 
-    /// Offers to summon the unit, or to evolve it if it is owned.
-    void show(UnitEntryValueObject& unit, const InventoryItem* cost);
+    /// Offers to summon the unit, or to evolve it if it is owned; the button then does it.
+    void show(UnitEntryValueObject& unit, Ref<InventoryItem> cost, const Delegate<>& onConfirm);
 };
 
 } // namespace velmora

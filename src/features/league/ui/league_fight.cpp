@@ -242,7 +242,7 @@ private:
         if (!_selected || !_selected->user)
             return;
         const auto gather = make<ArenaLeagueAttackTeamGatherPopupMediator>(_selected);
-        gather->signal_teamGatherComplete.add(this, [gather] { gather->close(); });
+        gather->signal_teamGatherComplete.add(this, [](TeamGatherPopupMediator& done) { done.close(); });
         gather->open(stashParams());
     }
 
@@ -377,12 +377,14 @@ private:
 
     void setupTeam() {
         const auto gather = make<ArenaLeagueDefenderTeamGatherPopupMediator>(arena().model().newDefence());
-        gather->signal_teamGatherComplete.add(this, [this, gather] {
+        // The picker is handed to its listener, which must not hold it: the picker keeps its listeners until
+        // it is closed, and one left open when the client ends would keep itself, its tiles and their heroes.
+        gather->signal_teamGatherComplete.add(this, [this](TeamGatherPopupMediator& done) {
             arena()
                 .service()
-                .setNewDefence(gather->descriptionList())
+                .setNewDefence(done.descriptionList())
                 .isReady(this, &ArenaDefenseWindow::updateTomorrow);
-            gather->close();
+            done.close();
         });
         gather->open(stashParams());
     }

@@ -750,7 +750,7 @@ public:
 
     void setNode(const Node& node) override {
         GuiClipNestedContainer::setNode(node);
-        tf_rules->setText(translate("ARENA_LEAGUE_RULES_BRIEFTEXT"));
+        setBrief(translate("ARENA_LEAGUE_RULES_BRIEFTEXT"));
         setFullRules(translate("ARENA_LEAGUE_RULES_FULLTEXT"));
         tf_rewards->setText(translate("ARENA_LEAGUE_RULES_REWARD"));
         const std::vector<const ArenaLeagueDescription*>& leagues = arena().lib().getAll();
@@ -791,15 +791,28 @@ public:
     }
 
 private:
-    /// The plate takes the text's height, and what the clip drew beneath it moves by as much.
+    /// The brief takes the height of its lines, not of the most that the clip makes room for.
+    void setBrief(std::string text) {
+        ClipLabel& brief = *tf_rules;
+        const double drawnBottom = brief.y() + brief.assetHeight();
+        brief.setText(std::move(text));
+        brief.validate();
+        closeUp(drawnBottom, brief.y() + brief.height());
+    }
+
+    /// The plate takes the text's height.
     void setFullRules(std::string text) {
         DisplayObject* plate = tf_full_rules->graphics();
         const double drawnBottom = plate->y() + plate->height();
         tf_full_rules->setText(std::move(text));
-        const double shift = plate->y() + plate->height() - drawnBottom;
+        closeUp(drawnBottom, plate->y() + plate->height());
+    }
+
+    /// What the clip drew beneath a bottom that has moved moves by as much.
+    void closeUp(double drawnBottom, double bottom) {
         for (const Ref<DisplayObject>& child : container()->children())
             if (child->y() >= drawnBottom)
-                child->setY(child->y() + shift);
+                child->setY(child->y() + bottom - drawnBottom);
     }
 
     void addRow(ArenaRulesPrizeBlockClip& block, const std::string& name, const ResourceListData* reward,

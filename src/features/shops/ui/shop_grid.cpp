@@ -98,8 +98,13 @@ void ShopPopupItemRenderer::update() {
     _clip->button_buy->setEnabled(!slot.bought);
     _clip->cost_panel->graphics()->setVisible(!slot.bought);
     _clip->tf_bought->graphics()->setVisible(slot.bought);
-    if (Ref<InventoryItem> price = slot.cost.outputDisplayFirst())
+    if (Ref<InventoryItem> price = slot.cost.outputDisplayFirst()) {
         _clip->cost_panel->setCostData(price);
+        // The price shares a centred row with the button, 4 apart, as wide as the bought mark; the row may
+        // reach 4 into the tile's padding on either side.
+        _clip->cost_panel->fitWithin(_clip->tf_bought->assetWidth() + 4 -
+                                     _clip->button_buy->graphics()->width());
+    }
 }
 
 CommonShopTabContent::CommonShopTabContent() : _typeToggle(make<ToggleGroup>()) {}
@@ -146,11 +151,15 @@ void CommonShopTabContent::setShop(const std::string& shopType, Ref<ShopSlotValu
                                    ShopSlotFilter filter) {
     if (_followed)
         _followed->updateSignal.removeAll(this);
+    const bool another = shopType != _shop;
     _shop = shopType;
     _filter = std::move(filter);
     if (slot)
         _currentType = slot->slotType;
     updateGrid();
+    // The grid keeps its place through its own shop's changes, not into the next shop's goods.
+    if (another)
+        list_clip->list->setVerticalScrollPosition(0);
     _followed = model();
     if (_followed)
         _followed->updateSignal.add(this, [this] { updateGrid(); });

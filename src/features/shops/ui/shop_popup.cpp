@@ -126,7 +126,7 @@ void ShopPopup::onAssetLoaded() {
     _clip = setupClip<ShopPopupClip>("dialog_shop");
     TabsClip& tabs = *_clip->tabs;
     tabs.tabFactory = [] { return popupTheme().create<ShopPopupSideTab>("dialog_side_tab_slim"); };
-    tabs.setTabsLayout(Layout::vertical(3));
+    tabs.setTabsLayout(Layout::vertical(2));
     _grid = asset()->create<CommonShopTabContent>("common_shop_tab");
     if (core().offers->video->isEnabled()) {
         _cinema = asset()->create<CinemaShopTabContent>("cinema_shop_tab");

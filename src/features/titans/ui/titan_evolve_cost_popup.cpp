@@ -7,7 +7,6 @@
 #include "game/data/enum_storage.h"
 #include "game/player/player.h"
 #include "game/server/command_manager.h"
-#include "game/ui/tiles/cost_button.h"
 #include "game/ui/tiles/hero_portrait.h"
 
 namespace velmora {
@@ -26,11 +25,10 @@ public:
 private:
     void build() override {
         // In the words of the heroes' own cost window, under the titans' title.
-        const Ref<InventoryItem> cost = mediator->evolveCost();
-        clip->show(mediator->entryValueObject(), cost.get());
-        clip->setTitle(translate(mediator->isSummon() ? "UI_POPUP_TITAN_EVOLVE_SUMMON"
-                                                      : "UI_POPUP_TITAN_EVOLVE_EVOLVE"));
-        clip->button_evolve->signal_click.add(mediator, &TitanEvolveCostPopupMediator::action_evolve);
+        clip->show(mediator->entryValueObject(), mediator->evolveCost(),
+                   {mediator, &TitanEvolveCostPopupMediator::action_evolve});
+        clip->tf_label_header->setText(translate(mediator->isSummon() ? "UI_POPUP_TITAN_EVOLVE_SUMMON"
+                                                                      : "UI_POPUP_TITAN_EVOLVE_EVOLVE"));
     }
 };
 

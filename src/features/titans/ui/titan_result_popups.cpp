@@ -105,14 +105,14 @@ public:
     Child<TitanChestBlockClip> chest_block{this, "chest_block"};
 };
 
-/// However it closes, the next reward may come out.
-class RewardTitanPopup : public ReleasesHeldRewards<ThemePopup<RewardTitanPopupClip>>,
+/// However it closes, the next reward may come out. Its art loads when a titan comes.
+class RewardTitanPopup : public ReleasesHeldRewards<AssetPopup<RewardTitanPopupClip>>,
                          public IStackablePopup,
                          public ITutorialNodePresenter,
                          public ITutorialActionProvider {
 public:
     RewardTitanPopup(const TitanDescription* titan, int shards)
-        : ReleasesHeldRewards(nullptr, "dialog_titan_reward", "titan_reward"),
+        : ReleasesHeldRewards(nullptr, "dialog_titan_reward.rsx", "dialog_titan_reward", "titan_reward"),
           _titanDesc(titan),
           _shards(shards) {}
 

@@ -35,6 +35,11 @@ void CommandTowerStateUpdate::clientExecute(Player& player) {
     player.tower->parseNewState(body());
 }
 
+void CommandTowerReset::clientExecute(Player& player) {
+    RPCCommandBase::clientExecute(player);
+    player.tower->init(body());
+}
+
 CommandTowerChooseDifficulty::CommandTowerChooseDifficulty(TowerBattleDifficulty difficulty)
     : RPCCommandBase("towerChooseDifficulty", Json::object({{"difficulty", static_cast<int>(difficulty)}})),
       _difficulty(difficulty) {}
@@ -213,8 +218,8 @@ Ref<CommandTowerOpenChest> TowerCommandList::towerOpenChest(const TowerChestValu
     return sendCommand<CommandTowerOpenChest>(chest);
 }
 
-Ref<RPCCommandBase> TowerCommandList::towerReset() {
-    return sendCommand("towerReset");
+Ref<CommandTowerReset> TowerCommandList::towerReset() {
+    return sendCommand<CommandTowerReset>();
 }
 
 } // namespace velmora

@@ -29,6 +29,15 @@ public:
     CommandTowerNextChest() : CommandTowerStateUpdate("towerNextChest") {}
 };
 
+/// Begins the day's climb again, for a player of the VIP level of the rule "vip"."towerReset". The answer is
+/// the new climb's state, taken as a login takes it.
+class CommandTowerReset : public RPCCommandBase {
+public:
+    CommandTowerReset() : RPCCommandBase("towerReset") {}
+
+    void clientExecute(Player& player) override;
+};
+
 class CommandTowerChooseDifficulty : public RPCCommandBase {
 public:
     explicit CommandTowerChooseDifficulty(TowerBattleDifficulty difficulty);
@@ -142,7 +151,7 @@ public:
     Ref<CommandTowerFullSkip> towerFullSkip(const std::optional<ResourceListData>& cost);
     Ref<CommandTowerOpenChest> towerOpenChest(const TowerChestValueObject& chest);
     /// No window sends it yet.
-    Ref<RPCCommandBase> towerReset();
+    Ref<CommandTowerReset> towerReset();
 };
 
 } // namespace velmora

@@ -2,6 +2,7 @@
 
 #include "features/battles/model/battle_storages.h"
 #include "features/heroes/model/player_hero_data.h"
+#include "features/teams/model/player_team_data.h"
 #include "features/teams/model/team_resolver.h"
 #include "features/teams/ui/gather_lists.h"
 #include "features/teams/ui/gather_popups.h"
@@ -10,6 +11,7 @@
 #include "game/assets/popup_theme.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
+#include "game/data/mechanic_storage.h"
 #include "game/data/rule_storage.h"
 #include "game/server/command_manager.h"
 #include "game/ui/popups/popup.h"
@@ -225,8 +227,22 @@ std::string TowerTeamGatherPopupMediator::text_dialogCaption() const {
     return translate("UI_TOWER_TEAM_GATHER_TITLE");
 }
 
+// The living heroes of the saved team; each fallen one's place goes to the strongest hero still standing who
+// is not in the team, so that the next floor is not fought a hero short unnoticed.
 UnitList TowerTeamGatherPopupMediator::initialTeam() const {
-    return player.tower->getActiveHeroes();
+    UnitList team = player.tower->getActiveHeroes();
+    const std::optional<UnitList> saved = player.heroes->teamData->getByActivity(MechanicStorage::TOWER);
+    size_t fallen = saved && saved->size() > team.size() ? saved->size() - team.size() : 0;
+    for (const UnitDescription* unit : getAllHeroes()) {
+        if (fallen == 0)
+            break;
+        const TowerHeroState* state = player.tower->heroes().getHeroState(unit->id);
+        if ((state && state->isDead) || contains(team, unit))
+            continue;
+        team.push_back(unit);
+        --fallen;
+    }
+    return team;
 }
 
 UnitList TowerTeamGatherPopupMediator::getAllHeroes() const {

@@ -25,6 +25,8 @@ using Translate::translate;
 namespace {
 
 constexpr double BAR_TWEEN_SECONDS = TowerBuffSelectHeroPopupMediator::CLOSE_DELAY_SECONDS;
+/// The layouts' "warning" look, which a price that the player cannot pay takes.
+constexpr Color TOO_DEAR_COLOR = 0xFF7D6B;
 
 TowerCommandList& commands() {
     return *core().commandManager->tower;
@@ -73,10 +75,15 @@ private:
         clip->button_next->initialize(translate("UI_TOWER_NEXT_FLOOR_BUTTON"),
                                       {mediator, &TowerBuffFloorPopupMediator::action_nextFloor});
         _skulls = mediator->skulls();
-        _skulls->signal_update.add(this, [this] { showCounters(); });
+        _skulls->signal_update.add(this, [this] {
+            showCounters();
+            showPrices();
+        });
         mediator->points().signal_update.add(this, [this](const int&) { showCounters(); });
         mediator->floor().signal_update.add(this, [this](const int&) { showCounters(); });
         showCounters();
+        if (!clip->buff.empty())
+            _plainCostColor = clip->buff[0]->tf_cost->textColor();
         const auto& buffs = mediator->buffs();
         for (size_t n = 0; n < clip->buff.size(); ++n) {
             TowerBuffCard& card = *clip->buff[n];
@@ -88,6 +95,19 @@ private:
             buff.signal_updated().add(this, [this, n] { showBuff(n); });
             showBuff(n);
         }
+    }
+
+    void showPrices() {
+        for (size_t n = 0; n < mediator->buffs().size() && n < clip->buff.size(); ++n)
+            showPrice(n);
+    }
+
+    void showPrice(size_t n) {
+        ClipLabel& cost = *clip->buff[n]->tf_cost;
+        const TowerBuffValueObject& buff = *mediator->buffs()[n];
+        cost.setText(Translate::translateArgs("UI_DIALOG_TOWER_BUFF_COST", buff.skullCost()));
+        cost.setTextColor(_skulls->amount() < buff.skullCost() ? TOO_DEAR_COLOR : _plainCostColor);
+        cost.setVisible(!buff.bought() && buff.skullCostNotNull());
     }
 
     void showCounters() {
@@ -105,8 +125,7 @@ private:
             GameImage::from(card.image.get()).setImage(desc->icon);
         card.tf_name->setText(buff.name());
         card.tf_desc->setText(buff.desc());
-        card.tf_cost->setText(Translate::translateArgs("UI_DIALOG_TOWER_BUFF_COST", buff.skullCost()));
-        card.tf_cost->setVisible(!buff.bought() && buff.skullCostNotNull());
+        showPrice(n);
         card.stamp_bought->graphics()->setVisible(buff.bought());
         card.tf_bought->setText(translate("UI_DIALOG_TOWER_BUFF_BOUGHT"));
         card.tf_bought->setVisible(buff.bought());
@@ -115,6 +134,7 @@ private:
     }
 
     Ref<InventoryItemCountProxy> _skulls;
+    Color _plainCostColor = 0; ///< As the layout gave it.
 };
 
 class TowerHeroBars : public GuiClipNestedContainer {

@@ -86,6 +86,21 @@ void CostPanel::setCostData(Ref<InventoryItem> cost) {
     if (std::exchange(_costData, cost) == cost || !cost)
         return;
     showPrice(*icon_currency, *tf_item_cost, *cost);
+    tf_item_cost->resetSize();
+    stretchPlate();
+}
+
+void CostPanel::fitWithin(double width) {
+    // The end of the plate may tuck under what stands beside the panel; the amount may not.
+    const double room = width - tf_item_cost->x();
+    tf_item_cost->validate();
+    if (tf_item_cost->width() <= room)
+        return;
+    tf_item_cost->adjustSizeToFitWidth(room);
+    stretchPlate();
+}
+
+void CostPanel::stretchPlate() {
     tf_item_cost->validate();
     if (pricePlate)
         pricePlate->image()->setWidth(tf_item_cost->width() + PLATE_MARGINS);

@@ -67,8 +67,12 @@ public:
 
     InventoryItem* costData() const { return _costData; }
     void setCostData(Ref<InventoryItem> cost);
+    /// Sets the amount in a smaller type when it would end further than that; call it after the price.
+    void fitWithin(double width);
 
 private:
+    void stretchPlate();
+
     Ref<InventoryItem> _costData;
 };
 

@@ -215,6 +215,14 @@ void MiniHeroTeamRenderer::setUnitTeam(UnitValueObjects units) {
     centre(shown);
 }
 
+double MiniHeroTeamRenderer::shownRight() const {
+    double right = 0;
+    for (const auto& slot : hero)
+        if (const DisplayObject* portrait = slot->graphics(); portrait->visible())
+            right = std::max(right, portrait->x() + portrait->width());
+    return right;
+}
+
 void MiniHeroTeamRenderer::centre(size_t shown) {
     if (_slotX.size() != hero.size()) {
         _slotX.clear();
@@ -222,7 +230,7 @@ void MiniHeroTeamRenderer::centre(size_t shown) {
             _slotX.push_back(slot->graphics()->x());
     }
     double shift = 0;
-    if (!_reversed && shown > 0 && shown < hero.size()) {
+    if (!_reversed && _shortTeam == ShortTeam::Centred && shown > 0 && shown < hero.size()) {
         // From the middle of the shown slots to the middle of the row.
         shift = (_slotX.back() - _slotX[shown - 1]) / 2;
     }

@@ -122,19 +122,29 @@ public:
 };
 
 /// A fixed row of small portraits, filled in battle order. A team shorter than the row stands in its middle,
-/// as a full one does; a reversed row faces another team and keeps its front line at its edge.
+/// as a full one does, or, in a row of a list, at its start, under the teams of the rows above; a reversed
+/// row faces another team and keeps its front line at its edge.
 class MiniHeroTeamRenderer : public GuiClipNestedContainer {
 public:
+    enum class ShortTeam { Centred, AtStart };
+
     Children<MiniHeroPortraitClipWithLevel> hero{this, "hero"};
+
+    explicit MiniHeroTeamRenderer(ShortTeam shortTeam = ShortTeam::Centred) : _shortTeam(shortTeam) {}
+    /// For a row of a list.
+    static Ref<MiniHeroTeamRenderer> atStart() { return make<MiniHeroTeamRenderer>(ShortTeam::AtStart); }
 
     /// Fills from the last slot backwards, from the next team on.
     void setReversed(bool reversed) { _reversed = reversed; }
     void setTeam(const std::vector<Ref<HeroEntryValueObject>>& heroes);
     void setUnitTeam(UnitValueObjects units);
+    /// Where the portraits shown end, in the row's own space: what follows a short team may close up to it.
+    double shownRight() const;
 
 private:
     void centre(size_t shown);
 
+    ShortTeam _shortTeam;
     bool _reversed = false;
     std::vector<double> _slotX; ///< Where the layout drew the slots.
 };
@@ -163,6 +173,8 @@ public:
 
     void setTeam(const std::vector<Ref<HeroEntryValueObject>>& heroes);
     void setUnitTeam(UnitValueObjects units);
+    /// Where the portraits shown end, in the row's own space: what follows a short team may close up to it.
+    double shownRight() const;
 };
 
 } // namespace velmora

@@ -37,10 +37,10 @@ bool standing(const UnitSourceData& unit) {
 
 class ClanWarBattleRowClip : public GuiClipNestedContainer {
 public:
-    Child<MiniHeroTeamRenderer> attackers{this, "attackers"};
+    Child<MiniHeroTeamRenderer> attackers{this, "attackers", MiniHeroTeamRenderer::atStart()};
     Child<ClipLabel> tf_result{this, "tf_result"};
     Child<ClipLabel> tf_result_lost{this, "tf_result_lost"};
-    Child<MiniHeroTeamRenderer> defenders{this, "defenders"};
+    Child<MiniHeroTeamRenderer> defenders{this, "defenders", MiniHeroTeamRenderer::atStart()};
     Child<ClipButtonLabeled> button_info{this, "button_info"};
 };
 
@@ -67,7 +67,8 @@ void ClanWarBattleResultPopup::navigate(const Navigation& request) {
 }
 
 ClanWarBattleResultPopup::ClanWarBattleResultPopup(const ClanWarType& type)
-    : ClipBasedPopup(nullptr, type.addPrefix(WINDOW_NAME)), type(type) {}
+    : AsyncPopupBase("dialog_clan_war_battle_result.rsx", nullptr, true, type.addPrefix(WINDOW_NAME)),
+      type(type) {}
 
 ClanWarCurrentBattle& ClanWarBattleResultPopup::battle() const {
     return core().clanWar->getModel(type).briefInfo->currentBattle();
@@ -81,8 +82,8 @@ bool ClanWarBattleResultPopup::victory() const {
     return true;
 }
 
-void ClanWarBattleResultPopup::load() {
-    _clip = setupClip<ClanWarBattleResultPopupClip>("dialog_clan_war_battle_result");
+void ClanWarBattleResultPopup::onAssetLoaded() {
+    _clip = setupClip<ClanWarBattleResultPopupClip>("clan_war_result");
     _clip->setTitle(translate("UI_CLAN_WAR_BATTLE_RESULT_TITLE"));
     const Ref<UserInfo> self = GameModel::player().getUserInfo();
     _clip->tf_attacker->setText(self->nickname());
@@ -193,7 +194,7 @@ void ClanWarBattleResultPopup::action_ok() {
 void ClanWarBattleResultPopup::dispose() {
     battle().update.removeAll(this);
     GameTimer::instance().oneSecTimer.removeAll(this);
-    ClipBasedPopup::dispose();
+    AsyncPopupBase::dispose();
 }
 
 IExpectant StartupDialogController_GvgBattleResult::ready() {

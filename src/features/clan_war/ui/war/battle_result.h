@@ -10,7 +10,7 @@
 
 namespace velmora::clan_war {
 
-class ClanWarBattleResultPopup : public ClipBasedPopup {
+class ClanWarBattleResultPopup : public AsyncPopupBase {
 public:
     static constexpr const char* WINDOW_NAME = "clanWarBattleResult";
 
@@ -28,7 +28,7 @@ public:
     void dispose() override;
 
 private:
-    void load() override;
+    void onAssetLoaded() override;
     void show();
     void showCountdown();
     void fitRows(size_t fought);

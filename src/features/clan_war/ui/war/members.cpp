@@ -48,6 +48,11 @@ std::optional<int> powerOf(const ClanWarTeams& teams) {
     return hasTeam(teams) ? std::optional(teamsPower(teams)) : std::nullopt;
 }
 
+/// Both windows of the champions load the file named after their war, "global_dialog_clan_war_members.rsx".
+std::string membersAsset(const ClanWarType& type) {
+    return concat(type.alias(), "_dialog_clan_war_members.rsx");
+}
+
 } // namespace
 
 int teamsPower(const ClanWarTeams& teams) {
@@ -132,14 +137,15 @@ private:
 };
 
 class ActiveClanWarMembersPopup
-    : public ThemePopup<ActiveClanWarMembersPopupClip, ActiveClanWarMembersPopupMediator> {
+    : public AssetPopup<ActiveClanWarMembersPopupClip, ActiveClanWarMembersPopupMediator> {
 public:
     explicit ActiveClanWarMembersPopup(ActiveClanWarMembersPopupMediator* owner)
-        : ThemePopup(owner, "dialog_clan_war_members", owner->type.addPrefix("activeClanWarMembers")) {}
+        : AssetPopup(owner, membersAsset(owner->type), "dialog_clan_war_members_active",
+                     owner->type.addPrefix("activeClanWarMembers")) {}
 
     void dispose() override {
         mediator->war().updateTries.removeAll(this);
-        ThemePopup::dispose();
+        AssetPopup::dispose();
     }
 
 private:
@@ -277,10 +283,10 @@ public:
 };
 
 class ClanWarAssignChampionsPopup
-    : public ThemePopup<ClanWarAssignChampionsPopupClip, ClanWarAssignChampionsPopupMediator> {
+    : public AssetPopup<ClanWarAssignChampionsPopupClip, ClanWarAssignChampionsPopupMediator> {
 public:
     explicit ClanWarAssignChampionsPopup(ClanWarAssignChampionsPopupMediator* owner)
-        : ThemePopup(owner, "dialog_clan_war_assign_champions",
+        : AssetPopup(owner, membersAsset(owner->type), "dialog_clan_war_members_assign_champions",
                      owner->type.addPrefix("clanWarAssignChampions")) {}
 
 private:

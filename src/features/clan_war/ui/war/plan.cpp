@@ -197,15 +197,16 @@ void ClanWarBuildingPlanPopupMediator::action_remove(ClanWarSlot& slot) {
 namespace {
 
 class ClanWarBuildingPlanPopup
-    : public ThemePopup<ClanWarBuildingPlanPopupClip, ClanWarBuildingPlanPopupMediator> {
+    : public AssetPopup<ClanWarBuildingPlanPopupClip, ClanWarBuildingPlanPopupMediator> {
 public:
     explicit ClanWarBuildingPlanPopup(ClanWarBuildingPlanPopupMediator* owner)
-        : ThemePopup(owner, "dialog_clan_war_building_plan", owner->type.addPrefix("clanWarBuildingPlan")) {}
+        : AssetPopup(owner, "dialog_clan_war_fortification_plan.rsx", "popup_fortification_plan",
+                     owner->type.addPrefix("clanWarBuildingPlan")) {}
 
     void dispose() override {
         for (ClanWarSlot* slot : mediator->slots())
             slot->update.removeAll(this);
-        ThemePopup::dispose();
+        AssetPopup::dispose();
     }
 
 private:
@@ -335,14 +336,15 @@ public:
 };
 
 class ClanWarSelectDefendersPopup
-    : public ThemePopup<ClanWarSelectDefendersPopupClip, ClanWarSelectDefendersPopupMediator> {
+    : public AssetPopup<ClanWarSelectDefendersPopupClip, ClanWarSelectDefendersPopupMediator> {
 public:
     explicit ClanWarSelectDefendersPopup(ClanWarSelectDefendersPopupMediator* owner)
-        : ThemePopup(owner, "dialog_gvg_select_defenders", owner->type.addPrefix("clanWarSelectDefenders")) {}
+        : AssetPopup(owner, "global_clan_war_plan_map.rsx", "dialog_gvg_select_defenders",
+                     owner->type.addPrefix("clanWarSelectDefenders")) {}
 
     void dispose() override {
         mediator->defence().updateTeam.removeAll(this);
-        ThemePopup::dispose();
+        AssetPopup::dispose();
     }
 
 private:
@@ -438,7 +440,7 @@ public:
 };
 
 ClanWarPlanScreen::ClanWarPlanScreen(const ClanWarType& type)
-    : AsyncPopupBase("clan_war_map.rsx", nullptr, true, type.addPrefix(WINDOW_NAME)), type(type) {}
+    : AsyncPopupBase("clan_war_plan_map.rsx", nullptr, true, type.addPrefix(WINDOW_NAME)), type(type) {}
 
 ClanWarPlanScreen::~ClanWarPlanScreen() = default;
 

@@ -90,10 +90,11 @@ public:
 };
 
 class ClanWarStagesPresentationPopup
-    : public ThemePopup<ClanWarStagesPresentationPopupClip, ClanWarStagesPresentationPopupMediator> {
+    : public AssetPopup<ClanWarStagesPresentationPopupClip, ClanWarStagesPresentationPopupMediator> {
 public:
     explicit ClanWarStagesPresentationPopup(ClanWarStagesPresentationPopupMediator* owner)
-        : ThemePopup(owner, "dialog_clan_war_presentation", owner->statisticsName()) {}
+        : AssetPopup(owner, "dialog_clan_war_presentation.rsx", "dialog_clan_war_presentation",
+                     owner->statisticsName()) {}
 
 private:
     void build() override {

@@ -71,10 +71,12 @@ public:
     Child<ClipLabel> tf_timeout{this, "tf_timeout"};
 };
 
-class ClanWarRewardPopup : public ThemePopup<ClanWarRewardPopupClip, ClanWarRewardPopupMediator> {
+/// Its file is named after its war: "global_clan_war_daily_reward.rsx".
+class ClanWarRewardPopup : public AssetPopup<ClanWarRewardPopupClip, ClanWarRewardPopupMediator> {
 public:
     explicit ClanWarRewardPopup(ClanWarRewardPopupMediator* owner)
-        : ThemePopup(owner, "dialog_global_clan_war_rewards", owner->type.addPrefix("clanWarDailyReward")) {}
+        : AssetPopup(owner, concat(owner->type.alias(), "_clan_war_daily_reward.rsx"),
+                     "popup_clan_war_rewards", owner->type.addPrefix("clanWarRewards")) {}
 
 private:
     void build() override {

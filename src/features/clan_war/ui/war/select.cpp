@@ -432,14 +432,16 @@ public:
     Child<ClanWarsSelectComponent> global_clan_war{this, "global_clan_war"};
 };
 
-class ClanWarsSelectPopup : public ThemePopup<ClanWarsSelectClip, ClanWarsSelectPopupMediator> {
+/// Both cards are made from the clip "war_renderer" of the window's own file.
+class ClanWarsSelectPopup : public AssetPopup<ClanWarsSelectClip, ClanWarsSelectPopupMediator> {
 public:
     explicit ClanWarsSelectPopup(ClanWarsSelectPopupMediator* owner)
-        : ThemePopup(owner, "dialog_clan_wars_select", ClanWarsSelectPopupMediator::WINDOW_NAME) {}
+        : AssetPopup(owner, "cross_server_war_select.rsx", "clanWarsSelect",
+                     ClanWarsSelectPopupMediator::WINDOW_NAME) {}
 
     void dispose() override {
         globalModel().briefInfo->clanWarEnableChange.removeAll(this);
-        ThemePopup::dispose();
+        AssetPopup::dispose();
     }
 
 private:

@@ -105,10 +105,12 @@ public:
     Child<ClipLabel> tf_empty{this, "tf_empty"};
 };
 
-class ClanWarTablePopup : public ThemePopup<ClanWarTablePopupClip, ClanWarTablePopupMediator> {
+/// Its file is named after its war: "global_clan_war_table.rsx".
+class ClanWarTablePopup : public AssetPopup<ClanWarTablePopupClip, ClanWarTablePopupMediator> {
 public:
     explicit ClanWarTablePopup(ClanWarTablePopupMediator* owner)
-        : ThemePopup(owner, "dialog_global_clan_war_table", owner->type.addPrefix("clanWarTable")) {}
+        : AssetPopup(owner, concat(owner->type.alias(), "_clan_war_table.rsx"), "popup_clan_war_table",
+                     owner->type.addPrefix("clanWarTable")) {}
 
 private:
     void build() override {
@@ -212,10 +214,11 @@ public:
     Child<ClipLabel> tf_message{this, "tf_message"};
 };
 
-class ClanWarLogPopup : public ThemePopup<ClanWarLogPopupClip, ClanWarLogPopupMediator> {
+class ClanWarLogPopup : public AssetPopup<ClanWarLogPopupClip, ClanWarLogPopupMediator> {
 public:
     explicit ClanWarLogPopup(ClanWarLogPopupMediator* owner)
-        : ThemePopup(owner, "dialog_global_clan_war_table_log", owner->type.addPrefix("clanWarLog")) {}
+        : AssetPopup(owner, "dialog_clan_war_history.rsx", "popup_clan_war_log",
+                     owner->type.addPrefix("clanWarLog")) {}
 
 private:
     void build() override {

@@ -194,7 +194,7 @@ public:
     Child<ClipLabel> tf_defender{this, "tf_defender"};
     Child<ClipLabel> tf_state{this, "tf_state"};
     Child<ClipLabel> tf_points{this, "tf_points"};
-    Child<MiniHeroTeamRenderer> team{this, "team"};
+    Child<MiniHeroTeamRenderer> team{this, "team", MiniHeroTeamRenderer::atStart()};
     Child<ClipButtonLabeled> button_attack{this, "button_attack"};
 };
 
@@ -267,13 +267,14 @@ public:
 };
 
 /// Both windows of a fortification: a row for each of its slots, drawn anew whenever one of them changes.
+/// Each loads its own file, which holds its clip.
 template <class Clip>
-class ClanWarFortificationPopup : public ThemePopup<Clip, ClanWarFortificationPopupMediator> {
+class ClanWarFortificationPopup : public AssetPopup<Clip, ClanWarFortificationPopupMediator> {
 public:
-    ClanWarFortificationPopup(ClanWarFortificationPopupMediator* owner, std::string clipName)
-        : ThemePopup<Clip, ClanWarFortificationPopupMediator>(
-              owner, std::move(clipName),
-              owner->type.addPrefix(owner->enemy ? "clanWarAttack" : "clanWarDefense")) {
+    ClanWarFortificationPopup(ClanWarFortificationPopupMediator* owner, const std::string& clipName)
+        : AssetPopup<Clip, ClanWarFortificationPopupMediator>(
+              owner, concat("dialog_clan_war_fortification_", owner->enemy ? "attack" : "defense", ".rsx"),
+              clipName, owner->type.addPrefix(owner->enemy ? "clanWarAttack" : "clanWarDefense")) {
         // The backdrop turns round behind the clan's own side, as the war map's does.
         this->setBgData(clanWarBackground(owner->type, !owner->enemy));
     }
@@ -281,7 +282,7 @@ public:
     void dispose() override {
         for (ClanWarSlot* slot : this->mediator->slots())
             slot->update.removeAll(this);
-        ThemePopup<Clip, ClanWarFortificationPopupMediator>::dispose();
+        AssetPopup<Clip, ClanWarFortificationPopupMediator>::dispose();
     }
 
 protected:
