@@ -68,6 +68,7 @@ TEST_F(Bank, ANewPlayerBuysGemsAndReachesTheFirstVipLevel) {
     EXPECT_EQ(topWindowName(), "billing_success");
     EXPECT_EQ(text("tf_gem_amount"), "300");
     EXPECT_EQ(text("tf_vip_reward"), "+10");
+    EXPECT_FALSE(isShown("tf_gem_note")) << "the pack's own gems need no word";
     EXPECT_EQ(player().starmoney(), gems + 300);
     EXPECT_EQ(player().vipLevel()->level, 1);
     // The refresh after the purchase brings the quest of the first purchase, ready to be farmed.
@@ -247,6 +248,19 @@ TEST_F(Bank, TheVeteranSeesTheBonusBrowsesVipAndMeetsTheRunningSubscription) {
     tap("billings_item$5");
     EXPECT_TRUE(showsText("It runs for another 19 d., and can be renewed in 16 d."));
     expectModelMatchesFreshLogin();
+}
+
+TEST_F(Bank, TheResultSaysWhereTheGemsBeyondThePacksOwnCameFrom) {
+    login(Profile::Veteran);
+    openBank();
+    const int gems = player().starmoney();
+    tap("billings_item$4");
+    buyInTestStore();
+    ASSERT_EQ(topWindowName(), "billing_success");
+    // 100 of the pack, and a tenth more of VIP 6.
+    EXPECT_EQ(text("tf_gem_amount"), "110");
+    EXPECT_EQ(text("tf_gem_note"), "Your VIP level adds 10 gems to the pack's");
+    EXPECT_EQ(player().starmoney(), gems + 110);
 }
 
 TEST_F(Bank, CollectingTakesTheDailyRewardAndTheZeppelinGiftInOneCall) {

@@ -53,6 +53,7 @@ TEST_F(NextPayment, TheOfferShowsItselfOnceAndItsPurchaseBringsThePromisedHero) 
     tap("billings_item$1");
     tap("test_store_dialog/button_buy");
     ASSERT_EQ(topWindowName(), "billing_success");
+    EXPECT_EQ(text("tf_gem_note"), "An offer adds 150 gems");
     tap("button_ok");
     // The purchase's own window has shown what it bought; the offer's shows what the offer added to it.
     ASSERT_EQ(topWindowName(), "HeroBundleRewardPopup");

@@ -5,6 +5,7 @@
 #include "game/offers/video.h"
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
+#include "game/ui/widgets/scrolled_list.h"
 #include "platform/platform.h"
 #include "support/client/player_driver.h"
 #include "support/client/scripted_ad_service.h"
@@ -29,6 +30,9 @@ TEST_F(Cinema, WithoutVideosTheCinemaIsAnOrdinaryTab) {
     openCinema();
     EXPECT_FALSE(isShown("tf_video_play_message"));
     EXPECT_TRUE(isShown("button_buy"));
+    // Its two rows fit, so there is nothing to scroll.
+    const GameScrolledList& list = *bound<GameScrolledListClip>("list_clip").list;
+    EXPECT_EQ(list.maxVerticalScrollPosition(), 0) << list.height();
 }
 
 TEST_F(Cinema, AVideoWatchedToTheEndIsFollowedByTheNextOne) {

@@ -1,5 +1,6 @@
 #include "features/billing/ui/purchase_result_popups.h"
 
+#include "base/strings.h"
 #include "features/billing/model/bank_entries.h"
 #include "features/billing/model/billings_manager.h"
 #include "features/billing/model/store.h"
@@ -22,6 +23,7 @@ namespace {
 class BillingPurchaseSuccessPopupClip : public PopupClipBase {
 public:
     Child<ClipLabel> tf_gem_amount{this, "tf_gem_amount"};
+    Child<ClipLabel> tf_gem_note{this, "tf_gem_note"};
     Child<ClipLabel> tf_vip_reward{this, "tf_vip_reward"};
     Child<ClipLabel> tf_vip_reward_label{this, "tf_vip_reward_label"};
     Child<BillingVipLevelBlock> vip_level{this, "vip_level"};
@@ -43,6 +45,9 @@ private:
         clip->button_ok->initialize(translate("UI_POPUP_PURCHASE_SUCCESS_OK"),
                                     {mediator, &PopupMediator::close});
         clip->tf_gem_amount->setText(NumberUtils::numberToString(mediator->gemReward()));
+        const std::string note = mediator->gemNote();
+        clip->tf_gem_note->setText(note);
+        clip->tf_gem_note->graphics()->setVisible(!note.empty());
         clip->tf_vip_reward->setText("+" + NumberUtils::numberToString(mediator->vipPointsReward()));
         clip->tf_vip_reward_label->setText(Translate::translateArgs(
             "UI_DIALOG_BILLING_POINTS", NumberUtils::numberToString(mediator->vipPoints())));
@@ -61,11 +66,14 @@ private:
 Ref<BillingBuyCommandBase> BillingPurchaseSuccessPopupMediator::buy(Ref<BillingPopupValueObject> entry,
                                                                     const PopupStashEventParams& source) {
     VipLevelUpPopupHandler::instance().hold();
+    // Taken before the purchase, whose VIP points may raise the level that the bonus comes from.
+    const int vipBonus = entry->vipBonusStarmoney();
     const Ref<BillingBuyCommandBase> command = core().billing->service()->billingBuy(std::move(entry));
     // Held by the command, so that they outlast the window that sold.
     command->signal_paymentBoxError.add(command, [] { VipLevelUpPopupHandler::instance().release(); });
-    command->signal_paymentSuccess.add(command, [source](BillingBuyCommandBase& bought) {
+    command->signal_paymentSuccess.add(command, [source, vipBonus](BillingBuyCommandBase& bought) {
         const auto success = make<BillingPurchaseSuccessPopupMediator>(GameModel::player(), bought);
+        success->setVipBonus(vipBonus);
         success->signal_close.add(success, [] { VipLevelUpPopupHandler::instance().release(); });
         success->open(source);
         AssetStorage::sound().buySuccess()->play();
@@ -86,6 +94,18 @@ void BillingPurchaseSuccessPopupMediator::dispose() {
         signal_close.dispatch(*this);
     signal_close.clear();
     PopupMediator::dispose();
+}
+
+std::string BillingPurchaseSuccessPopupMediator::gemNote() const {
+    const int extra = gemReward() - _cmd->getBilling().reward().starmoney - _vipBonus;
+    std::vector<std::string> lines;
+    if (_vipBonus > 0)
+        lines.push_back(Translate::translateArgs("UI_POPUP_PURCHASE_SUCCESS_VIP_BONUS",
+                                                 NumberUtils::numberToString(_vipBonus)));
+    if (extra > 0)
+        lines.push_back(Translate::translateArgs("UI_POPUP_PURCHASE_SUCCESS_OFFER_GEMS",
+                                                 NumberUtils::numberToString(extra)));
+    return join(lines, "\n");
 }
 
 int BillingPurchaseSuccessPopupMediator::vipPoints() const {

@@ -27,6 +27,11 @@ public:
     const BillingBuyCommandBase& cmd() const { return *_cmd; }
     int gemReward() const { return _reward.starmoney; }
     int vipPointsReward() const { return _reward.vipPoints; }
+    /// The VIP bonus that the server adds to the product's gems, at the level the player bought at.
+    void setVipBonus(int gems) { _vipBonus = gems; }
+    /// Where the gems beyond the product's own came from: the VIP bonus, and the offers that the purchase
+    /// used up. Empty when the product's own are all.
+    std::string gemNote() const;
     int vipPoints() const;
     int vipLevel() const;
     /// The current one at the top level.
@@ -37,6 +42,7 @@ public:
 private:
     Ref<BillingBuyCommandBase> _cmd;
     RewardData _reward;
+    int _vipBonus = 0;
 };
 
 } // namespace velmora
