@@ -335,7 +335,7 @@ void characterAttacks(Call& call, Json war, const Json& attackingClan, const std
                                  {"win", win},
                                  {"points", 0},
                                  {"fortificationPoints", 0}});
-        war.arrayAt("replays").push(record.clone().set("id", replayId));
+        war.arrayAt("replays").push(replayId);
         if (win) {
             entry.set("status", "defeated")
                 .set("pointsFarmed", entry["totalPoints"])
@@ -412,6 +412,13 @@ Json dayLog(Call& call, const Json& clan, const std::string& key) {
     return call.document("clanWarDay", dayLogId(clan, key));
 }
 
+/// A day's log with its replays, which both clans' logs of the day name and drop together.
+void dropDay(Call& call, const Json& clan, const std::string& key) {
+    for (const std::string& id : dayLog(call, clan, key)["replays"].asStrings())
+        call.drop("replay", id);
+    call.drop("clanWarDay", dayLogId(clan, key));
+}
+
 /// Files a war day at the head of a clan's history. The history keeps the days of the newest season and of
 /// the one before, which the season log shows; older days and their battles are dropped.
 void fileDay(Call& call, Json clan, Json entry, const Json& log) {
@@ -423,7 +430,7 @@ void fileDay(Call& call, Json clan, Json entry, const Json& log) {
         if (seasons.size() <= SEASONS_KEPT)
             history.push(old);
         else
-            call.drop("clanWarDay", dayLogId(clan, dayKey(old)));
+            dropDay(call, clan, dayKey(old));
     }
     warState(clan).set("history", history);
     dayLog(call, clan, dayKey(entry)).merge(log);
@@ -688,7 +695,9 @@ Json dayHistory(Call& call) {
     return Json::object({{"attack", day["attack"].clone()},
                          {"defence", day["defence"].clone()},
                          {"users", users},
-                         {"replays", day["replays"].clone()}});
+                         {"replays", mapped(day["replays"].asStrings(), [&](const std::string& id) {
+                              return call.document("replay", id).clone();
+                          })}});
 }
 
 Json leagueTop(Call& call) {
@@ -865,9 +874,7 @@ Json sampleDay(Call& call, const Json& clan, const Json& rival, int index) {
                                                     {"win", !win},
                                                     {"points", win ? 0 : 20},
                                                     {"fortificationPoints", 0}})});
-    return Json::object({{"attack", attack},
-                         {"defence", defence},
-                         {"replays", Json::array({record.clone().set("id", replayId)})}});
+    return Json::object({{"attack", attack}, {"defence", defence}, {"replays", Json::array({replayId})}});
 }
 
 void arrangeVeteranWar(Call& call) {

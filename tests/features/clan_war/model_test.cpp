@@ -1,5 +1,6 @@
 #include "base/game_timer.h"
 #include "base/scheduler.h"
+#include "base/strings.h"
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/model/own_clan.h"
 #include "features/clan/model/player_clan.h"
@@ -217,9 +218,16 @@ TEST_F(ClanWarModel, TheHistoryKeepsTwoSeasonsOfWarDaysAndAnEndedWarLeavesOnlyIt
         return Json::object({{"season", Json(entry["season"].asString()).asInt()}, {"day", entry["day"]}});
     };
     Json oldest;
+    std::string oldestReplay;
     onServer([&](sandbox::Call& call) {
-        const Json history = sandbox::ownClan(call)["clanWar"]["history"];
-        oldest = dayOf(history[static_cast<int64_t>(history.size()) - 1]);
+        const Json clan = sandbox::ownClan(call);
+        const Json entry =
+            clan["clanWar"]["history"][static_cast<int64_t>(clan["clanWar"]["history"].size()) - 1];
+        oldest = dayOf(entry);
+        oldestReplay =
+            call.document("clanWarDay", concat(clan["id"].asString(), "_", entry["season"].asString(), "_",
+                                               entry["day"].asInt()))["replays"][0]
+                .asString();
     });
     ASSERT_EQ(refusal("clanWarGetDayHistory", oldest), "");
 
@@ -248,6 +256,7 @@ TEST_F(ClanWarModel, TheHistoryKeepsTwoSeasonsOfWarDaysAndAnEndedWarLeavesOnlyIt
         newest = dayOf(sandbox::ownClan(call)["clanWar"]["history"][0]);
         EXPECT_EQ(call.documents("clanWarDay").size(), days) << "a day's log goes with its day";
         EXPECT_EQ(call.documents("clanWar").size(), 1u) << "only the war under way is kept";
+        EXPECT_TRUE(call.document("replay", oldestReplay).empty()) << "a dropped day's replays go with it";
     });
     EXPECT_EQ(refusal("clanWarGetDayHistory", newest), "");
     EXPECT_EQ(refusal("clanWarGetDayHistory", oldest), "NotFound");
