@@ -74,6 +74,12 @@ std::vector<Json> Call::documents(const std::string& kind) {
     return mapped(_batch.documents.ids(kind), [&](const std::string& id) { return document(kind, id); });
 }
 
+void Call::drop(const std::string& kind, const std::string& id) {
+    Json document = this->document(kind, id);
+    for (const std::string& key : document.keys())
+        document.remove(key);
+}
+
 int Call::nextId(const std::string& sequence) {
     return _batch.documents.nextId(sequence);
 }

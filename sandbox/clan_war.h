@@ -6,7 +6,7 @@ namespace velmora::sandbox {
 
 // The clan war between the clans of one server. A clan keeps its plan, its league and its past wars under
 // "clanWar"; a member keeps their two defence teams under "clanWar" of their own document; a running war is a
-// document of kind "clanWar", which both clans name.
+// document of kind "clanWar", which both clans name, and a past day's battles one of kind "clanWarDay".
 
 /// The rival clan's next champion attacks the player's clan now, as the calendar would have him do later.
 void clanWarRivalAttacks(Call& call);

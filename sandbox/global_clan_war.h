@@ -6,7 +6,8 @@ namespace velmora::sandbox {
 
 // The clan war between servers. A clan that takes part keeps its champions under "guardsmen" and its plan
 // under "globalWar"; a member keeps his defence teams under "globalClanWar" of his own document, and his
-// attack in progress there too. The war of a day is a document of kind "globalClanWar", named by both clans.
+// attack in progress there too. The war of a day is a document of kind "globalClanWar", named by both clans,
+// which keep the war before it too.
 
 /// The player's clan takes part from now on, with its companions as champions and an enemy clan of another
 /// server, as the veteran's clan does when the option is on.

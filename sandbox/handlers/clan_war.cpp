@@ -21,6 +21,8 @@ constexpr int LOCK_SECONDS = 15 * 60;
 constexpr int RIVAL_ATTACK_PERIOD = 20 * 60;
 constexpr int COMPANION_ATTACK_PERIOD = 30 * 60;
 constexpr size_t TEAM_SIZE = 5;
+/// The seasons of war days a clan's history keeps.
+constexpr size_t SEASONS_KEPT = 2;
 
 constexpr const char* HEROES = "clanDefence_heroes";
 constexpr const char* TITANS = "clanDefence_titans";
@@ -333,7 +335,7 @@ void characterAttacks(Call& call, Json war, const Json& attackingClan, const std
                                  {"win", win},
                                  {"points", 0},
                                  {"fortificationPoints", 0}});
-        war.arrayAt("replays").push(record.clone().set("id", replayId));
+        war.arrayAt("replays").push(replayId);
         if (win) {
             entry.set("status", "defeated")
                 .set("pointsFarmed", entry["totalPoints"])
@@ -395,38 +397,72 @@ int occupiedSlots(const Json& clan) {
     return count;
 }
 
-/// Files a finished war in both clans' history.
+std::string dayKey(const Json& day) {
+    return concat(day["season"].asString(), "_", day["day"].asInt());
+}
+
+// A past day's battles as one clan saw them, a document of kind "clanWarDay". Only the day's log reads them,
+// so they are kept apart from the clan, which every call of its members loads.
+
+std::string dayLogId(const Json& clan, const std::string& key) {
+    return concat(clan["id"].asString(), "_", key);
+}
+
+Json dayLog(Call& call, const Json& clan, const std::string& key) {
+    return call.document("clanWarDay", dayLogId(clan, key));
+}
+
+/// A day's log with its replays, which both clans' logs of the day name and drop together.
+void dropDay(Call& call, const Json& clan, const std::string& key) {
+    for (const std::string& id : dayLog(call, clan, key)["replays"].asStrings())
+        call.drop("replay", id);
+    call.drop("clanWarDay", dayLogId(clan, key));
+}
+
+/// Files a war day at the head of a clan's history. The history keeps the days of the newest season and of
+/// the one before, which the season log shows; older days and their battles are dropped.
+void fileDay(Call& call, Json clan, Json entry, const Json& log) {
+    Json history = Json::array({entry});
+    std::vector<std::string> seasons{entry["season"].asString()};
+    for (const Json& old : warState(clan)["history"].items()) {
+        if (!contains(seasons, old["season"].asString()))
+            seasons.push_back(old["season"].asString());
+        if (seasons.size() <= SEASONS_KEPT)
+            history.push(old);
+        else
+            dropDay(call, clan, dayKey(old));
+    }
+    warState(clan).set("history", history);
+    dayLog(call, clan, dayKey(entry)).merge(log);
+}
+
+/// Files a finished war in both clans' history; the war itself is done with.
 void endWar(Call& call, Json war) {
     for (const char* role : {"attackers", "defenders"}) {
         Json clan = call.document("clan", war[role].asString());
         const int us = clan["id"].asInt();
         const Json enemy = call.document("clan", toText(enemyOf(war, us)));
         const bool attackers = std::string_view(role) == "attackers";
-        Json entry = Json::object({{"season", war["day"]["season"]},
-                                   {"day", war["day"]["day"]},
-                                   {"league", clan["league"]},
-                                   {"attackersId", war["attackers"]},
-                                   {"defendersId", war["defenders"]},
-                                   {"points", sideOf(war, us)["points"]},
-                                   {"enemyPoints", sideOf(war, enemy["id"].asInt())["points"]},
-                                   {"type", 0},
-                                   {"enemyClan", Json::object({{"id", enemy["id"]},
-                                                               {"title", enemy["title"]},
-                                                               {"icon", enemy["icon"].clone()},
-                                                               {"serverId", enemy["serverId"]}})}});
-        Json history = warState(clan).arrayAt("history");
-        Json newest = Json::array({entry});
-        for (const Json& old : history.items())
-            newest.push(old);
-        warState(clan).set("history", newest);
+        const Json entry = Json::object({{"season", war["day"]["season"]},
+                                         {"day", war["day"]["day"]},
+                                         {"league", clan["league"]},
+                                         {"attackersId", war["attackers"]},
+                                         {"defendersId", war["defenders"]},
+                                         {"points", sideOf(war, us)["points"]},
+                                         {"enemyPoints", sideOf(war, enemy["id"].asInt())["points"]},
+                                         {"type", 0},
+                                         {"enemyClan", Json::object({{"id", enemy["id"]},
+                                                                     {"title", enemy["title"]},
+                                                                     {"icon", enemy["icon"].clone()},
+                                                                     {"serverId", enemy["serverId"]}})}});
         const Json log = war["log"];
-        warState(clan).objectAt("days").set(
-            concat(war["day"]["season"].asString(), "_", war["day"]["day"].asInt()),
-            Json::object({{"attack", log[attackers ? "attack" : "defence"].clone()},
-                          {"defence", log[attackers ? "defence" : "attack"].clone()},
-                          {"replays", war["replays"].clone()}}));
+        fileDay(call, clan, entry,
+                Json::object({{"attack", log[attackers ? "attack" : "defence"].clone()},
+                              {"defence", log[attackers ? "defence" : "attack"].clone()},
+                              {"replays", war["replays"].clone()}}));
         warState(clan).remove("war");
     }
+    call.drop("clanWar", war["id"].asString());
 }
 
 Json rivalClan(Call& call) {
@@ -641,16 +677,15 @@ Json availableHistory(Call& call) {
 Json dayHistory(Call& call) {
     const Json clan = requireClan(call);
     const std::string key = concat(call.intArg("season"), "_", call.intArg("day"));
-    Json day = warState(clan)["days"][key];
+    Json day = dayLog(call, clan, key);
     const Json war = warDocument(call, clan);
-    if (!day.hasValue() && war.hasValue() &&
-        concat(war["day"]["season"].asString(), "_", war["day"]["day"].asInt()) == key) {
+    if (day.empty() && war.hasValue() && dayKey(war["day"]) == key) {
         const bool attackers = war["attackers"] == clan["id"];
         day = Json::object({{"attack", war["log"][attackers ? "attack" : "defence"]},
                             {"defence", war["log"][attackers ? "defence" : "attack"]},
                             {"replays", war["replays"]}});
     }
-    require(day.hasValue(), "NotFound", "the clan fought no war that day");
+    require(!day.empty(), "NotFound", "the clan fought no war that day");
     Json users = Json::object();
     for (const char* side : {"attack", "defence"})
         for (const Json& row : day[side].items())
@@ -660,7 +695,9 @@ Json dayHistory(Call& call) {
     return Json::object({{"attack", day["attack"].clone()},
                          {"defence", day["defence"].clone()},
                          {"users", users},
-                         {"replays", day["replays"].clone()}});
+                         {"replays", mapped(day["replays"].asStrings(), [&](const std::string& id) {
+                              return call.document("replay", id).clone();
+                          })}});
 }
 
 Json leagueTop(Call& call) {
@@ -837,9 +874,7 @@ Json sampleDay(Call& call, const Json& clan, const Json& rival, int index) {
                                                     {"win", !win},
                                                     {"points", win ? 0 : 20},
                                                     {"fortificationPoints", 0}})});
-    return Json::object({{"attack", attack},
-                         {"defence", defence},
-                         {"replays", Json::array({record.clone().set("id", replayId)})}});
+    return Json::object({{"attack", attack}, {"defence", defence}, {"replays", Json::array({replayId})}});
 }
 
 void arrangeVeteranWar(Call& call) {
@@ -882,8 +917,7 @@ void arrangeVeteranWar(Call& call) {
     warState(clan).set("history", history);
     int index = 0;
     for (const Json& entry : history.items())
-        warState(clan).objectAt("days").set(concat(entry["season"].asString(), "_", entry["day"].asInt()),
-                                            sampleDay(call, clan, rival, index++));
+        dayLog(call, clan, dayKey(entry)).merge(sampleDay(call, clan, rival, index++));
     warState(clan).set("previous", Json::object({{"league", 3}, {"place", 1}, {"points", 420}}));
     warState(clan).set("leagueInfo", Json::object({{"leagueId", 2},
                                                    {"position", 3},

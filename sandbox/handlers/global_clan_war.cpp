@@ -213,7 +213,11 @@ Json currentWar(Call& call, const Json& clan) {
     war.set("clans", Json::array({clan["id"], enemy["id"]})).set("rivalAttacks", 0);
     for (Json side : {clan, enemy}) {
         war.objectAt("sides").set(side["id"].asString(), sideAtStart(call, side));
-        globalState(side).set("war", id);
+        // Past days' battles are made up when asked for, so an ended war is read only to settle an attack
+        // begun in it: the war before stays for that, and the one before it goes.
+        if (const Json older = globalState(side)["lastWar"]; older.hasValue())
+            call.drop("globalClanWar", older.asString());
+        globalState(side).set("lastWar", globalState(side)["war"].clone()).set("war", id);
     }
     war.set("log", Json::array());
     return war;

@@ -271,6 +271,15 @@ TEST_F(GlobalClanWar, AnAttackLeftAfterItsFirstBattleIsSettledAtItsDeadline) {
     expectModelMatchesFreshLogin();
 }
 
+TEST_F(GlobalClanWar, DaysOfWarLeaveOnlyTodaysWarAndTheOneBefore) {
+    for (int day = 0; day < 4; ++day)
+        waitForTheNextWar();
+    onServer([](sandbox::Call& call) {
+        EXPECT_EQ(call.documents("globalClanWar").size(), 2u);
+        EXPECT_TRUE(sandbox::globalClanWarOf(call).hasValue());
+    });
+}
+
 TEST_F(GlobalClanWar, TheTourneyAndItsHistoryAreAskedForOnceWhileFresh) {
     ClanWarTourneyDayInfo& day = model().getTourneyDayInfo();
     ClanWarTourneyInfo& table = model().getTourneyInfo();

@@ -1,3 +1,6 @@
+#include "base/game_timer.h"
+#include "base/scheduler.h"
+#include "base/strings.h"
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/model/own_clan.h"
 #include "features/clan/model/player_clan.h"
@@ -12,7 +15,10 @@
 #include "game/player/player.h"
 #include "game/server/command_manager.h"
 #include "sandbox/clan_war.h"
+#include "sandbox/clans.h"
 #include "support/client/client_fixture.h"
+
+#include <set>
 
 namespace velmora::test {
 
@@ -204,6 +210,56 @@ TEST_F(ClanWarModel, PushesNamingSlotsOrUsersThatDoNotExistChangeNothing) {
                                            {"slots", Json::array({998})},
                                            {"points", theirs}}));
     EXPECT_EQ(current->participant_them().pointsEarned(), theirs);
+}
+
+TEST_F(ClanWarModel, TheHistoryKeepsTwoSeasonsOfWarDaysAndAnEndedWarLeavesOnlyItsDaysLogs) {
+    login(Profile::Veteran);
+    const auto dayOf = [](const Json& entry) {
+        return Json::object({{"season", Json(entry["season"].asString()).asInt()}, {"day", entry["day"]}});
+    };
+    Json oldest;
+    std::string oldestReplay;
+    onServer([&](sandbox::Call& call) {
+        const Json clan = sandbox::ownClan(call);
+        const Json entry =
+            clan["clanWar"]["history"][static_cast<int64_t>(clan["clanWar"]["history"].size()) - 1];
+        oldest = dayOf(entry);
+        oldestReplay =
+            call.document("clanWarDay", concat(clan["id"].asString(), "_", entry["season"].asString(), "_",
+                                               entry["day"].asInt()))["replays"][0]
+                .asString();
+    });
+    ASSERT_EQ(refusal("clanWarGetDayHistory", oldest), "");
+
+    // Nine days of war reach a week after the sample's newest season; the companions of both clans, who
+    // fight on their own, stay away, so that the days pass quickly.
+    onServer([](sandbox::Call& call) {
+        for (Json user : call.documents("user"))
+            user.remove("hoursAway");
+    });
+    for (int day = 0; day < 9; ++day) {
+        Scheduler::instance().skip(
+            (war().time_nextWar() - GameTimer::instance().currentServerTime()) * int64_t{1000} + 1000);
+        complete(war().action_getStatus());
+    }
+    size_t days = 0;
+    Json newest;
+    onServer([&](sandbox::Call& call) {
+        for (const Json& clan : {sandbox::ownClan(call), sandbox::clanTitled(call, "Red Talon")}) {
+            const Json history = clan["clanWar"]["history"];
+            std::set<std::string> seasons;
+            for (const Json& entry : history.items())
+                seasons.insert(entry["season"].asString());
+            EXPECT_EQ(seasons.size(), 2u);
+            days += history.size();
+        }
+        newest = dayOf(sandbox::ownClan(call)["clanWar"]["history"][0]);
+        EXPECT_EQ(call.documents("clanWarDay").size(), days) << "a day's log goes with its day";
+        EXPECT_EQ(call.documents("clanWar").size(), 1u) << "only the war under way is kept";
+        EXPECT_TRUE(call.document("replay", oldestReplay).empty()) << "a dropped day's replays go with it";
+    });
+    EXPECT_EQ(refusal("clanWarGetDayHistory", newest), "");
+    EXPECT_EQ(refusal("clanWarGetDayHistory", oldest), "NotFound");
 }
 
 TEST_F(ClanWarModel, LeavingTheClanForgetsItsPlanAndItsChampions) {
