@@ -331,5 +331,37 @@ TEST_F(TowerJourney, TheDayChangeStartsAFreshClimbWithoutSkulls) {
     expectModelMatchesFreshLogin();
 }
 
+// The skip window stays open over the day's turn. A client that has seen the new climb sends no skip; one
+// whose skip meets a climb that it has not seen yet tells the player so and shows the climb as it is.
+TEST_F(TowerJourney, YesterdaysSkipIsNotSentAndItsRefusalIsANotice) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { call.player["tower"].set("yesterdayBest", 1); });
+    openTower();
+    tapCurrentFloor();
+    ASSERT_EQ(topWindowName(), TowerWindowKeys::SKIP_FLOOR);
+    const int64_t turn = GameTimer::instance().nextDayTimestamp();
+    Scheduler::instance().skip((turn - GameTimer::instance().currentServerTime()) * 1000);
+    wait(3000);
+    settle();
+    ASSERT_EQ(tower().maySkipUpToFloor().value(), 0);
+    ASSERT_EQ(topWindowName(), TowerWindowKeys::SKIP_FLOOR);
+    tap("button_main");
+    settle();
+    EXPECT_TRUE(network().calls("towerSkipFloor").empty());
+
+    arrange([](sandbox::Call& call) { call.player["tower"].set("yesterdayBest", 1); });
+    openTower();
+    tapCurrentFloor();
+    ASSERT_EQ(topWindowName(), TowerWindowKeys::SKIP_FLOOR);
+    onServer([](sandbox::Call& call) { call.player["tower"].set("yesterdayBest", 0); });
+    tap("button_main");
+    settle();
+    ASSERT_EQ(network().calls("towerSkipFloor").size(), 1u);
+    EXPECT_TRUE(showsText("This floor can no longer be skipped: a new day's climb has begun."));
+    EXPECT_EQ(tower().maySkipUpToFloor().value(), 0);
+    EXPECT_EQ(tower().floor().value(), 1);
+    expectModelMatchesFreshLogin();
+}
+
 } // namespace
 } // namespace velmora::test
