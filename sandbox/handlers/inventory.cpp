@@ -21,6 +21,12 @@ struct Order {
     Json describe(const Call& call) const {
         if (type == "artifact")
             return findRecord(call.lib()["artifact"]["id"], "id", id);
+        // A titan's prices as an item are those of its record among the heroes, which the client reads too.
+        if (type == "titan") {
+            const Json unit = call.describe("hero", id);
+            require(unit["type"] == "titan", "NotFound", concat("there is no titan ", id));
+            return unit;
+        }
         return call.lib()["inventoryItem"].has(type) ? describeItem(call, type, id) : call.describe(type, id);
     }
     Json items() const { return resource(type, id, amount); }

@@ -1,10 +1,12 @@
 #include "features/gear/model/gear_description.h"
+#include "features/heroes/model/hero_description.h"
 #include "features/inventory/model/commands.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
 #include "game/server/command_manager.h"
+#include "sandbox/economy.h"
 #include "support/client/client_fixture.h"
 
 namespace velmora::test {
@@ -51,6 +53,43 @@ TEST_F(InventoryCommands, ChargeAndGrantForTheWholeAmount) {
 
     EXPECT_EQ(network().calls("inventoryBuy").front().dump(),
               R"({"type":"gear","libId":1,"amount":3,"fragment":false})");
+    expectModelMatchesFreshLogin();
+}
+
+// The inventory offers to sell whatever its description prices, titans' fragments among them.
+TEST_F(InventoryCommands, TheSandboxBuysEveryItemAndFragmentThatTheClientPrices) {
+    login(Profile::New);
+    struct Sale {
+        InventoryItemType type;
+        int id;
+        bool fragment;
+    };
+    std::vector<Sale> sales;
+    const auto priced = [&](const auto& storage) {
+        for (const InventoryItemDescription* item : storage.getList()) {
+            if (!item->sellCost.isEmpty())
+                sales.push_back({item->type, item->id, false});
+            if (!item->fragmentSellCost.isEmpty())
+                sales.push_back({item->type, item->id, true});
+        }
+    };
+    priced(DataStorage::gear());
+    priced(DataStorage::scroll());
+    priced(DataStorage::consumable());
+    priced(DataStorage::hero());
+    arrange([&](sandbox::Call& call) {
+        for (const Sale& sale : sales)
+            sandbox::grant(
+                call,
+                sandbox::resource(sale.fragment ? fragmentKey(sale.type) : toString(sale.type), sale.id, 1));
+    });
+
+    // The restart made the descriptions anew.
+    for (const Sale& sale : sales) {
+        const InventoryItemDescription& item = *findItem(sale.type, sale.id);
+        SCOPED_TRACE(concat(item.toString(), sale.fragment ? " in fragments" : ""));
+        complete(commands().inventorySell(item, 1, sale.fragment));
+    }
     expectModelMatchesFreshLogin();
 }
 

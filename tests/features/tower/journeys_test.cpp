@@ -45,6 +45,13 @@ protected:
         // The team walks in.
         wait(3000);
     }
+    /// The clock comes to the server's next day, and the client takes the day's reset.
+    void turnTheDay() {
+        const int64_t turn = GameTimer::instance().nextDayTimestamp();
+        Scheduler::instance().skip((turn - GameTimer::instance().currentServerTime()) * 1000);
+        wait(3000);
+        settle();
+    }
     /// The current floor's main button.
     void tapCurrentFloor() { tap(concat("floor_", tower().floor().value(), "/button")); }
     /// The floor's figures, which walk where the team goes.
@@ -319,15 +326,54 @@ TEST_F(TowerJourney, TheDayChangeStartsAFreshClimbWithoutSkulls) {
     });
     openTower();
     ASSERT_GT(skulls(), 0);
-    const int64_t turn = GameTimer::instance().nextDayTimestamp();
-    Scheduler::instance().skip((turn - GameTimer::instance().currentServerTime()) * 1000);
-    wait(3000);
-    settle();
+    turnTheDay();
     wait(6000);
     EXPECT_EQ(tower().floor().value(), 1);
     EXPECT_EQ(text("tf_points"), "0");
     EXPECT_EQ(skulls(), 0);
     EXPECT_EQ(tower().maySkipUpToFloor().value(), 0) << "no battle floor was won yesterday";
+    expectModelMatchesFreshLogin();
+}
+
+// What a day's climb passed is the next day's free skip; a skip bought is for its own day only.
+TEST_F(TowerJourney, TheNextDaySkipsUpToTheBestFloorPassedAndMayBuyAgain) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { call.player["tower"].set("best", 6).set("skipBought", true); });
+    openTower();
+    ASSERT_EQ(tower().maySkipUpToFloor().value(), 14);
+    turnTheDay();
+    EXPECT_EQ(tower().maySkipUpToFloor().value(), 6);
+    EXPECT_FALSE(tower().skipBought());
+    EXPECT_TRUE(tower().mayBuySkip());
+    expectModelMatchesFreshLogin();
+}
+
+// The skip window stays open over the day's turn. A client that has seen the new climb sends no skip; one
+// whose skip meets a climb that it has not seen yet tells the player so and shows the climb as it is.
+TEST_F(TowerJourney, YesterdaysSkipIsNotSentAndItsRefusalIsANotice) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { call.player["tower"].set("yesterdayBest", 1); });
+    openTower();
+    tapCurrentFloor();
+    ASSERT_EQ(topWindowName(), TowerWindowKeys::SKIP_FLOOR);
+    turnTheDay();
+    ASSERT_EQ(tower().maySkipUpToFloor().value(), 0);
+    ASSERT_EQ(topWindowName(), TowerWindowKeys::SKIP_FLOOR);
+    tap("button_main");
+    settle();
+    EXPECT_TRUE(network().calls("towerSkipFloor").empty());
+
+    arrange([](sandbox::Call& call) { call.player["tower"].set("yesterdayBest", 1); });
+    openTower();
+    tapCurrentFloor();
+    ASSERT_EQ(topWindowName(), TowerWindowKeys::SKIP_FLOOR);
+    onServer([](sandbox::Call& call) { call.player["tower"].set("yesterdayBest", 0); });
+    tap("button_main");
+    settle();
+    ASSERT_EQ(network().calls("towerSkipFloor").size(), 1u);
+    EXPECT_TRUE(showsText("This floor can no longer be skipped: a new day's climb has begun."));
+    EXPECT_EQ(tower().maySkipUpToFloor().value(), 0);
+    EXPECT_EQ(tower().floor().value(), 1);
     expectModelMatchesFreshLogin();
 }
 

@@ -1,6 +1,7 @@
 #include "features/tower/model/tower_commands.h"
 
 #include "base/collections.h"
+#include "base/translate.h"
 #include "features/battles/model/battle_expectant.h"
 #include "features/battles/model/battle_storages.h"
 #include "features/battles/model/invalid_battle.h"
@@ -11,8 +12,10 @@
 #include "features/tower/model/tower_value_objects.h"
 #include "game/data/data_storage.h"
 #include "game/data/mechanic_storage.h"
+#include "game/data/rule_storage.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
+#include "game/ui/popups/popup_list.h"
 
 namespace velmora {
 
@@ -120,10 +123,28 @@ void CommandTowerBuyBuff::clientExecute(Player& player) {
     player.tower->parseNewState(body());
 }
 
+// A floor that the climb no longer lets skip, such as yesterday's once the day has turned, is not asked for.
+CommandRequirement CommandTowerSkipFloor::prerequisiteCheck(Player& player) {
+    const PlayerTowerData& climb = *player.tower;
+    const bool bought =
+        climb.skipBought() && climb.floor().value() <= DataStorage::rule().towerRule->maxSkipFloor;
+    if (!climb.canSkipCurrentFloor() && !bought)
+        return {.invalid = true};
+    return CostCommand::prerequisiteCheck(player);
+}
+
 void CommandTowerSkipFloor::clientExecute(Player& player) {
     _reward.emplace(body()["reward"]);
     CostCommand::clientExecute(player);
     player.tower->parseNewState(body()["tower"]);
+}
+
+// A skip sent just before the day turned meets the new day's climb: a notice, and the climb as it is now.
+void CommandTowerSkipFloor::onRpc_errorHandler(const CommandResultError& error) {
+    if (error.name != "NotAvailable")
+        return CostCommand::onRpc_errorHandler(error);
+    PopupList::instance().message(Translate::translate("UI_DIALOG_TOWER_SKIP_GONE"));
+    tower().initRequest();
 }
 
 CommandTowerBuySkipFloor::CommandTowerBuySkipFloor(const ResourceListData& cost)

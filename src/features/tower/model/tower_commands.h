@@ -104,7 +104,11 @@ class CommandTowerSkipFloor : public CostCommand {
 public:
     CommandTowerSkipFloor() : CostCommand("towerSkipFloor") {}
 
+    CommandRequirement prerequisiteCheck(Player& player) override;
     void clientExecute(Player& player) override;
+
+protected:
+    void onRpc_errorHandler(const CommandResultError& error) override;
 };
 
 /// Buys the right to skip the battle floors up to the rule's last skippable one.
