@@ -225,7 +225,8 @@ TEST_F(RateUsJourney, AChainLeftOpenCountsAsAPostponementAtTheNextStart) {
     rest();
     EXPECT_TRUE(network().calls("rateUsUpdateCooldown").empty());
     EXPECT_TRUE(model().chainInProgress());
-    restart();
+    // The start's postponement changes the cooldown, which the open chain's model leaves out.
+    expectModelMatchesFreshLogin();
     settle();
     const std::vector<std::string> names = network().callNames();
     const auto cooldown = std::ranges::find(names, "rateUsGetCooldown");
