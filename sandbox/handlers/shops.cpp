@@ -157,7 +157,13 @@ Json slotOf(const Call& call, const Json& assortment) {
 
 Json shopBuy(Call& call) {
     const Json shop = shopOf(call);
-    Json slot = slotOf(call, currentAssortment(call, shop));
+    const Json assortment = currentAssortment(call, shop);
+    // A buy that waited, on a slow network or a phone put away, may come after the assortment it names has
+    // been renewed, which the client cannot foresee: nothing is sold, and the player is told.
+    const int64_t named = call.arg("refreshTime").asInt64();
+    if (named > 0 && named <= call.now && named < assortment["refreshTime"].asInt64())
+        return softError("NotAvailable", "The shop has new goods, and this one is no longer on sale.");
+    Json slot = slotOf(call, assortment);
     require(!slot["bought"].asBool(), "NotAvailable", "the slot is sold");
     charge(call, slot["cost"]);
     grant(call, slot["reward"]);

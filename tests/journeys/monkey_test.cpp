@@ -148,10 +148,25 @@ protected:
         std::fprintf(stderr, "monkey: seed %u failed after these actions:\n", _run.seed);
         for (const std::string& action : _recent)
             std::fprintf(stderr, "  %s\n", action.c_str());
-        const std::vector<std::string> calls = network().callNames();
-        std::fprintf(stderr, "monkey: the last calls to the server:\n");
-        for (size_t i = calls.size() > 30 ? calls.size() - 30 : 0; i < calls.size(); ++i)
-            std::fprintf(stderr, "  %s\n", calls[i].c_str());
+        // Each request as it went, retries included, with its calls' arguments: a refusal often turns on
+        // one, such as the assortment that a buy names, and on when the request left.
+        const RequestLog& log = network().log;
+        std::fprintf(stderr, "monkey: the last requests to the server:\n");
+        for (size_t i = log.size() > 30 ? log.size() - 30 : 0; i < log.size(); ++i) {
+            if (log.callsAt(i).empty())
+                continue;
+            std::string calls;
+            for (const Json& call : log.callsAt(i))
+                calls += concat(" ", call["name"].asString(), call["args"].dump().substr(0, 120));
+            std::fprintf(stderr, "  %s ms:%s\n", header(log[i], "X-Env-Timestamp").c_str(), calls.c_str());
+        }
+    }
+
+    static std::string header(const HttpRequest& request, std::string_view name) {
+        for (const auto& [key, value] : request.headers)
+            if (key == name)
+                return value;
+        return "";
     }
 
     void play() {

@@ -15,6 +15,7 @@
 #include "game/player/player.h"
 #include "game/player/refillables.h"
 #include "game/requirements/requirements.h"
+#include "game/server/account/account_manager.h"
 #include "game/ui/popups/popup_manager.h"
 #include "game/ui/text/clip_input.h"
 #include "platform/application.h"
@@ -70,6 +71,19 @@ TEST_F(RateUsService, AChainStartsOnlyOnceTheCooldownHasPassed) {
     ASSERT_EQ(chains.size(), 1u);
     EXPECT_EQ(chains[0], "Are you enjoying Velmora?");
     EXPECT_EQ(rateUsStatistics(network(), "staminaSpent"), 1u);
+}
+
+// The answer that set it may have been lost to the error that the reload follows.
+TEST_F(RateUsService, AReloadAsksForTheCooldownAgain) {
+    login();
+    const int64_t resting = GameTimer::instance().currentServerTime() + 3 * sandbox::DAY;
+    onServer([resting](sandbox::Call& call) { call.player.objectAt("rateUs").set("cooldown", resting); });
+
+    core().account->service().restart("uncaughtError");
+    settle();
+
+    EXPECT_EQ(network().calls("rateUsGetCooldown").size(), 2u);
+    EXPECT_EQ(model().cooldown(), resting);
 }
 
 TEST_F(RateUsService, PostponingLowersTheCountAtOnceAndTheServerSetsIt) {
@@ -211,7 +225,8 @@ TEST_F(RateUsJourney, AChainLeftOpenCountsAsAPostponementAtTheNextStart) {
     rest();
     EXPECT_TRUE(network().calls("rateUsUpdateCooldown").empty());
     EXPECT_TRUE(model().chainInProgress());
-    restart();
+    // The start's postponement changes the cooldown, which the open chain's model leaves out.
+    expectModelMatchesFreshLogin();
     settle();
     const std::vector<std::string> names = network().callNames();
     const auto cooldown = std::ranges::find(names, "rateUsGetCooldown");

@@ -59,6 +59,27 @@ TEST_F(Store, TheTownsShopOpensOnTheMerchantAndABuyGoesOutOnce) {
     expectModelMatchesFreshLogin();
 }
 
+TEST_F(Store, ABuyThatReachesTheServerAfterTheResetIsRefusedWithAMessage) {
+    openStore();
+    const int refreshTime = shop(ShopType::MERCHANT).refreshTime();
+    const int gold = player().gold();
+
+    // A slow answer holds the buy back while the phone sleeps past the reset.
+    network().inject("cinemaGetCounters", Fault::Delay);
+    sendCommand("cinemaGetCounters");
+    wait(100);
+    tap(&element("button_buy"));
+    Scheduler::instance().skip((shop(ShopType::MERCHANT).getTimeLeft() + 60) * int64_t(1000));
+    settle();
+
+    ASSERT_EQ(network().calls("shopBuy").size(), 1u);
+    EXPECT_TRUE(takeErrors().empty());
+    EXPECT_EQ(topWindowName(), "message_popup");
+    EXPECT_GT(shop(ShopType::MERCHANT).refreshTime(), refreshTime);
+    EXPECT_EQ(player().gold(), gold);
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(Store, ASlotThatThePlayerCannotPayLeadsToMoreGems) {
     openStore(Profile::Veteran, [](sandbox::Call& call) { call.player.set("starMoney", 0); });
     int gemSlot = 0;

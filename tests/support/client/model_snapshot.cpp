@@ -479,8 +479,12 @@ Json newYearOf(const NewYearData& ny) {
                          {"treeExpPercent", ny.treeExpPercent()}});
 }
 
+// A chain left open counts as a postponement at the next start, which changes the cooldown: the client knows
+// that what it holds is about to go.
 Json rateUsOf() {
     const RateUsModel& rateUs = *core().rateUs->model;
+    if (rateUs.chainInProgress())
+        return Json();
     return Json::object({{"cooldown", int64_t(rateUs.cooldown())},
                          {"shortAttemptsLeft", int64_t(rateUs.shortAttemptsLeft())}});
 }

@@ -157,7 +157,7 @@ RateUsManager::RateUsManager() : model(make<RateUsModel>()), service(make<RateUs
 }
 
 void RateUsManager::init(const Json& libData) {
-    core().account->model().loginComplete().isReady(service, &RateUsService::getCooldown);
+    core().account->model().loginComplete().isReady(this, &RateUsManager::onLogin);
     const Json rule = libData["rule"]["rateUs"];
     const Json type = rule["type"];
     const std::string flow = type.hasValue()       ? type.asString()
@@ -171,6 +171,13 @@ void RateUsManager::init(const Json& libData) {
         model->setType(flow);
         startTriggers(clientData);
     }
+}
+
+// A reload logs in again in the same client, and the answer that it lost may have set the cooldown: it is
+// asked at every login.
+void RateUsManager::onLogin() {
+    core().account->model().userChangeComplete.add(service, &RateUsService::getCooldown);
+    service->getCooldown();
 }
 
 void RateUsManager::startTriggers(const Json& clientData) {

@@ -106,6 +106,7 @@ protected:
     void init(const Json& libData) override;
 
 private:
+    void onLogin();
     void startTriggers(const Json& clientData);
     void countOpenChain();
 
