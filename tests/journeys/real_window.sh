@@ -71,10 +71,18 @@ town_drawn() {
 }
 await "the home screen to be drawn, not blank" town_drawn
 
-# Once: a repeated double click could come after the heroes had opened, and close them as a click beside a window
-# does. The town is drawn, so it takes the first.
-double_click 1077 590
-await "the heroes" logged "window.open.*heroes"
+# A town that is drawn may still be settling and miss the first double click, so it is tried again; but only once
+# the heroes have had ten seconds to open, since a second double click could come after they had opened and close
+# them as a click beside a window does.
+open_heroes() {
+  double_click 1077 590
+  local deadline=$((SECONDS + 10))
+  until logged "window.open.*heroes"; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.2
+  done
+}
+await "the heroes" open_heroes
 sleep 1
 if logged "window.close.*heroes"; then
   echo "The second click of a double click closed the heroes that the first had opened." >&2
