@@ -4,6 +4,7 @@
 #include "features/expeditions/model/player_expedition.h"
 #include "features/teams/ui/gather_mediator.h"
 #include "game/player/player.h"
+#include "game/ui/text/clip_label.h"
 #include "sandbox/registry.h"
 #include "support/client/player_driver.h"
 
@@ -24,6 +25,12 @@ TEST_F(ExpeditionJourneys, ATeamIsSentFromTheAirshipAndCollectedOnItsReturn) {
     tap("btn_desk");
     EXPECT_EQ(text("expedition$4/tf_state"), "Needs a subscription") << "a locked premium slot says why";
     EXPECT_FALSE(isShown("expedition$4/button_action")) << "and offers no start";
+    // A lock reads as a shortage, a returned team as a gain, and a time as neither.
+    const auto colour = [](std::string_view row) { return bound<ClipLabel>(row).textColor(); };
+    const Color plain = colour("expedition$2/tf_state");
+    EXPECT_NE(colour("expedition$4/tf_state"), plain);
+    EXPECT_NE(colour("expedition$0/tf_state"), plain);
+    EXPECT_NE(colour("expedition$0/tf_state"), colour("expedition$4/tf_state"));
 
     // The first row is the veteran's returned team; the third slot is free.
     const int gold = player().gold();
@@ -34,6 +41,7 @@ TEST_F(ExpeditionJourneys, ATeamIsSentFromTheAirshipAndCollectedOnItsReturn) {
     tap("button_expeditions");
     EXPECT_FALSE(isShown("btn_desk/icon_new"));
     tap("btn_desk");
+    EXPECT_EQ(colour("expedition$0/tf_state"), plain) << "the slot's next expedition is only a time";
 
     PlayerExpeditionEntry& third = *player().expedition->getExpeditionList().at(2);
     tap("expedition$2/button_action");

@@ -15,6 +15,7 @@
 #include "game/ui/widgets/clip_layout.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace velmora {
 
@@ -22,6 +23,10 @@ namespace {
 
 using Translate::translate;
 using Translate::translateArgs;
+
+/// A lock is a shortage, a team back a gain; times keep the colour of the layout.
+constexpr Color LOCKED_COLOR = 0xFF7D6B;
+constexpr Color BACK_COLOR = 0x9BE95E;
 
 class ExpeditionRowClip : public GuiClipNestedContainer {
 public:
@@ -77,6 +82,7 @@ private:
             translateArgs("UI_EXPEDITION_POWER", NumberUtils::numberToString(expedition.power())));
         row.tf_reward->setText(rewardText(expedition));
         row.tf_state->setText(stateText(expedition));
+        row.tf_state->setTextColor(stateColor(expedition));
         expedition.signal_timer.removeAll(this);
         if (expedition.isInProgress())
             expedition.signal_timer.add(
@@ -109,6 +115,16 @@ private:
             return translate("UI_EXPEDITION_BACK");
         return translateArgs("UI_EXPEDITION_DURATION", expedition.duration());
     }
+
+    Color stateColor(const ExpeditionValueObject& expedition) {
+        if (!_plainStateColor)
+            _plainStateColor = clip->expedition[0]->tf_state->textColor();
+        if (expedition.isLocked())
+            return LOCKED_COLOR;
+        return expedition.isReadyToFarm() ? BACK_COLOR : *_plainStateColor;
+    }
+
+    std::optional<Color> _plainStateColor; ///< As the layout gave it.
 };
 
 class ZeppelinPopupClip : public PopupClipBase {
