@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 
 // The New Year: a clan's tree grows with the toys its members buy, players send each other gift boxes and
 // open the ones they get, and fireworks reward other players. A clan's "nyTree" holds the tree's experience
@@ -248,7 +249,7 @@ Json fireworksLaunch(Call& call) {
 Json newYearGiftSend(Call& call) {
     const std::string receiver = call.arg("userId").asString();
     if (receiver == call.userId())
-        return softError("NotAvailable", "a gift to oneself");
+        return softError("NotAvailable", "Presents go to other players: choose someone else to receive it.");
     require(call.document("user", receiver).has("id"), "NotFound", "no such player");
     const int libId = call.intArg("giftNum");
     const Json box = giftBox(call, libId);
@@ -257,7 +258,8 @@ Json newYearGiftSend(Call& call) {
     require(amount >= 1, "InvalidArgument", "no gift to send");
     // The window's amount has no bound of its own, so that too many is the player's mistake, told softly.
     if (amount > MAX_GIFTS)
-        return softError("NotAvailable", "so many gifts cannot be sent at once");
+        return softError("NotAvailable",
+                         "No more than " + std::to_string(MAX_GIFTS) + " presents go in one sending.");
     const int answered = call.arg("inReplayTo").asInt();
     Json original;
     if (answered != 0) {

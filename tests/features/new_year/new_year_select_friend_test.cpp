@@ -91,6 +91,10 @@ TEST_F(NewYearSelectFriend, ThreeBoxesToAMateCostThreePricesAndEarnThreeRewards)
 
     tapText(player().nickname());
     EXPECT_TRUE(isShown("tf_warning")) << "oneself";
+    // The server still hears of it, and its refusal tells the player what to do.
+    tap("btn_send");
+    EXPECT_TRUE(showsText("Presents go to other players: choose someone else to receive it."));
+    tap("button_ok");
     tapText(mate().nickname());
     EXPECT_FALSE(isShown("tf_warning"));
     EXPECT_FALSE(isShown("tf_receiver"));
