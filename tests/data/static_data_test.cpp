@@ -12,6 +12,7 @@
 #include "support/client/client_fixture.h"
 
 #include <cmath>
+#include <set>
 
 namespace velmora::test {
 namespace {
@@ -76,6 +77,19 @@ TEST_F(StaticData, EverySampleItemHasItsTextsAndItsPicture) {
     EXPECT_EQ(DataStorage::consumable().getById(19)->descText(), "Raises artifacts of levels 26 to 50.");
     EXPECT_EQ(DataStorage::enums().getByIdent_HeroColor("blue++")->fullName(), "Blue\u00A0+2");
     EXPECT_EQ(DataStorage::enums().getByIdent_HeroColor("green")->textColor, 0x8BE05Au);
+}
+
+// The features' files add rows to the same lists: the bank's products come from five of them, and a product
+// that took another's id was sold in its place, or not at all.
+TEST_F(StaticData, EveryRowOfAListHasItsOwnId) {
+    for (const JsonMember& table : sample().members()) {
+        if (!table.value.isArray())
+            continue;
+        std::set<std::string> ids;
+        for (const Json& row : table.value.items())
+            if (row["id"].hasValue())
+                EXPECT_TRUE(ids.insert(row["id"].dump()).second) << table.key << " " << row["id"].dump();
+    }
 }
 
 TEST_F(StaticData, ItemRecordsFallBackToTheirDefaults) {

@@ -73,6 +73,25 @@ TEST_F(RateUsService, AChainStartsOnlyOnceTheCooldownHasPassed) {
     EXPECT_EQ(rateUsStatistics(network(), "staminaSpent"), 1u);
 }
 
+// At a login the triggers are in place before the cooldown's answer comes; until it has come, the server's
+// rest is not known.
+TEST_F(RateUsService, NoChainStartsWhileTheCooldownIsAskedFor) {
+    login();
+    std::vector<std::string> chains;
+    model().signal_start_rateus_chain.add(this, [&](const std::string& text) { chains.push_back(text); });
+    const int64_t resting = GameTimer::instance().currentServerTime() + 3 * sandbox::DAY;
+    onServer([resting](sandbox::Call& call) { call.player.objectAt("rateUs").set("cooldown", resting); });
+
+    service().getCooldown();
+    service().startChain("staminaSpent");
+    EXPECT_TRUE(chains.empty());
+    settle();
+    EXPECT_EQ(model().cooldown(), resting);
+    service().startChain("staminaSpent");
+    EXPECT_TRUE(chains.empty());
+    EXPECT_EQ(rateUsStatistics(network(), "staminaSpent"), 0u);
+}
+
 // The answer that set it may have been lost to the error that the reload follows.
 TEST_F(RateUsService, AReloadAsksForTheCooldownAgain) {
     login();

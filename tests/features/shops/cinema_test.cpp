@@ -24,15 +24,18 @@ protected:
         tap("button_shop");
         tapText("Cinema");
     }
+    /// The cinema's two rows fit, beside its video or without one.
+    void expectNothingToScroll() {
+        const GameScrolledList& list = *bound<GameScrolledListClip>("list_clip").list;
+        EXPECT_EQ(list.maxVerticalScrollPosition(), 0) << list.height();
+    }
 };
 
 TEST_F(Cinema, WithoutVideosTheCinemaIsAnOrdinaryTab) {
     openCinema();
     EXPECT_FALSE(isShown("tf_video_play_message"));
     EXPECT_TRUE(isShown("button_buy"));
-    // Its two rows fit, so there is nothing to scroll.
-    const GameScrolledList& list = *bound<GameScrolledListClip>("list_clip").list;
-    EXPECT_EQ(list.maxVerticalScrollPosition(), 0) << list.height();
+    expectNothingToScroll();
 }
 
 TEST_F(Cinema, AVideoWatchedToTheEndIsFollowedByTheNextOne) {
@@ -40,6 +43,7 @@ TEST_F(Cinema, AVideoWatchedToTheEndIsFollowedByTheNextOne) {
     prepareDevice = [ads](Platform& platform) { platform.ads = ads; };
     openCinema();
     EXPECT_EQ(text("tf_video_play_message"), "Watch a video to earn a ticket.");
+    expectNothingToScroll();
 
     const int before = tickets();
     tap("video_play_btn");

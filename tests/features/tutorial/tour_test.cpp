@@ -163,6 +163,8 @@ TEST_F(Tour, TheOffersWindowsWaitWhileTheTourLeads) {
 TEST_F(Tour, TheOffersWindowsWaitForTheWholeFirstChain) {
     server().options().specialOffers = server().options().timedPacks = true;
     resumeWithAReadyQuest();
+    waitUntil([] { return says(20); });
+    tap("btn_heroes");
     waitUntil([] { return says(message(12, {"3"})); });
     wait(5000);
     EXPECT_TRUE(says(message(12, {"3"})));
@@ -441,18 +443,28 @@ TEST_F(Tour, BackInTheTownTheTourLeadsToTheGear) {
     ASSERT_TRUE(says(10));
     for (int slot = 0; slot < 6; ++slot)
         EXPECT_TRUE(inSight(element(concat("inventory_slot$", slot)))) << slot;
-    // The list of heroes follows, and the message that speaks of them leaves them in sight.
+    // The hero's window stays, with his gear on, until the player closes it; only its close button leads on.
     tap("button_promote");
+    waitUntil([] { return says(20); });
+    wait(3000);
+    EXPECT_EQ(topWindowName(), "hero");
+    StageDriver::tap(&element("button_xp_plus"));
+    rest();
+    EXPECT_EQ(topWindowName(), "hero");
+    // The list of heroes follows, and the message that speaks of them leaves them in sight.
+    tap("button_close");
     waitUntil([] { return says(message(12, {"3"})); });
     EXPECT_EQ(topWindowName(), "heroes");
     for (const char* hero : {"hero_1", "hero_2", "hero_3"})
         EXPECT_TRUE(inSight(element(hero))) << hero;
 }
 
-// Resumed in the town, the tour opens the heroes again before it speaks of them, and the quest waits until
+// Resumed in the town, the tour leads to the heroes again before it speaks of them, and the quest waits until
 // the player is back in the town, where its message sends him.
 TEST_F(Tour, TheFirstMissionsQuestIsFarmedWithoutATapAndTheSavedStepBringsTheArtifactKey) {
     resumeWithAReadyQuest();
+    waitUntil([] { return says(20); });
+    tap("btn_heroes");
     waitUntil([] { return says(message(12, {"3"})); });
     EXPECT_EQ(topWindowName(), "heroes");
     for (const char* hero : {"hero_1", "hero_2", "hero_3"})

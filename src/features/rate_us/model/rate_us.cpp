@@ -69,7 +69,7 @@ void RateUsModel::setCooldown(uint32_t value) {
 }
 
 void RateUsService::startChain(const std::string& type) {
-    if (_model.cooldown() >= GameTimer::instance().currentServerTime())
+    if (_askingCooldown || _model.cooldown() >= GameTimer::instance().currentServerTime())
         return;
     if (_model.type() == RateUsManager::TYPE_SIDE_BAR_ANDROID)
         return iconMustBeShown();
@@ -82,12 +82,14 @@ void RateUsService::openChain(const std::string& type) {
 }
 
 void RateUsService::getCooldown() {
+    _askingCooldown = true;
     core().commandManager->request("rateUsGetCooldown")->onComplete(this, [this](RPCCommandBase& command) {
         receiveCooldown(command.body());
     });
 }
 
 void RateUsService::receiveCooldown(const Json& body) {
+    _askingCooldown = false;
     _model.setCooldown(readUnsigned(body["cooldown"]));
     _model.setShortAttemptsLeft(readUnsigned(body["shortAttemptsLeft"]));
 }

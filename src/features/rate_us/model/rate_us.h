@@ -71,7 +71,8 @@ public:
     /// Sends an opinion longer than 5 characters, with its rating.
     void sendMessage(const std::string& message = {}, int value = 0);
 
-    /// A trigger of this name asks for the prompt, which starts if the cooldown has passed.
+    /// A trigger of this name asks for the prompt, which starts if the cooldown has passed. While the
+    /// cooldown is being asked for, at a login or a reload, it is not known, and nothing starts.
     void startChain(const std::string& type);
     /// Opens the window chain for the side bar's entry, which shows only when the flow allows it.
     void openChain(const std::string& type);
@@ -86,6 +87,7 @@ private:
 
     RateUsModel& _model;
     bool _showOnInvoke = false;
+    bool _askingCooldown = false;
     /// The answer that waits for the player's return.
     Ref<RPCCommandBase> _held;
 };
