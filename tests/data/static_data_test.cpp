@@ -78,6 +78,15 @@ TEST_F(StaticData, EverySampleItemHasItsTextsAndItsPicture) {
     EXPECT_EQ(DataStorage::enums().getByIdent_HeroColor("green")->textColor, 0x8BE05Au);
 }
 
+TEST_F(StaticData, ATitanStarKeepsItsDissolveCount) {
+    Json lib = sample();
+    lib["enum"]["titanEvolutionStar"]["2"].remove("fragmentDissolveCount");
+    DataStorage::build(lib);
+    EXPECT_EQ(DataStorage::enums().getById_titanEvolutionStar(1)->fragmentDissolveCount, 30);
+    EXPECT_EQ(DataStorage::enums().getById_titanEvolutionStar(2)->fragmentDissolveCount, 0);
+    EXPECT_EQ(DataStorage::enums().getById_titanEvolutionStar(6)->fragmentDissolveCount, 1580);
+}
+
 TEST_F(StaticData, ItemRecordsFallBackToTheirDefaults) {
     buildWith(R"({"inventoryItem": {"gear": {"900": {"id": 900, "color": 77, "obtainType": "event::7",
                                                      "fragmentMergeCost": {"gold": 1000, "fragmentCount": 10}}}}})");
