@@ -92,6 +92,15 @@ TEST_F(StaticData, EveryRowOfAListHasItsOwnId) {
     }
 }
 
+TEST_F(StaticData, ATitanStarKeepsItsDissolveCount) {
+    Json lib = sample();
+    lib["enum"]["titanEvolutionStar"]["2"].remove("fragmentDissolveCount");
+    DataStorage::build(lib);
+    EXPECT_EQ(DataStorage::enums().getById_titanEvolutionStar(1)->fragmentDissolveCount, 30);
+    EXPECT_EQ(DataStorage::enums().getById_titanEvolutionStar(2)->fragmentDissolveCount, 0);
+    EXPECT_EQ(DataStorage::enums().getById_titanEvolutionStar(6)->fragmentDissolveCount, 1580);
+}
+
 TEST_F(StaticData, ItemRecordsFallBackToTheirDefaults) {
     buildWith(R"({"inventoryItem": {"gear": {"900": {"id": 900, "color": 77, "obtainType": "event::7",
                                                      "fragmentMergeCost": {"gold": 1000, "fragmentCount": 10}}}}})");

@@ -70,6 +70,10 @@ Ref<ClipSprite> WorldMapGUIAsset::create_mission_marker_sprite(std::string_view 
     return create<ClipSprite>(name);
 }
 
+Ref<ClipSprite> WorldMapGUIAsset::create_map_background() const {
+    return create<ClipSprite>("MapTotalBG");
+}
+
 BattlegroundAsset::BattlegroundAsset(const Json& raw)
     : RsxGameAsset(raw),
       mapGuiMarker(raw["mapGuiMarker"].asString()),

@@ -11,7 +11,11 @@ class ClipSprite;
 class GrandBattleResultHeaderClip;
 class MissionDefeatPopupClip;
 class TutorialMessageClip;
+class WorldMapButtonMajor;
+class WorldMapButtonMinor;
+class WorldMapMissionTooltip;
 class WorldMapSelectionEffectAnimation;
+class WorldMapViewToggleButton;
 
 /// The parts from which clan flags and icons are put together. Ids count from 0. The clan feature puts them
 /// together (`features/clan/ui/clan_flag.h`).
@@ -73,18 +77,32 @@ public:
     Ref<GrandBattleResultHeaderClip> create_defeat_header_background() const;
 };
 
-/// The campaign's map: its decor and controls, the arrows over a mission and the missions' markers. The
-/// arrows' factories are defined beside their class, in the campaign's map parts.
+/// The campaign's map: its decor and controls, the mission buttons, their states and markers, and the arrows
+/// over a mission. The factories of the map's own classes are defined beside those classes, in the campaign's
+/// map parts. A texture that the file lacks is the missing texture.
 class WorldMapGUIAsset : public RsxGameAsset {
 public:
     static constexpr std::string_view IDENT = "world_map";
 
     using RsxGameAsset::RsxGameAsset;
 
+    Texture* state_majorClosed() const { return getTexture("MClosed"); }
+    Texture* state_majorCompleted() const { return getTexture("MCompleted"); }
+    Texture* state_majorOpen() const { return getTexture("MOpen"); }
+    Texture* state_majorLava() const { return getTexture("MLava"); }
+    Texture* state_minorCompleted() const { return getTexture("M2Completed"); }
+    Texture* state_minorOpen() const { return getTexture("M2Open"); }
+    Texture* state_minorClosed() const { return getTexture("M2Closed"); }
+
+    Ref<WorldMapViewToggleButton> create_toggleButton() const;
+    Ref<WorldMapMissionTooltip> create_tooltip_normal() const;
+    Ref<WorldMapButtonMinor> create_button_minor() const;
+    Ref<WorldMapButtonMajor> create_button_major() const;
     Ref<WorldMapSelectionEffectAnimation> create_super_arrow() const;
     Ref<WorldMapSelectionEffectAnimation> create_super_arrow_big() const;
     /// The marker that stands over a major mission, by its clip's name.
     Ref<ClipSprite> create_mission_marker_sprite(std::string_view name) const;
+    Ref<ClipSprite> create_map_background() const;
 };
 
 /// The ground of a battle, which loads together with its fog and animated layers.

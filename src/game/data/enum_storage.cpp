@@ -37,6 +37,9 @@ EvolutionStar::EvolutionStar(const Json& data)
       summonFragmentCost(data["summonFragmentCost"].asInt()),
       summonGoldCost(data["summonCost"]) {}
 
+TitanEvolutionStar::TitanEvolutionStar(const Json& data)
+    : EvolutionStar(data), fragmentDissolveCount(data["fragmentDissolveCount"].asInt()) {}
+
 HeroColor::HeroColor(const Json& data)
     : LibraryEnumValue(data),
       skillTierUnlock(data["skillTierUnlock"].asInt()),

@@ -27,7 +27,13 @@ struct EvolutionStar : LibraryEnumValue {
     int summonFragmentCost;
     ResourceListData summonGoldCost;
 };
-using TitanEvolutionStar = EvolutionStar;
+/// A titan's star grade, which also keeps the soul stones that the static data counts for dissolving.
+struct TitanEvolutionStar : EvolutionStar {
+    explicit TitanEvolutionStar(const Json& data);
+
+    /// 0 when the grade gives none.
+    int fragmentDissolveCount;
+};
 
 /// A hero's colour grade. Its ident is a colour word, with a "+" for each step of a sub-grade.
 struct HeroColor : LibraryEnumValue {

@@ -3,16 +3,22 @@
 #include "features/campaign/model/mission_description.h"
 #include "features/campaign/model/player_missions.h"
 #include "features/campaign/ui/world_map_model.h"
+#include "features/campaign/ui/world_map_parts.h"
 #include "features/playables/ui/playable_windows.h"
 #include "features/quests/model/quest_description.h"
 #include "game/assets/asset_storage.h"
 #include "game/assets/loading/asset_loader.h"
+#include "game/assets/popup_theme.h"
+#include "game/assets/rsx_asset_storage.h"
 #include "game/assets/rsx_game_asset.h"
+#include "game/assets/typed_assets.h"
 #include "game/config/settings.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/player/player.h"
 #include "support/client/player_driver.h"
+
+#include <gmock/gmock.h>
 
 #include <map>
 
@@ -59,6 +65,44 @@ TEST_F(WorldMap, ANewPlayerStartsAtTheFirstMissionWithItsQuest) {
     ASSERT_TRUE(map->currentQuest());
     EXPECT_EQ(WorldMapViewMediator::missionOf(*map->currentQuest())->id, 1);
     EXPECT_TRUE(button(*map, 1).showMarker());
+}
+
+// The map's art offers more than the map takes: the state textures, the buttons and bubble on their own, a
+// tab and the background. Each finds its clip and every child.
+TEST_F(WorldMap, TheMapsArtMakesEachOfItsPieces) {
+    std::vector<std::string> mismatches;
+    GuiClipUtils::signal_contentMismatch().add(
+        this, [&mismatches](const std::string& message) { mismatches.push_back(message); });
+    login();
+    open()->open();
+    rest();
+    const WorldMapGUIAsset& art = *AssetStorage::rsx().world_map();
+    ASSERT_TRUE(art.completed());
+
+    using State = Texture* (WorldMapGUIAsset::*)() const;
+    for (const State state : {&WorldMapGUIAsset::state_majorClosed, &WorldMapGUIAsset::state_majorCompleted,
+                              &WorldMapGUIAsset::state_majorOpen, &WorldMapGUIAsset::state_majorLava,
+                              &WorldMapGUIAsset::state_minorCompleted, &WorldMapGUIAsset::state_minorOpen,
+                              &WorldMapGUIAsset::state_minorClosed})
+        EXPECT_NE((art.*state)(), popupTheme().missing_texture());
+    EXPECT_EQ(art.getTexture("MFrozen"), popupTheme().missing_texture());
+
+    EXPECT_EQ(art.create_button_minor()->star.size(), 3u);
+    EXPECT_EQ(art.create_button_major()->tooltip->star_32x32_inst.size(), 3u);
+    EXPECT_EQ(art.create_tooltip_normal()->starEmpty_32x32_inst.size(), 3u);
+    EXPECT_GT(art.create_map_background()->graphics()->width(), 0);
+
+    const Ref<WorldMapViewToggleButton> tab = art.create_toggleButton();
+    tab->setLabel("Chapter 2");
+    for (const bool selected : {false, true}) {
+        tab->setSelected(selected);
+        EXPECT_EQ(tab->defaultSkin->graphics()->visible(), !selected);
+        EXPECT_EQ(tab->selectedSkin->graphics()->visible(), selected);
+        EXPECT_EQ(tab->defaultSkin->label->text(), "Chapter 2");
+        EXPECT_EQ(tab->selectedSkin->label->text(), "Chapter 2");
+    }
+    EXPECT_THAT(mismatches, testing::ElementsAre(testing::HasSubstr("\"MFrozen\"")));
+    GuiClipUtils::signal_contentMismatch().removeAll(this);
 }
 
 TEST_F(WorldMap, WinningAWorldsLastMissionMovesTheMapOn) {

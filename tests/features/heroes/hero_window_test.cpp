@@ -22,6 +22,8 @@
 #include "sandbox/units.h"
 #include "support/client/player_driver.h"
 
+#include <gmock/gmock.h>
+
 namespace velmora::test {
 namespace {
 
@@ -314,6 +316,25 @@ TEST_F(HeroWindow, ATallScreenSwitchesHeroesByTheStrip) {
     tap("miniList_rightArrow");
     wait(200);
     EXPECT_TRUE(bound<ClipButton>("miniList_leftArrow").isEnabled());
+}
+
+// The portrait and gear ids are never in the tab list; a window asked for one opens on the skills, keeps the
+// id, and its tabs work as ever.
+TEST_F(HeroWindow, ATabThatIsNeverOfferedOpensOnTheFirst) {
+    for (const char* tab : {HeroPopupMediator::TAB_PORTRAIT, HeroPopupMediator::TAB_GEAR}) {
+        PopupList::instance().dialog_hero(hero().hero(), tab);
+        rest();
+        ASSERT_EQ(topWindowName(), "hero") << tab;
+        const auto* window = as<HeroPopupMediator>(topWindow()->popupMediator());
+        EXPECT_THAT(window->tabs(), testing::Not(testing::Contains(tab)));
+        EXPECT_EQ(window->tabs().front(), HeroPopupMediator::TAB_SKILLS);
+        EXPECT_EQ(window->selectedTabIndex(), 0) << tab;
+        EXPECT_EQ(window->tabSelected(), tab);
+
+        tap("TAB_STATS");
+        EXPECT_EQ(window->tabSelected(), HeroPopupMediator::TAB_STATS);
+        pressBack();
+    }
 }
 
 TEST_F(HeroWindow, SkillTextsFillTheirPlaceholders) {

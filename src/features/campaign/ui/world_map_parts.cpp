@@ -84,6 +84,22 @@ Ref<WorldMapSelectionEffectAnimation> WorldMapGUIAsset::create_super_arrow_big()
     return WorldMapSelectionEffectAnimation::create(*this, "point_animation_big");
 }
 
+Ref<WorldMapViewToggleButton> WorldMapGUIAsset::create_toggleButton() const {
+    return create<WorldMapViewToggleButton>("tabToggleButton");
+}
+
+Ref<WorldMapMissionTooltip> WorldMapGUIAsset::create_tooltip_normal() const {
+    return create<WorldMapMissionTooltip>("mission_bubble");
+}
+
+Ref<WorldMapButtonMinor> WorldMapGUIAsset::create_button_minor() const {
+    return create<WorldMapButtonMinor>("mission_minor");
+}
+
+Ref<WorldMapButtonMajor> WorldMapGUIAsset::create_button_major() const {
+    return create<WorldMapButtonMajor>("mission_major");
+}
+
 DisplayObject* WorldMapSelectionEffectAnimation::graphics() const {
     return _animation->graphics();
 }
@@ -210,6 +226,20 @@ void WorldMapMissionButton::dispose() {
     if (_fade)
         _fade->signal_complete.clear();
     ClipButton::dispose();
+}
+
+WorldMapViewToggleButtonStateClip::WorldMapViewToggleButtonStateClip() = default;
+
+WorldMapViewToggleButton::WorldMapViewToggleButton() = default;
+
+void WorldMapViewToggleButton::setLabel(const std::string& text) {
+    defaultSkin->label->setText(text);
+    selectedSkin->label->setText(text);
+}
+
+void WorldMapViewToggleButton::updateViewState() {
+    defaultSkin->graphics()->setVisible(!isSelected());
+    selectedSkin->graphics()->setVisible(isSelected());
 }
 
 WorldMapButtonMinor::WorldMapButtonMinor() = default;

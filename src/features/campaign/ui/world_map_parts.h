@@ -164,6 +164,29 @@ private:
     Ref<DisplayObject> _marker;
 };
 
+/// One look of the map's tab: a plate with its label.
+class WorldMapViewToggleButtonStateClip : public GuiClipNestedContainer {
+public:
+    WorldMapViewToggleButtonStateClip();
+
+    Child<ClipLabel> label{this, "label"};
+};
+
+/// A tab of the map, which shows its selected look while it is chosen.
+class WorldMapViewToggleButton : public ClipToggleButton {
+public:
+    WorldMapViewToggleButton();
+
+    Child<WorldMapViewToggleButtonStateClip> defaultSkin{this, "defaultSkin"};
+    Child<WorldMapViewToggleButtonStateClip> selectedSkin{this, "selectedSkin"};
+
+    /// Both looks say the same.
+    void setLabel(const std::string& text);
+
+protected:
+    void updateViewState() override;
+};
+
 /// A world's part of the map: it loads near the view, builds the world's clip, and drops it far from it.
 class WorldMapViewRenderer : public Sprite {
 public:

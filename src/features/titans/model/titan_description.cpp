@@ -20,8 +20,9 @@ void TitanDescription::initTitanData(const Json& record) {
     details = {record["id"].asInt(), record["element"].asString(), record["type"].asString(),
                record["isPlayable"].asBool()};
     fragmentCount = 0;
-    readStars(record["stars"],
-              [](int star) { return DataStorage::enums().getById_titanEvolutionStar(star); });
+    readStars(record["stars"], [](int star) -> const EvolutionStar* {
+        return DataStorage::enums().getById_titanEvolutionStar(star);
+    });
     spiritArtifact = DataStorage::titanArtifact().getById(record["spiritArtifact"].asInt());
     for (int artifact : record["artifacts"].asInts())
         _artifacts.push_back(DataStorage::titanArtifact().getById(artifact));

@@ -32,6 +32,9 @@ public:
     static constexpr const char* TAB_ARTIFACTS = "TAB_ARTIFACTS";
     static constexpr const char* TAB_RUNE = "TAB_RUNE";
     static constexpr const char* TAB_ELEMENTS = "TAB_ELEMENTS";
+    // Never offered: a window asked to open on one of them opens on the first tab.
+    static constexpr const char* TAB_PORTRAIT = "TAB_PORTRAIT";
+    static constexpr const char* TAB_GEAR = "TAB_GEAR";
 
     /// Another hero is shown.
     Signal<> signal_heroChanged;
