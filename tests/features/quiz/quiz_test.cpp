@@ -1,9 +1,14 @@
 #include "base/strings.h"
 #include "features/quiz/model/quiz.h"
+#include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
+#include "game/offers/bundle_offers.h"
+#include "game/offers/offer_library.h"
+#include "game/offers/player_offers.h"
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
+#include "game/server/account/account_manager.h"
 #include "game/ui/popups/popup_list.h"
 #include "sandbox/call.h"
 #include "sandbox/registry.h"
@@ -161,6 +166,18 @@ TEST_F(Quiz, AFailedFirstAskIsAskedAgainAndASecondOpeningAsksNoMore) {
     openQuiz();
     EXPECT_EQ(topWindowName(), "quiz_start");
     EXPECT_EQ(network().calls("quizGetInfo").size(), 2u);
+}
+
+// A reload from the error screen makes the offers again; the quiz must not keep the last login's.
+TEST_F(Quiz, AfterAReloadTheQuizOpensOnTheNewLoginsOffer) {
+    login(Profile::Veteran);
+    settle();
+    core().account->service().restart("uncaughtError");
+    settle();
+    EXPECT_EQ(quiz().offer(),
+              player().specialOffer->getSpecialOffer<PlayerSpecialOfferQuiz>(OfferType::valueOf("quiz")));
+    openQuiz();
+    EXPECT_EQ(topWindowName(), "quiz_start");
 }
 
 TEST_F(Quiz, WithoutItsOfferTheQuizOpensNothingAndAsksNothing) {

@@ -66,7 +66,7 @@ public:
     /// Null while none waits.
     const Ref<QuizQuestionValueObject>& question() const { return _question; }
     /// Null while no quiz offer runs.
-    PlayerSpecialOfferQuiz* offer() const { return _offer; }
+    PlayerSpecialOfferQuiz* offer() const;
 
     /// From "quizGetInfo": the points and the waiting question, if any.
     void update(const Json& data);
@@ -79,10 +79,8 @@ public:
     static std::function<void(const Navigation&)> getExecutor();
 
 private:
-    void takeOffer();
     void onInfo(RPCCommandBase& command);
 
-    PlayerSpecialOfferQuiz* _offer = nullptr;
     bool _initialised = false;
     IntProperty _points;
     Ref<QuizQuestionValueObject> _question;
