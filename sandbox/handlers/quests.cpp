@@ -117,22 +117,19 @@ Json eventType(const Call& call, const Json& eventId) {
     return findRecord(call.lib()["specialQuestEvent"]["type"], "id", eventId);
 }
 
-// An event runs while its type's "requirement" is enabled, and within the "time" window of each week if it
-// has one: from the first of its "value" to the second, in seconds from the week's turn. The client watches
-// the same windows.
+// An event runs while its type's "requirement" is enabled, within the "time" window of each week: from the
+// first of its "value" to the second, in seconds from the week's turn. The client watches the same windows.
 
-/// The end of this week's window; 0, for no end, without one.
 int64_t eventEnd(const Call& call, const Json& type) {
-    const Json window = type["requirement"]["time"]["value"];
-    return window ? call.now / WEEK * WEEK + std::min<int64_t>(window[1].asUint(), WEEK) : 0;
+    return call.now / WEEK * WEEK + std::min<int64_t>(type["requirement"]["time"]["value"][1].asUint(), WEEK);
 }
 
 bool isRunning(const Call& call, const Json& eventId) {
     const Json requirement = eventType(call, eventId)["requirement"];
     const Json window = requirement["time"]["value"];
     const int64_t second = call.now % WEEK;
-    return requirement["enable"].asInt() == 1 &&
-           (!window || (window[0].asUint() <= second && second < window[1].asUint()));
+    return requirement["enable"].asInt() == 1 && window && window[0].asUint() <= second &&
+           second < window[1].asUint();
 }
 
 /// The descriptions of the quests that the player should have now.

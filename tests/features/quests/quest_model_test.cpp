@@ -122,8 +122,8 @@ TEST(SpecialQuestEventTypes, AWindowOpensAndClosesAtTheSameSecondsOfEveryWeek) {
         {fair, TURN + 86400, true, TURN + 388800},
         {fair, TURN + 388800, false, TURN + WEEK + 86400},
         {R"({"enable": 1, "time": {"value": [0, 604800]}})", TURN + WEEK - 1, true, TURN + WEEK},
-        // What never changes needs no watching.
-        {R"({"enable": 1})", TURN, true, NONE},
+        // What never runs needs no watching.
+        {R"({"enable": 1})", TURN + 90000, false, NONE},
         {R"({"enable": 0, "time": {"value": [86400, 388800]}})", TURN + 90000, false, NONE},
         {R"({"enable": 1, "time": {"value": [300, 300]}})", TURN + 300, false, NONE},
     };

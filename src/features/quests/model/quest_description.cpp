@@ -128,10 +128,8 @@ SpecialQuestEventChainElementDescription::SpecialQuestEventChainElementDescripti
 }
 
 bool SpecialQuestEventTypeData::runsAt(int64_t time) const {
-    if (!getEnable())
-        return false;
     const int64_t second = time % WEEK;
-    return !hasTime() || (getStartTime() <= second && second < getEndTime());
+    return getEnable() && getStartTime() <= second && second < getEndTime();
 }
 
 std::optional<int64_t> SpecialQuestEventTypeData::nextChangeAfter(int64_t time) const {

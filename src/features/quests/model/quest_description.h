@@ -151,9 +151,10 @@ struct SpecialQuestEventChainElementDescription {
     std::optional<ResourceListData> repeatCost;
 };
 
-/// When a special quest event may run: while it is enabled, and within its window of each server week if it
-/// has one. The server week turns at every multiple of `WEEK` seconds of server time, and a window counts its
-/// start and end in seconds from that turn.
+/// When a special quest event runs: while it is enabled, within its window of each server week. The server
+/// week turns at every multiple of `WEEK` seconds of server time, and a window counts its start and end in
+/// seconds from that turn. A type without a window never runs, as the event window lists no event without an
+/// end.
 struct SpecialQuestEventTypeData {
     static constexpr int64_t WEEK = 7 * 24 * 3600;
 
@@ -165,8 +166,7 @@ struct SpecialQuestEventTypeData {
 
     /// Whether the server runs it at that time.
     bool runsAt(int64_t time) const;
-    /// The first opening or closing of its window after the time; none for a type that is disabled or has
-    /// no window, since nothing about it changes with time.
+    /// The first opening or closing of its window after the time; none for a type that never runs.
     std::optional<int64_t> nextChangeAfter(int64_t time) const;
 
     int id;
