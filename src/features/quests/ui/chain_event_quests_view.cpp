@@ -49,21 +49,27 @@ RsxGameAsset& eventAsset() {
     return *AssetStorage::rsx().getByName("event_quest.rsx");
 }
 
-class RepeatPanel : public GuiClipNestedContainer {
+/// The price of a repeat before the button that pays it.
+class RepeatCostBlock : public GuiClipNestedContainer {
 public:
-    Child<ClipLabel> tf_message{this, "tf_message"};
     Child<ClipButtonLabeled> action_button{this, "action_button"};
     Child<CostPanel> cost_panel{this, "cost_panel"};
     Child<ClipLayout> layout{this, "layout",
                              ClipLayout::horizontalMiddleCentered(12, cost_panel, action_button)};
+};
+
+class RepeatPanel : public GuiClipNestedContainer {
+public:
+    Child<ClipLabel> tf_message{this, "tf_message"};
+    Child<RepeatCostBlock> cost_block{this, "cost_block"};
 
     /// Without a cost the button stands alone.
     void setCost(const std::optional<ResourceListData>& cost) {
         const Ref<InventoryItem> price = cost ? cost->outputDisplayFirst() : nullptr;
         if (price)
-            cost_panel->setCostData(price);
-        cost_panel->graphics()->setVisible(price != nullptr);
-        layout->invalidate();
+            cost_block->cost_panel->setCostData(price);
+        cost_block->cost_panel->graphics()->setVisible(price != nullptr);
+        cost_block->layout->invalidate();
     }
 };
 
@@ -287,9 +293,9 @@ public:
     /// The frame that the flags make: 0 and 1 show the quests, 2 and 3 the quests as tall as custom content,
     /// 4 and 5 custom content; the odd ones have one row of tabs.
     int frame() const { return (_showQuestList ? (_tallContent ? 2 : 0) : 4) + (_twoRowsOfTabs ? 0 : 1); }
-    void setShowQuestList(bool show) { apply(_showQuestList, show); }
-    void setTallContent(bool tall) { apply(_tallContent, tall); }
-    void setTwoRowsOfTabs(bool two) { apply(_twoRowsOfTabs, two); }
+    void setShowQuestList(bool showQuestList) { apply(_showQuestList, showQuestList); }
+    void setTallContent(bool tallContent) { apply(_tallContent, tallContent); }
+    void setTwoRowsOfTabs(bool twoRowsOfTabs) { apply(_twoRowsOfTabs, twoRowsOfTabs); }
     void setDeltaHeight(double delta) { apply(_deltaHeight, delta); }
 
 private:
@@ -374,8 +380,8 @@ void ChainEventQuestsView::initialize() {
     addChild(_clip->graphics());
     RepeatPanel& repeat = *_clip->repeat_panel;
     repeat.tf_message->setText(translate("UI_SPECIALQUEST_CHAIN_REPEAT_MESSAGE"));
-    repeat.action_button->initialize(translate("UI_SPECIALQUEST_CHAIN_REPEAT_LABEL"),
-                                     {this, &ChainEventQuestsView::onRepeat});
+    repeat.cost_block->action_button->initialize(translate("UI_SPECIALQUEST_CHAIN_REPEAT_LABEL"),
+                                                 {this, &ChainEventQuestsView::onRepeat});
     _tabs = make<ChainQuestsList>();
     _tabs->matchContainer(_clip->chain_list_container->container());
     _tabs->signal_change.add(this, &ChainEventQuestsView::onTabChange);
