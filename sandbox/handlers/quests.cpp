@@ -117,15 +117,19 @@ Json eventType(const Call& call, const Json& eventId) {
     return findRecord(call.lib()["specialQuestEvent"]["type"], "id", eventId);
 }
 
-/// An enabled event runs each week between the hours of its "weekHours".
+// An event runs while its type's "requirement" is enabled, within the "time" window of each week: from the
+// first of its "value" to the second, in seconds from the week's turn. The client watches the same windows.
+
 int64_t eventEnd(const Call& call, const Json& type) {
-    return call.now / WEEK * WEEK + type["weekHours"][1].asInt64() * HOUR;
+    return call.now / WEEK * WEEK + std::min<int64_t>(type["requirement"]["time"]["value"][1].asUint(), WEEK);
 }
 
 bool isRunning(const Call& call, const Json& eventId) {
-    const Json type = eventType(call, eventId);
-    const int64_t start = call.now / WEEK * WEEK + type["weekHours"][0].asInt64() * HOUR;
-    return type["requirement"]["enable"].asBool() && start <= call.now && call.now < eventEnd(call, type);
+    const Json requirement = eventType(call, eventId)["requirement"];
+    const Json window = requirement["time"]["value"];
+    const int64_t second = call.now % WEEK;
+    return requirement["enable"].asInt() == 1 && window && window[0].asUint() <= second &&
+           second < window[1].asUint();
 }
 
 /// The descriptions of the quests that the player should have now.

@@ -1,16 +1,51 @@
+#include "features/quests/model/daily_bonus.h"
 #include "features/quests/model/player_quests.h"
+#include "features/quests/ui/daily_bonus_reward_clip.h"
 #include "features/quests/ui/quest_list_popup.h"
 #include "features/quests/ui/reward_popup.h"
 #include "features/quests/ui/special_quest_event_popup.h"
+#include "game/data/data_storage.h"
 #include "game/player/player.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_manager.h"
+#include "game/ui/tooltips/tooltip_view.h"
 #include "sandbox/call.h"
 #include "support/client/gallery.h"
 
 namespace velmora::test {
 namespace {
+
+/// The daily bonus' reward clip, which no window opens, for a day that a VIP level doubles and for one that
+/// none does.
+class DailyBonusRewardSheet : public PopupBase {
+    void load() override {
+        setLayout(Layout::horizontal(24).centered().padded(24));
+        setBackgroundSkin(createTooltipBackground());
+        for (const int day : {2, 3})
+            show(*DataStorage::dailyBonus().getByDay(day));
+    }
+
+    void show(const DailyBonusDescription& day) {
+        const Ref<DailyBonusRewardPopupClip> clip = create_popup_daily_bonus_reward();
+        const Ref<InventoryItem> reward = day.reward();
+        clip->tf_caption->setText(Translate::translateArgs("UI_DIALOG_DAILY_BONUS_DAY_N", day.day));
+        clip->inventory_item->setData(*reward);
+        clip->tf_item_name->setText(reward->name());
+        clip->t_vip_info->setText(
+            Translate::translateArgs("UI_POPUP_DAILY_BONUS_VIP_NEEDED", day.vipLevelDouble));
+        clip->layout_vip_notice->setVisible(day.vipLevelDouble > 0);
+        clip->button_farm->initialize(Translate::translate("UI_DIALOG_QUEST_FARM"), {this, [] {}});
+        addChild(clip->graphics());
+        _clips.push_back(clip);
+    }
+
+    std::vector<Ref<DailyBonusRewardPopupClip>> _clips;
+};
+
+GALLERY(quests, daily_bonus_reward) {
+    openPopup<DailyBonusRewardSheet>({});
+}
 
 GALLERY(quests, daily) {
     tap("btn_daily_quests");

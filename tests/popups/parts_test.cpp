@@ -20,6 +20,7 @@
 #include "features/mail/ui/mail_popup.h"
 #include "features/profile/ui/nickname_popup.h"
 #include "features/profile/ui/profile_popup.h"
+#include "features/quests/ui/daily_bonus_reward_clip.h"
 #include "features/quests/ui/daily_bonus_view.h"
 #include "features/refills/ui/refill_popup.h"
 #include "features/shops/ui/shop_grid.h"
@@ -164,6 +165,7 @@ TEST_F(PopupParts, EveryFactoryOfTheThemeBuildsItsClipWithAllItsChildren) {
         factory("dialog_daily_bonus", create_dialog_daily_bonus),
         factory("renderer_daily_bonus", create_renderer_daily_bonus),
         factory("popup_daily_bonus_vip_needed", create_popup_daily_bonus_vip_needed),
+        factory("popup_dailybonus_reward", create_popup_daily_bonus_reward),
         factory("dialog_inventory", create_dialog_player_inventory),
         factory("dialog_inventory_item_sell", create_dialog_player_inventory_sell_item),
         factory("dialog_inventory_item_use", create_dialog_player_inventory_use_stamina),

@@ -2,6 +2,7 @@
 
 #include "base/game_timer.h"
 #include "controls/list.h"
+#include "display/image.h"
 #include "features/battles/model/battle_thread.h"
 #include "features/battles/ui/hud/battle_gui_mediator.h"
 #include "features/chests/model/town_chest.h"
@@ -224,6 +225,65 @@ TEST_F(QuestJourney, AnEventOpensAtAFinishedQuestRepeatsItsChainAndLeavesWhenItE
     EXPECT_FALSE(isShown("event_quest_2"));
     EXPECT_TRUE(isShown("day_1"));
     expectModelMatchesFreshLogin();
+}
+
+/// Content of its own, as a special offer would add for an event.
+class NoticeTab : public ISpecialQuestEventCustomTab {
+public:
+    explicit NoticeTab(int& disposals) : _disposals(disposals) { _board->setName("notice_board"); }
+
+    std::string name() const override { return "Notice"; }
+    int sortOrder() const override { return 1; }
+    DisplayObject* graphics() override { return _board; }
+    void dispose() override { ++_disposals; }
+
+private:
+    int& _disposals;
+    Ref<Quad> _board = make<Quad>(400, 300);
+};
+
+TEST_F(QuestJourney, ACustomTabShowsItsOwnContentWithoutAMarkAndGoesWithTheWindow) {
+    int made = 0;
+    int disposed = 0;
+    SpecialOfferCustomTabs::addSource([&](int eventId) {
+        std::vector<Ref<ISpecialQuestEventCustomTab>> tabs;
+        if (eventId == 1) {
+            tabs.push_back(make<NoticeTab>(disposed));
+            ++made;
+        }
+        return tabs;
+    });
+    login(Profile::Veteran);
+    // Something to collect in every chain, so that each chain's tab has its mark.
+    complete(chestBuy(*DataStorage::chest().CHEST_TOWN, false, true));
+    view().navigator->navigateTo(SpecialQuestEventPopupMediator::WINDOW_NAME, {}, 1);
+    rest();
+    const auto top = [](std::string_view path) { return element(path).getBounds(element(path).stage()).y; };
+    const auto marked = [](const std::string& tab) {
+        const auto& dot = dynamic_cast<const Sprite&>(element(tab + "/red_dot"));
+        return std::ranges::any_of(dot.children(), [](const auto& icon) { return icon->visible(); });
+    };
+    // The chains come first, and the frame takes the caption's place too, as the custom content will.
+    EXPECT_TRUE(marked("tab_1"));
+    EXPECT_TRUE(isShown("tab_1/bg_selected"));
+    EXPECT_TRUE(isShown("quest_20101"));
+    const double frameTop = top("dialog_frame");
+    EXPECT_LT(frameTop, top("tf_quest_caption"));
+
+    tap("tab_custom_1");
+    EXPECT_TRUE(isShown("tab_custom_1/bg_selected"));
+    EXPECT_FALSE(marked("tab_custom_1"));
+    EXPECT_TRUE(isShown("custom_content/notice_board"));
+    for (const char* quests : {"quest_20101", "tf_quest_caption", "tf_empty", "repeat_panel"})
+        EXPECT_FALSE(isShown(quests)) << quests;
+    EXPECT_EQ(top("dialog_frame"), frameTop);
+
+    tap("tab_1");
+    EXPECT_TRUE(isShown("quest_20101"));
+    EXPECT_FALSE(isShown("notice_board"));
+    backToTown();
+    EXPECT_GE(made, 1);
+    EXPECT_EQ(disposed, made);
 }
 
 TEST_F(QuestJourney, TheEventListPagesByWholeEntries) {

@@ -112,6 +112,55 @@ TEST_F(Quests, ADayTimeQuestOpensAndClosesWithItsHours) {
     }
 }
 
+TEST(SpecialQuestEventTypes, AWindowOpensAndClosesAtTheSameSecondsOfEveryWeek) {
+    constexpr int64_t WEEK = SpecialQuestEventTypeData::WEEK;
+    constexpr int64_t TURN = 2976 * WEEK;
+    constexpr std::optional<int64_t> NONE;
+    const char* fair = R"({"enable": 1, "time": {"value": [86400, 388800]}})";
+    const std::tuple<const char*, int64_t, bool, std::optional<int64_t>> cases[] = {
+        {fair, TURN + 3600, false, TURN + 86400},
+        {fair, TURN + 86400, true, TURN + 388800},
+        {fair, TURN + 388800, false, TURN + WEEK + 86400},
+        {R"({"enable": 1, "time": {"value": [0, 604800]}})", TURN + WEEK - 1, true, TURN + WEEK},
+        // What never runs needs no watching.
+        {R"({"enable": 1})", TURN + 90000, false, NONE},
+        {R"({"enable": 0, "time": {"value": [86400, 388800]}})", TURN + 90000, false, NONE},
+        {R"({"enable": 1, "time": {"value": [300, 300]}})", TURN + 300, false, NONE},
+    };
+    for (const auto& [requirement, time, runs, next] : cases) {
+        const SpecialQuestEventTypeData type{2, 1, Json::parse(requirement)};
+        EXPECT_EQ(type.runsAt(time), runs) << requirement << " at " << time - TURN;
+        EXPECT_EQ(type.nextChangeAfter(time), next) << requirement << " at " << time - TURN;
+    }
+}
+
+TEST_F(Quests, TheFairComesAndGoesWithItsWindowWithoutANewLogin) {
+    constexpr int64_t WEEK = SpecialQuestEventTypeData::WEEK;
+    const auto skipTo = [&](int64_t time) {
+        Scheduler::instance().skip((time - serverNow()) * 1000);
+        wait(10000);
+        settle();
+    };
+    // From a day after the week's turn to midweek.
+    const SpecialQuestEventTypeData& window = DataStorage::specialQuestEvent().eventTypes().at(2);
+    const int64_t turn = serverNow() / WEEK * WEEK;
+    ASSERT_TRUE(quests().hasEvent(2));
+
+    skipTo(turn + window.getEndTime() + 60);
+    EXPECT_FALSE(quests().hasEvent(2));
+    EXPECT_TRUE(quests().getSpecialListByEventChainId(11).empty());
+    // The first event's new week has come, but not yet the fair's.
+    skipTo(turn + WEEK + window.getStartTime() - 60);
+    EXPECT_TRUE(quests().hasEvent(1));
+    EXPECT_FALSE(quests().hasEvent(2));
+
+    skipTo(turn + WEEK + window.getStartTime());
+    ASSERT_TRUE(quests().hasEvent(2));
+    EXPECT_EQ(quests().getEventById(2)->endTime, turn + WEEK + window.getEndTime());
+    EXPECT_FALSE(quests().getSpecialListByEventChainId(11).empty());
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(Quests, TheFirstPurchaseQuestDependsOnPayments) {
     const Ref<RPCCommandBase> paymentQuests = complete(sendCommand("questGetPaymentDependent"));
     ASSERT_EQ(paymentQuests->body().size(), 1u);

@@ -34,6 +34,7 @@ void PlayerQuestData::init(const Json& list, const Json& eventList) {
     core().commandManager->registerExecutor(
         "questEvents", {this, [this](AnyCommand, const Json& events) { updateEvents(events, false); }});
     initEvents(eventList);
+    _eventStarts->start();
 }
 
 void PlayerQuestData::initEvents(const Json& list) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/quests/model/event_start_controller.h"
 #include "features/quests/model/quest_entries.h"
 
 namespace velmora {
@@ -23,7 +24,8 @@ public:
     /// The event chain of this id has been repeated.
     Signal<int> eventChainUpdate;
 
-    explicit PlayerQuestData(const Player& player) : _player(player) {}
+    explicit PlayerQuestData(const Player& player)
+        : _player(player), _eventStarts(make<SpecialQuestEventStartController>(*this)) {}
 
     /// Takes the answers of "questGetAll" and "questGetEvents" at login, and fires nothing.
     void init(const Json& list, const Json& eventList);
@@ -79,6 +81,7 @@ private:
     const Player& _player;
     std::map<QuestId, Ref<PlayerQuestEntry>> _entries;
     std::vector<Ref<PlayerQuestEventEntry>> _events;
+    Ref<SpecialQuestEventStartController> _eventStarts;
     bool _repeating = false;
 };
 

@@ -127,6 +127,24 @@ SpecialQuestEventChainElementDescription::SpecialQuestEventChainElementDescripti
         repeatCost.emplace(price);
 }
 
+bool SpecialQuestEventTypeData::runsAt(int64_t time) const {
+    const int64_t second = time % WEEK;
+    return getEnable() && getStartTime() <= second && second < getEndTime();
+}
+
+std::optional<int64_t> SpecialQuestEventTypeData::nextChangeAfter(int64_t time) const {
+    // A window cannot reach past the week's turn.
+    const int64_t end = std::min(getEndTime(), WEEK);
+    if (!getEnable() || !hasTime() || getStartTime() >= end)
+        return std::nullopt;
+    const int64_t week = time / WEEK * WEEK;
+    for (const int64_t turn : {week, week + WEEK})
+        for (const int64_t edge : {turn + getStartTime(), turn + end})
+            if (edge > time)
+                return edge;
+    return std::nullopt;
+}
+
 void SpecialQuestEventStorage::init(const Json& section) {
     _chain = mapped(tableRows(section["chain"]), [](const Json& row) { return ChainElement(row); });
     std::stable_sort(_chain.begin(), _chain.end(),

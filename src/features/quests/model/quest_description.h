@@ -151,13 +151,23 @@ struct SpecialQuestEventChainElementDescription {
     std::optional<ResourceListData> repeatCost;
 };
 
-/// When a special quest event may run.
+/// When a special quest event runs: while it is enabled, within its window of each server week. The server
+/// week turns at every multiple of `WEEK` seconds of server time, and a window counts its start and end in
+/// seconds from that turn. A type without a window never runs, as the event window lists no event without an
+/// end.
 struct SpecialQuestEventTypeData {
+    static constexpr int64_t WEEK = 7 * 24 * 3600;
+
     bool hasTime() const { return requirement["time"].hasValue(); }
     /// Without a time, the window is empty: it starts after it ends.
     int64_t getStartTime() const { return hasTime() ? requirement["time"]["value"][0].asUint() : 86400; }
     int64_t getEndTime() const { return requirement["time"]["value"][1].asUint(); }
     bool getEnable() const { return requirement["enable"].asInt() == 1; }
+
+    /// Whether the server runs it at that time.
+    bool runsAt(int64_t time) const;
+    /// The first opening or closing of its window after the time; none for a type that never runs.
+    std::optional<int64_t> nextChangeAfter(int64_t time) const;
 
     int id;
     int sortOrder;

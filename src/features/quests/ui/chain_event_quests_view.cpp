@@ -42,26 +42,34 @@ constexpr double FADE_SHARE = 0.8;
 constexpr size_t TABS_IN_A_ROW = 4;
 /// How much lower the quests stand under a second row of tabs.
 constexpr double TAB_ROW_HEIGHT = 56;
+/// How far tall content reaches up over the caption's place.
+constexpr double CAPTION_ROOM = 34;
 
 RsxGameAsset& eventAsset() {
     return *AssetStorage::rsx().getByName("event_quest.rsx");
 }
 
-class RepeatPanel : public GuiClipNestedContainer {
+/// The price of a repeat before the button that pays it.
+class RepeatCostBlock : public GuiClipNestedContainer {
 public:
-    Child<ClipLabel> tf_message{this, "tf_message"};
     Child<ClipButtonLabeled> action_button{this, "action_button"};
     Child<CostPanel> cost_panel{this, "cost_panel"};
     Child<ClipLayout> layout{this, "layout",
                              ClipLayout::horizontalMiddleCentered(12, cost_panel, action_button)};
+};
+
+class RepeatPanel : public GuiClipNestedContainer {
+public:
+    Child<ClipLabel> tf_message{this, "tf_message"};
+    Child<RepeatCostBlock> cost_block{this, "cost_block"};
 
     /// Without a cost the button stands alone.
     void setCost(const std::optional<ResourceListData>& cost) {
         const Ref<InventoryItem> price = cost ? cost->outputDisplayFirst() : nullptr;
         if (price)
-            cost_panel->setCostData(price);
-        cost_panel->graphics()->setVisible(price != nullptr);
-        layout->invalidate();
+            cost_block->cost_panel->setCostData(price);
+        cost_block->cost_panel->graphics()->setVisible(price != nullptr);
+        cost_block->layout->invalidate();
     }
 };
 
@@ -220,7 +228,8 @@ private:
 
     void commitData() override {
         const SpecialQuestEventChainTabValueObject& tab = *data();
-        setName(concat("tab_", tab.chainDescription() ? tab.chainDescription()->id : 0));
+        setName(tab.chainDescription() ? concat("tab_", tab.chainDescription()->id)
+                                       : concat("tab_custom_", tab.sortOrder()));
         _clip->tf_text->setText(tab.name());
         _clip->tf_text_selected->setText(tab.name());
         if (_notify)
@@ -276,25 +285,18 @@ public:
         auto* bar = scroll_bar->container()->add<GameScrollBar>();
         quest_list = make<GameScrolledAlphaGradientList>(bar, 20);
         quest_list->matchContainer(quest_list_container->container());
-        for (DisplayObject* part : quested())
+        for (DisplayObject* part : parts())
             _base.push_back({part, part->y(), part->height()});
+        applyFrame();
     }
 
-    /// The quests stand higher under a single row of tabs, and every part grows with the screen.
-    void setFrame(bool twoRowsOfTabs, double deltaHeight) {
-        const double lift = twoRowsOfTabs ? 0 : TAB_ROW_HEIGHT;
-        // The list and its frame take the room; what stands over an empty list stays in its middle.
-        const std::set<const DisplayObject*> growing = {
-            dialog_frame->graphics(), quest_list_container->container(), scroll_bar->container()};
-        const std::set<const DisplayObject*> centred = {tf_empty->graphics(), repeat_panel->graphics()};
-        for (const Part& part : _base) {
-            part.object->setY(part.y + (centred.contains(part.object) ? (deltaHeight - lift) / 2 : -lift));
-            if (growing.contains(part.object))
-                part.object->setHeight(part.height + lift + deltaHeight);
-        }
-        quest_list->setHeight(quest_list_container->container()->height());
-        quest_list->verticalScrollBar()->setHeight(scroll_bar->container()->height());
-    }
+    /// The frame that the flags make: 0 and 1 show the quests, 2 and 3 the quests as tall as custom content,
+    /// 4 and 5 custom content; the odd ones have one row of tabs.
+    int frame() const { return (_showQuestList ? (_tallContent ? 2 : 0) : 4) + (_twoRowsOfTabs ? 0 : 1); }
+    void setShowQuestList(bool showQuestList) { apply(_showQuestList, showQuestList); }
+    void setTallContent(bool tallContent) { apply(_tallContent, tallContent); }
+    void setTwoRowsOfTabs(bool twoRowsOfTabs) { apply(_twoRowsOfTabs, twoRowsOfTabs); }
+    void setDeltaHeight(double delta) { apply(_deltaHeight, delta); }
 
 private:
     struct Part {
@@ -303,12 +305,52 @@ private:
         double height;
     };
 
-    std::vector<DisplayObject*> quested() const {
+    template <class T>
+    void apply(T& flag, T value) {
+        flag = value;
+        applyFrame();
+    }
+
+    std::vector<DisplayObject*> parts() const {
         return {tf_quest_caption->graphics(), dialog_frame->graphics(), quest_list_container->container(),
-                scroll_bar->container(),      tf_empty->graphics(),     repeat_panel->graphics()};
+                scroll_bar->container(),      tf_empty->graphics(),     repeat_panel->graphics(),
+                custom_content->container()};
+    }
+
+    /// The quests stand higher under a single row of tabs, and every part grows with the screen. Tall content
+    /// takes the caption's place as well, and the frame reaches up with it, so that it stays put as the tabs
+    /// of quests and of custom content take turns.
+    void applyFrame() {
+        const bool tall = frame() >= 2;
+        const double lift = _twoRowsOfTabs ? 0 : TAB_ROW_HEIGHT;
+        // The list and its frame take the room; what stands over an empty list stays in its middle.
+        const std::set<const DisplayObject*> growing = {dialog_frame->graphics(),
+                                                        quest_list_container->container(),
+                                                        scroll_bar->container(), custom_content->container()};
+        const std::set<const DisplayObject*> centred = {tf_empty->graphics(), repeat_panel->graphics()};
+        for (const Part& part : _base) {
+            part.object->setY(part.y + (centred.contains(part.object) ? (_deltaHeight - lift) / 2 : -lift));
+            if (growing.contains(part.object))
+                part.object->setHeight(part.height + lift + _deltaHeight);
+        }
+        if (tall) {
+            DisplayObject& frame = *dialog_frame->graphics();
+            frame.setY(frame.y() - CAPTION_ROOM);
+            frame.setHeight(frame.height() + CAPTION_ROOM);
+        }
+        for (DisplayObject* part : std::initializer_list<DisplayObject*>{
+                 tf_quest_caption->graphics(), quest_list_container->container(), scroll_bar->container()})
+            part->setVisible(_showQuestList);
+        custom_content->container()->setVisible(!_showQuestList);
+        quest_list->setHeight(quest_list_container->container()->height());
+        quest_list->verticalScrollBar()->setHeight(scroll_bar->container()->height());
     }
 
     std::vector<Part> _base;
+    bool _showQuestList = true;
+    bool _tallContent = false;
+    bool _twoRowsOfTabs = true;
+    double _deltaHeight = 0;
 };
 
 ChainEventQuestsView::ChainEventQuestsView(SpecialQuestEventPopupMediator& mediator,
@@ -329,6 +371,8 @@ void ChainEventQuestsView::setEvent(QuestEventSpecialValueObject* event) {
 
 void ChainEventQuestsView::setDeltaHeight(double delta) {
     _deltaHeight = delta;
+    if (_clip)
+        _clip->setDeltaHeight(delta);
 }
 
 void ChainEventQuestsView::initialize() {
@@ -336,15 +380,15 @@ void ChainEventQuestsView::initialize() {
     addChild(_clip->graphics());
     RepeatPanel& repeat = *_clip->repeat_panel;
     repeat.tf_message->setText(translate("UI_SPECIALQUEST_CHAIN_REPEAT_MESSAGE"));
-    repeat.action_button->initialize(translate("UI_SPECIALQUEST_CHAIN_REPEAT_LABEL"),
-                                     {this, &ChainEventQuestsView::onRepeat});
+    repeat.cost_block->action_button->initialize(translate("UI_SPECIALQUEST_CHAIN_REPEAT_LABEL"),
+                                                 {this, &ChainEventQuestsView::onRepeat});
     _tabs = make<ChainQuestsList>();
     _tabs->matchContainer(_clip->chain_list_container->container());
     _tabs->signal_change.add(this, &ChainEventQuestsView::onTabChange);
     GameScrolledAlphaGradientList& quests = *_clip->quest_list;
     quests.setLayout(Layout::vertical(ROW_GAP).aligned(HAlign::Center).padded({.top = 14, .bottom = 12}));
     quests.setItemRenderer<SpecialQuestListItemRenderer>(_mediator.stashParams(), _rewardAnimations);
-    _clip->setFrame(true, _deltaHeight);
+    _clip->setDeltaHeight(_deltaHeight);
 }
 
 void ChainEventQuestsView::draw(Invalid what) {
@@ -356,12 +400,17 @@ void ChainEventQuestsView::draw(Invalid what) {
 void ChainEventQuestsView::rebuildTabs() {
     const EventTabs& tabs = _mediator.getChainByEventId(_event->eventId());
     int selected = 0;
-    for (int index = static_cast<int>(tabs.size()) - 1; index >= 0; --index)
-        if (const auto* chain = tabs[index]->chainDescription())
+    bool custom = false;
+    for (int index = static_cast<int>(tabs.size()) - 1; index >= 0; --index) {
+        const auto* chain = tabs[index]->chainDescription();
+        custom = custom || !chain;
+        if (chain)
             for (const auto& entry : GameModel::player().questData->getSpecialListByEventChainId(chain->id))
                 if (entry->canFarm())
                     selected = index;
-    _clip->setFrame(tabs.size() > TABS_IN_A_ROW, _deltaHeight);
+    }
+    _clip->setTallContent(custom);
+    _clip->setTwoRowsOfTabs(tabs.size() > TABS_IN_A_ROW);
     _tabs->setItems(tabs);
     _tabs->setSelectedIndex(selected);
     _tabs->validate();
@@ -376,7 +425,11 @@ void ChainEventQuestsView::onTabChange() {
 void ChainEventQuestsView::showTab(SpecialQuestEventChainTabValueObject* tab) {
     _selected = tab;
     _clock->purge();
+    _clip->custom_content->container()->removeChildren();
+    if (const auto* custom = dynamic_cast<CustomSpecialQuestEventChainTabValueObject*>(tab))
+        return showCustomTab(custom->tab());
     const SpecialQuestEventChainElementDescription& chain = *tab->chainDescription();
+    _clip->setShowQuestList(true);
     _clip->quest_list->setItems(_mediator.getQuestListByEventChainId(chain.id));
     refreshEmpty();
     const bool daily = _mediator.getSpecialListDailyFlagByEventChainId(chain.id);
@@ -387,26 +440,39 @@ void ChainEventQuestsView::showTab(SpecialQuestEventChainTabValueObject* tab) {
         translate(daily ? "UI_SPECIALQUEST_CHAIN_COMPLETE_DAILY" : "UI_SPECIALQUEST_CHAIN_COMPLETE"));
 }
 
+void ChainEventQuestsView::showCustomTab(ISpecialQuestEventCustomTab& tab) {
+    _clip->setShowQuestList(false);
+    _clip->custom_content->container()->addChild(tab.graphics());
+    _clip->quest_list->setItems(std::vector<Row>{});
+    refreshEmpty();
+}
+
+const SpecialQuestEventChainElementDescription* ChainEventQuestsView::selectedChain() const {
+    return _selected ? _selected->chainDescription() : nullptr;
+}
+
 void ChainEventQuestsView::refreshEmpty() {
-    const bool empty = _clip->quest_list->length() == 0;
-    const bool repeatable = _selected && _selected->chainDescription()->repeatable;
+    const SpecialQuestEventChainElementDescription* chain = selectedChain();
+    const bool empty = chain && _clip->quest_list->length() == 0;
+    const bool repeatable = chain && chain->repeatable;
     _clip->tf_empty->setVisible(empty && !repeatable);
     _clip->repeat_panel->graphics()->setVisible(empty && repeatable);
     if (empty && repeatable)
-        _clip->repeat_panel->setCost(_selected->chainDescription()->repeatCost);
+        _clip->repeat_panel->setCost(chain->repeatCost);
 }
 
 void ChainEventQuestsView::onRepeat() {
-    if (!_selected)
+    const SpecialQuestEventChainElementDescription* chain = selectedChain();
+    if (!chain)
         return;
     PlayerQuestData& quests = *GameModel::player().questData;
     if (!std::exchange(_followsRepeats, true))
         quests.eventChainUpdate.add(this, &ChainEventQuestsView::onChainRepeated);
-    quests.eventChainRepeat(_selected->chainDescription()->id);
+    quests.eventChainRepeat(chain->id);
 }
 
 void ChainEventQuestsView::onChainRepeated(int chainId) {
-    if (_selected && _selected->chainDescription()->id == chainId)
+    if (const auto* chain = selectedChain(); chain && chain->id == chainId)
         showTab(_selected);
 }
 

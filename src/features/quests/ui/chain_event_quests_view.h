@@ -9,14 +9,16 @@ class AnimationClock;
 class ChainEventQuestsViewClip;
 class ChainQuestsList;
 class GameScrolledAlphaGradientList;
+class ISpecialQuestEventCustomTab;
 class PlayerQuestEntry;
 class QuestEventSpecialValueObject;
 class RewardAnimations;
 class SpecialQuestEventChainTabValueObject;
+struct SpecialQuestEventChainElementDescription;
 class SpecialQuestEventPopupMediator;
 
 /// The quest chains of a special event, as tabs over the quests of the chain selected. A finished chain that
-/// can be repeated offers to start again.
+/// can be repeated offers to start again. A custom tab shows its own content instead, as tall as the frame.
 class ChainEventQuestsView : public LayoutGroup, public ISpecialQuestEventView {
 public:
     ChainEventQuestsView(SpecialQuestEventPopupMediator& mediator, Ref<RewardAnimations> rewardAnimations);
@@ -34,6 +36,9 @@ private:
     void draw(Invalid what) override;
     void rebuildTabs();
     void showTab(SpecialQuestEventChainTabValueObject* tab);
+    void showCustomTab(ISpecialQuestEventCustomTab& tab);
+    /// Null while no tab, or a custom one, is selected.
+    const SpecialQuestEventChainElementDescription* selectedChain() const;
     void onTabChange();
     void refreshEmpty();
     void onRepeat();

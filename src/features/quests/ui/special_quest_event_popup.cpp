@@ -7,6 +7,7 @@
 #include "game/offers/offer_manager.h"
 
 #include "base/game_timer.h"
+#include "base/global.h"
 #include "display/tween.h"
 #include "features/quests/model/player_quests.h"
 #include "features/quests/ui/chain_event_quests_view.h"
@@ -367,6 +368,26 @@ std::string SpecialQuestEventChainTabValueObject::name() const {
 
 int SpecialQuestEventChainTabValueObject::sortOrder() const {
     return _chain->sortOrder;
+}
+
+void CustomSpecialQuestEventChainTabValueObject::dispose() {
+    _tab->dispose();
+    SpecialQuestEventChainTabValueObject::dispose();
+}
+
+void SpecialOfferCustomTabs::addSource(Source source) {
+    global<SpecialOfferCustomTabs>()._sources.push_back(std::move(source));
+}
+
+void SpecialOfferCustomTabs::addCustomTabs(EventTabs& tabs, int eventId) {
+    EventTabs custom;
+    for (const Source& source : global<SpecialOfferCustomTabs>()._sources)
+        for (Ref<ISpecialQuestEventCustomTab>& tab : source(eventId))
+            custom.push_back(make<CustomSpecialQuestEventChainTabValueObject>(std::move(tab)));
+    std::ranges::stable_sort(custom, [](const auto& a, const auto& b) {
+        return SpecialQuestEventChainTabValueObject::sort_bySortOrder(*a, *b) < 0;
+    });
+    tabs.insert(tabs.end(), custom.begin(), custom.end());
 }
 
 SpecialQuestEventPopupMediator::SpecialQuestEventPopupMediator(Player& owner,

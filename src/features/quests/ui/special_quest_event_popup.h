@@ -6,9 +6,12 @@
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_mediator.h"
 
+#include <functional>
 #include <optional>
 
 namespace velmora {
+
+class DisplayObject;
 
 /// A tab of an event: one of its quest chains.
 class SpecialQuestEventChainTabValueObject : public Object {
@@ -29,13 +32,46 @@ private:
     const SpecialQuestEventChainElementDescription* _chain;
 };
 
+/// Content of its own that a tab of an event shows in place of quests.
+class ISpecialQuestEventCustomTab : public Object {
+public:
+    virtual std::string name() const = 0;
+    virtual int sortOrder() const = 0;
+    /// What the event's view shows while the tab is selected. It stays the tab's.
+    virtual DisplayObject* graphics() = 0;
+};
+
+/// A tab over a custom tab, which it owns: it has no chain, and shows no mark.
+class CustomSpecialQuestEventChainTabValueObject : public SpecialQuestEventChainTabValueObject {
+public:
+    explicit CustomSpecialQuestEventChainTabValueObject(Ref<ISpecialQuestEventCustomTab> tab)
+        : SpecialQuestEventChainTabValueObject(nullptr), _tab(std::move(tab)) {}
+
+    std::string name() const override { return _tab->name(); }
+    int sortOrder() const override { return _tab->sortOrder(); }
+    ISpecialQuestEventCustomTab& tab() const { return *_tab; }
+    void dispose() override;
+
+private:
+    Ref<ISpecialQuestEventCustomTab> _tab;
+};
+
 using EventTabs = std::vector<Ref<SpecialQuestEventChainTabValueObject>>;
 using EventEntries = ListCollection<Ref<QuestEventValueObjectBase>>;
 
-/// Where special offers may add tabs of their own to an event. None does yet.
-namespace SpecialOfferCustomTabs {
-inline void addCustomTabs(EventTabs&, int /*eventId*/) {}
-} // namespace SpecialOfferCustomTabs
+/// Where special offers add tabs of their own to an event, after its chains. No offer adds one yet.
+class SpecialOfferCustomTabs {
+public:
+    /// The custom tabs that something offers for an event; usually none.
+    using Source = std::function<std::vector<Ref<ISpecialQuestEventCustomTab>>(int eventId)>;
+
+    static void addSource(Source source);
+    /// Appends the event's custom tabs, by their `sortOrder`.
+    static void addCustomTabs(EventTabs& tabs, int eventId);
+
+private:
+    std::vector<Source> _sources;
+};
 
 /// The event window: the daily bonus, and every special quest event that runs, each with its quest chains.
 class SpecialQuestEventPopupMediator : public PopupMediator {
