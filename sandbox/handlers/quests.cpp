@@ -1,6 +1,7 @@
 #include "base/collections.h"
 #include "sandbox/adventure.h"
 #include "sandbox/economy.h"
+#include "sandbox/offers.h"
 #include "sandbox/registry.h"
 
 #include <algorithm>
@@ -77,6 +78,11 @@ int occurrences(const Call& call, const std::string& event) {
         return 1;
     if (event == "dailyBonusFarm" && call.name == "dailyBonusFarm")
         return 1;
+    if (event == "newYearGiftSend" && call.name == "newYearGiftSend")
+        return call.args["amount"].asInt();
+    // A decoration counts once, however many toys it buys.
+    if (event == "newYearTreeDecorate" && call.name == "newYearDecorateTree")
+        return 1;
     return 0;
 }
 
@@ -117,9 +123,13 @@ Json eventType(const Call& call, const Json& eventId) {
     return findRecord(call.lib()["specialQuestEvent"]["type"], "id", eventId);
 }
 
-/// An enabled event runs each week between the hours of its "weekHours".
+/// An enabled event runs each week between the hours of its "weekHours"; one of a season ("offerType") only
+/// while the season's offer runs, and ends with it.
 int64_t eventEnd(const Call& call, const Json& type) {
-    return call.now / WEEK * WEEK + type["weekHours"][1].asInt64() * HOUR;
+    const int64_t weekEnd = call.now / WEEK * WEEK + type["weekHours"][1].asInt64() * HOUR;
+    if (!type.has("offerType"))
+        return weekEnd;
+    return std::min(weekEnd, offerTypeEnd(call, type["offerType"].asString()));
 }
 
 bool isRunning(const Call& call, const Json& eventId) {
@@ -276,7 +286,11 @@ void registerQuests(Registry& registry) {
     registry.profile([](Call& call, Profile) { catchUp(call); });
     registry.onNewDay(renewDailyQuests);
     registry.afterCall(reportChanges);
-    registry.on("questGetAll", [](Call& call) { return Json(call.player["quests"].items()); });
+    // The list is brought up to date first, so that one asked for at an event's end has lost its quests.
+    registry.on("questGetAll", [](Call& call) {
+        catchUp(call);
+        return Json(call.player["quests"].items());
+    });
     registry.on("questGetEvents", questGetEvents);
     registry.on("questFarm", questFarm);
     registry.on("questRepeatChain", questRepeatChain);

@@ -9,6 +9,7 @@
 #include "features/new_year/ui/reward_popup.h"
 #include "features/new_year/ui/select_friend_popup.h"
 #include "features/new_year/ui/welcome_popup.h"
+#include "features/quests/ui/special_quest_event_popup.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
@@ -105,6 +106,12 @@ GALLERY(new_year, special_shop) {
 GALLERY(new_year, welcome) {
     arrange([](sandbox::Call& call) { startSeason(call); });
     view().navigator->navigateTo(NYWelcomePopupMediator::WINDOW_NAME, {});
+}
+
+// The season's tasks, which its front page leads to.
+GALLERY(new_year, festive_tasks) {
+    arrange([](sandbox::Call& call) { startSeason(call); });
+    view().navigator->navigateTo(SpecialQuestEventPopupMediator::WINDOW_NAME, {}, 3);
 }
 
 // A box of few things, of many, and of skins.
