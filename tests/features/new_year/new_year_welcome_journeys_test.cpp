@@ -95,8 +95,16 @@ TEST_F(NewYearWelcomeJourney, ItsTasksAreTheSeasonsEventWherePresentsCountAndWhi
         return player().inventory->getItemCount(DataStorage::coin().getCoinById(TOY_TOKEN));
     };
     const int before = tokens();
+    const auto tabMarked = [] { return shownObjects(element("tab_31/red_dot")).size() > 1; };
+    EXPECT_TRUE(tabMarked());
+    // The tabs are drawn anew for another event, and again on the way back.
+    tap("event_quest_1");
+    tap(concat("event_quest_", FESTIVE_TASKS));
     tap("quest_23101/button_finish");
     EXPECT_EQ(tokens(), before + 50) << "the present sent finished the first task";
+    wait(1000);
+    rest();
+    EXPECT_FALSE(tabMarked()) << "nothing more to collect";
 
     Scheduler::instance().skip(2 * HOUR * 1000);
     wait(2000);
