@@ -56,6 +56,18 @@ GALLERY(new_year, rating) {
     view().navigator->navigateTo(AdventureWindowKeys::RATING, {}, Ref<AdventureModel>(&newYear()));
 }
 
+// Once the place's prize was taken, its items are ticked.
+GALLERY(new_year, rating_taken) {
+    arrange([](sandbox::Call& call) {
+        sandbox::startAdventureRun(call, "new_year");
+        call.player.objectAt("adventure").set("bestPlace", 7);
+    });
+    view().navigator->navigateTo(AdventureWindowKeys::RATING, {}, Ref<AdventureModel>(&newYear()));
+    tap("button_take");
+    // Once the prize has flown to its panels.
+    showTimeMs = 4000;
+}
+
 GALLERY(new_year, gifts) {
     arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "new_year"); });
     view().navigator->navigateTo(AdventureWindowKeys::NEW_YEAR_GIFT, {}, Ref<AdventureModel>(&newYear()));
