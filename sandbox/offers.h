@@ -17,5 +17,7 @@ bool offerRunning(const Call& call, int offerId);
 void startOffer(Call& call, int offerId);
 /// Whether an offer of the type runs for the player now.
 bool offerTypeRunning(const Call& call, std::string_view type);
+/// When the last running offer of the type ends, or 0 while none runs.
+int64_t offerTypeEnd(const Call& call, std::string_view type);
 
 } // namespace velmora::sandbox

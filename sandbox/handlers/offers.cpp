@@ -282,6 +282,13 @@ bool offerTypeRunning(const Call& call, std::string_view type) {
     return !runningOffers(call, type).empty();
 }
 
+int64_t offerTypeEnd(const Call& call, std::string_view type) {
+    int64_t end = 0;
+    for (const Run& run : runningOffers(call, type))
+        end = std::max(end, run.end);
+    return end;
+}
+
 Json chestOpeningCost(const Call& call, const Json& chest, bool pack) {
     const char* key = pack ? "packCost" : "cost";
     for (const Run& run : runningOffers(call, "costReplaceTownChestPack"))

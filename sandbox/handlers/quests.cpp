@@ -1,6 +1,7 @@
 #include "base/collections.h"
 #include "sandbox/adventure.h"
 #include "sandbox/economy.h"
+#include "sandbox/offers.h"
 #include "sandbox/registry.h"
 
 #include <algorithm>
@@ -77,6 +78,11 @@ int occurrences(const Call& call, const std::string& event) {
         return 1;
     if (event == "dailyBonusFarm" && call.name == "dailyBonusFarm")
         return 1;
+    if (event == "newYearGiftSend" && call.name == "newYearGiftSend")
+        return call.args["amount"].asInt();
+    // A decoration counts once, however many toys it buys.
+    if (event == "newYearTreeDecorate" && call.name == "newYearDecorateTree")
+        return 1;
     return 0;
 }
 
@@ -119,17 +125,21 @@ Json eventType(const Call& call, const Json& eventId) {
 
 // An event runs while its type's "requirement" is enabled, within the "time" window of each week: from the
 // first of its "value" to the second, in seconds from the week's turn. The client watches the same windows.
-
+// One of a season ("offerType") runs only while the season's offer does, and ends with it.
 int64_t eventEnd(const Call& call, const Json& type) {
-    return call.now / WEEK * WEEK + std::min<int64_t>(type["requirement"]["time"]["value"][1].asUint(), WEEK);
+    const int64_t weekEnd =
+        call.now / WEEK * WEEK + std::min<int64_t>(type["requirement"]["time"]["value"][1].asUint(), WEEK);
+    if (!type.has("offerType"))
+        return weekEnd;
+    return std::min(weekEnd, offerTypeEnd(call, type["offerType"].asString()));
 }
 
 bool isRunning(const Call& call, const Json& eventId) {
-    const Json requirement = eventType(call, eventId)["requirement"];
-    const Json window = requirement["time"]["value"];
+    const Json type = eventType(call, eventId);
+    const Json window = type["requirement"]["time"]["value"];
     const int64_t second = call.now % WEEK;
-    return requirement["enable"].asInt() == 1 && window && window[0].asUint() <= second &&
-           second < window[1].asUint();
+    return type["requirement"]["enable"].asInt() == 1 && window && window[0].asUint() <= second &&
+           second < window[1].asUint() && call.now < eventEnd(call, type);
 }
 
 /// The descriptions of the quests that the player should have now.
@@ -280,7 +290,11 @@ void registerQuests(Registry& registry) {
     registry.profile([](Call& call, Profile) { catchUp(call); });
     registry.onNewDay(renewDailyQuests);
     registry.afterCall(reportChanges);
-    registry.on("questGetAll", [](Call& call) { return Json(call.player["quests"].items()); });
+    // The list is brought up to date first, so that one asked for at an event's end has lost its quests.
+    registry.on("questGetAll", [](Call& call) {
+        catchUp(call);
+        return Json(call.player["quests"].items());
+    });
     registry.on("questGetEvents", questGetEvents);
     registry.on("questFarm", questFarm);
     registry.on("questRepeatChain", questRepeatChain);

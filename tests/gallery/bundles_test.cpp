@@ -103,6 +103,16 @@ GALLERY(bundles, summer_sale) {
     showTimeMs = 2500;
 }
 
+// On its first day, with the whole chain still ahead.
+GALLERY(bundles, summer_sale_first_day) {
+    arrange([](sandbox::Call& call) {
+        withOffers(call);
+        call.player.set("registrationTime", call.now - 3600);
+    });
+    view().navigator->navigateTo("summerSale");
+    showTimeMs = 2500;
+}
+
 GALLERY(bundles, resource_pack) {
     arrange(withOffers);
     view().navigator->navigateTo(

@@ -9,6 +9,7 @@
 #include "features/new_year/ui/reward_popup.h"
 #include "features/new_year/ui/select_friend_popup.h"
 #include "features/new_year/ui/welcome_popup.h"
+#include "features/quests/ui/special_quest_event_popup.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
@@ -53,6 +54,18 @@ GALLERY(new_year, town) {
 GALLERY(new_year, rating) {
     arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "new_year"); });
     view().navigator->navigateTo(AdventureWindowKeys::RATING, {}, Ref<AdventureModel>(&newYear()));
+}
+
+// Once the place's prize was taken, its items are ticked.
+GALLERY(new_year, rating_taken) {
+    arrange([](sandbox::Call& call) {
+        sandbox::startAdventureRun(call, "new_year");
+        call.player.objectAt("adventure").set("bestPlace", 7);
+    });
+    view().navigator->navigateTo(AdventureWindowKeys::RATING, {}, Ref<AdventureModel>(&newYear()));
+    tap("button_take");
+    // Once the prize has flown to its panels.
+    showTimeMs = 4000;
 }
 
 GALLERY(new_year, gifts) {
@@ -105,6 +118,12 @@ GALLERY(new_year, special_shop) {
 GALLERY(new_year, welcome) {
     arrange([](sandbox::Call& call) { startSeason(call); });
     view().navigator->navigateTo(NYWelcomePopupMediator::WINDOW_NAME, {});
+}
+
+// The season's tasks, which its front page leads to.
+GALLERY(new_year, festive_tasks) {
+    arrange([](sandbox::Call& call) { startSeason(call); });
+    view().navigator->navigateTo(SpecialQuestEventPopupMediator::WINDOW_NAME, {}, 3);
 }
 
 // A box of few things, of many, and of skins.

@@ -1,8 +1,19 @@
 // The New Year season's front page: its countdown, the dot of unopened gifts, and the season's end.
 
+#include "base/game_timer.h"
+#include "base/scheduler.h"
+#include "features/clan/model/clan_records.h"
+#include "features/clan/model/player_clan.h"
 #include "features/new_year/model/new_year_data.h"
+#include "features/new_year/model/new_year_lib.h"
+#include "features/new_year/ui/select_friend_popup.h"
 #include "features/new_year/ui/welcome_popup.h"
+#include "features/quests/model/player_quests.h"
+#include "features/quests/ui/special_quest_event_popup.h"
+#include "game/data/data_storage.h"
+#include "game/data/item_storages.h"
 #include "game/player/player.h"
+#include "game/player/player_inventory.h"
 #include "game/ui/game_view.h"
 #include "support/client/player_driver.h"
 
@@ -12,6 +23,8 @@ namespace {
 
 constexpr int64_t HOUR = 3600;
 constexpr int64_t WEEK = 7 * 24 * HOUR;
+constexpr int FESTIVE_TASKS = 3;
+constexpr int TOY_TOKEN = 45;
 
 class NewYearWelcomeJourney : public GameTest {
 protected:
@@ -53,6 +66,51 @@ TEST_F(NewYearWelcomeJourney, TheWelcomeCountsDownAndItsDotFollowsTheGiftsToOpen
     waitUntil([&] { return player().ny->giftsToOpen() == gifts + 2; });
     rest();
     EXPECT_TRUE(giftsDotShown());
+}
+
+TEST_F(NewYearWelcomeJourney, ItsTasksAreTheSeasonsEventWherePresentsCountAndWhichEndsWithTheSeason) {
+    loginInTheSeason(WEEK - 2 * HOUR);
+    openWelcome();
+    tap("btn$0");
+    ASSERT_EQ(topWindowName(), "special_quest");
+    tap(concat("event_quest_", FESTIVE_TASKS));
+    EXPECT_TRUE(showsText("Send New Year presents: 1"));
+    const PlayerQuestData& quests = *player().questData;
+    const double now = GameTimer::instance().currentServerTime();
+    EXPECT_LE(quests.getEventById(FESTIVE_TASKS)->endTime, now + 2 * HOUR) << "it ends with the season";
+
+    GamePopupManager::closeAll();
+    openPopup<SelectFriendToSendNYGiftPopup>({}, *DataStorage::nyGifts().getNYGifyById(1));
+    rest();
+    for (const Ref<ClanMemberValueObject>& member : player().clan->clan()->members())
+        if (member->id() != player().getUserInfo()->id()) {
+            tapText(member->nickname());
+            break;
+        }
+    tap("btn_send");
+    GamePopupManager::closeAll();
+    view().navigator->navigateTo(SpecialQuestEventPopupMediator::WINDOW_NAME, {}, FESTIVE_TASKS);
+    rest();
+    const auto tokens = [this] {
+        return player().inventory->getItemCount(DataStorage::coin().getCoinById(TOY_TOKEN));
+    };
+    const int before = tokens();
+    const auto tabMarked = [] { return shownObjects(element("tab_31/red_dot")).size() > 1; };
+    EXPECT_TRUE(tabMarked());
+    // The tabs are drawn anew for another event, and again on the way back.
+    tap("event_quest_1");
+    tap(concat("event_quest_", FESTIVE_TASKS));
+    tap("quest_23101/button_finish");
+    EXPECT_EQ(tokens(), before + 50) << "the present sent finished the first task";
+    wait(1000);
+    rest();
+    EXPECT_FALSE(tabMarked()) << "nothing more to collect";
+
+    Scheduler::instance().skip(2 * HOUR * 1000);
+    wait(2000);
+    settle();
+    EXPECT_FALSE(quests.hasEvent(FESTIVE_TASKS));
+    expectModelMatchesFreshLogin();
 }
 
 TEST_F(NewYearWelcomeJourney, TheSeasonsEndClosesTheWelcome) {

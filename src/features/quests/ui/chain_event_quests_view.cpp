@@ -209,6 +209,7 @@ private:
     void initialize() override {
         _clip = eventAsset().create<ChainQuestsListRendererClip>("chain_quests_list_renderer");
         addChild(_clip->graphics());
+        _marker = make<NotifyIconOwnerDefault>(_clip->red_dot->container());
         DisplayObject& zone = *_clip->graphics();
         TouchClickController::attachTo(zone).onClick.add(this, [this] { select(); });
         _hover = make<TouchHoverContoller>(&zone);
@@ -232,12 +233,14 @@ private:
                                        : concat("tab_custom_", tab.sortOrder()));
         _clip->tf_text->setText(tab.name());
         _clip->tf_text_selected->setText(tab.name());
+        // A tab drawn for another chain keeps its one marker, which must not show the last chain's state.
         if (_notify)
             _notify->dispose();
         _notify = nullptr;
+        _marker->setIcon(NotifyIcon::EMPTY_ICON);
         if (const auto* chain = tab.chainDescription()) {
             Player& player = GameModel::player();
-            _notify = make<NotifyIconComponent>(make<NotifyIconOwnerDefault>(_clip->red_dot->container()));
+            _notify = make<NotifyIconComponent>(_marker);
             _notify->addController(make<SpecialQuestFarmNotifyIconController>(player, EventChains{chain}))
                 .addController(make<SpecialQuestRepeatNotifyIconController>(player, EventChains{chain}));
         }
@@ -250,6 +253,7 @@ private:
     }
 
     Ref<ChainQuestsListRendererClip> _clip;
+    Ref<NotifyIconOwnerDefault> _marker;
     Ref<NotifyIconComponent> _notify;
     Ref<TouchHoverContoller> _hover;
     Ref<Filter> _setAside;
