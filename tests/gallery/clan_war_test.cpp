@@ -6,7 +6,6 @@
 #include "features/clan_war/model/local_war_description.h"
 #include "features/clan_war/model/player_clan_war_data.h"
 #include "features/clan_war/ui/leagues.h"
-#include "features/clan_war/ui/overlay_tutor.h"
 #include "features/clan_war/ui/plan_screen.h"
 #include "features/clan_war/ui/preloader_message.h"
 #include "features/clan_war/ui/start_screen.h"
@@ -22,15 +21,12 @@
 #include "features/clan_war/ui/war/war_map.h"
 #include "features/clan_war/ui/war_log.h"
 #include "features/clan_war/ui/war_screen.h"
-#include "game/assets/popup_theme.h"
-#include "game/assets/rsx_game_asset.h"
 #include "game/config/settings.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/player/player.h"
 #include "game/player/user_info.h"
 #include "game/server/command_manager.h"
-#include "game/ui/popups/clip_based_popup.h"
 #include "game/ui/popups/popup_background.h"
 #include "sandbox/clan_war.h"
 #include "sandbox/global_clan_war.h"
@@ -40,54 +36,6 @@
 
 namespace velmora::test {
 namespace {
-
-/// The clips that other full-screen windows take from the war: its title bar, its ribbon and, over them, an
-/// overlay tutorial as its first showing draws it.
-template <class Tutor>
-class ClanWarClipSheet : public AsyncPopupBase {
-public:
-    ClanWarClipSheet() : AsyncPopupBase("clan_war_tutor.rsx") {}
-
-    void dispose() override {
-        if (_tutor)
-            _tutor->dispose();
-        AsyncPopupBase::dispose();
-    }
-
-private:
-    void onAssetLoaded() override {
-        const FullScreenPopupParams screen;
-        setSize(screen.baseWidth, screen.baseHeight);
-        const auto top = popupTheme().create<ClanWarScreenTopClip>("clan_war_screen_top");
-        top->setTitle("Clan war");
-        top->button_close->signal_click.add(this, &ClanWarClipSheet::close);
-        addChild(top->graphics());
-        const auto ribbon = popupTheme().create<ClanWarRibbonHeader>("clan_war_ribbon_header");
-        ribbon->tf_header->setText("Defence plan");
-        ribbon->graphics()->setPosition((screen.baseWidth - ribbon->graphics()->width()) / 2, 100);
-        addChild(ribbon->graphics());
-        _tutor = asset()->template create<Tutor>(Tutor::CLIP);
-        _tutor->createToggle(*asset());
-        addChild(_tutor->graphics());
-    }
-
-    Ref<Tutor> _tutor;
-};
-
-GALLERY(clan_war, start_screen_tutor) {
-    showTimeMs = 5000;
-    openPopup<ClanWarClipSheet<ClanWarStartScreenTutorClip>>({});
-}
-
-GALLERY(clan_war, war_map_tutor) {
-    showTimeMs = 4000;
-    openPopup<ClanWarClipSheet<ClanWarScreenTutorClip>>({});
-}
-
-GALLERY(clan_war, plan_tutor) {
-    showTimeMs = 4000;
-    openPopup<ClanWarClipSheet<ClanWarPlanScreenTutorClip>>({});
-}
 
 /// The tutorials seen, so that the screens show themselves.
 void seeTheTutorials(sandbox::Call& call) {
@@ -99,6 +47,27 @@ void atWar(sandbox::Call& call) {
     seeTheTutorials(call);
     sandbox::clanWarStartNow(call);
     sandbox::clanWarRivalAttacks(call);
+}
+
+// Each tutor over its screen, whose parts its frames ring, as a player sees it the first time.
+GALLERY(clan_war, start_screen_tutor) {
+    showTimeMs = 5000;
+    make<ClanWarStartScreenMediator>(player())->open();
+}
+
+GALLERY(clan_war, war_map_tutor) {
+    showTimeMs = 4000;
+    arrange([](sandbox::Call& call) {
+        atWar(call);
+        call.player.objectAt("settings").remove("clanWarAttackScreen");
+    });
+    complete(player().clan->clanWarData->action_getStatus());
+    make<ClanWarScreenMediator>(player())->open();
+}
+
+GALLERY(clan_war, plan_tutor) {
+    showTimeMs = 4000;
+    make<ClanWarPlanScreenMediator>(player())->open();
 }
 
 const ClanWarFortificationDescription& fortification(int id) {

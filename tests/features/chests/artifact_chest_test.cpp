@@ -140,6 +140,12 @@ TEST_F(ArtifactChest, ALevelThatTheDataLacksShowsAFullBar) {
     rest();
     EXPECT_EQ(text("tf_level"), "Chest level 12");
     EXPECT_EQ(text("progressbar/tf_progress_value"), "");
+    // The bar's number stands in the middle of its plate.
+    DisplayObject& number = element("progressbar/tf_level");
+    EXPECT_EQ(text("progressbar/tf_level"), "12");
+    const Rect shown = number.getBounds(&stage());
+    const Rect plate = element("progressbar/level_plate").getBounds(&stage());
+    EXPECT_NEAR(shown.x + shown.width / 2, plate.x + plate.width / 2, 1);
 }
 
 } // namespace

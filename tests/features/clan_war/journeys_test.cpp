@@ -251,6 +251,17 @@ TEST_F(ClanWarJourneys, OnATallerScreenThePlansTutorialStillFramesTheChampionsBu
     EXPECT_TRUE(frames("page_1/championship_panel", "button_champions"));
 }
 
+// The war map's scores keep to the top of a taller screen, and so does the frame that explains them.
+TEST_F(ClanWarJourneys, OnATallerScreenTheWarMapsTutorialStillFramesTheScores) {
+    login(Profile::Veteran);
+    arrange(sandbox::clanWarStartNow);
+    resizeScreen(1136, 852);
+    complete(war().action_getStatus());
+    make<ClanWarScreenMediator>(player())->open();
+    rest();
+    EXPECT_TRUE(frames("page_1/score_panel", "vs_header"));
+}
+
 // The info button shows over the enemy's page only, whose bar leads back to the own.
 TEST_F(ClanWarJourneys, TheWarMapsInfoButtonLeavesThePageBarClear) {
     login(Profile::Veteran);

@@ -33,7 +33,7 @@ constexpr double IMAGE_STAGGER_SECONDS = 0.08;
 class ArtifactChestProgressBarClip : public ClipProgressBar {
 public:
     Child<ClipLabel> tf_progress_value{this, "tf_progress_value"};
-    Child<ClipLabel> tf_level{this, "tf_level", make<ClipLabel>(true)};
+    Child<ClipLabel> tf_level{this, "tf_level"};
 
     void setNode(const Node& node) override {
         ClipProgressBar::setNode(node);

@@ -314,7 +314,13 @@ ClanWarScreenTutorClip::~ClanWarScreenTutorClip() = default;
 
 void ClanWarScreenTutorClip::setNode(const Node& node) {
     OverlayTutorClip::setNode(node);
-    startPaging(page_1->graphics(), page_2->graphics());
+    // The scores and the bar back keep to the top of the UI area, as the screen's own do, and the bar to its
+    // left; the pages then span the application's area, so that what stands above the base screen shows.
+    const FullScreenPopupParams screen;
+    moveBy(page_1->score_panel->graphics(), 0, -screen.uiOffsetY);
+    moveBy(page_1->arrow_2->graphics(), 0, -screen.uiOffsetY);
+    moveBy(page_2->bridge_panel->graphics(), -screen.uiOffsetX, -screen.uiOffsetY);
+    startPaging(page_1->graphics(), page_2->graphics(), true);
     if (_tutorShown)
         return;
     fadeIn(page_1->attack_buildings_panel->graphics(), 0);
