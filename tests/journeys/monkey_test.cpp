@@ -248,18 +248,31 @@ private:
     void seeTheTopWindow() {
         if (const std::string window = topWindowName(); !window.empty())
             _windowsSeen.insert(window);
+        if (storeSheet())
+            _windowsSeen.insert("test_store_dialog");
     }
 
-    /// Taps the middle of an element on the screen, in the top window when one is open: mostly something that
-    /// looks tappable or a field, now and then any named part. Half the time it is one never tapped in that
-    /// window, or the first buttons of each window, close among them, would keep it from going any deeper.
+    /// The test store's sheet lies over every window, and a battle's end, until it is answered.
+    static DisplayObject* storeSheet() { return find("test_store_dialog"); }
+
+    /// What takes the touches: the store's sheet, else the top window, else the screen.
+    static DisplayObject& foreground() {
+        if (DisplayObject* sheet = storeSheet())
+            return *sheet;
+        DisplayObject* window = topWindow();
+        return window ? *window : stage();
+    }
+
+    /// Taps the middle of an element on the screen, in the store's sheet or the top window when one is open:
+    /// mostly something that looks tappable or a field, now and then any named part. Half the time it is one
+    /// never tapped in that window, or the first buttons of each window, close among them, would keep it from
+    /// going any deeper.
     void tapSomething() {
         const bool buttonsOnly = upTo(4) != 0;
         const bool untriedOnly = upTo(2) != 0;
         const std::string windowKey = concat(topWindowName(), ": ");
         std::vector<DisplayObject*> targets, untried;
-        DisplayObject* window = topWindow();
-        for (DisplayObject* shown : shownObjects(window ? *window : stage()))
+        for (DisplayObject* shown : shownObjects(foreground()))
             if ((buttonsOnly ? shown->useHandCursor() || as<TextInput>(shown) : !shown->name().empty()) &&
                 onScreen(*shown)) {
                 targets.push_back(shown);
@@ -485,6 +498,11 @@ private:
             settle();
             if (errorScreen()) {
                 leaveErrorScreen();
+            } else if (storeSheet()) {
+                // A player on the way home turns the purchase down.
+                note("back over the store's sheet");
+                pressKey(Key::Back);
+                wait(700);
             } else if (topWindow() && !Tutorial::backIsAllowed() && led < TUTORIAL_TAPS_TO_HOME) {
                 // The tutorial's steps are not back presses: a chain may lead through many windows.
                 followTheTutorial();

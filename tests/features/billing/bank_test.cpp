@@ -137,6 +137,31 @@ TEST_F(Bank, ACancelledPurchaseLeavesTheCloseOfferWhichSells) {
     expectModelMatchesFreshLogin();
 }
 
+// Back used to go past the sheet to the window beneath, or with none open to the town's exit prompt, and
+// left the sheet standing over whatever came next, such as a battle's end.
+TEST_F(Bank, BackCancelsTheStoresSheetAndReachesNothingBeneathIt) {
+    login(Profile::New);
+    openBank();
+    tap("billings_item$3");
+    GamePopupManager::closeAll();
+    pressBack();
+    EXPECT_FALSE(isShown("test_store_dialog"));
+    EXPECT_EQ(takeErrors(), std::vector<std::string>{"onPurchaseError"});
+    EXPECT_EQ(topWindowName(), "message_popup");
+    tap("button_ok");
+    pressBack();
+    EXPECT_EQ(topWindowName(), "exitWindow") << "the key is the town's again";
+    pressBack();
+
+    openBank();
+    tap("billings_item$3");
+    pressBack();
+    EXPECT_FALSE(isShown("test_store_dialog"));
+    EXPECT_EQ(topWindowName(), "message_popup");
+    tap("button_ok");
+    EXPECT_EQ(topWindowName(), "bank_gems");
+}
+
 TEST_F(Bank, APurchaseCutShortArrivesAtTheNextStartAndOnlyOnce) {
     login(Profile::New);
     openBank();

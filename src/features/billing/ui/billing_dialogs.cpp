@@ -48,11 +48,14 @@ protected:
         _clip->button_buy->initialize(translate("UI_TEST_STORE_BUY"), {this, [this] { answer(true); }});
         _clip->button_cancel->initialize(translate("UI_TEST_STORE_CANCEL"),
                                          {this, [this] { answer(false); }});
+        // As a store's sheet on a phone, back cancels it; the windows beneath never see the key.
+        GamePopupManager::instance().setSheetBack({this, [this] { answer(false); }});
     }
 
 private:
     void answer(bool buy) {
         const Ref<TestStoreOrder> order = _order;
+        GamePopupManager::instance().setSheetBack({});
         removeFromParent();
         _clip->dispose();
         order->answer(buy);

@@ -350,7 +350,13 @@ void GamePopupManager::onOverlayTap() {
 }
 
 void GamePopupManager::onKeyDown(KeyEvent& event) {
-    if (!_active || event.key != Key::Back || event.consumed)
+    if (event.key != Key::Back || event.consumed)
+        return;
+    if (_sheetBack) {
+        event.consume();
+        return _sheetBack();
+    }
+    if (!_active)
         return;
     event.consume();
     if (Tutorial::backIsAllowed())

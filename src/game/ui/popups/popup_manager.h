@@ -36,7 +36,8 @@ private:
 };
 
 /// Holds the open windows. Of the modal ones only the top is shown, over one overlay that takes all other
-/// touches. While it is active, the back key goes to the topmost window.
+/// touches. While it is active, the back key goes to the topmost window, unless a sheet over them all has
+/// taken it.
 class GamePopupManager : public Object {
 public:
     Signal<DisplayObject&> signal_popupAdded;
@@ -65,6 +66,9 @@ public:
     void centerPopUp(PopupBase& popup);
     void shiftModalPopupToBottom(DisplayObject* popup);
     void topMostPopupBackAction();
+    /// A sheet over every window and screen, such as a store's, answers the back key in their place while it
+    /// stands, whether a window is open or not. An empty delegate gives the key back.
+    void setSheetBack(const Delegate<>& back) { _sheetBack = back; }
 
     /// Modal or not, oldest first.
     const std::vector<Ref<DisplayObject>>& popups() const { return _popups; }
@@ -103,6 +107,7 @@ private:
     Ref<Sprite> _screen;
     Delegate<> _showScreen;
     Delegate<> _hideScreen;
+    Delegate<> _sheetBack;
     Ref<DisplayObject> _overlay;
     Ref<PopupQueueManager> _queue;
     Ref<PopupResourcePanelMediator> _resourcePanel;
