@@ -2,6 +2,7 @@
 #include "features/billing/model/billings_manager.h"
 #include "features/boss/model/boss_commands.h"
 #include "features/campaign/model/mission_commands.h"
+#include "features/campaign/model/trials.h"
 #include "features/chat/model/chat_commands.h"
 #include "features/chat/model/chat_manager.h"
 #include "features/clan/model/clan_commands.h"
@@ -117,6 +118,7 @@ void CommandManager::createCommandLists() {
     quest = make<QuestCommandList>();
     titan = make<TitanCommandList>();
     tower = make<TowerCommandList>();
+    trial = make<TrialCommandList>();
     clan = make<ClanCommandList>();
     shop = make<ShopCommandList>();
     boss = make<BossCommandList>();

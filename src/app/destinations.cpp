@@ -181,7 +181,7 @@ Ref<IRefillableNavigatorResult> GameNavigator::navigateToRefillableStamina(const
 }
 
 void GameNavigator::navigateToRefillableMission(PlayerEliteMissionEntry& mission, const Source&) {
-    make<EliteTriesRefillPopupMediator>(mission)->open();
+    make<EliteMissionTriesRefillPopupMediator>(mission)->open();
 }
 
 void GameNavigator::navigateToEvents(const Source& source, int desiredEventId) {

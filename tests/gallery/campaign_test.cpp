@@ -101,7 +101,7 @@ GALLERY(campaign, raid_rewards) {
 
 GALLERY(campaign, elite_tries) {
     arrange([](sandbox::Call& call) { call.player["missions"][27].set("triesSpent", 3); });
-    make<EliteTriesRefillPopupMediator>(*player().missions->eliteMissionGetById(27))->open();
+    make<EliteMissionTriesRefillPopupMediator>(*player().missions->eliteMissionGetById(27))->open();
 }
 
 GALLERY(campaign, victory) {

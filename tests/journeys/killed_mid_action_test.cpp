@@ -31,6 +31,7 @@
 #include "game/offers/player_offers.h"
 #include "game/player/player.h"
 #include "game/player/user_info.h"
+#include "game/server/command_manager.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/navigation/key_navigator.h"
@@ -363,7 +364,7 @@ void withATrial(Veteran& player) {
 }
 
 void startTheTrial(Veteran&) {
-    trialStart(*DataStorage::trial().getById(9), {1, 2});
+    core().commandManager->trial->trialStart(*DataStorage::trial().getById(9), {1, 2});
 }
 
 /// Past the overlay tutorial of a window of this server's war: OK turns its pages, then closes it.

@@ -34,6 +34,7 @@ public:
     Ref<class QuestCommandList> quest;
     Ref<class TitanCommandList> titan;
     Ref<class TowerCommandList> tower;
+    Ref<class TrialCommandList> trial;
     Ref<class ClanCommandList> clan;
     Ref<class ShopCommandList> shop;
     Ref<class BossCommandList> boss;

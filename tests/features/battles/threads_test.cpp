@@ -10,8 +10,10 @@
 #include "features/battles/ui/hud/battle_gui_mediator.h"
 #include "features/campaign/model/trials.h"
 #include "game/config/player_shared_object_storage.h"
+#include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/player/player.h"
+#include "game/server/command_manager.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/popups/popup_list.h"
@@ -268,7 +270,7 @@ TEST_F(BattleThreads, AWonTrialPaysItsDropAndClosesTheScreen) {
         {"0": {"id": 1001, "lvl": 1, "drop": {"0": {"reward": {"gold": 70}}}}}}}}}}})"));
     restart();
     const int gold = player().gold();
-    trialStart(*DataStorage::trial().getById(9), {1, 2});
+    core().commandManager->trial->trialStart(*DataStorage::trial().getById(9), {1, 2});
     waitUntil([&] { return player().gold() == gold + 70; });
     EXPECT_FALSE(isBattleShown());
     expectModelMatchesFreshLogin();

@@ -3,9 +3,11 @@
 #include "features/campaign/model/trials.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/teams/model/team_resolver.h"
+#include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_description.h"
 #include "game/player/player.h"
+#include "game/server/command_manager.h"
 #include "support/client/client_fixture.h"
 
 namespace velmora::test {
@@ -125,8 +127,9 @@ TEST_F(MissionProgress, TheSampleTrialsAreOpenAndPayTheirDrop) {
 
     const TrialDescription& first = *storage.getById(1);
     const int gold = player().gold();
-    trialStart(first, mapped(player().heroes->teamGathering->strongest(5),
-                             [](const Ref<PlayerHeroEntry>& hero) { return hero->id(); }));
+    core().commandManager->trial->trialStart(
+        first, mapped(player().heroes->teamGathering->strongest(5),
+                      [](const Ref<PlayerHeroEntry>& hero) { return hero->id(); }));
     waitUntil([&] { return player().gold() == gold + first.consolidatedDrop.gold; });
     expectModelMatchesFreshLogin();
 }

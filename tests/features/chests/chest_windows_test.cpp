@@ -84,7 +84,7 @@ TEST_F(TownChestWindows, ATappedHeroOpensItsWindowOrDescription) {
     tap("button_hero_list");
     ASSERT_EQ(text("tf_mark"), "Unique");
     tap("portrait");
-    EXPECT_EQ(topWindowName(), "HeroDescriptionInfoPopup");
+    EXPECT_EQ(topWindowName(), "HeroDescriptionPopUp");
 }
 
 TEST_F(TownChestWindows, ABoxOfChoiceOpensWithTheDropThePlayerTakes) {

@@ -72,7 +72,7 @@ TEST_F(Raids, ARecommendedHeroThatThePlayerLacksOpensItsDescription) {
     openRaid();
     tap("boss_info/hero$0");
     rest();
-    EXPECT_EQ(topWindowName(), "HeroDescriptionInfoPopup");
+    EXPECT_EQ(topWindowName(), "HeroDescriptionPopUp");
     pressBack();
     EXPECT_EQ(topWindowName(), "raidBossAttack");
 }

@@ -159,8 +159,6 @@ private:
     DialogBattleDefeatAsset* _defeatAsset = nullptr;
 };
 
-namespace {
-
 class GrandBattleRow : public GuiClipNestedContainer {
 public:
     Child<GrandTeamBlockClip> block_attacker{this, "block_attacker"};
@@ -174,25 +172,26 @@ public:
     Child<ClipLabel> tf_caption{this, "tf_caption"};
     Child<ClipLabel> tf_place_before{this, "tf_place_before"};
     Child<ClipLabel> tf_place_after{this, "tf_place_after"};
-    OptionalChild<ClipLabel> tf_label_reward{this, "tf_label_reward"};
-    OptionalChild<RewardList> reward_list{this, "reward_list"};
+    Child<ClipLabel> tf_label_reward{this, "tf_label_reward"};
+    Child<RewardList> reward_list{this, "reward_list"};
     Children<GrandBattleRow> battles{this, "battles"};
     Child<ClipButtonLabeled> button_stats{this, "button_stats"};
     Child<ClipButtonLabeled> button_continue{this, "button_continue"};
 };
 
+Ref<GrandBattleResultFinalPopupClip> create_dialog_grand_victory_final() {
+    return popupTheme().create<GrandBattleResultFinalPopupClip>("dialog_grand_victory_final");
+}
+
+namespace {
+
 /// The won attack: places, the new daily reward if it changed, and who fought whom in every battle.
 class GrandBattleResultFinalPopup : public ThemePopup<GrandBattleResultFinalPopupClip> {
 public:
     explicit GrandBattleResultFinalPopup(Ref<GrandBattleResultValueObject> data)
-        : ThemePopup(nullptr, clipFor(*data)), _data(std::move(data)) {}
+        : ThemePopup(nullptr, create_dialog_grand_victory_final), _data(std::move(data)) {}
 
 private:
-    static std::string clipFor(const GrandBattleResultValueObject& data) {
-        return concat("dialog_grand_victory_final", data.placeRewardChanged() ? "" : "_short", "_",
-                      data.battleCount());
-    }
-
     void build() override {
         clip->button_continue->initialize(translate("UI_COMMON_OK"),
                                           {this, &GrandBattleResultFinalPopup::close});
@@ -206,12 +205,27 @@ private:
         const auto header = create_victory_header_background();
         header->tf_label_header->setText(translate("UI_DIALOG_GRAND_VICTORY"));
         clip->container_header->container()->addChild(header->graphics());
-        if (clip->reward_list) {
-            clip->tf_label_reward->setText(translate("UI_DIALOG_ARENA_VICTORY_PLACE_REWARD"));
-            setupRewardChipList(*clip->reward_list);
-            clip->reward_list->setItems(_data->placeReward().arenaDailyReward.outputDisplay());
+        showPlaceReward();
+        showBattles();
+        whenDisplayed({this, [] { AssetStorage::sound().battleWin()->play(); }});
+    }
+
+    void showPlaceReward() {
+        if (!_data->placeRewardChanged()) {
+            foldAway(*clip, {clip->tf_label_reward->graphics(), clip->reward_list->graphics()});
+            return;
         }
-        for (size_t index = 0; index < clip->battles.size(); ++index) {
+        clip->tf_label_reward->setText(translate("UI_DIALOG_ARENA_VICTORY_PLACE_REWARD"));
+        setupRewardChipList(*clip->reward_list);
+        clip->reward_list->setItems(_data->placeReward().arenaDailyReward.outputDisplay());
+    }
+
+    /// A row for each battle fought; the others give their room back.
+    void showBattles() {
+        const size_t fought = std::min<size_t>(_data->battleCount(), clip->battles.size());
+        for (size_t index = clip->battles.size(); index-- > fought;)
+            foldAway(*clip, {clip->battles[index]->graphics()});
+        for (size_t index = 0; index < fought; ++index) {
             const ArenaBattleResultValueObject& battle = _data->getBattleAt(static_cast<int>(index));
             GrandBattleRow& row = *clip->battles[index];
             const bool attackerWon = battle.win;
@@ -222,7 +236,6 @@ private:
             if (row.block_number)
                 row.block_number->setText(toText(index + 1));
         }
-        whenDisplayed({this, [] { AssetStorage::sound().battleWin()->play(); }});
     }
 
     Ref<GrandBattleResultValueObject> _data;

@@ -55,11 +55,14 @@ private:
     int _index = 0;
 };
 
-class GrandBattleResultSinglePopupClip;
+class GrandBattleResultFinalPopupClip;
 class GrandBattleResultHeaderClip;
+class GrandBattleResultSinglePopupClip;
 
 /// The score between two battles of a grand attack.
 Ref<GrandBattleResultSinglePopupClip> create_dialog_grand_victory_single();
+/// The won attack's last window.
+Ref<GrandBattleResultFinalPopupClip> create_dialog_grand_victory_final();
 /// The banner over a won battle's result.
 Ref<GrandBattleResultHeaderClip> create_victory_header_background();
 

@@ -3,8 +3,13 @@
 #include "base/translate.h"
 #include "features/battles/model/battle_storages.h"
 #include "features/battles/model/mode_threads.h"
+#include "features/battles/model/multi_battle_result.h"
+#include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/refillable_storage.h"
+#include "game/player/game_model.h"
+#include "game/player/player.h"
+#include "game/server/command_manager.h"
 #include "game/ui/popups/popup_list.h"
 
 namespace velmora {
@@ -39,8 +44,30 @@ std::vector<const TrialDescription*> TrialStorage::getByGroup(int group) const {
         [&](const TrialDescription& trial) { return trial.type && trial.type->questType == group; });
 }
 
-CommandTrialEnd::CommandTrialEnd(const TrialDescription& trial, const Json& result, const Json& progress)
-    : CostCommand("trialEnd", Json::object({{"id", trial.id}, {"result", result}, {"progress", progress}})) {}
+void PlayerTrialData::trialStart(const TrialDescription& trial, Ref<BattleExpectant> expectant) {
+    make<TrialBattleThread>(&trial, std::move(expectant))
+        ->onComplete.addOnce(nullptr, [&trial](BattleThread& battle) {
+            core().commandManager->trial->trialEnd(trial, *battle.battleResult());
+        });
+}
+
+CommandTrialStart::CommandTrialStart(const TrialDescription& trial, const std::vector<int>& heroIds)
+    : CostCommand("trialStart", Json::object({{"id", trial.id}, {"heroes", heroIds}})),
+      _expectant(make<BattleExpectant>(DataStorage::battleConfig().pve())) {
+    GameModel::player().trials->trialStart(trial, _expectant);
+    // A refused start closes the preloader instead of leaving it waiting for good.
+    onError(_expectant, &BattleExpectant::setError);
+}
+
+void CommandTrialStart::clientExecute(Player& player) {
+    CostCommand::clientExecute(player);
+    _expectant->setData(body());
+}
+
+CommandTrialEnd::CommandTrialEnd(const TrialDescription& trial, const MultiBattleResult& result)
+    : CostCommand(
+          "trialEnd",
+          Json::object({{"id", trial.id}, {"result", result.result()}, {"progress", result.progress()}})) {}
 
 void CommandTrialEnd::clientExecute(Player& player) {
     _reward.emplace(body());
@@ -52,16 +79,13 @@ void CommandTrialEnd::clientExecute(Player& player) {
             Translate::translate("UI_DIALOG_MISSION_VALIDATION_ERROR_TITLE"));
 }
 
-Ref<RPCCommandBase> trialStart(const TrialDescription& trial, const std::vector<int>& heroIds) {
-    const auto expectant = make<BattleExpectant>(DataStorage::battleConfig().pve());
-    make<TrialBattleThread>(&trial, expectant)->onComplete.addOnce(nullptr, [&trial](BattleThread& battle) {
-        sendCommand<CommandTrialEnd>(trial, battle.battleResult()->result(),
-                                     battle.battleResult()->progress());
-    });
-    return sendCommand("trialStart", Json::object({{"id", trial.id}, {"heroes", heroIds}}))
-        ->onComplete(expectant,
-                     [waiting = expectant.get()](RPCCommandBase& start) { waiting->setData(start.body()); })
-        ->onError(expectant, &BattleExpectant::setError);
+void TrialCommandList::trialStart(const TrialDescription& trial, const std::vector<int>& heroIds) {
+    sendCommand<CommandTrialStart>(trial, heroIds);
+}
+
+Ref<CommandTrialEnd> TrialCommandList::trialEnd(const TrialDescription& trial,
+                                                const MultiBattleResult& result) {
+    return sendCommand<CommandTrialEnd>(trial, result);
 }
 
 } // namespace velmora

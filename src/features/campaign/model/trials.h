@@ -6,6 +6,8 @@
 
 namespace velmora {
 
+class BattleExpectant;
+class MultiBattleResult;
 class RefillableDescription;
 
 /// A family of trial battles, which share their tries and their days.
@@ -54,20 +56,37 @@ public:
 
     bool isTypeAvailable(std::string_view ident) const { return contains(_availableIdents, ident); }
     const std::vector<std::string>& availableIdents() const { return _availableIdents; }
+    /// Shows the trial's battle once the expectant has its data, and sends the battle's end.
+    void trialStart(const TrialDescription& trial, Ref<BattleExpectant> expectant);
 
 private:
     std::vector<std::string> _availableIdents;
 };
 
+/// Asks for a trial's battle; the answer is the battle. It costs nothing.
+class CommandTrialStart : public CostCommand {
+public:
+    CommandTrialStart(const TrialDescription& trial, const std::vector<int>& heroIds);
+
+    void clientExecute(Player& player) override;
+
+private:
+    Ref<BattleExpectant> _expectant;
+};
+
 /// Submits a trial battle and takes the answer as the reward; tells the player if the battle was rejected.
 class CommandTrialEnd : public CostCommand {
 public:
-    CommandTrialEnd(const TrialDescription& trial, const Json& result, const Json& progress);
+    CommandTrialEnd(const TrialDescription& trial, const MultiBattleResult& result);
 
     void clientExecute(Player& player) override;
 };
 
-/// Asks for a trial's battle, shows it, and sends its end.
-Ref<RPCCommandBase> trialStart(const TrialDescription& trial, const std::vector<int>& heroIds);
+/// The command manager's trial commands.
+class TrialCommandList : public Object {
+public:
+    void trialStart(const TrialDescription& trial, const std::vector<int>& heroIds);
+    Ref<CommandTrialEnd> trialEnd(const TrialDescription& trial, const MultiBattleResult& result);
+};
 
 } // namespace velmora

@@ -299,10 +299,10 @@ void MissionEnterPopupMediator::followEliteTries() {
     elite->eliteTries->signal_update.add(this, &MissionEnterPopupMediator::onEliteTriesUpdate);
 }
 
-EliteTriesRefillPopupMediator::EliteTriesRefillPopupMediator(PlayerEliteMissionEntry& entry)
+EliteMissionTriesRefillPopupMediator::EliteMissionTriesRefillPopupMediator(PlayerEliteMissionEntry& entry)
     : RefillPopupMediator(*entry.eliteTries, "elite_tries", "refill_elite_tries"), _mission(&entry) {}
 
-Ref<RPCCommandBase> EliteTriesRefillPopupMediator::sendPurchase() {
+Ref<RPCCommandBase> EliteMissionTriesRefillPopupMediator::sendPurchase() {
     return core().commandManager->mission->missionBuyEliteTries(*_mission);
 }
 

@@ -136,9 +136,9 @@ private:
 };
 
 /// Sells back an elite mission's tries for today.
-class EliteTriesRefillPopupMediator : public RefillPopupMediator {
+class EliteMissionTriesRefillPopupMediator : public RefillPopupMediator {
 public:
-    explicit EliteTriesRefillPopupMediator(PlayerEliteMissionEntry& entry);
+    explicit EliteMissionTriesRefillPopupMediator(PlayerEliteMissionEntry& entry);
 
 private:
     Ref<RPCCommandBase> sendPurchase() override;

@@ -4,6 +4,7 @@
 #include "features/clan/model/clan_rules.h"
 #include "features/clan/model/player_clan.h"
 #include "features/clan/ui/clan_widgets.h"
+#include "game/assets/popup_theme.h"
 #include "game/data/data_storage.h"
 #include "game/data/level_storage.h"
 #include "game/data/mechanic_storage.h"
@@ -16,6 +17,21 @@ namespace velmora {
 
 using Translate::translate;
 using Translate::translateArgs;
+
+class ClanEditIconPopupClip : public PopupClipBase {
+public:
+    Child<ClanFlagHolder> flag{this, "flag"};
+    Children<ClipLabel> tf_part{this, "tf_part"};
+    Children<ClipLabel> tf_position{this, "tf_position"};
+    Children<ClipButton> button_left{this, "button_left"};
+    Children<ClipButton> button_right{this, "button_right"};
+    Child<ClipButtonLabeled> button_apply{this, "button_apply"};
+    Child<CostButton> button_buy{this, "button_buy"};
+};
+
+Ref<ClanEditIconPopupClip> create_dialog_clan_edit_icon() {
+    return popupTheme().create<ClanEditIconPopupClip>("dialog_clan_edit_icon");
+}
 
 namespace {
 
@@ -89,25 +105,14 @@ private:
     }
 };
 
-class ClanEditIconPopupClip : public PopupClipBase {
-public:
-    Child<ClanFlagHolder> flag{this, "flag"};
-    Children<ClipLabel> tf_part{this, "tf_part"};
-    Children<ClipLabel> tf_position{this, "tf_position"};
-    Children<ClipButton> button_left{this, "button_left"};
-    Children<ClipButton> button_right{this, "button_right"};
-    Child<ClipButtonLabeled> button_apply{this, "button_apply"};
-    Child<CostButton> button_buy{this, "button_buy"};
-};
-
 constexpr const char* PART_NAMES[] = {"UI_POPUP_CLAN_EDIT_ICON_BACKGROUND", "UI_POPUP_CLAN_EDIT_ICON_COLOR1",
                                       "UI_POPUP_CLAN_EDIT_ICON_COLOR2", "UI_POPUP_CLAN_EDIT_ICON_SYMBOL",
                                       "UI_POPUP_CLAN_EDIT_ICON_SYMBOL_COLOR"};
 
-class ClanEditIconPopup : public AssetPopup<ClanEditIconPopupClip, ClanEditIconPopupMediator> {
+class ClanEditIconPopup : public ThemePopup<ClanEditIconPopupClip, ClanEditIconPopupMediator> {
 public:
     explicit ClanEditIconPopup(ClanEditIconPopupMediator* owner)
-        : AssetPopup(owner, "dialog_clan_list.rsx", "dialog_clan_edit_icon", "clan_edit_icon") {}
+        : ThemePopup(owner, create_dialog_clan_edit_icon, "clan_edit_icon") {}
 
 private:
     using Part = ClanEditIconPopupMediator::Part;

@@ -89,4 +89,8 @@ private:
     Ref<InventoryItem> _cost;
 };
 
+class ClanEditIconPopupClip;
+/// The flag editor's window.
+Ref<ClanEditIconPopupClip> create_dialog_clan_edit_icon();
+
 } // namespace velmora

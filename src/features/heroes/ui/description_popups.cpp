@@ -98,10 +98,10 @@ public:
     OptionalChild<GuiClipLayoutContainer> shop_slot{this, "shop_slot"};
 };
 
-class HeroDescriptionInfoPopup : public ThemePopup<HeroDescriptionPopUpClip, HeroDescriptionPopUpMediator>,
-                                 public IEscClosable {
+class HeroDescriptionPopUp : public ThemePopup<HeroDescriptionPopUpClip, HeroDescriptionPopUpMediator>,
+                             public IEscClosable {
 public:
-    explicit HeroDescriptionInfoPopup(HeroDescriptionPopUpMediator* owner)
+    explicit HeroDescriptionPopUp(HeroDescriptionPopUpMediator* owner)
         : ThemePopup(owner, create_dialog_hero_description) {}
 
 private:
@@ -114,7 +114,7 @@ private:
 } // namespace
 
 Ref<PopupBase> HeroDescriptionPopUpMediator::createPopup() {
-    return make<HeroDescriptionInfoPopup>(this);
+    return make<HeroDescriptionPopUp>(this);
 }
 
 void HeroDescriptionPopUpMediator::showRecieveInfo() {

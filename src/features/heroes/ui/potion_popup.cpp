@@ -6,6 +6,7 @@
 #include "features/heroes/model/hero_list_value_object.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/model/potion_plan.h"
+#include "game/assets/popup_theme.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/enum_storage.h"
@@ -29,6 +30,24 @@ using NumberUtils::numberToString;
 using Translate::translate;
 using Translate::translateArgs;
 
+class HeroListDialogConsumableItemClip : public GuiClipNestedContainer {
+public:
+    Child<GuiClipScale9Image> bg_selected{this, "bg_selected"};
+    Child<HeroPortrait> portrait{this, "portrait"};
+    Child<ClipLabel> tf_hero_name{this, "tf_hero_name"};
+    Child<ClipLabel> tf_hero_lvl{this, "tf_hero_lvl"};
+    Child<ClipProgressBar> xp_progressbar{this, "xp_progressbar"};
+    Child<ClipLabel> tf_xp{this, "tf_xp"};
+    Child<ClipLabel> tf_max{this, "tf_max"};
+    Child<ClipButtonLabeled> button_use{this, "button_use"};
+    Child<ClipButtonLabeled> button_level{this, "button_level"};
+    Child<GuiAnimation> flash{this, "flash"};
+};
+
+Ref<HeroListDialogConsumableItemClip> create_dialog_hero_list_consumable_item() {
+    return popupTheme().create<HeroListDialogConsumableItemClip>("dialog_hero_use_consumable_item");
+}
+
 namespace {
 
 using Mediator = HeroUseConsumablePopupMediator;
@@ -44,25 +63,10 @@ public:
     Child<InventoryItemCounterClip> item_counter{this, "item_counter"};
 };
 
-class HeroListDialogConsumableItemClip : public GuiClipNestedContainer {
-public:
-    Child<GuiClipScale9Image> bg_selected{this, "bg_selected"};
-    Child<HeroPortrait> portrait{this, "portrait"};
-    Child<ClipLabel> tf_hero_name{this, "tf_hero_name"};
-    Child<ClipLabel> tf_hero_lvl{this, "tf_hero_lvl"};
-    Child<ClipProgressBar> xp_progressbar{this, "xp_progressbar"};
-    Child<ClipLabel> tf_xp{this, "tf_xp"};
-    Child<ClipLabel> tf_max{this, "tf_max"};
-    Child<ClipButtonLabeled> button_use{this, "button_use"};
-    Child<ClipButtonLabeled> button_level{this, "button_level"};
-    Child<GuiAnimation> flash{this, "flash"};
-};
-
 class PotionHeroRow : public ListItemRenderer<Hero>, public ITutorialActionProvider {
 public:
-    PotionHeroRow(Mediator* mediator, RsxGameAsset* asset)
-        : _mediator(mediator),
-          _clip(asset->create<HeroListDialogConsumableItemClip>("dialog_hero_use_consumable_item")) {}
+    explicit PotionHeroRow(Mediator* mediator)
+        : _mediator(mediator), _clip(create_dialog_hero_list_consumable_item()) {}
 
     TutorialActionsHolder registerTutorial(const TutorialTarget&) override {
         TutorialActionsHolder actions = TutorialActionsHolder::create(this);
@@ -192,7 +196,7 @@ private:
 
         List& list = *clip->heroes->list;
         list.setLayout(Layout::tiledRows(8).padded(6));
-        list.setItemRenderer<PotionHeroRow>(mediator.get(), asset());
+        list.setItemRenderer<PotionHeroRow>(mediator.get());
         list.setItems(mediator->heroes());
         scrollTo(mediator->preselectedHero());
 

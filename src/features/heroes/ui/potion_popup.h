@@ -62,4 +62,8 @@ private:
     BooleanProperty _hasConsumable;
 };
 
+class HeroListDialogConsumableItemClip;
+/// A hero row of the experience potion window.
+Ref<HeroListDialogConsumableItemClip> create_dialog_hero_list_consumable_item();
+
 } // namespace velmora

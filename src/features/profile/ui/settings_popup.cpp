@@ -1,5 +1,6 @@
 #include "features/profile/ui/settings_popup.h"
 
+#include "game/assets/popup_theme.h"
 #include "game/config/player_settings.h"
 #include "game/player/game_model.h"
 #include "game/ui/game_view.h"
@@ -10,19 +11,29 @@
 
 namespace velmora {
 
-namespace {
-
-class SettingsPopupClip : public PopupClipBase {
+class GeneralSettingsTabClip : public GuiClipNestedContainer {
 public:
     Child<CheckBoxLabeledGuiToggleButton> toggle_sounds{this, "toggle_sounds"};
     Child<CheckBoxLabeledGuiToggleButton> toggle_music{this, "toggle_music"};
     Child<CheckBoxLabeledGuiToggleButton> toggle_shake{this, "toggle_shake"};
     Child<CheckBoxLabeledGuiToggleButton> toggle_skill_details{this, "toggle_skill_details"};
-    Child<ClipButtonLabeled> button_support{this, "button_support"};
-    Child<ClipButtonLabeled> button_promo_codes{this, "button_promo_codes"};
+};
+
+class NotificationsSettingsTabClip : public GuiClipNestedContainer {
+public:
     Child<ClipLabel> tf_notifications{this, "tf_notifications"};
     Children<CheckBoxLabeledGuiToggleButton> toggle_push{this, "toggle_push"};
 };
+
+class SettingsPopupClip : public PopupClipBase {
+public:
+    Child<GuiClipContainer> general_tab{this, "general_tab"};
+    Child<GuiClipContainer> notification_tab{this, "notification_tab"};
+    Child<ClipButtonLabeled> button_support{this, "button_support"};
+    Child<ClipButtonLabeled> button_promo_codes{this, "button_promo_codes"};
+};
+
+namespace {
 
 /// A setting that is a number is off at 0, and is switched on to 1.
 template <class T>
@@ -33,20 +44,18 @@ void connect(CheckBoxLabeledGuiToggleButton* toggle, std::string_view labelKey,
     toggle->signal_click.add(toggle, [=] { setting->setValue(static_cast<T>(toggle->isSelected())); });
 }
 
-} // namespace
+void fillGeneral(GeneralSettingsTabClip& tab, const PlayerSettingsData& settings) {
+    connect(tab.toggle_sounds, "UI_SETTINGS_SOUNDS", settings.playSounds);
+    connect(tab.toggle_music, "UI_SETTINGS_MUSIC", settings.playMusic);
+    connect(tab.toggle_shake, "UI_SETTINGS_SHAKE", settings.screenShake);
+    connect(tab.toggle_skill_details, "UI_SETTINGS_SKILL_DETAILS", settings.showSkillDetails);
+}
 
-void SettingsPopup::load() {
-    auto clip = setupClip<SettingsPopupClip>("settings_dialog");
-    clip->setTitle(Translate::translate("UI_SETTINGS_TITLE"));
-
-    const PlayerSettingsData& settings = *GameModel::player().settings;
-    connect(clip->toggle_sounds, "UI_SETTINGS_SOUNDS", settings.playSounds);
-    connect(clip->toggle_music, "UI_SETTINGS_MUSIC", settings.playMusic);
-    connect(clip->toggle_shake, "UI_SETTINGS_SHAKE", settings.screenShake);
-    connect(clip->toggle_skill_details, "UI_SETTINGS_SKILL_DETAILS", settings.showSkillDetails);
-    clip->tf_notifications->setText(Translate::translate("UI_SETTINGS_NOTIFICATIONS"));
+/// A switch for each kind of notification, and no more.
+void fillNotifications(NotificationsSettingsTabClip& tab, const PlayerSettingsData& settings) {
+    tab.tf_notifications->setText(Translate::translate("UI_SETTINGS_NOTIFICATIONS"));
     auto push = settings.notificationsSettings.begin();
-    for (const Ref<CheckBoxLabeledGuiToggleButton>& toggle : clip->toggle_push) {
+    for (const Ref<CheckBoxLabeledGuiToggleButton>& toggle : tab.toggle_push) {
         toggle->graphics()->setVisible(push != settings.notificationsSettings.end());
         if (push == settings.notificationsSettings.end())
             continue;
@@ -57,6 +66,34 @@ void SettingsPopup::load() {
         });
         ++push;
     }
+}
+
+} // namespace
+
+Ref<SettingsPopupClip> create_dialog_settings() {
+    return popupTheme().create<SettingsPopupClip>("settings_dialog_with_tabs");
+}
+
+Ref<GeneralSettingsTabClip> create_dialog_settings_general_tab() {
+    return popupTheme().create<GeneralSettingsTabClip>("dialog_settings");
+}
+
+Ref<NotificationsSettingsTabClip> create_dialog_settings_notification_tab() {
+    return popupTheme().create<NotificationsSettingsTabClip>("dialog_settings_notification");
+}
+
+void SettingsPopup::load() {
+    const Ref<SettingsPopupClip> clip = create_dialog_settings();
+    showClip(*clip);
+    clip->setTitle(Translate::translate("UI_SETTINGS_TITLE"));
+
+    const PlayerSettingsData& settings = *GameModel::player().settings;
+    const Ref<GeneralSettingsTabClip> general = create_dialog_settings_general_tab();
+    fillGeneral(*general, settings);
+    clip->general_tab->container()->addChild(general->graphics());
+    const Ref<NotificationsSettingsTabClip> notifications = create_dialog_settings_notification_tab();
+    fillNotifications(*notifications, settings);
+    clip->notification_tab->container()->addChild(notifications->graphics());
 
     clip->button_promo_codes->initialize(
         Translate::translate("UI_SETTINGS_PROMO_CODES"),
