@@ -75,8 +75,8 @@ Ref<GuiAnimation> burstIn(DisplayObject& view) {
     return burst;
 }
 
-/// An icon of the pool, or a new one, that shows the view once its delay is over; it floats from `from` to
-/// `to`.
+/// An icon of the pool, or a new one, with the view measured and the clock at 0: after `delay` it floats from
+/// `from` to `to`.
 template <class Instance>
 Instance takeIcon(std::vector<Instance>& pool, Ref<DisplayObject> view, Point from, Point to, double delay) {
     Instance icon;
