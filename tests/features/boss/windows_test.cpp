@@ -171,7 +171,7 @@ TEST_F(BossWindows, StacksCarryAtMostFiftyAndEveryItemHasAnEntry) {
 
 TEST_F(BossWindows, AnIconFliesInAnArcAndIsReportedOnceAFrameAfterItLands) {
     login();
-    const auto layer = make<ArtifactFlyingDropLayer>(true);
+    const auto layer = make<ArtifactFlyingDropLayer>();
     layer->simplifiedAnimation = true;
     int reported = 0;
     int completed = 0;

@@ -337,5 +337,10 @@ TEST(ClanWarTitles, ARoleNameCannotRecolourTheTextAfterIt) {
     EXPECT_EQ(highlightedTitle("Red^{255 0 0}^Chief"), "^{252 252 249}^Red255 0 0Chief^{252 229 183}^");
 }
 
+TEST(ClanWarTitles, WithoutAClanTheRoleTitlesAreEmpty) {
+    EXPECT_EQ(highlightedLeaderTitle(nullptr), "");
+    EXPECT_EQ(highlightedWarlordTitle(nullptr), "");
+}
+
 } // namespace
 } // namespace velmora::test

@@ -35,10 +35,7 @@ bool readyOnSector(const AdventureAction& action) {
 } // namespace
 
 AdventureMapPopup::AdventureMapPopup(AdventureId id)
-    : AsyncClipBasedPopup(nullptr, adventureAsset(*adventures().model->get(id).desc),
-                          std::string(WINDOW_NAME)),
-      _model(&adventures().model->get(id)),
-      _label(toUpper(_model->desc->label)) {
+    : AdventureWindow(&adventures().model->get(id), std::string(WINDOW_NAME)) {
     _showPreloader = true;
     for (const Ref<AdventureAction>& action : _model->actions()) {
         Ref<AdventureSectorModel>& sector = _sectorModels[action->desc->sector];
@@ -118,26 +115,23 @@ void AdventureMapPopup::buildInterface() {
 
 void AdventureMapPopup::wireControls() {
     AdventureMapInterfaceClip& ui = *_interface;
-    const auto label = [this](const char* suffix) {
-        return Translate::translate(concat("ADVENTURE_", _label, suffix));
-    };
     ui.top->button_close->signal_click.add(this, &AdventureMapPopup::close);
     if (ui.top->tf_title)
-        ui.top->tf_title->setText(label("_MAP_TITLE"));
-    ui.button_desc->initialize(label("_MAP_STORY_BUTTON"), {this, &AdventureMapPopup::showDesc});
-    ui.button_rules->initialize(label("_MAP_RULES_BUTTON"), {this, &AdventureMapPopup::onRules});
+        ui.top->tf_title->setText(text("_MAP_TITLE"));
+    ui.button_desc->initialize(text("_MAP_STORY_BUTTON"), {this, &AdventureMapPopup::showDesc});
+    ui.button_rules->initialize(text("_MAP_RULES_BUTTON"), {this, &AdventureMapPopup::onRules});
     ui.button_rules->graphics()->setVisible(true);
     if (ui.button_shop) {
-        ui.button_shop->initialize(label("_MAP_SHOP_BUTTON"), {this, &AdventureMapPopup::onShop});
+        ui.button_shop->initialize(text("_MAP_SHOP_BUTTON"), {this, &AdventureMapPopup::onShop});
         ui.button_shop->graphics()->setVisible(!_model->desc->shop.empty());
     }
     if (ui.button_top) {
-        ui.button_top->initialize(label("_MAP_RAITING_BUTTON"), {this, &AdventureMapPopup::onRating});
+        ui.button_top->initialize(text("_MAP_RAITING_BUTTON"), {this, &AdventureMapPopup::onRating});
         ui.button_top->graphics()->setVisible(false);
         updateRatingGlow();
     }
     if (ui.button_event)
-        ui.button_event->initialize(label("_MAP_EVENTS_BUTTON"), {this, &AdventureMapPopup::onEvent});
+        ui.button_event->initialize(text("_MAP_EVENTS_BUTTON"), {this, &AdventureMapPopup::onEvent});
     ui.timer->setLabel("ADVENTURE_MAP_TIMER");
 }
 
@@ -323,7 +317,7 @@ void AdventureMapPopup::dispose() {
         view().graphicsLinker->unlink("placer_spider");
         view().graphicsLinker->unlink("placer_zombie");
     }
-    AsyncClipBasedPopup::dispose();
+    AdventureWindow::dispose();
 }
 
 } // namespace velmora

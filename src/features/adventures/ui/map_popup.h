@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/adventures/ui/adventure_keys.h"
-#include "game/ui/popups/clip_based_popup.h"
+#include "features/adventures/ui/adventure_window.h"
 
 #include <map>
 
@@ -16,7 +16,7 @@ class AdventureSplashScreen;
 class ScrollContainer;
 
 /// The main window of a running adventure: the map and its sectors, the mentor, the story and the timer.
-class AdventureMapPopup : public AsyncClipBasedPopup {
+class AdventureMapPopup : public AdventureWindow {
 public:
     static constexpr const char* WINDOW_NAME = "adventure_map";
 
@@ -60,8 +60,6 @@ private:
     void onPhaseStart(const AdventurePhaseDesc*);
     void onStateChange(AdventureModel& model);
 
-    Ref<AdventureModel> _model;
-    std::string _label;
     std::map<int, Ref<AdventureSectorModel>> _sectorModels;
     std::map<int, Ref<AdventureSector>> _sectors;
     Ref<AdventureMentor> _mentor;

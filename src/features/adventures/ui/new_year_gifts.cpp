@@ -104,16 +104,10 @@ public:
 };
 
 NewYearGiftWindow::NewYearGiftWindow(Ref<AdventureModel> model, std::optional<std::string> windowName)
-    : AsyncClipBasedPopup(nullptr, adventureAsset(*model->desc), std::move(windowName)),
-      _model(std::move(model)),
-      _label(toUpper(_model->desc->label)) {}
+    : AdventureWindow(std::move(model), std::move(windowName)) {}
 
 AdventureAction* NewYearGiftWindow::gift(const std::string& key) const {
     return giftOf(*_model, key);
-}
-
-std::string NewYearGiftWindow::text(const char* suffix) const {
-    return Translate::translate(concat("ADVENTURE_", _label, suffix));
 }
 
 template <class Clip>
@@ -136,7 +130,7 @@ void NewYearGiftWindow::closeWithAdventure() {
 
 void NewYearGiftWindow::dispose() {
     _model->stateChange.removeAll(this);
-    AsyncClipBasedPopup::dispose();
+    AdventureWindow::dispose();
 }
 
 class NewYearGiftContentClip : public GuiClipNestedContainer {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/adventures/ui/adventure_keys.h"
-#include "game/ui/popups/clip_based_popup.h"
+#include "features/adventures/ui/adventure_window.h"
 
 namespace velmora {
 
@@ -11,9 +11,9 @@ class NewYearGuildClip;
 class NewYearGuildRewardClip;
 class Tween;
 
-/// What the New Year gift windows share: their adventure, whose asset they are drawn from, whose texts they
-/// show and whose end closes them.
-class NewYearGiftWindow : public AsyncClipBasedPopup, public IEscClosable {
+/// What the New Year gift windows share besides their adventure: its gifts, their full-screen frame, and the
+/// adventure's end, which closes them.
+class NewYearGiftWindow : public AdventureWindow, public IEscClosable {
 public:
     void dispose() override;
 
@@ -21,16 +21,11 @@ protected:
     NewYearGiftWindow(Ref<AdventureModel> model, std::optional<std::string> windowName);
 
     AdventureAction* gift(const std::string& key) const;
-    /// The adventure's own text, "ADVENTURE_<label><suffix>".
-    std::string text(const char* suffix) const;
     /// Makes the window's clip on the whole screen, its frame laid out around the content.
     template <class Clip>
     Ref<Clip> setupWindow(std::string_view clipName);
     /// Closes the window once its adventure is over, also if it already is.
     void closeWithAdventure();
-
-    Ref<AdventureModel> _model;
-    std::string _label;
 };
 
 /// Gifts for the New Year adventure's coins: what they may hold, one or a batch for coins, a batch for gems.

@@ -118,10 +118,7 @@ void centreX(DisplayObject* object, double width) {
 } // namespace
 
 NewYearPopup::NewYearPopup(AdventureId id)
-    : AsyncClipBasedPopup(nullptr, adventureAsset(*adventures().model->get(id).desc),
-                          std::string(WINDOW_NAME)),
-      _model(&adventures().model->get(id)),
-      _label(toUpper(_model->desc->label)) {
+    : AdventureWindow(&adventures().model->get(id), std::string(WINDOW_NAME)) {
     _showPreloader = true;
     if (RsxGameAsset* tree = treeAssetOf(*_model->desc))
         addRequiredAsset(tree);
@@ -141,10 +138,6 @@ NavigateExecutor NewYearPopup::getExecutor() {
             return view().navigator->navigateTo(AdventureWindowKeys::SHOP, request.source, *id);
         openPopup<NewYearPopup>(request.source, *id);
     };
-}
-
-std::string NewYearPopup::text(const char* suffix) const {
-    return Translate::translate(concat("ADVENTURE_", _label, suffix));
 }
 
 void NewYearPopup::onAssetLoaded() {
@@ -391,7 +384,7 @@ void NewYearPopup::dispose() {
         armGrow(false);
     if (_tree)
         _tree->dispose();
-    AsyncClipBasedPopup::dispose();
+    AdventureWindow::dispose();
 }
 
 } // namespace velmora

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/adventures/ui/adventure_keys.h"
-#include "game/ui/popups/clip_based_popup.h"
+#include "features/adventures/ui/adventure_window.h"
 
 namespace velmora {
 
@@ -10,7 +10,7 @@ class NewYearClip;
 
 /// The New Year adventure's tree, which grows a stage with each visible step of the growing phase that the
 /// player pays for; it leads to the gifts, the clan gift, the rating and the hero of the last step.
-class NewYearPopup : public AsyncClipBasedPopup, public IEscClosable {
+class NewYearPopup : public AdventureWindow, public IEscClosable {
 public:
     static constexpr const char* WINDOW_NAME = "new_year_adventure";
 
@@ -37,7 +37,6 @@ private:
     void updateTree();
     void updateRatingGlow();
     void updateResourcePanel();
-    std::string text(const char* suffix) const;
 
     void onGrow();
     void onGrown();
@@ -51,8 +50,6 @@ private:
     void onPhaseStart(const AdventurePhaseDesc* started);
     void onStateChange(AdventureModel& model);
 
-    Ref<AdventureModel> _model;
-    std::string _label;
     const AdventurePhaseDesc* _currentPhase = nullptr;
     Ref<NewYearClip> _clip;
     Ref<GuiAnimation> _tree;

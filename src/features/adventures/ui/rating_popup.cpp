@@ -286,9 +286,7 @@ public:
 };
 
 AdventureRatingPopup::AdventureRatingPopup(Ref<AdventureModel> model)
-    : AsyncClipBasedPopup(nullptr, adventureAsset(*model->desc)),
-      _model(std::move(model)),
-      _label(toUpper(_model->desc->label)) {
+    : AdventureWindow(std::move(model), std::nullopt) {
     _showPreloader = true;
 }
 
@@ -305,9 +303,6 @@ void AdventureRatingPopup::onAssetLoaded() {
     _list->setRatingType(RatingType::ADVENTURE, asset());
     _meter = asset()->create<AdventureRatingMeterComponent>("rating_meter");
     _clip->marker_main_layout->container()->addChild(_meter->graphics());
-    const auto text = [this](const char* suffix) {
-        return Translate::translate(concat("ADVENTURE_", _label, suffix));
-    };
     _clip->title->setText(text("_UI_RATING_TITLE"));
     _clip->button_rules->initialize(text("_UI_RATING_RULES_BUTTON"), {this, &AdventureRatingPopup::onRules});
     _clip->tf_record_label_text->setText(text("_UI_RATING_RECORD"));
@@ -333,7 +328,7 @@ void AdventureRatingPopup::dispose() {
         _list->destroy();
         _clip->button_rules->signal_click.removeAll(this);
     }
-    AsyncClipBasedPopup::dispose();
+    AdventureWindow::dispose();
 }
 
 } // namespace velmora

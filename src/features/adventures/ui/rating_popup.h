@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/adventures/ui/adventure_keys.h"
-#include "game/ui/popups/clip_based_popup.h"
+#include "features/adventures/ui/adventure_window.h"
 
 namespace velmora {
 
@@ -11,7 +11,7 @@ class RatingSmallTabContent;
 
 /// The adventure's rating: the top, the player's best place, and the meter of prizes by place, which are
 /// taken one at a time.
-class AdventureRatingPopup : public AsyncClipBasedPopup, public IEscClosable {
+class AdventureRatingPopup : public AdventureWindow, public IEscClosable {
 public:
     explicit AdventureRatingPopup(Ref<AdventureModel> model);
     ~AdventureRatingPopup() override;
@@ -28,8 +28,6 @@ protected:
 private:
     void onRules();
 
-    Ref<AdventureModel> _model;
-    std::string _label;
     Ref<AdventureRatingClip> _clip;
     Ref<RatingSmallTabContent> _list;
     Ref<AdventureRatingMeterComponent> _meter;

@@ -330,11 +330,7 @@ public:
 };
 
 AdventureShopPopup::AdventureShopPopup(AdventureId id, std::string shop)
-    : AsyncClipBasedPopup(nullptr, adventureAsset(*adventures().model->get(id).desc),
-                          std::string(WINDOW_NAME)),
-      _model(&adventures().model->get(id)),
-      _label(toUpper(_model->desc->label)),
-      _shop(std::move(shop)) {
+    : AdventureWindow(&adventures().model->get(id), std::string(WINDOW_NAME)), _shop(std::move(shop)) {
     if (_shop.empty() && !_model->desc->shop.empty())
         _shop = _model->desc->shop.front();
     _showPreloader = true;
@@ -371,10 +367,9 @@ void AdventureShopPopup::onAssetLoaded() {
     });
     const FullScreenPopupParams screen;
     setSize(screen.baseWidth, screen.baseHeight);
-    _clip->title->setText(
-        Translate::translate(concat("ADVENTURE_", _label, "_UI_SHOP_TITLE_", toUpper(_shop))));
+    _clip->title->setText(text(concat("_UI_SHOP_TITLE_", toUpper(_shop))));
     if (_clip->tf_promt)
-        _clip->tf_promt->setText(Translate::translate(concat("ADVENTURE_", _label, "_UI_SHOP_DESC")));
+        _clip->tf_promt->setText(text("_UI_SHOP_DESC"));
     _rewardAnimations = flyPurchases(*this, [this] { return _clip ? _clip->shop_tab.get() : nullptr; });
     place();
     _clip->shop_tab->setupLayout(screen.localAppHeight, HEADER_HEIGHT);
@@ -407,7 +402,7 @@ void AdventureShopPopup::dispose() {
         _rewardAnimations->dispose();
         _clip->shop_tab->destroy();
     }
-    AsyncClipBasedPopup::dispose();
+    AdventureWindow::dispose();
 }
 
 /// A tile of the special shop: the adventure's caption over the item, its price and buy button.
@@ -452,11 +447,8 @@ public:
 };
 
 AdventureSpecialShopPopup::AdventureSpecialShopPopup(Ref<AdventureAction> action)
-    : AsyncClipBasedPopup(nullptr, adventureAsset(*adventures().model->get(action->adventureId).desc),
-                          std::string(WINDOW_NAME)),
-      _action(std::move(action)),
-      _model(&adventures().model->get(_action->adventureId)),
-      _label(toUpper(_model->desc->label)) {
+    : AdventureWindow(&adventures().model->get(action->adventureId), std::string(WINDOW_NAME)),
+      _action(std::move(action)) {
     if (const auto* shop = dynamic_cast<const AdventureActionDescShop*>(_action->desc))
         _shop = shop->shopType;
     _showPreloader = true;
@@ -473,17 +465,17 @@ void AdventureSpecialShopPopup::onAssetLoaded() {
     _clip->shop_tab->setShop(_shop);
     const FullScreenPopupParams screen;
     setSize(screen.baseWidth, screen.baseHeight);
-    const std::string shopKey = concat("ADVENTURE_", _label, "_UI_", toUpper(_shop));
-    _clip->title->setText(Translate::translate(shopKey + "_TITLE"));
+    const std::string shopKey = concat("_UI_", toUpper(_shop));
+    _clip->title->setText(text(shopKey + "_TITLE"));
     if (_clip->tf_promt)
-        _clip->tf_promt->setText(Translate::translate(concat("ADVENTURE_", _label, "_UI_SHOP_DESC")));
+        _clip->tf_promt->setText(text("_UI_SHOP_DESC"));
     _rewardAnimations = flyPurchases(*this, [this] { return _clip ? _clip->shop_tab.get() : nullptr; });
     AdventureSpecialShopClip& clip = *_clip;
     clip.placeFrame();
     clip.shop_tab->setupLayout();
     for (const Ref<ClipSprite>& sprite : clip.decoration)
         sprite->graphics()->setTouchable(false);
-    clip.tf_desc->setText(Translate::translate(shopKey + "_SHOP_DESC"));
+    clip.tf_desc->setText(text(shopKey + "_SHOP_DESC"));
 }
 
 void AdventureSpecialShopPopup::onActivate() {
@@ -495,7 +487,7 @@ void AdventureSpecialShopPopup::dispose() {
         _rewardAnimations->dispose();
         _clip->shop_tab->destroy();
     }
-    AsyncClipBasedPopup::dispose();
+    AdventureWindow::dispose();
 }
 
 } // namespace velmora

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/adventures/ui/adventure_keys.h"
-#include "game/ui/popups/clip_based_popup.h"
+#include "features/adventures/ui/adventure_window.h"
 
 namespace velmora {
 
@@ -11,7 +11,7 @@ class ShopSlotValueObject;
 
 /// The goods of one of an adventure's shops: a list of its ordinary slots and, where the clip has room for
 /// it, the featured hero.
-class AdventureShopPopup : public AsyncClipBasedPopup, public IEscClosable {
+class AdventureShopPopup : public AdventureWindow, public IEscClosable {
 public:
     static constexpr const char* WINDOW_NAME = "adventure_shop";
     /// From the top of the screen, what the header covers.
@@ -35,14 +35,12 @@ protected:
 private:
     void place();
 
-    Ref<AdventureModel> _model;
-    std::string _label;
     std::string _shop;
     Ref<AdventureShopClip> _clip;
 };
 
 /// The shop behind one shop action, every slot of it with the adventure's own caption.
-class AdventureSpecialShopPopup : public AsyncClipBasedPopup, public IEscClosable {
+class AdventureSpecialShopPopup : public AdventureWindow, public IEscClosable {
 public:
     static constexpr const char* WINDOW_NAME = "dialog_adventure_special_shop";
 
@@ -60,8 +58,6 @@ protected:
 
 private:
     Ref<AdventureAction> _action;
-    Ref<AdventureModel> _model;
-    std::string _label;
     std::string _shop;
     Ref<AdventureSpecialShopClip> _clip;
 };

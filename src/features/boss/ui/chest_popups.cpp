@@ -321,7 +321,7 @@ private:
     /// One opening: a new layer, the row of its reward, the icons launched, the chest from that frame.
     void startOpening(int fromFrame) {
         dropLayer();
-        _layer = make<ArtifactFlyingDropLayer>(true);
+        _layer = make<ArtifactFlyingDropLayer>();
         _layer->simplifiedAnimation = true;
         _layer->signal_item().add(this, &BossChestRewardPopup::showDropItem);
         _layer->complete().add(this, &BossChestRewardPopup::reveal);

@@ -75,13 +75,25 @@ Ref<GuiAnimation> burstIn(DisplayObject& view) {
     return burst;
 }
 
+/// An icon of the pool, or a new one, with the view measured and the clock at 0: after `delay` it floats from
+/// `from` to `to`.
 template <class Instance>
-Instance takeFrom(std::vector<Instance>& pool) {
-    if (pool.empty())
-        return {};
-    Instance record = std::move(pool.back());
-    pool.pop_back();
-    return record;
+Instance takeIcon(std::vector<Instance>& pool, Ref<DisplayObject> view, Point from, Point to, double delay) {
+    Instance icon;
+    if (!pool.empty()) {
+        icon = std::move(pool.back());
+        pool.pop_back();
+    }
+    icon.view = std::move(view);
+    icon.view->setTouchable(false);
+    const Rect bounds = icon.view->bounds();
+    icon.width = bounds.width;
+    icon.height = bounds.height;
+    icon.lifetime = 0;
+    icon.delay = delay;
+    icon.startPoint = from;
+    icon.floatingPoint = to;
+    return icon;
 }
 
 /// Steps every icon of a layer. An ended one is handed to `ended`, leaves the layer and waits in the pool;
@@ -121,20 +133,13 @@ void FlyingDropLayer::dispose() {
 
 void FlyingDropLayer::addChestItem(double x, double y, const InventoryItem& item, double xOffset,
                                    double yOffset, double delay, double depth) {
-    Instance icon = takeFrom(_pool);
     const bool hero = item.item()->as<HeroDescription>();
-    icon.view =
-        hero ? itemIcon(item) : make<Image>(InventoryAssetStorage::getItemGUIIconTexture(*item.item()));
-    icon.view->setTouchable(false);
-    const Rect bounds = icon.view->bounds();
-    icon.width = bounds.width;
-    icon.height = bounds.height;
+    Instance icon = takeIcon(_pool,
+                             hero ? itemIcon(item)
+                                  : make<Image>(InventoryAssetStorage::getItemGUIIconTexture(*item.item())),
+                             {x, y}, {x + xOffset, y + yOffset}, delay);
     icon.type = hero ? TYPE_HERO : TYPE_COIN;
-    icon.lifetime = 0;
-    icon.delay = delay;
     icon.depth = depth;
-    icon.startPoint = {x, y};
-    icon.floatingPoint = {x + xOffset, y + yOffset};
     icon.target = panelTarget(item);
     icon.view->setVisible(false);
     _graphics->addChild(icon.view);
@@ -212,7 +217,7 @@ void FlyingDropLayer::bang(Instance& icon) {
 
 // ArtifactFlyingDropLayer
 
-ArtifactFlyingDropLayer::ArtifactFlyingDropLayer(bool) : _graphics(make<Sprite>()), _overlay(make<Sprite>()) {
+ArtifactFlyingDropLayer::ArtifactFlyingDropLayer() : _graphics(make<Sprite>()), _overlay(make<Sprite>()) {
     _graphics->setTouchable(false);
     _overlay->setTouchable(false);
     animationClock().join(this);
@@ -228,18 +233,10 @@ void ArtifactFlyingDropLayer::dispose() {
 
 void ArtifactFlyingDropLayer::addChestItem(double x, double y, Ref<InventoryItem> item, double targetX,
                                            double targetY, double delay, double depth, double finalScale) {
-    Instance icon = takeFrom(_pool);
-    icon.view = itemIcon(*item);
-    const Rect bounds = icon.view->bounds();
-    icon.width = bounds.width;
-    icon.height = bounds.height;
-    icon.lifetime = 0;
-    icon.delay = delay;
+    Instance icon = takeIcon(_pool, itemIcon(*item), {x, y}, {targetX, targetY}, delay);
     icon.flyDuration = depth;
     icon.scale = finalScale;
     icon.endTime = delay + 100;
-    icon.startPoint = {x, y};
-    icon.floatingPoint = {targetX, targetY};
     icon.item = std::move(item);
     if (!simplifiedAnimation) {
         const auto pale = ColorMatrixFilter::saturation(-1);

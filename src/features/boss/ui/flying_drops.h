@@ -12,6 +12,18 @@ class DisplayObject;
 class InventoryItem;
 class Sprite;
 
+/// What both layers keep of an icon in flight: its view and size, its clock, where it starts and where it
+/// floats to.
+struct FlyingDropIcon {
+    Ref<DisplayObject> view;
+    double width = 0;
+    double height = 0;
+    double lifetime = 0;
+    double delay = 0;
+    Point startPoint;
+    Point floatingPoint;
+};
+
 /// Icons that float out of a chest with a damped wobble; a currency then flies on to its counter and shrinks
 /// away, while a hero bursts where it floats. It runs on the global animation clock.
 class FlyingDropLayer : public Object {
@@ -34,16 +46,9 @@ public:
     void dispose() override;
 
 private:
-    struct Instance {
-        Ref<DisplayObject> view;
-        double width = 0;
-        double height = 0;
-        double lifetime = 0;
-        double delay = 0;
+    struct Instance : FlyingDropIcon {
         double depth = 0;
         int type = TYPE_COIN;
-        Point startPoint;
-        Point floatingPoint;
         Point target;
     };
 
@@ -63,7 +68,7 @@ private:
 class ArtifactFlyingDropLayer : public Object {
 public:
     /// Every icon lands on the point given with it; the layer never aims at the counters.
-    explicit ArtifactFlyingDropLayer(bool ignoreResourcePanel = true);
+    ArtifactFlyingDropLayer();
 
     Sprite* graphics() const { return _graphics; }
     /// Where the bursts of landed icons stay; its owner puts it above `graphics`.
@@ -82,17 +87,10 @@ public:
     void dispose() override;
 
 private:
-    struct Instance {
-        Ref<DisplayObject> view;
-        double width = 0;
-        double height = 0;
-        double lifetime = 0;
-        double delay = 0;
+    struct Instance : FlyingDropIcon {
         double scale = 1;
         double flyDuration = 0;
         double endTime = 0;
-        Point startPoint;
-        Point floatingPoint;
         Ref<InventoryItem> item;
     };
 

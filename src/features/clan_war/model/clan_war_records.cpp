@@ -3,6 +3,7 @@
 #include "base/formatters.h"
 #include "base/strings.h"
 #include "features/clan/model/clan_records.h"
+#include "features/clan/model/own_clan.h"
 #include "features/clan_war/model/local_war_description.h"
 #include "features/clan_war/model/player_clan_war_data.h"
 #include "features/heroes/model/unit_value_object.h"
@@ -34,6 +35,14 @@ std::string highlightedTitle(std::string_view title) {
         for (size_t at = plain.find(marker); at != std::string::npos; at = plain.find(marker))
             plain.erase(at, 2);
     return concat("^{252 252 249}^", plain, "^{252 229 183}^");
+}
+
+std::string highlightedLeaderTitle(const ClanPrivateInfoValueObject* clan) {
+    return clan ? highlightedTitle(clan->roleNames().displayedTitle_leader()) : "";
+}
+
+std::string highlightedWarlordTitle(const ClanPrivateInfoValueObject* clan) {
+    return clan ? highlightedTitle(clan->roleNames().displayedTitle_warlord()) : "";
 }
 
 const ClanWarSlotState& ClanWarSlotState::getStatus(std::string_view status) {

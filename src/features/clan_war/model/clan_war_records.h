@@ -12,6 +12,7 @@
 namespace velmora {
 
 class ClanBasicInfoValueObject;
+class ClanPrivateInfoValueObject;
 class ClanWarDefenderValueObject;
 class ClanWarFortificationDescription;
 class ClanWarSlotDescription;
@@ -28,6 +29,9 @@ std::string_view clanWarTeamType(bool isHeroTeam);
 
 /// Wraps a name that a clan chose in the colours of a title, with its colour markers taken out.
 std::string highlightedTitle(std::string_view title);
+/// The clan's own titles of its leader and of its warlords, highlighted; empty without a clan.
+std::string highlightedLeaderTitle(const ClanPrivateInfoValueObject* clan);
+std::string highlightedWarlordTitle(const ClanPrivateInfoValueObject* clan);
 
 /// The state of a slot; one instance each, compared by address.
 struct ClanWarSlotState {

@@ -115,7 +115,6 @@ public:
     bool playerPermission_warrior() const { return _playerIsWarrior.value(); }
     bool attackAvaliableForMe() const { return _currentWar && _currentWar->myTries().value() > 0; }
     /// Whether the player may set the clan's defence, as the clan screen's dot shows it.
-    bool canManageDefence() const { return _defenceManagement.value(); }
     bool redMarkerState_allWarriorsAreDefenders() const;
     bool redMarkerState_canAssignMoreChampions() const;
     bool setDefenseAvaliable() const;

@@ -3,13 +3,10 @@
 #include "base/translate.h"
 #include "features/clan/model/player_clan.h"
 #include "features/clan_war/model/clan_war_commands.h"
-#include "features/heroes/model/hero_description.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/teams/model/player_team_data.h"
-#include "features/titans/model/titan_description.h"
 #include "game/assets/rsx_asset_storage.h"
 #include "game/assets/rsx_game_asset.h"
-#include "game/data/data_storage.h"
 #include "game/player/player.h"
 #include "game/server/command.h"
 #include "game/tutorial/tutorial.h"
@@ -27,8 +24,7 @@ ClanWarDefenderTeamGatherPopupMediator::ClanWarDefenderTeamGatherPopupMediator(P
 UnitList ClanWarDefenderTeamGatherPopupMediator::getAllHeroes() const {
     if (!_isTitanTeam)
         return TeamGatherPopupMediator::getAllHeroes();
-    const auto titans = DataStorage::hero().getPlayableTitans();
-    return {titans.begin(), titans.end()};
+    return playableTitans();
 }
 
 void ClanWarDefenderTeamGatherPopupMediator::action_pick(TeamGatherTile& tile, double animationDuration) {

@@ -39,7 +39,6 @@ public:
     int playerClanLeagueIndex() const;
     const std::optional<ClanWarLeagueInfoValueObject>& leagueInfo() const { return _leagueInfo; }
     const std::optional<ClanWarRaitingData>& rating() const { return _rating; }
-    const ClanWarLeagueDescription* selectedLeague() const { return _selectedLeague; }
     bool currentWeekFlag() const { return _currentWeek; }
 
     void action_getTop(const ClanWarLeagueDescription& league, bool currentFlag);
@@ -53,7 +52,6 @@ public:
 private:
     std::optional<ClanWarLeagueInfoValueObject> _leagueInfo;
     std::optional<ClanWarRaitingData> _rating;
-    const ClanWarLeagueDescription* _selectedLeague = nullptr;
     bool _currentWeek = false;
 };
 

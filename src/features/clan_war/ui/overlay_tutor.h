@@ -81,8 +81,6 @@ public:
     /// The host's statistics; a tutorial seen for the first time records its opening now.
     void setStashParams(const PopupStashEventParams& context);
 
-    bool tutorShown() const { return _tutorShown; }
-    bool overlayVisible() const { return _overlayVisible; }
     /// The page in place; 0 for a tutorial of one page.
     int pageIndex() const;
     int pageCount() const { return static_cast<int>(_pages.size()); }

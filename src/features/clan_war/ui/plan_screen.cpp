@@ -71,13 +71,11 @@ void ClanWarPlanScreenMediator::dispose() {
 }
 
 std::string ClanWarPlanScreenMediator::title_leader() const {
-    const ClanPrivateInfoValueObject* clan = clanWarData().playerClan();
-    return clan ? highlightedTitle(clan->roleNames().displayedTitle_leader()) : "";
+    return highlightedLeaderTitle(clanWarData().playerClan());
 }
 
 std::string ClanWarPlanScreenMediator::title_warlord() const {
-    const ClanPrivateInfoValueObject* clan = clanWarData().playerClan();
-    return clan ? highlightedTitle(clan->roleNames().displayedTitle_warlord()) : "";
+    return highlightedWarlordTitle(clanWarData().playerClan());
 }
 
 bool ClanWarPlanScreenMediator::playerPermission_defenseManagement() const {

@@ -233,8 +233,29 @@ void ClanWarStartScreenMiddleClip::setNode(const Node& node) {
     button_defense_icon->graphics()->setTouchable(false);
 }
 
+void ClanWarStartScreenMiddleClip::showWar(bool war) {
+    attack_block->graphics()->setVisible(war);
+    for (DisplayObject* peace : {static_cast<DisplayObject*>(tf_no_war_header.get()),
+                                 panel_no_war->graphics(), static_cast<DisplayObject*>(tf_tries.get())})
+        peace->setVisible(!war);
+}
+
 ClanWarStartScreenClip::ClanWarStartScreenClip() = default;
 ClanWarStartScreenClip::~ClanWarStartScreenClip() = default;
+
+Ref<ClanWarStartScreenClip> addClanWarStartView(AsyncClipBasedPopup& screen) {
+    const FullScreenPopupParams params;
+    screen.setSize(params.baseWidth, params.baseHeight);
+    const auto clip = screen.asset()->create<ClanWarStartScreenClip>("clan_war_start_view");
+    screen.addChild(clip->graphics());
+    fillScreen(*clip->bg->graphics());
+    ClanWarStartScreenMiddleClip& middle = *clip->middle;
+    middle.attack_block->progress->setMaxValue(100);
+    middle.attack_block->progress->setValue(50);
+    if (const ClanPrivateInfoValueObject* clan = clanWarData().playerClan())
+        middle.defense_icon->setFlag(clan->icon(), 76);
+    return clip;
+}
 
 // The window.
 
@@ -272,19 +293,11 @@ void ClanWarStartScreen::build() {
     if (_built || disposed())
         return;
     _built = true;
-    const FullScreenPopupParams screen;
-    setSize(screen.baseWidth, screen.baseHeight);
-    _clip = asset()->create<ClanWarStartScreenClip>("clan_war_start_view");
-    addChild(_clip->graphics());
-    fillScreen(*_clip->bg->graphics());
+    _clip = addClanWarStartView(*this);
     ClanWarStartScreenMiddleClip& middle = *_clip->middle;
     ClanWarStartScreenAttackBlockClip& attack = *middle.attack_block;
     PlayerClanWarData& war = clanWarData();
 
-    attack.progress->setMaxValue(100);
-    attack.progress->setValue(50);
-    if (ClanPrivateInfoValueObject* clan = war.playerClan())
-        middle.defense_icon->setFlag(clan->icon(), 76);
     _clip->top->setTitle(translate("UI_CLANMENU_WAR_TITLE"));
     _clip->top->button_close->signal_click.add(this, &PopupBase::close);
     if (const IntProperty* tries = _mediator->tries_me())
@@ -374,11 +387,7 @@ void ClanWarStartScreen::showTimers() {
 void ClanWarStartScreen::applyWarState() {
     ClanWarStartScreenMiddleClip& middle = *_clip->middle;
     const bool war = clanWarData().hasActiveWar();
-    middle.attack_block->graphics()->setVisible(war);
-    for (DisplayObject* peace :
-         {static_cast<DisplayObject*>(middle.tf_no_war_header.get()), middle.panel_no_war->graphics(),
-          static_cast<DisplayObject*>(middle.tf_tries.get())})
-        peace->setVisible(!war);
+    middle.showWar(war);
     ClanWarParticipantValueObject* us = _mediator->participant_us();
     ClanWarParticipantValueObject* them = _mediator->participant_them();
     if (war && us && them) {

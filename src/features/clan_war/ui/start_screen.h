@@ -109,6 +109,8 @@ public:
     ~ClanWarStartScreenMiddleClip() override;
 
     void setNode(const Node& node) override;
+    /// At war the attack block; in peace the time to the next war and the tries in its place.
+    void showWar(bool war);
 };
 
 class ClanWarStartScreenClip : public GuiClipNestedContainer {
@@ -120,6 +122,10 @@ public:
     ClanWarStartScreenClip();
     ~ClanWarStartScreenClip() override;
 };
+
+/// The start view that the wars of this server and between servers share, made on the whole screen of its
+/// window: the siege bar half full, the player's clan flag on the defence.
+Ref<ClanWarStartScreenClip> addClanWarStartView(AsyncClipBasedPopup& screen);
 
 class ClanWarStartScreen : public AsyncPopupBase {
 public:

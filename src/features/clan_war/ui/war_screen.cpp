@@ -317,13 +317,11 @@ ActiveClanWarMembersPopupMediator::ActiveClanWarMembersPopupMediator(ClanWarPart
     : ClanPopupMediatorBase(GameModel::player()), _side(&side) {}
 
 std::string ActiveClanWarMembersPopupMediator::title_master() const {
-    const ClanPrivateInfoValueObject* clan = clanWarData().playerClan();
-    return clan ? highlightedTitle(clan->roleNames().displayedTitle_leader()) : "";
+    return highlightedLeaderTitle(clanWarData().playerClan());
 }
 
 std::string ActiveClanWarMembersPopupMediator::title_warlord() const {
-    const ClanPrivateInfoValueObject* clan = clanWarData().playerClan();
-    return clan ? highlightedTitle(clan->roleNames().displayedTitle_warlord()) : "";
+    return highlightedWarlordTitle(clanWarData().playerClan());
 }
 
 int ActiveClanWarMembersPopupMediator::maxWarriorCount() const {

@@ -316,12 +316,7 @@ Result setArenaHeroes(const Args&) {
 /// Gathers a team of the player's titans, and does no more with it.
 class TitanTeamGatherPopupMediator : public TeamGatherPopupMediator {
 protected:
-    UnitList getAllHeroes() const override {
-        UnitList titans;
-        for (const TitanDescription* titan : DataStorage::hero().getPlayableTitans())
-            titans.push_back(titan);
-        return titans;
-    }
+    UnitList getAllHeroes() const override { return playableTitans(); }
 };
 
 Result heroSelector(const Args&) {

@@ -197,7 +197,7 @@ public:
 private:
     void onAssetLoaded() override {
         _clip = setupClip<LootBoxOpeningPopupClip>("dialog_loot_box_opening");
-        _layer = make<ArtifactFlyingDropLayer>(true);
+        _layer = make<ArtifactFlyingDropLayer>();
         _layer->simplifiedAnimation = true;
         _clip->drop_layer->container()->addChild(_layer->graphics());
         _clip->drop_layer->container()->addChild(_layer->overlay());

@@ -133,6 +133,11 @@ UnitList TeamGatherPopupMediator::getAllHeroes() const {
     return {heroes.begin(), heroes.end()};
 }
 
+UnitList TeamGatherPopupMediator::playableTitans() {
+    const auto titans = DataStorage::hero().getPlayableTitans();
+    return {titans.begin(), titans.end()};
+}
+
 TeamGatherTiles TeamGatherPopupMediator::createHeroList() {
     TeamGatherTiles tiles = createOwnedHeroList();
     while (tiles.size() < HEROES_ON_THE_SCREEN || tiles.size() % HEROES_IN_A_ROW != 0)

@@ -72,6 +72,8 @@ protected:
     /// The team with which the picker opens.
     virtual UnitList initialTeam() const { return _initialTeam; }
     virtual UnitList getAllHeroes() const;
+    /// Every titan that may fight, for a picker of titans in place of heroes.
+    static UnitList playableTitans();
     /// The owned units of `getAllHeroes`, strongest first, and empty tiles to fill the grid.
     virtual TeamGatherTiles createHeroList();
     /// The same without the empty tiles, for a mode whose list has no grid to fill.

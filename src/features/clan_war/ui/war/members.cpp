@@ -220,13 +220,11 @@ int ClanWarAssignChampionsPopupMediator::maxWarriorCount() const {
 }
 
 std::string ClanWarAssignChampionsPopupMediator::title_master() const {
-    const ClanPrivateInfoValueObject* clan = ownClan();
-    return clan ? highlightedTitle(clan->roleNames().displayedTitle_leader()) : "";
+    return highlightedLeaderTitle(ownClan());
 }
 
 std::string ClanWarAssignChampionsPopupMediator::title_warlord() const {
-    const ClanPrivateInfoValueObject* clan = ownClan();
-    return clan ? highlightedTitle(clan->roleNames().displayedTitle_warlord()) : "";
+    return highlightedWarlordTitle(ownClan());
 }
 
 bool ClanWarAssignChampionsPopupMediator::mayAssign() const {

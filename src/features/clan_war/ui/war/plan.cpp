@@ -268,10 +268,7 @@ public:
     }
 
 protected:
-    UnitList getAllHeroes() const override {
-        const auto titans = DataStorage::hero().getPlayableTitans();
-        return {titans.begin(), titans.end()};
-    }
+    UnitList getAllHeroes() const override { return playableTitans(); }
 };
 
 /// A kind counts as set once its first team has a unit.

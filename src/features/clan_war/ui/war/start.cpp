@@ -166,17 +166,9 @@ void ClanWarStartScreen::load() {
 void ClanWarStartScreen::onAssetLoaded() {
     if (disposed())
         return;
-    const FullScreenPopupParams screen;
-    setSize(screen.baseWidth, screen.baseHeight);
-    _clip = asset()->create<ClanWarStartScreenClip>("clan_war_start_view");
-    addChild(_clip->graphics());
-    fillScreen(*_clip->bg->graphics());
+    _clip = addClanWarStartView(*this);
     ClanWarStartScreenMiddleClip& middle = *_clip->middle;
     ClanWarStartScreenAttackBlockClip& attack = *middle.attack_block;
-    attack.progress->setMaxValue(100);
-    attack.progress->setValue(50);
-    if (const ClanPrivateInfoValueObject* clan = clanWarData().playerClan())
-        middle.defense_icon->setFlag(clan->icon(), 76);
     setupButtons();
 
     ClanWarModel& model = _mediator->model();
@@ -250,11 +242,7 @@ void ClanWarStartScreen::setupButtons() {
 void ClanWarStartScreen::showWarState() {
     ClanWarStartScreenMiddleClip& middle = *_clip->middle;
     const bool war = _mediator->model().briefInfo->hasCurrentWar();
-    middle.attack_block->graphics()->setVisible(war);
-    for (DisplayObject* peace :
-         {static_cast<DisplayObject*>(middle.tf_no_war_header.get()), middle.panel_no_war->graphics(),
-          static_cast<DisplayObject*>(middle.tf_tries.get())})
-        peace->setVisible(!war);
+    middle.showWar(war);
     if (war)
         _mediator->model().getCurrentWar().ready().isReady(this, &ClanWarStartScreen::showFlags);
     showDefenceState();

@@ -13,15 +13,12 @@
 #include "features/clan_war/ui/war/day_log.h"
 #include "features/clan_war/ui/war/members.h"
 #include "features/clan_war/ui/war_window_clips.h"
-#include "features/heroes/model/hero_description.h"
 #include "features/heroes/model/unit_value_object.h"
 #include "features/teams/ui/gather_mediator.h"
-#include "features/titans/model/titan_description.h"
 #include "game/assets/asset_storage.h"
 #include "game/assets/rsx_asset_storage.h"
 #include "game/assets/rsx_game_asset.h"
 #include "game/core/game_core.h"
-#include "game/data/data_storage.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/player/user_info.h"
@@ -69,10 +66,7 @@ public:
     ClanWarAttackTitanGatherPopupMediator() { startButtonLabel = translate("UI_CLAN_WAR_ATTACK"); }
 
 protected:
-    UnitList getAllHeroes() const override {
-        const auto titans = DataStorage::hero().getPlayableTitans();
-        return {titans.begin(), titans.end()};
-    }
+    UnitList getAllHeroes() const override { return playableTitans(); }
 };
 
 } // namespace

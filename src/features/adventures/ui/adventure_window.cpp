@@ -1,0 +1,18 @@
+#include "features/adventures/ui/adventure_window.h"
+
+#include "base/strings.h"
+#include "base/translate.h"
+#include "features/adventures/ui/adventure_clips.h"
+
+namespace velmora {
+
+AdventureWindow::AdventureWindow(Ref<AdventureModel> model, std::optional<std::string> windowName)
+    : AsyncClipBasedPopup(nullptr, adventureAsset(*model->desc), std::move(windowName)),
+      _model(std::move(model)),
+      _label(toUpper(_model->desc->label)) {}
+
+std::string AdventureWindow::text(std::string_view suffix) const {
+    return Translate::translate(concat("ADVENTURE_", _label, suffix));
+}
+
+} // namespace velmora

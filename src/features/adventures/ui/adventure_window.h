@@ -1,0 +1,22 @@
+#pragma once
+
+#include "features/adventures/model/adventure_models.h"
+#include "game/ui/popups/clip_based_popup.h"
+
+namespace velmora {
+
+/// What the windows of one running adventure share: its model, the asset they are drawn from and the texts
+/// that the adventure's label names.
+class AdventureWindow : public AsyncClipBasedPopup {
+protected:
+    AdventureWindow(Ref<AdventureModel> model, std::optional<std::string> windowName);
+
+    /// The adventure's own text, "ADVENTURE_<label><suffix>".
+    std::string text(std::string_view suffix) const;
+
+    Ref<AdventureModel> _model;
+    /// The adventure's label in capitals, as the keys of its texts have it.
+    std::string _label;
+};
+
+} // namespace velmora
