@@ -1,6 +1,7 @@
 #include "game/player/day_reset.h"
 
 #include "base/game_timer.h"
+#include "features/billing/model/subscription.h"
 #include "features/boss/model/player_boss.h"
 #include "features/campaign/model/player_missions.h"
 #include "features/mail/model/player_mail.h"
@@ -49,6 +50,8 @@ void CommandUserResetDay::clientExecute(Player& player) {
 
     if (const Json bosses = result().data["bossGetCurrent"]; bosses.hasValue())
         player.boss->reset(bosses);
+
+    player.subscription->renewGifts();
 }
 
 void NextDayUpdatedManager::updateAlarmEvent() {

@@ -1,3 +1,4 @@
+#include "base/game_timer.h"
 #include "features/billing/model/bank_entries.h"
 #include "features/billing/model/billing_library.h"
 #include "features/billing/model/billings_manager.h"
@@ -299,6 +300,23 @@ TEST_F(Bank, CollectingTakesTheDailyRewardAndTheZeppelinGiftInOneCall) {
     EXPECT_EQ(player().gold(), gold + 30000);
     EXPECT_FALSE(isShown("button_collect"));
     ASSERT_EQ(network().calls("zeppelinGiftFarm").size(), 1u);
+    expectModelMatchesFreshLogin();
+}
+
+// The day's turn renewed both gifts on the server, while the client kept them collected until the next login.
+TEST_F(Bank, TheDaysTurnBringsBothGiftsBackWithoutANewLogin) {
+    login(Profile::Veteran);
+    gameNavigator().navigateToMechanic(MechanicStorage::SUBSCRIPTION);
+    rest();
+    tap("button_collect");
+    ASSERT_FALSE(isShown("button_collect"));
+    Scheduler::instance().skip(
+        (GameTimer::instance().nextDayTimestamp() - GameTimer::instance().currentServerTime() + 5) * 1000);
+    wait(1100);
+    rest();
+    EXPECT_TRUE(isShown("button_collect"));
+    EXPECT_TRUE(player().subscription->dailyReward().canFarm());
+    EXPECT_TRUE(player().subscription->currentZeppelinGift().canFarm());
     expectModelMatchesFreshLogin();
 }
 

@@ -99,6 +99,15 @@ void PlayerSubscriptionData::askForZeppelinGift() {
     });
 }
 
+void PlayerSubscriptionData::renewGifts() {
+    core().commandManager->request("subscriptionGetInfo")->onComplete(this, [this](RPCCommandBase& command) {
+        update(command.body());
+    });
+    if (_zeppelinGiftGet)
+        std::exchange(_zeppelinGiftGet, nullptr)->dispose();
+    askForZeppelinGift();
+}
+
 void PlayerSubscriptionData::update(const Json& data) {
     _dailyReward->update(data["dailyReward"]);
     _info->update(data["subscription"]);
