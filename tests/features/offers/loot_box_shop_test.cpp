@@ -32,7 +32,10 @@ TEST_F(LootBoxShop, TenBoxesFlyTheirDropAndCanBeBoughtAgain) {
     tap("action$2/button");
     ASSERT_EQ(topWindowName(), "lootBoxOpening");
     EXPECT_FALSE(isShown("ui/action$2/button"));
-    wait(3000);
+    // The items leave the box only when its opening (a second) has played out; the first lands 0.2 s later.
+    wait(1100);
+    EXPECT_EQ(shownRewards(), 0);
+    wait(2000);
     EXPECT_EQ(shownRewards(), 10);
     EXPECT_TRUE(isShown("ui/action$2/button"));
 
