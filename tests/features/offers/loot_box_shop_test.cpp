@@ -71,8 +71,19 @@ TEST_F(LootBoxShop, TheFairShowsItsOffersOneSoldOutAndItsBoxTileOpensTheShop) {
     EXPECT_TRUE(isShown("item$1/button_go"));
     EXPECT_FALSE(isShown("item$2/button_go"));
     EXPECT_EQ(text("item$2/text_label_2"), "Sold out");
+    // Each picture is captioned with its offer's text.
+    EXPECT_EQ(text("item$0/tf_text$0"), "Treasure boxes");
+    EXPECT_EQ(text("item$2/tf_text$0"), "Chests");
+    // A tap anywhere on a tile leads on, except on a sold-out one; the button leads on once.
+    tap("item$2/text_label_2");
+    EXPECT_EQ(topWindowName(), "simultaneousMultiOffer");
+    tap("item$0/text_label_1");
+    EXPECT_EQ(topWindowName(), "lootBoxPopUp");
+    GamePopupManager::closeAll();
+    tapOnSideBar("offer_141");
     tap("item$0/button_go");
     EXPECT_EQ(topWindowName(), "lootBoxPopUp");
+    EXPECT_EQ(GamePopupManager::instance().popups().size(), 1u);
 }
 
 TEST_F(LootBoxShop, TheDropListPutsTheRarestFirst) {
