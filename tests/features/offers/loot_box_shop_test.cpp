@@ -1,4 +1,8 @@
 #include "base/strings.h"
+#include "features/quests/ui/special_quest_event_popup.h"
+#include "game/core/game_core.h"
+#include "game/offers/offer_library.h"
+#include "game/offers/offer_manager.h"
 #include "game/player/player.h"
 #include "game/ui/popups/popup_manager.h"
 #include "sandbox/server.h"
@@ -84,6 +88,25 @@ TEST_F(LootBoxShop, TheFairShowsItsOffersOneSoldOutAndItsBoxTileOpensTheShop) {
     tap("item$0/button_go");
     EXPECT_EQ(topWindowName(), "lootBoxPopUp");
     EXPECT_EQ(GamePopupManager::instance().popups().size(), 1u);
+}
+
+// A tile whose offer names its event opens that event, not the last one that an offer of its group names.
+TEST_F(LootBoxShop, AFairTileThatNamesAnEventOpensThatEvent) {
+    login(Profile::Veteran);
+    GamePopupManager::closeAll();
+    SpecialOffersLib& lib = core().events->specialOffer->lib();
+    for (const auto& [id, event] : {std::pair{141, 1}, std::pair{142, 2}}) {
+        Json clientData = lib.getById(id)->clientData();
+        clientData.set("redirectWindow", "special_quest");
+        clientData.set("specialQuestEvent_type", event);
+        lib.parseOffer(Json::object({{"id", id}, {"clientData", clientData}}));
+    }
+    tapOnSideBar("offer_141");
+    tap("item$1/text_label_1");
+    ASSERT_EQ(topWindowName(), "special_quest");
+    auto* events = dynamic_cast<SpecialQuestEventPopupMediator*>(topWindow()->popupMediator());
+    ASSERT_TRUE(events);
+    EXPECT_EQ(events->selectQuest(), 1);
 }
 
 TEST_F(LootBoxShop, TheDropListPutsTheRarestFirst) {

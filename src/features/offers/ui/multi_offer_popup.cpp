@@ -193,6 +193,9 @@ private:
                 std::ranges::find_if(bundles.bundles, [](const auto& bundle) { return bundle->available(); });
             if (first != bundles.bundles.end())
                 navigator().navigateTo(target, source, *first);
+        } else if (target == "special_quest" && desc.specialQuestEvent()) {
+            // The tile's own event: the group would lead to the last event that any of its offers names.
+            navigator().navigateTo(target, source, desc.specialQuestEvent());
         } else if (target == "special_quest" &&
                    desc.type() == OfferType::valueOf("sideBarIcon_tripleSkinBundle")) {
             navigator().navigateTo(target, source,
