@@ -1,4 +1,8 @@
 #include "base/strings.h"
+#include "features/quests/ui/special_quest_event_popup.h"
+#include "game/core/game_core.h"
+#include "game/offers/offer_library.h"
+#include "game/offers/offer_manager.h"
 #include "game/player/player.h"
 #include "game/ui/popups/popup_manager.h"
 #include "sandbox/server.h"
@@ -32,7 +36,10 @@ TEST_F(LootBoxShop, TenBoxesFlyTheirDropAndCanBeBoughtAgain) {
     tap("action$2/button");
     ASSERT_EQ(topWindowName(), "lootBoxOpening");
     EXPECT_FALSE(isShown("ui/action$2/button"));
-    wait(3000);
+    // The items leave the box only when its opening (a second) has played out; the first lands 0.2 s later.
+    wait(1100);
+    EXPECT_EQ(shownRewards(), 0);
+    wait(2000);
     EXPECT_EQ(shownRewards(), 10);
     EXPECT_TRUE(isShown("ui/action$2/button"));
 
@@ -68,8 +75,38 @@ TEST_F(LootBoxShop, TheFairShowsItsOffersOneSoldOutAndItsBoxTileOpensTheShop) {
     EXPECT_TRUE(isShown("item$1/button_go"));
     EXPECT_FALSE(isShown("item$2/button_go"));
     EXPECT_EQ(text("item$2/text_label_2"), "Sold out");
+    // Each picture is captioned with its offer's text.
+    EXPECT_EQ(text("item$0/tf_text$0"), "Treasure boxes");
+    EXPECT_EQ(text("item$2/tf_text$0"), "Chests");
+    // A tap anywhere on a tile leads on, except on a sold-out one; the button leads on once.
+    tap("item$2/text_label_2");
+    EXPECT_EQ(topWindowName(), "simultaneousMultiOffer");
+    tap("item$0/text_label_1");
+    EXPECT_EQ(topWindowName(), "lootBoxPopUp");
+    GamePopupManager::closeAll();
+    tapOnSideBar("offer_141");
     tap("item$0/button_go");
     EXPECT_EQ(topWindowName(), "lootBoxPopUp");
+    EXPECT_EQ(GamePopupManager::instance().popups().size(), 1u);
+}
+
+// A tile whose offer names its event opens that event, not the last one that an offer of its group names.
+TEST_F(LootBoxShop, AFairTileThatNamesAnEventOpensThatEvent) {
+    login(Profile::Veteran);
+    GamePopupManager::closeAll();
+    SpecialOffersLib& lib = core().events->specialOffer->lib();
+    for (const auto& [id, event] : {std::pair{141, 1}, std::pair{142, 2}}) {
+        Json clientData = lib.getById(id)->clientData();
+        clientData.set("redirectWindow", "special_quest");
+        clientData.set("specialQuestEvent_type", event);
+        lib.parseOffer(Json::object({{"id", id}, {"clientData", clientData}}));
+    }
+    tapOnSideBar("offer_141");
+    tap("item$1/text_label_1");
+    ASSERT_EQ(topWindowName(), "special_quest");
+    auto* events = dynamic_cast<SpecialQuestEventPopupMediator*>(topWindow()->popupMediator());
+    ASSERT_TRUE(events);
+    EXPECT_EQ(events->selectQuest(), 1);
 }
 
 TEST_F(LootBoxShop, TheDropListPutsTheRarestFirst) {

@@ -3,6 +3,7 @@
 #include "base/game_timer.h"
 #include "base/strings.h"
 #include "base/translate.h"
+#include "clip/gui/gui_animation.h"
 #include "display/tween.h"
 #include "features/boss/ui/flying_drops.h"
 #include "features/chests/model/loot_box.h"
@@ -36,8 +37,6 @@ namespace {
 
 constexpr double START_PROGRESS_PERCENT = 0.5;
 constexpr double FADE_IN_SECONDS = 1.2;
-/// The opening's pause before the items fly.
-constexpr double OPENING_SECONDS = 0.6;
 
 RsxGameAsset* shopAsset() {
     return AssetStorage::rsx().getByName(LootBoxShopWindows::ASSET);
@@ -99,9 +98,23 @@ public:
     Children<ActionClip> action{this, "action"};
 };
 
+/// The box of the opening window. It rests closed until it is opened, and each opening plays once.
+class LootBoxAnimClip : public GuiAnimation {
+public:
+    Signal<>& openingComplete = signal_completed;
+
+    void setNode(const Node& node) override {
+        GuiAnimation::setNode(node);
+        gotoAndStop(0);
+    }
+
+    void open() { playOnce(); }
+};
+
 class LootBoxOpeningPopupClip : public PopupClipBase {
 public:
     Child<LootBoxPopupUiClip> ui{this, "ui"};
+    Child<LootBoxAnimClip> box{this, "box"};
     Children<PlayerInventoryItemTile> reward{this, "reward"};
     Child<GuiClipContainer> source_placer{this, "source_placer"};
     Child<GuiClipContainer> drop_layer{this, "drop_layer"};
@@ -178,7 +191,7 @@ public:
         _purchase->signal_success.add(this, [this](const InventoryItemList& items) {
             _received = items;
             resetDrop();
-            playOpening();
+            _clip->box->open();
         });
         _purchase->signal_failure.add(this, [this] { _actions->setVisible(true); });
     }
@@ -186,7 +199,8 @@ public:
     Ref<ResourcePanelValueObjectGroup> resourcePanelList() override { return gemPanel(); }
 
     void dispose() override {
-        animationClock().removeTweens(this);
+        if (_clip)
+            _clip->box->openingComplete.removeAll(this);
         for (DisplayObject* faded : fading())
             animationClock().removeTweens(faded);
         if (_layer)
@@ -211,7 +225,8 @@ private:
                 _actions->setVisible(false);
         });
         resetDrop();
-        playOpening();
+        _clip->box->openingComplete.add(this, &SpecialOfferLootBoxShopOpening::fly);
+        _clip->box->open();
     }
 
     std::vector<DisplayObject*> fading() const {
@@ -235,11 +250,7 @@ private:
         }
     }
 
-    /// The box opens, and then each item flies from it to its place in the list.
-    void playOpening() {
-        animationClock().delayCall(OPENING_SECONDS, this, &SpecialOfferLootBoxShopOpening::fly);
-    }
-
+    /// Once the box has opened, each item flies from it to its place in the list.
     void fly() {
         // Nothing to land: the buttons come back at once.
         if (_received.empty()) {

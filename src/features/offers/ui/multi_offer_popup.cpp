@@ -7,6 +7,7 @@
 #include "base/game_timer.h"
 #include "base/strings.h"
 #include "base/translate.h"
+#include "clip/gui/gui_animation.h"
 #include "display/filters.h"
 #include "features/billing/model/billings_manager.h"
 #include "features/billing/model/bundles.h"
@@ -23,6 +24,7 @@
 #include "game/player/player.h"
 #include "game/ui/game_view.h"
 #include "game/ui/popups/popup.h"
+#include "game/ui/widgets/touch_controllers.h"
 
 #include <algorithm>
 
@@ -44,6 +46,18 @@ std::string keyOf(const OfferGroupType& group) {
     return toUpper(group.alias());
 }
 
+/// An offer's picture with its captions, which moves while the offer can be taken.
+class SimultaneousMultiOfferAnimation : public ClipAnimatedContainer {
+public:
+    Children<ClipLabel> tf_text{this, "tf_text"};
+
+    /// Captions beyond the offer's texts keep what the picture says.
+    void setTexts(const std::vector<std::string>& keys) {
+        for (size_t n = 0; n < keys.size() && n < tf_text.size(); ++n)
+            tf_text[n]->setText(translate(keys[n]));
+    }
+};
+
 class SimultaneousMultiOfferItem : public GuiClipNestedContainer {
 public:
     Signal<OfferIconValueObject&> signal_navigate;
@@ -63,17 +77,27 @@ public:
         const bool active = live && entry && entry->isActive();
         const OfferStateIconType* icon = desc.stateIconType();
         if (const std::string picture = icon ? icon->alias() : std::string(); asset.getClip(picture)) {
-            const Ref<ClipSprite> art = asset.create<ClipSprite>(picture);
-            art->graphics()->setTouchable(false);
-            placer->container()->addChild(art->graphics());
-            if (!active)
-                art->graphics()->setFilter(popupTheme().filter_disabled());
+            _art = asset.create<SimultaneousMultiOfferAnimation>(picture);
+            _art->setTexts(desc.presentationTexts());
+            _art->graphics()->setTouchable(false);
+            placer->container()->addChild(_art->graphics());
+            if (active) {
+                _art->playback.playLoop();
+            } else {
+                _art->playback.gotoAndStop(0);
+                _art->graphics()->setFilter(popupTheme().filter_disabled());
+                placer->graphics()->setFilter(make<GlowFilter>(COLOR_WHITE, 1, SOLD_OUT_GLOW_BLUR));
+            }
         }
         text_label_1->setText(translate(desc.prompt()));
         text_label_2->setText(translate(desc.soldOutMessage()));
         const OfferGroupType* group = desc.group();
-        button_go->initialize(group ? translate(keyOf(*group) + "_UI_BUTTON_GO") : std::string(),
-                              {this, [this] { signal_navigate.dispatch(*_vo); }});
+        // The whole tile leads on, its button included; a sold-out one takes no taps.
+        button_go->setLabel(group ? translate(keyOf(*group) + "_UI_BUTTON_GO") : std::string());
+        if (active)
+            TouchClickController::attachTo(*graphics()).onClick.add(this, [this] {
+                signal_navigate.dispatch(*_vo);
+            });
         backLight->graphics()->setVisible(active);
         button_go->graphics()->setVisible(active);
         text_label_1->graphics()->setVisible(active);
@@ -81,7 +105,10 @@ public:
     }
 
 private:
+    static constexpr double SOLD_OUT_GLOW_BLUR = 6;
+
     Ref<OfferIconValueObject> _vo;
+    Ref<SimultaneousMultiOfferAnimation> _art;
 };
 
 class SimultaneousMultiOfferClip : public PopupClipBase {
@@ -166,6 +193,9 @@ private:
                 std::ranges::find_if(bundles.bundles, [](const auto& bundle) { return bundle->available(); });
             if (first != bundles.bundles.end())
                 navigator().navigateTo(target, source, *first);
+        } else if (target == "special_quest" && desc.specialQuestEvent()) {
+            // The tile's own event: the group would lead to the last event that any of its offers names.
+            navigator().navigateTo(target, source, desc.specialQuestEvent());
         } else if (target == "special_quest" &&
                    desc.type() == OfferType::valueOf("sideBarIcon_tripleSkinBundle")) {
             navigator().navigateTo(target, source,
