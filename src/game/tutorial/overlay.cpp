@@ -130,7 +130,8 @@ void TutorialLockOverlay::refresh() {
     for (const WeakRef<ITutorialButton>& button : _targets)
         if (button && button->graphics() && button->graphics()->stage() && (first = button))
             break;
-    if (!first)
+    // While a message waits for its OK no button reacts, so none is lit: the next step's stays dark.
+    if (!first || _lockAll)
         return _darkness->setCircle(0, 0, 0);
     const Circle circle = circleOf(*first, *this);
     _darkness->setCircle(circle.center.x, circle.center.y, circle.radius, CIRCLE_MARGIN);

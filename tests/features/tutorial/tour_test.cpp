@@ -457,6 +457,11 @@ TEST_F(Tour, BackInTheTownTheTourLeadsToTheGear) {
     EXPECT_EQ(topWindowName(), "heroes");
     for (const char* hero : {"hero_1", "hero_2", "hero_3"})
         EXPECT_TRUE(inSight(element(hero))) << hero;
+    EXPECT_EQ(litCircle().second, 0) << "the message waits for its OK, and no button reacts meanwhile";
+    tapAside();
+    ASSERT_TRUE(says(11));
+    EXPECT_TRUE(element("button_close").getBounds(nullptr).contains(litCircle().first))
+        << "then it leads home";
 }
 
 // Resumed in the town, the tour leads to the heroes again before it speaks of them, and the quest waits until
