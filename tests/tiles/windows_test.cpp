@@ -81,6 +81,25 @@ TEST_F(RewardWindow, RowsComeOneByOneAndTheCounterRisesAsTheirIconsLand) {
     EXPECT_FALSE(topWindow());
 }
 
+// Each run under its number, the raid's own extra reward under a glow, and every row's items fly.
+TEST_F(RewardWindow, ARaidDrawsItsRunsUnderTheirNumbersAndLightsItsBonus) {
+    login();
+    const CoinDescription* coin = DataStorage::coin().getByIdent("arena");
+    RewardData reward;
+    reward.addInventoryItem(coin, 30);
+    const std::vector runs(2, reward);
+    player().takeReward(RewardData::merge({reward, reward, reward}));
+    openPopup<MultiRewardGroupedPopup>({}, make<RaidRewardValueObjectList>(runs, reward));
+    tap("button_farm");
+    EXPECT_EQ(text("tf_number"), "1");
+    EXPECT_EQ(text("tf_number#1"), "2");
+    EXPECT_FALSE(isShown("tf_number#2"));
+    EXPECT_TRUE(isShown("bonus_icon"));
+    EXPECT_FALSE(isShown("bonus_glow#1"));
+    EXPECT_TRUE(showsText("Raid bonus"));
+    waitUntil([&] { return panels().getPanels().at(coin)->tf_value->text() == "90"; }, 4000);
+}
+
 TEST_F(RewardWindow, AFewRowsLeaveNoRoomForMoreAndManyScrollInTheFullWindow) {
     login();
     const RewardData reward(Json::parse(R"({"gold": 10})"));

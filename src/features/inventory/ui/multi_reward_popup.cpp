@@ -1,5 +1,6 @@
 #include "features/inventory/ui/multi_reward_popup.h"
 
+#include "game/assets/popup_theme.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/resources/reward_animations.h"
 
@@ -16,8 +17,8 @@ constexpr int ANIMATION_STEP_MS = 500;
 constexpr size_t ROWS_AT_ONCE = 2;
 constexpr double SCROLL_SECONDS = 0.25;
 constexpr double SCROLL_SECONDS_PER_ROW = 0.1;
-/// A row is the "multi_reward_row" clip; the list keeps this gap between rows and this padding round them,
-/// and its area as much again.
+/// A row is the "multi_reward_row" clip, or the theme's "renderer_raid_reward" of the same height; the list
+/// keeps this gap between rows and this padding round them, and its area as much again.
 constexpr double ROW_HEIGHT = 112;
 constexpr double ROW_GAP = 6;
 constexpr double LIST_PADDING = 4;
@@ -30,20 +31,25 @@ public:
     Child<ClipLabel> tf_empty{this, "tf_empty"};
 };
 
-/// A caption, and a tile for each item of one reward that passes the filter.
-class MultiRewardRenderer : public ListItemRenderer<Ref<RewardValueObject>> {
+/// What the window asks of every row: the tiles that its items fly from.
+class MultiRewardRowRenderer : public ListItemRenderer<Ref<RewardValueObject>> {
 public:
-    const Ref<MultiRewardRendererClip> clip;
+    virtual RewardList& itemList() const = 0;
+};
 
-    MultiRewardRenderer(RsxGameAsset* asset, Ref<RewardValueObjectList> list, Ref<IItemFilter> filter)
-        : clip(asset->create<MultiRewardRendererClip>("multi_reward_row")),
-          _list(std::move(list)),
-          _filter(std::move(filter)) {
+/// A caption, and a tile for each item of one reward that passes the filter.
+template <class Clip>
+class RewardRow : public MultiRewardRowRenderer {
+public:
+    RewardRow(Ref<Clip> made, Ref<RewardValueObjectList> list, Ref<IItemFilter> filter)
+        : clip(std::move(made)), _list(std::move(list)), _filter(std::move(filter)) {
         clip->tf_empty->setText(Translate::translate("UI_MULTIFARM_EMPTY"));
         addChild(clip->graphics());
     }
 
-private:
+    RewardList& itemList() const override { return *clip->layout_item_list; }
+
+protected:
     void commitData() override {
         const InventoryItemList items =
             FakeRewardForOutput(_filter).withReward(data()->reward()).outputDisplay();
@@ -56,8 +62,35 @@ private:
         clip->layout_item_list->setItems(items);
     }
 
+    const Ref<Clip> clip;
+
+private:
     Ref<RewardValueObjectList> _list;
     Ref<IItemFilter> _filter;
+};
+
+class MultiRewardRenderer : public RewardRow<MultiRewardRendererClip> {
+public:
+    MultiRewardRenderer(RsxGameAsset* asset, Ref<RewardValueObjectList> list, Ref<IItemFilter> filter)
+        : RewardRow(asset->create<MultiRewardRendererClip>("multi_reward_row"), std::move(list),
+                    std::move(filter)) {}
+};
+
+/// One run of a raid under its number, or the raid's own extra reward under a gift, lit up.
+class RaidRewardRenderer : public RewardRow<MultiRewardListRaidClip> {
+public:
+    RaidRewardRenderer(Ref<RewardValueObjectList> list, Ref<IItemFilter> filter)
+        : RewardRow(create_renderer_raid_reward(), std::move(list), std::move(filter)) {}
+
+private:
+    void commitData() override {
+        RewardRow::commitData();
+        const bool extra = data()->number() == RewardValueObject::EXTRA;
+        clip->tf_number->setText(std::to_string(data()->number()));
+        clip->tf_number->setVisible(!extra);
+        clip->bonus_icon->graphics()->setVisible(extra);
+        clip->bonus_glow->graphics()->setVisible(extra);
+    }
 };
 
 bool isWhollyInView(const DisplayObject& row, const List& list) {
@@ -66,6 +99,10 @@ bool isWhollyInView(const DisplayObject& row, const List& list) {
 }
 
 } // namespace
+
+Ref<MultiRewardListRaidClip> create_renderer_raid_reward() {
+    return popupTheme().create<MultiRewardListRaidClip>("renderer_raid_reward");
+}
 
 MultiRewardGroupedPopupClip::MultiRewardGroupedPopupClip() = default;
 
@@ -158,7 +195,10 @@ void MultiRewardGroupedPopup::onDeactivate() {
 void MultiRewardGroupedPopup::reveal() {
     _dispenser->reset();
     clearList();
-    list().setItemRenderer<MultiRewardRenderer>(asset(), _vo, _filter);
+    if (as<RaidRewardValueObjectList>(_vo.get()))
+        list().setItemRenderer<RaidRewardRenderer>(_vo, _filter);
+    else
+        list().setItemRenderer<MultiRewardRenderer>(asset(), _vo, _filter);
     list().setDataProvider(_shownRows);
     // Every row is known from the start, though they come one by one.
     clip->fitRows(rows().size());
@@ -198,12 +238,12 @@ void MultiRewardGroupedPopup::updateButton() {
 void MultiRewardGroupedPopup::animateNextRow() {
     list().validate();
     for (int index = _firstNotAnimated; index < list().length(); ++index) {
-        const auto* renderer = as<MultiRewardRenderer>(list().rendererAt(index));
+        const auto* renderer = as<MultiRewardRowRenderer>(list().rendererAt(index));
         if (!renderer || !isWhollyInView(*renderer, list()))
             continue;
         for (; _firstNotAnimated < index; ++_firstNotAnimated)
             _rewardAnimations->unlock(rows()[_firstNotAnimated]->reward());
-        _rewardAnimations->animList(*renderer->clip->layout_item_list, rows()[index]->reward());
+        _rewardAnimations->animList(renderer->itemList(), rows()[index]->reward());
         ++_firstNotAnimated;
         break;
     }

@@ -8,6 +8,19 @@
 
 namespace velmora {
 
+/// One row of a raid's rewards: the run's number, or a gift and a glow on the raid's own extra reward.
+class MultiRewardListRaidClip : public GuiClipNestedContainer {
+public:
+    Child<RewardList> layout_item_list{this, "layout_item_list"};
+    Child<SpecialClipLabel> tf_caption{this, "tf_caption"};
+    Child<ClipLabel> tf_empty{this, "tf_empty"};
+    Child<ClipLabel> tf_number{this, "tf_number"};
+    Child<ClipSprite> bonus_icon{this, "bonus_icon"};
+    Child<GuiClipScale9Image> bonus_glow{this, "bonus_glow"};
+};
+
+Ref<MultiRewardListRaidClip> create_renderer_raid_reward();
+
 class MultiRewardGroupedPopupClip : public PopupClipBase {
 public:
     MultiRewardGroupedPopupClip();
