@@ -1,14 +1,23 @@
 #include "base/scheduler.h"
 #include "features/battles/model/battle_thread.h"
 #include "features/battles/ui/hud/battle_gui_mediator.h"
+#include "features/raids/model/raids_manager.h"
+#include "game/core/game_core.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "support/client/gallery.h"
+#include "support/client/raid_boss.h"
 
 namespace velmora::test {
 
 GALLERY(raids, boss) {
     view().navigator->navigateTo("raidBossAttack");
+}
+
+// The clan has finished the boss: the victory, and the clan's panel where the reward stood.
+GALLERY(raids, boss_down) {
+    view().navigator->navigateTo("raidBossAttack");
+    finishBoss(*core().raids->model().getAll().front()->getActive());
 }
 
 GALLERY(raids, details) {

@@ -1,6 +1,7 @@
 // The league arena played by taps, against the sandbox's leagues of rivals.
 
 #include "base/game_timer.h"
+#include "base/global.h"
 #include "features/battles/ui/battle_screen.h"
 #include "features/league/model/league_manager.h"
 #include "game/core/game_core.h"
@@ -9,6 +10,7 @@
 #include "game/ui/popups/popup_manager.h"
 #include "game/ui/screen_data.h"
 #include "game/ui/widgets/clip_button.h"
+#include "game/ui/widgets/popup_clip_base.h"
 #include "game/ui/widgets/scrolled_list.h"
 #include "league_state.h"
 #include "sandbox/call.h"
@@ -194,6 +196,38 @@ TEST_F(LeagueJourney, WithNoTriesFiveAreBoughtAndOnceSpentNoFightIsOffered) {
     EXPECT_FALSE(isShown("start_button"));
     EXPECT_TRUE(isShown("not_enoght_tf"));
     expectModelMatchesFreshLogin();
+}
+
+/// Notes the names by which windows ask an event for the finds that it hides in them.
+class PlacementNames : public Object, public IWindowController {
+public:
+    explicit PlacementNames(std::vector<std::string>& names) : _names(names) {}
+
+    std::vector<Ref<RequestableAsset>> init(const std::string& windowName) override {
+        _names.push_back(windowName);
+        return {};
+    }
+    void start(RewardAnimations*) override {}
+    void reset() override {}
+    void dispose() override {}
+
+private:
+    std::vector<std::string>& _names;
+};
+
+TEST_F(LeagueJourney, TheTriesWindowTakesFindsUnderItsOwnNameAndCountsUnderItsStatisticsName) {
+    login(Profile::Veteran);
+    moveTo(4);
+    arrange([](sandbox::Call& call) { call.player["league"].set("tries", 0); });
+    openHub();
+    std::vector<std::string> names;
+    auto& factory = global<WindowControllerFactory>().make;
+    const auto eventsOwn = std::exchange(factory, [&names] { return make<PlacementNames>(names); });
+    tap("start_button");
+    rest();
+    factory = eventsOwn;
+    ASSERT_EQ(topWindowName(), "arena_buy_tries");
+    EXPECT_EQ(names, std::vector<std::string>{"arenaLeagueBuyTriesPopup"});
 }
 
 TEST_F(LeagueJourney, TomorrowsDefenceIsSetOnceAndStandsWhenTheDayEnds) {

@@ -11,6 +11,7 @@
 #include "game/ui/widgets/clip_button.h"
 #include "sandbox/call.h"
 #include "support/client/player_driver.h"
+#include "support/client/raid_boss.h"
 
 namespace velmora::test {
 namespace {
@@ -159,6 +160,22 @@ TEST_F(Raids, AFailedStatisticsRequestIsAskedAgain) {
     raid.getStat();
     settle();
     EXPECT_TRUE(raid.getStatValid());
+}
+
+TEST_F(Raids, OnceTheBossIsDownTheClanPanelTakesTheRewardsPlace) {
+    login(Profile::Veteran);
+    openRaid();
+    EXPECT_TRUE(isShown("rewards_info"));
+    EXPECT_TRUE(isShown("clan_info"));
+    EXPECT_FALSE(isShown("clan_info_place"));
+
+    finishBoss(stage());
+    rest();
+    EXPECT_FALSE(isShown("rewards_info"));
+    EXPECT_FALSE(isShown("clan_info"));
+    ASSERT_TRUE(isShown("clan_info_place"));
+    tap("clan_info_place/btn_rating");
+    EXPECT_EQ(topWindowName(), "rating");
 }
 
 // The timer moves the raid on when the stage ends, and the open window follows with the next stage's boss.

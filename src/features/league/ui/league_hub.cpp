@@ -860,6 +860,10 @@ public:
         AsyncPopupBase::dispose();
     }
 
+protected:
+    /// The name by which an adventure places its finds here; the statistics keep "arena_buy_tries".
+    std::optional<std::string> getWindowName() const override { return "arenaLeagueBuyTriesPopup"; }
+
 private:
     void onAssetLoaded() override {
         const FullScreenPopupParams screen;

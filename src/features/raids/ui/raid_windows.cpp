@@ -385,6 +385,7 @@ public:
     Child<BossInfoPanel> boss_defeated_info{this, "boss_defeated_info"};
     Child<RewardsInfoPanel> rewards_info{this, "rewards_info"};
     Child<ClanInfoPanel> clan_info{this, "clan_info"};
+    Child<ClanInfoPanel> clan_info_place{this, "clan_info_place"};
     Child<ClipLabel> header{this, "header"};
     Child<ClipLabel> tf_count{this, "tf_count"};
     Child<ClipLabel> tf_timer{this, "tf_timer"};
@@ -426,8 +427,9 @@ private:
         _clip->btn_attack->initialize(translate("UI_RAID_BOSS_ATTACK_BUTTON"),
                                       {this, &RaidBossAttackPopup::attack});
         _clip->btn_return->initialize(translate("UI_RAID_BOSS_RETURN_BUTTON"), {this, &PopupBase::close});
-        _clip->clan_info->btn_rating->initialize(translate("UI_RAID_BOSS_RATING"),
-                                                 {this, &RaidBossAttackPopup::rating});
+        for (ClanInfoPanel* panel : {_clip->clan_info.get(), _clip->clan_info_place.get()})
+            panel->btn_rating->initialize(translate("UI_RAID_BOSS_RATING"),
+                                          {this, &RaidBossAttackPopup::rating});
         for (BossInfoPanel* panel :
              std::initializer_list<BossInfoPanel*>{_clip->boss_info.get(), _clip->boss_defeated_info.get()})
             panel->setRaid(*_raid, stashParams());
@@ -513,7 +515,9 @@ private:
         const bool alive = !stage.bossDead();
         _clip->boss_info->graphics()->setVisible(alive);
         _clip->rewards_info->graphics()->setVisible(alive);
+        _clip->clan_info->graphics()->setVisible(alive);
         _clip->boss_defeated_info->graphics()->setVisible(!alive);
+        _clip->clan_info_place->graphics()->setVisible(!alive);
         if (alive) {
             _clip->boss_info->setBoss(stage);
             _clip->rewards_info->setReward(stage.desc.reward);
