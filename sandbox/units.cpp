@@ -338,4 +338,29 @@ void applySkinFragments(Call& call) {
     }
 }
 
+Json withSkinsSettled(Call& call, const Json& reward) {
+    Json settled = reward.clone();
+    for (const auto& [id, amount] : reward["fragmentSkin"].members()) {
+        const Json skin = call.describe("skin", Json(id).asInt());
+        const Json hero = call.player["heroes"][skin["heroId"].asInt()];
+        if (!hero)
+            continue;
+        const int top = static_cast<int>(skin["statData"]["levels"].size());
+        const int room = std::max(0, top - hero["skins"][id].asInt());
+        const int surplus = amount.asInt() - room;
+        if (surplus <= 0)
+            continue;
+        Json fragments = settled.objectAt("fragmentSkin");
+        if (room > 0)
+            fragments.set(id, room);
+        else
+            fragments.remove(id);
+        if (fragments.empty())
+            settled.remove("fragmentSkin");
+        settled =
+            sum(settled, times(findRecord(skin["statData"]["levels"], "level", Json(top))["cost"], surplus));
+    }
+    return settled;
+}
+
 } // namespace velmora::sandbox

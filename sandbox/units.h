@@ -52,5 +52,8 @@ Json runeLevel(const Call& call, int points);
 void grantUnits(Call& call, const Json& reward);
 /// Turns the inventory's skin fragments of owned heroes into skin levels.
 void applySkinFragments(Call& call);
+/// A reward whose skins all find room: what an owned skin cannot rise by any more comes as the skin coins of
+/// its top level, once for each level it misses, where the skin would only be capped and lost.
+Json withSkinsSettled(Call& call, const Json& reward);
 
 } // namespace velmora::sandbox

@@ -325,7 +325,7 @@ Json adventureGiftSend(Call& call) {
     // A batch holds so many gifts, each opened on its own.
     Json rewards = Json::array();
     for (int n = 0; n < std::max(1, gift["count"].asInt()); ++n) {
-        const Json content = giftContent(call, gift);
+        const Json content = withSkinsSettled(call, giftContent(call, gift));
         grantWithPoints(call, content);
         rewards.push(content);
     }

@@ -4,6 +4,7 @@
 #include "sandbox/mail.h"
 #include "sandbox/offers.h"
 #include "sandbox/registry.h"
+#include "sandbox/units.h"
 
 #include <algorithm>
 #include <functional>
@@ -285,7 +286,7 @@ Json newYearGiftOpen(Call& call) {
     Json gift = call.document("nyGift", std::to_string(call.intArg("giftId")));
     require(gift.has("id") && gift["to"].asString() == call.userId(), "NotFound", "no such gift");
     require(!gift["opened"].asInt(), "NotAvailable", "the gift is open");
-    const Json reward = openReward(call, giftBox(call, gift["libId"].asInt()));
+    const Json reward = withSkinsSettled(call, openReward(call, giftBox(call, gift["libId"].asInt())));
     grant(call, reward);
     gift.set("opened", 1).set("reward", reward.clone());
     return reward;

@@ -5,6 +5,9 @@
 #include "features/new_year/model/new_year_data.h"
 #include "features/new_year/model/new_year_lib.h"
 #include "game/player/player.h"
+#include "sandbox/call.h"
+#include "sandbox/economy.h"
+#include "sandbox/units.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {
@@ -89,6 +92,42 @@ TEST_F(NewYearServer, TheSandboxChecksWhatTheClientLeavesToIt) {
         });
         EXPECT_TRUE(answer.has("softError")) << args.dump();
     }
+}
+
+// A present draws one of its skins whatever the player holds; a skin that can rise no more comes as the skin
+// coins of its top level, and the levels it can still take stay a skin.
+TEST_F(NewYearServer, AnOwnedSkinAtItsTopLevelComesAsItsCoins) {
+    login(Profile::Veteran);
+    Json answer;
+    Json skins;
+    Json partly;
+    onServer([&](sandbox::Call& call) {
+        sandbox::grant(call, Json::parse(R"({"hero": {"50": 1, "51": 1, "52": 1}})"));
+        for (const char* hero : {"50", "51", "52"})
+            call.player["heroes"][hero].objectAt("skins").set(std::string("10") + hero, 20);
+        call.document("nyGift", "777")
+            .set("id", 777)
+            .set("libId", 3)
+            .set("from", -1)
+            .set("to", call.userId())
+            .set("opened", 0);
+        sandbox::Call open(call.batch(), "newYearGiftOpen", Json::object({{"giftId", 777}}));
+        open.player = call.player;
+        server().registry().dispatch(open);
+        answer = open.response;
+        skins = call.player["heroes"]["51"]["skins"].clone();
+
+        call.player["heroes"]["50"]["skins"].set("1050", 19);
+        partly = sandbox::withSkinsSettled(call, Json::parse(R"({"fragmentSkin": {"1050": 3}})"));
+    });
+    ASSERT_FALSE(answer.has("error")) << answer.dump();
+    const Json reward = answer.has("result") ? answer["result"] : answer;
+    EXPECT_FALSE(reward.has("fragmentSkin")) << reward.dump();
+    EXPECT_EQ(reward["gold"].asInt(), 20000) << "the box's own reward stays";
+    EXPECT_EQ(reward["coin"].size(), 1u) << reward.dump();
+    EXPECT_EQ(skins["1051"].asInt(), 20);
+    EXPECT_EQ(partly["fragmentSkin"]["1050"].asInt(), 1) << partly.dump();
+    EXPECT_EQ(partly["coin"].size(), 1u) << partly.dump();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "base/translate.h"
 #include "features/heroes/model/unit_description.h"
 #include "game/assets/atlas_storages.h"
+#include "game/assets/popup_theme.h"
 #include "game/data/item_description.h"
 #include "game/ui/popups/popup_background.h"
 #include "game/ui/tiles/hero_portrait.h"
@@ -98,6 +99,14 @@ void ChestRewardPopupRenderer::setData(const Ref<InventoryItem>& item) {
         item_icon->item_counter->graphics()->setVisible(!wholeHero);
     if (clip_animation)
         clip_animation->graphics()->setVisible(wholeHero);
+}
+
+void ChestRewardFullscreenPopupClip::showRibbon(const std::string& title) {
+    if (!placeholder_ribbon)
+        return;
+    const auto ribbon = popupTheme().create<RewardDialogRibbonHeader>("ribbon_header");
+    ribbon->tf_header->setText(title);
+    placeholder_ribbon->container()->addChild(ribbon->graphics());
 }
 
 } // namespace velmora

@@ -192,6 +192,9 @@ public:
     Child<ChestRewardPopupRenderer> reward_item{this, "reward_item"};
     OptionalChild<GuiClipLayoutContainer> placeholder_chest{this, "placeholder_chest"};
     OptionalChild<GuiClipContainer> placeholder_ribbon{this, "placeholder_ribbon"};
+
+    /// The theme's ribbon header over the reward, where the clip has room for one.
+    void showRibbon(const std::string& title);
 };
 
 } // namespace velmora

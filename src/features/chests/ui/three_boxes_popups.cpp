@@ -152,7 +152,7 @@ private:
         }
         showItems();
         showButtons();
-        showHeader();
+        _clip->showRibbon(getTitleByBox(_reward->box));
         playBox();
         revealContent();
     }
@@ -187,14 +187,6 @@ private:
         _clip->cost_button_more->graphics()->setVisible(!onlyOk);
         _clip->tf_open_pack->graphics()->setVisible(!onlyOk);
         _clip->button_ok->graphics()->setVisible(true);
-    }
-
-    void showHeader() {
-        if (!_clip->placeholder_ribbon)
-            return;
-        const auto ribbon = popupTheme().create<RewardDialogRibbonHeader>("ribbon_header");
-        ribbon->tf_header->setText(getTitleByBox(_reward->box));
-        _clip->placeholder_ribbon->container()->addChild(ribbon->graphics());
     }
 
     void playBox() {

@@ -297,15 +297,15 @@ private:
         const bool multi = reward.pack;
         clip->multi_reward_list->graphics()->setVisible(multi);
         clip->reward_item->graphics()->setVisible(!multi);
-        clip->tf_label_item_name_multi->graphics()->setVisible(multi);
-        clip->tf_label_item_name->graphics()->setVisible(!multi);
+        // The ribbon says what the labels would, as over the game's other reward windows.
+        clip->tf_label_item_name_multi->graphics()->setVisible(false);
+        clip->tf_label_item_name->graphics()->setVisible(false);
         clip->tf_item_name->graphics()->setVisible(!multi);
+        clip->showRibbon(translate(multi ? "UI_CHEST_REWARD_MULTI" : "UI_CHEST_REWARD_SINGLE"));
         if (multi) {
             showItemsInTiles(clip->multi_reward_list->items, items);
-            clip->tf_label_item_name_multi->setText(translate("UI_CHEST_REWARD_MULTI"));
         } else if (!items.empty()) {
             clip->reward_item->setData(items.front());
-            clip->tf_label_item_name->setText(translate("UI_CHEST_REWARD_SINGLE"));
             clip->tf_item_name->setText(items.front()->name());
         }
 
