@@ -7,6 +7,7 @@
 #include "features/adventures/model/adventure_view_manager.h"
 #include "features/adventures/model/adventures_manager.h"
 #include "features/adventures/ui/coin_popup.h"
+#include "features/ratings/model/ratings.h"
 #include "game/core/game_core.h"
 #include "game/data/item_storages.h"
 #include "game/offers/offer_manager.h"
@@ -114,6 +115,30 @@ TEST_F(AdventureModelTest, TheClockWaitsAtMostAnHourAndThePushBringsTheBestPlace
     settle();
     EXPECT_EQ(harvest().bestPlace(), 17);
     EXPECT_EQ(places, 1);
+}
+
+// The rating's top is the active adventure's; a new best place makes it stale, and with no adventure on
+// there is no top to ask for.
+TEST_F(AdventureModelTest, TheRatingAsksForTheActiveAdventuresTopAndThePushMakesItStale) {
+    login(Profile::Veteran);
+    RatingsManager& ratings = *core().ratings;
+    const auto fetchTop = [&] {
+        ratings.getRating(RatingType::ADVENTURE);
+        settle();
+        return network().calls("topGet").size();
+    };
+    const size_t fetched = fetchTop();
+    ASSERT_GT(fetched, 0u);
+    EXPECT_EQ(network().calls("topGet").back()["extraId"].asInt(), 1);
+    EXPECT_EQ(fetchTop(), fetched) << "fresh";
+    onServer([](sandbox::Call& call) { call.push("adventureRank", Json::object({{"bestPlace", 17}})); });
+    settle();
+    EXPECT_EQ(fetchTop(), fetched + 1);
+
+    adventures().model->reset();
+    ASSERT_EQ(adventures().model->getActive(), nullptr);
+    ratings.setRatingInvalid(RatingType::ADVENTURE);
+    EXPECT_EQ(fetchTop(), fetched + 1) << "no adventure, no top";
 }
 
 TEST_F(AdventureModelTest, APrizeOfAnEarnedPlaceIsCreditedByTheTimeItsCompletionIsHeard) {

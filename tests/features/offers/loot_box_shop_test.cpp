@@ -39,9 +39,14 @@ TEST_F(LootBoxShop, TenBoxesFlyTheirDropAndCanBeBoughtAgain) {
     // The items leave the box only when its opening (a second) has played out; the first lands 0.2 s later.
     wait(1100);
     EXPECT_EQ(shownRewards(), 0);
+    // The list's background waits, as the interface does, for half the drop to have landed.
+    for (const char* faded : {"ui", "reward_bg"})
+        EXPECT_EQ(element(faded).alpha(), 0) << faded;
     wait(2000);
     EXPECT_EQ(shownRewards(), 10);
     EXPECT_TRUE(isShown("ui/action$2/button"));
+    for (const char* faded : {"ui", "reward_bg"})
+        EXPECT_EQ(element(faded).alpha(), 1) << faded;
 
     // Bought again from the opening window, with gold this time.
     tap("ui/action$0/button");

@@ -66,6 +66,8 @@ TEST_F(Ratings, TheClansTopsGoStaleWithTheClansPoints) {
         EXPECT_EQ(fetchOf(), fetched + 1) << type->alias;
         player().clan->clan()->signal_dungeonActivityPointsUpdated.dispatch();
         EXPECT_EQ(fetchOf(), fetched + 2) << type->alias;
+        player().clan->clan()->activityUpdateManager.invalidDataSignal.dispatch();
+        EXPECT_EQ(fetchOf(), fetched + 3) << type->alias << ": the activity fetch found new figures";
     }
 }
 

@@ -4,6 +4,7 @@
 #include "base/strings.h"
 #include "base/translate.h"
 #include "clip/gui/gui_animation.h"
+#include "clip/gui/gui_elements.h"
 #include "display/tween.h"
 #include "features/boss/ui/flying_drops.h"
 #include "features/chests/model/loot_box.h"
@@ -116,6 +117,7 @@ public:
     Child<LootBoxPopupUiClip> ui{this, "ui"};
     Child<LootBoxAnimClip> box{this, "box"};
     Children<PlayerInventoryItemTile> reward{this, "reward"};
+    Child<GuiClipScale9Image> reward_bg{this, "reward_bg"};
     Child<GuiClipContainer> source_placer{this, "source_placer"};
     Child<GuiClipContainer> drop_layer{this, "drop_layer"};
 };
@@ -229,8 +231,11 @@ private:
         _clip->box->open();
     }
 
+    /// The list's background fades with the interface; its tiles stay out of it, as each shows on landing.
     std::vector<DisplayObject*> fading() const {
-        return _clip ? std::vector<DisplayObject*>{_clip->ui->graphics()} : std::vector<DisplayObject*>{};
+        if (!_clip)
+            return {};
+        return {_clip->ui->graphics(), _clip->reward_bg->graphics()};
     }
 
     void resetDrop() {

@@ -157,6 +157,8 @@ void RatingsManager::followClan() {
     if (ClanPrivateInfoValueObject* clan = GameModel::player().clan->clan()) {
         clan->signal_activityPointsUpdated.add(this, &RatingsManager::markClanRatings);
         clan->signal_dungeonActivityPointsUpdated.add(this, &RatingsManager::markClanRatings);
+        // A fetch of the clan's activity that finds new figures says so only here.
+        clan->activityUpdateManager.invalidDataSignal.add(this, &RatingsManager::markClanRatings);
     }
 }
 
