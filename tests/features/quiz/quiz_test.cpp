@@ -1,9 +1,14 @@
 #include "base/strings.h"
 #include "features/quiz/model/quiz.h"
+#include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
+#include "game/offers/bundle_offers.h"
+#include "game/offers/offer_library.h"
+#include "game/offers/player_offers.h"
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
+#include "game/server/account/account_manager.h"
 #include "game/ui/popups/popup_list.h"
 #include "sandbox/call.h"
 #include "sandbox/registry.h"
@@ -171,6 +176,20 @@ TEST_F(Quiz, WithoutItsOfferTheQuizOpensNothingAndAsksNothing) {
     rest();
     EXPECT_EQ(topWindowName(), "");
     EXPECT_TRUE(network().calls("quizGetInfo").empty());
+}
+
+// A reload logs in again in the same process, and the quiz took its offer before the login replaced every
+// offer: it held the entry that the login had thrown away, and the start window read its tickets from it.
+TEST_F(Quiz, AReloadLeavesTheQuizTheOfferThatRunsNow) {
+    login(Profile::Veteran);
+    settle();
+    core().account->service().restart("uncaughtError");
+    settle();
+    const auto* running = player().specialOffer->getSpecialOffer(OfferType::valueOf("quiz"));
+    ASSERT_NE(running, nullptr);
+    EXPECT_EQ(quiz().offer(), running);
+    openQuiz();
+    EXPECT_EQ(topWindowName(), "quiz_start");
 }
 
 TEST(QuizRule, TheBonusStepsGoByTheirThresholdsAsNumbers) {

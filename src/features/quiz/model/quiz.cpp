@@ -91,21 +91,13 @@ int QuizRule::getTimerTimeLeft(int age) const {
 
 void PlayerQuizData::init() {
     _initialised = false;
-    // The previous login's offers are gone; this one's come with the game model.
-    _offer = nullptr;
     _asking = nullptr;
     _source.reset();
-    GameModel::instance().ready().isReady(this, [this] {
-        Player& player = GameModel::player();
-        player.specialOffer->signal_updated.removeAll(this);
-        player.specialOffer->signal_updated.add(this, &PlayerQuizData::takeOffer);
-        takeOffer();
-    });
 }
 
-void PlayerQuizData::takeOffer() {
-    _offer =
-        GameModel::player().specialOffer->getSpecialOffer<PlayerSpecialOfferQuiz>(OfferType::valueOf("quiz"));
+PlayerSpecialOfferQuiz* PlayerQuizData::offer() const {
+    return GameModel::player().specialOffer->getSpecialOffer<PlayerSpecialOfferQuiz>(
+        OfferType::valueOf("quiz"));
 }
 
 void PlayerQuizData::update(const Json& data) {
@@ -133,7 +125,7 @@ void PlayerQuizData::action_addPoints(int value) {
 }
 
 void PlayerQuizData::action_quizNavigateTo(const PopupStashEventParams& source) {
-    if (!_offer) {
+    if (!offer()) {
         logger.debug("no quiz offer runs");
         return;
     }

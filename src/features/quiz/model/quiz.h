@@ -65,8 +65,9 @@ public:
     const IntProperty& property_points() const { return _points; }
     /// Null while none waits.
     const Ref<QuizQuestionValueObject>& question() const { return _question; }
-    /// Null while no quiz offer runs.
-    PlayerSpecialOfferQuiz* offer() const { return _offer; }
+    /// Null while no quiz offer runs. Looked up at each call: a login replaces every offer without a word, so
+    /// one held from before it would point at an entry that is gone.
+    PlayerSpecialOfferQuiz* offer() const;
 
     /// From "quizGetInfo": the points and the waiting question, if any.
     void update(const Json& data);
@@ -79,10 +80,8 @@ public:
     static std::function<void(const Navigation&)> getExecutor();
 
 private:
-    void takeOffer();
     void onInfo(RPCCommandBase& command);
 
-    PlayerSpecialOfferQuiz* _offer = nullptr;
     bool _initialised = false;
     IntProperty _points;
     Ref<QuizQuestionValueObject> _question;
