@@ -57,8 +57,7 @@ Ref<ResourcePanelValueObjectGroup> AdventureMapPopup::resourcePanelList() {
 }
 
 void AdventureMapPopup::onAssetLoaded() {
-    const FullScreenPopupParams screen;
-    setSize(screen.baseWidth, screen.baseHeight);
+    takeFullScreen();
     buildMap();
     buildInterface();
     _mentor = make<AdventureMentor>(*_interface->message_panel, _sectors, stashParams());

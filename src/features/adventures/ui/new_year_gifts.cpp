@@ -113,8 +113,7 @@ AdventureAction* NewYearGiftWindow::gift(const std::string& key) const {
 template <class Clip>
 Ref<Clip> NewYearGiftWindow::setupWindow(std::string_view clipName) {
     Ref<Clip> clip = setupClip<Clip>(clipName);
-    const FullScreenPopupParams screen;
-    setSize(screen.baseWidth, screen.baseHeight);
+    takeFullScreen();
     clip->layOut(*clip->content->graphics());
     return clip;
 }

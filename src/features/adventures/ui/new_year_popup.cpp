@@ -155,8 +155,7 @@ void NewYearPopup::onAssetLoaded() {
 }
 
 void NewYearPopup::place() {
-    const FullScreenPopupParams screen;
-    setSize(screen.baseWidth, screen.baseHeight);
+    takeFullScreen();
     _areaWidth =
         layOutNewYearWindow(*_clip, *_clip->background, *_clip->content->graphics(),
                             {_clip->decorationTop->graphics(), _clip->snow->graphics(),

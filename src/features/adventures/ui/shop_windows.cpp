@@ -365,8 +365,7 @@ void AdventureShopPopup::onAssetLoaded() {
     _clip->shop_tab->setShop(_shop, nullptr, [](const ShopSlotValueObject& slot) {
         return isSlotType(slot, ShopSlotType::DEFAULT);
     });
-    const FullScreenPopupParams screen;
-    setSize(screen.baseWidth, screen.baseHeight);
+    const FullScreenPopupParams screen = takeFullScreen();
     _clip->title->setText(text(concat("_UI_SHOP_TITLE_", toUpper(_shop))));
     if (_clip->tf_promt)
         _clip->tf_promt->setText(text("_UI_SHOP_DESC"));
@@ -463,8 +462,7 @@ void AdventureSpecialShopPopup::onAssetLoaded() {
     _clip = setupClip<AdventureSpecialShopClip>("dialog_adventure_special_shop");
     _clip->shop_tab->setup(_label);
     _clip->shop_tab->setShop(_shop);
-    const FullScreenPopupParams screen;
-    setSize(screen.baseWidth, screen.baseHeight);
+    takeFullScreen();
     const std::string shopKey = concat("_UI_", toUpper(_shop));
     _clip->title->setText(text(shopKey + "_TITLE"));
     if (_clip->tf_promt)

@@ -217,8 +217,7 @@ void NYTreeUpgradePopup::onAssetLoaded() {
 }
 
 void NYTreeUpgradePopup::place() {
-    const FullScreenPopupParams screen;
-    setSize(screen.baseWidth, screen.baseHeight);
+    const FullScreenPopupParams screen = takeFullScreen();
     NYTreeUpgradePopupClip& ui = *_clip;
     if (ui.decorationTop) {
         DisplayObject* top = ui.decorationTop->graphics();
