@@ -34,8 +34,7 @@ bool readyOnSector(const AdventureAction& action) {
 
 } // namespace
 
-AdventureMapPopup::AdventureMapPopup(AdventureId id)
-    : AdventureWindow(&adventures().model->get(id), std::string(WINDOW_NAME)) {
+AdventureMapPopup::AdventureMapPopup(AdventureId id) : AdventureWindow(&adventures().model->get(id)) {
     _showPreloader = true;
     for (const Ref<AdventureAction>& action : _model->actions()) {
         Ref<AdventureSectorModel>& sector = _sectorModels[action->desc->sector];

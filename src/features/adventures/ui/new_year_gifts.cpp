@@ -103,8 +103,7 @@ public:
     }
 };
 
-NewYearGiftWindow::NewYearGiftWindow(Ref<AdventureModel> model, std::optional<std::string> windowName)
-    : AdventureWindow(std::move(model), std::move(windowName)) {}
+NewYearGiftWindow::NewYearGiftWindow(Ref<AdventureModel> model) : AdventureWindow(std::move(model)) {}
 
 AdventureAction* NewYearGiftWindow::gift(const std::string& key) const {
     return giftOf(*_model, key);
@@ -164,8 +163,7 @@ void fillRewards(const std::vector<Ref<Tile>>& tiles, const std::vector<RewardDa
 
 } // namespace
 
-NewYearGiftPopup::NewYearGiftPopup(Ref<AdventureModel> model)
-    : NewYearGiftWindow(std::move(model), std::string(WINDOW_NAME)) {}
+NewYearGiftPopup::NewYearGiftPopup(Ref<AdventureModel> model) : NewYearGiftWindow(std::move(model)) {}
 
 NavigateExecutor NewYearGiftPopup::getExecutor() {
     return [](const Navigation& request) {
@@ -272,7 +270,7 @@ public:
 };
 
 NewYearGiftRewardPopup::NewYearGiftRewardPopup(NewYearGiftRewards data)
-    : NewYearGiftWindow(data.model, std::string(WINDOW_NAME)), _data(std::move(data)) {}
+    : NewYearGiftWindow(data.model), _data(std::move(data)) {}
 
 NewYearGiftRewardPopup::~NewYearGiftRewardPopup() = default;
 
@@ -407,8 +405,7 @@ public:
     Child<NewYearGuildContentClip> content{this, "content"};
 };
 
-NewYearGuildPopup::NewYearGuildPopup(Ref<AdventureModel> model)
-    : NewYearGiftWindow(std::move(model), std::string(WINDOW_NAME)) {}
+NewYearGuildPopup::NewYearGuildPopup(Ref<AdventureModel> model) : NewYearGiftWindow(std::move(model)) {}
 
 NavigateExecutor NewYearGuildPopup::getExecutor() {
     return [](const Navigation& request) {
@@ -493,7 +490,7 @@ public:
 };
 
 NewYearGuildRewardPopup::NewYearGuildRewardPopup(Ref<AdventureModel> model)
-    : NewYearGiftWindow(std::move(model), std::nullopt) {}
+    : NewYearGiftWindow(std::move(model)) {}
 
 NavigateExecutor NewYearGuildRewardPopup::getExecutor() {
     return popupExecutorOf<NewYearGuildRewardPopup, Ref<AdventureModel>>("its adventure");

@@ -117,8 +117,7 @@ void centreX(DisplayObject* object, double width) {
 
 } // namespace
 
-NewYearPopup::NewYearPopup(AdventureId id)
-    : AdventureWindow(&adventures().model->get(id), std::string(WINDOW_NAME)) {
+NewYearPopup::NewYearPopup(AdventureId id) : AdventureWindow(&adventures().model->get(id)) {
     _showPreloader = true;
     if (RsxGameAsset* tree = treeAssetOf(*_model->desc))
         addRequiredAsset(tree);

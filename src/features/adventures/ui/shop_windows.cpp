@@ -330,7 +330,7 @@ public:
 };
 
 AdventureShopPopup::AdventureShopPopup(AdventureId id, std::string shop)
-    : AdventureWindow(&adventures().model->get(id), std::string(WINDOW_NAME)), _shop(std::move(shop)) {
+    : AdventureWindow(&adventures().model->get(id)), _shop(std::move(shop)) {
     if (_shop.empty() && !_model->desc->shop.empty())
         _shop = _model->desc->shop.front();
     _showPreloader = true;
@@ -446,8 +446,7 @@ public:
 };
 
 AdventureSpecialShopPopup::AdventureSpecialShopPopup(Ref<AdventureAction> action)
-    : AdventureWindow(&adventures().model->get(action->adventureId), std::string(WINDOW_NAME)),
-      _action(std::move(action)) {
+    : AdventureWindow(&adventures().model->get(action->adventureId)), _action(std::move(action)) {
     if (const auto* shop = dynamic_cast<const AdventureActionDescShop*>(_action->desc))
         _shop = shop->shopType;
     _showPreloader = true;
