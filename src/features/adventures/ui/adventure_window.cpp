@@ -6,8 +6,8 @@
 
 namespace velmora {
 
-AdventureWindow::AdventureWindow(Ref<AdventureModel> model, std::optional<std::string> windowName)
-    : AsyncClipBasedPopup(nullptr, adventureAsset(*model->desc), std::move(windowName)),
+AdventureWindow::AdventureWindow(Ref<AdventureModel> model)
+    : AsyncClipBasedPopup(nullptr, adventureAsset(*model->desc)),
       _model(std::move(model)),
       _label(toUpper(_model->desc->label)) {}
 

@@ -6,10 +6,10 @@
 namespace velmora {
 
 /// What the windows of one running adventure share: its model, the asset they are drawn from and the texts
-/// that the adventure's label names.
+/// that the adventure's label names. A window of it that may hold finds names itself with `getWindowName()`.
 class AdventureWindow : public AsyncClipBasedPopup {
 protected:
-    AdventureWindow(Ref<AdventureModel> model, std::optional<std::string> windowName);
+    explicit AdventureWindow(Ref<AdventureModel> model);
 
     /// The adventure's own text, "ADVENTURE_<label><suffix>".
     std::string text(std::string_view suffix) const;

@@ -34,7 +34,7 @@ public:
 };
 
 AdventureCoinPopup::AdventureCoinPopup(const InventoryItemDescription* item, AdventureId id, bool notEnough)
-    : AsyncClipBasedPopup(nullptr, adventureAsset(adventures().lib->get(id)), std::string(WINDOW_NAME)),
+    : AsyncClipBasedPopup(nullptr, adventureAsset(adventures().lib->get(id))),
       _item(item),
       _desc(adventures().lib->get(id)),
       _notEnough(notEnough) {

@@ -34,8 +34,7 @@ bool readyOnSector(const AdventureAction& action) {
 
 } // namespace
 
-AdventureMapPopup::AdventureMapPopup(AdventureId id)
-    : AdventureWindow(&adventures().model->get(id), std::string(WINDOW_NAME)) {
+AdventureMapPopup::AdventureMapPopup(AdventureId id) : AdventureWindow(&adventures().model->get(id)) {
     _showPreloader = true;
     for (const Ref<AdventureAction>& action : _model->actions()) {
         Ref<AdventureSectorModel>& sector = _sectorModels[action->desc->sector];
@@ -57,8 +56,7 @@ Ref<ResourcePanelValueObjectGroup> AdventureMapPopup::resourcePanelList() {
 }
 
 void AdventureMapPopup::onAssetLoaded() {
-    const FullScreenPopupParams screen;
-    setSize(screen.baseWidth, screen.baseHeight);
+    takeFullScreen();
     buildMap();
     buildInterface();
     _mentor = make<AdventureMentor>(*_interface->message_panel, _sectors, stashParams());

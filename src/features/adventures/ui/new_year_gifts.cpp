@@ -103,8 +103,7 @@ public:
     }
 };
 
-NewYearGiftWindow::NewYearGiftWindow(Ref<AdventureModel> model, std::optional<std::string> windowName)
-    : AdventureWindow(std::move(model), std::move(windowName)) {}
+NewYearGiftWindow::NewYearGiftWindow(Ref<AdventureModel> model) : AdventureWindow(std::move(model)) {}
 
 AdventureAction* NewYearGiftWindow::gift(const std::string& key) const {
     return giftOf(*_model, key);
@@ -113,8 +112,7 @@ AdventureAction* NewYearGiftWindow::gift(const std::string& key) const {
 template <class Clip>
 Ref<Clip> NewYearGiftWindow::setupWindow(std::string_view clipName) {
     Ref<Clip> clip = setupClip<Clip>(clipName);
-    const FullScreenPopupParams screen;
-    setSize(screen.baseWidth, screen.baseHeight);
+    takeFullScreen();
     clip->layOut(*clip->content->graphics());
     return clip;
 }
@@ -165,8 +163,7 @@ void fillRewards(const std::vector<Ref<Tile>>& tiles, const std::vector<RewardDa
 
 } // namespace
 
-NewYearGiftPopup::NewYearGiftPopup(Ref<AdventureModel> model)
-    : NewYearGiftWindow(std::move(model), std::string(WINDOW_NAME)) {}
+NewYearGiftPopup::NewYearGiftPopup(Ref<AdventureModel> model) : NewYearGiftWindow(std::move(model)) {}
 
 NavigateExecutor NewYearGiftPopup::getExecutor() {
     return [](const Navigation& request) {
@@ -273,7 +270,7 @@ public:
 };
 
 NewYearGiftRewardPopup::NewYearGiftRewardPopup(NewYearGiftRewards data)
-    : NewYearGiftWindow(data.model, std::string(WINDOW_NAME)), _data(std::move(data)) {}
+    : NewYearGiftWindow(data.model), _data(std::move(data)) {}
 
 NewYearGiftRewardPopup::~NewYearGiftRewardPopup() = default;
 
@@ -408,8 +405,7 @@ public:
     Child<NewYearGuildContentClip> content{this, "content"};
 };
 
-NewYearGuildPopup::NewYearGuildPopup(Ref<AdventureModel> model)
-    : NewYearGiftWindow(std::move(model), std::string(WINDOW_NAME)) {}
+NewYearGuildPopup::NewYearGuildPopup(Ref<AdventureModel> model) : NewYearGiftWindow(std::move(model)) {}
 
 NavigateExecutor NewYearGuildPopup::getExecutor() {
     return [](const Navigation& request) {
@@ -494,7 +490,7 @@ public:
 };
 
 NewYearGuildRewardPopup::NewYearGuildRewardPopup(Ref<AdventureModel> model)
-    : NewYearGiftWindow(std::move(model), std::nullopt) {}
+    : NewYearGiftWindow(std::move(model)) {}
 
 NavigateExecutor NewYearGuildRewardPopup::getExecutor() {
     return popupExecutorOf<NewYearGuildRewardPopup, Ref<AdventureModel>>("its adventure");

@@ -18,7 +18,7 @@ public:
     void dispose() override;
 
 protected:
-    NewYearGiftWindow(Ref<AdventureModel> model, std::optional<std::string> windowName);
+    explicit NewYearGiftWindow(Ref<AdventureModel> model);
 
     AdventureAction* gift(const std::string& key) const;
     /// Makes the window's clip on the whole screen, its frame laid out around the content.

@@ -117,8 +117,7 @@ void centreX(DisplayObject* object, double width) {
 
 } // namespace
 
-NewYearPopup::NewYearPopup(AdventureId id)
-    : AdventureWindow(&adventures().model->get(id), std::string(WINDOW_NAME)) {
+NewYearPopup::NewYearPopup(AdventureId id) : AdventureWindow(&adventures().model->get(id)) {
     _showPreloader = true;
     if (RsxGameAsset* tree = treeAssetOf(*_model->desc))
         addRequiredAsset(tree);
@@ -155,8 +154,7 @@ void NewYearPopup::onAssetLoaded() {
 }
 
 void NewYearPopup::place() {
-    const FullScreenPopupParams screen;
-    setSize(screen.baseWidth, screen.baseHeight);
+    takeFullScreen();
     _areaWidth =
         layOutNewYearWindow(*_clip, *_clip->background, *_clip->content->graphics(),
                             {_clip->decorationTop->graphics(), _clip->snow->graphics(),

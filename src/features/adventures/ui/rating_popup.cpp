@@ -285,8 +285,7 @@ public:
     }
 };
 
-AdventureRatingPopup::AdventureRatingPopup(Ref<AdventureModel> model)
-    : AdventureWindow(std::move(model), std::nullopt) {
+AdventureRatingPopup::AdventureRatingPopup(Ref<AdventureModel> model) : AdventureWindow(std::move(model)) {
     _showPreloader = true;
 }
 

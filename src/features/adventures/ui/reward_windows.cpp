@@ -35,7 +35,7 @@ NavigateExecutor AdventureRulesPopup::getExecutor() {
 }
 
 AdventureRewardPopup::AdventureRewardPopup(RewardData reward, AdventureId id)
-    : AsyncClipBasedPopup(nullptr, adventureAsset(adventures().lib->get(id)), std::string(WINDOW_NAME)),
+    : AsyncClipBasedPopup(nullptr, adventureAsset(adventures().lib->get(id))),
       _desc(adventures().lib->get(id)),
       _reward(std::move(reward)) {
     setBgData({asset(), "adventure_back"});

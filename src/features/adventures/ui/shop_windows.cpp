@@ -330,7 +330,7 @@ public:
 };
 
 AdventureShopPopup::AdventureShopPopup(AdventureId id, std::string shop)
-    : AdventureWindow(&adventures().model->get(id), std::string(WINDOW_NAME)), _shop(std::move(shop)) {
+    : AdventureWindow(&adventures().model->get(id)), _shop(std::move(shop)) {
     if (_shop.empty() && !_model->desc->shop.empty())
         _shop = _model->desc->shop.front();
     _showPreloader = true;
@@ -365,8 +365,7 @@ void AdventureShopPopup::onAssetLoaded() {
     _clip->shop_tab->setShop(_shop, nullptr, [](const ShopSlotValueObject& slot) {
         return isSlotType(slot, ShopSlotType::DEFAULT);
     });
-    const FullScreenPopupParams screen;
-    setSize(screen.baseWidth, screen.baseHeight);
+    const FullScreenPopupParams screen = takeFullScreen();
     _clip->title->setText(text(concat("_UI_SHOP_TITLE_", toUpper(_shop))));
     if (_clip->tf_promt)
         _clip->tf_promt->setText(text("_UI_SHOP_DESC"));
@@ -447,8 +446,7 @@ public:
 };
 
 AdventureSpecialShopPopup::AdventureSpecialShopPopup(Ref<AdventureAction> action)
-    : AdventureWindow(&adventures().model->get(action->adventureId), std::string(WINDOW_NAME)),
-      _action(std::move(action)) {
+    : AdventureWindow(&adventures().model->get(action->adventureId)), _action(std::move(action)) {
     if (const auto* shop = dynamic_cast<const AdventureActionDescShop*>(_action->desc))
         _shop = shop->shopType;
     _showPreloader = true;
@@ -463,8 +461,7 @@ void AdventureSpecialShopPopup::onAssetLoaded() {
     _clip = setupClip<AdventureSpecialShopClip>("dialog_adventure_special_shop");
     _clip->shop_tab->setup(_label);
     _clip->shop_tab->setShop(_shop);
-    const FullScreenPopupParams screen;
-    setSize(screen.baseWidth, screen.baseHeight);
+    takeFullScreen();
     const std::string shopKey = concat("_UI_", toUpper(_shop));
     _clip->title->setText(text(shopKey + "_TITLE"));
     if (_clip->tf_promt)

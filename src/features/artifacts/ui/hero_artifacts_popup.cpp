@@ -119,8 +119,7 @@ void HeroArtifactsPopup::dispose() {
 
 void HeroArtifactsPopup::onAssetLoaded() {
     _clip = setupClip<HeroArtifactsPopupClip>("dialog_hero_artifacts");
-    const FullScreenPopupParams screen;
-    setSize(screen.baseWidth, screen.baseHeight);
+    takeFullScreen();
     _clip->setTitle(translate("UI_ARTIFACTS_TITLE"));
     _floatingTexts = make<HeroPopupFloatingTextContainer>();
     _floatingTexts->setTouchable(false);

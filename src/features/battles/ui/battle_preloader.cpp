@@ -10,7 +10,7 @@
 #include "game/core/game_core.h"
 #include "game/ui/game_view.h"
 #include "game/ui/popups/popup.h"
-#include "game/ui/screen_data.h"
+#include "game/ui/popups/popup_background.h"
 #include "game/ui/shell/lock_screen.h"
 #include "game/ui/widgets/clip_progress_bar.h"
 
@@ -63,7 +63,7 @@ void BattlePreloaderPopup::construct() {
 }
 
 void BattlePreloaderPopup::load() {
-    setSize(ScreenData::baseWidth, ScreenData::baseHeight);
+    takeFullScreen();
     view().lockScreen->spiner->lock(this, true);
     loader().requestAssetWithCallback(*_ownFiles, {this, &BattlePreloaderPopup::onOwnFilesLoaded});
 }

@@ -298,8 +298,7 @@ public:
 
 private:
     void build() override {
-        const FullScreenPopupParams screen;
-        setSize(screen.baseWidth, screen.baseHeight);
+        const FullScreenPopupParams screen = takeFullScreen();
         screen.cover(*clip->bg->graphics());
         clip->button_close->graphics()->setPosition(screen.closeButtonPosition());
         clip->tf_tries_label->setText(translate("UI_DIALOG_BOSS_BOSSES_LEFT"));

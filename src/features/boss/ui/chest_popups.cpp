@@ -160,8 +160,7 @@ private:
         fillSlots();
         _drops = make<FlyingDropLayer>();
         addChild(_drops->graphics());
-        const FullScreenPopupParams screen;
-        setSize(screen.baseWidth, screen.baseHeight);
+        const FullScreenPopupParams screen = takeFullScreen();
         clip->bg->fill(screen);
         clip->button_close->graphics()->setPosition(screen.closeButtonPosition());
         setTexts();
@@ -299,8 +298,7 @@ public:
 
 private:
     void build() override {
-        const FullScreenPopupParams screen;
-        setSize(screen.baseWidth, screen.baseHeight);
+        const FullScreenPopupParams screen = takeFullScreen();
         clip->bg->fill(screen);
         clip->button_close->graphics()->setPosition(screen.closeButtonPosition());
         _row = make<Sprite>();

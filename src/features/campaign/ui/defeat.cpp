@@ -270,8 +270,7 @@ protected:
     void onAssetLoaded() override {
         clip = AssetStorage::rsx().dialog_battle_defeat()->create_dialog_defeat();
         showClip(*clip);
-        const FullScreenPopupParams screen;
-        setSize(screen.baseWidth, screen.baseHeight);
+        const FullScreenPopupParams screen = takeFullScreen();
         clip->button_close->graphics()->setPosition(screen.uiRight() - 72, screen.uiTop() + 16);
         // The bar keeps to the bottom of the safe area, and its shade reaches the screen's edges.
         DisplayObject* bar = clip->bottom_bar->graphics();

@@ -356,8 +356,7 @@ void WorldMapView::load() {
 }
 
 void WorldMapView::build() {
-    const FullScreenPopupParams screen;
-    setSize(screen.baseWidth, screen.baseHeight);
+    const FullScreenPopupParams screen = takeFullScreen();
     const double partScale = screen.localAppHeight / PART_HEIGHT;
     _halfWidth = screen.localAppWidth / 2.0;
     _pageStep = 1 / (PART_WIDTH * partScale);

@@ -239,8 +239,7 @@ public:
 
 private:
     void build() override {
-        const FullScreenPopupParams screen;
-        setSize(screen.baseWidth, screen.baseHeight);
+        const FullScreenPopupParams screen = takeFullScreen();
         clip->button_close->graphics()->setPosition(screen.closeButtonPosition());
         clip->chest_info->graphics()->setVisible(false);
         for (DisplayObject* cover : {clip->chest_bg->graphics(), clip->chest_info->bg->graphics()}) {

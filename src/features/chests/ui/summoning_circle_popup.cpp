@@ -143,8 +143,7 @@ public:
 
 private:
     void build() override {
-        const FullScreenPopupParams screen;
-        setSize(screen.baseWidth, screen.baseHeight);
+        const FullScreenPopupParams screen = takeFullScreen();
         clip->button_close->graphics()->setPosition(screen.uiRight() - 72, screen.uiTop() + 64);
         for (DisplayObject* wide : {clip->bg_image->graphics(), clip->line_bottom->graphics()}) {
             wide->setX(screen.left());

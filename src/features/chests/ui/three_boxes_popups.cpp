@@ -375,13 +375,12 @@ private:
     RsxGameAsset& clipAsset() const override { return *_asset; }
 
     void load() override {
-        const FullScreenPopupParams screen;
         if ((_bg = createIfThere<ChestFullscreenPopupBG>(*_asset, "easter_popup_graphic"))) {
             addChild(_bg->graphics());
             placeStage(*_bg, *_asset, getTitleByBox(_box));
         }
         _clip = setupClip<ThreeBoxesFullScreenPopUpCurrentBoxClip>("three_box_popup_current_box_gui");
-        setSize(screen.baseWidth, screen.baseHeight);
+        const FullScreenPopupParams screen = takeFullScreen();
         _clip->button_close->graphics()->setPosition(screen.closeButtonPosition());
 
         _clip->reward_text->setText(translate("UI_DIALOG_THREE_BOXES_REWARD"));
@@ -487,13 +486,12 @@ private:
         PlayerSpecialOfferThreeBoxes* offer = _offer.get();
         if (ended(offer))
             return close();
-        const FullScreenPopupParams screen;
         if ((_bg = createIfThere<ChestFullscreenPopupBG>(*asset(), offer->assetClip()))) {
             addChild(_bg->graphics());
             placeStage(*_bg, *asset(), translate(offer->localeTitleKey()));
         }
         _clip = setupClip<ThreeBoxesFullScreenPopUpClip>("three_box_popup_gui");
-        setSize(screen.baseWidth, screen.baseHeight);
+        const FullScreenPopupParams screen = takeFullScreen();
         _clip->button_close->graphics()->setPosition(screen.closeButtonPosition());
         _clip->box_bottom->graphics()->setX(screen.left());
         _clip->box_bottom->graphics()->setWidth(screen.localAppWidth);

@@ -92,14 +92,13 @@ private:
     RsxGameAsset& clipAsset() const override { return popupTheme(); }
 
     void onAssetLoaded() override {
-        const FullScreenPopupParams screen;
         _bg = asset()->create<ChestFullscreenPopupBG>("chest_popup_graphic");
         addChild(_bg->graphics());
         _clip = setupClip<TownChestFullscreenPopupClip>("town_chest_popup_gui");
         // A pack sale puts its own pack button in, which the prices below then fill.
         offerHooks().registerTownChestFullscreenPopupClip(_clip);
         offerHooks().registerChestPopupChestIcon(_bg->chest->idle_gold);
-        setSize(screen.baseWidth, screen.baseHeight);
+        const FullScreenPopupParams screen = takeFullScreen();
         placeStage(screen);
         _arrow = asset()->create<ChestQuestArrow>("chest_quest_arrow");
         DisplayObject* timer = _clip->action_timer->graphics();

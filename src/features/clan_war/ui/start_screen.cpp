@@ -244,8 +244,7 @@ ClanWarStartScreenClip::ClanWarStartScreenClip() = default;
 ClanWarStartScreenClip::~ClanWarStartScreenClip() = default;
 
 Ref<ClanWarStartScreenClip> addClanWarStartView(AsyncClipBasedPopup& screen) {
-    const FullScreenPopupParams params;
-    screen.setSize(params.baseWidth, params.baseHeight);
+    screen.takeFullScreen();
     const auto clip = screen.asset()->create<ClanWarStartScreenClip>("clan_war_start_view");
     screen.addChild(clip->graphics());
     fillScreen(*clip->bg->graphics());

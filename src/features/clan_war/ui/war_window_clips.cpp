@@ -29,8 +29,7 @@ namespace {
 /// Takes the screen's base size, and stretches the backdrop over the whole application area.
 template <class Clip>
 void fillScreenWith(Clip& clip, PopupBase& screen) {
-    const FullScreenPopupParams params;
-    screen.setSize(params.baseWidth, params.baseHeight);
+    screen.takeFullScreen();
     screen.addChild(clip.graphics());
     fillScreen(*clip.bg->graphics());
 }

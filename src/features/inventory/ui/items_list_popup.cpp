@@ -1,7 +1,7 @@
 #include "features/inventory/ui/items_list_popup.h"
 
 #include "game/ui/popups/popup.h"
-#include "game/ui/screen_data.h"
+#include "game/ui/popups/popup_background.h"
 #include "game/ui/tiles/item_tiles.h"
 
 namespace velmora {
@@ -29,7 +29,7 @@ InventoryItemsListPopup::InventoryItemsListPopup(InventoryItemsListPopupData pop
 
 void InventoryItemsListPopup::onAssetLoaded() {
     const auto clip = setupClip<InventoryItemsListPopupClip>(_data.clipName);
-    setSize(ScreenData::baseWidth, ScreenData::baseHeight);
+    takeFullScreen();
     clip->title_tf->setText(_data.title);
     clip->message_tf->setText(_data.message);
     List& list = *clip->list->list;

@@ -171,8 +171,7 @@ public:
 private:
     void onAssetLoaded() override {
         _clip = setupClip<ArenaSelectEnemyPopupClip>("dialog_arena_select_enemy");
-        const FullScreenPopupParams screen;
-        setSize(screen.baseWidth, screen.baseHeight);
+        takeFullScreen();
         ArenaSelectEnemyPopupMiddleClip& middle = *_clip->middle;
         _clip->top->button_close->signal_click.add(this, [this] { close(); });
         _row = middle.selector_list_container->layoutGroup();

@@ -356,8 +356,7 @@ public:
 private:
     void onAssetLoaded() override {
         // The window can be left while the model is still on its way.
-        const FullScreenPopupParams screen;
-        setSize(screen.baseWidth, screen.baseHeight);
+        const FullScreenPopupParams screen = takeFullScreen();
         _loadingClose = popupTheme().create<ClipButton>("town_close_button");
         _loadingClose->graphics()->setPosition(screen.uiRight() - 72, screen.uiTop() + 6);
         _loadingClose->signal_click.add(this, [this] { close(); });
@@ -389,8 +388,7 @@ private:
         if (!_league)
             return close();
         _clip = setupClip<ArenaMainPopupClip>("arena_main_dialog");
-        const FullScreenPopupParams screen;
-        setSize(screen.baseWidth, screen.baseHeight);
+        const FullScreenPopupParams screen = takeFullScreen();
         placeFrame(screen);
         labelButtons();
         buildSelector();
@@ -792,8 +790,7 @@ public:
 
 private:
     void build() override {
-        const FullScreenPopupParams screen;
-        setSize(screen.baseWidth, screen.baseHeight);
+        const FullScreenPopupParams screen = takeFullScreen();
         moveBy(clip->button_close->graphics(), screen.uiOffsetX, -screen.uiOffsetY);
         ArenaLockedContentClip& content = *clip->content;
         content.tf_description->setText(translate("ARENA_LEAGUE_LOCKED_DESCRIPTION"));
@@ -866,8 +863,7 @@ protected:
 
 private:
     void onAssetLoaded() override {
-        const FullScreenPopupParams screen;
-        setSize(screen.baseWidth, screen.baseHeight);
+        takeFullScreen();
         _clip = asset()->create<ArenaLeagueTriesPopupClip>("popup_arena_tries");
         addChild(_clip->graphics());
         const ArenaLib& lib = arena().lib();

@@ -47,7 +47,7 @@ const NY2018TreeRuleFireworks& fireworks() {
 } // namespace
 
 NYFireworksLaunchPopup::NYFireworksLaunchPopup()
-    : AsyncClipBasedPopup(nullptr, newYearAsset("dialog_ny_start_firework.rsx"), std::string(WINDOW_NAME)) {
+    : AsyncClipBasedPopup(nullptr, newYearAsset("dialog_ny_start_firework.rsx")) {
     setBgData({newYearAsset("ny_dialog_bg.rsx"), "ny_dialog_bg"});
 }
 

@@ -320,8 +320,7 @@ public:
 
 private:
     void onAssetLoaded() override {
-        const FullScreenPopupParams screen;
-        setSize(screen.baseWidth, screen.baseHeight);
+        const FullScreenPopupParams screen = takeFullScreen();
         _clip = setupClip<NYGiftsPopupClip>("ny_gifts_popup_gui");
         NYGiftsPopupClip& ui = *_clip;
         pin(screen);

@@ -65,7 +65,7 @@ void placeBounds(DisplayObject& object, double left, double top) {
 } // namespace
 
 NYTreeUpgradePopup::NYTreeUpgradePopup()
-    : AsyncClipBasedPopup(nullptr, newYearAsset("dialog_ny_tree_upgrade.rsx"), std::string(WINDOW_NAME)),
+    : AsyncClipBasedPopup(nullptr, newYearAsset("dialog_ny_tree_upgrade.rsx")),
       _drops(make<NYTreeUpgradePopupDropAnimationController>()) {
     setBgData({newYearAsset("ny_dialog_bg.rsx"), "ny_dialog_bg"});
     addRequiredAsset(newYearAsset(TREE_ASSET));
@@ -217,8 +217,7 @@ void NYTreeUpgradePopup::onAssetLoaded() {
 }
 
 void NYTreeUpgradePopup::place() {
-    const FullScreenPopupParams screen;
-    setSize(screen.baseWidth, screen.baseHeight);
+    const FullScreenPopupParams screen = takeFullScreen();
     NYTreeUpgradePopupClip& ui = *_clip;
     if (ui.decorationTop) {
         DisplayObject* top = ui.decorationTop->graphics();

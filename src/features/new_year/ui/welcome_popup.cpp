@@ -93,8 +93,7 @@ public:
 private:
     void build() override {
         _data = mediator->getOffersClientData();
-        const FullScreenPopupParams screen;
-        setSize(screen.baseWidth, screen.baseHeight);
+        takeFullScreen();
         NYWelcomePopupClip& ui = *clip;
         ui.tf_title->setText(translate("UI_DIALOG_NY_WELCOME_TITLE"));
         ui.tf_desc->setText(translate("UI_DIALOG_NY_WELCOME_DESC"));

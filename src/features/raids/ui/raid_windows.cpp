@@ -420,8 +420,7 @@ public:
 private:
     void onAssetLoaded() override {
         _clip = setupClip<RaidBossAttackPopupClip>("dialog_boss_attack");
-        const FullScreenPopupParams screen;
-        setSize(screen.baseWidth, screen.baseHeight);
+        const FullScreenPopupParams screen = takeFullScreen();
         _clip->button_close->graphics()->setPosition(screen.closeButtonPosition());
         _clip->tf_results->setText(translate("UI_RAID_BOSS_CALCULATING_RESULTS"));
         _clip->btn_attack->initialize(translate("UI_RAID_BOSS_ATTACK_BUTTON"),
@@ -632,8 +631,7 @@ public:
 private:
     void onAssetLoaded() override {
         _clip = setupClip<RaidBossRewardClip>("dialog_raid_boss_reward");
-        const FullScreenPopupParams screen;
-        setSize(screen.baseWidth, screen.baseHeight);
+        takeFullScreen();
         const RaidStage& stage = _end->stage();
         _clip->okButton->initialize(translate("UI_RAID_BOSS_REWARD_FINISH_BUTTON"),
                                     {this, &RaidBossRewardPopup::close});

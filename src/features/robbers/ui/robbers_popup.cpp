@@ -255,8 +255,7 @@ private:
     List& list() const { return *_clip->list_clip->list; }
 
     void placeOnScreen() {
-        const FullScreenPopupParams screen;
-        setSize(screen.baseWidth, screen.baseHeight);
+        const FullScreenPopupParams screen = takeFullScreen();
         screen.cover(*_clip->bg->graphics());
         _clip->header_bg->graphics()->setX(screen.left());
         _clip->header_bg->graphics()->setWidth(screen.localAppWidth);

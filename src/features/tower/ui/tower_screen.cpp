@@ -505,8 +505,7 @@ void TowerScreen::tryBuild() {
 void TowerScreen::build() {
     if (_progressBar)
         std::exchange(_progressBar, nullptr)->graphics()->removeFromParent();
-    const FullScreenPopupParams screen;
-    setSize(screen.baseWidth, screen.baseHeight);
+    const FullScreenPopupParams screen = takeFullScreen();
     _clip = floorsAsset()->create<TowerScreenClip>("tower_view_main");
     // What keeps its distance to the top of the screen, however tall it is.
     for (DisplayObject* top :

@@ -46,7 +46,6 @@ public:
     void dispose() override;
 
 protected:
-    std::optional<std::string> getWindowName() const override { return WINDOW_NAME; }
     void load() override;
     void onActivate() override;
     void onBackActionWhileLoading() override { close(); }

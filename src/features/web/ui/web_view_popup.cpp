@@ -58,8 +58,7 @@ NavigateExecutor WebViewPopup::getExecutor() {
 }
 
 void WebViewPopup::load() {
-    const FullScreenPopupParams screen;
-    setSize(screen.baseWidth, screen.baseHeight);
+    const FullScreenPopupParams screen = takeFullScreen();
     onScreenResize();
 
     _spinner = SpinnerSprite::create();

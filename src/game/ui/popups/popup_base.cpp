@@ -24,6 +24,12 @@ void PopupBase::construct() {
     _stashParams.setWindowName(_givenName ? *_givenName : getWindowName().value_or(typeName()));
 }
 
+FullScreenPopupParams PopupBase::takeFullScreen() {
+    const FullScreenPopupParams screen;
+    setSize(screen.baseWidth, screen.baseHeight);
+    return screen;
+}
+
 void PopupBase::open() {
     GamePopupManager::instance().addPopUp(this);
     if (view().dialogManager && !disposed())

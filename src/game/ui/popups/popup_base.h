@@ -7,6 +7,7 @@
 
 namespace velmora {
 
+struct FullScreenPopupParams;
 class PopupBg;
 class PopupMediator;
 class ResourcePanelValueObjectGroup;
@@ -51,6 +52,9 @@ public:
     void backAction();
     /// Scales the popup and centres it in the UI area.
     virtual void onScreenResize();
+    /// Gives a window that covers the screen the base frame's size; call it after `setupClip`, which sizes
+    /// the popup to its clip's frame. Returns the screen's edges in the popup's coordinates.
+    FullScreenPopupParams takeFullScreen();
 
     /// Null once the popup has closed.
     PopupMediator* popupMediator() const { return _popupMediator; }
@@ -73,6 +77,9 @@ public:
 
 protected:
     void construct() override;
+    /// The statistics' name when the constructor gives none, and the window that an adventure's finds look
+    /// for in an `AsyncClipBasedPopup`. A window names itself in one of the two places, here if finds may
+    /// show in it.
     virtual std::optional<std::string> getWindowName() const { return {}; }
 
     /// Runs once. Overrides call the base first, which calls `load`.

@@ -443,8 +443,7 @@ ClanWarPlanScreen::~ClanWarPlanScreen() = default;
 
 void ClanWarPlanScreen::onAssetLoaded() {
     _clip = asset()->create<ClanWarPlanScreenClip>(concat(type.alias(), "_clan_warplan_view"));
-    const FullScreenPopupParams screen;
-    setSize(screen.baseWidth, screen.baseHeight);
+    takeFullScreen();
     addChild(_clip->graphics());
     fillScreen(*_clip->bg->graphics());
     _clip->top->setTitle(translate(concat("UI_", type.upperAlias(), "_CLAN_WARPLAN_VIEW_TF_HEADER")));
