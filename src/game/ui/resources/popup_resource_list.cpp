@@ -345,6 +345,8 @@ void PopupResourcePanelMediator::setPopup(PopupBase* popup, Sprite& root) {
         _popupLoaded.isReady(this, &PopupResourcePanelMediator::show, false);
     _popupLoaded = popup ? popup->loaded() : Expectant::COMPLETED;
     _popup = popup;
+    // The window that was shown before must not shape the new window's rows; this one counts once loaded.
+    _panel->keepClearOf(nullptr);
     root.addChild(_panel);
     _panel->setVisible(false);
     if (auto group = popup ? popup->resourcePanelList() : nullptr)
