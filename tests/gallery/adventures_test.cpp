@@ -72,4 +72,12 @@ GALLERY(adventures, rating) {
     view().navigator->navigateTo(AdventureWindowKeys::RATING, {}, Ref<AdventureModel>(&harvest()));
 }
 
+// A prize in flight: the panels it flies to stay clear of the close button.
+GALLERY(adventures, rating_take) {
+    showTimeMs = 300;
+    arrange([](sandbox::Call& call) { call.player.objectAt("adventure").set("bestPlace", 7); });
+    view().navigator->navigateTo(AdventureWindowKeys::RATING, {}, Ref<AdventureModel>(&harvest()));
+    tap("button_take");
+}
+
 } // namespace velmora::test

@@ -178,6 +178,16 @@ TEST_F(Raids, OnceTheBossIsDownTheClanPanelTakesTheRewardsPlace) {
     EXPECT_EQ(topWindowName(), "rating");
 }
 
+TEST_F(Raids, AStagesRewardStandsInTheMiddleOfItsPanel) {
+    login(Profile::Veteran);
+    openRaid();
+    ASSERT_FALSE(isShown("rewards_info/reward_item$2")) << "the sample stage is meant to pay two items";
+    const Rect panel = element("rewards_info").getBounds(nullptr);
+    const Rect first = element("rewards_info/reward_item$0").getBounds(nullptr);
+    const Rect last = element("rewards_info/reward_item$1").getBounds(nullptr);
+    EXPECT_NEAR((first.x + last.right()) / 2, panel.x + panel.width / 2, 1);
+}
+
 // The timer moves the raid on when the stage ends, and the open window follows with the next stage's boss.
 TEST_F(Raids, TheWindowTurnsToTheNextStageWhenItsStageEnds) {
     login(Profile::Veteran);

@@ -32,6 +32,7 @@
 #include "game/ui/resources/reward_animations.h"
 #include "game/ui/tiles/hero_portrait.h"
 #include "game/ui/tiles/item_tiles.h"
+#include "game/ui/widgets/clip_layout.h"
 #include "game/ui/widgets/clip_progress_bar.h"
 
 namespace velmora {
@@ -195,6 +196,8 @@ class RewardsInfoPanel : public GuiClipNestedContainer {
 public:
     Child<ClipLabel> tf_reward{this, "tf_reward"};
     Children<RewardItemClip> reward_item{this, "reward_item"};
+    // A reward of fewer items than tiles stands in the middle of the panel.
+    Child<ClipLayout> layout_rewards{this, "layout_rewards", ClipLayout::horizontalCentered(20, reward_item)};
 
     void setNode(const Node& node) override {
         GuiClipNestedContainer::setNode(node);

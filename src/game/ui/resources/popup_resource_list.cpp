@@ -199,7 +199,7 @@ void PopupResourceList::addPanel(Ref<ResourcePanelValueObject> entry) {
 
     if (_currentRow)
         _currentRow->validate();
-    const double room = screenData().uiArea().width - _leftOffset;
+    const double room = rowRoom(panel->graphics()->height());
     if (!_currentRow || _currentRow->width() + panel->graphics()->width() + PANEL_GAP > room)
         _currentRow = add<LayoutGroup>(Layout::horizontal(PANEL_GAP));
     _currentRow->addChild(panel->graphics());
@@ -286,21 +286,45 @@ void PopupResourceList::place() {
     setPosition(roundHalfUp(std::min(right, clearRightEdge(top)) - width()), top);
 }
 
-double PopupResourceList::clearRightEdge(double top) const {
+std::optional<PopupResourceList::WindowTop> PopupResourceList::windowTop(double top, double height) const {
     // A window's close button stands out of its top right corner by this much and is this wide, and its
     // title ribbon reaches this far either side of its middle.
     constexpr double CLOSE_OVERHANG = 14;
     constexpr double CLOSE_WIDTH = 56;
     constexpr double RIBBON_HALF_WIDTH = 220;
-    constexpr double NO_LIMIT = std::numeric_limits<double>::infinity();
     DisplayObject* window = _window.get();
-    if (!window || window->parent() != parent() || window->y() - CLOSE_OVERHANG >= top + height())
-        return NO_LIMIT;
+    if (!window || window->parent() != parent() || window->y() - CLOSE_OVERHANG >= top + height)
+        return std::nullopt;
     const double width = window->width() * window->scaleX();
-    const double edge = window->x() + width + CLOSE_OVERHANG - CLOSE_WIDTH - PANEL_GAP;
+    double closeLeft = window->x() + width + CLOSE_OVERHANG - CLOSE_WIDTH;
+    // A window that lays out its own top may keep its close button elsewhere, or away from the panels.
+    if (const Sprite* sprite = as<Sprite>(window))
+        if (const DisplayObject* close = sprite->findByName("button_close"); close && close->visible()) {
+            const Rect bounds = close->getBounds(parent());
+            if (bounds.y >= top + height)
+                return std::nullopt;
+            closeLeft = bounds.x;
+        }
+    return WindowTop{.closeEdge = closeLeft - PANEL_GAP,
+                     .ribbonEnd = window->x() + width / 2 + RIBBON_HALF_WIDTH * window->scaleX()};
+}
+
+double PopupResourceList::clearRightEdge(double top) const {
+    constexpr double NO_LIMIT = std::numeric_limits<double>::infinity();
+    const std::optional<WindowTop> window = windowTop(top, height());
+    if (!window)
+        return NO_LIMIT;
     // Where the panels would cover the title instead, the close button is the lesser loss.
-    const double ribbonEnd = window->x() + width / 2 + RIBBON_HALF_WIDTH * window->scaleX();
-    return edge - this->width() < ribbonEnd + PANEL_GAP ? NO_LIMIT : edge;
+    return window->closeEdge - width() < window->ribbonEnd + PANEL_GAP ? NO_LIMIT : window->closeEdge;
+}
+
+double PopupResourceList::rowRoom(double rowHeight) const {
+    const UiScreenArea& area = screenData().uiArea();
+    const double room = area.width - _leftOffset;
+    // Under a window's top the rows keep between its ribbon and its close button, so that panels added
+    // while a reward flies do not spread over the button.
+    const std::optional<WindowTop> window = windowTop(area.top + _topOffset, std::max(height(), rowHeight));
+    return window ? std::min(room, window->closeEdge - window->ribbonEnd - PANEL_GAP) : room;
 }
 
 bool ResourcePanelFilter::isCompatible(const InventoryItemDescription* item) const {
@@ -321,6 +345,8 @@ void PopupResourcePanelMediator::setPopup(PopupBase* popup, Sprite& root) {
         _popupLoaded.isReady(this, &PopupResourcePanelMediator::show, false);
     _popupLoaded = popup ? popup->loaded() : Expectant::COMPLETED;
     _popup = popup;
+    // The window that was shown before must not shape the new window's rows; this one counts once loaded.
+    _panel->keepClearOf(nullptr);
     root.addChild(_panel);
     _panel->setVisible(false);
     if (auto group = popup ? popup->resourcePanelList() : nullptr)

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace velmora {
@@ -128,8 +129,16 @@ protected:
 private:
     void addPanel(Ref<ResourcePanelValueObject> entry);
     void place();
-    /// Where the panels must end to leave the window's close button free.
+    /// Where the panels must end to leave the window's close button free, and where its title ribbon ends.
+    struct WindowTop {
+        double closeEdge;
+        double ribbonEnd;
+    };
+    /// Null when there is no window, or its top lies below panels of that height at that top.
+    std::optional<WindowTop> windowTop(double top, double height) const;
     double clearRightEdge(double top) const;
+    /// The width that one row of panels may take.
+    double rowRoom(double rowHeight) const;
 
     Ref<ResourcePanelValueObjectGroup> _resourceList;
     Panels _panels;
