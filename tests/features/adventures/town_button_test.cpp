@@ -1,5 +1,7 @@
 // Where the town puts the way into a running adventure.
 
+#include "base/game_timer.h"
+#include "base/strings.h"
 #include "features/rate_us/model/rate_us.h"
 #include "game/core/game_core.h"
 #include "sandbox/adventure.h"
@@ -43,6 +45,29 @@ TEST_F(AdventureTownButtonPlace, TheNewYearsButtonCoversNoBuildingInEitherTownOr
         EXPECT_FALSE(overlap(boundsOf("btn_adventure"), boundsOf("btn_rate_us")));
         EXPECT_GT(boundsOf("btn_adventure").y, boundsOf("btn_rate_us").y);
     }
+}
+
+class AdventureTownButtonTime : public GameTest {
+protected:
+    static constexpr int64_t DAY = 86400;
+
+    /// The days of the button's countdown when the phase that runs ends on the given day of the run.
+    static std::string daysUntilDay(int day) {
+        const int64_t left = day * DAY - GameTimer::instance().currentServerTime() % DAY;
+        return concat(left / DAY < 10 ? "0" : "", left / DAY, "d");
+    }
+};
+
+// The town counted to the adventure's end, two days past the end that the tree it opens counted to.
+TEST_F(AdventureTownButtonTime, TheNewYearsButtonCountsToTheEndOfThePhaseItOpens) {
+    login(Profile::Veteran);
+    // The tree grows until the run's fifth midnight, and the fair stays until its seventh.
+    arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "new_year"); });
+    EXPECT_EQ(text("btn_adventure/tf_time").substr(0, 3), daysUntilDay(5));
+    arrange([](sandbox::Call& call) {
+        call.player.objectAt("adventure").set("cycleStart", call.now / DAY * DAY - 5 * DAY);
+    });
+    EXPECT_EQ(text("btn_adventure/tf_time").substr(0, 3), daysUntilDay(2));
 }
 
 } // namespace

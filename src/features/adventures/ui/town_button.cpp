@@ -4,6 +4,7 @@
 #include "base/game_timer.h"
 #include "base/translate.h"
 #include "features/adventures/model/adventure_models.h"
+#include "features/adventures/model/adventure_utils.h"
 #include "features/adventures/model/adventures_manager.h"
 #include "features/rate_us/model/rate_us.h"
 #include "game/assets/popup_theme.h"
@@ -90,9 +91,16 @@ void AdventureTownButton::place() {
         _button->graphics()->setPosition(area.left + LEFT, area.top + (rateUsShown() ? BELOW_RATE_US : TOP));
 }
 
+/// The button leads to the running phase's window, which counts down to that phase's end: the button counts
+/// to the same moment, and to the adventure's end between phases.
 void AdventureTownButton::updateTime() {
-    if (AdventureModel* model = _model.get(); model && _button)
-        _button->tf_time->setText(TimeFormatter::toDHorHMS(model->timeLeft()));
+    AdventureModel* model = _model.get();
+    if (!model || !_button)
+        return;
+    const AdventureUtils& utils = *adventures().utils;
+    const AdventurePhaseDesc* phase = utils.getCurrentPhase(model->id());
+    _button->tf_time->setText(
+        TimeFormatter::toDHorHMS(phase ? utils.getPhaseTimeLeft(phase->id, model->id()) : model->timeLeft()));
 }
 
 void AdventureTownButton::open() {
