@@ -7,6 +7,7 @@
 #include "features/boss/model/boss_description.h"
 #include "features/boss/ui/boss_popups.h"
 #include "features/raids/model/raids_manager.h"
+#include "features/teams/ui/gather_mediator.h"
 #include "game/core/game_core.h"
 #include "game/ui/widgets/clip_button.h"
 #include "sandbox/call.h"
@@ -76,6 +77,17 @@ TEST_F(Raids, ARecommendedHeroThatThePlayerLacksOpensItsDescription) {
     EXPECT_EQ(topWindowName(), "HeroDescriptionPopUp");
     pressBack();
     EXPECT_EQ(topWindowName(), "raidBossAttack");
+}
+
+// The picker offered six heroes where the boss's panel recommended five and a raid team holds five.
+TEST_F(Raids, EveryRaidBossRecommendsNoMoreHeroesThanATeamHolds) {
+    login(Profile::Veteran);
+    ASSERT_FALSE(raids().lib().getStages().empty());
+    for (const Ref<RaidStageDesc>& desc : raids().lib().getStages()) {
+        ASSERT_TRUE(desc->boss);
+        EXPECT_LE(desc->boss->recommendedHeroes.size(), size_t{TeamGatherPopupMediator::MAX_TEAM_SIZE})
+            << "raid boss " << desc->boss->id;
+    }
 }
 
 TEST_F(Raids, WhileACompanionHoldsTheBossTheNoticeNamesItAndStartsOnceTheHoldIsOver) {
