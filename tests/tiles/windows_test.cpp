@@ -120,10 +120,40 @@ TEST_F(RewardWindow, AFewRowsLeaveNoRoomForMoreAndManyScrollInTheFullWindow) {
     const auto [many, manyGap] = measure(8);
     const auto [more, moreGap] = measure(9);
     EXPECT_GT(two, one);
-    EXPECT_GT(many, two);
+    // The full window holds only whole rows: as many as two of them, or more.
+    EXPECT_GE(many, two - 0.01);
     EXPECT_NEAR(more, many, 0.01);
     for (const double gap : {oneGap, twoGap, moreGap})
         EXPECT_NEAR(gap, manyGap, 0.01);
+}
+
+// Scrolled to its last row, the list began with the foot of a row cut off under the title.
+TEST_F(RewardWindow, ManyRowsScrolledToTheLastBeginWithAWholeRowInEitherShape) {
+    login();
+    const RewardData reward(Json::parse(R"({"gold": 10})"));
+    for (auto [width, height] : {std::pair{1136, 640}, {1136, 852}}) {
+        resizeScreen(width, height);
+        openPopup<MultiRewardGroupedPopup>({}, make<RewardValueObjectList>(std::vector(6, reward)));
+        waitUntil([] { return isShown("button_farm"); });
+        tap("button_farm");
+        wait(1500);
+        const Rect area = element("rows").getBounds(&stage());
+        int whole = 0;
+        for (const DisplayObject* caption : shownObjects(element("rows"))) {
+            if (caption->name() != "tf_caption")
+                continue;
+            const Rect row = caption->parent()->getBounds(&stage());
+            const bool inside = row.y > area.y - 1 && row.bottom() < area.bottom() + 1;
+            const bool outside = row.bottom() < area.y + 1 || row.y > area.bottom() - 1;
+            EXPECT_TRUE(inside || outside)
+                << "a row from " << row.y << " to " << row.bottom() << " in a list from " << area.y << " to "
+                << area.bottom() << ", " << width << "x" << height;
+            whole += inside;
+        }
+        EXPECT_GE(whole, 2) << width << "x" << height;
+        GamePopupManager::closeAll();
+        rest();
+    }
 }
 
 TEST_F(RewardWindow, ClosingInMidFlightLeavesTheWindowBelowItsPanels) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <utility>
 
 namespace velmora {
@@ -117,9 +118,13 @@ void MultiRewardGroupedPopupClip::setItemLookingFor(InventoryItemValueObject* it
 }
 
 void MultiRewardGroupedPopupClip::fitRows(size_t count) {
-    const double shown = static_cast<double>(std::max<size_t>(count, 1));
-    const double wanted = shown * (ROW_HEIGHT + ROW_GAP) - ROW_GAP + 2 * (LIST_PADDING + AREA_PADDING);
+    const double edges = 2 * (LIST_PADDING + AREA_PADDING);
     const double full = rows->list_container->layoutGroup()->actualHeight() + 2 * AREA_PADDING + _cut;
+    // The area holds whole rows only, so that a list scrolled to its last row starts with a whole one.
+    const auto fit =
+        static_cast<size_t>(std::max(1.0, std::floor((full - edges + ROW_GAP) / (ROW_HEIGHT + ROW_GAP))));
+    const double shown = static_cast<double>(std::clamp<size_t>(count, 1, fit));
+    const double wanted = shown * (ROW_HEIGHT + ROW_GAP) - ROW_GAP + edges;
     const double cut = std::max(0.0, full - wanted);
     const double change = cut - std::exchange(_cut, cut);
     if (change == 0)
