@@ -81,6 +81,14 @@ GALLERY(bundles, loot_box_opening) {
     showTimeMs = 3000;
 }
 
+// One box's drop stands in the middle of the list.
+GALLERY(bundles, loot_box_opening_one) {
+    arrange(withOffers);
+    openLootBoxShop();
+    tap("action$0/button");
+    showTimeMs = 3000;
+}
+
 GALLERY(bundles, loot_box_drop_list) {
     arrange(withOffers);
     openLootBoxShop();

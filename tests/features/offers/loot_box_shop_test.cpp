@@ -53,6 +53,11 @@ TEST_F(LootBoxShop, TenBoxesFlyTheirDropAndCanBeBoughtAgain) {
     EXPECT_FALSE(isShown("ui/action$2/button"));
     wait(3000);
     EXPECT_EQ(shownRewards(), 1);
+    // It stood in the first of the ten places; it stands in the list's middle.
+    const Rect list = element("reward_bg").getBounds(&stage());
+    const Rect tile = element("reward$0").getBounds(&stage());
+    EXPECT_NEAR(tile.x + tile.width / 2, list.x + list.width / 2, 1);
+    EXPECT_NEAR(tile.y + tile.height / 2, list.y + list.height / 2, 1);
     expectModelMatchesFreshLogin();
 }
 

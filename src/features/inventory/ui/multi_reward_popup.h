@@ -38,7 +38,8 @@ public:
     /// Null hides the panel.
     void setItemLookingFor(InventoryItemValueObject* item);
     /// A reward of few rows leaves no room for rows that never come: the list is as high as `count` rows,
-    /// and never higher than its layout; what lies below it moves with its foot, and the frame shortens.
+    /// and as many whole rows as its layout holds at most; what lies below it moves with its foot, and the
+    /// frame shortens.
     void fitRows(size_t count);
 
 private:

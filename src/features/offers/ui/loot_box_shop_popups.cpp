@@ -29,6 +29,8 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace velmora {
 
@@ -38,6 +40,8 @@ namespace {
 
 constexpr double START_PROGRESS_PERCENT = 0.5;
 constexpr double FADE_IN_SECONDS = 1.2;
+/// The opening's tiles stand in rows of this many.
+constexpr size_t TILES_IN_ROW = 5;
 
 RsxGameAsset* shopAsset() {
     return AssetStorage::rsx().getByName(LootBoxShopWindows::ASSET);
@@ -249,9 +253,33 @@ private:
             if (index < _received.size())
                 tile.setData(*_received[index]);
         }
+        placeTiles();
         for (DisplayObject* faded : fading()) {
             animationClock().removeTweens(faded);
             faded->setAlpha(0);
+        }
+    }
+
+    /// What came stands centred in its rows, and a single row in the middle of the list's two.
+    void placeTiles() {
+        const Children<PlayerInventoryItemTile>& tiles = _clip->reward;
+        if (tiles.size() <= TILES_IN_ROW)
+            return;
+        if (_homes.empty()) {
+            for (const Ref<PlayerInventoryItemTile>& tile : tiles)
+                _homes.emplace_back(tile->graphics()->x(), tile->graphics()->y());
+            const DisplayObject& first = *tiles[0]->graphics();
+            _rowStep = tiles[TILES_IN_ROW]->graphics()->getBounds(first.parent()).y - first.y();
+        }
+        const double step = _homes[1].first - _homes[0].first;
+        const size_t shown = std::min(_received.size(), tiles.size());
+        for (size_t index = 0; index < tiles.size(); ++index) {
+            const size_t rowStart = index / TILES_IN_ROW * TILES_IN_ROW;
+            const size_t inRow = shown > rowStart ? std::min(TILES_IN_ROW, shown - rowStart) : TILES_IN_ROW;
+            const auto [x, y] = _homes[index];
+            DisplayObject& tile = *tiles[index]->graphics();
+            tile.setX(x + static_cast<double>(TILES_IN_ROW - inRow) * step / 2);
+            tile.setY(y + (shown <= TILES_IN_ROW ? _rowStep / 2 : 0));
         }
     }
 
@@ -302,6 +330,9 @@ private:
     Ref<ArtifactFlyingDropLayer> _layer;
     Ref<SpecialOfferLootBoxShopActionsView> _actions;
     std::set<const InventoryItem*> _landedItems;
+    /// Where the layout put each tile, and how far below the first row it put the second.
+    std::vector<std::pair<double, double>> _homes;
+    double _rowStep = 0;
     int _landed = 0;
     int _startIndex = 0;
 };
