@@ -31,6 +31,34 @@ struct Badge : ISpecialOfferViewSlotObject {
     RelativeAlignment alignment;
 };
 
+struct Owner : Object {
+    void dispose() override { ++disposals; }
+    int disposals = 0;
+};
+
+TEST_F(Decorations, AStyleTakesItsTiedOwnerAlongUnlessTheOwnerEndsItFirst) {
+    login();
+    Sprite* window = Stage::current()->add<Sprite>();
+    Ref<Quad> target = window->add<Quad>(80, 20);
+    auto owner = make<Owner>();
+    const auto tied = [&] {
+        auto style = make<GuiElementExternalStyle>();
+        style->setOverlay(make<Quad>(10, 10));
+        style->apply(target.get(), nullptr, window);
+        style->tie(owner.get());
+        return style;
+    };
+
+    const Ref<GuiElementExternalStyle> ended = tied();
+    ended->dispose();
+    EXPECT_EQ(owner->disposals, 1);
+    tied()->disposeFor(owner.get());
+    EXPECT_EQ(owner->disposals, 1);
+    const Ref<GuiElementExternalStyle> left = tied();
+    target->dispose();
+    EXPECT_EQ(owner->disposals, 2);
+}
+
 TEST_F(Decorations, AMarkerFollowsItsRuleUntilItIsDisposed) {
     login();
     auto clip = make<GuiClipNestedContainer>();

@@ -103,6 +103,17 @@ void GuiElementExternalStyle::takeOut() {
             decoration->graphics->removeFromParent();
 }
 
+void GuiElementExternalStyle::tie(Object* owner) {
+    signal_dispose.add(owner, [owner] { owner->dispose(); });
+    signal_target_disposed.add(owner, [owner] { owner->dispose(); });
+}
+
+void GuiElementExternalStyle::disposeFor(const Object* owner) {
+    signal_dispose.removeAll(owner);
+    signal_target_disposed.removeAll(owner);
+    dispose();
+}
+
 void GuiElementExternalStyle::dispose() {
     for (Decoration* decoration : {&_back, &_nextAbove, &_overlay})
         if (Ref<DisplayObject> graphics = std::exchange(decoration->graphics, nullptr))

@@ -57,6 +57,10 @@ public:
     void realign();
     /// Only aligns them, as when one has changed its size.
     void align();
+    /// Disposes `owner` when the style ends or its target goes, whichever comes first.
+    void tie(Object* owner);
+    /// Ends the style without calling back the owner that it was tied to.
+    void disposeFor(const Object* owner);
     void dispose() override;
 
 private:

@@ -135,24 +135,18 @@ public:
                                                                       .alignVertical = "top",
                                                                       .paddingRight = -18,
                                                                       .paddingTop = -55});
-        displayStyle->signal_target_disposed.add(this, [this] { dispose(); });
-        displayStyle->signal_dispose.add(this, [this] { dispose(); });
+        displayStyle->tie(this);
         offer.signal_removed.add(this, [this] { dispose(); });
         offer.signal_updated().add(this, &SpecialOfferNextPaymentHeroView::update);
         update();
     }
 
     void dispose() override {
-        if (PlayerNextPaymentRewardSpecialOffer* offer = _offer.get()) {
-            offer->signal_removed.removeAll(this);
-            offer->signal_updated().removeAll(this);
-        }
+        if (PlayerNextPaymentRewardSpecialOffer* offer = _offer.get())
+            offer->unsubscribe(this);
         _offer = nullptr;
-        if (Ref<GuiElementExternalStyle> style = std::exchange(displayStyle, nullptr)) {
-            style->signal_target_disposed.removeAll(this);
-            style->signal_dispose.removeAll(this);
-            style->dispose();
-        }
+        if (Ref<GuiElementExternalStyle> style = std::exchange(displayStyle, nullptr))
+            style->disposeFor(this);
         if (_clip && _clip->graphics()) {
             _clip->graphics()->removeFromParent();
             _clip->graphics()->dispose();

@@ -31,8 +31,7 @@ SpecialOfferInventoryIconWithTimerAndArrow::SpecialOfferInventoryIconWithTimerAn
     _style = make<GuiElementExternalStyle>();
     _style->setNextAbove(_clip->graphics(), entry.createAlignment());
     // A window that goes first takes the icon with it; the icon then stops writing to it.
-    _style->signal_target_disposed.add(this, [this] { dispose(); });
-    _style->signal_dispose.add(this, [this] { dispose(); });
+    _style->tie(this);
     offer.signal_removed.add(this, [this] { dispose(); });
     offer.signal_updated().add(this, &SpecialOfferInventoryIconWithTimerAndArrow::update);
     update();
@@ -44,16 +43,11 @@ void SpecialOfferInventoryIconWithTimerAndArrow::update() {
 }
 
 void SpecialOfferInventoryIconWithTimerAndArrow::dispose() {
-    if (PlayerSpecialOfferWithTimer* offer = _offer.get()) {
-        offer->signal_removed.removeAll(this);
-        offer->signal_updated().removeAll(this);
-    }
+    if (PlayerSpecialOfferWithTimer* offer = _offer.get())
+        offer->unsubscribe(this);
     _offer = nullptr;
-    if (Ref<GuiElementExternalStyle> style = std::move(_style)) {
-        style->signal_target_disposed.removeAll(this);
-        style->signal_dispose.removeAll(this);
-        style->dispose();
-    }
+    if (Ref<GuiElementExternalStyle> style = std::move(_style))
+        style->disposeFor(this);
     dropGraphics(_clip ? _clip->graphics() : nullptr);
     _clip = nullptr;
     ISpecialOfferViewSlotObject::dispose();
@@ -99,9 +93,8 @@ SpecialOfferPaymentRepeatOnBillingViewWithTimer::createStyle(PlayerSpecialOfferP
                       RelativeAlignment{.alignHorizontal = "center", .alignVertical = "top"});
     if (view->_background)
         style->setBackground(view->_background->graphics(), RelativeAlignment{});
-    style->signal_dispose.add(view.get(), [raw = view.get()] { raw->dispose(); });
     // The bank's tile may go first; the overlay then stops writing to it.
-    style->signal_target_disposed.add(view.get(), [raw = view.get()] { raw->dispose(); });
+    style->tie(view.get());
     return style;
 }
 
@@ -121,10 +114,8 @@ void SpecialOfferPaymentRepeatOnBillingViewWithTimer::update() {
 }
 
 void SpecialOfferPaymentRepeatOnBillingViewWithTimer::dispose() {
-    if (PlayerSpecialOfferPaymentReplaceBilling* offer = _offer.get()) {
-        offer->signal_removed.removeAll(this);
-        offer->signal_updated().removeAll(this);
-    }
+    if (PlayerSpecialOfferPaymentReplaceBilling* offer = _offer.get())
+        offer->unsubscribe(this);
     _offer = nullptr;
     dropGraphics(graphics());
     dropGraphics(_background ? _background->graphics() : nullptr);
@@ -148,8 +139,7 @@ SpecialOfferPaymentRepeatResourcePanelView::SpecialOfferPaymentRepeatResourcePan
     _style->setOverlay(_clip->graphics(), RelativeAlignment{.alignHorizontal = "center",
                                                             .alignVertical = "bottom",
                                                             .internalAlignment = false});
-    _style->signal_dispose.add(this, [this] { dispose(); });
-    _style->signal_target_disposed.add(this, [this] { dispose(); });
+    _style->tie(this);
     offer.signal_removed.add(this, [this] { dispose(); });
     offer.signal_updated().add(this, &SpecialOfferPaymentRepeatResourcePanelView::update);
     update();
@@ -176,16 +166,11 @@ void SpecialOfferPaymentRepeatResourcePanelView::update() {
 }
 
 void SpecialOfferPaymentRepeatResourcePanelView::dispose() {
-    if (PlayerSpecialOfferPaymentReplaceBilling* offer = _offer.get()) {
-        offer->signal_removed.removeAll(this);
-        offer->signal_updated().removeAll(this);
-    }
+    if (PlayerSpecialOfferPaymentReplaceBilling* offer = _offer.get())
+        offer->unsubscribe(this);
     _offer = nullptr;
-    if (Ref<GuiElementExternalStyle> style = std::move(_style)) {
-        style->signal_dispose.removeAll(this);
-        style->signal_target_disposed.removeAll(this);
-        style->dispose();
-    }
+    if (Ref<GuiElementExternalStyle> style = std::move(_style))
+        style->disposeFor(this);
     dropGraphics(_clip ? _clip->graphics() : nullptr);
     _clip = nullptr;
     Object::dispose();
@@ -195,9 +180,8 @@ SpecialOfferCostReplaceTownChestPackChestIconView::SpecialOfferCostReplaceTownCh
     PlayerSpecialOfferCostReplaceTownChestPack& offer, std::string clipName)
     : _offer(&offer), _clipName(std::move(clipName)) {
     offer.signal_removed.add(this, [this] { dispose(); });
-    _style->signal_dispose.add(this, [this] { dispose(); });
     // A window that goes first takes the badge with it; the badge then stops writing to it.
-    _style->signal_target_disposed.add(this, [this] { dispose(); });
+    _style->tie(this);
 }
 
 void SpecialOfferCostReplaceTownChestPackChestIconView::holdStyle(Ref<GuiElementExternalStyle> style) {
@@ -237,17 +221,12 @@ void SpecialOfferCostReplaceTownChestPackChestIconView::update() {
 }
 
 void SpecialOfferCostReplaceTownChestPackChestIconView::dispose() {
-    if (PlayerSpecialOfferCostReplaceTownChestPack* offer = _offer.get()) {
-        offer->signal_removed.removeAll(this);
-        offer->signal_updated().removeAll(this);
-    }
+    if (PlayerSpecialOfferCostReplaceTownChestPack* offer = _offer.get())
+        offer->unsubscribe(this);
     _offer = nullptr;
     for (Ref<GuiElementExternalStyle>* style : {&_style, &_heldStyle})
-        if (const Ref<GuiElementExternalStyle> held = std::exchange(*style, nullptr)) {
-            held->signal_dispose.removeAll(this);
-            held->signal_target_disposed.removeAll(this);
-            held->dispose();
-        }
+        if (const Ref<GuiElementExternalStyle> held = std::exchange(*style, nullptr))
+            held->disposeFor(this);
     dropGraphics(_clip ? _clip->graphics() : nullptr);
     _clip = nullptr;
     Object::dispose();

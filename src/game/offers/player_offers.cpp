@@ -73,6 +73,11 @@ PlayerSpecialOfferEntry::PlayerSpecialOfferEntry(const Json& record)
     _ready.setReady();
 }
 
+void PlayerSpecialOfferEntry::unsubscribe(const Object* owner) const {
+    signal_removed.removeAll(owner);
+    signal_updated().removeAll(owner);
+}
+
 const Signal<>& PlayerSpecialOfferEntry::signal_updated() const {
     throw std::logic_error(concat("the offer kind ", _type->alias(), " does not say when it changes"));
 }

@@ -38,6 +38,8 @@ public:
 
     /// Fires when the entry's shown state changes; every kind of entry has its own.
     virtual const Signal<>& signal_updated() const;
+    /// Drops what `owner` listens to of the entry: its removal and its updates.
+    void unsubscribe(const Object* owner) const;
 
     /// Once, right after the entry joined the list.
     virtual void start(PlayerSpecialOfferData& data);

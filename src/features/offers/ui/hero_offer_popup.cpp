@@ -50,10 +50,8 @@ public:
         : ThemePopup(owner, "dialog_hero_special_offer", owner->description->stashWindowName) {}
 
     void dispose() override {
-        if (PlayerSpecialOfferWithTimer* offer = mediator->description->offer.get()) {
-            offer->signal_removed.removeAll(this);
-            offer->signal_updated().removeAll(this);
-        }
+        if (PlayerSpecialOfferWithTimer* offer = mediator->description->offer.get())
+            offer->unsubscribe(this);
         ThemePopup::dispose();
     }
 
