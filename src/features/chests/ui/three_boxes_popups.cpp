@@ -221,6 +221,10 @@ private:
                       [this](double alpha) {
                           for (DisplayObject* part : _content)
                               part->setAlpha(alpha);
+                          // Ten cells fill the stage where the box stands: it gives way to them, as the
+                          // town chest's pack shows no chest.
+                          if (_box && _reward->pack)
+                              _box->graphics()->setAlpha(1 - alpha);
                       })
             ->onStart(this,
                       [this] {
