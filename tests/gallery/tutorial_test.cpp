@@ -32,11 +32,11 @@ GALLERY(tutorial, message) {
 }
 
 GALLERY(tutorial, message_big) {
-    say(R"({"id": 17, "param1": "10", "param2": "3", "position": "center", "icon": "mentor_big"})", {}, true);
+    say(R"({"id": 17, "param1": "10", "position": "center", "icon": "mentor_big"})", {}, true);
 }
 
-// The arena's hint, which speaks without a button while the player goes on; its panel's tail points at the
-// speaker.
+// The arena's hint, which speaks without a button while it leads the player to the arena; its panel's tail
+// points at the speaker.
 GALLERY(tutorial, hint) {
     say(R"({"id": 18, "position": "bottom", "icon": "mentor"})", {}, false);
 }

@@ -28,6 +28,9 @@ SpecialOfferInventoryIconWithTimerAndArrow::SpecialOfferInventoryIconWithTimerAn
     if (clipName.empty() || !popupTheme().getClip(clipName))
         return;
     _clip = popupTheme().create<SpecialOfferInventoryIconWithTimerAndArrowClip>(clipName);
+    // A bare countdown over a building does not say what ends.
+    if (_clip->tf_title && !offer.localeTitleKey().empty())
+        _clip->tf_title->setText(Translate::translate(offer.localeTitleKey()));
     _style = make<GuiElementExternalStyle>();
     _style->setNextAbove(_clip->graphics(), entry.createAlignment());
     // A window that goes first takes the icon with it; the icon then stops writing to it.

@@ -12,6 +12,7 @@ class PlayerSpecialOfferWithTimer;
 /// The icon of an offer beside a window's button, with the time that the offer has left and an arrow.
 class SpecialOfferInventoryIconWithTimerAndArrowClip : public GuiClipNestedContainer {
 public:
+    OptionalChild<ClipLabel> tf_title{this, "tf_title"};
     OptionalChild<ClipLabel> tf_time{this, "tf_time"};
 };
 

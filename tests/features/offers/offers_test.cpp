@@ -1,6 +1,7 @@
 #include "base/collections.h"
 #include "base/game_timer.h"
 #include "base/strings.h"
+#include "base/translate.h"
 #include "features/billing/model/player_billing_data.h"
 #include "features/chests/model/town_chest.h"
 #include "game/core/game_core.h"
@@ -18,6 +19,7 @@
 #include "game/player/player.h"
 #include "game/server/command.h"
 #include "support/client/client_fixture.h"
+#include "support/client/player_driver.h"
 
 namespace velmora::test {
 namespace {
@@ -77,6 +79,14 @@ TEST_F(Offers, ANewPlayersFirstLoginStartsTheScheduleAndTheirIcons) {
     EXPECT_GT(manager().lib().getById(SCHEDULED)->timeToStart(), 0);
     EXPECT_GT(manager().controller().startWaitMs(), 0);
     expectModelMatchesFreshLogin();
+}
+
+// The timer offer's countdown over the campaign's portal names what ends.
+TEST_F(Offers, TheCountdownOverThePortalNamesItsOffer) {
+    loginAtAnyOffersLevel();
+    ASSERT_TRUE(offers().getSpecialOfferById(TIMER));
+    EXPECT_EQ(PlayerDriver::text("tf_title"), Translate::translate("LIB_SPECIALOFFER_104_TITLE"));
+    EXPECT_FALSE(PlayerDriver::text("tf_time").empty());
 }
 
 TEST_F(Offers, AScheduledOfferArrivesWithin30SecondsOfItsStartAndEndsWithItsTime) {

@@ -1,3 +1,4 @@
+#include "base/translate.h"
 #include "controls/label.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/runes/model/rune_description.h"
@@ -177,12 +178,15 @@ TEST_F(Forge, BothPagesShowTheHeroPickedOnEither) {
     EXPECT_TRUE(isShown("leftArrow"));
 }
 
-TEST_F(Forge, TheHeroListMarksNoHero) {
+// Each page of the list says what a hero is picked for, and marks none of them.
+TEST_F(Forge, TheHeroListSaysWhatAPickIsForAndMarksNoHero) {
     PopupList::instance().dialog_hero_rune_list();
     ASSERT_EQ(topWindowName(), "heroes_rune");
     ASSERT_TRUE(isShown("hero_1"));
+    EXPECT_EQ(text("tf_hint"), Translate::translate("UI_DIALOG_FORGE_HINT_SYMBOLS"));
     EXPECT_FALSE(isShown("hero_notify"));
     tapText("Elements");
+    EXPECT_EQ(text("tf_hint"), Translate::translate("UI_DIALOG_FORGE_HINT_ELEMENTS"));
     EXPECT_FALSE(isShown("hero_notify"));
 }
 

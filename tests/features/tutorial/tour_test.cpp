@@ -14,6 +14,7 @@
 #include "game/config/player_settings.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
+#include "game/data/level_storage.h"
 #include "game/data/mechanic_storage.h"
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
@@ -394,6 +395,42 @@ TEST_F(Tour, AtTheClansLevelAnArrowPointsAtTheGuild) {
     StageDriver::tap(&element("btn_heroes"));
     rest();
     EXPECT_EQ(topWindowName(), "");
+}
+
+// The arena opens with the level that a mission brings, so its hint finds the player at the mission's window;
+// from there it leads back through the map to the town and on to the arena, one button at a time.
+TEST_F(Tour, AtTheArenasLevelTheTourLeadsFromTheMissionToTheArena) {
+    login();
+    const int arenaLevel = MechanicStorage::ARENA->teamLevel;
+    const int shortOfIt = DataStorage::level().getTeamLevelByLevel(arenaLevel - 1)->delta() - 1;
+    arrange([arenaLevel, shortOfIt](sandbox::Call& call) {
+        call.player.set("level", arenaLevel - 1).set("experience", shortOfIt);
+        call.player.objectAt("tutorial").set(1, 21).set(2, 3).set(4, 4);
+        call.player.objectAt("missions").set(1, Json::object({{"id", 1}, {"stars", 3}}));
+    });
+    tap("button_campaign");
+    tap("world_1/minor$0");
+    tap("button_raid");
+    tap("button_farm");
+    tap("okButton");
+    ASSERT_TRUE(says(message(17, {std::to_string(arenaLevel)})));
+    tapAside();
+    for (const char* close : {"button_close", "close"}) {
+        ASSERT_TRUE(says(18));
+        EXPECT_TRUE(element(close).getBounds(nullptr).contains(litCircle().first)) << close;
+        tap(close);
+    }
+    waitUntil([] { return isShown("button_arena"); });
+    rest();
+    ASSERT_TRUE(says(18));
+    EXPECT_TRUE(element("button_arena").getBounds(nullptr).contains(litCircle().first));
+    StageDriver::tap(&element("btn_heroes"));
+    rest();
+    EXPECT_EQ(topWindowName(), "");
+    tap("button_arena");
+    EXPECT_EQ(topWindowName(), "arena");
+    EXPECT_FALSE(says(18));
+    EXPECT_EQ(serverPlayer()["tutorial"]["3"].asInt(), 5) << "passed for good";
 }
 
 // Skills open at a later team level than the first chain reaches, so their step waits for it. The hero is at

@@ -52,12 +52,16 @@ private:
 /// One page of the list: every hero of the player, for one page of the forge.
 class HeroListRuneTabContent : public TabContentClip {
 public:
+    Child<ClipLabel> tf_hint{this, "tf_hint"};
     Child<GameScrolledListClip> list_clip{this, "list_clip"};
 
     explicit HeroListRuneTabContent(HeroEnchantTabType* tab) : _tab(tab) {}
 
     void setNode(const Node& node) override {
         TabContentClip::setNode(node);
+        // The list alone does not say what picking a hero is for.
+        tf_hint->setText(translate(_tab == HeroEnchantTabType::SYMBOLS() ? "UI_DIALOG_FORGE_HINT_SYMBOLS"
+                                                                         : "UI_DIALOG_FORGE_HINT_ELEMENTS"));
         _heroes = ownedHeroList(GameModel::player());
         List& list = *list_clip->list;
         list.setLayout(Layout::tiledRows(8).padded({.top = 12, .bottom = 12, .left = 12}));
