@@ -459,8 +459,10 @@ void ClanWarPlanScreen::onAssetLoaded() {
         });
     _clip->tf_hint->setText(translate("UI_GLOBAL_CLAN_WAR_PLAN_HINT"));
 
+    // The panel keeps to the right edge of the screen and beside the map, which a taller screen does not
+    // move.
     ClanWarPlanChampionClip& panel = *_clip->champion_panel;
-    keepToScreenCorner(panel.graphics(), true, true);
+    panel.graphics()->setX(panel.graphics()->x() + FullScreenPopupParams().uiOffsetX);
     panel.tf_champion_status->setText(translate("UI_CLAN_WAR_PLAN_WINDOW_CHAMP_STATUS"));
     const ClanWarType* warType = &type;
     panel.button_champions->initialize(translate("UI_CLAN_WAR_MEMBERS_TITLE"),
