@@ -65,13 +65,19 @@ GALLERY(shops, hero_on_sale) {
     view().navigator->navigateTo(HeroPresentationPopup::WINDOW_NAME, {}, slot);
 }
 
+// The boss's goods split by kind into tabs over the grid; the first kind fills two rows, which both show
+// whole.
 GALLERY(shops, boss_shop) {
     server().content().addSplit(
-        Json::parse(R"({"shop": {"9": {"id": 9, "ident": "boss", "nameKey": "UI_MAINMENU_BOSS",
-        "teamLevelToUnlock": 1, "slots": {
+        Json::parse(R"({"shop": {"30": {"id": 30, "ident": "boss", "nameKey": "UI_MAINMENU_BOSS",
+        "teamLevelToUnlock": 1, "currencyData": [{"currency": {"type": "coin", "id": 9}}], "slots": {
             "1": [{"reward": {"coin": {"11": 2}}, "cost": {"coin": {"9": 40}}, "clientData": {"slotType": "adventureKey"}}],
             "2": [{"reward": {"gold": 20000}, "cost": {"coin": {"9": 30}}}],
-            "3": [{"reward": {"coin": {"11": 5}}, "cost": {"coin": {"9": 90}}, "clientData": {"slotType": "adventureKey"}}]
+            "3": [{"reward": {"coin": {"11": 5}}, "cost": {"coin": {"9": 90}}, "clientData": {"slotType": "adventureKey"}}],
+            "4": [{"reward": {"coin": {"11": 1}}, "cost": {"coin": {"9": 20}}, "clientData": {"slotType": "adventureKey"}}],
+            "5": [{"reward": {"coin": {"11": 3}}, "cost": {"coin": {"9": 60}}, "clientData": {"slotType": "adventureKey"}}],
+            "6": [{"reward": {"coin": {"11": 10}}, "cost": {"coin": {"9": 170}}, "clientData": {"slotType": "adventureKey"}}],
+            "7": [{"reward": {"coin": {"11": 20}}, "cost": {"coin": {"9": 320}}, "clientData": {"slotType": "adventureKey"}}]
         }}}})"));
     arrange([](sandbox::Call&) {});
     gameNavigator().navigateToShop(std::string(ShopType::BOSS));

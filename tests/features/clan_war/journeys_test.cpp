@@ -243,7 +243,7 @@ TEST_F(ClanWarJourneys, ThePlansTutorialFramesWhatItExplains) {
     EXPECT_TRUE(frames("page_1/championship_panel", "button_champions"));
 }
 
-// A taller screen stretches the header's band down from its top; the champions' button stays clear of it.
+// On a taller screen the champions' button keeps to the right edge beside the map, and its frame with it.
 TEST_F(ClanWarJourneys, OnATallerScreenThePlansTutorialStillFramesTheChampionsButton) {
     login(Profile::Veteran);
     resizeScreen(1136, 852);

@@ -223,6 +223,33 @@ TEST_F(Store, TheBossShopSplitsItsGoodsByKindInTheOrderOfTheirSlots) {
     EXPECT_EQ(text("cost_panel#1"), "3");
 }
 
+// Two rows of four fill the grid, which must show them whole under the row of slot-type tabs.
+TEST_F(Store, UnderItsSlotTabsTheGridShowsTwoWholeRows) {
+    Json slots = Json::object();
+    for (int slot = 1; slot <= 8; ++slot)
+        slots.set(std::to_string(slot),
+                  Json::parse(concat(
+                      R"([{"reward": {"gold": )", slot * 100,
+                      R"(}, "cost": {"starmoney": 1}, "clientData": {"slotType": "adventureKey"}}])")));
+    server().content().addSplit(
+        Json::object({{"shop", Json::object({{"30", Json::object({{"id", 30},
+                                                                  {"ident", "boss"},
+                                                                  {"nameKey", "UI_MAINMENU_BOSS"},
+                                                                  {"teamLevelToUnlock", 1},
+                                                                  {"slots", slots}})}})}}));
+    login(Profile::Veteran);
+    settle();
+    gameNavigator().navigateToShop(std::string(ShopType::BOSS));
+    rest();
+
+    const Rect list = element("list_clip").getBounds(&stage());
+    for (const char* tile : {"button_buy", "button_buy#7"}) {
+        const Rect shown = element(tile).getBounds(&stage());
+        EXPECT_GE(shown.y, list.y) << tile;
+        EXPECT_LE(shown.bottom(), list.bottom()) << tile;
+    }
+}
+
 TEST_F(Store, ALongPriceStaysClearOfItsBuyButton) {
     server().content().addSplit(Json::parse(
         R"({"shop": {"9": {"id": 9, "ident": "boss", "nameKey": "UI_MAINMENU_BOSS", "teamLevelToUnlock": 1,

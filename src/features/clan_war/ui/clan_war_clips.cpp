@@ -14,13 +14,16 @@ ClanWarScreenTopClip::~ClanWarScreenTopClip() = default;
 void ClanWarScreenTopClip::setNode(const Node& node) {
     GuiClipNestedContainer::setNode(node);
     const FullScreenPopupParams screen;
+    // The band ends as far under the title as in the base frame: a taller screen would otherwise stretch an
+    // empty band between the title at its top and the window's body.
     DisplayObject* band = header_bg->graphics();
-    const double bandBottom = band->y() + band->height();
+    const double bandBottom = band->y() + band->height() - screen.uiOffsetY;
     band->setPosition(screen.left(), screen.top());
     band->setSize(screen.localAppWidth, bandBottom - screen.top());
     if (header_edge) {
-        header_edge->graphics()->setX(screen.left());
-        header_edge->graphics()->setWidth(screen.localAppWidth);
+        DisplayObject& edge = *header_edge->graphics();
+        edge.setPosition(screen.left(), edge.y() - screen.uiOffsetY);
+        edge.setWidth(screen.localAppWidth);
     }
     for (DisplayObject* top : {static_cast<DisplayObject*>(layout_header.get()), button_close->graphics()})
         top->setY(top->y() - screen.uiOffsetY);

@@ -38,12 +38,6 @@ std::string teamKind(bool hero) {
 
 } // namespace
 
-void keepToScreenCorner(DisplayObject* element, bool right, bool bottom) {
-    const FullScreenPopupParams screen;
-    element->setPosition(element->x() + (right ? screen.uiOffsetX : -screen.uiOffsetX),
-                         element->y() + (bottom ? screen.uiOffsetY : -screen.uiOffsetY));
-}
-
 // The plan's mediator.
 
 ClanWarPlanScreenMediator::ClanWarPlanScreenMediator(Player& player)

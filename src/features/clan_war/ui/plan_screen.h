@@ -98,9 +98,6 @@ public:
     void action_toggle(const std::string& userId);
 };
 
-/// Moves a clip's element by the screen's offsets, keeping it to a corner of the UI area.
-void keepToScreenCorner(DisplayObject* element, bool right, bool bottom);
-
 /// The plan of the clan's fortifications on the war's map.
 class ClanWarPlanScreen : public AsyncPopupBase, public IClanWarPlanScreen {
 public:

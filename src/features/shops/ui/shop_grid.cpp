@@ -19,6 +19,7 @@
 #include "game/ui/tiles/item_tiles.h"
 #include "game/ui/tooltips/tooltip.h"
 #include "game/ui/widgets/clip_button.h"
+#include "game/ui/widgets/clip_list.h"
 #include "game/ui/widgets/toggle_group.h"
 
 #include <algorithm>
@@ -59,7 +60,10 @@ Ref<ShopTileClip> create_renderer_shop() {
 }
 
 void ShopPopupItemRenderer::initialize() {
-    _clip = _clipName.empty() ? create_renderer_shop() : popupTheme().create<ShopTileClip>(_clipName);
+    if (_provider)
+        _clip = _provider->create<ShopTileClip>();
+    else
+        _clip = _clipName.empty() ? create_renderer_shop() : popupTheme().create<ShopTileClip>(_clipName);
     _clip->button_buy->initialize(translate("UI_SHOP_BUY"), {this, [this] {
                                                                  if (hasData())
                                                                      core().shop->service->slotBuy(data());
@@ -121,7 +125,10 @@ void CommonShopTabContent::setNode(const Node& node) {
     if (list_clip->top_line)
         list_clip->top_line->graphics()->setVisible(false);
     GameScrolledList& list = *list_clip->list;
-    list.setItemRenderer<ShopPopupItemRenderer>();
+    if (itemProvider)
+        list.setItemRenderer<ShopPopupItemRenderer>(Ref<ClipDataProvider>(itemProvider));
+    else
+        list.setItemRenderer<ShopPopupItemRenderer>();
     list.setLayout(Layout::tiledRows(4).padded({.top = 8, .bottom = 8, .left = 10}));
 }
 

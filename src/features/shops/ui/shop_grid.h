@@ -10,6 +10,7 @@
 namespace velmora {
 
 class ClipButtonLabeled;
+class ClipDataProvider;
 class PopupBase;
 class RewardAnimations;
 class ResourcePanelValueObjectGroup;
@@ -65,6 +66,8 @@ public:
     ShopPopupItemRenderer() = default;
     /// A clip of the popup theme with the tile's children.
     explicit ShopPopupItemRenderer(std::string clipName) : _clipName(std::move(clipName)) {}
+    /// The tile that a grid's clip holds as its template.
+    explicit ShopPopupItemRenderer(Ref<ClipDataProvider> provider) : _provider(std::move(provider)) {}
 
     ShopTileClip& clip() const { return *_clip; }
     void dispose() override;
@@ -80,6 +83,7 @@ protected:
 
 private:
     std::string _clipName;
+    Ref<ClipDataProvider> _provider;
 };
 
 /// The slots of one shop as a grid of tiles, split by slot type into small tabs where the clip has a place
@@ -89,6 +93,8 @@ public:
     Child<GameScrolledListClip> list_clip{this, "list_clip"};
     OptionalChild<GuiClipLayoutContainer> tab_horizontal_layout{this, "tab_horizontal_layout"};
     OptionalChild<GuiClipLayoutContainer> tab_vertical_layout{this, "tab_vertical_layout"};
+    /// The tile of a grid that draws its own, such as a shorter one under a row of tabs.
+    OptionalChild<ClipDataProvider> itemProvider{this, "itemProvider"};
 
     CommonShopTabContent();
     void setNode(const Node& node) override;

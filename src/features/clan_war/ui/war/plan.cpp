@@ -11,6 +11,7 @@
 #include "features/clan_war/ui/fortification_map.h"
 #include "features/clan_war/ui/plan_screen.h"
 #include "features/clan_war/ui/war/members.h"
+#include "features/clan_war/ui/war/war_map.h"
 #include "features/clan_war/ui/war_window_clips.h"
 #include "features/heroes/model/hero_description.h"
 #include "features/heroes/model/unit_value_object.h"
@@ -201,7 +202,9 @@ class ClanWarBuildingPlanPopup
 public:
     explicit ClanWarBuildingPlanPopup(ClanWarBuildingPlanPopupMediator* owner)
         : AssetPopup(owner, "dialog_clan_war_fortification_plan.rsx", "popup_fortification_plan",
-                     owner->type.addPrefix("clanWarBuildingPlan")) {}
+                     owner->type.addPrefix("clanWarBuildingPlan")) {
+        setBgData(clanWarBackground(owner->type));
+    }
 
     void dispose() override {
         for (ClanWarSlot* slot : mediator->slots())
@@ -337,7 +340,10 @@ class ClanWarSelectDefendersPopup
 public:
     explicit ClanWarSelectDefendersPopup(ClanWarSelectDefendersPopupMediator* owner)
         : AssetPopup(owner, "global_clan_war_plan_map.rsx", "dialog_gvg_select_defenders",
-                     owner->type.addPrefix("clanWarSelectDefenders")) {}
+                     owner->type.addPrefix("clanWarSelectDefenders")) {
+        // The war's field, turned round, as behind the war's other windows, and not the town's picture.
+        setBgData(clanWarBackground(owner->type, true));
+    }
 
     void dispose() override {
         mediator->defence().updateTeam.removeAll(this);
@@ -459,8 +465,10 @@ void ClanWarPlanScreen::onAssetLoaded() {
         });
     _clip->tf_hint->setText(translate("UI_GLOBAL_CLAN_WAR_PLAN_HINT"));
 
+    // The panel keeps to the right edge of the screen and beside the map, which a taller screen does not
+    // move.
     ClanWarPlanChampionClip& panel = *_clip->champion_panel;
-    keepToScreenCorner(panel.graphics(), true, true);
+    panel.graphics()->setX(panel.graphics()->x() + FullScreenPopupParams().uiOffsetX);
     panel.tf_champion_status->setText(translate("UI_CLAN_WAR_PLAN_WINDOW_CHAMP_STATUS"));
     const ClanWarType* warType = &type;
     panel.button_champions->initialize(translate("UI_CLAN_WAR_MEMBERS_TITLE"),
