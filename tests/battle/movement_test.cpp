@@ -135,21 +135,5 @@ TEST(Projectile, WaveOverBothTeamsSparesItsCaster) {
     EXPECT_EQ(met, (std::vector{&front.hero(), &enemy.hero()}));
 }
 
-TEST(Projectile, ReturningBladeCutsBothWaysAndIsCaughtByACasterWhoMoved) {
-    StrikeBattle fight;
-    TestUnit& thrower = fight.attacker();
-    TestUnit& enemy = fight.defender();
-    SkillCast& cast = fight.looseCast(thrower, SHOT);
-    ProjectileEntity& blade = shootThrough(cast, [](SkillCast& self) { self.primeDamage(); });
-    blade.moveTill(780, [&] { returnToCaster(blade); });
-    fight.run(1);
-    thrower.at(200);
-    fight.run(0.7);
-
-    EXPECT_EQ(enemy.lostHp(), 200);
-    EXPECT_TRUE(blade.disposed);
-    EXPECT_FALSE(cast.active);
-}
-
 } // namespace
 } // namespace velmora::battle

@@ -23,48 +23,6 @@ HitHandler endingAtFirstHit(const CastStep& onHit) {
     };
 }
 
-class Homecoming {
-public:
-    Homecoming(ProjectileEntity& projectile, const ReturnFlight& flight)
-        : _projectile(projectile),
-          _caster(projectile.skillCast->caster()),
-          _flight(flight),
-          _catcher(projectile.timeline, projectile.body, CATCH_RADIUS) {
-        _catcher.onOccupied.add({this, &Homecoming::onCatch});
-    }
-
-    void turn() {
-        const double distance = _projectile.distanceTo(_caster.position());
-        if (distance <= CATCH_RADIUS) {
-            onCatch();
-            return;
-        }
-        _catcher.addObject(_caster.body);
-        if (_flight.hitsAgain)
-            _projectile.resetTargets();
-        _projectile.moveTill(_caster.position(), {this, &Homecoming::turn},
-                             _flight.duration > 0 ? distance / _flight.duration : 0);
-    }
-
-private:
-    static constexpr double CATCH_RADIUS = 5;
-
-    void onCatch() {
-        SkillCast& cast = *_projectile.skillCast;
-        if (_flight.onCatch)
-            _flight.onCatch(cast);
-        cast.stop();
-        _catcher.dispose();
-        if (!_projectile.disposed)
-            _projectile.dispose();
-    }
-
-    ProjectileEntity& _projectile;
-    Hero& _caster;
-    ReturnFlight _flight;
-    ImpactRange _catcher;
-};
-
 struct PortionTicker {
     Effect& effect;
     ValueOverTime portions;
@@ -135,10 +93,6 @@ ProjectileEntity& shootAt(SkillCast& cast, Hero& target, const CastStep& onHit) 
 
 ProjectileEntity& shootThrough(SkillCast& cast, const CastStep& onHit) {
     return cast.projectile().straight([onHit](SkillCast& self, ProjectileEntity&) { onHit(self); });
-}
-
-void returnToCaster(ProjectileEntity& projectile, const ReturnFlight& flight) {
-    Context::make<Homecoming>(projectile, flight).turn();
 }
 
 void holdCaster(SkillCast& cast) {

@@ -62,19 +62,6 @@ ProjectileEntity& shootAt(SkillCast& cast, Hero& target, const CastStep& onHit);
 /// Through every enemy in its way.
 ProjectileEntity& shootThrough(SkillCast& cast, const CastStep& onHit);
 
-/// How a projectile comes back to its caster.
-struct ReturnFlight {
-    /// Whether each turn lets every enemy be hit again.
-    bool hitsAgain = true;
-    /// How long each leg takes; 0 keeps the projectile's speed.
-    double duration = 0;
-    /// Runs at the catch, before the cast is stopped and the projectile disposed.
-    CastStep onCatch = {};
-};
-
-/// Turns the projectile towards its caster, and again whenever it finds the caster gone, until caught.
-void returnToCaster(ProjectileEntity& projectile, const ReturnFlight& flight = {});
-
 // Holding a unit. For other flags or another order use `cast.block(...)` and `effect.block(...)`.
 
 /// Until the cast stops: blocks `canCast`, `canWalk` and `canMove`, then stands the caster still.

@@ -76,9 +76,4 @@ AbstractNotifyIconController& markWhen(const Object* owner, GuiClipNestedContain
     return attachMarker<ExpressionRule<BaseIconNotifyController>>(clip, owner, std::move(holds));
 }
 
-AbstractNotifyIconController& glowWhen(const Object* owner, ClipButtonLabeledGlow* button,
-                                       std::function<bool()> holds) {
-    return attachMarker<ExpressionRule<BaseGlowButtonNotifyController>>(button, owner, std::move(holds));
-}
-
 } // namespace velmora

@@ -81,8 +81,5 @@ Rule& attachMarker(const Target& clip, Args&&... args) {
 /// owner lives: `markWhen(this, tab, [this] { return canClaim(); }).watch(quests.signal_update);`
 AbstractNotifyIconController& markWhen(const Object* owner, GuiClipNestedContainer* clip,
                                        std::function<bool()> holds);
-/// The same for a button's glow.
-AbstractNotifyIconController& glowWhen(const Object* owner, ClipButtonLabeledGlow* button,
-                                       std::function<bool()> holds);
 
 } // namespace velmora

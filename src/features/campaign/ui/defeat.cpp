@@ -253,8 +253,7 @@ public:
                               std::string("mission_defeat")),
           mediator(owner),
           _localizationName(localizationAsset()) {
-        if (RsxGameAsset* localization = AssetStorage::rsx().getByName(_localizationName))
-            addRequiredAsset(localization);
+        addRequiredAsset(_localizationName);
     }
 
 protected:

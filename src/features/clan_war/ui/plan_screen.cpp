@@ -107,8 +107,7 @@ void ClanWarPlanScreenMediator::action_selectPlanBuilding(
 
 ClanWarPlanScreen::ClanWarPlanScreen(ClanWarPlanScreenMediator* mediator)
     : AsyncPopupBase(ASSET, mediator, true, WINDOW_NAME), _mediator(mediator) {
-    if (RsxGameAsset* tutor = AssetStorage::rsx().getByName("clan_war_tutor.rsx"))
-        addRequiredAsset(tutor);
+    addRequiredAsset("clan_war_tutor.rsx");
 }
 
 ClanWarPlanScreen::~ClanWarPlanScreen() = default;

@@ -260,8 +260,7 @@ Ref<ClanWarStartScreenClip> addClanWarStartView(AsyncClipBasedPopup& screen) {
 
 ClanWarStartScreen::ClanWarStartScreen(ClanWarStartScreenMediator* mediator)
     : AsyncPopupBase(ASSET, mediator, true, WINDOW_NAME), _mediator(mediator) {
-    if (RsxGameAsset* tutor = AssetStorage::rsx().getByName(TUTOR_ASSET))
-        addRequiredAsset(tutor);
+    addRequiredAsset(TUTOR_ASSET);
 }
 
 ClanWarStartScreen::~ClanWarStartScreen() = default;

@@ -90,8 +90,7 @@ void ClanWarScreenMediator::action_openMembers(bool ours) {
 
 ClanWarScreen::ClanWarScreen(ClanWarScreenMediator* mediator)
     : AsyncPopupBase(ASSET, mediator, true, WINDOW_NAME), _mediator(mediator) {
-    if (RsxGameAsset* tutor = AssetStorage::rsx().getByName("clan_war_tutor.rsx"))
-        addRequiredAsset(tutor);
+    addRequiredAsset("clan_war_tutor.rsx");
 }
 
 ClanWarScreen::~ClanWarScreen() = default;

@@ -336,7 +336,7 @@ public:
         setBgData(leagueBackground());
         _tutorAsset = AssetStorage::rsx().getByName("arena_main_tutorial.rsx");
         addRequiredAsset(Ref<RequestableAsset>(_tutorAsset.get()));
-        addRequiredAsset(Ref<RequestableAsset>(AssetStorage::rsx().getByName("arena_league_icons.rsx")));
+        addRequiredAsset("arena_league_icons.rsx");
         if (showLock)
             if (RsxGameAsset* locked = ArenaLockedPopup::getAsset())
                 addRequiredAsset(Ref<RequestableAsset>(locked));

@@ -402,7 +402,7 @@ public:
         : AssetPopup(nullptr, "dialog_arena_league_top.rsx", "dialog_arena_top",
                      ArenaLeagueTablePopup::WINDOW_NAME) {
         setBgData(leagueBackground());
-        addRequiredAsset(Ref<RequestableAsset>(AssetStorage::rsx().getByName("arena_league_icons.rsx")));
+        addRequiredAsset("arena_league_icons.rsx");
     }
 
     void dispose() override {
@@ -590,7 +590,7 @@ public:
         : AssetPopup(nullptr, "dialog_arena_logs.rsx", "dialog_arena_league_logs",
                      ArenaLeagueLogPopup::WINDOW_NAME) {
         setBgData(leagueBackground());
-        addRequiredAsset(Ref<RequestableAsset>(AssetStorage::rsx().getByName("arena_league_icons.rsx")));
+        addRequiredAsset("arena_league_icons.rsx");
     }
 
     void dispose() override {
@@ -869,7 +869,7 @@ class ArenaLeaguesRulesWindow : public AssetPopup<ArenaLeaguesRulesPopupClip> {
 public:
     ArenaLeaguesRulesWindow() : AssetPopup(nullptr, "dialog_arena_rules.rsx", "dialog_arena_rules") {
         setBgData(leagueBackground());
-        addRequiredAsset(Ref<RequestableAsset>(AssetStorage::rsx().getByName("arena_league_icons.rsx")));
+        addRequiredAsset("arena_league_icons.rsx");
     }
 
 private:

@@ -48,8 +48,7 @@ HeroRunePopup::HeroRunePopup(const HeroDescription* hero, HeroEnchantTabType* ta
     _contents.emplace_back(HeroEnchantTabType::ELEMENTS(), make<HeroElementTabContent>(hero, stashParams()));
     for (const auto& [type, content] : _contents)
         if (const std::string asset = content->getRequiredAsset(); !asset.empty())
-            if (RsxGameAsset* required = AssetStorage::rsx().getByName(asset))
-                addRequiredAsset(required);
+            addRequiredAsset(asset);
 }
 
 NavigateExecutor HeroRunePopup::getSymbolsExecutor() {

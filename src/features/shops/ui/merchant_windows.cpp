@@ -264,7 +264,7 @@ MerchantOfferPreview::MerchantOfferPreview(const PlayerHeroEntry& hero, const Me
 
 EquipShopPopup::EquipShopPopup(PlayerHeroEntry& hero)
     : AsyncPopupBase("dialog_equip_shop.rsx", nullptr, true, std::string(WINDOW_NAME)), _hero(&hero) {
-    addRequiredAsset(AssetStorage::rsx().getByName(BUNDLE_ASSET));
+    addRequiredAsset(BUNDLE_ASSET);
 }
 
 NavigateExecutor EquipShopPopup::getExecutor() {
@@ -350,7 +350,7 @@ public:
     explicit SpecialShopPopup(SpecialShopPopupMediator* owner)
         : AssetPopup(owner, "dialog_equip_shop.rsx", "dialog_special_shop",
                      concat("special_shop:", owner->merchant().id)) {
-        addRequiredAsset(AssetStorage::rsx().getByName(BUNDLE_ASSET));
+        addRequiredAsset(BUNDLE_ASSET);
     }
 
 private:

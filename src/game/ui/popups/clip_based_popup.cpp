@@ -111,6 +111,10 @@ void AsyncClipBasedPopup::addRequiredAsset(Ref<RequestableAsset> asset) {
     _loadTarget->addAsset(std::move(asset));
 }
 
+void AsyncClipBasedPopup::addRequiredAsset(const std::string& name) {
+    addRequiredAsset(Ref<RequestableAsset>(AssetStorage::rsx().getByName(name)));
+}
+
 void AsyncClipBasedPopup::load() {
     _isRequested = true;
     _loadTarget->addUsage(this);

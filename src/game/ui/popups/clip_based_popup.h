@@ -57,6 +57,9 @@ public:
 protected:
     /// Only before the popup first loads.
     void addRequiredAsset(Ref<RequestableAsset> asset);
+    /// The same by the asset's name; a name that the index lacks adds nothing, and the window does without
+    /// it.
+    void addRequiredAsset(const std::string& name);
     /// Build the clip here.
     virtual void onAssetLoaded() {}
 

@@ -417,8 +417,7 @@ Ref<PopupBase> ClanWarFortificationPopupMediator::createPopup() {
 
 ClanWarScreen::ClanWarScreen(const ClanWarType& type)
     : AsyncPopupBase("clan_war_map.rsx", nullptr, true, type.addPrefix(WINDOW_NAME)), type(type) {
-    if (RsxGameAsset* buttons = AssetStorage::rsx().getByName(ClanScreenChatMenu::ASSET))
-        addRequiredAsset(buttons);
+    addRequiredAsset(ClanScreenChatMenu::ASSET);
     // Under another heavy screen the map lets its assets go, and builds itself anew when it is back.
     view().memory->outOfMemory.add(this, [this](const Object* owner) {
         if (owner != this && _clip && !active())
