@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <iterator>
 #include <string>
 
 namespace velmora::battle {
@@ -31,6 +33,16 @@ TEST_F(TimelineTest, TiesGoByNearListOrderWhichRemovalsDisturb) {
     timeline.advanceTime(1);
     EXPECT_EQ(trace, "acb");
     EXPECT_EQ(timeline.eventIndex, 3);
+}
+
+TEST_F(TimelineTest, EarliestOfALongNearListGoesFirstAndTiesByPlace) {
+    // Each run moves the last of the near list into the runner's place.
+    constexpr double TIMES[] = {1, 1, 0.5, 1, 0.5, 1, 1, 0.5, 1};
+    std::deque<Scheduler> schedulers;
+    for (std::size_t i = 0; i < std::size(TIMES); ++i)
+        schedulers.emplace_back(timeline).add(note(static_cast<char>('a' + i)), TIMES[i]);
+    timeline.advanceTime(1);
+    EXPECT_EQ(trace, "cehafgdib");
 }
 
 TEST_F(TimelineTest, WorkForTheSameInstantIsAnEventOfItsOwn) {
@@ -106,6 +118,26 @@ TEST_F(TimelineTest, SignalFiresNewestFirstOverTheListItBeganWith) {
     signal.fire();
     signal.fire();
     EXPECT_EQ(trace, "cbabc");
+}
+
+TEST_F(TimelineTest, LongSignalGrowsAndKeepsItsOrderThroughChangesInADispatch) {
+    SignalNotifier<> signal;
+    const Callback<> first = note('a');
+    signal.add(first);
+    for (const char mark : std::string("bcde"))
+        signal.add(note(mark));
+    const Callback<> x = note('x');
+    const Callback<> y = note('y');
+    signal.add([&] {
+        trace += 'L';
+        signal.remove(first);
+        signal.add(x);
+        signal.add(y);
+    });
+    signal.fire();
+    signal.fire();
+    EXPECT_EQ(trace, "LedcbayxedcbL");
+    EXPECT_EQ(signal.count(), 7u);
 }
 
 TEST_F(TimelineTest, RunawaySignalNamesItselfAndLeavesTheDepthClean) {

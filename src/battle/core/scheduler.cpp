@@ -44,7 +44,8 @@ CallbackNode* Scheduler::schedule(const AnyCallback& callback, double at) {
         return nullptr;
     at = Timeline::roundTime(at);
     CallbackNode& node = takeNode();
-    node = {at, callback};
+    node.time = at;
+    node.callback = callback;
     if (_callbacks.capacity() == 0)
         _callbacks.reserve(FIRST_ROOM);
     _callbacks.push_back(&node);
@@ -92,10 +93,16 @@ void Scheduler::onTime(Timeline& /*timeline*/) {
         releaseNode(*node);
     }
 
-    std::erase(_callbacks, nullptr);
+    // The gaps close up in the same pass that finds the next time.
     double earliest = INFINITY_TIME;
-    for (const CallbackNode* node : _callbacks)
+    std::size_t kept = 0;
+    for (CallbackNode* node : _callbacks) {
+        if (!node)
+            continue;
         earliest = std::min(earliest, node->time);
+        _callbacks[kept++] = node;
+    }
+    _callbacks.resize(kept);
     if (timelinePosition != -1)
         timeline.update(*this, earliest);
 }

@@ -4,20 +4,71 @@
 #include "battle/core/recycled.h"
 
 #include <cassert>
+#include <cstddef>
+#include <memory>
 #include <new>
 
 namespace velmora::battle {
 
-struct SignalList {
-    RecycledVector<AnyCallback> slots;
-    int users = 1;
-};
-
 namespace {
 
 constexpr int MAX_DEPTH = 100;
-/// Most signals have a few listeners.
+/// Most signals have a few listeners, and their list holds them in the same block.
 constexpr std::size_t FIRST_ROOM = 4;
+
+} // namespace
+
+/// A list of listeners that grows like a vector: `filled` slots hold callbacks, of which the signal's first
+/// `count` are its listeners. Only a longer list takes a block of its own.
+struct SignalList {
+    SignalList() = default;
+    SignalList(const SignalList&) = delete;
+    SignalList& operator=(const SignalList&) = delete;
+    ~SignalList() {
+        if (slots != inPlace())
+            giveRecycled(slots, room * sizeof(AnyCallback));
+    }
+
+    const AnyCallback& operator[](std::size_t i) const { return slots[i]; }
+
+    void set(std::size_t i, const AnyCallback& callback) {
+        if (i < filled) {
+            slots[i] = callback;
+            return;
+        }
+        if (filled == room)
+            grow();
+        new (&slots[filled++]) AnyCallback(callback);
+    }
+
+    void copyFrom(const SignalList& other) {
+        while (room < other.filled)
+            grow();
+        std::uninitialized_copy_n(other.slots, other.filled, slots);
+        filled = other.filled;
+    }
+
+    int users = 1;
+
+private:
+    AnyCallback* inPlace() { return reinterpret_cast<AnyCallback*>(_inPlace); }
+
+    void grow() {
+        auto* larger = static_cast<AnyCallback*>(takeRecycled(2 * room * sizeof(AnyCallback)));
+        std::uninitialized_copy_n(slots, filled, larger);
+        if (slots != inPlace())
+            giveRecycled(slots, room * sizeof(AnyCallback));
+        slots = larger;
+        room *= 2;
+    }
+
+    std::size_t filled = 0;
+    std::size_t room = FIRST_ROOM;
+    AnyCallback* slots = inPlace();
+    alignas(AnyCallback) std::byte _inPlace[FIRST_ROOM * sizeof(AnyCallback)];
+};
+
+namespace {
 
 class DepthGuard {
 public:
@@ -55,7 +106,7 @@ public:
     ListHold& operator=(const ListHold&) = delete;
     ~ListHold() { release(_list); }
 
-    const AnyCallback& operator[](std::size_t i) const { return _list->slots[i]; }
+    const AnyCallback& operator[](std::size_t i) const { return (*_list)[i]; }
 
 private:
     SignalList* _list;
@@ -69,7 +120,7 @@ SignalBase::~SignalBase() {
 
 int SignalBase::find(const AnyCallback& callback) const {
     for (std::size_t i = _count; i-- > 0;) {
-        if (_callbacks->slots[i] == callback)
+        if ((*_callbacks)[i] == callback)
             return static_cast<int>(i);
     }
     return -1;
@@ -82,14 +133,9 @@ void SignalBase::insert(const AnyCallback& callback) {
 
 void SignalBase::append(const AnyCallback& callback) {
     assert(find(callback) < 0);
-    if (!_callbacks) {
+    if (!_callbacks)
         _callbacks = newList();
-        _callbacks->slots.reserve(FIRST_ROOM);
-    }
-    RecycledVector<AnyCallback>& slots = _callbacks->slots;
-    if (_count == slots.size())
-        slots.emplace_back();
-    slots[_count++] = callback;
+    _callbacks->set(_count++, callback);
 }
 
 bool SignalBase::erase(const AnyCallback& callback) {
@@ -98,12 +144,12 @@ bool SignalBase::erase(const AnyCallback& callback) {
         return false;
     if (_blocked) {
         SignalList* copy = newList();
-        copy->slots = _callbacks->slots;
+        copy->copyFrom(*_callbacks);
         release(std::exchange(_callbacks, copy));
         _blocked = false;
     }
-    RecycledVector<AnyCallback>& slots = _callbacks->slots;
-    slots[static_cast<std::size_t>(index)] = slots[--_count];
+    --_count;
+    _callbacks->set(static_cast<std::size_t>(index), (*_callbacks)[_count]);
     return true;
 }
 

@@ -100,6 +100,37 @@ void Timeline::clear() {
     _closeTimes.clear();
 }
 
+std::size_t Timeline::earliestClose(double limit) const {
+    // Four searches over every fourth entry run side by side instead of each waiting on the comparison
+    // before; the earliest of them, and of equal ones the first, is what one pass from the front finds.
+    constexpr std::size_t LANES = 4;
+    const std::size_t count = _closeTimes.size();
+    double earliest[LANES] = {limit, limit, limit, limit};
+    std::size_t found[LANES] = {count, count, count, count};
+    std::size_t i = 0;
+    for (; i + LANES <= count; i += LANES) {
+        for (std::size_t lane = 0; lane < LANES; ++lane) {
+            if (_closeTimes[i + lane] < earliest[lane]) {
+                earliest[lane] = _closeTimes[i + lane];
+                found[lane] = i + lane;
+            }
+        }
+    }
+    for (; i < count; ++i) {
+        if (_closeTimes[i] < earliest[0]) {
+            earliest[0] = _closeTimes[i];
+            found[0] = i;
+        }
+    }
+    for (std::size_t lane = 1; lane < LANES; ++lane) {
+        if (earliest[lane] < earliest[0] || (earliest[lane] == earliest[0] && found[lane] < found[0])) {
+            earliest[0] = earliest[lane];
+            found[0] = found[lane];
+        }
+    }
+    return found[0];
+}
+
 bool Timeline::increaseFront() {
     _frontTime += CLOSE_TIME;
     _close.clear();
@@ -147,14 +178,9 @@ void Timeline::advanceTime(double target, int lastEventIndex) {
             _close, _closeTimes, {},
             [](const TimelineObject* object) { return std::bit_cast<std::uint64_t>(object->time); },
             [](double time) { return std::bit_cast<std::uint64_t>(time); }));
-        TimelineObject* nearest = nullptr;
-        double nearestTime = _frontTime + 1;
-        for (std::size_t i = 0; i < _closeTimes.size(); ++i) {
-            if (_closeTimes[i] < nearestTime) {
-                nearest = _close[i];
-                nearestTime = _closeTimes[i];
-            }
-        }
+        const std::size_t index = earliestClose(_frontTime + 1);
+        TimelineObject* nearest = index < _close.size() ? _close[index] : nullptr;
+        const double nearestTime = nearest ? _closeTimes[index] : _frontTime + 1;
         if (nearestTime > _frontTime && _frontTime <= target + tolerance) {
             if (!increaseFront())
                 break;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,8 @@ private:
     bool isClose(const TimelineObject& object) const;
     void appendClose(TimelineObject& object);
     void removeClose(TimelineObject& object);
+    /// The place in the near list of the earliest object due before `limit`, or the list's size.
+    std::size_t earliestClose(double limit) const;
     /// Moves on to the next bucket; false when every object is idle.
     bool increaseFront();
 

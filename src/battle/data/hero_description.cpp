@@ -27,6 +27,9 @@ Json textOrNull(const std::string& text) {
     return text.empty() ? Json(nullptr) : Json(text);
 }
 
+/// A unit has a few skills and some artifacts' skills; its lists start with room for them.
+constexpr std::size_t FIRST_SKILLS = 8;
+
 } // namespace
 
 void BattleHeroDescription::parseRawDescription(const Json& raw) {
@@ -81,6 +84,10 @@ void BattleHeroDescription::setState(const Json& rawState) {
 }
 
 BattleSkillDescription& BattleHeroDescription::addSkill(BattleSkillDescription skill) {
+    if (_ownSkills.capacity() == 0) {
+        _ownSkills.reserve(FIRST_SKILLS);
+        skills.reserve(FIRST_SKILLS);
+    }
     auto& added = *_ownSkills.emplace_back(std::make_unique<BattleSkillDescription>(std::move(skill)));
     skills.push_back(&added);
     return added;

@@ -21,6 +21,18 @@ constexpr double CATCH_HOLD_TIME = 0.05;
 /// A range mostly watches the bodies of a team or two.
 constexpr std::size_t FIRST_ROOM = 8;
 
+/// Whether a body at that gap, closing in at that speed, touches the range.
+bool touching(double gap, double speed) {
+    return gap < -EDGE || (gap <= EDGE && speed >= 0);
+}
+
+/// When a body at that gap, closing in at that speed, enters the range.
+double entryAt(double now, double gap, double speed) {
+    if (!(speed > 0))
+        return INFINITY_TIME;
+    return std::min(INFINITY_TIME, now + gap / speed);
+}
+
 } // namespace
 
 RangeBase::RangeBase(Timeline& timeline, MovingBody& base, double radius)
@@ -124,15 +136,11 @@ double RangeBase::closingSpeed(const MovingBody& body) const {
 }
 
 bool RangeBase::touches(const MovingBody& body) const {
-    const double gap = gapTo(body);
-    return gap < -EDGE || (gap <= EDGE && closingSpeed(body) >= 0);
+    return touching(gapTo(body), closingSpeed(body));
 }
 
 double RangeBase::entryTime(const MovingBody& body) const {
-    const double speed = closingSpeed(body);
-    if (!(speed > 0))
-        return INFINITY_TIME;
-    return std::min(INFINITY_TIME, now() + gapTo(body) / speed);
+    return entryAt(now(), gapTo(body), closingSpeed(body));
 }
 
 void RangeBase::updateRangeEvent(double at) {
@@ -180,29 +188,27 @@ double PrimeRange::exitTime() const {
     return std::min(INFINITY_TIME, latest);
 }
 
-bool PrimeRange::holdsAny(bool crossing) const {
-    // As `isOccupied() || any touches()`, but with each gap measured once: ranges settle at every move. Only
-    // the crossing event lets go of a body that is leaving over the edge.
-    const bool keepsEdge = !crossing && _occupied;
-    return std::ranges::any_of(objects(), [&](const MovingBody* body) {
-        const double gap = gapTo(*body);
-        return gap < -EDGE || (gap <= EDGE && (keepsEdge || closingSpeed(*body) >= 0));
-    });
-}
-
 void PrimeRange::settle(bool crossing) {
-    const bool occupied = holdsAny(crossing);
+    // Held when `isOccupied() || any touches()`, but with each gap and speed measured once, for the entry
+    // times too: ranges settle at every move. Only the crossing event lets go of a body that is leaving over
+    // the edge.
+    const bool keepsEdge = !crossing && _occupied;
+    bool occupied = false;
+    double firstEntry = INFINITY_TIME;
+    for (const MovingBody* body : objects()) {
+        const double gap = gapTo(*body);
+        const double speed = closingSpeed(*body);
+        if (touching(gap, keepsEdge ? 0 : speed)) {
+            occupied = true;
+            break;
+        }
+        firstEntry = std::min(firstEntry, entryAt(now(), gap, speed));
+    }
     const bool changed = std::exchange(_occupied, occupied) != occupied;
     if (changed && occupied)
         _occupiedSince = now();
 
-    double next = INFINITY_TIME;
-    if (occupied) {
-        next = exitTime();
-    } else {
-        for (const MovingBody* body : objects())
-            next = std::min(next, entryTime(*body));
-    }
+    double next = occupied ? exitTime() : firstEntry;
     if (crossing)
         next = std::max(next, std::nextafter(now(), INFINITY_TIME));
     updateRangeEvent(next);
@@ -219,7 +225,9 @@ void ImpactRange::evaluate() {
     for (MovingBody* body : objects()) {
         if (std::ranges::find(_inside, body) != _inside.end())
             continue;
-        const double contact = touches(*body) ? now() : entryTime(*body);
+        const double gap = gapTo(*body);
+        const double speed = closingSpeed(*body);
+        const double contact = touching(gap, speed) ? now() : entryAt(now(), gap, speed);
         if (contact < earliest) {
             earliest = contact;
             _next = body;

@@ -89,8 +89,6 @@ private:
     void evaluate() override { settle(false); }
     void onRangeCrossed() override { settle(true); }
     void settle(bool crossing);
-    /// Whether the range counts as occupied after a change, or at a crossing.
-    bool holdsAny(bool crossing) const;
     double exitTime() const;
 
     bool _occupied = false;
