@@ -73,6 +73,10 @@ Server::Server(Options options)
       _database(_options.databasePath),
       _random(_options.seed) {
     registerFeatures(_registry);
+    Batch batch{*this, Transaction(_database)};
+    Call call(batch, "", Json::object());
+    _registry.upgrade(call);
+    commit(batch);
 }
 
 Response Server::handle(const Request& request) {

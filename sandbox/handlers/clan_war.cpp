@@ -424,6 +424,19 @@ void dropDay(Call& call, const Json& clan, const std::string& key) {
     call.drop("clanWarDay", dayLogId(clan, key));
 }
 
+/// A clan saved by an older sandbox keeps its past days' logs under "days", by day; each becomes a document
+/// of its own, as `fileDay` writes them now.
+void moveDaysOutOfClans(Call& call) {
+    for (Json clan : call.documents("clan")) {
+        const Json days = clan["clanWar"]["days"];
+        if (!days.hasValue())
+            continue;
+        for (const JsonMember& day : days.members())
+            writeDay(call, clan, day.key, day.value.clone());
+        warState(clan).remove("days");
+    }
+}
+
 /// Files a war day at the head of a clan's history. The history keeps the days of the newest season and of
 /// the one before, which the season log shows; older days and their battles are dropped.
 void fileDay(Call& call, Json clan, Json entry, const Json& log) {
@@ -986,6 +999,7 @@ void clanWarRivalAttacks(Call& call) {
 
 void registerClanWar(Registry& registry) {
     registry.profile(arrangeClanWar);
+    registry.onOpen(moveDaysOutOfClans);
     registry.afterCall([](Call& call) {
         if (!call.name.starts_with("clanWar"))
             advance(call);
