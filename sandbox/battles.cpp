@@ -1,9 +1,11 @@
 #include "sandbox/battles.h"
 
+#include "base/collections.h"
 #include "battle/core/context.h"
 #include "battle/core/exception.h"
 #include "battle/core/version.h"
 #include "battle/headless/headless_battle.h"
+#include "sandbox/database.h"
 #include "sandbox/units.h"
 
 #include <climits>
@@ -12,6 +14,9 @@ namespace velmora::sandbox {
 namespace {
 
 constexpr const char* OPEN_BATTLES = "openBattles";
+constexpr const char* REPLAY = "replay";
+/// How many lists name a replay.
+constexpr const char* HELD_BY = "heldBy";
 
 Json enemyRecord(const Call& call, const Json& enemy) {
     const int level = enemy["level"].asInt(enemy["lvl"].asInt(1));
@@ -41,13 +46,25 @@ battle::BattleOutcome run(const Call& call, const Json& record) {
 
 /// Files the battle as a replay.
 Verdict store(Call& call, const Json& record, const Json& progress, const battle::BattleOutcome& outcome) {
-    const std::string id = std::to_string(call.nextId("replay"));
-    Json replay = call.document("replay", id);
-    replay.merge(record).set("id", id).set("endTime", call.now).set("progress", progress.clone());
+    const std::string id = std::to_string(call.nextId(REPLAY));
+    Json replay = call.document(REPLAY, id);
+    replay.merge(record)
+        .set("id", id)
+        .set(HELD_BY, 0)
+        .set("endTime", call.now)
+        .set("progress", progress.clone());
     replay.set("result", Json::object({{"win", outcome.win},
                                        {"stars", outcome.stars},
                                        {"serverVersion", battle::Version::last}}));
     return {true, outcome.win, outcome.stars, replay};
+}
+
+/// Counts a list more or less among a replay's holders. One stored before they were counted may be named
+/// by lists that no count knows of, so it stays as it is.
+void countHolders(Call& call, const std::vector<std::string>& ids, int change) {
+    for (const std::string& id : ids)
+        if (Json replay = call.document(REPLAY, id); replay.has(HELD_BY))
+            replay.set(HELD_BY, replay[HELD_BY].asInt() + change);
 }
 
 } // namespace
@@ -100,6 +117,32 @@ Verdict fightBattle(Call& call, const BattleSetup& setup) {
 
 Json invalidBattle() {
     return Json::object({{"error", "Invalid battle"}, {"serverVersion", battle::Version::last}});
+}
+
+void setReplayLog(Call& call, Json owner, std::string_view key, std::vector<std::string> ids, Newest newest) {
+    if (ids.size() > REPLAYS_KEPT) {
+        const auto first = newest == Newest::First ? ids.begin() : ids.end() - REPLAYS_KEPT;
+        ids = std::vector(first, first + REPLAYS_KEPT);
+    }
+    const std::vector<std::string> before = owner[key].asStrings();
+    holdReplays(call, filtered(ids, [&](const std::string& id) { return !contains(before, id); }));
+    releaseReplays(call, filtered(before, [&](const std::string& id) { return !contains(ids, id); }));
+    owner.set(key, ids);
+}
+
+void holdReplays(Call& call, const std::vector<std::string>& ids) {
+    countHolders(call, ids, 1);
+}
+
+void releaseReplays(Call& call, const std::vector<std::string>& ids) {
+    countHolders(call, ids, -1);
+}
+
+void dropUnheldReplays(Transaction& documents) {
+    for (const std::string& id : documents.loaded(REPLAY))
+        if (const Json replay = documents.document(REPLAY, id);
+            replay.has(HELD_BY) && replay[HELD_BY].asInt() <= 0)
+            documents.remove(REPLAY, id);
 }
 
 Json fullHp(const Call& call, const Json& team, std::string_view config) {

@@ -18,6 +18,8 @@
 
 namespace velmora::sandbox {
 
+class Transaction;
+
 /// A team, keyed from 1, from short records: "id", "level" (or "lvl"), "star", "color" and whatever else an
 /// owned unit has. Without "skills" a unit has those of its colour at its level. "state" and "reward" (what
 /// it drops) are kept, and "stats" replace the computed ones.
@@ -57,6 +59,23 @@ Verdict judgeBattle(Call& call, std::string_view type);
 Verdict fightBattle(Call& call, const BattleSetup& setup);
 /// The response to a battle that was not valid.
 Json invalidBattle();
+
+// A replay lasts as long as something the client can still open names it: a log of battles, a chat message,
+// a clan war's day. Each such list holds its replays; the last to let one go takes it along, and a battle
+// that nothing holds by the end of its request is not kept at all.
+
+/// How many battles each log of them keeps, a few more than the client's log shows.
+constexpr size_t REPLAYS_KEPT = 60;
+enum class Newest { First, Last };
+
+/// Sets the list of replay ids under `key` of `owner`, cut to the newest `REPLAYS_KEPT`. The replays that it
+/// gains are held and those that it loses are let go.
+void setReplayLog(Call& call, Json owner, std::string_view key, std::vector<std::string> ids, Newest newest);
+void holdReplays(Call& call, const std::vector<std::string>& ids);
+void releaseReplays(Call& call, const std::vector<std::string>& ids);
+/// Deletes the replays of the request that nothing holds; the server runs it before each commit.
+void dropUnheldReplays(Transaction& documents);
+
 /// The health with which each unit of a team (records keyed by battle id) starts a battle of that
 /// configuration unhurt, by battle id: the hp that its record lists with what its strength and its passive
 /// skills add. Modes whose wounds carry over measure them against it.

@@ -75,9 +75,7 @@ std::vector<Json> Call::documents(const std::string& kind) {
 }
 
 void Call::drop(const std::string& kind, const std::string& id) {
-    Json document = this->document(kind, id);
-    for (const std::string& key : document.keys())
-        document.remove(key);
+    _batch.documents.remove(kind, id);
 }
 
 int Call::nextId(const std::string& sequence) {

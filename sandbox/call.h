@@ -65,7 +65,7 @@ public:
     Json user(const std::string& id) { return id == userId() ? player : document("user", id); }
     /// The documents of a kind, oldest first.
     std::vector<Json> documents(const std::string& kind);
-    /// Empties a document, so that it is deleted.
+    /// Deletes a document. Handles to it keep what they held, so that a copy filed elsewhere stays whole.
     void drop(const std::string& kind, const std::string& id);
     /// The next number of a named sequence, from 1.
     int nextId(const std::string& sequence);

@@ -86,6 +86,18 @@ std::vector<std::string> Transaction::ids(const std::string& kind) {
     return ids;
 }
 
+std::vector<std::string> Transaction::loaded(const std::string& kind) const {
+    std::vector<std::string> ids;
+    for (const auto& [key, entry] : _documents)
+        if (key.first == kind)
+            ids.push_back(key.second);
+    return ids;
+}
+
+void Transaction::remove(const std::string& kind, const std::string& id) {
+    document(kind, id) = Json::object();
+}
+
 int Transaction::nextId(const std::string& sequence) {
     Json& last = document("sequence", sequence);
     const int id = last["value"].asInt() + 1;

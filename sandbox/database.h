@@ -40,6 +40,10 @@ public:
     Json& document(const std::string& kind, const std::string& id);
     /// The ids of a kind's documents, oldest first.
     std::vector<std::string> ids(const std::string& kind);
+    /// The ids of a kind's documents that this transaction has read or made.
+    std::vector<std::string> loaded(const std::string& kind) const;
+    /// Deletes a document. Handles to its value keep what they hold, for whatever else refers to it.
+    void remove(const std::string& kind, const std::string& id);
     /// The next number of a named sequence, from 1.
     int nextId(const std::string& sequence);
 

@@ -30,6 +30,11 @@ void Registry::buildProfile(Call& call, Profile profile) const {
         piece(call, profile);
 }
 
+void Registry::upgrade(Call& call) const {
+    for (const Hook& hook : _openHooks)
+        hook(call);
+}
+
 void Registry::startNewDayIfDue(Call& call) const {
     if (call.now < call.player["dayEnd"].asInt64())
         return;

@@ -33,10 +33,14 @@ public:
     void onNewDay(Hook hook) { _newDayHooks.push_back(std::move(hook)); }
     /// Runs after each call of a user, for features that watch the others, as quests do.
     void afterCall(Hook hook) { _afterCallHooks.push_back(std::move(hook)); }
+    /// Runs once as the sandbox opens its database, in a call of no user, to bring the documents that an
+    /// older sandbox saved into today's shape. It finds them already there as often as not.
+    void onOpen(Hook hook) { _openHooks.push_back(std::move(hook)); }
 
     /// Runs a call's handler with the hooks around it.
     void dispatch(Call& call) const;
     void buildProfile(Call& call, Profile profile) const;
+    void upgrade(Call& call) const;
 
 private:
     struct Entry {
@@ -50,6 +54,7 @@ private:
     std::vector<std::function<void(Call&, Profile)>> _profilePieces;
     std::vector<Hook> _newDayHooks;
     std::vector<Hook> _afterCallHooks;
+    std::vector<Hook> _openHooks;
 };
 
 /// Registers every feature; the list is in sandbox/features.cpp.

@@ -3,6 +3,7 @@
 #include "base/codecs.h"
 #include "base/logger.h"
 #include "sandbox/battle_validation.h"
+#include "sandbox/battles.h"
 #include "sandbox/news_service.h"
 #include "sandbox/test_store.h"
 
@@ -72,6 +73,10 @@ Server::Server(Options options)
       _database(_options.databasePath),
       _random(_options.seed) {
     registerFeatures(_registry);
+    Batch batch{*this, Transaction(_database)};
+    Call call(batch, "", Json::object());
+    _registry.upgrade(call);
+    commit(batch);
 }
 
 Response Server::handle(const Request& request) {
@@ -168,6 +173,7 @@ void Server::act(const std::string& userId, const Registry::Hook& action) {
 }
 
 void Server::commit(Batch& batch) {
+    dropUnheldReplays(batch.documents);
     batch.documents.commit();
     for (PushMessage& message : batch.pushes)
         _pushes.send(std::move(message));

@@ -31,7 +31,6 @@ constexpr int GRAND_TEAMS = 3;
 constexpr int ENEMIES_OFFERED = 3;
 /// The widest gap between two offered places: the farthest offer is six of them above the player.
 constexpr int WIDEST_STEP = 5;
-constexpr size_t LOG_KEPT = 60;
 constexpr int GRAND_COIN = 2;
 
 constexpr int VETERAN_PLACE = 37;
@@ -321,15 +320,13 @@ void enter(Call& call, const Arena& arena) {
 
 // Battles.
 
-void addToLog(Json user, const Arena& arena, const std::vector<Json>& replays) {
+void addToLog(Call& call, Json user, const Arena& arena, const std::vector<Json>& replays) {
     Json state = user.objectAt(arena.key);
     std::vector<std::string> log = state["log"].asStrings();
     std::vector<std::string> newest =
         mapped(replays, [](const Json& replay) { return replay["id"].asString(); });
     log.insert(log.begin(), newest.begin(), newest.end());
-    if (log.size() > LOG_KEPT)
-        log.resize(LOG_KEPT);
-    state.set("log", log);
+    setReplayLog(call, state, "log", log, Newest::First);
 }
 
 struct Fight {
@@ -376,7 +373,7 @@ void settle(Call& call, const Arena& arena, const Fight& fight, const Json& atta
         replay["result"].set("oldPlace", from).set("newPlace", climbs ? target : from);
     for (const Json& side : {attacker, defender})
         if (!isRival(side))
-            addToLog(call.user(side["id"].asString()), arena, fight.replays);
+            addToLog(call, call.user(side["id"].asString()), arena, fight.replays);
 }
 
 /// The enemy must be one of those last offered to the player, and the player must have a try and no wait.
@@ -561,7 +558,7 @@ void pastBattle(Call& call, const Arena& arena, const Json& attacker, const Json
     std::vector<std::string> log = state["log"].asStrings();
     for (const Json& replay : fight.replays)
         log.push_back(replay["id"].asString());
-    state.set("log", log);
+    setReplayLog(call, state, "log", log, Newest::First);
 }
 
 void writeVeteranPast(Call& call, const Arena& arena) {

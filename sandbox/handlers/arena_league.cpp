@@ -394,6 +394,14 @@ struct Outcome {
     int delta = 0;
 };
 
+/// Files a battle at the end of the player's log, the oldest first.
+void logBattle(Call& call, const Json& replay) {
+    Json own = state(call);
+    std::vector<std::string> log = own["log"].asStrings();
+    log.push_back(replay["id"].asString());
+    setReplayLog(call, own, "log", log, Newest::Last);
+}
+
 /// Points by the enemy's multiplier on a win, a smaller loss that stops at 0, and the reward of either.
 Outcome settle(Call& call, const Json& enemy, bool win, Json replay) {
     Json own = state(call);
@@ -408,7 +416,7 @@ Outcome settle(Call& call, const Json& enemy, bool win, Json replay) {
     grant(call, reward);
     replay.set("userId", call.userId()).set("typeId", enemy["id"]);
     replay["result"].set("points", after).set("pointsDelta", after - before);
-    own.arrayAt("log").push(replay["id"]);
+    logBattle(call, replay);
     return {reward, after, after - before};
 }
 
@@ -622,7 +630,7 @@ void pastBattle(Call& call, const std::string& rival, bool attacking, int hoursA
     replay.set("userId", attacking ? call.userId() : rival).set("typeId", attacking ? rival : call.userId());
     replay.set("startTime", end - 60).set("endTime", end);
     replay["result"].set("pointsDelta", attacking ? (replay["result"]["win"].asBool() ? 20 : -5) : 0);
-    state(call).arrayAt("log").push(replay["id"]);
+    logBattle(call, replay);
 }
 
 void writeVeteranPast(Call& call) {

@@ -155,6 +155,18 @@ Json chatUser(const Json& user) {
     return summary;
 }
 
+/// A channel keeps no more messages than its history sends, and lets go of the battles that the older named.
+void forgetOldMessages(Call& call, Json room) {
+    std::vector<Json> messages = room["messages"].items();
+    if (messages.size() <= HISTORY_SENT)
+        return;
+    const auto kept = messages.end() - HISTORY_SENT;
+    for (auto old = messages.begin(); old != kept; ++old)
+        if ((*old)["messageType"] == "replay")
+            releaseReplays(call, {(*old)["data"]["replayId"].asString()});
+    room.set("messages", std::vector<Json>(kept, messages.end()));
+}
+
 Json newMessage(Call& call, Json room, std::string_view type, const std::string& userId,
                 std::string_view kind, Json data, int64_t ctime) {
     const int id = room["nextId"].asInt() + 1;
@@ -166,6 +178,9 @@ Json newMessage(Call& call, Json room, std::string_view type, const std::string&
                                  {"ctime", ctime},
                                  {"data", std::move(data)}});
     room.arrayAt("messages").push(message);
+    if (kind == "replay")
+        holdReplays(call, {message["data"]["replayId"].asString()});
+    forgetOldMessages(call, room);
     return message;
 }
 

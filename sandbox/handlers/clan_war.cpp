@@ -336,6 +336,7 @@ void characterAttacks(Call& call, Json war, const Json& attackingClan, const std
                                  {"points", 0},
                                  {"fortificationPoints", 0}});
         war.arrayAt("replays").push(replayId);
+        holdReplays(call, {replayId});
         if (win) {
             entry.set("status", "defeated")
                 .set("pointsFarmed", entry["totalPoints"])
@@ -412,11 +413,28 @@ Json dayLog(Call& call, const Json& clan, const std::string& key) {
     return call.document("clanWarDay", dayLogId(clan, key));
 }
 
-/// A day's log with its replays, which both clans' logs of the day name and drop together.
+/// A day's log holds its replays, which both clans' logs of the day name.
+void writeDay(Call& call, const Json& clan, const std::string& key, const Json& log) {
+    dayLog(call, clan, key).merge(log);
+    holdReplays(call, log["replays"].asStrings());
+}
+
 void dropDay(Call& call, const Json& clan, const std::string& key) {
-    for (const std::string& id : dayLog(call, clan, key)["replays"].asStrings())
-        call.drop("replay", id);
+    releaseReplays(call, dayLog(call, clan, key)["replays"].asStrings());
     call.drop("clanWarDay", dayLogId(clan, key));
+}
+
+/// A clan saved by an older sandbox keeps its past days' logs under "days", by day; each becomes a document
+/// of its own, as `fileDay` writes them now.
+void moveDaysOutOfClans(Call& call) {
+    for (Json clan : call.documents("clan")) {
+        const Json days = clan["clanWar"]["days"];
+        if (!days.hasValue())
+            continue;
+        for (const JsonMember& day : days.members())
+            writeDay(call, clan, day.key, day.value.clone());
+        warState(clan).remove("days");
+    }
 }
 
 /// Files a war day at the head of a clan's history. The history keeps the days of the newest season and of
@@ -433,7 +451,7 @@ void fileDay(Call& call, Json clan, Json entry, const Json& log) {
             dropDay(call, clan, dayKey(old));
     }
     warState(clan).set("history", history);
-    dayLog(call, clan, dayKey(entry)).merge(log);
+    writeDay(call, clan, dayKey(entry), log);
 }
 
 /// Files a finished war in both clans' history; the war itself is done with.
@@ -462,6 +480,7 @@ void endWar(Call& call, Json war) {
                               {"replays", war["replays"].clone()}}));
         warState(clan).remove("war");
     }
+    releaseReplays(call, war["replays"].asStrings());
     call.drop("clanWar", war["id"].asString());
 }
 
@@ -917,7 +936,7 @@ void arrangeVeteranWar(Call& call) {
     warState(clan).set("history", history);
     int index = 0;
     for (const Json& entry : history.items())
-        dayLog(call, clan, dayKey(entry)).merge(sampleDay(call, clan, rival, index++));
+        writeDay(call, clan, dayKey(entry), sampleDay(call, clan, rival, index++));
     warState(clan).set("previous", Json::object({{"league", 3}, {"place", 1}, {"points", 420}}));
     warState(clan).set("leagueInfo", Json::object({{"leagueId", 2},
                                                    {"position", 3},
@@ -980,6 +999,7 @@ void clanWarRivalAttacks(Call& call) {
 
 void registerClanWar(Registry& registry) {
     registry.profile(arrangeClanWar);
+    registry.onOpen(moveDaysOutOfClans);
     registry.afterCall([](Call& call) {
         if (!call.name.starts_with("clanWar"))
             advance(call);

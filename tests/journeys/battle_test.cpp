@@ -30,7 +30,11 @@ protected:
     BattleJourney() {
         server().registry().on("testBattleEnd", [](sandbox::Call& call) {
             const sandbox::Verdict verdict = sandbox::judgeBattle(call, "mission");
-            return verdict.valid ? verdict.record.clone() : sandbox::invalidBattle();
+            if (!verdict.valid)
+                return sandbox::invalidBattle();
+            // Held as a log would hold it, so that it can be watched again.
+            sandbox::holdReplays(call, {verdict.record["id"].asString()});
+            return verdict.record.clone();
         });
         login(Profile::Veteran);
         GamePopupManager::closeAll();

@@ -16,7 +16,10 @@
 #include "game/server/command_manager.h"
 #include "sandbox/clan_war.h"
 #include "sandbox/clans.h"
+#include "sandbox/database.h"
+#include "support/base/temp_dir.h"
 #include "support/client/client_fixture.h"
+#include "support/paths.h"
 
 #include <set>
 
@@ -260,6 +263,40 @@ TEST_F(ClanWarModel, TheHistoryKeepsTwoSeasonsOfWarDaysAndAnEndedWarLeavesOnlyIt
     });
     EXPECT_EQ(refusal("clanWarGetDayHistory", newest), "");
     EXPECT_EQ(refusal("clanWarGetDayHistory", oldest), "NotFound");
+}
+
+TEST(ClanWarUpgrade, AnOlderSandboxsDayLogsLeaveTheClanForDocumentsOfTheirOwn) {
+    const TempDir folder;
+    const std::string path = folder.path() + "/sandbox.db";
+    const Json log = Json::parse(R"({"attack": [{"slotId": 1, "attackerId": "5", "replayId": "11"}],
+                                     "defence": [], "replays": ["11"]})");
+    const Json history = Json::parse(R"([{"season": "3", "day": 2}, {"season": "3", "day": 1}])");
+    {
+        sandbox::Database database(path);
+        sandbox::Transaction old(database);
+        old.document("clan", "7").set("id", 7).set("title", "Old Oak");
+        old.document("clan", "7").objectAt("clanWar").set("history", history.clone());
+        old.document("clan", "7")["clanWar"]
+            .objectAt("days")
+            .set("3_2", log.clone())
+            .set("3_1", Json::object());
+        old.document("clan", "8").set("id", 8).set("title", "No War");
+        old.document("replay", "11").set("id", "11");
+        old.commit();
+    }
+    // Opening it again finds nothing more to move.
+    for (int opening = 0; opening < 2; ++opening)
+        sandbox::Server({.contentDirectory = contentDir(), .databasePath = path});
+
+    sandbox::Database database(path);
+    sandbox::Transaction opened(database);
+    const Json clan = opened.document("clan", "7");
+    EXPECT_FALSE(clan["clanWar"].has("days"));
+    EXPECT_EQ(clan["clanWar"]["history"], history);
+    EXPECT_EQ(opened.document("clanWarDay", "7_3_2"), log);
+    EXPECT_THAT(opened.ids("clanWarDay"), testing::ElementsAre("7_3_2")) << "an empty day is no log";
+    EXPECT_FALSE(opened.document("clan", "8").has("clanWar"));
+    EXPECT_FALSE(opened.document("replay", "11").empty()) << "the day's battle still opens";
 }
 
 TEST_F(ClanWarModel, LeavingTheClanForgetsItsPlanAndItsChampions) {

@@ -161,6 +161,24 @@ TEST_F(Quests, TheFairComesAndGoesWithItsWindowWithoutANewLogin) {
     expectModelMatchesFreshLogin();
 }
 
+TEST_F(Quests, AnEventsQuestsEndWithItWhenTheClientsClockRunsAhead) {
+    const PlayerQuestEventEntry* fair = quests().getEventById(2);
+    ASSERT_NE(fair, nullptr);
+    ASSERT_FALSE(quests().getSpecialListByEventChainId(11).empty());
+    const int64_t end = static_cast<int64_t>(fair->endTime);
+    // A minute ahead, the end comes while the server still lists the event's quests.
+    GameTimer::instance().adjustServerTime(static_cast<double>(serverNow() + 60) * 1000, 0);
+    Scheduler::instance().skip((end - serverNow() + 1) * 1000);
+    wait(1000);
+    settle();
+    EXPECT_FALSE(quests().hasEvent(2));
+    EXPECT_TRUE(quests().getSpecialListByEventChainId(11).empty());
+    // The answers that follow, while the server catches up, bring them back no more.
+    sendCommand("getTime");
+    settle();
+    EXPECT_TRUE(quests().getSpecialListByEventChainId(11).empty());
+}
+
 TEST_F(Quests, TheFirstPurchaseQuestDependsOnPayments) {
     const Ref<RPCCommandBase> paymentQuests = complete(sendCommand("questGetPaymentDependent"));
     ASSERT_EQ(paymentQuests->body().size(), 1u);

@@ -200,7 +200,10 @@ void PlayerQuestData::remove(PlayerQuestEntry& entry) {
 
 PlayerQuestEventEntry& PlayerQuestData::createEvent(const Json& record) {
     const auto event = make<PlayerQuestEventEntry>(record);
-    event->signal_timeLeft.add(this, [] { core().commandManager->quest->questGetAll(); });
+    event->signal_timeLeft.add(this, [this](PlayerQuestEventEntry& ended) {
+        dropQuestsOfEvent(ended.id);
+        core().commandManager->quest->questGetAll();
+    });
     _events.push_back(event);
     return *event;
 }
@@ -211,8 +214,10 @@ void PlayerQuestData::updateEvents(const Json& list, bool reset) {
     std::vector<int> running;
     for (const Json& record : list.items()) {
         const double endTime = record["endTime"].asNumber();
-        if (endTime != 0 && endTime <= GameTimer::instance().currentServerTime())
+        if (endTime != 0 && endTime <= GameTimer::instance().currentServerTime()) {
+            dropQuestsOfEvent(record["id"].asInt());
             continue;
+        }
         running.push_back(record["id"].asInt());
         if (PlayerQuestEventEntry* event = getEventById(running.back()))
             event->applyUpdate(record);
@@ -225,8 +230,17 @@ void PlayerQuestData::updateEvents(const Json& list, bool reset) {
          filtered(_events, [&](const auto& held) { return !contains(running, held->id); })) {
         event->dispose();
         removeFirst(_events, event.get());
+        dropQuestsOfEvent(event->id);
         eventRemoved.dispatch(*event);
     }
+}
+
+// The quests of an event end with it by this clock. When it runs ahead of the server's, the answer to the
+// refresh at the end still lists them, and nothing else would ask again before the next day.
+void PlayerQuestData::dropQuestsOfEvent(int eventId) {
+    for (const auto* chain : DataStorage::specialQuestEvent().getChainByEventId(eventId))
+        for (const auto& entry : getByEventChain(*chain))
+            remove(*entry);
 }
 
 void PlayerQuestData::onRpc_checkQuestUpdates(const RPCCommandBase& command) {

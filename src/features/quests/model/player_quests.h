@@ -74,6 +74,7 @@ private:
     /// False when the player does not have the quest.
     bool updateHeld(const Json& record);
     void remove(PlayerQuestEntry& entry);
+    void dropQuestsOfEvent(int eventId);
     PlayerQuestEventEntry& createEvent(const Json& record);
     void onVideoWatched(const SocketClientEvent& message);
     void onChainRepeated(CommandQuestRepeatChain& command);
