@@ -31,9 +31,6 @@ protected:
         onServer([&](sandbox::Call& call) { value = sandbox::Refillable(call, "stamina").value(); });
         return value;
     }
-    static void skipTo(int64_t unixTimeMs) {
-        Scheduler::instance().skip(unixTimeMs - Scheduler::instance().unixTimeMs());
-    }
 };
 
 TEST_F(Refills, TimeAddsUnitsUpToTheMaximumAndNoneAreLost) {
