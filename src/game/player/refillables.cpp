@@ -73,10 +73,12 @@ int PlayerRefillableEntry::getVipLevelToRefill(int times) const {
 }
 
 void PlayerRefillableEntry::spend(int amount) {
-    // The clock stands still at the maximum, and starts with the spending.
+    // The clock stands still at the maximum, and starts with the spending. The server started it when it ran
+    // the call, before the answer came; counting from our own reading as it stands would let a unit come here
+    // first, and a purchase or reward in that moment would keep it.
     if (const int current = value(); current >= maxValue()) {
         _amount = current;
-        _lastRefill = serverNow();
+        setLastRefill(serverNow());
     }
     _amount -= amount;
     signal_update.dispatch();

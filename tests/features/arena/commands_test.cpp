@@ -1,9 +1,11 @@
+#include "base/scheduler.h"
 #include "features/arena/model/arena_commands.h"
 #include "features/arena/model/arena_description.h"
 #include "features/heroes/model/hero_description.h"
 #include "game/data/data_storage.h"
 #include "game/player/player.h"
 #include "game/player/refillables.h"
+#include "sandbox/economy.h"
 #include "support/client/client_fixture.h"
 
 namespace velmora::test {
@@ -68,6 +70,28 @@ TEST_F(ArenaCommands, AnAttackSpendsATryAndTheWaitAndMovesThePlaceOnAWin) {
     EXPECT_EQ(cooldown().value(), 0);
     EXPECT_NE(enemies().front(), target);
     expectModelMatchesFreshLogin();
+}
+
+// The wait restarts on the server when it runs the attack, before the client hears of it on a clock that runs
+// behind; a login late in its second leaves the most behind. The client must not see the wait over first.
+TEST_F(ArenaCommands, TheWaitIsNotOverHereBeforeItIsOverOnTheServer) {
+    login(Profile::Veteran);
+    skipTo((Scheduler::instance().unixTimeMs() / 1000 + 1) * 1000 + 800);
+    restart();
+    complete(sendCommand<CommandArenaBuyBattles>());
+    complete(sendCommand<CommandArenaFindEnemies>());
+    complete(sendCommand<CommandArenaAttack>(enemies().back(), player().arena->getValidDefenders(player())));
+    ASSERT_EQ(cooldown().value(), 0);
+
+    const int64_t attackAt = Scheduler::instance().unixTimeMs();
+    const int64_t wait = static_cast<int64_t>(cooldown().desc()->refillSeconds) * 1000;
+    for (int64_t at = attackAt + wait - 2000; cooldown().value() == 0 && at < attackAt + wait + 3000;
+         at += 50)
+        skipTo(at);
+    int serverWait = 0;
+    onServer([&](sandbox::Call& call) { serverWait = sandbox::Refillable(call, cooldown().id()).value(); });
+    EXPECT_EQ(cooldown().value(), 1);
+    EXPECT_EQ(serverWait, 1);
 }
 
 TEST_F(ArenaCommands, TheServerRefusesAnAttackOnSomeoneNotOffered) {

@@ -13,6 +13,7 @@
 #include "game/player/player.h"
 #include "game/player/refillables.h"
 #include "game/server/command_manager.h"
+#include "game/ui/shell/error_screens.h"
 #include "game/ui/tiles/hero_portrait.h"
 #include "support/client/player_driver.h"
 
@@ -160,6 +161,27 @@ TEST_F(MissionCommands, TheMissionWindowOffersOnlyRaidsThatTheTriesCanPay) {
     tap("button_raid_max");
     EXPECT_EQ(missions().eliteMissionGetById(27)->eliteTries->value(), 0);
     EXPECT_EQ(player().starmoney(), gems);
+    expectModelMatchesFreshLogin();
+}
+
+// Should the server still refuse what the window offered, the player is told, and neither the energy nor a
+// reward moves.
+TEST_F(MissionCommands, ARaidThatTheServerRefusesIsToldAndTakesNothing) {
+    login(Profile::Veteran);
+    GamePopupManager::closeAll();
+    const int stamina = player().stamina();
+    const int gold = player().gold();
+    make<MissionEnterPopupMediator>(player(), mission(9))->open();
+    rest();
+    network().fail("missionRaid", "NotEnough", "not enough stamina");
+    tap("button_raid_max");
+    settle();
+
+    EXPECT_THAT(takeErrors(), testing::ElementsAre(testing::HasSubstr("NotEnough")));
+    EXPECT_TRUE(std::ranges::any_of(shownObjects(stage()),
+                                    [](DisplayObject* shown) { return as<AlertScreen>(shown); }));
+    EXPECT_EQ(player().stamina(), stamina);
+    EXPECT_EQ(player().gold(), gold);
     expectModelMatchesFreshLogin();
 }
 

@@ -1,7 +1,11 @@
 #include "base/game_timer.h"
+#include "features/campaign/model/mission_commands.h"
+#include "features/campaign/ui/mission_enter.h"
 #include "features/refills/model/commands.h"
+#include "game/data/data_storage.h"
 #include "game/player/player.h"
 #include "game/server/command_manager.h"
+#include "sandbox/economy.h"
 #include "support/client/client_fixture.h"
 
 namespace velmora::test {
@@ -22,6 +26,11 @@ protected:
             {Json::object({{"id", energy().id()}, {"amount", amount}, {"lastRefill", lastRefill}})}));
     }
     std::string state() { return concat(energy().value(), " in ", energy().refillTimeLeft()); }
+    int serverEnergy() {
+        int value = 0;
+        onServer([&](sandbox::Call& call) { value = sandbox::Refillable(call, "stamina").value(); });
+        return value;
+    }
 };
 
 TEST_F(Refills, TimeAddsUnitsUpToTheMaximumAndNoneAreLost) {
@@ -36,7 +45,7 @@ TEST_F(Refills, TimeAddsUnitsUpToTheMaximumAndNoneAreLost) {
         {5, 2 * ENERGY_SECONDS + 60, 10, "17 in 300"},
         {5, -1000, 0, "5 in 1360"},
         {55, 100000, 0, "60 in 0"},
-        {55, 100000, -10, "50 in 360"},
+        {55, 100000, -10, "50 in 361"},
         {45, 5 * ENERGY_SECONDS, 120, "170 in 0"},
         {170, 100000, -100, "70 in 0"},
     };
@@ -44,6 +53,43 @@ TEST_F(Refills, TimeAddsUnitsUpToTheMaximumAndNoneAreLost) {
         setEnergy(stored, age);
         change < 0 ? refillables().spend(&energy(), -change) : refillables().add(&energy(), change);
         EXPECT_EQ(state(), expected) << stored << " stored " << age << " s ago, changed by " << change;
+    }
+}
+
+// The server restarts the clock of a full refillable when it runs the spending call; the client hears of it
+// later, on a clock that runs behind the server's by the fraction of a second that the login's time left out
+// and by however long the login's answer took. Whatever that lag, no unit may come here before it comes
+// there: the window would offer a raid that the server refuses, and a purchase would keep the unit.
+TEST_F(Refills, AfterASpendFromTheMaximumNoUnitComesBeforeTheServersOwn) {
+    login(Profile::Veteran);
+    const struct {
+        int loginAtMs;
+        bool slowLogin;
+    } cases[] = {{100, false}, {800, false}, {300, true}};
+    for (const auto& [loginAtMs, slowLogin] : cases) {
+        onServer([](sandbox::Call& call) {
+            sandbox::Refillable energy(call, "stamina");
+            energy.add(energy.maxValue() - energy.value());
+        });
+        skipTo((Scheduler::instance().unixTimeMs() / 1000 + 1) * 1000 + loginAtMs);
+        if (slowLogin)
+            network().inject("getTime", Fault::Delay);
+        restart();
+        const MissionDescription& mission = *DataStorage::mission().getMissionById(9);
+        complete(core().commandManager->mission->missionRaid(mission, 1));
+        const int64_t raidAt = Scheduler::instance().unixTimeMs();
+        const int left = energy().value();
+
+        // The first moment at which the client shows the next unit.
+        const int64_t end = raidAt + (ENERGY_SECONDS + 8) * 1000;
+        for (int64_t at = raidAt + (ENERGY_SECONDS - 2) * 1000; energy().value() == left && at < end;
+             at += 50)
+            skipTo(at);
+        const std::string when = concat("with the login at ", loginAtMs, slowLogin ? " ms, slow" : " ms");
+        ASSERT_EQ(energy().value(), left + 1) << when;
+        EXPECT_EQ(serverEnergy(), left + 1) << when;
+        const int most = make<MissionEnterPopupMediator>(player(), mission)->raidMaxCount();
+        EXPECT_EQ(refusal("missionRaid", Json::object({{"id", mission.id}, {"times", most}})), "") << when;
     }
 }
 

@@ -147,6 +147,10 @@ void TestClient::wait(int64_t milliseconds) {
     passTime(milliseconds);
 }
 
+void TestClient::skipTo(int64_t unixTimeMs) {
+    Scheduler::instance().skip(unixTimeMs - Scheduler::instance().unixTimeMs());
+}
+
 void TestClient::waitUntil(const std::function<bool()>& condition, int64_t limitMs) {
     const int64_t end = Scheduler::instance().now() + limitMs;
     while (!condition()) {

@@ -56,6 +56,8 @@ public:
     Player& player() const;
 
     void wait(int64_t milliseconds);
+    /// Jumps to that Unix time in milliseconds, as the clock of a device that slept does.
+    static void skipTo(int64_t unixTimeMs);
     /// Lets time pass until the condition holds; throws when that takes too long.
     void waitUntil(const std::function<bool()>& condition, int64_t limitMs = 60000);
     /// Lets time pass until no command, request or push is on its way.
