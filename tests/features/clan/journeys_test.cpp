@@ -100,7 +100,7 @@ TEST_F(ClanJourneys, AfterLeavingTheWaitIsSkippedAndTheJoinGoesOn) {
     const int starmoney = player().starmoney();
     joinByTaps("pines");
     EXPECT_EQ(topWindowName(), "clan_enter_cooldown");
-    EXPECT_EQ(text("tf_timer"), "07:59:59");
+    EXPECT_EQ(text("tf_timer"), "08:00:00");
     EXPECT_EQ(text("button_skip"), "100");
     tap("button_skip");
     EXPECT_EQ(network().calls("clanJoin").size(), 2u);
