@@ -540,327 +540,432 @@ void withSpecialOffers(sandbox::Options& options) {
     options.specialOffers = true;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Flows, KilledMidAction,
-    testing::Values(
-        Flow{"TownChest", {{"button_chest"}, {"cost_button_pack", "chestBuy"}, {"button_ok"}}},
-        Flow{"Mail", {{"btn_mail"}, {"button_farm_all", "mailFarm"}}},
-        Flow{"Purchase",
-             {{"button_plus"},
-              {"billings_item$1"},
-              {"test_store_dialog/button_buy", "billingCompleteMobileTransaction"}}},
-        Flow{"Mission",
-             {{"button_campaign"},
-              {"world_3/major$0", "", 0, 1000},
-              {"button_start"},
-              {"button_start", "missionEnd", 60000},
-              {"button_finish"}}},
-        Flow{"Tower",
-             {{"button_tower"},
-              {"floor_1/button", "", 0, 3000},
-              {"enemy$0/button_fight"},
-              {"button_start", "towerEndBattle", 60000},
-              {"button_ok"}}},
-        // Out of tries, the veteran buys them and picks the attackers.
-        Flow{"Arena",
-             {{"button_arena"},
-              {"player_3/button_attack"},
-              {"button_buy", "arenaBuyBattles"},
-              {"button_start", "arenaAttack", 60000}},
-             {},
-             {"arena"}},
-        // Three defence teams set, then three attack teams picked against the first rival.
-        Flow{"GrandArena",
-             {{"button_grand"},
-              {"button_defenders"},
-              {"button_start"},
-              {"button_start"},
-              {"button_start"},
-              {"button_start"},
-              {"enemy$0/button_attack"},
-              {"button_start"},
-              {"button_start"},
-              {"button_start", "grandAttack", 60000}},
-             {},
-             {"grand"}},
-        Flow{"Boss",
-             {{"button_boss"},
-              {.text = "Choose"},
-              {"button_attack"},
-              {.act = pickTheRecommended},
-              {"button_start", "bossEndBattle", 60000}},
-             {},
-             {"boss"}},
-        Flow{"Robbers", {{"button_robbers"}, {"robber_4/button_fight", "robberEnd", 60000}}, {}, {"robbers"}},
-        Flow{"Dungeon",
-             {{"btn_clan"},
-              {"button_dungeon"},
-              {"battle_display_container/button"},
-              {"enemy$0/button_fight"},
-              {"button_start", "dungeonEndBattle", 60000}},
-             {},
-             {"dungeon"}},
-        // A floor of a single titan team, whose enemies the sandbox draws afresh.
-        Flow{"DungeonTitans",
-             {{"btn_clan"},
-              {"button_dungeon"},
-              {"battle_display_container/button"},
-              {"enemy$0/button_fight"},
-              {"button_start", "dungeonEndBattle", 60000}},
-             [](Veteran& player) {
-                 player.arrange([](sandbox::Call& call) {
-                     Json dungeon = call.player.objectAt("dungeon");
-                     dungeon.set("floorNumber", 14).set("maxFloorReached", 14).set("floorState", "open");
-                     dungeon.remove("enemies");
-                 });
-                 GamePopupManager::closeAll();
-             },
-             {"dungeon"}},
-        Flow{"Trial", {{.grant = "trialEnd", .battleMs = 60000, .act = startTheTrial}}, withATrial},
-        Flow{"Raid",
-             {{"button_clan"},
-              {"button_raid"},
-              {"btn_attack"},
-              {.text = "Gorran"},
-              {"button_start", "clanRaidEndBattle", 60000}},
-             // Past the minute in which the first companion holds the boss.
-             [](Veteran&) { Scheduler::instance().skip(60000); },
-             {"raidTries"}},
-        Flow{"League",
-             {{"start_button"}, {"btn_attack", "arenaLeagueEndBattle", 60000}},
-             [](Veteran& player) { view().navigator->navigateTo("arena_main"); },
-             {"league"}},
-        // The subscription's daily gems and the airship's gift, in one call.
-        Flow{"Subscription",
-             {{"button_collect", "subscriptionFarm"}},
-             [](Veteran&) { gameNavigator().navigateToMechanic(MechanicStorage::SUBSCRIPTION); },
-             {"billing"}},
-        Flow{"ArtifactChest",
-             {{"cost_button_pack_key", "artifactChestOpen"}},
-             [](Veteran&) { gameNavigator().navigateToMechanic(MechanicStorage::ARTIFACT_CHEST); }},
-        Flow{"TitanChest",
-             {{"btn_clan"}, {"button_summoncircle"}, {"cost_button_single", "titanUseSummonCircle"}},
-             {},
-             {"summoningCircle"}},
-        Flow{"ChestSale",
-             {{"button_chest"}, {"offer_town_chest_pack_button/cost_button_pack", "chestBuy"}},
-             [](Veteran& player) {
-                 // The sale's own window comes a moment after the login.
-                 player.wait(1500);
-                 player.pressBack();
-                 player.waitUntil([] { return GameTest::isShown("offer_town_chest_sale_small"); });
-             },
-             {},
-             withSpecialOffers},
-        Flow{"WarBetweenServers",
-             {{.grant = "globalClanWarEndBattle", .battleMs = 60000, .act = attackTheGate}},
-             toTheNextWar,
-             {},
-             withTheWarBetweenServers,
-             attackProgress},
-        // The attack's next battle, which the first one's result leads to.
-        Flow{"WarBetweenServersNext",
-             {{.battleMs = 60000, .act = attackTheGate}, {"button_ok", "globalClanWarEndBattle", 60000}},
-             toTheNextWar,
-             {},
-             withTheWarBetweenServers,
-             attackProgress},
-        Flow{"AdventureBoss",
-             {{.act =
-                   [](Veteran& player) {
-                       // The first tap brings the boss to the front, the second opens it.
-                       player.tap("sector$5/boss");
-                       player.tap("sector$5/boss");
-                   }},
-              {"button_fight"},
-              {"unit_1"},
-              {"unit_2"},
-              {"unit_3"},
-              {"button_start", "adventureBossEnd", 60000}},
-             toTheAwakeBoss,
-             {"adventure"}},
-        Flow{"LootBox",
-             {{"action$1/button", "offerBuyItem"}},
-             [](Veteran& player) { player.tapOnSideBar("offer_140"); },
-             {"specialOffers"},
-             withTimedPacks},
-        // The free opening of the first box, then ten of it for gems.
-        Flow{"ThreeBoxes",
-             {{"button_open_1"},
-              {"free_button_single", "lootBoxBuy"},
-              {"button_ok", "", 0, 1500},
-              {"cost_button_pack", "lootBoxBuy"}},
-             [](Veteran& player) {
-                 // An hour before the fair's end.
-                 player.arrange([](sandbox::Call& call) {
-                     call.player.set("registrationTime", call.now - 5 * 86400 + 3600);
-                 });
-                 GamePopupManager::closeAll();
-                 player.tapOnSideBar("offer_170");
-             },
-             {"specialOffers"},
-             withTimedPacks},
-        Flow{"ResourcePack",
-             {{"button_to_store"}, {"test_store_dialog/button_buy", "billingCompleteMobileTransaction"}},
-             [](Veteran& player) {
-                 view().navigator->navigateTo("valkyrie_offer_popup", {},
-                                              WeakRef<PlayerSpecialOfferEntry>(
-                                                  player.player().specialOffer->getSpecialOfferById(160)));
-             },
-             {"specialOffers"},
-             withTimedPacks},
-        Flow{"Shop", {{"button_shop"}, {"button_buy", "shopBuy"}}, {}, {"shops"}},
-        Flow{"ShopRefresh", {{"button_shop"}, {"refresh_button", "shopRefresh"}}, {}, {"shops"}},
-        Flow{"SoulMerchant",
-             {{"button_buy", "shopBuy"}},
-             [](Veteran&) { gameNavigator().navigateToShop(std::string(ShopType::TITAN_SOUL_SHOP)); },
-             {"shops"}},
-        Flow{"BossTries",
-             {{"button_boss"}, {.text = "Choose"}, {"button_buy_tries"}, {"button_buy", "bossBuyTries"}},
-             {},
-             {},
-             nullptr,
-             refills},
-        Flow{"ArtifactMerchant",
-             {{"lot_one/button_buy", "artifactFragmentBuy"}},
-             [](Veteran&) { gameNavigator().navigateToMechanic(MechanicStorage::ARTIFACT_MERCHANT); }},
-        Flow{
-            "BossChest",
-            {{"button_boss"}, {.text = "Choose"}, {"button_chests"}, {"cost_button_single", "bossOpenChest"}},
-            arranged<withTheBossChests>,
-            {"boss"}},
-        Flow{"TowerChests",
-             {{"button_tower"},
-              {"floor_5/button", "", 0, 3000},
-              {"chest$0", "towerOpenChest"},
-              {"chest$1", "towerOpenChest"}},
-             arranged<withTheTowerChests>,
-             {"tower"}},
-        Flow{"TowerSkip",
-             {{"button_tower"}, {"floor_1/button", "", 0, 3000}, {"button_main", "towerSkipFloor"}},
-             arranged<withASkippableFloor>,
-             {"tower"}},
-        Flow{"TowerBuff",
-             {{"button_tower"}, {"floor_2/button", "", 0, 3000}, {"buff$0", "towerBuyBuff"}},
-             arranged<atTheFirstBuffFloor>,
-             {"tower"}},
-        // Every floor at once, the team climbing all the way.
-        Flow{"TowerFullSkip",
-             {{"button_tower"}, {"floor_1/button", "", 0, 3000}, {"button_cost", "towerFullSkip"}},
-             arranged<withTheTowerDoneYesterday>,
-             {"tower"}},
-        Flow{"HeroicTries",
-             {{"button_buy", "missionBuyTries"}},
-             [](Veteran& player) {
-                 arranged<withTheHeroicTriesSpent>(player);
-                 gameNavigator().navigateToRefillableMission(
-                     *player.player().missions->eliteMissionGetById(HEROIC_MISSION));
-             }},
-        Flow{"MissionRaid",
-             {{"button_campaign"}, {"world_3/major$0", "", 0, 1000}, {"button_raid", "missionRaid"}}},
-        // The camp opens at the first band not beaten; the arrow turns back to those beaten with three stars.
-        Flow{"RobbersRaid",
-             {{"button_robbers"},
-              {.grant = "robberRaid",
-               .act =
-                   [](Veteran& player) {
-                       for (int page = 0; page < 3 && GameTest::isShown("leftArrow"); ++page) {
-                           player.tap("leftArrow");
-                           player.wait(1000);
-                       }
-                       player.tap("robber_1/button_raid");
-                   }}},
-             {},
-             {"robbers"}},
-        // The veteran's league has no instant battles; the qualification has.
-        Flow{"LeagueInstant",
-             {{"start_button"}, {"btn_instant_attack", "arenaLeagueInstantBattle"}},
-             [](Veteran& player) {
-                 arranged<inTheQualification>(player);
-                 view().navigator->navigateTo("arena_main");
-             },
-             {"league"}},
-        Flow{"BoxOfChoice",
-             {{"button_pick", "consumableUseLootBox"}},
-             [](Veteran&) { openLootBoxChoice(*DataStorage::consumable().getById(15), {}); }},
-        Flow{"Alchemy",
-             {{"button_buy_many", "refillableAlchemyUse"}},
-             [](Veteran&) { gameNavigator().navigateToRefillable(DataStorage::refillable().ALCHEMY); },
-             {},
-             nullptr,
-             refills},
-        Flow{"Stamina",
-             {{"button_buy", "refillableBuyStamina"}},
-             [](Veteran&) { gameNavigator().navigateToRefillableStamina(); },
-             {},
-             nullptr,
-             refills},
-        Flow{"SkinShop",
-             {{"btn_unclock_3", "heroSkinBuy"}},
-             [](Veteran& player) {
-                 arranged<withSkinCoins>(player);
-                 openPopup<SkinUnlockPopup>({}, *player.player().heroes->getById(1),
-                                            DataStorage::skin().getById(1001));
-             }},
-        // The hero window leads to the merchant, who sells the hero the gear of its colour in one purchase.
-        Flow{"Merchant",
-             {{"button_promote"}, {"button_promote", "personalMerchantEquipHero"}},
-             [](Veteran& player) {
-                 arranged<withHeroesLackingGear>(player);
-                 view().navigator->navigateTo("heroPopup", {}, player.player().heroes->getById(1)->hero());
-             }},
-        Flow{"MerchantVisit",
-             {{"button_promote", "personalMerchantBuy"}},
-             [](Veteran& player) {
-                 arranged<withAMerchantsVisit>(player);
-                 player.rest();
-                 GamePopupManager::closeAll();
-                 gameNavigator().navigateToMechanic(MechanicStorage::PERSONAL_MERCHANT);
-             },
-             {},
-             nullptr,
-             merchantVisits},
-        // The veteran's team that is back from its expedition.
-        Flow{"Expedition",
-             {{"button_expeditions"}, {"btn_desk"}, {"expedition$0/button_action", "expeditionFarm"}},
-             {},
-             {"expedition"}},
-        Flow{"NewYearGift",
-             {{"btn_open", "newYearGiftOpen"}},
-             [](Veteran& player) { toTheGifts(player, "Received"); },
-             {},
-             nullptr,
-             receivedGifts},
-        // A box bought with ribbons for a clanmate.
-        Flow{"NewYearGiftSent",
-             {{"gift_$0/btn_send"}, {.act = pickAMate}, {"btn_send", "newYearGiftSend"}},
-             [](Veteran& player) { toTheGifts(player, "Send"); },
-             {},
-             nullptr,
-             sentGifts},
-        // The floor's battle played at once, without its scene.
-        Flow{"DungeonAuto",
-             {{"btn_clan"},
-              {"button_dungeon"},
-              {"battle_display_container/button"},
-              {"enemy$0/button_fight"},
-              {"button_auto", "dungeonEndBattle"}},
-             {},
-             {"dungeon"}},
-        // The enemy's first titan fortification stands empty, and the champion takes it without a battle.
-        Flow{"ThisServersWar",
-             {{.act =
-                   [](Veteran& player) {
-                       player.tap("button_attack");
-                       leaveTheWarsTutorial(player);
-                   }},
-              {"maps/enemy_map/building$1/button"},
-              {"button_take", "clanWarTakeEmptySlots"}},
-             toThisServersWar,
-             {},
-             nullptr,
-             thisServersWar}),
-    [](const testing::TestParamInfo<Flow>& info) { return std::string(info.param.name); });
+/// The first goods of a shop that the town does not lead to, bought with its own coins.
+template <const std::string_view& SHOP>
+Flow shopFlow(const char* name) {
+    return Flow{name,
+                {{"button_buy", "shopBuy"}},
+                [](Veteran&) { gameNavigator().navigateToShop(std::string(SHOP)); },
+                {"shops"}};
+}
+
+INSTANTIATE_TEST_SUITE_P(Flows, KilledMidAction,
+                         testing::Values(Flow{"TownChest",
+                                              {{"button_chest"},
+                                               {"cost_button_pack", "chestBuy"},
+                                               {"button_ok"}}},
+                                         Flow{"Mail", {{"btn_mail"}, {"button_farm_all", "mailFarm"}}},
+                                         Flow{"Purchase",
+                                              {{"button_plus"},
+                                               {"billings_item$1"},
+                                               {"test_store_dialog/button_buy",
+                                                "billingCompleteMobileTransaction"}}},
+                                         Flow{"Mission",
+                                              {{"button_campaign"},
+                                               {"world_3/major$0", "", 0, 1000},
+                                               {"button_start"},
+                                               {"button_start", "missionEnd", 60000},
+                                               {"button_finish"}}},
+                                         Flow{"Tower",
+                                              {{"button_tower"},
+                                               {"floor_1/button", "", 0, 3000},
+                                               {"enemy$0/button_fight"},
+                                               {"button_start", "towerEndBattle", 60000},
+                                               {"button_ok"}}},
+                                         // Out of tries, the veteran buys them and picks the attackers.
+                                         Flow{"Arena",
+                                              {{"button_arena"},
+                                               {"player_3/button_attack"},
+                                               {"button_buy", "arenaBuyBattles"},
+                                               {"button_start", "arenaAttack", 60000}},
+                                              {},
+                                              {"arena"}},
+                                         // Three defence teams set, then three attack teams picked against
+                                         // the first rival.
+                                         Flow{"GrandArena",
+                                              {{"button_grand"},
+                                               {"button_defenders"},
+                                               {"button_start"},
+                                               {"button_start"},
+                                               {"button_start"},
+                                               {"button_start"},
+                                               {"enemy$0/button_attack"},
+                                               {"button_start"},
+                                               {"button_start"},
+                                               {"button_start", "grandAttack", 60000}},
+                                              {},
+                                              {"grand"}},
+                                         Flow{"Boss",
+                                              {{"button_boss"},
+                                               {.text = "Choose"},
+                                               {"button_attack"},
+                                               {.act = pickTheRecommended},
+                                               {"button_start", "bossEndBattle", 60000}},
+                                              {},
+                                              {"boss"}},
+                                         Flow{"Robbers",
+                                              {{"button_robbers"},
+                                               {"robber_4/button_fight", "robberEnd", 60000}},
+                                              {},
+                                              {"robbers"}},
+                                         Flow{"Dungeon",
+                                              {{"btn_clan"},
+                                               {"button_dungeon"},
+                                               {"battle_display_container/button"},
+                                               {"enemy$0/button_fight"},
+                                               {"button_start", "dungeonEndBattle", 60000}},
+                                              {},
+                                              {"dungeon"}},
+                                         // A floor of a single titan team, whose enemies the sandbox draws
+                                         // afresh.
+                                         Flow{"DungeonTitans",
+                                              {{"btn_clan"},
+                                               {"button_dungeon"},
+                                               {"battle_display_container/button"},
+                                               {"enemy$0/button_fight"},
+                                               {"button_start", "dungeonEndBattle", 60000}},
+                                              [](Veteran& player) {
+                                                  player.arrange([](sandbox::Call& call) {
+                                                      Json dungeon = call.player.objectAt("dungeon");
+                                                      dungeon.set("floorNumber", 14)
+                                                          .set("maxFloorReached", 14)
+                                                          .set("floorState", "open");
+                                                      dungeon.remove("enemies");
+                                                  });
+                                                  GamePopupManager::closeAll();
+                                              },
+                                              {"dungeon"}},
+                                         Flow{
+                                             "Trial",
+                                             {{.grant = "trialEnd", .battleMs = 60000, .act = startTheTrial}},
+                                             withATrial},
+                                         Flow{"Raid",
+                                              {{"button_clan"},
+                                               {"button_raid"},
+                                               {"btn_attack"},
+                                               {.text = "Gorran"},
+                                               {"button_start", "clanRaidEndBattle", 60000}},
+                                              // Past the minute in which the first companion holds the boss.
+                                              [](Veteran&) { Scheduler::instance().skip(60000); },
+                                              {"raidTries"}},
+                                         Flow{"League",
+                                              {{"start_button"},
+                                               {"btn_attack", "arenaLeagueEndBattle", 60000}},
+                                              [](Veteran& player) {
+                                                  view().navigator->navigateTo("arena_main");
+                                              },
+                                              {"league"}},
+                                         // The subscription's daily gems and the airship's gift, in one call.
+                                         Flow{"Subscription",
+                                              {{"button_collect", "subscriptionFarm"}},
+                                              [](Veteran&) {
+                                                  gameNavigator().navigateToMechanic(
+                                                      MechanicStorage::SUBSCRIPTION);
+                                              },
+                                              {"billing"}},
+                                         Flow{"ArtifactChest",
+                                              {{"cost_button_pack_key", "artifactChestOpen"}},
+                                              [](Veteran&) {
+                                                  gameNavigator().navigateToMechanic(
+                                                      MechanicStorage::ARTIFACT_CHEST);
+                                              }},
+                                         Flow{"TitanChest",
+                                              {{"btn_clan"},
+                                               {"button_summoncircle"},
+                                               {"cost_button_single", "titanUseSummonCircle"}},
+                                              {},
+                                              {"summoningCircle"}},
+                                         Flow{"ChestSale",
+                                              {{"button_chest"},
+                                               {"offer_town_chest_pack_button/cost_button_pack", "chestBuy"}},
+                                              [](Veteran& player) {
+                                                  // The sale's own window comes a moment after the login.
+                                                  player.wait(1500);
+                                                  player.pressBack();
+                                                  player.waitUntil([] {
+                                                      return GameTest::isShown("offer_town_chest_sale_small");
+                                                  });
+                                              },
+                                              {},
+                                              withSpecialOffers},
+                                         Flow{"WarBetweenServers",
+                                              {{.grant = "globalClanWarEndBattle",
+                                                .battleMs = 60000,
+                                                .act = attackTheGate}},
+                                              toTheNextWar,
+                                              {},
+                                              withTheWarBetweenServers,
+                                              attackProgress},
+                                         // The attack's next battle, which the first one's result leads to.
+                                         Flow{"WarBetweenServersNext",
+                                              {{.battleMs = 60000, .act = attackTheGate},
+                                               {"button_ok", "globalClanWarEndBattle", 60000}},
+                                              toTheNextWar,
+                                              {},
+                                              withTheWarBetweenServers,
+                                              attackProgress},
+                                         Flow{"AdventureBoss",
+                                              {{.act =
+                                                    [](Veteran& player) {
+                                                        // The first tap brings the boss to the front, the
+                                                        // second opens it.
+                                                        player.tap("sector$5/boss");
+                                                        player.tap("sector$5/boss");
+                                                    }},
+                                               {"button_fight"},
+                                               {"unit_1"},
+                                               {"unit_2"},
+                                               {"unit_3"},
+                                               {"button_start", "adventureBossEnd", 60000}},
+                                              toTheAwakeBoss,
+                                              {"adventure"}},
+                                         Flow{"LootBox",
+                                              {{"action$1/button", "offerBuyItem"}},
+                                              [](Veteran& player) { player.tapOnSideBar("offer_140"); },
+                                              {"specialOffers"},
+                                              withTimedPacks},
+                                         // The free opening of the first box, then ten of it for gems.
+                                         Flow{"ThreeBoxes",
+                                              {{"button_open_1"},
+                                               {"free_button_single", "lootBoxBuy"},
+                                               {"button_ok", "", 0, 1500},
+                                               {"cost_button_pack", "lootBoxBuy"}},
+                                              [](Veteran& player) {
+                                                  // An hour before the fair's end.
+                                                  player.arrange([](sandbox::Call& call) {
+                                                      call.player.set("registrationTime",
+                                                                      call.now - 5 * 86400 + 3600);
+                                                  });
+                                                  GamePopupManager::closeAll();
+                                                  player.tapOnSideBar("offer_170");
+                                              },
+                                              {"specialOffers"},
+                                              withTimedPacks},
+                                         Flow{"ResourcePack",
+                                              {{"button_to_store"},
+                                               {"test_store_dialog/button_buy",
+                                                "billingCompleteMobileTransaction"}},
+                                              [](Veteran& player) {
+                                                  view().navigator->navigateTo(
+                                                      "valkyrie_offer_popup", {},
+                                                      WeakRef<PlayerSpecialOfferEntry>(
+                                                          player.player().specialOffer->getSpecialOfferById(
+                                                              160)));
+                                              },
+                                              {"specialOffers"},
+                                              withTimedPacks},
+                                         Flow{"Shop",
+                                              {{"button_shop"}, {"button_buy", "shopBuy"}},
+                                              {},
+                                              {"shops"}},
+                                         Flow{"ShopRefresh",
+                                              {{"button_shop"}, {"refresh_button", "shopRefresh"}},
+                                              {},
+                                              {"shops"}},
+                                         shopFlow<ShopType::TITAN_SOUL_SHOP>("SoulMerchant"),
+                                         shopFlow<ShopType::SOUL_SHOP>("HeroSoulShop"),
+                                         shopFlow<ShopType::ARENA>("ArenaShop"),
+                                         shopFlow<ShopType::TOWER>("TowerShop"),
+                                         shopFlow<ShopType::GUILD>("ClanShop"),
+                                         shopFlow<ShopType::CLAN_WAR>("ClanWarShop"),
+                                         shopFlow<ShopType::CINEMA>("CinemaShop"),
+                                         shopFlow<ShopType::SOCIAL_SHOP>("SocialShop"),
+                                         Flow{"BossTries",
+                                              {{"button_boss"},
+                                               {.text = "Choose"},
+                                               {"button_buy_tries"},
+                                               {"button_buy", "bossBuyTries"}},
+                                              {},
+                                              {},
+                                              nullptr,
+                                              refills},
+                                         Flow{"ArtifactMerchant",
+                                              {{"lot_one/button_buy", "artifactFragmentBuy"}},
+                                              [](Veteran&) {
+                                                  gameNavigator().navigateToMechanic(
+                                                      MechanicStorage::ARTIFACT_MERCHANT);
+                                              }},
+                                         Flow{"BossChest",
+                                              {{"button_boss"},
+                                               {.text = "Choose"},
+                                               {"button_chests"},
+                                               {"cost_button_single", "bossOpenChest"}},
+                                              arranged<withTheBossChests>,
+                                              {"boss"}},
+                                         Flow{"TowerChests",
+                                              {{"button_tower"},
+                                               {"floor_5/button", "", 0, 3000},
+                                               {"chest$0", "towerOpenChest"},
+                                               {"chest$1", "towerOpenChest"}},
+                                              arranged<withTheTowerChests>,
+                                              {"tower"}},
+                                         Flow{"TowerSkip",
+                                              {{"button_tower"},
+                                               {"floor_1/button", "", 0, 3000},
+                                               {"button_main", "towerSkipFloor"}},
+                                              arranged<withASkippableFloor>,
+                                              {"tower"}},
+                                         Flow{"TowerBuff",
+                                              {{"button_tower"},
+                                               {"floor_2/button", "", 0, 3000},
+                                               {"buff$0", "towerBuyBuff"}},
+                                              arranged<atTheFirstBuffFloor>,
+                                              {"tower"}},
+                                         // Every floor at once, the team climbing all the way.
+                                         Flow{"TowerFullSkip",
+                                              {{"button_tower"},
+                                               {"floor_1/button", "", 0, 3000},
+                                               {"button_cost", "towerFullSkip"}},
+                                              arranged<withTheTowerDoneYesterday>,
+                                              {"tower"}},
+                                         Flow{"HeroicTries",
+                                              {{"button_buy", "missionBuyTries"}},
+                                              [](Veteran& player) {
+                                                  arranged<withTheHeroicTriesSpent>(player);
+                                                  gameNavigator().navigateToRefillableMission(
+                                                      *player.player().missions->eliteMissionGetById(
+                                                          HEROIC_MISSION));
+                                              }},
+                                         Flow{"MissionRaid",
+                                              {{"button_campaign"},
+                                               {"world_3/major$0", "", 0, 1000},
+                                               {"button_raid", "missionRaid"}}},
+                                         // The camp opens at the first band not beaten; the arrow turns back
+                                         // to those beaten with three stars.
+                                         Flow{"RobbersRaid",
+                                              {{"button_robbers"},
+                                               {.grant = "robberRaid",
+                                                .act =
+                                                    [](Veteran& player) {
+                                                        for (int page = 0;
+                                                             page < 3 && GameTest::isShown("leftArrow");
+                                                             ++page) {
+                                                            player.tap("leftArrow");
+                                                            player.wait(1000);
+                                                        }
+                                                        player.tap("robber_1/button_raid");
+                                                    }}},
+                                              {},
+                                              {"robbers"}},
+                                         // The veteran's league has no instant battles; the qualification
+                                         // has.
+                                         Flow{"LeagueInstant",
+                                              {{"start_button"},
+                                               {"btn_instant_attack", "arenaLeagueInstantBattle"}},
+                                              [](Veteran& player) {
+                                                  arranged<inTheQualification>(player);
+                                                  view().navigator->navigateTo("arena_main");
+                                              },
+                                              {"league"}},
+                                         Flow{"BoxOfChoice",
+                                              {{"button_pick", "consumableUseLootBox"}},
+                                              [](Veteran&) {
+                                                  openLootBoxChoice(*DataStorage::consumable().getById(15),
+                                                                    {});
+                                              }},
+                                         Flow{"Alchemy",
+                                              {{"button_buy_many", "refillableAlchemyUse"}},
+                                              [](Veteran&) {
+                                                  gameNavigator().navigateToRefillable(
+                                                      DataStorage::refillable().ALCHEMY);
+                                              },
+                                              {},
+                                              nullptr,
+                                              refills},
+                                         Flow{"Stamina",
+                                              {{"button_buy", "refillableBuyStamina"}},
+                                              [](Veteran&) { gameNavigator().navigateToRefillableStamina(); },
+                                              {},
+                                              nullptr,
+                                              refills},
+                                         Flow{"SkinShop",
+                                              {{"btn_unclock_3", "heroSkinBuy"}},
+                                              [](Veteran& player) {
+                                                  arranged<withSkinCoins>(player);
+                                                  openPopup<SkinUnlockPopup>(
+                                                      {}, *player.player().heroes->getById(1),
+                                                      DataStorage::skin().getById(1001));
+                                              }},
+                                         // The hero window leads to the merchant, who sells the hero the gear
+                                         // of its colour in one purchase.
+                                         Flow{"Merchant",
+                                              {{"button_promote"},
+                                               {"button_promote", "personalMerchantEquipHero"}},
+                                              [](Veteran& player) {
+                                                  arranged<withHeroesLackingGear>(player);
+                                                  view().navigator->navigateTo(
+                                                      "heroPopup", {},
+                                                      player.player().heroes->getById(1)->hero());
+                                              }},
+                                         Flow{"MerchantVisit",
+                                              {{"button_promote", "personalMerchantBuy"}},
+                                              [](Veteran& player) {
+                                                  arranged<withAMerchantsVisit>(player);
+                                                  player.rest();
+                                                  GamePopupManager::closeAll();
+                                                  gameNavigator().navigateToMechanic(
+                                                      MechanicStorage::PERSONAL_MERCHANT);
+                                              },
+                                              {},
+                                              nullptr,
+                                              merchantVisits},
+                                         Flow{"DailyBonus",
+                                              {{"btn_daily_bonus"}, {"bg_current_day", "dailyBonusFarm"}},
+                                              {},
+                                              {"dailyBonus"}},
+                                         // The veteran's story quest whose mission is won.
+                                         Flow{"StoryQuest",
+                                              {{"btn_quests"}, {"button_finish", "questFarm"}},
+                                              {},
+                                              {"quests"}},
+                                         // The veteran's team that is back from its expedition.
+                                         Flow{"Expedition",
+                                              {{"button_expeditions"},
+                                               {"btn_desk"},
+                                               {"expedition$0/button_action", "expeditionFarm"}},
+                                              {},
+                                              {"expedition"}},
+                                         Flow{"NewYearGift",
+                                              {{"btn_open", "newYearGiftOpen"}},
+                                              [](Veteran& player) { toTheGifts(player, "Received"); },
+                                              {},
+                                              nullptr,
+                                              receivedGifts},
+                                         // A box bought with ribbons for a clanmate.
+                                         Flow{"NewYearGiftSent",
+                                              {{"gift_$0/btn_send"},
+                                               {.act = pickAMate},
+                                               {"btn_send", "newYearGiftSend"}},
+                                              [](Veteran& player) { toTheGifts(player, "Send"); },
+                                              {},
+                                              nullptr,
+                                              sentGifts},
+                                         // The floor's battle played at once, without its scene.
+                                         Flow{"DungeonAuto",
+                                              {{"btn_clan"},
+                                               {"button_dungeon"},
+                                               {"battle_display_container/button"},
+                                               {"enemy$0/button_fight"},
+                                               {"button_auto", "dungeonEndBattle"}},
+                                              {},
+                                              {"dungeon"}},
+                                         // The enemy's first titan fortification stands empty, and the
+                                         // champion takes it without a battle.
+                                         Flow{"ThisServersWar",
+                                              {{.act =
+                                                    [](Veteran& player) {
+                                                        player.tap("button_attack");
+                                                        leaveTheWarsTutorial(player);
+                                                    }},
+                                               {"maps/enemy_map/building$1/button"},
+                                               {"button_take", "clanWarTakeEmptySlots"}},
+                                              toThisServersWar,
+                                              {},
+                                              nullptr,
+                                              thisServersWar}),
+                         [](const testing::TestParamInfo<Flow>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace
 } // namespace velmora::test

@@ -159,6 +159,22 @@ TEST_F(WorldMap, ClosingTheMapInMidScrollBuildsWhatCameInReachBeforeItsArtGoes) 
     third.dropUsage(this);
 }
 
+// A map opened on a wide screen lays itself out again for a narrower one: the missions at the world's edge
+// and the close button stayed where the wide screen had them, off the narrow one.
+TEST_F(WorldMap, AResizedScreenKeepsTheEdgeMissionsAndTheCloseButtonInReach) {
+    login();
+    resizeScreen(2340, 1080);
+    open(WorldMapViewMediatorInitParams::createWithMission(mission(1)))->open();
+    rest();
+    resizeScreen(1024, 768);
+    rest();
+    tap("world_1/minor$0");
+    EXPECT_EQ(topWindowName(), "mission_enter");
+    tap("button_close");
+    tap("close");
+    EXPECT_EQ(topWindow(), nullptr);
+}
+
 TEST_F(WorldMap, AWorldAboveTheTeamLevelSaysSo) {
     wonUpTo(10);
     arrange([](sandbox::Call& call) { call.player.set("level", 5); });

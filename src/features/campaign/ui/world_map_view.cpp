@@ -21,6 +21,7 @@
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/popups/popup.h"
 #include "game/ui/popups/popup_background.h"
+#include "game/ui/screen_data.h"
 #include "game/ui/view_services.h"
 #include "game/ui/widgets/clip_progress_bar.h"
 
@@ -59,7 +60,9 @@ public:
         close->graphics()->setPosition(screen.uiRight() - 45 - close->graphics()->width() / 2,
                                        screen.uiTop() + 15);
         _middle = screen.baseWidth / 2.0;
-        _plateWidth = title_plate->graphics()->width();
+        // The plate's own width, before a long title widened it.
+        if (_plateWidth == 0)
+            _plateWidth = title_plate->graphics()->width();
         title_plate->graphics()->setY(screen.uiTop() + 14);
         mapTitle->graphics()->setY(screen.uiTop() + 26);
         centreTitle();
@@ -356,43 +359,60 @@ void WorldMapView::load() {
 }
 
 void WorldMapView::build() {
-    const FullScreenPopupParams screen = takeFullScreen();
-    const double partScale = screen.localAppHeight / PART_HEIGHT;
-    _halfWidth = screen.localAppWidth / 2.0;
-    _pageStep = 1 / (PART_WIDTH * partScale);
-
     _decor = mapAsset()->create<ClipSprite>("campaign_map_decor")->graphics();
-    screen.cover(*_decor);
     addChild(_decor);
 
-    _container =
-        make<WorldMapViewScrollContainer>(*_mediator, partScale, screen.localAppWidth, screen.localAppHeight);
-    _container->setPosition(screen.left(), screen.top());
-
     _controls = mapAsset()->create<WorldMapControlsGuiClip>("map_controls");
-    _controls->place(screen);
     _controls->close->signal_click.add(this, &PopupBase::close);
     _controls->arrow_next->signal_click.add(_mediator, &WorldMapViewMediator::action_navigateForward);
     _controls->arrow_prev->signal_click.add(_mediator, &WorldMapViewMediator::action_navigateBack);
 
     _questPanel = popupTheme().create<QuestPanel>("quest_panel");
     _questPanel->graphics()->setTouchable(false);
-    _questPanel->graphics()->setPosition(screen.uiLeft() + 16,
-                                         screen.uiBottom() - 16 - _questPanel->graphics()->height());
 
     _currentPage = _mediator->getMapIndex(_mediator->worldMap() ? _mediator->worldMap()->desc : nullptr);
-    addChild(_container);
-    _container->start();
-    _container->loadComplete().isReady(this, &WorldMapView::onLoadComplete);
-    _container->removeFromParent();
-    updateControls();
-
     _progressBar = create_component_progressbar("campaign_progress_bar");
+    layOut();
+    screenData().resize.add(this, &WorldMapView::layOut);
+}
+
+void WorldMapView::layOut() {
+    const FullScreenPopupParams screen = takeFullScreen();
+    screen.cover(*_decor);
+    _controls->place(screen);
+    _questPanel->graphics()->setPosition(screen.uiLeft() + 16,
+                                         screen.uiBottom() - 16 - _questPanel->graphics()->height());
     DisplayObject* bar = _progressBar->graphics();
     bar->setPosition(std::round((screen.baseWidth - bar->width()) / 2), std::round(screen.baseHeight / 2.0));
-    addChild(bar);
+    startMap(screen);
+}
+
+void WorldMapView::startMap(const FullScreenPopupParams& screen) {
+    // The parts take their scale from the screen's height, so another screen needs other parts.
+    const bool revealed = _container && _container->parent();
+    const int index = revealed ? getChildIndex(_container) : numChildren();
+    if (_container) {
+        _container->removeFromParent();
+        _container->dispose();
+        _isReady = false;
+    }
+    const double partScale = screen.localAppHeight / PART_HEIGHT;
+    _halfWidth = screen.localAppWidth / 2.0;
+    _pageStep = 1 / (PART_WIDTH * partScale);
+    _container =
+        make<WorldMapViewScrollContainer>(*_mediator, partScale, screen.localAppWidth, screen.localAppHeight);
+    _container->setPosition(screen.left(), screen.top());
+    addChildAt(_container, index);
+    _container->start();
+    _container->loadComplete().isReady(this, &WorldMapView::onLoadComplete);
+    updateControls();
+    if (revealed)
+        return;
+    _container->removeFromParent();
     if (AssetProgressProvider* progress = _container->assetProgress())
         progress->signal_onProgress.add(this, &WorldMapView::onProgress);
+    if (!_progressBar->graphics()->parent())
+        addChild(_progressBar->graphics());
     onProgress();
 }
 
@@ -490,6 +510,7 @@ void WorldMapView::dispose() {
     if (disposed())
         return;
     Tutorial::events().triggerEqualDataCondition(TutorialEvents::WORLD_MAP_HIDE);
+    screenData().resize.removeAll(this);
     // The map goes before its art: stopping a scroll may still build the worlds that came in reach.
     if (_container)
         _container->dispose();

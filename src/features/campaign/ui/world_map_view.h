@@ -13,6 +13,7 @@ class WorldMapControlsGuiClip;
 class WorldMapListValueObject;
 class WorldMapViewMediator;
 class WorldMapViewScrollContainer;
+struct FullScreenPopupParams;
 struct QuestGoal;
 
 /// The campaign: the worlds side by side in one scrolled row, with arrows between them and the quest on the
@@ -45,6 +46,9 @@ protected:
 
 private:
     void build();
+    /// Places everything for the screen as it is now, and builds the map anew for it.
+    void layOut();
+    void startMap(const FullScreenPopupParams& screen);
     void onProgress();
     void reveal();
     void onLoadComplete();
