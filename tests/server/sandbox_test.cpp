@@ -4,6 +4,7 @@
 #include "sandbox/battles.h"
 #include "sandbox/clans.h"
 #include "sandbox/database.h"
+#include "sandbox/economy.h"
 #include "sandbox/server.h"
 #include "sandbox/units.h"
 #include "support/base/temp_dir.h"
@@ -121,12 +122,18 @@ TEST_F(Sandbox, TheCountOfAReplaysHoldersStaysOutOfWhatTheClientGets) {
         // The veteran's past battles are written as the log is first read.
         answer(call, "battleGetByType", Json::object({{"type", "arena"}, {"limit", 1}}));
         const std::string replayId = call.player["arena"]["log"][0].asString();
+        answer(call, "arenaFindEnemies", Json::object());
+        for (const char* refill : {"arena_battle", "arena_cooldown"})
+            sandbox::Refillable(call, refill).add(1);
+        const Json arena = call.player["arena"];
         const std::pair<const char*, Json> requests[] = {
             {"battleGetReplay", Json::object({{"id", replayId}})},
             {"battleGetByType", Json::object({{"type", "arena"}, {"limit", 20}})},
             {"battleGetByType", Json::object({{"type", "grand"}, {"limit", 20}})},
             {"arenaLeagueGetUserHistory", Json::object()},
             {"clanWarGetDayHistory", Json::object({{"season", day["season"]}, {"day", day["day"]}})},
+            {"arenaAttack",
+             Json::object({{"userId", arena["enemies"][0]}, {"heroes", arena["heroes"].clone()}})},
         };
         for (const auto& [name, args] : requests) {
             const std::string sent = answer(call, name, args.clone()).dump();
