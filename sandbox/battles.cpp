@@ -9,6 +9,7 @@
 #include "sandbox/units.h"
 
 #include <climits>
+#include <map>
 
 namespace velmora::sandbox {
 namespace {
@@ -143,6 +144,21 @@ void dropUnheldReplays(Transaction& documents) {
         if (const Json replay = documents.document(REPLAY, id);
             replay.has(HELD_BY) && replay[HELD_BY].asInt() <= 0)
             documents.remove(REPLAY, id);
+}
+
+void countOldHolders(Call& call, const std::vector<std::string>& named) {
+    std::map<std::string, int> holders;
+    for (const std::string& id : named)
+        ++holders[id];
+    for (Json replay : call.documents(REPLAY))
+        if (!replay.has(HELD_BY))
+            replay.set(HELD_BY, holders[replay["id"].asString()]);
+}
+
+Json sentReplay(const Json& replay) {
+    Json sent = replay.clone();
+    sent.remove(HELD_BY);
+    return sent;
 }
 
 Json fullHp(const Call& call, const Json& team, std::string_view config) {

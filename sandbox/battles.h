@@ -75,6 +75,12 @@ void holdReplays(Call& call, const std::vector<std::string>& ids);
 void releaseReplays(Call& call, const std::vector<std::string>& ids);
 /// Deletes the replays of the request that nothing holds; the server runs it before each commit.
 void dropUnheldReplays(Transaction& documents);
+/// Gives each replay saved before its holders were counted the number of lists that name it: `named` has an
+/// id for each list that names one. A replay that none names goes at the end of the request.
+void countOldHolders(Call& call, const std::vector<std::string>& named);
+/// A stored replay as the client gets it: a copy without the count of its holders, which is the sandbox's
+/// own.
+Json sentReplay(const Json& replay);
 
 /// The health with which each unit of a team (records keyed by battle id) starts a battle of that
 /// configuration unhurt, by battle id: the hp that its record lists with what its strength and its passive

@@ -59,6 +59,8 @@ void registerFeatures(Registry& registry) {
     FEATURE(registerSocial);
     FEATURE(registerGlobalClanWar);
     FEATURE(registerSeasons);
+    // An older database's replays are counted once the upgrades above have put their lists in place.
+    FEATURE(registerOldReplays);
 }
 
 } // namespace velmora::sandbox

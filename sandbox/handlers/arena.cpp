@@ -418,7 +418,7 @@ Json arenaAttack(Call& call) {
     const Json reward = attackReward(fight.win);
     grant(call, reward);
     return Json::object({{"win", fight.win},
-                         {"battles", fight.replays},
+                         {"battles", mapped(fight.replays, sentReplay)},
                          {"reward", reward},
                          {"userId", call.userId()},
                          {"typeId", enemy["id"]},
@@ -468,7 +468,7 @@ Json grandAttack(Call& call) {
     const Fight fight = fightSeries(call, GRAND, call.player, attack, enemy);
     settle(call, GRAND, fight, call.player, enemy);
     return Json::object({{"win", fight.win},
-                         {"battles", fight.replays},
+                         {"battles", mapped(fight.replays, sentReplay)},
                          {"userId", call.userId()},
                          {"typeId", enemy["id"]},
                          {"state", Json::object({{"grandPlace", ownPlace(call, GRAND)}})},
@@ -605,7 +605,7 @@ Json battleGetByType(Call& call) {
         const Json replay = call.document("replay", log[index]);
         if (replay.empty())
             continue;
-        replays.push(replay.clone());
+        replays.push(sentReplay(replay));
         for (const char* side : {"userId", "typeId"}) {
             const std::string id = replay[side].asString();
             users.set(id, userSummary(call.user(id)));

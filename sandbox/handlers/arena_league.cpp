@@ -530,7 +530,7 @@ Json arenaLeagueGetUserHistory(Call& call) {
         const Json replay = call.document("replay", id);
         if (replay.empty())
             continue;
-        replays.push(replay.clone());
+        replays.push(sentReplay(replay));
         for (const char* side : {"userId", "typeId"}) {
             const std::string user = replay[side].asString();
             users.set(user, userSummary(call.user(user)));
@@ -577,7 +577,7 @@ Json arenaLeagueInstantBattle(Call& call) {
     saveTeam(call, BATTLE_TYPE, team);
     const Verdict verdict = fightBattle(call, setupAgainst(call, enemy["id"].asString(), team));
     Json answer = battleAnswer(call, settle(call, enemy, verdict.win, verdict.record));
-    return answer.set("battle", verdict.record.clone()).set("enemies", offerEnemies(call));
+    return answer.set("battle", sentReplay(verdict.record)).set("enemies", offerEnemies(call));
 }
 
 // The veteran.

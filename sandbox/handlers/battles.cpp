@@ -1,3 +1,4 @@
+#include "sandbox/battles.h"
 #include "sandbox/registry.h"
 
 namespace velmora::sandbox {
@@ -14,13 +15,38 @@ Json battleGetReplay(Call& call) {
         if (const Json user = call.document("user", id); !user.empty())
             users.set(id, userSummary(user));
     }
-    return Json::object({{"replay", replay.clone()}, {"users", users}});
+    return Json::object({{"replay", sentReplay(replay)}, {"users", users}});
+}
+
+/// Every list that holds replays, by one id for each list that names one: the players' logs of battles, the
+/// chat's replay messages, the clan wars under way and their past days.
+std::vector<std::string> replayHolders(Call& call) {
+    std::vector<std::string> named;
+    const auto add = [&](const Json& list) {
+        for (std::string& id : list.asStrings())
+            named.push_back(std::move(id));
+    };
+    for (const Json& user : call.documents("user"))
+        for (const char* log : {"arena", "grand", "league"})
+            add(user[log]["log"]);
+    for (const Json& channel : call.documents("chat"))
+        for (const Json& message : channel["messages"].items())
+            if (message["messageType"] == "replay")
+                named.push_back(message["data"]["replayId"].asString());
+    for (const char* kind : {"clanWar", "clanWarDay"})
+        for (const Json& document : call.documents(kind))
+            add(document["replays"]);
+    return named;
 }
 
 } // namespace
 
 void registerBattles(Registry& registry) {
     registry.on("battleGetReplay", battleGetReplay);
+}
+
+void registerOldReplays(Registry& registry) {
+    registry.onOpen([](Call& call) { countOldHolders(call, replayHolders(call)); });
 }
 
 } // namespace velmora::sandbox

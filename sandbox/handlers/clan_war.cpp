@@ -715,7 +715,7 @@ Json dayHistory(Call& call) {
                          {"defence", day["defence"].clone()},
                          {"users", users},
                          {"replays", mapped(day["replays"].asStrings(), [&](const std::string& id) {
-                              return call.document("replay", id).clone();
+                              return sentReplay(call.document("replay", id));
                           })}});
 }
 

@@ -34,7 +34,7 @@ protected:
                 return sandbox::invalidBattle();
             // Held as a log would hold it, so that it can be watched again.
             sandbox::holdReplays(call, {verdict.record["id"].asString()});
-            return verdict.record.clone();
+            return sandbox::sentReplay(verdict.record);
         });
         login(Profile::Veteran);
         GamePopupManager::closeAll();

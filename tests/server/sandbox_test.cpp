@@ -2,8 +2,14 @@
 #include "game/server/command_manager.h"
 #include "game/server/rpc/rpc_client.h"
 #include "sandbox/battles.h"
+#include "sandbox/clans.h"
+#include "sandbox/database.h"
+#include "sandbox/economy.h"
+#include "sandbox/server.h"
 #include "sandbox/units.h"
+#include "support/base/temp_dir.h"
 #include "support/client/client_fixture.h"
+#include "support/paths.h"
 
 #include <set>
 
@@ -99,6 +105,117 @@ TEST_F(Sandbox, AYearOfBattlesKeepsOnlyTheReplaysThatCanStillBeOpened) {
     EXPECT_EQ(stored, listed) << "a replay is kept while something names it, and only then";
     for (const std::string& id : listed)
         EXPECT_EQ(refusal("battleGetReplay", Json::object({{"id", id}})), "") << id;
+}
+
+/// The sandbox's answer to a request of the player, made within the call.
+Json answer(sandbox::Call& call, const std::string& name, Json args) {
+    sandbox::Call request(call.batch(), name, std::move(args));
+    call.batch().server.registry().dispatch(request);
+    return request.response;
+}
+
+TEST_F(Sandbox, TheCountOfAReplaysHoldersStaysOutOfWhatTheClientGets) {
+    login(Profile::Veteran);
+    onServer([&](sandbox::Call& call) {
+        const Json clan = sandbox::ownClan(call);
+        const Json day = clan["clanWar"]["history"][0];
+        // The veteran's past battles are written as the log is first read.
+        answer(call, "battleGetByType", Json::object({{"type", "arena"}, {"limit", 1}}));
+        const std::string replayId = call.player["arena"]["log"][0].asString();
+        answer(call, "arenaFindEnemies", Json::object());
+        for (const char* refill : {"arena_battle", "arena_cooldown"})
+            sandbox::Refillable(call, refill).add(1);
+        const Json arena = call.player["arena"];
+        const std::pair<const char*, Json> requests[] = {
+            {"battleGetReplay", Json::object({{"id", replayId}})},
+            {"battleGetByType", Json::object({{"type", "arena"}, {"limit", 20}})},
+            {"battleGetByType", Json::object({{"type", "grand"}, {"limit", 20}})},
+            {"arenaLeagueGetUserHistory", Json::object()},
+            {"clanWarGetDayHistory", Json::object({{"season", day["season"]}, {"day", day["day"]}})},
+            {"arenaAttack",
+             Json::object({{"userId", arena["enemies"][0]}, {"heroes", arena["heroes"].clone()}})},
+        };
+        for (const auto& [name, args] : requests) {
+            const std::string sent = answer(call, name, args.clone()).dump();
+            EXPECT_NE(sent.find("\"progress\""), std::string::npos) << name << " sends a battle";
+            EXPECT_EQ(sent.find("heldBy"), std::string::npos) << name;
+        }
+    });
+}
+
+TEST_F(Sandbox, AChannelKeepsTheMessagesItsHistorySendsAndLetsGoOfTheBattlesOfTheOlder) {
+    login(Profile::Veteran);
+    std::string replayId;
+    onServer([&](sandbox::Call& call) {
+        const Json team = sandbox::battleTeam(call, call.player, {1, 2, 3, 4, 5});
+        replayId = sandbox::fightBattle(call, {"tower", "pve", team, Json::array({team.clone()})})
+                       .record["id"]
+                       .asString();
+        answer(call, "chatSendReplay",
+               Json::object({{"chatType", "clan"}, {"text", ""}, {"replayId", replayId}}));
+    });
+    const auto clanChannel = [](sandbox::Call& call) {
+        return answer(call, "chatGetAll", Json::object({{"chatType", "clan"}}))["messages"];
+    };
+    const auto shows = [&](const Json& messages) {
+        for (const Json& message : messages.items())
+            if (message["data"]["replayId"].asString() == replayId)
+                return true;
+        return false;
+    };
+    size_t stored = 0;
+    onServer([&](sandbox::Call& call) {
+        ASSERT_FALSE(call.document("replay", replayId).empty()) << "the message holds its battle";
+        for (int post = 0; post < 200 && shows(clanChannel(call)); ++post) {
+            call.player["chat"].set("lastMessageTime", 0);
+            answer(call, "chatSendText",
+                   Json::object({{"chatType", "clan"}, {"text", concat("Post ", post)}}));
+        }
+        for (const Json& channel : call.documents("chat"))
+            stored = std::max(stored, channel["messages"].size());
+    });
+    EXPECT_EQ(stored, 100u) << "the clan channel is full, and no fuller";
+    onServer([&](sandbox::Call& call) {
+        EXPECT_FALSE(shows(clanChannel(call)));
+        EXPECT_TRUE(call.document("replay", replayId).empty()) << "the battle went with its message";
+    });
+}
+
+/// What an older sandbox left: replays without a count of their holders, named by each kind of list or by
+/// none.
+TEST(SandboxUpgrade, AnOlderDatabasesReplaysAreCountedByTheListsThatNameThemAndTheUnnamedGo) {
+    const TempDir folder;
+    const std::string path = folder.path() + "/sandbox.db";
+    {
+        sandbox::Database database(path);
+        sandbox::Transaction old(database);
+        old.document("user", "5")
+            .set("id", "5")
+            .set("arena", Json::parse(R"({"log": ["1", "2"]})"))
+            .set("league", Json::parse(R"({"log": ["2"]})"));
+        old.document("chat", "clan_7").set("messages", Json::parse(R"([{"messageType": "text", "data": {}},
+            {"messageType": "replay", "data": {"replayId": "3"}}])"));
+        old.document("clanWar", "9").set("replays", Json::parse(R"(["4"])"));
+        old.document("clanWarDay", "7_3_1").set("replays", Json::parse(R"(["4"])"));
+        // A day that the clan war's own upgrade moves out of its clan.
+        old.document("clan", "7")
+            .set("id", 7)
+            .set("clanWar", Json::parse(R"({"days": {"3_2": {"replays": ["6"]}}})"));
+        for (const char* id : {"1", "2", "3", "4", "5", "6", "7"})
+            old.document("replay", id).set("id", id);
+        old.document("replay", "7").set("heldBy", 3);
+        old.commit();
+    }
+    // Opening it again counts nothing twice.
+    for (int opening = 0; opening < 2; ++opening)
+        sandbox::Server({.contentDirectory = contentDir(), .databasePath = path});
+
+    sandbox::Database database(path);
+    sandbox::Transaction opened(database);
+    EXPECT_THAT(opened.ids("replay"), ElementsAre("1", "2", "3", "4", "6", "7")) << "nothing names 5";
+    const std::pair<const char*, int> held[] = {{"1", 1}, {"2", 2}, {"3", 1}, {"4", 2}, {"6", 1}, {"7", 3}};
+    for (const auto& [id, holders] : held)
+        EXPECT_EQ(opened.document("replay", id)["heldBy"].asInt(), holders) << id;
 }
 
 TEST(SandboxDatabase, KeepsWhatWasCommittedAndNothingElse) {
