@@ -311,7 +311,7 @@ TEST_F(HeroWindow, ATallScreenSwitchesHeroesByTheStrip) {
     tap("TAB_STATS");
     tap("mini_hero#1");
     EXPECT_EQ(text("label_name"), hero(2).name());
-    EXPECT_EQ(text("hp/tf_value"), toText(toInt32(hero(2).battleStats().hp)));
+    EXPECT_EQ(text("hp/tf_value"), NumberUtils::numberToString(toInt32(hero(2).battleStats().hp)));
 
     tap("miniList_rightArrow");
     wait(200);
