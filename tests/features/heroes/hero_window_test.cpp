@@ -1,10 +1,12 @@
 #include "base/formatters.h"
 #include "features/gear/model/gear_description.h"
+#include "features/heroes/model/hero_inventory.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/model/potion_plan.h"
 #include "features/heroes/ui/hero_markers.h"
 #include "features/heroes/ui/skill_tooltip.h"
 #include "features/heroes/ui/window/hero_popup_mediator.h"
+#include "features/heroes/ui/window/slot_popup.h"
 #include "features/refills/ui/refill_popup.h"
 #include "game/config/player_settings.h"
 #include "game/data/data_storage.h"
@@ -311,7 +313,7 @@ TEST_F(HeroWindow, ATallScreenSwitchesHeroesByTheStrip) {
     tap("TAB_STATS");
     tap("mini_hero#1");
     EXPECT_EQ(text("label_name"), hero(2).name());
-    EXPECT_EQ(text("hp/tf_value"), toText(toInt32(hero(2).battleStats().hp)));
+    EXPECT_EQ(text("hp/tf_value"), NumberUtils::numberToString(toInt32(hero(2).battleStats().hp)));
 
     tap("miniList_rightArrow");
     wait(200);
@@ -320,6 +322,14 @@ TEST_F(HeroWindow, ATallScreenSwitchesHeroesByTheStrip) {
 
 // The portrait and gear ids are never in the tab list; a window asked for one opens on the skills, keeps the
 // id, and its tabs work as ever.
+TEST_F(HeroWindow, AGearSlotGroupsTheFiguresOfItsStats) {
+    const auto slots = make<HeroInventoryProxy>(player(), hero());
+    make<HeroSlotPopupMediator>(*slots->inventory().back())->open();
+    rest();
+    // The veteran's last slot holds a gear of 1400 health.
+    EXPECT_THAT(text("itemDesc"), testing::HasSubstr("Health +1 400"));
+}
+
 TEST_F(HeroWindow, ATabThatIsNeverOfferedOpensOnTheFirst) {
     for (const char* tab : {HeroPopupMediator::TAB_PORTRAIT, HeroPopupMediator::TAB_GEAR}) {
         PopupList::instance().dialog_hero(hero().hero(), tab);

@@ -78,6 +78,8 @@ TEST_F(TitanWindows, ATitanIsSummonedRaisedWithPotionsAndGemsAndEvolved) {
     EXPECT_EQ(entry.levelNumber(), 3);
     EXPECT_LT(player().starmoney(), gems);
     EXPECT_EQ(text("tf_level"), concat(3, "/", TitanPopupMediator::current()->levelMax()));
+    // The stats are grouped like the power above them.
+    EXPECT_EQ(text("hp/tf_value"), NumberUtils::numberToString(toInt32(roundHalfUp(entry.battleStats().hp))));
 
     tap("button_evolve");
     EXPECT_EQ(text("tf_label_header"), "Evolve the titan");

@@ -12,6 +12,7 @@
 #include "game/player/game_model.h"
 #include "game/ui/navigation/game_navigator.h"
 #include "game/ui/popups/popup.h"
+#include "game/ui/tiles/item_tiles.h"
 #include "game/ui/widgets/clip_layout.h"
 
 #include <algorithm>
@@ -34,7 +35,7 @@ public:
     Child<ClipLabel> tf_location{this, "tf_location"};
     Child<ClipLabel> tf_power{this, "tf_power"};
     Child<ClipLabel> tf_state{this, "tf_state"};
-    Child<ClipLabel> tf_reward{this, "tf_reward"};
+    Child<RewardList> reward_list{this, "reward_list"};
     Child<ClipButtonLabeled> button_action{this, "button_action"};
 };
 
@@ -80,7 +81,7 @@ private:
         row.tf_location->setText(expedition.story() ? expedition.story()->location() : std::string());
         row.tf_power->setText(
             translateArgs("UI_EXPEDITION_POWER", NumberUtils::numberToString(expedition.power())));
-        row.tf_reward->setText(rewardText(expedition));
+        row.reward_list->setItems(expedition.reward());
         row.tf_state->setText(stateText(expedition));
         row.tf_state->setTextColor(stateColor(expedition));
         expedition.signal_timer.removeAll(this);

@@ -76,7 +76,8 @@ HeroPopupStatListItemRenderer::HeroPopupStatListItemRenderer() = default;
 void HeroPopupStatListItemRenderer::setData(const BattleStatValueObject& stat) {
     graphics()->setName(stat.ident);
     tf_name->setText(stat.name());
-    tf_value->setText(stat.value());
+    // The line's figure is grouped like the power and the level beside it: "16 811", not "16811".
+    tf_value->setText(NumberUtils::groupDigits(stat.value()));
     if (Translate::has(stat.descriptionLocaleKey()))
         TooltipHelper::setTooltip(graphics(), TooltipVO::text(translate(stat.descriptionLocaleKey())));
 }

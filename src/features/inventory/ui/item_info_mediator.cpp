@@ -1,6 +1,7 @@
 #include "features/inventory/ui/item_info_mediator.h"
 
 #include "base/collections.h"
+#include "base/formatters.h"
 #include "features/campaign/model/player_missions.h"
 #include "features/campaign/ui/mission_enter.h"
 #include "features/chests/model/town_chest.h"
@@ -104,8 +105,9 @@ std::string describeItem(const InventoryItem& item, const BattleStatList& stats)
         return item.descText();
     std::vector<std::string> lines;
     for (const BattleStatValueObject& stat : stats)
-        lines.push_back(
-            concat(stat.name(), " ", ColorUtils::colored("+" + stat.value(), VelmoraAssetFontColors::GREEN)));
+        lines.push_back(concat(stat.name(), " ",
+                               ColorUtils::colored("+" + NumberUtils::groupDigits(stat.value()),
+                                                   VelmoraAssetFontColors::GREEN)));
     return join(lines, "\n");
 }
 
