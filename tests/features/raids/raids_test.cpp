@@ -125,6 +125,15 @@ TEST_F(Raids, TheDetailsListTheMembersByDamage) {
     EXPECT_FALSE(texts().empty());
 }
 
+// It stood under its ribbon, where full-screen windows leave room for resource panels that the raid lacks.
+TEST_F(Raids, TheCloseButtonStandsLevelWithTheRibbon) {
+    login(Profile::Veteran);
+    openRaid();
+    const Rect close = element("button_close").getBounds(nullptr);
+    const Rect title = element("header").getBounds(nullptr);
+    EXPECT_NEAR(close.y + close.height / 2, title.y + title.height / 2, 8);
+}
+
 // Every companion showed the same tries and damage: they came every hour and each took the same share.
 TEST_F(Raids, CompanionsComeAsOftenAsTheyPlayAndHitAsHardAsTheirHeroes) {
     login(Profile::Veteran);
