@@ -8,14 +8,16 @@
 #include "base/strings.h"
 
 #include <algorithm>
+#include <numeric>
 
 // The clan's raid lives in the clan's document under "raid": for the week that it is of, each stage's boss
 // health, the member who holds the boss and until when, how far the companions' battles have been worked out,
 // and each member's tries and damage. A player's used tries are in "raidTries", for the same week.
 //
-// The stages' times follow a weekly cycle and reach the clients as a split. The companions take turns on the
-// boss: companion k holds it in minute 7k of every hour, and deals a little damage at the end of its hold.
-// All that is worked out from the clock whenever a raid call comes in.
+// The stages' times follow a weekly cycle and reach the clients as a split. The companions with heroes take
+// turns on the boss: companion k holds it in minute 7k of every (k + 1)-th hour, and at the end of its hold
+// deals what its strongest heroes would against the boss, give or take a fifth. All that is worked out from
+// the clock whenever a raid call comes in.
 
 namespace velmora::sandbox {
 
@@ -25,8 +27,9 @@ constexpr int64_t HOLD = 60;
 /// Minutes from one companion's hold to the next one's.
 constexpr int64_t SPACING = 7;
 constexpr const char* BATTLE = "raid_boss";
-/// Per mille of the boss's health that a companion takes in one hold.
-constexpr int COMPANION_DAMAGE = 1;
+/// A team as strong as the boss takes this share of the boss's health in one battle.
+constexpr int EVEN_BATTLE_SHARE = 500;
+constexpr size_t TEAM_SIZE = 5;
 /// The battle's own time, which the client ends five seconds early.
 constexpr int64_t BATTLE_SECONDS = 95;
 constexpr size_t PUSHED_ENDS = 3;
@@ -95,12 +98,30 @@ Json stageState(Call& call, Json clan, const Json& stage) {
     return state;
 }
 
+/// The sandbox's own members of the clan who have heroes to fight with.
 std::vector<std::string> companionsOf(Call& call, const Json& clan) {
     std::vector<std::string> companions;
     for (const std::string& id : clan["members"].asStrings())
-        if (id != call.userId() && call.document("user", id).has("hoursAway"))
+        if (const Json user = call.document("user", id);
+            id != call.userId() && user.has("hoursAway") && !user["heroes"].empty())
             companions.push_back(id);
     return companions;
+}
+
+/// Whether companion k comes to the boss in the hour that starts then: the first every hour, the later ones
+/// more seldom, as members of a clan play more or less.
+bool comesIn(size_t k, int64_t hour) {
+    return hour / HOUR % static_cast<int64_t>(k + 1) == 0;
+}
+
+/// The power of the strongest team of a user's heroes.
+int64_t teamPower(const Call& call, const Json& user) {
+    std::vector<int64_t> powers;
+    for (const Json& hero : user["heroes"].items())
+        powers.push_back(powerOf(call, hero));
+    std::ranges::sort(powers, std::greater());
+    powers.resize(std::min(powers.size(), TEAM_SIZE));
+    return std::accumulate(powers.begin(), powers.end(), int64_t{0});
 }
 
 Json statOf(Json clan, const std::string& user, const Json& stage) {
@@ -125,7 +146,8 @@ std::string holderOf(Call& call, const Json& clan, const Json& stage, const Json
     const std::vector<std::string> companions = companionsOf(call, clan);
     const int64_t minute = call.now % HOUR / HOLD;
     const size_t turn = static_cast<size_t>(minute / SPACING);
-    const bool held = minute % SPACING == 0 && turn < companions.size() && state["hp"].asInt() > 0;
+    const bool held = minute % SPACING == 0 && turn < companions.size() && comesIn(turn, call.now) &&
+                      state["hp"].asInt() > 0;
     return held ? companions[turn] : std::string();
 }
 
@@ -147,6 +169,23 @@ Json recordOf(Call& call, const Json& clan, const Json& stage) {
                          {"blockUserId", holder.empty() ? Json(0) : Json(holder).asInt()}});
 }
 
+int64_t bossPower(const Call& call, const Json& stage) {
+    const Json boss = bossOf(call, stage);
+    const Json gui = boss["battleStats"]["guiData"];
+    const Json record = Json::object(
+        {{"id", boss["heroId"]}, {"level", gui["level"]}, {"star", gui["star"]}, {"color", gui["color"]}});
+    return enemyTeam(call, Json::array({record}))["1"]["power"].asInt64();
+}
+
+/// What a companion's battle of a team of that power takes off the boss: the team's share of the two sides'
+/// power, swung by up to a fifth either way from one battle to the next.
+int companionDamage(int maxHp, int64_t power, int64_t bossPower, size_t k, int64_t hour) {
+    const int64_t even = maxHp / EVEN_BATTLE_SHARE;
+    const int64_t share = 2 * even * power / std::max<int64_t>(1, power + bossPower);
+    const int64_t swing = 80 + (hour / HOUR * 37 + static_cast<int64_t>(k) * 53) % 41;
+    return static_cast<int>(share * swing / 100);
+}
+
 /// The companions' battles that have ended since the last call: each takes its damage, and the latest few
 /// are pushed to the player.
 void settle(Call& call, Json clan, const Json& stage) {
@@ -154,14 +193,22 @@ void settle(Call& call, Json clan, const Json& stage) {
     const std::vector<std::string> companions = companionsOf(call, clan);
     const int64_t from = std::max(state["settled"].asInt64(), stage["startDate"].asInt64());
     const int64_t to = std::min(call.now, stage["endDate"].asInt64());
-    const int damage = maxHp(call, stage) * COMPANION_DAMAGE / 1000;
+    // A team's power takes a walk through the static data: each is worked out once, when first needed.
+    std::vector<int64_t> powers(companions.size(), -1);
+    int64_t boss = -1;
     size_t ended = 0;
     for (int64_t hour = from / HOUR * HOUR; hour < to; hour += HOUR)
         for (size_t k = 0; k < companions.size() && static_cast<int64_t>(k) * SPACING * HOLD < HOUR; ++k) {
             const int64_t end = hour + (static_cast<int64_t>(k) * SPACING + 1) * HOLD;
-            if (end <= from || end > to || state["hp"].asInt() <= 0)
+            if (end <= from || end > to || !comesIn(k, hour) || state["hp"].asInt() <= 0)
                 continue;
-            state.set("hp", std::max(0, state["hp"].asInt() - damage));
+            if (powers[k] < 0)
+                powers[k] = teamPower(call, call.document("user", companions[k]));
+            if (boss < 0)
+                boss = bossPower(call, stage);
+            const int damage =
+                std::min(state["hp"].asInt(), companionDamage(maxHp(call, stage), powers[k], boss, k, hour));
+            state.set("hp", state["hp"].asInt() - damage);
             countBattle(clan, companions[k], stage, damage);
             ++ended;
         }

@@ -145,7 +145,9 @@ GALLERY(clan_war, day_log) {
     const auto item = make<ClanWarLogItem>(player(), history->logs().front());
     auto day =
         complete(clanWarCommands().clanWarGetDayHistory(item->dayVo(), item->attacker(), item->defender()));
-    make<ClanWarLogBattlePopupMediator>(player(), day->log())->open();
+    make<ClanWarLogBattlePopupMediator>(player(), day->log(),
+                                        clan_war::clanWarBackground(clan_war::ClanWarType::LOCAL))
+        ->open();
 }
 
 GALLERY(clan_war, leagues) {

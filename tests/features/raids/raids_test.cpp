@@ -9,10 +9,13 @@
 #include "features/raids/model/raids_manager.h"
 #include "features/teams/ui/gather_mediator.h"
 #include "game/core/game_core.h"
+#include "game/player/player.h"
 #include "game/ui/widgets/clip_button.h"
 #include "sandbox/call.h"
 #include "support/client/player_driver.h"
 #include "support/client/raid_boss.h"
+
+#include <set>
 
 namespace velmora::test {
 namespace {
@@ -120,6 +123,37 @@ TEST_F(Raids, TheDetailsListTheMembersByDamage) {
     waitUntil([] { return raids().model().getAll().front()->getStatValid(); });
     rest();
     EXPECT_FALSE(texts().empty());
+}
+
+// It stood under its ribbon, where full-screen windows leave room for resource panels that the raid lacks.
+TEST_F(Raids, TheCloseButtonStandsLevelWithTheRibbon) {
+    login(Profile::Veteran);
+    openRaid();
+    const Rect close = element("button_close").getBounds(nullptr);
+    const Rect title = element("header").getBounds(nullptr);
+    EXPECT_NEAR(close.y + close.height / 2, title.y + title.height / 2, 8);
+}
+
+// Every companion showed the same tries and damage: they came every hour and each took the same share.
+TEST_F(Raids, CompanionsComeAsOftenAsTheyPlayAndHitAsHardAsTheirHeroes) {
+    login(Profile::Veteran);
+    RaidModel& raid = *raids().model().getAll().front();
+    raid.getStat();
+    settle();
+    ASSERT_TRUE(raid.getStatValid());
+    std::set<int> tries;
+    std::set<int> damage;
+    for (const auto& [id, stat] : stage().stats()) {
+        if (id.toString() == player().id())
+            continue;
+        EXPECT_GT(stat.damage, 0) << id.toString();
+        tries.insert(stat.tries);
+        damage.insert(stat.damage);
+    }
+    ASSERT_GE(damage.size(), size_t{5}) << "every companion's damage is its own";
+    EXPECT_GE(tries.size(), size_t{5});
+    EXPECT_GE(*tries.rbegin(), 4 * *tries.begin()) << "the first comes every hour, the last every eighth";
+    EXPECT_GT(health(), stage().boss().state->maxHp / 4) << "the companions leave the boss to the players";
 }
 
 } // namespace

@@ -131,6 +131,8 @@ void ClanWarFlagRenderer::setData(const ClanBasicInfoValueObject& clan, int poin
     tf_points->setText(toText(pointsEarned));
     tf_server->setText(Translate::translateArgs("UI_DIALOG_SERVER_SELECT_SERVER_NAME", clan.serverId()));
     const HAlign align = _right ? HAlign::Left : HAlign::Right;
+    // The server stands under the name and leans the same way, so that the banner reads as one.
+    tf_server->setTextAlign(_right ? TextAlign::Left : TextAlign::Right);
     // A banner refilled while its screen is off the display list (under a window) keeps its title as it
     // stands: emptied then, it would lose the name and the members button for good.
     const bool titled = layout_title->stage() != nullptr;

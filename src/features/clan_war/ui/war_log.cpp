@@ -229,8 +229,9 @@ Ref<PopupBase> ClanWarLogPopupMediator::createPopup() {
 
 // A day's log.
 
-ClanWarLogBattlePopupMediator::ClanWarLogBattlePopupMediator(Player& player, Ref<ClanWarLogWarEntry> warLog)
-    : ClanPopupMediatorBase(player), _log(std::move(warLog)) {
+ClanWarLogBattlePopupMediator::ClanWarLogBattlePopupMediator(Player& player, Ref<ClanWarLogWarEntry> warLog,
+                                                             PopupBgData bgData)
+    : ClanPopupMediatorBase(player), _log(std::move(warLog)), _bgData(std::move(bgData)) {
     for (int tab : {TAB_ATTACK, TAB_DEFENCE})
         _tabsNames.push_back(translate(concat("UI_CLAN_WAR_LOG_DAY_TAB_", tab)));
 }
@@ -418,7 +419,10 @@ private:
 class ClanWarLogBattlePopup : public ThemePopup<ClanWarDayLogPopupClip, ClanWarLogBattlePopupMediator> {
 public:
     explicit ClanWarLogBattlePopup(ClanWarLogBattlePopupMediator* owner)
-        : ThemePopup(owner, "dialog_clan_war_day_log", "clan_war_day_log") {}
+        : ThemePopup(owner, "dialog_clan_war_day_log", "clan_war_day_log") {
+        if (owner->bgData().asset)
+            setBgData(owner->bgData());
+    }
 
 private:
     void build() override {

@@ -2,6 +2,7 @@
 
 #include "features/clan/ui/clan_popup_base.h"
 #include "features/clan_war/model/clan_war_log.h"
+#include "game/ui/popups/popup_base.h"
 
 namespace velmora {
 
@@ -98,7 +99,8 @@ public:
 
     Signal<> signal_tabUpdate;
 
-    ClanWarLogBattlePopupMediator(Player& player, Ref<ClanWarLogWarEntry> warLog);
+    /// Without a background it stands over the window that opened it, as over the season log.
+    ClanWarLogBattlePopupMediator(Player& player, Ref<ClanWarLogWarEntry> warLog, PopupBgData bgData = {});
     Ref<PopupBase> createPopup() override;
 
     const std::vector<std::string>& tabsNames() const { return _tabsNames; }
@@ -110,6 +112,7 @@ public:
     ClanWarParticipantValueObject& defender() const { return *_defender; }
     bool isCurrentWar() const;
     std::string warDateString() const { return _log->day().date(); }
+    const PopupBgData& bgData() const { return _bgData; }
 
     void action_selectTab(int index);
     void action_chat(const ClanWarLogBattleValueObjectBase& row);
@@ -126,6 +129,7 @@ private:
     const std::vector<Ref<ClanWarLogBattleValueObjectBase>>& rowsOf(int tab);
 
     Ref<ClanWarLogWarEntry> _log;
+    PopupBgData _bgData;
     std::vector<std::string> _tabsNames;
     std::optional<std::vector<Ref<ClanWarLogBattleValueObjectBase>>> _rows[2];
     int _selectedTab = -1;

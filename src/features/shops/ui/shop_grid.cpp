@@ -26,6 +26,13 @@
 
 namespace velmora {
 
+namespace {
+
+/// What stays clear between a price's plate and its Buy button.
+constexpr double PRICE_GAP = 6;
+
+} // namespace
+
 using Translate::translate;
 
 std::string ShopTabData::label() const {
@@ -104,10 +111,8 @@ void ShopPopupItemRenderer::update() {
     _clip->tf_bought->graphics()->setVisible(slot.bought);
     if (Ref<InventoryItem> price = slot.cost.outputDisplayFirst()) {
         _clip->cost_panel->setCostData(price);
-        // The price shares a centred row with the button, 4 apart, as wide as the bought mark; the row may
-        // reach 4 into the tile's padding on either side.
-        _clip->cost_panel->fitWithin(_clip->tf_bought->assetWidth() + 4 -
-                                     _clip->button_buy->graphics()->width());
+        _clip->cost_panel->fitWithin(_clip->button_buy->graphics()->x() - _clip->cost_panel->graphics()->x() -
+                                     PRICE_GAP);
     }
 }
 

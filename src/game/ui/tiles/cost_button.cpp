@@ -91,9 +91,10 @@ void CostPanel::setCostData(Ref<InventoryItem> cost) {
 }
 
 void CostPanel::fitWithin(double width) {
-    // The end of the plate may tuck under what stands beside the panel; the amount may not.
-    const double room = width - tf_item_cost->x();
     tf_item_cost->validate();
+    // The plate runs on past the amount by what its margins leave beyond the icon that it starts under.
+    const double beyond = pricePlate ? pricePlate->image()->x() + PLATE_MARGINS - tf_item_cost->x() : 0;
+    const double room = width - tf_item_cost->x() - beyond;
     if (tf_item_cost->width() <= room)
         return;
     tf_item_cost->adjustSizeToFitWidth(room);

@@ -67,7 +67,7 @@ public:
 
     InventoryItem* costData() const { return _costData; }
     void setCostData(Ref<InventoryItem> cost);
-    /// Sets the amount in a smaller type when it would end further than that; call it after the price.
+    /// Sets the amount in a smaller type when its plate would end further than that; call it after the price.
     void fitWithin(double width);
 
 private:
