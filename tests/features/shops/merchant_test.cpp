@@ -1,5 +1,6 @@
 #include "base/formatters.h"
 #include "features/campaign/model/mission_commands.h"
+#include "features/heroes/model/battle_stat_line.h"
 #include "features/heroes/model/hero_inventory.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/shops/model/merchant.h"
@@ -106,6 +107,29 @@ TEST_F(Merchants, TheDiscountedPriceIsRoundedUpAsTheServerChargesIt) {
     EXPECT_EQ(merchantTotalCost(*offer).starmoney, 6 * 42);
     complete(core().merchant->service->equipHero(1, *offer));
     expectModelMatchesFreshLogin();
+}
+
+TEST_F(Merchants, ThePreviewGainsPowerHoweverMuchTheHerosArtifactsAndRunesAdd) {
+    startWithLackingHeroes();
+    const auto gain = [this] {
+        const Ref<HeroInventoryProxy> view = make<HeroInventoryProxy>(player(), hero(1));
+        const std::optional<MerchantSlots> offer = core().merchant->utils->getSlots(view->inventory());
+        view->dispose();
+        return offer ? MerchantOfferPreview(hero(1), *offer).powerIncrease : 0;
+    };
+    const int plain = gain();
+    EXPECT_GT(plain, 0);
+    arrange([](sandbox::Call& call) {
+        Json unit = sandbox::makeUnit(call, 1, 30, 1, 3);
+        Json artifacts = Json::array();
+        for (size_t slot = 0; slot < unit["artifacts"].size(); ++slot)
+            artifacts.push(Json::object({{"level", 40}, {"star", 3}}));
+        unit.set("artifacts", artifacts);
+        unit.set("runes", std::vector<int>(unit["runes"].size(), 1000));
+        call.player.objectAt("heroes").set(1, unit);
+    });
+    ASSERT_GT(hero(1).getPower(), 0);
+    EXPECT_EQ(gain(), plain);
 }
 
 TEST_F(Merchants, AWonMissionBringsAVisitWhoseOfferEquipsTheHero) {

@@ -60,6 +60,27 @@ Json skillLevelsAt(const PlayerHeroEntry& hero, const HeroColorData& color) {
     return levels;
 }
 
+/// A hero of the same experience and stars at `color`, with `slots` full: the record that the merchant's
+/// preview is made from.
+Ref<PlayerHeroEntry> previewHero(const PlayerHeroEntry& hero, const HeroColorData& color, const Json& slots) {
+    const Json record = Json::object({{"id", hero.id()},
+                                      {"xp", hero.experience()},
+                                      {"star", hero.starCount()},
+                                      {"color", color.color->id},
+                                      {"slots", slots},
+                                      {"skills", skillLevelsAt(hero, color)}});
+    return make<PlayerHeroEntry>(hero.hero(), PlayerHeroEntrySourceData(record));
+}
+
+/// The gear slots that the hero has filled, as a hero record gives them.
+Json ownSlots(const PlayerHeroEntry& hero) {
+    Json filled = Json::object();
+    for (int slot = 0; slot < HeroColorData::SLOTS_COUNT; ++slot)
+        if (hero.isItemSlotBusy(slot))
+            filled.set(std::to_string(slot), 0);
+    return filled;
+}
+
 constexpr const char* BUNDLE_ASSET = "dialogs_bundle.rsx";
 
 /// The old price that a discount came from; none at a discount of 100 or more.
@@ -235,11 +256,8 @@ MerchantOfferPreview::MerchantOfferPreview(const PlayerHeroEntry& hero, const Me
     const HeroColorData* color = hero.color();
     if (!color)
         return;
-    Json filled = Json::object();
+    Json filled = ownSlots(hero);
     battle::BattleStats gain;
-    for (int slot = 0; slot < HeroColorData::SLOTS_COUNT; ++slot)
-        if (hero.isItemSlotBusy(slot))
-            filled.set(std::to_string(slot), 0);
     for (const Ref<SpecialShopSlotValueObject>& slot : slots)
         if (slot->canBuy()) {
             filled.set(std::to_string(slot->heroSlotId), 0);
@@ -250,16 +268,13 @@ MerchantOfferPreview::MerchantOfferPreview(const PlayerHeroEntry& hero, const Me
     rankIncrease = color->next && color->next->color->id > color->color->id &&
                    filled.size() == size_t(HeroColorData::SLOTS_COUNT);
     const HeroColorData& shown = rankIncrease ? *color->next : *color;
-    const Json record = Json::object({{"id", hero.id()},
-                                      {"xp", hero.experience()},
-                                      {"star", hero.starCount()},
-                                      {"color", shown.color->id},
-                                      {"slots", rankIncrease ? Json::object() : filled},
-                                      {"skills", skillLevelsAt(hero, shown)}});
-    after = make<PlayerHeroEntry>(hero.hero(), PlayerHeroEntrySourceData(record));
+    after = previewHero(hero, shown, rankIncrease ? Json::object() : filled);
     if (rankIncrease && shown.color->skillTierUnlock != 0)
         skill = DataStorage::skill().getByHeroAndTier(hero.id(), shown.color->skillTierUnlock);
-    powerIncrease = after->getPower() - hero.getPower();
+    // The preview's record holds no runes, artifacts, skins or enchantments: measured against the hero's own
+    // power, a veteran's gain would come out negative. The same record of the hero as it stands now leaves
+    // only what the purchase changes.
+    powerIncrease = after->getPower() - previewHero(hero, *color, ownSlots(hero))->getPower();
 }
 
 EquipShopPopup::EquipShopPopup(PlayerHeroEntry& hero)
