@@ -474,8 +474,12 @@ public:
 
 class ArenaLeagueLogItemResultClip : public GuiClipNestedContainer {
 public:
-    Child<ClipLabel> tf_result{this, "tf_result"};
-    Child<ClipLabel> tf_points{this, "tf_points"};
+    // The day's points stand centred with their label and helmet, whatever their width.
+    Child<ClipLabel> tf_result{this, "tf_result", make<ClipLabel>(true)};
+    Child<ClipLabel> tf_points{this, "tf_points", make<ClipLabel>(true)};
+    Child<ClipSprite> helmet_icon{this, "helmet_icon"};
+    Child<ClipLayout> layout_points{
+        this, "layout_points", ClipLayout::horizontalMiddleCentered(6, tf_result, tf_points, helmet_icon)};
     Child<ClipLabel> tf_place{this, "tf_place"};
     Child<ClipLabel> tf_decider{this, "tf_decider"};
 };
