@@ -184,13 +184,18 @@ Json newMessage(Call& call, Json room, std::string_view type, const std::string&
     return message;
 }
 
-/// A message as it goes out: with its author's record, and its support member's.
+/// A message as it goes out: with its author's record, a shared battle's opponent's, and its support
+/// member's.
 Json outgoing(Call& call, const Json& message) {
     Json sent = message.clone();
     const std::string author = message["userId"].asString();
     if (!author.empty())
         if (const Json user = call.user(author); !user.empty())
             sent.set("user", chatUser(user));
+    // Without the opponent's record, a battle shared just now would name no one until the history came again.
+    if (const std::string enemy = message["data"]["enemyId"].asString(); !enemy.empty())
+        if (const Json user = call.user(enemy); !user.empty())
+            sent.set("users", Json::object({{enemy, chatUser(user)}}));
     if (const std::string manager = message["managerId"].asString(); !manager.empty())
         for (const SupportMemberSample& member : SUPPORT)
             if (manager == member.id)

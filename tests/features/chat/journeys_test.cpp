@@ -1,3 +1,4 @@
+#include "features/arena/ui/arena_popup_mediator.h"
 #include "features/chat/model/chat_commands.h"
 #include "features/chat/model/chat_manager.h"
 #include "features/chat/model/chats_model.h"
@@ -157,6 +158,27 @@ TEST_F(ChatJourney, TheVeteranPostsAHeroChallengeAcceptsATitanOneAndWatchesARepl
     EXPECT_EQ(network().calls("battleGetReplay")[0]["id"].asString(), replayId);
     fightToTheEnd(*this);
     expectModelMatchesFreshLogin();
+}
+
+// The pushed message named no opponent, so a battle shared just now was "against Wanderer" until the history
+// came.
+TEST_F(ChatJourney, ABattleSharedFromTheArenaLogNamesItsOpponentAtOnce) {
+    login(Profile::Veteran);
+    make<ArenaPopupMediator>(player())->open();
+    rest();
+    tap("btn_logs");
+    rest();
+    const std::string opponent = text("tf_nickname");
+    tap("button_chat");
+    rest();
+    tap("tf_message_input");
+    typeText("Look at this one");
+    tap("action_btn");
+    rest();
+    const ChatLogMessage& shared = last(chat_type::CLAN);
+    ASSERT_NE(shared.replayData(), nullptr);
+    ASSERT_NE(shared.replayData()->enemy(), nullptr);
+    EXPECT_EQ(shared.replayData()->enemy()->nickname(), opponent);
 }
 
 TEST_F(ChatJourney, AMemberSubscribesToAnnouncementsAndTheLeaderPostsOne) {

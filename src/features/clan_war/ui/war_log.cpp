@@ -129,6 +129,7 @@ public:
     Child<ClipLabel> tf_enemy{this, "tf_enemy"};
     Child<ClipLabel> tf_points{this, "tf_points"};
     Child<ClipLabel> tf_result{this, "tf_result"};
+    Child<ClipLabel> tf_result_lost{this, "tf_result_lost"};
     Child<ClipLabel> tf_league{this, "tf_league"};
     Child<ClipButtonLabeled> button_open{this, "button_open"};
 };
@@ -191,7 +192,12 @@ private:
         war.tf_enemy->setText(item.defender()->info().title());
         war.tf_points->setText(translateArgs("UI_CLAN_WAR_LOG_POINTS", item.attacker()->pointsEarned(),
                                              item.defender()->pointsEarned()));
+        // A lost war reads in the warning colour, as a lost battle does.
+        const bool lost = !item.isCurrent() && item.isDefeat();
         war.tf_result->setText(resultOf(item));
+        war.tf_result_lost->setText(resultOf(item));
+        war.tf_result->graphics()->setVisible(!lost);
+        war.tf_result_lost->graphics()->setVisible(lost);
         war.tf_league->setText(item.league().name());
     }
 

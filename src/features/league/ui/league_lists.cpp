@@ -33,6 +33,7 @@
 #include "game/ui/tooltips/tooltip.h"
 #include "game/ui/tooltips/tooltip_view.h"
 #include "game/ui/widgets/auto_size.h"
+#include "game/ui/widgets/clip_layout.h"
 #include "game/ui/widgets/clip_list.h"
 #include "game/ui/widgets/scrolled_list.h"
 #include "game/ui/widgets/tabs.h"
@@ -465,13 +466,20 @@ public:
 class ArenaLeagueLogItemDayClip : public GuiClipNestedContainer {
 public:
     Child<GuiClipImage> icon{this, "icon"};
-    Child<ClipLabel> tf_title{this, "tf_title"};
+    // The date takes its own width, so that the league's shield and the date stand centred as one.
+    Child<ClipLabel> tf_title{this, "tf_title", make<ClipLabel>(true)};
+    Child<ClipLayout> layout_title{this, "layout_title",
+                                   ClipLayout::horizontalMiddleCentered(6, icon, tf_title)};
 };
 
 class ArenaLeagueLogItemResultClip : public GuiClipNestedContainer {
 public:
-    Child<ClipLabel> tf_result{this, "tf_result"};
-    Child<ClipLabel> tf_points{this, "tf_points"};
+    // The day's points stand centred with their label and helmet, whatever their width.
+    Child<ClipLabel> tf_result{this, "tf_result", make<ClipLabel>(true)};
+    Child<ClipLabel> tf_points{this, "tf_points", make<ClipLabel>(true)};
+    Child<ClipSprite> helmet_icon{this, "helmet_icon"};
+    Child<ClipLayout> layout_points{
+        this, "layout_points", ClipLayout::horizontalMiddleCentered(6, tf_result, tf_points, helmet_icon)};
     Child<ClipLabel> tf_place{this, "tf_place"};
     Child<ClipLabel> tf_decider{this, "tf_decider"};
 };
