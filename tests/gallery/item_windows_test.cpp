@@ -61,6 +61,12 @@ GALLERY(profile, level_up_first) {
     make<LevelUpPopupMediator>(*levels.getTeamLevelByLevel(3), *levels.getTeamLevelByLevel(2))->open();
 }
 
+// The clans and the robbers' camp open together.
+GALLERY(profile, level_up_camp) {
+    const LevelStorage& levels = DataStorage::level();
+    make<LevelUpPopupMediator>(*levels.getTeamLevelByLevel(15), *levels.getTeamLevelByLevel(14))->open();
+}
+
 GALLERY(profile, nickname) {
     PopupList::instance().dialog_nickname();
     type("input_name", "Al");

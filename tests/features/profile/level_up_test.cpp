@@ -1,6 +1,7 @@
 #include "features/profile/ui/level_up.h"
 #include "game/data/data_storage.h"
 #include "game/data/level_storage.h"
+#include "game/data/mechanic_storage.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {
@@ -31,6 +32,69 @@ TEST_F(TeamLevelUp, AValueThatDidNotChangeIsShownOnce) {
         EXPECT_EQ(isShown("tf_max_hero_lvl_before"), step.heroCapGrows) << step.level;
         EXPECT_EQ(text("tf_max_hero_lvl"), step.heroCapGrows ? "10" : "5") << step.level;
         tap("okButton");
+    }
+}
+
+// What opens at a level is named by that level's window, unless it is reached through another that is, or
+// tells of itself. A mechanic that the static data adds must find its row here.
+TEST_F(TeamLevelUp, NamesWhatOpensAtEachLevel) {
+    struct Opening {
+        std::string_view named;
+        std::string_view why_not;
+    };
+    const std::map<std::string, Opening, std::less<>> openings = {
+        {"skills", {"Skills", ""}},
+        {"social_gift", {"", "a gift between friends, with no place of its own"}},
+        {"newsFeed", {"", "the news button shows itself at home"}},
+        {"chat", {"Server chat", ""}},
+        {"arena", {"Arena", ""}},
+        {"rating", {"Hall of Fame", ""}},
+        {"ny2018_gifts", {"", "the New Year season's welcome window tells of it"}},
+        {"challenge", {"", "a duel offered in the chat"}},
+        {"skin", {"", "the heroes' skins, in the hero's window"}},
+        {"subscription", {"", "a purchase, with its own offer"}},
+        {"videoPlacement", {"", "a video offers itself where it rewards"}},
+        {"clan", {"Clans", ""}},
+        {"robber", {"Robbers' Camp", ""}},
+        {"enchant", {"", "the forge stands in the clan's town"}},
+        {"clan_chest", {"", "the clan's chest, which opens with the clan"}},
+        {"ny2018_tree", {"", "the New Year season's welcome window tells of it"}},
+        {"personalMerchant", {"", "a merchant who comes now and then and shows himself at home"}},
+        {"tower", {"Tower", ""}},
+        {"clan_dungeon", {"Dungeon", ""}},
+        {"titan_gift", {"", "a tab of the forge's window"}},
+        {"adventure", {"", "each adventure opens at its own level and shows itself in town while it runs"}},
+        {"boss", {"Beast's Lair", ""}},
+        {"zeppelin", {"Airship", ""}},
+        {"artifact", {"", "aboard the airship"}},
+        {"artifact_chest", {"", "aboard the airship"}},
+        {"artifact_merchant", {"", "aboard the airship"}},
+        {"expeditions", {"", "aboard the airship"}},
+        {"clan_pvp", {"Clan war", ""}},
+        {"grand", {"Grand Arena", ""}},
+        {"arena_league", {"League Arena", ""}},
+        {"raid", {"Clan raid", ""}},
+        {"global_clan_pvp", {"", "a season of the clan war, between servers"}},
+    };
+    const LevelStorage& levels = DataStorage::level();
+    for (int level = 2; level <= levels.getMaxTeamLevel(); ++level) {
+        std::vector<std::string> cards;
+        for (const MechanicDescription* mechanic : DataStorage::mechanic().getUnlockedByTeamLevel(level)) {
+            const auto opening = openings.find(mechanic->type);
+            ASSERT_NE(opening, openings.end()) << mechanic->type << " opens at " << level;
+            if (opening->second.named.empty()) {
+                EXPECT_FALSE(opening->second.why_not.empty()) << mechanic->type;
+                continue;
+            }
+            if (cards.empty()) {
+                open(level);
+                cards = {text("mechanic_level_up_left/tf_name"), text("mechanic_level_up_right/tf_name")};
+                EXPECT_EQ(text("mechanic_level_up_left/tf_state"), "Now open!") << level;
+                tap("okButton");
+            }
+            EXPECT_THAT(cards, testing::Contains(std::string(opening->second.named)))
+                << mechanic->type << " at " << level;
+        }
     }
 }
 
