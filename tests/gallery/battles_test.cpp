@@ -140,6 +140,14 @@ GALLERY(battles, replay) {
     waitForBattleTime(*this, *showBattle<ReplayBattleThread>(*this, expectant), 12);
 }
 
+// Each side's summoner has brought a copy of herself, and each copy has a panel: six a side.
+GALLERY(battles, replay_with_summons) {
+    const Json team = unitsAt(30, {95, 1, 2, 3, 4});
+    const auto expectant = expectantOf(foughtRecord(*this, "arena", "pvp", team, team));
+    expectant->setAttacker(player().getUserInfo())->setDefender(player().getUserInfo());
+    waitForBattleTime(*this, *showBattle<ReplayBattleThread>(*this, expectant), 8.2);
+}
+
 GALLERY(battles, titans) {
     const auto thread = showBattle<TitanBattleThread>(*this, expectantOf(titans(*this)));
     thread->currentBattle()->addHpBar(*thread->objects()->getEnemyHeroByHeroId(4010));

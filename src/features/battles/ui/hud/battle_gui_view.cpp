@@ -21,11 +21,18 @@
 #include "game/ui/popups/popup.h"
 #include "game/ui/screen_data.h"
 
+#include <algorithm>
+
 namespace velmora {
 namespace {
 
 constexpr double GRADIENT_HEIGHT = 150;
 constexpr int HURRY_SECONDS = 10;
+/// Five panels a side at this scale fill the places of the replay's teams.
+constexpr double REPLAY_PANEL_SCALE = 0.76;
+constexpr double REPLAY_PANEL_GAP = 6;
+constexpr double HERO_BUTTON_GAP = 14;
+constexpr double CONTROL_COLUMN_RIGHT = 17;
 
 /// Only there to own subscriptions.
 class Subscriber : public Object {};
@@ -355,7 +362,8 @@ void BattleGuiViewBase::dispose() {
 
 void BattleGuiView::construct() {
     BattleGuiViewBase::construct();
-    _heroButtons = make<BattleHeroPanelRow>(1, 14);
+    _heroButtons = make<BattleHeroPanelRow>(1, HERO_BUTTON_GAP);
+    _heroButtons->graphics->setName("hero_buttons");
     addAnchoredObject(_heroButtons->graphics, {.bottom = 12, .horizontalCenter = 0});
     _waveCounter = quiet(battleInterface().create_waveCounter());
     addAnchoredObject(_waveCounter->graphics(), {.top = 16, .horizontalCenter = 0});
@@ -368,11 +376,21 @@ void BattleGuiView::construct() {
     setAutoButton(autoButton);
     _speedUpButton = battleInterface().create_toggleSpeedUpButton();
     _speedUpButton->graphics()->setName("button_speed_up");
-    const auto column = LayoutFactory::vertical(6);
-    column->addChild(autoButton->graphics());
-    column->addChild(_speedUpButton->graphics());
-    addAnchoredObject(column, {.right = 17, .bottom = 17});
+    _controlColumn = LayoutFactory::vertical(6);
+    _controlColumn->addChild(autoButton->graphics());
+    _controlColumn->addChild(_speedUpButton->graphics());
+    addAnchoredObject(_controlColumn, {.right = CONTROL_COLUMN_RIGHT, .bottom = 17});
+    screenData().resize.add(this, &BattleGuiView::fitHeroButtons);
+    fitHeroButtons();
     Tutorial::addActionsFrom(this);
+}
+
+void BattleGuiView::fitHeroButtons() {
+    // The row stays in the middle, so it keeps as clear of the left edge, where the team skill is, as of
+    // the controls at the right.
+    _controlColumn->validate();
+    const double side = CONTROL_COLUMN_RIGHT + _controlColumn->width() + HERO_BUTTON_GAP;
+    _heroButtons->graphics->setScale(_heroButtons->scaleToFit(screenData().uiArea().width - 2 * side, 1));
 }
 
 void BattleGuiView::subscribeMediator(BattleGuiMediator& mediator) {
@@ -394,6 +412,7 @@ void BattleGuiView::subscribeMediator(BattleGuiMediator& mediator) {
 
 void BattleGuiView::attachHeroPanel(BattleHeroControllerWithPanel& hero) {
     BattleGuiViewBase::attachHeroPanel(hero);
+    fitHeroButtons();
     Tutorial::updateActionsFrom(this);
 }
 
@@ -454,19 +473,14 @@ void BattleGuiViewWithUsers::construct() {
 
 void BattleReplayGuiView::construct() {
     BattleGuiViewBase::construct();
-    // Smaller, so that ten panels and the controls fit side by side.
-    constexpr double SCALE = 0.76;
-    constexpr double ROW_WIDTH = 5 * BattleHeroPanelRow::PANEL_WIDTH + 4 * 6;
     const auto teams = make<BattleGuiReplayTeamsClip>();
     battleInterface().init_block_replay_teams(*teams);
-    _attackers = make<BattleHeroPanelRow>(1, 6);
-    _defenders = make<BattleHeroPanelRow>(-1, 6);
-    for (const auto& [row, place] : {std::pair{_attackers.get(), teams->layout_attackers.get()},
-                                     std::pair{_defenders.get(), teams->layout_defenders.get()}}) {
-        row->graphics->setMinWidth(ROW_WIDTH);
-        row->graphics->setScale(SCALE);
-        place->layoutGroup()->addChild(row->graphics);
-    }
+    _attackers = make<BattleHeroPanelRow>(1, REPLAY_PANEL_GAP);
+    _defenders = make<BattleHeroPanelRow>(-1, REPLAY_PANEL_GAP);
+    _rowWidth = teams->layout_attackers->layoutGroup()->explicitWidth();
+    teams->layout_attackers->layoutGroup()->addChild(_attackers->graphics);
+    teams->layout_defenders->layoutGroup()->addChild(_defenders->graphics);
+    fitRows();
     addAnchoredObject(teams->graphics(), {.bottom = 10, .horizontalCenter = -10});
 
     _replayControls = make<BattleGuiReplayControlsClip>();
@@ -474,6 +488,23 @@ void BattleReplayGuiView::construct() {
     _replayControls->button_speed->setLabel(Translate::translate("UI_BATTLE_SPEED"));
     setAutoButton(_replayControls->button_auto);
     addAnchoredObject(_replayControls->graphics(), {.right = 16, .bottom = 10});
+}
+
+void BattleReplayGuiView::attachHeroPanel(BattleHeroControllerWithPanel& hero) {
+    BattleGuiViewBase::attachHeroPanel(hero);
+    fitRows();
+}
+
+void BattleReplayGuiView::fitRows() {
+    // One scale for both, so that the two teams' portraits stay alike.
+    const double scale = std::min(_attackers->scaleToFit(_rowWidth, REPLAY_PANEL_SCALE),
+                                  _defenders->scaleToFit(_rowWidth, REPLAY_PANEL_SCALE));
+    // Each row spans its place at any scale: its panels keep to the middle and to the bottom.
+    const double height = BattleHeroPanelRow::PANEL_HEIGHT * REPLAY_PANEL_SCALE;
+    for (BattleHeroPanelRow* row : {_attackers.get(), _defenders.get()}) {
+        row->graphics->setScale(scale);
+        row->graphics->setSize(_rowWidth / scale, height / scale);
+    }
 }
 
 void BattleReplayGuiView::bindUsers(BattleGuiReplayUsersClip& block) const {

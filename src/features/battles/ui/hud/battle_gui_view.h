@@ -138,8 +138,11 @@ protected:
 
 private:
     void dropTeamSkill();
+    /// Shrinks the row once its panels would reach the controls.
+    void fitHeroButtons();
 
     Ref<BattleHeroPanelRow> _heroButtons;
+    Ref<LayoutGroup> _controlColumn;
     Ref<BattleGUIWaveCounter> _waveCounter;
     Ref<BattleGuiSpeedUpButton> _speedUpButton;
     Ref<LayoutGroup> _teamSkillPlace;
@@ -155,14 +158,19 @@ class BattleGuiViewWithUsers : public BattleGuiView {
 class BattleReplayGuiView : public BattleGuiViewBase {
 public:
     void subscribeMediator(BattleGuiMediator& mediator) override;
+    void attachHeroPanel(BattleHeroControllerWithPanel& hero) override;
 
 private:
     void construct() override;
+    /// Shrinks both rows alike once a team has more panels than its place holds at full size.
+    void fitRows();
     BattleHeroPanelRow& rowFor(int direction) override { return direction > 0 ? *_attackers : *_defenders; }
     void bindUsers(BattleGuiReplayUsersClip& block) const override;
 
     Ref<BattleHeroPanelRow> _attackers;
     Ref<BattleHeroPanelRow> _defenders;
+    /// The width of each team's place.
+    double _rowWidth = 0;
     Ref<BattleGuiReplayControlsClip> _replayControls;
 };
 

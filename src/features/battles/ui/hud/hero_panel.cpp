@@ -86,8 +86,9 @@ void BattleHeroPanelClip::onUltCast() {
 }
 
 BattleHeroPanelRow::BattleHeroPanelRow(int direction, double gap)
-    : graphics(
-          make<LayoutGroup>(Layout::horizontal(gap).aligned(direction > 0 ? HAlign::Right : HAlign::Left))),
+    : graphics(make<LayoutGroup>(
+          Layout::horizontal(gap).aligned(direction > 0 ? HAlign::Right : HAlign::Left, VAlign::Bottom))),
+      _gap(gap),
       _direction(direction) {}
 
 BattleHeroPanelClip& BattleHeroPanelRow::add(BattleHeroControllerWithPanel& hero) {
@@ -102,6 +103,12 @@ BattleHeroPanelClip& BattleHeroPanelRow::add(BattleHeroControllerWithPanel& hero
     cell->addChild(panel->graphics());
     graphics->addChildAt(cell, static_cast<int>(place - _panels.begin()));
     return *panel;
+}
+
+double BattleHeroPanelRow::scaleToFit(double width, double most) const {
+    const double count = static_cast<double>(_panels.size());
+    const double natural = count * PANEL_WIDTH + std::max(count - 1, 0.0) * _gap;
+    return natural > 0 ? std::min(most, width / natural) : most;
 }
 
 } // namespace velmora

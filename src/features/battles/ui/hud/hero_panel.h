@@ -64,9 +64,13 @@ public:
     BattleHeroPanelRow(int direction, double gap);
 
     BattleHeroPanelClip& add(BattleHeroControllerWithPanel& hero);
+    /// The largest scale up to `most` at which all its panels fit in `width`: a summoned unit gets a panel
+    /// of its own, so a team may have more of them than it has places.
+    double scaleToFit(double width, double most) const;
 
 private:
     std::vector<Ref<BattleHeroPanelClip>> _panels;
+    double _gap;
     int _direction;
 };
 

@@ -1,0 +1,95 @@
+#include "battle/data/hero_description.h"
+#include "battle/engine/hero.h"
+#include "features/battles/model/arena_threads.h"
+#include "features/battles/ui/battle_screen.h"
+#include "features/battles/ui/hud/battle_gui_view.h"
+#include "features/battles/ui/hud/hero_panel.h"
+#include "features/battles/ui/scene/battle_hero.h"
+#include "features/battles/ui/scene/battle_mediator_objects.h"
+#include "game/ui/popups/popup_list.h"
+#include "support/client/battle_fixture.h"
+
+#include <algorithm>
+
+namespace velmora::test {
+namespace {
+
+/// 16:9, 4:3 and a long phone, wider than the design.
+constexpr std::pair<int, int> SCREENS[] = {{1136, 640}, {1024, 768}, {2340, 1080}};
+
+/// She summons copies of herself, and each copy gets a panel of its own.
+const std::vector<int> WITH_SUMMONER{95, 1, 2, 3, 4};
+
+class BattleHud : public GameTest {
+protected:
+    BattleHud() {
+        login(Profile::Veteran);
+        GamePopupManager::closeAll();
+    }
+
+    /// Where the portraits of a row's panels lie on the stage, from the left.
+    std::vector<Rect> portraitsIn(std::string_view row) {
+        std::vector<Rect> boxes;
+        for (DisplayObject* object : shownObjects(element(row)))
+            if (object->name() == "portrait")
+                boxes.push_back(object->getBounds(&stage()));
+        std::ranges::sort(boxes, {}, &Rect::x);
+        return boxes;
+    }
+
+    double leftOf(std::string_view button) { return element(button).getBounds(&stage()).x; }
+};
+
+TEST_F(BattleHud, AReplaysTeamsKeepToTheirPlacesWithTheirSummonsPanels) {
+    const auto thread = showBattle<ReplayBattleThread>(
+        *this, expectantOf(foughtRecord(*this, "arena", "pvp", unitsAt(30, WITH_SUMMONER),
+                                        unitsAt(30, WITH_SUMMONER))));
+    const double fullSize = portraitsIn("layout_attackers").front().width;
+    waitUntil([&] {
+        return portraitsIn("layout_attackers").size() >= 6 && portraitsIn("layout_defenders").size() >= 6;
+    });
+
+    for (const auto& [width, height] : SCREENS) {
+        SCOPED_TRACE(concat(width, 'x', height));
+        resizeScreen(width, height);
+        const std::vector<Rect> attackers = portraitsIn("layout_attackers");
+        const std::vector<Rect> defenders = portraitsIn("layout_defenders");
+        ASSERT_GE(attackers.size(), 6u);
+        ASSERT_GE(defenders.size(), 6u);
+        EXPECT_GE(attackers.front().x, 0);
+        EXPECT_LT(attackers.back().right(), defenders.front().x);
+        EXPECT_LE(defenders.back().right(), leftOf("button_speed"));
+        // Smaller, and alike on both sides.
+        EXPECT_LT(attackers.front().width, fullSize);
+        EXPECT_DOUBLE_EQ(attackers.front().width, defenders.front().width);
+    }
+}
+
+TEST_F(BattleHud, ThePlayersRowStaysClearOfTheControlsWhateverJoinsIt) {
+    const auto thread =
+        showBattle(*this, expectantOf(issueRecord(*this, unitsAt(30, WITH_SUMMONER),
+                                                  Json::array({unitsAt(30, {95, 5, 6, 50})}))));
+    ASSERT_EQ(portraitsIn("hero_buttons").front().width, BattleHeroPanelRow::PANEL_WIDTH);
+    waitUntil([&] { return portraitsIn("hero_buttons").size() >= 6; });
+    // Three more for her, as if she had brought four copies at once, the most that one summoning brings.
+    const BattleMediatorObjects& objects = *thread->objects();
+    const auto summoner = std::ranges::find_if(objects.getAllHeroes(), [&](const Ref<BattleHero>& unit) {
+        return unit->hero->desc->heroId == 95 && objects.isPlayerSideTeam(*unit->hero->team);
+    });
+    for (int copy = 0; copy < 3; ++copy)
+        BattleScreen::instance().gui()->attachHeroPanel(
+            *make<BattleHeroControllerWithPanel>(*(*summoner)->hero, nullptr, true));
+
+    for (const auto& [width, height] : SCREENS) {
+        SCOPED_TRACE(concat(width, 'x', height));
+        resizeScreen(width, height);
+        const std::vector<Rect> row = portraitsIn("hero_buttons");
+        ASSERT_GE(row.size(), 9u);
+        EXPECT_GE(row.front().x, 0);
+        EXPECT_LE(row.back().right(), leftOf("button_speed_up"));
+        EXPECT_LE(row.back().right(), leftOf("button_auto"));
+    }
+}
+
+} // namespace
+} // namespace velmora::test
