@@ -157,8 +157,12 @@ void countOldHolders(Call& call, const std::vector<std::string>& named) {
 
 Json sentReplay(const Json& replay) {
     Json sent = replay.clone();
-    sent.remove(HELD_BY);
+    dropHolderCount(sent);
     return sent;
+}
+
+void dropHolderCount(Json copy) {
+    copy.remove(HELD_BY);
 }
 
 Json fullHp(const Call& call, const Json& team, std::string_view config) {

@@ -81,6 +81,9 @@ void countOldHolders(Call& call, const std::vector<std::string>& named);
 /// A stored replay as the client gets it: a copy without the count of its holders, which is the sandbox's
 /// own.
 Json sentReplay(const Json& replay);
+/// Takes the count of its holders out of a copy of a replay that a record keeps whole, as an attack keeps its
+/// battles; the count belongs to the stored replay alone.
+void dropHolderCount(Json copy);
 
 /// The health with which each unit of a team (records keyed by battle id) starts a battle of that
 /// configuration unhurt, by battle id: the hp that its record lists with what its strength and its passive

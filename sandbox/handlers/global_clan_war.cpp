@@ -1107,8 +1107,24 @@ void globalClanWarRivalAttacks(Call& call) {
         rivalAttack(call, war, enemy, fighters[static_cast<size_t>(done) % fighters.size()]);
 }
 
+/// A database saved while an attack kept its battles with their holders' count in them: the player's attack
+/// under way and his last, and the rows of a war's log, would hand the count to the client.
+void dropHolderCountsFromAttacks(Call& call) {
+    const auto drop = [](const Json& battles) {
+        for (const Json& battle : battles.items())
+            dropHolderCount(battle);
+    };
+    for (const Json& user : call.documents("user"))
+        for (const char* kept : {"attack", "lastAttack"})
+            drop(user["globalClanWar"][kept]["battles"]);
+    for (const Json& war : call.documents("globalClanWar"))
+        for (const Json& row : war["log"].items())
+            drop(row["battles"]);
+}
+
 void registerGlobalClanWar(Registry& registry) {
     registry.profile(arrangeGlobalWar);
+    registry.onOpen(dropHolderCountsFromAttacks);
     registry.afterCall(announceWinner);
     registry.on("globalClanWarGetBriefInfo", briefInfo);
     registry.on("globalClanWarGetDefence", getDefence);

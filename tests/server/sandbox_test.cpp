@@ -218,6 +218,37 @@ TEST(SandboxUpgrade, AnOlderDatabasesReplaysAreCountedByTheListsThatNameThemAndT
         EXPECT_EQ(opened.document("replay", id)["heldBy"].asInt(), holders) << id;
 }
 
+/// What a sandbox left that counted a replay's holders but kept the count in the battles that the attacks of
+/// the war between servers copy whole: the attack under way, the last one and the rows of the war's log.
+TEST(SandboxUpgrade, TheBattlesThatAnAttackKeepsLoseTheCountOfTheirHolders) {
+    const TempDir folder;
+    const std::string path = folder.path() + "/sandbox.db";
+    const Json battles = Json::parse(R"([{"id": "8", "seed": 41, "heldBy": 0}])");
+    {
+        sandbox::Database database(path);
+        sandbox::Transaction old(database);
+        old.document("user", "5")
+            .set("id", "5")
+            .set("globalClanWar",
+                 Json::object({{"attack", Json::object({{"battles", battles.clone()}})},
+                               {"lastAttack", Json::object({{"battles", battles.clone()}})}}));
+        old.document("globalClanWar", "3")
+            .set("log", Json::array({Json::object({{"win", true}, {"battles", battles.clone()}})}));
+        old.commit();
+    }
+    sandbox::Server({.contentDirectory = contentDir(), .databasePath = path});
+
+    sandbox::Database database(path);
+    sandbox::Transaction opened(database);
+    const Json war = opened.document("user", "5")["globalClanWar"];
+    for (const Json& kept : {war["attack"]["battles"], war["lastAttack"]["battles"],
+                             opened.document("globalClanWar", "3")["log"][0]["battles"]}) {
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_FALSE(kept[0].has("heldBy"));
+        EXPECT_EQ(kept[0]["seed"].asInt(), 41) << "the battle itself stays";
+    }
+}
+
 TEST(SandboxDatabase, KeepsWhatWasCommittedAndNothingElse) {
     const TempDir folder;
     const std::string path = folder.path() + "/sandbox.db";

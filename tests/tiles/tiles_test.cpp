@@ -2,6 +2,8 @@
 #include "features/heroes/model/hero_list_value_object.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/model/unit_value_object.h"
+#include "features/titans/model/player_titan_data.h"
+#include "features/titans/model/titan_list_value_object.h"
 #include "game/data/data_storage.h"
 #include "game/data/item_storages.h"
 #include "game/data/profile_storages.h"
@@ -196,6 +198,29 @@ TEST_F(Tiles, AHeroListEntryFollowsItsHeroFromFragmentsToOwned) {
     player().heroes->addRewardHeroes({{hero}});
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(entry->sortValue(), 1000 + entry->getPower());
+}
+
+TEST_F(Tiles, ATitanListEntryRanksByAThirdOfItsStonesThenAsSummonableThenByPower) {
+    const TitanDescription* titan = nullptr;
+    for (const TitanDescription* candidate : DataStorage::titan().getPlayableTitans())
+        if (!player().titans->getById(candidate->id))
+            titan = candidate;
+    ASSERT_NE(titan, nullptr);
+    const auto entry = make<PlayerTitanListValueObject>(titan, player());
+    const int needed = entry->maxFragments();
+
+    RewardData third;
+    third.addFragmentItem(titan, needed / 3);
+    player().takeReward(third);
+    EXPECT_EQ(entry->sortValue(), needed / 3 * 1000 / needed);
+    RewardData rest;
+    rest.addFragmentItem(titan, needed - needed / 3);
+    player().takeReward(rest);
+    EXPECT_EQ(entry->sortValue(), 1'000'000);
+
+    player().titans->addRewardTitans({{titan}});
+    EXPECT_EQ(entry->sortValue(), 1000 + entry->getPower());
+    entry->dispose();
 }
 
 // A short team stands in the middle of its row, as a full one does; a reversed row keeps it at its edge, and

@@ -135,14 +135,6 @@ double RangeBase::closingSpeed(const MovingBody& body) const {
     return body.heldX() > base.heldX() ? base.vx() - body.vx() : body.vx() - base.vx();
 }
 
-bool RangeBase::touches(const MovingBody& body) const {
-    return touching(gapTo(body), closingSpeed(body));
-}
-
-double RangeBase::entryTime(const MovingBody& body) const {
-    return entryAt(now(), gapTo(body), closingSpeed(body));
-}
-
 void RangeBase::updateRangeEvent(double at) {
     if (at == time)
         return;
@@ -189,9 +181,9 @@ double PrimeRange::exitTime() const {
 }
 
 void PrimeRange::settle(bool crossing) {
-    // Held when `isOccupied() || any touches()`, but with each gap and speed measured once, for the entry
-    // times too: ranges settle at every move. Only the crossing event lets go of a body that is leaving over
-    // the edge.
+    // Held while a body is inside, or on the edge and not on its way out, with each gap and speed measured
+    // once, for the entry times too: ranges settle at every move. Only the crossing event lets go of a body
+    // that is leaving over the edge.
     const bool keepsEdge = !crossing && _occupied;
     bool occupied = false;
     double firstEntry = INFINITY_TIME;

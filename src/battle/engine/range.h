@@ -50,10 +50,6 @@ protected:
     double gapTo(const MovingBody& body) const;
     /// How fast the body's centre comes closer; negative while it moves away.
     double closingSpeed(const MovingBody& body) const;
-    /// Whether the body is inside, or on the edge and not on its way out.
-    bool touches(const MovingBody& body) const;
-    /// When a body that is outside will touch the range.
-    double entryTime(const MovingBody& body) const;
 
     double now() const { return _timeline.time; }
     double plannedTime() const { return time; }

@@ -18,6 +18,18 @@ void dropGraphics(DisplayObject* graphics) {
     graphics->dispose();
 }
 
+/// What a view lets go of first as it goes: the offer stops telling it of changes, and then each style that
+/// placed it forgets it. Both are cleared before a style can call back.
+template <class Offer>
+void letGo(const Object* view, WeakRef<Offer>& offer,
+           std::initializer_list<Ref<GuiElementExternalStyle>*> styles) {
+    if (const Offer* held = std::exchange(offer, nullptr).get())
+        held->unsubscribe(view);
+    for (Ref<GuiElementExternalStyle>* style : styles)
+        if (const Ref<GuiElementExternalStyle> placed = std::exchange(*style, nullptr))
+            placed->disposeFor(view);
+}
+
 } // namespace
 
 SpecialOfferInventoryIconWithTimerAndArrow::SpecialOfferInventoryIconWithTimerAndArrow(
@@ -46,11 +58,7 @@ void SpecialOfferInventoryIconWithTimerAndArrow::update() {
 }
 
 void SpecialOfferInventoryIconWithTimerAndArrow::dispose() {
-    if (PlayerSpecialOfferWithTimer* offer = _offer.get())
-        offer->unsubscribe(this);
-    _offer = nullptr;
-    if (Ref<GuiElementExternalStyle> style = std::move(_style))
-        style->disposeFor(this);
+    letGo(this, _offer, {&_style});
     dropGraphics(_clip ? _clip->graphics() : nullptr);
     _clip = nullptr;
     ISpecialOfferViewSlotObject::dispose();
@@ -117,9 +125,7 @@ void SpecialOfferPaymentRepeatOnBillingViewWithTimer::update() {
 }
 
 void SpecialOfferPaymentRepeatOnBillingViewWithTimer::dispose() {
-    if (PlayerSpecialOfferPaymentReplaceBilling* offer = _offer.get())
-        offer->unsubscribe(this);
-    _offer = nullptr;
+    letGo(this, _offer, {});
     dropGraphics(graphics());
     dropGraphics(_background ? _background->graphics() : nullptr);
     _clip = nullptr;
@@ -169,11 +175,7 @@ void SpecialOfferPaymentRepeatResourcePanelView::update() {
 }
 
 void SpecialOfferPaymentRepeatResourcePanelView::dispose() {
-    if (PlayerSpecialOfferPaymentReplaceBilling* offer = _offer.get())
-        offer->unsubscribe(this);
-    _offer = nullptr;
-    if (Ref<GuiElementExternalStyle> style = std::move(_style))
-        style->disposeFor(this);
+    letGo(this, _offer, {&_style});
     dropGraphics(_clip ? _clip->graphics() : nullptr);
     _clip = nullptr;
     Object::dispose();
@@ -224,12 +226,7 @@ void SpecialOfferCostReplaceTownChestPackChestIconView::update() {
 }
 
 void SpecialOfferCostReplaceTownChestPackChestIconView::dispose() {
-    if (PlayerSpecialOfferCostReplaceTownChestPack* offer = _offer.get())
-        offer->unsubscribe(this);
-    _offer = nullptr;
-    for (Ref<GuiElementExternalStyle>* style : {&_style, &_heldStyle})
-        if (const Ref<GuiElementExternalStyle> held = std::exchange(*style, nullptr))
-            held->disposeFor(this);
+    letGo(this, _offer, {&_style, &_heldStyle});
     dropGraphics(_clip ? _clip->graphics() : nullptr);
     _clip = nullptr;
     Object::dispose();

@@ -88,6 +88,20 @@ protected:
         throw std::logic_error("the plan is full");
     }
 
+    /// A hero slot of the enemy's map that stands ready in a tier open to attack, once the player's own teams
+    /// to attack with are loaded; null where there is none.
+    ClanWarSlot* heroSlotToAttack(const ClanWarCurrentWar& war) {
+        ClanWarSlot* target = nullptr;
+        for (const Ref<ClanWarSlot>& slot : war.attack->getSlots())
+            if (slot->state() == ClanWarSlotState::READY && slot->desc.unitType == UnitType::HERO &&
+                war.attack->getIsTierAvailable(
+                    model().lib->getFortificationById(slot->desc.fortificationId)->tier))
+                target = slot.get();
+        model().getNextWarDefence();
+        settle();
+        return target;
+    }
+
     static std::vector<UnitList> unitsOf(const ClanWarTeams& teams) {
         std::vector<UnitList> lists;
         for (const ClanWarUnitTeam& team : teams) {
@@ -223,13 +237,8 @@ TEST_F(GlobalClanWar, AnAttackCutOffByAKillIsFreedWithItsClient) {
     becomeAChampionForTheNextWar();
     ClanWarCurrentWar& war = model().getCurrentWar();
     settle();
-    ClanWarSlot* target = nullptr;
-    for (const Ref<ClanWarSlot>& slot : war.attack->getSlots())
-        if (slot->state() == ClanWarSlotState::READY && slot->desc.unitType == UnitType::HERO)
-            target = slot.get();
+    ClanWarSlot* target = heroSlotToAttack(war);
     ASSERT_NE(target, nullptr);
-    model().getNextWarDefence();
-    settle();
     Scheduler::instance().runTurn([&] {
         service().attack(target->desc.id,
                          unitsOf(model().nextWarDefence->getTeam(self(), UnitType::HERO).getTeams()));
@@ -244,15 +253,8 @@ TEST_F(GlobalClanWar, AnAttackLeftAfterItsFirstBattleIsSettledAtItsDeadline) {
     becomeAChampionForTheNextWar();
     ClanWarCurrentWar& war = model().getCurrentWar();
     settle();
-    ClanWarSlot* target = nullptr;
-    for (const Ref<ClanWarSlot>& slot : war.attack->getSlots())
-        if (slot->state() == ClanWarSlotState::READY && slot->desc.unitType == UnitType::HERO &&
-            war.attack->getIsTierAvailable(
-                model().lib->getFortificationById(slot->desc.fortificationId)->tier))
-            target = slot.get();
+    ClanWarSlot* target = heroSlotToAttack(war);
     ASSERT_NE(target, nullptr);
-    model().getNextWarDefence();
-    settle();
     service().attack(target->desc.id,
                      unitsOf(model().nextWarDefence->getTeam(self(), UnitType::HERO).getTeams()));
     fightToTheEnd(*this);

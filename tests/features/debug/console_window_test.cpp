@@ -30,6 +30,7 @@
 #include "support/client/player_driver.h"
 
 #include <gmock/gmock.h>
+#include <span>
 
 namespace velmora::test {
 namespace {
@@ -55,6 +56,16 @@ protected:
         rest();
     }
     std::string logText() { return isShown("log_console/log_list") ? text("log_console/log_list") : ""; }
+    /// Each line, typed into a freshly opened console, leaves its window on top.
+    void expectEachOpens(std::span<const std::pair<const char*, const char*>> cases) {
+        for (const auto& [line, window] : cases) {
+            open();
+            enter(line);
+            EXPECT_EQ(topWindowName(), window) << line;
+            GamePopupManager::closeAll();
+            rest();
+        }
+    }
 };
 
 TEST_F(ConsoleWindow, OpensWithTheBackquoteListsTheCommandsAndRunsThem) {
@@ -199,13 +210,7 @@ TEST_F(ConsoleWindow, OpensTheGamesOwnWindowsAndRefusesThoseNotOpenYet) {
         {"recovery", "TwoButtonDialogPopup"},
         {"arenaLocked", "ArenaLockedWindow"},
     };
-    for (const auto& [line, window] : cases) {
-        open();
-        enter(line);
-        EXPECT_EQ(topWindowName(), window) << line;
-        GamePopupManager::closeAll();
-        rest();
-    }
+    expectEachOpens(cases);
 }
 
 TEST_F(ConsoleWindow, SimulatesOffersAndTheChangeOfDay) {
@@ -336,13 +341,7 @@ TEST_F(ConsoleAtWar, OpensTheWindowsOfTheWarBetweenServers) {
         {"fortificationPlan 1", "globalClanWarBuildingPlan"},
         {"teamGatherEnemy", "GrandAttackTeamGatherPopup"},
     };
-    for (const auto& [line, window] : cases) {
-        open();
-        enter(line);
-        EXPECT_EQ(topWindowName(), window) << line;
-        GamePopupManager::closeAll();
-        rest();
-    }
+    expectEachOpens(cases);
     open();
     EXPECT_THROW(enter("fortificationAttack 99"), std::invalid_argument) << "and no window without its data";
 }

@@ -3,7 +3,6 @@
 #include "features/heroes/model/hero_inventory.h"
 #include "features/heroes/model/hero_watcher.h"
 #include "features/heroes/model/player_hero_data.h"
-#include "game/data/enum_storage.h"
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
 
@@ -11,10 +10,11 @@ namespace velmora {
 
 namespace {
 
-constexpr int SORT_OWNED = 1000;
-constexpr int SORT_SUMMONABLE = 1'000'000;
-
 class Subscriber : public Object {};
+
+int collectedShare(int have, int needed) {
+    return have * UnitListRank::SHARE_SCALE / needed;
+}
 
 } // namespace
 
@@ -28,7 +28,8 @@ PlayerHeroListValueObject::PlayerHeroListValueObject(const HeroDescription* hero
       _player(player),
       _watch(&player.heroes->watcher->getHeroWatch(hero)),
       _fragments(player.inventory->getItemCounterProxy(hero, true)),
-      _subscriber(make<Subscriber>()) {
+      _subscriber(make<Subscriber>()),
+      _rank(collectedShare) {
     if (PlayerHeroEntry* entry = player.heroes->getById(hero->id))
         follow(*entry);
     else
@@ -56,10 +57,7 @@ int PlayerHeroListValueObject::fragmentCount() const {
 }
 
 int PlayerHeroListValueObject::maxFragments() const {
-    if (!owned())
-        return hero()->startingStar ? hero()->startingStar->star->summonFragmentCost : 0;
-    const HeroStarEvolutionData* star = entry()->star();
-    return star && star->next ? star->next->star->evolveFragmentCost : 0;
+    return fragmentsForNextStar(*hero(), entry());
 }
 
 bool PlayerHeroListValueObject::redDotState() const {
@@ -75,11 +73,7 @@ int PlayerHeroListValueObject::maxExperience() const {
 }
 
 int PlayerHeroListValueObject::sortValue() const {
-    if (!owned())
-        return canCraft() ? SORT_SUMMONABLE : fragmentCount() * SORT_OWNED / maxFragments();
-    if (_sortPower == 0)
-        _sortPower = entry()->getSortPower();
-    return SORT_OWNED + _sortPower;
+    return _rank.of(entry(), fragmentCount(), maxFragments());
 }
 
 void PlayerHeroListValueObject::follow(PlayerHeroEntry& entry) {

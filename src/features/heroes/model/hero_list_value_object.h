@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/signal.h"
+#include "features/heroes/model/unit_list_rank.h"
 #include "features/heroes/model/unit_value_object.h"
 
 namespace velmora {
@@ -44,7 +45,7 @@ public:
     bool titanGiftLevelUpAvaliable() const;
     int maxExperience() const;
     bool isMaxExperience() const { return exp() >= maxExperience(); }
-    /// An owned hero keeps its first power, so that the list does not reshuffle under the player's finger.
+    /// The hero's `UnitListRank`, its share of stones cut toward zero.
     int sortValue() const;
 
 private:
@@ -59,7 +60,7 @@ private:
     Ref<HeroInventoryProxy> _inventory;
     /// Owns the subscriptions, which end with it.
     Ref<Object> _subscriber;
-    mutable int _sortPower = 0;
+    UnitListRank _rank;
 };
 
 } // namespace velmora

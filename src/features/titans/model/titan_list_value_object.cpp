@@ -3,7 +3,6 @@
 #include "features/titans/model/player_titan_data.h"
 #include "features/titans/model/titan_watcher.h"
 #include "game/data/data_storage.h"
-#include "game/data/enum_storage.h"
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
 
@@ -13,10 +12,11 @@ namespace velmora {
 
 namespace {
 
-constexpr int SORT_OWNED = 1000;
-constexpr int SORT_SUMMONABLE = 1'000'000;
-
 class Subscriber : public Object {};
+
+int collectedShare(int have, int needed) {
+    return toInt32(double(have) / needed * UnitListRank::SHARE_SCALE);
+}
 
 void forward(const Signal<PlayerTitanEntry&>& source, Object* owner, Signal<>& target) {
     source.add(owner, [&target](PlayerTitanEntry&) { target.dispatch(); });
@@ -37,7 +37,8 @@ PlayerTitanListValueObject::PlayerTitanListValueObject(const TitanDescription* t
       _player(player),
       _watch(&player.titans->watcher->getTitanWatch(titan)),
       _fragments(player.inventory->getItemCounterProxy(titan, true)),
-      _subscriber(make<Subscriber>()) {
+      _subscriber(make<Subscriber>()),
+      _rank(collectedShare) {
     if (PlayerTitanEntry* entry = player.titans->getById(titan->id))
         follow(*entry);
     else
@@ -58,10 +59,7 @@ int PlayerTitanListValueObject::fragmentCount() const {
 }
 
 int PlayerTitanListValueObject::maxFragments() const {
-    if (!owned())
-        return titan()->startingStar ? titan()->startingStar->star->summonFragmentCost : 0;
-    const TitanStarEvolutionData* star = entry()->star();
-    return star && star->next ? star->next->star->evolveFragmentCost : 0;
+    return fragmentsForNextStar(*titan(), entry());
 }
 
 bool PlayerTitanListValueObject::redDotState() const {
@@ -69,13 +67,7 @@ bool PlayerTitanListValueObject::redDotState() const {
 }
 
 int PlayerTitanListValueObject::sortValue() const {
-    if (!owned()) {
-        const int needed = maxFragments();
-        return canCraft() ? SORT_SUMMONABLE : toInt32(double(fragmentCount()) / needed * SORT_OWNED);
-    }
-    if (_sortPower == 0)
-        _sortPower = entry()->getSortPower();
-    return SORT_OWNED + _sortPower;
+    return _rank.of(entry(), fragmentCount(), maxFragments());
 }
 
 void PlayerTitanListValueObject::follow(PlayerTitanEntry& entry) {

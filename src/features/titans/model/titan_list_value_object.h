@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/signal.h"
+#include "features/heroes/model/unit_list_rank.h"
 #include "features/titans/model/titan_value_object.h"
 
 namespace velmora {
@@ -30,7 +31,7 @@ public:
     int maxFragments() const;
     bool canCraft() const { return fragmentCount() >= maxFragments(); }
     bool redDotState() const;
-    /// An owned titan keeps its first power, so that the list does not reshuffle under the player's finger.
+    /// The titan's `UnitListRank`, its share of stones reckoned as a fraction and then cut toward zero.
     int sortValue() const;
 
 private:
@@ -42,7 +43,7 @@ private:
     Ref<InventoryItemCountProxy> _fragments;
     /// Owns the subscriptions, which end with it.
     Ref<Object> _subscriber;
-    mutable int _sortPower = 0;
+    UnitListRank _rank;
 };
 
 using TitanListTiles = std::vector<Ref<PlayerTitanListValueObject>>;
