@@ -1,0 +1,112 @@
+#include "features/clan/model/player_clan.h"
+#include "features/clan_war/model/player_clan_war_data.h"
+#include "features/clan_war/ui/overlay_tutor.h"
+#include "features/clan_war/ui/plan_screen.h"
+#include "features/clan_war/ui/start_screen.h"
+#include "features/clan_war/ui/war_screen.h"
+#include "features/league/ui/league_windows.h"
+#include "game/player/player.h"
+#include "game/ui/game_view.h"
+#include "game/ui/navigation/key_navigator.h"
+#include "game/ui/view_services.h"
+#include "sandbox/clan_war.h"
+#include "support/client/player_driver.h"
+
+namespace velmora::test {
+namespace {
+
+struct Screen {
+    const char* name;
+    int width;
+    int height;
+};
+
+/// The tours over the clan war's screens and the league's hub, as the player first meets them, on a screen.
+class OverlayHints : public GameTest, public testing::WithParamInterface<Screen> {
+protected:
+    /// Each page past its fades: no message of a hint lies over a button of the window beneath.
+    void expectEveryPageClear(const std::string& tour) {
+        SCOPED_TRACE(tour);
+        for (int page = 0; page < 2 && isShown("button_ok"); ++page) {
+            wait(4500);
+            expectMessagesClearOfButtons(page);
+            tap("button_ok");
+            wait(1000);
+        }
+    }
+
+private:
+    static const OverlayTutorClip* overlayOf(const DisplayObject& object) {
+        for (const DisplayObject* shown = &object; shown; shown = shown->parent())
+            if (const auto* overlay = as<OverlayTutorClip>(shown->companion()))
+                return overlay;
+        return nullptr;
+    }
+
+    static bool seen(const DisplayObject& object) {
+        for (const DisplayObject* shown = &object; shown; shown = shown->parent())
+            if (shown->alpha() == 0)
+                return false;
+        return true;
+    }
+
+    static void expectMessagesClearOfButtons(int page) {
+        const Rect screen{0, 0, static_cast<double>(stage().stageWidth()),
+                          static_cast<double>(stage().stageHeight())};
+        std::vector<DisplayObject*> messages;
+        std::vector<DisplayObject*> buttons;
+        for (DisplayObject* object : shownObjects(*topWindow())) {
+            if (const auto* panel = as<ClanWarTutorPanel>(object->companion())) {
+                // The other page waits beside the screen.
+                const Rect shown = panel->message->graphics()->getBounds(&stage());
+                if (shown.x >= 0 && shown.y >= 0 && shown.right() <= screen.width &&
+                    shown.bottom() <= screen.height)
+                    messages.push_back(panel->message->graphics());
+            } else if (as<ClipButton>(object->companion()) && !overlayOf(*object) && seen(*object)) {
+                buttons.push_back(object);
+            }
+        }
+        EXPECT_FALSE(messages.empty()) << "page " << page + 1 << " shows no hint";
+        for (DisplayObject* message : messages)
+            for (DisplayObject* button : buttons)
+                EXPECT_FALSE(message->getBounds(&stage()).intersects(button->getBounds(&stage())))
+                    << "on page " << page + 1 << ", " << pathOf(*message) << " lies over " << pathOf(*button);
+    }
+};
+
+TEST_P(OverlayHints, NoHintLiesOverAButtonOfItsWindow) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { call.player.objectAt("settings").set("arenaMainPopup", false); });
+    resizeScreen(GetParam().width, GetParam().height);
+
+    make<ClanWarStartScreenMediator>(player())->open();
+    rest();
+    expectEveryPageClear("the clan war's start screen");
+    GamePopupManager::closeAll();
+
+    make<ClanWarPlanScreenMediator>(player())->open();
+    rest();
+    expectEveryPageClear("the defence plan");
+    GamePopupManager::closeAll();
+
+    view().navigator->navigateTo(ArenaMainPopup::WINDOW_NAME);
+    rest();
+    expectEveryPageClear("the league's hub");
+    GamePopupManager::closeAll();
+
+    arrange(sandbox::clanWarStartNow);
+    resizeScreen(GetParam().width, GetParam().height);
+    complete(player().clan->clanWarData->action_getStatus());
+    make<ClanWarScreenMediator>(player())->open();
+    rest();
+    expectEveryPageClear("the war map");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, OverlayHints,
+                         testing::Values(Screen{"Wide", 1136, 640}, Screen{"Tall", 1136, 852}),
+                         [](const testing::TestParamInfo<Screen>& info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace
+} // namespace velmora::test
