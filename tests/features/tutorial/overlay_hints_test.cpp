@@ -94,9 +94,18 @@ TEST_P(OverlayHints, NoHintLiesOverAButtonOfItsWindow) {
     expectEveryPageClear("the league's hub");
     GamePopupManager::closeAll();
 
-    arrange(sandbox::clanWarStartNow);
+    // At war the start screen shows its attack button below the war's box.
+    arrange([](sandbox::Call& call) {
+        sandbox::clanWarStartNow(call);
+        call.player.objectAt("settings").remove("clanWarStartScreen");
+    });
     resizeScreen(GetParam().width, GetParam().height);
     complete(player().clan->clanWarData->action_getStatus());
+    make<ClanWarStartScreenMediator>(player())->open();
+    rest();
+    expectEveryPageClear("the clan war's start screen at war");
+    GamePopupManager::closeAll();
+
     make<ClanWarScreenMediator>(player())->open();
     rest();
     expectEveryPageClear("the war map");
