@@ -12,6 +12,8 @@
 #include "sandbox/clan_war.h"
 #include "support/client/player_driver.h"
 
+#include <functional>
+
 namespace velmora::test {
 namespace {
 
@@ -24,15 +26,19 @@ struct Screen {
 /// The tours over the clan war's screens and the league's hub, as the player first meets them, on a screen.
 class OverlayHints : public GameTest, public testing::WithParamInterface<Screen> {
 protected:
-    /// Each page past its fades: no message of a hint lies over a button of the window beneath.
-    void expectEveryPageClear(const std::string& tour) {
+    /// Opens the window and takes each page past its fades: no message of a hint lies over a button of the
+    /// window beneath. Closes the window afterwards.
+    void expectEveryPageClear(const std::string& tour, const std::function<void()>& open) {
         SCOPED_TRACE(tour);
+        open();
+        rest();
         for (int page = 0; page < 2 && isShown("button_ok"); ++page) {
             wait(4500);
             expectMessagesClearOfButtons(page);
             tap("button_ok");
             wait(1000);
         }
+        GamePopupManager::closeAll();
     }
 
 private:
@@ -79,20 +85,11 @@ TEST_P(OverlayHints, NoHintLiesOverAButtonOfItsWindow) {
     arrange([](sandbox::Call& call) { call.player.objectAt("settings").set("arenaMainPopup", false); });
     resizeScreen(GetParam().width, GetParam().height);
 
-    make<ClanWarStartScreenMediator>(player())->open();
-    rest();
-    expectEveryPageClear("the clan war's start screen");
-    GamePopupManager::closeAll();
-
-    make<ClanWarPlanScreenMediator>(player())->open();
-    rest();
-    expectEveryPageClear("the defence plan");
-    GamePopupManager::closeAll();
-
-    view().navigator->navigateTo(ArenaMainPopup::WINDOW_NAME);
-    rest();
-    expectEveryPageClear("the league's hub");
-    GamePopupManager::closeAll();
+    const auto startScreen = [this] { make<ClanWarStartScreenMediator>(player())->open(); };
+    expectEveryPageClear("the clan war's start screen", startScreen);
+    expectEveryPageClear("the defence plan", [this] { make<ClanWarPlanScreenMediator>(player())->open(); });
+    expectEveryPageClear("the league's hub",
+                         [] { view().navigator->navigateTo(ArenaMainPopup::WINDOW_NAME); });
 
     // At war the start screen shows its attack button below the war's box.
     arrange([](sandbox::Call& call) {
@@ -101,14 +98,8 @@ TEST_P(OverlayHints, NoHintLiesOverAButtonOfItsWindow) {
     });
     resizeScreen(GetParam().width, GetParam().height);
     complete(player().clan->clanWarData->action_getStatus());
-    make<ClanWarStartScreenMediator>(player())->open();
-    rest();
-    expectEveryPageClear("the clan war's start screen at war");
-    GamePopupManager::closeAll();
-
-    make<ClanWarScreenMediator>(player())->open();
-    rest();
-    expectEveryPageClear("the war map");
+    expectEveryPageClear("the clan war's start screen at war", startScreen);
+    expectEveryPageClear("the war map", [this] { make<ClanWarScreenMediator>(player())->open(); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, OverlayHints,
