@@ -26,8 +26,8 @@ struct Screen {
 /// The tours over the clan war's screens and the league's hub, as the player first meets them, on a screen.
 class OverlayHints : public GameTest, public testing::WithParamInterface<Screen> {
 protected:
-    /// Opens the window and takes each page past its fades: no message of a hint lies over a button of the
-    /// window beneath. Closes the window afterwards.
+    /// Opens the window and takes each page past its fades: no message of a hint, nor the tour's OK, lies
+    /// over a button of the window beneath. Closes the window afterwards.
     void expectEveryPageClear(const std::string& tour, const std::function<void()>& open) {
         SCOPED_TRACE(tour);
         open();
@@ -73,6 +73,8 @@ private:
             }
         }
         EXPECT_FALSE(messages.empty()) << "page " << page + 1 << " shows no hint";
+        // The tour's own button keeps clear of the window's as well.
+        messages.push_back(&element("button_ok"));
         for (DisplayObject* message : messages)
             for (DisplayObject* button : buttons)
                 EXPECT_FALSE(message->getBounds(&stage()).intersects(button->getBounds(&stage())))
