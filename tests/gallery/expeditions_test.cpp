@@ -12,6 +12,14 @@ GALLERY(expeditions, map) {
     tap("btn_desk");
 }
 
+// The veteran's team back with its reward, collected.
+GALLERY(expeditions, farmed) {
+    showTimeMs = 4000;
+    tap("button_expeditions");
+    tap("btn_desk");
+    tap("expedition$0/button_action");
+}
+
 // The heroes that no expedition holds, the five strongest picked.
 GALLERY(expeditions, team_gather) {
     tap("button_expeditions");

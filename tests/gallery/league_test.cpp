@@ -21,8 +21,18 @@ GALLERY(league, hub) {
 }
 
 GALLERY(league, hub_tour) {
+    showTimeMs = 3500;
     arrange([](sandbox::Call& call) { call.player.objectAt("settings").set("arenaMainPopup", false); });
     navigate(ArenaMainPopup::WINDOW_NAME);
+}
+
+// The tour's second page, past its fades: the flags and the fight.
+GALLERY(league, hub_tour_flags) {
+    showTimeMs = 3000;
+    arrange([](sandbox::Call& call) { call.player.objectAt("settings").set("arenaMainPopup", false); });
+    navigate(ArenaMainPopup::WINDOW_NAME);
+    wait(3000);
+    tap("button_ok");
 }
 
 GALLERY(league, hub_qualification) {

@@ -37,6 +37,9 @@ TEST_F(ExpeditionJourneys, ATeamIsSentFromTheAirshipAndCollectedOnItsReturn) {
     tap("expedition$0/button_action");
     EXPECT_TRUE(showsText("Expedition complete"));
     EXPECT_GT(player().gold(), gold);
+    // The reward stands as item tiles, the gold and the coins, as every other window shows one.
+    EXPECT_TRUE(isShown("list_item_1") && isShown("list_item_2"));
+    EXPECT_FALSE(isShown("list_item_3"));
     GamePopupManager::closeAll();
     tap("button_expeditions");
     EXPECT_FALSE(isShown("btn_desk/icon_new"));

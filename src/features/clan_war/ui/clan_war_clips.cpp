@@ -1,5 +1,6 @@
 #include "features/clan_war/ui/clan_war_clips.h"
 
+#include "display/image.h"
 #include "game/ui/images/clip_images.h"
 #include "game/ui/popups/popup_background.h"
 
@@ -44,7 +45,24 @@ ClanWarTutorPanel::ClanWarTutorPanel() = default;
 ClanWarTutorPanel::~ClanWarTutorPanel() = default;
 
 void ClanWarTutorPanel::setText(std::string text) {
-    message->tf_message->setText(std::move(text));
+    ClipLabel& label = *message->tf_message;
+    label.setText(std::move(text));
+    label.validate();
+    // The plate was drawn for the most lines that the message may take; a shorter one gives the room back,
+    // and keeps as much plate below its text as above it.
+    Scale9Image& plate = *message->plate->graphics();
+    const double margin = label.y() - plate.y();
+    const double spare = plate.y() + plate.height() - label.y() - label.textSize().y - margin;
+    if (spare <= 0)
+        return;
+    DisplayObject& shown = *message->graphics();
+    const DisplayObject& framed = *frame->graphics();
+    // A message above the frame keeps its lower edge, one beside it its middle.
+    const bool above = shown.y() + plate.height() <= framed.y();
+    const bool below = shown.y() >= framed.y() + framed.height();
+    plate.setHeight(plate.height() - spare);
+    if (!below)
+        shown.setY(shown.y() + (above ? spare : spare / 2));
 }
 
 bool ClanWarDayLogPopupClip::fitRows(size_t rows) {

@@ -3,6 +3,7 @@
 // Clips that the war's screens share with other full-screen windows.
 
 #include "clip/gui/gui_clip.h"
+#include "clip/gui/gui_elements.h"
 #include "game/ui/widgets/auto_size.h"
 #include "game/ui/widgets/clip_button.h"
 #include "game/ui/widgets/clip_layout.h"
@@ -43,6 +44,7 @@ public:
 /// The speech plate of a tutorial panel.
 class ClanWarTutorMessage : public GuiClipNestedContainer {
 public:
+    Child<GuiClipScale9Image> plate{this, "plate"};
     Child<ClipLabel> tf_message{this, "tf_message"};
 
     ClanWarTutorMessage();
@@ -53,11 +55,13 @@ public:
 /// and fade its `graphics()`.
 class ClanWarTutorPanel : public GuiClipNestedContainer {
 public:
+    Child<GuiClipScale9Image> frame{this, "frame"};
     Child<ClanWarTutorMessage> message{this, "message"};
 
     ClanWarTutorPanel();
     ~ClanWarTutorPanel() override;
 
+    /// Sets the message and fits its plate to the lines written; the plate's edge that faces the frame stays.
     void setText(std::string text);
 };
 

@@ -7,6 +7,7 @@
 #include "features/expeditions/model/player_expedition.h"
 #include "features/expeditions/ui/zeppelin_buttons.h"
 #include "features/heroes/model/player_hero_data.h"
+#include "features/quests/ui/reward_popup.h"
 #include "game/data/mechanic_storage.h"
 #include "game/offers/hooks.h"
 #include "game/player/game_model.h"
@@ -44,13 +45,6 @@ public:
     Children<ExpeditionRowClip> expedition{this, "expedition"};
     Child<ClipLabel> tf_hint{this, "tf_hint"};
 };
-
-std::string rewardText(const ExpeditionValueObject& expedition) {
-    std::vector<std::string> parts;
-    for (const Ref<InventoryItem>& item : expedition.reward())
-        parts.push_back(NumberUtils::numberToString(item->amount()) + " " + item->name());
-    return join(parts, ", ");
-}
 
 class ExpeditionMapPopup : public ThemePopup<ExpeditionMapPopupClip, ExpeditionMapPopupMediator> {
 public:
@@ -261,10 +255,10 @@ void ExpeditionMapPopupMediator::action_start(ExpeditionValueObject& expedition)
 }
 
 void ExpeditionMapPopupMediator::action_farm(ExpeditionValueObject& expedition) {
-    const std::string reward = rewardText(expedition);
-    player.expedition->farm(expedition)->onClientExecute(this, [reward] {
-        PopupList::instance().message(translateArgs("UI_EXPEDITION_FARMED", reward),
-                                      translate("UI_EXPEDITION_FARMED_TITLE"));
+    const PopupStashEventParams source = stashClick("farm");
+    player.expedition->farm(expedition)->onClientExecute(this, [source](CommandExpeditionFarm& farmed) {
+        openPopup<RewardPopup>(source, *farmed.reward(), nullptr, translate("UI_EXPEDITION_FARMED_TITLE"),
+                               translate("UI_EXPEDITION_FARMED"));
     });
 }
 

@@ -78,7 +78,7 @@ private:
 
 class ArenaEnemySelectorClip : public GuiClipNestedContainer {
 public:
-    Child<ClipSprite> bg{this, "bg"};
+    Child<GuiClipScale9Image> bg{this, "bg"};
     Child<ClipSprite> selection{this, "selection"};
     Child<ClipLabel> tf_label_power{this, "tf_label_power"};
     Child<ClipLabel> tf_power{this, "tf_power"};
@@ -140,7 +140,7 @@ public:
     Child<ClipButtonLabeled> btn_select_team{this, "btn_select_team"};
     Child<ClipButtonLabeled> btn_instant_attack{this, "btn_instant_attack"};
     Child<ClipButtonLabeled> btn_attack{this, "btn_attack"};
-    Child<ClipSprite> atack_bg{this, "atack_bg"};
+    Child<GuiClipScale9Image> atack_bg{this, "atack_bg"};
     Child<GuiClipLayoutContainer> selector_list_container{this, "selector_list_container"};
 };
 

@@ -1,0 +1,114 @@
+#include "features/clan/model/player_clan.h"
+#include "features/clan_war/model/player_clan_war_data.h"
+#include "features/clan_war/ui/overlay_tutor.h"
+#include "features/clan_war/ui/plan_screen.h"
+#include "features/clan_war/ui/start_screen.h"
+#include "features/clan_war/ui/war_screen.h"
+#include "features/league/ui/league_windows.h"
+#include "game/player/player.h"
+#include "game/ui/game_view.h"
+#include "game/ui/navigation/key_navigator.h"
+#include "game/ui/view_services.h"
+#include "sandbox/clan_war.h"
+#include "support/client/player_driver.h"
+
+#include <functional>
+
+namespace velmora::test {
+namespace {
+
+struct Screen {
+    const char* name;
+    int width;
+    int height;
+};
+
+/// The tours over the clan war's screens and the league's hub, as the player first meets them, on a screen.
+class OverlayHints : public GameTest, public testing::WithParamInterface<Screen> {
+protected:
+    /// Opens the window and takes each page past its fades: no message of a hint, nor the tour's OK, lies
+    /// over a button of the window beneath. Closes the window afterwards.
+    void expectEveryPageClear(const std::string& tour, const std::function<void()>& open) {
+        SCOPED_TRACE(tour);
+        open();
+        rest();
+        for (int page = 0; page < 2 && isShown("button_ok"); ++page) {
+            wait(4500);
+            expectMessagesClearOfButtons(page);
+            tap("button_ok");
+            wait(1000);
+        }
+        GamePopupManager::closeAll();
+    }
+
+private:
+    static const OverlayTutorClip* overlayOf(const DisplayObject& object) {
+        for (const DisplayObject* shown = &object; shown; shown = shown->parent())
+            if (const auto* overlay = as<OverlayTutorClip>(shown->companion()))
+                return overlay;
+        return nullptr;
+    }
+
+    static bool seen(const DisplayObject& object) {
+        for (const DisplayObject* shown = &object; shown; shown = shown->parent())
+            if (shown->alpha() == 0)
+                return false;
+        return true;
+    }
+
+    static void expectMessagesClearOfButtons(int page) {
+        const Rect screen{0, 0, static_cast<double>(stage().stageWidth()),
+                          static_cast<double>(stage().stageHeight())};
+        std::vector<DisplayObject*> messages;
+        std::vector<DisplayObject*> buttons;
+        for (DisplayObject* object : shownObjects(*topWindow())) {
+            if (const auto* panel = as<ClanWarTutorPanel>(object->companion())) {
+                // The other page waits beside the screen.
+                const Rect shown = panel->message->graphics()->getBounds(&stage());
+                if (shown.x >= 0 && shown.y >= 0 && shown.right() <= screen.width &&
+                    shown.bottom() <= screen.height)
+                    messages.push_back(panel->message->graphics());
+            } else if (as<ClipButton>(object->companion()) && !overlayOf(*object) && seen(*object)) {
+                buttons.push_back(object);
+            }
+        }
+        EXPECT_FALSE(messages.empty()) << "page " << page + 1 << " shows no hint";
+        // The tour's own button keeps clear of the window's as well.
+        messages.push_back(&element("button_ok"));
+        for (DisplayObject* message : messages)
+            for (DisplayObject* button : buttons)
+                EXPECT_FALSE(message->getBounds(&stage()).intersects(button->getBounds(&stage())))
+                    << "on page " << page + 1 << ", " << pathOf(*message) << " lies over " << pathOf(*button);
+    }
+};
+
+TEST_P(OverlayHints, NoHintLiesOverAButtonOfItsWindow) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { call.player.objectAt("settings").set("arenaMainPopup", false); });
+    resizeScreen(GetParam().width, GetParam().height);
+
+    const auto startScreen = [this] { make<ClanWarStartScreenMediator>(player())->open(); };
+    expectEveryPageClear("the clan war's start screen", startScreen);
+    expectEveryPageClear("the defence plan", [this] { make<ClanWarPlanScreenMediator>(player())->open(); });
+    expectEveryPageClear("the league's hub",
+                         [] { view().navigator->navigateTo(ArenaMainPopup::WINDOW_NAME); });
+
+    // At war the start screen shows its attack button below the war's box.
+    arrange([](sandbox::Call& call) {
+        sandbox::clanWarStartNow(call);
+        call.player.objectAt("settings").remove("clanWarStartScreen");
+    });
+    resizeScreen(GetParam().width, GetParam().height);
+    complete(player().clan->clanWarData->action_getStatus());
+    expectEveryPageClear("the clan war's start screen at war", startScreen);
+    expectEveryPageClear("the war map", [this] { make<ClanWarScreenMediator>(player())->open(); });
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, OverlayHints,
+                         testing::Values(Screen{"Wide", 1136, 640}, Screen{"Tall", 1136, 852}),
+                         [](const testing::TestParamInfo<Screen>& info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace
+} // namespace velmora::test
