@@ -3,6 +3,7 @@
 #include "base/strings.h"
 #include "sandbox/battles.h"
 #include "sandbox/economy.h"
+#include "sandbox/mail.h"
 #include "sandbox/registry.h"
 #include "sandbox/units.h"
 
@@ -475,12 +476,17 @@ Json grandAttack(Call& call) {
                          {"enemies", offerEnemies(call, GRAND)}});
 }
 
-int hourlyCoins(const Call& call, int place) {
-    int coins = 0;
+/// The reward row whose places hold the place; none when no row does.
+Json rewardRow(const Call& call, int place) {
+    Json found;
     for (const Json& row : call.lib()["arena"]["reward"].items())
         if (row["placeFrom"].asInt() <= place && place <= row["placeTo"].asInt())
-            coins = row["grandArenaPlaceHourlyReward"]["coin"][GRAND_COIN].asInt();
-    return coins;
+            found = row;
+    return found;
+}
+
+int hourlyCoins(const Call& call, int place) {
+    return rewardRow(call, place)["grandArenaPlaceHourlyReward"]["coin"][GRAND_COIN].asInt();
 }
 
 /// Pays the whole coins earned at the current place since the last collection, and keeps the fraction.
@@ -517,10 +523,27 @@ void rivalAttacks(Call& call, const Arena& arena) {
     }
 }
 
+/// The day's reward of the better of the two places comes by mail, as the rules windows promise it.
+void sendDailyReward(Call& call) {
+    const int place = ownPlace(call, CLASSIC);
+    if (place == 0)
+        return;
+    const int grand = ownPlace(call, GRAND);
+    const Json row = rewardRow(call, grand > 0 ? std::min(place, grand) : place);
+    if (!row.hasValue())
+        return;
+    Json params = Json::object({{"arena", place}});
+    if (grand > 0)
+        params.set("grand", grand);
+    postLetter(call, "top", params, row["arenaPlaceDailyReward"]);
+}
+
+/// The night's attacks come first, so the reward is that of the places in which the day ended.
 void startNewDay(Call& call) {
     rivalAttacks(call, CLASSIC);
     if (defenceOf(call.player, GRAND).size() == GRAND_TEAMS)
         rivalAttacks(call, GRAND);
+    sendDailyReward(call);
 }
 
 /// Fights as if it had happened that many hours ago, without moving anyone.

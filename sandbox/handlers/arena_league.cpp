@@ -3,6 +3,7 @@
 #include "sandbox/arena.h"
 #include "sandbox/battles.h"
 #include "sandbox/economy.h"
+#include "sandbox/mail.h"
 #include "sandbox/registry.h"
 #include "sandbox/server.h"
 #include "sandbox/units.h"
@@ -258,6 +259,26 @@ void startDay(Json own, const Call& call, int64_t day) {
         .set("defence", own["newDefence"].clone());
 }
 
+/// What a day's end pays, as the main window's flags show it: the daily reward of the league that the player
+/// goes to, and in his own league the reward of a rewarded place beside it. A player sent down for too few
+/// fights gets nothing, and one who did not fight at all has not played the day.
+Json dayReward(const Call& call, const Json& league, int next, int place, int fights) {
+    const int id = league["id"].asInt();
+    if (fights == 0 || (next < id && strategyOf(league) == "fightsDownPlacesUp"))
+        return Json();
+    const Json daily = leagueOf(call, next)["dailyReward"];
+    const Json placed = next == id ? league["placeReward"][toText(place)] : Json();
+    return placed.hasValue() ? sum(daily, placed) : daily.clone();
+}
+
+void sendDayReward(Call& call, const Json& reward, int place) {
+    if (!reward.hasValue())
+        return;
+    const std::string ended = place > 0 ? concat(" at place ", place) : std::string();
+    postLetter(call, "mass", Json::object(), reward, GAME_SENDER,
+               concat("Your day in the league arena ended", ended, ". Here is its reward."));
+}
+
 /// Closes the days that have passed since the standing was last counted, one history entry each.
 void closeDays(Call& call) {
     Json own = state(call);
@@ -268,7 +289,9 @@ void closeDays(Call& call) {
         const int group = own["group"].asInt();
         const int place =
             group > 0 ? placeIn(ranked(call, league, group, day, periodEnd(day)), call.userId()) : 0;
-        const int next = nextLeague(call, leagueOf(call, league), place, own["fights"].asInt());
+        const int fights = own["fights"].asInt();
+        const int next = nextLeague(call, leagueOf(call, league), place, fights);
+        sendDayReward(call, dayReward(call, leagueOf(call, league), next, place, fights), place);
         own.arrayAt("history").push(Json::object({{"ctime", periodEnd(day)},
                                                   {"points", own["points"].asInt()},
                                                   {"place", place},

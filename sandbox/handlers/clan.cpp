@@ -1,5 +1,6 @@
 #include "base/collections.h"
 #include "base/strings.h"
+#include "sandbox/clan_war.h"
 #include "sandbox/clans.h"
 #include "sandbox/economy.h"
 #include "sandbox/mail.h"
@@ -680,7 +681,7 @@ Json clanInfo(Call& call, const Json& clan) {
                          {"stat", statOf(call.player)},
                          {"membersStat", mapped(members, statOf)},
                          {"serverResetTime", call.nextDayTs()},
-                         {"clanWarEndSeasonTime", (call.now / (7 * DAY) + 1) * 7 * DAY}});
+                         {"clanWarEndSeasonTime", clanWarSeasonEnd(call.now)}});
 }
 
 void addClanActivity(Call& call, int activity, int dungeonActivity) {

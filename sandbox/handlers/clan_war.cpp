@@ -979,6 +979,11 @@ Json clanWarOf(Call& call) {
     return clan.hasValue() ? warDocument(call, clan) : Json();
 }
 
+int64_t clanWarSeasonEnd(int64_t time) {
+    const int64_t daysIn = seasonOf(time)["day"].asInt() - 1;
+    return (time / DAY - daysIn + 7) * DAY;
+}
+
 void clanWarStartNow(Call& call) {
     Json clan = ownClan(call);
     const Json rival = rivalClan(call);

@@ -1,5 +1,6 @@
 // The boss mode played by taps from the town's building, and the pieces of its chest windows.
 
+#include "base/game_timer.h"
 #include "features/battles/model/battle_thread.h"
 #include "features/battles/ui/hud/battle_gui_mediator.h"
 #include "features/boss/model/boss_description.h"
@@ -101,6 +102,38 @@ TEST_F(BossWindows, AWonBattleLeadsToTheFreeChestAndAPackThatReplacesTheRow) {
     EXPECT_EQ(text("tf_tries"), concat(triesBefore - 1, "/3"));
     EXPECT_TRUE(isShown("tf_cooldown")) << "the boss recovers";
     expectModelMatchesFreshLogin();
+}
+
+// Wednesday offers two bosses and Thursday one; an open timetable follows the day's turn.
+TEST_F(BossWindows, TheOpenTimetableOffersTheNewDaysBossesOnceTheDayTurns) {
+    login(Profile::Veteran);
+    constexpr int64_t day = 86400;
+    constexpr int WEDNESDAY = 6; // 1 January 1970, day 0, was a Thursday
+    const int64_t zone = player().timeZone() * int64_t{3600};
+    const int64_t today = (GameTimer::instance().currentServerTime() + zone) / day;
+    const int64_t wednesday = today + (WEDNESDAY - today % 7 + 7) % 7 + 7;
+    skipTo(((wednesday + 1) * day - 60 - zone) * 1000);
+    wait(1000);
+    settle();
+    rest();
+    const auto choices = [] {
+        int shown = 0;
+        while (isShown(concat("button_start#", shown)))
+            ++shown;
+        return shown;
+    };
+    tap("button_boss");
+    ASSERT_EQ(topWindowName(), "bossTimetable");
+    EXPECT_EQ(choices(), 2);
+
+    wait(61000);
+    settle();
+    rest();
+    ASSERT_EQ(boss().getTodayBosses().size(), 1u);
+    EXPECT_EQ(choices(), 1);
+    tap("button_start");
+    ASSERT_EQ(topWindowName(), "bossMap");
+    EXPECT_EQ(&current(), boss().getTodayBosses().front());
 }
 
 TEST_F(BossWindows, ALostBattleOpensTheDefeatWindowAndSpendsNothing) {

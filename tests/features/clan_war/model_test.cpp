@@ -265,6 +265,23 @@ TEST_F(ClanWarModel, TheHistoryKeepsTwoSeasonsOfWarDaysAndAnEndedWarLeavesOnlyIt
     EXPECT_EQ(refusal("clanWarGetDayHistory", oldest), "NotFound");
 }
 
+// The clan's season end is the Monday midnight at which the war's days start their next season; 1 January
+// 1970, day 0, was a Thursday.
+TEST_F(ClanWarModel, TheClansSeasonEndIsTheMondayMidnightThatStartsTheNextWarSeason) {
+    login(Profile::Veteran);
+    const auto seasonEnd = [&] {
+        return complete(core().commandManager->clan->clanGetInfo())->body()["clanWarEndSeasonTime"].asInt64();
+    };
+    constexpr int64_t day = 86400;
+    const int64_t today = GameTimer::instance().currentServerTime() / day;
+    const int64_t monday = (today + 7 - (today - 4) % 7) * day;
+    EXPECT_EQ(seasonEnd(), monday);
+    skipTo((monday - 1) * 1000);
+    EXPECT_EQ(seasonEnd(), monday) << "the last second of Sunday";
+    skipTo(monday * 1000);
+    EXPECT_EQ(seasonEnd(), monday + 7 * day);
+}
+
 TEST(ClanWarUpgrade, AnOlderSandboxsDayLogsLeaveTheClanForDocumentsOfTheirOwn) {
     const TempDir folder;
     const std::string path = folder.path() + "/sandbox.db";

@@ -1,7 +1,10 @@
 #include "base/game_timer.h"
 #include "features/heroes/model/hero_description.h"
 #include "features/league/model/league_commands.h"
+#include "features/league/model/league_lib.h"
 #include "features/league/model/league_manager.h"
+#include "features/mail/model/mail_type.h"
+#include "features/mail/model/player_mail.h"
 #include "features/teams/model/teams_manager.h"
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
@@ -213,6 +216,53 @@ TEST_F(LeagueCommands, TheDaysEndWritesItsResultAndTomorrowsDefenceStands) {
                   entries, [](const Ref<Object>& entry) { return as<ArenaLegueLogDayResult>(entry); }),
               3);
     expectLeagueMatchesFreshLogin(*this);
+}
+
+// The day's end pays by letter what the main window's flag of the zone in which it ended shows.
+TEST_F(LeagueCommands, TheDaysEndPaysByLetterTheRewardOfItsFlag) {
+    struct Case {
+        const char* zone;
+        int league;
+        int points;
+        int fights;
+        int paidLeague; // 0: nothing is paid
+        int rewardedPlace;
+    };
+    const Case cases[] = {
+        {"staying in silver", 3, 0, 4, 3, 0},
+        {"first in silver, up to gold", 3, 100000, 4, 4, 0},
+        {"down from silver for too few fights", 3, 100000, 2, 0, 0},
+        {"first of the champions", 5, 100000, 1, 5, 1},
+        {"a day without a fight", 4, 0, 0, 0, 0},
+    };
+    login(Profile::Veteran);
+    for (const Case& day : cases) {
+        SCOPED_TRACE(day.zone);
+        moveVeteranTo(day.league);
+        arrange([&](sandbox::Call& call) {
+            call.player["league"].set("points", day.points).set("fights", day.fights);
+            call.player["mail"].set("letters", Json::array());
+        });
+        const int64_t toNextDay = 86400 - (GameTimer::instance().currentServerTime() % 86400);
+        Scheduler::instance().skip(toNextDay * 1000 + 5000);
+        settle();
+        const MailLetters letters = player().mail->getFilteredList(IncludeMailTypeFilter({MailType::MASS}));
+        std::vector<Ref<PlayerMailEntry>> paid;
+        std::ranges::copy_if(letters, std::back_inserter(paid), [](const Ref<PlayerMailEntry>& letter) {
+            return letter->message().starts_with("Your day in the league arena ended");
+        });
+        if (day.paidLeague == 0) {
+            EXPECT_TRUE(paid.empty());
+            continue;
+        }
+        ASSERT_EQ(paid.size(), 1u);
+        const ArenaLeagueDescription& league =
+            *core().arena->lib().byId(ArenaLeagueId::valueOf(day.paidLeague));
+        const RewardData* expected =
+            day.rewardedPlace > 0 ? league.getTotalPlaceReward(day.rewardedPlace) : &*league.dailyReward;
+        ASSERT_TRUE(expected && paid.front()->reward());
+        EXPECT_EQ(paid.front()->reward()->toString(), expected->toString());
+    }
 }
 
 } // namespace

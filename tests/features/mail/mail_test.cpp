@@ -1,5 +1,9 @@
 // The mailbox: its model, the letters' wording, and the windows played by taps against the sandbox.
 
+#include "base/game_timer.h"
+#include "base/scheduler.h"
+#include "features/arena/model/arena_description.h"
+#include "features/arena/model/player_arena_data.h"
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/model/clan_value_object.h"
 #include "features/clan/model/player_clan.h"
@@ -322,6 +326,55 @@ TEST_F(MailJourney, AClanGiftIsALetterFromTheLeaderWithTheRuleReward) {
         EXPECT_EQ(letters.items().front()["senderId"].asString(), player().id());
     });
     expectModelMatchesFreshLogin();
+}
+
+TEST_F(MailJourney, TheDayEndBringsTheOpenMailboxTheArenaRewardOfTheBetterPlace) {
+    login(Profile::Veteran);
+    tap("btn_mail");
+    ASSERT_EQ(topWindowName(), "mail");
+    const Ref<PlayerMailPopupMediator> mailbox(&window());
+    const auto daily = [&] { return std::ranges::count(rowTypes(), "top"); };
+    const auto before = daily();
+
+    GameTimer& clock = GameTimer::instance();
+    Scheduler::instance().skip((clock.nextDayTimestamp() - clock.currentServerTime() + 5) * 1000);
+    wait(1100);
+    settle();
+    rest();
+    ASSERT_EQ(topWindowName(), "mail");
+    ASSERT_EQ(daily(), before + 1) << "the open window shows the new letter";
+    Ref<PlayerMailEntry> letter;
+    for (const auto& row : mailbox->data()->items())
+        if (row->mail()->type() == MailType::TOP && !letter)
+            letter = row->mail();
+    ASSERT_GT(letter->ctime(), clock.currentServerTime() - 60) << "the newest is today's";
+    const int place = player().arena->getPlace();
+    const int grand = player().grand->getPlace();
+    EXPECT_EQ(letter->params()["arena"], place);
+    EXPECT_EQ(letter->params()["grand"], grand);
+    const RewardData& expected =
+        DataStorage::arena().getRewardByPlace(std::min(place, grand)).arenaDailyReward;
+    ASSERT_TRUE(letter->reward());
+    EXPECT_EQ(letter->reward()->toString(), expected.toString());
+
+    const int gems = player().starmoney();
+    tap(concat("mail_", letter->id(), "/button_read"));
+    EXPECT_TRUE(showsText(concat("Today you ended at place ", place, " in the arena and at place ", grand,
+                                 " in the grand arena.")));
+    tap("button_farm_all");
+    EXPECT_EQ(player().starmoney(), gems + expected.starmoney);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(MailJourney, NoArenaRewardComesBeforeThePlayerStandsInTheArena) {
+    login();
+    GameTimer& clock = GameTimer::instance();
+    Scheduler::instance().skip((clock.nextDayTimestamp() - clock.currentServerTime() + 5) * 1000);
+    wait(1100);
+    settle();
+    tap("btn_mail");
+    ASSERT_EQ(topWindowName(), "mail");
+    EXPECT_FALSE(lists("top"));
 }
 
 } // namespace

@@ -18,6 +18,8 @@
 #include "sandbox/call.h"
 #include "support/client/player_driver.h"
 
+#include <chrono>
+
 namespace velmora::test {
 namespace {
 
@@ -181,6 +183,42 @@ TEST_F(QuestJourney, TheDailyBonusTakesTodayOnceDoublesWithTheVipLevelAndMovesOn
     EXPECT_TRUE(isShown("day_3/bg_current_day"));
     EXPECT_EQ(text("tf_caption"), "Rewards collected this month: 2");
     expectModelMatchesFreshLogin();
+}
+
+// A month of 31 days turns into a shorter one while the calendar is open: its last days go at once.
+TEST_F(QuestJourney, TheOpenCalendarTakesTheLengthOfTheNewMonth) {
+    login();
+    using namespace std::chrono;
+    const int64_t zone = player().timeZone() * GameTimer::HOUR;
+    sys_days last = floor<days>(sys_seconds(seconds(GameTimer::instance().currentServerTime() + zone)));
+    unsigned nextLength = 0;
+    for (;; last += days(1)) {
+        const year_month_day next(last + days(1));
+        nextLength =
+            static_cast<unsigned>(year_month_day_last(next.year(), month_day_last(next.month())).day());
+        if (year_month_day(last).day() == day(31) && nextLength < 31)
+            break;
+    }
+    const auto listed = [] {
+        for (Sprite* up = element("day_1").parent(); up; up = up->parent())
+            if (const auto* list = dynamic_cast<const List*>(up))
+                return list->dataProvider()->length();
+        return 0;
+    };
+    skipTo(((last.time_since_epoch().count() + 1) * GameTimer::ONE_DAY - 60 - zone) * 1000);
+    wait(1000);
+    settle();
+    rest();
+    tap("btn_daily_bonus");
+    ASSERT_EQ(topWindowName(), "special_quest");
+    EXPECT_EQ(listed(), 31);
+
+    wait(61000);
+    settle();
+    rest();
+    EXPECT_EQ(listed(), static_cast<int>(nextLength));
+    EXPECT_TRUE(isShown("day_1/bg_current_day"));
+    EXPECT_EQ(text("tf_caption"), "Rewards collected this month: 0");
 }
 
 TEST_F(QuestJourney, AnEventOpensAtAFinishedQuestRepeatsItsChainAndLeavesWhenItEnds) {

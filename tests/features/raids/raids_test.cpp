@@ -6,9 +6,11 @@
 #include "features/battles/ui/hud/battle_gui_mediator.h"
 #include "features/boss/model/boss_description.h"
 #include "features/boss/ui/boss_popups.h"
+#include "features/heroes/model/hero_description.h"
 #include "features/raids/model/raids_manager.h"
 #include "features/teams/ui/gather_mediator.h"
 #include "game/core/game_core.h"
+#include "game/data/data_storage.h"
 #include "game/player/player.h"
 #include "game/ui/widgets/clip_button.h"
 #include "sandbox/call.h"
@@ -83,13 +85,17 @@ TEST_F(Raids, ARecommendedHeroThatThePlayerLacksOpensItsDescription) {
 }
 
 // The picker offered six heroes where the boss's panel recommended five and a raid team holds five.
-TEST_F(Raids, EveryRaidBossRecommendsNoMoreHeroesThanATeamHolds) {
+// The raid window is headed by the boss's hero and the team gathering by the boss itself: one name for both.
+TEST_F(Raids, EveryRaidBossGoesByItsHerosNameAndRecommendsNoMoreHeroesThanATeamHolds) {
     login(Profile::Veteran);
     ASSERT_FALSE(raids().lib().getStages().empty());
     for (const Ref<RaidStageDesc>& desc : raids().lib().getStages()) {
         ASSERT_TRUE(desc->boss);
         EXPECT_LE(desc->boss->recommendedHeroes.size(), size_t{TeamGatherPopupMediator::MAX_TEAM_SIZE})
             << "raid boss " << desc->boss->id;
+        const HeroDescription* hero = DataStorage::hero().getHeroById(desc->boss->heroId);
+        ASSERT_TRUE(hero);
+        EXPECT_EQ(desc->boss->name(), hero->name()) << "raid boss " << desc->boss->id;
     }
 }
 

@@ -107,7 +107,6 @@ public:
         button_recommended->signal_click.add(this, [this] { _panel->action_recommended(); });
         button_start->initialize(translate("UI_DIALOG_BOSS_CHOOSE"),
                                  {this, [this] { signal_select.dispatch(_panel); }});
-        button_start->graphics()->setVisible(panel->isAvailableToday());
         boss_info->setData(boss, std::to_string(panel->bossLevel()));
         if (const CoinDescription* coin = DataStorage::coin().getById(boss.coinId))
             image_coin->setItemDescription(*coin);
@@ -115,14 +114,15 @@ public:
         if (boss.requiredLevel() > 0)
             tf_requirements->setText(
                 translateArgs("UI_MECHANIC_NAVIGATOR_TEAM_LEVEL_REQUIRED", boss.requiredLevel()));
+        showToday();
         lockUntilMet(boss);
-        if (PlayerBossEntry* entry = GameModel::player().boss->getBoss(boss)) {
-            _marker = make<NotifyIconComponent>(make<NotifyIconOwnerDefault>(marker_icon->container()));
-            _marker->addController(make<BossChestNotifyIconController>(GameModel::player(), *entry));
-        }
+        // The day's turn brings other bosses while the window is open.
+        GameModel::player().boss->update.removeAll(this);
+        GameModel::player().boss->update.add(this, &BossTimetableClipListItem::showToday);
     }
 
     void dispose() override {
+        GameModel::player().boss->update.removeAll(this);
         if (_marker)
             _marker->dispose();
         _requirements.destroy();
@@ -131,10 +131,23 @@ public:
     }
 
 private:
+    /// The start button and the chest marker are for today's bosses alone.
+    void showToday() {
+        button_start->graphics()->setVisible(_panel->isAvailableToday() && !_locked);
+        if (_marker)
+            _marker->dispose();
+        _marker = nullptr;
+        if (PlayerBossEntry* entry = GameModel::player().boss->getBoss(_panel->boss())) {
+            _marker = make<NotifyIconComponent>(make<NotifyIconOwnerDefault>(marker_icon->container()));
+            _marker->addController(make<BossChestNotifyIconController>(GameModel::player(), *entry));
+        }
+    }
+
     void lockUntilMet(const BossTypeDescription& boss) {
         const Requirements* requirements = boss.requirements();
         if (!requirements || core().requirements->isMet(*requirements))
             return;
+        _locked = true;
         tf_requirements->setVisible(true);
         button_start->graphics()->setVisible(false);
         graphics()->setTouchable(false);
@@ -144,6 +157,7 @@ private:
     }
 
     void unlock() {
+        _locked = false;
         tf_requirements->setVisible(false);
         button_start->graphics()->setVisible(_panel->isAvailableToday());
         graphics()->setTouchable(true);
@@ -153,6 +167,7 @@ private:
     Ref<BossTimetablePopupValueObjectBase> _panel;
     Ref<NotifyIconComponent> _marker;
     Expectant _requirements;
+    bool _locked = false;
 };
 
 class BossTimetablePopupClip : public PopupClipBase {

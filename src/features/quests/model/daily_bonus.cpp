@@ -1,4 +1,5 @@
 #include "features/quests/model/daily_bonus.h"
+#include "base/collections.h"
 
 #include "game/data/data_storage.h"
 #include "game/data/inventory.h"
@@ -155,13 +156,15 @@ void DailyBonusValueObject::update(bool available, bool double_, bool farmed_, b
 
 DailyBonusMediator::DailyBonusMediator(Player& player) : _player(player) {
     player.dailyBonus->signal_update.add(this, [this] { refresh(true); });
-    for (const DailyBonusDescription* day : player.dailyBonus->getDescriptionVector())
-        _items.push_back(make<DailyBonusValueObject>(*day));
     refresh(false);
 }
 
 void DailyBonusMediator::refresh(bool notify) {
     const PlayerDailyBonusData& month = *_player.dailyBonus;
+    // The month's turn may bring a month of another length; the days are the first of one list.
+    if (const auto days = month.getDescriptionVector(); days.size() != _items.size())
+        _items =
+            mapped(days, [](const DailyBonusDescription* day) { return make<DailyBonusValueObject>(*day); });
     for (const Ref<DailyBonusValueObject>& item : _items) {
         const bool today = item->day() == month.day;
         item->update(today && month.availableSingle, today && month.availableDouble,

@@ -249,21 +249,25 @@ void DailyBonusView::initialize() {
     _clip = AssetStorage::rsx().getByName("event_quest.rsx")->create<DailyBonusViewClip>("daily_bonus_view");
     addChild(_clip->graphics());
     _clip->setDeltaHeight(_deltaHeight);
-    _mediator->signal_update.add(this, &DailyBonusView::updateCaption);
-    updateCaption();
     _list = _clip->list;
     _list->setItemRendererFactory([stash = _stashParams, animations = _rewardAnimations] {
         return make<DailyBonusPopupTile>(stash, animations);
     });
+    _mediator->signal_update.add(this, &DailyBonusView::update);
+    update();
+}
+
+void DailyBonusView::update() {
+    _clip->tf_caption->setText(
+        translateArgs("UI_DIALOG_DAILYBONUS_FARMED_X", _mediator->farmedThisMonthTimes()));
+    if (_shownDays == _mediator->getItems().size())
+        return;
+    // The first showing, or a new month of another length.
+    _shownDays = _mediator->getItems().size();
     _list->setItems(_mediator->getItems());
     _list->validate();
     _list->scrollToDisplayIndex(_mediator->activeItemIndex());
     _list->validate();
-}
-
-void DailyBonusView::updateCaption() {
-    _clip->tf_caption->setText(
-        translateArgs("UI_DIALOG_DAILYBONUS_FARMED_X", _mediator->farmedThisMonthTimes()));
 }
 
 void DailyBonusView::dispose() {

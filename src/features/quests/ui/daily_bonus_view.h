@@ -4,6 +4,8 @@
 #include "features/quests/ui/special_quest_event_view.h"
 #include "game/server/stash.h"
 
+#include <optional>
+
 namespace velmora {
 
 class DailyBonusMediator;
@@ -24,13 +26,15 @@ public:
 
 private:
     void initialize() override;
-    void updateCaption();
+    void update();
 
     Ref<DailyBonusMediator> _mediator;
     PopupStashEventParams _stashParams;
     Ref<RewardAnimations> _rewardAnimations;
     Ref<DailyBonusViewClip> _clip;
     Ref<DailyBonusPopupList> _list;
+    /// How many days the list shows; none before the first showing.
+    std::optional<size_t> _shownDays;
     double _deltaHeight = 0;
 };
 
