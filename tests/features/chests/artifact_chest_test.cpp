@@ -1,3 +1,4 @@
+#include "base/translate.h"
 #include "features/chests/model/artifact_chest.h"
 #include "features/chests/ui/artifact_chest_mediators.h"
 #include "features/heroes/model/commands.h"
@@ -83,7 +84,7 @@ TEST_F(ArtifactChest, EachAmountAndModeChargesItsOwnPrice) {
               rule.openCostX100->serialize());
 }
 
-TEST_F(ArtifactChest, TheKeyPackLevelsUpAndTheWayBackWithoutKeysLeadsToMore) {
+TEST_F(ArtifactChest, TheKeyPackLevelsUpAndWithoutKeysTheChestSaysWhereMoreComeFrom) {
     login(Profile::Veteran);
     gameNavigator().navigateToMechanic(MechanicStorage::ARTIFACT_CHEST);
     rest();
@@ -99,7 +100,10 @@ TEST_F(ArtifactChest, TheKeyPackLevelsUpAndTheWayBackWithoutKeysLeadsToMore) {
     tap("button_ok");
     EXPECT_EQ(topWindowName(), "artifact_chest_reward");
 
+    // Short of keys, opening again says where more come from, sends nothing, and leaves the chest open.
     tap("cost_button_again");
+    EXPECT_TRUE(showsText(Translate::translate("UI_ARTIFACT_KEY_NOT_ENOUGH_MESSAGE")));
+    tap("button_ok");
     EXPECT_EQ(topWindowName(), "artifact_chest");
     EXPECT_EQ(network().calls("artifactChestOpen").size(), 1u);
     EXPECT_TRUE(isShown("cost_button_single"));

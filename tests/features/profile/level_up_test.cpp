@@ -61,7 +61,7 @@ TEST_F(TeamLevelUp, NamesWhatOpensAtEachLevel) {
         {"ny2018_tree", {"", "the New Year season's welcome window tells of it"}},
         {"personalMerchant", {"", "a merchant who comes now and then and shows himself at home"}},
         {"tower", {"Tower", ""}},
-        {"clan_dungeon", {"Dungeon", ""}},
+        {"clan_dungeon", {"Titans and Dungeon", ""}},
         {"titan_gift", {"", "a tab of the forge's window"}},
         {"adventure", {"", "each adventure opens at its own level and shows itself in town while it runs"}},
         {"boss", {"Beast's Lair", ""}},

@@ -27,6 +27,7 @@
 #include "game/tutorial/task.h"
 #include "game/tutorial/tutorial.h"
 #include "game/ui/widgets/clip_button.h"
+#include "sandbox/clans.h"
 #include "sandbox/units.h"
 #include "support/client/player_driver.h"
 
@@ -355,8 +356,8 @@ TEST_F(Tour, AClanMemberWhoHasNotSeenTheClanScreenIsLedThere) {
 }
 
 // Each chain stands before its last steps, which save its length: a later start finds every chain passed,
-// and runs none of them again, not even one whose last step is always skipped. Only the skills' chain,
-// still waiting for its level, runs on.
+// and runs none of them again, not even one whose last step is always skipped. Only the chains still
+// waiting for their levels, the skills' and the titans', run on.
 TEST_F(Tour, ChainsPassedBeforeARestartStayPassed) {
     login();
     arrange([](sandbox::Call& call) { call.player.objectAt("tutorial").set(1, 9).set(2, 3).set(3, 3); });
@@ -368,7 +369,9 @@ TEST_F(Tour, ChainsPassedBeforeARestartStayPassed) {
     }
     restart();
     for (const Ref<TutorialTaskChain>& running : Tutorial::taskManager().chains())
-        EXPECT_EQ(running->description().ident, "skillsIntro") << "runs again though passed";
+        EXPECT_TRUE(running->description().ident == "skillsIntro" ||
+                    running->description().ident == "titansIntro")
+            << running->description().ident << " runs again though passed";
     EXPECT_FALSE(Tutorial::tutorialInProgress());
     for (const char* chain : {"firstSteps", "clanIntro", "arenaHint"})
         EXPECT_TRUE(Tutorial::flags().checkChainComplete(chain)) << chain;
@@ -431,6 +434,50 @@ TEST_F(Tour, AtTheArenasLevelTheTourLeadsFromTheMissionToTheArena) {
     EXPECT_EQ(topWindowName(), "arena");
     EXPECT_FALSE(says(18));
     EXPECT_EQ(serverPlayer()["tutorial"]["3"].asInt(), 5) << "passed for good";
+}
+
+// The clan dungeon, which opens with the titans, admits only a player who has two of them. So the tour
+// collects the quests of the team level, whose last brings two titans' soul stones, and leads through the
+// clan's town to the Hall of Titans, where they are summoned. A restart on the way finds the town's guild
+// lit again, as the hall stands only in the clan's town.
+TEST_F(Tour, AtTheTitansLevelTheTourCollectsTheirSoulStonesAndLeadsToTheirHall) {
+    login();
+    const int titansLevel = MechanicStorage::CLAN_DUNGEON->teamLevel;
+    arrange([titansLevel](sandbox::Call& call) {
+        call.player.set("level", titansLevel);
+        call.player.objectAt("tutorial").set(1, 21).set(2, 5).set(3, 5).set(4, 4);
+        sandbox::enrol(sandbox::clanTitled(call, "Open Hearth"), call.player, 1);
+    });
+    ASSERT_TRUE(says(21));
+    StageDriver::tap(&element("btn_heroes"));
+    rest();
+    EXPECT_EQ(topWindowName(), "") << "only the quests react";
+    tap("btn_quests");
+    for (int quest : {101, 102, 103, 104}) {
+        ASSERT_TRUE(says(21)) << quest;
+        tap(concat("quest_", quest, "/button_finish"));
+        if (topWindowName() == "quest_completed")
+            tap("button_ok");
+    }
+    for (const char* titan : {"4000", "4010"})
+        EXPECT_EQ(serverPlayer()["inventory"]["fragmentTitan"][titan].asInt(), 30) << titan;
+    ASSERT_TRUE(says(22));
+    tap("button_close");
+    tap("btn_clan");
+    EXPECT_EQ(topWindowName(), "clan_screen");
+    ASSERT_TRUE(says(23));
+    EXPECT_EQ(serverPlayer()["tutorial"]["5"].asInt(), 5) << "a restart collects nothing twice";
+    restart();
+    ASSERT_TRUE(says(22));
+    EXPECT_TRUE(element("btn_clan").getBounds(nullptr).contains(litCircle().first));
+    tap("btn_clan");
+    ASSERT_TRUE(says(23));
+    EXPECT_TRUE(element("button_titanhall").getBounds(nullptr).contains(litCircle().first));
+    tap("button_titanhall");
+    EXPECT_EQ(topWindowName(), "titanList");
+    EXPECT_FALSE(says(23));
+    EXPECT_EQ(serverPlayer()["tutorial"]["5"].asInt(),
+              DataStorage::tutorial().getChainByIdent("titansIntro")->length());
 }
 
 // Skills open at a later team level than the first chain reaches, so their step waits for it. The hero is at
