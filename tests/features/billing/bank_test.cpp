@@ -320,6 +320,25 @@ TEST_F(Bank, TheDaysTurnBringsBothGiftsBackWithoutANewLogin) {
     expectModelMatchesFreshLogin();
 }
 
+// A player who never subscribed has no airship gift yet: the daily gift and the bank's button stand in the
+// middle of the window, where they stood at the left of an empty half.
+TEST_F(Bank, TheSubscriptionOfANewPlayerCentresItsOnlyGiftAndButton) {
+    login(Profile::New);
+    make<SubscriptionPopupMediator>()->open();
+    rest();
+    ASSERT_FALSE(isShown("zeppelin_panel"));
+    ASSERT_FALSE(isShown("button_collect"));
+    const auto middle = [](std::string_view path) {
+        const Rect bounds = element(path).getBounds(nullptr);
+        return bounds.x + bounds.width / 2;
+    };
+    const double window = middle("dialog_frame");
+    EXPECT_NEAR(middle("daily_panel"), window, 1);
+    EXPECT_NEAR(middle("button_buy"), window, 1);
+    tap("button_buy");
+    EXPECT_EQ(topWindowName(), "bank_gems");
+}
+
 TEST_F(Bank, BuyingTheSubscriptionStartsItsGiftsAndTheSpeedUp) {
     login(Profile::New);
     openBank();
