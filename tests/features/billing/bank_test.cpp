@@ -285,7 +285,11 @@ TEST_F(Bank, TheResultSaysWhereTheGemsBeyondThePacksOwnCameFrom) {
     ASSERT_EQ(topWindowName(), "billing_success");
     // 100 of the pack, and a tenth more of VIP 6.
     EXPECT_EQ(text("tf_gem_amount"), "110");
-    EXPECT_EQ(text("tf_gem_note"), "Your VIP level adds 10 gems to the pack's");
+    EXPECT_EQ(text("tf_gem_note"), "Your VIP level adds 10 gems to the pack");
+    // The level's badges stand clear of the frame's border, which is some 30 wide.
+    const Rect frame = element("dialog_frame").getBounds(nullptr);
+    EXPECT_GE(element("vip_level").getBounds(nullptr).x - frame.x, 40);
+    EXPECT_GE(frame.right() - element("vip_level_next").getBounds(nullptr).right(), 40);
     EXPECT_EQ(player().starmoney(), gems + 110);
 }
 
