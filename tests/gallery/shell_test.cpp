@@ -1,5 +1,6 @@
 #include "game/ui/game_view.h"
 #include "game/ui/shell/consent.h"
+#include "game/ui/shell/error_screens.h"
 #include "game/ui/shell/exit_popup.h"
 #include "support/client/gallery.h"
 
@@ -20,6 +21,27 @@ GALLERY(shell, consent_full_text) {
 
 GALLERY(shell, consent_confirmation) {
     view().navigator->navigateTo(GDPRAcceptPopup::WINDOW_NAME);
+}
+
+// The notices that cover the whole game when it cannot go on.
+GALLERY(shell, critical_error) {
+    view().stage->addChild(make<ErrorView>(ErrorView::Content{"UI_DIALOG_CRITICAL_ERROR_HEADER",
+                                                              "UI_DIALOG_CRITICAL_ERROR_MESSAGE",
+                                                              {nullptr, [] {}},
+                                                              {nullptr, [] {}}}));
+}
+
+GALLERY(shell, connection_error) {
+    view().stage->addChild(make<ErrorView>(ErrorView::Content{
+        "UI_DIALOG_CONNECT_ERROR_HEADER", "UI_DIALOG_CONNECT_ERROR_MESSAGE", {}, {nullptr, [] {}}}));
+}
+
+GALLERY(shell, update_game) {
+    view().stage->addChild(make<UpdateGamePopup>());
+}
+
+GALLERY(shell, technical_works) {
+    view().stage->addChild(make<TechnicalWorksPopup>());
 }
 
 } // namespace
