@@ -2,6 +2,7 @@
 #include "game/ui/shell/consent.h"
 #include "game/ui/shell/error_screens.h"
 #include "game/ui/shell/exit_popup.h"
+#include "game/ui/shell/lock_screen.h"
 #include "support/client/gallery.h"
 
 namespace velmora::test {
@@ -42,6 +43,11 @@ GALLERY(shell, update_game) {
 
 GALLERY(shell, technical_works) {
     view().stage->addChild(make<TechnicalWorksPopup>());
+}
+
+// What a lost connection raises over the game until the calls go through again.
+GALLERY(shell, lock_message) {
+    view().lockScreen->lockMessage->lock(this);
 }
 
 } // namespace
