@@ -91,6 +91,29 @@ TEST_F(Bank, ANewPlayerBuysGemsAndReachesTheFirstVipLevel) {
     expectModelMatchesFreshLogin();
 }
 
+// The row shows the VIP word to a player with VIP points and the gem to one without them; the picture it
+// hides leaves no gap.
+TEST_F(Bank, TheVipRowClosesUpAroundThePictureItHides) {
+    const auto gap = [](std::string_view left, std::string_view right) {
+        const std::string block = "points_needed_block/";
+        return element(block + std::string(right)).getBounds(nullptr).x -
+               element(block + std::string(left)).getBounds(nullptr).right();
+    };
+    login(Profile::Veteran);
+    openBank();
+    ASSERT_FALSE(isShown("points_needed_block/icon_gem"));
+    EXPECT_NEAR(gap("tf_need_label", "tf_need_value"), 4, 1);
+
+    arrange([](sandbox::Call& call) {
+        call.player.set("vipPoints", 0);
+        call.player.objectAt("billing").remove("subscription");
+    });
+    GamePopupManager::closeAll();
+    openBank();
+    ASSERT_TRUE(isShown("points_needed_block/icon_gem"));
+    EXPECT_NEAR(gap("tf_need_value", "tf_for_label"), 4, 1);
+}
+
 TEST_F(Bank, ASlowAnswerLeavesTheServersTimeOfThePaymentNotTheClients) {
     login(Profile::New);
     openBank();
