@@ -313,6 +313,12 @@ TEST_F(Bank, TheResultSaysWhereTheGemsBeyondThePacksOwnCameFrom) {
     const Rect frame = element("dialog_frame").getBounds(nullptr);
     EXPECT_GE(element("vip_level").getBounds(nullptr).x - frame.x, 40);
     EXPECT_GE(frame.right() - element("vip_level_next").getBounds(nullptr).right(), 40);
+    // The gems and their amount, and the VIP points and their total, stand together in the middle.
+    const auto middleOf = [](std::string_view left, std::string_view right) {
+        return (element(left).getBounds(nullptr).x + element(right).getBounds(nullptr).right()) / 2;
+    };
+    EXPECT_NEAR(middleOf("icon_gems", "tf_gem_amount"), frame.x + frame.width / 2, 1);
+    EXPECT_NEAR(middleOf("tf_vip_reward", "tf_vip_reward_label"), frame.x + frame.width / 2, 1);
     EXPECT_EQ(player().starmoney(), gems + 110);
 }
 
