@@ -90,7 +90,9 @@ GALLERY(quests, event_repeat) {
     tap("tab_3");
 }
 
+// Shown at rest, once the VIP half of the day's reward has flown to its counter.
 GALLERY(quests, vip_needed) {
+    showTimeMs = 3000;
     arrange([](sandbox::Call& call) {
         call.player["dailyBonus"]
             .set("currentDay", 29)

@@ -1,5 +1,6 @@
 #include "game/offers/bundle_offers.h"
 
+#include "base/formatters.h"
 #include "base/strings.h"
 #include "base/translate.h"
 #include "features/billing/model/bank_entries.h"
@@ -125,7 +126,8 @@ std::string TripleSkinBundleValueObject::statBonus() const {
         return {};
     return concat(ColorUtils::hexToRGBFormat(0xFCE5B7), last->name(), ": \n",
                   ColorUtils::hexToRGBFormat(0xE4FF4C),
-                  Translate::translateArgs("UI_DIALOG_FROM_TO", first->value(), last->value()));
+                  Translate::translateArgs("UI_DIALOG_FROM_TO", NumberUtils::groupDigits(first->value()),
+                                           NumberUtils::groupDigits(last->value())));
 }
 
 std::string TripleSkinBundleValueObject::skinName() const {

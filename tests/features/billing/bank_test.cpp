@@ -91,6 +91,29 @@ TEST_F(Bank, ANewPlayerBuysGemsAndReachesTheFirstVipLevel) {
     expectModelMatchesFreshLogin();
 }
 
+// The row shows the VIP word to a player with VIP points and the gem to one without them; the picture it
+// hides leaves no gap.
+TEST_F(Bank, TheVipRowClosesUpAroundThePictureItHides) {
+    const auto gap = [](std::string_view left, std::string_view right) {
+        const std::string block = "points_needed_block/";
+        return element(block + std::string(right)).getBounds(nullptr).x -
+               element(block + std::string(left)).getBounds(nullptr).right();
+    };
+    login(Profile::Veteran);
+    openBank();
+    ASSERT_FALSE(isShown("points_needed_block/icon_gem"));
+    EXPECT_NEAR(gap("tf_need_label", "tf_need_value"), 4, 1);
+
+    arrange([](sandbox::Call& call) {
+        call.player.set("vipPoints", 0);
+        call.player.objectAt("billing").remove("subscription");
+    });
+    GamePopupManager::closeAll();
+    openBank();
+    ASSERT_TRUE(isShown("points_needed_block/icon_gem"));
+    EXPECT_NEAR(gap("tf_need_value", "tf_for_label"), 4, 1);
+}
+
 TEST_F(Bank, ASlowAnswerLeavesTheServersTimeOfThePaymentNotTheClients) {
     login(Profile::New);
     openBank();
@@ -285,7 +308,17 @@ TEST_F(Bank, TheResultSaysWhereTheGemsBeyondThePacksOwnCameFrom) {
     ASSERT_EQ(topWindowName(), "billing_success");
     // 100 of the pack, and a tenth more of VIP 6.
     EXPECT_EQ(text("tf_gem_amount"), "110");
-    EXPECT_EQ(text("tf_gem_note"), "Your VIP level adds 10 gems to the pack's");
+    EXPECT_EQ(text("tf_gem_note"), "Your VIP level adds 10 gems to the pack");
+    // The level's badges stand clear of the frame's border, which is some 30 wide.
+    const Rect frame = element("dialog_frame").getBounds(nullptr);
+    EXPECT_GE(element("vip_level").getBounds(nullptr).x - frame.x, 40);
+    EXPECT_GE(frame.right() - element("vip_level_next").getBounds(nullptr).right(), 40);
+    // The gems and their amount, and the VIP points and their total, stand together in the middle.
+    const auto middleOf = [](std::string_view left, std::string_view right) {
+        return (element(left).getBounds(nullptr).x + element(right).getBounds(nullptr).right()) / 2;
+    };
+    EXPECT_NEAR(middleOf("icon_gems", "tf_gem_amount"), frame.x + frame.width / 2, 1);
+    EXPECT_NEAR(middleOf("tf_vip_reward", "tf_vip_reward_label"), frame.x + frame.width / 2, 1);
     EXPECT_EQ(player().starmoney(), gems + 110);
 }
 
@@ -318,6 +351,25 @@ TEST_F(Bank, TheDaysTurnBringsBothGiftsBackWithoutANewLogin) {
     EXPECT_TRUE(player().subscription->dailyReward().canFarm());
     EXPECT_TRUE(player().subscription->currentZeppelinGift().canFarm());
     expectModelMatchesFreshLogin();
+}
+
+// A player who never subscribed has no airship gift yet: the daily gift and the bank's button stand in the
+// middle of the window, where they stood at the left of an empty half.
+TEST_F(Bank, TheSubscriptionOfANewPlayerCentresItsOnlyGiftAndButton) {
+    login(Profile::New);
+    make<SubscriptionPopupMediator>()->open();
+    rest();
+    ASSERT_FALSE(isShown("zeppelin_panel"));
+    ASSERT_FALSE(isShown("button_collect"));
+    const auto middle = [](std::string_view path) {
+        const Rect bounds = element(path).getBounds(nullptr);
+        return bounds.x + bounds.width / 2;
+    };
+    const double window = middle("dialog_frame");
+    EXPECT_NEAR(middle("daily_panel"), window, 1);
+    EXPECT_NEAR(middle("button_buy"), window, 1);
+    tap("button_buy");
+    EXPECT_EQ(topWindowName(), "bank_gems");
 }
 
 TEST_F(Bank, BuyingTheSubscriptionStartsItsGiftsAndTheSpeedUp) {

@@ -143,6 +143,17 @@ TEST_F(Bundles, TheCarouselStepsThroughItsPacksBothWays) {
     EXPECT_EQ(BundleCarouselPopup::instanse(), nullptr);
 }
 
+// A skin's bonus reads like every other figure of the game: "+1 250", not "+1250".
+TEST_F(Bundles, ASkinsBonusGroupsItsFigures) {
+    loginWithTheCarousel();
+    tapOnSideBar("offer_110");
+    tap("button_next");
+    ASSERT_EQ(topWindowName(), "bundle:3");
+    const std::string bonus = text("tf_stat_bonus");
+    EXPECT_NE(bonus.find("+1 250"), std::string::npos) << bonus;
+    EXPECT_NE(bonus.find("+6 000"), std::string::npos) << bonus;
+}
+
 TEST_F(Bundles, BuyingTheCarouselsPackClosesItAndCountsThePurchase) {
     loginWithTheCarousel();
     tapOnSideBar("offer_110");

@@ -152,12 +152,15 @@ TEST_F(CommunityTest, TheDropChancesWindowShowsAPagesLinksOrNone) {
     ASSERT_EQ(topWindowName(), DropChancesPopup::WINDOW_NAME);
     EXPECT_TRUE(showsText("Drop chances"));
     EXPECT_FALSE(isShown("link_button"));
+    // The links' band goes with them, rather than stand empty under the text.
+    const double alone = element("dialog_frame").getBounds(nullptr).height;
 
     GamePopupManager::closeAll();
     watchBrowser();
     view().navigator->navigateTo(DropChancesPopup::WINDOW_NAME, {}, CommunityPage::OUTLAND_SECRETS_PAGE);
     rest();
     EXPECT_TRUE(isShown("link_button#2")) << "one button for each of the page's three links";
+    EXPECT_GT(element("dialog_frame").getBounds(nullptr).height, alone + 40);
     tapText("Videos");
     EXPECT_EQ(opened, std::vector<std::string>{"https://video.velmora.example/outland"});
     tapBesideWindow();

@@ -119,7 +119,7 @@ TEST_F(Ratings, TheWindowShowsSevenTabsTheTopAndTheOwnRow) {
     ASSERT_EQ(topWindowName(), "rating");
     for (const char* tab : {"Power", "Titans", "Arena", "Grand arena", "Clans", "Clan dungeon", "Dungeon"})
         EXPECT_TRUE(showsText(tab)) << tab;
-    EXPECT_TRUE(showsText("Rating of heroes"));
+    EXPECT_TRUE(showsText("Rating of players"));
     const RatingModel& power = ratings().getRating(RatingType::POWER);
     EXPECT_EQ(text("item_self/tf_name"), player().nickname());
     EXPECT_EQ(text("item_self/tf_place"), toText(power.self()->place));
@@ -200,7 +200,7 @@ TEST_F(Ratings, AContainerTabPicksAmongItsKindsInARowOfTabs) {
     tapText("League");
     settle();
     EXPECT_EQ(window.currentSubtype(), RatingType::ARENA_LEAGUE_GODS) << "the row of tabs keeps its choice";
-    EXPECT_TRUE(showsText("Rating of heroes"));
+    EXPECT_TRUE(showsText("Rating of players"));
 }
 
 } // namespace

@@ -38,7 +38,7 @@ TEST_F(Skins, ASkinIsUnlockedRaisedAndWorn) {
     EXPECT_EQ(level(THEMED), 1);
     tap("button_upgrade#1");
     EXPECT_EQ(level(THEMED), 2);
-    EXPECT_TRUE(showsText("Health +1500"));
+    EXPECT_TRUE(showsText("Health +1 500"));
     EXPECT_GT(hero().getPower(), power);
 
     tap("button_wear");

@@ -138,13 +138,14 @@ private:
     Ref<GuiElementExternalStyle> _style;
 };
 
-/// How many VIP points the next level needs.
+/// How many VIP points the next level needs. The gem and the VIP word are pictures of their own, not bare
+/// images, so that the one the row hides leaves no gap in it.
 class BillingNeedVipPointsClip : public GuiClipNestedContainer {
 public:
     Child<ClipLabel> tf_need_label{this, "tf_need_label", make<ClipLabel>(true)};
-    Child<GuiClipImage> icon_gem{this, "icon_gem"};
+    Child<ClipSprite> icon_gem{this, "icon_gem"};
     Child<ClipLabel> tf_need_value{this, "tf_need_value", make<ClipLabel>(true)};
-    Child<GuiClipImage> vip_word{this, "vip_word"};
+    Child<ClipSprite> vip_word{this, "vip_word"};
     Child<ClipLabel> tf_vip_points_label{this, "tf_vip_points_label", make<ClipLabel>(true)};
     Child<ClipLabel> tf_for_label{this, "tf_for_label", make<ClipLabel>(true)};
     Child<BillingVipLevelBlock> next_vip_level{this, "next_vip_level"};

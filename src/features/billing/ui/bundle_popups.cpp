@@ -454,10 +454,12 @@ std::string statBonusOf(const SkinDescription& skin) {
     const std::optional<BattleStatValueObject> last = skin.getMaxLevelStat();
     if (!first || !last)
         return {};
-    return concat(last->name(), ColorUtils::colored(": +" + first->value(), 0xE4FF4C), "\n",
-                  ColorUtils::colored(translateArgs("UI_POPUP_BUNDLE_SKIN_STAT_BONUS",
-                                                    ColorUtils::colored(" +" + last->value(), 0xE4FF4C)),
-                                      0xFCE5B7));
+    return concat(
+        last->name(), ColorUtils::colored(": +" + NumberUtils::groupDigits(first->value()), 0xE4FF4C), "\n",
+        ColorUtils::colored(
+            translateArgs("UI_POPUP_BUNDLE_SKIN_STAT_BONUS",
+                          ColorUtils::colored(" +" + NumberUtils::groupDigits(last->value()), 0xE4FF4C)),
+            0xFCE5B7));
 }
 
 } // namespace

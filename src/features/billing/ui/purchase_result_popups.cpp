@@ -12,6 +12,7 @@
 #include "game/data/level_storage.h"
 #include "game/player/game_model.h"
 #include "game/ui/popups/popup.h"
+#include "game/ui/widgets/clip_layout.h"
 #include "game/ui/widgets/clip_progress_bar.h"
 
 namespace velmora {
@@ -22,14 +23,22 @@ namespace {
 
 class BillingPurchaseSuccessPopupClip : public PopupClipBase {
 public:
-    Child<ClipLabel> tf_gem_amount{this, "tf_gem_amount"};
+    Child<ClipSprite> icon_gems{this, "icon_gems"};
+    Child<ClipLabel> tf_gem_amount{this, "tf_gem_amount", make<ClipLabel>(true)};
     Child<ClipLabel> tf_gem_note{this, "tf_gem_note"};
-    Child<ClipLabel> tf_vip_reward{this, "tf_vip_reward"};
-    Child<ClipLabel> tf_vip_reward_label{this, "tf_vip_reward_label"};
+    Child<ClipLabel> tf_vip_reward{this, "tf_vip_reward", make<ClipLabel>(true)};
+    Child<ClipLabel> tf_vip_reward_label{this, "tf_vip_reward_label", make<ClipLabel>(true)};
     Child<BillingVipLevelBlock> vip_level{this, "vip_level"};
     Child<BillingVipLevelBlock> vip_level_next{this, "vip_level_next"};
     Child<ClipProgressBar> progress_bar{this, "progress_bar"};
     Child<ClipButtonLabeled> button_ok{this, "button_ok"};
+    // The gems and their amount, and the VIP points and their total, stand together in the middle, however
+    // many digits they have.
+    Child<ClipLayout> layout_gems{this, "layout_gems",
+                                  ClipLayout::horizontalMiddleCentered(10, icon_gems, tf_gem_amount)};
+    Child<ClipLayout> layout_vip_points{
+        this, "layout_vip_points",
+        ClipLayout::horizontalMiddleCentered(10, tf_vip_reward, tf_vip_reward_label)};
 };
 
 class BillingPurchaseSuccessPopup

@@ -10,12 +10,19 @@
 #include "game/ui/popups/popup.h"
 #include "game/ui/resources/reward_animations.h"
 #include "game/ui/tiles/item_tiles.h"
+#include "game/ui/widgets/clip_layout.h"
 
 namespace velmora {
 
 using Translate::translate;
 
 namespace {
+
+class SubscriptionDailyPanel : public GuiClipNestedContainer {
+public:
+    Child<ClipLabel> tf_daily_caption{this, "tf_daily_caption"};
+    Child<RewardList> daily_reward{this, "daily_reward"};
+};
 
 class SubscriptionZeppelinPanel : public GuiClipNestedContainer {
 public:
@@ -27,12 +34,16 @@ class SubscriptionPopupClip : public PopupClipBase {
 public:
     Child<ClipLabel> tf_state{this, "tf_state"};
     Child<ClipLabel> tf_time_left{this, "tf_time_left"};
-    Child<ClipLabel> tf_daily_caption{this, "tf_daily_caption"};
-    Child<RewardList> daily_reward{this, "daily_reward"};
+    Child<SubscriptionDailyPanel> daily_panel{this, "daily_panel"};
     Child<SubscriptionZeppelinPanel> zeppelin_panel{this, "zeppelin_panel"};
     Child<ClipLabel> tf_collected{this, "tf_collected"};
     Child<ClipButtonLabeled> button_collect{this, "button_collect"};
     Child<ClipButtonLabeled> button_buy{this, "button_buy"};
+    // Without an airship gift the daily one stands alone in the middle, and so does either button.
+    Child<ClipLayout> layout_gifts{this, "layout_gifts",
+                                   ClipLayout::horizontalCentered(16, daily_panel, zeppelin_panel)};
+    Child<ClipLayout> layout_buttons{this, "layout_buttons",
+                                     ClipLayout::horizontalCentered(20, button_collect, button_buy)};
 };
 
 class SubscriptionPopup : public ThemePopup<SubscriptionPopupClip, SubscriptionPopupMediator>,
@@ -44,7 +55,7 @@ public:
 private:
     void build() override {
         clip->setTitle(translate("UI_DIALOG_SUBSCRIPTION_HEADER"));
-        clip->tf_daily_caption->setText(translate("UI_DIALOG_SUBSCRIPTION_DAILY"));
+        clip->daily_panel->tf_daily_caption->setText(translate("UI_DIALOG_SUBSCRIPTION_DAILY"));
         clip->zeppelin_panel->tf_zeppelin_caption->setText(translate("UI_DIALOG_SUBSCRIPTION_ZEPPELIN"));
         clip->button_collect->initialize(translate("UI_DIALOG_SUBSCRIPTION_COLLECT"),
                                          {mediator, &SubscriptionPopupMediator::action_collect});
@@ -63,8 +74,8 @@ private:
         clip->tf_time_left->setText(
             active ? Translate::translateArgs("UI_DIALOG_SUBSCRIPTION_TIME_LEFT", info.localeTimeLeft())
                    : "");
-        clip->daily_reward->setItems(active ? data.dailyReward().reward().outputDisplay()
-                                            : firstDailyGift().outputDisplay());
+        clip->daily_panel->daily_reward->setItems(active ? data.dailyReward().reward().outputDisplay()
+                                                         : firstDailyGift().outputDisplay());
         clip->zeppelin_panel->graphics()->setVisible(!data.currentZeppelinGift().reward().isEmpty());
         clip->zeppelin_panel->zeppelin_reward->setItems(data.currentZeppelinGift().reward().outputDisplay());
         clip->button_collect->graphics()->setVisible(data.canFarm());

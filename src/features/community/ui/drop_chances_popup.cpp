@@ -50,6 +50,9 @@ void DropChancesPopup::onAssetLoaded() {
     _links = make<LinkPanelController>(*_clip->button_container);
     _links->setStashParams(stashParams());
     _links->setPage(_page);
+    // Without links their band goes, rather than stand empty under the text.
+    if (_clip->button_container->numChildren() == 0)
+        foldAway(*_clip, {_clip->button_container->graphics()});
 }
 
 } // namespace velmora

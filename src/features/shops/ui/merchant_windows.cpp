@@ -219,8 +219,9 @@ public:
                                                         NumberUtils::numberToString(preview.powerIncrease)));
         std::string stats;
         for (const BattleStatValueObject& stat : preview.stats)
-            stats += concat(ColorUtils::colored(stat.name(), 0xFAE5B2), " ",
-                            ColorUtils::colored("+" + stat.value(), 0xFEFFFD), "\n");
+            stats +=
+                concat(ColorUtils::colored(stat.name(), 0xFAE5B2), " ",
+                       ColorUtils::colored("+" + NumberUtils::groupDigits(stat.value()), 0xFEFFFD), "\n");
         tf_stats->setText(stats);
 
         showPrice(merchantTotalCost(offer), discount);

@@ -1,5 +1,6 @@
 #include "features/skins/ui/skin_texts.h"
 
+#include "base/formatters.h"
 #include "base/strings.h"
 #include "base/translate.h"
 #include "features/skins/model/skin_description.h"
@@ -24,7 +25,8 @@ std::string skinBonusText(const std::optional<BattleStatValueObject>& bonus, boo
     if (!bonus)
         return {};
     return concat(bonus->name(), " ",
-                  ColorUtils::colored("+" + bonus->value(), isEarned ? BONUS_COLOR : UNEARNED_COLOR));
+                  ColorUtils::colored("+" + NumberUtils::groupDigits(bonus->value()),
+                                      isEarned ? BONUS_COLOR : UNEARNED_COLOR));
 }
 
 std::string skinBonusRangeText(const SkinDescription& skin) {
@@ -37,7 +39,8 @@ std::string skinBonusRangeText(const SkinDescription& skin) {
     const auto least = std::ranges::min_element(bonuses, {}, &BattleStatValueObject::statValue);
     const auto most = std::ranges::max_element(bonuses, {}, &BattleStatValueObject::statValue);
     return concat(least->name(), "\n", ColorUtils::hexToRGBFormat(BONUS_COLOR),
-                  Translate::translateArgs("UI_DIALOG_FROM_TO", least->value(), most->value()));
+                  Translate::translateArgs("UI_DIALOG_FROM_TO", NumberUtils::groupDigits(least->value()),
+                                           NumberUtils::groupDigits(most->value())));
 }
 
 } // namespace velmora
