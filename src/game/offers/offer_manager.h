@@ -4,6 +4,7 @@
 #include "game/core/core_manager.h"
 #include "game/offers/offer_actions.h"
 #include "game/offers/offer_models.h"
+#include "game/server/command.h"
 
 namespace velmora {
 
@@ -18,6 +19,8 @@ public:
     void getAll();
     /// Marks the offer completed.
     void drop(int id) { _model.byId(id).setCompleted(); }
+    /// A call on an offer that ends at that server time; when it comes too late the offers are asked again.
+    CommandDeadline deadline(int64_t endTime, std::string notice);
 
 private:
     SpecialOffersModel& _model;

@@ -2,13 +2,27 @@
 
 #include "features/new_year/model/new_year_data.h"
 #include "features/new_year/model/new_year_lib.h"
+#include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/rule_storage.h"
+#include "game/offers/offer_manager.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/player/user_info.h"
 
 namespace velmora {
+
+namespace {
+
+/// The tree and the fireworks end with the season's offer.
+void endWithTheSeason(RPCCommandBase& command) {
+    const PlayerSpecialOfferNewYear* season = GameModel::player().ny->offer();
+    if (season && season->hasEndTime())
+        command.setDeadline(
+            core().events->specialOffer->service().deadline(season->endTime(), "UI_NY_SEASON_GONE"));
+}
+
+} // namespace
 
 CommandNYTreeDecorate::CommandNYTreeDecorate(const NY2018TreeDecorateAction& action, int multiplier,
                                              bool delayTreeUpdate)
@@ -16,6 +30,7 @@ CommandNYTreeDecorate::CommandNYTreeDecorate(const NY2018TreeDecorateAction& act
       _delay(delayTreeUpdate) {
     _cost = action.cost;
     _cost->multiply(multiplier);
+    endWithTheSeason(*this);
 }
 
 void CommandNYTreeDecorate::clientExecute(Player& player) {
@@ -39,6 +54,7 @@ CommandNYFireworksLaunch::CommandNYFireworksLaunch(bool hideName, bool hideClan)
     : CostCommand("fireworksLaunch", Json::object({{"hideName", hideName}, {"hideClan", hideClan}})) {
     if (const auto* action = DataStorage::rule().ny2018TreeRule->fireworks.decorateAction)
         _cost = action->cost;
+    endWithTheSeason(*this);
 }
 
 void CommandNYFireworksLaunch::successHandler() {
