@@ -53,6 +53,16 @@ protected:
         GamePopupManager::closeAll();
     }
 
+    /// The veteran at the window of a visit for hero 1 that ends so many seconds from now.
+    void openVisit(int id, int secondsLeft) {
+        login(Profile::Veteran);
+        arrange([=](sandbox::Call& call) { visitFor(call, id, call.now + secondsLeft); });
+        GamePopupManager::closeAll();
+        gameNavigator().navigateToMechanic(MechanicStorage::PERSONAL_MERCHANT);
+        rest();
+        ASSERT_EQ(topWindowName(), concat("special_shop:", id));
+    }
+
     /// A visit for hero 1, which sells its last four slots.
     static void visitFor(sandbox::Call& call, int id, int64_t until, int discount = 40) {
         Json slots = Json::array();
@@ -164,12 +174,8 @@ TEST_F(Merchants, AWonMissionBringsAVisitWhoseOfferEquipsTheHero) {
 }
 
 TEST_F(Merchants, AVisitThatRunsOutClosesItsWindow) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { visitFor(call, 7, call.now + 60); });
-    GamePopupManager::closeAll();
-    gameNavigator().navigateToMechanic(MechanicStorage::PERSONAL_MERCHANT);
-    rest();
-    ASSERT_EQ(topWindowName(), "special_shop:7");
+    openVisit(7, 60);
+    ASSERT_FALSE(HasFatalFailure());
 
     wait(61'000);
     EXPECT_EQ(topWindowName(), "");
@@ -178,12 +184,8 @@ TEST_F(Merchants, AVisitThatRunsOutClosesItsWindow) {
 }
 
 TEST_F(Merchants, APurchaseThatReachesTheServerAfterTheVisitEndedIsToldPlainly) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { visitFor(call, 7, call.now + 60); });
-    GamePopupManager::closeAll();
-    gameNavigator().navigateToMechanic(MechanicStorage::PERSONAL_MERCHANT);
-    rest();
-    ASSERT_EQ(topWindowName(), "special_shop:7");
+    openVisit(7, 60);
+    ASSERT_FALSE(HasFatalFailure());
     const int gems = player().starmoney();
     const size_t asked = network().calls("personalMerchantGetAll").size();
 
