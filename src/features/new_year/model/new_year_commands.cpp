@@ -17,7 +17,7 @@ namespace {
 /// The tree and the fireworks end with the season's offer.
 void endWithTheSeason(RPCCommandBase& command) {
     const PlayerSpecialOfferNewYear* season = GameModel::player().ny->offer();
-    if (season && season->hasEndTime())
+    if (season)
         command.setDeadline(
             core().events->specialOffer->service().deadline(season->endTime(), "UI_NY_SEASON_GONE"));
 }

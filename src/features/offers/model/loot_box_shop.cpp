@@ -28,8 +28,7 @@ CommandOfferBuyItem::CommandOfferBuyItem(int offerId, const SpecialOfferLootBoxS
     : CostCommand("offerBuyItem", Json::object({{"offerId", offerId}, {"itemId", item.id}})) {
     _cost = item.cost;
     const SpecialOfferManager& offers = *core().events->specialOffer;
-    if (const int end = offers.model().byId(offerId).endTime(); end > 0)
-        setDeadline(offers.service().deadline(end, "UI_SPECIALOFFER_GONE"));
+    setDeadline(offers.service().deadline(offers.model().byId(offerId).endTime(), "UI_SPECIALOFFER_GONE"));
 }
 
 // The answer holds one reward record an opening: the reward is their sum, the drop what each displays.

@@ -13,8 +13,7 @@ CommandQuestFarm::CommandQuestFarm(PlayerQuestEntry& quest)
     : CostCommand("questFarm", Json::object({{"questId", quest.id()}})), entry(&quest) {
     _cost = quest.desc()->cost;
     _reward = quest.reward();
-    if (const PlayerQuestEventEntry* event = GameModel::player().questData->eventOf(quest);
-        event && event->endTime > 0)
+    if (const PlayerQuestEventEntry* event = GameModel::player().questData->eventOf(quest))
         setDeadline({static_cast<int64_t>(event->endTime),
                      "UI_QUEST_EVENT_GONE",
                      {nullptr, [] { core().commandManager->quest->questGetAll(); }}});
