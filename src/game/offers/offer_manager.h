@@ -8,6 +8,7 @@
 
 namespace velmora {
 
+class PlayerSpecialOfferWithTimer;
 class RPCCommandBase;
 
 /// Asks the server for the player's whole list of offers, and runs what the player does to an offer.
@@ -58,6 +59,9 @@ private:
     int64_t _startWaitMs = 0;
     bool _scanning = false;
 };
+
+/// The command acts on the running offer, when there is one, and ends with it; see `deadline`.
+void endWithOffer(RPCCommandBase& command, const PlayerSpecialOfferWithTimer* offer, std::string notice);
 
 /// The offers: their descriptions, the server's state of each, and the road by which they arrive.
 class SpecialOfferManager : public Object {

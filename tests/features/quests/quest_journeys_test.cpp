@@ -138,6 +138,25 @@ TEST_F(QuestJourney, GoLeadsToTheMissionAndADayTimeQuestOpensWithinItsHours) {
     expectModelMatchesFreshLogin();
 }
 
+TEST_F(QuestJourney, ADayTimeQuestWhoseCollectionReachesTheServerAfterItsHoursIsToldPlainly) {
+    login();
+    skipToLocal(12 * GameTimer::HOUR + 10);
+    PlayerQuestEntry* quest = quests().getQuest(10011);
+    ASSERT_TRUE(quest && quest->canFarm());
+
+    // Its hours are noon to two; the collection is lost on its way, and its retry goes at three.
+    network().inject("questFarm", Fault::DropRequest);
+    const Ref<RPCCommandBase> farm = core().commandManager->quest->questFarm(*quest);
+    wait(500);
+    sleepFor(int64_t{3} * 3600 * 1000);
+    settle();
+
+    EXPECT_TRUE(farm->error());
+    EXPECT_TRUE(showsText("The quest's hours ended before your reward was collected. Nothing was lost."));
+    EXPECT_FALSE(serverPlayer()["questsDone"][10011].hasValue());
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(QuestJourney, TheDailyBonusTakesTodayOnceDoublesWithTheVipLevelAndMovesOnWithTheDay) {
     login();
     tap("btn_daily_bonus");

@@ -2,7 +2,6 @@
 
 #include "features/new_year/model/new_year_data.h"
 #include "features/new_year/model/new_year_lib.h"
-#include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/rule_storage.h"
 #include "game/offers/offer_manager.h"
@@ -12,25 +11,13 @@
 
 namespace velmora {
 
-namespace {
-
-/// The tree and the fireworks end with the season's offer.
-void endWithTheSeason(RPCCommandBase& command) {
-    const PlayerSpecialOfferNewYear* season = GameModel::player().ny->offer();
-    if (season)
-        command.setDeadline(
-            core().events->specialOffer->service().deadline(season->endTime(), "UI_NY_SEASON_GONE"));
-}
-
-} // namespace
-
 CommandNYTreeDecorate::CommandNYTreeDecorate(const NY2018TreeDecorateAction& action, int multiplier,
                                              bool delayTreeUpdate)
     : CostCommand("newYearDecorateTree", Json::object({{"optionId", action.id}, {"amount", multiplier}})),
       _delay(delayTreeUpdate) {
     _cost = action.cost;
     _cost->multiply(multiplier);
-    endWithTheSeason(*this);
+    endWithOffer(*this, GameModel::player().ny->offer(), "UI_NY_SEASON_GONE");
 }
 
 void CommandNYTreeDecorate::clientExecute(Player& player) {
@@ -54,7 +41,7 @@ CommandNYFireworksLaunch::CommandNYFireworksLaunch(bool hideName, bool hideClan)
     : CostCommand("fireworksLaunch", Json::object({{"hideName", hideName}, {"hideClan", hideClan}})) {
     if (const auto* action = DataStorage::rule().ny2018TreeRule->fireworks.decorateAction)
         _cost = action->cost;
-    endWithTheSeason(*this);
+    endWithOffer(*this, GameModel::player().ny->offer(), "UI_NY_SEASON_GONE");
 }
 
 void CommandNYFireworksLaunch::successHandler() {
