@@ -361,10 +361,7 @@ private:
     void sleep() {
         const int64_t hours = 6 + upTo(19);
         note(concat("the phone sleeps for ", hours, " h"));
-        Application& application = Application::instance();
-        Scheduler::instance().runTurn([&] { application.setActive(false); });
-        Scheduler::instance().skip(hours * 3600 * 1000);
-        Scheduler::instance().runTurn([&] { application.setActive(true); });
+        sleepFor(hours * 3600 * 1000);
         wait(1100);
     }
 

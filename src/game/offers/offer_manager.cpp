@@ -32,6 +32,16 @@ void SpecialOffersService::getAll() {
     command->signal_complete.add(this, [](RPCCommandBase& done) { playerOffers().reset(done.body()); });
 }
 
+CommandDeadline SpecialOffersService::deadline(int64_t endTime, std::string notice) {
+    return {endTime, std::move(notice), {this, &SpecialOffersService::getAll}};
+}
+
+void endWithOffer(RPCCommandBase& command, const PlayerSpecialOfferWithTimer* offer, std::string notice) {
+    if (offer)
+        command.setDeadline(
+            core().events->specialOffer->service().deadline(offer->endTime(), std::move(notice)));
+}
+
 SpecialOfferController::SpecialOfferController(SpecialOffersLib& lib, SpecialOffersModel& model,
                                                SpecialOffersService& service)
     : _lib(lib), _model(model), _service(service) {

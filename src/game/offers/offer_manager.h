@@ -4,9 +4,11 @@
 #include "game/core/core_manager.h"
 #include "game/offers/offer_actions.h"
 #include "game/offers/offer_models.h"
+#include "game/server/command.h"
 
 namespace velmora {
 
+class PlayerSpecialOfferWithTimer;
 class RPCCommandBase;
 
 /// Asks the server for the player's whole list of offers, and runs what the player does to an offer.
@@ -18,6 +20,8 @@ public:
     void getAll();
     /// Marks the offer completed.
     void drop(int id) { _model.byId(id).setCompleted(); }
+    /// A call on an offer that ends at that server time; when it comes too late the offers are asked again.
+    CommandDeadline deadline(int64_t endTime, std::string notice);
 
 private:
     SpecialOffersModel& _model;
@@ -55,6 +59,9 @@ private:
     int64_t _startWaitMs = 0;
     bool _scanning = false;
 };
+
+/// The command acts on the running offer, when there is one, and ends with it; see `deadline`.
+void endWithOffer(RPCCommandBase& command, const PlayerSpecialOfferWithTimer* offer, std::string notice);
 
 /// The offers: their descriptions, the server's state of each, and the road by which they arrive.
 class SpecialOfferManager : public Object {

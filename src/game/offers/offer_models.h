@@ -19,6 +19,8 @@ public:
     bool completed() const;
     int timeToStart() const;
     int timeLeft() const;
+    /// Server time in seconds; 0 for none.
+    int endTime() const { return _endTime; }
     IExpectant ready() const { return _ready; }
 
     void setCompleted();

@@ -1,5 +1,6 @@
 #include "game/server/command.h"
 
+#include "base/game_timer.h"
 #include "base/logger.h"
 #include "game/player/player.h"
 #include "game/server/cost_command.h"
@@ -9,6 +10,9 @@ namespace velmora {
 namespace {
 
 constexpr Logger logger("game.server::RPCCommandBase");
+
+/// How far ahead of the client's clock the server's may run.
+constexpr int64_t SERVER_CLOCK_LEEWAY = 10;
 
 void append(std::vector<Json>& list, const Json& elements) {
     for (const Json& element : elements.items())
@@ -66,6 +70,19 @@ RPCCommandBase* RPCCommandBase::onClientExecute(const Listener& listener, bool s
 RPCCommandBase* RPCCommandBase::listen(const Expectant& latch, const Listener& listener) {
     latch.isReady(this, [this, listener] { listener({*this}); });
     return this;
+}
+
+// An end of 0 is none, as the models write an end that the server has not named.
+bool RPCCommandBase::isPastDeadline(int64_t leewaySeconds) const {
+    return _deadline && _deadline->endTime > 0 &&
+           GameTimer::instance().currentServerTime() + leewaySeconds >= _deadline->endTime;
+}
+
+// The servers say "NotFound" of an offer or a quest that has gone with its end, and "NotAvailable" of one
+// that they still know.
+bool RPCCommandBase::missedDeadline(const CommandResultError& error) const {
+    return (error.call.empty() || error.call == type()) &&
+           (error.name == "NotAvailable" || error.name == "NotFound") && isPastDeadline(SERVER_CLOCK_LEEWAY);
 }
 
 CommandRequirement RPCCommandBase::prerequisiteCheck(Player&) {

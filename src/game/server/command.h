@@ -36,6 +36,17 @@ struct CommandResult {
     Json personalMerchant;
 };
 
+/// When what a command acts on ends, such as a merchant's visit or an event, and what the player is told
+/// when the command comes too late for it.
+struct CommandDeadline {
+    /// Server time in seconds.
+    int64_t endTime = 0;
+    /// The locale key of the notice.
+    std::string notice;
+    /// Asks again for what the feature shows; may be empty.
+    Delegate<> refresh = {};
+};
+
 /// A command as its listeners get it. A handler takes it as the class it expects, as in
 /// `void onEvolved(CommandHeroEvolve&)`, or as `RPCCommandBase&`, or takes nothing.
 struct AnyCommand {
@@ -103,6 +114,16 @@ public:
         return onError(Listener(owner, std::move(handler)));
     }
 
+    /// A command sent before its deadline may reach the server after it, as a retry does once the phone has
+    /// slept, and be refused. The server has applied nothing, so the player is told plainly that it has
+    /// ended, in place of the error screen.
+    void setDeadline(CommandDeadline deadline) { _deadline = std::move(deadline); }
+    const std::optional<CommandDeadline>& deadline() const { return _deadline; }
+    /// By the client's clock, with the server's allowed to run `leewaySeconds` ahead.
+    bool isPastDeadline(int64_t leewaySeconds = 0) const;
+    /// Whether the server refused this command's own call in this way because it came after the deadline.
+    bool missedDeadline(const CommandResultError& error) const;
+
     /// What the player must have for the command to be sent.
     virtual CommandRequirement prerequisiteCheck(Player& player);
     /// The command's effect on the player model.
@@ -136,6 +157,7 @@ private:
     void completeWithError();
 
     CommandResult _result;
+    std::optional<CommandDeadline> _deadline;
     std::optional<CommandResultError> _error;
     std::optional<CommandResultError> _softError;
     Signal<AnyCommand> _clientExecute;

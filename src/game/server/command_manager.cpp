@@ -65,6 +65,11 @@ void CommandManager::clearSession() {
 }
 
 bool CommandManager::executeRPCCommand(Ref<RPCCommandBase> command) {
+    if (command->isPastDeadline()) {
+        tellDeadlinePassed(*command);
+        command->completeWithError();
+        return false;
+    }
     if (_player) {
         const CommandRequirement requirement = command->prerequisiteCheck(*_player);
         if (_player->isInited()) {
@@ -140,10 +145,22 @@ void CommandManager::runExecutors(const std::string& key, RPCCommandBase& comman
 
 void CommandManager::displayError(RPCCommandBase& command) {
     const CommandResultError& error = *command.error();
+    if (command.missedDeadline(error))
+        return tellDeadlinePassed(command);
     const auto* executor = findValue(_errorExecutors, error.name);
     if (!executor || !*executor)
         throw CriticalError(command.errorTitle(), error.message, error.name);
     (*executor)({command});
+}
+
+void CommandManager::tellDeadlinePassed(RPCCommandBase& command) {
+    logger.warn("too late for its deadline", command.type());
+    const CommandDeadline& deadline = *command.deadline();
+    core().config->staticReady().isReady(this, [this, notice = deadline.notice] {
+        signal_softError.dispatch(Translate::translate(notice), {});
+    });
+    if (deadline.refresh)
+        deadline.refresh();
 }
 
 void CommandManager::displaySoftError(RPCCommandBase& command) {

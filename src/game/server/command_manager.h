@@ -53,7 +53,7 @@ public:
     Signal<const ResourceListData&> signal_shortage;
     /// Why else a command was not sent, for an error window.
     Signal<const std::string&> signal_refusal;
-    /// The text and the title of a message window.
+    /// The text and the title of a message window; an empty title is the window's own.
     Signal<const std::string&, const std::string&> signal_softError;
 
     CommandManager();
@@ -96,6 +96,8 @@ private:
     void runExecutors(const std::string& key, RPCCommandBase& command, const Json& data);
     void displayError(RPCCommandBase& command);
     void displaySoftError(RPCCommandBase& command);
+    /// A notice in place of the error screen, and what the feature shows asked for again.
+    void tellDeadlinePassed(RPCCommandBase& command);
 
     Ref<WSSClient> _messageClient;
     Ref<RpcClient> _rpcClient;

@@ -163,6 +163,28 @@ TEST_F(AdventureJourney, TheRewardWindowWaitsForAFarmThatTheServerTook) {
     expectModelMatchesFreshLogin();
 }
 
+TEST_F(AdventureJourney, AFarmThatReachesTheServerAfterItsPhaseIsToldPlainly) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) {
+        call.player.objectAt("quests").set(3005, Json::object({{"id", 3005}, {"progress", 1}, {"state", 2}}));
+    });
+    openMapAfterTheStory();
+    const int before = acorns();
+    const int64_t end = harvest().getAction("quest_3005")->desc->phase()->endTime;
+
+    // The farm is lost on its way, and its retry goes only once the phone wakes after the phase.
+    network().inject("questFarm", Fault::DropRequest);
+    tap(&element("message_panel/button"));
+    wait(500);
+    sleepFor((end - GameTimer::instance().currentServerTime() + 3600) * 1000);
+    settle();
+
+    EXPECT_TRUE(
+        showsText("This part of the festival ended before your request reached it. Nothing was spent."));
+    EXPECT_EQ(acorns(), before);
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(AdventureJourney, ABossOfTheSecondPhaseIsFoughtWithATeamOfItsOwnAndRisesAfterAVictory) {
     login(Profile::Veteran);
     startRunIn(10 - DAY);

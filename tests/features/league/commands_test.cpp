@@ -13,6 +13,7 @@
 #include "league_state.h"
 #include "sandbox/call.h"
 #include "support/client/client_fixture.h"
+#include "support/client/player_driver.h"
 
 namespace velmora::test {
 namespace {
@@ -151,6 +152,25 @@ TEST_F(LeagueCommands, TriesAreBoughtOnceAPeriodAndAgainInTheNext) {
     settle();
     EXPECT_TRUE(next.isReady());
     EXPECT_EQ(model().tries(), 5);
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(LeagueCommands, TriesWhosePurchaseReachesTheServerAfterTheDayAreToldPlainly) {
+    login(Profile::Veteran);
+    const int64_t left = model().getTimeLeft();
+    ASSERT_GT(left, 0);
+
+    // The purchase is lost on its way, and its retry goes only once the phone wakes after the day.
+    network().inject("arenaLeagueBuyTries", Fault::DropRequest);
+    const IExpectant bought = service().buyTries();
+    wait(500);
+    sleepFor((left + 600) * 1000);
+    settle();
+
+    EXPECT_FALSE(bought.isReady());
+    EXPECT_TRUE(PlayerDriver::showsText(
+        "Today's league fights ended before your purchase reached them. Nothing was bought."));
+    EXPECT_FALSE(serverPlayer()["league"]["bought"].asBool());
     expectModelMatchesFreshLogin();
 }
 

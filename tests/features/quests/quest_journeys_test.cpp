@@ -6,6 +6,7 @@
 #include "features/battles/model/battle_thread.h"
 #include "features/battles/ui/hud/battle_gui_mediator.h"
 #include "features/chests/model/town_chest.h"
+#include "features/quests/model/commands.h"
 #include "features/quests/model/player_quests.h"
 #include "features/quests/ui/special_quest_event_popup.h"
 #include "game/core/game_core.h"
@@ -139,6 +140,25 @@ TEST_F(QuestJourney, GoLeadsToTheMissionAndADayTimeQuestOpensWithinItsHours) {
     expectModelMatchesFreshLogin();
 }
 
+TEST_F(QuestJourney, ADayTimeQuestWhoseCollectionReachesTheServerAfterItsHoursIsToldPlainly) {
+    login();
+    skipToLocal(12 * GameTimer::HOUR + 10);
+    PlayerQuestEntry* quest = quests().getQuest(10011);
+    ASSERT_TRUE(quest && quest->canFarm());
+
+    // Its hours are noon to two; the collection is lost on its way, and its retry goes at three.
+    network().inject("questFarm", Fault::DropRequest);
+    const Ref<RPCCommandBase> farm = core().commandManager->quest->questFarm(*quest);
+    wait(500);
+    sleepFor(int64_t{3} * 3600 * 1000);
+    settle();
+
+    EXPECT_TRUE(farm->error());
+    EXPECT_TRUE(showsText("The quest's hours ended before your reward was collected. Nothing was lost."));
+    EXPECT_FALSE(serverPlayer()["questsDone"][10011].hasValue());
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(QuestJourney, TheDailyBonusTakesTodayOnceDoublesWithTheVipLevelAndMovesOnWithTheDay) {
     login();
     tap("btn_daily_bonus");
@@ -262,6 +282,32 @@ TEST_F(QuestJourney, AnEventOpensAtAFinishedQuestRepeatsItsChainAndLeavesWhenItE
     EXPECT_FALSE(quests().hasEvent(2));
     EXPECT_FALSE(isShown("event_quest_2"));
     EXPECT_TRUE(isShown("day_1"));
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(QuestJourney, AnEventQuestWhoseCollectionReachesTheServerAfterTheEventIsToldPlainly) {
+    login(Profile::Veteran);
+    complete(chestBuy(*DataStorage::chest().CHEST_TOWN, false, true));
+    PlayerQuestEntry* quest = quests().getQuest(21121);
+    ASSERT_TRUE(quest && quest->canFarm());
+    const Json before = serverPlayer();
+    const int64_t left =
+        static_cast<int64_t>(quests().eventOf(*quest)->endTime) - GameTimer::instance().currentServerTime();
+
+    // The fair ends midweek. The collection is lost on its way, and its retry goes only once the phone wakes
+    // after the event.
+    network().inject("questFarm", Fault::DropRequest);
+    const Ref<RPCCommandBase> farm = core().commandManager->quest->questFarm(*quest);
+    wait(500);
+    sleepFor((left + 3600) * 1000);
+    settle();
+
+    EXPECT_TRUE(farm->error());
+    EXPECT_EQ(topWindowName(), "message_popup");
+    EXPECT_TRUE(showsText("The event ended before your reward was collected. Nothing was lost."));
+    EXPECT_FALSE(quests().hasEvent(2));
+    EXPECT_FALSE(serverPlayer()["questsDone"][21121].hasValue());
+    EXPECT_EQ(serverPlayer()["starmoney"], before["starmoney"]);
     expectModelMatchesFreshLogin();
 }
 

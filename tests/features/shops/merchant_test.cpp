@@ -1,9 +1,12 @@
 #include "base/formatters.h"
+#include "base/game_timer.h"
 #include "features/campaign/model/mission_commands.h"
 #include "features/heroes/model/battle_stat_line.h"
 #include "features/heroes/model/hero_inventory.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/shops/model/merchant.h"
+#include "features/shops/model/shop_service.h"
+#include "features/shops/model/special_shop.h"
 #include "features/shops/ui/merchant_windows.h"
 #include "features/teams/model/team_resolver.h"
 #include "game/core/game_core.h"
@@ -48,6 +51,16 @@ protected:
             player().heroes->teamGathering->gatherDefaultMissionTeam());
         fightToTheEnd(*this);
         GamePopupManager::closeAll();
+    }
+
+    /// The veteran at the window of a visit for hero 1 that ends so many seconds from now.
+    void openVisit(int id, int secondsLeft) {
+        login(Profile::Veteran);
+        arrange([=](sandbox::Call& call) { visitFor(call, id, call.now + secondsLeft); });
+        GamePopupManager::closeAll();
+        gameNavigator().navigateToMechanic(MechanicStorage::PERSONAL_MERCHANT);
+        rest();
+        ASSERT_EQ(topWindowName(), concat("special_shop:", id));
     }
 
     /// A visit for hero 1, which sells its last four slots.
@@ -161,17 +174,60 @@ TEST_F(Merchants, AWonMissionBringsAVisitWhoseOfferEquipsTheHero) {
 }
 
 TEST_F(Merchants, AVisitThatRunsOutClosesItsWindow) {
-    login(Profile::Veteran);
-    arrange([](sandbox::Call& call) { visitFor(call, 7, call.now + 60); });
-    GamePopupManager::closeAll();
-    gameNavigator().navigateToMechanic(MechanicStorage::PERSONAL_MERCHANT);
-    rest();
-    ASSERT_EQ(topWindowName(), "special_shop:7");
+    openVisit(7, 60);
+    ASSERT_FALSE(HasFatalFailure());
 
     wait(61'000);
     EXPECT_EQ(topWindowName(), "");
     EXPECT_TRUE(visits().merchants().empty());
     expectModelMatchesFreshLogin();
+}
+
+TEST_F(Merchants, APurchaseThatReachesTheServerAfterTheVisitEndedIsToldPlainly) {
+    openVisit(7, 60);
+    ASSERT_FALSE(HasFatalFailure());
+    const int gems = player().starmoney();
+    const size_t asked = network().calls("personalMerchantGetAll").size();
+
+    // The purchase is lost on its way with a call beside it, and their retry goes only once the phone wakes,
+    // a day later.
+    network().inject("personalMerchantBuy", Fault::DropRequest);
+    core().commandManager->shop->specialShopBuy(*visits().getAvailableMerchant());
+    const Ref<RPCCommandBase> beside = core().commandManager->request("mailGetAll");
+    wait(500);
+    sleepFor(int64_t{20} * 3600 * 1000);
+    settle();
+
+    EXPECT_EQ(topWindowName(), "message_popup");
+    EXPECT_TRUE(showsText("The merchant has moved on before your purchase reached her. Nothing was bought."));
+    EXPECT_EQ(player().starmoney(), gems);
+    EXPECT_TRUE(visits().merchants().empty());
+    EXPECT_EQ(network().calls("personalMerchantGetAll").size(), asked + 1);
+    // The server applied neither, so the call beside it goes again.
+    ASSERT_EQ(network().requests("personalMerchantBuy").size(), 2u);
+    EXPECT_NE(network().requests("personalMerchantBuy")[1].body.find("mailGetAll"), std::string::npos);
+    EXPECT_TRUE(beside->completeExpectant().isReady());
+    expectModelMatchesFreshLogin();
+}
+
+TEST_F(Merchants, APurchaseOfAVisitThatHasEndedIsNotSent) {
+    login(Profile::Veteran);
+    const int64_t now = GameTimer::instance().currentServerTime();
+    const Ref<SpecialShopMerchant> ended = make<SpecialShopMerchant>(Json::object(
+        {{"id", 5},
+         {"heroId", 1},
+         {"availableUntil", now - 1},
+         {"slots",
+          Json::array({Json::object({{"heroSlotId", 0}, {"count", 1}, {"cost", Json::object()}})})}}));
+    ASSERT_TRUE(ended->canBuy());
+    GamePopupManager::closeAll();
+
+    const Ref<CommandSpecialShopBuy> buy = make<CommandSpecialShopBuy>(*ended);
+    EXPECT_FALSE(core().commandManager->executeRPCCommand(buy));
+    settle();
+    EXPECT_TRUE(network().calls("personalMerchantBuy").empty());
+    EXPECT_EQ(topWindowName(), "message_popup");
+    EXPECT_TRUE(showsText("The merchant has moved on before your purchase reached her. Nothing was bought."));
 }
 
 TEST_F(Merchants, TheOldPriceShowsOnlyWhereADiscountLeavesOne) {

@@ -16,6 +16,7 @@
 #include "game/server/account/account_manager.h"
 #include "game/server/command_manager.h"
 #include "game/server/rpc/rpc_client.h"
+#include "platform/application.h"
 #include "platform/platform.h"
 #include "sandbox/news_service.h"
 #include "sandbox/test_store.h"
@@ -149,6 +150,13 @@ void TestClient::wait(int64_t milliseconds) {
 
 void TestClient::skipTo(int64_t unixTimeMs) {
     Scheduler::instance().skip(unixTimeMs - Scheduler::instance().unixTimeMs());
+}
+
+void TestClient::sleepFor(int64_t milliseconds) {
+    Application& application = Application::instance();
+    Scheduler::instance().runTurn([&] { application.setActive(false); });
+    Scheduler::instance().skip(milliseconds);
+    Scheduler::instance().runTurn([&] { application.setActive(true); });
 }
 
 void TestClient::waitUntil(const std::function<bool()>& condition, int64_t limitMs) {

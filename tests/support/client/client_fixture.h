@@ -58,6 +58,9 @@ public:
     void wait(int64_t milliseconds);
     /// Jumps to that Unix time in milliseconds, as the clock of a device that slept does.
     static void skipTo(int64_t unixTimeMs);
+    /// The phone is put away for so long: the game goes to the background, its clock jumps, and it comes
+    /// back.
+    static void sleepFor(int64_t milliseconds);
     /// Lets time pass until the condition holds; throws when that takes too long.
     void waitUntil(const std::function<bool()>& condition, int64_t limitMs = 60000);
     /// Lets time pass until no command, request or push is on its way.

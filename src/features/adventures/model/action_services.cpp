@@ -32,6 +32,11 @@ AdventuresService& service() {
     return *adventures().service;
 }
 
+/// A call on an action ends with the action's phase.
+CommandDeadline phaseDeadline(const AdventureAction& action) {
+    return {action.desc->phase()->endTime, "UI_ADVENTURE_PHASE_GONE", {nullptr, [] { service().update(); }}};
+}
+
 } // namespace
 
 PlayerQuestEntry* AdventureActionPayloadQuest::getModel() const {
@@ -82,6 +87,7 @@ AdventureActionRun ActionServiceQuest::run(AdventureAction& action, const PopupS
     if (!entry || !entry->canFarm())
         return {Expectant::COMPLETED, nullptr};
     const Ref<CommandQuestFarm> farm = GameModel::instance().actionManager().quest->questFarm(*entry);
+    farm->setDeadline(phaseDeadline(action));
     updateAdventureData();
     return {farm->completeExpectant(), farm};
 }
@@ -222,6 +228,7 @@ RPCCommandAdventureGiftSend::RPCCommandAdventureGiftSend(AdventureAction& gift)
     _cost = desc.cost;
     if (desc.forClan)
         _cost->multiply(clanReceivers());
+    setDeadline(phaseDeadline(gift));
 }
 
 void RPCCommandAdventureGiftSend::clientExecute(Player& player) {

@@ -1,5 +1,6 @@
 #include "features/league/model/league_commands.h"
 
+#include "base/game_timer.h"
 #include "base/logger.h"
 #include "base/translate.h"
 #include "battle/core/version.h"
@@ -161,6 +162,10 @@ CommandArenaLeagueBuyTries::CommandArenaLeagueBuyTries(Ref<ArenaModel> model, co
     : CostCommand(REQUEST), _model(std::move(model)) {
     _cost = cost;
     _reward = RewardData();
+    if (const int64_t left = _model->getTimeLeft(); left > 0)
+        setDeadline({serverNow() + left,
+                     "ARENA_LEAGUE_TRIES_GONE",
+                     {nullptr, [held = _model] { sendCommand<CommandArenaLeagueGetInfo>(held); }}});
 }
 
 void CommandArenaLeagueBuyTries::clientExecute(Player& player) {

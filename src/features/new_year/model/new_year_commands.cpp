@@ -4,6 +4,7 @@
 #include "features/new_year/model/new_year_lib.h"
 #include "game/data/data_storage.h"
 #include "game/data/rule_storage.h"
+#include "game/offers/offer_manager.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
 #include "game/player/user_info.h"
@@ -16,6 +17,7 @@ CommandNYTreeDecorate::CommandNYTreeDecorate(const NY2018TreeDecorateAction& act
       _delay(delayTreeUpdate) {
     _cost = action.cost;
     _cost->multiply(multiplier);
+    endWithOffer(*this, GameModel::player().ny->offer(), "UI_NY_SEASON_GONE");
 }
 
 void CommandNYTreeDecorate::clientExecute(Player& player) {
@@ -39,6 +41,7 @@ CommandNYFireworksLaunch::CommandNYFireworksLaunch(bool hideName, bool hideClan)
     : CostCommand("fireworksLaunch", Json::object({{"hideName", hideName}, {"hideClan", hideClan}})) {
     if (const auto* action = DataStorage::rule().ny2018TreeRule->fireworks.decorateAction)
         _cost = action->cost;
+    endWithOffer(*this, GameModel::player().ny->offer(), "UI_NY_SEASON_GONE");
 }
 
 void CommandNYFireworksLaunch::successHandler() {

@@ -4,6 +4,7 @@
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/offers/offer_library.h"
+#include "game/offers/offer_manager.h"
 #include "game/server/command_manager.h"
 
 namespace velmora {
@@ -26,6 +27,8 @@ std::vector<SpecialOfferLootBoxShopItem> lootBoxShopItems(const OfferLibItem& of
 CommandOfferBuyItem::CommandOfferBuyItem(int offerId, const SpecialOfferLootBoxShopItem& item)
     : CostCommand("offerBuyItem", Json::object({{"offerId", offerId}, {"itemId", item.id}})) {
     _cost = item.cost;
+    const SpecialOfferManager& offers = *core().events->specialOffer;
+    setDeadline(offers.service().deadline(offers.model().byId(offerId).endTime(), "UI_SPECIALOFFER_GONE"));
 }
 
 // The answer holds one reward record an opening: the reward is their sum, the drop what each displays.

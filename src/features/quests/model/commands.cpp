@@ -1,7 +1,10 @@
 #include "features/quests/model/commands.h"
 
 #include "features/quests/model/player_quests.h"
+#include "game/core/game_core.h"
+#include "game/player/game_model.h"
 #include "game/player/player.h"
+#include "game/server/command_manager.h"
 #include "game/tutorial/tutorial.h"
 
 namespace velmora {
@@ -10,6 +13,11 @@ CommandQuestFarm::CommandQuestFarm(PlayerQuestEntry& quest)
     : CostCommand("questFarm", Json::object({{"questId", quest.id()}})), entry(&quest) {
     _cost = quest.desc()->cost;
     _reward = quest.reward();
+    const Delegate<> refresh(nullptr, [] { core().commandManager->quest->questGetAll(); });
+    if (const PlayerQuestEventEntry* event = GameModel::player().questData->eventOf(quest))
+        setDeadline({static_cast<int64_t>(event->endTime), "UI_QUEST_EVENT_GONE", refresh});
+    else if (const auto* hours = dynamic_cast<const PlayerDayTimeQuestEntry*>(&quest))
+        setDeadline({hours->hoursEnd(), "UI_QUEST_HOURS_GONE", refresh});
 }
 
 void CommandQuestFarm::successHandler() {

@@ -121,6 +121,13 @@ PlayerQuestList PlayerQuestData::getSpecialListByEventChainId(int chainId) const
     return list;
 }
 
+PlayerQuestEventEntry* PlayerQuestData::eventOf(const PlayerQuestEntry& quest) const {
+    const auto* special = quest.desc()->as<QuestSpecialDescription>();
+    const auto* chain =
+        special ? DataStorage::specialQuestEvent().getChainById(special->eventChainId) : nullptr;
+    return chain ? getEventById(chain->eventId) : nullptr;
+}
+
 PlayerQuestEventEntry* PlayerQuestData::getEventById(int eventId) const {
     for (const auto& event : _events)
         if (event->id == eventId)

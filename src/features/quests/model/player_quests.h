@@ -48,6 +48,8 @@ public:
     const std::vector<Ref<PlayerQuestEventEntry>>& getEvents() const { return _events; }
     PlayerQuestEventEntry* getEventById(int eventId) const;
     bool hasEvent(int eventId) const { return getEventById(eventId); }
+    /// The running event whose quest this is; null for a quest of no event.
+    PlayerQuestEventEntry* eventOf(const PlayerQuestEntry& quest) const;
     bool getEventCanFarm(const PlayerQuestEventEntry& event) const;
     bool canFarmAnyEvent() const;
     /// Starts a finished chain of a running event again. Null when that is not possible now.

@@ -45,6 +45,11 @@ bool PlayerDayTimeQuestEntry::canFarm() const {
     return _startHour <= hour && hour < _endHour;
 }
 
+int64_t PlayerDayTimeQuestEntry::hoursEnd() const {
+    const int64_t now = GameTimer::instance().currentServerTime();
+    return now + GameTimer::ONE_DAY - secondOfDay(now, _player.timeZone() - _endHour);
+}
+
 int PlayerDayTimeQuestEntry::sortValue() const {
     return localHour() > _startHour ? -_startHour : HOURS_A_DAY - _startHour;
 }

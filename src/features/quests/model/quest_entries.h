@@ -58,6 +58,8 @@ public:
     PlayerDayTimeQuestEntry(const QuestDescription& desc, const Player& player);
 
     bool canFarm() const override;
+    /// The server time at which its hours next end.
+    int64_t hoursEnd() const;
     /// Higher for the quests that are still to come today, the soonest first.
     int sortValue() const;
     void dispose() override;

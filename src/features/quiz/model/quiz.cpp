@@ -11,6 +11,7 @@
 #include "game/data/item_storages.h"
 #include "game/offers/bundle_offers.h"
 #include "game/offers/offer_library.h"
+#include "game/offers/offer_manager.h"
 #include "game/offers/player_offers.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
@@ -170,6 +171,7 @@ CommandQuizGetNewQuestion::CommandQuizGetNewQuestion(bool x10)
     ResourceListData cost;
     cost.addInventoryItem(DataStorage::consumable().getById(PlayerQuizData::TICKET_ID), x10 ? 10 : 1);
     _cost = std::move(cost);
+    endWithOffer(*this, GameModel::player().quizData->offer(), "UI_QUIZ_GONE");
 }
 
 void CommandQuizGetNewQuestion::clientExecute(Player& player) {
@@ -180,6 +182,7 @@ void CommandQuizGetNewQuestion::clientExecute(Player& player) {
 CommandQuizAnswer::CommandQuizAnswer(int age, int answerId) : CostCommand(RpcCommandName::QUIZ_ANSWER) {
     rpcRequest.writeParam("answerId", answerId);
     rpcRequest.writeParam("time", age);
+    endWithOffer(*this, GameModel::player().quizData->offer(), "UI_QUIZ_GONE");
 }
 
 void CommandQuizAnswer::successHandler() {

@@ -3,8 +3,10 @@
 #include "base/game_timer.h"
 #include "features/heroes/model/player_hero_data.h"
 #include "features/heroes/model/player_hero_entry.h"
+#include "game/core/game_core.h"
 #include "game/player/game_model.h"
 #include "game/player/player.h"
+#include "game/server/command_manager.h"
 
 #include <algorithm>
 
@@ -177,9 +179,22 @@ void SpecialShopController::onRpc_checkUpdates(RPCCommandBase& command) {
         _model->signal_arrived.dispatch();
 }
 
+namespace {
+
+/// The visits as the server has them now.
+void refreshVisits() {
+    core()
+        .commandManager->request("personalMerchantGetAll")
+        ->onComplete(nullptr,
+                     [](RPCCommandBase& command) { GameModel::player().specialShop->init(command.body()); });
+}
+
+} // namespace
+
 CommandSpecialShopBuy::CommandSpecialShopBuy(SpecialShopMerchant& merchant)
     : CostCommand("personalMerchantBuy"), _merchant(&merchant) {
     _cost = merchant.getTotalCost();
+    setDeadline({merchant.availableUntil, "UI_POPUP_SPECIAL_SHOP_GONE", {nullptr, refreshVisits}});
 }
 
 void CommandSpecialShopBuy::clientExecute(Player& player) {

@@ -210,12 +210,35 @@ void RpcClient::deliver(RpcEntryBase& entry, const std::string& text) {
         const CommandResultError safe{withoutKey(error["name"], initializer.auth_key),
                                       withoutKey(error["description"], initializer.auth_key),
                                       entry.request.nameOf(response.errorRequestIdent())};
+        if (RPCCommandBase* late = refusedCommand(entry, response.errorRequestIdent());
+            late && late->missedDeadline(safe))
+            return sendAgainWithout(entry, *late, safe);
         for (RPCCommandBase* command : entry.commands)
             command->onRpc_errorHandler(safe);
         return;
     }
     _sessionData = response.session();
     deliverResults(entry, response);
+}
+
+RPCCommandBase* RpcClient::refusedCommand(const RpcEntryBase& entry, std::string_view ident) {
+    for (size_t i = 0; i < entry.commands.size(); ++i)
+        if (ident == groupPrefix(i) + RpcRequest::BODY)
+            return entry.commands[i];
+    return nullptr;
+}
+
+// The server applied none of the batch, and only the late command's call was at fault: the others go again,
+// ahead of whatever was queued meanwhile.
+void RpcClient::sendAgainWithout(const RpcEntryBase& entry, RPCCommandBase& late,
+                                 const CommandResultError& error) {
+    std::vector<Ref<RPCCommandBase>> again;
+    for (const Ref<RPCCommandBase>& command : entry.commands)
+        if (command != &late)
+            again.push_back(command);
+    _queue.insert(_queue.begin(), again.begin(), again.end());
+    late.onRpc_errorHandler(error);
+    checkQueue();
 }
 
 // The server has applied all of these commands, so one that fails here must not keep the rest from the model.

@@ -107,6 +107,9 @@ private:
     void endExchange(RpcEntryBase& entry);
     void deliver(RpcEntryBase& entry, const std::string& text);
     void deliverResults(RpcEntryBase& entry, const RpcResponse& response);
+    /// The command whose own call has that identifier; null for none.
+    static RPCCommandBase* refusedCommand(const RpcEntryBase& entry, std::string_view ident);
+    void sendAgainWithout(const RpcEntryBase& entry, RPCCommandBase& late, const CommandResultError& error);
 
     std::vector<Ref<RPCCommandBase>> _queue;
     Ref<RpcEntryBase> _inFlight;
