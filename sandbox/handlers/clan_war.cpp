@@ -493,7 +493,7 @@ Json leagueInfoOf(Call& call, Json clan) {
     return info;
 }
 
-/// A war's points count for the week's standing of the clan that won them.
+/// A war's points count for the week's standing of the clan that scored them.
 void addWeekPoints(Call& call, Json clan, int points) {
     Json info = leagueInfoOf(call, clan);
     const int total = info["points"].asInt() + points;
@@ -591,7 +591,6 @@ Json rivalClan(Call& call) {
 
 /// Brings the player's clan up to the clock: the day's matching, the attacks due, the war's end.
 void advance(Call& call) {
-    turnSeasons(call);
     Json clan = ownClan(call);
     if (!clan.hasValue())
         return;
@@ -602,6 +601,8 @@ void advance(Call& call) {
             endWar(call, war);
         war = warDocument(call, clan);
     }
+    // A war that ended by the season's end counts for that season.
+    turnSeasons(call);
     const int64_t start = todayWarStart(call, RULE);
     const int minimum = call.rule(RULE)["matchmakingMinOccupiedSlots"].asInt();
     if (war.hasValue() || call.now < start || warState(clan)["matchedDay"].asInt64() == dayStart(call.now) ||
@@ -822,7 +823,7 @@ Json leagueTop(Call& call) {
     const int league = call.intArg("league");
     const bool current = call.arg("current").asBool();
     // The player's clan stands where its own league info puts it, that week, and in no other table.
-    turnSeasons(call);
+    advance(call);
     const Json own = ownClan(call);
     const Json info = own.hasValue() ? warState(own)["leagueInfo"] : Json();
     // Unranked, it stands in no table.
@@ -853,7 +854,7 @@ Json leagueTop(Call& call) {
 }
 
 Json leagueInfo(Call& call) {
-    turnSeasons(call);
+    advance(call);
     return leagueInfoOf(call, requireClan(call)).clone();
 }
 
@@ -1081,7 +1082,7 @@ Json clanWarOf(Call& call) {
 }
 
 void clanWarTurnSeasons(Call& call) {
-    turnSeasons(call);
+    advance(call);
 }
 
 int64_t clanWarSeasonEnd(int64_t time) {
