@@ -14,6 +14,9 @@ void clanWarRivalAttacks(Call& call);
 void clanWarStartNow(Call& call);
 /// The war of the player's clan that is under way; absent when there is none.
 Json clanWarOf(Call& call);
+/// Brings the player's clan up to the clock, its war's end first, then the seasons that have ended: the
+/// league standing moves, and the members get their letters.
+void clanWarTurnSeasons(Call& call);
 /// When the season that holds the time ends: the midnight that starts the next week's, on a Monday.
 int64_t clanWarSeasonEnd(int64_t time);
 

@@ -11,6 +11,9 @@ inline constexpr const char* GAME_SENDER = "0";
 Json postLetter(Call& call, std::string_view type, const Json& params, const Json& reward,
                 std::string_view senderId = GAME_SENDER, std::string_view message = {});
 
+/// Puts the game's own letter into the receiver's mailbox and tells the receiver by "newMail".
+void sendGameLetter(Call& call, Json receiver, std::string_view type, const Json& params, const Json& reward);
+
 /// Puts a letter from the player into the receiver's mailbox, names the player among its senders and tells
 /// the receiver by "newMail".
 void sendLetter(Call& call, Json receiver, std::string_view type, const Json& params, const Json& reward);

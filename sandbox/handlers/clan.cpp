@@ -198,6 +198,7 @@ void leaveClan(Json user) {
 // Handlers.
 
 Json clanGetInfo(Call& call) {
+    clanWarTurnSeasons(call);
     if (!call.args["clanId"].hasValue())
         return ownClan(call) ? clanInfo(call, ownClan(call)) : Json();
     const Json clan = call.document("clan", call.textArg("clanId"));

@@ -5,6 +5,7 @@
 #include "sandbox/battles.h"
 #include "sandbox/clans.h"
 #include "sandbox/economy.h"
+#include "sandbox/mail.h"
 #include "sandbox/registry.h"
 #include "sandbox/units.h"
 
@@ -454,6 +455,102 @@ void fileDay(Call& call, Json clan, Json entry, const Json& log) {
     writeDay(call, clan, dayKey(entry), log);
 }
 
+// The season: a clan's standing in its league for the week, under "leagueInfo", turned at the Monday midnight
+// that "seasonEnd" keeps. Its rivals in the league are not stored: they stand 30 points apart, as the league
+// tables show them.
+
+Json leagueRecord(Call& call, int id) {
+    return findRecord(call.lib()["clanWar"]["league"], "id", id);
+}
+
+/// The place that the week's points give in the league, behind every rival that scored more; none before the
+/// clan's first war of the week.
+int placeIn(const Json& league, int points) {
+    if (!league.hasValue() || points <= 0)
+        return 0;
+    const int rivals = std::max(0, league["divisionSize"].asInt() - 1);
+    const int top = 300 - 10 * league["id"].asInt();
+    int place = 1;
+    for (int k = 0; k < rivals; ++k)
+        place += top - 30 * k > points ? 1 : 0;
+    return place;
+}
+
+/// The division whose places, "first-last", hold the place; its key is "division" of the weekly letter.
+std::pair<std::string, Json> divisionOf(const Json& league, int place) {
+    for (const JsonMember& division : league["divisions"].members()) {
+        const std::vector<std::string> bounds = split(division.value["places"].asString(), "-");
+        if (bounds.size() == 2 && std::stoi(bounds[0]) <= place && place <= std::stoi(bounds[1]))
+            return {division.key, division.value};
+    }
+    return {"0", Json()};
+}
+
+Json leagueInfoOf(Call& call, Json clan) {
+    Json info = warState(clan).objectAt("leagueInfo");
+    if (!info.has("leagueId"))
+        info.set("leagueId", clan["league"]).set("points", 0).set("position", 0).set("clanPlace", 0);
+    return info;
+}
+
+/// A war's points count for the week's standing of the clan that scored them.
+void addWeekPoints(Call& call, Json clan, int points) {
+    Json info = leagueInfoOf(call, clan);
+    const int total = info["points"].asInt() + points;
+    const int place = placeIn(leagueRecord(call, info["leagueId"].asInt()), total);
+    info.set("points", total).set("position", place).set("clanPlace", place);
+}
+
+/// The week's standing becomes last week's; the first places of a league go up one, and every member hears of
+/// the week's place, with the reward of its division, and of a promotion.
+void endSeason(Call& call, Json clan) {
+    Json info = leagueInfoOf(call, clan);
+    const int leagueId = info["leagueId"].asInt();
+    const int points = info["points"].asInt();
+    const Json league = leagueRecord(call, leagueId);
+    const int place = info["position"].asInt();
+    const bool promoted =
+        place > 0 && place <= league["promoCount"].asInt() && leagueRecord(call, leagueId - 1).hasValue();
+    const int next = promoted ? leagueId - 1 : leagueId;
+    warState(clan).set("previous",
+                       Json::object({{"league", leagueId}, {"place", place}, {"points", points}}));
+    info.set("prevLeague", leagueId)
+        .set("prevPosition", place)
+        .set("prevPoints", points)
+        .set("leagueId", next)
+        .set("points", 0)
+        .set("position", 0)
+        .set("clanPlace", 0);
+    clan.set("league", next);
+    // A week without a war leaves the clan unranked, with nothing to tell.
+    if (place == 0 || !league.hasValue())
+        return;
+    const auto [division, figures] = divisionOf(league, place);
+    for (const std::string& id : clan["members"].asStrings()) {
+        Json member = id == call.userId() ? call.player : call.document("user", id);
+        sendGameLetter(call, member, "clanWarWeekly",
+                       Json::object({{"league", leagueId}, {"position", place}, {"division", division}}),
+                       figures["reward"].hasValue() ? figures["reward"] : Json::object());
+        if (promoted)
+            sendGameLetter(call, member, "clanWarPromote",
+                           Json::object({{"oldLeague", leagueId}, {"currentLeague", next}}), Json::object());
+    }
+}
+
+/// Turns every season of the player's clan that has ended since the last call.
+void turnSeasons(Call& call) {
+    Json clan = ownClan(call);
+    if (!clan.hasValue())
+        return;
+    Json state = warState(clan);
+    if (!state.has("seasonEnd"))
+        state.set("seasonEnd", clanWarSeasonEnd(call.now));
+    for (int64_t end = state["seasonEnd"].asInt64(); end <= call.now; end += WEEK) {
+        endSeason(call, clan);
+        state.set("seasonEnd", end + WEEK);
+    }
+}
+
 /// Files a finished war in both clans' history; the war itself is done with.
 void endWar(Call& call, Json war) {
     for (const char* role : {"attackers", "defenders"}) {
@@ -479,6 +576,7 @@ void endWar(Call& call, Json war) {
                               {"defence", log[attackers ? "defence" : "attack"].clone()},
                               {"replays", war["replays"].clone()}}));
         warState(clan).remove("war");
+        addWeekPoints(call, clan, sideOf(war, us)["points"].asInt());
     }
     releaseReplays(call, war["replays"].asStrings());
     call.drop("clanWar", war["id"].asString());
@@ -503,6 +601,8 @@ void advance(Call& call) {
             endWar(call, war);
         war = warDocument(call, clan);
     }
+    // A war that ended by the season's end counts for that season.
+    turnSeasons(call);
     const int64_t start = todayWarStart(call, RULE);
     const int minimum = call.rule(RULE)["matchmakingMinOccupiedSlots"].asInt();
     if (war.hasValue() || call.now < start || warState(clan)["matchedDay"].asInt64() == dayStart(call.now) ||
@@ -723,9 +823,12 @@ Json leagueTop(Call& call) {
     const int league = call.intArg("league");
     const bool current = call.arg("current").asBool();
     // The player's clan stands where its own league info puts it, that week, and in no other table.
+    advance(call);
     const Json own = ownClan(call);
     const Json info = own.hasValue() ? warState(own)["leagueInfo"] : Json();
-    const bool ownTable = info.hasValue() && info[current ? "leagueId" : "prevLeague"].asInt() == league;
+    // Unranked, it stands in no table.
+    const bool ownTable = info.hasValue() && info[current ? "leagueId" : "prevLeague"].asInt() == league &&
+                          info[current ? "clanPlace" : "prevPosition"].asInt() > 0;
     const int ownPlace = ownTable ? info[current ? "clanPlace" : "prevPosition"].asInt() : 0;
     const int first = ownTable ? info[current ? "points" : "prevPoints"].asInt() + 30 * (ownPlace - 1)
                                : (current ? 300 : 420) - 10 * league;
@@ -751,9 +854,8 @@ Json leagueTop(Call& call) {
 }
 
 Json leagueInfo(Call& call) {
-    const Json clan = requireClan(call);
-    Json info = warState(clan)["leagueInfo"].clone();
-    return info.hasValue() ? info : Json::object({{"leagueId", clan["league"]}});
+    advance(call);
+    return leagueInfoOf(call, requireClan(call)).clone();
 }
 
 Json makeWar(Call& call) {
@@ -977,6 +1079,10 @@ bool tierOpen(Call& call, const Json& side, int tier, std::string_view stateKey)
 Json clanWarOf(Call& call) {
     const Json clan = ownClan(call);
     return clan.hasValue() ? warDocument(call, clan) : Json();
+}
+
+void clanWarTurnSeasons(Call& call) {
+    advance(call);
 }
 
 int64_t clanWarSeasonEnd(int64_t time) {

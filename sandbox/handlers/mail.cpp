@@ -199,6 +199,11 @@ Json postLetter(Call& call, std::string_view type, const Json& params, const Jso
     return postLetterTo(call, call.player, type, params, reward, senderId, message);
 }
 
+void sendGameLetter(Call& call, Json receiver, std::string_view type, const Json& params,
+                    const Json& reward) {
+    announce(call, receiver, postLetterTo(call, receiver, type, params, reward, GAME_SENDER));
+}
+
 void sendLetter(Call& call, Json receiver, std::string_view type, const Json& params, const Json& reward) {
     mailbox(receiver).objectAt("users").set(call.userId(), userSummary(call.player));
     announce(call, receiver, postLetterTo(call, receiver, type, params, reward, call.userId()));

@@ -69,7 +69,11 @@ void ensureWeek(Call& call) {
     const Json stages = content.lib()["raid"]["stage"];
     if (stages.empty() || stages.items().front()["startDate"].asInt64() == week)
         return;
-    content.addSplit(stageTimes(week, stages));
+    const Json split = stageTimes(week, stages);
+    content.addSplit(split);
+    // A client that asks for the splits at the turn of the week hears of the new one at once.
+    if (call.name == "splitGetAll")
+        call.response = call.response.clone().push(split);
 }
 
 Json clanOrRefuse(Call& call) {

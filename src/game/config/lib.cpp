@@ -78,6 +78,12 @@ void Lib::setSplitData(Json list) {
     tryComplete();
 }
 
+Json Lib::mergedSplits(const Json& list) {
+    Json merged = Json::object();
+    mergeSplits(merged, list);
+    return merged;
+}
+
 void Lib::tryComplete() {
     if (!_loaded.isReady() || !_hasSplit || _ready.isReady())
         return;

@@ -30,6 +30,8 @@ public:
     void setData(Json data);
     /// The result of "splitGetAll": partial static data objects, in lists of any depth.
     void setSplitData(Json list);
+    /// A later answer of "splitGetAll" as one partial static data object; the static data stays as it was.
+    static Json mergedSplits(const Json& list);
 
 private:
     void tryComplete();

@@ -282,6 +282,65 @@ TEST_F(ClanWarModel, TheClansSeasonEndIsTheMondayMidnightThatStartsTheNextWarSea
     EXPECT_EQ(seasonEnd(), monday + 7 * day);
 }
 
+// At the season's turn the week's standing becomes last week's: the first places of a league go up one, and
+// every member has the week's letter with its division's reward, and one of the promotion. It stood still.
+TEST_F(ClanWarModel, TheSeasonTurnMovesTheLeagueStandingAndSendsTheMembersTheirLetters) {
+    login(Profile::Veteran);
+    const auto leagueInfo = [&] {
+        return complete(core().commandManager->clanWar->clanWarLeagueInfo())->body();
+    };
+    const Json before = leagueInfo();
+    ASSERT_EQ(before["leagueId"].asInt(), 2);
+    const int64_t end =
+        complete(core().commandManager->clan->clanGetInfo())->body()["clanWarEndSeasonTime"].asInt64();
+    // The letters of a type that the clan's members have had since the first turn, by member.
+    const auto letters = [&](const std::string& type) {
+        std::map<std::string, int> count;
+        onServer([&](sandbox::Call& call) {
+            const Json clan = call.document("clan", call.player["clanId"].asString());
+            for (const std::string& id : clan["members"].asStrings())
+                for (const Json& letter : call.document("user", id)["mail"]["letters"].items())
+                    if (letter["type"] == type && letter["ctime"].asInt64() >= end)
+                        ++count[id];
+        });
+        return count;
+    };
+    const size_t members = war().playerClan()->members().size();
+
+    skipTo(end * 1000);
+    Json info = leagueInfo();
+    EXPECT_EQ(info["prevLeague"].asInt(), 2);
+    EXPECT_EQ(info["prevPoints"], before["points"]);
+    EXPECT_EQ(info["prevPosition"], before["position"]);
+    EXPECT_EQ(info["leagueId"].asInt(), 2) << "third place stays in the league of two promotions";
+    EXPECT_EQ(info["points"].asInt(), 0);
+    std::map<std::string, int> weekly = letters("clanWarWeekly");
+    EXPECT_EQ(weekly.size(), members);
+    for (const auto& [id, count] : weekly)
+        EXPECT_EQ(count, 1) << id;
+    EXPECT_TRUE(letters("clanWarPromote").empty());
+
+    // A week won at the top of the league.
+    onServer([](sandbox::Call& call) {
+        call.document("clan", call.player["clanId"].asString())["clanWar"]["leagueInfo"]
+            .set("points", 300)
+            .set("position", 1)
+            .set("clanPlace", 1);
+    });
+    skipTo((end + 7 * 86400) * 1000);
+    info = leagueInfo();
+    EXPECT_EQ(info["prevLeague"].asInt(), 2);
+    EXPECT_EQ(info["prevPosition"].asInt(), 1);
+    EXPECT_EQ(info["prevPoints"].asInt(), 300);
+    EXPECT_EQ(info["leagueId"].asInt(), 1);
+    EXPECT_EQ(complete(core().commandManager->clan->clanGetInfo())->body()["clan"]["league"].asInt(), 1)
+        << "the clan's own record follows";
+    const std::map<std::string, int> promoted = letters("clanWarPromote");
+    EXPECT_EQ(promoted.size(), members);
+    for (const auto& [id, count] : letters("clanWarWeekly"))
+        EXPECT_EQ(count, 2) << id;
+}
+
 TEST(ClanWarUpgrade, AnOlderSandboxsDayLogsLeaveTheClanForDocumentsOfTheirOwn) {
     const TempDir folder;
     const std::string path = folder.path() + "/sandbox.db";

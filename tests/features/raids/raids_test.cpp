@@ -254,5 +254,35 @@ TEST_F(Raids, TheWindowTurnsToTheNextStageWhenItsStageEnds) {
     EXPECT_EQ(text("tf_count"), "Attacks left: 3");
 }
 
+// The static data of the login knows only that week's stages. The window left open across the turn of the
+// week showed "ends in 00:00:00" with Attack, which fought the new week's boss under last week's.
+TEST_F(Raids, TheOpenWindowTakesUpTheNewWeekAtItsTurn) {
+    login(Profile::Veteran);
+    const RaidStageDesc& last = *raids().lib().getStages().back();
+    const RaidStageDesc& first = *raids().lib().getStages().front();
+    skipTo((last.startTime + 60) * 1000);
+    wait(1000);
+    openRaid();
+    EXPECT_EQ(text("header"), last.boss->name());
+    const int64_t turn = last.endTime;
+    // Past the minute in which the first companion holds the new boss.
+    skipTo((turn - 1) * 1000);
+    wait(62000);
+    ASSERT_EQ(topWindowName(), "raidBossAttack");
+    ASSERT_NE(raids().model().getAll().front()->getActive(), nullptr) << "no stage is open after the turn";
+    EXPECT_EQ(stage().id, first.id);
+    EXPECT_EQ(first.startTime, turn);
+    EXPECT_EQ(text("header"), first.boss->name());
+    EXPECT_EQ(text("boss_info/tf_timer").find("00:00:00"), std::string::npos) << text("boss_info/tf_timer");
+    EXPECT_EQ(text("tf_count"), "Attacks left: 3");
+    tap("btn_attack");
+    for (const auto& hero : recommendedHeroesOf(player(), *first.boss))
+        if (hero->owned())
+            tapText(hero->hero()->name());
+    tap("button_start");
+    waitUntil(isBattleShown);
+    EXPECT_EQ(stage().tries(), 2) << "the battle is on the boss shown";
+}
+
 } // namespace
 } // namespace velmora::test

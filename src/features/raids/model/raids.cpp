@@ -75,6 +75,21 @@ void RaidsLib::init(const Json& libData) {
     _ready.setReady();
 }
 
+bool RaidsLib::updateStageTimes(const Json& section) {
+    bool changed = false;
+    for (const Ref<RaidStageDesc>& stage : _stages) {
+        const Json times = section["stage"][stage->id->toString()];
+        if (!times.has("startDate") || !times.has("endDate"))
+            continue;
+        const int64_t start = times["startDate"].asInt64();
+        const int64_t end = times["endDate"].asInt64();
+        changed = changed || start != stage->startTime || end != stage->endTime;
+        stage->startTime = start;
+        stage->endTime = end;
+    }
+    return changed;
+}
+
 const BossDescription* RaidsLib::getById(int id) const {
     const auto found = _byId.find(id);
     return found == _byId.end() ? nullptr : found->second;

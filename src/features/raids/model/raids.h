@@ -89,6 +89,9 @@ public:
     ~RaidsLib();
 
     void init(const Json& libData);
+    /// Takes the stages' times from a fresh "raid" section, as a new week brings them; gives whether any
+    /// changed.
+    bool updateStageTimes(const Json& section);
 
     IExpectant ready() const { return _ready; }
     const BossDescription* getById(int id) const;

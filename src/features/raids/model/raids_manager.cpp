@@ -14,6 +14,7 @@
 #include "features/heroes/model/player_hero_data.h"
 #include "features/ratings/model/ratings.h"
 #include "features/teams/model/teams_manager.h"
+#include "game/config/lib.h"
 #include "game/core/game_core.h"
 #include "game/data/mechanic_storage.h"
 #include "game/player/game_model.h"
@@ -90,6 +91,11 @@ void CommandClanRaidGetAll::clientExecute(Player& player) {
         }
     for (const Ref<RaidModel>& model : raids().model().getAll())
         model->updateState(true);
+}
+
+void CommandRaidStageTimes::clientExecute(Player& player) {
+    RPCCommandBase::clientExecute(player);
+    raids().updateStageTimes(Lib::mergedSplits(body())["raid"]);
 }
 
 void CommandClanGetRaidStat::clientExecute(Player& player) {
@@ -188,6 +194,10 @@ void RaidsService::getAll() {
     sendCommand<CommandClanRaidGetAll>();
 }
 
+void RaidsService::getStageTimes() {
+    sendCommand<CommandRaidStageTimes>();
+}
+
 Ref<CommandClanGetRaidStat> RaidsService::getStat() {
     return sendCommand<CommandClanGetRaidStat>();
 }
@@ -267,15 +277,20 @@ void RaidsController::reset() {
 void RaidsController::timerStep() {
     _timer.stop();
     int64_t soonest = 0;
+    bool ended = false;
     for (const Ref<RaidModel>& model : raids().model().getAll()) {
         if (model->state() == RaidState::COMPLETED)
             continue;
         model->updateState(false);
+        ended = ended || model->state() == RaidState::COMPLETED;
         if (const int64_t next = model->nearestUpdateTime(); next > 0 && (soonest == 0 || next < soonest))
             soonest = next;
     }
     if (soonest > 0)
         _timer.start(soonest * 1000, {this, &RaidsController::timerStep});
+    // The static data knows only the stages' times of the week it was sent in.
+    if (ended)
+        raids().service().getStageTimes();
 }
 
 void RaidsController::onRaidEndBattle(const SocketClientEvent& event) {
@@ -334,6 +349,13 @@ void RaidsManager::checkClan() {
         reset();
     }
     enableChange.dispatch();
+}
+
+void RaidsManager::updateStageTimes(const Json& section) {
+    if (!_lib.updateStageTimes(section) || !_enable)
+        return;
+    reset();
+    checkClan();
 }
 
 void RaidsManager::reset() {

@@ -21,6 +21,14 @@ public:
     void clientExecute(Player& player) override;
 };
 
+/// Asks again for the player's split data, which holds the stages' times, once the raid's week is over.
+class CommandRaidStageTimes : public RPCCommandBase {
+public:
+    CommandRaidStageTimes() : RPCCommandBase("splitGetAll") {}
+
+    void clientExecute(Player& player) override;
+};
+
 class CommandClanGetRaidStat : public RPCCommandBase {
 public:
     CommandClanGetRaidStat() : RPCCommandBase("clanGetRaidStat") {}
@@ -64,6 +72,7 @@ private:
 class RaidsService : public Object {
 public:
     void getAll();
+    void getStageTimes();
     Ref<CommandClanGetRaidStat> getStat();
     /// Throws when the stage has no tries, a dead boss or no saved team; does nothing while a start is
     /// pending.
@@ -111,6 +120,11 @@ public:
     RaidsService& service() const { return *_service; }
     bool enable() const { return _enable; }
     Signal<> enableChange;
+
+    // For the raid code.
+    /// Takes the stages' times of a fresh "raid" section; on new ones, the raids start afresh, as after a new
+    /// enable.
+    void updateStageTimes(const Json& section);
 
 protected:
     void init(const Json& libData) override;

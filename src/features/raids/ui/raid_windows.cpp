@@ -401,6 +401,7 @@ class RaidBossAttackPopup : public AsyncPopupBase {
 public:
     RaidBossAttackPopup(RaidModel& raid, RaidStage& stage)
         : AsyncPopupBase("dialog_boss_attack.rsx", nullptr, true, ATTACK_WINDOW),
+          _raidId(raid.id),
           _raid(&raid),
           _stage(&stage) {
         if (stage.desc.bgData)
@@ -410,6 +411,7 @@ public:
     void dispose() override {
         if (RaidModel* raid = _raid.get())
             raid->stageStateChange.removeAll(this);
+        raids().enableChange.removeAll(this);
         listenTo(nullptr);
         GameTimer::instance().oneSecTimer.removeAll(this);
         GameModel::player().clan->signal_clanUpdate.removeAll(this);
@@ -434,18 +436,38 @@ private:
         for (ClanInfoPanel* panel : {_clip->clan_info.get(), _clip->clan_info_place.get()})
             panel->btn_rating->initialize(translate("UI_RAID_BOSS_RATING"),
                                           {this, &RaidBossAttackPopup::rating});
-        for (BossInfoPanel* panel :
-             std::initializer_list<BossInfoPanel*>{_clip->boss_info.get(), _clip->boss_defeated_info.get()})
-            panel->setRaid(*_raid, stashParams());
         if (_clip->boss_defeated_info->tf_victory)
             _clip->boss_defeated_info->tf_victory->setText(translate("UI_RAID_BOSS_VICTORY"));
         if (_clip->boss_defeated_info->tf_victory_label)
             _clip->boss_defeated_info->tf_victory_label->setText(translate("UI_RAID_BOSS_VICTORY_LABEL"));
         _controller = make<RaidStartBattleController>();
-        _raid->stageStateChange.add(this, &RaidBossAttackPopup::switchStage);
-        showStage(*_stage);
+        followRaid(*_raid, *_stage);
+        raids().enableChange.add(this, &RaidBossAttackPopup::takeUpNewRaid);
         GameModel::player().clan->signal_clanUpdate.add(this, &RaidBossAttackPopup::checkClan);
         checkClan();
+    }
+
+    void followRaid(RaidModel& raid, RaidStage& stage) {
+        _raid = &raid;
+        raid.stageStateChange.add(this, &RaidBossAttackPopup::switchStage);
+        for (BossInfoPanel* panel :
+             std::initializer_list<BossInfoPanel*>{_clip->boss_info.get(), _clip->boss_defeated_info.get()})
+            panel->setRaid(raid, stashParams());
+        showStage(stage);
+    }
+
+    /// The raids start afresh on new stages' times, as at the turn of the week: the window shows the new
+    /// raid's open stage, or closes when none is open.
+    void takeUpNewRaid() {
+        RaidModel* raid = raids().enable() ? raids().model().getById(_raidId) : nullptr;
+        if (!raid || raid == _raid.get())
+            return;
+        listenTo(nullptr);
+        _controller->setStage(nullptr);
+        if (RaidStage* stage = raid->getActive())
+            followRaid(*raid, *stage);
+        else
+            close();
     }
 
     void listenTo(RaidStage* stage) {
@@ -476,6 +498,8 @@ private:
         _controller->setStage(nullptr);
         if (RaidStage* next = _raid->getActive())
             showStage(*next);
+        else
+            triesUpdate();
     }
 
     void checkClan() {
@@ -485,7 +509,7 @@ private:
 
     void triesUpdate() {
         RaidStage& stage = *_stage;
-        _nearest = RaidsUtils::getNearestStageStart(_raid->id);
+        _nearest = RaidsUtils::getNearestStageStart(_raidId);
         GameTimer::instance().oneSecTimer.add(this, &RaidBossAttackPopup::timer);
         timer();
         const bool alive = !stage.bossDead();
@@ -497,7 +521,8 @@ private:
         _clip->tf_timer->setVisible(nextTimer);
         if (_clip->boss_info->tf_timer)
             _clip->boss_info->tf_timer->setVisible(!nextTimer);
-        _clip->btn_attack->graphics()->setVisible(alive && tries);
+        // A stage whose time is over takes no more battles.
+        _clip->btn_attack->graphics()->setVisible(alive && tries && stage.state() == RaidStageState::ACTIVE);
         _clip->tf_results->setVisible(alive && !tries && !next);
         _clip->btn_return->graphics()->setVisible(!tries && !next);
     }
@@ -567,6 +592,7 @@ private:
                                             stashClick("rating_raid"));
     }
 
+    const RaidId* _raidId;
     WeakRef<RaidModel> _raid;
     WeakRef<RaidStage> _stage;
     WeakRef<RaidStage> _listened;
