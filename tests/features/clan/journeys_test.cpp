@@ -144,6 +144,30 @@ TEST_F(ClanJourneys, AFounderPicksAFreeTitleAFlagAndALevel) {
     expectModelMatchesFreshLogin();
 }
 
+TEST_F(ClanJourneys, ALeaderWhoDisbandsIsBackInTownAndFoundsAClanOfOne) {
+    login(Profile::Veteran);
+    tap("button_clan");
+    ASSERT_NE(topWindow<ClanScreen>(), nullptr);
+    gameNavigator().navigateToClan();
+    rest();
+    tapText("Settings");
+    tap("button_disband");
+    tap("button_ok");
+    EXPECT_EQ(membership().clan(), nullptr);
+    EXPECT_EQ(topWindow(), nullptr) << "the clan's town has nothing left for him";
+
+    tap("button_clan");
+    if (topWindowName().starts_with("guild_war_presentation"))
+        tap("button_ok");
+    tap("button_create");
+    type("input_title", "Lone Wolf");
+    tap("button_create");
+    EXPECT_NE(topWindow<ClanScreen>(), nullptr);
+    EXPECT_EQ(membership().clan()->membersCount(), 1);
+    EXPECT_EQ(membership().playerRole()->code, ClanRole::CODE_LEADER);
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(ClanJourneys, ADismissedMemberIsToldAndTheClansWindowsClose) {
     loginPastTheClanLevel();
     complete(core().commandManager->clan->clanJoin(clanId("Open Hearth")));
