@@ -165,6 +165,10 @@ TEST_F(ClanJourneys, ALeaderWhoDisbandsIsBackInTownAndFoundsAClanOfOne) {
     EXPECT_NE(topWindow<ClanScreen>(), nullptr);
     EXPECT_EQ(membership().clan()->membersCount(), 1);
     EXPECT_EQ(membership().playerRole()->code, ClanRole::CODE_LEADER);
+    gameNavigator().navigateToClan();
+    rest();
+    tapText("Members");
+    EXPECT_TRUE(showsText("You are the clan's only member. Players of team level 15 and above"));
     expectModelMatchesFreshLogin();
 }
 

@@ -64,6 +64,7 @@ public:
 class ClanMembersPage : public TabContentClip {
 public:
     Child<GameScrolledListClip> members{this, "members"};
+    Child<ClipLabel> tf_alone{this, "tf_alone"};
 };
 
 class ClanSettingsPage : public TabContentClip {
@@ -159,6 +160,7 @@ private:
     }
 
     void buildMembers() {
+        _members->tf_alone->setTouchable(false);
         GameScrolledList& list = *_members->members->list;
         list.setLayout(Layout::vertical(4));
         list.setItemRenderer<ClanMemberManageRow>(mediator.get());
@@ -253,6 +255,11 @@ private:
         tick();
 
         _memberList->setItems(mediator->members());
+        // A founder alone has nobody to manage; the page says how others come to join.
+        const bool alone = clan->membersCount() == 1;
+        _members->tf_alone->setVisible(alone);
+        if (alone)
+            _members->tf_alone->setText(translateArgs("UI_CLAN_INFO_ALONE", clan->minLevel()));
 
         ClanSettingsPage& settings = *_settings;
         const bool editTitle = role && role->permission_edit_title;
