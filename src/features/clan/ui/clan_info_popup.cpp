@@ -446,8 +446,11 @@ void ClanInfoPopupMediator::action_changeTitle(const std::string& title) {
     });
 }
 
+// The fields keep what was typed either way, so only the message tells that it has reached the clan.
 void ClanInfoPopupMediator::action_saveSettings(const std::string& description, int minLevel) {
-    clanCommands().clanUpdate(description, std::nullopt, 0, minLevel);
+    clanCommands().clanUpdate(description, std::nullopt, 0, minLevel)->onClientExecute(this, [] {
+        PopupList::instance().message(translate("UI_CLAN_INFO_SAVED"));
+    });
 }
 
 void ClanInfoPopupMediator::action_saveRoleNames(const std::vector<std::string>& names) {
