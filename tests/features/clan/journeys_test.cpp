@@ -169,6 +169,11 @@ TEST_F(ClanJourneys, ALeaderWhoDisbandsIsBackInTownAndFoundsAClanOfOne) {
     rest();
     tapText("Members");
     EXPECT_TRUE(showsText("You are the clan's only member. Players of team level 15 and above"));
+    tapText("Settings");
+    tap("button_title");
+    EXPECT_TRUE(showsText("This is your clan's title already."));
+    EXPECT_TRUE(network().calls("clanUpdateTitle").empty());
+    tap("button_ok");
     expectModelMatchesFreshLogin();
 }
 

@@ -438,8 +438,9 @@ void ClanInfoPopupMediator::action_changeTitle(const std::string& title) {
     check.validate(title);
     if (!check.isValid())
         return PopupList::instance().message(check.message());
+    // The same title again would cost the price for nothing.
     if (clan() && title == clan()->title())
-        return;
+        return PopupList::instance().message(translate("UI_CLAN_INFO_SAME_TITLE"));
     clanCommands().clanUpdateTitle(title)->onClientExecute(this, [](CommandClanUpdateTitle& command) {
         if (command.error_titleNotUnique())
             PopupList::instance().message(translate("UI_POPUP_CLAN_EDIT_TITLE_ERR_MSG"));
