@@ -74,6 +74,7 @@ TEST_F(ClanJourneys, ANewPlayerFindsAClanAndJoinsIt) {
     EXPECT_TRUE(showsText("Stormcallers"));
     EXPECT_FALSE(showsText("Open Hearth"));
     tap("button_profile");
+    EXPECT_TRUE(showsText("We climb the dungeon every evening."));
     EXPECT_TRUE(showsText("Your team level is too low for this clan."));
     EXPECT_FALSE(bound<ClipButton>("button_join").isEnabled());
     tap("button_close");
