@@ -98,6 +98,13 @@ std::string checkedText(Call& call, std::string_view key) {
     return text;
 }
 
+/// The lowest team level that a clan admits: a level that a player can have.
+int checkedMinLevel(Call& call) {
+    const int level = call.intArg("minLevel");
+    require(level >= 1 && level <= 200, "InvalidArgument", "no such level");
+    return level;
+}
+
 std::string cutToLength(const std::string& text, int characters) {
     const std::u32string codePoints = decodeUtf8(text);
     if (static_cast<int>(codePoints.size()) <= characters)
@@ -276,7 +283,7 @@ Json clanCreate(Call& call) {
                              {"description", checkedText(call, "description")},
                              {"news", checkedText(call, "news")},
                              {"icon", checkedIcon(call)},
-                             {"minLevel", std::max(1, call.args["minLevel"].asInt())},
+                             {"minLevel", checkedMinLevel(call)},
                              {"serverId", call.player["serverId"]},
                              {"ownerId", call.player["id"]},
                              {"level", 1},
@@ -319,11 +326,8 @@ Json clanUpdate(Call& call) {
         clan.set("news", checkedText(call, "news"));
     if (call.args["country"].hasValue())
         clan.set("country", call.intArg("country"));
-    if (call.args["minLevel"].hasValue()) {
-        const int level = call.intArg("minLevel");
-        require(level >= 1 && level <= 200, "InvalidArgument", "no such level");
-        clan.set("minLevel", level);
-    }
+    if (call.args["minLevel"].hasValue())
+        clan.set("minLevel", checkedMinLevel(call));
     pushInfoUpdate(call, clan);
     return {};
 }

@@ -1,4 +1,5 @@
 #include "features/clan/model/clan_commands.h"
+#include "features/clan/model/clan_icon.h"
 #include "features/clan/model/player_clan.h"
 #include "features/clan/ui/clan_activity_popup.h"
 #include "features/clan/ui/clan_create_popup.h"
@@ -50,6 +51,15 @@ GALLERY(clan, info) {
 }
 
 GALLERY(clan, info_members) {
+    make<ClanInfoPopupMediator>(player())->open();
+    rest();
+    tapText("Members");
+}
+
+// A founder alone, told how others come to join.
+GALLERY(clan, info_members_alone) {
+    complete(core().commandManager->clan->clanDisband());
+    complete(core().commandManager->clan->clanCreate("Lone Wolf", "", 15, ClanIconValueObject::random()));
     make<ClanInfoPopupMediator>(player())->open();
     rest();
     tapText("Members");

@@ -1,6 +1,8 @@
 #include "app/preloader.h"
 #include "base/game_timer.h"
 #include "base/progress.h"
+#include "features/clan/model/clan_commands.h"
+#include "features/clan/model/clan_icon.h"
 #include "features/clan/model/player_clan.h"
 #include "features/clan_war/model/clan_war_commands.h"
 #include "features/clan_war/model/local_war_description.h"
@@ -76,6 +78,14 @@ const ClanWarFortificationDescription& fortification(int id) {
 
 GALLERY(clan_war, start_screen) {
     arrange(seeTheTutorials);
+    make<ClanWarStartScreenMediator>(player())->open();
+}
+
+// A clan of one cannot fill the fortifications that a rival is drawn for, and the screen says so.
+GALLERY(clan_war, start_screen_clan_of_one) {
+    arrange(seeTheTutorials);
+    complete(core().commandManager->clan->clanDisband());
+    complete(core().commandManager->clan->clanCreate("Lone Wolf", "", 15, ClanIconValueObject::random()));
     make<ClanWarStartScreenMediator>(player())->open();
 }
 

@@ -98,6 +98,12 @@ TEST_F(ClanCommands, ATakenTitleSpendsNothingAndAFreeOneMakesTheFounderLead) {
     EXPECT_EQ(player().starmoney(), starmoney);
     EXPECT_EQ(updates, 0);
     EXPECT_TRUE(takeErrors().empty());
+    // No player reaches such a level, so such a clan would admit nobody.
+    clans().clanCreate("Night Owls", "Ours", 500, ClanIconValueObject());
+    settle();
+    EXPECT_EQ(takeErrors().size(), 1u);
+    EXPECT_EQ(membership().clan(), nullptr);
+    EXPECT_EQ(player().starmoney(), starmoney);
 
     complete(clans().clanCreate("Night Owls", "Ours", 15, ClanIconValueObject()));
     EXPECT_EQ(membership().playerRole()->code, ClanRole::CODE_LEADER);

@@ -74,6 +74,7 @@ TEST_F(ClanJourneys, ANewPlayerFindsAClanAndJoinsIt) {
     EXPECT_TRUE(showsText("Stormcallers"));
     EXPECT_FALSE(showsText("Open Hearth"));
     tap("button_profile");
+    EXPECT_TRUE(showsText("We climb the dungeon every evening."));
     EXPECT_TRUE(showsText("Your team level is too low for this clan."));
     EXPECT_FALSE(bound<ClipButton>("button_join").isEnabled());
     tap("button_close");
@@ -144,6 +145,39 @@ TEST_F(ClanJourneys, AFounderPicksAFreeTitleAFlagAndALevel) {
     expectModelMatchesFreshLogin();
 }
 
+TEST_F(ClanJourneys, ALeaderWhoDisbandsIsBackInTownAndFoundsAClanOfOne) {
+    login(Profile::Veteran);
+    tap("button_clan");
+    ASSERT_NE(topWindow<ClanScreen>(), nullptr);
+    gameNavigator().navigateToClan();
+    rest();
+    tapText("Settings");
+    tap("button_disband");
+    tap("button_ok");
+    EXPECT_EQ(membership().clan(), nullptr);
+    EXPECT_EQ(topWindow(), nullptr) << "the clan's town has nothing left for him";
+
+    tap("button_clan");
+    if (topWindowName().starts_with("guild_war_presentation"))
+        tap("button_ok");
+    tap("button_create");
+    type("input_title", "Lone Wolf");
+    tap("button_create");
+    EXPECT_NE(topWindow<ClanScreen>(), nullptr);
+    EXPECT_EQ(membership().clan()->membersCount(), 1);
+    EXPECT_EQ(membership().playerRole()->code, ClanRole::CODE_LEADER);
+    gameNavigator().navigateToClan();
+    rest();
+    tapText("Members");
+    EXPECT_TRUE(showsText("You are the clan's only member. Players of team level 15 and above"));
+    tapText("Settings");
+    tap("button_title");
+    EXPECT_TRUE(showsText("This is your clan's title already."));
+    EXPECT_TRUE(network().calls("clanUpdateTitle").empty());
+    tap("button_ok");
+    expectModelMatchesFreshLogin();
+}
+
 TEST_F(ClanJourneys, ADismissedMemberIsToldAndTheClansWindowsClose) {
     loginPastTheClanLevel();
     complete(core().commandManager->clan->clanJoin(clanId("Open Hearth")));
@@ -206,6 +240,7 @@ TEST_F(ClanJourneys, AVeteranLeaderHandsInItemsAndRunsTheClan) {
     bound<ClipInput>("input_description").setText("");
     type("input_description", "Lanterns up!");
     tap("button_save");
+    EXPECT_TRUE(showsText("The clan's description and lowest team level are saved."));
     EXPECT_EQ(membership().clan()->description(), "Lanterns up!");
     EXPECT_EQ(officers(), officersBefore + 1);
     expectModelMatchesFreshLogin();

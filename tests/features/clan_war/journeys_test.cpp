@@ -1,3 +1,5 @@
+#include "features/clan/model/clan_commands.h"
+#include "features/clan/model/clan_icon.h"
 #include "features/clan/model/player_clan.h"
 #include "features/clan_war/model/local_war_description.h"
 #include "features/clan_war/model/player_clan_war_data.h"
@@ -13,6 +15,7 @@
 #include "game/config/player_settings.h"
 #include "game/core/game_core.h"
 #include "game/player/player.h"
+#include "game/server/command_manager.h"
 #include "game/ui/images/image_loaders.h"
 #include "sandbox/clan_war.h"
 #include "support/client/player_driver.h"
@@ -96,6 +99,27 @@ TEST_F(ClanWarJourneys, TheLeaderPlansTheDefenceFromTheClanScreen) {
     tap("map/building$2/button");
     EXPECT_EQ(text("row$2/tf_defender"), player().nickname());
     expectModelMatchesFreshLogin();
+}
+
+TEST_F(ClanWarJourneys, AClanOfOneIsToldHowManyTeamsItLacksToMeetARival) {
+    login(Profile::Veteran);
+    complete(core().commandManager->clan->clanDisband());
+    complete(core().commandManager->clan->clanCreate("Lone Wolf", "", 15, ClanIconValueObject::random()));
+    openTheWar();
+    leaveTheTutorial();
+    EXPECT_TRUE(showsText("only with 3 defence teams in its fortifications, and yours holds 0."));
+    EXPECT_FALSE(showsText("Set both of yours in time!"));
+
+    tap("button_defense_green");
+    leaveTheTutorial();
+    tap("button_champions");
+    tapText("Make champion");
+    tap("button_close");
+    tap("map/building$2/button");
+    tap("row$0/button_place");
+    tap("button_close");
+    tap("button_close");
+    EXPECT_TRUE(showsText("and yours holds 1."));
 }
 
 // A flag's border is a picture of the clan icons asset, and its window counts as the asset's user until it

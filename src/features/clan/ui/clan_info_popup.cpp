@@ -64,6 +64,7 @@ public:
 class ClanMembersPage : public TabContentClip {
 public:
     Child<GameScrolledListClip> members{this, "members"};
+    Child<ClipLabel> tf_alone{this, "tf_alone"};
 };
 
 class ClanSettingsPage : public TabContentClip {
@@ -159,6 +160,7 @@ private:
     }
 
     void buildMembers() {
+        _members->tf_alone->setTouchable(false);
         GameScrolledList& list = *_members->members->list;
         list.setLayout(Layout::vertical(4));
         list.setItemRenderer<ClanMemberManageRow>(mediator.get());
@@ -253,6 +255,11 @@ private:
         tick();
 
         _memberList->setItems(mediator->members());
+        // A founder alone has nobody to manage; the page says how others come to join.
+        const bool alone = clan->membersCount() == 1;
+        _members->tf_alone->setVisible(alone);
+        if (alone)
+            _members->tf_alone->setText(translateArgs("UI_CLAN_INFO_ALONE", clan->minLevel()));
 
         ClanSettingsPage& settings = *_settings;
         const bool editTitle = role && role->permission_edit_title;
@@ -431,16 +438,20 @@ void ClanInfoPopupMediator::action_changeTitle(const std::string& title) {
     check.validate(title);
     if (!check.isValid())
         return PopupList::instance().message(check.message());
+    // The same title again would cost the price for nothing.
     if (clan() && title == clan()->title())
-        return;
+        return PopupList::instance().message(translate("UI_CLAN_INFO_SAME_TITLE"));
     clanCommands().clanUpdateTitle(title)->onClientExecute(this, [](CommandClanUpdateTitle& command) {
         if (command.error_titleNotUnique())
             PopupList::instance().message(translate("UI_POPUP_CLAN_EDIT_TITLE_ERR_MSG"));
     });
 }
 
+// The fields keep what was typed either way, so only the message tells that it has reached the clan.
 void ClanInfoPopupMediator::action_saveSettings(const std::string& description, int minLevel) {
-    clanCommands().clanUpdate(description, std::nullopt, 0, minLevel);
+    clanCommands().clanUpdate(description, std::nullopt, 0, minLevel)->onClientExecute(this, [] {
+        PopupList::instance().message(translate("UI_CLAN_INFO_SAVED"));
+    });
 }
 
 void ClanInfoPopupMediator::action_saveRoleNames(const std::vector<std::string>& names) {

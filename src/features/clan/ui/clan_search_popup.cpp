@@ -106,6 +106,7 @@ class ClanPublicInfoPopupClip : public PopupClipBase {
 public:
     Child<ClanFlagHolder> flag{this, "flag"};
     Child<ClipLabel> tf_title{this, "tf_title"};
+    Child<ClipLabel> tf_description{this, "tf_description"};
     Child<ClipLabel> tf_members{this, "tf_members"};
     Child<ClipLabel> tf_min_level{this, "tf_min_level"};
     Child<ClipLabel> tf_period{this, "tf_period"};
@@ -125,6 +126,10 @@ private:
         clip->setTitle(translate("UI_DIALOG_CLAN_PROFILE_TITLE"));
         clip->flag->setFlag(mediator->icon(), 120);
         clip->tf_title->setText(mediator->title());
+        // What the clan says of itself helps a player choose, more than its figures do.
+        const std::string& description = mediator->clan().record().description();
+        clip->tf_description->setText(
+            description.empty() ? translate("UI_DIALOG_CLAN_INFO_PUBLIC_NO_DESCRIPTION") : description);
         clip->tf_members->setText(translateArgs("UI_DIALOG_CLAN_INFO_PUBLIC_MEMBERS", mediator->memberCount(),
                                                 mediator->memberCountMax()));
         clip->tf_min_level->setText(

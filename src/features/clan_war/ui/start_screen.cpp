@@ -26,6 +26,7 @@
 #include "game/core/game_core.h"
 #include "game/data/data_storage.h"
 #include "game/data/mechanic_storage.h"
+#include "game/data/rule_storage.h"
 #include "game/player/player.h"
 #include "game/server/command.h"
 #include "game/ui/game_view.h"
@@ -318,7 +319,6 @@ void ClanWarStartScreen::build() {
                          {_mediator, &ClanWarStartScreenMediator::action_navigateToPlan});
     middle.tf_defense_lock->setText(translate("UI_CLAN_WAR_START_VIEW_TF_LOCK_TOOLTIP"));
     middle.tf_defense_header->setText(translate("UI_CLAN_WAR_START_DEFENSE_PLAN"));
-    middle.tf_tries->setText(translate("UI_CLAN_WAR_MAIN_WINDOW_TEAM_FIX_TEXT"));
     middle.tf_no_war_header->setText(translate("UI_CLAN_WAR_START_VIEW_TF_NO_WAR_HEADER"));
     setupTeamRenderer(*middle.hero_team, true);
     setupTeamRenderer(*middle.titan_team, false);
@@ -402,7 +402,18 @@ void ClanWarStartScreen::applyWarState() {
         showPoints();
         showTries();
     }
+    showPeaceHint();
     applyPlanButtons();
+}
+
+// The rival is drawn at the war's hour only for a clan with enough teams in its fortifications; until then
+// the plan's count is what the player has to change.
+void ClanWarStartScreen::showPeaceHint() {
+    const int least = DataStorage::rule().clanWarRule->matchmakingMinOccupiedSlots;
+    const int placed = _mediator->occupiedSlotCount_current();
+    _clip->middle->tf_tries->setText(
+        placed < least ? Translate::translateArgs("UI_CLAN_WAR_MAIN_WINDOW_TOO_FEW_TEAMS", placed, least)
+                       : translate("UI_CLAN_WAR_MAIN_WINDOW_TEAM_FIX_TEXT"));
 }
 
 void ClanWarStartScreen::followPoints() {

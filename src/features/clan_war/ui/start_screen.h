@@ -155,6 +155,7 @@ private:
     void showTries();
     void showTimers();
     void applyWarState();
+    void showPeaceHint();
     void applyDefenceState();
     void applyPlanButtons();
     void showPoints();

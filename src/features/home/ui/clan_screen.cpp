@@ -2,11 +2,14 @@
 
 #include "features/chat/ui/chat_markers.h"
 #include "features/chat/ui/chat_popup.h"
+#include "features/clan/model/player_clan.h"
 #include "features/raids/model/raids_manager.h"
 #include "game/assets/popup_theme.h"
 #include "game/data/mechanic_storage.h"
 #include "game/markers/red_markers.h"
 #include "game/offers/hooks.h"
+#include "game/player/game_model.h"
+#include "game/player/player.h"
 #include "game/ui/game_view.h"
 #include "game/ui/navigation/key_navigator.h"
 #include "game/ui/screen_data.h"
@@ -47,6 +50,17 @@ void ClanCityClip::connect(DestinationButtons& buttons) {
     offerHooks().registerClanCityClip(this);
 }
 
+ClanScreen::ClanScreen() : AsyncPopupBase("clan_screen.rsx", nullptr, true, "clan_screen") {
+    GameModel::player().clan->signal_clanUpdate.add(this, &ClanScreen::onClanUpdate);
+}
+
+// A player who leaves or disbands the clan goes back to the home town; without a clan every building here
+// would only lead to the clan search.
+void ClanScreen::onClanUpdate() {
+    if (!GameModel::player().clan->clan())
+        close();
+}
+
 TutorialActionsHolder ClanScreen::registerTutorial(const TutorialTarget&) {
     TutorialActionsHolder holder = TutorialActionsHolder::create(this);
     if (_city)
@@ -65,6 +79,7 @@ void ClanScreen::onScreenResize() {
 }
 
 void ClanScreen::dispose() {
+    GameModel::player().clan->signal_clanUpdate.removeAll(this);
     if (_buttons)
         _buttons->dispose();
     if (_chatMarker)

@@ -23,7 +23,7 @@ public:
 /// The window that shows the clan's town over the whole screen.
 class ClanScreen : public AsyncPopupBase, public ITutorialNodePresenter, public ITutorialActionProvider {
 public:
-    ClanScreen() : AsyncPopupBase("clan_screen.rsx", nullptr, true, "clan_screen") {}
+    ClanScreen();
 
     TutorialNode tutorialNode() const override { return TutorialNodes::CLAN_SCREEN; }
     TutorialActionsHolder registerTutorial(const TutorialTarget& target) override;
@@ -34,6 +34,7 @@ private:
     void onAssetLoaded() override;
     void addMenus();
     void moveClouds(double seconds);
+    void onClanUpdate();
 
     Ref<DestinationButtons> _buttons;
     Ref<ClanCityClip> _city;
