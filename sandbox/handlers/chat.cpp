@@ -34,6 +34,16 @@ constexpr const char* SERVER_LINES[] = {
     "Gl hf in the boss fights tonight.",
 };
 
+// What the chatters say back to a player in the server channel: a greeting and the tips that a newcomer asks
+// for, since a player outside a clan has nobody else to talk to.
+constexpr const char* SERVER_ANSWERS[] = {
+    "Hi there, welcome to the server!",
+    "The campaign gives the most experience early on. Keep going!",
+    "Looking for a clan? The Open Hearth takes everyone.",
+    "Upgrade your heroes' gear before the next chapter, it helps a lot.",
+    "The arena's first rivals are easy, give it a try.",
+};
+
 constexpr const char* CLAN_LINES[] = {
     "Dungeon run at eight, bring titans.",        "I can send gifts after the reset.",
     "Who needs help with the expedition?",        "Well done on the activity today, all!",
@@ -313,6 +323,31 @@ void answerInClan(Call& call, const Json& room) {
     post(call, "clan", newMessage(call, room, "clan", who, "text", Json::object({{"text", line}}), call.now));
 }
 
+/// The sandbox's chatters who have spoken in the channel, in the order of their first message.
+std::vector<std::string> chattersIn(Call& call, const Json& room) {
+    std::vector<std::string> chatters;
+    for (const Json& message : room["messages"].items()) {
+        const std::string author = message["userId"].asString();
+        if (!author.empty() && author != call.userId() && !contains(chatters, author) &&
+            !call.document("user", author)["accountId"])
+            chatters.push_back(author);
+    }
+    return chatters;
+}
+
+void answerInServer(Call& call, const Json& room) {
+    const std::vector<std::string> chatters = chattersIn(call, room);
+    const int count = chatState(call)["serverTexts"].asInt() + 1;
+    chatState(call).set("serverTexts", count);
+    // A chatter answers the first text and every other one after it.
+    if (chatters.empty() || count % 2 == 0)
+        return;
+    const auto turn = static_cast<size_t>(count / 2);
+    post(call, "server",
+         newMessage(call, room, "server", chatters[turn % chatters.size()], "text",
+                    Json::object({{"text", SERVER_ANSWERS[turn % std::size(SERVER_ANSWERS)]}}), call.now));
+}
+
 void answerInVip(Call& call, const Json& room, const std::string& text) {
     if (!withinWorkHours(call))
         return;
@@ -352,6 +387,8 @@ Json chatSendText(Call& call) {
     if (isClanChannel(type))
         data.set("clanRole", call.player["clanRole"]);
     post(call, type, newMessage(call, room, type, call.userId(), "text", data, call.now));
+    if (type == "server")
+        answerInServer(call, room);
     if (type == "clan")
         answerInClan(call, room);
     if (type == "vip")

@@ -12,6 +12,7 @@
 #include "game/server/account/account_manager.h"
 #include "game/server/account/accounts_model.h"
 #include "game/server/command_manager.h"
+#include "game/ui/game_view.h"
 #include "game/ui/popups/popup_list.h"
 #include "support/client/battle_fixture.h"
 #include "support/client/player_driver.h"
@@ -75,6 +76,30 @@ TEST_F(ChatJourney, TheVeteranTalksInTheClanChatWhereAQueuedTextWaitsForThePause
     // A companion answers every other text, live.
     EXPECT_EQ(last(chat_type::CLAN).text(), "Count me in.");
     EXPECT_NE(last(chat_type::CLAN).userId(), player().id());
+    expectModelMatchesFreshLogin();
+}
+
+// Outside a clan the server channel is a newcomer's only company: a chatter answers his first text, and every
+// other one after it.
+TEST_F(ChatJourney, ANewcomerPastTheTourIsAnsweredInTheServerChat) {
+    login(Profile::New);
+    arrange([](sandbox::Call& call) { call.player.set("level", 22); });
+    view().navigator->navigateTo(ChatPopup::WINDOW_NAME, {}, ChatPopupData{chat_type::SERVER, {}});
+    rest();
+    ASSERT_GE(channel(chat_type::SERVER).log().size(), 50u) << "there is talk to read";
+    write("Hello, I am new here");
+    EXPECT_EQ(last(chat_type::SERVER).text(), "Hi there, welcome to the server!");
+    const std::string chatter = last(chat_type::SERVER).userId();
+    EXPECT_NE(chatter, player().id());
+    wait(6000);
+    write("Thanks!");
+    EXPECT_EQ(last(chat_type::SERVER).userId(), player().id()) << "the second text stands unanswered";
+    wait(6000);
+    write("Any tips for a new player?");
+    wait(6000);
+    rest();
+    EXPECT_EQ(last(chat_type::SERVER).text(), "The campaign gives the most experience early on. Keep going!");
+    EXPECT_NE(last(chat_type::SERVER).userId(), chatter) << "another chatter takes his turn";
     expectModelMatchesFreshLogin();
 }
 
