@@ -102,6 +102,7 @@ private:
 class SpecialOfferNextPaymentHeroViewClip : public ClipButton {
 public:
     Child<RewardItemClip> tile{this, "tile"};
+    OptionalChild<ClipLabel> tf_label{this, "tf_label"};
     OptionalChild<ClipLabel> tf_time{this, "tf_time"};
 };
 
@@ -126,6 +127,10 @@ public:
         if (hero != items.end() || !items.empty())
             _clip->tile->setData(hero != items.end() ? *hero : items.front());
         _clip->tile->graphics()->setTouchable(false);
+        // A hero's tile alone beside the Merchant reads as his goods: the label says it comes with a
+        // purchase.
+        if (_clip->tf_label)
+            _clip->tf_label->setText(translate("UI_SPECIALOFFER_NEXT_PAYMENT_HERO_LABEL"));
         _clip->signal_click.add(this, [this] { signal_click.dispatch(); });
         // Over the whole town, so that no neighbouring building takes its touches. Beside the chest's top,
         // towards the Merchant, since the screen's edge is close on its left: clear of the arena's name above
@@ -134,7 +139,7 @@ public:
         displayStyle->setOverlay(_clip->graphics(), RelativeAlignment{.alignHorizontal = "right",
                                                                       .alignVertical = "top",
                                                                       .paddingRight = -18,
-                                                                      .paddingTop = -55});
+                                                                      .paddingTop = -69});
         displayStyle->tie(this);
         offer.signal_removed.add(this, [this] { dispose(); });
         offer.signal_updated().add(this, &SpecialOfferNextPaymentHeroView::update);

@@ -311,7 +311,8 @@ Ref<TutorialTask> TutorialTaskFactory::showGuiObject(const Json& config) const {
     static const std::map<std::string, Check, std::less<>> CHECKS = {
         {"check_missionCompleted", &TutorialTaskFactory::check_missionCompleted},
         {"check_playableCompleted", &TutorialTaskFactory::check_playableCompleted},
-        {"check_raidStageCompleted", &TutorialTaskFactory::check_raidStageCompleted}};
+        {"check_raidStageCompleted", &TutorialTaskFactory::check_raidStageCompleted},
+        {"check_notInClan", &TutorialTaskFactory::check_notInClan}};
     if (const auto check = CHECKS.find(config["skipCondition"].asString()); check != CHECKS.end())
         skipWhen(*task, check->second);
     for (const std::string& name : config["doNotLockButtonsOn"].asStrings())
@@ -647,6 +648,10 @@ bool TutorialTaskFactory::check_playableCompleted(const TutorialTask& task) cons
     const PlayableData* data =
         playable ? core().playable->model().getPlayable(playable->playableId) : nullptr;
     return data && data->passed();
+}
+
+bool TutorialTaskFactory::check_notInClan(const TutorialTask&) const {
+    return !player().clan->clan();
 }
 
 bool TutorialTaskFactory::check_raidStageCompleted(const TutorialTask& task) const {

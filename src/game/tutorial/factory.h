@@ -24,6 +24,8 @@ public:
     bool check_missionCompleted(const TutorialTask& task) const;
     bool check_playableCompleted(const TutorialTask& task) const;
     bool check_raidStageCompleted(const TutorialTask& task) const;
+    /// A way that leads through the clan's town, for a player who has none.
+    bool check_notInClan(const TutorialTask& task) const;
 
 private:
     using Step = void (TutorialTaskExecutor::*)(TutorialTask&);

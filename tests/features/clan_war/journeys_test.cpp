@@ -14,6 +14,7 @@
 #include "game/assets/typed_assets.h"
 #include "game/config/player_settings.h"
 #include "game/core/game_core.h"
+#include "game/data/mechanic_storage.h"
 #include "game/player/player.h"
 #include "game/server/command_manager.h"
 #include "game/ui/images/image_loaders.h"
@@ -356,6 +357,27 @@ TEST_F(ClanWarJourneys, AtStartUpAMemberWhoIsNoChampionMeetsTheWarsStagesAndGoes
     expectModelMatchesFreshLogin();
     // Once is enough.
     EXPECT_EQ(topWindowName(), "");
+}
+
+// A new player meets the war's stages at the first start at the war's team level, over the town, and never
+// again: the town comes up at every later start.
+TEST_F(ClanWarJourneys, TheWarsStagesGreetANewPlayerOnceAtTheWarsLevel) {
+    seenClanWarPresentation = false;
+    login();
+    const int warLevel = MechanicStorage::CLAN_PVP->teamLevel;
+    struct Start {
+        int level;
+        std::string_view window;
+    };
+    for (const Start& start :
+         {Start{warLevel - 1, ""}, Start{warLevel, "guild_war_presentation_window_not_champion_2"},
+          Start{warLevel, ""}}) {
+        arrange([&start](sandbox::Call& call) { call.player.set("level", start.level); });
+        rest();
+        EXPECT_EQ(topWindowName(), start.window) << start.level;
+        if (!start.window.empty())
+            pressBack();
+    }
 }
 
 } // namespace velmora::test

@@ -35,7 +35,9 @@ TEST_F(NextPayment, TheOfferShowsItselfOnceAndItsPurchaseBringsThePromisedHero) 
     waitUntil([] { return isShown("offer_next_payment_hero"); });
     EXPECT_NE(topWindowName(), "specialOffer:102");
 
-    // The town chest carries the hero, which opens the same window.
+    // The town chest carries the hero, named as the purchase's gift beside the Merchant, and it opens the
+    // same window.
+    EXPECT_EQ(text("offer_next_payment_hero/tf_label"), "Purchase gift");
     tap("offer_next_payment_hero");
     ASSERT_EQ(topWindowName(), "specialOffer:102");
     // Its button leads to the bank, whose side bar shows the offer's block; opened from there, the window

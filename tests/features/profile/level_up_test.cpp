@@ -59,7 +59,7 @@ TEST_F(TeamLevelUp, NamesWhatOpensAtEachLevel) {
         {"enchant", {"", "the forge stands in the clan's town"}},
         {"clan_chest", {"", "the clan's chest, which opens with the clan"}},
         {"ny2018_tree", {"", "the New Year season's welcome window tells of it"}},
-        {"personalMerchant", {"", "a merchant who comes now and then and shows himself at home"}},
+        {"personalMerchant", {"", "the permanent merchant, the hero window's Buy gear"}},
         {"tower", {"Tower", ""}},
         {"clan_dungeon", {"Titans and Dungeon", ""}},
         {"titan_gift", {"", "a tab of the forge's window"}},

@@ -480,6 +480,27 @@ TEST_F(Tour, AtTheTitansLevelTheTourCollectsTheirSoulStonesAndLeadsToTheirHall) 
               DataStorage::tutorial().getChainByIdent("titansIntro")->length());
 }
 
+// Without a clan there is no town with the Hall of Titans: a player who never joined one, or left his, is
+// let go at whichever step the tour stood, and the chain ends there, so that no restart holds him again.
+TEST_F(Tour, AtTheTitansLevelAPlayerWithoutAClanIsNotHeldAtTheGuild) {
+    for (const int saved : {5, 6}) {
+        login();
+        const int titansLevel = MechanicStorage::CLAN_DUNGEON->teamLevel;
+        const int length = DataStorage::tutorial().getChainByIdent("titansIntro")->length();
+        arrange([titansLevel, saved](sandbox::Call& call) {
+            call.player.set("level", titansLevel);
+            call.player.objectAt("tutorial").set(1, 21).set(2, 5).set(3, 5).set(4, 4).set(5, saved);
+        });
+        rest();
+        EXPECT_FALSE(says(22)) << saved;
+        EXPECT_FALSE(says(23)) << saved;
+        EXPECT_FALSE(Tutorial::inputIsBlocked()) << saved;
+        EXPECT_EQ(serverPlayer()["tutorial"]["5"].asInt(), length) << saved;
+        tap("btn_heroes");
+        EXPECT_EQ(topWindowName(), "heroes") << saved;
+    }
+}
+
 // Skills open at a later team level than the first chain reaches, so their step waits for it. The hero is at
 // the level that the first missions leave him, coloured up so that a second skill shows beside the keyed one.
 TEST_F(Tour, OnceSkillsOpenTheTourLetsOnlyTheKeyedSkillBeUpgraded) {
