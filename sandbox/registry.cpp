@@ -35,6 +35,13 @@ void Registry::upgrade(Call& call) const {
         hook(call);
 }
 
+std::vector<std::string> Registry::names() const {
+    std::vector<std::string> names;
+    for (const auto& [name, entry] : _handlers)
+        names.push_back(name);
+    return names;
+}
+
 void Registry::startNewDayIfDue(Call& call) const {
     if (call.now < call.player["dayEnd"].asInt64())
         return;

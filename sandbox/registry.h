@@ -41,6 +41,8 @@ public:
     void dispatch(Call& call) const;
     void buildProfile(Call& call, Profile profile) const;
     void upgrade(Call& call) const;
+    /// The names of every request that has a handler, in order.
+    std::vector<std::string> names() const;
 
 private:
     struct Entry {
