@@ -76,8 +76,12 @@ void grantAvatars(Call& call, const Json& avatars) {
 } // namespace
 
 void charge(Call& call, const Json& cost) {
+    for (const char* key : {"gold", "starmoney", "stamina"})
+        require(!(cost[key].asNumber() < 0), "InvalidArgument", concat("a negative price in ", key));
     adjust(call.player, "gold", -cost["gold"].asNumber(), "gold");
     adjust(call.player, "starMoney", -cost["starmoney"].asNumber(), "starmoney");
+    // A price multiplied by a count past the whole numbers would wrap around to a small one.
+    require(!(cost["stamina"].asNumber() > INT_MAX), "NotEnough", "not enough stamina");
     if (cost["stamina"])
         Refillable(call, "stamina").spend(cost["stamina"].asInt());
     adjustInventory(call, withGroupsExpanded(call, cost), -1);

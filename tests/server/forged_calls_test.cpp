@@ -1,0 +1,54 @@
+#include "sandbox/server.h"
+#include "support/client/client_fixture.h"
+
+// Calls that no honest client sends: counts past the whole numbers, claims the sandbox must not believe, ids
+// of what the player does not own. The sandbox refuses each, and the player keeps what they had.
+
+namespace velmora::test {
+namespace {
+
+using ForgedCalls = ClientTest;
+
+/// The sandbox's answer to a request of the player, made within the call.
+Json answer(sandbox::Call& call, const std::string& name, Json args) {
+    sandbox::Call request(call.batch(), name, std::move(args));
+    call.batch().server.registry().dispatch(request);
+    return request.response;
+}
+
+/// A mission of the campaign that the player has won with three stars, and may raid.
+int raidableMission(const sandbox::Call& call) {
+    for (const Json& mission : call.lib()["mission"].items())
+        if (!mission["isHeroic"].asBool() && call.player["missions"][mission["id"].asInt()]["stars"] == 3)
+            return mission["id"].asInt();
+    return 0;
+}
+
+struct Forgery {
+    const char* what;
+    const char* name;
+    std::function<Json(const sandbox::Call&)> args;
+    const char* refusal;
+};
+
+TEST_F(ForgedCalls, AreRefusedWithNothingTaken) {
+    login(Profile::Veteran);
+    const Forgery forgeries[] = {
+        // Six energy a run, so many times over, comes to 2^32 and two: a count that wrapped around would cost
+        // two
+        // energy, and the raid would then run for hours.
+        {"a raid whose price passes the whole numbers", "missionRaid",
+         [](const sandbox::Call& call) {
+             return Json::object({{"id", raidableMission(call)}, {"times", 715827883}});
+         },
+         "NotEnough"},
+    };
+    for (const Forgery& forgery : forgeries) {
+        Json args;
+        onServer([&](sandbox::Call& call) { args = forgery.args(call); });
+        EXPECT_EQ(refusal(forgery.name, args), forgery.refusal) << forgery.what;
+    }
+}
+
+} // namespace
+} // namespace velmora::test
