@@ -24,6 +24,14 @@ int raidableMission(const sandbox::Call& call) {
     return 0;
 }
 
+Json someHeroes(const sandbox::Call& call) {
+    Json ids = Json::array();
+    for (const std::string& id : call.player["heroes"].keys())
+        if (ids.size() < 5)
+            ids.push(Json(id).asInt());
+    return ids;
+}
+
 struct Forgery {
     const char* what;
     const char* name;
@@ -48,6 +56,28 @@ TEST_F(ForgedCalls, AreRefusedWithNothingTaken) {
         onServer([&](sandbox::Call& call) { args = forgery.args(call); });
         EXPECT_EQ(refusal(forgery.name, args), forgery.refusal) << forgery.what;
     }
+}
+
+TEST_F(ForgedCalls, AMissionThatDidNotReplayAsClaimedCountsForNoQuest) {
+    constexpr int MISSIONS_TODAY = 10001;
+    login(Profile::Veteran);
+    onServer([&](sandbox::Call& call) {
+        const int mission = raidableMission(call);
+        const Json quest = call.player["quests"][MISSIONS_TODAY];
+        ASSERT_TRUE(quest.hasValue());
+        const int progress = quest["progress"].asInt();
+
+        answer(call, "missionStart", Json::object({{"id", mission}, {"heroes", someHeroes(call)}}));
+        const Json claim = Json::object({{"win", true}, {"stars", 4}});
+        const Json ended = answer(
+            call, "missionEnd",
+            Json::object({{"id", mission}, {"result", claim}, {"progress", Json::array({Json::object()})}}));
+        EXPECT_TRUE(ended.has("error")) << ended.dump();
+        EXPECT_EQ(call.player["quests"][MISSIONS_TODAY]["progress"].asInt(), progress);
+
+        answer(call, "missionRaid", Json::object({{"id", mission}, {"times", 1}}));
+        EXPECT_EQ(call.player["quests"][MISSIONS_TODAY]["progress"].asInt(), progress + 1) << "a raid counts";
+    });
 }
 
 } // namespace
