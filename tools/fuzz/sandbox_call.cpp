@@ -349,13 +349,61 @@ Json forgedValue(Input& bytes, const Targets& targets, int depth = 0) {
     }
 }
 
-Json forgedArgs(Input& bytes, const Targets& targets) {
+/// The arguments that each request asks for, as its refusals name them: "missionRaid needs \"times\"". A
+/// request of two arguments would seldom get both from the whole list.
+using Needs = std::map<std::string, std::vector<std::string>>;
+
+Needs probeNeeds(Server& server, Client& client, const std::vector<std::string>& names);
+
+/// Asked once, of a sandbox of its own, so that every world that follows starts the same.
+const Needs& needsOfEach() {
+    static const Needs needs = [] {
+        Server server({.contentDirectory = test::contentDir()});
+        Client client = logIn(server, sandbox::Profile::Veteran, "probe");
+        Needs needs = probeNeeds(server, client, server.registry().names());
+        std::fprintf(stderr, "sandbox_call: %zu requests name the arguments they need\n", needs.size());
+        return needs;
+    }();
+    return needs;
+}
+
+const std::vector<std::string>& needsOf(const std::string& name) {
+    static const std::vector<std::string> none;
+    const auto found = needsOfEach().find(name);
+    return found == needsOfEach().end() ? none : found->second;
+}
+
+Needs probeNeeds(Server& server, Client& client, const std::vector<std::string>& names) {
+    Needs needs;
+    for (const std::string& name : names) {
+        Json args = Json::object();
+        for (int asked = 0; asked < 8; ++asked) {
+            const std::string body = callsOf(name, args).dump();
+            const Json error =
+                Json::parse(server.handle(client.request(body, ++client.requestId)).body)["error"];
+            const std::string prefix = concat(name, " needs \"");
+            const std::string description = error["description"].asString();
+            if (!description.starts_with(prefix))
+                break;
+            const std::string key = description.substr(prefix.size(), description.size() - prefix.size() - 1);
+            needs[name].push_back(key);
+            args.set(key, 1);
+        }
+    }
+    return needs;
+}
+
+Json forgedArgs(Input& bytes, const Targets& targets, const std::vector<std::string>& needs) {
     const int shape = bytes.next();
     if (shape % 16 == 0)
         return forgedValue(bytes, targets);
     Json args = Json::object();
-    for (int count = shape % 6; count > 0; --count)
-        args.set(ARGUMENT_NAMES[bytes.next() % std::size(ARGUMENT_NAMES)], forgedValue(bytes, targets));
+    for (int count = shape % 6; count > 0; --count) {
+        const int key = bytes.next();
+        args.set(key % 4 && !needs.empty() ? needs[key / 4 % needs.size()]
+                                           : ARGUMENT_NAMES[key % std::size(ARGUMENT_NAMES)],
+                 forgedValue(bytes, targets));
+    }
     return args;
 }
 
@@ -425,10 +473,12 @@ void checkAnswer(const std::string& text, const Json& calls) {
 void sendBatch(World& world, Input& bytes) {
     const int how = bytes.next();
     Json calls = Json::array();
-    for (int count = 1 + bytes.next() % 6; count > 0 && !bytes.empty(); --count)
-        calls.push(Json::object({{"name", bytes.pick(world.names)},
-                                 {"args", forgedArgs(bytes, world.targets)},
+    for (int count = 1 + bytes.next() % 6; count > 0 && !bytes.empty(); --count) {
+        const std::string& name = bytes.pick(world.names);
+        calls.push(Json::object({{"name", name},
+                                 {"args", forgedArgs(bytes, world.targets, needsOf(name))},
                                  {"ident", concat("group_", calls.size(), "_body")}}));
+    }
     if (how % 8 == 7)
         Scheduler::instance().skip(int64_t(bytes.next()) * sandbox::HOUR * 1000 / 4);
 
