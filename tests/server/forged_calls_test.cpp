@@ -35,7 +35,7 @@ Json someHeroes(const sandbox::Call& call) {
 struct Forgery {
     const char* what;
     const char* name;
-    std::function<Json(const sandbox::Call&)> args;
+    std::function<Json(sandbox::Call&)> args;
     const char* refusal;
 };
 
@@ -46,10 +46,19 @@ TEST_F(ForgedCalls, AreRefusedWithNothingTaken) {
         // two
         // energy, and the raid would then run for hours.
         {"a raid whose price passes the whole numbers", "missionRaid",
-         [](const sandbox::Call& call) {
+         [](sandbox::Call& call) {
              return Json::object({{"id", raidableMission(call)}, {"times", 715827883}});
          },
          "NotEnough"},
+        {"a war that another clan declares", "testClanWarMakeWar",
+         [](sandbox::Call& call) {
+             const Json own = call.player["clanId"];
+             for (const Json& clan : call.documents("clan"))
+                 if (clan["id"].hasValue() && clan["id"] != own)
+                     return Json::object({{"attackers", clan["id"]}, {"defenders", own}});
+             return Json();
+         },
+         "NotAvailable"},
     };
     for (const Forgery& forgery : forgeries) {
         Json args;
