@@ -5,6 +5,7 @@
 #include "sandbox/units.h"
 
 #include <climits>
+#include <cmath>
 
 namespace velmora::sandbox {
 
@@ -30,7 +31,9 @@ void adjust(Json holder, std::string_view key, double change, std::string_view w
 void adjustInventory(Call& call, const Json& resources, int sign) {
     for (std::string_view key : INVENTORY_KEYS) {
         for (const auto& [id, amount] : resources[key].members()) {
-            require(amount.asNumber() >= 0, "InvalidArgument", concat("a negative amount of ", key, " ", id));
+            const double count = amount.asNumber();
+            require(count >= 0 && count == std::floor(count), "InvalidArgument",
+                    concat("a negative or broken amount of ", key, " ", id));
             Json stock = call.player.objectAt("inventory").objectAt(key);
             adjust(stock, id, sign * amount.asNumber(), concat(key, " ", id));
             if (!stock[id])

@@ -32,6 +32,16 @@ Json someHeroes(const sandbox::Call& call) {
     return ids;
 }
 
+/// Rune stones that the player has, which count for the clan's activity.
+Json runeStones(const sandbox::Call& call, double amount) {
+    for (const Json& item : call.lib()["inventoryItem"]["consumable"].items())
+        if (item["rewardType"] == "enchantValue" &&
+            call.player["inventory"]["consumable"][item["id"].asInt()])
+            return Json::object(
+                {{"items", Json::object({{"consumable", Json::object({{item["id"].asString(), amount}})}})}});
+    return Json();
+}
+
 struct Forgery {
     const char* what;
     const char* name;
@@ -59,6 +69,11 @@ TEST_F(ForgedCalls, AreRefusedWithNothingTaken) {
              return Json();
          },
          "NotAvailable"},
+        {"half a rune stone", "clanItemsForActivity",
+         [](sandbox::Call& call) { return runeStones(call, 1.5); }, "InvalidArgument"},
+        // Counted before they were charged, so many stones made more points than a whole number holds.
+        {"rune stones past the whole numbers", "clanItemsForActivity",
+         [](sandbox::Call& call) { return runeStones(call, 2147483647); }, "NotEnough"},
     };
     for (const Forgery& forgery : forgeries) {
         Json args;
