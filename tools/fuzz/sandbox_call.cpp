@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 
 using namespace velmora;
 using sandbox::Request;
@@ -459,6 +460,11 @@ void checkAnswer(const std::string& text, const Json& calls) {
     if (answer["error"]) {
         if (!answer["error"]["name"].isString())
             fail("an error with no name: " + text);
+        // A refusal that no handler chose: each is told once, for a look at the handler.
+        static std::set<std::string> told;
+        const std::string description = answer["error"]["description"].asString();
+        if (answer["error"]["name"] == "InternalError" && told.insert(description).second)
+            std::fprintf(stderr, "sandbox_call: internal error: %s\n", description.c_str());
         return;
     }
     const Json results = answer["results"];
