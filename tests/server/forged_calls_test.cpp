@@ -32,14 +32,16 @@ Json someHeroes(const sandbox::Call& call) {
     return ids;
 }
 
-/// Rune stones that the player has, which count for the clan's activity.
+/// So many of the player's richest rune stones, which count for the clan's activity.
 Json runeStones(const sandbox::Call& call, double amount) {
+    Json richest;
     for (const Json& item : call.lib()["inventoryItem"]["consumable"].items())
         if (item["rewardType"] == "enchantValue" &&
-            call.player["inventory"]["consumable"][item["id"].asInt()])
-            return Json::object(
-                {{"items", Json::object({{"consumable", Json::object({{item["id"].asString(), amount}})}})}});
-    return Json();
+            call.player["inventory"]["consumable"][item["id"].asInt()] &&
+            item["enchantValue"].asInt() > richest["enchantValue"].asInt())
+            richest = item;
+    const Json stones = Json::object({{richest["id"].asString(), amount}});
+    return Json::object({{"items", Json::object({{"consumable", stones}})}});
 }
 
 struct Forgery {
