@@ -3,7 +3,7 @@
 // other players, clans and things the player does not own, and requests repeated or out of order. Each
 // request must be answered, call by call or with an error; a refused one changes nothing, a repeated one
 // answers the same; and after each the players' documents must hold: no negative or broken amount, no unknown
-// hero or item, no purchase beyond the day's limit.
+// unit, no purchase beyond the day's limit.
 
 #include "base/codecs.h"
 #include "base/scheduler.h"
@@ -24,117 +24,21 @@ using sandbox::Server;
 namespace {
 
 /// The arguments that the handlers read.
-constexpr const char* ARGUMENT_NAMES[] = {"id",
-                                          "heroes",
-                                          "amount",
-                                          "type",
-                                          "heroId",
-                                          "syncId",
-                                          "ids",
-                                          "free",
-                                          "userId",
-                                          "bossId",
-                                          "times",
-                                          "teams",
-                                          "slot",
-                                          "offerId",
-                                          "minLevel",
-                                          "clanId",
-                                          "title",
-                                          "titanId",
-                                          "timeZone",
-                                          "text",
-                                          "slots",
-                                          "slotId",
-                                          "skinId",
-                                          "roleNames",
-                                          "result",
-                                          "refreshTime",
-                                          "receipt",
-                                          "libId",
-                                          "items",
-                                          "giftId",
-                                          "fragment",
-                                          "expeditionId",
-                                          "deviceId",
-                                          "country",
-                                          "box",
-                                          "vip",
-                                          "users",
-                                          "token",
-                                          "timestamp",
-                                          "time",
-                                          "tier",
-                                          "teamNum",
-                                          "team",
-                                          "taskId",
-                                          "supportMemberId",
-                                          "subscribed",
-                                          "starmoney",
-                                          "skill",
-                                          "shopId",
-                                          "serverId",
-                                          "season",
-                                          "resolution",
-                                          "replayId",
-                                          "rating",
-                                          "ram",
-                                          "raidId",
-                                          "questId",
-                                          "progress",
-                                          "playerRewardChoiceIndex",
-                                          "place",
-                                          "paid",
-                                          "pack",
-                                          "optionId",
-                                          "offset",
-                                          "num",
-                                          "news",
-                                          "newRole",
-                                          "newId",
-                                          "name",
-                                          "multi",
-                                          "messageId",
-                                          "mark",
-                                          "limit",
-                                          "letterIds",
-                                          "leagueId",
-                                          "league",
-                                          "key",
-                                          "itemId",
-                                          "inReplayTo",
-                                          "icon",
-                                          "hideName",
-                                          "hideClan",
-                                          "groupNum",
-                                          "giftNum",
-                                          "event",
-                                          "enable",
-                                          "difficulty",
-                                          "description",
-                                          "defendersId",
-                                          "defenders",
-                                          "dayName",
-                                          "day",
-                                          "current",
-                                          "currency",
-                                          "confirmation",
-                                          "circleId",
-                                          "chest",
-                                          "chatType",
-                                          "chainId",
-                                          "buffId",
-                                          "boxNum",
-                                          "borderId",
-                                          "banId",
-                                          "avatarId",
-                                          "autoBattle",
-                                          "attackersId",
-                                          "attackers",
-                                          "artifactId",
-                                          "answerId",
-                                          "active",
-                                          "action"};
+const std::vector<std::string>& argumentNames() {
+    static const std::vector<std::string> names = split(
+        "id heroes amount type heroId syncId ids free userId bossId times teams slot offerId minLevel "
+        "clanId title titanId timeZone text slots slotId skinId roleNames result refreshTime receipt "
+        "libId items giftId fragment expeditionId deviceId country box vip users token timestamp time "
+        "tier teamNum team taskId supportMemberId subscribed starmoney skill shopId serverId season "
+        "resolution replayId rating ram raidId questId progress playerRewardChoiceIndex place paid pack "
+        "optionId offset num news newRole newId name multi messageId mark limit letterIds leagueId "
+        "league key itemId inReplayTo icon hideName hideClan groupNum giftNum event enable difficulty "
+        "description defendersId defenders dayName day current currency confirmation circleId chest "
+        "chatType chainId buffId boxNum borderId banId avatarId autoBattle attackersId attackers "
+        "artifactId answerId active action",
+        " ");
+    return names;
+}
 
 constexpr double ODD_NUMBERS[] = {INT_MAX, INT_MIN, 2147483648.0, -2147483649.0,      1e15, -1e15, 1e308,
                                   -1e308,  0.5,     -0.5,         9007199254740993.0, -1};
@@ -340,8 +244,7 @@ Json forgedValue(Input& bytes, const Targets& targets, int depth = 0) {
             return Json::object();
         Json object = Json::object();
         for (int length = bytes.next() % 4; length > 0; --length)
-            object.set(bytes.next() % 2 ? ARGUMENT_NAMES[bytes.next() % std::size(ARGUMENT_NAMES)]
-                                        : bytes.pick(targets.seen).asString(),
+            object.set(bytes.next() % 2 ? bytes.pick(argumentNames()) : bytes.pick(targets.seen).asString(),
                        forgedValue(bytes, targets, depth + 1));
         return object;
     }
@@ -402,7 +305,7 @@ Json forgedArgs(Input& bytes, const Targets& targets, const std::vector<std::str
     for (int count = shape % 6; count > 0; --count) {
         const int key = bytes.next();
         args.set(key % 4 && !needs.empty() ? needs[key / 4 % needs.size()]
-                                           : ARGUMENT_NAMES[key % std::size(ARGUMENT_NAMES)],
+                                           : argumentNames()[key % argumentNames().size()],
                  forgedValue(bytes, targets));
     }
     return args;
@@ -423,6 +326,7 @@ struct World {
     std::vector<std::string> names;
     Targets targets;
     Json lastCalls;
+    std::string lastSession;
     int lastId = 0;
     std::string lastAnswer;
     int inputs = 0;
@@ -501,7 +405,11 @@ void sendBatch(World& world, Input& bytes) {
                                           : ++client.requestId;
     const std::string playerId = how % 8 == 3 ? world.other.userId : "";
 
-    const std::string answer = world.server.handle(client.request(body, id, playerId)).body;
+    // A copy goes out as it went before, under the session of its first sending.
+    Client sender = client;
+    if (repeat)
+        sender.session = world.lastSession;
+    const std::string answer = world.server.handle(sender.request(body, id, playerId)).body;
     if (repeat && answer != world.lastAnswer)
         fail(concat("a repeated request got another answer: ", world.lastAnswer, " then ", answer));
     checkAnswer(answer, calls);
@@ -518,6 +426,7 @@ void sendBatch(World& world, Input& bytes) {
         if (const Json session = result["result"]["response"]["sessionId"]; session.isString())
             client.session = session.asString();
     world.lastCalls = calls;
+    world.lastSession = sender.session;
     world.lastId = id;
     world.lastAnswer = answer;
 }
