@@ -16,6 +16,7 @@ void Registry::dispatch(Call& call) const {
             concat(call.name, " needs an account"));
 
     const bool asUser = entry->access == Access::User;
+    require(!asUser || !call.player.has(MOVED_TO), "Migrated", "the user has moved to another server");
     if (asUser)
         startNewDayIfDue(call);
     call.response = entry->handler(call);

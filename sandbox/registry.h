@@ -15,6 +15,10 @@ enum class Profile {
     Veteran,
 };
 
+/// The member of a user's document that names the user it moved to, on another server. Such a user makes
+/// only the calls of its account.
+constexpr const char* MOVED_TO = "movedTo";
+
 /// Who may make a call.
 enum class Access { Anyone, Account, User };
 

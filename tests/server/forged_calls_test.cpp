@@ -106,5 +106,18 @@ TEST_F(ForgedCalls, AMissionThatDidNotReplayAsClaimedCountsForNoQuest) {
     });
 }
 
+TEST_F(ForgedCalls, AUserWhoMovedToAnotherServerPlaysThereAlone) {
+    login(Profile::Veteran);
+    std::string moved;
+    onServer([&](sandbox::Call& call) {
+        moved = call.userId();
+        answer(call, "userMigrate", Json::object({{"serverId", 2}}));
+    });
+    // The client has not yet heard of the move, and names the old user.
+    EXPECT_EQ(refusal("heroGetAll", Json::object()), "Migrated");
+    EXPECT_EQ(refusal("userChange", Json::object({{"id", moved}})), "Migrated");
+    EXPECT_EQ(refusal("serverGetAll", Json::object()), "") << "its account's calls still go through";
+}
+
 } // namespace
 } // namespace velmora::test
