@@ -5,6 +5,7 @@
 #include "sandbox/units.h"
 
 #include <climits>
+#include <cmath>
 
 namespace velmora::sandbox {
 
@@ -30,7 +31,9 @@ void adjust(Json holder, std::string_view key, double change, std::string_view w
 void adjustInventory(Call& call, const Json& resources, int sign) {
     for (std::string_view key : INVENTORY_KEYS) {
         for (const auto& [id, amount] : resources[key].members()) {
-            require(amount.asNumber() >= 0, "InvalidArgument", concat("a negative amount of ", key, " ", id));
+            const double count = amount.asNumber();
+            require(count >= 0 && count == std::floor(count), "InvalidArgument",
+                    concat("a negative or broken amount of ", key, " ", id));
             Json stock = call.player.objectAt("inventory").objectAt(key);
             adjust(stock, id, sign * amount.asNumber(), concat(key, " ", id));
             if (!stock[id])
@@ -76,8 +79,12 @@ void grantAvatars(Call& call, const Json& avatars) {
 } // namespace
 
 void charge(Call& call, const Json& cost) {
+    for (const char* key : {"gold", "starmoney", "stamina"})
+        require(!(cost[key].asNumber() < 0), "InvalidArgument", concat("a negative price in ", key));
     adjust(call.player, "gold", -cost["gold"].asNumber(), "gold");
     adjust(call.player, "starMoney", -cost["starmoney"].asNumber(), "starmoney");
+    // A price multiplied by a count past the whole numbers would wrap around to a small one.
+    require(!(cost["stamina"].asNumber() > INT_MAX), "NotEnough", "not enough stamina");
     if (cost["stamina"])
         Refillable(call, "stamina").spend(cost["stamina"].asInt());
     adjustInventory(call, withGroupsExpanded(call, cost), -1);

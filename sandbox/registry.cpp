@@ -16,6 +16,7 @@ void Registry::dispatch(Call& call) const {
             concat(call.name, " needs an account"));
 
     const bool asUser = entry->access == Access::User;
+    require(!asUser || !call.player.has(MOVED_TO), "Migrated", "the user has moved to another server");
     if (asUser)
         startNewDayIfDue(call);
     call.response = entry->handler(call);
@@ -33,6 +34,13 @@ void Registry::buildProfile(Call& call, Profile profile) const {
 void Registry::upgrade(Call& call) const {
     for (const Hook& hook : _openHooks)
         hook(call);
+}
+
+std::vector<std::string> Registry::names() const {
+    std::vector<std::string> names;
+    for (const auto& [name, entry] : _handlers)
+        names.push_back(name);
+    return names;
 }
 
 void Registry::startNewDayIfDue(Call& call) const {

@@ -15,6 +15,10 @@ enum class Profile {
     Veteran,
 };
 
+/// The member of a user's document that names the user it moved to, on another server. Such a user makes
+/// only the calls of its account.
+constexpr const char* MOVED_TO = "movedTo";
+
 /// Who may make a call.
 enum class Access { Anyone, Account, User };
 
@@ -41,6 +45,8 @@ public:
     void dispatch(Call& call) const;
     void buildProfile(Call& call, Profile profile) const;
     void upgrade(Call& call) const;
+    /// The names of every request that has a handler, in order.
+    std::vector<std::string> names() const;
 
 private:
     struct Entry {

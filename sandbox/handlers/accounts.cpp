@@ -124,14 +124,17 @@ Json userCreate(Call& call) {
 Json userChange(Call& call) {
     const Json user = call.document("user", call.textArg("id"));
     require(user["accountId"] == accountOf(call)["id"], "Forbidden", "the user is not this account's");
+    require(!user.has(MOVED_TO), "Migrated", "the user has moved to another server");
     accountOf(call).set("userId", user["id"]);
     return {};
 }
 
-/// The old document stays, since the client goes on naming that user until the new one is ready.
+/// The old document stays, since the client goes on naming that user until the new one is ready; but it
+/// plays no more, or the player would own everything twice.
 Json userMigrate(Call& call) {
     const Json user = addUser(call, accountOf(call), freeServer(call), call.player.clone());
     accountOf(call).objectAt("users").remove(call.player["serverId"].asInt());
+    call.player.set(MOVED_TO, user["id"]);
     return user["id"];
 }
 

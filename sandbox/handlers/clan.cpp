@@ -465,21 +465,23 @@ Json clanItemsForActivity(Call& call) {
     const Json items = call.arg("items");
     require(!items["gold"] && items.keys() == std::vector<std::string>{"consumable"}, "InvalidArgument",
             "only rune stones count");
-    int points = 0;
+    // Charged first, so that the points count only stones that the player has.
+    charge(call, items);
+    int64_t points = 0;
     for (const JsonMember& entry : items["consumable"].members()) {
         const Json item = describeItem(call, "consumable", Json(entry.key).asInt());
         require(item["rewardType"] == "enchantValue" && entry.value.asInt() > 0, "InvalidArgument",
                 "only rune stones count");
-        points += item["enchantValue"].asInt() / 10 * entry.value.asInt();
+        points += int64_t{item["enchantValue"].asInt() / 10} * entry.value.asInt();
     }
     Json stat = call.player.objectAt("clanStat");
     require(stat["todayItemsActivity"].asInt() + points <= clanRule(call)["itemsActivityDailyCap"].asInt(),
             "LimitReached", "the day's cap is reached");
-    charge(call, items);
-    charge(call, Json::object({{"gold", points * clanRule(call)["itemsActivityGoldPerPoint"].asInt()}}));
-    raise(stat, "todayItemsActivity", points);
-    addClanActivity(call, points, 0);
-    return points;
+    const int counted = static_cast<int>(points);
+    charge(call, Json::object({{"gold", counted * clanRule(call)["itemsActivityGoldPerPoint"].asInt()}}));
+    raise(stat, "todayItemsActivity", counted);
+    addClanActivity(call, counted, 0);
+    return counted;
 }
 
 Json skipCooldown(Call& call) {

@@ -858,11 +858,13 @@ Json leagueInfo(Call& call) {
     return leagueInfoOf(call, requireClan(call)).clone();
 }
 
+/// The attackers are the caller's own clan: a player may not set two other clans at war.
 Json makeWar(Call& call) {
-    Json attackers = call.document("clan", call.arg("attackers").asString());
+    Json attackers = ownClan(call);
+    require(attackers.hasValue() && attackers["id"].asString() == call.arg("attackers").asString(),
+            "NotAvailable", "the attackers must be the caller's own clan");
     Json defenders = call.document("clan", call.arg("defenders").asString());
-    require(!attackers.empty() && !defenders.empty() && attackers["id"] != defenders["id"], "NotFound",
-            "there are no such two clans");
+    require(!defenders.empty() && attackers["id"] != defenders["id"], "NotFound", "there is no such rival");
     require(!warState(attackers)["war"].hasValue() && !warState(defenders)["war"].hasValue(), "NotAvailable",
             "a clan is at war already");
     startWar(call, attackers, defenders);

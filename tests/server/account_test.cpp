@@ -174,7 +174,8 @@ TEST_F(Account, UsersAreCreatedSwitchedAndMigratedAcrossServers) {
     EXPECT_THROW(service().migrateTo(ServerId::valueOf(2)), std::logic_error);
 
     int polls = 0;
-    server().registry().on("isUserReady", [&](sandbox::Call&) { return Json(++polls == 3); });
+    server().registry().on(
+        "isUserReady", [&](sandbox::Call&) { return Json(++polls == 3); }, sandbox::Access::Account);
     service().migrateTo(ServerId::valueOf(3));
     waitUntil([&] { return player().id() != first; });
     settle();

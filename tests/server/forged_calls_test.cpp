@@ -1,0 +1,123 @@
+#include "sandbox/server.h"
+#include "support/client/client_fixture.h"
+
+// Calls that no honest client sends: counts past the whole numbers, claims the sandbox must not believe, ids
+// of what the player does not own. The sandbox refuses each, and the player keeps what they had.
+
+namespace velmora::test {
+namespace {
+
+using ForgedCalls = ClientTest;
+
+/// The sandbox's answer to a request of the player, made within the call.
+Json answer(sandbox::Call& call, const std::string& name, Json args) {
+    sandbox::Call request(call.batch(), name, std::move(args));
+    call.batch().server.registry().dispatch(request);
+    return request.response;
+}
+
+/// A mission of the campaign that the player has won with three stars, and may raid.
+int raidableMission(const sandbox::Call& call) {
+    for (const Json& mission : call.lib()["mission"].items())
+        if (!mission["isHeroic"].asBool() && call.player["missions"][mission["id"].asInt()]["stars"] == 3)
+            return mission["id"].asInt();
+    return 0;
+}
+
+Json someHeroes(const sandbox::Call& call) {
+    Json ids = Json::array();
+    for (const std::string& id : call.player["heroes"].keys())
+        if (ids.size() < 5)
+            ids.push(Json(id).asInt());
+    return ids;
+}
+
+/// So many of the player's richest rune stones, which count for the clan's activity.
+Json runeStones(const sandbox::Call& call, double amount) {
+    Json richest;
+    for (const Json& item : call.lib()["inventoryItem"]["consumable"].items())
+        if (item["rewardType"] == "enchantValue" &&
+            call.player["inventory"]["consumable"][item["id"].asInt()] &&
+            item["enchantValue"].asInt() > richest["enchantValue"].asInt())
+            richest = item;
+    const Json stones = Json::object({{richest["id"].asString(), amount}});
+    return Json::object({{"items", Json::object({{"consumable", stones}})}});
+}
+
+struct Forgery {
+    const char* what;
+    const char* name;
+    std::function<Json(sandbox::Call&)> args;
+    const char* refusal;
+};
+
+TEST_F(ForgedCalls, AreRefusedWithNothingTaken) {
+    login(Profile::Veteran);
+    const Forgery forgeries[] = {
+        // Six energy a run, so many times over, comes to 2^32 and two: a count that wrapped around would cost
+        // two
+        // energy, and the raid would then run for hours.
+        {"a raid whose price passes the whole numbers", "missionRaid",
+         [](sandbox::Call& call) {
+             return Json::object({{"id", raidableMission(call)}, {"times", 715827883}});
+         },
+         "NotEnough"},
+        {"a war that another clan declares", "testClanWarMakeWar",
+         [](sandbox::Call& call) {
+             const Json own = call.player["clanId"];
+             for (const Json& clan : call.documents("clan"))
+                 if (clan["id"].hasValue() && clan["id"] != own)
+                     return Json::object({{"attackers", clan["id"]}, {"defenders", own}});
+             return Json();
+         },
+         "NotAvailable"},
+        {"half a rune stone", "clanItemsForActivity",
+         [](sandbox::Call& call) { return runeStones(call, 1.5); }, "InvalidArgument"},
+        // Counted before they were charged, so many stones made more points than a whole number holds.
+        {"rune stones past the whole numbers", "clanItemsForActivity",
+         [](sandbox::Call& call) { return runeStones(call, 2147483647); }, "NotEnough"},
+    };
+    for (const Forgery& forgery : forgeries) {
+        Json args;
+        onServer([&](sandbox::Call& call) { args = forgery.args(call); });
+        EXPECT_EQ(refusal(forgery.name, args), forgery.refusal) << forgery.what;
+    }
+}
+
+TEST_F(ForgedCalls, AMissionThatDidNotReplayAsClaimedCountsForNoQuest) {
+    constexpr int MISSIONS_TODAY = 10001;
+    login(Profile::Veteran);
+    onServer([&](sandbox::Call& call) {
+        const int mission = raidableMission(call);
+        const Json quest = call.player["quests"][MISSIONS_TODAY];
+        ASSERT_TRUE(quest.hasValue());
+        const int progress = quest["progress"].asInt();
+
+        answer(call, "missionStart", Json::object({{"id", mission}, {"heroes", someHeroes(call)}}));
+        const Json claim = Json::object({{"win", true}, {"stars", 4}});
+        const Json ended = answer(
+            call, "missionEnd",
+            Json::object({{"id", mission}, {"result", claim}, {"progress", Json::array({Json::object()})}}));
+        EXPECT_TRUE(ended.has("error")) << ended.dump();
+        EXPECT_EQ(call.player["quests"][MISSIONS_TODAY]["progress"].asInt(), progress);
+
+        answer(call, "missionRaid", Json::object({{"id", mission}, {"times", 1}}));
+        EXPECT_EQ(call.player["quests"][MISSIONS_TODAY]["progress"].asInt(), progress + 1) << "a raid counts";
+    });
+}
+
+TEST_F(ForgedCalls, AUserWhoMovedToAnotherServerPlaysThereAlone) {
+    login(Profile::Veteran);
+    std::string moved;
+    onServer([&](sandbox::Call& call) {
+        moved = call.userId();
+        answer(call, "userMigrate", Json::object({{"serverId", 2}}));
+    });
+    // The client has not yet heard of the move, and names the old user.
+    EXPECT_EQ(refusal("heroGetAll", Json::object()), "Migrated");
+    EXPECT_EQ(refusal("userChange", Json::object({{"id", moved}})), "Migrated");
+    EXPECT_EQ(refusal("serverGetAll", Json::object()), "") << "its account's calls still go through";
+}
+
+} // namespace
+} // namespace velmora::test
