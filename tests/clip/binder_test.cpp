@@ -12,6 +12,7 @@
 namespace velmora::test {
 namespace {
 
+using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
 
@@ -202,6 +203,32 @@ TEST_F(Binder, SlicesTakeTheirGridFromTheClipOrShowThePlaceholder) {
     EXPECT_EQ(GuiClipUtils::getScale3Textures("wide", *asset)->secondRegionSize, 80);
     EXPECT_EQ(GuiClipUtils::getScale3Textures("bar", *asset)->secondRegionSize, 30);
     EXPECT_FALSE(GuiClipUtils::getScale3Textures("nine", *asset));
+}
+
+struct Cards : GuiClipNestedContainer {
+    Child<ClipSprite> own{this, "own"};
+    Child<ClipSprite> stretched{this, "stretched"};
+    Child<ClipSpriteUntouchable> tall{this, "tall"};
+    Child<GuiClipScale9Image> sliced{this, "sliced"};
+    Child<ClipSprite> plain{this, "plain"};
+};
+
+TEST_F(Binder, ReportsASlicedPictureThatAPlainSpriteStretches) {
+    const Rect box{0, 0, 40, 20};
+    const auto panel = clips.slices("panel_card", box, {10, 5, 20, 10});
+    const auto at = [&](std::uint32_t clip, const char* name, double a, double d) {
+        auto placement = placed(clip, name);
+        placement.matrix.a = a;
+        placement.matrix.d = d;
+        return placement;
+    };
+    bind<Cards>({at(panel, "own", 1, 1), at(panel, "stretched", 3, 1), at(panel, "tall", 1, 0.5),
+                 at(panel, "sliced", 3, 2), at(clips.picture("dot", box), "plain", 3, 2)});
+
+    EXPECT_THAT(mismatches,
+                ElementsAre(R"(clip "window" stretches its sliced picture "panel_card" (40x20) to 120x20 as )"
+                            R"(Cards::stretched, a plain sprite: bind it as a nine- or three-slice picture)",
+                            AllOf(HasSubstr("Cards::tall"), HasSubstr("to 40x10"))));
 }
 
 TEST_F(Binder, AWindowGivesEverythingBackEvenIfNobodyDisposesIt) {

@@ -6,6 +6,8 @@
 #include "clip/gui/gui_elements.h"
 #include "clip/model/clip_textures.h"
 
+#include <cmath>
+
 namespace velmora {
 
 namespace {
@@ -92,6 +94,26 @@ Ref<IGuiClip> makeElement(const Node& node) {
     return traced("создан ", make<ClipSprite>());
 }
 
+/// A plain sprite scales a sliced picture whole, so that its corners swell with it; only at the picture's own
+/// size does it draw the same as its slices would.
+void checkSlicesKeepTheirCorners(IGuiClip& object, const Clip& clip, const IGuiClip& member,
+                                 const Node& node) {
+    if (!dynamic_cast<const ClipSprite*>(&member) || !GuiClipUtils::getScale9Grid(*node.clip))
+        return;
+    constexpr double TOLERANCE = 1e-3;
+    const Matrix& matrix = node.state.matrix;
+    const double scaleX = std::hypot(matrix.a, matrix.b);
+    const double scaleY = std::hypot(matrix.c, matrix.d);
+    if (std::abs(scaleX - 1) <= TOLERANCE && std::abs(scaleY - 1) <= TOLERANCE)
+        return;
+    const Rect& bounds = node.clip->bounds;
+    GuiClipUtils::reportMismatch(
+        concat("clip \"", clip.className, "\" stretches its sliced picture \"", node.clip->className, "\" (",
+               bounds.width, "x", bounds.height, ") to ", std::round(bounds.width * scaleX), "x",
+               std::round(bounds.height * scaleY), " as ", objectOf(object).typeName(),
+               "::", node.instanceName(), ", a plain sprite: bind it as a nine- or three-slice picture"));
+}
+
 const Clip* findPicture(std::string_view name, const ClipAsset& asset) {
     const Clip* clip = asset.getClipByName(name);
     if (!clip || !clip->frame())
@@ -130,6 +152,7 @@ void GuiClipUtils::bindChildren(IGuiClip& object, const Clip& clip) {
     for (const Node* node : children.nodes) {
         bool isClaimed = false;
         if (IGuiClip* member = memberFor(*nested, bound, *node, isClaimed)) {
+            checkSlicesKeepTheirCorners(object, clip, *member, *node);
             bindChild(*nested->container(), *member, *node);
             if (auto* layout = dynamic_cast<IClipLayout*>(member))
                 layouts.push_back(layout);

@@ -59,7 +59,7 @@ public:
     Child<ClipLabel> tf_place{this, "tf_place"};
     Child<ClipLabel> tf_name{this, "tf_name"};
     Child<ClipLabel> tf_value{this, "tf_value"};
-    OptionalChild<ClipSprite> bg_self{this, "bg_self"};
+    OptionalChild<GuiClipScale9Image> bg_self{this, "bg_self"};
 };
 
 class RatingSmallListItemRenderer : public ListItemRenderer<Ref<RatingValueObject>> {
@@ -128,7 +128,7 @@ public:
 class RatingMeterPrizeItem : public GuiClipNestedContainer {
 public:
     Child<InventoryItemRenderer> item{this, "item"};
-    Child<ClipSprite> glow{this, "glow"};
+    Child<GuiClipScale9Image> glow{this, "glow"};
     Child<ClipSprite> check{this, "check"};
 
     void setup(const Ref<InventoryItem>& shown) { item->setData(shown); }

@@ -91,7 +91,7 @@ public:
     Child<ClipButtonLabeled> button_top{this, "button_top"};
     Child<ClipLabel> tf_label_no_defenders{this, "tf_label_no_defenders"};
     Child<ClipButtonLabeled> button_no_defenders{this, "button_no_defenders"};
-    Child<ClipSprite> line{this, "line"};
+    Child<GuiClipScale3Image> line{this, "line"};
 
     void setNode(const Node& node) override {
         PopupClipBase::setNode(node);

@@ -236,7 +236,7 @@ public:
     Child<ClipLabel> tf_subheader{this, "tf_subheader"};
     Child<ClipLayout> layout_upgrade{this, "layout_upgrade", ClipLayout::horizontalMiddleCentered(24)};
     Child<DefeatBottomBar> bottom_bar{this, "bottom_bar"};
-    Child<ClipSprite> bottom_bg{this, "bottom_bg"};
+    Child<GuiClipScale3Image> bottom_bg{this, "bottom_bg"};
 };
 
 Ref<MissionDefeatPopupClip> DialogBattleDefeatAsset::create_dialog_defeat() const {

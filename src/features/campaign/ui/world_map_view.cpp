@@ -53,7 +53,7 @@ public:
     Child<ClipButton> arrow_prev{this, "arrow_prev"};
     Child<ClipButton> arrow_next{this, "arrow_next"};
     Child<ClipLabel> mapTitle{this, "mapTitle"};
-    Child<ClipSprite> title_plate{this, "title_plate"};
+    Child<GuiClipScale3Image> title_plate{this, "title_plate"};
 
     /// Puts the parts at the edges of the safe area.
     void place(const FullScreenPopupParams& screen) {
@@ -113,7 +113,7 @@ public:
     Child<ClipLabel> quest_task{this, "quest_task"};
     Child<GuiClipImage> icon{this, "icon"};
     Child<GuiClipImage> marker{this, "marker"};
-    Child<ClipSprite> panel{this, "panel"};
+    Child<GuiClipScale9Image> panel{this, "panel"};
     void setNode(const Node& node) override {
         GuiClipNestedContainer::setNode(node);
         quest_label->setText(Translate::translate("UI_WORLDMAP_QUEST_TARGET"));

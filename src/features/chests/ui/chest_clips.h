@@ -72,7 +72,7 @@ class ChestDropPresentationRenderer : public GuiClipNestedContainer {
 public:
     Child<HeroPortraitBase> portrait{this, "portrait"};
     OptionalChild<ClipSprite> icon_new{this, "icon_new"};
-    OptionalChild<ClipSprite> frame_unique{this, "frame_unique"};
+    OptionalChild<GuiClipScale9Image> frame_unique{this, "frame_unique"};
 
     /// Null hides the cell.
     void setData(const ChestRewardPresentationValueObject* entry);

@@ -118,7 +118,7 @@ public:
     Child<ClipLabel> popupTitle{this, "popupTitle"};
     Child<SummoningCircleContent> content{this, "content"};
     Child<SummoningCircleBottom> bottom{this, "bottom"};
-    Child<ClipSprite> line_bottom{this, "line_bottom"};
+    Child<GuiClipScale3Image> line_bottom{this, "line_bottom"};
 };
 
 class SummoningCirclePopUp : public AssetPopup<SummoningCirclePopUpClip, SummoningCirclePopUpMediator>,
@@ -145,7 +145,8 @@ private:
     void build() override {
         const FullScreenPopupParams screen = takeFullScreen();
         clip->button_close->graphics()->setPosition(screen.uiRight() - 72, screen.uiTop() + 64);
-        for (DisplayObject* wide : {clip->bg_image->graphics(), clip->line_bottom->graphics()}) {
+        for (DisplayObject* wide : std::initializer_list<DisplayObject*>{clip->bg_image->graphics(),
+                                                                         clip->line_bottom->graphics()}) {
             wide->setX(screen.left());
             wide->setWidth(screen.localAppWidth);
         }

@@ -49,7 +49,7 @@ public:
 /// A bar that turns the war map to the other page.
 class ClanWarScreenView_AttackUIClip : public ClipButton {
 public:
-    Child<ClipSprite> bg{this, "bg"};
+    Child<GuiClipScale3Image> bg{this, "bg"};
     Child<ClipLabel> label{this, "label"};
 
     ClanWarScreenView_AttackUIClip();

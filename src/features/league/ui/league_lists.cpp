@@ -82,7 +82,7 @@ private:
 
 class ArenaLeagueTableItemRendererClip : public GuiClipNestedContainer {
 public:
-    Child<ClipSprite> bg{this, "bg"};
+    Child<GuiClipScale9Image> bg{this, "bg"};
     Child<ClipLabel> tf_place{this, "tf_place"};
     Child<ClipLabel> nickname_tf{this, "nickname_tf"};
     Child<ClipLabel> attempts_tf{this, "attempts_tf"};
@@ -124,8 +124,8 @@ private:
 /// A day button: the selected look shows for the day in view.
 class ArenaLeagueTableToggleButton : public GuiClipNestedContainer {
 public:
-    Child<ClipSprite> bg{this, "bg"};
-    Child<ClipSprite> bg_selected{this, "bg_selected"};
+    Child<GuiClipScale9Image> bg{this, "bg"};
+    Child<GuiClipScale9Image> bg_selected{this, "bg_selected"};
     Child<ClipLabel> tf_text{this, "tf_text"};
     Child<ClipLabel> tf_text_selected{this, "tf_text_selected"};
 
@@ -144,8 +144,8 @@ public:
 
 class ArenaLeaguePageButton : public GuiClipNestedContainer {
 public:
-    Child<ClipSprite> bg_up{this, "bg_up"};
-    Child<ClipSprite> bg_selected{this, "bg_selected"};
+    Child<GuiClipScale9Image> bg_up{this, "bg_up"};
+    Child<GuiClipScale9Image> bg_selected{this, "bg_selected"};
     Child<ClipLabel> tf_label{this, "tf_label"};
 
     void setSelected(bool selected) {

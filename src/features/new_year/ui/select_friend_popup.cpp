@@ -59,7 +59,7 @@ const UserInfo& FriendToSendNYGiftVO::user() const {
 class SelectFriendToSendNYGiftItemClip : public GuiClipNestedContainer {
 public:
     Child<ClipButton> bg{this, "bg"};
-    Child<ClipSprite> selection{this, "selection"};
+    Child<GuiClipScale9Image> selection{this, "selection"};
     Child<PlayerPortraitClip> avatar{this, "avatar"};
     Child<ClipLabel> tf_nickname{this, "tf_nickname"};
     Child<ClipLabel> tf_level{this, "tf_level"};

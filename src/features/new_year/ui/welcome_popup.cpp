@@ -44,7 +44,7 @@ public:
     Child<ClipLabel> tf_desc{this, "tf_desc"};
     Child<SpecialClipLabel> tf_timout{this, "tf_timout"};
     Children<ClipLabel> tf_welcome{this, "tf_welcome"};
-    Children<ClipSprite> bg_tf_welcome{this, "bg_tf_welcome"};
+    Children<GuiClipScale9Image> bg_tf_welcome{this, "bg_tf_welcome"};
     Children<ClipButtonLabeled> btn{this, "btn"};
     Children<NYWelcomePopupPlate> plate{this, "plate"};
     Child<SpecialClipLabel> tf_timer{this, "tf_timer"};
@@ -56,7 +56,7 @@ public:
     void setNode(const Node& node) override {
         PopupClipBase::setNode(node);
         // The texts let taps through to the plates beneath, all but the fourth.
-        for (const Ref<ClipSprite>& back : bg_tf_welcome)
+        for (const Ref<GuiClipScale9Image>& back : bg_tf_welcome)
             back->graphics()->setTouchable(false);
         for (size_t n = 0; n < tf_welcome.size(); ++n)
             tf_welcome[n]->setTouchable(n == 3);

@@ -69,7 +69,7 @@ private:
 /// The plate behind the buttons that the more button shows.
 class SideBarBackdrop : public GuiClipNestedContainer {
 public:
-    Child<ClipSprite> bg{this, "bg"};
+    Child<GuiClipScale9Image> bg{this, "bg"};
 };
 
 /// The last place of a full side bar: how many buttons wait behind it, or a cross while they are shown.

@@ -188,7 +188,7 @@ private:
 
 class ChainQuestsListRendererClip : public GuiClipNestedContainer {
 public:
-    Child<ClipSprite> bg_selected{this, "bg_selected"};
+    Child<GuiClipScale9Image> bg_selected{this, "bg_selected"};
     Child<ClipLabel> tf_text{this, "tf_text"};
     Child<ClipLabel> tf_text_selected{this, "tf_text_selected"};
     Child<GuiClipLayoutContainer> red_dot{this, "red_dot"};

@@ -13,7 +13,7 @@ public:
     Child<ClipLabel> t_vip_info{this, "t_vip_info"};
     Child<ClipLabel> tf_caption{this, "tf_caption"};
     Child<ClipLabel> tf_item_name{this, "tf_item_name"};
-    Child<ClipSprite> alchemy_shinyLine_inst0{this, "alchemy_shinyLine_inst0"};
+    Child<GuiClipScale3Image> alchemy_shinyLine_inst0{this, "alchemy_shinyLine_inst0"};
     Child<ClipSprite> exclamation{this, "exclamation"};
     Child<ClipSprite> glow{this, "glow"};
     Child<PlayerInventoryItemTile> inventory_item{this, "inventory_item"};

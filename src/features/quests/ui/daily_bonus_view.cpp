@@ -75,7 +75,7 @@ public:
 class DailyBonusPopupTileClip : public GuiClipNestedContainer {
 public:
     Child<ClipLabel> tf_day{this, "tf_day"};
-    Child<ClipSprite> vip_plate{this, "vip_plate"};
+    Child<GuiClipScale3Image> vip_plate{this, "vip_plate"};
     Child<ClipLabel> tf_vip{this, "tf_vip"};
     Child<GemRewardClip> gem_reward{this, "gem_reward"};
     Child<InventoryItemRenderer> inventory_item{this, "inventory_item"};

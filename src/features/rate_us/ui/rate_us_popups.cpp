@@ -71,8 +71,8 @@ public:
     Child<ClipLabel> tf_gift_text{this, "tf_gift_text"};
     Child<ClipLabel> tf_gift_value{this, "tf_gift_value"};
     Child<ClipSprite> energy_icon{this, "energy_icon"};
-    Child<ClipSprite> line1{this, "line1"};
-    Child<ClipSprite> line2{this, "line2"};
+    Child<GuiClipScale3Image> line1{this, "line1"};
+    Child<GuiClipScale3Image> line2{this, "line2"};
     Child<ClipButtonLabeled> button_confirm{this, "button_confirm"};
 };
 

@@ -97,7 +97,7 @@ public:
     Child<GuiClipImage> image_item{this, "image_item"};
     Child<ClipLabel> tf_discount{this, "tf_discount"};
     Child<ClipSprite> discount_icon{this, "discount_icon"};
-    Child<ClipSprite> item_glow{this, "item_glow"};
+    Child<GuiClipScale9Image> item_glow{this, "item_glow"};
 
     void show(const Slot& slot, bool offered, int discount) {
         image_frame->image()->setTexture(slot.qualityFrame());

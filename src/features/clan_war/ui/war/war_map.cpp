@@ -246,7 +246,7 @@ public:
 /// The bonus that taking every slot of the fortification adds.
 class ClanWarFortificationBonusClip : public GuiClipNestedContainer {
 public:
-    Child<ClipSprite> bg{this, "bg"};
+    Child<GuiClipScale9Image> bg{this, "bg"};
     Child<ClipLabel> tf_label{this, "tf_label"};
     Child<ClipLabel> tf_value{this, "tf_value"};
 };
