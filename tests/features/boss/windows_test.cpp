@@ -156,7 +156,7 @@ TEST_F(BossWindows, TheChestWindowsFloorRunsUnderTheRockOnAWidePhone) {
     const Rect floor = element("left_bottom").getBounds(&stage());
     const Rect rock = element("right_bottom").getBounds(&stage());
     EXPECT_LE(floor.x, 0);
-    // The rock's left quarter is bare: the floor must reach under the drawn part.
+    // The rock's outline rises from its left edge, so the floor must reach well under it to meet it.
     EXPECT_GE(floor.right(), rock.x + rock.width / 4 - 0.5);
 }
 
