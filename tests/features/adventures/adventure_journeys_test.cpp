@@ -18,6 +18,9 @@
 #include "game/player/player_inventory.h"
 #include "game/server/command_manager.h"
 #include "game/ui/game_view.h"
+#include "game/ui/navigation/game_navigator.h"
+#include "game/ui/screen_data.h"
+#include "sandbox/adventure.h"
 #include "sandbox/economy.h"
 #include "support/client/battle_fixture.h"
 #include "support/client/player_driver.h"
@@ -275,6 +278,33 @@ TEST_F(AdventureJourney, ThePhasesFollowTheClockAndTheEndClosesTheMapAndTheTownB
     EXPECT_NE(topWindowName(), "adventure_map");
     EXPECT_FALSE(isShown("btn_adventure"));
     expectModelMatchesFreshLogin();
+}
+
+// On a phone wider than the design, the festival's sky, snow and garland stopped short of the screen's edges.
+TEST_F(AdventureJourney, TheNewYearWindowsCoverAWidePhoneFromEdgeToEdge) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { sandbox::startAdventureRun(call, "new_year"); });
+    resizeScreen(2340, 1080);
+    const ScreenArea& app = screenData().appArea();
+    constexpr AdventureId NEW_YEAR = 2;
+    const std::pair<const std::string*, std::any> windows[] = {
+        {&AdventureWindowKeys::NEW_YEAR, NEW_YEAR},
+        {&AdventureWindowKeys::NEW_YEAR_GUILD_GIFT,
+         Ref<AdventureModel>(core().events->adventure->model->byId(NEW_YEAR))},
+    };
+    for (const auto& [key, data] : windows) {
+        GamePopupManager::closeAll();
+        view().navigator->navigateTo(*key, {}, data);
+        rest();
+        for (const char* part : {"background", "decorationTop"}) {
+            const Rect box = element(part).getBounds(&stage());
+            EXPECT_LE(box.x, 0) << *key << " " << part;
+            EXPECT_GE(box.right(), app.width) << *key << " " << part;
+        }
+        const Rect sky = element("background").getBounds(&stage());
+        EXPECT_LE(sky.y, 0) << *key;
+        EXPECT_GE(sky.bottom(), app.height) << *key;
+    }
 }
 
 } // namespace

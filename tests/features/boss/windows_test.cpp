@@ -37,6 +37,15 @@ protected:
         tapText("Choose");
         ASSERT_EQ(topWindowName(), "bossMap");
     }
+    /// Today's bosses beaten, none of their chests opened yet.
+    void arrangeChests() {
+        arrange([](sandbox::Call& call) {
+            for (const Json& entry : call.lib()["boss"]["list"].items())
+                call.player.objectAt("boss").objectAt("bosses").set(
+                    entry["id"].asString(),
+                    Json::object({{"bossMapId", 2}, {"chestMapId", 2}, {"chestsOpened", 0}}));
+        });
+    }
     /// Attacks with up to so many of the recommended heroes that the player has, and plays the battle on
     /// auto.
     void attack(int heroes = 5) {
@@ -155,12 +164,7 @@ TEST_F(BossWindows, ALostBattleOpensTheDefeatWindowAndSpendsNothing) {
 // the opening before.
 TEST_F(BossWindows, ANewOpeningIsNotRevealedByTheTimerOfTheOneBefore) {
     login(Profile::Veteran);
-    arrange([](sandbox::Call& call) {
-        for (const Json& entry : call.lib()["boss"]["list"].items())
-            call.player.objectAt("boss").objectAt("bosses").set(
-                entry["id"].asString(),
-                Json::object({{"bossMapId", 2}, {"chestMapId", 2}, {"chestsOpened", 0}}));
-    });
+    arrangeChests();
     openMap();
     tap("button_chests");
     tap("cost_button_single");
@@ -172,6 +176,21 @@ TEST_F(BossWindows, ANewOpeningIsNotRevealedByTheTimerOfTheOneBefore) {
     EXPECT_FALSE(buyMoreShown());
     wait(2500);
     EXPECT_TRUE(buyMoreShown());
+}
+
+// On a phone wider than the design, the chest window's floor stopped short of the rock in its right corner.
+TEST_F(BossWindows, TheChestWindowsFloorRunsUnderTheRockOnAWidePhone) {
+    login(Profile::Veteran);
+    arrangeChests();
+    resizeScreen(2340, 1080);
+    openMap();
+    tap("button_chests");
+    rest();
+    const Rect floor = element("left_bottom").getBounds(&stage());
+    const Rect rock = element("right_bottom").getBounds(&stage());
+    EXPECT_LE(floor.x, 0);
+    // The rock's outline rises from its left edge, so the floor must reach well under it to meet it.
+    EXPECT_GE(floor.right(), rock.x + rock.width / 4 - 0.5);
 }
 
 TEST_F(BossWindows, StacksCarryAtMostFiftyAndEveryItemHasAnEntry) {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 namespace velmora::test {
@@ -71,7 +72,7 @@ void Gallery::exhibit(const std::string& name, Shape shape) {
     if (waitsForLoading)
         rest();
     wait(showTimeMs);
-    savePicture(name);
+    savePicture(onPhone() ? name + "_19x9" : name);
 
     DisplayObject& root = topWindow() ? static_cast<DisplayObject&>(*topWindow()) : stage();
     checkLabels(root);
@@ -92,9 +93,15 @@ void Gallery::prepareClient() {
     Logger::addHandler({this, fail}, Logger::ERROR);
     if (_shape == Shape::Tall)
         resizeScreen(1136, 852);
+    else if (onPhone())
+        resizeScreen(2340, 1080);
     // Whatever greets the player at the start is not the exhibit.
     GamePopupManager::closeAll();
     rest();
+}
+
+bool Gallery::onPhone() const {
+    return _shape == Shape::Wide && std::getenv("VELMORA_PHONE");
 }
 
 void Gallery::checkLabels(DisplayObject& root) const {

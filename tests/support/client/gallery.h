@@ -29,6 +29,9 @@ protected:
 
 private:
     void prepareClient();
+    /// VELMORA_PHONE=1 draws the 16:9 exhibits at 19.5:9 (2340 x 1080) instead, for a look at today's phones.
+    /// A third shape in every run would cost half as much time again.
+    bool onPhone() const;
     void checkLabels(DisplayObject& root) const;
     void checkButtons(DisplayObject& root) const;
     void checkRewardRows(DisplayObject& root) const;

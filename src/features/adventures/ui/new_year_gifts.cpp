@@ -98,8 +98,8 @@ public:
     Child<ClipSprite> toys_decoration{this, "toys_decoration"};
 
     void layOut(DisplayObject& content) {
-        layOutNewYearWindow(*this, *background, content,
-                            {decorationTop->graphics(), toys_decoration->graphics()});
+        layOutNewYearWindow(*this, *background, content, {decorationTop->graphics()},
+                            {toys_decoration->graphics()});
     }
 };
 

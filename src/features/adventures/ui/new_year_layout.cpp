@@ -4,6 +4,8 @@
 #include "game/ui/popups/popup_background.h"
 #include "game/ui/widgets/clip_button.h"
 
+#include <algorithm>
+
 namespace velmora {
 
 namespace {
@@ -14,17 +16,39 @@ void centreX(DisplayObject& object, double width) {
     object.setX((width - object.width()) / 2);
 }
 
+/// A strip narrower than the screen, as on a phone wider than the design, is stretched sideways across it, as
+/// the garland of the tree's window is; else it stays centred.
+void spanX(DisplayObject& strip, const FullScreenPopupParams& screen) {
+    const double appWidth = screen.right() - screen.left();
+    if (strip.width() >= appWidth)
+        return centreX(strip, screen.uiRight() - screen.uiLeft());
+    strip.setScaleX(appWidth / strip.width() * strip.scaleX());
+    strip.setX(screen.left() - screen.uiLeft());
+}
+
+/// The backdrop is as high as the UI area, and grows on a screen wider than that, so that it reaches the
+/// screen's edges. It stands on the area's bottom, so its snow stays whole and its sky is cut.
+void coverScreen(DisplayObject& back, const FullScreenPopupParams& screen) {
+    const double uiHeight = screen.uiBottom() - screen.uiTop();
+    const double appWidth = screen.right() - screen.left();
+    back.setScale(
+        std::max(uiHeight / (back.height() / back.scaleY()), appWidth / (back.width() / back.scaleX())));
+    const double centre = (screen.left() + screen.right()) / 2.0 - screen.uiLeft();
+    back.setPosition(centre - back.width() / 2, uiHeight - back.height());
+}
+
 } // namespace
 
 double layOutNewYearWindow(PopupClipBase& clip, ClipSprite& background, DisplayObject& content,
+                           std::initializer_list<DisplayObject*> across,
                            std::initializer_list<DisplayObject*> centred) {
     const FullScreenPopupParams screen;
     const double width = screen.uiRight() - screen.uiLeft();
     const double height = screen.uiBottom() - screen.uiTop();
     clip.graphics()->setPosition(screen.uiLeft(), screen.uiTop());
-    DisplayObject* back = background.graphics();
-    back->setScale(height / (back->height() / back->scaleY()));
-    back->setPosition((width - back->width()) / 2, 0);
+    coverScreen(*background.graphics(), screen);
+    for (DisplayObject* part : across)
+        spanX(*part, screen);
     for (DisplayObject* part : centred)
         centreX(*part, width);
     centreX(content, width);

@@ -157,8 +157,8 @@ void NewYearPopup::place() {
     takeFullScreen();
     _areaWidth =
         layOutNewYearWindow(*_clip, *_clip->background, *_clip->content->graphics(),
-                            {_clip->decorationTop->graphics(), _clip->snow->graphics(),
-                             _clip->tf_header->graphics(), _clip->ribbon_154_154_2_inst0->graphics()});
+                            {_clip->decorationTop->graphics(), _clip->snow->graphics()},
+                            {_clip->tf_header->graphics(), _clip->ribbon_154_154_2_inst0->graphics()});
     placeSideDecorations();
 }
 

@@ -90,13 +90,17 @@ public:
     Child<ClipSprite> left_bottom{this, "left_bottom"};
     Child<ClipSprite> right_bottom{this, "right_bottom"};
 
-    /// Over the whole application area, with its lower corners at the area's.
+    /// Over the whole application area, with its lower corners at the area's. On a screen wider than the
+    /// design the floor grows sideways until it runs under the rock again, where it would stop short of it.
     void fill(const FullScreenPopupParams& screen) {
         screen.cover(*bottom->graphics());
-        left_bottom->graphics()->setPosition(screen.left(),
-                                             screen.bottom() - left_bottom->graphics()->height());
-        right_bottom->graphics()->setPosition(screen.right() - right_bottom->graphics()->width(),
-                                              screen.bottom() - right_bottom->graphics()->height());
+        DisplayObject& floor = *left_bottom->graphics();
+        DisplayObject& rock = *right_bottom->graphics();
+        floor.setPosition(screen.left(), screen.bottom() - floor.height());
+        rock.setPosition(screen.right() - rock.width(), screen.bottom() - rock.height());
+        const double underRock = rock.x() + rock.width() / 4;
+        if (floor.x() + floor.width() < underRock)
+            floor.setWidth(underRock - floor.x());
     }
 };
 
