@@ -79,26 +79,6 @@ public:
         _figure->setFilter(owned ? ColorMatrixFilter::saturation(-0.9) : nullptr);
     }
 
-    /// The stage takes what the window gains in height, so that the skins fill a taller window: the niche
-    /// stretches, its glow keeps to the middle, its floor with the figure and all under the stage move down,
-    /// and the figure grows as far as the niche's width leaves it room.
-    void growStage(double delta) {
-        constexpr double LARGEST_FIGURE = 1.4;
-        const double stageBottom = tf_skin_name->graphics()->y();
-        if (_figure)
-            _figure->setScale(std::min(LARGEST_FIGURE, 1 + delta / stageBottom));
-        const double floor = 0.6 * stageBottom;
-        // The packer lays the card's parts flat, beside the figure's place.
-        for (const Ref<DisplayObject>& part : hero_position->graphics()->parent()->children()) {
-            if (part.get() == button_info->graphics())
-                continue;
-            if (part->y() == 0)
-                part->setHeight(part->height() + delta);
-            else
-                part->setY(part->y() + (part->y() > floor ? delta : delta / 2));
-        }
-    }
-
     void dispose() override {
         if (_figure)
             _figure->dispose();
@@ -235,6 +215,7 @@ SkinShopView::SkinShopView(SkinShopMediator& mediator, PopupStashEventParams sta
 void SkinShopView::initialize() {
     _clip = AssetStorage::rsx().getByName("event_quest.rsx")->create<SkinShopViewClip>("skin_shop_view");
     addChild(_clip->graphics());
+    _clip->graphics()->setY(_deltaHeight / 2);
     _clip->tf_header->setText(_mediator->headerText());
     _clip->tf_label_timer->setText(translate("UI_POPUP_BUNDLE_TIMER"));
     _clip->tf_empty->setText(translate("UI_TRIPLE_SKI_BUNDLE_LIST_EMPTY"));
@@ -243,7 +224,6 @@ void SkinShopView::initialize() {
     _clip->tf_empty->graphics()->setVisible(count == 0);
     _clip->renderer.showFirst(count, [&](SkinShopViewRendererClip& slot, size_t index) {
         slot.setData(*offer->dataList()[index], *_mediator, _stashParams);
-        slot.growStage(_deltaHeight);
     });
     GameTimer::instance().oneSecTimer.add(this, &SkinShopView::updateTime);
     updateTime();
