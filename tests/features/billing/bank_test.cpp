@@ -372,6 +372,31 @@ TEST_F(Bank, TheSubscriptionOfANewPlayerCentresItsOnlyGiftAndButton) {
     EXPECT_EQ(topWindowName(), "bank_gems");
 }
 
+// Without a subscription the time left folds away; one bought from the bank over the window brings it back.
+TEST_F(Bank, TheSubscriptionWindowOpensTheTimeLeftWhenASubscriptionStarts) {
+    login(Profile::New);
+    make<SubscriptionPopupMediator>()->open();
+    rest();
+    ASSERT_FALSE(isShown("tf_time_left"));
+    const double folded = element("dialog_frame").height();
+    const double buttonY = element("button_buy").getBounds(nullptr).y;
+
+    openBank();
+    tap("billings_item$0");
+    buyInTestStore();
+    for (int window = 0; window < 8 && topWindowName() != "subscription"; ++window)
+        pressBack();
+    ASSERT_EQ(topWindowName(), "subscription");
+    ASSERT_TRUE(isShown("tf_time_left"));
+    EXPECT_FALSE(text("tf_time_left").empty());
+    const double rise = element("dialog_frame").height() - folded;
+    EXPECT_GT(rise, 20);
+    // The gifts' row moved down with the frame, clear of the time left.
+    EXPECT_GE(element("daily_panel").getBounds(nullptr).y,
+              element("tf_time_left").getBounds(nullptr).bottom());
+    EXPECT_GT(element("button_collect").getBounds(nullptr).y, buttonY);
+}
+
 TEST_F(Bank, BuyingTheSubscriptionStartsItsGiftsAndTheSpeedUp) {
     login(Profile::New);
     openBank();

@@ -12,6 +12,8 @@
 #include "game/ui/tiles/item_tiles.h"
 #include "game/ui/widgets/clip_layout.h"
 
+#include <optional>
+
 namespace velmora {
 
 using Translate::translate;
@@ -74,6 +76,7 @@ private:
         clip->tf_time_left->setText(
             active ? Translate::translateArgs("UI_DIALOG_SUBSCRIPTION_TIME_LEFT", info.localeTimeLeft())
                    : "");
+        showTimeLeft(active);
         clip->daily_panel->daily_reward->setItems(active ? data.dailyReward().reward().outputDisplay()
                                                          : firstDailyGift().outputDisplay());
         clip->zeppelin_panel->graphics()->setVisible(!data.currentZeppelinGift().reward().isEmpty());
@@ -84,6 +87,18 @@ private:
         clip->button_buy->graphics()->setVisible(info.buyAvailable());
     }
 
+    /// Without a subscription the time left has no band; it opens again when one starts while the window is
+    /// open.
+    void showTimeLeft(bool shown) {
+        if (shown != _timeLeftFold.has_value())
+            return;
+        const std::vector<DisplayObject*> band{clip->tf_time_left->graphics()};
+        if (shown)
+            unfold(*clip, band, *std::exchange(_timeLeftFold, std::nullopt));
+        else
+            _timeLeftFold = foldAway(*clip, band);
+    }
+
     /// What a first purchase gives every day: the server sends no daily reward to a player who never
     /// subscribed, and an empty box would tell him nothing.
     static RewardData firstDailyGift() {
@@ -91,6 +106,9 @@ private:
         const SubscriptionLevelDescription* first = subscription ? subscription->level(1) : nullptr;
         return first ? first->dailyReward : RewardData{};
     }
+
+    /// How far the time left's band closed, while it is closed.
+    std::optional<double> _timeLeftFold;
 };
 
 class SubscriptionActivateRewardPopupClip : public PopupClipBase {

@@ -44,7 +44,7 @@ void ClipBasedPopup::showClip(PopupClipBase& clip) {
         clip.button_close->signal_click.add(this, &ClipBasedPopup::close);
 }
 
-void ClipBasedPopup::foldAway(PopupClipBase& clip, const std::vector<DisplayObject*>& band) {
+double ClipBasedPopup::foldAway(PopupClipBase& clip, const std::vector<DisplayObject*>& band) {
     Sprite& parts = *clip.container();
     double top = std::numeric_limits<double>::infinity();
     double bottom = -top;
@@ -73,8 +73,27 @@ void ClipBasedPopup::foldAway(PopupClipBase& clip, const std::vector<DisplayObje
     const double rise = below.empty() ? bottom - above : next - top;
     for (DisplayObject* part : below)
         part->setY(part->y() - rise);
+    resizeFrame(clip, -rise);
+    return rise;
+}
+
+void ClipBasedPopup::unfold(PopupClipBase& clip, const std::vector<DisplayObject*>& band, double rise) {
+    Sprite& parts = *clip.container();
+    double top = std::numeric_limits<double>::infinity();
+    for (DisplayObject* part : band)
+        top = std::min(top, part->getBounds(&parts).y);
+    // What rose to the band's top moves back down; at the foot nothing did, and only the frame grows.
+    for (const Ref<DisplayObject>& part : parts.children())
+        if (std::ranges::find(band, part.get()) == band.end() && part->getBounds(&parts).y >= top)
+            part->setY(part->y() + rise);
+    for (DisplayObject* part : band)
+        part->setVisible(true);
+    resizeFrame(clip, rise);
+}
+
+void ClipBasedPopup::resizeFrame(PopupClipBase& clip, double delta) {
     DisplayObject* frame = clip.dialog_frame ? clip.dialog_frame->graphics() : clip.bg->graphics();
-    frame->setHeight(frame->height() - rise);
+    frame->setHeight(frame->height() + delta);
     setSize(frame->width(), frame->height());
 }
 

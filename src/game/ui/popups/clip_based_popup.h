@@ -36,8 +36,14 @@ protected:
     /// Shows a clip that the popup has made, as `setupClip` does.
     void showClip(PopupClipBase& clip);
     /// Hides parts of a shown clip that have a band of the frame to themselves, and closes the band: what
-    /// lies below it moves up, and the frame and the popup shorten by as much.
-    void foldAway(PopupClipBase& clip, const std::vector<DisplayObject*>& band);
+    /// lies below it moves up, and the frame and the popup shorten by as much. Returns how far it closed.
+    double foldAway(PopupClipBase& clip, const std::vector<DisplayObject*>& band);
+    /// Opens again a band that `foldAway` closed by `rise`: the parts show, what lies below them moves down,
+    /// and the frame and the popup grow by as much.
+    void unfold(PopupClipBase& clip, const std::vector<DisplayObject*>& band, double rise);
+
+private:
+    void resizeFrame(PopupClipBase& clip, double delta);
 };
 
 /// A popup whose assets load when it opens, behind a progress bar if that takes a while.
