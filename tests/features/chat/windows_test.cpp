@@ -139,6 +139,12 @@ TEST_F(ChatWindows, TheLeaderEditsTheClanNewsInPlace) {
     login(Profile::Veteran);
     view().navigator->navigateTo(ChatPopup::WINDOW_NAME);
     rest();
+    // The edit button stands right beside the header, which stays centred over the news.
+    const Rect header = find("tf_clan_news_header")->getBounds(nullptr);
+    const Rect button = find("button_edit_news")->getBounds(nullptr);
+    const Rect news = find("tf_clan_news")->getBounds(nullptr);
+    EXPECT_NEAR(button.x, header.x + header.width, 4);
+    EXPECT_NEAR(header.x + header.width / 2, news.x + news.width / 2, 4);
     tap("button_edit_news");
     tap("tf_input");
     typeText(" Tonight!");

@@ -3,6 +3,7 @@
 #include "features/clan/ui/clan_activity_popup.h"
 #include "features/clan/ui/clan_flag.h"
 #include "features/clan/ui/clan_info_popup.h"
+#include "features/clan/ui/clan_search_popup.h"
 #include "game/core/game_core.h"
 #include "game/player/player.h"
 #include "game/server/command_manager.h"
@@ -38,6 +39,24 @@ TEST_F(ClanWindows, AClanOnlyWindowClosesOnlyWhenTheClanIsGone) {
     EXPECT_EQ(topWindowName(), "clan_info");
     complete(core().commandManager->clan->clanDisband());
     EXPECT_EQ(topWindow(), nullptr);
+}
+
+TEST_F(ClanWindows, AMembersLevelStandsFlushUnderTheirName) {
+    login(Profile::Veteran);
+    make<ClanInfoPopupMediator>(player())->open();
+    rest();
+    tapText("Members");
+    const auto flush = [] {
+        EXPECT_NEAR(find("tf_level")->getBounds(nullptr).x, find("tf_name")->getBounds(nullptr).x, 2);
+    };
+    flush();
+
+    const int id = player().clan->clan()->id();
+    make<ClanPublicInfoPopupMediator>(
+        complete(core().commandManager->clan->clanGetInfo(id))->clanValueObject(), player())
+        ->open();
+    rest();
+    flush();
 }
 
 TEST_F(ClanWindows, AFlagKeepsItsBorderAndCupThroughItsRawForm) {

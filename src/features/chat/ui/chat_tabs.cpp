@@ -232,6 +232,14 @@ std::string cutToCharacters(const std::string& text, int characters) {
 
 } // namespace
 
+void ChatContentClanNewsClip::showEditButton(bool shown) {
+    DisplayObject& button = *button_edit_news->graphics();
+    button.setVisible(shown);
+    Layout layout = layout_header->layout();
+    layout.padding.left = shown ? button.width() : 0;
+    layout_header->setLayout(layout);
+}
+
 ChatContentClan::ChatContentClan() : ChatContentTraining(chat_type::CLAN) {
     _clanModel = GameModel::player().clan->clan();
     _canEditNews = _clanModel && role() && role()->permission_edit_settings;
@@ -296,7 +304,7 @@ void ChatContentClan::showEditor(bool editing) {
     clan_news->input_text_clip->graphics()->setVisible(editing);
     clan_news->tf_clan_news->setVisible(!editing);
     clan_news->tf_clan_news_header->setVisible(!editing);
-    clan_news->button_edit_news->graphics()->setVisible(!editing && _canEditNews);
+    clan_news->showEditButton(!editing && _canEditNews);
 }
 
 void ChatContentClan::onEditNewsBtnClick() {

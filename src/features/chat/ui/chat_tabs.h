@@ -72,9 +72,15 @@ public:
 class ChatContentClanNewsClip : public GuiClipNestedContainer {
 public:
     Child<ClipButton> button_edit_news{this, "button_edit_news"};
-    Child<ClipLabel> tf_clan_news_header{this, "tf_clan_news_header"};
+    Child<ClipLabel> tf_clan_news_header{this, "tf_clan_news_header", make<ClipLabel>(true)};
+    Child<ClipLayout> layout_header{
+        this, "layout_header",
+        ClipLayout::horizontalMiddleCentered(0, tf_clan_news_header, button_edit_news)};
     Child<ClipLabel> tf_clan_news{this, "tf_clan_news"};
     Child<InputTextClip> input_text_clip{this, "input_text_clip"};
+
+    /// The header stays centred: beside a shown button it is padded on the left by the button's width.
+    void showEditButton(bool shown);
 };
 
 /// The clan chat: everything of the training room, and the clan's news.
