@@ -4,6 +4,8 @@
 #include "base/scheduler.h"
 #include "base/strings.h"
 #include "controls/text_input.h"
+#include "features/battles/model/battle_thread.h"
+#include "features/battles/ui/battle_screen.h"
 #include "features/clan/model/clan_commands.h"
 #include "game/core/game_core.h"
 #include "game/server/account/account_manager.h"
@@ -254,6 +256,10 @@ private:
 
     /// The test store's sheet lies over every window, and a battle's end, until it is answered.
     static DisplayObject* storeSheet() { return find("test_store_dialog"); }
+    static bool battleIsOver() {
+        const BattleThread* thread = BattleScreen::instance().thread();
+        return thread && thread->completed();
+    }
 
     /// What takes the touches: the store's sheet, else the top window, else the screen.
     static DisplayObject& foreground() {
@@ -516,6 +522,9 @@ private:
                     // The tutorial's battle waits for the player to cast what it lights.
                     if (Tutorial::inputIsBlocked())
                         followTheTutorial();
+                    // A window over the battle's end, such as the dungeon's victory, waits for the player.
+                    else if (battleIsOver())
+                        pressKey(Key::Back);
                     wait(1000);
                 }
                 if (inBattle()) {

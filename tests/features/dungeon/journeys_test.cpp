@@ -44,8 +44,9 @@ protected:
         waitUntil([] { return topWindowName() == DungeonScreenMediator::WINDOW_NAME; });
         rest();
     }
-    /// Plays the battle that is starting on auto, until the victory window stands over it and is confirmed.
-    void winOnScreen() {
+    /// Plays the battle that is starting on auto, until the victory window stands over it and is confirmed,
+    /// by its button or by the back key.
+    void winOnScreen(bool byBack = false) {
         waitUntil(isBattleShown);
         rest();
         tap("button_auto");
@@ -53,9 +54,13 @@ protected:
         rest();
         ASSERT_TRUE(isBattleShown()) << "the victory window stands over the battle";
         EXPECT_TRUE(showsText("Victory"));
-        tap("button_ok");
+        if (byBack)
+            pressKey(Key::Back);
+        else
+            tap("button_ok");
         rest();
         EXPECT_FALSE(isBattleShown()) << "the battle screen closes with the window";
+        EXPECT_EQ(topWindowName(), DungeonScreenMediator::WINDOW_NAME);
     }
     /// What the player sees of the dungeon, units' health included.
     Json dungeonSeen() const {
@@ -179,6 +184,16 @@ TEST_F(DungeonJourneys, AWonLeverIsPulledForTheRewardAndANewRespawnRow) {
     tap("battle_display_container/button");
     EXPECT_EQ(topWindowName(), DungeonBattleFloorPopupMediator::WINDOW_NAME) << "its room holds a battle";
     expectDungeonMatchesFreshLogin();
+}
+
+TEST_F(DungeonJourneys, BackOverTheVictoryLeavesTheBattleAsItsButtonDoes) {
+    login(Profile::Veteran);
+    arrange([](sandbox::Call& call) { call.player["dungeon"].set("enemies", weakEnemy(4)); });
+    openDungeon();
+    tap("battle_display_container/button");
+    tap("enemy$0/button_fight");
+    tap("button_start");
+    winOnScreen(true);
 }
 
 TEST_F(DungeonJourneys, AnAutomaticBattleWaitsForItsVipLevelAndThenEndsWithoutWindows) {

@@ -40,6 +40,8 @@ private:
         clip->button_ok->initialize(translate("UI_DUNGEON_VICTORY_OK"),
                                     {mediator, &DungeonBattleVictoryPopupMediator::action_confirm});
     }
+    /// Back leaves the battle as the button does: closed alone, the window would strand its screen.
+    void onBackAction() override { mediator->action_confirm(); }
 };
 
 class DungeonSaveRewardPopup : public ThemePopup<DungeonRewardClip, DungeonRewardPopupMediator> {

@@ -165,8 +165,11 @@ void BattleGuiViewBase::onKey(KeyEvent& event, bool isDown) {
 }
 
 void BattleGuiViewBase::onBackKey() {
+    // Once the battle is over its controls are gone, and the window over its end takes the key.
     if (_mediator)
         _mediator->action_keyDown({.key = Key::Back});
+    else if (!_popups.empty())
+        _popups.back()->backAction();
 }
 
 void BattleGuiViewBase::setAutoButton(Ref<BattleGuiToggleButton> button) {
