@@ -15,6 +15,7 @@
 #include "game/player/player.h"
 #include "game/player/player_inventory.h"
 #include "game/ui/game_view.h"
+#include "game/ui/screen_data.h"
 #include "support/client/player_driver.h"
 
 namespace velmora::test {
@@ -66,6 +67,19 @@ TEST_F(NewYearWelcomeJourney, TheWelcomeCountsDownAndItsDotFollowsTheGiftsToOpen
     waitUntil([&] { return player().ny->giftsToOpen() == gifts + 2; });
     rest();
     EXPECT_TRUE(giftsDotShown());
+}
+
+// On a phone wider than the design, the garland and its toys hung over the middle of the screen alone.
+TEST_F(NewYearWelcomeJourney, OnAWidePhoneTheGarlandHangsFromEdgeToEdge) {
+    loginInTheSeason();
+    resizeScreen(2340, 1080);
+    openWelcome();
+    const ScreenArea& app = screenData().appArea();
+    for (const char* part : {"decorationTop", "toys_decoration"}) {
+        const Rect box = element(part).getBounds(&stage());
+        EXPECT_LE(box.x, 0) << part;
+        EXPECT_GE(box.right(), app.width) << part;
+    }
 }
 
 TEST_F(NewYearWelcomeJourney, ItsTasksAreTheSeasonsEventWherePresentsCountAndWhichEndsWithTheSeason) {

@@ -19,11 +19,9 @@ void centreX(DisplayObject& object, double width) {
 /// A strip narrower than the screen, as on a phone wider than the design, is stretched sideways across it, as
 /// the garland of the tree's window is; else it stays centred.
 void spanX(DisplayObject& strip, const FullScreenPopupParams& screen) {
-    const double appWidth = screen.right() - screen.left();
-    if (strip.width() >= appWidth)
+    if (strip.width() >= screen.right() - screen.left())
         return centreX(strip, screen.uiRight() - screen.uiLeft());
-    strip.setScaleX(appWidth / strip.width() * strip.scaleX());
-    strip.setX(screen.left() - screen.uiLeft());
+    screen.spanAcross(strip, screen.uiLeft());
 }
 
 /// The backdrop is as high as the UI area, and grows on a screen wider than that, so that it reaches the

@@ -93,8 +93,12 @@ public:
 private:
     void build() override {
         _data = mediator->getOffersClientData();
-        takeFullScreen();
+        const FullScreenPopupParams screen = takeFullScreen();
         NYWelcomePopupClip& ui = *clip;
+        // The garland and its toys hang across the whole screen, as on the festival's other windows.
+        if (ui.decorationTop)
+            screen.spanAcross(*ui.decorationTop->graphics());
+        screen.spanAcross(*ui.toys_decoration->graphics());
         ui.tf_title->setText(translate("UI_DIALOG_NY_WELCOME_TITLE"));
         ui.tf_desc->setText(translate("UI_DIALOG_NY_WELCOME_DESC"));
         ui.tf_timout->setText(mediator->timerText());

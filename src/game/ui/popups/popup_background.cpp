@@ -23,6 +23,14 @@ void FullScreenPopupParams::cover(DisplayObject& object) const {
     object.setSize(localAppWidth, localAppHeight);
 }
 
+void FullScreenPopupParams::spanAcross(DisplayObject& strip, double originX) const {
+    const double appWidth = right() - left();
+    if (strip.width() >= appWidth)
+        return;
+    strip.setScaleX(appWidth / strip.width() * strip.scaleX());
+    strip.setX(left() - originX);
+}
+
 int FullScreenPopupParams::leftOffset() const {
     return toInt32(screenData().uiArea().left * scale + uiOffsetX);
 }

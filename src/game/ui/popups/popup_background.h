@@ -35,6 +35,9 @@ struct FullScreenPopupParams {
     Point closeButtonPosition() const { return {uiRight() - 72.0, uiTop() + 64.0}; }
     /// Spreads the object over the whole app area, as a backdrop does.
     void cover(DisplayObject& object) const;
+    /// Stretches a strip narrower than the app area, such as a garland on a phone wider than the design,
+    /// sideways across it; `originX` is where the strip's parent stands in the base frame.
+    void spanAcross(DisplayObject& strip, double originX = 0) const;
 
     double scale;
     int baseWidth;
