@@ -108,9 +108,12 @@ Json holdings(TestClient& client, const Flow& flow) {
     Json kept = Json::object();
     for (const char* key : OWNED)
         kept.set(key, player[key].clone());
+    // By kind, not by id: the clan's season turns at the next call of any member, which a killed run's new
+    // login may be, and its letters, sent to every member, take ids before those of the flow's own.
     std::vector<std::string> letters;
     for (const auto& [id, letter] : player["mail"]["letters"].members())
-        letters.push_back(id);
+        if (const std::string kind = letter["type"].asString(); !kind.starts_with("clanWar"))
+            letters.push_back(kind);
     kept.set("letters", Json(letters));
     kept.set("towerPoints", player["tower"]["points"].clone());
     kept.set("payments", player["billing"]["payments"].clone());
