@@ -133,6 +133,7 @@ void MobileLoader::onLibReady() {
     DataStorage::build(lib);
     DataStorage::applyLocale();
     core().init(lib);
+    core().config->lib().keepOnlyLookedUp();
 }
 
 void MobileLoader::onAssetsReady() {

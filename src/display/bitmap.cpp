@@ -17,6 +17,16 @@ namespace {
 
 constexpr int MAX_SIDE = 16384;
 constexpr std::size_t BYTES_PER_PIXEL = 4;
+/// The side of the tiles of a packed bitmap's alpha, and the marks of those that keep no bytes.
+constexpr int ALPHA_TILE = 16;
+constexpr std::uint32_t CLEAR_TILE = 0xFFFFFFFF;
+constexpr std::uint32_t OPAQUE_TILE = 0xFFFFFFFE;
+/// A tile whose bytes have yet to find their place.
+constexpr std::uint32_t MIXED_TILE = 0xFFFFFFFD;
+
+int tilesAcross(int pixels) {
+    return (pixels + ALPHA_TILE - 1) / ALPHA_TILE;
+}
 
 struct PixelRange {
     int left, top, right, bottom;
@@ -127,7 +137,8 @@ std::vector<std::uint8_t> Bitmap::takePixels() const {
 std::vector<std::uint8_t>& Bitmap::writable() {
     unpacked();
     _packed.reset();
-    _alpha.clear();
+    _alphaTiles = {};
+    _alpha = {};
     return _bytes;
 }
 
@@ -165,22 +176,61 @@ std::uint32_t Bitmap::pixel(int x, int y) const {
 std::uint8_t Bitmap::alpha(int x, int y) const {
     if (!contains(x, y))
         return 0;
-    const std::size_t at = std::size_t(y) * _width + x;
     if (!_packed)
-        return _bytes[BYTES_PER_PIXEL * at + 3];
-    if (_alpha.empty()) {
-        const bool wasPacked = _bytes.empty();
-        const std::vector<std::uint8_t>& bytes = unpacked();
-        _alpha.resize(bytes.size() / BYTES_PER_PIXEL);
-        // Through raw pointers, since a touch may wait on this for a whole atlas in an unoptimised build.
-        const std::uint8_t* from = bytes.data() + 3;
-        std::uint8_t* to = _alpha.data();
-        for (std::size_t i = 0, count = _alpha.size(); i < count; ++i)
-            to[i] = from[BYTES_PER_PIXEL * i];
-        if (wasPacked)
-            repack();
+        return _bytes[BYTES_PER_PIXEL * (std::size_t(y) * _width + x) + 3];
+    if (_alphaTiles.empty())
+        keepAlpha();
+    const std::uint32_t tile =
+        _alphaTiles[std::size_t(y / ALPHA_TILE) * tilesAcross(_width) + x / ALPHA_TILE];
+    if (tile == CLEAR_TILE || tile == OPAQUE_TILE)
+        return tile == OPAQUE_TILE ? 0xFF : 0;
+    return _alpha[tile + std::size_t(y % ALPHA_TILE) * ALPHA_TILE + x % ALPHA_TILE];
+}
+
+void Bitmap::keepAlpha() const {
+    const bool wasPacked = _bytes.empty();
+    // Through raw pointers, since a touch may wait on this for a whole atlas in an unoptimised build.
+    const std::uint8_t* pixels = unpacked().data();
+    const int across = tilesAcross(_width), down = tilesAcross(_height);
+    // Copies one tile's alpha into `to`, or only tells how it looks when `to` is null.
+    const auto readTile = [&](int column, int row, std::uint8_t* to) {
+        const int left = column * ALPHA_TILE, top = row * ALPHA_TILE;
+        const int width = std::min(ALPHA_TILE, _width - left), height = std::min(ALPHA_TILE, _height - top);
+        int clear = 0, opaque = 0;
+        for (int y = 0; y < height; ++y) {
+            const std::uint8_t* from = pixels + BYTES_PER_PIXEL * (std::size_t(top + y) * _width + left) + 3;
+            for (int x = 0; x < width; ++x) {
+                const std::uint8_t alpha = from[BYTES_PER_PIXEL * x];
+                clear += alpha == 0;
+                opaque += alpha == 0xFF;
+                if (to)
+                    to[y * ALPHA_TILE + x] = alpha;
+            }
+        }
+        return clear == width * height ? CLEAR_TILE : opaque == width * height ? OPAQUE_TILE : MIXED_TILE;
+    };
+
+    // The tiles are sorted first, so that the bytes are allocated once.
+    _alphaTiles.resize(std::size_t(across) * down);
+    std::size_t mixed = 0;
+    for (int row = 0; row < down; ++row)
+        for (int column = 0; column < across; ++column)
+            mixed += (_alphaTiles[std::size_t(row) * across + column] = readTile(column, row, nullptr)) ==
+                     MIXED_TILE;
+    _alpha.assign(mixed * ALPHA_TILE * ALPHA_TILE, 0);
+    std::uint32_t next = 0;
+    for (int row = 0; row < down; ++row) {
+        for (int column = 0; column < across; ++column) {
+            std::uint32_t& tile = _alphaTiles[std::size_t(row) * across + column];
+            if (tile != MIXED_TILE)
+                continue;
+            tile = next;
+            readTile(column, row, &_alpha[next]);
+            next += ALPHA_TILE * ALPHA_TILE;
+        }
     }
-    return _alpha[at];
+    if (wasPacked)
+        repack();
 }
 
 void Bitmap::setPixel(int x, int y, std::uint32_t argb) {

@@ -50,7 +50,8 @@ public:
     /// 0xAARRGGBB; 0 outside the bitmap.
     std::uint32_t pixel(int x, int y) const;
     /// The alpha of a pixel; 0 outside the bitmap. A `decodeLater` bitmap keeps only its alpha channel for
-    /// this, a quarter of its pixels, so that hit tests do not hold a whole page in memory.
+    /// this, and of that only the tiles that are neither clear nor opaque, so that hit tests do not hold a
+    /// whole page in memory.
     std::uint8_t alpha(int x, int y) const;
     void setPixel(int x, int y, std::uint32_t argb);
     void fillRect(const Rect& area, std::uint32_t argb);
@@ -71,9 +72,14 @@ private:
     int _width;
     int _height;
     mutable std::vector<std::uint8_t> _bytes;
+    /// Builds `_alphaTiles` from the pixels, which it leaves packed.
+    void keepAlpha() const;
+
     /// The file of `decodeLater`, while the pixels are the same as its.
     std::shared_ptr<const std::string> _packed;
-    /// The alpha channel of a packed bitmap, once `alpha` has been asked.
+    /// The alpha channel of a packed bitmap, once `alpha` has been asked, in square tiles: each is clear,
+    /// opaque or the place of its bytes in `_alpha`. An atlas page is mostly empty space and solid pictures.
+    mutable std::vector<std::uint32_t> _alphaTiles;
     mutable std::vector<std::uint8_t> _alpha;
 };
 

@@ -1,16 +1,22 @@
 // The desktop's embedded web view: a borderless window of the system's web engine, kept over the game
 // window's view port. Its main loop is turned from the scheduler, so its events arrive between frames like
 // any other. Without a display, or when the engine cannot start, the device has no web view.
+//
+// The engine is loaded when the first page is asked for: linked, its libraries would stay mapped in every
+// run, some 30 MB of the home screen's memory. Only its headers are used here, for the types.
 
 #include "base/logger.h"
 #include "base/scheduler.h"
 #include "platform/device_services.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <webkit2/webkit2.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
+#include <stdexcept>
 
 namespace velmora {
 namespace {
@@ -20,6 +26,100 @@ constexpr Logger logger("platform::DesktopWebView");
 constexpr int PUMP_PERIOD_MS = 10;
 /// Events taken from the engine's loop in one turn, so that a busy page cannot stall the game.
 constexpr int PUMP_BATCH = 64;
+
+constexpr const char* ENGINE_LIBRARY = "libwebkit2gtk-4.1.so.0";
+
+/// The engine's functions that are called here, under their own names; the toolkit's come with it.
+struct Engine {
+    explicit Engine(void* library) {
+#define VELMORA_FIND(name) find(library, name, #name)
+        VELMORA_FIND(g_main_context_iteration);
+        VELMORA_FIND(g_object_set);
+        VELMORA_FIND(g_object_unref);
+        VELMORA_FIND(g_signal_connect_data);
+        VELMORA_FIND(g_signal_handlers_disconnect_matched);
+        VELMORA_FIND(gtk_container_add);
+        VELMORA_FIND(gtk_init_check);
+        VELMORA_FIND(gtk_widget_destroy);
+        VELMORA_FIND(gtk_widget_show_all);
+        VELMORA_FIND(gtk_window_move);
+        VELMORA_FIND(gtk_window_new);
+        VELMORA_FIND(gtk_window_resize);
+        VELMORA_FIND(gtk_window_set_decorated);
+        VELMORA_FIND(webkit_navigation_action_get_request);
+        VELMORA_FIND(webkit_navigation_policy_decision_get_navigation_action);
+        VELMORA_FIND(webkit_policy_decision_ignore);
+        VELMORA_FIND(webkit_policy_decision_use);
+        VELMORA_FIND(webkit_settings_new);
+        VELMORA_FIND(webkit_uri_request_get_uri);
+        VELMORA_FIND(webkit_web_view_evaluate_javascript);
+        VELMORA_FIND(webkit_web_view_load_html);
+        VELMORA_FIND(webkit_web_view_new_with_settings);
+        VELMORA_FIND(webkit_web_view_set_background_color);
+#undef VELMORA_FIND
+    }
+
+    decltype(&::g_main_context_iteration) g_main_context_iteration;
+    decltype(&::g_object_set) g_object_set;
+    decltype(&::g_object_unref) g_object_unref;
+    decltype(&::g_signal_connect_data) g_signal_connect_data;
+    decltype(&::g_signal_handlers_disconnect_matched) g_signal_handlers_disconnect_matched;
+    decltype(&::gtk_container_add) gtk_container_add;
+    decltype(&::gtk_init_check) gtk_init_check;
+    decltype(&::gtk_widget_destroy) gtk_widget_destroy;
+    decltype(&::gtk_widget_show_all) gtk_widget_show_all;
+    decltype(&::gtk_window_move) gtk_window_move;
+    decltype(&::gtk_window_new) gtk_window_new;
+    decltype(&::gtk_window_resize) gtk_window_resize;
+    decltype(&::gtk_window_set_decorated) gtk_window_set_decorated;
+    decltype(&::webkit_navigation_action_get_request) webkit_navigation_action_get_request;
+    decltype(&::webkit_navigation_policy_decision_get_navigation_action)
+        webkit_navigation_policy_decision_get_navigation_action;
+    decltype(&::webkit_policy_decision_ignore) webkit_policy_decision_ignore;
+    decltype(&::webkit_policy_decision_use) webkit_policy_decision_use;
+    decltype(&::webkit_settings_new) webkit_settings_new;
+    decltype(&::webkit_uri_request_get_uri) webkit_uri_request_get_uri;
+    decltype(&::webkit_web_view_evaluate_javascript) webkit_web_view_evaluate_javascript;
+    decltype(&::webkit_web_view_load_html) webkit_web_view_load_html;
+    decltype(&::webkit_web_view_new_with_settings) webkit_web_view_new_with_settings;
+    decltype(&::webkit_web_view_set_background_color) webkit_web_view_set_background_color;
+
+private:
+    template <class Function>
+    static void find(void* library, Function*& function, const char* name) {
+        function = reinterpret_cast<Function*>(dlsym(library, name));
+        if (!function)
+            throw std::runtime_error(std::string("the web engine lacks ") + name);
+    }
+};
+
+/// Null until the engine has started. The library stays loaded to the end, as the toolkit expects.
+std::unique_ptr<const Engine> engine;
+
+/// Loads and starts the engine once; says whether it runs.
+bool startEngine() {
+    static const bool started = [] {
+        void* library = dlopen(ENGINE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        try {
+            if (!library)
+                throw std::runtime_error(dlerror());
+            auto loaded = std::make_unique<const Engine>(library);
+            if (!loaded->gtk_init_check(nullptr, nullptr))
+                throw std::runtime_error("its toolkit found no display");
+            engine = std::move(loaded);
+            return true;
+        } catch (const std::runtime_error& error) {
+            logger.warn("The web engine could not start (", error.what(), "); pages open in the browser");
+            return false;
+        }
+    }();
+    return started;
+}
+
+template <class To, class From>
+To* engineCast(From* object) {
+    return reinterpret_cast<To*>(object);
+}
 
 bool isWebAddress(std::string_view address) {
     return address.starts_with("https://") || address.starts_with("http://") || address == "about:blank";
@@ -46,20 +146,20 @@ SDL_Point gameWindowOrigin() {
 class DesktopWebView : public WebView {
 public:
     DesktopWebView() {
-        WebKitSettings* settings = webkit_settings_new();
-        g_object_set(settings, "enable-javascript", TRUE, "allow-file-access-from-file-urls", FALSE,
-                     "allow-universal-access-from-file-urls", FALSE,
-                     "javascript-can-open-windows-automatically", FALSE, "enable-developer-extras", FALSE,
-                     nullptr);
-        _view = WEBKIT_WEB_VIEW(webkit_web_view_new_with_settings(settings));
-        g_object_unref(settings);
-        _window = gtk_window_new(GTK_WINDOW_POPUP);
-        gtk_window_set_decorated(GTK_WINDOW(_window), FALSE);
-        gtk_container_add(GTK_CONTAINER(_window), GTK_WIDGET(_view));
-        g_signal_connect(_view, "decide-policy", G_CALLBACK(&DesktopWebView::onPolicy), this);
-        g_signal_connect(_view, "load-changed", G_CALLBACK(&DesktopWebView::onLoadChanged), this);
-        g_signal_connect(_view, "load-failed", G_CALLBACK(&DesktopWebView::onLoadFailed), this);
-        g_signal_connect(_view, "key-press-event", G_CALLBACK(&DesktopWebView::onKey), this);
+        WebKitSettings* settings = engine->webkit_settings_new();
+        engine->g_object_set(settings, "enable-javascript", TRUE, "allow-file-access-from-file-urls", FALSE,
+                             "allow-universal-access-from-file-urls", FALSE,
+                             "javascript-can-open-windows-automatically", FALSE, "enable-developer-extras",
+                             FALSE, nullptr);
+        _view = engineCast<WebKitWebView>(engine->webkit_web_view_new_with_settings(settings));
+        engine->g_object_unref(settings);
+        _window = engine->gtk_window_new(GTK_WINDOW_POPUP);
+        engine->gtk_window_set_decorated(engineCast<GtkWindow>(_window), FALSE);
+        engine->gtk_container_add(engineCast<GtkContainer>(_window), engineCast<GtkWidget>(_view));
+        connect("decide-policy", G_CALLBACK(&DesktopWebView::onPolicy));
+        connect("load-changed", G_CALLBACK(&DesktopWebView::onLoadChanged));
+        connect("load-failed", G_CALLBACK(&DesktopWebView::onLoadFailed));
+        connect("key-press-event", G_CALLBACK(&DesktopWebView::onKey));
     }
 
     ~DesktopWebView() override { destroy(); }
@@ -68,10 +168,11 @@ public:
         if (!_window)
             return;
         const SDL_Point origin = gameWindowOrigin();
-        gtk_window_move(GTK_WINDOW(_window), origin.x + static_cast<int>(std::lround(x)),
-                        origin.y + static_cast<int>(std::lround(y)));
-        gtk_window_resize(GTK_WINDOW(_window), std::max(1, static_cast<int>(std::lround(width))),
-                          std::max(1, static_cast<int>(std::lround(height))));
+        engine->gtk_window_move(engineCast<GtkWindow>(_window), origin.x + static_cast<int>(std::lround(x)),
+                                origin.y + static_cast<int>(std::lround(y)));
+        engine->gtk_window_resize(engineCast<GtkWindow>(_window),
+                                  std::max(1, static_cast<int>(std::lround(width))),
+                                  std::max(1, static_cast<int>(std::lround(height))));
     }
 
     void setBackgroundColor(std::uint32_t argb) override {
@@ -79,33 +180,40 @@ public:
             return;
         const GdkRGBA color{((argb >> 16) & 255) / 255.0, ((argb >> 8) & 255) / 255.0, (argb & 255) / 255.0,
                             ((argb >> 24) & 255) / 255.0};
-        webkit_web_view_set_background_color(_view, &color);
+        engine->webkit_web_view_set_background_color(_view, &color);
     }
 
     void loadHtml(const std::string& html, const std::string& baseUrl) override {
         if (_view)
-            webkit_web_view_load_html(_view, html.c_str(), baseUrl.empty() ? nullptr : baseUrl.c_str());
+            engine->webkit_web_view_load_html(_view, html.c_str(),
+                                              baseUrl.empty() ? nullptr : baseUrl.c_str());
     }
 
     void runScript(const std::string& script) override {
         if (_view)
-            webkit_web_view_evaluate_javascript(_view, script.c_str(), static_cast<gssize>(script.size()),
-                                                nullptr, nullptr, nullptr, nullptr, nullptr);
+            engine->webkit_web_view_evaluate_javascript(_view, script.c_str(),
+                                                        static_cast<gssize>(script.size()), nullptr, nullptr,
+                                                        nullptr, nullptr, nullptr);
     }
 
     void show() override {
         if (_window)
-            gtk_widget_show_all(_window);
+            engine->gtk_widget_show_all(_window);
     }
 
     void close() override { destroy(); }
 
 private:
+    void connect(const char* signal, GCallback handler) {
+        engine->g_signal_connect_data(_view, signal, handler, this, nullptr, GConnectFlags(0));
+    }
+
     void destroy() {
         if (!_window)
             return;
-        g_signal_handlers_disconnect_by_data(_view, this);
-        gtk_widget_destroy(std::exchange(_window, nullptr));
+        engine->g_signal_handlers_disconnect_matched(_view, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr,
+                                                     this);
+        engine->gtk_widget_destroy(std::exchange(_window, nullptr));
         _view = nullptr;
     }
 
@@ -115,15 +223,16 @@ private:
         if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
             type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
             return FALSE;
-        WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
-            WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-        const std::string address = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+        WebKitNavigationAction* action = engine->webkit_navigation_policy_decision_get_navigation_action(
+            engineCast<WebKitNavigationPolicyDecision>(decision));
+        const std::string address =
+            engine->webkit_uri_request_get_uri(engine->webkit_navigation_action_get_request(action));
         bool allow = true;
         guarded([&] { self->signal_navigating.dispatch(address, allow); });
         if (allow && type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && isWebAddress(address))
-            webkit_policy_decision_use(decision);
+            engine->webkit_policy_decision_use(decision);
         else
-            webkit_policy_decision_ignore(decision);
+            engine->webkit_policy_decision_ignore(decision);
         return TRUE;
     }
 
@@ -151,20 +260,25 @@ private:
     WebKitWebView* _view = nullptr;
 };
 
+/// Starts the engine when a page is first asked for, which is when `isSupported` is.
 class DesktopWebViews : public WebViewService {
 public:
-    DesktopWebViews() { _pump.startRepeating(PUMP_PERIOD_MS, {this, &DesktopWebViews::pump}); }
-
-    bool isSupported() const override { return true; }
-    Ref<WebView> create() override { return make<DesktopWebView>(); }
+    bool isSupported() const override {
+        if (!startEngine())
+            return false;
+        if (!_pump.running())
+            _pump.startRepeating(PUMP_PERIOD_MS, {nullptr, &DesktopWebViews::pump});
+        return true;
+    }
+    Ref<WebView> create() override { return isSupported() ? make<DesktopWebView>() : nullptr; }
 
 private:
     static void pump() {
-        for (int n = 0; n < PUMP_BATCH && g_main_context_iteration(nullptr, FALSE); ++n) {
+        for (int n = 0; n < PUMP_BATCH && engine->g_main_context_iteration(nullptr, FALSE); ++n) {
         }
     }
 
-    Timer _pump;
+    mutable Timer _pump;
 };
 
 } // namespace
@@ -173,10 +287,6 @@ Ref<WebViewService> makeDesktopWebViews() {
     // The engine needs a display; a headless run has no web view rather than a failing one.
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
         return make<WebViewService>();
-    if (!gtk_init_check(nullptr, nullptr)) {
-        logger.warn("The web engine could not start; pages open in the browser");
-        return make<WebViewService>();
-    }
     return make<DesktopWebViews>();
 }
 

@@ -28,6 +28,12 @@ TEST(StaticData, SplitsMergeInOrderAndRulesFallBackToThePackagedOnes) {
     EXPECT_EQ(lib.getRule("tuned"), Json(3));
     EXPECT_TRUE(lib.getRuleOrDefault("off", 5).isNull());
     EXPECT_EQ(lib.getRuleOrDefault("absent", 5), Json(5));
+
+    // Once the storages are built, only what is looked up here stays.
+    lib.keepOnlyLookedUp();
+    EXPECT_EQ(lib.dto().dump(), R"({"rule":{"off":null,"tuned":3}})");
+    EXPECT_EQ(lib.getRule("tuned"), Json(3));
+    EXPECT_EQ(lib.getRule("early"), Json(1));
 }
 
 TEST(ResourceQuality, FollowsMemoryAndThenTheScreensShape) {

@@ -326,5 +326,23 @@ TEST_F(Rendering, APictureReadsBackAndACorruptOneIsAnError) {
     EXPECT_EQ(packed->alpha(5, 5), 0x40);
 }
 
+TEST_F(Rendering, APackedPictureKeepsEveryAlphaOfClearOpaqueAndMixedTiles) {
+    // Wider and taller than whole tiles, with an opaque block, a soft edge and empty space.
+    Bitmap drawn(37, 21);
+    drawn.fillRect({0, 0, 16, 16}, 0xFF102030);
+    drawn.fillRect({16, 0, 5, 21}, 0x80102030);
+    for (int x = 0; x < 37; ++x)
+        drawn.setPixel(x, 20, std::uint32_t(x * 7) << 24 | 0x405060);
+    const std::string path = testing::TempDir() + "display_alpha_tiles.png";
+    drawn.savePng(path);
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<std::uint8_t> png(std::istreambuf_iterator<char>(file), {});
+
+    const Ref<Bitmap> packed = Bitmap::decodeLater(png);
+    for (int y = -1; y <= 21; ++y)
+        for (int x = -1; x <= 37; ++x)
+            ASSERT_EQ(packed->alpha(x, y), drawn.pixel(x, y) >> 24) << x << ", " << y;
+}
+
 } // namespace
 } // namespace velmora::test

@@ -18,15 +18,18 @@ ConfigFileLoader::ConfigFileLoader(Ref<AssetFile> file, std::string errorName, R
     : GZIPLoaderThread(std::move(file)), _errorName(std::move(errorName)), _receiver(receiver) {}
 
 void ConfigFileLoader::onAssetLoaded() {
+    Json data;
     try {
-        setData(decodeFile());
+        data = decodeFile();
     } catch (const std::runtime_error& error) {
         throw CriticalError(_errorName, file()->fileName() + ": " + error.what());
     }
-    if (!data().isObject())
+    if (!data.isObject())
         throw CriticalError(_errorName, file()->fileName() + ": not a JSON object");
     file()->dispose();
-    _receiver(data());
+    // The receiver keeps what it needs of the object, and the loader, which its caller keeps, none of it.
+    setData(Json());
+    _receiver(data);
 }
 
 } // namespace velmora

@@ -6,7 +6,8 @@
 
 namespace velmora {
 
-/// Loads a JSON object that the client cannot start without; any failure is a critical error.
+/// Loads a JSON object that the client cannot start without, and hands it over to the receiver; any failure
+/// is a critical error.
 class ConfigFileLoader : public GZIPLoaderThread {
 public:
     using Receiver = Delegate<const Json&>;

@@ -84,6 +84,14 @@ Json Lib::mergedSplits(const Json& list) {
     return merged;
 }
 
+void Lib::keepOnlyLookedUp() {
+    Json kept = Json::object();
+    for (const char* section : {"rule", "startPopupGroup", "startPopup"})
+        if (const Json value = _dto[section]; !value.isAbsent())
+            kept.set(section, value);
+    _dto = kept;
+}
+
 void Lib::tryComplete() {
     if (!_loaded.isReady() || !_hasSplit || _ready.isReady())
         return;

@@ -13,7 +13,7 @@ class Thread;
 /// The static data with the player's split data merged in, and the lookup of its rules.
 class Lib : public Object {
 public:
-    /// Merged from `ready` on.
+    /// Merged from `ready` on; after `keepOnlyLookedUp`, only what that keeps.
     const Json& dto() const { return _dto; }
     /// The static data file is parsed.
     IExpectant loaded() const { return _loaded; }
@@ -32,6 +32,9 @@ public:
     void setSplitData(Json list);
     /// A later answer of "splitGetAll" as one partial static data object; the static data stays as it was.
     static Json mergedSplits(const Json& list);
+    /// Once the game's storages are built from `dto`, keeps of it only what is still read from here: the
+    /// rules and the start-up windows. The rest is a second copy of the storages, some megabytes.
+    void keepOnlyLookedUp();
 
 private:
     void tryComplete();
