@@ -109,7 +109,7 @@ int AdventureModel::nearestUpdateTime() const {
 }
 
 void AdventureModel::updateState(bool setReady) {
-    const int64_t now = GameTimer::instance().currentServerTime();
+    const int64_t now = serverNow();
     if (_nearestUpdateTime > now)
         return;
     _nearestUpdateTime = 0;

@@ -626,7 +626,7 @@ private:
     void buildRows() {
         std::vector<Ref<Object>> rows = arena().model().log().getLog();
         const bool empty = rows.empty();
-        const int64_t now = GameTimer::instance().currentServerTime();
+        const int64_t now = serverNow();
         auto title = [now](int daysBack) { return DateFormatter::DDMMYYYY(now - 86400 * daysBack); };
         int days = 0;
         const ArenaLegueLogDayResult* first = nullptr;

@@ -510,8 +510,7 @@ void ClanWarScreen::showMaps() {
 }
 
 void ClanWarScreen::checkWarEnd() {
-    const double left = modelOf(type).briefInfo->nearestWarEndTime() -
-                        static_cast<double>(GameTimer::instance().currentServerTime());
+    const double left = modelOf(type).briefInfo->nearestWarEndTime() - static_cast<double>(serverNow());
     if (!(left > 0) || !modelOf(type).briefInfo->hasCurrentWar())
         close();
 }
