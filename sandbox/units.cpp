@@ -16,8 +16,6 @@ namespace {
 
 using battle::BattleStats;
 
-constexpr size_t MAX_TEAM_SIZE = 5;
-
 /// The names that differ between heroes and titans.
 struct Kind {
     const char* name;
@@ -253,12 +251,18 @@ Json battleRecord(const Call& call, const Json& unit) {
 }
 
 Json battleTeam(const Call& call, const Json& user, const std::vector<int>& ids) {
-    require(!ids.empty() && ids.size() <= MAX_TEAM_SIZE, "InvalidArgument", "a team has one to five members");
+    requireTeam(ids);
     Json team = Json::object();
     for (int id : ids)
         team.set(id, battleRecord(call, ownedUnit(user, kindOf(call, id), id)));
-    require(team.size() == ids.size(), "InvalidArgument", "a unit is named twice");
     return team;
+}
+
+void requireTeam(const std::vector<int>& ids) {
+    require(!ids.empty() && ids.size() <= TEAM_SIZE, "InvalidArgument", "a team has one to five units");
+    std::vector<int> sorted = ids;
+    std::ranges::sort(sorted);
+    require(std::ranges::adjacent_find(sorted) == sorted.end(), "InvalidArgument", "a unit is named twice");
 }
 
 void saveTeam(Call& call, std::string_view key, const std::vector<int>& ids) {

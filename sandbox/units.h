@@ -9,6 +9,8 @@ namespace velmora::sandbox {
 // by id under "heroes" and "titans", and its saved teams by key under "teams".
 
 constexpr int GEAR_SLOTS = 6;
+/// The most units that one team holds.
+constexpr size_t TEAM_SIZE = 5;
 
 /// A hero or titan with no gear and with its open skills at its level. A star or colour that is too low for
 /// the unit, such as 0, gives its starting one.
@@ -18,6 +20,8 @@ Json battleRecord(const Call& call, const Json& unit);
 /// The battle records of some of a user's units, keyed by id. Refuses a team that is empty or too large, or
 /// that names a unit twice or one that the user does not own.
 Json battleTeam(const Call& call, const Json& user, const std::vector<int>& ids);
+/// Refuses a team that is empty, holds more than a team does, or names a unit twice.
+void requireTeam(const std::vector<int>& ids);
 int powerOf(const Call& call, const Json& unit);
 /// A unit as a team's short record shows it: "id", "level", "star", a hero's "color", and "power".
 Json unitSummary(const Call& call, const Json& unit);

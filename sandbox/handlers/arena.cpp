@@ -27,7 +27,6 @@ namespace {
 constexpr int FIRST_RIVAL_ID = 800000;
 constexpr int RIVALS = 150;
 constexpr int NOVICES = 30;
-constexpr int TEAM_SIZE = 5;
 constexpr int GRAND_TEAMS = 3;
 constexpr int ENEMIES_OFFERED = 3;
 /// The widest gap between two offered places: the farthest offer is six of them above the player.
@@ -203,7 +202,7 @@ Json shownTeam(const Json& user, const Team& ids) {
 /// Refuses a team that is empty, too large, repeats a hero, or names one that the player lacks or that is
 /// below the mechanic's level.
 void checkTeam(const Call& call, const Team& team, std::string_view mechanic) {
-    require(!team.empty() && team.size() <= TEAM_SIZE, "InvalidArgument", "a team has one to five heroes");
+    requireTeam(team);
     const int minLevel = call.lib()["mechanic"]["level"][mechanic]["minHeroLevel"].asInt();
     for (int id : team) {
         const Json hero = call.player["heroes"][id];

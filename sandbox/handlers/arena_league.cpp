@@ -30,7 +30,6 @@ namespace velmora::sandbox {
 namespace {
 
 constexpr int64_t RESULTS_BEFORE_DAY_END = 2 * HOUR;
-constexpr int TEAM_SIZE = 5;
 constexpr int ENEMIES_OFFERED = 3;
 constexpr int QUALIFICATION = 1;
 constexpr const char* BATTLE_TYPE = "arena_league";
@@ -190,10 +189,7 @@ Json fightTeam(const Call& call, const Json& user, const std::vector<int>& ids) 
 /// One to five distinct heroes of the player's own.
 std::vector<int> ownedTeam(const Call& call) {
     const std::vector<int> team = call.arg("heroes").asInts();
-    require(!team.empty() && team.size() <= TEAM_SIZE, "InvalidArgument", "a team has one to five heroes");
-    std::vector<int> sorted = team;
-    std::ranges::sort(sorted);
-    require(std::ranges::adjacent_find(sorted) == sorted.end(), "InvalidArgument", "a hero stands twice");
+    requireTeam(team);
     for (int id : team)
         require(call.player["heroes"][id].hasValue(), "NotFound", concat("the player has no hero ", id));
     return team;

@@ -21,7 +21,6 @@ constexpr int LOCK_SECONDS = 15 * 60;
 /// How often the rival's champions and the companions attack while a war runs.
 constexpr int RIVAL_ATTACK_PERIOD = 20 * 60;
 constexpr int COMPANION_ATTACK_PERIOD = 30 * 60;
-constexpr size_t TEAM_SIZE = 5;
 /// The seasons of war days a clan's history keeps.
 constexpr size_t SEASONS_KEPT = 2;
 
@@ -686,10 +685,7 @@ Json setDefenceTeam(Call& call) {
     const std::string type = call.textArg("type");
     require(type == HEROES || type == TITANS, "InvalidArgument", "there is no such defence team");
     const std::vector<int> ids = call.arg("team").asInts();
-    require(!ids.empty() && ids.size() <= TEAM_SIZE, "InvalidArgument", "a team has one to five units");
-    std::vector<int> sorted = ids;
-    std::ranges::sort(sorted);
-    require(std::ranges::adjacent_find(sorted) == sorted.end(), "InvalidArgument", "a unit is named twice");
+    requireTeam(ids);
     for (int id : ids)
         type == HEROES ? ownedHero(call, id) : ownedTitan(call, id);
     const Json clan = requireClan(call);

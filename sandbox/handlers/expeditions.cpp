@@ -15,7 +15,6 @@ namespace {
 
 constexpr int STATUS_NEW = 1;
 constexpr int STATUS_IN_PROGRESS = 2;
-constexpr int TEAM_SIZE = 5;
 
 Json section(const Call& call) {
     return call.lib()["expedition"];
@@ -109,8 +108,7 @@ Json expeditionSendHeroes(Call& call) {
     requireUnlocked(call, section(call)["slot"][std::to_string(expedition["slotId"].asInt())]);
     std::vector<int> heroes = call.arg("heroes").asInts();
     std::ranges::sort(heroes);
-    require(static_cast<int>(heroes.size()) == TEAM_SIZE, "InvalidArgument",
-            "an expedition takes five heroes");
+    require(heroes.size() == TEAM_SIZE, "InvalidArgument", "an expedition takes five heroes");
     require(std::ranges::adjacent_find(heroes) == heroes.end(), "InvalidArgument", "a hero is named twice");
     for (const int id : heroes) {
         ownedHero(call, id);

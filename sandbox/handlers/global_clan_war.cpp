@@ -25,7 +25,6 @@ constexpr int ATTACK_SECONDS = 5 * 60;
 /// The enemy's champions attack this often while a war runs.
 constexpr int RIVAL_ATTACK_PERIOD = 25 * 60;
 constexpr int POINTS_PER_TEAM = 10;
-constexpr size_t TEAM_SIZE = 5;
 constexpr int FIRST_ENEMY_ID = 960000;
 constexpr const char* BATTLE_TYPE = "globalClanWar";
 constexpr const char* ENEMY_TITLE = "Frostveil";
@@ -598,8 +597,7 @@ Json setDefenceTeam(Call& call) {
     Json ids = Json::array();
     for (const Json& team : teams) {
         const std::vector<int> units = team.asInts();
-        require(!units.empty() && units.size() <= TEAM_SIZE, "InvalidArgument",
-                "a team of one to five units");
+        requireTeam(units);
         for (const int id : units) {
             require(call.player[std::string_view(kind) == "hero" ? "heroes" : "titans"].has(toText(id)),
                     "InvalidArgument", "a unit that the player does not own");

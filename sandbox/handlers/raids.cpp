@@ -29,7 +29,6 @@ constexpr int64_t SPACING = 7;
 constexpr const char* BATTLE = "raid_boss";
 /// A team as strong as the boss takes this share of the boss's health in one battle.
 constexpr int EVEN_BATTLE_SHARE = 500;
-constexpr size_t TEAM_SIZE = 5;
 /// The battle's own time, which the client ends five seconds early.
 constexpr int64_t BATTLE_SECONDS = 95;
 constexpr size_t PUSHED_ENDS = 3;

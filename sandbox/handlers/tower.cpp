@@ -27,7 +27,6 @@ namespace {
 /// The sandbox's tower opponents are numbered from here, out of the way of real users and of the sandbox's
 /// other characters (companions, chatters, rivals).
 constexpr int FIRST_OPPONENT_ID = 980000;
-constexpr int TEAM_SIZE = 5;
 constexpr int MAX_ENERGY = 1000;
 constexpr int CHESTS = 3;
 constexpr int CRIT_CHANCE = 5;

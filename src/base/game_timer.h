@@ -3,6 +3,7 @@
 #include "base/expectant.h"
 #include "base/scheduler.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <variant>
@@ -98,6 +99,11 @@ private:
 /// The server's clock in whole seconds, as most models read it.
 inline int64_t serverNow() {
     return GameTimer::instance().currentServerTime();
+}
+
+/// The whole seconds from the server's now to `time`; none once it has passed.
+inline int secondsUntil(int64_t time) {
+    return static_cast<int>(std::max<int64_t>(0, time - serverNow()));
 }
 
 } // namespace velmora

@@ -42,12 +42,12 @@ bool PlayerSharedObjectStorage::readTimeout(const std::string& key) const {
     if (!_store.persistent())
         return true;
     const auto timeout = _timeouts.find(key);
-    const int64_t elapsed = GameTimer::instance().currentServerTime() - _store.get(key).asInt64();
+    const int64_t elapsed = serverNow() - _store.get(key).asInt64();
     return timeout != _timeouts.end() && static_cast<double>(elapsed) > timeout->second;
 }
 
 void PlayerSharedObjectStorage::writeTimeout(const std::string& key) {
-    write(key, GameTimer::instance().currentServerTime());
+    write(key, serverNow());
 }
 
 std::optional<RefreshMetadata> PlayerSharedObjectStorage::refreshMeta() const {

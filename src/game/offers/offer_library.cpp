@@ -8,14 +8,6 @@
 
 namespace velmora {
 
-namespace {
-
-int secondsUntil(int time) {
-    return static_cast<int>(std::max<int64_t>(0, time - GameTimer::instance().currentServerTime()));
-}
-
-} // namespace
-
 void OfferLibItem::parseData(const Json& record) {
     if (record.has("offerType"))
         _type = OfferType::valueOf(record["offerType"].asString());

@@ -7,14 +7,6 @@
 
 namespace velmora {
 
-namespace {
-
-int secondsUntil(int64_t time) {
-    return static_cast<int>(std::max<int64_t>(0, time - GameTimer::instance().currentServerTime()));
-}
-
-} // namespace
-
 bool SpecialOfferModel::completed() const {
     return _completed || (_endTime > 0 && timeLeft() == 0);
 }

@@ -116,7 +116,7 @@ PlayerSpecialOfferWithTimer::~PlayerSpecialOfferWithTimer() {
 }
 
 int PlayerSpecialOfferWithTimer::secondsLeft() const {
-    return static_cast<int>(_endTime - GameTimer::instance().currentServerTime());
+    return static_cast<int>(_endTime - serverNow());
 }
 
 std::string PlayerSpecialOfferWithTimer::timerString() const {
@@ -227,7 +227,7 @@ bool PlayerSpecialOfferData::apply(const Json& records) {
     // The library takes the records first, so that a new entry finds its description when it starts.
     if (SpecialOfferManager* manager = offerManager())
         manager->acceptRecords(records);
-    const int64_t now = GameTimer::instance().currentServerTime();
+    const int64_t now = serverNow();
     bool added = false;
     for (const Json& record : records.items()) {
         const int id = record["id"].asInt();

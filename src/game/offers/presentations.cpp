@@ -13,8 +13,7 @@
 namespace velmora {
 
 void SpecialOffersViewManager::setShown(int offerId) {
-    core().settings->local().setValue(concat(SHOWN_KEY, offerId),
-                                      Json(GameTimer::instance().currentServerTime()));
+    core().settings->local().setValue(concat(SHOWN_KEY, offerId), Json(serverNow()));
 }
 
 int SpecialOffersViewManager::getShownTime(int offerId) const {
@@ -24,7 +23,7 @@ int SpecialOffersViewManager::getShownTime(int offerId) const {
 bool SpecialOffersViewManager::shownToday(int offerId) const {
     constexpr int64_t DAY = 86400;
     const int64_t shown = getShownTime(offerId);
-    return shown != 0 && shown / DAY == GameTimer::instance().currentServerTime() / DAY;
+    return shown != 0 && shown / DAY == serverNow() / DAY;
 }
 
 std::string EventsViewUtil::getDecoration(const BundleModel& bundle) const {

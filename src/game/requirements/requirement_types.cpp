@@ -74,7 +74,7 @@ void InventoryItemCoinRequirement::subscribe(RequirementWatch& watch) const {
 }
 
 bool FromDateRequirement::isCompleted() const {
-    return GameTimer::instance().currentServerTime() >= date;
+    return serverNow() >= date;
 }
 
 void FromDateRequirement::subscribe(RequirementWatch& watch) const {
@@ -82,7 +82,7 @@ void FromDateRequirement::subscribe(RequirementWatch& watch) const {
 }
 
 bool UntilDateRequirement::isCompleted() const {
-    return GameTimer::instance().currentServerTime() < date;
+    return serverNow() < date;
 }
 
 // A date that has passed never comes back.

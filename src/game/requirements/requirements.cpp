@@ -65,7 +65,7 @@ void RequirementWatch::recheck() {
 
 void RequirementWatch::at(int64_t serverTime, const Delegate<>& callback) {
     GameTimer::instance().ready().isReady(this, [=, this] {
-        const int64_t left = serverTime - GameTimer::instance().currentServerTime();
+        const int64_t left = serverTime - serverNow();
         // The clock may be corrected meanwhile, so it is read again when the timer fires.
         if (left > 0)
             _timer.start(left * 1000, {this, [=, this] { at(serverTime, callback); }});

@@ -74,8 +74,7 @@ RPCCommandBase* RPCCommandBase::listen(const Expectant& latch, const Listener& l
 
 // An end of 0 is none, as the models write an end that the server has not named.
 bool RPCCommandBase::isPastDeadline(int64_t leewaySeconds) const {
-    return _deadline && _deadline->endTime > 0 &&
-           GameTimer::instance().currentServerTime() + leewaySeconds >= _deadline->endTime;
+    return _deadline && _deadline->endTime > 0 && serverNow() + leewaySeconds >= _deadline->endTime;
 }
 
 // The servers say "NotFound" of an offer or a quest that has gone with its end, and "NotAvailable" of one

@@ -661,7 +661,7 @@ bool TutorialTaskFactory::check_raidStageCompleted(const TutorialTask& task) con
         if (const RaidStage* stage = raid->getStage(id))
             return stage->state() == RaidStageState::COMPLETED || stage->tries() == 0;
     const RaidStageDesc* stage = core().raids->lib().getStage(id);
-    return !stage || stage->endTime <= GameTimer::instance().currentServerTime();
+    return !stage || stage->endTime <= serverNow();
 }
 
 bool TutorialTaskFactory::check_prevTaskWasCompleted(const TutorialTask& task) const {

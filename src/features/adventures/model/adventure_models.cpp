@@ -10,14 +10,6 @@
 
 namespace velmora {
 
-namespace {
-
-int secondsFrom(int64_t time) {
-    return static_cast<int>(std::max<int64_t>(0, time - GameTimer::instance().currentServerTime()));
-}
-
-} // namespace
-
 std::string_view toString(AdventureActionState state) {
     switch (state) {
     case AdventureActionState::ACTIVE: return "active";
@@ -29,11 +21,11 @@ std::string_view toString(AdventureActionState state) {
 }
 
 int AdventureAction::timeToStart() const {
-    return secondsFrom(desc->phase()->startTime);
+    return secondsUntil(desc->phase()->startTime);
 }
 
 int AdventureAction::timeLeft() const {
-    return secondsFrom(desc->phase()->endTime);
+    return secondsUntil(desc->phase()->endTime);
 }
 
 void AdventureAction::setState(AdventureActionState state) {
@@ -105,19 +97,19 @@ AdventureGrowingItem* AdventureModel::growingItem() {
 }
 
 int AdventureModel::timeToStart() const {
-    return _state == AdventureState::WAITING ? secondsFrom(desc->startTime) : 0;
+    return _state == AdventureState::WAITING ? secondsUntil(desc->startTime) : 0;
 }
 
 int AdventureModel::timeLeft() const {
-    return secondsFrom(desc->endTime);
+    return secondsUntil(desc->endTime);
 }
 
 int AdventureModel::nearestUpdateTime() const {
-    return _nearestUpdateTime > 0 ? secondsFrom(_nearestUpdateTime) : 0;
+    return _nearestUpdateTime > 0 ? secondsUntil(_nearestUpdateTime) : 0;
 }
 
 void AdventureModel::updateState(bool setReady) {
-    const int64_t now = GameTimer::instance().currentServerTime();
+    const int64_t now = serverNow();
     if (_nearestUpdateTime > now)
         return;
     _nearestUpdateTime = 0;

@@ -14,7 +14,7 @@ std::string AdventureViewManager::key(std::optional<AdventurePhaseId> phase, Adv
 }
 
 void AdventureViewManager::setPhaseShown(std::optional<AdventurePhaseId> phase, AdventureId adventure) {
-    core().settings->local().setValue(key(phase, adventure), GameTimer::instance().currentServerTime());
+    core().settings->local().setValue(key(phase, adventure), serverNow());
 }
 
 int AdventureViewManager::getPhaseShownTime(std::optional<AdventurePhaseId> phase,

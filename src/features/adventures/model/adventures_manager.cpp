@@ -105,7 +105,7 @@ void AdventuresController::request() {
 }
 
 void AdventuresController::onRequirementsMet(const AdventureDesc& adventure) {
-    const int64_t now = GameTimer::instance().currentServerTime();
+    const int64_t now = serverNow();
     if (adventure.startTime <= now && now < adventure.endTime)
         request();
 }

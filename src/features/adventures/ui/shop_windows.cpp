@@ -286,8 +286,7 @@ private:
             return;
         view().navigator->navigateTo(HeroPresentationPopup::WINDOW_NAME, _source, _slot);
         if (const HeroDescription* hero = heroOf(*_slot)) {
-            core().settings->local().setValue(concat(SHOW_PRESENTATION_HERO, hero->id),
-                                              GameTimer::instance().currentServerTime());
+            core().settings->local().setValue(concat(SHOW_PRESENTATION_HERO, hero->id), serverNow());
             hero_view->info_button->setGlow(false);
         }
     }

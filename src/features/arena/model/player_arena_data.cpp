@@ -172,7 +172,7 @@ const ArenaDescription& PlayerGrandData::description() const {
 }
 
 int PlayerGrandData::currentCoins() const {
-    return coinsAt(static_cast<double>(GameTimer::instance().currentServerTime()));
+    return coinsAt(static_cast<double>(serverNow()));
 }
 
 int PlayerGrandData::coinsAt(double moment) const {

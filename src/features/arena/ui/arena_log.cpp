@@ -32,16 +32,8 @@ namespace {
 
 constexpr const char* EVENT_INFO = "arena_log.info";
 constexpr const char* EVENT_CHAT = "arena_log.chat";
-constexpr int64_t DAY = 86400;
 /// The room that a row leaves for the opponent's clan icon.
 constexpr double CLAN_ICON_SIZE = 36;
-
-std::string timeAgo(int64_t endTime) {
-    const int64_t elapsed = GameTimer::instance().currentServerTime() - endTime;
-    const std::string time = elapsed > DAY ? TimeFormatter::toDH(elapsed, TimeFormatter::DH, " ", true)
-                                           : TimeFormatter::toMS2(elapsed);
-    return Translate::translateArgs("UI_POPUP_ARENA_LOG_TIME_AGO", time);
-}
 
 /// The list window of either log; its rows differ.
 class ArenaLogPopupClip : public PopupClipBase {
@@ -97,7 +89,7 @@ public:
         arrow_down->graphics()->setVisible(placeDirection == -1);
         tf_place_down->setVisible(placeDirection == -1);
         tf_place_down->setText(placeText);
-        tf_time->setText(timeAgo(endTime));
+        tf_time->setText(logTimeAgo(endTime));
     }
 };
 

@@ -85,4 +85,13 @@ std::string placeText(int place) {
     return place > 0 && Tutorial::flags().showArenaPlace() ? NumberUtils::numberToString(place) : "?";
 }
 
+std::string logTimeAgo(int64_t endTime) {
+    // A clock a little behind the server's reads as just now, not as a negative time.
+    const int64_t elapsed = std::max<int64_t>(0, serverNow() - endTime);
+    const std::string time = elapsed > GameTimer::ONE_DAY
+                                 ? TimeFormatter::toDH(elapsed, TimeFormatter::DH, " ", true)
+                                 : TimeFormatter::toMS2(elapsed);
+    return Translate::translateArgs("UI_POPUP_ARENA_LOG_TIME_AGO", time);
+}
+
 } // namespace velmora

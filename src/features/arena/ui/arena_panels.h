@@ -127,4 +127,8 @@ void showClanIcon(GuiClipContainer& place, const UserInfo* user, double size);
 /// "?" while the player has no place, or the tutorial keeps it hidden.
 std::string placeText(int place);
 
+/// How long ago a logged battle ended, as the rows of the arenas' logs say it: days and hours after a day,
+/// else hours, minutes and seconds.
+std::string logTimeAgo(int64_t endTime);
+
 } // namespace velmora

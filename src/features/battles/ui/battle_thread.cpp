@@ -268,8 +268,7 @@ void BattleThread::finishEarly() {
 }
 
 void BattleThread::retreatAtEndTime() {
-    const int secondsLeft =
-        toInt32(endTime() - static_cast<double>(GameTimer::instance().currentServerTime()));
+    const int secondsLeft = toInt32(endTime() - static_cast<double>(serverNow()));
     _endTimer.start(int64_t{1000} * std::max(0, secondsLeft), {this, &BattleThread::onRetreatListener});
 }
 

@@ -76,7 +76,7 @@ void BillingsModel::setBillingsAvailable(bool value) {
 
 void BillingsModel::onBillingSuccess(const ProductId* product) {
     billingSuccess.dispatch(product);
-    setLastUpdateData(GameTimer::instance().currentServerTime());
+    setLastUpdateData(serverNow());
 }
 
 void BillingsModel::setLastUpdateData(int64_t time) {

@@ -88,7 +88,7 @@ const BundleHeroReward* BundleDescriptionStorage::getBundleHeroReward(int id) co
 }
 
 int BundleModel::secondsLeft() const {
-    return static_cast<int>(std::max<int64_t>(0, _endTime - serverNow()));
+    return secondsUntil(_endTime);
 }
 
 bool BundleModel::available() const {

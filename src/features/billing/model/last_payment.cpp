@@ -33,8 +33,7 @@ void LastPaymentDeltaEventRequirement::subscribe(RequirementWatch& watch) const 
 }
 
 bool LastPaymentDeltaEventRequirement::holdsNow() const {
-    const int64_t delta =
-        GameTimer::instance().currentServerTime() - LastPayment::instance().lastPaymentTime();
+    const int64_t delta = serverNow() - LastPayment::instance().lastPaymentTime();
     return (comparison == "ge" && delta >= value) || (comparison == "gt" && delta > value) ||
            (comparison == "le" && delta <= value) || (comparison == "lt" && delta < value);
 }

@@ -54,11 +54,11 @@ bool PlayerSubscriptionInfoValueObject::buyAvailable() const {
 }
 
 int PlayerSubscriptionInfoValueObject::hoursLeft() const {
-    return static_cast<int>(std::max<int64_t>(0, _endTime - serverNow()) / 3600);
+    return secondsUntil(_endTime) / 3600;
 }
 
 int PlayerSubscriptionInfoValueObject::secondsLeftToRenew() const {
-    return static_cast<int>(std::max<int64_t>(0, _renewTime - serverNow()));
+    return secondsUntil(_renewTime);
 }
 
 std::string PlayerSubscriptionInfoValueObject::localeTimeLeft() const {

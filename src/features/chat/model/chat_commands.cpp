@@ -20,7 +20,7 @@ namespace velmora {
 namespace {
 
 void noteLastMessageTime() {
-    core().chat->model().setLastMessageTime(static_cast<double>(GameTimer::instance().currentServerTime()));
+    core().chat->model().setLastMessageTime(static_cast<double>(serverNow()));
 }
 
 /// The number at the start of an id, as the server reads it; 0 for one that does not start with digits.

@@ -71,7 +71,7 @@ Ref<ChatLogMessage> ChatLogMessage::makeVirtual(const ChatType* chatType, const 
                                               {"userId", GameModel::player().id()},
                                               {"messageType", TYPE_TEXT},
                                               {"data", Json::object({{"text", text}})},
-                                              {"ctime", GameTimer::instance().currentServerTime()},
+                                              {"ctime", serverNow()},
                                               {"virtualMessage", true},
                                               {"id", -1}}));
 }

@@ -81,8 +81,7 @@ void SendReplayPopUpMediator::sendReplay(const std::string& message) {
         return;
     }
     const std::optional<double> last = core().chat->model().lastMessageTime();
-    const int64_t elapsed =
-        last ? GameTimer::instance().currentServerTime() - static_cast<int64_t>(*last) : 0;
+    const int64_t elapsed = last ? serverNow() - static_cast<int64_t>(*last) : 0;
     if (elapsed <= static_cast<int64_t>(rule.minTimeoutSeconds)) {
         PopupList::instance().message(
             Translate::translateArgs("UI_POPUP_CHAT_MESSAGE_TIMEOUT", rule.minTimeoutSeconds));

@@ -106,7 +106,7 @@ std::string LootBoxFreeOpenings::text() const {
         return most <= 1 ? Translate::translate("UI_POPUP_CHEST_FREE_NOW")
                          : Translate::translateArgs("UI_POPUP_CHEST_FREE_NOW_AMT", leftToday(), most);
     }
-    if (const int64_t left = nextFreeAt() - GameTimer::instance().currentServerTime(); left > 0)
+    if (const int64_t left = nextFreeAt() - serverNow(); left > 0)
         return Translate::translateArgs("UI_POPUP_CHEST_UNTIL_FREE", TimeFormatter::toMS2(left)) + "\n";
     return "";
 }

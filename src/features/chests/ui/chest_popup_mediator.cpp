@@ -114,7 +114,7 @@ Signal<>& ChestPopupValueObject::updateSignal() {
 }
 
 void ChestPopupValueObject::tick() {
-    _nextFreeIn = availableNextFreeAt() - GameTimer::instance().currentServerTime();
+    _nextFreeIn = availableNextFreeAt() - serverNow();
     updateSignal().dispatch();
 }
 

@@ -118,7 +118,7 @@ void SummoningCirclePopUpMediator::tick() {
     const ClanPrivateInfoValueObject* clan = clanOf(player);
     if (!clan)
         return;
-    _timeLeft = TimeFormatter::toMS2(clan->resetTime() - GameTimer::instance().currentServerTime());
+    _timeLeft = TimeFormatter::toMS2(clan->resetTime() - serverNow());
     signal_resetTimeUpdate.dispatch();
 }
 

@@ -46,7 +46,7 @@ Player& player() {
 }
 
 bool ended(const PlayerSpecialOfferThreeBoxes* offer) {
-    return !offer || offer->endTime() <= GameTimer::instance().currentServerTime();
+    return !offer || offer->endTime() <= serverNow();
 }
 
 Ref<ResourcePanelValueObjectGroup> gemPanel() {
@@ -556,8 +556,7 @@ private:
         if (ended(offer))
             return close();
         if (_clip)
-            _clip->timer_text->setText(
-                timerText(offer->endTime() - GameTimer::instance().currentServerTime()));
+            _clip->timer_text->setText(timerText(offer->endTime() - serverNow()));
     }
 
     /// Days, hours and minutes beyond a day; hours, minutes and seconds within it.

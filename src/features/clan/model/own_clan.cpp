@@ -139,7 +139,7 @@ void ClanPrivateInfoValueObject::dispose() {
 }
 
 bool ClanPrivateInfoValueObject::serverTimeInFreeClanChangeInterval() const {
-    const int64_t now = GameTimer::instance().currentServerTime();
+    const int64_t now = serverNow();
     return _freeChangeStart < now && now < _freeChangeEnd;
 }
 

@@ -232,7 +232,7 @@ bool ClanActivityRewardPopupMediator::activityForRuneAvailable() const {
 void ClanActivityRewardPopupMediator::updateTime() {
     if (!hasClan())
         return;
-    const int64_t left = player.clan->clan()->resetTime() - GameTimer::instance().currentServerTime();
+    const int64_t left = player.clan->clan()->resetTime() - serverNow();
     _timeLeft = TimeFormatter::toMS2(std::max<int64_t>(0, left));
     signal_resetTimeUpdate.dispatch();
 }

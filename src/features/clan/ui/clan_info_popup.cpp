@@ -391,7 +391,7 @@ std::vector<Ref<ClanMemberListValueObject>> ClanInfoPopupMediator::members() con
 }
 
 std::string ClanInfoPopupMediator::resetTimeLeft() const {
-    const int64_t left = clan() ? clan()->resetTime() - GameTimer::instance().currentServerTime() : 0;
+    const int64_t left = clan() ? clan()->resetTime() - serverNow() : 0;
     return TimeFormatter::toMS2(std::max<int64_t>(0, left));
 }
 

@@ -24,7 +24,7 @@ namespace {
 std::string lastSeen(int64_t lastTimeOnline) {
     if (lastTimeOnline <= 0)
         return {};
-    const int64_t away = std::max<int64_t>(0, GameTimer::instance().currentServerTime() - lastTimeOnline);
+    const int64_t away = std::max<int64_t>(0, serverNow() - lastTimeOnline);
     if (away < GameTimer::HOUR)
         return translate("UI_CLAN_INFO_LAST_SEEN_RECENTLY");
     if (away < GameTimer::ONE_DAY)

@@ -274,7 +274,7 @@ void PlayerClanWarData::init(const Json& warlordInfo, const clan_war::ClanWarBri
     _redMarkerTries.setValue(brief.arePointsMax ? 0 : brief.myTries);
     setHasActiveWar(brief.hasActiveWar);
     _nextWar = std::isnan(brief.nextWarTime) ? 0 : static_cast<int>(brief.nextWarTime);
-    const int64_t now = GameTimer::instance().currentServerTime();
+    const int64_t now = serverNow();
     if (brief.nextWarTime > static_cast<double>(now))
         _warStart.start(static_cast<int64_t>((brief.nextWarTime - static_cast<double>(now)) * MS),
                         {this, &PlayerClanWarData::onWarStart});

@@ -29,10 +29,6 @@ std::string twoDigits(int64_t value) {
     return text;
 }
 
-int64_t secondsTo(int64_t targetTime) {
-    return std::max<int64_t>(0, targetTime - GameTimer::instance().currentServerTime());
-}
-
 } // namespace
 
 PlayerClanWarData& clanWarData() {
@@ -40,7 +36,7 @@ PlayerClanWarData& clanWarData() {
 }
 
 std::string clanWarTimeLeft(int64_t targetTime) {
-    const int64_t seconds = secondsTo(targetTime);
+    const int64_t seconds = secondsUntil(targetTime);
     if (seconds <= DAY)
         return clanWarClock(targetTime);
     return concat(twoDigits(seconds / DAY), translate("COMMON_UI_DAY_CHAR"), " ",
@@ -49,7 +45,7 @@ std::string clanWarTimeLeft(int64_t targetTime) {
 }
 
 std::string clanWarClock(int64_t targetTime) {
-    const int64_t seconds = secondsTo(targetTime);
+    const int64_t seconds = secondsUntil(targetTime);
     return concat(twoDigits(seconds / 3600), ":", twoDigits(seconds % 3600 / 60), ":",
                   twoDigits(seconds % 60));
 }

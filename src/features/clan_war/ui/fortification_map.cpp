@@ -67,6 +67,21 @@ void ClanWarMapClip::setClanIcon(const ClanIconValueObject& icon) {
             one->flag->setFlag(icon, 34);
 }
 
+void ClanWarMapClip::showFortifications(const clan_war::ClanWarType& type, const SlotsOf& slotsOf,
+                                        clan_war::ClanWarMap* warMap) {
+    for (const clan_war::ClanWarFortificationDescription* fortification :
+         core().clanWar->getModel(type).lib->getFortifications()) {
+        const size_t position = static_cast<size_t>(fortification->id->alias()) - 1;
+        if (position >= building.size())
+            continue;
+        ClanWarBuildingComponent& one = *building[position];
+        one.init(type, warMap);
+        one.setDesc(fortification->id, type);
+        for (clan_war::ClanWarSlot* slot : slotsOf(*fortification))
+            one.addSlot(*slot);
+    }
+}
+
 // The buildings of the war between servers.
 
 void ClanWarBuildingComponent::init(const clan_war::ClanWarType& type, clan_war::ClanWarMap* warMap) {

@@ -4,6 +4,8 @@
 
 #include "features/clan_war/ui/clan_war_widgets.h"
 
+#include <functional>
+
 namespace velmora {
 
 struct ClanIconValueObject;
@@ -85,6 +87,13 @@ public:
 
     /// Every building flies the clan's flag.
     void setClanIcon(const ClanIconValueObject& icon);
+
+    using SlotsOf =
+        std::function<std::vector<clan_war::ClanWarSlot*>(const clan_war::ClanWarFortificationDescription&)>;
+    /// Starts the building of each of the war's fortifications anew (`ClanWarBuildingComponent::init`) and
+    /// gives it the slots that `slotsOf` finds for it; a fortification beyond the six buildings is left out.
+    void showFortifications(const clan_war::ClanWarType& type, const SlotsOf& slotsOf,
+                            clan_war::ClanWarMap* warMap = nullptr);
 };
 
 } // namespace velmora

@@ -343,7 +343,7 @@ void ClanWarStartScreen::build() {
     war.property_playerIsWarrior().onValue(this,
                                            [&attack](bool warrior) { attack.isPlayerWarrior(warrior); });
 
-    const int64_t untilWar = war.time_nextWar() - GameTimer::instance().currentServerTime();
+    const int64_t untilWar = war.time_nextWar() - serverNow();
     if (untilWar > 0)
         _statusTimeout.start(untilWar * SECOND_MS, {this, &ClanWarStartScreen::onNextWarStart});
 

@@ -24,6 +24,10 @@ UnitValueObjects unitPortraits(const std::vector<UnitSourceData>& units) {
     return portraits;
 }
 
+UnitValueObjects unitPortraits(const std::vector<UnitSourceData>* units) {
+    return units ? unitPortraits(*units) : UnitValueObjects();
+}
+
 namespace {
 
 /// Takes the screen's base size, and stretches the backdrop over the whole application area.

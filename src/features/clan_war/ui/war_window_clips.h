@@ -21,6 +21,8 @@ struct UnitSourceData;
 
 /// The portraits of a team as a war's records hold it.
 UnitValueObjects unitPortraits(const std::vector<UnitSourceData>& units);
+/// The same of a team that may be missing, such as a slot's or a plan's first: none without it.
+UnitValueObjects unitPortraits(const std::vector<UnitSourceData>* units);
 
 /// Lays the rows out one below the other, each made by the factory, and shows the text in their place while
 /// there are none.

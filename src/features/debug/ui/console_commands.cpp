@@ -272,7 +272,7 @@ Json energySpentOffer(int id) {
 
 Result updateOfferTimer(const Args& args) {
     Json offer = energySpentOffer(1);
-    offer.set("endTime", GameTimer::instance().currentServerTime() + std::stoi(args[0]));
+    offer.set("endTime", serverNow() + std::stoi(args[0]));
     offer["offerData"].set("saveData", true);
     return updateOffers({.updated = {offer}});
 }

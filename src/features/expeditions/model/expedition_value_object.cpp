@@ -56,8 +56,7 @@ std::string ExpeditionValueObject::duration() const {
 }
 
 std::string ExpeditionValueObject::timeLeft() const {
-    const int64_t left = std::max<int64_t>(0, _entry->endTime - GameTimer::instance().currentServerTime());
-    return TimeFormatter::toDHorHMS(left);
+    return TimeFormatter::toDHorHMS(secondsUntil(_entry->endTime));
 }
 
 InventoryItemList ExpeditionValueObject::reward() const {

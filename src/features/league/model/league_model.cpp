@@ -168,11 +168,11 @@ bool ArenaModel::getIsActive() const {
 }
 
 int64_t ArenaModel::getTimeLeft() const {
-    return _nextEndTime ? std::max<int64_t>(0, *_nextEndTime - serverNow()) : 0;
+    return _nextEndTime ? secondsUntil(*_nextEndTime) : 0;
 }
 
 int64_t ArenaModel::getTimeToStart() const {
-    return _nextStartTime ? std::max<int64_t>(0, *_nextStartTime - serverNow()) : 0;
+    return _nextStartTime ? secondsUntil(*_nextStartTime) : 0;
 }
 
 IExpectant ArenaModel::getReady() {

@@ -489,13 +489,6 @@ std::string leagueName(const ArenaLeagueId* id, const char* suffix = "") {
     return league ? translate(league->nameKey() + suffix) : "";
 }
 
-std::string age(int64_t endTime) {
-    const int64_t elapsed = std::max<int64_t>(0, GameTimer::instance().currentServerTime() - endTime);
-    const std::string text =
-        elapsed > 86400 ? TimeFormatter::toDH(elapsed, "{d} {h}", " ", true) : TimeFormatter::toMS2(elapsed);
-    return Translate::translateArgs("UI_POPUP_ARENA_LOG_TIME_AGO", text);
-}
-
 /// One row of the log, whichever of its three kinds.
 class ArenaLeagueLogItemRenderer : public ListItemRenderer<Ref<Object>> {
 public:
@@ -573,7 +566,7 @@ private:
         _battle->tf_points->setText(toText(entry->source["result"]["pointsDelta"].asInt()));
         _battle->tf_points->graphics()->setVisible(!defence);
         _battle->helmet->graphics()->setVisible(!defence);
-        _battle->tf_date->setText(age(entry->endTime));
+        _battle->tf_date->setText(logTimeAgo(entry->endTime));
         addChild(_battle->graphics());
     }
 
@@ -633,7 +626,7 @@ private:
     void buildRows() {
         std::vector<Ref<Object>> rows = arena().model().log().getLog();
         const bool empty = rows.empty();
-        const int64_t now = GameTimer::instance().currentServerTime();
+        const int64_t now = serverNow();
         auto title = [now](int daysBack) { return DateFormatter::DDMMYYYY(now - 86400 * daysBack); };
         int days = 0;
         const ArenaLegueLogDayResult* first = nullptr;

@@ -39,7 +39,7 @@ std::string NYPopupMediatorBase::timerText() const {
     const PlayerSpecialOfferNewYear* season = offer();
     if (!season)
         return {};
-    const int64_t left = season->endTime() - GameTimer::instance().currentServerTime();
+    const int64_t left = season->endTime() - serverNow();
     const std::string time = left > DAY ? TimeFormatter::toDH(left, TimeFormatter::DHM, " ", true)
                                         : TimeFormatter::toMS2(left, TimeFormatter::HMS, " ", true);
     return Translate::translateArgs("UI_DIALOG_NY_WELCOME_TIMEOUT",
@@ -48,7 +48,7 @@ std::string NYPopupMediatorBase::timerText() const {
 
 void NYPopupMediatorBase::onTick() {
     const PlayerSpecialOfferNewYear* season = offer();
-    if (season && season->endTime() > GameTimer::instance().currentServerTime())
+    if (season && season->endTime() > serverNow())
         signal_timerUpdate.dispatch(timerText());
     else
         close();

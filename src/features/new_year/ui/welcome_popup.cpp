@@ -142,7 +142,7 @@ private:
 
     void setUpLowerBlock() {
         _setUp.stop();
-        const int64_t left = splitTime() - GameTimer::instance().currentServerTime();
+        const int64_t left = splitTime() - serverNow();
         const bool first = left > 0;
         NYWelcomePopupClip& ui = *clip;
         for (size_t n : {3, 4})
@@ -174,7 +174,7 @@ private:
     }
 
     void updateRaidTimer() {
-        const int64_t left = splitTime() - GameTimer::instance().currentServerTime();
+        const int64_t left = splitTime() - serverNow();
         clip->tf_timer->setText(Translate::translateArgs(
             "UI_DIALOG_NY_WELCOME_BTN_6", {TimeFormatter::getTimerStringConstrainedShort(left)}));
     }

@@ -126,7 +126,7 @@ public:
         : AsyncPopupBase(assetOf(*group.groupType()), nullptr, true,
                          SimultaneousMultiOfferWindows::WINDOW_NAME),
           _group(&group) {
-        const int64_t now = GameTimer::instance().currentServerTime();
+        const int64_t now = serverNow();
         for (const Ref<SpecialOfferModel>& offer : group.getOfferModels())
             if (offer->desc().startTime() <= now && offer->desc().endTime() >= now)
                 _offers.push_back(offer);

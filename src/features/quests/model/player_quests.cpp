@@ -221,7 +221,7 @@ void PlayerQuestData::updateEvents(const Json& list, bool reset) {
     std::vector<int> running;
     for (const Json& record : list.items()) {
         const double endTime = record["endTime"].asNumber();
-        if (endTime != 0 && endTime <= GameTimer::instance().currentServerTime()) {
+        if (endTime != 0 && endTime <= serverNow()) {
             dropQuestsOfEvent(record["id"].asInt());
             continue;
         }

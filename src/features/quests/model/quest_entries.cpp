@@ -36,7 +36,7 @@ PlayerDayTimeQuestEntry::PlayerDayTimeQuestEntry(const QuestDescription& desc, c
 }
 
 int PlayerDayTimeQuestEntry::localHour() const {
-    const int64_t now = GameTimer::instance().currentServerTime();
+    const int64_t now = serverNow();
     return secondOfDay(now - CLIENT_SAFETY_DELAY, _player.timeZone()) / GameTimer::HOUR;
 }
 
@@ -46,7 +46,7 @@ bool PlayerDayTimeQuestEntry::canFarm() const {
 }
 
 int64_t PlayerDayTimeQuestEntry::hoursEnd() const {
-    const int64_t now = GameTimer::instance().currentServerTime();
+    const int64_t now = serverNow();
     return now + GameTimer::ONE_DAY - secondOfDay(now, _player.timeZone() - _endHour);
 }
 

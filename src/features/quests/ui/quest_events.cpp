@@ -30,7 +30,7 @@ EventChains runningChains(const PlayerQuestData& quests) {
 } // namespace
 
 double QuestEventValueObjectBase::timeLeft() const {
-    return hasEndTime() ? endTime() - GameTimer::instance().currentServerTime() : 0;
+    return hasEndTime() ? endTime() - serverNow() : 0;
 }
 
 std::string QuestEventValueObjectBase::timeString() const {

@@ -45,7 +45,7 @@ constexpr double ARROW_SECONDS = 0.3;
 constexpr double ARROW_DISABLED_ALPHA = 0.3;
 
 bool isRunning(const PlayerQuestEventEntry& event) {
-    return event.endTime > GameTimer::instance().currentServerTime();
+    return event.endTime > serverNow();
 }
 
 class EventListItemRendererClip : public GuiClipNestedContainer {

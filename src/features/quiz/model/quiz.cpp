@@ -58,7 +58,7 @@ QuizQuestionValueObject::QuizQuestionValueObject(const Json& record)
 }
 
 int QuizQuestionValueObject::age() const {
-    return static_cast<int>(GameTimer::instance().currentServerTime() - creationTime);
+    return static_cast<int>(serverNow() - creationTime);
 }
 
 const QuizAnswerValueObject* QuizQuestionValueObject::answerById(int id) const {

@@ -69,7 +69,7 @@ void RateUsModel::setCooldown(uint32_t value) {
 }
 
 void RateUsService::startChain(const std::string& type) {
-    if (_askingCooldown || _model.cooldown() >= GameTimer::instance().currentServerTime())
+    if (_askingCooldown || _model.cooldown() >= serverNow())
         return;
     if (_model.type() == RateUsManager::TYPE_SIDE_BAR_ANDROID)
         return iconMustBeShown();

@@ -258,9 +258,7 @@ public:
 
     RequireType type() const override { return REQUIRE_TYPE; }
     std::string parameters() const override { return {}; }
-    bool isCompleted() const override {
-        return _model->cooldown() < GameTimer::instance().currentServerTime();
-    }
+    bool isCompleted() const override { return _model->cooldown() < serverNow(); }
     void subscribe(RequirementWatch& watch) const override {
         watch.recheckOn(_model->signal_cooldown_updated);
     }

@@ -318,8 +318,7 @@ private:
         const auto value = [](const std::string& text) { return ColorUtils::colored(text, VALUE_COLOR); };
         const auto caption = [](const std::string& text) { return ColorUtils::colored(text, CAPTION_COLOR); };
         if (tries->value() == 0) {
-            const int64_t untilTomorrow =
-                GameTimer::instance().nextDayTimestamp() - GameTimer::instance().currentServerTime();
+            const int64_t untilTomorrow = GameTimer::instance().nextDayTimestamp() - serverNow();
             _clip->tf_label_tries->setText(
                 value(concat(translateArgs("UI_MAINMENU_ROBBERS__LIST_BATTLECOUNT", count), "(",
                              TimeFormatter::toMS2(untilTomorrow), ")")));

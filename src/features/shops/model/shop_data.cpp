@@ -151,7 +151,7 @@ ShopModel::ShopModel(std::string shopType, const ShopDescription* description)
     : type(std::move(shopType)), desc(description) {}
 
 int ShopModel::getTimeLeft() const {
-    return static_cast<int>(std::max<int64_t>(0, _refreshTime - GameTimer::instance().currentServerTime()));
+    return secondsUntil(_refreshTime);
 }
 
 ShopSlots ShopModel::getSlotsByDescription(const InventoryItemDescription* description) const {

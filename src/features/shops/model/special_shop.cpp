@@ -92,7 +92,7 @@ SpecialShopSlotValueObject* SpecialShopMerchant::getSlotByHeroSlotId(int heroSlo
 }
 
 int SpecialShopMerchant::timeLeft() const {
-    return static_cast<int>(std::max<int64_t>(0, availableUntil - GameTimer::instance().currentServerTime()));
+    return secondsUntil(availableUntil);
 }
 
 bool SpecialShopMerchant::canBuy() const {

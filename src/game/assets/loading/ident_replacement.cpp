@@ -35,7 +35,7 @@ private:
 
     void check() {
         std::optional<int64_t> nextEnd;
-        const int64_t now = GameTimer::instance().currentServerTime();
+        const int64_t now = serverNow();
         for (const IdentReplacementDesc& entry : _manager.lib().getTargets(_source)) {
             if (!applies(entry))
                 awaitEntry(entry);

@@ -61,13 +61,13 @@ public:
         if (_repeat > 0)
             store("repeat", stored("repeat") + 1);
         if (_delay > 0)
-            store("lastTime", GameTimer::instance().currentServerTime());
+            store("lastTime", serverNow());
         _controller->showDialog();
     }
 
 private:
     bool isDue() const {
-        const int64_t now = GameTimer::instance().currentServerTime();
+        const int64_t now = serverNow();
         return now >= _startDate && (_endDate <= 0 || now <= _endDate) &&
                (_repeat <= 0 || stored("repeat") < _repeat) &&
                (_delay <= 0 || stored("lastTime") + _delay <= now) &&

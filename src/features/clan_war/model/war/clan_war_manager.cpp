@@ -70,10 +70,6 @@ Ref<UserInfo> ownCard() {
     return GameModel::player().getUserInfo();
 }
 
-double serverNow() {
-    return static_cast<double>(GameTimer::instance().currentServerTime());
-}
-
 int64_t toMs(double seconds) {
     return static_cast<int64_t>(std::ceil(seconds * 1000));
 }

@@ -469,7 +469,7 @@ std::optional<ClanWarBriefInfoData> ClanWarBriefInfoData::parse(const Json& raw)
 double ClanWarBriefInfo::getTimeLeftToEnabeNextWarDefence() const {
     if (_nextWarDefenceEnable || std::isnan(_nextWarTime))
         return 0;
-    return std::max(_nextWarTime - static_cast<double>(GameTimer::instance().currentServerTime()), 0.0);
+    return std::max(_nextWarTime - static_cast<double>(serverNow()), 0.0);
 }
 
 void ClanWarBriefInfo::setInfo(const std::optional<ClanWarBriefInfoData>& record) {

@@ -175,7 +175,7 @@ void ClanWarBattleResultPopup::fitRows(size_t fought) {
 }
 
 void ClanWarBattleResultPopup::showCountdown() {
-    const double left = battle().endTime() - static_cast<double>(GameTimer::instance().currentServerTime());
+    const double left = battle().endTime() - static_cast<double>(serverNow());
     _clip->tf_countdown->setText(translateArgs(
         "UI_RAID_BOSS_TIME_TILL_END",
         TimeFormatter::getTimerStringConstrainedShort(static_cast<int64_t>(std::max(0.0, left)))));
@@ -185,8 +185,7 @@ void ClanWarBattleResultPopup::showCountdown() {
 
 void ClanWarBattleResultPopup::action_ok() {
     const ClanWarCurrentBattle& current = battle();
-    if (current.haveBattle() &&
-        current.endTime() > static_cast<double>(GameTimer::instance().currentServerTime()))
+    if (current.haveBattle() && current.endTime() > static_cast<double>(serverNow()))
         core().clanWar->getService(type).advanceToNextBattle();
     close();
 }

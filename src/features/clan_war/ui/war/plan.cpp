@@ -55,11 +55,6 @@ std::string kindOf(const UnitType& type) {
     return translate(type == UnitType::HERO ? "UI_CLAN_WAR_SLOT_HERO" : "UI_CLAN_WAR_SLOT_TITAN");
 }
 
-UnitValueObjects portraitsOf(const ClanWarSlot& slot) {
-    const ClanWarUnitTeam* team = slot.getTeamByOrder(0);
-    return team ? unitPortraits(*team) : UnitValueObjects();
-}
-
 std::vector<ClanWarSlot*> planSlots(const ClanWarType& type,
                                     const ClanWarFortificationDescription& fortification) {
     std::vector<ClanWarSlot*> slots;
@@ -116,8 +111,7 @@ private:
         _clip->setDefender(nameOf(team.userId()), team.power(),
                            team.slotId() ? translateArgs("UI_GLOBAL_CLAN_WAR_PLACED", team.slotId()->alias())
                                          : "");
-        const ClanWarUnitTeam* first = team.getTeamByOrder(0);
-        _clip->team->setUnitTeam(first ? unitPortraits(*first) : UnitValueObjects());
+        _clip->team->setUnitTeam(unitPortraits(team.getTeamByOrder(0)));
     }
 
     Ref<ClanWarGlobalDefenderSelectPopupMediator> _owner;
@@ -235,7 +229,7 @@ private:
             row.setDefender(translateArgs("UI_CLAN_WAR_PLAN_SLOT", index + 1, kindOf(slot.desc.unitType)),
                             slot.defenderId() ? std::optional(nameOf(slot.defenderId())) : std::nullopt,
                             slot.teams() ? teamsPower(*slot.teams()) : 0);
-            row.team->setUnitTeam(portraitsOf(slot));
+            row.team->setUnitTeam(unitPortraits(slot.getTeamByOrder(0)));
             row.setButtons(mediator->canSetupUser(slot), mediator->canChoose(slot),
                            mediator->canRemoveUser(slot));
         });
@@ -507,18 +501,12 @@ void ClanWarPlanScreen::showBuildings() {
     if (!_clip)
         return;
     const ClanPrivateInfoValueObject* clan = GameModel::player().clan->clan();
-    for (const ClanWarFortificationDescription* fortification : modelOf(type).lib->getFortifications()) {
-        const size_t position = static_cast<size_t>(fortification->id->alias()) - 1;
-        if (position >= _clip->map->building.size())
-            continue;
-        ClanWarBuildingComponent& building = *_clip->map->building[position];
-        building.init(type);
-        building.setDesc(fortification->id, type);
-        for (ClanWarSlot* slot : planSlots(type, *fortification)) {
+    _clip->map->showFortifications(type, [this](const ClanWarFortificationDescription& fortification) {
+        std::vector<ClanWarSlot*> slots = planSlots(type, fortification);
+        for (ClanWarSlot* slot : slots)
             slot->update.add(this, &ClanWarPlanScreen::showBuildings);
-            building.addSlot(*slot);
-        }
-    }
+        return slots;
+    });
     if (clan)
         _clip->map->setClanIcon(clan->icon());
 }

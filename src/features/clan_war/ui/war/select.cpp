@@ -394,7 +394,7 @@ protected:
     /// While the next war is ahead, its status is asked for again as it starts.
     void onReady() override {
         ClanWarsSelectComponent::onReady();
-        const int64_t ahead = localWar().time_nextWar() - GameTimer::instance().currentServerTime();
+        const int64_t ahead = localWar().time_nextWar() - serverNow();
         if (ahead > 0)
             _statusTimer.start(ahead * 1000, {this, [] {
                                                   if (!localWar().currentWar())

@@ -299,8 +299,8 @@ void ClanWarStartScreen::showTeams() {
 /// The first team of the kind as the plan holds it; a locked plan keeps its gathering closed.
 void ClanWarStartScreen::showTeam(ClanWarDefenderTeamClip& panel, const UnitType& unitType) {
     const ClanWarModel& model = _mediator->model();
-    const ClanWarUnitTeam* team = model.nextWarDefence->getTeam(self(), unitType).getTeamByOrder(0);
-    const UnitValueObjects units = team ? unitPortraits(*team) : UnitValueObjects();
+    const UnitValueObjects units =
+        unitPortraits(model.nextWarDefence->getTeam(self(), unitType).getTeamByOrder(0));
     panel.setUnitTeam(units);
     const bool open = model.briefInfo->nextWarDefenceEnable();
     panel.button_gather->graphics()->setVisible(units.empty() || open);

@@ -55,11 +55,6 @@ std::vector<ClanWarSlot*> slotsOf(const ClanWarFortificationDescription& fortifi
     return slots;
 }
 
-UnitValueObjects portraitsOf(const ClanWarSlot& slot) {
-    const ClanWarUnitTeam* team = slot.getTeamByOrder(0);
-    return team ? unitPortraits(*team) : UnitValueObjects();
-}
-
 /// Titans for a titan slot's attack, one team.
 class ClanWarAttackTitanGatherPopupMediator : public TeamGatherPopupMediator {
 public:
@@ -358,7 +353,7 @@ private:
             const Ref<UserInfo>& defender = war.getUser(slot.defenderId());
             row.tf_defender->setText(defender ? defender->nickname()
                                               : translate("UI_CLAN_WAR_SLOT_STATE_EMPTY"));
-            row.team->setUnitTeam(portraitsOf(slot));
+            row.team->setUnitTeam(unitPortraits(slot.getTeamByOrder(0)));
             row.team->graphics()->setVisible(bool(slot.defenderId()));
             row.tf_points->setText(
                 translateArgs("UI_CLAN_WAR_SLOT_POINTS", slot.pointsFarmed(), slot.totalPoints()));
@@ -505,22 +500,17 @@ void ClanWarScreen::showMaps() {
         ClanWarMap& map = ours ? *war.defense : *war.attack;
         if (map.clan())
             page.setClanIcon(map.clan()->icon());
-        for (const ClanWarFortificationDescription* fortification : modelOf(type).lib->getFortifications()) {
-            const size_t position = static_cast<size_t>(fortification->id->alias()) - 1;
-            if (position >= page.building.size())
-                continue;
-            ClanWarBuildingComponent& building = *page.building[position];
-            building.init(type, &map);
-            building.setDesc(fortification->id, type);
-            for (ClanWarSlot* slot : slotsOf(*fortification, map))
-                building.addSlot(*slot);
-        }
+        page.showFortifications(
+            type,
+            [&map](const ClanWarFortificationDescription& fortification) {
+                return slotsOf(fortification, map);
+            },
+            &map);
     }
 }
 
 void ClanWarScreen::checkWarEnd() {
-    const double left = modelOf(type).briefInfo->nearestWarEndTime() -
-                        static_cast<double>(GameTimer::instance().currentServerTime());
+    const double left = modelOf(type).briefInfo->nearestWarEndTime() - static_cast<double>(serverNow());
     if (!(left > 0) || !modelOf(type).briefInfo->hasCurrentWar())
         close();
 }
