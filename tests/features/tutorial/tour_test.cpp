@@ -10,6 +10,7 @@
 #include "features/battles/ui/scene/battle_hero.h"
 #include "features/battles/ui/scene/battle_mediator_objects.h"
 #include "features/battles/ui/scene/hero_view.h"
+#include "features/clan/model/player_clan.h"
 #include "features/profile/ui/player_summary.h"
 #include "game/config/player_settings.h"
 #include "game/data/data_storage.h"
@@ -398,6 +399,30 @@ TEST_F(Tour, AtTheClansLevelAnArrowPointsAtTheGuild) {
     StageDriver::tap(&element("btn_heroes"));
     rest();
     EXPECT_EQ(topWindowName(), "");
+}
+
+// The clans window comes between the guild and the clan's town: the message leaves its buttons in sight, and
+// a join from a clan's profile, as one from the list, leads into the town, where the tour goes on.
+TEST_F(Tour, AtTheClansLevelAJoinFromAProfileLeadsIntoTheClansTown) {
+    login();
+    arrange([](sandbox::Call& call) {
+        call.player.set("level", MechanicStorage::CLAN->teamLevel);
+        call.player.objectAt("tutorial").set(1, 21).set(3, 5).set(4, 4);
+    });
+    ASSERT_TRUE(says(15));
+    tap("btn_clan");
+    ASSERT_EQ(topWindowName(), "clan_search_popup");
+    ASSERT_TRUE(says(15));
+    EXPECT_TRUE(inSight(element("button_join")));
+    EXPECT_TRUE(inSight(element("button_profile")));
+    tap("button_profile");
+    ASSERT_TRUE(says(15));
+    EXPECT_TRUE(inSight(element("button_join")));
+    tap("button_join");
+    EXPECT_EQ(topWindowName(), "clan_screen");
+    EXPECT_NE(player().clan->clan(), nullptr);
+    EXPECT_TRUE(says(16));
+    EXPECT_EQ(serverPlayer()["tutorial"]["2"].asInt(), 2);
 }
 
 // The arena opens with the level that a mission brings, so its hint finds the player at the mission's window;
