@@ -505,6 +505,32 @@ TEST_F(Tour, AtTheTitansLevelTheTourCollectsTheirSoulStonesAndLeadsToTheirHall) 
               DataStorage::tutorial().getChainByIdent("titansIntro")->length());
 }
 
+// With many quests to collect, the list stands scrolled to the team level's quest; the next of them, which
+// its collection brings, is drawn among the others and lit, rather than the player sent out and back in.
+TEST_F(Tour, AtTheTitansLevelTheNextQuestIsLitInALongList) {
+    login();
+    arrange([](sandbox::Call& call) {
+        call.player.set("level", MechanicStorage::CLAN_DUNGEON->teamLevel);
+        call.player.objectAt("tutorial").set(1, 21).set(2, 5).set(3, 5).set(4, 4);
+        // Quests of the campaign and of the heroes, done and waiting to be collected.
+        for (int mission = 1; mission <= 12; ++mission)
+            call.player.objectAt("missions").set(mission, Json::object({{"id", mission}, {"stars", 3}}));
+        for (const char* hero : {"1", "2", "3"})
+            call.player.objectAt("heroes").objectAt(hero).set("color", 4).set("star", 3);
+        sandbox::enrol(sandbox::clanTitled(call, "Open Hearth"), call.player, 1);
+    });
+    restart();
+    ASSERT_TRUE(says(21));
+    tap("btn_quests");
+    tap("quest_101/button_finish");
+    if (topWindowName() == "quest_completed")
+        tap("button_ok");
+    frames(30);
+    ASSERT_TRUE(says(21));
+    ASSERT_TRUE(isShown("quest_102/button_finish"));
+    EXPECT_TRUE(element("quest_102/button_finish").getBounds(nullptr).contains(litCircle().first));
+}
+
 // Without a clan there is no town with the Hall of Titans: a player who never joined one, or left his, is
 // let go at whichever step the tour stood, and the chain ends there, so that no restart holds him again.
 TEST_F(Tour, AtTheTitansLevelAPlayerWithoutAClanIsNotHeldAtTheGuild) {
