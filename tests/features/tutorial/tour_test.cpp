@@ -410,6 +410,17 @@ TEST_F(Tour, AtTheClansLevelAJoinFromAProfileLeadsIntoTheClansTown) {
         call.player.objectAt("tutorial").set(1, 21).set(3, 5).set(4, 4);
     });
     ASSERT_TRUE(says(15));
+    // The arrow stands just above the guild, within its width.
+    const Rect guild = element("btn_clan").getBounds(nullptr);
+    for (DisplayObject* object : shownObjects(stage())) {
+        const Rect bounds = object->getBounds(nullptr);
+        if (dynamic_cast<Image*>(object) && bounds.bottom() <= guild.y + 1 &&
+            bounds.bottom() > guild.y - 40 && bounds.x < guild.right() && bounds.right() > guild.x &&
+            bounds.width < guild.width)
+            EXPECT_TRUE(std::ranges::none_of(messageBounds(), [&](const Rect& part) {
+                return part.intersects(bounds);
+            })) << "the message covers the arrow";
+    }
     tap("btn_clan");
     ASSERT_EQ(topWindowName(), "clan_search_popup");
     ASSERT_TRUE(says(15));
