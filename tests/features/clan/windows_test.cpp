@@ -1,3 +1,4 @@
+#include "display/text/text_block.h"
 #include "features/clan/model/clan_commands.h"
 #include "features/clan/model/clan_rules.h"
 #include "features/clan/model/player_clan.h"
@@ -72,6 +73,29 @@ TEST_F(ClanWindows, TheLeaderEditsTheSettingsUntold) {
     login(Profile::Veteran);
     EXPECT_TRUE(typesIntoTheClansSettings(*this));
     EXPECT_FALSE(showsText(LEADER_ONLY));
+}
+
+// A description longer than a line is shown from its first word, over the lines of its box.
+TEST_F(ClanWindows, TheSettingsShowADescriptionFromItsStart) {
+    login();
+    arrange([](sandbox::Call& call) {
+        call.player.set("level", 20);
+        sandbox::enrol(sandbox::clanTitled(call, "Open Hearth"), call.player, ClanRole::CODE_MEMBER);
+    });
+    make<ClanInfoPopupMediator>(player())->open();
+    rest();
+    tapText("Settings");
+    DisplayObject& field = element("input_description");
+    const Rect box = field.getBounds(nullptr);
+    const std::vector<DisplayObject*> shown = shownObjects(field);
+    const auto written = std::ranges::find_if(shown, [](DisplayObject* object) {
+        const auto* block = dynamic_cast<TextBlock*>(object);
+        return block && block->text().starts_with("Everyone is welcome");
+    });
+    ASSERT_NE(written, shown.end());
+    const Rect text = (*written)->getBounds(nullptr);
+    EXPECT_GE(text.x, box.x - 1) << "the start is slid out of the box";
+    EXPECT_LE(text.bottom(), box.bottom() + 1);
 }
 
 TEST_F(ClanWindows, AMembersLevelStandsFlushUnderTheirName) {

@@ -186,6 +186,8 @@ private:
         page.tf_role_names_label->setText(translate("UI_CLAN_INFO_SETTING_ROLE_NAMES"));
         page.input_title->setMaxChars(rule.maxTitleLength);
         page.input_description->setMaxChars(rule.maxDescriptionLength);
+        // The box has room for a few lines, and the profile shows the description over as many.
+        page.input_description->setMultiline(true);
         page.input_title->setText(mediator->clan()->title());
         page.input_description->setText(mediator->clan()->description());
         setCost(*page.button_title, rule.changeTitleCost);
